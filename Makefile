@@ -1,0 +1,38 @@
+# make run    installs what is missing, builds the game and starts it
+# make test   installs what is missing, builds and runs every test
+# make bench  builds and runs the benchmarks
+#
+# CI=true makes warnings errors.
+
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+TEST := build/test
+BENCH := build/bench
+WERROR := $(if $(filter true,$(CI)),ON,OFF)
+
+.PHONY: all deps run test bench clean
+
+all: run
+
+deps:
+	@scripts/install-deps
+
+run: deps
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF > /dev/null
+	@cmake --build $(RELEASE) --target vesk
+	./$(RELEASE)/vesk $(ARGS)
+
+# Tests run on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+test: deps
+	@cmake -S . -B $(TEST) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=ON \
+	  -DVESK_WERROR=$(WERROR) > /dev/null
+	@cmake --build $(TEST) -j $(JOBS)
+	@cd $(TEST) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps
+	@cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF -DVESK_BENCH=ON > /dev/null
+	@cmake --build $(BENCH) --target vesk-bench
+	./$(BENCH)/bench/vesk-bench $(ARGS)
+
+clean:
+	rm -rf build

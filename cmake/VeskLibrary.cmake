@@ -1,0 +1,47 @@
+# vesk_library(<name> [DETERMINISTIC] [DEPS <targets>...])
+#
+# Makes the static library vesk_<name> from every .cpp and .c file under the
+# calling folder. A new source file needs no edit here: CMake globs again when
+# the file list changes. DETERMINISTIC marks libraries that compute game state:
+# they must give the same bits on every build and machine, so no contraction
+# of multiply-add and no fast-math, on SSE2 floating point.
+function(vesk_library name)
+  cmake_parse_arguments(ARG "DETERMINISTIC" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT sources)
+    # A folder without sources yet still stands in the dependency graph.
+    add_library(vesk_${name} INTERFACE)
+    target_include_directories(vesk_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(vesk_${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(vesk_${name} STATIC ${sources})
+  target_include_directories(vesk_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(vesk_${name} PUBLIC ${ARG_DEPS})
+  if(ARG_DETERMINISTIC)
+    vesk_deterministic(vesk_${name})
+  endif()
+endfunction()
+
+function(vesk_deterministic target)
+  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math -msse2 -mfpmath=sse)
+endfunction()
+
+# vesk_tests(<folder> [DEPS <targets>...])
+#
+# Makes the test program test_<folder> from tests/<folder>/*_test.cpp and
+# registers each of its cases with CTest.
+function(vesk_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${folder} ${sources})
+  target_link_libraries(test_${folder} PRIVATE vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(test_${folder}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "VESK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,214 @@
+#include "platform/sdl3/sdl2.h"
+
+#include <cstring>
+
+namespace vesk::sdl3 {
+namespace {
+
+constexpr Uint64 kNsPerMs = 1'000'000;
+
+// SDL2 window events are one type with a sub-code; SDL3 gives each its own type.
+Uint32 windowEventType(Uint8 sdl2) {
+  switch (sdl2) {
+    case ::SDL_WINDOWEVENT_SHOWN: return SDL_EVENT_WINDOW_SHOWN;
+    case ::SDL_WINDOWEVENT_HIDDEN: return SDL_EVENT_WINDOW_HIDDEN;
+    case ::SDL_WINDOWEVENT_EXPOSED: return SDL_EVENT_WINDOW_EXPOSED;
+    case ::SDL_WINDOWEVENT_MOVED: return SDL_EVENT_WINDOW_MOVED;
+    case ::SDL_WINDOWEVENT_RESIZED: return SDL_EVENT_WINDOW_RESIZED;
+    case ::SDL_WINDOWEVENT_SIZE_CHANGED: return SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED;
+    case ::SDL_WINDOWEVENT_MINIMIZED: return SDL_EVENT_WINDOW_MINIMIZED;
+    case ::SDL_WINDOWEVENT_MAXIMIZED: return SDL_EVENT_WINDOW_MAXIMIZED;
+    case ::SDL_WINDOWEVENT_RESTORED: return SDL_EVENT_WINDOW_RESTORED;
+    case ::SDL_WINDOWEVENT_ENTER: return SDL_EVENT_WINDOW_MOUSE_ENTER;
+    case ::SDL_WINDOWEVENT_LEAVE: return SDL_EVENT_WINDOW_MOUSE_LEAVE;
+    case ::SDL_WINDOWEVENT_FOCUS_GAINED: return SDL_EVENT_WINDOW_FOCUS_GAINED;
+    case ::SDL_WINDOWEVENT_FOCUS_LOST: return SDL_EVENT_WINDOW_FOCUS_LOST;
+    case ::SDL_WINDOWEVENT_CLOSE: return SDL_EVENT_WINDOW_CLOSE_REQUESTED;
+    default: return 0;
+  }
+}
+
+// The text of the last text event, kept until the next poll as SDL3 promises.
+thread_local char gText[sizeof(::SDL_TextInputEvent::text)];
+
+// Converts one SDL2 event; false for the kinds the program does not see.
+bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
+  std::memset(&out, 0, sizeof out);
+  out.common.timestamp = static_cast<Uint64>(in.common.timestamp) * kNsPerMs;
+  switch (in.type) {
+    case ::SDL_QUIT:
+      out.type = SDL_EVENT_QUIT;
+      return true;
+    case ::SDL_WINDOWEVENT:
+      out.type = windowEventType(in.window.event);
+      out.window.windowID = in.window.windowID;
+      out.window.data1 = in.window.data1;
+      out.window.data2 = in.window.data2;
+      return out.type != 0;
+    case ::SDL_KEYDOWN:
+    case ::SDL_KEYUP:
+      out.type = in.type == ::SDL_KEYDOWN ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+      out.key.windowID = in.key.windowID;
+      out.key.scancode = static_cast<SDL_Scancode>(in.key.keysym.scancode);
+      out.key.key = static_cast<SDL_Keycode>(in.key.keysym.sym);
+      out.key.mod = in.key.keysym.mod;
+      out.key.down = in.key.state == SDL_PRESSED;
+      out.key.repeat = in.key.repeat != 0;
+      return true;
+    case ::SDL_TEXTINPUT:
+      out.type = SDL_EVENT_TEXT_INPUT;
+      out.text.windowID = in.text.windowID;
+      std::memcpy(gText, in.text.text, sizeof gText);
+      gText[sizeof gText - 1] = 0;
+      out.text.text = gText;
+      return true;
+    case ::SDL_MOUSEMOTION:
+      out.type = SDL_EVENT_MOUSE_MOTION;
+      out.motion.windowID = in.motion.windowID;
+      out.motion.which = in.motion.which;
+      out.motion.state = in.motion.state;
+      out.motion.x = static_cast<float>(in.motion.x);
+      out.motion.y = static_cast<float>(in.motion.y);
+      out.motion.xrel = static_cast<float>(in.motion.xrel);
+      out.motion.yrel = static_cast<float>(in.motion.yrel);
+      return true;
+    case ::SDL_MOUSEBUTTONDOWN:
+    case ::SDL_MOUSEBUTTONUP:
+      out.type = in.type == ::SDL_MOUSEBUTTONDOWN ? SDL_EVENT_MOUSE_BUTTON_DOWN
+                                                  : SDL_EVENT_MOUSE_BUTTON_UP;
+      out.button.windowID = in.button.windowID;
+      out.button.which = in.button.which;
+      out.button.button = in.button.button;
+      out.button.down = in.button.state == SDL_PRESSED;
+      out.button.clicks = in.button.clicks;
+      out.button.x = static_cast<float>(in.button.x);
+      out.button.y = static_cast<float>(in.button.y);
+      return true;
+    case ::SDL_MOUSEWHEEL:
+      out.type = SDL_EVENT_MOUSE_WHEEL;
+      out.wheel.windowID = in.wheel.windowID;
+      out.wheel.which = in.wheel.which;
+      out.wheel.x = in.wheel.preciseX;
+      out.wheel.y = in.wheel.preciseY;
+      out.wheel.direction = static_cast<SDL_MouseWheelDirection>(in.wheel.direction);
+      out.wheel.mouse_x = static_cast<float>(in.wheel.mouseX);
+      out.wheel.mouse_y = static_cast<float>(in.wheel.mouseY);
+      out.wheel.integer_x = in.wheel.x;
+      out.wheel.integer_y = in.wheel.y;
+      return true;
+    default:
+      if (in.type >= ::SDL_USEREVENT) {
+        out.user.type = in.user.type;
+        out.user.windowID = in.user.windowID;
+        out.user.code = in.user.code;
+        out.user.data1 = in.user.data1;
+        out.user.data2 = in.user.data2;
+        return true;
+      }
+      return false;
+  }
+}
+
+bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
+  std::memset(&out, 0, sizeof out);
+  out.common.timestamp = static_cast<Uint32>(in.common.timestamp / kNsPerMs);
+  switch (in.type) {
+    case SDL_EVENT_QUIT:
+      out.type = ::SDL_QUIT;
+      return true;
+    case SDL_EVENT_KEY_DOWN:
+    case SDL_EVENT_KEY_UP:
+      out.type = in.type == SDL_EVENT_KEY_DOWN ? ::SDL_KEYDOWN : ::SDL_KEYUP;
+      out.key.windowID = in.key.windowID;
+      out.key.state = in.type == SDL_EVENT_KEY_DOWN ? SDL_PRESSED : SDL_RELEASED;
+      out.key.repeat = in.key.repeat;
+      out.key.keysym.scancode = static_cast<::SDL_Scancode>(in.key.scancode);
+      out.key.keysym.sym = static_cast<::SDL_Keycode>(in.key.key);
+      out.key.keysym.mod = in.key.mod;
+      return true;
+    case SDL_EVENT_MOUSE_MOTION:
+      out.type = ::SDL_MOUSEMOTION;
+      out.motion.windowID = in.motion.windowID;
+      out.motion.which = in.motion.which;
+      out.motion.state = in.motion.state;
+      out.motion.x = static_cast<Sint32>(in.motion.x);
+      out.motion.y = static_cast<Sint32>(in.motion.y);
+      out.motion.xrel = static_cast<Sint32>(in.motion.xrel);
+      out.motion.yrel = static_cast<Sint32>(in.motion.yrel);
+      return true;
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+      out.type = in.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? ::SDL_MOUSEBUTTONDOWN : ::SDL_MOUSEBUTTONUP;
+      out.button.windowID = in.button.windowID;
+      out.button.which = in.button.which;
+      out.button.button = in.button.button;
+      out.button.state = in.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? SDL_PRESSED : SDL_RELEASED;
+      out.button.clicks = in.button.clicks;
+      out.button.x = static_cast<Sint32>(in.button.x);
+      out.button.y = static_cast<Sint32>(in.button.y);
+      return true;
+    case SDL_EVENT_MOUSE_WHEEL:
+      out.type = ::SDL_MOUSEWHEEL;
+      out.wheel.windowID = in.wheel.windowID;
+      out.wheel.which = in.wheel.which;
+      out.wheel.preciseX = in.wheel.x;
+      out.wheel.preciseY = in.wheel.y;
+      out.wheel.x = static_cast<Sint32>(in.wheel.x);
+      out.wheel.y = static_cast<Sint32>(in.wheel.y);
+      out.wheel.direction = in.wheel.direction;
+      return true;
+    default:
+      if (in.type >= SDL_EVENT_USER && in.type <= SDL_EVENT_LAST) {
+        out.user.type = in.user.type;
+        out.user.windowID = in.user.windowID;
+        out.user.code = in.user.code;
+        out.user.data1 = in.user.data1;
+        out.user.data2 = in.user.data2;
+        return true;
+      }
+      return false;
+  }
+}
+
+}  // namespace
+
+void SDL_PumpEvents(void) { ::SDL_PumpEvents(); }
+
+bool SDL_PollEvent(SDL_Event* event) {
+  ::SDL_Event in;
+  SDL_Event scratch;
+  while (::SDL_PollEvent(&in)) {
+    if (fromSdl2(in, event ? *event : scratch)) return true;
+  }
+  return false;
+}
+
+bool SDL_WaitEventTimeout(SDL_Event* event, Sint32 timeoutMS) {
+  const Uint64 end = SDL_GetTicks() + static_cast<Uint64>(timeoutMS < 0 ? 0 : timeoutMS);
+  ::SDL_Event in;
+  SDL_Event scratch;
+  for (;;) {
+    const Uint64 now = SDL_GetTicks();
+    const int wait = timeoutMS < 0 ? -1 : static_cast<int>(now >= end ? 0 : end - now);
+    if (!::SDL_WaitEventTimeout(&in, wait)) return false;
+    if (fromSdl2(in, event ? *event : scratch)) return true;
+  }
+}
+
+bool SDL_PushEvent(SDL_Event* event) {
+  ::SDL_Event out;
+  if (!event || !toSdl2(*event, out)) return SDL_SetError("Event kind not carried by the layer");
+  return ::SDL_PushEvent(&out) == 1;
+}
+
+void SDL_FlushEvents(Uint32 minType, Uint32 maxType) {
+  // The layer's types do not match SDL2's numbering one for one, so a range
+  // that touches window events flushes SDL2's single window event type too.
+  Uint32 lo = minType, hi = maxType;
+  if (lo <= SDL_EVENT_WINDOW_CLOSE_REQUESTED && hi >= SDL_EVENT_WINDOW_SHOWN) {
+    ::SDL_FlushEvent(::SDL_WINDOWEVENT);
+  }
+  ::SDL_FlushEvents(lo, hi);
+}
+
+}  // namespace vesk::sdl3

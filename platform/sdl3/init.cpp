@@ -1,0 +1,31 @@
+#include "platform/sdl3/sdl2.h"
+
+#include <cstdio>
+
+namespace vesk::sdl3 {
+
+// SDL2 reports failure with a negative int, SDL3 with false.
+bool SDL_Init(SDL_InitFlags flags) { return ::SDL_Init(flags) == 0; }
+bool SDL_InitSubSystem(SDL_InitFlags flags) { return ::SDL_InitSubSystem(flags) == 0; }
+void SDL_QuitSubSystem(SDL_InitFlags flags) { ::SDL_QuitSubSystem(flags); }
+SDL_InitFlags SDL_WasInit(SDL_InitFlags flags) { return ::SDL_WasInit(flags); }
+void SDL_Quit(void) { ::SDL_Quit(); }
+
+const char* SDL_GetError(void) { return ::SDL_GetError(); }
+
+bool SDL_SetError(const char* fmt, ...) {
+  char text[1024];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  ::SDL_SetError("%s", text);
+  return false;
+}
+
+bool SDL_ClearError(void) {
+  ::SDL_ClearError();
+  return true;
+}
+
+}  // namespace vesk::sdl3

@@ -1,0 +1,28 @@
+#include "platform/sdl3/sdl2.h"
+
+#include <algorithm>
+
+namespace vesk::sdl3 {
+
+const bool* SDL_GetKeyboardState(int* numkeys) {
+  // SDL2 keeps a byte per key; SDL3 a bool. Both are indexed by scancode.
+  static thread_local bool state[SDL_SCANCODE_COUNT];
+  int n = 0;
+  const Uint8* keys = ::SDL_GetKeyboardState(&n);
+  n = std::min(n, static_cast<int>(SDL_SCANCODE_COUNT));
+  for (int i = 0; i < n; ++i) state[i] = keys[i] != 0;
+  if (numkeys) *numkeys = SDL_SCANCODE_COUNT;
+  return state;
+}
+
+SDL_Keymod SDL_GetModState(void) { return static_cast<SDL_Keymod>(::SDL_GetModState()); }
+
+const char* SDL_GetScancodeName(SDL_Scancode scancode) {
+  return ::SDL_GetScancodeName(static_cast<::SDL_Scancode>(scancode));
+}
+
+SDL_Scancode SDL_GetScancodeFromName(const char* name) {
+  return static_cast<SDL_Scancode>(::SDL_GetScancodeFromName(name));
+}
+
+}  // namespace vesk::sdl3

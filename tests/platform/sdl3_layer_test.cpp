@@ -1,0 +1,164 @@
+// The SDL3 layer run for real: SDL's offscreen video driver and dummy audio.
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Logged {
+  int category;
+  SDL_LogPriority priority;
+  std::string message;
+};
+
+void capture(void* userdata, int category, SDL_LogPriority priority, const char* message) {
+  static_cast<std::vector<Logged>*>(userdata)->push_back({category, priority, message});
+}
+
+TEST(Sdl3Log, OutputFunctionSeesSdl3PrioritiesAndCanBeRestored) {
+  std::vector<Logged> got;
+  SDL_SetLogPriorities(SDL_LOG_PRIORITY_VERBOSE);
+  SDL_SetLogOutputFunction(capture, &got);
+  SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "[sound] %d", 7);
+  SDL_Log("plain");
+  SDL_LogMessage(SDL_LOG_CATEGORY_VIDEO, SDL_LOG_PRIORITY_CRITICAL, "x");
+  SDL_LogVerbose(SDL_LOG_CATEGORY_APPLICATION, "v");
+
+  SDL_LogOutputFunction fn = nullptr;
+  void* data = nullptr;
+  SDL_GetLogOutputFunction(&fn, &data);
+  EXPECT_EQ(fn, &capture);
+  EXPECT_EQ(data, &got);
+
+  SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+  SDL_Log("not captured");
+  SDL_ResetLogPriorities();
+
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].category, SDL_LOG_CATEGORY_AUDIO);
+  EXPECT_EQ(got[0].priority, SDL_LOG_PRIORITY_WARN);
+  EXPECT_EQ(got[0].message, "[sound] 7");
+  EXPECT_EQ(got[1].priority, SDL_LOG_PRIORITY_INFO);
+  EXPECT_EQ(got[1].category, SDL_LOG_CATEGORY_APPLICATION);
+  EXPECT_EQ(got[2].priority, SDL_LOG_PRIORITY_CRITICAL);
+  EXPECT_EQ(got[3].priority, SDL_LOG_PRIORITY_VERBOSE);
+  SDL_GetLogOutputFunction(&fn, &data);
+  EXPECT_EQ(fn, SDL_GetDefaultLogOutputFunction());
+}
+
+TEST(Sdl3Timer, TicksCountInBothUnitsAndPreciseDelayWaitsAtLeastItsTime) {
+  const Uint64 ns0 = SDL_GetTicksNS();
+  SDL_DelayPrecise(3 * SDL_NS_PER_MS);
+  const Uint64 ns1 = SDL_GetTicksNS();
+  EXPECT_GE(ns1 - ns0, 3 * SDL_NS_PER_MS);
+  EXPECT_LE(SDL_GetTicks(), SDL_GetTicksNS() / SDL_NS_PER_MS);
+  EXPECT_GT(SDL_GetPerformanceFrequency(), 0u);
+}
+
+TEST(Sdl3Filesystem, BasePathIsTheProgramFolderAndPrefPathIsMade) {
+  const char* base = SDL_GetBasePath();
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base[std::strlen(base) - 1], '/');
+  EXPECT_EQ(base, SDL_GetBasePath()) << "the layer keeps one copy";
+
+  vesk::test::TempDir home;
+  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  char* pref = SDL_GetPrefPath("vesk-rewrite", "vesk");
+  ASSERT_NE(pref, nullptr);
+  EXPECT_EQ(std::string(pref), home.file("vesk-rewrite/vesk") + "/");
+  EXPECT_TRUE(std::filesystem::is_directory(pref));
+  SDL_free(pref);
+  unsetenv("XDG_DATA_HOME");
+}
+
+TEST(Sdl3Init, SubsystemsComeAndGo) {
+  ASSERT_TRUE(SDL_Init(SDL_INIT_EVENTS)) << SDL_GetError();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS), SDL_INIT_EVENTS);
+  SDL_Quit();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+  EXPECT_FALSE(SDL_SetError("broken %d", 3));
+  EXPECT_STREQ(SDL_GetError(), "broken 3");
+}
+
+class Sdl3Video : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError(); }
+  void TearDown() override { SDL_Quit(); }
+};
+
+TEST_F(Sdl3Video, EventsArriveInSdl3Shape) {
+  SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+  SDL_Event e{};
+  e.type = SDL_EVENT_KEY_DOWN;
+  e.key.scancode = SDL_SCANCODE_F5;
+  e.key.key = SDLK_F5;
+  e.key.mod = SDL_KMOD_LSHIFT;
+  ASSERT_TRUE(SDL_PushEvent(&e));
+  e = {};
+  e.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.x = 12;
+  e.button.y = 34;
+  ASSERT_TRUE(SDL_PushEvent(&e));
+  e = {};
+  e.type = SDL_EVENT_QUIT;
+  ASSERT_TRUE(SDL_PushEvent(&e));
+
+  std::vector<SDL_Event> got;
+  while (SDL_PollEvent(&e)) got.push_back(e);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].type, SDL_EVENT_KEY_DOWN);
+  EXPECT_TRUE(got[0].key.down);
+  EXPECT_EQ(got[0].key.scancode, SDL_SCANCODE_F5);
+  EXPECT_EQ(got[0].key.key, SDLK_F5);
+  EXPECT_EQ(got[0].key.mod, SDL_KMOD_LSHIFT);
+  EXPECT_EQ(got[1].type, SDL_EVENT_MOUSE_BUTTON_DOWN);
+  EXPECT_TRUE(got[1].button.down);
+  EXPECT_EQ(got[1].button.button, SDL_BUTTON_RIGHT);
+  EXPECT_FLOAT_EQ(got[1].button.x, 12.0f);
+  EXPECT_FLOAT_EQ(got[1].button.y, 34.0f);
+  EXPECT_EQ(got[2].type, SDL_EVENT_QUIT);
+}
+
+TEST_F(Sdl3Video, KeyboardNamesAndState) {
+  EXPECT_STREQ(SDL_GetScancodeName(SDL_SCANCODE_A), "A");
+  EXPECT_EQ(SDL_GetScancodeFromName("Escape"), SDL_SCANCODE_ESCAPE);
+  int n = 0;
+  const bool* keys = SDL_GetKeyboardState(&n);
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(n, SDL_SCANCODE_COUNT);
+  EXPECT_FALSE(keys[SDL_SCANCODE_SPACE]);
+}
+
+TEST_F(Sdl3Video, WindowReportsItsSizeAndFlags) {
+  EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+  SDL_Window* w = SDL_CreateWindow("t", 320, 200, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  ASSERT_NE(w, nullptr) << SDL_GetError();
+  int width = 0, height = 0;
+  EXPECT_TRUE(SDL_GetWindowSize(w, &width, &height));
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 200);
+  EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+  EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN);
+  EXPECT_NE(SDL_GetWindowID(w), 0u);
+  SDL_DestroyWindow(w);
+  EXPECT_FALSE(SDL_GetWindowSize(nullptr, &width, &height));
+}
+
+TEST_F(Sdl3Video, MessageBoxWithoutADisplayFailsCleanly) {
+  // The offscreen driver has no way to show a box; the call must say so.
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_FALSE(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "t", "m", nullptr));
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+}  // namespace
