@@ -8,6 +8,7 @@ void* SDL_malloc(std::size_t size) { return ::SDL_malloc(size); }
 void* SDL_calloc(std::size_t count, std::size_t size) { return ::SDL_calloc(count, size); }
 void SDL_free(void* mem) { ::SDL_free(mem); }
 char* SDL_strdup(const char* text) { return ::SDL_strdup(text); }
+int SDL_strcasecmp(const char* a, const char* b) { return ::SDL_strcasecmp(a, b); }
 const char* SDL_getenv(const char* name) { return std::getenv(name); }
 
 }  // namespace vesk::sdl3

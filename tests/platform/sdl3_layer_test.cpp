@@ -162,3 +162,28 @@ TEST_F(Sdl3Video, MessageBoxWithoutADisplayFailsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Sdl3Hints, SetReadAsBooleanAndReset) {
+  const char* name = "SDL_OPENGL_ES_DRIVER";
+  SDL_ResetHint(name);
+  EXPECT_FALSE(SDL_GetHintBoolean(name, false));
+  EXPECT_TRUE(SDL_GetHintBoolean(name, true)) << "an unset hint gives the default";
+  ASSERT_TRUE(SDL_SetHint(name, "1"));
+  EXPECT_STREQ(SDL_GetHint(name), "1");
+  EXPECT_TRUE(SDL_GetHintBoolean(name, false));
+  SDL_SetHint(name, "0");
+  EXPECT_FALSE(SDL_GetHintBoolean(name, true));
+  SDL_ResetHint(name);
+  EXPECT_EQ(SDL_GetHint(name), nullptr);
+}
+
+TEST(Sdl3Stdinc, CaseInsensitiveCompare) {
+  EXPECT_EQ(SDL_strcasecmp("OpenGL", "opengl"), 0);
+  EXPECT_LT(SDL_strcasecmp("abc", "ABD"), 0);
+  EXPECT_GT(SDL_strcasecmp("b", "A"), 0);
+  EXPECT_NE(SDL_strcasecmp("gl", "gl2"), 0);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@ class GlContext {
 
   bool create(int width, int height, std::string& error);
   SDL_Window* window() const { return window_; }
+  SDL_GLContext context() const { return context_; }
   int width() const { return width_; }
   int height() const { return height_; }
 

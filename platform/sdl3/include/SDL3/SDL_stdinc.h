@@ -28,6 +28,9 @@ void* SDL_calloc(std::size_t count, std::size_t size);
 void SDL_free(void* mem);
 char* SDL_strdup(const char* text);
 
+// Compares two texts without regard to ASCII case, as strcmp orders them.
+int SDL_strcasecmp(const char* a, const char* b);
+
 // Reads an environment variable of the process.
 const char* SDL_getenv(const char* name);
 
