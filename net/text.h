@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vesk::net {
+
+// A password or code as typed, upper-cased without blanks and hyphens; empty
+// when it holds anything else or is not 4 to 32 characters long.
+std::string normaliseCode(const std::string& typed);
+// A new random 8-character password in Crockford base32; empty when the
+// random source fails.
+std::string randomCode();
+// At most 16 printable ASCII characters, trimmed of blanks at both ends.
+std::string sanitiseName(const std::string& name);
+// The advice shown when the host cannot be reached.
+std::string reachHint(uint16_t port);
+
+}  // namespace vesk::net
