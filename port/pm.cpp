@@ -1,0 +1,121 @@
+#include "port/pm.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "util/fconv.h"
+
+namespace vesk::port::pm {
+
+namespace {
+
+// The board's tables hold 16.16 values; where rounding gives 43562 (0.66470)
+// the board has 43563.
+float fixed16(double v) {
+  auto k = static_cast<std::int32_t>(std::floor(v * 65536.0 + 0.5));
+  if (k == 43562) k = 43563;
+  if (k == -43562) k = -43563;
+  return static_cast<float>(k) / 65536.0f;
+}
+
+}  // namespace
+
+const TrigTable& trig_table() {
+  static const TrigTable table = [] {
+    TrigTable t{};
+    for (int i = 0; i < 4096; ++i) {
+      const double a = 2.0 * std::numbers::pi * i / 4096.0;
+      t.t[i] = {fixed16(std::sin(a)), fixed16(std::cos(a))};
+    }
+    return t;
+  }();
+  return table;
+}
+
+const AtanTable& atan_table() {
+  static const AtanTable table = [] {
+    AtanTable t{};
+    for (int i = 0; i < 1024; ++i)
+      t.t[i] = static_cast<std::int32_t>(
+          std::floor(std::atan(i / 1024.0) * 2048.0 / std::numbers::pi + 0.5));
+    t.t[1024] = 512;
+    return t;
+  }();
+  return table;
+}
+
+void Matrix::rotate_x(std::uint32_t angle) {
+  const SinCos e = trig_table().t[trigIndex(angle)];
+  for (int r = 0; r < 3; ++r) {
+    const float a = m[3 * r + 1], b = m[3 * r + 2];
+    m[3 * r + 1] = e.cos * a - e.sin * b;
+    m[3 * r + 2] = e.sin * a + e.cos * b;
+  }
+}
+
+void Matrix::rotate_y(std::uint32_t angle) {
+  const SinCos e = trig_table().t[trigIndex(angle)];
+  for (int r = 0; r < 3; ++r) {
+    const float a = m[3 * r], b = m[3 * r + 2];
+    m[3 * r] = e.cos * a + e.sin * b;
+    m[3 * r + 2] = e.cos * b - e.sin * a;
+  }
+}
+
+void Matrix::rotate_z(std::uint32_t angle) {
+  const SinCos e = trig_table().t[trigIndex(angle)];
+  for (int r = 0; r < 3; ++r) {
+    const float a = m[3 * r], b = m[3 * r + 1];
+    m[3 * r] = e.cos * a - e.sin * b;
+    m[3 * r + 1] = e.sin * a + e.cos * b;
+  }
+}
+
+namespace {
+
+// out = x o y (y applied first): R = Rx*Ry, t = Rx*ty + tx.
+std::array<float, 12> compose(const float* x, const float* y) {
+  std::array<float, 12> out;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c)
+      out[3 * r + c] = x[3 * r] * y[c] + x[3 * r + 1] * y[3 + c] + x[3 * r + 2] * y[6 + c];
+    out[9 + r] = x[3 * r] * y[9] + x[3 * r + 1] * y[10] + x[3 * r + 2] * y[11] + x[9 + r];
+  }
+  return out;
+}
+
+}  // namespace
+
+void Matrix::mul(const float* b) { m = compose(m.data(), b); }
+
+void Matrix::mul_stored(const float* b) { m = compose(b, m.data()); }
+
+std::int32_t atan2(float y, float x) {
+  const std::int32_t Y = util::truncToInt32(static_cast<double>(y) * 65536.0);
+  const std::int32_t X = util::truncToInt32(static_cast<double>(x) * 65536.0);
+  const int q = (Y < 0 ? 2 : 0) + (X < 0 ? 1 : 0);
+  // Magnitudes in 32 unsigned bits, so that INT32_MIN (out of the domain) is safe.
+  std::uint32_t ay = Y < 0 ? 0u - static_cast<std::uint32_t>(Y) : static_cast<std::uint32_t>(Y);
+  std::uint32_t ax = X < 0 ? 0u - static_cast<std::uint32_t>(X) : static_cast<std::uint32_t>(X);
+  while (ay > 0x100000u || ax > 0x100000u) {
+    ay >>= 1;
+    ax >>= 1;
+  }
+  const auto& table = atan_table().t;
+  std::int32_t theta;
+  if (ax == 0)
+    theta = 1024;
+  else if (ay > ax)
+    theta = 1024 - table[(ax * 1024 + ay / 2) / ay];
+  else
+    theta = table[(ay * 1024 + ax / 2) / ax];
+  switch (q) {
+    case 0: return theta;
+    case 1: return 2048 - theta;
+    case 2: return -theta;
+    default: return theta - 2048;
+  }
+}
+
+}  // namespace vesk::port::pm

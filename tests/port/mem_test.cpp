@@ -1,0 +1,131 @@
+#include "port/mem.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+namespace {
+
+using vesk::port::Mem;
+
+TEST(Mem, MappedWordsAreLittleEndianAndStartAtZero) {
+  Mem mem;
+  std::uint8_t* p = mem.map(0x500000, 0x100000);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(mem.u32(0x500000), 0u);
+  mem.set32(0x5FFFFC, 0x04030201);
+  EXPECT_EQ(mem.u8(0x5FFFFC), 1);
+  EXPECT_EQ(mem.u8(0x5FFFFD), 2);
+  EXPECT_EQ(mem.u8(0x5FFFFF), 4);
+  EXPECT_EQ(mem.u16(0x5FFFFE), 0x0403);
+  EXPECT_EQ(p[0xFFFFC], 1);  // the host block holds the same bytes
+  mem.set16(0x500010, 0xFFFE);
+  EXPECT_EQ(mem.s16(0x500010), -2);
+  mem.set8(0x500012, 0x80);
+  EXPECT_EQ(mem.s8(0x500012), -128);
+  mem.setf32(0x500014, -1.5f);
+  EXPECT_EQ(mem.f32(0x500014), -1.5f);
+  EXPECT_EQ(mem.u32(0x500014), 0xBFC00000u);
+  EXPECT_FALSE(mem.fault);
+}
+
+TEST(Mem, MapsWholePages) {
+  Mem mem;
+  std::uint8_t* p = mem.map(0x1802000, 0x800);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(mem.u8(0x1802FFF), 0);
+  mem.set8(0x1802FFF, 9);
+  EXPECT_EQ(p[0xFFF], 9);
+  EXPECT_FALSE(mem.fault);
+  ASSERT_EQ(mem.regions.size(), 1u);
+  EXPECT_EQ(mem.regions[0].base, 0x1802000u);
+  EXPECT_EQ(mem.regions[0].size, 0x1000u);
+
+  // An address inside a page maps from the page start; the pointer is the address's.
+  std::uint8_t* q = mem.map(0x700123, 0x1000);
+  EXPECT_EQ(mem.regions.back().base, 0x700000u);
+  EXPECT_EQ(mem.regions.back().size, 0x2000u);
+  EXPECT_EQ(q, mem.host(0x700123));
+}
+
+TEST(Mem, RefusesEmptyAndOverlongRanges) {
+  Mem mem;
+  EXPECT_EQ(mem.map(0x500000, 0), nullptr);
+  EXPECT_EQ(mem.map(0xFFFFF000, 0x2000), nullptr);
+  EXPECT_TRUE(mem.regions.empty());
+  EXPECT_NE(mem.map(0xFFFFF000, 0x1000), nullptr);  // the last page itself is fine
+  EXPECT_EQ(mem.u32(0xFFFFFFF0), 0u);
+  EXPECT_FALSE(mem.fault);
+}
+
+TEST(Mem, UnmappedAccessRecordsTheFirstAddressAndUsesScratch) {
+  Mem mem;
+  mem.map(0x500000, 0x1000);
+  EXPECT_EQ(mem.u32(0x900000), 0u);
+  EXPECT_TRUE(mem.fault);
+  EXPECT_EQ(mem.faultAddress, 0x900000u);
+  mem.set32(0x900100, 7);
+  EXPECT_EQ(mem.faultAddress, 0x900000u);
+  EXPECT_EQ(mem.u32(0xA00000), 7u);
+  mem.set32(0xB00000, 5 * 65536 + 7);
+  EXPECT_EQ(mem.u16(0xC00000), 7);
+  EXPECT_EQ(mem.u32(0xC00000), 5u * 65536 + 7);
+  // Mapped memory is untouched by all of it.
+  EXPECT_EQ(mem.u32(0x500000), 0u);
+  EXPECT_EQ(mem.faultAddress, 0x900000u);
+}
+
+TEST(Mem, RemappingGivesFreshZeroesAndKeepsTheOldRegion) {
+  Mem mem;
+  std::uint8_t* first = mem.map(0x500000, 0x2000);
+  mem.set32(0x500100, 0xDEADBEEF);
+  std::uint8_t* second = mem.map(0x500000, 0x1000);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(mem.u32(0x500100), 0u);
+  EXPECT_EQ(mem.regions.size(), 2u);
+  // The page the new range does not cover still points at the old block.
+  mem.set32(0x501000, 3);
+  EXPECT_EQ(first[0x1000], 3);
+}
+
+TEST(Mem, PageTableIsOneFlatLevel) {
+  Mem mem;
+  mem.map(0x2000000, 0x3000);
+  for (std::uint32_t page = 0x2000; page < 0x2003; ++page)
+    EXPECT_EQ(mem.pages[page], mem.regions[0].bytes.get() + (page - 0x2000) * Mem::kPageSize);
+  EXPECT_EQ(mem.pages[0x1FFF], nullptr);
+  EXPECT_EQ(mem.pages[0x2003], nullptr);
+  EXPECT_EQ(mem.pages[Mem::kPageCount - 1], nullptr);
+}
+
+TEST(Mem, CopiesAreIndependentAndRestoreInPlace) {
+  static_assert(std::is_copy_constructible_v<Mem> && std::is_copy_assignable_v<Mem>);
+  Mem mem;
+  mem.map(0x500000, 0x2000);
+  mem.map(0x500000, 0x1000);  // a re-mapped page: the copy must keep the newest block
+  mem.set32(0x500000, 11);
+  mem.set32(0x501000, 22);
+  mem.u32(0x900000);  // a fault
+  Mem saved = mem;
+  EXPECT_EQ(saved.u32(0x500000), 11u);
+  EXPECT_EQ(saved.u32(0x501000), 22u);
+  EXPECT_TRUE(saved.fault);
+  EXPECT_NE(saved.host(0x500000), mem.host(0x500000));
+
+  std::uint8_t* live = mem.host(0x500000);
+  mem.set32(0x500000, 99);
+  mem.fault = false;
+  mem = saved;
+  EXPECT_EQ(mem.host(0x500000), live);  // same layout: restored into the same blocks
+  EXPECT_EQ(mem.u32(0x500000), 11u);
+  EXPECT_TRUE(mem.fault);
+  EXPECT_EQ(mem.faultAddress, 0x900000u);
+
+  Mem other;  // a different layout is rebuilt
+  other.map(0x700000, 0x1000);
+  other = saved;
+  EXPECT_EQ(other.host(0x700000), nullptr);
+  EXPECT_EQ(other.u32(0x501000), 22u);
+}
+
+}  // namespace
