@@ -161,13 +161,15 @@ void Gxu::fn12(const std::uint32_t*, const float* a, Out& out) {
   lastOk = false;
 }
 
-void Gxu::fn15(const std::uint32_t*, const float* a, Out& out) {
+void Gxu::putAngles(float x, float y, float z, Out& out) const {
   std::int32_t heading, pitch;
   bool ok;
-  angles_713(a[0], a[1], a[2], last, lastOk, heading, ok, pitch);
+  angles_713(x, y, z, last, lastOk, heading, ok, pitch);
   out.puti(heading, ok);
   out.puti(pitch);
 }
+
+void Gxu::fn15(const std::uint32_t*, const float* a, Out& out) { putAngles(a[0], a[1], a[2], out); }
 
 void Gxu::fn16(const std::uint32_t*, const float*, Out&) { identity(); }
 
@@ -205,19 +207,17 @@ void Gxu::fn26(const std::uint32_t*, const float* a, Out& out) {
 }
 
 void Gxu::fn27(const std::uint32_t* raw, const float*, Out& out) {
-  float S, C;
-  sincos_21d(raw[0], S, C);
-  out.putf(S);
-  last = C;
+  float S;
+  sincos_21d(raw[0], S, last);
   lastOk = true;
+  out.putf(S);
 }
 
 void Gxu::fn28(const std::uint32_t* raw, const float*, Out& out) {
-  float S, C;
-  sincos_21d(raw[0], S, C);
-  out.putf(C);
-  last = C;
+  float S;
+  sincos_21d(raw[0], S, last);
   lastOk = true;
+  out.putf(last);
 }
 
 void Gxu::fn29(const std::uint32_t* raw, const float* a, Out& out) {
@@ -337,11 +337,7 @@ void Gxu::fn127(const std::uint32_t*, const float* a, Out&) {
 }
 
 void Gxu::fn131(const std::uint32_t*, const float* a, Out& out) {
-  std::int32_t heading, pitch;
-  bool ok;
-  angles_713(a[1], a[2], a[0], last, lastOk, heading, ok, pitch);
-  out.puti(heading, ok);
-  out.puti(pitch);
+  putAngles(a[1], a[2], a[0], out);
 }
 
 void Gxu::fn132(const std::uint32_t*, const float* a, Out& out) {

@@ -116,6 +116,8 @@ class Gxu {
   // angles_713 with the horizontal length g it gets back through the heading.
   static void angles(float x, float y, float z, float last, bool lastOk, std::int32_t& heading,
                      bool& ok, std::int32_t& pitch, float& g);
+  // Heading (marked when there is none) and pitch of (x, y, z).
+  void putAngles(float x, float y, float z, Out& out) const;
   void loadSlot(std::int64_t s);
   void identity();
 
