@@ -1,0 +1,263 @@
+#include "assets/inflate.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <random>
+
+#include "tests/support/corpus.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+
+using vesk::test::TempDir;
+
+bool inflates(const std::string& stream, std::size_t outLength, std::string* out = nullptr) {
+  std::string buffer(outLength, '\0');
+  const bool ok = vesk::inflateRaw(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size(),
+                                   reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size());
+  if (out) *out = buffer;
+  return ok;
+}
+
+// zlib's raw inflate: the bytes, or nothing unless the stream ends with
+// exactly outLength bytes.
+bool zlibInflates(const std::string& stream, std::size_t outLength, std::string& out) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return false;
+  out.assign(outLength + 1, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+  z.avail_in = uInt(stream.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  const int rc = inflate(&z, Z_FINISH);
+  const std::size_t produced = z.total_out;
+  inflateEnd(&z);
+  out.resize(produced);
+  return rc == Z_STREAM_END && produced == outLength;
+}
+
+// Writes DEFLATE bits least significant first; Huffman codes go in most
+// significant bit first, as RFC 1951 packs them.
+class BitWriter {
+ public:
+  void bits(std::uint32_t value, int n) {
+    for (int i = 0; i < n; ++i) bit((value >> i) & 1);
+  }
+  void code(std::uint32_t code, int n) {
+    for (int i = n - 1; i >= 0; --i) bit((code >> i) & 1);
+  }
+  std::string done() const { return bytes_; }
+
+ private:
+  void bit(std::uint32_t b) {
+    if (used_ == 0) bytes_ += '\0';
+    bytes_.back() = char(bytes_.back() | (b << used_));
+    used_ = (used_ + 1) & 7;
+  }
+  std::string bytes_;
+  int used_ = 0;
+};
+
+TEST(Inflate, StoredBlocks) {
+  const std::string empty("\x01\x00\x00\xFF\xFF", 5);
+  EXPECT_TRUE(inflates(empty, 0));
+  EXPECT_FALSE(inflates(empty, 1));
+  // NLEN is not checked: 0x1234 is no complement of 3.
+  std::string out;
+  EXPECT_TRUE(inflates(std::string("\x01\x03\x00\x34\x12xyz", 8), 3, &out));
+  EXPECT_EQ(out, "xyz");
+  // LEN past the input, and a header cut short.
+  EXPECT_FALSE(inflates(std::string("\x01\x04\x00\xFB\xFFxyz", 8), 4));
+  EXPECT_FALSE(inflates(std::string("\x01\x00\x00", 3), 0));
+  // A non-final stored block followed by a fixed block with one literal.
+  BitWriter w;
+  w.bits(0, 1);
+  w.bits(0, 2);
+  std::string s = w.done() + std::string("\x02\x00\xFD\xFFhi", 6);
+  BitWriter f;
+  f.bits(1, 1);
+  f.bits(1, 2);
+  f.code(0x30 + '!', 8);
+  f.code(0, 7);
+  EXPECT_TRUE(inflates(s + f.done(), 3, &out));
+  EXPECT_EQ(out, "hi!");
+}
+
+TEST(Inflate, OutputLengthMustMatch) {
+  const std::string data = vesk::test::mixedCorpus(5000);
+  const std::string stream = vesk::test::zlibDeflateRaw(data);
+  std::string out;
+  EXPECT_TRUE(inflates(stream, data.size(), &out));
+  EXPECT_EQ(out, data);
+  EXPECT_FALSE(inflates(stream, data.size() - 1));
+  EXPECT_FALSE(inflates(stream, data.size() + 1));
+  EXPECT_FALSE(inflates(stream, 0));
+}
+
+TEST(Inflate, DistanceOneLength258) {
+  // zlib's run-length strategy codes 259 equal bytes as a literal and one
+  // match of length 258 at distance 1.
+  const std::string data(259, 'q');
+  std::string out;
+  EXPECT_TRUE(inflates(vesk::test::zlibDeflateRaw(data, 9, Z_RLE), data.size(), &out));
+  EXPECT_EQ(out, data);
+  // The same by hand in a fixed block: 'q', length symbol 285, distance 0.
+  BitWriter w;
+  w.bits(1, 1);
+  w.bits(1, 2);
+  w.code(0x30 + 'q', 8);
+  w.code(0xC0 + 5, 8);
+  w.code(0, 5);
+  w.code(0, 7);
+  EXPECT_TRUE(inflates(w.done(), 259, &out));
+  EXPECT_EQ(out, data);
+}
+
+TEST(Inflate, MalformedStreamsFail) {
+  struct Case {
+    const char* what;
+    std::string stream;
+    std::size_t outLength;
+  };
+  auto fixed = [](auto body) {
+    BitWriter w;
+    w.bits(1, 1);
+    w.bits(1, 2);
+    body(w);
+    w.code(0, 7);
+    return w.done();
+  };
+  // A dynamic header whose code-length code has two codes, for 16 and 17;
+  // its first length symbol is 16, with nothing to repeat.
+  BitWriter d;
+  d.bits(1, 1);
+  d.bits(2, 2);
+  d.bits(0, 5);
+  d.bits(0, 5);
+  d.bits(0, 4);  // four code-length lengths: 16, 17, 18, 0
+  d.bits(1, 3);
+  d.bits(1, 3);
+  d.bits(0, 3);
+  d.bits(0, 3);
+  d.code(0, 1);  // symbol 16
+  d.bits(0, 2);
+  const Case cases[] = {
+      {"BTYPE 3", std::string("\x07", 1), 0},
+      {"empty input", std::string(), 0},
+      {"dynamic header starting with 16", d.done() + std::string(8, '\0'), 10},
+      {"distance before the start", fixed([](BitWriter& w) { w.code(0xC0 + 5, 8), w.code(0, 5); }), 258},
+      {"distance past the bytes written",
+       fixed([](BitWriter& w) { w.code(0x30 + 'a', 8), w.code(1, 7), w.code(1, 5); }), 4},
+      {"length symbol 286", fixed([](BitWriter& w) { w.code(0x30 + 'a', 8), w.code(0xC0 + 6, 8), w.code(0, 5); }), 4},
+      {"distance symbol 30", fixed([](BitWriter& w) { w.code(0x30 + 'a', 8), w.code(1, 7), w.code(30, 5); }), 4},
+      {"literal past the output", fixed([](BitWriter& w) { w.code(0x30 + 'a', 8), w.code(0x30 + 'b', 8); }), 1},
+      {"no final block", std::string("\x00\x00\x00\xFF\xFF", 5), 0},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(inflates(c.stream, c.outLength)) << c.what;
+}
+
+TEST(Inflate, CutStreamsFail) {
+  const std::string data = vesk::test::mixedCorpus(20000, 3);
+  for (int level : {0, 1, 6, 9}) {
+    const std::string stream = vesk::test::zlibDeflateRaw(data, level);
+    for (std::size_t cut = 0; cut < stream.size(); cut += 1 + cut / 4)
+      ASSERT_FALSE(inflates(stream.substr(0, cut), data.size())) << level << " cut at " << cut;
+    ASSERT_FALSE(inflates(stream.substr(0, stream.size() - 1), data.size())) << level;
+  }
+}
+
+// Every level and strategy of zlib, over mixed data and edge shapes.
+TEST(Inflate, ZlibLevelsAndStrategies) {
+  const std::string inputs[] = {vesk::test::mixedCorpus(300000, 5), std::string(70000, '\0'), "x",
+                                vesk::test::mixedCorpus(40000, 6).substr(0, 33333)};
+  for (const std::string& data : inputs)
+    for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED})
+      for (int level = 0; level <= 9; ++level) {
+        std::string out;
+        ASSERT_TRUE(inflates(vesk::test::zlibDeflateRaw(data, level, strategy), data.size(), &out))
+            << "level " << level << " strategy " << strategy << " size " << data.size();
+        ASSERT_TRUE(out == data) << "level " << level << " strategy " << strategy;
+      }
+}
+
+// The raw stream of a gzip file written without a name (RFC 1952).
+std::string gzipBody(const std::string& file) {
+  if (file.size() < 18 || file[0] != '\x1F' || file[1] != '\x8B' || file[3] != 0) return "";
+  return file.substr(10, file.size() - 18);
+}
+
+TEST(Inflate, StreamsOfRealTools) {
+  TempDir dir;
+  const std::string data = vesk::test::mixedCorpus(100000, 9);
+  const std::string src = dir.write("corpus", data);
+  struct Made {
+    std::string what;
+    std::string stream;
+  };
+  std::vector<Made> made;
+  for (int level = 1; level <= 9; ++level) {
+    const std::string gz = dir.file("corpus." + std::to_string(level) + ".gz");
+    ASSERT_EQ(vesk::test::runTool({"gzip", "-n", "-c", "-" + std::to_string(level), src}, gz), 0);
+    made.push_back({"gzip -" + std::to_string(level), gzipBody(vesk::test::readAll(gz))});
+  }
+  for (int level = 1; level <= 4; ++level) {
+    const std::string gz = dir.file("adv." + std::to_string(level) + ".gz");
+    std::filesystem::copy_file(dir.file("corpus.1.gz"), gz);
+    ASSERT_EQ(vesk::test::runTool({"advdef", "-z", "-" + std::to_string(level), "-q", gz}), 0);
+    made.push_back({"advdef -" + std::to_string(level), gzipBody(vesk::test::readAll(gz))});
+  }
+  ASSERT_EQ(vesk::test::runTool({"zopfli", "--deflate", "--i5", src}), 0);
+  made.push_back({"zopfli", vesk::test::readAll(src + ".deflate")});
+  for (const Made& m : made) {
+    ASSERT_FALSE(m.stream.empty()) << m.what;
+    std::string out, reference;
+    EXPECT_TRUE(zlibInflates(m.stream, data.size(), reference)) << m.what;
+    EXPECT_TRUE(inflates(m.stream, data.size(), &out)) << m.what;
+    EXPECT_TRUE(out == reference && out == data) << m.what;
+  }
+}
+
+// Mutated streams: never a crash or a read outside the buffers (the
+// sanitizers watch), and wherever zlib decodes a stream completely, the same
+// bytes. VESK_FUZZ_ITERATIONS makes the loop as long as wanted.
+TEST(Inflate, MutatedStreamsAgreeWithZlib) {
+  const char* env = std::getenv("VESK_FUZZ_ITERATIONS");
+  const long iterations = env ? std::atol(env) : 4000;
+  std::mt19937 rng(11);
+  std::vector<std::pair<std::string, std::size_t>> seeds;
+  for (int level : {1, 6, 9})
+    for (int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_HUFFMAN_ONLY}) {
+      const std::string data = vesk::test::mixedCorpus(600 + rng() % 3000, rng());
+      seeds.emplace_back(vesk::test::zlibDeflateRaw(data, level, strategy), data.size());
+    }
+  long agreed = 0;
+  for (long i = 0; i < iterations; ++i) {
+    auto [stream, size] = seeds[rng() % seeds.size()];
+    const int edits = 1 + rng() % 4;
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = rng() % stream.size();
+      switch (rng() % 4) {
+        case 0: stream[at] = char(stream[at] ^ (1 << (rng() % 8))); break;
+        case 1: stream[at] = char(rng()); break;
+        case 2: stream.erase(at, 1 + rng() % 8); break;
+        default: stream.insert(at, std::string(1 + rng() % 4, char(rng()))); break;
+      }
+      if (stream.empty()) stream = "\x01";
+    }
+    const std::size_t outLength = rng() % 8 == 0 ? rng() % (2 * size + 1) : size;
+    std::string ours, reference;
+    const bool ok = inflates(stream, outLength, &ours);
+    if (zlibInflates(stream, outLength, reference)) {
+      ASSERT_TRUE(ok) << "iteration " << i;
+      ASSERT_TRUE(ours == reference) << "iteration " << i;
+      ++agreed;
+    }
+  }
+  EXPECT_GT(agreed, 0);
+}
+
+}  // namespace
