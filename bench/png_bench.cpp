@@ -1,0 +1,97 @@
+// Writing a 1920 x 1080 screenshot with the uncompressed writer, against
+// libpng at compression level 0 (stored blocks too) on the same picture;
+// reading a 4096 x 4096 picture against libpng's reader.
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "render/png.h"
+
+namespace {
+
+std::vector<std::uint8_t> picture(int w, int h, int channels) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * channels);
+  std::mt19937 rng(7);
+  for (auto& v : px) v = static_cast<std::uint8_t>(rng());
+  return px;
+}
+
+std::string tempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+void libpngWrite(const std::string& path, int w, int h, const std::vector<std::uint8_t>& px,
+                 int channels, int level) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, w, h, 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, 0, PNG_FILTER_NONE);
+  png_set_compression_level(png, level);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y)
+    png_write_row(png, const_cast<png_bytep>(px.data() + static_cast<std::size_t>(y) * w * channels));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+}
+
+void BM_WritePng1080p(benchmark::State& state) {
+  const auto px = picture(1920, 1080, 3);
+  const std::string path = tempPath("vesk_bench_write.png");
+  for (auto _ : state) benchmark::DoNotOptimize(vesk::writePng(path, 1920, 1080, px));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 1080 * (3 * 1920 + 1));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_WritePng1080p)->Unit(benchmark::kMillisecond);
+
+void BM_LibpngStoredWrite1080p(benchmark::State& state) {
+  const auto px = picture(1920, 1080, 3);
+  const std::string path = tempPath("vesk_bench_libpng.png");
+  for (auto _ : state) libpngWrite(path, 1920, 1080, px, 3, 0);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 1080 * (3 * 1920 + 1));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_LibpngStoredWrite1080p)->Unit(benchmark::kMillisecond);
+
+// A compressed 4096 x 4096 RGBA file, made by libpng, read by both readers.
+const std::string& bigFile() {
+  static const std::string path = [] {
+    const std::string p = tempPath("vesk_bench_read.png");
+    libpngWrite(p, 4096, 4096, picture(4096, 4096, 4), 4, 6);
+    return p;
+  }();
+  return path;
+}
+
+void BM_ReadPng4096(benchmark::State& state) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  std::string error;
+  const std::string& path = bigFile();
+  for (auto _ : state) benchmark::DoNotOptimize(vesk::readPngRgba(path, w, h, px, error));
+}
+BENCHMARK(BM_ReadPng4096)->Unit(benchmark::kMillisecond);
+
+void BM_LibpngRead4096(benchmark::State& state) {
+  bigFile();
+  for (auto _ : state) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_file(&image, bigFile().c_str());
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> px(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, px.data(), 0, nullptr);
+    benchmark::DoNotOptimize(px.data());
+  }
+}
+BENCHMARK(BM_LibpngRead4096)->Unit(benchmark::kMillisecond);
+
+}  // namespace
