@@ -1,0 +1,38 @@
+// Settings that launcher.ini keeps as words, lists or relative paths.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vesk::game {
+
+// The model categories drawn from the PC edition, bit by bit: humans,
+// creatures, bosses, world, effects, hud; "all" sets every bit.
+int mixedModelsParse(std::string_view text);
+// The words of the set bits joined by commas, or "none".
+std::string mixedModelsKey(int bits);
+
+// Whizzo Mode: 0 off, 1 frenzy, 2 overkill, 3 nightmare (older words
+// "arcade" and "hasty" too); -1 for anything else. Case matters.
+int whizzoParse(std::string_view text);
+const char* whizzoKey(int level);
+
+// "unlimited" -1, "arcade" 57, a leading number in 10..1000, else 0 (the
+// display's rate).
+int parseFrameRate(std::string_view text);
+
+struct MenuSong {
+  int code;
+  const char* label;
+};
+std::span<const MenuSong> menuSongs();
+// The song of a code; the main menu's song (code 12) for a code of none.
+const MenuSong& menuSongOf(int code);
+
+// A stored data path made absolute against the package folder.
+std::string fromBase(const std::string& path, const std::string& base);
+// A data path made relative to the package folder when it lies inside it.
+std::string toBase(const std::string& path, const std::string& base);
+
+}  // namespace vesk::game
