@@ -161,6 +161,15 @@ TEST_F(Sdl3Video, MessageBoxWithoutADisplayFailsCleanly) {
   if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
+TEST(Sdl3Version, HeadersAndLinkedLibraryAgree) {
+  // Debian builds its SDL headers and library from one source package.
+  EXPECT_EQ(SDL_GetVersion(), SDL_VERSION);
+  EXPECT_EQ(SDL_VERSIONNUM_MAJOR(SDL_VERSION), SDL_MAJOR_VERSION);
+  EXPECT_EQ(SDL_VERSIONNUM_MINOR(SDL_VERSION), SDL_MINOR_VERSION);
+  EXPECT_EQ(SDL_VERSIONNUM_MICRO(SDL_VERSION), SDL_MICRO_VERSION);
+  EXPECT_GE(SDL_MAJOR_VERSION, 2);
+}
+
 }  // namespace
 
 namespace {

@@ -12,4 +12,5 @@
 #include <SDL3/SDL_mouse.h>
 #include <SDL3/SDL_stdinc.h>
 #include <SDL3/SDL_timer.h>
+#include <SDL3/SDL_version.h>
 #include <SDL3/SDL_video.h>
