@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace vesk::test {
 
@@ -39,24 +36,6 @@ int ChildProcess::wait() {
 }
 
 int runInChild(const std::function<int()>& body) { return ChildProcess(body).wait(); }
-
-int runProgram(const std::vector<std::string>& argv, const std::string& outputPath) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t pid;
-  const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
-}
 
 Signal::Signal() {
   if (::pipe(fds_) != 0) throw std::runtime_error("pipe failed");

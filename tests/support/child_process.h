@@ -3,8 +3,6 @@
 #include <sys/types.h>
 
 #include <functional>
-#include <string>
-#include <vector>
 
 namespace vesk::test {
 
@@ -35,10 +33,6 @@ int runInChild(const std::function<int()>& body);
 
 // The wait status of a child that exited with code.
 constexpr int exitedWith(int code) { return code << 8; }
-
-// Runs a program with an argument vector (argv[0] its path), its standard
-// output into outputPath; the wait status.
-int runProgram(const std::vector<std::string>& argv, const std::string& outputPath);
 
 // A pipe for one child to tell another process that it reached a point.
 class Signal {

@@ -19,6 +19,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 #include "util/log.h"
 
@@ -60,14 +61,14 @@ std::vector<std::string> functionsOfFrames(const std::vector<std::string>& repor
                                            const TempDir& dir) {
   const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string module = std::filesystem::path(exe).filename().string() + "+0x";
-  std::vector<std::string> argv{"/usr/bin/addr2line", "-f", "-C", "-e", exe};
+  std::vector<std::string> argv{"addr2line", "-f", "-C", "-e", exe};
   for (const std::string& line : report) {
     const std::size_t at = line.find(module);
     if (line.rfind("  #", 0) == 0 && at != std::string::npos)
       argv.push_back("0x" + line.substr(at + module.size(), line.find(' ', at) - at - module.size()));
   }
   const std::string out = dir.file("addr2line.txt");
-  if (vesk::test::runProgram(argv, out) != exitedWith(0)) return {};
+  if (vesk::test::runTool(argv, out) != 0) return {};
   std::vector<std::string> functions;
   const std::vector<std::string> lines = linesOf(readAll(out));
   for (std::size_t i = 0; i < lines.size(); i += 2) functions.push_back(lines[i]);
