@@ -1,6 +1,7 @@
 # make run    installs what is missing, builds the game and starts it
 # make test   installs what is missing, builds and runs every test
 # make bench  builds and runs the benchmarks
+# make tsan   builds the tests with ThreadSanitizer and runs those of threaded code
 #
 # CI=true makes warnings errors.
 
@@ -8,9 +9,10 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 TEST := build/test
 BENCH := build/bench
+TSAN := build/tsan
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: all deps run test bench clean
+.PHONY: all deps run test bench tsan clean
 
 all: run
 
@@ -33,6 +35,13 @@ bench: deps
 	@cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF -DVESK_BENCH=ON > /dev/null
 	@cmake --build $(BENCH) --target vesk-bench
 	./$(BENCH)/bench/vesk-bench $(ARGS)
+
+# Threaded code's tests are those whose suite name ends in "Threads".
+tsan: deps
+	@cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_TSAN=ON \
+	  -DVESK_WERROR=$(WERROR) > /dev/null
+	@cmake --build $(TSAN) -j $(JOBS)
+	@cd $(TSAN) && ctest --output-on-failure -j $(JOBS) --timeout 600 -R 'Threads\.'
 
 clean:
 	rm -rf build

@@ -100,7 +100,7 @@ bool ZipFile::open(const std::string& archive, std::string& error) {
     return false;
   }
   std::size_t p = 0;
-  while (dir.size() - p >= kCentralSize) {
+  while (p <= dir.size() && dir.size() - p >= kCentralSize) {
     const std::uint8_t* h = dir.data() + p;
     if (le32(h) != kCentralSignature) break;
     const std::size_t nameLength = le16(h + 28);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "tests/support/corpus.h"
+#include "tests/support/fuzz_budget.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
@@ -223,10 +224,9 @@ TEST(Inflate, StreamsOfRealTools) {
 
 // Mutated streams: never a crash or a read outside the buffers (the
 // sanitizers watch), and wherever zlib decodes a stream completely, the same
-// bytes. VESK_FUZZ_ITERATIONS makes the loop as long as wanted.
+// bytes. VESK_FUZZ_SECONDS makes the loop as long as wanted.
 TEST(Inflate, MutatedStreamsAgreeWithZlib) {
-  const char* env = std::getenv("VESK_FUZZ_ITERATIONS");
-  const long iterations = env ? std::atol(env) : 4000;
+  vesk::test::FuzzBudget budget(4000);
   std::mt19937 rng(11);
   std::vector<std::pair<std::string, std::size_t>> seeds;
   for (int level : {1, 6, 9})
@@ -235,7 +235,7 @@ TEST(Inflate, MutatedStreamsAgreeWithZlib) {
       seeds.emplace_back(vesk::test::zlibDeflateRaw(data, level, strategy), data.size());
     }
   long agreed = 0;
-  for (long i = 0; i < iterations; ++i) {
+  for (long i = 0; budget.next(); ++i) {
     auto [stream, size] = seeds[rng() % seeds.size()];
     const int edits = 1 + rng() % 4;
     for (int e = 0; e < edits; ++e) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 #include "assets/crc32.h"
 #include "tests/support/corpus.h"
+#include "tests/support/fuzz_budget.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
@@ -218,6 +220,63 @@ TEST(ZipFile, DamagedArchivesGiveTheirTexts) {
   std::string error;
   EXPECT_FALSE(zip.open(dir.file("missing.zip"), error));
   EXPECT_EQ(error, dir.file("missing.zip") + ": cannot open");
+}
+
+// Damaged archives, mutated at random around their records: never a crash
+// or a read outside a buffer (the sanitizers watch), and every failure is
+// one of the reader's texts. VESK_FUZZ_SECONDS makes the loop as long as
+// wanted.
+TEST(ZipFile, MutatedArchivesFailCleanly) {
+  TempDir dir;
+  std::mt19937 rng(5);
+  ZipMember extra{"ART/x", "stored bytes"};
+  extra.localExtra = std::string("UT\x05\x00\x01", 5) + "abcd";
+  const std::string seeds[] = {
+      vesk::test::buildZip({{"a/b.rbh", vesk::test::mixedCorpus(3000, 1), 8}, extra, {"c/", ""}}, "comment"),
+      vesk::test::buildZip({{"one", std::string(500, 'z'), 8}}),
+  };
+  const std::string path = dir.file("fuzz.zip");
+  const std::vector<std::string> texts = {": cannot open", ": not a zip file", ": not a zip file (no central directory)",
+                                          ": broken central directory", ": cannot read", ": broken deflate data",
+                                          ": unsupported compression "};
+  auto known = [&](const std::string& error) {
+    for (const std::string& t : texts)
+      if (error.find(t) != std::string::npos) return true;
+    return false;
+  };
+  vesk::test::FuzzBudget budget(1500);
+  while (budget.next()) {
+    std::string bytes = seeds[rng() % std::size(seeds)];
+    const int edits = 1 + rng() % 6;
+    for (int e = 0; e < edits; ++e) {
+      // Most edits land in the directory and end records, where sizes and
+      // offsets live.
+      const std::size_t at = rng() % 2 ? bytes.size() - 1 - rng() % std::min<std::size_t>(bytes.size(), 160)
+                                       : rng() % bytes.size();
+      switch (rng() % 4) {
+        case 0: bytes[at] = char(rng()); break;
+        case 1: bytes[at] = char(rng() % 2 ? 0xFF : 0); break;
+        case 2: bytes.erase(at, 1 + rng() % 4); break;
+        default: bytes.insert(at, 1 + rng() % 4, char(rng())); break;
+      }
+      if (bytes.empty()) bytes = "P";
+    }
+    dir.write("fuzz.zip", bytes);
+    ZipFile zip;
+    std::string error;
+    if (!zip.open(path, error)) {
+      ASSERT_TRUE(known(error)) << error;
+      continue;
+    }
+    for (const ZipFile::Entry& e : zip.entries) {
+      std::vector<std::uint8_t> out;
+      if (zip.read(e, out, error)) {
+        ASSERT_EQ(out.size(), e.size);
+      } else {
+        ASSERT_TRUE(known(error)) << error;
+      }
+    }
+  }
 }
 
 }  // namespace
