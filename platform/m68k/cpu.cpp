@@ -1,0 +1,111 @@
+// The processor's run loop, reset, status register and condition codes.
+
+#include "platform/m68k/cpu.h"
+
+#include <utility>
+
+namespace vesk::m68k {
+
+uint32_t Bus::acknowledge(int) { return kAutovector; }
+
+void Cpu::reset() {
+  halted_ = stopped_ = tracePending_ = nmiPending_ = false;
+  sr_ = static_cast<uint16_t>(kS | kIpl);
+  try {
+    a[7] = read<4>(0);
+    uint32_t start = read<4>(4);
+    jump(start);
+  } catch (const AddressError&) {
+    halted_ = true;  // an odd reset vector halts the processor
+  }
+  ppc = pc - 4;
+}
+
+void Cpu::setSr(uint16_t value) {
+  value &= kSrMask;
+  if ((value ^ sr_) & kS) std::swap(a[7], otherSp_);
+  sr_ = value;
+}
+
+bool Cpu::condition(int cc) const {
+  bool c = sr_ & kC, v = sr_ & kV, z = sr_ & kZ, n = sr_ & kN;
+  switch (cc) {
+    case 0: return true;
+    case 1: return false;
+    case 2: return !c && !z;
+    case 3: return c || z;
+    case 4: return !c;
+    case 5: return c;
+    case 6: return !z;
+    case 7: return z;
+    case 8: return !v;
+    case 9: return v;
+    case 10: return !n;
+    case 11: return n;
+    case 12: return n == v;
+    case 13: return n != v;
+    case 14: return !z && n == v;
+    default: return z || n != v;
+  }
+}
+
+void Cpu::setIrq(int level) {
+  level &= 7;
+  if (level == 7 && irqLevel_ != 7) nmiPending_ = true;
+  irqLevel_ = level;
+}
+
+bool Cpu::pendingInterrupt() const {
+  return nmiPending_ || irqLevel_ > ((sr_ & kIpl) >> 8);
+}
+
+void Cpu::runOne() {
+  try {
+    if (tracePending_) {
+      tracePending_ = false;
+      exception(kVecTrace, pc - 4);
+      return;
+    }
+    if (pendingInterrupt()) {
+      int level = nmiPending_ ? 7 : irqLevel_;
+      nmiPending_ = false;
+      interrupt(level);
+      return;
+    }
+    if (stopped_) {
+      cycles_ = budget_ > cycles_ ? budget_ : cycles_ + 4;
+      return;
+    }
+    bool trace = sr_ & kT;
+    ppc = pc - 4;
+    uint32_t op = ir;
+    opcode = static_cast<uint16_t>(op);
+    faultPcBias = 0;
+    decodeTable()[op](*this, op);
+    if (trace) tracePending_ = true;
+  } catch (const AddressError& e) {
+    addressError(e);
+  }
+}
+
+int Cpu::execute(int budget) {
+  cycles_ = 0;
+  budget_ = budget;
+  if (halted_) return budget;
+  do {
+    runOne();
+  } while (cycles_ < budget_ && !halted_);
+  if (halted_ && cycles_ < budget) cycles_ = budget;
+  budget_ = 0;
+  return static_cast<int>(cycles_);
+}
+
+int Cpu::step() {
+  cycles_ = 0;
+  budget_ = 0;
+  if (halted_) return 4;
+  runOne();
+  return static_cast<int>(cycles_);
+}
+
+}  // namespace vesk::m68k
