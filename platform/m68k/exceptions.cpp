@@ -28,6 +28,8 @@ void Cpu::stop(uint16_t newSr) {
 }
 
 void Cpu::interrupt(int level) {
+  // A STOP leaves the queue on its own immediate word: it resumes after it.
+  uint32_t resume = stopped_ ? pc : pc - 4;
   stopped_ = false;
   uint16_t old = sr_;
   setSr(static_cast<uint16_t>(((sr_ | kS) & ~(kT | kIpl)) | (level << 8)));
@@ -36,7 +38,7 @@ void Cpu::interrupt(int level) {
   idle(4);
   if (vector == kAutovector) vector = kVecAutovector + level;
   else if (vector > 255) vector = kVecSpurious;
-  push32(pc - 4);
+  push32(resume);
   push16(old);
   jump(read<4>(vector * 4));
 }
