@@ -1,0 +1,31 @@
+# 68000 programs built by Debian's m68k cross toolchain, as flat binary
+# images loaded at address 0 (tests/platform/m68k_programs/program.ld).
+#
+# m68k_program(<target> <name> <sources>...) builds <name>.bin, from sources
+# named relative to the project's top folder, into the target's folder of
+# 68000 images, which the target sees as VESK_M68K_PROGRAMS.
+find_program(M68K_GCC m68k-linux-gnu-gcc REQUIRED)
+find_program(M68K_OBJCOPY m68k-linux-gnu-objcopy REQUIRED)
+
+# The C work of the processor tests and benchmark, with its start-up code.
+set(m68k_work_sources
+    tests/platform/m68k_programs/start.S tests/platform/m68k_programs/work.c
+    tests/platform/m68k_programs/bcd.S tests/platform/m68k_programs/runtime.c)
+
+function(m68k_program target name)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/m68k_programs)
+  set(ld ${PROJECT_SOURCE_DIR}/tests/platform/m68k_programs/program.ld)
+  list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  file(GLOB headers ${PROJECT_SOURCE_DIR}/tests/*/m68k_programs/*.h)
+  add_custom_command(OUTPUT ${out}/${name}.bin
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND ${M68K_GCC} -m68000 -O2 -ffreestanding -fno-builtin -nostdlib -fno-pic -static
+            -I${PROJECT_SOURCE_DIR} -T ${ld} -Wl,--build-id=none -Wl,--no-warn-execstack
+            -o ${out}/${name}.elf ${sources}
+    COMMAND ${M68K_OBJCOPY} -O binary ${out}/${name}.elf ${out}/${name}.bin
+    DEPENDS ${sources} ${headers} ${ld}
+    VERBATIM)
+  add_custom_target(${target}_${name} DEPENDS ${out}/${name}.bin)
+  add_dependencies(${target} ${target}_${name})
+  target_compile_definitions(${target} PRIVATE VESK_M68K_PROGRAMS="${out}")
+endfunction()
