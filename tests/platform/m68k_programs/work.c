@@ -46,17 +46,18 @@ void work(unsigned int* out) {
   out[3] = sum;
   out[4] = sorted;
 
-  unsigned int uacc = 0;
-  int sacc = 0;
+  unsigned int uacc = 0, sacc = 0;
   for (int i = 0; i < 48; ++i) {
-    unsigned int x = lcg(&seed), y = (lcg(&seed) >> (lcg(&seed) & 31)) | 1;
+    unsigned int x = lcg(&seed);
+    unsigned int y = lcg(&seed);
+    y = (y >> (lcg(&seed) & 31)) | 1;
     uacc = uacc * 31 + x / y + x % y;
     int sx = (int)x, sy = (int)(y >> 1) * ((i & 1) ? -1 : 1);
-    if (sy == 0) sy = 3;
-    sacc = sacc * 17 + sx / sy + sx % sy;
+    if (sy == 0 || sy == -1) sy = 3;
+    sacc = sacc * 17 + (unsigned int)(sx / sy + sx % sy);
   }
   out[5] = uacc;
-  out[6] = (unsigned int)sacc;
+  out[6] = sacc;
 
   int macc = 0;
   for (int i = 0; i < 64; ++i) {
