@@ -20,25 +20,19 @@ void zeroDivide(Cpu& c) {
 
 }  // namespace
 
-void opMulu(Cpu& c, uint32_t op) {
+template <bool Signed>
+void multiply(Cpu& c, uint32_t op) {
   uint16_t s = readWordOperand(c, op);
   uint32_t& d = c.d[regHi(op)];
-  uint32_t r = (d & 0xFFFF) * s;
+  uint32_t r = Signed ? static_cast<uint32_t>(static_cast<int16_t>(d) * static_cast<int16_t>(s)) : (d & 0xFFFF) * s;
   setLogic<4>(c, r);
-  c.idle(muluClocks(s) - 4);
+  c.idle((Signed ? mulsClocks(s) : muluClocks(s)) - 4);
   c.prefetch();
   d = r;
 }
 
-void opMuls(Cpu& c, uint32_t op) {
-  uint16_t s = readWordOperand(c, op);
-  uint32_t& d = c.d[regHi(op)];
-  uint32_t r = static_cast<uint32_t>(static_cast<int16_t>(d) * static_cast<int16_t>(s));
-  setLogic<4>(c, r);
-  c.idle(mulsClocks(s) - 4);
-  c.prefetch();
-  d = r;
-}
+void opMulu(Cpu& c, uint32_t op) { multiply<false>(c, op); }
+void opMuls(Cpu& c, uint32_t op) { multiply<true>(c, op); }
 
 void opDivu(Cpu& c, uint32_t op) {
   uint16_t s = readWordOperand(c, op);

@@ -19,6 +19,15 @@ uint16_t combine(uint16_t value, uint16_t imm) {
 // After a change of the status register the chip refetches the queue.
 void refill(Cpu& c) { c.jump(c.pc - 2); }
 
+void moveToStatus(Cpu& c, uint32_t op, bool wholeSr) {
+  uint32_t address = 0;
+  uint16_t v = static_cast<uint16_t>(c.readEa<2>(eaMode(op), eaReg(op), address));
+  if (wholeSr) c.setSr(v);
+  else c.setCcr(v);
+  c.idle(4);
+  refill(c);
+}
+
 }  // namespace
 
 template <AluOp O>
@@ -47,21 +56,11 @@ void opMoveFromSr(Cpu& c, uint32_t op) {
   c.writeEa<2>(mode, reg, address, c.sr());
 }
 
-void opMoveToCcr(Cpu& c, uint32_t op) {
-  uint32_t address = 0;
-  uint16_t v = static_cast<uint16_t>(c.readEa<2>(eaMode(op), eaReg(op), address));
-  c.setCcr(v);
-  c.idle(4);
-  refill(c);
-}
+void opMoveToCcr(Cpu& c, uint32_t op) { moveToStatus(c, op, false); }
 
 void opMoveToSr(Cpu& c, uint32_t op) {
   if (!c.supervisor()) return c.privilegeViolation();
-  uint32_t address = 0;
-  uint16_t v = static_cast<uint16_t>(c.readEa<2>(eaMode(op), eaReg(op), address));
-  c.setSr(v);
-  c.idle(4);
-  refill(c);
+  moveToStatus(c, op, true);
 }
 
 void opMoveUsp(Cpu& c, uint32_t op) {
