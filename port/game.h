@@ -1,0 +1,194 @@
+// The game-logic class: the arcade program's routines as member functions
+// over the emulated memory, and the 287 virtual hooks through which they reach
+// the host (drawing, sound, palettes, sprites, the task walk and dispatch).
+//
+// Game<L> is one class template whose members are defined over many files of
+// port/, one subject each. This header declares the whole class and
+// `extern template class Game<A>`, so no file instantiates it implicitly. Each
+// member file defines its members and ends by explicitly instantiating them
+// for A; only game.cpp instantiates the class as a whole (its vtable and the
+// bodies this header holds). The files compile on their own and in parallel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "port/gxu.h"
+#include "port/layout.h"
+#include "port/mem.h"
+#include "port/pm.h"
+
+namespace vesk::port {
+
+// What the base debug_halt throws: the arcade program halts for good after an
+// error text; here the run ends with this message unless the host catches it.
+class GameHalt : public std::runtime_error {
+ public:
+  GameHalt() : std::runtime_error("the game logic halted after an error (debug_halt)") {}
+};
+
+// A PC Mode character beyond the seven of the rules table.
+struct PmExtra {
+  const char* name;
+  std::int32_t bodyType;
+  std::int32_t rulesChar;  // the character 0..6 whose rules row it copies
+  const char* key;
+  std::int32_t flag;
+};
+
+template <class L>
+class Game {
+ public:
+  using U = std::uint32_t;
+  using I = std::int32_t;
+  using F = float;
+  using Layout = L;
+
+  // The weapons feature's per-seat record, blast and extra shot (their
+  // routines give the remaining words their meaning).
+  struct WeaponSeat {
+    I damagePercent = 100;
+    std::array<U, 15> words{};
+  };
+  struct WeaponBlast {
+    I percent = 100;
+    I target = -1;
+    std::array<U, 40> words{};
+  };
+  struct WeaponShot {
+    I percent = 100;
+    I target = -1;
+    std::array<U, 22> words{};
+  };
+  static_assert(sizeof(WeaponBlast) == 168 && sizeof(WeaponShot) == 96);
+
+  Game(Mem& mem, Gxu& gxu);
+  virtual ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // The hooks, in slot order, from the one table.
+#define VESK_HOOK_BASE_EMPTY(R) {}
+#define VESK_HOOK_BASE_ZERO(R) { return R(0); }
+#define VESK_HOOK_BASE_ONE(R) { return R(1); }
+#define VESK_HOOK_BASE_OWN(R) ;
+#define VESK_HOOK_BASE_PENDING(R) { return R(); }
+#define VESK_HOOK(slot, R, name, params, cv, base, host) \
+  virtual R name params cv VESK_HOOK_BASE_##base(R)
+#include "port/hooks.inc"
+#undef VESK_HOOK
+#undef VESK_HOOK_BASE_EMPTY
+#undef VESK_HOOK_BASE_ZERO
+#undef VESK_HOOK_BASE_ONE
+#undef VESK_HOOK_BASE_OWN
+#undef VESK_HOOK_BASE_PENDING
+
+  // Accessors.
+  U ob(U addr) const { return addr; }
+  I text_region();
+  bool boss_on() const { return bossMode != 0; }
+  I boss_next_on() const { return bossMode != 0 ? bossNextOn : 0; }
+  void boss_event(I e);
+  bool coop4_on() const { return coop4 != 0; }
+  I seat_count() const { return coop4 != 0 ? 4 : 2; }
+  bool pm_on() const { return pcMode != 0; }
+  bool chars_on() const { return pcMode != 0 || charsOn != 0; }
+  static const PmExtra* pm_extra(I n);
+  static I pm_rules_char(I n);
+
+  // The game heap.
+  void skin_buffers_alloc();
+
+  // Small services.
+  U rand();
+  void add_score(I seat, I points);
+  I difficulty_get();
+  static U part_tally_at(I i) { return seat_at(0x543520, 0x50C390, 2, i); }
+  U body_slot_addr(I i) const;
+  static U seat_at(U first, U second, U stride, I seat) {
+    return seat < 2 ? first + static_cast<U>(seat) * stride
+                    : second + static_cast<U>(seat - 2) * stride;
+  }
+  U local_alloc(U n);
+
+  // Restores the scratch pointer of local_alloc when it ends.
+  class LocalScope {
+   public:
+    explicit LocalScope(Game& game) : game_(game), saved_(game.localScratch) {}
+    ~LocalScope() { game_.localScratch = saved_; }
+    LocalScope(const LocalScope&) = delete;
+    LocalScope& operator=(const LocalScope&) = delete;
+
+   private:
+    Game& game_;
+    U saved_;
+  };
+
+  // State, in the arcade program's order of use; the game state proper lives
+  // in `mem`.
+  Mem& mem;
+  Gxu& gxu;
+  I coop4 = 0;
+  bool fixedTextRegion = false;
+  std::array<I, 2> playerScenes{-1, -1};  // four-player cut-scene parts, PC Mode matrix words
+  I teamFlash = 0;
+  std::uint8_t survivalRunning = 0;
+  std::uint8_t seatPromptOff = 0;  // the out-of-play seat bits of survival mode
+  I bossMode = 0;
+  std::uint8_t bossNextOn = 0;
+  I bossEvents = 0;
+  I bossEvent4Count = 0;
+  I bossDeathState = 0;
+  std::array<std::uint8_t, 2> bossDeathFlags{};
+  I pcMode = 0;
+  std::array<I, 4> seatCharacters{1, 0, 1, 2};
+  I charsOn = 0;
+  std::array<pm::Matrix, 32> pcmStack{};
+  I pcmIndex = 0;
+  std::vector<float> cameraPathScratch;
+  std::vector<float> bodyPoseCopies;
+  pm::Matrix bodyDrawMatrix{};
+  F molbHeightOffset = 0;
+  std::array<pm::Matrix, 4> pmStored{};
+  I crandSeed = 1;
+  std::uint8_t bossState = 0;
+  std::array<I, 4> fullRoundsOverride{};
+  std::uint8_t noScoring = 0;  // add_score adds nothing while set
+  std::array<WeaponSeat, 4> weaponSeats{};
+  std::array<WeaponBlast, 8> weaponBlasts{};
+  std::array<WeaponShot, 8> weaponShots{};
+  std::array<std::uint8_t, 292> netState{};
+  std::array<U, 2> weaponBolts{};
+  I extraBodySlots = 0;
+  U extraBodySlotTable = 0;
+  std::array<I, 4> seatWords{};
+  std::array<U, 12> reserved{};
+  I continues = 5;
+  I credits = 0;
+  I creditsSeen = 0;
+  bool freePlay = false;
+  I shotFrame = 0;
+  bool pcOption = false;
+  I bloodCount = 0;
+  I giftCount = 0;
+  U localScratch = 0;  // the bump pointer of local_alloc; the host sets it to 0x700000
+  I frogHop = 0;
+  F coopBossScale = 0.5f;
+  F coopEnemyDamage = 0.5f;
+
+ private:
+  // Heap helpers: words of a block by its address or its list index.
+  static constexpr U kRingFlag = 0x40000000;
+  U block(U index) const { return L::kHeapBase + 4 * index; }
+  U index(U block) const { return (block - L::kHeapBase) / 4; }
+  I sword(U a) { return static_cast<I>(mem.u32(a)); }
+  void setword(U a, I v) { mem.set32(a, static_cast<U>(v)); }
+  void unlinkFree(U b);
+  U linkTask(U routine, U size, bool child);
+};
+
+extern template class Game<A>;
+
+}  // namespace vesk::port

@@ -1,0 +1,117 @@
+#include "tests/support/game_host.h"
+
+#include <cstdio>
+
+namespace vesk::test {
+
+using L = port::A;
+
+Board::Board() {
+  mem.map(0x500000, 0x100000);
+  mem.map(L::kLocalScratch, 0x10000);
+}
+
+TestHost::TestHost(Board& board) : Game(board.mem, board.gxu) { localScratch = L::kLocalScratch; }
+
+void TestHost::define(U address, std::string name, Routine fn) {
+  routines_[address] = {std::move(name), std::move(fn)};
+}
+
+std::string TestHost::nameOf(U address) const {
+  const auto it = routines_.find(address);
+  if (it != routines_.end()) return it->second.first;
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", address);
+  return text;
+}
+
+void TestHost::run(U address, U arg) {
+  switch (address) {
+    case L::kGroupStart:
+      // The group's start list, each with task 0; afterwards the head ends walks.
+      for (U at = mem.u32(arg + 32); mem.u32(at) != 0; at += 4) run(mem.u32(at), 0);
+      mem.set32(arg, L::kGroupEnd);
+      return;
+    case L::kGroupEnd:
+    case L::kNoExit:
+      return;
+    case L::kTaskUnlink:
+      task_unlink(arg);
+      return;
+  }
+  const auto it = routines_.find(address);
+  if (it == routines_.end()) {
+    notPorted.push_back(address);
+    return;
+  }
+  it->second.second(arg);
+}
+
+void TestHost::task_group_run(U head) {
+  const U savedScratch = localScratch;
+  mem.set32(L::kCurrentGroup, head);
+  mem.set32(L::kCurrentTask, head);
+  U cur = head;
+  bool step = true;
+  for (;;) {
+    if (step) cur = mem.u32(cur + 20);
+    step = true;
+    mem.set32(L::kCurrentTask, cur);
+    const U routine = mem.u32(cur);
+    if (cur == head) {
+      run(routine, head);  // the start list on the first walk, else the end
+      break;
+    }
+    try {
+      run(routine, cur);
+    } catch (const Unwind& u) {
+      step = !u.unlinked;  // after an unlink, the task that followed runs next
+    } catch (const Halt&) {
+      reports.push_back("task " + nameOf(routine) + " halted: removed");
+      mem.set32(mem.u32(L::kCurrentTask), L::kTaskUnlink);
+    }
+    localScratch = savedScratch;
+    cur = mem.u32(L::kCurrentTask);
+  }
+  localScratch = savedScratch;
+}
+
+void TestHost::task_exit() {
+  const U task = mem.u32(L::kCurrentTask);
+  run(mem.u32(task + 4), task);
+  mem.set32(task + 8, 0);
+  mem.set32(task + 12, 0);
+  mem.set32(task, L::kTaskUnlink);
+  throw Unwind{false};
+}
+
+void TestHost::task_unlink(U task) {
+  const U prev = mem.u32(task + 16), next = mem.u32(task + 20);
+  mem.set32(prev + 20, next);
+  mem.set32(next + 16, prev);
+  mem_free(task);
+  mem.set32(L::kCurrentTask, next);
+  throw Unwind{true};
+}
+
+void TestHost::call_routine(U routine, U arg) { run(routine, arg); }
+
+void TestHost::call_routine_f(U routine, U arg, F value) {
+  floatCalls.emplace_back(routine, value);
+  run(routine, arg);
+}
+
+void TestHost::debug_halt() {
+  reports.push_back("halt");
+  throw Halt{};
+}
+
+void TestHost::text_cursor(I x, I y) { cursors.emplace_back(x, y); }
+
+void TestHost::text_printf(U text, I value) { printed.emplace_back(text, value); }
+
+void TestHost::rand_seed(U seed) { mem.set32(0x53E380, seed); }
+
+void TestHost::missing(const char* name, U) { missingCalls.emplace_back(name); }
+
+}  // namespace vesk::test
