@@ -1,0 +1,447 @@
+#include "net/session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "net/text.h"
+#include "tests/net/session_fixture.h"
+
+namespace vesk::net::test {
+namespace {
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A hand-made hello: version, random and a real public key.
+Bytes hello(uint16_t version, uint8_t randomByte, size_t length = 120) {
+  Bytes h(length, 0);
+  std::memcpy(h.data(), "VNP1", 4);
+  h[4] = 1;
+  h[5] = uint8_t(version), h[6] = uint8_t(version >> 8);
+  std::memset(h.data() + 7, randomByte, 16);
+  static const auto key = crypto::makeCpace("X", 1, "c");
+  std::memcpy(h.data() + 23, key->publicKey(), 32);
+  return h;
+}
+
+// What a plain socket receives within a few milliseconds.
+std::vector<Bytes> received(UdpSocket& s, int waitMs = 20) {
+  std::vector<Bytes> got;
+  uint8_t buf[2048];
+  Address from;
+  for (int n; (n = s.recv(buf, sizeof buf, from, waitMs)) > 0;) got.emplace_back(buf, buf + n);
+  return got;
+}
+
+const Bytes kRefusal(uint8_t code) { return {'V', 'N', 'P', '1', 9, code}; }
+
+using Handshake = SessionTest;
+
+TEST_F(Handshake, RightPasswordAdmitsBothSides) {
+  Session host, joiner;
+  start(host, hostOptions());
+  auto jo = joinOptions(host);
+  jo.seats = 2, jo.pcChar1 = 7, jo.pcChar2 = 25;
+  start(joiner, jo);
+  EXPECT_EQ(joiner.socket.local().ip, kLoopback);
+  ASSERT_TRUE(drive({&host, &joiner}, [&] { return host.connected; }));
+  Settings out, settings;
+  std::string error;
+  EXPECT_EQ(host.handshake(out, error, 0), 1);
+  EXPECT_EQ(joiner.handshake(out, error, 0), 0);  // connected, but no settings yet
+  settings.inputDelay = 5;
+  settings.chapter = 2;
+  host.release(settings);
+  ASSERT_TRUE(drive({&host, &joiner}, [&] { return joiner.handshake(out, error, 0) == 1; }));
+  EXPECT_EQ(out.inputDelay, 5);
+  EXPECT_EQ(out.chapter, 2);
+  EXPECT_EQ(host.peerName, "Joiner Jo");
+  EXPECT_EQ(host.peerSeats, 2);
+  EXPECT_EQ(host.peerChar1, 7);
+  EXPECT_EQ(host.peerChar2, 0);  // out of range is sent as 0
+  const std::string from = joiner.socket.local().str();
+  EXPECT_TRUE(contains(hostLog, "a player at " + from + " is joining"));
+  EXPECT_TRUE(contains(hostLog, "player 2 (Joiner Jo) joined from " + from));
+  EXPECT_EQ(host.counts.malformed + host.counts.unauth + joiner.counts.malformed + joiner.counts.unauth, 0u);
+}
+
+TEST_F(Handshake, StartRefusesWhatCannotWork) {
+  Session s;
+  std::string error;
+  auto o = hostOptions("");
+  EXPECT_FALSE(s.start(o, error));
+  EXPECT_EQ(error, "no session code");
+  Session first, second;
+  start(first, hostOptions());
+  o = hostOptions();
+  o.address = first.socket.local();
+  EXPECT_FALSE(second.start(o, error));
+  EXPECT_EQ(error, "UDP port " + std::to_string(o.address.port) +
+                       " is already in use (is another copy of the game hosting?)");
+}
+
+TEST_F(Handshake, WrongPasswordsAreRefusedAndCountedToTwenty) {
+  Session host;
+  start(host, hostOptions());
+  for (int attempt = 1; attempt <= 20; ++attempt) {
+    Session joiner;
+    start(joiner, joinOptions(host, "WRONGPASS"));
+    ASSERT_TRUE(drive({&host, &joiner}, [&] { return !joiner.error.empty(); })) << attempt;
+    EXPECT_EQ(joiner.error, "Wrong code: the host refused it. Check the code with the host (or paste it).");
+    EXPECT_EQ(hostLog.back(), "refused " + joiner.socket.local().str() + ": wrong password (" +
+                                  std::to_string(attempt) + " of 20)");
+    EXPECT_FALSE(host.replyCached);
+    EXPECT_FALSE(host.pendingRecv || host.pendingSend);
+    Settings out;
+    std::string error;
+    EXPECT_EQ(host.handshake(out, error, 0), attempt < 20 ? 0 : -1);
+    if (attempt == 20) {
+      EXPECT_EQ(error, "Too many wrong codes were tried: nobody else can join now. Stop hosting and host "
+                       "again (you get a new code).");
+    }
+    // A right password still gets in after a wrong one.
+    if (attempt == 1) {
+      Session right;
+      start(right, joinOptions(host));
+      // not driven to the end: the host would be taken
+      ASSERT_TRUE(drive({&host, &right}, [&] { return right.helloAnswered; }));
+      EXPECT_TRUE(host.replyCached);
+      host.replyCached = false;
+    }
+    advanceMs(1000);
+  }
+  // Now even the right password gets refusal 4.
+  Session late;
+  start(late, joinOptions(host));
+  ASSERT_TRUE(drive({&host, &late}, [&] { return !late.error.empty(); }));
+  EXPECT_EQ(late.error, "The host stopped taking players after too many wrong codes: the host has to host again.");
+}
+
+TEST_F(Handshake, HelloShapesVersionsRepeatsAndRate) {
+  Session host;
+  start(host, hostOptions());
+  UdpSocket raw;
+  std::string error;
+  ASSERT_TRUE(raw.open({kLoopback, 0}, error));
+  const Address to = host.socket.local();
+  auto send = [&](const Bytes& b) {
+    raw.send(to, b.data(), b.size());
+    step(host);
+    return received(raw, 5);
+  };
+  EXPECT_EQ(send(hello(21, 1)), std::vector<Bytes>{kRefusal(3)});
+  const uint64_t malformed = host.counts.malformed;
+  EXPECT_TRUE(send(hello(22, 1, 119)).empty());
+  EXPECT_TRUE(send(hello(22, 1, 121)).empty());
+  EXPECT_EQ(host.counts.malformed, malformed + 2);
+  const auto first = send(hello(22, 1));
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(first[0].size(), 71u);
+  EXPECT_EQ(send(hello(22, 1)), first);  // the cached reply, byte for byte
+  const auto fresh = send(hello(22, 2));
+  ASSERT_EQ(fresh.size(), 1u);
+  EXPECT_NE(Bytes(fresh[0].begin() + 7, fresh[0].begin() + 23), Bytes(first[0].begin() + 7, first[0].begin() + 23));
+  // Hellos 3 to 16 of this second are answered too (version 21 and the repeat
+  // did not count), the 17th is not.
+  for (int i = 3; i <= 16; ++i) EXPECT_EQ(send(hello(22, uint8_t(i))).size(), 1u) << i;
+  const uint64_t refused = host.counts.refused;
+  EXPECT_TRUE(send(hello(22, 17)).empty());
+  EXPECT_EQ(host.counts.refused, refused + 1);
+  advanceMs(1000);
+  EXPECT_EQ(send(hello(22, 18)).size(), 1u);
+}
+
+TEST_F(Handshake, DataRefusalsByDigest) {
+  struct Case {
+    uint64_t hostRom, joinRom;
+    bool samePc;
+    uint64_t hostPc, joinPc;
+    uint8_t code;
+  } cases[] = {
+      {1, 2, false, 0, 0, 5}, {0, 2, false, 0, 0, 0}, {1, 0, false, 0, 0, 0}, {3, 3, true, 5, 0, 6},
+      {3, 3, true, 0, 5, 7},  {3, 3, true, 5, 6, 8},  {3, 3, false, 5, 6, 0}, {3, 3, true, 5, 5, 0},
+  };
+  for (const Case& c : cases) {
+    Session host, joiner;
+    auto ho = hostOptions();
+    ho.romDigest = c.hostRom, ho.samePcFiles = c.samePc, ho.pcDigest = c.hostPc;
+    start(host, ho);
+    auto jo = joinOptions(host);
+    jo.romDigest = c.joinRom, jo.pcDigest = c.joinPc;
+    start(joiner, jo);
+    ASSERT_TRUE(drive({&host, &joiner}, [&] { return host.connected || !joiner.error.empty(); }));
+    if (c.code == 0) {
+      EXPECT_TRUE(host.connected) << int(c.code);
+      continue;
+    }
+    EXPECT_FALSE(host.connected);
+    EXPECT_EQ(joiner.error, dataRefusal(c.code, true)) << int(c.code);
+    EXPECT_EQ(hostLog.back(), "refused " + joiner.socket.local().str() + " (Joiner Jo): " +
+                                  dataRefusal(c.code, false));
+    EXPECT_FALSE(host.pendingRecv || host.pendingSend);
+  }
+  EXPECT_EQ(refusalText(5), "The host's arcade ROMs are different from this PC's: both PCs need the same ROM set (MAME's vesk).");
+  EXPECT_EQ(refusalText(99), "The host refused the connection.");
+}
+
+TEST_F(Handshake, RetargetFollowsItsRules) {
+  Session host, joiner;
+  start(host, hostOptions());
+  start(joiner, joinOptions(host));
+  Settings out;
+  std::string error;
+  EXPECT_FALSE(host.retarget({kLoopback, 9}));
+  joiner.handshake(out, error, 0);  // first hello
+  const uint64_t sent = joiner.counts.sent;
+  EXPECT_FALSE(joiner.retarget({0, 47800}));
+  EXPECT_TRUE(joiner.retarget(joiner.peer));
+  joiner.handshake(out, error, 0);
+  EXPECT_EQ(joiner.counts.sent, sent);  // no early resend
+  UdpSocket other;
+  ASSERT_TRUE(other.open({kLoopback, 0}, error));
+  EXPECT_TRUE(joiner.retarget(other.local()));
+  joiner.handshake(out, error, 0);
+  EXPECT_EQ(joiner.counts.sent, sent + 1);  // at once
+  EXPECT_EQ(received(other, 20).size(), 1u);
+  EXPECT_TRUE(joiner.retarget(host.socket.local()));
+  ASSERT_TRUE(drive({&host, &joiner}, [&] { return joiner.helloAnswered; }));
+  EXPECT_FALSE(joiner.retarget(other.local()));
+}
+
+TEST_F(Handshake, JoinerTimesOutWithTheReachHint) {
+  UdpSocket silent;
+  std::string error;
+  ASSERT_TRUE(silent.open({kLoopback, 0}, error));
+  Session joiner;
+  Options o;
+  o.address = silent.local();
+  o.password = kPassword;
+  o.timeout = 2;
+  start(joiner, o);
+  Settings out;
+  advanceMs(2001);
+  EXPECT_EQ(joiner.handshake(out, error, 0), -1);
+  EXPECT_EQ(error, "No answer from " + silent.local().str() + ". " + reachHint(silent.local().port));
+}
+
+using Sealing = SessionTest;
+
+TEST_F(Sealing, ReplayWindowKeepsSixtyFourSequenceNumbers) {
+  Session host, joiner;
+  connectPair(host, joiner);
+  std::vector<Bytes> got;
+  capture(host, got, true);
+  const uint8_t bye[12] = {};
+  for (int i = 0; i < 100; ++i) joiner.sendSealed(20, bye, sizeof bye);
+  ASSERT_TRUE(drive({&host}, [&] { return got.size() >= 100; }, 50, 0));
+  auto seqOf = [](const Bytes& d) { return get64(d.data() + 5); };
+  std::sort(got.begin(), got.end(), [&](const Bytes& a, const Bytes& b) { return seqOf(a) < seqOf(b); });
+  const Address from = joiner.socket.local();
+  auto feed = [&](size_t i) { host.handle(from, got[i].data(), got[i].size()); };
+  const Counters before = host.counts;
+  feed(99);
+  EXPECT_EQ(host.counts.received, before.received + 1);
+  feed(99);
+  EXPECT_EQ(host.counts.replay, before.replay + 1);
+  feed(99 - 64);
+  EXPECT_EQ(host.counts.replay, before.replay + 2);
+  feed(99 - 63);
+  EXPECT_EQ(host.counts.received, before.received + 2);
+  feed(99 - 63);
+  EXPECT_EQ(host.counts.replay, before.replay + 3);
+  // One flipped bit: unauthenticated; a sequence number 0: malformed.
+  Bytes bad = got[98];
+  bad[20] ^= 1;
+  host.handle(from, bad.data(), bad.size());
+  EXPECT_EQ(host.counts.unauth, before.unauth + 1);
+  bad = got[98];
+  std::memset(bad.data() + 5, 0, 8);
+  host.handle(from, bad.data(), bad.size());
+  EXPECT_EQ(host.counts.malformed, before.malformed + 1);
+  // From another address: a stranger.
+  host.handle({kLoopback, 1}, got[97].data(), got[97].size());
+  EXPECT_EQ(host.counts.stranger, before.stranger + 1);
+}
+
+TEST_F(Sealing, SealedDatagramsStayWithinTheirSize) {
+  Session host, joiner;
+  connectPair(host, joiner);
+  std::vector<uint8_t> payload(1200 - 29);
+  EXPECT_TRUE(joiner.sendSealed(20, payload.data(), payload.size()));
+  payload.push_back(0);
+  EXPECT_FALSE(joiner.sendSealed(20, payload.data(), payload.size()));
+  Session idle;
+  EXPECT_FALSE(idle.sendSealed(20, payload.data(), 1));
+}
+
+using Simulation = SessionTest;
+
+TEST_F(Simulation, FullLossCountsButSendsNothing) {
+  UdpSocket sink;
+  std::string error;
+  ASSERT_TRUE(sink.open({kLoopback, 0}, error));
+  Session joiner;
+  Options o;
+  o.address = sink.local();
+  o.password = kPassword;
+  o.lossPercent = 100;
+  start(joiner, o);
+  for (int i = 0; i < 5; ++i) {
+    step(joiner, 0);
+    advanceMs(300);
+  }
+  EXPECT_EQ(joiner.counts.sent, 5u);
+  EXPECT_TRUE(received(sink, 20).empty());
+}
+
+TEST_F(Simulation, DelayHoldsDatagramsBackInOrder) {
+  UdpSocket sink;
+  std::string error;
+  ASSERT_TRUE(sink.open({kLoopback, 0}, error));
+  Session joiner;
+  Options o;
+  o.address = sink.local();
+  o.password = kPassword;
+  o.delayMs = 200;
+  start(joiner, o);
+  for (uint8_t b = 1; b <= 3; ++b) {
+    joiner.sendRaw(sink.local(), &b, 1);
+    advanceMs(50);
+  }
+  joiner.flushDelayed();
+  EXPECT_TRUE(received(sink, 5).empty());  // 150 ms after the first
+  advanceMs(49);
+  joiner.flushDelayed();
+  EXPECT_TRUE(received(sink, 5).empty());
+  advanceMs(1);
+  joiner.flushDelayed();
+  EXPECT_EQ(received(sink, 20), std::vector<Bytes>{{1}});
+  advanceMs(100);
+  joiner.flushDelayed();
+  EXPECT_EQ(received(sink, 20), (std::vector<Bytes>{{2}, {3}}));
+}
+
+using FourPcHost = SessionTest;
+
+TEST_F(FourPcHost, RootHandsHellosToTheLowestFreeSeat) {
+  Session root, seats[3];
+  auto ro = hostOptions();
+  ro.multi = true;
+  start(root, ro);
+  for (int s = 0; s < 3; ++s) {
+    auto so = hostOptions();
+    so.seat = s + 1;
+    startShared(seats[s], so, root);
+    EXPECT_EQ(root.children[s], &seats[s]);
+  }
+  seats[1].taken = true;
+  Session a, b, c;
+  start(a, joinOptions(root));
+  ASSERT_TRUE(drive({&root, &a}, [&] { return seats[0].replyCached; }));
+  EXPECT_EQ(seats[0].pending, a.socket.local());
+  start(b, joinOptions(root));
+  ASSERT_TRUE(drive({&root, &b}, [&] { return seats[2].replyCached; }));
+  EXPECT_EQ(seats[2].pending, b.socket.local());
+  ASSERT_TRUE(drive({&root, &a, &b}, [&] { return seats[0].connected && seats[2].connected; }));
+  EXPECT_EQ(seats[0].peer, a.socket.local());
+  EXPECT_TRUE(contains(hostLog, "player 4 (Joiner Jo) joined from " + b.socket.local().str()));
+  EXPECT_FALSE(seats[1].connected);
+  // Everything busy: refusal 2.
+  start(c, joinOptions(root));
+  ASSERT_TRUE(drive({&root, &a, &b, &c}, [&] { return !c.error.empty(); }));
+  EXPECT_EQ(c.error, "This game is full (no free seat, or it is running and not open for joining).");
+  // Seat sessions forget their root when they go.
+  {
+    Session extra;
+    auto so = hostOptions();
+    so.seat = 2;
+    seats[1].taken = false;
+    root.children[1] = nullptr;
+    startShared(extra, so, root);
+    EXPECT_EQ(root.children[1], &extra);
+  }
+  EXPECT_EQ(root.children[1], nullptr);
+}
+
+TEST_F(FourPcHost, WrongCodesCountOnTheRoot) {
+  Session root, seat;
+  auto ro = hostOptions();
+  ro.multi = true;
+  start(root, ro);
+  auto so = hostOptions();
+  so.seat = 1;
+  startShared(seat, so, root);
+  for (int i = 0; i < 20; ++i) {
+    Session wrong;
+    start(wrong, joinOptions(root, "WRONGPASS"));
+    ASSERT_TRUE(drive({&root, &wrong}, [&] { return !wrong.error.empty(); }));
+    advanceMs(1000);
+  }
+  EXPECT_EQ(root.wrongCodes, 20);
+  EXPECT_EQ(seat.wrongCodes, 0);
+  Settings out;
+  std::string error;
+  EXPECT_EQ(seat.handshake(out, error, 0), 0);  // seat sessions never fail this way
+  EXPECT_EQ(root.handshake(out, error, 0), -1);
+  Session late;
+  start(late, joinOptions(root));
+  ASSERT_TRUE(drive({&root, &late}, [&] { return !late.error.empty(); }));
+  EXPECT_EQ(late.error, "The host stopped taking players after too many wrong codes: the host has to host again.");
+}
+
+using Rejoin = SessionTest;
+
+TEST_F(Rejoin, AHelloIsOnlyAHintAndLeavesTheLinkAlone) {
+  Session host, joiner;
+  connectPair(host, joiner);
+  advanceMs(1500);  // nothing received for more than a second
+  Session again;
+  start(again, joinOptions(host));
+  Settings out;
+  std::string error;
+  again.handshake(out, error, 0);
+  step(host);
+  EXPECT_TRUE(host.rejoinSeen);
+  EXPECT_TRUE(contains(hostLog, "player 2's PC is joining again from " + again.socket.local().str() +
+                                    ": its seat back at once"));
+  // The authenticated link is untouched: same peer, keys and traffic.
+  EXPECT_EQ(host.peer, joiner.socket.local());
+  EXPECT_TRUE(host.connected && host.recvKey && host.sendKey);
+  const uint64_t received = host.counts.received;
+  joiner.setReady(7);
+  ASSERT_TRUE(drive({&host, &joiner}, [&] { return host.counts.received > received; }));
+  EXPECT_EQ(host.peerReadyValue, 7u);
+}
+
+using Privacy = SessionTest;
+
+TEST_F(Privacy, NoPasswordOrNameTravelsInTheClear) {
+  Session host, joiner;
+  std::vector<Bytes> atHost, atJoiner;
+  start(host, hostOptions());
+  start(joiner, joinOptions(host));
+  capture(host, atHost, false);
+  capture(joiner, atJoiner, false);
+  ASSERT_TRUE(drive({&host, &joiner}, [&] { return host.connected; }));
+  host.release(Settings{});
+  RosterSeat roster[4];
+  roster[0].occupied = roster[1].occupied = true;
+  roster[0].name = "Hostess";
+  roster[1].name = "Joiner Jo";
+  host.sendRoster(roster);
+  ASSERT_TRUE(drive({&host, &joiner}, [&] { return joiner.rosterKnown; }));
+  EXPECT_EQ(joiner.roster[1].name, "Joiner Jo");
+  ASSERT_GT(atHost.size() + atJoiner.size(), 4u);
+  for (const auto* list : {&atHost, &atJoiner})
+    for (const Bytes& d : *list)
+      for (const std::string secret : {kPassword, "Hostess", "Joiner Jo", "Joiner"}) {
+        const auto at = std::search(d.begin(), d.end(), secret.begin(), secret.end());
+        EXPECT_EQ(at, d.end()) << secret << " in a datagram of kind " << int(d[4]);
+      }
+}
+
+}  // namespace
+}  // namespace vesk::net::test
