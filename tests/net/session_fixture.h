@@ -46,6 +46,18 @@ class SessionTest : public ::testing::Test {
     return o;
   }
 
+  // A plain socket standing in for a host, and a joiner's options aimed at it.
+  static void openSink(UdpSocket& sink) {
+    std::string error;
+    ASSERT_TRUE(sink.open({kLoopback, 0}, error)) << error;
+  }
+  static Options towards(const UdpSocket& sink) {
+    Options o;
+    o.address = sink.local();
+    o.password = kPassword;
+    return o;
+  }
+
   void start(Session& s, const Options& o) {
     s.clock = fakeClock();
     std::string error;
@@ -54,6 +66,17 @@ class SessionTest : public ::testing::Test {
   void startShared(Session& s, const Options& o, Session& root) {
     std::string error;
     ASSERT_TRUE(s.startShared(o, root, error)) << error;
+  }
+  // The root of a four-PC host, and one of its seat sessions.
+  void startRoot(Session& root) {
+    Options o = hostOptions();
+    o.multi = true;
+    start(root, o);
+  }
+  void startSeat(Session& seat, int number, Session& root) {
+    Options o = hostOptions();
+    o.seat = number;
+    startShared(seat, o, root);
   }
 
   // One step of a session as the driver makes it: the handshake until the

@@ -114,12 +114,8 @@ TEST_F(Lockstep, PacketsCarryTheUnacknowledgedTailWithinTheWindow) {
 
 TEST_F(Lockstep, FourPcSeatSessionSendsWholeFramesTwentyFourAtATime) {
   Session root, seat, joiner;
-  auto ro = hostOptions();
-  ro.multi = true;
-  start(root, ro);
-  auto so = hostOptions();
-  so.seat = 2;
-  startShared(seat, so, root);
+  startRoot(root);
+  startSeat(seat, 2, root);
   start(joiner, joinOptions(root));
   ASSERT_TRUE(drive({&root, &joiner}, [&] { return seat.connected; }));
   Settings s;

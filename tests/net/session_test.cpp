@@ -213,15 +213,13 @@ TEST_F(Handshake, RetargetFollowsItsRules) {
 
 TEST_F(Handshake, JoinerTimesOutWithTheReachHint) {
   UdpSocket silent;
-  std::string error;
-  ASSERT_TRUE(silent.open({kLoopback, 0}, error));
+  openSink(silent);
   Session joiner;
-  Options o;
-  o.address = silent.local();
-  o.password = kPassword;
+  Options o = towards(silent);
   o.timeout = 2;
   start(joiner, o);
   Settings out;
+  std::string error;
   advanceMs(2001);
   EXPECT_EQ(joiner.handshake(out, error, 0), -1);
   EXPECT_EQ(error, "No answer from " + silent.local().str() + ". " + reachHint(silent.local().port));
@@ -281,12 +279,9 @@ using Simulation = SessionTest;
 
 TEST_F(Simulation, FullLossCountsButSendsNothing) {
   UdpSocket sink;
-  std::string error;
-  ASSERT_TRUE(sink.open({kLoopback, 0}, error));
+  openSink(sink);
   Session joiner;
-  Options o;
-  o.address = sink.local();
-  o.password = kPassword;
+  Options o = towards(sink);
   o.lossPercent = 100;
   start(joiner, o);
   for (int i = 0; i < 5; ++i) {
@@ -299,12 +294,9 @@ TEST_F(Simulation, FullLossCountsButSendsNothing) {
 
 TEST_F(Simulation, DelayHoldsDatagramsBackInOrder) {
   UdpSocket sink;
-  std::string error;
-  ASSERT_TRUE(sink.open({kLoopback, 0}, error));
+  openSink(sink);
   Session joiner;
-  Options o;
-  o.address = sink.local();
-  o.password = kPassword;
+  Options o = towards(sink);
   o.delayMs = 200;
   start(joiner, o);
   for (uint8_t b = 1; b <= 3; ++b) {
@@ -328,13 +320,9 @@ using FourPcHost = SessionTest;
 
 TEST_F(FourPcHost, RootHandsHellosToTheLowestFreeSeat) {
   Session root, seats[3];
-  auto ro = hostOptions();
-  ro.multi = true;
-  start(root, ro);
+  startRoot(root);
   for (int s = 0; s < 3; ++s) {
-    auto so = hostOptions();
-    so.seat = s + 1;
-    startShared(seats[s], so, root);
+    startSeat(seats[s], s + 1, root);
     EXPECT_EQ(root.children[s], &seats[s]);
   }
   seats[1].taken = true;
@@ -356,11 +344,8 @@ TEST_F(FourPcHost, RootHandsHellosToTheLowestFreeSeat) {
   // Seat sessions forget their root when they go.
   {
     Session extra;
-    auto so = hostOptions();
-    so.seat = 2;
-    seats[1].taken = false;
     root.children[1] = nullptr;
-    startShared(extra, so, root);
+    startSeat(extra, 2, root);
     EXPECT_EQ(root.children[1], &extra);
   }
   EXPECT_EQ(root.children[1], nullptr);
@@ -368,12 +353,8 @@ TEST_F(FourPcHost, RootHandsHellosToTheLowestFreeSeat) {
 
 TEST_F(FourPcHost, WrongCodesCountOnTheRoot) {
   Session root, seat;
-  auto ro = hostOptions();
-  ro.multi = true;
-  start(root, ro);
-  auto so = hostOptions();
-  so.seat = 1;
-  startShared(seat, so, root);
+  startRoot(root);
+  startSeat(seat, 1, root);
   for (int i = 0; i < 20; ++i) {
     Session wrong;
     start(wrong, joinOptions(root, "WRONGPASS"));
