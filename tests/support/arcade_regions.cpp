@@ -1,0 +1,145 @@
+#include "tests/support/arcade_regions.h"
+
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace vesk::test {
+
+namespace {
+
+constexpr std::uint64_t kPlacementTables[4] = {0xBEF00, 0xBFEA0, 0xC0640, 0xC0A90};
+constexpr std::uint64_t kZonePointers = 0xC0BB0;
+constexpr std::uint64_t kZoneTables = 0x1F0000;  // where the builder lays zone records
+constexpr std::uint64_t kBlockListTable = 0xAB0B0;
+constexpr std::uint64_t kBlockListArea = 0xAB000;
+
+void save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+ArcadeRegions::ArcadeRegions()
+    : program(2u << 20), data(16u << 20), polygons(1u << 20), textures(1u << 20) {
+  for (int s = 0; s < 4; ++s) {
+    placements(s, {});
+    put32(program, kZonePointers + 4 * s, 0xFFFFFF00u);  // no zone rows
+  }
+  blockLists({{{1}, {5, 6}, {8}, {12}, {}}});
+}
+
+void ArcadeRegions::put8(std::vector<std::uint8_t>& r, std::uint64_t at, std::uint8_t v) { r.at(at) = v; }
+void ArcadeRegions::put16(std::vector<std::uint8_t>& r, std::uint64_t at, std::uint16_t v) {
+  put8(r, at, static_cast<std::uint8_t>(v));
+  put8(r, at + 1, static_cast<std::uint8_t>(v >> 8));
+}
+void ArcadeRegions::put32(std::vector<std::uint8_t>& r, std::uint64_t at, std::uint32_t v) {
+  put16(r, at, static_cast<std::uint16_t>(v));
+  put16(r, at + 2, static_cast<std::uint16_t>(v >> 16));
+}
+void ArcadeRegions::putF(std::vector<std::uint8_t>& r, std::uint64_t at, float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  put32(r, at, bits);
+}
+void ArcadeRegions::putBytes(std::vector<std::uint8_t>& r, std::uint64_t at,
+                             const std::vector<std::uint8_t>& b) {
+  if (at + b.size() > r.size()) throw std::out_of_range("region write past the end");
+  std::memcpy(r.data() + at, b.data(), b.size());
+}
+
+std::vector<std::uint8_t> ArcadeRegions::stream(const Corner& p, const Corner& q,
+                                                const std::vector<Polygon>& polys) {
+  std::vector<std::uint8_t> s(4 * (6 + 10 * polys.size() + 1));
+  std::uint64_t at = 0;
+  auto corner = [&](const Corner& c) {
+    for (float f : c) putF(s, (at++) * 4, f);
+  };
+  corner(p);
+  corner(q);
+  for (const Polygon& poly : polys) {
+    put32(s, (at++) * 4, poly.header);
+    corner(poly.normal);
+    corner(poly.a);
+    corner(poly.b);
+  }
+  return s;  // the last word stays 0: the end header
+}
+
+void ArcadeRegions::model(std::uint32_t number, std::uint32_t streamWord,
+                          const std::vector<std::uint8_t>& s, std::uint32_t uvStart,
+                          std::uint32_t headerStart, std::uint32_t limit, bool exists) {
+  putBytes(polygons, 4ull * streamWord, s);
+  const std::uint64_t rec = 0xE73530 + 16ull * number;
+  put32(data, rec, uvStart);
+  put32(data, rec + 4, headerStart);
+  put32(data, rec + 8, (streamWord & 0x7FFFFF) | (exists ? 1u << 23 : 0));
+  put32(data, rec + 12, limit);
+}
+
+void ArcadeRegions::textureWords(std::uint32_t wordIndex, const std::vector<std::uint16_t>& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) put16(textures, 2 * (wordIndex + i), words[i]);
+}
+
+void ArcadeRegions::blockLists(const std::array<std::vector<std::uint32_t>, 5>& lists) {
+  for (std::uint64_t at = kBlockListArea; at < kBlockListTable; ++at) program[at] = 0;
+  std::uint64_t at = kBlockListArea;
+  for (int k = 0; k < 5; ++k) {
+    put32(program, kBlockListTable + 4 * k, static_cast<std::uint32_t>(at));
+    for (std::uint32_t w : lists[k]) {
+      put32(program, at, w);
+      at += 4;
+    }
+    at += 4;  // a zero word between lists, ignored by the reader
+  }
+  if (at > kBlockListTable) throw std::out_of_range("block lists too long");
+}
+
+void ArcadeRegions::placements(int stage, const std::vector<Row>& rows) {
+  std::uint64_t at = kPlacementTables[stage];
+  for (const Row& r : rows) {
+    put32(program, at, r.model);
+    putF(program, at + 4, r.x);
+    putF(program, at + 8, r.y);
+    putF(program, at + 12, r.z);
+    at += 24;
+  }
+  put32(program, at, 0xFFFFFFFFu);
+}
+
+void ArcadeRegions::zoneRows(int stage, const std::vector<std::vector<std::uint8_t>>& records) {
+  const std::uint64_t table = kZoneTables + 0x1000ull * stage;
+  put32(program, kZonePointers + 4 * stage, static_cast<std::uint32_t>(table));
+  for (std::size_t r = 0; r < 64; ++r) {
+    std::vector<std::uint8_t> rec(50, 0xFF);
+    if (r < records.size()) std::copy(records[r].begin(), records[r].end(), rec.begin());
+    putBytes(program, table + 50 * r, rec);
+  }
+}
+
+void ArcadeRegions::objectName(std::size_t i, std::uint32_t dataOffset, const std::string& name) {
+  put32(data, 0xEE4EB0 + 4 * i, kDataBase + dataOffset);
+  std::vector<std::uint8_t> bytes = {'P', 'N', '_'};
+  bytes.insert(bytes.end(), name.begin(), name.end());
+  bytes.push_back(0);
+  putBytes(data, dataOffset, bytes);
+}
+
+void ArcadeRegions::blockPalette(int block, std::uint32_t programOffset,
+                                 const std::vector<std::uint16_t>& words) {
+  put32(program, 0xA9960 + 4ull * block, programOffset);
+  put16(program, programOffset, static_cast<std::uint16_t>(words.size()));
+  for (std::size_t k = 0; k < words.size(); ++k) put16(program, programOffset + 2 + 2 * k, words[k]);
+}
+
+void ArcadeRegions::write(const std::string& dir) const {
+  save(dir + "/maincpu.bin", program);
+  save(dir + "/main_data.bin", data);
+  save(dir + "/polygons.bin", polygons);
+  save(dir + "/textures.bin", textures);
+}
+
+}  // namespace vesk::test

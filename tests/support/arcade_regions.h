@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vesk::test {
+
+// Synthetic arcade region files with exactly the records that the arcade
+// source reads, at their real offsets: model records, polygon streams,
+// texture points and headers, placement and zone-row tables, block lists,
+// tile tables, colour tables, skin tables, object names. Regions are zero
+// apart from what a test puts there, and sized just large enough for every
+// fixed offset (the data region holds its tables up to 0xF8D36F).
+class ArcadeRegions {
+ public:
+  using Corner = std::array<float, 3>;
+  struct Polygon {
+    std::uint32_t header = 0;
+    Corner normal{0, 1, 0};
+    Corner a{}, b{};
+  };
+
+  static constexpr std::uint32_t kDataBase = 0x2000000;
+
+  ArcadeRegions();
+
+  std::vector<std::uint8_t> program, data, polygons, textures;
+
+  static void put8(std::vector<std::uint8_t>& r, std::uint64_t at, std::uint8_t v);
+  static void put16(std::vector<std::uint8_t>& r, std::uint64_t at, std::uint16_t v);
+  static void put32(std::vector<std::uint8_t>& r, std::uint64_t at, std::uint32_t v);
+  static void putF(std::vector<std::uint8_t>& r, std::uint64_t at, float v);
+  static void putBytes(std::vector<std::uint8_t>& r, std::uint64_t at, const std::vector<std::uint8_t>& b);
+
+  // A polygon stream: start vertices P and Q, the polygons, an end word.
+  static std::vector<std::uint8_t> stream(const Corner& p, const Corner& q,
+                                          const std::vector<Polygon>& polys);
+  // Puts a stream into polygons.bin at a word index and a model record for it.
+  void model(std::uint32_t number, std::uint32_t streamWord, const std::vector<std::uint8_t>& stream,
+             std::uint32_t uvStart, std::uint32_t headerStart, std::uint32_t limit = 100,
+             bool exists = true);
+  // A texture header (four words) or texture points at a 16-bit word index.
+  void textureWords(std::uint32_t wordIndex, const std::vector<std::uint16_t>& words);
+
+  // The five block lists of the ROM, lists 0-3 for the stages.
+  void blockLists(const std::array<std::vector<std::uint32_t>, 5>& lists);
+  // Placement rows of a stage (model number and position), end marker after.
+  struct Row {
+    std::uint32_t model;
+    float x, y, z;
+  };
+  void placements(int stage, const std::vector<Row>& rows);
+  // The stage's zone-row table: records of row numbers (0xFF-terminated when
+  // shorter than 50).
+  void zoneRows(int stage, const std::vector<std::vector<std::uint8_t>>& records);
+  // Object name i, stored at a data-region offset.
+  void objectName(std::size_t i, std::uint32_t dataOffset, const std::string& name);
+  // Palette pointer of block n (0-12): a count and its colour words.
+  void blockPalette(int block, std::uint32_t programOffset, const std::vector<std::uint16_t>& words);
+
+  // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
+  void write(const std::string& dir) const;
+};
+
+}  // namespace vesk::test
