@@ -28,19 +28,23 @@ function(vesk_deterministic target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math -msse2 -mfpmath=sse)
 endfunction()
 
-# vesk_tests(<folder> [DEPS <targets>...])
+# vesk_tests(<folder> [PREFIX <text>] [DEPS <targets>...])
 #
 # Makes the test program test_<folder> from tests/<folder>/*_test.cpp and
-# registers each of its cases with CTest.
+# registers each of its cases with CTest, their names led by PREFIX if given.
 function(vesk_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(test_${folder} ${sources})
   target_link_libraries(test_${folder} PRIVATE vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(test_${folder}
+  set(prefix)
+  if(ARG_PREFIX)
+    set(prefix TEST_PREFIX ${ARG_PREFIX})
+  endif()
+  gtest_discover_tests(test_${folder} ${prefix}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "VESK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
     DISCOVERY_TIMEOUT 60)

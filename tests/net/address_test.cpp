@@ -31,12 +31,12 @@ constexpr uint32_t ip4(unsigned a, unsigned b, unsigned c, unsigned d) {
   return a << 24 | b << 16 | c << 8 | d;
 }
 
-TEST(Address, StrPrintsDottedQuadAndPort) {
+TEST(address, AddressStrPrintsDottedQuadAndPort) {
   EXPECT_EQ((Address{ip4(10, 0, 0, 2), 47800}.str()), "10.0.0.2:47800");
   EXPECT_EQ((Address{0xFFFFFFFFu, 65535}.str()), "255.255.255.255:65535");
 }
 
-TEST(ParseAddress, AcceptsAndRefusesByTheTable) {
+TEST(address, ParseAddressAcceptsAndRefusesByTheTable) {
   struct Case {
     const char* text;
     bool portOnly;
@@ -67,7 +67,7 @@ TEST(ParseAddress, AcceptsAndRefusesByTheTable) {
   }
 }
 
-TEST(IsPrivateIp, KnowsTheRangesAndTheirEdges) {
+TEST(address, IsPrivateIpKnowsTheRangesAndTheirEdges) {
   struct Case {
     uint32_t ip;
     bool priv;
@@ -84,7 +84,7 @@ TEST(IsPrivateIp, KnowsTheRangesAndTheirEdges) {
 // The tag a salt gives 1.2.3.4, read back from a redacted line.
 std::string tagOf1234(uint32_t salt) { return redactLog("1.2.3.4", salt); }
 
-TEST(RedactLog, ReplacesOnlyWholePublicAddresses) {
+TEST(address, RedactLogReplacesOnlyWholePublicAddresses) {
   constexpr uint32_t salt = 0x12345678;
   const std::string tag = tagOf1234(salt);
   ASSERT_TRUE(isTag(tag)) << tag;
@@ -136,7 +136,7 @@ std::pair<std::string, std::string> redactedInChild(const char* value) {
   return {got.substr(0, nl), got.substr(nl + 1)};
 }
 
-TEST(RedactLog, EnvironmentSwitchShowsAddressesOnlyWhenItStartsWithOne) {
+TEST(address, RedactLogEnvironmentSwitchShowsAddressesOnlyWhenItStartsWithOne) {
   const auto shown = redactedInChild("1");
   EXPECT_EQ(shown.first, "a 1.2.3.4:47800 b 10.0.0.1");
   EXPECT_EQ(shown.second, "1.2.3.4:47800");
@@ -172,7 +172,7 @@ std::string runProgram(std::vector<const char*> argv) {
   return out;
 }
 
-TEST(LocalInterfaces, MatchesWhatIpReportsWithoutLoopback) {
+TEST(address, LocalInterfacesMatchesWhatIpReportsWithoutLoopback) {
   const std::string json = runProgram({"ip", "-j", "-4", "addr"});
   ASSERT_FALSE(json.empty());
   std::set<std::pair<uint32_t, uint32_t>> want;

@@ -33,7 +33,7 @@ std::string toHex(const uint8_t* p, size_t n) {
 std::vector<std::string> reported;
 void collect(bool ok, const char* text) { reported.push_back((ok ? "ok " : "FAIL ") + std::string(text)); }
 
-TEST(CryptoSelfTest, PassesAllEightChecksWithTheirTexts) {
+TEST(crypto, CryptoSelfTestPassesAllEightChecksWithTheirTexts) {
   reported.clear();
   EXPECT_EQ(crypto::selfTest(collect), 0);
   const std::vector<std::string> want = {
@@ -118,7 +118,7 @@ class BigElligator {
   mpz_t p_, a_, e_, r_, t_, w_, v_, u_;
 };
 
-TEST(Elligator, EqualsEveryPublishedAnswer) {
+TEST(crypto, ElligatorEqualsEveryPublishedAnswer) {
   std::ifstream in(vesk::test::dataPath("crypto/elligator_dir.txt"));
   std::string input, point;
   int count = 0;
@@ -135,7 +135,7 @@ TEST(Elligator, EqualsEveryPublishedAnswer) {
   EXPECT_EQ(count, 52);
 }
 
-TEST(Elligator, TenThousandRandomInputsMatchBigIntegersAndLieOnTheCurve) {
+TEST(crypto, ElligatorTenThousandRandomInputsMatchBigIntegersAndLieOnTheCurve) {
   BigElligator big;
   std::mt19937_64 rng(20260101);
   uint8_t in[32], got[32];
@@ -160,7 +160,7 @@ TEST(Elligator, TenThousandRandomInputsMatchBigIntegersAndLieOnTheCurve) {
   EXPECT_EQ(toHex(a, 32), toHex(b, 32));
 }
 
-TEST(Blake2b, ShortDigestsAndKeysBelowTheUsualMinimums) {
+TEST(crypto, Blake2bShortDigestsAndKeysBelowTheUsualMinimums) {
   // Digests of "abc" from Python's hashlib.blake2b, an independent implementation.
   struct Case {
     size_t digest;
@@ -178,7 +178,7 @@ TEST(Blake2b, ShortDigestsAndKeysBelowTheUsualMinimums) {
   }
 }
 
-TEST(Cpace, SamePasswordAgreesWithFreshKeysEachTime) {
+TEST(crypto, CpaceSamePasswordAgreesWithFreshKeysEachTime) {
   auto a = crypto::makeCpace("PASSWORD", 8, "chan");
   auto b = crypto::makeCpace("PASSWORD", 8, "chan");
   ASSERT_TRUE(a && b);
@@ -196,7 +196,7 @@ TEST(Cpace, SamePasswordAgreesWithFreshKeysEachTime) {
   EXPECT_EQ(std::memcmp(ka, kb, 64), 0);
 }
 
-TEST(Cpace, LowOrderPeerKeysAreRefusedAndLeaveTheOutputAlone) {
+TEST(crypto, CpaceLowOrderPeerKeysAreRefusedAndLeaveTheOutputAlone) {
   auto a = crypto::makeCpace("PASSWORD", 8, "chan");
   ASSERT_TRUE(a);
   // u = 0, u = 1, and the order-8 point of RFC 7748's list.
@@ -213,7 +213,7 @@ TEST(Cpace, LowOrderPeerKeysAreRefusedAndLeaveTheOutputAlone) {
   }
 }
 
-TEST(Aead, OpenRefusesShortAndTamperedMessages) {
+TEST(crypto, AeadOpenRefusesShortAndTamperedMessages) {
   uint8_t key[32], nonce[24];
   for (int i = 0; i < 32; ++i) key[i] = uint8_t(i);
   for (int i = 0; i < 24; ++i) nonce[i] = uint8_t(100 + i);
@@ -238,7 +238,7 @@ TEST(Aead, OpenRefusesShortAndTamperedMessages) {
   EXPECT_FALSE(aead->open(nonce, "ad", 2, sealed, sizeof sealed, out));
 }
 
-TEST(CryptoRandom, FillsTheBuffer) {
+TEST(crypto, CryptoRandomFillsTheBuffer) {
   std::vector<uint8_t> a(1000, 0), b(1000, 0);
   ASSERT_TRUE(crypto::random(a.data(), a.size()));
   ASSERT_TRUE(crypto::random(b.data(), b.size()));

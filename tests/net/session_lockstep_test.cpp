@@ -8,6 +8,8 @@
 namespace vesk::net::test {
 namespace {
 
+using session_lockstep = SessionTest;
+
 // An input packet (kind 19 payload) written field by field.
 Bytes inputPacket(uint8_t sender, uint32_t ack, uint32_t first, const std::vector<std::vector<SeatInput>>& frames,
                   const std::vector<HashSlot>& hashes = {}) {
@@ -35,9 +37,8 @@ Packet readPacket(const Bytes& p, int records) {
   return {p[0], int32_t(get32(&p[1])), get32(&p[5]), count, p.at(10 + 9 * records * count)};
 }
 
-using Lockstep = SessionTest;
 
-TEST_F(Lockstep, InputDelayGivesNeutralFirstFramesAndSubmitTakesOnlyTheNext) {
+TEST_F(session_lockstep, LockstepInputDelayGivesNeutralFirstFramesAndSubmitTakesOnlyTheNext) {
   Session host, joiner;
   connectPair(host, joiner);  // input delay 3
   for (Session* s : {&host, &joiner}) {
@@ -73,7 +74,7 @@ TEST_F(Lockstep, InputDelayGivesNeutralFirstFramesAndSubmitTakesOnlyTheNext) {
   EXPECT_FALSE(joiner.inputs(4, both));
 }
 
-TEST_F(Lockstep, PacketsCarryTheUnacknowledgedTailWithinTheWindow) {
+TEST_F(session_lockstep, LockstepPacketsCarryTheUnacknowledgedTailWithinTheWindow) {
   struct Case {
     uint8_t seats;
     int records, window;
@@ -112,7 +113,7 @@ TEST_F(Lockstep, PacketsCarryTheUnacknowledgedTailWithinTheWindow) {
   }
 }
 
-TEST_F(Lockstep, FourPcSeatSessionSendsWholeFramesTwentyFourAtATime) {
+TEST_F(session_lockstep, LockstepFourPcSeatSessionSendsWholeFramesTwentyFourAtATime) {
   Session root, seat, joiner;
   startRoot(root);
   startSeat(seat, 2, root);
@@ -143,7 +144,7 @@ TEST_F(Lockstep, FourPcSeatSessionSendsWholeFramesTwentyFourAtATime) {
   EXPECT_EQ(back[1].seat[1], (SeatInput{1, 2, 3}));
 }
 
-TEST_F(Lockstep, ReceivedPacketsAreCheckedWhole) {
+TEST_F(session_lockstep, LockstepReceivedPacketsAreCheckedWhole) {
   Session host, joiner;
   connectPair(host, joiner);
   const std::vector<SeatInput> one{{}};
@@ -177,7 +178,7 @@ TEST_F(Lockstep, ReceivedPacketsAreCheckedWhole) {
   EXPECT_FALSE(host.remoteInput(host.frameMark + 300, in));
 }
 
-TEST_F(Lockstep, HashesAreSampledQueuedAndTheEarliestDesyncKept) {
+TEST_F(session_lockstep, LockstepHashesAreSampledQueuedAndTheEarliestDesyncKept) {
   Session s;
   s.hashEvery = 60;
   s.frameHash(59, 1);
@@ -216,7 +217,7 @@ TEST_F(Lockstep, HashesAreSampledQueuedAndTheEarliestDesyncKept) {
   EXPECT_EQ(t.desyncFrame, 60u);
 }
 
-TEST_F(Lockstep, ReadyValuesAndTheSeatMessage) {
+TEST_F(session_lockstep, LockstepReadyValuesAndTheSeatMessage) {
   Session host, joiner;
   connectPair(host, joiner);
   uint64_t v = 1;
@@ -242,7 +243,7 @@ TEST_F(Lockstep, ReadyValuesAndTheSeatMessage) {
   EXPECT_FALSE(other.multiPc || other.connected);
 }
 
-TEST_F(Lockstep, UnreadableSettingsEndTheJoinersHandshake) {
+TEST_F(session_lockstep, LockstepUnreadableSettingsEndTheJoinersHandshake) {
   Session host, joiner;
   start(host, hostOptions());
   start(joiner, joinOptions(host));
@@ -257,7 +258,7 @@ TEST_F(Lockstep, UnreadableSettingsEndTheJoinersHandshake) {
   EXPECT_EQ(error, "The host's game settings could not be read (another version?).");
 }
 
-TEST_F(Lockstep, LateJoinerStartsFromTheJoiningFrame) {
+TEST_F(session_lockstep, LockstepLateJoinerStartsFromTheJoiningFrame) {
   Session host;
   host.options.host = true;
   Settings s;

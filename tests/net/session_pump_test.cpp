@@ -8,9 +8,10 @@
 namespace vesk::net::test {
 namespace {
 
-using Pump = SessionTest;
+using session_pump = SessionTest;
 
-TEST_F(Pump, SuggestedDelayFollowsTheRoundTrip) {
+
+TEST_F(session_pump, PumpSuggestedDelayFollowsTheRoundTrip) {
   Session s;
   EXPECT_EQ(s.suggestedDelay(), 3);
   struct Case {
@@ -24,7 +25,7 @@ TEST_F(Pump, SuggestedDelayFollowsTheRoundTrip) {
   }
 }
 
-TEST_F(Pump, PingsMeasureTheRoundTripAndCarryThePause) {
+TEST_F(session_pump, PumpPingsMeasureTheRoundTripAndCarryThePause) {
   Session host, joiner;
   connectPair(host, joiner);
   host.rttSamples = 0;
@@ -57,7 +58,7 @@ TEST_F(Pump, PingsMeasureTheRoundTripAndCarryThePause) {
   ASSERT_TRUE(drive({&host, &joiner}, [&] { return joiner.peerPaused == 1; }));
 }
 
-TEST_F(Pump, InputLogReachesALateJoinerDespiteALostChunk) {
+TEST_F(session_pump, PumpInputLogReachesALateJoinerDespiteALostChunk) {
   Session host, joiner;
   start(host, hostOptions());
   start(joiner, joinOptions(host));
@@ -104,7 +105,7 @@ TEST_F(Pump, InputLogReachesALateJoinerDespiteALostChunk) {
   EXPECT_EQ(joiner.logBuffer, log);
 }
 
-TEST_F(Pump, TheByeIsSentFortyTimes) {
+TEST_F(session_pump, PumpTheByeIsSentFortyTimes) {
   Session host, joiner;
   connectPair(host, joiner);
   int byes = 0;
@@ -123,7 +124,7 @@ TEST_F(Pump, TheByeIsSentFortyTimes) {
   EXPECT_EQ(hash, 0xFEEDFACECAFEBEEFull);
 }
 
-TEST_F(Pump, FuzzRaisesCountersAndNothingElse) {
+TEST_F(session_pump, PumpFuzzRaisesCountersAndNothingElse) {
   Session host, joiner;
   connectPair(host, joiner);
   host.setReady(11);
@@ -157,7 +158,7 @@ TEST_F(Pump, FuzzRaisesCountersAndNothingElse) {
   EXPECT_EQ(ready, 11u);
 }
 
-TEST_F(Pump, CountersText) {
+TEST_F(session_pump, PumpCountersText) {
   Session s;
   s.counts = {1, 2, 3, 4, 5, 6, 7, 8};
   s.hashesCompared = 9;

@@ -11,6 +11,8 @@
 namespace vesk::net::test {
 namespace {
 
+using session = SessionTest;
+
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -38,9 +40,8 @@ std::vector<Bytes> received(UdpSocket& s, int waitMs = 20) {
 
 const Bytes kRefusal(uint8_t code) { return {'V', 'N', 'P', '1', 9, code}; }
 
-using Handshake = SessionTest;
 
-TEST_F(Handshake, RightPasswordAdmitsBothSides) {
+TEST_F(session, HandshakeRightPasswordAdmitsBothSides) {
   Session host, joiner;
   start(host, hostOptions());
   auto jo = joinOptions(host);
@@ -68,7 +69,7 @@ TEST_F(Handshake, RightPasswordAdmitsBothSides) {
   EXPECT_EQ(host.counts.malformed + host.counts.unauth + joiner.counts.malformed + joiner.counts.unauth, 0u);
 }
 
-TEST_F(Handshake, StartRefusesWhatCannotWork) {
+TEST_F(session, HandshakeStartRefusesWhatCannotWork) {
   Session s;
   std::string error;
   auto o = hostOptions("");
@@ -83,7 +84,7 @@ TEST_F(Handshake, StartRefusesWhatCannotWork) {
                        " is already in use (is another copy of the game hosting?)");
 }
 
-TEST_F(Handshake, WrongPasswordsAreRefusedAndCountedToTwenty) {
+TEST_F(session, HandshakeWrongPasswordsAreRefusedAndCountedToTwenty) {
   Session host;
   start(host, hostOptions());
   for (int attempt = 1; attempt <= 20; ++attempt) {
@@ -120,7 +121,7 @@ TEST_F(Handshake, WrongPasswordsAreRefusedAndCountedToTwenty) {
   EXPECT_EQ(late.error, "The host stopped taking players after too many wrong codes: the host has to host again.");
 }
 
-TEST_F(Handshake, HelloShapesVersionsRepeatsAndRate) {
+TEST_F(session, HandshakeHelloShapesVersionsRepeatsAndRate) {
   Session host;
   start(host, hostOptions());
   UdpSocket raw;
@@ -154,7 +155,7 @@ TEST_F(Handshake, HelloShapesVersionsRepeatsAndRate) {
   EXPECT_EQ(send(hello(22, 18)).size(), 1u);
 }
 
-TEST_F(Handshake, DataRefusalsByDigest) {
+TEST_F(session, HandshakeDataRefusalsByDigest) {
   struct Case {
     uint64_t hostRom, joinRom;
     bool samePc;
@@ -187,7 +188,7 @@ TEST_F(Handshake, DataRefusalsByDigest) {
   EXPECT_EQ(refusalText(99), "The host refused the connection.");
 }
 
-TEST_F(Handshake, RetargetFollowsItsRules) {
+TEST_F(session, HandshakeRetargetFollowsItsRules) {
   Session host, joiner;
   start(host, hostOptions());
   start(joiner, joinOptions(host));
@@ -211,7 +212,7 @@ TEST_F(Handshake, RetargetFollowsItsRules) {
   EXPECT_FALSE(joiner.retarget(other.local()));
 }
 
-TEST_F(Handshake, JoinerTimesOutWithTheReachHint) {
+TEST_F(session, HandshakeJoinerTimesOutWithTheReachHint) {
   UdpSocket silent;
   openSink(silent);
   Session joiner;
@@ -225,9 +226,8 @@ TEST_F(Handshake, JoinerTimesOutWithTheReachHint) {
   EXPECT_EQ(error, "No answer from " + silent.local().str() + ". " + reachHint(silent.local().port));
 }
 
-using Sealing = SessionTest;
 
-TEST_F(Sealing, ReplayWindowKeepsSixtyFourSequenceNumbers) {
+TEST_F(session, SealingReplayWindowKeepsSixtyFourSequenceNumbers) {
   Session host, joiner;
   connectPair(host, joiner);
   std::vector<Bytes> got;
@@ -264,7 +264,7 @@ TEST_F(Sealing, ReplayWindowKeepsSixtyFourSequenceNumbers) {
   EXPECT_EQ(host.counts.stranger, before.stranger + 1);
 }
 
-TEST_F(Sealing, SealedDatagramsStayWithinTheirSize) {
+TEST_F(session, SealingSealedDatagramsStayWithinTheirSize) {
   Session host, joiner;
   connectPair(host, joiner);
   std::vector<uint8_t> payload(1200 - 29);
@@ -275,9 +275,8 @@ TEST_F(Sealing, SealedDatagramsStayWithinTheirSize) {
   EXPECT_FALSE(idle.sendSealed(20, payload.data(), 1));
 }
 
-using Simulation = SessionTest;
 
-TEST_F(Simulation, FullLossCountsButSendsNothing) {
+TEST_F(session, SimulationFullLossCountsButSendsNothing) {
   UdpSocket sink;
   openSink(sink);
   Session joiner;
@@ -292,7 +291,7 @@ TEST_F(Simulation, FullLossCountsButSendsNothing) {
   EXPECT_TRUE(received(sink, 20).empty());
 }
 
-TEST_F(Simulation, DelayHoldsDatagramsBackInOrder) {
+TEST_F(session, SimulationDelayHoldsDatagramsBackInOrder) {
   UdpSocket sink;
   openSink(sink);
   Session joiner;
@@ -316,9 +315,8 @@ TEST_F(Simulation, DelayHoldsDatagramsBackInOrder) {
   EXPECT_EQ(received(sink, 20), (std::vector<Bytes>{{2}, {3}}));
 }
 
-using FourPcHost = SessionTest;
 
-TEST_F(FourPcHost, RootHandsHellosToTheLowestFreeSeat) {
+TEST_F(session, FourPcHostRootHandsHellosToTheLowestFreeSeat) {
   Session root, seats[3];
   startRoot(root);
   for (int s = 0; s < 3; ++s) {
@@ -351,7 +349,7 @@ TEST_F(FourPcHost, RootHandsHellosToTheLowestFreeSeat) {
   EXPECT_EQ(root.children[1], nullptr);
 }
 
-TEST_F(FourPcHost, WrongCodesCountOnTheRoot) {
+TEST_F(session, FourPcHostWrongCodesCountOnTheRoot) {
   Session root, seat;
   startRoot(root);
   startSeat(seat, 1, root);
@@ -373,9 +371,8 @@ TEST_F(FourPcHost, WrongCodesCountOnTheRoot) {
   EXPECT_EQ(late.error, "The host stopped taking players after too many wrong codes: the host has to host again.");
 }
 
-using Rejoin = SessionTest;
 
-TEST_F(Rejoin, AHelloIsOnlyAHintAndLeavesTheLinkAlone) {
+TEST_F(session, RejoinAHelloIsOnlyAHintAndLeavesTheLinkAlone) {
   Session host, joiner;
   connectPair(host, joiner);
   advanceMs(1500);  // nothing received for more than a second
@@ -397,9 +394,8 @@ TEST_F(Rejoin, AHelloIsOnlyAHintAndLeavesTheLinkAlone) {
   EXPECT_EQ(host.peerReadyValue, 7u);
 }
 
-using Privacy = SessionTest;
 
-TEST_F(Privacy, NoPasswordOrNameTravelsInTheClear) {
+TEST_F(session, PrivacyNoPasswordOrNameTravelsInTheClear) {
   Session host, joiner;
   std::vector<Bytes> atHost, atJoiner;
   start(host, hostOptions());

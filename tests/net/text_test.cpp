@@ -9,7 +9,7 @@ namespace {
 
 using namespace vesk::net;
 
-TEST(NormaliseCode, UpperCasesDropsBlanksAndRefusesTheRest) {
+TEST(text, NormaliseCodeUpperCasesDropsBlanksAndRefusesTheRest) {
   struct Case {
     std::string in, out;
   } cases[] = {
@@ -26,7 +26,7 @@ TEST(NormaliseCode, UpperCasesDropsBlanksAndRefusesTheRest) {
   for (const Case& c : cases) EXPECT_EQ(normaliseCode(c.in), c.out) << c.in;
 }
 
-TEST(SanitiseName, KeepsSixteenPrintablesThenTrims) {
+TEST(text, SanitiseNameKeepsSixteenPrintablesThenTrims) {
   struct Case {
     std::string in, out;
   } cases[] = {
@@ -40,7 +40,7 @@ TEST(SanitiseName, KeepsSixteenPrintablesThenTrims) {
   for (const Case& c : cases) EXPECT_EQ(sanitiseName(c.in), c.out) << c.in;
 }
 
-TEST(RandomCode, EightCharactersOfCrockfordBase32) {
+TEST(text, RandomCodeEightCharactersOfCrockfordBase32) {
   const std::string alphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
   std::set<std::string> seen;
   std::set<char> letters;
@@ -58,7 +58,7 @@ TEST(RandomCode, EightCharactersOfCrockfordBase32) {
   EXPECT_EQ(letters.size(), 32u);  // 1,600 draws reach every symbol
 }
 
-TEST(ReachHint, NamesThePort) {
+TEST(text, ReachHintNamesThePort) {
   EXPECT_EQ(reachHint(47800),
             "Is the host hosting, and the code right? On the host PC allow vesk.exe in Windows "
             "Firewall. Over the internet the host's router must forward UDP 47800 (or have UPnP on).");

@@ -12,7 +12,7 @@ using vesk::net::UdpSocket;
 
 constexpr uint32_t kLoopback = 0x7F000001;
 
-TEST(UdpSocket, RoundTripOnLoopback) {
+TEST(udp_socket, UdpSocketRoundTripOnLoopback) {
   UdpSocket a, b;
   std::string error;
   ASSERT_TRUE(a.open({kLoopback, 0}, error)) << error;
@@ -32,7 +32,7 @@ TEST(UdpSocket, RoundTripOnLoopback) {
   EXPECT_EQ(std::string(buf, 4), "0123");
 }
 
-TEST(UdpSocket, EmptyClosedAndOversizedCases) {
+TEST(udp_socket, UdpSocketEmptyClosedAndOversizedCases) {
   UdpSocket s;
   char buf[8];
   Address from;
@@ -49,7 +49,7 @@ TEST(UdpSocket, EmptyClosedAndOversizedCases) {
   EXPECT_FALSE(s.isOpen());
 }
 
-TEST(UdpSocket, SecondBindFailsWithTheTextAndStaysClosed) {
+TEST(udp_socket, UdpSocketSecondBindFailsWithTheTextAndStaysClosed) {
   UdpSocket first, second;
   std::string error;
   ASSERT_TRUE(first.open({kLoopback, 0}, error));
@@ -63,7 +63,7 @@ TEST(UdpSocket, SecondBindFailsWithTheTextAndStaysClosed) {
   EXPECT_EQ(second.local(), Address{});
 }
 
-TEST(UdpSocket, OtherBindFailuresNameTheSystemError) {
+TEST(udp_socket, UdpSocketOtherBindFailuresNameTheSystemError) {
   UdpSocket s;
   std::string error;
   // 192.0.2.77 is not an address of this PC.

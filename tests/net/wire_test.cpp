@@ -11,7 +11,7 @@ namespace {
 
 using namespace vesk::net;
 
-TEST(SeatRecord, ValidityByTheTable) {
+TEST(wire, SeatRecordValidityByTheTable) {
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
     SeatInput s;
@@ -26,7 +26,7 @@ TEST(SeatRecord, ValidityByTheTable) {
     EXPECT_EQ(seatValid(c.s), c.valid) << int(c.s.buttons) << " " << c.s.x << " " << c.s.y;
 }
 
-TEST(SeatRecord, NineBytesLittleEndian) {
+TEST(wire, SeatRecordNineBytesLittleEndian) {
   std::vector<uint8_t> out;
   putSeat(out, {0x85, 1.0f, -2.0f});
   const std::vector<uint8_t> want = {0x85, 0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0};
@@ -43,7 +43,7 @@ RosterSeat seat(bool occupied, const char* name, int owner = -1, int character =
   return r;
 }
 
-TEST(Roster, RoundTripsIn81Bytes) {
+TEST(wire, RosterRoundTripsIn81Bytes) {
   RosterSeat four[4] = {seat(true, "  Host  "), seat(true, "Guest", -1, 19), seat(true, "", 1),
                         seat(false, "")};
   four[0].roundTripMs = 0x1234;
@@ -74,7 +74,7 @@ TEST(Roster, RoundTripsIn81Bytes) {
   EXPECT_EQ(encodeRoster(four)[60], 1);
 }
 
-TEST(Roster, RefusesBadRecordsAndLeavesTheOutput) {
+TEST(wire, RosterRefusesBadRecordsAndLeavesTheOutput) {
   RosterSeat four[4] = {seat(true, "A"), seat(true, "B"), seat(true, "C"), seat(false, "")};
   const auto good = encodeRoster(four);
   struct Case {
@@ -108,7 +108,7 @@ TEST(Roster, RefusesBadRecordsAndLeavesTheOutput) {
   }
 }
 
-TEST(SettingsRecord, LayoutAndRoundTrip) {
+TEST(wire, SettingsRecordLayoutAndRoundTrip) {
   Settings s;
   EXPECT_EQ(encodeSettings(s).size(), 54u);
   s.routes.assign(40, Route{0x0102, 2});
@@ -137,7 +137,7 @@ TEST(SettingsRecord, LayoutAndRoundTrip) {
   EXPECT_EQ(encodeSettings(back), bytes);
 }
 
-TEST(SettingsRecord, EachRuleRefusesOneRecord) {
+TEST(wire, SettingsRecordEachRuleRefusesOneRecord) {
   struct Case {
     const char* rule;
     std::function<void(Settings&)> spoil;
@@ -201,7 +201,7 @@ struct LogBuilder {
   }
 };
 
-TEST(InputLog, ThreeNeutralFramesIn28Bytes) {
+TEST(wire, InputLogThreeNeutralFramesIn28Bytes) {
   LogBuilder log('L', 3, {});
   log.run(3, {{}, {}});
   ASSERT_EQ(log.b.size(), 28u);
@@ -213,7 +213,7 @@ TEST(InputLog, ThreeNeutralFramesIn28Bytes) {
   EXPECT_TRUE(marks.empty());
 }
 
-TEST(InputLog, FourSeatRunsAndMarks) {
+TEST(wire, InputLogFourSeatRunsAndMarks) {
   LogBuilder log('4', 5, {0, 2, 5});
   log.run(2, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {8, 4, 4}}).run(3, {{}, {}, {}, {0, -1, 1}});
   std::vector<Frame> frames;
@@ -234,7 +234,7 @@ TEST(InputLog, FourSeatRunsAndMarks) {
   EXPECT_EQ(frames[0][0].seat[1], SeatInput{});
 }
 
-TEST(InputLog, RefusesBrokenLogs) {
+TEST(wire, InputLogRefusesBrokenLogs) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
