@@ -1,0 +1,98 @@
+#include "src/folders.h"
+
+#include <SDL3/SDL.h>
+
+#include <filesystem>
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::status(path, ec));
+}
+
+// A folder joined with ".." `levels` times, made lexically normal (the
+// result keeps its trailing separator).
+std::string up(const std::string& folder, int levels) {
+  fs::path p(folder);
+  for (int i = 0; i < levels; ++i) p /= "..";
+  return p.lexically_normal().string();
+}
+
+}  // namespace
+
+std::string programFolder() {
+  const char* base = SDL_GetBasePath();
+  return base && *base ? base : ".";
+}
+
+std::string packageFolderOf(const std::string& program) {
+  const std::string parent = up(program, 1);
+  return exists(parent + "vesk_package.txt") ? parent : "";
+}
+
+std::string packageFolder() { return packageFolderOf(programFolder()); }
+
+std::string cacheDirOf(const char* prefDir, const std::string& package) {
+  std::error_code ec;
+  if (prefDir && *prefDir) {
+    std::string dir = prefDir;
+    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
+    fs::create_directories(dir, ec);
+    return dir;
+  }
+  if (!package.empty()) {
+    const std::string dir = package + "/settings/";
+    fs::create_directories(dir, ec);  // a failure shows when a file is written there
+    return dir;
+  }
+  if (char* pref = SDL_GetPrefPath("vesk-rewrite", "vesk")) {
+    const std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+  }
+  return "./cache/";
+}
+
+std::string cacheDir() { return cacheDirOf(SDL_getenv("VESK_PREF_DIR"), packageFolder()); }
+
+std::string rootFolder(const std::string& rootOption, const std::string& program) {
+  if (!rootOption.empty()) return rootOption;
+  const std::string twoUp = up(program, 2);
+  const std::string parent = up(program, 1);
+  if (!exists(twoUp + "/private") && exists(parent + "vesk_package.txt")) return parent;
+  return twoUp;
+}
+
+std::vector<std::string> dataRoots(const std::string& package, const std::string& root,
+                                   const std::string& program) {
+  std::vector<std::string> roots;
+  if (!package.empty()) roots.push_back(package);
+  if (!root.empty()) roots.push_back(root);
+  roots.push_back(up(program, 2));
+  return roots;
+}
+
+std::vector<std::string> crosshairFolders(const std::string& package, const std::string& root,
+                                          const std::string& settings) {
+  std::vector<std::string> folders;
+  if (!package.empty()) folders.push_back(package + "/data/crosshairs");
+  if (!root.empty()) folders.push_back(root + "/data/crosshairs");
+  folders.push_back(settings + "crosshairs");
+  return folders;
+}
+
+std::vector<std::string> modFolders(const std::string& modsDirOption, const std::string& package,
+                                    const std::string& root, const std::string& settings) {
+  std::vector<std::string> folders;
+  if (!modsDirOption.empty()) folders.push_back(modsDirOption);
+  if (!package.empty()) folders.push_back(package + "/data/mods");
+  if (!root.empty()) folders.push_back(root + "/data/mods");
+  folders.push_back(settings + "mods");
+  return folders;
+}
+
+}  // namespace vesk
