@@ -40,7 +40,8 @@ std::string sectionOf(const std::string& path, const std::string& key) {
 
 }  // namespace
 
-std::string changelogSectionIn(const std::string& package, const std::string& root, const std::string& version) {
+std::string changelogSectionIn(const std::string& package, const std::string& root,
+                               const std::string& version) {
   const std::string key = !version.empty() && version[0] == 'v' ? version.substr(1) : version;
   // Outside a package there is no package folder: no file at the file
   // system's root is taken for the changelog.

@@ -9,6 +9,7 @@ namespace vesk {
 // a line feed), from the package's CHANGELOG.txt or root/CHANGELOG.md; empty
 // when neither has a non-empty section.
 std::string changelogSection(const std::string& root, const std::string& version);
-std::string changelogSectionIn(const std::string& package, const std::string& root, const std::string& version);
+std::string changelogSectionIn(const std::string& package, const std::string& root,
+                               const std::string& version);
 
 }  // namespace vesk

@@ -19,7 +19,8 @@ constexpr std::array<const char*, 3> kSoundRoms = {"epr-19720.31", "mpr-19721.32
 std::string baseNameLower(const std::string& name) {
   const std::size_t slash = name.find_last_of("/\\");
   std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(base.begin(), base.end(), base.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return base;
 }
 
@@ -27,13 +28,15 @@ bool fromRegions(const std::string& regions, std::vector<std::uint8_t>& program,
                  std::vector<std::uint8_t>& samples) {
   std::string ignored;
   return readFile(regions + "/audiocpu.bin", program, ignored) && program.size() == kProgramSize &&
-         readFile(regions + "/samples.bin", samples, ignored) && samples.size() == 2 * kSampleRomSize;
+         readFile(regions + "/samples.bin", samples, ignored) &&
+         samples.size() == 2 * kSampleRomSize;
 }
 
 }  // namespace
 
-bool loadSoundRoms(const std::string& regions, const std::string& roms, std::vector<std::uint8_t>& program,
-                   std::vector<std::uint8_t>& samples, std::string& error) {
+bool loadSoundRoms(const std::string& regions, const std::string& roms,
+                   std::vector<std::uint8_t>& program, std::vector<std::uint8_t>& samples,
+                   std::string& error) {
   if (!regions.empty() && fromRegions(regions, program, samples)) return true;
 
   std::error_code ec;
@@ -56,15 +59,17 @@ bool loadSoundRoms(const std::string& regions, const std::string& roms, std::vec
       }
       continue;
     }
-    const auto entry = std::find_if(zip.entries.begin(), zip.entries.end(),
-                                    [&](const ZipFile::Entry& e) { return baseNameLower(e.name) == name; });
+    const auto entry =
+        std::find_if(zip.entries.begin(), zip.entries.end(),
+                     [&](const ZipFile::Entry& e) { return baseNameLower(e.name) == name; });
     if (entry == zip.entries.end()) {
       error = "no " + name + " in " + roms;
       return false;
     }
     if (!zip.read(*entry, parts[i], error)) return false;
   }
-  if (parts[0].size() != kProgramSize || parts[1].size() != kSampleRomSize || parts[2].size() != kSampleRomSize) {
+  if (parts[0].size() != kProgramSize || parts[1].size() != kSampleRomSize ||
+      parts[2].size() != kSampleRomSize) {
     error = "the sound ROMs have the wrong sizes";
     return false;
   }

@@ -9,7 +9,8 @@
 namespace vesk {
 
 // program: 512 KB; samples: 8 MB. False with a reason in error.
-bool loadSoundRoms(const std::string& regions, const std::string& roms, std::vector<std::uint8_t>& program,
-                   std::vector<std::uint8_t>& samples, std::string& error);
+bool loadSoundRoms(const std::string& regions, const std::string& roms,
+                   std::vector<std::uint8_t>& program, std::vector<std::uint8_t>& samples,
+                   std::string& error);
 
 }  // namespace vesk

@@ -1,0 +1,47 @@
+// What the command line asks of other parts of the program: each is filled
+// by the part that owns it. An empty hook is a part that is not in this
+// build; the options that need it say so and end the run.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vesk {
+
+struct PaceResult {
+  double rmsMs = 0, maxMs = 0;
+  int jerks = 0, repeated = 0, frames = 0;
+};
+
+struct EntryHooks {
+  // The netplay options: true when the argument is one (its values are taken
+  // through next); a refusal is left in error.
+  std::function<bool(const std::string& arg, const std::function<std::string()>& next,
+                     std::string& error)>
+      netArgs;
+  // Button-prompt icon files; empty for a combination without an icon.
+  std::function<std::string(int pack, int style, int button)> padIcon;
+  std::function<std::string(int pack, const std::string& key)> keyIcon;
+  // Checks that run inside the option loop; each returns its exit code.
+  std::function<int()> aimAreaTest, glCheck, modsPageTest, vrSelfTest;
+  std::function<bool(const std::string& package, const std::string& path, std::string& output)>
+      makeGameExe;
+  std::function<PaceResult(bool current, double displayHz, double gameHz, double capFps,
+                           unsigned seed)>
+      paceModel;
+  // Word parsers of other parts.
+  std::function<int(const char* key)> backendFromKey;  // negative: no back end
+  std::function<int(const std::string& word, std::string& custom)> sightStyleFromWord;
+  std::function<int(const std::string& word)> survivalArenaParse;  // negative: no arena
+  std::vector<std::string> survivalArenas;
+  std::function<bool(const std::string& list, std::string& cast)> castFrom;
+  std::vector<std::string> actors;
+  std::function<int(int chapter, int scene)> sceneEntryOf;  // negative: no entry
+  std::vector<std::pair<int, int>> sceneEntries;            // chapter (0-based), scene
+  // The keys of the PC Mode extra characters, in their table's order.
+  std::vector<std::string> extraCharacterKeys;
+};
+
+}  // namespace vesk

@@ -1,0 +1,66 @@
+// The command line of the game: the version and prompt-icon scans, the option
+// loop over the table of options, and the checks that end the run inside it.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/entry_hooks.h"
+#include "src/run_options.h"
+
+namespace vesk {
+
+// The arguments, read left to right; an option's values are the arguments
+// after it.
+class ArgCursor {
+ public:
+  ArgCursor(int argc, char** argv) : argc_(argc), argv_(argv) {}
+  // The next argument, consumed; empty (and nothing consumed) past the end.
+  std::string next();
+  // The next argument without consuming it, or null past the end.
+  const char* peek() const { return index_ + 1 < argc_ ? argv_[index_ + 1] : nullptr; }
+  const char* current() const { return argv_[index_]; }
+  bool advance() { return ++index_ < argc_; }
+
+ private:
+  int argc_;
+  char** argv_;
+  int index_ = 0;
+};
+
+struct OptionContext {
+  RunOptions& run;
+  const EntryHooks& hooks;
+  ArgCursor& args;
+  std::FILE* out;
+  std::FILE* err;
+  int exitCode = -1;  // 0 or more: the run ends with it
+};
+
+struct Option {
+  const char* name;
+  void (*handle)(OptionContext& c);
+};
+
+// The options the game knows itself, one row each.
+std::span<const Option> options();
+
+// Reads the command line into run. Returns the exit code when the run ends
+// here, -1 to go on. Netplay refusals are left in netError for after the loop.
+int parseCommandLine(int argc, char** argv, RunOptions& run, const EntryHooks& hooks,
+                     std::string& netError, std::FILE* out, std::FILE* err);
+
+// "seat=character" items, or names for the seats in turn; false (and the
+// picks unchanged) when any item is not valid.
+bool charPicksParse(std::string_view text, std::array<int, 4>& picks,
+                    const std::vector<std::string>& extraKeys);
+
+// The frame-pacing check: six display and game rates, the earlier and the
+// current pacing each; 0 when the current pacing neither jerks nor repeats.
+int paceCheck(const EntryHooks& hooks, std::FILE* out, std::FILE* err);
+
+}  // namespace vesk

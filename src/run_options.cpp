@@ -1,0 +1,52 @@
+#include "src/run_options.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vesk {
+
+const StartSwitches& startSwitches() {
+  static const StartSwitches switches = [] {
+    StartSwitches s;
+    if (const char* tour = SDL_getenv("VESK_MENU_PERF_TOUR"))
+      s.menuPerfTour = std::max(std::atoi(tour), 60);
+    s.qwelSkip = SDL_getenv("VESK_QWEL_SKIP") != nullptr;
+    if (const char* quit = SDL_getenv("VESK_NET_QUIT_AT"))
+      s.netQuitAt = std::strtoull(quit, nullptr, 10);
+    s.bugs4Before = SDL_getenv("VESK_BUGS4_BEFORE") != nullptr;
+    return s;
+  }();
+  return switches;
+}
+
+void applyOverrides(const SettingOverrides& o, game::LaunchConfig& c) {
+#define VESK_OVERRIDE(type, member) \
+  if (o.member) c.member = *o.member;
+  VESK_SETTING_OVERRIDES(VESK_OVERRIDE)
+#undef VESK_OVERRIDE
+  if (o.crtPreset) c.crt.preset = *o.crtPreset;
+  if (o.crtCrispSights) c.crt.crispSights = *o.crtCrispSights;
+  for (game::SeatSight& s : c.sights) {
+    if (o.sightStyle) s.style = *o.sightStyle;
+    if (o.sightCustom) s.custom = *o.sightCustom;
+    if (o.sightSize) s.size = *o.sightSize;
+    if (o.sightThickness) s.thickness = *o.sightThickness;
+  }
+  for (int p = 0; p < 2; ++p) {
+    if (o.padStyle[p]) c.pads[p].style = *o.padStyle[p];
+  }
+  for (int seat = 1; seat < 4; ++seat) {
+    if (o.bots[seat]) c.bots[seat] = *o.bots[seat];
+  }
+  // Start and most lives, after --lives: the most is at least the start.
+  if (o.startLives >= 1 || o.maxLives >= 1) {
+    const game::LivesPair now = game::livesOf(c.lives);
+    const int start = o.startLives >= 1 ? o.startLives : now.start;
+    const int most = o.maxLives >= 1 ? o.maxLives : now.most;
+    c.lives = game::livesCode(start, std::max(o.startLives, most));
+  }
+}
+
+}  // namespace vesk

@@ -1,0 +1,154 @@
+// What the command line asks of one run. Every slot starts unset; the later
+// stages keep what launcher.ini or the default says for an unset slot.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/settings/launch_config.h"
+
+namespace vesk {
+
+// Settings the command line replaces for this run, after launcher.ini was read.
+//   VESK_OVERRIDE(type, member)  the record's member of the same name
+#define VESK_SETTING_OVERRIDES(X)                                                                  \
+  X(int, players)                                                                                  \
+  X(int, difficulty)                                                                               \
+  X(int, lives) X(game::LaunchConfig::Flag, chapterretry) X(int, soloseat) X(int, blood) X(        \
+      int, bloodrgb) X(int, gamespeed) X(int, whizzomode) X(game::LaunchConfig::Flag, autoreload)  \
+      X(game::LaunchConfig::Flag, scoredisplay) X(int, teamflash) X(int, gunflash) X(int, p1input) \
+          X(int, p2input) X(std::string, characters) X(std::string, arcade) X(std::string, pc)     \
+              X(std::string, spanishpc) X(int, models) X(int, mixedmodels)                         \
+                  X(game::LaunchConfig::Flag, mixextras) X(int, sound) X(int, voice) X(            \
+                      game::LaunchConfig::Flag, reloadvoice) X(int, gametext) X(int, pcrenderer)   \
+                      X(int, subtitles) X(int, subtitlesize) X(int, renderer) X(int, framerate) X( \
+                          game::LaunchConfig::Flag, vsync) X(game::LaunchConfig::Flag, smooth)     \
+                          X(int, drawdepth) X(int, aspect) X(int, widen2d) X(int, gamma) X(        \
+                              int, menugamma) X(int, blacklevel) X(game::LaunchConfig::Flag, vrr)  \
+                              X(int, transparency) X(game::LaunchConfig::Flag, hitmarks)           \
+                                  X(game::LaunchConfig::Flag, bossnames) X(int, shotflashsize)     \
+                                      X(game::LaunchConfig::Flag, showcrosshairs) X(int, cutcross) \
+                                          X(int, menustyle) X(int, livebg) X(int, menumusic)       \
+                                              X(int, musicnumbering)                               \
+                                                  X(game::LaunchConfig::Flag, music)               \
+                                                      X(int, musicvolume) X(int, sfxvolume)        \
+                                                          X(std::string, scene4p)
+
+struct SettingOverrides {
+#define VESK_OVERRIDE(type, member) std::optional<type> member;
+  VESK_SETTING_OVERRIDES(VESK_OVERRIDE)
+#undef VESK_OVERRIDE
+  std::optional<int> crtPreset;
+  std::optional<bool> crtCrispSights;
+  std::optional<int> sightStyle, sightSize, sightThickness;  // every seat's
+  std::optional<std::string> sightCustom;
+  std::array<std::optional<int>, 2> padStyle;  // pads of players 1 and 2
+  std::array<std::optional<int>, 4> bots;      // seats 2..4 (index 1..3)
+  int startLives = -1, maxLives = -1;
+};
+
+// Developer switches read once, when the program starts.
+struct StartSwitches {
+  int menuPerfTour =
+      0;  // VESK_MENU_PERF_TOUR: frames a page of the menu tour (at least 60), 0 none
+  bool qwelSkip = false;        // VESK_QWEL_SKIP set
+  std::uint64_t netQuitAt = 0;  // VESK_NET_QUIT_AT: the game frame an online run closes at, 0 never
+  bool bugs4Before = false;     // VESK_BUGS4_BEFORE set
+};
+const StartSwitches& startSwitches();
+
+// Writes every override that was given into the record.
+void applyOverrides(const SettingOverrides& o, game::LaunchConfig& c);
+
+struct RunOptions {
+  SettingOverrides settings;
+
+  // Game rules and players.
+  double bossStep = -1.0, enemyStep = -1.0;
+  std::array<int, 4> charPicks{};
+  std::string lang;
+
+  // Window and presentation.
+  bool fullscreen = false, windowed = false, safeMode = false;
+  int width = 992, height = 768;
+  bool sizeGiven = false;
+
+  // VR.
+  std::string vrBackend;
+  bool vrDualForce = false, questSim = false, vrCheck = false, vrTest = false;
+  std::vector<std::string> vrSet;
+  int vrEye = 2;
+  bool vrEyeSet = false;
+  std::array<float, 3> vrHead{};
+  bool vrHeadSet = false;
+
+  // Typing mode.
+  bool qwel = false, qwelTest = false, qwelPlay = false, qwelVerbose = false;
+  double qwelWpm = 70, qwelAcc = 0.95;
+  std::uint64_t qwelSeed = 1;
+  std::string qwelDict, qwelPracticeTest;
+
+  // Extra modes.
+  int hordeSize = 0;  // 1 low, 2 normal, 3 high; 0 no horde
+  int survivalArena = -1, survivalTest = 0, survivalSmgWave = 0, survivalWeaponsWave = 0;
+  std::uint32_t survivalSeed = 0x484F5244;
+  int survivalCap = 24;
+  bool survivalCycle = false, survivalCut = true, autofireQuiet = false;
+  int bossMode = 0;  // 2..5 one boss, 6 all
+  bool pcMode = false, pcFreePlay = false;
+  std::array<int, 4> pcChars{1, 0, 1, 2};
+
+  // Starting point, scenes and game flow.
+  int chapter = -1, event = 0, title = -1;
+  std::vector<std::uint64_t> startAt;  // seat index x 2^32 + game frame
+  bool continueChapters = false, chapterStart = true, nameEntry = false, rankingLow = false;
+  bool fbiScreen = false, defaultRoute = false, ending = false, autoStart = false, trailer = false;
+  std::string rankingFile, nameKeys;
+  std::map<int, int> route;  // (chapter - 1) x 100 + event -> choice
+  int sceneEntry = -1;
+  std::string cast;
+  bool castGiven = false, sceneNoSubtitles = false;
+  std::uint64_t photoTestAt = 0;
+  int photoTestFor = 0;
+
+  // Setup window, checks, installation and integration.
+  bool forceSetup = false, launcher = true, checkFiles = false, forceCheck = false, strict = false;
+  bool uninstall = false, confirmUninstall = false, replaceShortcut = false, noMods = false;
+  int removeSettings = -1;
+  bool createShortcut = false;
+  std::string shortcutDir;
+  int steam = 0;  // 1 add, 2 remove
+  std::string setupTest, setupShot, frontendShot, steamTestVdf, steamGridOut, modsDir;
+  int frontendScreen = 1;
+  std::array<int, 2> frontendCursor{321, 222};
+  std::vector<std::string> mods, modSet;
+
+  // Developer data, exports and language tools.
+  std::string root, regions, snapshot, dumps, texsets, diffReplay, boundaryReport;
+  std::string exportModels, exportTextures;
+  std::vector<std::uint32_t> modelIds;
+  std::array<std::string, 2> exportSounds;    // output folder, ROM set
+  std::array<std::string, 4> boardWav;        // WAV, ROM set, codes, seconds
+  std::array<std::string, 4> jukeboxLengths;  // cache, regions, ROM set, part
+  std::string jukeboxTest, exportLang, langOut, langCheck, langShots;
+
+  // Automated runs and tests.
+  long long frames = -1;
+  bool autofire = false, livesKept = false, mute = false, render = false, crtShotsAll = false;
+  bool devLines = false, devKeys = false, textFit = false;
+  int autofireEvery = 15, renderFps = -1, botPlayers = 1, botGameOvers = 2;
+  std::vector<std::uint64_t> livesOut, shotAt;
+  std::string shotDir, checkpoints, inputTest, audioWav;
+  std::uint64_t stopAt = 0;
+  std::string interpDumpDir;
+  std::uint64_t interpDumpAt = 0;
+  long long bot = -1;
+  std::vector<double> botSkill;
+  double hudCover = -1.0;
+};
+
+}  // namespace vesk
