@@ -28,6 +28,18 @@ double decimal(const std::string& v) { return std::strtod(v.c_str(), nullptr); }
 
 bool startsWithDashes(const char* arg) { return arg && arg[0] == '-' && arg[1] == '-'; }
 
+// Calls fn with each comma-separated item of a list value, empty ones too.
+template <typename Fn>
+void forEachItem(const std::string& v, Fn&& fn) {
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t comma = std::min(v.find(',', at), v.size());
+    fn(v.substr(at, comma - at));
+    if (comma == v.size()) return;
+    at = comma + 1;
+  }
+}
+
 void refuse(OptionContext& c, int code, const std::string& message) {
   std::fputs(message.c_str(), c.err);
   c.exitCode = code;
@@ -330,14 +342,10 @@ void bossMode(OptionContext& c) {
 }
 
 void pcChars(OptionContext& c) {
-  const std::string v = c.args.next();
-  std::size_t at = 0;
-  for (int seat = 0; seat < 4 && at <= v.size(); ++seat) {
-    const std::size_t comma = std::min(v.find(',', at), v.size());
-    c.run.pcChars[seat] = std::clamp(num(v.substr(at, comma - at)), 0, 19);
-    if (comma == v.size()) break;
-    at = comma + 1;
-  }
+  int seat = 0;
+  forEachItem(c.args.next(), [&](const std::string& item) {
+    if (seat < 4) c.run.pcChars[seat++] = std::clamp(num(item), 0, 19);
+  });
   c.run.pcMode = true;
 }
 
@@ -354,16 +362,11 @@ void startAt(OptionContext& c) {
 }
 
 void route(OptionContext& c) {
-  const std::string v = c.args.next();
-  std::size_t at = 0;
-  while (at <= v.size()) {
-    const std::size_t comma = std::min(v.find(',', at), v.size());
+  forEachItem(c.args.next(), [&](const std::string& item) {
     int chapterNumber = 1, eventNumber = 0, choice = 1;
-    if (std::sscanf(v.substr(at, comma - at).c_str(), "%d:%d=%d", &chapterNumber, &eventNumber,
-                    &choice) >= 2)
+    if (std::sscanf(item.c_str(), "%d:%d=%d", &chapterNumber, &eventNumber, &choice) >= 2)
       c.run.route[(chapterNumber - 1) * 100 + eventNumber] = choice;
-    at = comma + 1;
-  }
+  });
 }
 
 void sceneView(OptionContext& c) {
@@ -418,15 +421,10 @@ void createShortcut(OptionContext& c) {
 }
 
 void modelIds(OptionContext& c) {
-  const std::string v = c.args.next();
-  std::size_t at = 0;
-  while (at <= v.size()) {
-    const std::size_t comma = std::min(v.find(',', at), v.size());
-    if (comma > at)
-      c.run.modelIds.push_back(
-          static_cast<std::uint32_t>(std::strtoul(v.substr(at, comma - at).c_str(), nullptr, 16)));
-    at = comma + 1;
-  }
+  forEachItem(c.args.next(), [&](const std::string& item) {
+    if (!item.empty())
+      c.run.modelIds.push_back(static_cast<std::uint32_t>(std::strtoul(item.c_str(), nullptr, 16)));
+  });
 }
 
 template <auto Member>
@@ -442,13 +440,8 @@ void interpDump(OptionContext& c) {
 void bot(OptionContext& c) { c.run.bot = std::strtoll(c.args.next().c_str(), nullptr, 10); }
 void botPlayers(OptionContext& c) { c.run.botPlayers = num(c.args.next()) < 2 ? 1 : 2; }
 void botSkill(OptionContext& c) {
-  const std::string v = c.args.next();
-  std::size_t at = 0;
-  while (at <= v.size()) {
-    const std::size_t comma = std::min(v.find(',', at), v.size());
-    c.run.botSkill.push_back(decimal(v.substr(at, comma - at)));
-    at = comma + 1;
-  }
+  forEachItem(c.args.next(),
+              [&](const std::string& item) { c.run.botSkill.push_back(decimal(item)); });
 }
 void hudCover(OptionContext& c) { c.run.hudCover = std::max(decimal(c.args.next()), 0.0); }
 void renderFps(OptionContext& c) { c.run.renderFps = std::max(num(c.args.next()), 0); }

@@ -15,30 +15,66 @@ namespace vesk {
 
 // Settings the command line replaces for this run, after launcher.ini was read.
 //   VESK_OVERRIDE(type, member)  the record's member of the same name
-#define VESK_SETTING_OVERRIDES(X)                                                                  \
-  X(int, players)                                                                                  \
-  X(int, difficulty)                                                                               \
-  X(int, lives) X(game::LaunchConfig::Flag, chapterretry) X(int, soloseat) X(int, blood) X(        \
-      int, bloodrgb) X(int, gamespeed) X(int, whizzomode) X(game::LaunchConfig::Flag, autoreload)  \
-      X(game::LaunchConfig::Flag, scoredisplay) X(int, teamflash) X(int, gunflash) X(int, p1input) \
-          X(int, p2input) X(std::string, characters) X(std::string, arcade) X(std::string, pc)     \
-              X(std::string, spanishpc) X(int, models) X(int, mixedmodels)                         \
-                  X(game::LaunchConfig::Flag, mixextras) X(int, sound) X(int, voice) X(            \
-                      game::LaunchConfig::Flag, reloadvoice) X(int, gametext) X(int, pcrenderer)   \
-                      X(int, subtitles) X(int, subtitlesize) X(int, renderer) X(int, framerate) X( \
-                          game::LaunchConfig::Flag, vsync) X(game::LaunchConfig::Flag, smooth)     \
-                          X(int, drawdepth) X(int, aspect) X(int, widen2d) X(int, gamma) X(        \
-                              int, menugamma) X(int, blacklevel) X(game::LaunchConfig::Flag, vrr)  \
-                              X(int, transparency) X(game::LaunchConfig::Flag, hitmarks)           \
-                                  X(game::LaunchConfig::Flag, bossnames) X(int, shotflashsize)     \
-                                      X(game::LaunchConfig::Flag, showcrosshairs) X(int, cutcross) \
-                                          X(int, menustyle) X(int, livebg) X(int, menumusic)       \
-                                              X(int, musicnumbering)                               \
-                                                  X(game::LaunchConfig::Flag, music)               \
-                                                      X(int, musicvolume) X(int, sfxvolume)        \
-                                                          X(std::string, scene4p)
+// clang-format off
+#define VESK_SETTING_OVERRIDES(X) \
+  X(int, players) \
+  X(int, difficulty) \
+  X(int, lives) \
+  X(Flag, chapterretry) \
+  X(int, soloseat) \
+  X(int, blood) \
+  X(int, bloodrgb) \
+  X(int, gamespeed) \
+  X(int, whizzomode) \
+  X(Flag, autoreload) \
+  X(Flag, scoredisplay) \
+  X(int, teamflash) \
+  X(int, gunflash) \
+  X(int, p1input) \
+  X(int, p2input) \
+  X(std::string, characters) \
+  X(std::string, arcade) \
+  X(std::string, pc) \
+  X(std::string, spanishpc) \
+  X(int, models) \
+  X(int, mixedmodels) \
+  X(Flag, mixextras) \
+  X(int, sound) \
+  X(int, voice) \
+  X(Flag, reloadvoice) \
+  X(int, gametext) \
+  X(int, pcrenderer) \
+  X(int, subtitles) \
+  X(int, subtitlesize) \
+  X(int, renderer) \
+  X(int, framerate) \
+  X(Flag, vsync) \
+  X(Flag, smooth) \
+  X(int, drawdepth) \
+  X(int, aspect) \
+  X(int, widen2d) \
+  X(int, gamma) \
+  X(int, menugamma) \
+  X(int, blacklevel) \
+  X(Flag, vrr) \
+  X(int, transparency) \
+  X(Flag, hitmarks) \
+  X(Flag, bossnames) \
+  X(int, shotflashsize) \
+  X(Flag, showcrosshairs) \
+  X(int, cutcross) \
+  X(int, menustyle) \
+  X(int, livebg) \
+  X(int, menumusic) \
+  X(int, musicnumbering) \
+  X(Flag, music) \
+  X(int, musicvolume) \
+  X(int, sfxvolume) \
+  X(std::string, scene4p)
+// clang-format on
 
 struct SettingOverrides {
+  using Flag = game::LaunchConfig::Flag;
 #define VESK_OVERRIDE(type, member) std::optional<type> member;
   VESK_SETTING_OVERRIDES(VESK_OVERRIDE)
 #undef VESK_OVERRIDE
