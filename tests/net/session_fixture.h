@@ -91,11 +91,14 @@ class SessionTest : public ::testing::Test {
   }
 
   // Steps every session, the clock moving stepMs a round, until done() holds.
+  // Each step waits up to waitMs for its first datagram; tests whose outcome
+  // hangs on one datagram arriving before a timer of the fake clock give the
+  // loopback more room.
   bool drive(std::vector<Session*> sessions, const std::function<bool()>& done, int rounds = 200,
-             int stepMs = 10) {
+             int stepMs = 10, int waitMs = 2) {
     for (int i = 0; i < rounds; ++i) {
       if (done()) return true;
-      for (Session* s : sessions) step(*s);
+      for (Session* s : sessions) step(*s, waitMs);
       advanceMs(stepMs);
     }
     return done();

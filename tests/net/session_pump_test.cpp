@@ -78,7 +78,7 @@ TEST_F(session_pump, PumpInputLogReachesALateJoinerDespiteALostChunk) {
   ASSERT_TRUE(drive({&host, &joiner}, [&] {
     if (acked.empty() || acked.back() != host.logAcked) acked.push_back(host.logAcked);
     return joiner.settingsKnown && joiner.logReceived == 2500;
-  }));
+  }, 200, 10, 50));
   Settings out;
   std::string error;
   EXPECT_EQ(joiner.handshake(out, error, 0), 1);
@@ -114,7 +114,8 @@ TEST_F(session_pump, PumpTheByeIsSentFortyTimes) {
     return false;
   };
   host.bye(1234, 0xFEEDFACECAFEBEEFull);
-  drive({&host, &joiner}, [] { return false; }, 50, 20);
+  drive({&host, &joiner}, [] { return false; }, 45, 20);
+  for (int i = 0; i < 100 && byes < 40; ++i) joiner.pump(10);
   EXPECT_EQ(byes, 40);
   EXPECT_EQ(host.byeSends, 40);
   uint32_t frame = 0;

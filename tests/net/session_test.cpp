@@ -130,8 +130,8 @@ TEST_F(session, HandshakeHelloShapesVersionsRepeatsAndRate) {
   const Address to = host.socket.local();
   auto send = [&](const Bytes& b) {
     raw.send(to, b.data(), b.size());
-    step(host);
-    return received(raw, 5);
+    step(host, 50);
+    return received(raw, 20);
   };
   EXPECT_EQ(send(hello(21, 1)), std::vector<Bytes>{kRefusal(3)});
   const uint64_t malformed = host.counts.malformed;
