@@ -24,3 +24,9 @@ endif()
 if(VESK_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+if(VESK_TESTS OR VESK_BENCH)
+  # References that only tests and benchmarks link: FreeType for fonts, ICU for
+  # bidirectional text and Arabic shaping.
+  find_package(Freetype REQUIRED)
+  pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+endif()

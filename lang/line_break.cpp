@@ -1,0 +1,160 @@
+#include "lang/line_break.h"
+
+#include <algorithm>
+
+#include "render/utf8.h"
+
+namespace vesk::lang {
+
+using render::isCjk;
+using render::utf8Next;
+
+namespace {
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Characters after a CJK character that stay with it.
+bool closesCjk(uint32_t c) { return c == ' ' || c == '!' || c == ')' || c == ',' || c == '.' || c == '?'; }
+
+}  // namespace
+
+bool plain(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+int columns(const std::string& text) {
+  int n = 0;
+  for (size_t pos = 0; pos < text.size();) n += isCjk(utf8Next(text, pos)) ? 2 : 1;
+  return n;
+}
+
+std::vector<std::string> wrapColumns(const std::string& text, int maxColumns) {
+  struct Unit {
+    std::string text;
+    bool spaceBefore;
+  };
+  std::vector<Unit> units;
+  std::string word;
+  bool space = false;
+  auto endWord = [&] {
+    if (!word.empty()) units.push_back({std::move(word), space});
+    word.clear();
+  };
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t from = pos;
+    const uint32_t c = utf8Next(text, pos);
+    if (c == '\t' || c == '\n' || c == ' ') {
+      endWord();
+      space = true;
+    } else if (isCjk(c)) {
+      if (!word.empty()) {
+        endWord();
+        space = false;
+      }
+      units.push_back({text.substr(from, pos - from), space});
+      space = false;
+    } else {
+      word += text.substr(from, pos - from);
+    }
+  }
+  endWord();
+
+  std::vector<std::string> lines;
+  std::string line;
+  int width = 0;
+  for (const Unit& u : units) {
+    const int w = columns(u.text);
+    const int s = !line.empty() && u.spaceBefore ? 1 : 0;
+    if (!line.empty() && width + s + w > maxColumns) {
+      lines.push_back(std::move(line));
+      line.clear();
+      width = 0;
+    }
+    if (!line.empty() && u.spaceBefore) {
+      line += ' ';
+      ++width;
+    }
+    line += u.text;
+    width += w;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::vector<std::string> wrapBy(const std::string& text, float maxWidth,
+                                const std::function<float(const std::string&)>& measure) {
+  if (!measure) throw std::bad_function_call();
+  std::vector<std::string> pieces;
+  std::string cur;
+  bool afterCjk = false;
+  auto endPiece = [&] {
+    if (!cur.empty()) pieces.push_back(std::move(cur));
+    cur.clear();
+  };
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t from = pos;
+    const uint32_t c = utf8Next(text, pos);
+    const std::string s = text.substr(from, pos - from);
+    if (c == '\n') {
+      endPiece();
+      pieces.emplace_back("\n");
+      afterCjk = false;
+    } else if (isCjk(c)) {
+      endPiece();
+      cur = s;
+      afterCjk = true;
+    } else {
+      if (afterCjk && !closesCjk(c)) {
+        endPiece();
+        afterCjk = false;
+      }
+      cur += s;
+      if (c == ' ') {
+        endPiece();
+        afterCjk = false;
+      }
+    }
+  }
+  endPiece();
+
+  std::vector<std::string> lines;
+  std::string line;
+  bool finished = false;
+  auto finish = [&](std::string l) {
+    lines.push_back(std::move(l));
+    line.clear();
+    finished = true;
+  };
+  for (const std::string& piece : pieces) {
+    if (piece == "\n") {
+      finish(trimmed(line));
+      continue;
+    }
+    if (!line.empty()) {
+      if (measure(trimmed(line + piece)) > maxWidth) {
+        finish(trimmed(line));
+      } else {
+        line += piece;
+        continue;
+      }
+    }
+    if (measure(trimmed(piece)) > maxWidth) {
+      for (size_t pos = 0; pos < piece.size();) {
+        const size_t from = pos;
+        utf8Next(piece, pos);
+        const std::string cp = piece.substr(from, pos - from);
+        if (!line.empty() && measure(line + cp) > maxWidth) finish(line);
+        line += cp;
+      }
+    } else {
+      line = piece;
+    }
+  }
+  if (!line.empty() || !finished) finish(trimmed(line));
+  return lines;
+}
+
+}  // namespace vesk::lang
