@@ -148,6 +148,30 @@ TEST(TtfOutline, SelfReferringCompositesEndQuickly) {
   EXPECT_TRUE(outlineOf(font, 5).empty());
 }
 
+TEST(TtfOutline, ExplodingGlyphsStopAtTheirBudget) {
+  // Eight composites, each naming the next 64 times: 64^8 visits as written.
+  std::vector<TtGlyph> glyphs;
+  for (int level = 0; level < 8; ++level)
+    glyphs.push_back({{}, composite(std::vector<Component>(64, Component{level + 1, 0x02, 1, 0, {}}))});
+  glyphs.push_back({{{{0, 0}, {0, 10}, {10, 0}}}});
+  // A glyph of 65,535 off-curve points: a curve between every two.
+  TtContour wave;
+  for (int i = 0; i < 65535; ++i) wave.push_back({i, i % 2 ? 15000 : -15000, false});
+  glyphs.push_back({{wave}});
+  TtfFont font;
+  loadOrFail(font, trueTypeFont(glyphs, {}));
+  TtfFont::Contours out;
+  font.outline(0, out, 1.0f);
+  EXPECT_GT(out.size(), 1000u);
+  EXPECT_LE(out.size(), 2048u);
+  out.clear();
+  font.outline(9, out, 1e-3f);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_LT(out[0].size(), 100000u);
+  // The rasteriser refuses the result: far larger than any glyph at 24 px.
+  EXPECT_EQ(font.glyph(9, 24.0f / 1000).w, 0);
+}
+
 // Charstring bytes: operands then operator bytes.
 std::string cs(std::initializer_list<int> operands, const std::string& op) {
   std::string s;
