@@ -50,7 +50,8 @@ struct Ft {
 
 std::string paragraph() {
   std::string p;
-  while (p.size() < 1024) p += "The quick brown fox jumps over the lazy dog; zombies fill the mansion's halls. ";
+  while (p.size() < 1024)
+    p += "The quick brown fox jumps over the lazy dog; zombies fill the mansion's halls. ";
   p.resize(1024);
   return p;
 }
@@ -62,7 +63,8 @@ void BM_FirstRasteriseAscii_Vesk(benchmark::State& state) {
     state.PauseTiming();
     font.loadMemory(fontBytes(), err);  // an empty cache
     state.ResumeTiming();
-    for (uint32_t c = 32; c < 127; ++c) benchmark::DoNotOptimize(font.glyph(font.glyphIndex(c), kPx / float(font.unitsPerEm)));
+    for (uint32_t c = 32; c < 127; ++c)
+      benchmark::DoNotOptimize(font.glyph(font.glyphIndex(c), kPx / float(font.unitsPerEm)));
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * 95);
 }
@@ -117,7 +119,8 @@ float freetypeWidth(FT_Face face, const std::string& s, float px) {
   FT_Fixed sum = 0;
   for (size_t pos = 0; pos < s.size();) {
     FT_Fixed a = 0;
-    FT_Get_Advance(face, FT_Get_Char_Index(face, vesk::render::utf8Next(s, pos)), FT_LOAD_NO_SCALE, &a);
+    FT_Get_Advance(face, FT_Get_Char_Index(face, vesk::render::utf8Next(s, pos)), FT_LOAD_NO_SCALE,
+                   &a);
     sum += a;
   }
   return float(sum) * px / float(face->units_per_EM);
@@ -151,10 +154,12 @@ void BM_Wrap1K_FreeTypeMeasure(benchmark::State& state) {
 BENCHMARK(BM_Wrap1K_FreeTypeMeasure);
 
 vesk::render::Line mixedLine() {
-  const std::string part = "Score 1250 \u05e0\u05d9\u05e7\u05d5\u05d3 (\u0645\u0631\u062d\u0628\u0627 12) and ";
+  const std::string part =
+      "Score 1250 \u05e0\u05d9\u05e7\u05d5\u05d3 (\u0645\u0631\u062d\u0628\u0627 12) and ";
   vesk::render::Line line;
   while (line.size() < 200) {
-    for (size_t pos = 0; pos < part.size() && line.size() < 200;) line.push_back(vesk::render::utf8Next(part, pos));
+    for (size_t pos = 0; pos < part.size() && line.size() < 200;)
+      line.push_back(vesk::render::utf8Next(part, pos));
   }
   return line;
 }
@@ -176,9 +181,10 @@ void BM_Visual200_Icu(benchmark::State& state) {
     const int32_t n = u_shapeArabic(reinterpret_cast<const UChar*>(in.data()), int32_t(in.size()),
                                     reinterpret_cast<UChar*>(shaped.data()), int32_t(shaped.size()),
                                     U_SHAPE_LETTERS_SHAPE | U_SHAPE_LAMALEF_RESIZE, &err);
-    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(shaped.data()), n, UBIDI_DEFAULT_LTR, nullptr, &err);
-    benchmark::DoNotOptimize(ubidi_writeReordered(bidi, reinterpret_cast<UChar*>(out.data()), int32_t(out.size()),
-                                                  UBIDI_DO_MIRRORING, &err));
+    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(shaped.data()), n, UBIDI_DEFAULT_LTR,
+                  nullptr, &err);
+    benchmark::DoNotOptimize(ubidi_writeReordered(bidi, reinterpret_cast<UChar*>(out.data()),
+                                                  int32_t(out.size()), UBIDI_DO_MIRRORING, &err));
   }
   ubidi_close(bidi);
 }

@@ -17,12 +17,15 @@ std::string trimmed(std::string s) {
 }
 
 // Characters after a CJK character that stay with it.
-bool closesCjk(uint32_t c) { return c == ' ' || c == '!' || c == ')' || c == ',' || c == '.' || c == '?'; }
+bool closesCjk(uint32_t c) {
+  return c == ' ' || c == '!' || c == ')' || c == ',' || c == '.' || c == '?';
+}
 
 }  // namespace
 
 bool plain(const std::string& text) {
-  return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 int columns(const std::string& text) {

@@ -15,8 +15,8 @@ using namespace fontbytes;
 // A real operand: nibbles from `pos`, high nibble first, up to the byte that
 // holds the end nibble 0xF (or the end of the DICT). Returns the next position.
 uint64_t readReal(const Bytes& d, uint64_t pos, uint64_t end, double& value) {
-  static constexpr const char* kNibble[16] = {"0", "1", "2", "3", "4", "5", "6", "7",
-                                              "8", "9", ".", "E", "E-", "", "-", ""};
+  static constexpr const char* kNibble[16] = {"0", "1", "2", "3", "4",  "5", "6", "7",
+                                              "8", "9", ".", "E", "E-", "",  "-", ""};
   std::string text;
   bool done = false;
   while (pos < end && !done) {

@@ -22,7 +22,9 @@ inline uint32_t unsignedN(const Bytes& d, uint64_t o, uint32_t n) {
 
 inline uint8_t u8(const Bytes& d, uint64_t o) { return o < d.size() ? d[o] : 0; }
 inline int8_t s8(const Bytes& d, uint64_t o) { return static_cast<int8_t>(u8(d, o)); }
-inline uint16_t u16(const Bytes& d, uint64_t o) { return static_cast<uint16_t>(unsignedN(d, o, 2)); }
+inline uint16_t u16(const Bytes& d, uint64_t o) {
+  return static_cast<uint16_t>(unsignedN(d, o, 2));
+}
 inline int16_t s16(const Bytes& d, uint64_t o) { return static_cast<int16_t>(u16(d, o)); }
 inline uint32_t u32(const Bytes& d, uint64_t o) { return unsignedN(d, o, 4); }
 inline int32_t s32(const Bytes& d, uint64_t o) { return static_cast<int32_t>(u32(d, o)); }

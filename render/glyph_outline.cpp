@@ -25,7 +25,6 @@ constexpr long kCharstringTokens = 200000;
 constexpr size_t kPoints = 100000;
 
 struct TtfFont::OutlineBudget {
-
   int componentVisits = 0;
   long tokens = 0;
   size_t points = 0;
@@ -52,7 +51,8 @@ void flattenQuad(Pt p0, Pt c, Pt p1, float flatness, Emit emit) {
   const int n = segments(length(p0.x - 2 * c.x + p1.x, p0.y - 2 * c.y + p1.y) / 4, flatness);
   for (int i = 1; i <= n; ++i) {
     const float t = float(i) / float(n), u = 1 - t;
-    emit(Pt{u * u * p0.x + 2 * u * t * c.x + t * t * p1.x, u * u * p0.y + 2 * u * t * c.y + t * t * p1.y});
+    emit(Pt{u * u * p0.x + 2 * u * t * c.x + t * t * p1.x,
+            u * u * p0.y + 2 * u * t * c.y + t * t * p1.y});
   }
 }
 
@@ -73,9 +73,14 @@ Pt mid(Pt a, Pt b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 // The Type 2 charstring interpreter of one glyph.
 class Charstring {
  public:
-  Charstring(const TtfFont& font, const TtfFont::Index& local, float flatness, Contours& out, long& tokens,
-             size_t& points)
-      : font_(font), d_(font.data), local_(local), flatness_(flatness), out_(out), tokens_(tokens),
+  Charstring(const TtfFont& font, const TtfFont::Index& local, float flatness, Contours& out,
+             long& tokens, size_t& points)
+      : font_(font),
+        d_(font.data),
+        local_(local),
+        flatness_(flatness),
+        out_(out),
+        tokens_(tokens),
         points_(points) {}
 
   void run(uint32_t start, uint32_t end, int depth);
@@ -87,10 +92,7 @@ class Charstring {
  private:
   static constexpr int kStack = 48;
 
-  bool stopped() const {
-    return finished_ || tokens_ >= kCharstringTokens ||
-           points_ >= kPoints;
-  }
+  bool stopped() const { return finished_ || tokens_ >= kCharstringTokens || points_ >= kPoints; }
   float s(int i) const { return stack_[i]; }
   void add(Pt p) {
     contour_.push_back(p);
@@ -115,7 +117,8 @@ class Charstring {
   }
   void curveTo(float dxa, float dya, float dxb, float dyb, float dxc, float dyc) {
     if (!open_) moveTo(0, 0);
-    const Pt p0 = pen_, p1{p0.x + dxa, p0.y + dya}, p2{p1.x + dxb, p1.y + dyb}, p3{p2.x + dxc, p2.y + dyc};
+    const Pt p0 = pen_, p1{p0.x + dxa, p0.y + dya}, p2{p1.x + dxb, p1.y + dyb},
+             p3{p2.x + dxc, p2.y + dyc};
     flattenCubic(p0, p1, p2, p3, flatness_, [&](Pt p) { add(p); });
     pen_ = p3;
   }
@@ -229,7 +232,8 @@ void Charstring::op(int code, uint64_t& pos, int depth) {
       }
       break;
     case 8:
-      for (int i = 0; i + 6 <= n; i += 6) curveTo(s(i), s(i + 1), s(i + 2), s(i + 3), s(i + 4), s(i + 5));
+      for (int i = 0; i + 6 <= n; i += 6)
+        curveTo(s(i), s(i + 1), s(i + 2), s(i + 3), s(i + 4), s(i + 5));
       break;
     case 24:
       if (n >= 8) {
@@ -337,7 +341,8 @@ void TtfFont::outline(int glyph, Contours& out, float flatness) const {
   }
 }
 
-void TtfFont::glyfOutline(int glyph, Contours& out, float flatness, int depth, const float m[6]) const {
+void TtfFont::glyfOutline(int glyph, Contours& out, float flatness, int depth,
+                          const float m[6]) const {
   OutlineBudget budget;
   glyfOutline(glyph, out, flatness, depth, m, budget);
 }
@@ -397,8 +402,9 @@ void TtfFont::glyfOutline(int glyph, Contours& out, float flatness, int depth, c
       }
       // The offset is placed by the parent's transform only, never scaled by
       // the component's own matrix.
-      const float childM[6] = {a * m[0] + b * m[2],      a * m[1] + b * m[3],      c * m[0] + d * m[2],
-                               c * m[1] + d * m[3],      dx * m[0] + dy * m[2] + m[4], dx * m[1] + dy * m[3] + m[5]};
+      const float childM[6] = {a * m[0] + b * m[2],          a * m[1] + b * m[3],
+                               c * m[0] + d * m[2],          c * m[1] + d * m[3],
+                               dx * m[0] + dy * m[2] + m[4], dx * m[1] + dy * m[3] + m[5]};
       glyfOutline(child, out, flatness, depth + 1, childM, budget);
       if (!(flags & 0x20)) break;
     }
@@ -437,7 +443,9 @@ void TtfFont::glyfOutline(int glyph, Contours& out, float flatness, int depth, c
     }
   }
 
-  auto place = [&](Pt q) { return Pt{m[0] * q.x + m[2] * q.y + m[4], m[1] * q.x + m[3] * q.y + m[5]}; };
+  auto place = [&](Pt q) {
+    return Pt{m[0] * q.x + m[2] * q.y + m[4], m[1] * q.x + m[3] * q.y + m[5]};
+  };
   int start = 0;
   for (int ci = 0; ci < n && !budget.spent(); ++ci) {
     const int end = u16(data, endPts + 2 * uint64_t(ci));
@@ -496,13 +504,16 @@ void TtfFont::glyfOutline(int glyph, Contours& out, float flatness, int depth, c
 }
 
 void TtfFont::cffOutline(int glyph, Contours& out, float flatness) const {
-  if (glyph < 0 || uint32_t(glyph) >= charStrings.count || charStrings.offSize < 1 || charStrings.offSize > 4)
+  if (glyph < 0 || uint32_t(glyph) >= charStrings.count || charStrings.offSize < 1 ||
+      charStrings.offSize > 4)
     return;
   uint32_t start = 0, end = 0;
   if (!indexItem(charStrings, glyph, start, end)) return;
   static const Index kNone;
   const Index& local =
-      localSubrs.empty() ? kNone : localSubrs[std::min<size_t>(size_t(fdFor(glyph)), localSubrs.size() - 1)];
+      localSubrs.empty()
+          ? kNone
+          : localSubrs[std::min<size_t>(size_t(fdFor(glyph)), localSubrs.size() - 1)];
   OutlineBudget budget;
   Charstring cs(*this, local, flatness, out, budget.tokens, budget.points);
   cs.run(start, end, 0);

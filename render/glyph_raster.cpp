@@ -11,7 +11,9 @@ namespace {
 
 // A bitmap side beyond this many pixels is refused (the empty bitmap): no
 // real glyph reaches it, and the accumulation buffer would grow without bound.
-float sideLimit(float scale, int unitsPerEm) { return std::min(4096.0f, 8.0f * scale * float(unitsPerEm) + 64.0f); }
+float sideLimit(float scale, int unitsPerEm) {
+  return std::min(4096.0f, 8.0f * scale * float(unitsPerEm) + 64.0f);
+}
 
 void addEdge(std::vector<float>& acc, int w, int h, float x0, float y0, float x1, float y1) {
   if (y0 == y1) return;
@@ -62,7 +64,8 @@ void addEdge(std::vector<float>& acc, int w, int h, float x0, float y0, float x1
 }  // namespace
 
 const TtfFont::Bitmap& TtfFont::glyph(int g, float scale) const {
-  const uint64_t key = static_cast<uint64_t>(std::lroundf(65536.0f * scale)) << 32 | static_cast<uint32_t>(g);
+  const uint64_t key =
+      static_cast<uint64_t>(std::lroundf(65536.0f * scale)) << 32 | static_cast<uint32_t>(g);
   std::lock_guard<std::mutex> lock(cacheLock);
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;

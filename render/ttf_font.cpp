@@ -15,8 +15,8 @@ using namespace fontbytes;
 using util::truncToInt32;
 
 constexpr uint32_t tag(const char (&t)[5]) {
-  return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 |
-         uint32_t(uint8_t(t[3]));
+  return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 |
+         uint32_t(uint8_t(t[2])) << 8 | uint32_t(uint8_t(t[3]));
 }
 
 constexpr const char* kNotFont = "not a font file";
@@ -70,7 +70,8 @@ bool TtfFont::loadMemory(std::vector<uint8_t> bytes, std::string& err) {
   if (bytes.size() >= 16 && u32(bytes, 0) == tag("ttcf")) s = u32(bytes, 12);
   if (!fits(bytes, s, 4)) return fail(kNotSfnt);
   const uint32_t version = u32(bytes, s);
-  if (version != 0x00010000 && version != tag("OTTO") && version != tag("true")) return fail(kNotSfnt);
+  if (version != 0x00010000 && version != tag("OTTO") && version != tag("true"))
+    return fail(kNotSfnt);
 
   cmapOff = glyfOff = locaOff = hmtxOff = cffOff = 0;
   uint32_t headOff = 0, hheaOff = 0, maxpOff = 0, os2Off = 0;
@@ -213,9 +214,10 @@ TtfFont::Index TtfFont::readIndex(uint32_t pos) const {
 bool TtfFont::indexItem(const Index& index, int i, uint32_t& start, uint32_t& end) const {
   if (i < 0 || uint32_t(i) >= index.count || index.offSize < 1 || index.offSize > 4) return false;
   const uint64_t offsets = uint64_t(index.pos) + 3;
-  const uint64_t s = uint64_t(index.base) + unsignedN(data, offsets + uint64_t(i) * index.offSize, index.offSize);
-  const uint64_t e =
-      uint64_t(index.base) + unsignedN(data, offsets + (uint64_t(i) + 1) * index.offSize, index.offSize);
+  const uint64_t s =
+      uint64_t(index.base) + unsignedN(data, offsets + uint64_t(i) * index.offSize, index.offSize);
+  const uint64_t e = uint64_t(index.base) +
+                     unsignedN(data, offsets + (uint64_t(i) + 1) * index.offSize, index.offSize);
   if (e < s || e > data.size()) return false;
   start = static_cast<uint32_t>(s);
   end = static_cast<uint32_t>(e);
@@ -229,7 +231,8 @@ bool TtfFont::setUpCff(std::string& err) {
     const uint16_t count = u16(data, p);
     if (count == 0) return p + 2;
     const uint32_t offSize = u8(data, uint64_t(p) + 2);
-    return p + 2 + offSize * (count + 1) + unsignedN(data, uint64_t(p) + 3 + uint64_t(count) * offSize, offSize);
+    return p + 2 + offSize * (count + 1) +
+           unsignedN(data, uint64_t(p) + 3 + uint64_t(count) * offSize, offSize);
   };
   const uint32_t nameIndex = c + u8(data, uint64_t(c) + 2);
   const uint32_t topIndexPos = skipIndex(nameIndex);
@@ -245,7 +248,9 @@ bool TtfFont::setUpCff(std::string& err) {
   fdSelectOff = 0;
   cidKeyed = false;
   uint32_t charStringsOff = 0, privateSize = 0, privateOff = 0, fdArrayOff = 0;
-  auto arg = [](const std::vector<double>& v, size_t i) { return static_cast<uint32_t>(truncToInt32(v[i])); };
+  auto arg = [](const std::vector<double>& v, size_t i) {
+    return static_cast<uint32_t>(truncToInt32(v[i]));
+  };
   walkCffDict(data, topStart, topEnd, [&](int op, const std::vector<double>& v) {
     if (op == 17 && v.size() >= 1) {
       charStringsOff = arg(v, 0);

@@ -16,7 +16,10 @@ constexpr uint32_t kNoBreakBefore[] = {
     0x30E5, 0x30E7, '.',    ',',    '!',    '?',    ')',    ':',    ';',    '%',
 };
 
-bool noBreakBefore(uint32_t cp) { return std::find(std::begin(kNoBreakBefore), std::end(kNoBreakBefore), cp) != std::end(kNoBreakBefore); }
+bool noBreakBefore(uint32_t cp) {
+  return std::find(std::begin(kNoBreakBefore), std::end(kNoBreakBefore), cp) !=
+         std::end(kNoBreakBefore);
+}
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();

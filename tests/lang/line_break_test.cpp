@@ -30,7 +30,10 @@ TEST(WrapColumns, Cases) {
       {"runs of spaces become one", "a   b\t\tc", 10, {"a b c"}},
       {"empty", "", 10, {}},
       {"blank", " \n\t ", 10, {}},
-      {"a word wider than the line stands alone", "ab abcdefghijkl cd", 5, {"ab", "abcdefghijkl", "cd"}},
+      {"a word wider than the line stands alone",
+       "ab abcdefghijkl cd",
+       5,
+       {"ab", "abcdefghijkl", "cd"}},
       {"CJK breaks between characters", "ab\u65e5\u672c\u8a9e", 6, {"ab\u65e5\u672c", "\u8a9e"}},
       {"a space before CJK stays on one line", "ab \u65e5", 10, {"ab \u65e5"}},
       {"a space before CJK goes at a break", "abcd \u65e5", 5, {"abcd", "\u65e5"}},
@@ -53,17 +56,26 @@ TEST(WrapBy, Cases) {
       {"empty text", "", 10, false, {""}},
       {"two line feeds", "\n\n", 10, false, {"", ""}},
       {"a final line feed adds nothing", "ab\n", 10, false, {"ab"}},
-      {"words fill lines, trailing spaces dropped", "one two three", 7, false, {"one two", "three"}},
+      {"words fill lines, trailing spaces dropped",
+       "one two three",
+       7,
+       false,
+       {"one two", "three"}},
       {"a word too wide is split", "abcdefghij", 4, false, {"abcd", "efgh", "ij"}},
       {"a word as wide as the line", "abcde fg", 5, false, {"abcde", "fg"}},
       {"spaces between words", "abcd  x", 5, false, {"abcd", "x"}},
-      {"closing punctuation stays after CJK", "\u65e5\u672c.\u8a9e!", 3, true, {"\u65e5", "\u672c.", "\u8a9e!"}},
+      {"closing punctuation stays after CJK",
+       "\u65e5\u672c.\u8a9e!",
+       3,
+       true,
+       {"\u65e5", "\u672c.", "\u8a9e!"}},
       {"other characters after CJK may break", "\u65e5a\u672cb", 3, true, {"\u65e5a", "\u672cb"}},
       {"a break after CJK", "\u65e5\u672cab", 4, true, {"\u65e5\u672c", "ab"}},
   };
   for (const auto& c : cases) {
-    const std::function<float(const std::string&)> measure = c.byChars ? std::function<float(const std::string&)>(chars)
-                                                                        : std::function<float(const std::string&)>(bytes);
+    const std::function<float(const std::string&)> measure =
+        c.byChars ? std::function<float(const std::string&)>(chars)
+                  : std::function<float(const std::string&)>(bytes);
     EXPECT_EQ(wrapBy(c.text, c.maxWidth, measure), c.want) << c.name;
   }
   EXPECT_THROW(wrapBy("", 10, {}), std::bad_function_call);

@@ -56,7 +56,8 @@ TEST(TtfFontLoad, RefusesBadFilesWithTheirReason) {
       {"glyf without loca", withoutTable(good, "loca"), misses},
       {"no cmap", withoutTable(good, "cmap"), misses},
       {"no hmtx", withoutTable(good, "hmtx"), misses},
-      {"format 6 on (1, 0) only", plainFont(symbolOnly), "the font has no Unicode cmap (format 4 / 12)"},
+      {"format 6 on (1, 0) only", plainFont(symbolOnly),
+       "the font has no Unicode cmap (format 4 / 12)"},
       {"empty top DICT INDEX", cffNoTop, "bad CFF table"},
       {"empty CharStrings", cffFont({}, {}), "bad CFF table (no charstrings)"},
   };
@@ -102,16 +103,17 @@ TEST(TtfFontLoad, CollectionsUseTheirFirstFace) {
     const unsigned tables = uint8_t(face[4]) << 8 | uint8_t(face[5]);
     for (unsigned i = 0; i < tables; ++i) {
       const size_t at = 12 + 16 * i + 8;
-      uint32_t off = uint32_t(uint8_t(face[at])) << 24 | uint8_t(face[at + 1]) << 16 | uint8_t(face[at + 2]) << 8 |
-                     uint8_t(face[at + 3]);
+      uint32_t off = uint32_t(uint8_t(face[at])) << 24 | uint8_t(face[at + 1]) << 16 |
+                     uint8_t(face[at + 2]) << 8 | uint8_t(face[at + 3]);
       off += by;
       for (int k = 0; k < 4; ++k) face[at + k] = char(off >> (24 - 8 * k));
     }
     return face;
   };
   const uint32_t header = 20;
-  const std::string ttc = Be().raw("ttcf").u32(0x00010000).u32(2).u32(header + uint32_t(b.size())).u32(header).s +
-                          shift(b, header) + shift(a, header + uint32_t(b.size()));
+  const std::string ttc =
+      Be().raw("ttcf").u32(0x00010000).u32(2).u32(header + uint32_t(b.size())).u32(header).s +
+      shift(b, header) + shift(a, header + uint32_t(b.size()));
   TtfFont font;
   loadOrFail(font, ttc);
   EXPECT_EQ(font.glyphIndex('A'), 1);
@@ -159,7 +161,8 @@ TEST(TtfFontLoad, CapitalHeightFromOs2OrTheLetterH) {
     spec.os2Version = c.os2Version;
     spec.os2CapHeight = c.os2CapHeight;
     spec.unitsPerEm = c.unitsPerEm;
-    spec.cmap = c.hasH ? std::vector<std::pair<uint32_t, int>>{{'H', 1}} : std::vector<std::pair<uint32_t, int>>{{'A', 1}};
+    spec.cmap = c.hasH ? std::vector<std::pair<uint32_t, int>>{{'H', 1}}
+                       : std::vector<std::pair<uint32_t, int>>{{'A', 1}};
     TtfFont font;
     loadOrFail(font, trueTypeFont({{c.glyph0}, {{kSquare}}}, spec));
     EXPECT_EQ(font.capHeight, c.want) << c.name;
@@ -197,8 +200,8 @@ TEST(TtfCmap, Format4RangeOffsetsAndDeltas) {
   Be sub;
   const unsigned segX2 = 6;
   sub.u16(4).u16(0).u16(0).u16(segX2).u16(0).u16(0).u16(0);
-  sub.u16('c').u16('z').u16(0xFFFF).u16(0);  // end codes, pad
-  sub.u16('a').u16('x').u16(0xFFFF);         // start codes
+  sub.u16('c').u16('z').u16(0xFFFF).u16(0);   // end codes, pad
+  sub.u16('a').u16('x').u16(0xFFFF);          // start codes
   sub.u16(0).u16(uint16_t(10 - 'x')).u16(1);  // deltas
   sub.u16(6).u16(0).u16(0);                   // range offsets: 'a' reads the array right after
   sub.u16(7).u16(0).u16(9);                   // glyph ids of 'a', 'b', 'c' (0: missing)
@@ -206,7 +209,8 @@ TEST(TtfCmap, Format4RangeOffsetsAndDeltas) {
   spec.cmapOverride = cmapTable({{3, 1, sub.s}});
   TtfFont font;
   loadOrFail(font, plainFont(spec));
-  const std::pair<uint32_t, int> cases[] = {{'a', 7}, {'b', 0}, {'c', 9}, {'d', 0}, {'x', 10}, {'z', 12}, {'w', 0}};
+  const std::pair<uint32_t, int> cases[] = {{'a', 7},  {'b', 0},  {'c', 9}, {'d', 0},
+                                            {'x', 10}, {'z', 12}, {'w', 0}};
   for (auto [cp, g] : cases) EXPECT_EQ(font.glyphIndex(cp), g) << char(cp);
 }
 
@@ -227,14 +231,18 @@ TEST(TtfCffDict, ReadsEveryOperandForm) {
       {"reserved bytes skipped", "\x16\x8c\xff\x8d"s, {1, 2}},
   };
   for (const auto& c : cases) {
-    const std::string dict = c.bytes + "\x11" + "\x8b\x0c\x07";  // operands, CharStrings, 0 FontMatrix
+    const std::string dict =
+        c.bytes + "\x11" + "\x8b\x0c\x07";  // operands, CharStrings, 0 FontMatrix
     const std::vector<uint8_t> data(dict.begin(), dict.end());
     std::vector<std::pair<int, std::vector<double>>> seen;
-    vesk::render::walkCffDict(data, 0, data.size(), [&](int op, const std::vector<double>& v) { seen.emplace_back(op, v); });
+    vesk::render::walkCffDict(data, 0, data.size(), [&](int op, const std::vector<double>& v) {
+      seen.emplace_back(op, v);
+    });
     ASSERT_EQ(seen.size(), 2u) << c.name;
     EXPECT_EQ(seen[0].first, 17) << c.name;
     ASSERT_EQ(seen[0].second.size(), c.operands.size()) << c.name;
-    for (size_t i = 0; i < c.operands.size(); ++i) EXPECT_DOUBLE_EQ(seen[0].second[i], c.operands[i]) << c.name;
+    for (size_t i = 0; i < c.operands.size(); ++i)
+      EXPECT_DOUBLE_EQ(seen[0].second[i], c.operands[i]) << c.name;
     EXPECT_EQ(seen[1].first, vesk::render::cffEscape(7)) << c.name;
     EXPECT_EQ(seen[1].second, std::vector<double>{0}) << c.name;
   }
@@ -244,7 +252,8 @@ TEST(TtfCffDict, StopsAtTheEndOfTheFile) {
   // An int16 cut by the end reads zeros; nothing past the file is walked.
   const std::vector<uint8_t> data = {0x8c, 0x11, 0x1c, 0x01};
   std::vector<int> ops;
-  vesk::render::walkCffDict(data, 0, uint64_t(1) << 40, [&](int op, const std::vector<double>&) { ops.push_back(op); });
+  vesk::render::walkCffDict(data, 0, uint64_t(1) << 40,
+                            [&](int op, const std::vector<double>&) { ops.push_back(op); });
   EXPECT_EQ(ops, std::vector<int>{17});
 }
 

@@ -12,12 +12,9 @@
 #include <iostream>
 
 #include "render/bidi.h"
+#include "render/png.h"
 #include "render/utf8.h"
 #include "tests/render/font_test_util.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -32,7 +29,9 @@ struct FtLibrary {
 
 struct FtFace {
   FT_Face face = nullptr;
-  explicit FtFace(FT_Library lib, const std::string& path) { FT_New_Face(lib, path.c_str(), 0, &face); }
+  explicit FtFace(FT_Library lib, const std::string& path) {
+    FT_New_Face(lib, path.c_str(), 0, &face);
+  }
   ~FtFace() {
     if (face) FT_Done_Face(face);
   }
@@ -79,10 +78,12 @@ struct Flattener {
   static int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
     auto* f = static_cast<Flattener*>(user);
     const TtfFont::Pt p0 = f->pen, c = pt(control), p1 = pt(to);
-    const int n = segments(std::hypot(p0.x - 2 * c.x + p1.x, p0.y - 2 * c.y + p1.y) / 4, f->flatness);
+    const int n =
+        segments(std::hypot(p0.x - 2 * c.x + p1.x, p0.y - 2 * c.y + p1.y) / 4, f->flatness);
     for (int i = 1; i <= n; ++i) {
       const float t = float(i) / float(n), u = 1 - t;
-      f->add({u * u * p0.x + 2 * u * t * c.x + t * t * p1.x, u * u * p0.y + 2 * u * t * c.y + t * t * p1.y});
+      f->add({u * u * p0.x + 2 * u * t * c.x + t * t * p1.x,
+              u * u * p0.y + 2 * u * t * c.y + t * t * p1.y});
     }
     return 0;
   }
@@ -95,7 +96,8 @@ struct Flattener {
     for (int i = 1; i <= n; ++i) {
       const float t = float(i) / float(n), u = 1 - t;
       const float a = u * u * u, b = 3 * u * u * t, cc = 3 * u * t * t, e = t * t * t;
-      f->add({a * p0.x + b * p1.x + cc * p2.x + e * p3.x, a * p0.y + b * p1.y + cc * p2.y + e * p3.y});
+      f->add(
+          {a * p0.x + b * p1.x + cc * p2.x + e * p3.x, a * p0.y + b * p1.y + cc * p2.y + e * p3.y});
     }
     return 0;
   }
@@ -104,15 +106,17 @@ struct Flattener {
 TtfFont::Contours freetypeOutline(FT_Face face, int glyph, float flatness) {
   Flattener f{flatness, {}, {}};
   if (FT_Load_Glyph(face, FT_UInt(glyph), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return {};
-  static const FT_Outline_Funcs funcs = {Flattener::moveTo, Flattener::lineTo, Flattener::conicTo, Flattener::cubicTo,
-                                         0, 0};
+  static const FT_Outline_Funcs funcs = {
+      Flattener::moveTo, Flattener::lineTo, Flattener::conicTo, Flattener::cubicTo, 0, 0};
   FT_Outline_Decompose(&face->glyph->outline, &funcs, &f);
   return f.contours;
 }
 
 // Contours without repeated points (also the closing repeat of the start).
 TtfFont::Contours normalised(TtfFont::Contours in) {
-  auto same = [](TtfFont::Pt a, TtfFont::Pt b) { return std::fabs(a.x - b.x) < 0.05f && std::fabs(a.y - b.y) < 0.05f; };
+  auto same = [](TtfFont::Pt a, TtfFont::Pt b) {
+    return std::fabs(a.x - b.x) < 0.05f && std::fabs(a.y - b.y) < 0.05f;
+  };
   TtfFont::Contours out;
   for (auto& c : in) {
     TtfFont::Contour n;
@@ -128,7 +132,9 @@ TtfFont::Contours normalised(TtfFont::Contours in) {
 // starting at another of its points.
 bool sameContours(const TtfFont::Contours& a, const TtfFont::Contours& b) {
   if (a.size() != b.size()) return false;
-  auto same = [](TtfFont::Pt p, TtfFont::Pt q) { return std::fabs(p.x - q.x) < 0.05f && std::fabs(p.y - q.y) < 0.05f; };
+  auto same = [](TtfFont::Pt p, TtfFont::Pt q) {
+    return std::fabs(p.x - q.x) < 0.05f && std::fabs(p.y - q.y) < 0.05f;
+  };
   for (size_t i = 0; i < a.size(); ++i) {
     const auto& x = a[i];
     const auto& y = b[i];
@@ -144,7 +150,9 @@ bool sameContours(const TtfFont::Contours& a, const TtfFont::Contours& b) {
   return true;
 }
 
-void scaleToFontUnits(FT_Face face) { FT_Set_Char_Size(face, 0, FT_F26Dot6(face->units_per_EM) * 64, 72, 72); }
+void scaleToFontUnits(FT_Face face) {
+  FT_Set_Char_Size(face, 0, FT_F26Dot6(face->units_per_EM) * 64, 72, 72);
+}
 
 const char* const kDejaVu[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf"};
 
@@ -181,15 +189,19 @@ TEST(TtfFreeType, CapitalHeightIsTheTopOfH) {
 // glyf xMin - hmtx lsb of a TrueType glyph (0 for CFF fonts).
 float lsbCorrection(const TtfFont& font, int g) {
   if (font.cffOff) return 0;
-  auto u16 = [&](uint64_t o) { return o + 2 <= font.data.size() ? unsigned(font.data[o] << 8 | font.data[o + 1]) : 0u; };
+  auto u16 = [&](uint64_t o) {
+    return o + 2 <= font.data.size() ? unsigned(font.data[o] << 8 | font.data[o + 1]) : 0u;
+  };
   auto u32 = [&](uint64_t o) { return uint64_t(u16(o)) << 16 | u16(o + 2); };
-  const uint64_t off = font.locFormat ? u32(font.locaOff + 4 * uint64_t(g)) : 2 * uint64_t(u16(font.locaOff + 2 * uint64_t(g)));
+  const uint64_t off = font.locFormat ? u32(font.locaOff + 4 * uint64_t(g))
+                                      : 2 * uint64_t(u16(font.locaOff + 2 * uint64_t(g)));
   const uint64_t next = font.locFormat ? u32(font.locaOff + 4 * uint64_t(g) + 4)
                                        : 2 * uint64_t(u16(font.locaOff + 2 * uint64_t(g) + 2));
   if (next <= off) return 0;  // no outline
   const int xMin = int16_t(u16(font.glyfOff + off + 2));
   const uint64_t lsbAt = g < font.numHMetrics ? font.hmtxOff + 4 * uint64_t(g) + 2
-                                              : font.hmtxOff + 4 * uint64_t(font.numHMetrics) + 2 * uint64_t(g - font.numHMetrics);
+                                              : font.hmtxOff + 4 * uint64_t(font.numHMetrics) +
+                                                    2 * uint64_t(g - font.numHMetrics);
   return float(xMin - int16_t(u16(lsbAt)));
 }
 
@@ -214,7 +226,8 @@ void expectOutlinesMatch(const std::string& path, int step, float flatness) {
       ++mismatches;
     }
   }
-  EXPECT_EQ(mismatches, 0) << path << ": " << compared << " glyphs compared, first mismatch glyph " << first;
+  EXPECT_EQ(mismatches, 0) << path << ": " << compared << " glyphs compared, first mismatch glyph "
+                           << first;
 }
 
 TEST(TtfFreeType, TrueTypeOutlinesMatch) {
@@ -252,7 +265,8 @@ struct Sheet {
 
 std::filesystem::path reviewDir() {
   const char* dir = std::getenv("VESK_REVIEW_DIR");
-  auto path = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "vesk-review";
+  auto path =
+      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "vesk-review";
   std::filesystem::create_directories(path);
   return path;
 }
@@ -266,9 +280,10 @@ std::filesystem::path reviewDir() {
 // share of a glyph's pixels falls as the size grows).
 TEST(TtfFreeType, CoverageMatchesUnhintedRendering) {
   LoadedFont f(std::string(kDejaVuDir) + "DejaVuSans.ttf");
-  const char* samples[] = {"Hamburgefonstiv", "\u03b1\u03b2\u03b3", "\u041f\u0440\u0438\u0432\u0435\u0442",
-                           "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd",
-                           "\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"};
+  const char* samples[] = {
+      "Hamburgefonstiv", "\u03b1\u03b2\u03b3", "\u041f\u0440\u0438\u0432\u0435\u0442",
+      "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd",
+      "\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"};
   const int sizes[] = {12, 24, 48};
   Sheet sheet(1400, (12 + 24 + 48) * 5 * 3 / 2 + 24);
   int baseline = 0;
@@ -288,13 +303,15 @@ TEST(TtfFreeType, CoverageMatchesUnhintedRendering) {
         const FT_GlyphSlot slot = f.face.face->glyph;
         const FT_Bitmap& fb = slot->bitmap;
         ASSERT_EQ(lsbCorrection(f.ours, g), 0) << "glyph " << g << " would be shifted by FreeType";
-        sheet.blit(ours.pixels.data(), ours.w, ours.h, ours.w, int(std::floor(penOurs)) + ours.left, baseline + ours.top);
-        sheet.blit(fb.buffer, int(fb.width), int(fb.rows), fb.pitch, int(std::floor(penTheirs)) + slot->bitmap_left,
-                   baseline - slot->bitmap_top);
+        sheet.blit(ours.pixels.data(), ours.w, ours.h, ours.w, int(std::floor(penOurs)) + ours.left,
+                   baseline + ours.top);
+        sheet.blit(fb.buffer, int(fb.width), int(fb.rows), fb.pitch,
+                   int(std::floor(penTheirs)) + slot->bitmap_left, baseline - slot->bitmap_top);
         penOurs += scale * float(f.ours.advance(g));
         penTheirs += scale * float(f.ours.advance(g));
         // Compare over the union of both boxes, in pixels from the pen.
-        const int x0 = std::min(ours.left, slot->bitmap_left), y0 = std::min(ours.top, -slot->bitmap_top);
+        const int x0 = std::min(ours.left, slot->bitmap_left),
+                  y0 = std::min(ours.top, -slot->bitmap_top);
         const int x1 = std::max(ours.left + ours.w, slot->bitmap_left + int(fb.width));
         const int y1 = std::max(ours.top + ours.h, -slot->bitmap_top + int(fb.rows));
         int maxDiff = 0;
@@ -304,8 +321,10 @@ TEST(TtfFreeType, CoverageMatchesUnhintedRendering) {
             auto get = [](const uint8_t* p, int w, int h, int pitch, int cx, int cy) {
               return cx < 0 || cy < 0 || cx >= w || cy >= h ? 0 : int(p[cy * pitch + cx]);
             };
-            const int a = get(ours.pixels.data(), ours.w, ours.h, ours.w, x - ours.left, y - ours.top);
-            const int b = get(fb.buffer, int(fb.width), int(fb.rows), fb.pitch, x - slot->bitmap_left, y + slot->bitmap_top);
+            const int a =
+                get(ours.pixels.data(), ours.w, ours.h, ours.w, x - ours.left, y - ours.top);
+            const int b = get(fb.buffer, int(fb.width), int(fb.rows), fb.pitch,
+                              x - slot->bitmap_left, y + slot->bitmap_top);
             maxDiff = std::max(maxDiff, std::abs(a - b));
             sumDiff += std::abs(a - b);
             sumTheirs += b;
@@ -320,9 +339,12 @@ TEST(TtfFreeType, CoverageMatchesUnhintedRendering) {
     }
   }
   const auto png = reviewDir() / "glyph_coverage.png";
-  ASSERT_NE(stbi_write_png(png.c_str(), sheet.w, sheet.h, 1, sheet.px.data(), sheet.w), 0);
+  std::vector<uint8_t> rgb;
+  for (uint8_t v : sheet.px) rgb.insert(rgb.end(), {v, v, v});
+  ASSERT_TRUE(vesk::writePng(png.string(), sheet.w, sheet.h, rgb));
   std::cout << "review sheet (ours left, FreeType right): " << png.string() << "\n"
-            << "worst pixel difference " << worstMax << ", worst summed difference " << worstRatio * 100 << " %\n";
+            << "worst pixel difference " << worstMax << ", worst summed difference "
+            << worstRatio * 100 << " %\n";
 }
 
 }  // namespace

@@ -38,7 +38,10 @@ std::string composite(const std::vector<Component>& parts) {
   for (size_t i = 0; i < parts.size(); ++i) {
     const Component& c = parts[i];
     const unsigned more = i + 1 < parts.size() ? 0x20 : 0;
-    b.u16(c.flags | more | 0x01).u16(unsigned(c.glyph)).u16(unsigned(c.dx) & 0xFFFF).u16(unsigned(c.dy) & 0xFFFF);
+    b.u16(c.flags | more | 0x01)
+        .u16(unsigned(c.glyph))
+        .u16(unsigned(c.dx) & 0xFFFF)
+        .u16(unsigned(c.dy) & 0xFFFF);
     for (int s : c.scale) b.u16(unsigned(s) & 0xFFFF);
   }
   return b.s;
@@ -77,11 +80,14 @@ TEST(TtfOutline, ImpliedOnCurvePoints) {
     TtContour contour;
     Pts want;
   } cases[] = {
-      {"only off-curve points", {{0, 0, false}, {0, 100, false}, {100, 100, false}, {100, 0, false}},
+      {"only off-curve points",
+       {{0, 0, false}, {0, 100, false}, {100, 100, false}, {100, 0, false}},
        {{0, 50}, {50, 100}, {100, 50}, {50, 0}, {0, 50}}},
-      {"two off-curve points in a row", {{0, 0}, {0, 100, false}, {100, 100, false}, {100, 0}},
+      {"two off-curve points in a row",
+       {{0, 0}, {0, 100, false}, {100, 100, false}, {100, 0}},
        {{0, 0}, {50, 100}, {100, 0}, {0, 0}}},
-      {"starts off the curve", {{0, 100, false}, {100, 100}, {100, 0}, {0, 0}},
+      {"starts off the curve",
+       {{0, 100, false}, {100, 100}, {100, 0}, {0, 0}},
        {{100, 100}, {100, 0}, {0, 0}, {100, 100}}},
       {"a single off-curve point", {{7, 9, false}}, {{7, 9}, {7, 9}}},
   };
@@ -101,10 +107,15 @@ TEST(TtfOutline, CompositesPlaceComponentsWithoutScalingTheOffset) {
     std::vector<Component> parts;
     Pts want;
   } cases[] = {
-      {"scale 0.5, offset (100, 0)", {{1, 0x02 | 0x08, 100, 0, {8192}}}, {{200, 0}, {100, 5}, {200, 0}}},
+      {"scale 0.5, offset (100, 0)",
+       {{1, 0x02 | 0x08, 100, 0, {8192}}},
+       {{200, 0}, {100, 5}, {200, 0}}},
       {"offsets are not x/y values", {{1, 0x08, 100, 50, {8192}}}, {{100, 0}, {0, 5}, {100, 0}}},
-      {"x and y scales", {{1, 0x02 | 0x40, 1, 2, {16384, 32768 - 65536}}}, {{201, 2}, {1, -18}, {201, 2}}},
-      {"two by two in the order a, b, c, d", {{1, 0x02 | 0x80, 0, 0, {0, 16384, -16384, 0}}},
+      {"x and y scales",
+       {{1, 0x02 | 0x40, 1, 2, {16384, 32768 - 65536}}},
+       {{201, 2}, {1, -18}, {201, 2}}},
+      {"two by two in the order a, b, c, d",
+       {{1, 0x02 | 0x80, 0, 0, {0, 16384, -16384, 0}}},
        {{0, 200}, {-10, 0}, {0, 200}}},
   };
   for (const auto& c : cases) {
@@ -134,12 +145,14 @@ TEST(TtfOutline, SelfReferringCompositesEndQuickly) {
   const TtContour tri = {{0, 0}, {0, 10}, {10, 0}};
   // Glyph 0 names itself; glyph 1 names itself twice and glyph 2; glyph 3 and 4 name each other.
   TtfFont font;
-  loadOrFail(font, trueTypeFont({{{}, composite({{0, 0x02, 0, 0, {}}})},
-                                 {{}, composite({{1, 0x02, 0, 0, {}}, {1, 0x02, 0, 0, {}}, {2, 0x02, 0, 0, {}}})},
-                                 {{tri}},
-                                 {{}, composite({{4, 0x02, 0, 0, {}}, {2, 0x02, 0, 0, {}}})},
-                                 {{}, composite({{3, 0x02, 0, 0, {}}, {2, 0x02, 0, 0, {}}})}},
-                                {}));
+  loadOrFail(font,
+             trueTypeFont(
+                 {{{}, composite({{0, 0x02, 0, 0, {}}})},
+                  {{}, composite({{1, 0x02, 0, 0, {}}, {1, 0x02, 0, 0, {}}, {2, 0x02, 0, 0, {}}})},
+                  {{tri}},
+                  {{}, composite({{4, 0x02, 0, 0, {}}, {2, 0x02, 0, 0, {}}})},
+                  {{}, composite({{3, 0x02, 0, 0, {}}, {2, 0x02, 0, 0, {}}})}},
+                 {}));
   EXPECT_TRUE(outlineOf(font, 0).empty());
   EXPECT_EQ(outlineOf(font, 1).size(), 1u);
   // 3 -> 4 -> (3 skipped, 2) then 3 -> 2.
@@ -152,7 +165,8 @@ TEST(TtfOutline, ExplodingGlyphsStopAtTheirBudget) {
   // Eight composites, each naming the next 64 times: 64^8 visits as written.
   std::vector<TtGlyph> glyphs;
   for (int level = 0; level < 8; ++level)
-    glyphs.push_back({{}, composite(std::vector<Component>(64, Component{level + 1, 0x02, 1, 0, {}}))});
+    glyphs.push_back(
+        {{}, composite(std::vector<Component>(64, Component{level + 1, 0x02, 1, 0, {}}))});
   glyphs.push_back({{{{0, 0}, {0, 10}, {10, 0}}}});
   // A glyph of 65,535 off-curve points: a curve between every two.
   TtContour wave;
@@ -196,15 +210,22 @@ TEST(TtfCff, PathOperatorsTakeTheirOperands) {
     Pts want;
   } cases[] = {
       {"rmoveto and endchar only: no contour", cs({10, 10}, kRmoveto), {}},
-      {"width operand before rmoveto", cs({500, 1, 2}, kRmoveto) + cs({10, 0, 0, 10}, kRlineto),
+      {"width operand before rmoveto",
+       cs({500, 1, 2}, kRmoveto) + cs({10, 0, 0, 10}, kRlineto),
        {{1, 2}, {11, 2}, {11, 12}}},
-      {"hlineto alternates", cs({0, 0}, kRmoveto) + cs({10, 20, 30}, "\x06"), {{0, 0}, {10, 0}, {10, 20}, {40, 20}}},
-      {"vlineto alternates", cs({0, 0}, kRmoveto) + cs({10, 20}, "\x07"), {{0, 0}, {0, 10}, {20, 10}}},
+      {"hlineto alternates",
+       cs({0, 0}, kRmoveto) + cs({10, 20, 30}, "\x06"),
+       {{0, 0}, {10, 0}, {10, 20}, {40, 20}}},
+      {"vlineto alternates",
+       cs({0, 0}, kRmoveto) + cs({10, 20}, "\x07"),
+       {{0, 0}, {0, 10}, {20, 10}}},
       {"a line without a move starts at the origin", cs({5, 5}, kRlineto), {{0, 0}, {5, 5}}},
       {"rrcurveto", cs({1, 2, 3, 4, 5, 6}, "\x08"), {{0, 0}, {9, 12}}},
       {"hvcurveto of four", cs({1, 2, 3, 4}, "\x1f"), {{0, 0}, {3, 7}}},
       {"hvcurveto of five", cs({1, 2, 3, 4, 5}, "\x1f"), {{0, 0}, {8, 7}}},
-      {"hvcurveto of eight alternates", cs({1, 2, 3, 4, 5, 6, 7, 8}, "\x1f"), {{0, 0}, {3, 7}, {17, 19}}},
+      {"hvcurveto of eight alternates",
+       cs({1, 2, 3, 4, 5, 6, 7, 8}, "\x1f"),
+       {{0, 0}, {3, 7}, {17, 19}}},
       {"vhcurveto of four", cs({1, 2, 3, 4}, "\x1e"), {{0, 0}, {6, 4}}},
       {"vvcurveto with a first dx", cs({1, 2, 3, 4, 5}, "\x1a"), {{0, 0}, {4, 11}}},
       {"hhcurveto with a first dy", cs({1, 2, 3, 4, 5}, "\x1b"), {{0, 0}, {10, 5}}},
@@ -213,11 +234,15 @@ TEST(TtfCff, PathOperatorsTakeTheirOperands) {
       {"hflex", cs({1, 2, 3, 4, 5, 6, 7}, "\x0c\x22"), {{0, 0}, {7, 3}, {25, 0}}},
       {"flex", cs({1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 50}, "\x0c\x23"), {{0, 0}, {3, 3}, {9, 9}}},
       {"hflex1", cs({1, 2, 3, 4, 5, 6, 7, 8, 9}, "\x0c\x24"), {{0, 0}, {9, 6}, {31, 0}}},
-      {"flex1 mostly horizontal", cs({10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 7}, "\x0c\x25"),
+      {"flex1 mostly horizontal",
+       cs({10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 7}, "\x0c\x25"),
        {{0, 0}, {30, 3}, {57, 0}}},
-      {"flex1 mostly vertical", cs({1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 7}, "\x0c\x25"),
+      {"flex1 mostly vertical",
+       cs({1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 7}, "\x0c\x25"),
        {{0, 0}, {3, 30}, {0, 57}}},
-      {"too few operands only clear", cs({1, 2, 3}, "\x08") + cs({1, 1}, kRlineto), {{0, 0}, {1, 1}}},
+      {"too few operands only clear",
+       cs({1, 2, 3}, "\x08") + cs({1, 1}, kRlineto),
+       {{0, 0}, {1, 1}}},
   };
   for (const auto& c : cases) {
     const auto out = cffOutlineOf({{c.ops + kEndchar}});
@@ -239,16 +264,21 @@ TEST(TtfCff, HintMasksSkipOneByteForEveryEightStems) {
     int maskBytes;
   } cases[] = {
       {"3 + 2 stems", cs({0, 10, 20, 10, 40, 10}, kHstemhm) + cs({0, 10, 20, 10}, kVstemhm), 1},
-      {"3 stems + 2 implied by the mask's operands", cs({0, 10, 20, 10, 40, 10}, kHstemhm) + cs({0, 10, 20, 10}, ""), 1},
+      {"3 stems + 2 implied by the mask's operands",
+       cs({0, 10, 20, 10, 40, 10}, kHstemhm) + cs({0, 10, 20, 10}, ""), 1},
       {"8 stems", cs({0, 1, 2, 1, 4, 1, 6, 1, 8, 1, 10, 1, 12, 1, 14, 1}, kHstemhm), 1},
-      {"9 stems", cs({0, 1, 2, 1, 4, 1, 6, 1, 8, 1}, kHstemhm) + cs({0, 1, 2, 1, 4, 1, 6, 1}, kVstemhm), 2},
-      {"22 stems", cs({0, 1, 2, 1, 4, 1, 6, 1, 8, 1, 10, 1, 12, 1, 14, 1, 16, 1, 18, 1, 20, 1, 22, 1}, kHstemhm) +
-                       cs({0, 1, 2, 1, 4, 1, 6, 1, 8, 1, 10, 1, 12, 1, 14, 1, 16, 1, 18, 1}, kVstemhm),
+      {"9 stems",
+       cs({0, 1, 2, 1, 4, 1, 6, 1, 8, 1}, kHstemhm) + cs({0, 1, 2, 1, 4, 1, 6, 1}, kVstemhm), 2},
+      {"22 stems",
+       cs({0, 1, 2, 1, 4, 1, 6, 1, 8, 1, 10, 1, 12, 1, 14, 1, 16, 1, 18, 1, 20, 1, 22, 1},
+          kHstemhm) +
+           cs({0, 1, 2, 1, 4, 1, 6, 1, 8, 1, 10, 1, 12, 1, 14, 1, 16, 1, 18, 1}, kVstemhm),
        3},
   };
   for (const auto& c : cases) {
     // Mask bytes of 0xFF would read as a five-byte operand if not skipped.
-    const auto out = cffOutlineOf({{c.stems + kHintmask + std::string(size_t(c.maskBytes), '\xff') + path}});
+    const auto out =
+        cffOutlineOf({{c.stems + kHintmask + std::string(size_t(c.maskBytes), '\xff') + path}});
     ASSERT_EQ(out.size(), 1u) << c.name;
     EXPECT_EQ(out[0], want) << c.name;
   }
@@ -277,7 +307,8 @@ TEST(TtfCff, SubroutineBiasFollowsTheIndexSize) {
 
 TEST(TtfCff, SubroutinesShareTheStackAndStopAtDepth12) {
   // Subr 0 pushes operands that the caller's rlineto uses; subr 1 calls itself forever.
-  CffSpec spec{{cs({0, 0}, kRmoveto) + cs({-107}, kCallsubr) + kRlineto + cs({-106}, kCallsubr) + kEndchar}};
+  CffSpec spec{
+      {cs({0, 0}, kRmoveto) + cs({-107}, kCallsubr) + kRlineto + cs({-106}, kCallsubr) + kEndchar}};
   spec.localSubrs = {cs({7, 8}, kReturn), cs({1, 0}, kRlineto) + cs({-106}, kCallsubr) + kReturn};
   const auto out = cffOutlineOf(spec);
   ASSERT_EQ(out.size(), 1u);
@@ -300,7 +331,9 @@ TEST(TtfCff, RunawaySubroutinesStayWithinTheBudget) {
 
 TEST(TtfCff, CidFontsPickTheLocalSubroutinesOfTheGlyphsFontDict) {
   const std::string draw = cs({-107}, kCallsubr) + kEndchar;
-  auto square = [](int size) { return cs({0, 0}, kRmoveto) + cs({size, 0, 0, size}, kRlineto) + kReturn; };
+  auto square = [](int size) {
+    return cs({0, 0}, kRmoveto) + cs({size, 0, 0, size}, kRlineto) + kReturn;
+  };
   const struct {
     const char* name;
     std::string fdSelect;

@@ -51,7 +51,8 @@ TEST(TtfRaster, TheSquareHasItsBoxAndFullCoverage) {
   EXPECT_EQ(b.h, 13);
   ASSERT_EQ(b.pixels.size(), 169u);
   for (int y = -2; y < 12; ++y)
-    for (int x = -2; x < 12; ++x) EXPECT_EQ(at(b, x, y), x >= 0 && x < 10 && y >= 0 && y < 10 ? 255 : 0) << x << "," << y;
+    for (int x = -2; x < 12; ++x)
+      EXPECT_EQ(at(b, x, y), x >= 0 && x < 10 && y >= 0 && y < 10 ? 255 : 0) << x << "," << y;
 }
 
 TEST(TtfRaster, FillRuleCutsHolesAndSaturatesOverlaps) {
@@ -61,11 +62,12 @@ TEST(TtfRaster, FillRuleCutsHolesAndSaturatesOverlaps) {
     int x, y;
     int want;
   } cases[] = {
-      {"ring", 2, 1, 1, 255},    {"hole", 2, 5, 5, 0},       {"hole edge", 2, 3, 3, 0}, {"ring right", 2, 8, 5, 255},
-      {"overlap", 3, 5, 5, 255}, {"first square", 3, 1, 1, 255}, {"second square", 3, 9, 9, 255},
-      {"outside both", 3, 1, 8, 0},
+      {"ring", 2, 1, 1, 255},          {"hole", 2, 5, 5, 0},         {"hole edge", 2, 3, 3, 0},
+      {"ring right", 2, 8, 5, 255},    {"overlap", 3, 5, 5, 255},    {"first square", 3, 1, 1, 255},
+      {"second square", 3, 9, 9, 255}, {"outside both", 3, 1, 8, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(at(shapes().glyph(c.glyph, 1.0f), c.x, c.y), c.want) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(at(shapes().glyph(c.glyph, 1.0f), c.x, c.y), c.want) << c.name;
 }
 
 TEST(TtfRaster, TheTriangleDiagonalIsHalfCovered) {
@@ -85,8 +87,9 @@ TEST(TtfRaster, EmptyAndOutOfRangeGlyphsAreCachedEmpty) {
     int glyph;
     float scale;
   } cases[] = {
-      {"no contours (space)", 0, 1.0f}, {"glyph -1", -1, 1.0f},   {"glyph numGlyphs", 6, 1.0f},
-      {"scale 0", 1, 0.0f},             {"a glyph far beyond its em", 5, 1.0f},
+      {"no contours (space)", 0, 1.0f},       {"glyph -1", -1, 1.0f},
+      {"glyph numGlyphs", 6, 1.0f},           {"scale 0", 1, 0.0f},
+      {"a glyph far beyond its em", 5, 1.0f},
   };
   for (const auto& c : cases) {
     const auto& b = font.glyph(c.glyph, c.scale);

@@ -21,7 +21,9 @@ TEST(Utf8, DecodesAndStepsOverBadBytes) {
       {"a bad continuation", "\xe2\x82\x41", {{0xFFFD, 1}, {0xFFFD, 2}, {0x41, 3}}},
       {"an overlong slash is accepted", "\xc0\xaf", {{0x2F, 2}}},
       {"a surrogate is accepted", "\xed\xa0\x80", {{0xD800, 3}}},
-      {"four bytes up to 0x1FFFFF", "\xf0\x9f\x98\x80\xf7\xbf\xbf\xbf", {{0x1F600, 4}, {0x1FFFFF, 8}}},
+      {"four bytes up to 0x1FFFFF",
+       "\xf0\x9f\x98\x80\xf7\xbf\xbf\xbf",
+       {{0x1F600, 4}, {0x1FFFFF, 8}}},
       {"invalid leads", "\x80\xf8\xff", {{0xFFFD, 1}, {0xFFFD, 2}, {0xFFFD, 3}}},
       {"a zero byte", "\x00\xc3\xa9"s, {{0, 1}, {0xE9, 3}}},
       {"three bytes", "\xe3\x82\xa2", {{0x30A2, 3}}},
@@ -39,10 +41,11 @@ TEST(Utf8, DecodesAndStepsOverBadBytes) {
 
 TEST(Utf8, CjkRanges) {
   const std::pair<uint32_t, bool> cases[] = {
-      {0x30A2, true},  {0xAC00, true},  {0x3000, true},  {0x30FF, true},  {0x1100, true},  {0x11FF, true},
-      {0x2E80, true},  {0x9FFF, true},  {0xA960, true},  {0xD7FF, true},  {0xF900, true},  {0xFF01, true},
-      {0x20000, true}, {0x2A700, true}, {0x3FFFF, true}, {0x10FF, false}, {0x2E7F, false}, {0xA000, false},
-      {0xFFF0, false}, {0x1F600, false}, {0x40000, false}, {'A', false},
+      {0x30A2, true},   {0xAC00, true},  {0x3000, true},  {0x30FF, true},  {0x1100, true},
+      {0x11FF, true},   {0x2E80, true},  {0x9FFF, true},  {0xA960, true},  {0xD7FF, true},
+      {0xF900, true},   {0xFF01, true},  {0x20000, true}, {0x2A700, true}, {0x3FFFF, true},
+      {0x10FF, false},  {0x2E7F, false}, {0xA000, false}, {0xFFF0, false}, {0x1F600, false},
+      {0x40000, false}, {'A', false},
   };
   for (auto [cp, want] : cases) EXPECT_EQ(vesk::render::isCjk(cp), want) << std::hex << cp;
 }
@@ -73,8 +76,8 @@ TEST(TtfTextWidth, SumsAdvancesWithFallback) {
     float px;
     float want;
   } cases[] = {
-      {"", 10, 0},           {"a", 1000, 100},     {"ab?", 1000, 900},     {"bbb", 10, 9},
-      {"\n\t ", 1000, 1500},  {"\xff", 1000, 500},   {"a\xc3", 20, 12},
+      {"", 10, 0},           {"a", 1000, 100},    {"ab?", 1000, 900}, {"bbb", 10, 9},
+      {"\n\t ", 1000, 1500}, {"\xff", 1000, 500}, {"a\xc3", 20, 12},
   };
   for (const auto& c : cases) EXPECT_FLOAT_EQ(s.text.width(c.text, c.px), c.want) << c.text;
 }
@@ -113,8 +116,13 @@ TEST(TtfTextWrap, Cases) {
       {"two words fit exactly", "one two three", 70, {"one two", "three"}},
       {"extra spaces are dropped at a break", "one two  three", 70, {"one two", "three"}},
       {"an ideographic full stop stays with its character",
-       "\u3042\u3044\u3046\u3002\u3048\u304a", 30, {"\u3042\u3044", "\u3046\u3002\u3048", "\u304a"}},
-      {"a small tsu stays with its character", "\u304d\u30c3\u3066", 20, {"\u304d\u30c3", "\u3066"}},
+       "\u3042\u3044\u3046\u3002\u3048\u304a",
+       30,
+       {"\u3042\u3044", "\u3046\u3002\u3048", "\u304a"}},
+      {"a small tsu stays with its character",
+       "\u304d\u30c3\u3066",
+       20,
+       {"\u304d\u30c3", "\u3066"}},
       {"CJK breaks anywhere", "\u65e5\u672c\u8a9e", 20, {"\u65e5\u672c", "\u8a9e"}},
       {"Latin after CJK is its own token", "\u65e5ab", 20, {"\u65e5", "ab"}},
       {"an exclamation mark stays with its word", "say hello !", 80, {"say", "hello !"}},
@@ -124,7 +132,10 @@ TEST(TtfTextWrap, Cases) {
       {"at least one character a line", "abc", 5, {"a", "b", "c"}},
       {"punctuation at the start", ".ab", 100, {".ab"}},
       {"punctuation after a line break", "a\n.b", 100, {"a", ".b"}},
-      {"mixed Hebrew and Latin in logical order", "abc \u05d0\u05d1\u05d2", 30, {"abc", "\u05d0\u05d1\u05d2"}},
+      {"mixed Hebrew and Latin in logical order",
+       "abc \u05d0\u05d1\u05d2",
+       30,
+       {"abc", "\u05d0\u05d1\u05d2"}},
   };
   for (const auto& c : cases) EXPECT_EQ(text.wrap(c.text, 10, c.maxWidth), c.want) << c.name;
 }

@@ -21,7 +21,10 @@ std::string sfnt(const std::vector<SfntTable>& tables, uint32_t version) {
   uint32_t offset = uint32_t(12 + 16 * tables.size());
   std::string body;
   for (const SfntTable& t : tables) {
-    out.raw(t.tag.substr(0, 4)).u32(0).u32(offset + uint32_t(body.size())).u32(uint32_t(t.bytes.size()));
+    out.raw(t.tag.substr(0, 4))
+        .u32(0)
+        .u32(offset + uint32_t(body.size()))
+        .u32(uint32_t(t.bytes.size()));
     body += t.bytes;
     while (body.size() % 4) body += '\0';
   }
@@ -104,14 +107,17 @@ std::vector<SfntTable> commonTables(int numGlyphs, const FontSpec& spec) {
     hmtx.u16(i < int(spec.advances.size()) ? unsigned(spec.advances[i]) : 500).u16(0);
   for (int i = std::max(metrics, 1); i < numGlyphs; ++i) hmtx.u16(0);
   std::vector<SfntTable> t = {
-      {"cmap", spec.cmapOverride.empty() ? cmapTable({{3, 1, cmapFormat4(spec.cmap)}}) : spec.cmapOverride},
+      {"cmap",
+       spec.cmapOverride.empty() ? cmapTable({{3, 1, cmapFormat4(spec.cmap)}}) : spec.cmapOverride},
       {"head", head.s},
       {"hhea", hhea.s},
       {"hmtx", hmtx.s},
       {"maxp", maxp.s}};
   if (spec.os2Version >= 0) {
     Be os2;
-    os2.u16(unsigned(spec.os2Version)).raw(std::string(86, '\0')).u16(unsigned(spec.os2CapHeight) & 0xFFFF);
+    os2.u16(unsigned(spec.os2Version))
+        .raw(std::string(86, '\0'))
+        .u16(unsigned(spec.os2CapHeight) & 0xFFFF);
     os2.raw(std::string(8, '\0'));
     t.push_back({"OS/2", os2.s});
   }
@@ -191,7 +197,8 @@ std::string cffTable(const CffSpec& spec) {
   const std::string gsubrs = cffIndex(spec.globalSubrs);
   const std::string charStrings = cffIndex(spec.charStrings);
   // Top DICT operators of fixed size: ROS (cid), CharStrings, Private or FDArray/FDSelect.
-  auto topDict = [&](int32_t cs, int32_t privSize, int32_t privOff, int32_t fdArray, int32_t fdSelect) {
+  auto topDict = [&](int32_t cs, int32_t privSize, int32_t privOff, int32_t fdArray,
+                     int32_t fdSelect) {
     std::string d = spec.topDictExtra;
     if (cid) d += dictInt(0) + dictInt(0) + dictInt(0) + "\x0c\x1e";
     d += dictInt(cs) + "\x11";
@@ -219,7 +226,8 @@ std::string cffTable(const CffSpec& spec) {
     for (const auto& subrsList : spec.fdLocalSubrs) {
       std::string subrs;
       const std::string priv = privateDict(subrsList, subrs);
-      fontDicts.push_back(dictInt(int32_t(priv.size())) + dictInt(int32_t(at + tail.size())) + "\x12");
+      fontDicts.push_back(dictInt(int32_t(priv.size())) + dictInt(int32_t(at + tail.size())) +
+                          "\x12");
       tail += priv + subrs;
     }
     fdArrayOff = int32_t(at + tail.size());
@@ -227,7 +235,8 @@ std::string cffTable(const CffSpec& spec) {
     fdSelectOff = int32_t(at + tail.size());
     tail += spec.fdSelect;
   }
-  const std::string top = cffIndex({topDict(int32_t(csOff), privSize, privOff, fdArrayOff, fdSelectOff)});
+  const std::string top =
+      cffIndex({topDict(int32_t(csOff), privSize, privOff, fdArrayOff, fdSelectOff)});
   return header + names + top + strings + gsubrs + charStrings + tail;
 }
 

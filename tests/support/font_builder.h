@@ -43,12 +43,12 @@ using TtContour = std::vector<TtPoint>;
 
 struct FontSpec {
   int unitsPerEm = 1000;
-  int numHMetrics = -1;              // -1: one per glyph
-  std::vector<int> advances;         // per metric; missing ones are 500
-  int os2Version = -1;               // -1: no OS/2 table
+  int numHMetrics = -1;       // -1: one per glyph
+  std::vector<int> advances;  // per metric; missing ones are 500
+  int os2Version = -1;        // -1: no OS/2 table
   int os2CapHeight = 0;
   std::vector<std::pair<uint32_t, int>> cmap;  // format 4 at (3, 1)
-  std::string cmapOverride;          // a whole cmap table in place of the above
+  std::string cmapOverride;                    // a whole cmap table in place of the above
   int locFormat = 1;
 };
 
