@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/ttf_text.h"
 #include "render/utf8.h"
 
 namespace vesk::lang {
@@ -10,11 +11,6 @@ using render::isCjk;
 using render::utf8Next;
 
 namespace {
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // Characters after a CJK character that stay with it.
 bool closesCjk(uint32_t c) {
@@ -89,7 +85,7 @@ std::vector<std::string> wrapColumns(const std::string& text, int maxColumns) {
 
 std::vector<std::string> wrapBy(const std::string& text, float maxWidth,
                                 const std::function<float(const std::string&)>& measure) {
-  if (!measure) throw std::bad_function_call();
+  if (!measure) throw std::bad_function_call();  // also for a text that needs no measuring
   std::vector<std::string> pieces;
   std::string cur;
   bool afterCjk = false;
@@ -123,41 +119,7 @@ std::vector<std::string> wrapBy(const std::string& text, float maxWidth,
   }
   endPiece();
 
-  std::vector<std::string> lines;
-  std::string line;
-  bool finished = false;
-  auto finish = [&](std::string l) {
-    lines.push_back(std::move(l));
-    line.clear();
-    finished = true;
-  };
-  for (const std::string& piece : pieces) {
-    if (piece == "\n") {
-      finish(trimmed(line));
-      continue;
-    }
-    if (!line.empty()) {
-      if (measure(trimmed(line + piece)) > maxWidth) {
-        finish(trimmed(line));
-      } else {
-        line += piece;
-        continue;
-      }
-    }
-    if (measure(trimmed(piece)) > maxWidth) {
-      for (size_t pos = 0; pos < piece.size();) {
-        const size_t from = pos;
-        utf8Next(piece, pos);
-        const std::string cp = piece.substr(from, pos - from);
-        if (!line.empty() && measure(line + cp) > maxWidth) finish(line);
-        line += cp;
-      }
-    } else {
-      line = piece;
-    }
-  }
-  if (!line.empty() || !finished) finish(trimmed(line));
-  return lines;
+  return render::fillLines(pieces, maxWidth, measure);
 }
 
 }  // namespace vesk::lang

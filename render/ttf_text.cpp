@@ -28,6 +28,43 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
+std::vector<std::string> fillLines(const std::vector<std::string>& pieces, float maxWidth,
+                                   const std::function<float(const std::string&)>& measure) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto fits = [&](const std::string& s) { return measure(s) <= maxWidth; };
+  for (const std::string& piece : pieces) {
+    if (piece == "\n") {
+      lines.push_back(trimmed(line));
+      line.clear();
+      continue;
+    }
+    if (!line.empty() && !fits(trimmed(line + piece))) {
+      lines.push_back(trimmed(line));
+      line.clear();
+    }
+    if (!line.empty()) {
+      line += piece;
+    } else if (fits(trimmed(piece))) {
+      line = piece;
+    } else {
+      // A piece wider than the line on its own is split between code points.
+      for (size_t pos = 0; pos < piece.size();) {
+        const size_t from = pos;
+        utf8Next(piece, pos);
+        const std::string t = piece.substr(from, pos - from);
+        if (!line.empty() && !fits(line + t)) {
+          lines.push_back(line);
+          line.clear();
+        }
+        line += t;
+      }
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(trimmed(line));
+  return lines;
+}
+
 std::pair<const TtfFont*, int> TtfText::pick(uint32_t cp) const {
   for (const TtfFont* f : fonts)
     if (int g = f->glyphIndex(cp)) return {f, g};
@@ -85,39 +122,7 @@ std::vector<std::string> TtfText::wrap(const std::string& text, float px, float 
   }
   endToken();
 
-  std::vector<std::string> lines;
-  std::string line;
-  auto fits = [&](const std::string& s) { return width(s, px) <= maxWidth; };
-  for (const std::string& token : tokens) {
-    if (token == "\n") {
-      lines.push_back(trimmed(line));
-      line.clear();
-      continue;
-    }
-    if (!line.empty() && !fits(trimmed(line + token))) {
-      lines.push_back(trimmed(line));
-      line.clear();
-    }
-    if (!line.empty()) {
-      line += token;
-    } else if (fits(trimmed(token))) {
-      line = token;
-    } else {
-      // A token wider than the line on its own is split between code points.
-      for (size_t pos = 0; pos < token.size();) {
-        const size_t from = pos;
-        utf8Next(token, pos);
-        const std::string t = token.substr(from, pos - from);
-        if (!line.empty() && !fits(line + t)) {
-          lines.push_back(line);
-          line.clear();
-        }
-        line += t;
-      }
-    }
-  }
-  if (!line.empty() || lines.empty()) lines.push_back(trimmed(line));
-  return lines;
+  return fillLines(tokens, maxWidth, [&](const std::string& s) { return width(s, px); });
 }
 
 }  // namespace vesk::render

@@ -1,6 +1,7 @@
 // A stack of fonts with per-character fallback that measures and wraps text.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,13 @@
 #include "render/ttf_font.h"
 
 namespace vesk::render {
+
+// Fills lines from pieces (words with their following spaces, CJK characters,
+// "\n"): a piece goes on the line while the line, trailing spaces trimmed,
+// measures at most maxWidth; a piece too wide for a line of its own is split
+// between code points. An empty list gives one empty line.
+std::vector<std::string> fillLines(const std::vector<std::string>& pieces, float maxWidth,
+                                   const std::function<float(const std::string&)>& measure);
 
 class TtfText {
  public:
