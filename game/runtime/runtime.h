@@ -1,0 +1,191 @@
+// The host of the translated arcade game: it runs the game logic's tasks by
+// the routine addresses stored in their records, gives the hooks their
+// bodies, and keeps beside the emulated memory what the host needs (the
+// routine runner's bookkeeping, the boundary report, settings, draw state).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/runtime/boundary.h"
+#include "port/game.h"
+
+namespace vesk::game {
+
+// The game logic with the hooks that only the PC edition's program needed:
+// each reports its call through `missing`, which the runtime implements.
+class RuntimeBounds : public port::Game<port::A> {
+ public:
+  using port::Game<port::A>::Game;
+
+  virtual void missing(const char* name, std::uint32_t address) = 0;
+
+#define VESK_BOUNDS_HOST(R, name, params, cv)
+#define VESK_BOUNDS_HOST_EMPTY(R, name, params, cv)
+#define VESK_BOUNDS_BASE(R, name, params, cv)
+#define VESK_BOUNDS_MISSING(R, name, params, cv) \
+  R name params cv override {                    \
+    missing(#name, boundsAddress(#name));        \
+    return R();                                  \
+  }
+#define VESK_HOOK(slot, R, name, params, cv, base, host) VESK_BOUNDS_##host(R, name, params, cv)
+#include "port/hooks.inc"
+#undef VESK_HOOK
+#undef VESK_BOUNDS_HOST
+#undef VESK_BOUNDS_HOST_EMPTY
+#undef VESK_BOUNDS_BASE
+#undef VESK_BOUNDS_MISSING
+
+ private:
+  // The arcade address a missing hook is reported with; 0 lets the report
+  // look the name up.
+  static std::uint32_t boundsAddress(const char* name);
+};
+
+class Runtime final : public RuntimeBounds {
+ public:
+  // Thrown to leave a task's routine: 1 the task ended itself (task_exit), 2 it
+  // was unlinked (task_unlink), 3 the group's walk is over.
+  struct Unwind {
+    int code;
+  };
+  // The running task is to be removed.
+  struct Halt {};
+  using BoundaryHit = Boundary::Hit;
+
+  // One seat's gun input, written by the session's input each tick.
+  struct GunInput {
+    std::uint8_t onScreen = 0;
+    std::uint8_t fire = 0;
+    float x = 0, y = 0;
+    std::uint8_t extra = 0;
+  };
+
+  Runtime(port::Mem& mem, port::Gxu& gxu);
+  ~Runtime() override;
+
+  // The routine runner.
+  void run(U routine, U task);
+  void task_group_run(U head) override;
+  void task_group_task(U task);
+  void task_exit() override;
+  [[noreturn]] void task_unlink(U task);
+  U task_create(U routine, U size) override;
+  void set_task_current(U task);
+  void call_routine(U routine, U arg) override;
+  void call_routine_f(U routine, U word, F value) override;
+  void debug_halt() override;
+  void evt_watchdog();
+
+  // The dispatch of a routine address to its member: false when the address
+  // has no row, its member is not built, or it is the stalled routine.
+  bool dispatch(U routine, const U* args);
+
+  // The boundary report.
+  std::string routineName(U address) const { return boundary.routineName(address); }
+  void missing(const char* name, U address) override;
+  BoundaryHit& boundaryHit(const std::string& key, U address, const char* kind) {
+    return boundary.hit(key, address, kind);
+  }
+  void unported(U address) { boundary.unported(address); }
+  std::uint64_t unportedTotal() const { return boundary.unportedTotal(); }
+  bool writeBoundaryReport(const std::string& path, const std::string& title) const {
+    return boundary.writeReport(path, title);
+  }
+
+  // Writes the player's settings into work memory.
+  void apply_settings();
+
+  // Palette bank 2 of the board's colour memory.
+  void palette_ram_map();
+  void palette_init_bank2();
+
+  // Hooks whose bodies are the runtime's own.
+  I pm_model_drawable(U model) override;
+  bool models_pc() const override { return pcModels; }
+  bool models_pc_humans() const override;
+  void ggset_blood_row(I row) override { bloodRows.insert(row * 2 + 1); }
+  void rand_seed(U value) override { mem.set32(0x53E380, value); }
+  I game_over_timer_tick() override;
+  void draw_fade_begin(I level) override { fade = static_cast<std::uint8_t>(level); }
+  void geo_send_words(U a, U b, U c) override;
+  void player_idle(U) override {}
+  void player_nop() override {}
+  void bookkeeping_play_end(I) override {}
+  void play_time_start(I) override {}
+  void play_time_continue(I) override {}
+  void geo_view_setup() override {}
+  void bookkeeping_game_end() override {}
+
+  // Seat input.
+  std::array<GunInput, 4> gunInput{};
+  // The second gun in VR.
+  bool vrDual = false;
+  bool vrLeftPending = false;
+  I vrLeftRounds = 6;
+  I vrLeftExtra = 0;
+  bool vrLeftSwapped = false;
+  I vrLeftRoundsAtSwap = 0;
+  I vrLeftShots = 0;
+  I vrLeftReloads = 0;
+  // Test aids.
+  bool livesKept = false;
+  bool cheatUsed = false;
+  std::uint8_t livesOutSeats = 0;
+  // The infinite cheat: a bit per seat 0 and 1, and the most each seat held.
+  U infiniteSeats = 0;
+  std::array<I, 2> seatMostRounds{};
+  std::array<I, 2> seatMostLives{};
+  // The objects of the depth list when the last group walk ended.
+  std::vector<U> depthObjects;
+  // The game camera: a 3x3 matrix row by row and a vector.
+  std::array<float, 12> camera{};
+  std::uint64_t frameNumber = 0;
+  std::uint64_t voiceFrame = 0;
+  // The runtime's log; nothing is logged while it is empty.
+  Boundary::LogLine logLine;
+  Boundary boundary{logLine, frameNumber};
+  // Model choice.
+  std::function<bool(I)> pcModelDrawable;
+  I mixedModels = 0;
+  U mixMask = 0;
+  I mixExtras = 1;
+  // Geometrizer capture.
+  U bossPart = 0;
+  I drawDepth = 0;
+  bool pcModels = false;
+  float focal = 496.0f;
+  std::set<I> bloodRows;
+  // Settings the session copies in.
+  I difficulty = 2;
+  I lives = 9;
+  I blood = 0;
+  std::uint8_t freePlay = 1;
+  // Route choices by chapter * 100 + event, and the teaser-cut guards.
+  bool defaultRoute = false;
+  bool guards = true;
+  std::map<I, std::uint8_t> routeChoices;
+  // The draw fade level.
+  std::uint8_t fade = 255;
+  // The routines being run, innermost last.
+  std::vector<U> callChain;
+  // The event guard's watch.
+  U guardPc = 0;
+  U guardFrames = 0;
+  std::uint64_t guardUnported = 0;
+
+ private:
+  void playerSeatAids(U task);
+  void coop4SeatFrame(U task);
+  void eventFrame();
+};
+
+// Boots the work memory of a fresh game as the arcade's start-up code does.
+void boot_work_ram(Runtime& runtime);
+
+}  // namespace vesk::game
