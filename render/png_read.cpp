@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "assets/file_io.h"
 #include "assets/inflate.h"
+#include "render/image_file.h"
 #include "render/png.h"
 
 namespace vesk {
@@ -179,11 +179,7 @@ bool readPngRgbaMem(const std::uint8_t* data, std::size_t size, const std::strin
 bool readPngRgba(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
                  std::string& error) {
   std::vector<std::uint8_t> bytes;
-  std::string ignored;
-  if (!readFile(path, bytes, ignored)) {
-    error = "cannot open " + path;
-    return false;
-  }
+  if (!readPictureFile(path, bytes, error)) return false;
   return readPngRgbaMem(bytes.data(), bytes.size(), path, width, height, rgba, error);
 }
 

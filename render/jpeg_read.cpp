@@ -1,0 +1,511 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "render/image_file.h"
+#include "render/jpeg.h"
+
+namespace vesk {
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+// Zig-zag order to the natural (row-major) position of a coefficient.
+constexpr std::uint8_t kZigzag[64] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+constexpr char kProgressive[] =
+    "progressive JPEGs are not supported (save it as a baseline JPEG or a PNG)";
+constexpr char kOtherProcess[] =
+    "lossless / hierarchical / arithmetic-coded JPEGs are not supported (save it as a baseline "
+    "JPEG or a PNG)";
+
+// C(u) / 2 x cos((2x + 1) u pi / 16), indexed [x][u].
+struct IdctTable {
+  float c[8][8];
+  IdctTable() {
+    for (int x = 0; x < 8; ++x)
+      for (int u = 0; u < 8; ++u)
+        c[x][u] = static_cast<float>((u == 0 ? 1.0 / std::sqrt(2.0) : 1.0) / 2.0 *
+                                     std::cos((2 * x + 1) * u * std::numbers::pi / 16.0));
+  }
+};
+const IdctTable kIdct;
+
+// Rounded to the nearest integer (halves away from zero), held to 0..255.
+// Below 0.5 every value ends at 0; above it the sum in double is exact.
+std::uint8_t toSample(float v) {
+  if (!(v >= 0.5f)) return 0;
+  if (v >= 254.5f) return 255;
+  return static_cast<std::uint8_t>(static_cast<double>(v) + 0.5);
+}
+
+std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+
+constexpr int kFastBits = 9;
+
+struct Huff {
+  std::uint8_t symbols[256] = {};
+  // For each first kFastBits bits of the data: the length of the code they
+  // start with (high byte) and its symbol, or 0 for a longer code.
+  std::uint16_t fast[1 << kFastBits] = {};
+  int minCode[17] = {};
+  int maxCode[17] = {};  // -1 where a length has no codes
+  int firstIndex[17] = {};
+  bool defined = false;
+};
+
+struct Comp {
+  int id = 0, h = 1, v = 1, quant = 0;
+  int dc = 0, ac = 0;
+  // The running DC value: wide, so that a damaged file cannot overflow it.
+  long long prediction = 0;
+  std::vector<std::uint8_t> plane;
+  int stride = 0, rows = 0;
+};
+
+class Decoder {
+ public:
+  Decoder(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  // True with the picture; false with a message.
+  bool decode(int& width, int& height, std::vector<std::uint8_t>& rgba);
+  const char* message() const { return message_; }
+
+ private:
+  bool fail(const char* message) {
+    message_ = message;
+    return false;
+  }
+
+  bool frameHeader(const std::uint8_t* seg, std::size_t len);
+  bool huffmanTables(const std::uint8_t* seg, std::size_t len);
+  bool quantTables(const std::uint8_t* seg, std::size_t len);
+  bool scan(const std::uint8_t* seg, std::size_t len);
+  bool block(Comp& c, int column, int row);
+  void restart();
+  void output(std::vector<std::uint8_t>& rgba) const;
+
+  void fill();
+  void resetBits();
+  int take(int count);
+  int receive(int size);
+  int symbol(const Huff& table);
+
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  const char* message_ = "";
+
+  std::uint32_t acc_ = 0;  // bits not yet used, the next one the highest
+  int accBits_ = 0;
+  bool atMarker_ = false;
+
+  Huff dcTables_[4], acTables_[4];
+  std::uint16_t quant_[4][64] = {};
+  Comp comps_[4];
+  int compCount_ = 0;
+  int width_ = 0, height_ = 0, hMax_ = 1, vMax_ = 1, mcuX_ = 0, mcuY_ = 0;
+  int restartInterval_ = 0;
+  bool frameRead_ = false, adobe_ = false, adobeNoTransform_ = false;
+};
+
+// Bits come most significant first; FF 00 is the byte FF. Any other marker
+// stops the reader, which then, like past the end, supplies zero bits. The
+// reader keeps up to 32 bits ahead; it never reads past a marker, so the
+// bytes it has taken early are entropy-coded data that every search for a
+// marker passes over anyway.
+void Decoder::fill() {
+  while (accBits_ <= 24) {
+    std::uint32_t b = 0;
+    if (!atMarker_ && pos_ < size_) {
+      b = data_[pos_];
+      if (b != 0xFF) {
+        ++pos_;
+      } else if (pos_ + 1 < size_ && data_[pos_ + 1] == 0x00) {
+        pos_ += 2;
+      } else {
+        atMarker_ = true;
+        b = 0;
+      }
+    }
+    acc_ |= b << (24 - accBits_);
+    accBits_ += 8;
+  }
+}
+
+void Decoder::resetBits() {
+  acc_ = 0;
+  accBits_ = 0;
+  atMarker_ = false;
+}
+
+// The next `count` bits (at most 16) as a number.
+int Decoder::take(int count) {
+  if (count == 0) return 0;
+  fill();
+  const int v = static_cast<int>(acc_ >> (32 - count));
+  acc_ <<= count;
+  accBits_ -= count;
+  return v;
+}
+
+// `size` bits, extended to a signed value.
+int Decoder::receive(int size) {
+  int v = take(size);
+  if (size > 0 && v < 1 << (size - 1)) v = v - (1 << size) + 1;
+  return v;
+}
+
+// The next symbol of a table, or -1 when no code of 16 bits or fewer fits.
+// Codes of up to kFastBits bits come from the table's look-up of them.
+int Decoder::symbol(const Huff& t) {
+  fill();
+  const std::uint16_t fast = t.fast[acc_ >> (32 - kFastBits)];
+  if (fast) {
+    take(fast >> 8);
+    return fast & 0xFF;
+  }
+  const std::uint32_t bits = acc_ >> 16;  // fill() keeps at least 16 ahead
+  for (int len = 1; len <= 16; ++len) {
+    const int code = static_cast<int>(bits >> (16 - len));
+    if (t.maxCode[len] >= 0 && code <= t.maxCode[len] && code >= t.minCode[len]) {
+      take(len);
+      return t.symbols[t.firstIndex[len] + code - t.minCode[len]];
+    }
+  }
+  take(16);
+  return -1;
+}
+
+bool Decoder::frameHeader(const std::uint8_t* seg, std::size_t len) {
+  if (len + 2 < 8 || seg[0] != 8) return fail("only 8-bit JPEGs are supported");
+  const int y = be16(seg + 1), x = be16(seg + 3);
+  if (x == 0 || y == 0 || x > kMaxSide || y > kMaxSide)
+    return fail("empty or larger than 8192 x 8192");
+  const int count = seg[5];
+  if ((count != 1 && count != 3) || len + 2 < 8 + 3 * static_cast<std::size_t>(count))
+    return fail("only grey or colour (3 components) JPEGs are supported");
+  int hMax = 1, vMax = 1;
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* p = seg + 6 + 3 * i;
+    const int h = p[1] >> 4, v = p[1] & 15;
+    if (h < 1 || h > 4 || v < 1 || v > 4) return fail("a broken sampling factor");
+    hMax = std::max(hMax, h);
+    vMax = std::max(vMax, v);
+  }
+  width_ = x;
+  height_ = y;
+  compCount_ = count;
+  hMax_ = hMax;
+  vMax_ = vMax;
+  mcuX_ = (x + 8 * hMax - 1) / (8 * hMax);
+  mcuY_ = (y + 8 * vMax - 1) / (8 * vMax);
+  // Each plane is as large as its whole units, so that block writes need no
+  // bounds checks.
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* p = seg + 6 + 3 * i;
+    Comp& c = comps_[i];
+    c = Comp{};
+    c.id = p[0];
+    c.h = p[1] >> 4;
+    c.v = p[1] & 15;
+    c.quant = p[2] & 3;
+    c.stride = mcuX_ * 8 * c.h;
+    c.rows = mcuY_ * 8 * c.v;
+    c.plane.assign(static_cast<std::size_t>(c.stride) * c.rows, 128);
+  }
+  frameRead_ = true;
+  return true;
+}
+
+bool Decoder::huffmanTables(const std::uint8_t* seg, std::size_t len) {
+  std::size_t i = 0;
+  while (len - i >= 17) {
+    const int tableClass = seg[i] >> 4, number = seg[i] & 15;
+    std::size_t n = 0;
+    for (int l = 1; l <= 16; ++l) n += seg[i + l];
+    if (tableClass > 1 || number > 3 || n > 256 || i + 17 + n > len)
+      return fail("a broken Huffman table");
+    Huff& t = (tableClass == 0 ? dcTables_ : acTables_)[number];
+    t = Huff{};
+    std::copy(seg + i + 17, seg + i + 17 + n, t.symbols);
+    // Canonical codes by increasing length.
+    int code = 0, k = 0;
+    for (int l = 1; l <= 16; ++l) {
+      const int count = seg[i + l];
+      t.firstIndex[l] = k;
+      t.minCode[l] = code;
+      code += count;
+      k += count;
+      t.maxCode[l] = count ? code - 1 : -1;
+      code <<= 1;
+    }
+    // The shortest length whose range holds the leading bits, as the code is
+    // read bit by bit.
+    for (int bits = 0; bits < 1 << kFastBits; ++bits)
+      for (int l = 1; l <= kFastBits; ++l) {
+        const int leading = bits >> (kFastBits - l);
+        if (t.maxCode[l] >= 0 && leading <= t.maxCode[l] && leading >= t.minCode[l]) {
+          t.fast[bits] = static_cast<std::uint16_t>(
+              l << 8 | t.symbols[t.firstIndex[l] + leading - t.minCode[l]]);
+          break;
+        }
+      }
+    t.defined = true;
+    i += 17 + n;
+  }
+  return true;
+}
+
+bool Decoder::quantTables(const std::uint8_t* seg, std::size_t len) {
+  std::size_t i = 0;
+  while (i < len) {
+    const int precision = seg[i] >> 4, number = seg[i] & 15;
+    const std::size_t bytes = precision ? 128 : 64;
+    if (number > 3 || i + 1 + bytes > len) return fail("a broken quantization table");
+    for (int k = 0; k < 64; ++k)
+      quant_[number][k] = precision ? be16(seg + i + 1 + 2 * k) : seg[i + 1 + k];
+    i += 1 + bytes;
+  }
+  return true;
+}
+
+void Decoder::restart() {
+  resetBits();
+  while (pos_ + 1 < size_ && !(data_[pos_] == 0xFF && (data_[pos_ + 1] & 0xF8) == 0xD0)) ++pos_;
+  pos_ = std::min(pos_ + 2, size_);
+  for (int i = 0; i < compCount_; ++i) comps_[i].prediction = 0;
+}
+
+bool Decoder::block(Comp& c, int column, int row) {
+  float coef[64] = {};
+  unsigned rowsUsed = 1;  // bit v: coefficient row v holds a value other than 0
+  const std::uint16_t* q = quant_[c.quant];
+  const int dcSize = symbol(dcTables_[c.dc]);
+  if (dcSize < 0 || dcSize >= 12) return fail("broken image data (DC)");
+  c.prediction += receive(dcSize);
+  coef[0] = static_cast<float>(c.prediction * q[0]);
+  for (int k = 1; k <= 63;) {
+    const int s = symbol(acTables_[c.ac]);
+    if (s < 0) return fail("broken image data (AC)");
+    const int run = s >> 4, size = s & 15;
+    if (size == 0) {
+      if (s != 0xF0) break;
+      k += 16;
+      continue;
+    }
+    k += run;
+    if (k > 63) return fail("broken image data (AC run)");
+    coef[kZigzag[k]] = static_cast<float>(receive(size) * q[k]);
+    rowsUsed |= 1u << (kZigzag[k] >> 3);
+    ++k;
+  }
+
+  // The inverse DCT, rows first, then columns. Rows of zero coefficients add
+  // nothing to any sum and are passed over: the result is the same float.
+  float rows[64];
+  for (int v = 0; v < 8; ++v) {
+    if (!(rowsUsed >> v & 1)) continue;
+    for (int x = 0; x < 8; ++x) {
+      float sum = 0;
+      for (int u = 0; u < 8; ++u) sum += kIdct.c[x][u] * coef[v * 8 + u];
+      rows[v * 8 + x] = sum;
+    }
+  }
+  std::uint8_t* out = c.plane.data() + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
+  for (int y = 0; y < 8; ++y, out += c.stride)
+    for (int x = 0; x < 8; ++x) {
+      float sum = 0;
+      for (int v = 0; v < 8; ++v)
+        if (rowsUsed >> v & 1) sum += kIdct.c[y][v] * rows[v * 8 + x];
+      out[x] = toSample(sum + 128.0f);
+    }
+  return true;
+}
+
+bool Decoder::scan(const std::uint8_t* seg, std::size_t len) {
+  if (!frameRead_) return fail("a scan before the frame header");
+  const int count = len > 0 ? seg[0] : 0;
+  if (count < 1 || count > 4 || len < 2 * static_cast<std::size_t>(count) + 4)
+    return fail("a broken scan header");
+  Comp* members[4];
+  for (int i = 0; i < count; ++i) {
+    Comp* found = nullptr;
+    for (int j = 0; j < compCount_; ++j)
+      if (comps_[j].id == seg[1 + 2 * i]) found = &comps_[j];
+    if (!found) return fail("a scan names a component the frame does not have");
+    found->dc = (seg[2 + 2 * i] >> 4) % 4;
+    found->ac = (seg[2 + 2 * i] & 15) % 4;
+    found->prediction = 0;
+    members[i] = found;
+  }
+  for (int i = 0; i < count; ++i)
+    if (!dcTables_[members[i]->dc].defined || !acTables_[members[i]->ac].defined)
+      return fail("a scan uses a Huffman table that is not defined");
+
+  resetBits();
+  // A unit is a block in a scan of one component, else a whole MCU.
+  int unitsX = mcuX_, unitsY = mcuY_;
+  if (count == 1) {
+    const Comp& c = *members[0];
+    const int cw = (width_ * c.h + hMax_ - 1) / hMax_;
+    const int ch = (height_ * c.v + vMax_ - 1) / vMax_;
+    unitsX = std::max(1, (cw + 7) / 8);
+    unitsY = std::max(1, (ch + 7) / 8);
+  }
+  long long unit = 0;
+  for (int uy = 0; uy < unitsY; ++uy)
+    for (int ux = 0; ux < unitsX; ++ux, ++unit) {
+      if (restartInterval_ && unit > 0 && unit % restartInterval_ == 0) restart();
+      if (count == 1) {
+        if (!block(*members[0], ux, uy)) return false;
+        continue;
+      }
+      for (int i = 0; i < count; ++i) {
+        Comp& c = *members[i];
+        for (int r = 0; r < c.v; ++r)
+          for (int col = 0; col < c.h; ++col)
+            if (!block(c, ux * c.h + col, uy * c.v + r)) return false;
+      }
+    }
+  // Marker reading goes on at the next marker that is no restart.
+  while (pos_ + 1 < size_ &&
+         !(data_[pos_] == 0xFF && data_[pos_ + 1] != 0x00 && (data_[pos_ + 1] & 0xF8) != 0xD0))
+    ++pos_;
+  if (pos_ + 1 >= size_) pos_ = size_;
+  return true;
+}
+
+void Decoder::output(std::vector<std::uint8_t>& rgba) const {
+  rgba.assign(static_cast<std::size_t>(width_) * height_ * 4, 255);
+  // Nearest-neighbour upsampling of subsampled components.
+  std::vector<int> columnOf[3];
+  for (int i = 0; i < compCount_; ++i) {
+    columnOf[i].resize(width_);
+    for (int x = 0; x < width_; ++x) columnOf[i][x] = x * comps_[i].h / hMax_;
+  }
+  for (int y = 0; y < height_; ++y) {
+    const std::uint8_t* rowOf[3];
+    for (int i = 0; i < compCount_; ++i)
+      rowOf[i] = comps_[i].plane.data() +
+                 static_cast<std::size_t>(y * comps_[i].v / vMax_) * comps_[i].stride;
+    std::uint8_t* out = rgba.data() + static_cast<std::size_t>(y) * width_ * 4;
+    for (int x = 0; x < width_; ++x, out += 4) {
+      int s[3];
+      for (int i = 0; i < compCount_; ++i) s[i] = rowOf[i][columnOf[i][x]];
+      if (compCount_ == 1) {
+        out[0] = out[1] = out[2] = static_cast<std::uint8_t>(s[0]);
+      } else if (adobe_ && adobeNoTransform_) {
+        out[0] = static_cast<std::uint8_t>(s[0]);
+        out[1] = static_cast<std::uint8_t>(s[1]);
+        out[2] = static_cast<std::uint8_t>(s[2]);
+      } else {
+        const float yy = static_cast<float>(s[0]);
+        const float cb = static_cast<float>(s[1] - 128), cr = static_cast<float>(s[2] - 128);
+        out[0] = toSample(yy + 1.402f * cr);
+        out[1] = toSample(yy - 0.344136f * cb - 0.714136f * cr);
+        out[2] = toSample(yy + 1.772f * cb);
+      }
+    }
+  }
+}
+
+bool Decoder::decode(int& width, int& height, std::vector<std::uint8_t>& rgba) {
+  if (size_ < 4 || data_[0] != 0xFF || data_[1] != 0xD8) return fail("not a JPEG");
+  if (size_ < 6) return fail("no image data");
+  bool scanned = false;
+  pos_ = 2;
+  while (size_ - pos_ >= 4) {
+    while (pos_ < size_ && data_[pos_] != 0xFF) ++pos_;
+    if (size_ - pos_ < 5) break;
+    const std::uint8_t code = data_[pos_ + 1];
+    if (code == 0xFF) {  // a fill byte before the marker
+      ++pos_;
+      continue;
+    }
+    pos_ += 2;
+    if (code == 0xD9) break;
+    if (code == 0xD8 || code == 0x01 || (code & 0xF8) == 0xD0) continue;
+    const std::size_t length = be16(data_ + pos_);
+    if (length < 2 || pos_ + length > size_) return fail("truncated");
+    const std::uint8_t* seg = data_ + pos_ + 2;
+    const std::size_t len = length - 2;
+    pos_ += length;
+    switch (code) {
+      case 0xC0:
+      case 0xC1:
+        if (!frameHeader(seg, len)) return false;
+        break;
+      case 0xC2:
+      case 0xC6:
+      case 0xCA:
+      case 0xCE:
+        return fail(kProgressive);
+      case 0xC3:
+      case 0xC5:
+      case 0xC7:
+      case 0xC9:
+      case 0xCB:
+      case 0xCD:
+      case 0xCF:
+        return fail(kOtherProcess);
+      case 0xC4:
+        if (!huffmanTables(seg, len)) return false;
+        break;
+      case 0xDB:
+        if (!quantTables(seg, len)) return false;
+        break;
+      case 0xDD:
+        if (length >= 4) restartInterval_ = be16(seg);
+        break;
+      case 0xDA:
+        if (!scan(seg, len)) return false;
+        scanned = true;
+        break;
+      case 0xEE:
+        if (length >= 14 && std::equal(seg, seg + 5, "Adobe")) {
+          adobe_ = true;
+          adobeNoTransform_ = seg[11] == 0;
+        }
+        break;
+      default:
+        break;  // application segments, comments and the rest
+    }
+  }
+  if (!scanned) return fail("no image data");
+  output(rgba);
+  width = width_;
+  height = height_;
+  return true;
+}
+
+}  // namespace
+
+bool readJpegRgbaMem(const std::uint8_t* data, std::size_t size, const std::string& name,
+                     int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error) {
+  Decoder decoder(data, size);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> pixels;
+  if (!decoder.decode(w, h, pixels)) {
+    error = name + ": " + decoder.message();
+    return false;
+  }
+  width = w;
+  height = h;
+  rgba = std::move(pixels);
+  return true;
+}
+
+bool readJpegRgba(const std::string& path, int& width, int& height,
+                  std::vector<std::uint8_t>& rgba, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!readPictureFile(path, bytes, error)) return false;
+  return readJpegRgbaMem(bytes.data(), bytes.size(), path, width, height, rgba, error);
+}
+
+}  // namespace vesk
