@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <vector>
 #include <string>
 
 namespace {
@@ -70,6 +75,35 @@ TEST(udp_socket, UdpSocketOtherBindFailuresNameTheSystemError) {
   EXPECT_FALSE(s.open({0xC000024D, 0}, error));
   EXPECT_EQ(error, "cannot use UDP 192.0.2.77:0: " + std::string(std::strerror(EADDRNOTAVAIL)));
   EXPECT_FALSE(s.isOpen());
+}
+
+TEST(udp_socket, WaitsOnDescriptorsAbove1023) {
+  // Hold every descriptor below 1100 so that the socket gets a higher one.
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (limit.rlim_cur < 1200 && limit.rlim_max >= 1200) {
+    limit.rlim_cur = 1200;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  std::vector<int> held;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) {
+    held.push_back(fd);
+    if (fd >= 1100) break;
+  }
+  ASSERT_GE(held.back(), 1100) << "the descriptor limit is too low for this test";
+  UdpSocket s;
+  std::string error;
+  ::close(held.back());
+  held.pop_back();
+  ASSERT_TRUE(s.open({kLoopback, 0}, error)) << error;
+  char buf[8];
+  Address from;
+  EXPECT_EQ(s.recv(buf, sizeof buf, from, 5), 0);
+  UdpSocket sender;
+  ASSERT_TRUE(sender.open({kLoopback, 0}, error));
+  ASSERT_TRUE(sender.send(s.local(), "x", 1));
+  EXPECT_EQ(s.recv(buf, sizeof buf, from, 1000), 1);
+  for (int fd : held) ::close(fd);
 }
 
 }  // namespace
