@@ -8,29 +8,10 @@
 #include <new>
 #include <vector>
 
+#include "bench/alloc_count.h"
 #include "port/gxu.h"
 #include "port/mem.h"
 
-// Every allocation of the bench program is counted, so that a benchmark can
-// report how many its loop made.
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// GCC takes the frees below for a mismatch with new; they pair with malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -74,9 +55,9 @@ void BM_GxuCallMix(benchmark::State& state) {
   // Allocations counted over a fixed run of the mix alone, apart from the
   // benchmark library's own.
   constexpr int kCountedMixes = 1000;
-  const long before = gAllocations.load();
+  const auto before = vesk::bench::allocations();
   for (int k = 0; k < kCountedMixes; ++k) mix();
-  const long allocations = gAllocations.load() - before;
+  const auto allocations = vesk::bench::allocations() - before;
   for (auto _ : state) mix();
   const double calls = static_cast<double>(state.iterations()) * 4;
   state.counters["ns_per_call"] =

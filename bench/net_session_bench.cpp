@@ -10,25 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_count.h"
 #include "net/session.h"
 
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-// The counting allocator hands malloc's memory to free; GCC cannot see that
-// the replaced operators pair up and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -115,7 +99,7 @@ void BM_LockstepFrame(benchmark::State& state) {
   p.joiner.setReady(1);
   uint32_t frame = 3;
   Input in, both[2];
-  const uint64_t start = gAllocations.load();
+  const uint64_t start = vesk::bench::allocations();
   for (auto _ : state) {
     in.seat[0].x = float(frame % 300);
     p.host.submit(frame, in);
@@ -128,7 +112,7 @@ void BM_LockstepFrame(benchmark::State& state) {
     ++frame;
   }
   state.counters["allocations/frame"] =
-      benchmark::Counter(double(gAllocations.load() - start) / double(state.iterations()));
+      benchmark::Counter(double(vesk::bench::allocations() - start) / double(state.iterations()));
 }
 BENCHMARK(BM_LockstepFrame);
 

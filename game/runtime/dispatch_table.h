@@ -66,13 +66,18 @@ constexpr auto makeDispatchTable() {
 template <class R>
 inline constexpr auto kDispatchTable = detail::makeDispatchTable<R>();
 
-// The row of an address, or null.
+// The row of an address, or null. The search halves the range without a
+// branch on the comparison, so a frame's scattered addresses cost no
+// mispredictions.
 template <class R>
 const DispatchRow<R>* findRoutine(std::uint32_t address) {
-  const auto& table = kDispatchTable<R>;
-  const auto it = std::lower_bound(table.begin(), table.end(), address,
-                                   [](const DispatchRow<R>& row, std::uint32_t a) { return row.address < a; });
-  return it != table.end() && it->address == address ? &*it : nullptr;
+  const DispatchRow<R>* base = kDispatchTable<R>.data();
+  for (std::size_t n = kDispatchTable<R>.size(); n > 1;) {
+    const std::size_t half = n / 2;
+    base = base[half].address <= address ? base + half : base;
+    n -= half;
+  }
+  return base->address == address ? base : nullptr;
 }
 
 }  // namespace vesk::game
