@@ -17,11 +17,12 @@ GlContext::~GlContext() {
 
 namespace {
 
-// Mesa keeps a few allocations for the life of the process and unloads its
-// driver at exit, before the leak check runs; pinned here, the driver stays
-// mapped and the leak check can walk its allocations.
+// Mesa keeps a few allocations for the life of the process (the software
+// driver keeps some from its first draw) and unloads its driver at exit,
+// before the leak check runs; pinned here, the driver stays mapped and the
+// leak check can walk its allocations.
 void pinMesa() {
-  for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0"})
+  for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
     dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }
 
