@@ -240,7 +240,6 @@ TEST(TtfFreeType, CffOutlinesMatch) {
 }
 
 TEST(TtfFreeType, CidKeyedCffOutlinesMatch) {
-  if (!std::filesystem::exists(kNotoCjk)) GTEST_SKIP() << kNotoCjk << " is not installed";
   LoadedFont f(kNotoCjk);
   EXPECT_TRUE(f.ours.cidKeyed);
   EXPECT_GT(f.ours.localSubrs.size(), 1u);

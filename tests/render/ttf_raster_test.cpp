@@ -110,7 +110,7 @@ TEST(TtfRaster, ScalesShareAnEntryWithin1Over65536) {
   EXPECT_NE(&font.glyph(1, 0.5f), &font.glyph(1, 0.50002f));
 }
 
-TEST(TtfRaster, ThreadsGetOneEntryPerGlyphAndScale) {
+TEST(TtfRasterThreads, OneEntryPerGlyphAndScale) {
   TtfFont font;
   FontSpec spec;
   spec.unitsPerEm = 16;
