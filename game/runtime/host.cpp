@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "assets/file_io.h"
 #include "game/runtime/routine_names.h"
 
 namespace vesk::game {
@@ -17,18 +17,11 @@ constexpr std::uint32_t kDataRomSplit = 0x1000000;
 constexpr std::uint32_t kScratchSize = 0x10000;
 
 // A whole regular file; empty when it cannot be read. Folders, pipes and
-// devices are not region files and read as empty.
+// devices are not region files and read as empty (a pipe would block).
 std::vector<std::uint8_t> readFile(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return {};
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return {};
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::vector<std::uint8_t> bytes;
+  if (!std::filesystem::is_regular_file(path, ec) || readWholeFile(path, bytes) != ReadResult::Ok) return {};
   return bytes;
 }
 
