@@ -113,6 +113,69 @@ class Game {
   }
   U local_alloc(U n);
 
+  // Play flow (mode 4).
+  void mode4_game();
+  void game_frame(U group);
+  void game_play();
+  void game_chapter_end();
+  void game_continue_begin();
+  void game_continue_countdown();
+  void coop4_boss_frame();
+  bool flow_player_out(I seat);
+  U seat_record(I seat) const;  // a seat's 204-byte player record
+  I seat_state(I seat);
+
+  // Chapter set-up and the core's standing tasks. game_chapter_start and
+  // InitSetPlayerTask are plain members: the host replaces them through its
+  // dispatch of routine addresses.
+  void game_chapter_start();
+  void InitSetPlayerTask();
+  void shot_lists_clear();
+  void chapter_reset_53e1b0();
+  void chapter_counters_reset();
+  void world_init();
+  void sky_task_start();
+  void input_task_start();
+  void shake_task_start();
+  void attack_slots_task_start();
+  void attack_slots_task(U task);
+  void letterbox_task_start();
+  void depth_lists_task_start();
+  void depth_lists_task(U task);
+  void demo_timer_start();
+
+  // Palettes and fades. Durations are floats passed by their bits.
+  void palette_fade_in_start(U duration);
+  void palette_fade_in_task(U task);
+  void palette_fade_out_start(U duration);
+  void palette_fade_out_task(U task);
+  // Two channel values of a word blended towards white: level 32 keeps them,
+  // 0 gives 255.
+  static U palette_blend(U word, I level);
+  void palette_blend_white(U level, U source, U destination);
+  void palette_bank2_from(U source);
+  void palette_bank2_upload();
+  void palette_animation();
+  void palette_anim_copy();
+  void palette_text_white();
+
+  // Sprite banks and the boss life bar.
+  void sprite_banks_init();
+  I sprite_bank_size(I set);
+  I sprite_slots_free(I first, I count);
+  void sprite_bank_alloc(U record, I set);
+  void sprite_bank_palette_load(U record, I set);
+  void sprite_slots_mark();
+  void life_bar_draw(I value);
+
+  // Routines of the player, camera and enemy logic that the core calls.
+  void hud_sprites_load();
+  void camera_reset();
+  void player_char_models_set();
+  void shot_resolve();
+  void attack_slots_update();
+  void difficulty_level();
+
   // Restores the scratch pointer of local_alloc when it ends.
   class LocalScope {
    public:
@@ -187,6 +250,11 @@ class Game {
   void setword(U a, I v) { mem.set32(a, static_cast<U>(v)); }
   void unlinkFree(U b);
   U linkTask(U routine, U size, bool child);
+  bool all_seats_out();
+  void game_end();
+  bool colour_memory_mapped() const;
+  U palette_fade_begin(U routine, U duration, bool child);
+  void palette_fade_step(U task, I towards, bool start);
 };
 
 extern template class Game<A>;

@@ -7,6 +7,7 @@ namespace vesk::test {
 using L = port::A;
 
 Board::Board() {
+  mem.map(0, 0x100000);  // the program's tables, as far as the tests fill them
   mem.map(0x500000, 0x100000);
   mem.map(L::kLocalScratch, 0x10000);
 }
@@ -113,5 +114,23 @@ void TestHost::text_printf(U text, I value) { printed.emplace_back(text, value);
 void TestHost::rand_seed(U seed) { mem.set32(0x53E380, seed); }
 
 void TestHost::missing(const char* name, U) { missingCalls.emplace_back(name); }
+
+void TestHost::sprite_draw_anim(U list, I a, I b, I x, I y, U sprite) {
+  draws.push_back({"sprite_draw_anim", {list, a, b, x, y, sprite}});
+}
+
+void TestHost::sprite_place(U list, I a, I b, I c, I d, I set) {
+  draws.push_back({"sprite_place", {list, a, b, c, d, set}});
+}
+
+void TestHost::sprite_draw(U list, I x, I y, I sprite) {
+  draws.push_back({"sprite_draw", {list, x, y, sprite}});
+}
+
+void TestHost::hw_write32(U address, U value) { hwWrites.emplace_back(address, value); }
+
+void TestHost::palette_queue_add(I first, I count) { paletteQueue.emplace_back(first, count); }
+
+void TestHost::texture_area_load(U area, I flags) { textureAreas.emplace_back(area, flags); }
 
 }  // namespace vesk::test

@@ -9,7 +9,8 @@
 
 namespace vesk::test {
 
-// An emulated board for tests of the game logic: work memory, the scratch
+// An emulated board for tests of the game logic: the first megabyte of the
+// program region (for the tables a test fills), work memory, the scratch
 // area of local_alloc and a coprocessor over a small data ROM.
 struct Board {
   port::Mem mem;
@@ -55,6 +56,13 @@ class TestHost : public port::Game<port::A> {
   void text_printf(U text, I value) override;
   void rand_seed(U seed) override;
   void task_unlink(U task);
+  // Drawing, palettes and textures are only recorded.
+  void sprite_draw_anim(U list, I a, I b, I x, I y, U sprite) override;
+  void sprite_place(U list, I a, I b, I c, I d, I set) override;
+  void sprite_draw(U list, I x, I y, I sprite) override;
+  void hw_write32(U address, U value) override;
+  void palette_queue_add(I first, I count) override;
+  void texture_area_load(U area, I flags) override;
 
   virtual void missing(const char* name, U value);
 
@@ -81,6 +89,16 @@ class TestHost : public port::Game<port::A> {
   std::vector<std::pair<I, I>> cursors;     // text_cursor calls
   std::vector<std::pair<U, I>> printed;     // text_printf calls
   std::vector<std::pair<U, F>> floatCalls;  // call_routine_f's routine and value
+  // A drawing hook's call: its name, then the list and the other arguments.
+  struct Draw {
+    std::string hook;
+    std::vector<std::int64_t> args;
+    bool operator==(const Draw&) const = default;
+  };
+  std::vector<Draw> draws;
+  std::vector<std::pair<U, U>> hwWrites;
+  std::vector<std::pair<I, I>> paletteQueue;
+  std::vector<std::pair<U, I>> textureAreas;
 
  private:
   std::map<U, std::pair<std::string, Routine>> routines_;

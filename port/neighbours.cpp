@@ -1,0 +1,61 @@
+// Routines of the player, camera and enemy logic that the core's play flow
+// and chapter set-up call. Those known whole here are translated
+// (`hud_sprites_load`, the base of `set_mode`); the others do nothing until
+// their subsystems translate them: the camera's reset and the players'
+// character models (event scripts and camera), the shot resolution (players
+// and shooting), the attack slots' upkeep and the difficulty level (enemies).
+#include "port/game.h"
+
+namespace vesk::port {
+
+template <class L>
+void Game<L>::hud_sprites_load() {
+  constexpr std::pair<I, I> kHud[] = {{26, 14}, {31, 20}, {29, 168}, {30, 183},
+                                      {32, 16}, {4, 40},  {76, 625}, {55, 54}};
+  for (auto [bank, set] : kHud) sprite_bank_load(bank, set);
+  if (text_region() != 0)
+    sprite_bank_load(79, 621);
+  else
+    sprite_bank_load(56, 55);
+  sprite_bank_load(25, 263);
+  sprite_draw_anim(0x1002000, 1, 0, 0, 0, 162);
+  mem.set8(0x51F5EC, 0);
+}
+
+// The known part of the mode change: the mode and sub-mode words, the mode
+// flag bit, and the players waiting outside the game and game-over modes.
+template <class L>
+void Game<L>::set_mode(I mode) {
+  mem.set16(0x51F494, static_cast<std::uint16_t>(mode));
+  mem.set16(0x51F4C8, 0);
+  mem.set32(0x51F564, mem.u32(0x51F564) | 2);
+  if (mode != 4 && mode != 5) {
+    mem.set32(seat_record(0), 9);
+    mem.set32(seat_record(1), 9);
+  }
+}
+
+template <class L>
+void Game<L>::camera_reset() {}
+
+template <class L>
+void Game<L>::player_char_models_set() {}
+
+template <class L>
+void Game<L>::shot_resolve() {}
+
+template <class L>
+void Game<L>::attack_slots_update() {}
+
+template <class L>
+void Game<L>::difficulty_level() {}
+
+template void Game<A>::hud_sprites_load();
+template void Game<A>::set_mode(I);
+template void Game<A>::camera_reset();
+template void Game<A>::player_char_models_set();
+template void Game<A>::shot_resolve();
+template void Game<A>::attack_slots_update();
+template void Game<A>::difficulty_level();
+
+}  // namespace vesk::port
