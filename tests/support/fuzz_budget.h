@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
+#include <string>
 
 namespace vesk::test {
 
@@ -27,5 +29,23 @@ class FuzzBudget {
   bool timed_ = false;
   std::chrono::steady_clock::time_point until_;
 };
+
+// One to maxEdits random edits: a flipped bit, a byte set to 0, 0xFF or
+// anything, bytes cut out or put in; never empty afterwards.
+inline void mutate(std::string& bytes, std::mt19937& rng, int maxEdits) {
+  const int edits = 1 + int(rng() % unsigned(maxEdits));
+  for (int e = 0; e < edits; ++e) {
+    if (bytes.empty()) bytes = "P";
+    const std::size_t at = rng() % bytes.size();
+    switch (rng() % 5) {
+      case 0: bytes[at] = char(bytes[at] ^ (1 << (rng() % 8))); break;
+      case 1: bytes[at] = char(rng() % 2 ? 0xFF : 0); break;
+      case 2: bytes[at] = char(rng()); break;
+      case 3: bytes.erase(at, 1 + rng() % 16); break;
+      default: bytes.insert(at, 1 + rng() % 4, char(rng())); break;
+    }
+  }
+  if (bytes.empty()) bytes = "P";
+}
 
 }  // namespace vesk::test

@@ -4,20 +4,9 @@
 
 #include <stdexcept>
 
+#include "tests/support/pc_writers.h"
+
 namespace vesk::test {
-
-namespace {
-
-void put16(std::string& s, std::uint32_t v) {
-  s += char(v & 0xFF);
-  s += char((v >> 8) & 0xFF);
-}
-void put32(std::string& s, std::uint32_t v) {
-  put16(s, v & 0xFFFF);
-  put16(s, v >> 16);
-}
-
-}  // namespace
 
 std::string zlibDeflateRaw(const std::string& data, int level, int strategy) {
   z_stream z{};
@@ -41,45 +30,45 @@ std::string buildZip(const std::vector<ZipMember>& members, const std::string& c
     const std::uint32_t crc =
         std::uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(m.data.data()), uInt(m.data.size())));
     const std::uint32_t offset = std::uint32_t(body.size());
-    put32(body, 0x04034B50);
-    put16(body, 20);
-    put16(body, 0);
-    put16(body, m.method);
-    put32(body, 0);  // time and date
-    put32(body, crc);
-    put32(body, std::uint32_t(packed.size()));
-    put32(body, std::uint32_t(m.data.size()));
-    put16(body, std::uint32_t(m.name.size()));
-    put16(body, std::uint32_t(m.localExtra.size()));
+    putLe32(body, 0x04034B50);
+    putLe16(body, 20);
+    putLe16(body, 0);
+    putLe16(body, m.method);
+    putLe32(body, 0);  // time and date
+    putLe32(body, crc);
+    putLe32(body, std::uint32_t(packed.size()));
+    putLe32(body, std::uint32_t(m.data.size()));
+    putLe16(body, std::uint32_t(m.name.size()));
+    putLe16(body, std::uint32_t(m.localExtra.size()));
     body += m.name + m.localExtra + packed;
 
-    put32(dir, 0x02014B50);
-    put16(dir, 0x031E);
-    put16(dir, 20);
-    put16(dir, 0);
-    put16(dir, m.method);
-    put32(dir, 0);
-    put32(dir, crc);
-    put32(dir, m.centralCompressedSize.value_or(std::uint32_t(packed.size())));
-    put32(dir, m.centralSize.value_or(std::uint32_t(m.data.size())));
-    put16(dir, std::uint32_t(m.name.size()));
-    put16(dir, std::uint32_t(m.centralExtra.size()));
-    put16(dir, std::uint32_t(m.comment.size()));
-    put16(dir, 0);
-    put16(dir, 0);
-    put32(dir, 0);
-    put32(dir, offset);
+    putLe32(dir, 0x02014B50);
+    putLe16(dir, 0x031E);
+    putLe16(dir, 20);
+    putLe16(dir, 0);
+    putLe16(dir, m.method);
+    putLe32(dir, 0);
+    putLe32(dir, crc);
+    putLe32(dir, m.centralCompressedSize.value_or(std::uint32_t(packed.size())));
+    putLe32(dir, m.centralSize.value_or(std::uint32_t(m.data.size())));
+    putLe16(dir, std::uint32_t(m.name.size()));
+    putLe16(dir, std::uint32_t(m.centralExtra.size()));
+    putLe16(dir, std::uint32_t(m.comment.size()));
+    putLe16(dir, 0);
+    putLe16(dir, 0);
+    putLe32(dir, 0);
+    putLe32(dir, offset);
     dir += m.name + m.centralExtra + m.comment;
   }
   std::string out = body + dir;
-  put32(out, 0x06054B50);
-  put16(out, 0);
-  put16(out, 0);
-  put16(out, std::uint32_t(members.size()));
-  put16(out, std::uint32_t(members.size()));
-  put32(out, std::uint32_t(dir.size()));
-  put32(out, std::uint32_t(body.size()));
-  put16(out, std::uint32_t(comment.size()));
+  putLe32(out, 0x06054B50);
+  putLe16(out, 0);
+  putLe16(out, 0);
+  putLe16(out, std::uint32_t(members.size()));
+  putLe16(out, std::uint32_t(members.size()));
+  putLe32(out, std::uint32_t(dir.size()));
+  putLe32(out, std::uint32_t(body.size()));
+  putLe16(out, std::uint32_t(comment.size()));
   return out + comment;
 }
 
