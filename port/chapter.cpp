@@ -2,6 +2,8 @@
 // from the arcade program's start list, and the shared lists and counters
 // are cleared; and the start routines and standing tasks of the core (world,
 // sky, input, shake, players, attack slots, room lists, letterbox, demo timer).
+#include <bit>
+
 #include "port/game.h"
 
 namespace vesk::port {

@@ -1,6 +1,8 @@
 // The boss life bar: 38 cells of 8 units that follow the boss's life by at
 // most 3 units a sprite frame, and blink for 60 sprite frames when the bar
 // closes. The bosses' bar tasks drive it once a frame.
+#include <algorithm>
+
 #include "port/game.h"
 
 namespace vesk::port {

@@ -4,6 +4,8 @@
 // their subsystems translate them: the camera's reset and the players'
 // character models (event scripts and camera), the shot resolution (players
 // and shooting), the attack slots' upkeep and the difficulty level (enemies).
+#include <utility>
+
 #include "port/game.h"
 
 namespace vesk::port {

@@ -5,6 +5,7 @@
 //
 // The main palette is three planes of 2048 channel values (16-bit words of
 // 0..255); board colours are 16-bit: bit 15 a flag, three 5-bit components.
+#include <algorithm>
 #include <bit>
 
 #include "port/game.h"

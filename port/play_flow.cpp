@@ -1,6 +1,10 @@
 // The play flow of mode 4: the play sub-mode's step each frame (chapter start,
 // play, the continue count-down, the chapter end and the wait before the next
 // chapter), one frame of play, and the 4-seat co-op boss-life top-up.
+#include <algorithm>
+#include <bit>
+#include <utility>
+
 #include "port/game.h"
 #include "util/fconv.h"
 

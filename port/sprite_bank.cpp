@@ -6,6 +6,9 @@
 // loaded, +10 (16) keep count, +12 the set's tile list. A set's tile list is a
 // run of entries {n, n tiles of 32 bytes}, ending where the word after an
 // entry's tiles is 0; each entry starts in a slot of its own.
+#include <algorithm>
+#include <utility>
+
 #include "port/game.h"
 
 namespace vesk::port {
