@@ -1,9 +1,10 @@
 # 68000 programs built by Debian's m68k cross toolchain, as flat binary
 # images loaded at address 0 (tests/platform/m68k_programs/program.ld).
 #
-# m68k_program(<target> <name> <sources>...) builds <name>.bin, from sources
-# named relative to the project's top folder, into the target's folder of
-# 68000 images, which the target sees as VESK_M68K_PROGRAMS.
+# m68k_program(<target> <name> [LINKER_SCRIPT <file>] <sources>...) builds
+# <name>.bin, from sources named relative to the project's top folder, into
+# the target's folder of 68000 images, which the target sees as
+# VESK_M68K_PROGRAMS. The default script places the image at address 0.
 find_program(M68K_GCC m68k-linux-gnu-gcc REQUIRED)
 find_program(M68K_OBJCOPY m68k-linux-gnu-objcopy REQUIRED)
 
@@ -13,9 +14,13 @@ set(m68k_work_sources
     tests/platform/m68k_programs/bcd.S tests/platform/m68k_programs/runtime.c)
 
 function(m68k_program target name)
+  cmake_parse_arguments(ARG "" "LINKER_SCRIPT" "" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/m68k_programs)
   set(ld ${PROJECT_SOURCE_DIR}/tests/platform/m68k_programs/program.ld)
-  list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  if(ARG_LINKER_SCRIPT)
+    set(ld ${PROJECT_SOURCE_DIR}/${ARG_LINKER_SCRIPT})
+  endif()
+  list(TRANSFORM ARG_UNPARSED_ARGUMENTS PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
   file(GLOB headers ${PROJECT_SOURCE_DIR}/tests/*/m68k_programs/*.h)
   add_custom_command(OUTPUT ${out}/${name}.bin
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The sound chip's effect processor: a microprogram of up to 128 steps run
+// once a frame over the slots' effect sends, with delay lines in a ring
+// buffer in sound RAM, giving 16 effect outputs.
+
+#include <cstdint>
+
+namespace vesk::audio {
+
+// The ring buffer's 16-bit float format: sign, 4-bit exponent, 11-bit
+// mantissa, to and from signed 24-bit values.
+int32_t scsp_unpack(uint16_t word);
+uint16_t scsp_pack(int32_t value);
+
+struct SCSPDSP {
+  void Init();
+  void Start();
+  void SetSample(int32_t sample, int select, int level);
+  void Step();
+
+  uint8_t* SCSPRAM = nullptr;
+  uint32_t SCSPRAM_LENGTH = 0;  // bytes
+  uint32_t RBP = 0;             // ring buffer base, in 8192-byte units
+  uint32_t RBL = 0x2000;        // ring buffer length in words
+
+  int16_t COEF[64]{};
+  uint16_t MADRS[32]{};
+  uint16_t MPRO[128 * 4]{};
+  int32_t TEMP[128]{};
+  int32_t MEMS[32]{};
+  uint32_t DEC = 0;
+  int32_t MIXS[16]{};
+  int16_t EXTS[2]{};
+  int16_t EFREG[16]{};
+  bool Stopped = true;
+  int LastStep = 0;
+};
+
+}  // namespace vesk::audio

@@ -1,0 +1,214 @@
+// The chip's slots: key-on and key-off, the pitch step, and one frame of a
+// slot: modulation, sample fetch and interpolation, loops, LFO and envelope,
+// and the write back onto the sound stack.
+
+#include "audio/scsp.h"
+
+namespace vesk::audio {
+
+namespace {
+
+// Signed 17-bit offsets of the accurate modulation, in whole samples.
+int32_t sampleOffset(int32_t t) {
+  int32_t v = t & 0x1FFFF;
+  if (v & 0x10000) v -= 0x20000;
+  return v >> 6;
+}
+
+}  // namespace
+
+uint32_t scsp_device::Step(const SCSP_SLOT& s) const {
+  int oct = s.OCT();
+  uint32_t f = static_cast<uint32_t>(s.FNS()) | 0x400;
+  return oct >= -2 ? f << (oct + 2) : f >> (-oct - 2);
+}
+
+void scsp_device::StartSlot(SCSP_SLOT& s) {
+  s.active = true;
+  s.cur_addr = 0;
+  s.nxt_addr = 0x1000;
+  s.step = Step(s);
+  Compute_EG(s);
+  KeyOnEG(s);
+  s.Backwards = false;
+  Compute_LFO(s);
+}
+
+void scsp_device::StopSlot(SCSP_SLOT& s, bool keep) {
+  if (keep) s.EG.state = SCSP_RELEASE;
+  else s.active = false;
+  s.udata[0] &= ~0x800;
+}
+
+void scsp_device::SlotReg(int slot, int reg) {
+  SCSP_SLOT& s = Slots[slot];
+  switch (reg) {
+    case 0:
+      if (s.KYONEX()) {
+        for (SCSP_SLOT& other : Slots) {
+          if (other.KYONB() && other.EG.state == SCSP_RELEASE) StartSlot(other);
+          else if (!other.KYONB()) StopSlot(other, true);
+        }
+        s.udata[0] &= ~0x1000;
+      }
+      break;
+    case 5:
+      ReleaseRate(s);
+      break;
+    case 8:
+      s.step = Step(s);
+      break;
+    case 9:
+      Compute_LFO(s);
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t scsp_device::ReadSample16(uint32_t address) const {
+  if (address + 1 >= rom_size_ || !rom_) return 0;
+  return static_cast<int16_t>(rom_[address] << 8 | rom_[address + 1]);
+}
+
+int32_t scsp_device::ReadSample8(uint32_t address) const {
+  if (address >= rom_size_ || !rom_) return 0;
+  return static_cast<int8_t>(rom_[address]) * 256;
+}
+
+int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
+  if (s.SSCTL() == 3) return 0;
+  uint32_t step = s.step;
+  if (s.PLFOS()) step = (step * static_cast<uint32_t>(PLFO_Step(s.PLFO))) >> 12;
+
+  bool pcm8 = s.PCM8B();
+  uint32_t a1, a2;
+  uint32_t fraction = s.cur_addr & 0xFFF;
+  if (pcm8) {
+    a1 = s.cur_addr >> 12;
+    a2 = s.nxt_addr >> 12;
+  } else {
+    a1 = (s.cur_addr >> 11) & ~1u;
+    a2 = (s.nxt_addr >> 11) & ~1u;
+  }
+  if (s.udata[7]) {
+    int pointer = BUFPTR;
+    auto stackWord = [&](int offset) {
+      int index = (offset + pointer) & 63;
+      int32_t v = RINGBUF[index];
+      if ((vesk_scsp_fix & 1) && (vesk_scsp_fix & 32) && vesk_stack_cpu[index]) v *= vesk_stack_mul[index >> 5];
+      return v;
+    };
+    if (!(vesk_scsp_fix & 1)) {
+      int32_t x = RINGBUF[(s.MDXSL() + pointer) & 63], y = RINGBUF[(s.MDYSL() + pointer) & 63];
+      int32_t m = (((x + y) / 2) * 1024) >> (26 - s.MDL());
+      if (!pcm8) m *= 2;
+      a1 += static_cast<uint32_t>(m);
+      a2 += static_cast<uint32_t>(m);
+    } else {
+      int32_t m = 0;
+      if (s.MDL() >= 5) {
+        int32_t x = stackWord(s.MDXSL()), y = stackWord(s.MDYSL());
+        m = ((((x + y) / 2) * 64) >> (16 - s.MDL())) & ~1;
+      }
+      int32_t t = static_cast<int32_t>((s.cur_addr >> 6) & 0x3F) + m;
+      int32_t o1 = sampleOffset(t), o2 = o1;
+      if (vesk_scsp_fix & 16) {
+        const SCSP_SLOT& next = Slots[(s.slot + 1) & 31];
+        int32_t f = static_cast<int32_t>(((next.cur_addr >> 6) & 0x3E) ^ (next.Backwards ? 0x3E : 0));
+        o2 = sampleOffset(f + m);
+      }
+      fraction = static_cast<uint32_t>(t & 0x3F) << 6;
+      uint32_t i = s.cur_addr >> 12;
+      if (pcm8) {
+        a1 = i + static_cast<uint32_t>(o1);
+        a2 = i + static_cast<uint32_t>(o2) + 1;
+      } else {
+        a1 = (i + static_cast<uint32_t>(o1)) * 2;
+        a2 = (i + static_cast<uint32_t>(o2)) * 2 + 2;
+      }
+    }
+  }
+
+  int32_t sample = 0;
+  switch (s.SSCTL()) {
+    case 0: {
+      uint32_t sa = s.SA();
+      int32_t s1, s2;
+      if (pcm8) {
+        s1 = ReadSample8((sa + a1) & 0xFFFFF);
+        s2 = ReadSample8((sa + a2) & 0xFFFFF);
+      } else {
+        s1 = ReadSample16((sa + a1) & 0xFFFFE);
+        s2 = ReadSample16((sa + a2) & 0xFFFFE);
+      }
+      sample = ((4096 - static_cast<int32_t>(fraction)) * s1 + static_cast<int32_t>(fraction) * s2) >> 12;
+      break;
+    }
+    case 1:
+      random_ = random_ * 1103515245u + 12345u;
+      sample = static_cast<int16_t>((random_ >> 8) & 0xFFFF);
+      break;
+    default:
+      break;
+  }
+  if (s.SBCTL() & 1) sample ^= 0x7FFF;
+  if (s.SBCTL() & 2) sample = static_cast<int16_t>((sample & 0xFFFF) ^ 0x8000);
+
+  s.cur_addr = s.Backwards ? s.cur_addr - step : s.cur_addr + step;
+  s.nxt_addr = s.cur_addr + 0x1000;
+
+  if (!s.Backwards && (s.cur_addr >> 12) >= s.LSA() && s.LPSLNK() && s.EG.state == SCSP_ATTACK) {
+    s.EG.state = SCSP_DECAY1;
+  }
+
+  uint32_t lsa = s.LSA(), lea = s.LEA();
+  for (uint32_t* addr : {&s.cur_addr, &s.nxt_addr}) {
+    uint32_t p = *addr >> 12;
+    switch (s.LPCTL()) {
+      case 0:
+        if (p >= lsa && p >= lea) {
+          s.active = false;
+          s.udata[0] &= ~0x800;
+        }
+        break;
+      case 1:
+        if (p >= lea) *addr = *addr - (lea << 12) + (lsa << 12);
+        break;
+      case 2:
+        if (!s.Backwards && p >= lsa) {
+          *addr = ((lsa + lea) << 12) - *addr;
+          s.Backwards = true;
+        } else if (s.Backwards && (p < lsa || static_cast<int32_t>(*addr) < 0)) {
+          *addr = *addr - (lsa << 12) + (lea << 12);
+        }
+        break;
+      default:
+        if (p >= lea) {
+          *addr = (lea << 13) - *addr;
+          s.Backwards = true;
+        } else if (s.Backwards && (p < lsa || static_cast<int32_t>(*addr) < 0)) {
+          *addr = (lsa << 13) - *addr;
+          s.Backwards = false;
+        }
+        break;
+    }
+  }
+
+  if (!s.SDIR()) {
+    if (s.ALFOS()) sample = (sample * ALFO_Step(s.ALFO)) >> 12;
+    bool plainAttack = s.EG.state == SCSP_ATTACK && !(vesk_scsp_fix & 2);
+    int eg = EG_Update(s);
+    if (plainAttack) sample = (sample * eg) >> 12;
+    else sample = (sample * EG_TABLE[(eg >> 2) & 0x3FF]) >> 12;
+  }
+
+  if (!s.STWINH()) {
+    int level = s.SDIR() ? 0 : s.TL();
+    vesk_stack_cpu[BUFPTR] = 0;
+    *bufptr = static_cast<int16_t>((sample * LPANTABLE[0xE000 | level]) >> 13);
+  }
+  return sample;
+}
+
+}  // namespace vesk::audio
