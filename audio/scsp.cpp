@@ -13,6 +13,10 @@ uint32_t vesk_sc = 0;
 int vesk_att[32] = {};
 uint8_t vesk_stack_cpu[64] = {};
 
+float scsp_pow(float base, float exponent) {
+  return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+
 scsp_device::scsp_device(const machine_config&, const char*, device_t*, uint32_t clock) : device_t(clock) {}
 
 void scsp_device::device_start() {
@@ -52,13 +56,13 @@ void scsp_device::PanInit() {
     int tl = i & 0xFF, pan = (i >> 8) & 0x1F, sdl = (i >> 13) & 7;
     float a = 0.0f;
     for (int b = 0; b < 8; ++b) if (tl & (1 << b)) a += kTlDb[b];
-    float level = std::pow(10.0f, -a / 20.0f);
+    float level = scsp_pow(10.0f, -a / 20.0f);
     float p = 0.0f;
     for (int b = 0; b < 4; ++b) if (pan & (1 << b)) p += kPanDb[b];
-    float panGain = (pan & 0xF) == 0xF ? 0.0f : std::pow(10.0f, -p / 20.0f);
+    float panGain = (pan & 0xF) == 0xF ? 0.0f : scsp_pow(10.0f, -p / 20.0f);
     float left = (pan & 0x10) ? 1.0f : panGain;
     float right = (pan & 0x10) ? panGain : 1.0f;
-    float send = sdl == 0 ? 0.0f : std::pow(10.0f, kSdlDb[sdl] / 20.0f);
+    float send = sdl == 0 ? 0.0f : scsp_pow(10.0f, kSdlDb[sdl] / 20.0f);
     LPANTABLE[i] = static_cast<int>(4.0f * left * level * send * 4096.0f);
     RPANTABLE[i] = static_cast<int>(4.0f * right * level * send * 4096.0f);
   }
@@ -128,7 +132,6 @@ void scsp_device::DoMasterSamples(sound_stream& stream) {
     ++vesk_sc;
     int32_t smpl = 0, smpr = 0;
     for (SCSP_SLOT& s : Slots) {
-      bufptr = &RINGBUF[BUFPTR];
       if (s.active) {
         int32_t sample = UpdateSlot(s);
         int level = s.SDIR() ? 0 : s.TL();

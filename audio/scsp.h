@@ -32,6 +32,10 @@ extern uint8_t vesk_stack_cpu[64];  // stack words last written by the 68000
 
 enum { SCSP_ATTACK = 0, SCSP_DECAY1, SCSP_DECAY2, SCSP_RELEASE };
 
+// A power in single precision, correctly rounded, so the chip's tables come
+// out the same with every maths library.
+float scsp_pow(float base, float exponent);
+
 struct SCSP_EG_t {
   int32_t volume = 0;  // 0 to 0x3FF0000
   int state = SCSP_RELEASE;
@@ -127,8 +131,7 @@ class scsp_device : public device_t,
   SCSP_SLOT Slots[32];
   uint16_t udata[24]{};  // common registers 0x400-0x42F
   int16_t RINGBUF[128]{};
-  uint8_t BUFPTR = 0;    // the stack pointer, 6 bits
-  int16_t* bufptr = nullptr;  // where the current slot's output goes
+  uint8_t BUFPTR = 0;    // the stack pointer, 6 bits: where the current slot's output goes
   int IrqTimA = 0, IrqTimBC = 0, IrqMidi = 0;
   uint8_t MidiOutW = 0, MidiOutR = 0, MidiStack[32]{};
   uint8_t MidiW = 0, MidiR = 0, MidiInStack[32]{};

@@ -41,7 +41,7 @@ int accurateStep(const int* table, int rate, int kr) { return rate == 0 ? 0 : ta
 void scsp_device::EG_Init() {
   for (int i = 0; i < 0x400; ++i) {
     float db = static_cast<float>(3 * i - 3069) / 32.0f / 20.0f;
-    EG_TABLE[i] = static_cast<int>(4096.0f * std::pow(10.0f, db));
+    EG_TABLE[i] = static_cast<int>(4096.0f * scsp_pow(10.0f, db));
   }
   ARTABLE[0] = ARTABLE[1] = DRTABLE[0] = DRTABLE[1] = 0;
   for (int r = 2; r < 64; ++r) {
@@ -153,9 +153,9 @@ void scsp_device::LFO_Init() {
   for (int s = 0; s < 8; ++s) {
     for (int k = 0; k < 256; ++k) {
       float cents = static_cast<float>(k - 128) / 128.0f * kPitchCents[s] / 1200.0f;
-      PSCALES[s][k] = static_cast<int>(256.0f * std::pow(2.0f, cents));
+      PSCALES[s][k] = static_cast<int>(256.0f * scsp_pow(2.0f, cents));
       float db = static_cast<float>(k) / 256.0f * kAmpDb[s] / 20.0f;
-      ASCALES[s][k] = static_cast<int>(256.0f * std::pow(10.0f, db));
+      ASCALES[s][k] = static_cast<int>(256.0f * scsp_pow(10.0f, db));
     }
   }
 }

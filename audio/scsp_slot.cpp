@@ -205,8 +205,8 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
 
   if (!s.STWINH()) {
     int level = s.SDIR() ? 0 : s.TL();
-    vesk_stack_cpu[BUFPTR] = 0;
-    *bufptr = static_cast<int16_t>((sample * LPANTABLE[0xE000 | level]) >> 13);
+    vesk_stack_cpu[BUFPTR] = 0;  // the stack word at this slot's step
+    RINGBUF[BUFPTR] = static_cast<int16_t>((sample * LPANTABLE[0xE000 | level]) >> 13);
   }
   return sample;
 }
