@@ -5,6 +5,7 @@
 |   A2 00 nn  key on slots 0-31 at once (the busy case), octave nn
 |   A3 00 00  arm timer A for 256 frames
 |   A4 00 00  run a DMA of length 0
+|   A5 00 00  load and start a 128-step effect program
 | Timer A at level 3 and the end of a DMA at level 4 are counted; the
 | timer handler resets its pending bit only on its fifth entry.
 |
@@ -55,22 +56,24 @@ main:	move.w	0x1000.w,%d0		| bytes in the ring
 	andi.w	#0xFF,0x1010.w
 	addq.w	#1,0x1004.w
 	cmpi.b	#0xA0,%d2
-	beq.s	tone
+	beq	tone
 	cmpi.b	#0xA1,%d2
-	beq.s	off
+	beq	off
 	cmpi.b	#0xA2,%d2
-	beq.s	busy
+	beq	busy
 	cmpi.b	#0xA3,%d2
-	beq.s	timer
+	beq	timer
 	cmpi.b	#0xA4,%d2
-	beq.s	dma
-	bra.s	main
+	beq	dma
+	cmpi.b	#0xA5,%d2
+	beq	effects
+	bra	main
 
 | d3 pan, d4 octave: slot 0 plays the wave.
 tone:	lea	SCSP,%a1
-	bsr.s	slot
+	bsr	slot
 	move.w	#0x1820,(%a1)		| KYONEX | KYONB | forward loop, 16-bit
-	bra.s	main
+	bra	main
 
 off:	move.w	#0x1000,SCSP		| KYONEX with KYONB clear: release
 	bra	main
@@ -78,7 +81,7 @@ off:	move.w	#0x1000,SCSP		| KYONEX with KYONB clear: release
 busy:	lea	SCSP,%a1
 	moveq	#31,%d5
 	moveq	#0x10,%d3		| pan 0x10: both sides at full level
-3:	bsr.s	slot
+3:	bsr	slot
 	move.w	#0x0820,(%a1)		| KYONB, forward loop
 	lea	0x20(%a1),%a1
 	dbra	%d5,3b
@@ -89,6 +92,20 @@ timer:	move.w	#0x0000,SCSP+0x418	| timer A: prescale 1, count 0
 	bra	main
 
 dma:	move.w	#0x1000,SCSP+0x416	| execute, length 0
+	bra	main
+
+| Every step: X = mixer input 0, Y = coefficient 1, a ring-buffer read,
+| the result added to effect output 0.
+effects:
+	lea	SCSP+0x800,%a1
+	move.w	#127,%d0
+6:	move.w	#0x0000,(%a1)+
+	move.w	#0xA800,(%a1)+
+	move.w	#0x3030,(%a1)+
+	move.w	#0x0200,(%a1)+
+	dbra	%d0,6b
+	move.w	#0x1000,SCSP+0x702	| coefficient 1
+	move.w	#0x0000,SCSP+0xBF0	| start: all 128 steps
 	bra	main
 
 | One slot's registers at a1: the wave, pan d3, octave d4.
