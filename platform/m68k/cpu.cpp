@@ -8,6 +8,8 @@ namespace vesk::m68k {
 
 uint32_t Bus::acknowledge(int) { return kAutovector; }
 
+Cpu::Cpu(Bus& bus) : bus_(&bus), table_(decodeTable()) {}
+
 void Cpu::reset() {
   halted_ = stopped_ = tracePending_ = nmiPending_ = false;
   sr_ = static_cast<uint16_t>(kS | kIpl);
@@ -81,7 +83,7 @@ void Cpu::runOne() {
     uint32_t op = ir;
     opcode = static_cast<uint16_t>(op);
     faultPcBias = 0;
-    decodeTable()[op](*this, op);
+    table_[op](*this, op);
     if (trace) tracePending_ = true;
   } catch (const AddressError& e) {
     addressError(e);

@@ -47,6 +47,12 @@ enum Vector : uint32_t {
   kVecAutovector = 24, kVecTrap = 32,
 };
 
+class Cpu;
+// Instruction handlers take the processor and the opcode.
+using Handler = void (*)(Cpu&, uint32_t opcode);
+// The decode table: one handler for each of the 65536 opcodes.
+const Handler* decodeTable();
+
 // Raised by a word or long access at an odd address; the execute loop turns
 // it into the address-error exception.
 struct AddressError {
@@ -57,7 +63,7 @@ struct AddressError {
 
 class Cpu {
  public:
-  explicit Cpu(Bus& bus) : bus_(&bus) {}
+  explicit Cpu(Bus& bus);
 
   // Reset: supervisor mode, interrupts masked, SSP and PC from addresses 0
   // and 4, the prefetch queue filled.
@@ -190,6 +196,7 @@ class Cpu {
   void runOne();
 
   Bus* bus_;
+  const Handler* table_;
   uint16_t sr_ = 0x2700;
   uint32_t otherSp_ = 0;
   int irqLevel_ = 0;
@@ -200,10 +207,5 @@ class Cpu {
   int64_t cycles_ = 0;
   int64_t budget_ = 0;
 };
-
-// Instruction handlers take the processor and the opcode.
-using Handler = void (*)(Cpu&, uint32_t opcode);
-// The decode table: one handler for each of the 65536 opcodes.
-const Handler* decodeTable();
 
 }  // namespace vesk::m68k
