@@ -86,6 +86,16 @@ TEST(HookTable, BaseBodies) {
   EXPECT_EQ(board.gxu.m[0], 1.0f);
   // The halt of the arcade program ends the run with a message.
   EXPECT_THROW(g.debug_halt(), vesk::port::GameHalt);
+
+  // A chapter and its frames run without a host: nothing is drawn or dispatched.
+  board.mem.set16(0x51F494, 4);
+  board.mem.set16(0x51F4C8, 1);
+  g.game_chapter_start();
+  EXPECT_EQ(board.mem.u16(0x51F4C8), 2);
+  const auto group = board.mem.u32(0x53E080);
+  EXPECT_EQ(board.mem.u32(group + 20), group);  // the start list never ran
+  for (int frame = 0; frame < 3; ++frame) g.mode4_game();
+  EXPECT_EQ(board.mem.u32(0x51F9D4), 3u);
 }
 
 struct PcModels : G {
