@@ -3,3 +3,8 @@
 #pragma once
 #include <SDL3/SDL.h>
 #include <SDL.h>
+
+namespace vesk::sdl3 {
+// Drops what the layer keeps about a window that is destroyed.
+void forgetWindowMode(SDL_Window* window);
+}  // namespace vesk::sdl3

@@ -65,7 +65,10 @@ SDL_Window* SDL_CreateWindow(const char* title, int w, int h, SDL_WindowFlags fl
       title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flagsToSdl2(flags)));
 }
 
-void SDL_DestroyWindow(SDL_Window* window) { ::SDL_DestroyWindow(w2(window)); }
+void SDL_DestroyWindow(SDL_Window* window) {
+  forgetWindowMode(window);
+  ::SDL_DestroyWindow(w2(window));
+}
 SDL_WindowID SDL_GetWindowID(SDL_Window* window) { return ::SDL_GetWindowID(w2(window)); }
 SDL_WindowFlags SDL_GetWindowFlags(SDL_Window* window) {
   return flagsFromSdl2(::SDL_GetWindowFlags(w2(window)));

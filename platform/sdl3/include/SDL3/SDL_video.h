@@ -1,4 +1,5 @@
 #pragma once
+#include <SDL3/SDL_rect.h>
 #include <SDL3/SDL_stdinc.h>
 
 namespace vesk::sdl3 {
@@ -64,6 +65,25 @@ inline constexpr int SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG = 0x0002;
 
 inline constexpr int SDL_WINDOWPOS_UNDEFINED = 0x1FFF0000;
 inline constexpr int SDL_WINDOWPOS_CENTERED = 0x2FFF0000;
+inline constexpr int SDL_WINDOWPOS_UNDEFINED_DISPLAY(SDL_DisplayID id) { return static_cast<int>(0x1FFF0000u | id); }
+inline constexpr int SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_DisplayID id) { return static_cast<int>(0x2FFF0000u | id); }
+
+using SDL_PixelFormat = Uint32;
+struct SDL_DisplayModeData;
+
+// One display mode. Display ids start at 1 (0 is no display) and stay the
+// same for a display while the program runs.
+struct SDL_DisplayMode {
+  SDL_DisplayID displayID;
+  SDL_PixelFormat format;
+  int w;
+  int h;
+  float pixel_density;
+  float refresh_rate;
+  int refresh_rate_numerator;
+  int refresh_rate_denominator;
+  SDL_DisplayModeData* internal;
+};
 
 const char* SDL_GetCurrentVideoDriver(void);
 
@@ -77,6 +97,36 @@ bool SDL_SetWindowSize(SDL_Window* window, int w, int h);
 bool SDL_GetWindowSizeInPixels(SDL_Window* window, int* w, int* h);
 bool SDL_ShowWindow(SDL_Window* window);
 bool SDL_HideWindow(SDL_Window* window);
+
+// Displays. Lists and arrays are freed with SDL_free; modes returned by
+// pointer stay owned by the layer.
+SDL_DisplayID* SDL_GetDisplays(int* count);
+SDL_DisplayID SDL_GetPrimaryDisplay(void);
+const char* SDL_GetDisplayName(SDL_DisplayID displayID);
+bool SDL_GetDisplayBounds(SDL_DisplayID displayID, SDL_Rect* rect);
+bool SDL_GetDisplayUsableBounds(SDL_DisplayID displayID, SDL_Rect* rect);
+const SDL_DisplayMode* SDL_GetDesktopDisplayMode(SDL_DisplayID displayID);
+const SDL_DisplayMode* SDL_GetCurrentDisplayMode(SDL_DisplayID displayID);
+SDL_DisplayMode** SDL_GetFullscreenDisplayModes(SDL_DisplayID displayID, int* count);
+bool SDL_GetClosestFullscreenDisplayMode(SDL_DisplayID displayID, int w, int h, float refresh_rate,
+                                         bool include_high_density_modes, SDL_DisplayMode* closest);
+SDL_DisplayID SDL_GetDisplayForWindow(SDL_Window* window);
+
+// Full screen: with a mode set the window takes that display mode; without
+// one (null) it covers the display at the desktop's size.
+bool SDL_SetWindowFullscreenMode(SDL_Window* window, const SDL_DisplayMode* mode);
+const SDL_DisplayMode* SDL_GetWindowFullscreenMode(SDL_Window* window);
+bool SDL_SetWindowFullscreen(SDL_Window* window, bool fullscreen);
+bool SDL_SetWindowBordered(SDL_Window* window, bool bordered);
+bool SDL_SetWindowPosition(SDL_Window* window, int x, int y);
+bool SDL_GetWindowPosition(SDL_Window* window, int* x, int* y);
+bool SDL_RestoreWindow(SDL_Window* window);
+bool SDL_MaximizeWindow(SDL_Window* window);
+bool SDL_RaiseWindow(SDL_Window* window);
+// Waits for the window's pending changes (SDL2 applies them at once).
+bool SDL_SyncWindow(SDL_Window* window);
+float SDL_GetWindowPixelDensity(SDL_Window* window);
+float SDL_GetWindowDisplayScale(SDL_Window* window);
 
 bool SDL_GL_LoadLibrary(const char* path);
 SDL_FunctionPointer SDL_GL_GetProcAddress(const char* proc);
