@@ -1,0 +1,255 @@
+#include "game/checks/arcade_check.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "assets/crc32.h"
+#include "tests/support/rom_set.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using vesk::game::CheckReport;
+using vesk::test::SyntheticRomSet;
+using vesk::test::TempDir;
+namespace fs = std::filesystem;
+
+const SyntheticRomSet& romSet() {
+  static const SyntheticRomSet set;
+  return set;
+}
+
+struct Checked {
+  CheckReport report;
+  std::vector<std::string> progress;
+};
+
+Checked check(const std::string& source, const std::string& regions, bool force = false) {
+  Checked r;
+  r.report = vesk::game::checkArcadeSet(romSet().spec, source, regions, force,
+                                        [&](const std::string& m) { r.progress.push_back(m); });
+  return r;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+TEST(DataChecksArcadeTable, RowsDigestsAndIds) {
+  // The published values, as the reference file lists them.
+  std::ifstream tsv(std::string(VESK_SHARED_DATA) + "/arcade_roms.tsv");
+  ASSERT_TRUE(tsv) << VESK_SHARED_DATA;
+  std::string line;
+  std::getline(tsv, line);
+  for (const vesk::game::RomFile& rom : vesk::game::kRoms) {
+    ASSERT_TRUE(std::getline(tsv, line));
+    std::istringstream fields(line);
+    std::string file, region, offset, size, crc, sha1;
+    fields >> file >> region >> offset >> size >> crc >> sha1;
+    EXPECT_EQ(file, rom.file);
+    EXPECT_EQ(region, rom.region);
+    EXPECT_EQ(std::stoul(offset, nullptr, 16), rom.offset) << file;
+    EXPECT_EQ(std::stoul(size, nullptr, 16), rom.size) << file;
+    EXPECT_EQ(std::stoul(crc, nullptr, 16), rom.crc32) << file;
+    EXPECT_EQ(sha1, rom.sha1) << file;
+    EXPECT_EQ(rom.whole, std::string(region) == "audiocpu" || std::string(region) == "samples");
+    // Every row lies inside its region.
+    const auto* spec = std::find_if(std::begin(vesk::game::kRegions), std::end(vesk::game::kRegions),
+                                    [&](const auto& r) { return region == r.name; });
+    ASSERT_NE(spec, std::end(vesk::game::kRegions));
+    EXPECT_LE(std::uint64_t(rom.offset & ~3u) + (rom.whole ? 1 : 2) * std::uint64_t(rom.size), spec->size) << file;
+  }
+  EXPECT_EQ(vesk::game::kRoms[14].crc32, 0x3ff7dda7u);
+  EXPECT_STREQ(vesk::game::kRoms[26].sha1, "1edaed489a3518ddad85728e416319f940ea02bb");
+  std::uint64_t total = 0;
+  for (const auto& r : vesk::game::kRegions) total += r.size;
+  EXPECT_EQ(total, 103284736u);
+
+  int count = 0;
+  const vesk::game::ArcadeRomId* ids = vesk::game::arcadeRomIds(count);
+  int again = 0;
+  EXPECT_EQ(vesk::game::arcadeRomIds(again), ids);
+  ASSERT_EQ(count, 29);
+  EXPECT_STREQ(ids[0].file, "epr-19696a.15");
+  EXPECT_EQ(ids[0].size, 524288u);
+  EXPECT_STREQ(ids[28].file, "mpr-19722.34");
+  EXPECT_EQ(ids[28].size, 4194304u);
+  EXPECT_FALSE(CheckReport{}.ok);
+}
+
+TEST(DataChecksArcade, NothingChosenOrNotThere) {
+  TempDir dir;
+  Checked empty = check("", dir.file("regions"));
+  EXPECT_EQ(joined(empty.report.lines),
+            "Arcade ROMs: not chosen yet. Choose the folder or zip with your Dunmarrow (Kestro, Revision A) ROM "
+            "files.\n");
+  Checked gone = check(dir.file("gone"), dir.file("regions"));
+  EXPECT_EQ(joined(gone.report.lines), "Arcade ROMs: '" + dir.file("gone") +
+                                           "' not found. Choose the folder or zip with your Dunmarrow (Kestro, "
+                                           "Revision A) ROM files.\n");
+  EXPECT_FALSE(empty.report.ok || gone.report.ok);
+  EXPECT_TRUE(empty.progress.empty() && gone.progress.empty());
+}
+
+// The regions as an independent Python script builds them from the ROM
+// files and the table: 16-bit words interleaved in pairs, whole copies,
+// main_data's mirrored block.
+void expectRegionsMatchPython(const TempDir& dir, const std::string& roms, const std::string& regions) {
+  std::string table;
+  const SyntheticRomSet& set = romSet();
+  for (const auto& r : set.roms)
+    table += std::string(r.file) + " " + r.region + " " + std::to_string(r.offset) + " " + std::to_string(r.size) +
+             " " + std::to_string(r.whole) + "\n";
+  for (const auto& r : set.regions) table += std::string("region ") + r.name + " " + std::to_string(r.size) + "\n";
+  const std::string tablePath = dir.write("table.txt", table);
+  const std::string out = dir.file("python");
+  ASSERT_EQ(vesk::test::runPython(
+                "import sys, os\n"
+                "roms, out = sys.argv[2], sys.argv[3]\n"
+                "rows = [l.split() for l in open(sys.argv[1])]\n"
+                "regions = {r[1]: bytearray(int(r[2])) for r in rows if r[0] == 'region'}\n"
+                "for f, reg, off, size, whole in (r for r in rows if r[0] != 'region'):\n"
+                "  b = open(os.path.join(roms, f), 'rb').read(); off = int(off)\n"
+                "  if whole == '1': regions[reg][off:off + len(b)] = b\n"
+                "  else:\n"
+                "    for k in range(len(b) // 2): regions[reg][off + 4 * k:off + 4 * k + 2] = b[2 * k:2 * k + 2]\n"
+                "m = regions['main_data']; n = len(m) // 32\n"
+                "for c in range(1, 8): m[24 * n + c * n:25 * n + c * n] = m[24 * n:25 * n]\n"
+                "os.makedirs(out, exist_ok=True)\n"
+                "for name, b in regions.items(): open(os.path.join(out, name + '.bin'), 'wb').write(b)\n",
+                {tablePath, roms, out}),
+            0);
+  for (const auto& r : romSet().regions) {
+    const std::string name = std::string(r.name) + ".bin";
+    EXPECT_TRUE(vesk::test::readAll(regions + "/" + name) == vesk::test::readAll(out + "/" + name)) << name;
+  }
+}
+
+TEST(DataChecksArcade, BuildReuseAndRebuild) {
+  TempDir dir;
+  const auto paths = romSet().write(dir.file("roms"));
+  const std::string regions = dir.file("settings/arcade_regions");
+  Checked first = check(dir.file("roms"), regions);
+  ASSERT_TRUE(first.report.ok) << joined(first.report.lines);
+  EXPECT_EQ(joined(first.report.lines), "Arcade ROMs: all 29 match MAME's vesk (Revision A); regions built in " +
+                                            regions + "\n");
+  ASSERT_EQ(first.progress.size(), 30u);
+  EXPECT_EQ(first.progress[0], "Looking for the arcade ROMs ...");
+  EXPECT_EQ(first.progress[1], "Checking epr-19696a.15 ...");
+  expectRegionsMatchPython(dir, dir.file("roms"), regions);
+  const std::string copro = vesk::test::readAll(regions + "/copro_data.bin");
+  EXPECT_EQ(copro.substr(2 * romSet().roms[12].size), std::string(copro.size() - 2 * romSet().roms[12].size, '\0'));
+  const std::string maincpu = vesk::test::readAll(regions + "/maincpu.bin");
+  EXPECT_EQ(maincpu.substr(0, 2), romSet().contents[0].substr(0, 2));
+  EXPECT_EQ(maincpu.substr(2, 2), romSet().contents[1].substr(0, 2));
+
+  // The stamp: its head line and one line per ROM file, in path order.
+  std::istringstream stamp(vesk::test::readAll(regions + "/vesk_regions.stamp"));
+  std::string line;
+  std::getline(stamp, line);
+  EXPECT_EQ(line, "vesk regions v2 (MAME vesk, Revision A)");
+  std::getline(stamp, line);
+  EXPECT_EQ(line.substr(0, line.find('\t')), dir.file("roms") + "/epr-19694.13");
+
+  Checked second = check(dir.file("roms"), regions);
+  EXPECT_EQ(joined(second.report.lines),
+            "Arcade ROMs: all 29 match MAME's vesk (Revision A) (checked before; 29 source file(s) unchanged)\n");
+  EXPECT_EQ(second.progress.size(), 1u);
+  EXPECT_TRUE(check(dir.file("roms"), regions, true).report.lines[0].find("regions built in") != std::string::npos);
+
+  // A touched ROM, a lost region: built again.
+  const timespec times[2] = {{0, UTIME_OMIT}, {1234567, 89}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, paths[5].c_str(), times, 0), 0);
+  EXPECT_EQ(check(dir.file("roms"), regions).progress.size(), 30u);
+  EXPECT_EQ(check(dir.file("roms"), regions).progress.size(), 1u);
+  fs::remove(regions + "/textures.bin");
+  EXPECT_EQ(check(dir.file("roms"), regions).progress.size(), 30u);
+}
+
+TEST(DataChecksArcade, RenamedSplitZippedAndDeepSets) {
+  TempDir dir;
+  romSet().write(dir.file("renamed/a/b"), true);
+  Checked renamed = check(dir.file("renamed"), dir.file("r1"));
+  EXPECT_TRUE(renamed.report.ok) << joined(renamed.report.lines);
+
+  // Over two zips made by Info-ZIP, one of them in a subfolder.
+  const auto paths = romSet().write(dir.file("loose"));
+  std::vector<std::string> first = {"zip", "-q", "-j", dir.file("zips/one.zip")};
+  std::vector<std::string> second = {"zip", "-q", "-j", dir.file("zips/sub/two.zip")};
+  fs::create_directories(dir.file("zips/sub"));
+  for (std::size_t j = 0; j < paths.size(); ++j) (j < 10 ? first : second).push_back(paths[j]);
+  ASSERT_EQ(vesk::test::runTool(first), 0);
+  ASSERT_EQ(vesk::test::runTool(second), 0);
+  Checked zipped = check(dir.file("zips"), dir.file("r2"));
+  ASSERT_TRUE(zipped.report.ok) << joined(zipped.report.lines);
+  EXPECT_EQ(check(dir.file("zips"), dir.file("r2")).report.lines[0],
+            "Arcade ROMs: all 29 match MAME's vesk (Revision A) (checked before; 2 source file(s) unchanged)");
+  expectRegionsMatchPython(dir, dir.file("loose"), dir.file("r2"));
+
+  // Seven levels down is too deep.
+  const auto deep = romSet().write(dir.file("deep"));
+  const std::string hidden = dir.file("deep/1/2/3/4/5/6/7");
+  fs::create_directories(hidden);
+  fs::rename(deep[3], hidden + "/" + romSet().roms[3].file);
+  Checked tooDeep = check(dir.file("deep"), dir.file("r3"));
+  EXPECT_FALSE(tooDeep.report.ok);
+  EXPECT_EQ(tooDeep.report.lines[0], "MISSING epr-19695.14 (maincpu)");
+  fs::rename(hidden + "/" + romSet().roms[3].file, dir.file("deep/1/2/3/4/5/6/") + romSet().roms[3].file);
+  EXPECT_TRUE(check(dir.file("deep"), dir.file("r3")).report.ok);
+}
+
+TEST(DataChecksArcade, WrongAndDamagedRoms) {
+  TempDir dir;
+  const auto paths = romSet().write(dir.file("roms"));
+  // Another revision's file under the right name.
+  std::string other = romSet().contents[7];
+  other[100] = char(other[100] ^ 1);
+  std::ofstream(paths[7], std::ios::binary) << other;
+  Checked wrong = check(dir.file("roms"), dir.file("regions"));
+  EXPECT_FALSE(wrong.report.ok);
+  char expected[512];
+  std::snprintf(expected, sizeof expected,
+                "WRONG   mpr-19703.10: %s (size %zu, CRC-32 %08x); expected size %u, CRC-32 %08x (MAME vesk, Revision A)\n"
+                "1 of 29 ROMs missing or different: these files are not MAME's vesk set (Dunmarrow, Revision A). "
+                "Other revisions (the prototype, the original release) are not supported.\n",
+                paths[7].c_str(), other.size(), vesk::crc32(other.data(), other.size(), 0), romSet().roms[7].size,
+                romSet().roms[7].crc32);
+  EXPECT_EQ(joined(wrong.report.lines), expected);
+  EXPECT_FALSE(fs::exists(dir.file("regions")));
+
+  // A zipped ROM whose directory CRC is right but whose data is damaged.
+  std::ofstream(paths[7], std::ios::binary) << romSet().contents[7];
+  ASSERT_EQ(vesk::test::runTool({"zip", "-q", "-j", "-0", dir.file("set.zip"), paths[0]}), 0);
+  fs::remove(paths[0]);
+  std::string zip = vesk::test::readAll(dir.file("set.zip"));
+  zip[200] = char(zip[200] ^ 0x55);
+  std::ofstream(dir.file("roms/set.zip"), std::ios::binary) << zip;
+  Checked damaged = check(dir.file("roms"), dir.file("regions"));
+  EXPECT_FALSE(damaged.report.ok);
+  EXPECT_EQ(joined(damaged.report.lines),
+            "WRONG   epr-19696a.15: " + dir.file("roms/set.zip") +
+                ": its SHA-1 differs from MAME's vesk (Revision A)\n"
+                "1 ROM(s) differ from MAME's vesk (Revision A): not the official arcade release.\n");
+  EXPECT_FALSE(fs::exists(dir.file("regions")));
+}
+
+TEST(DataChecksArcade, RegionsThatCannotBeWritten) {
+  TempDir dir;
+  romSet().write(dir.file("roms"));
+  // A folder below a regular file cannot be made, even by root.
+  const std::string blocked = dir.write("file", "x") + "/regions";
+  Checked r = check(dir.file("roms"), blocked);
+  EXPECT_FALSE(r.report.ok);
+  EXPECT_EQ(joined(r.report.lines), "Cannot write " + blocked + "/audiocpu.bin\n");
+}
+
+}  // namespace
