@@ -46,8 +46,8 @@ std::string joined(const std::vector<std::string>& lines) {
 
 TEST(DataChecksArcadeTable, RowsDigestsAndIds) {
   // The published values, as the reference file lists them.
-  std::ifstream tsv(std::string(VESK_SHARED_DATA) + "/arcade_roms.tsv");
-  ASSERT_TRUE(tsv) << VESK_SHARED_DATA;
+  std::ifstream tsv(vesk::test::dataPath("arcade_roms.tsv"));
+  ASSERT_TRUE(tsv) << vesk::test::dataPath("arcade_roms.tsv");
   std::string line;
   std::getline(tsv, line);
   for (const vesk::game::RomFile& rom : vesk::game::kRoms) {

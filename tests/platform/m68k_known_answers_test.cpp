@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "platform/m68k/cpu.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using vesk::m68k::Cpu;
 
-std::filesystem::path suiteDir() { return std::filesystem::path(VESK_SHARED_DATA) / "m68000"; }
+std::filesystem::path suiteDir() { return vesk::test::dataPath("m68000"); }
 
 // A flat 24-bit memory; the bytes a test touches are cleared after it.
 class FlatBus final : public vesk::m68k::Bus {

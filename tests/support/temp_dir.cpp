@@ -36,7 +36,7 @@ std::string readAll(const std::filesystem::path& path) {
 
 std::string dataPath(std::string_view name) {
   const char* root = std::getenv("VESK_TEST_DATA");
-  return (std::filesystem::path(root ? root : "tests/data") / name).string();
+  return (std::filesystem::path(root ? root : VESK_TEST_DATA_DIR) / name).string();
 }
 
 }  // namespace vesk::test
