@@ -15,8 +15,8 @@ Uint32 flagsToSdl2(SDL_WindowFlags f) {
 }
 
 SDL_WindowFlags flagsFromSdl2(Uint32 f) {
-  SDL_WindowFlags out = f & ~static_cast<Uint32>(::SDL_WINDOW_FULLSCREEN_DESKTOP | ::SDL_WINDOW_SHOWN |
-                                                 ::SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_WindowFlags out = f & ~static_cast<Uint32>(::SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                                 ::SDL_WINDOW_SHOWN | ::SDL_WINDOW_ALLOW_HIGHDPI);
   if (f & ::SDL_WINDOW_FULLSCREEN) out |= SDL_WINDOW_FULLSCREEN;
   if (f & ::SDL_WINDOW_ALLOW_HIGHDPI) out |= SDL_WINDOW_HIGH_PIXEL_DENSITY;
   return out;
@@ -24,34 +24,89 @@ SDL_WindowFlags flagsFromSdl2(Uint32 f) {
 
 bool attrToSdl2(SDL_GLAttr a, ::SDL_GLattr& out) {
   switch (a) {
-    case SDL_GL_RED_SIZE: out = ::SDL_GL_RED_SIZE; return true;
-    case SDL_GL_GREEN_SIZE: out = ::SDL_GL_GREEN_SIZE; return true;
-    case SDL_GL_BLUE_SIZE: out = ::SDL_GL_BLUE_SIZE; return true;
-    case SDL_GL_ALPHA_SIZE: out = ::SDL_GL_ALPHA_SIZE; return true;
-    case SDL_GL_BUFFER_SIZE: out = ::SDL_GL_BUFFER_SIZE; return true;
-    case SDL_GL_DOUBLEBUFFER: out = ::SDL_GL_DOUBLEBUFFER; return true;
-    case SDL_GL_DEPTH_SIZE: out = ::SDL_GL_DEPTH_SIZE; return true;
-    case SDL_GL_STENCIL_SIZE: out = ::SDL_GL_STENCIL_SIZE; return true;
-    case SDL_GL_ACCUM_RED_SIZE: out = ::SDL_GL_ACCUM_RED_SIZE; return true;
-    case SDL_GL_ACCUM_GREEN_SIZE: out = ::SDL_GL_ACCUM_GREEN_SIZE; return true;
-    case SDL_GL_ACCUM_BLUE_SIZE: out = ::SDL_GL_ACCUM_BLUE_SIZE; return true;
-    case SDL_GL_ACCUM_ALPHA_SIZE: out = ::SDL_GL_ACCUM_ALPHA_SIZE; return true;
-    case SDL_GL_STEREO: out = ::SDL_GL_STEREO; return true;
-    case SDL_GL_MULTISAMPLEBUFFERS: out = ::SDL_GL_MULTISAMPLEBUFFERS; return true;
-    case SDL_GL_MULTISAMPLESAMPLES: out = ::SDL_GL_MULTISAMPLESAMPLES; return true;
-    case SDL_GL_ACCELERATED_VISUAL: out = ::SDL_GL_ACCELERATED_VISUAL; return true;
-    case SDL_GL_RETAINED_BACKING: out = ::SDL_GL_RETAINED_BACKING; return true;
-    case SDL_GL_CONTEXT_MAJOR_VERSION: out = ::SDL_GL_CONTEXT_MAJOR_VERSION; return true;
-    case SDL_GL_CONTEXT_MINOR_VERSION: out = ::SDL_GL_CONTEXT_MINOR_VERSION; return true;
-    case SDL_GL_CONTEXT_FLAGS: out = ::SDL_GL_CONTEXT_FLAGS; return true;
-    case SDL_GL_CONTEXT_PROFILE_MASK: out = ::SDL_GL_CONTEXT_PROFILE_MASK; return true;
-    case SDL_GL_SHARE_WITH_CURRENT_CONTEXT: out = ::SDL_GL_SHARE_WITH_CURRENT_CONTEXT; return true;
-    case SDL_GL_FRAMEBUFFER_SRGB_CAPABLE: out = ::SDL_GL_FRAMEBUFFER_SRGB_CAPABLE; return true;
-    case SDL_GL_CONTEXT_RELEASE_BEHAVIOR: out = ::SDL_GL_CONTEXT_RELEASE_BEHAVIOR; return true;
-    case SDL_GL_CONTEXT_RESET_NOTIFICATION: out = ::SDL_GL_CONTEXT_RESET_NOTIFICATION; return true;
-    case SDL_GL_CONTEXT_NO_ERROR: out = ::SDL_GL_CONTEXT_NO_ERROR; return true;
-    case SDL_GL_FLOATBUFFERS: out = ::SDL_GL_FLOATBUFFERS; return true;
-    case SDL_GL_EGL_PLATFORM: return false;
+    case SDL_GL_RED_SIZE:
+      out = ::SDL_GL_RED_SIZE;
+      return true;
+    case SDL_GL_GREEN_SIZE:
+      out = ::SDL_GL_GREEN_SIZE;
+      return true;
+    case SDL_GL_BLUE_SIZE:
+      out = ::SDL_GL_BLUE_SIZE;
+      return true;
+    case SDL_GL_ALPHA_SIZE:
+      out = ::SDL_GL_ALPHA_SIZE;
+      return true;
+    case SDL_GL_BUFFER_SIZE:
+      out = ::SDL_GL_BUFFER_SIZE;
+      return true;
+    case SDL_GL_DOUBLEBUFFER:
+      out = ::SDL_GL_DOUBLEBUFFER;
+      return true;
+    case SDL_GL_DEPTH_SIZE:
+      out = ::SDL_GL_DEPTH_SIZE;
+      return true;
+    case SDL_GL_STENCIL_SIZE:
+      out = ::SDL_GL_STENCIL_SIZE;
+      return true;
+    case SDL_GL_ACCUM_RED_SIZE:
+      out = ::SDL_GL_ACCUM_RED_SIZE;
+      return true;
+    case SDL_GL_ACCUM_GREEN_SIZE:
+      out = ::SDL_GL_ACCUM_GREEN_SIZE;
+      return true;
+    case SDL_GL_ACCUM_BLUE_SIZE:
+      out = ::SDL_GL_ACCUM_BLUE_SIZE;
+      return true;
+    case SDL_GL_ACCUM_ALPHA_SIZE:
+      out = ::SDL_GL_ACCUM_ALPHA_SIZE;
+      return true;
+    case SDL_GL_STEREO:
+      out = ::SDL_GL_STEREO;
+      return true;
+    case SDL_GL_MULTISAMPLEBUFFERS:
+      out = ::SDL_GL_MULTISAMPLEBUFFERS;
+      return true;
+    case SDL_GL_MULTISAMPLESAMPLES:
+      out = ::SDL_GL_MULTISAMPLESAMPLES;
+      return true;
+    case SDL_GL_ACCELERATED_VISUAL:
+      out = ::SDL_GL_ACCELERATED_VISUAL;
+      return true;
+    case SDL_GL_RETAINED_BACKING:
+      out = ::SDL_GL_RETAINED_BACKING;
+      return true;
+    case SDL_GL_CONTEXT_MAJOR_VERSION:
+      out = ::SDL_GL_CONTEXT_MAJOR_VERSION;
+      return true;
+    case SDL_GL_CONTEXT_MINOR_VERSION:
+      out = ::SDL_GL_CONTEXT_MINOR_VERSION;
+      return true;
+    case SDL_GL_CONTEXT_FLAGS:
+      out = ::SDL_GL_CONTEXT_FLAGS;
+      return true;
+    case SDL_GL_CONTEXT_PROFILE_MASK:
+      out = ::SDL_GL_CONTEXT_PROFILE_MASK;
+      return true;
+    case SDL_GL_SHARE_WITH_CURRENT_CONTEXT:
+      out = ::SDL_GL_SHARE_WITH_CURRENT_CONTEXT;
+      return true;
+    case SDL_GL_FRAMEBUFFER_SRGB_CAPABLE:
+      out = ::SDL_GL_FRAMEBUFFER_SRGB_CAPABLE;
+      return true;
+    case SDL_GL_CONTEXT_RELEASE_BEHAVIOR:
+      out = ::SDL_GL_CONTEXT_RELEASE_BEHAVIOR;
+      return true;
+    case SDL_GL_CONTEXT_RESET_NOTIFICATION:
+      out = ::SDL_GL_CONTEXT_RESET_NOTIFICATION;
+      return true;
+    case SDL_GL_CONTEXT_NO_ERROR:
+      out = ::SDL_GL_CONTEXT_NO_ERROR;
+      return true;
+    case SDL_GL_FLOATBUFFERS:
+      out = ::SDL_GL_FLOATBUFFERS;
+      return true;
+    case SDL_GL_EGL_PLATFORM:
+      return false;
   }
   return false;
 }
@@ -108,6 +163,16 @@ bool SDL_HideWindow(SDL_Window* window) {
   if (!window) return SDL_SetError("Invalid window");
   ::SDL_HideWindow(w2(window));
   return true;
+}
+
+bool SDL_SetWindowMouseGrab(SDL_Window* window, bool grabbed) {
+  if (!window) return SDL_SetError("Invalid window");
+  ::SDL_SetWindowMouseGrab(w2(window), grabbed ? ::SDL_TRUE : ::SDL_FALSE);
+  return true;
+}
+
+bool SDL_GetWindowMouseGrab(SDL_Window* window) {
+  return window && ::SDL_GetWindowMouseGrab(w2(window)) == ::SDL_TRUE;
 }
 
 bool SDL_GL_LoadLibrary(const char* path) { return ::SDL_GL_LoadLibrary(path) == 0; }

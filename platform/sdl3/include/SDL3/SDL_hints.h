@@ -3,6 +3,12 @@
 
 namespace vesk::sdl3 {
 
+inline constexpr const char* SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS = "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS";
+inline constexpr const char* SDL_HINT_MOUSE_RELATIVE_SYSTEM_SCALE = "SDL_MOUSE_RELATIVE_SYSTEM_SCALE";
+// SDL2 spells this one the other way round (no activation when shown); the
+// layer turns the value over.
+inline constexpr const char* SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN = "SDL_WINDOW_ACTIVATE_WHEN_SHOWN";
+
 bool SDL_SetHint(const char* name, const char* value);
 const char* SDL_GetHint(const char* name);
 bool SDL_GetHintBoolean(const char* name, bool default_value);

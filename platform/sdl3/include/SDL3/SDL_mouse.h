@@ -1,5 +1,6 @@
 #pragma once
 #include <SDL3/SDL_stdinc.h>
+#include <SDL3/SDL_video.h>
 
 namespace vesk::sdl3 {
 
@@ -17,6 +18,44 @@ inline constexpr SDL_MouseButtonFlags SDL_BUTTON_MASK(int button) { return 1u <<
 inline constexpr SDL_MouseButtonFlags SDL_BUTTON_LMASK = SDL_BUTTON_MASK(SDL_BUTTON_LEFT);
 inline constexpr SDL_MouseButtonFlags SDL_BUTTON_MMASK = SDL_BUTTON_MASK(SDL_BUTTON_MIDDLE);
 inline constexpr SDL_MouseButtonFlags SDL_BUTTON_RMASK = SDL_BUTTON_MASK(SDL_BUTTON_RIGHT);
+
+struct SDL_Cursor;
+
+enum SDL_SystemCursor {
+  SDL_SYSTEM_CURSOR_DEFAULT,
+  SDL_SYSTEM_CURSOR_TEXT,
+  SDL_SYSTEM_CURSOR_WAIT,
+  SDL_SYSTEM_CURSOR_CROSSHAIR,
+  SDL_SYSTEM_CURSOR_PROGRESS,
+  SDL_SYSTEM_CURSOR_NWSE_RESIZE,
+  SDL_SYSTEM_CURSOR_NESW_RESIZE,
+  SDL_SYSTEM_CURSOR_EW_RESIZE,
+  SDL_SYSTEM_CURSOR_NS_RESIZE,
+  SDL_SYSTEM_CURSOR_MOVE,
+  SDL_SYSTEM_CURSOR_NOT_ALLOWED,
+  SDL_SYSTEM_CURSOR_POINTER,
+  SDL_SYSTEM_CURSOR_NW_RESIZE,
+  SDL_SYSTEM_CURSOR_N_RESIZE,
+  SDL_SYSTEM_CURSOR_NE_RESIZE,
+  SDL_SYSTEM_CURSOR_E_RESIZE,
+  SDL_SYSTEM_CURSOR_SE_RESIZE,
+  SDL_SYSTEM_CURSOR_S_RESIZE,
+  SDL_SYSTEM_CURSOR_SW_RESIZE,
+  SDL_SYSTEM_CURSOR_W_RESIZE,
+  SDL_SYSTEM_CURSOR_COUNT
+};
+
+SDL_Cursor* SDL_CreateSystemCursor(SDL_SystemCursor id);
+bool SDL_SetCursor(SDL_Cursor* cursor);
+void SDL_DestroyCursor(SDL_Cursor* cursor);
+bool SDL_ShowCursor(void);
+bool SDL_HideCursor(void);
+bool SDL_CursorVisible(void);
+
+// Relative mouse mode is one switch for the whole program in SDL2: the layer
+// keeps which windows asked for it and holds it on while any of them does.
+bool SDL_SetWindowRelativeMouseMode(SDL_Window* window, bool enabled);
+bool SDL_GetWindowRelativeMouseMode(SDL_Window* window);
 
 // Position within the focused window, in window coordinates.
 SDL_MouseButtonFlags SDL_GetMouseState(float* x, float* y);

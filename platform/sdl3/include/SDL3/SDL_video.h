@@ -125,6 +125,8 @@ bool SDL_MaximizeWindow(SDL_Window* window);
 bool SDL_RaiseWindow(SDL_Window* window);
 // Waits for the window's pending changes (SDL2 applies them at once).
 bool SDL_SyncWindow(SDL_Window* window);
+bool SDL_SetWindowMouseGrab(SDL_Window* window, bool grabbed);
+bool SDL_GetWindowMouseGrab(SDL_Window* window);
 float SDL_GetWindowPixelDensity(SDL_Window* window);
 float SDL_GetWindowDisplayScale(SDL_Window* window);
 

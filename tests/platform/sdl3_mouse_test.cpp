@@ -1,0 +1,62 @@
+// The layer's cursor, relative-mode and hint calls under the offscreen driver.
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Sdl3Mouse : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError(); }
+  void TearDown() override { SDL_Quit(); }
+};
+
+TEST_F(Sdl3Mouse, CursorVisibilityAndSystemCursors) {
+  EXPECT_TRUE(SDL_HideCursor());
+  EXPECT_FALSE(SDL_CursorVisible());
+  EXPECT_TRUE(SDL_ShowCursor());
+  EXPECT_TRUE(SDL_CursorVisible());
+  EXPECT_EQ(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_COUNT), nullptr);
+  EXPECT_STREQ(SDL_GetError(), "Parameter 'id' is invalid");
+  // The offscreen driver has no system cursors; either way the calls hold.
+  SDL_Cursor* cross = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+  if (cross) {
+    EXPECT_TRUE(SDL_SetCursor(cross));
+    SDL_DestroyCursor(cross);
+  }
+}
+
+TEST_F(Sdl3Mouse, RelativeModeIsKeptForEachWindow) {
+  SDL_Window* a = SDL_CreateWindow("a", 64, 64, SDL_WINDOW_HIDDEN);
+  SDL_Window* b = SDL_CreateWindow("b", 64, 64, SDL_WINDOW_HIDDEN);
+  ASSERT_TRUE(a && b);
+  const bool supported = SDL_SetWindowRelativeMouseMode(a, true);
+  EXPECT_EQ(SDL_GetWindowRelativeMouseMode(a), supported);
+  EXPECT_FALSE(SDL_GetWindowRelativeMouseMode(b));
+  if (supported) {
+    EXPECT_TRUE(SDL_SetWindowRelativeMouseMode(b, true));
+    EXPECT_TRUE(SDL_SetWindowRelativeMouseMode(a, false));
+    EXPECT_FALSE(SDL_GetWindowRelativeMouseMode(a));
+    EXPECT_TRUE(SDL_GetWindowRelativeMouseMode(b));
+    EXPECT_TRUE(SDL_SetWindowRelativeMouseMode(b, false));
+  }
+  EXPECT_FALSE(SDL_SetWindowRelativeMouseMode(nullptr, true));
+  SDL_DestroyWindow(a);
+  SDL_DestroyWindow(b);
+}
+
+TEST(Sdl3Hints, ActivateWhenShownIsTurnedOverForSdl2) {
+  EXPECT_TRUE(SDL_SetHint(SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN, "0"));
+  EXPECT_STREQ(SDL_GetHint("SDL_WINDOW_NO_ACTIVATION_WHEN_SHOWN"), "1");
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN), "0");
+  EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN, true));
+  EXPECT_TRUE(SDL_SetHint(SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN, "1"));
+  EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN, false));
+  EXPECT_TRUE(SDL_ResetHint(SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN));
+  EXPECT_EQ(SDL_GetHint("SDL_WINDOW_NO_ACTIVATION_WHEN_SHOWN"), nullptr);
+  EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN, true));
+  EXPECT_TRUE(SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"));
+  EXPECT_TRUE(SDL_GetHintBoolean("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", false));
+  SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
+}  // namespace
