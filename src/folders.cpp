@@ -2,7 +2,11 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+
+#include "game/session/package_files.h"
 
 namespace vesk {
 namespace {
@@ -20,6 +24,19 @@ std::string up(const std::string& folder, int levels) {
   fs::path p(folder);
   for (int i = 0; i < levels; ++i) p /= "..";
   return p.lexically_normal().string();
+}
+
+// Whether a folder holds, at any depth, a file that is not a ".txt".
+bool holdsRoms(const std::string& folder) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::string ext = it->path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (ext != ".txt") return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -93,6 +110,40 @@ std::vector<std::string> modFolders(const std::string& modsDirOption, const std:
   if (!root.empty()) folders.push_back(root + "/data/mods");
   folders.push_back(settings + "mods");
   return folders;
+}
+
+PackageData packageData(const std::string& package) {
+  PackageData found;
+  if (package.empty()) return found;
+  const fs::path data = fs::path(package) / "data";
+  std::error_code ec;
+  const std::string arcadeDir = (data / "arcade").string();
+  if (fs::is_regular_file(data / "vesk.zip", ec)) {
+    found.arcade = (data / "vesk.zip").string();
+  } else if (std::string zip = game::findPackageZip(arcadeDir); !zip.empty()) {
+    found.arcade = zip;
+  } else if (fs::is_directory(arcadeDir, ec) && holdsRoms(arcadeDir)) {
+    found.arcade = arcadeDir;
+  }
+
+  const std::string pcDir = (data / "pc").string();
+  if (game::findPcProgram(pcDir)) {
+    found.pc = pcDir;
+    return found;
+  }
+  std::vector<std::string> subfolders;
+  for (fs::directory_iterator it(pcDir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_directory(ec)) subfolders.push_back(it->path().string());
+  }
+  std::sort(subfolders.begin(), subfolders.end());
+  for (const std::string& sub : subfolders) {
+    if (game::findPcProgram(sub)) {
+      found.pc = sub;
+      return found;
+    }
+  }
+  found.pc = game::findPackageZip(pcDir);
+  return found;
 }
 
 }  // namespace vesk

@@ -34,4 +34,12 @@ std::vector<std::string> crosshairFolders(const std::string& package, const std:
 std::vector<std::string> modFolders(const std::string& modsDirOption, const std::string& package,
                                     const std::string& root, const std::string& settings);
 
+// The game files that a package carries in its data folder; empty where it
+// carries none.
+struct PackageData {
+  std::string arcade;  // the ROM set: data/vesk.zip, a zip in data/arcade, or that folder
+  std::string pc;      // the PC edition: data/pc, a subfolder of it, or a zip in it
+};
+PackageData packageData(const std::string& package);
+
 }  // namespace vesk

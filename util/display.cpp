@@ -205,6 +205,16 @@ bool& borderlessExact() {
   return exact;
 }
 
+void setBorderlessExact(SDL_Window* w, bool exact) {
+  borderlessExact() = exact;
+  if (!w || !has(w, SDL_WINDOW_BORDERLESS)) return;
+  DisplayBackend& b = displayBackend();
+  SDL_Rect bounds{};
+  if (!b.displayBounds(displayOf(w), bounds)) return;
+  b.setSize(w, bounds.w, bounds.h + (exact ? 0 : 1));
+  b.sync(w);
+}
+
 ResolutionLive& resolutionLive() {
   static ResolutionLive live;
   return live;

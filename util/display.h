@@ -32,6 +32,8 @@ std::string sizeName(Size size);
 int& fullscreenLive();
 // While false a borderless window is one pixel taller than its display.
 bool& borderlessExact();
+// Sets borderlessExact() and resizes a borderless window to match at once.
+void setBorderlessExact(SDL_Window* window, bool exact);
 
 // The display state wanted: exclusive full screen's mode, the window's size,
 // and whether full screen is exclusive rather than borderless.

@@ -58,3 +58,46 @@ TEST(Folders, RootAndDataRoots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Folders, TheGameFilesOfAPackage) {
+  using vesk::test::TempDir;
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string arcade, pc;  // relative to the package, empty for none
+  } cases[] = {
+      {"the preferred zip",
+       {{"data/vesk.zip", "PK"}, {"data/arcade/a.zip", "PK"}, {"data/pc/QARNE.EXE", "MZ"}},
+       "data/vesk.zip",
+       "data/pc"},
+      {"zips in the folders",
+       {{"data/arcade/b.zip", "PK"}, {"data/arcade/a.zip", "PK"}, {"data/pc/pc.zip", "PK"}},
+       "data/arcade/a.zip",
+       "data/pc/pc.zip"},
+      {"loose ROMs and a PC subfolder",
+       {{"data/arcade/set/epr-19720.31", "x"},
+        {"data/pc/b/qarne.exe", "MZ"},
+        {"data/pc/a/readme", "x"}},
+       "data/arcade",
+       "data/pc/b"},
+      {"read-me files only",
+       {{"data/arcade/README.txt", "x"}, {"data/arcade/sub/NOTE.TXT", "x"}},
+       "",
+       ""},
+      {"nothing", {}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir t;
+    std::filesystem::create_directories(t.path() / "pkg");
+    for (const auto& [name, bytes] : c.files) t.write("pkg/" + name, bytes);
+    const vesk::PackageData found = vesk::packageData(t.file("pkg"));
+    EXPECT_EQ(found.arcade, c.arcade.empty() ? "" : t.file("pkg/" + c.arcade));
+    EXPECT_EQ(found.pc, c.pc.empty() ? "" : t.file("pkg/" + c.pc));
+  }
+  EXPECT_EQ(vesk::packageData("").arcade, "");
+}
+
+}  // namespace

@@ -262,6 +262,13 @@ TEST_F(DisplayState, BorderlessIsOnePixelTallerUnlessExact) {
   vesk::util::borderlessExact() = true;
   vesk::util::toggleBorderlessFullscreen(w);
   EXPECT_EQ(fake.h, 1080);
+  vesk::util::setBorderlessExact(w, false);
+  EXPECT_EQ(fake.h, 1081);
+  vesk::util::setBorderlessExact(w, true);
+  EXPECT_EQ(fake.h, 1080);
+  vesk::util::toggleBorderlessFullscreen(w);
+  vesk::util::setBorderlessExact(w, false);  // a window is not resized
+  EXPECT_EQ(fake.h, 768);
 }
 
 TEST_F(DisplayState, FullscreenOnAHiddenWindowIsOnlyNoted) {
