@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Writes synthetic game files for the data checks into OUT:
+
+  OUT/roms/           the 29 arcade ROMs: random bytes at their real sizes
+  OUT/arcade_table.tsv  their table (file, region, offset, size, crc32, sha1)
+  OUT/reference/      the seven regions built from them by this script
+  OUT/pc/             156 small PC files under the PC edition's paths
+  OUT/pc_table.tsv    their table (path, size, sha1)
+  OUT/eu/BIGGER.VMC   a sparse 55,211,636-byte file with the European CD's 5 bytes
+  OUT/eu/US.VMC       the same with the US bytes at those offsets
+
+The ROM layout comes from the reference table beside the repository
+(shared/data/arcade_roms.tsv) or from --layout.
+"""
+import argparse
+import hashlib
+import os
+import random
+import zlib
+
+REGIONS = [("maincpu", 0x200000), ("main_data", 0x2000000), ("copro_data", 0x800000), ("polygons", 0x2000000),
+           ("textures", 0x1000000), ("audiocpu", 0x80000), ("samples", 0x800000)]
+WHOLE = {"audiocpu", "samples"}
+# offset, European byte, US byte
+EU = [(17109976, 0xFD, 0xBD), (20519160, 0xFD, 0xBD), (20648664, 0xFE, 0xDE), (36476376, 0xFD, 0xBD),
+      (42048312, 0xEE, 0xCE)]
+
+
+def default_layout():
+    here = os.path.dirname(os.path.abspath(__file__))
+    for up in ("../../shared/data", "../../../shared/data"):
+        path = os.path.join(here, up, "arcade_roms.tsv")
+        if os.path.exists(path):
+            return path
+    raise SystemExit("arcade_roms.tsv not found; give --layout")
+
+
+def pc_paths():
+    names = []
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "game", "checks", "pc_tables.cpp")) as f:
+        in_us = False
+        for line in f:
+            if line.startswith("const PcFile kPcFiles["):
+                in_us = True
+            elif in_us and line.startswith("};"):
+                break
+            elif in_us and '{"' in line:
+                names.append(line.split('"')[1])
+    return names
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("out")
+    ap.add_argument("--layout", default=None)
+    ap.add_argument("--seed", type=int, default=1)
+    args = ap.parse_args()
+    rng = random.Random(args.seed)
+    out = args.out
+    for sub in ("roms", "reference", "pc", "eu"):
+        os.makedirs(os.path.join(out, sub), exist_ok=True)
+
+    rows = [l.rstrip("\n").split("\t") for l in open(args.layout or default_layout())][1:]
+    regions = {name: bytearray(size) for name, size in REGIONS}
+    with open(os.path.join(out, "arcade_table.tsv"), "w") as table:
+        table.write("file\tregion\toffset\tsize\tcrc32\tsha1\n")
+        for f, region, offset, size, _, _ in rows:
+            offset, size = int(offset, 16), int(size, 16)
+            data = rng.randbytes(size)
+            open(os.path.join(out, "roms", f), "wb").write(data)
+            table.write("%s\t%s\t0x%06x\t0x%06x\t%08x\t%s\n" % (f, region, offset, size, zlib.crc32(data),
+                                                                hashlib.sha1(data).hexdigest()))
+            r = regions[region]
+            if region in WHOLE:
+                r[offset:offset + size] = data
+            else:
+                # Bytes 2k and 2k + 1 go to offset + 4k and offset + 4k + 1.
+                r[offset:offset + 2 * size:4] = data[0::2]
+                r[offset + 1:offset + 2 * size:4] = data[1::2]
+    m = regions["main_data"]
+    for c in range(1, 8):
+        m[0x1800000 + c * 0x100000:0x1900000 + c * 0x100000] = m[0x1800000:0x1900000]
+    for name, data in regions.items():
+        open(os.path.join(out, "reference", name + ".bin"), "wb").write(data)
+
+    with open(os.path.join(out, "pc_table.tsv"), "w") as table:
+        for i, path in enumerate(pc_paths()):
+            head = b"MZ" if path == "QARNE.EXE" else b"PIFF"
+            data = head + rng.randbytes((2048 if path == "QARNE.EXE" else 100 + 3 * i) - len(head))
+            full = os.path.join(out, "pc", *path.split("/"))
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            open(full, "wb").write(data)
+            table.write("%s\t%d\t%s\n" % (path, len(data), hashlib.sha1(data).hexdigest()))
+    os.makedirs(os.path.join(out, "pc", "SPRITE"), exist_ok=True)
+    open(os.path.join(out, "pc", "SPRITE", "SPR.RBH"), "wb").write(b"PIFF sprites")
+
+    for name, column in (("BIGGER.VMC", 1), ("US.VMC", 2)):
+        with open(os.path.join(out, "eu", name), "wb") as f:
+            for row in EU:
+                f.seek(row[0])
+                f.write(bytes([row[column]]))
+            f.truncate(55211636)
+
+
+if __name__ == "__main__":
+    main()
