@@ -72,7 +72,7 @@ main:	move.w	0x1000.w,%d0		| bytes in the ring
 | d3 pan, d4 octave: slot 0 plays the wave.
 tone:	lea	SCSP,%a1
 	bsr	slot
-	move.w	#0x1820,(%a1)		| KYONEX | KYONB | forward loop, 16-bit
+	move.w	#0x1821,(%a1)		| KYONEX | KYONB | forward loop, 16-bit, SA 0x1xxxx
 	bra	main
 
 off:	move.w	#0x1000,SCSP		| KYONEX with KYONB clear: release
@@ -82,10 +82,10 @@ busy:	lea	SCSP,%a1
 	moveq	#31,%d5
 	moveq	#0x10,%d3		| pan 0x10: both sides at full level
 3:	bsr	slot
-	move.w	#0x0820,(%a1)		| KYONB, forward loop
+	move.w	#0x0821,(%a1)		| KYONB, forward loop
 	lea	0x20(%a1),%a1
 	dbra	%d5,3b
-	move.w	#0x1820,SCSP		| one KYONEX keys them all
+	move.w	#0x1821,SCSP		| one KYONEX keys them all
 	bra	main
 
 timer:	move.w	#0x0000,SCSP+0x418	| timer A: prescale 1, count 0
@@ -109,7 +109,7 @@ effects:
 	bra	main
 
 | One slot's registers at a1: the wave, pan d3, octave d4.
-slot:	move.w	#0x0001,2(%a1)		| SA 0x10000
+slot:	move.w	#0x0000,2(%a1)		| SA 0x10000: its high bits go in word 0
 	move.w	#0,4(%a1)		| LSA 0
 	move.w	#64,6(%a1)		| LEA 64
 	move.w	#0x001F,8(%a1)		| AR 31, no decay
@@ -128,7 +128,7 @@ slot:	move.w	#0x0001,2(%a1)		| SA 0x10000
 	lsl.w	#8,%d0
 	ori.w	#0xE000,%d0
 	move.w	%d0,22(%a1)		| DISDL 7, DIPAN
-	move.w	#0x0000,(%a1)
+	move.w	#0x0001,(%a1)		| SA bits 16-19, key off
 	rts
 
 irq_midi:
