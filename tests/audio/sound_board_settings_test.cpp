@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,10 +80,13 @@ TEST(SoundBoardTraces, StepsAfterResetAndKeyOns) {
   // The first instruction is at the reset PC, LEA $64.W,A0.
   EXPECT_NE(text.find("[board step] pc 600010 op 41F8 a7 0007F000 d0 00000000\n"), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n') >= 3, true);
-  std::regex key(
-      "SCSP KEY t [0-9.]+ MDXSL 0 MDYSL 0 LSA 0000 LPCTL 1 SBCTL 0 DISDL 7 DIPAN 4 IMXL 0 ISEL 0 r6 0000 r9 0000 "
-      "slot 0 16-bit rate 88200 SA 10000 LEA 0040 TL 0 AR 31 D1R 0 D2R 0 RR 31 KRS 15 OCT 1 MDL 0\n");
-  EXPECT_TRUE(std::regex_search(text, key)) << text;
+  size_t key = text.find("SCSP KEY t ");
+  ASSERT_NE(key, std::string::npos) << text;
+  EXPECT_NE(text.find(" MDXSL 0 MDYSL 0 LSA 0000 LPCTL 1 SBCTL 0 DISDL 7 DIPAN 4 IMXL 0 ISEL 0 r6 0000 r9 0000 "
+                      "slot 0 16-bit rate 88200 SA 10000 LEA 0040 TL 0 AR 31 D1R 0 D2R 0 RR 31 KRS 15 OCT 1 MDL 0\n",
+                      key),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("SCSP WAVE 10000: 0 1606 3196"), std::string::npos) << text;
 }
 
