@@ -21,6 +21,10 @@ struct CrtSettings {
 
 // The settings word of a preset; "off" for a number that is none.
 const char* crtPresetKey(int preset);
+// The display name of a preset ("Off" for a number that is none) and of a
+// mask type (clamped to 0-3).
+const char* crtPresetName(int preset);
+const char* crtMaskName(int maskType);
 // The preset of a settings word (today's words, their digits, and the older
 // words); -1 for anything else. Case matters.
 int crtPresetParse(std::string_view text);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/fullscreen.h"
 #include "render/gamma.h"
 #include "render/gl.h"
 
@@ -12,13 +13,6 @@ namespace vesk {
 namespace {
 
 int gGamma = 100;
-
-constexpr const char* kVertex = R"(#version 330 core
-void main() {
-  vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
 
 // For an sRGB target the fetched (linear) value is encoded again first, so
 // the power acts on the stored tone values.
@@ -61,7 +55,7 @@ bool setUp() {
   gPass.attachmentParameter = reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>(
       SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
   bool compiled = true;
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertex, compiled);
+  const GLuint vs = compile(GL_VERTEX_SHADER, kFullScreenVertex, compiled);
   const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment, compiled);
   if (!compiled || !gPass.copyTexSubImage2D) {
     SDL_Log("gamma: the pass is off (%s)", gPass.copyTexSubImage2D ? "the shader failed" : "no glCopyTexSubImage2D");

@@ -1,0 +1,44 @@
+// One present of the CRT filter at 1920 x 1080 on this machine's GL (Mesa's
+// llvmpipe without a GPU), averaged over 200 frames as the game's own
+// benchmark does, against the arcade frame's 17.384 ms.
+#include <benchmark/benchmark.h>
+
+#include <SDL3/SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "render/crt.h"
+#include "render/gl.h"
+
+namespace {
+
+bool context() {
+  static const bool ok = [] {
+    if (!SDL_getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return false;
+    gl::contextAttributes();
+    SDL_Window* window = SDL_CreateWindow("crt bench", 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    std::string error;
+    return window && gl::createContext(window, 1, error) != nullptr;
+  }();
+  return ok;
+}
+
+void BM_CrtPresent1080p(benchmark::State& state) {
+  if (!context()) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  vesk::Crt crt;
+  vesk::CrtSettings s;
+  s.preset = static_cast<int>(state.range(0));
+  crt.configure(s, 384, 496);
+  double ms = 0;
+  for (auto _ : state) ms = crt.benchPresent(1920, 1080, 200);
+  state.counters["ms_per_present"] = ms;
+  state.counters["share_of_arcade_frame"] = ms / 17.384;
+}
+BENCHMARK(BM_CrtPresent1080p)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
