@@ -144,9 +144,11 @@ void PcCheck::list(const std::string& pcPath, bool zip) {
     std::error_code fileError;
     const fs::path real = fs::canonical(path, fileError);
     const std::uintmax_t size = fs::file_size(path, fileError);
-    if (fileError) continue;
+    // A link that resolves outside the chosen folder is no file of it.
+    const std::string relative = real.lexically_relative(base).generic_string();
+    if (fileError || !safeName(relative)) continue;
     listing_.push_back({path, std::uint64_t(size), fileStamp(path)});
-    keys_[lower(real.lexically_relative(base).generic_string())] = listing_.size() - 1;
+    keys_[lower(relative)] = listing_.size() - 1;
   }
 }
 

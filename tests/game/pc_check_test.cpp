@@ -136,6 +136,10 @@ TEST(DataChecksPc, CompleteCopyCacheAndZip) {
   EXPECT_EQ(first.map.at("QARNE.EXE"), dir.file("pc/qarne.exe"));
   EXPECT_EQ(first.map.at("art/stage1/extra.txt"), dir.file("pc/art/stage1/extra.txt"));
   EXPECT_EQ(first.map.at("sprite/spr.rbh"), dir.file("pc/SPRITE/SPR.RBH"));
+  // A link in the folder that resolves outside it is left out of the map.
+  dir.write("secret.txt", "outside");
+  fs::create_symlink(dir.file("secret.txt"), dir.file("pc/link.txt"));
+  EXPECT_FALSE(check(dir.file("pc"), dir.file("other.tsv")).map.count("link.txt"));
   std::istringstream lines(vesk::test::readAll(cache));
   std::vector<std::string> fields;
   for (std::string line; std::getline(lines, line);) fields.push_back(line.substr(0, line.find('\t')));

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "assets/file_io.h"
 
@@ -121,6 +123,24 @@ TEST(DataChecksSpanish, EuropeanTextureFile) {
   EXPECT_FALSE(vesk::game::fixEuBigger("ART/STAGE1/CREATURE/BIGGER.VMC", bytes));
   std::vector<std::uint8_t> japanese(54293628, 0);
   EXPECT_FALSE(vesk::game::fixEuBigger("ART/STAGE1/CREATURE/BIGGER.VMC", japanese));
+}
+
+// The check worker and the main thread ask at once; the memo is shared.
+TEST(DataChecksSpanishThreads, AskedFromSeveralThreads) {
+  TempDir dir;
+  dir.write("es/SOUND/O_VOC02.RBH", es().voc);
+  dir.write("us/SOUND/O_VOC02.RBH", std::string(300, 'u'));
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i)
+        if (!vesk::game::isSpanishRelease(dir.file("es"), es().tables) ||
+            vesk::game::isSpanishRelease(dir.file("us"), es().tables))
+          ++wrong;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
