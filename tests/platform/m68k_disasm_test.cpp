@@ -244,6 +244,17 @@ const Deviation* deviation(uint16_t opcode) {
   return nullptr;
 }
 
+// objdump reads an index extension word the 68020 way even for the 68000:
+// with a scale ("%d3:l:4"), or with bit 8 set as the full format with base
+// and memory indirection ("@(0)@(0)"). The 68000 ignores bits 10-8 of the
+// word, so such a line of data in a program's code reads differently here;
+// the hand-picked table checks our reading.
+bool readsIndexAs68020(const std::string& text) {
+  return text.find(")@(") != std::string::npos || text.find(" @(") != std::string::npos ||
+         text.find(",@(") != std::string::npos || text.find(":w:") != std::string::npos ||
+         text.find(":l:") != std::string::npos;
+}
+
 // ---- tests ----
 
 TEST(M68kDisasm, AgreesWithObjdumpOnEveryProgram) {
@@ -270,6 +281,7 @@ TEST(M68kDisasm, AgreesWithObjdumpOnEveryProgram) {
                         << ")";
         continue;
       }
+      if (readsIndexAs68020(line.text)) continue;
       // The sweep's filler words repeat the same few texts many times over.
       auto known = converted.find(line.text);
       if (known == converted.end()) {
@@ -338,6 +350,7 @@ const Case kCases[] = {
     {{0x3029, 0xFFFE}, "move.w (-$2,a1),d0"},
     {{0x3031, 0x9804}, "move.w ($4,a1,a1.l),d0"},
     {{0x3031, 0x30F0}, "move.w (-$10,a1,d3.w),d0"},
+    {{0x3031, 0x1710}, "move.w ($10,a1,d1.w),d0"},  // bits 10-8 of the index word mean nothing here
     {{0x3038, 0x8000}, "move.w ($FFFF8000).w,d0"},
     {{0x3039, 0x00FF, 0x1234}, "move.w ($FF1234).l,d0"},
     {{0x303A, 0x0010}, "move.w ($1012,pc),d0"},
