@@ -36,7 +36,13 @@ void SDL_DelayPrecise(Uint64 ns) {
   const Uint64 goal = SDL_GetTicksNS() + ns;
   for (Uint64 now = SDL_GetTicksNS(); now + kSpin < goal; now = SDL_GetTicksNS())
     std::this_thread::sleep_for(std::chrono::nanoseconds((goal - now - kSpin) / 2 + 1));
-  while (SDL_GetTicksNS() < goal) std::this_thread::yield();
+  // Yielding here would hand the core away on a loaded machine and overshoot
+  // by a whole slice; the last stretch is a plain spin.
+  while (SDL_GetTicksNS() < goal) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
 }
 
 }  // namespace vesk::sdl3
