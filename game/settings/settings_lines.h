@@ -67,7 +67,9 @@ struct Clamp {
 // The listed values stay; any other becomes `otherwise`.
 struct OneOf {
   constexpr OneOf(int other, std::initializer_list<int> list) : otherwise(other) {
-    for (int x : list) keep[count++] = x;
+    for (int x : list) {
+      if (count < static_cast<int>(keep.size())) keep[count++] = x;
+    }
   }
   int otherwise;
   std::array<int, 8> keep{};
