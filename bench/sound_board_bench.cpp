@@ -1,6 +1,7 @@
 // Frames per second of SoundBoard::render on a small sound program, idle,
 // with all 32 slots playing, and with 32 slots and a 128-step effect
-// program; each against real time (44100 frames a second).
+// program; each against real time (44100 frames a second), with the
+// allocations made while rendering (none are expected).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "audio/sound_board.h"
+#include "bench/alloc_count.h"
 
 namespace {
 
@@ -29,11 +31,14 @@ void renderBoard(benchmark::State& state, std::vector<uint32_t> commands) {
   for (uint32_t c : commands) board.command(c);
   board.render(out.data(), 441, 1.0f);  // the commands arrive and run
   int64_t frames = 0;
+  uint64_t allocations = vesk::bench::allocations();
   for (auto _ : state) {
     board.render(out.data(), 441, 1.0f);
     frames += 441;
     benchmark::DoNotOptimize(out.data());
   }
+  // Rendering allocates nothing.
+  state.counters["allocations"] = static_cast<double>(vesk::bench::allocations() - allocations);
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] =
       benchmark::Counter(static_cast<double>(frames) / 44100.0, benchmark::Counter::kIsRate);
