@@ -96,7 +96,7 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
     auto stackWord = [&](int offset) {
       int index = (offset + pointer) & 63;
       int32_t v = RINGBUF[index];
-      if ((vesk_scsp_fix & 1) && (vesk_scsp_fix & 32) && vesk_stack_cpu[index]) v *= vesk_stack_mul[index >> 5];
+      if ((vesk_scsp_fix & 32) && vesk_stack_cpu[index]) v *= vesk_stack_mul[index >> 5];
       return v;
     };
     if (!(vesk_scsp_fix & 1)) {

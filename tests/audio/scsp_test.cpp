@@ -299,6 +299,52 @@ TEST(ScspSlots, KeyOnExecuteAppliesEverySlotsKeyBit) {
   EXPECT_EQ(c.chip.Slots[7].udata[0] & 0x1000, 0) << "KYONEX clears itself";
 }
 
+TEST(ScspSlots, FrequencyModulationFromTheStack) {
+  // A ramp: sample i reads i * 8, so the output names the sample read.
+  struct {
+    const char* what;
+    int fix, mdl;
+    int32_t sample;
+  } cases[] = {
+      {"plain, level 10: 256 samples on", 0, 10, 256 * 8},
+      {"plain, level 4: still 4 samples", 0, 4, 4 * 8},
+      {"accurate, level 10", 1, 10, 256 * 8},
+      {"accurate, level 4: none below 5", 1, 4, 0},
+      {"accurate, 68000-written words doubled", 1 | 32, 10, 512 * 8},
+  };
+  for (const auto& k : cases) {
+    Chip c(k.fix);
+    for (int i = 0; i < 1024; ++i) {
+      uint16_t v = static_cast<uint16_t>(i * 8);
+      c.ram[0x1000 + 2 * i] = static_cast<uint8_t>(v >> 8);
+      c.ram[0x1000 + 2 * i + 1] = static_cast<uint8_t>(v);
+    }
+    c.w(0x600 + 2 * 5, 0x4000);  // stack words 5 and 6, as the 68000 writes them
+    c.w(0x600 + 2 * 6, 0x4000);
+    setUpSlot(c, 0, 0x1820, 0, 1000);
+    c.slot(0, 7, static_cast<uint16_t>(k.mdl << 12 | 5 << 6 | 6));
+    EXPECT_EQ(c.chip.UpdateSlot(c.chip.Slots[0]), k.sample) << k.what;
+  }
+}
+
+TEST(ScspSlots, StackWriteInhibitKeepsTheProcessorsWord) {
+  for (bool inhibit : {false, true}) {
+    Chip c(63);
+    wave(c, 0x1000);
+    c.w(0x600, 0x1234);
+    ASSERT_EQ(vesk_stack_cpu[0], 1);
+    setUpSlot(c, 0, 0x1820, 0, 200, static_cast<uint16_t>(0x0100 | (inhibit ? 0x200 : 0)));
+    c.chip.UpdateSlot(c.chip.Slots[0]);
+    if (inhibit) {
+      EXPECT_EQ(c.r(0x600), 0x1234);
+      EXPECT_EQ(vesk_stack_cpu[0], 1);
+    } else {
+      EXPECT_NE(c.r(0x600), 0x1234);
+      EXPECT_EQ(vesk_stack_cpu[0], 0);
+    }
+  }
+}
+
 // The envelope of slot 0 keyed on with words 4 and 5.
 Chip& keyed(Chip& c, uint16_t word4, uint16_t word5) {
   wave(c, 100);
