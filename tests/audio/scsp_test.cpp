@@ -591,6 +591,34 @@ TEST(ScspDsp, ProgramLengthEarlyStopAndOddStepMemory) {
   EXPECT_EQ(dsp.DEC, 0xFFFFFFFFu);
 }
 
+TEST(ScspMix, OutputClampsIn16And18Bits) {
+  // Two effect returns at full send and centre pan add 4 times their
+  // value each; a stopped effect processor keeps its outputs.
+  struct {
+    int16_t a, b;
+    bool wide;
+    float left;
+  } cases[] = {
+      {16384, 16384, false, 32767.0f / 32768.0f},  // 0x20000 >> 2 clamps at 0x7FFF
+      {-16384, -16385, false, -1.0f},              // -0x20004
+      {16384, 16384, true, 131071.0f / 131072.0f},
+      {-16384, -16385, true, -1.0f},
+      {100, 0, false, 100.0f / 32768.0f},
+      {100, 0, true, 400.0f / 131072.0f},
+  };
+  for (const auto& k : cases) {
+    Chip c;
+    c.w(0x400, static_cast<uint16_t>(15 | (k.wide ? 0x100 : 0)));
+    c.slot(0, 11, 0x00F0);
+    c.slot(1, 11, 0x00F0);
+    c.chip.DSP.EFREG[0] = k.a;
+    c.chip.DSP.EFREG[1] = k.b;
+    c.frame();
+    EXPECT_EQ(c.left, k.left) << k.a << " + " << k.b << (k.wide ? " in 18 bits" : "");
+    EXPECT_EQ(c.right, k.left);
+  }
+}
+
 TEST(ScspMix, PanSendAndSolo) {
   for (int solo : {-1, 0x1000, 0x2000}) {
     Chip c;
