@@ -240,6 +240,8 @@ class Game {
   I frogHop = 0;
   F coopBossScale = 0.5f;
   F coopEnemyDamage = 0.5f;
+  I msClock = 0;           // milliseconds of play, written by the host each frame
+  I magazineOverride = 0;  // rounds a reload gives when not 0
 
  private:
   // Heap helpers: words of a block by its address or its list index.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/runtime/boot.h"
+#include "game/runtime/if_built.h"
 
 namespace vesk::game {
 
@@ -37,6 +38,10 @@ Runtime::I Runtime::game_over_timer_tick() {
   return 0;
 }
 
+void Runtime::geo_frame_begin() {
+  if (!VESK_IF_BUILT(palette_animation())) missing("palette_animation", 0);
+}
+
 void Runtime::geo_send_words(U a, U b, U c) {
   // The only block the game sends that the runtime understands: the end of a
   // fade to full brightness.
@@ -55,32 +60,6 @@ void Runtime::apply_settings() {
 
 void boot_work_ram(Runtime& runtime) {
   boot::bootWorkRam(runtime.mem, [&runtime] { runtime.apply_settings(); });
-}
-
-namespace {
-
-constexpr std::uint32_t kBank2 = 0x1802000;
-constexpr std::uint32_t kBank2Bytes = 2048;
-constexpr std::uint32_t kBank2Words = kBank2Bytes / 2;
-
-// Copies a palette list (a count, then that many colour words) into bank 2
-// from word `first` upward; words that would fall past the bank are dropped.
-void copyPaletteList(port::Mem& m, std::uint32_t list, std::uint32_t first) {
-  const std::uint32_t count = m.u16(list);
-  for (std::uint32_t i = 0; i < count && first + i < kBank2Words; ++i)
-    m.set16(kBank2 + 2 * (first + i), m.u16(list + 2 + 2 * i));
-}
-
-}  // namespace
-
-void Runtime::palette_ram_map() {
-  if (!mem.host(kBank2)) mem.map(kBank2, kBank2Bytes);
-}
-
-void Runtime::palette_init_bank2() {
-  palette_ram_map();
-  copyPaletteList(mem, mem.u32(0xA9960), 0);
-  copyPaletteList(mem, mem.u32(0xA9964), 500);
 }
 
 }  // namespace vesk::game

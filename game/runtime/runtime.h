@@ -10,9 +10,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/audio/audio.h"
 #include "game/runtime/boundary.h"
+#include "game/runtime/draw_model.h"
 #include "port/game.h"
 
 namespace vesk::game {
@@ -101,9 +104,37 @@ class Runtime final : public RuntimeBounds {
   // Writes the player's settings into work memory.
   void apply_settings();
 
-  // Palette bank 2 of the board's colour memory.
+  // One tick of the arcade's clock: one arcade frame, then the lead-ins and
+  // the extra modes. Nothing the game logic throws leaves it.
+  void frame();
+  void frame_one();
+  void vrLeftBefore();
+  void vrLeftAfter();
+
+  // The sound-command ring and the top-level game modes.
+  void sound_cue(U code) override;
+  void sound_send3(U code) override;
+  void sound_queue_reset() override;
+  void sound_queue_drain();
+  void set_mode(I mode) override;
+  void palette_fade_finish() override;
+  void game_mode_frame();
+  void mode5_game_over();
+
+  // Palettes and the vertical-blank queue: palette bank 2 of the board's
+  // colour memory, the grey scene palette and the palette animation table.
   void palette_ram_map();
   void palette_init_bank2();
+  void vblank_run();
+  void palette_anim_copy();
+  void palette_flush_ram();
+  void vblank_words_upload(U list, bool seed);
+  void grey_palette_sync();
+  void palette_grey_build() override;
+  void palette_restore_vblank() override;
+  void palette_queue_add(I first, I count) override;
+  void colour_row_queue(I row);
+  void part_damage_callback(U routine, U object) override { run(routine, object); }
 
   // Hooks whose bodies are the runtime's own.
   I pm_model_drawable(U model) override;
@@ -120,6 +151,7 @@ class Runtime final : public RuntimeBounds {
   void play_time_start(I) override {}
   void play_time_continue(I) override {}
   void geo_view_setup() override {}
+  void geo_frame_begin() override;
   void bookkeeping_game_end() override {}
 
   // Seat input.
@@ -127,10 +159,10 @@ class Runtime final : public RuntimeBounds {
   // The second gun in VR.
   bool vrDual = false;
   bool vrLeftPending = false;
-  I vrLeftRounds = 6;
-  I vrLeftExtra = 0;
+  std::uint8_t vrLeftRounds = 6;
+  std::uint8_t vrLeftExtra = 0;
   bool vrLeftSwapped = false;
-  I vrLeftRoundsAtSwap = 0;
+  std::uint8_t vrLeftRoundsAtSwap = 0;
   I vrLeftShots = 0;
   I vrLeftReloads = 0;
   // Test aids.
@@ -141,10 +173,13 @@ class Runtime final : public RuntimeBounds {
   U infiniteSeats = 0;
   std::array<I, 2> seatMostRounds{};
   std::array<I, 2> seatMostLives{};
+  // The frame's models, in the order of the draw calls.
+  std::vector<DrawModel> drawModels;
   // The objects of the depth list when the last group walk ended.
   std::vector<U> depthObjects;
   // The game camera: a 3x3 matrix row by row and a vector.
   std::array<float, 12> camera{};
+  // Arcade frames run.
   std::uint64_t frameNumber = 0;
   std::uint64_t voiceFrame = 0;
   // The runtime's log; nothing is logged while it is empty.
@@ -161,6 +196,13 @@ class Runtime final : public RuntimeBounds {
   bool pcModels = false;
   float focal = 496.0f;
   std::set<I> bloodRows;
+  // Sound: where commands go, and who collects them while no audio is attached.
+  Audio* audio = nullptr;
+  std::vector<U>* cueLog = nullptr;
+  std::vector<std::pair<std::uint64_t, U>>* cueRecord = nullptr;
+  // The score-display setting and the mode word before the last set_mode.
+  bool scoreDisplay = false;
+  std::int16_t modeBeforeSet = 0;
   // Settings the session copies in.
   I difficulty = 2;
   I lives = 9;
@@ -170,6 +212,24 @@ class Runtime final : public RuntimeBounds {
   bool defaultRoute = false;
   bool guards = true;
   std::map<I, std::uint8_t> routeChoices;
+  // The length of the current tick in milliseconds.
+  double tickMs = 1000.0 / 60.0;
+  // Set when the game has ended; cleared by chapter starts.
+  std::uint8_t gameEnded = 0;
+  // The grey scene palette, mirrored: its flag, a count of its changes and
+  // its sepia table (red, green, blue per grey level).
+  bool greyActive = false;
+  I greyGeneration = 0;
+  std::array<std::array<std::uint8_t, 3>, 64> sepia{};
+  // The count of hostages rescued in this chapter, last seen.
+  std::int16_t hostagesSeen = 0;
+  // The animated colour words, laid out like palette bank 2 (0 where nothing
+  // is animated), and a count of their changes.
+  std::array<std::uint16_t, 1024> paletteAnim{};
+  I paletteAnimGeneration = 0;
+  // The texture area current when the game last wrote the Magician's
+  // afterimage colour; -1 before that.
+  I magicianColour = -1;
   // The draw fade level.
   std::uint8_t fade = 255;
   // The routines being run, innermost last.
@@ -180,9 +240,24 @@ class Runtime final : public RuntimeBounds {
   std::uint64_t guardUnported = 0;
 
  private:
+  // The flow trace's last line.
+  std::string lastFlow;
+  // A full upload queue was logged.
+  bool paletteQueueFull = false;
+  bool rowQueueFull = false;
   void playerSeatAids(U task);
   void coop4SeatFrame(U task);
   void eventFrame();
+  void cueOut(U code);
+  void frameBody();
+  void outsideWalk(const char* kind);
+  void vrLeftSwap();
+  void bleedBodies(int kind, int period);
+  void layerWordsCopy();
+  void hostagesCheck();
+  void cameraCopy();
+  void devAids();
+  void flowTrace();
 };
 
 // Boots the work memory of a fresh game as the arcade's start-up code does.

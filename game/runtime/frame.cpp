@@ -1,0 +1,263 @@
+// One game frame: the arcade program's frame, then the system's additions
+// (the second gun in VR and the boss lead-in that runs many arcade frames in
+// one tick), with the developer aids and the flow trace.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/runtime/if_built.h"
+#include "game/runtime/runtime.h"
+
+namespace vesk::game {
+namespace {
+
+constexpr std::uint32_t kMode = 0x51F494;
+constexpr std::uint32_t kSubMode = 0x51F4C8;
+constexpr std::uint32_t kSeat0 = 0x51F284;
+constexpr std::uint32_t kCameraIndex = 0x51F620;
+constexpr std::uint32_t kCameras = 0x51EA50;
+constexpr std::uint32_t kCameraBytes = 340;
+constexpr std::uint32_t kHostages = 0x520796;
+constexpr int kMostLeadInFrames = 40000;
+
+const char* env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+// A frame number from a variable, or none.
+struct FrameSwitch {
+  bool on = false;
+  std::uint64_t frame = 0;
+};
+FrameSwitch frameSwitch(const char* name) {
+  const char* v = env(name);
+  if (!v) return {};
+  char* end = nullptr;
+  const unsigned long long f = std::strtoull(v, &end, 10);
+  return end == v ? FrameSwitch{} : FrameSwitch{true, f};
+}
+
+}  // namespace
+
+void Runtime::frame() {
+  vrLeftBefore();
+  frame_one();
+  vrLeftAfter();
+  // Boss Mode reaches its boss within one tick: the frames up to the boss's
+  // entrance run back to back.
+  for (int extra = 0; extra < kMostLeadInFrames && boss_next_on() != 0 && mem.u16(kMode) == 4 && gameEnded == 0;
+       ++extra)
+    frame_one();
+}
+
+void Runtime::frame_one() {
+  try {
+    frameBody();
+    ++frameNumber;
+  } catch (const Unwind&) {
+    outsideWalk("Unwind");
+  } catch (const Halt&) {
+    outsideWalk("Halt");
+  }
+  sound_queue_drain();
+}
+
+void Runtime::outsideWalk(const char* kind) {
+  // Tasks end by throwing, and only the group walk catches that; thrown
+  // anywhere else, the frame ends there and the game goes on with the next.
+  const U routine = mem.u32(mem.u32(port::A::kCurrentTask));
+  char line[160];
+  std::snprintf(line, sizeof line, "frame %llu: %s outside a task walk (%s)",
+                static_cast<unsigned long long>(frameNumber), kind, routineName(routine).c_str());
+  boundaryHit(std::string(kind) + " outside a task walk", routine, "halt");
+  if (logLine) logLine(line);
+}
+
+void Runtime::frameBody() {
+  VESK_IF_BUILT(sprites_frame());
+  VESK_IF_BUILT(vblank_run());
+  VESK_IF_BUILT(palette_anim_copy());
+  msClock = static_cast<I>((frameNumber * 1000 + 1000) / 60);
+  drawModels.clear();
+  mem.set32(0x51F428, mem.u32(0x51F428) + 1);
+  mem.set32(0x51F794, mem.u32(0x51F794) + 1);
+  if (mem.u16(kMode) == 5) {
+    game_mode_frame();
+    cameraCopy();
+    return;
+  }
+  if (scoreDisplay && mem.u16(kMode) == 4 && mem.u32(0x51F42C) == 0 && !coop4_on()) mem.set32(0x51F42C, 7);
+  game_mode_frame();
+  if (mem.u16(kMode) == 4) VESK_IF_BUILT(score_line_hide());
+  VESK_IF_BUILT(actor_pm_sync());
+  VESK_IF_BUILT(car_seats_dress());
+  const std::size_t models = drawModels.size();
+  VESK_IF_BUILT(coop4_scene_bodies());
+  hostagesCheck();
+  cameraCopy();
+  VESK_IF_BUILT(ragdoll_frame());
+  VESK_IF_BUILT(ending_head_fallback());
+  callIfBuilt(*this, [&](auto& self) -> decltype(self.actor_swap(models, self.skinDraws.size()), void()) {
+    self.actor_swap(models, self.skinDraws.size());
+  });
+  VESK_IF_BUILT(part_owner_check());
+  devAids();
+  flowTrace();
+}
+
+void Runtime::hostagesCheck() {
+  const std::int16_t count = mem.s16(kHostages);
+  if (count == hostagesSeen) return;
+  if (count > hostagesSeen && logLine)
+    logLine("hostage rescued: " + std::to_string(count) + " this chapter (frame " + std::to_string(frameNumber) + ")");
+  hostagesSeen = count;
+}
+
+void Runtime::cameraCopy() {
+  const U record = kCameras + kCameraBytes * mem.u32(kCameraIndex);
+  for (U i = 0; i < 12; ++i) camera[i] = mem.f32(record + 4 * i);
+}
+
+// The second gun in VR: for the one frame after its trigger was pulled, the
+// first seat shoots and reloads with the left gun's magazine.
+void Runtime::vrLeftBefore() {
+  vrLeftSwapped = false;
+  if (!vrDual) {
+    vrLeftPending = false;
+    return;
+  }
+  if (mem.u32(kSeat0) == 5 && mem.u16(kMode) == 4) {
+    if (!vrLeftPending) return;
+    vrLeftPending = false;
+    vrLeftSwap();
+    vrLeftSwapped = true;
+    vrLeftRoundsAtSwap = mem.u8(kSeat0 + 61);
+    return;
+  }
+  // Out of play the left gun is refilled.
+  if (magazineOverride != 0) {
+    vrLeftRounds = static_cast<std::uint8_t>(magazineOverride);
+  } else if (!pm_on()) {
+    vrLeftRounds = 6;
+  } else {
+    // The PC Mode characters' magazines come with their table.
+    missing("pm_table", 0);
+    vrLeftRounds = 6;
+  }
+  vrLeftExtra = 0;
+  vrLeftPending = false;
+}
+
+void Runtime::vrLeftAfter() {
+  if (!vrLeftSwapped) return;
+  vrLeftSwapped = false;
+  const std::uint8_t rounds = mem.u8(kSeat0 + 61);
+  if (rounds < vrLeftRoundsAtSwap) ++vrLeftShots;
+  if (rounds > vrLeftRoundsAtSwap) ++vrLeftReloads;
+  vrLeftSwap();
+}
+
+void Runtime::vrLeftSwap() {
+  const std::uint8_t rounds = mem.u8(kSeat0 + 61);
+  const std::uint8_t extra = mem.u8(kSeat0 + 62);
+  mem.set8(kSeat0 + 61, vrLeftRounds);
+  mem.set8(kSeat0 + 62, vrLeftExtra);
+  vrLeftRounds = rounds;
+  vrLeftExtra = extra;
+}
+
+void Runtime::devAids() {
+  static const FrameSwitch dump = frameSwitch("VESK_DEV_ROWS_DUMP");
+  static const char* rows = env("VESK_DEV_ROWS");
+  static const char* spawns = env("VESK_DEV_SPAWN");
+  static const char* bleed = env("VESK_DEV_BLEED");
+
+  if (dump.on && dump.frame == frameNumber && logLine)
+    callIfBuilt(*this, [&](auto& self) -> decltype(self.rowEntries.begin(), void()) {
+      std::string line = "dev rows:";
+      for (const auto& [key, value] : self.rowEntries)
+        line += " " + std::to_string((key - 1) / 2) + ":" + std::to_string(value) +
+                (self.bloodRows.count(key) ? "b" : "");
+      self.logLine(line);
+    });
+
+  if (rows) {
+    char* at = nullptr;
+    const unsigned long long f = std::strtoull(rows, &at, 10);
+    if (at != rows && *at == ':' && f == frameNumber) {
+      for (const char* p = at + 1; p;) {
+        int row = 0, value = 0, used = 0;
+        if (std::sscanf(p, "%d:%d%n", &row, &value, &used) != 2) break;
+        color_row_set(row, value);
+        if (p[used] == 'b') ggset_blood_row(row);
+        p = std::strchr(p, ',');
+        if (p) ++p;
+      }
+    }
+  }
+
+  if (spawns) {
+    for (const char* p = spawns; p && *p;) {
+      unsigned long long f = 0;
+      int type = 0, a = 0, b = 100;
+      float x = 0, y = 0, z = 0;
+      if (std::sscanf(p, "%llu:%d:%f:%f:%f:%d:%d", &f, &type, &x, &y, &z, &a, &b) >= 5 && f == frameNumber) {
+        callIfBuilt(*this, [&](auto& self) -> decltype(self.survival_spawn(0, 0, nullptr, nullptr, 0, 0, 0, 0, 0),
+                                                       void()) {
+          const F position[3] = {x, y, z};
+          const I words[3] = {0, a, 0};
+          self.survival_spawn(0, 0, position, words, type, 0, b, 250, 0);
+        });
+        if (logLine) logLine("dev spawn: type " + std::to_string(type) + " at frame " + std::to_string(frameNumber));
+      }
+      p = std::strchr(p, ';');
+      if (p) ++p;
+    }
+  }
+
+  if (bleed) {
+    static const auto [kind, period] = [] {
+      int k = -1, n = 20;
+      std::sscanf(bleed, "%d:%d", &k, &n);
+      return std::pair{k, n};
+    }();
+    if (period > 0 && frameNumber % static_cast<unsigned>(period) == 0) bleedBodies(kind, period);
+  }
+}
+
+void Runtime::bleedBodies(int kind, int period) {
+  // A different third of the matching bodies bleeds each period.
+  std::vector<U> chosen;
+  std::uint64_t n = 0;
+  for (const DrawModel& d : drawModels) {
+    if (d.body == 0 || d.part == 0 || d.shadow) continue;
+    if (std::find(chosen.begin(), chosen.end(), d.body) != chosen.end()) continue;
+    if (!mem.host(d.body + 204) || mem.s16(d.body + 204) != kind) continue;
+    if (n++ % 3 != (frameNumber / static_cast<unsigned>(period)) % 3) continue;
+    chosen.push_back(d.body);
+    const U part = d.part;
+    if (!VESK_IF_BUILT(blood_burst_spawn(part))) missing("blood_burst_spawn", 0);
+  }
+}
+
+void Runtime::flowTrace() {
+  static std::FILE* file = [] {
+    const char* path = env("VESK_TRACE_FLOW");
+    return path ? std::fopen(path, "w") : nullptr;
+  }();
+  if (!file) return;
+  char text[96];
+  std::snprintf(text, sizeof text, "%d %u %d %d %X", mem.s16(kMode), mem.u16(kSubMode), mem.s16(0x520704),
+                mem.s8(0x51F9D0), mem.u32(0x52092C));
+  if (text == lastFlow) return;
+  lastFlow = text;
+  std::fprintf(file, "%llu %s\n", static_cast<unsigned long long>(frameNumber), text);
+  std::fflush(file);
+}
+
+}  // namespace vesk::game

@@ -1,0 +1,93 @@
+// The top-level mode dispatch of a game frame: which of the attract, the
+// game, the name entry and the game-over routines run, and the set-mode hook
+// that logs each change of mode.
+#include "game/runtime/if_built.h"
+#include "game/runtime/runtime.h"
+
+namespace vesk::game {
+namespace {
+
+constexpr std::uint32_t kMode = 0x51F494;
+constexpr std::uint32_t kSubMode = 0x51F4C8;
+constexpr std::uint32_t kFadeRunning = 0x51F702;
+constexpr std::uint32_t kOverTimer = 0x5433E4;
+
+}  // namespace
+
+void Runtime::set_mode(I mode) {
+  modeBeforeSet = mem.s16(kMode);
+  RuntimeBounds::set_mode(mode);
+  if (logLine) logLine("game mode " + std::to_string(mode));
+}
+
+void Runtime::palette_fade_finish() {
+  if (mem.u16(kFadeRunning) == 0) return;
+  mem.set32(0x517CA4, 32);
+  mem.set8(0x51E8C4, 1);
+  mem.set16(0x51F706, 0);
+  mem.set16(kFadeRunning, 0);
+  mem.set32(0x517CA8, 0);
+  mem.set16(0x51F704, 0);
+  mem.set32(0x517CAC, 0);
+  mem.set16(0x51F9EE, 0);
+}
+
+// A routine of a later subsystem runs when it is built and is reported as
+// missing until then.
+#define VESK_MODE_ROUTINE(name, call) \
+  if (!VESK_IF_BUILT(call)) missing(name, 0)
+
+void Runtime::game_mode_frame() {
+  switch (mem.u16(kMode)) {
+    case 4:
+      switch (mem.u16(kSubMode)) {
+        case 0: VESK_MODE_ROUTINE("attract_game_new", attract_game_new()); break;
+        case 9: VESK_MODE_ROUTINE("game_name_entry_start", game_name_entry_start()); break;
+        case 10: VESK_MODE_ROUTINE("game_name_entry", game_name_entry()); break;
+        default: VESK_MODE_ROUTINE("mode4_game", mode4_game()); break;
+      }
+      break;
+    case 5: mode5_game_over(); break;
+    default: VESK_MODE_ROUTINE("attract_frame", attract_frame()); break;
+  }
+}
+
+void Runtime::mode5_game_over() {
+  const U s = mem.u16(kSubMode);
+  if (survivalRunning && s == 2) {
+    // Survival has no route map: the game-over screen holds for 300 frames.
+    if (mem.u16(kFadeRunning) != 0) palette_fade_finish();
+    VESK_MODE_ROUTINE("sprite_slots_mark", sprite_slots_mark());
+    heap_reset();
+    mem.set32(kOverTimer, 300);
+    mem.set16(kSubMode, 3);
+  } else if (survivalRunning && s == 3) {
+    port::Gxu::Out out{};
+    copro(8, nullptr, 0, out);
+    geo_frame_begin();
+    geo_view_setup();
+    const I left = static_cast<I>(mem.u32(kOverTimer));
+    mem.set32(kOverTimer, static_cast<U>(left > 0 ? left - 1 : 0));
+    if (left <= 1) mem.set16(kSubMode, 4);
+  } else {
+    switch (s) {
+      case 0: VESK_MODE_ROUTINE("game_over_start", game_over_start()); return;
+      case 1: VESK_MODE_ROUTINE("game_over_scene", game_over_scene()); return;
+      case 2: VESK_MODE_ROUTINE("game_over_map_start", game_over_map_start()); return;
+      case 3: VESK_MODE_ROUTINE("game_over_map", game_over_map()); break;
+      case 4: VESK_MODE_ROUTINE("game_over_text", game_over_text()); break;
+      default: VESK_MODE_ROUTINE("game_over_wait", game_over_wait()); return;
+    }
+  }
+  layerWordsCopy();
+}
+
+#undef VESK_MODE_ROUTINE
+
+void Runtime::layerWordsCopy() {
+  // The 2D layer's scroll words, when the board's 2D memory is there.
+  if (!mem.host(0x100A000)) return;
+  for (U i = 0; i < 16; i += 2) mem.set16(0x100A000 + i, mem.u16(0x51E8F4 + i));
+}
+
+}  // namespace vesk::game

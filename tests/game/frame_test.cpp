@@ -1,0 +1,161 @@
+// One game frame on a synthetic board.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/runtime_board.h"
+
+namespace {
+
+using U = std::uint32_t;
+
+constexpr U kMode = 0x51F494, kSubMode = 0x51F4C8;
+constexpr U kSeat0 = 0x51F284;
+constexpr U kCurrentTask = 0x5122A8;
+constexpr U kVblankQueue = 0x511FE0;
+
+struct FrameTest : ::testing::Test, vesk::test::RuntimeBoard {
+  vesk::test::CueAudio audio;
+  FrameTest() {
+    audio.board = true;
+    rt.audio = &audio;
+  }
+};
+
+TEST_F(FrameTest, MillisecondClockRunsFromTheFirstFrame) {
+  rt.frame();
+  EXPECT_EQ(rt.msClock, 16);
+  for (int i = 1; i < 60; ++i) rt.frame();
+  EXPECT_EQ(rt.msClock, 1000);
+  EXPECT_EQ(rt.frameNumber, 60u);
+  EXPECT_EQ(mem.u32(0x51F428), 60u);
+  EXPECT_EQ(mem.u32(0x51F794), 60u);
+}
+
+TEST_F(FrameTest, GameOverRunsOnlyTheModeFrameCameraCountAndOneDrain) {
+  mem.set16(kMode, 5);
+  mem.set16(kSubMode, 7);
+  mem.set16(0x520796, 2);  // a hostage count rise: not looked at in game over
+  rt.scoreDisplay = true;
+  mem.setf32(0x51EA50 + 4 * 11, 9.5f);
+  rt.sound_cue(0xA00001);
+  rt.sound_cue(0xA00002);
+  rt.drawModels.resize(3);
+  rt.frame();
+  EXPECT_EQ(rt.frameNumber, 1u);
+  EXPECT_EQ(rt.camera[11], 9.5f);
+  EXPECT_EQ(audio.cues, std::vector<U>{0xA00001});
+  EXPECT_TRUE(rt.drawModels.empty());
+  EXPECT_EQ(rt.hostagesSeen, 0);
+  EXPECT_EQ(mem.u32(0x51F42C), 0u) << "the score display is left alone";
+  EXPECT_EQ(rt.boundary.missingCounts().count("game_over_wait"), 1u);
+}
+
+TEST_F(FrameTest, ScoreDisplayIsSwitchedOnInPlay) {
+  mem.set16(kMode, 4);
+  rt.scoreDisplay = true;
+  rt.frame_one();
+  EXPECT_EQ(mem.u32(0x51F42C), 7u);
+}
+
+TEST_F(FrameTest, ExceptionLeavingTheFrameStillDrainsAndIsNotCounted) {
+  // A routine run from the vertical-blank queue ends "its" walk, but no walk is
+  // running: the frame ends there and nothing leaves frame().
+  const U task = rt.task_create(0x3333, 64);
+  mem.set32(kCurrentTask, task);
+  mem.set32(kVblankQueue, 0x14E70);
+  rt.sound_cue(0xA00001);
+  EXPECT_NO_THROW(rt.frame());
+  EXPECT_EQ(rt.frameNumber, 0u);
+  EXPECT_EQ(audio.cues, std::vector<U>{0xA00001});
+  EXPECT_TRUE(said("frame 0: Unwind outside a task walk (0x3333)"));
+  ASSERT_EQ(rt.boundary.hits().count("Unwind outside a task walk"), 1u);
+  EXPECT_EQ(rt.boundary.hits().at("Unwind outside a task walk").address, 0x3333u);
+  rt.frame();
+  EXPECT_EQ(rt.frameNumber, 1u) << "the queue slot was cleared first; the next frame runs";
+}
+
+TEST_F(FrameTest, HostageRiseIsLoggedAndAFallIsNot) {
+  struct Step {
+    std::int16_t count;
+    const char* line;
+  };
+  const Step steps[] = {{2, "hostage rescued: 2 this chapter (frame 0)"}, {2, nullptr}, {3, "hostage rescued: 3 this chapter (frame 2)"}, {0, nullptr}};
+  for (const Step& s : steps) {
+    logged.clear();
+    mem.set16(0x520796, static_cast<std::uint16_t>(s.count));
+    rt.frame();
+    EXPECT_EQ(rt.hostagesSeen, s.count);
+    std::vector<std::string> hostage;
+    for (const auto& l : logged)
+      if (l.rfind("hostage", 0) == 0) hostage.push_back(l);
+    EXPECT_EQ(hostage, s.line ? std::vector<std::string>{s.line} : std::vector<std::string>{}) << s.count;
+  }
+}
+
+TEST_F(FrameTest, CameraIsCopiedFromTheCurrentRecord) {
+  mem.set32(0x51F620, 2);
+  for (U i = 0; i < 12; ++i) {
+    mem.setf32(0x51EA50 + 340 * 1 + 4 * i, -1.0f);
+    mem.setf32(0x51EA50 + 340 * 2 + 4 * i, static_cast<float>(i) + 0.5f);
+  }
+  rt.frame();
+  for (U i = 0; i < 12; ++i) EXPECT_EQ(rt.camera[i], static_cast<float>(i) + 0.5f) << i;
+}
+
+TEST_F(FrameTest, StuckBossLeadInEndsAfterFortyThousandExtraFrames) {
+  mem.set16(kMode, 4);
+  rt.bossMode = 3;
+  rt.bossNextOn = 1;
+  rt.frame();
+  EXPECT_EQ(rt.frameNumber, 40001u);
+  rt.gameEnded = 1;
+  rt.frame();
+  EXPECT_EQ(rt.frameNumber, 40002u) << "an ended game runs no lead-in";
+}
+
+TEST_F(FrameTest, SecondGunInVrShootsFromItsOwnMagazine) {
+  rt.vrDual = true;
+  mem.set16(kMode, 4);
+  mem.set32(kSeat0, 5);
+  mem.set8(kSeat0 + 61, 4);  // the right gun
+  mem.set8(kSeat0 + 62, 1);
+  rt.vrLeftPending = true;
+  rt.vrLeftBefore();
+  EXPECT_EQ(mem.u8(kSeat0 + 61), 6) << "the left gun's magazine is in the record";
+  EXPECT_EQ(mem.u8(kSeat0 + 62), 0);
+  mem.set8(kSeat0 + 61, 5);  // the game logic fires one round
+  rt.vrLeftAfter();
+  EXPECT_EQ(rt.vrLeftRounds, 5);
+  EXPECT_EQ(rt.vrLeftShots, 1);
+  EXPECT_EQ(rt.vrLeftReloads, 0);
+  EXPECT_EQ(mem.u8(kSeat0 + 61), 4) << "the right gun's rounds are unchanged";
+  EXPECT_EQ(mem.u8(kSeat0 + 62), 1);
+  EXPECT_FALSE(rt.vrLeftPending);
+
+  // Without a pull the right gun stays; a reload counts as one.
+  rt.vrLeftBefore();
+  EXPECT_EQ(mem.u8(kSeat0 + 61), 4);
+  rt.vrLeftPending = true;
+  rt.vrLeftBefore();
+  mem.set8(kSeat0 + 61, 6);
+  rt.vrLeftAfter();
+  EXPECT_EQ(rt.vrLeftReloads, 1);
+
+  // Out of play the left gun refills to the magazine size.
+  mem.set32(kSeat0, 4);
+  rt.vrLeftRounds = 1;
+  rt.magazineOverride = 9;
+  rt.vrLeftPending = true;
+  rt.vrLeftBefore();
+  EXPECT_EQ(rt.vrLeftRounds, 9);
+  EXPECT_FALSE(rt.vrLeftPending);
+
+  rt.vrDual = false;
+  rt.vrLeftPending = true;
+  rt.vrLeftBefore();
+  EXPECT_FALSE(rt.vrLeftPending) << "a pull without the second gun is forgotten";
+}
+
+}  // namespace
