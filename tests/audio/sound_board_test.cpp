@@ -13,6 +13,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/m68k/m68k.h"
@@ -159,6 +160,29 @@ TEST(SoundBoard, LevelHeldInterruptsRepeatAndDmaEndsAreAcknowledged) {
   board.command(0xA40000);  // a DMA of length 0: its end clears on acknowledge
   run(board, 200);
   EXPECT_EQ(ramWord(0x1008), 1u);
+}
+
+// Commands come from another thread while the board renders: every byte
+// arrives, in order.
+TEST(SoundBoardThreads, CommandsFromAnotherThreadWhileRendering) {
+  SoundBoard board;
+  start(board, image("tone"));
+  std::thread sender([&board] {
+    for (uint32_t i = 0; i < 20; ++i) {
+      board.command(0xA10000 | i << 8 | (i ^ 0x5A));
+      std::this_thread::yield();
+    }
+  });
+  std::vector<float> out(2 * 64);
+  for (int chunk = 0; chunk < 20; ++chunk) board.render(out.data(), 64, 1.0f);
+  sender.join();
+  run(board, 1000);
+  EXPECT_EQ(ramWord(0x1002), 60u);
+  for (uint32_t i = 0; i < 20; ++i) {
+    EXPECT_EQ(m68k_read_memory_8(0x1100 + 3 * i), 0xA1u) << i;
+    EXPECT_EQ(m68k_read_memory_8(0x1101 + 3 * i), i) << i;
+    EXPECT_EQ(m68k_read_memory_8(0x1102 + 3 * i), i ^ 0x5A) << i;
+  }
 }
 
 // Radix-2 FFT, in place.
