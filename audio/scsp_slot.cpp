@@ -79,7 +79,8 @@ int32_t scsp_device::ReadSample8(uint32_t address) const {
 int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
   if (s.SSCTL() == 3) return 0;
   uint32_t step = s.step;
-  if (s.PLFOS()) step = (step * static_cast<uint32_t>(PLFO_Step(s.PLFO))) >> 12;
+  // In 64 bits: a high step times the LFO's factor passes 32 bits.
+  if (s.PLFOS()) step = static_cast<uint32_t>((uint64_t{step} * static_cast<uint32_t>(PLFO_Step(s.PLFO))) >> 12);
 
   bool pcm8 = s.PCM8B();
   uint32_t a1, a2;
@@ -93,9 +94,10 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
   }
   if (s.udata[7]) {
     int pointer = BUFPTR;
+    // In 64 bits: the multipliers come from the environment.
     auto stackWord = [&](int offset) {
       int index = (offset + pointer) & 63;
-      int32_t v = RINGBUF[index];
+      int64_t v = RINGBUF[index];
       if ((vesk_scsp_fix & 32) && vesk_stack_cpu[index]) v *= vesk_stack_mul[index >> 5];
       return v;
     };
@@ -108,8 +110,8 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
     } else {
       int32_t m = 0;
       if (s.MDL() >= 5) {
-        int32_t x = stackWord(s.MDXSL()), y = stackWord(s.MDYSL());
-        m = ((((x + y) / 2) * 64) >> (16 - s.MDL())) & ~1;
+        int64_t x = stackWord(s.MDXSL()), y = stackWord(s.MDYSL());
+        m = static_cast<int32_t>(((((x + y) / 2) * 64) >> (16 - s.MDL())) & ~int64_t{1});
       }
       int32_t t = static_cast<int32_t>((s.cur_addr >> 6) & 0x3F) + m;
       int32_t o1 = sampleOffset(t), o2 = o1;

@@ -217,6 +217,17 @@ TEST(ScspSlots, StepsFromOctaveAndFrequency) {
   }
 }
 
+TEST(ScspSlots, PitchLfoOnTheHighestStepKeepsAllItsBits) {
+  Chip c;
+  setUpSlot(c, 0, 0x1800, 0, 0xFFFF);
+  c.slot(0, 8, 0x7 << 11 | 0x3FF);     // step 0xFFE00
+  c.slot(0, 9, 1 << 8 | 7 << 5);       // square pitch LFO at full depth: +494 cents
+  c.chip.UpdateSlot(c.chip.Slots[0]);
+  uint64_t factor = static_cast<uint64_t>(c.chip.PSCALES[7][255]) * 16;
+  ASSERT_GT(factor * 0xFFE00, 0xFFFFFFFFull);
+  EXPECT_EQ(c.chip.Slots[0].cur_addr, (factor * 0xFFE00) >> 12);
+}
+
 TEST(ScspSlots, SampleSignControl) {
   struct {
     int sbctl;
