@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "assets/scene.h"
+#include "assets/stage_replacements.h"
 
 namespace vesk {
 
@@ -61,8 +63,17 @@ class Renderer {
   // Frees host memory only; GL objects go with shutdown().
   ~Renderer() = default;
 
+  // Where a pack picture lies in the stage's atlas; layer -1: not placed.
+  struct Place {
+    int x = 0, y = 0, layer = -1;
+  };
+  static constexpr int kAtlasSize = 2048;
+  static constexpr int kMaxAtlasLayers = 31;
+
   void makeSpareTextures();
+  // Without texture packs yet, a stage is uploaded with no replacements.
   void upload(const StageData& stage);
+  void upload(const StageData& stage, const StageReplacements& replacements);
   void release(const StageData& stage);
   void updateModel(const StageData& stage, const Model& model);
   void updateXlat(const StageData& stage, int set, const std::vector<std::uint8_t>& table);
@@ -76,6 +87,18 @@ class Renderer {
   // The bytes a stage's textures and vertices take on the GPU (estimates).
   static std::uint64_t textureBytesOf(const StageData& stage);
   static std::uint64_t vertexBytesOf(const StageData& stage);
+
+  // Shelf packing of the pictures, tallest first, into 2048 x 2048 layers;
+  // layers gets the number used (1 without pictures). Pictures larger than a
+  // layer are logged and left unplaced.
+  static std::vector<Place> packPictures(const std::vector<std::shared_ptr<const ReplImage>>& pictures,
+                                         int& layers);
+  // The atlas and the per-set lookup maps of a stage's pack pictures.
+  void uploadReplacements(const StageReplacements& replacements, GpuStage& gpu) const;
+  // The mesh's vertices with the stage's colour keys applied (a patched copy
+  // in scratch, or the mesh's own when the stage has none).
+  static const std::vector<Vertex>& replPatched(const GpuStage& gpu, const Mesh& mesh,
+                                                std::vector<Vertex>& scratch);
 
   float rampStops[2][5][3] = {};
   std::uint64_t drawCalls = 0, stateCalls = 0, triangles = 0;

@@ -183,17 +183,28 @@ void Renderer::makeSpareTextures() {
   gl::BindTexture(GL_TEXTURE_2D, 0);
 }
 
-void Renderer::upload(const StageData& stage) {
+void Renderer::upload(const StageData& stage) { upload(stage, StageReplacements{}); }
+
+void Renderer::upload(const StageData& stage, const StageReplacements& repl) {
   if (stages_.count(&stage)) return;
   GpuStage gpu;
   const bool arcade = stage.source == Source::Arcade;
+  gpu.colourKeys = repl.colourKeys;
+  gpu.keyModes = repl.keyModes;
   if (arcade && !headsKeepKeys())
     for (const auto& [id, m] : stage.models)
-      if (headModel(m)) gpu.keyModes.emplace(id, 0);  // a mode given before stays
+      if (headModel(m)) gpu.keyModes.emplace(id, 0);  // a pack's own mode stays
 
   int c = 0;
   for (const auto& [id, m] : stage.models) {
     auto& ranges = gpu.models[id];
+    if (const auto r = repl.models.find(id); r != repl.models.end()) {
+      const int count = static_cast<int>(r->second.size());
+      ranges.push_back({c, count, arcade ? -1 : 0, -1, 0});
+      gpu.replacedModels.insert(id);
+      c += count;
+      continue;
+    }
     for (const Mesh& mesh : m.meshes) {
       if (mesh.vertices.empty()) continue;
       const int count = static_cast<int>(mesh.vertices.size());
@@ -210,15 +221,23 @@ void Renderer::upload(const StageData& stage) {
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c) * static_cast<GLsizeiptr>(sizeof(Vertex)), nullptr,
                  GL_DYNAMIC_DRAW);
   std::vector<float> keys;
+  std::vector<Vertex> scratch;
+  auto write = [](int first, const std::vector<Vertex>& v) {
+    gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first) * static_cast<GLintptr>(sizeof(Vertex)),
+                      static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data());
+  };
   for (const auto& [id, m] : stage.models) {
     const auto& ranges = gpu.models[id];
+    if (const auto r = repl.models.find(id); r != repl.models.end()) {
+      write(ranges[0].first, r->second);
+      keys.resize(keys.size() + kKeyFloats * (r->second.size() / 3), 0);
+      continue;
+    }
     std::size_t r = 0;
     for (const Mesh& mesh : m.meshes) {
       if (mesh.vertices.empty()) continue;
-      gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(ranges[r].first) * static_cast<GLintptr>(sizeof(Vertex)),
-                        static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data());
+      write(ranges[r++].first, replPatched(gpu, mesh, scratch));
       sortKeysOf(mesh, mesh.vertices.size(), keys, !arcade && pcSortKeys);
-      ++r;
     }
   }
   if (keys.size() < kKeyFloats) keys.resize(kKeyFloats, 0);
@@ -250,6 +269,7 @@ void Renderer::upload(const StageData& stage) {
   for (const TextureSet& t : stage.textureSets) gpu.sets.push_back(uploadSet(t));
   gl::BindTexture(GL_TEXTURE_2D_ARRAY, 0);
   gl::BindTexture(GL_TEXTURE_2D, 0);
+  uploadReplacements(repl, gpu);
 
   stages_.emplace(&stage, std::move(gpu));
   const std::uint64_t tb = textureBytesOf(stage), vb = vertexBytesOf(stage);
@@ -276,8 +296,10 @@ void Renderer::updateModel(const StageData& stage, const Model& model) {
     if (r >= ranges->second.size()) break;
     const Range& range = ranges->second[r++];
     if (static_cast<int>(mesh.vertices.size()) != range.count) continue;
+    std::vector<Vertex> scratch;
+    const std::vector<Vertex>& v = replPatched(gpu, mesh, scratch);
     gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(range.first) * static_cast<GLintptr>(sizeof(Vertex)),
-                      static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data());
+                      static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data());
     if (gpu.sortKeyBuffer) {
       std::vector<float> keys;
       sortKeysOf(mesh, mesh.vertices.size(), keys, false);
