@@ -11,6 +11,7 @@
 
 #include "game/runtime/dispatch_table.h"
 #include "game/runtime/host.h"
+#include "tests/support/runtime_board.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -48,19 +49,10 @@ void BM_DispatchLookupHashMapReference(benchmark::State& state) {
 BENCHMARK(BM_DispatchLookupHashMapReference);
 
 // A board with one idle group of 500 tasks whose routine does nothing.
-struct Board {
-  vesk::port::Mem mem;
-  std::vector<U> copro = std::vector<U>(256);
-  vesk::port::Gxu gxu{copro.data(), copro.size()};
-  Runtime rt{mem, gxu};
+struct Board : vesk::test::RuntimeBoard {
   U head = 0;
 
   Board() {
-    mem.map(0, 0x200000);
-    mem.map(0x500000, 0x100000);
-    mem.map(0x700000, 0x10000);
-    rt.localScratch = 0x700000;
-    rt.heap_reset();
     head = rt.mem_alloc(36);
     mem.set32(head, 0x14E70);
     mem.set32(head + 16, head);

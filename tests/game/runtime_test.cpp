@@ -2,6 +2,8 @@
 // synthetic board: a zeroed program region, work memory with the game heap.
 #include "game/runtime/runtime.h"
 
+#include "tests/support/runtime_board.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,22 +19,7 @@ using U = std::uint32_t;
 constexpr U kCurrentTask = 0x5122A8;
 constexpr U kWalkHead = 0x512330;
 
-struct RuntimeTest : ::testing::Test {
-  vesk::port::Mem mem;
-  std::vector<U> copro = std::vector<U>(256);
-  vesk::port::Gxu gxu{copro.data(), copro.size()};
-  Runtime rt{mem, gxu};
-  std::vector<std::string> logged;
-
-  RuntimeTest() {
-    mem.map(0, 0x200000);
-    mem.map(0x500000, 0x100000);
-    mem.map(0x700000, 0x10000);
-    rt.localScratch = 0x700000;
-    rt.heap_reset();
-    rt.logLine = [this](const std::string& line) { logged.push_back(line); };
-  }
-
+struct RuntimeTest : ::testing::Test, vesk::test::RuntimeBoard {
   // A group head that still has its start-up list to run, with no task yet.
   U head(std::vector<U> startList) {
     const U list = rt.mem_alloc(static_cast<U>(4 * (startList.size() + 1)));
