@@ -9,8 +9,8 @@
   OUT/eu/BIGGER.VMC   a sparse 55,211,636-byte file with the European CD's 5 bytes
   OUT/eu/US.VMC       the same with the US bytes at those offsets
 
-The ROM layout comes from the reference table beside the repository
-(shared/data/arcade_roms.tsv) or from --layout.
+The ROM layout comes from the published table kept with the tests
+(tests/data/arcade_roms.tsv) or from --layout.
 """
 import argparse
 import hashlib
@@ -28,10 +28,9 @@ EU = [(17109976, 0xFD, 0xBD), (20519160, 0xFD, 0xBD), (20648664, 0xFE, 0xDE), (3
 
 def default_layout():
     here = os.path.dirname(os.path.abspath(__file__))
-    for up in ("../../shared/data", "../../../shared/data"):
-        path = os.path.join(here, up, "arcade_roms.tsv")
-        if os.path.exists(path):
-            return path
+    path = os.path.join(here, "..", "tests", "data", "arcade_roms.tsv")
+    if os.path.exists(path):
+        return path
     raise SystemExit("arcade_roms.tsv not found; give --layout")
 
 
