@@ -55,7 +55,12 @@ void SCSPDSP::Start() {
   }
 }
 
-void SCSPDSP::SetSample(int32_t sample, int select, int) { MIXS[select & 15] += sample; }
+// The sends wrap as the chip's adder does: a program that stops early keeps
+// adding on top of earlier frames' sends.
+void SCSPDSP::SetSample(int32_t sample, int select, int) {
+  int32_t& m = MIXS[select & 15];
+  m = static_cast<int32_t>(static_cast<uint32_t>(m) + static_cast<uint32_t>(sample));
+}
 
 void SCSPDSP::Step() {
   if (Stopped) return;
@@ -89,7 +94,7 @@ void SCSPDSP::Step() {
     int32_t temp = TEMP[(TRA + DEC) & 0x7F];
     if (ZERO) B = 0;
     else B = BSEL ? ACC : temp;
-    if (NEGB) B = 0 - B;
+    if (NEGB) B = static_cast<int32_t>(0u - static_cast<uint32_t>(B));
 
     X = XSEL ? INPUTS : temp;
 

@@ -582,6 +582,9 @@ TEST(ScspDsp, ProgramLengthEarlyStopAndOddStepMemory) {
   EXPECT_EQ(dsp.MIXS[0], 0x1000);
   dsp.SetSample(5, 0, 0);
   EXPECT_EQ(dsp.MIXS[0], 0x1005);
+  // Frames that keep stopping early keep adding; the sum wraps, never traps.
+  for (int f = 0; f < 600; ++f) dsp.SetSample(0x7FFFFF, 0, 0), dsp.Step();
+  EXPECT_EQ(dsp.DEC, 0u);
 
   // Memory writes: step 0 (even) is ignored, step 1 (odd) writes.
   std::vector<uint8_t> ram(0x80000, 0xAA);
