@@ -136,6 +136,27 @@ class Runtime final : public RuntimeBounds {
   void colour_row_queue(I row);
   void part_damage_callback(U routine, U object) override { run(routine, object); }
 
+  // The geometrizer capture: model draws and the geometry board's ports become
+  // the frame's draw requests.
+  struct TeamFx {
+    std::uint8_t kind;  // 1 spark, 0 flash
+    std::uint8_t age;
+    std::int8_t seat;
+    float x, y;
+    U task, model;
+  };
+  void geo_draw_model(U model) override;
+  void geo_draw_header(U model, U header);
+  void geo_matrix_position(U model, U address) override;
+  void geo_write(U port, U word) override;
+  void hw_write32(U address, U word) override;
+  std::uint16_t header_ram_flat(U address) const;
+  bool pc_flash_model(U& model, std::uint16_t& set) const;
+  bool teamFlashDraw(DrawModel& d);
+  I paletteWhite() const;
+  void pcFadeStart(float from, float to, int milliseconds);
+  float pcFadeLevel() const;
+
   // Hooks whose bodies are the runtime's own.
   I pm_model_drawable(U model) override;
   bool models_pc() const override { return pcModels; }
@@ -195,6 +216,16 @@ class Runtime final : public RuntimeBounds {
   I drawDepth = 0;
   bool pcModels = false;
   float focal = 496.0f;
+  U header = 0;
+  U body = 0;
+  U part = 0;
+  std::int16_t partId = -1;
+  bool shadowActive = false;
+  std::array<float, 12> shadowMatrix{};
+  float shadowValue = 0;
+  bool sky = false;
+  // Model draws dropped for a matrix that is not finite.
+  std::uint64_t nanDraws = 0;
   std::set<I> bloodRows;
   // Sound: where commands go, and who collects them while no audio is attached.
   Audio* audio = nullptr;
@@ -227,9 +258,28 @@ class Runtime final : public RuntimeBounds {
   // is animated), and a count of their changes.
   std::array<std::uint16_t, 1024> paletteAnim{};
   I paletteAnimGeneration = 0;
-  // The texture area current when the game last wrote the Magician's
-  // afterimage colour; -1 before that.
+  // Screen words: the brightness register and the white flash it shows, the
+  // Magician's afterimage colour (the texture area current when the game last
+  // wrote it) and the brightness fade of the PC edition's models.
+  std::uint16_t brightWord = 0x8000;
+  I whiteIndex = -1;
+  U fadeMark = 0;
   I magicianColour = -1;
+  float fadeFrom = 1.0f;
+  float fadeTo = 1.0f;
+  std::uint64_t fadeStart = 0;
+  I fadeFrames = 0;
+  // View and effect settings, copied in by the session.
+  bool hitSparksOff = false;
+  bool muzzleFlashOff = false;
+  bool bloodParticlesOff = false;
+  bool trailerMode = false;
+  I ownSeat = -1;
+  U cpuSeatMask = 0;
+  float shotFlashScale = 1.0f;
+  // The shot effects drawn in the frame teamFxFrame.
+  std::vector<TeamFx> teamFx;
+  std::int64_t teamFxFrame = -1;
   // The draw fade level.
   std::uint8_t fade = 255;
   // The routines being run, innermost last.
@@ -242,6 +292,20 @@ class Runtime final : public RuntimeBounds {
  private:
   // The flow trace's last line.
   std::string lastFlow;
+  // The geometrizer's registers, and its model table by key (built once).
+  U geoCommand = 0;
+  std::array<U, 12> geoParams{};
+  U geoCount = 0;
+  std::array<U, 3> geoLight{};
+  U geoLightCount = 0;
+  std::array<float, 12> geoMatrix{};
+  std::vector<std::pair<std::uint64_t, U>> modelKeys;
+  std::uint64_t flatTraceFrame = ~std::uint64_t{0};
+  bool categoryPc(int category) const;
+  DrawModel drawStart(U model, const std::array<float, 12>& matrix);
+  void coopSeatMark(DrawModel& d);
+  void flatDraw();
+  static std::uint64_t modelKey(U a, U b, U c);
   // A full upload queue was logged.
   bool paletteQueueFull = false;
   bool rowQueueFull = false;
