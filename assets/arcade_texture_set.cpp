@@ -113,9 +113,14 @@ bool ArcadeSource::loadTextureSet(std::int32_t stage, std::int32_t setIndex, con
 
   std::vector<std::uint16_t> words = wordsOf(palette);
   if (romColours) {
-    const auto rows = colorRows[static_cast<std::size_t>(stage) % kStages].find(setIndex);
-    buildColorXlat(block, rows == colorRows[static_cast<std::size_t>(stage) % kStages].end() ? RowPairs{} : rows->second,
-                   s.xlat);
+    // The set's colour rows from the texture-set file; none for a stage
+    // outside 0-3.
+    RowPairs rows;
+    if (stage >= 0 && stage < kStages) {
+      const auto& ofStage = colorRows[static_cast<std::size_t>(stage)];
+      if (const auto it = ofStage.find(setIndex); it != ofStage.end()) rows = it->second;
+    }
+    buildColorXlat(block, rows, s.xlat);
 
     std::vector<std::pair<int, int>> lists = {{0, 0}, {2, 500}};
     for (std::int32_t st = 0; st <= stage && st < kStages; ++st) {

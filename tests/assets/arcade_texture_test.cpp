@@ -166,10 +166,12 @@ TEST(ArcadeTextureSet, RomSetPagesNamesAndColourWords) {
   ArcadeRegions::put16(regions.program, 0xA35CA, 0x7001);
   ArcadeRegions::put16(regions.program, 0xA35CC, 0x7002);
   ArcadeRegions::put16(regions.program, 0x24F1C, 0x4307);
+  for (int k = 0; k < 64; ++k) regions.program[0xE211 + 192 * 2 + 3 * k] = static_cast<std::uint8_t>(k);
   ArcadeConfig cfg;
   cfg.romColors = true;
   Loaded l(regions, cfg);
   l.src->texSets[0] = {"rom:1", "t00300", "rom:5"};
+  l.src->colorRows[0][2] = {{5, 2}};  // as a "rows 0 2 5:2" line gives them
 
   vesk::TextureSet set;
   std::vector<std::uint16_t> words;
@@ -190,6 +192,7 @@ TEST(ArcadeTextureSet, RomSetPagesNamesAndColourWords) {
   EXPECT_EQ(set.luma[300], 300 & 0xFF);
   EXPECT_EQ(set.xlat.size(), 24576u);
   EXPECT_EQ(set.xlat[16 * 256 + 64], 125) << "the ROM translation";
+  EXPECT_EQ(set.xlat[5 * 256 + 10], 10) << "with the set's colour rows";
 
   ASSERT_EQ(words.size(), 8192u);
   // Block 0's palette from 4096; block 2, then earlier ROM sets (block 1),
