@@ -3,30 +3,13 @@
 // benchmark does, against the arcade frame's 17.384 ms.
 #include <benchmark/benchmark.h>
 
-#include <SDL3/SDL.h>
-
-#include <cstdlib>
-#include <string>
-
+#include "bench/bench_gl.h"
 #include "render/crt.h"
-#include "render/gl.h"
 
 namespace {
 
-bool context() {
-  static const bool ok = [] {
-    if (!SDL_getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return false;
-    gl::contextAttributes();
-    SDL_Window* window = SDL_CreateWindow("crt bench", 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    std::string error;
-    return window && gl::createContext(window, 1, error) != nullptr;
-  }();
-  return ok;
-}
-
 void BM_CrtPresent1080p(benchmark::State& state) {
-  if (!context()) {
+  if (!vesk::bench::glContext()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
