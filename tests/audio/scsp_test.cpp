@@ -605,6 +605,31 @@ TEST(ScspDsp, ProgramLengthEarlyStopAndOddStepMemory) {
   EXPECT_EQ(dsp.DEC, 0xFFFFFFFFu);
 }
 
+// Whatever a sound program writes, the chip stays inside its memory and
+// its arithmetic (the sanitizers of the test build watch both).
+TEST(ScspRobustness, RandomRegisterWritesBetweenFrames) {
+  for (int fix : {0, 63}) {
+    Chip c(fix);
+    vesk_stack_mul[0] = vesk_stack_mul[1] = 1000;
+    uint32_t seed = 0xC0FFEE + static_cast<uint32_t>(fix);
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (size_t i = 0; i < c.ram.size(); i += 2) c.ram[i] = static_cast<uint8_t>(next());
+    for (int frame = 0; frame < 10000; ++frame) {
+      for (int k = 0; k < 8; ++k) {
+        uint32_t address = next() & 0xFFE;
+        uint16_t value = static_cast<uint16_t>(next());
+        c.chip.write(address / 2, value, (next() & 1) ? 0xFFFF : 0x00FF);
+        if (next() % 64 == 0) c.chip.receive(static_cast<uint8_t>(next()));
+      }
+      c.frame();
+      ASSERT_GE(c.left, -1.0f);
+      ASSERT_LE(c.left, 1.0f);
+    }
+    for (uint32_t a = 0; a < 0x1000; a += 2) c.r(a);
+    vesk_stack_mul[0] = vesk_stack_mul[1] = 2;
+  }
+}
+
 TEST(ScspMix, OutputClampsIn16And18Bits) {
   // Two effect returns at full send and centre pan add 4 times their
   // value each; a stopped effect processor keeps its outputs.

@@ -162,6 +162,24 @@ TEST(SoundBoard, LevelHeldInterruptsRepeatAndDmaEndsAreAcknowledged) {
   EXPECT_EQ(ramWord(0x1008), 1u);
 }
 
+// A program of random words still runs, faults and renders without harm
+// (the sanitizers of the test build watch the board, chip and core).
+TEST(SoundBoard, RandomProgramsRunWithoutHarm) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    std::vector<uint8_t> program(0x4000);
+    for (uint8_t& b : program) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    const uint8_t vectors[8] = {0x00, 0x07, 0xF0, 0x00, 0x00, 0x60, 0x00, 0x10};
+    std::copy(std::begin(vectors), std::end(vectors), program.begin());
+    SoundBoard board;
+    std::string error;
+    ASSERT_TRUE(board.load(program, program, error)) << error;
+    board.command(0xA00401);
+    std::vector<float> out = run(board, 2000);
+    for (float v : out) ASSERT_TRUE(v >= -1.0f && v <= 1.0f);
+    EXPECT_EQ(board.samplesRun(), 2000u);
+  }
+}
+
 // Commands come from another thread while the board renders: every byte
 // arrives, in order.
 TEST(SoundBoardThreads, CommandsFromAnotherThreadWhileRendering) {
