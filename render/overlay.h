@@ -1,0 +1,71 @@
+// Small GL-drawn layers over the frame: one texture on one screen quad
+// (`Overlay`: a picture, or lines of text), the developer's text-fit notes
+// of boxes that leave the window, and the cut-scene skip ring. Main thread
+// only, GL context current; GL objects go with shutdown or the context.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+class Overlay {
+ public:
+  bool init(std::string& error);
+  void shutdown();
+  // Shows an RGBA picture (rows top first); a bad size or a short buffer
+  // hides the layer.
+  void setImage(const std::vector<std::uint8_t>& rgba, int w, int h);
+  // Top-left corner at (x, y) in normalised device coordinates, y up.
+  void drawRect(int winW, int winH, float x, float y);
+  // Top-left corner 8 pixels from the window's left and top edges.
+  void draw(int winW, int winH);
+  // Centred on window pixel (px, py), y down.
+  void drawAt(int winW, int winH, float px, float py);
+  // The box's point (ax, ay) (fractions, 0,0 top-left) on window pixel (px, py).
+  void drawAnchored(int winW, int winH, float px, float py, float ax, float ay);
+
+  bool translate = true;
+  unsigned shaderProgram = 0, vao = 0, texture = 0;
+  int rectLoc = -1;
+  int width = 0, height = 0;  // width 0: nothing to draw
+  int scale = 1;
+  std::uint8_t backAlpha = 170;
+  bool unscaled = false;
+  std::uint64_t langGen = 0;
+  std::uint8_t color[3] = {235, 235, 220};
+  std::vector<std::string> lines;
+
+ private:
+  float drawnW() const { return static_cast<float>(unscaled ? width : width * scale); }
+  float drawnH() const { return static_cast<float>(unscaled ? height : height * scale); }
+};
+
+// A text or picture that did not fit the window.
+struct TextFitMiss {
+  std::string text;
+  int overflow = 0;
+  int screenW = 0, screenH = 0;
+};
+extern bool gTextFit;
+extern std::uint64_t gTextFitChecked;
+void textFitNote(const std::string& text, float x, float y, float w, float h, int screenW, int screenH);
+std::vector<TextFitMiss>& textFitMisses();
+
+// The red ring that fills clockwise from twelve o'clock while the player
+// holds the trigger to skip a cut-scene.
+class SkipRing {
+ public:
+  bool init(std::string& error);
+  void shutdown();
+  void draw(int winW, int winH, float cx, float cy, float size, float fill);
+
+  unsigned shaderProgram = 0, vao = 0;
+  int rectLoc = -1, fillLoc = -1;
+};
+
+// Compiles the quad program of the overlay and the ring; 0 with the error.
+unsigned overlayProgram(const char* fragment, const char* linkFailure, std::string& error);
+
+}  // namespace vesk
