@@ -4,6 +4,7 @@
 // processor.
 
 #include "audio/scsp.h"
+#include "audio/sound_board.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ struct Chip {
     chip.device_start();
     chip.device_reset();
   }
+  // The process-wide settings go back to what the environment says.
+  ~Chip() { vesk_scsp_read_environment(); }
   void w(uint32_t address, uint16_t v) { chip.write(address / 2, v, 0xFFFF); }
   uint16_t r(uint32_t address) { return chip.read(address / 2); }
   // One board frame; returns true when a timer fired in it.
