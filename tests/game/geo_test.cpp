@@ -8,7 +8,10 @@
 #include <limits>
 #include <vector>
 
+#include "game/runtime/host.h"
+#include "tests/support/arcade_regions.h"
 #include "tests/support/runtime_board.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -103,6 +106,38 @@ TEST_F(GeoTest, FlatDrawsUseTheLowestRowOfEqualKeys) {
   object(0x99, 0, 0, 0);
   EXPECT_EQ(rt.drawModels.size(), 2u) << "dropped silently";
   EXPECT_EQ(rt.nanDraws, 0u);
+}
+
+TEST(GeoRegions, FlatDrawsFindTheLowestModelRecordOfAKeyInTheDataRom) {
+  // The key is made of a model record's texture start, stream word and limit;
+  // its header start is not part of it.
+  using vesk::test::ArcadeRegions;
+  vesk::test::TempDir dir;
+  ArcadeRegions regions;
+  const auto stream = ArcadeRegions::stream({0, 0, 0}, {1, 1, 1}, {});
+  regions.model(7100, 0x100, stream, 0x40, 0x10);
+  regions.model(300, 0x100, stream, 0x40, 0x20);
+  regions.model(301, 0x200, stream, 0x40, 0x10);
+  regions.write(dir.path().string());
+  dir.write("copro_data.bin", std::string(0x400, '\0'));
+  vesk::game::Host host;
+  std::string error;
+  ASSERT_TRUE(host.load(dir.path().string(), "", "", error)) << error;
+  vesk::game::Runtime& rt = *host.runtime;
+  rt.geo_write(0x8000B0, 0);
+  for (float f : kPlace) rt.geo_write(kData, std::bit_cast<U>(f));
+  const auto object = [&](U uv, U header, U streamWord, U limit) {
+    rt.geo_write(0x800010, 0);
+    for (U w : {uv, header, streamWord, limit}) rt.geo_write(kData, w);
+  };
+  object(0x40, 0x800C00, 0x100 | 1u << 23, 100);
+  object(0x40, 0, 0x200 | 1u << 23, 100);
+  object(0x40, 0, 0x200, 100);  // the record says the model exists: no match
+  ASSERT_EQ(rt.drawModels.size(), 2u);
+  EXPECT_EQ(rt.drawModels[0].model, 300u);
+  EXPECT_EQ(rt.drawModels[0].set, 1);
+  EXPECT_EQ(rt.drawModels[0].matrix, kPlace);
+  EXPECT_EQ(rt.drawModels[1].model, 301u);
 }
 
 TEST_F(GeoTest, HeaderRamSetsByRange) {
