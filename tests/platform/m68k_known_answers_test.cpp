@@ -144,7 +144,8 @@ std::string run(FlatBus& bus, const Case& t) {
 
 std::vector<std::string> suiteFiles() {
   std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(suiteDir())) {
+  std::error_code error;  // a missing suite leaves the list empty: HasEveryForm says so
+  for (const auto& e : std::filesystem::directory_iterator(suiteDir(), error)) {
     std::string name = e.path().filename().string();
     if (name.ends_with(".txt.gz")) files.push_back(name.substr(0, name.size() - 7));
   }
