@@ -92,13 +92,17 @@ void Overlay::setImage(const std::vector<std::uint8_t>& rgba, int w, int h) {
   }
   unscaled = true;
   scale = 1;
+  upload(rgba, w, h, GL_NEAREST);
+}
+
+void Overlay::upload(const std::vector<std::uint8_t>& rgba, int w, int h, int filter) {
   width = w;
   height = h;
   gl::BindTexture(GL_TEXTURE_2D, texture);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   gl::BindTexture(GL_TEXTURE_2D, 0);
 }
 

@@ -10,10 +10,21 @@
 
 namespace vesk {
 
+namespace render {
+class TtfText;
+}
+
 class Overlay {
  public:
   bool init(std::string& error);
   void shutdown();
+  // Renders the lines, one row each (no wrapping), into the texture: pure
+  // ASCII with the built-in 8 x 8 debug font magnified by scale (at least 1),
+  // anything else with the language's TrueType fonts on the same grid.
+  // Unchanged lines, scale and language make it return at once.
+  void setText(const std::vector<std::string>& lines, int scale);
+  // The lines with this font chain on the debug font's grid, at `scale`.
+  void setTextTtf(const std::vector<std::string>& lines, const render::TtfText& font);
   // Shows an RGBA picture (rows top first); a bad size or a short buffer
   // hides the layer.
   void setImage(const std::vector<std::uint8_t>& rgba, int w, int h);
@@ -38,6 +49,8 @@ class Overlay {
   std::vector<std::string> lines;
 
  private:
+  // Uploads the texture (RGBA8, rows unpadded) and takes its size.
+  void upload(const std::vector<std::uint8_t>& rgba, int w, int h, int filter);
   float drawnW() const { return static_cast<float>(unscaled ? width : width * scale); }
   float drawnH() const { return static_cast<float>(unscaled ? height : height * scale); }
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <SDL3/SDL_pixels.h>
 #include <SDL3/SDL_rect.h>
 #include <SDL3/SDL_stdinc.h>
 
@@ -68,7 +69,6 @@ inline constexpr int SDL_WINDOWPOS_CENTERED = 0x2FFF0000;
 inline constexpr int SDL_WINDOWPOS_UNDEFINED_DISPLAY(SDL_DisplayID id) { return static_cast<int>(0x1FFF0000u | id); }
 inline constexpr int SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_DisplayID id) { return static_cast<int>(0x2FFF0000u | id); }
 
-using SDL_PixelFormat = Uint32;
 struct SDL_DisplayModeData;
 
 // One display mode. Display ids start at 1 (0 is no display) and stay the

@@ -1,0 +1,44 @@
+#include "platform/sdl3/sdl2.h"
+
+namespace vesk::sdl3 {
+
+static_assert(SDL_PIXELFORMAT_RGBA32 == ::SDL_PIXELFORMAT_RGBA32);
+static_assert(SDL_PIXELFORMAT_ABGR8888 == ::SDL_PIXELFORMAT_ABGR8888);
+static_assert(SDL_PIXELFORMAT_RGBA8888 == ::SDL_PIXELFORMAT_RGBA8888);
+
+// The SDL3-shaped record owns the SDL2 surface behind it (in `reserved`) and
+// shows its pixels and pitch.
+SDL_Surface* SDL_CreateSurface(int width, int height, SDL_PixelFormat format) {
+  if (width < 0 || height < 0) {
+    SDL_SetError("Parameter 'width' or 'height' is invalid");
+    return nullptr;
+  }
+  // SDL3 keeps SDL2's encoding of pixel formats.
+  ::SDL_Surface* s = ::SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, format);
+  if (!s) {
+    SDL_SetError("%s", ::SDL_GetError());
+    return nullptr;
+  }
+  auto* out = static_cast<SDL_Surface*>(SDL_calloc(1, sizeof(SDL_Surface)));
+  if (!out) {
+    ::SDL_FreeSurface(s);
+    SDL_SetError("Out of memory");
+    return nullptr;
+  }
+  out->format = format;
+  out->w = s->w;
+  out->h = s->h;
+  out->pitch = s->pitch;
+  out->pixels = s->pixels;
+  out->refcount = 1;
+  out->reserved = s;
+  return out;
+}
+
+void SDL_DestroySurface(SDL_Surface* surface) {
+  if (!surface) return;
+  ::SDL_FreeSurface(static_cast<::SDL_Surface*>(surface->reserved));
+  SDL_free(surface);
+}
+
+}  // namespace vesk::sdl3
