@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "lang/language.h"
 #include "lang/line_break.h"
@@ -50,6 +51,12 @@ void drawRun(std::vector<std::uint8_t>& px, int W, int H, const std::string& run
 
 bool usable(const render::TtfText* font) { return font && !font->fonts.empty(); }
 
+// A side of the text box, or 0 when it is not positive or passes the int
+// range (the box then stays hidden).
+int boxSide(double pixels) {
+  return pixels > 0 && pixels <= static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(pixels) : 0;
+}
+
 }  // namespace
 
 void Overlay::setText(const std::vector<std::string>& given, int wantScale) {
@@ -76,9 +83,9 @@ void Overlay::setText(const std::vector<std::string>& given, int wantScale) {
 
   size_t longest = 0;
   for (const std::string& line : shown) longest = std::max(longest, line.size());
-  const int w = 8 * static_cast<int>(longest) + 12;
-  const int h = 11 * static_cast<int>(shown.size()) + 9;
-  SDL_Surface* surface = SDL_CreateSurface(w, h, SDL_PIXELFORMAT_RGBA32);
+  const int w = boxSide(8.0 * static_cast<double>(longest) + 12);
+  const int h = boxSide(11.0 * static_cast<double>(shown.size()) + 9);
+  SDL_Surface* surface = w && h ? SDL_CreateSurface(w, h, SDL_PIXELFORMAT_RGBA32) : nullptr;
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {
     SDL_DestroySurface(surface);
@@ -113,9 +120,9 @@ void Overlay::setTextTtf(const std::vector<std::string>& given, const render::Tt
     if (render::hasRtl(line))
       cols = std::max(cols, static_cast<int>(std::ceil(font.width(line, size) / cell)));
   }
-  const int W = cols * 8 * s + 12 * s;
-  const int H = static_cast<int>(given.size()) * 11 * s + 9 * s;
-  if (W <= 0 || H <= 0) {
+  const int W = boxSide((8.0 * cols + 12) * s);
+  const int H = boxSide((11.0 * static_cast<double>(given.size()) + 9) * s);
+  if (W == 0 || H == 0) {
     width = 0;
     return;
   }

@@ -513,13 +513,16 @@ TEST_F(OverlayGl, TrueTypeTextKeepsTheDebugFontGrid) {
       {{"\xD7\x90\xD7\x90"}, 1, 6 * 8 + 12, 20},  // 46.3 px of alefs: 6 columns
       {{"AA"}, 2, 2 * 16 + 24, 40},
       {{}, 2, 24, 18},
+      {{"A"}, 200'000'000, 0, 0},  // 4 x 10^9 pixels wide: no box, nothing allocated
   };
   for (const Case& c : cases) {
     o.scale = c.scale;
     o.setTextTtf(c.lines, f.chain);
     EXPECT_TRUE(o.unscaled);
     ASSERT_EQ(o.width, c.w) << c.lines.size() << " lines at scale " << c.scale;
-    ASSERT_EQ(o.height, c.h);
+    if (c.w) {
+      ASSERT_EQ(o.height, c.h);
+    }
   }
 
   // Ink columns and rows at scale 1: the baseline of line 0 is row 13; the
