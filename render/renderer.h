@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "assets/draw_item.h"
 #include "assets/scene.h"
 #include "assets/stage_replacements.h"
+#include "render/world_uniforms.h"
 
 namespace vesk {
 
@@ -24,6 +26,53 @@ bool drawDepth();
 // The depth pre-pass; VESK_PREPASS (read once) overrides it when set.
 void setDepthPrepass(bool on);
 bool depthPrepass();
+
+// The view a frame is drawn from.
+struct Camera {
+  float pos[3] = {};
+  float yaw = 0;    // radians about y; 0 looks along +z
+  float pitch = 0;  // radians, positive looks up
+  float fovY = 1;   // full vertical field of view, radians
+  float nearPlane = 0.1f;
+  bool freeCam = false;  // not the game's own camera: no Arcade Sort, a narrower key band
+  float keyBand = -1;    // negative: the default
+  float shift[2] = {};   // picture offset in normalized device units (screen shake)
+
+  void basis(float right[3], float up[3], float forward[3]) const;
+};
+
+// The settings of one frame.
+struct RenderOptions {
+  std::uint8_t lighting = 0;
+  std::uint8_t filter = 0;
+  std::uint8_t boardGamma = 0;
+  std::uint8_t cull = 0;
+  std::uint8_t mip = 0;
+  std::uint8_t pcBilinear = 0;
+  int transparency = 0;  // 0 Smooth, 1 Clean Edges, 2 Dithered
+  std::uint8_t transparencyAuto = 0;
+  float lightDir[3] = {0, 1, 0};
+  float ambient = 0;
+  float clearColor[3] = {};
+  std::uint8_t clearColorBuffer = 1;
+  std::uint8_t grey = 0;
+  std::uint8_t sepia[64][3] = {};
+  int rainbow = 0;  // 0 off, 1 per item, 2 one hue, 3 the custom colour
+  float rainbowPhase = 0;
+  float bloodRgb[3] = {};
+  std::uint8_t rainbowGame = 0;
+  int rainbowSync = -1;
+  float rainbowTable[90][3] = {};
+  int bloodRowMask = 0;
+};
+
+// One VR eye: its world-to-eye matrix (column by column), the tangents of
+// its left, right, up and down field-of-view angles, and its near distance.
+struct VrEye {
+  float worldToEye[16] = {};
+  float tanLeft = 0, tanRight = 0, tanUp = 0, tanDown = 0;
+  float nearPlane = 0.1f;
+};
 
 class Renderer {
  public:
@@ -70,6 +119,12 @@ class Renderer {
   static constexpr int kAtlasSize = 2048;
   static constexpr int kMaxAtlasLayers = 31;
 
+  // Builds the world programs and the renderer's own textures; false with
+  // the driver's log in error when the main program cannot be built.
+  bool init(std::string& error);
+  // 1024 RGB555 words, bit 15 set where the entry overrides the set's
+  // palette; null clears every entry.
+  void setPaletteAnimation(const std::uint16_t* words);
   void makeSpareTextures();
   // Without texture packs yet, a stage is uploaded with no replacements.
   void upload(const StageData& stage);
@@ -100,6 +155,16 @@ class Renderer {
   static const std::vector<Vertex>& replPatched(const GpuStage& gpu, const Mesh& mesh,
                                                 std::vector<Vertex>& scratch);
 
+  // Draws into the bound framebuffer; needs a successful init.
+  void draw(const std::vector<DrawItem>& items, const Camera& camera, int width, int height,
+            const RenderOptions& options);
+  // The bound framebuffer's pixels from (0, 0): RGB, rows top first.
+  static std::vector<std::uint8_t> readBack(int width, int height);
+  // Draws into a framebuffer of its own and reads it back; empty when that
+  // framebuffer cannot be made.
+  std::vector<std::uint8_t> drawToImage(const std::vector<DrawItem>& items, const Camera& camera, int width,
+                                        int height, const RenderOptions& options);
+
   float rampStops[2][5][3] = {};
   std::uint64_t drawCalls = 0, stateCalls = 0, triangles = 0;
   std::uint64_t textureBytes = 0, vertexBytes = 0;
@@ -108,13 +173,30 @@ class Renderer {
   bool pcSortKeys = false;
   bool debugIds = false;
   std::vector<std::string> idNames;
+  const VrEye* vrEye = nullptr;
   float viewProj[16] = {};
   std::map<std::uint32_t, std::pair<float, float>> uvScroll;
 
  private:
+  struct Resolved {
+    const GpuStage* stage = nullptr;
+    const std::vector<Range>* ranges = nullptr;
+  };
+  unsigned buildProgram(const char* extra, std::string& error) const;
+
   std::map<const StageData*, GpuStage> stages_;
   std::map<const StageData*, std::pair<std::uint64_t, std::uint64_t>> stageBytes_;
+  std::vector<Resolved> resolved_;
+  unsigned program_ = 0, keyBandProgram_ = 0;
   unsigned palAnimTex_ = 0, spareUintTex_ = 0, spareRgbaTex_ = 0, spareArrayTex_ = 0;
+  unsigned coverTex_ = 0;
+  int coverW_ = 0, coverH_ = 0;
+  int loc_[kWorldUniformCount] = {};
+  // Uniforms whose location in the key band program differs: (uniform, its
+  // location there); swapped into loc_ while that program draws.
+  std::vector<std::pair<int, int>> locationRemap_;
+  bool sortFragDepth_ = false;
+  std::vector<std::size_t> drawOrder_, scratchOrder_;
 };
 
 }  // namespace vesk

@@ -1,0 +1,15 @@
+// The GLSL 330 sources of the world program: the vertex stage places each
+// vertex and carries the depth policies (depth tweaks, the key band, the
+// arcade sort key) and the palette colours; the fragment stage shades the
+// arcade shade sheets and the PC pages, with pack pictures, culling,
+// translucency cut-outs, the side strips, the pre-pass and the debug colours.
+// Compile-time switches, inserted after the first line by the renderer:
+// SORT_FRAGDEPTH, KEY_BAND_FRAG and the test switch BAND_SHIFT_TEST.
+#pragma once
+
+namespace vesk {
+
+extern const char* const kWorldVertexShader;
+extern const char* const kWorldFragmentShader;
+
+}  // namespace vesk
