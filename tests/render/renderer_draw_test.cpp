@@ -1,8 +1,11 @@
 // The world program on a real context: building it, and frames drawn
-// through it read back and compared with the shading formulas.
+// through it read back and compared with the shading formulas worked out
+// on the CPU (PC pages, arcade shade sheets through the luma and colour
+// translation tables, palettes, depth, translucency).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,23 +15,306 @@
 
 namespace {
 
+using vesk::Camera;
+using vesk::DrawItem;
+using vesk::Mesh;
+using vesk::Model;
+using vesk::Placement;
+using vesk::RenderOptions;
 using vesk::Renderer;
+using vesk::StageData;
+using vesk::TextureSet;
+using vesk::Vertex;
 
-class RendererInit : public vesk::test::GlTest {
- protected:
-  void SetUp() override {
-    GlTest::SetUp();
-    ASSERT_EQ(gl::load(), nullptr);
-  }
+constexpr int kW = 32, kH = 16;
+constexpr float kAspect = float(kW) / kH;
+constexpr std::uint16_t kTextured = 1;
+
+struct Rgb {
+  int r, g, b;
 };
 
-TEST_F(RendererInit, BuildsBothProgramsAndThePaletteTexture) {
-  Renderer r;
-  std::string error;
-  ASSERT_TRUE(r.init(error)) << error;
-  EXPECT_EQ(error, "");
+Rgb pixel(const std::vector<std::uint8_t>& image, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 3;
+  return {image[at], image[at + 1], image[at + 2]};
+}
+
+// A quad at depth z over x0..x1, y0..y1 (world units) whose texture
+// coordinates run from (0, 0) at the top left to (u1, v1) at the bottom
+// right, every vertex a copy of base otherwise.
+Mesh quad(float z, float x0, float x1, float y0, float y1, float u1, float v1, const Vertex& base) {
+  auto corner = [&](float x, float y) {
+    Vertex v = base;
+    v.pos[0] = x, v.pos[1] = y, v.pos[2] = z;
+    v.uv[0] = (x - x0) / (x1 - x0) * u1;
+    v.uv[1] = (y1 - y) / (y1 - y0) * v1;
+    v.nrm[0] = 0, v.nrm[1] = 0, v.nrm[2] = -1;
+    return v;
+  };
+  Mesh m;
+  m.vertices = {corner(x0, y0), corner(x1, y0), corner(x1, y1), corner(x0, y0), corner(x1, y1), corner(x0, y1)};
+  m.textureSet = 0;
+  return m;
+}
+
+// The camera at the origin looking along +z with a 90 degree vertical
+// field: the view at depth z spans x in ±z·aspect and y in ±z.
+Camera straightAhead() {
+  Camera c;
+  c.fovY = 2 * std::atan(1.0f);
+  c.nearPlane = 0.1f;
+  return c;
+}
+
+// One renderer for the suite: llvmpipe compiles a program's code on its
+// first draw, which is the slow part.
+class RendererDraw : public vesk::test::GlTest {
+ protected:
+  static void TearDownTestSuite() {
+    delete shared;
+    shared = nullptr;
+    GlTest::TearDownTestSuite();
+  }
+  static Renderer& sharedRenderer() {
+    if (!shared) {
+      EXPECT_EQ(gl::load(), nullptr);
+      shared = new Renderer;
+      std::string error;
+      EXPECT_TRUE(shared->init(error)) << error;
+    }
+    return *shared;
+  }
+  void SetUp() override {
+    GlTest::SetUp();
+    r.drawCalls = r.triangles = 0;
+  }
+  void TearDown() override {
+    r.release(s);
+    r.setPaletteAnimation(nullptr);
+    EXPECT_EQ(gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+
+  void addModel(StageData& s, std::uint32_t id, Mesh mesh) {
+    Model m;
+    m.id = id;
+    m.name = "m" + std::to_string(id);
+    m.textureSet = 0;
+    m.meshes.push_back(std::move(mesh));
+    s.models[id] = std::move(m);
+  }
+  DrawItem item(const StageData& s, std::uint32_t id) const {
+    DrawItem d;
+    d.stage = &s;
+    d.model = &s.models.at(id);
+    d.placement = &identity;
+    d.variant = -1;
+    return d;
+  }
+
+  static inline Renderer* shared = nullptr;
+  Renderer& r = sharedRenderer();
+  StageData s;  // the test's stage, released after the test
+  Placement identity;
+  RenderOptions options;
+};
+
+TEST_F(RendererDraw, InitBuildsTheProgramsWithoutErrors) {
   EXPECT_EQ(gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));
-  r.shutdown();
+  Renderer other;
+  std::string error;
+  EXPECT_TRUE(other.init(error));
+  EXPECT_TRUE(error.empty()) << error;
+  other.shutdown();
+}
+
+// A 2 x 2 RGBA page drawn nearest over the whole view: each quarter of the
+// picture is one texel, exactly.
+TEST_F(RendererDraw, PcPageTexelsFillTheirQuarters) {
+  const std::uint8_t texels[4][4] = {{200, 10, 20, 255}, {30, 180, 40, 255}, {50, 60, 170, 255}, {250, 240, 5, 255}};
+  TextureSet t;
+  t.width = 2, t.height = 2;
+  t.pages.emplace_back(&texels[0][0], &texels[0][0] + 16);
+  s.textureSets.push_back(t);
+  Vertex base{};
+  base.flags = kTextured;
+  base.pal = 1024;
+  base.lodCoef = 31;
+  addModel(s, 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 2, 2, base));
+  r.upload(s);
+
+  const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
+  ASSERT_EQ(image.size(), std::size_t(kW * kH * 3));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const std::uint8_t* want = texels[(y < kH / 2 ? 0 : 2) + (x < kW / 2 ? 0 : 1)];
+      const Rgb got = pixel(image, x, y);
+      ASSERT_EQ(got.r, want[0]) << x << "," << y;
+      ASSERT_EQ(got.g, want[1]) << x << "," << y;
+      ASSERT_EQ(got.b, want[2]) << x << "," << y;
+    }
+  EXPECT_EQ(r.drawCalls, 1u);
+  EXPECT_EQ(r.triangles, 2u);
+}
+
+// An arcade set: a 256 x 256 shade sheet pair, a luma table and a colour
+// translation table whose values are simple functions of their place.
+struct ArcadeTables {
+  static int luma(int idx) { return idx % 64; }
+  static int xlat(int brightness, int row) { return (row * 7 + brightness * 3) & 255; }
+  static TextureSet set() {
+    TextureSet t;
+    t.arcade = true;
+    t.width = 256, t.height = 256;
+    t.pages.assign(2, std::vector<std::uint8_t>(256 * 256, 0));
+    const std::uint8_t shades[2][2] = {{3, 9}, {14, 6}};
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) t.pages[0][static_cast<std::size_t>(y * 256 + x)] = shades[y][x];
+    for (int i = 0; i < 128 * 128; ++i) t.luma.push_back(static_cast<std::uint8_t>(luma(i)));
+    for (int row = 0; row < 96; ++row)
+      for (int b = 0; b < 256; ++b) t.xlat.push_back(static_cast<std::uint8_t>(xlat(b, row)));
+    t.basePalette.assign(1024, 0);
+    t.basePalette[5] = 3 | (7 << 5) | (11 << 10);
+    return t;
+  }
+  // The board's colour of a pixel of brightness b and colour rows r, g, bl.
+  static Rgb colour(int b, int r, int g, int bl) { return {xlat(b, r), xlat(b, 32 + g), xlat(b, 64 + bl)}; }
+};
+
+TEST_F(RendererDraw, ArcadeShadesGoThroughLumaAndTranslationTables) {
+  s.source = vesk::Source::Arcade;
+  s.textureSets.push_back(ArcadeTables::set());
+  Vertex base{};
+  base.flags = kTextured;
+  base.rect[0] = 0, base.rect[1] = 0, base.rect[2] = 2, base.rect[3] = 2;
+  base.color[0] = 4, base.color[1] = 9, base.color[2] = 17, base.color[3] = 3;  // rows and luma base
+  base.pal = 1024;
+  base.lodCoef = 31;
+  addModel(s, 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 2, 2, base));
+  r.upload(s);
+
+  const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
+  ASSERT_EQ(image.size(), std::size_t(kW * kH * 3));
+  const int shades[2][2] = {{3, 9}, {14, 6}};
+  for (int qy = 0; qy < 2; ++qy)
+    for (int qx = 0; qx < 2; ++qx) {
+      // No lighting: polyLuma 255.
+      const int lum = ArcadeTables::luma(base.color[3] * 128 + shades[qy][qx] * 8);
+      const int b = std::min(static_cast<int>(static_cast<float>(lum) * 255.0f / 256.0f), 63);
+      const Rgb want = ArcadeTables::colour(b, base.color[0], base.color[1], base.color[2]);
+      for (int y = qy * kH / 2; y < (qy + 1) * kH / 2; ++y)
+        for (int x = qx * kW / 2; x < (qx + 1) * kW / 2; ++x) {
+          const Rgb got = pixel(image, x, y);
+          ASSERT_EQ(got.r, want.r) << x << "," << y;
+          ASSERT_EQ(got.g, want.g) << x << "," << y;
+          ASSERT_EQ(got.b, want.b) << x << "," << y;
+        }
+    }
+}
+
+// Untextured arcade polygons of palette entry 5: the set's palette, then an
+// animated entry with bit 15 over it, then the animation cleared again.
+TEST_F(RendererDraw, PaletteEntriesAndTheirAnimation) {
+  s.source = vesk::Source::Arcade;
+  s.textureSets.push_back(ArcadeTables::set());
+  Vertex base{};
+  base.pal = 5;
+  base.lodCoef = 31;
+  addModel(s, 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, base));
+  r.upload(s);
+
+  struct Case {
+    const char* what;
+    std::uint16_t animated;  // entry 5's animated word
+    int r, g, b;             // the colour rows that result
+  };
+  const Case cases[] = {
+      {"set palette", 0, 3, 7, 11},
+      {"animated entry", static_cast<std::uint16_t>(0x8000 | 20 | (1 << 5) | (30 << 10)), 20, 1, 30},
+      {"animated word without bit 15", 20 | (1 << 5) | (30 << 10), 3, 7, 11},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> words(1024, 0);
+    words[5] = c.animated;
+    r.setPaletteAnimation(words.data());
+    const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
+    ASSERT_EQ(image.size(), std::size_t(kW * kH * 3));
+    const Rgb want = ArcadeTables::colour(255 >> 2, c.r, c.g, c.b);  // untextured: polyLuma >> 2
+    for (int y = 0; y < kH; y += 5)
+      for (int x = 0; x < kW; x += 7) {
+        const Rgb got = pixel(image, x, y);
+        EXPECT_EQ(got.r, want.r) << c.what;
+        EXPECT_EQ(got.g, want.g) << c.what;
+        EXPECT_EQ(got.b, want.b) << c.what;
+      }
+  }
+  r.setPaletteAnimation(nullptr);
+  const Rgb got = pixel(r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options), 3, 3);
+  EXPECT_EQ(got.r, ArcadeTables::xlat(63, 3)) << "null clears the animation";
+}
+
+// Flat-coloured PC quads: the nearer one wins whatever the list order; a PC
+// item with fade 0.5 goes to the translucent pass and blends half over.
+TEST_F(RendererDraw, DepthDecidesAndFadedPcItemsBlend) {
+  s.textureSets.push_back([] {
+    TextureSet t;
+    t.width = 1, t.height = 1;
+    t.pages.push_back({0, 0, 0, 255});
+    return t;
+  }());
+  auto flat = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Vertex v{};
+    v.color[0] = r, v.color[1] = g, v.color[2] = b, v.color[3] = 255;
+    v.pal = 1024;
+    v.lodCoef = 31;
+    return v;
+  };
+  addModel(s, 1, quad(20, -20 * kAspect, 20 * kAspect, -20, 20, 1, 1, flat(0, 200, 0)));  // far, everywhere
+  addModel(s, 2, quad(5, -5 * kAspect, 0, -5, 5, 1, 1, flat(200, 0, 0)));                 // near, left half
+  addModel(s, 3, quad(8, 0, 8 * kAspect, -8, 0, 1, 1, flat(0, 0, 250)));                  // bottom right quarter
+  r.upload(s);
+  DrawItem faded = item(s, 3);
+  faded.fade = 0.5f;
+  options.clearColor[0] = 1.0f;  // red clear shows where nothing drew
+
+  const std::vector<std::uint8_t> image =
+      r.drawToImage({faded, item(s, 2), item(s, 1)}, straightAhead(), kW, kH, options);
+  ASSERT_EQ(image.size(), std::size_t(kW * kH * 3));
+  struct Probe {
+    int x, y;
+    Rgb want;
+  };
+  // Half of (0, 0, 250) over (0, 200, 0): alpha 0.5 in 8 bits is 128/255.
+  const float alpha = 128.0f / 255.0f;
+  const Rgb blended = {0, static_cast<int>(std::lround(200 * (1 - alpha))), static_cast<int>(std::lround(250 * alpha))};
+  const Probe probes[] = {{3, 3, {200, 0, 0}}, {3, 12, {200, 0, 0}}, {28, 3, {0, 200, 0}}, {28, 12, blended}};
+  for (const Probe& p : probes) {
+    const Rgb got = pixel(image, p.x, p.y);
+    EXPECT_NEAR(got.r, p.want.r, 1) << p.x << "," << p.y;
+    EXPECT_NEAR(got.g, p.want.g, 1) << p.x << "," << p.y;
+    EXPECT_NEAR(got.b, p.want.b, 1) << p.x << "," << p.y;
+  }
+}
+
+// readBack's rows come top first: a quad over the upper half of a 3 x 2
+// picture lands in the first row of the bytes.
+TEST_F(RendererDraw, ReadBackGivesTopRowFirst) {
+  s.textureSets.push_back([] {
+    TextureSet t;
+    t.width = 1, t.height = 1;
+    t.pages.push_back({0, 0, 0, 255});
+    return t;
+  }());
+  Vertex v{};
+  v.color[0] = 10, v.color[1] = 220, v.color[2] = 30, v.color[3] = 255;
+  v.pal = 1024;
+  addModel(s, 1, quad(10, -100, 100, 0, 100, 1, 1, v));
+  r.upload(s);
+  const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1)}, straightAhead(), 3, 2, options);
+  ASSERT_EQ(image.size(), 18u);
+  const std::vector<std::uint8_t> top = {10, 220, 30, 10, 220, 30, 10, 220, 30};
+  EXPECT_EQ(std::vector<std::uint8_t>(image.begin(), image.begin() + 9), top);
+  EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 9, image.end()), std::vector<std::uint8_t>(9, 0));
+  EXPECT_TRUE(Renderer::readBack(0, 5).empty());
 }
 
 }  // namespace
