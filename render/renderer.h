@@ -179,7 +179,7 @@ class Renderer {
 
  private:
   struct Resolved {
-    const GpuStage* stage = nullptr;
+    GpuStage* stage = nullptr;  // its sets' filter states change as they are drawn
     const std::vector<Range>* ranges = nullptr;
   };
   unsigned buildProgram(const char* extra, std::string& error) const;

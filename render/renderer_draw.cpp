@@ -328,7 +328,7 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
 
   auto drawItem = [&](std::size_t i, int kind) {
     const DrawItem& d = items[i];
-    GpuStage& gpu = const_cast<GpuStage&>(*resolved_[i].stage);
+    GpuStage& gpu = *resolved_[i].stage;
     const bool arcade = isArcade(i);
     if (boundStage != &gpu) {
       gl::BindVertexArray(gpu.vao);
