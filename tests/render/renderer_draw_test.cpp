@@ -89,6 +89,7 @@ class RendererDraw : public vesk::test::GlTest {
     r.drawCalls = r.triangles = 0;
   }
   void TearDown() override {
+    vesk::setDrawDepth(0);
     r.release(s);
     r.setPaletteAnimation(nullptr);
     EXPECT_EQ(gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -315,6 +316,87 @@ TEST_F(RendererDraw, ReadBackGivesTopRowFirst) {
   EXPECT_EQ(std::vector<std::uint8_t>(image.begin(), image.begin() + 9), top);
   EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 9, image.end()), std::vector<std::uint8_t>(9, 0));
   EXPECT_TRUE(Renderer::readBack(0, 5).empty());
+}
+
+// A quad of sort mode 1 (nearest corner) at view depth kz under Arcade
+// Sort stores the board's 16-bit key zv as its depth: (zv + 0.25) / 2^24 in
+// the depth range [0, 1/256], which a 24-bit depth buffer holds as zv.
+TEST_F(RendererDraw, ArcadeSortStoresTheBoardsKeyAsDepth) {
+  s.source = vesk::Source::Arcade;
+  s.textureSets.push_back(ArcadeTables::set());
+  struct Case {
+    float kz;
+    int mode;
+    unsigned zv;
+  };
+  const Case cases[] = {{1.0f, 1, 0x400},     {3.9f, 1, 0xF99},     {4.0f, 1, 0x1000},     {100.0f, 1, 0x5900},
+                        {65536.0f, 1, 0xF000}, {131072.0f, 1, 0xFFFF}, {200000.0f, 1, 0xFFFF}, {10.0f, 3, 0xFFFF}};
+  std::uint32_t id = 1;
+  for (const Case& c : cases) {
+    Vertex v{};
+    v.pal = 5;
+    v.layer = static_cast<std::uint16_t>(c.mode << 1);
+    addModel(s, id++, quad(c.kz, -2 * c.kz * kAspect, 2 * c.kz * kAspect, -2 * c.kz, 2 * c.kz, 1, 1, v));
+  }
+  r.upload(s);
+  vesk::setDrawDepth(1);
+
+  GLuint fbo = 0, colour = 0, depth = 0;
+  gl::GenFramebuffers(1, &fbo);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::GenTextures(1, &colour);
+  gl::BindTexture(GL_TEXTURE_2D, colour);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  gl::GenRenderbuffers(1, &depth);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  ASSERT_EQ(gl::CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  id = 1;
+  for (const Case& c : cases) {
+    r.draw({item(s, id++)}, straightAhead(), kW, kH, options);
+    std::uint32_t d = 0;
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(kW / 2, kH / 2, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &d);
+    EXPECT_EQ(d >> 8, c.zv) << "kz " << c.kz << " mode " << c.mode;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::DeleteFramebuffers(1, &fbo);
+  gl::DeleteTextures(1, &colour);
+  gl::DeleteRenderbuffers(1, &depth);
+}
+
+// Equal keys under Arcade Sort: the arcade items from index 127 up are
+// drawn first, then 126 down to 0, and the one drawn last wins the tie. Of
+// 130 items at one depth only 126, 127, 128 and 129 are in view: 126 shows
+// (in list order 129 would).
+TEST_F(RendererDraw, ArcadeSortDrawOrderDecidesEqualKeys) {
+  s.source = vesk::Source::Arcade;
+  TextureSet t = ArcadeTables::set();
+  t.basePalette[1] = 1 | (2 << 5) | (3 << 10);
+  t.basePalette[2] = 20 | (21 << 5) | (22 << 10);
+  t.basePalette[3] = 10 | (11 << 5) | (12 << 10);
+  s.textureSets.push_back(t);
+  Vertex v{};
+  v.pal = 1024;
+  v.layer = 1 << 1;
+  addModel(s, 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, v));
+  Placement away;
+  away.pos[0] = 1000;  // out of view
+  std::vector<DrawItem> items(130, item(s, 1));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i].placement = i >= 126 ? &identity : &away;
+    items[i].flat = i == 126 ? 1 : i == 129 ? 2 : 3;
+  }
+  r.upload(s);
+  vesk::setDrawDepth(1);
+  const Rgb got = pixel(r.drawToImage(items, straightAhead(), kW, kH, options), 10, 10);
+  const Rgb want = ArcadeTables::colour(63, 1, 2, 3);
+  EXPECT_EQ(got.r, want.r);
+  EXPECT_EQ(got.g, want.g);
+  EXPECT_EQ(got.b, want.b);
+  EXPECT_EQ(r.drawCalls, 130u);
 }
 
 }  // namespace
