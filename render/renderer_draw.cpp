@@ -122,20 +122,18 @@ class TextureCache {
   explicit TextureCache(std::uint64_t& calls) : calls_(calls) {}
   void bind(int unit, GLenum target, unsigned tex) {
     if (bound_[unit] == tex && targets_[unit] == target) return;
-    if (active_ != unit) {
-      gl::ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-      active_ = unit;
-      ++calls_;
-    }
+    activate(unit);
     gl::BindTexture(target, tex);
     bound_[unit] = tex;
     targets_[unit] = target;
     ++calls_;
   }
-  // Makes the unit active and forgets what is bound on it (the caller binds).
+  // Makes the unit active, for calls on the texture bound there.
   void activate(int unit) {
-    if (active_ != unit) gl::ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    if (active_ == unit) return;
+    gl::ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     active_ = unit;
+    ++calls_;
   }
 
  private:
@@ -412,6 +410,7 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
           const int want = options.pcBilinear ? GL_LINEAR : GL_NEAREST;
           int& state = g.filterState[grey ? 1 : 0];
           if (state != want) {
+            tex.activate(0);
             gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, want);
             gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, want);
             state = want;
@@ -441,12 +440,12 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
   for (int z = 0; z < 2 && zones[z] >= 0; ++z) {
     const bool side = zones[z] == 1;
     if (side && coverage) {
+      tex.bind(9, GL_TEXTURE_2D, coverTex_);
+      tex.activate(9);
       if (coverW_ != width || coverH_ != height) {
-        tex.bind(9, GL_TEXTURE_2D, coverTex_);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         coverW_ = width, coverH_ = height;
       }
-      tex.bind(9, GL_TEXTURE_2D, coverTex_);
       gl::CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
       uni.i(uSideCover, 1);
     }

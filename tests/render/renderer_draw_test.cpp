@@ -57,6 +57,42 @@ Mesh quad(float z, float x0, float x1, float y0, float y1, float u1, float v1, c
   return m;
 }
 
+// A kW x kH framebuffer with an RGBA8 colour texture and a 24-bit depth
+// buffer, bound while it lives, for reading what readBack does not give.
+class Target {
+ public:
+  Target() {
+    gl::GenFramebuffers(1, &fbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::GenTextures(1, &colour_);
+    gl::BindTexture(GL_TEXTURE_2D, colour_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    gl::GenRenderbuffers(1, &depth_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  }
+  ~Target() {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::DeleteFramebuffers(1, &fbo_);
+    gl::DeleteTextures(1, &colour_);
+    gl::DeleteRenderbuffers(1, &depth_);
+  }
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  bool complete() const { return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+  std::vector<std::uint8_t> rgba() const {
+    std::vector<std::uint8_t> out(std::size_t(kW * kH * 4));
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+  }
+
+ private:
+  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+};
+
 // The camera at the origin looking along +z with a 90 degree vertical
 // field: the view at depth z spans x in ±z·aspect and y in ±z.
 Camera straightAhead() {
@@ -341,18 +377,8 @@ TEST_F(RendererDraw, ArcadeSortStoresTheBoardsKeyAsDepth) {
   r.upload(s);
   vesk::setDrawDepth(1);
 
-  GLuint fbo = 0, colour = 0, depth = 0;
-  gl::GenFramebuffers(1, &fbo);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl::GenTextures(1, &colour);
-  gl::BindTexture(GL_TEXTURE_2D, colour);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-  gl::GenRenderbuffers(1, &depth);
-  gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-  ASSERT_EQ(gl::CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  Target target;
+  ASSERT_TRUE(target.complete());
   id = 1;
   for (const Case& c : cases) {
     r.draw({item(s, id++)}, straightAhead(), kW, kH, options);
@@ -361,10 +387,6 @@ TEST_F(RendererDraw, ArcadeSortStoresTheBoardsKeyAsDepth) {
     gl::ReadPixels(kW / 2, kH / 2, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &d);
     EXPECT_EQ(d >> 8, c.zv) << "kz " << c.kz << " mode " << c.mode;
   }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl::DeleteFramebuffers(1, &fbo);
-  gl::DeleteTextures(1, &colour);
-  gl::DeleteRenderbuffers(1, &depth);
 }
 
 // Equal keys under Arcade Sort: the arcade items from index 127 up are
@@ -397,6 +419,121 @@ TEST_F(RendererDraw, ArcadeSortDrawOrderDecidesEqualKeys) {
   EXPECT_EQ(got.g, want.g);
   EXPECT_EQ(got.b, want.b);
   EXPECT_EQ(r.drawCalls, 130u);
+}
+
+// A flat PC quad over the whole view, of the given colour.
+Vertex pcFlat(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  Vertex v{};
+  v.color[0] = r, v.color[1] = g, v.color[2] = b, v.color[3] = 255;
+  v.pal = 1024;
+  v.lodCoef = 31;
+  return v;
+}
+
+TextureSet onePcPage() {
+  TextureSet t;
+  t.width = 1, t.height = 1;
+  t.pages.push_back({0, 0, 0, 255});
+  return t;
+}
+
+// A ramp maps white to its last stop and black to its first; ramps other
+// than 0 and 1 are off.
+TEST_F(RendererDraw, RampsMapBrightnessToTheirStops) {
+  s.textureSets.push_back(onePcPage());
+  addModel(s, 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, pcFlat(255, 255, 255)));
+  addModel(s, 2, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, pcFlat(0, 0, 0)));
+  addModel(s, 3, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, pcFlat(90, 60, 30)));
+  r.upload(s);
+  for (int k = 0; k < 5; ++k)
+    for (int c = 0; c < 3; ++c) r.rampStops[1][k][c] = 0.1f * static_cast<float>(k + c + 1);
+  struct Case {
+    std::uint32_t model;
+    std::int8_t ramp;
+    Rgb want;
+  };
+  auto stop = [&](int k) {
+    return Rgb{static_cast<int>(std::lround(r.rampStops[1][k][0] * 255)),
+               static_cast<int>(std::lround(r.rampStops[1][k][1] * 255)),
+               static_cast<int>(std::lround(r.rampStops[1][k][2] * 255))};
+  };
+  const Case cases[] = {{1, 1, stop(4)}, {2, 1, stop(0)}, {3, 5, {90, 60, 30}}, {3, -3, {90, 60, 30}}};
+  for (const Case& c : cases) {
+    DrawItem d = item(s, c.model);
+    d.ramp = c.ramp;
+    const Rgb got = pixel(r.drawToImage({d}, straightAhead(), kW, kH, options), 5, 5);
+    EXPECT_NEAR(got.r, c.want.r, 1) << "model " << c.model << " ramp " << int(c.ramp);
+    EXPECT_NEAR(got.g, c.want.g, 1) << "model " << c.model << " ramp " << int(c.ramp);
+    EXPECT_NEAR(got.b, c.want.b, 1) << "model " << c.model << " ramp " << int(c.ramp);
+  }
+}
+
+// Identity colours: item 300 draws red 44, green 1; its description line.
+TEST_F(RendererDraw, DebugIdsColourItemsAndDescribeThem) {
+  s.textureSets.push_back(onePcPage());
+  addModel(s, 7, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, pcFlat(9, 9, 9)));
+  r.upload(s);
+  Placement away;
+  away.pos[0] = 1000;
+  std::vector<DrawItem> items(301, item(s, 7));
+  for (std::size_t i = 0; i < 300; ++i) items[i].placement = &away;
+  items[300].decal = true;
+  r.debugIds = true;
+  const Rgb got = pixel(r.drawToImage(items, straightAhead(), kW, kH, options), 4, 4);
+  r.debugIds = false;
+  EXPECT_EQ(got.r, 44);
+  EXPECT_EQ(got.g, 1);
+  EXPECT_EQ(got.b, 0);
+  ASSERT_EQ(r.idNames.size(), 301u);
+  EXPECT_EQ(r.idNames[300], "pc 0x7 (m7) placement 0 at 0.0 0.0 0.0 variant -1 fade 1.00 decal");
+}
+
+// The depth pre-pass draws the same picture: opaque items twice (depth,
+// then colours on equal depth), translucent ones once.
+TEST_F(RendererDraw, DepthPrepassDrawsTheSamePicture) {
+  s.textureSets.push_back(onePcPage());
+  addModel(s, 1, quad(20, -20 * kAspect, 20 * kAspect, -20, 20, 1, 1, pcFlat(0, 200, 0)));
+  addModel(s, 2, quad(5, -5 * kAspect, 0, -5, 5, 1, 1, pcFlat(200, 0, 0)));
+  addModel(s, 3, quad(8, 0, 8 * kAspect, -8, 0, 1, 1, pcFlat(0, 0, 250)));
+  r.upload(s);
+  std::vector<DrawItem> items = {item(s, 3), item(s, 2), item(s, 1)};
+  items[0].fade = 0.5f;
+  Camera camera = straightAhead();
+  camera.keyBand = 0;  // the main program: the pre-pass is allowed
+
+  const std::vector<std::uint8_t> plain = r.drawToImage(items, camera, kW, kH, options);
+  EXPECT_EQ(r.drawCalls, 3u);
+  vesk::setDepthPrepass(true);
+  const std::vector<std::uint8_t> prepassed = r.drawToImage(items, camera, kW, kH, options);
+  vesk::setDepthPrepass(false);
+  EXPECT_EQ(r.drawCalls, 3u + 5u);
+  EXPECT_EQ(prepassed, plain);
+}
+
+// Side strips use the colour buffer's alpha for their coverage test; the
+// draw sets it back to 1 everywhere.
+TEST_F(RendererDraw, SideStripsLeaveAlphaOne) {
+  s.textureSets.push_back(onePcPage());
+  // The main item covers columns 4 to 28, the side item the whole view.
+  addModel(s, 1, quad(10, -15, 15, -10, 10, 1, 1, pcFlat(0, 200, 0)));
+  addModel(s, 2, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, pcFlat(200, 0, 0)));
+  r.upload(s);
+  DrawItem side = item(s, 2);
+  side.sideOnly = true;
+  DrawItem faded = item(s, 1);
+  faded.fade = 0.25f;
+  Target target;
+  ASSERT_TRUE(target.complete());
+  r.draw({faded, side}, straightAhead(), kW, kH, options);
+  const std::vector<std::uint8_t> image = target.rgba();
+  for (std::size_t i = 3; i < image.size(); i += 4) ASSERT_EQ(image[i], 255) << "pixel " << i / 4;
+  // The picture spans the centred 496 : 384 width (columns 5.67 to 26.33).
+  // The side item shows outside it where the main zone left the pixel
+  // empty and drew the picture's edge column of the row (6); never inside.
+  auto red = [&](int x) { return image[std::size_t(kH / 2 * kW + x) * 4]; };
+  EXPECT_EQ(red(2), 200) << "side strip at column 2";
+  EXPECT_EQ(red(4), 0) << "column 4: the main zone drew there";
+  EXPECT_EQ(red(16), 0) << "centre column 16";
 }
 
 }  // namespace
