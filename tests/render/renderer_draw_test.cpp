@@ -12,6 +12,7 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "tests/support/gl_context.h"
+#include "util/black_level.h"
 
 namespace {
 
@@ -508,6 +509,31 @@ TEST_F(RendererDraw, DepthPrepassDrawsTheSamePicture) {
   vesk::setDepthPrepass(false);
   EXPECT_EQ(r.drawCalls, 3u + 5u);
   EXPECT_EQ(prepassed, plain);
+
+  // The game camera's default band (0.2) uses the key band program, which
+  // draws no pre-pass.
+  vesk::setDepthPrepass(true);
+  r.drawToImage(items, straightAhead(), kW, kH, options);
+  vesk::setDepthPrepass(false);
+  EXPECT_EQ(r.drawCalls, 3u + 5u + 3u);
+}
+
+// The near distance is clamped to 0.01..1 before the depth terms
+// A = (n + 20000) / (20000 - n) and B = 40000 n / (20000 - n).
+TEST_F(RendererDraw, NearPlaneIsClampedInTheProjection) {
+  struct Case {
+    float nearPlane, used;
+  };
+  const Case cases[] = {{0.0f, 0.01f}, {0.5f, 0.5f}, {5.0f, 1.0f}};
+  for (const Case& c : cases) {
+    Camera camera = straightAhead();
+    camera.nearPlane = c.nearPlane;
+    r.drawToImage({}, camera, kW, kH, options);
+    const float a = (c.used + 20000) / (20000 - c.used), b = 40000 * c.used / (20000 - c.used);
+    EXPECT_FLOAT_EQ(r.viewProj[10], a) << c.nearPlane;  // z row, forward column
+    EXPECT_FLOAT_EQ(r.viewProj[14], -b) << c.nearPlane;
+    EXPECT_FLOAT_EQ(r.viewProj[11], 1) << c.nearPlane;  // w = view depth
+  }
 }
 
 // Side strips use the colour buffer's alpha for their coverage test; the
@@ -534,6 +560,51 @@ TEST_F(RendererDraw, SideStripsLeaveAlphaOne) {
   EXPECT_EQ(red(2), 200) << "side strip at column 2";
   EXPECT_EQ(red(4), 0) << "column 4: the main zone drew there";
   EXPECT_EQ(red(16), 0) << "centre column 16";
+}
+
+// Shade 15 is the see-through texel of translucent arcade textures: dropped
+// on a translucent polygon without the filter, drawn (through entry 15's
+// luma) on an opaque one. The output curve with black level 0 changes
+// nothing but rounding.
+TEST_F(RendererDraw, ShadeFifteenAndTheOutputCurve) {
+  s.source = vesk::Source::Arcade;
+  TextureSet t = ArcadeTables::set();
+  t.pages[0][0] = 15;
+  s.textureSets.push_back(t);
+  constexpr std::uint16_t kTranslucent = 8;
+  Vertex base{};
+  base.rect[2] = 1, base.rect[3] = 1;
+  base.color[0] = 2, base.color[1] = 5, base.color[2] = 8, base.color[3] = 1;
+  base.pal = 1024;
+  base.lodCoef = 31;
+  base.flags = kTextured;
+  addModel(s, 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, base));
+  base.flags = kTextured | kTranslucent;
+  addModel(s, 2, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, base));
+  r.upload(s);
+  options.clearColor[2] = 1.0f;
+
+  const int lum = ArcadeTables::luma(1 * 128 + 15 * 8);
+  const Rgb opaque = ArcadeTables::colour(std::min(static_cast<int>(float(lum) * 255.0f / 256.0f), 63), 2, 5, 8);
+  struct Case {
+    const char* what;
+    std::uint32_t model;
+    bool boardGamma;
+    Rgb want;
+  };
+  const Case cases[] = {{"opaque", 1, false, opaque},
+                        {"translucent", 2, false, {0, 0, 255}},
+                        {"opaque, output curve at black 0", 1, true, opaque}};
+  const int black = vesk::blackLevel();
+  vesk::setBlackLevel(0);
+  for (const Case& c : cases) {
+    options.boardGamma = c.boardGamma;
+    const Rgb got = pixel(r.drawToImage({item(s, c.model)}, straightAhead(), kW, kH, options), 7, 7);
+    EXPECT_NEAR(got.r, c.want.r, 1) << c.what;
+    EXPECT_NEAR(got.g, c.want.g, 1) << c.what;
+    EXPECT_NEAR(got.b, c.want.b, 1) << c.what;
+  }
+  vesk::setBlackLevel(black);
 }
 
 }  // namespace
