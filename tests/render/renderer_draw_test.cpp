@@ -607,4 +607,96 @@ TEST_F(RendererDraw, ShadeFifteenAndTheOutputCurve) {
   vesk::setBlackLevel(black);
 }
 
+// Which pass an item goes to shows in the depth buffer: the opaque pass
+// writes depth, the translucent one does not. A decal is opaque under Arcade
+// Sort and translucent under Depth Buffer; fade 0.5 makes a PC item
+// translucent but leaves an arcade item opaque.
+TEST_F(RendererDraw, DecalsAndFadesChooseTheirPass) {
+  StageData pc;
+  pc.textureSets.push_back(onePcPage());
+  Model pm;
+  pm.id = 1;
+  pm.textureSet = 0;
+  pm.meshes.push_back(quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, pcFlat(50, 50, 50)));
+  pc.models[1] = pm;
+  s.source = vesk::Source::Arcade;
+  s.textureSets.push_back(ArcadeTables::set());
+  Vertex v{};
+  v.pal = 5;
+  v.layer = 1 << 1;
+  addModel(s, 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, v));
+  r.upload(s);
+  r.upload(pc);
+
+  struct Case {
+    const char* what;
+    bool arcade, decal, arcadeSort;
+    float fade;
+    bool writesDepth;
+  };
+  const Case cases[] = {
+      {"arcade decal, Arcade Sort", true, true, true, 1, true},
+      {"arcade decal, Depth Buffer", true, true, false, 1, false},
+      {"arcade fade 0.5", true, false, false, 0.5f, true},
+      {"pc fade 0.5", false, false, false, 0.5f, false},
+      {"pc, plain", false, false, false, 1, true},
+  };
+  Target target;
+  ASSERT_TRUE(target.complete());
+  for (const Case& c : cases) {
+    DrawItem d = c.arcade ? item(s, 1) : item(pc, 1);
+    d.decal = c.decal;
+    d.fade = c.fade;
+    vesk::setDrawDepth(c.arcadeSort ? 1 : 0);
+    r.draw({d}, straightAhead(), kW, kH, options);
+    std::uint32_t depth = 0;
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(kW / 2, kH / 2, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &depth);
+    EXPECT_EQ((depth >> 8) != 0xFFFFFFu, c.writesDepth) << c.what;
+  }
+  r.release(pc);
+}
+
+// Two overlapping arcade quads whose sort keys contradict their depths: the
+// nearer one has a key far away. Depth Buffer (band 0) shows the nearer;
+// Arcade Sort shows the one with the nearer key.
+TEST_F(RendererDraw, ArcadeSortFollowsKeysNotDepths) {
+  s.source = vesk::Source::Arcade;
+  TextureSet t = ArcadeTables::set();
+  t.basePalette[1] = 1 | (2 << 5) | (3 << 10);
+  t.basePalette[2] = 20 | (21 << 5) | (22 << 10);
+  s.textureSets.push_back(t);
+  auto keyed = [&](std::uint32_t id, float z, float keyZ, std::uint16_t pal) {
+    Vertex v{};
+    v.pal = pal;
+    Mesh m = quad(z, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, v);
+    for (std::uint32_t tri = 0; tri < 2; ++tri) {
+      Mesh::SortKey k;
+      k.firstTriangle = tri;
+      k.mode = 1;
+      for (auto& corner : k.corners) corner[2] = keyZ;
+      m.sortKeys.push_back(k);
+    }
+    addModel(s, id, std::move(m));
+  };
+  keyed(1, 10, 50, 1);  // near, keyed far
+  keyed(2, 20, 5, 2);   // far, keyed near
+  r.upload(s);
+  Camera camera = straightAhead();
+  camera.keyBand = 0;
+  const std::vector<DrawItem> items = {item(s, 1), item(s, 2)};
+  struct Case {
+    int drawDepth;
+    Rgb want;
+  };
+  const Case cases[] = {{0, ArcadeTables::colour(63, 1, 2, 3)}, {1, ArcadeTables::colour(63, 20, 21, 22)}};
+  for (const Case& c : cases) {
+    vesk::setDrawDepth(c.drawDepth);
+    const Rgb got = pixel(r.drawToImage(items, camera, kW, kH, options), 9, 9);
+    EXPECT_EQ(got.r, c.want.r) << "draw depth " << c.drawDepth;
+    EXPECT_EQ(got.g, c.want.g) << "draw depth " << c.drawDepth;
+    EXPECT_EQ(got.b, c.want.b) << "draw depth " << c.drawDepth;
+  }
+}
+
 }  // namespace
