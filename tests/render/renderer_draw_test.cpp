@@ -699,4 +699,45 @@ TEST_F(RendererDraw, ArcadeSortFollowsKeysNotDepths) {
   }
 }
 
+// Dithered transparency: every pixel of this quad samples halfway between
+// an opaque texel (shade 3) and a see-through one (15), cover 0.5. The 4 x 4
+// pattern value B at the pixel drops it when 0.5 < (B + 0.5) / 16, so
+// values 8 and up drop it and 7 and below keep it.
+TEST_F(RendererDraw, DitheredCutFollowsTheOrderedPattern) {
+  s.source = vesk::Source::Arcade;
+  TextureSet t = ArcadeTables::set();
+  t.pages[0][0] = 3, t.pages[0][1] = 15, t.pages[0][256] = 3, t.pages[0][257] = 15;
+  s.textureSets.push_back(t);
+  Vertex v{};
+  v.flags = kTextured | 8;  // translucent
+  v.rect[2] = 2, v.rect[3] = 2;
+  v.color[0] = 2, v.color[1] = 5, v.color[2] = 8, v.color[3] = 1;
+  v.pal = 1024;
+  v.lodCoef = 31;
+  Mesh m = quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, v);
+  for (Vertex& corner : m.vertices) corner.uv[0] = 1.0f, corner.uv[1] = 0.5f;
+  addModel(s, 1, std::move(m));
+  r.upload(s);
+  options.filter = 1;
+  options.transparency = 2;
+  options.clearColor[0] = 1.0f;
+
+  const int lum = ArcadeTables::luma(1 * 128 + 3 * 8);
+  const Rgb drawn = ArcadeTables::colour(std::min(static_cast<int>(float(lum) * 255.0f / 256.0f), 63), 2, 5, 8);
+  ASSERT_NE(drawn.r, 255);
+  const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
+  ASSERT_EQ(image.size(), std::size_t(kW * kH * 3));
+  const int pattern[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  int kept = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int glY = kH - 1 - y;  // the pattern runs on window pixels, bottom row 0
+      const bool keep = pattern[glY & 3][x & 3] <= 7;
+      const Rgb got = pixel(image, x, y);
+      ASSERT_EQ(got.r, keep ? drawn.r : 255) << x << "," << y;
+      kept += keep;
+    }
+  EXPECT_EQ(kept, kW * kH / 2);
+}
+
 }  // namespace
