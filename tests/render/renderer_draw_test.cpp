@@ -697,6 +697,17 @@ TEST_F(RendererDraw, ArcadeSortFollowsKeysNotDepths) {
     EXPECT_EQ(got.g, c.want.g) << "draw depth " << c.drawDepth;
     EXPECT_EQ(got.b, c.want.b) << "draw depth " << c.drawDepth;
   }
+
+  // A free camera with the default band turns Arcade Sort off: the same
+  // picture as Depth Buffer with band 0.05.
+  Camera free = straightAhead();
+  free.freeCam = true;
+  vesk::setDrawDepth(1);
+  const std::vector<std::uint8_t> freeSorted = r.drawToImage(items, free, kW, kH, options);
+  vesk::setDrawDepth(0);
+  free.keyBand = 0.05f;
+  EXPECT_EQ(freeSorted, r.drawToImage(items, free, kW, kH, options));
+  EXPECT_EQ(pixel(freeSorted, 9, 9).r, cases[0].want.r);
 }
 
 // Dithered transparency: every pixel of this quad samples halfway between
