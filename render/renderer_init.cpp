@@ -15,14 +15,6 @@ namespace {
 
 constexpr int kLogBytes = 4096;
 
-// The source with the lines inserted right after its first line.
-std::string withLines(const char* source, const std::string& lines) {
-  std::string s = source;
-  const std::size_t eol = s.find('\n');
-  s.insert(eol == std::string::npos ? s.size() : eol + 1, lines);
-  return s;
-}
-
 GLuint compile(GLenum kind, const std::string& source, std::string& error) {
   const GLuint s = gl::CreateShader(kind);
   const char* text = source.c_str();
@@ -53,9 +45,9 @@ unsigned Renderer::buildProgram(const char* extra, std::string& error) const {
   std::string lines;
   if (extra) lines += extra;
   if (sortFragDepth_) lines += "#define SORT_FRAGDEPTH 1\n";
-  const GLuint vs = compile(GL_VERTEX_SHADER, withLines(kWorldVertexShader, lines), error);
+  const GLuint vs = compile(GL_VERTEX_SHADER, worldShaderSource(kWorldVertexShader, lines), error);
   if (!vs) return 0;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, withLines(kWorldFragmentShader, lines), error);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, worldShaderSource(kWorldFragmentShader, lines), error);
   if (!fs) {
     gl::DeleteShader(vs);
     return 0;

@@ -7,9 +7,15 @@
 // SORT_FRAGDEPTH, KEY_BAND_FRAG and the test switch BAND_SHIFT_TEST.
 #pragma once
 
+#include <string>
+
 namespace vesk {
 
 extern const char* const kWorldVertexShader;
 extern const char* const kWorldFragmentShader;
+
+// A stage's source with the switch lines (each "#define NAME 1\n") inserted
+// right after its first line.
+std::string worldShaderSource(const char* source, const std::string& lines);
 
 }  // namespace vesk

@@ -241,4 +241,11 @@ void main() {
 }
 )";
 
+std::string worldShaderSource(const char* source, const std::string& lines) {
+  std::string s = source;
+  const std::size_t eol = s.find('\n');
+  s.insert(eol == std::string::npos ? s.size() : eol + 1, lines);
+  return s;
+}
+
 }  // namespace vesk
