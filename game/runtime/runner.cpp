@@ -135,7 +135,12 @@ void Runtime::task_group_run(U head) {
   bool advance = true;
   for (int steps = 0;; ++steps) {
     if (steps == kMaxWalkSteps) {
-      if (logLine) logLine("task walk of group " + routineName(head) + " stopped: the ring does not come round");
+      if (logLine) {
+        // The head is a task record, not a routine: its address alone names it.
+        char line[96];
+        std::snprintf(line, sizeof line, "task walk of group 0x%X stopped: the ring does not come round", head);
+        logLine(line);
+      }
       return;
     }
     U t = mem.u32(kCurrentTask);
