@@ -2,159 +2,14 @@
 // through it read back and compared with the shading formulas worked out
 // on the CPU (PC pages, arcade shade sheets through the luma and colour
 // translation tables, palettes, depth, translucency).
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "render/gl.h"
-#include "render/renderer.h"
-#include "tests/support/gl_context.h"
-#include "util/black_level.h"
+#include "tests/render/renderer_fixture.h"
 
 namespace {
 
-using vesk::Camera;
-using vesk::DrawItem;
-using vesk::Mesh;
-using vesk::Model;
-using vesk::Placement;
-using vesk::RenderOptions;
-using vesk::Renderer;
-using vesk::StageData;
-using vesk::TextureSet;
-using vesk::Vertex;
+using namespace vesk;
+using namespace vesk::test;
 
-constexpr int kW = 32, kH = 16;
-constexpr float kAspect = float(kW) / kH;
-constexpr std::uint16_t kTextured = 1;
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb pixel(const std::vector<std::uint8_t>& image, int x, int y) {
-  const std::size_t at = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 3;
-  return {image[at], image[at + 1], image[at + 2]};
-}
-
-// A quad at depth z over x0..x1, y0..y1 (world units) whose texture
-// coordinates run from (0, 0) at the top left to (u1, v1) at the bottom
-// right, every vertex a copy of base otherwise.
-Mesh quad(float z, float x0, float x1, float y0, float y1, float u1, float v1, const Vertex& base) {
-  auto corner = [&](float x, float y) {
-    Vertex v = base;
-    v.pos[0] = x, v.pos[1] = y, v.pos[2] = z;
-    v.uv[0] = (x - x0) / (x1 - x0) * u1;
-    v.uv[1] = (y1 - y) / (y1 - y0) * v1;
-    v.nrm[0] = 0, v.nrm[1] = 0, v.nrm[2] = -1;
-    return v;
-  };
-  Mesh m;
-  m.vertices = {corner(x0, y0), corner(x1, y0), corner(x1, y1), corner(x0, y0), corner(x1, y1), corner(x0, y1)};
-  m.textureSet = 0;
-  return m;
-}
-
-// A kW x kH framebuffer with an RGBA8 colour texture and a 24-bit depth
-// buffer, bound while it lives, for reading what readBack does not give.
-class Target {
- public:
-  Target() {
-    gl::GenFramebuffers(1, &fbo_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl::GenTextures(1, &colour_);
-    gl::BindTexture(GL_TEXTURE_2D, colour_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-    gl::GenRenderbuffers(1, &depth_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  }
-  ~Target() {
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::DeleteFramebuffers(1, &fbo_);
-    gl::DeleteTextures(1, &colour_);
-    gl::DeleteRenderbuffers(1, &depth_);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-  bool complete() const { return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
-  std::vector<std::uint8_t> rgba() const {
-    std::vector<std::uint8_t> out(std::size_t(kW * kH * 4));
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl::ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    return out;
-  }
-
- private:
-  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
-};
-
-// The camera at the origin looking along +z with a 90 degree vertical
-// field: the view at depth z spans x in ±z·aspect and y in ±z.
-Camera straightAhead() {
-  Camera c;
-  c.fovY = 2 * std::atan(1.0f);
-  c.nearPlane = 0.1f;
-  return c;
-}
-
-// One renderer for the suite: llvmpipe compiles a program's code on its
-// first draw, which is the slow part.
-class RendererDraw : public vesk::test::GlTest {
- protected:
-  static void TearDownTestSuite() {
-    delete shared;
-    shared = nullptr;
-    GlTest::TearDownTestSuite();
-  }
-  static Renderer& sharedRenderer() {
-    if (!shared) {
-      EXPECT_EQ(gl::load(), nullptr);
-      shared = new Renderer;
-      std::string error;
-      EXPECT_TRUE(shared->init(error)) << error;
-    }
-    return *shared;
-  }
-  void SetUp() override {
-    GlTest::SetUp();
-    r.drawCalls = r.triangles = 0;
-  }
-  void TearDown() override {
-    vesk::setDrawDepth(0);
-    r.release(s);
-    r.setPaletteAnimation(nullptr);
-    EXPECT_EQ(gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));
-  }
-
-  void addModel(StageData& s, std::uint32_t id, Mesh mesh) {
-    Model m;
-    m.id = id;
-    m.name = "m" + std::to_string(id);
-    m.textureSet = 0;
-    m.meshes.push_back(std::move(mesh));
-    s.models[id] = std::move(m);
-  }
-  DrawItem item(const StageData& s, std::uint32_t id) const {
-    DrawItem d;
-    d.stage = &s;
-    d.model = &s.models.at(id);
-    d.placement = &identity;
-    d.variant = -1;
-    return d;
-  }
-
-  static inline Renderer* shared = nullptr;
-  Renderer& r = sharedRenderer();
-  StageData s;  // the test's stage, released after the test
-  Placement identity;
-  RenderOptions options;
-};
+class RendererDraw : public RendererFixture {};
 
 TEST_F(RendererDraw, InitBuildsTheProgramsWithoutErrors) {
   EXPECT_EQ(gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -193,30 +48,6 @@ TEST_F(RendererDraw, PcPageTexelsFillTheirQuarters) {
   EXPECT_EQ(r.drawCalls, 1u);
   EXPECT_EQ(r.triangles, 2u);
 }
-
-// An arcade set: a 256 x 256 shade sheet pair, a luma table and a colour
-// translation table whose values are simple functions of their place.
-struct ArcadeTables {
-  static int luma(int idx) { return idx % 64; }
-  static int xlat(int brightness, int row) { return (row * 7 + brightness * 3) & 255; }
-  static TextureSet set() {
-    TextureSet t;
-    t.arcade = true;
-    t.width = 256, t.height = 256;
-    t.pages.assign(2, std::vector<std::uint8_t>(256 * 256, 0));
-    const std::uint8_t shades[2][2] = {{3, 9}, {14, 6}};
-    for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 2; ++x) t.pages[0][static_cast<std::size_t>(y * 256 + x)] = shades[y][x];
-    for (int i = 0; i < 128 * 128; ++i) t.luma.push_back(static_cast<std::uint8_t>(luma(i)));
-    for (int row = 0; row < 96; ++row)
-      for (int b = 0; b < 256; ++b) t.xlat.push_back(static_cast<std::uint8_t>(xlat(b, row)));
-    t.basePalette.assign(1024, 0);
-    t.basePalette[5] = 3 | (7 << 5) | (11 << 10);
-    return t;
-  }
-  // The board's colour of a pixel of brightness b and colour rows r, g, bl.
-  static Rgb colour(int b, int r, int g, int bl) { return {xlat(b, r), xlat(b, 32 + g), xlat(b, 64 + bl)}; }
-};
 
 TEST_F(RendererDraw, ArcadeShadesGoThroughLumaAndTranslationTables) {
   s.source = vesk::Source::Arcade;
@@ -420,22 +251,6 @@ TEST_F(RendererDraw, ArcadeSortDrawOrderDecidesEqualKeys) {
   EXPECT_EQ(got.g, want.g);
   EXPECT_EQ(got.b, want.b);
   EXPECT_EQ(r.drawCalls, 130u);
-}
-
-// A flat PC quad over the whole view, of the given colour.
-Vertex pcFlat(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  Vertex v{};
-  v.color[0] = r, v.color[1] = g, v.color[2] = b, v.color[3] = 255;
-  v.pal = 1024;
-  v.lodCoef = 31;
-  return v;
-}
-
-TextureSet onePcPage() {
-  TextureSet t;
-  t.width = 1, t.height = 1;
-  t.pages.push_back({0, 0, 0, 255});
-  return t;
 }
 
 // A ramp maps white to its last stop and black to its first; ramps other
@@ -752,3 +567,4 @@ TEST_F(RendererDraw, DitheredCutFollowsTheOrderedPattern) {
 }
 
 }  // namespace
+
