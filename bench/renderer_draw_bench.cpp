@@ -1,7 +1,8 @@
 // Drawing a synthetic 300-item frame at 992 x 768 (300 PC models of 400
 // lit triangles, overlapping in depth) with and without the depth pre-pass,
-// against a frame with no items (clear and read-back only). The counters
-// give draw calls, state calls and triangles per frame.
+// against a frame with no items (clear and read-back only), and a frame at
+// the headset's budget for one eye: 300 draws of about a million triangles.
+// The counters give draw calls, state calls and triangles per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr int kW = 992, kH = 768;
-constexpr int kItems = 300, kTriangles = 400;
+constexpr int kItems = 300;
 
 struct Scene {
   vesk::StageData stage;
@@ -22,8 +23,8 @@ struct Scene {
   std::vector<vesk::DrawItem> items;
 };
 
-// Each model a strip of small quads across the view at its own depth.
-Scene scene() {
+// Each item a strip of small quads across the view at its own depth.
+Scene scene(int triangles) {
   Scene s;
   vesk::TextureSet t;
   t.width = t.height = 2;
@@ -34,13 +35,14 @@ Scene scene() {
   m.textureSet = 0;
   vesk::Mesh mesh;
   mesh.textureSet = 0;
-  for (int q = 0; q < kTriangles / 2; ++q) {
-    const float x0 = -10 + 0.1f * static_cast<float>(q), x1 = x0 + 0.1f;
+  const float step = 20.0f / static_cast<float>(triangles / 2);
+  for (int q = 0; q < triangles / 2; ++q) {
+    const float x0 = -10 + step * static_cast<float>(q), x1 = x0 + step;
     const float corners[6][2] = {{x0, -5}, {x1, -5}, {x1, 5}, {x0, -5}, {x1, 5}, {x0, 5}};
     for (const auto& c : corners) {
       vesk::Vertex v{};
       v.pos[0] = c[0], v.pos[1] = c[1];
-      v.uv[0] = (c[0] - x0) * 20, v.uv[1] = c[1] + 5;
+      v.uv[0] = (c[0] - x0) / step * 2, v.uv[1] = c[1] + 5;
       v.nrm[2] = -1;
       v.flags = 1;
       v.color[3] = 255;
@@ -65,7 +67,7 @@ Scene scene() {
   return s;
 }
 
-void drawFrames(benchmark::State& state, bool withItems, bool prepass) {
+void drawFrames(benchmark::State& state, bool withItems, bool prepass, int triangles = 400) {
   if (!vesk::bench::glContext()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
@@ -76,7 +78,7 @@ void drawFrames(benchmark::State& state, bool withItems, bool prepass) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const Scene s = scene();
+  const Scene s = scene(triangles);
   r.upload(s.stage);
   vesk::Camera camera;
   camera.fovY = 1.0f;
@@ -103,8 +105,10 @@ void drawFrames(benchmark::State& state, bool withItems, bool prepass) {
 void BM_DrawFrame300(benchmark::State& state) { drawFrames(state, true, false); }
 void BM_DrawFrame300Prepass(benchmark::State& state) { drawFrames(state, true, true); }
 void BM_DrawEmptyFrame(benchmark::State& state) { drawFrames(state, false, false); }
+void BM_DrawQuestBudgetFrame(benchmark::State& state) { drawFrames(state, true, false, 3334); }
 BENCHMARK(BM_DrawFrame300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrame300Prepass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawEmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawQuestBudgetFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
