@@ -101,7 +101,7 @@ bool ArcadeSource::loadTextureSet(std::int32_t stage, std::int32_t setIndex, con
   s.pages.resize(2);
   convertQuarter(image.data(), s.pages[0]);
   convertQuarter(image.data() + 2 * kQuarter, s.pages[1]);
-  image = {};
+  image = std::vector<std::uint8_t>();  // frees it; assigning {} would keep the capacity
   const RegionReader data(mainData);
   if (const std::uint8_t* luma = data.at(kLuma, kLumaBytes))
     s.luma.assign(luma, luma + kLumaBytes);

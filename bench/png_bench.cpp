@@ -1,6 +1,7 @@
 // Writing a 1920 x 1080 screenshot with the uncompressed writer, against
 // libpng at compression level 0 (stored blocks too) on the same picture;
-// reading a 4096 x 4096 picture against libpng's reader.
+// reading a 4096 x 4096 picture against libpng's reader, with the most heap
+// the read holds at once: the file, the inflated rows and the picture.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_count.h"
 #include "render/png.h"
 
 namespace {
@@ -76,7 +78,18 @@ void BM_ReadPng4096(benchmark::State& state) {
   std::vector<std::uint8_t> px;
   std::string error;
   const std::string& path = bigFile();
-  for (auto _ : state) benchmark::DoNotOptimize(vesk::readPngRgba(path, w, h, px, error));
+  double peak = 0;
+  for (auto _ : state) {
+    px = std::vector<std::uint8_t>();
+    const std::uint64_t before = vesk::bench::liveBytes();
+    vesk::bench::resetPeak();
+    benchmark::DoNotOptimize(vesk::readPngRgba(path, w, h, px, error));
+    peak = static_cast<double>(vesk::bench::peakBytes() - before);
+  }
+  constexpr double kMiB = 1024.0 * 1024.0;
+  state.counters["peak MiB"] = peak / kMiB;
+  state.counters["output MiB"] = static_cast<double>(px.size()) / kMiB;
+  state.counters["file MiB"] = static_cast<double>(std::filesystem::file_size(path)) / kMiB;
 }
 BENCHMARK(BM_ReadPng4096)->Unit(benchmark::kMillisecond);
 

@@ -75,7 +75,11 @@ bool readPngRgbaMem(const std::uint8_t* data, std::size_t size, const std::strin
   }
   std::uint32_t w = 0, h = 0;
   int depth = 0, type = -1, interlace = 0;
-  std::vector<std::uint8_t> palette, trns, z;
+  std::vector<std::uint8_t> palette, trns;
+  // The image data's chunks, joined only after the walk so that the joined
+  // copy is made once at its final size (and not at all for a single chunk).
+  std::vector<std::pair<const std::uint8_t*, std::size_t>> idat;
+  std::size_t zLength = 0;
   std::uint64_t at = 8;
   while (size - at >= 12) {
     const std::uint64_t length = be32(data + at);
@@ -96,7 +100,8 @@ bool readPngRgbaMem(const std::uint8_t* data, std::size_t size, const std::strin
     } else if (std::memcmp(type4, "tRNS", 4) == 0) {
       trns.assign(body, body + length);
     } else if (std::memcmp(type4, "IDAT", 4) == 0) {
-      z.insert(z.end(), body, body + length);
+      idat.emplace_back(body, length);
+      zLength += length;
     } else if (std::memcmp(type4, "IEND", 4) == 0) {
       break;
     }
@@ -125,12 +130,19 @@ bool readPngRgbaMem(const std::uint8_t* data, std::size_t size, const std::strin
   const std::size_t bpp = static_cast<std::size_t>(depth) * static_cast<std::size_t>(channels);
   const std::size_t rowBytes = (bpp * w + 7) / 8;
   const std::size_t step = std::max<std::size_t>(1, bpp / 8);
+  std::vector<std::uint8_t> z;
+  const std::uint8_t* zData = idat.size() == 1 ? idat[0].first : nullptr;
+  if (idat.size() > 1) {
+    z.reserve(zLength);
+    for (const auto& [chunk, length] : idat) z.insert(z.end(), chunk, chunk + length);
+    zData = z.data();
+  }
   std::vector<std::uint8_t> rows((rowBytes + 1) * h);
-  if (z.size() < 6 || !inflateRaw(z.data() + 2, z.size() - 2, rows.data(), rows.size())) {
+  if (zLength < 6 || !inflateRaw(zData + 2, zLength - 2, rows.data(), rows.size())) {
     error = name + ": broken image data";
     return false;
   }
-  z = {};
+  z = std::vector<std::uint8_t>();  // freed before the picture is made (= {} keeps the capacity)
   unfilter(rows.data(), rowBytes, static_cast<int>(h), step);
 
   std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4, 255);
