@@ -11,19 +11,7 @@
 
 namespace vesk {
 
-namespace {
-
-// Preset columns of the shader values; index 0 serves Off and any number
-// outside 1-4, index 4 (Custom) holds the values no setting changes.
-constexpr CrtParams kPresets[5] = {
-    {0.8f, 0.2f, 0.45f, 1, 0.3f, 0.03f, 0.1f, 1.0f, 0.3f, 0, 0, 0, 2.2f, 2.2f},
-    {0.85f, 0.16f, 0.4f, 1, 0.35f, 0.03f, 0.1f, 1.12f, 0.35f, 0, 0.1f, 0.015f, 2.4f, 2.2f},
-    {0.55f, 0.24f, 0.5f, 3, 0.28f, 0.06f, 0.18f, 1.12f, 0.75f, 1.4f, 0.2f, 0.035f, 2.4f, 2.2f},
-    {1.0f, 0.14f, 0.3f, 0, 0, 0, 0.04f, 1.0f, 0, 0, 0, 0, 2.2f, 2.2f},
-    {0, 0.16f, 0.4f, 1, 0, 0, 0, 0, 0.35f, 0, 0, 0, 2.4f, 2.2f},
-};
-
-constexpr const char* kLinesFragment = R"(#version 330 core
+const char* const kCrtLinesFragment = R"(#version 330 core
 uniform sampler2D uSrc;
 uniform vec2 uSrcSize;
 uniform float uLines;
@@ -41,7 +29,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSignalFragment = R"(#version 330 core
+const char* const kCrtSignalFragment = R"(#version 330 core
 uniform sampler2D uSrc;
 uniform vec2 uSize;
 uniform float uStep;
@@ -76,7 +64,7 @@ void main() {
 }
 )";
 
-constexpr const char* kGlowFragment = R"(#version 330 core
+const char* const kCrtGlowFragment = R"(#version 330 core
 uniform sampler2D uSrc;
 uniform vec2 uSize;
 uniform vec2 uDir;
@@ -95,7 +83,7 @@ void main() {
 }
 )";
 
-constexpr const char* kOutputFragment = R"(#version 330 core
+const char* const kCrtOutputFragment = R"(#version 330 core
 uniform sampler2D uLines;
 uniform sampler2D uGlow;
 uniform vec2 uOut;
@@ -173,6 +161,18 @@ void main() {
   oColor = vec4(pow(clamp(col, 0.0, 1.0), vec3(1.0 / uGammaOut)) * edge, 1.0);
 }
 )";
+
+namespace {
+
+// Preset columns of the shader values; index 0 serves Off and any number
+// outside 1-4, index 4 (Custom) holds the values no setting changes.
+constexpr CrtParams kPresets[5] = {
+    {0.8f, 0.2f, 0.45f, 1, 0.3f, 0.03f, 0.1f, 1.0f, 0.3f, 0, 0, 0, 2.2f, 2.2f},
+    {0.85f, 0.16f, 0.4f, 1, 0.35f, 0.03f, 0.1f, 1.12f, 0.35f, 0, 0.1f, 0.015f, 2.4f, 2.2f},
+    {0.55f, 0.24f, 0.5f, 3, 0.28f, 0.06f, 0.18f, 1.12f, 0.75f, 1.4f, 0.2f, 0.035f, 2.4f, 2.2f},
+    {1.0f, 0.14f, 0.3f, 0, 0, 0, 0.04f, 1.0f, 0, 0, 0, 0, 2.2f, 2.2f},
+    {0, 0.16f, 0.4f, 1, 0, 0, 0, 0, 0.35f, 0, 0, 0, 2.4f, 2.2f},
+};
 
 GLuint stage(GLenum kind, const char* source) {
   const GLuint s = gl::CreateShader(kind);
@@ -272,10 +272,10 @@ void Crt::configure(const CrtSettings& settings, int lines, int columns) {
 }
 
 bool Crt::build() {
-  linesProgram_ = program(kLinesFragment);
-  signalProgram_ = program(kSignalFragment);
-  glowProgram_ = program(kGlowFragment);
-  outputProgram_ = program(kOutputFragment);
+  linesProgram_ = program(kCrtLinesFragment);
+  signalProgram_ = program(kCrtSignalFragment);
+  glowProgram_ = program(kCrtGlowFragment);
+  outputProgram_ = program(kCrtOutputFragment);
   if (!linesProgram_ || !signalProgram_ || !glowProgram_ || !outputProgram_) {
     SDL_Log("crt: the filter is off (the shaders failed)");
     return false;

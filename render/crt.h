@@ -22,6 +22,13 @@ struct CrtParams {
 };
 CrtParams crtParams(const CrtSettings& settings);
 
+// The fragment stages of the passes (GLSL 330), each drawn over the
+// full-screen vertex stage: scanlines, composite signal, glow, tube.
+extern const char* const kCrtLinesFragment;
+extern const char* const kCrtSignalFragment;
+extern const char* const kCrtGlowFragment;
+extern const char* const kCrtOutputFragment;
+
 class Crt {
  public:
   Crt() = default;

@@ -26,4 +26,7 @@ void gammaApply(unsigned framebuffer, int width, int height);
 // Applies the gamma to the first three bytes of every whole pixel.
 void gammaImage(std::vector<std::uint8_t>& pixels, int bytesPerPixel);
 
+// The pass's fragment stage (GLSL 330), over the full-screen vertex stage.
+extern const char* const kGammaFragment;
+
 }  // namespace vesk

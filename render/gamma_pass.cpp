@@ -10,13 +10,9 @@
 
 namespace vesk {
 
-namespace {
-
-int gGamma = 100;
-
 // For an sRGB target the fetched (linear) value is encoded again first, so
 // the power acts on the stored tone values.
-constexpr const char* kFragment = R"(#version 330 core
+const char* const kGammaFragment = R"(#version 330 core
 uniform sampler2D uSrc;
 uniform float uInv;
 uniform int uSrgb;
@@ -27,6 +23,10 @@ void main() {
   oColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(uInv)), 1.0);
 }
 )";
+
+namespace {
+
+int gGamma = 100;
 
 struct Pass {
   bool tried = false;
@@ -56,7 +56,7 @@ bool setUp() {
       SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
   bool compiled = true;
   const GLuint vs = compile(GL_VERTEX_SHADER, kFullScreenVertex, compiled);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment, compiled);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, kGammaFragment, compiled);
   if (!compiled || !gPass.copyTexSubImage2D) {
     SDL_Log("gamma: the pass is off (%s)", gPass.copyTexSubImage2D ? "the shader failed" : "no glCopyTexSubImage2D");
     gl::DeleteShader(vs);

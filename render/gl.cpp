@@ -28,13 +28,6 @@ struct Seen {
 std::mutex gDebugMutex;
 std::map<std::string, Seen> gDebugSeen;
 
-template <typename F>
-bool lookUp(const char* name, F& out) {
-  const SDL_FunctionPointer p = gLookup ? gLookup(name) : SDL_GL_GetProcAddress(name);
-  out = reinterpret_cast<F>(p);
-  return p != nullptr;
-}
-
 const char* typeWord(GLenum type) {
   switch (type) {
     case GL_DEBUG_TYPE_ERROR: return "error";
@@ -79,9 +72,12 @@ bool logStatus(GLuint object, GLenum statusName, GetIv getIv, GetLog getLog, con
 
 void setProcLookup(ProcLookup lookup) { gLookup = lookup; }
 
+SDL_FunctionPointer procAddress(const char* name) {
+  return gLookup ? gLookup(name) : SDL_GL_GetProcAddress(name);
+}
+
 const char* load() {
-  // Every context of this platform is a desktop one (isES() is false), so the
-  // desktop list is the only one.
+  if (isES()) return loadES();
 #define VESK_GL_FN(name, type) \
   if (!lookUp("gl" #name, name)) return "gl" #name;
 #include "render/gl_functions.inc"

@@ -26,6 +26,14 @@ const char* load();
 // puts SDL's back).
 using ProcLookup = SDL_FunctionPointer (*)(const char* name);
 void setProcLookup(ProcLookup lookup);
+// A name looked up that way; null when the driver lacks it.
+SDL_FunctionPointer procAddress(const char* name);
+// The same into a pointer of the function's type; false when it is missing.
+template <typename F>
+bool lookUp(const char* name, F& out) {
+  out = reinterpret_cast<F>(procAddress(name));
+  return out != nullptr;
+}
 
 // GL debugging: from VESK_GL_DEBUG, decided once, until setDebug.
 bool debugEnabled();
@@ -77,7 +85,20 @@ SDL_GLContext createContext(SDL_Window*& window, int backend, std::string& error
 std::string backendInUse();
 void setShaderCacheFile(const std::string& path);
 const std::string& shaderCacheFile();
-// Label of the next texture upload that the ES layer logs.
+
+// The OpenGL ES 3.0 layer, for a context that is an ES one: loads the entry
+// points (those ES may lack are stood in for) and puts wrappers in the place
+// of the calls that differ on ES: buffer textures become 2048-texel-wide
+// RGBA32F 2D textures, RGB pixel transfers are widened to RGBA, queries
+// answer at once, and shader sources are translated. Null on success, else
+// the OpenGL name of the first missing entry point.
+const char* loadES();
+// A GLSL 330 source as GLSL ES 3.00: the version line becomes the ES header
+// with its precisions, buffer samplers become 2D samplers fetched through
+// vesk_tb, and "#line 2" keeps the desktop line numbers. A source that does
+// not begin "#version 330" is returned unchanged.
+std::string esShaderText(const std::string& source);
+// Label of the next texture upload that the ES layer logs (VESK_TEX_LOG).
 void texTag(const char* label);
 
 }  // namespace gl

@@ -14,7 +14,6 @@ namespace {
 std::string gInUse;
 std::mutex gBlobLock;  // guards gBlobFile for a back end that caches shader programs
 std::string gBlobFile;
-const char* gTexTag = nullptr;
 
 }  // namespace
 
@@ -83,7 +82,5 @@ void setShaderCacheFile(const std::string& path) {
 }
 
 const std::string& shaderCacheFile() { return gBlobFile; }
-
-void texTag(const char* label) { gTexTag = label; }
 
 }  // namespace gl

@@ -10,11 +10,9 @@ namespace vesk {
 bool gTextFit = false;
 std::uint64_t gTextFitChecked = 0;
 
-namespace {
-
 // No attributes: a strip over the rectangle uRect (x, y of the bottom-left
 // corner, w, h; normalised device units), the first texture row at the top.
-constexpr const char* kQuadVertex = R"(#version 330 core
+const char* const kOverlayQuadVertex = R"(#version 330 core
 uniform vec4 uRect;
 out vec2 vUV;
 void main() {
@@ -24,12 +22,14 @@ void main() {
 }
 )";
 
-constexpr const char* kOverlayFragment = R"(#version 330 core
+const char* const kOverlayFragment = R"(#version 330 core
 uniform sampler2D uTex;
 in vec2 vUV;
 out vec4 oColor;
 void main() { oColor = texture(uTex, vUV); }
 )";
+
+namespace {
 
 unsigned compile(GLenum kind, const char* source, std::string& error) {
   const GLuint s = gl::CreateShader(kind);
@@ -46,7 +46,7 @@ unsigned compile(GLenum kind, const char* source, std::string& error) {
 }  // namespace
 
 unsigned overlayProgram(const char* fragment, const char* linkFailure, std::string& error) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, kQuadVertex, error);
+  const GLuint vs = compile(GL_VERTEX_SHADER, kOverlayQuadVertex, error);
   if (!vs) return 0;
   const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
   if (!fs) {

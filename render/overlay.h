@@ -81,4 +81,10 @@ class SkipRing {
 // Compiles the quad program of the overlay and the ring; 0 with the error.
 unsigned overlayProgram(const char* fragment, const char* linkFailure, std::string& error);
 
+// The programs' stages (GLSL 330): the quad placed by uRect, the overlay's
+// texture, the skip ring.
+extern const char* const kOverlayQuadVertex;
+extern const char* const kOverlayFragment;
+extern const char* const kSkipRingFragment;
+
 }  // namespace vesk

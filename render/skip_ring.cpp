@@ -3,11 +3,9 @@
 
 namespace vesk {
 
-namespace {
-
 // p runs -1..1 over the square with y down the screen; the arc up to uFill
 // (clockwise from twelve o'clock) is strong, the rest faint.
-constexpr const char* kRingFragment = R"(#version 330 core
+const char* const kSkipRingFragment = R"(#version 330 core
 uniform float uFill;
 in vec2 vUV;
 out vec4 oColor;
@@ -23,10 +21,8 @@ void main() {
 }
 )";
 
-}  // namespace
-
 bool SkipRing::init(std::string& error) {
-  shaderProgram = overlayProgram(kRingFragment, "skip ring shader link failed", error);
+  shaderProgram = overlayProgram(kSkipRingFragment, "skip ring shader link failed", error);
   if (!shaderProgram) return false;
   rectLoc = gl::GetUniformLocation(shaderProgram, "uRect");
   fillLoc = gl::GetUniformLocation(shaderProgram, "uFill");

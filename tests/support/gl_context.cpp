@@ -28,7 +28,7 @@ void pinMesa() {
 
 }  // namespace
 
-bool GlContext::create(int width, int height, std::string& error) {
+bool GlContext::create(int width, int height, std::string& error, bool es) {
   pinMesa();
   if (!SDL_getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) {
@@ -37,8 +37,8 @@ bool GlContext::create(int width, int height, std::string& error) {
   }
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   window_ = SDL_CreateWindow("vesk test", width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -48,7 +48,7 @@ bool GlContext::create(int width, int height, std::string& error) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error = std::string("GL 3.3 core context: ") + SDL_GetError();
+    error = std::string(es ? "GL ES 3.0 context: " : "GL 3.3 core context: ") + SDL_GetError();
     return false;
   }
   width_ = width;

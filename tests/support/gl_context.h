@@ -17,7 +17,9 @@ class GlContext {
   GlContext(const GlContext&) = delete;
   GlContext& operator=(const GlContext&) = delete;
 
-  bool create(int width, int height, std::string& error);
+  // A desktop OpenGL 3.3 core context, or with `es` an OpenGL ES 3.0 one
+  // (made through EGL; Mesa may give a later 3.x).
+  bool create(int width, int height, std::string& error, bool es = false);
   SDL_Window* window() const { return window_; }
   SDL_GLContext context() const { return context_; }
   int width() const { return width_; }
