@@ -12,6 +12,7 @@
 
 #include "render/fullscreen.h"
 #include "render/gl.h"
+#include "tests/render/renderer_fixture.h"
 #include "tests/render/shader_sources.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
@@ -558,6 +559,71 @@ TEST_F(GlEsLayer, EveryStageCompilesAndLinksOnTheEsDriver) {
     gl::DeleteProgram(program);
   }
   for (const auto& [name, s] : compiled) gl::DeleteShader(s);
+}
+
+// The renderer itself through the layer: an arcade frame under Arcade Sort
+// (sort keys in a buffer texture, shade sheets, luma and translation
+// tables, the set's palette, an RGB read-back) comes out of the ES context
+// as it does out of the desktop one.
+TEST_F(GlEsLayer, TheRendererDrawsTheDesktopsFrame) {
+  using namespace vesk;
+  using namespace vesk::test;
+  StageData stage;
+  stage.source = Source::Arcade;
+  stage.textureSets.push_back(ArcadeTables::set());
+  stage.textureSets[0].basePalette[2] = 20 | (21 << 5) | (22 << 10);
+  Vertex shaded{};
+  shaded.flags = kTextured;
+  shaded.rect[2] = shaded.rect[3] = 2;
+  shaded.color[0] = 4, shaded.color[1] = 9, shaded.color[2] = 17, shaded.color[3] = 3;
+  shaded.pal = 1024;
+  shaded.lodCoef = 31;
+  Vertex flat{};
+  flat.pal = 2;
+  // The shaded quad is nearer than the flat one on the left, but their keys
+  // say the opposite; a small flat quad without keys is nearest of all.
+  const Mesh meshes[] = {keyedAt(quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 2, 2, shaded), 50),
+                         keyedAt(quad(20, -20 * kAspect, 0, -20, 20, 1, 1, flat), 5),
+                         quad(5, 0, 5 * kAspect, -5, 0, 1, 1, flat)};
+  for (std::uint32_t id = 1; id <= 3; ++id) {
+    Model& m = stage.models[id];
+    m.id = id;
+    m.name = "m" + std::to_string(id);
+    m.meshes.push_back(meshes[id - 1]);
+  }
+  Placement identity;
+  std::vector<DrawItem> items;
+  for (std::uint32_t id = 1; id <= 3; ++id) {
+    DrawItem d;
+    d.stage = &stage;
+    d.model = &stage.models.at(id);
+    d.placement = &identity;
+    d.variant = -1;
+    items.push_back(d);
+  }
+  auto frame = [&] {
+    Renderer renderer;
+    std::string error;
+    EXPECT_TRUE(renderer.init(error)) << error;
+    renderer.upload(stage);
+    setDrawDepth(1);
+    Camera camera = straightAhead();
+    camera.keyBand = 0;
+    const std::vector<std::uint8_t> image = renderer.drawToImage(items, camera, kW, kH, RenderOptions{});
+    setDrawDepth(0);
+    renderer.release(stage);
+    renderer.shutdown();
+    return image;
+  };
+  const std::vector<std::uint8_t> es = frame();
+  SDL_GL_MakeCurrent(gl()->window(), gl()->context());
+  ASSERT_EQ(gl::load(), nullptr);
+  const std::vector<std::uint8_t> desktop = frame();
+  ASSERT_EQ(desktop.size(), std::size_t(kW * kH * 3));
+  const Rgb keyedNear = ArcadeTables::colour(63, 20, 21, 22);
+  EXPECT_EQ(pixel(desktop, 2, 2).r, keyedNear.r) << "the keys decide";
+  EXPECT_NE(pixel(desktop, kW - 2, 2).r, keyedNear.r);
+  EXPECT_EQ(es, desktop);
 }
 
 }  // namespace

@@ -484,15 +484,7 @@ TEST_F(RendererDraw, ArcadeSortFollowsKeysNotDepths) {
   auto keyed = [&](std::uint32_t id, float z, float keyZ, std::uint16_t pal) {
     Vertex v{};
     v.pal = pal;
-    Mesh m = quad(z, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, v);
-    for (std::uint32_t tri = 0; tri < 2; ++tri) {
-      Mesh::SortKey k;
-      k.firstTriangle = tri;
-      k.mode = 1;
-      for (auto& corner : k.corners) corner[2] = keyZ;
-      m.sortKeys.push_back(k);
-    }
-    addModel(s, id, std::move(m));
+    addModel(s, id, keyedAt(quad(z, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, v), keyZ));
   };
   keyed(1, 10, 50, 1);  // near, keyed far
   keyed(2, 20, 5, 2);   // far, keyed near

@@ -49,6 +49,19 @@ inline Mesh quad(float z, float x0, float x1, float y0, float y1, float u1, floa
   return m;
 }
 
+// The mesh with every triangle given an arcade sort key (mode 1) whose
+// corners lie at depth keyZ.
+inline Mesh keyedAt(Mesh m, float keyZ) {
+  for (std::uint32_t tri = 0; tri < m.vertices.size() / 3; ++tri) {
+    Mesh::SortKey k;
+    k.firstTriangle = tri;
+    k.mode = 1;
+    for (auto& corner : k.corners) corner[2] = keyZ;
+    m.sortKeys.push_back(k);
+  }
+  return m;
+}
+
 // A kW x kH framebuffer with an RGBA8 colour texture and a 24-bit depth
 // buffer, bound while it lives, for reading what readBack does not give.
 class Target {
