@@ -236,6 +236,14 @@ SDL_FunctionPointer hiding(const char* name) {
   return SDL_GL_GetProcAddress(name);
 }
 
+const GLubyte* APIENTRY nullExtensions(GLenum name) {
+  return name == GL_EXTENSIONS ? nullptr : driver<PFNGLGETSTRINGPROC>("glGetString")(name);
+}
+SDL_FunctionPointer withoutExtensions(const char* name) {
+  return std::strcmp(name, "glGetString") == 0 ? reinterpret_cast<SDL_FunctionPointer>(nullExtensions)
+                                               : SDL_GL_GetProcAddress(name);
+}
+
 TEST_F(GlEsLayer, LoaderStandsInForWhatEsMayLackAndNamesTheFirstMissing) {
   struct Case {
     const char* hidden[3];
@@ -265,6 +273,12 @@ TEST_F(GlEsLayer, LoaderStandsInForWhatEsMayLackAndNamesTheFirstMissing) {
       EXPECT_EQ(log.count("OpenGL ES: depth clamp "), 0) << "no line for a loader that failed";
     }
   }
+  // A driver that lists no extensions has no depth clamp.
+  std::memset(gHidden, 0, sizeof gHidden);
+  gl::setProcLookup(withoutExtensions);
+  LogCapture log;
+  EXPECT_EQ(gl::loadES(), nullptr);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"OpenGL ES: depth clamp unavailable"}));
   gl::setProcLookup(nullptr);
 }
 
@@ -288,6 +302,13 @@ TEST_F(GlEsLayer, BufferDataTakesWholeRowsOf2048Texels) {
     if (c.bytes >= 4) std::memcpy(want.data(), data.data(), static_cast<std::size_t>(c.bytes) / 4 * 4);
     EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)), 0) << c.bytes;
   }
+  // A negative size is refused and keeps what the buffer held.
+  const std::vector<float> before = texels<float>(texture, 2048, 3, GL_FLOAT);
+  gl::BindBuffer(GL_TEXTURE_BUFFER, buffer);
+  gl::BufferData(GL_TEXTURE_BUFFER, -4, nullptr, GL_DYNAMIC_DRAW);
+  gl::BindBuffer(GL_TEXTURE_BUFFER, 0);
+  EXPECT_EQ(rowsOf(texture), 3);
+  EXPECT_EQ(texels<float>(texture, 2048, 3, GL_FLOAT), before);
   gl::DeleteBuffers(1, &buffer);
   gl::DeleteTextures(1, &texture);
 }
