@@ -395,7 +395,6 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
           }
         }
         uni.i(uBoardKnown, g.boardKnown);
-        uni.v3(uBoardLight, g.boardLight);
         if (lastSetObject != &g) {
           uni.fv(uBoardDiffuse, g.boardDiffuse, 32);
           uni.fv(uBoardAmbient, g.boardAmbient, 32);
@@ -424,7 +423,9 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
         tex.bind(7, GL_TEXTURE_2D, g.replRef ? g.replRef : g.replMap ? g.replMap : spareUintTex_);
         uni.i(uHasRepl, g.replMap != 0);
       }
-      if (d.ownLight) uni.v3(uBoardLight, d.light);
+      // The item's own light holds for this item only: the next item of the
+      // same set is lit by the set's vector again.
+      if (lastSetObject) uni.v3(uBoardLight, d.ownLight ? d.light : lastSetObject->boardLight);
       gl::DrawArrays(GL_TRIANGLES, r.first, r.count);
       ++drawCalls;
       triangles += static_cast<std::uint64_t>(r.count / 3);
