@@ -237,7 +237,9 @@ void main() {
       vRainbow = clamp(abs(fract(h + vec3(0.0, 2.0, 1.0) / 3.0) * 6.0 - 3.0) - 1.0, 0.0, 1.0);
     }
   }
-  if (uShading == 1 && pal == 1023 && uGrey == 0 && uRainbowSync < 0) vRainbowPal = 1;
+  // The blood entry takes the rainbow colour only while Ruvarad Ezavo is on;
+  // otherwise it keeps its own.
+  if (uShading == 1 && pal == 1023 && uGrey == 0 && uRainbowSync < 0 && uRainbow != 0) vRainbowPal = 1;
 }
 )";
 
