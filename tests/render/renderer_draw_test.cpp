@@ -28,11 +28,7 @@ TEST_F(RendererDraw, PcPageTexelsFillTheirQuarters) {
   t.width = 2, t.height = 2;
   t.pages.emplace_back(&texels[0][0], &texels[0][0] + 16);
   s.textureSets.push_back(t);
-  Vertex base{};
-  base.flags = kTextured;
-  base.pal = 1024;
-  base.lodCoef = 31;
-  addModel(s, 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 2, 2, base));
+  addModel(s, 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 2, 2, pcTextured()));
   r.upload(s);
 
   const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);

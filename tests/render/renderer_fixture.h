@@ -194,6 +194,15 @@ inline Vertex pcFlat(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return v;
 }
 
+// A textured PC polygon of page 0.
+inline Vertex pcTextured() {
+  Vertex v{};
+  v.flags = kTextured;
+  v.pal = 1024;
+  v.lodCoef = 31;
+  return v;
+}
+
 inline TextureSet onePcPage() {
   TextureSet t;
   t.width = 1, t.height = 1;

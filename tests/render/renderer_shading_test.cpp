@@ -533,11 +533,7 @@ TEST_F(RendererDrawShading, PcBloodTexelsTintAndGreyLook) {
   t.width = 8, t.height = 1;
   t.pages.emplace_back(&texels[0][0], &texels[0][0] + 32);
   s.textureSets.push_back(t);
-  Vertex v{};
-  v.flags = kTextured;
-  v.pal = 1024;
-  v.lodCoef = 31;
-  Mesh page = wholeView(v, kOffset);
+  Mesh page = wholeView(pcTextured(), kOffset);
   for (Vertex& corner : page.vertices) corner.uv[0] *= 8;
   addModel(s, 1, std::move(page));
   addModel(s, 2, wholeView(pcFlat(90, 60, 29), kOffset));
@@ -612,11 +608,7 @@ TEST_F(RendererDrawShading, PcGreyPagesAreDrawnAsTheyAre) {
   t.pages.push_back({200, 10, 20, 255});
   t.altPages.push_back({70, 71, 72, 255});
   s.textureSets.push_back(t);
-  Vertex v{};
-  v.flags = kTextured;
-  v.pal = 1024;
-  v.lodCoef = 31;
-  addModel(s, 1, wholeView(v));
+  addModel(s, 1, wholeView(pcTextured()));
   r.upload(s);
   fillSepia(options);
   struct Case {
