@@ -175,15 +175,10 @@ constexpr CrtParams kPresets[5] = {
 };
 
 GLuint stage(GLenum kind, const char* source) {
-  const GLuint s = gl::CreateShader(kind);
-  gl::ShaderSource(s, 1, &source, nullptr);
-  gl::CompileShader(s);
-  if (gl::shaderLog(s, "crt")) return s;
-  char log[2048] = {};
-  gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-  SDL_Log("crt: shader: %s", log);
-  gl::DeleteShader(s);
-  return 0;
+  std::string log;
+  const GLuint s = gl::compileStage(kind, source, "crt", 2048, log);
+  if (!s) SDL_Log("crt: shader: %s", log.c_str());
+  return s;
 }
 
 GLuint program(const char* fragment) {
@@ -194,16 +189,10 @@ GLuint program(const char* fragment) {
     if (fs) gl::DeleteShader(fs);
     return 0;
   }
-  const GLuint p = gl::CreateProgram();
-  gl::AttachShader(p, vs);
-  gl::AttachShader(p, fs);
-  gl::LinkProgram(p);
-  gl::DeleteShader(vs);
-  gl::DeleteShader(fs);
-  if (gl::programLog(p, "crt")) return p;
-  SDL_Log("crt: shader link failed");
-  gl::DeleteProgram(p);
-  return 0;
+  std::string log;
+  const GLuint p = gl::linkStages(vs, fs, "crt", 1, log);
+  if (!p) SDL_Log("crt: shader link failed");
+  return p;
 }
 
 GLint at(GLuint p, const char* name) { return gl::GetUniformLocation(p, name); }

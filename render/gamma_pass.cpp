@@ -40,38 +40,24 @@ struct Pass {
 };
 Pass gPass;
 
-GLuint compile(GLenum kind, const char* source, bool& ok) {
-  const GLuint s = gl::CreateShader(kind);
-  gl::ShaderSource(s, 1, &source, nullptr);
-  gl::CompileShader(s);
-  ok = gl::shaderLog(s, "gamma") && ok;
-  return s;
-}
-
 bool setUp() {
   gPass.tried = true;
   gPass.copyTexSubImage2D =
       reinterpret_cast<PFNGLCOPYTEXSUBIMAGE2DPROC>(SDL_GL_GetProcAddress("glCopyTexSubImage2D"));
   gPass.attachmentParameter = reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>(
       SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
-  bool compiled = true;
-  const GLuint vs = compile(GL_VERTEX_SHADER, kFullScreenVertex, compiled);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kGammaFragment, compiled);
-  if (!compiled || !gPass.copyTexSubImage2D) {
+  std::string log;
+  const GLuint vs = gl::compileStage(GL_VERTEX_SHADER, kFullScreenVertex, "gamma", 1, log);
+  const GLuint fs = gl::compileStage(GL_FRAGMENT_SHADER, kGammaFragment, "gamma", 1, log);
+  if (!vs || !fs || !gPass.copyTexSubImage2D) {
     SDL_Log("gamma: the pass is off (%s)", gPass.copyTexSubImage2D ? "the shader failed" : "no glCopyTexSubImage2D");
     gl::DeleteShader(vs);
     gl::DeleteShader(fs);
     return false;
   }
-  const GLuint program = gl::CreateProgram();
-  gl::AttachShader(program, vs);
-  gl::AttachShader(program, fs);
-  gl::LinkProgram(program);
-  gl::DeleteShader(vs);
-  gl::DeleteShader(fs);
-  if (!gl::programLog(program, "gamma")) {
+  const GLuint program = gl::linkStages(vs, fs, "gamma", 1, log);
+  if (!program) {
     SDL_Log("gamma: the pass is off (the shader's link failed)");
-    gl::DeleteProgram(program);
     return false;
   }
   gPass.program = program;

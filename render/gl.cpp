@@ -1,5 +1,6 @@
 #include "render/gl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -209,6 +210,41 @@ bool shaderLog(GLuint shader, const char* label) {
 
 bool programLog(GLuint program, const char* label) {
   return logStatus(program, GL_LINK_STATUS, GetProgramiv, GetProgramInfoLog, "program", label);
+}
+
+namespace {
+
+template <typename GetLog>
+std::string infoLog(GLuint object, GetLog getLog, int logBytes) {
+  std::vector<char> text(static_cast<std::size_t>(std::max(logBytes, 1)), '\0');
+  getLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+  return text.data();
+}
+
+}  // namespace
+
+GLuint compileStage(GLenum kind, const char* source, const char* label, int logBytes, std::string& log) {
+  const GLuint s = CreateShader(kind);
+  ShaderSource(s, 1, &source, nullptr);
+  CompileShader(s);
+  if (shaderLog(s, label)) return s;
+  log = infoLog(s, GetShaderInfoLog, logBytes);
+  DeleteShader(s);
+  return 0;
+}
+
+GLuint linkStages(GLuint vertex, GLuint fragment, const char* label, int logBytes, std::string& log) {
+  const GLuint p = CreateProgram();
+  AttachShader(p, vertex);
+  AttachShader(p, fragment);
+  LinkProgram(p);
+  const bool linked = programLog(p, label);
+  DeleteShader(vertex);
+  DeleteShader(fragment);
+  if (linked) return p;
+  log = infoLog(p, GetProgramInfoLog, logBytes);
+  DeleteProgram(p);
+  return 0;
 }
 
 bool framebufferOk(const char* what) {

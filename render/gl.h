@@ -68,6 +68,13 @@ int versionNumber(const char* version);
 
 bool shaderLog(GLuint shader, const char* label);
 bool programLog(GLuint program, const char* label);
+// One compiled stage, its status logged through shaderLog under the label;
+// 0 when it fails, with at most logBytes - 1 bytes of its info log in log.
+GLuint compileStage(GLenum kind, const char* source, const char* label, int logBytes, std::string& log);
+// The program linked from two compiled stages, which it deletes, its status
+// logged through programLog under the label; 0 when the link fails, with at
+// most logBytes - 1 bytes of its info log in log.
+GLuint linkStages(GLuint vertex, GLuint fragment, const char* label, int logBytes, std::string& log);
 // Whether the bound framebuffer is complete; else logs why the feature that
 // needed it is switched off.
 bool framebufferOk(const char* what);

@@ -32,15 +32,10 @@ void main() { oColor = texture(uTex, vUV); }
 namespace {
 
 unsigned compile(GLenum kind, const char* source, std::string& error) {
-  const GLuint s = gl::CreateShader(kind);
-  gl::ShaderSource(s, 1, &source, nullptr);
-  gl::CompileShader(s);
-  if (gl::shaderLog(s, "overlay")) return s;
-  char log[2048] = {};
-  gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-  error = std::string("overlay shader: ") + log;
-  gl::DeleteShader(s);
-  return 0;
+  std::string log;
+  const GLuint s = gl::compileStage(kind, source, "overlay", 2048, log);
+  if (!s) error = "overlay shader: " + log;
+  return s;
 }
 
 }  // namespace
@@ -53,17 +48,10 @@ unsigned overlayProgram(const char* fragment, const char* linkFailure, std::stri
     gl::DeleteShader(vs);
     return 0;
   }
-  const GLuint p = gl::CreateProgram();
-  gl::AttachShader(p, vs);
-  gl::AttachShader(p, fs);
-  gl::LinkProgram(p);
-  const bool linked = gl::programLog(p, "overlay");
-  gl::DeleteShader(vs);
-  gl::DeleteShader(fs);
-  if (linked) return p;
-  error = linkFailure;
-  gl::DeleteProgram(p);
-  return 0;
+  std::string log;
+  const GLuint p = gl::linkStages(vs, fs, "overlay", 1, log);
+  if (!p) error = linkFailure;
+  return p;
 }
 
 bool Overlay::init(std::string& error) {

@@ -16,16 +16,10 @@ namespace {
 constexpr int kLogBytes = 4096;
 
 GLuint compile(GLenum kind, const std::string& source, std::string& error) {
-  const GLuint s = gl::CreateShader(kind);
-  const char* text = source.c_str();
-  gl::ShaderSource(s, 1, &text, nullptr);
-  gl::CompileShader(s);
-  if (gl::shaderLog(s, "renderer")) return s;
-  char log[kLogBytes] = {};
-  gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-  error = std::string("shader compile failed: ") + log;
-  gl::DeleteShader(s);
-  return 0;
+  std::string log;
+  const GLuint s = gl::compileStage(kind, source.c_str(), "renderer", kLogBytes, log);
+  if (!s) error = "shader compile failed: " + log;
+  return s;
 }
 
 // Unit of each sampler of the program.
@@ -52,18 +46,10 @@ unsigned Renderer::buildProgram(const char* extra, std::string& error) const {
     gl::DeleteShader(vs);
     return 0;
   }
-  const GLuint p = gl::CreateProgram();
-  gl::AttachShader(p, vs);
-  gl::AttachShader(p, fs);
-  gl::LinkProgram(p);
-  const bool linked = gl::programLog(p, "renderer");
-  gl::DeleteShader(vs);
-  gl::DeleteShader(fs);
-  if (!linked) {
-    char log[kLogBytes] = {};
-    gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shader link failed: ") + log;
-    gl::DeleteProgram(p);
+  std::string log;
+  const GLuint p = gl::linkStages(vs, fs, "renderer", kLogBytes, log);
+  if (!p) {
+    error = "shader link failed: " + log;
     return 0;
   }
   gl::UseProgram(p);
