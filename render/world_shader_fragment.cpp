@@ -98,6 +98,15 @@ float shadeAt(ivec2 t, int L) {
   return floor(texelFetch(uLayers, ivec3(ox + x, oy + y, sheet), 0).r * 255.0 + 0.5);
 }
 
+// The four values v (top left, top right, bottom left, bottom right) mixed
+// by f, as steps from one value to the next so that equal values come out
+// exactly: a shade just below its own whole value would pick the luma entry
+// below it.
+float bilerp(vec4 v, vec2 f) {
+  float top = v.x + (v.y - v.x) * f.x, bottom = v.z + (v.w - v.z) * f.x;
+  return top + (bottom - top) * f.y;
+}
+
 // Bilinear shade of level L and its cover; solid weights the texels by
 // their cover (Clean Edges, Dithered).
 vec2 bilinearShade(vec2 uv, int L, bool solid) {
@@ -108,11 +117,13 @@ vec2 bilinearShade(vec2 uv, int L, bool solid) {
   vec2 f = p - floor(p);
   vec4 s = vec4(shadeAt(i, L), shadeAt(i + ivec2(1, 0), L), shadeAt(i + ivec2(0, 1), L), shadeAt(i + ivec2(1, 1), L));
   vec4 a = vec4(notEqual(s, vec4(15.0)));
-  vec4 wt = vec4((1.0 - f.x) * (1.0 - f.y), f.x * (1.0 - f.y), (1.0 - f.x) * f.y, f.x * f.y);
-  if (!solid) return vec2(dot(s, wt), dot(a, wt));
-  vec4 ws = wt * a;
+  if (!solid) return vec2(bilerp(s, f), bilerp(a, f));
+  vec4 ws = vec4((1.0 - f.x) * (1.0 - f.y), f.x * (1.0 - f.y), (1.0 - f.x) * f.y, f.x * f.y) * a;
   float cover = ws.x + ws.y + ws.z + ws.w;
-  return vec2(cover > 0.0 ? dot(s, ws) / cover : 15.0, cover);
+  // The weighted mean taken about one covered shade, exact when the
+  // covered shades are equal.
+  float m = max(max(s.x * a.x, s.y * a.y), max(s.z * a.z, s.w * a.w));
+  return vec2(cover > 0.0 ? m + dot(s - m, ws) / cover : 15.0, cover);
 }
 
 float microShade(vec2 uv) {
@@ -123,12 +134,12 @@ float microShade(vec2 uv) {
   int sheet = int(m & 1u) ^ 1;
   ivec2 i = ivec2(floor(p));
   vec2 f = p - floor(p);
-  float v[4];
+  vec4 v;
   for (int k = 0; k < 4; ++k) {
     ivec2 q = (i + ivec2(k & 1, k >> 1)) & 127;
     v[k] = floor(texelFetch(uLayers, ivec3(base + q, sheet), 0).r * 255.0 + 0.5);
   }
-  return mix(mix(v[0], v[1], f.x), mix(v[2], v[3], f.x), f.y);
+  return bilerp(v, f);
 }
 
 bool coverCut(float a) {
@@ -318,17 +329,18 @@ void main() {
         if (lod > 0.0 && L < maxLevel) {
           vec2 sa2 = bilinearShade(vUV, L + 1, solid);
           float fr = fract(lod);
+          // Blends as steps from level L's shade, exact when both are equal.
           if (solid) {
             float w0 = a * (1.0 - fr), w1 = sa2.y * fr;
-            shade = w0 + w1 > 0.0 ? (shade * w0 + sa2.x * w1) / (w0 + w1) : 15.0;
+            shade = w0 + w1 > 0.0 ? shade + (sa2.x - shade) * (w1 / (w0 + w1)) : 15.0;
           } else {
-            shade = mix(shade, sa2.x, fr);
+            shade += (sa2.x - shade) * fr;
           }
           a = mix(a, sa2.y, fr);
         } else if (lod < 0.0 && (vFL.y & 256u) != 0u) {
           float minLevel = float((vFL.y >> 9u) & 3u);
           float fr = min(floor(floor(-lod * 128.0) / exp2(minLevel)), 127.0) / 256.0;
-          shade = mix(shade, microShade(vUV), fr);
+          shade += (microShade(vUV) - shade) * fr;
         }
         if (cut && coverCut(a)) discard;
       } else {
