@@ -420,7 +420,10 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
         tex.bind(4, GL_TEXTURE_2D, g.indexed ? g.setPal : spareUintTex_);
         tex.bind(5, GL_TEXTURE_2D, g.replMap ? g.replMap : spareUintTex_);
         tex.bind(6, GL_TEXTURE_2D_ARRAY, gpu.replAtlas ? gpu.replAtlas : spareArrayTex_);
-        tex.bind(7, GL_TEXTURE_2D, g.replRef ? g.replRef : g.replMap ? g.replMap : spareUintTex_);
+        // Without reference pictures the spare (all zero) map says "none" for
+        // every key; the main map there would make each picture its own
+        // reference.
+        tex.bind(7, GL_TEXTURE_2D, g.replRef ? g.replRef : spareUintTex_);
         uni.i(uHasRepl, g.replMap != 0);
       }
       // The item's own light holds for this item only: the next item of the

@@ -175,7 +175,13 @@ uint textureKey() {
          (sizeClass(vRect.z) << 3u) | sizeClass(vRect.w);
 }
 
-uvec4 mapAt(usampler2D map, uint key) { return texelFetch(map, ivec2(int(key & 511u), int(key >> 9u)), 0); }
+// A map's texel at a key; none (zero) past the map, such as on the 1 x 1
+// spare that stands for a set without reference pictures.
+uvec4 mapAt(usampler2D map, uint key) {
+  ivec2 at = ivec2(int(key & 511u), int(key >> 9u));
+  if (any(greaterThanEqual(at, textureSize(map, 0)))) return uvec4(0u);
+  return texelFetch(map, at, 0);
+}
 
 // The pack entry of this polygon: a per-colour picture first, then the
 // picture of its texture key. key is where it was found.

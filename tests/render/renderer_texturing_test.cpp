@@ -104,7 +104,8 @@ int levelH(const Vertex& v, int L) { return std::max(v.rect[3] >> L, 1); }
 void putLevel(TextureSet& set, const Vertex& v, int L, const std::function<int(int, int)>& shade) {
   for (int y = 0; y < levelH(v, L); ++y)
     for (int x = 0; x < levelW(v, L); ++x)
-      set.pages[std::size_t(levelSheet(v, L))][std::size_t(levelY(v, L) + y) * kSheetW + std::size_t(levelX(v, L) + x)] =
+      set.pages[std::size_t(levelSheet(v, L))]
+               [std::size_t(levelY(v, L) + y) * std::size_t(set.width) + std::size_t(levelX(v, L) + x)] =
           static_cast<std::uint8_t>(shade(x, y));
 }
 
@@ -117,7 +118,7 @@ int wrap(int t, int size, bool mirror) {
 int shadeAt(const TextureSet& set, const Vertex& v, int tx, int ty, int L) {
   const int x = wrap(tx, levelW(v, L), v.flags & kMirrorU), y = wrap(ty, levelH(v, L), v.flags & kMirrorV);
   return set.pages[std::size_t(levelSheet(v, L))]
-                  [std::size_t(levelY(v, L) + y) * kSheetW + std::size_t(levelX(v, L) + x)];
+                  [std::size_t(levelY(v, L) + y) * std::size_t(set.width) + std::size_t(levelX(v, L) + x)];
 }
 
 struct Filtered {
@@ -531,6 +532,480 @@ TEST_F(RendererDrawTexturing, UvScrollMovesArcadeModelsOnly) {
     return Colour{60 * (static_cast<int>(std::floor(facingU(x, 4) + e[0])) & 3), 0, 0};
   }, "pc");
   r.uvScroll.clear();
+}
+
+// --- RGBA pictures: PC pages and pack pictures -------------------------
+
+using Rgba = std::array<double, 4>;
+
+std::shared_ptr<ReplImage> rgbaPicture(int w, int h, const std::function<std::array<int, 4>(int, int)>& texel) {
+  auto p = std::make_shared<ReplImage>();
+  p->width = w, p->height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c : texel(x, y)) p->rgba.push_back(static_cast<std::uint8_t>(c));
+  return p;
+}
+
+Rgba texelOf(const ReplImage& p, int x, int y, bool mirrorU, bool mirrorV) {
+  const std::size_t at =
+      4 * (std::size_t(wrap(y, p.height, mirrorV)) * std::size_t(p.width) + std::size_t(wrap(x, p.width, mirrorU)));
+  return {p.rgba[at] / 255.0, p.rgba[at + 1] / 255.0, p.rgba[at + 2] / 255.0, p.rgba[at + 3] / 255.0};
+}
+
+// The picture at texel position (px, py): the texel there, or the four
+// texels around it mixed bilinearly.
+Rgba samplePicture(const ReplImage& p, double px, double py, bool filtered, bool mirrorU = false,
+                   bool mirrorV = false) {
+  if (!filtered)
+    return texelOf(p, static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)), mirrorU, mirrorV);
+  const double qx = px - 0.5, qy = py - 0.5;
+  const int ix = static_cast<int>(std::floor(qx)), iy = static_cast<int>(std::floor(qy));
+  Rgba out{};
+  for (int c = 0; c < 4; ++c) {
+    const double v[4] = {texelOf(p, ix, iy, mirrorU, mirrorV)[c], texelOf(p, ix + 1, iy, mirrorU, mirrorV)[c],
+                         texelOf(p, ix, iy + 1, mirrorU, mirrorV)[c], texelOf(p, ix + 1, iy + 1, mirrorU, mirrorV)[c]};
+    out[c] = bilerp(v, qx - ix, qy - iy);
+  }
+  return out;
+}
+
+Colour bytesOf(const Rgba& c) {
+  auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return {byte(c[0]), byte(c[1]), byte(c[2])};
+}
+
+// A PC page set of one picture, and a textured PC vertex on page 0.
+TextureSet pcPages(const ReplImage& page, const ReplImage* grey = nullptr) {
+  TextureSet t;
+  t.width = page.width, t.height = page.height;
+  t.pages.push_back(page.rgba);
+  if (grey) t.altPages.push_back(grey->rgba);
+  return t;
+}
+Vertex pcTextured() {
+  Vertex v = pcFlat(0, 0, 0);
+  v.flags = kTextured;
+  return v;
+}
+
+// PC pages filtered by the frame's pcBilinear, set by set: each set keeps
+// the filter it was last drawn with, its grey pages their own, so a set
+// drawn for the first time, or again after a change, takes the frame's.
+// The hardware's bilinear weights are 8-bit on llvmpipe: within 2 of the
+// exact mix.
+TEST_F(RendererDrawTexturing, PcFilteringFollowsTheFrameSetBySet) {
+  const auto first = rgbaPicture(2, 2, [](int x, int y) { return std::array<int, 4>{200 - 150 * x, 40 + 160 * y, 30, 255}; });
+  const auto second = rgbaPicture(2, 2, [](int x, int y) { return std::array<int, 4>{20, 230 - 200 * x * y, 60 + 170 * x, 255}; });
+  const auto grey = rgbaPicture(2, 2, [](int x, int y) { return std::array<int, 4>{90 + 100 * y, 90 + 100 * x, 90, 255}; });
+  s.textureSets.push_back(pcPages(*first));
+  s.textureSets.push_back(pcPages(*second, grey.get()));
+  constexpr float u1 = 2 * 1.3f, v1 = 2 * 0.9f;
+  addModel(s, 1, quad(10, -10 * kAspect, 0, -10, 10, u1, v1, pcTextured()));
+  Mesh right = quad(10, 0, 10 * kAspect, -10, 10, u1, v1, pcTextured());
+  right.textureSet = 1;
+  addModel(s, 2, std::move(right));
+  r.upload(s);
+  struct Frame {
+    const char* what;
+    bool left, right, bilinear, grey;
+  };
+  const Frame frames[] = {
+      {"set 0 bilinear", true, false, true, false},     {"set 1 joins, bilinear", true, true, true, false},
+      {"both nearest", true, true, false, false},       {"grey pages bilinear", false, true, true, true},
+      {"grey pages nearest", false, true, false, true}, {"pages nearest again", false, true, false, false},
+      {"both bilinear again", true, true, true, false},
+  };
+  for (const Frame& f : frames) {
+    std::vector<DrawItem> items;
+    if (f.left) items.push_back(item(s, 1));
+    if (f.right) items.push_back(item(s, 2));
+    options.pcBilinear = f.bilinear;
+    options.grey = f.grey;
+    const std::vector<std::uint8_t> image = r.drawToImage(items, straightAhead(), kW, kH, options);
+    expectPicture(image, [&](int x, int y, const double* e) {
+      const bool left = x < kW / 2;
+      if (left ? !f.left : !f.right) return kClear;
+      const ReplImage& page = left ? *first : f.grey ? *grey : *second;
+      const double u = (x % (kW / 2) + 0.5) / (kW / 2) * u1 + e[0], v = facingV(y, v1) + e[1];
+      return bytesOf(samplePicture(page, u, v, f.bilinear));
+    }, f.what, 2);
+  }
+}
+
+// Background items sample PC pages held half a texel inside the page (no
+// wrap at the edges); other items wrap, and their pixels farther than 4000
+// are dropped. Bilinear within 2 (the hardware's 8-bit weights).
+TEST_F(RendererDrawTexturing, PcBackgroundsHoldTheirPagesAndKeepFarPixels) {
+  const auto page = rgbaPicture(2, 1, [](int x, int) { return std::array<int, 4>{220 - 210 * x, 20 + 10 * x, 10 + 220 * x, 255}; });
+  s.textureSets.push_back(pcPages(*page));
+  struct Case {
+    const char* what;
+    bool background, bilinear;
+    float z;
+  };
+  const Case cases[] = {
+      {"background, bilinear: held inside", true, true, 10},   {"background, nearest", true, false, 10},
+      {"bilinear, wrapping", false, true, 10},                  {"nearest, wrapping", false, false, 10},
+      {"farther than 4000: dropped", false, false, 5000},       {"a background farther than 4000 stays", true, false, 5000},
+      {"3000 away: drawn", false, false, 3000},
+  };
+  constexpr double u0 = -1.3, u1 = 4.4;
+  std::uint32_t id = 1;
+  for (const Case& c : cases) {
+    Mesh m = facing(c.z, static_cast<float>(u1), 1, pcTextured());
+    for (Vertex& v : m.vertices) v.uv[0] += static_cast<float>(u0);
+    addModel(s, id++, std::move(m));
+  }
+  r.upload(s);
+  id = 1;
+  for (const Case& c : cases) {
+    DrawItem d = item(s, id++);
+    d.background = c.background;
+    options.pcBilinear = c.bilinear;
+    const std::vector<std::uint8_t> image = r.drawToImage({d}, straightAhead(), kW, kH, options);
+    expectPicture(image, [&](int x, int y, const double* e) {
+      if (!c.background && c.z > 4000) return kClear;
+      double u = u0 + facingU(x, u1) + e[0], v = facingV(y, 1) + e[1];
+      if (c.background) u = std::clamp(u, 0.5, 1.5), v = 0.5;
+      return bytesOf(samplePicture(*page, u, v, c.bilinear));
+    }, c.what, 2);
+  }
+}
+
+// --- Pack pictures -------------------------------------------------------
+
+// The texture key of an arcade texture: sheet bit, the rectangle's place in
+// 32-texel steps and the size class log2(size) - 5 of each side.
+std::uint32_t textureKey(int x, int y, int w, int h, int sheet) {
+  auto sizeClass = [](int size) { return static_cast<std::uint32_t>(std::clamp(static_cast<int>(std::log2(size)) - 5, 0, 7)); };
+  return std::uint32_t(sheet) << 17 | std::uint32_t((x >> 5) & 63) << 11 | std::uint32_t((y >> 5) & 31) << 6 |
+         sizeClass(w) << 3 | sizeClass(h);
+}
+std::uint32_t textureKey(const Vertex& v) { return textureKey(v.rect[0], v.rect[1], v.rect[2], v.rect[3], v.layer & 1); }
+
+constexpr std::uint32_t kNone = 1000;  // a picture index past the stage's pictures: no reference
+
+// The grey look: the sepia colour of the picture's mean level.
+Colour greyLook(const Rgba& c, const RenderOptions& o) {
+  const int level = static_cast<int>(std::lround((c[0] + c[1] + c[2]) * 255 / 3));
+  const std::uint8_t* sepia = o.sepia[std::clamp(level >> 2, 0, 63)];
+  return {sepia[0], sepia[1], sepia[2]};
+}
+
+double luma(const Rgba& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; }
+
+// A pack picture over an arcade texture: it replaces the texels (its alpha
+// below 0.5 drops the pixel and stands in for the polygon's translucency)
+// and is coloured by the game's pixel c0: without a reference it is lit
+// (times polyLuma / 255); an edit near its reference adds only the edit,
+// scaled by k = min((luma(c0) + 0.02) / (luma(ref) + 0.02), 4), so an
+// unedited export gives the game's own colour; one far from it is scaled
+// by k; the grey look greys it.
+TEST_F(RendererDrawTexturing, PackPicturesColouredByTheGamesPixel) {
+  s.source = Source::Arcade;
+  s.textureSets.push_back(ArcadeTables::set());
+  // A translucent polygon: shade 15 texels would drop its pixels.
+  const Vertex vx = arcadeVertex(128, 96, 4, 4, 0, kTranslucent);
+  putLevel(s.textureSets[0], vx, 0, [](int x, int y) { return (x + y) % 3 == 0 ? 15 : 2 + x * 3 + y; });
+  constexpr float u1 = 4 * 1.7f, v1 = 4 * 1.3f;
+  addModel(s, 1, facing(10, u1, v1, vx));
+  const auto edited = rgbaPicture(4, 4, [](int x, int y) {
+    const int alpha = x == 1 && y == 1 ? 0 : x == 2 && y == 1 ? 127 : x == 3 && y == 2 ? 128 : 255;
+    return std::array<int, 4>{40 + 50 * x, 30 + 60 * y, 200 - 40 * x, alpha};
+  });
+  const auto exported = rgbaPicture(4, 4, [](int x, int y) { return std::array<int, 4>{35 + 50 * x, 40 + 55 * y, 190 - 40 * x, 255}; });
+  for (int i = 0; i < 64; ++i)
+    options.sepia[i][0] = std::uint8_t(4 * i), options.sepia[i][1] = std::uint8_t(3 * i), options.sepia[i][2] = std::uint8_t(2 * i);
+  struct Case {
+    const char* what;
+    bool edit;  // the picture is the edited one, else the export itself
+    std::uint32_t reference;
+    bool nearReference, lit, grey;
+  };
+  const Case cases[] = {
+      {"no reference", true, kNone, false, false, false},
+      {"no reference, lit", true, kNone, false, true, false},
+      {"an unedited export", false, 1, true, false, false},
+      {"an edit near its reference", true, 1, true, false, false},
+      {"an edit near its reference, lit", true, 1, true, true, false},
+      {"a picture far from its reference", true, 1, false, false, false},
+      {"grey look", true, kNone, false, false, true},
+  };
+  const std::vector<std::uint8_t> game = [&] {
+    r.upload(s);
+    std::vector<std::uint8_t> image = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
+    r.release(s);
+    return image;
+  }();
+  for (const Case& c : cases) {
+    StageReplacements repl;
+    repl.pictures = {c.edit ? edited : exported, exported};
+    repl.sets = {{{textureKey(vx), 0, c.reference, c.nearReference}}};
+    r.upload(s, repl);
+    options.lighting = c.lit;
+    options.ambient = 0.5f;
+    options.lightDir[0] = 0, options.lightDir[1] = 1, options.lightDir[2] = 1;
+    options.grey = c.grey;
+    const double polyLuma = c.lit ? 255 * (0.5 + 0.5 * std::sqrt(0.5)) : 255;
+    const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
+    r.release(s);
+    expectPicture(image, [&](int x, int y, const double* e) {
+      const double u = facingU(x, u1) + e[0], v = facingV(y, v1) + e[1];
+      const ReplImage& pic = c.edit ? *edited : *exported;
+      const Rgba p = samplePicture(pic, u, v, false);
+      if (p[3] < 0.5) return kClear;
+      const int shade = shadeAt(s.textureSets[0], vx, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), 0);
+      const Colour g = arcadeColour(shade, vx, polyLuma);
+      const Rgba c0 = {g[0] / 255.0, g[1] / 255.0, g[2] / 255.0, 1};
+      Rgba out{};
+      if (c.reference == kNone) {
+        for (int k = 0; k < 3; ++k) out[k] = std::min(p[k] * polyLuma / 255, 1.0);
+      } else {
+        const Rgba ref = samplePicture(*exported, u, v, false);
+        const double scale = std::min((luma(c0) + 0.02) / (luma(ref) + 0.02), 4.0);
+        for (int k = 0; k < 3; ++k)
+          out[k] = std::clamp(c.nearReference ? c0[k] + (p[k] - ref[k]) * scale : p[k] * scale, 0.0, 1.0);
+      }
+      return c.grey ? greyLook(out, options) : bytesOf(out);
+    }, c.what, 1);
+  }
+  // The game's own picture of the translucent polygon for comparison: an
+  // unedited export draws it exactly, where the texture is covered.
+  StageReplacements repl;
+  repl.pictures = {exported};
+  repl.sets = {{{textureKey(vx), 0, 0, 1}}};
+  r.upload(s, repl);
+  options = RenderOptions{};
+  options.clearColor[0] = 1, options.clearColor[2] = 1;
+  const std::vector<std::uint8_t> unedited = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
+  int same = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgb g = pixel(game, x, y), u = pixel(unedited, x, y);
+      if (Colour{g.r, g.g, g.b} == kClear) continue;  // cut without the pack
+      ASSERT_EQ(Colour({u.r, u.g, u.b}), Colour({g.r, g.g, g.b})) << x << "," << y;
+      ++same;
+    }
+  EXPECT_GT(same, kW * kH / 3);
+}
+
+// How a picture is read: at floor(p) only without filtering and at the
+// replaced texture's size; bilinear otherwise (twice the size, another
+// shape, or with the filter on); wrapping or mirrored like the texture.
+TEST_F(RendererDrawTexturing, PackPicturesSampledAtTheirOwnSize) {
+  s.source = Source::Arcade;
+  s.textureSets.push_back(ArcadeTables::set());
+  auto colours = [](int x, int y) { return std::array<int, 4>{20 + 29 * x, 240 - 31 * y, (x * 67 + y * 41) % 256, 255}; };
+  struct Case {
+    const char* what;
+    int w, h;
+    bool filter;
+    std::uint16_t flags;
+  };
+  const Case cases[] = {
+      {"twice the size, filter off", 8, 8, false, 0},
+      {"the same size, filter on", 4, 4, true, 0},
+      {"the same size, filter off, mirrored", 4, 4, false, kMirrorU | kMirrorV},
+      {"three by five, mirrored", 3, 5, false, kMirrorU | kMirrorV},
+      {"twice the size, mirrored across u", 8, 8, false, kMirrorU},
+  };
+  constexpr float u1 = 4 * 1.7f, v1 = 4 * 1.3f;
+  StageReplacements repl;
+  repl.sets.resize(1);
+  std::uint32_t id = 1;
+  for (const Case& c : cases) {
+    // Each case a texture of its own at its own key.
+    const Vertex vx = arcadeVertex(32 * static_cast<int>(id), 0, 4, 4, 0, c.flags);
+    addModel(s, id, facing(10, u1, v1, vx));
+    repl.pictures.push_back(rgbaPicture(c.w, c.h, colours));
+    repl.sets[0].push_back({textureKey(vx), id - 1, kNone, 0});
+    ++id;
+  }
+  r.upload(s, repl);
+  id = 1;
+  for (const Case& c : cases) {
+    options.filter = c.filter;
+    const std::vector<std::uint8_t> image = r.drawToImage({item(s, id)}, straightAhead(), kW, kH, options);
+    const ReplImage& pic = *repl.pictures[id - 1];
+    expectPicture(image, [&](int x, int y, const double* e) {
+      const double px = (facingU(x, u1) + e[0]) / 4 * c.w, py = (facingV(y, v1) + e[1]) / 4 * c.h;
+      const bool bilinear = c.filter || c.w != 4 || c.h != 4;
+      return bytesOf(samplePicture(pic, px, py, bilinear, c.flags & kMirrorU, c.flags & kMirrorV));
+    }, c.what, 1);
+    ++id;
+  }
+}
+
+// The lookup: the map texel at the polygon's texture key (its sheet bit,
+// place and size classes, up to 2048 x 1024), one picture each; a texture
+// without an entry keeps the game's texels.
+TEST_F(RendererDrawTexturing, PackLookupFindsEachTextureKey) {
+  s.source = Source::Arcade;
+  s.textureSets.push_back(fullSheets());
+  struct Case {
+    int x, y, w, h, sheet;
+    bool entry;
+  };
+  const Case cases[] = {
+      {0, 0, 32, 32, 0, true},      {32, 0, 32, 32, 0, true},       {0, 0, 32, 32, 1, true},
+      {64, 96, 64, 128, 0, true},   {256, 512, 256, 512, 1, true},  {1024, 0, 1024, 1024, 0, true},
+      {0, 0, 2048, 1024, 1, true},  {2016, 992, 32, 32, 0, true},   {512, 0, 16, 8, 1, true},
+      {96, 0, 32, 32, 0, false},
+  };
+  StageReplacements repl;
+  repl.sets.resize(1);
+  std::set<std::uint32_t> keys;
+  std::uint32_t id = 1;
+  for (const Case& c : cases) {
+    addModel(s, id, facing(10, 1, 1, arcadeVertex(c.x, c.y, c.w, c.h, c.sheet)));
+    const std::uint32_t key = textureKey(c.x, c.y, c.w, c.h, c.sheet);
+    EXPECT_TRUE(keys.insert(key).second) << "the cases' keys differ";
+    if (c.entry) {
+      repl.sets[0].push_back({key, static_cast<std::uint32_t>(repl.pictures.size()), kNone, 0});
+      const int n = static_cast<int>(id);
+      repl.pictures.push_back(rgbaPicture(1, 1, [n](int, int) { return std::array<int, 4>{n * 20, 250 - n * 20, n * 7, 255}; }));
+    }
+    ++id;
+  }
+  r.upload(s, repl);
+  id = 1;
+  for (const Case& c : cases) {
+    const Vertex vx = s.models.at(id).meshes[0].vertices[0];
+    const int n = static_cast<int>(id);
+    const Colour want = c.entry ? Colour{n * 20, 250 - n * 20, n * 7} : arcadeColour(0, vx);
+    const std::vector<std::uint8_t> image = r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
+    expectPicture(image, [&](int, int, const double*) { return want; },
+                  "texture " + std::to_string(c.w) + " x " + std::to_string(c.h) + " at " + std::to_string(c.x) + "," +
+                      std::to_string(c.y) + " on sheet " + std::to_string(c.sheet));
+  }
+}
+
+// A per-colour picture n (the pair of texture key and palette entry that
+// the pack names) reaches the polygons of that entry only, through
+// n + 1 in their lod word; the texture's other polygons take the picture
+// of its texture key, and the entry on another texture nothing.
+TEST_F(RendererDrawTexturing, PerColourPicturesFollowThePaletteEntry) {
+  s.source = Source::Arcade;
+  s.textureSets.push_back(ArcadeTables::set());
+  Vertex five = arcadeVertex(128, 96, 4, 4, 0), six = five, elsewhere = arcadeVertex(192, 96, 4, 4, 0);
+  five.pal = 5, six.pal = 6, elsewhere.pal = 5;
+  addModel(s, 1, quad(10, -10 * kAspect, 0, -10, 10, 4, 4, five));
+  addModel(s, 2, quad(10, 0, 10 * kAspect, -10, 10, 4, 4, six));
+  addModel(s, 3, facing(10, 4, 4, elsewhere));
+  StageReplacements repl;
+  repl.pictures = {rgbaPicture(1, 1, [](int, int) { return std::array<int, 4>{10, 220, 30, 255}; }),
+                   rgbaPicture(1, 1, [](int, int) { return std::array<int, 4>{20, 40, 240, 255}; })};
+  repl.colourKeys[std::uint64_t{textureKey(five)} << 10 | 5] = 3;
+  repl.sets = {{{StageReplacements::kColourKeyBase + 3, 0, kNone, 0}, {textureKey(five), 1, kNone, 0}}};
+  r.upload(s, repl);
+
+  const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1), item(s, 2)}, straightAhead(), kW, kH, options);
+  expectPicture(image, [](int x, int, const double*) { return x < kW / 2 ? Colour{10, 220, 30} : Colour{20, 40, 240}; },
+                "entry 5 and entry 6 of one texture");
+  // Entry 5's colour rows from the set's palette: 3, 7, 11; shade 0.
+  Vertex rows = elsewhere;
+  rows.color[0] = 3, rows.color[1] = 7, rows.color[2] = 11;
+  const Colour game = arcadeColour(0, rows);
+  expectPicture(r.drawToImage({item(s, 3)}, straightAhead(), kW, kH, options),
+                [&](int, int, const double*) { return game; }, "entry 5 of another texture");
+}
+
+// PC pack pictures: the page's picture at its page key, nearest only at
+// the page's size without pcBilinear, held inside on backgrounds, dropped
+// below alpha 0.5, greyed by the grey look.
+TEST_F(RendererDrawTexturing, PcPackPictures) {
+  const auto page = rgbaPicture(4, 4, [](int, int) { return std::array<int, 4>{0, 0, 0, 255}; });
+  s.textureSets.push_back(pcPages(*page));
+  s.textureSets.push_back(pcPages(*page));
+  const auto holed = rgbaPicture(4, 4, [](int x, int y) {
+    return std::array<int, 4>{37 + 61 * x + 13 * y, 211 - 47 * y + 7 * x, 100 + 23 * x * y, x == 1 && y == 2 ? 0 : 255};
+  });
+  const auto large =
+      rgbaPicture(8, 8, [](int x, int y) { return std::array<int, 4>{27 * x + 11 + 3 * y, 31 * y + 5 * x, 250 - 23 * x, 255}; });
+  constexpr float u1 = 4 * 1.63f, v1 = 4 * 1.17f;
+  addModel(s, 1, facing(10, u1, v1, pcTextured()));
+  Mesh other = facing(10, u1, v1, pcTextured());
+  other.textureSet = 1;
+  addModel(s, 2, std::move(other));
+  StageReplacements repl;
+  repl.pictures = {holed, large};
+  repl.sets = {{{0, 0, kNone, 0}}, {{0, 1, kNone, 0}}};
+  r.upload(s, repl);
+  for (int i = 0; i < 64; ++i)
+    options.sepia[i][0] = std::uint8_t(4 * i), options.sepia[i][1] = std::uint8_t(2 * i), options.sepia[i][2] = std::uint8_t(i);
+  struct Case {
+    const char* what;
+    std::uint32_t model;
+    bool bilinear, background, grey;
+  };
+  const Case cases[] = {
+      {"the page's size, nearest", 1, false, false, false},
+      {"the page's size, bilinear", 1, true, false, false},
+      {"twice the page's size, nearest: bilinear anyway", 2, false, false, false},
+      {"background, bilinear: held inside", 1, true, true, false},
+      {"grey look", 1, false, false, true},
+  };
+  for (const Case& c : cases) {
+    DrawItem d = item(s, c.model);
+    d.background = c.background;
+    options.pcBilinear = c.bilinear;
+    options.grey = c.grey;
+    const ReplImage& pic = c.model == 1 ? *holed : *large;
+    const std::vector<std::uint8_t> image = r.drawToImage({d}, straightAhead(), kW, kH, options);
+    expectPicture(image, [&](int x, int y, const double* e) {
+      double px = (facingU(x, u1) + e[0]) / 4 * pic.width, py = (facingV(y, v1) + e[1]) / 4 * pic.height;
+      if (c.background) px = std::clamp(px, 0.5, pic.width - 0.5), py = std::clamp(py, 0.5, pic.height - 0.5);
+      const Rgba p = samplePicture(pic, px, py, c.bilinear || pic.width != 4);
+      if (p[3] < 0.5) return kClear;
+      return c.grey ? greyLook(p, options) : bytesOf(p);
+    }, c.what, 1);
+  }
+}
+
+// The depth pre-pass drops the same pixels as the colour pass: the cover of
+// two blended levels of a translucent polygon, and a pack picture's holes.
+TEST_F(RendererDrawTexturing, DepthPrepassDropsWhatTheColourPassDrops) {
+  s.source = Source::Arcade;
+  s.textureSets.push_back(fullSheets());
+  TextureSet& sheets = s.textureSets[0];
+  const Vertex cut = arcadeVertex(64, 32, 8, 8, 0, kTranslucent, 15);
+  putLevel(sheets, cut, 0, [](int x, int y) { return (x + y) % 3 ? 15 : 4 + x; });
+  putLevel(sheets, cut, 1, [](int x, int y) { return (x * y) % 2 ? 15 : 9; });
+  putLevel(sheets, cut, 2, [](int x, int y) { return x == y ? 15 : 2; });
+  const Vertex packed = arcadeVertex(256, 32, 4, 4, 0, kTranslucent);
+  Vertex back{};
+  back.pal = 5;
+  back.lodCoef = 31;
+  const float z = static_cast<float>(depthForLod(1.6, 15));
+  addModel(s, 1, quad(z, -z * kAspect, 0, -z, z, 8 * 1.37f, 8 * 1.41f, cut));
+  addModel(s, 2, quad(z, 0, z * kAspect, -z, z, 4 * 1.3f, 4 * 1.1f, packed));
+  addModel(s, 3, facing(3 * z, 1, 1, back));
+  StageReplacements repl;
+  repl.pictures = {rgbaPicture(4, 4, [](int x, int y) { return std::array<int, 4>{60 * x, 60 * y, 90, (x + y) % 2 ? 0 : 255}; })};
+  repl.sets = {{{textureKey(packed), 0, kNone, 0}}};
+  r.upload(s, repl);
+  options.filter = 1;
+  options.mip = 1;
+  options.transparency = 1;
+  Camera camera = straightAhead();
+  camera.keyBand = 0;  // the main program, which draws the pre-pass
+  const std::vector<DrawItem> items = {item(s, 1), item(s, 2), item(s, 3)};
+
+  const std::vector<std::uint8_t> plain = r.drawToImage(items, camera, kW, kH, options);
+  const std::uint64_t plainCalls = r.drawCalls;
+  vesk::setDepthPrepass(true);
+  const std::vector<std::uint8_t> prepassed = r.drawToImage(items, camera, kW, kH, options);
+  vesk::setDepthPrepass(false);
+  EXPECT_EQ(r.drawCalls - plainCalls, 2 * plainCalls) << "drawn twice: depth, then colours";
+  EXPECT_EQ(prepassed, plain);
+  // The untextured quad behind: entry 5's rows at brightness 255 >> 2.
+  const Colour behind = colourOf(ArcadeTables::colour(63, 3, 7, 11));
+  int through = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) through += colourOf(pixel(plain, x, y)) == behind;
+  EXPECT_GT(through, kW * kH / 8) << "the quad behind shows through the cut pixels";
+  EXPECT_LT(through, kW * kH * 7 / 8);
 }
 
 }  // namespace
