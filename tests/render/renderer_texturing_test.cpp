@@ -29,10 +29,10 @@ using namespace vesk::test;
 using Colour = std::array<int, 3>;
 
 constexpr int kSheetW = 2048, kSheetH = 1024;
-constexpr std::uint16_t kMirrorU = vflag::MIRRORU, kMirrorV = vflag::MIRRORV, kTranslucent = vflag::TRANSLUCENT,
-                        kInsideRect = vflag::INSIDERECT;
+constexpr std::uint16_t kMirrorU = vflag::MIRRORU, kMirrorV = vflag::MIRRORV,
+                        kTranslucent = vflag::TRANSLUCENT, kInsideRect = vflag::INSIDERECT;
 constexpr std::uint16_t kMicro = 1 << 8;  // sheet word: microtexture on
-constexpr Colour kClear = {255, 0, 255};   // the clear colour the tests draw over
+constexpr Colour kClear = {255, 0, 255};  // the clear colour the tests draw over
 
 Colour colourOf(const Rgb& c) { return {c.r, c.g, c.b}; }
 
@@ -40,7 +40,8 @@ Colour colourOf(const Rgb& c) { return {c.r, c.g, c.b}; }
 // of pixel (x, y) (top row first) with the pixel's inputs moved by e: e[0]
 // and e[1] in texels of u and v, e[2] in mip levels. tolerance: per channel.
 template <typename Want>
-void expectPicture(const std::vector<std::uint8_t>& image, Want&& want, const std::string& what, int tolerance = 0) {
+void expectPicture(const std::vector<std::uint8_t>& image, Want&& want, const std::string& what,
+                   int tolerance = 0) {
   ASSERT_EQ(image.size(), std::size_t(kW * kH * 3)) << what;
   constexpr double kHair = 2e-4;
   int edges = 0, wrong = 0;
@@ -59,8 +60,8 @@ void expectPicture(const std::vector<std::uint8_t>& image, Want&& want, const st
       });
       if (!ok && wrong++ < 4) {
         const Colour& c = *allowed.begin();
-        ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << got.r << " " << got.g << " " << got.b
-                      << ", the rule gives " << c[0] << " " << c[1] << " " << c[2];
+        ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << got.r << " " << got.g
+                      << " " << got.b << ", the rule gives " << c[0] << " " << c[1] << " " << c[2];
       }
     }
   EXPECT_EQ(wrong, 0) << what;
@@ -80,7 +81,8 @@ TextureSet fullSheets() {
 
 // A textured arcade polygon's vertex: its texture rectangle on sheet `sheet`,
 // colour rows 2, 5, 8 and luma row 1, no palette entry.
-Vertex arcadeVertex(int x, int y, int w, int h, int sheet, std::uint16_t flags = 0, std::uint16_t lodCoef = 31) {
+Vertex arcadeVertex(int x, int y, int w, int h, int sheet, std::uint16_t flags = 0,
+                    std::uint16_t lodCoef = 31) {
   Vertex v{};
   v.flags = static_cast<std::uint16_t>(kTextured | flags);
   v.rect[0] = static_cast<std::uint16_t>(x), v.rect[1] = static_cast<std::uint16_t>(y);
@@ -105,8 +107,8 @@ void putLevel(TextureSet& set, const Vertex& v, int L, const std::function<int(i
   for (int y = 0; y < levelH(v, L); ++y)
     for (int x = 0; x < levelW(v, L); ++x)
       set.pages[std::size_t(levelSheet(v, L))]
-               [std::size_t(levelY(v, L) + y) * std::size_t(set.width) + std::size_t(levelX(v, L) + x)] =
-          static_cast<std::uint8_t>(shade(x, y));
+               [std::size_t(levelY(v, L) + y) * std::size_t(set.width) +
+                std::size_t(levelX(v, L) + x)] = static_cast<std::uint8_t>(shade(x, y));
 }
 
 int wrap(int t, int size, bool mirror) {
@@ -116,9 +118,11 @@ int wrap(int t, int size, bool mirror) {
 }
 
 int shadeAt(const TextureSet& set, const Vertex& v, int tx, int ty, int L) {
-  const int x = wrap(tx, levelW(v, L), v.flags & kMirrorU), y = wrap(ty, levelH(v, L), v.flags & kMirrorV);
-  return set.pages[std::size_t(levelSheet(v, L))]
-                  [std::size_t(levelY(v, L) + y) * std::size_t(set.width) + std::size_t(levelX(v, L) + x)];
+  const int x = wrap(tx, levelW(v, L), v.flags & kMirrorU),
+            y = wrap(ty, levelH(v, L), v.flags & kMirrorV);
+  return set
+      .pages[std::size_t(levelSheet(v, L))][std::size_t(levelY(v, L) + y) * std::size_t(set.width) +
+                                            std::size_t(levelX(v, L) + x)];
 }
 
 struct Filtered {
@@ -134,7 +138,8 @@ double bilerp(const double v[4], double fx, double fy) {
 
 // The bilinear shade of level L at (u, v); solid weighs each texel by
 // whether it is covered (shade 15 is not).
-Filtered bilinearShade(const TextureSet& set, const Vertex& vx, double u, double v, int L, bool solid) {
+Filtered bilinearShade(const TextureSet& set, const Vertex& vx, double u, double v, int L,
+                       bool solid) {
   double px = u / std::exp2(L) - 0.5, py = v / std::exp2(L) - 0.5;
   if (vx.flags & kInsideRect) {
     px = std::clamp(px, 0.0, double(levelW(vx, L) - 1));
@@ -192,18 +197,19 @@ bool coverCut(double a, int transparency, int wx, int wy) {
 
 // The shade of a textured arcade pixel at (u, v) and mip level lod, or
 // nothing where it is cut; (wx, wy) is the window pixel (bottom row 0).
-std::optional<double> arcadeShade(const TextureSet& set, const Vertex& vx, double u, double v, double lod,
-                                  const RenderOptions& o, int wx, int wy, bool fromPack = false) {
-  const bool cut = (vx.flags & kTranslucent) && !fromPack;
+std::optional<double> arcadeShade(const TextureSet& set, const Vertex& vx, double u, double v,
+                                  double lod, const RenderOptions& o, int wx, int wy) {
+  const bool cut = vx.flags & kTranslucent;
   if (!o.filter) {
-    const int s = shadeAt(set, vx, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), 0);
+    const int s =
+        shadeAt(set, vx, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), 0);
     if (cut && s == 15) return std::nullopt;
     return s;
   }
   const int maxLevel =
       std::max(static_cast<int>(std::lround(std::log2(std::min(vx.rect[2], vx.rect[3])))) - 1, 0);
   const int L = std::clamp(static_cast<int>(std::floor(lod)), 0, maxLevel);
-  const bool solid = (vx.flags & kTranslucent) && o.transparency != 0 && !fromPack;
+  const bool solid = cut && o.transparency != 0;
   Filtered f = bilinearShade(set, vx, u, v, L, solid);
   if (lod > 0 && L < maxLevel) {
     const Filtered f2 = bilinearShade(set, vx, u, v, L + 1, solid);
@@ -216,7 +222,8 @@ std::optional<double> arcadeShade(const TextureSet& set, const Vertex& vx, doubl
     }
     f.cover = lerp(f.cover, f2.cover, fr);
   } else if (lod < 0 && (vx.layer & kMicro)) {
-    const double fr = std::min(std::floor(std::floor(-lod * 128) / std::exp2((vx.layer >> 9) & 3)), 127.0) / 256;
+    const double fr =
+        std::min(std::floor(std::floor(-lod * 128) / std::exp2((vx.layer >> 9) & 3)), 127.0) / 256;
     f.shade = lerp(f.shade, microShade(set, vx, u, v), fr);
   }
   if (cut && coverCut(f.cover, o.transparency, wx, wy)) return std::nullopt;
@@ -238,9 +245,11 @@ Mesh facing(float z, float u1, float v1, const Vertex& base) {
 double facingU(int x, double u1) { return (x + 0.5) / kW * u1; }
 double facingV(int y, double v1) { return (y + 0.5) / kH * v1; }
 
-// 1 / 4 of coefficient 15 and of coefficient 0: lod = log2(z / 4 coef) on a
-// quad facing the camera.
-double depthForLod(double lod, int lodCoef) { return 4 * 350.725 * std::pow(0.70710678, lodCoef & 15) * std::exp2(lod); }
+// The depth at which a quad facing the camera has level lod: there the
+// plane's distance is the depth, and lod = log2(z / (4 coef)).
+double depthForLod(double lod, int lodCoef) {
+  return 4 * 350.725 * std::pow(0.70710678, lodCoef & 15) * std::exp2(lod);
+}
 
 class RendererDrawTexturing : public RendererFixture {
  protected:
@@ -250,7 +259,8 @@ class RendererDrawTexturing : public RendererFixture {
   }
   // The colour of an arcade pixel, the clear colour where it is cut.
   Colour arcadePixel(const Vertex& vx, double u, double v, double lod, int x, int y) const {
-    const std::optional<double> shade = arcadeShade(s.textureSets[0], vx, u, v, lod, options, x, kH - 1 - y);
+    const std::optional<double> shade =
+        arcadeShade(s.textureSets[0], vx, u, v, lod, options, x, kH - 1 - y);
     return shade ? arcadeColour(*shade, vx) : kClear;
   }
 };
@@ -282,7 +292,8 @@ TEST_F(RendererDrawTexturing, BilinearShadesOfLevelZero) {
       {"translucent, Smooth", &mixed, kTranslucent, 0},
       {"translucent, Clean Edges", &mixed, kTranslucent, 1},
       {"translucent, Dithered", &mixed, kTranslucent, 2},
-      {"translucent mirrored inside the rectangle, Clean Edges", &mixed, kTranslucent | kMirrorU | kInsideRect, 1},
+      {"translucent mirrored inside the rectangle, Clean Edges", &mixed,
+       kTranslucent | kMirrorU | kInsideRect, 1},
       {"one shade stays that shade", &even, 0, 0},
       {"covered texels of one shade stay that shade, Clean Edges", &holed, kTranslucent, 1},
   };
@@ -290,7 +301,9 @@ TEST_F(RendererDrawTexturing, BilinearShadesOfLevelZero) {
   std::uint32_t id = 1;
   for (const Case& c : cases) {
     const Vertex& t = *c.texture;
-    addModel(s, id++, facing(10, u1, v1, arcadeVertex(t.rect[0], t.rect[1], t.rect[2], t.rect[3], t.layer, c.flags)));
+    addModel(s, id++,
+             facing(10, u1, v1,
+                    arcadeVertex(t.rect[0], t.rect[1], t.rect[2], t.rect[3], t.layer, c.flags)));
   }
   r.upload(s);
   options.filter = 1;
@@ -299,10 +312,14 @@ TEST_F(RendererDrawTexturing, BilinearShadesOfLevelZero) {
   for (const Case& c : cases) {
     const Vertex vx = s.models.at(id).meshes[0].vertices[0];
     options.transparency = c.transparency;
-    const std::vector<std::uint8_t> image = r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
-    expectPicture(image, [&](int x, int y, const double* e) {
-      return arcadePixel(vx, facingU(x, u1) + e[0], facingV(y, v1) + e[1], 0, x, y);
-    }, c.what);
+    const std::vector<std::uint8_t> image =
+        r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
+    expectPicture(
+        image,
+        [&](int x, int y, const double* e) {
+          return arcadePixel(vx, facingU(x, u1) + e[0], facingV(y, v1) + e[1], 0, x, y);
+        },
+        c.what);
   }
 }
 
@@ -325,7 +342,8 @@ TEST_F(RendererDrawTexturing, MipLevelsChosenByDepth) {
   putLevel(sheets, small, 1, [](int x, int y) { return 14 - x * 5 - y * 3; });
   // Levels of one shade, 9, the second with see-through texels.
   const Vertex even = arcadeVertex(320, 256, 8, 8, 0);
-  for (int L = 0; L < 3; ++L) putLevel(sheets, even, L, [L](int x, int y) { return L == 1 && x == y ? 15 : 9; });
+  for (int L = 0; L < 3; ++L)
+    putLevel(sheets, even, L, [L](int x, int y) { return L == 1 && x == y ? 15 : 9; });
   struct Case {
     const char* what;
     const Vertex* texture;
@@ -353,10 +371,13 @@ TEST_F(RendererDrawTexturing, MipLevelsChosenByDepth) {
   std::vector<float> depths;
   for (const Case& c : cases) {
     const Vertex& t = *c.texture;
-    const float z = c.lodCoef == 31 ? static_cast<float>(c.lod) : static_cast<float>(depthForLod(c.lod, c.lodCoef));
+    const float z = c.lodCoef == 31 ? static_cast<float>(c.lod)
+                                    : static_cast<float>(depthForLod(c.lod, c.lodCoef));
     depths.push_back(z);
-    addModel(s, id++, facing(z, u1, v1, arcadeVertex(t.rect[0], t.rect[1], t.rect[2], t.rect[3], t.layer & 1, c.flags,
-                                                     static_cast<std::uint16_t>(c.lodCoef))));
+    addModel(s, id++,
+             facing(z, u1, v1,
+                    arcadeVertex(t.rect[0], t.rect[1], t.rect[2], t.rect[3], t.layer & 1, c.flags,
+                                 static_cast<std::uint16_t>(c.lodCoef))));
   }
   r.upload(s);
   options.filter = 1;
@@ -367,14 +388,18 @@ TEST_F(RendererDrawTexturing, MipLevelsChosenByDepth) {
     const Vertex vx = s.models.at(id).meshes[0].vertices[0];
     options.mip = c.mip;
     options.transparency = c.transparency;
-    const std::vector<std::uint8_t> image = r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
+    const std::vector<std::uint8_t> image =
+        r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
     const double lod = lodOf(depths[k], depths[k], c.lodCoef, c.mip);
     if (c.mip && c.lodCoef != 31) {
       EXPECT_NEAR(lod, c.lod, 1e-4) << c.what;
     }
-    expectPicture(image, [&](int x, int y, const double* e) {
-      return arcadePixel(vx, facingU(x, u1) + e[0], facingV(y, v1) + e[1], lod + e[2], x, y);
-    }, c.what);
+    expectPicture(
+        image,
+        [&](int x, int y, const double* e) {
+          return arcadePixel(vx, facingU(x, u1) + e[0], facingV(y, v1) + e[1], lod + e[2], x, y);
+        },
+        c.what);
   }
 }
 
@@ -422,11 +447,16 @@ TEST_F(RendererDrawTexturing, MipLevelsFollowEachPixelsDepthOnATiltedPlane) {
   ASSERT_LT(lodBottom, 1) << "the plane starts in level 0";
   ASSERT_GT(lodTop, 2) << "and reaches past level 2";
 
-  const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
-  expectPicture(image, [&](int x, int y, const double* e) {
-    const Hit p = hit(x, y);
-    return arcadePixel(base, p.u + e[0], p.v + e[1], lodOf(p.z, planeDist, base.lodCoef, true) + e[2], x, y);
-  }, "tilted plane");
+  const std::vector<std::uint8_t> image =
+      r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
+  expectPicture(
+      image,
+      [&](int x, int y, const double* e) {
+        const Hit p = hit(x, y);
+        return arcadePixel(base, p.u + e[0], p.v + e[1],
+                           lodOf(p.z, planeDist, base.lodCoef, true) + e[2], x, y);
+      },
+      "tilted plane");
 }
 
 // Below level 0 (a polygon nearer than its level-0 depth) the microtexture
@@ -481,64 +511,24 @@ TEST_F(RendererDrawTexturing, MicrotextureAtNegativeLevels) {
     const Case& c = cases[k];
     const Vertex vx = s.models.at(id).meshes[0].vertices[0];
     options.mip = c.mip;
-    const std::vector<std::uint8_t> image = r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
+    const std::vector<std::uint8_t> image =
+        r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
     const double lod = lodOf(depths[k], depths[k], c.lodCoef, c.mip);
-    expectPicture(image, [&](int x, int y, const double* e) {
-      return arcadePixel(vx, facingU(x, u1) + e[0], facingV(y, v1) + e[1], lod + e[2], x, y);
-    }, c.what);
+    expectPicture(
+        image,
+        [&](int x, int y, const double* e) {
+          return arcadePixel(vx, facingU(x, u1) + e[0], facingV(y, v1) + e[1], lod + e[2], x, y);
+        },
+        c.what);
   }
-}
-
-// --- The per-model texture scroll --------------------------------------
-
-// uvScroll moves an arcade model's texture coordinates by whole texels
-// (here (-1, 1), wrapping); a model without an entry in the same frame is
-// not moved, nor is a PC model of the same id.
-TEST_F(RendererDrawTexturing, UvScrollMovesArcadeModelsOnly) {
-  s.source = Source::Arcade;
-  s.textureSets.push_back(fullSheets());
-  const Vertex base = arcadeVertex(0, 0, 4, 2, 0);
-  putLevel(s.textureSets[0], base, 0, [](int x, int y) { return 1 + x + 4 * y; });
-  addModel(s, 1, quad(10, -10 * kAspect, 0, -10, 10, 4, 2, base));  // left half
-  addModel(s, 2, quad(10, 0, 10 * kAspect, -10, 10, 4, 2, base));   // right half
-  r.upload(s);
-  r.uvScroll[1] = {-1.0f, 1.0f};
-  r.uvScroll[7] = {0.5f, 0.5f};  // a model not drawn
-  const std::vector<std::uint8_t> image =
-      r.drawToImage({item(s, 1), item(s, 2)}, straightAhead(), kW, kH, options);
-  expectPicture(image, [&](int x, int y, const double* e) {
-    const bool left = x < kW / 2;
-    const double u = (x % (kW / 2) + 0.5) / (kW / 2) * 4 + e[0] + (left ? -1 : 0);
-    const double v = facingV(y, 2) + e[1] + (left ? 1 : 0);
-    return arcadePixel(base, u, v, 0, x, y);
-  }, "arcade");
-
-  StageData pc;
-  TextureSet page;
-  page.width = 4, page.height = 1;
-  for (int x = 0; x < 4; ++x) page.pages.resize(1), page.pages[0].insert(page.pages[0].end(), {std::uint8_t(60 * x), 0, 0, 255});
-  pc.textureSets.push_back(page);
-  Vertex pv = pcFlat(0, 0, 0);
-  pv.flags = kTextured;
-  Model pm;
-  pm.id = 1;
-  pm.textureSet = 0;
-  pm.meshes.push_back(facing(10, 4, 1, pv));
-  pc.models[1] = pm;
-  r.upload(pc);
-  const std::vector<std::uint8_t> pcImage = r.drawToImage({item(pc, 1)}, straightAhead(), kW, kH, options);
-  r.release(pc);
-  expectPicture(pcImage, [&](int x, int, const double* e) {
-    return Colour{60 * (static_cast<int>(std::floor(facingU(x, 4) + e[0])) & 3), 0, 0};
-  }, "pc");
-  r.uvScroll.clear();
 }
 
 // --- RGBA pictures: PC pages and pack pictures -------------------------
 
 using Rgba = std::array<double, 4>;
 
-std::shared_ptr<ReplImage> rgbaPicture(int w, int h, const std::function<std::array<int, 4>(int, int)>& texel) {
+std::shared_ptr<ReplImage> rgbaPicture(int w, int h,
+                                       const std::function<std::array<int, 4>(int, int)>& texel) {
   auto p = std::make_shared<ReplImage>();
   p->width = w, p->height = h;
   for (int y = 0; y < h; ++y)
@@ -548,9 +538,10 @@ std::shared_ptr<ReplImage> rgbaPicture(int w, int h, const std::function<std::ar
 }
 
 Rgba texelOf(const ReplImage& p, int x, int y, bool mirrorU, bool mirrorV) {
-  const std::size_t at =
-      4 * (std::size_t(wrap(y, p.height, mirrorV)) * std::size_t(p.width) + std::size_t(wrap(x, p.width, mirrorU)));
-  return {p.rgba[at] / 255.0, p.rgba[at + 1] / 255.0, p.rgba[at + 2] / 255.0, p.rgba[at + 3] / 255.0};
+  const std::size_t at = 4 * (std::size_t(wrap(y, p.height, mirrorV)) * std::size_t(p.width) +
+                              std::size_t(wrap(x, p.width, mirrorU)));
+  return {p.rgba[at] / 255.0, p.rgba[at + 1] / 255.0, p.rgba[at + 2] / 255.0,
+          p.rgba[at + 3] / 255.0};
 }
 
 // The picture at texel position (px, py): the texel there, or the four
@@ -558,13 +549,16 @@ Rgba texelOf(const ReplImage& p, int x, int y, bool mirrorU, bool mirrorV) {
 Rgba samplePicture(const ReplImage& p, double px, double py, bool filtered, bool mirrorU = false,
                    bool mirrorV = false) {
   if (!filtered)
-    return texelOf(p, static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)), mirrorU, mirrorV);
+    return texelOf(p, static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)), mirrorU,
+                   mirrorV);
   const double qx = px - 0.5, qy = py - 0.5;
   const int ix = static_cast<int>(std::floor(qx)), iy = static_cast<int>(std::floor(qy));
   Rgba out{};
   for (int c = 0; c < 4; ++c) {
-    const double v[4] = {texelOf(p, ix, iy, mirrorU, mirrorV)[c], texelOf(p, ix + 1, iy, mirrorU, mirrorV)[c],
-                         texelOf(p, ix, iy + 1, mirrorU, mirrorV)[c], texelOf(p, ix + 1, iy + 1, mirrorU, mirrorV)[c]};
+    const double v[4] = {texelOf(p, ix, iy, mirrorU, mirrorV)[c],
+                         texelOf(p, ix + 1, iy, mirrorU, mirrorV)[c],
+                         texelOf(p, ix, iy + 1, mirrorU, mirrorV)[c],
+                         texelOf(p, ix + 1, iy + 1, mirrorU, mirrorV)[c]};
     out[c] = bilerp(v, qx - ix, qy - iy);
   }
   return out;
@@ -595,9 +589,15 @@ Vertex pcTextured() {
 // The hardware's bilinear weights are 8-bit on llvmpipe: within 2 of the
 // exact mix.
 TEST_F(RendererDrawTexturing, PcFilteringFollowsTheFrameSetBySet) {
-  const auto first = rgbaPicture(2, 2, [](int x, int y) { return std::array<int, 4>{200 - 150 * x, 40 + 160 * y, 30, 255}; });
-  const auto second = rgbaPicture(2, 2, [](int x, int y) { return std::array<int, 4>{20, 230 - 200 * x * y, 60 + 170 * x, 255}; });
-  const auto grey = rgbaPicture(2, 2, [](int x, int y) { return std::array<int, 4>{90 + 100 * y, 90 + 100 * x, 90, 255}; });
+  const auto first = rgbaPicture(2, 2, [](int x, int y) {
+    return std::array<int, 4>{200 - 150 * x, 40 + 160 * y, 30, 255};
+  });
+  const auto second = rgbaPicture(2, 2, [](int x, int y) {
+    return std::array<int, 4>{20, 230 - 200 * x * y, 60 + 170 * x, 255};
+  });
+  const auto grey = rgbaPicture(2, 2, [](int x, int y) {
+    return std::array<int, 4>{90 + 100 * y, 90 + 100 * x, 90, 255};
+  });
   s.textureSets.push_back(pcPages(*first));
   s.textureSets.push_back(pcPages(*second, grey.get()));
   constexpr float u1 = 2 * 1.3f, v1 = 2 * 0.9f;
@@ -611,9 +611,12 @@ TEST_F(RendererDrawTexturing, PcFilteringFollowsTheFrameSetBySet) {
     bool left, right, bilinear, grey;
   };
   const Frame frames[] = {
-      {"set 0 bilinear", true, false, true, false},     {"set 1 joins, bilinear", true, true, true, false},
-      {"both nearest", true, true, false, false},       {"grey pages bilinear", false, true, true, true},
-      {"grey pages nearest", false, true, false, true}, {"pages nearest again", false, true, false, false},
+      {"set 0 bilinear", true, false, true, false},
+      {"set 1 joins, bilinear", true, true, true, false},
+      {"both nearest", true, true, false, false},
+      {"grey pages bilinear", false, true, true, true},
+      {"grey pages nearest", false, true, false, true},
+      {"pages nearest again", false, true, false, false},
       {"both bilinear again", true, true, true, false},
   };
   for (const Frame& f : frames) {
@@ -623,13 +626,16 @@ TEST_F(RendererDrawTexturing, PcFilteringFollowsTheFrameSetBySet) {
     options.pcBilinear = f.bilinear;
     options.grey = f.grey;
     const std::vector<std::uint8_t> image = r.drawToImage(items, straightAhead(), kW, kH, options);
-    expectPicture(image, [&](int x, int y, const double* e) {
-      const bool left = x < kW / 2;
-      if (left ? !f.left : !f.right) return kClear;
-      const ReplImage& page = left ? *first : f.grey ? *grey : *second;
-      const double u = (x % (kW / 2) + 0.5) / (kW / 2) * u1 + e[0], v = facingV(y, v1) + e[1];
-      return bytesOf(samplePicture(page, u, v, f.bilinear));
-    }, f.what, 2);
+    expectPicture(
+        image,
+        [&](int x, int y, const double* e) {
+          const bool left = x < kW / 2;
+          if (left ? !f.left : !f.right) return kClear;
+          const ReplImage& page = left ? *first : f.grey ? *grey : *second;
+          const double u = (x % (kW / 2) + 0.5) / (kW / 2) * u1 + e[0], v = facingV(y, v1) + e[1];
+          return bytesOf(samplePicture(page, u, v, f.bilinear));
+        },
+        f.what, 2);
   }
 }
 
@@ -637,7 +643,9 @@ TEST_F(RendererDrawTexturing, PcFilteringFollowsTheFrameSetBySet) {
 // wrap at the edges); other items wrap, and their pixels farther than 4000
 // are dropped. Bilinear within 2 (the hardware's 8-bit weights).
 TEST_F(RendererDrawTexturing, PcBackgroundsHoldTheirPagesAndKeepFarPixels) {
-  const auto page = rgbaPicture(2, 1, [](int x, int) { return std::array<int, 4>{220 - 210 * x, 20 + 10 * x, 10 + 220 * x, 255}; });
+  const auto page = rgbaPicture(2, 1, [](int x, int) {
+    return std::array<int, 4>{220 - 210 * x, 20 + 10 * x, 10 + 220 * x, 255};
+  });
   s.textureSets.push_back(pcPages(*page));
   struct Case {
     const char* what;
@@ -645,9 +653,12 @@ TEST_F(RendererDrawTexturing, PcBackgroundsHoldTheirPagesAndKeepFarPixels) {
     float z;
   };
   const Case cases[] = {
-      {"background, bilinear: held inside", true, true, 10},   {"background, nearest", true, false, 10},
-      {"bilinear, wrapping", false, true, 10},                  {"nearest, wrapping", false, false, 10},
-      {"farther than 4000: dropped", false, false, 5000},       {"a background farther than 4000 stays", true, false, 5000},
+      {"background, bilinear: held inside", true, true, 10},
+      {"background, nearest", true, false, 10},
+      {"bilinear, wrapping", false, true, 10},
+      {"nearest, wrapping", false, false, 10},
+      {"farther than 4000: dropped", false, false, 5000},
+      {"a background farther than 4000 stays", true, false, 5000},
       {"3000 away: drawn", false, false, 3000},
   };
   constexpr double u0 = -1.3, u1 = 4.4;
@@ -664,13 +675,61 @@ TEST_F(RendererDrawTexturing, PcBackgroundsHoldTheirPagesAndKeepFarPixels) {
     d.background = c.background;
     options.pcBilinear = c.bilinear;
     const std::vector<std::uint8_t> image = r.drawToImage({d}, straightAhead(), kW, kH, options);
-    expectPicture(image, [&](int x, int y, const double* e) {
-      if (!c.background && c.z > 4000) return kClear;
-      double u = u0 + facingU(x, u1) + e[0], v = facingV(y, 1) + e[1];
-      if (c.background) u = std::clamp(u, 0.5, 1.5), v = 0.5;
-      return bytesOf(samplePicture(*page, u, v, c.bilinear));
-    }, c.what, 2);
+    expectPicture(
+        image,
+        [&](int x, int y, const double* e) {
+          if (!c.background && c.z > 4000) return kClear;
+          double u = u0 + facingU(x, u1) + e[0], v = facingV(y, 1) + e[1];
+          if (c.background) u = std::clamp(u, 0.5, 1.5), v = 0.5;
+          return bytesOf(samplePicture(*page, u, v, c.bilinear));
+        },
+        c.what, 2);
   }
+}
+
+// --- The per-model texture scroll --------------------------------------
+
+// uvScroll moves an arcade model's texture coordinates by whole texels
+// (here (-1, 1), wrapping); a model without an entry in the same frame is
+// not moved, nor is a PC model of the same id.
+TEST_F(RendererDrawTexturing, UvScrollMovesArcadeModelsOnly) {
+  s.source = Source::Arcade;
+  s.textureSets.push_back(fullSheets());
+  const Vertex base = arcadeVertex(0, 0, 4, 2, 0);
+  putLevel(s.textureSets[0], base, 0, [](int x, int y) { return 1 + x + 4 * y; });
+  addModel(s, 1, quad(10, -10 * kAspect, 0, -10, 10, 4, 2, base));  // left half
+  addModel(s, 2, quad(10, 0, 10 * kAspect, -10, 10, 4, 2, base));   // right half
+  r.upload(s);
+  r.uvScroll[1] = {-1.0f, 1.0f};
+  r.uvScroll[7] = {0.5f, 0.5f};  // a model not drawn
+  const std::vector<std::uint8_t> image =
+      r.drawToImage({item(s, 1), item(s, 2)}, straightAhead(), kW, kH, options);
+  expectPicture(
+      image,
+      [&](int x, int y, const double* e) {
+        const bool left = x < kW / 2;
+        const double u = (x % (kW / 2) + 0.5) / (kW / 2) * 4 + e[0] + (left ? -1 : 0);
+        const double v = facingV(y, 2) + e[1] + (left ? 1 : 0);
+        return arcadePixel(base, u, v, 0, x, y);
+      },
+      "arcade");
+
+  StageData pc;
+  pc.textureSets.push_back(pcPages(*rgbaPicture(4, 1, [](int x, int) {
+    return std::array<int, 4>{60 * x, 0, 0, 255};
+  })));
+  addModel(pc, 1, facing(10, 4, 1, pcTextured()));
+  r.upload(pc);
+  const std::vector<std::uint8_t> pcImage =
+      r.drawToImage({item(pc, 1)}, straightAhead(), kW, kH, options);
+  r.release(pc);
+  expectPicture(
+      pcImage,
+      [&](int x, int, const double* e) {
+        return Colour{60 * (static_cast<int>(std::floor(facingU(x, 4) + e[0])) & 3), 0, 0};
+      },
+      "pc");
+  r.uvScroll.clear();
 }
 
 // --- Pack pictures -------------------------------------------------------
@@ -678,11 +737,15 @@ TEST_F(RendererDrawTexturing, PcBackgroundsHoldTheirPagesAndKeepFarPixels) {
 // The texture key of an arcade texture: sheet bit, the rectangle's place in
 // 32-texel steps and the size class log2(size) - 5 of each side.
 std::uint32_t textureKey(int x, int y, int w, int h, int sheet) {
-  auto sizeClass = [](int size) { return static_cast<std::uint32_t>(std::clamp(static_cast<int>(std::log2(size)) - 5, 0, 7)); };
-  return std::uint32_t(sheet) << 17 | std::uint32_t((x >> 5) & 63) << 11 | std::uint32_t((y >> 5) & 31) << 6 |
-         sizeClass(w) << 3 | sizeClass(h);
+  auto sizeClass = [](int size) {
+    return static_cast<std::uint32_t>(std::clamp(static_cast<int>(std::log2(size)) - 5, 0, 7));
+  };
+  return std::uint32_t(sheet) << 17 | std::uint32_t((x >> 5) & 63) << 11 |
+         std::uint32_t((y >> 5) & 31) << 6 | sizeClass(w) << 3 | sizeClass(h);
 }
-std::uint32_t textureKey(const Vertex& v) { return textureKey(v.rect[0], v.rect[1], v.rect[2], v.rect[3], v.layer & 1); }
+std::uint32_t textureKey(const Vertex& v) {
+  return textureKey(v.rect[0], v.rect[1], v.rect[2], v.rect[3], v.layer & 1);
+}
 
 constexpr std::uint32_t kNone = 1000;  // a picture index past the stage's pictures: no reference
 
@@ -707,30 +770,32 @@ TEST_F(RendererDrawTexturing, PackPicturesColouredByTheGamesPixel) {
   s.textureSets.push_back(ArcadeTables::set());
   // A translucent polygon: shade 15 texels would drop its pixels.
   const Vertex vx = arcadeVertex(128, 96, 4, 4, 0, kTranslucent);
-  putLevel(s.textureSets[0], vx, 0, [](int x, int y) { return (x + y) % 3 == 0 ? 15 : 2 + x * 3 + y; });
+  putLevel(s.textureSets[0], vx, 0,
+           [](int x, int y) { return (x + y) % 3 == 0 ? 15 : 2 + x * 3 + y; });
   constexpr float u1 = 4 * 1.7f, v1 = 4 * 1.3f;
   addModel(s, 1, facing(10, u1, v1, vx));
   const auto edited = rgbaPicture(4, 4, [](int x, int y) {
     const int alpha = x == 1 && y == 1 ? 0 : x == 2 && y == 1 ? 127 : x == 3 && y == 2 ? 128 : 255;
     return std::array<int, 4>{40 + 50 * x, 30 + 60 * y, 200 - 40 * x, alpha};
   });
-  const auto exported = rgbaPicture(4, 4, [](int x, int y) { return std::array<int, 4>{35 + 50 * x, 40 + 55 * y, 190 - 40 * x, 255}; });
+  const auto exported = rgbaPicture(4, 4, [](int x, int y) {
+    return std::array<int, 4>{35 + 50 * x, 40 + 55 * y, 190 - 40 * x, 255};
+  });
   for (int i = 0; i < 64; ++i)
-    options.sepia[i][0] = std::uint8_t(4 * i), options.sepia[i][1] = std::uint8_t(3 * i), options.sepia[i][2] = std::uint8_t(2 * i);
+    options.sepia[i][0] = std::uint8_t(4 * i), options.sepia[i][1] = std::uint8_t(3 * i),
+    options.sepia[i][2] = std::uint8_t(2 * i);
   struct Case {
     const char* what;
-    bool edit;  // the picture is the edited one, else the export itself
     std::uint32_t reference;
     bool nearReference, lit, grey;
   };
   const Case cases[] = {
-      {"no reference", true, kNone, false, false, false},
-      {"no reference, lit", true, kNone, false, true, false},
-      {"an unedited export", false, 1, true, false, false},
-      {"an edit near its reference", true, 1, true, false, false},
-      {"an edit near its reference, lit", true, 1, true, true, false},
-      {"a picture far from its reference", true, 1, false, false, false},
-      {"grey look", true, kNone, false, false, true},
+      {"no reference", kNone, false, false, false},
+      {"no reference, lit", kNone, false, true, false},
+      {"an edit near its reference", 1, true, false, false},
+      {"an edit near its reference, lit", 1, true, true, false},
+      {"a picture far from its reference", 1, false, false, false},
+      {"grey look", kNone, false, false, true},
   };
   const std::vector<std::uint8_t> game = [&] {
     r.upload(s);
@@ -740,7 +805,7 @@ TEST_F(RendererDrawTexturing, PackPicturesColouredByTheGamesPixel) {
   }();
   for (const Case& c : cases) {
     StageReplacements repl;
-    repl.pictures = {c.edit ? edited : exported, exported};
+    repl.pictures = {edited, exported};
     repl.sets = {{{textureKey(vx), 0, c.reference, c.nearReference}}};
     r.upload(s, repl);
     options.lighting = c.lit;
@@ -748,27 +813,32 @@ TEST_F(RendererDrawTexturing, PackPicturesColouredByTheGamesPixel) {
     options.lightDir[0] = 0, options.lightDir[1] = 1, options.lightDir[2] = 1;
     options.grey = c.grey;
     const double polyLuma = c.lit ? 255 * (0.5 + 0.5 * std::sqrt(0.5)) : 255;
-    const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
+    const std::vector<std::uint8_t> image =
+        r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
     r.release(s);
-    expectPicture(image, [&](int x, int y, const double* e) {
-      const double u = facingU(x, u1) + e[0], v = facingV(y, v1) + e[1];
-      const ReplImage& pic = c.edit ? *edited : *exported;
-      const Rgba p = samplePicture(pic, u, v, false);
-      if (p[3] < 0.5) return kClear;
-      const int shade = shadeAt(s.textureSets[0], vx, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), 0);
-      const Colour g = arcadeColour(shade, vx, polyLuma);
-      const Rgba c0 = {g[0] / 255.0, g[1] / 255.0, g[2] / 255.0, 1};
-      Rgba out{};
-      if (c.reference == kNone) {
-        for (int k = 0; k < 3; ++k) out[k] = std::min(p[k] * polyLuma / 255, 1.0);
-      } else {
-        const Rgba ref = samplePicture(*exported, u, v, false);
-        const double scale = std::min((luma(c0) + 0.02) / (luma(ref) + 0.02), 4.0);
-        for (int k = 0; k < 3; ++k)
-          out[k] = std::clamp(c.nearReference ? c0[k] + (p[k] - ref[k]) * scale : p[k] * scale, 0.0, 1.0);
-      }
-      return c.grey ? greyLook(out, options) : bytesOf(out);
-    }, c.what, 1);
+    expectPicture(
+        image,
+        [&](int x, int y, const double* e) {
+          const double u = facingU(x, u1) + e[0], v = facingV(y, v1) + e[1];
+          const Rgba p = samplePicture(*edited, u, v, false);
+          if (p[3] < 0.5) return kClear;
+          const int shade = shadeAt(s.textureSets[0], vx, static_cast<int>(std::floor(u)),
+                                    static_cast<int>(std::floor(v)), 0);
+          const Colour g = arcadeColour(shade, vx, polyLuma);
+          const Rgba c0 = {g[0] / 255.0, g[1] / 255.0, g[2] / 255.0, 1};
+          Rgba out{};
+          if (c.reference == kNone) {
+            for (int k = 0; k < 3; ++k) out[k] = std::min(p[k] * polyLuma / 255, 1.0);
+          } else {
+            const Rgba ref = samplePicture(*exported, u, v, false);
+            const double scale = std::min((luma(c0) + 0.02) / (luma(ref) + 0.02), 4.0);
+            for (int k = 0; k < 3; ++k)
+              out[k] = std::clamp(c.nearReference ? c0[k] + (p[k] - ref[k]) * scale : p[k] * scale,
+                                  0.0, 1.0);
+          }
+          return c.grey ? greyLook(out, options) : bytesOf(out);
+        },
+        c.what, 1);
   }
   // The game's own picture of the translucent polygon for comparison: an
   // unedited export draws it exactly, where the texture is covered.
@@ -778,13 +848,14 @@ TEST_F(RendererDrawTexturing, PackPicturesColouredByTheGamesPixel) {
   r.upload(s, repl);
   options = RenderOptions{};
   options.clearColor[0] = 1, options.clearColor[2] = 1;
-  const std::vector<std::uint8_t> unedited = r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
+  const std::vector<std::uint8_t> unedited =
+      r.drawToImage({item(s, 1)}, straightAhead(), kW, kH, options);
   int same = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      const Rgb g = pixel(game, x, y), u = pixel(unedited, x, y);
-      if (Colour{g.r, g.g, g.b} == kClear) continue;  // cut without the pack
-      ASSERT_EQ(Colour({u.r, u.g, u.b}), Colour({g.r, g.g, g.b})) << x << "," << y;
+      const Colour own = colourOf(pixel(game, x, y));
+      if (own == kClear) continue;  // cut without the pack
+      ASSERT_EQ(colourOf(pixel(unedited, x, y)), own) << x << "," << y;
       ++same;
     }
   EXPECT_GT(same, kW * kH / 3);
@@ -796,7 +867,9 @@ TEST_F(RendererDrawTexturing, PackPicturesColouredByTheGamesPixel) {
 TEST_F(RendererDrawTexturing, PackPicturesSampledAtTheirOwnSize) {
   s.source = Source::Arcade;
   s.textureSets.push_back(ArcadeTables::set());
-  auto colours = [](int x, int y) { return std::array<int, 4>{20 + 29 * x, 240 - 31 * y, (x * 67 + y * 41) % 256, 255}; };
+  auto colours = [](int x, int y) {
+    return std::array<int, 4>{20 + 29 * x, 240 - 31 * y, (x * 67 + y * 41) % 256, 255};
+  };
   struct Case {
     const char* what;
     int w, h;
@@ -826,13 +899,19 @@ TEST_F(RendererDrawTexturing, PackPicturesSampledAtTheirOwnSize) {
   id = 1;
   for (const Case& c : cases) {
     options.filter = c.filter;
-    const std::vector<std::uint8_t> image = r.drawToImage({item(s, id)}, straightAhead(), kW, kH, options);
+    const std::vector<std::uint8_t> image =
+        r.drawToImage({item(s, id)}, straightAhead(), kW, kH, options);
     const ReplImage& pic = *repl.pictures[id - 1];
-    expectPicture(image, [&](int x, int y, const double* e) {
-      const double px = (facingU(x, u1) + e[0]) / 4 * c.w, py = (facingV(y, v1) + e[1]) / 4 * c.h;
-      const bool bilinear = c.filter || c.w != 4 || c.h != 4;
-      return bytesOf(samplePicture(pic, px, py, bilinear, c.flags & kMirrorU, c.flags & kMirrorV));
-    }, c.what, 1);
+    expectPicture(
+        image,
+        [&](int x, int y, const double* e) {
+          const double px = (facingU(x, u1) + e[0]) / 4 * c.w,
+                       py = (facingV(y, v1) + e[1]) / 4 * c.h;
+          const bool bilinear = c.filter || c.w != 4 || c.h != 4;
+          return bytesOf(
+              samplePicture(pic, px, py, bilinear, c.flags & kMirrorU, c.flags & kMirrorV));
+        },
+        c.what, 1);
     ++id;
   }
 }
@@ -848,9 +927,9 @@ TEST_F(RendererDrawTexturing, PackLookupFindsEachTextureKey) {
     bool entry;
   };
   const Case cases[] = {
-      {0, 0, 32, 32, 0, true},      {32, 0, 32, 32, 0, true},       {0, 0, 32, 32, 1, true},
-      {64, 96, 64, 128, 0, true},   {256, 512, 256, 512, 1, true},  {1024, 0, 1024, 1024, 0, true},
-      {0, 0, 2048, 1024, 1, true},  {2016, 992, 32, 32, 0, true},   {512, 0, 16, 8, 1, true},
+      {0, 0, 32, 32, 0, true},     {32, 0, 32, 32, 0, true},      {0, 0, 32, 32, 1, true},
+      {64, 96, 64, 128, 0, true},  {256, 512, 256, 512, 1, true}, {1024, 0, 1024, 1024, 0, true},
+      {0, 0, 2048, 1024, 1, true}, {2016, 992, 32, 32, 0, true},  {512, 0, 16, 8, 1, true},
       {96, 0, 32, 32, 0, false},
   };
   StageReplacements repl;
@@ -864,7 +943,9 @@ TEST_F(RendererDrawTexturing, PackLookupFindsEachTextureKey) {
     if (c.entry) {
       repl.sets[0].push_back({key, static_cast<std::uint32_t>(repl.pictures.size()), kNone, 0});
       const int n = static_cast<int>(id);
-      repl.pictures.push_back(rgbaPicture(1, 1, [n](int, int) { return std::array<int, 4>{n * 20, 250 - n * 20, n * 7, 255}; }));
+      repl.pictures.push_back(rgbaPicture(1, 1, [n](int, int) {
+        return std::array<int, 4>{n * 20, 250 - n * 20, n * 7, 255};
+      }));
     }
     ++id;
   }
@@ -874,10 +955,13 @@ TEST_F(RendererDrawTexturing, PackLookupFindsEachTextureKey) {
     const Vertex vx = s.models.at(id).meshes[0].vertices[0];
     const int n = static_cast<int>(id);
     const Colour want = c.entry ? Colour{n * 20, 250 - n * 20, n * 7} : arcadeColour(0, vx);
-    const std::vector<std::uint8_t> image = r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
-    expectPicture(image, [&](int, int, const double*) { return want; },
-                  "texture " + std::to_string(c.w) + " x " + std::to_string(c.h) + " at " + std::to_string(c.x) + "," +
-                      std::to_string(c.y) + " on sheet " + std::to_string(c.sheet));
+    const std::vector<std::uint8_t> image =
+        r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
+    expectPicture(
+        image, [&](int, int, const double*) { return want; },
+        "texture " + std::to_string(c.w) + " x " + std::to_string(c.h) + " at " +
+            std::to_string(c.x) + "," + std::to_string(c.y) + " on sheet " +
+            std::to_string(c.sheet));
   }
 }
 
@@ -888,27 +972,40 @@ TEST_F(RendererDrawTexturing, PackLookupFindsEachTextureKey) {
 TEST_F(RendererDrawTexturing, PerColourPicturesFollowThePaletteEntry) {
   s.source = Source::Arcade;
   s.textureSets.push_back(ArcadeTables::set());
-  Vertex five = arcadeVertex(128, 96, 4, 4, 0), six = five, elsewhere = arcadeVertex(192, 96, 4, 4, 0);
+  Vertex five = arcadeVertex(128, 96, 4, 4, 0), six = five,
+         elsewhere = arcadeVertex(192, 96, 4, 4, 0);
   five.pal = 5, six.pal = 6, elsewhere.pal = 5;
   addModel(s, 1, quad(10, -10 * kAspect, 0, -10, 10, 4, 4, five));
   addModel(s, 2, quad(10, 0, 10 * kAspect, -10, 10, 4, 4, six));
   addModel(s, 3, facing(10, 4, 4, elsewhere));
   StageReplacements repl;
-  repl.pictures = {rgbaPicture(1, 1, [](int, int) { return std::array<int, 4>{10, 220, 30, 255}; }),
-                   rgbaPicture(1, 1, [](int, int) { return std::array<int, 4>{20, 40, 240, 255}; })};
+  repl.pictures = {rgbaPicture(1, 1,
+                               [](int, int) {
+                                 return std::array<int, 4>{10, 220, 30, 255};
+                               }),
+                   rgbaPicture(1, 1, [](int, int) {
+                     return std::array<int, 4>{20, 40, 240, 255};
+                   })};
   repl.colourKeys[std::uint64_t{textureKey(five)} << 10 | 5] = 3;
-  repl.sets = {{{StageReplacements::kColourKeyBase + 3, 0, kNone, 0}, {textureKey(five), 1, kNone, 0}}};
+  repl.sets = {
+      {{StageReplacements::kColourKeyBase + 3, 0, kNone, 0}, {textureKey(five), 1, kNone, 0}}};
   r.upload(s, repl);
 
-  const std::vector<std::uint8_t> image = r.drawToImage({item(s, 1), item(s, 2)}, straightAhead(), kW, kH, options);
-  expectPicture(image, [](int x, int, const double*) { return x < kW / 2 ? Colour{10, 220, 30} : Colour{20, 40, 240}; },
-                "entry 5 and entry 6 of one texture");
+  const std::vector<std::uint8_t> image =
+      r.drawToImage({item(s, 1), item(s, 2)}, straightAhead(), kW, kH, options);
+  expectPicture(
+      image,
+      [](int x, int, const double*) {
+        return x < kW / 2 ? Colour{10, 220, 30} : Colour{20, 40, 240};
+      },
+      "entry 5 and entry 6 of one texture");
   // Entry 5's colour rows from the set's palette: 3, 7, 11; shade 0.
   Vertex rows = elsewhere;
   rows.color[0] = 3, rows.color[1] = 7, rows.color[2] = 11;
   const Colour game = arcadeColour(0, rows);
-  expectPicture(r.drawToImage({item(s, 3)}, straightAhead(), kW, kH, options),
-                [&](int, int, const double*) { return game; }, "entry 5 of another texture");
+  expectPicture(
+      r.drawToImage({item(s, 3)}, straightAhead(), kW, kH, options),
+      [&](int, int, const double*) { return game; }, "entry 5 of another texture");
 }
 
 // PC pack pictures: the page's picture at its page key, nearest only at
@@ -919,10 +1016,12 @@ TEST_F(RendererDrawTexturing, PcPackPictures) {
   s.textureSets.push_back(pcPages(*page));
   s.textureSets.push_back(pcPages(*page));
   const auto holed = rgbaPicture(4, 4, [](int x, int y) {
-    return std::array<int, 4>{37 + 61 * x + 13 * y, 211 - 47 * y + 7 * x, 100 + 23 * x * y, x == 1 && y == 2 ? 0 : 255};
+    return std::array<int, 4>{37 + 61 * x + 13 * y, 211 - 47 * y + 7 * x, 100 + 23 * x * y,
+                              x == 1 && y == 2 ? 0 : 255};
   });
-  const auto large =
-      rgbaPicture(8, 8, [](int x, int y) { return std::array<int, 4>{27 * x + 11 + 3 * y, 31 * y + 5 * x, 250 - 23 * x, 255}; });
+  const auto large = rgbaPicture(8, 8, [](int x, int y) {
+    return std::array<int, 4>{27 * x + 11 + 3 * y, 31 * y + 5 * x, 250 - 23 * x, 255};
+  });
   constexpr float u1 = 4 * 1.63f, v1 = 4 * 1.17f;
   addModel(s, 1, facing(10, u1, v1, pcTextured()));
   Mesh other = facing(10, u1, v1, pcTextured());
@@ -933,7 +1032,8 @@ TEST_F(RendererDrawTexturing, PcPackPictures) {
   repl.sets = {{{0, 0, kNone, 0}}, {{0, 1, kNone, 0}}};
   r.upload(s, repl);
   for (int i = 0; i < 64; ++i)
-    options.sepia[i][0] = std::uint8_t(4 * i), options.sepia[i][1] = std::uint8_t(2 * i), options.sepia[i][2] = std::uint8_t(i);
+    options.sepia[i][0] = std::uint8_t(4 * i), options.sepia[i][1] = std::uint8_t(2 * i),
+    options.sepia[i][2] = std::uint8_t(i);
   struct Case {
     const char* what;
     std::uint32_t model;
@@ -953,13 +1053,18 @@ TEST_F(RendererDrawTexturing, PcPackPictures) {
     options.grey = c.grey;
     const ReplImage& pic = c.model == 1 ? *holed : *large;
     const std::vector<std::uint8_t> image = r.drawToImage({d}, straightAhead(), kW, kH, options);
-    expectPicture(image, [&](int x, int y, const double* e) {
-      double px = (facingU(x, u1) + e[0]) / 4 * pic.width, py = (facingV(y, v1) + e[1]) / 4 * pic.height;
-      if (c.background) px = std::clamp(px, 0.5, pic.width - 0.5), py = std::clamp(py, 0.5, pic.height - 0.5);
-      const Rgba p = samplePicture(pic, px, py, c.bilinear || pic.width != 4);
-      if (p[3] < 0.5) return kClear;
-      return c.grey ? greyLook(p, options) : bytesOf(p);
-    }, c.what, 1);
+    expectPicture(
+        image,
+        [&](int x, int y, const double* e) {
+          double px = (facingU(x, u1) + e[0]) / 4 * pic.width,
+                 py = (facingV(y, v1) + e[1]) / 4 * pic.height;
+          if (c.background)
+            px = std::clamp(px, 0.5, pic.width - 0.5), py = std::clamp(py, 0.5, pic.height - 0.5);
+          const Rgba p = samplePicture(pic, px, py, c.bilinear || pic.width != 4);
+          if (p[3] < 0.5) return kClear;
+          return c.grey ? greyLook(p, options) : bytesOf(p);
+        },
+        c.what, 1);
   }
 }
 
@@ -982,7 +1087,9 @@ TEST_F(RendererDrawTexturing, DepthPrepassDropsWhatTheColourPassDrops) {
   addModel(s, 2, quad(z, 0, z * kAspect, -z, z, 4 * 1.3f, 4 * 1.1f, packed));
   addModel(s, 3, facing(3 * z, 1, 1, back));
   StageReplacements repl;
-  repl.pictures = {rgbaPicture(4, 4, [](int x, int y) { return std::array<int, 4>{60 * x, 60 * y, 90, (x + y) % 2 ? 0 : 255}; })};
+  repl.pictures = {rgbaPicture(4, 4, [](int x, int y) {
+    return std::array<int, 4>{60 * x, 60 * y, 90, (x + y) % 2 ? 0 : 255};
+  })};
   repl.sets = {{{textureKey(packed), 0, kNone, 0}}};
   r.upload(s, repl);
   options.filter = 1;
