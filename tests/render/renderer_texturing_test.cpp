@@ -263,6 +263,38 @@ class RendererDrawTexturing : public RendererFixture {
         arcadeShade(s.textureSets[0], vx, u, v, lod, options, x, kH - 1 - y);
     return shade ? arcadeColour(*shade, vx) : kClear;
   }
+
+  // A quad facing the camera at depth z with this polygon's vertex: its
+  // level is the same for every pixel.
+  struct Facing {
+    std::string what;
+    Vertex vertex;
+    float z;
+    bool mip;
+    int transparency;
+  };
+  // Draws each quad alone, filtered, and compares it with the rule.
+  void expectFacingQuads(const std::vector<Facing>& quads, float u1, float v1) {
+    std::uint32_t id = 1;
+    for (const Facing& q : quads) addModel(s, id++, facing(q.z, u1, v1, q.vertex));
+    r.upload(s);
+    options.filter = 1;
+    id = 1;
+    for (const Facing& q : quads) {
+      options.mip = q.mip;
+      options.transparency = q.transparency;
+      const std::vector<std::uint8_t> image =
+          r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
+      const double lod = lodOf(q.z, q.z, q.vertex.lodCoef, q.mip);
+      expectPicture(
+          image,
+          [&](int x, int y, const double* e) {
+            return arcadePixel(q.vertex, facingU(x, u1) + e[0], facingV(y, v1) + e[1], lod + e[2],
+                               x, y);
+          },
+          q.what);
+    }
+  }
 };
 
 // Level 0 filtered: four texels mixed by the position's fractions, wrapping
@@ -366,41 +398,20 @@ TEST_F(RendererDrawTexturing, MipLevelsChosenByDepth) {
       {"levels of one shade blend to that shade", &even, 0, 0, 15, 1.35, true},
       {"covered texels of one shade, Clean Edges", &even, kTranslucent, 1, 15, 0.4, true},
   };
-  constexpr float u1 = 8 * 1.37f, v1 = 8 * 0.71f;
-  std::uint32_t id = 1;
-  std::vector<float> depths;
+  std::vector<Facing> quads;
   for (const Case& c : cases) {
     const Vertex& t = *c.texture;
     const float z = c.lodCoef == 31 ? static_cast<float>(c.lod)
                                     : static_cast<float>(depthForLod(c.lod, c.lodCoef));
-    depths.push_back(z);
-    addModel(s, id++,
-             facing(z, u1, v1,
-                    arcadeVertex(t.rect[0], t.rect[1], t.rect[2], t.rect[3], t.layer & 1, c.flags,
-                                 static_cast<std::uint16_t>(c.lodCoef))));
-  }
-  r.upload(s);
-  options.filter = 1;
-
-  id = 1;
-  for (std::size_t k = 0; k < std::size(cases); ++k) {
-    const Case& c = cases[k];
-    const Vertex vx = s.models.at(id).meshes[0].vertices[0];
-    options.mip = c.mip;
-    options.transparency = c.transparency;
-    const std::vector<std::uint8_t> image =
-        r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
-    const double lod = lodOf(depths[k], depths[k], c.lodCoef, c.mip);
-    if (c.mip && c.lodCoef != 31) {
-      EXPECT_NEAR(lod, c.lod, 1e-4) << c.what;
+    if (c.lodCoef != 31) {
+      EXPECT_NEAR(lodOf(z, z, c.lodCoef, true), c.lod, 1e-4) << c.what;
     }
-    expectPicture(
-        image,
-        [&](int x, int y, const double* e) {
-          return arcadePixel(vx, facingU(x, u1) + e[0], facingV(y, v1) + e[1], lod + e[2], x, y);
-        },
-        c.what);
+    quads.push_back({c.what,
+                     arcadeVertex(t.rect[0], t.rect[1], t.rect[2], t.rect[3], t.layer & 1, c.flags,
+                                  static_cast<std::uint16_t>(c.lodCoef)),
+                     z, c.mip, c.transparency});
   }
+  expectFacingQuads(quads, 8 * 1.37f, 8 * 0.71f);
 }
 
 // A plane tilted away from the camera: its distance along its normal is
@@ -494,33 +505,13 @@ TEST_F(RendererDrawTexturing, MicrotextureAtNegativeLevels) {
       {"microtexture bit clear", word(0, 1, 2, false), 15, -0.53, true},
       {"without uMip", word(0, 1, 2, true), 15, -0.53, false},
   };
-  constexpr float u1 = 8 * 1.37f, v1 = 8 * 0.71f;
-  std::uint32_t id = 1;
-  std::vector<float> depths;
+  std::vector<Facing> quads;
   for (const Case& c : cases) {
     Vertex v = arcadeVertex(64, 32, 8, 8, 0, 0, static_cast<std::uint16_t>(c.lodCoef));
     v.layer |= c.micro;
-    depths.push_back(static_cast<float>(depthForLod(c.lod, c.lodCoef)));
-    addModel(s, id++, facing(depths.back(), u1, v1, v));
+    quads.push_back({c.what, v, static_cast<float>(depthForLod(c.lod, c.lodCoef)), c.mip, 0});
   }
-  r.upload(s);
-  options.filter = 1;
-
-  id = 1;
-  for (std::size_t k = 0; k < std::size(cases); ++k) {
-    const Case& c = cases[k];
-    const Vertex vx = s.models.at(id).meshes[0].vertices[0];
-    options.mip = c.mip;
-    const std::vector<std::uint8_t> image =
-        r.drawToImage({item(s, id++)}, straightAhead(), kW, kH, options);
-    const double lod = lodOf(depths[k], depths[k], c.lodCoef, c.mip);
-    expectPicture(
-        image,
-        [&](int x, int y, const double* e) {
-          return arcadePixel(vx, facingU(x, u1) + e[0], facingV(y, v1) + e[1], lod + e[2], x, y);
-        },
-        c.what);
-  }
+  expectFacingQuads(quads, 8 * 1.37f, 8 * 0.71f);
 }
 
 // --- RGBA pictures: PC pages and pack pictures -------------------------
