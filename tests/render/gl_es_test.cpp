@@ -592,7 +592,6 @@ TEST_F(GlEsLayer, TheRendererDrawsTheDesktopsFrame) {
   StageData stage;
   stage.source = Source::Arcade;
   stage.textureSets.push_back(ArcadeTables::set());
-  stage.textureSets[0].basePalette[2] = 20 | (21 << 5) | (22 << 10);
   Vertex shaded{};
   shaded.flags = kTextured;
   shaded.rect[2] = shaded.rect[3] = 2;

@@ -184,7 +184,9 @@ TEST_F(RendererDraw, ReadBackGivesTopRowFirst) {
 
 // A quad of sort mode 1 (nearest corner) at view depth kz under Arcade
 // Sort stores the board's 16-bit key zv as its depth: (zv + 0.25) / 2^24 in
-// the depth range [0, 1/256], which a 24-bit depth buffer holds as zv.
+// the depth range [0, 1/256], which a 24-bit depth buffer holds as zv. Keys
+// nearer than a drawable quad, or behind the eye, come from key records on
+// a quad at depth 10: the keys cover 2^-10 to 2^17 units.
 TEST_F(RendererDraw, ArcadeSortStoresTheBoardsKeyAsDepth) {
   s.source = vesk::Source::Arcade;
   s.textureSets.push_back(ArcadeTables::set());
@@ -193,14 +195,16 @@ TEST_F(RendererDraw, ArcadeSortStoresTheBoardsKeyAsDepth) {
     int mode;
     unsigned zv;
   };
-  const Case cases[] = {{1.0f, 1, 0x400},     {3.9f, 1, 0xF99},     {4.0f, 1, 0x1000},     {100.0f, 1, 0x5900},
-                        {65536.0f, 1, 0xF000}, {131072.0f, 1, 0xFFFF}, {200000.0f, 1, 0xFFFF}, {10.0f, 3, 0xFFFF}};
+  const Case cases[] = {{1.0f, 1, 0x400},       {3.9f, 1, 0xF99},          {4.0f, 1, 0x1000},
+                        {100.0f, 1, 0x5900},    {65536.0f, 1, 0xF000},     {131072.0f, 1, 0xFFFF},
+                        {200000.0f, 1, 0xFFFF}, {10.0f, 3, 0xFFFF},        {0.0009765625f, 1, 1},
+                        {0.00048828125f, 1, 0}, {0.0001f, 1, 0},           {0.0f, 1, 0},
+                        {-5.0f, 1, 0}};
   std::uint32_t id = 1;
   for (const Case& c : cases) {
-    Vertex v{};
-    v.pal = 5;
-    v.layer = static_cast<std::uint16_t>(c.mode << 1);
-    addModel(s, id++, quad(c.kz, -2 * c.kz * kAspect, 2 * c.kz * kAspect, -2 * c.kz, 2 * c.kz, 1, 1, v));
+    const bool record = c.kz < 1;
+    const Mesh m = arcadeQuad(record ? 10 : c.kz, record ? 0 : c.mode);
+    addModel(s, id++, record ? keyedAt(m, c.kz, static_cast<std::uint8_t>(c.mode)) : m);
   }
   r.upload(s);
   vesk::setDrawDepth(1);
@@ -210,10 +214,7 @@ TEST_F(RendererDraw, ArcadeSortStoresTheBoardsKeyAsDepth) {
   id = 1;
   for (const Case& c : cases) {
     r.draw({item(s, id++)}, straightAhead(), kW, kH, options);
-    std::uint32_t d = 0;
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl::ReadPixels(kW / 2, kH / 2, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &d);
-    EXPECT_EQ(d >> 8, c.zv) << "kz " << c.kz << " mode " << c.mode;
+    EXPECT_EQ(Target::depth(kW / 2, kH / 2), c.zv) << "kz " << c.kz << " mode " << c.mode;
   }
 }
 
@@ -223,15 +224,8 @@ TEST_F(RendererDraw, ArcadeSortStoresTheBoardsKeyAsDepth) {
 // (in list order 129 would).
 TEST_F(RendererDraw, ArcadeSortDrawOrderDecidesEqualKeys) {
   s.source = vesk::Source::Arcade;
-  TextureSet t = ArcadeTables::set();
-  t.basePalette[1] = 1 | (2 << 5) | (3 << 10);
-  t.basePalette[2] = 20 | (21 << 5) | (22 << 10);
-  t.basePalette[3] = 10 | (11 << 5) | (12 << 10);
-  s.textureSets.push_back(t);
-  Vertex v{};
-  v.pal = 1024;
-  v.layer = 1 << 1;
-  addModel(s, 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, v));
+  s.textureSets.push_back(ArcadeTables::set());
+  addModel(s, 1, arcadeQuad(10, 1, 1024));
   Placement away;
   away.pos[0] = 1000;  // out of view
   std::vector<DrawItem> items(130, item(s, 1));
@@ -247,6 +241,58 @@ TEST_F(RendererDraw, ArcadeSortDrawOrderDecidesEqualKeys) {
   EXPECT_EQ(got.g, want.g);
   EXPECT_EQ(got.b, want.b);
   EXPECT_EQ(r.drawCalls, 130u);
+}
+
+// Under Arcade Sort a polygon whose key record says mode 3 sorts behind
+// every keyed polygon, even one near the far plane, whatever the list order.
+TEST_F(RendererDraw, ModeThreeKeySortsBehindEverything) {
+  s.source = vesk::Source::Arcade;
+  s.textureSets.push_back(ArcadeTables::set());
+  addModel(s, 1, arcadeQuad(5, 3, 1));      // near, no key: sorts last
+  addModel(s, 2, arcadeQuad(15000, 1, 2));  // far, nearest-corner key
+  r.upload(s);
+  vesk::setDrawDepth(1);
+  const Rgb far = ArcadeTables::colour(63, 20, 21, 22);
+  for (const bool keylessFirst : {true, false}) {
+    const std::vector<DrawItem> items = keylessFirst ? std::vector<DrawItem>{item(s, 1), item(s, 2)}
+                                                     : std::vector<DrawItem>{item(s, 2), item(s, 1)};
+    const Rgb got = pixel(r.drawToImage(items, straightAhead(), kW, kH, options), 12, 6);
+    EXPECT_EQ(got.r, far.r) << "mode 3 item first: " << keylessFirst;
+    EXPECT_EQ(got.g, far.g) << "mode 3 item first: " << keylessFirst;
+    EXPECT_EQ(got.b, far.b) << "mode 3 item first: " << keylessFirst;
+  }
+}
+
+// With the polygon's key written as its fragment depth (VESK_SORT_FRAGDEPTH,
+// read when the renderer is made) the depth is zv * 256 + 2 * min(index, 127)
+// + 1 of 2^24 - 1: the items from index 127 on share one item number.
+TEST_F(RendererDraw, FragmentDepthKeysShareItemNumber127) {
+  s.source = vesk::Source::Arcade;
+  s.textureSets.push_back(ArcadeTables::set());
+  addModel(s, 1, arcadeQuad(10, 1));
+  ASSERT_EQ(setenv("VESK_SORT_FRAGDEPTH", "1", 1), 0);
+  Renderer keyDepth;
+  std::string error;
+  const bool built = keyDepth.init(error);
+  unsetenv("VESK_SORT_FRAGDEPTH");
+  ASSERT_TRUE(built) << error;
+  keyDepth.upload(s);
+  vesk::setDrawDepth(1);
+  Placement away;
+  away.pos[0] = 1000;
+  constexpr unsigned kZv10 = 0x2400;  // the board's key of view depth 10
+  Target target;
+  ASSERT_TRUE(target.complete());
+  for (const std::size_t shown : {0u, 1u, 126u, 127u, 128u, 129u}) {
+    std::vector<DrawItem> items(130, item(s, 1));
+    for (std::size_t i = 0; i < items.size(); ++i)
+      items[i].placement = i == shown ? &identity : &away;
+    keyDepth.draw(items, straightAhead(), kW, kH, options);
+    const unsigned want = kZv10 * 256 + 2 * std::min<unsigned>(shown, 127) + 1;
+    EXPECT_EQ(Target::depth(kW / 2, kH / 2), want) << "item " << shown;
+  }
+  keyDepth.release(s);
+  keyDepth.shutdown();
 }
 
 // A ramp maps white to its last stop and black to its first; ramps other
@@ -460,10 +506,7 @@ TEST_F(RendererDraw, DecalsAndFadesChooseTheirPass) {
     d.fade = c.fade;
     vesk::setDrawDepth(c.arcadeSort ? 1 : 0);
     r.draw({d}, straightAhead(), kW, kH, options);
-    std::uint32_t depth = 0;
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl::ReadPixels(kW / 2, kH / 2, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &depth);
-    EXPECT_EQ((depth >> 8) != 0xFFFFFFu, c.writesDepth) << c.what;
+    EXPECT_EQ(Target::depth(kW / 2, kH / 2) != 0xFFFFFFu, c.writesDepth) << c.what;
   }
   r.release(pc);
 }
@@ -473,10 +516,7 @@ TEST_F(RendererDraw, DecalsAndFadesChooseTheirPass) {
 // Arcade Sort shows the one with the nearer key.
 TEST_F(RendererDraw, ArcadeSortFollowsKeysNotDepths) {
   s.source = vesk::Source::Arcade;
-  TextureSet t = ArcadeTables::set();
-  t.basePalette[1] = 1 | (2 << 5) | (3 << 10);
-  t.basePalette[2] = 20 | (21 << 5) | (22 << 10);
-  s.textureSets.push_back(t);
+  s.textureSets.push_back(ArcadeTables::set());
   auto keyed = [&](std::uint32_t id, float z, float keyZ, std::uint16_t pal) {
     Vertex v{};
     v.pal = pal;

@@ -1,13 +1,16 @@
 // The frame-drawing suites' shared fixture: one renderer on a real
 // context, a small stage that each test fills, quads over the view, a
-// framebuffer to read colour and depth from, and the arcade tables whose
-// values are simple functions of their place.
+// framebuffer to read colour and depth from, the arcade tables whose values
+// are simple functions of their place, and checks run in a fresh copy of the
+// program for switches read once per process.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,17 +52,27 @@ inline Mesh quad(float z, float x0, float x1, float y0, float y1, float u1, floa
   return m;
 }
 
-// The mesh with every triangle given an arcade sort key (mode 1) whose
-// corners lie at depth keyZ.
-inline Mesh keyedAt(Mesh m, float keyZ) {
+// The mesh with every triangle given an arcade sort key of the given mode
+// whose four corners lie on the view axis at depths keyZ, keyZ + step,
+// keyZ + 2 step and keyZ + 3 step (for the camera straight ahead).
+inline Mesh keyedAt(Mesh m, float keyZ, std::uint8_t mode = 1, float step = 0) {
   for (std::uint32_t tri = 0; tri < m.vertices.size() / 3; ++tri) {
     Mesh::SortKey k;
     k.firstTriangle = tri;
-    k.mode = 1;
-    for (auto& corner : k.corners) corner[2] = keyZ;
+    k.mode = mode;
+    for (int c = 0; c < 4; ++c) k.corners[c][2] = keyZ + static_cast<float>(c) * step;
     m.sortKeys.push_back(k);
   }
   return m;
+}
+
+// An untextured arcade quad in palette entry pal at depth z, over the view
+// of straightAhead() and past it, with sort mode `mode` in its layer word.
+inline Mesh arcadeQuad(float z, int mode, std::uint16_t pal = 5) {
+  Vertex v{};
+  v.pal = pal;
+  v.layer = static_cast<std::uint16_t>(mode << 1);
+  return quad(z, -2 * z * kAspect, 2 * z * kAspect, -2 * z, 2 * z, 1, 1, v);
 }
 
 // A kW x kH framebuffer with an RGBA8 colour texture and a 24-bit depth
@@ -93,6 +106,13 @@ class Target {
     gl::ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     return out;
   }
+  // The 24-bit depth stored at window pixel (x, y), row 0 at the bottom.
+  static std::uint32_t depth(int x, int y) {
+    std::uint32_t d = 0;
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &d);
+    return d >> 8;
+  }
 
  private:
   GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
@@ -105,6 +125,40 @@ inline Camera straightAhead() {
   c.fovY = 2 * std::atan(1.0f);
   c.nearPlane = 0.1f;
   return c;
+}
+
+// The checks of a test that runs in a fresh copy of the test program, for
+// the switches that the renderer reads from the environment once per
+// process, at its first draw. Each mismatch is a line on the standard error;
+// the copy exits with 0 when there was none.
+class FreshProcessChecks {
+ public:
+  void expect(bool ok, const std::string& what) {
+    if (!ok) lines_ += what + "\n";
+  }
+  [[noreturn]] void finish() const {
+    std::fputs(lines_.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(lines_.empty() ? 0 : 1);
+  }
+
+ private:
+  std::string lines_;
+};
+
+// Runs checks(FreshProcessChecks&) in a fresh copy of the program with the
+// environment variable name set to value: the copy runs the test again up
+// to this call and then only the checks.
+template <typename Body>
+void inFreshProcess(const char* name, const char* value, Body checks) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [&] {
+    setenv(name, value, 1);
+    FreshProcessChecks check;
+    checks(check);
+    check.finish();
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 // One renderer for each suite: llvmpipe compiles a program's code on its
@@ -178,6 +232,9 @@ struct ArcadeTables {
     for (int row = 0; row < 96; ++row)
       for (int b = 0; b < 256; ++b) t.xlat.push_back(static_cast<std::uint8_t>(xlat(b, row)));
     t.basePalette.assign(1024, 0);
+    t.basePalette[1] = 1 | (2 << 5) | (3 << 10);
+    t.basePalette[2] = 20 | (21 << 5) | (22 << 10);
+    t.basePalette[3] = 10 | (11 << 5) | (12 << 10);
     t.basePalette[5] = 3 | (7 << 5) | (11 << 10);
     return t;
   }
