@@ -3,6 +3,7 @@
 // show triangle numbers and sort depths, and a VR eye's own matrix, field of
 // view, position, eye-only items and side strips.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -37,6 +38,13 @@ bool same(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b =
 std::string text(const Rgb& c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
+
+// The eye record as the VR scene hands it over: the world-to-eye matrix's
+// 16 floats, the four tangents, the near distance.
+static_assert(sizeof(VrEye) == 21 * sizeof(float));
+static_assert(offsetof(VrEye, tanLeft) == 16 * sizeof(float) &&
+              offsetof(VrEye, tanDown) == 19 * sizeof(float) &&
+              offsetof(VrEye, nearPlane) == 20 * sizeof(float));
 
 // An eye at (7, 1, -2) looking along world -x (its right is world +z, its up
 // world +y) with a field of view off its axis, and the placement that puts
@@ -79,8 +87,31 @@ VrEye straightEye() {
   return e;
 }
 
+// A side-strip item over a VR eye's whole view at depth 10 (red) and,
+// behind it, an ordinary item over the left half (green), seen by an eye of
+// tangents ±2 across and ±1.5 up from the origin along +z. In the eye a side
+// item shows where its world point lies outside the game camera's frustum:
+// that of the flat view with the arcade picture's width (x scale
+// fy * 192 / 248) and the camera's shift. With a zone of its own
+// (VESK_VR_SIDE_OLD) it is drawn first and the main zone covers it.
+constexpr float kSideTanX = 2, kSideTanY = 1.5f, kSideZ = 10;
+constexpr Rgb kSideColour = {200, 40, 40}, kMainColour = {40, 200, 40};
+
+Rgb sideEyePixel(int x, int y, float shift, bool ownZone) {
+  const float px = ((x + 0.5f) / kW * 2 - 1) * kSideTanX * kSideZ;
+  const float py = (1 - (y + 0.5f) / kH * 2) * kSideTanY * kSideZ;
+  const float gx = 192.0f / 248 * px + shift * kSideZ, gy = py, gw = kSideZ;  // focal scale fy 1
+  const bool side = !(std::abs(gx) < gw && std::abs(gy) < gw), main = x < kW / 2;
+  if (ownZone && main) return kMainColour;
+  return side ? kSideColour : main ? kMainColour : Rgb{0, 0, 0};
+}
+
 class RendererDrawDebug : public RendererFixture {
  protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    away.pos[0] = 1000;
+  }
   void TearDown() override {
     r.debugTie = 0;
     r.debugIds = false;
@@ -88,11 +119,39 @@ class RendererDrawDebug : public RendererFixture {
     vesk::setDepthPrepass(false);
     RendererFixture::TearDown();
   }
-  Placement away;  // out of view
-  void SetUp() override {
-    RendererFixture::SetUp();
-    away.pos[0] = 1000;
+  // The side-strip scene of sideEyePixel drawn in its eye; the mismatches
+  // with sideEyePixel, one line each.
+  std::string sideEyeMismatches(bool ownZone) {
+    s.textureSets.push_back(onePcPage());
+    const float z = kSideZ, halfW = kSideTanX * z, halfH = kSideTanY * z;
+    addModel(s, 1, quad(z, -halfW, halfW, -halfH, halfH, 1, 1, pcFlat(kSideColour)));
+    addModel(s, 2, quad(2 * z, -2 * halfW, 0, -2 * halfH, 2 * halfH, 1, 1, pcFlat(kMainColour)));
+    r.upload(s);
+    DrawItem side = item(s, 1);
+    side.sideOnly = true;
+    VrEye eye = straightEye();
+    eye.tanLeft = -kSideTanX, eye.tanRight = kSideTanX;
+    eye.tanUp = kSideTanY, eye.tanDown = -kSideTanY;
+    std::string out;
+    for (const float shift : {0.0f, 0.25f}) {
+      Camera camera = straightAhead();
+      camera.shift[0] = shift;
+      r.vrEye = &eye;
+      const std::vector<std::uint8_t> image =
+          r.drawToImage({item(s, 2), side}, camera, kW, kH, options);
+      r.vrEye = nullptr;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const Rgb got = pixel(image, x, y), want = sideEyePixel(x, y, shift, ownZone);
+          if (!same(got, want))
+            out += "shift " + std::to_string(shift) + " at " + std::to_string(x) + "," +
+                   std::to_string(y) + ": " + text(got) + ", want " + text(want) + "\n";
+        }
+    }
+    return out;
   }
+
+  Placement away;  // out of view
 };
 
 // debugTie moves the depth of each triangle by debugTie * 0.000002 in
@@ -135,10 +194,7 @@ TEST_F(RendererDrawDebug, TieDecidesBetweenCoplanarItems) {
   s.textureSets.push_back(onePcPage());
   const Rgb colours[] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}};
   for (std::uint32_t m = 0; m < 4; ++m)
-    addModel(s, m + 1,
-             quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1,
-                  pcFlat(std::uint8_t(colours[m].r), std::uint8_t(colours[m].g),
-                         std::uint8_t(colours[m].b))));
+    addModel(s, m + 1, quad(10, -10 * kAspect, 10 * kAspect, -10, 10, 1, 1, pcFlat(colours[m])));
   r.upload(s);
   std::vector<DrawItem> items;
   for (std::uint32_t m = 1; m <= 4; ++m) items.push_back(item(s, m));
@@ -262,41 +318,20 @@ TEST_F(RendererDrawDebug, VrOnlyItemsDrawOnlyInAnEye) {
   }
 }
 
-// In a VR eye there is no side zone: a side-strip item draws with the others
-// wherever its world point lies outside the game camera's frustum, that of
-// the flat view with the arcade picture's width (x scale fy * 192 / 248) and
-// the camera's shift.
 TEST_F(RendererDrawDebug, SideStripsInAnEyeShowOutsideTheGameCamera) {
-  s.textureSets.push_back(onePcPage());
-  constexpr float kTanX = 2, kZ = 10;
-  addModel(s, 1, quad(kZ, -kTanX * kZ, kTanX * kZ, -kZ, kZ, 1, 1, pcFlat(200, 40, 40)));
-  r.upload(s);
-  DrawItem side = item(s, 1);
-  side.sideOnly = true;
-  VrEye eye = straightEye();
-  eye.tanLeft = -kTanX, eye.tanRight = kTanX;
-  for (const float shift : {0.0f, 0.25f}) {
-    Camera camera = straightAhead();  // focal scale fy 1
-    camera.shift[0] = shift;
-    r.vrEye = &eye;
-    const std::vector<std::uint8_t> image = r.drawToImage({side}, camera, kW, kH, options);
-    r.vrEye = nullptr;
-    ASSERT_EQ(image.size(), std::size_t(kW * kH * 3));
-    int shown = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const float px = ((x + 0.5f) / kW * 2 - 1) * kTanX * kZ,
-                    py = (1 - (y + 0.5f) / kH * 2) * kZ;
-        const float gx = 192.0f / 248 * px + shift * kZ, gy = py, gw = kZ;
-        const bool inGame = std::abs(gx) < gw && std::abs(gy) < gw;
-        const Rgb got = pixel(image, x, y);
-        ASSERT_TRUE(same(got, inGame ? Rgb{0, 0, 0} : Rgb{200, 40, 40}))
-            << "shift " << shift << " at " << x << "," << y << ": " << text(got);
-        shown += !inGame;
-      }
-    EXPECT_GT(shown, 0) << "shift " << shift;
-    EXPECT_LT(shown, kW * kH) << "shift " << shift;
-  }
+  EXPECT_EQ(sideEyeMismatches(false), "");
+  int side = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) side += same(sideEyePixel(x, y, 0, false), kSideColour);
+  EXPECT_GT(side, 0) << "the side item shows";
+  EXPECT_LT(side, kW * kH) << "the game camera's view hides it";
+}
+
+TEST_F(RendererDrawDebug, SideStripsInAnEyeGetTheirOwnZoneWithTheOldSwitch) {
+  inFreshProcess("VESK_VR_SIDE_OLD", "1", [&](FreshProcessChecks& check) {
+    const std::string mismatches = sideEyeMismatches(true);
+    check.expect(mismatches.empty(), mismatches);
+  });
 }
 
 // VESK_IDSHOT_TRI (not beginning with 'z') with debugIds: each pixel shows
@@ -373,7 +408,7 @@ TEST_F(RendererDrawDebug, SortDepthColoursShowTheKeyDepth) {
     s.source = vesk::Source::Arcade;
     s.textureSets.push_back(ArcadeTables::set());
     addModel(s, 1, arcadeQuad(10, 0));
-    addModel(s, 2, keyedAt(arcadeQuad(10, 0), 1000.5f, 1, 500));     // nearest corner
+    addModel(s, 2, keyedAt(arcadeQuad(10, 0), 1000.5f, 1, 500));  // nearest corner
     addModel(s, 3, keyedAt(arcadeQuad(10, 0), 50000, 2, 50000));  // farthest corner
     addModel(s, 4, arcadeQuad(10, 3));
     Vertex v{};

@@ -250,6 +250,9 @@ inline Vertex pcFlat(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   v.lodCoef = 31;
   return v;
 }
+inline Vertex pcFlat(const Rgb& c) {
+  return pcFlat(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b));
+}
 
 // A textured PC polygon of page 0.
 inline Vertex pcTextured() {
