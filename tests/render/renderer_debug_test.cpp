@@ -299,6 +299,28 @@ TEST_F(RendererDrawDebug, VrEyeProjectsThroughItsMatrixAndTangents) {
   EXPECT_EQ(drawn, (kW - kW / 4) * (kH / 4));
 }
 
+// VESK_NEAR sets the near distance over both the camera's and a VR eye's;
+// it is clamped to 0.01..1 like theirs.
+TEST_F(RendererDrawDebug, NearFromTheEnvironmentOverridesTheEyes) {
+  inFreshProcess("VESK_NEAR", "0.25", [&](FreshProcessChecks& check) {
+    const VrEye eye = SideEye::eye();
+    for (const bool inEye : {false, true}) {
+      r.vrEye = inEye ? &eye : nullptr;
+      r.drawToImage({}, straightAhead(), kW, kH, options);
+      r.vrEye = nullptr;
+      const float n = 0.25f, a = (n + 20000) / (20000 - n), b = 40000 * n / (20000 - n);
+      // The depth row is A times the view's forward row, minus B.
+      for (int c = 0; c < 4; ++c) {
+        const float forward = inEye ? SideEye::matrix(2, c) : c == 2 ? 1.0f : 0.0f;
+        const float want = a * forward - (c == 3 ? b : 0), got = r.viewProj[c * 4 + 2];
+        check.expect(std::abs(got - want) < 1e-5f,
+                     std::string(inEye ? "eye" : "camera") + ", column " + std::to_string(c) +
+                         ": " + std::to_string(got) + ", want " + std::to_string(want));
+      }
+    }
+  });
+}
+
 // Items meant only for a VR eye are left out of the flat view.
 TEST_F(RendererDrawDebug, VrOnlyItemsDrawOnlyInAnEye) {
   s.textureSets.push_back(onePcPage());
