@@ -30,15 +30,16 @@ endfunction()
 
 # vesk_tests(<folder> [PREFIX <text>] [DEPS <targets>...])
 #
-# Makes the test program test_<folder> from tests/<folder>/*_test.cpp and
-# registers each of its cases with CTest, their names led by PREFIX if given.
+# Makes the test program test_<folder> from tests/<folder>/*_test.cpp (with
+# the sanitizer defaults of tests/sanitizer_options.cpp) and registers each of
+# its cases with CTest, their names led by PREFIX if given.
 function(vesk_tests folder)
   cmake_parse_arguments(ARG "" "PREFIX" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${folder} ${sources})
+  add_executable(test_${folder} ${sources} ${PROJECT_SOURCE_DIR}/tests/sanitizer_options.cpp)
   target_link_libraries(test_${folder} PRIVATE vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(prefix)
   if(ARG_PREFIX)
