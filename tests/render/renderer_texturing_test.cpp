@@ -999,6 +999,43 @@ TEST_F(RendererDrawTexturing, PerColourPicturesFollowThePaletteEntry) {
       [&](int, int, const double*) { return game; }, "entry 5 of another texture");
 }
 
+// Each texture set has maps of its own, switched with the set inside one
+// frame: set 0's picture has a reference (an edit near it), set 1's none,
+// set 2 no pictures at all, all three at the same texture key.
+TEST_F(RendererDrawTexturing, PackMapsFollowTheTextureSet) {
+  s.source = Source::Arcade;
+  const Vertex vx = arcadeVertex(64, 64, 4, 4, 0);
+  for (int k = 0; k < 3; ++k) {
+    s.textureSets.push_back(ArcadeTables::set());
+    putLevel(s.textureSets.back(), vx, 0, [](int, int) { return 4; });
+  }
+  for (std::uint32_t id = 1; id <= 3; ++id) {
+    const float x0 = -10 * kAspect + 5 * kAspect * static_cast<float>(id - 1);
+    Mesh m = quad(10, x0, x0 + 5 * kAspect, -10, 10, 4, 4, vx);
+    m.textureSet = static_cast<std::int32_t>(id - 1);
+    addModel(s, id, std::move(m));
+  }
+  auto solid = [](int r, int g, int b) {
+    return rgbaPicture(1, 1, [=](int, int) { return std::array<int, 4>{r, g, b, 255}; });
+  };
+  StageReplacements repl;
+  repl.pictures = {solid(200, 100, 50), solid(150, 120, 60), solid(30, 60, 240)};
+  repl.sets = {{{textureKey(vx), 0, 1, 1}}, {{textureKey(vx), 2, kNone, 0}}, {}};
+  r.upload(s, repl);
+
+  const Colour game = arcadeColour(4, vx);
+  const Rgba c0 = {game[0] / 255.0, game[1] / 255.0, game[2] / 255.0, 1};
+  const Rgba edit = {200 / 255.0, 100 / 255.0, 50 / 255.0, 1},
+             ref = {150 / 255.0, 120 / 255.0, 60 / 255.0, 1};
+  const double k = std::min((luma(c0) + 0.02) / (luma(ref) + 0.02), 4.0);
+  Rgba edited{};
+  for (int c = 0; c < 3; ++c) edited[c] = c0[c] + (edit[c] - ref[c]) * k;
+  const Colour want[4] = {bytesOf(edited), {30, 60, 240}, game, kClear};
+  expectPicture(
+      r.drawToImage({item(s, 1), item(s, 2), item(s, 3)}, straightAhead(), kW, kH, options),
+      [&](int x, int, const double*) { return want[x / (kW / 4)]; }, "three sets", 1);
+}
+
 // PC pack pictures: the page's picture at its page key, nearest only at
 // the page's size without pcBilinear, held inside on backgrounds, dropped
 // below alpha 0.5, greyed by the grey look.
