@@ -33,12 +33,6 @@ int tieSign(std::uint32_t t, std::uint32_t item) {
   return ((h >> 15) & 1u) == 0 ? 1 : -1;
 }
 
-bool same(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
-std::string text(const Rgb& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 // The eye record as the VR scene hands it over: the world-to-eye matrix's
 // 16 floats, the four tangents, the near distance.
 static_assert(sizeof(VrEye) == 21 * sizeof(float));
@@ -143,7 +137,7 @@ class RendererDrawDebug : public RendererFixture {
       for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
           const Rgb got = pixel(image, x, y), want = sideEyePixel(x, y, shift, ownZone);
-          if (!same(got, want))
+          if (got != want)
             out += "shift " + std::to_string(shift) + " at " + std::to_string(x) + "," +
                    std::to_string(y) + ": " + text(got) + ", want " + text(want) + "\n";
         }
@@ -210,8 +204,8 @@ TEST_F(RendererDrawDebug, TieDecidesBetweenCoplanarItems) {
         if (tieSign(p.triangle, i) * tie <= tieSign(p.triangle, winner) * tie) winner = i;
       anEarlierItemWins |= winner != 3;
       const Rgb got = pixel(image, p.x, p.imageY());
-      EXPECT_TRUE(same(got, colours[winner])) << "tie " << tie << " triangle " << p.triangle << ": "
-                                              << text(got) << ", want item " << winner;
+      EXPECT_EQ(got, colours[winner])
+          << "tie " << tie << " triangle " << p.triangle << ": item " << winner << " wins";
     }
   }
   EXPECT_TRUE(anEarlierItemWins) << "the cases show a move";
@@ -245,8 +239,8 @@ TEST_F(RendererDrawDebug, TieAndIdsDrawWithoutThePrepass) {
     const std::vector<std::uint8_t> image =
         r.drawToImage({item(s, 1), item(s, 2)}, camera, kW, kH, options);
     EXPECT_EQ(r.drawCalls, c.drawCalls) << c.what;
-    EXPECT_TRUE(same(pixel(image, 5, 8), c.left)) << c.what << ": " << text(pixel(image, 5, 8));
-    EXPECT_TRUE(same(pixel(image, 26, 8), c.right)) << c.what << ": " << text(pixel(image, 26, 8));
+    EXPECT_EQ(pixel(image, 5, 8), c.left) << c.what;
+    EXPECT_EQ(pixel(image, 26, 8), c.right) << c.what;
   }
 }
 
@@ -292,8 +286,7 @@ TEST_F(RendererDrawDebug, VrEyeProjectsThroughItsMatrixAndTangents) {
                   ty = (1 - (y + 0.5f) / kH * 2 - oy) / sy;
       const bool inside = tx > 0 && tx < 1.8f && ty > 0 && ty < 0.3f;
       const Rgb got = pixel(image, x, y);
-      ASSERT_TRUE(same(got, inside ? Rgb{30, 160, 90} : Rgb{0, 0, 0}))
-          << x << "," << y << ": " << text(got);
+      ASSERT_EQ(got, (inside ? Rgb{30, 160, 90} : Rgb{0, 0, 0})) << x << "," << y;
       drawn += inside;
     }
   EXPECT_EQ(drawn, (kW - kW / 4) * (kH / 4));
@@ -334,9 +327,8 @@ TEST_F(RendererDrawDebug, VrOnlyItemsDrawOnlyInAnEye) {
     r.vrEye = inEye ? &eye : nullptr;
     const std::vector<std::uint8_t> image =
         r.drawToImage({item(s, 1), eyeOnly}, straightAhead(), kW, kH, options);
-    EXPECT_TRUE(same(pixel(image, 5, 8), {200, 30, 30})) << "in eye " << inEye;
-    EXPECT_TRUE(same(pixel(image, 26, 8), inEye ? Rgb{30, 200, 30} : Rgb{0, 0, 0}))
-        << "in eye " << inEye;
+    EXPECT_EQ(pixel(image, 5, 8), (Rgb{200, 30, 30})) << "in eye " << inEye;
+    EXPECT_EQ(pixel(image, 26, 8), (inEye ? Rgb{30, 200, 30} : Rgb{0, 0, 0})) << "in eye " << inEye;
   }
 }
 
@@ -344,7 +336,7 @@ TEST_F(RendererDrawDebug, SideStripsInAnEyeShowOutsideTheGameCamera) {
   EXPECT_EQ(sideEyeMismatches(false), "");
   int side = 0;
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) side += same(sideEyePixel(x, y, 0, false), kSideColour);
+    for (int x = 0; x < kW; ++x) side += sideEyePixel(x, y, 0, false) == kSideColour;
   EXPECT_GT(side, 0) << "the side item shows";
   EXPECT_LT(side, kW * kH) << "the game camera's view hides it";
 }
@@ -411,13 +403,13 @@ TEST_F(RendererDrawDebug, TriangleColoursShowNumberAndSortMode) {
         const Rgb want = {int(t & 255), int((t >> 8) & 255),
                           int(((t >> 16) & 63) | (unsigned(c.mode) << 6))};
         const Rgb got = pixel(image, p.x, p.imageY());
-        check.expect(same(got, want), std::string(c.what) + ", triangle " + std::to_string(t) +
-                                          ": " + text(got) + ", want " + text(want));
+        check.expect(got == want, std::string(c.what) + ", triangle " + std::to_string(t) + ": " +
+                                      text(got) + ", want " + text(want));
       }
     }
     r.debugIds = false;
     const Rgb got = pixel(r.drawToImage({item(s, 2)}, straightAhead(), kW, kH, options), 9, 9);
-    check.expect(same(got, ArcadeTables::colour(63, 3, 7, 11)), "without debugIds: " + text(got));
+    check.expect(got == ArcadeTables::colour(63, 3, 7, 11), "without debugIds: " + text(got));
   });
 }
 
@@ -473,8 +465,7 @@ TEST_F(RendererDrawDebug, SortDepthColoursShowTheKeyDepth) {
       const Rgb want = {int(k & 255), int((k >> 8) & 255), int((k >> 16) & 255)};
       for (const Probe& p : kProbes) {
         const Rgb got = pixel(image, p.x, p.imageY());
-        check.expect(same(got, want),
-                     std::string(c.what) + ": " + text(got) + ", want " + text(want));
+        check.expect(got == want, std::string(c.what) + ": " + text(got) + ", want " + text(want));
       }
     }
   });

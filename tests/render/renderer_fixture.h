@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,14 @@ constexpr std::uint16_t kTextured = 1;
 
 struct Rgb {
   int r, g, b;
+  bool operator==(const Rgb&) const = default;
 };
+
+inline std::string text(const Rgb& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+// How gtest prints an Rgb.
+inline void PrintTo(const Rgb& c, std::ostream* os) { *os << text(c); }
 
 inline Rgb pixel(const std::vector<std::uint8_t>& image, int x, int y) {
   const std::size_t at = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 3;
@@ -148,7 +156,8 @@ class FreshProcessChecks {
 
 // Runs checks(FreshProcessChecks&) in a fresh copy of the program with the
 // environment variable name set to value: the copy runs the test again up
-// to this call and then only the checks.
+// to this call and then only the checks, so nothing before the call may
+// draw.
 template <typename Body>
 void inFreshProcess(const char* name, const char* value, Body checks) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
