@@ -428,7 +428,10 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
       }
       // The item's own light holds for this item only: the next item of the
       // same set is lit by the set's vector again.
-      if (lastSetObject) uni.v3(uBoardLight, d.ownLight ? d.light : lastSetObject->boardLight);
+      if (d.ownLight)
+        uni.v3(uBoardLight, d.light);
+      else if (lastSetObject)
+        uni.v3(uBoardLight, lastSetObject->boardLight);
       gl::DrawArrays(GL_TRIANGLES, r.first, r.count);
       ++drawCalls;
       triangles += static_cast<std::uint64_t>(r.count / 3);
