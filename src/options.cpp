@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -25,6 +27,27 @@ using game::LaunchConfig;
 int num(const std::string& v) { return util::leadingInt(v).value_or(0); }
 std::uint64_t frameNumber(const std::string& v) { return std::strtoull(v.c_str(), nullptr, 10); }
 double decimal(const std::string& v) { return std::strtod(v.c_str(), nullptr); }
+
+// Up to out.size() decimal integers separated by the given characters, as
+// sscanf reads "%d:%d=%d": blanks may lead each number, reading stops at the
+// first text that does not fit the pattern. Returns how many were read, or -1
+// when one of them lies outside the 32-bit range.
+int scanInts(std::string_view text, std::string_view separators, std::span<std::int32_t> out) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::size_t start = text.find_first_not_of(" \t\n\v\f\r");
+    text.remove_prefix(std::min(start, text.size()));
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) return -1;
+    if (ec != std::errc()) return static_cast<int>(i);
+    out[i] = value;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    if (i + 1 == out.size() || text.empty() || text[0] != separators[i]) return static_cast<int>(i + 1);
+    text.remove_prefix(1);
+  }
+  return static_cast<int>(out.size());
+}
 
 bool startsWithDashes(const char* arg) { return arg && arg[0] == '-' && arg[1] == '-'; }
 
@@ -362,19 +385,24 @@ void startAt(OptionContext& c) {
 }
 
 void route(OptionContext& c) {
-  forEachItem(c.args.next(), [&](const std::string& item) {
-    int chapterNumber = 1, eventNumber = 0, choice = 1;
-    if (std::sscanf(item.c_str(), "%d:%d=%d", &chapterNumber, &eventNumber, &choice) >= 2)
-      c.run.route[(chapterNumber - 1) * 100 + eventNumber] = choice;
+  const std::string v = c.args.next();
+  bool inRange = true;
+  forEachItem(v, [&](const std::string& item) {
+    std::int32_t n[3] = {1, 0, 1};  // chapter, event, choice
+    const int read = scanInts(item, ":=", n);
+    const std::int64_t key = (std::int64_t{n[0]} - 1) * 100 + n[1];
+    if (read < 0 || key < INT32_MIN || key > INT32_MAX) inRange = false;
+    else if (read >= 2) c.run.route[static_cast<int>(key)] = n[2];
   });
+  if (!inRange) refuse(c, 1, "--route " + v + ": chapter:event=choice, e.g. 2:15=1\n");
 }
 
 void sceneView(OptionContext& c) {
   const std::string v = c.args.next();
-  int chapterNumber = 0, scene = 0;
+  std::int32_t n[2] = {0, 0};  // chapter, scene
   int entry = -1;
-  if (std::sscanf(v.c_str(), "%d:%d", &chapterNumber, &scene) == 2 && c.hooks.sceneEntryOf)
-    entry = c.hooks.sceneEntryOf(chapterNumber - 1, scene);
+  if (scanInts(v, ":", n) == 2 && n[0] >= 1 && c.hooks.sceneEntryOf)
+    entry = c.hooks.sceneEntryOf(n[0] - 1, n[1]);
   if (entry < 0) {
     std::string message = "--scene-view " + v + ": one of";
     for (const auto& [ch, s] : c.hooks.sceneEntries)
@@ -792,7 +820,7 @@ bool charPicksParse(std::string_view text, std::array<int, 4>& picks,
       std::string_view name = item;
       if (const std::size_t eq = item.find('='); eq != std::string_view::npos) {
         const auto n = util::leadingInt(item.substr(0, eq));
-        seat = n ? *n - 1 : -1;
+        seat = n && *n >= 1 && *n <= 4 ? *n - 1 : -1;
         name = item.substr(eq + 1);
       }
       std::string key;

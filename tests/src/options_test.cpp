@@ -202,6 +202,29 @@ TEST(CommandLine, TheLaterValueWinsButListsAppend) {
   EXPECT_EQ(r.run.settings.players, 3);
 }
 
+TEST(CommandLine, RouteItemsReadAsScanfWould) {
+  const struct {
+    const char* value;
+    std::map<int, int> route;
+  } cases[] = {
+      {"2:15=1", {{115, 1}}},
+      {" 2: 15= 1", {{115, 1}}},       // blanks may lead each number
+      {"+2:+15=-1", {{115, -1}}},
+      {"2:15", {{115, 1}}},             // the choice defaults to 1
+      {"2:15=x", {{115, 1}}},
+      {"2 :15=1,2", {}},                // one number is not enough
+      {"+-2:15=1,:3=1,x", {}},
+      {"1:2147483647=0", {{2147483647, 0}}},   // the largest key
+      {"-21474835:-48=2", {{-2147483648, 2}}},  // the smallest
+      {"21474837:47=1", {{2147483647, 1}}},
+  };
+  for (const auto& c : cases) {
+    const Parsed r = parse({"--route", c.value});
+    EXPECT_EQ(r.code, -1) << c.value << ": " << r.err;
+    EXPECT_EQ(r.run.route, c.route) << c.value;
+  }
+}
+
 TEST(CommandLine, SettingOverrides) {
   const struct {
     std::vector<std::string> args;
@@ -318,6 +341,16 @@ TEST(CommandLine, Refusals) {
       {{"--speed", "01"}, 1, "--whizzo-mode 01: off, frenzy, overkill or nightmare\n"},
       {{"--cast", "nobody"}, 1, "--cast nobody: up to four of vardell, g (- keeps a role's own)\n"},
       {{"--scene-view", "1:9"}, 1, "--scene-view 1:9: one of 1:1 2:4\n"},
+      // Numbers past the 32-bit range, or a seat or route key that would leave it.
+      {{"--char", "-2147483648=g"}, 1, "--char -2147483648=g: seat=character, e.g. 1=tamsel,2=g\n"},
+      {{"--char", "99999999999=g"}, 1, "--char 99999999999=g: seat=character, e.g. 1=tamsel,2=g\n"},
+      {{"--route", "-2147483647:5=1"}, 1, "--route -2147483647:5=1: chapter:event=choice, e.g. 2:15=1\n"},
+      {{"--route", "99999999999:1=1"}, 1, "--route 99999999999:1=1: chapter:event=choice, e.g. 2:15=1\n"},
+      {{"--route", "1:2=3,2:-2147483649"}, 1, "--route 1:2=3,2:-2147483649: chapter:event=choice, e.g. 2:15=1\n"},
+      {{"--route", "21474838:0=1"}, 1, "--route 21474838:0=1: chapter:event=choice, e.g. 2:15=1\n"},
+      {{"--route", "1:1=4294967296"}, 1, "--route 1:1=4294967296: chapter:event=choice, e.g. 2:15=1\n"},
+      {{"--scene-view", "-2147483648:4"}, 1, "--scene-view -2147483648:4: one of 1:1 2:4\n"},
+      {{"--scene-view", "4294967298:4"}, 1, "--scene-view 4294967298:4: one of 1:1 2:4\n"},
   };
   for (const auto& c : cases) {
     const Parsed r = parse(c.args);
@@ -351,6 +384,8 @@ TEST(CommandLine, CharacterPicks) {
       {"4=g,g", false, {9, 9, 9, 9}},
       {"1=0", true, {0, 9, 9, 9}},
       {"1=nobody", false, {9, 9, 9, 9}},
+      {"-2147483648=g", false, {9, 9, 9, 9}},
+      {"2147483647=g", false, {9, 9, 9, 9}},
   };
   for (const auto& c : cases) {
     std::array<int, 4> picks{9, 9, 9, 9};
