@@ -13,10 +13,7 @@ BENCH := build/bench
 TSAN := build/tsan
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 120
-FUZZ_FLAGS := -std=c++20 -O1 -g -I. -fsanitize=fuzzer,address,undefined
-ZIP_SOURCES := assets/inflate.cpp assets/zip.cpp
-PC_SOURCES := $(ZIP_SOURCES) assets/file_io.cpp assets/pcfs.cpp assets/pcfs_stream.cpp assets/pc_files.cpp \
-  assets/piff.cpp assets/vmc.cpp assets/rbh_model.cpp assets/scene.cpp
+FUZZ_JOBS ?= 4
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
 .PHONY: all deps run test bench tsan fuzz clean
@@ -50,13 +47,16 @@ tsan: deps
 	@cmake --build $(TSAN) -j $(JOBS)
 	@cd $(TSAN) && ctest --output-on-failure -j $(JOBS) --timeout 600 -R 'Threads\.'
 
-# Each target starts from an empty corpus and stops after FUZZ_SECONDS.
+# The targets of fuzz/ are built by CMake with clang over the project's
+# libraries; each runs FUZZ_SECONDS from its corpus, FUZZ_JOBS at once.
+# FUZZ_TARGETS picks some of them by name (e.g. FUZZ_TARGETS="zip options").
+# Warnings are gcc's business: clang's own do not stop this build.
 fuzz: deps
-	@mkdir -p $(FUZZ)/zip-corpus $(FUZZ)/pc-corpus
-	clang++ $(FUZZ_FLAGS) fuzz/zip_fuzz.cpp $(ZIP_SOURCES) -o $(FUZZ)/zip_fuzz
-	clang++ $(FUZZ_FLAGS) fuzz/pc_formats_fuzz.cpp $(PC_SOURCES) -o $(FUZZ)/pc_formats_fuzz
-	$(FUZZ)/zip_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ)/zip-corpus
-	$(FUZZ)/pc_formats_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ)/pc-corpus
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVESK_FUZZ=ON -DVESK_TESTS=OFF -DVESK_WERROR=OFF > /dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
+	@$(if $(FUZZ_TARGETS),printf '%s\n' $(FUZZ_TARGETS:%=$(FUZZ)/fuzz/%_fuzz),ls $(FUZZ)/fuzz/*_fuzz) \
+	  | xargs -P $(FUZZ_JOBS) -I{} fuzz/run {} $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

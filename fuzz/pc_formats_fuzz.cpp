@@ -1,31 +1,17 @@
 // libFuzzer target: the input as an RBH model file (both directory forms,
 // models built from what is read), as a VMC texture file and as a PACK chunk.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "assets/rbh_model.h"
 #include "assets/vmc.h"
-
-namespace {
-
-std::string write(const char* kind, const std::uint8_t* data, std::size_t size) {
-  const std::string path = std::string("/tmp/vesk-pc-fuzz-") + std::to_string(::getpid()) + kind;
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
-  return path;
-}
-
-}  // namespace
+#include "fuzz/scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string rbh = write(".rbh", data, size);
+  const auto& scratch = vesk::fuzz::scratch();
+  const std::string rbh = scratch.write("input.rbh", data, size);
   for (int form : {8, 12}) {
     std::vector<vesk::RawObject> objects;
     std::set<std::uint16_t> pages;
@@ -37,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::vector<std::vector<std::uint8_t>> out;
   std::string error;
-  vesk::readVmcPages(write(".vmc", data, size), {1, 2, 3}, out, error, nullptr, nullptr, true);
+  vesk::readVmcPages(scratch.write("input.vmc", data, size), {1, 2, 3}, out, error, nullptr, nullptr, true);
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::vector<std::uint8_t> unpacked;
   vesk::unpackVmcChunk(in, std::uint32_t(size), unpacked, 1048576);
