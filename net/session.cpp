@@ -221,8 +221,10 @@ void Session::receiveAll(int waitMs) {
   uint8_t buffer[2048];
   Address from;
   for (int i = 0; i < 256; ++i) {
+    // An empty datagram is one too: handle counts it malformed and the
+    // loop goes on, so a stream of them cannot hide the peer's packets.
     const int n = o.socket.recv(buffer, sizeof buffer, from, i == 0 ? waitMs : 0);
-    if (n <= 0) break;
+    if (n < 0) break;
     if (o.options.packetHook && o.options.packetHook(from, buffer, size_t(n))) continue;
     if (size_t(n) > kMaxSealed) ++o.counts.malformed;
     else o.handle(from, buffer, size_t(n));

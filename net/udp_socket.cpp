@@ -73,21 +73,21 @@ bool UdpSocket::send(Address to, const void* bytes, size_t length) {
 }
 
 int UdpSocket::recv(void* buffer, size_t size, Address& from, int timeoutMs) {
-  if (handle_ == -1) return -1;
+  if (handle_ == -1) return kFailed;
   const int fd = static_cast<int>(handle_);
   if (timeoutMs > 0) {
     // poll rather than select: select cannot watch descriptors above 1023.
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return 0;
+    if (::poll(&p, 1, timeoutMs) <= 0) return kNothing;
   }
   sockaddr_storage s{};
   socklen_t len = sizeof s;
   const ssize_t n = ::recvfrom(fd, buffer, size, 0, reinterpret_cast<sockaddr*>(&s), &len);
   if (n < 0) {
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNREFUSED) return 0;
-    return -1;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNREFUSED) return kNothing;
+    return kFailed;
   }
-  if (len < sizeof(sockaddr_in) || s.ss_family != AF_INET) return 0;
+  if (len < sizeof(sockaddr_in) || s.ss_family != AF_INET) return kNothing;
   const auto& in = reinterpret_cast<const sockaddr_in&>(s);
   from.ip = ntohl(in.sin_addr.s_addr);
   from.port = ntohs(in.sin_port);

@@ -24,8 +24,11 @@ class UdpSocket {
   void enableBroadcast();
   // One datagram of at most 65000 bytes; true when the system took all of it.
   bool send(Address to, const void* bytes, size_t length);
+  // What recv gives besides a datagram's length.
+  static constexpr int kFailed = -1;   // the socket is closed or failed
+  static constexpr int kNothing = -2;  // no datagram came
   // Waits up to timeoutMs (none when 0 or less) for one datagram: its length,
-  // 0 when nothing came, -1 when the socket is closed or failed.
+  // which is 0 for an empty datagram, or kNothing or kFailed.
   int recv(void* buffer, size_t size, Address& from, int timeoutMs);
   // The bound address, or 0.0.0.0:0.
   Address local() const;

@@ -34,7 +34,7 @@ std::vector<Bytes> received(UdpSocket& s, int waitMs = 20) {
   std::vector<Bytes> got;
   uint8_t buf[2048];
   Address from;
-  for (int n; (n = s.recv(buf, sizeof buf, from, waitMs)) > 0;) got.emplace_back(buf, buf + n);
+  for (int n; (n = s.recv(buf, sizeof buf, from, waitMs)) >= 0;) got.emplace_back(buf, buf + n);
   return got;
 }
 
@@ -273,6 +273,45 @@ TEST_F(session, SealingSealedDatagramsStayWithinTheirSize) {
   EXPECT_FALSE(joiner.sendSealed(20, payload.data(), payload.size()));
   Session idle;
   EXPECT_FALSE(idle.sendSealed(20, payload.data(), 1));
+}
+
+
+TEST_F(session, StrangersEmptyDatagramsDoNotSlowTheLink) {
+  Session host, joiner;
+  connectPair(host, joiner);
+  host.setReady(5);
+  joiner.setReady(5);
+  UdpSocket stranger;
+  openSink(stranger);
+  const Counters hostBefore = host.counts, joinerBefore = joiner.counts;
+  // Each frame 64 empty datagrams reach both sides ahead of the frame's
+  // inputs; each side still takes the other's inputs of that frame.
+  constexpr int kFrames = 40, kEmpties = 64;
+  int worstLag = 0;
+  for (uint32_t frame = 3; frame < 3 + kFrames; ++frame) {
+    for (int i = 0; i < kEmpties; ++i) {
+      ASSERT_TRUE(stranger.send(host.socket.local(), "", 0));
+      ASSERT_TRUE(stranger.send(joiner.socket.local(), "", 0));
+    }
+    Input in;
+    in.seat[0] = {1, float(frame), 0};
+    host.submit(frame, in);
+    joiner.submit(frame, in);
+    host.pump(5);
+    joiner.pump(5);
+    advanceMs(16);
+    worstLag = std::max({worstLag, int(frame - host.lastRemote), int(frame - joiner.lastRemote)});
+  }
+  EXPECT_LE(worstLag, 3);
+  for (int i = 0; i < 10; ++i) {
+    host.receiveAll(5);
+    joiner.receiveAll(5);
+  }
+  EXPECT_EQ(host.lastRemote, 2 + kFrames);
+  EXPECT_EQ(joiner.lastRemote, 2 + kFrames);
+  EXPECT_EQ(host.counts.malformed - hostBefore.malformed, uint64_t(kFrames * kEmpties));
+  EXPECT_EQ(joiner.counts.malformed - joinerBefore.malformed, uint64_t(kFrames * kEmpties));
+  EXPECT_EQ(host.counts.unauth + joiner.counts.unauth, hostBefore.unauth + joinerBefore.unauth);
 }
 
 

@@ -35,18 +35,24 @@ TEST(udp_socket, UdpSocketRoundTripOnLoopback) {
   ASSERT_TRUE(a.send(to, "0123456789", 10));
   EXPECT_EQ(b.recv(buf, 4, from, 1000), 4);
   EXPECT_EQ(std::string(buf, 4), "0123");
+  // An empty datagram is a datagram, not the answer for nothing.
+  ASSERT_TRUE(a.send(to, "", 0));
+  from = {};
+  EXPECT_EQ(b.recv(buf, sizeof buf, from, 1000), 0);
+  EXPECT_EQ(from, a.local());
+  EXPECT_EQ(b.recv(buf, sizeof buf, from, 0), UdpSocket::kNothing);
 }
 
 TEST(udp_socket, UdpSocketEmptyClosedAndOversizedCases) {
   UdpSocket s;
   char buf[8];
   Address from;
-  EXPECT_EQ(s.recv(buf, sizeof buf, from, 0), -1);
+  EXPECT_EQ(s.recv(buf, sizeof buf, from, 0), UdpSocket::kFailed);
   EXPECT_FALSE(s.send({kLoopback, 9}, "x", 1));
   EXPECT_EQ(s.local(), Address{});
   std::string error;
   ASSERT_TRUE(s.open({kLoopback, 0}, error));
-  EXPECT_EQ(s.recv(buf, sizeof buf, from, 0), 0);
+  EXPECT_EQ(s.recv(buf, sizeof buf, from, 0), UdpSocket::kNothing);
   static char big[65001];
   EXPECT_FALSE(s.send(s.local(), big, sizeof big));
   s.close();
@@ -98,7 +104,7 @@ TEST(udp_socket, WaitsOnDescriptorsAbove1023) {
   ASSERT_TRUE(s.open({kLoopback, 0}, error)) << error;
   char buf[8];
   Address from;
-  EXPECT_EQ(s.recv(buf, sizeof buf, from, 5), 0);
+  EXPECT_EQ(s.recv(buf, sizeof buf, from, 5), UdpSocket::kNothing);
   UdpSocket sender;
   ASSERT_TRUE(sender.open({kLoopback, 0}, error));
   ASSERT_TRUE(sender.send(s.local(), "x", 1));
