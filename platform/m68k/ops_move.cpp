@@ -15,6 +15,35 @@ uint32_t controlAddress(Cpu& c, int mode, int reg) {
   return address;
 }
 
+// The flags a MOVE shows at its write, which an address error stacks. A
+// byte or a word has them all set before the write. A long sets them in two
+// steps around it, and how far the first step has got depends on the path
+// from the read to the write:
+//                 (An), (An)+   (d16,An), (d8,An,Xn)   -(An), (xxx).w   (xxx).l
+//   from memory   low word      all                    all              low word
+//   otherwise     none          N and Z, V and C kept  all              all
+// "all" is N and Z of the long with V and C cleared, "low word" the same
+// from its low word alone; "otherwise" is a register or an immediate.
+template <int S>
+void flagsAtWrite(Cpu& c, uint32_t op, uint32_t v) {
+  if (S != 4) {
+    setLogic<S>(c, v);
+    return;
+  }
+  int mode = (op >> 6) & 7;
+  bool fromMemory = eaMode(op) >= 2 && (op & 0x3F) != 0x3C;
+  bool plain = mode == 2 || mode == 3;
+  bool displaced = mode == 5 || mode == 6;
+  bool absoluteLong = mode == 7 && regHi(op) == 1;
+  if (fromMemory && (plain || absoluteLong)) {
+    setLogic<2>(c, v);
+  } else if (!fromMemory && displaced) {
+    c.setCcr(static_cast<uint16_t>((c.ccr() & (kX | kV | kC)) | nz<4>(v)));
+  } else if (fromMemory || !plain) {
+    setLogic<4>(c, v);
+  }
+}
+
 }  // namespace
 
 template <int S>
@@ -28,12 +57,12 @@ void opMove(Cpu& c, uint32_t op) {
     c.d[reg] = (c.d[reg] & ~kMask<S>) | v;
     return;
   }
+  flagsAtWrite<S>(c, op, v);
   if (mode == 4) {
     // -(An): the next opcode is fetched before the write, and the
     // predecrement takes no extra clocks here. A long is written low word
     // first, so an odd address faults at An - 2 with An unchanged.
     uint32_t target = c.a[reg] - addressStep<S>(reg);
-    setLogic<S>(c, v);
     if (S == 4 && (target & 1)) {
       c.idle(4);  // the prefetch's bus cycle, with the opcode still in ir
       c.faultPcBias = 2;
@@ -44,31 +73,19 @@ void opMove(Cpu& c, uint32_t op) {
     c.write<S>(target, v);
     return;
   }
-  // A long sets its flags in two steps around the write; an address error
-  // shows the flags of that moment. From a register or an immediate:
-  // nothing before a write to (An) or (An)+, N and Z before one with an
-  // extension word. From memory: the low word's N and Z before (An) and
-  // (An)+.
-  bool fromRegister = S == 4 && (eaMode(op) <= 1 || (op & 0x3F) == 0x3C);
   if (mode <= 3) {
     // (An) and (An)+: An steps after the write.
     c.faultPcBias = 2;
-    if (S == 4 && !fromRegister) c.setCcr(static_cast<uint16_t>((c.ccr() & kX) | nz<2>(v)));
-    if (S != 4) setLogic<S>(c, v);
     c.write<S>(c.a[reg], v);
     setLogic<S>(c, v);
     if (mode == 3) c.a[reg] += addressStep<S>(reg);
     c.prefetch();
     return;
   }
-  if (fromRegister && !(mode == 7 && reg == 1)) {
-    c.setCcr(static_cast<uint16_t>((c.ccr() & (kX | kV | kC)) | nz<S>(v)));
-  } else {
-    setLogic<S>(c, v);
-  }
-  if (mode == 7 && reg == 1 && !(S == 4 && eaMode(op) <= 1)) {
-    // Absolute long: the write comes before the word after the address is
-    // fetched (except for a long from a register).
+  if (mode == 7 && reg == 1 && eaMode(op) >= 2) {
+    // Absolute long from memory or an immediate: the write comes before the
+    // word after the address is fetched. From a register both address words
+    // are fetched first.
     uint32_t hi = c.fetchExt();
     c.write<S>(hi << 16 | c.irc, v);
     setLogic<S>(c, v);
