@@ -13,6 +13,15 @@ constexpr std::uint64_t kZonePointers = 0xC0BB0;
 constexpr std::uint64_t kZoneTables = 0x1F0000;  // where the builder lays zone records
 constexpr std::uint64_t kBlockListTable = 0xAB0B0;
 constexpr std::uint64_t kBlockListArea = 0xAB000;
+constexpr std::uint64_t kSkeletonTable = 0xC7240;
+constexpr std::uint64_t kPartCountTable = 0xC73C0;
+constexpr std::uint64_t kMotionTable = 0xC7540;
+constexpr std::uint64_t kFrameCountTable = 0xC7FD0;
+constexpr std::uint64_t kFreeJointTable = 0x7C6F0;
+constexpr std::uint64_t kSecondLayerTable = 0x118000;
+constexpr std::uint64_t kBodyNameTable = 0xC8A60;
+constexpr std::uint64_t kMotionNameTable = 0xC8BE0;
+constexpr std::uint64_t kPartTable = 0x1184E0;
 
 void save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -133,6 +142,69 @@ void ArcadeRegions::blockPalette(int block, std::uint32_t programOffset,
   put32(program, 0xA9960 + 4ull * block, programOffset);
   put16(program, programOffset, static_cast<std::uint16_t>(words.size()));
   for (std::size_t k = 0; k < words.size(); ++k) put16(program, programOffset + 2 + 2 * k, words[k]);
+}
+
+namespace {
+
+std::uint32_t putNode(std::vector<std::uint8_t>& program, std::uint32_t at, const ArcadeRegions::Node& n) {
+  ArcadeRegions::put32(program, at, n.model);
+  for (int i = 0; i < 3; ++i) ArcadeRegions::putF(program, at + 4 + 4 * i, n.offset[std::size_t(i)]);
+  ArcadeRegions::put32(program, at + 16, n.flags);
+  ArcadeRegions::put32(program, at + 20, std::uint32_t(n.part));
+  ArcadeRegions::put32(program, at + 24, std::uint32_t(n.children.size()));
+  std::uint32_t next = at + 28 + 4 * std::uint32_t(n.children.size());
+  for (std::size_t c = 0; c < n.children.size(); ++c) {
+    ArcadeRegions::put32(program, at + 28 + 4 * c, next);
+    next = putNode(program, next, n.children[c]);
+  }
+  return next;
+}
+
+void putName(std::vector<std::uint8_t>& program, std::uint64_t entry, std::uint32_t at, const std::string& name) {
+  ArcadeRegions::put32(program, entry, at);
+  std::vector<std::uint8_t> bytes(name.begin(), name.end());
+  bytes.push_back(0);
+  ArcadeRegions::putBytes(program, at, bytes);
+}
+
+}  // namespace
+
+std::uint32_t ArcadeRegions::skeleton(int type, std::int32_t partCount, std::uint32_t programOffset,
+                                      const Node& root, std::uint8_t secondLayer) {
+  put32(program, kSkeletonTable + 4ull * type, programOffset);
+  put32(program, kPartCountTable + 4ull * type, std::uint32_t(partCount));
+  put8(program, kSecondLayerTable + std::uint64_t(type), secondLayer);
+  return putNode(program, programOffset, root);
+}
+
+void ArcadeRegions::motion(int j, std::uint32_t address, std::int32_t frames, bool freeJoints) {
+  put32(program, kMotionTable + 4ull * j, address);
+  put32(program, kFrameCountTable + 4ull * j, std::uint32_t(frames));
+  put8(program, kFreeJointTable + std::uint64_t(j), freeJoints ? 1 : 0);
+}
+
+void ArcadeRegions::motionFrames(std::uint32_t address, const std::vector<Frame>& frames) {
+  std::vector<std::uint8_t>& region = (address >> 24) == 2 ? data : program;
+  std::uint64_t at = (address >> 24) == 2 ? address - kDataBase : address;
+  for (const Frame& f : frames) {
+    for (int i = 0; i < 3; ++i) putF(region, at + 4 * std::uint64_t(i), f.root[std::size_t(i)]);
+    for (std::size_t c = 0; c < f.angles.size(); ++c)
+      for (int k = 0; k < 3; ++k) put16(region, at + 12 + 6 * c + 2 * std::uint64_t(k), std::uint16_t(f.angles[c][std::size_t(k)]));
+    at += (6 * f.angles.size() + 15) & ~std::size_t(3);
+  }
+}
+
+void ArcadeRegions::bodyName(int type, std::uint32_t programOffset, const std::string& name) {
+  putName(program, kBodyNameTable + 4ull * type, programOffset, name);
+}
+
+void ArcadeRegions::motionName(int j, std::uint32_t programOffset, const std::string& name) {
+  putName(program, kMotionNameTable + 4ull * j, programOffset, name);
+}
+
+void ArcadeRegions::partClasses(int type, int part, const std::array<std::int8_t, 8>& classes) {
+  for (int k = 0; k < 8; ++k)
+    put8(program, kPartTable + 248ull * type + 8ull * part + std::uint64_t(k), std::uint8_t(classes[std::size_t(k)]));
 }
 
 void ArcadeRegions::write(const std::string& dir) const {

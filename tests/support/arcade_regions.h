@@ -60,6 +60,34 @@ class ArcadeRegions {
   // Palette pointer of block n (0-12): a count and its colour words.
   void blockPalette(int block, std::uint32_t programOffset, const std::vector<std::uint16_t>& words);
 
+  // Creature bodies and motions of the program region. A node record with
+  // its children laid out after it, depth first.
+  struct Node {
+    std::uint32_t model = 0;
+    Corner offset{};
+    std::uint32_t flags = 0;
+    std::int32_t part = 0;
+    std::vector<Node> children;
+  };
+  // The body's skeleton word, part count and second-layer byte, the nodes
+  // from programOffset on; returns the offset after the last record.
+  std::uint32_t skeleton(int type, std::int32_t partCount, std::uint32_t programOffset, const Node& root,
+                         std::uint8_t secondLayer = 0);
+  // Motion j's address, frame count and free-joint byte.
+  void motion(int j, std::uint32_t address, std::int32_t frames, bool freeJoints = false);
+  struct Frame {
+    Corner root{};
+    std::vector<std::array<std::int16_t, 3>> angles;  // one per channel
+  };
+  // Frame records from a motion address (the region chosen by its top byte:
+  // 2 the data region, else the program region), each padded to 4 bytes.
+  void motionFrames(std::uint32_t address, const std::vector<Frame>& frames);
+  // Body and motion names, stored zero-ended at program offsets.
+  void bodyName(int type, std::uint32_t programOffset, const std::string& name);
+  void motionName(int j, std::uint32_t programOffset, const std::string& name);
+  // The eight class bytes of a body's part slot in the part table.
+  void partClasses(int type, int part, const std::array<std::int8_t, 8>& classes);
+
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
   void write(const std::string& dir) const;
 };

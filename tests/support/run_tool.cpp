@@ -26,10 +26,24 @@ int runTool(const std::vector<std::string>& argv, const std::string& stdoutPath)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int runPython(const std::string& script, const std::vector<std::string>& args, const std::string& stdoutPath) {
-  std::vector<std::string> argv = {"python3", "-c", script};
+namespace {
+
+int python(const char* program, const std::string& script, const std::vector<std::string>& args,
+           const std::string& stdoutPath) {
+  std::vector<std::string> argv = {program, "-c", script};
   argv.insert(argv.end(), args.begin(), args.end());
   return runTool(argv, stdoutPath);
+}
+
+}  // namespace
+
+int runPython(const std::string& script, const std::vector<std::string>& args, const std::string& stdoutPath) {
+  return python("python3", script, args, stdoutPath);
+}
+
+int runDebianPython(const std::string& script, const std::vector<std::string>& args,
+                    const std::string& stdoutPath) {
+  return python("/usr/bin/python3", script, args, stdoutPath);
 }
 
 }  // namespace vesk::test

@@ -14,4 +14,9 @@ int runTool(const std::vector<std::string>& argv, const std::string& stdoutPath 
 int runPython(const std::string& script, const std::vector<std::string>& args = {},
               const std::string& stdoutPath = "");
 
+// The same with Debian's own python3 (/usr/bin/python3), which sees the
+// references installed as Debian packages (python3-scipy).
+int runDebianPython(const std::string& script, const std::vector<std::string>& args = {},
+                    const std::string& stdoutPath = "");
+
 }  // namespace vesk::test
