@@ -3,6 +3,7 @@
 // and delay simulation and the fuzz test.
 #include "net/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,8 @@ namespace {
 constexpr uint8_t kMagic[4] = {'V', 'N', 'P', '1'};
 constexpr int64_t kMs = 1000000;
 constexpr size_t kHelloBytes = 120, kReplyBytes = 71, kHeaderBytes = 13;
+// The shortest sealed join: header, a payload with an empty name, the tag.
+constexpr size_t kSealedJoin = kHeaderBytes + 26 + crypto::kTagBytes;
 
 bool hasMagic(const uint8_t* p) { return std::memcmp(p, kMagic, 4) == 0; }
 
@@ -257,7 +260,7 @@ void Session::handleRoot(const Address& from, const uint8_t* bytes, size_t lengt
     ++counts.stranger;
     return;
   }
-  if (wrongCodes >= kWrongCodeLimit) {
+  if (wrongCodesFrom(from) >= kWrongCodeLimit) {
     refuse(from, 4);
     ++counts.refused;
     return;
@@ -313,7 +316,7 @@ void Session::answerHello(const Address& from, const uint8_t* hello) {
     sendRaw(from, reply, size_t(replyLength));
     return;
   }
-  if (owner().wrongCodes >= kWrongCodeLimit) {
+  if (wrongCodesFrom(from) >= kWrongCodeLimit) {
     refuse(from, 4);
     ++counts.refused;
     return;
@@ -357,25 +360,33 @@ void Session::admitJoin(const Address& from, const uint8_t* datagram, size_t len
     ++counts.stranger;
     return;
   }
+  // Only a datagram shaped as a sealed join costs a wrong code when it does
+  // not open: that is how a wrong password shows. Anything else is junk,
+  // dropped as malformed with the pending handshake left as it was.
+  if (datagram[4] != 16 || length < kSealedJoin || length > kSealedJoin + 16 || get64(datagram + 5) == 0) {
+    ++counts.malformed;
+    return;
+  }
   recvHighest = recvWindow = 0;
   uint8_t p[kMaxSealed];
   size_t n = 0;
-  const bool opened = openSealed(pendingRecv.get(), 1, datagram, length, false, p, n);
-  const size_t nameLength = n >= 7 ? p[6] : 0;
-  const bool valid = opened && datagram[4] == 16 && n >= 26 && get16(p) == kProtocolVersion &&
-                     std::memcmp(p + 2, "VESK", 4) == 0 && nameLength <= 16 &&
-                     n == nameLength + 26 && (p[7 + nameLength] == 1 || p[7 + nameLength] == 2) &&
-                     p[8 + nameLength] <= 19 && p[9 + nameLength] <= 19;
-  if (!valid) {
-    // A wrong password shows here: the join does not open.
-    Session& o = owner();
-    ++o.wrongCodes;
+  if (!openSealed(pendingRecv.get(), 1, datagram, length, false, p, n)) {
+    const int tried = countWrongCode(from);
     refuse(from, 1);
-    log("refused " + logAddr(from) + ": wrong password (" + std::to_string(o.wrongCodes) + " of " +
+    log("refused " + logAddr(from) + ": wrong password (" + std::to_string(tried) + " of " +
         std::to_string(kWrongCodeLimit) + ")");
     replyCached = false;
     pendingRecv.reset();
     pendingSend.reset();
+    return;
+  }
+  const size_t nameLength = p[6];
+  const bool valid = get16(p) == kProtocolVersion && std::memcmp(p + 2, "VESK", 4) == 0 &&
+                     nameLength <= 16 && n == nameLength + 26 &&
+                     (p[7 + nameLength] == 1 || p[7 + nameLength] == 2) && p[8 + nameLength] <= 19 &&
+                     p[9 + nameLength] <= 19;
+  if (!valid) {
+    ++counts.malformed;
     return;
   }
   const uint8_t* q = p + 7 + nameLength;
@@ -480,6 +491,23 @@ bool Session::helloAllowed() {
   return ++o.helloCount <= 16;
 }
 
+int Session::wrongCodesFrom(const Address& from) const {
+  for (const WrongCodes& w : owner().wrongCodes)
+    if (w.count && w.ip == from.ip) return w.count;
+  return 0;
+}
+
+int Session::countWrongCode(const Address& from) {
+  auto& table = owner().wrongCodes;
+  for (WrongCodes& w : table)
+    if (w.count && w.ip == from.ip) return ++w.count;
+  // A new address takes a free entry, or that of the address with the fewest.
+  WrongCodes& slot = *std::min_element(table.begin(), table.end(),
+                                       [](const WrongCodes& a, const WrongCodes& b) { return a.count < b.count; });
+  slot = {from.ip, 1};
+  return 1;
+}
+
 bool Session::rejoinHello(const Address& from, const uint8_t* hello) {
   if (!options.host || !connected || from.ip != peer.ip || authRecvAt == kNever ||
       !elapsed(authRecvAt, 1000 * kMs) || get16(hello + 5) != kProtocolVersion)
@@ -535,17 +563,14 @@ int Session::handshake(Settings& out, std::string& err, int waitMs) {
   receiveAll(waitMs);
   periodic();
   if (settingsKnown) out = settings;
-  if (error.empty()) {
-    if (!options.host) {
-      const bool logDone = settings.logBytes == 0 || logReceived == settings.logBytes;
-      return connected && settingsKnown && logDone ? 1 : 0;
-    }
-    if (parent || owner().wrongCodes < kWrongCodeLimit) return connected ? 1 : 0;
-    error = "Too many wrong codes were tried: nobody else can join now. Stop hosting and host again "
-            "(you get a new code).";
+  if (!error.empty()) {
+    err = error;
+    return -1;
   }
-  err = error;
-  return -1;
+  // Wrong codes never end hosting: they lock out only the address that tried them.
+  if (options.host) return connected ? 1 : 0;
+  const bool logDone = settings.logBytes == 0 || logReceived == settings.logBytes;
+  return connected && settingsKnown && logDone ? 1 : 0;
 }
 
 bool Session::retarget(const Address& address) {

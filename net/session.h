@@ -19,7 +19,10 @@ namespace vesk::net {
 inline constexpr char kChannel[] = "VESK Ossuvane netplay v10";
 inline constexpr uint16_t kProtocolVersion = 22;
 inline constexpr size_t kMaxSealed = 1200;
+// Wrong codes one IP address may try before its hellos are refused, and
+// how many addresses are remembered.
 inline constexpr int kWrongCodeLimit = 20;
+inline constexpr size_t kWrongCodeAddresses = 64;
 
 // Monotonic nanoseconds.
 int64_t monotonicNs();
@@ -50,6 +53,12 @@ struct Options {
 struct Counters {
   uint64_t sent = 0, received = 0, malformed = 0, unauth = 0, replay = 0, stranger = 0, window = 0,
            refused = 0;
+};
+
+// The wrong codes tried from one IP address; a count of 0 is a free entry.
+struct WrongCodes {
+  uint32_t ip = 0;
+  int count = 0;
 };
 
 struct RingEntry {
@@ -145,6 +154,10 @@ class Session {
   void sendJoin();
   void refuse(const Address& to, uint8_t code);
   bool helloAllowed();
+  // The wrong codes tried from from's IP address (any port), and counting one
+  // more; both on the socket's owner.
+  int wrongCodesFrom(const Address& from) const;
+  int countWrongCode(const Address& from);
   // A hint that the admitted PC is joining again; it changes nothing of the
   // authenticated link.
   bool rejoinHello(const Address& from, const uint8_t* hello);
@@ -173,7 +186,7 @@ class Session {
   std::string error;
   bool helloAnswered = false;
   bool rejoinSeen = false;
-  int wrongCodes = 0;
+  std::array<WrongCodes, kWrongCodeAddresses> wrongCodes{};  // on the socket's owner
   std::unique_ptr<crypto::Cpace> cpace;
   uint8_t myRandom[16] = {};
   uint8_t joinerRandom[16] = {};

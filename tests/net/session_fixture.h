@@ -14,6 +14,9 @@
 namespace vesk::net::test {
 
 inline constexpr uint32_t kLoopback = 0x7F000001;
+// Another loopback address of this PC: a second "machine" for tests of what
+// the host keeps per IP address.
+inline constexpr uint32_t kOtherLoopback = 0x7F000002;
 inline constexpr char kPassword[] = "ZQXJWVKY";
 
 using Bytes = std::vector<uint8_t>;
@@ -62,6 +65,11 @@ class SessionTest : public ::testing::Test {
     s.clock = fakeClock();
     std::string error;
     ASSERT_TRUE(s.start(o, error)) << error;
+  }
+  // A started joiner that sends from another IP address of this PC.
+  static void moveTo(Session& joiner, uint32_t ip) {
+    std::string error;
+    ASSERT_TRUE(joiner.socket.open({ip, 0}, error)) << error;
   }
   void startShared(Session& s, const Options& o, Session& root) {
     std::string error;

@@ -84,9 +84,11 @@ TEST_F(session, HandshakeStartRefusesWhatCannotWork) {
                        " is already in use (is another copy of the game hosting?)");
 }
 
-TEST_F(session, HandshakeWrongPasswordsAreRefusedAndCountedToTwenty) {
+TEST_F(session, HandshakeTwentyWrongPasswordsLockOutOnlyTheirAddress) {
   Session host;
   start(host, hostOptions());
+  Settings out;
+  std::string error;
   for (int attempt = 1; attempt <= 20; ++attempt) {
     Session joiner;
     start(joiner, joinOptions(host, "WRONGPASS"));
@@ -96,13 +98,7 @@ TEST_F(session, HandshakeWrongPasswordsAreRefusedAndCountedToTwenty) {
                                   std::to_string(attempt) + " of 20)");
     EXPECT_FALSE(host.replyCached);
     EXPECT_FALSE(host.pendingRecv || host.pendingSend);
-    Settings out;
-    std::string error;
-    EXPECT_EQ(host.handshake(out, error, 0), attempt < 20 ? 0 : -1);
-    if (attempt == 20) {
-      EXPECT_EQ(error, "Too many wrong codes were tried: nobody else can join now. Stop hosting and host "
-                       "again (you get a new code).");
-    }
+    EXPECT_EQ(host.handshake(out, error, 0), 0) << attempt;  // hosting goes on
     // A right password still gets in after a wrong one.
     if (attempt == 1) {
       Session right;
@@ -114,11 +110,98 @@ TEST_F(session, HandshakeWrongPasswordsAreRefusedAndCountedToTwenty) {
     }
     advanceMs(1000);
   }
-  // Now even the right password gets refusal 4.
+  // Every port of that address now gets refusal 4, even with the right password.
   Session late;
   start(late, joinOptions(host));
   ASSERT_TRUE(drive({&host, &late}, [&] { return !late.error.empty(); }));
   EXPECT_EQ(late.error, "The host stopped taking players after too many wrong codes: the host has to host again.");
+  // Another address is let in.
+  Session other;
+  start(other, joinOptions(host));
+  moveTo(other, kOtherLoopback);
+  ASSERT_TRUE(drive({&host, &other}, [&] { return host.connected || !other.error.empty(); }));
+  EXPECT_TRUE(host.connected) << other.error;
+  EXPECT_EQ(host.peer, other.socket.local());
+  EXPECT_EQ(host.handshake(out, error, 0), 1);
+}
+
+TEST_F(session, HandshakeJunkJoinsAreMalformedNotWrongCodes) {
+  Session host;
+  start(host, hostOptions());
+  UdpSocket stranger;
+  openSink(stranger);
+  const Address to = host.socket.local();
+  uint8_t round = 0;
+  // A fresh hello answered, then what stands in for the join; what came back.
+  auto attempt = [&](const Bytes& join) {
+    ++round;
+    advanceMs(100);
+    stranger.send(to, hello(22, round).data(), 120);
+    step(host, 50);
+    EXPECT_EQ(received(stranger).size(), 1u) << int(round);  // the reply
+    stranger.send(to, join.data(), join.size());
+    step(host, 50);
+    return received(stranger);
+  };
+  auto join = [](uint8_t kind, size_t length, uint64_t seq) {
+    Bytes b(length, 0x5A);
+    std::memcpy(b.data(), "VNP1", 4);
+    b[4] = kind;
+    for (int i = 0; i < 8; ++i) b[5 + i] = uint8_t(seq >> (8 * i));
+    return b;
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  } junk[] = {
+      {"60 bytes of zeros after the kind", [] { Bytes b(60, 0); std::memcpy(b.data(), "VNP1\x10", 5); return b; }()},
+      {"sequence 0", join(16, 60, 0)},
+      {"shorter than any join", join(16, 54, 1)},
+      {"longer than any join", join(16, 72, 1)},
+      {"another kind", join(17, 60, 1)},
+  };
+  for (const Case& c : junk) {
+    const uint64_t malformed = host.counts.malformed;
+    EXPECT_TRUE(attempt(c.bytes).empty()) << c.what;  // no refusal
+    EXPECT_EQ(host.counts.malformed, malformed + 1) << c.what;
+    EXPECT_TRUE(host.replyCached) << c.what;  // the pending handshake stays
+  }
+  // 25 such pairs from one socket cost nothing and end nothing.
+  for (int i = 0; i < 25; ++i) attempt(junk[0].bytes);
+  EXPECT_EQ(host.wrongCodesFrom(stranger.local()), 0);
+  Settings out;
+  std::string error;
+  EXPECT_EQ(host.handshake(out, error, 0), 0);
+  // A datagram shaped as a join that does not open is a wrong password.
+  EXPECT_EQ(attempt(join(16, 60, 1)), std::vector<Bytes>{kRefusal(1)});
+  EXPECT_EQ(host.wrongCodesFrom(stranger.local()), 1);
+  EXPECT_FALSE(host.replyCached);
+  // A join that opens with a payload that fails its checks is malformed too,
+  // and the joiner's next, sound join is still admitted.
+  Session joiner;
+  start(joiner, joinOptions(host));
+  ASSERT_TRUE(drive({&host, &joiner}, [&] { return joiner.helloAnswered; }));
+  const uint64_t malformed = host.counts.malformed;
+  const uint8_t badJoin[30] = {22, 0, 'V', 'E', 'S', 'X'};
+  ASSERT_TRUE(joiner.sendSealed(16, badJoin, sizeof badJoin));
+  step(host, 50);
+  EXPECT_EQ(host.counts.malformed, malformed + 1);
+  EXPECT_TRUE(host.replyCached);
+  ASSERT_TRUE(drive({&host, &joiner}, [&] { return host.connected; }));
+  EXPECT_EQ(host.wrongCodesFrom(joiner.socket.local()), 1);  // the stranger's, same IP
+}
+
+TEST_F(session, HandshakeWrongCodesAreKeptForTheAddressesThatTriedMost) {
+  Session host;
+  const Address locked{0x0A000001, 5000};
+  for (int i = 0; i < kWrongCodeLimit; ++i) host.countWrongCode(locked);
+  // Another port of the same address adds to its count.
+  EXPECT_EQ(host.countWrongCode({locked.ip, 6000}), kWrongCodeLimit + 1);
+  // More addresses than the table holds push out those with the fewest.
+  for (uint32_t ip = 1; ip <= 2 * kWrongCodeAddresses; ++ip) EXPECT_EQ(host.countWrongCode({0x0B000000 + ip, 1}), 1);
+  EXPECT_EQ(host.wrongCodesFrom(locked), kWrongCodeLimit + 1);
+  EXPECT_EQ(host.wrongCodesFrom({0x0B000001, 1}), 0);
+  EXPECT_EQ(host.wrongCodesFrom({0x0B000000 + 2 * kWrongCodeAddresses, 1}), 1);
 }
 
 TEST_F(session, HandshakeHelloShapesVersionsRepeatsAndRate) {
@@ -398,16 +481,22 @@ TEST_F(session, FourPcHostWrongCodesCountOnTheRoot) {
     ASSERT_TRUE(drive({&root, &wrong}, [&] { return !wrong.error.empty(); }));
     advanceMs(1000);
   }
-  EXPECT_EQ(root.wrongCodes, 20);
-  EXPECT_EQ(seat.wrongCodes, 0);
+  EXPECT_EQ(root.wrongCodesFrom({kLoopback, 0}), 20);
+  EXPECT_TRUE(std::all_of(seat.wrongCodes.begin(), seat.wrongCodes.end(),
+                          [](const WrongCodes& w) { return w.count == 0; }));
   Settings out;
   std::string error;
-  EXPECT_EQ(seat.handshake(out, error, 0), 0);  // seat sessions never fail this way
-  EXPECT_EQ(root.handshake(out, error, 0), -1);
+  EXPECT_EQ(seat.handshake(out, error, 0), 0);
+  EXPECT_EQ(root.handshake(out, error, 0), 0);  // hosting goes on
   Session late;
   start(late, joinOptions(root));
   ASSERT_TRUE(drive({&root, &late}, [&] { return !late.error.empty(); }));
   EXPECT_EQ(late.error, "The host stopped taking players after too many wrong codes: the host has to host again.");
+  Session other;
+  start(other, joinOptions(root));
+  moveTo(other, kOtherLoopback);
+  ASSERT_TRUE(drive({&root, &other}, [&] { return seat.connected || !other.error.empty(); }));
+  EXPECT_EQ(seat.peer, other.socket.local()) << other.error;
 }
 
 
