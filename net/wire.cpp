@@ -80,12 +80,16 @@ bool decodeRoster(const uint8_t* bytes, size_t length, RosterSeat* four) {
     while (len < 16 && name[len]) ++len;
     for (size_t i = len; i < 16; ++i)
       if (name[i]) return false;
+    // Names are sent as sanitiseName leaves them; any other bytes would not
+    // come back the same.
+    const std::string text(reinterpret_cast<const char*>(name), len);
+    if (sanitiseName(text) != text) return false;
     const uint8_t character = p[19];
     if (character >= 20 && character != 255) return false;
     RosterSeat& r = seats[s];
     r.occupied = flags & 1;
     r.roundTripMs = get16(p + 1);
-    r.name = sanitiseName(std::string(reinterpret_cast<const char*>(name), len));
+    r.name = text;
     r.owner = owner;
     r.character = character == 255 ? -1 : character;
   }

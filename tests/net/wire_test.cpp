@@ -92,6 +92,11 @@ TEST(wire, RosterRefusesBadRecordsAndLeavesTheOutput) {
       {"flags 80", [](auto& b) { b[0] = 80 | 1; }},
       {"flag bit 1", [](auto& b) { b[0] |= 2; }},
       {"byte after the name's zero", [](auto& b) { b[20 + 3 + 5] = 'x'; }},
+      // A name other than sanitiseName leaves it would not encode back the same.
+      {"a name byte past ASCII", [](auto& b) { b[3] = 0xE4; }},
+      {"a control byte in a name", [](auto& b) { b[4] = '\t'; }},
+      {"a name that starts with a blank", [](auto& b) { b[3] = ' ', b[4] = 'A'; }},
+      {"a name that ends with a blank", [](auto& b) { b[4] = ' '; }},
       {"character 20", [](auto& b) { b[19] = 20; }},
   };
   RosterSeat out[4] = {seat(true, "keep")};
