@@ -1,7 +1,7 @@
 # make run    installs what is missing, builds the game and starts it
 # make test   installs what is missing, builds and runs every test
 # make bench  builds and runs the benchmarks
-# make tsan   builds the tests with ThreadSanitizer and runs those of threaded code
+# make tsan   builds the tests with ThreadSanitizer and runs them
 # make fuzz   builds the libFuzzer targets with clang and runs each FUZZ_SECONDS (120)
 #
 # CI=true makes warnings errors.
@@ -40,12 +40,17 @@ bench: deps
 	@cmake --build $(BENCH) --target vesk-bench
 	./$(BENCH)/bench/vesk-bench $(ARGS)
 
-# Threaded code's tests are those whose suite name ends in "Threads".
+# The whole suite runs under ThreadSanitizer but for the tests listed here,
+# each with its reason:
+# - CrashReportDeathTest.ASegfault...: in gcc's ThreadSanitizer build the
+#   crash self-test's write through the null address does not fault, so there
+#   is no crash to report (the test runs in the sanitizer build of make test).
+TSAN_SKIP := ^CrashReportDeathTest\.ASegfaultIsReported
 tsan: deps
 	@cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_TSAN=ON \
 	  -DVESK_WERROR=$(WERROR) > /dev/null
 	@cmake --build $(TSAN) -j $(JOBS)
-	@cd $(TSAN) && ctest --output-on-failure -j $(JOBS) --timeout 600 -R 'Threads\.'
+	@cd $(TSAN) && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(TSAN_SKIP)'
 
 # The targets of fuzz/ are built by CMake with clang over the project's
 # libraries; each runs FUZZ_SECONDS from its corpus, FUZZ_JOBS at once.

@@ -5,3 +5,8 @@
 // the process's memory happens to lie, so a test program could fail for
 // growing by one test. Not intercepting __tls_get_addr avoids it.
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
+// ThreadSanitizer sees Mesa's llvmpipe threads (in swrast_dri.so, which is not
+// instrumented) destroy fences whose waits it could not follow; the races it
+// reports there are inside Mesa, between Mesa's own threads.
+extern "C" const char* __tsan_default_suppressions() { return "race:swrast_dri.so\n"; }
