@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -37,6 +38,20 @@ struct PmExtra {
   const char* key;
   std::int32_t flag;
 };
+
+// The signatures of the host geometry's families of copies
+// (port/pc_copies.inc), for a member name given qualified or not.
+#define VESK_PC_SIG_ROTATE_X(name) void name(U angle)
+#define VESK_PC_SIG_ROTATE_Y(name) void name(U angle)
+#define VESK_PC_SIG_ROTATE_Z(name) void name(U angle)
+#define VESK_PC_SIG_TRANSLATE(name) void name(F x, F y, F z)
+#define VESK_PC_SIG_IDENTITY(name) void name()
+#define VESK_PC_SIG_MUL(name) void name(U addr)
+#define VESK_PC_SIG_MATRIX_ANGLES(name) void name(U rollAddr, U pitchAddr, U headingAddr)
+#define VESK_PC_SIG_SQRT(name) auto name(F x)->F
+#define VESK_PC_SIG_VEC_ANGLES(name) void name(F x, F y, F z, U& heading, U& pitch)
+#define VESK_PC_SIG_VEC_ANGLES_AT(name) void name(F x, F y, F z, U headingAddr, U pitchAddr)
+#define VESK_PC_SIG_VIEW_TEST(name) auto name(F x, F y, F z, F r)->F
 
 template <class L>
 class Game {
@@ -167,6 +182,59 @@ class Game {
   void sprite_bank_palette_load(U record, I set);
   void sprite_slots_mark();
   void life_bar_draw(I value);
+
+  // Host geometry of PC Mode and boss mode (pc_geometry.cpp): there the
+  // routines keep a matrix stack of their own instead of asking the
+  // coprocessor. The current matrix is pcmStack[pcmIndex & 31].
+  bool pc_path() const { return pm_on() || boss_on(); }
+  bool pm_body() const { return pc_path(); }
+  bool pm_boss() const { return pc_path(); }
+  pm::Matrix& pm_cur() { return pcmStack[static_cast<U>(pcmIndex) & 31]; }
+  F pcm(I i) { return pm_cur().m.at(static_cast<std::size_t>(i)); }
+  void pcm_set(I i, F value) { pm_cur().m.at(static_cast<std::size_t>(i)) = value; }
+  void pc_matrix_push();
+  void pcm_pop();
+  // The host copies of the coprocessor's stored matrices: slot 1 (the
+  // camera), slot 0 (the view), slots 5 and 6.
+  pm::Matrix pm_m1() const { return pmStored[0]; }
+  pm::Matrix pm_m0() const { return pmStored[1]; }
+  pm::Matrix pm_m5() const { return pmStored[2]; }
+  pm::Matrix pm_m6() const { return pmStored[3]; }
+  void pcm_load_camera() { pm_cur() = pm_m1(); }
+  void pcm_load_stored5() { pm_cur() = pm_m5(); }
+  void pcm_load_stored6() { pm_cur() = pm_m6(); }
+  void pc_matrix_transform(F x, F y, F z, F& ox, F& oy, F& oz);
+  I pc_atan2(F y, F x) const { return pm::atan2(y, x); }
+  F pc_trig(U angle, I which) const;
+  F pdiv(F a, F b) const;
+  void pm_tumble_corners(U boxAddr);
+  pm::Matrix pm_copro_current();
+  pm::Matrix pm_copro_words_at(U addr);
+  F molb_height_offset() const { return molbHeightOffset; }
+  void molb_height_offset_set(U bits) { molbHeightOffset = std::bit_cast<F>(bits); }
+  // The families' own operations on the current matrix.
+  VESK_PC_SIG_ROTATE_X(pmx_rotate_x);
+  VESK_PC_SIG_ROTATE_Y(pmx_rotate_y);
+  VESK_PC_SIG_ROTATE_Z(pmx_rotate_z);
+  // Translate in the local frame: t += R * (x, y, z).
+  VESK_PC_SIG_TRANSLATE(pmx_translate);
+  VESK_PC_SIG_IDENTITY(pmx_identity);
+  // Reads 12 floats at addr as a pm::Matrix B and applies it first: M = M o B.
+  VESK_PC_SIG_MUL(pmx_mul);
+  // Roll, pitch and heading of the current matrix, written in that order.
+  VESK_PC_SIG_MATRIX_ANGLES(pmx_matrix_angles8);
+  VESK_PC_SIG_SQRT(pm_fast_sqrt);
+  // pm::vec_angles, the heading then the pitch written to memory.
+  VESK_PC_SIG_VEC_ANGLES_AT(pmx_vec_angles);
+  // 1.0 when a sphere may be seen in the PC edition's 640 x 480 view, else -1.0.
+  VESK_PC_SIG_VIEW_TEST(pm_view_test);
+#define VESK_PC_DECLARE_HOOK(family, name)
+#define VESK_PC_DECLARE_PLAIN(family, name) VESK_PC_SIG_##family(name);
+#define VESK_PC_COPY(family, name, kind) VESK_PC_DECLARE_##kind(family, name)
+#include "port/pc_copies.inc"
+#undef VESK_PC_COPY
+#undef VESK_PC_DECLARE_PLAIN
+#undef VESK_PC_DECLARE_HOOK
 
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();

@@ -21,6 +21,11 @@ struct A {
   static constexpr std::uint32_t kGroupEnd = 0x14E70;    // ends a walk
   static constexpr std::uint32_t kNoExit = 0x14E90;      // the default exit routine
   static constexpr std::uint32_t kTaskUnlink = 0x15110;  // removes an exited task
+  // The players: the most lives any seat starts with (a byte).
+  static constexpr std::uint32_t kMostLives = 0x51F5B0;
+  // A tumbling body's eight box corners, 12 bytes each, as the host geometry
+  // of PC Mode writes them.
+  static constexpr std::uint32_t kTumbleCorners = 0x5434C0;
   // The scratch area of local_alloc, mapped by the host.
   static constexpr std::uint32_t kLocalScratch = 0x700000;
 };

@@ -1,5 +1,6 @@
 #include "port/pm.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -87,6 +88,10 @@ std::array<float, 12> compose(const float* x, const float* y) {
 
 }  // namespace
 
+Matrix from_copro(const std::array<float, 12>& w) {
+  return {{w[0], w[3], w[6], w[1], w[4], w[7], w[2], w[5], w[8], w[9], w[10], w[11]}};
+}
+
 void Matrix::mul(const float* b) { m = compose(m.data(), b); }
 
 void Matrix::mul_stored(const float* b) { m = compose(b, m.data()); }
@@ -115,6 +120,39 @@ std::int32_t atan2(float y, float x) {
     case 1: return 2048 - theta;
     case 2: return -theta;
     default: return theta - 2048;
+  }
+}
+
+const std::array<std::uint32_t, 256>& fast_sqrt_table() {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (int k = 0; k < 256; ++k) {
+      const double g = k < 128 ? 1.0 : 2.0;
+      const auto v = static_cast<float>(std::sqrt(g * (1.0 + (k & 127) / 128.0)));
+      t[k] = std::bit_cast<std::uint32_t>(v) - 0x3F800000u;
+    }
+    return t;
+  }();
+  return table;
+}
+
+float fast_sqrt(float x) {
+  const auto i = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t e = i - 0x3F800000u;
+  // The exponent's lowest bit chooses the half of the table, the mantissa's
+  // top seven bits the entry; the exponent itself is halved with its sign.
+  const std::uint32_t k = ((e >> 23) & 1) * 128 + ((i >> 16) & 127);
+  const auto half = static_cast<std::uint32_t>(static_cast<std::int32_t>(e) >> 1);
+  return std::bit_cast<float>(fast_sqrt_table()[k] + (half & 0xFF800000u) + 0x3F800000u);
+}
+
+void vec_angles(float x, float y, float z, std::uint32_t& heading, std::uint32_t& pitch) {
+  const float h = fast_sqrt(x * x + z * z);
+  pitch = 0u - 16u * static_cast<std::uint32_t>(atan2(-y, h));
+  heading = 0u - 16u * static_cast<std::uint32_t>(atan2(x, z));
+  if (((pitch >> 15) ^ (pitch >> 14)) & 1) {
+    pitch = 0x8000u - pitch;
+    heading += 0x8000u;
   }
 }
 

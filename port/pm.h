@@ -50,7 +50,25 @@ struct Matrix {
   friend bool operator==(const Matrix&, const Matrix&) = default;
 };
 
+// A matrix given in the coprocessor's layout (basis rows: the 3x3 part
+// transposed, the translation last): (w0, w3, w6, w1, w4, w7, w2, w5, w8,
+// w9, w10, w11).
+Matrix from_copro(const std::array<float, 12>& w);
+
 // The angle of (x, y) in 4096ths of a turn, -2048..2048, from the table.
 std::int32_t atan2(float y, float x);
+
+// The PC edition's square root: the exponent halved and the top seven bits of
+// the mantissa looked up in a 256-entry table, without interpolation. Exact
+// for powers of four and squares such as 9; 0 gives 7.666467e-20, not 0;
+// negative inputs give meaningless values.
+float fast_sqrt(float x);
+// The table: entry k is the bit pattern of the float nearest to
+// sqrt(g * (1 + (k & 127) / 128)) less that of 1.0, g = 2 for k >= 128, else 1.
+const std::array<std::uint32_t, 256>& fast_sqrt_table();
+
+// Heading and pitch of the direction (x, y, z), in 65,536ths of a turn: a
+// pitch past a quarter turn is folded back and the heading turned by half.
+void vec_angles(float x, float y, float z, std::uint32_t& heading, std::uint32_t& pitch);
 
 }  // namespace vesk::port::pm

@@ -133,4 +133,9 @@ void TestHost::palette_queue_add(I first, I count) { paletteQueue.emplace_back(f
 
 void TestHost::texture_area_load(U area, I flags) { textureAreas.emplace_back(area, flags); }
 
+bool TestHost::copro(I fn, const U* args, I n, port::Gxu::Out& out) {
+  coproCalls.push_back({fn, std::vector<U>(args, args + n)});
+  return Game::copro(fn, args, n, out);
+}
+
 }  // namespace vesk::test

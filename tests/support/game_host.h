@@ -63,6 +63,8 @@ class TestHost : public port::Game<port::A> {
   void hw_write32(U address, U value) override;
   void palette_queue_add(I first, I count) override;
   void texture_area_load(U area, I flags) override;
+  // Coprocessor calls are recorded and then served by the model.
+  bool copro(I fn, const U* args, I n, port::Gxu::Out& out) override;
 
   virtual void missing(const char* name, U value);
 
@@ -99,6 +101,13 @@ class TestHost : public port::Game<port::A> {
   std::vector<std::pair<U, U>> hwWrites;
   std::vector<std::pair<I, I>> paletteQueue;
   std::vector<std::pair<U, I>> textureAreas;
+  // A coprocessor call: its function number and argument words.
+  struct Copro {
+    I fn;
+    std::vector<U> args;
+    bool operator==(const Copro&) const = default;
+  };
+  std::vector<Copro> coproCalls;
 
  private:
   std::map<U, std::pair<std::string, Routine>> routines_;

@@ -1,0 +1,234 @@
+// Host geometry of PC Mode and boss mode: the matrix stack inside the
+// game-logic object, transforms and angles of its current matrix, the view
+// test of the PC edition's 640 x 480 screen, and the numbered copies of these
+// operations that the PC edition's routines call.
+//
+// Every sum is evaluated in the order the PC edition's code evaluates it,
+// ((a + b) + c) + t: another order changes bits, and online play compares
+// state hashes.
+#include <bit>
+
+#include "port/game.h"
+
+namespace vesk::port {
+
+namespace {
+
+// Row r of R * (x, y, z) + t.
+float rowTimes(const pm::Matrix& a, int r, float x, float y, float z) {
+  const auto& m = a.m;
+  return ((m[3 * r] * x + m[3 * r + 1] * y) + m[3 * r + 2] * z) + m[9 + r];
+}
+
+// Bits 15 and 14 of an angle differ: it lies in the second or third quarter.
+bool folds(std::uint32_t angle) { return ((angle >> 15) ^ (angle >> 14)) & 1; }
+
+}  // namespace
+
+// The stack has no bounds test: a 32nd push overwrites the oldest entry and a
+// pop below entry 0 wraps to entry 31. Routines pair their pushes and pops.
+template <class L>
+void Game<L>::pc_matrix_push() {
+  pcmStack[(static_cast<U>(pcmIndex) + 1) & 31] = pm_cur();
+  pcmIndex = static_cast<I>(static_cast<U>(pcmIndex) + 1);
+}
+
+template <class L>
+void Game<L>::pcm_pop() {
+  pcmIndex = static_cast<I>(static_cast<U>(pcmIndex) - 1);
+}
+
+template <class L>
+void Game<L>::pc_matrix_transform(F x, F y, F z, F& ox, F& oy, F& oz) {
+  const pm::Matrix& c = pm_cur();
+  ox = rowTimes(c, 0, x, y, z);
+  oy = rowTimes(c, 1, x, y, z);
+  oz = rowTimes(c, 2, x, y, z);
+}
+
+// The table's sine (which 0) or cosine (which 1): which is added to the
+// element index of the (sine, cosine) pairs; an index past the table wraps.
+template <class L>
+typename Game<L>::F Game<L>::pc_trig(U angle, I which) const {
+  const auto& t = pm::trig_table().t;
+  const U element = (2 * static_cast<U>(pm::trigIndex(angle)) + static_cast<U>(which)) & 8191;
+  const pm::SinCos& e = t[element / 2];
+  return element & 1 ? e.cos : e.sin;
+}
+
+// The PC edition divides by multiplying with the reciprocal, which may
+// differ from the quotient in the last bit.
+template <class L>
+typename Game<L>::F Game<L>::pdiv(F a, F b) const {
+  return pc_path() ? a * (1.0f / b) : a / b;
+}
+
+template <class L>
+void Game<L>::pmx_rotate_x(U angle) {
+  pm_cur().rotate_x(angle);
+}
+
+template <class L>
+void Game<L>::pmx_rotate_y(U angle) {
+  pm_cur().rotate_y(angle);
+}
+
+template <class L>
+void Game<L>::pmx_rotate_z(U angle) {
+  pm_cur().rotate_z(angle);
+}
+
+template <class L>
+void Game<L>::pmx_translate(F x, F y, F z) {
+  pm::Matrix& c = pm_cur();
+  const F t0 = rowTimes(c, 0, x, y, z), t1 = rowTimes(c, 1, x, y, z), t2 = rowTimes(c, 2, x, y, z);
+  c.m[9] = t0;
+  c.m[10] = t1;
+  c.m[11] = t2;
+}
+
+template <class L>
+void Game<L>::pmx_identity() {
+  pm_cur() = pm::Matrix::identity();
+}
+
+template <class L>
+void Game<L>::pmx_mul(U addr) {
+  std::array<F, 12> b;
+  for (U k = 0; k < 12; ++k) b[k] = mem.f32(addr + 4 * k);
+  pm_cur().mul(b.data());
+}
+
+template <class L>
+void Game<L>::pmx_matrix_angles8(U rollAddr, U pitchAddr, U headingAddr) {
+  const auto& m = pm_cur().m;
+  // The matrix's x axis, computed in full as the PC edition does.
+  F a[3];
+  for (int r = 0; r < 3; ++r) a[r] = ((m[3 * r + 1] * 0.0f + m[3 * r]) + m[3 * r + 2] * 0.0f) + 0.0f;
+  const U P = static_cast<U>(pm::atan2(-a[2], pm::fast_sqrt(a[0] * a[0] + a[1] * a[1])));
+  const U H = static_cast<U>(pm::atan2(a[1], a[0]));
+  const U flip = folds(0u - 16 * P) ? 0x8000u : 0u;
+  const U pitch = flip ? 16 * P + 0x8000u : 0u - 16 * P;
+  const U heading = flip - 16 * H;
+  // The y axis turned back by heading and pitch gives the roll.
+  F b[3];
+  for (int r = 0; r < 3; ++r) b[r] = ((m[3 * r] * 0.0f + m[3 * r + 1]) + m[3 * r + 2] * 0.0f) + 0.0f;
+  pm::Matrix q;
+  q.rotate_y(0u - pitch);
+  q.rotate_z(0u - heading);
+  const F y = rowTimes(q, 1, b[0], b[1], b[2]);
+  const F z = rowTimes(q, 2, b[0], b[1], b[2]);
+  const U roll = 16 * static_cast<U>(pm::atan2(-z, y));
+  mem.set32(rollAddr, roll);
+  mem.set32(pitchAddr, pitch);
+  mem.set32(headingAddr, heading);
+}
+
+template <class L>
+auto Game<L>::pm_fast_sqrt(F x) -> F {
+  return pm::fast_sqrt(x);
+}
+
+template <class L>
+void Game<L>::pmx_vec_angles(F x, F y, F z, U headingAddr, U pitchAddr) {
+  U heading, pitch;
+  pm::vec_angles(x, y, z, heading, pitch);
+  mem.set32(headingAddr, heading);
+  mem.set32(pitchAddr, pitch);
+}
+
+// The box's six floats x0, x1, y0, y1, z0, z1; the corners x outermost and z
+// innermost, each coordinate read again for each corner.
+template <class L>
+void Game<L>::pm_tumble_corners(U boxAddr) {
+  U out = L::kTumbleCorners;
+  for (U i = 0; i < 2; ++i)
+    for (U j = 0; j < 2; ++j)
+      for (U k = 0; k < 2; ++k) {
+        F p[3];
+        pc_matrix_transform(mem.f32(boxAddr + 4 * i), mem.f32(boxAddr + 8 + 4 * j),
+                            mem.f32(boxAddr + 16 + 4 * k), p[0], p[1], p[2]);
+        for (F v : p) {
+          mem.setf32(out, v);
+          out += 4;
+        }
+      }
+}
+
+// The sphere against the screen's edges, in the view of stored slot 0. The
+// division by the depth has no test, as in the PC edition: a centre on the
+// eye plane gives infinities that the comparisons then pass or fail.
+template <class L>
+auto Game<L>::pm_view_test(F x, F y, F z, F r) -> F {
+  const pm::Matrix v = pm_m0();
+  const F cz = rowTimes(v, 2, x, y, z);
+  if (r + cz < 0) return -1.0f;
+  const F cx = rowTimes(v, 0, x, y, z);
+  const F g = 1.0f / cz;
+  const F sx = (cx * 640.0f) * g;
+  const F sr = (r * 640.0f) * g;
+  if (!(sr + sx >= -320.0f)) return -1.0f;
+  if (sx - sr >= 320.0f) return -1.0f;
+  const F cy = rowTimes(v, 1, x, y, z);
+  const F sy = (cy * -620.0f) * g;
+  const F sv = (r * -620.0f) * g;
+  if (!(sy - sv >= -240.0f)) return -1.0f;
+  return !(sv + sy >= 240.0f) ? 1.0f : -1.0f;
+}
+
+template <class L>
+pm::Matrix Game<L>::pm_copro_current() {
+  if (pc_path()) return pm_cur();
+  Gxu::Out out;
+  copro(17, nullptr, 0, out);
+  std::array<F, 12> w;
+  for (int k = 0; k < 12; ++k) w[k] = out.f(k);
+  return pm::from_copro(w);
+}
+
+template <class L>
+pm::Matrix Game<L>::pm_copro_words_at(U addr) {
+  std::array<F, 12> w;
+  for (U k = 0; k < 12; ++k) w[k] = mem.f32(addr + 4 * k);
+  return pm::from_copro(w);
+}
+
+// The copies: each calls its family's operation.
+#define VESK_PC_CALL_ROTATE_X pmx_rotate_x(angle)
+#define VESK_PC_CALL_ROTATE_Y pmx_rotate_y(angle)
+#define VESK_PC_CALL_ROTATE_Z pmx_rotate_z(angle)
+#define VESK_PC_CALL_TRANSLATE pmx_translate(x, y, z)
+#define VESK_PC_CALL_IDENTITY pmx_identity()
+#define VESK_PC_CALL_MUL pmx_mul(addr)
+#define VESK_PC_CALL_MATRIX_ANGLES pmx_matrix_angles8(rollAddr, pitchAddr, headingAddr)
+#define VESK_PC_CALL_SQRT pm_fast_sqrt(x)
+#define VESK_PC_CALL_VEC_ANGLES pm::vec_angles(x, y, z, heading, pitch)
+#define VESK_PC_CALL_VEC_ANGLES_AT pmx_vec_angles(x, y, z, headingAddr, pitchAddr)
+#define VESK_PC_CALL_VIEW_TEST pm_view_test(x, y, z, r)
+#define VESK_PC_COPY(family, name, kind)                                          \
+  template <class L>                                                              \
+  VESK_PC_SIG_##family(Game<L>::name) { return VESK_PC_CALL_##family; }           \
+  template VESK_PC_SIG_##family(Game<A>::name);
+#include "port/pc_copies.inc"
+#undef VESK_PC_COPY
+
+template void Game<A>::pc_matrix_push();
+template void Game<A>::pcm_pop();
+template void Game<A>::pc_matrix_transform(F, F, F, F&, F&, F&);
+template Game<A>::F Game<A>::pc_trig(U, I) const;
+template Game<A>::F Game<A>::pdiv(F, F) const;
+template void Game<A>::pmx_rotate_x(U);
+template void Game<A>::pmx_rotate_y(U);
+template void Game<A>::pmx_rotate_z(U);
+template void Game<A>::pmx_translate(F, F, F);
+template void Game<A>::pmx_identity();
+template void Game<A>::pmx_mul(U);
+template void Game<A>::pmx_matrix_angles8(U, U, U);
+template auto Game<A>::pm_fast_sqrt(F) -> F;
+template void Game<A>::pmx_vec_angles(F, F, F, U, U);
+template void Game<A>::pm_tumble_corners(U);
+template auto Game<A>::pm_view_test(F, F, F, F) -> F;
+template pm::Matrix Game<A>::pm_copro_current();
+template pm::Matrix Game<A>::pm_copro_words_at(U);
+
+}  // namespace vesk::port
