@@ -173,7 +173,7 @@ bool decodeSettings(const uint8_t* bytes, size_t length, Settings& out) {
       (s.models <= 1 || s.models >= 128) && s.difficulty <= 4 && livesOk && s.blood <= 5 &&
       s.sound <= 2 && flag(livesKept) && flag(cuts) && flag(defaultRoute) &&
       flag(continueChapters) && flag(chapterStart) && s.inputDelay >= 1 && s.inputDelay <= 15 &&
-      s.hashEvery >= 1 && s.hashEvery <= 600 && s.startFrame <= 4000000 &&
+      s.hashEvery >= 1 && s.hashEvery <= 600 && s.startFrame <= kMaxLogFrames &&
       s.logBytes <= 8388608 && (s.startFrame == 0) == (s.logBytes == 0) &&
       s.survivalArena <= 16 && s.survivalCap >= 1 && s.survivalCap <= 64 && flag(survivalCut) &&
       s.survivalFlags <= 3 && s.continues <= 9 && flag(freePlay) && flag(pcMode) && modeOk &&
@@ -200,7 +200,7 @@ bool decodeSettings(const uint8_t* bytes, size_t length, Settings& out) {
   return true;
 }
 
-bool decodeInputLog(const std::vector<uint8_t>& log, std::vector<Frame>& frames,
+bool decodeInputLog(const std::vector<uint8_t>& log, uint32_t maxFrames, std::vector<Frame>& frames,
                     std::vector<uint32_t>& marks) {
   frames.clear();
   marks.clear();
@@ -209,7 +209,7 @@ bool decodeInputLog(const std::vector<uint8_t>& log, std::vector<Frame>& frames,
   const size_t records = four ? 4 : 2;
   const uint32_t n = get32(log.data() + 2);
   const size_t m = get16(log.data() + 6);
-  if (n == 0 || n > 4000000 || log.size() < 8 + 4 * m) return false;
+  if (n == 0 || n > kMaxLogFrames || n > maxFrames || log.size() < 8 + 4 * m) return false;
   for (size_t i = 0; i < m; ++i) {
     const uint32_t mark = get32(log.data() + 8 + 4 * i);
     if (mark > n || (!marks.empty() && mark < marks.back())) return false;

@@ -111,9 +111,15 @@ bool decodeRoster(const uint8_t* bytes, size_t length, RosterSeat* four);
 std::vector<uint8_t> encodeSettings(const Settings& s);
 bool decodeSettings(const uint8_t* bytes, size_t length, Settings& out);
 
+// The most frames a running game's input log (and so a joiner's start frame) holds.
+inline constexpr uint32_t kMaxLogFrames = 4000000;
+
 // The recorded inputs of a running game ("VL" two seats, "V4" four seats) and
-// the frames at which it restarted. Both outputs are emptied first.
-bool decodeInputLog(const std::vector<uint8_t>& log, std::vector<Frame>& frames,
+// the frames at which it restarted. A log of more than maxFrames frames is
+// refused before anything is stored: runs make a few bytes stand for many
+// frames, so the caller bounds it by the frames it expects (a joiner by the
+// settings' start frame). Both outputs are emptied first.
+bool decodeInputLog(const std::vector<uint8_t>& log, uint32_t maxFrames, std::vector<Frame>& frames,
                     std::vector<uint32_t>& marks);
 
 }  // namespace vesk::net

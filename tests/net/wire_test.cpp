@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -212,7 +213,7 @@ TEST(wire, InputLogThreeNeutralFramesIn28Bytes) {
   ASSERT_EQ(log.b.size(), 28u);
   std::vector<Frame> frames;
   std::vector<uint32_t> marks;
-  ASSERT_TRUE(decodeInputLog(log.b, frames, marks));
+  ASSERT_TRUE(decodeInputLog(log.b, kMaxLogFrames, frames, marks));
   ASSERT_EQ(frames.size(), 3u);
   for (const Frame& f : frames) EXPECT_EQ(f, Frame{});
   EXPECT_TRUE(marks.empty());
@@ -223,7 +224,7 @@ TEST(wire, InputLogFourSeatRunsAndMarks) {
   log.run(2, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {8, 4, 4}}).run(3, {{}, {}, {}, {0, -1, 1}});
   std::vector<Frame> frames;
   std::vector<uint32_t> marks;
-  ASSERT_TRUE(decodeInputLog(log.b, frames, marks));
+  ASSERT_TRUE(decodeInputLog(log.b, kMaxLogFrames, frames, marks));
   ASSERT_EQ(frames.size(), 5u);
   EXPECT_EQ(frames[1][0].seat[1], (SeatInput{2, 2, 2}));
   EXPECT_EQ(frames[1][1].seat[0], (SeatInput{3, 3, 3}));
@@ -233,7 +234,7 @@ TEST(wire, InputLogFourSeatRunsAndMarks) {
   // A "VL" frame carries record 0 of each Input; record 1 stays zero.
   LogBuilder two('L', 1, {});
   two.run(1, {{1, 5, 5}, {2, 6, 6}});
-  ASSERT_TRUE(decodeInputLog(two.b, frames, marks));
+  ASSERT_TRUE(decodeInputLog(two.b, kMaxLogFrames, frames, marks));
   EXPECT_EQ(frames[0][0].seat[0], (SeatInput{1, 5, 5}));
   EXPECT_EQ(frames[0][1].seat[0], (SeatInput{2, 6, 6}));
   EXPECT_EQ(frames[0][0].seat[1], SeatInput{});
@@ -260,8 +261,27 @@ TEST(wire, InputLogRefusesBrokenLogs) {
   for (const Case& c : cases) {
     std::vector<Frame> frames(2);
     std::vector<uint32_t> marks(2);
-    EXPECT_FALSE(decodeInputLog(c.bytes, frames, marks)) << c.what;
+    EXPECT_FALSE(decodeInputLog(c.bytes, kMaxLogFrames, frames, marks)) << c.what;
   }
+}
+
+TEST(wire, InputLogHoldsNoMoreFramesThanTheCallerExpects) {
+  std::vector<Frame> frames;
+  std::vector<uint32_t> marks;
+  const auto log = LogBuilder('L', 40, {}).run(40, {{}, {}}).b;
+  EXPECT_TRUE(decodeInputLog(log, 40, frames, marks));
+  EXPECT_EQ(frames.size(), 40u);
+  EXPECT_TRUE(decodeInputLog(log, 41, frames, marks));
+  EXPECT_FALSE(decodeInputLog(log, 39, frames, marks));
+  // 2.4 KB of four-seat runs stand for 4,000,000 frames (192 MB decoded); a
+  // joiner told of a game at frame 40 refuses them before storing any.
+  LogBuilder big('4', kMaxLogFrames, {});
+  for (uint32_t left = kMaxLogFrames; left > 0; left -= std::min<uint32_t>(left, 65535))
+    big.run(std::min<uint32_t>(left, 65535), {{1, 2, 3}, {}, {}, {}});
+  EXPECT_LT(big.b.size(), 2400u);
+  std::vector<Frame> none;
+  EXPECT_FALSE(decodeInputLog(big.b, 40, none, marks));
+  EXPECT_EQ(none.capacity(), 0u);
 }
 
 }  // namespace
