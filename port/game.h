@@ -53,6 +53,23 @@ struct PmExtra {
 #define VESK_PC_SIG_VEC_ANGLES_AT(name) void name(F x, F y, F z, U headingAddr, U pitchAddr)
 #define VESK_PC_SIG_VIEW_TEST(name) auto name(F x, F y, F z, F r)->F
 
+// A row of PC Mode's character table: a name and ten words, 48 bytes as the
+// PC edition's program lays it out.
+struct PmRow {
+  const char* name;
+  std::int32_t body;       // body type, for the players' body drawing
+  std::int32_t model;      // model number of the character's body
+  std::int32_t portrait;   // PC sprite number of the portrait
+  std::int32_t portrait2;  // PC sprite number of the second, smaller portrait
+  std::int32_t lives;
+  std::int32_t magazine;  // only its low byte is read
+  float power;            // factor on the damage of the character's shots
+  std::int32_t rating;    // the character panel shows it in three grades
+  float reach;            // factor on the radius of the character's shot ray
+  std::int32_t last;
+};
+static_assert(sizeof(void*) != 8 || sizeof(PmRow) == 48);
+
 template <class L>
 class Game {
  public:
@@ -235,6 +252,32 @@ class Game {
 #undef VESK_PC_COPY
 #undef VESK_PC_DECLARE_PLAIN
 #undef VESK_PC_DECLARE_HOOK
+
+  // PC Mode's characters and rules (pc_mode.cpp).
+  static const PmRow& pm_table(I n);
+  I pm_seat_char(I seat) const { return seatCharacters[seat & 3]; }
+  I pm_body_type(I seat) const { return pm_table(pm_seat_char(seat)).body; }
+  // The rounds a reload gives.
+  I pm_full_rounds(I seat) const;
+  // Raises the most lives a seat starts with to n (at most 9), in PC Mode.
+  void pm_lives_most(I n);
+  bool pm_can_continue() const { return freePlay || credits > 0; }
+  void pm_credit_take();
+  // A blood effect may start; pm_blood_end when it is over.
+  bool pm_blood_take();
+  void pm_blood_end();
+  void pm_join_char(I seat);
+  // The player side whose sounds a seat's character uses: 0 for Vardell, 1
+  // for G, the seat's own for the others.
+  static I look_seat_of(I seat, I character) {
+    return character == 1 ? 0 : character == 2 ? 1 : seat;
+  }
+  I look_seat(I seat) const {
+    return chars_on() ? look_seat_of(seat, seatCharacters[seat & 3]) : seat;
+  }
+  static U shot_cue_of(I seat);
+  U shot_cue(I seat) const { return shot_cue_of(look_seat(seat)); }
+  U voice_cue(I seat, U cue) const;
 
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();

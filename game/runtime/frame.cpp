@@ -145,9 +145,7 @@ void Runtime::vrLeftBefore() {
   } else if (!pm_on()) {
     vrLeftRounds = 6;
   } else {
-    // The PC Mode characters' magazines come with their table.
-    missing("pm_table", 0);
-    vrLeftRounds = 6;
+    vrLeftRounds = static_cast<std::uint8_t>(pm_table(pm_seat_char(0)).magazine & 0xFF);
   }
   vrLeftExtra = 0;
   vrLeftPending = false;

@@ -195,6 +195,18 @@ TEST_F(FrameTest, SecondGunInVrShootsFromItsOwnMagazine) {
   rt.vrLeftBefore();
   EXPECT_EQ(rt.vrLeftRounds, 9);
   EXPECT_FALSE(rt.vrLeftPending);
+  // In PC Mode the first seat's character gives the size: 12 for Vardell 2.
+  rt.pcMode = 1;
+  rt.seatCharacters[0] = 3;
+  rt.vrLeftBefore();
+  EXPECT_EQ(rt.vrLeftRounds, 9) << "the override comes first";
+  rt.magazineOverride = 0;
+  rt.vrLeftBefore();
+  EXPECT_EQ(rt.vrLeftRounds, 12);
+  rt.pcMode = 0;
+  rt.vrLeftBefore();
+  EXPECT_EQ(rt.vrLeftRounds, 6);
+  EXPECT_EQ(rt.boundary.missingCounts().count("pm_table"), 0u);
 
   rt.vrDual = false;
   rt.vrLeftPending = true;
