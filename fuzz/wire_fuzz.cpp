@@ -52,8 +52,8 @@ Bytes encodeLog(bool four, const std::vector<Frame>& frames, const std::vector<u
 void inputLog(const Bytes& log) {
   std::vector<Frame> frames;
   std::vector<uint32_t> marks;
-  if (!decodeInputLog(log, frames, marks)) {
-    require(frames.size() <= 4000000);
+  if (!decodeInputLog(log, kMaxLogFrames, frames, marks)) {
+    require(frames.size() <= kMaxLogFrames);
     return;
   }
   const bool four = log[1] == '4';
@@ -61,7 +61,7 @@ void inputLog(const Bytes& log) {
   const Bytes again = encodeLog(four, frames, marks, capped);
   std::vector<Frame> frames2;
   std::vector<uint32_t> marks2;
-  require(decodeInputLog(again, frames2, marks2));
+  require(decodeInputLog(again, uint32_t(frames.size()), frames2, marks2));
   require(marks2 == marks && frames2.size() == frames.size());
   for (size_t i = 0; i < frames.size(); ++i)
     require(frameRecords(frames2[i], four) == frameRecords(frames[i], four));
