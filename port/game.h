@@ -279,6 +279,14 @@ class Game {
   U shot_cue(I seat) const { return shot_cue_of(look_seat(seat)); }
   U voice_cue(I seat, U cue) const;
 
+  // The bosses' transforms (boss_xform.cpp): the coprocessor's results, or
+  // in PC Mode and boss mode the same computed on the host. Floats travel as
+  // their bit patterns; position is three of them.
+  Gxu::Out boss_unit(U x, U y, U z);
+  Gxu::Out boss_xform(const U* position, U useZ, U angleZ, U angleY, U x, U y, U z);
+  Gxu::Out boss_stored_xform(U slot, U x, U y, U z);
+  U boss_path_frame(U frame) const;
+
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();

@@ -6,6 +6,7 @@
 // Every sum is evaluated in the order the PC edition's code evaluates it,
 // ((a + b) + c) + t: another order changes bits, and online play compares
 // state hashes.
+#include <algorithm>
 #include <bit>
 
 #include "port/game.h"
@@ -13,12 +14,6 @@
 namespace vesk::port {
 
 namespace {
-
-// Row r of R * (x, y, z) + t.
-float rowTimes(const pm::Matrix& a, int r, float x, float y, float z) {
-  const auto& m = a.m;
-  return ((m[3 * r] * x + m[3 * r + 1] * y) + m[3 * r + 2] * z) + m[9 + r];
-}
 
 // Bits 15 and 14 of an angle differ: it lies in the second or third quarter.
 bool folds(std::uint32_t angle) { return ((angle >> 15) ^ (angle >> 14)) & 1; }
@@ -40,10 +35,10 @@ void Game<L>::pcm_pop() {
 
 template <class L>
 void Game<L>::pc_matrix_transform(F x, F y, F z, F& ox, F& oy, F& oz) {
-  const pm::Matrix& c = pm_cur();
-  ox = rowTimes(c, 0, x, y, z);
-  oy = rowTimes(c, 1, x, y, z);
-  oz = rowTimes(c, 2, x, y, z);
+  const auto p = pm_cur().apply(x, y, z);
+  ox = p[0];
+  oy = p[1];
+  oz = p[2];
 }
 
 // The table's sine (which 0) or cosine (which 1): which is added to the
@@ -81,10 +76,8 @@ void Game<L>::pmx_rotate_z(U angle) {
 template <class L>
 void Game<L>::pmx_translate(F x, F y, F z) {
   pm::Matrix& c = pm_cur();
-  const F t0 = rowTimes(c, 0, x, y, z), t1 = rowTimes(c, 1, x, y, z), t2 = rowTimes(c, 2, x, y, z);
-  c.m[9] = t0;
-  c.m[10] = t1;
-  c.m[11] = t2;
+  const auto t = c.apply(x, y, z);
+  std::copy(t.begin(), t.end(), c.m.begin() + 9);
 }
 
 template <class L>
@@ -116,9 +109,8 @@ void Game<L>::pmx_matrix_angles8(U rollAddr, U pitchAddr, U headingAddr) {
   pm::Matrix q;
   q.rotate_y(0u - pitch);
   q.rotate_z(0u - heading);
-  const F y = rowTimes(q, 1, b[0], b[1], b[2]);
-  const F z = rowTimes(q, 2, b[0], b[1], b[2]);
-  const U roll = 16 * static_cast<U>(pm::atan2(-z, y));
+  const auto turned = q.apply(b[0], b[1], b[2]);
+  const U roll = 16 * static_cast<U>(pm::atan2(-turned[2], turned[1]));
   mem.set32(rollAddr, roll);
   mem.set32(pitchAddr, pitch);
   mem.set32(headingAddr, heading);
@@ -160,16 +152,13 @@ void Game<L>::pm_tumble_corners(U boxAddr) {
 // eye plane gives infinities that the comparisons then pass or fail.
 template <class L>
 auto Game<L>::pm_view_test(F x, F y, F z, F r) -> F {
-  const pm::Matrix v = pm_m0();
-  const F cz = rowTimes(v, 2, x, y, z);
+  const auto [cx, cy, cz] = pm_m0().apply(x, y, z);
   if (r + cz < 0) return -1.0f;
-  const F cx = rowTimes(v, 0, x, y, z);
   const F g = 1.0f / cz;
   const F sx = (cx * 640.0f) * g;
   const F sr = (r * 640.0f) * g;
   if (!(sr + sx >= -320.0f)) return -1.0f;
   if (sx - sr >= 320.0f) return -1.0f;
-  const F cy = rowTimes(v, 1, x, y, z);
   const F sy = (cy * -620.0f) * g;
   const F sv = (r * -620.0f) * g;
   if (!(sy - sv >= -240.0f)) return -1.0f;

@@ -88,6 +88,12 @@ std::array<float, 12> compose(const float* x, const float* y) {
 
 }  // namespace
 
+std::array<float, 3> Matrix::apply(float x, float y, float z) const {
+  std::array<float, 3> p;
+  for (int r = 0; r < 3; ++r) p[r] = ((m[3 * r] * x + m[3 * r + 1] * y) + m[3 * r + 2] * z) + m[9 + r];
+  return p;
+}
+
 Matrix from_copro(const std::array<float, 12>& w) {
   return {{w[0], w[3], w[6], w[1], w[4], w[7], w[2], w[5], w[8], w[9], w[10], w[11]}};
 }

@@ -42,6 +42,8 @@ struct Matrix {
   void rotate_x(std::uint32_t angle);
   void rotate_y(std::uint32_t angle);
   void rotate_z(std::uint32_t angle);
+  // R * p + t, component r summed as ((R[r][0] x + R[r][1] y) + R[r][2] z) + t[r].
+  std::array<float, 3> apply(float x, float y, float z) const;
   // this = this o b (b applied first).
   void mul(const float* b);
   // this = b o this (this applied first).
