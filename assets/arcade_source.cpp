@@ -1,11 +1,10 @@
 #include "assets/arcade_source.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
-#include "assets/file_io.h"
 #include "assets/region_reader.h"
+#include "util/file_io.h"
 
 namespace vesk {
 
@@ -84,7 +83,9 @@ ArcadeSource::ArcadeSource(ArcadeConfig cfg) : config(std::move(cfg)) {
 void ArcadeSource::readTexSetsFile() {
   for (int s = 0; s < kStages; ++s) texSets[s] = {kDefaultSets[s]};
   bool cleared = false;
-  std::ifstream file(config.texSetsFile);
+  std::string text;
+  if (readWholeFile(config.texSetsFile, text) != ReadResult::Ok) text.clear();
+  std::istringstream file(text);
   for (std::string line; std::getline(file, line);) {
     std::istringstream in(line);
     std::string keyword;

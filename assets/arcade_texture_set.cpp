@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "assets/arcade_source.h"
-#include "assets/file_io.h"
+#include "util/file_io.h"
 #include "assets/region_reader.h"
 
 namespace vesk {

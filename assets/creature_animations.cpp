@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "assets/file_io.h"
 #include "assets/region_reader.h"
+#include "util/file_io.h"
 
 namespace vesk {
 

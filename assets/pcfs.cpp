@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "assets/file_io.h"
+#include "util/file_io.h"
 #include "assets/pcfs_internal.h"
 
 namespace vesk::pcfs {

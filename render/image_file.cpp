@@ -1,6 +1,6 @@
 #include "render/image_file.h"
 
-#include "assets/file_io.h"
+#include "util/file_io.h"
 #include "render/jpeg.h"
 #include "render/png.h"
 

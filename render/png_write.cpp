@@ -1,10 +1,9 @@
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "assets/crc32.h"
 #include "render/png.h"
+#include "util/file_io.h"
 
 namespace vesk {
 
@@ -33,7 +32,7 @@ std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
   return (b << 16) | a;
 }
 
-void chunk(std::ofstream& out, const char type[4], const std::vector<std::uint8_t>& data) {
+void chunk(std::string& out, const char type[4], const std::vector<std::uint8_t>& data) {
   std::vector<std::uint8_t> head;
   be32(head, static_cast<std::uint32_t>(data.size()));
   head.insert(head.end(), type, type + 4);
@@ -41,9 +40,9 @@ void chunk(std::ofstream& out, const char type[4], const std::vector<std::uint8_
   crc = vesk::crc32(data.data(), data.size(), crc);
   std::vector<std::uint8_t> tail;
   be32(tail, crc);
-  out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  out.write(reinterpret_cast<const char*>(tail.data()), 4);
+  out.append(head.begin(), head.end());
+  out.append(data.begin(), data.end());
+  out.append(tail.begin(), tail.end());
 }
 
 bool writeImpl(const std::string& path, int width, int height,
@@ -81,24 +80,12 @@ bool writeImpl(const std::string& path, int width, int height,
   be32(ihdr, static_cast<std::uint32_t>(height));
   ihdr.insert(ihdr.end(), {8, static_cast<std::uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
 
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
-    chunk(out, "IHDR", ihdr);
-    chunk(out, "IDAT", z);
-    chunk(out, "IEND", {});
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::remove(temp.c_str());
-  return !ec;
+  std::string out(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
+  chunk(out, "IHDR", ihdr);
+  chunk(out, "IDAT", z);
+  chunk(out, "IEND", {});
+  std::string error;
+  return replaceFile(path, out, error);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "render/ttf_font.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "render/cff_dict.h"
 #include "render/font_bytes.h"
 #include "util/fconv.h"
+#include "util/file_io.h"
 
 namespace vesk::render {
 
@@ -37,19 +37,12 @@ int cmapScore(uint16_t format, uint16_t platform, uint16_t encoding) {
 }  // namespace
 
 bool TtfFont::load(const std::string& filePath, std::string& err) {
-  // A file too large to be a font is refused, before or while it is read.
+  // A file too large to be a font is refused (by its size before it is read).
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(filePath, ec);
-  std::ifstream in(filePath, std::ios::binary);
   std::vector<uint8_t> bytes;
-  bool tooLarge = !ec && size > kMaxFileBytes;
-  while (in && !tooLarge) {
-    char chunk[65536];
-    in.read(chunk, sizeof chunk);
-    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    tooLarge = bytes.size() > kMaxFileBytes;
-  }
-  if (!in.is_open() || in.bad() || tooLarge) {
+  if ((!ec && size > kMaxFileBytes) || readWholeFile(filePath, bytes) != ReadResult::Ok ||
+      bytes.size() > kMaxFileBytes) {
     err = "cannot open " + filePath;
     return false;
   }

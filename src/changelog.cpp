@@ -1,8 +1,9 @@
 #include "src/changelog.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "src/folders.h"
+#include "util/file_io.h"
 
 namespace vesk {
 namespace {
@@ -22,8 +23,9 @@ bool headingNames(const std::string& heading, const std::string& key) {
 }
 
 std::string sectionOf(const std::string& path, const std::string& key) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
+  std::string text;
+  if (readWholeFile(path, text) != ReadResult::Ok) return "";
+  std::istringstream in(text);
   std::string out, line;
   bool collecting = false;
   while (std::getline(in, line)) {

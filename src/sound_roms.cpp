@@ -5,7 +5,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "assets/file_io.h"
+#include "util/file_io.h"
 #include "assets/zip.h"
 
 namespace vesk {

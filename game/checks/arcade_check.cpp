@@ -1,16 +1,19 @@
 #include "game/checks/arcade_check.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "assets/crc32.h"
 #include "assets/sha1.h"
 #include "assets/zip.h"
 #include "game/checks/check_files.h"
+#include "util/file_io.h"
 
 namespace vesk::game {
 
@@ -83,9 +86,12 @@ const RegionSpec* regionOf(const RomSetSpec& set, const char* name) {
   return nullptr;
 }
 
+// The file's text; empty when it cannot be read (a stamp that is not
+// there, or a folder in its place, vouches for nothing).
 std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string text;
+  if (readWholeFile(path, text) != ReadResult::Ok) text.clear();
+  return text;
 }
 
 }  // namespace
@@ -211,17 +217,20 @@ CheckReport checkArcadeSet(const RomSetSpec& set, const std::string& source, con
   }
 
   fs::create_directories(regionsDir, ec);
+  // The old stamp goes first and the new one comes last: regions cut off
+  // half-way through this build never pass for those a stamp vouches for.
+  const std::string stampPath = (fs::path(regionsDir) / kStampName).string();
+  ::unlink(stampPath.c_str());
+  std::string error;
   for (const auto& [name, bytes] : regions) {
     const std::string path = (fs::path(regionsDir) / (name + ".bin")).string();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
+    if (!replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error)) {
       report.lines.assign(1, "Cannot write " + path);
       return report;
     }
   }
-  std::ofstream(fs::path(regionsDir) / kStampName, std::ios::binary | std::ios::trunc) << stamp;
+  if (!replaceFile(stampPath, stamp, error))
+    report.notes.push_back("Cannot write " + stampPath + " (" + error + "): the ROMs are checked again at the next start");
   report.ok = true;
   report.lines.push_back("Arcade ROMs: all " + std::to_string(rows) +
                          " match MAME's vesk (Revision A); regions built in " + regionsDir);

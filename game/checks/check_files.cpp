@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "assets/file_io.h"
+#include "util/file_io.h"
 
 namespace vesk::game::checks {
 

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "assets/pcfs.h"
 #include "assets/sha1.h"
 #include "game/checks/check_files.h"
 #include "game/checks/spanish_release.h"
+#include "util/file_io.h"
 
 namespace vesk::game {
 
@@ -153,7 +154,10 @@ void PcCheck::list(const std::string& pcPath, bool zip) {
 }
 
 void PcCheck::readCache(const std::string& cachePath) {
-  std::ifstream in(cachePath, std::ios::binary);
+  // A cache that cannot be read is no cache: every file is checked again.
+  std::string text;
+  if (readWholeFile(cachePath, text) != ReadResult::Ok) return;
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     const std::size_t a = line.find('\t');
@@ -248,14 +252,17 @@ void PcCheck::gameFolder() {
   }
 }
 
+// The cache replaces the old one whole; one that cannot be written only
+// means the files are hashed again next time.
 void PcCheck::writeCache(const std::string& cachePath) const {
-  std::ofstream out(cachePath, std::ios::binary | std::ios::trunc);
-  if (!out) return;
+  std::string text;
   for (const auto& [key, path] : fileMap_) {
     const auto stamp = stamps_.find(path);
     if (accepted_.count(path) || stamp == stamps_.end()) continue;
-    out << key << '\t' << path << '\t' << stamp->second << '\n';
+    text += key + '\t' + path + '\t' + stamp->second + '\n';
   }
+  std::string error;
+  replaceFile(cachePath, text, error);
 }
 
 void PcCheck::summary(bool zip) {

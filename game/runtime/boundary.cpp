@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "util/file_io.h"
+
 namespace vesk::game {
 namespace {
 
@@ -74,29 +76,25 @@ bool Boundary::writeReport(const std::string& path, const std::string& title) co
   std::vector<std::pair<std::string, Hit>> rows(hits_.begin(), hits_.end());
   std::stable_sort(rows.begin(), rows.end(),
                    [](const auto& a, const auto& b) { return a.second.calls > b.second.calls; });
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) {
-    log("boundary report: cannot write " + path);
-    return false;
-  }
   const std::uint64_t frames = frameNumber_;
   const double rateFrames = frames ? static_cast<double>(frames) : 1.0;
-  std::fprintf(f, "### %s\n\n%llu frames, %zu entries.\n\n", title.c_str(),
-               static_cast<unsigned long long>(frames), rows.size());
-  std::fputs("| # | routine | address | kind | calls | per 1,000 frames | first frame |\n"
-             "|---|---|---|---|---|---|---|\n",
-             f);
+  std::string text = "### " + title + "\n\n" + std::to_string(frames) + " frames, " + std::to_string(rows.size()) +
+                     " entries.\n\n"
+                     "| # | routine | address | kind | calls | per 1,000 frames | first frame |\n"
+                     "|---|---|---|---|---|---|---|\n";
   int number = 0;
   for (const auto& [key, h] : rows) {
-    std::fprintf(f, "| %d | %s | %s | %s | %llu | %.1f | %llu |\n", ++number, key.c_str(),
-                 h.address ? hex(h.address).c_str() : "-", h.kind,
-                 static_cast<unsigned long long>(h.calls),
-                 static_cast<double>(h.calls) * 1000.0 / rateFrames,
-                 static_cast<unsigned long long>(h.firstFrame));
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.1f", static_cast<double>(h.calls) * 1000.0 / rateFrames);
+    text += "| " + std::to_string(++number) + " | " + key + " | " + (h.address ? hex(h.address) : "-") + " | " +
+            h.kind + " | " + std::to_string(h.calls) + " | " + rate + " | " + std::to_string(h.firstFrame) + " |\n";
   }
-  const bool ok = std::fclose(f) == 0;
-  if (!ok) log("boundary report: cannot write " + path);
-  return ok;
+  // The report replaces the last one whole: a run killed while writing it
+  // leaves the last report, not half of this one.
+  std::string error;
+  if (replaceFile(path, text, error)) return true;
+  log("boundary report: cannot write " + path);
+  return false;
 }
 
 }  // namespace vesk::game

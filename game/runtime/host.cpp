@@ -3,7 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "assets/file_io.h"
+#include "util/file_io.h"
 #include "game/runtime/routine_names.h"
 
 namespace vesk::game {

@@ -1,9 +1,11 @@
 #include "game/runtime/routine_names.h"
 
 #include <charconv>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <vector>
+
+#include "util/file_io.h"
 
 namespace vesk::game {
 
@@ -56,7 +58,9 @@ bool parseHex(std::string_view text, std::uint32_t& out) {
 }  // namespace
 
 void readRoutineList(const std::string& path, RoutineNameMap& names) {
-  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  if (readWholeFile(path, text) != ReadResult::Ok) return;
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     const std::vector<std::string_view> f = splitTabs(line);

@@ -3,12 +3,11 @@
 #include <SDL3/SDL.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "game/settings/launch_config.h"
 #include "game/settings/settings_lines.h"
+#include "util/file_io.h"
 
 namespace vesk::game {
 namespace {
@@ -39,13 +38,6 @@ constexpr FamilyReader kFamilies[] = {
   [](std::string_view k, std::string_view v, ReadState& s) { return codec.read(k, v, s); },
 #include "game/settings/launch_config_fields.h"
 };
-
-bool readWhole(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 // A settings file holds text: a control byte (other than tab, line feed and
 // carriage return), or words without a single setting, mean it is something
@@ -149,7 +141,17 @@ void afterFile(LaunchConfig& c, const ReadState& s) {
 
 bool LaunchConfig::load(const std::string& path) {
   std::string bytes;
-  if (!readWhole(path, bytes)) return false;
+  switch (readWholeFile(path, bytes)) {
+    case ReadResult::Ok:
+      break;
+    case ReadResult::CannotOpen:
+      // No file yet (the first start): the defaults, quietly.
+      if (!fileExists(path)) return false;
+      [[fallthrough]];
+    case ReadResult::CannotRead:
+      SDL_Log("launcher.ini cannot be read (%s): the defaults are used", path.c_str());
+      return false;
+  }
   std::size_t bad = 0, lines = 0;
   if (damaged(bytes, bad, lines)) {
     const std::string aside = path + ".damaged";

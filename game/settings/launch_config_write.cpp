@@ -3,12 +3,10 @@
 #include <SDL3/SDL.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "game/settings/launch_config.h"
 #include "game/settings/settings_lines.h"
+#include "util/file_io.h"
 
 namespace vesk::game {
 namespace {
@@ -42,50 +40,6 @@ std::string fileText(const LaunchConfig& c) {
   return out.substr(1);
 }
 
-// The new file beside the old one: it replaces the old file only when all
-// of it was written, and goes away otherwise.
-class Commit {
- public:
-  explicit Commit(const std::string& path) : path_(path), temp_(path + ".new") {
-    file_ = std::fopen(temp_.c_str(), "wb");
-    if (!file_) error_ = errno;
-  }
-  ~Commit() {
-    if (file_) std::fclose(file_);
-    if (!done_) std::remove(temp_.c_str());
-  }
-  Commit(const Commit&) = delete;
-  Commit& operator=(const Commit&) = delete;
-
-  void write(const std::string& text) {
-    if (file_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-      error_ = errno ? errno : EIO;
-  }
-
-  // Closes the file and moves it over the old one; false with the reason
-  // logged when anything failed on the way.
-  bool finish() {
-    if (file_) {
-      errno = 0;
-      if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
-      file_ = nullptr;
-    }
-    if (!error_ && std::rename(temp_.c_str(), path_.c_str()) != 0) error_ = errno;
-    if (error_) {
-      SDL_Log("launcher.ini not saved: %s", std::strerror(error_));
-      return false;
-    }
-    done_ = true;
-    return true;
-  }
-
- private:
-  std::string path_, temp_;
-  std::FILE* file_ = nullptr;
-  int error_ = 0;
-  bool done_ = false;
-};
-
 }  // namespace
 
 void LaunchConfig::save(const std::string& path) const {
@@ -98,11 +52,11 @@ void LaunchConfig::save(const std::string& path) const {
     return;
   }
   // The text is made whole before the new file is opened: nothing that can
-  // fail on the way leaves a partial file behind.
+  // fail on the way leaves a partial file behind. The player's settings are
+  // on the disk before and after the new file takes the old one's place.
   const std::string text = fileText(*this);
-  Commit commit(path);
-  commit.write(text);
-  commit.finish();
+  std::string error;
+  if (!replaceFile(path, text, error, Flush::Durable)) SDL_Log("launcher.ini not saved: %s", error.c_str());
 }
 
 }  // namespace vesk::game

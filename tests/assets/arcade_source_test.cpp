@@ -46,6 +46,10 @@ TEST(ArcadeSourceSetup, StatusTellsWhatWasFound) {
                                    cfg.texSetsFile + ", MAME dumps in /dumps");
   EXPECT_EQ(withFile.texSets[0], std::vector<std::string>{"t00300"}) << "an unreadable file counts as empty";
   EXPECT_EQ(withFile.texSets[3], std::vector<std::string>{"t11100"});
+  cfg.texSetsFile = dir.file("folder.txt");
+  std::filesystem::create_directory(cfg.texSetsFile);
+  ArcadeSource withFolder(cfg);
+  EXPECT_EQ(withFolder.texSets[0], std::vector<std::string>{"t00300"}) << "a folder counts as empty";
 }
 
 ArcadeSource withTexSets(const TempDir& dir, const std::string& text) {

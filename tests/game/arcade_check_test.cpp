@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "assets/crc32.h"
+#include "tests/support/kill_rounds.h"
 #include "tests/support/rom_set.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -250,6 +252,69 @@ TEST(DataChecksArcade, RegionsThatCannotBeWritten) {
   Checked r = check(dir.file("roms"), blocked);
   EXPECT_FALSE(r.report.ok);
   EXPECT_EQ(joined(r.report.lines), "Cannot write " + blocked + "/audiocpu.bin\n");
+}
+
+TEST(DataChecksArcade, AFolderInTheStampsPlaceMeansBuildingAgain) {
+  TempDir dir;
+  romSet().write(dir.file("roms"));
+  const std::string regions = dir.file("regions");
+  fs::create_directories(regions + "/vesk_regions.stamp/inside");
+  for (int run = 0; run < 2; ++run) {
+    Checked r = check(dir.file("roms"), regions);
+    ASSERT_TRUE(r.report.ok) << joined(r.report.lines);
+    EXPECT_EQ(r.progress.size(), 30u) << "nothing vouches for the regions";
+    ASSERT_EQ(r.report.notes.size(), 1u);
+    EXPECT_EQ(r.report.notes[0].find("Cannot write " + regions + "/vesk_regions.stamp ("), 0u) << r.report.notes[0];
+  }
+  EXPECT_TRUE(fs::is_directory(regions + "/vesk_regions.stamp/inside"));
+  expectRegionsMatchPython(dir, dir.file("roms"), regions);
+}
+
+// The files of a folder by name.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = vesk::test::readAll(e.path());
+  return files;
+}
+
+TEST(DataChecksArcade, ABuildKilledAtRandomPointsLeavesWholeRegionsAndAStampThatTellsTheTruth) {
+  // Two sets with other contents, built by turns into one folder.
+  TempDir dir;
+  const SyntheticRomSet other(256, 2);
+  const vesk::game::RomSetSpec* specs[2] = {&romSet().spec, &other.spec};
+  romSet().write(dir.file("a"));
+  other.write(dir.file("b"));
+  std::map<std::string, std::string> built[2];
+  for (int k = 0; k < 2; ++k) {
+    const std::string to = dir.file(k ? "built_b" : "built_a");
+    ASSERT_TRUE(vesk::game::checkArcadeSet(*specs[k], dir.file(k ? "b" : "a"), to, false, {}).ok);
+    built[k] = filesIn(to);
+  }
+  const std::string regions = dir.file("regions");
+  int wrong = 0;
+  ASSERT_TRUE(vesk::test::killSavesAtRandom(
+      200, 26,
+      [&](unsigned n) { vesk::game::checkArcadeSet(*specs[n % 2], dir.file(n % 2 ? "b" : "a"), regions, true, {}); },
+      [&] {
+        if (!fs::exists(regions)) return;
+        const std::map<std::string, std::string> now = filesIn(regions);
+        for (const auto& [name, bytes] : now) {
+          if (name.ends_with(".new")) continue;
+          wrong += bytes != built[0].at(name) && bytes != built[1].at(name);
+        }
+        // A stamp vouches for every region of its own build.
+        const auto stamp = now.find("vesk_regions.stamp");
+        if (stamp == now.end()) return;
+        for (const std::map<std::string, std::string>& b : built) {
+          if (stamp->second != b.at("vesk_regions.stamp")) continue;
+          for (const auto& [name, bytes] : b) wrong += !now.count(name) || now.at(name) != bytes;
+        }
+      }));
+  EXPECT_EQ(wrong, 0);
+  Checked again = check(dir.file("a"), regions);
+  ASSERT_TRUE(again.report.ok) << joined(again.report.lines);
+  std::map<std::string, std::string> now = filesIn(regions);
+  EXPECT_EQ(now, built[0]) << "a save after the kills leaves no temporary file";
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tests/support/kill_rounds.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -75,6 +77,26 @@ TEST_F(BoundaryTest, MissingHooksAreStubsOrPartialDescriptions) {
             "| 2 | geo_send_words | 0x1A80 | stub | 1 | 1000.0 | 0 |\n"
             "| 3 | palette_animation_step | 0x24020 | stub | 1 | 1000.0 | 0 |\n"
             "| 4 | player out of lives (kept at 1: --lives-kept) | - | partial | 1 | 1000.0 | 0 |\n");
+}
+
+TEST_F(BoundaryTest, AReportKilledWhileItIsWrittenLeavesTheLastOneWhole) {
+  for (std::uint32_t a = 0; a < 2000; ++a) boundary.unported(0x100000 + a);
+  const std::string path = dir.file("boundary.md");
+  ASSERT_TRUE(boundary.writeReport(path, "run"));
+  int damaged = 0;
+  ASSERT_TRUE(vesk::test::killSavesAtRandom(
+      200, 26,
+      [&](unsigned n) {
+        frame = n;
+        boundary.writeReport(path, "run");
+      },
+      [&] {
+        // Whole: the head, the table's two lines and all 2,000 rows.
+        const std::string text = vesk::test::readAll(path);
+        const auto lines = std::count(text.begin(), text.end(), '\n');
+        damaged += lines != 2006 || text.find("| 2000 | sub_1007CF | 0x1007CF | unported | 1 |") == std::string::npos;
+      }));
+  EXPECT_EQ(damaged, 0);
 }
 
 TEST_F(BoundaryTest, ReportThatCannotBeWrittenSaysSo) {

@@ -332,6 +332,24 @@ TEST(LauncherIniRead, AMissingFileIsNotReadAndChangesNothing) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(LauncherIniRead, AFolderInTheFilesPlaceIsAFailedReadWithALogLine) {
+  vesk::test::TempDir dir;
+  const std::string path = dir.file("launcher.ini");
+  std::filesystem::create_directories(path + "/inside");
+  vesk::test::LogCapture log;
+  LaunchConfig c;
+  c.players = 2;
+  EXPECT_FALSE(c.load(path));
+  EXPECT_EQ(c, [] {
+    LaunchConfig x;
+    x.players = 2;
+    return x;
+  }());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0], "launcher.ini cannot be read (" + path + "): the defaults are used");
+  EXPECT_TRUE(std::filesystem::is_directory(path + "/inside")) << "nothing is moved or removed";
+}
+
 TEST(LauncherIniRead, DataPathsComeBackAbsoluteAgainstThePackageFolder) {
   vesk::test::TempDir dir;
   LaunchConfig c;

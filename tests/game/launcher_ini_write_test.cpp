@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "game/settings/launch_config.h"
+#include "tests/support/kill_rounds.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 #include "util/display.h"
@@ -206,6 +207,31 @@ TEST(LauncherIniWrite, AFailedSaveIsLoggedAndKeepsTheOldFile) {
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(valueOf(vesk::test::readAll(path), "players"), "1");
   }
+}
+
+TEST(LauncherIniWrite, KilledAtRandomPointsOfSavingTheFileIsTheOldOrTheNew) {
+  // Two records with many mod settings, so that a kill can land inside a
+  // write; each save writes the other.
+  LaunchConfig records[2];
+  for (int k = 0; k < 2; ++k) {
+    records[k].players = k + 1;
+    for (int i = 0; i < 1500; ++i) records[k].modSettings["mod" + std::to_string(i)] = std::string(20, char('a' + k));
+  }
+  const std::string texts[2] = {saved(records[0]), saved(records[1])};
+  vesk::test::TempDir dir;
+  const std::string path = dir.file("launcher.ini");
+  records[0].save(path);
+  int damaged = 0;
+  ASSERT_TRUE(vesk::test::killSavesAtRandom(
+      200, 26, [&](unsigned n) { records[n % 2].save(path); },
+      [&] {
+        const std::string now = vesk::test::readAll(path);
+        damaged += now != texts[0] && now != texts[1];
+      }));
+  EXPECT_EQ(damaged, 0);
+  records[1].save(path);
+  EXPECT_EQ(vesk::test::readAll(path), texts[1]);
+  EXPECT_FALSE(std::filesystem::exists(path + ".new")) << "the next save removes a leftover";
 }
 
 TEST(LauncherIniWrite, AReadOnlyRunWritesNothingAndSaysSoOnce) {

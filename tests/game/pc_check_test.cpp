@@ -157,9 +157,15 @@ TEST(DataChecksPc, CompleteCopyCacheAndZip) {
   const timespec times[2] = {before.st_atim, before.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, sound.c_str(), times, 0), 0);
   EXPECT_EQ(check(dir.file("pc"), cache).text, first.text);
+  // A folder in the cache's place is no cache: every file is hashed, and
+  // the folder stays.
+  fs::create_directories(dir.file("folder.tsv/x"));
+  const std::string hashed = check(dir.file("pc"), dir.file("folder.tsv")).text;
+  EXPECT_NE(hashed, first.text);
+  EXPECT_TRUE(fs::is_directory(dir.file("folder.tsv/x")));
   // A cache line of two fields is ignored: the file is hashed again.
   dir.write("pc_files.tsv", "SOUND/O_AAAH.RBH\t" + sound + "\n");
-  EXPECT_NE(check(dir.file("pc"), cache).text, first.text);
+  EXPECT_EQ(check(dir.file("pc"), cache).text, hashed);
 
   // The same copy zipped under one folder.
   std::vector<vesk::test::ZipMember> members;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -105,6 +106,9 @@ TEST(RoutineNames, RoutineListTakesOnlyWellShapedFuncLines) {
   RoutineNameMap none;
   vesk::game::readRoutineList(dir.file("absent.tsv"), none);
   EXPECT_TRUE(none.empty());
+  std::filesystem::create_directory(dir.file("folder.tsv"));
+  vesk::game::readRoutineList(dir.file("folder.tsv"), none);
+  EXPECT_TRUE(none.empty()) << "a folder in the list's place reads as no list";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "assets/file_io.h"
+#include "util/file_io.h"
 
 #include "assets/sha1.h"
 #include "tests/support/temp_dir.h"

@@ -79,6 +79,9 @@ TEST(TtfFontLoad, FilesAreOpenedWithACap) {
   std::string err;
   EXPECT_FALSE(font.load(dir.file("missing.ttf"), err));
   EXPECT_EQ(err, "cannot open " + dir.file("missing.ttf"));
+  std::filesystem::create_directory(dir.file("folder.ttf"));
+  EXPECT_FALSE(font.load(dir.file("folder.ttf"), err));
+  EXPECT_EQ(err, "cannot open " + dir.file("folder.ttf"));
 
   const std::string huge = dir.file("huge.ttf");
   dir.write("huge.ttf", plainFont());

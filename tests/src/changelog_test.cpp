@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -38,6 +40,9 @@ TEST(Changelog, AnEmptySectionFallsThroughToTheNextFile) {
   t.write("pkg/CHANGELOG.txt", "## v1.4.1\nfrom the package\n");
   EXPECT_EQ(vesk::changelogSectionIn(t.file("pkg"), t.file("root"), "v1.4.1"), "from the package\n");
   EXPECT_EQ(vesk::changelogSectionIn(t.file("none"), t.file("none"), "v1.4.1"), "");
+  std::filesystem::create_directories(t.file("folders/CHANGELOG.txt"));
+  EXPECT_EQ(vesk::changelogSectionIn(t.file("folders"), t.file("root"), "v1.4.1"), "from the root\n")
+      << "a folder in the changelog's place reads as no changelog";
   EXPECT_EQ(vesk::changelogSectionIn("", t.file("pkg"), ""), "");  // only a .md is read at the root
   EXPECT_EQ(vesk::changelogSectionIn("", t.file("root"), ""), "from the root\n");
 }

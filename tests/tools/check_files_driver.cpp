@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/file_io.h"
+#include "util/file_io.h"
 #include "game/checks/arcade_check.h"
 #include "game/checks/pc_check.h"
 #include "game/checks/spanish_release.h"

@@ -1,0 +1,41 @@
+// Whole files: every whole-file read of the program, and the one way a file
+// that matters is written (whole or not at all).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk {
+
+enum class ReadResult { Ok, CannotOpen, CannotRead };
+// The whole file as raw bytes. A folder, an I/O error or a file too large
+// for memory is CannotRead, never an exception; on CannotRead out may have
+// been resized.
+ReadResult readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+ReadResult readWholeFile(const std::string& path, std::string& out);
+
+// Reads the whole file as raw bytes into out. On failure error is
+// "can't open <path>" or "can't read <path>" and false comes back; on
+// success error is left as it was.
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error);
+
+// True when anything (a file, a folder, any other entry) is at the path.
+bool fileExists(const std::string& path);
+
+enum class Flush {
+  Rename,   // a kill leaves the old file or the new one
+  Durable,  // so does a power cut: the data and the folder reach the disk
+};
+
+// Replaces the file at path whole: the bytes go to path + ".new" (a file
+// of that name left by an interrupted save is replaced), which is renamed
+// over path once all of it is written. Durable flushes the new file and then
+// the folder before the rename, and the folder again after it. On failure false comes
+// back with the system's text for the error, the file at path is as it was
+// and path + ".new" is gone.
+bool replaceFile(const std::string& path, std::string_view bytes, std::string& error,
+                 Flush flush = Flush::Rename);
+
+}  // namespace vesk
