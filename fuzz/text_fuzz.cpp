@@ -100,9 +100,13 @@ void utf8(const std::string& text) {
     require(head.size() <= n && text.compare(0, head.size(), head) == 0);
     require(tail.size() <= n && text.compare(text.size() - tail.size(), tail.size(), tail) == 0);
     if (n < text.size()) {
-      require(head.size() == text.size() || !continuation(text[head.size()]) || head.empty() ||
-              head.size() < n);
-      require(tail.empty() || !continuation(tail[0]));
+      // The cut falls before a character's first byte, as late (or, for the
+      // tail, as early) as it can.
+      const std::size_t cut = head.size(), start = text.size() - tail.size();
+      require(cut == 0 || !continuation(text[cut]));
+      for (std::size_t i = cut + 1; i <= n; ++i) require(continuation(text[i]));
+      require(start == text.size() || !continuation(text[start]));
+      for (std::size_t i = text.size() - n; i < start; ++i) require(continuation(text[i]));
     }
   }
 }
