@@ -10,19 +10,12 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kMode = 0x51F494;
-constexpr std::uint32_t kSubMode = 0x51F4C8;
-constexpr std::uint32_t kChapterGroup = 0x53E080;
-constexpr std::uint32_t kGreyUp = 0x51F9AC;
-constexpr std::uint32_t kArea = 0x51F9D0, kChapter = 0x51F9D1;
-constexpr std::uint32_t kRegion = 0x51F791;
 constexpr std::uint32_t kStartList = 0xAB210;
 constexpr std::uint32_t kAreaTables = 0xAB0B0;
 constexpr std::uint32_t kChapterSets = 0xAB240;
 constexpr std::uint32_t kSetBanks = 0xA9B60;
 constexpr std::uint32_t kStateTable = 0xA8790;
-constexpr std::uint32_t kSeatState[] = {0x51F284, 0x51F350};
-constexpr std::uint32_t kSeatTask[] = {0x51F328, 0x51F3F4};
+constexpr std::uint32_t kSeatTask = 0xA4;  // in a seat record: the seat's task
 
 // The room lists: source word, last copied word, 256-word table, count byte.
 struct RoomList {
@@ -49,27 +42,27 @@ std::uint32_t fbits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 template <class L>
 void Game<L>::game_chapter_start() {
-  for (U at : kSeatState)
-    if (mem.u32(at) == 5) mem.set32(at, 2);  // players in play rejoin
-  chapter_load(kChapterGroup);
-  mem.set16(kSubMode, static_cast<std::uint16_t>(mem.u16(kSubMode) + 1));
+  for (I s = 0; s < 2; ++s)
+    if (seat_state(s) == 5) mem.set32(seat_record(s), 2);  // players in play rejoin
+  chapter_load(L::kChapterGroup);
+  mem.set16(L::kSubMode, static_cast<std::uint16_t>(mem.u16(L::kSubMode) + 1));
 }
 
 template <class L>
 void Game<L>::chapter_load(U groupWord) {
-  if (mem.u16(kGreyUp) != 0) palette_restore_vblank();
+  if (mem.u16(L::kGreyUp) != 0) palette_restore_vblank();
   heap_reset();
-  const U mode = mem.u16(kMode);
+  const U mode = mem.u16(L::kMode);
   const bool demo = mode == 3 || mode == 8;
   if (!demo) {
     chapter_screen_reset();
     sprite_slots_mark();
   }
   player_char_models_set();
-  const I chapter = mem.s8(kChapter), area = mem.s8(kArea);
+  const I chapter = mem.s8(L::kChapter), area = mem.s8(L::kArea);
   const U areas = mem.u32(kAreaTables + 4 * static_cast<U>(chapter));
   texture_area_load(mem.u32(areas + 4 * static_cast<U>(area)), demo ? -1 : 0xA1);
-  if (mem.u8(kRegion) == 0) {
+  if (mem.u8(L::kRegion) == 0) {
     sprite_bank_load(39, 295);
     if (chapter != 4) {
       const I set = static_cast<I>(mem.u32(kChapterSets + 4 * static_cast<U>(chapter)));
@@ -93,12 +86,12 @@ void Game<L>::shot_lists_clear() {
     mem.set32(0x53E870 + 8 * k, 0xFFFFFFFF);
     mem.set32(0x53E870 + 8 * k + 4, 0);
     for (U w = 0; w < 8; ++w) mem.set32(0x53F070 + 36 * k + 4 * w, 0);
-    mem.set32(0x541470 + 12 * k, 0xFFFFFFFF);
-    mem.set32(0x541470 + 12 * k + 4, 0);
-    mem.set32(0x541470 + 12 * k + 8, 0);
+    mem.set32(L::kDepthList + 12 * k, 0xFFFFFFFF);
+    mem.set32(L::kDepthList + 12 * k + 4, 0);
+    mem.set32(L::kDepthList + 12 * k + 8, 0);
   }
-  mem.set32(0x542070, 0);
-  mem.set32(0x542074, 0);
+  mem.set32(L::kDepthCount, 0);
+  mem.set32(L::kDepthCount + 4, 0);
 }
 
 template <class L>
@@ -110,12 +103,14 @@ void Game<L>::chapter_reset_53e1b0() {
 
 template <class L>
 void Game<L>::chapter_counters_reset() {
-  for (U at : {0x520794u, 0x520792u, 0x51FB30u, 0x520796u}) mem.set16(at, 0);
-  for (U at : {0x51F794u, 0x51F9D4u, 0x51F9DCu, 0x51F60Cu, 0x51F63Cu, 0x51F640u}) mem.set32(at, 0);
-  mem.set32(0x51F9D8, 1);
-  for (U k = 0; k < 64; ++k) mem.set32(0x51E940 + 4 * k, 0);
+  for (U at : {0x520794u, 0x520792u, 0x51FB30u, L::kHostagesRescued}) mem.set16(at, 0);
+  for (U at :
+       {L::kFrameCounter2, L::kPlayFrames, L::kChapterTimer, 0x51F60Cu, 0x51F63Cu, 0x51F640u})
+    mem.set32(at, 0);
+  mem.set32(L::kChapterTimerOn, 1);
+  for (U k = 0; k < 64; ++k) mem.set32(L::kItemFlags + 4 * k, 0);
   mem.set8(0x51F4B4, 0);
-  for (U at = 0x51F474; at >= 0x51F440; at -= 4) mem.set32(at, 0);
+  for (U k = 14; k-- > 0;) mem.set32(L::kBodySlots + 4 * k, 0);  // the body slots, last first
   mem.set8(0x520790, 0);
 }
 
@@ -123,10 +118,10 @@ template <class L>
 void Game<L>::world_init() {
   task_create(kWorldTask, 32);
   mem.set8(0x51FDD4, 0);
-  const U mode = mem.u16(kMode);
+  const U mode = mem.u16(L::kMode);
   U first = 0xC0C20, second = 0xBEF00;
   if (mode != 2) {
-    const U c = static_cast<U>(static_cast<I>(mem.s8(kChapter)));
+    const U c = static_cast<U>(static_cast<I>(mem.s8(L::kChapter)));
     first = mem.u32(0xC0BB0 + 4 * c);
     second = mem.u32(0xC0BD0 + 4 * c);
   }
@@ -148,11 +143,11 @@ void Game<L>::sky_task_start() {
 template <class L>
 void Game<L>::InitSetPlayerTask() {
   for (U s = 0; s < 2; ++s) {
-    const U routine = mem.u32(kStateTable + 8 * mem.u32(kSeatState[s]));
+    const U routine = mem.u32(kStateTable + 8 * mem.u32(seat_record(static_cast<I>(s))));
     const U t = task_create(routine, 36);
     mem.set8(t + 32, static_cast<std::uint8_t>(s));
     if (s == 1) mem.set32(0x51F5E8, 0);
-    mem.set32(kSeatTask[s], t);
+    mem.set32(seat_record(static_cast<I>(s)) + kSeatTask, t);
   }
 }
 
@@ -178,7 +173,7 @@ template <class L>
 void Game<L>::attack_slots_task(U) {
   Gxu::Out out;
   copro(5, nullptr, 0, out);
-  const U row = kAttackPoints + static_cast<U>(192 * mem.s8(0x51FE30) + 96 * mem.s16(0x51F4A4));
+  const U row = kAttackPoints + static_cast<U>(192 * mem.s8(0x51FE30) + 96 * mem.s16(L::kPlayersPresent));
   for (U p = 0; p < 2; ++p) {
     copro(16, nullptr, 0, out);
     const U heading[1] = {mem.u32(kCameraHeading)};
@@ -238,7 +233,7 @@ void Game<L>::depth_lists_task(U t) {
 
 template <class L>
 void Game<L>::demo_timer_start() {
-  if (mem.u16(kMode) == 3) task_create(kDemoTimerTask, 88);
+  if (mem.u16(L::kMode) == 3) task_create(kDemoTimerTask, 88);
 }
 
 template void Game<A>::game_chapter_start();

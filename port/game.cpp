@@ -7,8 +7,6 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kTextRegionByte = 0x51F791;
-
 // PC Mode's characters 7 to 19.
 constexpr PmExtra kPmExtra[] = {
     {"Researcher (1)", 17, 6, "r1", 1},
@@ -38,7 +36,7 @@ Game<L>::~Game() = default;
 
 template <class L>
 typename Game<L>::I Game<L>::text_region() {
-  return fixedTextRegion ? 0 : mem.u8(kTextRegionByte);
+  return fixedTextRegion ? 0 : mem.u8(L::kRegion);
 }
 
 template <class L>

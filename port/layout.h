@@ -1,6 +1,10 @@
-// The arcade program's memory layout: the addresses in work memory that the
-// game logic's core shares between its files. The game-logic class is a
-// template over the layout; the live game uses A.
+// The arcade program's memory layout: the addresses that the game logic and
+// its host share between their files. The game-logic class is a template over
+// the layout; the live game uses A.
+//
+// An address of work memory (0x500000-0x5FFFFF) that two files use is named
+// here once, grouped by subject; a file's private addresses stay in that file.
+// Words are 32-bit unless a line says otherwise.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +32,92 @@ struct A {
   static constexpr std::uint32_t kTumbleCorners = 0x5434C0;
   // The scratch area of local_alloc, mapped by the host.
   static constexpr std::uint32_t kLocalScratch = 0x700000;
+
+  // Modes: the mode word (16-bit: 3 the attract demo, 4 the game, 5 game
+  // over), the mode's sub-mode word (16-bit; is_demo reads 32 bits), and the
+  // status flags, whose bit 1 every mode change sets.
+  static constexpr std::uint32_t kMode = 0x51F494;
+  static constexpr std::uint32_t kSubMode = 0x51F4C8;
+  static constexpr std::uint32_t kModeFlags = 0x51F564;
+  // Frame counters: the game's (blinking and animation), the sprite frame
+  // (bit 0 blinks), and a second one that a chapter start clears.
+  static constexpr std::uint32_t kFrameCounter = 0x51F428;
+  static constexpr std::uint32_t kSpriteFrame = 0x51F420;
+  static constexpr std::uint32_t kFrameCounter2 = 0x51F794;
+  // The character set word; 7 prints the seats' scores as text too.
+  static constexpr std::uint32_t kCharacterSet = 0x51F42C;
+  // The region byte (0 the main region's texts and sprites), set from the
+  // cabinet setting at boot.
+  static constexpr std::uint32_t kRegion = 0x51F791;
+  // The arcade random numbers' state.
+  static constexpr std::uint32_t kRandState = 0x53E380;
+
+  // The players: a 204-byte record a seat (+0 the player state, 5 in play;
+  // +8 the score), seats 0 and 1 in one place, seats 2 and 3 in another.
+  static constexpr std::uint32_t kSeats = 0x51F284;
+  static constexpr std::uint32_t kSeatsExtra = 0x50C104;
+  static constexpr std::uint32_t kSeatBytes = 204;
+  // Players in play and players present (16-bit each; the event scripts test
+  // the second), and the four credit words of the coin logic.
+  static constexpr std::uint32_t kPlayersInPlay = 0x51F4A0;
+  static constexpr std::uint32_t kPlayersPresent = 0x51F4A4;
+  static constexpr std::uint32_t kCredits = 0x51F4B8;
+  // The 14 body slots: record addresses of the people on stage, 0 when free.
+  static constexpr std::uint32_t kBodySlots = 0x51F440;
+
+  // The running chapter: its number (byte, 0 is chapter 1) and its area, the
+  // event number within it (byte); the head of its task group.
+  static constexpr std::uint32_t kChapter = 0x51F9D1;
+  static constexpr std::uint32_t kArea = 0x51F9D0;
+  static constexpr std::uint32_t kChapterGroup = 0x53E080;
+  // Play frames of the chapter, the chapter timer's enable word and the timer.
+  static constexpr std::uint32_t kPlayFrames = 0x51F9D4;
+  static constexpr std::uint32_t kChapterTimerOn = 0x51F9D8;
+  static constexpr std::uint32_t kChapterTimer = 0x51F9DC;
+  // Hostages rescued in the chapter (16-bit).
+  static constexpr std::uint32_t kHostagesRescued = 0x520796;
+  // The event script: 256 item flag bytes, the event index byte and the
+  // address of the operation being run.
+  static constexpr std::uint32_t kItemFlags = 0x51E940;
+  static constexpr std::uint32_t kEventIndex = 0x520704;
+  static constexpr std::uint32_t kScriptOp = 0x52092C;
+  // The number of the loaded texture area.
+  static constexpr std::uint32_t kTextureArea = 0x51F9B4;
+  // The depth list of hittable objects: 256 entries of 12 bytes (+0 the depth
+  // key, +4 the object), and its entry count.
+  static constexpr std::uint32_t kDepthList = 0x541470;
+  static constexpr std::uint32_t kDepthCount = 0x542070;
+  // The boss life bar record: +0 up (byte), +6 the maximum (16-bit).
+  static constexpr std::uint32_t kLifeBarUp = 0x543530;
+  static constexpr std::uint32_t kLifeBarMaximum = 0x543536;
+  // The game-over route map's hold, counted down to 0.
+  static constexpr std::uint32_t kGameOverHold = 0x5433E4;
+
+  // Palettes and fades: the 32 slots of the vertical-blank callback list (0 a
+  // free slot); the fade generation, raised by every fade start, and the fade
+  // level (0 white .. 32 the source colours).
+  static constexpr std::uint32_t kVblankList = 0x511FE0;
+  static constexpr std::uint32_t kFadeGeneration = 0x517CA0;
+  static constexpr std::uint32_t kFadeLevel = 0x517CA4;
+  // The uploads to colour memory: the full-palette request (16-bit) and its
+  // counter; the colour-row request (0 while a routine rewrites the palettes,
+  // 1 when done; the host reads its first byte) and its counter.
+  static constexpr std::uint32_t kPaletteUploadRequest = 0x51F706;
+  static constexpr std::uint32_t kPaletteUploads = 0x517CA8;
+  static constexpr std::uint32_t kRowUploadRequest = 0x51E8C4;
+  static constexpr std::uint32_t kRowUploads = 0x517CAC;
+  // 16-bit flags: a fade is running; the faded palette is in use; the flush
+  // to colour memory is held; the grey picture is up.
+  static constexpr std::uint32_t kFadeRunning = 0x51F702;
+  static constexpr std::uint32_t kFadedInUse = 0x51F704;
+  static constexpr std::uint32_t kFlushHeld = 0x51F9EE;
+  static constexpr std::uint32_t kGreyUp = 0x51F9AC;
+  // The blood colour index byte (0..3).
+  static constexpr std::uint32_t kBlood = 0x51F9C0;
+  // The animated colour words, copied into palette bank 2 from its word 1021
+  // downward, and the animated colour of index 959.
+  static constexpr std::uint32_t kPaletteAnimWords = 0x520664;
+  static constexpr std::uint32_t kPaletteAnim959 = 0x5206E0;
 };
 
 }  // namespace vesk::port

@@ -9,16 +9,14 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kUp = 0x543530;
+// The bar record's own fields; its up byte and maximum are in the layout.
 constexpr std::uint32_t kClosing = 0x543531;
 constexpr std::uint32_t kX = 0x543532;
 constexpr std::uint32_t kY = 0x543534;
-constexpr std::uint32_t kMaximum = 0x543536;
 constexpr std::uint32_t kShown = 0x54353A;
 constexpr std::uint32_t kState = 0x54353C;
 constexpr std::uint32_t kLastFrame = 0x54353E;
 constexpr std::uint32_t kBlink = 0x543540;
-constexpr std::uint32_t kSpriteFrame = 0x51F420;
 constexpr std::uint32_t kList = 0x1004000;
 constexpr std::uint32_t kPartCells = 0xC6830;  // sprites of cells holding 0..7 units
 constexpr std::int32_t kFrameSprite = 261, kFullCell = 228, kEmptyCell = 260;
@@ -29,20 +27,20 @@ constexpr std::int32_t kBank = 1, kSet = 228;
 
 template <class L>
 void Game<L>::life_bar_init(I x, I y, I maximum) {
-  mem.set8(kUp, 1);
+  mem.set8(L::kLifeBarUp, 1);
   mem.set8(kClosing, 0);
   mem.set16(kShown, 0);
-  mem.set16(kLastFrame, static_cast<std::uint16_t>(mem.u32(kSpriteFrame) - 1));
+  mem.set16(kLastFrame, static_cast<std::uint16_t>(mem.u32(L::kSpriteFrame) - 1));
   mem.set16(kX, static_cast<std::uint16_t>(x));
   mem.set16(kY, static_cast<std::uint16_t>(y));
-  mem.set16(kMaximum, static_cast<std::uint16_t>(maximum));
+  mem.set16(L::kLifeBarMaximum, static_cast<std::uint16_t>(maximum));
   sprite_bank_load(kBank, kSet);
 }
 
 template <class L>
 typename Game<L>::I Game<L>::life_bar_update(I value, I closing) {
-  if (mem.u8(kUp) == 0) return value;
-  const std::uint16_t frame = static_cast<std::uint16_t>(mem.u32(kSpriteFrame));
+  if (mem.u8(L::kLifeBarUp) == 0) return value;
+  const std::uint16_t frame = static_cast<std::uint16_t>(mem.u32(L::kSpriteFrame));
   if (frame == mem.u16(kLastFrame)) return value;
   mem.set16(kLastFrame, frame);
   const I x = mem.s16(kX), y = mem.s16(kY);
@@ -58,7 +56,7 @@ typename Game<L>::I Game<L>::life_bar_update(I value, I closing) {
     mem.set16(kBlink, static_cast<std::uint16_t>(blink - 1));
     if (blink == 1) {
       sprite_bank_free(kBank);
-      mem.set8(kUp, 0);
+      mem.set8(L::kLifeBarUp, 0);
       return -1;
     }
     if ((blink - 1) & 2) {
@@ -80,7 +78,7 @@ typename Game<L>::I Game<L>::life_bar_update(I value, I closing) {
 
 template <class L>
 void Game<L>::life_bar_draw(I value) {
-  const I maximum = mem.s16(kMaximum);
+  const I maximum = mem.s16(L::kLifeBarMaximum);
   const I target = maximum == 0 ? 0 : static_cast<I>(std::int64_t{value} * kLength / maximum);
   const I shown = mem.s16(kShown);
   const I next = shown < target ? std::min(shown + 3, target)

@@ -28,9 +28,9 @@ void Game<L>::hud_sprites_load() {
 // flag bit, and the players waiting outside the game and game-over modes.
 template <class L>
 void Game<L>::set_mode(I mode) {
-  mem.set16(0x51F494, static_cast<std::uint16_t>(mode));
-  mem.set16(0x51F4C8, 0);
-  mem.set32(0x51F564, mem.u32(0x51F564) | 2);
+  mem.set16(L::kMode, static_cast<std::uint16_t>(mode));
+  mem.set16(L::kSubMode, 0);
+  mem.set32(L::kModeFlags, mem.u32(L::kModeFlags) | 2);
   if (mode != 4 && mode != 5) {
     mem.set32(seat_record(0), 9);
     mem.set32(seat_record(1), 9);

@@ -18,14 +18,8 @@ namespace {
 constexpr std::uint32_t kSource = 0x512CA0;      // source palette, planes at +0x1000
 constexpr std::uint32_t kFaded = 0x517CB0;       // faded palette, same layout
 constexpr std::uint32_t kPlaneWords = 3072;      // both plane sets, two values a word
-constexpr std::uint32_t kGeneration = 0x517CA0;  // raised by every fade start
-constexpr std::uint32_t kLevel = 0x517CA4;       // 0 white .. 32 the source colours
-constexpr std::uint32_t kUpload = 0x51E8C4;      // 0 while rewriting, 1 when done
-constexpr std::uint32_t kFadedInUse = 0x51F704;
-constexpr std::uint32_t kGreyUp = 0x51F9AC;
 constexpr std::uint32_t kSaved = 0x51CCB0;  // colour memory saved by the grey picture
 constexpr std::uint32_t kGrey = 0x51D4B0;   // its grey copy
-constexpr std::uint32_t kVblankList = 0x511FE0;
 constexpr std::uint32_t kVblankLast = 0x512064;
 constexpr int kVblankSlots = 32;
 constexpr std::uint32_t kColourMemory = 0x1802000;
@@ -34,8 +28,6 @@ constexpr std::uint32_t kToneRamp = 0xAA050;
 constexpr std::uint32_t kWaveColours = 0xAB120;
 constexpr std::uint32_t kPulseBases = 0xA35E8;
 constexpr std::uint32_t kBreathBases = 0xA35FA;
-constexpr std::uint32_t kFrameCounter = 0x51F428;
-constexpr std::uint32_t kChapter = 0x51F9D1;
 constexpr std::uint32_t kFadeInTask = 0x18F00;
 constexpr std::uint32_t kFadeOutTask = 0x19860;
 constexpr std::uint32_t kBank2Upload = 0x1A300;
@@ -94,21 +86,21 @@ bool Game<L>::colour_memory_mapped() const {
 // level and advance the step counter; the level moves by `towards`.
 template <class L>
 void Game<L>::palette_fade_step(U t, I towards, bool start) {
-  const I level = static_cast<I>(mem.u32(kLevel));
-  mem.set16(kUpload, 0);
+  const I level = static_cast<I>(mem.u32(L::kFadeLevel));
+  mem.set16(L::kRowUploadRequest, 0);
   if (towards > 0 && level == 32) {
-    mem.set16(kFadedInUse, 0);
+    mem.set16(L::kFadedInUse, 0);
   } else {
     palette_blend_white(static_cast<U>(level), kSource, kFaded);
-    mem.set16(kFadedInUse, 1);
+    mem.set16(L::kFadedInUse, 1);
   }
-  mem.set16(kUpload, 1);
+  mem.set16(L::kRowUploadRequest, 1);
   if (!start) hw_write32(kFadeRegister, fadeColour(level));
   const float x = mem.f32(t + kTaskCounter);
   mem.setf32(t + kTaskCounter, x + 1.0f);
   if (!(x < mem.f32(t + kTaskPeriod))) {
     mem.setf32(t + kTaskCounter, 0.0f);
-    mem.set32(kLevel, static_cast<U>(level + towards));
+    mem.set32(L::kFadeLevel, static_cast<U>(level + towards));
   }
   if (start) hw_write32(kFadeRegister, 0x7FFF);
 }
@@ -116,10 +108,10 @@ void Game<L>::palette_fade_step(U t, I towards, bool start) {
 template <class L>
 typename Game<L>::U Game<L>::palette_fade_begin(U routine, U duration, bool child) {
   const U t = child ? task_create_child(routine, 52) : task_create(routine, 52);
-  const U generation = mem.u32(kGeneration) + 1;
-  mem.set32(kGeneration, generation);
+  const U generation = mem.u32(L::kFadeGeneration) + 1;
+  mem.set32(L::kFadeGeneration, generation);
   mem.set32(t + kTaskGeneration, generation);
-  mem.set32(kLevel, child ? 0 : 32);
+  mem.set32(L::kFadeLevel, child ? 0 : 32);
   mem.setf32(t + kTaskCounter, 0.0f);
   mem.set32(t + kTaskDuration, duration);
   mem.setf32(t + kTaskPeriod, std::bit_cast<float>(duration) * 0.03125f);
@@ -134,8 +126,8 @@ void Game<L>::palette_fade_in_start(U duration) {
 
 template <class L>
 void Game<L>::palette_fade_in_task(U t) {
-  if (mem.u32(t + kTaskGeneration) != mem.u32(kGeneration)) return task_exit();
-  if (static_cast<I>(mem.u32(kLevel)) > 32) {
+  if (mem.u32(t + kTaskGeneration) != mem.u32(L::kFadeGeneration)) return task_exit();
+  if (static_cast<I>(mem.u32(L::kFadeLevel)) > 32) {
     hw_write32(kFadeRegister, 0);
     return task_exit();
   }
@@ -149,14 +141,14 @@ void Game<L>::palette_fade_out_start(U duration) {
 
 template <class L>
 void Game<L>::palette_fade_out_task(U t) {
-  if (mem.u32(t + kTaskGeneration) != mem.u32(kGeneration)) return task_exit();
-  if (static_cast<I>(mem.u32(kLevel)) < 0) return task_exit();
+  if (mem.u32(t + kTaskGeneration) != mem.u32(L::kFadeGeneration)) return task_exit();
+  if (static_cast<I>(mem.u32(L::kFadeLevel)) < 0) return task_exit();
   palette_fade_step(t, -1, false);
 }
 
 template <class L>
 void Game<L>::palette_grey_build() {
-  mem.set8(kUpload, 0);
+  mem.set8(L::kRowUploadRequest, 0);
   for (U i = 0; i < 2048; ++i) {
     const I sum = mem.s16(kSource + 2 * i) + mem.s16(kSource + 0x1000 + 2 * i) +
                   mem.s16(kSource + 0x2000 + 2 * i);
@@ -174,17 +166,17 @@ void Game<L>::palette_grey_build() {
     });
   }
   vblank_callback_add(kBank2Upload);
-  mem.set16(kFadedInUse, 1);
-  mem.set16(kGreyUp, 1);
-  mem.set8(kUpload, 1);
+  mem.set16(L::kFadedInUse, 1);
+  mem.set16(L::kGreyUp, 1);
+  mem.set8(L::kRowUploadRequest, 1);
 }
 
 template <class L>
 void Game<L>::palette_restore_vblank() {
   palette_bank2_from(kSaved);
-  mem.set16(kFadedInUse, 0);
-  mem.set16(kGreyUp, 0);
-  mem.set8(kUpload, 1);
+  mem.set16(L::kFadedInUse, 0);
+  mem.set16(L::kGreyUp, 0);
+  mem.set8(L::kRowUploadRequest, 1);
 }
 
 template <class L>
@@ -201,7 +193,7 @@ void Game<L>::palette_bank2_upload() {
 template <class L>
 typename Game<L>::I Game<L>::vblank_callback_add(U routine) {
   for (I k = 1; k <= kVblankSlots; ++k) {
-    const U slot = kVblankList + 4 * static_cast<U>(k - 1);
+    const U slot = L::kVblankList + 4 * static_cast<U>(k - 1);
     if (mem.u32(slot) == 0) {
       mem.set32(slot, routine);
       mem.set32(kVblankLast, static_cast<U>(k));
@@ -213,12 +205,12 @@ typename Game<L>::I Game<L>::vblank_callback_add(U routine) {
 
 template <class L>
 void Game<L>::palette_animation() {
-  const I u = static_cast<I>(mem.u32(kFrameCounter));
-  const I c = mem.s8(kChapter);
+  const I u = static_cast<I>(mem.u32(L::kFrameCounter));
+  const I c = mem.s8(L::kChapter);
   const I J = u % 64;
-  if (c == 5 || (c == 2 && mem.u8(0x51E982) != 0)) {
-    if (mem.u16(0x51F494) == 9 && mem.u8(0x520704) == 3 && mem.u16(0x51F702) == 0 &&
-        mem.u16(kFadedInUse) == 0)
+  if (c == 5 || (c == 2 && mem.u8(L::kItemFlags + 66) != 0)) {
+    if (mem.u16(L::kMode) == 9 && mem.u8(L::kEventIndex) == 3 && mem.u16(L::kFadeRunning) == 0 &&
+        mem.u16(L::kFadedInUse) == 0)
       palette_animation_step(13, 2 * (J <= 32 ? 4 * J : 256 - 4 * J));
     return;
   }
@@ -246,12 +238,12 @@ void Game<L>::palette_animation() {
       continue;
     }
     if (i == 0 && c == 3) {
-      if (mem.u8(0x51E9B3) != 0) {
+      if (mem.u8(L::kItemFlags + 115) != 0) {
         mem.set16(e, 0);
         continue;
       }
-      if (mem.u8(0x51E9B2) != 0 && k == 12) {
-        mem.set8(0x51E9B3, 1);
+      if (mem.u8(L::kItemFlags + 114) != 0 && k == 12) {
+        mem.set8(L::kItemFlags + 115, 1);
         continue;
       }
     }
@@ -263,8 +255,8 @@ void Game<L>::palette_animation() {
                                                  component(6, a) << 5 | component(31, a)));
   const I s = floorDiv(19 * a, 32);
   mem.set16(0x5206AE, s == 0 ? 0x801F : static_cast<std::uint16_t>(0x8000 | ((31 - s) & 0x1E)));
-  const I m = (c == 3 && mem.u8(0x51E9A1) != 0) ? 18 : 14;
-  mem.set16(0x5206E0, static_cast<std::uint16_t>(0x8000 | component(m, a)));
+  const I m = (c == 3 && mem.u8(L::kItemFlags + 97) != 0) ? 18 : 14;
+  mem.set16(L::kPaletteAnim959, static_cast<std::uint16_t>(0x8000 | component(m, a)));
 }
 
 template <class L>
@@ -272,10 +264,10 @@ void Game<L>::palette_anim_copy() {
   if (!colour_memory_mapped()) return;
   for (U k = 0; k < 38; ++k)
     if (k != 2 && k != 18 && k != 19)
-      mem.set16(0x18027FA - 2 * k, mem.u16(0x520664 + 2 * k));
-  if (mem.u32(0x51F9B4) == 9) mem.set16(0x1802562, 0x9854);
+      mem.set16(0x18027FA - 2 * k, mem.u16(L::kPaletteAnimWords + 2 * k));
+  if (mem.u32(L::kTextureArea) == 9) mem.set16(0x1802562, 0x9854);
   mem.set16(0x18021A6, 0xEBDF);
-  mem.set16(0x180277E, mem.u16(0x5206E0));
+  mem.set16(0x180277E, mem.u16(L::kPaletteAnim959));
 }
 
 template <class L>

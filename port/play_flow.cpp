@@ -12,19 +12,13 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kMode = 0x51F494;
-constexpr std::uint32_t kSubMode = 0x51F4C8;
-constexpr std::uint32_t kChapterGroup = 0x53E080;
 constexpr std::uint32_t kEndWait = 0x53E0B0;
-constexpr std::uint32_t kChapter = 0x51F9D1;
-constexpr std::uint32_t kPlayFrames = 0x51F9D4;
-constexpr std::uint32_t kTimerOn = 0x51F9D8, kTimer = 0x51F9DC;
 constexpr std::uint32_t kClock = 0x520714, kClockOn = 0x520718, kClockHold = 0x520798;
 constexpr std::uint32_t kHitProtection[] = {0x51F5E0, 0x51F5E4};
-constexpr std::uint32_t kInPlay = 0x51F4A0, kPresent = 0x51F4A4, kPresentAtEnd = 0x51F4A8;
+constexpr std::uint32_t kPresentAtEnd = 0x51F4A8;
 constexpr std::uint32_t kTargetSide = 0x51F700;
 constexpr std::uint32_t kCountdown = 0x52071C;
-constexpr std::uint32_t kCredits = 0x51F4B8, kCreditsCopy = 0x53E090;
+constexpr std::uint32_t kCreditsCopy = 0x53E090;
 constexpr std::uint32_t kStateTable = 0xA8790;  // 8 bytes a state: routine, "out" byte
 constexpr std::uint32_t kSubModeRoutines = 0xAB1E0;
 constexpr std::uint32_t kDigitSprites = 0xAB260;
@@ -38,7 +32,6 @@ constexpr std::uint32_t kContinueStart = 0x52C0;  // a seat's continue routine
 // Boss life in 4-seat co-op.
 constexpr std::uint32_t kBossLife = 0x50C010, kBossLife2 = 0x50C014, kBossBase = 0x50C018;
 constexpr std::uint32_t kBossCounted = 0x50C00E;
-constexpr std::uint32_t kBarUp = 0x543530, kBarMaximum = 0x543536;
 
 // Player states of a seat record.
 enum State : std::int32_t { kRejoining = 2, kOutCounting = 4, kInPlayState = 5 };
@@ -51,7 +44,7 @@ void addCapped(Mem& mem, std::uint32_t at, std::int32_t a) {
 
 template <class L>
 typename Game<L>::U Game<L>::seat_record(I seat) const {
-  return seat_at(0x51F284, 0x50C104, 204, seat);
+  return seat_at(L::kSeats, L::kSeatsExtra, L::kSeatBytes, seat);
 }
 
 template <class L>
@@ -89,11 +82,11 @@ void Game<L>::game_frame(U group) {
 
 template <class L>
 void Game<L>::game_play() {
-  mem.set32(kPlayFrames, mem.u32(kPlayFrames) + 1);
-  if (mem.u32(kTimerOn) != 0) mem.set32(kTimer, mem.u32(kTimer) + 1);
-  if (all_seats_out()) mem.set16(kSubMode, 3);
+  mem.set32(L::kPlayFrames, mem.u32(L::kPlayFrames) + 1);
+  if (mem.u32(L::kChapterTimerOn) != 0) mem.set32(L::kChapterTimer, mem.u32(L::kChapterTimer) + 1);
+  if (all_seats_out()) mem.set16(L::kSubMode, 3);
   if (coop4 == 0) {
-    if (mem.u16(kInPlay) == 1) mem.set8(kTargetSide, seat_state(0) != kInPlayState ? 1 : 0);
+    if (mem.u16(L::kPlayersInPlay) == 1) mem.set8(kTargetSide, seat_state(0) != kInPlayState ? 1 : 0);
   } else {
     // Two sides: seats 0 and 2, seats 1 and 3.
     I inPlay = 0, present = 0, side = -1;
@@ -107,18 +100,18 @@ void Game<L>::game_play() {
       if (plays) ++inPlay, side = s;
       present += here;
     }
-    mem.set16(kInPlay, static_cast<std::uint16_t>(inPlay));
-    mem.set16(kPresent, static_cast<std::uint16_t>(present));
+    mem.set16(L::kPlayersInPlay, static_cast<std::uint16_t>(inPlay));
+    mem.set16(L::kPlayersPresent, static_cast<std::uint16_t>(present));
     if (inPlay == 1) mem.set8(kTargetSide, static_cast<std::uint8_t>(side));
     coop4_boss_frame();
   }
-  game_frame(kChapterGroup);
+  game_frame(L::kChapterGroup);
 }
 
 template <class L>
 void Game<L>::game_chapter_end() {
   mem.set32(kEndWait, 1);
-  mem.set16(kSubMode, static_cast<std::uint16_t>(mem.u16(kSubMode) + 1));
+  mem.set16(L::kSubMode, static_cast<std::uint16_t>(mem.u16(L::kSubMode) + 1));
   game_play();
 }
 
@@ -127,16 +120,16 @@ void Game<L>::game_chapter_end_wait() {
   const U w = mem.u32(kEndWait);
   mem.set32(kEndWait, w - 1);
   if (w != 1) return game_play();
-  const I chapter = mem.s8(kChapter);
-  mem.set8(kChapter, static_cast<std::uint8_t>(chapter + 1));
-  mem.set16(kSubMode, chapter == 3 ? 7 : 1);
+  const I chapter = mem.s8(L::kChapter);
+  mem.set8(L::kChapter, static_cast<std::uint8_t>(chapter + 1));
+  mem.set16(L::kSubMode, chapter == 3 ? 7 : 1);
 }
 
 template <class L>
 void Game<L>::game_continue_begin() {
-  game_frame(kChapterGroup);
+  game_frame(L::kChapterGroup);
   mem.set32(kCountdown, kCountdownStart);
-  for (U k = 0; k < 4; ++k) mem.set32(kCreditsCopy + 4 * k, mem.u32(kCredits + 4 * k));
+  for (U k = 0; k < 4; ++k) mem.set32(kCreditsCopy + 4 * k, mem.u32(L::kCredits + 4 * k));
   for (U at : {kContinuePositions, kContinuePositions + 2}) {
     const I x = mem.s8(at), y = mem.s8(at + 1);
     sprite_draw(kLayer, x, y, 275);
@@ -146,18 +139,18 @@ void Game<L>::game_continue_begin() {
   creditsSeen = credits;
   const bool noContinue = survivalRunning || (pcMode != 0 && credits <= 0 && !freePlay);
   if (!noContinue) sprite_place(kLayer, 1, 0, 6, 0, 264);
-  mem.set16(kSubMode, static_cast<std::uint16_t>(mem.u16(kSubMode) + 1));
+  mem.set16(L::kSubMode, static_cast<std::uint16_t>(mem.u16(L::kSubMode) + 1));
 }
 
 template <class L>
 void Game<L>::game_end() {
-  mem.set16(kPresentAtEnd, mem.u16(kPresent));
+  mem.set16(kPresentAtEnd, mem.u16(L::kPlayersPresent));
   set_mode(5);
 }
 
 template <class L>
 void Game<L>::game_continue_countdown() {
-  game_frame(kChapterGroup);
+  game_frame(L::kChapterGroup);
   if (survivalRunning) return game_end();
   if (pcMode != 0) {
     bool counting = false;
@@ -170,8 +163,8 @@ void Game<L>::game_continue_countdown() {
   }
   bool coin = false;
   for (U k = 0; k < 4; ++k) {
-    coin = coin || mem.u32(kCredits + 4 * k) != mem.u32(kCreditsCopy + 4 * k);
-    mem.set32(kCreditsCopy + 4 * k, mem.u32(kCredits + 4 * k));
+    coin = coin || mem.u32(L::kCredits + 4 * k) != mem.u32(kCreditsCopy + 4 * k);
+    mem.set32(kCreditsCopy + 4 * k, mem.u32(L::kCredits + 4 * k));
   }
   if (coin) mem.set32(kCountdown, kCountdownStart);
   U v = mem.u32(kCountdown);
@@ -186,7 +179,7 @@ void Game<L>::game_continue_countdown() {
     if (static_cast<I>(v) > kCountdownStep) return;
     return game_end();
   }
-  mem.set16(kSubMode, 2);
+  mem.set16(L::kSubMode, 2);
   for (I s = 0; s < 2; ++s)
     if (seat_state(s) == kOutCounting) mem.set32(mem.u32(seat_record(s) + 0xA4), kContinueStart);
   sprite_draw(kLayer, 6, 0, 264);
@@ -198,7 +191,7 @@ template <class L>
 void Game<L>::coop4_boss_frame() {
   const U life = mem.u32(kBossLife);
   if (life == 0) return;
-  if (mem.u8(kBarUp) == 0) {
+  if (mem.u8(L::kLifeBarUp) == 0) {
     mem.set32(kBossLife, 0);
     return;
   }
@@ -212,13 +205,13 @@ void Game<L>::coop4_boss_frame() {
   // A second life word, when the boss has one (0 names none).
   const U second = mem.u32(kBossLife2);
   if (second != life && second != 0) addCapped(mem, second, a);
-  addCapped(mem, kBarMaximum, a);
+  addCapped(mem, L::kLifeBarMaximum, a);
   mem.set8(kBossCounted, static_cast<std::uint8_t>(n));
 }
 
 template <class L>
 void Game<L>::mode4_game() {
-  const U sub = mem.u16(kSubMode);
+  const U sub = mem.u16(L::kSubMode);
   switch (sub) {
     case 2: return game_play();
     case 3: return game_continue_begin();
@@ -232,10 +225,10 @@ void Game<L>::mode4_game() {
 template <class L>
 typename Game<L>::I Game<L>::is_demo() {
   if (mem.u32(0x51E8D8) != 0) return 0;
-  const U mode = mem.u16(kMode);
+  const U mode = mem.u16(L::kMode);
   // The arcade program reads 32 bits here, although the sub-mode is a 16-bit
   // word elsewhere; the neighbouring half counts too.
-  if (mode == 4) return mem.u32(kSubMode) == 8 ? 1 : 0;
+  if (mode == 4) return mem.u32(L::kSubMode) == 8 ? 1 : 0;
   return static_cast<I>(mem.u32(kDemoByMode + 4 * mode));
 }
 

@@ -9,9 +9,7 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kRandState = 0x53E380;
 constexpr std::uint32_t kDifficulty = 0x51F492;
-constexpr std::uint32_t kBodySlots = 0x51F440;
 
 bool traceRand() {
   static const bool on = std::getenv("VESK_TRACE_RAND") != nullptr;
@@ -22,8 +20,8 @@ bool traceRand() {
 
 template <class L>
 typename Game<L>::U Game<L>::rand() {
-  const U x = mem.u32(kRandState) * 1103515245u + 12345u;
-  mem.set32(kRandState, x);
+  const U x = mem.u32(L::kRandState) * 1103515245u + 12345u;
+  mem.set32(L::kRandState, x);
   if (traceRand()) {
     const U task = mem.u32(L::kCurrentTask);
     std::printf("rand -> %08X task 0x%X routine 0x%X\n", x, task, mem.u32(task));
@@ -34,7 +32,7 @@ typename Game<L>::U Game<L>::rand() {
 template <class L>
 void Game<L>::add_score(I seat, I points) {
   if (noScoring) return;
-  const U at = seat_at(0x51F284, 0x50C104, 204, seat) + 8;
+  const U at = seat_record(seat) + 8;
   const I sum = static_cast<I>(mem.u32(at) + static_cast<U>(points));
   mem.set32(at, sum > 0 ? static_cast<U>(sum) : 0);
 }
@@ -47,7 +45,7 @@ typename Game<L>::I Game<L>::difficulty_get() {
 template <class L>
 typename Game<L>::U Game<L>::body_slot_addr(I i) const {
   if (i >= 16 && extraBodySlots != 0) return extraBodySlotTable + 4 * static_cast<U>(i) - 64;
-  return kBodySlots + 4 * static_cast<U>(i);
+  return L::kBodySlots + 4 * static_cast<U>(i);
 }
 
 template <class L>

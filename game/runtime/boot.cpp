@@ -1,6 +1,11 @@
 #include "game/runtime/boot.h"
 
+#include "port/layout.h"
+
 namespace vesk::game::boot {
+
+using port::A;
+
 namespace {
 
 // Copies consecutive units of the given width, first unit first, so that
@@ -52,11 +57,13 @@ constexpr std::uint32_t kRomSettings = 0xAA530;
 
 constexpr std::uint32_t kZeroWords[] = {
     0x51E868, 0x51E888, 0x51E874, 0x51E894, 0x51E860, 0x51E880, 0x51E86C, 0x51E88C,
-    0x51E818, 0x51E81C, 0x51F4B8, 0x51F4BC, 0x51F4C0, 0x51F4C4, 0x51F9C8, 0x51F9CC,
-    0x51FDC0, 0x51FDC4, 0x51E840, 0x51E844, 0x51E848, 0x51E84C, 0x51E850,
+    0x51E818, 0x51E81C, A::kCredits, A::kCredits + 4, A::kCredits + 8, A::kCredits + 12,
+    0x51F9C8, 0x51F9CC, 0x51FDC0, 0x51FDC4, 0x51E840, 0x51E844, 0x51E848, 0x51E84C, 0x51E850,
 };
-constexpr std::uint32_t kZeroWordsLate[] = {0x51F324, 0x51F3F0, 0x51F42C, 0x51F428, 0x51F420,
-                                            0x51F794, 0x51F628, 0x51F630, 0x51F9BC};
+constexpr std::uint32_t kZeroWordsLate[] = {
+    0x51F324, 0x51F3F0, A::kCharacterSet, A::kFrameCounter, A::kSpriteFrame,
+    A::kFrameCounter2, 0x51F628, 0x51F630, 0x51F9BC,
+};
 
 // The part records read by the game's part drawing: 94 groups of 900 bytes of
 // 20-byte rows (an index and 16 bytes), each group ended by index 0xFFFFFFFF.
@@ -94,7 +101,7 @@ void applySettings(port::Mem& m, Settings& s) {
     m.set8(0x51F5B1, static_cast<std::uint8_t>(s.lives >> 4));
     m.set8(0x51F5B0, static_cast<std::uint8_t>(s.lives & 0xF));
   }
-  m.set8(0x51F9C0, static_cast<std::uint8_t>(s.blood & 3));
+  m.set8(A::kBlood, static_cast<std::uint8_t>(s.blood & 3));
   m.set32(0x51FDB8, s.freePlay);
 }
 
@@ -135,7 +142,7 @@ void bootWorkRam(port::Mem& m, const std::function<void()>& applySettings) {
   applySettings();
 
   const std::uint8_t cabinet = m.u8(0x51F729) < 3 ? m.u8(0x51F729) : 0;
-  m.set8(0x51F791, cabinet);
+  m.set8(A::kRegion, cabinet);
   m.set8(0x51F9C1, m.u8(0x51F72B) != 0 ? 1 : 0);
   valueSet(m, 0x51F730, 0x51F578);
   valueSet(m, 0x51F738, 0x51F594);
@@ -156,24 +163,24 @@ void bootWorkRam(port::Mem& m, const std::function<void()>& applySettings) {
   partRecords(m);
 
   m.set32(0x51F798, 0);
-  for (std::uint32_t a : {0x51F778u, 0x51F9ACu, 0x51F4C8u}) m.set16(a, 0);
-  for (std::uint32_t a = 0x51F4A0; a <= 0x51F4A7; ++a) m.set8(a, 0);
+  for (std::uint32_t a : {0x51F778u, A::kGreyUp, A::kSubMode}) m.set16(a, 0);
+  for (std::uint32_t a = A::kPlayersInPlay; a < A::kPlayersInPlay + 8; ++a) m.set8(a, 0);
   for (std::uint32_t a : {0x51F9B2u, 0x51F9B1u, 0x51F9B0u, 0x51F280u}) m.set8(a, 0);
   m.set32(0x51F9A8, 0x0FFFFFFF);
-  m.set32(0x51F9B4, 0xFFFFFFFF);
+  m.set32(A::kTextureArea, 0xFFFFFFFF);
   m.set32(0x51F9B8, 0);
   m.set16(0x51F9A0, 1);
   m.set32(0x51F4B0, 1);
-  m.set32(0x51F284, 9);
-  m.set32(0x51F350, 9);
+  m.set32(A::kSeats, 9);
+  m.set32(A::kSeats + A::kSeatBytes, 9);
   for (std::uint32_t a : kZeroWordsLate) m.set32(a, 0);
   m.set8(0x51F34C, 1);
-  m.set32(0x51F564, 3);
+  m.set32(A::kModeFlags, 3);
 
   std::uint16_t mode = 9;
   if (cabinet == 1) mode = 1;
   else if (cabinet == 0) mode = m.u32(0x510EB4) == 1 ? 0 : 9;
-  m.set16(0x51F494, mode);
+  m.set16(A::kMode, mode);
   m.set32(0x543AF0, 123456);
   m.set32(0x51F334, 0x4B820);
   m.set32(0x51F400, 0x4B820);

@@ -13,15 +13,14 @@
 #include "game/runtime/runtime.h"
 
 namespace vesk::game {
+
+using port::A;
+
 namespace {
 
-constexpr std::uint32_t kMode = 0x51F494;
-constexpr std::uint32_t kSubMode = 0x51F4C8;
-constexpr std::uint32_t kSeat0 = 0x51F284;
 constexpr std::uint32_t kCameraIndex = 0x51F620;
 constexpr std::uint32_t kCameras = 0x51EA50;
 constexpr std::uint32_t kCameraBytes = 340;
-constexpr std::uint32_t kHostages = 0x520796;
 constexpr int kMostLeadInFrames = 40000;
 
 const char* env(const char* name) {
@@ -50,7 +49,7 @@ void Runtime::frame() {
   vrLeftAfter();
   // Boss Mode reaches its boss within one tick: the frames up to the boss's
   // entrance run back to back.
-  for (int extra = 0; extra < kMostLeadInFrames && boss_next_on() != 0 && mem.u16(kMode) == 4 && gameEnded == 0;
+  for (int extra = 0; extra < kMostLeadInFrames && boss_next_on() != 0 && mem.u16(A::kMode) == 4 && gameEnded == 0;
        ++extra)
     frame_one();
 }
@@ -70,7 +69,7 @@ void Runtime::frame_one() {
 void Runtime::outsideWalk(const char* kind) {
   // Tasks end by throwing, and only the group walk catches that; thrown
   // anywhere else, the frame ends there and the game goes on with the next.
-  const U routine = mem.u32(mem.u32(port::A::kCurrentTask));
+  const U routine = mem.u32(mem.u32(A::kCurrentTask));
   char line[160];
   std::snprintf(line, sizeof line, "frame %llu: %s outside a task walk (%s)",
                 static_cast<unsigned long long>(frameNumber), kind, routineName(routine).c_str());
@@ -84,16 +83,17 @@ void Runtime::frameBody() {
   VESK_IF_BUILT(palette_anim_copy());
   msClock = static_cast<I>((frameNumber * 1000 + 1000) / 60);
   drawModels.clear();
-  mem.set32(0x51F428, mem.u32(0x51F428) + 1);
-  mem.set32(0x51F794, mem.u32(0x51F794) + 1);
-  if (mem.u16(kMode) == 5) {
+  mem.set32(A::kFrameCounter, mem.u32(A::kFrameCounter) + 1);
+  mem.set32(A::kFrameCounter2, mem.u32(A::kFrameCounter2) + 1);
+  if (mem.u16(A::kMode) == 5) {
     game_mode_frame();
     cameraCopy();
     return;
   }
-  if (scoreDisplay && mem.u16(kMode) == 4 && mem.u32(0x51F42C) == 0 && !coop4_on()) mem.set32(0x51F42C, 7);
+  if (scoreDisplay && mem.u16(A::kMode) == 4 && mem.u32(A::kCharacterSet) == 0 && !coop4_on())
+    mem.set32(A::kCharacterSet, 7);
   game_mode_frame();
-  if (mem.u16(kMode) == 4) VESK_IF_BUILT(score_line_hide());
+  if (mem.u16(A::kMode) == 4) VESK_IF_BUILT(score_line_hide());
   VESK_IF_BUILT(actor_pm_sync());
   VESK_IF_BUILT(car_seats_dress());
   const std::size_t models = drawModels.size();
@@ -111,7 +111,7 @@ void Runtime::frameBody() {
 }
 
 void Runtime::hostagesCheck() {
-  const std::int16_t count = mem.s16(kHostages);
+  const std::int16_t count = mem.s16(A::kHostagesRescued);
   if (count == hostagesSeen) return;
   if (count > hostagesSeen && logLine)
     logLine("hostage rescued: " + std::to_string(count) + " this chapter (frame " + std::to_string(frameNumber) + ")");
@@ -131,12 +131,12 @@ void Runtime::vrLeftBefore() {
     vrLeftPending = false;
     return;
   }
-  if (mem.u32(kSeat0) == 5 && mem.u16(kMode) == 4) {
+  if (mem.u32(A::kSeats) == 5 && mem.u16(A::kMode) == 4) {
     if (!vrLeftPending) return;
     vrLeftPending = false;
     vrLeftSwap();
     vrLeftSwapped = true;
-    vrLeftRoundsAtSwap = mem.u8(kSeat0 + 61);
+    vrLeftRoundsAtSwap = mem.u8(A::kSeats + 61);
     return;
   }
   // Out of play the left gun is refilled.
@@ -154,17 +154,17 @@ void Runtime::vrLeftBefore() {
 void Runtime::vrLeftAfter() {
   if (!vrLeftSwapped) return;
   vrLeftSwapped = false;
-  const std::uint8_t rounds = mem.u8(kSeat0 + 61);
+  const std::uint8_t rounds = mem.u8(A::kSeats + 61);
   if (rounds < vrLeftRoundsAtSwap) ++vrLeftShots;
   if (rounds > vrLeftRoundsAtSwap) ++vrLeftReloads;
   vrLeftSwap();
 }
 
 void Runtime::vrLeftSwap() {
-  const std::uint8_t rounds = mem.u8(kSeat0 + 61);
-  const std::uint8_t extra = mem.u8(kSeat0 + 62);
-  mem.set8(kSeat0 + 61, vrLeftRounds);
-  mem.set8(kSeat0 + 62, vrLeftExtra);
+  const std::uint8_t rounds = mem.u8(A::kSeats + 61);
+  const std::uint8_t extra = mem.u8(A::kSeats + 62);
+  mem.set8(A::kSeats + 61, vrLeftRounds);
+  mem.set8(A::kSeats + 62, vrLeftExtra);
   vrLeftRounds = rounds;
   vrLeftExtra = extra;
 }
@@ -250,8 +250,8 @@ void Runtime::flowTrace() {
   }();
   if (!file) return;
   char text[96];
-  std::snprintf(text, sizeof text, "%d %u %d %d %X", mem.s16(kMode), mem.u16(kSubMode), mem.s16(0x520704),
-                mem.s8(0x51F9D0), mem.u32(0x52092C));
+  std::snprintf(text, sizeof text, "%d %u %d %d %X", mem.s16(A::kMode), mem.u16(A::kSubMode),
+                mem.s16(A::kEventIndex), mem.s8(A::kArea), mem.u32(A::kScriptOp));
   if (text == lastFlow) return;
   lastFlow = text;
   std::fprintf(file, "%llu %s\n", static_cast<unsigned long long>(frameNumber), text);

@@ -105,7 +105,7 @@ void Runtime::coopSeatMark(DrawModel& d) {
     for (U i = 0; i < 4; ++i) {
       const U task = mem.u32(table + 8 * i);
       const U stamp = mem.u32(table + 8 * i + 4);
-      if (task == d.task && ((mem.u32(0x51F428) - (stamp >> 8)) & mask) == 0)
+      if (task == d.task && ((mem.u32(port::A::kFrameCounter) - (stamp >> 8)) & mask) == 0)
         d.coopSeat = static_cast<std::int8_t>((stamp & 0xFF) - 2);
     }
   };
@@ -356,7 +356,7 @@ void Runtime::hw_write32(U address, U word) {
   if (address >= 0x1802000 && address <= 0x18027FF) {
     if (mem.host(address)) mem.set16(address, static_cast<std::uint16_t>(word));
     if (address == 0x180248E) {
-      magicianColour = static_cast<I>(mem.u32(0x51F9B4));
+      magicianColour = static_cast<I>(mem.u32(port::A::kTextureArea));
       static const bool trace = traceOn("VESK_TRACE_MAGCOLOUR");
       if (trace)
         std::printf("[magician] frame %u: colour word %04X\n", static_cast<unsigned>(frameNumber), word & 0xFFFF);
@@ -366,11 +366,11 @@ void Runtime::hw_write32(U address, U word) {
   if (address != 0x1800124) return;
   brightWord = static_cast<std::uint16_t>(word);
   whiteIndex = (word & 0x8000) ? static_cast<I>(~word & 0x1F) : -1;
-  const U mark = mem.u32(0x517CA0);
+  const U mark = mem.u32(port::A::kFadeGeneration);
   if (mark == fadeMark) return;
   fadeMark = mark;
   if (!pcModels) return;
-  const U u = mem.u32(0x517CA4);
+  const U u = mem.u32(port::A::kFadeLevel);
   if ((word & 0x8000) && u == 32)
     pcFadeStart(1.0f, 2.0f, 1500);
   else if (u == 0 && fadeTo > 1.5f)
@@ -378,7 +378,7 @@ void Runtime::hw_write32(U address, U word) {
 }
 
 Runtime::I Runtime::paletteWhite() const {
-  return mem.u16(0x51F704) != 0 && mem.u16(0x51F9AC) == 0 ? whiteIndex : -1;
+  return mem.u16(port::A::kFadedInUse) != 0 && mem.u16(port::A::kGreyUp) == 0 ? whiteIndex : -1;
 }
 
 void Runtime::pcFadeStart(float from, float to, int milliseconds) {

@@ -5,31 +5,25 @@
 #include "game/runtime/runtime.h"
 
 namespace vesk::game {
-namespace {
 
-constexpr std::uint32_t kMode = 0x51F494;
-constexpr std::uint32_t kSubMode = 0x51F4C8;
-constexpr std::uint32_t kFadeRunning = 0x51F702;
-constexpr std::uint32_t kOverTimer = 0x5433E4;
-
-}  // namespace
+using port::A;
 
 void Runtime::set_mode(I mode) {
-  modeBeforeSet = mem.s16(kMode);
+  modeBeforeSet = mem.s16(A::kMode);
   RuntimeBounds::set_mode(mode);
   if (logLine) logLine("game mode " + std::to_string(mode));
 }
 
 void Runtime::palette_fade_finish() {
-  if (mem.u16(kFadeRunning) == 0) return;
-  mem.set32(0x517CA4, 32);
-  mem.set8(0x51E8C4, 1);
-  mem.set16(0x51F706, 0);
-  mem.set16(kFadeRunning, 0);
-  mem.set32(0x517CA8, 0);
-  mem.set16(0x51F704, 0);
-  mem.set32(0x517CAC, 0);
-  mem.set16(0x51F9EE, 0);
+  if (mem.u16(A::kFadeRunning) == 0) return;
+  mem.set32(A::kFadeLevel, 32);
+  mem.set8(A::kRowUploadRequest, 1);
+  mem.set16(A::kPaletteUploadRequest, 0);
+  mem.set16(A::kFadeRunning, 0);
+  mem.set32(A::kPaletteUploads, 0);
+  mem.set16(A::kFadedInUse, 0);
+  mem.set32(A::kRowUploads, 0);
+  mem.set16(A::kFlushHeld, 0);
 }
 
 // A routine of a later subsystem runs when it is built and is reported as
@@ -38,9 +32,9 @@ void Runtime::palette_fade_finish() {
   if (!VESK_IF_BUILT(call)) missing(name, 0)
 
 void Runtime::game_mode_frame() {
-  switch (mem.u16(kMode)) {
+  switch (mem.u16(A::kMode)) {
     case 4:
-      switch (mem.u16(kSubMode)) {
+      switch (mem.u16(A::kSubMode)) {
         case 0: VESK_MODE_ROUTINE("attract_game_new", attract_game_new()); break;
         case 9: VESK_MODE_ROUTINE("game_name_entry_start", game_name_entry_start()); break;
         case 10: VESK_MODE_ROUTINE("game_name_entry", game_name_entry()); break;
@@ -53,22 +47,22 @@ void Runtime::game_mode_frame() {
 }
 
 void Runtime::mode5_game_over() {
-  const U s = mem.u16(kSubMode);
+  const U s = mem.u16(A::kSubMode);
   if (survivalRunning && s == 2) {
     // Survival has no route map: the game-over screen holds for 300 frames.
-    if (mem.u16(kFadeRunning) != 0) palette_fade_finish();
+    if (mem.u16(A::kFadeRunning) != 0) palette_fade_finish();
     VESK_MODE_ROUTINE("sprite_slots_mark", sprite_slots_mark());
     heap_reset();
-    mem.set32(kOverTimer, 300);
-    mem.set16(kSubMode, 3);
+    mem.set32(A::kGameOverHold, 300);
+    mem.set16(A::kSubMode, 3);
   } else if (survivalRunning && s == 3) {
     port::Gxu::Out out{};
     copro(8, nullptr, 0, out);
     geo_frame_begin();
     geo_view_setup();
-    const I left = static_cast<I>(mem.u32(kOverTimer));
-    mem.set32(kOverTimer, static_cast<U>(left > 0 ? left - 1 : 0));
-    if (left <= 1) mem.set16(kSubMode, 4);
+    const I left = static_cast<I>(mem.u32(A::kGameOverHold));
+    mem.set32(A::kGameOverHold, static_cast<U>(left > 0 ? left - 1 : 0));
+    if (left <= 1) mem.set16(A::kSubMode, 4);
   } else {
     switch (s) {
       case 0: VESK_MODE_ROUTINE("game_over_start", game_over_start()); return;

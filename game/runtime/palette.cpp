@@ -12,12 +12,14 @@
 #include "game/runtime/runtime.h"
 
 namespace vesk::game {
+
+using port::A;
+
 namespace {
 
 constexpr std::uint32_t kBank2 = 0x1802000;
 constexpr std::uint32_t kBank2Bytes = 2048;
 constexpr std::uint32_t kBank2Words = kBank2Bytes / 2;
-constexpr std::uint32_t kVblankQueue = 0x511FE0;
 constexpr std::uint32_t kVblankSlots = 32;
 constexpr std::uint32_t kTexturePalette = 0x511F04;
 constexpr std::uint32_t kWordsList = 0xA35C8;
@@ -31,8 +33,10 @@ struct UploadQueue {
   std::uint32_t counter;
   bool requestIsByte;
 };
-constexpr UploadQueue kPaletteQueue{0x51DCC0, 0x51E0D0, 0x51DCB4, 0x51F706, 0x517CA8, false};
-constexpr UploadQueue kRowQueue{0x51E0D0, 0x51E4E0, 0x51DCB0, 0x51E8C4, 0x517CAC, true};
+constexpr UploadQueue kPaletteQueue{
+    0x51DCC0, 0x51E0D0, 0x51DCB4, A::kPaletteUploadRequest, A::kPaletteUploads, false};
+constexpr UploadQueue kRowQueue{
+    0x51E0D0, 0x51E4E0, 0x51DCB0, A::kRowUploadRequest, A::kRowUploads, true};
 
 std::uint32_t bank2Word(std::uint32_t i) { return kBank2 + 2 * i; }
 
@@ -83,7 +87,7 @@ void Runtime::palette_init_bank2() {
 
 void Runtime::vblank_run() {
   for (U slot = 0; slot < kVblankSlots; ++slot) {
-    const U at = kVblankQueue + 4 * slot;
+    const U at = A::kVblankList + 4 * slot;
     const U routine = mem.u32(at);
     if (routine == 0) break;
     mem.set32(at, 0);
@@ -114,8 +118,9 @@ void Runtime::vblank_words_upload(U list, bool seed) {
   if (mapped)
     for (U k = 0; k < n && k < kBank2Words; ++k) mem.set16(bank2Word(1023 - k), mem.u16(list + 2 + 2 * k));
   if (seed)
-    for (U i = 0; i < 31; ++i) mem.set16(0x520662 + 2 * i, mem.u16(0xA35CC + 2 * i));
-  const std::uint16_t w = mem.u16(0xAB110 + 2 * mem.u8(0x51F9C0));
+    for (U i = 0; i < 31; ++i)
+      mem.set16(A::kPaletteAnimWords - 2 + 2 * i, mem.u16(0xA35CC + 2 * i));
+  const std::uint16_t w = mem.u16(0xAB110 + 2 * mem.u8(A::kBlood));
   if (mapped) {
     mem.set16(bank2Word(1023), w);
     mem.set16(bank2Word(984), w);
@@ -123,10 +128,10 @@ void Runtime::vblank_words_upload(U list, bool seed) {
 }
 
 void Runtime::palette_flush_ram() {
-  if (mem.u16(0x51F9EE) != 0) return;
+  if (mem.u16(A::kFlushHeld) != 0) return;
   mem.set16(0x51F9EC, 1);
-  if (mem.u16(0x51F702) != 0) mem.set32(kPaletteQueue.pending, 0);
-  if (mem.u16(0x51F704) != 0) mem.set32(kRowQueue.pending, 0);
+  if (mem.u16(A::kFadeRunning) != 0) mem.set32(kPaletteQueue.pending, 0);
+  if (mem.u16(A::kFadedInUse) != 0) mem.set32(kRowQueue.pending, 0);
   flushQueue(mem, kPaletteQueue);
   flushQueue(mem, kRowQueue);
   mem.set16(0x51F9EC, 0);
@@ -160,7 +165,7 @@ void Runtime::colour_row_queue(I row) {
 }
 
 void Runtime::grey_palette_sync() {
-  const bool on = mem.u16(0x51F9AC) != 0;
+  const bool on = mem.u16(A::kGreyUp) != 0;
   if (on && !greyActive)
     for (U i = 0; i < 64; ++i)
       for (U c = 0; c < 3; ++c) {
@@ -200,20 +205,20 @@ void Runtime::palette_anim_copy() {
     self.RuntimeBounds::palette_anim_copy();
   });
   std::array<std::uint16_t, 1024> t{};
-  t[1021] = mem.u16(0x520664);
-  t[1020] = mem.u16(0x520666);
+  t[1021] = mem.u16(A::kPaletteAnimWords);
+  t[1020] = mem.u16(A::kPaletteAnimWords + 2);
   for (U k = 0; k < 35; ++k)
-    if (k != 15 && k != 16) t[1018 - k] = mem.u16(0x52066A + 2 * k);
-  if (mem.u32(0x51F9B4) == 9) t[689] = 0x9854;
+    if (k != 15 && k != 16) t[1018 - k] = mem.u16(A::kPaletteAnimWords + 6 + 2 * k);
+  if (mem.u32(A::kTextureArea) == 9) t[689] = 0x9854;
   t[211] = 0xEBDF;
-  t[959] = mem.u16(0x5206E0);
+  t[959] = mem.u16(A::kPaletteAnim959);
 
   static std::FILE* log = [] {
     const char* path = std::getenv("VESK_PALANIM_LOG");
     return path && *path ? std::fopen(path, "w") : nullptr;
   }();
   if (log) {
-    std::fprintf(log, "%u %u %04x", mem.u32(0x51F428), mem.u8(0x51F9D1), t[959]);
+    std::fprintf(log, "%u %u %04x", mem.u32(A::kFrameCounter), mem.u8(A::kChapter), t[959]);
     for (U i = 984; i <= 1021; ++i) std::fprintf(log, " %04x", t[i]);
     std::fputc('\n', log);
     std::fflush(log);

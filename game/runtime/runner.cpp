@@ -10,23 +10,19 @@
 #include "game/runtime/runtime.h"
 
 namespace vesk::game {
+
+using port::A;
+
 namespace {
 
-constexpr std::uint32_t kCurrentTask = port::A::kCurrentTask;
-constexpr std::uint32_t kWalkHead = port::A::kCurrentGroup;
+constexpr std::uint32_t kCurrentTask = A::kCurrentTask;
+constexpr std::uint32_t kWalkHead = A::kCurrentGroup;
 constexpr std::size_t kMaxChain = 64;
 // A ring corrupted by a routine that is not built could make a walk endless.
 constexpr int kMaxWalkSteps = 100000;
-// The depth list: 12-byte entries whose second word is an object, and its count.
-constexpr std::uint32_t kDepthObjects = 0x541474;
-constexpr std::uint32_t kDepthCount = 0x542070;
-constexpr std::uint32_t kDepthCapacity = (kDepthCount - 0x541470) / 12;
-
-// The seat record of a seat: seats 0 and 1 and seats 2 and 3 lie apart.
-std::uint32_t seatRecord(int seat) {
-  return seat < 2 ? 0x51F284 + 204 * static_cast<std::uint32_t>(seat)
-                  : 0x50C104 + 204 * static_cast<std::uint32_t>(seat - 2);
-}
+// The depth list's entries: 12 bytes whose second word is an object.
+constexpr std::uint32_t kDepthObjects = A::kDepthList + 4;
+constexpr std::uint32_t kDepthCapacity = (A::kDepthCount - A::kDepthList) / 12;
 
 bool traceSprites() {
   static const bool on = std::getenv("VESK_TRACE_SPRITES") != nullptr;
@@ -153,7 +149,7 @@ void Runtime::task_group_run(U head) {
       localScratch = scratch;
       if (u.code == 3) {
         depthObjects.clear();
-        const U count = std::min(mem.u32(kDepthCount), kDepthCapacity);
+        const U count = std::min(mem.u32(A::kDepthCount), kDepthCapacity);
         for (U n = 0; n < count; ++n) depthObjects.push_back(mem.u32(kDepthObjects + 12 * n));
         return;
       }
@@ -162,7 +158,7 @@ void Runtime::task_group_run(U head) {
       localScratch = scratch;
       const U current = mem.u32(kCurrentTask);
       if (logLine) logLine("task " + routineName(mem.u32(current)) + " halted: removed");
-      mem.set32(current, port::A::kTaskUnlink);
+      mem.set32(current, A::kTaskUnlink);
       advance = true;
     }
   }
@@ -176,7 +172,7 @@ void Runtime::task_group_task(U task) {
     if (routine == 0) break;
     run(routine, 0);
   }
-  mem.set32(task, port::A::kGroupEnd);
+  mem.set32(task, A::kGroupEnd);
   throw Unwind{3};
 }
 
@@ -185,7 +181,7 @@ void Runtime::task_exit() {
   run(mem.u32(t + 4), t);
   mem.set32(t + 8, 0);
   mem.set32(t + 12, 0);
-  mem.set32(t, port::A::kTaskUnlink);
+  mem.set32(t, A::kTaskUnlink);
   throw Unwind{1};
 }
 
@@ -235,7 +231,7 @@ void Runtime::debug_halt() {
 }
 
 void Runtime::eventFrame() {
-  const I key = mem.s8(0x51F9D1) * 100 + mem.s8(0x51F9D0);
+  const I key = mem.s8(A::kChapter) * 100 + mem.s8(A::kArea);
   if (auto it = routeChoices.find(key); it != routeChoices.end())
     mem.set8(0x51F270, it->second);
   else if (defaultRoute)
@@ -244,7 +240,7 @@ void Runtime::eventFrame() {
 }
 
 void Runtime::evt_watchdog() {
-  const U p = mem.u32(0x52092C);
+  const U p = mem.u32(A::kScriptOp);
   if (p != guardPc) {
     guardPc = p;
     guardFrames = 0;
@@ -256,13 +252,13 @@ void Runtime::evt_watchdog() {
   char message[160];
   const U operation = mem.u32(0xC6510 + 4 * mem.u32(p));
   if (operation == 0x66D00 || operation == 0x66F50) {
-    mem.set32(0x52092C, p + 8);
+    mem.set32(A::kScriptOp, p + 8);
     std::snprintf(message, sizeof message, "%s at 0x%X passed by the runtime (unported objects alive)",
                   operation == 0x66D00 ? "WAIT_ENNUM" : "WAIT_ENALV", p);
   } else if (operation == 0x66DF0) {
     const U item = mem.u32(p + 4);
     if (item == 254) return;
-    mem.set8(0x51E940 + item, 1);
+    mem.set8(A::kItemFlags + item, 1);
     std::snprintf(message, sizeof message, "WAIT_ITEM %u at 0x%X: flag set by the runtime (unported routines ran)",
                   item, p);
   } else {
@@ -277,7 +273,7 @@ void Runtime::evt_watchdog() {
 void Runtime::playerSeatAids(U task) {
   const int seat = mem.s8(task + 32);
   if (seat < 0 || seat > 1) return;
-  const U record = seatRecord(seat);
+  const U record = seat_record(seat);
   if (livesKept && !(livesOutSeats & (1u << seat)) && static_cast<I>(mem.u32(record + 12)) <= 0) {
     missing("player out of lives (kept at 1: --lives-kept)", 0);
     mem.set32(record + 12, 1);
@@ -296,7 +292,7 @@ void Runtime::playerSeatAids(U task) {
 void Runtime::coop4SeatFrame(U task) {
   const int seat = mem.s8(task + 32);
   if (seat < 0 || seat > 3) return;
-  const U record = seatRecord(seat);
+  const U record = seat_record(seat);
   if (livesKept && !(livesOutSeats & (1u << seat)) && mem.u32(record) == 5 &&
       static_cast<I>(mem.u32(record + 12)) <= 0)
     mem.set32(record + 12, 1);

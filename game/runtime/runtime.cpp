@@ -34,7 +34,7 @@ Runtime::I Runtime::pm_model_drawable(U model) {
 bool Runtime::models_pc_humans() const { return mixedModels == 1 ? (mixMask & 1) != 0 : pcModels; }
 
 Runtime::I Runtime::game_over_timer_tick() {
-  mem.set32(0x5433E4, mem.u32(0x5433E4) - 1);
+  mem.set32(port::A::kGameOverHold, mem.u32(port::A::kGameOverHold) - 1);
   return 0;
 }
 

@@ -162,7 +162,7 @@ class Runtime final : public RuntimeBounds {
   bool models_pc() const override { return pcModels; }
   bool models_pc_humans() const override;
   void ggset_blood_row(I row) override { bloodRows.insert(row * 2 + 1); }
-  void rand_seed(U value) override { mem.set32(0x53E380, value); }
+  void rand_seed(U value) override { mem.set32(port::A::kRandState, value); }
   I game_over_timer_tick() override;
   void draw_fade_begin(I level) override { fade = static_cast<std::uint8_t>(level); }
   void geo_send_words(U a, U b, U c) override;
