@@ -25,11 +25,6 @@ struct A {
   static constexpr std::uint32_t kGroupEnd = 0x14E70;    // ends a walk
   static constexpr std::uint32_t kNoExit = 0x14E90;      // the default exit routine
   static constexpr std::uint32_t kTaskUnlink = 0x15110;  // removes an exited task
-  // The players: the most lives any seat starts with (a byte).
-  static constexpr std::uint32_t kMostLives = 0x51F5B0;
-  // A tumbling body's eight box corners, 12 bytes each, as the host geometry
-  // of PC Mode writes them.
-  static constexpr std::uint32_t kTumbleCorners = 0x5434C0;
   // The scratch area of local_alloc, mapped by the host.
   static constexpr std::uint32_t kLocalScratch = 0x700000;
 
@@ -64,6 +59,11 @@ struct A {
   static constexpr std::uint32_t kCredits = 0x51F4B8;
   // The 14 body slots: record addresses of the people on stage, 0 when free.
   static constexpr std::uint32_t kBodySlots = 0x51F440;
+  // The most lives any seat starts with (a byte).
+  static constexpr std::uint32_t kMostLives = 0x51F5B0;
+  // A tumbling body's eight box corners, 12 bytes each, as the host geometry
+  // of PC Mode writes them.
+  static constexpr std::uint32_t kTumbleCorners = 0x5434C0;
 
   // The running chapter: its number (byte, 0 is chapter 1) and its area, the
   // event number within it (byte); the head of its task group.

@@ -96,10 +96,10 @@ void applySettings(port::Mem& m, Settings& s) {
                         : 2);
   if (s.lives <= 11) {
     m.set8(0x51F5B1, m.u8(0xD780 + 2 * s.lives));
-    m.set8(0x51F5B0, m.u8(0xD781 + 2 * s.lives));
+    m.set8(A::kMostLives, m.u8(0xD781 + 2 * s.lives));
   } else {
     m.set8(0x51F5B1, static_cast<std::uint8_t>(s.lives >> 4));
-    m.set8(0x51F5B0, static_cast<std::uint8_t>(s.lives & 0xF));
+    m.set8(A::kMostLives, static_cast<std::uint8_t>(s.lives & 0xF));
   }
   m.set8(A::kBlood, static_cast<std::uint8_t>(s.blood & 3));
   m.set32(0x51FDB8, s.freePlay);
