@@ -184,6 +184,11 @@ std::int64_t size(const std::string& path) {
 
 bool exists(const std::string& path) { return size(path) >= 0; }
 
+bool stamp(const std::string& path, std::uint64_t& size, std::int64_t& time) {
+  std::string archive, member;
+  return regularFile(split(path, archive, member) ? archive : onDisk(path), &size, &time);
+}
+
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error) {
   std::string archive, member;
   if (split(path, archive, member)) {

@@ -29,6 +29,9 @@ std::string unsupportedArchive(const std::string& path);
 bool exists(const std::string& path);
 // The size of the file or member, -1 when it is not there.
 std::int64_t size(const std::string& path);
+// The size and modification time (in nanoseconds) of the file, or of the
+// archive that holds the member; false when it is not a regular file.
+bool stamp(const std::string& path, std::uint64_t& size, std::int64_t& time);
 // The whole file or member. error may be null.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error);
 // A stream positioned at the start, or null. Stored members are read

@@ -55,27 +55,6 @@ Header header(const std::uint8_t* h) { return {piff::le32(h + 4), piff::le16(h +
 
 std::uint32_t shifted(std::uint32_t page, int shift) { return page >= 1 && page <= 511 ? page + shift : page; }
 
-void convert(const std::uint8_t* texels, std::uint8_t* rgba, const std::vector<std::uint8_t>* table,
-             const std::vector<std::uint8_t>* palette) {
-  const bool reduce = table && palette;
-  for (int i = 0; i < kVmcPageSide * kVmcPageSide; ++i) {
-    const std::uint16_t t = piff::le16(texels + 2 * i);
-    std::uint8_t* o = rgba + 4 * i;
-    if (reduce) {
-      const std::uint8_t* p = palette->data() + 4 * (*table)[t];
-      o[0] = p[0];
-      o[1] = p[1];
-      o[2] = p[2];
-    } else {
-      const int r = (t >> 10) & 31, g = (t >> 5) & 31, b = t & 31;
-      o[0] = std::uint8_t(r << 3 | r >> 2);
-      o[1] = std::uint8_t(g << 3 | g >> 2);
-      o[2] = std::uint8_t(b << 3 | b >> 2);
-    }
-    o[3] = (t & 0x8000) && (t & 0x7FFF) != kTransparent ? 255 : 0;
-  }
-}
-
 // Transparent texels take the colour of their first opaque neighbour
 // (right, left, below, above, wrapping at the edges), so that filtering
 // draws no dark fringes; black when there is none.
@@ -252,7 +231,7 @@ bool readVmcPages(const std::string& path, const std::vector<std::uint16_t>& pag
     }
     std::vector<std::uint8_t>& rgba = out[it->second];
     rgba.resize(kRgbaPageBytes);
-    convert(page.data() + kVmcHeaderSize, rgba.data(), table, palette);
+    vmcTexelsToRgba(page.data() + kVmcHeaderSize, rgba.data(), table, palette);
     bleed(rgba.data());
     found[it->second] = true;
     return true;
@@ -284,6 +263,48 @@ bool readVmcPages(const std::string& path, const std::vector<std::uint16_t>& pag
       for (std::size_t k = 0; k < where.size(); ++k)
         if (!replaced[k].empty()) out[where[k]] = std::move(replaced[k]);
   }
+  return true;
+}
+
+void vmcTexelsToRgba(const std::uint8_t* texels, std::uint8_t* rgba, const std::vector<std::uint8_t>* table,
+                     const std::vector<std::uint8_t>* palette) {
+  const bool reduce = table && palette;
+  for (int i = 0; i < kVmcPageSide * kVmcPageSide; ++i) {
+    const std::uint16_t t = piff::le16(texels + 2 * i);
+    std::uint8_t* o = rgba + 4 * i;
+    if (!(t & 0x8000) || (t & 0x7FFF) == kTransparent) {
+      o[0] = o[1] = o[2] = o[3] = 0;
+    } else if (reduce) {
+      const std::uint8_t* p = palette->data() + 4 * (*table)[t];
+      o[0] = p[0];
+      o[1] = p[1];
+      o[2] = p[2];
+      o[3] = 255;
+    } else {
+      const int r = (t >> 10) & 31, g = (t >> 5) & 31, b = t & 31;
+      o[0] = std::uint8_t(r << 3 | r >> 2);
+      o[1] = std::uint8_t(g << 3 | g >> 2);
+      o[2] = std::uint8_t(b << 3 | b >> 2);
+      o[3] = 255;
+    }
+  }
+}
+
+bool readVmcRawPages(const std::string& path, const std::set<int>& wanted, std::vector<VmcRawPage>& out) {
+  auto in = pcfs::openStream(path);
+  if (!in || !vvtp(*in)) return false;
+  const int shift = pcVmcPageShift(path);
+  walk(*in, [&](bool pack, std::streamoff, std::uint32_t size) {
+    if (pack) return true;
+    Header h;
+    if (!pageHeader(*in, false, size, h)) return false;
+    const int page = int(shifted(h.page, shift));
+    if (!wanted.count(page) || size < kVmcPageBytes || h.width != 256 || h.height != 256) return true;
+    std::vector<std::uint8_t> texels(kVmcPageBytes - kVmcHeaderSize);
+    if (!readBytes(*in, texels.data(), texels.size())) return false;
+    out.emplace_back(page, std::move(texels));
+    return true;
+  });
   return true;
 }
 

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <istream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -31,6 +33,20 @@ bool readVmcPages(const std::string& path, const std::vector<std::uint16_t>& pag
                   std::vector<std::vector<std::uint8_t>>& out, std::string& error,
                   const std::vector<std::uint8_t>* table = nullptr,
                   const std::vector<std::uint8_t>* palette = nullptr, bool quiet = false);
+
+// One page's 65,536 16-bit texels as RGBA: red, green and blue widened
+// from their 5 bits, or reduced through table (65,536 bytes) and palette
+// (1,024 bytes) when both are given; transparent texels are all zero.
+void vmcTexelsToRgba(const std::uint8_t* texels, std::uint8_t* rgba, const std::vector<std::uint8_t>* table,
+                     const std::vector<std::uint8_t>* palette);
+
+// The undecoded texels (131,072 bytes) of the wanted pages among the raw
+// BODY chunks of a VMC file, in file order, their numbers shifted as
+// pcVmcPageShift says; packed pages are not read. False when the file
+// cannot be opened or is not a VVTP file; a wanted page that is not there
+// is simply missing.
+using VmcRawPage = std::pair<int, std::vector<std::uint8_t>>;
+bool readVmcRawPages(const std::string& path, const std::set<int>& wanted, std::vector<VmcRawPage>& out);
 
 // 7 for a file numbered as the Japanese release numbers its pages, else 0.
 int pcVmcPageShift(const std::string& path);

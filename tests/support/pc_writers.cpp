@@ -191,4 +191,42 @@ std::string rbhFile(const std::vector<RbhObject>& objects, const std::vector<std
   return piffFile("RBHF", chunks);
 }
 
+std::string rbhWithBody(const std::string& body) {
+  return piffFile("RBHF", {{"HEAD", std::string(12, '\0')}, {"BODY", body}});
+}
+
+std::string sprFile(const std::vector<SprSprite>& sprites) {
+  std::string table, records;
+  const std::size_t start = 4 * sprites.size();
+  for (const SprSprite& s : sprites) {
+    putLe32(table, std::uint32_t(start + records.size()));
+    putLe32(records, s.partCount.value_or(std::uint32_t(s.parts.size())));
+    for (std::uint16_t h : s.header) putLe16(records, h);
+    putLe16(records, s.width);
+    putLe16(records, s.height);
+    for (const SprPart& p : s.parts) {
+      for (std::int16_t c : {p.x0, p.y0, p.x1, p.y1}) putLe16(records, std::uint16_t(c));
+      records += char(p.u);
+      records += char(p.v);
+      putLe16(records, 0);
+      putLe16(records, p.page);
+      putLe16(records, 0);
+    }
+  }
+  return rbhWithBody(table + records);
+}
+
+std::string paletteTable(std::uint8_t fill, const std::vector<std::pair<std::uint16_t, std::uint8_t>>& entries) {
+  std::string table(65536, char(fill));
+  for (const auto& [texel, index] : entries) table[texel] = char(index);
+  return table;
+}
+
+std::string paletteColours(const std::vector<std::array<std::uint8_t, 3>>& colours) {
+  std::string out;
+  for (const auto& c : colours) out += std::string{char(c[0]), char(c[1]), char(c[2]), '\0'};
+  if (out.size() < 1024) out.resize(1024, '\0');
+  return out;
+}
+
 }  // namespace vesk::test

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,5 +67,29 @@ struct RbhObject {
 // offset per entry. extraChunks go between the two BODY chunks.
 std::string rbhFile(const std::vector<RbhObject>& objects, const std::vector<std::array<float, 3>>& vertices,
                     bool listForm, const std::vector<std::pair<std::string, std::string>>& extraChunks = {});
+
+// An RBH file whose BODY chunk header lies at offset 32 and its data at 40,
+// the fixed layout of the sprite and camera files: a 12-byte chunk before.
+std::string rbhWithBody(const std::string& body);
+
+// SPRITE/SPR.RBH: the table of record offsets, then the records.
+struct SprPart {
+  std::int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::uint8_t u = 0, v = 0;
+  std::uint16_t page = 0;
+};
+struct SprSprite {
+  std::uint16_t header[4] = {};
+  std::uint16_t width = 0, height = 0;
+  std::vector<SprPart> parts;
+  std::optional<std::uint32_t> partCount;  // written instead of the parts' count
+};
+std::string sprFile(const std::vector<SprSprite>& sprites);
+
+// Palette files: the TBL table, one colour index per 16-bit texel (fill
+// but for the entries given), and the PAL colours, four bytes each (the
+// fourth not used), 256 of them unless more are given.
+std::string paletteTable(std::uint8_t fill, const std::vector<std::pair<std::uint16_t, std::uint8_t>>& entries = {});
+std::string paletteColours(const std::vector<std::array<std::uint8_t, 3>>& colours);
 
 }  // namespace vesk::test
