@@ -114,11 +114,20 @@ CheckReport checkArcadeSet(const RomSetSpec& set, const std::string& source, con
   for (const RomFile& rom : set.roms) sizes.insert(rom.size);
   Search search{set, std::vector<Found>(set.roms.size()), std::vector<std::string>(set.roms.size())};
   std::map<std::string, ZipFile> zips;
+  std::vector<std::string> unreadable;  // the zip reader's texts
   for (const std::string& path : listFiles(source)) {
     if (lower(fs::path(path).extension().string()) == ".zip") {
       ZipFile zip;
       std::string error;
-      if (!zip.open(path, error)) continue;
+      if (!zip.open(path, error)) {
+        // The chosen zip itself: nothing of it can be looked at.
+        if (path == source) {
+          report.lines.push_back("Arcade ROMs: cannot read the zip: " + error);
+          return report;
+        }
+        unreadable.push_back("Arcade ROMs: cannot read the zip: " + error);
+        continue;
+      }
       for (std::size_t i = 0; i < zip.entries.size(); ++i) {
         const ZipFile::Entry& e = zip.entries[i];
         search.offer(path, int(i), e.name, e.size, e.crc);
@@ -134,10 +143,12 @@ CheckReport checkArcadeSet(const RomSetSpec& set, const std::string& source, con
   }
 
   const std::size_t rows = set.roms.size();
-  std::size_t missing = 0;
+  const auto missing = std::count_if(search.found.begin(), search.found.end(),
+                                     [](const Found& f) { return f.path.empty(); });
+  // A zip of the folder that could not be read may hold what is missing.
+  if (missing) report.lines = unreadable;
   for (std::size_t j = 0; j < rows; ++j) {
     if (!search.found[j].path.empty()) continue;
-    ++missing;
     const RomFile& rom = set.roms[j];
     if (!search.near[j].empty())
       report.lines.push_back("WRONG   " + std::string(rom.file) + ": " + search.near[j] + "; expected size " +

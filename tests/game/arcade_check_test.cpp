@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "assets/crc32.h"
+#include "assets/zip.h"
 #include "tests/support/kill_rounds.h"
 #include "tests/support/rom_set.h"
 #include "tests/support/run_tool.h"
@@ -252,6 +253,43 @@ TEST(DataChecksArcade, RegionsThatCannotBeWritten) {
   Checked r = check(dir.file("roms"), blocked);
   EXPECT_FALSE(r.report.ok);
   EXPECT_EQ(joined(r.report.lines), "Cannot write " + blocked + "/audiocpu.bin\n");
+}
+
+TEST(DataChecksArcade, AnEmptyOrCutZipCannotBeRead) {
+  TempDir dir;
+  const auto paths = romSet().write(dir.file("loose"));
+  std::vector<std::string> argv = {"zip", "-q", "-j", dir.file("set.zip")};
+  argv.insert(argv.end(), paths.begin(), paths.end());
+  ASSERT_EQ(vesk::test::runTool(argv), 0);
+  const std::string whole = vesk::test::readAll(dir.file("set.zip"));
+  ASSERT_TRUE(check(dir.file("set.zip"), dir.file("r0")).report.ok);
+  const struct {
+    const char* name;
+    std::size_t size;
+  } cases[] = {{"0 bytes", 0}, {"cut in half", whole.size() / 2}, {"the end record cut", whole.size() - 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.write(std::string("cut/") + c.name + ".zip", whole.substr(0, c.size));
+    std::string error;
+    ASSERT_FALSE(vesk::ZipFile().open(path, error));
+    Checked r = check(path, dir.file("regions"));
+    EXPECT_FALSE(r.report.ok);
+    EXPECT_EQ(joined(r.report.lines), "Arcade ROMs: cannot read the zip: " + error + "\n");
+    EXPECT_FALSE(fs::exists(dir.file("regions")));
+  }
+  // In a folder the unreadable zip is named when the ROMs it may hold are
+  // missing, and passed over when it held nothing needed.
+  const std::string cut = dir.write("folder/set.zip", whole.substr(0, whole.size() / 2));
+  std::string error;
+  vesk::ZipFile().open(cut, error);
+  Checked missing = check(dir.file("folder"), dir.file("regions"));
+  EXPECT_FALSE(missing.report.ok);
+  ASSERT_EQ(missing.report.lines.size(), 31u);
+  EXPECT_EQ(missing.report.lines[0], "Arcade ROMs: cannot read the zip: " + error);
+  EXPECT_EQ(missing.report.lines[1], "MISSING epr-19696a.15 (maincpu)");
+  romSet().write(dir.file("folder"));
+  Checked found = check(dir.file("folder"), dir.file("regions"));
+  EXPECT_TRUE(found.report.ok) << joined(found.report.lines);
 }
 
 TEST(DataChecksArcade, AFolderInTheStampsPlaceMeansBuildingAgain) {
