@@ -15,6 +15,9 @@ namespace {
 using settings::ReadState;
 using namespace settings;
 
+// Damaged files kept aside at most: launcher.ini.damaged, then .damaged.2 on.
+constexpr int kDamagedCopies = 99;
+
 using LineReader = void (*)(std::string_view value, ReadState& s);
 using FamilyReader = bool (*)(std::string_view key, std::string_view value, ReadState& s);
 
@@ -154,13 +157,12 @@ bool LaunchConfig::load(const std::string& path) {
   }
   std::size_t bad = 0, lines = 0;
   if (damaged(bytes, bad, lines)) {
-    const std::string aside = path + ".damaged";
-    const bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
-    SDL_Log(
-        "launcher.ini is damaged (%zu bad bytes, %zu settings): kept as launcher.ini.damaged, the "
-        "defaults are "
-        "used%s",
-        bad, lines, moved ? "" : " (could not rename it)");
+    // A file damaged before stays: this one is numbered after it.
+    std::string suffix = ".damaged";
+    for (int n = 2; fileExists(path + suffix) && n <= kDamagedCopies; ++n) suffix = ".damaged." + std::to_string(n);
+    const bool moved = !fileExists(path + suffix) && std::rename(path.c_str(), (path + suffix).c_str()) == 0;
+    SDL_Log("launcher.ini is damaged (%zu bad bytes, %zu settings): kept as launcher.ini%s, the defaults are used%s",
+            bad, lines, suffix.c_str(), moved ? "" : " (could not rename it)");
     return false;
   }
   ReadState s(*this);

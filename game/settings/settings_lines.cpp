@@ -336,9 +336,12 @@ void GunLines::write(std::string& out, const LaunchConfig& c) const {
     for (int i = 0; i < 4; ++i)
       std::snprintf(text[i], sizeof text[i], "%.4f", static_cast<double>(cal[i]));
     out += std::string(text[0]) + "," + text[1] + "," + text[2] + "," + text[3];
-    if (c.gunDev[gun].empty()) continue;
-    line(out, "gun" + std::to_string(gun + 1) + "dev");
-    putText(out, c.gunDev[gun]);
+    // A gun's name stays even while its device is not chosen.
+    if (!c.gunDev[gun].empty()) {
+      line(out, "gun" + std::to_string(gun + 1) + "dev");
+      putText(out, c.gunDev[gun]);
+    }
+    if (c.gunDev[gun].empty() && c.gunName[gun].empty()) continue;
     line(out, "gun" + std::to_string(gun + 1) + "name");
     putText(out, c.gunName[gun]);
   }

@@ -297,7 +297,6 @@ TEST(LauncherIniRead, AFileThatIsNoTextIsMovedAsideAndLeavesTheRecord) {
     SCOPED_TRACE(c.name);
     vesk::test::TempDir dir;
     const std::string path = dir.write("launcher.ini", c.text);
-    dir.write("launcher.ini.damaged", "older damage");
     vesk::test::LogCapture log;
     LaunchConfig cfg;
     cfg.players = 3;
@@ -319,6 +318,25 @@ TEST(LauncherIniRead, AFileThatIsNoTextIsMovedAsideAndLeavesTheRecord) {
       EXPECT_TRUE(log.lines().empty());
     }
   }
+}
+
+TEST(LauncherIniRead, ASecondDamagedFileIsNumberedAndKeepsTheFirst) {
+  vesk::test::TempDir dir;
+  const std::string path = dir.file("launcher.ini");
+  for (int n = 1; n <= 3; ++n) {
+    dir.write("launcher.ini", "damage " + std::to_string(n) + "\n");
+    vesk::test::LogCapture log;
+    LaunchConfig cfg;
+    EXPECT_FALSE(cfg.load(path));
+    const std::string kept = n == 1 ? "launcher.ini.damaged" : "launcher.ini.damaged." + std::to_string(n);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0],
+              "launcher.ini is damaged (0 bad bytes, 0 settings): kept as " + kept + ", the defaults are used");
+  }
+  EXPECT_EQ(vesk::test::readAll(path + ".damaged"), "damage 1\n");
+  EXPECT_EQ(vesk::test::readAll(path + ".damaged.2"), "damage 2\n");
+  EXPECT_EQ(vesk::test::readAll(path + ".damaged.3"), "damage 3\n");
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(LauncherIniRead, AMissingFileIsNotReadAndChangesNothing) {

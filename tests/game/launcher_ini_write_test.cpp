@@ -148,17 +148,25 @@ TEST(LauncherIniWrite, DerivedAndWordValues) {
   }
 }
 
-TEST(LauncherIniWrite, AGunWithoutADeviceWritesNoDeviceLines) {
+TEST(LauncherIniWrite, AGunWithoutADeviceKeepsItsNameOnly) {
   LaunchConfig c;
   c.gunName[1] = "Sinden";
   c.gunDev[2] = "/dev/input/event7";
   const std::string text = saved(c);
+  EXPECT_EQ(valueOf(text, "gun1dev"), "<none>");
+  EXPECT_EQ(valueOf(text, "gun1name"), "<none>");
   EXPECT_EQ(valueOf(text, "gun2dev"), "<none>");
-  EXPECT_EQ(valueOf(text, "gun2name"), "<none>");
+  EXPECT_NE(text.find("\ngun2cal=0.1000,0.1000,0.9000,0.9000\ngun2name=Sinden\ngun3cal="), std::string::npos);
   EXPECT_NE(
       text.find(
           "\ngun3cal=0.1000,0.1000,0.9000,0.9000\ngun3dev=/dev/input/event7\ngun3name=\ngun4cal="),
       std::string::npos);
+  // The name comes back from the file.
+  vesk::test::TempDir dir;
+  LaunchConfig back;
+  ASSERT_TRUE(back.load(dir.write("launcher.ini", text)));
+  EXPECT_EQ(back.gunName[1], "Sinden");
+  EXPECT_TRUE(back.gunDev[1].empty());
 }
 
 TEST(LauncherIniWrite, ControlBytesInTextsBecomeSpacesSoTheFileStaysWhole) {
