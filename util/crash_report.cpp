@@ -9,9 +9,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <filesystem>
+#include <string_view>
 
 #include "util/log.h"
 #include "util/log_state.h"
@@ -31,6 +36,8 @@ constexpr char kTerminateReason[] =
     "std::terminate() (an unhandled exception ended the program)";
 constexpr std::size_t kAltStackBytes = 262144;
 constexpr int kMaxFrames = 48;
+// Reports of one second at most: crash-...-HHMMSS.txt, then -2 to -99.
+constexpr unsigned kMaxReportNumber = 99;
 // Seconds a handler may take for its report, and then for the player's box,
 // before an alarm ends the process the way the crash would have ended it.
 constexpr unsigned kReportSeconds = 10;
@@ -152,11 +159,10 @@ void writeStack(int fd, void* const* frames, int count) {
   }
 }
 
-// Writes the report; true when it is on disk at `path`. Removes the run
-// marker and says where the report went on the error stream and in the log.
-bool writeReport(const char* reason, void* const* frames, int count, LongText& path) {
-  const LocalTime now = localTimeNow();
-  Name name;
+// The report's name, crash-YYYYMMDD-HHMMSS.txt, or with -2, -3, ... before
+// the .txt for later reports of that second; and its path.
+void reportPath(Name& name, LongText& path, const LocalTime& now, unsigned number) {
+  name.clear();
   name.add("crash-")
       .dec(static_cast<std::uint64_t>(now.year), 4)
       .dec(now.month, 2)
@@ -164,11 +170,39 @@ bool writeReport(const char* reason, void* const* frames, int count, LongText& p
       .add('-')
       .dec(now.hour, 2)
       .dec(now.minute, 2)
-      .dec(now.second, 2)
-      .add(".txt");
+      .dec(now.second, 2);
+  if (number > 1) name.add('-').dec(number);
+  name.add(".txt");
+  path.clear();
   path.add(gCrashDir).add(name.c_str());
-  const int fd =
-      gCrashDirKept ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+}
+
+// A report being written: this process's own file until it is whole.
+void temporaryName(LongText& temp) {
+  temp.add(gCrashDir).add("crash-").dec(static_cast<std::uint64_t>(::getpid())).add(".new");
+}
+
+// Writes the report; true when it is on disk at `path`. Removes the run
+// marker and says where the report went on the error stream and in the log.
+// The report is written whole under a name of this process's own and then
+// linked to its name, so that a report cut short by a kill never takes a
+// report's name and two reports of one second keep both.
+bool writeReport(const char* reason, void* const* frames, int count, LongText& path) {
+  const LocalTime now = localTimeNow();
+  Name name;
+  unsigned number = 1;
+  for (;; ++number) {
+    reportPath(name, path, now, number);
+    if (number >= kMaxReportNumber || ::access(path.c_str(), F_OK) != 0) break;
+  }
+  LongText temp;
+  temporaryName(temp);
+  int fd = -1;
+  if (gCrashDirKept) {
+    ::unlink(temp.c_str());  // left by an earlier process of this id
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  }
+  bool written = false;
   if (fd >= 0) {
     LongText head;
     head.add("Dunmarrow: Ossuvane crash report\n")
@@ -182,12 +216,22 @@ bool writeReport(const char* reason, void* const* frames, int count, LongText& p
     logstate::writeRecent(fd);
     writeAll(fd, "\nStack (module + offset):\n", 26);
     writeStack(fd, frames, count);
-    ::close(fd);
+    written = ::close(fd) == 0;
+    // A name taken meanwhile (another process's report) moves this one on.
+    while (written && ::link(temp.c_str(), path.c_str()) != 0) {
+      if (errno != EEXIST || ++number > kMaxReportNumber) {
+        // A file system without links: the name, if still free, by rename.
+        written = errno != EEXIST && ::access(path.c_str(), F_OK) != 0 && ::rename(temp.c_str(), path.c_str()) == 0;
+        break;
+      }
+      reportPath(name, path, now, number);
+    }
+    ::unlink(temp.c_str());
   }
   logstate::dropMarker();
 
   LongText said;
-  said.add("CRASH: ").add(reason).add(" (report: ").add(fd >= 0 ? path.c_str() : "not written");
+  said.add("CRASH: ").add(reason).add(" (report: ").add(written ? path.c_str() : "not written");
   said.add(")\n");
   said.writeTo(2);
   if (const int log = logstate::logFd(); log >= 0) {
@@ -196,7 +240,7 @@ bool writeReport(const char* reason, void* const* frames, int count, LongText& p
     time.writeTo(log);
     said.writeTo(log);
   }
-  return fd >= 0;
+  return written;
 }
 
 void tellPlayer(bool written, const LongText& path) {
@@ -255,9 +299,26 @@ void onTerminate() { abortOrTerminate(kTerminateReason); }
   *target = 1;
 }
 
+// Removes the reports left half-written by processes that are gone (one
+// ended by a kill while it wrote): crash-<process id>.new.
+void removeLeftoverReports(const std::string& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with("crash-") || !name.ends_with(".new")) continue;
+    const std::string_view digits = std::string_view(name).substr(6, name.size() - 10);
+    long long pid = 0;
+    const auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (error != std::errc() || at != digits.data() + digits.size() || pid <= 0) continue;
+    const bool gone = pid > INT_MAX || pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    if (gone) std::filesystem::remove(it->path(), ec);
+  }
+}
+
 }  // namespace
 
 void installCrashReport(const std::string& folder, bool showBox) {
+  removeLeftoverReports(folder);
   gCrashDirKept = folder.size() < sizeof gCrashDir;
   const std::size_t n = gCrashDirKept ? folder.size() : 0;
   std::memcpy(gCrashDir, folder.data(), n);

@@ -2,8 +2,9 @@
 //
 // After installCrashReport, a crash (invalid memory access, bus error,
 // illegal instruction, arithmetic error), abort() or an exception that
-// nothing caught writes a report "crash-YYYYMMDD-HHMMSS.txt" into the folder:
-// the reason, the last log lines and the stack. The run marker is removed, the
+// nothing caught writes a report "crash-YYYYMMDD-HHMMSS.txt" into the folder
+// ("-2.txt", "-3.txt", ... for later ones of the same second), whole or not at
+// all: the reason, the last log lines and the stack. The run marker is removed, the
 // player is told where the report is (when the box may be shown) and the
 // process ends: by the signal itself, or with exit code 4.
 //

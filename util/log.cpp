@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "util/file_io.h"
 #include "util/log_state.h"
 #include "util/signal_safe_text.h"
 
@@ -167,16 +168,13 @@ void reportPreviousRun(const std::string& folder, const std::string& startText) 
   std::snprintf(name, sizeof name, "crash-%04d%02d%02d-%02d%02d%02d-previous-run.txt",
                 tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
   const std::deque<std::string> lines = lastLines(folder + kPrevLogName, kPrevLogLines);
-  std::FILE* f = std::fopen((folder + name).c_str(), "wbe");
-  if (!f) return;
-  std::fprintf(f, kPreviousRunText, name, startText.empty() ? "?" : startText.c_str(),
-               folder.c_str());
-  for (const std::string& line : lines) {
-    std::fputs("  ", f);
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fputc('\n', f);
-  }
-  std::fclose(f);
+  const char* started = startText.empty() ? "?" : startText.c_str();
+  std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, kPreviousRunText, name, started, folder.c_str())),
+                   '\0');
+  std::snprintf(text.data(), text.size() + 1, kPreviousRunText, name, started, folder.c_str());
+  for (const std::string& line : lines) text += "  " + line + "\n";
+  std::string error;
+  if (!replaceFile(folder + name, text, error)) return;
   SDL_Log("crash report: the previous run ended without one: %s%s", folder.c_str(), name);
 }
 

@@ -64,6 +64,11 @@ class SignalSafeText {
     return add("0x").hex(reinterpret_cast<std::uintptr_t>(p), false);
   }
 
+  void clear() {
+    size_ = 0;
+    text_[0] = 0;
+  }
+
   const char* c_str() const { return text_; }
   std::size_t size() const { return size_; }
   void writeTo(int fd) const { writeAll(fd, text_, size_); }

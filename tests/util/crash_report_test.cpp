@@ -181,6 +181,45 @@ TEST(CrashReportDeathTest, AnUncaughtExceptionExitsWithCodeFourWithoutALogFile) 
   EXPECT_THAT(lines[6], MatchesRegex(std::string("  ") + kTime + "  kept though no file is open"));
 }
 
+// The report name of a local time.
+std::string reportNameAt(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char name[32];
+  std::strftime(name, sizeof name, "crash-%Y%m%d-%H%M%S.txt", &tm);
+  return name;
+}
+
+TEST(CrashReportDeathTest, ASecondReportOfTheSameSecondTakesTheNextNumber) {
+  TempDir dir;
+  const std::string folder = folderOf(dir);
+  // Reports of every second around the crash are there already.
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now - 2; t <= now + 30; ++t) dir.write(reportNameAt(t), "an earlier report");
+  // A report cut short by a kill in a process that is gone, and one being
+  // written by a process that still runs (this one's parent).
+  dir.write("crash-999999999.new", "cut");
+  const std::string running = "crash-" + std::to_string(::getpid()) + ".new";
+  dir.write(running, "being written");
+  EXPECT_EXIT(
+      {
+        vesk::util::installCrashReport(folder, false);
+        std::abort();
+      },
+      ::testing::ExitedWithCode(4), R"(\(report: .*crash-[0-9]{8}-[0-9]{6}-2\.txt\))");
+  const auto second = filesMatching(dir.path(), "crash-\?\?\?\?\?\?\?\?-\?\?\?\?\?\?-2.txt");
+  ASSERT_EQ(second.size(), 1u);
+  const std::vector<std::string> lines = linesOf(readAll(second[0]));
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Dunmarrow: Ossuvane crash report");
+  EXPECT_EQ(lines[1], second[0].filename().string());
+  EXPECT_EQ(lines[3], "abort() (an assertion or a fatal runtime error)");
+  for (std::time_t t = now - 2; t <= now + 30; ++t) EXPECT_EQ(readAll(dir.file(reportNameAt(t))), "an earlier report");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("crash-999999999.new")));
+  EXPECT_EQ(readAll(dir.file(running)), "being written");
+  EXPECT_EQ(filesMatching(dir.path(), "crash-*.new").size(), 1u) << "the crash's own file went with its report";
+}
+
 TEST(FatalError, WithoutTheBoxItOnlyLogsAndReturnsOne) {
   TempDir dir;
   ASSERT_EQ(runInChild([&] {
