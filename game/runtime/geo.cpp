@@ -191,8 +191,7 @@ bool Runtime::teamFlashDraw(DrawModel& d) {
     // The flash tells the character, not the seat: find the seat that plays it.
     int found = -1, matches = 0;
     for (int s = 0; s < seat_count(); ++s) {
-      const I c = seatCharacters[s];
-      const int flashKind = c == 1 ? 0 : c == 2 ? 1 : s;
+      const int flashKind = look_seat_of(s, seatCharacters[s]);
       if (flashKind == seat) {
         found = s;
         ++matches;
