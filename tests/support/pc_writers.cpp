@@ -229,4 +229,20 @@ std::string paletteColours(const std::vector<std::array<std::uint8_t, 3>>& colou
   return out;
 }
 
+std::string roviraFile(const std::vector<RoviraPath>& paths) {
+  std::string table, records, tracks;
+  const std::size_t start = 4 * paths.size() + 24 * paths.size();
+  for (const RoviraPath& p : paths) {
+    putLe32(table, std::uint32_t(4 * paths.size() + records.size()));
+    for (const auto& keys : p) {
+      putLe32(records, std::uint32_t(start + tracks.size()));
+      putLe16(tracks, std::uint32_t(keys.size()));
+      putLe16(tracks, 0);
+      for (const RoviraKey& k : keys)
+        for (float v : {k.time, k.value, k.inTangent, k.outTangent}) putFloat(tracks, v);
+    }
+  }
+  return rbhWithBody(table + records + tracks);
+}
+
 }  // namespace vesk::test

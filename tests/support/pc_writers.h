@@ -92,4 +92,13 @@ std::string sprFile(const std::vector<SprSprite>& sprites);
 std::string paletteTable(std::uint8_t fill, const std::vector<std::pair<std::uint16_t, std::uint8_t>>& entries = {});
 std::string paletteColours(const std::vector<std::array<std::uint8_t, 3>>& colours);
 
+// CAM/ALLSTAGE/ROVIRA.RBH: the path table, each path's six track offsets,
+// then the tracks (a key count, two spare bytes, the keys); offsets count
+// from the BODY data.
+struct RoviraKey {
+  float time = 0, value = 0, inTangent = 0, outTangent = 0;
+};
+using RoviraPath = std::array<std::vector<RoviraKey>, 6>;
+std::string roviraFile(const std::vector<RoviraPath>& paths);
+
 }  // namespace vesk::test
