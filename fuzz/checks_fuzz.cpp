@@ -1,15 +1,14 @@
 // libFuzzer target: the data checks over files they did not make. The input
 // is two parts (its first two bytes give the length of the first): the first
 // becomes a file of the checked data, the second the check's cache file.
-// - ROM set: a small set of three ROMs, two of them present and right, the
-//   first part beside them as a zip to search; the regions are built, then
-//   the second part replaces the regions' stamp and the check runs again.
+// - ROM set: a small set of three ROMs, all present and right, the first
+//   part beside them as a zip to search; the regions are built, then the
+//   second part replaces the regions' stamp and the check runs again.
 //   The first part is also checked on its own, as a zip and as a lone file.
 // - PC files: the first part lies in the game folder as a zip and as the
 //   program file, the second part is the check's cache; the check runs twice,
 //   the second time over the cache the first wrote.
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,10 +41,6 @@ struct SmallSet {
   RomSetSpec spec;
 };
 
-void write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,21 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string roms = scratch.path("roms"), regions = scratch.path("regions");
   fs::create_directories(roms);
-  write(roms + "/a.ic1", set.contents[0]);
-  write(roms + "/b.ic3", set.contents[2]);
-  write(roms + "/more.zip", file);
+  for (int i = 0; i < 3; ++i) scratch.write(std::string("roms/") + set.roms[i].file, set.contents[i]);
+  scratch.write("roms/more.zip", file);
   checkArcadeSet(set.spec, roms, regions, false, {});
-  write(regions + "/vesk_regions.stamp", cache);
+  scratch.write("regions/vesk_regions.stamp", cache);
   checkArcadeSet(set.spec, roms, regions, false, {});
   checkArcadeSet(set.spec, roms + "/more.zip", scratch.path("regions2"), true, {});
-  write(roms + "/lone.bin", file);
+  scratch.write("roms/lone.bin", file);
   checkArcadeSet(set.spec, roms + "/lone.bin", scratch.path("regions3"), true, {});
 
   const std::string pc = scratch.path("pc"), cachePath = scratch.path("pc.cache");
   fs::create_directories(pc);
-  write(pc + "/QARNE.EXE", file);
-  write(pc + "/pack.zip", file);
-  write(cachePath, cache);
+  scratch.write("pc/QARNE.EXE", file);
+  scratch.write("pc/pack.zip", file);
+  scratch.write("pc.cache", cache);
   std::map<std::string, std::string> fileMap;
   checkPc(pc, cachePath, fileMap, {});
   checkPc(pc, cachePath, fileMap, {});

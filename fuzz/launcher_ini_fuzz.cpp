@@ -1,12 +1,13 @@
 // libFuzzer target: launcher.ini. The input is read as the file onto the
-// defaults; whatever was read is saved, and the saved file must read back to
-// the same settings and save to the same bytes again. The reader keeps a
+// defaults (after a first byte that is odd, behind a saved file of the
+// defaults, so that every key is read and the input's lines override some);
+// whatever was read is saved, and the saved file must read back to the same
+// settings and save to the same bytes again. The reader keeps a
 // carriage return (of a CRLF line end too) as part of the value, which the
 // writer turns into a blank, so for an input holding one only the second
 // save is compared.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -31,13 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using vesk::game::LaunchConfig;
   const auto& scratch = vesk::fuzz::scratch();
   scratch.clear();
+  static const std::string defaults = [&] {
+    LaunchConfig().save(scratch.path("defaults.ini"));
+    return bytesOf(scratch.path("defaults.ini")) + "\n";
+  }();
+  std::string file(reinterpret_cast<const char*>(data), size);
+  if (size > 0 && data[0] % 2) file = defaults + file.substr(1);
   LaunchConfig read;
-  read.load(scratch.write("launcher.ini", data, size));
+  read.load(scratch.write("launcher.ini", file));
   const std::string saved = scratch.path("saved.ini");
   read.save(saved);
   LaunchConfig again;
   require(again.load(saved));
-  if (std::memchr(data, '\r', size) == nullptr) require(again == read);
+  if (file.find('\r') == std::string::npos) require(again == read);
   const std::string resaved = scratch.path("resaved.ini");
   again.save(resaved);
   require(bytesOf(resaved) == bytesOf(saved));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace vesk::fuzz {
 
@@ -32,11 +33,14 @@ class Scratch {
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Writes the bytes to the named file (replacing it) and returns its path.
-  std::string write(const std::string& name, const std::uint8_t* data, std::size_t size) const {
+  std::string write(const std::string& name, std::string_view bytes) const {
     const std::string p = path(name);
     std::ofstream(p, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return p;
+  }
+  std::string write(const std::string& name, const std::uint8_t* data, std::size_t size) const {
+    return write(name, std::string_view(reinterpret_cast<const char*>(data), size));
   }
 
   // Empties the folder for the next input.
