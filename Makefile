@@ -1,5 +1,6 @@
 # make run    installs what is missing, builds the game and starts it
 # make test   installs what is missing, builds and runs every test
+# make test-release  the same tests, built like the game (Release, no sanitizers)
 # make bench  builds and runs the benchmarks
 # make tsan   builds the tests with ThreadSanitizer and runs them
 # make fuzz   builds the libFuzzer targets with clang and runs each FUZZ_SECONDS (120)
@@ -9,6 +10,7 @@
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 TEST := build/test
+TEST_RELEASE := build/test-release
 BENCH := build/bench
 TSAN := build/tsan
 FUZZ := build/fuzz
@@ -16,7 +18,7 @@ FUZZ_SECONDS ?= 120
 FUZZ_JOBS ?= 4
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: all deps run test bench tsan fuzz clean
+.PHONY: all deps run test test-release bench tsan fuzz clean
 
 all: run
 
@@ -34,6 +36,12 @@ test: deps
 	  -DVESK_WERROR=$(WERROR) > /dev/null
 	@cmake --build $(TEST) -j $(JOBS)
 	@cd $(TEST) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The same tests on the optimised build that players run.
+test-release: deps
+	@cmake -S . -B $(TEST_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_WERROR=$(WERROR) > /dev/null
+	@cmake --build $(TEST_RELEASE) -j $(JOBS)
+	@cd $(TEST_RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps
 	@cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF -DVESK_BENCH=ON > /dev/null

@@ -74,7 +74,7 @@ class Crt {
   void pass(unsigned program) const;
 
   CrtSettings settings_;
-  CrtParams params_ = crtParams({});
+  CrtParams params_ = crtParams(settings_);
   int lines_ = 384, columns_ = 496;
   bool active_ = false, built_ = false, buildOk_ = false;
   unsigned linesProgram_ = 0, signalProgram_ = 0, glowProgram_ = 0, outputProgram_ = 0, vao_ = 0;

@@ -406,7 +406,7 @@ void sceneView(OptionContext& c) {
   if (entry < 0) {
     std::string message = "--scene-view " + v + ": one of";
     for (const auto& [ch, s] : c.hooks.sceneEntries)
-      message += " " + std::to_string(ch + 1) + ":" + std::to_string(s);
+      message += ' ' + std::to_string(ch + 1) + ":" + std::to_string(s);
     return refuse(c, 1, message + "\n");
   }
   c.run.sceneEntry = entry;
@@ -778,7 +778,7 @@ int listPromptIcons(const EntryHooks& hooks, std::FILE* out, std::FILE* err) {
   std::vector<std::string> keys(std::begin(kKeyNames), std::end(kKeyNames));
   for (char ch = 'A'; ch <= 'Z'; ++ch) keys.emplace_back(1, ch);
   for (char ch = '0'; ch <= '9'; ++ch) keys.emplace_back(1, ch);
-  for (int f = 1; f <= 12; ++f) keys.push_back("F" + std::to_string(f));
+  for (int f = 1; f <= 12; ++f) keys.push_back('F' + std::to_string(f));
   std::set<std::string> files;
   for (int pack = 0; pack < 2; ++pack) {
     for (int style = 0; style <= 51; ++style) {

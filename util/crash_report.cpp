@@ -292,10 +292,15 @@ void onAbort(int) { abortOrTerminate(kAbortReason); }
 
 void onTerminate() { abortOrTerminate(kTerminateReason); }
 
-// The self-tests' crash: a write through the null address. The sanitizers
-// would stop it before the fault, so they stay out of this function.
+// The self-tests' crash: a write through the null address. Both the pointer
+// and the write are volatile: the optimiser may neither assume the pointer's
+// value nor drop a store that nothing reads back, so the fault happens in
+// every build. The sanitizers would stop it before the fault, so they stay
+// out of this function. Each call is followed by a signal fence, which keeps
+// it a call rather than a tail jump: the caller's frame stays on the
+// report's stack.
 [[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void provokeSegfault() {
-  int* volatile target = nullptr;
+  volatile int* volatile target = nullptr;
   *target = 1;
 }
 
@@ -348,7 +353,10 @@ void installCrashReport(const std::string& folder, bool showBox) {
   ::sigaction(SIGABRT, &sa, nullptr);
   std::set_terminate(onTerminate);
 
-  if (const char* test = SDL_getenv("VESK_CRASH_TEST"); test && test[0] == '1') provokeSegfault();
+  if (const char* test = SDL_getenv("VESK_CRASH_TEST"); test && test[0] == '1') {
+    provokeSegfault();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  }
 }
 
 int fatalError(const std::string& message, bool showBox) {
@@ -367,7 +375,10 @@ void crashHandlerCheck() {
     gSelfTest = test ? static_cast<unsigned char>(test[0]) : 0;
   }
   noteUtcOffset();
-  if (gSelfTest == '2') provokeSegfault();
+  if (gSelfTest == '2') {
+    provokeSegfault();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  }
   if (gSelfTest == '3') ::_exit(9);
 }
 

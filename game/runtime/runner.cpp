@@ -43,7 +43,7 @@ void Runtime::run(U routine, U task) {
     if (logLine) {
       std::string line = "routine chain too deep, last:";
       for (std::size_t i = callChain.size() - 6; i < callChain.size(); ++i)
-        line += " " + routineName(callChain[i]);
+        line += ' ' + routineName(callChain[i]);
       logLine(line);
     }
     throw Halt{};

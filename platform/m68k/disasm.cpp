@@ -187,13 +187,13 @@ std::string hex(uint32_t v) {
 }
 
 std::string signedHex(int32_t v) {
-  return v < 0 ? "-" + hex(0u - static_cast<uint32_t>(v)) : hex(static_cast<uint32_t>(v));
+  return v < 0 ? '-' + hex(0u - static_cast<uint32_t>(v)) : hex(static_cast<uint32_t>(v));
 }
 
 std::string decimal(int v) { return std::to_string(v); }
 
 // Register 0-15: d0-d7, a0-a7.
-std::string reg(int r) { return (r < 8 ? "d" : "a") + decimal(r & 7); }
+std::string reg(int r) { return (r < 8 ? 'd' : 'a') + decimal(r & 7); }
 
 // The instruction's words, fetched in order.
 class Words {
@@ -220,7 +220,7 @@ std::string immediate(Words& in, int size) {
   uint32_t v = in.next();
   if (size == 4) v = v << 16 | in.next();
   if (size == 1) v &= 0xFF;
-  return "#" + hex(v);
+  return '#' + hex(v);
 }
 
 std::string effectiveAddress(Words& in, int mode, int r, int size) {
@@ -231,36 +231,36 @@ std::string effectiveAddress(Words& in, int mode, int r, int size) {
     case 1:
       return an;
     case 2:
-      return "(" + an + ")";
+      return '(' + an + ")";
     case 3:
-      return "(" + an + ")+";
+      return '(' + an + ")+";
     case 4:
       return "-(" + an + ")";
     case 5:
-      return "(" + signedHex(static_cast<int16_t>(in.next())) + "," + an + ")";
+      return '(' + signedHex(static_cast<int16_t>(in.next())) + "," + an + ")";
     case 6: {
       uint16_t ext = in.next();
-      return "(" + signedHex(static_cast<int8_t>(ext & 0xFF)) + "," + an + "," + indexRegister(ext) + ")";
+      return '(' + signedHex(static_cast<int8_t>(ext & 0xFF)) + "," + an + "," + indexRegister(ext) + ")";
     }
     default:
       break;
   }
   switch (r) {
     case 0:
-      return "(" + hex(static_cast<uint32_t>(static_cast<int16_t>(in.next()))) + ").w";
+      return '(' + hex(static_cast<uint32_t>(static_cast<int16_t>(in.next()))) + ").w";
     case 1: {
       uint32_t hi = in.next();
-      return "(" + hex(hi << 16 | in.next()) + ").l";
+      return '(' + hex(hi << 16 | in.next()) + ").l";
     }
     case 2: {
       uint32_t base = in.pc();
-      return "(" + hex(base + static_cast<uint32_t>(static_cast<int16_t>(in.next()))) + ",pc)";
+      return '(' + hex(base + static_cast<uint32_t>(static_cast<int16_t>(in.next()))) + ",pc)";
     }
     case 3: {
       uint32_t base = in.pc();
       uint16_t ext = in.next();
       uint32_t target = base + static_cast<uint32_t>(static_cast<int8_t>(ext & 0xFF));
-      return "(" + hex(target) + ",pc," + indexRegister(ext) + ")";
+      return '(' + hex(target) + ",pc," + indexRegister(ext) + ")";
     }
     default:
       return immediate(in, size);
@@ -283,7 +283,7 @@ std::string registerList(uint16_t mask, bool reversed) {
       while (last + 1 < 8 && ((bits >> (group + last + 1)) & 1)) ++last;
       if (!out.empty()) out += '/';
       out += reg(group + i);
-      if (last > i) out += "-" + reg(group + last);
+      if (last > i) out += '-' + reg(group + last);
       i = last;
     }
   }
@@ -330,14 +330,14 @@ std::string operand(char code, const Form& form, uint32_t op, uint32_t address, 
     case 'A': return reg(8 + hi);
     case '-': return "-(" + reg(8 + lo) + ")";
     case '=': return "-(" + reg(8 + hi) + ")";
-    case '+': return "(" + reg(8 + lo) + ")+";
-    case '*': return "(" + reg(8 + hi) + ")+";
+    case '+': return '(' + reg(8 + lo) + ")+";
+    case '*': return '(' + reg(8 + hi) + ")+";
     case 'i': return immediate(in, form.size);
-    case 'q': return "#" + decimal(hi ? hi : 8);
-    case 'Q': return "#" + decimal(static_cast<int8_t>(op & 0xFF));
-    case 'k': return op & 0x20 ? reg(hi) : "#" + decimal(hi ? hi : 8);
-    case 'n': return "#" + decimal(in.next() & 0xFF);
-    case 'v': return "#" + decimal(op & 15);
+    case 'q': return '#' + decimal(hi ? hi : 8);
+    case 'Q': return '#' + decimal(static_cast<int8_t>(op & 0xFF));
+    case 'k': return op & 0x20 ? reg(hi) : '#' + decimal(hi ? hi : 8);
+    case 'n': return '#' + decimal(in.next() & 0xFF);
+    case 'v': return '#' + decimal(op & 15);
     case 'c': return "ccr";
     case 's': return "sr";
     case 'u': return op & 8 ? "usp," + reg(8 + lo) : reg(8 + lo) + ",usp";
@@ -348,7 +348,7 @@ std::string operand(char code, const Form& form, uint32_t op, uint32_t address, 
         default: return reg(hi) + "," + reg(8 + lo);
       }
     case 'm': return registerList(mask, eaMode(op) == 4);
-    case 'p': return "(" + signedHex(static_cast<int16_t>(in.next())) + "," + reg(8 + lo) + ")";
+    case 'p': return '(' + signedHex(static_cast<int16_t>(in.next())) + "," + reg(8 + lo) + ")";
     case 'B': {
       int32_t displacement = static_cast<int8_t>(op & 0xFF);
       if (displacement == 0) displacement = static_cast<int16_t>(in.next());

@@ -63,7 +63,7 @@ ArcadeSource withTexSets(const TempDir& dir, const std::string& text) {
 TEST(ArcadeSourceSetup, TextureSetFileStatements) {
   TempDir dir;
   std::string light67 = "light 2 0";
-  for (int i = 1; i <= 67; ++i) light67 += " " + std::to_string(i);
+  for (int i = 1; i <= 67; ++i) light67 += ' ' + std::to_string(i);
   const ArcadeSource src = withTexSets(dir,
                                        "sets 4 nope\n"
                                        "sets\n"

@@ -202,13 +202,13 @@ TEST(Inflate, StreamsOfRealTools) {
   std::vector<Made> made;
   for (int level = 1; level <= 9; ++level) {
     const std::string gz = dir.file("corpus." + std::to_string(level) + ".gz");
-    ASSERT_EQ(vesk::test::runTool({"gzip", "-n", "-c", "-" + std::to_string(level), src}, gz), 0);
+    ASSERT_EQ(vesk::test::runTool({"gzip", "-n", "-c", '-' + std::to_string(level), src}, gz), 0);
     made.push_back({"gzip -" + std::to_string(level), gzipBody(vesk::test::readAll(gz))});
   }
   for (int level = 1; level <= 4; ++level) {
     const std::string gz = dir.file("adv." + std::to_string(level) + ".gz");
     std::filesystem::copy_file(dir.file("corpus.1.gz"), gz);
-    ASSERT_EQ(vesk::test::runTool({"advdef", "-z", "-" + std::to_string(level), "-q", gz}), 0);
+    ASSERT_EQ(vesk::test::runTool({"advdef", "-z", '-' + std::to_string(level), "-q", gz}), 0);
     made.push_back({"advdef -" + std::to_string(level), gzipBody(vesk::test::readAll(gz))});
   }
   ASSERT_EQ(vesk::test::runTool({"zopfli", "--deflate", "--i5", src}), 0);
@@ -246,7 +246,7 @@ TEST(Inflate, MutatedStreamsAgreeWithZlib) {
         case 2: stream.erase(at, 1 + rng() % 8); break;
         default: stream.insert(at, std::string(1 + rng() % 4, char(rng()))); break;
       }
-      if (stream.empty()) stream = "\x01";
+      if (stream.empty()) stream = '\x01';
     }
     const std::size_t outLength = rng() % 8 == 0 ? rng() % (2 * size + 1) : size;
     std::string ours, reference;

@@ -43,7 +43,7 @@ TEST(PcfsStream, CompressedMemberInflatedOnceAndShared) {
   TempDir dir;
   const std::string data = vesk::test::mixedCorpus(200000, 3);
   std::vector<vesk::test::ZipMember> members = {{"big.vmc", data, 8}};
-  for (int i = 0; i < 4; ++i) members.push_back({"s" + std::to_string(i), std::string(100, char('a' + i)), 8});
+  for (int i = 0; i < 4; ++i) members.push_back({'s' + std::to_string(i), std::string(100, char('a' + i)), 8});
   const std::string path = dir.write("pc.zip", vesk::test::buildZip(members));
   const auto zip = detail::openZip(path, nullptr);
   ASSERT_TRUE(zip);

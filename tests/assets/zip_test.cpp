@@ -51,7 +51,7 @@ TEST(ZipFile, ArchivesOfInfoZipAtEveryLevel) {
   TempDir dir;
   const auto files = makeTree(dir);
   for (int level = 0; level <= 9; ++level) {
-    const std::string zip = dir.file("l" + std::to_string(level) + ".zip");
+    const std::string zip = dir.file('l' + std::to_string(level) + ".zip");
     // Run from the folder so that member names are relative; Info-ZIP adds
     // its extra fields (time stamps, Unix ids) to every header.
     ASSERT_EQ(vesk::test::runTool({"sh", "-c", "cd \"$0\" && zip -q -r -" + std::to_string(level) + " \"$1\" tree",
@@ -259,7 +259,7 @@ TEST(ZipFile, MutatedArchivesFailCleanly) {
         case 2: bytes.erase(at, 1 + rng() % 4); break;
         default: bytes.insert(at, 1 + rng() % 4, char(rng())); break;
       }
-      if (bytes.empty()) bytes = "P";
+      if (bytes.empty()) bytes = 'P';
     }
     dir.write("fuzz.zip", bytes);
     ZipFile zip;

@@ -29,7 +29,7 @@ std::string hex(uint64_t v) {
   return text;
 }
 
-std::string signedHex(long long v) { return v < 0 ? "-" + hex(static_cast<uint64_t>(-v)) : hex(static_cast<uint64_t>(v)); }
+std::string signedHex(long long v) { return v < 0 ? '-' + hex(static_cast<uint64_t>(-v)) : hex(static_cast<uint64_t>(v)); }
 
 // ---- objdump's MIT syntax in the disassembler's Motorola syntax ----
 
@@ -107,21 +107,21 @@ std::string convertOperand(const std::string& op, const Mnemonic& m, bool first)
     long long v = std::stoll(op.substr(1), nullptr, 0);
     bool bitOp = m.stem == "btst" || m.stem == "bchg" || m.stem == "bclr" || m.stem == "bset";
     // A bit number is the low byte of its word, shown unsigned.
-    if (bitOp && first) return "#" + std::to_string(v & 0xFF);
+    if (bitOp && first) return '#' + std::to_string(v & 0xFF);
     if (kDecimal.count(m.stem)) return op;
     uint64_t mask = m.size == 'b' || bitOp ? 0xFF : m.size == 'l' ? 0xFFFFFFFF : 0xFFFF;
-    return "#" + hex(static_cast<uint64_t>(v) & mask);
+    return '#' + hex(static_cast<uint64_t>(v) & mask);
   }
   if (op[0] != '%') {  // an address: a branch target or an absolute operand
     uint64_t v = std::stoull(op, nullptr, 16);
-    return flow ? hex(v) : "(" + hex(v) + ")";
+    return flow ? hex(v) : '(' + hex(v) + ")";
   }
   size_t at = op.find('@');
   if (at == std::string::npos) return op.find_first_of("-/") != std::string::npos ? registerList(op) : registerName(op);
   std::string base = registerName(op.substr(0, at));
   std::string rest = op.substr(at + 1);
-  if (rest.empty()) return "(" + base + ")";
-  if (rest == "+") return "(" + base + ")+";
+  if (rest.empty()) return '(' + base + ")";
+  if (rest == "+") return '(' + base + ")+";
   if (rest == "-") return "-(" + base + ")";
   std::vector<std::string> inner = splitOperands(rest.substr(1, rest.size() - 2));
   std::string out = "(";
@@ -130,8 +130,8 @@ std::string convertOperand(const std::string& op, const Mnemonic& m, bool first)
   if (base == "pc") out += hex(std::stoull(inner[0], nullptr, 16));
   else if (inner.size() > 1) out += signedHex(static_cast<int64_t>(std::stoull(inner[0], nullptr, 16)));
   else out += signedHex(std::stoll(inner[0]));
-  out += "," + base;
-  if (inner.size() > 1) out += "," + indexRegister(inner[1]);
+  out += ',' + base;
+  if (inner.size() > 1) out += ',' + indexRegister(inner[1]);
   return out + ")";
 }
 

@@ -440,7 +440,7 @@ TEST_F(GlEsLayer, TextureLogNamesEachUploadOnceAndEveryFailure) {
   gl::GenTextures(1, &texture);
   gl::BindTexture(GL_TEXTURE_2D, texture);
   const std::vector<unsigned char> rgb(4 * 4 * 3, 9);
-  const std::string id = "#" + std::to_string(texture);
+  const std::string id = '#' + std::to_string(texture);
   LogCapture log;
   gl::texTag("hud test");
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
@@ -608,7 +608,7 @@ TEST_F(GlEsLayer, TheRendererDrawsTheDesktopsFrame) {
   for (std::uint32_t id = 1; id <= 3; ++id) {
     Model& m = stage.models[id];
     m.id = id;
-    m.name = "m" + std::to_string(id);
+    m.name = 'm' + std::to_string(id);
     m.meshes.push_back(meshes[id - 1]);
   }
   Placement identity;

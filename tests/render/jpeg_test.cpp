@@ -216,7 +216,8 @@ struct Table {
 
 Bytes tinyJpeg(const Table& dc, const Table& ac, const Bytes& scan) {
   Bytes f{0xFF, 0xD8, 0xFF, 0xDB, 0x00, 67, 0x00};
-  f.insert(f.end(), 64, 1);
+  const Bytes quantisation(64, 1);
+  f.insert(f.end(), quantisation.begin(), quantisation.end());
   f.insert(f.end(), {0xFF, 0xC0, 0x00, 11, 8, 0, 8, 0, 8, 1, 1, 0x11, 0});
   for (const auto& [tableClass, t] : {std::pair{0x00, dc}, std::pair{0x10, ac}}) {
     const std::size_t length = 2 + 17 + t.symbols.size();

@@ -202,7 +202,7 @@ class RendererFixture : public vesk::test::GlTest {
   void addModel(StageData& s, std::uint32_t id, Mesh mesh) {
     Model m;
     m.id = id;
-    m.name = "m" + std::to_string(id);
+    m.name = 'm' + std::to_string(id);
     m.textureSet = 0;
     m.meshes.push_back(std::move(mesh));
     s.models[id] = std::move(m);

@@ -35,7 +35,7 @@ class FuzzBudget {
 inline void mutate(std::string& bytes, std::mt19937& rng, int maxEdits) {
   const int edits = 1 + int(rng() % unsigned(maxEdits));
   for (int e = 0; e < edits; ++e) {
-    if (bytes.empty()) bytes = "P";
+    if (bytes.empty()) bytes = 'P';
     const std::size_t at = rng() % bytes.size();
     switch (rng() % 5) {
       case 0: bytes[at] = char(bytes[at] ^ (1 << (rng() % 8))); break;
@@ -45,7 +45,7 @@ inline void mutate(std::string& bytes, std::mt19937& rng, int maxEdits) {
       default: bytes.insert(at, 1 + rng() % 4, char(rng())); break;
     }
   }
-  if (bytes.empty()) bytes = "P";
+  if (bytes.empty()) bytes = 'P';
 }
 
 }  // namespace vesk::test

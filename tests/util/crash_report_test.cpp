@@ -75,42 +75,55 @@ std::vector<std::string> functionsOfFrames(const std::vector<std::string>& repor
   return functions;
 }
 
+// The self-tests' segfaults, provoked where each is asked for: they must
+// fault in every build, the optimised one included.
 TEST(CrashReportDeathTest, ASegfaultIsReportedWithItsStackAndEndsTheProcessByTheSignal) {
-  TempDir dir;
-  const std::string folder = folderOf(dir);
-  EXPECT_EXIT(
-      {
-        setenv("VESK_CRASH_TEST", "1", 1);
-        vesk::util::logToFile(folder);
-        SDL_Log("before the crash");
-        vesk::util::installCrashReport(folder, false);
-      },
-      ::testing::KilledBySignal(SIGSEGV),
-      "CRASH: signal " + std::to_string(SIGSEGV) +
-          R"( \(segmentation fault\) at \(nil\) \(report: )" + folder + kReportNameRe + R"(\))");
+  const struct {
+    const char* selfTest;
+    const char* crashingFunction;
+  } kCases[] = {
+      {"1", "vesk::util::installCrashReport"},
+      {"2", "vesk::util::crashHandlerCheck"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string("VESK_CRASH_TEST=") + c.selfTest);
+    TempDir dir;
+    const std::string folder = folderOf(dir);
+    EXPECT_EXIT(
+        {
+          setenv("VESK_CRASH_TEST", c.selfTest, 1);
+          vesk::util::logToFile(folder);
+          SDL_Log("before the crash");
+          vesk::util::installCrashReport(folder, false);
+          vesk::util::crashHandlerCheck();
+        },
+        ::testing::KilledBySignal(SIGSEGV),
+        "CRASH: signal " + std::to_string(SIGSEGV) +
+            R"( \(segmentation fault\) at \(nil\) \(report: )" + folder + kReportNameRe + R"(\))");
 
-  const std::string path = onlyReport(dir);
-  ASSERT_FALSE(path.empty());
-  const std::vector<std::string> lines = linesOf(readAll(path));
-  ASSERT_GT(lines.size(), 10u);
-  EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 9),
-              ElementsAre("Dunmarrow: Ossuvane crash report",
-                          std::filesystem::path(path).filename().string(), "",
-                          "signal " + std::to_string(SIGSEGV) + " (segmentation fault) at (nil)", "",
-                          "Last log lines (the whole log: " + folder + "vesk.log):",
-                          MatchesRegex(std::string("  ") + kTime + "  before the crash"), "",
-                          "Stack (module + offset):"));
-  for (std::size_t i = 9; i < lines.size(); ++i)
-    EXPECT_THAT(lines[i], MatchesRegex(R"(  #[0-9][0-9] (\S+\+0x[0-9A-F]+|0x[0-9a-f]+)  \S.*)"));
-  EXPECT_LT(std::abs(secondsSinceNamed(path)), 120) << "named by the local time of the crash";
+    const std::string path = onlyReport(dir);
+    ASSERT_FALSE(path.empty());
+    const std::vector<std::string> lines = linesOf(readAll(path));
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 9),
+                ElementsAre("Dunmarrow: Ossuvane crash report",
+                            std::filesystem::path(path).filename().string(), "",
+                            "signal " + std::to_string(SIGSEGV) + " (segmentation fault) at (nil)", "",
+                            "Last log lines (the whole log: " + folder + "vesk.log):",
+                            MatchesRegex(std::string("  ") + kTime + "  before the crash"), "",
+                            "Stack (module + offset):"));
+    for (std::size_t i = 9; i < lines.size(); ++i)
+      EXPECT_THAT(lines[i], MatchesRegex(R"(  #[0-9][0-9] (\S+\+0x[0-9A-F]+|0x[0-9a-f]+)  \S.*)"));
+    EXPECT_LT(std::abs(secondsSinceNamed(path)), 120) << "named by the local time of the crash";
 
-  const std::vector<std::string> functions = functionsOfFrames(lines, dir);
-  EXPECT_THAT(functions, Contains(HasSubstr("provokeSegfault")));
-  EXPECT_THAT(functions, Contains(HasSubstr("vesk::util::installCrashReport")));
+    const std::vector<std::string> functions = functionsOfFrames(lines, dir);
+    EXPECT_THAT(functions, Contains(HasSubstr("provokeSegfault")));
+    EXPECT_THAT(functions, Contains(HasSubstr(c.crashingFunction)));
 
-  EXPECT_FALSE(std::filesystem::exists(dir.file("vesk.running")));
-  EXPECT_THAT(linesOf(readAll(dir.file("vesk.log"))).back(),
-              MatchesRegex(std::string(kTime) + "  CRASH: signal .* \\(report: " + path + "\\)"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("vesk.running")));
+    EXPECT_THAT(linesOf(readAll(dir.file("vesk.log"))).back(),
+                MatchesRegex(std::string(kTime) + "  CRASH: signal .* \\(report: " + path + "\\)"));
+  }
 }
 
 TEST(CrashReportDeathTest, SelfTestThreeEndsWithCodeNineAndTheNextStartReportsTheRun) {
