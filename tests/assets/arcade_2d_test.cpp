@@ -147,6 +147,12 @@ TEST(Arcade2DCompose, ScrollsMoveThePatternsUnderTheScreen) {
   EXPECT_EQ(at(pic, 0, 0)[0], 5 * 255 / 31);  // pattern pixel 4 of column 0
   EXPECT_EQ(at(pic, 3, 0)[0], 8 * 255 / 31);
   EXPECT_EQ(at(pic, 4, 0)[0], 9 * 255 / 31);  // pixel 0 of column 1
+  // A cell whose first tile column has nothing still draws its second.
+  b.entry(0, 0, 0, 0);
+  pic = b.compose();
+  EXPECT_EQ(at(pic, 3, 0), kNone);
+  EXPECT_EQ(at(pic, 4, 0)[0], 9 * 255 / 31);
+  b.entry(0, 0, 0, 1);
   // The 9-bit scroll wraps the 512-pixel map: 508 puts column 63 at 0.
   b.entry(0, 0, 63, 2);
   b.scroll(0, 508 | 0xFE00, 0);

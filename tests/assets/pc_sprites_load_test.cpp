@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "assets/pc_sprites.h"
+#include "assets/vmc.h"
 #include "tests/support/pc_writers.h"
 #include "tests/support/temp_dir.h"
 
@@ -309,6 +310,22 @@ TEST(PcSpritesLoad, ATextureFileReplacedAtTheSamePathIsReadAgain) {
   std::filesystem::last_write_time(path, before + std::chrono::seconds(1));
   ASSERT_TRUE(f.load()) << f.error;
   EXPECT_EQ(rgba(f.sprites.pages.at(3), 0), "255,255,255,255");
+}
+
+TEST(PcSpritesLoad, TheSpanishReleaseReplacesItsTextPages) {
+  Fixture f;
+  f.usSprites({on({3, 64})});
+  f.texturePages({{3, filled(rgb5(1, 1, 1))}, {64, filled(rgb5(2, 2, 2))}});
+  const std::string spanish = f.pc.write("es/TEXTURE.VMC", t::vmcFile({{3, filled(rgb5(8, 8, 8))}, {64, filled(rgb5(31, 0, 0))}}, false));
+  vesk::setPcSpanishTextures(spanish);
+  const bool loaded = f.load();
+  vesk::setPcSpanishTextures("");
+  ASSERT_TRUE(loaded) << f.error;
+  EXPECT_EQ(rgba(f.sprites.pages.at(64), 0), "255,0,0,255");
+  EXPECT_EQ(rgba(f.sprites.pages.at(3), 0), "8,8,8,255");
+  // Without the Spanish file the cached pages are not taken.
+  ASSERT_TRUE(f.load()) << f.error;
+  EXPECT_EQ(rgba(f.sprites.pages.at(64), 0), "16,16,16,255");
 }
 
 TEST(PcSpritesLoad, GreyFontGlyphsAreMadeFromTheWhiteFont) {
