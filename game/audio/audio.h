@@ -1,19 +1,221 @@
-// The audio object as the game runtime sees it: where sound commands go.
+// The game's one audio object: an SDL output stream of stereo floats at
+// 44100 Hz, filled by a mixer of sixteen sample voices, eight fade-out
+// voices and the emulated arcade sound board, with a WAV capture of what it
+// plays. The board is rendered inside the output callback, or ahead of it on
+// a thread of its own into a ring (board_ring.h).
 #pragma once
 
+#include <SDL3/SDL.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/sound_board.h"
+#include "game/audio/board_ring.h"
 
 namespace vesk::game {
 
 class Audio {
  public:
-  virtual ~Audio() = default;
-  // Plays one 24-bit sound command: on the emulated sound board when it runs,
-  // else through the PC edition's cue table.
-  virtual void cue(std::uint32_t code) = 0;
-  // True while the emulated sound board runs; the runtime then feeds it
-  // through the arcade program's command ring, one command a frame.
-  bool board = false;
+  static constexpr int kRate = 44100;
+  static constexpr int kSampleVoices = 16;
+  static constexpr int kVoices = 24;  // 16 to 23 are the fade-out voices
+
+  // One record of the PC edition's sample table, as the bank file holds it.
+  struct SampleInfo {
+    std::uint16_t kind;
+    std::uint16_t volume;  // 0 to 255
+    std::uint32_t length;  // samples (bytes)
+    std::uint32_t rate;    // Hz; 0 is 11025
+    std::uint32_t unused12;
+    std::uint32_t present;  // 1: the bytes are in the bank
+    std::uint32_t unused20;
+    std::uint32_t offset;     // of the first byte in the bank's sample data
+    std::uint32_t loopStart;  // not 0: the sample loops
+    std::uint8_t unused32[7];
+    std::uint8_t flags;  // bit 0: the sample loops
+  };
+  static_assert(sizeof(SampleInfo) == 40);
+
+  // One row of the PC edition's cue table.
+  struct Cue {
+    int kind = 0;  // 1 plays the sample `value`, 4 the file `name` with slot `value`
+    std::string name;
+    int value = 0;
+  };
+
+  // One voice: unsigned 8-bit mono samples, 128 silence, not owned.
+  struct Voice {
+    const std::uint8_t* data = nullptr;  // none: the voice is free
+    std::uint32_t length = 0;
+    std::uint32_t loopStart = 0;
+    bool loops = false;
+    double position = 0;
+    double step = 0;  // source samples per output frame
+    float volume = 1.0f;
+    int sample = -1;
+    bool paused = false;
+    bool silent = false;  // runs on with gain 0
+    float level = 0;      // the click-free envelope, 0 to 1
+    bool fading = false;  // a fade-out voice on its way out
+  };
+
+  Audio();
+  virtual ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // Opens the output (or, without a device, what the offline runs ask for
+  // through the environment). False only when the output cannot be opened.
+  bool init(const std::string& pcDir, bool openDevice, std::string& err);
+  void shutdown();
+  static void callback(void* self, SDL_AudioStream* stream, int additionalBytes, int totalBytes);
+  // Mixes `frames` stereo frames into `out`.
+  void mix(float* out, int frames);
+
+  // Starts a sample of the table from the bank (data none) or from `data`;
+  // true when it started with a length and a volume.
+  bool play(int sample, const std::uint8_t* data, std::uint32_t size);
+  void stopSample(int sample);
+  void stopAll();
+  // True when a sample voice plays the sample of a cue row of kind 1 or 4.
+  bool cueSounding(int row);
+  void pause(bool on);
+  void silence();
+  // The mixer's lock, for a caller that makes several changes that the
+  // output must see at once.
+  std::recursive_mutex& mixerLock() { return mixer_; }
+
+  bool openWav(const std::string& path, std::string& err);
+  // Writes the header and closes; logs "cannot write " + path when any write
+  // of the capture failed.
+  void closeWav();
+  // One game frame's worth of the capture.
+  void renderFrame();
+  bool musicAvailable() const { return true; }
+
+  // A sound command of the game.
+  virtual void cue(std::uint32_t code);
+
+  // The arcade sound board.
+  bool startBoard(const std::vector<std::uint8_t>& program, const std::vector<std::uint8_t>& samples,
+                  std::string& err);
+  void resetBoard();
+  void stopBoard();
+  // Queues a command for the board thread; false when there is none.
+  bool boardCommand(std::uint32_t code);
+  // Frames of board output delivered to the output.
+  std::uint64_t boardSamples();
+  // Runs the board `frames` frames ahead silently (a seek).
+  void boardSkip(int frames);
+  // Starts the ring: a board thread when an ahead time is set or in the ring
+  // test (the consumer waits for exactly what it asks), and the fake device.
+  // `init` calls it; a tool mode without a device may call it itself.
+  void startRing(bool ringTest, bool fakeDevice);
+  // The ring's clocks as they are now.
+  struct RingState {
+    bool threaded;
+    int ahead;
+    std::uint64_t produced, consumed, fill, underruns;
+  };
+  RingState ringState();
+
+  // Set by the owner.
+  std::function<void(const std::string&)> log;
+  std::uint64_t traceFrame = 0;
+  bool traceSound = false;
+  bool reloadVoice = true;
+  std::atomic<float> sfxGain{0.8f};
+  std::atomic<bool> fastForward{false};  // new non-looping sounds play silent
+  double wavFps = 60.0;
+  std::atomic<float> boardGain{-1.0f};  // 0 or more replaces the effects-based gain
+
+  // The PC sound data; voices point into it.
+  std::vector<Cue> cues;
+  std::vector<SampleInfo> samples;
+  std::vector<std::uint8_t> bank;
+
+  std::atomic<bool> boardOn{false};
+  std::atomic<float> boardPeak{0.0f};  // of the last mixed block, before the gain
+
+  // Read by tests and the jukebox: a copy of the voices under the lock.
+  std::array<Voice, kVoices> voicesNow();
+
+ protected:
+  void say(const std::string& line) const {
+    if (log) log(line);
+  }
+
+ private:
+  void cut(Voice& voice);
+  void mixVoice(Voice& v, float* out, int frames);
+  void mixBoard(float* out, int frames);
+  void writeWav(const float* frames, int count);
+  void takeBoard(float* out, int frames);
+  void boardLoop();
+  void fakeDeviceLoop();
+  void stopThreads();
+
+  std::string pcDir_;
+
+  std::recursive_mutex mixer_;
+  std::array<Voice, kVoices> voices_{};
+
+  SDL_AudioStream* stream_ = nullptr;
+  SDL_AudioDeviceID device_ = 0;
+
+  // Output statistics, nanoseconds on SDL's clock or counts.
+  std::uint64_t bufferNs_ = 0;
+  std::uint64_t lastCallNs_ = 0;
+  std::uint64_t worstGapNs_ = 0;
+  std::uint64_t lastStatsNs_ = 0;
+  std::uint64_t lateSinceLine_ = 0;
+  std::uint64_t worstCallNs_ = 0;
+  std::uint64_t worstWaitNs_ = 0;
+  std::uint64_t overHalf_ = 0;
+  std::atomic<std::uint64_t> lastWaitNs_{0};
+  std::atomic<std::uint64_t> lateTotal_{0};
+
+  std::vector<float> scratch_;
+
+  // The WAV capture. With a device open the callback keeps the blocks it
+  // played (under the mixer lock) and renderFrame writes them out, so the
+  // file holds what was heard.
+  std::FILE* wav_ = nullptr;
+  std::string wavPath_;
+  bool wavFailed_ = false;
+  std::uint32_t wavFrames_ = 0;
+  double wavCarry_ = 0;
+  std::vector<float> heard_;
+  std::vector<float> heardOut_;
+
+  // The board. Lock order: mixer, board, ring.
+  std::unique_ptr<audio::SoundBoard> board_;
+  std::atomic<bool> boardPaused_{false};
+  bool boardLoaded_ = false;  // under ringMutex_
+  std::vector<float> boardMix_;
+  std::mutex boardMutex_;
+  std::mutex ringMutex_;
+  std::condition_variable workCv_;  // the board thread waits on it
+  std::condition_variable dataCv_;  // the ring test's consumer waits on it
+  BoardRing ring_;
+  bool threaded_ = false;
+  bool ringTest_ = false;
+  int demand_ = 0;
+  std::atomic<bool> running_{false};
+  std::thread boardThread_;
+  std::thread fakeThread_;
+  std::uint64_t fakeEndNs_ = 0;
+  std::string fakeSeconds_;
 };
 
 }  // namespace vesk::game

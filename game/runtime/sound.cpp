@@ -40,7 +40,7 @@ void Runtime::sound_cue(U code) {
     if (!taken && self.weapons.mode != 0) taken = self.weapons.cue(self, code);
   });
   if (taken) return;
-  if (audio && audio->board) {
+  if (audio && audio->boardOn) {
     const U count = mem.u32(kCount);
     if (count <= kMostQueued) {
       mem.set32(kCount, count + 1);

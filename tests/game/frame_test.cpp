@@ -24,7 +24,7 @@ constexpr U kVblankQueue = 0x511FE0;
 struct FrameTest : ::testing::Test, vesk::test::RuntimeBoard {
   vesk::test::CueAudio audio;
   FrameTest() {
-    audio.board = true;
+    audio.boardOn = true;
     rt.audio = &audio;
   }
 };

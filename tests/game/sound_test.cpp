@@ -21,7 +21,7 @@ struct SoundTest : ::testing::Test, vesk::test::RuntimeBoard {
 };
 
 TEST_F(SoundTest, SixteenCuesQueueFifteenThenOneIsHandedOnEachFrame) {
-  audio.board = true;
+  audio.boardOn = true;
   rt.audio = &audio;
   for (U i = 0; i < 16; ++i) rt.sound_cue(0xA00100 + i);
   EXPECT_EQ(mem.u32(kCount), 15u);
@@ -38,7 +38,7 @@ TEST_F(SoundTest, SixteenCuesQueueFifteenThenOneIsHandedOnEachFrame) {
 }
 
 TEST_F(SoundTest, HoldWordBlocksTheDrainAndLeavesTheRing) {
-  audio.board = true;
+  audio.boardOn = true;
   rt.audio = &audio;
   rt.sound_cue(0xA00001);
   rt.sound_cue(0xA00002);
@@ -54,7 +54,7 @@ TEST_F(SoundTest, HoldWordBlocksTheDrainAndLeavesTheRing) {
 }
 
 TEST_F(SoundTest, SendThreeBypassesTheRing) {
-  audio.board = true;
+  audio.boardOn = true;
   rt.audio = &audio;
   rt.sound_cue(0xA00001);
   rt.sound_send3(0xA00777);
@@ -63,7 +63,7 @@ TEST_F(SoundTest, SendThreeBypassesTheRing) {
 }
 
 TEST_F(SoundTest, ResetEmptiesTheRingAndItsCount) {
-  audio.board = true;
+  audio.boardOn = true;
   rt.audio = &audio;
   // Each chapter start resets the ring; the count must not outlive it, or the
   // ring would soon take no command at all.
