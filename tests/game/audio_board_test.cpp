@@ -154,6 +154,7 @@ TEST(AudioThreads, ACommandReachesTheBoardAheadFramesAfterWhatWasConsumed) {
     EXPECT_EQ(a.audio.boardSamples(), static_cast<std::uint64_t>(kBlocks * kBlock))
         << "frames in the ring are not yet heard";
     EXPECT_EQ(a.audio.ringState().underruns, 0u);
+    a.settle();
   }
   // The same board rendered in the output's callback, the command given
   // after 882 frames.
