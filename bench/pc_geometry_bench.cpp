@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "bench/alloc_count.h"
 #include "tests/support/game_host.h"
@@ -84,5 +85,39 @@ void BM_PcGeometryMillionOps(benchmark::State& state) {
   state.counters["allocs"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_PcGeometryMillionOps)->Unit(benchmark::kMillisecond);
+
+// The square roots of a buffer: fast_sqrt inlined (objdump -d of this
+// function shows no call, divss or sqrtss in its loop) against std::sqrt.
+[[gnu::noinline]] float fastSqrtSum(const float* xs, int n) {
+  float sum = 0;
+  for (int k = 0; k < n; ++k) sum += pm::fast_sqrt(xs[k]);
+  return sum;
+}
+
+[[gnu::noinline]] float stdSqrtSum(const float* xs, int n) {
+  float sum = 0;
+  for (int k = 0; k < n; ++k) sum += std::sqrt(xs[k]);
+  return sum;
+}
+
+void BM_FastSqrtAgainstStdSqrt(benchmark::State& state) {
+  std::vector<float> xs(4096);
+  for (std::size_t k = 0; k < xs.size(); ++k) xs[k] = 0.37f * static_cast<float>(k) + 0.01f;
+  const int n = static_cast<int>(xs.size());
+  double fastSeconds = 0, stdSeconds = 0;
+  for (auto _ : state) {
+    auto from = Clock::now();
+    benchmark::DoNotOptimize(fastSqrtSum(xs.data(), n));
+    fastSeconds += since(from);
+    from = Clock::now();
+    benchmark::DoNotOptimize(stdSqrtSum(xs.data(), n));
+    stdSeconds += since(from);
+  }
+  const double calls = static_cast<double>(n) * static_cast<double>(state.iterations());
+  state.counters["fast_ns_per_call"] = 1e9 * fastSeconds / calls;
+  state.counters["std_ns_per_call"] = 1e9 * stdSeconds / calls;
+  state.counters["ratio"] = fastSeconds / stdSeconds;
+}
+BENCHMARK(BM_FastSqrtAgainstStdSqrt);
 
 }  // namespace

@@ -221,6 +221,17 @@ class Game {
   void pcm_load_stored5() { pm_cur() = pm_m5(); }
   void pcm_load_stored6() { pm_cur() = pm_m6(); }
   void pc_matrix_transform(F x, F y, F z, F& ox, F& oy, F& oz);
+  // The current matrix applied to (x, y, z), stored as three floats at the
+  // three addresses, or into three host floats.
+  void pc_matrix_transform8(F x, F y, F z, U xAddr, U yAddr, U zAddr);
+  void pc_matrix_transform3(F x, F y, F z, F& ox, F& oy, F& oz) { pc_matrix_transform(x, y, z, ox, oy, oz); }
+  // The cosine of the angle between a and b.
+  F pc_vec_cos(F ax, F ay, F az, F bx, F by, F bz) const;
+  // pm::atan2 as a 16-bit angle (not reduced).
+  I pc_atan2_8(F y, F x) const { return 16 * pm::atan2(y, x); }
+  // The angle a moved toward g by the share w / (w + r) of the shorter way;
+  // not reduced to 16 bits, INT32_MIN when out of range.
+  I pc_angle_turn(I a, I g, F w, F r) const;
   I pc_atan2(F y, F x) const { return pm::atan2(y, x); }
   F pc_trig(U angle, I which) const;
   F pdiv(F a, F b) const;

@@ -8,6 +8,9 @@
 // state hashes.
 #include <algorithm>
 #include <bit>
+#include <cmath>
+
+#include "util/fconv.h"
 
 #include "port/game.h"
 
@@ -129,6 +132,46 @@ void Game<L>::pmx_vec_angles(F x, F y, F z, U headingAddr, U pitchAddr) {
   mem.set32(pitchAddr, pitch);
 }
 
+template <class L>
+void Game<L>::pc_matrix_transform8(F x, F y, F z, U xAddr, U yAddr, U zAddr) {
+  const auto p = pm_cur().apply(x, y, z);
+  mem.setf32(xAddr, p[0]);
+  mem.setf32(yAddr, p[1]);
+  mem.setf32(zAddr, p[2]);
+}
+
+template <class L>
+auto Game<L>::pc_vec_cos(F ax, F ay, F az, F bx, F by, F bz) const -> F {
+  const F dot = (ax * bx + ay * by) + az * bz;
+  return dot / (pm::fast_sqrt((bx * bx + by * by) + bz * bz) * pm::fast_sqrt((ax * ax + ay * ay) + az * az));
+}
+
+namespace {
+
+// x + y rounded once to the nearest float (ties to even): the double sum and
+// its exact error decide a sum that falls on a midpoint between two floats.
+float sumRoundedOnce(double x, double y) {
+  const double s = x + y;
+  const double back = s - x;
+  const double err = (x - (s - back)) + (y - back);
+  float f = static_cast<float>(s);
+  if (err == 0 || static_cast<double>(f) == s) return f;
+  const float other = std::nextafter(f, s > static_cast<double>(f) ? INFINITY : -INFINITY);
+  const bool midpoint = static_cast<double>(other) - s == s - static_cast<double>(f);
+  if (midpoint && (err > 0) == (s > static_cast<double>(f))) f = other;
+  return f;
+}
+
+}  // namespace
+
+template <class L>
+auto Game<L>::pc_angle_turn(I a, I g, F w, F r) const -> I {
+  const U u = (static_cast<U>(g) - static_cast<U>(a)) & 0xFFFF;
+  const F d = u < 0x8000 ? static_cast<F>(u) : -static_cast<F>(0x10000 - u);
+  const F q = (d * w) / (r + w);
+  return util::truncToInt32(sumRoundedOnce(static_cast<double>(a), static_cast<double>(q)));
+}
+
 // The box's six floats x0, x1, y0, y1, z0, z1; the corners x outermost and z
 // innermost, each coordinate read again for each corner.
 template <class L>
@@ -216,6 +259,9 @@ template void Game<A>::pmx_matrix_angles8(U, U, U);
 template auto Game<A>::pm_fast_sqrt(F) -> F;
 template void Game<A>::pmx_vec_angles(F, F, F, U, U);
 template void Game<A>::pm_tumble_corners(U);
+template void Game<A>::pc_matrix_transform8(F, F, F, U, U, U);
+template auto Game<A>::pc_vec_cos(F, F, F, F, F, F) const -> F;
+template auto Game<A>::pc_angle_turn(I, I, F, F) const -> I;
 template auto Game<A>::pm_view_test(F, F, F, F) -> F;
 template pm::Matrix Game<A>::pm_copro_current();
 template pm::Matrix Game<A>::pm_copro_words_at(U);

@@ -129,27 +129,14 @@ std::int32_t atan2(float y, float x) {
   }
 }
 
-const std::array<std::uint32_t, 256>& fast_sqrt_table() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (int k = 0; k < 256; ++k) {
-      const double g = k < 128 ? 1.0 : 2.0;
-      const auto v = static_cast<float>(std::sqrt(g * (1.0 + (k & 127) / 128.0)));
-      t[k] = std::bit_cast<std::uint32_t>(v) - 0x3F800000u;
-    }
-    return t;
-  }();
-  return table;
-}
-
-float fast_sqrt(float x) {
-  const auto i = std::bit_cast<std::uint32_t>(x);
-  const std::uint32_t e = i - 0x3F800000u;
-  // The exponent's lowest bit chooses the half of the table, the mantissa's
-  // top seven bits the entry; the exponent itself is halved with its sign.
-  const std::uint32_t k = ((e >> 23) & 1) * 128 + ((i >> 16) & 127);
-  const auto half = static_cast<std::uint32_t>(static_cast<std::int32_t>(e) >> 1);
-  return std::bit_cast<float>(fast_sqrt_table()[k] + (half & 0xFF800000u) + 0x3F800000u);
+std::array<std::uint32_t, 256> make_fast_sqrt_table() {
+  std::array<std::uint32_t, 256> t{};
+  for (int k = 0; k < 256; ++k) {
+    const double g = k < 128 ? 1.0 : 2.0;
+    const auto v = static_cast<float>(std::sqrt(g * (1.0 + (k & 127) / 128.0)));
+    t[k] = std::bit_cast<std::uint32_t>(v) - 0x3F800000u;
+  }
+  return t;
 }
 
 void vec_angles(float x, float y, float z, std::uint32_t& heading, std::uint32_t& pitch) {

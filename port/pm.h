@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace vesk::port::pm {
@@ -60,14 +61,29 @@ Matrix from_copro(const std::array<float, 12>& w);
 // The angle of (x, y) in 4096ths of a turn, -2048..2048, from the table.
 std::int32_t atan2(float y, float x);
 
+// The table of fast_sqrt: entry k is the bit pattern of the float nearest to
+// sqrt(g * (1 + (k & 127) / 128)) less that of 1.0, g = 2 for k >= 128, else
+// 1. Built once, on the first use from any thread.
+std::array<std::uint32_t, 256> make_fast_sqrt_table();
+inline const std::array<std::uint32_t, 256>& fast_sqrt_table() {
+  static const std::array<std::uint32_t, 256> table = make_fast_sqrt_table();
+  return table;
+}
+
 // The PC edition's square root: the exponent halved and the top seven bits of
 // the mantissa looked up in a 256-entry table, without interpolation. Exact
 // for powers of four and squares such as 9; 0 gives 7.666467e-20, not 0;
-// negative inputs give meaningless values.
-float fast_sqrt(float x);
-// The table: entry k is the bit pattern of the float nearest to
-// sqrt(g * (1 + (k & 127) / 128)) less that of 1.0, g = 2 for k >= 128, else 1.
-const std::array<std::uint32_t, 256>& fast_sqrt_table();
+// negative inputs give meaningless values. Inline and without a division or
+// a library call: every distance of PC Mode goes through it.
+inline float fast_sqrt(float x) {
+  const auto i = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t e = i - 0x3F800000u;
+  // The exponent's lowest bit chooses the half of the table, the mantissa's
+  // top seven bits the entry; the exponent itself is halved with its sign.
+  const std::uint32_t k = ((e & 0x800000u) | (i & 0x7F0000u)) >> 16;
+  const auto half = static_cast<std::uint32_t>(static_cast<std::int32_t>(e) >> 1);
+  return std::bit_cast<float>(fast_sqrt_table()[k] + (half & 0xFF800000u) + 0x3F800000u);
+}
 
 // Heading and pitch of the direction (x, y, z), in 65,536ths of a turn: a
 // pitch past a quarter turn is folded back and the heading turned by half.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "tests/support/game_host.h"
 #include "tests/support/run_tool.h"
@@ -21,6 +22,7 @@ using vesk::test::Board;
 using vesk::test::TestHost;
 using U = std::uint32_t;
 using G = vesk::port::Game<A>;
+using F = float;
 
 constexpr U kWork = 0x510000;  // a free stretch of work memory for the tests
 
@@ -62,6 +64,100 @@ TEST(PcFastSqrt, TableMatchesPython) {
     ASSERT_TRUE(in >> want) << k;
     EXPECT_EQ(table[k], want) << k;
   }
+}
+
+TEST(PcFastSqrt, BitPatterns) {
+  struct Case {
+    float x;
+    U bits;
+  } cases[] = {
+      {1, 0x3F800000}, {4, 0x40000000}, {0.25f, 0x3F000000}, {100, 0x41200000},
+      {2, 0x3FB504F3}, {3, 0x3FDDB3D7}, {10, 0x404A62C2},    {0, 0x1FB504F3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::bit_cast<U>(pm::fast_sqrt(c.x)), c.bits) << c.x;
+}
+
+// Every mantissa at exponents 0 and 1, against glibc's sqrtf and the
+// double-precision root; other exponents scale the result exactly by 2 for
+// each factor of 4.
+TEST(PcFastSqrt, ErrorBoundsOverEveryMantissa) {
+  float worstLow = 0;
+  int aboveSqrtf = 0, aboveHalfUlp = 0, unscaled = 0;
+  for (U exponent : {127u, 128u})
+    for (U mantissa = 0; mantissa < (1u << 23); ++mantissa) {
+      const float x = std::bit_cast<float>(exponent << 23 | mantissa);
+      const float r = pm::fast_sqrt(x);
+      aboveSqrtf += r > sqrtf(x);
+      const double exact = std::sqrt(static_cast<double>(x));
+      aboveHalfUlp += r - exact > (std::nextafter(r, INFINITY) - r) / 2.0;
+      worstLow = std::max(worstLow, static_cast<float>((exact - r) / exact));
+      if ((mantissa & 0xFFF) == 0)
+        unscaled += pm::fast_sqrt(x * 4) != r * 2 || pm::fast_sqrt(x * 0.25f) != r * 0.5f ||
+                    pm::fast_sqrt(x * 1048576.0f) != r * 1024.0f;
+    }
+  EXPECT_EQ(aboveSqrtf, 0);
+  EXPECT_EQ(aboveHalfUlp, 0);
+  EXPECT_EQ(unscaled, 0);
+  EXPECT_LE(worstLow, 0.0039f);
+  EXPECT_GT(worstLow, 0.0038f);  // the bound is reached: the mantissa is cut, not rounded
+}
+
+// Two threads' first uses build one table: run in a fresh process, where no
+// test has used it yet (ThreadSanitizer reports a race in the building).
+TEST(PcFastSqrt, FirstUsesFromTwoThreadsShareOneTable) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto race = [] {
+    const std::array<U, 256>* seen[2] = {};
+    float roots[2] = {};
+    std::thread a([&] { roots[0] = pm::fast_sqrt(2); seen[0] = &pm::fast_sqrt_table(); });
+    std::thread b([&] { roots[1] = pm::fast_sqrt(2); seen[1] = &pm::fast_sqrt_table(); });
+    a.join();
+    b.join();
+    const bool same = seen[0] == seen[1] && roots[0] == roots[1] && (*seen[0])[128] == 0x3504F3;
+    std::exit(same ? 0 : 1);
+  };
+  EXPECT_EXIT(race(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PcAngleTurn, ShareOfTheShorterWay) {
+  struct Case {
+    std::int32_t a, g;
+    float w, r;
+    std::int32_t want;
+  } cases[] = {
+      {0x7FF0, 0x10, 1, 1, 0x4000},         // 0x8020 ahead is 0x7FE0 back: half of it
+      {0x10, 0x7FF0, 1, 1, 0x4000},         // 0x7FE0 ahead, the shorter way
+      {100, 300, 2, 0, 300},                // no rest: the whole difference at once
+      {0x12345, 0x10, 3, 0, 0x10010},       // not reduced to 16 bits
+      {-5, 0x8010, 1, 0, -0x7FF0},          // 0x8015 ahead is 0x7FEB back
+      {0x7FFFFFF0, 0x100, 0.5f, 0, INT32_MIN},  // past INT32_MAX
+      {5, 10, 0, 0, INT32_MIN},             // 0 / 0
+      // The exact sum 2^25 + 2 + 2^-40 lies just past the midpoint between
+      // two floats: one rounding goes up where rounding twice ties down.
+      {33554434, 33554435, 0x1p-40f, 1, 33554436},
+      {33554433, 33554434, 1, 0, 33554432},  // on the midpoint: ties to even
+  };
+  Board board;
+  TestHost game{board};
+  for (const Case& c : cases)
+    EXPECT_EQ(game.pc_angle_turn(c.a, c.g, c.w, c.r), c.want) << c.a << " to " << c.g;
+}
+
+TEST_F(PcGeometry, VectorMembers) {
+  EXPECT_EQ(game.pc_vec_cos(2, 0, 0, 4, 4, 2), 8.0f / (6.0f * 2.0f));
+  EXPECT_EQ(game.pc_vec_cos(1, 0, 0, 0, 1, 0), 0.0f);
+  EXPECT_EQ(game.pc_vec_cos(0, -3, 0, 0, 5, 0), -1.0f);
+  EXPECT_EQ(game.pc_atan2_8(1, 0), 0x4000);
+  EXPECT_EQ(game.pc_atan2_8(-1, -1), -0x6000);  // a 16-bit angle, not reduced
+  EXPECT_EQ(game.pc_atan2_8(0, -1), 0x8000);
+  game.pmx_rotate_y(0x4000);
+  game.pmx_translate(1, 2, 3);
+  F x, y, z;
+  game.pc_matrix_transform3(1, 0, 0, x, y, z);
+  const auto want = game.pm_cur().apply(1, 0, 0);
+  EXPECT_EQ((std::array<F, 3>{x, y, z}), want);
+  game.pc_matrix_transform8(1, 0, 0, kWork, kWork + 4, kWork + 8);
+  EXPECT_EQ((std::array<F, 3>{board.mem.f32(kWork), board.mem.f32(kWork + 4), board.mem.f32(kWork + 8)}), want);
 }
 
 TEST(PcVecAngles, HeadingAndPitch) {
@@ -339,7 +435,7 @@ TEST(PcCopies, EachBehavesAsItsFamily) {
     for (U k = 0; k < 3; ++k) o.words[k] = board.mem.u32(kWork + 4 * k);
     return o;
   };
-  ASSERT_EQ(std::size(kCopies), 33u);
+  ASSERT_EQ(std::size(kCopies), 37u);
   for (const Copy& c : kCopies) {
     const Outcome first = run(c.first);
     EXPECT_EQ(run(c.copy), first) << c.name;
