@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "lang/line_break.h"
-#include "render/bidi.h"
-#include "render/ttf_font.h"
-#include "render/ttf_text.h"
-#include "render/utf8.h"
+#include "render/text/bidi.h"
+#include "render/text/ttf_font.h"
+#include "render/text/ttf_text.h"
+#include "render/text/utf8.h"
 
 namespace {
 

@@ -1,14 +1,20 @@
 # vesk_library(<name> [DETERMINISTIC] [DEPS <targets>...])
 #
 # Makes the static library vesk_<name> from every .cpp and .c file under the
-# calling folder. A new source file needs no edit here: CMake globs again when
-# the file list changes. DETERMINISTIC marks libraries that compute game state:
+# calling folder, but for sub-folders with a CMakeLists.txt of their own: each
+# of those is a library apart. A new source file needs no edit here: CMake
+# globs again when the file list changes. DETERMINISTIC marks libraries that compute game state:
 # they must give the same bits on every build and machine, so no contraction
 # of multiply-add and no fast-math, on SSE2 floating point.
 function(vesk_library name)
   cmake_parse_arguments(ARG "DETERMINISTIC" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(own_list ${own_lists})
+    get_filename_component(own_dir ${own_list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${own_dir}/")
+  endforeach()
   if(NOT sources)
     # A folder without sources yet still stands in the dependency graph.
     add_library(vesk_${name} INTERFACE)

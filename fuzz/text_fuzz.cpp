@@ -17,7 +17,7 @@
 #include "render/crt_settings.h"
 #include "render/gamma.h"
 #include "render/recolour.h"
-#include "render/utf8.h"
+#include "render/text/utf8.h"
 #include "util/utf8.h"
 
 namespace {

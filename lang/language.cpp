@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/ttf_text.h"
+#include "render/text/ttf_text.h"
 
 namespace vesk::lang {
 

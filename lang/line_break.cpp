@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "render/ttf_text.h"
-#include "render/utf8.h"
+#include "render/text/ttf_text.h"
+#include "render/text/utf8.h"
 
 namespace vesk::lang {
 

@@ -10,11 +10,11 @@
 
 #include "lang/language.h"
 #include "lang/line_break.h"
-#include "render/bidi.h"
+#include "render/text/bidi.h"
 #include "render/gl.h"
 #include "render/overlay.h"
-#include "render/ttf_text.h"
-#include "render/utf8.h"
+#include "render/text/ttf_text.h"
+#include "render/text/utf8.h"
 
 namespace vesk {
 namespace {

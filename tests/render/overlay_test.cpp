@@ -12,8 +12,8 @@
 
 #include "platform/sdl3/debug_font.h"
 #include "render/gl.h"
-#include "render/ttf_font.h"
-#include "render/ttf_text.h"
+#include "render/text/ttf_font.h"
+#include "render/text/ttf_text.h"
 #include "tests/support/font_builder.h"
 #include "tests/support/gl_context.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/font_bytes.h"
-#include "render/ttf_font.h"
+#include "render/text/font_bytes.h"
+#include "render/text/ttf_font.h"
 #include "util/fconv.h"
 
 namespace vesk::render {

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "render/bidi.h"
+#include "render/text/bidi.h"
 #include "render/png.h"
-#include "render/utf8.h"
-#include "tests/render/font_test_util.h"
+#include "render/text/utf8.h"
+#include "tests/render/text/font_test_util.h"
 
 namespace {
 

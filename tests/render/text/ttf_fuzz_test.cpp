@@ -5,7 +5,7 @@
 #include <iostream>
 #include <random>
 
-#include "tests/render/font_test_util.h"
+#include "tests/render/text/font_test_util.h"
 #include "tests/support/font_builder.h"
 #include "tests/support/fuzz_budget.h"
 

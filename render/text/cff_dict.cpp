@@ -1,10 +1,10 @@
-#include "render/cff_dict.h"
+#include "render/text/cff_dict.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string>
 
-#include "render/font_bytes.h"
+#include "render/text/font_bytes.h"
 
 namespace vesk::render {
 

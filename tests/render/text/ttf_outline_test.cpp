@@ -2,7 +2,7 @@
 // charstrings with their operators, hint masks, subroutines and font dicts.
 #include <cmath>
 
-#include "tests/render/font_test_util.h"
+#include "tests/render/text/font_test_util.h"
 #include "tests/support/font_builder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/ttf_font.h"
+#include "render/text/ttf_font.h"
 
 namespace vesk::render {
 

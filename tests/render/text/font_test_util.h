@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ttf_font.h"
+#include "render/text/ttf_font.h"
 
 namespace vesk::test {
 

@@ -3,7 +3,7 @@
 // becomes one ligature.
 #include <algorithm>
 
-#include "render/bidi.h"
+#include "render/text/bidi.h"
 
 namespace vesk::render {
 

@@ -1,4 +1,4 @@
-#include "render/utf8.h"
+#include "render/text/utf8.h"
 
 namespace vesk::render {
 

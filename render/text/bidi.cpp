@@ -1,10 +1,10 @@
-#include "render/bidi.h"
+#include "render/text/bidi.h"
 
 #include <algorithm>
 #include <atomic>
 #include <utility>
 
-#include "render/utf8.h"
+#include "render/text/utf8.h"
 
 namespace vesk::render {
 

@@ -1,9 +1,9 @@
-#include "render/ttf_font.h"
+#include "render/text/ttf_font.h"
 
 #include <filesystem>
 
-#include "render/cff_dict.h"
-#include "render/font_bytes.h"
+#include "render/text/cff_dict.h"
+#include "render/text/font_bytes.h"
 #include "util/fconv.h"
 #include "util/file_io.h"
 

@@ -1,7 +1,7 @@
 // The glyph rasteriser and its cache, on shapes whose coverage is known.
 #include <thread>
 
-#include "tests/render/font_test_util.h"
+#include "tests/render/text/font_test_util.h"
 #include "tests/support/font_builder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // UTF-8 decoding, the CJK test, and measuring and wrapping with a font stack.
-#include "render/ttf_text.h"
-#include "render/utf8.h"
-#include "tests/render/font_test_util.h"
+#include "render/text/ttf_text.h"
+#include "render/text/utf8.h"
+#include "tests/render/text/font_test_util.h"
 #include "tests/support/font_builder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/ttf_font.h"
+#include "render/text/ttf_font.h"
 
 namespace vesk::render {
 

@@ -1,9 +1,9 @@
-#include "render/ttf_text.h"
+#include "render/text/ttf_text.h"
 
 #include <algorithm>
 
-#include "render/bidi.h"
-#include "render/utf8.h"
+#include "render/text/bidi.h"
+#include "render/text/utf8.h"
 
 namespace vesk::render {
 

@@ -2,8 +2,8 @@
 // character map choice, metrics and the capital height.
 #include <filesystem>
 
-#include "render/cff_dict.h"
-#include "tests/render/font_test_util.h"
+#include "render/text/cff_dict.h"
+#include "tests/render/text/font_test_util.h"
 #include "tests/support/font_builder.h"
 #include "tests/support/temp_dir.h"
 

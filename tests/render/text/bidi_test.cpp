@@ -9,8 +9,8 @@
 
 #include <random>
 
-#include "render/bidi.h"
-#include "render/utf8.h"
+#include "render/text/bidi.h"
+#include "render/text/utf8.h"
 
 namespace {
 

@@ -1,0 +1,80 @@
+# vesk_check_library_cycles()
+#
+# Fails the configuration when the project's libraries (the targets named
+# vesk_*) link one another in a cycle, naming it: "library cycle: vesk_a ->
+# vesk_b -> vesk_a". Static libraries in a cycle still link, so nothing else
+# would notice. Called once, after every library is defined.
+function(vesk_check_library_cycles)
+  _vesk_targets_under(${CMAKE_SOURCE_DIR} targets)
+  list(FILTER targets INCLUDE REGEX "^vesk_")
+  foreach(target ${targets})
+    _vesk_cycle_from(${target} path)
+    if(path)
+      list(JOIN path " -> " text)
+      message(FATAL_ERROR "library cycle: ${text}")
+    endif()
+  endforeach()
+endfunction()
+
+# Every target defined in a folder and its sub-folders.
+function(_vesk_targets_under dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    _vesk_targets_under(${sub} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The project's libraries that a target links directly.
+function(_vesk_linked target out)
+  get_target_property(type ${target} TYPE)
+  set(entries)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(entries ${target} LINK_LIBRARIES)
+  endif()
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  set(linked)
+  foreach(entry ${entries} ${interface})
+    # A static library's private links show in its interface as LINK_ONLY;
+    # the libraries of other projects never link back to ours.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" entry "${entry}")
+    if(entry MATCHES "^vesk_" AND TARGET ${entry})
+      list(APPEND linked ${entry})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES linked)
+  set(${out} ${linked} PARENT_SCOPE)
+endfunction()
+
+# A path of links from `start` back to itself (start first and last), found
+# breadth first, so the shortest; empty when there is none.
+function(_vesk_cycle_from start out)
+  set(queue ${start})
+  set(seen)
+  set(cycle)
+  while(queue AND NOT cycle)
+    list(POP_FRONT queue current)
+    _vesk_linked(${current} linked)
+    foreach(next ${linked})
+      if(next STREQUAL start)
+        # Walk the parents back from the current library to the start.
+        set(cycle ${start})
+        set(node ${current})
+        while(NOT node STREQUAL start)
+          list(PREPEND cycle ${node})
+          set(node ${_parent_${node}})
+        endwhile()
+        list(PREPEND cycle ${start})
+        break()
+      endif()
+      if(NOT next IN_LIST seen)
+        list(APPEND seen ${next})
+        set(_parent_${next} ${current})
+        list(APPEND queue ${next})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${cycle} PARENT_SCOPE)
+endfunction()
