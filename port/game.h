@@ -298,6 +298,22 @@ class Game {
   Gxu::Out boss_stored_xform(U slot, U x, U y, U z);
   U boss_path_frame(U frame) const;
 
+  // Bodies (body.cpp): an object's tree of 216-byte part nodes, built from
+  // its body type's definition in the data ROM. A node's children are the
+  // words of its child list (+36), +52 of them.
+  static constexpr U kNodeBytes = 216;
+  U node_children(U node) { return mem.u32(node + 52); }
+  U node_child(U node, U k) { return mem.u32(mem.u32(node + 36) + 4 * k); }
+  // The part table's row of a joint; the index is a creature type or a body type.
+  static U part_row(U index, U joint) { return L::kPartTable + 248 * index + 8 * joint; }
+  void part_init(U node, U parent, U def);
+  void body_part_alloc(U parent, U def, U k);
+  // Lists obj in the first free body slot; false when none is free.
+  bool body_register(U obj);
+  void skin_template_copy(U obj);
+  void tamsel_skin_template_copy(U obj);
+  void creature_part_types_set(U node);
+
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();
@@ -372,6 +388,10 @@ class Game {
   F coopEnemyDamage = 0.5f;
   I msClock = 0;           // milliseconds of play, written by the host each frame
   I magazineOverride = 0;  // rounds a reload gives when not 0
+  // PC Mode's motion image: the PC edition program's 8192 bytes of motion
+  // data that stand in for the arcade data from its motion table on; the
+  // session's boot fills it, empty without the PC edition's program.
+  std::vector<std::uint8_t> pmMotionImage;
 
  private:
   // Heap helpers: words of a block by its address or its list index.

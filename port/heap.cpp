@@ -12,8 +12,6 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kSkinBuffers = 0x51FDC8;  // three payload addresses
-constexpr std::uint32_t kSkinBufferBytes = 840;   // per body slot
 constexpr std::uint32_t kOutOfMemoryText = 0x146F0;
 
 }  // namespace
@@ -38,8 +36,8 @@ void Game<L>::heap_reset() {
 
 template <class L>
 void Game<L>::skin_buffers_alloc() {
-  const U bytes = static_cast<U>(16 + extraBodySlots) * kSkinBufferBytes;
-  for (U k = 0; k < 3; ++k) mem.set32(kSkinBuffers + 4 * k, mem_alloc(bytes));
+  const U bytes = static_cast<U>(16 + extraBodySlots) * L::kSkinRecordBytes;
+  for (U k = 0; k < 3; ++k) mem.set32(L::kSkinBuffers + 4 * k, mem_alloc(bytes));
 }
 
 template <class L>

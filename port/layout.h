@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
+#include "port/body_layout.h"
+
 namespace vesk::port {
 
-struct A {
+struct A : BodyLayout {
   // The game heap: a permanent list head, the blocks, a permanent end mark.
   static constexpr std::uint32_t kHeapBase = 0x543B00;
   static constexpr std::uint32_t kHeapEnd = 0x600000;

@@ -75,7 +75,7 @@ void partRecords(port::Mem& m) {
     for (std::uint32_t row = kTable + 900 * g; m.host(row) && m.host(row + 19); row += 20) {
       const std::uint32_t index = m.u32(row);
       if (index == 0xFFFFFFFF) break;
-      copyUnits<std::uint8_t>(m, row + 4, 0x520B10 + 16 * index, 16);
+      copyUnits<std::uint8_t>(m, row + 4, port::A::kHitSpheres + 16 * index, 16);
     }
   }
 }

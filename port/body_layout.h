@@ -1,0 +1,51 @@
+// The addresses of the bodies: the words that body building, posing, drawing,
+// damage and teardown share in work memory, and the tables of the data ROM
+// they read. A derives from it, so the game logic writes L::kBodyOwner.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk::port {
+
+struct BodyLayout {
+  // The object whose body a routine is building, typing or drawing; part
+  // routines take the owner from it.
+  static constexpr std::uint32_t kBodyOwner = 0x51FE2C;
+  // The creature type of the object being set up (the hit-context word).
+  static constexpr std::uint32_t kCreatureType = 0x51FDB4;
+  // The three skin buffers' addresses; each holds one 840-byte record a body slot.
+  static constexpr std::uint32_t kSkinBuffers = 0x51FDC8;
+  static constexpr std::uint32_t kSkinRecordBytes = 840;
+  // A model's hit sphere, 16 bytes: centre x, y, z in the model's space and
+  // the radius, filled at boot.
+  static constexpr std::uint32_t kHitSpheres = 0x520B10;
+
+  // Data ROM, by body type: the body definition's address, the joint count,
+  // the layer bit of the top parts (byte), the skin template number (16-bit,
+  // -1 none).
+  static constexpr std::uint32_t kBodyDefs = 0xC7240;
+  static constexpr std::uint32_t kJointCounts = 0xC73C0;
+  static constexpr std::uint32_t kLayerBits = 0x118000;
+  static constexpr std::uint32_t kSkinTemplateOf = 0x20E40;
+  // By motion: the frame data's address and the frame count.
+  static constexpr std::uint32_t kMotionFrames = 0xC7540;
+  static constexpr std::uint32_t kMotionLengths = 0xC7FD0;
+  // By creature type (the scale also by body type): the body's scale and its
+  // whole-body shot radius; the part table, 248 bytes a type and 8 a joint
+  // (byte 2 hits a damage step, byte 3 the role, byte 4 the hit class).
+  static constexpr std::uint32_t kBodyScales = 0x118060;
+  static constexpr std::uint32_t kBodyRadii = 0x1181E0;
+  static constexpr std::uint32_t kPartTable = 0x1184E0;
+  // Skin templates: 1600 bytes each, and the size word c of each (a copy is
+  // 10c + 7 words); the heroine's two blocks of extra skin data.
+  static constexpr std::uint32_t kSkinTemplates = 0x2F803A0;
+  static constexpr std::uint32_t kSkinTemplateSizes = 0x2F8D220;
+  static constexpr std::uint32_t kHeroineSkin1 = 0x21640;
+  static constexpr std::uint32_t kHeroineSkin2 = 0x216BC;
+  // The part draw hook that body_init gives every body.
+  static constexpr std::uint32_t kPartDrawHook = 0x9CE60;
+  // The body type of the heroine.
+  static constexpr std::int32_t kHeroineBody = 34;
+};
+
+}  // namespace vesk::port
