@@ -24,6 +24,7 @@ struct DrawModel {
   std::uint32_t part = 0;
   std::int16_t partId = -1;
   std::uint32_t bossPart = 0;
+  bool operator==(const DrawModel&) const = default;
 };
 
 }  // namespace vesk::game

@@ -83,6 +83,7 @@ void Runtime::frameBody() {
   VESK_IF_BUILT(palette_anim_copy());
   msClock = static_cast<I>((frameNumber * 1000 + 1000) / 60);
   drawModels.clear();
+  skinDraws.clear();
   mem.set32(A::kFrameCounter, mem.u32(A::kFrameCounter) + 1);
   mem.set32(A::kFrameCounter2, mem.u32(A::kFrameCounter2) + 1);
   if (mem.u16(A::kMode) == 5) {
@@ -97,17 +98,26 @@ void Runtime::frameBody() {
   VESK_IF_BUILT(actor_pm_sync());
   VESK_IF_BUILT(car_seats_dress());
   const std::size_t models = drawModels.size();
+  const std::size_t skins = skinDraws.size();
   VESK_IF_BUILT(coop4_scene_bodies());
   hostagesCheck();
   cameraCopy();
   VESK_IF_BUILT(ragdoll_frame());
+  castSave(models, skins);
   VESK_IF_BUILT(ending_head_fallback());
-  callIfBuilt(*this, [&](auto& self) -> decltype(self.actor_swap(models, self.skinDraws.size()), void()) {
-    self.actor_swap(models, self.skinDraws.size());
-  });
+  VESK_IF_BUILT(actor_swap(models, skins));
   VESK_IF_BUILT(part_owner_check());
   devAids();
   flowTrace();
+}
+
+void Runtime::castSave(std::size_t models, std::size_t skins) {
+  savedFlag = castFlag;
+  if (castFlag == 0) return;
+  savedModels = drawModels;
+  savedSkins = skinDraws;
+  savedModelCount = models;
+  savedSkinCount = skins;
 }
 
 void Runtime::hostagesCheck() {

@@ -194,8 +194,28 @@ class Runtime final : public RuntimeBounds {
   U infiniteSeats = 0;
   std::array<I, 2> seatMostRounds{};
   std::array<I, 2> seatMostLives{};
-  // The frame's models, in the order of the draw calls.
+  // One skin drawn by a body hook: a mesh stretched between two matrices (the
+  // layout of DrawModel::matrix), such as the belly skin joining two parts.
+  struct SkinDraw {
+    I type = 0;  // the body's creature type; 134 the heroine's body
+    std::array<float, 12> matrixA{};
+    std::array<float, 12> matrixB{};
+    U task = 0;                // the body task
+    std::int16_t flashSet = -1;  // the colour set of a flashing skin; -1 none
+    bool operator==(const SkinDraw&) const = default;
+  };
+  // The frame's models, in the order of the draw calls, and its skins.
   std::vector<DrawModel> drawModels;
+  std::vector<SkinDraw> skinDraws;
+  // The cut-scene viewer's cast: while castFlag is set, each frame keeps a copy
+  // of both lists and their lengths before the four-player bodies were added;
+  // savedFlag says whether the copies belong to the last frame.
+  std::uint8_t castFlag = 0;
+  std::uint8_t savedFlag = 0;
+  std::vector<DrawModel> savedModels;
+  std::vector<SkinDraw> savedSkins;
+  std::uint64_t savedModelCount = 0;
+  std::uint64_t savedSkinCount = 0;
   // The objects of the depth list when the last group walk ended.
   std::vector<U> depthObjects;
   // The game camera: a 3x3 matrix row by row and a vector.
@@ -319,6 +339,7 @@ class Runtime final : public RuntimeBounds {
   void bleedBodies(int kind, int period);
   void layerWordsCopy();
   void hostagesCheck();
+  void castSave(std::size_t models, std::size_t skins);
   void cameraCopy();
   void devAids();
   void flowTrace();
