@@ -1,0 +1,117 @@
+// The view of one chapter: its stage data from both sources, the renderer
+// holding their GPU copies, and the tables that the per-frame drawing reads.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assets/asset_source.h"
+#include "assets/creature_animations.h"
+#include "assets/creature_categories.h"
+#include "assets/draw_item.h"
+#include "game/runtime/runtime.h"
+#include "game/view/m34.h"
+#include "game/view/ragdoll_walls.h"
+#include "render/renderer.h"
+
+namespace vesk::game {
+
+struct FrameSnapshot;
+
+// The player's choice of model sources.
+struct ModelMix {
+  bool mixed = false;              // the PC models are drawn category by category
+  std::uint8_t pcCategories = 0;   // bit n: category n from the PC stage
+  bool mixExtras = true;
+};
+
+class GameView {
+ public:
+  // Mix categories, in the bit order of pcCategories.
+  enum MixCategory : int { kHumans = 0, kCreatures = 1, kBosses = 2, kWorld = 3, kEffects = 4 };
+
+  GameView() = default;
+  GameView(const GameView&) = delete;
+  GameView& operator=(const GameView&) = delete;
+
+  // Model categories for the model mix.
+  int mixCat(const Runtime& runtime, const DrawModel& model) const;
+  bool hasModel(std::uint32_t id) const;
+  // The arcade placement index of a model's placement in a zone; its first
+  // placement's outside the zones; -1 when it is not placed.
+  int romIndexOf(std::uint32_t id, int zone) const;
+
+  // Reports, once per model, a model the PC files lack.
+  void logPcGap(std::uint32_t id, const char* what);
+  // Compares the bounds of every model ID both stages hold.
+  void checkPcIds() const;
+  // Writes the arcade models' names and the skeletons' model IDs to path;
+  // nothing when it cannot be opened.
+  void dumpModelNames(const std::string& path) const;
+
+  // The camera of a game frame.
+  static bool cameraCut(const float* a, const float* b);
+  static void cameraToWorld(const float* camera, float* rotation, float* position);
+  static M34 cameraToWorld(const float* camera);
+  void updateCamera(const Runtime& runtime);
+  // The camera stage of a frame: the renderer's camera from the runtime's,
+  // blended from the snapshot by fraction when it holds the frame before.
+  void drawCamera(const Runtime& runtime, int width, int height, const FrameSnapshot* snapshot, float fraction);
+  // Window pixels (y down) to arcade screen units (y up, 192 a half height)
+  // and back.
+  void toArcade(float x, float y, int width, int height, float& ax, float& ay) const;
+  void fromArcade(float ax, float ay, int width, int height, float& x, float& y) const;
+
+  Renderer renderer;
+  // Drawing state.
+  RenderOptions options;
+  Camera camera = [] {
+    Camera c;
+    c.fovY = 0.8f;
+    return c;
+  }();
+  // Per frame: the model counters of the interpolation, whether the camera
+  // was blended or cut, the focal length drawn and the three camera-to-world
+  // matrices (current, previous, drawn).
+  std::uint32_t interpBlended = 0, interpUnmatched = 0, interpJumped = 0;
+  bool cameraBlended = false;
+  bool cameraWasCut = false;
+  bool interpolating = false;
+  float frameFocal = 496.0f;
+  float blendFraction = 1.0f;
+  M34 currentToWorld, previousToWorld, drawnToWorld;
+
+  RagdollWalls walls;
+  std::unique_ptr<AssetSource> arcadeSource;
+  std::unique_ptr<StageData> arcadeStage;
+  std::unique_ptr<AssetSource> pcSource;
+  std::unique_ptr<StageData> pcStage;
+  // Model-source flags.
+  bool mixed = false;
+  std::uint8_t pcCategories = 0;
+  bool mixExtras = true;
+  bool worldPc = false;
+  bool arcadeModels = true;
+  std::unique_ptr<CreatureCategories> categories;
+  mutable std::set<std::uint32_t> mixLogged;
+  CreatureAnimations animations;
+  std::vector<DrawItem> worldItems;
+  std::set<std::uint32_t> pcGapsLogged;
+  // Per zone of the arcade stage: its placement indices, and the IDs placed
+  // at them.
+  std::vector<std::set<int>> zoneIndices;
+  int stage = 0;
+  std::vector<std::set<std::uint32_t>> zoneIds;
+  // Arcade placements by ID: the index and record of the first, every index
+  // in placement order, and all IDs.
+  std::map<std::uint32_t, int> firstIndex;
+  std::map<std::uint32_t, const Placement*> firstPlacement;
+  std::multimap<std::uint32_t, int> allIndices;
+  std::set<std::uint32_t> placedIds;
+};
+
+}  // namespace vesk::game
