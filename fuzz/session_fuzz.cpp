@@ -116,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 0: raw(host, joinerAt, bytes, n); break;
       case 1: raw(joiner, hostAt, bytes, n); break;
       case 2: {
+        host.pump(0);  // what the joiner sent before is the joiner's
         const uint64_t received = host.counts.received;
         const int64_t authenticated = host.authRecvAt;
         link.stranger.send(hostAt, bytes, n);
