@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,8 +105,43 @@ class Audio {
   void renderFrame();
   bool musicAvailable() const { return true; }
 
-  // A sound command of the game.
+  // A sound command of the game: to the board when it plays, else to its
+  // PC cue row; Spanish voices always come from the PC files.
   virtual void cue(std::uint32_t code);
+  // Plays one row of the PC cue table.
+  void pcCue(int row);
+  // The code's PC cue row, -1 when it has none.
+  int pcCueOf(std::uint32_t code) const;
+  // The code's row plays a track or stops the music.
+  bool isMusicCode(std::uint32_t code) const;
+  // The code's row plays a numbered track.
+  bool isMusicStart(std::uint32_t code) const;
+  // The row plays a voice line that the Spanish edition dubbed.
+  bool isVoiceCue(int row) const;
+  // One of the one-shot voice files that the Spanish edition dubbed.
+  static bool isDubbedFile(const std::string& name);
+  std::string describe(int row) const;
+
+  // The PC edition's sound data. Each reader says why it failed in `err`
+  // and leaves the data it would replace as it was.
+  bool loadCueTable(const std::string& path, std::string& err);
+  bool loadBank(const std::string& path, std::string& err);
+  // The Spanish edition's folder for the dubbed voices; empty for none.
+  void setVoiceDir(const std::string& dir);
+  const std::string& voiceDir() const { return voiceDir_; }
+  // The samples of "SOUND/O_" + name + ".RBH", read once and kept; none when
+  // the file cannot be read (which is then not tried again).
+  const std::vector<std::uint8_t>* loadOneShot(const std::string& name);
+  // Seconds a row of kind 1 or 4 plays; 0 for other rows.
+  double cueLength(int row);
+  bool cueLoops(int row) const;
+
+  // What was played: counts per PC row and per arcade code, the arcade
+  // codes said to have no PC cue, and the rows that failed to play.
+  std::map<int, std::uint64_t> rowCounts;
+  std::map<std::uint32_t, std::uint64_t> codeCounts;
+  std::set<std::uint32_t> codesWithoutCue;
+  std::set<int> failedRows;
 
   // The arcade sound board.
   bool startBoard(const std::vector<std::uint8_t>& program, const std::vector<std::uint8_t>& samples,
@@ -165,13 +202,23 @@ class Audio {
   void fakeDeviceLoop();
   void stopThreads();
 
+  void loadSpanishSample();
+  const SampleInfo* slotOf(const Cue& row) const;
+  // Frees at once every voice whose data lies in `bytes`.
+  void dropVoicesIn(const std::vector<std::uint8_t>& bytes);
+  void trace(const char* format, ...) const;
+
   std::string pcDir_;
+  std::string voiceDir_;
+  std::map<std::string, std::vector<std::uint8_t>> oneShots_;
+  std::map<std::uint32_t, int> codeToCue_;
 
   std::recursive_mutex mixer_;
   std::array<Voice, kVoices> voices_{};
 
   SDL_AudioStream* stream_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
+  bool sdlAudio_ = false;  // init started SDL's audio; shutdown ends it
 
   // Output statistics, nanoseconds on SDL's clock or counts.
   std::uint64_t bufferNs_ = 0;

@@ -122,12 +122,6 @@ bool Audio::boardCommand(std::uint32_t code) {
   return true;
 }
 
-void Audio::cue(std::uint32_t code) {
-  // The board's own command queue has a lock; it is made before boardOn is
-  // first set and lives as long as this object.
-  if (boardOn && !boardCommand(code)) board_->command(code);
-}
-
 std::uint64_t Audio::boardSamples() {
   std::lock_guard<std::recursive_mutex> mixer(mixer_);
   if (!boardOn || !board_) return 0;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/audio/audio.h"
+#include "game/audio/cue_map.h"
+#include "game/audio/find_path.h"
 
 namespace vesk::game {
 
@@ -22,6 +24,12 @@ Audio::~Audio() { shutdown(); }
 
 bool Audio::init(const std::string& pcDir, bool openDevice, std::string& err) {
   pcDir_ = pcDir;
+  for (const CueCode& c : kCueMap) codeToCue_[c.code] = c.row;
+  // Without the PC files the PC cues are simply absent; the reasons stay in
+  // err, and the output opens all the same.
+  if (loadCueTable(findPath(pcDir, "QARNE.EXE", true), err) &&
+      loadBank(findPath(pcDir, "SOUND/GAMESNDS.RBH", true), err) && !voiceDir_.empty() && voiceDir_ != pcDir)
+    loadSpanishSample();
   if (!openDevice) {
     if (std::getenv("VESK_AUDIO_FAKE_DEVICE"))
       startRing(false, true);
@@ -33,6 +41,7 @@ bool Audio::init(const std::string& pcDir, bool openDevice, std::string& err) {
     err = sdlError("audio: ");
     return false;
   }
+  sdlAudio_ = true;
   const char* rateText = std::getenv("VESK_AUDIO_DEVICE_RATE");
   const int deviceRate = rateText ? std::atoi(rateText) : 0;
   if (deviceRate > 0) {
@@ -57,6 +66,8 @@ bool Audio::init(const std::string& pcDir, bool openDevice, std::string& err) {
   }
   if (!stream_) {
     err = sdlError("audio device: ");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudio_ = false;
     return false;
   }
   SDL_AudioSpec have{};
@@ -86,6 +97,10 @@ void Audio::shutdown() {
   if (device_) {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
+  }
+  if (sdlAudio_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudio_ = false;
   }
   if (const std::uint64_t late = lateTotal_.exchange(0))
     say("audio: the output's pulls came late " + std::to_string(late) + " times in all");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/audio/audio.h"
+#include "tests/game/audio_fixture.h"
 
 namespace {
 
@@ -15,26 +16,13 @@ using vesk::game::Audio;
 
 constexpr int kStepFrames = 133;  // frames of the 3 ms envelope, rounded up
 
-Audio::SampleInfo record(std::uint32_t rate, std::uint16_t volume, std::uint32_t length, std::uint32_t offset,
-                         std::uint32_t loopStart = 0, std::uint8_t flags = 0) {
-  Audio::SampleInfo r{};
-  r.volume = volume;
-  r.length = length;
-  r.rate = rate;
-  r.present = 1;
-  r.offset = offset;
-  r.loopStart = loopStart;
-  r.flags = flags;
-  return r;
-}
-
 // An audio object without a device whose bank holds `count` samples of
 // `length` bytes of value `value`, back to back.
 struct Bank {
   Audio audio;
   explicit Bank(int count = 24, std::uint32_t length = 44100, std::uint32_t rate = 44100, std::uint8_t value = 200,
                 std::uint8_t flags = 0) {
-    for (int i = 0; i < count; ++i) audio.samples.push_back(record(rate, 255, length, length * i, 0, flags));
+    for (int i = 0; i < count; ++i) audio.samples.push_back(vesk::test::sampleRecord(rate, 255, length, length * i, 0, flags));
     audio.bank.assign(static_cast<size_t>(length) * count, value);
   }
   std::vector<float> mix(int frames) {
@@ -115,7 +103,7 @@ TEST(AudioVoices, AThousandHertzSampleSoundsAtAThousandHertzAtEachRate) {
   for (const Case& c : {Case{0, 11025}, Case{11025, 11025}, Case{22050, 22050}}) {
     Audio audio;
     const auto n = static_cast<std::uint32_t>(c.sourceRate);
-    audio.samples.push_back(record(c.rate, 255, n, 0, 0, 1));
+    audio.samples.push_back(vesk::test::sampleRecord(c.rate, 255, n, 0, 0, 1));
     for (std::uint32_t i = 0; i < n; ++i)
       audio.bank.push_back(static_cast<std::uint8_t>(128 + std::lround(100 * std::sin(2 * std::numbers::pi * 1000 * i / c.sourceRate))));
     ASSERT_TRUE(audio.play(0, nullptr, 0));
@@ -136,14 +124,14 @@ TEST(AudioVoices, VolumeOrLengthZeroStartsAVoiceButAnswersFalse) {
   };
   for (const Case& c : {Case{255, 100, true}, Case{0, 100, false}, Case{255, 0, false}}) {
     Audio audio;
-    audio.samples.push_back(record(44100, c.volume, c.length, 0));
+    audio.samples.push_back(vesk::test::sampleRecord(44100, c.volume, c.length, 0));
     audio.bank.assign(100, 200);
     EXPECT_EQ(audio.play(0, nullptr, 0), c.answer) << c.volume << " " << c.length;
     EXPECT_EQ(audio.voicesNow()[0].sample, 0) << "a voice was started";
   }
   Audio audio;
   EXPECT_FALSE(audio.play(0, nullptr, 0)) << "no such sample";
-  audio.samples.push_back(record(44100, 255, 100, 50));
+  audio.samples.push_back(vesk::test::sampleRecord(44100, 255, 100, 50));
   audio.bank.assign(100, 200);
   EXPECT_FALSE(audio.play(0, nullptr, 0)) << "the bank is too short";
   audio.samples[0].present = 0;
@@ -204,7 +192,7 @@ TEST(AudioVoices, AShortSampleNeverReachesFullLevelAndEverySampleEndsWithAFade) 
 // A voice steady at `x` before the limit: a looping constant sample at
 // a gain that makes it exactly x.
 std::vector<float> steady(Audio& audio, float x, int frames = 400) {
-  audio.samples = {record(44100, 255, 1000, 0, 0, 1)};
+  audio.samples = {vesk::test::sampleRecord(44100, 255, 1000, 0, 0, 1)};
   audio.bank.assign(1000, 255);
   audio.sfxGain = x / (127.0f / 128 * 0.5f * 0.66f);
   audio.play(0, nullptr, 0);

@@ -66,9 +66,9 @@ TEST(AudioOutput, TheDeviceHearsWhatAnOfflineMixOfTheSameScriptGives) {
     }
     audio.renderFrame();
     audio.shutdown();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   const std::string bytes = vesk::test::readAll(raw);
+  ASSERT_FALSE(bytes.empty());
   std::vector<float> played(bytes.size() / 4);
   std::memcpy(played.data(), bytes.data(), played.size() * 4);
   const size_t start = firstSound(played);
