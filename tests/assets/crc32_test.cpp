@@ -28,6 +28,30 @@ TEST(Crc32, MatchesZlibOnLengthsAndSplits) {
     ASSERT_EQ(vesk::crc32(data.data() + cut, data.size() - cut, vesk::crc32(data.data(), cut, 0)), whole) << cut;
 }
 
+// zlib again, at every start alignment within a cache line, with a short, a
+// middling and a long random length up to 1 MiB, on each path this
+// processor runs, whole and continued from a split.
+TEST(Crc32, EveryPathMatchesZlibAtEveryAlignment) {
+  ASSERT_TRUE(vesk::crc32PathAvailable(vesk::Crc32Path::Tables));
+  std::mt19937 rng(12);
+  std::vector<std::uint8_t> data((1 << 20) + 64);
+  for (auto& b : data) b = std::uint8_t(rng());
+  for (vesk::Crc32Path path : {vesk::Crc32Path::Tables, vesk::Crc32Path::CarrylessMultiply}) {
+    if (!vesk::crc32PathAvailable(path)) continue;
+    for (std::size_t start = 0; start < 64; ++start) {
+      for (std::size_t most : {std::size_t{300}, std::size_t{5000}, std::size_t{1} << 20}) {
+        const std::size_t length = rng() % (most + 1), cut = length ? rng() % length : 0;
+        const std::uint8_t* p = data.data() + start;
+        const std::uint32_t want = std::uint32_t(::crc32(0, p, uInt(length)));
+        ASSERT_EQ(vesk::crc32(p, length, 0, path), want) << "path " << int(path) << " start " << start << " length " << length;
+        ASSERT_EQ(vesk::crc32(p + cut, length - cut, vesk::crc32(p, cut, 0, path), path), want)
+            << "path " << int(path) << " start " << start << " length " << length << " cut " << cut;
+      }
+    }
+  }
+  EXPECT_EQ(vesk::crc32(data.data(), data.size(), 0), std::uint32_t(::crc32(0, data.data(), uInt(data.size()))));
+}
+
 TEST(Crc32, ManyThreadsAtOnce) {
   std::vector<std::uint8_t> data(1 << 16, 0xA5);
   const std::uint32_t want = std::uint32_t(::crc32(0, data.data(), uInt(data.size())));

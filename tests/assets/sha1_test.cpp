@@ -1,8 +1,11 @@
 #include "assets/sha1.h"
 
 #include <gtest/gtest.h>
+#include <openssl/sha.h>
 
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -24,7 +27,41 @@ TEST(Sha1, Fips180Vectors) {
        "a49b2446a02c645bf419f995b67091253a04a259"},
       {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
   };
-  for (const Case& c : cases) EXPECT_EQ(vesk::sha1Hex(c.message.data(), c.message.size()), c.digest) << c.message.size();
+  for (const Case& c : cases) {
+    EXPECT_EQ(vesk::sha1Hex(c.message.data(), c.message.size()), c.digest) << c.message.size();
+    for (vesk::Sha1Path path : {vesk::Sha1Path::Portable, vesk::Sha1Path::ShaInstructions}) {
+      if (!vesk::sha1PathAvailable(path)) continue;
+      EXPECT_EQ(vesk::sha1Hex(c.message.data(), c.message.size(), path), c.digest) << int(path);
+    }
+  }
+}
+
+std::string opensslHex(const std::uint8_t* data, std::size_t length) {
+  unsigned char md[SHA_DIGEST_LENGTH];
+  SHA1(data, length, md);
+  std::string hex;
+  for (unsigned char b : md) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+  return hex;
+}
+
+// OpenSSL is the reference: at every start alignment within a cache line,
+// a short, a middling and a long random length up to 1 MiB, on each path
+// this processor runs (the portable one always).
+TEST(Sha1, EveryPathMatchesOpensslAtEveryAlignment) {
+  ASSERT_TRUE(vesk::sha1PathAvailable(vesk::Sha1Path::Portable));
+  std::mt19937 rng(11);
+  std::vector<std::uint8_t> data((1 << 20) + 64);
+  for (auto& b : data) b = std::uint8_t(rng());
+  for (vesk::Sha1Path path : {vesk::Sha1Path::Portable, vesk::Sha1Path::ShaInstructions}) {
+    if (!vesk::sha1PathAvailable(path)) continue;
+    for (std::size_t start = 0; start < 64; ++start) {
+      for (std::size_t most : {std::size_t{300}, std::size_t{5000}, std::size_t{1} << 20}) {
+        const std::size_t length = rng() % (most + 1);
+        ASSERT_EQ(vesk::sha1Hex(data.data() + start, length, path), opensslHex(data.data() + start, length))
+            << "path " << int(path) << " start " << start << " length " << length;
+      }
+    }
+  }
 }
 
 // Python's hashlib over every length from 0 to 200 covers each padding case.
