@@ -27,8 +27,8 @@ uint16_t scsp_pack(int32_t value) {
   uint32_t v = static_cast<uint32_t>(value);
   int sign = (v >> 23) & 1;
   uint32_t change = (v ^ (v << 1)) & 0xFFFFFF;
-  int exponent = 0;
-  while (exponent < 12 && !(change & (0x800000u >> exponent))) ++exponent;
+  // The exponent is the number of leading bits equal to the sign, at most 12.
+  int exponent = change ? std::min(__builtin_clz(change << 8), 12) : 12;
   uint32_t mantissa = ((v << std::min(exponent, 11)) >> 11) & 0x7FF;
   return static_cast<uint16_t>(sign << 15 | exponent << 11 | mantissa);
 }
@@ -62,90 +62,126 @@ void SCSPDSP::SetSample(int32_t sample, int select, int) {
   m = static_cast<int32_t>(static_cast<uint32_t>(m) + static_cast<uint32_t>(sample));
 }
 
+void SCSPDSP::Decode() {
+  std::memcpy(decodedFrom, MPRO, sizeof MPRO);
+  decodedLength = LastStep;
+  steps = LastStep;
+  endsEarly = false;
+  for (int i = 0; i < LastStep; ++i) {
+    const uint16_t* ipt = &MPRO[i * 4];
+    SCSPDSP_Step& d = step[i];
+    uint32_t IRA = (ipt[1] >> 6) & 0x3F;
+    if (IRA > 0x31) {
+      steps = i;
+      endsEarly = true;
+      break;
+    }
+    d.input = static_cast<uint8_t>(IRA);
+    d.mems = ipt[1] & 0x1F;
+    d.writeMems = (ipt[1] >> 5) & 1;
+    d.memsIsInput = d.writeMems && d.mems == IRA;
+    d.tra = (ipt[0] >> 8) & 0x7F;
+    d.twa = ipt[0] & 0x7F;
+    d.writeTemp = (ipt[0] >> 7) & 1;
+    d.b = ((ipt[2] >> 1) & 1) ? 2 : (ipt[2] & 1);
+    d.negateB = (ipt[2] >> 2) & 1;
+    d.xFromInputs = (ipt[1] >> 15) & 1;
+    d.ysel = (ipt[1] >> 13) & 3;
+    d.coef = (ipt[3] >> 9) & 0x3F;
+    d.shift = (ipt[2] >> 4) & 3;
+    d.loadY = (ipt[2] >> 3) & 1;
+    d.loadFrc = (ipt[2] >> 6) & 1;
+    d.loadAdrs = (ipt[2] >> 7) & 1;
+    // Memory moves on odd steps; an even step's address goes nowhere.
+    d.read = (i & 1) && ((ipt[2] >> 13) & 1);
+    d.write = (i & 1) && ((ipt[2] >> 14) & 1);
+    d.table = (ipt[2] >> 15) & 1;
+    d.noFloat = (ipt[3] >> 15) & 1;
+    d.useAdrs = (ipt[3] >> 1) & 1;
+    d.nextAddress = ipt[3] & 1;
+    d.masa = (ipt[3] >> 2) & 0x1F;
+    d.writeEfreg = (ipt[2] >> 12) & 1;
+    d.efreg = (ipt[2] >> 8) & 0xF;
+  }
+}
+
 void SCSPDSP::Step() {
   if (Stopped) return;
+  if (decodedLength != LastStep || std::memcmp(decodedFrom, MPRO, sizeof MPRO) != 0) Decode();
   std::memset(EFREG, 0, sizeof EFREG);
-  int32_t ACC = 0, SHIFTED = 0, X = 0, Y = 0, B = 0, INPUTS = 0, MEMVAL = 0;
+  // The inputs as one array: MEMS (written back at the end), the sends
+  // and the external inputs at their scale.
+  int32_t in[50];
+  std::memcpy(in, MEMS, sizeof MEMS);
+  for (int i = 0; i < 16; ++i) in[32 + i] = MIXS[i] << 4;
+  in[48] = EXTS[0] << 8;
+  in[49] = EXTS[1] << 8;
+  int32_t ACC = 0, SHIFTED = 0, B = 0, MEMVAL = 0;
   int32_t FRC_REG = 0, Y_REG = 0;
   uint32_t ADRS_REG = 0;
-  for (int step = 0; step < LastStep; ++step) {
-    const uint16_t* ipt = &MPRO[step * 4];
-    uint32_t TRA = (ipt[0] >> 8) & 0x7F, TWT = (ipt[0] >> 7) & 1, TWA = ipt[0] & 0x7F;
-    uint32_t XSEL = (ipt[1] >> 15) & 1, YSEL = (ipt[1] >> 13) & 3, IRA = (ipt[1] >> 6) & 0x3F;
-    uint32_t IWT = (ipt[1] >> 5) & 1, IWA = ipt[1] & 0x1F;
-    uint32_t TABLE = (ipt[2] >> 15) & 1, MWT = (ipt[2] >> 14) & 1, MRD = (ipt[2] >> 13) & 1;
-    uint32_t EWT = (ipt[2] >> 12) & 1, EWA = (ipt[2] >> 8) & 0xF, ADRL = (ipt[2] >> 7) & 1;
-    uint32_t FRCL = (ipt[2] >> 6) & 1, SHIFT = (ipt[2] >> 4) & 3, YRL = (ipt[2] >> 3) & 1;
-    uint32_t NEGB = (ipt[2] >> 2) & 1, ZERO = (ipt[2] >> 1) & 1, BSEL = ipt[2] & 1;
-    uint32_t NOFL = (ipt[3] >> 15) & 1, COEFI = (ipt[3] >> 9) & 0x3F, MASA = (ipt[3] >> 2) & 0x1F;
-    uint32_t ADREB = (ipt[3] >> 1) & 1, NXADR = ipt[3] & 1;
-
-    if (IRA <= 0x1F) INPUTS = MEMS[IRA];
-    else if (IRA <= 0x2F) INPUTS = MIXS[IRA - 0x20] << 4;
-    else if (IRA <= 0x31) INPUTS = EXTS[IRA - 0x30] << 8;
-    else return;  // the rest of this frame's run is skipped
-    INPUTS = signExtend24(INPUTS);
-
-    if (IWT) {
-      MEMS[IWA] = MEMVAL;
-      if (IWA == IRA) INPUTS = MEMVAL;
+  const uint32_t ringMask = RBL - 1, ringBase = RBP * 8192;
+  for (int i = 0; i < steps; ++i) {
+    const SCSPDSP_Step& d = step[i];
+    int32_t INPUTS = signExtend24(in[d.input]);
+    if (d.writeMems) {
+      in[d.mems] = MEMVAL;
+      if (d.memsIsInput) INPUTS = MEMVAL;
     }
 
-    int32_t temp = TEMP[(TRA + DEC) & 0x7F];
-    if (ZERO) B = 0;
-    else B = BSEL ? ACC : temp;
-    if (NEGB) B = static_cast<int32_t>(0u - static_cast<uint32_t>(B));
+    int32_t temp = TEMP[(d.tra + DEC) & 0x7F];
+    B = d.b == 2 ? 0 : d.b ? ACC : temp;
+    if (d.negateB) B = static_cast<int32_t>(0u - static_cast<uint32_t>(B));
+    int32_t X = d.xFromInputs ? INPUTS : temp;
 
-    X = XSEL ? INPUTS : temp;
-
-    switch (YSEL) {
+    int32_t Y;
+    switch (d.ysel) {
       case 0: Y = FRC_REG; break;
-      case 1: Y = COEF[COEFI] >> 3; break;
+      case 1: Y = COEF[d.coef] >> 3; break;
       case 2: Y = Y_REG >> 11; break;
       default: Y = (Y_REG >> 4) & 0xFFF; break;
     }
     Y = signExtend13(Y);
-    if (YRL) Y_REG = INPUTS;
+    if (d.loadY) Y_REG = INPUTS;
 
-    switch (SHIFT) {
+    switch (d.shift) {
       case 0: SHIFTED = std::clamp(ACC, -0x800000, 0x7FFFFF); break;
       case 1: SHIFTED = static_cast<int32_t>(std::clamp<int64_t>(int64_t{ACC} * 2, -0x800000, 0x7FFFFF)); break;
       case 2: SHIFTED = signExtend24(static_cast<int32_t>(static_cast<uint32_t>(ACC) * 2)); break;
       default: SHIFTED = signExtend24(ACC); break;
     }
 
-    if (TWT) TEMP[(TWA + DEC) & 0x7F] = SHIFTED;
+    if (d.writeTemp) TEMP[(d.twa + DEC) & 0x7F] = SHIFTED;
 
-    if (FRCL) FRC_REG = SHIFT == 3 ? (SHIFTED & 0xFFF) : (SHIFTED >> 11);
+    if (d.loadFrc) FRC_REG = d.shift == 3 ? (SHIFTED & 0xFFF) : (SHIFTED >> 11);
 
-    if (MRD || MWT) {
-      uint32_t A = MADRS[MASA];
-      if (!TABLE) A += DEC;
-      if (ADREB) A += ADRS_REG & 0xFFF;
-      if (NXADR) A += 1;
-      A &= TABLE ? 0xFFFF : RBL - 1;
-      uint32_t address = RBP * 8192 + 2 * A;
+    if (d.read || d.write) {
+      uint32_t A = MADRS[d.masa];
+      if (!d.table) A += DEC;
+      if (d.useAdrs) A += ADRS_REG & 0xFFF;
+      if (d.nextAddress) A += 1;
+      A &= d.table ? 0xFFFF : ringMask;
+      uint32_t address = ringBase + 2 * A;
       bool inside = SCSPRAM && address + 1 < SCSPRAM_LENGTH;
-      if (step & 1) {
-        if (MRD) {
-          uint16_t word = inside ? static_cast<uint16_t>(SCSPRAM[address] << 8 | SCSPRAM[address + 1]) : 0;
-          MEMVAL = NOFL ? static_cast<int32_t>(word) << 8 : scsp_unpack(word);
-        }
-        if (MWT && inside) {
-          uint16_t word = NOFL ? static_cast<uint16_t>(SHIFTED >> 8) : scsp_pack(SHIFTED);
-          SCSPRAM[address] = static_cast<uint8_t>(word >> 8);
-          SCSPRAM[address + 1] = static_cast<uint8_t>(word & 0xFF);
-        }
+      if (d.read) {
+        uint16_t word = inside ? static_cast<uint16_t>(SCSPRAM[address] << 8 | SCSPRAM[address + 1]) : 0;
+        MEMVAL = d.noFloat ? static_cast<int32_t>(word) << 8 : scsp_unpack(word);
+      }
+      if (d.write && inside) {
+        uint16_t word = d.noFloat ? static_cast<uint16_t>(SHIFTED >> 8) : scsp_pack(SHIFTED);
+        SCSPRAM[address] = static_cast<uint8_t>(word >> 8);
+        SCSPRAM[address + 1] = static_cast<uint8_t>(word & 0xFF);
       }
     }
 
-    if (ADRL) ADRS_REG = SHIFT == 3 ? static_cast<uint32_t>(SHIFTED) >> 12 : static_cast<uint32_t>(INPUTS >> 16);
+    if (d.loadAdrs) ADRS_REG = d.shift == 3 ? static_cast<uint32_t>(SHIFTED) >> 12 : static_cast<uint32_t>(INPUTS >> 16);
 
-    if (EWT) EFREG[EWA] = static_cast<int16_t>(EFREG[EWA] + (SHIFTED >> 8));
+    if (d.writeEfreg) EFREG[d.efreg] = static_cast<int16_t>(EFREG[d.efreg] + (SHIFTED >> 8));
 
     int64_t product = static_cast<int64_t>(X) * Y;
     ACC = static_cast<int32_t>(static_cast<uint32_t>(B) + static_cast<uint32_t>(product >> 12));
   }
+  std::memcpy(MEMS, in, sizeof MEMS);
+  if (endsEarly) return;  // the rest of this frame's run is skipped
   --DEC;
   std::memset(MIXS, 0, sizeof MIXS);
 }

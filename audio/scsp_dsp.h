@@ -8,6 +8,25 @@
 
 namespace vesk::audio {
 
+// One step of the microprogram with its fields taken apart, as the run
+// loop uses them.
+struct SCSPDSP_Step {
+  uint8_t input;  // the run's inputs: 0-31 MEMS, 32-47 MIXS, 48-49 EXTS
+  bool writeMems, memsIsInput;
+  uint8_t mems;   // IWA
+  uint8_t tra, twa;
+  bool writeTemp;
+  uint8_t b;      // 0 TEMP, 1 ACC, 2 zero
+  bool negateB, xFromInputs;
+  uint8_t ysel, coef, shift;
+  bool loadY, loadFrc, loadAdrs;
+  bool read, write;  // memory, on odd steps only
+  bool table, noFloat, useAdrs, nextAddress;
+  uint8_t masa;
+  bool writeEfreg;
+  uint8_t efreg;
+};
+
 // The ring buffer's 16-bit float format: sign, 4-bit exponent, 11-bit
 // mantissa, to and from signed 24-bit values.
 int32_t scsp_unpack(uint16_t word);
@@ -35,6 +54,16 @@ struct SCSPDSP {
   int16_t EFREG[16]{};
   bool Stopped = true;
   int LastStep = 0;
+
+ private:
+  // The program is taken apart again only when its words or its length
+  // change: `decodedFrom` holds the words the steps were made from.
+  void Decode();
+  uint16_t decodedFrom[128 * 4]{};
+  int decodedLength = -1;
+  int steps = 0;
+  bool endsEarly = false;  // a step reads a missing input: the run stops there
+  SCSPDSP_Step step[128]{};
 };
 
 }  // namespace vesk::audio
