@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/sha1.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -186,6 +187,23 @@ TEST(PngWrite, RoundTripsThroughLibpngAndBack) {
     std::string error;
     ASSERT_TRUE(vesk::readPngRgba(path, w, h, ours, error)) << error;
     EXPECT_EQ(ours, want);
+  }
+}
+
+// The writer's bytes stay as they were when it was recorded: RGB and RGBA
+// pictures of several stored blocks, rows not a divisor of the block size.
+TEST(PngWrite, BytesAsRecorded) {
+  struct Case {
+    int w, h, channels;
+    const char* sha1;
+  } cases[] = {{301, 299, 4, "a2af4b895dadd05520330312ed19b190a975c367"}, {517, 131, 3, "feea278422736c65c6e577b9928bf2eca8ea9b8b"}};
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.file("recorded.png");
+    const Bytes px = randomBytes(static_cast<std::size_t>(c.w) * c.h * c.channels, 9);
+    ASSERT_TRUE(c.channels == 4 ? vesk::writePngRgba(path, c.w, c.h, px) : vesk::writePng(path, c.w, c.h, px));
+    const std::string file = readAll(path);
+    EXPECT_EQ(vesk::sha1Hex(file.data(), file.size()), c.sha1) << c.w << "x" << c.h;
   }
 }
 
