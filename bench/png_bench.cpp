@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -62,6 +63,29 @@ void BM_LibpngStoredWrite1080p(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_LibpngStoredWrite1080p)->Unit(benchmark::kMillisecond);
+
+// A 2048 x 2048 RGBA texture export, ours against libpng at the same zlib
+// level (0: stored blocks) in the same loop; ratio is libpng's time over ours.
+void BM_WritePngRgba2048AgainstLibpng(benchmark::State& state) {
+  const auto px = picture(2048, 2048, 4);
+  const std::string ours = tempPath("vesk_bench_write_rgba.png"), theirs = tempPath("vesk_bench_libpng_rgba.png");
+  double oursSeconds = 0, libpngSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(vesk::writePngRgba(ours, 2048, 2048, px));
+    const auto t1 = std::chrono::steady_clock::now();
+    libpngWrite(theirs, 2048, 2048, px, 4, 0);
+    const auto t2 = std::chrono::steady_clock::now();
+    oursSeconds += std::chrono::duration<double>(t1 - t0).count();
+    libpngSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["ours_ms"] = 1e3 * oursSeconds / double(state.iterations());
+  state.counters["libpng_ms"] = 1e3 * libpngSeconds / double(state.iterations());
+  state.counters["ratio"] = libpngSeconds / oursSeconds;
+  std::filesystem::remove(ours);
+  std::filesystem::remove(theirs);
+}
+BENCHMARK(BM_WritePngRgba2048AgainstLibpng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A compressed 4096 x 4096 RGBA file, made by libpng, read by both readers.
 const std::string& bigFile() {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "assets/crc32.h"
@@ -12,78 +13,92 @@ namespace {
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t kStoredBlock = 65535;
 
-void be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+char* be32(char* p, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) *p++ = static_cast<char>(v >> shift);
+  return p;
 }
 
-std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
+// Adler-32 carried across pieces of the stream.
+struct Adler {
   std::uint32_t a = 1, b = 0;
-  std::size_t i = 0;
-  while (i < data.size()) {
-    // 5552 bytes is the longest run whose sums cannot overflow 32 bits.
-    const std::size_t end = std::min(data.size(), i + 5552);
-    for (; i < end; ++i) {
-      a += data[i];
-      b += a;
+  void add(const std::uint8_t* p, std::size_t n) {
+    while (n) {
+      // 5552 bytes is the longest run whose sums cannot overflow 32 bits.
+      std::size_t run = std::min<std::size_t>(n, 5552);
+      n -= run;
+      for (; run >= 8; run -= 8, p += 8) {
+        for (int k = 0; k < 8; ++k) b += a += p[k];
+      }
+      for (; run; --run) b += a += *p++;
+      a %= 65521;
+      b %= 65521;
     }
-    a %= 65521;
-    b %= 65521;
   }
-  return (b << 16) | a;
+};
+
+// A chunk whose data the caller has put after its 8-byte head at `start`;
+// `end` is where the data stops. Returns the end of the chunk.
+char* closeChunk(char* start, char* end, const char type[4]) {
+  be32(start, static_cast<std::uint32_t>(end - start - 8));
+  std::copy(type, type + 4, start + 4);
+  return be32(end, vesk::crc32(start + 4, static_cast<std::size_t>(end - start - 4), 0));
 }
 
-void chunk(std::string& out, const char type[4], const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> head;
-  be32(head, static_cast<std::uint32_t>(data.size()));
-  head.insert(head.end(), type, type + 4);
-  std::uint32_t crc = vesk::crc32(type, 4, 0);
-  crc = vesk::crc32(data.data(), data.size(), crc);
-  std::vector<std::uint8_t> tail;
-  be32(tail, crc);
-  out.append(head.begin(), head.end());
-  out.append(data.begin(), data.end());
-  out.append(tail.begin(), tail.end());
-}
-
+// The file is laid out in one buffer of its final size: the rows go, each
+// behind its filter byte, straight into the stored blocks of the zlib
+// stream, and the checksums are taken as they pass.
 bool writeImpl(const std::string& path, int width, int height,
                const std::vector<std::uint8_t>& pixels, int channels) {
   if (width < 0 || height < 0) return false;
   const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(channels);
   if (pixels.size() < rowBytes * static_cast<std::uint64_t>(height)) return false;
 
-  std::vector<std::uint8_t> raw;
-  raw.reserve(static_cast<std::size_t>((rowBytes + 1) * static_cast<std::uint64_t>(height)));
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::uint64_t>(y));
-    raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
+  const std::size_t raw = static_cast<std::size_t>((rowBytes + 1) * static_cast<std::uint64_t>(height));
+  const std::size_t blocks = raw == 0 ? 1 : (raw + kStoredBlock - 1) / kStoredBlock;
+  const std::size_t zlib = 2 + 5 * blocks + raw + 4;
+  std::string out(sizeof kSignature + (8 + 13 + 4) + (8 + zlib + 4) + (8 + 4), '\0');
+  char* p = std::copy(kSignature, kSignature + sizeof kSignature, out.data());
+
+  char* head = p;
+  p = be32(p + 8, static_cast<std::uint32_t>(width));
+  p = be32(p, static_cast<std::uint32_t>(height));
+  const char ihdr[5] = {8, static_cast<char>(channels == 4 ? 6 : 2), 0, 0, 0};
+  p = closeChunk(head, std::copy(ihdr, ihdr + 5, p), "IHDR");
+
+  head = p;
+  p += 8;
+  *p++ = 0x78;
+  *p++ = 0x01;
+  Adler adler;
+  std::size_t left = raw, inBlock = 0;
+  auto put = [&](const std::uint8_t* src, std::size_t n) {
+    while (n) {
+      if (inBlock == 0) {
+        inBlock = std::min(kStoredBlock, left);
+        *p++ = static_cast<char>(inBlock == left ? 1 : 0);
+        *p++ = static_cast<char>(inBlock);
+        *p++ = static_cast<char>(inBlock >> 8);
+        *p++ = static_cast<char>(~inBlock);
+        *p++ = static_cast<char>(~inBlock >> 8);
+      }
+      const std::size_t k = std::min(n, inBlock);
+      std::memcpy(p, src, k);
+      adler.add(src, k);
+      p += k, src += k, n -= k, inBlock -= k, left -= k;
+    }
+  };
+  if (raw == 0) {
+    const char empty[5] = {1, 0, 0, static_cast<char>(0xFF), static_cast<char>(0xFF)};
+    p = std::copy(empty, empty + 5, p);
   }
-
-  std::vector<std::uint8_t> z = {0x78, 0x01};
-  std::size_t at = 0;
-  do {
-    const std::size_t n = std::min(kStoredBlock, raw.size() - at);
-    const bool last = at + n == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(n));
-    z.push_back(static_cast<std::uint8_t>(n >> 8));
-    z.push_back(static_cast<std::uint8_t>(~n));
-    z.push_back(static_cast<std::uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-    at += n;
-  } while (at < raw.size());
-  be32(z, adler32(raw));
-
-  std::vector<std::uint8_t> ihdr;
-  be32(ihdr, static_cast<std::uint32_t>(width));
-  be32(ihdr, static_cast<std::uint32_t>(height));
-  ihdr.insert(ihdr.end(), {8, static_cast<std::uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
-
-  std::string out(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
-  chunk(out, "IHDR", ihdr);
-  chunk(out, "IDAT", z);
-  chunk(out, "IEND", {});
+  const std::uint8_t filter = 0;
+  for (int y = 0; y < height; ++y) {
+    put(&filter, 1);
+    put(pixels.data() + rowBytes * static_cast<std::uint64_t>(y), static_cast<std::size_t>(rowBytes));
+  }
+  p = be32(p, adler.b << 16 | adler.a);
+  p = closeChunk(head, p, "IDAT");
+  closeChunk(p, p + 8, "IEND");
   std::string error;
   return replaceFile(path, out, error);
 }
