@@ -81,6 +81,12 @@ struct SoundBoard::Impl {
   std::vector<uint64_t> dumpedWaves = std::vector<uint64_t>(32768 / 64, 0);
   int stackWrites = 0;
 
+  // The processor's windows point into this board's memory.
+  ~Impl() {
+    m68k_set_read_window(0, 0, 0, nullptr);
+    m68k_set_read_window(1, 0, 0, nullptr);
+  }
+
   Impl() {
     traceBoard = std::getenv("VESK_TRACE_BOARD") != nullptr;
     traceTimerB = std::getenv("VESK_TRACE_TIMERB") != nullptr;
@@ -231,6 +237,12 @@ struct SoundBoard::Impl {
     m68k_init();
     m68k_set_cpu_type(M68K_CPU_TYPE_68000);
     m68k_set_int_ack_callback(acknowledge);
+    // RAM and program reads skip the memory map, unless each access of the
+    // RAM is counted (a wait per access, the timer-B trace).
+    bool counted = waitPerAccess != 0 || traceTimerB;
+    m68k_set_read_window(0, 0, counted ? 0 : kRamSize, ram.data());
+    m68k_set_read_window(1, 0x600000, static_cast<uint32_t>(std::min<size_t>(program.size(), 0x80000)),
+                         program.data());
     m68k_pulse_reset();
     m68k_set_irq(0);
     traceSteps();

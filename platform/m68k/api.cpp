@@ -42,6 +42,10 @@ int m68k_execute(int cycles) { return g_cpu.execute(cycles); }
 
 int m68k_cycles_run() { return g_cpu.cyclesRun(); }
 
+void m68k_set_read_window(int window, unsigned int start, unsigned int size, const unsigned char* bytes) {
+  g_cpu.setReadWindow(window, {start, bytes ? size : 0, bytes});
+}
+
 unsigned int m68k_get_reg(void*, m68k_register_t reg) {
   int r = static_cast<int>(reg);
   if (r >= 0 && r < 8) return g_cpu.d[r];

@@ -106,12 +106,31 @@ class Cpu {
   void idle(int clocks) { cycles_ += clocks; }
   bool supervisor() const { return sr_ & kS; }
 
+  // Host memory that reads of a stretch of addresses come from directly,
+  // big-endian, instead of through the bus: for memory whose reads have no
+  // side effects. Two windows; a size of 0 is none.
+  struct ReadWindow {
+    uint32_t start = 0, size = 0;
+    const uint8_t* bytes = nullptr;
+  };
+  void setReadWindow(int which, ReadWindow window) { windows_[which & 1] = window; }
+
   template <int S>
   uint32_t read(uint32_t address, bool program = false) {
     if constexpr (S != 1) {
       if (address & 1) throw AddressError{address, false, program};
     }
     uint32_t x = address & 0xFFFFFF;
+    for (const ReadWindow& w : windows_) {
+      const uint32_t o = x - w.start;
+      if (o < w.size && w.size - o >= S) {
+        const uint8_t* b = w.bytes + o;
+        cycles_ += S == 4 ? 8 : 4;
+        if constexpr (S == 1) return b[0];
+        else if constexpr (S == 2) return uint32_t{b[0]} << 8 | b[1];
+        else return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+      }
+    }
     if constexpr (S == 1) {
       cycles_ += 4;
       return bus_->read8(x);
@@ -196,6 +215,7 @@ class Cpu {
   void runOne();
 
   Bus* bus_;
+  ReadWindow windows_[2];
   const Handler* table_;
   uint16_t sr_ = 0x2700;
   uint32_t otherSp_ = 0;

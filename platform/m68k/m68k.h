@@ -44,3 +44,8 @@ int m68k_execute(int cycles);
 unsigned int m68k_get_reg(void* context, m68k_register_t reg);
 // Clocks run so far in the current m68k_execute.
 int m68k_cycles_run();
+// Host memory that the processor reads addresses start to start + size - 1
+// from directly (big-endian), without calling m68k_read_memory_*: for
+// memory whose reads have no side effects. Window 0 or 1; a size of 0 or a
+// null pointer removes it.
+void m68k_set_read_window(int window, unsigned int start, unsigned int size, const unsigned char* bytes);

@@ -1,7 +1,8 @@
 // The chip's and the board's output, sample for sample, against streams
 // recorded from an earlier build (tests/data/scsp_stream.txt): a stream of
 // register accesses and MIDI bytes played into the chip alone, and the tone
-// program on the board with a schedule of commands. Each 1000 frames of
+// program on the board with a schedule of commands, also with a wait for
+// each of the processor's accesses. Each 1000 frames of
 // output (and of the values the stream's reads gave) have their CRC-32 in
 // the file, for both chip models, so a change that alters a single sample
 // names the span it is in.
@@ -33,6 +34,7 @@ constexpr int kChunk = 1000;
 constexpr int kStreamFrames = 40000;
 constexpr int kBoardFrames = 24000;
 constexpr int kModels[2] = {63, 0};
+constexpr const char* kWait = "100";  // clocks a counted access waits
 
 struct Access {
   int frame;
@@ -183,12 +185,15 @@ std::vector<uint8_t> toneProgram() {
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-// The board with the tone program and its command schedule.
-std::vector<uint32_t> playBoard(int model) {
+// The board with the tone program and its command schedule; `wait` clocks
+// added for each access of the processor to RAM or the chip (VESK_SCSP_WAIT).
+std::vector<uint32_t> playBoard(int model, const char* wait = nullptr) {
   vesk_scsp_fix = model;
+  if (wait) setenv("VESK_SCSP_WAIT", wait, 1);
   SoundBoard board;
   std::string error;
   EXPECT_TRUE(board.load(toneProgram(), {}, error)) << error;
+  if (wait) unsetenv("VESK_SCSP_WAIT");
   std::vector<uint32_t> crcs;
   std::vector<float> out(2 * kChunk);
   size_t next = 0;
@@ -226,7 +231,7 @@ Recording readRecording(const std::string& path) {
       l >> std::dec >> a.frame >> std::hex >> a.address >> value >> mask;
       a.value = static_cast<uint16_t>(value), a.mask = static_cast<uint16_t>(mask);
       r.stream.push_back(a);
-    } else if (tag == "chip" || tag == "board") {
+    } else if (tag == "chip" || tag == "board" || tag == "wait") {
       int model;
       l >> std::dec >> model;
       uint32_t crc;
@@ -255,6 +260,9 @@ void writeRecording(const std::string& path) {
     for (uint32_t c : playBoard(model)) out << ' ' << std::hex << c;
     out << '\n';
   }
+  out << "wait 63";
+  for (uint32_t c : playBoard(63, kWait)) out << ' ' << std::hex << c;
+  out << '\n';
 }
 
 void expectSame(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want, const std::string& what) {
@@ -280,6 +288,12 @@ TEST_F(RecordedOutput, ChipPlaysTheStreamAsRecorded) {
 
 TEST_F(RecordedOutput, BoardPlaysTheToneProgramAsRecorded) {
   for (int model : kModels) expectSame(playBoard(model), recording_.crcs[key("board", model)], key("board", model));
+}
+
+// Every access counted, reads of RAM too: the waits move the program's
+// timing, and so its sound, as recorded.
+TEST_F(RecordedOutput, BoardWithAWaitPerAccessPlaysAsRecorded) {
+  expectSame(playBoard(63, kWait), recording_.crcs[key("wait", 63)], key("wait", 63));
 }
 
 }  // namespace
