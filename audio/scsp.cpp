@@ -131,8 +131,11 @@ void scsp_device::DoMasterSamples(sound_stream& stream) {
   for (int f = 0; f < stream.samples; ++f) {
     ++vesk_sc;
     int32_t smpl = 0, smpr = 0;
+    // The stack pointer steps once a slot; only a playing slot reads it.
+    uint8_t pointer = BUFPTR;
     for (SCSP_SLOT& s : Slots) {
       if (s.active) {
+        BUFPTR = pointer;
         int32_t sample = UpdateSlot(s);
         int level = s.SDIR() ? 0 : s.TL();
         DSP.SetSample((sample * LPANTABLE[(s.IMXL() << 13) | level]) >> 10, s.ISEL(), s.IMXL());
@@ -142,8 +145,9 @@ void scsp_device::DoMasterSamples(sound_stream& stream) {
           smpr += (sample * RPANTABLE[index]) >> 12;
         }
       }
-      BUFPTR = (BUFPTR + 1) & 63;
+      pointer = (pointer + 1) & 63;
     }
+    BUFPTR = pointer;
     DSP.Step();
     for (int i = 0; i < 16; ++i) {
       const SCSP_SLOT& s = Slots[i];
