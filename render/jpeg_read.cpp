@@ -23,13 +23,14 @@ constexpr char kOtherProcess[] =
     "lossless / hierarchical / arithmetic-coded JPEGs are not supported (save it as a baseline "
     "JPEG or a PNG)";
 
-// C(u) / 2 x cos((2x + 1) u pi / 16), indexed [x][u].
+// C(u) / 2 x cos((2x + 1) u pi / 16), indexed [u][x]: the loops below run
+// over x innermost, eight independent sums side by side.
 struct IdctTable {
   float c[8][8];
   IdctTable() {
     for (int x = 0; x < 8; ++x)
       for (int u = 0; u < 8; ++u)
-        c[x][u] = static_cast<float>((u == 0 ? 1.0 / std::sqrt(2.0) : 1.0) / 2.0 *
+        c[u][x] = static_cast<float>((u == 0 ? 1.0 / std::sqrt(2.0) : 1.0) / 2.0 *
                                      std::cos((2 * x + 1) * u * std::numbers::pi / 16.0));
   }
 };
@@ -38,9 +39,11 @@ const IdctTable kIdct;
 // Rounded to the nearest integer (halves away from zero), held to 0..255.
 // Below 0.5 every value ends at 0; above it the sum in double is exact.
 std::uint8_t toSample(float v) {
-  if (!(v >= 0.5f)) return 0;
-  if (v >= 254.5f) return 255;
-  return static_cast<std::uint8_t>(static_cast<double>(v) + 0.5);
+  // Clamped first, v + 0.5 is exact in float for every v of [0.5, 255], so
+  // truncation rounds as the double sum would; NaN ends at 0.
+  v = v >= 0.5f ? v : 0.0f;
+  v = v <= 255.0f ? v : 255.0f;
+  return static_cast<std::uint8_t>(static_cast<int>(v + 0.5f));
 }
 
 std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
@@ -100,7 +103,7 @@ class Decoder {
   std::size_t pos_ = 0;
   const char* message_ = "";
 
-  std::uint32_t acc_ = 0;  // bits not yet used, the next one the highest
+  std::uint64_t acc_ = 0;  // bits not yet used, the next one the highest
   int accBits_ = 0;
   bool atMarker_ = false;
 
@@ -115,12 +118,24 @@ class Decoder {
 
 // Bits come most significant first; FF 00 is the byte FF. Any other marker
 // stops the reader, which then, like past the end, supplies zero bits. The
-// reader keeps up to 32 bits ahead; it never reads past a marker, so the
-// bytes it has taken early are entropy-coded data that every search for a
-// marker passes over anyway.
+// reader keeps at least 33 bits ahead, four bytes at a time where none of
+// them is FF; it never reads past a marker, so the bytes it has taken early
+// are entropy-coded data that every search for a marker passes over anyway.
 void Decoder::fill() {
-  while (accBits_ <= 24) {
-    std::uint32_t b = 0;
+  if (accBits_ > 32) return;
+  if (!atMarker_ && size_ - pos_ >= 4) {
+    const std::uint32_t w = static_cast<std::uint32_t>(data_[pos_]) << 24 | data_[pos_ + 1] << 16 |
+                            data_[pos_ + 2] << 8 | data_[pos_ + 3];
+    const std::uint32_t inverted = ~w;
+    if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {  // no byte is FF
+      acc_ |= static_cast<std::uint64_t>(w) << (32 - accBits_);
+      accBits_ += 32;
+      pos_ += 4;
+      return;
+    }
+  }
+  while (accBits_ <= 56) {
+    std::uint64_t b = 0;
     if (!atMarker_ && pos_ < size_) {
       b = data_[pos_];
       if (b != 0xFF) {
@@ -132,7 +147,7 @@ void Decoder::fill() {
         b = 0;
       }
     }
-    acc_ |= b << (24 - accBits_);
+    acc_ |= b << (56 - accBits_);
     accBits_ += 8;
   }
 }
@@ -147,7 +162,7 @@ void Decoder::resetBits() {
 int Decoder::take(int count) {
   if (count == 0) return 0;
   fill();
-  const int v = static_cast<int>(acc_ >> (32 - count));
+  const int v = static_cast<int>(acc_ >> (64 - count));
   acc_ <<= count;
   accBits_ -= count;
   return v;
@@ -164,12 +179,12 @@ int Decoder::receive(int size) {
 // Codes of up to kFastBits bits come from the table's look-up of them.
 int Decoder::symbol(const Huff& t) {
   fill();
-  const std::uint16_t fast = t.fast[acc_ >> (32 - kFastBits)];
+  const std::uint16_t fast = t.fast[acc_ >> (64 - kFastBits)];
   if (fast) {
     take(fast >> 8);
     return fast & 0xFF;
   }
-  const std::uint32_t bits = acc_ >> 16;  // fill() keeps at least 16 ahead
+  const std::uint32_t bits = static_cast<std::uint32_t>(acc_ >> 48);  // fill() keeps at least 16 ahead
   for (int len = 1; len <= 16; ++len) {
     const int code = static_cast<int>(bits >> (16 - len));
     if (t.maxCode[len] >= 0 && code <= t.maxCode[len] && code >= t.minCode[len]) {
@@ -305,25 +320,26 @@ bool Decoder::block(Comp& c, int column, int row) {
     ++k;
   }
 
-  // The inverse DCT, rows first, then columns. Rows of zero coefficients add
-  // nothing to any sum and are passed over: the result is the same float.
+  // The inverse DCT, rows first, then columns, each output's sum in the
+  // order of its terms. Rows of zero coefficients add nothing to any sum
+  // and are passed over: the result is the same float.
   float rows[64];
   for (int v = 0; v < 8; ++v) {
     if (!(rowsUsed >> v & 1)) continue;
-    for (int x = 0; x < 8; ++x) {
-      float sum = 0;
-      for (int u = 0; u < 8; ++u) sum += kIdct.c[x][u] * coef[v * 8 + u];
-      rows[v * 8 + x] = sum;
-    }
+    float sum[8] = {};
+    for (int u = 0; u < 8; ++u)
+      for (int x = 0; x < 8; ++x) sum[x] += kIdct.c[u][x] * coef[v * 8 + u];
+    for (int x = 0; x < 8; ++x) rows[v * 8 + x] = sum[x];
   }
   std::uint8_t* out = c.plane.data() + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
-  for (int y = 0; y < 8; ++y, out += c.stride)
-    for (int x = 0; x < 8; ++x) {
-      float sum = 0;
-      for (int v = 0; v < 8; ++v)
-        if (rowsUsed >> v & 1) sum += kIdct.c[y][v] * rows[v * 8 + x];
-      out[x] = toSample(sum + 128.0f);
+  for (int y = 0; y < 8; ++y, out += c.stride) {
+    float sum[8] = {};
+    for (int v = 0; v < 8; ++v) {
+      if (!(rowsUsed >> v & 1)) continue;
+      for (int x = 0; x < 8; ++x) sum[x] += kIdct.c[v][y] * rows[v * 8 + x];
     }
+    for (int x = 0; x < 8; ++x) out[x] = toSample(sum[x] + 128.0f);
+  }
   return true;
 }
 
@@ -388,27 +404,31 @@ void Decoder::output(std::vector<std::uint8_t>& rgba) const {
     columnOf[i].resize(width_);
     for (int x = 0; x < width_; ++x) columnOf[i][x] = x * comps_[i].h / hMax_;
   }
+  // A row's samples are gathered first, then converted side by side.
+  std::vector<float> sample[3];
+  for (int i = 0; i < compCount_; ++i) sample[i].resize(width_);
+  const bool colour = compCount_ == 3 && !(adobe_ && adobeNoTransform_);
   for (int y = 0; y < height_; ++y) {
-    const std::uint8_t* rowOf[3];
-    for (int i = 0; i < compCount_; ++i)
-      rowOf[i] = comps_[i].plane.data() +
-                 static_cast<std::size_t>(y * comps_[i].v / vMax_) * comps_[i].stride;
+    for (int i = 0; i < compCount_; ++i) {
+      const std::uint8_t* from =
+          comps_[i].plane.data() + static_cast<std::size_t>(y * comps_[i].v / vMax_) * comps_[i].stride;
+      const int offset = colour && i > 0 ? 128 : 0;
+      for (int x = 0; x < width_; ++x) sample[i][x] = static_cast<float>(from[columnOf[i][x]] - offset);
+    }
     std::uint8_t* out = rgba.data() + static_cast<std::size_t>(y) * width_ * 4;
-    for (int x = 0; x < width_; ++x, out += 4) {
-      int s[3];
-      for (int i = 0; i < compCount_; ++i) s[i] = rowOf[i][columnOf[i][x]];
-      if (compCount_ == 1) {
-        out[0] = out[1] = out[2] = static_cast<std::uint8_t>(s[0]);
-      } else if (adobe_ && adobeNoTransform_) {
-        out[0] = static_cast<std::uint8_t>(s[0]);
-        out[1] = static_cast<std::uint8_t>(s[1]);
-        out[2] = static_cast<std::uint8_t>(s[2]);
-      } else {
-        const float yy = static_cast<float>(s[0]);
-        const float cb = static_cast<float>(s[1] - 128), cr = static_cast<float>(s[2] - 128);
-        out[0] = toSample(yy + 1.402f * cr);
-        out[1] = toSample(yy - 0.344136f * cb - 0.714136f * cr);
-        out[2] = toSample(yy + 1.772f * cb);
+    if (compCount_ == 1) {
+      for (int x = 0; x < width_; ++x, out += 4) out[0] = out[1] = out[2] = static_cast<std::uint8_t>(sample[0][x]);
+    } else if (!colour) {
+      for (int x = 0; x < width_; ++x, out += 4)
+        for (int i = 0; i < 3; ++i) out[i] = static_cast<std::uint8_t>(sample[i][x]);
+    } else {
+      const float* yy = sample[0].data();
+      const float* cb = sample[1].data();
+      const float* cr = sample[2].data();
+      for (int x = 0; x < width_; ++x, out += 4) {
+        out[0] = toSample(yy[x] + 1.402f * cr[x]);
+        out[1] = toSample(yy[x] - 0.344136f * cb[x] - 0.714136f * cr[x]);
+        out[2] = toSample(yy[x] + 1.772f * cb[x]);
       }
     }
   }

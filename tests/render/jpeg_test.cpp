@@ -80,6 +80,12 @@ TEST(JpegRead, CjpegFilesMatchDjpegWithinTwoLevels) {
       {"optimized.jpg", {"-optimize", "-quality", "95"}},
       {"extended-16bit-tables.jpg", {"-quality", "3"}},
       {"adobe-rgb.jpg", {"-rgb"}},
+      {"q50-420.jpg", {"-quality", "50", "-sample", "2x2,1x1,1x1"}},
+      {"q75-420.jpg", {"-quality", "75", "-sample", "2x2,1x1,1x1"}},
+      {"q95-420.jpg", {"-quality", "95", "-sample", "2x2,1x1,1x1"}},
+      {"q50-444.jpg", {"-quality", "50", "-sample", "1x1,1x1,1x1"}},
+      {"q75-444.jpg", {"-quality", "75", "-sample", "1x1,1x1,1x1"}},
+      {"q95-444.jpg", {"-quality", "95", "-sample", "1x1,1x1,1x1"}},
   };
   TempDir dir;
   for (const Case& c : cases) {
