@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <stdexcept>
@@ -29,6 +30,10 @@ class GameHalt : public std::runtime_error {
  public:
   GameHalt() : std::runtime_error("the game logic halted after an error (debug_halt)") {}
 };
+
+// The setting for gore in the attract demo: the menu writes it while a second
+// instance of the game logic (the live menu background) may read it.
+extern std::atomic<std::uint8_t> gAttractGore;
 
 // A PC Mode character beyond the seven of the rules table.
 struct PmExtra {
@@ -314,6 +319,43 @@ class Game {
   void tamsel_skin_template_copy(U obj);
   void creature_part_types_set(U node);
 
+  // Event scripts (event_script.cpp): the chapter's first script, the event
+  // task and its interpreter loop, the switch from an operation's routine
+  // address to the operation; the spawn operations (event_spawn.cpp).
+  // Operations read their operands at the script pointer.
+  static constexpr I kScriptOpsPerFrame = 4096;  // a frame's loop ends after so many operations
+  static constexpr I kScriptNesting = 32;        // re-dispatches and child lists followed at most
+  void evt_chapter_start();
+  void evt_task(U task);
+  void evt_run(U task);
+  void evt_call(U routine);
+  void evt_attract_restore(U pointer);
+  static U evt_event_lists() { return 0xE0000; }
+  void evt_skip_block();
+  void evt_skip1();
+  void pc_point_transform(F x, F y, F z, F& ox, F& oy, F& oz);
+  void evt_ET1P();
+  void evt_ET2P();
+  void evt_WAIT();
+  void evt_ENTB();
+  void evt_ENTB2();
+  void evt_ENTB3();
+  void evt_ENTBE();
+  void evt_entb_record(U record);
+
+  // The seats' records (seats.cpp): seats 0 and 1 where the arcade program
+  // keeps them, seats 2 and 3 in the four-seat region.
+  U player_rec(I seat) const { return seat_record(seat); }
+  static U gun_input_rec(I seat) { return seat_at(0x51F574, 0x50C300, 28, seat); }
+  static U gun_shot_at(I seat) { return seat_at(0x5430A0, 0x50C340, 1, seat); }
+  static U shot_ray_rec(I seat) { return seat_at(0x53E2B0, 0x50C400, 104, seat); }
+  static U shot_result_rec(I seat) { return seat_at(0x520950, 0x50C3A0, 40, seat); }
+  static U invuln_at(I seat) { return seat_at(L::kInvuln, L::kInvulnExtra, 4, seat); }
+  I player_in_play(I seat);
+  I any_player_in_play();
+  void player_state_set(I state, I run, U task);
+  void player_camdr_run(U task);
+
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();
@@ -392,6 +434,10 @@ class Game {
   // data that stand in for the arcade data from its motion table on; the
   // session's boot fills it, empty without the PC edition's program.
   std::vector<std::uint8_t> pmMotionImage;
+  std::uint8_t entryZeroRequest = 0;  // the next chapter starts at event index 0
+  // Loops cut short: a script frame at its bound of operations, a chain of
+  // re-dispatches or child lists at its depth; the runtime reports them.
+  I boundStops = 0;
 
  private:
   // Heap helpers: words of a block by its address or its list index.

@@ -54,6 +54,10 @@ struct A : BodyLayout {
   static constexpr std::uint32_t kSeats = 0x51F284;
   static constexpr std::uint32_t kSeatsExtra = 0x50C104;
   static constexpr std::uint32_t kSeatBytes = 204;
+  // The seats' frames of invulnerability left (words; seats 2 and 3 in the
+  // four-seat region).
+  static constexpr std::uint32_t kInvuln = 0x51F5E0;
+  static constexpr std::uint32_t kInvulnExtra = 0x50C348;
   // Players in play and players present (16-bit each; the event scripts test
   // the second), and the four credit words of the coin logic.
   static constexpr std::uint32_t kPlayersInPlay = 0x51F4A0;
@@ -83,6 +87,30 @@ struct A : BodyLayout {
   static constexpr std::uint32_t kItemFlags = 0x51E940;
   static constexpr std::uint32_t kEventIndex = 0x520704;
   static constexpr std::uint32_t kScriptOp = 0x52092C;
+  // The interpreter's words: the pointer at which the loop last started an
+  // operation, the current operation number, the wait flag (non-zero ends
+  // the frame's loop), the route flag (byte), and the seat-in-play word that
+  // the waits test.
+  static constexpr std::uint32_t kScriptLast = 0x520930;
+  static constexpr std::uint32_t kScriptOpNumber = 0x520914;
+  static constexpr std::uint32_t kScriptWait = 0x520918;
+  static constexpr std::uint32_t kRouteFlag = 0x51F270;
+  static constexpr std::uint32_t kSeatInPlay = 0x543494;
+  // Scene skipping: the skip flag (the rest of the scene is being skipped),
+  // the skippable flag (a player may skip the stretch), the scene-skipped
+  // flag, and the skip-request byte that a trigger pull sets while shots are
+  // not live.
+  static constexpr std::uint32_t kSkipping = 0x51F9E0;
+  static constexpr std::uint32_t kSkippable = 0x520944;
+  static constexpr std::uint32_t kSceneSkipped = 0x520948;
+  static constexpr std::uint32_t kSkipRequest = 0x51F5F4;
+  // The camera job ring: the run state, the job counter, the read and the
+  // write index; and the camera mode word (2 the in-game camera).
+  static constexpr std::uint32_t kCameraRun = 0x520910;
+  static constexpr std::uint32_t kCameraJobs = 0x52091C;
+  static constexpr std::uint32_t kCameraRingRead = 0x520920;
+  static constexpr std::uint32_t kCameraRingWrite = 0x520924;
+  static constexpr std::uint32_t kCameraMode = 0x51F628;
   // The number of the loaded texture area.
   static constexpr std::uint32_t kTextureArea = 0x51F9B4;
   // The depth list of hittable objects: 256 entries of 12 bytes (+0 the depth

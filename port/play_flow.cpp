@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint32_t kEndWait = 0x53E0B0;
 constexpr std::uint32_t kClock = 0x520714, kClockOn = 0x520718, kClockHold = 0x520798;
-constexpr std::uint32_t kHitProtection[] = {0x51F5E0, 0x51F5E4};
+constexpr std::uint32_t kHitProtection[] = {A::kInvuln, A::kInvuln + 4};
 constexpr std::uint32_t kPresentAtEnd = 0x51F4A8;
 constexpr std::uint32_t kTargetSide = 0x51F700;
 constexpr std::uint32_t kCountdown = 0x52071C;

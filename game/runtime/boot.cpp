@@ -62,7 +62,7 @@ constexpr std::uint32_t kZeroWords[] = {
 };
 constexpr std::uint32_t kZeroWordsLate[] = {
     0x51F324, 0x51F3F0, A::kCharacterSet, A::kFrameCounter, A::kSpriteFrame,
-    A::kFrameCounter2, 0x51F628, 0x51F630, 0x51F9BC,
+    A::kFrameCounter2, A::kCameraMode, 0x51F630, 0x51F9BC,
 };
 
 // The part records read by the game's part drawing: 94 groups of 900 bytes of

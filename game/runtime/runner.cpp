@@ -233,10 +233,17 @@ void Runtime::debug_halt() {
 void Runtime::eventFrame() {
   const I key = mem.s8(A::kChapter) * 100 + mem.s8(A::kArea);
   if (auto it = routeChoices.find(key); it != routeChoices.end())
-    mem.set8(0x51F270, it->second);
+    mem.set8(A::kRouteFlag, it->second);
   else if (defaultRoute)
-    mem.set8(0x51F270, 0);
+    mem.set8(A::kRouteFlag, 0);
   if (guards) evt_watchdog();
+  // A script frame stopped at its bound of operations, or a chain of
+  // re-dispatches or child lists at its depth, since the last frame.
+  if (boundStops != reportedBoundStops) {
+    reportedBoundStops = boundStops;
+    boundaryHit("loop bound: a script, re-dispatch or child list that does not end", mem.u32(A::kScriptOp),
+                "guard");
+  }
 }
 
 void Runtime::evt_watchdog() {

@@ -307,6 +307,7 @@ class Runtime final : public RuntimeBounds {
   // The event guard's watch.
   U guardPc = 0;
   U guardFrames = 0;
+  I reportedBoundStops = 0;  // the game logic's loops cut short, as last reported
   std::uint64_t guardUnported = 0;
 
  private:

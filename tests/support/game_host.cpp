@@ -7,7 +7,7 @@ namespace vesk::test {
 using L = port::A;
 
 Board::Board() {
-  mem.map(0, 0x100000);  // the program's tables, as far as the tests fill them
+  mem.map(0, 0x200000);  // the program region, for the tables and scripts the tests lay out
   mem.map(0x500000, 0x100000);
   mem.map(L::kLocalScratch, 0x10000);
 }
@@ -24,6 +24,16 @@ std::string TestHost::nameOf(U address) const {
   char text[16];
   std::snprintf(text, sizeof text, "0x%X", address);
   return text;
+}
+
+TestHost::U TestHost::freshTaskGroup() {
+  heap_reset();
+  const U startList = mem_alloc(4);
+  mem.set32(startList, 0);
+  const U head = task_group_create(startList);
+  mem.set32(L::kCurrentGroup, head);
+  mem.set32(L::kCurrentTask, head);
+  return head;
 }
 
 void TestHost::run(U address, U arg) {

@@ -9,7 +9,7 @@
 
 namespace vesk::test {
 
-// An emulated board for tests of the game logic: the first megabyte of the
+// An emulated board for tests of the game logic: the two megabytes of the
 // program region (for the tables a test fills), work memory, the scratch
 // area of local_alloc and a coprocessor over a small data ROM.
 struct Board {
@@ -43,6 +43,9 @@ class TestHost : public port::Game<port::A> {
 
   // Makes address run fn; name is what reports call it.
   void define(U address, std::string name, Routine fn);
+  // Resets the heap and makes a task group that task_create links into, as
+  // the group being walked; returns its head.
+  U freshTaskGroup();
   // Runs the routine at address with arg, as the runtime's runner does.
   void run(U address, U arg);
   std::string nameOf(U address) const;

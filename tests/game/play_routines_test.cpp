@@ -1,0 +1,57 @@
+// The chapter-play routines through the runtime: every routine address of the
+// event scripts, the seats and shooting reaches its member, and a script that
+// never waits is reported at the boundary.
+#include <gtest/gtest.h>
+
+#include "tests/support/runtime_board.h"
+
+namespace {
+
+using U = std::uint32_t;
+
+struct PlayRoutines : ::testing::Test, vesk::test::RuntimeBoard {
+  U task = 0;
+  void SetUp() override {
+    const U head = rt.task_group_create(0);
+    mem.set32(0x512330, head);
+    mem.set32(0x5122A8, head);
+    task = rt.task_create(0x347A0, 968);
+    // The script pointer on a WAIT, so that the loop ends at once.
+    mem.set32(0xC6510 + 4 * 2, 0x67A80);
+    mem.set32(0x80000, 2);
+    mem.set32(0x52092C, 0x80000);
+    mem.set32(0x51F284 + 172, 0x5720);  // seat 0's camera drive: one the runner carries itself
+  }
+};
+
+TEST_F(PlayRoutines, EveryRoutineReachesItsMember) {
+  const U routines[] = {
+      0x66A10, 0x66AC0, 0x66AD0, 0x67A80, 0x31500, 0x31560, 0x315C0, 0x31870,
+      0x31900, 0x319C0, 0x27470, 0x2F780, 0x6190,  0x6220,
+  };
+  for (U routine : routines) {
+    SCOPED_TRACE(testing::Message() << std::hex << routine);
+    // Spawn lists are empty; ET1P and ET2P skip their block.
+    mem.set32(0x80000, 2);
+    mem.set32(0x80004, 0xFFFFFFFF);
+    mem.set32(0x52092C, 0x80000);
+    const U args[8] = {task, 0, task, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(rt.dispatch(routine, args));
+  }
+  for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
+}
+
+TEST_F(PlayRoutines, AScriptThatNeverWaitsIsReported) {
+  mem.set32(0xC6510 + 4 * 3, 0x66A10 + 0x10000);  // a routine without a member
+  mem.set32(0x80000, 3);
+  rt.run(0x66AD0, task);
+  EXPECT_EQ(rt.boundStops, 1);
+  rt.run(0x66AD0, task);  // the next frame reports it
+  const auto& hits = rt.boundary.hits();
+  const auto it = hits.find("loop bound: a script, re-dispatch or child list that does not end");
+  ASSERT_NE(it, hits.end());
+  EXPECT_EQ(it->second.kind, std::string("guard"));
+  EXPECT_EQ(it->second.address, 0x80000u);
+}
+
+}  // namespace
