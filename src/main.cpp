@@ -19,8 +19,11 @@
 
 #include "render/gl.h"
 #include "src/entry_hooks.h"
+#include "src/folders.h"
 #include "src/options.h"
 #include "src/run_options.h"
+#include "util/crash_report.h"
+#include "util/log.h"
 
 int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
@@ -35,6 +38,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", netError.c_str());
     return 1;
   }
+  // The log and the crash report stand in the settings folder from here on.
+  const std::string settingsFolder = vesk::cacheDir();
+  if (vesk::keepsLog(run)) vesk::util::logToFile(settingsFolder);
+  vesk::util::installCrashReport(settingsFolder, vesk::interactive(run));
   SDL_Log("Dunmarrow: no game data is set up yet.");
   return 0;
 }

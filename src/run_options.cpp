@@ -6,6 +6,36 @@
 #include <cstdlib>
 
 namespace vesk {
+namespace {
+
+// Switches of the environment that scripted tests and captures set; any of
+// them, whatever its value, makes the run unattended.
+constexpr const char* kUnattendedSwitches[] = {
+    "VESK_ONLINE_TEST",   "VESK_FS_LOG",         "VESK_MENU_SHOT", "VESK_GALLERY_SHOT",
+    "VESK_JUKEBOX_SHOT",  "VESK_MENU_PERF_TOUR", "VESK_MENU_PERF", "VESK_SCENE_TEST",
+    "VESK_STARTUP_TIME",  "VESK_MENU_TYPE",      "VESK_RES_LOG",   "VESK_NET_KEYAIM_TEST",
+    "VESK_NET_EDGE_TEST", "VESK_MENU_SEQ",       "VESK_KEYS",
+};
+
+bool unattended(const RunOptions& run) {
+  if (run.frames != -1 || !run.inputTest.empty() || !run.frontendShot.empty() ||
+      !run.checkpoints.empty() || !run.exportLang.empty() || !run.langCheck.empty())
+    return true;
+  if (run.checkFiles || run.steam != 0 || run.createShortcut || run.autoStart || run.render ||
+      !run.shotAt.empty())
+    return true;
+  return std::any_of(std::begin(kUnattendedSwitches), std::end(kUnattendedSwitches),
+                     [](const char* name) { return SDL_getenv(name) != nullptr; });
+}
+
+}  // namespace
+
+bool interactive(const RunOptions& run) { return !unattended(run) && run.langShots.empty(); }
+
+bool keepsLog(const RunOptions& run) {
+  return run.frames == -1 && !run.checkFiles && run.frontendShot.empty() && run.steam == 0 &&
+         !run.createShortcut;
+}
 
 const StartSwitches& startSwitches() {
   static const StartSwitches switches = [] {

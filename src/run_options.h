@@ -187,4 +187,13 @@ struct RunOptions {
   double hudCover = -1.0;
 };
 
+// Whether a player watches the run: no tool, check, capture or scripted test
+// was asked for (by an option or a test switch of the environment) and no
+// language screenshots are taken. Only then may a crash show its box.
+bool interactive(const RunOptions& run);
+
+// Whether the run keeps a log file: not with --frames or --check-files, a
+// front-end shot, a Steam tool or --create-shortcut.
+bool keepsLog(const RunOptions& run);
+
 }  // namespace vesk
