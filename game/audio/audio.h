@@ -26,6 +26,8 @@
 
 namespace vesk::game {
 
+class Music;
+
 class Audio {
  public:
   static constexpr int kRate = 44100;
@@ -136,6 +138,28 @@ class Audio {
   double cueLength(int row);
   bool cueLoops(int row) const;
 
+  // CD music tracks, found once per PC folder as files named Track02.ogg or
+  // with the track number last in the name.
+  struct TrackFile {
+    std::string path;
+    std::string label;  // where it was found
+    int rank = 0;       // lower is better
+  };
+  void indexTracks();
+  const std::map<int, TrackFile>& tracks() const { return tracks_; }
+  // Plays track n as the music; a track that cannot play leaves the music
+  // that plays.
+  void playTrack(int n, bool loop);
+  bool playMusicTrack(int n, bool loop);
+  void stopMusic();
+  bool musicPlaying();
+  bool hasMusicTrack(int n);
+  // False (and zeros) without music.
+  bool musicTime(double& position, double& length, int& loops);
+  void seekMusic(double seconds);
+  // Seconds of track n, 0 without a file; kept for the process.
+  double trackLength(int n);
+
   // What was played: counts per PC row and per arcade code, the arcade
   // codes said to have no PC cue, and the rows that failed to play.
   std::map<int, std::uint64_t> rowCounts;
@@ -171,7 +195,11 @@ class Audio {
   std::uint64_t traceFrame = 0;
   bool traceSound = false;
   bool reloadVoice = true;
+  std::string packageDir;
+  int musicNumbering = 0;  // 0 automatic, 1 the PC CD's numbers, 2 the Vantor disc's
   std::atomic<float> sfxGain{0.8f};
+  std::atomic<float> musicGain{0.6f};
+  std::atomic<bool> musicOn{true};
   std::atomic<bool> fastForward{false};  // new non-looping sounds play silent
   double wavFps = 60.0;
   std::atomic<float> boardGain{-1.0f};  // 0 or more replaces the effects-based gain
@@ -196,6 +224,10 @@ class Audio {
   void cut(Voice& voice);
   void mixVoice(Voice& v, float* out, int frames);
   void mixBoard(float* out, int frames);
+  void mixMusic(float* out, int frames);
+  // Reads and opens track n (indexing first when needed); none when it has
+  // no file or the file does not decode, which is logged.
+  std::unique_ptr<Music> openTrack(int n, bool loop);
   void writeWav(const float* frames, int count);
   void takeBoard(float* out, int frames);
   void boardLoop();
@@ -212,9 +244,14 @@ class Audio {
   std::string voiceDir_;
   std::map<std::string, std::vector<std::uint8_t>> oneShots_;
   std::map<std::uint32_t, int> codeToCue_;
+  std::map<int, TrackFile> tracks_;
+  bool indexed_ = false;
+  std::set<int> tracksLogged_;
 
   std::recursive_mutex mixer_;
   std::array<Voice, kVoices> voices_{};
+  std::unique_ptr<Music> music_;
+  std::atomic<bool> musicPaused_{false};
 
   SDL_AudioStream* stream_ = nullptr;
   SDL_AudioDeviceID device_ = 0;

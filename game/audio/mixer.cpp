@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/audio/audio.h"
+#include "game/audio/music.h"
 
 namespace vesk::game {
 
@@ -31,6 +32,8 @@ void Audio::mix(float* out, int frames) {
   lastWaitNs_.store(SDL_GetTicksNS() - before, std::memory_order_relaxed);
   for (Voice& v : voices_)
     if (v.data && !v.paused) mixVoice(v, out, frames);
+  if (music_ && musicOn.load(std::memory_order_relaxed) && !musicPaused_.load(std::memory_order_relaxed))
+    mixMusic(out, frames);
   for (size_t i = 0; i < floats; ++i) out[i] = limit(out[i], 0.7f, 0.3f);
   if (boardOn.load(std::memory_order_relaxed) && !boardPaused_.load(std::memory_order_relaxed))
     mixBoard(out, frames);
@@ -162,11 +165,14 @@ void Audio::pause(bool on) {
     Voice& v = voices_[static_cast<size_t>(i)];
     if (v.data) v.paused = on;
   }
+  musicPaused_ = on && music_;
   boardPaused_ = on;
 }
 
 void Audio::silence() {
+  stopMusic();
   stopAll();
+  musicPaused_ = false;
   resetBoard();
 }
 

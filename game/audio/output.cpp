@@ -6,6 +6,7 @@
 #include "game/audio/audio.h"
 #include "game/audio/cue_map.h"
 #include "game/audio/find_path.h"
+#include "game/audio/music.h"
 
 namespace vesk::game {
 
@@ -24,6 +25,7 @@ Audio::~Audio() { shutdown(); }
 
 bool Audio::init(const std::string& pcDir, bool openDevice, std::string& err) {
   pcDir_ = pcDir;
+  indexed_ = false;
   for (const CueCode& c : kCueMap) codeToCue_[c.code] = c.row;
   // Without the PC files the PC cues are simply absent; the reasons stay in
   // err, and the output opens all the same.
@@ -106,6 +108,7 @@ void Audio::shutdown() {
     say("audio: the output's pulls came late " + std::to_string(late) + " times in all");
   stopThreads();
   closeWav();
+  stopMusic();
 }
 
 void Audio::callback(void* self, SDL_AudioStream* stream, int additionalBytes, int /*totalBytes*/) {
