@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kReloadVoiceRow = 161;
 constexpr int kSpanishSample = 53;
+constexpr int kOnceTrackA = 11, kOnceTrackB = 13;  // the tracks that do not loop
 constexpr std::uint32_t kOwnCommand = 0xBE5000;  // main's own, row 7 on the PC path
 constexpr std::uint32_t kAlsoRowOne = 0xA01005;
 
@@ -97,7 +98,11 @@ void Audio::pcCue(int row) {
       if (!sound || !play(slot, sound->data(), static_cast<std::uint32_t>(sound->size()))) failedRows.insert(row);
       break;
     }
+    case 3:
+      if (c.value != -1) playTrack(c.value, row != kOnceTrackA && row != kOnceTrackB);
+      break;
     case 5:
+      if (c.value == 1) stopMusic();
       if (c.value == 2 || c.value == 3 || c.value == 7) stopAll();
       break;
     default:  // nothing to play

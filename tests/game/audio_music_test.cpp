@@ -301,6 +301,24 @@ TEST(MusicPlayback, ATrackEndsInTheBlockWhereItsDecoderRunsDryUnlessItLoops) {
   EXPECT_DOUBLE_EQ(len, 1000 / 44100.0);
 }
 
+TEST(MusicPlayback, TrackRowsLoopButForRowsElevenAndThirteenAndACommandStopsThem) {
+  struct Case {
+    int row;
+    bool loops;
+  };
+  for (const Case& c : {Case{11, false}, Case{13, false}, Case{12, true}}) {
+    Playing p(1000);
+    p.audio.cues.assign(269, {});
+    p.audio.cues[static_cast<size_t>(c.row)] = {3, "", 3};
+    p.audio.cues[20] = {5, "", 1};
+    p.audio.pcCue(c.row);
+    p.mix(1500);
+    EXPECT_EQ(p.audio.musicPlaying(), c.loops) << c.row;
+    p.audio.pcCue(20);
+    EXPECT_FALSE(p.audio.musicPlaying());
+  }
+}
+
 TEST(MusicPlayback, SeeksStayInsideTheTrack) {
   Playing p(1000);
   ASSERT_TRUE(p.audio.playMusicTrack(3, true));
