@@ -55,13 +55,6 @@ void SCSPDSP::Start() {
   }
 }
 
-// The sends wrap as the chip's adder does: a program that stops early keeps
-// adding on top of earlier frames' sends.
-void SCSPDSP::SetSample(int32_t sample, int select, int) {
-  int32_t& m = MIXS[select & 15];
-  m = static_cast<int32_t>(static_cast<uint32_t>(m) + static_cast<uint32_t>(sample));
-}
-
 void SCSPDSP::Decode() {
   std::memcpy(decodedFrom, MPRO, sizeof MPRO);
   decodedLength = LastStep;

@@ -35,7 +35,12 @@ uint16_t scsp_pack(int32_t value);
 struct SCSPDSP {
   void Init();
   void Start();
-  void SetSample(int32_t sample, int select, int level);
+  // The sends wrap as the chip's adder does: a program that stops early keeps
+  // adding on top of earlier frames' sends.
+  void SetSample(int32_t sample, int select, int) {
+    int32_t& m = MIXS[select & 15];
+    m = static_cast<int32_t>(static_cast<uint32_t>(m) + static_cast<uint32_t>(sample));
+  }
   void Step();
 
   uint8_t* SCSPRAM = nullptr;
