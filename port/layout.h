@@ -14,6 +14,9 @@
 namespace vesk::port {
 
 struct A : BodyLayout {
+  // Work memory: 1 MB from its base.
+  static constexpr std::uint32_t kWorkRam = 0x500000;
+  static constexpr std::uint32_t kWorkRamBytes = 0x100000;
   // The game heap: a permanent list head, the blocks, a permanent end mark.
   static constexpr std::uint32_t kHeapBase = 0x543B00;
   static constexpr std::uint32_t kHeapEnd = 0x600000;
@@ -127,6 +130,12 @@ struct A : BodyLayout {
   // free slot); the fade generation, raised by every fade start, and the fade
   // level (0 white .. 32 the source colours).
   static constexpr std::uint32_t kVblankList = 0x511FE0;
+  // The next texture palette list to upload (a count, then its colour words).
+  static constexpr std::uint32_t kTexturePaletteNext = 0x511F04;
+  // Two images of palette bank 2: the one the palette restore copies back,
+  // and the grey one the bank-2 upload copies.
+  static constexpr std::uint32_t kBank2Saved = 0x51CCB0;
+  static constexpr std::uint32_t kBank2Grey = 0x51D4B0;
   static constexpr std::uint32_t kFadeGeneration = 0x517CA0;
   static constexpr std::uint32_t kFadeLevel = 0x517CA4;
   // The uploads to colour memory: the full-palette request (16-bit) and its

@@ -18,8 +18,8 @@ namespace {
 constexpr std::uint32_t kSource = 0x512CA0;      // source palette, planes at +0x1000
 constexpr std::uint32_t kFaded = 0x517CB0;       // faded palette, same layout
 constexpr std::uint32_t kPlaneWords = 3072;      // both plane sets, two values a word
-constexpr std::uint32_t kSaved = 0x51CCB0;  // colour memory saved by the grey picture
-constexpr std::uint32_t kGrey = 0x51D4B0;   // its grey copy
+constexpr std::uint32_t kSaved = A::kBank2Saved;  // colour memory saved by the grey picture
+constexpr std::uint32_t kGrey = A::kBank2Grey;    // its grey copy
 constexpr std::uint32_t kVblankLast = 0x512064;
 constexpr int kVblankSlots = 32;
 constexpr std::uint32_t kColourMemory = 0x1802000;

@@ -1,6 +1,7 @@
 // One game frame: the arcade program's frame, then the system's additions
-// (the second gun in VR and the boss lead-in that runs many arcade frames in
-// one tick), with the developer aids and the flow trace.
+// (the second gun in VR, the Boss Mode and survival lead-ins that run many
+// arcade frames in one tick, the extra modes' ticks), with the comparison
+// replay, the built-in mods' steps, the developer aids and the flow trace.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/mods/builtin_mods.h"
+#include "game/runtime/diff_replay.h"
 #include "game/runtime/if_built.h"
+#include "game/runtime/mode_steps.h"
 #include "game/runtime/runtime.h"
 
 namespace vesk::game {
@@ -21,7 +25,6 @@ namespace {
 constexpr std::uint32_t kCameraIndex = 0x51F620;
 constexpr std::uint32_t kCameras = 0x51EA50;
 constexpr std::uint32_t kCameraBytes = 340;
-constexpr int kMostLeadInFrames = 40000;
 
 const char* env(const char* name) {
   const char* v = std::getenv(name);
@@ -49,9 +52,8 @@ void Runtime::frame() {
   vrLeftAfter();
   // Boss Mode reaches its boss within one tick: the frames up to the boss's
   // entrance run back to back.
-  for (int extra = 0; extra < kMostLeadInFrames && boss_next_on() != 0 && mem.u16(A::kMode) == 4 && gameEnded == 0;
-       ++extra)
-    frame_one();
+  modes::leadIn(*this, [this] { return boss_next_on() != 0; });
+  modes::afterFrame(*this);
 }
 
 void Runtime::frame_one() {
@@ -84,10 +86,12 @@ void Runtime::frameBody() {
   msClock = static_cast<I>((frameNumber * 1000 + 1000) / 60);
   drawModels.clear();
   skinDraws.clear();
+  if (diffReplay) diffReplay->apply(mem);
   mem.set32(A::kFrameCounter, mem.u32(A::kFrameCounter) + 1);
   mem.set32(A::kFrameCounter2, mem.u32(A::kFrameCounter2) + 1);
   if (mem.u16(A::kMode) == 5) {
     game_mode_frame();
+    if (diffReplay) diffReplay->record(mem);
     cameraCopy();
     return;
   }
@@ -107,7 +111,10 @@ void Runtime::frameBody() {
   VESK_IF_BUILT(ending_head_fallback());
   VESK_IF_BUILT(actor_swap(models, skins));
   VESK_IF_BUILT(part_owner_check());
+  bigHeadFrame(*this);
+  creatureBloodFrame(*this);
   devAids();
+  if (diffReplay) diffReplay->record(mem);
   flowTrace();
 }
 

@@ -9,8 +9,8 @@
 namespace vesk::game {
 namespace {
 
-constexpr std::uint32_t kWorkRam = 0x500000;
-constexpr std::uint32_t kWorkRamSize = 0x100000;
+constexpr std::uint32_t kWorkRam = port::A::kWorkRam;
+constexpr std::uint32_t kWorkRamSize = port::A::kWorkRamBytes;
 constexpr std::uint32_t kDataRom = 0x2000000;
 constexpr std::uint32_t kDataRomHigh = 0x6000000;
 constexpr std::uint32_t kDataRomSplit = 0x1000000;

@@ -2,6 +2,7 @@
 // game, the name entry and the game-over routines run, and the set-mode hook
 // that logs each change of mode.
 #include "game/runtime/if_built.h"
+#include "game/runtime/mode_steps.h"
 #include "game/runtime/runtime.h"
 
 namespace vesk::game {
@@ -13,6 +14,18 @@ void Runtime::set_mode(I mode) {
   RuntimeBounds::set_mode(mode);
   if (logLine) logLine("game mode " + std::to_string(mode));
 }
+
+void Runtime::evt_spawned(U object, U kind) { modes::spawned(*this, object, kind); }
+
+void Runtime::prop_broken(U object) { modes::propBroken(*this, object); }
+
+void Runtime::survival_hits(U task, U seats, I killer, U heads) { modes::survivalHits(*this, task, seats, killer, heads); }
+
+Runtime::I Runtime::weapon_world_ray(const F* from, const F* dir, F length, F& hit) {
+  return modes::worldRay(*this, from, dir, length, hit);
+}
+
+void Runtime::weapon_kill(U object, I how) { modes::kill(*this, object, how); }
 
 void Runtime::palette_fade_finish() {
   if (mem.u16(A::kFadeRunning) == 0) return;

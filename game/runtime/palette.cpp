@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "game/mods/builtin_mods.h"
 #include "game/runtime/if_built.h"
 #include "game/runtime/runtime.h"
 
@@ -21,7 +23,7 @@ constexpr std::uint32_t kBank2 = 0x1802000;
 constexpr std::uint32_t kBank2Bytes = 2048;
 constexpr std::uint32_t kBank2Words = kBank2Bytes / 2;
 constexpr std::uint32_t kVblankSlots = 32;
-constexpr std::uint32_t kTexturePalette = 0x511F04;
+constexpr std::uint32_t kTexturePalette = A::kTexturePaletteNext;
 constexpr std::uint32_t kWordsList = 0xA35C8;
 
 // The two upload queues: the area of their entries, the pending word, the
@@ -112,6 +114,12 @@ void Runtime::vblank_run() {
   grey_palette_sync();
 }
 
+Runtime::U Runtime::palette_list_upload(U dest, U list) {
+  const U count = mem.u16(list);
+  for (U i = 0; i < count; ++i) mem.set16(dest + 2 * i, mem.u16(list + 2 + 2 * i));
+  return list + 2 + 2 * count;
+}
+
 void Runtime::vblank_words_upload(U list, bool seed) {
   const bool mapped = mem.host(kBank2) != nullptr;
   const U n = mem.u16(list);
@@ -124,6 +132,43 @@ void Runtime::vblank_words_upload(U list, bool seed) {
   if (mapped) {
     mem.set16(bank2Word(1023), w);
     mem.set16(bank2Word(984), w);
+  }
+}
+
+void Runtime::diff_replay_start(const std::vector<unsigned char>& palette2) {
+  // The 2D memory set-up writes work memory; the recording's snapshot must
+  // stay as it was.
+  std::vector<std::uint8_t> work(A::kWorkRamBytes);
+  for (U at = 0; at < A::kWorkRamBytes; at += port::Mem::kPageSize)
+    if (const std::uint8_t* page = mem.host(A::kWorkRam + at)) std::memcpy(&work[at], page, port::Mem::kPageSize);
+  VESK_IF_BUILT(sprites_ensure());
+  for (U at = 0; at < A::kWorkRamBytes; at += port::Mem::kPageSize)
+    if (std::uint8_t* page = mem.host(A::kWorkRam + at)) std::memcpy(page, &work[at], port::Mem::kPageSize);
+
+  palette_ram_map();
+  if (palette2.size() == kBank2Bytes) {
+    std::memcpy(mem.host(kBank2), palette2.data(), kBank2Bytes);
+    return;
+  }
+  // Without the recorded bank, bank 2 is rebuilt as the vertical blank would
+  // have left it for the snapshot's texture area.
+  palette_init_bank2();
+  const U area = mem.u32(A::kTextureArea);
+  if (area < 13) copyPaletteList(mem, mem.u32(0xA9960 + 4 * area), 500);
+  vblank_words_upload(kWordsList, false);
+}
+
+void Runtime::diff_vblank_ran(U routine, U list) {
+  // The recording, not the runtime's own vertical blank, ran these routines;
+  // only their effect on palette bank 2 is repeated here.
+  switch (routine) {
+    case 0x1A710: palette_bank2_from(A::kBank2Saved); break;
+    case 0x1A300: palette_bank2_upload(); break;
+    case 0x1F70:
+      if (mem.host(kBank2)) copyPaletteList(mem, list, 500);
+      vblank_words_upload(kWordsList, false);
+      break;
+    default: break;
   }
 }
 
@@ -211,6 +256,11 @@ void Runtime::palette_anim_copy() {
     if (k != 15 && k != 16) t[1018 - k] = mem.u16(A::kPaletteAnimWords + 6 + 2 * k);
   if (mem.u32(A::kTextureArea) == 9) t[689] = 0x9854;
   t[211] = 0xEBDF;
+  rainbowTableCache(*this);
+  // The Magician's afterimage, while its texture area is the one loaded.
+  if (magicianColour != -1 && static_cast<U>(magicianColour) == mem.u32(A::kTextureArea) && mem.host(kBank2))
+    t[583] = magicianAfterimageWord(static_cast<std::uint16_t>(mem.u16(bank2Word(583)) | 0x8000),
+                                    static_cast<std::uint32_t>(frameNumber));
   t[959] = mem.u16(A::kPaletteAnim959);
 
   static std::FILE* log = [] {

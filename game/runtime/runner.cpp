@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/runtime/diff_replay.h"
 #include "game/runtime/if_built.h"
+#include "game/runtime/mode_steps.h"
 #include "game/runtime/runtime.h"
 
 namespace vesk::game {
@@ -31,7 +33,11 @@ bool traceSprites() {
 
 }  // namespace
 
-void Runtime::set_task_current(U task) { mem.set32(kCurrentTask, task); }
+void Runtime::set_task_current(U task) {
+  mem.set32(kCurrentTask, task);
+  // Also an unchanged task: the replay counts the tasks a frame runs.
+  if (diffReplay) diffReplay->noteTask(task);
+}
 
 void Runtime::run(U routine, U task) {
   callChain.push_back(routine);
@@ -107,7 +113,7 @@ void Runtime::run(U routine, U task) {
       return;
     }
     case 0x66AD0:
-      eventFrame();
+      if (eventFrame()) return;
       [[fallthrough]];
     default: {
       const U args[8] = {task, 0, 0, 0, 0, 0, 0, 0};
@@ -230,7 +236,9 @@ void Runtime::debug_halt() {
   throw Halt{};
 }
 
-void Runtime::eventFrame() {
+bool Runtime::eventFrame() {
+  // Survival may take over the event runner: no script runs that frame.
+  if (modes::eventFrameTaken(*this)) return true;
   const I key = mem.s8(A::kChapter) * 100 + mem.s8(A::kArea);
   if (auto it = routeChoices.find(key); it != routeChoices.end())
     mem.set8(A::kRouteFlag, it->second);
@@ -244,6 +252,7 @@ void Runtime::eventFrame() {
     boundaryHit("loop bound: a script, re-dispatch or child list that does not end", mem.u32(A::kScriptOp),
                 "guard");
   }
+  return false;
 }
 
 void Runtime::evt_watchdog() {

@@ -20,6 +20,8 @@
 
 namespace vesk::game {
 
+class DiffReplay;
+
 // The game logic with the hooks that only the PC edition's program needed:
 // each reports its call through `missing`, which the runtime implements.
 class RuntimeBounds : public port::Game<port::A> {
@@ -129,12 +131,19 @@ class Runtime final : public RuntimeBounds {
   void palette_anim_copy();
   void palette_flush_ram();
   void vblank_words_upload(U list, bool seed);
+  U palette_list_upload(U dest, U list);
   void grey_palette_sync();
   void palette_grey_build() override;
   void palette_restore_vblank() override;
   void palette_queue_add(I first, I count) override;
   void colour_row_queue(I row);
   void part_damage_callback(U routine, U object) override { run(routine, object); }
+
+  // The comparison replay: work memory back to the recording's snapshot once
+  // the 2D memory is set up, palette bank 2 as the recording began; and the
+  // palette effects of a vertical-blank routine the recording ran.
+  void diff_replay_start(const std::vector<unsigned char>& palette2);
+  void diff_vblank_ran(U routine, U list);
 
   // The geometrizer capture: model draws and the geometry board's ports become
   // the frame's draw requests.
@@ -157,7 +166,13 @@ class Runtime final : public RuntimeBounds {
   void pcFadeStart(float from, float to, int milliseconds);
   float pcFadeLevel() const;
 
-  // Hooks whose bodies are the runtime's own.
+  // Hooks whose bodies are the runtime's own; the first five reach the extra
+  // game modes.
+  void evt_spawned(U object, U kind) override;
+  void prop_broken(U object) override;
+  void survival_hits(U task, U seats, I killer, U heads) override;
+  I weapon_world_ray(const F* from, const F* dir, F length, F& hit) override;
+  void weapon_kill(U object, I how) override;
   I pm_model_drawable(U model) override;
   bool models_pc() const override { return pcModels; }
   bool models_pc_humans() const override;
@@ -166,6 +181,9 @@ class Runtime final : public RuntimeBounds {
   I game_over_timer_tick() override;
   void draw_fade_begin(I level) override { fade = static_cast<std::uint8_t>(level); }
   void geo_send_words(U a, U b, U c) override;
+  // The arcade's gun reading, in place of the live input while a comparison
+  // replay runs: the recorded writes carry the inputs.
+  void player_input_update_arcade() { missing("player_input_update_arcade", 0x5DF0); }
   void player_idle(U) override {}
   void player_nop() override {}
   void bookkeeping_play_end(I) override {}
@@ -190,6 +208,8 @@ class Runtime final : public RuntimeBounds {
   bool livesKept = false;
   bool cheatUsed = false;
   std::uint8_t livesOutSeats = 0;
+  // The comparison replay, while one is attached.
+  DiffReplay* diffReplay = nullptr;
   // The infinite cheat: a bit per seat 0 and 1, and the most each seat held.
   U infiniteSeats = 0;
   std::array<I, 2> seatMostRounds{};
@@ -332,7 +352,7 @@ class Runtime final : public RuntimeBounds {
   bool rowQueueFull = false;
   void playerSeatAids(U task);
   void coop4SeatFrame(U task);
-  void eventFrame();
+  bool eventFrame();
   void cueOut(U code);
   void frameBody();
   void outsideWalk(const char* kind);

@@ -2,7 +2,7 @@
 // by the game's sound cues and drained one command a frame into the emulated
 // sound board, as the board took them. Without the board, commands go
 // straight to the audio object or to whoever collects them.
-#include "game/runtime/if_built.h"
+#include "game/runtime/mode_steps.h"
 #include "game/runtime/runtime.h"
 
 namespace vesk::game {
@@ -31,15 +31,7 @@ void Runtime::sound_cue(U code) {
   // The boss mode's lead-in runs to its boss without sound; survival and the
   // extra weapons may take a command for their own sounds.
   if (boss_next_on() != 0) return;
-  bool taken = false;
-  if (survivalRunning)
-    callIfBuilt(*this, [&](auto& self) -> decltype(self.survival_cue(code), void()) {
-      taken = self.survival_cue(code);
-    });
-  callIfBuilt(*this, [&](auto& self) -> decltype(self.weapons.cue(self, code), void()) {
-    if (!taken && self.weapons.mode != 0) taken = self.weapons.cue(self, code);
-  });
-  if (taken) return;
+  if (modes::cueTaken(*this, code)) return;
   if (audio && audio->boardOn) {
     const U count = mem.u32(kCount);
     if (count <= kMostQueued) {

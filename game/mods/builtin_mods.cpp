@@ -1,0 +1,13 @@
+#include "game/mods/builtin_mods.h"
+
+namespace vesk::game {
+
+void bigHeadFrame(Runtime&) {}
+
+void creatureBloodFrame(Runtime&) {}
+
+void rainbowTableCache(const Runtime&) {}
+
+std::uint16_t magicianAfterimageWord(std::uint16_t word, std::uint32_t) { return word; }
+
+}  // namespace vesk::game

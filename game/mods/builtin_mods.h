@@ -1,0 +1,26 @@
+// What the game frame and the palettes ask of the built-in mods: the visual
+// mods' steps after the actor passes, the rainbow table of the menus and the
+// Magician's afterimage colour.
+//
+// The mods are not part of the program yet, so every mod is off: the frame
+// steps and the table cache do nothing and a colour word comes back as it
+// went in.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk::game {
+
+class Runtime;
+
+// The big-head mod's step of a frame, after the actor passes.
+void bigHeadFrame(Runtime& runtime);
+// The creature-blood mod's step of a frame, after the big heads.
+void creatureBloodFrame(Runtime& runtime);
+// Caches the rainbow blood mod's menu colours from the program's colour
+// table once they are all present.
+void rainbowTableCache(const Runtime& runtime);
+// The colour word the Magician's afterimage is drawn with in `frame`.
+std::uint16_t magicianAfterimageWord(std::uint16_t word, std::uint32_t frame);
+
+}  // namespace vesk::game
