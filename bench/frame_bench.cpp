@@ -1,13 +1,20 @@
 // One game frame against plain references in the same run: a Boss Mode
 // lead-in of 40,000 arcade frames on an idle game against as many walks of an
-// empty task group, and a steady frame of 500 model draws (with the heap
-// allocations it makes) against appending 500 draws to a vector.
+// empty task group; a stuck survival lead-in against 40,000 plain arcade
+// frames; a steady frame of 500 model draws (with the heap allocations it
+// makes) against appending 500 draws to a vector; a frame of 200 tasks with
+// the comparison replay attached against the same frame without it.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/alloc_count.h"
+#include "game/runtime/diff_replay.h"
+#include "game/runtime/mode_steps.h"
 #include "game/runtime/runtime.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -52,6 +59,68 @@ void BM_BossLeadIn40000EmptyWalksReference(benchmark::State& state) {
     for (int i = 0; i < 40001; ++i) board.rt.task_group_run(head);
 }
 BENCHMARK(BM_BossLeadIn40000EmptyWalksReference)->Unit(benchmark::kMillisecond);
+
+// The lead-in loop itself must add nothing measurable to the frames it runs.
+void BM_SurvivalLeadInStuck(benchmark::State& state) {
+  Board board;
+  board.mem.set16(0x51F494, 4);
+  volatile int survivalState = 1;
+  for (auto _ : state) vesk::game::modes::leadIn(board.rt, [&] { return survivalState == 1; });
+}
+BENCHMARK(BM_SurvivalLeadInStuck)->Unit(benchmark::kMillisecond);
+
+void BM_SurvivalLeadIn40000FramesReference(benchmark::State& state) {
+  Board board;
+  board.mem.set16(0x51F494, 4);
+  for (auto _ : state)
+    for (int i = 0; i < vesk::game::modes::kMostLeadInFrames; ++i) board.rt.frame_one();
+}
+BENCHMARK(BM_SurvivalLeadIn40000FramesReference)->Unit(benchmark::kMillisecond);
+
+// A game in play whose chapter group holds 200 tasks of 64 bytes.
+struct PlayBoard : Board {
+  PlayBoard() {
+    mem.set16(0x51F494, 4);
+    mem.set16(0x51F4C8, 2);
+    mem.set32(0x51F284, 5);  // a seat in play keeps the game in play
+    const U head = rt.mem_alloc(36);
+    mem.set32(head, 0x14E70);
+    mem.set32(head + 16, head);
+    mem.set32(head + 20, head);
+    mem.set32(0x53E080, head);
+    mem.set32(0x512330, head);
+    for (int i = 0; i < 200; ++i) rt.task_create(0x14E90, 64);
+  }
+};
+
+// Each frame writes a record of its 200 tasks and, every 600 frames, a 1 MB
+// dump; the record file grows by about 14 KB a frame.
+void BM_Frame200TasksReplayAttached(benchmark::State& state) {
+  PlayBoard board;
+  vesk::test::TempDir dir;
+  std::string inputs = "VESKINP1INPT";
+  for (U v : {1u, 0u, 0u}) inputs.append(reinterpret_cast<const char*>(&v), 4);
+  dir.write("inputs.bin", inputs);
+  const std::string map = dir.write("state_map.tsv", "players\t51F284\t198\nmode\t51F494\t4\n");
+  vesk::game::DiffReplay replay;
+  std::string error;
+  if (!replay.load(dir.path().string(), map, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  board.rt.diffReplay = &replay;
+  for (auto _ : state) board.rt.frame();
+  board.rt.diffReplay = nullptr;
+  state.counters["tasks"] = static_cast<double>(replay.taskOrder.size());
+}
+BENCHMARK(BM_Frame200TasksReplayAttached)->Iterations(3000);
+
+void BM_Frame200TasksReference(benchmark::State& state) {
+  PlayBoard board;
+  for (auto _ : state) board.rt.frame();
+  if (board.mem.u16(0x51F4C8) != 2) state.SkipWithError("the game left play");
+}
+BENCHMARK(BM_Frame200TasksReference)->Iterations(3000);
 
 void BM_SteadyFrame500Draws(benchmark::State& state) {
   Board board;

@@ -23,6 +23,21 @@ void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> 8 * i));
 }
 
+// Bytes of emulated memory, a page at a time; unmapped ones read as the
+// memory's fault rule gives them.
+void appendBytes(port::Mem& m, std::uint32_t address, std::uint32_t length, std::vector<std::uint8_t>& out) {
+  while (length > 0) {
+    const std::uint32_t inPage = port::Mem::kPageSize - (address & (port::Mem::kPageSize - 1));
+    const std::uint32_t n = length < inPage ? length : inPage;
+    if (const std::uint8_t* h = m.host(address))
+      out.insert(out.end(), h, h + n);
+    else
+      for (std::uint32_t i = 0; i < n; ++i) out.push_back(m.u8(address + i));
+    address += n;
+    length -= n;
+  }
+}
+
 // One frame block from `at`: its runs and between-task writes, and the offset
 // past it; false when the block reaches past the end of the file. Counts are
 // trusted only as far as the bytes they describe are there.
@@ -218,8 +233,7 @@ void DiffReplay::record(port::Mem& m) {
   put32(frameBytes, m.u32(A::kFrameCounter));
   put32(frameBytes, m.u32(A::kMode));
   put32(frameBytes, m.u32(A::kRandState));
-  for (const auto& [address, length] : watch)
-    for (std::uint32_t i = 0; i < length; ++i) frameBytes.push_back(m.u8(address + i));
+  for (const auto& [address, length] : watch) appendBytes(m, address, length, frameBytes);
   const std::size_t countAt = frameBytes.size();
   put32(frameBytes, 0);
   std::uint32_t tasks = 0;
@@ -230,7 +244,7 @@ void DiffReplay::record(port::Mem& m) {
     const std::uint32_t size = blockBytes >= 32 && blockBytes <= 8208 ? static_cast<std::uint32_t>(blockBytes - 16) : 16;
     put32(frameBytes, t);
     put32(frameBytes, size);
-    for (std::uint32_t i = 0; i < size; ++i) frameBytes.push_back(m.u8(t + i));
+    appendBytes(m, t, size, frameBytes);
     ++tasks;
   }
   for (int i = 0; i < 4; ++i) frameBytes[countAt + i] = static_cast<std::uint8_t>(tasks >> 8 * i);

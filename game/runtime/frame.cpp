@@ -50,10 +50,7 @@ void Runtime::frame() {
   vrLeftBefore();
   frame_one();
   vrLeftAfter();
-  // Boss Mode reaches its boss within one tick: the frames up to the boss's
-  // entrance run back to back.
-  modes::leadIn(*this, [this] { return boss_next_on() != 0; });
-  modes::afterFrame(*this);
+  modes::afterFirstFrame(*this);
 }
 
 void Runtime::frame_one() {

@@ -57,11 +57,12 @@ bool hordeOn(H& h) {
     return false;
 }
 
-// The mode ticks that follow a tick's arcade frame and the Boss Mode lead-in:
-// Boss Mode's clock, survival's lead-in into its arena and its tick, the
-// horde's tick, the weapons' step after the frame.
+// What follows a tick's first arcade frame: the Boss Mode lead-in to its
+// boss, Boss Mode's clock, survival's lead-in into its arena and its tick,
+// the horde's tick, the weapons' step after the frame.
 template <class H>
-void afterFrame(H& h) {
+void afterFirstFrame(H& h) {
+  leadIn(h, [&] { return h.boss_next_on() != 0; });
   if constexpr (HasBossMode<H>)
     if (h.bossMode.id >= 2 && h.bossMode.id <= 6) h.bossMode.tick(h, h.tickMs);
   if constexpr (HasSurvival<H>)
@@ -124,7 +125,8 @@ void kill(H& h, std::uint32_t object, std::int32_t how) {
   if constexpr (HasHorde<H>) h.horde.killed(h, object, how);
 }
 
-// True when survival takes over the event runner for this frame.
+// True when survival takes over the event runner for this frame: then no
+// route choice, no event guard and no script runs.
 template <class H>
 bool eventFrameTaken(H& h) {
   if constexpr (HasSurvival<H>)

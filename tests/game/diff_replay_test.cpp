@@ -357,6 +357,15 @@ TEST_F(DiffReplayTest, StartRestoresTheSnapshotAndFillsBank2) {
   EXPECT_EQ(bank2(500), 0x0B0B);
 }
 
+TEST_F(DiffReplayTest, TheArcadeGunReadingIsReportedUntilItIsTranslated) {
+  rt.player_input_update_arcade();
+  EXPECT_EQ(rt.boundary.missingCounts().at("player_input_update_arcade"), 1u);
+  ASSERT_EQ(rt.boundary.hits().size(), 1u) << "no stand-in hit beside it";
+  const auto& hit = rt.boundary.hits().at("player_input_update_arcade");
+  EXPECT_EQ(hit.address, 0x5DF0u);
+  EXPECT_STREQ(hit.kind, "stub");
+}
+
 // The record of a small run, for the independent reader: with
 // VESK_DIFF_RECORD_DIR set the recording goes there, with the values the
 // reader expects beside it.

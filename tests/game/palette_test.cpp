@@ -191,6 +191,39 @@ TEST_F(PaletteTest, AnimationTableChangesOnlyWhenItsWordsDo) {
   EXPECT_EQ(rt.paletteAnim[1020], 1);
 }
 
+TEST_F(PaletteTest, MagicianAfterimageFollowsItsTextureArea) {
+  mem.set16(kBank2 + 2 * 583, 0x1234);
+  mem.set32(0x51F9B4, 4);
+  struct Case {
+    int colour;
+    std::uint16_t want;
+  };
+  for (const Case c : {Case{4, 0x9234}, Case{-1, 0}, Case{5, 0}}) {
+    rt.magicianColour = c.colour;
+    rt.palette_anim_copy();
+    EXPECT_EQ(rt.paletteAnim[583], c.want) << "colour " << c.colour;
+  }
+  // Bank 2 unmapped: no afterimage word.
+  vesk::port::Mem bare;
+  bare.map(0x500000, 0x100000);
+  std::vector<std::uint32_t> copro(256);
+  vesk::port::Gxu gxu{copro.data(), copro.size()};
+  vesk::game::Runtime unmapped{bare, gxu};
+  bare.set32(0x51F9B4, 4);
+  unmapped.magicianColour = 4;
+  unmapped.palette_anim_copy();
+  EXPECT_EQ(unmapped.paletteAnim[583], 0);
+}
+
+TEST_F(PaletteTest, ListUploadCopiesToItsDestinationAndReturnsTheEnd) {
+  mem.set16(0x540000, 3);
+  for (U i = 0; i < 3; ++i) mem.set16(0x540002 + 2 * i, std::uint16_t(0x700 + i));
+  EXPECT_EQ(rt.palette_list_upload(0x541000, 0x540000), 0x540008u);
+  EXPECT_EQ(mem.u16(0x541000), 0x700);
+  EXPECT_EQ(mem.u16(0x541004), 0x702);
+  EXPECT_EQ(mem.u16(0x541006), 0) << "nothing past the list";
+}
+
 TEST_F(PaletteTest, AnimationLogLineFormat) {
   // The log is opened at the first palette step of the process.
   vesk::test::TempDir dir;
