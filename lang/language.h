@@ -89,4 +89,18 @@ const std::vector<std::string>& patterns();
 // The registered template a text was built from, else the text.
 std::string keyOf(const std::string& text);
 
+// --- Recording and the template file ---------------------------------------
+
+// Starts (a fresh list) or stops recording the texts that tr and fmt see.
+void record(bool on);
+// The recorded texts in first-shown order, without the noted lines.
+const std::vector<std::string>& recorded();
+// Notes the lines a text was wrapped into, so that they are not recorded as
+// texts of their own; returns its argument.
+const std::vector<std::string>& noteLines(const std::vector<std::string>& lines);
+// Writes a language file holding the texts and the cut-scene lines (key
+// "sub.<event>.<line>", English line), with the active translations.
+bool exportFile(const std::string& path, const std::vector<std::string>& texts,
+                const std::vector<std::pair<std::string, std::string>>& subs, std::string& err);
+
 }  // namespace vesk::lang
