@@ -71,6 +71,7 @@ class Audio {
     bool silent = false;  // runs on with gain 0
     float level = 0;      // the click-free envelope, 0 to 1
     bool fading = false;  // a fade-out voice on its way out
+    bool extra = false;   // mixed through the extra sounds' own limit
   };
 
   Audio();
@@ -160,6 +161,17 @@ class Audio {
   // Seconds of track n, 0 without a file; kept for the process.
   double trackLength(int n);
 
+  // The extra modes' and the typing mode's own sounds: folder/name.wav, or
+  // a substitute cut from a PC cue row, shortened (length factor), re-pitched
+  // (rate factor) and re-levelled; with a peak above 0 converted to the
+  // current source's 8-bit rate and normalised. True when a voice started.
+  bool playExtra(const std::string& folder, const std::string& name, int row, float rate, float length,
+                 float volume, float peak);
+  // "file" or "stand-in" for a prepared extra sound, else empty.
+  std::string extraSource(const std::string& name) const;
+  // Prints every PC cue's length, loudness and pitch, loudest first.
+  void reportCues(float gain);
+
   // What was played: counts per PC row and per arcade code, the arcade
   // codes said to have no PC cue, and the rows that failed to play.
   std::map<int, std::uint64_t> rowCounts;
@@ -245,6 +257,14 @@ class Audio {
   std::map<std::string, std::vector<std::uint8_t>> oneShots_;
   std::map<std::uint32_t, int> codeToCue_;
   std::map<int, TrackFile> tracks_;
+  struct Extra {
+    std::vector<std::uint8_t> data;  // unsigned 8-bit mono
+    int sample = -1;                 // its record, -1 when nothing could be prepared
+    bool fromFile = false;
+  };
+  std::map<std::string, Extra> extras_;
+  bool extraPlaying_ = false;
+  std::vector<float> extraMix_;
   bool indexed_ = false;
   std::set<int> tracksLogged_;
 

@@ -1,5 +1,6 @@
 // The mixer: sample voices with a click-free 3 ms envelope and fade-out
-// voices for cut sounds, a soft limit, and the board after it.
+// voices for cut sounds, a soft limit, the board after it, and the extra
+// sounds' own limit over what lies under them.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -30,13 +31,22 @@ void Audio::mix(float* out, int frames) {
   const std::uint64_t before = SDL_GetTicksNS();
   std::lock_guard<std::recursive_mutex> hold(mixer_);
   lastWaitNs_.store(SDL_GetTicksNS() - before, std::memory_order_relaxed);
-  for (Voice& v : voices_)
-    if (v.data && !v.paused) mixVoice(v, out, frames);
+  if (extraMix_.size() < floats) extraMix_.resize(floats);
+  std::fill(extraMix_.begin(), extraMix_.begin() + static_cast<std::ptrdiff_t>(floats), 0.0f);
+  bool extras = false;
+  for (Voice& v : voices_) {
+    if (!v.data || v.paused) continue;
+    extras |= v.extra;
+    mixVoice(v, v.extra ? extraMix_.data() : out, frames);
+  }
   if (music_ && musicOn.load(std::memory_order_relaxed) && !musicPaused_.load(std::memory_order_relaxed))
     mixMusic(out, frames);
   for (size_t i = 0; i < floats; ++i) out[i] = limit(out[i], 0.7f, 0.3f);
   if (boardOn.load(std::memory_order_relaxed) && !boardPaused_.load(std::memory_order_relaxed))
     mixBoard(out, frames);
+  if (extras)
+    for (size_t i = 0; i < floats; ++i)
+      if (extraMix_[i] != 0) out[i] = limit(extraMix_[i] + out[i], 0.9f, 0.1f);
 }
 
 void Audio::mixVoice(Voice& v, float* out, int frames) {
@@ -114,6 +124,7 @@ bool Audio::play(int sample, const std::uint8_t* data, std::uint32_t size) {
   v.sample = sample;
   v.paused = false;
   v.silent = fastForward.load(std::memory_order_relaxed) && !v.loops;
+  v.extra = extraPlaying_;
   return v.length != 0 && r.volume != 0;
 }
 

@@ -137,6 +137,9 @@ bool Audio::loadBank(const std::string& path, std::string& err) {
   std::memcpy(table.data(), f.data() + bodies[0].offset, bodies[0].size);
   std::lock_guard<std::recursive_mutex> hold(mixer_);
   dropVoicesIn(bank);
+  // The extra sounds' records lived at the end of the old table.
+  for (const auto& entry : extras_) dropVoicesIn(entry.second.data);
+  extras_.clear();
   samples = std::move(table);
   bank.assign(f.begin() + static_cast<std::ptrdiff_t>(bodies[1].offset + 8),
               f.begin() + static_cast<std::ptrdiff_t>(bodies[1].offset + bodies[1].size));
