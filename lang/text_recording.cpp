@@ -29,7 +29,7 @@ std::string escape(const std::string& text) {
     else
       out += c;
   }
-  if (!out.empty() && (out[0] == '#' || out[0] == ' ')) out.insert(0, "\\");
+  if (!out.empty() && (out[0] == '#' || out[0] == ' ')) out.insert(out.begin(), '\\');
   return out;
 }
 

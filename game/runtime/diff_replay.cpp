@@ -227,8 +227,8 @@ void DiffReplay::midUpTo(std::uint32_t position) {
 void DiffReplay::record(port::Mem& m) {
   midUpTo(0xFFFFFFFF);
   const std::uint32_t frame = baseFrame + frameIndex + 1;
-  frameBytes.clear();
-  frameBytes.insert(frameBytes.end(), {'F', 'R', 'A', 'M'});
+  static constexpr std::uint8_t kFrameTag[] = {'F', 'R', 'A', 'M'};
+  frameBytes.assign(std::begin(kFrameTag), std::end(kFrameTag));
   put32(frameBytes, frame);
   put32(frameBytes, m.u32(A::kFrameCounter));
   put32(frameBytes, m.u32(A::kMode));
