@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "render/image_file.h"
@@ -44,6 +45,23 @@ std::uint8_t toSample(float v) {
   v = v >= 0.5f ? v : 0.0f;
   v = v <= 255.0f ? v : 255.0f;
   return static_cast<std::uint8_t>(static_cast<int>(v + 0.5f));
+}
+
+// Four floats side by side; each lane's arithmetic is the scalar one.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+
+Float4 load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// toSample on four lanes.
+Int4 toSamples(Float4 v) {
+  v = v >= 0.5f ? v : Float4{};
+  v = v <= 255.0f ? v : Float4{} + 255.0f;
+  return __builtin_convertvector(v + 0.5f, Int4);
 }
 
 std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
@@ -331,14 +349,23 @@ bool Decoder::block(Comp& c, int column, int row) {
       for (int x = 0; x < 8; ++x) sum[x] += kIdct.c[u][x] * coef[v * 8 + u];
     for (int x = 0; x < 8; ++x) rows[v * 8 + x] = sum[x];
   }
+  int used[8], usedCount = 0;
+  for (int v = 0; v < 8; ++v)
+    if (rowsUsed >> v & 1) used[usedCount++] = v;
   std::uint8_t* out = c.plane.data() + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
   for (int y = 0; y < 8; ++y, out += c.stride) {
-    float sum[8] = {};
-    for (int v = 0; v < 8; ++v) {
-      if (!(rowsUsed >> v & 1)) continue;
-      for (int x = 0; x < 8; ++x) sum[x] += kIdct.c[v][y] * rows[v * 8 + x];
+    Float4 left{}, right{};
+    for (int i = 0; i < usedCount; ++i) {
+      const int v = used[i];
+      const float k = kIdct.c[v][y];
+      left += k * load4(rows + v * 8);
+      right += k * load4(rows + v * 8 + 4);
     }
-    for (int x = 0; x < 8; ++x) out[x] = toSample(sum[x] + 128.0f);
+    const Int4 a = toSamples(left + 128.0f), b = toSamples(right + 128.0f);
+    for (int x = 0; x < 4; ++x) {
+      out[x] = static_cast<std::uint8_t>(a[x]);
+      out[x + 4] = static_cast<std::uint8_t>(b[x]);
+    }
   }
   return true;
 }
@@ -413,7 +440,12 @@ void Decoder::output(std::vector<std::uint8_t>& rgba) const {
       const std::uint8_t* from =
           comps_[i].plane.data() + static_cast<std::size_t>(y * comps_[i].v / vMax_) * comps_[i].stride;
       const int offset = colour && i > 0 ? 128 : 0;
-      for (int x = 0; x < width_; ++x) sample[i][x] = static_cast<float>(from[columnOf[i][x]] - offset);
+      float* to = sample[i].data();
+      if (comps_[i].h == hMax_) {
+        for (int x = 0; x < width_; ++x) to[x] = static_cast<float>(from[x] - offset);
+      } else {
+        for (int x = 0; x < width_; ++x) to[x] = static_cast<float>(from[columnOf[i][x]] - offset);
+      }
     }
     std::uint8_t* out = rgba.data() + static_cast<std::size_t>(y) * width_ * 4;
     if (compCount_ == 1) {
@@ -425,7 +457,19 @@ void Decoder::output(std::vector<std::uint8_t>& rgba) const {
       const float* yy = sample[0].data();
       const float* cb = sample[1].data();
       const float* cr = sample[2].data();
-      for (int x = 0; x < width_; ++x, out += 4) {
+      int x = 0;
+      for (; x + 4 <= width_; x += 4, out += 16) {
+        const Float4 y4 = load4(yy + x), cb4 = load4(cb + x), cr4 = load4(cr + x);
+        const Int4 r = toSamples(y4 + 1.402f * cr4);
+        const Int4 g = toSamples(y4 - 0.344136f * cb4 - 0.714136f * cr4);
+        const Int4 b = toSamples(y4 + 1.772f * cb4);
+        for (int i = 0; i < 4; ++i) {
+          out[4 * i] = static_cast<std::uint8_t>(r[i]);
+          out[4 * i + 1] = static_cast<std::uint8_t>(g[i]);
+          out[4 * i + 2] = static_cast<std::uint8_t>(b[i]);
+        }
+      }
+      for (; x < width_; ++x, out += 4) {
         out[0] = toSample(yy[x] + 1.402f * cr[x]);
         out[1] = toSample(yy[x] - 0.344136f * cb[x] - 0.714136f * cr[x]);
         out[2] = toSample(yy[x] + 1.772f * cb[x]);
