@@ -199,4 +199,41 @@ TEST(AudioThreads, ASkipRunsTheBoardSilentlyAndEmptiesTheRing) {
   EXPECT_EQ(a.audio.boardSamples(), 10000u + 882u) << "the skipped frames count as heard";
 }
 
+TEST(AudioThreads, TheRingTestGivesTheOutputExactlyWhatItAsksFor) {
+  Env ringTest("VESK_AUDIO_RING_TEST", "1");
+  Env ahead("VESK_AUDIO_AHEAD_MS", "100");  // not for the ring test
+  Lines lines;
+  Audio audio;
+  lines.attach(audio);
+  std::string err;
+  ASSERT_TRUE(audio.init("", false, err));
+  EXPECT_TRUE(lines.has("audio: the arcade board runs ahead on its own thread (0 ms), output: the WAV"));
+  startTone(audio);
+  audio.cue(kToneOn);
+  for (int block : {100, 700, 256, 1}) mixed(audio, block);
+  const auto s = audio.ringState();
+  EXPECT_EQ(s.consumed, 1057u);
+  EXPECT_EQ(s.underruns, 0u);
+  EXPECT_EQ(audio.boardSamples(), 1057u);
+}
+
+TEST(AudioThreads, TheFakeDevicePullsTheMixerAndReportsItsPeriods) {
+  Env fake("VESK_AUDIO_FAKE_DEVICE", "0");
+  Lines lines;
+  {
+    Audio audio;
+    lines.attach(audio);
+    std::string err;
+    ASSERT_TRUE(audio.init("", false, err));
+    startTone(audio);
+    for (int i = 0; i < 400 && audio.boardSamples() < 441 * 3; ++i) SDL_Delay(5);
+    EXPECT_GE(audio.boardSamples(), 441u * 3) << "pulled in 441-frame periods";
+  }
+  EXPECT_TRUE(lines.has("audio: the arcade board runs in the output's callback, output: the fake device"));
+  std::lock_guard<std::mutex> hold(lines.lock);
+  bool summary = false;
+  for (const auto& l : lines.lines) summary |= l.rfind("audio: fake device ", 0) == 0 && l.find(" periods: ") != std::string::npos;
+  EXPECT_TRUE(summary);
+}
+
 }  // namespace

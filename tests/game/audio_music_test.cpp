@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <cstring>
 #include <filesystem>
 #include <numbers>
@@ -338,6 +340,14 @@ TEST(MusicPlayback, SeeksStayInsideTheTrack) {
   int loops = 1;
   EXPECT_FALSE(p.audio.musicTime(pos, len, loops));
   EXPECT_EQ(pos + len + loops, 0);
+}
+
+TEST(MusicPlayback, ATracksLengthIsMeasuredWithoutWaitingForTheMixer) {
+  Playing p(4410);
+  std::lock_guard<std::recursive_mutex> mixing(p.audio.mixerLock());  // as the callback holds it
+  auto length = std::async(std::launch::async, [&] { return p.audio.trackLength(3); });
+  ASSERT_EQ(length.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_DOUBLE_EQ(length.get(), 0.1);
 }
 
 TEST(MusicPlayback, TrackLengthsAreCachedAndTheProbeIsNeverHeard) {
