@@ -146,7 +146,7 @@ void Game<L>::InitSetPlayerTask() {
     const U routine = mem.u32(kStateTable + 8 * mem.u32(seat_record(static_cast<I>(s))));
     const U t = task_create(routine, 36);
     mem.set8(t + 32, static_cast<std::uint8_t>(s));
-    if (s == 1) mem.set32(0x51F5E8, 0);
+    if (s == 1) mem.set32(L::kDemoPlayback, 0);
     mem.set32(seat_record(static_cast<I>(s)) + kSeatTask, t);
   }
 }

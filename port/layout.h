@@ -57,6 +57,11 @@ struct A : BodyLayout {
   static constexpr std::uint32_t kSeats = 0x51F284;
   static constexpr std::uint32_t kSeatsExtra = 0x50C104;
   static constexpr std::uint32_t kSeatBytes = 204;
+  // The players' input source (1 while the arcade's own recorded streams
+  // feed the attract demo and the lesson, 0 for live guns) and the shot state
+  // byte (2 on a live input frame).
+  static constexpr std::uint32_t kDemoPlayback = 0x51F5E8;
+  static constexpr std::uint32_t kShotState = 0x51F5EC;
   // The seats' frames of invulnerability left (words; seats 2 and 3 in the
   // four-seat region).
   static constexpr std::uint32_t kInvuln = 0x51F5E0;

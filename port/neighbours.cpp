@@ -21,7 +21,7 @@ void Game<L>::hud_sprites_load() {
     sprite_bank_load(56, 55);
   sprite_bank_load(25, 263);
   sprite_draw_anim(0x1002000, 1, 0, 0, 0, 162);
-  mem.set8(0x51F5EC, 0);
+  mem.set8(L::kShotState, 0);
 }
 
 // The known part of the mode change: the mode and sub-mode words, the mode

@@ -184,6 +184,17 @@ class Runtime final : public RuntimeBounds {
   // The arcade's gun reading, in place of the live input while a comparison
   // replay runs: the recorded writes carry the inputs.
   void player_input_update_arcade() { missing("player_input_update_arcade", 0x5DF0); }
+  // The gun input in place of the arcade's input task (routine 0x5D90): the
+  // seats' GunInput into their player records, or the arcade's recorded
+  // streams in the attract demo and the lesson.
+  void input_task_stand_in(U task);
+  // The title screen's pulls: its trigger bits, and a START press 46 frames
+  // after the last pull; VESK_TITLE_CODE plays a code of 'L' and 'R' pulls.
+  void title_input();
+  // The start countdowns' step, at most once a runtime frame.
+  void title_wait_step();
+  // The joint count of a player's body type, from the arcade's table.
+  U joints(U record);
   void player_idle(U) override {}
   void player_nop() override {}
   void bookkeeping_play_end(I) override {}
@@ -195,6 +206,20 @@ class Runtime final : public RuntimeBounds {
 
   // Seat input.
   std::array<GunInput, 4> gunInput{};
+  // Input counters a seat: pulls on and off the screen, START presses
+  // delivered; and the input frames handled.
+  std::array<I, 4> shotsOnScreen{};
+  std::array<I, 4> shotsOffScreen{};
+  std::array<I, 4> startPresses{};
+  I inputFrames = 0;
+  // A START press a seat waits to give on the next input frame.
+  std::array<std::uint8_t, 4> startLatch{};
+  // Frames until a title pull of seat 0 or 1 becomes START; 0 idle.
+  std::array<I, 2> startDelay{};
+  // Calls of title_input while a scripted title code plays.
+  I titleCodeClock = 0;
+  // The frame in which the start countdowns last stepped.
+  std::uint64_t startStepFrame = 0;
   // The second gun in VR.
   bool vrDual = false;
   bool vrLeftPending = false;
@@ -351,6 +376,8 @@ class Runtime final : public RuntimeBounds {
   bool paletteQueueFull = false;
   bool rowQueueFull = false;
   void playerSeatAids(U task);
+  void seatInput(int seat);
+  void streamRecordPlay(U pointerWord, bool lesson);
   void coop4SeatFrame(U task);
   bool eventFrame();
   void cueOut(U code);
