@@ -85,10 +85,22 @@ void BM_AdversarialTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_AdversarialTemplate)->Unit(benchmark::kMillisecond);
 
+// Thirty small language files under `folder`; their paths.
+std::vector<std::string> thirtyFiles(const vesk::test::TempDir& dir, const std::string& folder) {
+  const std::string text = "lang.name = L\n" + kText + " = x\nStart = Begin\n";
+  std::vector<std::string> paths;
+  for (int i = 0; i < 30; ++i) {
+    std::string name = folder;
+    name += std::to_string(i);
+    name += ".txt";
+    paths.push_back(dir.write(name, text));
+  }
+  return paths;
+}
+
 void BM_AvailableThirtyFiles(benchmark::State& state) {
   vesk::test::TempDir dir;
-  for (int i = 0; i < 30; ++i)
-    dir.write("data/lang/l" + std::to_string(i) + ".txt", "lang.name = L\n" + kText + " = x\nStart = Begin\n");
+  thirtyFiles(dir, "data/lang/l");
   lang::setDataDirs({dir.path().string()});
   for (auto _ : state) benchmark::DoNotOptimize(lang::available());
   lang::setDataDirs({});
@@ -97,9 +109,7 @@ BENCHMARK(BM_AvailableThirtyFiles)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadThirtyFilesReference(benchmark::State& state) {
   vesk::test::TempDir dir;
-  std::vector<std::string> paths;
-  for (int i = 0; i < 30; ++i)
-    paths.push_back(dir.write("l" + std::to_string(i) + ".txt", "lang.name = L\n" + kText + " = x\nStart = Begin\n"));
+  const std::vector<std::string> paths = thirtyFiles(dir, "l");
   for (auto _ : state) {
     for (const std::string& p : paths) {
       std::string bytes;

@@ -14,6 +14,7 @@ namespace {
 // end next to a blank); a leading "#" or space.
 std::string escape(const std::string& text) {
   std::string out;
+  if (!text.empty() && (text[0] == '#' || text[0] == ' ')) out += '\\';
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const bool spaceBefore = i == 0 || text[i - 1] == ' ';
@@ -29,7 +30,6 @@ std::string escape(const std::string& text) {
     else
       out += c;
   }
-  if (!out.empty() && (out[0] == '#' || out[0] == ' ')) out.insert(out.begin(), '\\');
   return out;
 }
 

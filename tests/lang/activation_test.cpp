@@ -16,9 +16,19 @@ namespace lang = vesk::lang;
 
 using Activation = LanguageTest;
 
+TEST(ActivationStart, GenerationIsOneBeforeTheFirstActivation) {
+  vesk::test::inFreshProcess([] {
+    EXPECT_EQ(lang::gen(), 1u);
+    EXPECT_EQ(lang::code(), "en");
+    EXPECT_FALSE(lang::active());
+    EXPECT_FALSE(lang::on());
+    EXPECT_TRUE(lang::set(""));
+    EXPECT_EQ(lang::gen(), 2u);
+  });
+}
+
 TEST_F(Activation, EnglishAndAMissingFile) {
   const uint64_t before = lang::gen();
-  EXPECT_GE(before, 1u);
   EXPECT_TRUE(lang::set(""));
   EXPECT_EQ(lang::gen(), before + 1);
   EXPECT_TRUE(lang::set("en"));
