@@ -132,6 +132,19 @@ void Runtime::hostagesCheck() {
   hostagesSeen = count;
 }
 
+void Runtime::camera_task_stand_in(U) {
+  const U record = kCameras + kCameraBytes * mem.u32(kCameraIndex);
+  // The view matrix, 12 words above the camera's own, goes to slot 1.
+  for (auto [matrix, slot] : {std::pair{record + 48, U{1}}, std::pair{record, U{0}}}) {
+    std::array<U, 12> words{};
+    for (U i = 0; i < 12; ++i) words[i] = mem.u32(matrix + 4 * i);
+    port::Gxu::Out out;
+    copro(7, words.data(), 12, out);
+    copro(117, &slot, 1, out);
+  }
+  cameraCopy();
+}
+
 void Runtime::cameraCopy() {
   const U record = kCameras + kCameraBytes * mem.u32(kCameraIndex);
   for (U i = 0; i < 12; ++i) camera[i] = mem.f32(record + 4 * i);

@@ -177,6 +177,15 @@ void Runtime::title_input() {
   title_wait_step();
 }
 
+void Runtime::player_join(I seat) {
+  // Peers reach this too: a seat outside the four presses nothing.
+  if (seat < 0 || seat > 3) return;
+  const auto mode = mem.u16(A::kMode);
+  if (seat < 2 && soloSeat2 == 1 && (mode == 4 || mode == 5)) seat = 1 - seat;
+  if (vrActive && seat != 0) return;
+  startLatch[static_cast<std::size_t>(seat)] = 1;
+}
+
 Runtime::U Runtime::joints(U record) {
   const auto type = static_cast<std::int16_t>(mem.u16(record + 204));
   return mem.u32(port::BodyLayout::kJointCounts + 4 * static_cast<U>(static_cast<I>(type)));

@@ -195,6 +195,13 @@ class Runtime final : public RuntimeBounds {
   void title_wait_step();
   // The joint count of a player's body type, from the arcade's table.
   U joints(U record);
+  // A START press of a seat (0 to 3), from any input source: latched for
+  // the next input frame. Other seats are ignored.
+  void player_join(I seat);
+  // The arcade's camera task as the coprocessor sees it (not run): the
+  // current camera's two matrices into its stored slots 1 and 0, the second
+  // also into `camera`.
+  void camera_task_stand_in(U task);
   void player_idle(U) override {}
   void player_nop() override {}
   void bookkeeping_play_end(I) override {}
@@ -220,6 +227,10 @@ class Runtime final : public RuntimeBounds {
   I titleCodeClock = 0;
   // The frame in which the start countdowns last stepped.
   std::uint64_t startStepFrame = 0;
+  // A lone player on the second seat (START presses of seats 0 and 1 trade
+  // places in the game), and the VR mode, in which only seat 0 joins.
+  I soloSeat2 = 0;
+  bool vrActive = false;
   // The second gun in VR.
   bool vrDual = false;
   bool vrLeftPending = false;

@@ -148,6 +148,23 @@ TEST_F(FrameTest, CameraIsCopiedFromTheCurrentRecord) {
   for (U i = 0; i < 12; ++i) EXPECT_EQ(rt.camera[i], static_cast<float>(i) + 0.5f) << i;
 }
 
+TEST_F(FrameTest, CameraTaskStoresTheCurrentCamerasMatricesInTheCoprocessor) {
+  mem.set32(0x51F620, 1);
+  const U record = 0x51EA50 + 340;
+  for (U i = 0; i < 12; ++i) {
+    mem.setf32(record + 4 * i, static_cast<float>(i) + 0.25f);
+    mem.setf32(record + 48 + 4 * i, -static_cast<float>(i) - 2.0f);
+  }
+  rt.camera_task_stand_in(0);
+  const auto slot = [&](int s, int k) { return gxu.bget(vesk::port::Gxu::kSlotBase + 12 * s + k); };
+  for (U i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(slot(1, static_cast<int>(i)), -static_cast<float>(i) - 2.0f);
+    EXPECT_EQ(slot(0, static_cast<int>(i)), static_cast<float>(i) + 0.25f);
+    EXPECT_EQ(rt.camera[i], static_cast<float>(i) + 0.25f);
+  }
+}
+
 TEST_F(FrameTest, StuckBossLeadInEndsAfterFortyThousandExtraFrames) {
   mem.set16(kMode, 4);
   rt.bossMode = 3;

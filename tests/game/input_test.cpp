@@ -307,6 +307,37 @@ TEST(TitleInput, AScriptedCodePullsEveryTenCallsFromThe61st) {
   EXPECT_EQ(status, exitedWith(0)) << "calls whose trigger bits were wrong";
 }
 
+TEST_F(InputTest, AStartPressLatchesTheSeatItBelongsTo) {
+  struct Case {
+    const char* what;
+    int soloSeat2;
+    bool vr;
+    std::uint16_t mode;
+    int seat, latched;  // -1: nothing latched
+  } cases[] = {
+      {"a plain press", 0, false, 4, 1, 1},
+      {"a lone player on the second seat: seat 0's press is seat 1's", 1, false, 4, 0, 1},
+      {"and seat 1's is seat 0's", 1, false, 4, 1, 0},
+      {"also in game over", 1, false, 5, 0, 1},
+      {"not in the attract", 1, false, 1, 0, 0},
+      {"the back seats never trade", 1, false, 4, 2, 2},
+      {"in VR seat 1 cannot join", 0, true, 4, 1, -1},
+      {"in VR seat 0 can", 0, true, 4, 0, 0},
+      {"in VR a traded press of seat 1 is seat 0's", 1, true, 4, 1, 0},
+      {"a seat past the four", 0, false, 4, 4, -1},
+      {"a negative seat", 0, false, 4, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt.startLatch = {};
+    rt.soloSeat2 = c.soloSeat2;
+    rt.vrActive = c.vr;
+    mem.set16(A::kMode, c.mode);
+    rt.player_join(c.seat);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(rt.startLatch[static_cast<std::size_t>(s)], s == c.latched ? 1 : 0) << s;
+  }
+}
+
 TEST_F(InputTest, JointsComeFromTheTableByBodyType) {
   mem.set16(kSeat0 + 204, 3);
   mem.set32(0xC73C0 + 12, 17);
