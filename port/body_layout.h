@@ -20,6 +20,19 @@ struct BodyLayout {
   // the radius, filled at boot.
   static constexpr std::uint32_t kHitSpheres = 0x520B10;
 
+  // The nodes cut off by the last detach, ended by a 0 word: at most 15 and
+  // the end mark, before the frame's cut request (16-bit) and the hit spheres.
+  static constexpr std::uint32_t kDetached = 0x520AA0;
+  static constexpr std::uint32_t kDetachedMost = 15;
+  static constexpr std::uint32_t kCutRequest = 0x520AE0;
+  // The layer-1 pose that part drawing reads the joints' angles from.
+  static constexpr std::uint32_t kPosePointer = 0x53E3A0;
+  // The default floor height (f32).
+  static constexpr std::uint32_t kDefaultFloor = 0x51EA40;
+  // Routines of the bodies' tasks: a flying severed piece; a floor splat.
+  static constexpr std::uint32_t kSeveredPartFall = 0x69730;
+  static constexpr std::uint32_t kFloorSplatTask = 0x45230;
+
   // Data ROM, by body type: the body definition's address, the joint count,
   // the layer bit of the top parts (byte), the skin template number (16-bit,
   // -1 none).

@@ -36,8 +36,6 @@ constexpr std::uint32_t kAttackSlots = 0x51F9F0;  // 16 records of 20 bytes
 constexpr std::uint32_t kAttackPoints = 0x31A20;
 constexpr std::uint32_t kCameraX = 0x51F250, kCameraZ = 0x51F258, kCameraHeading = 0x51F260;
 
-std::uint32_t fbits(float f) { return std::bit_cast<std::uint32_t>(f); }
-
 }  // namespace
 
 template <class L>

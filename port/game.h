@@ -14,6 +14,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -318,6 +319,31 @@ class Game {
   void skin_template_copy(U obj);
   void tamsel_skin_template_copy(U obj);
   void creature_part_types_set(U node);
+
+  // Severed parts and teardown (body_cut.cpp).
+  void part_tree_detach_severed(U node);
+  // One step of the detach under parent p at index i; the index the
+  // caller's loop goes on from (lowered when c was cut out).
+  U part_tree_detach_severed_rec(U c, U p, U i);
+  void severed_part_init(U task, U node);
+  void severed_part_fall(U task);
+  void severed_part_draw(U task);
+  void part_node_draw_rec(U node);
+  void severed_part_free(U task);
+  void part_subtree_free(U node);
+  void part_tree_free_children(U node);
+
+  // Blood (blood.cpp).
+  void floor_blood_splat(F x, F y, F z);
+  void floor_blood_splat_task(U task);
+
+  // A coprocessor function on argument words; floats go as their bits.
+  Gxu::Out gx(I fn, std::initializer_list<U> words = {}) {
+    Gxu::Out out;
+    copro(fn, words.begin(), static_cast<I>(words.size()), out);
+    return out;
+  }
+  static U fbits(F f) { return std::bit_cast<U>(f); }
 
   // Event scripts (event_script.cpp): the chapter's first script, the event
   // task and its interpreter loop, the switch from an operation's routine

@@ -14,11 +14,21 @@ using vesk::test::RuntimeBoard;
 
 constexpr U kObj = 0x510000;
 constexpr U kTopDef = 0x90100;  // the top part's definition
+constexpr U kPiece = 0x511000;  // a piece's record, of kObj's part
 
 U root(RuntimeBoard& b) { return b.mem.u32(kObj + 200); }
 U top(RuntimeBoard& b) { return b.rt.node_child(root(b), 0); }
+// A node without children, or a piece's record.
+U node(RuntimeBoard& b) {
+  const U n = b.rt.mem_alloc(216);
+  b.mem.set32(n + 36, 0);
+  b.mem.set32(n + 52, 0);
+  return n;
+}
 
-// In order on one body: built, typed, its parts set up again.
+// In order on one body: built, typed, its parts set up again, a piece made,
+// drawn and freed, the body torn down; then a floor splat. A routine that
+// ends its task unwinds, which also shows that it ran.
 TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
   RuntimeBoard b;
   // Body type 0: one top part with one child.
@@ -27,6 +37,7 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
   b.mem.set32(0x9001C, kTopDef);
   b.mem.set32(kTopDef + 24, 1);
   b.mem.set32(kTopDef + 28, kTopDef + 0x100);
+  b.mem.set32(kPiece + 24, kObj);
   const std::pair<U, std::function<Words(RuntimeBoard&)>> rows[] = {
       {0x38BD0, [](RuntimeBoard&) { return Words{kObj, 0, 0}; }},                    // body_init
       {0x67CF0, [](RuntimeBoard&) { return Words{kObj}; }},                          // creature_type_setup
@@ -36,10 +47,31 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
       {0x32C70, [](RuntimeBoard&) { return Words{kObj}; }},                          // obj_clear_37c
       {0x36750, [](RuntimeBoard& b) { return Words{top(b), root(b), kTopDef}; }},    // part_init
       {0x36880, [](RuntimeBoard& b) { return Words{top(b), kTopDef + 0x100, 0}; }},  // body_part_alloc
+      {0x39440, [](RuntimeBoard& b) { return Words{top(b), root(b), 0}; }},          // part_tree_detach_severed_rec
+      {0x39550, [](RuntimeBoard& b) { return Words{root(b)}; }},                     // part_tree_detach_severed
+      {0x396C0, [](RuntimeBoard& b) { return Words{root(b)}; }},                     // body_free_cut_parts
+      {0x38F50, [](RuntimeBoard& b) { return Words{node(b)}; }},                     // part_tree_free_children
+      {0x390F0, [](RuntimeBoard& b) { return Words{node(b)}; }},                     // part_subtree_free
+      {0x39830, [](RuntimeBoard& b) { return Words{kPiece, top(b)}; }},            // severed_part_init
+      {0x38B10, [](RuntimeBoard&) { return Words{kPiece}; }},                    // severed_part_draw
+      {0x38A50, [](RuntimeBoard& b) { return Words{top(b)}; }},                      // part_node_draw_rec
+      {0x38FA0, [](RuntimeBoard&) { return Words{kPiece}; }},                    // severed_part_free
+      {0x39830, [](RuntimeBoard& b) { return Words{kPiece, node(b)}; }},           // severed_part_init
+      {0x69730, [](RuntimeBoard&) { return Words{kPiece}; }},                    // severed_part_fall
+      {0x32C90, [](RuntimeBoard&) { return Words{kObj}; }},                          // enemy_free_extras
+      {0x39030, [](RuntimeBoard&) { return Words{kObj}; }},                          // body_free_parts
+      {0x43920, [](RuntimeBoard&) { return Words{0, 0, 0}; }},                       // floor_blood_splat
+      {0x45230, [](RuntimeBoard& b) { return Words{node(b)}; }},                     // floor_blood_splat_task
   };
   for (const auto& [address, words] : rows) {
     const Words w = words(b);
-    EXPECT_TRUE(b.rt.dispatch(address, w.data())) << std::hex << address;
+    bool reached = false;
+    try {
+      reached = b.rt.dispatch(address, w.data());
+    } catch (const vesk::game::Runtime::Unwind&) {
+      reached = true;
+    }
+    EXPECT_TRUE(reached) << std::hex << address;
   }
 }
 
