@@ -49,6 +49,11 @@ struct BodyLayout {
   static constexpr std::uint32_t kBodyScales = 0x118060;
   static constexpr std::uint32_t kBodyRadii = 0x1181E0;
   static constexpr std::uint32_t kPartTable = 0x1184E0;
+  // By creature type: a blown-off part's model by damage step (512 bytes a
+  // type), and the hit-sphere lists (900 bytes a type, 20 an entry from
+  // joint 1 on, +0 the joint's model as the body starts).
+  static constexpr std::uint32_t kBlowOffModels = 0x11E008;
+  static constexpr std::uint32_t kHitSphereLists = 0x1359B0;
   // Skin templates: 1600 bytes each, and the size word c of each (a copy is
   // 10c + 7 words); the heroine's two blocks of extra skin data.
   static constexpr std::uint32_t kSkinTemplates = 0x2F803A0;

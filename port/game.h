@@ -333,6 +333,29 @@ class Game {
   void part_subtree_free(U node);
   void part_tree_free_children(U node);
 
+  // Part model switches (body_models.cpp).
+  void body_role_model_set_rec(U node, I role, U model);
+  void body_node_model_rec(U node, I joint);
+  void body_part_set_model_rec(U node);
+
+  // Part damage by creature type (part_damage.cpp).
+  void part_child_sever(U node, U k, bool bleed);
+  void part_child_sever_first(U node, U joint);
+  void part_children_sever(U node, std::initializer_list<U> joints, bool bleed);
+  void part_lost_bits(U bits);
+  void part_damage_head_off(U node);
+  void part_damage_type00_dkiller(U node);
+  void part_damage_type01_mon(U node);
+  void part_damage_type18_semu(U node);
+  void part_damage_type53_tetuman(U node);
+  void part_damage_type11_zom(U node);
+  void part_damage_type16_zonbiman(U node);
+  void part_damage_type12_debu(U node);
+  void part_damage_type32_gilmoa(U node);
+  void part_damage_type31_haris(U node);
+  void part_damage_type24_mummy(U node);
+  void part_damage_type57_mummy2(U node);
+
   // Blood (blood.cpp).
   void floor_blood_splat(F x, F y, F z);
   void floor_blood_splat_task(U task);

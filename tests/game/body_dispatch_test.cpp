@@ -26,7 +26,8 @@ U node(RuntimeBoard& b) {
   return n;
 }
 
-// In order on one body: built, typed, its parts set up again, a piece made,
+// In order on one body: built, typed, its parts set up again, their models
+// switched (on a joint it does not have) and damaged, a piece made,
 // drawn and freed, the body torn down; then a floor splat. A routine that
 // ends its task unwinds, which also shows that it ran.
 TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
@@ -47,6 +48,24 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
       {0x32C70, [](RuntimeBoard&) { return Words{kObj}; }},                          // obj_clear_37c
       {0x36750, [](RuntimeBoard& b) { return Words{top(b), root(b), kTopDef}; }},    // part_init
       {0x36880, [](RuntimeBoard& b) { return Words{top(b), kTopDef + 0x100, 0}; }},  // body_part_alloc
+      {0x1D910, [](RuntimeBoard&) { return Words{kObj, 1, 5}; }},  // body_role_model_set
+      {0x1D8A0, [](RuntimeBoard& b) { return Words{top(b), 1, 5}; }},  // body_role_model_set_rec
+      {0x6A410, [](RuntimeBoard&) { return Words{kObj, 1}; }},  // body_node_model
+      {0x6A3C0, [](RuntimeBoard& b) { return Words{root(b), 1}; }},  // body_node_model_rec
+      {0x6A640, [](RuntimeBoard&) { return Words{kObj, 99, 5}; }},  // axe_hand_model_hide
+      {0x6A470, [](RuntimeBoard& b) { return Words{root(b)}; }},  // body_part_set_model_rec
+      {0x6A4F0, [](RuntimeBoard&) { return Words{kObj, 99, 5}; }},  // body_part_set_model
+      {0x689E0, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x68B50, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x68E20, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x68EC0, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x68F20, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x69010, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x690C0, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x691E0, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x692C0, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x693A0, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x69470, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
       {0x39440, [](RuntimeBoard& b) { return Words{top(b), root(b), 0}; }},          // part_tree_detach_severed_rec
       {0x39550, [](RuntimeBoard& b) { return Words{root(b)}; }},                     // part_tree_detach_severed
       {0x396C0, [](RuntimeBoard& b) { return Words{root(b)}; }},                     // body_free_cut_parts
@@ -58,6 +77,7 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
       {0x38FA0, [](RuntimeBoard&) { return Words{kPiece}; }},                    // severed_part_free
       {0x39830, [](RuntimeBoard& b) { return Words{kPiece, node(b)}; }},           // severed_part_init
       {0x69730, [](RuntimeBoard&) { return Words{kPiece}; }},                    // severed_part_fall
+      {0x69550, [](RuntimeBoard& b) { return Words{0, top(b)}; }},  // part_blow_off
       {0x32C90, [](RuntimeBoard&) { return Words{kObj}; }},                          // enemy_free_extras
       {0x39030, [](RuntimeBoard&) { return Words{kObj}; }},                          // body_free_parts
       {0x43920, [](RuntimeBoard&) { return Words{0, 0, 0}; }},                       // floor_blood_splat
