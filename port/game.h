@@ -357,8 +357,35 @@ class Game {
   void part_damage_type57_mummy2(U node);
 
   // Blood (blood.cpp).
+  std::array<U, 3> view_to_world(F x, F y, F z);
+  void blood_drop_make(const std::array<U, 3>& world);
+  void blood_drip(U task);
+  void blood_burst(U task);
+  void part_bleed_make(U part, U owner);
+  void part_bleed(U task);
   void floor_blood_splat(F x, F y, F z);
   void floor_blood_splat_task(U task);
+  void eyeball_pop(U task);
+
+  // Motions and poses (motion.cpp).
+  U motion_frames(I motion);
+  U body_joints(U obj);
+  U motion_frame_record(U obj, I motion, I frame);
+  U motion_layer_length(U obj, int layer);
+  U motion_layer_frame(U obj, int layer);
+  U body_motion2_frame_flags(U obj);
+  void body_motion_advance(U obj);
+  void pose_blend_root(U src, U dst, U out, I i, I r);
+  void pose_blend_joints(U obj, U src, U dst, U out, I w);
+  void motion_blend_layer1(U obj, U src, U dst, I n, I i);
+  void body_pose(U obj);
+  void body_motion2_advance(U obj);
+  void body_pose_copy(U obj, U src, U dst);
+  void motion_joint_rotate(U pose, U joint);
+  void body_pose_set_rec(U node, U pose);
+  void motion_mirror(U obj, I oldMotion, I newMotion, U src, U dst);
+  void motion_blend_start(U obj, U motion, I frame, I n, bool plays);
+  void set_motion_at_frame(U obj, U motion, I frame, I n);
 
   // A coprocessor function on argument words; floats go as their bits.
   Gxu::Out gx(I fn, std::initializer_list<U> words = {}) {

@@ -9,7 +9,7 @@
 namespace {
 
 using U = std::uint32_t;
-using Words = std::array<U, 3>;
+using Words = std::array<U, 5>;
 using vesk::test::RuntimeBoard;
 
 constexpr U kObj = 0x510000;
@@ -26,9 +26,10 @@ U node(RuntimeBoard& b) {
   return n;
 }
 
-// In order on one body: built, typed, its parts set up again, their models
+// In order on one body: built, typed, its parts set up again, its motions
+// set and posed, their models
 // switched (on a joint it does not have) and damaged, a piece made,
-// drawn and freed, the body torn down; then a floor splat. A routine that
+// drawn and freed, the body torn down; then the blood effects. A routine that
 // ends its task unwinds, which also shows that it ran.
 TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
   RuntimeBoard b;
@@ -48,6 +49,21 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
       {0x32C70, [](RuntimeBoard&) { return Words{kObj}; }},                          // obj_clear_37c
       {0x36750, [](RuntimeBoard& b) { return Words{top(b), root(b), kTopDef}; }},    // part_init
       {0x36880, [](RuntimeBoard& b) { return Words{top(b), kTopDef + 0x100, 0}; }},  // body_part_alloc
+      {0x39180, [](RuntimeBoard&) { return Words{kObj, 0}; }},  // set_motion
+      {0x391C0, [](RuntimeBoard&) { return Words{kObj, 0}; }},  // set_motion2
+      {0x381D0, [](RuntimeBoard&) { return Words{kObj, 0, 0, 2}; }},  // set_motion_blend
+      {0x38490, [](RuntimeBoard&) { return Words{kObj, 0, 0, 2}; }},  // set_motion_at_frame
+      {0x38750, [](RuntimeBoard&) { return Words{kObj, 0, 0, 2, 0x100}; }},  // turn_motion_set_speed
+      {0x388A0, [](RuntimeBoard&) { return Words{kObj, 0, 0, 2}; }},  // set_motion2_at_frame
+      {0x38A20, [](RuntimeBoard&) { return Words{kObj, 0, 0, 2, 2}; }},  // set_motion_blend_hold
+      {0x39220, [](RuntimeBoard&) { return Words{kObj, 2}; }},  // body_second_motion
+      {0x39330, [](RuntimeBoard&) { return Words{kObj, 2}; }},  // set_motion2_blend
+      {0x368F0, [](RuntimeBoard&) { return Words{kObj}; }},  // body_motion2_frame_flags
+      {0x369E0, [](RuntimeBoard&) { return Words{kObj}; }},  // body_motion_advance
+      {0x36CA0, [](RuntimeBoard&) { return Words{kObj}; }},  // body_pose
+      {0x36B80, [](RuntimeBoard&) { return Words{kObj}; }},  // body_motion2_advance
+      {0x37FF0, [](RuntimeBoard& b) { return Words{kObj, b.mem.u32(kObj + 216), b.mem.u32(kObj + 220)}; }},  // body_pose_copy
+      {0x38060, [](RuntimeBoard& b) { return Words{top(b), b.mem.u32(kObj + 220)}; }},  // body_pose_set_rec
       {0x1D910, [](RuntimeBoard&) { return Words{kObj, 1, 5}; }},  // body_role_model_set
       {0x1D8A0, [](RuntimeBoard& b) { return Words{top(b), 1, 5}; }},  // body_role_model_set_rec
       {0x6A410, [](RuntimeBoard&) { return Words{kObj, 1}; }},  // body_node_model
@@ -82,6 +98,15 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
       {0x39030, [](RuntimeBoard&) { return Words{kObj}; }},                          // body_free_parts
       {0x43920, [](RuntimeBoard&) { return Words{0, 0, 0}; }},                       // floor_blood_splat
       {0x45230, [](RuntimeBoard& b) { return Words{node(b)}; }},                     // floor_blood_splat_task
+      {0x43510, [](RuntimeBoard&) { return Words{0, 0, 0}; }},  // blood_drip_at
+      {0x44E70, [](RuntimeBoard& b) { return Words{node(b)}; }},  // blood_drip
+      {0x437A0, [](RuntimeBoard& b) { return Words{node(b)}; }},  // blood_burst_spawn
+      {0x44EF0, [](RuntimeBoard& b) { return Words{node(b)}; }},  // blood_burst
+      {0x43740, [](RuntimeBoard& b) { return Words{node(b)}; }},  // part_bleed_spawn
+      {0x43770, [](RuntimeBoard& b) { return Words{node(b)}; }},  // part_bleed_start
+      {0x435A0, [](RuntimeBoard& b) { return Words{node(b)}; }},  // part_bleed
+      {0x43B90, [](RuntimeBoard&) { return Words{0, 0, 0, 0}; }},  // eyeball_pop_spawn
+      {0x43970, [](RuntimeBoard& b) { return Words{node(b)}; }},  // eyeball_pop
   };
   for (const auto& [address, words] : rows) {
     const Words w = words(b);

@@ -28,10 +28,7 @@ struct DamageHost : TestHost {
   using TestHost::TestHost;
   std::vector<std::array<F, 3>> drops;
   std::vector<std::pair<U, U>> made;
-  I blood_drip_at(F x, F y, F z) override {
-    drops.push_back({x, y, z});
-    return 0;
-  }
+  void blood_drip_at(F x, F y, F z) override { drops.push_back({x, y, z}); }
   U task_create(U routine, U size) override {
     const U t = mem_alloc(size);
     made.push_back({routine, t});
