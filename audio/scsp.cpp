@@ -20,6 +20,11 @@ float scsp_pow(float base, float exponent) {
 scsp_device::scsp_device(const machine_config&, const char*, device_t*, uint32_t clock) : device_t(clock) {}
 
 void scsp_device::device_start() {
+  // A chip that starts counts its frames from 0 with clear slot levels, so
+  // a chip started after another in this process sounds as the first did.
+  vesk_sc = 0;
+  std::fill(std::begin(vesk_att), std::end(vesk_att), 0);
+  std::fill(std::begin(vesk_stack_cpu), std::end(vesk_stack_cpu), 0);
   DSP.Init();
   DSP.SCSPRAM = rom_;
   DSP.SCSPRAM_LENGTH = rom_size_;

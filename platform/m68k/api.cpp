@@ -28,7 +28,10 @@ Cpu g_cpu(g_bus);
 
 }  // namespace
 
-void m68k_init() { vesk::m68k::decodeTable(); }
+// A machine that starts its processor gets a power-on one: registers,
+// status, interrupt level, read windows and clocks all as new, so nothing of
+// an earlier machine in this process carries over.
+void m68k_init() { g_cpu = Cpu(g_bus); }
 
 void m68k_set_cpu_type(unsigned int) {}
 

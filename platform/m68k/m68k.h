@@ -27,7 +27,8 @@ void m68k_write_memory_8(unsigned int address, unsigned int value);
 void m68k_write_memory_16(unsigned int address, unsigned int value);
 void m68k_write_memory_32(unsigned int address, unsigned int value);
 
-// Prepares the processor's tables.
+// Prepares the processor's tables and puts the processor in its power-on
+// state: registers 0, no read windows, no interrupt level; reset follows.
 void m68k_init();
 // Only the plain 68000 (type 1) exists; other types are ignored.
 void m68k_set_cpu_type(unsigned int type);

@@ -94,6 +94,29 @@ TEST(SoundBoard, EitherByteOrderGivesTheSameSound) {
   EXPECT_GT(peak, 0.05f);
 }
 
+// A board starts from the processor's power-on state, whatever a board
+// before it in the same process left in the registers.
+TEST(SoundBoard, ANewBoardStartsFromPowerOnWhateverRanBefore) {
+  std::vector<float> after[2];
+  for (int before : {1, 12345}) {
+    {
+      SoundBoard earlier;
+      start(earlier, image("tone"));
+      earlier.command(0xA00400);
+      run(earlier, before);
+    }
+    SoundBoard board;
+    std::string error;
+    ASSERT_TRUE(board.load(image("tone"), {}, error)) << error;
+    for (int r = M68K_REG_D0; r <= M68K_REG_A6; ++r)
+      EXPECT_EQ(m68k_get_reg(nullptr, static_cast<m68k_register_t>(r)), 0u) << "register " << r << " after " << before;
+    run(board, 100);
+    board.command(0xA00400);
+    after[before == 1 ? 0 : 1] = run(board, 3000);
+  }
+  EXPECT_EQ(after[0], after[1]);
+}
+
 TEST(SoundBoard, CommandsEnterTheMidiInputOneByteEveryFourteenFrames) {
   SoundBoard board;
   start(board, image("tone"));
