@@ -107,7 +107,7 @@ void Game<L>::chapter_counters_reset() {
     mem.set32(at, 0);
   mem.set32(L::kChapterTimerOn, 1);
   for (U k = 0; k < 64; ++k) mem.set32(L::kItemFlags + 4 * k, 0);
-  mem.set8(0x51F4B4, 0);
+  mem.set8(L::kLetterboxTarget, 0);
   for (U k = 14; k-- > 0;) mem.set32(L::kBodySlots + 4 * k, 0);  // the body slots, last first
   mem.set8(0x520790, 0);
 }

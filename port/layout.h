@@ -62,6 +62,10 @@ struct A : BodyLayout {
   // byte (2 on a live input frame).
   static constexpr std::uint32_t kDemoPlayback = 0x51F5E8;
   static constexpr std::uint32_t kShotState = 0x51F5EC;
+  // The cut scenes' letterbox bars: the state asked for and the state they
+  // are in (bytes).
+  static constexpr std::uint32_t kLetterboxTarget = 0x51F4B4;
+  static constexpr std::uint32_t kLetterboxState = 0x51F4B5;
   // The seats' frames of invulnerability left (words; seats 2 and 3 in the
   // four-seat region).
   static constexpr std::uint32_t kInvuln = 0x51F5E0;

@@ -202,6 +202,9 @@ class Runtime final : public RuntimeBounds {
   // current camera's two matrices into its stored slots 1 and 0, the second
   // also into `camera`.
   void camera_task_stand_in(U task);
+  // The cut scenes' letterbox bars, a run a frame: they take 40 frames to
+  // come (state 3) and 40 to leave (state 1).
+  void letterbox_task(U task);
   void player_idle(U) override {}
   void player_nop() override {}
   void bookkeeping_play_end(I) override {}
@@ -231,6 +234,8 @@ class Runtime final : public RuntimeBounds {
   // places in the game), and the VR mode, in which only seat 0 joins.
   I soloSeat2 = 0;
   bool vrActive = false;
+  // The height of the letterbox bars, 0 to 40, for the view and the HUD.
+  I letterbox = 0;
   // The second gun in VR.
   bool vrDual = false;
   bool vrLeftPending = false;
