@@ -66,6 +66,8 @@ struct A : BodyLayout {
   // are in (bytes).
   static constexpr std::uint32_t kLetterboxTarget = 0x51F4B4;
   static constexpr std::uint32_t kLetterboxState = 0x51F4B5;
+  // The chapter end's go-ahead word: 1 when the chapter end may proceed.
+  static constexpr std::uint32_t kChapterEndGo = 0x53E0B0;
   // The seats' frames of invulnerability left (words; seats 2 and 3 in the
   // four-seat region).
   static constexpr std::uint32_t kInvuln = 0x51F5E0;

@@ -12,7 +12,7 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kEndWait = 0x53E0B0;
+constexpr std::uint32_t kEndWait = A::kChapterEndGo;
 constexpr std::uint32_t kClock = 0x520714, kClockOn = 0x520718, kClockHold = 0x520798;
 constexpr std::uint32_t kHitProtection[] = {A::kInvuln, A::kInvuln + 4};
 constexpr std::uint32_t kPresentAtEnd = 0x51F4A8;

@@ -205,6 +205,9 @@ class Runtime final : public RuntimeBounds {
   // The cut scenes' letterbox bars, a run a frame: they take 40 frames to
   // come (state 3) and 40 to leave (state 1).
   void letterbox_task(U task);
+  // The end of a chapter: the next chapter after the first three, the ending
+  // after the fourth, the end of the game after any later one.
+  void game_chapter_end_wait() override;
   void player_idle(U) override {}
   void player_nop() override {}
   void bookkeeping_play_end(I) override {}
@@ -236,6 +239,10 @@ class Runtime final : public RuntimeBounds {
   bool vrActive = false;
   // The height of the letterbox bars, 0 to 40, for the view and the HUD.
   I letterbox = 0;
+  // Set once the attract ran, and by the session when a finished game goes
+  // on to the ranking: a game that ends after its last chapter ranks then.
+  std::uint8_t attractBegun = 0;
+  std::uint8_t rankingAtEnd = 0;
   // The second gun in VR.
   bool vrDual = false;
   bool vrLeftPending = false;

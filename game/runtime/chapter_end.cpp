@@ -1,0 +1,33 @@
+// The end of a chapter as this system plays the game: chapters 1 to 3 lead
+// to the next, chapter 4 to the ending, and a game that runs past them ends
+// there, with a line for the session's log at each.
+#include <string>
+
+#include "game/runtime/if_built.h"
+#include "game/runtime/runtime.h"
+
+namespace vesk::game {
+
+using port::A;
+
+void Runtime::game_chapter_end_wait() {
+  if (mem.u32(A::kChapterEndGo) != 1) return port::Game<A>::game_chapter_end_wait();
+  mem.set32(A::kChapterEndGo, 0);
+  const int c = mem.u8(A::kChapter);
+  const auto log = [&](const std::string& line) {
+    if (logLine) logLine(line);
+  };
+  if (c >= 4) {
+    log("chapter " + std::to_string(c + 1) + " ended (the game ends here: chapter " + std::to_string(c + 2) +
+        " is not playable)");
+    if ((attractBegun != 0 || rankingAtEnd == 1) && VESK_IF_BUILT(game_ending_rank())) return;
+    gameEnded = 1;
+    return;
+  }
+  log(c == 3 ? std::string("chapter 4 ended; the ending next")
+             : "chapter " + std::to_string(c + 1) + " ended; chapter " + std::to_string(c + 2) + " next");
+  mem.set32(A::kChapterEndGo, 1);
+  port::Game<A>::game_chapter_end_wait();
+}
+
+}  // namespace vesk::game

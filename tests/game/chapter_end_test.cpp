@@ -1,0 +1,52 @@
+// The end of a chapter on a synthetic board: the log line, and whether the
+// next chapter, the ending or the end of the game follows.
+#include <gtest/gtest.h>
+
+#include "port/layout.h"
+#include "tests/support/runtime_board.h"
+
+namespace {
+
+using vesk::port::A;
+
+struct ChapterEndTest : ::testing::Test, vesk::test::RuntimeBoard {};
+
+TEST_F(ChapterEndTest, TheNextChapterTheEndingOrTheEndOfTheGame) {
+  struct Case {
+    int chapter;
+    const char* line;
+    int nextChapter, subMode;
+    std::uint32_t go;
+    bool ended;
+  } cases[] = {
+      {0, "chapter 1 ended; chapter 2 next", 1, 1, 0, false},
+      {2, "chapter 3 ended; chapter 4 next", 3, 1, 0, false},
+      {3, "chapter 4 ended; the ending next", 4, 7, 0, false},
+      {4, "chapter 5 ended (the game ends here: chapter 6 is not playable)", 4, 9, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chapter);
+    logged.clear();
+    rt.gameEnded = 0;
+    mem.set8(A::kChapter, static_cast<std::uint8_t>(c.chapter));
+    mem.set16(A::kSubMode, 9);
+    mem.set32(A::kChapterEndGo, 1);
+    rt.game_chapter_end_wait();
+    EXPECT_TRUE(said(c.line));
+    EXPECT_EQ(mem.u8(A::kChapter), c.nextChapter);
+    EXPECT_EQ(mem.u16(A::kSubMode), c.subMode);
+    EXPECT_EQ(mem.u32(A::kChapterEndGo), c.go);
+    EXPECT_EQ(rt.gameEnded, c.ended ? 1 : 0);
+  }
+}
+
+TEST_F(ChapterEndTest, WhileTheGoAheadIsNotGivenTheGameLogicWaits) {
+  mem.set8(A::kChapter, 1);
+  mem.set32(A::kChapterEndGo, 3);
+  rt.game_chapter_end_wait();
+  EXPECT_EQ(mem.u32(A::kChapterEndGo), 2u) << "the game logic's count goes on";
+  EXPECT_EQ(mem.u8(A::kChapter), 1);
+  for (const auto& line : logged) EXPECT_NE(line.rfind("chapter ", 0), 0u) << line;
+}
+
+}  // namespace
