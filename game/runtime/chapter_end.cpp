@@ -30,4 +30,35 @@ void Runtime::game_chapter_end_wait() {
   port::Game<A>::game_chapter_end_wait();
 }
 
+Runtime::I Runtime::kind176_chapter_clear(U task) {
+  clearState = {};
+  clearState.active = 1;
+  clearState.rescued = mem.u16(A::kHostagesRescued);
+  callIfBuilt(*this, [&](auto& self) -> decltype(self.kind176_bonus_lives(), void()) {
+    clearState.bonusLives = self.kind176_bonus_lives();
+  });
+  if (logLine)
+    logLine("chapter clear: " + std::to_string(clearState.rescued) + " hostages rescued, " +
+            std::to_string(clearState.bonusLives) + " bonus lives");
+  return RuntimeBounds::kind176_chapter_clear(task);
+}
+
+Runtime::I Runtime::kind176_results(U task) {
+  const I r = RuntimeBounds::kind176_results(task);
+  clearState.resultsWord = static_cast<I>(mem.u32(task + 80));
+  return r;
+}
+
+Runtime::I Runtime::kind176_results_hold(U task) {
+  const I r = RuntimeBounds::kind176_results_hold(task);
+  clearState.held = 1;
+  return r;
+}
+
+Runtime::I Runtime::kind176_results_end(U task) {
+  const I r = RuntimeBounds::kind176_results_end(task);
+  clearState.held = 1;
+  return r;
+}
+
 }  // namespace vesk::game

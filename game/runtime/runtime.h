@@ -208,6 +208,12 @@ class Runtime final : public RuntimeBounds {
   // The end of a chapter: the next chapter after the first three, the ending
   // after the fourth, the end of the game after any later one.
   void game_chapter_end_wait() override;
+  // The chapter-clear results screen, around the game logic's routines: what
+  // the HUD shows of it goes into `clearState`.
+  I kind176_chapter_clear(U task) override;
+  I kind176_results(U task) override;
+  I kind176_results_hold(U task) override;
+  I kind176_results_end(U task) override;
   void player_idle(U) override {}
   void player_nop() override {}
   void bookkeeping_play_end(I) override {}
@@ -243,6 +249,15 @@ class Runtime final : public RuntimeBounds {
   // on to the ranking: a game that ends after its last chapter ranks then.
   std::uint8_t attractBegun = 0;
   std::uint8_t rankingAtEnd = 0;
+  // The chapter-clear screen, read by the HUD; a chapter start clears it.
+  struct ClearState {
+    std::uint8_t active = 0;
+    I resultsWord = 0;
+    I rescued = 0;
+    I bonusLives = 0;
+    std::uint8_t held = 0;
+  };
+  ClearState clearState;
   // The second gun in VR.
   bool vrDual = false;
   bool vrLeftPending = false;

@@ -49,4 +49,28 @@ TEST_F(ChapterEndTest, WhileTheGoAheadIsNotGivenTheGameLogicWaits) {
   for (const auto& line : logged) EXPECT_NE(line.rfind("chapter ", 0), 0u) << line;
 }
 
+TEST_F(ChapterEndTest, TheClearScreenKeepsWhatTheHudShows) {
+  const std::uint32_t task = rt.mem_alloc(96);
+  rt.clearState.held = 1;
+  rt.clearState.resultsWord = 9;
+  mem.set16(A::kHostagesRescued, 3);
+  rt.kind176_chapter_clear(task);
+  EXPECT_EQ(rt.clearState.active, 1);
+  EXPECT_EQ(rt.clearState.rescued, 3);
+  EXPECT_EQ(rt.clearState.resultsWord, 0);
+  EXPECT_EQ(rt.clearState.held, 0);
+  EXPECT_TRUE(said("chapter clear: 3 hostages rescued, 0 bonus lives"));
+
+  mem.set32(task + 80, 5);
+  rt.kind176_results(task);
+  EXPECT_EQ(rt.clearState.resultsWord, 5);
+  EXPECT_EQ(rt.clearState.held, 0);
+  // The end holds the screen whatever the results word says.
+  rt.kind176_results_end(task);
+  EXPECT_EQ(rt.clearState.held, 1);
+  rt.clearState.held = 0;
+  rt.kind176_results_hold(task);
+  EXPECT_EQ(rt.clearState.held, 1);
+}
+
 }  // namespace
