@@ -21,10 +21,9 @@ constexpr std::uint32_t kSeatTask = 0xA4;  // in a seat record: the seat's task
 struct RoomList {
   std::uint32_t source, last, table, count;
 };
-constexpr RoomList kRoomLists[] = {{0x520934, 0x520938, 0x51FE50, 96},
-                                   {0x52093C, 0x520940, 0x520250, 97}};
+constexpr RoomList kRoomLists[] = {{0x520934, 0x520938, A::kSceneryListA, 96},
+                                   {0x52093C, 0x520940, A::kSceneryListB, 97}};
 constexpr std::uint32_t kRoomTableWords = 256;
-constexpr std::uint32_t kRoomTask = 0x520650;
 
 // Standing tasks: routine and record size.
 constexpr std::uint32_t kWorldTask = 0x4B300, kSkyTask = 0x33F50, kInputTask = 0x5D90;
@@ -81,9 +80,9 @@ void Game<L>::chapter_load(U groupWord) {
 template <class L>
 void Game<L>::shot_lists_clear() {
   for (U k = 0; k < 256; ++k) {
-    mem.set32(0x53E870 + 8 * k, 0xFFFFFFFF);
-    mem.set32(0x53E870 + 8 * k + 4, 0);
-    for (U w = 0; w < 8; ++w) mem.set32(0x53F070 + 36 * k + 4 * w, 0);
+    mem.set32(L::kSortPairs + 8 * k, 0xFFFFFFFF);
+    mem.set32(L::kSortPairs + 8 * k + 4, 0);
+    for (U w = 0; w < 8; ++w) mem.set32(L::kHitRecords + 36 * k + 4 * w, 0);
     mem.set32(L::kDepthList + 12 * k, 0xFFFFFFFF);
     mem.set32(L::kDepthList + 12 * k + 4, 0);
     mem.set32(L::kDepthList + 12 * k + 8, 0);
@@ -202,7 +201,7 @@ void Game<L>::depth_lists_task_start() {
     mem.set32(r.last, 0);
     for (U k = 0; k < kRoomTableWords; ++k) mem.set32(r.table + 4 * k, 0xFFFFFFFF);
   }
-  mem.set32(kRoomTask, t);
+  mem.set32(L::kRoomTask, t);
 }
 
 // A room list pointed at a new list of words ending in -1 gets it copied into

@@ -432,6 +432,36 @@ class Game {
   void player_state_set(I state, I run, U task);
   void player_camdr_run(U task);
 
+  // Shooting (shooting.cpp): a seat's pull into a shot or a reload, and the
+  // shot ray, by the coprocessor or, in PC Mode and boss mode, by the host.
+  void player_shoot(U task);
+  void player_shoot_pc(U) {}
+  void shot_ray_setup(I seat, F x, F y, F z);
+  // 1 when the view-space point lies within radius of the seat's ray, else -1.
+  I ray_sign_test(I seat, F x, F y, F z, F radius);
+
+  // Shot resolution (shot_resolve.cpp): each seat's ray against the depth
+  // list's objects and parts and the scenery; the nearest hit applied.
+  void shot_test_object(I index, I seat);
+  void shot_test_part(U part, I seat);
+  void shot_test_body(U object, I seat);
+  void shot_test_pairs(I seat);
+  void shot_test_list_a(I seat);
+  void shot_test_list_b(I seat);
+  void shot_test_list(I seat, U list, U countIndex);
+  void shot_targets_sort();
+  void shot_hit_nearest(I seat);
+  // The four-seat hit table: which seats shot a target this frame.
+  void coop4_hit_add(U target, I seat);
+  U coop4_hit_seats(U target);
+
+  // Enemy voices (enemy_voice.cpp) and part hits (part_hits.cpp): the parts
+  // that shots marked turn into damage, a killer and a scoring seat.
+  void enemy_voice(U obj, I kind);
+  I enemy_part_hits(U obj);
+  void part_hit(U part);
+  void coop4_enemy_damage();
+
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();
@@ -511,6 +541,13 @@ class Game {
   // session's boot fills it, empty without the PC edition's program.
   std::vector<std::uint8_t> pmMotionImage;
   std::uint8_t entryZeroRequest = 0;  // the next chapter starts at event index 0
+  std::uint8_t autoReload = 0;        // the player's automatic reload setting (PC Mode)
+  std::uint8_t infiniteAmmo = 0;      // a cheat: shots take no rounds
+  std::array<U, 4> pcReloadStart{};   // PC Mode: the frame a seat's reload began, 0 none
+  std::array<I, 4> seatHits{};        // objects and parts each seat's shots hit
+  std::array<U, 4> lastHitObject{};   // the object each seat's shot hit last
+  U seatsThatHit = 0;                 // bit s: seat s struck a part of the enemy of the frame
+  I lastKiller = 0;                   // PC Mode and boss mode: the seat that killed last
   // Loops cut short: a script frame at its bound of operations, a chain of
   // re-dispatches or child lists at its depth; the runtime reports them.
   I boundStops = 0;
@@ -519,6 +556,9 @@ class Game {
   // Heap helpers: words of a block by its address or its list index.
   static constexpr U kRingFlag = 0x40000000;
   U block(U index) const { return L::kHeapBase + 4 * index; }
+  void shot_hit_add(const std::array<F, 3>& at, const std::array<F, 3>& normal, U target, U flags, U attribute);
+  void shot_test_part_at(U part, I seat, I depth);
+  void part_hit_at(U part, I depth);
   U index(U block) const { return (block - L::kHeapBase) / 4; }
   I sword(U a) { return static_cast<I>(mem.u32(a)); }
   void setword(U a, I v) { mem.set32(a, static_cast<U>(v)); }

@@ -118,6 +118,21 @@ struct A : BodyLayout {
   static constexpr std::uint32_t kSkippable = 0x520944;
   static constexpr std::uint32_t kSceneSkipped = 0x520948;
   static constexpr std::uint32_t kSkipRequest = 0x51F5F4;
+  // Shooting: shots live (0 during scenes, where a pull asks for a skip),
+  // ammunition in use, and the quiet flag (no shot effects and sounds).
+  static constexpr std::uint32_t kShotsLive = 0x51F5F0;
+  static constexpr std::uint32_t kAmmoInUse = 0x51F4B0;
+  static constexpr std::uint32_t kQuiet = 0x51E8D8;
+  // The shot resolution's 256 hit records of 36 bytes and sort pairs
+  // {key, record}; the room-lists task, whose bytes +96 and +97 count the
+  // stage's two scenery lists of polygon sets.
+  static constexpr std::uint32_t kHitRecords = 0x53F070;
+  static constexpr std::uint32_t kSortPairs = 0x53E870;
+  static constexpr std::uint32_t kRoomTask = 0x520650;
+  static constexpr std::uint32_t kSceneryListA = 0x51FE50;
+  static constexpr std::uint32_t kSceneryListB = 0x520250;
+  // The damage that an enemy's parts took this frame (16-bit).
+  static constexpr std::uint32_t kFrameDamage = 0x51FDB2;
   // The camera job ring: the run state, the job counter, the read and the
   // write index; and the camera mode word (2 the in-game camera).
   static constexpr std::uint32_t kCameraRun = 0x520910;

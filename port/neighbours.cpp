@@ -2,8 +2,7 @@
 // and chapter set-up call. Those known whole here are translated
 // (`hud_sprites_load`, the base of `set_mode`); the others do nothing until
 // their subsystems translate them: the camera's reset and the players'
-// character models (event scripts and camera), the shot resolution (players
-// and shooting), the attack slots' upkeep and the difficulty level (enemies).
+// character models (event scripts and camera), the attack slots' upkeep and the difficulty level (enemies).
 #include <utility>
 
 #include "port/game.h"
@@ -44,9 +43,6 @@ template <class L>
 void Game<L>::player_char_models_set() {}
 
 template <class L>
-void Game<L>::shot_resolve() {}
-
-template <class L>
 void Game<L>::attack_slots_update() {}
 
 template <class L>
@@ -56,7 +52,6 @@ template void Game<A>::hud_sprites_load();
 template void Game<A>::set_mode(I);
 template void Game<A>::camera_reset();
 template void Game<A>::player_char_models_set();
-template void Game<A>::shot_resolve();
 template void Game<A>::attack_slots_update();
 template void Game<A>::difficulty_level();
 

@@ -224,7 +224,7 @@ void Game<L>::mode4_game() {
 
 template <class L>
 typename Game<L>::I Game<L>::is_demo() {
-  if (mem.u32(0x51E8D8) != 0) return 0;
+  if (mem.u32(L::kQuiet) != 0) return 0;
   const U mode = mem.u16(L::kMode);
   // The arcade program reads 32 bits here, although the sub-mode is a 16-bit
   // word elsewhere; the neighbouring half counts too.

@@ -170,7 +170,7 @@ void bootWorkRam(port::Mem& m, const std::function<void()>& applySettings) {
   m.set32(A::kTextureArea, 0xFFFFFFFF);
   m.set32(0x51F9B8, 0);
   m.set16(0x51F9A0, 1);
-  m.set32(0x51F4B0, 1);
+  m.set32(A::kAmmoInUse, 1);
   m.set32(A::kSeats, 9);
   m.set32(A::kSeats + A::kSeatBytes, 9);
   for (std::uint32_t a : kZeroWordsLate) m.set32(a, 0);

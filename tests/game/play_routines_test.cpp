@@ -1,6 +1,6 @@
 // The chapter-play routines through the runtime: every routine address of the
-// event scripts, the seats and shooting reaches its member, and a script that
-// never waits is reported at the boundary.
+// event scripts, the seats, shooting, shot resolution and part hits reaches
+// its member, and a script that never waits is reported at the boundary.
 #include <gtest/gtest.h>
 
 #include "tests/support/runtime_board.h"
@@ -25,17 +25,21 @@ struct PlayRoutines : ::testing::Test, vesk::test::RuntimeBoard {
 };
 
 TEST_F(PlayRoutines, EveryRoutineReachesItsMember) {
-  const U routines[] = {
-      0x66A10, 0x66AC0, 0x66AD0, 0x67A80, 0x31500, 0x31560, 0x315C0, 0x31870,
-      0x31900, 0x319C0, 0x27470, 0x2F780, 0x6190,  0x6220,
+  // Each routine with its first argument word: a task, or seat 0.
+  const std::pair<U, bool> routines[] = {
+      {0x66A10, true},  {0x66AC0, true}, {0x66AD0, true}, {0x67A80, true}, {0x31500, true},
+      {0x31560, true},  {0x315C0, true}, {0x31870, true}, {0x31900, true}, {0x319C0, true},
+      {0x27470, false}, {0x2F780, true}, {0x6190, false}, {0x6220, true},  {0x5A80, true},
+      {0x32CF0, false}, {0x454E0, true}, {0x68010, true}, {0x684B0, true},
   };
-  for (U routine : routines) {
+  for (auto [routine, takesTask] : routines) {
     SCOPED_TRACE(testing::Message() << std::hex << routine);
     // Spawn lists are empty; ET1P and ET2P skip their block.
     mem.set32(0x80000, 2);
     mem.set32(0x80004, 0xFFFFFFFF);
     mem.set32(0x52092C, 0x80000);
-    const U args[8] = {task, 0, task, 0, 0, 0, 0, 0};
+    const U first = takesTask ? task : 0;
+    const U args[8] = {first, 0, task, 0, 0, 0, 0, 0};
     EXPECT_TRUE(rt.dispatch(routine, args));
   }
   for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
