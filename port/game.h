@@ -462,6 +462,19 @@ class Game {
   void part_hit(U part);
   void coop4_enemy_damage();
 
+  // The common enemies' frame (enemy.cpp) and the steps the kinds share.
+  void enemy_main(U obj);
+  void enemy_leave(U obj);
+  void enemy_footsteps(U obj);
+  void enemy_hit_reaction(U obj);
+  void enemy_check_death(U obj);
+  void kind10_remove(U obj);
+  void enemy_counts_add(I n);
+  void enemy_take_ai_at_once(U obj);
+  I kind_hits(U obj);
+  void kind_draw(U obj);
+  static I return_false() { return 0; }
+
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();
@@ -559,6 +572,8 @@ class Game {
   void shot_hit_add(const std::array<F, 3>& at, const std::array<F, 3>& normal, U target, U flags, U attribute);
   void shot_test_part_at(U part, I seat, I depth);
   void part_hit_at(U part, I depth);
+  void enemy_group_leave(U obj);
+  void enemy_seat_release(U obj);
   U index(U block) const { return (block - L::kHeapBase) / 4; }
   I sword(U a) { return static_cast<I>(mem.u32(a)); }
   void setword(U a, I v) { mem.set32(a, static_cast<U>(v)); }

@@ -131,8 +131,13 @@ struct A : BodyLayout {
   static constexpr std::uint32_t kRoomTask = 0x520650;
   static constexpr std::uint32_t kSceneryListA = 0x51FE50;
   static constexpr std::uint32_t kSceneryListB = 0x520250;
-  // The damage that an enemy's parts took this frame (16-bit).
+  // The hit context of an enemy's frame: the part hit (a byte, the hit kind's
+  // context of the last model step) and the damage its parts took (16-bit).
+  static constexpr std::uint32_t kHitPart = 0x51FDB0;
   static constexpr std::uint32_t kFrameDamage = 0x51FDB2;
+  // Enemies on the stage and enemies still fighting (16-bit each).
+  static constexpr std::uint32_t kEnemyCount = 0x51FB30;
+  static constexpr std::uint32_t kLiveEnemies = 0x520792;
   // The camera job ring: the run state, the job counter, the read and the
   // write index; and the camera mode word (2 the in-game camera).
   static constexpr std::uint32_t kCameraRun = 0x520910;

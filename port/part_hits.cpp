@@ -14,7 +14,6 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kHitPart = 0x51FDB0;     // byte: the hit kind's context of the last model step
 constexpr std::uint32_t kScoring = 0x543524;     // byte: 0xFF, or the look seats + 1 that struck a scoring part
 constexpr std::uint32_t kScoring4 = 0x50C00F;    // byte: bit s, seat s struck a scoring part (four seats)
 constexpr std::uint32_t kChain = 0x11DFF0;       // next model: + 32 k + 512 T + 4 n
@@ -82,12 +81,12 @@ void Game<L>::part_hit_at(U part, I depth) {
           if (breaks) {
             if (mem.u32(obj + 776) != 0) killEffect = true;
             if (!protect) mem.set32(part + 60, mem.u32(part + 60) | kBreaksOff);
-            mem.set8(kHitPart, mem.u8(kKindContext + k));
+            mem.set8(L::kHitPart, mem.u8(kKindContext + k));
             damageBit();
           }
           mem.set8(part + 121, 0xFF);
         } else {
-          mem.set8(kHitPart, mem.u8(kKindContext + k));
+          mem.set8(L::kHitPart, mem.u8(kKindContext + k));
           if (gore) {
             damageBit();
             if (next != kKeepModel && (!breaks || !protect)) mem.set32(part, next);

@@ -1,6 +1,6 @@
 // The chapter-play routines through the runtime: every routine address of the
-// event scripts, the seats, shooting, shot resolution and part hits reaches
-// its member, and a script that never waits is reported at the boundary.
+// event scripts, the seats, shooting, shot resolution, part hits and the
+// enemy frame reaches its member, and a script that never waits is reported at the boundary.
 #include <gtest/gtest.h>
 
 #include "tests/support/runtime_board.h"
@@ -30,7 +30,8 @@ TEST_F(PlayRoutines, EveryRoutineReachesItsMember) {
       {0x66A10, true},  {0x66AC0, true}, {0x66AD0, true}, {0x67A80, true}, {0x31500, true},
       {0x31560, true},  {0x315C0, true}, {0x31870, true}, {0x31900, true}, {0x319C0, true},
       {0x27470, false}, {0x2F780, true}, {0x6190, false}, {0x6220, true},  {0x5A80, true},
-      {0x32CF0, false}, {0x454E0, true}, {0x68010, true}, {0x684B0, true},
+      {0x32CF0, false}, {0x454E0, true}, {0x68010, true}, {0x684B0, true}, {0x77410, true},
+      {0x777F0, true},  {0x778C0, true}, {0x76FC0, true},
   };
   for (auto [routine, takesTask] : routines) {
     SCOPED_TRACE(testing::Message() << std::hex << routine);
@@ -40,7 +41,12 @@ TEST_F(PlayRoutines, EveryRoutineReachesItsMember) {
     mem.set32(0x52092C, 0x80000);
     const U first = takesTask ? task : 0;
     const U args[8] = {first, 0, task, 0, 0, 0, 0, 0};
-    EXPECT_TRUE(rt.dispatch(routine, args));
+    // kind10_remove ends its task.
+    if (routine == 0x76FC0) {
+      EXPECT_THROW(rt.dispatch(routine, args), vesk::game::Runtime::Unwind);
+    } else {
+      EXPECT_TRUE(rt.dispatch(routine, args));
+    }
   }
   for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
 }
