@@ -252,7 +252,8 @@ typename Game<L>::I Game<L>::enemy_part_hits(U obj) {
     else
       add_score(scorer, kScoringPoints);
   }
-  return body_free_cut_parts(body);
+  body_free_cut_parts(body);
+  return 0;
 }
 
 template void Game<A>::part_hit(U);

@@ -31,16 +31,14 @@ struct EnemyHost : TestHost {
   std::vector<std::string> log;
   std::vector<U> models, depthList;
   void add(const std::string& s) { log.push_back(s); }
-  I set_motion(U obj, U motion) override {
+  void set_motion(U obj, U motion) override {
     mem.set16(obj + 208, static_cast<std::uint16_t>(motion));
-    return add("motion " + std::to_string(motion)), 0;
+    add("motion " + std::to_string(motion));
   }
-  I set_motion_blend_hold(U, U motion, I a, I b, I c) override {
-    return add("blend " + std::to_string(motion) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
-               std::to_string(c)),
-           0;
+  void set_motion_blend_hold(U, U motion, I a, I b, I c) override {
+    add("blend " + std::to_string(motion) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
   }
-  I body_second_motion(U, I) override { return add("second motion"), 0; }
+  void body_second_motion(U, I) override { add("second motion"); }
   I shadow_setup(F) override { return add("shadow"), 0; }
   I object_draw(U) override { return add("draw"), 0; }
   I attacker_list_add(U) override { return add("attacker"), 0; }
@@ -52,9 +50,9 @@ struct EnemyHost : TestHost {
     return add("depth"), 0;
   }
   I enemy_attack_slot_free(U) override { return add("slot free"), 0; }
-  I body_free_parts(U) override { return add("free parts"), 0; }
-  I enemy_free_extras(U) override { return add("free extras"), 0; }
-  I body_free_cut_parts(U) override { return 0; }
+  void body_free_parts(U) override { add("free parts"); }
+  void enemy_free_extras(U) override { add("free extras"); }
+  void body_free_cut_parts(U) override {}
   void geo_draw_model(U model) override { models.push_back(model); }
   void sound_cue(U cue) override { add("cue " + std::to_string(cue)); }
 };

@@ -25,11 +25,11 @@ struct HitHost : TestHost {
   std::vector<std::string> calls;
   void note(const std::string& what) { calls.push_back(what); }
   void part_damage_callback(U routine, U) override { note("callback " + std::to_string(routine)); }
-  I eyeball_pop_spawn(I look, F, F, F) override { return note("eyeball " + std::to_string(look)), 0; }
-  I part_blow_off(I look, U) override { return note("blow off " + std::to_string(look)), 0; }
-  I blood_burst_spawn(U) override { return note("blood"), 0; }
-  I part_bleed_spawn(U) override { return note("bleed"), 0; }
-  I part_bleed_start(U) override { return note("bleed start"), 0; }
+  void eyeball_pop_spawn(I look, F, F, F) override { note("eyeball " + std::to_string(look)); }
+  void part_blow_off(I look, U) override { note("blow off " + std::to_string(look)); }
+  void blood_burst_spawn(U) override { note("blood"); }
+  void part_bleed_spawn(U) override { note("bleed"); }
+  void part_bleed_start(U) override { note("bleed start"); }
   I part_hit_spark(U) override { return note("spark"), 0; }
   I part_hit_class17(U) override { return note("overlay"), 0; }
   void sound_cue(U cue) override { note("cue " + std::to_string(cue)); }
