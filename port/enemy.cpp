@@ -11,7 +11,6 @@ namespace {
 constexpr std::uint32_t kEnemyLeft = 0x51F64D;    // byte: an enemy left the stage
 constexpr std::uint32_t kGroupCount = 0x51FE34;   // enemies of types 30 and 84 still in their group
 constexpr std::uint32_t kSeatTargets = 0x5209A0;  // byte a seat: an enemy has chosen it
-constexpr std::uint32_t kFloor = 0x51EA40;        // float: the default shadow height
 constexpr std::uint32_t kHighFloor = 0x51EAB4;    // float: bit-23 enemies stand 15 below it
 constexpr std::uint32_t kReactions = 0xC70C0;     // [type][set-up] -> 9 motions
 constexpr std::uint32_t kDeathMotions = 0x762C0;  // a type's death motion; 1: one of five
@@ -69,7 +68,7 @@ void Game<L>::enemy_main(U obj) {
   enemy_hit_reaction(obj);
   enemy_check_death(obj);
   if ((flags() & kAiOn) != 0) call_routine(kEnemyAi, obj);
-  F h = mem.f32(kFloor);
+  F h = mem.f32(L::kDefaultFloor);
   if ((flags() & kHigh) != 0) {
     h = mem.f32(kHighFloor) - 15.0f;
     mem.setf32(obj + 36, h);
@@ -197,7 +196,7 @@ typename Game<L>::I Game<L>::kind_hits(U obj) {
 
 template <class L>
 void Game<L>::kind_draw(U obj) {
-  shadow_setup(mem.f32(kFloor));
+  shadow_setup(mem.f32(L::kDefaultFloor));
   object_draw(obj);
   mem.set32(obj + 248, mem.u32(obj + 248) + 1);
 }

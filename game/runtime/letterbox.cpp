@@ -8,8 +8,9 @@ using port::A;
 
 namespace {
 
-// The game logic's letterbox word and the flag set when the bars are gone.
-constexpr std::uint32_t kLetterboxWord = 0x51F5F0;
+// The game logic's letterbox word (shots are live while it is set) and the
+// flag set when the bars are gone.
+constexpr std::uint32_t kLetterboxWord = port::A::kShotsLive;
 constexpr std::uint32_t kDone = 0x512080;
 // The task's counter word.
 constexpr std::uint32_t kCounter = 0x50;
