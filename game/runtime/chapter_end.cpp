@@ -61,4 +61,10 @@ Runtime::I Runtime::kind176_results_end(U task) {
   return r;
 }
 
+Runtime::I Runtime::game_ending_finish() {
+  if (logLine) logLine("the ending is over");
+  if (!VESK_IF_BUILT(game_ending_rank())) missing("game_ending_rank", 0);
+  return 0;
+}
+
 }  // namespace vesk::game

@@ -214,6 +214,8 @@ class Runtime final : public RuntimeBounds {
   I kind176_results(U task) override;
   I kind176_results_hold(U task) override;
   I kind176_results_end(U task) override;
+  // The ending is over: the ranking and the name entry follow.
+  I game_ending_finish() override;
   void player_idle(U) override {}
   void player_nop() override {}
   void bookkeeping_play_end(I) override {}

@@ -73,4 +73,9 @@ TEST_F(ChapterEndTest, TheClearScreenKeepsWhatTheHudShows) {
   EXPECT_EQ(rt.clearState.held, 1);
 }
 
+TEST_F(ChapterEndTest, TheEndOfTheEndingIsLogged) {
+  rt.game_ending_finish();
+  EXPECT_TRUE(said("the ending is over"));
+}
+
 }  // namespace
