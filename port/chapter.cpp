@@ -114,21 +114,21 @@ void Game<L>::chapter_counters_reset() {
 template <class L>
 void Game<L>::world_init() {
   task_create(kWorldTask, 32);
-  mem.set8(0x51FDD4, 0);
+  mem.set8(L::kCameraZone, 0);
   const U mode = mem.u16(L::kMode);
   U first = 0xC0C20, second = 0xBEF00;
   if (mode != 2) {
     const U c = static_cast<U>(static_cast<I>(mem.s8(L::kChapter)));
-    first = mem.u32(0xC0BB0 + 4 * c);
-    second = mem.u32(0xC0BD0 + 4 * c);
+    first = mem.u32(L::kStageZoneTables + 4 * c);
+    second = mem.u32(L::kChapterWorldTables + 4 * c);
   }
-  mem.set32(0x5430B0, first);
+  mem.set32(L::kZoneTable, first);
   for (U i = 0; i < 80; ++i) {
-    mem.set32(0x5430D0 + 4 * i, 0);
+    mem.set32(L::kPlacementListPos + 4 * i, 0);
     const I value = mode == 3 ? 255 : mem.s16(second + 16 + 24 * i);
-    mem.set32(0x543210 + 4 * i, static_cast<U>(value));
+    mem.set32(L::kPlacementFade + 4 * i, static_cast<U>(value));
   }
-  mem.set32(0x5430B4, second);
+  mem.set32(L::kWorldTable, second);
 }
 
 template <class L>

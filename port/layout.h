@@ -85,6 +85,21 @@ struct A : BodyLayout {
   // of PC Mode writes them.
   static constexpr std::uint32_t kTumbleCorners = 0x5434C0;
 
+  // The chapter's world: the camera's zone (byte); the zone table in use
+  // (50 bytes a zone, placement indices ended by 0xFF) and each stage's own
+  // table in the program data; the world table (24 bytes a placement index:
+  // +0 the ID, +16 the fade mode, +20 the model list) and each chapter's in
+  // the program data; the light in camera space (3 floats); per placement
+  // index 0-79 the position in its model list and its fade level.
+  static constexpr std::uint32_t kCameraZone = 0x51FDD4;
+  static constexpr std::uint32_t kZoneTable = 0x5430B0;
+  static constexpr std::uint32_t kStageZoneTables = 0xC0BB0;
+  static constexpr std::uint32_t kWorldTable = 0x5430B4;
+  static constexpr std::uint32_t kChapterWorldTables = 0xC0BD0;
+  static constexpr std::uint32_t kWorldLight = 0x5430C0;
+  static constexpr std::uint32_t kPlacementListPos = 0x5430D0;
+  static constexpr std::uint32_t kPlacementFade = 0x543210;
+
   // The running chapter: its number (byte, 0 is chapter 1) and its area, the
   // event number within it (byte); the head of its task group.
   static constexpr std::uint32_t kChapter = 0x51F9D1;

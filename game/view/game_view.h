@@ -61,6 +61,13 @@ class GameView {
   // The camera stage of a frame: the renderer's camera from the runtime's,
   // blended from the snapshot by fraction when it holds the frame before.
   void drawCamera(const Runtime& runtime, int width, int height, const FrameSnapshot* snapshot, float fraction);
+  // The world stage of a frame: the chapter's world pieces the game shows,
+  // adjusted, into frameItems. Runs after the camera stage.
+  void drawWorld(const Runtime& runtime, int width, int height);
+  // The PC edition's alternative world for the chapter byte, or null.
+  const StageData* pcAltFor(const Runtime& runtime);
+  // Fills the placement and zone tables from the arcade stage.
+  void buildPlacementTables();
   // Window pixels (y down) to arcade screen units (y up, 192 a half height)
   // and back.
   void toArcade(float x, float y, int width, int height, float& ax, float& ay) const;
@@ -84,6 +91,22 @@ class GameView {
   float frameFocal = 496.0f;
   float blendFraction = 1.0f;
   M34 currentToWorld, previousToWorld, drawnToWorld;
+  // Set by the VR scene while it draws the surroundings of the arcade's
+  // picture.
+  bool vrAround = false;
+  // Per frame, of the world stage: the camera's zone (-1 none), the game's
+  // light in world space, the area lists in force, whether the world and the
+  // extra world were withdrawn, and the frame's items.
+  int zone = -1;
+  bool lightKnown = false;
+  float lightDir[3] = {};
+  bool areaListOn = false;
+  std::set<int> areaList;
+  bool pcAreaListOn = false;
+  std::set<std::uint32_t> pcAreaList;
+  bool worldWithdrawn = false;
+  bool extraWithdrawn = false;
+  std::vector<DrawItem> frameItems;
 
   RagdollWalls walls;
   std::unique_ptr<AssetSource> arcadeSource;
@@ -105,12 +128,22 @@ class GameView {
   // at them.
   std::vector<std::set<int>> zoneIndices;
   int stage = 0;
+  // The PC edition's alternative world, the chapter byte it was loaded for,
+  // the bytes tried, its items and the IDs of the chapter's own PC world.
+  std::unique_ptr<StageData> pcAlt;
+  int pcAltByte = -1;
+  std::set<int> pcAltTried;
+  std::vector<DrawItem> pcAltItems;
+  std::set<std::uint32_t> pcWorldIds;
   std::vector<std::set<std::uint32_t>> zoneIds;
   // Arcade placements by ID: the index and record of the first, every index
   // in placement order, and all IDs.
   std::map<std::uint32_t, int> firstIndex;
   std::map<std::uint32_t, const Placement*> firstPlacement;
   std::multimap<std::uint32_t, int> allIndices;
+  // Drawing state: the placement records the world stage makes in a frame;
+  // items point into it, so it never reallocates while they exist.
+  std::vector<Placement> switchedPlacements;
   std::set<std::uint32_t> placedIds;
 };
 
