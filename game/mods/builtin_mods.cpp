@@ -10,4 +10,9 @@ void rainbowTableCache(const Runtime&) {}
 
 std::uint16_t magicianAfterimageWord(std::uint16_t word, std::uint32_t) { return word; }
 
+const RainbowBloodSettings& rainbowBloodSettings() {
+  static const RainbowBloodSettings off;
+  return off;
+}
+
 }  // namespace vesk::game

@@ -1,6 +1,6 @@
 // What the game frame and the palettes ask of the built-in mods: the visual
 // mods' steps after the actor passes, the rainbow table of the menus and the
-// Magician's afterimage colour.
+// Magician's afterimage colour; what the view asks of the rainbow blood mod.
 //
 // The mods are not part of the program yet, so every mod is off: the frame
 // steps and the table cache do nothing and a colour word comes back as it
@@ -22,5 +22,14 @@ void creatureBloodFrame(Runtime& runtime);
 void rainbowTableCache(const Runtime& runtime);
 // The colour word the Magician's afterimage is drawn with in `frame`.
 std::uint16_t magicianAfterimageWord(std::uint16_t word, std::uint32_t frame);
+
+// The rainbow blood mod's settings: on (1 while the mod is on), its colour
+// mode (0 or 1) and its speed.
+struct RainbowBloodSettings {
+  std::uint8_t on = 0;
+  std::uint8_t colourMode = 0;
+  float speed = 0;
+};
+const RainbowBloodSettings& rainbowBloodSettings();
 
 }  // namespace vesk::game

@@ -3,16 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "assets/arcade_source.h"
 #include "assets/asset_source.h"
 #include "assets/creature_animations.h"
 #include "assets/creature_categories.h"
 #include "assets/draw_item.h"
+#include "assets/pc_source.h"
 #include "game/runtime/runtime.h"
 #include "game/view/m34.h"
 #include "game/view/ragdoll_walls.h"
@@ -29,14 +32,66 @@ struct ModelMix {
   bool mixExtras = true;
 };
 
+// Steps of a view's set-up. The model IDs a chapter asks its sources for:
+// five from each skeleton node's model, then 1 to 8191.
+std::vector<std::uint32_t> modelRequests(const CreatureAnimations& animations);
+// The skins that info knows, by number (skin 34's second variant under 134),
+// and the requests of their eight models each.
+using SkinInfo = std::function<bool(int skin, ArcadeSource::Skin& out, int variant)>;
+std::vector<ArcadeSource::SkinRequest> collectSkins(const SkinInfo& info, std::map<int, ArcadeSource::Skin>& skins);
+// Frees the CPU copies of the vertices and pictures of the models below
+// `below`, on a short thread of its own; the stage is changed on return.
+void releaseStageCpu(StageData& stage, std::uint32_t below);
+
 class GameView {
  public:
   // Mix categories, in the bit order of pcCategories.
   enum MixCategory : int { kHumans = 0, kCreatures = 1, kBosses = 2, kWorld = 3, kEffects = 4 };
 
+  // What prepare hands to finish.
+  struct Prepared {
+    int stage = 0;
+    int blood = 0;  // 0-4, or an RGB with bit 0x1000000 from a texture pack
+    ModelMix mix;
+    bool ok = false;
+    std::string error;
+    ArcadeConfig arcadeConfig;
+    std::unique_ptr<PcConfig> pcConfig;
+    std::unique_ptr<AssetSource> arcadeSource;
+    std::unique_ptr<AssetSource> pcSource;
+    CreatureAnimations animations;
+    std::map<int, ArcadeSource::Skin> skins;
+    std::unique_ptr<StageData> arcadeStage;
+    std::unique_ptr<StageData> pcStage;
+    std::string pcError;
+    std::uint64_t setupMs = 0;
+    std::uint64_t arcadeMs = 0;
+    std::uint64_t pcNs = 0;
+    std::uint64_t layersNs = 0;
+  };
+  // How prepare makes its sources; tests give their own.
+  struct SourceMakers {
+    std::function<std::unique_ptr<ArcadeSource>(const ArcadeConfig&)> arcade;
+    std::function<std::unique_ptr<AssetSource>(const PcConfig&)> pc;
+  };
+  static SourceMakers realSources();
+
   GameView() = default;
   GameView(const GameView&) = delete;
   GameView& operator=(const GameView&) = delete;
+
+  // Everything of a chapter's set-up that needs no GL context, on any
+  // thread. rainbowBlood is the rainbow blood mod's switch as the caller read
+  // it. Never null; a failure has ok false and the error.
+  static std::unique_ptr<Prepared> prepare(const std::string& regionDir, const std::string& textureDir,
+                                           const std::string& dumpDir, int stage, const std::string& pcDir,
+                                           int blood, bool background, ModelMix mix, bool rainbowBlood,
+                                           const SourceMakers& makers = realSources());
+  // The rest, on the GL thread: false with error when the view is not ready.
+  bool finish(std::unique_ptr<Prepared> prepared, std::string& error);
+  // Both steps on this thread.
+  bool init(const std::string& regionDir, const std::string& textureDir, const std::string& dumpDir, int stage,
+            std::string& error, const std::string& pcDir, int blood, ModelMix mix);
 
   // Model categories for the model mix.
   int mixCat(const Runtime& runtime, const DrawModel& model) const;
@@ -128,6 +183,9 @@ class GameView {
   // at them.
   std::vector<std::set<int>> zoneIndices;
   int stage = 0;
+  // A copy of the arcade configuration and the PC one, for other chapters.
+  ArcadeConfig arcadeConfig;
+  std::unique_ptr<PcConfig> pcConfig;
   // The PC edition's alternative world, the chapter byte it was loaded for,
   // the bytes tried, its items and the IDs of the chapter's own PC world.
   std::unique_ptr<StageData> pcAlt;
@@ -145,6 +203,9 @@ class GameView {
   // items point into it, so it never reallocates while they exist.
   std::vector<Placement> switchedPlacements;
   std::set<std::uint32_t> placedIds;
+  std::map<int, ArcadeSource::Skin> skins;
+  // The texture pack's blood RGB, -1 none.
+  int customBlood = -1;
 };
 
 }  // namespace vesk::game
