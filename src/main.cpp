@@ -38,6 +38,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", netError.c_str());
     return 1;
   }
+  // The file check is a developer tool that this build does not carry yet:
+  // it must not end with 0 as if every file had passed.
+  if (run.checkFiles) {
+    std::fputs("--check-files is not in this build\n", stderr);
+    return 1;
+  }
   // The log and the crash report stand in the settings folder from here on.
   const std::string settingsFolder = vesk::cacheDir();
   if (vesk::keepsLog(run)) vesk::util::logToFile(settingsFolder);
