@@ -1,5 +1,6 @@
 #include "assets/inflate.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -130,10 +131,12 @@ std::uint64_t load64(const std::uint8_t* p) {
 
 // Least significant bit first. Past the input's end the reader delivers
 // zero bits and counts them, so that a stream whose decoding used any of
-// them is refused.
+// them is refused. A reader over pieces asks for the next one when the
+// current piece runs out.
 class BitReader {
  public:
-  BitReader(const std::uint8_t* in, std::size_t length) : p_(in), end_(in + length) {}
+  BitReader(const std::uint8_t* in, std::size_t length, InflateInput* more)
+      : p_(in), end_(in + length), more_(more) {}
 
   // At least 57 bits in the buffer afterwards.
   void refill() {
@@ -144,7 +147,7 @@ class BitReader {
       return;
     }
     while (count_ <= 56) {
-      if (p_ < end_) {
+      if (p_ < end_ || nextPiece()) {
         buf_ |= std::uint64_t(*p_++) << count_;
       } else {
         padding_ += 8;
@@ -167,28 +170,48 @@ class BitReader {
   // Some of the bits taken so far lay past the input's end.
   bool overrun() const { return padding_ > count_; }
 
-  // Drops the bits up to the next byte boundary and hands back the input
-  // position there, emptying the buffer; null after an overrun.
-  const std::uint8_t* align() {
-    drop(count_ & 7u);
-    if (overrun()) return nullptr;
-    const std::uint8_t* at = p_ - (count_ - padding_) / 8;
+  // Drops the bits up to the next byte boundary.
+  void align() { drop(count_ & 7u); }
+
+  // Copies the n bytes that follow (after align): first those still in the
+  // buffer, then straight from the input. False when the input ends first.
+  bool copy(std::uint8_t* out, std::size_t n) {
+    for (; n && count_ >= 8; --n) {
+      *out++ = std::uint8_t(buf_);
+      drop(8);
+      if (overrun()) return false;
+    }
+    if (!n) return true;
+    // Every counted byte went out; bits a whole-word refill loaded past the
+    // count are the input's next bytes, copied from the input itself.
     buf_ = 0;
-    count_ = 0;
-    padding_ = 0;
-    return at;
+    while (n) {
+      if (p_ == end_ && !nextPiece()) return false;
+      const std::size_t k = std::min(n, std::size_t(end_ - p_));
+      std::memcpy(out, p_, k);
+      out += k;
+      p_ += k;
+      n -= k;
+    }
+    return true;
   }
-  void restart(const std::uint8_t* at) {
-    p_ = at;
-    buf_ = 0;
-    count_ = 0;
-    padding_ = 0;
-  }
-  const std::uint8_t* end() const { return end_; }
 
  private:
+  bool nextPiece() {
+    if (!more_) return false;
+    const std::span<const std::uint8_t> piece = more_->next();
+    if (piece.empty()) {
+      more_ = nullptr;  // the stream has ended: no more asking
+      return false;
+    }
+    p_ = piece.data();
+    end_ = p_ + piece.size();
+    return true;
+  }
+
   const std::uint8_t* p_;
   const std::uint8_t* end_;
+  InflateInput* more_;
   std::uint64_t buf_ = 0;
   unsigned count_ = 0;
   unsigned padding_ = 0;
@@ -313,10 +336,7 @@ bool decodeBlock(BitReader& br, const LiteralCode& lit, const DistanceCode& dist
   }
 }
 
-}  // namespace
-
-bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out, std::size_t outLength) {
-  BitReader br(in, inLength);
+bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength) {
   std::uint8_t* op = out;
   std::uint8_t* const outEnd = out + outLength;
   LiteralCode lit;
@@ -330,14 +350,12 @@ bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out,
     if (br.overrun()) return false;
     if (type == 3) return false;
     if (type == 0) {
-      const std::uint8_t* at = br.align();
-      if (!at || br.end() - at < 4) return false;
-      const std::size_t len = std::size_t(at[0]) | std::size_t(at[1]) << 8;  // NLEN is not checked
-      at += 4;
-      if (std::size_t(br.end() - at) < len || std::size_t(outEnd - op) < len) return false;
-      if (len) std::memcpy(op, at, len);
+      br.align();
+      br.refill();
+      const std::size_t len = br.take(16);
+      br.drop(16);  // NLEN is not checked
+      if (br.overrun() || std::size_t(outEnd - op) < len || !br.copy(op, len)) return false;
       op += len;
-      br.restart(at + len);
       continue;
     }
     // The fixed codes are built once, and again only after a dynamic block
@@ -352,6 +370,18 @@ bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out,
     if (!decodeBlock(br, lit, dist, out, op, outEnd)) return false;
   }
   return op == outEnd;
+}
+
+}  // namespace
+
+bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out, std::size_t outLength) {
+  BitReader br(in, inLength, nullptr);
+  return inflate(br, out, outLength);
+}
+
+bool inflateRaw(InflateInput& in, std::uint8_t* out, std::size_t outLength) {
+  BitReader br(nullptr, 0, &in);
+  return inflate(br, out, outLength);
 }
 
 }  // namespace vesk

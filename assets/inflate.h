@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace vesk {
 
@@ -11,5 +12,20 @@ namespace vesk {
 // Never writes outside out and never reads outside in.
 bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out,
                 std::size_t outLength);
+
+// A stream handed over in pieces, in order, as a file's chunks or reads
+// deliver it; an empty piece ends it. A piece stays readable until the next
+// one is asked for.
+class InflateInput {
+ public:
+  virtual std::span<const std::uint8_t> next() = 0;
+
+ protected:
+  ~InflateInput() = default;
+};
+
+// The same over a stream in pieces: the pieces are asked for as the
+// decoding needs them, so the whole stream is never held at once.
+bool inflateRaw(InflateInput& in, std::uint8_t* out, std::size_t outLength);
 
 }  // namespace vesk

@@ -1,7 +1,7 @@
 // Writing a 1920 x 1080 screenshot with the uncompressed writer, against
 // libpng at compression level 0 (stored blocks too) on the same picture;
 // reading a 4096 x 4096 picture against libpng's reader, with the most heap
-// the read holds at once: the file, the inflated rows and the picture.
+// the read holds at once.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -29,14 +29,14 @@ std::string tempPath(const char* name) {
 }
 
 void libpngWrite(const std::string& path, int w, int h, const std::vector<std::uint8_t>& px,
-                 int channels, int level) {
+                 int channels, int level, int filters = PNG_FILTER_NONE) {
   FILE* f = std::fopen(path.c_str(), "wb");
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_init_io(png, f);
   png_set_IHDR(png, info, w, h, 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(png, 0, PNG_FILTER_NONE);
+  png_set_filter(png, 0, filters);
   png_set_compression_level(png, level);
   png_write_info(png, info);
   for (int y = 0; y < h; ++y)
@@ -87,48 +87,72 @@ void BM_WritePngRgba2048AgainstLibpng(benchmark::State& state) {
 }
 BENCHMARK(BM_WritePngRgba2048AgainstLibpng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// A compressed 4096 x 4096 RGBA file, made by libpng, read by both readers.
-const std::string& bigFile() {
-  static const std::string path = [] {
+// 4096 x 4096 RGBA files made by libpng at level 6: noise without filters
+// (stored blocks), and a smooth picture with a little noise under libpng's
+// adaptive filters (every filter type, Huffman-coded matches).
+std::vector<std::uint8_t> smoothPicture(int w, int h) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+  std::mt19937 rng(9);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = px.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+      p[0] = static_cast<std::uint8_t>(x / 16 + rng() % 3);
+      p[1] = static_cast<std::uint8_t>(y / 16 + rng() % 3);
+      p[2] = static_cast<std::uint8_t>((x + y) / 32);
+      p[3] = 255;
+    }
+  return px;
+}
+
+const std::string& bigFile(bool smooth) {
+  static const std::string noise = [] {
     const std::string p = tempPath("vesk_bench_read.png");
     libpngWrite(p, 4096, 4096, picture(4096, 4096, 4), 4, 6);
     return p;
   }();
-  return path;
+  static const std::string filtered = [] {
+    const std::string p = tempPath("vesk_bench_read_filtered.png");
+    libpngWrite(p, 4096, 4096, smoothPicture(4096, 4096), 4, 6, PNG_ALL_FILTERS);
+    return p;
+  }();
+  return smooth ? filtered : noise;
 }
 
-void BM_ReadPng4096(benchmark::State& state) {
+// Ours and libpng's simplified reader on the same file in the same loop;
+// ratio is libpng's time over ours. Peak is the most heap our read held at
+// once, over the decoded picture.
+void BM_ReadPng4096AgainstLibpng(benchmark::State& state) {
+  const std::string& path = bigFile(state.range(0) != 0);
   int w = 0, h = 0;
   std::vector<std::uint8_t> px;
   std::string error;
-  const std::string& path = bigFile();
-  double peak = 0;
+  double peak = 0, oursSeconds = 0, libpngSeconds = 0;
   for (auto _ : state) {
     px = std::vector<std::uint8_t>();
     const std::uint64_t before = vesk::bench::liveBytes();
     vesk::bench::resetPeak();
-    benchmark::DoNotOptimize(vesk::readPngRgba(path, w, h, px, error));
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!vesk::readPngRgba(path, w, h, px, error)) state.SkipWithError(error.c_str());
+    const auto t1 = std::chrono::steady_clock::now();
     peak = static_cast<double>(vesk::bench::peakBytes() - before);
-  }
-  constexpr double kMiB = 1024.0 * 1024.0;
-  state.counters["peak MiB"] = peak / kMiB;
-  state.counters["output MiB"] = static_cast<double>(px.size()) / kMiB;
-  state.counters["file MiB"] = static_cast<double>(std::filesystem::file_size(path)) / kMiB;
-}
-BENCHMARK(BM_ReadPng4096)->Unit(benchmark::kMillisecond);
-
-void BM_LibpngRead4096(benchmark::State& state) {
-  bigFile();
-  for (auto _ : state) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    png_image_begin_read_from_file(&image, bigFile().c_str());
+    png_image_begin_read_from_file(&image, path.c_str());
     image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> px(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, px.data(), 0, nullptr);
-    benchmark::DoNotOptimize(px.data());
+    std::vector<std::uint8_t> ref(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, ref.data(), 0, nullptr);
+    benchmark::DoNotOptimize(ref.data());
+    const auto t2 = std::chrono::steady_clock::now();
+    oursSeconds += std::chrono::duration<double>(t1 - t0).count();
+    libpngSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
+  constexpr double kMiB = 1024.0 * 1024.0;
+  state.counters["ours_ms"] = 1e3 * oursSeconds / double(state.iterations());
+  state.counters["libpng_ms"] = 1e3 * libpngSeconds / double(state.iterations());
+  state.counters["ratio"] = libpngSeconds / oursSeconds;
+  state.counters["peak/picture"] = peak / static_cast<double>(px.size());
+  state.counters["file MiB"] = static_cast<double>(std::filesystem::file_size(path)) / kMiB;
 }
-BENCHMARK(BM_LibpngRead4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPng4096AgainstLibpng)->ArgName("filtered")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

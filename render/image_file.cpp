@@ -1,5 +1,7 @@
 #include "render/image_file.h"
 
+#include <cstdio>
+
 #include "util/file_io.h"
 #include "render/jpeg.h"
 #include "render/png.h"
@@ -16,11 +18,14 @@ bool readPictureFile(const std::string& path, std::vector<std::uint8_t>& bytes,
 
 bool readImageRgba(const std::string& path, int& width, int& height,
                    std::vector<std::uint8_t>& rgba, std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  if (!readPictureFile(path, bytes, error)) return false;
-  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
-    return readJpegRgbaMem(bytes.data(), bytes.size(), path, width, height, rgba, error);
-  return readPngRgbaMem(bytes.data(), bytes.size(), path, width, height, rgba, error);
+  // Only a JPEG is read whole; a PNG streams from the file.
+  unsigned char magic[2] = {};
+  if (std::FILE* f = std::fopen(path.c_str(), "rbe")) {
+    if (std::fread(magic, 1, 2, f) != 2) magic[0] = 0;
+    std::fclose(f);
+  }
+  if (magic[0] == 0xFF && magic[1] == 0xD8) return readJpegRgba(path, width, height, rgba, error);
+  return readPngRgba(path, width, height, rgba, error);
 }
 
 }  // namespace vesk

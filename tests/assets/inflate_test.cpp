@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
+#include <span>
+#include <vector>
 
 #include "tests/support/corpus.h"
 #include "tests/support/fuzz_budget.h"
@@ -20,6 +23,38 @@ bool inflates(const std::string& stream, std::size_t outLength, std::string* out
   std::string buffer(outLength, '\0');
   const bool ok = vesk::inflateRaw(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size(),
                                    reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size());
+  if (out) *out = buffer;
+  return ok;
+}
+
+// The stream handed over in pieces of the given sizes, taken in turn and
+// repeated; the last piece is what is left.
+class Pieces final : public vesk::InflateInput {
+ public:
+  Pieces(const std::string& stream, std::vector<std::size_t> sizes) : stream_(stream), sizes_(std::move(sizes)) {}
+  std::span<const std::uint8_t> next() override {
+    const std::size_t n = std::min(sizes_[turn_++ % sizes_.size()], stream_.size() - at_);
+    // Each piece is a copy that the next call overwrites, so a decoder that
+    // kept reading an old piece would read wrong bytes.
+    piece_.assign(stream_.begin() + std::ptrdiff_t(at_), stream_.begin() + std::ptrdiff_t(at_ + n));
+    at_ += n;
+    ++asked_;
+    return {reinterpret_cast<const std::uint8_t*>(piece_.data()), piece_.size()};
+  }
+  std::size_t asked() const { return asked_; }
+
+ private:
+  const std::string& stream_;
+  std::vector<std::size_t> sizes_;
+  std::size_t turn_ = 0, at_ = 0, asked_ = 0;
+  std::string piece_;
+};
+
+bool inflatesInPieces(const std::string& stream, std::size_t outLength, std::vector<std::size_t> sizes,
+                      std::string* out = nullptr) {
+  std::string buffer(outLength, '\0');
+  Pieces pieces(stream, std::move(sizes));
+  const bool ok = vesk::inflateRaw(pieces, reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size());
   if (out) *out = buffer;
   return ok;
 }
@@ -171,6 +206,34 @@ TEST(Inflate, CutStreamsFail) {
   }
 }
 
+// A stream in pieces decodes as the whole does, wherever the cuts fall: in
+// a block header, in a stored block's length or its bytes, in a code.
+TEST(Inflate, StreamsInPiecesDecodeAsWhole) {
+  const std::string data = vesk::test::mixedCorpus(200000, 4);
+  const std::vector<std::size_t> splits[] = {{1}, {3, 1, 7}, {8}, {9, 2}, {8192}, {65536, 5}, {1 << 30}};
+  for (int level : {0, 1, 6, 9}) {
+    const std::string stream = vesk::test::zlibDeflateRaw(data, level);
+    for (const auto& sizes : splits) {
+      std::string out;
+      ASSERT_TRUE(inflatesInPieces(stream, data.size(), sizes, &out)) << level << " in pieces of " << sizes[0];
+      ASSERT_TRUE(out == data) << level << " in pieces of " << sizes[0];
+      EXPECT_FALSE(inflatesInPieces(stream, data.size() + 1, sizes)) << level;
+      EXPECT_FALSE(inflatesInPieces(stream.substr(0, stream.size() - 1), data.size(), sizes)) << level;
+    }
+  }
+  // Pieces are asked for only as the decoding needs them, and not again once
+  // an empty one ended the stream.
+  const std::string stream = vesk::test::zlibDeflateRaw(data, 6);
+  Pieces pieces(stream, {1000});
+  std::string out(data.size(), '\0');
+  ASSERT_TRUE(vesk::inflateRaw(pieces, reinterpret_cast<std::uint8_t*>(out.data()), out.size()));
+  EXPECT_LE(pieces.asked(), stream.size() / 1000 + 2);
+  const std::string half = stream.substr(0, stream.size() / 2);
+  Pieces halfPieces(half, {1000});
+  EXPECT_FALSE(vesk::inflateRaw(halfPieces, reinterpret_cast<std::uint8_t*>(out.data()), out.size()));
+  EXPECT_EQ(halfPieces.asked(), (half.size() + 999) / 1000 + 1);
+}
+
 // Every level and strategy of zlib, over mixed data and edge shapes.
 TEST(Inflate, ZlibLevelsAndStrategies) {
   const std::string inputs[] = {vesk::test::mixedCorpus(300000, 5), std::string(70000, '\0'), "x",
@@ -249,8 +312,14 @@ TEST(Inflate, MutatedStreamsAgreeWithZlib) {
       if (stream.empty()) stream = '\x01';
     }
     const std::size_t outLength = rng() % 8 == 0 ? rng() % (2 * size + 1) : size;
-    std::string ours, reference;
+    std::string ours, reference, inPieces;
     const bool ok = inflates(stream, outLength, &ours);
+    // The same stream in pieces of a few bytes decodes the same way.
+    ASSERT_EQ(inflatesInPieces(stream, outLength, {1 + rng() % 9, 1 + rng() % 3}, &inPieces), ok)
+        << "iteration " << i;
+    if (ok) {
+      ASSERT_TRUE(inPieces == ours) << "iteration " << i;
+    }
     if (zlibInflates(stream, outLength, reference)) {
       ASSERT_TRUE(ok) << "iteration " << i;
       ASSERT_TRUE(ours == reference) << "iteration " << i;

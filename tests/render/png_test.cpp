@@ -227,17 +227,19 @@ TEST(PngWrite, RefusesShortBuffersAndUnwritablePaths) {
 
 // A PNG file made by hand: IHDR fields, raw rows (filter bytes included)
 // compressed with zlib, and extra chunks before the image data.
-std::string pngFile(std::uint32_t w, std::uint32_t h, int depth, int type, const Bytes& raw,
-                    const std::vector<std::pair<std::string, Bytes>>& extra = {}, int interlace = 0) {
-  auto put32 = [](std::string& s, std::uint32_t v) {
+void appendChunk(std::string& s, const std::string& type4, const Bytes& d) {
+  auto put32 = [&s](std::uint32_t v) {
     for (int k = 24; k >= 0; k -= 8) s.push_back(static_cast<char>(v >> k));
   };
-  auto chunk = [&](std::string& s, const std::string& type4, const Bytes& d) {
-    put32(s, static_cast<std::uint32_t>(d.size()));
-    std::string body = type4 + std::string(d.begin(), d.end());
-    s += body;
-    put32(s, static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
-  };
+  put32(static_cast<std::uint32_t>(d.size()));
+  std::string body = type4 + std::string(d.begin(), d.end());
+  s += body;
+  put32(static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+}
+
+std::string pngFile(std::uint32_t w, std::uint32_t h, int depth, int type, const Bytes& raw,
+                    const std::vector<std::pair<std::string, Bytes>>& extra = {}, int interlace = 0) {
+  const auto chunk = [](std::string& s, const std::string& type4, const Bytes& d) { appendChunk(s, type4, d); };
   std::string s("\x89PNG\r\n\x1a\n", 8);
   Bytes ihdr;
   for (std::uint32_t v : {w, h})
@@ -353,6 +355,124 @@ TEST(PngRead, EveryTypeAndDepthMatchesLibpng) {
     EXPECT_EQ(ow, w);
     EXPECT_EQ(oh, h);
     EXPECT_EQ(ours, ref) << "type " << k.type << " depth " << k.depth;
+  }
+}
+
+// A libpng file whose image data is cut into chunks of idatSize bytes: a
+// smooth RGBA picture with noise under all filters.
+void libpngWriteInChunks(const std::string& path, int w, int h, std::size_t idatSize) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, 0, PNG_ALL_FILTERS);
+  png_set_compression_buffer_size(png, idatSize);
+  png_write_info(png, info);
+  std::mt19937 rng(w + h);
+  Bytes row(static_cast<std::size_t>(w) * 4);
+  for (int y = 0; y < h; ++y) {
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(i / 8 + y + rng() % 64);
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+}
+
+// Image data over many chunks, read from the file through a buffer smaller
+// than the file and from memory, gives libpng's pixels.
+TEST(PngRead, ImageDataOverManyChunksMatchesLibpng) {
+  TempDir dir;
+  for (std::size_t idatSize : {7u, 1000u, 8192u, 1u << 20}) {
+    const std::string path = dir.file("split.png");
+    libpngWriteInChunks(path, 501, 300, idatSize);
+    const std::string file = readAll(path);
+    ASSERT_GT(file.size(), 200000u);  // several of the reader's file buffers
+    std::size_t chunks = 0;
+    for (const Chunk& c : chunksOf(file)) chunks += c.type == "IDAT";
+    EXPECT_GE(chunks, (file.size() - 45) / (idatSize + 12)) << idatSize;  // less signature, header, end
+    int rw = 0, rh = 0, fw = 0, fh = 0, mw = 0, mh = 0;
+    Bytes ref, fromFile, fromMemory;
+    std::string error;
+    ASSERT_TRUE(libpngRead(path, rw, rh, ref));
+    ASSERT_TRUE(vesk::readPngRgba(path, fw, fh, fromFile, error)) << idatSize << ": " << error;
+    ASSERT_TRUE(readMem(file, mw, mh, fromMemory, error)) << idatSize << ": " << error;
+    EXPECT_EQ(fw, 501);
+    EXPECT_EQ(fh, 300);
+    EXPECT_TRUE(fromFile == ref) << idatSize;
+    EXPECT_TRUE(fromMemory == ref) << idatSize;
+  }
+}
+
+// The file again with its image data's zlib stream cut into chunks of the
+// given sizes (a size 0 is an empty chunk), and chunks put after them.
+std::string withImageData(const std::string& file, const std::vector<std::size_t>& sizes,
+                          const std::vector<std::pair<std::string, Bytes>>& after = {}) {
+  std::string out = file.substr(0, 8), z;
+  for (const Chunk& c : chunksOf(file)) {
+    if (c.type == "IDAT") z += c.data;
+    else if (c.type != "IEND") appendChunk(out, c.type, Bytes(c.data.begin(), c.data.end()));
+  }
+  for (std::size_t at = 0, i = 0; at < z.size(); ++i) {
+    const std::size_t n = std::min(sizes[i % sizes.size()], z.size() - at);
+    appendChunk(out, "IDAT", Bytes(z.begin() + std::ptrdiff_t(at), z.begin() + std::ptrdiff_t(at + n)));
+    at += n;
+  }
+  for (const auto& [type, body] : after) appendChunk(out, type, body);
+  appendChunk(out, "IEND", {});
+  return out;
+}
+
+TEST(PngRead, ImageDataChunksInAnyCut) {
+  Bytes raw;
+  for (int y = 0; y < 9; ++y) {
+    raw.push_back(static_cast<std::uint8_t>(y % 5));  // every filter type
+    for (int i = 0; i < 3 * 11; ++i) raw.push_back(static_cast<std::uint8_t>(i * 7 + y * 3));
+  }
+  const std::string whole = pngFile(11, 9, 8, 2, raw, {{"PLTE", {1, 2, 3}}});
+  int w = 0, h = 0;
+  Bytes want;
+  std::string error;
+  ASSERT_TRUE(readMem(whole, w, h, want, error)) << error;
+  const std::string cutInZlibHeader = withImageData(whole, {1, 1, 3});
+  // Without the end chunk and the last two bytes before it (a CRC's).
+  const auto cutEnd = [](const std::string& f) { return f.substr(0, f.size() - 12 - 2); };
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* error;  // null: reads as the file with one chunk
+  } cases[] = {
+      {"one-byte chunks", withImageData(whole, {1}), nullptr},
+      {"the zlib header over two chunks", cutInZlibHeader, nullptr},
+      {"empty chunks between", withImageData(whole, {0, 5, 0, 0, 17}), nullptr},
+      {"other chunks after the image data", withImageData(whole, {30}, {{"tEXt", {'a', 0, 'b'}}}), nullptr},
+      {"another chunk amid the image data ends it",
+       [&] {
+         std::string f = withImageData(whole, {40});
+         const std::size_t second = f.find("IDAT", f.find("IDAT") + 1) - 4;
+         std::string text;
+         appendChunk(text, "tEXt", {'a', 0, 'b'});
+         return f.insert(second, text);
+       }(),
+       "pic.png: broken image data"},
+      {"a later image data chunk runs past the end", cutEnd(withImageData(whole, {20})), "pic.png: truncated"},
+      {"a chunk after the image data runs past the end",
+       cutEnd(withImageData(whole, {30}, {{"tEXt", {'a', 0, 'b'}}})), "pic.png: truncated"},
+  };
+  for (const Case& c : cases) {
+    Bytes px;
+    std::string message;
+    const bool ok = readMem(c.file, w, h, px, message);
+    if (c.error) {
+      EXPECT_FALSE(ok) << c.what;
+      EXPECT_EQ(message, c.error) << c.what;
+    } else {
+      EXPECT_TRUE(ok) << c.what << ": " << message;
+      EXPECT_EQ(px, want) << c.what;
+    }
   }
 }
 
