@@ -533,7 +533,7 @@ class Game {
   std::array<U, 2> weaponBolts{};
   I extraBodySlots = 0;
   U extraBodySlotTable = 0;
-  std::array<I, 4> seatWords{};
+  std::array<I, 4> seatWords{};  // the seats' PC Mode counters, cleared when a seat starts
   std::array<U, 12> reserved{};
   I continues = 5;
   I credits = 0;

@@ -79,8 +79,16 @@ struct A : BodyLayout {
   static constexpr std::uint32_t kCredits = 0x51F4B8;
   // The 14 body slots: record addresses of the people on stage, 0 when free.
   static constexpr std::uint32_t kBodySlots = 0x51F440;
-  // The most lives any seat starts with (a byte).
+  // The most lives any seat starts with and the lives a seat starts with
+  // (bytes), from the lives setting.
   static constexpr std::uint32_t kMostLives = 0x51F5B0;
+  static constexpr std::uint32_t kStartLives = 0x51F5B1;
+  // The difficulty setting (16-bit, 0 to 4) and the game logic's difficulty
+  // value made from it at a chapter start (16-bit, signed).
+  static constexpr std::uint32_t kDifficultySetting = 0x51F490;
+  static constexpr std::uint32_t kDifficultyValue = 0x51F492;
+  // The two rescue counters (16-bit each).
+  static constexpr std::uint32_t kRescueCounters = 0x51F424;
   // A tumbling body's eight box corners, 12 bytes each, as the host geometry
   // of PC Mode writes them.
   static constexpr std::uint32_t kTumbleCorners = 0x5434C0;
@@ -109,6 +117,9 @@ struct A : BodyLayout {
   static constexpr std::uint32_t kPlayFrames = 0x51F9D4;
   static constexpr std::uint32_t kChapterTimerOn = 0x51F9D8;
   static constexpr std::uint32_t kChapterTimer = 0x51F9DC;
+  // The play clock, counted while its enable word is set.
+  static constexpr std::uint32_t kPlayClock = 0x520714;
+  static constexpr std::uint32_t kPlayClockOn = 0x520718;
   // Hostages rescued in the chapter (16-bit).
   static constexpr std::uint32_t kHostagesRescued = 0x520796;
   // The event script: 256 item flag bytes, the event index byte and the

@@ -9,8 +9,6 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kDifficulty = 0x51F492;
-
 bool traceRand() {
   static const bool on = std::getenv("VESK_TRACE_RAND") != nullptr;
   return on;
@@ -39,7 +37,7 @@ void Game<L>::add_score(I seat, I points) {
 
 template <class L>
 typename Game<L>::I Game<L>::difficulty_get() {
-  return mem.s16(kDifficulty);
+  return mem.s16(L::kDifficultyValue);
 }
 
 template <class L>

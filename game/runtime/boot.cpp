@@ -91,14 +91,14 @@ std::int32_t normalLives(std::int32_t code) {
 
 void applySettings(port::Mem& m, Settings& s) {
   s.lives = normalLives(s.lives);
-  m.set16(0x51F490, static_cast<std::uint32_t>(s.difficulty) <= 4
+  m.set16(A::kDifficultySetting, static_cast<std::uint32_t>(s.difficulty) <= 4
                         ? static_cast<std::uint16_t>(s.difficulty)
                         : 2);
   if (s.lives <= 11) {
-    m.set8(0x51F5B1, m.u8(0xD780 + 2 * s.lives));
+    m.set8(A::kStartLives, m.u8(0xD780 + 2 * s.lives));
     m.set8(A::kMostLives, m.u8(0xD781 + 2 * s.lives));
   } else {
-    m.set8(0x51F5B1, static_cast<std::uint8_t>(s.lives >> 4));
+    m.set8(A::kStartLives, static_cast<std::uint8_t>(s.lives >> 4));
     m.set8(A::kMostLives, static_cast<std::uint8_t>(s.lives & 0xF));
   }
   m.set8(A::kBlood, static_cast<std::uint8_t>(s.blood & 3));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/mods/builtin_mods.h"
+#include "game/runtime/dev_switches.h"
 #include "game/runtime/diff_replay.h"
 #include "game/runtime/if_built.h"
 #include "game/runtime/mode_steps.h"
@@ -26,23 +27,9 @@ constexpr std::uint32_t kCameraIndex = 0x51F620;
 constexpr std::uint32_t kCameras = 0x51EA50;
 constexpr std::uint32_t kCameraBytes = 340;
 
-const char* env(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : nullptr;
-}
-
-// A frame number from a variable, or none.
-struct FrameSwitch {
-  bool on = false;
-  std::uint64_t frame = 0;
-};
-FrameSwitch frameSwitch(const char* name) {
-  const char* v = env(name);
-  if (!v) return {};
-  char* end = nullptr;
-  const unsigned long long f = std::strtoull(v, &end, 10);
-  return end == v ? FrameSwitch{} : FrameSwitch{true, f};
-}
+using dev::env;
+using dev::FrameSwitch;
+using dev::frameSwitch;
 
 }  // namespace
 

@@ -202,6 +202,27 @@ class Runtime final : public RuntimeBounds {
   // current camera's two matrices into its stored slots 1 and 0, the second
   // also into `camera`.
   void camera_task_stand_in(U task);
+  // The start of a game at a chapter and event with 1 to 4 players in a
+  // mode of the game logic, and the chapter's set-up routines around the
+  // game logic's.
+  void chapter_start(I chapter, I event, I players, I mode);
+  // Records what Chapter Retry restores: the chapter, the rescue counters and
+  // the front seats' part in the game, scores and lives.
+  void retry_point_take();
+  void game_chapter_start();
+  void chapter_load(U address) override;
+  void InitSetPlayerTask();
+  // The world: the texture area's words and colour rows, the rows the game
+  // sets later, the shadow hooks, the world draw task (no world model is
+  // drawn: the view draws the world), the texture scroll of a scrolling
+  // model and the sky task.
+  void texture_area_load(U area, I sprite) override;
+  void color_row_set(I row, I entry) override;
+  I shadow_setup(F value) override;
+  I shadow_update(U object) override;
+  void world_draw_task(U task);
+  void uv_scroll_model(U model);
+  void sky_task(U task);
   // The cut scenes' letterbox bars, a run a frame: they take 40 frames to
   // come (state 3) and 40 to leave (state 1).
   void letterbox_task(U task);
@@ -245,6 +266,13 @@ class Runtime final : public RuntimeBounds {
   // places in the game), and the VR mode, in which only seat 0 joins.
   I soloSeat2 = 0;
   bool vrActive = false;
+  // The retry point: the chapter, the two rescue counters, and for the front
+  // seats whether they took part, their scores and their lives.
+  I retryChapter = -1;
+  std::array<std::uint16_t, 2> retryRescue{0, 0xFFFF};
+  std::array<std::uint8_t, 2> retryInPlay{};
+  std::array<I, 2> retryScore{};
+  std::array<I, 2> retryLives{};
   // The height of the letterbox bars, 0 to 40, for the view and the HUD.
   I letterbox = 0;
   // Set once the attract ran, and by the session when a finished game goes
@@ -329,9 +357,16 @@ class Runtime final : public RuntimeBounds {
   std::array<float, 12> shadowMatrix{};
   float shadowValue = 0;
   bool sky = false;
+  // The texture area last loaded; -1 before the first.
+  I area = -1;
   // Model draws dropped for a matrix that is not finite.
   std::uint64_t nanDraws = 0;
+  // The colour rows set after the area's load: 2 row + 1 -> the colour set
+  // put into the row, and the rows set to the blood colour; the view
+  // rebuilds its colour tables when the generation changes.
+  std::map<I, I> rowEntries;
   std::set<I> bloodRows;
+  U rowGeneration = 0;
   // Sound: where commands go, and who collects them while no audio is attached.
   Audio* audio = nullptr;
   std::vector<U>* cueLog = nullptr;
@@ -352,6 +387,12 @@ class Runtime final : public RuntimeBounds {
   double tickMs = 1000.0 / 60.0;
   // Set when the game has ended; cleared by chapter starts.
   std::uint8_t gameEnded = 0;
+  // The chapter that began last (the session sets it back to -1 once seen);
+  // the 2D layers booted for this chapter; a game started past the chapter's
+  // first event.
+  I startedChapter = -1;
+  std::uint8_t booted2d = 0;
+  std::uint8_t startedMidChapter = 0;
   // The grey scene palette, mirrored: its flag, a count of its changes and
   // its sepia table (red, green, blue per grey level).
   bool greyActive = false;
