@@ -189,14 +189,14 @@ void Runtime::devAids() {
   static const char* spawns = env("VESK_DEV_SPAWN");
   static const char* bleed = env("VESK_DEV_BLEED");
 
-  if (dump.on && dump.frame == frameNumber && logLine)
-    callIfBuilt(*this, [&](auto& self) -> decltype(self.rowEntries.begin(), void()) {
-      std::string line = "dev rows:";
-      for (const auto& [key, value] : self.rowEntries)
-        line += " " + std::to_string((key - 1) / 2) + ":" + std::to_string(value) +
-                (self.bloodRows.count(key) ? "b" : "");
-      self.logLine(line);
-    });
+  if (dump.on && dump.frame == frameNumber && logLine) {
+    std::string line = "dev rows:";
+    for (const auto& [key, value] : rowEntries) {
+      line.append(" ").append(std::to_string((key - 1) / 2)).append(":").append(std::to_string(value));
+      if (bloodRows.count(key)) line.append("b");
+    }
+    logLine(line);
+  }
 
   if (rows) {
     char* at = nullptr;
