@@ -93,6 +93,18 @@ std::vector<std::string> dataRoots(const std::string& package, const std::string
   return roots;
 }
 
+std::string wordmarkFile(const std::vector<std::string>& roots) {
+  for (const std::string& root : roots)
+    if (exists(root + "/data/ui/ossuvane_wordmark.png")) return root + "/data/ui/ossuvane_wordmark.png";
+  return "";
+}
+
+std::string promptIconFolder(const std::vector<std::string>& roots) {
+  for (const std::string& root : roots)
+    if (exists(root + "/data/ui/prompts/plume/ps5/PS5_Cross.png")) return root + "/data/ui/prompts";
+  return "";
+}
+
 std::vector<std::string> crosshairFolders(const std::string& package, const std::string& root,
                                           const std::string& settings) {
   std::vector<std::string> folders;

@@ -29,6 +29,10 @@ std::string rootFolder(const std::string& rootOption, const std::string& program
 // for, in this order.
 std::vector<std::string> dataRoots(const std::string& package, const std::string& root,
                                    const std::string& programFolder);
+// The first root's data/ui/ossuvane_wordmark.png, and the first root's
+// data/ui/prompts that holds the icon packs; empty where none has one.
+std::string wordmarkFile(const std::vector<std::string>& roots);
+std::string promptIconFolder(const std::vector<std::string>& roots);
 std::vector<std::string> crosshairFolders(const std::string& package, const std::string& root,
                                           const std::string& settings);
 std::vector<std::string> modFolders(const std::string& modsDirOption, const std::string& package,

@@ -19,35 +19,24 @@
 
 #include "render/gl.h"
 #include "src/entry_hooks.h"
-#include "src/folders.h"
 #include "src/options.h"
 #include "src/run_options.h"
-#include "util/crash_report.h"
-#include "util/log.h"
+#include "src/start_hooks.h"
+#include "src/startup.h"
 
 int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
   vesk::EntryHooks hooks;
   hooks.backendFromKey = gl::backendFromKey;
+  const vesk::StartHooks parts;  // the parts built apart that this build carries
   vesk::RunOptions run;
-  std::string netError;
-  if (const int code = vesk::parseCommandLine(argc, argv, run, hooks, netError, stdout, stderr);
+  vesk::Startup start(run, hooks, parts, stdout, stderr);
+  hooks.netArgs = [&start](const std::string& arg, const std::function<std::string()>& next,
+                           std::string& error) { return start.net.parse(arg, next, error); };
+  if (const int code = vesk::parseCommandLine(argc, argv, run, hooks, start.netError, stdout, stderr);
       code >= 0)
     return code;
-  if (!netError.empty()) {
-    std::fprintf(stderr, "%s\n", netError.c_str());
-    return 1;
-  }
-  // The file check is a developer tool that this build does not carry yet:
-  // it must not end with 0 as if every file had passed.
-  if (run.checkFiles) {
-    std::fputs("--check-files is not in this build\n", stderr);
-    return 1;
-  }
-  // The log and the crash report stand in the settings folder from here on.
-  const std::string settingsFolder = vesk::cacheDir();
-  if (vesk::keepsLog(run)) vesk::util::logToFile(settingsFolder);
-  vesk::util::installCrashReport(settingsFolder, vesk::interactive(run));
+  if (const int code = vesk::startUp(start); code >= 0) return code;
   SDL_Log("Dunmarrow: no game data is set up yet.");
   return 0;
 }

@@ -1,0 +1,98 @@
+// What the start-up asks of parts of the program that are built apart: each
+// hook is filled by the part that owns it. An empty hook is a part that is
+// not in this build; the step that needs it says so and ends the run with 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/net_args.h"
+
+namespace vesk {
+namespace audio {
+class SoundBoard;
+}
+namespace game {
+class LaunchConfig;
+}
+struct RunOptions;
+
+// A sound code's measured length on the sound board.
+struct SoundLength {
+  double total = 0, intro = 0, loop = 0;  // seconds
+  bool loops = false;
+  std::string text;  // "1.20 s, once", "loops: intro ..."
+};
+
+// The online game of a command-line --host or --join.
+class OnlineGame {
+ public:
+  virtual ~OnlineGame() = default;
+  // The session's values once it is connected.
+  struct Session {
+    int players = 1, boss4p = 0, enemy4p = 0, gamespeed = -1;
+    int survivalArena = 0;  // 1-based, 0 none
+    std::array<int, 4> pcChars{};
+  };
+  // False with the reason; a peer that refused names "refused", "1998 PC
+  // files" or "arcade ROMs" in it.
+  virtual bool connect(const net::NetArgs& args, std::string& reason, int timeoutSeconds) = 0;
+  virtual Session session() const = 0;
+
+  std::function<void(const std::string&)> log;
+  bool interactive = false;
+};
+
+struct StartHooks {
+  using Tool = std::function<int(const RunOptions& run, const game::LaunchConfig& settings)>;
+
+  // The sound tools: a code's length on a loaded board, and the length file
+  // of one of the jukebox's four parts (the result: the codes measured, or
+  // negative when the part failed).
+  std::function<SoundLength(audio::SoundBoard& board, std::uint32_t code, bool music)>
+      measureArcade;
+  std::function<int(const std::vector<std::uint8_t>& program,
+                    const std::vector<std::uint8_t>& samples, const std::string& file, int part,
+                    int parts, const std::function<void(std::uint32_t code, const SoundLength&,
+                                                        const std::string& note)>& progress)>
+      measureArcadeFile;
+  std::function<std::string(const std::string& cache, int part)> lengthsFile;
+
+  // The OpenXR check of --vr-check; its exit code.
+  std::function<int()> vrCheck;
+  // Finds the mods in the folders and picks the active ones for the run.
+  std::function<void(const std::vector<std::string>& folders, const RunOptions& run,
+                     game::LaunchConfig& settings)>
+      mods;
+
+  // Tool modes that need the settings; each returns the run's exit code.
+  Tool steam, checkFiles, setupShot, uninstall, setupTest, qwelPracticeTest, langTool,
+      frontendShot, jukeboxTest;
+  // The desktop shortcut: 0 made, 1 it exists already, else failed; the
+  // message says which.
+  std::function<int(const std::string& folder, bool desktop, const std::string& pc, bool replace,
+                    std::string& message)>
+      createShortcut;
+  // Chooses and checks the arcade data, filling the regions folder; false
+  // with the reason.
+  std::function<bool(RunOptions& run, const game::LaunchConfig& settings, std::string& reason)>
+      chooseArcadeRoms;
+  // The texture and model exports: the count written, negative with the
+  // reason.
+  std::function<int(const std::string& dir, bool pc, const std::string& regions,
+                    const std::string& pcDir, std::string& reason)>
+      exportTextures;
+  std::function<int(const std::string& dir, bool pc, const std::string& regions,
+                    const std::string& pcDir, const std::vector<std::uint32_t>& ids,
+                    std::string& reason)>
+      exportModels;
+
+  // The online game of the command line.
+  std::function<std::unique_ptr<OnlineGame>()> onlineGame;
+};
+
+}  // namespace vesk

@@ -1,0 +1,110 @@
+// The tool modes that run once the settings and the game data are settled:
+// each does one job, prints what happened and ends the run with its code.
+// The jobs themselves belong to other parts, reached through the start hooks.
+#include <cstdio>
+
+#include "src/startup.h"
+
+namespace vesk {
+namespace {
+
+int notBuilt(Startup& s, const char* option) {
+  std::fprintf(s.err, "%s is not in this build\n", option);
+  return 1;
+}
+
+int runTool(Startup& s, const StartHooks::Tool& tool, const char* option) {
+  return tool ? tool(s.run, s.settings) : notBuilt(s, option);
+}
+
+// The desktop shortcut; one that exists is replaced only when the player
+// says so (or --yes did).
+int createShortcut(Startup& s) {
+  const auto& make = s.hooks.createShortcut;
+  if (!make) return notBuilt(s, "--create-shortcut");
+  const std::string& folder = s.run.shortcutDir;
+  std::string message;
+  int result = make(folder, folder.empty(), s.settings.pc, false, message);
+  if (result == 1) {
+    bool replace = s.run.replaceShortcut;
+    if (!replace) {
+      std::fprintf(s.out, "%s. Replace it? [y/N] ", message.c_str());
+      std::fflush(s.out);
+      const int answer = std::fgetc(s.in);
+      replace = answer == 'y' || answer == 'Y';
+    }
+    if (!replace) {
+      std::fputs("left as it was\n", s.out);
+      return 0;
+    }
+    result = make(folder, folder.empty(), s.settings.pc, true, message);
+  }
+  std::fprintf(s.out, "%s\n", message.c_str());
+  return result == 0 ? 0 : 1;
+}
+
+// The texture and model exports read the PC files for PC models, else the
+// arcade set chosen and checked first.
+int exportData(Startup& s) {
+  RunOptions& run = s.run;
+  const bool models = !run.exportModels.empty();
+  if (models && run.modelIds.empty()) {
+    std::fputs("--export-models: which models? --model-ids <hex,hex,...>\n", s.err);
+    return 1;
+  }
+  if (models ? !s.hooks.exportModels : !s.hooks.exportTextures)
+    return notBuilt(s, models ? "--export-models" : "--export-textures");
+  const bool pc = s.settings.models == 1;
+  std::string reason;
+  if (!pc && !(s.hooks.chooseArcadeRoms && s.hooks.chooseArcadeRoms(run, s.settings, reason))) {
+    if (!s.hooks.chooseArcadeRoms) reason = "the arcade data choice is not in this build";
+    std::fprintf(s.err, "export: %s\n", reason.c_str());
+    return 1;
+  }
+  const std::string& dir = models ? run.exportModels : run.exportTextures;
+  const int count =
+      models ? s.hooks.exportModels(dir, pc, run.regions, s.settings.pc, run.modelIds, reason)
+             : s.hooks.exportTextures(dir, pc, run.regions, s.settings.pc, reason);
+  if (count < 0) {
+    std::fprintf(s.err, "export: %s\n", reason.c_str());
+    return 1;
+  }
+  if (models)
+    std::fprintf(s.out, "export: %d model(s) written\n", count);
+  else
+    std::fprintf(s.out, "export: %d textures written to %s\\%s (index.tsv lists them)\n", count,
+                 dir.c_str(), pc ? "pc" : "arcade");
+  return 0;
+}
+
+}  // namespace
+
+int runSettingsTools(Startup& s) {
+  const RunOptions& run = s.run;
+  const StartHooks& h = s.hooks;
+  if (run.steam != 0)
+    return runTool(s, h.steam, run.steam == 1 ? "--add-to-steam" : "--remove-from-steam");
+  if (run.createShortcut) return createShortcut(s);
+  if (run.checkFiles)
+    return run.setupShot.empty() ? runTool(s, h.checkFiles, "--check-files")
+                                 : runTool(s, h.setupShot, "--setup-shot");
+  if (run.uninstall) return runTool(s, h.uninstall, "--uninstall");
+  if (!run.setupTest.empty()) return runTool(s, h.setupTest, "--setup-test");
+  if (!run.qwelPracticeTest.empty())
+    return runTool(s, h.qwelPracticeTest, "--qwel-practice-test");
+  if (!run.exportLang.empty() || !run.langCheck.empty() || !run.langShots.empty())
+    return runTool(s, h.langTool,
+                   !run.exportLang.empty()  ? "--export-lang"
+                   : !run.langCheck.empty() ? "--lang-check"
+                                            : "--lang-shots");
+  if (!run.frontendShot.empty()) return runTool(s, h.frontendShot, "--frontend-shot");
+  return -1;
+}
+
+int runExportTools(Startup& s) {
+  if (!s.run.exportTextures.empty() || !s.run.exportModels.empty()) return exportData(s);
+  if (!s.run.jukeboxTest.empty()) return runTool(s, s.hooks.jukeboxTest, "--jukebox-test");
+  return -1;
+}
+
+}  // namespace vesk
