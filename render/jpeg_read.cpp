@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -24,18 +25,45 @@ constexpr char kOtherProcess[] =
     "lossless / hierarchical / arithmetic-coded JPEGs are not supported (save it as a baseline "
     "JPEG or a PNG)";
 
-// C(u) / 2 x cos((2x + 1) u pi / 16), indexed [u][x]: the loops below run
-// over x innermost, eight independent sums side by side.
-struct IdctTable {
-  float c[8][8];
-  IdctTable() {
-    for (int x = 0; x < 8; ++x)
-      for (int u = 0; u < 8; ++u)
-        c[u][x] = static_cast<float>((u == 0 ? 1.0 / std::sqrt(2.0) : 1.0) / 2.0 *
-                                     std::cos((2 * x + 1) * u * std::numbers::pi / 16.0));
+// The inverse DCT is the Arai-Agui-Nakajima factorisation: five multiplies
+// a pass of eight, on coefficients dequantized with their scale folded in,
+// so that every output is the sum the direct formula gives, rounded
+// differently. kAanScale[k] is cos(k pi / 16) x sqrt(2), 1 for k = 0; a
+// coefficient at row v, column u is scaled by kAanScale[v] x kAanScale[u] / 8.
+struct AanScale {
+  float s[8];
+  AanScale() {
+    s[0] = 1.0f;
+    for (int k = 1; k < 8; ++k) s[k] = static_cast<float>(std::cos(k * std::numbers::pi / 16.0) * std::sqrt(2.0));
   }
 };
-const IdctTable kIdct;
+const AanScale kAan;
+
+// One pass over eight values `stride` apart, in place; T is a float or
+// four side by side.
+template <typename T>
+void idct8(T* p, int stride) {
+  const T in0 = p[0], in1 = p[stride], in2 = p[2 * stride], in3 = p[3 * stride];
+  const T in4 = p[4 * stride], in5 = p[5 * stride], in6 = p[6 * stride], in7 = p[7 * stride];
+  // Even part.
+  const T e10 = in0 + in4, e11 = in0 - in4;
+  const T e13 = in2 + in6, e12 = (in2 - in6) * 1.414213562f - e13;
+  const T e0 = e10 + e13, e3 = e10 - e13, e1 = e11 + e12, e2 = e11 - e12;
+  // Odd part.
+  const T z13 = in5 + in3, z10 = in5 - in3, z11 = in1 + in7, z12 = in1 - in7;
+  const T o7 = z11 + z13, o11 = (z11 - z13) * 1.414213562f;
+  const T z5 = (z10 + z12) * 1.847759065f;
+  const T o10 = z5 - z12 * 1.082392200f, o12 = z5 - z10 * 2.613125930f;
+  const T o6 = o12 - o7, o5 = o11 - o6, o4 = o10 - o5;
+  p[0] = e0 + o7;
+  p[7 * stride] = e0 - o7;
+  p[stride] = e1 + o6;
+  p[6 * stride] = e1 - o6;
+  p[2 * stride] = e2 + o5;
+  p[5 * stride] = e2 - o5;
+  p[3 * stride] = e3 + o4;
+  p[4 * stride] = e3 - o4;
+}
 
 // Rounded to the nearest integer (halves away from zero), held to 0..255.
 // Below 0.5 every value ends at 0; above it the sum in double is exact.
@@ -110,11 +138,15 @@ class Decoder {
   void restart();
   void output(std::vector<std::uint8_t>& rgba) const;
 
-  void fill();
+  void fill() {
+    if (accBits_ <= 32) refill();
+  }
+  void refill();
   void resetBits();
   int take(int count);
   int receive(int size);
   int symbol(const Huff& table);
+  int longSymbol(const Huff& table);
 
   const std::uint8_t* data_;
   std::size_t size_;
@@ -126,7 +158,8 @@ class Decoder {
   bool atMarker_ = false;
 
   Huff dcTables_[4], acTables_[4];
-  std::uint16_t quant_[4][64] = {};
+  // Each table's steps in zig-zag order, with the inverse DCT's scales.
+  float quant_[4][64] = {};
   Comp comps_[4];
   int compCount_ = 0;
   int width_ = 0, height_ = 0, hMax_ = 1, vMax_ = 1, mcuX_ = 0, mcuY_ = 0;
@@ -139,8 +172,7 @@ class Decoder {
 // reader keeps at least 33 bits ahead, four bytes at a time where none of
 // them is FF; it never reads past a marker, so the bytes it has taken early
 // are entropy-coded data that every search for a marker passes over anyway.
-void Decoder::fill() {
-  if (accBits_ > 32) return;
+void Decoder::refill() {
   if (!atMarker_ && size_ - pos_ >= 4) {
     const std::uint32_t w = static_cast<std::uint32_t>(data_[pos_]) << 24 | data_[pos_ + 1] << 16 |
                             data_[pos_ + 2] << 8 | data_[pos_ + 3];
@@ -177,7 +209,7 @@ void Decoder::resetBits() {
 }
 
 // The next `count` bits (at most 16) as a number.
-int Decoder::take(int count) {
+inline int Decoder::take(int count) {
   if (count == 0) return 0;
   fill();
   const int v = static_cast<int>(acc_ >> (64 - count));
@@ -187,7 +219,7 @@ int Decoder::take(int count) {
 }
 
 // `size` bits, extended to a signed value.
-int Decoder::receive(int size) {
+inline int Decoder::receive(int size) {
   int v = take(size);
   if (size > 0 && v < 1 << (size - 1)) v = v - (1 << size) + 1;
   return v;
@@ -195,13 +227,18 @@ int Decoder::receive(int size) {
 
 // The next symbol of a table, or -1 when no code of 16 bits or fewer fits.
 // Codes of up to kFastBits bits come from the table's look-up of them.
-int Decoder::symbol(const Huff& t) {
+inline int Decoder::symbol(const Huff& t) {
   fill();
   const std::uint16_t fast = t.fast[acc_ >> (64 - kFastBits)];
-  if (fast) {
-    take(fast >> 8);
-    return fast & 0xFF;
-  }
+  if (!fast) return longSymbol(t);
+  const int length = fast >> 8;
+  acc_ <<= length;
+  accBits_ -= length;
+  return fast & 0xFF;
+}
+
+// A code longer than kFastBits bits, found length by length.
+int Decoder::longSymbol(const Huff& t) {
   const std::uint32_t bits = static_cast<std::uint32_t>(acc_ >> 48);  // fill() keeps at least 16 ahead
   for (int len = 1; len <= 16; ++len) {
     const int code = static_cast<int>(bits >> (16 - len));
@@ -300,8 +337,10 @@ bool Decoder::quantTables(const std::uint8_t* seg, std::size_t len) {
     const int precision = seg[i] >> 4, number = seg[i] & 15;
     const std::size_t bytes = precision ? 128 : 64;
     if (number > 3 || i + 1 + bytes > len) return fail("a broken quantization table");
-    for (int k = 0; k < 64; ++k)
-      quant_[number][k] = precision ? be16(seg + i + 1 + 2 * k) : seg[i + 1 + k];
+    for (int k = 0; k < 64; ++k) {
+      const int step = precision ? be16(seg + i + 1 + 2 * k) : seg[i + 1 + k];
+      quant_[number][k] = static_cast<float>(step) * kAan.s[kZigzag[k] >> 3] * kAan.s[kZigzag[k] & 7] / 8.0f;
+    }
     i += 1 + bytes;
   }
   return true;
@@ -315,13 +354,14 @@ void Decoder::restart() {
 }
 
 bool Decoder::block(Comp& c, int column, int row) {
-  float coef[64] = {};
+  // Coefficient rows, which the first pass turns into rows of samples.
+  alignas(16) float coef[64] = {};
   unsigned rowsUsed = 1;  // bit v: coefficient row v holds a value other than 0
-  const std::uint16_t* q = quant_[c.quant];
+  const float* q = quant_[c.quant];
   const int dcSize = symbol(dcTables_[c.dc]);
   if (dcSize < 0 || dcSize >= 12) return fail("broken image data (DC)");
   c.prediction += receive(dcSize);
-  coef[0] = static_cast<float>(c.prediction * q[0]);
+  coef[0] = static_cast<float>(c.prediction) * q[0];
   for (int k = 1; k <= 63;) {
     const int s = symbol(acTables_[c.ac]);
     if (s < 0) return fail("broken image data (AC)");
@@ -333,35 +373,24 @@ bool Decoder::block(Comp& c, int column, int row) {
     }
     k += run;
     if (k > 63) return fail("broken image data (AC run)");
-    coef[kZigzag[k]] = static_cast<float>(receive(size) * q[k]);
+    coef[kZigzag[k]] = static_cast<float>(receive(size)) * q[k];
     rowsUsed |= 1u << (kZigzag[k] >> 3);
     ++k;
   }
 
-  // The inverse DCT, rows first, then columns, each output's sum in the
-  // order of its terms. Rows of zero coefficients add nothing to any sum
-  // and are passed over: the result is the same float.
-  float rows[64];
-  for (int v = 0; v < 8; ++v) {
-    if (!(rowsUsed >> v & 1)) continue;
-    float sum[8] = {};
-    for (int u = 0; u < 8; ++u)
-      for (int x = 0; x < 8; ++x) sum[x] += kIdct.c[u][x] * coef[v * 8 + u];
-    for (int x = 0; x < 8; ++x) rows[v * 8 + x] = sum[x];
-  }
-  int used[8], usedCount = 0;
+  // Rows first (rows of zeros stay zeros), then the columns four at a time;
+  // with only the first row in use every column is that row's value.
   for (int v = 0; v < 8; ++v)
-    if (rowsUsed >> v & 1) used[usedCount++] = v;
+    if (rowsUsed >> v & 1) idct8(coef + v * 8, 1);
   std::uint8_t* out = c.plane.data() + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
+  Float4* half = reinterpret_cast<Float4*>(coef);  // GCC's vectors alias their element type
+  if (rowsUsed != 1) {
+    idct8(half, 2);
+    idct8(half + 1, 2);
+  }
   for (int y = 0; y < 8; ++y, out += c.stride) {
-    Float4 left{}, right{};
-    for (int i = 0; i < usedCount; ++i) {
-      const int v = used[i];
-      const float k = kIdct.c[v][y];
-      left += k * load4(rows + v * 8);
-      right += k * load4(rows + v * 8 + 4);
-    }
-    const Int4 a = toSamples(left + 128.0f), b = toSamples(right + 128.0f);
+    const int from = rowsUsed != 1 ? 2 * y : 0;
+    const Int4 a = toSamples(half[from] + 128.0f), b = toSamples(half[from + 1] + 128.0f);
     for (int x = 0; x < 4; ++x) {
       out[x] = static_cast<std::uint8_t>(a[x]);
       out[x + 4] = static_cast<std::uint8_t>(b[x]);
@@ -424,56 +453,72 @@ bool Decoder::scan(const std::uint8_t* seg, std::size_t len) {
 }
 
 void Decoder::output(std::vector<std::uint8_t>& rgba) const {
-  rgba.assign(static_cast<std::size_t>(width_) * height_ * 4, 255);
-  // Nearest-neighbour upsampling of subsampled components.
+  rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);  // every byte is written below
+  // Nearest-neighbour upsampling: the column of a subsampled component each
+  // output column takes.
   std::vector<int> columnOf[3];
   for (int i = 0; i < compCount_; ++i) {
+    if (comps_[i].h == hMax_) continue;
     columnOf[i].resize(width_);
     for (int x = 0; x < width_; ++x) columnOf[i][x] = x * comps_[i].h / hMax_;
   }
-  // A row's samples are gathered first, then converted side by side.
+  // A pixel's four bytes as one word, in memory order R, G, B, A.
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  constexpr int kR = kLittle ? 0 : 24, kG = kLittle ? 8 : 16, kB = kLittle ? 16 : 8, kA = kLittle ? 24 : 0;
+  const Int4 opaque = Int4{} + (255 << kA);
+  // A row's samples are gathered as floats first, then converted side by side.
   std::vector<float> sample[3];
   for (int i = 0; i < compCount_; ++i) sample[i].resize(width_);
   const bool colour = compCount_ == 3 && !(adobe_ && adobeNoTransform_);
+  const int width = width_;
+  int gathered[3] = {-1, -1, -1};  // the plane row each sample row holds
   for (int y = 0; y < height_; ++y) {
     for (int i = 0; i < compCount_; ++i) {
-      const std::uint8_t* from =
-          comps_[i].plane.data() + static_cast<std::size_t>(y * comps_[i].v / vMax_) * comps_[i].stride;
-      const int offset = colour && i > 0 ? 128 : 0;
+      const Comp& c = comps_[i];
+      const int planeRow = y * c.v / vMax_;
+      if (planeRow == gathered[i]) continue;  // a vertically subsampled row again
+      gathered[i] = planeRow;
+      const std::uint8_t* from = c.plane.data() + static_cast<std::size_t>(planeRow) * c.stride;
+      const float offset = colour && i > 0 ? 128.0f : 0.0f;
       float* to = sample[i].data();
-      if (comps_[i].h == hMax_) {
-        for (int x = 0; x < width_; ++x) to[x] = static_cast<float>(from[x] - offset);
+      if (c.h == hMax_) {
+        for (int x = 0; x < width; ++x) to[x] = static_cast<float>(from[x]) - offset;
       } else {
-        for (int x = 0; x < width_; ++x) to[x] = static_cast<float>(from[columnOf[i][x]] - offset);
+        const int* column = columnOf[i].data();
+        for (int x = 0; x < width; ++x) to[x] = static_cast<float>(from[column[x]]) - offset;
       }
     }
-    std::uint8_t* out = rgba.data() + static_cast<std::size_t>(y) * width_ * 4;
+    std::uint8_t* out = rgba.data() + static_cast<std::size_t>(y) * width * 4;
+    const float* s0 = sample[0].data();
     if (compCount_ == 1) {
-      for (int x = 0; x < width_; ++x, out += 4) out[0] = out[1] = out[2] = static_cast<std::uint8_t>(sample[0][x]);
-    } else if (!colour) {
-      for (int x = 0; x < width_; ++x, out += 4)
-        for (int i = 0; i < 3; ++i) out[i] = static_cast<std::uint8_t>(sample[i][x]);
-    } else {
-      const float* yy = sample[0].data();
-      const float* cb = sample[1].data();
-      const float* cr = sample[2].data();
-      int x = 0;
-      for (; x + 4 <= width_; x += 4, out += 16) {
-        const Float4 y4 = load4(yy + x), cb4 = load4(cb + x), cr4 = load4(cr + x);
-        const Int4 r = toSamples(y4 + 1.402f * cr4);
-        const Int4 g = toSamples(y4 - 0.344136f * cb4 - 0.714136f * cr4);
-        const Int4 b = toSamples(y4 + 1.772f * cb4);
-        for (int i = 0; i < 4; ++i) {
-          out[4 * i] = static_cast<std::uint8_t>(r[i]);
-          out[4 * i + 1] = static_cast<std::uint8_t>(g[i]);
-          out[4 * i + 2] = static_cast<std::uint8_t>(b[i]);
-        }
+      for (int x = 0; x < width; ++x, out += 4) out[0] = out[1] = out[2] = static_cast<std::uint8_t>(s0[x]), out[3] = 255;
+      continue;
+    }
+    const float* s1 = sample[1].data();
+    const float* s2 = sample[2].data();
+    if (!colour) {
+      for (int x = 0; x < width; ++x, out += 4) {
+        out[0] = static_cast<std::uint8_t>(s0[x]);
+        out[1] = static_cast<std::uint8_t>(s1[x]);
+        out[2] = static_cast<std::uint8_t>(s2[x]);
+        out[3] = 255;
       }
-      for (; x < width_; ++x, out += 4) {
-        out[0] = toSample(yy[x] + 1.402f * cr[x]);
-        out[1] = toSample(yy[x] - 0.344136f * cb[x] - 0.714136f * cr[x]);
-        out[2] = toSample(yy[x] + 1.772f * cb[x]);
-      }
+      continue;
+    }
+    int x = 0;
+    for (; x + 4 <= width; x += 4, out += 16) {
+      const Float4 y4 = load4(s0 + x), cb4 = load4(s1 + x), cr4 = load4(s2 + x);
+      const Int4 r = toSamples(y4 + 1.402f * cr4);
+      const Int4 g = toSamples(y4 - 0.344136f * cb4 - 0.714136f * cr4);
+      const Int4 b = toSamples(y4 + 1.772f * cb4);
+      const Int4 px = r << kR | g << kG | b << kB | opaque;
+      std::memcpy(out, &px, sizeof px);
+    }
+    for (; x < width; ++x, out += 4) {
+      out[0] = toSample(s0[x] + 1.402f * s2[x]);
+      out[1] = toSample(s0[x] - 0.344136f * s1[x] - 0.714136f * s2[x]);
+      out[2] = toSample(s0[x] + 1.772f * s1[x]);
+      out[3] = 255;
     }
   }
 }
