@@ -5,7 +5,6 @@
 
 #include <SDL3/SDL.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -13,33 +12,20 @@
 #include <thread>
 
 #include "game/mods/builtin_mods.h"
+#include "game/view/view_clock.h"
 #include "render/coplanar_layers.h"
 
 namespace vesk::game {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ViewClock;
 
-// Model IDs at and above this are the skins'; the arcade's CPU copies of
-// them stay for rebuilding.
-constexpr std::uint32_t kSkinModels = 0xF0000000u;
-constexpr std::uint32_t kAllModels = 0xFFFFFFFFu;
 constexpr std::uint32_t kLastModelId = 8191;
 constexpr int kSkinNumbers = 100;
-constexpr int kSkinModelsEach = 8;
-// Skin 34 has a second variant, kept under key 134.
-constexpr int kVariantSkin = 34, kVariantSkinKey = 134;
 constexpr std::uint32_t kRainbowBlood = 0x3FFFFFF;
 constexpr int kPackBlood = 0x1000000;
 // The arcade projection's field of view: 2 atan(192 / 496).
 constexpr float kArcadeFovY = 0.7386673f;
-
-std::uint64_t msSince(Clock::time_point start) {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-std::uint64_t nsSince(Clock::time_point start) {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
-}
 
 // Marks a stage's coplanar layers unless switched off; adds the time.
 void markLayers(StageData& stage, bool background, std::uint64_t& layersNs) {
@@ -80,7 +66,7 @@ std::vector<ArcadeSource::SkinRequest> collectSkins(const SkinInfo& info, std::m
   if (info(kVariantSkin, skin, 1)) {
     skins[kVariantSkinKey] = std::move(skin);
     for (int j = 0; j < kSkinModelsEach; ++j)
-      requests.push_back({kSkinModels + 16 * kVariantSkin + static_cast<std::uint32_t>(j), kVariantSkin, 1});
+      requests.push_back({kSkinModels + 16 * kVariantSkinKey + static_cast<std::uint32_t>(j), kVariantSkin, 1});
   }
   return requests;
 }
@@ -135,6 +121,7 @@ std::unique_ptr<GameView::Prepared> GameView::prepare(const std::string& regionD
     p->arcadeConfig.texSetsFile = textureDir;
     p->arcadeConfig.dumpDir = dumpDir;
     p->arcadeConfig.romColors = true;
+    p->makers = makers;
     std::unique_ptr<ArcadeSource> arcade = makers.arcade(p->arcadeConfig);
     if (!arcade->available()) {
       p->error = arcade->status();
@@ -197,6 +184,7 @@ bool GameView::finish(std::unique_ptr<Prepared> prepared, std::string& error) {
   stage = p.stage;
   customBlood = (p.blood & kPackBlood) != 0 ? (p.blood & 0xFFFFFF) : -1;
   arcadeConfig = p.arcadeConfig;
+  makers = p.makers;
   pcConfig = std::move(p.pcConfig);
   arcadeSource = std::move(p.arcadeSource);
   pcSource = std::move(p.pcSource);
@@ -236,7 +224,7 @@ bool GameView::finish(std::unique_ptr<Prepared> prepared, std::string& error) {
     renderer.upload(s);
     uploadNs += nsSince(t);
   };
-  auto release = [](StageData& s) { releaseStageCpu(s, s.source == Source::Arcade ? kSkinModels : kAllModels); };
+  auto release = [](StageData& s) { releaseStageCpu(s, s.source == Source::Arcade ? kSkinModels : kEveryModel); };
   if (pcStage) {
     if (!pcStage->textureSets.empty()) SDL_Log("PC textures: %s", pcStage->textureSets[0].name.c_str());
     upload(*pcStage);
@@ -245,7 +233,7 @@ bool GameView::finish(std::unique_ptr<Prepared> prepared, std::string& error) {
       upload(*arcadeStage);
       if (!keepCpu) release(*arcadeStage);
     } else {
-      releaseStageCpu(*arcadeStage, kAllModels);
+      releaseStageCpu(*arcadeStage, kEveryModel);
     }
   } else {
     if (pcSource)

@@ -2,8 +2,10 @@
 // holding their GPU copies, and the tables that the per-frame drawing reads.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +34,14 @@ struct ModelMix {
   bool mixExtras = true;
 };
 
+// Model IDs from kSkinModels up are the skins' models, sixteen a skin; the
+// arcade's CPU copies of them stay for rebuilding. Skin 34 has a second
+// variant, kept under key 134.
+constexpr std::uint32_t kSkinModels = 0xF0000000u;
+constexpr std::uint32_t kEveryModel = 0xFFFFFFFFu;
+constexpr int kSkinModelsEach = 8;
+constexpr int kVariantSkin = 34, kVariantSkinKey = 134;
+
 // Steps of a view's set-up. The model IDs a chapter asks its sources for:
 // five from each skeleton node's model, then 1 to 8191.
 std::vector<std::uint32_t> modelRequests(const CreatureAnimations& animations);
@@ -48,6 +58,13 @@ class GameView {
   // Mix categories, in the bit order of pcCategories.
   enum MixCategory : int { kHumans = 0, kCreatures = 1, kBosses = 2, kWorld = 3, kEffects = 4 };
 
+  // How prepare makes its sources; tests give their own.
+  struct SourceMakers {
+    std::function<std::unique_ptr<ArcadeSource>(const ArcadeConfig&)> arcade;
+    std::function<std::unique_ptr<AssetSource>(const PcConfig&)> pc;
+  };
+  static SourceMakers realSources();
+
   // What prepare hands to finish.
   struct Prepared {
     int stage = 0;
@@ -57,7 +74,7 @@ class GameView {
     std::string error;
     ArcadeConfig arcadeConfig;
     std::unique_ptr<PcConfig> pcConfig;
-    std::unique_ptr<AssetSource> arcadeSource;
+    std::unique_ptr<ArcadeSource> arcadeSource;
     std::unique_ptr<AssetSource> pcSource;
     CreatureAnimations animations;
     std::map<int, ArcadeSource::Skin> skins;
@@ -68,13 +85,16 @@ class GameView {
     std::uint64_t arcadeMs = 0;
     std::uint64_t pcNs = 0;
     std::uint64_t layersNs = 0;
+    // How the sources were made; the view makes other chapters' the same way.
+    SourceMakers makers;
   };
-  // How prepare makes its sources; tests give their own.
-  struct SourceMakers {
-    std::function<std::unique_ptr<ArcadeSource>(const ArcadeConfig&)> arcade;
-    std::function<std::unique_ptr<AssetSource>(const PcConfig&)> pc;
+  // Another chapter's world as a worker loaded it: the arcade stage (null
+  // when it failed), the PC one (null when not loaded) and why.
+  struct ExtraLoad {
+    std::unique_ptr<StageData> arcade;
+    std::unique_ptr<StageData> pc;
+    std::string error;
   };
-  static SourceMakers realSources();
 
   GameView() = default;
   GameView(const GameView&) = delete;
@@ -119,6 +139,11 @@ class GameView {
   // The world stage of a frame: the chapter's world pieces the game shows,
   // adjusted, into frameItems. Runs after the camera stage.
   void drawWorld(const Runtime& runtime, int width, int height);
+  // Another chapter's world for the attract: whether it is loaded and
+  // drawable, loading it here unless a worker has it ready.
+  bool ensureExtra(int chapter, const Runtime& runtime);
+  // Starts loading a chapter's world on a worker; returns at once.
+  void prefetchExtra(int chapter, const Runtime& runtime);
   // The PC edition's alternative world for the chapter byte, or null.
   const StageData* pcAltFor(const Runtime& runtime);
   // Fills the placement and zone tables from the arcade stage.
@@ -164,7 +189,7 @@ class GameView {
   std::vector<DrawItem> frameItems;
 
   RagdollWalls walls;
-  std::unique_ptr<AssetSource> arcadeSource;
+  std::unique_ptr<ArcadeSource> arcadeSource;
   std::unique_ptr<StageData> arcadeStage;
   std::unique_ptr<AssetSource> pcSource;
   std::unique_ptr<StageData> pcStage;
@@ -183,9 +208,28 @@ class GameView {
   // at them.
   std::vector<std::set<int>> zoneIndices;
   int stage = 0;
+  // Another chapter's world for the attract: the chapter (-1 none), the
+  // chapters that failed for good, its stages and items, and each placement
+  // ID's first placement index in its arcade stage.
+  int extraChapter = -1;
+  std::set<int> extraFailed;
+  std::unique_ptr<StageData> extraArcade;
+  std::unique_ptr<StageData> extraPc;
+  std::vector<DrawItem> extraItems;
+  std::map<std::uint32_t, int> extraFirstIndex;
   // A copy of the arcade configuration and the PC one, for other chapters.
   ArcadeConfig arcadeConfig;
   std::unique_ptr<PcConfig> pcConfig;
+  SourceMakers makers = realSources();
+  // The chapter a worker is loading ahead (-1 none) and its load; destroying
+  // the future waits for the worker.
+  int prefetchChapter = -1;
+  std::future<ExtraLoad> prefetch;
+  // Drawing state: the extra world's texture set this frame, and the colour
+  // rows' version and texture set last sent for it (-1 none).
+  int extraVariant = -1;
+  int extraRowsVersion = -1;
+  int extraRowsSet = -1;
   // The PC edition's alternative world, the chapter byte it was loaded for,
   // the bytes tried, its items and the IDs of the chapter's own PC world.
   std::unique_ptr<StageData> pcAlt;
@@ -206,6 +250,15 @@ class GameView {
   std::map<int, ArcadeSource::Skin> skins;
   // The texture pack's blood RGB, -1 none.
   int customBlood = -1;
+
+ private:
+  // The steps of loading another chapter's world.
+  std::vector<std::uint32_t> extraIds(const Runtime& runtime) const;
+  std::vector<ArcadeSource::SkinRequest> extraSkins() const;
+  std::unique_ptr<StageData> loadExtraArcade(int chapter, const Runtime& runtime, std::string& error);
+  ExtraLoad extraWork(int chapter, std::unique_ptr<StageData> arcade);
+  bool finishExtra(int chapter, std::unique_ptr<StageData> arcade, std::unique_ptr<StageData> pc,
+                   const Runtime& runtime, std::chrono::steady_clock::time_point start);
 };
 
 }  // namespace vesk::game

@@ -2,10 +2,10 @@
 // PC files keep the world in WORLD5.RBH (bytes 4 and 5) and WORLD6.RBH.
 #include <SDL3/SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 
 #include "game/view/game_view.h"
+#include "game/view/view_clock.h"
 #include "port/layout.h"
 
 namespace vesk::game {
@@ -15,8 +15,9 @@ const StageData* GameView::pcAltFor(const Runtime& runtime) {
   const int b = runtime.mem.u8(port::A::kChapter);
   if (b < 4 || b > 6) return nullptr;
   if (pcAlt && (b == pcAltByte || (b <= 5 && pcAltByte <= 5))) return pcAlt.get();
-  if (!pcAltTried.insert(b).second) return nullptr;
-  const auto start = std::chrono::steady_clock::now();
+  // Bytes 4 and 5 share one world, so a try of either counts for both.
+  if (!pcAltTried.insert(b == 5 ? 4 : b).second) return nullptr;
+  const auto start = ViewClock::now();
   std::string error;
   std::unique_ptr<StageData> loaded = pcSource->loadStage(b, error);
   if (!loaded) {
@@ -45,9 +46,8 @@ const StageData* GameView::pcAltFor(const Runtime& runtime) {
   pcAltItems = resolveScene(stages, all);
   if (pcWorldIds.empty() && pcStage)
     for (const Placement& p : pcStage->placements) pcWorldIds.insert(p.id);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   SDL_Log("view: chapter byte %d draws the PC's WORLD%d.RBH (%zu objects) in %llu ms", b, b < 6 ? 5 : 6,
-          pcAltItems.size(), static_cast<unsigned long long>(ms.count()));
+          pcAltItems.size(), static_cast<unsigned long long>(msSince(start)));
   return pcAlt.get();
 }
 

@@ -25,7 +25,7 @@ using vesk::game::GameView;
 using vesk::game::ModelMix;
 
 // Arcade: world pieces 10 (index 0, zone 0) and 11 (index 1, zone 1, placed
-// twice: indices 1 and 2) and a skin model. PC: piece 10 only.
+// twice: indices 1 and 2) and a skin model.
 std::unique_ptr<StageData> arcadeStage() {
   auto s = std::make_unique<StageData>();
   s->source = Source::Arcade;
@@ -35,14 +35,6 @@ std::unique_ptr<StageData> arcadeStage() {
   s->placements = {vesk::test::placementOf(10, 0), vesk::test::placementOf(11, 1, 50),
                    vesk::test::placementOf(11, 2, 80)};
   s->zoneRows = {{0}, {1, 2}};
-  return s;
-}
-
-std::unique_ptr<StageData> pcStage() {
-  auto s = std::make_unique<StageData>();
-  s->source = Source::Pc;
-  s->models[10] = vesk::test::boxModel(10, {0, 0, 0}, {20, 20, 20});
-  s->placements = {vesk::test::placementOf(10, -1)};
   return s;
 }
 
@@ -64,7 +56,7 @@ struct FakePc : AssetSource {
   std::string status() const override { return "PC files not found"; }
   std::int32_t stageCount() const override { return 4; }
   std::unique_ptr<StageData> loadStage(std::int32_t, std::string& error) override {
-    if (kind == Loads) return pcStage();
+    if (kind == Loads) return vesk::test::pcWorldOfOnePiece();
     error = "STAGE1.RBH is damaged";
     return nullptr;
   }
@@ -237,7 +229,7 @@ TEST(GameViewSetUp, RequestListsAndSkins) {
   EXPECT_EQ(requests[0].model, 0xF0000020u);
   EXPECT_EQ(requests[7].model, 0xF0000027u);
   EXPECT_EQ(requests[8].model, 0xF0000220u);
-  EXPECT_EQ(requests[16].model, 0xF0000220u);
+  EXPECT_EQ(requests[16].model, 0xF0000860u);
   EXPECT_EQ(requests[16].skin, 34);
   EXPECT_EQ(requests[16].variant, 1);
 }

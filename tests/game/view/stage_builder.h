@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,15 @@ inline Placement placementOf(std::uint32_t id, std::int32_t row, float x = 0) {
   p.row = row;
   p.pos[0] = x;
   return p;
+}
+
+// A PC world of piece 10 alone, a 20-unit box placed without an index.
+inline std::unique_ptr<StageData> pcWorldOfOnePiece() {
+  auto s = std::make_unique<StageData>();
+  s->source = Source::Pc;
+  s->models[10] = boxModel(10, {0, 0, 0}, {20, 20, 20});
+  s->placements = {placementOf(10, -1)};
+  return s;
 }
 
 }  // namespace vesk::test
