@@ -106,6 +106,21 @@ class Jukebox {
   // VESK_JUKEBOX_DIAG is set and none was found).
   static ArcadeLength measureArcade(audio::SoundBoard& board, std::uint32_t code, bool music,
                                     std::string* diag = nullptr);
+
+  // The cache files of measured lengths: four parts, each written by a
+  // worker process and keyed to the ROM images and the chip variant.
+  static std::string romKey(const std::vector<std::uint8_t>& program, const std::vector<std::uint8_t>& samples);
+  static std::string lengthsFile(const std::string& folder, int part);
+  static Lengths readArcadeLengths(const std::string& path, std::string* key = nullptr, bool* complete = nullptr);
+  // Measures what the file of `part` lacks; the codes measured, 0 when the
+  // file was complete already, -1 on failure.
+  using Progress = std::function<void(std::uint32_t, const ArcadeLength&, const std::string&)>;
+  static int measureArcadeFile(const std::vector<std::uint8_t>& program, const std::vector<std::uint8_t>& samples,
+                               const std::string& path, int part, int parts, const Progress& progress);
+  // The four files merged. Given a key (without the part suffix), files of
+  // another key are left out.
+  static Lengths readArcadeLengthsAll(const std::string& folder, bool* complete = nullptr,
+                                      const std::string* key = nullptr);
 };
 
 }  // namespace vesk::game

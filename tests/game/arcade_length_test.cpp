@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "audio/sound_board.h"
 #include "game/audio/jukebox.h"
-#include "tests/game/audio_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/game/jukebox_fixture.h"
 
 namespace {
 
@@ -21,16 +19,11 @@ using vesk::game::Jukebox;
 using Length = Jukebox::ArcadeLength;
 using Env = vesk::test::ScopedEnv;
 
-std::vector<std::uint8_t> songs() {
-  const std::string bytes = vesk::test::readAll(std::filesystem::path(VESK_M68K_PROGRAMS) / "board_songs.bin");
-  return {bytes.begin(), bytes.end()};
-}
-
 struct Measure : ::testing::Test {
   vesk::audio::SoundBoard board;
   void SetUp() override {
     std::string err;
-    ASSERT_TRUE(board.load(songs(), {}, err)) << err;
+    ASSERT_TRUE(board.load(vesk::test::songsProgram(), {}, err)) << err;
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ namespace vesk::test {
 // Cue rows 8 to 22: the PC track each music cue plays; 0 is a track row of
 // value 0, -2 a stop row and -5 a command row.
 inline constexpr int kMusicCueTracks[] = {2, 3, 4, 5, 6, 7, 8, 0, 9, 10, -2, 11, -5, 12, 12};
+
+// The sound program of songs (tests/game/board_programs/songs.S): 0xA01001
+// a 3 s intro and a 5 s loop, 0xA01002 a 10 s loop of two halves alike,
+// 0xA0100E and 0xA01109 notes that never repeat, 0xA01101 a one-shot of
+// 1.24 s, 0xA01102 a note after 3.1 s of silence; other codes are silent.
+inline std::vector<std::uint8_t> songsProgram() {
+  const std::string bytes = readAll(std::filesystem::path(VESK_M68K_PROGRAMS) / "board_songs.bin");
+  return {bytes.begin(), bytes.end()};
+}
 
 struct JukeboxAudio {
   TempDir dir;

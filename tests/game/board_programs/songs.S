@@ -174,10 +174,10 @@ irq_timer:
 scores:
 	.word	0x1001, song - scores		| 3 s of intro, then a 5 s loop
 	.word	0x1002, halves - scores		| a 10 s loop of two halves alike but for 0.05 s
-	.word	0x1003, noise - scores		| music that never repeats
 	.word	0x1101, once - scores		| a one-shot of 1.24 s
 	.word	0x1102, late - scores		| silent for 3.1 s, then a note
 	.word	0x1109, noise - scores		| an effect that never repeats
+	.word	0x100E, noise - scores		| music that never repeats
 	.word	0
 
 song:	.word	90, 0x02, 60, 0x100, 150, 0x15, 120, 0x08, 30, 0x100, 210, 0x1C, 90, 0x04, 150, 0x12
