@@ -86,6 +86,9 @@ class Jukebox {
   double seekTarget = -1;
   Lengths lengths;
   bool measuring = false;
+  // The wall clock in nanoseconds that bounds a seek's work in a frame;
+  // empty: the steady clock.
+  std::function<std::uint64_t()> clock;
 
   // The arcade codes with their PC cue rows, in code order.
   static const std::vector<std::pair<std::uint32_t, int>>& cueMap();
@@ -96,6 +99,33 @@ class Jukebox {
   void build(Audio& audio, bool hasBoard);
   // Takes a map of measured lengths and writes them into the arcade rows.
   void setArcadeLengths(const Lengths& map, bool measuring);
+
+  // Playback. The playing row is lists[nowSource][nowCategory][nowIndex],
+  // whatever list is shown.
+  void select(int row);
+  // The playing row; none when nothing plays or a rebuild took it away.
+  const JukeboxItem* nowItem() const;
+  void play(int row);
+  void stop();
+  // Starts the row recorded as playing.
+  void start(const JukeboxItem& item);
+  // The volumes again on a playing arcade row.
+  void volumesChanged();
+  void step(int delta);
+  void setCategory(int category);
+  // Shows another source with the same music or sound chosen; stops playback.
+  void setSource(int source);
+  void seek(double fraction);
+  double length() const;
+  double position() const;
+  // Thousandths played, -1 without a length.
+  int progress() const;
+  std::string timeText() const;
+  std::string nowText() const;
+  // Advances playback by `dt` seconds: sends a pending code, runs a seek,
+  // and moves on by the loop mode when the row ends.
+  void update(double dt);
+  void ended();
 
   // The codes of a code table to measure, with their music flag: music
   // first, then the rest, each ascending and once.
@@ -121,6 +151,16 @@ class Jukebox {
   // another key are left out.
   static Lengths readArcadeLengthsAll(const std::string& folder, bool* complete = nullptr,
                                       const std::string* key = nullptr);
+
+ private:
+  std::uint64_t nowNs() const;
+  float gainOf(int list) const;
+  void silenceAll();
+  // Stops what plays and forgets it.
+  void halt();
+  // The play place, past a looping row's length folded into its loop.
+  double foldedPosition(const JukeboxItem& item) const;
+  bool placeAndLength(double& place, double& total) const;
 };
 
 }  // namespace vesk::game

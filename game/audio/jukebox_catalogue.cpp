@@ -9,6 +9,7 @@
 #include "game/audio/audio.h"
 #include "game/audio/cue_map.h"
 #include "game/audio/jukebox.h"
+#include "game/audio/vantor_tracks.h"
 
 namespace vesk::game {
 
@@ -43,11 +44,6 @@ constexpr int kSongCount = static_cast<int>(std::size(kSongs));
 const Song* songOf(int row) {
   return row >= kFirstSong && row < kFirstSong + kSongCount ? &kSongs[row - kFirstSong] : nullptr;
 }
-
-// The Vantor console disc's track of the same music, by PC CD track 2 to 13.
-constexpr int kVantor[] = {2, 3, 4, 10, 7, 9, 11, 5, 8, 12, 6, 6};
-
-int vantorOf(int track) { return track >= 2 && track <= 13 ? kVantor[track - 2] : 0; }
 
 // Display names of the PC edition's one-shot files.
 const std::map<std::string, std::string>& cueNames() {

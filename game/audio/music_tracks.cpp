@@ -13,16 +13,13 @@
 #include "game/audio/audio.h"
 #include "game/audio/find_path.h"
 #include "game/audio/music.h"
+#include "game/audio/vantor_tracks.h"
 
 namespace vesk::game {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// {Vantor disc track, PC track}; disc track 6 stands for PC tracks 12 and 13.
-constexpr std::pair<int, int> kVantorToPc[] = {{2, 2}, {3, 3},  {4, 4},  {10, 5}, {7, 6},  {9, 7},
-                                               {11, 8}, {5, 9}, {8, 10}, {12, 11}, {6, 12}, {6, 13}};
 
 struct Cand {
   std::string path, label;

@@ -35,12 +35,12 @@ struct JukeboxAudio {
   TempDir dir;
   game::Audio audio;
 
-  // Files for the tracks in `tracks` (each a short WAV of silence).
-  explicit JukeboxAudio(const std::set<int>& tracks) {
+  // Files for the tracks in `tracks`, each a WAV of silence.
+  explicit JukeboxAudio(const std::set<int>& tracks, double seconds = 0.5) {
     for (int t : tracks) {
       char name[32];
       std::snprintf(name, sizeof name, "pc/Music/Track%02d.wav", t);
-      dir.write(name, silentWav(0.5));
+      dir.write(name, silentWav(seconds));
     }
     dir.write("pc/readme.txt", "");
     std::string err;
@@ -48,8 +48,9 @@ struct JukeboxAudio {
   }
 
   // The PC edition's table: music cues as above, then row r plays sample
-  // r % 16 of a 16-sample bank, but for the one-shot files and stop rows
-  // that the tests name.
+  // r % 16 (of 0.1 s times its number plus one, 5 looping) of a bank of
+  // loud bytes, but for the one-shot files and stop rows that the tests
+  // name.
   void fillCues() {
     audio.cues.assign(269, {});
     for (int i = 0; i < 15; ++i) {
@@ -62,6 +63,7 @@ struct JukeboxAudio {
     audio.cues[26] = {4, "ODDNAME", 3};
     audio.cues[27] = {2, "", 0};
     audio.cues[112] = {4, "VOC12", 3};
+    audio.bank.assign(40000, 200);
     audio.samples.assign(16, {});
     for (std::uint32_t s = 0; s < 16; ++s)
       audio.samples[s] = sampleRecord(22050, 200, 2205 * (s + 1), 0, 0, s == 5 ? 1 : 0);
