@@ -25,13 +25,13 @@ std::uint32_t be32(const std::uint8_t* p) {
 
 // The file's bytes in order, from memory or read from an open file a buffer
 // at a time, so that a file is never held whole.
-class Bytes {
+class ByteStream {
  public:
-  Bytes(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size), left_(size) {}
-  Bytes(int fd, std::uint64_t size) : fd_(fd), buffer_(kFileBuffer), left_(size) {}
-  Bytes(const Bytes&) = delete;
-  Bytes& operator=(const Bytes&) = delete;
-  ~Bytes() {
+  ByteStream(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size), left_(size) {}
+  ByteStream(int fd, std::uint64_t size) : fd_(fd), buffer_(kFileBuffer), left_(size) {}
+  ByteStream(const ByteStream&) = delete;
+  ByteStream& operator=(const ByteStream&) = delete;
+  ~ByteStream() {
     if (fd_ >= 0) ::close(fd_);
   }
 
@@ -110,7 +110,7 @@ enum class Walk { Chunk, End, Truncated };
 // The next chunk's length and type; its body (and CRC) follow in `in`.
 // End where fewer than 12 bytes are left, Truncated where the body and CRC
 // run past the end.
-Walk nextChunk(Bytes& in, Chunk& chunk) {
+Walk nextChunk(ByteStream& in, Chunk& chunk) {
   std::uint8_t head[8];
   if (in.left() < 12 || !in.read(head, 8)) return Walk::End;
   chunk.length = be32(head);
@@ -123,7 +123,7 @@ Walk nextChunk(Bytes& in, Chunk& chunk) {
 // is kept for the walk after the image data).
 class ImageData final : public InflateInput {
  public:
-  ImageData(Bytes& in, const Chunk& first) : in_(in), left_(first.length), total_(first.length) {}
+  ImageData(ByteStream& in, const Chunk& first) : in_(in), left_(first.length), total_(first.length) {}
 
   std::span<const std::uint8_t> next() override {
     for (;;) {
@@ -169,7 +169,7 @@ class ImageData final : public InflateInput {
     return {};
   }
 
-  Bytes& in_;
+  ByteStream& in_;
   Chunk after_;
   Walk walk_ = Walk::End;
   std::uint64_t left_;
@@ -320,7 +320,7 @@ class RowConverter {
 
 // The chunks before the image data: the header, palette and alpha list.
 // Chunk when `chunk` is the first image data chunk, whose body comes next.
-Walk readHeader(Bytes& in, Header& hd, Chunk& chunk) {
+Walk readHeader(ByteStream& in, Header& hd, Chunk& chunk) {
   for (;;) {
     const Walk walk = nextChunk(in, chunk);
     if (walk != Walk::Chunk || chunk.is("IDAT")) return walk;
@@ -345,13 +345,13 @@ Walk readHeader(Bytes& in, Header& hd, Chunk& chunk) {
 
 // The chunks after the image data, up to the end chunk, walked only to see
 // that none runs past the end of the file.
-bool wholeAfter(Bytes& in, Walk walk, Chunk chunk) {
+bool wholeAfter(ByteStream& in, Walk walk, Chunk chunk) {
   for (; walk == Walk::Chunk && !chunk.is("IEND"); walk = nextChunk(in, chunk))
     if (!in.skip(std::uint64_t{chunk.length} + 4)) return false;
   return walk != Walk::Truncated;
 }
 
-bool readPng(Bytes& in, const std::string& name, int& width, int& height, std::vector<std::uint8_t>& rgba,
+bool readPng(ByteStream& in, const std::string& name, int& width, int& height, std::vector<std::uint8_t>& rgba,
              std::string& error) {
   std::uint8_t signature[8];
   if (in.left() < 33 || !in.read(signature, 8) || std::memcmp(signature, kSignature, 8) != 0) {
@@ -442,7 +442,7 @@ bool readPng(Bytes& in, const std::string& name, int& width, int& height, std::v
 
 bool readPngRgbaMem(const std::uint8_t* data, std::size_t size, const std::string& name, int& width,
                     int& height, std::vector<std::uint8_t>& rgba, std::string& error) {
-  Bytes in(data, size);
+  ByteStream in(data, size);
   return readPng(in, name, width, height, rgba, error);
 }
 
@@ -451,7 +451,7 @@ bool readPngRgba(const std::string& path, int& width, int& height, std::vector<s
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
   if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    Bytes in(fd, std::uint64_t(st.st_size));
+    ByteStream in(fd, std::uint64_t(st.st_size));
     return readPng(in, path, width, height, rgba, error);
   }
   if (fd >= 0) ::close(fd);
