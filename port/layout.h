@@ -210,6 +210,16 @@ struct A : BodyLayout {
   static constexpr std::uint32_t kGreyUp = 0x51F9AC;
   // The blood colour index byte (0..3).
   static constexpr std::uint32_t kBlood = 0x51F9C0;
+  // Sprite banks: 128 bank records of 16 bytes (+0 the first slot, -1 not
+  // loaded; +10 the keep flag, 16-bit) and the 256 palettes of 16 colour
+  // words of the 2D layer, palette p at 32 p.
+  static constexpr std::uint32_t kSpriteBanks = 0x5123F0;
+  static constexpr std::uint32_t kSpritePalettes = 0x515CA0;
+  // The 2D layer's words: the image of its 16 register bytes that the frame
+  // copies to the board, and a frame counter the 2D step raises (the prompts
+  // blink by it).
+  static constexpr std::uint32_t kLayerRegisterImage = 0x51E8F4;
+  static constexpr std::uint32_t kSpriteClock = 0x51F560;
   // The animated colour words, copied into palette bank 2 from its word 1021
   // downward, and the animated colour of index 959.
   static constexpr std::uint32_t kPaletteAnimWords = 0x520664;

@@ -15,10 +15,10 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kBanks = 0x5123F0;
+constexpr std::uint32_t kBanks = A::kSpriteBanks;
 constexpr std::uint32_t kLeadingTaken = 0x512BF0;
 constexpr std::uint32_t kMarks = 0x512C00;
-constexpr std::uint32_t kPaletteBlocks = 0x515CA0;
+constexpr std::uint32_t kPaletteBlocks = A::kSpritePalettes;
 constexpr std::uint32_t kTileMemory = 0x1080000;
 constexpr std::uint32_t kSetTable = 0xA6590;  // 12 bytes a set: tile list, palette list
 constexpr std::int32_t kSlots = 128;

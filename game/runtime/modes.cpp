@@ -94,7 +94,7 @@ void Runtime::mode5_game_over() {
 void Runtime::layerWordsCopy() {
   // The 2D layer's scroll words, when the board's 2D memory is there.
   if (!mem.host(0x100A000)) return;
-  for (U i = 0; i < 16; i += 2) mem.set16(0x100A000 + i, mem.u16(0x51E8F4 + i));
+  for (U i = 0; i < 16; i += 2) mem.set16(0x100A000 + i, mem.u16(port::A::kLayerRegisterImage + i));
 }
 
 }  // namespace vesk::game

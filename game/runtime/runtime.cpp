@@ -13,7 +13,13 @@ std::uint32_t RuntimeBounds::boundsAddress(const char* name) {
   return 0;
 }
 
-Runtime::Runtime(port::Mem& m, port::Gxu& g) : RuntimeBounds(m, g) {}
+Runtime::Runtime(port::Mem& m, port::Gxu& g)
+    : RuntimeBounds(m, g),
+      cellSprite(4 * 4096),
+      cellClip(4 * 4096),
+      cellSide(4 * 4096),
+      cellKind(4 * 4096),
+      textMask(4096) {}
 
 Runtime::~Runtime() = default;
 

@@ -223,6 +223,39 @@ class Runtime final : public RuntimeBounds {
   void world_draw_task(U task);
   void uv_scroll_model(U model);
   void sky_task(U task);
+  // The board's 2D layer: its memory set up once a chapter, sprite banks,
+  // sprites written into the tile layers cell by cell, and every placement
+  // recorded per cell for the HUD. Layers are the addresses 0x1000000 +
+  // 0x2000 n of layers n = 0 to 3.
+  void sprites_ensure();
+  void sprites_boot2d();
+  void sprites_frame();
+  void sprites_cover_lift();
+  void sprite_bank_load(I bank, I sprite) override;
+  void sprite_bank_free(I bank) override;
+  void sprite_bank_tiles_load(U bankRecord, I sprite) override;
+  void sprite_place(U layer, I bit15, I attr, I x, I y, I sprite) override;
+  void sprite_draw_anim(U layer, I bit15, I attr, I x, I y, U sprite) override;
+  void sprite_draw_tinted(U layer, I bit15, I attr, I x, I y, U sprite);
+  void sprite_draw_clipped(U layer, I bit15, I attr, I x, I y, I clipLeft, I clipRight, I clipTop, I clipBottom,
+                           U sprite) override;
+  // Erases the sprite's rectangle (the game's routine gives its width back;
+  // the hook gives nothing).
+  void sprite_draw(U layer, I x, I y, I sprite) override;
+  void tilemap_clear_rect(U layer, I x, I y, I width, I height) override;
+  void text_layers_clear() override;
+  void sprite_cells(U layer, I bit15, I attr, I x, I y, U sprite, bool skipEmpty);
+  void pc_cells_put(U layer, I x, I y, U sprite, I width, I height, U clipCode);
+  void pc_cells_clear(U layer, I x, I y, I width, I height);
+  U sheet_layout(U sprite);
+  void cardLatchFlush();
+  // The placement record's parts on their own (the record itself does not
+  // call them): a cell's address, the player side of a HUD sprite placed at
+  // x with that width, and the two sprite classes.
+  static U cell(U layer, I x, I y) { return layer + 128 * static_cast<U>(y) + 2 * static_cast<U>(x); }
+  std::uint8_t hud_side_of(U sprite, I x, I width);
+  static bool hit_mark_sprite(U sprite);
+  bool hud_player_sprite(U sprite);
   // The cut scenes' letterbox bars, a run a frame: they take 40 frames to
   // come (state 3) and 40 to leave (state 1).
   void letterbox_task(U task);
@@ -266,6 +299,24 @@ class Runtime final : public RuntimeBounds {
   // places in the game), and the VR mode, in which only seat 0 joins.
   I soloSeat2 = 0;
   bool vrActive = false;
+  // The board's 2D layer: cell writes held back until the next flush
+  // ({cell address, value}); per cell of the four layers (layer 4096 + row
+  // 64 + column) the sprite that starts there (| 0x10000), its clip code
+  // (columns cut at the left, rows cut at the top << 8, drawn width << 16,
+  // drawn height << 24; 0 drawn whole), the player side (1, 2; 0 neither)
+  // and the kind (1 player HUD, 2 hit mark) of the sprite covering it; and
+  // per cell of layer 0 whether it holds text.
+  std::vector<std::pair<U, std::uint16_t>> cardLatch;
+  std::vector<U> cellSprite;
+  std::vector<U> cellClip;
+  std::vector<std::uint8_t> cellSide;
+  std::vector<std::uint8_t> cellKind;
+  std::vector<std::uint8_t> textMask;
+  // The texts on layer 0 by their position (column, row): the string last
+  // drawn there, and for a cut-scene line its id (message 2 + line - 1) and
+  // the frame it was drawn in.
+  std::map<std::pair<I, I>, std::string> cellTexts;
+  std::map<std::pair<I, I>, std::pair<I, std::uint64_t>> subtitleLines;
   // The retry point: the chapter, the two rescue counters, and for the front
   // seats whether they took part, their scores and their lives.
   I retryChapter = -1;

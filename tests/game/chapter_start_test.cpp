@@ -97,7 +97,7 @@ TEST_F(ChapterStartTest, TheGameIsPutIntoItsStartingState) {
   EXPECT_EQ(rt.gameEnded, 0);
   EXPECT_EQ(rt.clearState.active, 0);
   EXPECT_EQ(rt.credits, 9) << "the continues setting, at most 9";
-  EXPECT_EQ(rt.startedMidChapter, 1);
+  EXPECT_EQ(rt.startedMidChapter, 0) << "a start past the first event had the cover lifted at the load";
   EXPECT_EQ(rt.booted2d, 1) << "the chapter load boots the 2D layers once";
   ASSERT_GE(cues.size(), 2u);
   EXPECT_EQ(cues[0], 0xA00002u) << "the game's two board commands go out at once";
