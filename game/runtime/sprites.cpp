@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/runtime/board2d.h"
 #include "game/runtime/dev_switches.h"
 #include "game/runtime/if_built.h"
 #include "game/runtime/runtime.h"
@@ -17,24 +18,21 @@ using port::A;
 
 namespace {
 
-// The 2D memory: the four tile layers, a block cleared with them, the layer
+using namespace board2d;
+
+// The 2D memory besides the layers: a block cleared with them, the layer
 // registers, the two window bitmaps, character memory.
-constexpr std::uint32_t kLayers = 0x1000000, kLayersEnd = 0x1008000;
-constexpr std::uint32_t kLayerBytes = 0x2000;
-constexpr std::uint32_t kLayer1 = kLayers + kLayerBytes, kLayer2 = kLayers + 2 * kLayerBytes;
 constexpr std::uint32_t kLayersExtra = 0x1008000;
 constexpr std::uint32_t kRegisters = 0x100A000;
 constexpr std::uint32_t kWindows = 0x100C000, kWindowsEnd = 0x100E000;
 constexpr std::uint32_t kBoard2d = 0x1000000, kBoard2dBytes = 0x10000;
 constexpr std::uint32_t kCharacters = 0x1080000, kCharacterBytes = 0x80000;
-constexpr int kCells = 64;  // a layer's columns and rows
 
 // The arcade data: the text characters (slot 0) in the data ROM, palette 0,
 // the sprite rows (+8 the cell sheet), each sprite's bank, the chapters'
 // text sprites, the extra player HUD sprites.
 constexpr std::uint32_t kTextCharacters = 0x2EF3870;
 constexpr std::uint32_t kTextPalette = 0x168A0;
-constexpr std::uint32_t kSpriteSheets = 0xA6598;  // 12 bytes a sprite
 constexpr std::uint32_t kSpriteBankOf = 0xA9B60;  // signed 16-bit a sprite
 constexpr std::uint32_t kChapterTextSprites = 0xAB240;
 constexpr std::uint32_t kHudSprites32 = 0xCA700, kHudSprites16 = 0xCA720;
@@ -50,22 +48,6 @@ bool latchedCard(std::uint32_t layer, int clipTop, int clipBottom, std::uint32_t
 bool tracingSprites() {
   static const bool on = dev::env("VESK_TRACE_SPRITES") != nullptr;
   return on;
-}
-
-// The cell sheet of a sprite: its width and height and the codes row by
-// row. A sheet larger than a layer comes from no real sprite: the loops over
-// it stop at a layer's size.
-struct Sheet {
-  std::uint32_t at;
-  int stride, width, height;
-  std::uint16_t code(port::Mem& mem, int row, int column) const {
-    return mem.u16(at + 4 + 2 * static_cast<std::uint32_t>(row * stride + column));
-  }
-};
-
-Sheet sheetOf(port::Mem& mem, std::uint32_t at) {
-  const int w = mem.u16(at), h = mem.u16(at + 2);
-  return {at, w, std::min(w, kCells), std::min(h, kCells)};
 }
 
 // The 16-bit value added to a sprite's codes: its attribute, the priority
@@ -206,7 +188,7 @@ void Runtime::sprite_draw_tinted(U layer, I bit15, I attr, I x, I y, U sprite) {
 Runtime::U Runtime::sheet_layout(U sprite) { return mem.u32(kSpriteSheets + 12 * sprite); }
 
 void Runtime::sprite_cells(U layer, I bit15, I attr, I x, I y, U sprite, bool skipEmpty) {
-  const Sheet sheet = sheetOf(mem, sheet_layout(sprite));
+  const Sheet sheet = sheetAt(mem, sheet_layout(sprite));
   const std::uint16_t base = cellBase(mem, bit15, attr, sprite);
   if (tracingSprites() && sheet.width != 0 && sheet.height != 0 &&
       mem.u16(cell(layer, x, y)) != static_cast<std::uint16_t>(sheet.code(mem, 0, 0) + base))
@@ -225,7 +207,7 @@ void Runtime::sprite_cells(U layer, I bit15, I attr, I x, I y, U sprite, bool sk
 void Runtime::sprite_draw_clipped(U layer, I bit15, I attr, I x, I y, I clipLeft, I clipRight, I clipTop,
                                   I clipBottom, U sprite) {
   sprites_ensure();
-  const Sheet sheet = sheetOf(mem, sheet_layout(sprite));
+  const Sheet sheet = sheetAt(mem, sheet_layout(sprite));
   const std::uint16_t base = cellBase(mem, bit15, attr, sprite);
   const int cutLeft = std::max(clipLeft - x, 0);
   const int column = std::max(x, clipLeft);
@@ -255,7 +237,7 @@ void Runtime::sprite_draw_clipped(U layer, I bit15, I attr, I x, I y, I clipLeft
 
 void Runtime::sprite_draw(U layer, I x, I y, I sprite) {
   sprites_ensure();
-  const Sheet sheet = sheetOf(mem, sheet_layout(static_cast<U>(sprite)));
+  const Sheet sheet = sheetAt(mem, sheet_layout(static_cast<U>(sprite)));
   tilemap_clear_rect(layer, x, y, sheet.width, sheet.height);
 }
 
@@ -278,7 +260,7 @@ void Runtime::pc_cells_put(U layer, I x, I y, U sprite, I width, I height, U cli
   const int l = layerIndex(layer);
   int lead = 0;
   if (sprite >= 561 && sprite <= 568 && width > 0 && clipCode == 0) {
-    const Sheet sheet = sheetOf(mem, sheet_layout(sprite));
+    const Sheet sheet = sheetAt(mem, sheet_layout(sprite));
     const auto emptyRow = [&](int j) {
       for (int i = 0; i < sheet.width; ++i)
         if (sheet.code(mem, j, i) != 0) return false;
