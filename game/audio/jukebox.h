@@ -152,6 +152,12 @@ class Jukebox {
   static Lengths readArcadeLengthsAll(const std::string& folder, bool* complete = nullptr,
                                       const std::string* key = nullptr);
 
+  // Plays every entry offline through the audio object's mix, 1/60 s a
+  // frame, and checks it; writes "jukebox_test.txt" and WAV files of what
+  // was heard into `outDir`. The number of failures.
+  static int test(Audio& audio, bool hasBoard, const std::function<bool()>& startBoard, const std::string& outDir,
+                  const std::string& lengthsDir);
+
  private:
   std::uint64_t nowNs() const;
   float gainOf(int list) const;

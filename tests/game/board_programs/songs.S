@@ -117,6 +117,8 @@ event:	movea.l	SCORE.w,%a4
 	lsr.w	#5,%d5
 	andi.w	#0x3F,%d5
 	addq.w	#6,%d5			| 6 to 69 ticks
+	move.w	#0x1000,SCSP		| each note keyed anew: a slot held on
+					| for minutes falls silent
 8:	move.l	%a4,SCORE.w
 	add.w	%d5,NEXT.w
 	cmpi.w	#0x100,%d6
