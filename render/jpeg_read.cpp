@@ -160,6 +160,9 @@ class Decoder {
   Huff dcTables_[4], acTables_[4];
   // Each table's steps in zig-zag order, with the inverse DCT's scales.
   float quant_[4][64] = {};
+  // A block's coefficients, zero between blocks: a block clears only the
+  // rows it used.
+  Float4 coef_[16] = {};
   Comp comps_[4];
   int compCount_ = 0;
   int width_ = 0, height_ = 0, hMax_ = 1, vMax_ = 1, mcuX_ = 0, mcuY_ = 0;
@@ -355,7 +358,7 @@ void Decoder::restart() {
 
 bool Decoder::block(Comp& c, int column, int row) {
   // Coefficient rows, which the first pass turns into rows of samples.
-  alignas(16) float coef[64] = {};
+  float* const coef = reinterpret_cast<float*>(coef_);  // GCC's vectors alias their element type
   unsigned rowsUsed = 1;  // bit v: coefficient row v holds a value other than 0
   const float* q = quant_[c.quant];
   const int dcSize = symbol(dcTables_[c.dc]);
@@ -378,12 +381,16 @@ bool Decoder::block(Comp& c, int column, int row) {
     ++k;
   }
 
-  // Rows first (rows of zeros stay zeros), then the columns four at a time;
-  // with only the first row in use every column is that row's value.
+  // Rows first (rows of zeros stay zeros), then the columns four at a time
+  // on a copy; with only the first row in use every column is that row's
+  // value.
   for (int v = 0; v < 8; ++v)
     if (rowsUsed >> v & 1) idct8(coef + v * 8, 1);
+  Float4 half[16];
+  for (int i = 0; i < 16; ++i) half[i] = coef_[i];
+  for (int v = 0; v < 8; ++v)
+    if (rowsUsed >> v & 1) coef_[2 * v] = coef_[2 * v + 1] = Float4{};
   std::uint8_t* out = c.plane.data() + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
-  Float4* half = reinterpret_cast<Float4*>(coef);  // GCC's vectors alias their element type
   if (rowsUsed != 1) {
     idct8(half, 2);
     idct8(half + 1, 2);
