@@ -475,6 +475,79 @@ class Game {
   void kind_draw(U obj);
   static I return_false() { return 0; }
 
+  // Props (props.cpp): the entry of every prop, its set-up from its ROM row,
+  // schedule and lifetime, hits by stage, impact marks and the drawing steps
+  // that every prop-like object shares.
+  U prop_row(U obj) { return L::kPropRows + L::kPropRowBytes * static_cast<U>(static_cast<I>(mem.s16(obj + 204))); }
+  static U prop_row_of(I prop) { return L::kPropRows + L::kPropRowBytes * static_cast<U>(prop); }
+  void prop_object(U obj);
+  void prop_init(U obj);
+  bool prop_life_over(U obj);
+  void prop_schedule_update(U obj);
+  void prop_default(U obj);
+  void prop_hit_effect(U obj);
+  void prop_break(U obj);
+  void prop_shootable(U obj);
+  void prop_bullet_impact(U obj);
+  void prop_bullet_impact_mark(U obj);
+  void prop_draw(U obj);
+  void obj_model_draw_colour(U obj);
+  void obj_copy_pose(U dst, U src);
+  void obj_move_velocity(U obj);
+  void prop069_powa(U obj);
+  void prop_light(I set);
+  void prop_light0() { prop_light(0); }
+  void prop_place_xyz(U obj);
+  void prop_translate(U obj) { gx(18, {mem.u32(obj + 32), mem.u32(obj + 36), mem.u32(obj + 40)}); }
+  void prop_scale(F s) { gx(19, {fbits(s), fbits(s), fbits(s)}); }
+  void prop_glow(U model);
+  void prop_billboard();
+  bool prop_face_camera(U obj);
+  void prop_view_pos(U obj, F x, F y, F z);
+  F prop_mark_height(U obj);
+  I prop_shooter(U obj);
+  I prop_glow_phase();
+  // k / d in arcade play, k times the constant 1 / d in PC Mode and boss mode.
+  F prop_scaled(I k, I d) const;
+
+  // Prop break-up (prop_pieces.cpp): the spawners of a hit's pieces and the
+  // piece tasks.
+  void prop_piece_random(U piece, U prop);
+  void prop_piece_spin(U piece, I bound);
+  void prop_piece_throw(U piece, I heading, F divisor);
+  U prop_piece_new(U routine, U prop);
+  void prop_break_pieces(U prop);
+  void prop_skull_burst(U prop);
+  void prop018_kkkdolam_break(U prop);
+  void prop_statue_break(U prop);
+  void prop_tumble_copy(U prop);
+  void prop_plate_shards(U prop);
+  void prop_collapse_anim_spawn(U prop);
+  void prop_break_anim_spawn(U prop);
+  void prop_piece_fall(U piece);
+  void prop_break_piece(U piece);
+  void prop_piece_bounce(U piece);
+  void prop_break_anim(U anim);
+  void prop_collapse_anim(U anim);
+  void prop_anim_draw(U anim, F lower, U model);
+
+  // Item drops (item_drops.cpp): the life item, the gold coin and frog, their
+  // sparkles and splashes.
+  void prop_drop_life_item(U prop);
+  void item_life_frame(U item);
+  void item_gift_spawn(U item);
+  void prop_drop_gold_coin(U prop);
+  void prop_coin_run(U coin);
+  void prop_drop_gold_frog(U prop);
+  void prop_gold_frog_init(U frog);
+  void prop_gold_frog_run(U frog);
+  void prop_gold_frog_leap(U frog);
+  void prop_reward_score(U obj, I points);
+  void prop_splash_spawn(U obj);
+  void prop_splash(U s);
+  void item_sparkle_spawn(F x, F y, F z);
+  void item_sparkle(U s);
+
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();

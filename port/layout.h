@@ -10,10 +10,11 @@
 #include <cstdint>
 
 #include "port/body_layout.h"
+#include "port/prop_layout.h"
 
 namespace vesk::port {
 
-struct A : BodyLayout {
+struct A : BodyLayout, PropLayout {
   // Work memory: 1 MB from its base.
   static constexpr std::uint32_t kWorkRam = 0x500000;
   static constexpr std::uint32_t kWorkRamBytes = 0x100000;

@@ -1,0 +1,217 @@
+#include "tests/support/prop_stage.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "util/fconv.h"
+
+namespace vesk::test {
+
+using L = port::A;
+
+PropRow PropRow::of(int prop) {
+  PropRow r;
+  const auto base = static_cast<float>(prop);
+  for (int k = 0; k < 5; ++k) {
+    r.models[k] = 20000 + 10 * prop + k;
+    r.radii[k] = 1.25f + base + 0.0625f * static_cast<float>(k);
+    r.centres[k] = 0.5f + base + 0.125f * static_cast<float>(k);
+  }
+  r.scale = 1.75f + base;
+  r.height = 0.375f + base;
+  r.cue = 0xA10000u + static_cast<std::uint32_t>(prop);
+  r.flags = 0x80;
+  return r;
+}
+
+void PropRom::row(int prop, const PropRow& r) {
+  const U at = L::kPropRows + L::kPropRowBytes * static_cast<U>(prop);
+  for (U k = 0; k < 5; ++k) {
+    mem_.set32(at + 4 * k, static_cast<U>(r.models[k]));
+    mem_.setf32(at + 20 + 4 * k, r.radii[k]);
+    mem_.setf32(at + 48 + 4 * k, r.centres[k]);
+  }
+  mem_.setf32(at + 40, r.scale);
+  mem_.setf32(at + 44, r.height);
+  mem_.set32(at + 68, r.cue);
+  mem_.set32(at + 72, r.flags);
+}
+
+void PropRom::routine(int prop, U address) { mem_.set32(L::kPropRoutines + 4 * static_cast<U>(prop), address); }
+
+void PropRom::schedule(int number, const std::vector<std::int16_t>& frames) {
+  const U at = L::kPropSchedules + 16 * static_cast<U>(number);
+  for (U k = 0; k < 8; ++k)
+    mem_.set16(at + 2 * k, static_cast<std::uint16_t>(k < frames.size() ? frames[k] : std::int16_t{-1}));
+}
+
+void PropRom::billboard(const std::array<float, 9>& words) { floats(L::kBillboardWords, {words.begin(), words.end()}); }
+
+void PropRom::row28(U table, int index, std::int32_t first, std::array<float, 3> at, std::array<std::int32_t, 3> angles) {
+  const U r = table + 28 * static_cast<U>(index);
+  mem_.set32(r, static_cast<U>(first));
+  for (U k = 0; k < 3; ++k) {
+    mem_.setf32(r + 4 + 4 * k, at[k]);
+    mem_.set32(r + 16 + 4 * k, static_cast<U>(angles[k]));
+  }
+}
+
+void PropRom::floats(U at, const std::vector<float>& values) {
+  for (std::size_t k = 0; k < values.size(); ++k) mem_.setf32(at + 4 * static_cast<U>(k), values[k]);
+}
+
+void PropRom::bytes(U at, const std::vector<std::uint8_t>& values) {
+  for (std::size_t k = 0; k < values.size(); ++k) mem_.set8(at + static_cast<U>(k), values[k]);
+}
+
+void PropHost::geo_draw_model(U model) { models.push_back({model, gxu.m, light, fade}); }
+
+void PropHost::hw_write32(U address, U value) {
+  TestHost::hw_write32(address, value);
+  if (address == 0x8000A0) {
+    lightSelected_ = value == 0xA0A;
+    lightWord_ = 0;
+  } else if (address == 0x804000 && lightSelected_ && lightWord_ < 3) {
+    light[static_cast<std::size_t>(lightWord_++)] = value;
+  }
+}
+
+void PropHost::geo_send_words(U a, U b, U c) {
+  calls.push_back("geo_send_words " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+  if (a == 0 && b == 31 && c == 1952) fade = 255;
+}
+
+PropHost::I PropHost::depth_list_add(U obj) {
+  const U flags = mem.u32(obj + 88);
+  const F depth = mem.f32(obj + 64);
+  if ((flags & 1) == 0 || depth < 0) return 0;
+  const U n = mem.u32(L::kDepthCount);
+  if (n >= 256) return 0;
+  const U entry = L::kDepthList + 12 * n;
+  mem.set32(entry, static_cast<U>(util::truncToInt32(depth * 10.0f)));
+  mem.set32(entry + 4, obj);
+  mem.set32(entry + 8, flags);
+  mem.set32(L::kDepthCount, n + 1);
+  listed.push_back(obj);
+  return 0;
+}
+
+PropHost::U PropHost::task_create(U routine, U size) {
+  const U t = TestHost::task_create(routine, size);
+  for (U k = 32; k + 4 <= size; k += 4) mem.set32(t + k, 0xA5A5A5A5u ^ k);
+  created.emplace_back(routine, t);
+  return t;
+}
+
+void PropHost::body_init(U obj, I type, U motion) {
+  call("body_init " + std::to_string(type) + " " + std::to_string(motion), obj);
+}
+
+void PropHost::set_motion(U obj, U motion) { call("set_motion " + std::to_string(motion), obj); }
+
+void PropHost::call(const std::string& name, U obj) {
+  (void)obj;
+  calls.push_back(name);
+}
+
+std::vector<PropHost::U> PropHost::made(U routine) const {
+  std::vector<U> out;
+  for (const auto& [r, t] : created)
+    if (r == routine) out.push_back(t);
+  return out;
+}
+
+std::vector<PropHost::U> PropHost::drawnModels() const {
+  std::vector<U> out;
+  for (const Model& m : models) out.push_back(m.model);
+  return out;
+}
+
+int PropHost::callsOf(const std::string& name) const {
+  return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+}
+
+namespace {
+
+// The routines of props, their pieces and drops, run by address.
+struct PropRoutine {
+  std::uint32_t address;
+  const char* name;
+  void (PropHost::*member)(std::uint32_t);
+};
+constexpr PropRoutine kPropRoutines[] = {
+    {0x39930, "prop_object", &PropHost::prop_object},
+    {0x3B160, "prop_default", &PropHost::prop_default},
+    {0x42F20, "prop_bullet_impact_mark", &PropHost::prop_bullet_impact_mark},
+    {0x3E7B0, "prop069_powa", &PropHost::prop069_powa},
+    {0x403F0, "prop_break_piece", &PropHost::prop_break_piece},
+    {0x40520, "prop_piece_bounce", &PropHost::prop_piece_bounce},
+    {0x42D90, "prop_piece_fall", &PropHost::prop_piece_fall},
+    {0x3FD80, "prop_break_anim", &PropHost::prop_break_anim},
+    {0x3FF70, "prop_collapse_anim", &PropHost::prop_collapse_anim},
+    {0x3D260, "item_life_frame", &PropHost::item_life_frame},
+    {0x3D680, "prop_coin_run", &PropHost::prop_coin_run},
+    {0x429B0, "prop_gold_frog_init", &PropHost::prop_gold_frog_init},
+    {0x3DA10, "prop_gold_frog_run", &PropHost::prop_gold_frog_run},
+    {0x3DBE0, "prop_gold_frog_leap", &PropHost::prop_gold_frog_leap},
+    {0x42AB0, "prop_splash", &PropHost::prop_splash},
+    {0x42C20, "item_sparkle", &PropHost::item_sparkle},
+};
+
+}  // namespace
+
+PropStage::PropStage() {
+  group = game.freshTaskGroup();
+  for (const PropRoutine& r : kPropRoutines)
+    game.define(r.address, r.name, [this, member = r.member](U task) { (game.*member)(task); });
+  // The view: the identity, so that view space is the world.
+  storeMatrix(0, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+  board.gxu.m = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+}
+
+PropStage::U PropStage::spawn(const Spawn& s) {
+  port::Mem& m = board.mem;
+  const U t = game.task_create(s.routine, 968);
+  game.task_clear_work(t);
+  m.set32(t + 88, s.flags | 1);
+  m.set16(t + 204, static_cast<std::uint16_t>(s.prop));
+  m.set16(t + 100, static_cast<std::uint16_t>(s.setup));
+  m.set16(t + 112, static_cast<std::uint16_t>(s.life));
+  m.set16(t + 114, static_cast<std::uint16_t>(s.life));
+  for (U k = 0; k < 3; ++k) {
+    m.setf32(t + 32 + 4 * k, s.at[k]);
+    m.set32(t + 44 + 4 * k, s.angles[k]);
+  }
+  m.set32(t + 860, s.record);
+  return t;
+}
+
+void PropStage::seedNext(U value) {
+  board.mem.set32(L::kRandState, ((value << 16 | 0x2A5Cu) - 12345u) * 0xEEB9EB65u);
+}
+
+void PropStage::storeMatrix(int n, const std::array<float, 12>& m) {
+  for (std::size_t k = 0; k < 12; ++k) board.gxu.bank[static_cast<std::size_t>(248 + 12 * n) + k] = m[k];
+}
+
+void PropStage::frame(const std::vector<std::pair<U, int>>& shots) {
+  port::Mem& m = board.mem;
+  m.set32(L::kDepthCount, 0);
+  game.listed.clear();
+  game.task_group_run(group);
+  m.set32(0x50C008, 0);  // the co-op shooter table holds this frame's hits
+  for (const auto& [obj, seat] : shots) {
+    if (std::find(game.listed.begin(), game.listed.end(), obj) == game.listed.end()) continue;
+    m.set32(obj + 88, m.u32(obj + 88) | (2u << (seat & 1)) | 0x100u);
+    if (game.coop4_on()) game.coop4_hit_add(obj, seat);
+  }
+}
+
+bool PropStage::alive(U task) {
+  port::Mem& m = board.mem;
+  for (U t = m.u32(group + 20); t != group; t = m.u32(t + 20))
+    if (t == task) return m.u32(t) != L::kTaskUnlink;
+  return false;
+}
+
+}  // namespace vesk::test
