@@ -548,6 +548,30 @@ class Game {
   void item_sparkle_spawn(F x, F y, F z);
   void item_sparkle(U s);
 
+  // Prop groups (prop_groups.cpp): objects that lay out their child props
+  // in their first frame and end; and the burst-piece group (burst_pieces.cpp).
+  U prop_group_child(U routine, I prop, bool clear = true);
+  void prop_group_copy(U child, U group);
+  F prop_group_base(U group);
+  void kind137_prop_group(U group);
+  void kind139_prop_group(U group);
+  void kind147_prop_group(U group);
+  void kind148_prop_group(U group);
+  void kind144_prop_group(U group);
+  void kind143_prop_group(U group);
+  void kind146_prop_group(U group);
+  void kind131_prop_group(U group);
+  void kind133_prop_grid(U group);
+  void kind136_prop_group(U group);
+  void kind151_prop_group(U group);
+  void kind152_prop_group(U group);
+  void kind154_prop_group(U group);
+  void kind138_prop_group(U group);
+  void kind134_burst_pieces(U group);
+  void kind134_piece(U chunk);
+  void kind134_dust_spawn(F x, F y, F z);
+  void kind134_dust(U d);
+
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();

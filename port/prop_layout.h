@@ -31,6 +31,18 @@ struct PropLayout {
   // The sparkles' animated colour word (16-bit).
   static constexpr std::uint32_t kSparkleColour = 0x5206AC;
 
+  // The records that prop groups leave for their children: the clock's two
+  // state bytes; the crate stacks' level marks (a byte a level, 5 a stack)
+  // and each stack's z (floats); the balls' records (24 bytes a ball, 120 a
+  // set); the leaves' records (24 bytes each) and a random word for each of
+  // the first 24.
+  static constexpr std::uint32_t kClockState = 0x53E3B2;
+  static constexpr std::uint32_t kCrateMarks = 0x53E840;
+  static constexpr std::uint32_t kCrateZ = 0x53E850;
+  static constexpr std::uint32_t kBallRecords = 0x53E3C0;
+  static constexpr std::uint32_t kLeafRecords = 0x53E4C0;
+  static constexpr std::uint32_t kLeafWords = 0x53E7C0;
+
   // Routines that props start by address.
   static constexpr std::uint32_t kPropDefault = 0x3B160;
   static constexpr std::uint32_t kSparkleTask = 0x42C20;

@@ -1,6 +1,7 @@
 // Props through the runtime: a spawned prop runs by its routine address,
 // reaches the frame's model list, takes a hit and breaks with its pieces and
-// drop, and none of the routines on the way is reported as not ported.
+// drop; groups lay out their children; none of the routines on the way is
+// reported as not ported.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,6 +63,18 @@ TEST_F(PropRoutines, SpawnedPropRunsDrawsAndBreaks) {
   EXPECT_TRUE(has(broken, 1880));  // the break animation
   EXPECT_TRUE(has(broken, 118));   // the impact mark
   EXPECT_TRUE(has(broken, 949));   // the coin
+  for (int k = 0; k < 3; ++k) frame();
+  for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
+}
+
+TEST_F(PropRoutines, GroupsLayOutTheirChildrenThroughTheRuntime) {
+  rom.row(40, PropRow::of(40));
+  rom.floats(0xADF10 + 112 * 40, {5.0f, 20.0f, 6.0f, 21.0f, -1.0f, 0.0f});
+  spawn(0x3A980, 40, 0, 0);  // kind 139: two props
+  spawn(0x3A1B0, 33, 0, 0);  // kind 134: eight chunks and the dust
+  const auto models = frame();
+  EXPECT_EQ(std::count(models.begin(), models.end(), 1672u), 2);
+  EXPECT_TRUE(has(models, 2997));
   for (int k = 0; k < 3; ++k) frame();
   for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
 }

@@ -133,7 +133,8 @@ int PropHost::callsOf(const std::string& name) const {
 
 namespace {
 
-// The routines of props, their pieces and drops, run by address.
+// The routines of props, their pieces and drops, and the prop groups, run
+// by address.
 struct PropRoutine {
   std::uint32_t address;
   const char* name;
@@ -156,6 +157,23 @@ constexpr PropRoutine kPropRoutines[] = {
     {0x3DBE0, "prop_gold_frog_leap", &PropHost::prop_gold_frog_leap},
     {0x42AB0, "prop_splash", &PropHost::prop_splash},
     {0x42C20, "item_sparkle", &PropHost::item_sparkle},
+    {0x39AC0, "kind137_prop_group", &PropHost::kind137_prop_group},
+    {0x3A980, "kind139_prop_group", &PropHost::kind139_prop_group},
+    {0x3A400, "kind147_prop_group", &PropHost::kind147_prop_group},
+    {0x39EA0, "kind148_prop_group", &PropHost::kind148_prop_group},
+    {0x3A0F0, "kind144_prop_group", &PropHost::kind144_prop_group},
+    {0x3A5D0, "kind143_prop_group", &PropHost::kind143_prop_group},
+    {0x39D80, "kind146_prop_group", &PropHost::kind146_prop_group},
+    {0x3AAA0, "kind131_prop_group", &PropHost::kind131_prop_group},
+    {0x39BC0, "kind133_prop_grid", &PropHost::kind133_prop_grid},
+    {0x39F60, "kind136_prop_group", &PropHost::kind136_prop_group},
+    {0x3AEF0, "kind151_prop_group", &PropHost::kind151_prop_group},
+    {0x3A500, "kind152_prop_group", &PropHost::kind152_prop_group},
+    {0x3B020, "kind154_prop_group", &PropHost::kind154_prop_group},
+    {0x3A780, "kind138_prop_group", &PropHost::kind138_prop_group},
+    {0x3A1B0, "kind134_burst_pieces", &PropHost::kind134_burst_pieces},
+    {0x3DFC0, "kind134_piece", &PropHost::kind134_piece},
+    {0x42BA0, "kind134_dust", &PropHost::kind134_dust},
 };
 
 }  // namespace

@@ -88,6 +88,9 @@ class PropHost : public TestHost {
   void set_motion(U obj, U motion) override;
   void body_free_parts(U obj) override { call("body_free_parts", obj); }
   I object_draw(U obj) override { return call("object_draw", obj), 0; }
+  // Whether the PC edition's models are shown.
+  bool pcModels = false;
+  bool models_pc() const override { return pcModels; }
 
   // The tasks created with a routine, in order.
   std::vector<U> made(U routine) const;
