@@ -418,6 +418,9 @@ class Runtime final : public RuntimeBounds {
   std::map<I, I> rowEntries;
   std::set<I> bloodRows;
   U rowGeneration = 0;
+  // Survival mode's area table, filled once it has set up its arenas from
+  // other chapters' areas; the view only asks whether it is empty.
+  std::map<I, I> survivalAreas;
   // Sound: where commands go, and who collects them while no audio is attached.
   Audio* audio = nullptr;
   std::vector<U>* cueLog = nullptr;

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <array>
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <map>
@@ -52,6 +54,9 @@ std::vector<ArcadeSource::SkinRequest> collectSkins(const SkinInfo& info, std::m
 // Frees the CPU copies of the vertices and pictures of the models below
 // `below`, on a short thread of its own; the stage is changed on return.
 void releaseStageCpu(StageData& stage, std::uint32_t below);
+// Recolours the rows of a colour translation table (three planes of 32 rows
+// of 256 entries) with a 0xRRGGBB colour; a negative colour changes nothing.
+void tintBloodRows(std::vector<std::uint8_t>& table, const std::set<int>& rows, int colour);
 
 class GameView {
  public:
@@ -136,9 +141,27 @@ class GameView {
   // The camera stage of a frame: the renderer's camera from the runtime's,
   // blended from the snapshot by fraction when it holds the frame before.
   void drawCamera(const Runtime& runtime, int width, int height, const FrameSnapshot* snapshot, float fraction);
-  // The world stage of a frame: the chapter's world pieces the game shows,
-  // adjusted, into frameItems. Runs after the camera stage.
+  // One game frame into the view's items, blended from the snapshot by
+  // fraction (0 the previous frame, 1 the current one).
+  void draw(const Runtime& runtime, int width, int height, const FrameSnapshot* snapshot, float fraction);
+  // The stages of draw, in their order. The camera stage above; then the
+  // worlds the attract and survival are likely to show next, loaded ahead.
+  void prefetchLikelyWorlds(const Runtime& runtime);
+  // The world stage: the chapter's world pieces the game shows, adjusted,
+  // into frameItems.
   void drawWorld(const Runtime& runtime, int width, int height);
+  // Another chapter's world in place of the chapter's when the game shows
+  // it, the texture sets of the game's texture area with its colour rows,
+  // and room for the frame's placement records.
+  void drawExtraWorld(const Runtime& runtime);
+  // The developer traces of the frame.
+  void traceFrame(const Runtime& runtime);
+  // The trace file the model stages list their models in; null when off.
+  static std::FILE* drawnTrace();
+  // Fills item for one model of the view's stage at a position (3 floats)
+  // with a rotation (9, row by row), in slot 0 to 3, whose record it keeps
+  // until the slot is used again; false when it cannot.
+  bool placedItem(int slot, std::uint32_t id, const float* rotation, const float* position, DrawItem& item);
   // Another chapter's world for the attract: whether it is loaded and
   // drawable, loading it here unless a worker has it ready.
   bool ensureExtra(int chapter, const Runtime& runtime);
@@ -156,6 +179,9 @@ class GameView {
   Renderer renderer;
   // Drawing state.
   RenderOptions options;
+  // Models the extra modes attach to the camera (weapons), refilled before
+  // each draw.
+  std::vector<DrawModel> overlayModels;
   Camera camera = [] {
     Camera c;
     c.fovY = 0.8f;
@@ -174,6 +200,10 @@ class GameView {
   // Set by the VR scene while it draws the surroundings of the arcade's
   // picture.
   bool vrAround = false;
+  // The records of placedItem's four slots, and the arcade stage's texture
+  // set for the game's texture area (-1 none).
+  std::array<Placement, 4> placedSlots;
+  int currentVariant = -1;
   // Per frame, of the world stage: the camera's zone (-1 none), the game's
   // light in world space, the area lists in force, whether the world and the
   // extra world were withdrawn, and the frame's items.
@@ -203,6 +233,9 @@ class GameView {
   mutable std::set<std::uint32_t> mixLogged;
   CreatureAnimations animations;
   std::vector<DrawItem> worldItems;
+  // Drawing state: the placement records the model stages make in a frame;
+  // reserved before them, so the items pointing in stay valid.
+  std::vector<Placement> framePlacements;
   std::set<std::uint32_t> pcGapsLogged;
   // Per zone of the arcade stage: its placement indices, and the IDs placed
   // at them.
@@ -248,10 +281,17 @@ class GameView {
   std::vector<Placement> switchedPlacements;
   std::set<std::uint32_t> placedIds;
   std::map<int, ArcadeSource::Skin> skins;
+  // Drawing state: the colour-row version last sent for the arcade stage.
+  int rowsVersion = 0;
   // The texture pack's blood RGB, -1 none.
   int customBlood = -1;
+  // Drawing state: the blood colour the colour rows were last tinted with.
+  int bloodKey = -1;
 
  private:
+  // Builds the colour table of a texture set from the game's colour rows,
+  // tinted, and hands it to the renderer.
+  void sendColourRows(const Runtime& runtime, const StageData& target, int set);
   // The steps of loading another chapter's world.
   std::vector<std::uint32_t> extraIds(const Runtime& runtime) const;
   std::vector<ArcadeSource::SkinRequest> extraSkins() const;

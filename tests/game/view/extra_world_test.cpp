@@ -61,6 +61,10 @@ struct Loads {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return running == count; });
   }
+  int read(const int& field) {
+    std::lock_guard lock(mutex);
+    return field;
+  }
   int count(const std::map<int, int>& loads, int chapter) {
     std::lock_guard lock(mutex);
     const auto found = loads.find(chapter);
@@ -175,7 +179,7 @@ TEST_F(ExtraWorldThreads, AWorldLoadedAheadIsTakenAndFinished) {
   EXPECT_EQ(view->prefetchChapter, -1);
   EXPECT_EQ(view->extraChapter, 2);
   EXPECT_EQ(loads->count(loads->arcade, 2), 1) << "the worker's load is used, not repeated";
-  EXPECT_EQ(loads->arcadeSourcesMade, 2) << "the worker makes a source of its own";
+  EXPECT_EQ(loads->read(loads->arcadeSourcesMade), 2) << "the worker makes a source of its own";
   EXPECT_EQ(log.count("view: chapter 3's world loaded ahead on a worker in "), 1);
   EXPECT_EQ(log.count("view: chapter 3's world for the attract loaded (3 items, texture areas 6; now -1) in "), 1);
   EXPECT_NE(view->renderer.gpuStage(*view->extraArcade), nullptr);
@@ -206,7 +210,7 @@ TEST_F(ExtraWorldThreads, ASecondLoadAheadWaitsForTheFirstAndDiscardsIt) {
   gl.join();
   EXPECT_LT(loads->position("gate opened"), loads->position("second asked"));
   EXPECT_LT(loads->position("arcade 2"), loads->position("arcade 0"));
-  EXPECT_EQ(loads->mostRunning, 1) << "one worker at a time";
+  EXPECT_EQ(loads->read(loads->mostRunning), 1) << "one worker at a time";
   EXPECT_EQ(view->prefetchChapter, 0);
 
   ASSERT_TRUE(view->ensureExtra(2, rt));
@@ -264,7 +268,7 @@ TEST_F(ExtraWorldThreads, WithTheSwitchOffNoWorkerStarts) {
   EXPECT_EQ(view->prefetchChapter, -1);
   EXPECT_EQ(loads->count(loads->arcade, 2), 0);
   EXPECT_TRUE(view->ensureExtra(2, rt)) << "loaded on this thread instead";
-  EXPECT_EQ(loads->arcadeSourcesMade, 1);
+  EXPECT_EQ(loads->read(loads->arcadeSourcesMade), 1);
 }
 
 TEST_F(ExtraWorldThreads, TheLastChapterChainsTheOneBeforeIt) {
@@ -329,6 +333,37 @@ TEST_F(ExtraWorldThreads, APcAlternativeWorldThatFailsIsNotTriedAgain) {
   EXPECT_EQ(view->pcAltFor(rt), nullptr);
   EXPECT_EQ(log.count("view: chapter byte 6's PC world: WORLD6.RBH is damaged (the chapter's PC world is drawn)"), 1);
   EXPECT_EQ(loads->count(loads->pc, 6), 1);
+}
+
+TEST_F(ExtraWorldThreads, TheLikelyNextWorldsAreLoadedAhead) {
+  ready();
+  const struct {
+    int stage;
+    std::uint16_t mode;
+    std::uint8_t chapterByte;
+    bool survival;
+    int ahead;
+  } cases[] = {
+      {1, 9, 5, false, 3},  {3, 9, 5, false, -1}, {1, 4, 5, false, -1}, {3, 4, 6, false, 2},
+      {1, 4, 6, false, -1}, {1, 4, 0, true, 3},   {3, 4, 0, true, -1},
+  };
+  for (const auto& c : cases) {
+    view->stage = c.stage;
+    mem.set16(vesk::port::A::kMode, c.mode);
+    mem.set8(kChapter, c.chapterByte);
+    rt.survivalAreas.clear();
+    if (c.survival) rt.survivalAreas[5] = 0;
+    view->prefetchLikelyWorlds(rt);
+    EXPECT_EQ(view->prefetchChapter, c.ahead) << "stage " << c.stage << " mode " << c.mode << " byte "
+                                              << int{c.chapterByte} << (c.survival ? " survival" : "");
+    if (view->prefetch.valid()) view->prefetch.get();
+    view->prefetchChapter = -1;
+  }
+  view->extraChapter = 0;
+  mem.set8(kChapter, 6);
+  view->stage = 3;
+  view->prefetchLikelyWorlds(rt);
+  EXPECT_EQ(view->prefetchChapter, -1) << "not while an extra world is loaded";
 }
 
 }  // namespace

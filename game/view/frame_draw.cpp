@@ -1,0 +1,16 @@
+// One frame of the game turned into the view's items, stage by stage: the
+// camera, the worlds likely shown next loaded ahead, the chapter's world,
+// another chapter's world and the texture areas, and the developer traces.
+#include "game/view/game_view.h"
+
+namespace vesk::game {
+
+void GameView::draw(const Runtime& runtime, int width, int height, const FrameSnapshot* snapshot, float fraction) {
+  drawCamera(runtime, width, height, snapshot, fraction);
+  prefetchLikelyWorlds(runtime);
+  drawWorld(runtime, width, height);
+  drawExtraWorld(runtime);
+  traceFrame(runtime);
+}
+
+}  // namespace vesk::game
