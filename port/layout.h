@@ -221,6 +221,13 @@ struct A : BodyLayout, PropLayout {
   // blink by it).
   static constexpr std::uint32_t kLayerRegisterImage = 0x51E8F4;
   static constexpr std::uint32_t kSpriteClock = 0x51F560;
+  // The text cursor of the printf (column, row; the left margin a newline
+  // returns to) and the attribute or-ed into its cells, which the screen
+  // reset clears with the three words after it.
+  static constexpr std::uint32_t kTextColumn = 0x51F770;
+  static constexpr std::uint32_t kTextRow = 0x51F774;
+  static constexpr std::uint32_t kTextMargin = 0x51F9E8;
+  static constexpr std::uint32_t kTextAttribute = 0x5123E0;
   // The animated colour words, copied into palette bank 2 from its word 1021
   // downward, and the animated colour of index 959.
   static constexpr std::uint32_t kPaletteAnimWords = 0x520664;

@@ -256,6 +256,27 @@ class Runtime final : public RuntimeBounds {
   std::uint8_t hud_side_of(U sprite, I x, I width);
   static bool hit_mark_sprite(U sprite);
   bool hud_player_sprite(U sprite);
+  // The texts of layer 0: strings drawn with the font and erased, recorded
+  // by position and, for cut-scene lines, as subtitles; the printf at the
+  // text cursor.
+  void tile_text_draw(I x, I y, U text) override;
+  void voice_message_frame_sub(I x, I y, U text) override;
+  void text_cursor(I x, I y) override;
+  void text_printf(U format, I value) override;
+  // The HUD's hooks on the 2D layer, the score display's line moved to row
+  // 36 and its label there hidden, and the pause sprite's routine (0x5730).
+  void chapter_screen_reset() override;
+  void gun_flash_on(U base) override;
+  void gun_flash_off(U base) override;
+  I hud_lives_draw(U task) override;
+  I hud_ammo_draw(U task) override;
+  I hud_player_start_draw(U task) override;
+  I hud_popup_update(U task) override;
+  I hud_player_notice_show(U task, I notice) override;
+  I hud_start_prompt(I seat, I which, I show) override;
+  void hud_prompt_anim(U task, I x, I y, I, I show) override;
+  void score_line_hide();
+  void player_paused(U task);
   // The cut scenes' letterbox bars, a run a frame: they take 40 frames to
   // come (state 3) and 40 to leave (state 1).
   void letterbox_task(U task);
@@ -339,6 +360,8 @@ class Runtime final : public RuntimeBounds {
     std::uint8_t held = 0;
   };
   ClearState clearState;
+  // The typing mode runs: the start prompts do not blink.
+  bool typingMode = false;
   // The second gun in VR.
   bool vrDual = false;
   bool vrLeftPending = false;

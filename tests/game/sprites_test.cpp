@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "port/layout.h"
-#include "tests/support/runtime_board.h"
+#include "tests/support/board2d.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -19,32 +19,10 @@ namespace {
 using vesk::port::A;
 using U = std::uint32_t;
 
-constexpr U kLayer0 = 0x1000000, kLayer1 = 0x1002000, kLayer2 = 0x1004000;
-
-// A runtime whose 2D layer is set up, with sprites made on demand: a sprite's
-// sheet goes into the program region and its bank gets a first slot.
-struct Board2d : vesk::test::RuntimeBoard {
-  U nextSheet = 0x180000;
-  Board2d() { rt.sprites_ensure(); }
-  // A W x H sprite whose codes are 1, 2, 3, ... row by row, except the rows
-  // listed as empty; its bank is `bank` with first slot 3.
-  void sprite(U n, int w, int h, std::vector<int> emptyRows = {}, U bank = 60) {
-    const U at = nextSheet;
-    nextSheet += 4 + 2 * static_cast<U>(w * h) + 16;
-    mem.set32(0xA6590 + 12 * n + 8, at);
-    mem.set16(0xA9B60 + 2 * n, static_cast<std::uint16_t>(bank));
-    mem.set32(A::kSpriteBanks + 16 * bank, 3);
-    mem.set16(at, static_cast<std::uint16_t>(w));
-    mem.set16(at + 2, static_cast<std::uint16_t>(h));
-    for (int j = 0; j < h; ++j)
-      for (int i = 0; i < w; ++i) {
-        const bool empty = std::find(emptyRows.begin(), emptyRows.end(), j) != emptyRows.end();
-        mem.set16(at + 4 + 2 * static_cast<U>(j * w + i), empty ? 0 : static_cast<std::uint16_t>(1 + j * w + i));
-      }
-  }
-  std::uint16_t cellAt(U layer, int x, int y) { return mem.u16(layer + 128 * static_cast<U>(y) + 2 * static_cast<U>(x)); }
-  static std::size_t index(U layer, int x, int y) { return (layer - kLayer0) / 0x2000 * 4096 + y * 64 + x; }
-};
+using vesk::test::Board2d;
+using vesk::test::kLayer0;
+using vesk::test::kLayer1;
+using vesk::test::kLayer2;
 
 struct SpritesTest : ::testing::Test, Board2d {};
 
