@@ -52,6 +52,10 @@ class Cpu;
 using Handler = void (*)(Cpu&, uint32_t opcode);
 // The decode table: one handler for each of the 65536 opcodes.
 const Handler* decodeTable();
+// The same with the generic handler of each instruction form, which names
+// the form; the decode table runs copies of some of them specialised to
+// their addressing modes.
+const Handler* formHandlers();
 
 // Raised by a word or long access at an odd address; the execute loop turns
 // it into the address-error exception.
@@ -122,8 +126,9 @@ class Cpu {
     }
     uint32_t x = address & 0xFFFFFF;
     for (const ReadWindow& w : windows_) {
-      const uint32_t o = x - w.start;
-      if (o < w.size && w.size - o >= S) {
+      // In 64 bits, an address below the window's start is far past its end.
+      if (uint64_t{x - w.start} + S <= w.size) {
+        const uint32_t o = x - w.start;
         const uint8_t* b = w.bytes + o;
         cycles_ += S == 4 ? 8 : 4;
         if constexpr (S == 1) return b[0];

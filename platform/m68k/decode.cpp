@@ -3,6 +3,7 @@
 // table is built once from these rows; an opcode that no row takes is
 // illegal.
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -198,6 +199,39 @@ std::vector<Row> allRows() {
   return rows;
 }
 
+// The most frequent instructions run through handlers with their operand
+// modes fixed (opcode bits from 3 up, `mask` wide), in place of the generic one.
+struct Specialised {
+  Handler generic;
+  const Handler* byBits;
+  uint32_t mask;
+};
+
+template <AluOp O, int S>
+void addAlu(std::vector<Specialised>& list) {
+  list.push_back({opEaToDn<O, S>, opEaToDnByMode<O, S>().data(), 7});
+  list.push_back({opImmediate<O, S>, opImmediateByMode<O, S>().data(), 7});
+}
+
+template <int S>
+void addSize(std::vector<Specialised>& list) {
+  list.push_back({opMove<S>, opMoveByModes<S>().data(), 63});
+  addAlu<AluOp::Add, S>(list);
+  addAlu<AluOp::Sub, S>(list);
+  addAlu<AluOp::And, S>(list);
+  addAlu<AluOp::Or, S>(list);
+  addAlu<AluOp::Eor, S>(list);
+  addAlu<AluOp::Cmp, S>(list);
+}
+
+std::vector<Specialised> specialised() {
+  std::vector<Specialised> list;
+  addSize<1>(list);
+  addSize<2>(list);
+  addSize<4>(list);
+  return list;
+}
+
 std::array<Handler, 65536> build() {
   std::array<Handler, 65536> table{};
   std::vector<Row> rows = allRows();
@@ -219,8 +253,21 @@ std::array<Handler, 65536> build() {
 
 }  // namespace
 
-const Handler* decodeTable() {
+const Handler* formHandlers() {
   static const std::array<Handler, 65536> table = build();
+  return table.data();
+}
+
+const Handler* decodeTable() {
+  static const std::array<Handler, 65536> table = [] {
+    std::array<Handler, 65536> t;
+    std::copy_n(formHandlers(), t.size(), t.begin());
+    for (const Specialised& s : specialised()) {
+      for (uint32_t op = 0; op < 65536; ++op)
+        if (t[op] == s.generic) t[op] = s.byBits[(op >> 3) & s.mask];
+    }
+    return t;
+  }();
   return table.data();
 }
 

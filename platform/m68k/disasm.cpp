@@ -165,7 +165,7 @@ const std::array<const Form*, 65536>& formTable() {
     std::map<Handler, const Form*> byHandler;
     for (const Form& f : kForms) byHandler.emplace(f.handler, &f);
     std::array<const Form*, 65536> t{};
-    const Handler* decode = decodeTable();
+    const Handler* decode = formHandlers();
     for (uint32_t op = 0; op < 65536; ++op) {
       auto it = byHandler.find(decode[op]);
       // opIllegal also stands for every word that no row takes.

@@ -5,9 +5,30 @@
 // its bus cycles and internal clocks, and leaves the prefetch queue holding
 // the next instruction.
 
+#include <array>
+#include <cstddef>
+#include <utility>
+
 #include "platform/m68k/alu.h"
 
 namespace vesk::m68k {
+
+// A handler again with some of its opcode bits known: the body is inlined
+// with those bits fixed, so the switches over its addressing modes fold
+// away. The decode table puts these in place of the generic handler for
+// the most frequent instructions; each runs exactly as the generic one.
+template <Handler H, uint32_t Bits, uint32_t Mask>
+[[gnu::flatten]] void withBits(Cpu& c, uint32_t op) {
+  H(c, (op & ~Mask) | Bits);
+}
+
+// The specialised forms of H for each value of the opcode bits from
+// `Shift` up: entry i has the bits (i << Shift).
+template <Handler H, uint32_t Shift, size_t... I>
+constexpr std::array<Handler, sizeof...(I)> bitsTable(std::index_sequence<I...>) {
+  constexpr uint32_t mask = (uint32_t{sizeof...(I)} - 1) << Shift;
+  return {withBits<H, static_cast<uint32_t>(I << Shift), mask>...};
+}
 
 // Explicit instantiations of a handler template for the three sizes; the
 // arguments before the size go first, each followed by a comma.
@@ -45,6 +66,9 @@ inline uint32_t alu(Cpu& c, uint32_t s, uint32_t d) {
 template <AluOp O, int S> void opEaToDn(Cpu&, uint32_t);
 template <AluOp O, int S> void opDnToEa(Cpu&, uint32_t);
 template <AluOp O, int S> void opImmediate(Cpu&, uint32_t);
+// The two above by their operand's mode (opcode bits 5-3).
+template <AluOp O, int S> const std::array<Handler, 8>& opEaToDnByMode();
+template <AluOp O, int S> const std::array<Handler, 8>& opImmediateByMode();
 template <bool Sub, int S> void opQuick(Cpu&, uint32_t);
 template <AluOp O, int S> void opAddress(Cpu&, uint32_t);  // ADDA, SUBA, CMPA
 template <bool Sub, int S> void opExtendReg(Cpu&, uint32_t);
@@ -83,6 +107,8 @@ template <int Kind> void opBitImm(Cpu&, uint32_t);
 
 // Data movement (ops_move.cpp).
 template <int S> void opMove(Cpu&, uint32_t);
+// MOVE by its source and destination modes (opcode bits 8-3).
+template <int S> const std::array<Handler, 64>& opMoveByModes();
 template <int S> void opMovea(Cpu&, uint32_t);
 void opMoveq(Cpu&, uint32_t);
 template <int S> void opMovemToMem(Cpu&, uint32_t);

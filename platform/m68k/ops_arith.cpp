@@ -145,9 +145,35 @@ void opCmpm(Cpu& c, uint32_t op) {
   c.prefetch();
 }
 
+template <AluOp O, int S>
+const std::array<Handler, 8>& opEaToDnByMode() {
+  static constexpr std::array<Handler, 8> table = bitsTable<opEaToDn<O, S>, 3>(std::make_index_sequence<8>());
+  return table;
+}
+
+template <AluOp O, int S>
+const std::array<Handler, 8>& opImmediateByMode() {
+  static constexpr std::array<Handler, 8> table = bitsTable<opImmediate<O, S>, 3>(std::make_index_sequence<8>());
+  return table;
+}
+
 VESK_ALU_OPS(opEaToDn)
 VESK_ALU_OPS(opDnToEa)
 VESK_ALU_OPS(opImmediate)
+
+#define VESK_BY_MODE(F, ...) \
+  template const std::array<Handler, 8>& F<__VA_ARGS__ 1>(); \
+  template const std::array<Handler, 8>& F<__VA_ARGS__ 2>(); \
+  template const std::array<Handler, 8>& F<__VA_ARGS__ 4>();
+#define VESK_BY_MODE_ALU(F) \
+  VESK_BY_MODE(F, AluOp::Add, ) \
+  VESK_BY_MODE(F, AluOp::Sub, ) \
+  VESK_BY_MODE(F, AluOp::And, ) \
+  VESK_BY_MODE(F, AluOp::Or, ) \
+  VESK_BY_MODE(F, AluOp::Eor, ) \
+  VESK_BY_MODE(F, AluOp::Cmp, )
+VESK_BY_MODE_ALU(opEaToDnByMode)
+VESK_BY_MODE_ALU(opImmediateByMode)
 VESK_ALU_OPS(opAddress)
 VESK_SIZES(opQuick, false, )
 VESK_SIZES(opQuick, true, )

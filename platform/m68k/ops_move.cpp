@@ -220,9 +220,18 @@ void opUnlk(Cpu& c, uint32_t op) {
   c.prefetch();
 }
 
+template <int S>
+const std::array<Handler, 64>& opMoveByModes() {
+  static constexpr std::array<Handler, 64> table = bitsTable<opMove<S>, 3>(std::make_index_sequence<64>());
+  return table;
+}
+
 template void opMove<1>(Cpu&, uint32_t);
 template void opMove<2>(Cpu&, uint32_t);
 template void opMove<4>(Cpu&, uint32_t);
+template const std::array<Handler, 64>& opMoveByModes<1>();
+template const std::array<Handler, 64>& opMoveByModes<2>();
+template const std::array<Handler, 64>& opMoveByModes<4>();
 template void opMovea<2>(Cpu&, uint32_t);
 template void opMovea<4>(Cpu&, uint32_t);
 template void opMovemToMem<2>(Cpu&, uint32_t);
