@@ -29,28 +29,6 @@ void Cpu::setSr(uint16_t value) {
   sr_ = value;
 }
 
-bool Cpu::condition(int cc) const {
-  bool c = sr_ & kC, v = sr_ & kV, z = sr_ & kZ, n = sr_ & kN;
-  switch (cc) {
-    case 0: return true;
-    case 1: return false;
-    case 2: return !c && !z;
-    case 3: return c || z;
-    case 4: return !c;
-    case 5: return c;
-    case 6: return !z;
-    case 7: return z;
-    case 8: return !v;
-    case 9: return v;
-    case 10: return !n;
-    case 11: return n;
-    case 12: return n == v;
-    case 13: return n != v;
-    case 14: return !z && n == v;
-    default: return z || n != v;
-  }
-}
-
 void Cpu::setIrq(int level) {
   level &= 7;
   if (level == 7 && irqLevel_ != 7) nmiPending_ = true;

@@ -9,6 +9,7 @@
 // the opcode (ir) and the word after it (irc); pc is the address of the next
 // word to fetch, so an instruction starts at pc - 4.
 
+#include <array>
 #include <cstdint>
 
 namespace vesk::m68k {
@@ -46,6 +47,40 @@ enum Vector : uint32_t {
   kVecPrivilege = 8, kVecTrace = 9, kVecLineA = 10, kVecLineF = 11, kVecSpurious = 24,
   kVecAutovector = 24, kVecTrap = 32,
 };
+
+// Whether condition `cc` (0-15, T to LE) holds for the flags N, Z, V and C
+// given as bits 3-0.
+constexpr bool conditionHolds(int cc, uint32_t nzvc) {
+  bool c = nzvc & 1, v = nzvc & 2, z = nzvc & 4, n = nzvc & 8;
+  switch (cc) {
+    case 0: return true;
+    case 1: return false;
+    case 2: return !c && !z;
+    case 3: return c || z;
+    case 4: return !c;
+    case 5: return c;
+    case 6: return !z;
+    case 7: return z;
+    case 8: return !v;
+    case 9: return v;
+    case 10: return !n;
+    case 11: return n;
+    case 12: return n == v;
+    case 13: return n != v;
+    case 14: return !z && n == v;
+    default: return z || n != v;
+  }
+}
+
+// Each condition as the set of the 16 flag values it holds for, so a test
+// is one shift.
+inline constexpr std::array<uint16_t, 16> kConditionTable = [] {
+  std::array<uint16_t, 16> t{};
+  for (int cc = 0; cc < 16; ++cc)
+    for (uint32_t f = 0; f < 16; ++f)
+      if (conditionHolds(cc, f)) t[cc] = static_cast<uint16_t>(t[cc] | 1u << f);
+  return t;
+}();
 
 class Cpu;
 // Instruction handlers take the processor and the opcode.
@@ -205,7 +240,7 @@ class Cpu {
   void setCcr(uint16_t ccr) { sr_ = static_cast<uint16_t>((sr_ & 0xFF00) | (ccr & 0x1F)); }
   uint16_t ccr() const { return sr_ & 0x1F; }
   bool flag(uint16_t f) const { return sr_ & f; }
-  bool condition(int cc) const;
+  bool condition(int cc) const { return (kConditionTable[cc & 15] >> (sr_ & 0xF)) & 1; }
 
   // Exceptions (exceptions.cpp). `stackedPc` is what the frame holds.
   void exception(uint32_t vector, uint32_t stackedPc);
