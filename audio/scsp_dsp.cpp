@@ -12,15 +12,33 @@ namespace {
 int32_t signExtend24(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) << 8) >> 8; }
 int32_t signExtend13(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) << 19) >> 19; }
 
+// The Y values a step picks from: the 64 coefficients, then FRC, then the
+// two views of Y.
+constexpr int kYFrc = 64;
+
+// By a word's sign and exponent (its top 5 bits): the value's bits above the
+// mantissa, sign-extended from bit 23 (the sign, and below it the hidden
+// bit: the sign's opposite unless the exponent is 12 or more), and the shift.
+struct Unpack {
+  int32_t high[32];
+  uint8_t shift[32];
+};
+constexpr Unpack kUnpack = [] {
+  Unpack u{};
+  for (int i = 0; i < 32; ++i) {
+    int sign = i >> 4, exponent = i & 0xF;
+    int b = exponent >= 12 ? sign : sign ^ 1;
+    u.high[i] = static_cast<int32_t>(static_cast<uint32_t>(sign << 23 | b << 22) << 8) >> 8;
+    u.shift[i] = static_cast<uint8_t>(std::min(exponent, 11));
+  }
+  return u;
+}();
+
 }  // namespace
 
 int32_t scsp_unpack(uint16_t word) {
-  int sign = (word >> 15) & 1;
-  int exponent = (word >> 11) & 0xF;
-  int32_t mantissa = word & 0x7FF;
-  int b = exponent >= 12 ? sign : sign ^ 1;
-  int32_t v = sign << 23 | b << 22 | mantissa << 11;
-  return signExtend24(v) >> std::min(exponent, 11);
+  int top = word >> 11;
+  return (kUnpack.high[top] | (word & 0x7FF) << 11) >> kUnpack.shift[top];
 }
 
 uint16_t scsp_pack(int32_t value) {
@@ -79,12 +97,13 @@ void SCSPDSP::Decode() {
     d.b = ((ipt[2] >> 1) & 1) ? 2 : (ipt[2] & 1);
     d.negateB = (ipt[2] >> 2) & 1;
     d.xFromInputs = (ipt[1] >> 15) & 1;
-    d.ysel = (ipt[1] >> 13) & 3;
-    d.coef = (ipt[3] >> 9) & 0x3F;
+    int ysel = (ipt[1] >> 13) & 3;
+    d.y = static_cast<uint8_t>(ysel == 1 ? (ipt[3] >> 9) & 0x3F : ysel == 0 ? kYFrc : kYFrc + ysel - 1);
     d.shift = (ipt[2] >> 4) & 3;
     d.loadY = (ipt[2] >> 3) & 1;
     d.loadFrc = (ipt[2] >> 6) & 1;
     d.loadAdrs = (ipt[2] >> 7) & 1;
+    d.late = d.loadY || d.loadFrc || d.loadAdrs;
     // Memory moves on odd steps; an even step's address goes nowhere.
     d.read = (i & 1) && ((ipt[2] >> 13) & 1);
     d.write = (i & 1) && ((ipt[2] >> 14) & 1);
@@ -110,9 +129,12 @@ void SCSPDSP::Step() {
   in[48] = EXTS[0] << 8;
   in[49] = EXTS[1] << 8;
   int32_t ACC = 0, SHIFTED = 0, B = 0, MEMVAL = 0;
-  int32_t FRC_REG = 0, Y_REG = 0;
   uint32_t ADRS_REG = 0;
   const uint32_t ringMask = RBL - 1, ringBase = RBP * 8192;
+  // Y as each step reads it, kept up to date as FRC and Y are loaded.
+  int32_t ys[kYFrc + 3];
+  for (int c = 0; c < 64; ++c) ys[c] = signExtend13(COEF[c] >> 3);
+  ys[kYFrc] = ys[kYFrc + 1] = ys[kYFrc + 2] = 0;
   for (int i = 0; i < steps; ++i) {
     const SCSPDSP_Step& d = step[i];
     int32_t INPUTS = signExtend24(in[d.input]);
@@ -126,15 +148,7 @@ void SCSPDSP::Step() {
     if (d.negateB) B = static_cast<int32_t>(0u - static_cast<uint32_t>(B));
     int32_t X = d.xFromInputs ? INPUTS : temp;
 
-    int32_t Y;
-    switch (d.ysel) {
-      case 0: Y = FRC_REG; break;
-      case 1: Y = COEF[d.coef] >> 3; break;
-      case 2: Y = Y_REG >> 11; break;
-      default: Y = (Y_REG >> 4) & 0xFFF; break;
-    }
-    Y = signExtend13(Y);
-    if (d.loadY) Y_REG = INPUTS;
+    int32_t Y = ys[d.y];
 
     switch (d.shift) {
       case 0: SHIFTED = std::clamp(ACC, -0x800000, 0x7FFFFF); break;
@@ -144,8 +158,6 @@ void SCSPDSP::Step() {
     }
 
     if (d.writeTemp) TEMP[(d.twa + DEC) & 0x7F] = SHIFTED;
-
-    if (d.loadFrc) FRC_REG = d.shift == 3 ? (SHIFTED & 0xFFF) : (SHIFTED >> 11);
 
     if (d.read || d.write) {
       uint32_t A = MADRS[d.masa];
@@ -166,7 +178,16 @@ void SCSPDSP::Step() {
       }
     }
 
-    if (d.loadAdrs) ADRS_REG = d.shift == 3 ? static_cast<uint32_t>(SHIFTED) >> 12 : static_cast<uint32_t>(INPUTS >> 16);
+    // Y, FRC and ADRS are read only earlier in a step, so their loads can
+    // come last.
+    if (d.late) {
+      if (d.loadY) {
+        ys[kYFrc + 1] = signExtend13(INPUTS >> 11);
+        ys[kYFrc + 2] = (INPUTS >> 4) & 0xFFF;
+      }
+      if (d.loadFrc) ys[kYFrc] = signExtend13(d.shift == 3 ? (SHIFTED & 0xFFF) : (SHIFTED >> 11));
+      if (d.loadAdrs) ADRS_REG = d.shift == 3 ? static_cast<uint32_t>(SHIFTED) >> 12 : static_cast<uint32_t>(INPUTS >> 16);
+    }
 
     if (d.writeEfreg) EFREG[d.efreg] = static_cast<int16_t>(EFREG[d.efreg] + (SHIFTED >> 8));
 

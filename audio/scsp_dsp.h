@@ -18,8 +18,10 @@ struct SCSPDSP_Step {
   bool writeTemp;
   uint8_t b;      // 0 TEMP, 1 ACC, 2 zero
   bool negateB, xFromInputs;
-  uint8_t ysel, coef, shift;
+  uint8_t y;      // index into the run's Y values: 0-63 COEF, 64-66 from FRC and Y
+  uint8_t shift;
   bool loadY, loadFrc, loadAdrs;
+  bool late;      // one of the three above, done after the step's other work
   bool read, write;  // memory, on odd steps only
   bool table, noFloat, useAdrs, nextAddress;
   uint8_t masa;

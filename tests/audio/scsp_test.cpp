@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -513,6 +514,25 @@ TEST(ScspDsp, FloatFormat) {
     EXPECT_EQ(scsp_pack(k.value), k.packed) << std::hex << k.value;
     EXPECT_EQ(scsp_unpack(k.packed), k.back) << std::hex << k.value;
   }
+}
+
+// Every word of the format: the sign, below it the hidden bit (the sign's
+// opposite unless the exponent is 12 or more) and the 11-bit mantissa, as a
+// signed 24-bit value shifted right by the exponent (at most 11); packing
+// what a word unpacks to gives a word that unpacks the same.
+TEST(ScspDsp, EveryFloatWordUnpacks) {
+  int wrong = 0;
+  for (uint32_t w = 0; w < 0x10000; ++w) {
+    int sign = w >> 15, exponent = (w >> 11) & 0xF;
+    int hidden = exponent >= 12 ? sign : !sign;
+    int32_t v = static_cast<int32_t>((sign ? 0xFF800000u : 0u) | static_cast<uint32_t>(hidden) << 22 | (w & 0x7FF) << 11);
+    int32_t expected = v >> std::min(exponent, 11);
+    int32_t got = scsp_unpack(static_cast<uint16_t>(w));
+    if (got != expected || scsp_unpack(scsp_pack(got)) != got) {
+      if (++wrong <= 5) ADD_FAILURE() << std::hex << w << ": " << got << ", expected " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(ScspDsp, ProgramLengthEarlyStopAndOddStepMemory) {
