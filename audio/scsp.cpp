@@ -143,7 +143,8 @@ void scsp_device::DoMasterSamples(sound_stream& stream) {
         BUFPTR = pointer;
         int32_t sample = UpdateSlot(s);
         int level = s.SDIR() ? 0 : s.TL();
-        DSP.SetSample((sample * LPANTABLE[(s.IMXL() << 13) | level]) >> 10, s.ISEL(), s.IMXL());
+        // A send level of 0 has gains of 0 and adds nothing.
+        if (s.IMXL()) DSP.SetSample((sample * LPANTABLE[(s.IMXL() << 13) | level]) >> 10, s.ISEL(), s.IMXL());
         if (vesk_scsp_solo < 0 || static_cast<uint32_t>(vesk_scsp_solo) == s.SA()) {
           int index = level | s.DIPAN() << 8 | s.DISDL() << 13;
           smpl += (sample * LPANTABLE[index]) >> 12;
