@@ -21,6 +21,8 @@
 #include "src/entry_hooks.h"
 #include "src/options.h"
 #include "src/run_options.h"
+#include "src/session.h"
+#include "src/session_hooks.h"
 #include "src/start_hooks.h"
 #include "src/startup.h"
 
@@ -37,6 +39,17 @@ int main(int argc, char** argv) {
       code >= 0)
     return code;
   if (const int code = vesk::startUp(start); code >= 0) return code;
-  SDL_Log("Dunmarrow: no game data is set up yet.");
-  return 0;
+  const vesk::SessionHooks objects;  // the session objects of parts built apart
+  int code = -1;
+  {
+    vesk::Session session(objects);
+    code = vesk::openSession(start, session);
+    if (code < 0) {
+      std::fprintf(stderr, "%s is not in this build\n",
+                   run.frames != -1 ? "the headless run" : "the main loop");
+      code = 1;
+    }
+  }
+  SDL_Quit();
+  return code;
 }

@@ -135,6 +135,26 @@ bool SDL_SetWindowTitle(SDL_Window* window, const char* title) {
   return true;
 }
 
+const char* SDL_GetWindowTitle(SDL_Window* window) {
+  if (!window) {
+    SDL_SetError("Invalid window");
+    return "";
+  }
+  return ::SDL_GetWindowTitle(w2(window));
+}
+
+bool SDL_SetWindowMinimumSize(SDL_Window* window, int min_w, int min_h) {
+  if (!window) return SDL_SetError("Invalid window");
+  ::SDL_SetWindowMinimumSize(w2(window), min_w, min_h);
+  return true;
+}
+
+bool SDL_GetWindowMinimumSize(SDL_Window* window, int* w, int* h) {
+  if (!window) return SDL_SetError("Invalid window");
+  ::SDL_GetWindowMinimumSize(w2(window), w, h);
+  return true;
+}
+
 bool SDL_GetWindowSize(SDL_Window* window, int* w, int* h) {
   if (!window) return SDL_SetError("Invalid window");
   ::SDL_GetWindowSize(w2(window), w, h);

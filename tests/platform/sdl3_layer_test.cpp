@@ -151,6 +151,26 @@ TEST_F(Sdl3Video, WindowReportsItsSizeAndFlags) {
   EXPECT_FALSE(SDL_GetWindowSize(nullptr, &width, &height));
 }
 
+TEST_F(Sdl3Video, WindowTitleAndLeastSize) {
+  SDL_Window* w = SDL_CreateWindow("Dunmarrow", 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  ASSERT_NE(w, nullptr) << SDL_GetError();
+  EXPECT_STREQ(SDL_GetWindowTitle(w), "Dunmarrow");
+  EXPECT_TRUE(SDL_SetWindowTitle(w, "Ossuvane"));
+  EXPECT_STREQ(SDL_GetWindowTitle(w), "Ossuvane");
+  EXPECT_TRUE(SDL_SetWindowMinimumSize(w, 320, 240));
+  int width = 0, height = 0;
+  EXPECT_TRUE(SDL_GetWindowMinimumSize(w, &width, &height));
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 240);
+  SDL_SetWindowSize(w, 100, 100);  // held at the least size
+  SDL_GetWindowSize(w, &width, &height);
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 240);
+  SDL_DestroyWindow(w);
+  EXPECT_FALSE(SDL_SetWindowMinimumSize(nullptr, 320, 240));
+  EXPECT_STREQ(SDL_GetWindowTitle(nullptr), "");
+}
+
 TEST_F(Sdl3Video, MessageBoxWithoutADisplayFailsCleanly) {
   // The offscreen driver has no way to show a box; the call must say so.
   const char* display = std::getenv("DISPLAY");

@@ -7,7 +7,9 @@
 
 namespace {
 
-TEST(StartSwitches, ReadOnceWithTheirRules) {
+// Run in a fresh copy of the test program: the switches are read by the
+// process's first call, which another test may have made.
+void readOnceWithTheirRules() {
   setenv("VESK_MENU_PERF_TOUR", "12", 1);
   setenv("VESK_QWEL_SKIP", "", 1);
   setenv("VESK_NET_QUIT_AT", "18446744073709551615", 1);
@@ -21,6 +23,12 @@ TEST(StartSwitches, ReadOnceWithTheirRules) {
   EXPECT_FALSE(vesk::startSwitches().bugs4Before) << "read once, at start";
   for (const char* name : {"VESK_MENU_PERF_TOUR", "VESK_QWEL_SKIP", "VESK_NET_QUIT_AT", "VESK_BUGS4_BEFORE"})
     unsetenv(name);
+  std::exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(StartSwitches, ReadOnceWithTheirRules) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(readOnceWithTheirRules(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -15,18 +15,15 @@ GlContext::~GlContext() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-namespace {
-
 // Mesa keeps a few allocations for the life of the process (the software
 // driver keeps some from its first draw) and unloads its driver at exit,
 // before the leak check runs; pinned here, the driver stays mapped and the
 // leak check can walk its allocations.
 void pinMesa() {
-  for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+  for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
     dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }
-
-}  // namespace
 
 bool GlContext::create(int width, int height, std::string& error, bool es) {
   pinMesa();

@@ -31,6 +31,11 @@ class GlContext {
   int width_ = 0, height_ = 0;
 };
 
+// Keeps Mesa's libraries mapped to the end of the process, so that the leak
+// check can walk the allocations its driver keeps; for tests that make their
+// contexts themselves.
+void pinMesa();
+
 // Base of the GL test suites: one context for the whole suite, current on
 // the test's thread.
 class GlTest : public ::testing::Test {

@@ -1,0 +1,73 @@
+// The session objects of parts that are built apart, as main makes and
+// holds them: each factory is filled by the part that owns it. An empty
+// factory is a part that is not in this build; its object is not made.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/settings/launch_config.h"
+#include "net/net_args.h"
+
+namespace vesk {
+
+// An object of the session that main only makes, holds and destroys.
+class SessionPart {
+ public:
+  virtual ~SessionPart() = default;
+  // False with the reason when it cannot be built.
+  virtual bool init(std::string&) { return true; }
+};
+
+// What the setup window is given when it is made.
+struct SetupWindowStart {
+  game::LaunchConfig settings;  // its own copy
+  std::string settingsFolder, wordmarkFile, packageFolder;
+  bool installed = false;
+  std::string version;
+  std::string restartArgs;  // VESK_UPDATE_RESTART_ARGS
+  std::string developerLine;
+};
+
+class SetupWindow : public SessionPart {
+ public:
+  virtual void open(int mode) = 0;  // 1 import files, 2 what's new
+  virtual void setChangelog(const std::string& text) = 0;
+  // Draw nothing until the check of the game data fails; start the game
+  // when it passes.
+  virtual void checkSilently() = 0;
+};
+
+// The online menu's starting values.
+struct OnlineDefaults {
+  net::NetArgs args;
+  int port = 0;  // 0: the menu's own
+  int survivalArenas = 0;
+  std::string roomTitle, playerName, stun;
+  int netinfo = 1;
+  bool pcMode = false;
+  int bossMode = 0;
+  int pcChar1 = 0, pcChar2 = 0;
+};
+
+struct SessionHooks {
+  std::function<std::unique_ptr<SetupWindow>(SetupWindowStart start)> setupWindow;
+  std::function<std::unique_ptr<SessionPart>()> hud, frontend;
+  std::function<std::unique_ptr<SessionPart>(int which)> gallery;  // 0 creatures, 1 PC Mode's portraits
+  std::function<std::unique_ptr<SessionPart>(const OnlineDefaults&)> onlineMenu;
+  std::function<std::unique_ptr<SessionPart>()> pauseHooks;
+  // A VR back end for --vr; none when it does not start.
+  std::function<std::unique_ptr<SessionPart>(const std::string& backend)> vr;
+  // The CPU player of --bot.
+  std::function<std::unique_ptr<SessionPart>(long long seed, int players,
+                                             const std::vector<double>& skills)>
+      bot;
+  std::function<void(const std::string& version)> updateCheck;
+  std::function<bool(const std::string& folder)> isInstall;
+  // Decides the depth pre-pass and logs it.
+  std::function<void()> depthPrepassAuto;
+};
+
+}  // namespace vesk

@@ -1,0 +1,199 @@
+// The session after the start-up on SDL's offscreen driver with a real GL
+// context: which runs are automated and start full screen, the fatal GL
+// message, the objects in their order over stand-ins that log their making,
+// the what's-new page once per version, and the online menu's names.
+#include "src/session.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/src/entry_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using vesk::Session;
+using vesk::SessionPart;
+using vesk::test::LogCapture;
+
+// Stand-ins of the session objects, each noting when it is made and gone.
+struct Logged : SessionPart {
+  std::vector<std::string>& log;
+  std::string name;
+  Logged(std::vector<std::string>& l, std::string n) : log(l), name(std::move(n)) {
+    log.push_back("make " + name);
+  }
+  ~Logged() override { log.push_back("drop " + name); }
+};
+
+struct FakeSetupWindow : vesk::SetupWindow {
+  std::vector<std::string>& log;
+  explicit FakeSetupWindow(std::vector<std::string>& l) : log(l) { log.push_back("make setup window"); }
+  ~FakeSetupWindow() override { log.push_back("drop setup window"); }
+  void open(int mode) override { log.push_back("open " + std::to_string(mode)); }
+  void setChangelog(const std::string& text) override { log.push_back("changelog " + text); }
+  void checkSilently() override { log.push_back("check silently"); }
+};
+
+struct SessionTest : vesk::test::EntryFixture {
+  vesk::test::TempDir root;
+  vesk::SessionHooks parts;
+  std::vector<std::string> log;
+  std::unique_ptr<Session> w;
+
+  void SetUp() override {
+    vesk::test::pinMesa();
+    vesk::game::LaunchConfig::readOnly = false;
+    prefs.write("launcher.ini", "fullscreen=1\nlastversion=v1.4.1\n");
+    root.write("CHANGELOG.md", "## v1.4.1\n- steadier frames\n\n## v1.4.0\n- older\n");
+    parts.setupWindow = [this](vesk::SetupWindowStart start) {
+      log.push_back("settings folder " + start.settingsFolder);
+      return std::make_unique<FakeSetupWindow>(log);
+    };
+    parts.hud = [this] { return std::make_unique<Logged>(log, "hud"); };
+    parts.vr = [this](const std::string& name) { return std::make_unique<Logged>(log, "vr " + name); };
+    parts.frontend = [this] { return std::make_unique<Logged>(log, "frontend"); };
+    parts.gallery = [this](int g) { return std::make_unique<Logged>(log, "gallery " + std::to_string(g)); };
+    parts.onlineMenu = [this](const vesk::OnlineDefaults&) {
+      return std::make_unique<Logged>(log, "online menu");
+    };
+    parts.pauseHooks = [this] { return std::make_unique<Logged>(log, "pause hooks"); };
+  }
+  void TearDown() override {
+    w.reset();
+    vesk::game::LaunchConfig::readOnly = false;
+  }
+
+  // The start-up through settling, then the session; its exit code or -1.
+  int open(std::vector<std::string> args) {
+    w.reset();
+    args.insert(args.begin(), {"--root", root.path().string()});
+    if (const int code = parse(args); code >= 0) return code;
+    if (const int code = vesk::prepareFolders(*s); code >= 0) return code;
+    if (const int code = vesk::settle(*s); code >= 0) return code;
+    w = std::make_unique<Session>(parts);
+    return vesk::openSession(*s, *w);
+  }
+};
+
+TEST_F(SessionTest, StartFullscreenFollowsTheOptionsTheSettingAndAutomation) {
+  const struct {
+    std::vector<std::string> args;
+    const char* env;
+    const char* line;
+  } kCases[] = {
+      {{}, nullptr, "start fullscreen: 1 (automated 0)\n"},
+      {{"--fullscreen"}, "VESK_MENU_SHOT", "start fullscreen: 0 (automated 1)\n"},
+      {{"--fullscreen"}, "VESK_SETUP_TEST", "start fullscreen: 1 (automated 1)\n"},
+      {{"--windowed"}, nullptr, "start fullscreen: 0 (automated 0)\n"},
+      {{"--no-launcher"}, nullptr, "start fullscreen: 0 (automated 0)\n"},
+      {{"--no-launcher", "--fullscreen"}, nullptr, "start fullscreen: 1 (automated 0)\n"},
+      {{"--auto-start"}, nullptr, "start fullscreen: 0 (automated 1)\n"},
+  };
+  setenv("VESK_FS_LOG", "1", 1);
+  for (const auto& c : kCases) {
+    if (c.env) setenv(c.env, "1", 1);
+    clearStreams();
+    EXPECT_EQ(open(c.args), 0);
+    EXPECT_EQ(text(out), c.line) << testing::PrintToString(c.args) << (c.env ? c.env : "");
+    if (c.env) unsetenv(c.env);
+    EXPECT_EQ(w->window, nullptr) << "the test ends before the window";
+  }
+  unsetenv("VESK_FS_LOG");
+}
+
+TEST_F(SessionTest, AContextThatCannotBeMadeIsFatal) {
+  LogCapture lines;
+  setenv("VESK_GL_FAIL", "1", 1);
+  EXPECT_EQ(open({"--auto-start"}), 1);
+  unsetenv("VESK_GL_FAIL");
+  bool found = false;
+  for (const std::string& l : lines.lines())
+    found = found || (l.rfind("cannot start: This PC's graphics cannot run the game", 0) == 0 &&
+                      l.find("(OpenGL 3.3: unavailable (VESK_GL_FAIL))") != std::string::npos);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(log, std::vector<std::string>{}) << "no object is made without a context";
+}
+
+TEST_F(SessionTest, ObjectsAreMadeInOrderAndGoInReverse) {
+  ASSERT_EQ(open({"--auto-start", "--vr", "preview"}), -1);
+  ASSERT_NE(w->window, nullptr);
+  ASSERT_NE(w->context, nullptr);
+  EXPECT_NE(w->endLines->shaderProgram, 0u);
+  EXPECT_EQ(w->endLines->backAlpha, 190);
+  EXPECT_EQ(w->statusLines->color[1], 230);
+  EXPECT_EQ(w->screenState, 0);
+  w.reset();
+  const std::vector<std::string> expected = {
+      "settings folder " + vesk::test::folderOf(prefs), "make setup window", "make hud",
+      "make vr preview", "make frontend", "make gallery 0", "make gallery 1", "make online menu",
+      "make pause hooks", "drop pause hooks", "drop online menu", "drop gallery 1",
+      "drop gallery 0", "drop frontend", "drop vr preview", "drop hud", "drop setup window"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(SessionTest, TheWindowIsTheGamesAndAnAutomatedOneStaysHidden) {
+  ASSERT_EQ(open({"--auto-start"}), -1);
+  EXPECT_STREQ(SDL_GetWindowTitle(w->window), "Dunmarrow: Ossuvane");
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w->window, &width, &height);
+  EXPECT_EQ(width, 992);
+  EXPECT_EQ(height, 768);
+  SDL_GetWindowMinimumSize(w->window, &width, &height);
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 240);
+  EXPECT_TRUE(SDL_GetWindowFlags(w->window) & SDL_WINDOW_HIDDEN) << "one display: stays hidden";
+  EXPECT_EQ(w->pacing.renderRate, 66) << "the display setting with vsync at 60 Hz";
+}
+
+TEST_F(SessionTest, WhatIsNewShowsOncePerVersion) {
+  setenv("VESK_WHATSNEW_TEST", "", 1);  // an automated run that still shows the page
+  ASSERT_EQ(open({"--auto-start"}), -1);
+  unsetenv("VESK_WHATSNEW_TEST");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "open 2"), 1);
+
+  const struct {
+    const char* lastversion;
+    bool shown;
+  } kCases[] = {{"v1.4.1", false}, {"v1.4.0", true}};
+  for (const auto& c : kCases) {
+    prefs.write("launcher.ini", std::string("lastversion=") + c.lastversion + "\n");
+    for (bool again : {false, true}) {
+      log.clear();
+      ASSERT_EQ(open({"--windowed"}), -1);
+      const bool opened = std::count(log.begin(), log.end(), "open 2") > 0;
+      EXPECT_EQ(opened, c.shown && !again) << c.lastversion << (again ? ", again" : "");
+      EXPECT_NE(std::find(log.begin(), log.end(), "changelog - steadier frames\n\n"), log.end())
+          << testing::PrintToString(log);
+      EXPECT_NE(vesk::test::readAll(prefs.file("launcher.ini")).find("lastversion=v1.4.1"),
+                std::string::npos);
+    }
+  }
+}
+
+TEST(OnlineDefaults, RoomTitlePlayerNameAndStun) {
+  vesk::game::LaunchConfig settings;
+  vesk::net::NetArgs args;
+  vesk::OnlineDefaults d = vesk::onlineDefaults(args, settings, "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(d.roomTitle, "ABCDEFGHIJKLMNOP's game");
+  EXPECT_EQ(d.playerName, "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(d.stun, vesk::net::NetArgs::defaultStun());
+
+  d = vesk::onlineDefaults(args, settings, nullptr);
+  EXPECT_EQ(d.roomTitle, "");
+  EXPECT_EQ(d.playerName, "Player");
+
+  settings.netname = "  Ann  ";
+  settings.netstun = 0;
+  d = vesk::onlineDefaults(args, settings, "Bob");
+  EXPECT_EQ(d.playerName, "Ann");
+  EXPECT_EQ(d.stun, "off");
+  settings.netstun = 1;
+  settings.stunservers = "stun.example.org:3478";
+  EXPECT_EQ(vesk::onlineDefaults(args, settings, "Bob").stun, "stun.example.org:3478");
+  args.stun = "mine:1";
+  EXPECT_EQ(vesk::onlineDefaults(args, settings, "Bob").stun, "mine:1") << "the command line's";
+}
+
+}  // namespace
