@@ -1,0 +1,65 @@
+#include "src/shutdown.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "game/session/whizzo_clock.h"
+#include "game/settings/launch_config.h"
+#include "game/settings/setting_codecs.h"
+#include "util/display.h"
+
+namespace vesk {
+
+std::string timingReport(const RunTiming& t) {
+  if (t.runNs == 0) return "";
+  const double seconds = static_cast<double>(t.runNs) / 1e9;
+  const bool sixty = t.gamespeed == 1 || (t.gamespeed < 0 && (t.clock.bossTick || t.clock.pcMode));
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "timing: %llu game ticks, %llu renders in %.2f s: %.2f ticks/s, %.1f renders/s "
+                "(render limit %d, vsync %d, game speed %s %.4f Hz, smooth %s)\n",
+                static_cast<unsigned long long>(t.ticks), static_cast<unsigned long long>(t.renders),
+                seconds, static_cast<double>(t.ticks) / seconds,
+                static_cast<double>(t.renders) / seconds, t.renderLimit, t.swapInterval,
+                sixty ? "60" : "arcade", gameTickHz(t.gamespeed, t.clock), t.smooth ? "on" : "off");
+  return line;
+}
+
+std::vector<std::string> whizzoTiming(const game::WhizzoClock& c) {
+  static constexpr const char* kPhases[] = {"normal-rate", "play", "boss", "magician"};
+  std::vector<std::string> lines;
+  if (c.level == 0) return lines;
+  const char* level = game::whizzoKey(c.level >= 4 ? 0 : c.level);
+  for (std::size_t p = 0; p < 4; ++p) {
+    if (c.displayNs[p] == 0) continue;
+    const double seconds = static_cast<double>(c.displayNs[p]) / 1e9;
+    char line[160];
+    std::snprintf(line, sizeof line, "whizzo timing (%s): %s %llu ticks in %.2f s = %.2f ticks/s\n",
+                  level, kPhases[p], static_cast<unsigned long long>(c.phaseTicks[p]), seconds,
+                  static_cast<double>(c.phaseTicks[p]) / seconds);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool saveFullscreenAtExit(const std::string& settingsFolder, const std::string& baseFolder,
+                          bool testRun) {
+  if (util::fullscreenLive() < 0 || testRun) return false;
+  const std::string path = settingsFolder + "launcher.ini";
+  game::LaunchConfig stored;
+  stored.baseFolder = baseFolder;
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec);
+  if (!stored.load(path) && exists) {
+    // Saving the defaults over it would lose the player's settings.
+    SDL_Log("settings: %s could not be read; the full-screen choice is not saved", path.c_str());
+    return false;
+  }
+  stored.save(path);
+  return true;
+}
+
+}  // namespace vesk

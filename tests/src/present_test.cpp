@@ -1,0 +1,136 @@
+// Showing a game frame: the interpolation factor, the phase lock, the swap
+// detector over presents that wait for the display or not, the side bars
+// read back from a real framebuffer, and screenshot names.
+#include "src/present.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render/gl.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+constexpr std::uint64_t kVsync = 16666666;
+
+TEST(Present, InterpolationAlpha) {
+  const std::uint64_t period = 17384000, a = 17384000, next = 1000000000;
+  const struct {
+    std::uint64_t now;
+    bool old;
+    std::uint64_t clock;
+    float alpha;
+  } kCases[] = {
+      {next - period / 4 - a, false, 0, 0.0f},          // the previous frame as it was
+      {next - period / 4 - a / 2, false, 0, 0.5f},
+      {next - period / 4, false, 0, 1.0f},              // the tick is a quarter period early
+      {next + period, false, 0, 1.0f},                  // clamped
+      {0, false, 0, 0.0f},
+      {0, true, next - a / 4, 0.75f},                   // the old pacing follows the clock
+  };
+  for (const auto& c : kCases)
+    EXPECT_FLOAT_EQ(vesk::interpolationAlpha(c.now, next, period, a, c.old, c.clock), c.alpha)
+        << c.now << " " << c.old;
+}
+
+TEST(Present, ThePhaseLockFollowsWithAGainOfAnEighth) {
+  const std::uint64_t e = 5000000000;
+  EXPECT_EQ(vesk::presentEstimate(0, 777, kVsync), 777u) << "no estimate yet";
+  EXPECT_EQ(vesk::presentEstimate(e, e + kVsync + 800000, kVsync), e + kVsync + 100000);
+  EXPECT_EQ(vesk::presentEstimate(e, e + kVsync - 800007, kVsync), e + kVsync - 100000)
+      << "an eighth, rounded toward zero";
+  EXPECT_EQ(vesk::presentEstimate(e, e + kVsync + kVsync / 2, kVsync), e + kVsync + kVsync / 16)
+      << "half a period is still followed";
+  EXPECT_EQ(vesk::presentEstimate(e, e + 2 * kVsync, kVsync), e + 2 * kVsync) << "beyond: restart";
+}
+
+// Presents at a steady interval; the pass at which the detector switched.
+int switchedAt(std::uint64_t interval, int passes, vesk::Pacing& p, std::uint64_t stallAt = 0,
+               std::uint64_t stall = 0) {
+  vesk::SwapDetector d;
+  std::uint64_t t = 1000000;
+  for (int n = 1; n <= passes; ++n) {
+    t += interval + (static_cast<std::uint64_t>(n) == stallAt ? stall : 0);
+    if (d.pass(t, p.vsyncPeriod, p)) return n;
+  }
+  return 0;
+}
+
+TEST(Present, TheDetectorHandsTheFramesToTheLimiterWhenTheSwapDoesNotWait) {
+  vesk::Pacing p;
+  p.vsyncPeriod = kVsync;
+  p.limiterPeriod = 15432098;
+  p.plainLimiterPeriod = 16666666;
+  EXPECT_EQ(switchedAt(16666667, 2000, p), 0) << "a swap that waits";
+  EXPECT_EQ(switchedAt(15900000, 2000, p), 0) << "just above 95 %";
+  vesk::test::LogCapture log;
+  EXPECT_EQ(switchedAt(1000000, 2000, p), 241) << "the window starts at the first pass";
+  EXPECT_TRUE(p.swapNoWait);
+  EXPECT_EQ(p.limiterPeriod, 16666666u);
+  EXPECT_EQ(p.vsyncPeriod, 0u);
+  EXPECT_EQ(log.count("frame pacing: the swap does not wait for the display (1.00 ms a frame, "
+                      "the refresh 16.67 ms): the frame limiter paces"),
+            1);
+  EXPECT_EQ(switchedAt(1000000, 2000, p), 0) << "off once the vsync period is gone";
+
+  vesk::Pacing q;
+  q.vsyncPeriod = kVsync;
+  // A stall longer than 4800 refreshes restarts the window instead of counting.
+  EXPECT_EQ(switchedAt(1000000, 2000, q, 100, 4801 * kVsync), 100 + 240);
+}
+
+struct PillarBarsGl : vesk::test::GlTest {};
+
+TEST_F(PillarBarsGl, TheArcadeShapeOnAFullHdPicture) {
+  const vesk::PillarBars bars = vesk::pillarBars(1, 1920, 1080);
+  EXPECT_EQ(bars.picture, 1395);
+  EXPECT_EQ(bars.left, 262);
+  EXPECT_EQ(bars.right, 263);
+  EXPECT_EQ(vesk::pillarBars(2, 1920, 1080).picture, 1728);
+  EXPECT_EQ(vesk::pillarBars(0, 1920, 1080).picture, 0);
+  EXPECT_EQ(vesk::pillarBars(1, 1200, 1080).picture, 0) << "narrower than the picture: no bars";
+
+  // The bars on a 1920 x 1080 framebuffer filled white, read back.
+  ASSERT_EQ(gl::load(), nullptr);
+  GLuint fbo = 0, colour = 0;
+  gl::GenFramebuffers(1, &fbo);
+  gl::GenRenderbuffers(1, &colour);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, colour);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1920, 1080);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  ASSERT_EQ(gl::CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  gl::Viewport(0, 0, 1920, 1080);
+  gl::ClearColor(1, 1, 1, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT);
+  vesk::clearPillarBars(1, 1920, 1080);
+  std::vector<std::uint8_t> row(1920 * 4);
+  gl::ReadPixels(0, 540, 1920, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+  int black = 0;
+  for (int x = 0; x < 1920; ++x) black += row[static_cast<std::size_t>(x) * 4] == 0;
+  EXPECT_EQ(black, 262 + 263);
+  EXPECT_EQ(row[261 * 4], 0);
+  EXPECT_EQ(row[262 * 4], 255);
+  EXPECT_EQ(row[(1920 - 264) * 4], 255);
+  EXPECT_EQ(row[(1920 - 263) * 4], 0);
+  // The scissor test is off again: a clear reaches the middle.
+  gl::ClearColor(0, 0, 1, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT);
+  gl::ReadPixels(960, 540, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+  EXPECT_EQ(row[2], 255);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::DeleteRenderbuffers(1, &colour);
+  gl::DeleteFramebuffers(1, &fbo);
+}
+
+TEST(Present, ScreenshotNames) {
+  EXPECT_EQ(vesk::screenshotPath("/shots", "", "20260101_120000", 1234),
+            "/shots/vesk_20260101_120000_f1234.png");
+  EXPECT_EQ(vesk::screenshotPath("/shots", "door", "20260101_120000", 1), "/shots/door.png");
+  for (const char* bad : {"../door", "a/b", "a\\b", ".."})
+    EXPECT_EQ(vesk::screenshotPath("/shots", bad, "x", 1), std::nullopt) << bad;
+}
+
+}  // namespace
