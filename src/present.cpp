@@ -78,13 +78,15 @@ void clearPillarBars(int aspect, int width, int height) {
   gl::Disable(GL_SCISSOR_TEST);
 }
 
+bool plainFileName(const std::string& name) {
+  return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
 std::optional<std::string> screenshotPath(const std::string& folder, const std::string& requested,
                                           const std::string& stamp, std::uint64_t frame) {
   if (requested.empty())
     return folder + "/vesk_" + stamp + "_f" + std::to_string(frame) + ".png";
-  if (requested.find_first_of("/\\") != std::string::npos ||
-      requested.find("..") != std::string::npos)
-    return std::nullopt;
+  if (!plainFileName(requested)) return std::nullopt;
   return folder + "/" + requested + ".png";
 }
 

@@ -47,6 +47,9 @@ PillarBars pillarBars(int aspect, int width, int height);
 // Clears the bars to black with the scissor test (GL context current).
 void clearPillarBars(int aspect, int width, int height);
 
+// A name without a separator or "..": a file of the folder it is put in.
+bool plainFileName(const std::string& name);
+
 // The screenshot's path in the folder: the requested name, else
 // "vesk_<stamp>_f<frame>", with ".png". A requested name that is not a plain
 // file name (a separator or "..") gives none.

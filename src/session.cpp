@@ -214,6 +214,10 @@ int openWindow(Startup& s, Session& w) {
   else if (placed)
     util::applyResolution(w.window);
   util::logWindowState(w.window, "start");
+  if (set("VESK_RES_LOG")) {
+    resolutionTest(w.window, s.out);
+    return 0;
+  }
   if (w.automated && run.inputTest.empty() && !w.setupTest) showOnOtherDisplay(w.window);
 
   std::string error;

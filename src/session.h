@@ -59,6 +59,10 @@ bool startsFullscreen(const RunOptions& run, const game::LaunchConfig& settings,
 OnlineDefaults onlineDefaults(const net::NetArgs& args, const game::LaunchConfig& settings,
                               const char* userName);
 
+// The resolution test of VESK_RES_LOG: the size lists and what applying
+// sizes does, printed.
+void resolutionTest(SDL_Window* window, std::FILE* out);
+
 // Steps of the session in their order; each returns an exit code or -1.
 int startVideo(Startup& s, Session& w);      // SDL's video, the audio's log, the CPU player, checkpoints
 int openWindow(Startup& s, Session& w);      // hints, flags, the window and its context, pacing

@@ -25,4 +25,8 @@ SDL_Scancode SDL_GetScancodeFromName(const char* name) {
   return static_cast<SDL_Scancode>(::SDL_GetScancodeFromName(name));
 }
 
+SDL_Keycode SDL_GetKeyFromScancode(SDL_Scancode scancode, SDL_Keymod, bool) {
+  return static_cast<SDL_Keycode>(::SDL_GetKeyFromScancode(static_cast<::SDL_Scancode>(scancode)));
+}
+
 }  // namespace vesk::sdl3

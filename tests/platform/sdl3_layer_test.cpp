@@ -134,6 +134,9 @@ TEST_F(Sdl3Video, KeyboardNamesAndState) {
   ASSERT_NE(keys, nullptr);
   EXPECT_EQ(n, SDL_SCANCODE_COUNT);
   EXPECT_FALSE(keys[SDL_SCANCODE_SPACE]);
+  EXPECT_EQ(SDL_GetKeyFromScancode(SDL_SCANCODE_RETURN, SDL_KMOD_NONE, true), SDLK_RETURN);
+  EXPECT_EQ(SDL_GetKeyFromScancode(SDL_SCANCODE_A, SDL_KMOD_NONE, true), SDLK_A);
+  EXPECT_EQ(SDL_GetKeyFromScancode(SDL_GetScancodeFromName("Down"), SDL_KMOD_NONE, true), SDLK_DOWN);
 }
 
 TEST_F(Sdl3Video, WindowReportsItsSizeAndFlags) {

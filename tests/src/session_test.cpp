@@ -10,6 +10,7 @@
 #include "tests/support/files.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
+#include "util/display.h"
 
 namespace {
 
@@ -101,6 +102,22 @@ TEST_F(SessionTest, StartFullscreenFollowsTheOptionsTheSettingAndAutomation) {
     EXPECT_EQ(w->window, nullptr) << "the test ends before the window";
   }
   unsetenv("VESK_FS_LOG");
+}
+
+TEST_F(SessionTest, TheResolutionTestPrintsWhatSizesDoAndEnds) {
+  setenv("VESK_RES_LOG", "1", 1);
+  EXPECT_EQ(open({}), 0);
+  unsetenv("VESK_RES_LOG");
+  const std::vector<std::string> lines = vesk::test::linesOf(text(out));
+  ASSERT_EQ(lines.size(), 7u) << text(out);
+  EXPECT_EQ(lines[0].rfind("fullscreen modes (", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("window sizes (", 0), 0u);
+  EXPECT_EQ(lines[2], "window 1024x768 applied: 1024 x 768, fullscreen 0");
+  EXPECT_EQ(lines[3], "window auto: 1024 x 768 (kept)");
+  EXPECT_EQ(lines[4].rfind("fullscreen auto: set ", 0), 0u);
+  EXPECT_EQ(lines[5].rfind("fullscreen 7680x4320: set ", 0), 0u);
+  EXPECT_EQ(lines[6], "launcher.ini: 1920x1080 auto auto");
+  EXPECT_EQ(vesk::util::resolutionLive().window, vesk::util::Size{}) << "the record cleared";
 }
 
 TEST_F(SessionTest, AContextThatCannotBeMadeIsFatal) {

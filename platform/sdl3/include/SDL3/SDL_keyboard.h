@@ -274,5 +274,8 @@ const bool* SDL_GetKeyboardState(int* numkeys);
 SDL_Keymod SDL_GetModState(void);
 const char* SDL_GetScancodeName(SDL_Scancode scancode);
 SDL_Scancode SDL_GetScancodeFromName(const char* name);
+// The key of a scan code on the current layout; SDL2 gives the unshifted key
+// whatever the modifiers.
+SDL_Keycode SDL_GetKeyFromScancode(SDL_Scancode scancode, SDL_Keymod modstate, bool key_event);
 
 }  // namespace vesk::sdl3

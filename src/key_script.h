@@ -1,0 +1,36 @@
+// The key script of VESK_KEYS: at given passes of the main loop, keys go
+// into the window's event queue as if typed, named screenshots are asked
+// for, or the run ends. "3:Down Return;10:shot=menu quit".
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+class KeyScript {
+ public:
+  explicit KeyScript(const std::string& script);
+
+  // What the pass does: keys to press and to release (a key goes up two
+  // passes after it went down), screenshot names, and whether the run ends.
+  struct Pass {
+    std::vector<std::string> down, up, shots;
+    bool quit = false;
+  };
+  Pass at(std::uint32_t pass);
+
+ private:
+  std::map<std::uint32_t, std::vector<std::string>> groups_;
+  std::multimap<std::uint32_t, std::string> ups_;
+};
+
+// A key event of the named key (SDL's key names) pushed into the window's
+// queue; false for a name SDL does not know.
+bool pushKey(const std::string& name, bool down, SDL_WindowID window);
+
+}  // namespace vesk
