@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "game/audio/audio.h"
 #include "net/address.h"
@@ -85,6 +86,24 @@ Session::~Session() {
     if (c) SDL_DestroyCursor(c);
   if (context) SDL_GL_DestroyContext(context);
   if (window) SDL_DestroyWindow(window);
+}
+
+void zoneTest(SetupWindow& setup, const std::string& file, std::FILE* out) {
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    int zone = 1;
+    std::string path = line;
+    if (line.rfind("A:", 0) == 0 || line.rfind("S:", 0) == 0) {
+      zone = line[0] == 'A' ? 0 : 2;
+      path = line.substr(2);
+    }
+    setup.checkZone(zone, path);
+    while (setup.zoneState(zone) == 1) SDL_Delay(50);
+    std::fprintf(out, "ZONE: %s => %s\n", path.c_str(), setup.zoneReport(zone).c_str());
+    std::fflush(out);
+  }
 }
 
 bool automatedRun(const RunOptions& run, bool checkpoints) {
@@ -266,6 +285,10 @@ int makeObjects(Startup& s, Session& w) {
           (std::filesystem::exists(run.snapshot, ec) ? "" : " (NOT FOUND)");
     }
     w.setupWindow = h.setupWindow(std::move(start));
+    if (const char* zones = SDL_getenv("VESK_ZONE_TEST")) {
+      zoneTest(*w.setupWindow, zones, s.out);
+      return 0;
+    }
     std::string error;
     if (!w.setupWindow->init(error)) return fatal(s, "The launcher could not be drawn: " + error);
   }

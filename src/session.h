@@ -63,6 +63,11 @@ OnlineDefaults onlineDefaults(const net::NetArgs& args, const game::LaunchConfig
 // sizes does, printed.
 void resolutionTest(SDL_Window* window, std::FILE* out);
 
+// The zone test of VESK_ZONE_TEST: each line of the file a path for a file
+// box ("A:" the arcade box, "S:" the Spanish box, else the PC box), checked
+// and its report printed.
+void zoneTest(SetupWindow& setup, const std::string& file, std::FILE* out);
+
 // Steps of the session in their order; each returns an exit code or -1.
 int startVideo(Startup& s, Session& w);      // SDL's video, the audio's log, the CPU player, checkpoints
 int openWindow(Startup& s, Session& w);      // hints, flags, the window and its context, pacing

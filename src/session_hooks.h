@@ -38,6 +38,11 @@ class SetupWindow : public SessionPart {
   // Draw nothing until the check of the game data fails; start the game
   // when it passes.
   virtual void checkSilently() = 0;
+  // The file boxes: 0 the arcade ROMs, 1 the PC files, 2 the Spanish PC
+  // files. A check runs in the background; its state is 1 while it runs.
+  virtual void checkZone(int zone, const std::string& path) = 0;
+  virtual int zoneState(int zone) = 0;
+  virtual std::string zoneReport(int zone) = 0;
 };
 
 // The online menu's starting values.

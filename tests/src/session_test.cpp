@@ -35,6 +35,14 @@ struct FakeSetupWindow : vesk::SetupWindow {
   void open(int mode) override { log.push_back("open " + std::to_string(mode)); }
   void setChangelog(const std::string& text) override { log.push_back("changelog " + text); }
   void checkSilently() override { log.push_back("check silently"); }
+  // A check that runs for two looks at its state.
+  int looks = 0;
+  void checkZone(int zone, const std::string& path) override {
+    log.push_back("check " + std::to_string(zone) + " " + path);
+    looks = 2;
+  }
+  int zoneState(int) override { return looks-- > 0 ? 1 : 2; }
+  std::string zoneReport(int zone) override { return "zone " + std::to_string(zone) + " ok"; }
 };
 
 struct SessionTest : vesk::test::EntryFixture {
@@ -118,6 +126,17 @@ TEST_F(SessionTest, TheResolutionTestPrintsWhatSizesDoAndEnds) {
   EXPECT_EQ(lines[5].rfind("fullscreen 7680x4320: set ", 0), 0u);
   EXPECT_EQ(lines[6], "launcher.ini: 1920x1080 auto auto");
   EXPECT_EQ(vesk::util::resolutionLive().window, vesk::util::Size{}) << "the record cleared";
+}
+
+TEST_F(SessionTest, TheZoneTestChecksEachLinesBoxAndEnds) {
+  setenv("VESK_ZONE_TEST", root.write("zones.txt", "A:/roms/set.zip\r\n\n/games/pc\nS:/games/es\n").c_str(), 1);
+  EXPECT_EQ(open({"--windowed"}), 0);
+  unsetenv("VESK_ZONE_TEST");
+  EXPECT_EQ(text(out),
+            "ZONE: /roms/set.zip => zone 0 ok\nZONE: /games/pc => zone 1 ok\n"
+            "ZONE: /games/es => zone 2 ok\n");
+  EXPECT_NE(std::find(log.begin(), log.end(), "check 2 /games/es"), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "make hud"), log.end()) << "the run ends there";
 }
 
 TEST_F(SessionTest, AContextThatCannotBeMadeIsFatal) {
