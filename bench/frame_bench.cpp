@@ -3,7 +3,9 @@
 // empty task group; a stuck survival lead-in against 40,000 plain arcade
 // frames; a steady frame of 500 model draws (with the heap allocations it
 // makes) against appending 500 draws to a vector; a frame of 200 tasks with
-// the comparison replay attached against the same frame without it.
+// the comparison replay attached against the same frame without it; the 2D
+// layer's frame step with a 40-sprite HUD against an idle frame, and the
+// allocations of 600 frames of a synthetic chapter.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -151,5 +153,71 @@ void BM_SteadyFrame500DrawsVectorReference(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SteadyFrame500DrawsVectorReference);
+
+// The 2D layer: the frame's 2D step with a HUD of 40 sprites placed, against
+// an idle board's whole frame; and a synthetic chapter of 600 frames, each
+// with its HUD, counting the heap allocations (none are expected but the
+// card latch's growth).
+struct HudBoard : Board {
+  static constexpr U kSheet = 0x180000;
+  HudBoard() {
+    // Sprites 300 to 339, each a 3 x 2 sheet of one shared layout, in bank 60.
+    mem.set16(kSheet, 3);
+    mem.set16(kSheet + 2, 2);
+    for (U k = 0; k < 6; ++k) mem.set16(kSheet + 4 + 2 * k, static_cast<std::uint16_t>(k + 1));
+    for (U s = 300; s < 340; ++s) {
+      mem.set32(0xA6598 + 12 * s, kSheet);
+      mem.set16(0xA9B60 + 2 * s, 60);
+    }
+    rt.sprites_ensure();
+    mem.set32(0x5123F0 + 16 * 60, 3);
+  }
+  void hud() {
+    for (U s = 300; s < 340; ++s) {
+      const auto i = static_cast<int>(s - 300);
+      rt.sprite_draw_anim(0x1000000, 1, 0, 3 * (i % 20), 40 + 3 * (i / 20), s);
+    }
+  }
+};
+
+void BM_SpritesFrameWith40SpriteHud(benchmark::State& state) {
+  HudBoard board;
+  board.rt.sprites_frame();
+  board.hud();
+  const std::uint64_t before = vesk::bench::allocations();
+  for (auto _ : state) {
+    board.rt.sprites_frame();
+    board.hud();
+  }
+  state.counters["allocs/frame"] = static_cast<double>(vesk::bench::allocations() - before) /
+                                   static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SpritesFrameWith40SpriteHud);
+
+void BM_EmptyFrameReference(benchmark::State& state) {
+  Board board;
+  board.rt.frame();
+  for (auto _ : state) board.rt.frame();
+}
+BENCHMARK(BM_EmptyFrameReference);
+
+void BM_SyntheticChapter600Frames(benchmark::State& state) {
+  HudBoard board;
+  board.rt.chapter_start(0, 0, 1, 4);
+  board.rt.frame();
+  board.hud();
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = vesk::bench::allocations();
+    for (int f = 0; f < 600; ++f) {
+      board.rt.frame();
+      board.hud();
+    }
+    allocations += vesk::bench::allocations() - before;
+  }
+  state.counters["allocs/600 frames"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SyntheticChapter600Frames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

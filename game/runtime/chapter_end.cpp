@@ -61,6 +61,11 @@ Runtime::I Runtime::kind176_results_end(U task) {
   return r;
 }
 
+void Runtime::game_ending_start() {
+  if (!VESK_IF_BUILT(RuntimeBounds::game_ending_start())) unported(0x35160);
+  if (logLine) logLine("the ending: event " + std::to_string(mem.u8(A::kArea)));
+}
+
 Runtime::I Runtime::game_ending_finish() {
   if (logLine) logLine("the ending is over");
   if (!VESK_IF_BUILT(game_ending_rank())) missing("game_ending_rank", 0);

@@ -41,6 +41,13 @@ constexpr std::uint32_t kEntryListsEnd = 0x520760;
 
 constexpr int kInPlay = 5, kNotPlaying = 9;
 
+// A seat's player task: its record's +164 and the task's byte +32 (the seat).
+void seatTask(Runtime& rt, int seat, std::uint32_t routine) {
+  const std::uint32_t t = rt.task_create(routine, 36);
+  rt.mem.set32(rt.seat_record(seat) + kSeatTask, t);
+  rt.mem.set8(t + 32, static_cast<std::uint8_t>(seat));
+}
+
 }  // namespace
 
 void Runtime::chapter_start(I chapter, I event, I players, I mode) {
@@ -171,18 +178,20 @@ void Runtime::chapter_load(U address) {
 void Runtime::InitSetPlayerTask() {
   if (!coop4_on() && mem.u32(seat_record(0)) != kInPlay && mem.u32(seat_record(1)) != kInPlay)
     return port::Game<A>::InitSetPlayerTask();
-  const auto seatTask = [&](I seat, U routine) {
-    const U t = task_create(routine, 36);
-    mem.set32(seat_record(seat) + kSeatTask, t);
-    mem.set8(t + 32, static_cast<std::uint8_t>(seat));
-  };
   for (I seat = 0; seat < 2; ++seat) {
     const U state = mem.u32(seat_record(seat));
-    seatTask(seat, state == kInPlay ? kInPlayRoutine : mem.u32(kPlayerStateRoutines + 8 * state));
+    seatTask(*this, seat, state == kInPlay ? kInPlayRoutine : mem.u32(kPlayerStateRoutines + 8 * state));
   }
   if (coop4_on())
-    for (I seat = 2; seat < 4; ++seat) seatTask(seat, kCoop4SeatRoutine);
+    for (I seat = 2; seat < 4; ++seat) seatTask(*this, seat, kCoop4SeatRoutine);
   mem.set32(A::kDemoPlayback, 0);
+}
+
+void Runtime::coop4_enable() {
+  coop4 = 1;
+  const std::uint8_t startLives = mem.u8(A::kStartLives);
+  if (!VESK_IF_BUILT(coop4_reset(2, startLives))) missing("coop4_reset", 0);
+  for (I seat = 2; seat < 4; ++seat) seatTask(*this, seat, kCoop4SeatRoutine);
 }
 
 }  // namespace vesk::game

@@ -186,6 +186,19 @@ void Runtime::player_join(I seat) {
   startLatch[static_cast<std::size_t>(seat)] = 1;
 }
 
+Runtime::I Runtime::player_start_check(U task, I arg) {
+  const I yes = RuntimeBounds::player_start_check(task, arg);
+  if (yes && logLine) {
+    const I seat = mem.s8(task + 32);
+    const U state = mem.u32(seat_record(seat));
+    const std::string who = "player " + std::to_string(seat + 1);
+    logLine(state == 3   ? who + " joins"
+            : state == 1 ? who + " continues"
+                         : who + " starts (state " + std::to_string(state) + ")");
+  }
+  return yes;
+}
+
 Runtime::U Runtime::joints(U record) {
   const auto type = static_cast<std::int16_t>(mem.u16(record + 204));
   return mem.u32(port::BodyLayout::kJointCounts + 4 * static_cast<U>(static_cast<I>(type)));

@@ -198,6 +198,12 @@ class Runtime final : public RuntimeBounds {
   // A START press of a seat (0 to 3), from any input source: latched for
   // the next input frame. Other seats are ignored.
   void player_join(I seat);
+  // The game logic's check whether a seat may start, join or continue, with
+  // a log line when it may.
+  I player_start_check(U task, I arg) override;
+  // Four-player co-op switched on in a running game: seats 2 and 3 get their
+  // records and their seat tasks.
+  void coop4_enable();
   // The arcade's camera task as the coprocessor sees it (not run): the
   // current camera's two matrices into its stored slots 1 and 0, the second
   // also into `camera`.
@@ -244,6 +250,9 @@ class Runtime final : public RuntimeBounds {
   void sprite_draw(U layer, I x, I y, I sprite) override;
   void tilemap_clear_rect(U layer, I x, I y, I width, I height) override;
   void text_layers_clear() override;
+  // The 2D layer set up again, keeping the prompts' words; the letterbox
+  // bars gone.
+  void sprite_init() override;
   void sprite_cells(U layer, I bit15, I attr, I x, I y, U sprite, bool skipEmpty);
   void pc_cells_put(U layer, I x, I y, U sprite, I width, I height, U clipCode);
   void pc_cells_clear(U layer, I x, I y, I width, I height);
@@ -289,6 +298,8 @@ class Runtime final : public RuntimeBounds {
   I kind176_results(U task) override;
   I kind176_results_hold(U task) override;
   I kind176_results_end(U task) override;
+  // The ending's start, with its log line.
+  void game_ending_start();
   // The ending is over: the ranking and the name entry follow.
   I game_ending_finish() override;
   void player_idle(U) override {}

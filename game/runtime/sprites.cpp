@@ -37,7 +37,8 @@ constexpr std::uint32_t kSpriteBankOf = 0xA9B60;  // signed 16-bit a sprite
 constexpr std::uint32_t kChapterTextSprites = 0xAB240;
 constexpr std::uint32_t kHudSprites32 = 0xCA700, kHudSprites16 = 0xCA720;
 
-// Work memory cleared by the 2D set-up.
+// Work memory cleared by the 2D set-up (the prompts' words), which a
+// re-initialisation keeps.
 constexpr std::uint32_t kPromptWords[] = {A::kSpriteClock, 0x51E8A0, 0x51E8A8};
 
 // The cards drawn on layer 1 whose cells wait for the next flush.
@@ -96,6 +97,15 @@ void Runtime::sprites_ensure() {
   }
   hud_sprites_load();
   for (const U at : kPromptWords) mem.set32(at, 0);
+}
+
+void Runtime::sprite_init() {
+  U kept[std::size(kPromptWords)];
+  for (std::size_t k = 0; k < std::size(kPromptWords); ++k) kept[k] = mem.u32(kPromptWords[k]);
+  booted2d = 0;
+  sprites_ensure();
+  for (std::size_t k = 0; k < std::size(kPromptWords); ++k) mem.set32(kPromptWords[k], kept[k]);
+  letterbox = 0;
 }
 
 void Runtime::sprites_boot2d() {

@@ -78,4 +78,10 @@ TEST_F(ChapterEndTest, TheEndOfTheEndingIsLogged) {
   EXPECT_TRUE(said("the ending is over"));
 }
 
+TEST_F(ChapterEndTest, TheEndingsStartIsLoggedWithItsEvent) {
+  mem.set8(A::kArea, 3);
+  rt.game_ending_start();
+  EXPECT_TRUE(said("the ending: event 3"));
+}
+
 }  // namespace

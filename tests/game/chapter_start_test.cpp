@@ -215,4 +215,16 @@ TEST(ChapterLoadDeathTest, CharacterPairAndWorkMemoryDumpSwitches) {
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(ChapterStartTest, FourPlayerCoopSwitchedOnInAGameGivesTheBackSeatsTheirTasks) {
+  rt.coop4_enable();
+  EXPECT_TRUE(rt.coop4_on());
+  for (int s = 2; s < 4; ++s) {
+    SCOPED_TRACE(s);
+    const U task = mem.u32(0x50C104 + 204 * static_cast<U>(s - 2) + 164);
+    ASSERT_NE(task, 0u);
+    EXPECT_EQ(mem.u32(task), 0x7FC04000u) << "the runtime's four-player seat frame";
+    EXPECT_EQ(mem.u8(task + 32), s);
+  }
+}
+
 }  // namespace

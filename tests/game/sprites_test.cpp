@@ -214,4 +214,17 @@ TEST(SpritesDeathTest, TheDumpIsWrittenOnceInItsFrame) {
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(SpritesTest, ReinitialisingTheLayerKeepsThePromptWords) {
+  sprite(300, 2, 2);
+  rt.sprite_place(kLayer0, 0, 0, 5, 5, 300);
+  rt.letterbox = 40;
+  const U words[] = {A::kSpriteClock, 0x51E8A0, 0x51E8A8};
+  for (const U at : words) mem.set32(at, at & 0xFFF);
+  rt.sprite_init();
+  EXPECT_EQ(cellAt(kLayer0, 5, 5), 0) << "the layers are set up anew";
+  EXPECT_EQ(rt.cellSprite[index(kLayer0, 5, 5)], 0u);
+  for (const U at : words) EXPECT_EQ(mem.u32(at), at & 0xFFF);
+  EXPECT_EQ(rt.letterbox, 0);
+}
+
 }  // namespace
