@@ -33,7 +33,7 @@ constexpr std::uint32_t kDemoTimerTask = 0x23C70;
 
 constexpr std::uint32_t kAttackSlots = 0x51F9F0;  // 16 records of 20 bytes
 constexpr std::uint32_t kAttackPoints = 0x31A20;
-constexpr std::uint32_t kCameraX = 0x51F250, kCameraZ = 0x51F258, kCameraHeading = 0x51F260;
+constexpr std::uint32_t kCameraX = A::kCameraPosition, kCameraZ = A::kCameraPosition + 8, kCameraHeading = 0x51F260;
 
 }  // namespace
 

@@ -572,6 +572,29 @@ class Game {
   void kind134_dust_spawn(F x, F y, F z);
   void kind134_dust(U d);
 
+  // The rules that hostages and researchers share (rescue_rules.cpp): the
+  // rescue counters and scores, the scream, the seat a shot is blamed on,
+  // gifts and blood marks with their pictures, the humans list.
+  void hostage_count_rescue();
+  void hostage_rescuer_score(U obj, I points);
+  bool hostage_is_female(U obj);
+  I hostage_list_humans();
+  I coop4_shooter(U obj, I seat);
+  void hostage_settle_shooter(U obj);
+  void pm_shot_bit_drop_always(U obj);
+  void pm_shot_bit_drop(U obj);
+  U people_effect_task(U obj, U routine, U size);
+  bool hostage_camera_near(U obj);
+  void hostage_lips32(U obj, U alt, U base);
+  void hostage_gift_task(U task);
+  void hostage_gift_fly(U task);
+  void gift_effect(U task);
+  void people_picture_draw(U task, F lower, F nearest, F farthest, F size, I turnFn, U turn, U model);
+  void gift_fly_step(U task, U model);
+  void blood_mark_effect(U task, bool researcher);
+  void hostage_shot_effect(U task);
+  void researcher_blood_effect(U task);
+
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();

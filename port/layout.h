@@ -90,6 +90,12 @@ struct A : BodyLayout, PropLayout {
   static constexpr std::uint32_t kDifficultyValue = 0x51F492;
   // The two rescue counters (16-bit each).
   static constexpr std::uint32_t kRescueCounters = 0x51F424;
+  // The seat a researcher's rescue credits (0, 1, 2 a random seat, other
+  // none); the human entries of the people list, packed from the front.
+  static constexpr std::uint32_t kRescuerWord = 0x5207B0;
+  static constexpr std::uint32_t kHumansList = 0x520830;
+  // The camera's position in the world (three floats).
+  static constexpr std::uint32_t kCameraPosition = 0x51F250;
   // A tumbling body's eight box corners, 12 bytes each, as the host geometry
   // of PC Mode writes them.
   static constexpr std::uint32_t kTumbleCorners = 0x5434C0;

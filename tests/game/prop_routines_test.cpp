@@ -34,13 +34,7 @@ struct PropRoutines : ::testing::Test, vesk::test::RuntimeBoard {
     mem.setf32(t + 40, z);
     return t;
   }
-  std::vector<U> frame() {
-    rt.drawModels.clear();
-    rt.task_group_run(head);
-    std::vector<U> models;
-    for (const auto& d : rt.drawModels) models.push_back(d.model);
-    return models;
-  }
+  std::vector<U> frame() { return walkModels(head); }
   bool has(const std::vector<U>& models, U model) {
     return std::find(models.begin(), models.end(), model) != models.end();
   }

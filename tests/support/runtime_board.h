@@ -27,6 +27,14 @@ struct RuntimeBoard {
     rt.palette_ram_map();
     rt.logLine = [this](const std::string& line) { logged.push_back(line); };
   }
+  // One walk of a task group; the models it drew, in order.
+  std::vector<std::uint32_t> walkModels(std::uint32_t head) {
+    rt.drawModels.clear();
+    rt.task_group_run(head);
+    std::vector<std::uint32_t> models;
+    for (const auto& d : rt.drawModels) models.push_back(d.model);
+    return models;
+  }
   bool said(const std::string& line) const {
     for (const auto& l : logged)
       if (l == line) return true;
