@@ -215,8 +215,11 @@ struct A : BodyLayout, PropLayout {
   static constexpr std::uint32_t kFadedInUse = 0x51F704;
   static constexpr std::uint32_t kFlushHeld = 0x51F9EE;
   static constexpr std::uint32_t kGreyUp = 0x51F9AC;
-  // The blood colour index byte (0..3).
+  // The blood colour index byte (0..3); the program's colour word of each
+  // index, and its list of the rainbow's colours (up to 90 words).
   static constexpr std::uint32_t kBlood = 0x51F9C0;
+  static constexpr std::uint32_t kBloodColours = 0xAB110;
+  static constexpr std::uint32_t kWaveColours = 0xAB120;
   // Sprite banks: 128 bank records of 16 bytes (+0 the first slot, -1 not
   // loaded; +10 the keep flag, 16-bit) and the 256 palettes of 16 colour
   // words of the 2D layer, palette p at 32 p.

@@ -25,7 +25,6 @@ constexpr int kVblankSlots = 32;
 constexpr std::uint32_t kColourMemory = 0x1802000;
 constexpr std::uint32_t kFadeRegister = 0x1800124;
 constexpr std::uint32_t kToneRamp = 0xAA050;
-constexpr std::uint32_t kWaveColours = 0xAB120;
 constexpr std::uint32_t kPulseBases = 0xA35E8;
 constexpr std::uint32_t kBreathBases = 0xA35FA;
 constexpr std::uint32_t kFadeInTask = 0x18F00;
@@ -217,7 +216,7 @@ void Game<L>::palette_animation() {
   // Wave.
   for (I i = 0; i < 9; ++i) {
     const I n = util::truncToInt32(static_cast<float>(u + 3 * i) / 1.5f) % 90;
-    mem.set16(0x52066C + 2 * static_cast<U>(i), mem.u16(kWaveColours + static_cast<U>(2 * n)));
+    mem.set16(0x52066C + 2 * static_cast<U>(i), mem.u16(A::kWaveColours + static_cast<U>(2 * n)));
   }
   // Pulse.
   const I t96 = u % 96;

@@ -31,5 +31,9 @@ struct RainbowBloodSettings {
   float speed = 0;
 };
 const RainbowBloodSettings& rainbowBloodSettings();
+// The cosmetic mods' wound-blood colour (0xRRGGBB, -1 none): a process-wide
+// value the view writes at every draw and the mods read, both on the main
+// thread only.
+int& customWoundBlood();
 
 }  // namespace vesk::game

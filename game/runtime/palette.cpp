@@ -128,7 +128,7 @@ void Runtime::vblank_words_upload(U list, bool seed) {
   if (seed)
     for (U i = 0; i < 31; ++i)
       mem.set16(A::kPaletteAnimWords - 2 + 2 * i, mem.u16(0xA35CC + 2 * i));
-  const std::uint16_t w = mem.u16(0xAB110 + 2 * mem.u8(A::kBlood));
+  const std::uint16_t w = mem.u16(A::kBloodColours + 2 * mem.u8(A::kBlood));
   if (mapped) {
     mem.set16(bank2Word(1023), w);
     mem.set16(bank2Word(984), w);

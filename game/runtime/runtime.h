@@ -467,6 +467,10 @@ class Runtime final : public RuntimeBounds {
   I lives = 9;
   I blood = 0;
   std::uint8_t freePlay = 1;
+  // The transparency setting (0 smooth, 1 clean edges, 2 dithered, 3
+  // automatic) and whether the PC renderer setting is d3d.
+  I transparency = 3;
+  bool pcRenderer = false;
   // Route choices by chapter * 100 + event, and the teaser-cut guards.
   bool defaultRoute = false;
   bool guards = true;

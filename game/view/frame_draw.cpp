@@ -1,6 +1,7 @@
 // One frame of the game turned into the view's items, stage by stage: the
 // camera, the worlds likely shown next loaded ahead, the chapter's world,
-// another chapter's world and the texture areas, and the developer traces.
+// another chapter's world and the texture areas, the developer traces, and
+// the render call.
 #include "game/view/game_view.h"
 
 namespace vesk::game {
@@ -11,6 +12,7 @@ void GameView::draw(const Runtime& runtime, int width, int height, const FrameSn
   drawWorld(runtime, width, height);
   drawExtraWorld(runtime);
   traceFrame(runtime);
+  renderFrame(runtime, width, height);
 }
 
 }  // namespace vesk::game

@@ -156,6 +156,11 @@ class GameView {
   void drawExtraWorld(const Runtime& runtime);
   // The developer traces of the frame.
   void traceFrame(const Runtime& runtime);
+  // The end of the frame: the items' sort-key flags, the frame's options,
+  // the palette animation, and the items handed to itemSink or drawn.
+  void renderFrame(const Runtime& runtime, int width, int height);
+  // The listing of the frame VESK_LIST_DRAWN_AT names, with its dumps.
+  void listDrawn(const Runtime& runtime);
   // The trace file the model stages list their models in; null when off.
   static std::FILE* drawnTrace();
   // Fills item for one model of the view's stage at a position (3 floats)
@@ -177,8 +182,16 @@ class GameView {
   void fromArcade(float ax, float ay, int width, int height, float& x, float& y) const;
 
   Renderer renderer;
-  // Drawing state.
-  RenderOptions options;
+  // Drawing state: the frame's options (lighting, culling and mip-mapping
+  // on in a new view), a camera to draw with in place of the view's, and the
+  // VR scene's taker of the frame's items in place of the renderer.
+  RenderOptions options = [] {
+    RenderOptions o;
+    o.lighting = o.cull = o.mip = 1;
+    return o;
+  }();
+  const Camera* cameraOverride = nullptr;
+  std::function<void(const std::vector<DrawItem>&)> itemSink;
   // Models the extra modes attach to the camera (weapons), refilled before
   // each draw.
   std::vector<DrawModel> overlayModels;
@@ -283,12 +296,17 @@ class GameView {
   std::map<int, ArcadeSource::Skin> skins;
   // Drawing state: the colour-row version last sent for the arcade stage.
   int rowsVersion = 0;
+  // The palette-animation generation and blood entry last sent.
+  int paletteAnimSent = -1;
+  std::uint16_t bloodEntrySent = 0;
   // The texture pack's blood RGB, -1 none.
   int customBlood = -1;
   // Drawing state: the blood colour the colour rows were last tinted with.
   int bloodKey = -1;
 
  private:
+  // The blood entry and the animated colours, sent when either changed.
+  void sendPaletteAnimation(const Runtime& runtime);
   // Builds the colour table of a texture set from the game's colour rows,
   // tinted, and hands it to the renderer.
   void sendColourRows(const Runtime& runtime, const StageData& target, int set);

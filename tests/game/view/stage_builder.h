@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/draw_item.h"
 #include "assets/scene.h"
 
 namespace vesk::test {
@@ -61,6 +62,44 @@ inline std::unique_ptr<StageData> pcWorldOfOnePiece() {
   s->models[10] = boxModel(10, {0, 0, 0}, {20, 20, 20});
   s->placements = {placementOf(10, -1)};
   return s;
+}
+
+// An arcade texture set serving a texture area, small enough to upload
+// quickly.
+inline TextureSet arcadeSetOfArea(int area) {
+  TextureSet t;
+  t.arcade = true;
+  t.tag = static_cast<std::uint32_t>(area);
+  t.width = 8, t.height = 4;
+  t.pages.assign(2, std::vector<std::uint8_t>(32, 5));
+  t.luma.assign(16384, 1);
+  t.xlat.assign(24576, 2);
+  t.basePalette.assign(1024, 0);
+  return t;
+}
+
+// An arcade stage of models first and first + 1 (the second drawn only with
+// texture set 1) at placement indices 0 and 1 in one zone, with texture sets
+// of the given areas.
+inline std::unique_ptr<StageData> arcadePairStage(std::uint32_t first, const std::vector<int>& areas) {
+  auto s = std::make_unique<StageData>();
+  s->source = Source::Arcade;
+  for (std::uint32_t k = 0; k < 2; ++k) {
+    s->models[first + k] = boxModel(first + k, {0, 0, 0}, {1, 1, 1});
+    s->placements.push_back(placementOf(first + k, static_cast<int>(k), 10.0f * static_cast<float>(k)));
+  }
+  s->models[first + 1].sets = {1};
+  for (int area : areas) s->textureSets.push_back(arcadeSetOfArea(area));
+  s->zoneRows = {{0, 1}};
+  return s;
+}
+
+// The draw items of an arcade stage's placements.
+inline std::vector<DrawItem> arcadeItemsOf(const StageData& stage) {
+  const StageData* const stages[2] = {nullptr, &stage};
+  SourceSelection selection;
+  selection.setAll(Source::Arcade);
+  return resolveScene(stages, selection);
 }
 
 }  // namespace vesk::test

@@ -26,41 +26,6 @@ using A = vesk::port::A;
 
 constexpr std::uint32_t kTables = 0x580000;  // chapter c's world table at kTables + 0x100 c
 
-// An arcade texture set serving `area`, small enough to upload quickly.
-vesk::TextureSet setOfArea(int area) {
-  vesk::TextureSet t;
-  t.arcade = true;
-  t.tag = static_cast<std::uint32_t>(area);
-  t.width = 8, t.height = 4;
-  t.pages.assign(2, std::vector<std::uint8_t>(32, 5));
-  t.luma.assign(16384, 1);
-  t.xlat.assign(24576, 2);
-  t.basePalette.assign(1024, 0);
-  return t;
-}
-
-// Models first and first + 1 (drawn only with texture set 1) at placement
-// indices 0 and 1, with texture sets of the given areas.
-std::unique_ptr<StageData> stageOf(std::uint32_t first, std::vector<int> areas) {
-  auto s = std::make_unique<StageData>();
-  s->source = vesk::Source::Arcade;
-  for (std::uint32_t k = 0; k < 2; ++k) {
-    s->models[first + k] = vesk::test::boxModel(first + k, {0, 0, 0}, {1, 1, 1});
-    s->placements.push_back(vesk::test::placementOf(first + k, static_cast<int>(k), 10.0f * k));
-  }
-  s->models[first + 1].sets = {1};
-  for (int area : areas) s->textureSets.push_back(setOfArea(area));
-  s->zoneRows = {{0, 1}};
-  return s;
-}
-
-std::vector<DrawItem> itemsOf(const StageData& stage) {
-  const StageData* const stages[2] = {nullptr, &stage};
-  vesk::SourceSelection selection;
-  selection.setAll(vesk::Source::Arcade);
-  return vesk::resolveScene(stages, selection);
-}
-
 class TextureAreas : public vesk::test::GlTest, public vesk::test::RuntimeBoard {
  protected:
   // Chapter 2 (index 1) with sets of areas 3, 5, 5; chapter 3's world (index
@@ -74,11 +39,11 @@ class TextureAreas : public vesk::test::GlTest, public vesk::test::RuntimeBoard 
     config.regionDir = "/nowhere";
     view.arcadeSource = std::make_unique<vesk::ArcadeSource>(config);
     view.stage = 1;
-    view.arcadeStage = stageOf(10, {3, 5, 5});
-    view.worldItems = itemsOf(*view.arcadeStage);
+    view.arcadeStage = vesk::test::arcadePairStage(10, {3, 5, 5});
+    view.worldItems = vesk::test::arcadeItemsOf(*view.arcadeStage);
     view.buildPlacementTables();
-    view.extraArcade = stageOf(20, {5, 7});
-    view.extraItems = itemsOf(*view.extraArcade);
+    view.extraArcade = vesk::test::arcadePairStage(20, {5, 7});
+    view.extraItems = vesk::test::arcadeItemsOf(*view.extraArcade);
     view.extraChapter = 2;
     view.renderer.upload(*view.arcadeStage);
     view.renderer.upload(*view.extraArcade);
