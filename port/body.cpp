@@ -12,8 +12,6 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint8_t kNodeAccumulated = 0x10;  // node+212: angles in accumulated form
-constexpr std::uint8_t kNodeLayerOne = 0x20;     // node+212: follows motion layer 1 only
 constexpr std::uint32_t kBodySlotCount = 14;
 
 // The three floats of the heroine's extra skin record before its second block.
@@ -107,8 +105,8 @@ void Game<L>::part_init(U node, U parent, U def) {
   for (U k = 4; k <= 12; k += 4) mem.set32(node + k, mem.u32(def + k));
   mem.set32(node + 52, mem.u32(def + 24));
   mem.set32(node + 56, mem.u32(def + 20));
-  std::uint8_t flags = mem.u8(node + 212) & ~(kNodeAccumulated | kNodeLayerOne);
-  if (mem.u8(def + 16) & 1) flags |= kNodeAccumulated;
+  std::uint8_t flags = mem.u8(node + 212) & ~(L::kNodeAccumulated | L::kNodeLayerOne);
+  if (mem.u8(def + 16) & 1) flags |= L::kNodeAccumulated;
   const U children = node_children(node);
   mem.set32(node + 36, children != 0 ? mem_alloc(4 * children) : 0);
   const U parentDepth = mem.u32(parent + 28);
@@ -117,9 +115,9 @@ void Game<L>::part_init(U node, U parent, U def) {
   // that the type's layer bit gives the second layer: joint 1's subtree with
   // the bit clear, every other top part with it set.
   const bool layerOne = parentDepth != 0
-                            ? (mem.u8(parent + 212) & kNodeLayerOne) != 0
+                            ? (mem.u8(parent + 212) & L::kNodeLayerOne) != 0
                             : (mem.u32(node + 56) == 1) == ((mem.u8(L::kLayerBits + static_cast<U>(mem.s16(owner + 204))) & 1) != 0);
-  if (layerOne) flags |= kNodeLayerOne;
+  if (layerOne) flags |= L::kNodeLayerOne;
   mem.set8(node + 212, flags);
 }
 

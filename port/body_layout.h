@@ -25,8 +25,15 @@ struct BodyLayout {
   static constexpr std::uint32_t kDetached = 0x520AA0;
   static constexpr std::uint32_t kDetachedMost = 15;
   static constexpr std::uint32_t kCutRequest = 0x520AE0;
-  // The layer-1 pose that part drawing reads the joints' angles from.
+  // The layer-1 and layer-2 poses that part drawing reads the joints' angles
+  // from; the reference-part flag (16-bit) that a part hook raises for the
+  // part whose place is the object's reference point.
   static constexpr std::uint32_t kPosePointer = 0x53E3A0;
+  static constexpr std::uint32_t kPosePointer2 = 0x53E3A4;
+  static constexpr std::uint32_t kReferencePart = 0x520AE2;
+  // Flags of a node (+212): angles in accumulated form; follows layer 1 only.
+  static constexpr std::uint8_t kNodeAccumulated = 0x10;
+  static constexpr std::uint8_t kNodeLayerOne = 0x20;
   // The default floor height (f32).
   static constexpr std::uint32_t kDefaultFloor = 0x51EA40;
   // Routines of the bodies' tasks: a flying severed piece; a floor splat.
@@ -43,6 +50,9 @@ struct BodyLayout {
   // By motion: the frame data's address and the frame count.
   static constexpr std::uint32_t kMotionFrames = 0xC7540;
   static constexpr std::uint32_t kMotionLengths = 0xC7FD0;
+  // A byte a motion: not 0 when it gives its flagged parts' angles in
+  // accumulated form.
+  static constexpr std::uint32_t kMotionForms = 0x7C6F0;
   // By creature type (the scale also by body type): the body's scale and its
   // whole-body shot radius; the part table, 248 bytes a type and 8 a joint
   // (byte 2 hits a damage step, byte 3 the role, byte 4 the hit class).
@@ -60,6 +70,20 @@ struct BodyLayout {
   static constexpr std::uint32_t kSkinTemplateSizes = 0x2F8D220;
   static constexpr std::uint32_t kHeroineSkin1 = 0x21640;
   static constexpr std::uint32_t kHeroineSkin2 = 0x216BC;
+  // Drawing: the routine of each draw kind (object+104); by body type the
+  // height added to the reference point (and the table used with object+967
+  // bit 0x08), the role of the reference part and the shadow-model list (a
+  // model a joint, 0 none); the last-enemy point (3 x f32). The light sets
+  // are the props' (kLightSets).
+  static constexpr std::uint32_t kDrawKinds = 0xC6690;
+  static constexpr std::uint32_t kHeightOffsets = 0x76770;
+  static constexpr std::uint32_t kHeightOffsetsAlt = 0x14A5B0;
+  static constexpr std::uint32_t kReferenceRoles = 0x14A430;
+  static constexpr std::uint32_t kShadowModelLists = 0x14BA80;
+  static constexpr std::uint32_t kLastEnemyPoint = 0x51FDE0;
+  // The draw kinds that the drawing runs itself: one model, a posed body.
+  static constexpr std::uint32_t kDrawModel = 0x67F60;
+  static constexpr std::uint32_t kDrawBody = 0x37720;
   // The part draw hook that body_init gives every body.
   static constexpr std::uint32_t kPartDrawHook = 0x9CE60;
   // The body type of the heroine.

@@ -387,6 +387,28 @@ class Game {
   void motion_blend_start(U obj, U motion, I frame, I n, bool plays);
   void set_motion_at_frame(U obj, U motion, I frame, I n);
 
+  // Object and body drawing (body_draw.cpp); object_draw and body_draw are
+  // hooks. In PC Mode and boss mode the matrix steps are also made on the
+  // host stack, and what the routines read back comes from there.
+  void object_draw_model(U obj);
+  void part_draw(U node);
+  void part_hit_mark(U node);
+  void object_draw_body(U obj);
+  void body_part_draw_mat(U node);
+  // Writes n polygons (10n + 7 words) from src to polygon RAM at dst; the
+  // address after them.
+  U geo_polygon_ram_write(U src, U dst, U n);
+  // The object's position, angles and scale applied to the current matrix
+  // (and to the host stack's top when host is set).
+  void object_place(U obj, bool host);
+  // A joint's angles in a pose applied to the current matrix (and the host's).
+  void pose_rotate(U pose, U joint, bool host);
+  // The world position of the current matrix's origin, through stored matrix 1.
+  std::array<F, 3> origin_in_world();
+  // The shadow of a part: its model or the type's shadow model, through the
+  // shadow matrix.
+  void part_shadow_draw(U obj, U node);
+
   // A coprocessor function on argument words; floats go as their bits.
   Gxu::Out gx(I fn, std::initializer_list<U> words = {}) {
     Gxu::Out out;

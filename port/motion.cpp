@@ -14,7 +14,6 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kMotionForms = 0x7C6F0;  // a byte a motion: its flagged parts are accumulated
 constexpr std::uint32_t kMotionImageBase = 0xC7540;  // where the PC Mode motion image stands in
 
 void setBits(Mem& m, std::uint32_t a, std::uint8_t bits) { m.set8(a, m.u8(a) | bits); }
@@ -270,8 +269,8 @@ void Game<L>::body_pose_set_rec(U node, U pose) {
 // accumulated angles is converted.
 template <class L>
 void Game<L>::motion_mirror(U obj, I oldMotion, I newMotion, U src, U dst) {
-  const bool a = mem.u8(kMotionForms + static_cast<U>(oldMotion)) != 0;
-  const bool b = mem.u8(kMotionForms + static_cast<U>(newMotion)) != 0;
+  const bool a = mem.u8(L::kMotionForms + static_cast<U>(oldMotion)) != 0;
+  const bool b = mem.u8(L::kMotionForms + static_cast<U>(newMotion)) != 0;
   if (a == b) {
     clearBits(mem, obj + 966, 0x10);
     return;

@@ -28,7 +28,7 @@ U node(RuntimeBoard& b) {
 
 // In order on one body: built, typed, its parts set up again, its motions
 // set and posed, their models
-// switched (on a joint it does not have) and damaged, a piece made,
+// switched (on a joint it does not have), drawn and damaged, a piece made,
 // drawn and freed, the body torn down; then the blood effects. A routine that
 // ends its task unwinds, which also shows that it ran.
 TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
@@ -82,6 +82,13 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
       {0x692C0, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
       {0x693A0, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
       {0x69470, [](RuntimeBoard& b) { return Words{top(b)}; }},  // part damage
+      {0x67DF0, [](RuntimeBoard&) { return Words{kObj}; }},                          // object_draw
+      {0x67F60, [](RuntimeBoard&) { return Words{kObj}; }},                          // object_draw_model
+      {0x37720, [](RuntimeBoard&) { return Words{kObj}; }},                          // body_draw
+      {0x37D80, [](RuntimeBoard&) { return Words{kObj}; }},                          // object_draw_body
+      {0x36240, [](RuntimeBoard& b) { return Words{top(b)}; }},                      // part_draw
+      {0x37B80, [](RuntimeBoard& b) { return Words{top(b)}; }},                      // body_part_draw_mat
+      {0x9CBD0, [](RuntimeBoard& b) { return Words{top(b)}; }},                      // part_hit_mark
       {0x39440, [](RuntimeBoard& b) { return Words{top(b), root(b), 0}; }},          // part_tree_detach_severed_rec
       {0x39550, [](RuntimeBoard& b) { return Words{root(b)}; }},                     // part_tree_detach_severed
       {0x396C0, [](RuntimeBoard& b) { return Words{root(b)}; }},                     // body_free_cut_parts

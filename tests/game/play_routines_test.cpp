@@ -21,6 +21,7 @@ struct PlayRoutines : ::testing::Test, vesk::test::RuntimeBoard {
     mem.set32(0x80000, 2);
     mem.set32(0x52092C, 0x80000);
     mem.set32(0x51F284 + 172, 0x5720);  // seat 0's camera drive: one the runner carries itself
+    mem.set32(0xC6690, 0x87550);        // draw kind 0: a routine that draws nothing
   }
 };
 

@@ -40,7 +40,7 @@ struct EnemyHost : TestHost {
   }
   void body_second_motion(U, I) override { add("second motion"); }
   I shadow_setup(F) override { return add("shadow"), 0; }
-  I object_draw(U) override { return add("draw"), 0; }
+  void object_draw(U) override { add("draw"); }
   I attacker_list_add(U) override { return add("attacker"), 0; }
   I depth_list_add(U obj) override {
     depthList.push_back(obj);

@@ -87,7 +87,7 @@ class PropHost : public TestHost {
   void creature_type_setup(U obj) override { call("creature_type_setup", obj); }
   void set_motion(U obj, U motion) override;
   void body_free_parts(U obj) override { call("body_free_parts", obj); }
-  I object_draw(U obj) override { return call("object_draw", obj), 0; }
+  void object_draw(U obj) override { call("object_draw", obj); }
   // Whether the PC edition's models are shown.
   bool pcModels = false;
   bool models_pc() const override { return pcModels; }
