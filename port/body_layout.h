@@ -36,6 +36,9 @@ struct BodyLayout {
   static constexpr std::uint8_t kNodeLayerOne = 0x20;
   // The default floor height (f32).
   static constexpr std::uint32_t kDefaultFloor = 0x51EA40;
+  // The room's bounds (f32): x minimum, x maximum, then at +16 and +20 z
+  // minimum and z maximum (also the depth limit in front of the camera).
+  static constexpr std::uint32_t kRoomBounds = 0x51FE38;
   // Routines of the bodies' tasks: a flying severed piece; a floor splat.
   static constexpr std::uint32_t kSeveredPartFall = 0x69730;
   static constexpr std::uint32_t kFloorSplatTask = 0x45230;

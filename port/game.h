@@ -409,6 +409,28 @@ class Game {
   // shadow matrix.
   void part_shadow_draw(U obj, U node);
 
+  // Floors, jump arcs and room bounds (floors.cpp).
+  std::array<F, 3> floor_under(U obj);
+  // The height the crawling creature rides at over a floor at floorY.
+  F molb_ride_height(U obj, F floorY);
+  void molb_floor_stick(U obj);
+  void molb_floor_above(U obj);
+  void molb_floor_bounce(U obj);
+  I jump_arc_frame(U obj);
+  F jump_arc_along(U obj, U axis, I k);
+  I jump_arc_velocity_at(U obj, bool zeroAtEnd);
+  I bounce_tail(U obj, U heading);
+
+  // Walking, turning and splines (walking.cpp).
+  // The unit vector of (dx, 0, dz) stored as the velocity; the heading of it.
+  U heading_toward(U obj, F dx, F dz);
+  void velocity_set(U obj, const F (&v)[3]);
+  void obj_move_heading(U obj);
+  void spline_eval(U rec, F t, U out);
+
+  // Sparks, splashes, dust and impacts (sparks.cpp).
+  void wall_dust_spawn(U obj, U yaw);
+
   // A coprocessor function on argument words; floats go as their bits.
   Gxu::Out gx(I fn, std::initializer_list<U> words = {}) {
     Gxu::Out out;

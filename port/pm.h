@@ -89,4 +89,8 @@ inline float fast_sqrt(float x) {
 // pitch past a quarter turn is folded back and the heading turned by half.
 void vec_angles(float x, float y, float z, std::uint32_t& heading, std::uint32_t& pitch);
 
+// The host form of walking toward a target: the unit direction (y 0) and
+// the heading toward it, and whether the target lies nearer than reach.
+bool walk_to(float ox, float oz, float tx, float tz, float reach, float (&direction)[3], std::uint32_t& heading);
+
 }  // namespace vesk::port::pm

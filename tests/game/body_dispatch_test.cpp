@@ -9,12 +9,14 @@
 namespace {
 
 using U = std::uint32_t;
-using Words = std::array<U, 5>;
+using Words = std::array<U, 8>;
 using vesk::test::RuntimeBoard;
 
 constexpr U kObj = 0x510000;
 constexpr U kTopDef = 0x90100;  // the top part's definition
 constexpr U kPiece = 0x511000;  // a piece's record, of kObj's part
+constexpr U kPoints = 0x518000; // points, out words and a path record
+constexpr U kOne = 0x3F800000, kHalf = 0x3F000000, kTwo = 0x40000000;
 
 U root(RuntimeBoard& b) { return b.mem.u32(kObj + 200); }
 U top(RuntimeBoard& b) { return b.rt.node_child(root(b), 0); }
@@ -29,8 +31,9 @@ U node(RuntimeBoard& b) {
 // In order on one body: built, typed, its parts set up again, its motions
 // set and posed, their models
 // switched (on a joint it does not have), drawn and damaged, a piece made,
-// drawn and freed, the body torn down; then the blood effects. A routine that
-// ends its task unwinds, which also shows that it ran.
+// drawn and freed, the body torn down; then the blood effects, floors, jump
+// arcs, launch velocities, bounces and wall dust, turns, walks and paths. A
+// routine that ends its task unwinds, which also shows that it ran.
 TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
   RuntimeBoard b;
   // Body type 0: one top part with one child.
@@ -114,6 +117,33 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
       {0x435A0, [](RuntimeBoard& b) { return Words{node(b)}; }},  // part_bleed
       {0x43B90, [](RuntimeBoard&) { return Words{0, 0, 0, 0}; }},  // eyeball_pop_spawn
       {0x43970, [](RuntimeBoard& b) { return Words{node(b)}; }},  // eyeball_pop
+      {0x45FE0, [](RuntimeBoard&) { return Words{kPoints, kPoints + 16, kPoints + 32, kPoints + 48}; }},  // floor_probe
+      {0x461D0, [](RuntimeBoard&) { return Words{kPoints}; }},  // ground_height
+      {0x2E120, [](RuntimeBoard&) { return Words{kObj}; }},  // molb_floor_stick
+      {0x2E180, [](RuntimeBoard&) { return Words{kObj}; }},  // molb_floor_above
+      {0x2E200, [](RuntimeBoard&) { return Words{kObj}; }},  // molb_floor_bounce
+      {0x2F2F0, [](RuntimeBoard&) { return Words{kObj, 0, 0, 0, kOne, kOne, kOne, 4}; }},  // jump_arc_set
+      {0x2F330, [](RuntimeBoard&) { return Words{kObj}; }},  // jump_arc_step_b
+      {0x2F400, [](RuntimeBoard&) { return Words{kObj}; }},  // jump_arc_step
+      {0x2F560, [](RuntimeBoard&) { return Words{kObj}; }},  // jump_arc_velocity
+      {0x2F610, [](RuntimeBoard&) { return Words{kObj}; }},  // jump_arc_velocity_b
+      {0x6A6F0, [](RuntimeBoard&) { return Words{kObj, kPoints, kPoints + 16, kHalf, kTwo}; }},  // velocity_for_arc
+      {0x6A760, [](RuntimeBoard&) { return Words{kObj, kPoints, kPoints + 16, kHalf, kTwo, kPoints + 32}; }},  // velocity_for_arc_speed
+      {0x2F990, [](RuntimeBoard&) { return Words{kObj}; }},  // room_bounds_bounce
+      {0x2FD30, [](RuntimeBoard&) { return Words{kObj}; }},  // room_ceiling_bounce
+      {0x34920, [](RuntimeBoard&) { return Words{kPoints, kPoints + 16, kTwo}; }},  // point_clip_to_depth
+      {0x44080, [](RuntimeBoard&) { return Words{kObj, 0x4000}; }},  // wall_dust_spawn
+      {0x1CF10, [](RuntimeBoard&) { return Words{kObj, 0x1000, 0x100}; }},  // angle_turn_toward
+      {0x1D2D0, [](RuntimeBoard&) { return Words{kObj, kTwo, kTwo, 0x100, kOne}; }},  // walk_to
+      {0x1CF90, [](RuntimeBoard&) { return Words{kObj, 0x100}; }},  // turn_toward_camera
+      {0x69DD0, [](RuntimeBoard&) { return Words{kObj, kOne}; }},  // move_along_heading
+      {0x1CA50, [](RuntimeBoard&) { return Words{kObj, kOne}; }},  // walk_to_attack_position
+      {0x6A8A0, [](RuntimeBoard&) { return Words{kObj}; }},  // obj_move_heading
+      {0x347B0, [](RuntimeBoard&) { return Words{kPoints + 100, kPoints}; }},  // spline_segment_init
+      {0x34880, [](RuntimeBoard&) { return Words{kPoints + 100, kHalf, kPoints}; }},  // spline_eval
+      {0x2DB70, [](RuntimeBoard&) { return Words{kObj, kPoints + 100, kOne, kHalf, kPoints + 200, kPoints + 204}; }},  // spline_advance
+      {0x2E870, [](RuntimeBoard&) { return Words{kObj}; }},  // obj_velocity_clear
+      {0x2E550, [](RuntimeBoard&) { return Words{kPoints, kPoints + 16, kHalf, kPoints + 32}; }},  // area_heading_pick
   };
   for (const auto& [address, words] : rows) {
     const Words w = words(b);

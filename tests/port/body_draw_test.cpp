@@ -26,6 +26,7 @@ using vesk::test::BodyRom;
 using vesk::test::Board;
 using vesk::test::PartDef;
 using vesk::test::TestHost;
+using vesk::test::loadMatrix;
 using U = std::uint32_t;
 using I = std::int32_t;
 using F = float;
@@ -213,21 +214,10 @@ struct Drawing : ::testing::Test {
   // The camera: the current matrix, its inverse in stored matrix 1 and the
   // shadow matrix in stored matrix 3, for the coprocessor and the host.
   void setView() {
-    const auto store = [&](const Affine3d& a, U slot) {
-      const Words w = toWords(a);
-      U raw[12];
-      std::memcpy(raw, w.data(), sizeof raw);
-      Gxu::Out out;
-      game.copro(7, raw, 12, out);
-      game.copro(117, &slot, 1, out);
-    };
-    store(view.inverse(), 1);
-    store(shadow, 3);
+    loadMatrix(game, toWords(view.inverse()), 1);
+    loadMatrix(game, toWords(shadow), 3);
     const Words v = toWords(view);
-    U raw[12];
-    std::memcpy(raw, v.data(), sizeof raw);
-    Gxu::Out out;
-    game.copro(7, raw, 12, out);
+    loadMatrix(game, v);
     game.pm_cur() = vesk::port::pm::from_copro(v);
     game.pmStored[0] = vesk::port::pm::from_copro(toWords(view.inverse()));
   }
@@ -321,12 +311,7 @@ TEST_F(Drawing, RootOffsetCases) {
     r.body(c.type, 0, {{.model = 11, .joint = 1}}, kJoints);
     r.motion(1, {frameOf(0), frameOf(1), frameOf(2), frameOf(3)});
     r.scale(c.type, 1.0f);
-    g.pm_cur() = Matrix::identity();
-    Gxu::Out out;
-    const U identity[12] = {0x3F800000, 0, 0, 0, 0x3F800000, 0, 0, 0, 0x3F800000, 0, 0, 0};
-    U one = 1;
-    g.copro(7, identity, 12, out);
-    g.copro(117, &one, 1, out);
+    loadMatrix(g, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, 1);
     g.body_init(kObj, c.type, 1);
     b.mem.setf32(kObj + 148, 1.0f);
     b.mem.setf32(kObj + 32, 10);

@@ -1,5 +1,6 @@
 #include "tests/support/game_host.h"
 
+#include <bit>
 #include <cstdio>
 
 namespace vesk::test {
@@ -146,6 +147,16 @@ void TestHost::texture_area_load(U area, I flags) { textureAreas.emplace_back(ar
 bool TestHost::copro(I fn, const U* args, I n, port::Gxu::Out& out) {
   coproCalls.push_back({fn, std::vector<U>(args, args + n)});
   return Game::copro(fn, args, n, out);
+}
+
+void loadMatrix(port::Game<port::A>& game, const std::array<float, 12>& words, int slot) {
+  std::uint32_t raw[12];
+  for (int k = 0; k < 12; ++k) raw[k] = std::bit_cast<std::uint32_t>(words[static_cast<std::size_t>(k)]);
+  port::Gxu::Out out;
+  game.copro(7, raw, 12, out);
+  if (slot < 0) return;
+  const auto s = static_cast<std::uint32_t>(slot);
+  game.copro(117, &s, 1, out);
 }
 
 }  // namespace vesk::test

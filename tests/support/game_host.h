@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -115,5 +116,10 @@ class TestHost : public port::Game<port::A> {
  private:
   std::map<U, std::pair<std::string, Routine>> routines_;
 };
+
+// Loads 12 coprocessor words (the images of the local axes, then the
+// translation) as the current matrix through function 7 and, when slot is
+// not negative, keeps them as that stored matrix too (function 117).
+void loadMatrix(port::Game<port::A>& game, const std::array<float, 12>& words, int slot = -1);
 
 }  // namespace vesk::test
