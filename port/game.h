@@ -554,7 +554,7 @@ class Game {
   // k / d in arcade play, k times the constant 1 / d in PC Mode and boss mode.
   F prop_scaled(I k, I d) const;
 
-  // Prop break-up (prop_pieces.cpp): the spawners of a hit's pieces and the
+  // Prop break-up (prop_debris.cpp): the spawners of a hit's pieces and the
   // piece tasks.
   void prop_piece_random(U piece, U prop);
   void prop_piece_spin(U piece, I bound);
@@ -593,7 +593,7 @@ class Game {
   void item_sparkle(U s);
 
   // Prop groups (prop_groups.cpp): objects that lay out their child props
-  // in their first frame and end; and the burst-piece group (burst_pieces.cpp).
+  // in their first frame and end; and the burst-piece group (burst_chunks.cpp).
   U prop_group_child(U routine, I prop, bool clear = true);
   void prop_group_copy(U child, U group);
   F prop_group_base(U group);
