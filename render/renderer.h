@@ -126,7 +126,8 @@ class Renderer {
   // palette; null clears every entry.
   void setPaletteAnimation(const std::uint16_t* words);
   void makeSpareTextures();
-  // Without texture packs yet, a stage is uploaded with no replacements.
+  // Uploads a stage with the replacements the active texture packs build
+  // for it (none while VESK_NO_MODS is set).
   void upload(const StageData& stage);
   void upload(const StageData& stage, const StageReplacements& replacements);
   void release(const StageData& stage);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "assets/texture_packs.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 
@@ -183,7 +184,14 @@ void Renderer::makeSpareTextures() {
   gl::BindTexture(GL_TEXTURE_2D, 0);
 }
 
-void Renderer::upload(const StageData& stage) { upload(stage, StageReplacements{}); }
+void Renderer::upload(const StageData& stage) {
+  static const bool modsOff = std::getenv("VESK_NO_MODS") != nullptr;
+  const TexturePacks& packs = texturePacks();
+  if (stages_.count(&stage) || modsOff || packs.empty())
+    upload(stage, StageReplacements{});
+  else
+    upload(stage, packs.build(stage));
+}
 
 void Renderer::upload(const StageData& stage, const StageReplacements& repl) {
   if (stages_.count(&stage)) return;

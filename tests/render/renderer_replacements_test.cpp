@@ -2,8 +2,10 @@
 // maps read back, colour keys in the vertices and replacement models.
 #include <gtest/gtest.h>
 
+#include "assets/texture_packs.h"
 #include "render/gl.h"
 #include "render/renderer.h"
+#include "tests/render/renderer_fixture.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -187,3 +189,53 @@ TEST_F(PackUpload, ColourKeysReplacementModelsAndKeyModes) {
 }
 
 }  // namespace
+
+// One active pack that gives every stage a picture for key 5 of its first
+// set, counting the stages it was asked for.
+class OnePack : public vesk::TexturePacks {
+ public:
+  explicit OnePack(int& builds) : builds_(builds) {}
+  bool empty() const override { return false; }
+  StageReplacements build(const StageData&) const override {
+    ++builds_;
+    StageReplacements repl;
+    repl.pictures = {picture(16, 16, 7)};
+    repl.sets = {{{5, 0, 1000, 0}}};
+    repl.keyModes[3] = 1;
+    return repl;
+  }
+
+ private:
+  int& builds_;
+};
+
+TEST_F(PackUpload, AStageIsUploadedWithTheActivePacksReplacements) {
+  int builds = 0;
+  vesk::setTexturePacks(std::make_unique<OnePack>(builds));
+  StageData s = arcadeStage(1);
+  r.upload(s);
+  r.upload(s);
+  vesk::setTexturePacks(nullptr);
+  EXPECT_EQ(builds, 1) << "an uploaded stage is not built again";
+  ASSERT_NE(r.gpuStage(s), nullptr);
+  EXPECT_NE(r.gpuStage(s)->replAtlas, 0u);
+  EXPECT_NE(r.gpuStage(s)->sets[0].replMap, 0u);
+  EXPECT_EQ(r.gpuStage(s)->keyModes.count(3), 1u);
+
+  // Without an active pack nothing is built.
+  StageData plain = arcadeStage(1);
+  r.upload(plain);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(r.gpuStage(plain)->replAtlas, 0u);
+}
+
+TEST_F(PackUpload, WithModsSwitchedOffNoPackIsAsked) {
+  vesk::test::inFreshProcess("VESK_NO_MODS", "1", [&](vesk::test::FreshProcessChecks& check) {
+    int builds = 0;
+    vesk::setTexturePacks(std::make_unique<OnePack>(builds));
+    StageData s = arcadeStage(1);
+    r.upload(s);
+    check.expect(builds == 0, "a pack was asked");
+    check.expect(r.gpuStage(s) && r.gpuStage(s)->replAtlas == 0, "the stage has pack pictures");
+  });
+}
