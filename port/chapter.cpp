@@ -102,7 +102,7 @@ template <class L>
 void Game<L>::chapter_counters_reset() {
   for (U at : {0x520794u, L::kLiveEnemies, L::kEnemyCount, L::kHostagesRescued}) mem.set16(at, 0);
   for (U at :
-       {L::kFrameCounter2, L::kPlayFrames, L::kChapterTimer, 0x51F60Cu, 0x51F63Cu, 0x51F640u})
+       {L::kFrameCounter2, L::kPlayFrames, L::kChapterTimer, L::kShakeTimer, 0x51F63Cu, 0x51F640u})
     mem.set32(at, 0);
   mem.set32(L::kChapterTimerOn, 1);
   for (U k = 0; k < 64; ++k) mem.set32(L::kItemFlags + 4 * k, 0);

@@ -35,6 +35,9 @@ class GameHalt : public std::runtime_error {
 // The setting for gore in the attract demo: the menu writes it while a second
 // instance of the game logic (the live menu background) may read it.
 extern std::atomic<std::uint8_t> gAttractGore;
+// The typing mode's hold of strikes: while set and true for a seat, strikes
+// at that seat are held.
+extern std::atomic<bool (*)(std::int32_t)> gHitHold;
 
 // A PC Mode character beyond the seven of the rules table.
 struct PmExtra {
@@ -639,6 +642,19 @@ class Game {
   void hostage_shot_effect(U task);
   void researcher_blood_effect(U task);
 
+  // The players' hits (player_hits.cpp): strikes, projectiles, the shake
+  // after a notice and the frame of a seat in play. player_hit_check gives
+  // 0 when the seat may be hit, -3 when not, -1 for no such seat.
+  I coop4_victim(I seat);
+  I player_hit_check(I seat);
+  void player_hit_take(I seat, I notice, I kind);
+  void player_hit_keep_life(I seat);
+  void player_hit_lose_life(I seat, I notice, I kind, I force, I invuln);
+  I player_life_add(I seat);
+  void player_hit_notice(U task);
+  void hit_screen_shake();
+  void player_in_game_frame(U task);
+
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();
@@ -720,6 +736,7 @@ class Game {
   std::uint8_t entryZeroRequest = 0;  // the next chapter starts at event index 0
   std::uint8_t autoReload = 0;        // the player's automatic reload setting (PC Mode)
   std::uint8_t infiniteAmmo = 0;      // a cheat: shots take no rounds
+  std::uint8_t invincible = 0;        // a cheat: hits taken change nothing
   std::array<U, 4> pcReloadStart{};   // PC Mode: the frame a seat's reload began, 0 none
   std::array<I, 4> seatHits{};        // objects and parts each seat's shots hit
   std::array<U, 4> lastHitObject{};   // the object each seat's shot hit last
@@ -738,6 +755,10 @@ class Game {
   void part_hit_at(U part, I depth);
   void enemy_group_leave(U obj);
   void enemy_seat_release(U obj);
+  bool player_hit_state_ok(I seat);
+  void player_hit_points_lose(I seat);
+  bool camera_fight();
+  void hud_phase_draw(U task);
   U index(U block) const { return (block - L::kHeapBase) / 4; }
   I sword(U a) { return static_cast<I>(mem.u32(a)); }
   void setword(U a, I v) { mem.set32(a, static_cast<U>(v)); }

@@ -64,15 +64,27 @@ struct A : BodyLayout, PropLayout {
   static constexpr std::uint32_t kDemoPlayback = 0x51F5E8;
   static constexpr std::uint32_t kShotState = 0x51F5EC;
   // The cut scenes' letterbox bars: the state asked for and the state they
-  // are in (bytes).
+  // are in (bytes), which are also the HUD's phase (1 to 6) of this frame
+  // and of the previous one; and the done flag of the bars' moves (a byte,
+  // nonzero: the start prompts are drawn in the seats' frames).
   static constexpr std::uint32_t kLetterboxTarget = 0x51F4B4;
   static constexpr std::uint32_t kLetterboxState = 0x51F4B5;
+  static constexpr std::uint32_t kLetterboxDone = 0x512080;
   // The chapter end's go-ahead word: 1 when the chapter end may proceed.
   static constexpr std::uint32_t kChapterEndGo = 0x53E0B0;
   // The seats' frames of invulnerability left (words; seats 2 and 3 in the
   // four-seat region).
   static constexpr std::uint32_t kInvuln = 0x51F5E0;
   static constexpr std::uint32_t kInvulnExtra = 0x50C348;
+  // The difficulty adjustment of play (a signed byte; -1 for every hit a
+  // player takes); the seat in play while only one plays (a byte).
+  static constexpr std::uint32_t kDifficultyAdjust = 0x51F618;
+  static constexpr std::uint32_t kLoneSeat = 0x51F700;
+  // The screen shake after a hit: frames left, and the view's offsets
+  // (words).
+  static constexpr std::uint32_t kShakeTimer = 0x51F60C;
+  static constexpr std::uint32_t kShakeX = 0x51F610;
+  static constexpr std::uint32_t kShakeY = 0x51F614;
   // Players in play and players present (16-bit each; the event scripts test
   // the second), and the four credit words of the coin logic.
   static constexpr std::uint32_t kPlayersInPlay = 0x51F4A0;
@@ -172,12 +184,14 @@ struct A : BodyLayout, PropLayout {
   static constexpr std::uint32_t kEnemyCount = 0x51FB30;
   static constexpr std::uint32_t kLiveEnemies = 0x520792;
   // The camera job ring: the run state, the job counter, the read and the
-  // write index; and the camera mode word (2 the in-game camera).
+  // write index; and the camera mode word and the next one (2 the in-game
+  // camera, stopped for a fight).
   static constexpr std::uint32_t kCameraRun = 0x520910;
   static constexpr std::uint32_t kCameraJobs = 0x52091C;
   static constexpr std::uint32_t kCameraRingRead = 0x520920;
   static constexpr std::uint32_t kCameraRingWrite = 0x520924;
   static constexpr std::uint32_t kCameraMode = 0x51F628;
+  static constexpr std::uint32_t kCameraNextMode = 0x51F62C;
   // The number of the loaded texture area.
   static constexpr std::uint32_t kTextureArea = 0x51F9B4;
   // The depth list of hittable objects: 256 entries of 12 bytes (+0 the depth

@@ -16,7 +16,6 @@ constexpr std::uint32_t kEndWait = A::kChapterEndGo;
 constexpr std::uint32_t kClockHold = 0x520798;
 constexpr std::uint32_t kHitProtection[] = {A::kInvuln, A::kInvuln + 4};
 constexpr std::uint32_t kPresentAtEnd = 0x51F4A8;
-constexpr std::uint32_t kTargetSide = 0x51F700;
 constexpr std::uint32_t kCountdown = 0x52071C;
 constexpr std::uint32_t kCreditsCopy = 0x53E090;
 constexpr std::uint32_t kStateTable = 0xA8790;  // 8 bytes a state: routine, "out" byte
@@ -87,7 +86,7 @@ void Game<L>::game_play() {
   if (mem.u32(L::kChapterTimerOn) != 0) mem.set32(L::kChapterTimer, mem.u32(L::kChapterTimer) + 1);
   if (all_seats_out()) mem.set16(L::kSubMode, 3);
   if (coop4 == 0) {
-    if (mem.u16(L::kPlayersInPlay) == 1) mem.set8(kTargetSide, seat_state(0) != kInPlayState ? 1 : 0);
+    if (mem.u16(L::kPlayersInPlay) == 1) mem.set8(L::kLoneSeat, seat_state(0) != kInPlayState ? 1 : 0);
   } else {
     // Two sides: seats 0 and 2, seats 1 and 3.
     I inPlay = 0, present = 0, side = -1;
@@ -103,7 +102,7 @@ void Game<L>::game_play() {
     }
     mem.set16(L::kPlayersInPlay, static_cast<std::uint16_t>(inPlay));
     mem.set16(L::kPlayersPresent, static_cast<std::uint16_t>(present));
-    if (inPlay == 1) mem.set8(kTargetSide, static_cast<std::uint8_t>(side));
+    if (inPlay == 1) mem.set8(L::kLoneSeat, static_cast<std::uint8_t>(side));
     coop4_boss_frame();
   }
   game_frame(L::kChapterGroup);

@@ -64,7 +64,7 @@ void Runtime::chapter_start(I chapter, I event, I players, I mode) {
             static_cast<std::uint16_t>(mem.s8(kDifficultyTable + static_cast<U>(mem.s16(A::kDifficultySetting)))));
   mem.set32(A::kPlayClockOn, 1);
   mem.set32(A::kPlayClock, 1);
-  mem.set32(0x51F618, 0);
+  mem.set32(A::kDifficultyAdjust, 0);
 
   for (U at = 0x520720; at < kEntryListsEnd; ++at) mem.set8(at, 0xFF);
   for (const auto& list : kEntryLists) {

@@ -11,7 +11,6 @@ namespace {
 // The game logic's letterbox word (shots are live while it is set) and the
 // flag set when the bars are gone.
 constexpr std::uint32_t kLetterboxWord = port::A::kShotsLive;
-constexpr std::uint32_t kDone = 0x512080;
 // The task's counter word.
 constexpr std::uint32_t kCounter = 0x50;
 constexpr std::int32_t kFull = 40;
@@ -19,7 +18,7 @@ constexpr std::int32_t kFull = 40;
 }  // namespace
 
 void Runtime::letterbox_task(U task) {
-  mem.set8(kDone, 0);
+  mem.set8(A::kLetterboxDone, 0);
   auto target = mem.u8(A::kLetterboxTarget);
   const auto current = mem.u8(A::kLetterboxState);
   // A new target starts its action; an unchanged one continues it.
@@ -40,7 +39,7 @@ void Runtime::letterbox_task(U task) {
         letterbox = k - 1;
         break;
       }
-      mem.set8(kDone, 1);
+      mem.set8(A::kLetterboxDone, 1);
       mem.set8(A::kLetterboxTarget, 2);
       mem.set8(A::kLetterboxState, 2);
       letterbox = 0;
@@ -66,7 +65,7 @@ void Runtime::letterbox_task(U task) {
       break;
     case 6:
       target = 2;
-      mem.set8(kDone, 1);
+      mem.set8(A::kLetterboxDone, 1);
       mem.set32(kLetterboxWord, 1);
       letterbox = 0;
       break;

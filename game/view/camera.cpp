@@ -23,7 +23,6 @@ constexpr int kHalfWidth = 256;
 // The cosine below which a turn of any camera axis is a cut (30 degrees).
 constexpr float kCutCosine = 0.866f;
 // Screen shake words and the limit of each.
-constexpr std::uint32_t kShakeX = 0x51F610, kShakeY = 0x51F614;
 constexpr std::int32_t kMostShake = 96;
 // The chapter-6 scene whose picture the game centres on a span of columns.
 constexpr std::uint32_t kSpanStart = 0x53E394, kSpanEnd = 0x53E398;
@@ -111,8 +110,8 @@ void GameView::drawCamera(const Runtime& runtime, int width, int height, const F
   port::Mem& mem = runtime.mem;
   std::int32_t sx = 0, sy = 0;
   if (!noShake) {
-    sx = std::clamp(mem.s32(kShakeX), -kMostShake, kMostShake);
-    sy = std::clamp(mem.s32(kShakeY), -kMostShake, kMostShake);
+    sx = std::clamp(mem.s32(port::A::kShakeX), -kMostShake, kMostShake);
+    sy = std::clamp(mem.s32(port::A::kShakeY), -kMostShake, kMostShake);
   }
   if (mem.u16(A::kMode) == 4 && mem.u32(A::kSubMode) == 8 && mem.u8(A::kChapter) == 6) {
     const std::int32_t a = mem.s32(kSpanStart), b = mem.s32(kSpanEnd);

@@ -1,6 +1,7 @@
 // The chapter-play routines through the runtime: every routine address of the
-// event scripts, the seats, shooting, shot resolution, part hits and the
-// enemy frame reaches its member, and a script that never waits is reported at the boundary.
+// event scripts, the seats, shooting, shot resolution, part hits, the enemy
+// frame and the players' hits reaches its member, and a script that never
+// waits is reported at the boundary.
 #include <gtest/gtest.h>
 
 #include "tests/support/runtime_board.h"
@@ -22,6 +23,7 @@ struct PlayRoutines : ::testing::Test, vesk::test::RuntimeBoard {
     mem.set32(0x52092C, 0x80000);
     mem.set32(0x51F284 + 172, 0x5720);  // seat 0's camera drive: one the runner carries itself
     mem.set32(0xC6690, 0x87550);        // draw kind 0: a routine that draws nothing
+    mem.set32(0x51F284 + 176, 0x14E90);  // and its scene routine: one that runs nothing
   }
 };
 
@@ -33,6 +35,9 @@ TEST_F(PlayRoutines, EveryRoutineReachesItsMember) {
       {0x27470, false}, {0x2F780, true}, {0x6190, false}, {0x6220, true},  {0x5A80, true},
       {0x32CF0, false}, {0x454E0, true}, {0x68010, true}, {0x684B0, true}, {0x77410, true},
       {0x777F0, true},  {0x778C0, true}, {0x76FC0, true},
+      // The players' hits and the frame of a seat in play.
+      {0x6410, false},  {0x6520, false}, {0x6960, false}, {0x6640, false}, {0x6290, true},
+      {0x6350, false},  {0x50B0, true},
   };
   for (auto [routine, takesTask] : routines) {
     SCOPED_TRACE(testing::Message() << std::hex << routine);
