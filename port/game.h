@@ -654,6 +654,8 @@ class Game {
   void player_hit_notice(U task);
   void hit_screen_shake();
   void player_in_game_frame(U task);
+  // The arcade HUD (hud.cpp) beside its hooks: the pop-up taken away.
+  void hud_popup_clear(U task);
 
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
@@ -737,6 +739,8 @@ class Game {
   std::uint8_t autoReload = 0;        // the player's automatic reload setting (PC Mode)
   std::uint8_t infiniteAmmo = 0;      // a cheat: shots take no rounds
   std::uint8_t invincible = 0;        // a cheat: hits taken change nothing
+  std::uint8_t weaponsOn = 0;         // the extra modes' weapons feature is on
+  std::uint8_t seat0BlankRow = 0;     // the host draws seat 0's round row all plain
   std::array<U, 4> pcReloadStart{};   // PC Mode: the frame a seat's reload began, 0 none
   std::array<I, 4> seatHits{};        // objects and parts each seat's shots hit
   std::array<U, 4> lastHitObject{};   // the object each seat's shot hit last

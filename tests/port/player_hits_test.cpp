@@ -27,15 +27,15 @@ struct HitHost : TestHost {
   using TestHost::TestHost;
   std::string hud;
   void log(const char* name) { hud += std::string(hud.empty() ? "" : " ") + name; }
-  I hud_ammo_draw(U) override { return log("ammo"), 0; }
-  I hud_player_full_draw(U) override { return log("full"), 0; }
-  I hud_sprite107_draw(U) override { return log("sign"), 0; }
-  I hud_player_start_draw(U) override { return log("start"), 0; }
-  I hud_lives_draw(U) override { return log("lives"), 0; }
-  I hud_sprite107_blink(U) override { return log("blink"), 0; }
-  I hud_popup_update(U) override { return log("popup"), 0; }
-  I hud_player_notice_show(U task, I kind) override {
-    return log(("notice " + std::to_string(mem.u8(task + 32)) + " " + std::to_string(kind)).c_str()), 0;
+  void hud_ammo_draw(U) override { log("ammo"); }
+  void hud_player_full_draw(U) override { log("full"); }
+  void hud_sprite107_draw(U) override { log("sign"); }
+  void hud_player_start_draw(U) override { log("start"); }
+  void hud_lives_draw(U) override { log("lives"); }
+  void hud_sprite107_blink(U) override { log("blink"); }
+  void hud_popup_update(U) override { log("popup"); }
+  void hud_player_notice_show(U task, I kind) override {
+    log(("notice " + std::to_string(mem.u8(task + 32)) + " " + std::to_string(kind)).c_str());
   }
 };
 
