@@ -31,7 +31,6 @@ constexpr std::uint32_t kShakeTask = 0x5DC0, kAttackSlotsTask = 0x31C00;
 constexpr std::uint32_t kLetterboxTask = 0x44840, kRoomListsTask = 0x53480;
 constexpr std::uint32_t kDemoTimerTask = 0x23C70;
 
-constexpr std::uint32_t kAttackSlots = 0x51F9F0;  // 16 records of 20 bytes
 constexpr std::uint32_t kAttackPoints = 0x31A20;
 constexpr std::uint32_t kCameraX = A::kCameraPosition, kCameraZ = A::kCameraPosition + 8, kCameraHeading = 0x51F260;
 
@@ -161,7 +160,7 @@ void Game<L>::shake_task_start() {
 template <class L>
 void Game<L>::attack_slots_task_start() {
   task_create(kAttackSlotsTask, 88);
-  for (U k = 0; k < 16; ++k) mem.set8(kAttackSlots + 20 * k, 0);
+  for (U k = 0; k < 16; ++k) mem.set8(L::kAttackPlaces + 20 * k, 0);
 }
 
 // The first two attack slots follow the camera: fixed points in front of the
@@ -177,8 +176,8 @@ void Game<L>::attack_slots_task(U) {
     copro(21, heading, 1, out);
     const U point[3] = {mem.u32(row + 12 * p), fbits(0.0f), mem.u32(row + 12 * p + 8)};
     copro(26, point, 3, out);
-    mem.setf32(kAttackSlots + 20 * p + 8, out.f(0) + mem.f32(kCameraX));
-    mem.setf32(kAttackSlots + 20 * p + 16, out.f(2) + mem.f32(kCameraZ));
+    mem.setf32(L::kAttackPlaces + 20 * p + 8, out.f(0) + mem.f32(kCameraX));
+    mem.setf32(L::kAttackPlaces + 20 * p + 16, out.f(2) + mem.f32(kCameraZ));
   }
   copro(6, nullptr, 0, out);
 }

@@ -35,6 +35,9 @@ class GameHalt : public std::runtime_error {
 // The setting for gore in the attract demo: the menu writes it while a second
 // instance of the game logic (the live menu background) may read it.
 extern std::atomic<std::uint8_t> gAttractGore;
+// The typing mode's hold of attacks: while set and true for an object, the
+// enemy does not attack.
+extern std::atomic<bool (*)(std::uint32_t)> gAttackHold;
 // The typing mode's hold of strikes: while set and true for a seat, strikes
 // at that seat are held.
 extern std::atomic<bool (*)(std::int32_t)> gHitHold;
@@ -657,6 +660,32 @@ class Game {
   // The arcade HUD (hud.cpp) beside its hooks: the pop-up taken away.
   void hud_popup_clear(U task);
 
+  // The attack place table's queue (attack_queue.cpp): nothing is written
+  // outside its 13 places.
+  void attack_queue_shift(I depth);
+  void attack_queue_push_front(U obj);
+
+  // The common enemy AI (enemy_ai.cpp) and its steps.
+  void enemy_ai(U obj);
+  void enemy_ai_motion(U obj);
+  void kind11_leap_move(U obj);
+  F enemy_distance(F x1, F z1, F x2, F z2);
+  F floor_distance(F x1, F z1, F x2, F z2);
+  void enemy_turn_a(U obj, bool backwards, bool steady);
+  void enemy_turn_pc(U, bool, bool) {}
+  U enemy_ai_stand_motion(U obj);
+  void enemy_ai_walk_start(U obj);
+  void enemy_ai_stand_at_place(U obj);
+  // The seat to attack, 255 with ok false when none may be.
+  I enemy_ai_pick_target(U obj, bool& ok);
+  void enemy_ai_pick_attack(U obj);
+  U enemy_ai_attack_record(U obj);
+  void enemy_ai_strike(U obj, bool mark);
+  void enemy_ai_mark_target(U obj, I seat);
+  void enemy_ai_motion_set(U obj, U motion);
+  // The motion of row row of the enemy's motion rows (by type and set-up).
+  U enemy_motion_row(U obj, I row);
+
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();
@@ -763,6 +792,8 @@ class Game {
   void player_hit_points_lose(I seat);
   bool camera_fight();
   void hud_phase_draw(U task);
+  bool attack_queue_make_room(I depth);
+  void enemy_ai_tail(U obj);
   U index(U block) const { return (block - L::kHeapBase) / 4; }
   I sword(U a) { return static_cast<I>(mem.u32(a)); }
   void setword(U a, I v) { mem.set32(a, static_cast<U>(v)); }
@@ -776,5 +807,10 @@ class Game {
 };
 
 extern template class Game<A>;
+
+// The walk motion of an enemy by its walk level and motion index.
+template <class L>
+std::uint32_t walkMotion(Mem& mem, std::uint32_t enemy);
+extern template std::uint32_t walkMotion<A>(Mem&, std::uint32_t);
 
 }  // namespace vesk::port

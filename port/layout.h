@@ -180,6 +180,9 @@ struct A : BodyLayout, PropLayout {
   // context of the last model step) and the damage its parts took (16-bit).
   static constexpr std::uint32_t kHitPart = 0x51FDB0;
   static constexpr std::uint32_t kFrameDamage = 0x51FDB2;
+  // The attack place table: 13 places of 20 bytes (+0 used, +4 the holder,
+  // +8 the place's point x, y, z); places 0 and 1 are the attack places.
+  static constexpr std::uint32_t kAttackPlaces = 0x51F9F0;
   // Enemies on the stage and enemies still fighting (16-bit each).
   static constexpr std::uint32_t kEnemyCount = 0x51FB30;
   static constexpr std::uint32_t kLiveEnemies = 0x520792;

@@ -142,8 +142,7 @@ void Game<L>::pc_matrix_transform8(F x, F y, F z, U xAddr, U yAddr, U zAddr) {
 
 template <class L>
 auto Game<L>::pc_vec_cos(F ax, F ay, F az, F bx, F by, F bz) const -> F {
-  const F dot = (ax * bx + ay * by) + az * bz;
-  return dot / (pm::fast_sqrt((bx * bx + by * by) + bz * bz) * pm::fast_sqrt((ax * ax + ay * ay) + az * az));
+  return pm::vec_cos(ax, ay, az, bx, by, bz);
 }
 
 namespace {

@@ -93,4 +93,17 @@ void vec_angles(float x, float y, float z, std::uint32_t& heading, std::uint32_t
 // the heading toward it, and whether the target lies nearer than reach.
 bool walk_to(float ox, float oz, float tx, float tz, float reach, float (&direction)[3], std::uint32_t& heading);
 
+// The cosine of the angle between a and b, by the table square root.
+inline float vec_cos(float ax, float ay, float az, float bx, float by, float bz) {
+  const float dot = (ax * bx + ay * by) + az * bz;
+  return dot / (fast_sqrt((bx * bx + by * by) + bz * bz) * fast_sqrt((ax * ax + ay * ay) + az * az));
+}
+
+// An enemy's turning step toward a target (enemy_ai.cpp): the new heading,
+// not wrapped. enemy_turn_step takes the wanted heading and the cosine
+// between the forward axis and the direction.
+std::int32_t enemy_turn(std::int32_t heading, const std::array<float, 3>& position,
+                        const std::array<float, 3>& target, bool backwards, bool steady);
+std::int32_t enemy_turn_step(std::int32_t heading, std::int32_t want, float c, bool backwards, bool steady);
+
 }  // namespace vesk::port::pm

@@ -1,7 +1,7 @@
 // The chapter-play routines through the runtime: every routine address of the
 // event scripts, the seats, shooting, shot resolution, part hits, the enemy
-// frame and the players' hits reaches its member, and a script that never
-// waits is reported at the boundary.
+// frame, the players' hits, the attack queue and the AI reaches its member,
+// and a script that never waits is reported at the boundary.
 #include <gtest/gtest.h>
 
 #include "tests/support/runtime_board.h"
@@ -38,6 +38,8 @@ TEST_F(PlayRoutines, EveryRoutineReachesItsMember) {
       // The players' hits and the frame of a seat in play.
       {0x6410, false},  {0x6520, false}, {0x6960, false}, {0x6640, false}, {0x6290, true},
       {0x6350, false},  {0x50B0, true},
+      // The attack queue and the enemy AI.
+      {0x64C70, false}, {0x64CD0, true}, {0x77B20, true}, {0x78B70, true}, {0x76AE0, true},
   };
   for (auto [routine, takesTask] : routines) {
     SCOPED_TRACE(testing::Message() << std::hex << routine);
