@@ -343,19 +343,20 @@ void Game<L>::enemy_ai(U obj) {
 }
 
 template <class L>
+void Game<L>::enemy_turn_toward(U obj, bool backwards, bool hostSteady) {
+  if (!pc_path()) return enemy_turn_a(obj, backwards, false);
+  const std::array<F, 3> position{mem.f32(obj + 32), mem.f32(obj + 36), mem.f32(obj + 40)};
+  const std::array<F, 3> target{mem.f32(obj + kTargetPoint), mem.f32(obj + kTargetPoint + 4),
+                                mem.f32(obj + kTargetPoint + 8)};
+  setword(obj + 48, pm::enemy_turn(sword(obj + 48), position, target, backwards, hostSteady));
+}
+
+template <class L>
 void Game<L>::enemy_ai_tail(U obj) {
   if (sword(obj + kDelay) != 0) {
     setword(obj + kDelay, sword(obj + kDelay) - 1);
   } else {
-    const bool backwards = mem.s16(obj + kMotionIndex) == 3;
-    if (pc_path()) {
-      const std::array<F, 3> position{mem.f32(obj + 32), mem.f32(obj + 36), mem.f32(obj + 40)};
-      const std::array<F, 3> target{mem.f32(obj + kTargetPoint), mem.f32(obj + kTargetPoint + 4),
-                                    mem.f32(obj + kTargetPoint + 8)};
-      setword(obj + 48, pm::enemy_turn(sword(obj + 48), position, target, backwards, true));
-    } else {
-      enemy_turn_a(obj, backwards, false);
-    }
+    enemy_turn_toward(obj, mem.s16(obj + kMotionIndex) == 3, true);
   }
   const F speed = mem.s16(obj + kState) == kCloseIn ? mem.f32(enemy_ai_attack_record(obj) + 8)
                                                      : mem.f32(rowAddress(mem, obj, mem.s16(obj + kMotionIndex)) + 4);
@@ -434,6 +435,7 @@ template void Game<A>::enemy_ai_mark_target(U, I);
 template void Game<A>::enemy_ai_motion_set(U, U);
 template void Game<A>::kind11_leap_move(U);
 template void Game<A>::enemy_ai(U);
+template void Game<A>::enemy_turn_toward(U, bool, bool);
 template void Game<A>::enemy_ai_tail(U);
 template void Game<A>::enemy_ai_motion(U);
 

@@ -673,6 +673,9 @@ class Game {
   F floor_distance(F x1, F z1, F x2, F z2);
   void enemy_turn_a(U obj, bool backwards, bool steady);
   void enemy_turn_pc(U, bool, bool) {}
+  // One turning step toward the target point: the host's (with the steady
+  // flag hostSteady) in PC Mode and boss mode, else the coprocessor's.
+  void enemy_turn_toward(U obj, bool backwards, bool hostSteady);
   U enemy_ai_stand_motion(U obj);
   void enemy_ai_walk_start(U obj);
   void enemy_ai_stand_at_place(U obj);
@@ -685,6 +688,45 @@ class Game {
   void enemy_ai_motion_set(U obj, U motion);
   // The motion of row row of the enemy's motion rows (by type and set-up).
   U enemy_motion_row(U obj, I row);
+
+  // The common zombie kinds 0 to 12 (zombie_kinds.cpp): entries, entrances
+  // and the frames until the common AI takes over.
+  void kind000_enemy_spawn(U obj);
+  void kind1_zombie_wake(U obj);
+  void kind1_zombie_wake_wait(U obj);
+  void kind1_zombie_fight(U obj);
+  void kind2_zombie_kick(U obj);
+  void kind2_zombie_kick_wait(U obj);
+  void kind2_zombie_fight(U obj);
+  void kind003_zombie_jump_down(U obj);
+  void kind003_zombie_jump_down_frame(U obj);
+  void kind004_zombie_turn_walk(U obj);
+  void kind004_zombie_turn_walk_frame(U obj);
+  void kind5_zombie_hidden(U obj);
+  void kind5_zombie_hidden_wait(U obj);
+  void kind5_zombie_fight(U obj);
+  void kind6_zombie_stab(U obj);
+  void kind6_zombie_stab_frame(U obj);
+  void kind6_attack(U obj);
+  void kind6_death_check(U obj);
+  void kind7_zombie_drop(U obj);
+  void kind7_zombie_drop_frame(U obj);
+  void kind7_falling_object(U obj);
+  void kind7_falling_piece(U piece);
+  void kind008_enemy_rise(U obj);
+  void kind008_enemy_rise_frame(U obj);
+  void kind009_enemy_spawn_b(U obj);
+  void kind10_zombie_scene(U obj);
+  void kind10_zombie_scene_wait(U obj);
+  void kind11_ebita_leap(U obj);
+  void kind11_ebita_leap_frame(U obj);
+  void kind11_leap(U obj);
+  void kind012_zombie_above(U obj);
+  void kind012_zombie_above_frame(U obj);
+  void kind012_zombie_above_attack(U obj);
+  // Builds the body of a walking kind by spawn word B (6, 7 or 8: a walk
+  // level at random or fixed); false for other words.
+  bool kind_spawn_walk(U obj, U two, U six, U further);
 
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
@@ -793,6 +835,19 @@ class Game {
   bool camera_fight();
   void hud_phase_draw(U task);
   bool attack_queue_make_room(I depth);
+  void kind_enter(U obj, U motion, I frames, bool atOnce, bool counted, U routine);
+  void kind_fight_frame(U obj, bool stab, void (Game::*step)(U));
+  void kind_hand_over(U obj, I index, I delay, I blend);
+  I kind_delay(U obj);
+  I kind_word_a_times(U obj, U n);
+  bool motion_ended(U obj);
+  bool kind_attack_chance();
+  U kind_params_read(U obj);
+  void kind_model_draw(U obj);
+  void kind_add_velocity(U obj);
+  void kind1_fight_step(U obj);
+  void kind2_fight_step(U obj);
+  void kind4_step(U obj);
   void enemy_ai_tail(U obj);
   U index(U block) const { return (block - L::kHeapBase) / 4; }
   I sword(U a) { return static_cast<I>(mem.u32(a)); }

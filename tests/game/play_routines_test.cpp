@@ -1,7 +1,8 @@
 // The chapter-play routines through the runtime: every routine address of the
 // event scripts, the seats, shooting, shot resolution, part hits, the enemy
-// frame, the players' hits, the attack queue and the AI reaches its member,
-// and a script that never waits is reported at the boundary.
+// frame, the players' hits, the attack queue, the AI and the zombie kinds
+// reaches its member, and a script that never waits is reported at the
+// boundary.
 #include <gtest/gtest.h>
 
 #include "tests/support/runtime_board.h"
@@ -40,6 +41,12 @@ TEST_F(PlayRoutines, EveryRoutineReachesItsMember) {
       {0x6350, false},  {0x50B0, true},
       // The attack queue and the enemy AI.
       {0x64C70, false}, {0x64CD0, true}, {0x77B20, true}, {0x78B70, true}, {0x76AE0, true},
+      // The zombie kinds' frame routines (their entries build a body from
+      // the ROM's tables, which this board leaves empty).
+      {0x92DC0, true},  {0x92E10, true}, {0x92F50, true}, {0x93030, true}, {0x931A0, true},
+      {0x93630, true},  {0x937A0, true}, {0x93860, true}, {0x939A0, true}, {0x93A10, true},
+      {0x93B40, true},  {0x93CC0, true}, {0x93DB0, true}, {0x93FA0, true}, {0x94290, true},
+      {0xA1550, true},  {0xA15C0, true}, {0xA19D0, true}, {0xA1A40, true},
   };
   for (auto [routine, takesTask] : routines) {
     SCOPED_TRACE(testing::Message() << std::hex << routine);
