@@ -59,11 +59,11 @@ void Runtime::gun_flash_off(U base) {
   for (U k = 0; k < 768; ++k) mem.set32(base + 4 * k, 0);
 }
 
-Runtime::I Runtime::hud_lives_draw(U task) {
+void Runtime::hud_lives_draw(U task) {
   sprites_ensure();
-  const I r = RuntimeBounds::hud_lives_draw(task);
+  RuntimeBounds::hud_lives_draw(task);
   const U seat = mem.u8(task + 32);
-  if (scoreTop() || mem.u32(A::kCharacterSet) != kTitleCodeScores || seat > 1) return r;
+  if (scoreTop() || mem.u32(A::kCharacterSet) != kTitleCodeScores || seat > 1) return;
   const ScoreLine& line = kScoreLines[seat];
   for (int i = 0; i < kScoreCells; ++i) {
     const U from = cell(kLayers, line.topColumn + i, kScoreTopRow);
@@ -72,7 +72,6 @@ Runtime::I Runtime::hud_lives_draw(U task) {
     cellSide[static_cast<std::size_t>(kScoreLowRow * kCells + line.lowColumn + i)] =
         static_cast<std::uint8_t>(seat + 1);
   }
-  return r;
 }
 
 void Runtime::score_line_hide() {
@@ -92,29 +91,29 @@ void Runtime::score_line_hide() {
   }
 }
 
-Runtime::I Runtime::hud_ammo_draw(U task) {
+void Runtime::hud_ammo_draw(U task) {
   sprites_ensure();
-  return RuntimeBounds::hud_ammo_draw(task);
+  RuntimeBounds::hud_ammo_draw(task);
 }
 
-Runtime::I Runtime::hud_player_start_draw(U task) {
+void Runtime::hud_player_start_draw(U task) {
   sprites_ensure();
-  return RuntimeBounds::hud_player_start_draw(task);
+  RuntimeBounds::hud_player_start_draw(task);
 }
 
-Runtime::I Runtime::hud_popup_update(U task) {
+void Runtime::hud_popup_update(U task) {
   sprites_ensure();
-  return RuntimeBounds::hud_popup_update(task);
+  RuntimeBounds::hud_popup_update(task);
 }
 
-Runtime::I Runtime::hud_player_notice_show(U task, I notice) {
+void Runtime::hud_player_notice_show(U task, I notice) {
   sprites_ensure();
   if (std::getenv("VESK_TRACE_SPRITES")) {
     const I seat = mem.s8(task + 32);
     std::fprintf(stderr, "frame %llu notice %d (player %d, popup %d)\n", static_cast<unsigned long long>(frameNumber),
                  notice, seat, mem.u8(kPopups + 8 * static_cast<U>(seat)));
   }
-  return RuntimeBounds::hud_player_notice_show(task, notice);
+  RuntimeBounds::hud_player_notice_show(task, notice);
 }
 
 Runtime::I Runtime::hud_start_prompt(I seat, I which, I show) {

@@ -277,11 +277,11 @@ class Runtime final : public RuntimeBounds {
   void chapter_screen_reset() override;
   void gun_flash_on(U base) override;
   void gun_flash_off(U base) override;
-  I hud_lives_draw(U task) override;
-  I hud_ammo_draw(U task) override;
-  I hud_player_start_draw(U task) override;
-  I hud_popup_update(U task) override;
-  I hud_player_notice_show(U task, I notice) override;
+  void hud_lives_draw(U task) override;
+  void hud_ammo_draw(U task) override;
+  void hud_player_start_draw(U task) override;
+  void hud_popup_update(U task) override;
+  void hud_player_notice_show(U task, I notice) override;
   I hud_start_prompt(I seat, I which, I show) override;
   void hud_prompt_anim(U task, I x, I y, I, I show) override;
   void score_line_hide();
