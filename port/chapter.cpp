@@ -169,7 +169,7 @@ template <class L>
 void Game<L>::attack_slots_task(U) {
   Gxu::Out out;
   copro(5, nullptr, 0, out);
-  const U row = kAttackPoints + static_cast<U>(192 * mem.s8(0x51FE30) + 96 * mem.s16(L::kPlayersPresent));
+  const U row = kAttackPoints + static_cast<U>(192 * mem.s8(L::kBothPlacesAttack) + 96 * mem.s16(L::kPlayersPresent));
   for (U p = 0; p < 2; ++p) {
     copro(16, nullptr, 0, out);
     const U heading[1] = {mem.u32(kCameraHeading)};

@@ -9,9 +9,6 @@ namespace vesk::port {
 namespace {
 
 constexpr std::uint32_t kEnemyLeft = 0x51F64D;    // byte: an enemy left the stage
-constexpr std::uint32_t kGroupCount = 0x51FE34;   // enemies of types 30 and 84 still in their group
-constexpr std::uint32_t kSeatTargets = 0x5209A0;  // byte a seat: an enemy has chosen it
-constexpr std::uint32_t kHighFloor = 0x51EAB4;    // float: bit-23 enemies stand 15 below it
 constexpr std::uint32_t kReactions = 0xC70C0;     // [type][set-up] -> 9 motions
 constexpr std::uint32_t kDeathMotions = 0x762C0;  // a type's death motion; 1: one of five
 constexpr std::uint32_t kFiveDeaths = 0x76440, kThreeDeaths = 0x76460;
@@ -37,8 +34,8 @@ template <class L>
 void Game<L>::enemy_group_leave(U obj) {
   // The last of a group of types 30 or 84 to go calls out once.
   mem.set32(obj + 88, mem.u32(obj + 88) & ~kGroupMember);
-  const I left = mem.s32(kGroupCount) - 1;
-  mem.set32(kGroupCount, static_cast<U>(left));
+  const I left = mem.s32(L::kGroupCount) - 1;
+  mem.set32(L::kGroupCount, static_cast<U>(left));
   if (left == 0) sound_cue(mem.s16(obj + 204) == 30 ? 0xA01356 : 0xA01466);
 }
 
@@ -46,7 +43,7 @@ template <class L>
 void Game<L>::enemy_seat_release(U obj) {
   const std::int8_t seat = mem.s8(obj + 744);
   if (seat != -1) {
-    mem.set8(kSeatTargets + static_cast<U>(seat), 0);
+    mem.set8(L::kSeatTargets + static_cast<U>(seat), 0);
     mem.set8(obj + 744, 0xFF);
   }
 }
@@ -70,7 +67,7 @@ void Game<L>::enemy_main(U obj) {
   if ((flags() & kAiOn) != 0) call_routine(kEnemyAi, obj);
   F h = mem.f32(L::kDefaultFloor);
   if ((flags() & kHigh) != 0) {
-    h = mem.f32(kHighFloor) - 15.0f;
+    h = mem.f32(L::kHighFloor) - 15.0f;
     mem.setf32(obj + 36, h);
   }
   shadow_setup(h);

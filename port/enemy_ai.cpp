@@ -23,9 +23,6 @@ constexpr U kStandByLevel = 0x757D8;  // stand motion by walk level
 constexpr U kAttackRows = 0xC6D30;    // [type][set-up]: rows of 10 attack numbers by attack level
 constexpr U kAttacks = 0xC6F10;       // [type][set-up]: 24-byte attack records
 constexpr U kHurtChance = 0x765F0;    // percent, by creature type and chapter
-constexpr U kSeatTargeted = 0x5209A0;
-constexpr U kBothPlacesAttack = 0x51FE30;  // a lone player may be attacked from both places
-constexpr U kCameraX = 0x51F250, kCameraZ = 0x51F258;
 
 // Record fields.
 constexpr U kFlags = 88, kState = 92, kMotionIndex = 96, kSetup = 100, kType = 204, kMotion = 208;
@@ -147,7 +144,7 @@ typename Game<L>::I Game<L>::enemy_ai_pick_target(U obj, bool& ok) {
   const auto hold = gAttackHold.load();
   if (hold != nullptr && hold(obj)) return 255;
   const I seat = mem.s16(L::kPlayersInPlay) == 1 ? mem.s8(L::kLoneSeat) : mem.s8(obj + kPlace);
-  if (mem.u8(kSeatTargeted + static_cast<U>(seat)) != 0) return 255;
+  if (mem.u8(L::kSeatTargets + static_cast<U>(seat)) != 0) return 255;
   ok = true;
   return seat;
 }
@@ -176,7 +173,7 @@ void Game<L>::enemy_ai_strike(U obj, bool mark) {
 template <class L>
 void Game<L>::enemy_ai_mark_target(U obj, I seat) {
   mem.set8(obj + kTarget, static_cast<std::uint8_t>(seat));
-  mem.set8(kSeatTargeted + static_cast<U>(seat), 1);
+  mem.set8(L::kSeatTargets + static_cast<U>(seat), 1);
 }
 
 template <class L>
@@ -289,7 +286,7 @@ void Game<L>::enemy_ai(U obj) {
       const U r = rand();
       // A lone player is attacked from place 1 only while no other enemy
       // lives, unless the script allows both places.
-      const bool second = playersInPlay == 1 && mem.s8(obj + kPlace) == 1 && mem.u8(kBothPlacesAttack) == 0 &&
+      const bool second = playersInPlay == 1 && mem.s8(obj + kPlace) == 1 && mem.u8(L::kBothPlacesAttack) == 0 &&
                           mem.s16(L::kLiveEnemies) > 1;
       if ((r >> 4) % 32 != 1 || !ok || shaking || playersInPlay == 0 || second) break;
       enemy_ai_pick_attack(obj);
@@ -323,7 +320,7 @@ void Game<L>::enemy_ai(U obj) {
       break;
     }
     case kBackOff: {
-      F px = mem.f32(kCameraX), pz = mem.f32(kCameraZ);
+      F px = mem.f32(L::kCameraPosition), pz = mem.f32(L::kCameraPosition + 8);
       if (playersInPlay == 1 || playersInPlay == 2) {
         const I seat = playersInPlay == 1 ? mem.s8(L::kLoneSeat) : sword(obj + kWantedPlace);
         const U point = mem.u32(player_rec(seat) + kPlayerPoint);
@@ -403,7 +400,7 @@ void Game<L>::enemy_ai_motion(U obj) {
       break;
     case kStrike: {
       const I seat = mem.s8(obj + kTarget);
-      mem.set8(kSeatTargeted + static_cast<U>(seat), 0);
+      mem.set8(L::kSeatTargets + static_cast<U>(seat), 0);
       mem.set8(obj + kTarget, 0xFF);
       mem.set16(obj + kState, kBackOff);
       mem.set16(obj + kMotionIndex, 3);

@@ -20,7 +20,6 @@ constexpr std::uint32_t kPromptSecond = 0xCA700;  // the reload prompt's second 
 constexpr std::uint32_t kStartRows = 0xCA6D0;     // 12 bytes a seat: label x, first slot x, label sprite
 constexpr std::uint32_t kSlotPhases = 0xCA6F0;    // a life slot's animation phase
 constexpr std::uint32_t kLifeSlots = 0x51F5C0;    // 10 bytes a seat: (lit, loss counter) a slot
-constexpr std::uint32_t kPopups = 0x51F480;       // 8 bytes a seat
 constexpr std::uint32_t kPopupBase = 0x9441E, kPopupPlaces = 0x94368, kPopupSprites = 0xCA5FC;
 constexpr std::uint32_t kPopupCues = 0xCA660;
 constexpr std::uint32_t kFullScoreFormat = 0x94CB0, kScoreFormat = 0x94730;
@@ -180,7 +179,7 @@ void Game<L>::hud_sprite107_blink(U task) {
 template <class L>
 void Game<L>::hud_player_notice_show(U task, I kind) {
   const I seat = mem.s8(task + 32);
-  const U popup = kPopups + 8 * static_cast<U>(seat);
+  const U popup = L::kPopups + 8 * static_cast<U>(seat);
   if (mem.u8(popup) != 0) return;
   const U n = mem.u16(L::kPlayersPresent);
   const U row = 16 * static_cast<U>(kind) + 8 * n;
@@ -197,7 +196,7 @@ void Game<L>::hud_player_notice_show(U task, I kind) {
 
 template <class L>
 void Game<L>::hud_popup_clear(U task) {
-  const U popup = kPopups + 8 * static_cast<U>(mem.s8(task + 32));
+  const U popup = L::kPopups + 8 * static_cast<U>(mem.s8(task + 32));
   const U row = 16 * mem.u8(popup + 3) + 8 * mem.u32(popup + 4);
   mem.set8(popup + 1, 0);
   mem.set8(popup, 0);
@@ -208,7 +207,7 @@ void Game<L>::hud_popup_clear(U task) {
 template <class L>
 void Game<L>::hud_popup_update(U task) {
   const I seat = mem.s8(task + 32);
-  const U popup = kPopups + 8 * static_cast<U>(seat);
+  const U popup = L::kPopups + 8 * static_cast<U>(seat);
   if (mem.u8(popup) != 0) {
     const U old = mem.u8(popup + 1);
     mem.set8(popup + 1, static_cast<std::uint8_t>(old - 1));

@@ -180,6 +180,18 @@ struct A : BodyLayout, PropLayout {
   // context of the last model step) and the damage its parts took (16-bit).
   static constexpr std::uint32_t kHitPart = 0x51FDB0;
   static constexpr std::uint32_t kFrameDamage = 0x51FDB2;
+  // The enemies' shared words: the seat-target bytes (a byte a seat: an
+  // enemy has chosen it), the group count of types 30 and 84, the byte the
+  // event operation ATCMD sets (a lone player may be attacked from both
+  // attack places), and the float of the high floor (bit-23 enemies stand
+  // 15 below it).
+  static constexpr std::uint32_t kSeatTargets = 0x5209A0;
+  static constexpr std::uint32_t kGroupCount = 0x51FE34;
+  static constexpr std::uint32_t kBothPlacesAttack = 0x51FE30;
+  static constexpr std::uint32_t kHighFloor = 0x51EAB4;
+  // The seats' hit pop-up records (8 bytes a seat: +0 showing, +1 timer,
+  // +2 x base, +3 kind, +4 the players when shown).
+  static constexpr std::uint32_t kPopups = 0x51F480;
   // The attack place table: 13 places of 20 bytes (+0 used, +4 the holder,
   // +8 the place's point x, y, z); places 0 and 1 are the attack places.
   static constexpr std::uint32_t kAttackPlaces = 0x51F9F0;

@@ -15,11 +15,7 @@ using I = std::int32_t;
 
 constexpr U kEnemyMain = 0x77410, kWaitCameraStop = 0x77350, kEnemyDying = 0x76B80;
 constexpr U kHiddenModels = 0x76470;  // a creature type's single model while hidden
-constexpr U kGroupCount = 0x51FE34;
 constexpr U kSceneFlag = 0x51E952;   // the stage flag that releases kind 10
-constexpr U kCameraFrame = 0x51EB9C;  // float
-constexpr U kHighFloor = 0x51EAB4;
-constexpr U kSeatTargeted = 0x5209A0, kBothPlacesAttack = 0x51FE30;
 constexpr float kSceneLeaveFrame = 623.0f, kAboveStartFrame = 300.0f;
 
 // Record fields.
@@ -129,8 +125,8 @@ void Game<L>::kind000_enemy_spawn(U obj) {
   mem.set32(L::kCreatureType, static_cast<U>(type));
   if (!kind_spawn_walk(obj, 0x757D0, 0x757C0, 647)) body_init(obj, type, enemy_motion_row(obj, sword(obj + kWordB)));
   if ((type == 84 || type == 30) && (mem.u32(obj + kFlags) & kGroupMember) != 0) {
-    if (mem.u32(kGroupCount) == 0) sound_cue(type == 30 ? 0xA01355 : 0xA01465);
-    mem.set32(kGroupCount, mem.u32(kGroupCount) + 1);
+    if (mem.u32(L::kGroupCount) == 0) sound_cue(type == 30 ? 0xA01355 : 0xA01465);
+    mem.set32(L::kGroupCount, mem.u32(L::kGroupCount) + 1);
   }
   const U r = rand();
   mem.set16(obj + kSub, static_cast<std::uint16_t>(sword(obj + kWordB)));
@@ -227,7 +223,7 @@ void Game<L>::kind003_zombie_jump_down_frame(U obj) {
   kind_hits(obj);
   enemy_fall_death_check(obj);
   const bool high = (mem.u32(obj + kFlags) & kHigh) != 0;
-  const F h = high ? mem.f32(kHighFloor) - 15.0f : mem.f32(L::kDefaultFloor);
+  const F h = high ? mem.f32(L::kHighFloor) - 15.0f : mem.f32(L::kDefaultFloor);
   shadow_setup(h);
   object_draw(obj);
   if (mem.s8(obj + kPlace) >= 2) attacker_list_add(obj);
@@ -523,7 +519,7 @@ void Game<L>::kind10_zombie_scene(U obj) {
 template <class L>
 void Game<L>::kind10_zombie_scene_wait(U obj) {
   if (mem.u8(kSceneFlag) != 0) return mem.set32(obj, kWaitCameraStop);
-  if (mem.f32(kCameraFrame) >= kSceneLeaveFrame) kind10_remove(obj);
+  if (mem.f32(L::kCameraFrame) >= kSceneLeaveFrame) kind10_remove(obj);
 }
 
 // Kind 11: leaps at a seat and strikes, then backs off into the AI.
@@ -540,15 +536,15 @@ void Game<L>::kind11_ebita_leap(U obj) {
   };
   I seat;
   if (mem.s16(L::kPlayersInPlay) == 1) {
-    take(mem.u8(kBothPlacesAttack) != 0 && mem.u8(L::kAttackPlaces) != 0 ? 1 : 0);
+    take(mem.u8(L::kBothPlacesAttack) != 0 && mem.u8(L::kAttackPlaces) != 0 ? 1 : 0);
     seat = mem.s8(L::kLoneSeat);
   } else {
     const I r = static_cast<I>(rand() % 2);
-    seat = mem.u8(kSeatTargeted + static_cast<U>(r)) != 0 ? 1 - r : r;
+    seat = mem.u8(L::kSeatTargets + static_cast<U>(r)) != 0 ? 1 - r : r;
     take(seat);
   }
   mem.set8(obj + kTarget, static_cast<std::uint8_t>(seat));
-  mem.set8(kSeatTargeted + static_cast<U>(seat), 1);
+  mem.set8(L::kSeatTargets + static_cast<U>(seat), 1);
   setword(obj + kTargetMode, mem.s16(L::kPlayersInPlay));
   const U point = mem.u32(player_rec(seat) + 188);
   mem.setf32(obj + kTargetPoint, mem.f32(point + 32));
@@ -582,7 +578,7 @@ void Game<L>::kind11_leap(U obj) {
       if (!motion_ended(obj)) break;
       const I seat = mem.s8(obj + kTarget);
       player_hit(seat, 1, 1);
-      mem.set8(kSeatTargeted + static_cast<U>(seat), 0);
+      mem.set8(L::kSeatTargets + static_cast<U>(seat), 0);
       mem.set8(obj + kTarget, 0xFF);
       mem.set16(obj + kState, 9);
       mem.set16(obj + kSub, 3);
@@ -631,7 +627,7 @@ void Game<L>::kind012_zombie_above_attack(U obj) {
       mem.set16(obj + kSub, 1);
       [[fallthrough]];
     case 1:
-      if (mem.f32(kCameraFrame) < kAboveStartFrame) return;
+      if (mem.f32(L::kCameraFrame) < kAboveStartFrame) return;
       if (lone && mem.s8(L::kLoneSeat) != mem.s8(obj + kTarget)) {
         // The other seat's zombie of a lone player never strikes.
         set_motion_blend(obj, 595, 0, 10);

@@ -16,7 +16,6 @@ using namespace board2d;
 
 namespace {
 
-constexpr std::uint32_t kPopups = 0x51F480;  // 8 bytes a seat, +0 showing
 constexpr std::uint32_t kPlayerStateRoutines = 0xA8790;  // 8 bytes by player state
 constexpr std::uint32_t kSavedState = 128;  // in a player record
 constexpr int kCoverSprite = 161, kPauseSprite = 555, kPromptSprite = 64;
@@ -111,7 +110,7 @@ void Runtime::hud_player_notice_show(U task, I notice) {
   if (std::getenv("VESK_TRACE_SPRITES")) {
     const I seat = mem.s8(task + 32);
     std::fprintf(stderr, "frame %llu notice %d (player %d, popup %d)\n", static_cast<unsigned long long>(frameNumber),
-                 notice, seat, mem.u8(kPopups + 8 * static_cast<U>(seat)));
+                 notice, seat, mem.u8(A::kPopups + 8 * static_cast<U>(seat)));
   }
   RuntimeBounds::hud_player_notice_show(task, notice);
 }
