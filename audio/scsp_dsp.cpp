@@ -34,6 +34,54 @@ constexpr Unpack kUnpack = [] {
   return u;
 }();
 
+enum : uint8_t { kWriteMems, kMemory, kLoads, kMain };
+// A main operation's kind: kMain + shift + 4 * (B source + 3 * X source).
+enum : uint8_t { kBTemp, kBAcc, kBZero };
+
+// Operation flags. A MEMS write whose slot is also the step's input:
+constexpr uint8_t kMemsIsInput = 1;
+// Main:
+constexpr uint8_t kWriteTemp = 1, kWriteEfreg = 2, kNegateB = 4;
+// Memory:
+constexpr uint8_t kNextAddress = 1, kRead = 2, kWrite = 4, kTable = 8, kNoFloat = 16, kUseAdrs = 32;
+// Loads (kShift3: FRC and ADRS from the shifter's raw output):
+constexpr uint8_t kLoadY = 1, kLoadFrc = 2, kLoadAdrs = 4, kShift3 = 8;
+
+// The run's inputs: 0-31 MEMS, 32-47 MIXS, 48-49 EXTS, sign-extended as a
+// step reads them, and in the last slot a MEMS value written in the step
+// that reads it, which the step takes as it was read from memory.
+constexpr int kMemvalInput = 50;
+
+// The run's arrays; its registers are locals of the run loop.
+struct Run {
+  int32_t in[kMemvalInput + 1];
+  int32_t ys[kYFrc + 3];
+  int32_t efreg[16];
+};
+
+template <int Kind>
+[[gnu::always_inline]] inline void mainStep(Run& r, int32_t& acc, int32_t& shifted, int32_t* temps, uint32_t dec,
+                                            const SCSPDSP_Op& op) {
+  constexpr int shift = Kind & 3, source = (Kind >> 2) % 3;
+  constexpr bool xFromInputs = Kind >= 12;
+  int32_t temp = temps[(op.tra + dec) & 0x7F];
+  int32_t b = source == kBZero ? 0 : source == kBAcc ? acc : temp;
+  uint32_t negate = 0u - ((op.flags / kNegateB) & 1);
+  b = static_cast<int32_t>((static_cast<uint32_t>(b) ^ negate) - negate);
+  int32_t x = xFromInputs ? r.in[op.input] : temp;
+  int32_t y = r.ys[op.y];
+  if constexpr (shift == 0) shifted = std::clamp(acc, -0x800000, 0x7FFFFF);
+  else if constexpr (shift == 1) shifted = static_cast<int32_t>(std::clamp<int64_t>(int64_t{acc} * 2, -0x800000, 0x7FFFFF));
+  else if constexpr (shift == 2) shifted = signExtend24(static_cast<int32_t>(static_cast<uint32_t>(acc) * 2));
+  else shifted = signExtend24(acc);
+  if (op.flags & kWriteTemp) temps[(op.twa + dec) & 0x7F] = shifted;
+  // Summed in 32 bits: 128 steps cannot pass them, and the 16-bit result
+  // wraps the same.
+  if (op.flags & kWriteEfreg) r.efreg[op.efreg] += shifted >> 8;
+  int64_t product = static_cast<int64_t>(x) * y;
+  acc = static_cast<int32_t>(static_cast<uint32_t>(b) + static_cast<uint32_t>(product >> 12));
+}
+
 }  // namespace
 
 int32_t scsp_unpack(uint16_t word) {
@@ -76,125 +124,132 @@ void SCSPDSP::Start() {
 void SCSPDSP::Decode() {
   std::memcpy(decodedFrom, MPRO, sizeof MPRO);
   decodedLength = LastStep;
-  steps = LastStep;
   endsEarly = false;
+  int steps = LastStep;
   for (int i = 0; i < LastStep; ++i) {
-    const uint16_t* ipt = &MPRO[i * 4];
-    SCSPDSP_Step& d = step[i];
-    uint32_t IRA = (ipt[1] >> 6) & 0x3F;
-    if (IRA > 0x31) {
+    if (((MPRO[i * 4 + 1] >> 6) & 0x3F) > 0x31) {
       steps = i;
       endsEarly = true;
       break;
     }
-    d.input = static_cast<uint8_t>(IRA);
-    d.mems = ipt[1] & 0x1F;
-    d.writeMems = (ipt[1] >> 5) & 1;
-    d.memsIsInput = d.writeMems && d.mems == IRA;
-    d.tra = (ipt[0] >> 8) & 0x7F;
-    d.twa = ipt[0] & 0x7F;
-    d.writeTemp = (ipt[0] >> 7) & 1;
-    d.b = ((ipt[2] >> 1) & 1) ? 2 : (ipt[2] & 1);
-    d.negateB = (ipt[2] >> 2) & 1;
-    d.xFromInputs = (ipt[1] >> 15) & 1;
-    int ysel = (ipt[1] >> 13) & 3;
-    d.y = static_cast<uint8_t>(ysel == 1 ? (ipt[3] >> 9) & 0x3F : ysel == 0 ? kYFrc : kYFrc + ysel - 1);
-    d.shift = (ipt[2] >> 4) & 3;
-    d.loadY = (ipt[2] >> 3) & 1;
-    d.loadFrc = (ipt[2] >> 6) & 1;
-    d.loadAdrs = (ipt[2] >> 7) & 1;
-    d.late = d.loadY || d.loadFrc || d.loadAdrs;
-    // Memory moves on odd steps; an even step's address goes nowhere.
-    d.read = (i & 1) && ((ipt[2] >> 13) & 1);
-    d.write = (i & 1) && ((ipt[2] >> 14) & 1);
-    d.table = (ipt[2] >> 15) & 1;
-    d.noFloat = (ipt[3] >> 15) & 1;
-    d.useAdrs = (ipt[3] >> 1) & 1;
-    d.nextAddress = ipt[3] & 1;
-    d.masa = (ipt[3] >> 2) & 0x1F;
-    d.writeEfreg = (ipt[2] >> 12) & 1;
-    d.efreg = (ipt[2] >> 8) & 0xF;
   }
+  // A memory read is kept only where its value reaches a later step's MEMS
+  // write before another read replaces it; memory moves on odd steps only.
+  bool readUsed[128];
+  bool used = false;
+  for (int i = steps - 1; i >= 0; --i) {
+    const uint16_t* ipt = &MPRO[i * 4];
+    readUsed[i] = used;
+    if ((i & 1) && ((ipt[2] >> 13) & 1)) used = false;
+    if ((ipt[1] >> 5) & 1) used = true;
+  }
+  SCSPDSP_Op* o = ops;
+  for (int i = 0; i < steps; ++i) {
+    const uint16_t* ipt = &MPRO[i * 4];
+    auto bit = [](uint16_t word, int n) { return (word >> n) & 1; };
+    auto flag = [](bool on, uint8_t f) { return static_cast<uint8_t>(on ? f : 0); };
+    uint8_t ira = static_cast<uint8_t>((ipt[1] >> 6) & 0x3F);
+    uint8_t mems = ipt[1] & 0x1F;
+    bool writeMems = bit(ipt[1], 5);
+    bool memsIsInput = writeMems && mems == ira;
+    uint8_t input = memsIsInput ? kMemvalInput : ira;
+    if (writeMems) *o++ = SCSPDSP_Op{kWriteMems, mems, 0, 0, 0, 0, flag(memsIsInput, kMemsIsInput), 0};
+
+    int source = bit(ipt[2], 1) ? kBZero : bit(ipt[2], 0) ? kBAcc : kBTemp;
+    int shift = (ipt[2] >> 4) & 3;
+    int ysel = (ipt[1] >> 13) & 3;
+    SCSPDSP_Op main{};
+    main.kind = static_cast<uint8_t>(kMain + shift + 4 * (source + 3 * bit(ipt[1], 15)));
+    main.input = input;
+    main.tra = (ipt[0] >> 8) & 0x7F;
+    main.twa = ipt[0] & 0x7F;
+    main.y = static_cast<uint8_t>(ysel == 1 ? (ipt[3] >> 9) & 0x3F : ysel == 0 ? kYFrc : kYFrc + ysel - 1);
+    main.efreg = (ipt[2] >> 8) & 0xF;
+    main.flags = flag(bit(ipt[0], 7), kWriteTemp) | flag(bit(ipt[2], 12), kWriteEfreg) | flag(bit(ipt[2], 2), kNegateB);
+    *o++ = main;
+
+    bool read = (i & 1) && bit(ipt[2], 13) && readUsed[i];
+    bool write = (i & 1) && bit(ipt[2], 14);
+    if (read || write) {
+      uint8_t f = flag(read, kRead) | flag(write, kWrite) | flag(bit(ipt[2], 15), kTable) |
+                  flag(bit(ipt[3], 15), kNoFloat) | flag(bit(ipt[3], 1), kUseAdrs) | flag(bit(ipt[3], 0), kNextAddress);
+      *o++ = SCSPDSP_Op{kMemory, 0, 0, 0, 0, 0, f, static_cast<uint8_t>((ipt[3] >> 2) & 0x1F)};
+    }
+    uint8_t loads = flag(bit(ipt[2], 3), kLoadY) | flag(bit(ipt[2], 6), kLoadFrc) | flag(bit(ipt[2], 7), kLoadAdrs);
+    if (loads) *o++ = SCSPDSP_Op{kLoads, input, 0, 0, 0, 0, static_cast<uint8_t>(loads | flag(shift == 3, kShift3)), 0};
+  }
+  opCount = static_cast<int>(o - ops);
 }
 
 void SCSPDSP::Step() {
   if (Stopped) return;
   if (decodedLength != LastStep || std::memcmp(decodedFrom, MPRO, sizeof MPRO) != 0) Decode();
-  std::memset(EFREG, 0, sizeof EFREG);
-  // The inputs as one array: MEMS (written back at the end), the sends
-  // and the external inputs at their scale.
-  int32_t in[50];
-  std::memcpy(in, MEMS, sizeof MEMS);
-  for (int i = 0; i < 16; ++i) in[32 + i] = MIXS[i] << 4;
-  in[48] = EXTS[0] << 8;
-  in[49] = EXTS[1] << 8;
-  int32_t ACC = 0, SHIFTED = 0, B = 0, MEMVAL = 0;
-  uint32_t ADRS_REG = 0;
-  const uint32_t ringMask = RBL - 1, ringBase = RBP * 8192;
+  Run r;
+  for (int i = 0; i < 32; ++i) r.in[i] = signExtend24(MEMS[i]);
+  for (int i = 0; i < 16; ++i) r.in[32 + i] = signExtend24(MIXS[i] << 4);
+  r.in[48] = EXTS[0] << 8;
+  r.in[49] = EXTS[1] << 8;
+  r.in[kMemvalInput] = 0;
   // Y as each step reads it, kept up to date as FRC and Y are loaded.
-  int32_t ys[kYFrc + 3];
-  for (int c = 0; c < 64; ++c) ys[c] = signExtend13(COEF[c] >> 3);
-  ys[kYFrc] = ys[kYFrc + 1] = ys[kYFrc + 2] = 0;
-  for (int i = 0; i < steps; ++i) {
-    const SCSPDSP_Step& d = step[i];
-    int32_t INPUTS = signExtend24(in[d.input]);
-    if (d.writeMems) {
-      in[d.mems] = MEMVAL;
-      if (d.memsIsInput) INPUTS = MEMVAL;
-    }
-
-    int32_t temp = TEMP[(d.tra + DEC) & 0x7F];
-    B = d.b == 2 ? 0 : d.b ? ACC : temp;
-    if (d.negateB) B = static_cast<int32_t>(0u - static_cast<uint32_t>(B));
-    int32_t X = d.xFromInputs ? INPUTS : temp;
-
-    int32_t Y = ys[d.y];
-
-    switch (d.shift) {
-      case 0: SHIFTED = std::clamp(ACC, -0x800000, 0x7FFFFF); break;
-      case 1: SHIFTED = static_cast<int32_t>(std::clamp<int64_t>(int64_t{ACC} * 2, -0x800000, 0x7FFFFF)); break;
-      case 2: SHIFTED = signExtend24(static_cast<int32_t>(static_cast<uint32_t>(ACC) * 2)); break;
-      default: SHIFTED = signExtend24(ACC); break;
-    }
-
-    if (d.writeTemp) TEMP[(d.twa + DEC) & 0x7F] = SHIFTED;
-
-    if (d.read || d.write) {
-      uint32_t A = MADRS[d.masa];
-      if (!d.table) A += DEC;
-      if (d.useAdrs) A += ADRS_REG & 0xFFF;
-      if (d.nextAddress) A += 1;
-      A &= d.table ? 0xFFFF : ringMask;
-      uint32_t address = ringBase + 2 * A;
-      bool inside = SCSPRAM && address + 1 < SCSPRAM_LENGTH;
-      if (d.read) {
-        uint16_t word = inside ? static_cast<uint16_t>(SCSPRAM[address] << 8 | SCSPRAM[address + 1]) : 0;
-        MEMVAL = d.noFloat ? static_cast<int32_t>(word) << 8 : scsp_unpack(word);
+  for (int c = 0; c < 64; ++c) r.ys[c] = signExtend13(COEF[c] >> 3);
+  r.ys[kYFrc] = r.ys[kYFrc + 1] = r.ys[kYFrc + 2] = 0;
+  std::memset(r.efreg, 0, sizeof r.efreg);
+  int32_t acc = 0, shifted = 0, memval = 0;
+  uint32_t adrs = 0;
+  const uint32_t dec = DEC, ringMask = RBL - 1, ringBase = RBP * 8192;
+  int32_t* temps = TEMP;
+  for (const SCSPDSP_Op *op = ops, *end = ops + opCount; op != end; ++op) {
+    switch (op->kind) {
+      case kWriteMems:
+        MEMS[op->input] = memval;
+        r.in[op->input] = signExtend24(memval);
+        if (op->flags & kMemsIsInput) r.in[kMemvalInput] = memval;
+        break;
+      case kMemory: {
+        const uint8_t f = op->flags;
+        uint32_t a = MADRS[op->masa];
+        if (!(f & kTable)) a += dec;
+        if (f & kUseAdrs) a += adrs & 0xFFF;
+        a += f & kNextAddress;
+        a &= (f & kTable) ? 0xFFFF : ringMask;
+        uint32_t address = ringBase + 2 * a;
+        bool inside = SCSPRAM && address + 1 < SCSPRAM_LENGTH;
+        if (f & kRead) {
+          uint16_t word = inside ? static_cast<uint16_t>(SCSPRAM[address] << 8 | SCSPRAM[address + 1]) : 0;
+          memval = (f & kNoFloat) ? static_cast<int32_t>(word) << 8 : scsp_unpack(word);
+        }
+        if ((f & kWrite) && inside) {
+          uint16_t word = (f & kNoFloat) ? static_cast<uint16_t>(shifted >> 8) : scsp_pack(shifted);
+          SCSPRAM[address] = static_cast<uint8_t>(word >> 8);
+          SCSPRAM[address + 1] = static_cast<uint8_t>(word & 0xFF);
+        }
+        break;
       }
-      if (d.write && inside) {
-        uint16_t word = d.noFloat ? static_cast<uint16_t>(SHIFTED >> 8) : scsp_pack(SHIFTED);
-        SCSPRAM[address] = static_cast<uint8_t>(word >> 8);
-        SCSPRAM[address + 1] = static_cast<uint8_t>(word & 0xFF);
+      case kLoads: {
+        // Y, FRC and ADRS are read only earlier in a step, so they load last.
+        const uint8_t f = op->flags;
+        int32_t inputs = r.in[op->input];
+        if (f & kLoadY) {
+          r.ys[kYFrc + 1] = signExtend13(inputs >> 11);
+          r.ys[kYFrc + 2] = (inputs >> 4) & 0xFFF;
+        }
+        if (f & kLoadFrc) r.ys[kYFrc] = signExtend13((f & kShift3) ? (shifted & 0xFFF) : (shifted >> 11));
+        if (f & kLoadAdrs) {
+          adrs = (f & kShift3) ? static_cast<uint32_t>(shifted) >> 12 : static_cast<uint32_t>(inputs >> 16);
+        }
+        break;
       }
+#define VESK_DSP_MAIN(k) \
+  case kMain + (k): mainStep<k>(r, acc, shifted, temps, dec, *op); break;
+#define VESK_DSP_MAIN4(k) VESK_DSP_MAIN(k) VESK_DSP_MAIN(k + 1) VESK_DSP_MAIN(k + 2) VESK_DSP_MAIN(k + 3)
+      VESK_DSP_MAIN4(0) VESK_DSP_MAIN4(4) VESK_DSP_MAIN4(8) VESK_DSP_MAIN4(12) VESK_DSP_MAIN4(16) VESK_DSP_MAIN4(20)
+#undef VESK_DSP_MAIN4
+#undef VESK_DSP_MAIN
+      default:
+        __builtin_unreachable();
     }
-
-    // Y, FRC and ADRS are read only earlier in a step, so their loads can
-    // come last.
-    if (d.late) {
-      if (d.loadY) {
-        ys[kYFrc + 1] = signExtend13(INPUTS >> 11);
-        ys[kYFrc + 2] = (INPUTS >> 4) & 0xFFF;
-      }
-      if (d.loadFrc) ys[kYFrc] = signExtend13(d.shift == 3 ? (SHIFTED & 0xFFF) : (SHIFTED >> 11));
-      if (d.loadAdrs) ADRS_REG = d.shift == 3 ? static_cast<uint32_t>(SHIFTED) >> 12 : static_cast<uint32_t>(INPUTS >> 16);
-    }
-
-    if (d.writeEfreg) EFREG[d.efreg] = static_cast<int16_t>(EFREG[d.efreg] + (SHIFTED >> 8));
-
-    int64_t product = static_cast<int64_t>(X) * Y;
-    ACC = static_cast<int32_t>(static_cast<uint32_t>(B) + static_cast<uint32_t>(product >> 12));
   }
-  std::memcpy(MEMS, in, sizeof MEMS);
+  for (int i = 0; i < 16; ++i) EFREG[i] = static_cast<int16_t>(r.efreg[i]);
   if (endsEarly) return;  // the rest of this frame's run is skipped
   --DEC;
   std::memset(MIXS, 0, sizeof MIXS);

@@ -8,25 +8,19 @@
 
 namespace vesk::audio {
 
-// One step of the microprogram with its fields taken apart, as the run
-// loop uses them.
-struct SCSPDSP_Step {
-  uint8_t input;  // the run's inputs: 0-31 MEMS, 32-47 MIXS, 48-49 EXTS
-  bool writeMems, memsIsInput;
-  uint8_t mems;   // IWA
+// One operation of the compiled microprogram. A step becomes its main
+// operation (inputs, TEMP, the multiply-add, the shifter's outputs), led by
+// a MEMS write and followed by a memory access and by the loads of Y, FRC
+// and ADRS where it has them; `kind` picks the operation and, for a main
+// one, its X source, B source and shift.
+struct SCSPDSP_Op {
+  uint8_t kind;
+  uint8_t input;   // the input read (main, loads), or the MEMS written
   uint8_t tra, twa;
-  bool writeTemp;
-  uint8_t b;      // 0 TEMP, 1 ACC, 2 zero
-  bool negateB, xFromInputs;
-  uint8_t y;      // index into the run's Y values: 0-63 COEF, 64-66 from FRC and Y
-  uint8_t shift;
-  bool loadY, loadFrc, loadAdrs;
-  bool late;      // one of the three above, done after the step's other work
-  bool read, write;  // memory, on odd steps only
-  bool table, noFloat, useAdrs, nextAddress;
-  uint8_t masa;
-  bool writeEfreg;
+  uint8_t y;       // index into the run's Y values: 0-63 COEF, 64-66 from FRC and Y
   uint8_t efreg;
+  uint8_t flags;   // what else the operation does (scsp_dsp.cpp)
+  uint8_t masa;
 };
 
 // The ring buffer's 16-bit float format: sign, 4-bit exponent, 11-bit
@@ -63,14 +57,15 @@ struct SCSPDSP {
   int LastStep = 0;
 
  private:
-  // The program is taken apart again only when its words or its length
-  // change: `decodedFrom` holds the words the steps were made from.
+  // The program is compiled again only when its words or its length
+  // change: `decodedFrom` holds the words the operations were made from.
   void Decode();
   uint16_t decodedFrom[128 * 4]{};
   int decodedLength = -1;
-  int steps = 0;
   bool endsEarly = false;  // a step reads a missing input: the run stops there
-  SCSPDSP_Step step[128]{};
+  // At most four operations a step.
+  SCSPDSP_Op ops[128 * 4]{};
+  int opCount = 0;
 };
 
 }  // namespace vesk::audio

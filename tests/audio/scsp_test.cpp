@@ -585,6 +585,37 @@ TEST(ScspDsp, ProgramLengthEarlyStopAndOddStepMemory) {
   EXPECT_EQ(dsp.DEC, 0xFFFFFFFFu);
 }
 
+// A MEMS value written in the step that reads it as its input is taken as
+// it came from memory; later steps read it sign-extended from 24 bits. A
+// 16-bit word read without the float format is 0x00800000 either way in
+// MEMS, but +0x800000 to its own step and -0x800000 after.
+TEST(ScspDsp, MemsWrittenAndReadInOneStep) {
+  std::vector<uint8_t> ram(0x1000, 0);
+  ram[0x20] = 0x80;
+  SCSPDSP dsp;
+  dsp.Init();
+  dsp.SCSPRAM = ram.data();
+  dsp.SCSPRAM_LENGTH = static_cast<uint32_t>(ram.size());
+  dsp.MADRS[0] = 0x10;
+  dsp.COEF[1] = 8;  // Y = 1
+  uint16_t* m = dsp.MPRO;
+  m[1 * 4 + 2] = 0x8000 | 0x2000;         // step 1: read the table word at MADRS 0,
+  m[1 * 4 + 3] = 0x8000;                  // not in the float format
+  m[2 * 4 + 1] = 0xA000 | 0 << 6 | 0x20;  // step 2: MEMS 0 written and read, X = input, Y = COEF
+  m[2 * 4 + 2] = 0x0002;                  // B = 0
+  m[2 * 4 + 3] = 1 << 9;
+  m[3 * 4 + 2] = 0x1000 | 0 << 8 | 3 << 4 | 0x0002;  // step 3: EFREG 0 += step 2's result
+  m[4 * 4 + 1] = 0xA000 | 0 << 6;         // step 4: MEMS 0 as input
+  m[4 * 4 + 2] = 0x0002;
+  m[4 * 4 + 3] = 1 << 9;
+  m[5 * 4 + 2] = 0x1000 | 1 << 8 | 3 << 4 | 0x0002;  // step 5: EFREG 1 += step 4's result
+  dsp.Start();
+  dsp.Step();
+  EXPECT_EQ(dsp.MEMS[0], 0x00800000);
+  EXPECT_EQ(dsp.EFREG[0], 8);
+  EXPECT_EQ(dsp.EFREG[1], -8);
+}
+
 // Whatever a sound program writes, the chip stays inside its memory and
 // its arithmetic (the sanitizers of the test build watch both).
 TEST(ScspRobustness, RandomRegisterWritesBetweenFrames) {
