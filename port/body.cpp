@@ -168,16 +168,20 @@ void Game<L>::creature_type_setup(U obj) {
   mem.set8(obj + 964, static_cast<std::uint8_t>((mem.u8(obj + 964) & 0xF3) | 0x08));
   mem.set8(obj + 967, mem.u8(obj + 967) | 0x08);
   obj_clear_37c(obj);
-  const U root = mem.u32(obj + 200);
-  for (U j = 0; j < node_children(root); ++j) creature_part_types_set(node_child(root, j));
+  part_tree_walk(mem.u32(obj + 200), [this](U node) { part_type_set(node); });
 }
 
-// A node without a model keeps its counter; its children are still set.
 template <class L>
 void Game<L>::creature_part_types_set(U node) {
+  part_type_set(node);
+  part_tree_walk(node, [this](U part) { part_type_set(part); });
+}
+
+// A node without a model keeps its counter.
+template <class L>
+void Game<L>::part_type_set(U node) {
   if (mem.u32(node) != 0)
     mem.set8(node + 121, mem.u8(part_row(mem.u32(L::kCreatureType), mem.u32(node + 56)) + 2));
-  for (U k = 0; k < node_children(node); ++k) creature_part_types_set(node_child(node, k));
 }
 
 template <class L>
@@ -193,6 +197,7 @@ template void Game<A>::skin_template_copy(U);
 template void Game<A>::tamsel_skin_template_copy(U);
 template void Game<A>::creature_type_setup(U);
 template void Game<A>::creature_part_types_set(U);
+template void Game<A>::part_type_set(U);
 template void Game<A>::obj_clear_37c(U);
 
 }  // namespace vesk::port

@@ -10,6 +10,7 @@
 // bodies this header holds). The files compile on their own and in parallel.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -316,6 +317,34 @@ class Game {
   static constexpr U kNodeBytes = 216;
   U node_children(U node) { return mem.u32(node + 52); }
   U node_child(U node, U k) { return mem.u32(mem.u32(node + 36) + 4 * k); }
+  // A child count the walks follow: a word past 2^31 counts as none, as the
+  // program's signed compares take it.
+  U node_count(U node) { return std::max(0, static_cast<I>(node_children(node))); }
+  // Visits the parts below root, each before its children, children in list
+  // order. Child lists of damaged or modded data may loop or fan out without
+  // end: the walk enters no more than kScriptNesting levels and visits no more
+  // nodes than the heap can hold; past either it ends and counts a bound stop.
+  template <class Visit>
+  void part_tree_walk(U root, Visit&& visit) {
+    constexpr U kMostNodes = (L::kHeapEnd - L::kHeapBase) / kNodeBytes;
+    std::array<std::array<U, 2>, kScriptNesting> open;  // a parent and its next child
+    open[0] = {root, 0};
+    U visited = 0;
+    for (I level = 0;;) {
+      auto& [parent, next] = open[static_cast<std::size_t>(level)];
+      if (next >= node_count(parent)) {
+        if (level-- == 0) return;
+        continue;
+      }
+      const U node = node_child(parent, next++);
+      if (++visited > kMostNodes) break;
+      visit(node);
+      if (node_count(node) == 0) continue;
+      if (level + 1 == kScriptNesting) break;
+      open[static_cast<std::size_t>(++level)] = {node, 0};
+    }
+    ++boundStops;
+  }
   // The part table's row of a joint; the index is a creature type or a body type.
   static U part_row(U index, U joint) { return L::kPartTable + 248 * index + 8 * joint; }
   void part_init(U node, U parent, U def);
@@ -325,6 +354,7 @@ class Game {
   void skin_template_copy(U obj);
   void tamsel_skin_template_copy(U obj);
   void creature_part_types_set(U node);
+  void part_type_set(U node);
 
   // Severed parts and teardown (body_cut.cpp).
   void part_tree_detach_severed(U node);
@@ -826,8 +856,8 @@ class Game {
   static constexpr U kRingFlag = 0x40000000;
   U block(U index) const { return L::kHeapBase + 4 * index; }
   void shot_hit_add(const std::array<F, 3>& at, const std::array<F, 3>& normal, U target, U flags, U attribute);
-  void shot_test_part_at(U part, I seat, I depth);
-  void part_hit_at(U part, I depth);
+  void shot_test_one_part(U part, I seat);
+  void part_hit_one(U part);
   void enemy_group_leave(U obj);
   void enemy_seat_release(U obj);
   bool player_hit_state_ok(I seat);

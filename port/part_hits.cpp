@@ -34,16 +34,12 @@ constexpr std::int32_t kScoringPoints = 120;
 
 template <class L>
 void Game<L>::part_hit(U part) {
-  part_hit_at(part, 0);
+  part_hit_one(part);
+  part_tree_walk(part, [this](U node) { part_hit_one(node); });
 }
 
 template <class L>
-void Game<L>::part_hit_at(U part, I depth) {
-  // Child lists of damaged or modded data may loop: follow them so far.
-  if (depth == kScriptNesting) {
-    ++boundStops;
-    return;
-  }
+void Game<L>::part_hit_one(U part) {
   const U type = mem.u32(L::kCreatureType), obj = mem.u32(L::kBodyOwner);
   const U partClass = mem.u32(part + 56);
   const U row = part_row(type, partClass);
@@ -151,8 +147,6 @@ void Game<L>::part_hit_at(U part, I depth) {
       }
     }
   }
-  for (std::uint16_t j = 0; mem.s32(part + 52) > 0 && j < mem.s32(part + 52); ++j)
-    part_hit_at(node_child(part, j), depth + 1);
 }
 
 template <class L>
@@ -257,7 +251,7 @@ typename Game<L>::I Game<L>::enemy_part_hits(U obj) {
 }
 
 template void Game<A>::part_hit(U);
-template void Game<A>::part_hit_at(U, I);
+template void Game<A>::part_hit_one(U);
 template void Game<A>::coop4_enemy_damage();
 template Game<A>::I Game<A>::enemy_part_hits(U);
 

@@ -81,21 +81,16 @@ void Game<L>::shot_test_object(I index, I seat) {
 
 template <class L>
 void Game<L>::shot_test_part(U part, I seat) {
-  shot_test_part_at(part, seat, 0);
+  shot_test_one_part(part, seat);
+  part_tree_walk(part, [this, seat](U node) { shot_test_one_part(node, seat); });
 }
 
 template <class L>
-void Game<L>::shot_test_part_at(U part, I seat, I depth) {
-  // Child lists of damaged or modded data may loop: follow them so far.
-  if (depth == kScriptNesting) {
-    ++boundStops;
-    return;
-  }
+void Game<L>::shot_test_one_part(U part, I seat) {
   const F radius = mem.f32(part + 116);
   const F x = mem.f32(part + 92), y = mem.f32(part + 96), z = mem.f32(part + 100);
   if (mem.u32(part) != 0 && radius != 0 && ray_sign_test(seat, x, y, z, radius) > 0)
     shot_hit_add({x, y, z}, {0, 0, 0}, part, mem.u32(part + 60), 0);
-  for (I j = 0; j < mem.s32(part + 52); ++j) shot_test_part_at(node_child(part, static_cast<U>(j)), seat, depth + 1);
 }
 
 template <class L>
@@ -228,7 +223,7 @@ template void Game<A>::shot_hit_add(const std::array<F, 3>&, const std::array<F,
 template void Game<A>::shot_resolve();
 template void Game<A>::shot_test_object(I, I);
 template void Game<A>::shot_test_part(U, I);
-template void Game<A>::shot_test_part_at(U, I, I);
+template void Game<A>::shot_test_one_part(U, I);
 template void Game<A>::shot_test_body(U, I);
 template void Game<A>::shot_test_pairs(I);
 template void Game<A>::shot_test_list_a(I);

@@ -186,6 +186,64 @@ TEST_F(Bodies, CreatureTypeSetup) {
   for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(board.mem.u8(p[k] + 121), want[k]) << k;
 }
 
+// Child lists made by hand in free work memory: nodes 216 bytes apart, each
+// list of its own. The walks visit parts below a node in depth-first order and
+// end, with one bound stop, on a list that loops, fans out or nests too deep.
+TEST_F(Bodies, MalformedChildListsEndTheWalks) {
+  constexpr U kNodes = 0x500000, kLists = 0x508000;
+  const auto node = [](U i) { return kNodes + 216 * i; };
+  struct Case {
+    std::string name;
+    std::vector<std::vector<U>> lists;  // node i's children by node number
+    U visits;                           // nodes visited below node 0
+    int stops;
+    U count = 0;  // a child count written over node 0's
+  } cases[] = {
+      {"a tree", {{1, 3}, {2}, {}, {}}, 3, 0},
+      {"a node listing itself", {{0}}, 32, 1},
+      {"eight children that are the node", {{0, 0, 0, 0, 0, 0, 0, 0}}, 32, 1},
+      {"a chain 40 deep", [] {
+         std::vector<std::vector<U>> chain(41);
+         for (U i = 0; i < 40; ++i) chain[i] = {i + 1};
+         return chain;
+       }(), 32, 1},
+      // More children than the heap holds nodes: one leaf listed again and again.
+      {"a list of 100000", {std::vector<U>(100000, 1), {}}, (A::kHeapEnd - A::kHeapBase) / 216, 1},
+      {"a count past 2^31", {{1}, {}}, 0, 0, 0xFFFFFFF0},
+  };
+  for (const Case& c : cases) {
+    U list = kLists;
+    for (U i = 0; i < c.lists.size(); ++i) {
+      board.mem.set32(node(i), 0);
+      board.mem.set32(node(i) + 36, list);
+      board.mem.set32(node(i) + 52, static_cast<U>(c.lists[i].size()));
+      for (U k : c.lists[i]) {
+        board.mem.set32(list, node(k));
+        list += 4;
+      }
+    }
+    if (c.count != 0) board.mem.set32(node(0) + 52, c.count);
+    game.boundStops = 0;
+    U visits = 0;
+    std::vector<U> order;
+    game.part_tree_walk(node(0), [&](U n) {
+      ++visits;
+      if (order.size() < 4) order.push_back(n);
+    });
+    EXPECT_EQ(visits, c.visits) << c.name;
+    EXPECT_EQ(game.boundStops, c.stops) << c.name;
+    if (c.name == "a tree") {
+      EXPECT_EQ(order, (std::vector<U>{node(1), node(2), node(3)}));
+    }
+    // The walks over a body's parts end too.
+    game.boundStops = 0;
+    game.creature_part_types_set(node(0));
+    game.part_hit(node(0));
+    game.shot_test_part(node(0), 0);
+    EXPECT_EQ(game.boundStops, 3 * c.stops) << c.name;
+  }
+}
+
 TEST_F(Bodies, BodySlots) {
   for (U s = 0; s < 14; ++s) board.mem.set32(A::kBodySlots + 4 * s, 0x520000 + s);
   board.mem.set8(kObj + 742, 0xAB);
