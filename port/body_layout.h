@@ -34,6 +34,13 @@ struct BodyLayout {
   // Flags of a node (+212): angles in accumulated form; follows layer 1 only.
   static constexpr std::uint8_t kNodeAccumulated = 0x10;
   static constexpr std::uint8_t kNodeLayerOne = 0x20;
+  // Shadows: the light's angles about x and y; the cache of the last rebuild
+  // (the two angles, then the plane's nx, ny, nz and d); the 12 words of the
+  // last projection, which the host records with every shadow draw.
+  static constexpr std::uint32_t kShadowLight = 0x520A80;
+  static constexpr std::uint32_t kShadowCache = 0x520A88;
+  static constexpr std::uint32_t kShadowPlane = 0x520A90;
+  static constexpr std::uint32_t kShadowMatrix = 0x51FDF0;
   // The default floor height (f32).
   static constexpr std::uint32_t kDefaultFloor = 0x51EA40;
   // The room's bounds (f32): x minimum, x maximum, then at +16 and +20 z

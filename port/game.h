@@ -445,6 +445,13 @@ class Game {
   // shadow matrix.
   void part_shadow_draw(U obj, U node);
 
+  // Shadows (shadows.cpp): stored matrix 3 projects along the light onto
+  // the plane of a record {nx, ny, nz, d}.
+  void shadow_projection(U plane);
+  std::array<F, 3> shadow_light();
+  bool shadow_cached(const std::array<F, 4>& plane);
+  void shadow_store(const std::array<F, 12>& p, const std::array<F, 4>& plane);
+
   // Floors, jump arcs and room bounds (floors.cpp).
   std::array<F, 3> floor_under(U obj);
   // The height the crawling creature rides at over a floor at floorY.

@@ -167,7 +167,7 @@ void Runtime::geo_draw_model(U model) {
     d.matrix = shadowMatrix;
     d.shadow = 1;
     d.shadowValue = shadowValue;
-    for (U i = 0; i < 12; ++i) d.shadowRows[i] = mem.f32(0x51FDF0 + 4 * i);
+    for (U i = 0; i < 12; ++i) d.shadowRows[i] = mem.f32(port::A::kShadowMatrix + 4 * i);
   }
   drawModels.push_back(d);
 }

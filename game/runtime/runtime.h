@@ -224,8 +224,8 @@ class Runtime final : public RuntimeBounds {
   // model and the sky task.
   void texture_area_load(U area, I sprite) override;
   void color_row_set(I row, I entry) override;
-  I shadow_setup(F value) override;
-  I shadow_update(U object) override;
+  void shadow_setup(F value) override;
+  void shadow_update(U object) override;
   void world_draw_task(U task);
   void uv_scroll_model(U model);
   void sky_task(U task);

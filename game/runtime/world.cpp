@@ -100,24 +100,21 @@ void Runtime::color_row_set(I row, I entry) {
     logLine("color_row_set row " + std::to_string(row) + " entry " + std::to_string(entry));
 }
 
-Runtime::I Runtime::shadow_setup(F value) {
+void Runtime::shadow_setup(F value) {
   shadowValue = value;
-  return RuntimeBounds::shadow_setup(value);
+  RuntimeBounds::shadow_setup(value);
 }
 
-Runtime::I Runtime::shadow_update(U object) {
-  const I r = RuntimeBounds::shadow_update(object);
+void Runtime::shadow_update(U object) {
+  RuntimeBounds::shadow_update(object);
   if (pc_path() && !categoryPc(kWorldCategory) && mem.u16(object + 204) == 6 && molb_height_offset() != 0) {
     const LocalScope scope(*this);
     const U plane = local_alloc(16);
-    mem.setf32(plane, mem.f32(0x520A90));
-    mem.setf32(plane + 4, mem.f32(0x520A94));
-    mem.setf32(plane + 8, mem.f32(0x520A98));
-    mem.setf32(plane + 12, mem.f32(0x520A9C) - mem.f32(0x520A94) * molb_height_offset());
-    if (!VESK_IF_BUILT(shadow_projection(plane))) missing("shadow_projection", 0x6C490);
+    for (U k = 0; k < 3; ++k) mem.set32(plane + 4 * k, mem.u32(A::kShadowPlane + 4 * k));
+    mem.setf32(plane + 12, mem.f32(A::kShadowPlane + 12) - mem.f32(A::kShadowPlane + 4) * molb_height_offset());
+    shadow_projection(plane);
   }
-  shadowValue = mem.f32(0x51FE18);
-  return r;
+  shadowValue = mem.f32(A::kShadowMatrix + 40);
 }
 
 void Runtime::world_draw_task(U) {

@@ -29,10 +29,10 @@ U node(RuntimeBoard& b) {
 }
 
 // In order on one body: built, typed, its parts set up again, its motions
-// set and posed, their models
-// switched (on a joint it does not have), drawn and damaged, a piece made,
-// drawn and freed, the body torn down; then the blood effects, floors, jump
-// arcs, launch velocities, bounces and wall dust, turns, walks and paths. A
+// set and posed, their models switched (on a joint it does not have), drawn
+// and damaged, a piece made, drawn and freed, the body torn down; then the
+// blood effects, floors, jump arcs, launch velocities, bounces and wall dust,
+// turns, walks and paths, shadows. A
 // routine that ends its task unwinds, which also shows that it ran.
 TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
   RuntimeBoard b;
@@ -144,6 +144,9 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
       {0x2DB70, [](RuntimeBoard&) { return Words{kObj, kPoints + 100, kOne, kHalf, kPoints + 200, kPoints + 204}; }},  // spline_advance
       {0x2E870, [](RuntimeBoard&) { return Words{kObj}; }},  // obj_velocity_clear
       {0x2E550, [](RuntimeBoard&) { return Words{kPoints, kPoints + 16, kHalf, kPoints + 32}; }},  // area_heading_pick
+      {0x6C760, [](RuntimeBoard&) { return Words{kTwo}; }},  // shadow_setup
+      {0x6C9E0, [](RuntimeBoard&) { return Words{kObj}; }},  // shadow_update
+      {0x6C490, [](RuntimeBoard&) { return Words{kPoints}; }},  // shadow_projection
   };
   for (const auto& [address, words] : rows) {
     const Words w = words(b);

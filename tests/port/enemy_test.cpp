@@ -39,7 +39,7 @@ struct EnemyHost : TestHost {
     add("blend " + std::to_string(motion) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
   }
   void body_second_motion(U, I) override { add("second motion"); }
-  I shadow_setup(F) override { return add("shadow"), 0; }
+  void shadow_setup(F) override { add("shadow"); }
   void object_draw(U) override { add("draw"); }
   I attacker_list_add(U) override { return add("attacker"), 0; }
   I depth_list_add(U obj) override {
