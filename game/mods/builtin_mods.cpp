@@ -20,4 +20,22 @@ const RainbowBloodSettings& rainbowBloodSettings() {
   return off;
 }
 
+HermitHeadSettings* hermitHeadSettings() {
+  static HermitHeadSettings settings;
+  return &settings;
+}
+
+float creatureBloodHue(std::uint32_t) { return -1.0f; }
+
+bool creatureBloodKeepsRows(std::uint32_t) { return false; }
+
+std::uint16_t magicianAfterimageItemWord(const Runtime&, std::uint32_t, std::uint32_t, bool) { return 0; }
+
+RagdollSettings& ragdollSettings() {
+  static RagdollSettings settings;
+  return settings;
+}
+
+bool ragdollPropTask(const Runtime&, std::uint32_t) { return true; }
+
 }  // namespace vesk::game

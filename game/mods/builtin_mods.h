@@ -1,6 +1,7 @@
 // What the game frame and the palettes ask of the built-in mods: the visual
 // mods' steps after the actor passes, the rainbow table of the menus and the
-// Magician's afterimage colour; what the view asks of the rainbow blood mod.
+// Magician's afterimage colour; what the view asks of the rainbow blood,
+// Hermit head, creature blood, afterimage and rag-doll mods.
 //
 // The mods are not part of the program yet, so every mod is off: the frame
 // steps and the table cache do nothing and a colour word comes back as it
@@ -12,6 +13,14 @@
 namespace vesk::game {
 
 class Runtime;
+
+// Settings records whose first byte is 1 while the mod is on.
+struct HermitHeadSettings {
+  std::uint8_t on = 0;
+};
+struct RagdollSettings {
+  std::uint8_t on = 0;
+};
 
 // The big-head mod's step of a frame, after the actor passes.
 void bigHeadFrame(Runtime& runtime);
@@ -35,5 +44,22 @@ const RainbowBloodSettings& rainbowBloodSettings();
 // value the view writes at every draw and the mods read, both on the main
 // thread only.
 int& customWoundBlood();
+
+// The Hermit head option: the Hermit drawn with his bare head. The
+// settings records are process-wide, read and changed on the main thread.
+HermitHeadSettings* hermitHeadSettings();
+// The blood hue code of a body's items: -1 none, 0 to 1 the creature's own
+// hue, 2 and up the mod's cycling variants; -1 for body 0.
+float creatureBloodHue(std::uint32_t body);
+// Whether a body's items keep the blood rows' colour (a stub: false).
+bool creatureBloodKeepsRows(std::uint32_t body);
+// The colour word of the Magician's afterimage model drawn by task, with bit
+// 15 set (an RGB555 tint for PC data, the colour of palette entry 583 for
+// arcade data); 0 when it is not tinted.
+std::uint16_t magicianAfterimageItemWord(const Runtime& runtime, std::uint32_t model, std::uint32_t task, bool pc);
+// The rag-doll mod's settings, and whether a prop drawn by the task at that
+// address may be a wall for the rag dolls (always for task 0).
+RagdollSettings& ragdollSettings();
+bool ragdollPropTask(const Runtime& runtime, std::uint32_t task);
 
 }  // namespace vesk::game

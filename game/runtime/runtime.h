@@ -455,6 +455,12 @@ class Runtime final : public RuntimeBounds {
   // Survival mode's area table, filled once it has set up its arenas from
   // other chapters' areas; the view only asks whether it is empty.
   std::map<I, I> survivalAreas;
+  // The texture area of each dressed actor's model (filled by the actor
+  // dressing), and survival mode's gallery look and colour rows of a
+  // texture area (filled by its arenas).
+  std::map<U, I> actorAreas;
+  std::map<I, I> areaLooks;
+  std::map<I, std::string> areaRows;
   // Sound: where commands go, and who collects them while no audio is attached.
   Audio* audio = nullptr;
   std::vector<U>* cueLog = nullptr;

@@ -1,7 +1,7 @@
 // One frame of the game turned into the view's items, stage by stage: the
 // camera, the worlds likely shown next loaded ahead, the chapter's world,
-// another chapter's world and the texture areas, the developer traces, and
-// the render call.
+// another chapter's world and the texture areas, the developer traces, the
+// models the game drew, its skins, and the render call.
 #include "game/view/game_view.h"
 
 namespace vesk::game {
@@ -12,6 +12,8 @@ void GameView::draw(const Runtime& runtime, int width, int height, const FrameSn
   drawWorld(runtime, width, height);
   drawExtraWorld(runtime);
   traceFrame(runtime);
+  drawModels(runtime, snapshot);
+  drawSkins(runtime, snapshot);
   renderFrame(runtime, width, height);
 }
 

@@ -43,6 +43,9 @@ constexpr std::uint32_t kSkinModels = 0xF0000000u;
 constexpr std::uint32_t kEveryModel = 0xFFFFFFFFu;
 constexpr int kSkinModelsEach = 8;
 constexpr int kVariantSkin = 34, kVariantSkinKey = 134;
+// The arcade program's routine of the shot flash, which moves with the
+// camera that is drawn.
+constexpr std::uint32_t kShotFlashRoutine = 0x95140;
 
 // Steps of a view's set-up. The model IDs a chapter asks its sources for:
 // five from each skeleton node's model, then 1 to 8191.
@@ -57,9 +60,39 @@ void releaseStageCpu(StageData& stage, std::uint32_t below);
 // Recolours the rows of a colour translation table (three planes of 32 rows
 // of 256 entries) with a 0xRRGGBB colour; a negative colour changes nothing.
 void tintBloodRows(std::vector<std::uint8_t>& table, const std::set<int>& rows, int colour);
+// The last texture set of a stage serving a texture area, or -1; areas below
+// 1 are served by none.
+int lastSetOfArea(const StageData& stage, int area);
+// Whether a model may be drawn with texture set `set`.
+bool takesSet(const Model& model, int set);
+// A body's type word; false when its page is not mapped.
+bool bodyTypeOf(port::Mem& mem, std::uint32_t body, int& type);
+// The mix category of a body type (the heroine's 134 among the humans).
+int bodyMixCat(int type);
+// For each model the game drew, the index of its predecessor in the frame
+// before, or all bits set: the n-th model of a (task, model, body, shadow)
+// pairs with the n-th before; what is left of a task's models pairs in order
+// without the model ID when both frames left as many.
+std::vector<std::size_t> matchModels(const std::vector<DrawModel>& current, const std::vector<DrawModel>& previous);
 
 class GameView {
  public:
+  // Records of the model stages for the floor pull: a drawn part with its
+  // group (its body's address, or for a model without a body the complement
+  // of the records before it, a group of its own), its top and world box
+  // (minimum x, y, z, then maximum); and a flat model, held by the lying body
+  // it lies on.
+  struct PullTop {
+    std::uint64_t item = 0;
+    std::int32_t key = 0;
+    float top = 0;
+    float box[6] = {};
+  };
+  struct HeldDecal {
+    std::uint64_t item = 0;
+    float pos[3] = {};
+    std::uint32_t model = 0;
+  };
   // Mix categories, in the bit order of pcCategories.
   enum MixCategory : int { kHumans = 0, kCreatures = 1, kBosses = 2, kWorld = 3, kEffects = 4 };
 
@@ -156,6 +189,23 @@ class GameView {
   void drawExtraWorld(const Runtime& runtime);
   // The developer traces of the frame.
   void traceFrame(const Runtime& runtime);
+  // The models the game drew, blended from the snapshot, into frameItems;
+  // then the moving props as ragdoll walls and the floor pull.
+  void drawModels(const Runtime& runtime, const FrameSnapshot* snapshot);
+  // A drawn model's world matrix with the camera-to-world matrix given.
+  M34 modelWorld(const Runtime& runtime, const DrawModel& model, const M34& toWorld) const;
+  // The model or models drawn for a game model of mix category `category`.
+  void dispatchModel(const Runtime& runtime, const M34& world, const DrawModel& model);
+  // One model id at a world matrix for a game model: its stage, texture set,
+  // placement record, item and floor-pull records.
+  void drawGameModel(const Runtime& runtime, std::uint32_t id, const M34& world, const DrawModel& model,
+                     int category);
+  // The frame's moving props, as walls for the rag dolls.
+  void moveRagdollWalls(const Runtime& runtime);
+  // The parts of lying bodies and what lies on them pulled to the floor.
+  void pullToFloor();
+  // The frame's skins, rebuilt in their slot models and drawn.
+  void drawSkins(const Runtime& runtime, const FrameSnapshot* snapshot);
   // The end of the frame: the items' sort-key flags, the frame's options,
   // the palette animation, and the items handed to itemSink or drawn.
   void renderFrame(const Runtime& runtime, int width, int height);
@@ -230,6 +280,23 @@ class GameView {
   bool worldWithdrawn = false;
   bool extraWithdrawn = false;
   std::vector<DrawItem> frameItems;
+  // The PC edition's alternative world drawn this frame, or null.
+  const StageData* frameAlt = nullptr;
+  // Per frame, of the model stages: the floor-pull records and the floors of
+  // the lying bodies by body address.
+  std::vector<PullTop> pullTops;
+  std::vector<HeldDecal> heldDecals;
+  std::map<std::uint32_t, float> bodyFloors;
+  // Whether sky models are drawn.
+  bool skyOn = true;
+  // Models reported once: not loaded in an arcade stage, dressed actors
+  // without a texture set, PC world objects the game draws; and the extra
+  // stage whose actor sets got their colour rows, with those sets.
+  std::set<std::uint32_t> notLoadedLogged;
+  std::set<std::uint32_t> actorNoSetLogged;
+  std::set<std::uint32_t> pcObjectsLogged;
+  const StageData* actorRowsStage = nullptr;
+  std::set<int> actorRowsSets;
 
   RagdollWalls walls;
   std::unique_ptr<ArcadeSource> arcadeSource;
@@ -305,6 +372,11 @@ class GameView {
   int bloodKey = -1;
 
  private:
+  // Dressed actors of another texture area: the set they take (-1 none),
+  // moving from to the stage that has it.
+  int actorSet(const Runtime& runtime, std::uint32_t id, const StageData*& from);
+  // In a mixed scene, whether a skin type's arcade skin is drawn.
+  bool arcadeSkinDrawn(int type) const;
   // The blood entry and the animated colours, sent when either changed.
   void sendPaletteAnimation(const Runtime& runtime);
   // Builds the colour table of a texture set from the game's colour rows,

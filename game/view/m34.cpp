@@ -15,6 +15,14 @@ float columnLength(const M34& a, int k) {
 
 }  // namespace
 
+M34 fromDrawMatrix(const std::array<float, 12>& stored) {
+  M34 m;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m.m[static_cast<std::size_t>(3 * r + c)] = stored[static_cast<std::size_t>(3 * c + r)];
+  std::copy(stored.begin() + 9, stored.end(), m.m.begin() + 9);
+  return m;
+}
+
 M34 mul(const M34& a, const M34& b) {
   M34 r;
   for (int row = 0; row < 3; ++row) {

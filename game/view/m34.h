@@ -15,6 +15,9 @@ struct M34 {
 // A unit quaternion (w, x, y, z).
 using Quat = std::array<float, 4>;
 
+// A matrix of the game's draw lists (the 3x3 part stored transposed, then
+// the translation) as an M34.
+M34 fromDrawMatrix(const std::array<float, 12>& stored);
 // b applied first, then a.
 M34 mul(const M34& a, const M34& b);
 // a (t = 0) towards b (t = 1), element by element, with each column of the

@@ -59,6 +59,17 @@ bool isCarSeat(std::uint32_t id) { return id == 392 || id == 393 || (id >= 7480 
 
 }  // namespace
 
+bool bodyTypeOf(port::Mem& mem, std::uint32_t body, int& type) {
+  if (mem.host(body + kBodyType) == nullptr) return false;
+  type = mem.s16(body + kBodyType);
+  return true;
+}
+
+int bodyMixCat(int type) {
+  if (type >= 0 && type < CreatureAnimations::kBodyTypes) return fromCategory(CreatureCategories::ofType(type));
+  return type == kHeroineType ? GameView::kHumans : GameView::kCreatures;
+}
+
 int GameView::mixCat(const Runtime& runtime, const DrawModel& d) const {
   static const bool logMix = std::getenv("VESK_MIX_LOG") != nullptr;
   const Model* arcade = nullptr;
@@ -77,13 +88,9 @@ int GameView::mixCat(const Runtime& runtime, const DrawModel& d) const {
     cat = kHumans, reason = "car seat";
   } else if (d.bossPart != 0) {
     cat = kBosses, reason = "boss part";
-  } else if (d.body != 0 && runtime.mem.host(d.body + kBodyType) != nullptr) {
-    type = runtime.mem.s16(d.body + kBodyType);
+  } else if (d.body != 0 && bodyTypeOf(runtime.mem, d.body, type)) {
     reason = "body";
-    if (type >= 0 && type < CreatureAnimations::kBodyTypes)
-      cat = fromCategory(CreatureCategories::ofType(type));
-    else
-      cat = type == kHeroineType ? kHumans : kCreatures;
+    cat = bodyMixCat(type);
   } else if (categories) {
     if (const auto part = categories->of(d.model)) {
       cat = fromCategory(*part), reason = "part";

@@ -22,7 +22,8 @@ constexpr int kChapters = 4;
 constexpr int kLastChapter = 3;
 constexpr std::uint16_t kAttractMode = 9;
 
-// The last texture set serving the area, or -1; areas below 1 serve none.
+}  // namespace
+
 int lastSetOfArea(const StageData& stage, int area) {
   if (area < 1) return -1;
   int found = -1;
@@ -31,12 +32,9 @@ int lastSetOfArea(const StageData& stage, int area) {
   return found;
 }
 
-// Whether the model may be drawn with texture set `set`.
 bool takesSet(const Model& model, int set) {
   return model.sets.empty() || std::find(model.sets.begin(), model.sets.end(), set) != model.sets.end();
 }
-
-}  // namespace
 
 void GameView::prefetchLikelyWorlds(const Runtime& runtime) {
   port::Mem& mem = runtime.mem;

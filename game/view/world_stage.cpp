@@ -75,7 +75,7 @@ void GameView::drawWorld(const Runtime& runtime, int width, int height) {
   // 1. Reset.
   frameItems.clear();
   frameItems.reserve(worldItems.size());
-  const StageData* alt = pcAltFor(runtime);
+  const StageData* alt = frameAlt = pcAltFor(runtime);
   const std::vector<DrawItem>& walked = alt ? pcAltItems : worldItems;
   switchedPlacements.clear();
   if (switchedPlacements.capacity() < walked.size() + 8) {
