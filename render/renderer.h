@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -161,8 +162,10 @@ class Renderer {
             const RenderOptions& options);
   // The bound framebuffer's pixels from (0, 0): RGB, rows top first.
   static std::vector<std::uint8_t> readBack(int width, int height);
-  // Draws into a framebuffer of its own and reads it back; empty when that
-  // framebuffer cannot be made.
+  // What draw draws into a framebuffer of its own (RGBA8 with a 24-bit depth
+  // buffer of that size), read back; empty when it cannot be made complete.
+  static std::vector<std::uint8_t> offscreenImage(int width, int height, const std::function<void()>& draw);
+  // The items drawn so, and read back.
   std::vector<std::uint8_t> drawToImage(const std::vector<DrawItem>& items, const Camera& camera, int width,
                                         int height, const RenderOptions& options);
 

@@ -524,6 +524,10 @@ std::vector<std::uint8_t> Renderer::readBack(int width, int height) {
 
 std::vector<std::uint8_t> Renderer::drawToImage(const std::vector<DrawItem>& items, const Camera& camera, int width,
                                                 int height, const RenderOptions& options) {
+  return offscreenImage(width, height, [&] { draw(items, camera, width, height, options); });
+}
+
+std::vector<std::uint8_t> Renderer::offscreenImage(int width, int height, const std::function<void()>& draw) {
   GLuint fbo = 0, colour = 0, depth = 0;
   gl::GenFramebuffers(1, &fbo);
   gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -537,7 +541,7 @@ std::vector<std::uint8_t> Renderer::drawToImage(const std::vector<DrawItem>& ite
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   std::vector<std::uint8_t> out;
   if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    draw(items, camera, width, height, options);
+    draw();
     out = readBack(width, height);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -13,43 +13,13 @@
 //   tools and tests         --frames N --render --check-files --gl-check --pace-check ...
 // plus the online-play options. --version prints the title and version.
 // An option that the program does not know ends the run with exit code 1.
-#include <SDL3/SDL.h>
-
-#include <cstdio>
-
 #include "render/gl.h"
-#include "src/entry_hooks.h"
-#include "src/options.h"
+#include "src/game_main.h"
 #include "src/run_options.h"
-#include "src/session.h"
-#include "src/session_hooks.h"
-#include "src/start_hooks.h"
-#include "src/startup.h"
 
 int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
-  vesk::EntryHooks hooks;
-  hooks.backendFromKey = gl::backendFromKey;
-  const vesk::StartHooks parts;  // the parts built apart that this build carries
-  vesk::RunOptions run;
-  vesk::Startup start(run, hooks, parts, stdout, stderr);
-  hooks.netArgs = [&start](const std::string& arg, const std::function<std::string()>& next,
-                           std::string& error) { return start.net.parse(arg, next, error); };
-  if (const int code = vesk::parseCommandLine(argc, argv, run, hooks, start.netError, stdout, stderr);
-      code >= 0)
-    return code;
-  if (const int code = vesk::startUp(start); code >= 0) return code;
-  const vesk::SessionHooks objects;  // the session objects of parts built apart
-  int code = -1;
-  {
-    vesk::Session session(objects);
-    code = vesk::openSession(start, session);
-    if (code < 0) {
-      std::fprintf(stderr, "%s is not in this build\n",
-                   run.frames != -1 ? "the headless run" : "the main loop");
-      code = 1;
-    }
-  }
-  SDL_Quit();
-  return code;
+  vesk::GameParts parts;  // the parts built apart that this build carries
+  parts.entry.backendFromKey = gl::backendFromKey;
+  return vesk::gameMain(argc, argv, parts);
 }

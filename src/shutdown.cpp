@@ -9,6 +9,10 @@
 #include "game/session/whizzo_clock.h"
 #include "game/settings/launch_config.h"
 #include "game/settings/setting_codecs.h"
+#include "game/audio/audio.h"
+#include "game/runtime/runtime.h"
+#include "game/view/game_view.h"
+#include "src/main_loop.h"
 #include "util/display.h"
 
 namespace vesk {
@@ -60,6 +64,34 @@ bool saveFullscreenAtExit(const std::string& settingsFolder, const std::string& 
   }
   stored.save(path);
   return true;
+}
+
+void MainLoop::shutDown() {
+  RunTiming timing;
+  timing.ticks = ticks.reportTicks;
+  timing.renders = renders;
+  timing.runNs = latestPresent - firstPresent;
+  timing.renderLimit = w.pacing.renderRate;
+  timing.swapInterval = w.pacing.swapInterval;
+  timing.gamespeed = s.settings.gamespeed;
+  timing.clock.pcMode = s.run.pcMode;
+  timing.clock.qwel = s.run.qwel;
+  timing.smooth = s.settings.smooth != 0;
+  std::fputs(timingReport(timing).c_str(), s.out);
+  for (const std::string& line : whizzoTiming(game::gWhizzo)) std::fputs(line.c_str(), s.out);
+  if (game.view && game.runtime && hooks.report) hooks.report(*game.runtime);
+  if (online()) {
+    // A quit in an online game comes here: it is settled once its stop frame
+    // was reached, else left with a goodbye.
+    if (game.runtime && s.run.stopAt != 0 && game.runtime->frameNumber >= s.run.stopAt)
+      std::fprintf(s.out, "%s\n", s.online->finish(*game.runtime, 1500).c_str());
+    else
+      s.online->leave(300);
+  }
+  if (s.audio) s.audio->shutdown();
+  if (hooks.leaveGame) hooks.leaveGame(*this);
+  saveFullscreenAtExit(s.settingsFolder, s.settings.baseFolder, w.automated);
+  std::fflush(s.out);
 }
 
 }  // namespace vesk

@@ -18,7 +18,8 @@ class SoundBoard;
 }
 namespace game {
 class LaunchConfig;
-}
+class Runtime;
+}  // namespace game
 struct RunOptions;
 
 // A sound code's measured length on the sound board.
@@ -42,6 +43,13 @@ class OnlineGame {
   // files" or "arcade ROMs" in it.
   virtual bool connect(const net::NetArgs& args, std::string& reason, int timeoutSeconds) = 0;
   virtual Session session() const = 0;
+  // Before the first pass: the game is ready to play online; false with the
+  // reason.
+  virtual bool ready(game::Runtime& runtime, std::string& error, int timeoutSeconds) = 0;
+  // At the end of the run: a game that reached its stop frame is settled and
+  // compared with the peers (the result line), any other is left.
+  virtual std::string finish(game::Runtime& runtime, int timeoutMs) = 0;
+  virtual void leave(int timeoutMs) = 0;
 
   std::function<void(const std::string&)> log;
   bool interactive = false;

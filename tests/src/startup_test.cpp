@@ -204,6 +204,9 @@ struct FailingGame : vesk::OnlineGame {
     return false;
   }
   Session session() const override { return {}; }
+  bool ready(vesk::game::Runtime&, std::string&, int) override { return false; }
+  std::string finish(vesk::game::Runtime&, int) override { return {}; }
+  void leave(int) override {}
 };
 
 TEST_F(StartupTest, AnOnlineGameThatDoesNotConnectEndsWith3AndItsResultWord) {

@@ -1,0 +1,143 @@
+// The game's part of a pass after the ticks: the picture drawn in its order,
+// a due screenshot, the swap, the pacing sleep, the phase lock and the
+// detector of a swap that does not wait.
+#include <SDL3/SDL.h>
+
+#include <cinttypes>
+#include <filesystem>
+
+#include "game/runtime/runtime.h"
+#include "game/session/whizzo_clock.h"
+#include "game/view/frame_snapshot.h"
+#include "game/view/game_view.h"
+#include "port/layout.h"
+#include "render/gamma.h"
+#include "render/gl.h"
+#include "render/png.h"
+#include "render/renderer.h"
+#include "src/main_loop.h"
+#include "util/black_level.h"
+
+namespace vesk {
+namespace {
+
+// The event number within the chapter.
+constexpr std::uint32_t kEvent = 0x51F9D2;
+
+std::string stamp(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &tm);
+  return text;
+}
+
+}  // namespace
+
+void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
+  game::Runtime& rt = *game.runtime;
+  const bool cleared = hooks.hudDrawUnder && hooks.hudDrawUnder(*this, width, height);
+  if (!cleared) {
+    // The view's clear colour: black in game over.
+    const bool over = rt.mem.u16(port::A::kMode) == 5;
+    gl::ClearColor(over ? 0.0f : 0.02f, over ? 0.0f : 0.02f, over ? 0.0f : 0.04f, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (game.view) game.view->draw(rt, width, height, from, alpha);
+  clearPillarBars(s.settings.aspect, width, height);
+  if (hooks.hudDraw) hooks.hudDraw(*this, width, height);
+}
+
+void MainLoop::drawAids() {
+  if (hooks.overlayNotices) hooks.overlayNotices(*this, width, height);
+  if (hooks.gunAids) hooks.gunAids(*this, width, height);
+}
+
+std::pair<float, const game::FrameSnapshot*> MainLoop::frameBlend() {
+  if (!s.settings.smooth || w.pacing.paceByTick || paused || !snapshot->valid || inputTest())
+    return {1.0f, nullptr};
+  return {interpolationAlpha(now, ticks.next, ticks.period, ticks.lastAdvance, w.pacing.oldPacing,
+                             clock.now()),
+          snapshot.get()};
+}
+
+void MainLoop::drawGame() {
+  crt.configure(s.settings.crt, 384, 496);
+  setGamma100(s.settings.gamma);
+  setBlackLevel(s.settings.blacklevel);
+
+  const auto [alpha, from] = frameBlend();
+
+  // A screenshot that does not go through the filter is the plain picture
+  // with the HUD, drawn once more on its own.
+  const bool shotFiltered = crt.active() && s.settings.crt.shotFiltered;
+  if (shot.due && !shotFiltered) {
+    shot.pixels = Renderer::offscreenImage(width, height, [&] {
+      gl::Viewport(0, 0, width, height);
+      drawScene(1, nullptr);
+      drawAids();
+    });
+  }
+
+  const bool filter = crt.begin(width, height);
+  gl::Viewport(0, 0, width, height);
+  drawScene(alpha, from);
+  if (filter) {
+    if (shot.due && shotFiltered) shot.pixels = crt.presentToImage(width, height, {});
+    crt.present(width, height, 0);
+  }
+  drawAids();
+  gammaApply(0, width, height);
+  if (shot.due) writeScreenshot();
+  clock.swap();
+  present();
+}
+
+void MainLoop::writeScreenshot() {
+  game::Runtime& rt = *game.runtime;
+  if (shot.pixels.empty()) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    shot.pixels = Renderer::readBack(width, height);
+  } else {
+    gammaImage(shot.pixels, 3);
+  }
+  const std::string folder = !s.run.shotDir.empty() ? s.run.shotDir : s.screenshots;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::optional<std::string> path =
+      screenshotPath(folder, shot.name, stamp(clock.calendar()), rt.frameNumber);
+  if (!path) {
+    SDL_Log("screenshot: %s: a screenshot takes a plain file name", shot.name.c_str());
+  } else if (writePng(*path, width, height, shot.pixels)) {
+    SDL_Log("screenshot: %s (frame %llu, event %d)", path->c_str(),
+            static_cast<unsigned long long>(rt.frameNumber), rt.mem.u8(kEvent));
+  } else {
+    SDL_Log("screenshot: could not write %s", path->c_str());
+  }
+  shot.due = false;
+  shot.name.clear();
+}
+
+void MainLoop::present() {
+  const std::uint64_t clockNow = clock.now();
+  const bool byTick = w.pacing.paceByTick && !paused && !online() && !inputTest();
+  if (byTick) {
+    if (ticks.next > clockNow && ticks.next - clockNow <= 2 * ticks.period) clock.sleep(ticks.next - clockNow);
+  } else if (w.pacing.limiterPeriod != 0 && clockNow - passStart < w.pacing.limiterPeriod) {
+    clock.sleep(passStart + w.pacing.limiterPeriod - clockNow);
+  }
+  lastPresent = clock.now();
+  if (vsync != 0) estimate = presentEstimate(estimate, lastPresent, vsync);
+  if (!paused) detector.pass(lastPresent, vsync, w.pacing);  // may hand the pacing to the limiter
+
+  if (!paused && previousPass != 0)
+    game::gWhizzo.displayNs[static_cast<std::size_t>(game::gWhizzo.lastPhase)] += lastPresent - previousPass;
+  previousPass = lastPresent;
+  ++renders;
+  if (firstPresent == 0) firstPresent = lastPresent;
+  latestPresent = lastPresent;
+  if (!paused && ticks.passTicks != 1) ++notOneTick;
+  shot.pixels.clear();
+}
+
+}  // namespace vesk

@@ -1,0 +1,42 @@
+#include "src/game_main.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+
+#include "src/loop_clock.h"
+#include "src/main_loop.h"
+#include "src/options.h"
+#include "src/run_options.h"
+#include "src/session.h"
+#include "src/startup.h"
+
+namespace vesk {
+
+int gameMain(int argc, char** argv, GameParts& parts) {
+  RunOptions run;
+  Startup start(run, parts.entry, parts.start, stdout, stderr);
+  parts.entry.netArgs = [&start](const std::string& arg, const std::function<std::string()>& next,
+                                 std::string& error) { return start.net.parse(arg, next, error); };
+  if (const int code = parseCommandLine(argc, argv, run, parts.entry, start.netError, stdout, stderr);
+      code >= 0)
+    return code;
+  if (const int code = startUp(start); code >= 0) return code;
+  int code = -1;
+  {
+    Session session(parts.session);
+    code = openSession(start, session);
+    if (code < 0 && run.frames != -1) {
+      std::fprintf(stderr, "the headless run is not in this build\n");
+      code = 1;
+    } else if (code < 0) {
+      WindowClock clock(session.window);
+      MainLoop loop(start, session, parts.loop, clock);
+      code = loop.run();
+    }
+  }
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace vesk

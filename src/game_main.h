@@ -1,0 +1,23 @@
+// The game's main after the start-up switches: the command line, the
+// start-up, the session and the main loop, with the parts that are built
+// apart handed in.
+#pragma once
+
+#include "src/entry_hooks.h"
+#include "src/loop_hooks.h"
+#include "src/session_hooks.h"
+#include "src/start_hooks.h"
+
+namespace vesk {
+
+struct GameParts {
+  EntryHooks entry;
+  StartHooks start;
+  SessionHooks session;
+  LoopHooks loop;
+};
+
+// The process's exit code.
+int gameMain(int argc, char** argv, GameParts& parts);
+
+}  // namespace vesk

@@ -1,0 +1,151 @@
+// The game's part of a pass before the drawing: the pass's time base, the
+// local guns turned into the game logic's input, and the fixed ticks, each
+// one game frame with the steps around it.
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+
+#include "game/audio/audio.h"
+#include "game/runtime/runtime.h"
+#include "game/session/whizzo_clock.h"
+#include "game/view/frame_snapshot.h"
+#include "game/view/game_view.h"
+#include "port/layout.h"
+#include "src/main_loop.h"
+#include "src/seat_input.h"
+
+namespace vesk {
+namespace {
+
+constexpr const char* kPhaseWords[] = {"normal", "play", "boss", "magician"};
+constexpr std::uint16_t kGameModePlay = 4;
+
+TickClock tickClock(const RunOptions& run) {
+  TickClock c;
+  c.pcMode = run.pcMode;
+  c.qwel = run.qwel;
+  return c;
+}
+
+}  // namespace
+
+bool MainLoop::gameTicks() {
+  // Passes that start right after a swap that waited for the display take
+  // its even rhythm instead of the swap's jitter.
+  vsync = online() || inputTest() ? 0 : w.pacing.vsyncPeriod;
+  passStart = now = clock.now();
+  if (vsync != 0 && estimate != 0 && passStart >= lastPresent && passStart - lastPresent <= vsync / 2)
+    now = estimate + (passStart - lastPresent);
+
+  if (!attractDemo && hooks.applyDevices) hooks.applyDevices(*this);
+  if (hooks.pauseStep) hooks.pauseStep(*this);
+  if (paused && !stepRequested)
+    for (game::GunState& gun : guns) gun.fire = gun.reload = 0;
+
+  TickPass p;
+  p.now = now;
+  p.paused = paused;
+  p.step = stepRequested;
+  p.inputTest = inputTest();
+  p.whizzo = game::gWhizzo.level >= 1 && game::gWhizzo.level <= 3;
+  runTicks(ticks, p, game::gWhizzo, [this] { return tick(); },
+           [this] {
+             const bool shotStops = shot.due && !w.checkpoints.empty();
+             if (paused) stepRequested = false;
+             return shotStops || !running;
+           });
+
+  // A pass with no new game frame and nothing else to show draws nothing.
+  const bool idle = ticks.passTicks == 0 && !s.settings.smooth && !paused && !stepRequested &&
+                    !inputTest() && !shot.due && s.run.renderFps < 0 && s.settings.framerate >= 0 &&
+                    renders > 0 && !online();
+  if (!idle) return true;
+  if (const std::uint64_t sleep = idleSleep(ticks, clock.now()); sleep != 0) clock.sleep(sleep);
+  return false;
+}
+
+void MainLoop::seatInputs(game::Runtime& rt) {
+  const int seats = rt.seat_count();
+  const float step = static_cast<float>(windowWidth) / 90;
+  for (int seat = 0; seat < seats; ++seat) {
+    const auto& k = aimKeys[static_cast<std::size_t>(seat)];
+    if (!(k[0] || k[1] || k[2] || k[3])) continue;
+    game::GunState& gun = guns[static_cast<std::size_t>(seat)];
+    gun.x = std::clamp(gun.x + (float(k[3]) - float(k[2])) * step, 0.0f, float(windowWidth));
+    gun.y = std::clamp(gun.y + (float(k[1]) - float(k[0])) * step, 0.0f, float(windowHeight));
+    gun.pointer = 0;
+  }
+  if (!game.view || !hooks.gameHalfW || !hooks.gunPoint || !hooks.gunAtEdge || !hooks.edgeReloadNow) {
+    if (!gunAreaMissingLogged) SDL_Log("gun input: the gun area is not in this build");
+    gunAreaMissingLogged = true;
+    return;
+  }
+  const float halfW = hooks.gameHalfW(s.settings.aspect, width, height) - 0.001f;
+  for (int seat = 0; seat < seats; ++seat) {
+    const int from = sourceSeat(seat, rt.soloSeat2 != 0);
+    game::GunState& gun = guns[static_cast<std::size_t>(from)];
+    float x = 0, y = 0, ax = 0, ay = 0;
+    hooks.gunPoint(from, windowWidth, windowHeight, x, y);
+    crt.toSource(x, y, windowWidth, windowHeight);
+    game.view->toArcade(x, y, windowWidth, windowHeight, ax, ay);
+    const bool atEdge = hooks.gunAtEdge(from, windowWidth, windowHeight);
+    const bool edgeReload = hooks.edgeReloadNow(rt, seat, atEdge, s.settings.edgereload != 0);
+    rt.gunInput[static_cast<std::size_t>(seat)] = seatInput(gun, ax, ay, halfW, atEdge, edgeReload);
+    gun.fire = gun.reload = 0;
+  }
+}
+
+std::uint16_t MainLoop::tick() {
+  game::Runtime& rt = *game.runtime;
+  if (hooks.applyCheats) hooks.applyCheats(rt);
+  if (!online()) {
+    seatInputs(rt);
+    livesOut.tick(rt, s.run.livesOut);
+    autoReloadSeats(rt, s.settings.autoreload != 0,
+                    [&](int seat) { return hooks.autoReloadWanted && hooks.autoReloadWanted(rt, seat); },
+                    reloads);
+    rt.scoreDisplay = s.settings.scoredisplay != 0;
+    for (const std::uint64_t entry : s.run.startAt)
+      if ((entry & 0xFFFFFFFFu) == rt.frameNumber) rt.player_join(static_cast<int>(entry >> 32));
+  }
+  if (s.settings.smooth) snapshot->take(rt);
+  const int before = game::gWhizzo.lastPhase;
+  const std::uint16_t units = game::gWhizzo.account(hooks.whizzoPhase ? hooks.whizzoPhase(rt) : 0);
+  if (SDL_getenv("VESK_TRACE_WHIZZO") && game::gWhizzo.lastPhase != before)
+    SDL_Log("whizzo: frame %llu phase %s at %.3f s", static_cast<unsigned long long>(rt.frameNumber),
+            kPhaseWords[game::gWhizzo.lastPhase], static_cast<double>(clock.now()) / 1e9);
+  if (!online())
+    rt.tickMs = 1000.0 / gameTickHz(s.settings.gamespeed, tickClock(s.run)) * (units ? units : 42) / 42;
+  rt.frame();
+  if (rt.audio) rt.audio->renderFrame();
+  if (rt.startedChapter != -1) {
+    lastChapter = rt.startedChapter;
+    rt.startedChapter = -1;
+  }
+  changeChapter(rt);
+  if (s.run.stopAt != 0 && rt.frameNumber >= s.run.stopAt) running = false;
+  return units;
+}
+
+void MainLoop::changeChapter(game::Runtime& rt) {
+  if (!game.view) return;
+  const int chapter = rt.mem.u8(port::A::kChapter);
+  if (rt.mem.u16(port::A::kMode) != kGameModePlay || chapter > 3 || chapter == viewChapter) return;
+  const std::uint64_t start = clock.now();
+  bool prepared = false;
+  std::string error = "the chapter's world is not in this build";
+  std::unique_ptr<game::GameView> view =
+      hooks.chapterView ? hooks.chapterView(*this, chapter, prepared, error) : nullptr;
+  if (view) {
+    game.view->renderer.shutdown();
+    game.view = std::move(view);
+    snapshot->valid = false;
+    SDL_Log("chapter %d: the view loaded its world (%s, %.0f ms in this frame)", chapter + 1,
+            prepared ? "prepared ahead" : "here", static_cast<double>(clock.now() - start) / 1e6);
+  } else {
+    SDL_Log("chapter %d: %s", chapter + 1, error.c_str());
+  }
+  viewChapter = chapter;
+}
+
+}  // namespace vesk

@@ -1,0 +1,73 @@
+// What the main loop calls of parts that are built apart: the session's
+// actions, the input devices, the screen states' own passes, the HUD's
+// drawing and the gun area. Each is filled by the part that owns it; an empty
+// one is a part that is not in this build.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vesk {
+namespace game {
+class Runtime;
+class GameView;
+}  // namespace game
+struct MainLoop;
+
+// The running game: its game logic and the view that draws its world (none:
+// only the 2D layers and the HUD are drawn).
+struct LoopGame {
+  game::Runtime* runtime = nullptr;
+  std::unique_ptr<game::GameView> view;
+};
+
+struct LoopHooks {
+  // Session actions: the game of the settings booted into the loop's game
+  // (false when it cannot start), the catch-up of a command-line online game, the setup window's form, the fast-play phase, automatic
+  // reloads, cheats, the end-of-run report and leaving the game.
+  std::function<bool(MainLoop&)> startGameFromMenu;
+  std::function<bool(std::string& error)> joinerCatchUp;
+  std::function<void(bool on)> setupWindowForm;
+  std::function<void()> fitSetupWindow;
+  std::function<int(const game::Runtime&)> whizzoPhase;
+  std::function<bool(const game::Runtime&, int seat)> autoReloadWanted;
+  std::function<void(game::Runtime&)> applyCheats;
+  std::function<void(game::Runtime&)> report;
+  std::function<void(MainLoop&)> leaveGame;
+  // The view of a chapter that begins: prepared ahead when it was (prepared
+  // set), else loaded now; null with the error when it cannot be.
+  std::function<std::unique_ptr<game::GameView>(MainLoop&, int chapter, bool& prepared,
+                                                std::string& error)>
+      chapterView;
+
+  // The gun area: a local gun's point in window points, whether it lies on
+  // the visible area's edge, whether an edge reload fires now, and half the
+  // game picture's width in arcade units.
+  std::function<void(int seat, int width, int height, float& x, float& y)> gunPoint;
+  std::function<bool(int seat, int width, int height)> gunAtEdge;
+  std::function<bool(game::Runtime&, int seat, bool atEdge, bool setting)> edgeReloadNow;
+  std::function<float(int aspect, int width, int height)> gameHalfW;
+
+  // Input devices: the pads' start and refresh, and the devices' state
+  // written into the loop's local guns before the ticks.
+  std::function<void()> padsStart, padsRefresh;
+  std::function<void(MainLoop&)> applyDevices;
+
+  // The screen states' own work: the setup window, the menus and the end
+  // screen each run their whole pass; in the game the game-end checks, the
+  // event route and the pause run before the ticks.
+  std::function<void(MainLoop&)> setupPass, menuPass, endScreenPass;
+  std::function<void(MainLoop&)> gameEndChecks, pauseStep;
+  std::function<void(MainLoop&, const SDL_Event&)> gameEvent;
+  std::function<void(MainLoop&)> pauseOnFocusLoss;
+
+  // The HUD: the 2D layers under the world (true when they cleared the
+  // screen), the HUD over it, and the overlay notices and gun aids.
+  std::function<bool(MainLoop&, int width, int height)> hudDrawUnder;
+  std::function<void(MainLoop&, int width, int height)> hudDraw, overlayNotices, gunAids;
+};
+
+}  // namespace vesk

@@ -1,0 +1,194 @@
+#include "src/main_loop.h"
+
+#include "game/audio/audio.h"
+#include "game/runtime/runtime.h"
+#include "game/view/frame_snapshot.h"
+#include "game/view/game_view.h"
+#include "port/layout.h"
+#include "util/crash_report.h"
+
+namespace vesk {
+namespace {
+
+bool set(const char* name) { return SDL_getenv(name) != nullptr; }
+
+// What says that a screen state's own pass is missing.
+const char* const kMissingStates[] = {"the setup window is", "the menus are", "the game is",
+                                      "the end screen is"};
+
+}  // namespace
+
+MainLoop::MainLoop(Startup& s, Session& w, const LoopHooks& hooks, LoopClock& clock)
+    : s(s),
+      w(w),
+      hooks(hooks),
+      clock(clock),
+      keys(SDL_getenv("VESK_KEYS") ? SDL_getenv("VESK_KEYS") : ""),
+      snapshot(std::make_unique<game::FrameSnapshot>()) {}
+
+MainLoop::~MainLoop() = default;
+
+void MainLoop::startSchedule() {
+  TickClock c;
+  c.pcMode = s.run.pcMode;
+  c.qwel = s.run.qwel;
+  ticks.start(gameTickPeriod(s.settings.gamespeed, c), clock.now());
+  snapshot->valid = false;
+}
+
+int MainLoop::prepare() {
+  startSchedule();
+  scriptedTest = inputTest() || set("VESK_GALLERY_SHOT") || set("VESK_JUKEBOX_SHOT") ||
+                 set("VESK_CURSOR_TEST");
+  if (inputTest() || set("VESK_SCENE_TEST") || set("VESK_CURSOR_TEST"))
+    SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+  if (scriptedTest) {
+    if (hooks.padsStart) hooks.padsStart();
+  } else {
+    padStartDeferred = true;
+  }
+  if (w.screenState == kGameScreen) {
+    if (!hooks.startGameFromMenu) {
+      SDL_Log("starting a game is not in this build");
+      return 1;
+    }
+    if (!hooks.startGameFromMenu(*this)) return 1;
+  }
+  if (online()) {
+    std::string error = "the online game is not in this build";
+    const bool ready = hooks.joinerCatchUp && hooks.joinerCatchUp(error) && game.runtime &&
+                       s.online->ready(*game.runtime, error, s.netTimeout);
+    if (!ready) {
+      SDL_Log("netplay: %s", error.c_str());
+      return 3;
+    }
+  }
+  return -1;
+}
+
+void MainLoop::commonEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_EVENT_QUIT:
+    case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
+      // Nothing online is done here: the shutdown finishes or leaves it.
+      running = false;
+      return;
+    case SDL_EVENT_WINDOW_FOCUS_LOST:
+      if (w.screenState == kMenuScreen) {
+        if (!w.automated) {
+          if (s.audio) s.audio->pause(true);
+          frontendAudioPaused = true;
+        }
+      } else if (w.screenState == kGameScreen) {
+        aimKeys = {};
+        const bool inPlay =
+            game.runtime && game.runtime->mem.u16(port::A::kMode) == 4;
+        if (!online() && !w.automated && inPlay && !paused && hooks.pauseOnFocusLoss)
+          hooks.pauseOnFocusLoss(*this);
+      }
+      return;
+    case SDL_EVENT_WINDOW_FOCUS_GAINED:
+      if (w.screenState == kMenuScreen && frontendAudioPaused) {
+        if (s.audio) s.audio->pause(false);
+        frontendAudioPaused = false;
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void MainLoop::pass() {
+  const SDL_WindowID window = w.window ? SDL_GetWindowID(w.window) : 0;
+  const KeyScript::Pass script = keys.at(passes);
+  for (const std::string& key : script.down) pushKey(key, true, window);
+  for (const std::string& key : script.up) pushKey(key, false, window);
+  for (const std::string& name : script.shots) {
+    shot.due = true;
+    shot.name = name;
+  }
+  if (script.quit) running = false;
+
+  const bool setupWanted = w.screenState == kSetupScreen;
+  if (setupWanted != setupForm && hooks.setupWindowForm) {
+    hooks.setupWindowForm(setupWanted);
+    setupForm = setupWanted;
+  } else if (setupForm && hooks.fitSetupWindow) {
+    hooks.fitSetupWindow();
+  }
+  if (padStartDeferred && passes != 0) {
+    padStartDeferred = false;
+    if (hooks.padsStart) hooks.padsStart();
+  }
+  if (hooks.padsRefresh) hooks.padsRefresh();
+  if (w.screenState != kMenuScreen && frontendAudioPaused) {
+    if (s.audio) s.audio->pause(false);
+    frontendAudioPaused = false;
+  }
+  if (w.window) {
+    SDL_GetWindowSize(w.window, &windowWidth, &windowHeight);
+    SDL_GetWindowSizeInPixels(w.window, &width, &height);
+  }
+  if (const std::uint64_t ms = SDL_GetTicks(); ms >= crashCheckAt) {
+    util::crashHandlerCheck();
+    crashCheckAt = ms + 1000;
+  }
+  if (w.screenState != kGameScreen && w.window && SDL_GetWindowMouseGrab(w.window))
+    SDL_SetWindowMouseGrab(w.window, false);
+  if ((w.screenState == kSetupScreen || w.screenState == kEndScreen) && !SDL_CursorVisible())
+    SDL_ShowCursor();
+
+  const std::function<void(MainLoop&)>* own[] = {&hooks.setupPass, &hooks.menuPass, nullptr,
+                                                 &hooks.endScreenPass};
+  if (w.screenState == kGameScreen) {
+    gamePass();
+  } else if (*own[w.screenState]) {
+    (*own[w.screenState])(*this);
+  } else {
+    notInThisBuild();
+  }
+  ++passes;
+}
+
+void MainLoop::notInThisBuild() {
+  std::string missing;
+  if (s.settings.arcade.empty()) missing = "the arcade ROMs (--arcade PATH)";
+  if (s.settings.pc.empty()) missing += std::string(missing.empty() ? "" : " and ") + "the PC files (--pc PATH)";
+  if (w.screenState == kSetupScreen && !missing.empty()) {
+    SDL_Log("no game data: %s not chosen; the setup window that asks for them is not in this build",
+            missing.c_str());
+  } else if (w.screenState == kSetupScreen && w.readyToPlay) {
+    // The setup window's silent check would start the game now.
+    w.screenState = kGameScreen;
+    if (hooks.startGameFromMenu && hooks.startGameFromMenu(*this)) {
+      startSchedule();
+      return;
+    }
+    if (!hooks.startGameFromMenu) SDL_Log("starting a game is not in this build");
+  } else {
+    SDL_Log("%s not in this build", kMissingStates[w.screenState]);
+  }
+  exitCode = 1;
+  running = false;
+}
+
+void MainLoop::gamePass() {
+  const int state = w.screenState;
+  if (hooks.gameEndChecks) hooks.gameEndChecks(*this);
+  if (w.screenState != state) return;
+  for (SDL_Event event; SDL_PollEvent(&event);) {
+    commonEvent(event);
+    if (hooks.gameEvent) hooks.gameEvent(*this, event);
+  }
+  if (w.screenState != state || !game.runtime) return;
+  if (gameTicks()) drawGame();
+}
+
+int MainLoop::run() {
+  if (const int code = prepare(); code >= 0) return code;
+  while (running) pass();
+  shutDown();
+  return exitCode;
+}
+
+}  // namespace vesk

@@ -1,0 +1,135 @@
+// The game's main loop: one pass after another on the main thread, in one of
+// four screen states (the setup window, the menus, the game, the end screen),
+// from the moment the session's objects exist until the player quits. A pass
+// runs the key script, the devices' polls and the state's own work; in the
+// game that is the fixed ticks, the drawing and the present.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/input/gun_state.h"
+#include "render/crt.h"
+#include "src/key_script.h"
+#include "src/lives_out.h"
+#include "src/loop_clock.h"
+#include "src/loop_hooks.h"
+#include "src/present.h"
+#include "src/session.h"
+#include "src/startup.h"
+#include "src/ticks.h"
+
+namespace vesk {
+namespace game {
+struct FrameSnapshot;
+class Runtime;
+}  // namespace game
+
+enum ScreenState : int { kSetupScreen = 0, kMenuScreen = 1, kGameScreen = 2, kEndScreen = 3 };
+
+// A screenshot of the next drawn frame.
+struct PendingShot {
+  bool due = false;
+  std::string name;                  // empty: named by the time and the game frame
+  std::vector<std::uint8_t> pixels;  // RGB taken earlier in the pass, before the gamma
+};
+
+struct MainLoop {
+  MainLoop(Startup& s, Session& w, const LoopHooks& hooks, LoopClock& clock);
+  ~MainLoop();
+  MainLoop(const MainLoop&) = delete;
+  MainLoop& operator=(const MainLoop&) = delete;
+
+  Startup& s;
+  Session& w;
+  const LoopHooks& hooks;
+  LoopClock& clock;
+
+  bool running = true;
+  std::uint32_t passes = 0;
+  int exitCode = 0;
+  bool scriptedTest = false;  // an input test or a gallery, jukebox or cursor shot
+  bool padStartDeferred = false;
+  bool setupForm = false;  // the window has the setup window's fixed-size form
+  bool paused = false;  // the pause menu is open or photo mode is on
+  bool frontendAudioPaused = false;
+  bool attractDemo = false;
+  bool stepRequested = false;  // a single tick while paused
+  // Held keyboard aim keys of the four seats: up, down, left, right.
+  std::array<std::array<bool, 4>, 4> aimKeys{};
+  int windowWidth = 0, windowHeight = 0, width = 0, height = 0;  // points; pixels
+  std::uint64_t crashCheckAt = 0;  // SDL milliseconds
+  KeyScript keys;
+  PendingShot shot;
+
+  // The game.
+  LoopGame game;
+  int viewChapter = -1;   // the chapter the view shows
+  int lastChapter = -1;   // the chapter that began last
+  TickSchedule ticks;
+  std::array<game::GunState, 4> guns{};
+  std::array<int, 4> reloads{};
+  LivesOut livesOut;
+  std::unique_ptr<game::FrameSnapshot> snapshot;
+  bool gunAreaMissingLogged = false;
+  Crt crt;
+
+  // Presenting the game screen.
+  std::uint64_t now = 0, passStart = 0, lastPresent = 0, estimate = 0, vsync = 0;
+  SwapDetector detector;
+  std::uint64_t renders = 0, firstPresent = 0, latestPresent = 0, notOneTick = 0;
+  std::uint64_t previousPass = 0;  // the clock at the previous game pass's end
+
+  // Before the first pass: -1 to go on, or the exit code of a run that
+  // cannot start.
+  int prepare();
+  // One pass in the current state.
+  void pass();
+  // prepare, the passes until a quit, and the orderly end: the exit code.
+  int run();
+
+  // A state whose pass is not in this build: the run ends with 1, saying
+  // what is missing; a setup window's silent start goes to the game.
+  void notInThisBuild();
+  // A quit or a focus change, in any state.
+  void commonEvent(const SDL_Event& event);
+  // The game state's pass: its events, the ticks, the drawing.
+  void gamePass();
+  // The game's part of a pass: the time base, the input, the ticks; false
+  // when the pass draws nothing (no new frame to show).
+  bool gameTicks();
+  // One game tick; its units.
+  std::uint16_t tick();
+  // The tick's local input: key aim, and the seats' records from the guns.
+  void seatInputs(game::Runtime& rt);
+  // A new view when the game plays a chapter the view does not show.
+  void changeChapter(game::Runtime& rt);
+  // Drawing, screenshot, swap and pacing of a game pass.
+  void drawGame();
+  // How far the drawn frame lies between the snapshot and the newest frame;
+  // 1 and no snapshot without smooth, a valid snapshot, or when paused.
+  std::pair<float, const game::FrameSnapshot*> frameBlend();
+  // The picture under the CRT filter: the 2D layers under the world, the
+  // world blended by alpha from the snapshot, the side bars, the HUD.
+  void drawScene(float alpha, const game::FrameSnapshot* from);
+  // Over the filter: the overlay notices and the gun aids.
+  void drawAids();
+  void writeScreenshot();
+  void present();
+  // Starts the tick schedule for the game that starts.
+  void startSchedule();
+  // The run's end: the reports, the online game's finish, audio, leaving
+  // the game and the full-screen choice.
+  void shutDown();
+
+  bool online() const { return s.online != nullptr; }
+  bool inputTest() const { return !s.run.inputTest.empty(); }
+};
+
+}  // namespace vesk

@@ -1,0 +1,381 @@
+// The main loop's passes on a virtual clock: the screen states' routing, the
+// key script, the pads' start, focus and quitting, the game's ticks and
+// drawing, the screenshot writer and the run's end.
+#include "src/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "game/view/frame_snapshot.h"
+#include "render/gamma.h"
+#include "render/gl.h"
+#include "render/png.h"
+#include "tests/src/loop_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using vesk::kGameScreen;
+using vesk::kMenuScreen;
+using vesk::test::LoopFixture;
+
+constexpr std::uint64_t kRefresh = 16'666'667;
+
+struct MainLoopTest : LoopFixture {
+  ~MainLoopTest() override { unsetenv("VESK_KEYS"); }
+};
+
+TEST_F(MainLoopTest, AScriptedKeyIsReleasedTwoPassesLaterAndQuitEndsThatPass) {
+  setenv("VESK_KEYS", "2:Return;5:quit", 1);
+  std::vector<std::pair<std::uint32_t, bool>> seen;  // pass, down
+  hooks.menuPass = [&](vesk::MainLoop& l) {
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+      l.commonEvent(e);
+      if (e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP)
+        if (e.key.key == SDLK_RETURN) seen.emplace_back(l.passes, e.key.down);
+    }
+  };
+  start({"--no-launcher"}, kMenuScreen);
+  EXPECT_EQ(loop->run(), 0);
+  EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, bool>>{{2, true}, {4, false}}));
+  EXPECT_EQ(loop->passes, 6u) << "pass 5 finishes, then the loop ends";
+  EXPECT_EQ(text(out), "") << "a menus-only run prints no timing report";
+}
+
+TEST_F(MainLoopTest, ThePadsStartAfterTheFirstPassUnlessAScriptedTestRuns) {
+  const struct {
+    const char* variable;  // a scripted test's, or none
+    std::vector<std::string> args;
+    long startedAt;  // the pass counter when they started; -1 before the first pass
+  } kCases[] = {{nullptr, {}, 1},
+                {"VESK_GALLERY_SHOT", {}, -1},
+                {"VESK_CURSOR_TEST", {}, -1},
+                {nullptr, {"--input-test", "/dev/null"}, -1}};
+  for (const auto& c : kCases) {
+    if (c.variable) setenv(c.variable, "1", 1);
+    long startedAt = -2;
+    hooks.menuPass = [](vesk::MainLoop&) {};
+    start(c.args, kMenuScreen);
+    bool beforeFirst = true;
+    hooks.padsStart = [&] { startedAt = beforeFirst ? -1 : static_cast<long>(loop->passes); };
+    ASSERT_EQ(loop->prepare(), -1);
+    beforeFirst = false;
+    for (int i = 0; i < 3; ++i) loop->pass();
+    EXPECT_EQ(startedAt, c.startedAt) << (c.variable ? c.variable : c.args.empty() ? "none" : "input test");
+    if (c.variable) unsetenv(c.variable);
+  }
+}
+
+SDL_Event windowEvent(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+TEST_F(MainLoopTest, FocusLossPausesOnlyWhenAPlayerWatches) {
+  int pauses = 0;
+  hooks.pauseOnFocusLoss = [&](vesk::MainLoop&) { ++pauses; };
+  for (const bool automated : {false, true}) {
+    start({"--no-launcher"}, kMenuScreen);
+    w->automated = automated;
+    loop->commonEvent(windowEvent(SDL_EVENT_WINDOW_FOCUS_LOST));
+    EXPECT_EQ(loop->frontendAudioPaused, !automated) << "menus, automated " << automated;
+    loop->commonEvent(windowEvent(SDL_EVENT_WINDOW_FOCUS_GAINED));
+    EXPECT_FALSE(loop->frontendAudioPaused);
+
+    w->screenState = kGameScreen;
+    loop->game.runtime = &board.rt;
+    board.mem.set16(vesk::port::A::kMode, 4);  // in play
+    loop->aimKeys[0][2] = true;
+    pauses = 0;
+    loop->commonEvent(windowEvent(SDL_EVENT_WINDOW_FOCUS_LOST));
+    EXPECT_EQ(pauses, automated ? 0 : 1) << "game, automated " << automated;
+    EXPECT_FALSE(loop->aimKeys[0][2]) << "held aim keys are let go";
+    loop->commonEvent(windowEvent(SDL_EVENT_WINDOW_FOCUS_GAINED));
+    EXPECT_EQ(pauses, automated ? 0 : 1) << "regaining focus does not unpause";
+  }
+}
+
+// An online game that records what the loop and the shutdown ask of it.
+struct RecordingOnline : vesk::OnlineGame {
+  std::vector<std::string>& calls;
+  explicit RecordingOnline(std::vector<std::string>& calls) : calls(calls) {}
+  bool connect(const vesk::net::NetArgs&, std::string&, int) override { return true; }
+  Session session() const override { return {}; }
+  bool ready(vesk::game::Runtime&, std::string&, int) override { return true; }
+  std::string finish(vesk::game::Runtime&, int timeoutMs) override {
+    calls.push_back("finish " + std::to_string(timeoutMs));
+    return "NET: result=match";
+  }
+  void leave(int timeoutMs) override { calls.push_back("leave " + std::to_string(timeoutMs)); }
+};
+
+TEST_F(MainLoopTest, AQuitInAnOnlineGameLeavesTheFinishingToTheShutdown) {
+  const struct {
+    std::vector<std::string> args;
+    std::uint64_t frame;
+    const char* call;
+    const char* printed;
+  } kCases[] = {{{"--no-launcher"}, 50, "leave 300", ""},
+                {{"--no-launcher", "--stop-at", "100"}, 50, "leave 300", ""},
+                {{"--no-launcher", "--stop-at", "100"}, 100, "finish 1500", "NET: result=match\n"}};
+  for (const auto& c : kCases) {
+    std::vector<std::string> calls;
+    start(c.args);
+    clearStreams();
+    s->online = std::make_unique<RecordingOnline>(calls);
+    board.rt.frameNumber = c.frame;
+    SDL_Event quit{};
+    quit.type = SDL_EVENT_QUIT;
+    SDL_PushEvent(&quit);
+    loop->pass();
+    EXPECT_FALSE(loop->running);
+    EXPECT_TRUE(calls.empty()) << "nothing online happens at the quit";
+    loop->shutDown();
+    EXPECT_EQ(calls, std::vector<std::string>{c.call}) << c.frame;
+    const std::string printed = text(out);
+    EXPECT_EQ(printed.substr(printed.find("NET:") == std::string::npos ? printed.size() : printed.find("NET:")),
+              c.printed);
+  }
+}
+
+TEST_F(MainLoopTest, AGameTheCommandLineAskedForThatCannotStartEndsWith1AndNoReport) {
+  int tries = 0;
+  hooks.startGameFromMenu = [&](vesk::MainLoop&) { return ++tries, false; };
+  start({"--no-launcher"});
+  EXPECT_EQ(loop->run(), 1);
+  EXPECT_EQ(tries, 1);
+  EXPECT_EQ(loop->passes, 0u);
+  EXPECT_EQ(text(out), "");
+
+  vesk::test::LogCapture log;
+  hooks.startGameFromMenu = nullptr;
+  start({"--no-launcher"});
+  EXPECT_EQ(loop->run(), 1);
+  EXPECT_TRUE(log.has("starting a game is not in this build"));
+}
+
+TEST_F(MainLoopTest, StatesThatAreNotInThisBuildSayWhatIsMissing) {
+  vesk::test::LogCapture log;
+  start({}, vesk::kSetupScreen);
+  loop->pass();
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(loop->exitCode, 1);
+  EXPECT_TRUE(log.has("no game data: the arcade ROMs (--arcade PATH) and the PC files (--pc PATH) not "
+                      "chosen; the setup window that asks for them is not in this build"));
+  log.clear();
+  start({}, kMenuScreen);
+  loop->pass();
+  EXPECT_TRUE(log.has("the menus are not in this build"));
+}
+
+// Game passes at a steady 60 Hz display whose swap waits for the refresh.
+struct GamePasses : MainLoopTest {
+  void sixtyHertz(bool smooth) {
+    start({"--no-launcher"});
+    s->settings.smooth = smooth;
+    w->pacing.vsyncPeriod = kRefresh;
+    clock.refresh = kRefresh;
+  }
+};
+
+TEST_F(GamePasses, ASixtyHertzDisplayRunsTheArcadeRateAndPassesWithoutATickSleep) {
+  for (const bool smooth : {true, false}) {
+    sixtyHertz(smooth);
+    passes(60);
+    const std::uint64_t from = clock.t, renders = loop->renders, notOne = loop->notOneTick;
+    std::uint64_t frames = 0;
+    int idle = 0, drawnWithoutAFrame = 0;
+    for (int i = 0; i < 2400; ++i) {
+      const int swaps = clock.swaps;
+      const std::uint64_t ran = passes(1);
+      frames += ran;
+      idle += ran == 0;
+      drawnWithoutAFrame += ran == 0 && clock.swaps != swaps;
+    }
+    const double seconds = static_cast<double>(clock.t - from) / 1e9;
+    EXPECT_NEAR(static_cast<double>(frames) / seconds, 57.524, 0.06) << "smooth " << smooth;
+    if (smooth) {
+      // 60 / (60 - 57.524): one pass in 24 runs no tick, and every pass draws.
+      EXPECT_EQ(loop->renders - renders, 2400u);
+      EXPECT_NEAR(idle, 2400 / 24.2, 4);
+      EXPECT_EQ(loop->notOneTick - notOne, static_cast<std::uint64_t>(idle));
+    } else {
+      EXPECT_GT(idle, 0);
+      EXPECT_EQ(drawnWithoutAFrame, 0) << "a pass without a new frame sleeps instead of drawing";
+    }
+    EXPECT_EQ(clock.swaps, static_cast<int>(loop->renders));
+    clock.swaps = 0;
+  }
+}
+
+TEST_F(GamePasses, LatePassesCatchUpOrDropTheTimeAndAPauseResumesWithOneTick) {
+  sixtyHertz(true);
+  passes(10);
+  clock.t += 100'000'000;
+  EXPECT_EQ(passes(1), 4u) << "100 ms late: the most a pass runs";
+  std::uint64_t caught = 0;
+  for (int i = 0; i < 4; ++i) caught += passes(1);
+  EXPECT_GE(caught, 5u) << "the rest is caught up in the passes that follow";
+  EXPECT_LE(loop->ticks.next, loop->now + loop->ticks.period);
+
+  clock.t += 200'000'000;
+  EXPECT_EQ(passes(1), 4u);
+  EXPECT_EQ(loop->ticks.next, loop->now) << "more than four periods behind: the rest is dropped";
+
+  loop->paused = true;
+  EXPECT_EQ(passes(30), 0u);
+  loop->paused = false;
+  EXPECT_LE(passes(1), 2u) << "no burst after the pause";
+}
+
+TEST_F(GamePasses, TheDetectorKeepsAWaitingSwapAndHandsAnInstantOneToTheLimiter) {
+  for (const bool waits : {true, false}) {
+    vesk::test::LogCapture log;
+    sixtyHertz(true);
+    w->pacing.plainLimiterPeriod = 8'000'000;
+    w->pacing.limiterPeriod = 8'000'000;
+    if (!waits) clock.refresh = 0;
+    passes(600);
+    EXPECT_EQ(w->pacing.swapNoWait, !waits);
+    EXPECT_EQ(log.count("frame pacing: the swap does not wait"), waits ? 0 : 1);
+    if (!waits) {
+      EXPECT_EQ(w->pacing.vsyncPeriod, 0u);
+      EXPECT_EQ(loop->vsync, 0u) << "the phase lock ends too";
+    }
+  }
+}
+
+TEST_F(GamePasses, TheBlendFromTheLastFrameNeedsSmoothAndAValidSnapshot) {
+  sixtyHertz(false);
+  passes(5);
+  EXPECT_EQ(loop->frameBlend().second, nullptr) << "smooth off";
+  EXPECT_EQ(loop->frameBlend().first, 1.0f);
+
+  sixtyHertz(true);
+  passes(5);
+  const auto [alpha, from] = loop->frameBlend();
+  EXPECT_NE(from, nullptr);
+  EXPECT_GE(alpha, 0.0f);
+  EXPECT_LE(alpha, 1.0f);
+
+  // A chapter the view does not show: a new view, and the snapshot is stale.
+  loop->game.view = std::make_unique<vesk::game::GameView>();
+  hooks.chapterView = [](vesk::MainLoop&, int, bool& prepared, std::string&) {
+    prepared = true;
+    return std::make_unique<vesk::game::GameView>();
+  };
+  loop->viewChapter = 0;
+  board.mem.set16(vesk::port::A::kMode, 4);
+  board.mem.set8(vesk::port::A::kChapter, 1);
+  vesk::test::LogCapture log;
+  loop->changeChapter(board.rt);
+  EXPECT_EQ(loop->viewChapter, 1);
+  EXPECT_FALSE(loop->snapshot->valid);
+  EXPECT_EQ(loop->frameBlend().second, nullptr);
+  EXPECT_EQ(loop->frameBlend().first, 1.0f);
+  EXPECT_EQ(log.count("chapter 2: the view loaded its world (prepared ahead, "), 1);
+}
+
+TEST_F(GamePasses, TheTimingReportCountsTheGameScreen) {
+  sixtyHertz(true);
+  passes(120);
+  clearStreams();
+  loop->shutDown();
+  const std::string report = text(out);
+  EXPECT_EQ(report.rfind("timing: ", 0), 0u) << report;
+  EXPECT_NE(report.find(" game ticks, 120 renders in "), std::string::npos) << report;
+  EXPECT_NE(report.find("game speed arcade 57.5242 Hz, smooth on)\n"), std::string::npos) << report;
+}
+
+// Screenshots of a game pass: the HUD paints its square and the notices a
+// bar over the plain clear colour.
+struct Shots : MainLoopTest {
+  vesk::test::TempDir shots;
+  static void fill(int x, int y, int w, int h, float r, float g, float b) {
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(x, y, w, h);
+    gl::ClearColor(r, g, b, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    gl::Disable(GL_SCISSOR_TEST);
+  }
+  void SetUp() override {
+    MainLoopTest::SetUp();
+    hooks.hudDraw = [](vesk::MainLoop&, int, int) { fill(8, 8, 16, 16, 0.8f, 0.2f, 0.4f); };
+    hooks.overlayNotices = [](vesk::MainLoop&, int w, int) { fill(0, 40, w, 8, 0.2f, 0.6f, 0.2f); };
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  ~Shots() override {
+    unsetenv("TZ");
+    tzset();
+    vesk::setGamma100(100);
+  }
+  std::vector<std::uint8_t> read(const std::string& name) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    EXPECT_TRUE(vesk::readPngRgba(shots.file(name), w, h, rgba, error)) << error;
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    return rgba;
+  }
+  static std::array<int, 3> at(const std::vector<std::uint8_t>& rgba, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+    if (i + 3 > rgba.size()) return {-1, -1, -1};
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+};
+
+TEST_F(Shots, AnUnnamedShotIsNamedByTheTimeAndTheFrameAndHasTheGamma) {
+  start({"--no-launcher", "--shot-dir", shots.path().string(), "--gamma", "1.5"});
+  clock.when = 1767268800;  // 2026-01-01 12:00:00
+  board.rt.frameNumber = 1234;
+  loop->shot.due = true;
+  loop->drawGame();
+  EXPECT_FALSE(loop->shot.due);
+  const auto rgba = read("vesk_20260101_120000_f1234.png");
+  // The HUD's 0.8, 0.2, 0.4 under a gamma of 1.5, rows top first.
+  const auto curve = [](double v) { return static_cast<int>(std::lround(255 * std::pow(v, 1 / 1.5))); };
+  const std::array<int, 3> hud = {curve(204 / 255.0), curve(51 / 255.0), curve(102 / 255.0)};
+  EXPECT_EQ(at(rgba, 12, kHeight - 12), hud);
+  EXPECT_EQ(at(rgba, 40, 4), (std::array<int, 3>{curve(51 / 255.0), curve(153 / 255.0), curve(51 / 255.0)}))
+      << "the notices";
+}
+
+TEST_F(Shots, WithTheFilterOnAShotIsUnfilteredUnlessItAsksForTheFilter) {
+  for (const bool filtered : {false, true}) {
+    start({"--no-launcher", "--shot-dir", shots.path().string()});
+    s->settings.crt.preset = 1;
+    s->settings.crt.shotFiltered = filtered;
+    loop->shot.due = true;
+    loop->shot.name = filtered ? "filtered" : "plain";
+    loop->drawGame();
+    ASSERT_TRUE(loop->crt.active());
+    const auto rgba = read(filtered ? "filtered.png" : "plain.png");
+    const std::array<int, 3> hud = at(rgba, 12, kHeight - 12), notice = at(rgba, 40, 4);
+    if (!filtered) {
+      EXPECT_EQ(hud, (std::array<int, 3>{204, 51, 102})) << "the HUD, without the filter";
+      EXPECT_EQ(notice, (std::array<int, 3>{51, 153, 51})) << "the notices";
+    } else {
+      EXPECT_NE(hud, (std::array<int, 3>{204, 51, 102})) << "through the filter";
+    }
+  }
+}
+
+TEST_F(Shots, AShotThatCannotBeWrittenIsLoggedAndDropped) {
+  const std::string blocked = shots.write("file", "x");  // a file where the folder would be
+  start({"--no-launcher", "--shot-dir", blocked});
+  vesk::test::LogCapture log;
+  loop->shot.due = true;
+  loop->shot.name = "a";
+  loop->drawGame();
+  EXPECT_FALSE(loop->shot.due);
+  EXPECT_TRUE(log.has("screenshot: could not write " + blocked + "/a.png"));
+}
+
+}  // namespace
