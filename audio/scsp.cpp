@@ -39,6 +39,7 @@ void scsp_device::device_start() {
     Slots[i].slot = i;
     Slots[i].active = false;
     Slots[i].EG.state = SCSP_RELEASE;
+    SlotSettings(Slots[i]);
   }
   LFO_Init();
   scipd() = 0;
@@ -46,7 +47,10 @@ void scsp_device::device_start() {
 }
 
 void scsp_device::device_post_load() {
-  for (SCSP_SLOT& s : Slots) Compute_LFO(s);
+  for (SCSP_SLOT& s : Slots) {
+    Compute_LFO(s);
+    SlotSettings(s);
+  }
   float g = static_cast<float>(static_cast<double>(udata[0] & 0xF) / 15.0);
   gain_[0] = gain_[1] = g;
 }
@@ -136,32 +140,11 @@ void scsp_device::DoMasterSamples(sound_stream& stream) {
   for (int f = 0; f < stream.samples; ++f) {
     ++vesk_sc;
     int32_t smpl = 0, smpr = 0;
-    // The stack pointer steps once a slot; only a playing slot reads it.
-    uint8_t pointer = BUFPTR;
-    for (SCSP_SLOT& s : Slots) {
-      if (s.active) {
-        BUFPTR = pointer;
-        int32_t sample = UpdateSlot(s);
-        int level = s.SDIR() ? 0 : s.TL();
-        // A send level of 0 has gains of 0 and adds nothing.
-        if (s.IMXL()) DSP.SetSample((sample * LPANTABLE[(s.IMXL() << 13) | level]) >> 10, s.ISEL(), s.IMXL());
-        if (vesk_scsp_solo < 0 || static_cast<uint32_t>(vesk_scsp_solo) == s.SA()) {
-          int index = level | s.DIPAN() << 8 | s.DISDL() << 13;
-          smpl += (sample * LPANTABLE[index]) >> 12;
-          smpr += (sample * RPANTABLE[index]) >> 12;
-        }
-      }
-      pointer = (pointer + 1) & 63;
-    }
-    BUFPTR = pointer;
+    MixSlots(smpl, smpr);
     DSP.Step();
     for (int i = 0; i < 16; ++i) {
-      const SCSP_SLOT& s = Slots[i];
-      if (s.EFSDL()) {
-        int index = (s.udata[11] & 0xFF) << 8;
-        smpl += (DSP.EFREG[i] * LPANTABLE[index]) >> 12;
-        smpr += (DSP.EFREG[i] * RPANTABLE[index]) >> 12;
-      }
+      smpl += (DSP.EFREG[i] * Slots[i].effectLeft) >> 12;
+      smpr += (DSP.EFREG[i] * Slots[i].effectRight) >> 12;
     }
     // Slots 16 and 17 carry the external inputs' send and pan; the board
     // has no external source, so they stay 0 and add nothing.

@@ -3,7 +3,7 @@
 // The sound board's SCSP: 32 sample-playing slots with envelopes and LFOs,
 // frequency modulation through a sound stack, an effect processor, three
 // timers, an interrupt controller, DMA and a MIDI port, over the board's
-// sound RAM. scsp.cpp holds the register map and the mixing loop;
+// sound RAM. scsp.cpp holds the register map and the master mix;
 // scsp_slot.cpp, scsp_envelope.cpp, scsp_control.cpp and scsp_dsp.cpp the
 // rest.
 
@@ -31,6 +31,11 @@ extern int vesk_att[32];         // attenuation of the exponential attack per sl
 extern uint8_t vesk_stack_cpu[64];  // stack words last written by the 68000
 
 enum { SCSP_ATTACK = 0, SCSP_DECAY1, SCSP_DECAY2, SCSP_RELEASE };
+
+// A slot that plays samples without modulation, LFOs, bit inversion or the
+// direct-data level runs as its mode PCM8B | LPCTL << 1 says; any other as
+// the general one.
+constexpr uint8_t kGeneralSlot = 8;
 
 // A power in single precision, correctly rounded, so the chip's tables come
 // out the same with every maths library.
@@ -61,6 +66,14 @@ struct SCSP_SLOT {
   SCSP_EG_t EG;
   SCSP_LFO_t PLFO, ALFO;
   int slot = 0;
+  // Kept up to date as the registers are written (scsp_device::SlotSettings):
+  // how a frame of the slot runs (a plain slot's PCM8B and LPCTL, or
+  // kGeneralSlot), and its gains from the level, pan and send registers.
+  uint8_t mode = 0;
+  int directLeft = 0, directRight = 0;  // the direct mix
+  int sendGain = 0;                      // the effect send, 0 with none
+  int stackGain = 0;                     // the sound stack
+  int effectLeft = 0, effectRight = 0;   // the effect output of this slot's number, 0-15
 
   // Register fields.
   int KYONEX() const { return (udata[0] >> 12) & 1; }
@@ -161,7 +174,12 @@ class scsp_device : public device_t,
   void StopSlot(SCSP_SLOT& s, bool keep);
   uint32_t Step(const SCSP_SLOT& s) const;
   int32_t UpdateSlot(SCSP_SLOT& s);
+  template <int Mode>
+  int32_t UpdateSlotAs(SCSP_SLOT& s);
   void SlotReg(int slot, int reg);
+  void SlotSettings(SCSP_SLOT& s);
+  // One frame of the playing slots, their direct mix added into left and right.
+  void MixSlots(int32_t& left, int32_t& right);
 
   // Envelopes and LFOs (scsp_envelope.cpp).
   void EG_Init();

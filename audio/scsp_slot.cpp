@@ -1,6 +1,6 @@
 // The chip's slots: key-on and key-off, the pitch step, and one frame of a
 // slot: modulation, sample fetch and interpolation, loops, LFO and envelope,
-// and the write back onto the sound stack.
+// the write back onto the sound stack, and the slots' mix.
 
 #include "audio/scsp.h"
 
@@ -64,6 +64,22 @@ void scsp_device::SlotReg(int slot, int reg) {
     default:
       break;
   }
+  SlotSettings(s);
+}
+
+void scsp_device::SlotSettings(SCSP_SLOT& s) {
+  bool plain = s.SSCTL() == 0 && s.SBCTL() == 0 && !s.PLFOS() && !s.ALFOS() && s.udata[7] == 0 && !s.SDIR() &&
+               !s.STWINH();
+  s.mode = plain ? static_cast<uint8_t>(s.PCM8B() | s.LPCTL() << 1) : kGeneralSlot;
+  int level = s.SDIR() ? 0 : s.TL();
+  int direct = level | s.DIPAN() << 8 | s.DISDL() << 13;
+  s.directLeft = LPANTABLE[direct];
+  s.directRight = RPANTABLE[direct];
+  s.sendGain = LPANTABLE[s.IMXL() << 13 | level];
+  s.stackGain = LPANTABLE[0xE000 | level];
+  int effect = (s.udata[11] & 0xFF) << 8;
+  s.effectLeft = LPANTABLE[effect];
+  s.effectRight = RPANTABLE[effect];
 }
 
 int32_t scsp_device::ReadSample16(uint32_t address) const {
@@ -76,13 +92,18 @@ int32_t scsp_device::ReadSample8(uint32_t address) const {
   return static_cast<int8_t>(rom_[address]) * 256;
 }
 
-int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
-  if (s.SSCTL() == 3) return 0;
+// One frame of a slot; in a plain slot's mode the registers it has clear
+// and its PCM8B and LPCTL are constants.
+template <int Mode>
+[[gnu::always_inline]] inline int32_t scsp_device::UpdateSlotAs(SCSP_SLOT& s) {
+  constexpr bool general = Mode == kGeneralSlot;
+  const int ssctl = general ? s.SSCTL() : 0;
+  if (ssctl == 3) return 0;
   uint32_t step = s.step;
   // In 64 bits: a high step times the LFO's factor passes 32 bits.
-  if (s.PLFOS()) step = static_cast<uint32_t>((uint64_t{step} * static_cast<uint32_t>(PLFO_Step(s.PLFO))) >> 12);
+  if (general && s.PLFOS()) step = static_cast<uint32_t>((uint64_t{step} * static_cast<uint32_t>(PLFO_Step(s.PLFO))) >> 12);
 
-  bool pcm8 = s.PCM8B();
+  const bool pcm8 = general ? s.PCM8B() : (Mode & 1);
   uint32_t a1, a2;
   uint32_t fraction = s.cur_addr & 0xFFF;
   if (pcm8) {
@@ -92,7 +113,7 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
     a1 = (s.cur_addr >> 11) & ~1u;
     a2 = (s.nxt_addr >> 11) & ~1u;
   }
-  if (s.udata[7]) {
+  if (general && s.udata[7]) {
     int pointer = BUFPTR;
     // In 64 bits: the multipliers come from the environment.
     auto stackWord = [&](int offset) {
@@ -133,7 +154,7 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
   }
 
   int32_t sample = 0;
-  switch (s.SSCTL()) {
+  switch (ssctl) {
     case 0: {
       uint32_t sa = s.SA();
       int32_t s1, s2;
@@ -154,8 +175,9 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
     default:
       break;
   }
-  if (s.SBCTL() & 1) sample ^= 0x7FFF;
-  if (s.SBCTL() & 2) sample = static_cast<int16_t>((sample & 0xFFFF) ^ 0x8000);
+  const int sbctl = general ? s.SBCTL() : 0;
+  if (sbctl & 1) sample ^= 0x7FFF;
+  if (sbctl & 2) sample = static_cast<int16_t>((sample & 0xFFFF) ^ 0x8000);
 
   s.cur_addr = s.Backwards ? s.cur_addr - step : s.cur_addr + step;
   s.nxt_addr = s.cur_addr + 0x1000;
@@ -165,9 +187,10 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
   }
 
   uint32_t lsa = s.LSA(), lea = s.LEA();
+  const int lpctl = general ? s.LPCTL() : Mode >> 1;
   for (uint32_t* addr : {&s.cur_addr, &s.nxt_addr}) {
     uint32_t p = *addr >> 12;
-    switch (s.LPCTL()) {
+    switch (lpctl) {
       case 0:
         if (p >= lsa && p >= lea) {
           s.active = false;
@@ -197,20 +220,54 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
     }
   }
 
-  if (!s.SDIR()) {
-    if (s.ALFOS()) sample = (sample * ALFO_Step(s.ALFO)) >> 12;
+  if (!general || !s.SDIR()) {
+    if (general && s.ALFOS()) sample = (sample * ALFO_Step(s.ALFO)) >> 12;
     bool plainAttack = s.EG.state == SCSP_ATTACK && !(vesk_scsp_fix & 2);
     int eg = EG_Update(s);
     if (plainAttack) sample = (sample * eg) >> 12;
     else sample = (sample * EG_TABLE[(eg >> 2) & 0x3FF]) >> 12;
   }
 
-  if (!s.STWINH()) {
-    int level = s.SDIR() ? 0 : s.TL();
+  if (!general || !s.STWINH()) {
     vesk_stack_cpu[BUFPTR] = 0;  // the stack word at this slot's step
-    RINGBUF[BUFPTR] = static_cast<int16_t>((sample * LPANTABLE[0xE000 | level]) >> 13);
+    RINGBUF[BUFPTR] = static_cast<int16_t>((sample * s.stackGain) >> 13);
   }
   return sample;
+}
+
+int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
+  switch (s.mode) {
+    case 0: return UpdateSlotAs<0>(s);
+    case 1: return UpdateSlotAs<1>(s);
+    case 2: return UpdateSlotAs<2>(s);
+    case 3: return UpdateSlotAs<3>(s);
+    case 4: return UpdateSlotAs<4>(s);
+    case 5: return UpdateSlotAs<5>(s);
+    case 6: return UpdateSlotAs<6>(s);
+    case 7: return UpdateSlotAs<7>(s);
+    default: return UpdateSlotAs<kGeneralSlot>(s);
+  }
+}
+
+// Flattened: the slot frame inlined into the loop.
+[[gnu::flatten]] void scsp_device::MixSlots(int32_t& left, int32_t& right) {
+  // The stack pointer steps once a slot; only a playing slot reads it.
+  uint8_t pointer = BUFPTR;
+  const bool solo = vesk_scsp_solo >= 0;
+  for (SCSP_SLOT& s : Slots) {
+    if (s.active) {
+      BUFPTR = pointer;
+      int32_t sample = UpdateSlot(s);
+      // A send level of 0 has gains of 0 and adds nothing.
+      if (s.sendGain) DSP.SetSample((sample * s.sendGain) >> 10, s.ISEL(), s.IMXL());
+      if (!solo || static_cast<uint32_t>(vesk_scsp_solo) == s.SA()) {
+        left += (sample * s.directLeft) >> 12;
+        right += (sample * s.directRight) >> 12;
+      }
+    }
+    pointer = (pointer + 1) & 63;
+  }
+  BUFPTR = pointer;
 }
 
 }  // namespace vesk::audio
