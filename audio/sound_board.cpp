@@ -47,6 +47,7 @@ void vesk_scsp_set_chip(int chip) {
 namespace {
 
 constexpr uint32_t kRamSize = 0x80000;
+constexpr uint32_t kProgramWindow = 0x80000;  // the program ROM at 0x600000
 constexpr uint32_t kClock = 22579200;
 constexpr int kCyclesPerFrame = 256;
 constexpr int kMidiGap = 13;  // frames between two MIDI bytes, less one
@@ -241,7 +242,7 @@ struct SoundBoard::Impl {
     // RAM is counted (a wait per access, the timer-B trace).
     bool counted = waitPerAccess != 0 || traceTimerB;
     m68k_set_read_window(0, 0, counted ? 0 : kRamSize, ram.data());
-    m68k_set_read_window(1, 0x600000, static_cast<uint32_t>(std::min<size_t>(program.size(), 0x80000)),
+    m68k_set_read_window(1, 0x600000, static_cast<uint32_t>(std::min<size_t>(program.size(), kProgramWindow)),
                          program.data());
     m68k_pulse_reset();
     m68k_set_irq(0);
@@ -428,6 +429,9 @@ bool SoundBoard::load(const std::vector<uint8_t>& program, const std::vector<uin
     return out;
   };
   state->program = copy(program);
+  // Zeros up to the end of the program window, as the memory map reads past
+  // the image, so the 68000 reads all of the window from memory.
+  if (state->program.size() < kProgramWindow) state->program.resize(kProgramWindow, 0);
   state->samples = copy(samples);
   impl_ = std::move(state);
   g_board = impl_.get();

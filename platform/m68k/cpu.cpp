@@ -23,6 +23,25 @@ void Cpu::reset() {
   ppc = pc - 4;
 }
 
+void Cpu::setReadWindow(int which, ReadWindow window) {
+  windows_[which & 1] = window;
+  // A page is read from a window that covers it whole, and from window 1
+  // only where window 0 does not reach (window 0 is looked at first).
+  pages_.fill(nullptr);
+  auto covers = [](const ReadWindow& w, uint64_t from, uint64_t to) {
+    return w.bytes && w.start <= from && to <= uint64_t{w.start} + w.size;
+  };
+  auto touches = [](const ReadWindow& w, uint64_t from, uint64_t to) {
+    return w.size && from < uint64_t{w.start} + w.size && w.start < to;
+  };
+  for (uint32_t page = 0; page < pages_.size(); ++page) {
+    uint64_t from = uint64_t{page} * kPageSize, to = from + kPageSize;
+    if (covers(windows_[0], from, to)) pages_[page] = windows_[0].bytes + (from - windows_[0].start);
+    else if (covers(windows_[1], from, to) && !touches(windows_[0], from, to))
+      pages_[page] = windows_[1].bytes + (from - windows_[1].start);
+  }
+}
+
 void Cpu::setSr(uint16_t value) {
   value &= kSrMask;
   if ((value ^ sr_) & kS) std::swap(a[7], otherSp_);

@@ -152,7 +152,7 @@ class Cpu {
     uint32_t start = 0, size = 0;
     const uint8_t* bytes = nullptr;
   };
-  void setReadWindow(int which, ReadWindow window) { windows_[which & 1] = window; }
+  void setReadWindow(int which, ReadWindow window);
 
   template <int S>
   uint32_t read(uint32_t address, bool program = false) {
@@ -160,6 +160,16 @@ class Cpu {
       if (address & 1) throw AddressError{address, false, program};
     }
     uint32_t x = address & 0xFFFFFF;
+    // A page that a window covers whole: one look-up. An aligned long
+    // crosses a page only from its last two bytes.
+    const uint32_t offset = x & (kPageSize - 1);
+    if (const uint8_t* page = pages_[x >> kPageBits]; page && (S != 4 || offset <= kPageSize - 4)) {
+      const uint8_t* b = page + offset;
+      cycles_ += S == 4 ? 8 : 4;
+      if constexpr (S == 1) return b[0];
+      else if constexpr (S == 2) return uint32_t{b[0]} << 8 | b[1];
+      else return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+    }
     for (const ReadWindow& w : windows_) {
       // In 64 bits, an address below the window's start is far past its end.
       if (uint64_t{x - w.start} + S <= w.size) {
@@ -256,6 +266,11 @@ class Cpu {
 
   Bus* bus_;
   ReadWindow windows_[2];
+  // The 24-bit space in pages: where a window covers a page whole, the host
+  // bytes of its first address, else null.
+  static constexpr int kPageBits = 16;
+  static constexpr uint32_t kPageSize = 1u << kPageBits;
+  std::array<const uint8_t*, (1u << 24) / kPageSize> pages_{};
   const Handler* table_;
   uint16_t sr_ = 0x2700;
   uint32_t otherSp_ = 0;
