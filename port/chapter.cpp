@@ -32,7 +32,8 @@ constexpr std::uint32_t kLetterboxTask = 0x44840, kRoomListsTask = 0x53480;
 constexpr std::uint32_t kDemoTimerTask = 0x23C70;
 
 constexpr std::uint32_t kAttackPoints = 0x31A20;
-constexpr std::uint32_t kCameraX = A::kCameraPosition, kCameraZ = A::kCameraPosition + 8, kCameraHeading = 0x51F260;
+constexpr std::uint32_t kCameraX = A::kCameraPosition, kCameraZ = A::kCameraPosition + 8;
+constexpr std::uint32_t kCameraHeading = A::kCameraHeading;
 
 }  // namespace
 

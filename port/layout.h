@@ -270,6 +270,46 @@ struct A : BodyLayout, PropLayout {
   // downward, and the animated colour of index 959.
   static constexpr std::uint32_t kPaletteAnimWords = 0x520664;
   static constexpr std::uint32_t kPaletteAnim959 = 0x5206E0;
+  // The attract loop. The demo's run word (0 once its recorded play ends),
+  // its clock and the index of the demo row to play next; the prologue's
+  // task group and clock; the how-to-play screen's run word (the lesson
+  // ends the screen by clearing it), the lesson's stage (byte), frame and
+  // step counters (16-bit), life and shot icons (bytes); the ranking
+  // screen's page timer and page (byte: 0, 5, then 10 to end).
+  static constexpr std::uint32_t kDemoRunning = 0x53DE94;
+  static constexpr std::uint32_t kDemoClock = 0x53DE90;
+  static constexpr std::uint32_t kDemoIndex = 0x51F9BC;
+  static constexpr std::uint32_t kPrologueGroup = 0x5123B0;
+  static constexpr std::uint32_t kPrologueClock = 0x5123B4;
+  static constexpr std::uint32_t kLessonRun = 0x53E0C4;
+  static constexpr std::uint32_t kLessonStage = 0x53E0C8;
+  static constexpr std::uint32_t kLessonFrames = 0x53E0CA;
+  static constexpr std::uint32_t kLessonSteps = 0x53E0CC;
+  static constexpr std::uint32_t kLessonLives = 0x53E0CE;
+  static constexpr std::uint32_t kLessonShots = 0x53E0CF;
+  static constexpr std::uint32_t kRankingPageTimer = 0x51E8B4;
+  static constexpr std::uint32_t kRankingPage = 0x51E8B8;
+  // The recorded input streams advance while this word is set.
+  static constexpr std::uint32_t kStreamAdvance = 0x51F5FC;
+  // The title screen's trigger bits of players 1 and 2 (bit 0 of 16-bit
+  // words); nonzero 16-bit: the title stops the sounds before it starts.
+  static constexpr std::uint32_t kTitleTrigger1 = 0x51F518;
+  static constexpr std::uint32_t kTitleTrigger2 = 0x51F534;
+  static constexpr std::uint32_t kTitleSoundsStop = 0x51F778;
+  // Two bytes a screen sets for the 2D frame step: its kind and whether the
+  // 2D layer is on.
+  static constexpr std::uint32_t kScreenKind = 0x51F77A;
+  static constexpr std::uint32_t kScreenLayerOn = 0x51F77B;
+  // The START prompt records, 12 bytes each (16-bit fields: +0 shown, +2
+  // drawn, +4 blink kind, +6 countdown, +8 and +10 the credit words last
+  // seen): player 1's, a second, player 2's at +0x20 and a fourth; the
+  // words that follow each pair.
+  static constexpr std::uint32_t kStartPrompts = 0x51E860;
+  // The coin logic's words (16-bit): the coin seen, then the two coin words
+  // that hold 127 in free play.
+  static constexpr std::uint32_t kCoinWords = 0x51E824;
+  // The camera's heading (two words before its position).
+  static constexpr std::uint32_t kCameraHeading = 0x51F260;
 };
 
 }  // namespace vesk::port

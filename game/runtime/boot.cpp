@@ -56,13 +56,14 @@ constexpr std::uint32_t kSettings = 0x51F718;
 constexpr std::uint32_t kRomSettings = 0xAA530;
 
 constexpr std::uint32_t kZeroWords[] = {
-    0x51E868, 0x51E888, 0x51E874, 0x51E894, 0x51E860, 0x51E880, 0x51E86C, 0x51E88C,
+    A::kStartPrompts + 8, A::kStartPrompts + 0x28, A::kStartPrompts + 0x14, A::kStartPrompts + 0x34,
+    A::kStartPrompts, A::kStartPrompts + 0x20, A::kStartPrompts + 12, A::kStartPrompts + 0x2C,
     0x51E818, 0x51E81C, A::kCredits, A::kCredits + 4, A::kCredits + 8, A::kCredits + 12,
     0x51F9C8, 0x51F9CC, 0x51FDC0, 0x51FDC4, 0x51E840, 0x51E844, 0x51E848, 0x51E84C, 0x51E850,
 };
 constexpr std::uint32_t kZeroWordsLate[] = {
     0x51F324, 0x51F3F0, A::kCharacterSet, A::kFrameCounter, A::kSpriteFrame,
-    A::kFrameCounter2, A::kCameraMode, 0x51F630, 0x51F9BC,
+    A::kFrameCounter2, A::kCameraMode, 0x51F630, A::kDemoIndex,
 };
 
 // The part records read by the game's part drawing: 94 groups of 900 bytes of
@@ -158,12 +159,12 @@ void bootWorkRam(port::Mem& m, const std::function<void()>& applySettings) {
 
   for (std::uint32_t a : kZeroWords) m.set32(a, 0);
   m.set32(0x51E854, 1);
-  for (std::uint32_t a = 0x51E824; a <= 0x51E82F; ++a) m.set8(a, 0);
+  for (std::uint32_t a = A::kCoinWords; a < A::kCoinWords + 12; ++a) m.set8(a, 0);
 
   partRecords(m);
 
   m.set32(0x51F798, 0);
-  for (std::uint32_t a : {0x51F778u, A::kGreyUp, A::kSubMode}) m.set16(a, 0);
+  for (std::uint32_t a : {A::kTitleSoundsStop, A::kGreyUp, A::kSubMode}) m.set16(a, 0);
   for (std::uint32_t a = A::kPlayersInPlay; a < A::kPlayersInPlay + 8; ++a) m.set8(a, 0);
   for (std::uint32_t a : {0x51F9B2u, 0x51F9B1u, 0x51F9B0u, 0x51F280u}) m.set8(a, 0);
   m.set32(0x51F9A8, 0x0FFFFFFF);

@@ -21,12 +21,12 @@ namespace {
 // The recorded streams: the lesson's (mode 8) and the attract demo's (mode 3)
 // read pointers, and the word that makes them advance a record a frame.
 constexpr std::uint32_t kLessonStream = 0x51F5F8;
-constexpr std::uint32_t kStreamAdvance = 0x51F5FC;
+constexpr std::uint32_t kStreamAdvance = A::kStreamAdvance;
 constexpr std::uint32_t kDemoStream = 0x51F600;
 constexpr std::uint32_t kRecordBytes = 16;
 // The title's trigger bits, seats 0 and 1.
-constexpr std::uint32_t kTitleTrigger0 = 0x51F518;
-constexpr std::uint32_t kTitleTrigger1 = 0x51F534;
+constexpr std::uint32_t kTitleTrigger0 = A::kTitleTrigger1;
+constexpr std::uint32_t kTitleTrigger1 = A::kTitleTrigger2;
 // A seat's switch word; bit 11 is START.
 constexpr std::uint16_t kStartBit = 0x800;
 // The frames between the last title pull and its START press.

@@ -84,8 +84,8 @@ void Runtime::run(U routine, U task) {
       break;
     case 0x97770: built = VESK_IF_BUILT(camera_globals_reset()); break;
     case 0x23C70:
-      mem.set32(0x53DE90, mem.u32(0x53DE90) - 1);
-      if (static_cast<I>(mem.u32(0x53DE90)) <= 1) mem.set32(0x53DE94, 0);
+      mem.set32(A::kDemoClock, mem.u32(A::kDemoClock) - 1);
+      if (static_cast<I>(mem.u32(A::kDemoClock)) <= 1) mem.set32(A::kDemoRunning, 0);
       return;
     case 0x2D690: built = VESK_IF_BUILT(camdr_mode1()); break;
     case 0x2D6F0: built = VESK_IF_BUILT(camdr_mode2()); break;

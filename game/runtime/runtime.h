@@ -302,6 +302,35 @@ class Runtime final : public RuntimeBounds {
   void game_ending_start();
   // The ending is over: the ranking and the name entry follow.
   I game_ending_finish() override;
+  // The attract loop: its start after the boot, one frame of its current
+  // screen (every mode but the game and the game over), the move to the next
+  // screen by the arcade's table, each screen's start and run steps, and the
+  // start of a game from it (after the prologue in the PC's order).
+  void attract_begin();
+  void attract_frame();
+  void next_mode() override;
+  void attract_start();
+  void attract_run();
+  void title_start();
+  // The title's run step as the attract frame runs it (not called itself).
+  void title_run();
+  // The title's shot letters and the hidden code they make, and its clock.
+  void title_code_screen();
+  void title_camera_start();
+  void title_camera_task(U task, bool moving);
+  void attract_demo();
+  void ranking();
+  void how_to_play();
+  void prologue_start();
+  void prologue_run();
+  void attract_game_new();
+  // The HUD's records for the current mode, its layout number (not called),
+  // the START prompts drawn or cleared and their blink restarted when the
+  // credits change.
+  void hud_mode_init() override;
+  I hud_layout_by_mode();
+  void coin_prompts();
+  void coin_credits_seen();
   void player_idle(U) override {}
   void player_nop() override {}
   void bookkeeping_play_end(I) override {}
@@ -358,6 +387,18 @@ class Runtime final : public RuntimeBounds {
   std::array<I, 2> retryLives{};
   // The height of the letterbox bars, 0 to 40, for the view and the HUD.
   I letterbox = 0;
+  // The attract: the PC edition's look and order (the prologue before
+  // Chapter 1, no opening screen), whether the opening screen may play, a
+  // game over that returns to the menus, the attract running (no CPU input,
+  // the START prompts), a START press waiting for the prologue's end with
+  // the player count and the second-seat flag it had.
+  bool pcLook = false;
+  bool introAllowed = false;
+  bool menuReturn = false;
+  bool inAttract = false;
+  I prologueFirst = 0;
+  I startPlayers = 1;
+  I startSeat2 = 0;
   // Set once the attract ran, and by the session when a finished game goes
   // on to the ranking: a game that ends after its last chapter ranks then.
   std::uint8_t attractBegun = 0;
@@ -505,6 +546,8 @@ class Runtime final : public RuntimeBounds {
   // Screen words: the brightness register and the white flash it shows, the
   // Magician's afterimage colour (the texture area current when the game last
   // wrote it) and the brightness fade of the PC edition's models.
+  // The prologue's white fade level, 0 to 31; -1 none.
+  I whiteFade = -1;
   std::uint16_t brightWord = 0x8000;
   I whiteIndex = -1;
   U fadeMark = 0;
@@ -568,6 +611,9 @@ class Runtime final : public RuntimeBounds {
   void hostagesCheck();
   void castSave(std::size_t models, std::size_t skins);
   void cameraCopy();
+  // A 3D screen of the attract begins: the heap and the 2D layers cleared,
+  // its texture area loaded.
+  void screenClear(U textureArea);
   void devAids();
   void flowTrace();
 };

@@ -39,7 +39,7 @@ constexpr std::uint32_t kHudSprites32 = 0xCA700, kHudSprites16 = 0xCA720;
 
 // Work memory cleared by the 2D set-up (the prompts' words), which a
 // re-initialisation keeps.
-constexpr std::uint32_t kPromptWords[] = {A::kSpriteClock, 0x51E8A0, 0x51E8A8};
+constexpr std::uint32_t kPromptWords[] = {A::kSpriteClock, A::kStartPrompts + 0x40, A::kStartPrompts + 0x48};
 
 // The cards drawn on layer 1 whose cells wait for the next flush.
 bool latchedCard(std::uint32_t layer, int clipTop, int clipBottom, std::uint32_t sprite) {

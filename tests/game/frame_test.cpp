@@ -67,6 +67,10 @@ TEST_F(FrameTest, FlowTraceWritesAChangedStateOnceAndSkipsGameOver) {
   mem.set16(kSubMode, 7);
   rt.frame();
   EXPECT_FALSE(std::filesystem::exists(path)) << "game over frames do not trace";
+  // The opening screen runs its (empty) task group in these frames.
+  rt.introAllowed = true;
+  mem.set32(0x53DE84, 100);
+  mem.set32(0x53DE80, rt.task_group_create(0));
   mem.set16(kMode, 1);
   mem.set16(kSubMode, 2);
   mem.set16(0x520704, 3);

@@ -120,23 +120,35 @@ TEST_F(SoundTest, CommandsWithoutTheBoardGoWhereTheyAreAttached) {
 using ModeFrameTest = SoundTest;
 
 TEST_F(ModeFrameTest, ModeAndSubModeChooseTheRoutine) {
+  // A routine not built yet is reported missing; a built one shows by its
+  // log line.
   struct Case {
     std::uint16_t mode, sub;
     const char* routine;
+    const char* line;
   };
   const Case cases[] = {
-      {4, 0, "attract_game_new"}, {4, 9, "game_name_entry_start"}, {4, 10, "game_name_entry"},
-      {5, 0, "game_over_start"},  {5, 4, "game_over_text"},        {5, 7, "game_over_wait"},
-      {0, 0, "attract_frame"},    {2, 9, "attract_frame"},
+      {4, 9, "game_name_entry_start", nullptr},
+      {4, 10, "game_name_entry", nullptr},
+      {5, 0, "game_over_start", nullptr},
+      {5, 4, "game_over_text", nullptr},
+      {5, 7, "game_over_wait", nullptr},
+      {4, 0, nullptr, "attract: start pressed, Chapter 1 with 2 player(s)"},
+      {0, 0, nullptr, "attract: mode 0 not ported (skipped)"},
+      {1, 0, nullptr, "game mode 0 (next_mode from 1)"},
   };
   for (const Case& c : cases) {
     vesk::test::RuntimeBoard board;
     board.mem.set16(kMode, c.mode);
     board.mem.set16(kSubMode, c.sub);
     board.rt.game_mode_frame();
-    std::vector<std::string> names;
-    for (const auto& [name, calls] : board.rt.boundary.missingCounts()) names.push_back(name);
-    EXPECT_EQ(names, std::vector<std::string>{c.routine}) << c.mode << "/" << c.sub;
+    if (c.routine) {
+      std::vector<std::string> names;
+      for (const auto& [name, calls] : board.rt.boundary.missingCounts()) names.push_back(name);
+      EXPECT_EQ(names, std::vector<std::string>{c.routine}) << c.mode << "/" << c.sub;
+    } else {
+      EXPECT_TRUE(board.said(c.line)) << c.mode << "/" << c.sub;
+    }
   }
 }
 

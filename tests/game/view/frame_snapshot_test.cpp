@@ -94,12 +94,12 @@ TEST_F(FrameSnapshotTest, AFrameEmptiesTheSkinsAndKeepsNoCopiesWithoutTheCast) {
 }
 
 TEST_F(FrameSnapshotTest, TheCastFlagSavesBothListsAndTheLengthsBeforeTheExtraBodies) {
-  // The game logic's drawing stands in the log: the mode frame reports its
-  // missing routine while it runs, and the hostage check logs after the
+  // The game logic's drawing stands in the log: the mode frame reports the
+  // attract's skipped mode while it runs, and the hostage check logs after the
   // lengths were noted, where the four-player bodies are added.
   mem.set16(0x520796, 1);
   rt.logLine = [this](const std::string& line) {
-    if (line.find("attract_frame") != std::string::npos) {
+    if (line == "attract: mode 0 not ported (skipped)") {
       rt.drawModels.push_back(model(1, 1));
       rt.drawModels.push_back(model(2, 2));
       rt.skinDraws.push_back(skin(3, 3));
