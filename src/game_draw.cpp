@@ -3,7 +3,9 @@
 // detector of a swap that does not wait.
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cinttypes>
+#include <cstdio>
 #include <filesystem>
 
 #include "game/runtime/runtime.h"
@@ -61,7 +63,27 @@ std::pair<float, const game::FrameSnapshot*> MainLoop::frameBlend() {
           snapshot.get()};
 }
 
+void MainLoop::presentationSettings(game::Runtime& rt) {
+  const game::LaunchConfig& c = s.settings;
+  // The trailer setting switches trailer mode when it changes, and at the
+  // first pass when it is on; F7 switches it in between.
+  if (c.trailer != trailerSetting) {
+    if (trailerSetting != -1 || c.trailer) trailer = c.trailer != 0;
+    trailerSetting = c.trailer;
+  }
+  const bool typing = s.run.qwel && !online();
+  static constexpr float kShotFlash[] = {0.5f, 1.0f, 1.5f};
+  rt.hitSparksOff = !c.hitsparks;
+  rt.muzzleFlashOff = !c.muzzleflash || typing;
+  rt.bloodParticlesOff = !c.bloodparticles;
+  rt.shotFlashScale = typing ? 0.25f : kShotFlash[std::clamp(c.shotflashsize, 0, 2)];
+  rt.transparency = c.transparency;
+  rt.pcRenderer = c.pcrenderer == 1;
+  rt.trailerMode = trailer;
+}
+
 void MainLoop::drawGame() {
+  presentationSettings(*game.runtime);
   crt.configure(s.settings.crt, 384, 496);
   setGamma100(s.settings.gamma);
   setBlackLevel(s.settings.blacklevel);
@@ -90,6 +112,11 @@ void MainLoop::drawGame() {
   gammaApply(0, width, height);
   if (shot.due) writeScreenshot();
   clock.swap();
+  if (renders == 0 && SDL_getenv("VESK_STARTUP_TIME")) {
+    std::fprintf(s.out, "startup: the game's first frame at %.0f ms\n",
+                 static_cast<double>(clock.now() - startedAt) / 1e6);
+    running = false;
+  }
   present();
 }
 

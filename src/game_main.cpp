@@ -14,6 +14,7 @@
 namespace vesk {
 
 int gameMain(int argc, char** argv, GameParts& parts) {
+  const std::uint64_t startedAt = SDL_GetTicksNS();  // SDL's clock starts here, with the process
   RunOptions run;
   Startup start(run, parts.entry, parts.start, stdout, stderr);
   parts.entry.netArgs = [&start](const std::string& arg, const std::function<std::string()>& next,
@@ -32,6 +33,7 @@ int gameMain(int argc, char** argv, GameParts& parts) {
     } else if (code < 0) {
       WindowClock clock(session.window);
       MainLoop loop(start, session, parts.loop, clock);
+      loop.startedAt = startedAt;
       code = loop.run();
     }
   }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "src/wii_menu_keys.h"
+
 namespace vesk {
 namespace game {
 class Runtime;
@@ -55,6 +57,11 @@ struct LoopHooks {
   // written into the loop's local guns before the ticks.
   std::function<void()> padsStart, padsRefresh;
   std::function<void(MainLoop&)> applyDevices;
+
+  // The Wii Remotes: their buttons this pass, a pointer click in the menus,
+  // and the clearing of their button edges.
+  std::function<RemoteMenuState()> remotes;
+  std::function<void()> remoteClick, clearRemoteEdges;
 
   // The screen states' own work: the setup window, the menus and the end
   // screen each run their whole pass; in the game the game-end checks, the

@@ -121,6 +121,7 @@ void MainLoop::pass() {
     if (hooks.padsStart) hooks.padsStart();
   }
   if (hooks.padsRefresh) hooks.padsRefresh();
+  if (hooks.remotes) remoteKeys(window);
   if (w.screenState != kMenuScreen && frontendAudioPaused) {
     if (s.audio) s.audio->pause(false);
     frontendAudioPaused = false;
@@ -148,6 +149,15 @@ void MainLoop::pass() {
     notInThisBuild();
   }
   ++passes;
+}
+
+void MainLoop::remoteKeys(SDL_WindowID window) {
+  const RemoteMenuStep step =
+      remoteMenuKeys(remoteWord, hooks.remotes(), w.screenState == kGameScreen, attractDemo);
+  for (const auto& [key, down] : step.keys) pushKey(key, down, window);
+  if (step.click && hooks.remoteClick) hooks.remoteClick();
+  if (step.clearEdges && hooks.clearRemoteEdges) hooks.clearRemoteEdges();
+  remoteWord = step.word;
 }
 
 void MainLoop::notInThisBuild() {

@@ -61,10 +61,14 @@ struct MainLoop {
   bool frontendAudioPaused = false;
   bool attractDemo = false;
   bool stepRequested = false;  // a single tick while paused
+  bool trailer = false;        // trailer mode: no HUD outside the cut-scene viewer
+  int trailerSetting = -1;     // the trailer setting last seen; -1 before the first pass
+  std::uint64_t startedAt = 0;  // the clock when the process started
   // Held keyboard aim keys of the four seats: up, down, left, right.
   std::array<std::array<bool, 4>, 4> aimKeys{};
   int windowWidth = 0, windowHeight = 0, width = 0, height = 0;  // points; pixels
   std::uint64_t crashCheckAt = 0;  // SDL milliseconds
+  std::uint16_t remoteWord = 0;    // the remotes' menu keys held at the last pass
   KeyScript keys;
   PendingShot shot;
 
@@ -97,6 +101,8 @@ struct MainLoop {
   // A state whose pass is not in this build: the run ends with 1, saying
   // what is missing; a setup window's silent start goes to the game.
   void notInThisBuild();
+  // The remotes' buttons as menu keys for the window.
+  void remoteKeys(SDL_WindowID window);
   // A quit or a focus change, in any state.
   void commonEvent(const SDL_Event& event);
   // The game state's pass: its events, the ticks, the drawing.
@@ -118,6 +124,8 @@ struct MainLoop {
   // The picture under the CRT filter: the 2D layers under the world, the
   // world blended by alpha from the snapshot, the side bars, the HUD.
   void drawScene(float alpha, const game::FrameSnapshot* from);
+  // The view and effect settings the game logic reads, every pass.
+  void presentationSettings(game::Runtime& rt);
   // Over the filter: the overlay notices and the gun aids.
   void drawAids();
   void writeScreenshot();

@@ -100,6 +100,29 @@ TEST_F(MainLoopTest, FocusLossPausesOnlyWhenAPlayerWatches) {
   }
 }
 
+TEST_F(MainLoopTest, ARemoteButtonHeldIntoTheGameDeliversItsReleaseThere) {
+  vesk::RemoteMenuState remotes;
+  remotes.remotes[0] = {true, true, 0x0008, 0x0008, 0};  // A held
+  hooks.remotes = [&] { return remotes; };
+  std::vector<std::pair<int, bool>> returns;  // screen state, down
+  const auto route = [&](vesk::MainLoop& l, const SDL_Event& e) {
+    if ((e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP) && e.key.key == SDLK_RETURN)
+      returns.emplace_back(l.w.screenState, e.key.down);
+  };
+  hooks.menuPass = [&](vesk::MainLoop& l) {
+    for (SDL_Event e; SDL_PollEvent(&e);) route(l, e);
+  };
+  hooks.gameEvent = route;
+  start({"--no-launcher"}, kMenuScreen);
+  loop->pass();
+  w->screenState = kGameScreen;
+  loop->game.runtime = &board.rt;
+  loop->pass();
+  remotes.remotes[0].held = remotes.remotes[0].pressed = 0;
+  loop->pass();
+  EXPECT_EQ(returns, (std::vector<std::pair<int, bool>>{{kMenuScreen, true}, {kGameScreen, false}}));
+}
+
 // An online game that records what the loop and the shutdown ask of it.
 struct RecordingOnline : vesk::OnlineGame {
   std::vector<std::string>& calls;
@@ -290,6 +313,52 @@ TEST_F(GamePasses, TheTimingReportCountsTheGameScreen) {
   EXPECT_EQ(report.rfind("timing: ", 0), 0u) << report;
   EXPECT_NE(report.find(" game ticks, 120 renders in "), std::string::npos) << report;
   EXPECT_NE(report.find("game speed arcade 57.5242 Hz, smooth on)\n"), std::string::npos) << report;
+}
+
+TEST_F(GamePasses, TheViewAndEffectSettingsReachTheGameLogicEveryPass) {
+  const struct {
+    int size;
+    bool typing;
+    float scale;
+  } kCases[] = {{0, false, 0.5f}, {1, false, 1.0f}, {2, false, 1.5f}, {2, true, 0.25f}};
+  for (const auto& c : kCases) {
+    start({"--no-launcher"});
+    s->run.qwel = c.typing;
+    s->settings.shotflashsize = c.size;
+    s->settings.hitsparks = 0;
+    s->settings.pcrenderer = 1;
+    loop->drawGame();
+    EXPECT_EQ(board.rt.shotFlashScale, c.scale) << c.size << (c.typing ? " typing" : "");
+    EXPECT_EQ(board.rt.muzzleFlashOff, c.typing);
+    EXPECT_TRUE(board.rt.hitSparksOff);
+    EXPECT_FALSE(board.rt.bloodParticlesOff);
+    EXPECT_TRUE(board.rt.pcRenderer);
+  }
+  // The trailer setting: on from the first pass, F7 in between, the
+  // setting's change over it.
+  s->settings.trailer = 1;
+  loop->drawGame();
+  EXPECT_TRUE(board.rt.trailerMode);
+  loop->trailer = false;
+  loop->drawGame();
+  EXPECT_FALSE(board.rt.trailerMode) << "F7 holds while the setting does not change";
+  s->settings.trailer = 0;
+  loop->drawGame();
+  s->settings.trailer = 1;
+  loop->drawGame();
+  EXPECT_TRUE(board.rt.trailerMode);
+}
+
+TEST_F(GamePasses, TheStartupTimeIsTheFirstFramesAndEndsTheRun) {
+  setenv("VESK_STARTUP_TIME", "1", 1);
+  start({"--no-launcher"});
+  clearStreams();
+  loop->startedAt = clock.t - 1'500'000'000;
+  passes(3);
+  unsetenv("VESK_STARTUP_TIME");
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(loop->renders, 1u);
+  EXPECT_EQ(text(out), "startup: the game's first frame at 1500 ms\n");
 }
 
 // Screenshots of a game pass: the HUD paints its square and the notices a
