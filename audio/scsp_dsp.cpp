@@ -35,13 +35,14 @@ constexpr Unpack kUnpack = [] {
 }();
 
 enum : uint8_t { kWriteMems, kMemory, kLoads, kMain };
-// A main operation's kind: kMain + shift + 4 * (B source + 3 * X source).
-enum : uint8_t { kBTemp, kBAcc, kBZero };
+// A main operation's kind: kMain + shift + 4 * (B source + 5 * (X from the
+// inputs + 2 * (TEMP written + 2 * EFREG written))).
+enum : uint8_t { kBTemp, kBAcc, kBZero, kBMinusTemp, kBMinusAcc };
+constexpr int kMainKinds = 160;
 
-// Operation flags. A MEMS write whose slot is also the step's input:
+// The other operations' flags. A MEMS write whose slot is also the step's
+// input:
 constexpr uint8_t kMemsIsInput = 1;
-// Main:
-constexpr uint8_t kWriteTemp = 1, kWriteEfreg = 2, kNegateB = 4;
 // Memory:
 constexpr uint8_t kNextAddress = 1, kRead = 2, kWrite = 4, kTable = 8, kNoFloat = 16, kUseAdrs = 32;
 // Loads (kShift3: FRC and ADRS from the shifter's raw output):
@@ -62,22 +63,21 @@ struct Run {
 template <int Kind>
 [[gnu::always_inline]] inline void mainStep(Run& r, int32_t& acc, int32_t& shifted, int32_t* temps, uint32_t dec,
                                             const SCSPDSP_Op& op) {
-  constexpr int shift = Kind & 3, source = (Kind >> 2) % 3;
-  constexpr bool xFromInputs = Kind >= 12;
+  constexpr int shift = Kind & 3, source = Kind / 4 % 5;
+  constexpr bool xFromInputs = Kind / 20 % 2, writeTemp = Kind / 40 % 2, writeEfreg = Kind / 80;
   int32_t temp = temps[(op.tra + dec) & 0x7F];
-  int32_t b = source == kBZero ? 0 : source == kBAcc ? acc : temp;
-  uint32_t negate = 0u - ((op.flags / kNegateB) & 1);
-  b = static_cast<int32_t>((static_cast<uint32_t>(b) ^ negate) - negate);
+  int32_t b = source == kBZero ? 0 : (source == kBAcc || source == kBMinusAcc) ? acc : temp;
+  if (source >= kBMinusTemp) b = static_cast<int32_t>(0u - static_cast<uint32_t>(b));
   int32_t x = xFromInputs ? r.in[op.input] : temp;
   int32_t y = r.ys[op.y];
   if constexpr (shift == 0) shifted = std::clamp(acc, -0x800000, 0x7FFFFF);
   else if constexpr (shift == 1) shifted = static_cast<int32_t>(std::clamp<int64_t>(int64_t{acc} * 2, -0x800000, 0x7FFFFF));
   else if constexpr (shift == 2) shifted = signExtend24(static_cast<int32_t>(static_cast<uint32_t>(acc) * 2));
   else shifted = signExtend24(acc);
-  if (op.flags & kWriteTemp) temps[(op.twa + dec) & 0x7F] = shifted;
+  if (writeTemp) temps[(op.twa + dec) & 0x7F] = shifted;
   // Summed in 32 bits: 128 steps cannot pass them, and the 16-bit result
   // wraps the same.
-  if (op.flags & kWriteEfreg) r.efreg[op.efreg] += shifted >> 8;
+  if (writeEfreg) r.efreg[op.efreg] += shifted >> 8;
   int64_t product = static_cast<int64_t>(x) * y;
   acc = static_cast<int32_t>(static_cast<uint32_t>(b) + static_cast<uint32_t>(product >> 12));
 }
@@ -155,17 +155,18 @@ void SCSPDSP::Decode() {
     uint8_t input = memsIsInput ? kMemvalInput : ira;
     if (writeMems) *o++ = SCSPDSP_Op{kWriteMems, mems, 0, 0, 0, 0, flag(memsIsInput, kMemsIsInput), 0};
 
-    int source = bit(ipt[2], 1) ? kBZero : bit(ipt[2], 0) ? kBAcc : kBTemp;
+    bool negate = bit(ipt[2], 2);
+    int source = bit(ipt[2], 1) ? kBZero : bit(ipt[2], 0) ? (negate ? kBMinusAcc : kBAcc) : (negate ? kBMinusTemp : kBTemp);
     int shift = (ipt[2] >> 4) & 3;
     int ysel = (ipt[1] >> 13) & 3;
     SCSPDSP_Op main{};
-    main.kind = static_cast<uint8_t>(kMain + shift + 4 * (source + 3 * bit(ipt[1], 15)));
+    main.kind = static_cast<uint8_t>(
+        kMain + shift + 4 * (source + 5 * (bit(ipt[1], 15) + 2 * (bit(ipt[0], 7) + 2 * bit(ipt[2], 12)))));
     main.input = input;
     main.tra = (ipt[0] >> 8) & 0x7F;
     main.twa = ipt[0] & 0x7F;
     main.y = static_cast<uint8_t>(ysel == 1 ? (ipt[3] >> 9) & 0x3F : ysel == 0 ? kYFrc : kYFrc + ysel - 1);
     main.efreg = (ipt[2] >> 8) & 0xF;
-    main.flags = flag(bit(ipt[0], 7), kWriteTemp) | flag(bit(ipt[2], 12), kWriteEfreg) | flag(bit(ipt[2], 2), kNegateB);
     *o++ = main;
 
     bool read = (i & 1) && bit(ipt[2], 13) && readUsed[i];
@@ -242,7 +243,11 @@ void SCSPDSP::Step() {
 #define VESK_DSP_MAIN(k) \
   case kMain + (k): mainStep<k>(r, acc, shifted, temps, dec, *op); break;
 #define VESK_DSP_MAIN4(k) VESK_DSP_MAIN(k) VESK_DSP_MAIN(k + 1) VESK_DSP_MAIN(k + 2) VESK_DSP_MAIN(k + 3)
-      VESK_DSP_MAIN4(0) VESK_DSP_MAIN4(4) VESK_DSP_MAIN4(8) VESK_DSP_MAIN4(12) VESK_DSP_MAIN4(16) VESK_DSP_MAIN4(20)
+#define VESK_DSP_MAIN16(k) VESK_DSP_MAIN4(k) VESK_DSP_MAIN4(k + 4) VESK_DSP_MAIN4(k + 8) VESK_DSP_MAIN4(k + 12)
+      VESK_DSP_MAIN16(0) VESK_DSP_MAIN16(16) VESK_DSP_MAIN16(32) VESK_DSP_MAIN16(48) VESK_DSP_MAIN16(64)
+      VESK_DSP_MAIN16(80) VESK_DSP_MAIN16(96) VESK_DSP_MAIN16(112) VESK_DSP_MAIN16(128) VESK_DSP_MAIN16(144)
+      static_assert(144 + 16 == kMainKinds);
+#undef VESK_DSP_MAIN16
 #undef VESK_DSP_MAIN4
 #undef VESK_DSP_MAIN
       default:

@@ -12,7 +12,8 @@ namespace vesk::audio {
 // operation (inputs, TEMP, the multiply-add, the shifter's outputs), led by
 // a MEMS write and followed by a memory access and by the loads of Y, FRC
 // and ADRS where it has them; `kind` picks the operation and, for a main
-// one, its X source, B source and shift.
+// one, its X source, B source and shift and whether it writes TEMP and
+// EFREG.
 struct SCSPDSP_Op {
   uint8_t kind;
   uint8_t input;   // the input read (main, loads), or the MEMS written
