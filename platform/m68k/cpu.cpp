@@ -13,6 +13,7 @@ Cpu::Cpu(Bus& bus) : bus_(&bus), table_(decodeTable()) {}
 void Cpu::reset() {
   halted_ = stopped_ = tracePending_ = nmiPending_ = false;
   sr_ = static_cast<uint16_t>(kS | kIpl);
+  updateInterruptPending();
   try {
     a[7] = read<4>(0);
     uint32_t start = read<4>(4);
@@ -46,33 +47,33 @@ void Cpu::setSr(uint16_t value) {
   value &= kSrMask;
   if ((value ^ sr_) & kS) std::swap(a[7], otherSp_);
   sr_ = value;
+  updateInterruptPending();
 }
 
 void Cpu::setIrq(int level) {
   level &= 7;
   if (level == 7 && irqLevel_ != 7) nmiPending_ = true;
   irqLevel_ = level;
+  updateInterruptPending();
 }
 
-bool Cpu::pendingInterrupt() const {
-  return nmiPending_ || irqLevel_ > ((sr_ & kIpl) >> 8);
-}
+void Cpu::updateInterruptPending() { interruptPending_ = nmiPending_ || irqLevel_ > ((sr_ & kIpl) >> 8); }
 
 void Cpu::runOne() {
   try {
-    if (tracePending_) {
-      tracePending_ = false;
-      exception(kVecTrace, pc - 4);
-      return;
-    }
-    if (pendingInterrupt()) {
-      int level = nmiPending_ ? 7 : irqLevel_;
-      nmiPending_ = false;
-      interrupt(level);
-      return;
-    }
-    if (stopped_) {
-      cycles_ = budget_ > cycles_ ? budget_ : cycles_ + 4;
+    // A trace, an interrupt and a STOP, in that order, tested at once first.
+    if (tracePending_ | interruptPending_ | stopped_) {
+      if (tracePending_) {
+        tracePending_ = false;
+        exception(kVecTrace, pc - 4);
+      } else if (interruptPending_) {
+        int level = nmiPending_ ? 7 : irqLevel_;
+        nmiPending_ = false;
+        updateInterruptPending();
+        interrupt(level);
+      } else {
+        cycles_ = budget_ > cycles_ ? budget_ : cycles_ + 4;
+      }
       return;
     }
     bool trace = sr_ & kT;

@@ -261,7 +261,8 @@ class Cpu {
  private:
   void addressError(const AddressError& e);
   void interrupt(int level);
-  bool pendingInterrupt() const;
+  // An NMI, or a level above the mask: kept in interruptPending_.
+  void updateInterruptPending();
   void runOne();
 
   Bus* bus_;
@@ -276,6 +277,7 @@ class Cpu {
   uint32_t otherSp_ = 0;
   int irqLevel_ = 0;
   bool nmiPending_ = false;
+  bool interruptPending_ = false;
   bool stopped_ = false;
   bool halted_ = false;
   bool tracePending_ = false;

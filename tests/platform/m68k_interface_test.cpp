@@ -132,6 +132,35 @@ TEST_F(M68kInterface, InterruptsTakeTheirAutovectorAboveTheMask) {
   EXPECT_EQ(peek16(0x2FF0), 5u);
 }
 
+// A request raised under the mask is taken by the first instruction
+// boundary after the mask drops below it (here MOVE to SR), not later.
+TEST_F(M68kInterface, ARequestUnderTheMaskIsTakenWhenTheMaskDrops) {
+  std::fill(g_mem.begin(), g_mem.end(), 0);
+  auto put16 = [](unsigned int a, unsigned int v) {
+    g_mem[a] = static_cast<uint8_t>(v >> 8);
+    g_mem[a + 1] = static_cast<uint8_t>(v);
+  };
+  auto put32 = [&](unsigned int a, unsigned int v) {
+    put16(a, v >> 16);
+    put16(a + 2, v & 0xFFFF);
+  };
+  put32(0, 0x1000);
+  put32(4, 0x400);
+  put16(0x400, 0x46FC);  // move.w #$2000,sr
+  put16(0x402, 0x2000);
+  put16(0x404, 0x60FE);  // bra.s *
+  put32(0x64, 0x500);    // level 1's autovector
+  put16(0x500, 0x60FE);
+  m68k_pulse_reset();
+  m68k_set_irq(1);  // under the mask of 7 that reset sets
+  m68k_execute(1);  // the MOVE to SR
+  EXPECT_TRUE(g_acks.empty());
+  EXPECT_EQ(m68k_get_reg(nullptr, M68K_REG_PC), 0x404u);
+  m68k_execute(1);
+  EXPECT_EQ(g_acks, std::vector<int>{1});
+  EXPECT_EQ(m68k_get_reg(nullptr, M68K_REG_PC), 0x500u);
+}
+
 TEST_F(M68kInterface, StopWaitsOutTheBudgetUntilAnInterrupt) {
   m68k_execute(3000);
   m68k_set_irq(5);
