@@ -11,9 +11,8 @@
 #include "port/layout.h"
 #include "render/gl.h"
 #include "tests/game/view/stage_builder.h"
+#include "tests/game/view/view_gl_fixture.h"
 #include "tests/render/renderer_fixture.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/runtime_board.h"
 
 namespace {
 
@@ -45,13 +44,11 @@ struct CatchPaletteTables {
   ~CatchPaletteTables() { gl::TexImage2D = gRealTexImage2D; }
 };
 
-class RenderCall : public vesk::test::GlTest, public vesk::test::RuntimeBoard {
+class RenderCall : public vesk::test::ViewGlTest {
  protected:
   void SetUp() override {
-    GlTest::SetUp();
-    ASSERT_EQ(gl::load(), nullptr);
-    std::string error;
-    ASSERT_TRUE(view.renderer.init(error)) << error;
+    ViewGlTest::SetUp();
+    if (HasFatalFailure()) return;
     view.arcadeStage = vesk::test::arcadePairStage(10, {3});
     view.worldItems = vesk::test::arcadeItemsOf(*view.arcadeStage);
     view.buildPlacementTables();
@@ -60,9 +57,7 @@ class RenderCall : public vesk::test::GlTest, public vesk::test::RuntimeBoard {
     mem.set16(A::kMode, 4);
     rt.camera = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 5};
   }
-  void TearDown() override { view.renderer.shutdown(); }
   void frame() { view.draw(rt, 64, 48, nullptr, 1); }
-  GameView view;
 };
 
 TEST_F(RenderCall, TransparencyAndSortKeysFollowTheSources) {

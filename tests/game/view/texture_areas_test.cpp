@@ -12,9 +12,8 @@
 #include "port/layout.h"
 #include "render/gl.h"
 #include "tests/game/view/stage_builder.h"
+#include "tests/game/view/view_gl_fixture.h"
 #include "tests/render/renderer_fixture.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/runtime_board.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -26,15 +25,13 @@ using A = vesk::port::A;
 
 constexpr std::uint32_t kTables = 0x580000;  // chapter c's world table at kTables + 0x100 c
 
-class TextureAreas : public vesk::test::GlTest, public vesk::test::RuntimeBoard {
+class TextureAreas : public vesk::test::ViewGlTest {
  protected:
   // Chapter 2 (index 1) with sets of areas 3, 5, 5; chapter 3's world (index
   // 2) loaded as the extra world, with sets of areas 5 and 7.
   void SetUp() override {
-    GlTest::SetUp();
-    ASSERT_EQ(gl::load(), nullptr);
-    std::string error;
-    ASSERT_TRUE(view.renderer.init(error)) << error;
+    ViewGlTest::SetUp();
+    if (HasFatalFailure()) return;
     vesk::ArcadeConfig config;
     config.regionDir = "/nowhere";
     view.arcadeSource = std::make_unique<vesk::ArcadeSource>(config);
@@ -52,7 +49,6 @@ class TextureAreas : public vesk::test::GlTest, public vesk::test::RuntimeBoard 
     mem.set16(A::kMode, 4);
     rt.camera = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   }
-  void TearDown() override { view.renderer.shutdown(); }
   void showChapter(int c) { mem.set32(A::kWorldTable, kTables + 0x100 * static_cast<std::uint32_t>(c)); }
   std::vector<std::pair<std::uint32_t, int>> drawn() {
     view.draw(rt, 640, 480, nullptr, 1);
@@ -78,7 +74,6 @@ class TextureAreas : public vesk::test::GlTest, public vesk::test::RuntimeBoard 
     vesk::game::tintBloodRows(table, rt.bloodRows, colour);
     return table;
   }
-  GameView view;
 };
 
 using Drawn = std::vector<std::pair<std::uint32_t, int>>;
