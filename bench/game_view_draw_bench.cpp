@@ -11,18 +11,21 @@
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "tests/game/view/stage_builder.h"
+#include "tests/support/arcade_regions.h"
 #include "tests/support/runtime_board.h"
 
 namespace {
 
 using vesk::DrawItem;
 using vesk::game::GameView;
+using vesk::test::ArcadeRegions;
 
-constexpr int kModels = 300, kSkins = 20, kSkinTypes = 4;
+constexpr int kModels = 300, kSkins = 20, kSkinTypes = 4, kSkinPolygons = 30;
 constexpr std::uint32_t kBodies = 0x540000;
 
 // 300 draws of 30 models of 20 triangles each, half of them parts of 30
-// bodies, over a frame and the one before; 20 skins of four types.
+// bodies, over a frame and the one before; 20 skins of four types, each
+// rebuilt from its 30 triangles and uploaded again every frame.
 struct DrawFrame : vesk::test::RuntimeBoard {
   GameView view;
   vesk::game::FrameSnapshot snapshot;
@@ -45,13 +48,23 @@ struct DrawFrame : vesk::test::RuntimeBoard {
     vesk::ArcadeConfig config;
     config.regionDir = "/nowhere";
     view.arcadeSource = std::make_unique<vesk::ArcadeSource>(config);
+    view.arcadeSource->colorWords[0] = {std::vector<std::uint16_t>(8192)};
+    // Each skin a stream of 30 triangles whose first corners are its joints.
+    const std::vector<ArcadeRegions::Polygon> polygons(kSkinPolygons, {2, {0, 1, 0}, {1, 2, 3}, {}});
+    vesk::ArcadeSource::Skin skin;
+    skin.polygonData = ArcadeRegions::stream({0, 0, 0}, {1, 0, 0}, polygons);
+    skin.polygonCount = kSkinPolygons;
+    for (int g = 1; g <= kSkinPolygons; ++g) {
+      skin.jointSlots.push_back(g);
+      skin.jointPoints.push_back({static_cast<float>(g), 1, 0});
+    }
     for (int type = 0; type < kSkinTypes; ++type) {
-      vesk::ArcadeSource::Skin skin;
-      skin.jointPoints.assign(40, {1, 2, 3});
       view.skins[type] = skin;
       for (std::uint32_t n = 0; n < 8; ++n) {
         const std::uint32_t id = vesk::game::kSkinModels + 16 * static_cast<std::uint32_t>(type) + n;
-        view.arcadeStage->models[id] = vesk::test::emptyModel(id);
+        vesk::Model& slot = view.arcadeStage->models[id];
+        slot.id = id;
+        view.arcadeSource->rebuildSkin(0, skin, skin.jointPoints, slot);
       }
     }
     view.renderer.upload(*view.arcadeStage);
@@ -99,6 +112,9 @@ void BM_GameViewDraw300Models20Skins(benchmark::State& state) {
   gl::Finish();
   state.counters["items"] = static_cast<double>(frame.sunk.size());
   state.counters["blended"] = frame.view.interpBlended;
+  const std::uint32_t firstSlot = vesk::game::kSkinModels;
+  if (frame.view.arcadeStage->models.at(firstSlot).triangleCount() != kSkinPolygons)
+    state.SkipWithError("the skins were not rebuilt");
   if (frame.sunk.size() != kModels + kSkins) state.SkipWithError("not every model and skin was drawn");
 }
 BENCHMARK(BM_GameViewDraw300Models20Skins)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 // of the scene has equal channels.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -22,7 +23,14 @@ using vesk::Vertex;
 using vesk::game::DrawModel;
 using vesk::test::kH;
 using vesk::test::kW;
-using vesk::test::Rgb;
+
+// A pixel of a picture read back, as its three channels.
+using Colour = std::array<int, 3>;
+Colour at(const std::vector<std::uint8_t>& image, int x, int y) {
+  const vesk::test::Rgb p = vesk::test::pixel(image, x, y);
+  return {p.r, p.g, p.b};
+}
+constexpr Colour kBodyColour{220, 60, 60}, kFloorColour{40, 160, 40};
 
 constexpr std::uint32_t kFloor = 10, kBody = 20, kBodyTask = 0x541000;
 
@@ -96,15 +104,14 @@ TEST_F(LyingBodyPicture, TheBodyLiesAboveTheFloor) {
   ASSERT_EQ(view.frameItems.size(), 2u);
   EXPECT_EQ(view.frameItems[0].floorPull, 2) << "the floor is a decal";
   EXPECT_EQ(view.frameItems[1].floorPull, 3) << "the body is pulled";
-  const Rgb body{220, 60, 60}, floor{40, 160, 40};
-  EXPECT_EQ(vesk::test::pixel(image, kW / 2, kH / 2), body);
-  EXPECT_EQ(vesk::test::pixel(image, kW / 2, kH - 1), floor) << "the floor in front of the body";
+  EXPECT_EQ(at(image, kW / 2, kH / 2), kBodyColour);
+  EXPECT_EQ(at(image, kW / 2, kH - 1), kFloorColour) << "the floor in front of the body";
 
   // The same items without the pull: the floor hides the body.
   std::vector<DrawItem> unpulled = view.frameItems;
   unpulled[1].floorPull = 0;
   view.renderer.draw(unpulled, view.camera, kW, kH, view.options);
-  EXPECT_EQ(vesk::test::pixel(vesk::Renderer::readBack(kW, kH), kW / 2, kH / 2), floor);
+  EXPECT_EQ(at(vesk::Renderer::readBack(kW, kH), kW / 2, kH / 2), kFloorColour);
 }
 
 TEST_F(LyingBodyPicture, TheGreyLookHasEqualChannels) {
@@ -113,13 +120,14 @@ TEST_F(LyingBodyPicture, TheGreyLookHasEqualChannels) {
   rt.greyActive = true;
   for (int i = 0; i < 64; ++i) rt.sepia[static_cast<std::size_t>(i)].fill(static_cast<std::uint8_t>(4 * i));
   const auto image = picture();
-  const Rgb body = vesk::test::pixel(image, kW / 2, kH / 2), floor = vesk::test::pixel(image, kW / 2, kH - 1);
-  EXPECT_NE(body, floor) << "the body still stands out";
+  EXPECT_NE(at(image, kW / 2, kH / 2), at(image, kW / 2, kH - 1)) << "the body still stands out";
+  int coloured = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      const Rgb p = vesk::test::pixel(image, x, y);
-      ASSERT_TRUE(p.r == p.g && p.g == p.b) << x << ", " << y << ": " << vesk::test::text(p);
+      const Colour c = at(image, x, y);
+      if (c[0] != c[1] || c[1] != c[2]) ++coloured;
     }
+  EXPECT_EQ(coloured, 0) << "pixels whose channels differ";
 }
 
 }  // namespace
