@@ -308,6 +308,9 @@ struct A : BodyLayout, PropLayout {
   // The coin logic's words (16-bit): the coin seen, then the two coin words
   // that hold 127 in free play.
   static constexpr std::uint32_t kCoinWords = 0x51E824;
+  // The players' name blocks of the name entry, 12 bytes a seat (seats 0
+  // and 1); +9 is the seat's place in the ranking.
+  static constexpr std::uint32_t kNameBlocks = 0x520AF0;
   // The camera's heading (two words before its position).
   static constexpr std::uint32_t kCameraHeading = 0x51F260;
 };

@@ -315,7 +315,7 @@ void Runtime::attract_demo() {
 }
 
 void Runtime::ranking() {
-  VESK_IF_BUILT(ranking_backup_ensure());
+  ranking_backup_ensure();
   if (mem.u16(A::kSubMode) != 0) {
     geo_frame_begin();
     task_group_run(mem.u32(kRankingGroup));

@@ -20,8 +20,10 @@ void Runtime::game_chapter_end_wait() {
   if (c >= 4) {
     log("chapter " + std::to_string(c + 1) + " ended (the game ends here: chapter " + std::to_string(c + 2) +
         " is not playable)");
-    if ((attractBegun != 0 || rankingAtEnd == 1) && VESK_IF_BUILT(game_ending_rank())) return;
-    gameEnded = 1;
+    if (attractBegun != 0 || rankingAtEnd == 1)
+      game_ending_rank();
+    else
+      gameEnded = 1;
     return;
   }
   log(c == 3 ? std::string("chapter 4 ended; the ending next")
@@ -68,7 +70,7 @@ void Runtime::game_ending_start() {
 
 Runtime::I Runtime::game_ending_finish() {
   if (logLine) logLine("the ending is over");
-  if (!VESK_IF_BUILT(game_ending_rank())) missing("game_ending_rank", 0);
+  game_ending_rank();
   return 0;
 }
 

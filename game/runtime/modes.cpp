@@ -48,14 +48,14 @@ void Runtime::game_mode_frame() {
   switch (mem.u16(A::kMode)) {
     case 4:
       switch (mem.u16(A::kSubMode)) {
-        case 0: VESK_MODE_ROUTINE("attract_game_new", attract_game_new()); break;
-        case 9: VESK_MODE_ROUTINE("game_name_entry_start", game_name_entry_start()); break;
-        case 10: VESK_MODE_ROUTINE("game_name_entry", game_name_entry()); break;
+        case 0: attract_game_new(); break;
+        case 9: game_name_entry_start(); break;
+        case 10: game_name_entry(); break;
         default: VESK_MODE_ROUTINE("mode4_game", mode4_game()); break;
       }
       break;
     case 5: mode5_game_over(); break;
-    default: VESK_MODE_ROUTINE("attract_frame", attract_frame()); break;
+    default: attract_frame(); break;
   }
 }
 

@@ -73,9 +73,9 @@ void Runtime::run(U routine, U task) {
     case 0x5730: built = VESK_IF_BUILT(player_paused(task)); break;
     case 0x5D90: built = VESK_IF_BUILT(input_task_stand_in(task)); break;
     case 0x5DC0: built = VESK_IF_BUILT(hit_screen_shake()); break;
-    case 0xD6A0: built = VESK_IF_BUILT(title_camera_start()); break;
-    case 0xD650: built = VESK_IF_BUILT(title_camera_task(task, true)); break;
-    case 0xD6D0: built = VESK_IF_BUILT(title_camera_task(task, false)); break;
+    case 0xD6A0: title_camera_start(); return;
+    case 0xD650: title_camera_task(task, true); return;
+    case 0xD6D0: title_camera_task(task, false); return;
     case 0x1DB30: built = VESK_IF_BUILT(researcher_blood_effect(task)); break;
     case 0x1DCD0: built = VESK_IF_BUILT(hostage_shot_effect(task)); break;
     case 0x23AD0:
@@ -118,12 +118,8 @@ void Runtime::run(U routine, U task) {
     default: {
       const U args[8] = {task, 0, 0, 0, 0, 0, 0, 0};
       if (dispatch(routine, args)) return;
-      // The prologue, lesson, ranking and name-entry replacements come next.
-      bool replaced = false;
-      callIfBuilt(*this, [&](auto& self) -> decltype(self.prologue_routine(routine, task), void()) {
-        replaced = self.prologue_routine(routine, task);
-      });
-      if (!replaced) unported(routine);
+      // The ranking and name-entry replacements come next.
+      if (!ranking_routine(routine, task)) unported(routine);
       return;
     }
   }

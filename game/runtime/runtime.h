@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -331,6 +333,30 @@ class Runtime final : public RuntimeBounds {
   I hud_layout_by_mode();
   void coin_prompts();
   void coin_credits_seen();
+  // The ranking: the table in the board's backup memory, mapped and loaded
+  // from its file on first use; the file written back; the players' places
+  // (the game logic's hook) and grades at the end of a game; the ranking
+  // screen's routines, which pass other addresses on to the name entry's.
+  void ranking_backup_ensure();
+  void ranking_read_file();
+  void ranking_backup_save();
+  void rank_insert() override;
+  void game_ending_rank();
+  bool ranking_routine(U routine, U task);
+  // The grade of a score, 0 (best) to 7; players 1 selects the one-player
+  // limits (not called: the end of a game grades by the same rule).
+  I score_rank(U score, I players);
+  // The name entry: its start and running steps, a typed key queued, whether
+  // it runs, the end of a pass, the four-player seat swap (not called), a
+  // task's model drawn, and its routines (false for an address not its own).
+  void game_name_entry_start();
+  void game_name_entry();
+  void name_entry_key(int key);
+  bool name_entry_active() const;
+  void name_entry_finish();
+  void rank4_swap_seats();
+  void name_entry_model_draw(U task);
+  bool name_entry_routine(U routine, U task);
   void player_idle(U) override {}
   void player_nop() override {}
   void bookkeeping_play_end(I) override {}
@@ -412,6 +438,28 @@ class Runtime final : public RuntimeBounds {
     std::uint8_t held = 0;
   };
   ClearState clearState;
+  // The ranking file (empty: the table stays in memory), no high scores in
+  // this mode, the four-player table's state (0 none, 1 players 1 and 2 on
+  // it, 2 players 3 and 4) with the two-player table and path kept aside;
+  // typed keys waiting for the name entry (at most 8) and the keys typed at
+  // each of its starts; scores cleared after every load; the key handed to
+  // the board in this frame (0 none).
+  std::string rankingPath;
+  bool noRanking = false;
+  I rank4State = 0;
+  std::vector<std::uint8_t> savedTable;
+  std::string savedPath;
+  std::deque<int> nameKeys;
+  std::string nameScript;
+  bool rankingZeroScores = false;
+  int nameKey = 0;
+  // One model of the name entry seen from the camera, for the HUD's drawing
+  // of the screen in the PC look; this frame's, in draw order.
+  struct PcNameModel {
+    std::int32_t model;
+    float screenX, screenY, size;
+  };
+  std::vector<PcNameModel> pcNameModels;
   // The typing mode runs: the start prompts do not blink.
   bool typingMode = false;
   // The second gun in VR.
@@ -611,6 +659,20 @@ class Runtime final : public RuntimeBounds {
   void hostagesCheck();
   void castSave(std::size_t models, std::size_t skins);
   void cameraCopy();
+  // The ranking's defaults and file read into the table; a seat's place;
+  // a text of the ranking screen in its font; the table's page task.
+  void rankingLoad();
+  I rankPlace(I seat);
+  void rankingText(std::string_view text, I x, I y);
+  void ranking_table_task();
+  // The name entry's parts: a banned name in a ranking row, a task of its
+  // screen, the screen's captions and slots, a board letter, a letter
+  // flying into its slot.
+  bool name_banned(U row);
+  U nameTask(U routine, F x, F y, F z, F scale, U model);
+  void nameScreenStart();
+  void nameLetterTask(U task);
+  void nameFlyingLetterTask(U task);
   // A 3D screen of the attract begins: the heap and the 2D layers cleared,
   // its texture area loaded.
   void screenClear(U textureArea);

@@ -154,7 +154,7 @@ void Runtime::sprites_frame() {
     }
   mem.set32(A::kSpriteFrame, mem.u32(A::kSpriteFrame) + 1);
   mem.set32(A::kSpriteClock, mem.u32(A::kSpriteClock) + 1);
-  VESK_IF_BUILT(coin_credits_seen());
+  coin_credits_seen();
 }
 
 void Runtime::sprite_bank_load(I bank, I sprite) {

@@ -128,8 +128,7 @@ TEST_F(ModeFrameTest, ModeAndSubModeChooseTheRoutine) {
     const char* line;
   };
   const Case cases[] = {
-      {4, 9, "game_name_entry_start", nullptr},
-      {4, 10, "game_name_entry", nullptr},
+      {4, 9, nullptr, "ranking: name entry"},
       {5, 0, "game_over_start", nullptr},
       {5, 4, "game_over_text", nullptr},
       {5, 7, "game_over_wait", nullptr},
