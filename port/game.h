@@ -511,6 +511,7 @@ class Game {
   U player_rec(I seat) const { return seat_record(seat); }
   static U gun_input_rec(I seat) { return seat_at(0x51F574, 0x50C300, 28, seat); }
   static U gun_shot_at(I seat) { return seat_at(0x5430A0, 0x50C340, 1, seat); }
+  static U buttons_at(I seat) { return seat_at(0x51F99C, 0x50C354, 2, seat); }
   static U shot_ray_rec(I seat) { return seat_at(0x53E2B0, 0x50C400, 104, seat); }
   static U shot_result_rec(I seat) { return seat_at(0x520950, 0x50C3A0, 40, seat); }
   static U invuln_at(I seat) { return seat_at(L::kInvuln, L::kInvulnExtra, 4, seat); }
@@ -697,6 +698,24 @@ class Game {
   // The arcade HUD (hud.cpp) beside its hooks: the pop-up taken away.
   void hud_popup_clear(U task);
 
+  // Starts and joins of seats 0 and 1 (start_join.cpp): what a seat's start
+  // costs and gives, the waiting seat, the states of a continuing, rejoining
+  // and joining seat, and the camera-drive setters of the event scripts.
+  I player_can_start(I seat);
+  I player_start_pressed(I seat);
+  void credit_lockout_reset(I seat, I cost);
+  void player_st9_waiting(U task);
+  void player_waiting(U task);
+  void PlStartInit(U task, I kind);
+  void player_st1_continue(U task);
+  void player_st2_rejoin(U task);
+  void player_st3_join(U task);
+  void player_camdr_set(U task, U routine);
+  void player_camdr_mode1(U task);
+  void player_camdr_mode4(U task);
+  void player_camdr_mode3(U task);
+  void player_camdr2_mode4(U task);
+
   // The attack place table's queue (attack_queue.cpp): nothing is written
   // outside its 13 places.
   void attack_queue_shift(I depth);
@@ -867,6 +886,9 @@ class Game {
   void part_hit_one(U part);
   void enemy_group_leave(U obj);
   void enemy_seat_release(U obj);
+  bool start_free_play();
+  I start_price(I seat);
+  U credit_word(I seat);
   bool player_hit_state_ok(I seat);
   void player_hit_points_lose(I seat);
   bool camera_fight();

@@ -19,7 +19,6 @@ constexpr std::int32_t kSlotsShown = 5, kScoreCharacterSet = 7;
 constexpr std::uint32_t kPromptSecond = 0xCA700;  // the reload prompt's second line by text region
 constexpr std::uint32_t kStartRows = 0xCA6D0;     // 12 bytes a seat: label x, first slot x, label sprite
 constexpr std::uint32_t kSlotPhases = 0xCA6F0;    // a life slot's animation phase
-constexpr std::uint32_t kLifeSlots = 0x51F5C0;    // 10 bytes a seat: (lit, loss counter) a slot
 constexpr std::uint32_t kPopupBase = 0x9441E, kPopupPlaces = 0x94368, kPopupSprites = 0xCA5FC;
 constexpr std::uint32_t kPopupCues = 0xCA660;
 constexpr std::uint32_t kFullScoreFormat = 0x94CB0, kScoreFormat = 0x94730;
@@ -107,7 +106,7 @@ void Game<L>::hud_lives_draw(U task) {
   const I lives = sword(p + 12);
   for (I j = 0; j < k; ++j) {
     const I x = seat == 0 ? 6 + 4 * j : 52 - 4 * j;
-    const U slot = kLifeSlots + 10 * static_cast<U>(seat) + 2 * static_cast<U>(j);
+    const U slot = L::kLifeSlots + 10 * static_cast<U>(seat) + 2 * static_cast<U>(j);
     // Six lives and more: only the first slot shows.
     if (lives > kSlotsShown && j > 0) {
       mem.set8(slot, 0);
@@ -154,7 +153,7 @@ void Game<L>::hud_player_start_draw(U task) {
   sprite_draw_anim(kHudLayer, 1, 0, sword(row), kLifeRow, mem.u32(row + 8));
   const I k = std::min<I>(kSlotsShown, mem.u8(L::kMostLives));
   for (I j = 0; j < k; ++j) {
-    const U slot = kLifeSlots + 10 * static_cast<U>(seat) + 2 * static_cast<U>(j);
+    const U slot = L::kLifeSlots + 10 * static_cast<U>(seat) + 2 * static_cast<U>(j);
     if (mem.u8(slot) == 0) continue;
     const I x = sword(row + 4) + (seat == 0 ? 4 * j : -4 * j);
     sprite_draw_anim(kHudLayer, 1, 0, x, kSlotRow, kSlotFrame);

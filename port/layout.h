@@ -90,6 +90,17 @@ struct A : BodyLayout, PropLayout {
   static constexpr std::uint32_t kPlayersInPlay = 0x51F4A0;
   static constexpr std::uint32_t kPlayersPresent = 0x51F4A4;
   static constexpr std::uint32_t kCredits = 0x51F4B8;
+  // Coins and starts: free play (1), separate credits a seat (nonzero; else
+  // only the first credit word counts), the credits a start and a continue
+  // cost (0 to 5), all set from the settings at boot; the seats' life slots
+  // (10 bytes a seat: a lit byte and a loss-animation counter a slot); the
+  // start lamps (16-bit, 28 bytes a seat: bit 0 lit).
+  static constexpr std::uint32_t kFreePlay = 0x51FDB8;
+  static constexpr std::uint32_t kSeparateCredits = 0x51FDBC;
+  static constexpr std::uint32_t kStartPrice = 0x51F604;
+  static constexpr std::uint32_t kContinuePrice = 0x51F608;
+  static constexpr std::uint32_t kLifeSlots = 0x51F5C0;
+  static constexpr std::uint32_t kStartLamps = 0x51F4E0;
   // The 14 body slots: record addresses of the people on stage, 0 when free.
   static constexpr std::uint32_t kBodySlots = 0x51F440;
   // The most lives any seat starts with and the lives a seat starts with

@@ -1,6 +1,6 @@
 // Routines of the player, camera and enemy logic that the core's play flow
 // and chapter set-up call. Those known whole here are translated
-// (`hud_sprites_load`, the base of `set_mode`); the others do nothing until
+// (`hud_sprites_load`); the others do nothing until
 // their subsystems translate them: the camera's reset and the players'
 // character models (event scripts and camera), the attack slots' upkeep and the difficulty level (enemies).
 #include <utility>
@@ -23,19 +23,6 @@ void Game<L>::hud_sprites_load() {
   mem.set8(L::kShotState, 0);
 }
 
-// The known part of the mode change: the mode and sub-mode words, the mode
-// flag bit, and the players waiting outside the game and game-over modes.
-template <class L>
-void Game<L>::set_mode(I mode) {
-  mem.set16(L::kMode, static_cast<std::uint16_t>(mode));
-  mem.set16(L::kSubMode, 0);
-  mem.set32(L::kModeFlags, mem.u32(L::kModeFlags) | 2);
-  if (mode != 4 && mode != 5) {
-    mem.set32(seat_record(0), 9);
-    mem.set32(seat_record(1), 9);
-  }
-}
-
 template <class L>
 void Game<L>::camera_reset() {}
 
@@ -49,7 +36,6 @@ template <class L>
 void Game<L>::difficulty_level() {}
 
 template void Game<A>::hud_sprites_load();
-template void Game<A>::set_mode(I);
 template void Game<A>::camera_reset();
 template void Game<A>::player_char_models_set();
 template void Game<A>::attack_slots_update();

@@ -26,7 +26,7 @@ void playerBlock(port::Mem& m, std::uint32_t base) {
   copyBytes(m, 0xA9A50, 0xA9A5F, 0x51F4EC + base);
   copyBytes(m, 0xA9A60, 0xA9A6B, 0x51F4FC + base);
   copyBytes(m, 0x51F4EC + base, 0x51F4FB + base, 0x51F4D0 + base);
-  copyBytes(m, 0x51F4FC + base, 0x51F507 + base, 0x51F4E0 + base);
+  copyBytes(m, 0x51F4FC + base, 0x51F507 + base, A::kStartLamps + base);
   copyBytes(m, 0xA9A70, 0xA9A7B, 0x51F508 + base);
 }
 
@@ -48,8 +48,8 @@ struct Derived {
   int width;  // 16 or 32
 };
 constexpr Derived kDerived[] = {
-    {0x51F720, 28, 0x51E810, 16}, {0x51F721, 3, 0x51FDB8, 32}, {0x51F728, 2, 0x51FDBC, 32},
-    {0x51F726, 6, 0x51F604, 32},  {0x51F727, 6, 0x51F608, 32}, {0x51F722, 10, 0x51E812, 16},
+    {0x51F720, 28, 0x51E810, 16}, {0x51F721, 3, A::kFreePlay, 32}, {0x51F728, 2, A::kSeparateCredits, 32},
+    {0x51F726, 6, A::kStartPrice, 32}, {0x51F727, 6, A::kContinuePrice, 32}, {0x51F722, 10, 0x51E812, 16},
     {0x51F723, 10, 0x51E820, 16}, {0x51F724, 10, 0x51E822, 16}, {0x51F725, 10, 0x51E814, 16},
 };
 constexpr std::uint32_t kSettings = 0x51F718;
@@ -103,7 +103,7 @@ void applySettings(port::Mem& m, Settings& s) {
     m.set8(A::kMostLives, static_cast<std::uint8_t>(s.lives & 0xF));
   }
   m.set8(A::kBlood, static_cast<std::uint8_t>(s.blood & 3));
-  m.set32(0x51FDB8, s.freePlay);
+  m.set32(A::kFreePlay, s.freePlay);
 }
 
 std::uint16_t settingsChecksum(port::Mem& m, std::uint32_t from, std::uint32_t to) {
@@ -127,7 +127,7 @@ void bootWorkRam(port::Mem& m, const std::function<void()>& applySettings) {
   m.set32(0x510E14, 0x510800);
   playerBlock(m, 0);
   playerBlock(m, 0x44);
-  for (std::uint32_t a : {0x51F4FCu, 0x51F4E0u, 0x51F512u}) m.set16(a, 0);
+  for (std::uint32_t a : {0x51F4FCu, A::kStartLamps, 0x51F512u}) m.set16(a, 0);
 
   for (std::uint32_t a = 0x51F710; a <= 0x51F767; ++a) m.set8(a, 0);
   m.set32(0x51F710, 0x41323353);

@@ -115,10 +115,10 @@ void Runtime::hud_player_notice_show(U task, I notice) {
   RuntimeBounds::hud_player_notice_show(task, notice);
 }
 
-Runtime::I Runtime::hud_start_prompt(I seat, I which, I show) {
+void Runtime::hud_start_prompt(I seat, I which, I show) {
   sprites_ensure();
   const bool out = seat >= 0 && seat < 8 && ((seatPromptOff >> seat) & 1) != 0;
-  return RuntimeBounds::hud_start_prompt(seat, which, out ? 0 : show);
+  RuntimeBounds::hud_start_prompt(seat, which, out ? 0 : show);
 }
 
 void Runtime::hud_prompt_anim(U, I x, I y, I, I show) {

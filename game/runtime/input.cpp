@@ -40,7 +40,7 @@ constexpr std::uint32_t kAimX = 0x34, kAimY = 0x36, kOnScreen = 0x3C, kMagazine 
                         kReloadStep = 0x3E, kTriggerEdge = 0x48;
 
 std::uint32_t hitByte(int seat) { return port::Game<A>::seat_at(0x51F589, 0x50C315, 28, seat); }
-std::uint32_t switchWord(int seat) { return port::Game<A>::seat_at(0x51F99C, 0x50C354, 2, seat); }
+std::uint32_t switchWord(int seat) { return port::Game<A>::buttons_at(seat); }
 
 // Clamped first, so that a value from a peer or a device that does not fit
 // in 16 bits keeps its side of the screen.

@@ -284,7 +284,7 @@ class Runtime final : public RuntimeBounds {
   void hud_player_start_draw(U task) override;
   void hud_popup_update(U task) override;
   void hud_player_notice_show(U task, I notice) override;
-  I hud_start_prompt(I seat, I which, I show) override;
+  void hud_start_prompt(I seat, I which, I show) override;
   void hud_prompt_anim(U task, I x, I y, I, I show) override;
   void score_line_hide();
   void player_paused(U task);

@@ -47,7 +47,16 @@ TEST_F(PlayRoutines, EveryRoutineReachesItsMember) {
       {0x93630, true},  {0x937A0, true}, {0x93860, true}, {0x939A0, true}, {0x93A10, true},
       {0x93B40, true},  {0x93CC0, true}, {0x93DB0, true}, {0x93FA0, true}, {0x94290, true},
       {0xA1550, true},  {0xA15C0, true}, {0xA19D0, true}, {0xA1A40, true},
+      // Starts and joins, the waiting seat, the mode change, the start
+      // prompt and the camera-drive setters.
+      {0x273E0, false}, {0x27450, false}, {0x1FA80, false}, {0x6020, true}, {0x5620, true},
+      {0x5660, true},   {0x5670, true},   {0xDE70, false},  {0x209A0, false}, {0x5870, true},
+      {0x4F80, true},   {0x4FE0, true},   {0x4FF0, true},   {0x94430, true}, {0x61C0, true},
+      {0x61F0, true},   {0x4B7D0, true},  {0x4B7F0, true},
   };
+  // The start rows' routines: ones that run nothing.
+  for (U row = 0xA8700; row < 0xA8700 + 4 * 20; row += 20)
+    for (U at : {row + 8, row + 12, row + 16}) mem.set32(at, 0x14E90);
   for (auto [routine, takesTask] : routines) {
     SCOPED_TRACE(testing::Message() << std::hex << routine);
     // Spawn lists are empty; ET1P and ET2P skip their block.
