@@ -101,6 +101,9 @@ struct A : BodyLayout, PropLayout {
   static constexpr std::uint32_t kContinuePrice = 0x51F608;
   static constexpr std::uint32_t kLifeSlots = 0x51F5C0;
   static constexpr std::uint32_t kStartLamps = 0x51F4E0;
+  // Two words of the running mode that every mode change clears.
+  static constexpr std::uint32_t kModeWordA = 0x51F338;
+  static constexpr std::uint32_t kModeWordB = 0x51F404;
   // The 14 body slots: record addresses of the people on stage, 0 when free.
   static constexpr std::uint32_t kBodySlots = 0x51F440;
   // The most lives any seat starts with and the lives a seat starts with

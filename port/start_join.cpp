@@ -21,7 +21,6 @@ constexpr std::uint32_t kLockouts = 0x51E82C;       // the coin lock-out counter
 constexpr std::uint32_t kCreditsSpent = 0x51F9E4;
 constexpr std::uint32_t kJoined = 0x51F430;         // a waiting seat has just joined
 constexpr std::uint32_t kBodyTypes = 0x51F438;      // the seats' body types
-constexpr std::uint32_t kSetModeClears[] = {0x51F404, 0x51F338};
 constexpr std::uint32_t kCoopMagic = 0x50C000, kCoopSubstituted = 0x50C00C;
 constexpr std::uint32_t kCoopStamp = 0x34504334;  // "4CP4"
 // The prompt states after the START prompt records: 8 bytes a seat, a 16-bit
@@ -169,7 +168,8 @@ void Game<L>::hud_start_prompt(I seat, I kind, I show) {
 template <class L>
 void Game<L>::set_mode(I mode) {
   for (U a = L::kPlayersInPlay; a < L::kPlayersInPlay + 8; a += 4) mem.set32(a, 0);
-  for (const U a : kSetModeClears) mem.set32(a, 0);
+  mem.set32(L::kModeWordB, 0);
+  mem.set32(L::kModeWordA, 0);
   mem.set32(L::kShakeTimer, 0);
   mem.set16(L::kTitleSoundsStop, 0);
   mem.set16(L::kMode, static_cast<std::uint16_t>(mode));

@@ -141,7 +141,7 @@ void Runtime::next_mode() {
   }
   const U table = mem.u32(kNextModeTables + 4 * mem.u8(A::kRegion));
   const I next = mem.s8(table + old);
-  for (const U at : {0x51F338u, 0x51F404u, A::kPlayersInPlay, A::kPlayersPresent, A::kShakeTimer})
+  for (const U at : {A::kModeWordA, A::kModeWordB, A::kPlayersInPlay, A::kPlayersPresent, A::kShakeTimer})
     mem.set32(at, 0);
   mem.set16(A::kTitleSoundsStop, 0);
   mem.set32(A::kSubMode, 0);

@@ -542,7 +542,7 @@ TEST_F(Start, ThePromptSpriteFollowsThePrice) {
 
 TEST_F(Start, TheModeChange) {
   auto& m = board.mem;
-  for (U a : {0x51F404u, 0x51F338u, A::kShakeTimer, A::kShakeX, A::kShakeY, A::kPlayersInPlay,
+  for (U a : {A::kModeWordB, A::kModeWordA, A::kShakeTimer, A::kShakeX, A::kShakeY, A::kPlayersInPlay,
               A::kPlayersInPlay + 4})
     m.set32(a, 0x55555555);
   m.set16(A::kTitleSoundsStop, 1);
@@ -554,7 +554,7 @@ TEST_F(Start, TheModeChange) {
     m.set32(rec(0), 5);
     m.set32(rec(1), 4);
     host.set_mode(mode);
-    for (U a : {0x51F404u, 0x51F338u, A::kShakeTimer, A::kShakeX, A::kShakeY, A::kPlayersInPlay,
+    for (U a : {A::kModeWordB, A::kModeWordA, A::kShakeTimer, A::kShakeX, A::kShakeY, A::kPlayersInPlay,
                 A::kPlayersInPlay + 4})
       EXPECT_EQ(m.u32(a), 0u);
     EXPECT_EQ(m.u16(A::kTitleSoundsStop), 0);
