@@ -55,6 +55,7 @@ void Game<L>::chapter_load(U groupWord) {
     chapter_screen_reset();
     sprite_slots_mark();
   }
+  coop4_body_set();
   player_char_models_set();
   const I chapter = mem.s8(L::kChapter), area = mem.s8(L::kArea);
   const U areas = mem.u32(kAreaTables + 4 * static_cast<U>(chapter));

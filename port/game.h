@@ -716,6 +716,27 @@ class Game {
   void player_camdr_mode3(U task);
   void player_camdr2_mode4(U task);
 
+  // A seat's continue (continue.cpp): the count-down after the last life.
+  void player_st4_out_of_lives(U task);
+  void player_continue_begin(I seat);
+  void player_continue_start(U task);
+  void player_continue_frame(U task);
+
+  // Seats 2 and 3 of four-seat co-op (coop4_seats.cpp).
+  void coop4_reset(I seats, I lives);
+  void coop4_seat_frame(U task);
+  void coop4_seat_start(I seat);
+  I coop4_players_real();
+  void coop4_body_set();
+
+  // A continue count-down's step: a trigger pull while the digit (the
+  // timer / 4096) is 7 or lower ends the digit; then 45 less a frame, so
+  // that a full count-down lasts 911 frames.
+  static constexpr U kCountdownFull = 0x9FFF;
+  static constexpr I kCountdownStep = 45;
+  static I countdown_skip(I t, bool pulled) { return pulled && t < 0x8000 ? (t & ~0xFFF) + 1 : t; }
+  static I countdown_step(I t, bool pulled) { return countdown_skip(t, pulled) - kCountdownStep; }
+
   // The attack place table's queue (attack_queue.cpp): nothing is written
   // outside its 13 places.
   void attack_queue_shift(I depth);
@@ -886,6 +907,13 @@ class Game {
   void part_hit_one(U part);
   void enemy_group_leave(U obj);
   void enemy_seat_release(U obj);
+  void continue_credits(std::array<U, 4>& words);
+  void continue_snapshot(U record);
+  bool continue_allowed() const;
+  void continue_sprite_place(I seat, I sprite, I column);
+  void continue_erase(I seat);
+  void continue_over(U task);
+  void coop4_seat_fill(I seat, I lives);
   bool start_free_play();
   I start_price(I seat);
   U credit_word(I seat);

@@ -104,6 +104,12 @@ struct A : BodyLayout, PropLayout {
   // Two words of the running mode that every mode change clears.
   static constexpr std::uint32_t kModeWordA = 0x51F338;
   static constexpr std::uint32_t kModeWordB = 0x51F404;
+  // The four-seat region (0x50C000-0x50CD1F, seats 2 and 3): its magic word
+  // once prepared ("4CP4") and the substitution marker (a byte, 1 while the
+  // character set word is 3 for play by seats 2 and 3 alone).
+  static constexpr std::uint32_t kCoopMagic = 0x50C000;
+  static constexpr std::uint32_t kCoopStamp = 0x34504334;
+  static constexpr std::uint32_t kCoopSubstituted = 0x50C00C;
   // The 14 body slots: record addresses of the people on stage, 0 when free.
   static constexpr std::uint32_t kBodySlots = 0x51F440;
   // The most lives any seat starts with and the lives a seat starts with

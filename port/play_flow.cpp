@@ -24,8 +24,6 @@ constexpr std::uint32_t kDigitSprites = 0xAB260;
 constexpr std::uint32_t kContinuePositions = 0xCA714;
 constexpr std::uint32_t kDemoByMode = 0xAB300;
 constexpr std::uint32_t kLayer = 0x1000000;
-constexpr std::uint32_t kCountdownStart = 0x9FFF;
-constexpr std::int32_t kCountdownStep = 45;
 constexpr std::uint32_t kContinueStart = 0x52C0;  // a seat's continue routine
 
 // Boss life in 4-seat co-op.
@@ -128,7 +126,7 @@ void Game<L>::game_chapter_end_wait() {
 template <class L>
 void Game<L>::game_continue_begin() {
   game_frame(L::kChapterGroup);
-  mem.set32(kCountdown, kCountdownStart);
+  mem.set32(kCountdown, kCountdownFull);
   for (U k = 0; k < 4; ++k) mem.set32(kCreditsCopy + 4 * k, mem.u32(L::kCredits + 4 * k));
   for (U at : {kContinuePositions, kContinuePositions + 2}) {
     const I x = mem.s8(at), y = mem.s8(at + 1);
@@ -158,7 +156,7 @@ void Game<L>::game_continue_countdown() {
     if (counting && !freePlay && credits <= 0) return game_end();
     if (credits != creditsSeen) {
       creditsSeen = credits;
-      mem.set32(kCountdown, kCountdownStart);
+      mem.set32(kCountdown, kCountdownFull);
     }
   }
   bool coin = false;
@@ -166,12 +164,12 @@ void Game<L>::game_continue_countdown() {
     coin = coin || mem.u32(L::kCredits + 4 * k) != mem.u32(kCreditsCopy + 4 * k);
     mem.set32(kCreditsCopy + 4 * k, mem.u32(L::kCredits + 4 * k));
   }
-  if (coin) mem.set32(kCountdown, kCountdownStart);
+  if (coin) mem.set32(kCountdown, kCountdownFull);
   U v = mem.u32(kCountdown);
   bool press = false;
   for (I s = 0; s < 2; ++s)
     press = press || (seat_state(s) == kOutCounting && (mem.u16(seat_record(s) + 0x48) & 1));
-  if (press && v < 0x8000) v = (v & ~0xFFFu) + 1;  // skip the rest of this digit
+  v = static_cast<U>(countdown_skip(static_cast<I>(v), press));
   mem.set32(kCountdown, v);
   sprite_place(kLayer, 1, 0, 43, 15, mem.s16(kDigitSprites + 2 * (v >> 12)));
   if (all_seats_out()) {

@@ -21,8 +21,6 @@ constexpr std::uint32_t kLockouts = 0x51E82C;       // the coin lock-out counter
 constexpr std::uint32_t kCreditsSpent = 0x51F9E4;
 constexpr std::uint32_t kJoined = 0x51F430;         // a waiting seat has just joined
 constexpr std::uint32_t kBodyTypes = 0x51F438;      // the seats' body types
-constexpr std::uint32_t kCoopMagic = 0x50C000, kCoopSubstituted = 0x50C00C;
-constexpr std::uint32_t kCoopStamp = 0x34504334;  // "4CP4"
 // The prompt states after the START prompt records: 8 bytes a seat, a 16-bit
 // value and the one before it for the start prompt, then the continue prompt.
 constexpr std::uint32_t kPromptStates = 0x40;
@@ -265,7 +263,7 @@ void Game<L>::player_st3_join(U task) {
   bool rebuild = mem.u32(L::kCharacterSet) != 0;
   mem.set32(kJoined, 0);
   if (chars_on()) {
-    const bool coopBodies = coop4_on() && mem.u32(kCoopMagic) == kCoopStamp && mem.u8(kCoopSubstituted) != 0;
+    const bool coopBodies = coop4_on() && mem.u32(L::kCoopMagic) == L::kCoopStamp && mem.u8(L::kCoopSubstituted) != 0;
     pm_join_char(seat);
     if (seat < 2 && !coopBodies && mem.s32(kBodyTypes + 4 * s) != pm_body_type(seat)) {
       mem.set32(kBodyTypes + 4 * s, static_cast<U>(pm_body_type(seat)));

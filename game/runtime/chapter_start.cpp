@@ -159,7 +159,6 @@ void Runtime::chapter_load(U address) {
   bloodCount = 0;
   static const char* const pair = dev::env("VESK_CHAR_PAIR");
   if (pair) mem.set32(A::kCharacterSet, static_cast<U>(std::atoi(pair)) & 7);
-  if (!VESK_IF_BUILT(coop4_body_set())) missing("coop4_body_set", 0);
   RuntimeBounds::chapter_load(address);
   VESK_IF_BUILT(sprites_cover_lift());
 

@@ -53,6 +53,8 @@ TEST_F(PlayRoutines, EveryRoutineReachesItsMember) {
       {0x5660, true},   {0x5670, true},   {0xDE70, false},  {0x209A0, false}, {0x5870, true},
       {0x4F80, true},   {0x4FE0, true},   {0x4FF0, true},   {0x94430, true}, {0x61C0, true},
       {0x61F0, true},   {0x4B7D0, true},  {0x4B7F0, true},
+      // The continue count-down.
+      {0x5260, true},   {0x5230, false},  {0x52C0, true},   {0x5300, true},
   };
   // The start rows' routines: ones that run nothing.
   for (U row = 0xA8700; row < 0xA8700 + 4 * 20; row += 20)

@@ -108,6 +108,21 @@ TEST_F(Chapter, DemoTimerOnlyInTheAttract) {
   EXPECT_EQ(host.textureAreas.front().second, -1);  // flags of the attract
 }
 
+// The character set word is switched before the players' models are set,
+// which pick their types by it.
+TEST_F(Chapter, ALoadWithOnlyTheExtraSeatsPlayingSwitchesTheCharacterSet) {
+  host.coop4 = 1;
+  board.mem.set16(kMode, 4);
+  board.mem.set32(0x51F284, 6);
+  board.mem.set32(0x51F350, 9);
+  board.mem.set32(host.player_rec(2), 5);
+  host.chapter_load(0x53E080);
+  EXPECT_EQ(board.mem.u32(A::kCharacterSet), 3u);
+  board.mem.set32(0x51F350, 5);
+  host.chapter_load(0x53E080);
+  EXPECT_EQ(board.mem.u32(A::kCharacterSet), 0u);
+}
+
 TEST_F(Chapter, ResidentBanksSurviveTheLoad) {
   board.mem.set32(0xA6590 + 12 * 61, 0x80000);  // resident sets of one tile each
   board.mem.set32(0x80000, 1);
