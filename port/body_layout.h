@@ -41,6 +41,15 @@ struct BodyLayout {
   static constexpr std::uint32_t kShadowCache = 0x520A88;
   static constexpr std::uint32_t kShadowPlane = 0x520A90;
   static constexpr std::uint32_t kShadowMatrix = 0x51FDF0;
+  // Shot effects: the first model of the shot flash by style (a word
+  // each); four-seat co-op's rings of the streaks and the shot flashes of
+  // seats 2 and 3, four entries {task, seat | frame counter << 8} and the
+  // byte of the next entry each.
+  static constexpr std::uint32_t kShotFlashModels = 0xCA738;
+  static constexpr std::uint32_t kStreakRing = 0x50C4E0;
+  static constexpr std::uint32_t kStreakRingNext = 0x50C01C;
+  static constexpr std::uint32_t kShotFlashRing = 0x50CD00;
+  static constexpr std::uint32_t kShotFlashRingNext = 0x50C01D;
   // The default floor height (f32).
   static constexpr std::uint32_t kDefaultFloor = 0x51EA40;
   // The room's bounds (f32): x minimum, x maximum, then at +16 and +20 z

@@ -471,8 +471,45 @@ class Game {
   void obj_move_heading(U obj);
   void spline_eval(U rec, F t, U out);
 
-  // Sparks, splashes, dust and impacts (sparks.cpp).
+  // Sparks, splashes, dust and impacts (sparks.cpp): spawns and task routines.
   void wall_dust_spawn(U obj, U yaw);
+  void hit_spark_spawn(U obj, F depth);
+  void part_spark_anim(U task);
+  void part_class17_anim(U task);
+  void hit_splash(U task);
+  void floor_splat_frame(U task, bool dust);
+  void floor_splat(U task);
+  void floor_dust(U task);
+  void wall_dust(U task);
+  void hop_dust(U task);
+  void prop_spurt(U task);
+  void hit_spark(U task);
+  void frog_splash(U task);
+  void impact_effect(U task);
+  void effect_scale(F s);
+  void effect_translate(U task, U at);
+  void part_spark_make(U part, U routine, U model);
+  void spark_draw(U task, U model, F scale);
+  U effect_count(U task, I first, I last);
+  U effect_step(U task, I last);
+
+  // Shot, muzzle and reload effects (shot_effects.cpp).
+  void shot_effect_debris(U task);
+  void shot_effect_flash(U task);
+  void shot_flash(U task);
+  void muzzle_flash(U task);
+  void caaat_piece_spawn(U actor, U x, U y, U z);
+  void caaat_piece(U task);
+  void magazine_drop(U task);
+  void effect_ring_add(U ring, U next, U task, I seat);
+  std::array<U, 2> effect_angles(U x, U y, U z);
+  F effect_share(U k, F d);
+
+  // Look-at (look_at.cpp): the part hooks of a body's head.
+  void body_hook_angle_ease(U obj);
+  void body_hook_eye_beam(U obj);
+  void body_hook_target_beam(U obj);
+  void body_look_at(U obj, F x, F y, F z);
 
   // A coprocessor function on argument words; floats go as their bits.
   Gxu::Out gx(I fn, std::initializer_list<U> words = {}) {

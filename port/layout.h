@@ -209,6 +209,11 @@ struct A : BodyLayout, PropLayout {
   static constexpr std::uint32_t kGroupCount = 0x51FE34;
   static constexpr std::uint32_t kBothPlacesAttack = 0x51FE30;
   static constexpr std::uint32_t kHighFloor = 0x51EAB4;
+  // The camera slots (340 bytes each; +100 the eye height, so slot 0's is
+  // the high floor, +116 the angle about z) and the current slot's index.
+  static constexpr std::uint32_t kCameraSlots = 0x51EA50;
+  static constexpr std::uint32_t kCameraSlotBytes = 340;
+  static constexpr std::uint32_t kCameraSlot = 0x51F620;
   // The seats' hit pop-up records (8 bytes a seat: +0 showing, +1 timer,
   // +2 x base, +3 kind, +4 the players when shown).
   static constexpr std::uint32_t kPopups = 0x51F480;

@@ -143,10 +143,26 @@ void vec_angles(float x, float y, float z, std::uint32_t& heading, std::uint32_t
   const float h = fast_sqrt(x * x + z * z);
   pitch = 0u - 16u * static_cast<std::uint32_t>(atan2(-y, h));
   heading = 0u - 16u * static_cast<std::uint32_t>(atan2(x, z));
-  if (((pitch >> 15) ^ (pitch >> 14)) & 1) {
-    pitch = 0x8000u - pitch;
-    heading += 0x8000u;
-  }
+  fold(heading, pitch);
+}
+
+Matrix inverse(const Matrix& a) {
+  const auto& o = a.m;
+  Matrix r;
+  auto& m = r.m;
+  m[0] = o[4] * o[8] - o[5] * o[7];
+  m[1] = o[2] * o[7] - o[1] * o[8];
+  m[2] = o[1] * o[5] - o[2] * o[4];
+  m[3] = o[5] * o[6] - o[3] * o[8];
+  m[4] = o[0] * o[8] - o[2] * o[6];
+  m[5] = o[2] * o[3] - o[0] * o[5];
+  m[6] = o[3] * o[7] - o[4] * o[6];
+  m[7] = o[1] * o[6] - o[0] * o[7];
+  m[8] = o[0] * o[4] - o[1] * o[3];
+  const float det = o[0] * m[0] + o[1] * m[3] + o[2] * m[6];
+  for (int k = 0; k < 9; ++k) m[k] /= det;
+  for (int i = 0; i < 3; ++i) m[9 + i] = -(m[3 * i] * o[9] + m[3 * i + 1] * o[10] + m[3 * i + 2] * o[11]);
+  return r;
 }
 
 }  // namespace vesk::port::pm

@@ -85,6 +85,18 @@ inline float fast_sqrt(float x) {
   return std::bit_cast<float>(fast_sqrt_table()[k] + (half & 0xFF800000u) + 0x3F800000u);
 }
 
+// A pitch past a quarter turn (bits 14 and 15 differ) folded back, the
+// heading turned by half.
+inline void fold(std::uint32_t& heading, std::uint32_t& pitch) {
+  if (((pitch >> 15) ^ (pitch >> 14)) & 1) {
+    pitch = 0x8000u - pitch;
+    heading += 0x8000u;
+  }
+}
+
+// The inverse of an affine matrix (R by its cofactors, then -R^-1 t).
+Matrix inverse(const Matrix& a);
+
 // Heading and pitch of the direction (x, y, z), in 65,536ths of a turn: a
 // pitch past a quarter turn is folded back and the heading turned by half.
 void vec_angles(float x, float y, float z, std::uint32_t& heading, std::uint32_t& pitch);
@@ -105,5 +117,20 @@ inline float vec_cos(float ax, float ay, float az, float bx, float by, float bz)
 std::int32_t enemy_turn(std::int32_t heading, const std::array<float, 3>& position,
                         const std::array<float, 3>& target, bool backwards, bool steady);
 std::int32_t enemy_turn_step(std::int32_t heading, std::int32_t want, float c, bool backwards, bool steady);
+
+// Look-at: a goal angle held within 0x2000 of rest; one step of 0xC0 from o
+// toward g the shorter way across the 16-bit wrap (the goal within a step),
+// masked to 16 bits.
+std::uint32_t look_limit(std::uint32_t goal);
+std::uint32_t look_ease(std::uint32_t o, std::uint32_t g);
+// The yaw and pitch (16-bit) of a world point seen from the head matrix m
+// turned a quarter about y, s taking view space to the world.
+struct LookAngles {
+  std::uint32_t yaw, pitch;
+};
+LookAngles look_angles(const Matrix& m, const Matrix& s, float x, float y, float z);
+// Eases yaw and pitch toward the point's limited angles and turns m by them:
+// about y by the yaw, about z by minus the pitch.
+void look_turn(Matrix& m, const Matrix& s, float x, float y, float z, std::uint32_t& yaw, std::uint32_t& pitch);
 
 }  // namespace vesk::port::pm

@@ -225,10 +225,7 @@ void Game<L>::spline_advance(U obj, U rec, U stepBits, U dtBits, U outPitch, U o
     heading = o.words[0];
     pitch = o.words[1];
   }
-  if (folds(pitch)) {
-    pitch = 0x8000u - pitch;
-    heading += 0x8000u;
-  }
+  pm::fold(heading, pitch);
   mem.set32(outHeading, heading);
   mem.set32(outPitch, pitch);
 }

@@ -109,8 +109,8 @@ void Runtime::coopSeatMark(DrawModel& d) {
         d.coopSeat = static_cast<std::int8_t>((stamp & 0xFF) - 2);
     }
   };
-  if (d.model == 1632 || d.model == 1633) pairs(0x50C4E0, 0xFFFFC0);
-  if (routine == 0x95140) pairs(0x50CD00, 0xFFFFF0);
+  if (d.model == 1632 || d.model == 1633) pairs(port::A::kStreakRing, 0xFFFFC0);
+  if (routine == 0x95140) pairs(port::A::kShotFlashRing, 0xFFFFF0);
   if ((d.model == 1014 || d.model == 956) && (routine == 0x1E040 || routine == 0x1DCD0)) {
     const std::uint8_t seat = mem.u8(d.task + 747);
     if (seat != 2 && seat != 3) return;
@@ -183,7 +183,7 @@ bool Runtime::teamFlashDraw(DrawModel& d) {
     seat = static_cast<int>(d.model) - 1632;
   } else if (routine == 0x95140) {
     const U base = d.model - mem.u32(d.task + 0x50);
-    seat = base == mem.u32(0xCA738) ? 0 : base == mem.u32(0xCA73C) ? 1 : -1;
+    seat = base == mem.u32(port::A::kShotFlashModels) ? 0 : base == mem.u32(port::A::kShotFlashModels + 4) ? 1 : -1;
   } else {
     return true;
   }

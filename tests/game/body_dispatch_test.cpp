@@ -28,11 +28,19 @@ U node(RuntimeBoard& b) {
   return n;
 }
 
+// A cleared effect or object record.
+U record(RuntimeBoard& b) {
+  const U r = b.rt.mem_alloc(968);
+  for (U k = 0; k < 968; k += 4) b.mem.set32(r + k, 0);
+  return r;
+}
+
 // In order on one body: built, typed, its parts set up again, its motions
 // set and posed, their models switched (on a joint it does not have), drawn
 // and damaged, a piece made, drawn and freed, the body torn down; then the
 // blood effects, floors, jump arcs, launch velocities, bounces and wall dust,
-// turns, walks and paths, shadows. A
+// turns, walks and paths, shadows, look-at, sparks, dust, impacts and the
+// shot, muzzle and reload effects. A
 // routine that ends its task unwinds, which also shows that it ran.
 TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
   RuntimeBoard b;
@@ -147,6 +155,40 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
       {0x6C760, [](RuntimeBoard&) { return Words{kTwo}; }},  // shadow_setup
       {0x6C9E0, [](RuntimeBoard&) { return Words{kObj}; }},  // shadow_update
       {0x6C490, [](RuntimeBoard&) { return Words{kPoints}; }},  // shadow_projection
+      {0x9EE20, [](RuntimeBoard&) { return Words{kObj}; }},  // body_hook_angle_ease
+      {0x9E820, [](RuntimeBoard&) { return Words{kObj}; }},  // body_hook_eye_beam
+      {0x9EB30, [](RuntimeBoard&) { return Words{kObj}; }},  // body_hook_target_beam
+      {0x437D0, [](RuntimeBoard& b) { return Words{node(b)}; }},  // part_hit_spark
+      {0x43860, [](RuntimeBoard& b) { return Words{node(b)}; }},  // part_hit_class17
+      {0x43DF0, [](RuntimeBoard&) { return Words{kOne, kOne, kTwo}; }},  // hit_effect_at
+      {0x43EC0, [](RuntimeBoard&) { return Words{kObj}; }},  // floor_splat_spawn
+      {0x43F80, [](RuntimeBoard&) { return Words{kObj}; }},  // floor_splat_spawn_b
+      {0x44B50, [](RuntimeBoard&) { return Words{kOne, kOne, kTwo}; }},  // hop_dust_spawn
+      {0x438F0, [](RuntimeBoard&) { return Words{kObj}; }},  // prop_spurt_spawn
+      {0x82FE0, [](RuntimeBoard&) { return Words{kObj, kOne}; }},  // hit_spark_spawn
+      {0x308B0, [](RuntimeBoard&) { return Words{kObj}; }},  // frog_splash_spawn
+      {0x30C90, [](RuntimeBoard&) { return Words{kOne, kOne, kTwo, 3}; }},  // impact_effect_spawn
+      {0x44FC0, [](RuntimeBoard& b) { return Words{record(b)}; }},  // part_spark_anim
+      {0x450B0, [](RuntimeBoard& b) { return Words{record(b)}; }},  // part_class17_anim
+      {0x43D50, [](RuntimeBoard& b) { return Words{record(b)}; }},  // hit_splash
+      {0x43E50, [](RuntimeBoard& b) { return Words{record(b)}; }},  // floor_splat
+      {0x43F00, [](RuntimeBoard& b) { return Words{record(b)}; }},  // floor_dust
+      {0x43FB0, [](RuntimeBoard& b) { return Words{record(b)}; }},  // wall_dust
+      {0x45340, [](RuntimeBoard& b) { return Words{record(b)}; }},  // hop_dust
+      {0x451A0, [](RuntimeBoard& b) { return Words{record(b)}; }},  // prop_spurt
+      {0x83030, [](RuntimeBoard& b) { return Words{record(b)}; }},  // hit_spark
+      {0x30820, [](RuntimeBoard& b) { return Words{record(b)}; }},  // frog_splash
+      {0x30C00, [](RuntimeBoard& b) { return Words{record(b)}; }},  // impact_effect
+      {0x95270, [](RuntimeBoard& b) { return Words{record(b)}; }},  // shot_effect
+      {0x30EF0, [](RuntimeBoard&) { return Words{0, 0, kTwo, 0, 3}; }},  // shot_flash_spawn
+      {0x43200, [](RuntimeBoard&) { return Words{0}; }},  // muzzle_flash_spawn
+      {0x43330, [](RuntimeBoard&) { return Words{kObj, kOne, kOne, kOne}; }},  // caaat_piece_spawn
+      {0x30E50, [](RuntimeBoard& b) { return Words{record(b)}; }},  // shot_flash
+      {0x95630, [](RuntimeBoard& b) { return Words{record(b)}; }},  // shot_effect_debris
+      {0x95140, [](RuntimeBoard& b) { return Words{record(b)}; }},  // shot_effect_flash
+      {0x44CF0, [](RuntimeBoard& b) { return Words{record(b)}; }},  // muzzle_flash
+      {0x44D80, [](RuntimeBoard& b) { return Words{record(b)}; }},  // caaat_piece
+      {0x9CCD0, [](RuntimeBoard& b) { return Words{record(b)}; }},  // magazine_drop
   };
   for (const auto& [address, words] : rows) {
     const Words w = words(b);

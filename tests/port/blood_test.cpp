@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/body_rom.h"
+#include "tests/support/effect_host.h"
 
 namespace {
 
@@ -20,33 +21,7 @@ constexpr U kDrop = 0x44E70, kBurst = 0x44EF0, kBleed = 0x435A0, kSplat = 0x4523
 constexpr U kOwner = 0x510000;
 constexpr U kPart = 0x510800;
 
-// Keeps the tasks made and the models drawn; every sphere is in view.
-struct BloodHost : TestHost {
-  using TestHost::TestHost;
-  std::vector<std::pair<U, U>> made;
-  std::vector<U> models;
-  U task_create(U routine, U size) override {
-    const U t = mem_alloc(size);
-    for (U k = 0; k < size; k += 4) mem.set32(t + k, 0);
-    made.push_back({routine, t});
-    return t;
-  }
-  void geo_draw_model(U model) override { models.push_back(model); }
-  bool copro(I fn, const U* args, I n, vesk::port::Gxu::Out& out) override {
-    if (fn != 123) return TestHost::copro(fn, args, n, out);
-    coproCalls.push_back({fn, std::vector<U>(args, args + n)});
-    out.putf(1.0f);
-    return true;
-  }
-  int madeOf(U routine) const {
-    return static_cast<int>(std::count_if(made.begin(), made.end(), [&](const auto& m) { return m.first == routine; }));
-  }
-  U last(U routine) const {
-    for (auto it = made.rbegin(); it != made.rend(); ++it)
-      if (it->first == routine) return it->second;
-    return 0;
-  }
-};
+using BloodHost = vesk::test::EffectHost;
 
 struct Blood : ::testing::Test {
   Board board;
@@ -58,34 +33,16 @@ struct Blood : ::testing::Test {
     board.mem.set32(kOwner + 12, A::kTaskTag);
     board.mem.set32(kPart + 64, kOwner);
   }
-  // Runs a task's routine a frame at a time; the frame it ended in.
   template <class Routine>
   bool frame(U task, Routine routine) {
-    try {
-      (game.*routine)(task);
-    } catch (const TestHost::Unwind&) {
-      return false;
-    }
-    return true;
+    return game.frame(task, routine);
   }
   template <class Routine>
   int runToEnd(U task, Routine routine) {
-    for (int n = 1; n <= 1000; ++n)
-      if (!frame(task, routine)) return n;
-    return 0;
+    return game.runToEnd(task, routine);
   }
-  std::vector<U> run(U from, U to) {
-    std::vector<U> v;
-    for (U m = from; m <= to; ++m) v.push_back(m);
-    return v;
-  }
-  // The arguments of the coprocessor calls of one function.
-  std::vector<std::vector<U>> callsOf(I fn) {
-    std::vector<std::vector<U>> out;
-    for (const auto& c : game.coproCalls)
-      if (c.fn == fn) out.push_back(c.args);
-    return out;
-  }
+  std::vector<U> run(U from, U to) { return vesk::test::modelRun(from, to); }
+  std::vector<std::vector<U>> callsOf(I fn) { return game.callsOf(fn); }
 };
 
 TEST_F(Blood, DropRunsThroughItsModels) {

@@ -30,8 +30,8 @@ struct HitHost : TestHost {
   void blood_burst_spawn(U) override { note("blood"); }
   void part_bleed_spawn(U) override { note("bleed"); }
   void part_bleed_start(U) override { note("bleed start"); }
-  I part_hit_spark(U) override { return note("spark"), 0; }
-  I part_hit_class17(U) override { return note("overlay"), 0; }
+  void part_hit_spark(U) override { note("spark"); }
+  void part_hit_class17(U) override { note("overlay"); }
   void sound_cue(U cue) override { note("cue " + std::to_string(cue)); }
   void survival_hits(U, U mask, I killer, U y) override {
     note("report " + std::to_string(mask) + " " + std::to_string(killer) + " " + std::to_string(y));

@@ -32,10 +32,7 @@ struct ShootHost : TestHost {
   std::vector<U> cues;
   std::vector<U> effects;
   void sound_cue(U cue) override { cues.push_back(cue); }
-  I shot_effect(U task) override {
-    effects.push_back(task);
-    return 0;
-  }
+  void shot_effect(U task) override { effects.push_back(task); }
 };
 
 struct Shoot : ::testing::Test {

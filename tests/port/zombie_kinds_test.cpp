@@ -46,7 +46,7 @@ struct KindHost : TestHost {
   I attack_slot_take_waiting(U) override { return put("waiting"), 0; }
   I enemy_wait_camera_stop(U) override { return put("camera"), 0; }
   F enemy_target_distance(U) override { return put("target"), 0.0f; }
-  I floor_splat_spawn_b(U) override { return put("splat"), 0; }
+  void floor_splat_spawn_b(U) override { put("splat"); }
   void sound_cue(U cue) override { put("cue " + hex(cue)); }
   void player_hit(I seat, I notice, I kind) override {
     put("hit " + std::to_string(seat) + " " + std::to_string(notice) + " " + std::to_string(kind));

@@ -82,7 +82,7 @@ class PropHost : public TestHost {
   I prop_lid_fly(U obj) override { return call("prop_lid_fly", obj), 0; }
   I prop_bookshelf_collapse(U obj) override { return call("prop_bookshelf_collapse", obj), 0; }
   I prop_bookshelf_remains(U obj) override { return call("prop_bookshelf_remains", obj), 0; }
-  I prop_spurt_spawn(U obj) override { return call("prop_spurt_spawn", obj), 0; }
+  void prop_spurt_spawn(U obj) override { call("prop_spurt_spawn", obj); }
   void body_init(U obj, I type, U motion) override;
   void creature_type_setup(U obj) override { call("creature_type_setup", obj); }
   void set_motion(U obj, U motion) override;

@@ -43,9 +43,8 @@ struct ResolveHost : TestHost {
     out.puti(it == scenery.end() ? 0 : static_cast<I>(it->second.second));
     return true;
   }
-  I shot_flash_spawn(F x, F y, F z, I seat, I attribute) override {
+  void shot_flash_spawn(F x, F y, F z, I seat, I attribute) override {
     flashes.push_back({x, y, z, static_cast<float>(seat), static_cast<float>(attribute)});
-    return 0;
   }
 };
 
