@@ -23,7 +23,6 @@ constexpr std::uint32_t kLightSelectWord = 0xA0A;
 constexpr std::uint32_t kLightData = 0x804000;
 constexpr std::uint32_t kPolygonSelect = 0x800050;
 constexpr std::uint32_t kPolygonSelectWord = 0x505;
-constexpr std::uint32_t kPolygonPort = 0x790;  // ROM word: the geometrizer's data port
 constexpr std::int32_t kNoBody = -1;
 constexpr std::int32_t kRisingBody = 64;  // its root moves in height too; y is written back to +36
 constexpr std::uint8_t kChapterKeepsHeroine = 5;
@@ -431,7 +430,7 @@ void Game<L>::body_part_draw_mat(U node) {
 template <class L>
 auto Game<L>::geo_polygon_ram_write(U src, U dst, U n) -> U {
   hw_write32(kPolygonSelect, kPolygonSelectWord);
-  const U port = mem.u32(kPolygonPort);
+  const U port = mem.u32(L::kGeoDataPort);
   const U words = 10 * n + 7;
   hw_write32(port, dst & 0xFFFFFF);
   hw_write32(port, words);

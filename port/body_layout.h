@@ -50,6 +50,8 @@ struct BodyLayout {
   static constexpr std::uint32_t kStreakRingNext = 0x50C01C;
   static constexpr std::uint32_t kShotFlashRing = 0x50CD00;
   static constexpr std::uint32_t kShotFlashRingNext = 0x50C01D;
+  // A word of the program ROM: the address of the geometrizer's data port.
+  static constexpr std::uint32_t kGeoDataPort = 0x790;
   // The default floor height (f32).
   static constexpr std::uint32_t kDefaultFloor = 0x51EA40;
   // The room's bounds (f32): x minimum, x maximum, then at +16 and +20 z

@@ -505,12 +505,23 @@ class Game {
   std::array<U, 2> effect_angles(U x, U y, U z);
   F effect_share(U k, F d);
 
+  // Tumbling (tumble.cpp): the arcade start and landing test, the host form
+  // of the update; the coprocessor's unit vector, zeros for a zero vector.
+  void tumble_start(U obj, U box);
+  bool tumble_landed(bool host);
+  void pm_tumble_update(U obj, U box);
+  std::array<F, 3> gx_unit(F x, F y, F z);
+
   // Look-at (look_at.cpp): the part hooks of a body's head.
   void body_hook_angle_ease(U obj);
   void body_hook_eye_beam(U obj);
   void body_hook_target_beam(U obj);
   void body_look_at(U obj, F x, F y, F z);
 
+  // A coprocessor function on the 12 words of a matrix at an emulated address.
+  Gxu::Out gx_matrix(I fn, U at);
+  // The heroine's skin patches (tamsel_skin.cpp): the seam vertices into their slots.
+  void tamsel_skin_build(U obj);
   // A coprocessor function on argument words; floats go as their bits.
   Gxu::Out gx(I fn, std::initializer_list<U> words = {}) {
     Gxu::Out out;

@@ -118,6 +118,32 @@ std::int32_t enemy_turn(std::int32_t heading, const std::array<float, 3>& positi
                         const std::array<float, 3>& target, bool backwards, bool steady);
 std::int32_t enemy_turn_step(std::int32_t heading, std::int32_t want, float c, bool backwards, bool steady);
 
+// The tumbling box record, its 18 words as they lie in emulated memory.
+struct TumbleBox {
+  float extent[6];        // x0, x1, y0, y1, z0, z1 in the object's frame
+  std::int32_t accel;     // angular acceleration, 16-bit angle units a frame squared
+  std::int32_t speed;     // angular speed, the angle rolled in a frame
+  std::int32_t sidesLeft; // side changes before the box rests
+  std::uint32_t unused;
+  float axis[3];          // the tumble axis, a unit vector in the world
+  std::uint32_t state;    // 0 falling, 1 landed, 2 tumbling, 3 or more at rest
+  std::int32_t side;      // the side of the last step, 0 or 1
+  float up[3];            // the object's axis that pointed most upward on landing
+};
+static_assert(sizeof(TumbleBox) == 72);
+
+// The start of a tumble from the object's angles: the up axis, the tumble
+// axis and the first acceleration, speed and side.
+void tumble_start(std::uint32_t ax, std::uint32_t ay, std::uint32_t az, TumbleBox& box);
+// One rolling step about the lowest of the corners (24 floats), lifted onto
+// the floor when below it; the pivot taken is written to pivot.
+void tumble_bounce(float (&pos)[3], std::uint32_t (&ang)[3], TumbleBox& box, const float (&corners)[24],
+                   float (&pivot)[3], float floor);
+// On which side of the plane through axis a and the direction p the point q lies.
+bool tumble_side(const float (&p)[3], const float (&q)[3], const float (&a)[3]);
+// The rotation by angle about the axis (normalised here), from the sine table.
+void axis_matrix(float ax, float ay, float az, std::uint32_t angle, std::array<float, 12>& out);
+
 // Look-at: a goal angle held within 0x2000 of rest; one step of 0xC0 from o
 // toward g the shorter way across the 16-bit wrap (the goal within a step),
 // masked to 16 bits.

@@ -23,9 +23,6 @@ using port::A;
 
 namespace {
 
-constexpr std::uint32_t kCameraIndex = 0x51F620;
-constexpr std::uint32_t kCameras = 0x51EA50;
-constexpr std::uint32_t kCameraBytes = 340;
 
 using dev::env;
 using dev::FrameSwitch;
@@ -120,7 +117,7 @@ void Runtime::hostagesCheck() {
 }
 
 void Runtime::camera_task_stand_in(U) {
-  const U record = kCameras + kCameraBytes * mem.u32(kCameraIndex);
+  const U record = A::kCameraSlots + A::kCameraSlotBytes * mem.u32(A::kCameraSlot);
   // The view matrix, 12 words above the camera's own, goes to slot 1.
   for (auto [matrix, slot] : {std::pair{record + 48, U{1}}, std::pair{record, U{0}}}) {
     std::array<U, 12> words{};
@@ -133,7 +130,7 @@ void Runtime::camera_task_stand_in(U) {
 }
 
 void Runtime::cameraCopy() {
-  const U record = kCameras + kCameraBytes * mem.u32(kCameraIndex);
+  const U record = A::kCameraSlots + A::kCameraSlotBytes * mem.u32(A::kCameraSlot);
   for (U i = 0; i < 12; ++i) camera[i] = mem.f32(record + 4 * i);
 }
 

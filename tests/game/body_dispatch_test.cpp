@@ -40,7 +40,7 @@ U record(RuntimeBoard& b) {
 // and damaged, a piece made, drawn and freed, the body torn down; then the
 // blood effects, floors, jump arcs, launch velocities, bounces and wall dust,
 // turns, walks and paths, shadows, look-at, sparks, dust, impacts and the
-// shot, muzzle and reload effects. A
+// shot, muzzle and reload effects, the heroine's skin patches, tumbling. A
 // routine that ends its task unwinds, which also shows that it ran.
 TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
   RuntimeBoard b;
@@ -189,6 +189,12 @@ TEST(BodyDispatch, EveryRoutineAddressIsPorted) {
       {0x44CF0, [](RuntimeBoard& b) { return Words{record(b)}; }},  // muzzle_flash
       {0x44D80, [](RuntimeBoard& b) { return Words{record(b)}; }},  // caaat_piece
       {0x9CCD0, [](RuntimeBoard& b) { return Words{record(b)}; }},  // magazine_drop
+      {0x21920, [](RuntimeBoard&) { return Words{kObj}; }},  // tamsel_skin_build
+      {0x21C30, [](RuntimeBoard&) { return Words{kObj}; }},  // tamsel_skin_draw
+      {0x6A970, [](RuntimeBoard&) { return Words{kPoints}; }},  // tumble_corners
+      {0x6AF70, [](RuntimeBoard&) { return Words{kObj, kPoints}; }},  // tumble_start
+      {0x6ADD0, [](RuntimeBoard&) { return Words{kObj, kPoints}; }},  // tumble_update
+      {0x33EC0, [](RuntimeBoard&) { return Words{kPoints, kPoints + 100}; }},  // spin_axis_from_velocity
   };
   for (const auto& [address, words] : rows) {
     const Words w = words(b);

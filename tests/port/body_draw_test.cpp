@@ -122,7 +122,7 @@ struct DrawHost : TestHost {
     events.push_back("send " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
   }
   void skin_draw(U) override { events.push_back("skin"); }
-  I tamsel_skin_draw(U) override { return events.push_back("tamsel skin"), 0; }
+  void tamsel_skin_draw(U) override { events.push_back("tamsel skin"); }
   void body_free_cut_parts(U root) override {
     events.push_back("cut pass");
     TestHost::body_free_cut_parts(root);
