@@ -64,6 +64,8 @@ PacingRun pacingRun(const Startup& s, const Session& w) {
   p.inputTest = !s.run.inputTest.empty();
   p.window = w.window;
   p.vr = w.vr != nullptr;
+  p.vrPacesFrames = w.vr && w.vr->pacesFrames();
+  p.vrMenuPanel = w.vr && w.vr->menuPanel();
   p.pcMode = s.run.pcMode;
   p.qwel = s.run.qwel;
   return p;
@@ -216,6 +218,8 @@ int openWindow(Startup& s, Session& w) {
                         ").\nThe game needs OpenGL 3.3: update the graphics driver (NVIDIA, AMD "
                         "or Intel) and start the game again.");
   SDL_SetWindowMinimumSize(w.window, 320, 240);
+  if (w.hooks.typingWindow) w.hooks.typingWindow(SDL_GetWindowID(w.window));
+  if (w.hooks.windowIcon) w.hooks.windowIcon(w.window, c.pc);
   util::ResolutionLive& live = util::resolutionLive();
   live.fullscreen = c.resolution_fullscreen;
   live.window = c.resolution_window;
@@ -302,6 +306,13 @@ int makeObjects(Startup& s, Session& w) {
   if (!run.vrBackend.empty()) {
     if (h.vr) w.vr = h.vr(run.vrBackend);
     if (!w.vr) SDL_Log("vr: off");
+  }
+  if (w.vr) {
+    if (!w.vr->arcadeSort() && drawDepth()) {
+      setDrawDepth(0);
+      SDL_Log("vr: Draw Depth: the depth buffer (vr.ini arcade_sort off)");
+    }
+    if (w.vr->pacesFrames()) setUpPacing(w.pacing, s.settings, pacingRun(s, w), SDL_GL_SetSwapInterval);
   }
   w.endLines = std::make_unique<Overlay>();
   w.statusLines = std::make_unique<Overlay>();

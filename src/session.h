@@ -40,7 +40,8 @@ struct Session {
   SDL_GLContext context = nullptr;
   std::array<SDL_Cursor*, 2> cursors{};  // crosshair, arrow
   std::unique_ptr<SetupWindow> setupWindow;
-  std::unique_ptr<SessionPart> hud, vr;
+  std::unique_ptr<SessionPart> hud;
+  std::unique_ptr<VrScene> vr;
   std::unique_ptr<Overlay> endLines, statusLines;
   std::unique_ptr<SessionPart> frontend;
   std::array<std::unique_ptr<SessionPart>, 2> galleries;

@@ -3,6 +3,8 @@
 // factory is a part that is not in this build; its object is not made.
 #pragma once
 
+#include <SDL3/SDL.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,14 @@ class SessionPart {
   virtual ~SessionPart() = default;
   // False with the reason when it cannot be built.
   virtual bool init(std::string&) { return true; }
+};
+
+// The VR scene of --vr as the session sets it up.
+class VrScene : public SessionPart {
+ public:
+  virtual bool pacesFrames() const = 0;  // the back end paces the frames itself
+  virtual bool arcadeSort() const = 0;   // vr.ini's arcade_sort: the arcade's draw order
+  virtual bool menuPanel() const = 0;    // vr.ini's menu_panel
 };
 
 // What the setup window is given when it is made.
@@ -64,7 +74,11 @@ struct SessionHooks {
   std::function<std::unique_ptr<SessionPart>(const OnlineDefaults&)> onlineMenu;
   std::function<std::unique_ptr<SessionPart>()> pauseHooks;
   // A VR back end for --vr; none when it does not start.
-  std::function<std::unique_ptr<SessionPart>(const std::string& backend)> vr;
+  std::function<std::unique_ptr<VrScene>(const std::string& backend)> vr;
+  // The window's icon from the PC edition's program file in the PC folder,
+  // when it is there; the window whose keys the typing mode reads.
+  std::function<void(SDL_Window* window, const std::string& pcFolder)> windowIcon;
+  std::function<void(SDL_WindowID window)> typingWindow;
   // The CPU player of --bot.
   std::function<std::unique_ptr<SessionPart>(long long seed, int players,
                                              const std::vector<double>& skills)>

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/renderer.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/gl_context.h"
@@ -26,6 +27,16 @@ struct Logged : SessionPart {
     log.push_back("make " + name);
   }
   ~Logged() override { log.push_back("drop " + name); }
+};
+
+// A VR scene with its pacing and draw-order settings.
+struct FakeVr : vesk::VrScene {
+  Logged logged;
+  bool paces = false, sort = true, panel = false;
+  FakeVr(std::vector<std::string>& l, std::string n) : logged(l, std::move(n)) {}
+  bool pacesFrames() const override { return paces; }
+  bool arcadeSort() const override { return sort; }
+  bool menuPanel() const override { return panel; }
 };
 
 struct FakeSetupWindow : vesk::SetupWindow {
@@ -61,7 +72,7 @@ struct SessionTest : vesk::test::EntryFixture {
       return std::make_unique<FakeSetupWindow>(log);
     };
     parts.hud = [this] { return std::make_unique<Logged>(log, "hud"); };
-    parts.vr = [this](const std::string& name) { return std::make_unique<Logged>(log, "vr " + name); };
+    parts.vr = [this](const std::string& name) { return std::make_unique<FakeVr>(log, "vr " + name); };
     parts.frontend = [this] { return std::make_unique<Logged>(log, "frontend"); };
     parts.gallery = [this](int g) { return std::make_unique<Logged>(log, "gallery " + std::to_string(g)); };
     parts.onlineMenu = [this](const vesk::OnlineDefaults&) {
@@ -167,6 +178,30 @@ TEST_F(SessionTest, ObjectsAreMadeInOrderAndGoInReverse) {
       "make pause hooks", "drop pause hooks", "drop online menu", "drop gallery 1",
       "drop gallery 0", "drop frontend", "drop vr preview", "drop hud", "drop setup window"};
   EXPECT_EQ(log, expected);
+}
+
+TEST_F(SessionTest, AVrBackEndThatPacesFramesTakesThePacingAndItsSortChoosesTheDepthBuffer) {
+  vesk::test::LogCapture captured;
+  parts.vr = [this](const std::string& name) {
+    auto vr = std::make_unique<FakeVr>(log, "vr " + name);
+    vr->paces = true;
+    vr->sort = false;
+    vr->panel = true;
+    return vr;
+  };
+  SDL_WindowID typing = 0;
+  std::string iconFolder = "none";
+  parts.typingWindow = [&](SDL_WindowID id) { typing = id; };
+  parts.windowIcon = [&](SDL_Window*, const std::string& pc) { iconFolder = pc; };
+  ASSERT_EQ(open({"--auto-start", "--vr", "preview", "--pc", root.path().string()}), -1);
+  EXPECT_EQ(w->pacing.limiterPeriod, 0u);
+  EXPECT_EQ(w->pacing.vsyncPeriod, 0u);
+  EXPECT_EQ(w->pacing.renderRate, 0);
+  EXPECT_EQ(w->pacing.framePeriod, 1u) << "the menu panel";
+  EXPECT_FALSE(vesk::drawDepth()) << "arcade_sort off: the depth buffer";
+  EXPECT_TRUE(captured.has("vr: Draw Depth: the depth buffer (vr.ini arcade_sort off)"));
+  EXPECT_EQ(typing, SDL_GetWindowID(w->window));
+  EXPECT_EQ(iconFolder.rfind(root.path().string(), 0), 0u) << iconFolder;
 }
 
 TEST_F(SessionTest, TheWindowIsTheGamesAndAnAutomatedOneStaysHidden) {
