@@ -708,6 +708,15 @@ class Game {
   void kind134_dust_spawn(F x, F y, F z);
   void kind134_dust(U d);
 
+  // The turning wheel's room (prop_wheel.cpp): the turning and animated
+  // pieces, the frogs that ride the wheel and the leaping creature.
+  void prop025_haguuu(U obj);
+  void kind149_prop_creature(U obj);
+  void prop063_frog(U frog);
+  void prop063_frog_fall(U frog);
+  void prop119_creature(U obj);
+  void prop119_creature_fall(U obj);
+
   // The rules that hostages and researchers share (rescue_rules.cpp): the
   // rescue counters and scores, the scream, the seat a shot is blamed on,
   // gifts and blood marks with their pictures, the humans list.

@@ -109,6 +109,10 @@ void PropHost::body_init(U obj, I type, U motion) {
 
 void PropHost::set_motion(U obj, U motion) { call("set_motion " + std::to_string(motion), obj); }
 
+void PropHost::set_motion_blend(U obj, U motion, I frame, I n) {
+  call("set_motion_blend " + std::to_string(motion) + " " + std::to_string(frame) + " " + std::to_string(n), obj);
+}
+
 void PropHost::call(const std::string& name, U obj) {
   (void)obj;
   calls.push_back(name);
@@ -174,6 +178,12 @@ constexpr PropRoutine kPropRoutines[] = {
     {0x3A1B0, "kind134_burst_pieces", &PropHost::kind134_burst_pieces},
     {0x3DFC0, "kind134_piece", &PropHost::kind134_piece},
     {0x42BA0, "kind134_dust", &PropHost::kind134_dust},
+    {0x3D190, "prop025_haguuu", &PropHost::prop025_haguuu},
+    {0x3AC90, "kind149_prop_creature", &PropHost::kind149_prop_creature},
+    {0x3E2B0, "prop063_frog", &PropHost::prop063_frog},
+    {0x3E4E0, "prop063_frog_fall", &PropHost::prop063_frog_fall},
+    {0x3F8B0, "prop119_creature", &PropHost::prop119_creature},
+    {0x3FA20, "prop119_creature_fall", &PropHost::prop119_creature_fall},
 };
 
 }  // namespace

@@ -86,6 +86,7 @@ class PropHost : public TestHost {
   void body_init(U obj, I type, U motion) override;
   void creature_type_setup(U obj) override { call("creature_type_setup", obj); }
   void set_motion(U obj, U motion) override;
+  void set_motion_blend(U obj, U motion, I frame, I n) override;
   void body_free_parts(U obj) override { call("body_free_parts", obj); }
   void object_draw(U obj) override { call("object_draw", obj); }
   // Whether the PC edition's models are shown.
