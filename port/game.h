@@ -717,6 +717,11 @@ class Game {
   void prop119_creature(U obj);
   void prop119_creature_fall(U obj);
 
+  // Rolling balls (prop_balls.cpp) and drips with their splash (prop_drips.cpp).
+  void kind146_ball(U obj);
+  void kind144_drip(U drip);
+  void splash_9f1(U s);
+
   // The rules that hostages and researchers share (rescue_rules.cpp): the
   // rescue counters and scores, the scream, the seat a shot is blamed on,
   // gifts and blood marks with their pictures, the humans list.

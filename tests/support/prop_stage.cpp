@@ -184,6 +184,9 @@ constexpr PropRoutine kPropRoutines[] = {
     {0x3E4E0, "prop063_frog_fall", &PropHost::prop063_frog_fall},
     {0x3F8B0, "prop119_creature", &PropHost::prop119_creature},
     {0x3FA20, "prop119_creature_fall", &PropHost::prop119_creature_fall},
+    {0x3CC90, "kind146_ball", &PropHost::kind146_ball},
+    {0x3CB50, "kind144_drip", &PropHost::kind144_drip},
+    {0x452C0, "splash_9f1", &PropHost::splash_9f1},
 };
 
 }  // namespace
