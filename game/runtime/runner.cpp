@@ -118,8 +118,8 @@ void Runtime::run(U routine, U task) {
     default: {
       const U args[8] = {task, 0, 0, 0, 0, 0, 0, 0};
       if (dispatch(routine, args)) return;
-      // The ranking and name-entry replacements come next.
-      if (!ranking_routine(routine, task)) unported(routine);
+      // The prologue, lesson, ranking and name-entry replacements come next.
+      if (!prologue_routine(routine, task)) unported(routine);
       return;
     }
   }

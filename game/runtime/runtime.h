@@ -333,6 +333,16 @@ class Runtime final : public RuntimeBounds {
   I hud_layout_by_mode();
   void coin_prompts();
   void coin_credits_seen();
+  // The prologue's and the lesson's task routines, the first links of the
+  // chain of routine replacements (false for an address that no family
+  // owns); the lesson's shot icons; the parts of a body with a role marked;
+  // a seat's start in the demo and in the lesson.
+  bool prologue_routine(U routine, U task);
+  bool lesson_routine(U routine, U task);
+  void mode8_ammo_draw();
+  void body_parts_mark_role(U object, U role);
+  void player_demo_start(U task) override;
+  void player_lesson_start(U task) override;
   // The ranking: the table in the board's backup memory, mapped and loaded
   // from its file on first use; the file written back; the players' places
   // (the game logic's hook) and grades at the end of a game; the ranking
@@ -659,6 +669,21 @@ class Runtime final : public RuntimeBounds {
   void hostagesCheck();
   void castSave(std::size_t models, std::size_t skins);
   void cameraCopy();
+  // The prologue's and lesson's parts: the enemy frame step, a scene
+  // object's start and its end with the scene, a countdown in the task's
+  // parameter, a timed model, the story picture, the part walk of a role
+  // mark, a seat's start row, a lesson prompt shown or erased, the zombie's
+  // lesson stages.
+  void frameEnd(U task);
+  void sceneStart(U task, U next);
+  void sceneEndCheck(U task);
+  bool countdownEnds(U task);
+  void timedModel(U task, U model);
+  void storyPicture();
+  void partsMarkRole(U node, U role, int depth);
+  void playerStart(U task, I row);
+  void lessonPrompt(U table, I x, I y, bool show);
+  void lessonZombie(U task);
   // The ranking's defaults and file read into the table; a seat's place;
   // a text of the ranking screen in its font; the table's page task.
   void rankingLoad();
