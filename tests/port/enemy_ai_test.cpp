@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/game_host.h"
+#include "tests/support/ai_stage.h"
 
 namespace {
 
@@ -20,8 +20,11 @@ using vesk::test::TestHost;
 using U = std::uint32_t;
 using I = std::int32_t;
 
-constexpr U kObj = 0x530000, kPlayerPoint = 0x531000, kPlaces = 0x51F9F0, kTargeted = 0x5209A0;
-constexpr U kRows = 0x90000, kAttackRows = 0x90100, kAttacks = 0x90200;
+using vesk::test::ai::kAttacks;
+using vesk::test::ai::kPlaces;
+using vesk::test::ai::kTargeted;
+
+constexpr U kObj = 0x530000;
 
 // Records the motions set and the hits; attack places are given as asked.
 struct AiHost : TestHost {
@@ -43,37 +46,11 @@ struct AiStage {
   Board board;
   AiHost host{board};
   AiStage() {
-    // Type 0, set-up 0: motion rows 100 + r standing still, attack rows all
-    // attack 1, attack records: strike 200 + k, approach 300 + k, reach 10,
-    // hit frame 12, notice kind 3, guard mask 4.
-    w(0xC6B60, kRows - 0x10);
-    w(kRows - 0x10, kRows);
-    for (U r = 0; r < 5; ++r) w(kRows + 8 * r, 100 + r);
-    w(0xC6D30, kAttackRows - 0x10);
-    w(kAttackRows - 0x10, kAttackRows);
-    for (U k = 0; k < 80; ++k) board.mem.set8(kAttackRows + k, 1);
-    w(0xC6F10, kAttacks - 0x10);
-    w(kAttacks - 0x10, kAttacks);
-    for (U k = 0; k < 8; ++k) {
-      const U a = kAttacks + 24 * k;
-      w(a, 200 + k);
-      w(a + 4, 300 + k);
-      board.mem.setf32(a + 12, 10);
-      w(a + 16, 12);
-      board.mem.set8(a + 20, 3);
-      board.mem.set8(a + 21, 4);
-    }
-    for (U k = 2; k < 8; ++k) w(0x757B8 + 4 * k, 400 + k), w(0x757D8 + 4 * k, 500 + k);
-    // One player, seat 0, whose point stands at the origin.
-    board.mem.set16(A::kPlayersInPlay, 1);
-    board.mem.set8(A::kLoneSeat, 0);
-    w(host.player_rec(0) + 188, kPlayerPoint);
+    vesk::test::ai::tables(board, host);
     // The enemy at z 100, place 2 (whose point is (7, 0, 30)), no target seat.
-    board.mem.set8(kObj + 743, 2);
-    board.mem.set8(kObj + 744, 0xFF);
+    vesk::test::ai::enemy(board, kObj, 2, 100);
     board.mem.setf32(kPlaces + 40 + 8, 7);
     board.mem.setf32(kPlaces + 40 + 16, 30);
-    at(100);
   }
   void w(U a, U v) { board.mem.set32(a, v); }
   void at(float z) { board.mem.setf32(kObj + 40, z); }
