@@ -101,7 +101,7 @@ void Game<L>::chapter_reset_53e1b0() {
 
 template <class L>
 void Game<L>::chapter_counters_reset() {
-  for (U at : {0x520794u, L::kLiveEnemies, L::kEnemyCount, L::kHostagesRescued}) mem.set16(at, 0);
+  for (U at : {L::kPeoplePresent, L::kLiveEnemies, L::kEnemyCount, L::kHostagesRescued}) mem.set16(at, 0);
   for (U at :
        {L::kFrameCounter2, L::kPlayFrames, L::kChapterTimer, L::kShakeTimer, 0x51F63Cu, 0x51F640u})
     mem.set32(at, 0);

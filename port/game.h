@@ -744,6 +744,131 @@ class Game {
   void blood_mark_effect(U task, bool researcher);
   void hostage_shot_effect(U task);
   void researcher_blood_effect(U task);
+  void hostage_shot_penalty(U obj, bool pmDrop);
+  U voice_message_entry(U task);
+  U voice_caption_layer(U entry);
+  void voice_message_task(U task);
+  void voice_message_frame(U task);
+
+  // The hostage object (hostage.cpp): entries, the routine switch, the end
+  // routines, the captor test, the reactions to strikes and shots. The draw
+  // step offers the person to the depth list, the attackers' list, both or
+  // neither.
+  static constexpr I kHostagePlainDraw = 0, kHostageHitList = 1, kHostageAttackList = 2;
+  void hostage(U obj);
+  void hostage_b(U obj);
+  void hostage_enter(U obj);
+  void hostage_call(U routine, U obj);
+  void hostage_end_wait(U obj);
+  void hostage_end_countdown(U obj);
+  void hostage_end_remove(U obj);
+  void hostage_remove(U obj);
+  void hostage_end(U obj);
+  void hostage_rider_height(U obj);
+  void hostage_draw(U obj, I lists);
+  void hostage_floor_draw(U obj);
+  void hostage_scene_end_frame(U obj);
+  bool hostage_captor_gone(U obj);
+  void hostage_struck(U obj);
+  void hostage_fall_start(U obj);
+  bool hostage_fall_over(U obj);
+  void hostage_struck_wait(U obj);
+  void hostage_struck_fall(U obj);
+  void hostage_struck_mark(U task);
+  bool hostage_shot_now(U obj);
+  void hostage_shot(U obj);
+  void hostage_shot_motion(U obj, I a, I backFrom, I backTo, I sideFrom, I sideTo);
+  void researcher_shot_by_player(U obj);
+  void hostage_s01_run_task(U obj);
+  void hostage_shot_fall(U obj);
+  void hostage_shot_slide(U obj);
+  void attack_slot_free(U obj);
+  void hostage_slot_free_inline(U obj);
+  void hostage_step(U obj, I step);
+  void hostage_scene_over(U obj);
+  bool hostage_motion_done(U obj);
+  void hostage_fall_step(U obj);
+
+  // Hostage scenes 0 to 6 and the thanks (hostage_scenes.cpp, and scene 3 in
+  // hostage_carried.cpp).
+  void hostage_body(U obj, U motion, I pose, U routine);
+  void hostage_call_cue(U obj);
+  void hostage_score_in_play(I points);
+  F hostage_floor_distance(U obj, F x, F z);
+  F hostage_camera_distance(U obj);
+  void voice_message_start(I id);
+  bool hostage_wait_freed(U obj);
+  void hostage_freed(U obj, U motion, U routine);
+  void hostage_enemy_count(I n);
+  void hostage_s00_bystander(U obj);
+  void hostage_s00_frame(U obj);
+  void hostage_s01_hands_up(U obj);
+  void hostage_s01_wait(U obj);
+  void hostage_s01_run(U obj);
+  void hostage_s01_run_steps(U obj);
+  void hostage_s02_flee(U obj);
+  void hostage_s02_wait(U obj);
+  void hostage_s02_thank(U obj);
+  void hostage_thank_and_leave(U obj);
+  void hostage_leave_with(U obj, U motion, I blend);
+  void hostage_s12_leave(U obj);
+  void hostage_thank_leave_step(U obj);
+  void hostage_s04_message(U obj);
+  void hostage_s04_wait(U obj);
+  void hostage_s04_rescue(U obj);
+  void hostage_s05_held_walk(U obj);
+  void hostage_s05_frame(U obj);
+  void hostage_s06_hanging(U obj);
+  void hostage_s06_wait(U obj);
+  void hostage_s06_thank(U obj);
+  void hostage_s03_carried(U obj);
+  void hostage_s03_start(U obj);
+  bool hostage_s03_shot_down(U obj);
+  F hostage_ground(U obj);
+  void hostage_s03_held(U obj);
+  void hostage_s03_thrown(U obj);
+  void hostage_s03_dropped(U obj);
+  void hostage_s03_dead(U obj);
+  void hostage_s03_rescue(U obj);
+  void hostage_s03_thank_motion(U obj);
+
+  // Hostage scenes 7 to 15 (hostage_rescues.cpp): starts, waits, rescues.
+  void hostage_scene_start(U obj, I scene);
+  void hostage_s07_crawl(U obj);
+  void hostage_s08_curled(U obj);
+  void hostage_s09_flee_thank(U obj);
+  void hostage_s10_walk_off(U obj);
+  void hostage_s11_reluctant_gift(U obj);
+  void hostage_s12_cell(U obj);
+  void hostage_s13_platform_gift(U obj);
+  void hostage_s14_message_route(U obj);
+  void hostage_s15_gift(U obj);
+  void hostage_s07_wait(U obj);
+  void hostage_s08_wait(U obj);
+  void hostage_s09_wait(U obj);
+  void hostage_s10_wait(U obj);
+  void hostage_s11_wait(U obj);
+  void hostage_s12_wait(U obj);
+  void hostage_s13_wait(U obj);
+  void hostage_s14_wait(U obj);
+  void hostage_s15_wait(U obj);
+  void hostage_s09_thank(U obj);
+  void hostage_s10_rescue(U obj);
+  void hostage_s12_rescue(U obj);
+  void hostage_ch3_gift(U obj);
+  U hostage_gift_make(U obj);
+  void hostage_ch3_count(U obj);
+  void hostage_rest_face(U obj);
+  void hostage_approach(U obj, I next);
+  void hostage_reach_cue(U obj, I next);
+  bool hostage_thanked(U obj);
+  bool hostage_spoke(U obj, U closed, U base);
+  void hostage_leave_steps(U obj);
+  void hostage_s08_rescue(U obj);
+  void hostage_s11_rescue(U obj);
+  void hostage_s13_rescue(U obj);
+  void hostage_s14_rescue(U obj);
+  void hostage_s15_rescue(U obj);
 
   // The players' hits (player_hits.cpp): strikes, projectiles, the shake
   // after a notice and the frame of a seat in play. player_hit_check gives
@@ -935,6 +1060,7 @@ class Game {
   bool pcOption = false;
   I bloodCount = 0;
   I giftCount = 0;
+  std::array<I, 4> peopleShot{};  // people each seat has shot (the team statistics print them)
   U localScratch = 0;  // the bump pointer of local_alloc; the host sets it to 0x700000
   I frogHop = 0;
   F coopBossScale = 0.5f;
@@ -1002,7 +1128,7 @@ class Game {
   I sword(U a) { return static_cast<I>(mem.u32(a)); }
   void setword(U a, I v) { mem.set32(a, static_cast<U>(v)); }
   void unlinkFree(U b);
-  U linkTask(U routine, U size, bool child);
+  U linkTask(U routine, U size, U parent);
   bool all_seats_out();
   void game_end();
   bool colour_memory_mapped() const;

@@ -10,11 +10,12 @@
 #include <cstdint>
 
 #include "port/body_layout.h"
+#include "port/hostage_layout.h"
 #include "port/prop_layout.h"
 
 namespace vesk::port {
 
-struct A : BodyLayout, PropLayout {
+struct A : BodyLayout, HostageLayout, PropLayout {
   // Work memory: 1 MB from its base.
   static constexpr std::uint32_t kWorkRam = 0x500000;
   static constexpr std::uint32_t kWorkRamBytes = 0x100000;

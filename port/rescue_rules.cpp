@@ -1,21 +1,23 @@
 // The rules that every hostage and researcher shares: the rescue counters and
 // the seat a rescue credits, the rescue bonus and the gifts with their
-// pictures, the scream and its penalty, the seat a shot is blamed on, the
-// blood marks where a person was shot, the humans list that guard zombies
-// pick their prey from and the distance test of the rescue scenes.
+// pictures, the scream and its penalty, the seat a shot is blamed on and the
+// life it costs, the blood marks where a person was shot, the voice messages,
+// the humans list that guard zombies pick their prey from and the distance
+// test of the rescue scenes.
 #include "port/game.h"
 
 namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kGiftFly = 0x1E040, kGiftPicture = 0x1DE90;
+constexpr std::uint32_t kGiftFly = 0x1E040, kGiftPicture = 0x1DE90, kHostageBlood = 0x1DCD0, kResearcherBlood = 0x1DB30;
+constexpr std::int16_t kDemoMode = 3;
+constexpr std::int32_t kInvulnFrames = 90;
 // Scream cues (four male, then two each of male shot, female, female shot).
 constexpr std::uint32_t kScreams = 0xC6850;
 constexpr std::uint32_t kHumanTypes = 0xEFAC000;  // bit t: body type t is human
 constexpr std::int32_t kInPlay = 5;
 constexpr std::uint32_t kShotFirst = 1u << 1, kShotSecond = 1u << 2, kShotBits = kShotFirst | kShotSecond;
-constexpr std::uint32_t kLives = 12;
 constexpr std::int32_t kPictureFrames = 60, kSteadyFrames = 40;
 
 }  // namespace
@@ -99,6 +101,38 @@ void Game<L>::researcher_scream_penalty(U obj, U female, U shot) {
   sound_cue(cue);
 }
 
+// The blood mark, the seat blamed, the shooter's life (taken even while
+// its invulnerability runs) and the scream with its penalty.
+template <class L>
+void Game<L>::hostage_shot_penalty(U obj, bool pmDrop) {
+  const U mark = people_effect_task(obj, kHostageBlood, 968);
+  hostage_settle_shooter(obj);
+  if (pmDrop) pm_shot_bit_drop(obj);
+  const bool first = (mem.u32(obj + 88) & 2) != 0;
+  const I seat = coop4_shooter(obj, first ? 0 : 1);
+  player_hit_lose_life(seat, 0, 0, 1, -1);
+  mem.set8(mark + 747, static_cast<std::uint8_t>(seat));
+  researcher_scream_penalty(obj, hostage_is_female(obj) ? 1 : 0, 1);
+  mem.set32(obj + 88, mem.u32(obj + 88) & ~(1u | 0x100u));
+}
+
+// A shot researcher: its blood mark, the shooter's tally, the hit on the
+// shooter (in 4-seat co-op taken here, on the seat that shot) and the scream.
+template <class L>
+void Game<L>::researcher_hit_by_player(U obj) {
+  people_effect_task(obj, kResearcherBlood, 88);
+  const I seat = coop4_shooter(obj, (mem.u32(obj + 88) & kShotFirst) != 0 ? 0 : 1);
+  peopleShot[static_cast<U>(seat) & 3] += 1;
+  if (!coop4_on()) {
+    player_hit(seat, 0, 0);
+  } else if (player_hit_state_ok(seat) && mem.u32(invuln_at(seat)) == 0 && mem.s16(L::kMode) != kDemoMode) {
+    player_hit_take(seat, 0, 0);
+    mem.set32(invuln_at(seat), kInvulnFrames);
+    player_hit_keep_life(seat);
+  }
+  researcher_scream_penalty(obj, mem.u8(obj + 808), 1);
+}
+
 // A mark or picture task at the person's effect point.
 template <class L>
 typename Game<L>::U Game<L>::people_effect_task(U obj, U routine, U size) {
@@ -120,31 +154,18 @@ void Game<L>::researcher_rescue_bonus() {
   if (seat_state(seat) == kInPlay) add_score(seat, 400);
 }
 
-namespace {
-
-// A life for the seat unless it has the most lives a seat may have.
-template <class G>
-bool addLife(G& g, std::int32_t seat) {
-  const std::uint32_t p = g.seat_record(seat);
-  if (g.mem.s32(p + kLives) >= static_cast<std::int32_t>(g.mem.u8(G::Layout::kMostLives))) return false;
-  g.mem.set32(p + kLives, g.mem.u32(p + kLives) + 1);
-  return true;
-}
-
-}  // namespace
-
 // In PC Mode and boss mode the solo seat gets the life and the picture
 // shows only with it; otherwise the picture always shows.
 template <class L>
 void Game<L>::researcher_gift_spawn(U obj) {
   if (pc_path()) {
-    if (addLife(*this, lastKiller == 1 ? 1 : 0)) people_effect_task(obj, kGiftPicture, 88);
+    if (player_life_add(lastKiller == 1 ? 1 : 0) != 0) people_effect_task(obj, kGiftPicture, 88);
     return;
   }
   people_effect_task(obj, kGiftPicture, 88);
   const U w = mem.u32(L::kRescuerWord);
   if (w > 2) return;
-  addLife(*this, w == 2 ? static_cast<I>(rand() & 1) : static_cast<I>(w));
+  player_life_add(w == 2 ? static_cast<I>(rand() & 1) : static_cast<I>(w));
 }
 
 template <class L>
@@ -174,7 +195,7 @@ void Game<L>::hostage_gift_task(U task) {
   if (seat > 1 && !(coop4_on() && (seat == 2 || seat == 3))) seat = rand() & 1;
   const I s = static_cast<I>(seat);
   if (seat_state(s) != kInPlay) return task_exit();
-  if (addLife(*this, s)) {
+  if (player_life_add(s) != 0) {
     mem.set8(task + 747, static_cast<std::uint8_t>(seat));
     mem.set32(task, kGiftFly);
     return;
@@ -258,6 +279,80 @@ void Game<L>::researcher_blood_effect(U task) {
   blood_mark_effect(task, true);
 }
 
+// Voice messages: the entry of a message id by who plays (one player on
+// seat 0, one on seat 1, or more), its cue, and a subtitle in the tile text
+// or a caption sprite for its duration.
+namespace {
+
+constexpr std::uint32_t kMessageEntries = 0xCB210, kMessageRows = 0xCADD0, kSubtitleRows = 0xCB300;
+constexpr std::uint32_t kVoiceMessageFrame = 0x9B4C0, kNoCue = 0xA00000;
+constexpr std::int32_t kSubtitleRow = 40, kCaptionX = 53, kCaptionY = 5;
+
+}  // namespace
+
+template <class L>
+typename Game<L>::U Game<L>::voice_message_entry(U task) {
+  return mem.u8(kMessageEntries + 3 * static_cast<U>(mem.s16(task + 112)) + mem.u32(task + 84));
+}
+
+template <class L>
+typename Game<L>::U Game<L>::voice_caption_layer(U entry) {
+  return mem.u8(kMessageRows + 12 * entry + 6) != 0 ? 0x1004000 : 0x1000000;
+}
+
+// A lone player on a seat other than 0 or 1 has no column: no message.
+template <class L>
+void Game<L>::voice_message_task(U task) {
+  U column = 2;
+  if (mem.s16(L::kPlayersInPlay) == 1) {
+    const I lone = mem.s8(L::kLoneSeat);
+    if (lone != 0 && lone != 1) return task_exit();
+    column = static_cast<U>(lone);
+  }
+  mem.set32(task + 84, column);
+  const U e = voice_message_entry(task);
+  if (e == 0) return task_exit();
+  const U row = kMessageRows + 12 * e;
+  if (const U cue = mem.u32(row + 8); cue != kNoCue) sound_cue(cue);
+  if (text_region() != 0) {
+    const U sub = kSubtitleRows + 96 * e;
+    tile_text_draw(mem.u8(sub), kSubtitleRow, sub + 1);
+    mem.set16(task + 102, 0);
+  } else {
+    sprite_draw_anim(voice_caption_layer(e), 1, 0, kCaptionX, kCaptionY, mem.u16(row));
+  }
+  mem.set32(task + 80, mem.u16(row + 2));
+  mem.set32(task + 0, kVoiceMessageFrame);
+}
+
+// A message whose count is already used up ends too, so that a duration of
+// 0 does not hold it for ever.
+template <class L>
+void Game<L>::voice_message_frame(U task) {
+  const U e = voice_message_entry(task);
+  const I n = mem.s32(task + 80);
+  mem.set32(task + 80, static_cast<U>(n - 1));
+  const bool skipped = mem.u32(L::kSkipping) != 0;
+  if (text_region() == 0) {
+    if (n > 1 && !skipped) return;
+    sprite_draw(voice_caption_layer(e), kCaptionX, kCaptionY, mem.u16(kMessageRows + 12 * e));
+    return task_exit();
+  }
+  const U sub = kSubtitleRows + 96 * e;
+  const I second = mem.s16(sub + 46);
+  if (second != 0 && n == second + 1) {
+    voice_message_frame_sub(mem.u8(sub), kSubtitleRow, sub + 1);
+    tile_text_draw(mem.u8(sub + 48), kSubtitleRow, sub + 49);
+    mem.set16(task + 102, 1);
+  }
+  if (n - 1 > 0 && !skipped) return;
+  if (mem.u16(task + 102) != 0)
+    voice_message_frame_sub(mem.u8(sub + 48), kSubtitleRow, sub + 49);
+  else
+    voice_message_frame_sub(mem.u8(sub), kSubtitleRow, sub + 1);
+  task_exit();
+}
+
 template void Game<A>::hostage_count_rescue();
 template void Game<A>::hostage_rescuer_score(U, I);
 template bool Game<A>::hostage_is_female(U);
@@ -266,6 +361,8 @@ template typename Game<A>::I Game<A>::coop4_shooter(U, I);
 template void Game<A>::hostage_settle_shooter(U);
 template void Game<A>::pm_shot_bit_drop_always(U);
 template void Game<A>::pm_shot_bit_drop(U);
+template void Game<A>::hostage_shot_penalty(U, bool);
+template void Game<A>::researcher_hit_by_player(U);
 template typename Game<A>::U Game<A>::people_effect_task(U, U, U);
 template void Game<A>::researcher_scream_penalty(U, U, U);
 template void Game<A>::researcher_rescue_bonus();
@@ -281,5 +378,9 @@ template void Game<A>::gift_fly_step(U, U);
 template void Game<A>::blood_mark_effect(U, bool);
 template void Game<A>::hostage_shot_effect(U);
 template void Game<A>::researcher_blood_effect(U);
+template typename Game<A>::U Game<A>::voice_message_entry(U);
+template typename Game<A>::U Game<A>::voice_caption_layer(U);
+template void Game<A>::voice_message_task(U);
+template void Game<A>::voice_message_frame(U);
 
 }  // namespace vesk::port

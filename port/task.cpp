@@ -9,25 +9,28 @@
 
 namespace vesk::port {
 
+// A task runs right after `parent` when one is given (its creator is then
+// the parent), else at the end of the group being walked (its creator the
+// running task).
 template <class L>
-typename Game<L>::U Game<L>::linkTask(U routine, U size, bool child) {
+typename Game<L>::U Game<L>::linkTask(U routine, U size, U parent) {
   const U t = mem_alloc(size);
   if (t == 0) return 0;  // the heap ran out and the host's halt returned
-  const U at = child ? mem.u32(L::kCurrentTask) : mem.u32(L::kCurrentGroup);
-  if (child) {
-    const U next = mem.u32(at + 20);
-    mem.set32(t + 16, at);
+  if (parent != 0) {
+    const U next = mem.u32(parent + 20);
+    mem.set32(t + 16, parent);
     mem.set32(t + 20, next);
     mem.set32(next + 16, t);
-    mem.set32(at + 20, t);
+    mem.set32(parent + 20, t);
   } else {
+    const U at = mem.u32(L::kCurrentGroup);
     const U prev = mem.u32(at + 16);
     mem.set32(t + 20, at);
     mem.set32(t + 16, prev);
     mem.set32(prev + 20, t);
     mem.set32(at + 16, t);
   }
-  const U creator = mem.u32(L::kCurrentTask);
+  const U creator = parent != 0 ? parent : mem.u32(L::kCurrentTask);
   mem.set32(t + 0, routine);
   mem.set32(t + 24, creator);
   mem.set32(t + 4, L::kNoExit);
@@ -41,12 +44,18 @@ typename Game<L>::U Game<L>::linkTask(U routine, U size, bool child) {
 
 template <class L>
 typename Game<L>::U Game<L>::task_create(U routine, U size) {
-  return linkTask(routine, size, false);
+  return linkTask(routine, size, 0);
 }
 
 template <class L>
 typename Game<L>::U Game<L>::task_create_child(U routine, U size) {
-  return linkTask(routine, size, true);
+  return linkTask(routine, size, mem.u32(L::kCurrentTask));
+}
+
+// The work area is not cleared.
+template <class L>
+typename Game<L>::U Game<L>::task_create_child_alloc(U routine, U size, U parent) {
+  return linkTask(routine, size, parent);
 }
 
 template <class L>
@@ -73,9 +82,10 @@ typename Game<L>::U Game<L>::task_group_create(U list) {
   return h;
 }
 
-template Game<A>::U Game<A>::linkTask(U, U, bool);
+template Game<A>::U Game<A>::linkTask(U, U, U);
 template Game<A>::U Game<A>::task_create(U, U);
 template Game<A>::U Game<A>::task_create_child(U, U);
+template Game<A>::U Game<A>::task_create_child_alloc(U, U, U);
 template void Game<A>::task_clear_work(U);
 template Game<A>::U Game<A>::task_group_create(U);
 

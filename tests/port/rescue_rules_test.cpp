@@ -1,9 +1,9 @@
 // The rules that hostages and researchers share: scores, the rescue bonus,
 // the seat a shot is blamed on, the scream, gifts and their pictures, blood
-// marks and the humans list.
+// marks, the humans list, the shot researcher and the voice messages.
 #include <gtest/gtest.h>
 
-#include "tests/support/prop_stage.h"
+#include "tests/support/hostage_stage.h"
 
 namespace {
 
@@ -12,6 +12,7 @@ using vesk::test::PropStage;
 using U = std::uint32_t;
 using I = std::int32_t;
 using F = float;
+using L = vesk::port::A;
 
 constexpr U kPerson = 0x510000;
 constexpr U kRand = 0x53E380, kRescuer = 0x5207B0, kMostLives = 0x51F5B0;
@@ -306,6 +307,164 @@ TEST_F(Rescue, HumansListPacksTheHumans) {
   }
   EXPECT_EQ(game.hostage_list_humans(), 7);
   for (U k = 0; k < 14; ++k) EXPECT_EQ(board.mem.u32(0x520830 + 4 * k), k < humans.size() ? humans[k] : 0u) << k;
+}
+
+// People on a stage whose hits and texts are recorded.
+struct People : ::testing::Test, vesk::test::HostageStage {
+  vesk::port::Mem& mem = board.mem;
+  // Message 5: entries 3 (one player on seat 0), none (one on seat 1), 4
+  // (more). Entry 3 plays cue 0xA01400 with a caption on the upper layer and
+  // subtitles of two lines, the second from 10 frames left; entry 4 has no
+  // cue, a caption on the lower layer and one line.
+  void SetUp() override {
+    const U entries = 0xCB210 + 3 * 5;
+    mem.set8(entries, 3);
+    mem.set8(entries + 1, 0);
+    mem.set8(entries + 2, 4);
+    row(3, 0x2A0, 30, 1, 0xA01400, 4, "FIRST LINE", 10, 6, "SECOND");
+    row(4, 0x2B0, 20, 0, 0xA00000, 2, "ONLY LINE", 0, 0, "");
+  }
+  void row(U e, U sprite, U frames, U upper, U cue, U col1, const char* line1, U second, U col2, const char* line2) {
+    const U r = 0xCADD0 + 12 * e;
+    mem.set16(r, static_cast<std::uint16_t>(sprite));
+    mem.set16(r + 2, static_cast<std::uint16_t>(frames));
+    mem.set8(r + 6, static_cast<std::uint8_t>(upper));
+    mem.set32(r + 8, cue);
+    const U t = 0xCB300 + 96 * e;
+    mem.set8(t, static_cast<std::uint8_t>(col1));
+    for (U k = 0; line1[k] != 0; ++k) mem.set8(t + 1 + k, static_cast<std::uint8_t>(line1[k]));
+    mem.set16(t + 46, static_cast<std::uint16_t>(second));
+    mem.set8(t + 48, static_cast<std::uint8_t>(col2));
+    for (U k = 0; line2[k] != 0; ++k) mem.set8(t + 49 + k, static_cast<std::uint8_t>(line2[k]));
+  }
+  U message(I id) {
+    game.voice_message_start(id);
+    return game.made(0x9B380).back();
+  }
+  // Frames until the message task ends.
+  int runOut(U task) {
+    int n = 0;
+    while (alive(task) && n < 100) {
+      frame();
+      ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(People, VoiceMessageColumnsByWhoPlays) {
+  struct Case {
+    I inPlay, lone;
+    bool shown;
+    U sprite, layer, cue;
+  } cases[] = {
+      {1, 0, true, 0x2A0, 0x1004000, 0xA01400},
+      {1, 1, false, 0, 0, 0},  // column 1 holds no entry
+      {2, 0, true, 0x2B0, 0x1000000, 0},
+      {1, 2, false, 0, 0, 0},  // no column for a lone player on seat 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.inPlay << " " << c.lone);
+    mem.set16(L::kPlayersInPlay, static_cast<std::uint16_t>(c.inPlay));
+    mem.set8(L::kLoneSeat, static_cast<std::uint8_t>(c.lone));
+    game.cues.clear();
+    game.draws.clear();
+    const U t = message(5);
+    frame();
+    EXPECT_EQ(alive(t), c.shown);
+    if (!c.shown) {
+      EXPECT_TRUE(game.cues.empty());
+      EXPECT_TRUE(game.draws.empty());
+      continue;
+    }
+    EXPECT_EQ(game.cues, c.cue != 0 ? std::vector<U>{c.cue} : std::vector<U>{});
+    ASSERT_EQ(game.draws.size(), 1u);
+    EXPECT_EQ(game.draws[0].hook, "sprite_draw_anim");
+    EXPECT_EQ(game.draws[0].args, (std::vector<std::int64_t>{c.layer, 1, 0, 53, 5, c.sprite}));
+    const int n = runOut(t);
+    EXPECT_EQ(n, c.sprite == 0x2A0 ? 30 : 20);  // the entry's duration
+    EXPECT_EQ(game.draws.back().hook, "sprite_draw");
+    EXPECT_EQ(game.draws.back().args, (std::vector<std::int64_t>{c.layer, 53, 5, c.sprite}));
+  }
+}
+
+TEST_F(People, VoiceMessageSubtitlesTakeTheSecondLineAtItsFrame) {
+  mem.set8(L::kRegion, 1);
+  mem.set16(L::kPlayersInPlay, 1);
+  mem.set8(L::kLoneSeat, 0);
+  const U t = message(5);
+  frame();
+  EXPECT_EQ(game.textCalls, (std::vector<std::string>{"draw 4 40 FIRST LINE"}));
+  EXPECT_EQ(mem.u16(t + 102), 0);
+  // 30 frames left: the second line takes over on the frame that finds 11.
+  for (int k = 0; k < 19; ++k) frame();
+  EXPECT_EQ(game.textCalls.size(), 1u);
+  frame();
+  EXPECT_EQ(game.textCalls, (std::vector<std::string>{"draw 4 40 FIRST LINE", "erase 4 40 FIRST LINE", "draw 6 40 SECOND"}));
+  EXPECT_EQ(mem.u16(t + 102), 1);
+  EXPECT_EQ(runOut(t), 10);
+  EXPECT_EQ(game.textCalls.back(), "erase 6 40 SECOND");
+
+  // A scene skip ends a message at once, erasing its line.
+  game.textCalls.clear();
+  mem.set16(L::kPlayersInPlay, 2);
+  const U skipped = message(5);
+  frame();
+  mem.set32(L::kSkipping, 1);
+  EXPECT_EQ(runOut(skipped), 1);
+  EXPECT_EQ(game.textCalls, (std::vector<std::string>{"draw 2 40 ONLY LINE", "erase 2 40 ONLY LINE"}));
+}
+
+TEST_F(People, AShotResearcherCostsItsShooterAHit) {
+  struct Case {
+    bool coop;
+    U bits;
+    int tableSeat;  // the seat the co-op shooter table has for the researcher
+    int seat;
+  } cases[] = {
+      {false, 2, -1, 0}, {false, 4, -1, 1}, {false, 6, -1, 0}, {true, 2, 2, 2}, {true, 4, 3, 3}, {true, 4, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.coop << " " << c.bits << " " << c.tableSeat);
+    game.coop4 = c.coop;
+    for (int s = 0; s < 4; ++s) play(s, 5, 1000, 3);
+    game.peopleShot = {};
+    game.playerHits.clear();
+    const U r = person({});
+    mem.set32(r + 88, 1 | 0x100 | c.bits);
+    mem.set8(r + 808, 1);  // female
+    mem.set32(0x50C008, 0);
+    if (c.coop) game.coop4_hit_add(r, c.tableSeat);
+    game.created.clear();
+    game.researcher_hit_by_player(r);
+    ASSERT_EQ(game.made(0x1DB30).size(), 1u);
+    EXPECT_EQ(game.peopleShot[static_cast<std::size_t>(c.seat)], 1);
+    if (!c.coop) {
+      EXPECT_EQ(game.playerHits, (std::vector<std::array<I, 3>>{{c.seat, 0, 0}}));
+    } else {
+      EXPECT_TRUE(game.playerHits.empty());
+      EXPECT_EQ(lives(c.seat), 2);
+      EXPECT_EQ(mem.u32(game.invuln_at(c.seat)), 90u);
+    }
+  }
+  game.coop4 = 0;
+}
+
+TEST_F(People, InvincibleOrInvulnerableSeatsLoseNothingInCoop) {
+  game.coop4 = 1;
+  for (const bool invincible : {true, false}) {
+    SCOPED_TRACE(invincible);
+    play(0, 5, 1000, 3);
+    game.invincible = invincible;
+    mem.set32(L::kInvuln, invincible ? 0 : 5);
+    const U r = person({});
+    mem.set32(r + 88, 1 | 0x100 | 2);
+    game.researcher_hit_by_player(r);
+    EXPECT_EQ(lives(0), 3);
+    EXPECT_EQ(score(0), 900);  // the scream's penalty only
+  }
+  game.invincible = 0;
+  game.coop4 = 0;
 }
 
 }  // namespace
