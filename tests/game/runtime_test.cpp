@@ -192,8 +192,14 @@ TEST_F(RuntimeTest, RunsHandledRoutinesItself) {
   EXPECT_EQ(mem.u32(0x53DE94), 0u);
   EXPECT_THROW(rt.run(0x14E70, 0), Runtime::Unwind);
   rt.frameNumber = 42;
-  rt.run(0x9B380, 0);
+  // A voice message whose entry (message 0, the column of two players) lasts 5 frames.
+  mem.set8(0xCB210 + 2, 1);
+  mem.set16(0xCADD0 + 12 + 2, 5);
+  const U voice = rt.mem_alloc(968);
+  mem.set16(voice + 112, 0);
+  rt.run(0x9B380, voice);
   EXPECT_EQ(rt.voiceFrame, 42u);
+  EXPECT_EQ(mem.u32(voice), 0x9B4C0u);
   for (U quiet : {0x14E90u, 0x55D0u, 0x23AF0u}) rt.run(quiet, 0);
   EXPECT_EQ(ran(0x14E90) + ran(0x55D0) + ran(0x23AF0), 0u);
 }
