@@ -13,7 +13,7 @@ constexpr std::uint32_t kS00Frame = 0x565B0, kS01Wait = 0x56660, kS01Run = 0x566
 constexpr std::uint32_t kS04Wait = 0x56960, kS04Rescue = 0x569F0, kS05Frame = 0x56D00;
 constexpr std::uint32_t kS06Wait = 0x56F30, kS06Thank = 0x56FC0, kPose9Leave = 0x5C770;
 constexpr std::uint32_t kGreyBefore = 0x5433C0;  // the grey-scene word of the bystander's last frame
-constexpr std::uint32_t kOpeningStill = 0xCD, kOpeningGo = 0xCE;  // stage flags of the opening scene
+constexpr std::uint32_t kOpeningStill = 0x8D, kOpeningGo = 0x8E;  // stage flags of the opening scene
 constexpr std::uint32_t kBackSight = 0xA01331, kThanksMale = 0xA01332, kThanksFemale = 0xA0132A;
 constexpr std::uint32_t kCallMale = 0xA0133B, kCallFemale = 0xA01328;
 constexpr std::uint8_t kFreed = 0x80, kBlending = 0x02;

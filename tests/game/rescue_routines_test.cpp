@@ -1,6 +1,7 @@
 // The rules of rescues through the runtime: a rescued hostage's gift task
 // gives its seat a life and shows its picture, a shot hostage's blood mark
-// runs through the runner, and neither is reported as not ported.
+// runs through the runner, a voice message runs its duration, and none is
+// reported as not ported.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +44,20 @@ TEST_F(RescueRoutines, GiftAndBloodMarkRunThroughTheRuntime) {
   EXPECT_EQ(std::count(second.begin(), second.end(), 955u), 1);  // the gift picture
   for (int k = 0; k < 70; ++k) frame();
   EXPECT_TRUE(frame().empty());  // both ended after their 60 frames
+  for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
+}
+
+TEST_F(RescueRoutines, AVoiceMessageRunsItsDurationThroughTheRuntime) {
+  mem.set16(0x51F4A0, 2);         // two players: the message's third column
+  mem.set8(0xCB210 + 3 * 7 + 2, 1);
+  mem.set16(0xCADD0 + 12 + 2, 4);  // entry 1: four frames, no cue
+  mem.set32(0xCADD0 + 12 + 8, 0xA00000);
+  const U t = rt.task_create(0x9B380, 968);
+  rt.task_clear_work(t);
+  mem.set16(t + 112, 7);
+  int frames = 0;
+  for (; frames < 10 && mem.u32(t) != 0x15110; ++frames) frame();
+  EXPECT_EQ(frames, 5);  // the start, then its four frames
   for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
 }
 

@@ -22,12 +22,6 @@ constexpr U kPlaces = 0x51F9F0;
 
 struct Hostage : ::testing::Test, HostageStage {
   vesk::port::Mem& mem = board.mem;
-  void SetUp() override {
-    // The scene table: scenes 0 to 15 at their entry routines.
-    const U scenes[16] = {0x56540, 0x56630, 0x56810, 0x568D0, 0x56900, 0x56C90, 0x56EF0, 0x56FE0,
-                          0x57090, 0x57510, 0x576B0, 0x57930, 0x57C80, 0x57EF0, 0x58320, 0x58650};
-    for (U k = 0; k < 16; ++k) mem.set32(L::kHostageScenes + 4 * k, scenes[k]);
-  }
   // A person holding attack place 3, which is marked used.
   U placed(const Person& p) {
     const U t = person(p);

@@ -72,10 +72,7 @@ void HostageHost::body_draw(U obj) {
   frameShown(obj);
 }
 
-HostageHost::I HostageHost::shadow_setup(F height) {
-  shadows.push_back(height);
-  return 0;
-}
+void HostageHost::shadow_setup(F height) { shadows.push_back(height); }
 
 HostageHost::I HostageHost::depth_list_add(U obj) {
   depthCalls.push_back(obj);
@@ -147,6 +144,14 @@ HostageStage::HostageStage() {
   for (U k = 0; k < 6; ++k) m.set32(0xC6850 + 4 * k, 0xA01300 + k);
   for (U k = 0; k < 4; ++k) m.set32(0xC6868 + 4 * k, 0xA01310 + k);
   m.set32(L::kCameraMode, 2);
+  // The scene table: scenes 0 to 15 at their entry routines.
+  const U scenes[16] = {0x56540, 0x56630, 0x56810, 0x568D0, 0x56900, 0x56C90, 0x56EF0, 0x56FE0,
+                        0x57090, 0x57510, 0x576B0, 0x57930, 0x57C80, 0x57EF0, 0x58320, 0x58650};
+  for (U k = 0; k < 16; ++k) m.set32(L::kHostageScenes + 4 * k, scenes[k]);
+}
+
+void HostageStage::listed(U obj) {
+  if (nextSlot_ < 14) board.mem.set32(L::kBodySlots + 4 * nextSlot_++, obj);
 }
 
 HostageStage::U HostageStage::person(const Person& p) {
@@ -160,7 +165,7 @@ HostageStage::U HostageStage::person(const Person& p) {
   m.set8(t + 743, 0xFF);
   m.set8(t + 747, 0xFF);
   for (U k = 0; k < 3; ++k) m.setf32(t + 32 + 4 * k, p.at[k]);
-  m.set32(L::kBodySlots + 4 * nextSlot_++, t);
+  listed(t);
   return t;
 }
 
@@ -175,13 +180,22 @@ HostageStage::U HostageStage::captor(U held) {
   m.set8(c + 747, 0xFF);
   m.set32(c + 912, held);
   m.set32(held + 912, c);
-  m.set32(L::kBodySlots + 4 * nextSlot_++, c);
+  listed(c);
   return c;
 }
 
 HostageStage::U HostageStage::enter(const Person& p) {
   const U t = person(p);
   game.hostage(t);
+  return t;
+}
+
+HostageStage::U HostageStage::freed(const Person& p, int seat) {
+  const U t = enter(p);
+  const U c = captor(t);
+  frame();
+  board.mem.set32(c + 88, 0);
+  board.mem.set8(c + 747, static_cast<std::uint8_t>(seat));
   return t;
 }
 

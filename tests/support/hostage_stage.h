@@ -41,7 +41,7 @@ class HostageHost : public PropHost {
   void turn_motion_set_speed(U obj, U motion, I frame, I n, U total) override;
   void object_draw(U obj) override;
   void body_draw(U obj) override;
-  I shadow_setup(F height) override;
+  void shadow_setup(F height) override;
   I depth_list_add(U obj) override;
   I attacker_list_add(U obj) override;
   I angle_to_camera(U) override { return angle; }
@@ -71,7 +71,8 @@ class HostageHost : public PropHost {
 // A board with the hostage host and a task group whose walk runs every
 // routine of the dispatch table by address, as the runtime does. Seats 0
 // and 1 play with 1000 points and 3 lives; the camera stands at the origin
-// with identity matrices, in the game mode.
+// with identity matrices, stopped for a fight, in the game mode; the scene
+// table holds the scenes' entry routines.
 struct HostageStage {
   using U = std::uint32_t;
   using I = std::int32_t;
@@ -84,7 +85,7 @@ struct HostageStage {
   HostageStage();
   // A person as the event scripts' spawn makes one: a 968-byte record,
   // hittable, with the scene number, body type, end parameter and position,
-  // no attack place, in the next free body slot.
+  // no attack place, in the next free body slot (while one is free).
   struct Person {
     I scene = 1;
     I body = 17;
@@ -96,6 +97,9 @@ struct HostageStage {
   U captor(U person);
   // Runs the person's entry (`hostage`) as its first frame would.
   U enter(const Person& p);
+  // A person entered with a captor, waiting for one frame; the captor is
+  // then felled by a shot of `seat` (-1: not a player's), for the next frame.
+  U freed(const Person& p, int seat);
   // One frame: the group walked, then the shots marked as the shot test
   // marks them on objects that the depth list took.
   void frame(const std::vector<std::pair<U, int>>& shots = {});
@@ -114,6 +118,7 @@ struct HostageStage {
   int runWhile(U obj, U routine, int limit = 400);
 
  private:
+  void listed(U obj);
   U nextSlot_ = 0;
 };
 
