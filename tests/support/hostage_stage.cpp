@@ -91,10 +91,7 @@ void HostageHost::move_along_heading(U obj, F distance) {
 
 void HostageHost::body_role_model_set(U, I role, U model) { roleModels.emplace_back(role, model); }
 
-HostageHost::I HostageHost::hit_effect_at(F x, F y, F z) {
-  splashes.push_back({x, y, z});
-  return 0;
-}
+void HostageHost::hit_effect_at(F x, F y, F z) { splashes.push_back({x, y, z}); }
 
 void HostageHost::player_hit(I seat, I notice, I kind) { playerHits.push_back({seat, notice, kind}); }
 

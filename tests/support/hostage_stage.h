@@ -51,7 +51,7 @@ class HostageHost : public PropHost {
   void move_along_heading(U obj, F distance) override;
   void body_role_model_set(U obj, I role, U model) override;
   F ground_height(U) override { return ground; }
-  I hit_effect_at(F x, F y, F z) override;
+  void hit_effect_at(F x, F y, F z) override;
   void player_hit(I seat, I notice, I kind) override;
   I enemy_slot_take(U obj) override;
   I kill_score_shooter(U obj, I points) override;
