@@ -721,6 +721,35 @@ class Game {
   void kind146_ball(U obj);
   void kind144_drip(U drip);
   void splash_9f1(U s);
+  // The old lock (prop_old_lock.cpp).
+  void prop068_furukagi(U lock);
+
+  // Small scene objects (scene_effects.cpp): the drip list, the room object,
+  // the dropped weapon, the glass, the countdown and the sound repeat, and
+  // the sine of an angle they take (the coprocessor's, or the host table's
+  // in PC Mode and boss mode).
+  void pm_sin_1b(U angle, Gxu::Out& out);
+  F scene_sin(U angle);
+  void kind173_list(U list);
+  void kind173_list_frame(U list);
+  void kind180_room_object(U obj);
+  void obj_kind180_draw(U obj);
+  void kind180_room_object_frame(U obj);
+  void kind140_dropped_weapon(U obj);
+  void kind140_dropped_weapon_frame(U obj);
+  void kind170_glass_break(U obj);
+  void scene_countdown(U obj, I start, I every, U cue);
+  void kind78_delay(U obj);
+  void kind075_sound_repeat(U obj);
+
+  // The rat (rat.cpp).
+  void kind175_rat(U rat);
+  void rat_check_shot(U rat);
+  void rat_draw_offer(U rat);
+  void kind175_rat_run(U rat);
+  void kind175_rat_sniff(U rat);
+  void kind175_rat_shot(U rat);
+  void kind175_rat_draw(U rat);
 
   // The rules that hostages and researchers share (rescue_rules.cpp): the
   // rescue counters and scores, the scream, the seat a shot is blamed on,

@@ -63,7 +63,7 @@ constexpr std::uint32_t kZeroWords[] = {
 };
 constexpr std::uint32_t kZeroWordsLate[] = {
     0x51F324, 0x51F3F0, A::kCharacterSet, A::kFrameCounter, A::kSpriteFrame,
-    A::kFrameCounter2, A::kCameraMode, 0x51F630, A::kDemoIndex,
+    A::kFrameCounter2, A::kCameraMode, A::kCameraDriveMode, A::kDemoIndex,
 };
 
 // The part records read by the game's part drawing: 94 groups of 900 bytes of

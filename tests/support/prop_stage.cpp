@@ -187,6 +187,20 @@ constexpr PropRoutine kPropRoutines[] = {
     {0x3CC90, "kind146_ball", &PropHost::kind146_ball},
     {0x3CB50, "kind144_drip", &PropHost::kind144_drip},
     {0x452C0, "splash_9f1", &PropHost::splash_9f1},
+    {0x3E630, "prop068_furukagi", &PropHost::prop068_furukagi},
+    {0x35E0, "kind173_list", &PropHost::kind173_list},
+    {0x3650, "kind173_list_frame", &PropHost::kind173_list_frame},
+    {0x2F50, "kind180_room_object", &PropHost::kind180_room_object},
+    {0x2FC0, "kind180_room_object_frame", &PropHost::kind180_room_object_frame},
+    {0x61DD0, "kind140_dropped_weapon", &PropHost::kind140_dropped_weapon},
+    {0x61E30, "kind140_dropped_weapon_frame", &PropHost::kind140_dropped_weapon_frame},
+    {0x3520, "kind170_glass_break", &PropHost::kind170_glass_break},
+    {0x310B0, "kind78_delay", &PropHost::kind78_delay},
+    {0x92BE0, "kind075_sound_repeat", &PropHost::kind075_sound_repeat},
+    {0x4960, "kind175_rat", &PropHost::kind175_rat},
+    {0x49B0, "kind175_rat_run", &PropHost::kind175_rat_run},
+    {0x4AF0, "kind175_rat_sniff", &PropHost::kind175_rat_sniff},
+    {0x4BF0, "kind175_rat_shot", &PropHost::kind175_rat_shot},
 };
 
 }  // namespace

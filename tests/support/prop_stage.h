@@ -89,6 +89,12 @@ class PropHost : public TestHost {
   void set_motion_blend(U obj, U motion, I frame, I n) override;
   void body_free_parts(U obj) override { call("body_free_parts", obj); }
   void object_draw(U obj) override { call("object_draw", obj); }
+  // The heap blocks freed, in order.
+  std::vector<U> freed;
+  void mem_free(U p) override {
+    freed.push_back(p);
+    TestHost::mem_free(p);
+  }
   // Whether the PC edition's models are shown.
   bool pcModels = false;
   bool models_pc() const override { return pcModels; }
