@@ -185,10 +185,7 @@ void Game<L>::enemy_take_ai_at_once(U obj) {
 
 template <class L>
 typename Game<L>::I Game<L>::kind_hits(U obj) {
-  mem.set32(L::kCreatureType, static_cast<U>(static_cast<I>(mem.s16(obj + 204))));
-  mem.set8(L::kHitPart, 0);
-  mem.set16(L::kFrameDamage, 0);
-  return enemy_part_hits(obj);
+  return enemy_frame_begin(obj);
 }
 
 template <class L>

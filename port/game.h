@@ -609,6 +609,11 @@ class Game {
   void enemy_take_ai_at_once(U obj);
   I kind_hits(U obj);
   void kind_draw(U obj);
+  // The brackets of an enemy frame hit through body parts, and the pack coin
+  // (enemy_frame.cpp).
+  I enemy_frame_begin(U obj);
+  void enemy_frame_end(U obj);
+  I crand();
   static I return_false() { return 0; }
 
   // Props (props.cpp): the entry of every prop, its set-up from its ROM row,

@@ -223,6 +223,8 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // The attack place table: 13 places of 20 bytes (+0 used, +4 the holder,
   // +8 the place's point x, y, z); places 0 and 1 are the attack places.
   static constexpr std::uint32_t kAttackPlaces = 0x51F9F0;
+  // The seed of the arcade's second random generator (the pack coin).
+  static constexpr std::uint32_t kCrandSeed = 0x543AF0;
   // Enemies on the stage and enemies still fighting (16-bit each).
   static constexpr std::uint32_t kEnemyCount = 0x51FB30;
   static constexpr std::uint32_t kLiveEnemies = 0x520792;

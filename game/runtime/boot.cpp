@@ -182,7 +182,7 @@ void bootWorkRam(port::Mem& m, const std::function<void()>& applySettings) {
   if (cabinet == 1) mode = 1;
   else if (cabinet == 0) mode = m.u32(0x510EB4) == 1 ? 0 : 9;
   m.set16(A::kMode, mode);
-  m.set32(0x543AF0, 123456);
+  m.set32(A::kCrandSeed, 123456);
   m.set32(0x51F334, 0x4B820);
   m.set32(0x51F400, 0x4B820);
 }

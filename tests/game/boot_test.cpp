@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+
+#include "port/game.h"
 
 namespace {
 
@@ -140,6 +143,15 @@ TEST_F(BootTest, PartRecordsGoToTheirIndexAndLaterRowsWin) {
   EXPECT_EQ(mem.u32(0x520B10 + 16 * 3), 0xCCCCCCCCu);
   EXPECT_EQ(mem.u32(0x520B10 + 16 * 7 + 12), 0xBBBBBBBBu);
   EXPECT_EQ(mem.u32(0x520B10 + 16 * 4), 0u);
+}
+
+TEST_F(BootTest, TheFirstPackCoinAfterBoot) {
+  boot();
+  std::vector<std::uint32_t> rom(16);
+  vesk::port::Gxu gxu{rom.data(), rom.size()};
+  vesk::port::Game<vesk::port::A> game{mem, gxu};
+  EXPECT_EQ(game.crand(), 211313392);
+  EXPECT_EQ(mem.u32(0x543AF0), 211313392u);
 }
 
 TEST(BootDamaged, AShortProgramWithoutEndRowsStillBoots) {
