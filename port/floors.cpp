@@ -88,6 +88,12 @@ auto Game<L>::molb_ride_height(U obj, F floorY) -> F {
 }
 
 template <class L>
+auto Game<L>::molb_lift(U obj) -> F {
+  const F origin = mem.f32(kRideHeights + 4 * static_cast<U>(mem.s16(obj + 204)));
+  return pc_path() ? origin + molb_height_offset() : origin;
+}
+
+template <class L>
 void Game<L>::molb_floor_stick(U obj) {
   const auto f = floor_under(obj);
   mem.setf32(obj + 32, f[0]);
@@ -317,6 +323,7 @@ template auto Game<A>::floor_probe(U, U, U, U) -> I;
 template auto Game<A>::ground_height(U) -> F;
 template auto Game<A>::floor_under(U) -> std::array<F, 3>;
 template auto Game<A>::molb_ride_height(U, F) -> F;
+template auto Game<A>::molb_lift(U) -> F;
 template void Game<A>::molb_floor_stick(U);
 template void Game<A>::molb_floor_above(U);
 template void Game<A>::molb_floor_bounce(U);

@@ -614,6 +614,69 @@ class Game {
   I enemy_frame_begin(U obj);
   void enemy_frame_end(U obj);
   I crand();
+  // The typing mode holds back this object's attack.
+  static bool attack_held(U obj) {
+    const auto hold = gAttackHold.load();
+    return hold != nullptr && hold(obj);
+  }
+  // The crawling creatures of kinds 33 to 36 and 39 (crawlers.cpp): the group and
+  // its members, the crawl, lunge, leap, drop and regroup, the death and the
+  // single crawlers. A routine that ends its frame runs the per-frame routine
+  // and raises the frame counter +248 (molb_frame_end).
+  F molb_lift(U obj);
+  F molb_floor_level(U obj, U point);
+  void molb_frame_end(U obj);
+  // Lowers the 32-bit word at `at` by 1 and gives its old value.
+  I count_down(U at);
+  void molb_area_set(U from);
+  bool molb_group_ends_early() const;
+  void kind34_molb_group(U obj);
+  void kind34_molb_group_idle(U obj);
+  void kind033_murrer_reset(U obj);
+  void kind34_molb_member(U obj);
+  void kind34_molb_member_wait(U obj);
+  void kind34_molb_member_wake(U obj);
+  void kind34_molb_member_delay(U obj);
+  void kind35_molb_frame(U obj);
+  void kind35_molb_crawl_start(U obj);
+  void kind35_molb_follow_path(U obj);
+  void kind35_molb_lunge_start(U obj);
+  void molb_lunge_setup(U obj);
+  void kind35_molb_lunge_wait(U obj);
+  void kind35_molb_leap_decide(U obj);
+  void molb_leap_target_pick(U obj, U target);
+  void kind35_molb_leap(U obj);
+  void kind35_molb_leap_hit(U obj);
+  void kind35_molb_leap_hold(U obj);
+  void kind35_molb_drop_start(U obj);
+  void kind35_molb_drop(U obj);
+  void molb_leap_spot_free(U obj);
+  void kind35_molb_landed(U obj);
+  void kind35_molb_menace(U obj);
+  void kind35_molb_regroup(U obj);
+  void kind35_molb_turn_start(U obj);
+  void kind35_molb_regroup_turn(U obj);
+  void kind35_molb_regroup_crawl(U obj);
+  void kind35_molb_regroup_crawl_wait(U obj);
+  void kind35_molb_face_camera(U obj);
+  void kind35_molb_face_turn(U obj);
+  void kind35_molb_killed(U obj);
+  void kind35_molb_fall(U obj);
+  void kind35_molb_dead_wait(U obj);
+  void kind35_molb_remove(U obj);
+  void molb_single_setup(U obj, bool waits);
+  void kind35_molb_murrer(U obj);
+  void kind35_molb_wait_stop(U obj);
+  void kind35_molb_delay(U obj);
+  void kind36_molb_murrer_attack(U obj);
+  void kind39_frame_end(U obj);
+  void kind39_molb_murrer_jump(U obj);
+  void kind39_jump_wait(U obj);
+  void kind39_jump_start(U obj);
+  void kind39_crawl_floor(U obj);
+  void kind39_molb_frame(U obj);
+  void kind39_jump(U obj);
+  void kind39_molb_dying(U obj);
   static I return_false() { return 0; }
 
   // Props (props.cpp): the entry of every prop, its set-up from its ROM row,

@@ -11,14 +11,33 @@ using U = std::uint32_t;
 struct CreatureRoutines : ::testing::Test, vesk::test::RuntimeBoard {};
 
 TEST_F(CreatureRoutines, EveryRoutineReachesItsMember) {
-  const U head = rt.task_group_create(0);
-  mem.set32(0x512330, head);
-  mem.set32(0x5122A8, head);
-  const U task = rt.task_create(0x1D820, 968);
-  for (U routine : {0x1D820u, 0x1D850u}) {
+  // The routines of the crawlers' state table: a ported one for every state.
+  for (U k = 0; k < 8; ++k) {
+    mem.set32(0xC6818 + 4 * k, 0x65C80);
+    mem.set32(0xAC1B0 + 4 * k, 0x65C80);
+  }
+  const U routines[] = {
+      0x1D820, 0x1D850,
+      // The crawlers.
+      0x64BB0, 0x64C30, 0x64C40, 0x64E10, 0x64F00, 0x64FC0, 0x65010, 0x65050, 0x65230, 0x652A0, 0x65330,
+      0x65360, 0x65410, 0x65450, 0x65490, 0x654D0, 0x656A0, 0x656D0, 0x65740, 0x65770, 0x657D0, 0x65810,
+      0x65860, 0x658A0, 0x658E0, 0x659A0, 0x65A70, 0x65AD0, 0x65B60, 0x65BC0, 0x65C80, 0x65D10, 0x65E10,
+      0x65F10, 0x66000, 0x66150, 0x66240, 0x66290, 0x662F0, 0x66310, 0x664A0, 0x66540, 0x66680,
+  };
+  for (U routine : routines) {
     SCOPED_TRACE(testing::Message() << std::hex << routine);
-    const U args[8] = {task};
-    EXPECT_TRUE(rt.dispatch(routine, args));
+    // A fresh heap for each: the set-ups build bodies.
+    rt.heap_reset();
+    const U head = rt.task_group_create(0);
+    mem.set32(0x512330, head);
+    mem.set32(0x5122A8, head);
+    const U task = rt.task_create(routine, 968);
+    const U args[8] = {task, rt.local_alloc(16)};
+    try {
+      EXPECT_TRUE(rt.dispatch(routine, args));
+    } catch (const vesk::game::Runtime::Unwind&) {
+      // A routine that ends its task.
+    }
   }
   for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
 }

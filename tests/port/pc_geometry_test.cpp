@@ -435,7 +435,7 @@ TEST(PcCopies, EachBehavesAsItsFamily) {
     for (U k = 0; k < 3; ++k) o.words[k] = board.mem.u32(kWork + 4 * k);
     return o;
   };
-  ASSERT_EQ(std::size(kCopies), 37u);
+  ASSERT_EQ(std::size(kCopies), 45u);
   for (const Copy& c : kCopies) {
     const Outcome first = run(c.first);
     EXPECT_EQ(run(c.copy), first) << c.name;
