@@ -677,6 +677,33 @@ class Game {
   void kind39_molb_frame(U obj);
   void kind39_jump(U obj);
   void kind39_molb_dying(U obj);
+  // The frogs of kind 69 (frogs.cpp): the spawn's set-ups, the frog frame
+  // over the state table, the hit and the death; the hops and the leap at a
+  // seat; the swimmers. kind69_call sends the family's routine addresses to
+  // their members and any other to call_routine.
+  void kind69_call(U routine, U obj);
+  U frog_task(U routine, U point, I index);
+  void kind69_frog_body_init(U obj);
+  void frog_body(U obj);
+  void kind69_frog_bouere(U task);
+  void kind69_frog_frame(U obj);
+  void kind69_frog_st0_none(U obj);
+  void kind69_frog_st1_hit(U obj);
+  void kind69_frog_st2_die(U obj);
+  U frog_heading(F dx, F dy, F dz);
+  void frog_hop_target(U obj, F dx, F dy, F dz);
+  void frog_hop(U obj, bool inPlace);
+  void kind69_frog_st3_hop(U obj);
+  void kind69_frog_st4_hop_in_place(U obj);
+  void kind69_frog_st5_leap_attack(U obj);
+  void frog_swim_step(U obj, U speedAt, U positionAt);
+  void frog_swim_draw(U obj);
+  void kind69_frog_setup0_swimmers(U obj);
+  void kind69_frog_setup1_pose(U obj);
+  void kind69_frog_setup2_leap_in(U obj);
+  void kind69_frog_setup3_swim_out(U obj);
+  void kind69_frog_setup4_swim_out_far(U obj);
+  void frog_swim_out(U obj, bool far);
   static I return_false() { return 0; }
 
   // Props (props.cpp): the entry of every prop, its set-up from its ROM row,

@@ -228,6 +228,9 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // Enemies on the stage and enemies still fighting (16-bit each).
   static constexpr std::uint32_t kEnemyCount = 0x51FB30;
   static constexpr std::uint32_t kLiveEnemies = 0x520792;
+  // The creatures leaping or diving at the players now (32-bit): bats, frogs
+  // and the flying boss raise and lower it and keep their attacks within it.
+  static constexpr std::uint32_t kAttackers = 0x5207A0;
   // The camera job ring: the run state, the job counter, the read and the
   // write index; and the camera mode word and the next one (2 the in-game
   // camera, stopped for a fight).

@@ -16,6 +16,10 @@ TEST_F(CreatureRoutines, EveryRoutineReachesItsMember) {
     mem.set32(0xC6818 + 4 * k, 0x65C80);
     mem.set32(0xAC1B0 + 4 * k, 0x65C80);
   }
+  // The frogs' set-up 0 and a state routine for every frog state.
+  mem.set32(0xCA180, 0x892B0);
+  for (U k = 0; k < 11; ++k) mem.set32(0xCA150 + 4 * k, 0x88A50);
+  mem.set16(0x51F4A0, 0);  // no seats: the set-ups that make frogs by seats make few
   const U routines[] = {
       0x1D820, 0x1D850,
       // The crawlers.
@@ -23,6 +27,9 @@ TEST_F(CreatureRoutines, EveryRoutineReachesItsMember) {
       0x65360, 0x65410, 0x65450, 0x65490, 0x654D0, 0x656A0, 0x656D0, 0x65740, 0x65770, 0x657D0, 0x65810,
       0x65860, 0x658A0, 0x658E0, 0x659A0, 0x65A70, 0x65AD0, 0x65B60, 0x65BC0, 0x65C80, 0x65D10, 0x65E10,
       0x65F10, 0x66000, 0x66150, 0x66240, 0x66290, 0x662F0, 0x66310, 0x664A0, 0x66540, 0x66680,
+      // The frogs.
+      0x88210, 0x88280, 0x88370, 0x883D0, 0x885E0, 0x88A50, 0x88E30, 0x892B0, 0x89600, 0x89930,
+      0x89BC0, 0x89FE0,
   };
   for (U routine : routines) {
     SCOPED_TRACE(testing::Message() << std::hex << routine);
