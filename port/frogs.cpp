@@ -192,18 +192,6 @@ void Game<L>::kind69_frog_st2_die(U obj) {
 // ---- Hops and the leap attack.
 
 template <class L>
-typename Game<L>::U Game<L>::frog_heading(F dx, F dy, F dz) {
-  if (pc_path()) {
-    U heading = 0, pitch = 0;
-    pc_vec_angles(dx, dy, dz, heading, pitch);
-    return heading;
-  }
-  const Gxu::Out out = gx(15, {fbits(dx), fbits(dy), fbits(dz)});
-  const U pitch = out.words[1];
-  return ((pitch >> 14) & 1) != ((pitch >> 15) & 1) ? out.words[0] + 0x8000 : out.words[0];
-}
-
-template <class L>
 void Game<L>::frog_hop_target(U obj, F dx, F dy, F dz) {
   const Gxu::Out u = gx(12, {fbits(dx), fbits(dy), fbits(dz)});
   for (U i = 0; i < 3; ++i) mem.setf32(obj + 928 + 4 * i, mem.f32(obj + 32 + 4 * i) + kHopLength * u.f(static_cast<int>(i)));
@@ -225,7 +213,7 @@ void Game<L>::frog_hop(U obj, bool inPlace) {
       const F dx = side <= 1 ? mem.f32(L::kCameraPosition) - x : 0.0f;
       const F dy = mem.f32(L::kCameraPosition + 4) - y;
       const F dz = side == 2 || side == 3 ? mem.f32(L::kCameraPosition + 8) - z : 0.0f;
-      mem.set32(obj + 48, frog_heading(dx, dy, dz));
+      mem.set32(obj + 48, vec_heading(dx, dy, dz));
       if (pc_path()) {
         const F inv = 1.0f / pc_fast_sqrt(dx * dx + dy * dy + dz * dz);
         mem.setf32(obj + 928, x + kHopLength * (dx * inv));
@@ -238,7 +226,7 @@ void Game<L>::frog_hop(U obj, bool inPlace) {
       LocalScope scope(*this);
       const U scratch = local_alloc(64);
       const F dx = mem.f32(L::kCameraPosition) - x, dz = mem.f32(L::kCameraPosition + 8) - z;
-      mem.set32(obj + 48, frog_heading(dx, 0.0f, dz));
+      mem.set32(obj + 48, vec_heading(dx, 0.0f, dz));
       frog_hop_target(obj, dx, 0.0f, dz);
       mem.set32(scratch, mem.u32(obj + 928));
       mem.setf32(scratch + 4, 32768.0f);
@@ -327,7 +315,7 @@ void Game<L>::kind69_frog_st5_leap_attack(U obj) {
     mem.setf32(obj + 952, tx);
     mem.setf32(obj + 956, ty);
     mem.setf32(obj + 960, tz);
-    mem.set32(obj + 48, frog_heading(tx - mem.f32(obj + 32), ty - mem.f32(obj + 36), tz - mem.f32(obj + 40)));
+    mem.set32(obj + 48, vec_heading(tx - mem.f32(obj + 32), ty - mem.f32(obj + 36), tz - mem.f32(obj + 40)));
     set_motion_blend(obj, 181, 0, 8);
     set(3);
   }
@@ -484,7 +472,7 @@ void Game<L>::kind69_frog_setup1_pose(U obj) {
   if (step() == 2) {
     const F x = mem.f32(obj + 32), y = mem.f32(obj + 36), z = mem.f32(obj + 40);
     const F dx = mem.f32(obj + 940) - x, dy = mem.f32(obj + 944) - y, dz = mem.f32(obj + 948) - z;
-    mem.set32(obj + 48, frog_heading(dx, dy, dz));
+    mem.set32(obj + 48, vec_heading(dx, dy, dz));
     const Gxu::Out u = gx(12, {fbits(dx), fbits(dy), fbits(dz)});
     const F tx = x + kHopLength * u.f(0);
     mem.setf32(obj + 928, tx);
@@ -636,7 +624,6 @@ template void Game<A>::kind69_frog_frame(U);
 template void Game<A>::kind69_frog_st0_none(U);
 template void Game<A>::kind69_frog_st1_hit(U);
 template void Game<A>::kind69_frog_st2_die(U);
-template Game<A>::U Game<A>::frog_heading(F, F, F);
 template void Game<A>::frog_hop_target(U, F, F, F);
 template void Game<A>::frog_hop(U, bool);
 template void Game<A>::kind69_frog_st3_hop(U);

@@ -467,6 +467,10 @@ class Game {
   // Walking, turning and splines (walking.cpp).
   // The unit vector of (dx, 0, dz) stored as the velocity; the heading of it.
   U heading_toward(U obj, F dx, F dz);
+  // The heading of a vector (not reduced to 16 bits): the coprocessor's
+  // first angle, half a turn on when its pitch lies in the second or third
+  // quarter, or the host's pc_vec_angles.
+  U vec_heading(F dx, F dy, F dz);
   void velocity_set(U obj, const F (&v)[3]);
   void obj_move_heading(U obj);
   void spline_eval(U rec, F t, U out);
@@ -690,7 +694,6 @@ class Game {
   void kind69_frog_st0_none(U obj);
   void kind69_frog_st1_hit(U obj);
   void kind69_frog_st2_die(U obj);
-  U frog_heading(F dx, F dy, F dz);
   void frog_hop_target(U obj, F dx, F dy, F dz);
   void frog_hop(U obj, bool inPlace);
   void kind69_frog_st3_hop(U obj);
@@ -704,6 +707,43 @@ class Game {
   void kind69_frog_setup3_swim_out(U obj);
   void kind69_frog_setup4_swim_out_far(U obj);
   void frog_swim_out(U obj, bool far);
+  // The bats of kinds 66 to 68 and the flying boss's swarm (bats.cpp): the
+  // set-ups, the frame over the state table, the states 1 to 6 and the
+  // swarm's 9 and 10, the flight geometry. bat_call sends the family's
+  // routine addresses to their members and any other to call_routine.
+  void bat_call(U routine, U obj);
+  void bat_attackers_add(I n);
+  void bat_seat_release(U obj);
+  void bat_place_free(U obj);
+  void bat_previous_set(U obj);
+  void bat_wing(U obj);
+  void bat_bob(U obj);
+  void bat_hit_check(U obj);
+  void kind66_bat(U obj);
+  void kind67_bat_swarm(U obj);
+  void kind68_bat(U obj);
+  void bat_setup_fly(U obj, F zRadius);
+  void bat_setup_flying(U obj);
+  void bat_setup_flying_low(U obj);
+  void bat_setup_group5();
+  void bat_frame(U obj);
+  void bat_st1_hanging(U obj);
+  void bat_st2_take_off(U obj);
+  void bat_st3_circle(U obj);
+  void bat_st4_dive(U obj);
+  void bat_st5_shot(U obj);
+  void bat_wake(U obj);
+  void bat_st6_fall(U obj);
+  void bat_setup_hangedman_swarm();
+  void bat_swarm_frame(U obj);
+  void bat_st9_swarm_circle(U obj);
+  void bat_st10_swarm_dive(U obj);
+  void bat_circle_step(U obj);
+  void bat_dive_point(U obj);
+  // One steering step toward (x, y, z), at the float at speedAt or (0) one
+  // unit a frame; the offset from the position before the step.
+  std::array<F, 3> bat_fly_at(U obj, F x, F y, F z, U speedAt);
+  F bat_distance(U obj, F x, F y, F z);
   static I return_false() { return 0; }
 
   // Props (props.cpp): the entry of every prop, its set-up from its ROM row,

@@ -2,8 +2,7 @@
 // and chapter set-up call. Those known whole here are translated
 // (`hud_sprites_load`); the others do nothing until
 // their subsystems translate them: the camera's reset and the players'
-// character models (event scripts and camera), the attack slots' upkeep, the attack queue, the difficulty level and the
-// distance on the floor, by the coprocessor (enemies).
+// character models (event scripts and camera), the attack slots' upkeep and the difficulty level (enemies).
 #include <utility>
 
 #include "port/game.h"

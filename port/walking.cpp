@@ -63,6 +63,17 @@ auto Game<L>::heading_toward(U obj, F dx, F dz) -> U {
 }
 
 template <class L>
+auto Game<L>::vec_heading(F dx, F dy, F dz) -> U {
+  if (pc_path()) {
+    U heading = 0, pitch = 0;
+    pc_vec_angles(dx, dy, dz, heading, pitch);
+    return heading;
+  }
+  const Gxu::Out out = gx(15, {fbits(dx), fbits(dy), fbits(dz)});
+  return out.words[0] + (folds(out.words[1]) ? 0x8000u : 0u);
+}
+
+template <class L>
 void Game<L>::velocity_set(U obj, const F (&v)[3]) {
   for (U k = 0; k < 3; ++k) mem.setf32(obj + 120 + 4 * k, v[k]);
 }
@@ -279,6 +290,7 @@ template void Game<A>::turn_toward_camera(U, U);
 template void Game<A>::walk_to_attack_position(U, F);
 template void Game<A>::move_along_heading(U, F);
 template void Game<A>::obj_move_heading(U);
+template auto Game<A>::vec_heading(F, F, F) -> U;
 template void Game<A>::spline_segment_init(U, U);
 template void Game<A>::spline_eval(U, F, U);
 template void Game<A>::spline_advance(U, U, U, U, U, U);
