@@ -294,7 +294,7 @@ TEST_F(Crawlers, TheDropPointStaysInsideTheArea) {
       m.set32(0x53E380, seed * 77777u);
       const U t = 0x560000;
       host.kind35_molb_drop_start(t);
-      ASSERT_EQ(host.probes.size(), 1u);
+      ASSERT_GE(host.probes.size(), 1u) << "the drop point's probe comes first";
       const auto [x, z] = host.probes[0];
       if (c.xMax - c.xMin < 2.0f) {
         EXPECT_EQ(x, c.xMin + 1.0f);

@@ -20,7 +20,7 @@ constexpr U kObj = 0x560000, kSeed = 0x543AF0;
 struct FrameHost : TestHost {
   using TestHost::TestHost;
   std::vector<std::string> calls;
-  I shadow_setup(F height) override { return calls.push_back("shadow " + std::to_string(height)), 0; }
+  void shadow_setup(F height) override { calls.push_back("shadow " + std::to_string(height)); }
   void object_draw(U obj) override {
     calls.push_back("draw at clocks " + std::to_string(mem.u32(obj + 248)) + " " + std::to_string(mem.u32(obj + 268)));
   }
