@@ -16,7 +16,6 @@ namespace {
 // and into the floor routines.
 constexpr std::uint32_t kStates = 0xC5800, kMotionRoutines = 0xC6818, kFloorRoutines = 0xAC1B0;
 constexpr std::uint32_t kKillMotion = 0xC5840;  // acceleration x, y, z, velocity x, y, z
-constexpr std::uint32_t kCameraHeading = 0x51EAC0;
 // The crawler group record: the area (x maximum, x minimum, z maximum, z
 // minimum, f32), the members released and not yet dead, the leap-spot mask
 // and the crawler that owns the lunge (0 none).
@@ -269,7 +268,7 @@ template <class L>
 void Game<L>::molb_lunge_setup(U obj) {
   for (U k = 120; k <= 140; k += 4) mem.set32(obj + k, 0);
   mem.set16(obj + 92, 2);
-  mem.set32(obj + 48, mem.u32(kCameraHeading) - 0x8000);
+  mem.set32(obj + 48, mem.u32(L::kCameraYaw) - 0x8000);
   attack_queue_push_front(obj);
   if (mem.u32(kLunger) != 0) {
     mem.set8(obj + 744, 255);
@@ -306,7 +305,7 @@ void Game<L>::kind35_molb_leap_decide(U obj) {
     velocity_for_arc(obj, obj + 32, target, fbits(kLeapGravity), fbits(kLeapFrames));
   }
   mem.set32(obj, kLeap);
-  mem.set32(obj + 48, mem.u32(kCameraHeading) - 0x8000);
+  mem.set32(obj + 48, mem.u32(L::kCameraYaw) - 0x8000);
   kind35_molb_leap(obj);
 }
 
@@ -369,7 +368,7 @@ void Game<L>::kind35_molb_leap_hold(U obj) {
 template <class L>
 void Game<L>::kind35_molb_drop_start(U obj) {
   const F ex = mem.f32(L::kCameraEye), ey = mem.f32(L::kCameraEye + 4), ez = mem.f32(L::kCameraEye + 8);
-  const U heading = mem.u32(kCameraHeading);
+  const U heading = mem.u32(L::kCameraYaw);
   F x, z;
   if (pc_path()) {
     pc_matrix_push();
@@ -490,7 +489,7 @@ void Game<L>::kind35_molb_regroup_crawl_wait(U obj) {
 
 template <class L>
 void Game<L>::kind35_molb_face_camera(U obj) {
-  mem.set32(obj + 192, mem.u32(kCameraHeading) + 0x8000);
+  mem.set32(obj + 192, mem.u32(L::kCameraYaw) + 0x8000);
   kind35_molb_turn_start(obj);
   mem.set32(obj, kFaceTurn);
   kind35_molb_face_turn(obj);
@@ -720,7 +719,7 @@ void Game<L>::kind39_jump(U obj) {
       molb_leap_target_pick(obj, target);
       velocity_for_arc(obj, obj + 32, target, fbits(kLeapGravity), fbits(kLeapFrames));
     }
-    mem.set32(obj + 48, mem.u32(kCameraHeading) - 0x8000);
+    mem.set32(obj + 48, mem.u32(L::kCameraYaw) - 0x8000);
     set_motion(obj, 301);
     step(1);
   }

@@ -744,6 +744,55 @@ class Game {
   // unit a frame; the offset from the position before the step.
   std::array<F, 3> bat_fly_at(U obj, F x, F y, F z, U speedAt);
   F bat_distance(U obj, F x, F y, F z);
+  // The dogs of kind 97 (dogs.cpp): the entry and its pack record, the pack
+  // list, the motions by state, the frame with its hits and dust, the four
+  // states, the entrances. dog_call sends the family's routine addresses to
+  // their members and any other to call_routine. Steering, knockback and the
+  // leap's speed are hooks.
+  void dog_call(U routine, U obj);
+  // A word of the dog's pack record (a record a body slot).
+  U dog_word(U obj, U offset);
+  void dog_word_set(U obj, U offset, U value);
+  U dog_motion_of(I state, I index);
+  void dog_motion_set(U obj, I state, I index, I blend);
+  void dog_set_motion_step(U obj, I state, I index, I start, I blend);
+  void dog_motion_by_state(U obj);
+  I dog_pack_list_build();
+  // The pack list built again with its count stored; the count.
+  I dog_pack_rebuild();
+  F dog_trig(U angle, bool cosine);
+  void kind97_ddog_kenfis(U obj);
+  void dog_frame(U obj);
+  void dog_hits(U obj);
+  void dog_dust(U task);
+  void dog_place_move(U obj, I from, I to);
+  void dog_take_front_slot(U obj);
+  void dog_back_slot(U obj);
+  void dog_after_attack(U obj, bool retarget);
+  bool dog_pack_ready();
+  void dog_turn_walk(U obj, I step, F stride);
+  void dog_st1_turn(U obj, I step);
+  void dog_st3_turn(U obj, I step);
+  F dog_camera_distance(U obj);
+  void dog_st0_bite(U obj);
+  void dog_st1(U obj);
+  void dog_st2_leap(U obj);
+  void dog_st3_circle(U obj);
+  // (ln x)^2, in the precision of each path.
+  F dog_log_sq(F x);
+  void dog_direction_set(U obj, F dx, F dy, F dz);
+  void dog_set_in(U obj, I index, U routine, bool reset);
+  void dog_set0_pack(U obj);
+  void dog_set1_run_in(U obj);
+  void dog_set2_jump_in(U obj);
+  void dog_set3(U obj);
+  void dog_set4_look_around(U obj);
+  void dog_entrance_draw(U obj);
+  void dog_set1_frame(U obj);
+  void dog_set2_frame(U obj);
+  void dog_set3_frame(U obj);
+  void dog_set4_frame(U obj);
+  void dog_set4_done(U obj);
   static I return_false() { return 0; }
 
   // Props (props.cpp): the entry of every prop, its set-up from its ROM row,
@@ -1204,6 +1253,9 @@ class Game {
   F molbHeightOffset = 0;
   std::array<pm::Matrix, 4> pmStored{};
   I crandSeed = 1;
+  // The dogs' pack records of the extra body slots (14 and up), which work
+  // memory has no room for: 11 words each.
+  std::array<std::array<U, 11>, 242> dogPacksExtra{};
   std::uint8_t bossState = 0;
   std::array<I, 4> fullRoundsOverride{};
   std::uint8_t noScoring = 0;  // add_score adds nothing while set

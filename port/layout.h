@@ -131,6 +131,8 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kCameraPosition = 0x51F250;
   // The camera-drive mode that the event scripts set (32-bit).
   static constexpr std::uint32_t kCameraDriveMode = 0x51F630;
+  // The camera's heading as the creatures read it (32-bit).
+  static constexpr std::uint32_t kCameraYaw = 0x51EAC0;
   // A tumbling body's eight box corners, 12 bytes each, as the host geometry
   // of PC Mode writes them.
   static constexpr std::uint32_t kTumbleCorners = 0x5434C0;

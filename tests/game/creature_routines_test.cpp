@@ -8,7 +8,28 @@ namespace {
 
 using U = std::uint32_t;
 
-struct CreatureRoutines : ::testing::Test, vesk::test::RuntimeBoard {};
+struct CreatureRoutines : ::testing::Test, vesk::test::RuntimeBoard {
+  // Runs each routine once on a new task; every one reaches a member and
+  // none is reported unported.
+  void reachAll(std::initializer_list<U> routines) {
+    for (U routine : routines) {
+      SCOPED_TRACE(testing::Message() << std::hex << routine);
+      // A fresh heap for each: the set-ups build bodies.
+      rt.heap_reset();
+      const U head = rt.task_group_create(0);
+      mem.set32(0x512330, head);
+      mem.set32(0x5122A8, head);
+      const U task = rt.task_create(routine, 968);
+      const U args[8] = {task, rt.local_alloc(16)};
+      try {
+        EXPECT_TRUE(rt.dispatch(routine, args));
+      } catch (const vesk::game::Runtime::Unwind&) {
+        // A routine that ends its task.
+      }
+    }
+    for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
+  }
+};
 
 TEST_F(CreatureRoutines, EveryRoutineReachesItsMember) {
   // The routines of the crawlers' state table: a ported one for every state.
@@ -26,7 +47,7 @@ TEST_F(CreatureRoutines, EveryRoutineReachesItsMember) {
   // The bats: an idle routine for every state, a flying set-up.
   for (U k = 0; k < 11; ++k) mem.set32(0xC9D80 + 4 * k, 0x832C0);
   mem.set32(0xC9DB0, 0x844A0);
-  const U routines[] = {
+  reachAll({
       0x1D820, 0x1D850,
       // The crawlers.
       0x64BB0, 0x64C30, 0x64C40, 0x64E10, 0x64F00, 0x64FC0, 0x65010, 0x65050, 0x65230, 0x652A0, 0x65330,
@@ -39,23 +60,18 @@ TEST_F(CreatureRoutines, EveryRoutineReachesItsMember) {
       // The frogs.
       0x88210, 0x88280, 0x88370, 0x883D0, 0x885E0, 0x88A50, 0x88E30, 0x892B0, 0x89600, 0x89930,
       0x89BC0, 0x89FE0,
-  };
-  for (U routine : routines) {
-    SCOPED_TRACE(testing::Message() << std::hex << routine);
-    // A fresh heap for each: the set-ups build bodies.
-    rt.heap_reset();
-    const U head = rt.task_group_create(0);
-    mem.set32(0x512330, head);
-    mem.set32(0x5122A8, head);
-    const U task = rt.task_create(routine, 968);
-    const U args[8] = {task, rt.local_alloc(16)};
-    try {
-      EXPECT_TRUE(rt.dispatch(routine, args));
-    } catch (const vesk::game::Runtime::Unwind&) {
-      // A routine that ends its task.
-    }
-  }
-  for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
+  });
+}
+
+// On a board of its own: the dogs' set-ups start motions, whose code reads
+// the body tables that the routines above leave written.
+TEST_F(CreatureRoutines, EveryDogRoutineReachesItsMember) {
+  mem.set32(0xC9730, 0x7CB90);  // set-up 0
+  for (U k = 0; k < 4; ++k) mem.set32(0xC9750 + 4 * k, 0x7E270);  // the wait for every state
+  mem.set32(0xC6690, 0x67F60);  // draw kind 0: one model
+  reachAll({0x1C820, 0x1CD60, 0x1D710, 0x1D9A0, 0x69880, 0x6A0B0, 0x7C9A0, 0x7CB90, 0x7CBA0, 0x7CC00, 0x7CC60,
+            0x7CCC0, 0x7CD10, 0x7CE20, 0x7D080, 0x7D190, 0x7D2B0, 0x7D330, 0x7D460, 0x7D780, 0x7D960, 0x7DCB0,
+            0x7DED0, 0x7E270, 0x7E620, 0x7EA80, 0x7EBB0});
 }
 
 }  // namespace
