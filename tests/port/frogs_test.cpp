@@ -30,7 +30,7 @@ struct FrogHost : TestHost {
   I floorFound = 1;  // what the floor probe answers
   std::uint8_t seat = 0;
   void sound_cue(U cue) override { calls.push_back("cue " + std::to_string(cue)); }
-  I hit_effect_at(F, F, F) override { return calls.push_back("effect"), 0; }
+  void hit_effect_at(F, F, F) override { calls.push_back("effect"); }
   I kill_score_shooter(U, I points) override { return calls.push_back("score " + std::to_string(points)), 0; }
   I jump_arc_step_b(U) override { return landed; }
   I jump_arc_step(U) override { return landed; }
