@@ -36,11 +36,6 @@ struct PrologueTest : ::testing::Test, vesk::test::Board2d {
     }
     return false;
   }
-  std::uint64_t missingCalls(const std::string& name) {
-    for (const auto& [n, calls] : rt.boundary.missingCounts())
-      if (n == name) return calls;
-    return 0;
-  }
 };
 
 TEST_F(PrologueTest, EachFamilyPassesTheAddressesNotItsOwnOn) {
@@ -64,9 +59,9 @@ TEST_F(PrologueTest, ASceneObjectOfAnotherSceneRemovesItselfAfterDrawing) {
     const std::uint32_t t = task(kFrame);
     mem.set32(t + 0x2EC, 3);
     mem.set16(A::kEventIndex, sceneChanged ? 4 : 3);
-    const auto drawn = missingCalls("enemy_frame_end");
+    const auto clock = mem.u32(t + 248);
     EXPECT_EQ(runs(t), sceneChanged);
-    EXPECT_EQ(missingCalls("enemy_frame_end"), drawn + 1) << "its frame step ran first";
+    EXPECT_EQ(mem.u32(t + 248), clock + 1) << "its frame step ran first: the motion clock went on";
   }
 }
 
