@@ -4,7 +4,8 @@
 // frames; a steady frame of 500 model draws (with the heap allocations it
 // makes) against appending 500 draws to a vector; a frame of 200 tasks with
 // the comparison replay attached against the same frame without it; the 2D
-// layer's frame step with a 40-sprite HUD against an idle frame, and the
+// layer's frame step with a 40-sprite HUD against an idle frame, a frame with
+// the ranking screen drawing its page against the same idle frame, and the
 // allocations of 600 frames of a synthetic chapter.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "game/runtime/diff_replay.h"
 #include "game/runtime/mode_steps.h"
 #include "game/runtime/runtime.h"
+#include "tests/support/board2d.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -200,6 +202,31 @@ void BM_EmptyFrameReference(benchmark::State& state) {
   for (auto _ : state) board.rt.frame();
 }
 BENCHMARK(BM_EmptyFrameReference);
+
+// The ranking screen's worst frame: its page task draws five rows of
+// places, grades, names and scores every frame (the arcade draws a page once
+// in 240 frames), with the game's frame around it.
+void BM_FrameWithRankingScreen(benchmark::State& state) {
+  vesk::test::Board2d board;
+  auto& mem = board.mem;
+  board.rt.ranking_backup_ensure();
+  for (U c = 33; c <= 90; ++c) {
+    mem.set32(0x22330 + 4 * c, 600 + c);  // the font's glyph sprites
+    board.sprite(600 + c, 1, 1);
+  }
+  for (U g = 0; g < 8; ++g) board.sprite(561 + g, 2, 2);  // the grade icons
+  mem.set8(vesk::port::A::kRankingPage, 0);
+  const U task = board.rt.task_create(0x22040, 88);
+  board.rt.frame();
+  for (auto _ : state) {
+    mem.set32(vesk::port::A::kRankingPageTimer, 236);  // the drawing frame
+    board.rt.run(0x22040, task);
+    board.rt.frame();
+  }
+  if (board.rt.cellSprite[vesk::test::Board2d::index(vesk::test::kLayer2, 57, 12)] == 0)
+    state.SkipWithError("the page drew no score");
+}
+BENCHMARK(BM_FrameWithRankingScreen);
 
 void BM_SyntheticChapter600Frames(benchmark::State& state) {
   HudBoard board;
