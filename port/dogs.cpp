@@ -22,7 +22,7 @@ constexpr std::uint32_t kLungeReaction = kReactionMotions + 12, kTurnBackMotion 
 constexpr std::uint32_t kPackList = 0x520870, kPackCount = 0x520820, kPackRecords = 0x51FB40;
 constexpr std::uint32_t kPackSlots = 14;
 // The leap's launch speed (float) and angle, set and read in one frame.
-constexpr std::uint32_t kLeapSpeed = 0x5433D8, kLeapAngle = 0x5433DC;
+constexpr std::uint32_t kLeapSpeed = A::kLaunchSpeed, kLeapAngle = A::kLaunchAngle;
 
 constexpr std::uint32_t kScriptedDead = 0x1C670, kDogFrame = 0x7EA80, kDust = 0x7EBB0;
 constexpr std::uint32_t kSetup0 = 0x7CB90, kSetup1 = 0x7CBA0, kSetup2 = 0x7CC00, kSetup3 = 0x7CC60;

@@ -9,7 +9,7 @@ namespace vesk::port {
 namespace {
 
 constexpr std::uint32_t kHeld = 0x5AFE0, kThrown = 0x5AAB0, kDropped = 0x5C4B0, kDead = 0x5C460, kRescue = 0x5AC90;
-constexpr std::uint32_t kThrowSpeed = 0x5433D8, kThrowAngle = 0x5433DC;
+constexpr std::uint32_t kThrowSpeed = A::kLaunchSpeed, kThrowAngle = A::kLaunchAngle;
 constexpr std::uint32_t kLanded = 0x90;  // the stage flag a landing or getting up sets
 constexpr std::uint32_t kThanksCue = 0xA01418;
 constexpr std::uint32_t kCaptorThrows = 534;

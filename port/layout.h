@@ -133,6 +133,9 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kCameraDriveMode = 0x51F630;
   // The camera's heading as the creatures read it (32-bit).
   static constexpr std::uint32_t kCameraYaw = 0x51EAC0;
+  // The launch speed (float) and angle of a leap or a throw, set and read
+  // in one frame.
+  static constexpr std::uint32_t kLaunchSpeed = 0x5433D8, kLaunchAngle = 0x5433DC;
   // A tumbling body's eight box corners, 12 bytes each, as the host geometry
   // of PC Mode writes them.
   static constexpr std::uint32_t kTumbleCorners = 0x5434C0;
