@@ -122,7 +122,7 @@ TEST_F(ModelDispatch, LyingBodiesArePulledToTheFloorPartByPart) {
     return d;
   };
   constexpr std::uint32_t kLying = 0x541000, kStanding = 0x542000;
-  // Parts 4.9 units above the floor at most: a lying body. A part that
+  // Body parts no more than 4.9 units above the floor: a lying body. A part that
   // reaches 8 units up: a standing one. A body-less model whose top is 5
   // units above its floor.
   drawFrame({part(kLying, kPart, 0, 0), part(kLying, kPart, 4, 3.9f), part(kStanding, kPart, 20, 0),
