@@ -6,6 +6,8 @@
 // joint offset, +16 bit 0 angles in accumulated form, +20 the joint index,
 // +24 the child count, +28 the children's definitions. A node keeps the same
 // numbers at its own offsets (see part_init).
+#include <algorithm>
+
 #include "port/game.h"
 
 namespace vesk::port {
@@ -137,7 +139,10 @@ void Game<L>::skin_template_copy(U obj) {
   const U t = static_cast<U>(mem.s16(L::kSkinTemplateOf + 2 * static_cast<U>(mem.s16(obj + 204))));
   const U to = mem.u32(L::kSkinBuffers) + L::kSkinRecordBytes * mem.u8(obj + 742) + 12;
   const U from = L::kSkinTemplates + 1600 * t;
-  const U words = 10 * mem.u32(L::kSkinTemplateSizes + 4 * t) + 7;
+  // A size the record cannot hold (a template table never filled) would run
+  // over the following slots' records: the copy keeps to its own record.
+  constexpr std::uint64_t kRecordWords = (L::kSkinRecordBytes - 12) / 4;
+  const U words = static_cast<U>(std::min<std::uint64_t>(10ull * mem.u32(L::kSkinTemplateSizes + 4 * t) + 7, kRecordWords));
   for (U k = 0; k < words; ++k) mem.set32(to + 4 * k, mem.u32(from + 4 * k));
 }
 

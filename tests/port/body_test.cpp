@@ -274,6 +274,22 @@ TEST_F(Bodies, SkinTemplateCopy) {
   EXPECT_EQ(board.mem.u32(record + 4 * 27), 0u);
 }
 
+// A size beyond the 840-byte record (an unfilled size table) copies no
+// further than the record's end, leaving the next slot's record alone.
+TEST_F(Bodies, SkinTemplateCopyKeepsToItsRecord) {
+  for (U size : {20u, 21u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(size);
+    rom.skinTemplate(kType, 2, size, 0x1000);
+    board.mem.set32(A::kBodySlots, 0x520000);
+    board.mem.set32(A::kBodySlots + 4, 0);
+    game.body_init(kObj, kType, 0);
+    ASSERT_EQ(board.mem.u8(kObj + 742), 1u);
+    const U record = board.mem.u32(A::kSkinBuffers) + 840;
+    EXPECT_EQ(board.mem.u32(record + 12 + 4 * 206), 0x1000u + 206) << "the record's last word";
+    EXPECT_EQ(board.mem.u32(record + 840), 0u) << "the next slot's record";
+  }
+}
+
 // A body built without a free slot keeps another body's slot number in +742:
 // its skin records stay as they were.
 TEST_F(Bodies, UnlistedBodyCopiesNoSkin) {

@@ -340,6 +340,15 @@ TEST_F(Dogs, PackRecordsOfExtraBodySlotsStayOffWorkMemory) {
   EXPECT_EQ(m.u32(kPacks + 44 * 3 + 8), 77u) << "the people list's slots keep theirs in work memory";
 }
 
+TEST_F(Dogs, AtDistanceOneTheLimitIsOutOfRangeAndTheAngleStays) {
+  // log 1 = 0: the limit's quotient is infinite, its conversion the most
+  // negative word, and adding it flips only the heading's top bit.
+  const U t = dog(3);
+  m.set32(t + 48, 0x1234);
+  host.dog_st3_steer(t, 0.0f, -1.0f, 0.0f);  // one unit behind it
+  EXPECT_EQ(m.u32(t + 48), 0x80001234u);
+}
+
 // ---- Geometry, on the coprocessor and with host math.
 
 struct DogGeometry : Dogs, ::testing::WithParamInterface<bool> {
