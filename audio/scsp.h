@@ -7,6 +7,7 @@
 // scsp_slot.cpp, scsp_envelope.cpp, scsp_control.cpp and scsp_dsp.cpp the
 // rest.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -68,8 +69,9 @@ struct SCSP_SLOT {
   int slot = 0;
   // Kept up to date as the registers are written (scsp_device::SlotSettings):
   // how a frame of the slot runs (a plain slot's PCM8B and LPCTL, or
-  // kGeneralSlot), and its gains from the level, pan and send registers.
+  // kGeneralSlot), its start address, and its gains from the level, pan and send registers.
   uint8_t mode = 0;
+  uint32_t sampleStart = 0;              // SA
   int directLeft = 0, directRight = 0;  // the direct mix
   int sendGain = 0;                      // the effect send, 0 with none
   int stackGain = 0;                     // the sound stack
@@ -173,9 +175,12 @@ class scsp_device : public device_t,
   void StartSlot(SCSP_SLOT& s);
   void StopSlot(SCSP_SLOT& s, bool keep);
   uint32_t Step(const SCSP_SLOT& s) const;
-  int32_t UpdateSlot(SCSP_SLOT& s);
+  // One frame of a slot with the stack pointer at `pointer` (BUFPTR when
+  // a slot is run alone).
+  int32_t UpdateSlot(SCSP_SLOT& s) { return UpdateSlot(s, BUFPTR); }
+  int32_t UpdateSlot(SCSP_SLOT& s, int pointer);
   template <int Mode>
-  int32_t UpdateSlotAs(SCSP_SLOT& s);
+  int32_t UpdateSlotAs(SCSP_SLOT& s, int pointer);
   void SlotReg(int slot, int reg);
   void SlotSettings(SCSP_SLOT& s);
   // One frame of the playing slots, their direct mix added into left and right.
@@ -188,7 +193,10 @@ class scsp_device : public device_t,
   void Compute_EG(SCSP_SLOT& s);
   void KeyOnEG(SCSP_SLOT& s);
   void ReleaseRate(SCSP_SLOT& s);
+  // One frame of the envelope, its level out: the decays and the release
+  // inline (below), the attack with its two models out of line.
   int EG_Update(SCSP_SLOT& s);
+  int EG_Attack(SCSP_SLOT& s);
   void LFO_Init();
   void Compute_LFO(SCSP_SLOT& s);
   int PLFO_Step(SCSP_LFO_t& lfo);
@@ -216,13 +224,37 @@ class scsp_device : public device_t,
   void ArmTimer(int which);
   void TimerFired(int which);
   void UpdateMainLine();
-  int32_t ReadSample16(uint32_t address) const;
-  int32_t ReadSample8(uint32_t address) const;
 
   bool in_dma_ = false;
   irq_callback irq_cb_;
   std::function<void(int)> main_irq_cb_;
   std::function<void(int)> midi_out_cb_;
 };
+
+inline int scsp_device::EG_Update(SCSP_SLOT& s) {
+  SCSP_EG_t& eg = s.EG;
+  switch (eg.state) {
+    case SCSP_ATTACK:
+      return EG_Attack(s);
+    case SCSP_DECAY1:
+      eg.volume = std::max(eg.volume - eg.D1R, 0);
+      if ((eg.volume >> 21) <= eg.DL) eg.state = SCSP_DECAY2;
+      break;
+    case SCSP_DECAY2:
+      if (s.udata[4] >= 0x800) eg.volume = std::max(eg.volume - eg.D2R, 0);
+      break;
+    case SCSP_RELEASE:
+      eg.volume -= eg.RR;
+      if (eg.volume <= 0) {
+        eg.volume = 0;
+        StopSlot(s, false);
+        return 0;
+      }
+      break;
+    default:
+      return 0x1000;
+  }
+  return (eg.volume >> 14) & ~3;
+}
 
 }  // namespace vesk::audio

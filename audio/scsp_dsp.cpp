@@ -240,8 +240,15 @@ void SCSPDSP::Step() {
         }
         break;
       }
-#define VESK_DSP_MAIN(k) \
-  case kMain + (k): mainStep<k>(r, acc, shifted, temps, dec, *op); break;
+// A run of main operations of one kind goes on without a dispatch.
+#define VESK_DSP_MAIN(k)                                  \
+  case kMain + (k):                                       \
+    mainStep<k>(r, acc, shifted, temps, dec, *op);        \
+    while (op + 1 != end && op[1].kind == kMain + (k)) {  \
+      ++op;                                               \
+      mainStep<k>(r, acc, shifted, temps, dec, *op);      \
+    }                                                     \
+    break;
 #define VESK_DSP_MAIN4(k) VESK_DSP_MAIN(k) VESK_DSP_MAIN(k + 1) VESK_DSP_MAIN(k + 2) VESK_DSP_MAIN(k + 3)
 #define VESK_DSP_MAIN16(k) VESK_DSP_MAIN4(k) VESK_DSP_MAIN4(k + 4) VESK_DSP_MAIN4(k + 8) VESK_DSP_MAIN4(k + 12)
       VESK_DSP_MAIN16(0) VESK_DSP_MAIN16(16) VESK_DSP_MAIN16(32) VESK_DSP_MAIN16(48) VESK_DSP_MAIN16(64)

@@ -84,56 +84,34 @@ void scsp_device::ReleaseRate(SCSP_SLOT& s) {
   s.EG.DL = s.DL() ^ 0x1F;
 }
 
-int scsp_device::EG_Update(SCSP_SLOT& s) {
+int scsp_device::EG_Attack(SCSP_SLOT& s) {
   SCSP_EG_t& eg = s.EG;
-  switch (eg.state) {
-    case SCSP_ATTACK: {
-      if (!(vesk_scsp_fix & 2)) {
-        eg.volume += eg.AR;
-      } else {
-        int& att = vesk_att[s.slot];
-        int r = s.AR() + keyRate(s);
-        int R = std::min(r, 31);
-        if (s.AR() != 0 && att > 0 && vesk_sc != 0) {
-          int n = 1 + __builtin_ctz(vesk_sc);
-          int h = std::max(24 - r, 0) >> 1;
-          bool steps;
-          if ((R & 1) && r < 24) steps = n == h + 2 || n == h + 3;
-          else if (24 - r >= 2) steps = n == h + 1;
-          else steps = (vesk_sc & 1) == 0;
-          if (steps) {
-            int c = std::clamp(R, 24, 30);
-            int shift = ((32 - c) >> 1) + ((c & 1) ? static_cast<int>((vesk_sc >> (h + 1)) & 1) : 0);
-            att = std::max(att - (att >> shift) - 1, 0);
-          }
-        }
-        eg.volume = kFull - (att << 16);
+  if (!(vesk_scsp_fix & 2)) {
+    eg.volume += eg.AR;
+  } else {
+    int& att = vesk_att[s.slot];
+    int r = s.AR() + keyRate(s);
+    int R = std::min(r, 31);
+    if (s.AR() != 0 && att > 0 && vesk_sc != 0) {
+      int n = 1 + __builtin_ctz(vesk_sc);
+      int h = std::max(24 - r, 0) >> 1;
+      bool steps;
+      if ((R & 1) && r < 24) steps = n == h + 2 || n == h + 3;
+      else if (24 - r >= 2) steps = n == h + 1;
+      else steps = (vesk_sc & 1) == 0;
+      if (steps) {
+        int c = std::clamp(R, 24, 30);
+        int shift = ((32 - c) >> 1) + ((c & 1) ? static_cast<int>((vesk_sc >> (h + 1)) & 1) : 0);
+        att = std::max(att - (att >> shift) - 1, 0);
       }
-      if (eg.volume >= kFull) {
-        eg.volume = kFull;
-        if (!s.LPSLNK()) eg.state = eg.D1R >= kInstant ? SCSP_DECAY2 : SCSP_DECAY1;
-      }
-      if (eg.EGHOLD) return 0xFFC;
-      break;
     }
-    case SCSP_DECAY1:
-      eg.volume = std::max(eg.volume - eg.D1R, 0);
-      if ((eg.volume >> 21) <= eg.DL) eg.state = SCSP_DECAY2;
-      break;
-    case SCSP_DECAY2:
-      if (s.udata[4] >= 0x800) eg.volume = std::max(eg.volume - eg.D2R, 0);
-      break;
-    case SCSP_RELEASE:
-      eg.volume -= eg.RR;
-      if (eg.volume <= 0) {
-        eg.volume = 0;
-        StopSlot(s, false);
-        return 0;
-      }
-      break;
-    default:
-      return 0x1000;
+    eg.volume = kFull - (att << 16);
   }
+  if (eg.volume >= kFull) {
+    eg.volume = kFull;
+    if (!s.LPSLNK()) eg.state = eg.D1R >= kInstant ? SCSP_DECAY2 : SCSP_DECAY1;
+  }
+  if (eg.EGHOLD) return 0xFFC;
   return (eg.volume >> 14) & ~3;
 }
 

@@ -4,6 +4,8 @@
 
 #include "audio/scsp.h"
 
+#include <cstring>
+
 namespace vesk::audio {
 
 namespace {
@@ -71,6 +73,7 @@ void scsp_device::SlotSettings(SCSP_SLOT& s) {
   bool plain = s.SSCTL() == 0 && s.SBCTL() == 0 && !s.PLFOS() && !s.ALFOS() && s.udata[7] == 0 && !s.SDIR() &&
                !s.STWINH();
   s.mode = plain ? static_cast<uint8_t>(s.PCM8B() | s.LPCTL() << 1) : kGeneralSlot;
+  s.sampleStart = s.SA();
   int level = s.SDIR() ? 0 : s.TL();
   int direct = level | s.DIPAN() << 8 | s.DISDL() << 13;
   s.directLeft = LPANTABLE[direct];
@@ -82,20 +85,10 @@ void scsp_device::SlotSettings(SCSP_SLOT& s) {
   s.effectRight = RPANTABLE[effect];
 }
 
-int32_t scsp_device::ReadSample16(uint32_t address) const {
-  if (address + 1 >= rom_size_ || !rom_) return 0;
-  return static_cast<int16_t>(rom_[address] << 8 | rom_[address + 1]);
-}
-
-int32_t scsp_device::ReadSample8(uint32_t address) const {
-  if (address >= rom_size_ || !rom_) return 0;
-  return static_cast<int8_t>(rom_[address]) * 256;
-}
-
 // One frame of a slot; in a plain slot's mode the registers it has clear
 // and its PCM8B and LPCTL are constants.
 template <int Mode>
-[[gnu::always_inline]] inline int32_t scsp_device::UpdateSlotAs(SCSP_SLOT& s) {
+[[gnu::always_inline]] inline int32_t scsp_device::UpdateSlotAs(SCSP_SLOT& s, int pointer) {
   constexpr bool general = Mode == kGeneralSlot;
   const int ssctl = general ? s.SSCTL() : 0;
   if (ssctl == 3) return 0;
@@ -114,7 +107,6 @@ template <int Mode>
     a2 = (s.nxt_addr >> 11) & ~1u;
   }
   if (general && s.udata[7]) {
-    int pointer = BUFPTR;
     // In 64 bits: the multipliers come from the environment.
     auto stackWord = [&](int offset) {
       int index = (offset + pointer) & 63;
@@ -156,14 +148,24 @@ template <int Mode>
   int32_t sample = 0;
   switch (ssctl) {
     case 0: {
-      uint32_t sa = s.SA();
+      // Samples past the end of sound RAM read as 0.
+      const uint8_t* rom = rom_;
+      const uint32_t size = rom ? rom_size_ : 0;
+      auto read16 = [&](uint32_t address) {
+        if (address + 1 >= size) return 0;
+        uint16_t word;
+        std::memcpy(&word, rom + address, 2);
+        return static_cast<int32_t>(static_cast<int16_t>(__builtin_bswap16(word)));
+      };
+      auto read8 = [&](uint32_t address) { return address < size ? static_cast<int8_t>(rom[address]) * 256 : 0; };
+      const uint32_t sa = s.sampleStart;
       int32_t s1, s2;
       if (pcm8) {
-        s1 = ReadSample8((sa + a1) & 0xFFFFF);
-        s2 = ReadSample8((sa + a2) & 0xFFFFF);
+        s1 = read8((sa + a1) & 0xFFFFF);
+        s2 = read8((sa + a2) & 0xFFFFF);
       } else {
-        s1 = ReadSample16((sa + a1) & 0xFFFFE);
-        s2 = ReadSample16((sa + a2) & 0xFFFFE);
+        s1 = read16((sa + a1) & 0xFFFFE);
+        s2 = read16((sa + a2) & 0xFFFFE);
       }
       sample = ((4096 - static_cast<int32_t>(fraction)) * s1 + static_cast<int32_t>(fraction) * s2) >> 12;
       break;
@@ -182,7 +184,7 @@ template <int Mode>
   s.cur_addr = s.Backwards ? s.cur_addr - step : s.cur_addr + step;
   s.nxt_addr = s.cur_addr + 0x1000;
 
-  if (!s.Backwards && (s.cur_addr >> 12) >= s.LSA() && s.LPSLNK() && s.EG.state == SCSP_ATTACK) {
+  if (s.EG.state == SCSP_ATTACK && !s.Backwards && (s.cur_addr >> 12) >= s.LSA() && s.LPSLNK()) {
     s.EG.state = SCSP_DECAY1;
   }
 
@@ -229,38 +231,37 @@ template <int Mode>
   }
 
   if (!general || !s.STWINH()) {
-    vesk_stack_cpu[BUFPTR] = 0;  // the stack word at this slot's step
-    RINGBUF[BUFPTR] = static_cast<int16_t>((sample * s.stackGain) >> 13);
+    vesk_stack_cpu[pointer] = 0;  // the stack word at this slot's step
+    RINGBUF[pointer] = static_cast<int16_t>((sample * s.stackGain) >> 13);
   }
   return sample;
 }
 
-int32_t scsp_device::UpdateSlot(SCSP_SLOT& s) {
+int32_t scsp_device::UpdateSlot(SCSP_SLOT& s, int pointer) {
   switch (s.mode) {
-    case 0: return UpdateSlotAs<0>(s);
-    case 1: return UpdateSlotAs<1>(s);
-    case 2: return UpdateSlotAs<2>(s);
-    case 3: return UpdateSlotAs<3>(s);
-    case 4: return UpdateSlotAs<4>(s);
-    case 5: return UpdateSlotAs<5>(s);
-    case 6: return UpdateSlotAs<6>(s);
-    case 7: return UpdateSlotAs<7>(s);
-    default: return UpdateSlotAs<kGeneralSlot>(s);
+    case 0: return UpdateSlotAs<0>(s, pointer);
+    case 1: return UpdateSlotAs<1>(s, pointer);
+    case 2: return UpdateSlotAs<2>(s, pointer);
+    case 3: return UpdateSlotAs<3>(s, pointer);
+    case 4: return UpdateSlotAs<4>(s, pointer);
+    case 5: return UpdateSlotAs<5>(s, pointer);
+    case 6: return UpdateSlotAs<6>(s, pointer);
+    case 7: return UpdateSlotAs<7>(s, pointer);
+    default: return UpdateSlotAs<kGeneralSlot>(s, pointer);
   }
 }
 
 // Flattened: the slot frame inlined into the loop.
 [[gnu::flatten]] void scsp_device::MixSlots(int32_t& left, int32_t& right) {
-  // The stack pointer steps once a slot; only a playing slot reads it.
+  // The stack pointer steps once a slot; a playing slot is handed it.
   uint8_t pointer = BUFPTR;
   const bool solo = vesk_scsp_solo >= 0;
   for (SCSP_SLOT& s : Slots) {
     if (s.active) {
-      BUFPTR = pointer;
-      int32_t sample = UpdateSlot(s);
+      int32_t sample = UpdateSlot(s, pointer);
       // A send level of 0 has gains of 0 and adds nothing.
       if (s.sendGain) DSP.SetSample((sample * s.sendGain) >> 10, s.ISEL(), s.IMXL());
-      if (!solo || static_cast<uint32_t>(vesk_scsp_solo) == s.SA()) {
+      if (!solo || static_cast<uint32_t>(vesk_scsp_solo) == s.sampleStart) {
         left += (sample * s.directLeft) >> 12;
         right += (sample * s.directRight) >> 12;
       }
