@@ -88,9 +88,40 @@ void Cpu::runOne() {
   }
 }
 
+// A pass of a loop that reads only window memory, writes nothing and comes
+// back to the loop's top with every register as it was will run again the
+// same way, clock for clock, until an interrupt or the end of the budget;
+// no interrupt can arrive meanwhile but through the bus. So once a pass has
+// been seen to do that, the whole passes that still fit within the budget
+// are counted instead of run, and the processor goes on from the same top
+// as if it had run them. Outside execute() the machine may change the
+// window memory, so a loop top is kept only within one execute().
+void Cpu::loopBack() {
+  LoopTop top;
+  std::memcpy(top.d, d, sizeof d);
+  std::memcpy(top.a, a, sizeof a);
+  top.pc = pc;
+  top.otherSp = otherSp_;
+  top.ir = ir;
+  top.irc = irc;
+  top.sr = sr_;
+  bool waits = loopSeen_ && busAccesses_ == loopAccesses_ && top == loopTop_ &&
+               !(tracePending_ | interruptPending_ | stopped_ | halted_) && !(sr_ & kT);
+  if (waits && budget_ > cycles_) {
+    int64_t pass = cycles_ - loopCycles_;
+    // The passes that end before the budget does.
+    if (pass > 0) cycles_ += (budget_ - 1 - cycles_) / pass * pass;
+  }
+  loopTop_ = top;
+  loopSeen_ = true;
+  loopCycles_ = cycles_;
+  loopAccesses_ = busAccesses_;
+}
+
 int Cpu::execute(int budget) {
   cycles_ = 0;
   budget_ = budget;
+  loopSeen_ = false;
   if (halted_) return budget;
   do {
     runOne();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace vesk::m68k {
 
@@ -181,6 +182,7 @@ class Cpu {
         else return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
       }
     }
+    ++busAccesses_;
     if constexpr (S == 1) {
       cycles_ += 4;
       return bus_->read8(x);
@@ -198,6 +200,7 @@ class Cpu {
       if (address & 1) throw AddressError{address, true, false};
     }
     uint32_t x = address & 0xFFFFFF;
+    ++busAccesses_;
     if constexpr (S == 1) {
       cycles_ += 4;
       bus_->write8(x, value & 0xFF);
@@ -258,6 +261,10 @@ class Cpu {
   void illegal(uint32_t vector = kVecIllegal);
   void stop(uint16_t newSr);
 
+  // A taken branch back to the top of a loop, the queue refilled there:
+  // whole passes of a loop that waits are counted rather than run.
+  void loopBack();
+
  private:
   void addressError(const AddressError& e);
   void interrupt(int level);
@@ -283,6 +290,19 @@ class Cpu {
   bool tracePending_ = false;
   int64_t cycles_ = 0;
   int64_t budget_ = 0;
+  // Reads and writes that went to the bus.
+  uint64_t busAccesses_ = 0;
+  // The state at the top of the loop last branched back to in this
+  // execute(), with the clocks and bus accesses until then.
+  struct LoopTop {
+    uint32_t d[8], a[8], pc, otherSp;
+    uint16_t ir, irc, sr;
+    bool operator==(const LoopTop&) const = default;
+  };
+  LoopTop loopTop_{};
+  bool loopSeen_ = false;
+  int64_t loopCycles_ = 0;
+  uint64_t loopAccesses_ = 0;
 };
 
 }  // namespace vesk::m68k

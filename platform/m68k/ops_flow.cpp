@@ -68,6 +68,7 @@ void opBcc(Cpu& c, uint32_t op) {
   if (cc == 0 || c.condition(cc)) {  // cc 0 is BRA
     c.idle(2);
     c.jump(base + displacement);
+    if (static_cast<int32_t>(displacement) < 0) c.loopBack();
     return;
   }
   c.idle(4);

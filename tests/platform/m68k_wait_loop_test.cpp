@@ -1,0 +1,124 @@
+// A loop that waits (reads window memory only, writes nothing, comes back to
+// its top unchanged) has its whole passes counted rather than run; whatever
+// a loop does, execute(n) ends exactly as running single steps until n
+// clocks have passed: the same clocks, registers, memory and bus accesses.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "platform/m68k/cpu.h"
+
+namespace {
+
+using vesk::m68k::Cpu;
+
+constexpr uint32_t kRamSize = 0x10000;
+constexpr uint32_t kDevice = 0x20000;  // a register outside the RAM: reads are counted
+
+class RamBus final : public vesk::m68k::Bus {
+ public:
+  uint32_t read8(uint32_t a) override { return ++accesses, a < kRamSize ? ram[a] : 0; }
+  uint32_t read16(uint32_t a) override {
+    ++accesses;
+    if (a == kDevice) ++deviceReads;
+    return a + 1 < kRamSize ? uint32_t{ram[a]} << 8 | ram[a + 1] : 0;
+  }
+  void write8(uint32_t a, uint32_t v) override {
+    ++accesses;
+    if (a < kRamSize) ram[a] = static_cast<uint8_t>(v);
+  }
+  void write16(uint32_t a, uint32_t v) override {
+    ++accesses;
+    if (a + 1 < kRamSize) ram[a] = static_cast<uint8_t>(v >> 8), ram[a + 1] = static_cast<uint8_t>(v);
+  }
+  std::vector<uint8_t> ram = std::vector<uint8_t>(kRamSize, 0);
+  int accesses = 0, deviceReads = 0;
+};
+
+void poke16(std::vector<uint8_t>& ram, uint32_t a, uint16_t v) {
+  ram[a] = static_cast<uint8_t>(v >> 8);
+  ram[a + 1] = static_cast<uint8_t>(v);
+}
+
+// A processor on its own RAM, the RAM its read window or not.
+struct Machine {
+  RamBus bus;
+  Cpu cpu{bus};
+  Machine(const std::vector<uint16_t>& program, bool window) {
+    poke16(bus.ram, 0, 0);
+    poke16(bus.ram, 2, 0x8000);  // SSP
+    poke16(bus.ram, 4, 0);
+    poke16(bus.ram, 6, 0x400);   // PC
+    for (size_t i = 0; i < program.size(); ++i) poke16(bus.ram, static_cast<uint32_t>(0x400 + 2 * i), program[i]);
+    if (window) cpu.setReadWindow(0, {0, kRamSize, bus.ram.data()});
+    cpu.reset();
+  }
+  // The reference: single steps until the budget has passed.
+  int stepUntil(int budget) {
+    int used = 0;
+    while (used < budget) used += cpu.step();
+    return used;
+  }
+};
+
+struct Case {
+  const char* what;
+  std::vector<uint16_t> program;  // at 0x400
+  bool window;
+  // Done to both machines' RAM before the execute of that index.
+  std::function<void(std::vector<uint8_t>&, size_t)> between;
+};
+
+// move.w $1000.w,d0; sub.w $1010.w,d0; cmpi.w #3,d0; blt.s back; nop; bra.s *
+const std::vector<uint16_t> kPoll = {0x3038, 0x1000, 0x9078, 0x1010, 0x0C40, 0x0003, 0x6DF2, 0x4E71, 0x60FE};
+
+const Case kCases[] = {
+    {"a poll of RAM that waits", kPoll, true, nullptr},
+    {"the same poll with its reads on the bus", kPoll, false, nullptr},
+    {"the poll, its RAM changed between two executes",
+     kPoll,
+     true,
+     [](std::vector<uint8_t>& ram, size_t i) {
+       if (i == 7) poke16(ram, 0x1000, 5);  // three bytes have come: the loop ends
+     }},
+    {"a loop adding to RAM each pass",  // addq.w #1,$1020.w; bra.s back
+     {0x5278, 0x1020, 0x60FA},
+     true,
+     nullptr},
+    {"a loop reading a device register",  // tst.w $20000; bra.s back
+     {0x4A79, 0x0002, 0x0000, 0x60F8},
+     true,
+     nullptr},
+};
+
+TEST(M68kWaitLoop, ExecuteEndsAsSingleStepsDo) {
+  std::vector<int> budgets = {1, 2, 10, 41, 42, 43, 84, 100, 256, 257, 1000, 4099};
+  std::mt19937 random(73);
+  for (int i = 0; i < 40; ++i) budgets.push_back(1 + static_cast<int>(random() % 3000));
+  for (const Case& c : kCases) {
+    Machine fast(c.program, c.window), reference(c.program, c.window);
+    int64_t clocks = 0;
+    for (size_t i = 0; i < budgets.size(); ++i) {
+      if (c.between) c.between(fast.bus.ram, i), c.between(reference.bus.ram, i);
+      int used = fast.cpu.execute(budgets[i]);
+      ASSERT_EQ(used, reference.stepUntil(budgets[i])) << c.what << ", execute " << i;
+      clocks += used;
+      for (int r = 0; r < 8; ++r) {
+        ASSERT_EQ(fast.cpu.d[r], reference.cpu.d[r]) << c.what << ", execute " << i << ", d" << r;
+        ASSERT_EQ(fast.cpu.a[r], reference.cpu.a[r]) << c.what << ", execute " << i << ", a" << r;
+      }
+      ASSERT_EQ(fast.cpu.pc, reference.cpu.pc) << c.what << ", execute " << i;
+      ASSERT_EQ(fast.cpu.sr(), reference.cpu.sr()) << c.what << ", execute " << i;
+      ASSERT_EQ(fast.bus.ram, reference.bus.ram) << c.what << ", execute " << i;
+      ASSERT_EQ(fast.bus.accesses, reference.bus.accesses) << c.what << ", execute " << i;
+      ASSERT_EQ(fast.bus.deviceReads, reference.bus.deviceReads) << c.what << ", execute " << i;
+    }
+    EXPECT_GT(clocks, 50000) << c.what;
+  }
+}
+
+}  // namespace
