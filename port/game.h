@@ -815,6 +815,7 @@ class Game {
   void obj_copy_pose(U dst, U src);
   void obj_move_velocity(U obj);
   void prop069_powa(U obj);
+  void prop008_bookshelf_topple(U shelf);
   void prop_light(I set);
   void prop_light0() { prop_light(0); }
   void prop_place_xyz(U obj);
@@ -850,6 +851,8 @@ class Game {
   void prop_break_anim(U anim);
   void prop_collapse_anim(U anim);
   void prop_anim_draw(U anim, F lower, U model);
+  void prop_book_fly(U piece);
+  void prop_blink_remains(U r);
 
   // Item drops (item_drops.cpp): the life item, the gold coin and frog, their
   // sparkles and splashes.

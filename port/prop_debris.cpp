@@ -1,6 +1,6 @@
 // Prop break-up: what a hit throws off a prop (flying, falling and bouncing
-// pieces, a tumbling copy, shards) and its one-shot break and collapse
-// animations. Every piece is a task that ends by its own frame counter; the
+// pieces, a tumbling copy, shards, a bookshelf's books and debris with the
+// broken shelf left behind) and its one-shot break and collapse animations. Every piece is a task that ends by its own frame counter; the
 // random draws of each spawner are fixed in number and order, for replays
 // and online play compare the generator frame by frame.
 #include "port/game.h"
@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint32_t kBreakPiece = 0x403F0, kBouncePiece = 0x40520, kFallPiece = 0x42D90;
 constexpr std::uint32_t kBreakAnim = 0x3FD80, kCollapseAnim = 0x3FF70;
+constexpr std::uint32_t kBookFly = 0x40980, kShelfRemains = 0x42E70;
 constexpr std::uint32_t kGlow = 1u << 26;
 constexpr float kDegrees = 182.04445f;  // 16-bit angle units a degree
 
@@ -50,6 +51,18 @@ constexpr CollapseModel kCollapseModels[] = {{109, 5571}, {110, 6237}, {111, 666
                                              {113, 6381}, {114, 5338}, {115, 5910}, {24, 879}};
 constexpr std::uint32_t kCollapseDefault = 1744;
 constexpr std::uint32_t kBreakAnimModel = 1880;
+
+// A bookshelf: twelve books from a ROM table of 28-byte rows (model, offset
+// from the shelf, offset of the angles), then six loose pieces of debris.
+constexpr std::uint32_t kBookRows = 0xAEF00;
+constexpr std::int32_t kBooks = 12, kShelfPieces = 18;
+constexpr std::uint32_t kLoosePiece = 4986;
+constexpr std::int32_t kBookFrames = 91, kPieceFrames = 180, kRemainsFrames = 81;
+// The first chapter's own book models for three of the table's.
+struct ModelSwap {
+  std::uint32_t from, to;
+};
+constexpr ModelSwap kChapterOneBooks[] = {{4798, 2923}, {4801, 2922}, {4799, 2920}};
 
 std::int32_t degreesToUnits(std::int32_t degrees) {
   return util::truncToInt32(static_cast<float>(degrees) * kDegrees);
@@ -289,6 +302,68 @@ void Game<L>::prop_break_anim_spawn(U prop) {
   mem.setf32(anim + 148, scale);
 }
 
+// The shelf's eighteen pieces. Each book is thrown along the spread drawn for
+// the piece before it (the first along angle 0); the spreads of the last
+// seven pieces are drawn and not used. A shelf already hit once throws them
+// from lower down.
+template <class L>
+void Game<L>::prop_bookshelf_collapse(U shelf) {
+  const bool firstChapter = mem.u8(L::kChapter) == 0;
+  U heading = 0;
+  for (I n = 0; n < kShelfPieces; ++n) {
+    const U piece = prop_piece_new(kBookFly, shelf);
+    I spread = 0;
+    if (n < kBooks) {
+      const U row = kBookRows + 28 * static_cast<U>(n);
+      U model = mem.u32(row);
+      if (firstChapter)
+        for (const ModelSwap& m : kChapterOneBooks)
+          if (m.from == model) model = m.to;
+      mem.set32(piece + 84, model);
+      mem.set32(piece + 88, mem.u32(piece + 88) | kGlow);
+      mem.setf32(piece + 32, mem.f32(shelf + 32) + mem.f32(row + 4));
+      mem.setf32(piece + 36, mem.f32(shelf + 36) + mem.f32(row + 8) + 17.0f);
+      mem.setf32(piece + 40, mem.f32(shelf + 40) + mem.f32(row + 12));
+      for (U k = 0; k < 3; ++k) mem.set32(piece + 44 + 4 * k, mem.u32(shelf + 44 + 4 * k) + mem.u32(row + 16 + 4 * k));
+      prop_piece_spin(piece, 2303);
+      mem.setf32(piece + 120, mem.f32(piece + 120) + gx(27, {heading}).f(0) / -6.5f);
+      mem.setf32(piece + 124, prop_scaled(static_cast<I>(rand() % 10), 100) + 0.05f);
+      mem.setf32(piece + 136, -0.02f - prop_scaled(static_cast<I>(rand() % 10), 1000));
+      mem.setf32(piece + 128, mem.f32(piece + 128) + gx(28, {heading}).f(0) / -6.5f);
+      if (model == 4801 || model == 2922) mem.setf32(piece + 148, mem.f32(shelf + 148) * 0.8f);
+      spread = static_cast<I>(rand() % 9) + 15 * n;
+    } else {
+      mem.setf32(piece + 32, mem.f32(shelf + 32) + prop_scaled(static_cast<I>(rand() % 41) - 20, 10));
+      mem.setf32(piece + 36, mem.f32(shelf + 36) + 17.0f);
+      mem.set32(piece + 44, 0);
+      mem.setf32(piece + 40, mem.f32(shelf + 40) - 3.0f);
+      const U yaw = rand();
+      mem.set32(piece + 84, kLoosePiece);
+      mem.set32(piece + 52, 0);
+      mem.setf32(piece + 124, 0.2f);
+      mem.set32(piece + 48, yaw);
+      mem.setf32(piece + 148, mem.f32(shelf + 148) * 3.0f);
+      spread = static_cast<I>(rand() % 9) + 30 * (kShelfPieces - n);
+    }
+    if (mem.s32(shelf + 812) == 1) mem.setf32(piece + 36, mem.f32(piece + 36) - 5.5f);
+    mem.setf32(piece + 852, 0.8f);
+    mem.setf32(piece + 856, 0.6f);
+    heading = mem.u32(shelf + 48) - static_cast<U>(degreesToUnits(spread - 4)) + 0x4000;
+  }
+}
+
+// The broken shelf, left where it stood.
+template <class L>
+void Game<L>::prop_bookshelf_remains(U shelf) {
+  const U r = task_create(kShelfRemains, 968);
+  task_clear_work(r);
+  obj_copy_pose(r, shelf);
+  mem.set32(r + 84, mem.u8(L::kChapter) == 1 ? 4800 : 2921);
+  mem.set32(r + 80, 0);
+  mem.set16(r + 106, 0);
+  mem.set32(r + 148, mem.u32(shelf + 148));
+}
+
 namespace {
 
 // Adds each spin word to its angle.
@@ -420,6 +495,40 @@ void Game<L>::prop_piece_bounce(U piece) {
   drawBlinking(*this, piece, 60);
 }
 
+// A book flies 91 frames, bouncing ever lower on the floor; a loose piece
+// lives 180, kicked off at random whenever it meets the floor falling fast.
+template <class L>
+void Game<L>::prop_book_fly(U piece) {
+  const bool loose = mem.u32(piece + 84) == kLoosePiece;
+  if (!age(*this, piece, loose ? kPieceFrames : kBookFrames)) return task_exit();
+  for (U k = 0; k < 3; ++k) mem.setf32(piece + 32 + 4 * k, mem.f32(piece + 32 + 4 * k) + mem.f32(piece + 120 + 4 * k));
+  const F y = mem.f32(piece + 36), floor = mem.f32(L::kDefaultFloor);
+  if (loose) {
+    if (y >= floor) {
+      if (mem.f32(piece + 124) > 0.1f) {
+        mem.setf32(piece + 120, static_cast<F>(static_cast<I>(rand() % 20) - 10) / 20.0f);
+        mem.setf32(piece + 124, -0.4f);
+        mem.setf32(piece + 128, static_cast<F>(static_cast<I>(rand() % 20) - 10) / 20.0f);
+        mem.set32(piece + 52, 5461);
+      }
+      mem.setf32(piece + 124, mem.f32(piece + 124) + 0.03f);
+      mem.set32(piece + 52, mem.u32(piece + 52) - 910);
+    }
+  } else {
+    const bool landed = mem.s16(piece + 204) == 59 ? !(y > -68.4f) : !(y > floor + mem.f32(piece + 852));
+    if (landed) bounce(*this, piece);
+    spin(*this, piece);
+    accelerate(*this, piece);
+  }
+  drawBlinking(*this, piece, 60);
+}
+
+template <class L>
+void Game<L>::prop_blink_remains(U r) {
+  if (!age(*this, r, kRemainsFrames)) return task_exit();
+  drawBlinking(*this, r, 0);
+}
+
 template <class L>
 void Game<L>::prop_break_anim(U anim) {
   const F f = mem.f32(anim + 780) + 0.5f;
@@ -468,5 +577,9 @@ template void Game<A>::prop_piece_bounce(U);
 template void Game<A>::prop_break_anim(U);
 template void Game<A>::prop_collapse_anim(U);
 template void Game<A>::prop_anim_draw(U, F, U);
+template void Game<A>::prop_bookshelf_collapse(U);
+template void Game<A>::prop_bookshelf_remains(U);
+template void Game<A>::prop_book_fly(U);
+template void Game<A>::prop_blink_remains(U);
 
 }  // namespace vesk::port

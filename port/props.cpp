@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint32_t kImpactMark = 0x42F20;
 constexpr std::uint32_t kBookshelfTopple = 0x3E800;
+constexpr std::int32_t kShelfFallEvent = 5, kShelfFallFrame = 130;
 constexpr std::uint32_t kLightPort = 0x8000A0, kLightWords = 0x804000, kLightSelect = 0xA0A;
 constexpr std::uint32_t kHittable = 1u << 0, kShotBits = 6u << 0, kShotByFirst = 1u << 1;
 constexpr std::uint32_t kKeepHeight = 1u << 12, kGlow = 1u << 26, kIgnoreHits = 1u << 30;
@@ -425,6 +426,22 @@ void Game<L>::prop069_powa(U obj) {
   prop_draw(obj);
 }
 
+// The toppling bookshelf stands drawn until the event scripts reach their
+// fifth event, then falls apart 129 frames later.
+template <class L>
+void Game<L>::prop008_bookshelf_topple(U shelf) {
+  I t = mem.s32(shelf + 80);
+  if (t == 0 && mem.s8(L::kEventIndex) == kShelfFallEvent) t = 1;
+  mem.set32(shelf + 80, static_cast<U>(t));
+  if (t <= 0) return prop_draw(shelf);
+  mem.set32(shelf + 80, static_cast<U>(t + 1));
+  if (t < kShelfFallFrame) return prop_draw(shelf);
+  sound_cue(mem.u32(prop_row(shelf) + 68));
+  prop_bookshelf_collapse(shelf);
+  prop_bookshelf_remains(shelf);
+  task_exit();
+}
+
 template typename Game<A>::F Game<A>::prop_scaled(I, I) const;
 template void Game<A>::prop_object(U);
 template void Game<A>::prop_init(U);
@@ -450,5 +467,6 @@ template typename Game<A>::I Game<A>::prop_glow_phase();
 template void Game<A>::obj_copy_pose(U, U);
 template void Game<A>::obj_move_velocity(U);
 template void Game<A>::prop069_powa(U);
+template void Game<A>::prop008_bookshelf_topple(U);
 
 }  // namespace vesk::port

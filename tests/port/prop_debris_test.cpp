@@ -16,7 +16,7 @@ using I = std::int32_t;
 using F = float;
 
 constexpr U kProp = 0x510000;  // a prop's record, outside the task group
-constexpr U kFloor = 0x51EA40, kRand = 0x53E380;
+constexpr U kFloor = 0x51EA40;
 constexpr F kFloorLevel = -3.5f;
 
 struct PropPieces : ::testing::Test, PropStage {
@@ -28,18 +28,6 @@ struct PropPieces : ::testing::Test, PropStage {
     board.mem.set16(kProp + 204, static_cast<std::uint16_t>(n));
     board.mem.setf32(kProp + 148, scale);
     for (U k = 0; k < 3; ++k) board.mem.setf32(kProp + 32 + 4 * k, 0);
-  }
-  // The draws a call makes.
-  template <class Call>
-  int drawsOf(Call call) {
-    const U before = board.mem.u32(kRand);
-    call();
-    U state = before;
-    for (int n = 0; n < 10000; ++n) {
-      if (state == board.mem.u32(kRand)) return n;
-      state = state * 1103515245u + 12345u;
-    }
-    return -1;
   }
   // A piece task of a routine with its fields cleared, alone in a fresh group.
   U piece(U routine, int prop = 15) {

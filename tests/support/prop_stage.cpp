@@ -201,6 +201,9 @@ constexpr PropRoutine kPropRoutines[] = {
     {0x49B0, "kind175_rat_run", &PropHost::kind175_rat_run},
     {0x4AF0, "kind175_rat_sniff", &PropHost::kind175_rat_sniff},
     {0x4BF0, "kind175_rat_shot", &PropHost::kind175_rat_shot},
+    {0x3E800, "prop008_bookshelf_topple", &PropHost::prop008_bookshelf_topple},
+    {0x40980, "prop_book_fly", &PropHost::prop_book_fly},
+    {0x42E70, "prop_blink_remains", &PropHost::prop_blink_remains},
 };
 
 }  // namespace
@@ -233,6 +236,17 @@ PropStage::U PropStage::spawn(const Spawn& s) {
 
 void PropStage::seedNext(U value) {
   board.mem.set32(L::kRandState, ((value << 16 | 0x2A5Cu) - 12345u) * 0xEEB9EB65u);
+}
+
+PropStage::U PropStage::randState() { return board.mem.u32(L::kRandState); }
+
+int PropStage::drawsSince(U before) {
+  U state = before;
+  for (int n = 0; n < 10000; ++n) {
+    if (state == randState()) return n;
+    state = state * 1103515245u + 12345u;
+  }
+  return -1;
 }
 
 void PropStage::storeMatrix(int n, const std::array<float, 12>& m) {

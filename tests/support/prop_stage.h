@@ -80,8 +80,15 @@ class PropHost : public TestHost {
   void prop_broken(U obj) override { call("prop_broken", obj); }
   I prop_hit_drop(U obj) override { return call("prop_hit_drop", obj), 0; }
   I prop_lid_fly(U obj) override { return call("prop_lid_fly", obj), 0; }
-  I prop_bookshelf_collapse(U obj) override { return call("prop_bookshelf_collapse", obj), 0; }
-  I prop_bookshelf_remains(U obj) override { return call("prop_bookshelf_remains", obj), 0; }
+  // The bookshelf's hooks are counted and run.
+  void prop_bookshelf_collapse(U obj) override {
+    call("prop_bookshelf_collapse", obj);
+    Game::prop_bookshelf_collapse(obj);
+  }
+  void prop_bookshelf_remains(U obj) override {
+    call("prop_bookshelf_remains", obj);
+    Game::prop_bookshelf_remains(obj);
+  }
   void prop_spurt_spawn(U obj) override { call("prop_spurt_spawn", obj); }
   void body_init(U obj, I type, U motion) override;
   void creature_type_setup(U obj) override { call("creature_type_setup", obj); }
@@ -138,6 +145,15 @@ struct PropStage {
   U spawn(const Spawn& s);
   // The generator's state for which the next rand() gives value.
   void seedNext(U value);
+  // The draws of the generator that a call makes (-1 past 10000).
+  template <class Call>
+  int drawsOf(Call call) {
+    const U before = randState();
+    call();
+    return drawsSince(before);
+  }
+  U randState();
+  int drawsSince(U before);
   // A stored matrix of the coprocessor (words 248 + 12n of its data).
   void storeMatrix(int n, const std::array<float, 12>& m);
   // One frame: the depth list emptied, the group walked, then each (object,
