@@ -181,6 +181,7 @@ class scsp_device : public device_t,
   int32_t UpdateSlot(SCSP_SLOT& s, int pointer);
   template <int Mode>
   int32_t UpdateSlotAs(SCSP_SLOT& s, int pointer);
+  int32_t UpdateGeneralSlot(SCSP_SLOT& s, int pointer);
   void SlotReg(int slot, int reg);
   void SlotSettings(SCSP_SLOT& s);
   // One frame of the playing slots, their direct mix added into left and right.

@@ -57,7 +57,9 @@ constexpr int kMemvalInput = 50;
 struct Run {
   int32_t in[kMemvalInput + 1];
   int32_t ys[kYFrc + 3];
-  int32_t efreg[16];
+  // The outputs' sums in two banks, taken by turns by the main operations,
+  // so steps that add to one output do not wait on each other.
+  int32_t efreg[2 * 16];
 };
 
 template <int Kind>
@@ -166,7 +168,7 @@ void SCSPDSP::Decode() {
     main.tra = (ipt[0] >> 8) & 0x7F;
     main.twa = ipt[0] & 0x7F;
     main.y = static_cast<uint8_t>(ysel == 1 ? (ipt[3] >> 9) & 0x3F : ysel == 0 ? kYFrc : kYFrc + ysel - 1);
-    main.efreg = (ipt[2] >> 8) & 0xF;
+    main.efreg = static_cast<uint8_t>(((ipt[2] >> 8) & 0xF) + 16 * (i & 1));
     *o++ = main;
 
     bool read = (i & 1) && bit(ipt[2], 13) && readUsed[i];
@@ -261,7 +263,7 @@ void SCSPDSP::Step() {
         __builtin_unreachable();
     }
   }
-  for (int i = 0; i < 16; ++i) EFREG[i] = static_cast<int16_t>(r.efreg[i]);
+  for (int i = 0; i < 16; ++i) EFREG[i] = static_cast<int16_t>(r.efreg[i] + r.efreg[16 + i]);
   if (endsEarly) return;  // the rest of this frame's run is skipped
   --DEC;
   std::memset(MIXS, 0, sizeof MIXS);

@@ -237,6 +237,12 @@ template <int Mode>
   return sample;
 }
 
+// The general slot out of line, so the plain ones' loop keeps its values in
+// registers.
+[[gnu::noinline]] int32_t scsp_device::UpdateGeneralSlot(SCSP_SLOT& s, int pointer) {
+  return UpdateSlotAs<kGeneralSlot>(s, pointer);
+}
+
 int32_t scsp_device::UpdateSlot(SCSP_SLOT& s, int pointer) {
   switch (s.mode) {
     case 0: return UpdateSlotAs<0>(s, pointer);
@@ -247,7 +253,7 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s, int pointer) {
     case 5: return UpdateSlotAs<5>(s, pointer);
     case 6: return UpdateSlotAs<6>(s, pointer);
     case 7: return UpdateSlotAs<7>(s, pointer);
-    default: return UpdateSlotAs<kGeneralSlot>(s, pointer);
+    default: return UpdateGeneralSlot(s, pointer);
   }
 }
 
@@ -256,18 +262,22 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s, int pointer) {
   // The stack pointer steps once a slot; a playing slot is handed it.
   uint8_t pointer = BUFPTR;
   const bool solo = vesk_scsp_solo >= 0;
+  // The sums in locals: the slots' stores could otherwise reach them.
+  int32_t sumLeft = left, sumRight = right;
   for (SCSP_SLOT& s : Slots) {
     if (s.active) {
       int32_t sample = UpdateSlot(s, pointer);
       // A send level of 0 has gains of 0 and adds nothing.
       if (s.sendGain) DSP.SetSample((sample * s.sendGain) >> 10, s.ISEL(), s.IMXL());
       if (!solo || static_cast<uint32_t>(vesk_scsp_solo) == s.sampleStart) {
-        left += (sample * s.directLeft) >> 12;
-        right += (sample * s.directRight) >> 12;
+        sumLeft += (sample * s.directLeft) >> 12;
+        sumRight += (sample * s.directRight) >> 12;
       }
     }
     pointer = (pointer + 1) & 63;
   }
+  left = sumLeft;
+  right = sumRight;
   BUFPTR = pointer;
 }
 
