@@ -142,7 +142,9 @@ void scsp_device::DoMasterSamples(sound_stream& stream) {
     int32_t smpl = 0, smpr = 0;
     MixSlots(smpl, smpr);
     DSP.Step();
-    for (int i = 0; i < 16; ++i) {
+    // Only the effect outputs with a level add anything.
+    for (uint32_t m = effectReturns; m; m &= m - 1) {
+      int i = __builtin_ctz(m);
       smpl += (DSP.EFREG[i] * Slots[i].effectLeft) >> 12;
       smpr += (DSP.EFREG[i] * Slots[i].effectRight) >> 12;
     }

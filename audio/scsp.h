@@ -165,6 +165,7 @@ class scsp_device : public device_t,
   uint16_t mcieb = 0, mcipd = 0;
   int ARTABLE[64]{}, DRTABLE[64]{};
   SCSPDSP DSP;
+  uint16_t effectReturns = 0;  // the effect outputs whose slot gives them a level
   // LFO waveforms (pitch then amplitude: saw, square, triangle, noise) and
   // scales (pitch then amplitude, depth 0-7).
   int PLFO_TRI[256]{}, PLFO_SQR[256]{}, PLFO_SAW[256]{}, PLFO_NOI[256]{};

@@ -34,7 +34,7 @@ constexpr Unpack kUnpack = [] {
   return u;
 }();
 
-enum : uint8_t { kWriteMems, kMemory, kLoads, kMain };
+enum : uint8_t { kWriteMems, kMemory, kLoads, kEnd, kMain };
 // A main operation's kind: kMain + shift + 4 * (B source + 5 * (X from the
 // inputs + 2 * (TEMP written + 2 * EFREG written))).
 enum : uint8_t { kBTemp, kBAcc, kBZero, kBMinusTemp, kBMinusAcc };
@@ -181,7 +181,7 @@ void SCSPDSP::Decode() {
     uint8_t loads = flag(bit(ipt[2], 3), kLoadY) | flag(bit(ipt[2], 6), kLoadFrc) | flag(bit(ipt[2], 7), kLoadAdrs);
     if (loads) *o++ = SCSPDSP_Op{kLoads, input, 0, 0, 0, 0, static_cast<uint8_t>(loads | flag(shift == 3, kShift3)), 0};
   }
-  opCount = static_cast<int>(o - ops);
+  *o = SCSPDSP_Op{kEnd, 0, 0, 0, 0, 0, 0, 0};
 }
 
 void SCSPDSP::Step() {
@@ -201,7 +201,7 @@ void SCSPDSP::Step() {
   uint32_t adrs = 0;
   const uint32_t dec = DEC, ringMask = RBL - 1, ringBase = RBP * 8192;
   int32_t* temps = TEMP;
-  for (const SCSPDSP_Op *op = ops, *end = ops + opCount; op != end; ++op) {
+  for (const SCSPDSP_Op* op = ops; op->kind != kEnd; ++op) {
     switch (op->kind) {
       case kWriteMems:
         MEMS[op->input] = memval;
@@ -246,7 +246,7 @@ void SCSPDSP::Step() {
 #define VESK_DSP_MAIN(k)                                  \
   case kMain + (k):                                       \
     mainStep<k>(r, acc, shifted, temps, dec, *op);        \
-    while (op + 1 != end && op[1].kind == kMain + (k)) {  \
+    while (op[1].kind == kMain + (k)) {                   \
       ++op;                                               \
       mainStep<k>(r, acc, shifted, temps, dec, *op);      \
     }                                                     \

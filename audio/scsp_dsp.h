@@ -64,9 +64,8 @@ struct SCSPDSP {
   uint16_t decodedFrom[128 * 4]{};
   int decodedLength = -1;
   bool endsEarly = false;  // a step reads a missing input: the run stops there
-  // At most four operations a step.
-  SCSPDSP_Op ops[128 * 4]{};
-  int opCount = 0;
+  // At most four operations a step, and the end.
+  SCSPDSP_Op ops[128 * 4 + 1]{};
 };
 
 }  // namespace vesk::audio

@@ -83,6 +83,8 @@ void scsp_device::SlotSettings(SCSP_SLOT& s) {
   int effect = (s.udata[11] & 0xFF) << 8;
   s.effectLeft = LPANTABLE[effect];
   s.effectRight = RPANTABLE[effect];
+  uint32_t bit = s.slot < 16 ? 1u << s.slot : 0;
+  effectReturns = static_cast<uint16_t>((s.effectLeft | s.effectRight) ? effectReturns | bit : effectReturns & ~bit);
 }
 
 // One frame of a slot; in a plain slot's mode the registers it has clear

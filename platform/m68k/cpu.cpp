@@ -2,6 +2,7 @@
 
 #include "platform/m68k/cpu.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vesk::m68k {
@@ -97,22 +98,24 @@ void Cpu::runOne() {
 // as if it had run them. Outside execute() the machine may change the
 // window memory, so a loop top is kept only within one execute().
 void Cpu::loopBack() {
-  LoopTop top;
-  std::memcpy(top.d, d, sizeof d);
-  std::memcpy(top.a, a, sizeof a);
+  LoopTop& top = loopTop_;
+  bool again = loopSeen_ && busAccesses_ == loopAccesses_ && pc == top.pc && ir == top.ir && irc == top.irc &&
+               sr_ == top.sr && otherSp_ == top.otherSp && std::equal(d, d + 8, top.d) && std::equal(a, a + 8, top.a);
+  if (again) {
+    bool waits = !(tracePending_ | interruptPending_ | stopped_ | halted_) && !(sr_ & kT);
+    int64_t pass = cycles_ - loopCycles_;
+    // The passes that end before the budget does.
+    if (waits && budget_ > cycles_ && pass > 0) cycles_ += (budget_ - 1 - cycles_) / pass * pass;
+    loopCycles_ = cycles_;
+    return;
+  }
+  std::copy(d, d + 8, top.d);
+  std::copy(a, a + 8, top.a);
   top.pc = pc;
   top.otherSp = otherSp_;
   top.ir = ir;
   top.irc = irc;
   top.sr = sr_;
-  bool waits = loopSeen_ && busAccesses_ == loopAccesses_ && top == loopTop_ &&
-               !(tracePending_ | interruptPending_ | stopped_ | halted_) && !(sr_ & kT);
-  if (waits && budget_ > cycles_) {
-    int64_t pass = cycles_ - loopCycles_;
-    // The passes that end before the budget does.
-    if (pass > 0) cycles_ += (budget_ - 1 - cycles_) / pass * pass;
-  }
-  loopTop_ = top;
   loopSeen_ = true;
   loopCycles_ = cycles_;
   loopAccesses_ = busAccesses_;

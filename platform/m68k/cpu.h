@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace vesk::m68k {
 
@@ -297,7 +296,6 @@ class Cpu {
   struct LoopTop {
     uint32_t d[8], a[8], pc, otherSp;
     uint16_t ir, irc, sr;
-    bool operator==(const LoopTop&) const = default;
   };
   LoopTop loopTop_{};
   bool loopSeen_ = false;
