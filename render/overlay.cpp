@@ -31,27 +31,32 @@ void main() { oColor = texture(uTex, vUV); }
 
 namespace {
 
-unsigned compile(GLenum kind, const char* source, std::string& error) {
+unsigned compile(GLenum kind, const char* source, const char* label, std::string& error) {
   std::string log;
-  const GLuint s = gl::compileStage(kind, source, "overlay", 2048, log);
-  if (!s) error = "overlay shader: " + log;
+  const GLuint s = gl::compileStage(kind, source, label, 2048, log);
+  if (!s) error = std::string(label) + " shader: " + log;
   return s;
 }
 
 }  // namespace
 
-unsigned overlayProgram(const char* fragment, const char* linkFailure, std::string& error) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, kOverlayQuadVertex, error);
+unsigned quadProgram(const char* vertex, const char* fragment, const char* label, const char* linkFailure,
+                     std::string& error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, label, error);
   if (!vs) return 0;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, label, error);
   if (!fs) {
     gl::DeleteShader(vs);
     return 0;
   }
   std::string log;
-  const GLuint p = gl::linkStages(vs, fs, "overlay", 1, log);
+  const GLuint p = gl::linkStages(vs, fs, label, 1, log);
   if (!p) error = linkFailure;
   return p;
+}
+
+unsigned overlayProgram(const char* fragment, const char* linkFailure, std::string& error) {
+  return quadProgram(kOverlayQuadVertex, fragment, "overlay", linkFailure, error);
 }
 
 bool Overlay::init(std::string& error) {

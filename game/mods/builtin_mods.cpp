@@ -15,9 +15,27 @@ int& customWoundBlood() {
   return colour;
 }
 
+namespace {
+
+const RainbowMod*& installedRainbow() {
+  static const RainbowMod* mod = nullptr;
+  return mod;
+}
+
+}  // namespace
+
+void installRainbowMod(const RainbowMod* mod) { installedRainbow() = mod; }
+
 const RainbowBloodSettings& rainbowBloodSettings() {
   static const RainbowBloodSettings off;
-  return off;
+  return installedRainbow() ? installedRainbow()->settings() : off;
+}
+
+bool rainbowColour(const Runtime& runtime, float phase, float* rgb, bool flag) {
+  const RainbowMod* mod = installedRainbow();
+  if (!mod || !mod->settings().on) return false;
+  mod->colour(runtime, phase, rgb, flag);
+  return true;
 }
 
 HermitHeadSettings* hermitHeadSettings() {

@@ -33,13 +33,27 @@ void rainbowTableCache(const Runtime& runtime);
 std::uint16_t magicianAfterimageWord(std::uint16_t word, std::uint32_t frame);
 
 // The rainbow blood mod's settings: on (1 while the mod is on), its colour
-// mode (0 or 1) and its speed.
+// mode (0 or 1), its speed, and what of the HUD it colours (0 nothing, 1 the
+// sights, 2 the HUD art, 3 both).
 struct RainbowBloodSettings {
   std::uint8_t on = 0;
   std::uint8_t colourMode = 0;
   float speed = 0;
+  int hud = 0;
 };
+// The rainbow blood mod as the view, the HUD and the sights ask it: its
+// settings and its colour of the frame at a phase (0-1). The mod installs
+// itself; with none installed it is off.
+class RainbowMod {
+ public:
+  virtual ~RainbowMod() = default;
+  virtual const RainbowBloodSettings& settings() const = 0;
+  virtual void colour(const Runtime& runtime, float phase, float* rgb, bool flag) const = 0;
+};
+void installRainbowMod(const RainbowMod* mod);
 const RainbowBloodSettings& rainbowBloodSettings();
+// False while the mod is off; else its colour (three floats 0-1) in rgb.
+bool rainbowColour(const Runtime& runtime, float phase, float* rgb, bool flag);
 // The cosmetic mods' wound-blood colour (0xRRGGBB, -1 none): a process-wide
 // value the view writes at every draw and the mods read, both on the main
 // thread only.

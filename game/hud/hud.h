@@ -1,0 +1,206 @@
+// The HUD: everything drawn over (and, for the board's 2D layer, under) the
+// 3D world of a game frame. One object for the whole run, made after the GL
+// context exists; it reads the runtime and the emulated memory and never
+// writes them. Main thread only, GL context current.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assets/pc_sprites.h"
+#include "game/hud/hud_layers.h"
+#include "game/hud/sprite_pictures.h"
+#include "render/overlay.h"
+
+namespace vesk::game {
+
+class Runtime;
+
+// What VR shows of the frame's fades: the white flash (0-1), the sides of
+// the cover picture (0 none, 1 black, 2 white) and the PC edition's fade.
+struct ScreenFade {
+  float white = 0;
+  int coverSides = 0;
+  float pcFade = 1;
+};
+
+// The widths of a w x h window's frame: the arcade's 4:3 frame, the frame
+// (w capped by the aspect setting) and the wide width (at most 16:9).
+struct FrameWidths {
+  int frame4x3 = 0, fw = 0, wideW = 0;
+  // The wide rules apply only past a pixel of rounding.
+  bool wide() const { return wideW > frame4x3 + 1; }
+};
+FrameWidths frameWidths(int w, int h, float frameAspect);
+
+// A pw x ph picture whose six texels at 1/8, 1/2 and 7/8 of the height on
+// both edge columns are opaque (alpha 128 or more): it fills its frame.
+bool edgesOpaque(const std::vector<std::uint8_t>& pic, int pw, int ph);
+
+class Hud {
+ public:
+  // The window clear colour of drawUnder.
+  using Rgb = std::array<float, 3>;
+  // The seats' aim points in window pixels.
+  using Aims = std::array<std::array<float, 2>, 4>;
+
+  Hud();
+
+  // The overlays, the HUD program and its texture; false with the reason.
+  bool init(std::string& error);
+  // The picture into the one HUD texture, drawn as a quad scaled to the
+  // window height (to fit both sides with `fit`), centred and shifted by
+  // xShift; wideMode 1 stretches it to wideW, 2 fills wideW with its edge
+  // texels, 3 crops it to wideW.
+  void upload(const std::vector<std::uint8_t>& rgba, int pw, int ph, int winW, int winH, float xShift, bool fit,
+              int wideMode, int wideW);
+  // The frame over the world.
+  void draw(const Runtime& rt, int w, int h, const Aims& aims, bool showLines, const std::vector<std::string>& lines);
+  // The lines at the window's top-left, at scale 2 from a height of 720.
+  void drawLines(int w, int h, const std::vector<std::string>& lines);
+  // An opaque full-width band of window rows y0 to y1 (from the top).
+  void fillRect(const std::uint8_t rgb[3], int winW, int winH, int y0, int y1);
+  // Clears the side bars (bit 0 left, bit 1 right) outside a centred frame
+  // of frameW (the 4:3 frame when 0) in the grey (0-1).
+  static void blackSides(int w, int h, float grey, int sides, int frameW);
+  // The side bars the ending's pictures need: 0 none, 1 left, 2 right, 3 both.
+  int endingCard(const Runtime& rt, int pw, int ph) const;
+  // The PC edition's screen fade over the window: towards black below 1,
+  // brightening above.
+  void pcFadeDraw(float level, int w, int h);
+  // Non-zero (the cover cell & 0xAD; 0x8D the white-sided cover) while the
+  // full-screen cover picture is up.
+  static int coverShown(const Runtime& rt);
+  static ScreenFade screenFade(const Runtime& rt);
+  // Play is in a cut-scene.
+  static bool inCutscene(const Runtime& rt);
+  // The text chapter-clear card of the PC data without PC sprites.
+  static std::vector<std::string> chapterCardLines(const Runtime& rt);
+  // The PC look: the PC edition's 2D art stands for the arcade's.
+  static bool pcLook(const Runtime& rt);
+  // A cell word of the runtime's cell planes (0 outside them).
+  static std::uint32_t planeCell(const Runtime& rt, int plane, int index);
+  // A full-screen wide card is among the cells of plane 2.
+  static bool wideCardShown(const Runtime& rt);
+
+  // The arcade 2D layer. Under the world: true when it cleared the frame
+  // and drew the layer's under-world part.
+  bool drawUnder(const Runtime& rt, int w, int h, const Rgb& clearRgb);
+  void drawArcade2D(const Runtime& rt, int w, int h);
+  // One pass of the layer: over the world, or under it reusing what
+  // drawUnder composed; true when it drew.
+  bool drawArcadePass(const Runtime& rt, int w, int h, bool over, bool reuse);
+  // The effects on composed pictures, in this order: smooth hit marks, the
+  // swapped seat labels, the rainbow mod.
+  void translucent2D(const Runtime& rt, const std::uint8_t* cells, bool over, std::vector<std::uint8_t>* const* pics,
+                     int n);
+  void labelLook2D(const Runtime& rt, std::vector<std::uint8_t>* const* pics, int n);
+  void rainbow2D(const Runtime& rt, const std::uint8_t* cells, bool over, std::vector<std::uint8_t>* const* pics,
+                 int n);
+  // The screens that VR shows on its flat panel.
+  static bool vrScreen2D(const Runtime& rt);
+  bool vrAttract2D(const Runtime& rt) const;
+  // The layers of the cell block whose bits are set in the mask composed into
+  // out (the Spanish release's art joins here); true when anything was drawn.
+  bool composeEs(const Runtime& rt, const std::uint8_t* cells, bool over, int mask, std::vector<std::uint8_t>& out,
+                 const std::uint8_t* sideCells = nullptr, int sideValue = 0);
+
+  // The cell filters: each returns its input or one of the HUD's 64 KB copies
+  // with the change.
+  const std::uint8_t* filteredTiles(const Runtime& rt);
+  const std::uint8_t* withoutP2Notice(const Runtime& rt, const std::uint8_t* cells);
+  const std::uint8_t* codenameTiles(const Runtime& rt, const std::uint8_t* cells);
+  static bool p2Notice(const Runtime& rt, int seat, std::uint32_t& code, int& col, int& row);
+  static bool blueNotice(const Runtime& rt, int seat);
+  int labelSwapSeat(const Runtime& rt, std::uint32_t cell) const;
+  static int bossCodenameCell(std::uint32_t code);
+
+  // Wide pictures: 0 none, 1 a 4:3 picture to stretch, 2 wide cards, 3 the
+  // chapter-clear screen; with the wide width.
+  int wideScreen(const Runtime& rt, int w, int h, int& wideW) const;
+  bool composeLayers(const Runtime& rt, const std::uint8_t* cells, bool over, int mask, std::vector<std::uint8_t>& out);
+  // Widens a picture by its own tile pattern to wideW and draws it; false
+  // when it has no pattern.
+  bool tileExtend(const std::vector<std::uint8_t>& pic, int pw, int ph, int winW, int winH, int wideW, bool sidesOnly);
+
+  // Settings, written by the caller from the running settings.
+  bool wideView = true;
+  bool smoothHitMarks = false;
+  bool codenamesOnly = false;
+  bool wideSides = false;
+  float frameAspect = 0;
+  bool widen2D = true;
+  // Frame flags, written by the caller before each frame.
+  int pauseSel = -1;
+  std::vector<std::string> pauseLines;
+  int pauseDimItem = -1;
+  bool hideHud = false;
+  bool hideGameText = false;
+  bool noBars = false;
+  bool noFades = false;
+  int rankWas = -1;
+  bool showQwelNote = false;
+  bool hideSights = false;
+
+  // The layers that other parts of the HUD draw at their places in the frame.
+  HudLayers* layers;
+
+  std::array<Overlay, 2> seatLabel;
+  Overlay linesOverlay;
+  std::array<Overlay, 4> textSight;
+  std::array<Overlay, 4> placeholder;
+  Overlay chapterCard;
+  std::array<Overlay, 4> cpuLabel;
+  std::array<Overlay, 2> pcLineOverlays;
+  Overlay pauseOverlay;
+
+  unsigned program = 0, vao = 0, texture = 0;
+  int locRect = -1, locTint = -1, locFaint = -1, locUV = -1;
+
+  // The frame's composed 2D picture (496 x 384, or 640 x 480 in the PC look);
+  // scratch that the flash uses too.
+  std::vector<std::uint8_t> pic2D;
+  assets::PcSprites pcSprites;
+  bool pcSpritesTried = false;
+  // The subtitle plan's flag, from the plan to the subtitles of a frame.
+  bool subActive = false;
+  // The runtime frame whose PC picture drawUnder drew under the world.
+  std::int64_t underFrame = -1;
+  // Work pictures of the 2D layer: the side composition (middle, left,
+  // right), the effects' pictures, the label sprites (per slot: the arcade
+  // layer's, the PC path's), the cell filters' copies, the tile extension's.
+  std::array<std::vector<std::uint8_t>, 3> sidePics;
+  std::vector<std::uint8_t> hitMarkPic, rainbowKinds, rainbowPic;
+  std::array<std::array<SeatImg, 2>, 2> labelSprite;
+  std::vector<std::uint8_t> filteredCells, noNoticeCells, codenameCells;
+  std::vector<std::uint8_t> layersCopy, widePic, extendPic;
+  // The widened picture is kept for the picture and window it was made for:
+  // its key, its width (-1 no pattern, -2 nothing to add) and work buffers.
+  std::uint64_t extendKey = 0;
+  int extendWidth = 0;
+  std::vector<std::uint32_t> extendWords;
+  std::vector<std::uint16_t> extendDistances;
+
+ private:
+  // Clears the sides outside a centred frame of width f in grey c.
+  void clearSides(int w, int h, int f, float c) const;
+  void drawFlash(const Runtime& rt, int w, int h, int fw);
+  void drawBars(const Runtime& rt, int w, int h);
+  // Side clearing of the frame; the side mode 2 when the wide cards cleared
+  // the sides.
+  int frameSides(const Runtime& rt, int w, int h);
+  void draw2D(const Runtime& rt, int w, int h, int sidesMode, int scale);
+  void endingSides(const Runtime& rt, int w, int h, int pw, int ph, int sidesMode);
+  void drawChapterCard(const Runtime& rt, int w, int h, int scale);
+};
+
+// The HUD program's stages.
+extern const char* const kHudVertex;
+extern const char* const kHudFragment;
+// The HUD program from two stage sources, 0 with "hud shader: " and the
+// compile log, or "hud shader link failed".
+unsigned hudProgram(const char* vertex, const char* fragment, std::string& error);
+
+}  // namespace vesk::game

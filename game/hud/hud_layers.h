@@ -1,0 +1,44 @@
+// The layers of the HUD frame that stand at fixed places of `Hud::draw` and
+// are drawn by the HUD's later parts: the subtitle plan and its lines, the
+// PC-sprite picture and its placeholder, the seat and mode HUDs, the pause
+// box and the sights. This base draws none of them, as the HUD does until
+// each is in place; the Spanish cells pass through unchanged.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vesk::game {
+
+class Hud;
+class Runtime;
+
+// Which cut-scene lines a frame shows: active drops the arcade's own lines
+// from the 2D layer; draws says whether other lines are to be drawn.
+struct SubPlan {
+  bool active = false;
+  bool draws = false;
+};
+
+class HudLayers {
+ public:
+  virtual ~HudLayers() = default;
+  virtual SubPlan subPlan(Hud&, const Runtime&) { return {}; }
+  virtual void loadPcSprites(Hud&) {}
+  virtual void drawSubtitles(Hud&, const SubPlan&, int, int) {}
+  virtual void drawPc2D(Hud&, const Runtime&, int, int) {}
+  virtual void drawPlaceholder(Hud&, const Runtime&, int, int, int) {}
+  virtual void drawSeatHud(Hud&, const Runtime&, int, int) {}
+  virtual void drawLivesCount(Hud&, const Runtime&, int, int) {}
+  virtual void drawVrLeftRounds(Hud&, const Runtime&, int, int) {}
+  virtual void drawModeHuds(Hud&, const Runtime&, int, int) {}
+  virtual void drawPause(Hud&, int, int, int) {}
+  virtual void drawSights(Hud&, const Runtime&, int, int, const std::array<std::array<float, 2>, 4>&) {}
+  // The Spanish release's cut of the English cells: none here.
+  virtual const std::uint8_t* spanishCut(Hud&, const Runtime&, const std::uint8_t* cells) { return cells; }
+};
+
+// The layers that draw nothing.
+HudLayers& noHudLayers();
+
+}  // namespace vesk::game
