@@ -327,6 +327,9 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kLessonShots = 0x53E0CF;
   static constexpr std::uint32_t kRankingPageTimer = 0x51E8B4;
   static constexpr std::uint32_t kRankingPage = 0x51E8B8;
+  // The title screen's clock: frames since it began (its picture is whole
+  // from 180 on).
+  static constexpr std::uint32_t kTitleClock = 0x512294;
   // The recorded input streams advance while this word is set.
   static constexpr std::uint32_t kStreamAdvance = 0x51F5FC;
   // The title screen's trigger bits of players 1 and 2 (bit 0 of 16-bit

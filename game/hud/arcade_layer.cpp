@@ -25,12 +25,10 @@ using Pic = std::vector<std::uint8_t>;
 
 constexpr int kW = Arcade2D::kWidth, kH = Arcade2D::kHeight;
 constexpr std::size_t kCellTables = 4 * hud::kPlaneCells;
-// The seat labels: column and cell code, 12 bytes a slot; the attract's
-// clock of its opening screen.
+// The seat labels: column and cell code, 12 bytes a slot.
 constexpr std::uint32_t kLabelTable = 0xCA000;
 constexpr std::uint32_t kLabelColumns = 0xCA6D0;
 constexpr std::uint32_t kLabelCodes = 0xCA6D8;
-constexpr std::uint32_t kAttractClock = 0x512294;
 // The score rows of the character set that prints scores as text.
 constexpr std::uint32_t kScoreRows[2] = {0x1001204, 0x1001264};
 
@@ -333,7 +331,7 @@ bool Hud::vrAttract2D(const Runtime& rt) const {
   const std::uint16_t mode = rt.mem.u16(A::kMode);
   if (mode == 4 || mode == 5) return false;
   if (mode == 6) return true;
-  if (mode == 2 && rt.mem.s32(kAttractClock) > 179) return true;
+  if (mode == 2 && rt.mem.s32(A::kTitleClock) > 179) return true;
   return edgesOpaque(pic2D, kW, kH) || edgesOpaque(pic2D, 640, 480);
 }
 

@@ -26,7 +26,7 @@ constexpr std::uint32_t kDemoTable = 0xAB0E0;
 constexpr std::uint32_t kLessonDifficulty = 0xAB27A;
 // The screens' task-group lists and the words holding their heads.
 constexpr std::uint32_t kOpeningList = 0xAAFB0, kOpeningGroup = 0x53DE80, kOpeningTimer = 0x53DE84;
-constexpr std::uint32_t kTitleList = 0xA95E0, kTitleGroup = 0x512290, kTitleClock = 0x512294;
+constexpr std::uint32_t kTitleList = 0xA95E0, kTitleGroup = 0x512290;
 constexpr std::uint32_t kRankingList = 0xAA470, kRankingGroup = 0x51E8B0;
 constexpr std::uint32_t kPrologueList = 0xA9A90;
 // The title's shot letters ('L', 'R', zero-ended) and their count (byte).
@@ -199,7 +199,7 @@ void Runtime::title_start() {
     sound_cue(0xA01000);
   }
   screenClear(1);
-  mem.set32(kTitleClock, 180);
+  mem.set32(A::kTitleClock, 180);
   mem.set8(A::kScreenKind, 0);
   mem.set8(A::kScreenLayerOn, 1);
   mem.set32(A::kDefaultFloor, 0);
@@ -235,8 +235,8 @@ void Runtime::title_code_screen() {
               (number == kScoreDisplayCode ? " (the score display)" : ""));
     mem.set32(A::kCharacterSet, number);
   }
-  const U clock = mem.u32(kTitleClock);
-  mem.set32(kTitleClock, clock + 1);
+  const U clock = mem.u32(A::kTitleClock);
+  mem.set32(A::kTitleClock, clock + 1);
   switch (clock) {
     case 180:
       sprite_bank_load(70, 38);
@@ -278,7 +278,7 @@ void Runtime::title_camera_task(U task, bool moving) {
     missing("camera_path_eval", 0);
   if (!VESK_IF_BUILT(camera_look_at(kTitleCameraAt, kTitleCameraTarget, mem.u32(scratch))))
     missing("camera_look_at", 0);
-  if (!moving && mem.u32(kTitleClock) >= 180) {
+  if (!moving && mem.u32(A::kTitleClock) >= 180) {
     mem.set32(task, 0xD650);
     mem.setf32(kCameraPathTime, 1563.0f);
   }

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 
 #include "game/hud/hud.h"
+#include "game/runtime/runtime.h"
 #include "render/gl.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/gl_target.h"
-#include "tests/support/hud_board.h"
+#include "tests/game/hud/hud_fixture.h"
 #include "util/black_level.h"
 
 namespace vesk::game {
 namespace {
 
 using test::channelAt;
+using test::colourAt;
 using test::GlTarget;
 using port::A;
 
@@ -31,36 +30,7 @@ struct RecordingLayers : HudLayers {
   void drawSights(Hud&, const Runtime&, int, int, const Hud::Aims&) override { ran.push_back("sights"); }
 };
 
-class HudFrame : public test::GlTest, public test::HudBoard {
- protected:
-  static void SetUpTestSuite() {
-    GlTest::SetUpTestSuite();
-    if (!gl()) return;
-    EXPECT_EQ(gl::load(), nullptr);
-    base = std::make_unique<Hud>();
-    std::string error;
-    EXPECT_TRUE(base->init(error)) << error;
-  }
-  static void TearDownTestSuite() {
-    base.reset();
-    GlTest::TearDownTestSuite();
-  }
-  void SetUp() override {
-    GlTest::SetUp();
-    hud = *base;
-  }
-  void TearDown() override { EXPECT_EQ(gl::GetError(), static_cast<GLenum>(GL_NO_ERROR)); }
-
-  // The frame drawn over a grey (100) window, read back.
-  std::vector<std::uint8_t> frame(GlTarget& target) {
-    target.clear(100, 100, 100);
-    hud.draw(rt, target.width(), target.height(), {}, false, {});
-    return target.rgba();
-  }
-
-  static inline std::unique_ptr<Hud> base;
-  Hud hud;
-};
+class HudFrame : public test::HudGlTest {};
 
 TEST_F(HudFrame, ProgramErrors) {
   std::string error;
@@ -86,15 +56,6 @@ std::vector<std::uint8_t> card() {
       px[3] = 255;
     }
   return pic;
-}
-
-char colourAt(const std::vector<std::uint8_t>& pic, int w, int x, int y) {
-  const int r = channelAt(pic, w, x, y, 0), g = channelAt(pic, w, x, y, 1), b = channelAt(pic, w, x, y, 2);
-  if (r > 200 && g < 50 && b < 50) return 'r';
-  if (g > 200 && r < 50 && b < 50) return 'g';
-  if (b > 200 && r < 50 && g < 50) return 'b';
-  if (r < 5 && g < 5 && b < 5) return 'k';
-  return '?';
 }
 
 TEST_F(HudFrame, UploadCentresAndScalesToTheHeight) {
@@ -206,6 +167,7 @@ TEST_F(HudFrame, SideBars) {
     hud.frameAspect = c.frameAspect;
     GlTarget target(c.w, c.h);
     const auto pic = frame(target);
+    test::review(std::string("sides ") + c.what, pic, c.w, c.h);
     const auto black = [&](int x) { return channelAt(pic, c.w, x, c.h / 2, 0) == 0; };
     if (c.left > 0) {
       EXPECT_TRUE(black(c.left - 1)) << c.what;
@@ -227,6 +189,7 @@ TEST_F(HudFrame, WhiteFlash) {
     target.clear(0, 0, 0);
     hud.draw(rt, 496, 384, {}, false, {});
     const auto pic = target.rgba();
+    test::review("white flash " + std::to_string(level), pic, 496, 384);
     EXPECT_NEAR(channelAt(pic, 496, 248, 192, 0), value, 1) << "level " << level;
   }
   rt.whiteFade = 16;
@@ -248,6 +211,7 @@ TEST_F(HudFrame, LetterboxBars) {
     rt.brightWord = c.word;
     GlTarget target(1280, 720);
     const auto pic = frame(target);
+    test::review("letterbox " + std::to_string(c.word), pic, 1280, 720);
     for (const int y : {0, 74, 645, 719}) {
       EXPECT_EQ(channelAt(pic, 1280, 640, y, 0), c.r) << std::hex << c.word << " row " << std::dec << y;
       EXPECT_EQ(channelAt(pic, 1280, 640, y, 1), c.g) << std::hex << c.word << " row " << std::dec << y;
