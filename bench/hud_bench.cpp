@@ -108,7 +108,8 @@ void BM_HudArcadePass496x384(benchmark::State& state) {
     hud.drawArcadePass(board.rt, 496, 384, true, false);
     gl::Finish();
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   hud.smoothHitMarks = false;
   // The share of a 60 Hz frame one pass takes.
   state.counters["frame_share"] = ms / static_cast<double>(state.iterations()) / kFrameMs;
@@ -160,8 +161,9 @@ void BM_HudSteadyFrame(benchmark::State& state) {
     hud.draw(board.rt, 1280, 720, {}, false, {});
     gl::Finish();
   }
-  state.counters["allocations_per_frame"] = benchmark::Counter(
-      static_cast<double>(vesk::bench::allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocations_per_frame"] =
+      benchmark::Counter(static_cast<double>(vesk::bench::allocations() - before) /
+                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_HudSteadyFrame)->Unit(benchmark::kMillisecond);
 

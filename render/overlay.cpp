@@ -40,8 +40,8 @@ unsigned compile(GLenum kind, const char* source, const char* label, std::string
 
 }  // namespace
 
-unsigned quadProgram(const char* vertex, const char* fragment, const char* label, const char* linkFailure,
-                     std::string& error) {
+unsigned quadProgram(const char* vertex, const char* fragment, const char* label,
+                     const char* linkFailure, std::string& error) {
   const GLuint vs = compile(GL_VERTEX_SHADER, vertex, label, error);
   if (!vs) return 0;
   const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, label, error);

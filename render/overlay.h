@@ -82,8 +82,8 @@ class SkipRing {
 unsigned overlayProgram(const char* fragment, const char* linkFailure, std::string& error);
 // A program of two stages logged under the label; 0 with "<label> shader: "
 // and the compile log, or with linkFailure.
-unsigned quadProgram(const char* vertex, const char* fragment, const char* label, const char* linkFailure,
-                     std::string& error);
+unsigned quadProgram(const char* vertex, const char* fragment, const char* label,
+                     const char* linkFailure, std::string& error);
 
 // The programs' stages (GLSL 330): the quad placed by uRect, the overlay's
 // texture, the skip ring.

@@ -36,7 +36,9 @@ const std::uint8_t* tilesOf(const Runtime& rt) { return rt.mem.host(hud::kTilePa
 const std::uint8_t* paletteOf(const Runtime& rt) { return rt.mem.host(A::kSpritePalettes); }
 
 bool opaque(const std::uint8_t* px) { return px[3] != 0; }
-bool sameColour(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+bool sameColour(const std::uint8_t* a, const std::uint8_t* b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
 
 // The average of two texels, half see-through.
 void halfBetween(std::uint8_t* px, const std::uint8_t* a, const std::uint8_t* b) {
@@ -60,7 +62,8 @@ bool charsPicked(const Runtime& rt) { return rt.pcMode != 0 || rt.charsOn != 0; 
 // Kind 2: the red excess of hit marks along diagonal bands of the rainbow.
 void rainbowMarks(const Runtime& rt, const Pic& mask, Pic& pic) {
   float bands[111][3] = {};
-  for (int j = 0; j < 111; ++j) rainbowColour(rt, static_cast<float>(8 * j) / 880.0f * 0.5f, bands[j], false);
+  for (int j = 0; j < 111; ++j)
+    rainbowColour(rt, static_cast<float>(8 * j) / 880.0f * 0.5f, bands[j], false);
   for (int r = 0; r < kH; ++r)
     for (int x = 0; x < kW; ++x) {
       const std::size_t at = (std::size_t(r) * kW + std::size_t(x)) * 4;
@@ -91,18 +94,21 @@ void rainbowArt(const Runtime& rt, const Pic& mask, Pic& pic) {
       const bool red = G + 16 < R && B + 16 < R && (R > 229 || 2 * G < R);
       const bool blue = R + 16 < B && G + 16 < B;
       if (!red && !blue) continue;
-      const float light = std::clamp(static_cast<float>(std::max({R, G, B})) * 0.5f / 255.0f +
-                                         (0.299f * static_cast<float>(R) + 0.587f * static_cast<float>(G) +
-                                          0.114f * static_cast<float>(B)) /
-                                             255.0f * 0.5f,
-                                     0.0f, 1.0f) *
-                          4.0f;
+      const float light =
+          std::clamp(static_cast<float>(std::max({R, G, B})) * 0.5f / 255.0f +
+                         (0.299f * static_cast<float>(R) + 0.587f * static_cast<float>(G) +
+                          0.114f * static_cast<float>(B)) /
+                             255.0f * 0.5f,
+                     0.0f, 1.0f) *
+          4.0f;
       const int i = std::min(3, static_cast<int>(light));
       const float* c = halves[x < 248 ? 0 : 1];
       for (int k = 0; k < 3; ++k) {
         const float u = c[k];
         const float stops[5] = {0.08f * u, 0.4f * u, u, u + 0.45f * (1 - u), u + 0.85f * (1 - u)};
-        px[k] = channel((stops[i] + (stops[i + 1] - stops[i]) * (light - static_cast<float>(i))) * 255.0f + 0.5f);
+        px[k] = channel((stops[i] + (stops[i + 1] - stops[i]) * (light - static_cast<float>(i))) *
+                            255.0f +
+                        0.5f);
       }
     }
 }
@@ -121,9 +127,12 @@ bool Hud::composeEs(const Runtime& rt, const std::uint8_t* cells, bool over, int
   return Arcade2D::compose(block, tilesOf(rt), paletteOf(rt), over, out, sideCells, sideValue);
 }
 
-void Hud::translucent2D(const Runtime& rt, const std::uint8_t* cells, bool over, Pic* const* pics, int n) {
+void Hud::translucent2D(const Runtime& rt, const std::uint8_t* cells, bool over, Pic* const* pics,
+                        int n) {
   if (!cells || !smoothHitMarks || !anyKind(rt, 2)) return;
-  if (!Arcade2D::compose(cells, tilesOf(rt), paletteOf(rt), over, hitMarkPic, rt.cellKind.data(), 2)) return;
+  if (!Arcade2D::compose(cells, tilesOf(rt), paletteOf(rt), over, hitMarkPic, rt.cellKind.data(),
+                         2))
+    return;
   if (hitMarkPic.size() < Arcade2D::kPictureBytes || n <= 0) return;
   const auto at = [](int x, int r) { return (std::size_t(r) * kW + std::size_t(x)) * 4; };
   for (int k = 0; k < n; ++k) {
@@ -140,11 +149,12 @@ void Hud::translucent2D(const Runtime& rt, const std::uint8_t* cells, bool over,
         if (opaque(px)) continue;
         // A hole of the arcade's dot pattern between two marks.
         if (x > 0 && x < kW - 1 && opaque(m + at(x - 1, r)) && opaque(m + at(x + 1, r))) {
-          if (opaque(p + at(x - 1, r)) && opaque(p + at(x + 1, r))) halfBetween(px, p + at(x - 1, r), p + at(x + 1, r));
+          if (opaque(p + at(x - 1, r)) && opaque(p + at(x + 1, r)))
+            halfBetween(px, p + at(x - 1, r), p + at(x + 1, r));
           continue;
         }
-        if (r > 0 && r < kH - 1 && opaque(m + at(x, r - 1)) && opaque(m + at(x, r + 1)) && opaque(p + at(x, r - 1)) &&
-            opaque(p + at(x, r + 1)))
+        if (r > 0 && r < kH - 1 && opaque(m + at(x, r - 1)) && opaque(m + at(x, r + 1)) &&
+            opaque(p + at(x, r - 1)) && opaque(p + at(x, r + 1)))
           halfBetween(px, p + at(x, r - 1), p + at(x, r + 1));
       }
   }
@@ -169,15 +179,17 @@ void Hud::labelLook2D(const Runtime& rt, Pic* const* pics, int n) {
     const int cw = mem.u16(map), ch = mem.u16(map + 2);
     SeatImg& sprite = labelSprite[std::size_t(s)][0];
     // The other slot's label is the reference of the colours.
-    if (sprite.rgba.empty()) sprite = spriteImg(mem, true, pcSprites, mem.u32(kLabelCodes + 12 * (1 - slot)));
+    if (sprite.rgba.empty())
+      sprite = spriteImg(mem, true, pcSprites, mem.u32(kLabelCodes + 12 * (1 - slot)));
     for (int k = 0; k < n; ++k)
       if (pics[k]->size() >= Arcade2D::kPictureBytes)
-        rankRecolour(pics[k]->data(), kW, kH, 8 * x, 336, 8 * cw, 8 * ch, s, sprite.rgba.data(), sprite.rgba.size() / 4,
-                     s == 0);
+        rankRecolour(pics[k]->data(), kW, kH, 8 * x, 336, 8 * cw, 8 * ch, s, sprite.rgba.data(),
+                     sprite.rgba.size() / 4, s == 0);
   }
 }
 
-void Hud::rainbow2D(const Runtime& rt, const std::uint8_t* cells, bool over, Pic* const* pics, int n) {
+void Hud::rainbow2D(const Runtime& rt, const std::uint8_t* cells, bool over, Pic* const* pics,
+                    int n) {
   const RainbowBloodSettings& rainbow = rainbowBloodSettings();
   if (!cells || !rainbow.on || rt.greyActive || rt.cellKind.size() < kCellTables) return;
   bool hitMarks = anyKind(rt, 2);
@@ -198,9 +210,12 @@ void Hud::rainbow2D(const Runtime& rt, const std::uint8_t* cells, bool over, Pic
   }
   for (const int kind : {2, 1}) {
     if (!(kind == 2 ? hitMarks : hudArt)) continue;
-    if (!Arcade2D::compose(cells, tilesOf(rt), paletteOf(rt), over, rainbowPic, rainbowKinds.data(), kind)) continue;
+    if (!Arcade2D::compose(cells, tilesOf(rt), paletteOf(rt), over, rainbowPic, rainbowKinds.data(),
+                           kind))
+      continue;
     for (int k = 0; k < n; ++k) {
-      if (pics[k]->size() < Arcade2D::kPictureBytes || rainbowPic.size() < Arcade2D::kPictureBytes) continue;
+      if (pics[k]->size() < Arcade2D::kPictureBytes || rainbowPic.size() < Arcade2D::kPictureBytes)
+        continue;
       if (kind == 2)
         rainbowMarks(rt, rainbowPic, *pics[k]);
       else
@@ -210,7 +225,8 @@ void Hud::rainbow2D(const Runtime& rt, const std::uint8_t* cells, bool over, Pic
 }
 
 void Hud::drawArcade2D(const Runtime& rt, int w, int h) {
-  if (rt.mem.host(board2d::kLayers) && rt.mem.host(hud::kTilePages)) drawArcadePass(rt, w, h, true, false);
+  if (rt.mem.host(board2d::kLayers) && rt.mem.host(hud::kTilePages))
+    drawArcadePass(rt, w, h, true, false);
 }
 
 bool Hud::drawUnder(const Runtime& rt, int w, int h, const Rgb& clearRgb) {
@@ -221,7 +237,8 @@ bool Hud::drawUnder(const Runtime& rt, int w, int h, const Rgb& clearRgb) {
   };
   if (pcLook(rt)) {
     const std::uint32_t sub = rt.mem.u32(A::kSubMode);
-    if (pcSprites.sprites.empty() || rt.mem.u16(A::kMode) != 5 || (sub != 2 && sub != 3)) return false;
+    if (pcSprites.sprites.empty() || rt.mem.u16(A::kMode) != 5 || (sub != 2 && sub != 3))
+      return false;
     clearFrame();
     layers->drawPc2D(*this, rt, w, h);
     underFrame = static_cast<std::int64_t>(rt.frameNumber);
@@ -293,10 +310,12 @@ bool Hud::drawArcadePass(const Runtime& rt, int w, int h, bool over, bool reuse)
       return true;
     case Mode::Sides: {
       std::array<bool, 3> drawn{};
-      Arcade2D::composeSides(cells, tilesOf(rt), paletteOf(rt), over, rt.cellSide.data(), sidePics, drawn);
+      Arcade2D::composeSides(cells, tilesOf(rt), paletteOf(rt), over, rt.cellSide.data(), sidePics,
+                             drawn);
       Pic* const three[3] = {&sidePics[0], &sidePics[1], &sidePics[2]};
       effects(three, 3);
-      const float shift = static_cast<float>(g.fw) / 2 - static_cast<float>(h) * 496.0f / 384.0f / 2;
+      const float shift =
+          static_cast<float>(g.fw) / 2 - static_cast<float>(h) * 496.0f / 384.0f / 2;
       if (drawn[0]) upload(sidePics[0], kW, kH, w, h, 0, false, 0, 0);
       if (drawn[1]) upload(sidePics[1], kW, kH, w, h, -shift, false, 0, 0);
       if (drawn[2]) upload(sidePics[2], kW, kH, w, h, shift, false, 0, 0);

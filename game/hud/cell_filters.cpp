@@ -32,15 +32,18 @@ constexpr std::uint32_t kLabelCodes = 0xCA6D8;
 constexpr std::uint32_t kLabelSecond = 0xCA6E4;
 
 // The boss cards' codes and the widths of their names in cells.
-constexpr std::pair<std::uint32_t, int> kCardNames[] = {{223, 11}, {224, 16}, {225, 11}, {226, 12}, {227, 11}};
+constexpr std::pair<std::uint32_t, int> kCardNames[] = {
+    {223, 11}, {224, 16}, {225, 11}, {226, 12}, {227, 11}};
 
 std::uint16_t cellOf(const std::uint8_t* cells, int plane, int row, int col) {
-  const std::uint8_t* at = cells + std::size_t(plane) * kPlaneBytes + 128 * std::size_t(row) + 2 * std::size_t(col);
+  const std::uint8_t* at =
+      cells + std::size_t(plane) * kPlaneBytes + 128 * std::size_t(row) + 2 * std::size_t(col);
   return static_cast<std::uint16_t>(at[0] | at[1] << 8);
 }
 
 void setCell(std::vector<std::uint8_t>& cells, int plane, int row, int col, std::uint16_t v) {
-  std::uint8_t* at = cells.data() + std::size_t(plane) * kPlaneBytes + 128 * std::size_t(row) + 2 * std::size_t(col);
+  std::uint8_t* at = cells.data() + std::size_t(plane) * kPlaneBytes + 128 * std::size_t(row) +
+                     2 * std::size_t(col);
   at[0] = static_cast<std::uint8_t>(v);
   at[1] = static_cast<std::uint8_t>(v >> 8);
 }
@@ -53,11 +56,14 @@ void copyBlock(const Runtime& rt, std::vector<std::uint8_t>& out) {
     std::memcpy(out.data(), block, out.size());
     return;
   }
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = rt.mem.u8(board2d::kLayers + static_cast<std::uint32_t>(i));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = rt.mem.u8(board2d::kLayers + static_cast<std::uint32_t>(i));
 }
 
 // The character a seat plays, when the seats play picked characters.
-int seatCharacter(const Runtime& rt, int seat) { return rt.seatCharacters[std::size_t(seat & 3)] % 4; }
+int seatCharacter(const Runtime& rt, int seat) {
+  return rt.seatCharacters[std::size_t(seat & 3)] % 4;
+}
 
 bool charsPicked(const Runtime& rt) { return rt.pcMode != 0 || rt.charsOn != 0; }
 
@@ -77,12 +83,15 @@ const std::uint8_t* Hud::filteredTiles(const Runtime& rt) {
     if (text ? dropTexts : hideHud) setCell(filteredCells, 0, k / kSide, k % kSide, 0);
   }
   if (hideHud) {
-    const auto plane = [&](int p) { return filteredCells.begin() + static_cast<std::ptrdiff_t>(p * kPlaneBytes); };
+    const auto plane = [&](int p) {
+      return filteredCells.begin() + static_cast<std::ptrdiff_t>(p * kPlaneBytes);
+    };
     if (planeCell(rt, 2, 0) == 0x100A1) {
       // The cover keeps its own cells on plane 2.
       const std::uint16_t cover = cellOf(filteredCells.data(), 2, 0, 0);
       for (int k = 0; k < hud::kPlaneCells; ++k)
-        if (cellOf(filteredCells.data(), 2, k / kSide, k % kSide) != cover) setCell(filteredCells, 2, k / kSide, k % kSide, 0);
+        if (cellOf(filteredCells.data(), 2, k / kSide, k % kSide) != cover)
+          setCell(filteredCells, 2, k / kSide, k % kSide, 0);
       std::fill(plane(1), plane(2), 0);
     } else {
       std::fill(plane(1), plane(3), 0);
@@ -145,7 +154,9 @@ const std::uint8_t* Hud::withoutP2Notice(const Runtime& rt, const std::uint8_t* 
 
 int Hud::labelSwapSeat(const Runtime& rt, std::uint32_t cell) const {
   const RainbowBloodSettings& rainbow = rainbowBloodSettings();
-  if ((rainbow.on && rainbow.hud >= 2 && !rt.greyActive) || !charsPicked(rt) || !rt.mem.host(kLabelTable)) return -1;
+  if ((rainbow.on && rainbow.hud >= 2 && !rt.greyActive) || !charsPicked(rt) ||
+      !rt.mem.host(kLabelTable))
+    return -1;
   if (rt.seatCharacters[0] == 2 && cell == rt.mem.u32(kLabelCodes)) return 0;
   if (rt.seatCharacters[1] == 1 && cell == rt.mem.u32(kLabelSecond)) return 1;
   return -1;
@@ -172,7 +183,9 @@ const std::uint8_t* Hud::codenameTiles(const Runtime& rt, const std::uint8_t* ce
         if (!map) continue;
         const board2d::Sheet card = board2d::sheetAt(mem, map);
         const int cardRows = mem.u16(map + 2);
-        const auto pictureAt = [&](int r, int c) { return r < cardRows && c < card.stride ? card.code(mem, r, c) : 0; };
+        const auto pictureAt = [&](int r, int c) {
+          return r < cardRows && c < card.stride ? card.code(mem, r, c) : 0;
+        };
         const std::uint32_t piece = index < rt.cellClip.size() ? rt.cellClip[index] : 0;
         const int rows = piece ? static_cast<int>(piece >> 24) : card.height;
         const int cols = piece ? static_cast<int>((piece >> 16) & 0xFF) : card.width;

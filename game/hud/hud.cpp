@@ -82,7 +82,8 @@ FrameWidths frameWidths(int w, int h, float frameAspect) {
   FrameWidths f;
   f.frame4x3 = static_cast<int>(std::lround(h * 496.0 / 384.0));
   f.fw = w;
-  if (frameAspect > 0) f.fw = std::min(w, static_cast<int>(frameAspect * static_cast<float>(h) + 0.5f));
+  if (frameAspect > 0)
+    f.fw = std::min(w, static_cast<int>(frameAspect * static_cast<float>(h) + 0.5f));
   f.wideW = std::min(f.fw, static_cast<int>(std::lround(h * 16.0 / 9.0)));
   return f;
 }
@@ -127,16 +128,19 @@ bool Hud::init(std::string& error) {
   return true;
 }
 
-void Hud::upload(const std::vector<std::uint8_t>& rgba, int pw, int ph, int winW, int winH, float xShift, bool fit,
-                 int wideMode, int wideW) {
-  if (winW <= 0 || winH <= 0 || pw <= 0 || ph <= 0 || rgba.size() < std::size_t(pw) * std::size_t(ph) * 4) return;
+void Hud::upload(const std::vector<std::uint8_t>& rgba, int pw, int ph, int winW, int winH,
+                 float xShift, bool fit, int wideMode, int wideW) {
+  if (winW <= 0 || winH <= 0 || pw <= 0 || ph <= 0 ||
+      rgba.size() < std::size_t(pw) * std::size_t(ph) * 4)
+    return;
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, texture);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::texTag("hud picture");
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pw, ph, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   const float fw = static_cast<float>(winW), fh = static_cast<float>(winH);
-  const float s = fit ? std::min(fw / static_cast<float>(pw), fh / static_cast<float>(ph)) : fh / static_cast<float>(ph);
+  const float s = fit ? std::min(fw / static_cast<float>(pw), fh / static_cast<float>(ph))
+                      : fh / static_cast<float>(ph);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s < 2.0f ? GL_LINEAR : GL_NEAREST);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -182,7 +186,8 @@ void Hud::fillRect(const std::uint8_t rgb[3], int winW, int winH, int y0, int y1
   gl::Viewport(0, 0, winW, winH);
   gl::Disable(GL_DEPTH_TEST);
   gl::UseProgram(program);
-  gl::Uniform4f(locRect, -1, 1 - 2 * static_cast<float>(y1) / fh, 2, 2 * static_cast<float>(y1 - y0) / fh);
+  gl::Uniform4f(locRect, -1, 1 - 2 * static_cast<float>(y1) / fh, 2,
+                2 * static_cast<float>(y1 - y0) / fh);
   drawQuad(vao);
   gl::Enable(GL_DEPTH_TEST);
 }

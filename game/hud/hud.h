@@ -54,10 +54,11 @@ class Hud {
   // window height (to fit both sides with `fit`), centred and shifted by
   // xShift; wideMode 1 stretches it to wideW, 2 fills wideW with its edge
   // texels, 3 crops it to wideW.
-  void upload(const std::vector<std::uint8_t>& rgba, int pw, int ph, int winW, int winH, float xShift, bool fit,
-              int wideMode, int wideW);
+  void upload(const std::vector<std::uint8_t>& rgba, int pw, int ph, int winW, int winH,
+              float xShift, bool fit, int wideMode, int wideW);
   // The frame over the world.
-  void draw(const Runtime& rt, int w, int h, const Aims& aims, bool showLines, const std::vector<std::string>& lines);
+  void draw(const Runtime& rt, int w, int h, const Aims& aims, bool showLines,
+            const std::vector<std::string>& lines);
   // The lines at the window's top-left, at scale 2 from a height of 720.
   void drawLines(int w, int h, const std::vector<std::string>& lines);
   // An opaque full-width band of window rows y0 to y1 (from the top).
@@ -94,18 +95,19 @@ class Hud {
   bool drawArcadePass(const Runtime& rt, int w, int h, bool over, bool reuse);
   // The effects on composed pictures, in this order: smooth hit marks, the
   // swapped seat labels, the rainbow mod.
-  void translucent2D(const Runtime& rt, const std::uint8_t* cells, bool over, std::vector<std::uint8_t>* const* pics,
-                     int n);
+  void translucent2D(const Runtime& rt, const std::uint8_t* cells, bool over,
+                     std::vector<std::uint8_t>* const* pics, int n);
   void labelLook2D(const Runtime& rt, std::vector<std::uint8_t>* const* pics, int n);
-  void rainbow2D(const Runtime& rt, const std::uint8_t* cells, bool over, std::vector<std::uint8_t>* const* pics,
-                 int n);
+  void rainbow2D(const Runtime& rt, const std::uint8_t* cells, bool over,
+                 std::vector<std::uint8_t>* const* pics, int n);
   // The screens that VR shows on its flat panel.
   static bool vrScreen2D(const Runtime& rt);
   bool vrAttract2D(const Runtime& rt) const;
   // The layers of the cell block whose bits are set in the mask composed into
   // out (the Spanish release's art joins here); true when anything was drawn.
-  bool composeEs(const Runtime& rt, const std::uint8_t* cells, bool over, int mask, std::vector<std::uint8_t>& out,
-                 const std::uint8_t* sideCells = nullptr, int sideValue = 0);
+  bool composeEs(const Runtime& rt, const std::uint8_t* cells, bool over, int mask,
+                 std::vector<std::uint8_t>& out, const std::uint8_t* sideCells = nullptr,
+                 int sideValue = 0);
 
   // The cell filters: each returns its input or one of the HUD's 64 KB copies
   // with the change.
@@ -120,10 +122,12 @@ class Hud {
   // Wide pictures: 0 none, 1 a 4:3 picture to stretch, 2 wide cards, 3 the
   // chapter-clear screen; with the wide width.
   int wideScreen(const Runtime& rt, int w, int h, int& wideW) const;
-  bool composeLayers(const Runtime& rt, const std::uint8_t* cells, bool over, int mask, std::vector<std::uint8_t>& out);
+  bool composeLayers(const Runtime& rt, const std::uint8_t* cells, bool over, int mask,
+                     std::vector<std::uint8_t>& out);
   // Widens a picture by its own tile pattern to wideW and draws it; false
   // when it has no pattern.
-  bool tileExtend(const std::vector<std::uint8_t>& pic, int pw, int ph, int winW, int winH, int wideW, bool sidesOnly);
+  bool tileExtend(const std::vector<std::uint8_t>& pic, int pw, int ph, int winW, int winH,
+                  int wideW, bool sidesOnly);
 
   // Settings, written by the caller from the running settings.
   bool wideView = true;

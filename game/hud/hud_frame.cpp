@@ -49,7 +49,8 @@ std::uint32_t coverCell(const Runtime& rt) {
   if (cell != 0x100A1 && cell != 0x1008D) return 0;
   if (!rt.mem.host(board2d::kLayers)) return 0;
   const std::uint16_t first = rt.mem.u16(hud::kCoverCell);
-  if (first == 0 || first != rt.mem.u16(kCoverCheck) || first != rt.mem.u16(hud::kEndingCell)) return 0;
+  if (first == 0 || first != rt.mem.u16(kCoverCheck) || first != rt.mem.u16(hud::kEndingCell))
+    return 0;
   return cell;
 }
 
@@ -83,7 +84,8 @@ std::uint32_t Hud::planeCell(const Runtime& rt, int plane, int index) {
 bool Hud::wideCardShown(const Runtime& rt) {
   for (int i = 0; i < hud::kPlaneCells; ++i) {
     const std::uint32_t cell = planeCell(rt, 2, i);
-    if (std::find(std::begin(hud::kWideCards), std::end(hud::kWideCards), cell) != std::end(hud::kWideCards))
+    if (std::find(std::begin(hud::kWideCards), std::end(hud::kWideCards), cell) !=
+        std::end(hud::kWideCards))
       return true;
   }
   return false;
@@ -92,8 +94,9 @@ bool Hud::wideCardShown(const Runtime& rt) {
 bool Hud::pcLook(const Runtime& rt) {
   if (rt.mixedModels == 0) return rt.models_pc();
   const std::uint32_t sub = subMode(rt);
-  const bool gameplay = rt.mem.u16(A::kMode) == 4 && !rt.clearState.active && rt.mem.u8(A::kChapter) <= 3 &&
-                        !fourThreeUp(rt) && sub != 8 && sub != 9 && sub != 10 && !wideCardShown(rt);
+  const bool gameplay = rt.mem.u16(A::kMode) == 4 && !rt.clearState.active &&
+                        rt.mem.u8(A::kChapter) <= 3 && !fourThreeUp(rt) && sub != 8 && sub != 9 &&
+                        sub != 10 && !wideCardShown(rt);
   return gameplay ? (rt.mixMask & 0x20) != 0 : rt.models_pc();
 }
 
@@ -102,8 +105,10 @@ int Hud::coverShown(const Runtime& rt) { return static_cast<int>(coverCell(rt) &
 ScreenFade Hud::screenFade(const Runtime& rt) {
   ScreenFade f;
   const int level = flashLevel(rt);
-  if (!noWhite() && level >= 0 && level <= 31) f.white = static_cast<float>(((32 - level) * 255) >> 5) / 255.0f;
-  if (const std::uint32_t cell = coverCell(rt)) f.coverSides = (cell & 0xAD) == 0x8D && !noWhite() ? 2 : 1;
+  if (!noWhite() && level >= 0 && level <= 31)
+    f.white = static_cast<float>(((32 - level) * 255) >> 5) / 255.0f;
+  if (const std::uint32_t cell = coverCell(rt))
+    f.coverSides = (cell & 0xAD) == 0x8D && !noWhite() ? 2 : 1;
   f.pcFade = rt.models_pc() ? rt.pcFadeLevel() : 1.0f;
   return f;
 }
@@ -128,14 +133,16 @@ std::vector<std::string> Hud::chapterCardLines(const Runtime& rt) {
   for (std::uint32_t seat = 0; seat < 2; ++seat) {
     const std::uint32_t record = A::kSeats + A::kSeatBytes * seat;
     if (rt.mem.u32(record) == 5)
-      lines.push_back(formatted("%dP  %07d", static_cast<int>(seat) + 1, std::max(0, rt.mem.s32(record + 8))));
+      lines.push_back(
+          formatted("%dP  %07d", static_cast<int>(seat) + 1, std::max(0, rt.mem.s32(record + 8))));
   }
   lines.emplace_back();
+  // The numbers come in after their lines.
   if (t < 421)
-    lines.push_back(
-        formatted("HOSTAGES RESCUED  %s", t < 361 ? std::to_string(clear.rescued).c_str() : ""));
+    lines.push_back(t < 361 ? formatted("HOSTAGES RESCUED  %d", clear.rescued)
+                            : "HOSTAGES RESCUED  ");
   if (t < 301)
-    lines.push_back(formatted("BONUS  %s", t < 241 ? ("+" + std::to_string(clear.bonusLives) + " LIFE").c_str() : ""));
+    lines.push_back(t < 241 ? formatted("BONUS  +%d LIFE", clear.bonusLives) : "BONUS  ");
   return lines;
 }
 
@@ -150,7 +157,8 @@ int Hud::frameSides(const Runtime& rt, int w, int h) {
       // The background layers widened by their own pattern, the sides past
       // the wide width black.
       const std::uint8_t* block = rt.mem.host(board2d::kLayers);
-      if (!rt.models_pc() && block && rt.mem.host(hud::kTilePages) && composeLayers(rt, block, true, 12, widePic) &&
+      if (!rt.models_pc() && block && rt.mem.host(hud::kTilePages) &&
+          composeLayers(rt, block, true, 12, widePic) &&
           tileExtend(widePic, 496, 384, w, h, g.wideW, true))
         blackSides(w, h, 0, 3, g.wideW);
       else
@@ -174,8 +182,7 @@ int Hud::frameSides(const Runtime& rt, int w, int h) {
 void Hud::drawFlash(const Runtime& rt, int w, int h, int fw) {
   const int level = flashLevel(rt);
   if (level < 0 || level > 31 || noFades) return;
-  const int cols =
-      wideView ? std::max(31, static_cast<int>(fw * 24.0 / std::max(h, 1) + 0.5)) : 31;
+  const int cols = wideView ? std::max(31, static_cast<int>(fw * 24.0 / std::max(h, 1) + 0.5)) : 31;
   const auto alpha = static_cast<std::uint8_t>(((32 - level) * 255) >> 5);
   pic2D.resize(std::size_t(cols) * 24 * 4);
   for (std::size_t i = 0; i < pic2D.size(); i += 4) {
@@ -215,7 +222,8 @@ void Hud::draw2D(const Runtime& rt, int w, int h, int sidesMode, int scale) {
     if (underFrame == static_cast<std::int64_t>(rt.frameNumber)) return;
     if (endingCard(rt, 640, 480) == 2) {
       const int frame4x3 = frameWidths(w, h, frameAspect).frame4x3;
-      const int x = std::min(w, static_cast<int>(std::lround(frame4x3 * 256.0 / 496.0)) + (w - frame4x3) / 2);
+      const int x =
+          std::min(w, static_cast<int>(std::lround(frame4x3 * 256.0 / 496.0)) + (w - frame4x3) / 2);
       if (x < w) {
         gl::Viewport(0, 0, w, h);
         gl::Enable(GL_SCISSOR_TEST);
@@ -233,12 +241,15 @@ void Hud::draw2D(const Runtime& rt, int w, int h, int sidesMode, int scale) {
     if (!hideHud) layers->drawPlaceholder(*this, rt, w, h, scale);
     return;
   }
-  if (rt.mem.host(board2d::kLayers) && rt.mem.host(hud::kTilePages)) drawArcadePass(rt, w, h, true, false);
+  if (rt.mem.host(board2d::kLayers) && rt.mem.host(hud::kTilePages))
+    drawArcadePass(rt, w, h, true, false);
   endingSides(rt, w, h, 496, 384, sidesMode);
 }
 
 void Hud::drawChapterCard(const Runtime& rt, int w, int h, int scale) {
-  if (!rt.clearState.active || !rt.models_pc() || pauseSel >= 0 || !pcSprites.sprites.empty() || hideHud) return;
+  if (!rt.clearState.active || !rt.models_pc() || pauseSel >= 0 || !pcSprites.sprites.empty() ||
+      hideHud)
+    return;
   chapterCard.setText(chapterCardLines(rt), scale);
   chapterCard.drawAt(w, h, static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.45f);
 }
@@ -250,7 +261,8 @@ void Hud::draw(const Runtime& rt, int w, int h, const Aims& aims, bool showLines
   const int sidesMode = frameSides(rt, w, h);
   if (!noWhite()) drawFlash(rt, w, h, frameWidths(w, h, frameAspect).fw);
   if (!envNoBars() && !noBars) drawBars(rt, w, h);
-  if ((rt.models_pc() || (rt.mixedModels != 0 && (rt.mixMask & 0x20))) && !pcSpritesTried) layers->loadPcSprites(*this);
+  if ((rt.models_pc() || (rt.mixedModels != 0 && (rt.mixMask & 0x20))) && !pcSpritesTried)
+    layers->loadPcSprites(*this);
   const int scale = big ? 3 : 2;
 
   SubPlan plan;

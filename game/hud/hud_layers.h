@@ -33,9 +33,12 @@ class HudLayers {
   virtual void drawVrLeftRounds(Hud&, const Runtime&, int, int) {}
   virtual void drawModeHuds(Hud&, const Runtime&, int, int) {}
   virtual void drawPause(Hud&, int, int, int) {}
-  virtual void drawSights(Hud&, const Runtime&, int, int, const std::array<std::array<float, 2>, 4>&) {}
+  virtual void drawSights(Hud&, const Runtime&, int, int,
+                          const std::array<std::array<float, 2>, 4>&) {}
   // The Spanish release's cut of the English cells: none here.
-  virtual const std::uint8_t* spanishCut(Hud&, const Runtime&, const std::uint8_t* cells) { return cells; }
+  virtual const std::uint8_t* spanishCut(Hud&, const Runtime&, const std::uint8_t* cells) {
+    return cells;
+  }
 };
 
 // The layers that draw nothing.

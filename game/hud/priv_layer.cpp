@@ -42,7 +42,8 @@ bool PrivLayer::put(port::Mem& mem, unsigned picture, int col, int row) {
   for (std::uint32_t count = mem.u32(blocks); count != 0; count = mem.u32(blocks)) {
     const int pages = static_cast<int>((count + 127) / 128);
     if (count > 128u * kPages || nextPage + pages > kPages) return false;
-    copyOut(mem, blocks + 4, tiles.data() + std::size_t(nextPage) * kTilePageBytes, std::size_t(count) * 32);
+    copyOut(mem, blocks + 4, tiles.data() + std::size_t(nextPage) * kTilePageBytes,
+            std::size_t(count) * 32);
     for (int p = 0; p < pages; ++p)
       copyOut(mem, palette, palettes.data() + std::size_t(nextPage + p) * kPalette, kPalette);
     nextPage += pages;
@@ -65,7 +66,8 @@ bool PrivLayer::put(port::Mem& mem, unsigned picture, int col, int row) {
 }
 
 bool PrivLayer::compose(std::vector<std::uint8_t>& out) const {
-  return assets::Arcade2D::compose(cells.data(), tiles.data(), palettes.data(), true, out, nullptr, 0);
+  return assets::Arcade2D::compose(cells.data(), tiles.data(), palettes.data(), true, out, nullptr,
+                                   0);
 }
 
 }  // namespace vesk::game

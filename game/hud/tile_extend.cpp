@@ -31,7 +31,8 @@ int tilePeriod(const std::uint32_t* pixels, int width, int height, bool vertical
     for (int y = 0; y < height - (vertical ? p : 0); y += 2)
       for (int x = 0; x < width - (vertical ? 0 : p); x += 2) {
         const std::uint32_t a = at(pixels, width, x, y);
-        const std::uint32_t b = vertical ? at(pixels, width, x, y + p) : at(pixels, width, x + p, y);
+        const std::uint32_t b =
+            vertical ? at(pixels, width, x, y + p) : at(pixels, width, x + p, y);
         if (!opaque(a) || !opaque(b)) continue;
         ++both;
         same += a == b;
@@ -46,9 +47,12 @@ int tilePeriod(const std::uint32_t* pixels, int width, int height, bool vertical
   return 0;
 }
 
-void tileDistances(const std::uint32_t* pixels, int width, int height, std::vector<std::uint16_t>& out) {
+void tileDistances(const std::uint32_t* pixels, int width, int height,
+                   std::vector<std::uint16_t>& out) {
   out.resize(std::size_t(width) * std::size_t(height));
-  const auto d = [&](int x, int y) -> std::uint16_t& { return out[std::size_t(y) * std::size_t(width) + std::size_t(x)]; };
+  const auto d = [&](int x, int y) -> std::uint16_t& {
+    return out[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+  };
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       if (!opaque(at(pixels, width, x, y))) {
@@ -69,8 +73,8 @@ void tileDistances(const std::uint32_t* pixels, int width, int height, std::vect
     }
 }
 
-int tileCandidates(const std::uint32_t* pixels, const std::uint16_t* distances, int width, int height, int y, int d,
-                   int periodX, int periodY, TileCandidate* out) {
+int tileCandidates(const std::uint32_t* pixels, const std::uint16_t* distances, int width,
+                   int height, int y, int d, int periodX, int periodY, TileCandidate* out) {
   const int s = ((d % periodX) + periodX) % periodX;
   const int r = periodY ? y % periodY : y;
   const int v = periodY ? periodY : height;
@@ -93,7 +97,8 @@ std::uint32_t tileChoice(const TileCandidate* candidates, int n) {
     long score = std::min<long>(candidates[i].distance, 4095);
     if (candidates[i].distance >= 8) {
       long alike = 0;
-      for (int j = 0; j < n; ++j) alike += candidates[j].distance >= 8 && candidates[j].colour == candidates[i].colour;
+      for (int j = 0; j < n; ++j)
+        alike += candidates[j].distance >= 8 && candidates[j].colour == candidates[i].colour;
       score += alike << 12;
     }
     if (score > best) {
@@ -104,8 +109,9 @@ std::uint32_t tileChoice(const TileCandidate* candidates, int n) {
   return chosen;
 }
 
-void tileWiden(const std::uint32_t* pixels, int width, int height, int ext, int periodX, int periodY,
-               bool sidesOnly, std::vector<std::uint16_t>& distances, std::vector<std::uint8_t>& out) {
+void tileWiden(const std::uint32_t* pixels, int width, int height, int ext, int periodX,
+               int periodY, bool sidesOnly, std::vector<std::uint16_t>& distances,
+               std::vector<std::uint8_t>& out) {
   tileDistances(pixels, width, height, distances);
   const int nw = width + 2 * ext;
   out.assign(std::size_t(nw) * std::size_t(height) * 4, 0);
@@ -118,7 +124,8 @@ void tileWiden(const std::uint32_t* pixels, int width, int height, int ext, int 
         if (sidesOnly) continue;
         px = at(pixels, width, d, y);
       } else {
-        const int n = tileCandidates(pixels, distances.data(), width, height, y, d, periodX, periodY, candidates);
+        const int n = tileCandidates(pixels, distances.data(), width, height, y, d, periodX,
+                                     periodY, candidates);
         px = tileChoice(candidates, n);
       }
       std::memcpy(out.data() + (std::size_t(y) * std::size_t(nw) + std::size_t(c)) * 4, &px, 4);

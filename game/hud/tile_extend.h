@@ -23,12 +23,13 @@ inline constexpr int kMaxTileCandidates = 64;
 
 // Per pixel the 4-neighbour steps to the nearest transparent pixel (0 for a
 // transparent one, 65535 when none is reached; the border is not one).
-void tileDistances(const std::uint32_t* pixels, int width, int height, std::vector<std::uint16_t>& out);
+void tileDistances(const std::uint32_t* pixels, int width, int height,
+                   std::vector<std::uint16_t>& out);
 
 // The opaque copies of source column phase s and row y of an added pixel,
 // walked from the left edge (or the right), at most kMaxTileCandidates.
-int tileCandidates(const std::uint32_t* pixels, const std::uint16_t* distances, int width, int height, int y, int d,
-                   int periodX, int periodY, TileCandidate* out);
+int tileCandidates(const std::uint32_t* pixels, const std::uint16_t* distances, int width,
+                   int height, int y, int d, int periodX, int periodY, TileCandidate* out);
 
 // The chosen colour: deep pixels count by how often their colour occurs;
 // 0 (transparent) when there is no candidate.
@@ -36,7 +37,8 @@ std::uint32_t tileChoice(const TileCandidate* candidates, int n);
 
 // The picture widened by ext columns on each side into out (width + 2 ext
 // wide); with sidesOnly the middle stays transparent.
-void tileWiden(const std::uint32_t* pixels, int width, int height, int ext, int periodX, int periodY,
-               bool sidesOnly, std::vector<std::uint16_t>& distances, std::vector<std::uint8_t>& out);
+void tileWiden(const std::uint32_t* pixels, int width, int height, int ext, int periodX,
+               int periodY, bool sidesOnly, std::vector<std::uint16_t>& distances,
+               std::vector<std::uint8_t>& out);
 
 }  // namespace vesk::game

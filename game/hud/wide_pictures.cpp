@@ -16,7 +16,8 @@ namespace vesk::game {
 namespace {
 
 // FNV-1a over the picture and the sizes it is widened for.
-std::uint64_t widenKey(const std::vector<std::uint8_t>& pic, int winW, int winH, int wideW, bool sidesOnly) {
+std::uint64_t widenKey(const std::vector<std::uint8_t>& pic, int winW, int winH, int wideW,
+                       bool sidesOnly) {
   std::uint64_t h = 1469598103934665603ull;
   const auto mix = [&](std::uint64_t v) {
     h ^= v;
@@ -53,20 +54,26 @@ bool Hud::composeLayers(const Runtime& rt, const std::uint8_t* cells, bool over,
   return composeEs(rt, cells, over, mask, out);
 }
 
-bool Hud::tileExtend(const std::vector<std::uint8_t>& pic, int pw, int ph, int winW, int winH, int wideW,
-                     bool sidesOnly) {
-  if (pw <= 0 || ph <= 0 || winH <= 0 || pic.size() != std::size_t(pw) * std::size_t(ph) * 4) return false;
+bool Hud::tileExtend(const std::vector<std::uint8_t>& pic, int pw, int ph, int winW, int winH,
+                     int wideW, bool sidesOnly) {
+  if (pw <= 0 || ph <= 0 || winH <= 0 || pic.size() != std::size_t(pw) * std::size_t(ph) * 4)
+    return false;
   const std::uint64_t key = widenKey(pic, winW, winH, wideW, sidesOnly);
   if (key != extendKey || extendWidth == 0) {
     extendKey = key;
     std::vector<std::uint32_t>& words = extendWords;
     words.resize(std::size_t(pw) * std::size_t(ph));
     std::memcpy(words.data(), pic.data(), pic.size());
-    const int px = tilePeriod(words.data(), pw, ph, false), py = tilePeriod(words.data(), pw, ph, true);
+    const int px = tilePeriod(words.data(), pw, ph, false),
+              py = tilePeriod(words.data(), pw, ph, true);
     const float scale = static_cast<float>(winH) / static_cast<float>(ph);
-    const int ext = px == 0 ? 0 : static_cast<int>(std::ceil((static_cast<float>(wideW) / scale - static_cast<float>(pw)) * 0.5f));
+    const int ext = px == 0
+                        ? 0
+                        : static_cast<int>(std::ceil(
+                              (static_cast<float>(wideW) / scale - static_cast<float>(pw)) * 0.5f));
     extendWidth = px == 0 ? -1 : ext < 1 ? -2 : pw + 2 * ext;
-    if (extendWidth > 0) tileWiden(words.data(), pw, ph, ext, px, py, sidesOnly, extendDistances, extendPic);
+    if (extendWidth > 0)
+      tileWiden(words.data(), pw, ph, ext, px, py, sidesOnly, extendDistances, extendPic);
   }
   if (extendWidth == -1) return false;
   if (extendWidth > 0) upload(extendPic, extendWidth, ph, winW, winH, 0, false, 3, wideW);

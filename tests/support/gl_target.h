@@ -35,11 +35,14 @@ class GlTarget {
   GlTarget(const GlTarget&) = delete;
   GlTarget& operator=(const GlTarget&) = delete;
 
-  bool complete() const { return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+  bool complete() const {
+    return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   // Clears to an opaque colour (0-255 each).
   void clear(int r, int g, int b) const {
     gl::Viewport(0, 0, w_, h_);
-    gl::ClearColor(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1);
+    gl::ClearColor(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                   static_cast<float>(b) / 255.0f, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   // The picture, RGBA, top row first.

@@ -23,7 +23,9 @@ struct HudBoard : RuntimeBoard {
   }
   // A cell word of plane p at (col, row).
   void cell(int p, int col, int row, std::uint16_t word) {
-    mem.set16(kCells + 0x2000 * std::uint32_t(p) + 128 * std::uint32_t(row) + 2 * std::uint32_t(col), word);
+    mem.set16(
+        kCells + 0x2000 * std::uint32_t(p) + 128 * std::uint32_t(row) + 2 * std::uint32_t(col),
+        word);
   }
   std::uint16_t cellOf(const std::uint8_t* block, int p, int col, int row) const {
     const std::uint8_t* at = block + 0x2000 * p + 128 * row + 2 * col;
@@ -31,7 +33,8 @@ struct HudBoard : RuntimeBoard {
   }
   // Tile t (of the 2D tile pages) filled with one colour index.
   void solidTile(std::uint32_t t, int index) {
-    for (std::uint32_t i = 0; i < 32; ++i) mem.set8(kTiles + 32 * t + i, static_cast<std::uint8_t>(index * 0x11));
+    for (std::uint32_t i = 0; i < 32; ++i)
+      mem.set8(kTiles + 32 * t + i, static_cast<std::uint8_t>(index * 0x11));
   }
   // Colour index i of sprite palette p, as a 15-bit word.
   void colour(int p, int i, std::uint16_t word) {
@@ -40,8 +43,9 @@ struct HudBoard : RuntimeBoard {
   // A picture record: its tile blocks (count, then tiles of one index each),
   // one palette a block (index 1 = the given colour), and a w x h cell map of
   // the given cells (row by row).
-  void picture(std::uint32_t n, const std::vector<std::uint32_t>& blockTiles, const std::vector<std::uint16_t>& palette1,
-               int w, int h, const std::vector<std::uint16_t>& cells) {
+  void picture(std::uint32_t n, const std::vector<std::uint32_t>& blockTiles,
+               const std::vector<std::uint16_t>& palette1, int w, int h,
+               const std::vector<std::uint16_t>& cells) {
     const std::uint32_t blocks = nextData;
     std::uint32_t at = blocks;
     for (const std::uint32_t count : blockTiles) {
@@ -51,11 +55,13 @@ struct HudBoard : RuntimeBoard {
     }
     mem.set32(at, 0);
     const std::uint32_t palettes = at + 4;
-    for (std::size_t k = 0; k < palette1.size(); ++k) mem.set16(palettes + 32 * std::uint32_t(k) + 2, palette1[k]);
+    for (std::size_t k = 0; k < palette1.size(); ++k)
+      mem.set16(palettes + 32 * std::uint32_t(k) + 2, palette1[k]);
     const std::uint32_t map = palettes + 32 * std::uint32_t(palette1.size());
     mem.set16(map, static_cast<std::uint16_t>(w));
     mem.set16(map + 2, static_cast<std::uint16_t>(h));
-    for (std::size_t k = 0; k < cells.size(); ++k) mem.set16(map + 4 + 2 * std::uint32_t(k), cells[k]);
+    for (std::size_t k = 0; k < cells.size(); ++k)
+      mem.set16(map + 4 + 2 * std::uint32_t(k), cells[k]);
     nextData = (map + 4 + 2 * std::uint32_t(cells.size()) + 15) & ~15u;
     mem.set32(kPictures + 12 * n, blocks);
     mem.set32(kPictures + 12 * n + 4, palettes);

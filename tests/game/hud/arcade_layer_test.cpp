@@ -17,7 +17,8 @@ using Pic = std::vector<std::uint8_t>;
 constexpr std::uint16_t kRed = 0x001F, kGreen = 0x03E0, kBlue = 0x7C00, kWhite = 0x7FFF;
 
 // A solid cell of one colour: its own palette p and tile (p << 7) | 1.
-void solidCell(test::HudBoard& b, int plane, int col, int row, int p, std::uint16_t colourWord, bool over = true) {
+void solidCell(test::HudBoard& b, int plane, int col, int row, int p, std::uint16_t colourWord,
+               bool over = true) {
   const std::uint32_t tile = static_cast<std::uint32_t>(p) << 7 | 1;
   b.solidTile(tile, 1);
   b.colour(p, 1, colourWord);
@@ -26,7 +27,8 @@ void solidCell(test::HudBoard& b, int plane, int col, int row, int p, std::uint1
 
 // Strip 0 of every line shows layer 1 in place of layer 0.
 void layerOneInStripZero(test::HudBoard& b) {
-  for (std::uint32_t y = 0; y < 384; ++y) b.mem.set16(test::HudBoard::kCells + 0xC000 + 8 * y, 0x8000);
+  for (std::uint32_t y = 0; y < 384; ++y)
+    b.mem.set16(test::HudBoard::kCells + 0xC000 + 8 * y, 0x8000);
 }
 
 class ArcadeLayer : public test::HudGlTest {};
@@ -38,7 +40,8 @@ TEST_F(ArcadeLayer, CardsOnNarrowAndWideWindows) {
     int stretchLeft;  // where the stretched layer's left edge lands
     int plainLeft;    // the 4:3 picture's left edge
   };
-  const Case cases[] = {{930, 0, 0, 0}, {1152, 1.6f, 0, 111}, {1680, 0, 200, 375}, {1680, 1.6f, 264, 375}};
+  const Case cases[] = {
+      {930, 0, 0, 0}, {1152, 1.6f, 0, 111}, {1680, 0, 200, 375}, {1680, 1.6f, 264, 375}};
   for (const Case& c : cases) {
     test::HudBoard b;
     layerOneInStripZero(b);
@@ -69,8 +72,8 @@ TEST_F(ArcadeLayer, SidePanelsAtTheFrameEdges) {
     float aspect;
     bool sides;
   };
-  for (const Case c : {Case{930, 0, true}, Case{960, 0, true}, Case{1152, 1.6f, true}, Case{1680, 0, true}, Case{1680, 1.6f, true},
-                       Case{1680, 0, false}}) {
+  for (const Case c : {Case{930, 0, true}, Case{960, 0, true}, Case{1152, 1.6f, true},
+                       Case{1680, 0, true}, Case{1680, 1.6f, true}, Case{1680, 0, false}}) {
     test::HudBoard b;
     solidCell(b, 0, 2, 30, 1, kRed);
     solidCell(b, 0, 58, 30, 2, kBlue);
@@ -116,6 +119,21 @@ TEST_F(ArcadeLayer, UnderPassKeepsTheFilteredCompositionForTheFrame) {
   EXPECT_FALSE(hud.drawUnder(empty.rt, 496, 384, {0, 0, 0}));
 }
 
+TEST_F(ArcadeLayer, TheUnderPassReusesTheFilteredCells) {
+  solidCell(*this, 0, 5, 5, 1, kRed, false);
+  rt.textMask[5 * 64 + 5] = 1;
+  hud.hideHud = true;
+  GlTarget target(496, 384);
+  ASSERT_TRUE(hud.drawUnder(rt, 496, 384, {0, 0, 0}));
+  // A mark in the filtered copy: the reusing pass keeps it, a pass of its
+  // own filters the memory again.
+  hud.filteredCells[0x7000] = 0x5A;
+  hud.drawArcadePass(rt, 496, 384, false, true);
+  EXPECT_EQ(hud.filteredCells[0x7000], 0x5A);
+  hud.drawArcadePass(rt, 496, 384, true, false);
+  EXPECT_EQ(hud.filteredCells[0x7000], 0);
+}
+
 // The same tile row for all eight rows, or even rows full and odd rows
 // empty.
 enum class Dots { Columns, Rows };
@@ -126,7 +144,9 @@ void dotTile(test::HudBoard& b, std::uint32_t tile, Dots dots) {
                  dots == Dots::Columns ? 0x10 : (r % 2 == 0 ? 0x11 : 0x00));
 }
 
-std::uint8_t* texel(Pic& p, int x, int y) { return p.data() + (std::size_t(y) * 496 + std::size_t(x)) * 4; }
+std::uint8_t* texel(Pic& p, int x, int y) {
+  return p.data() + (std::size_t(y) * 496 + std::size_t(x)) * 4;
+}
 
 struct HitMarks : ::testing::Test, test::HudBoard {
   Hud hud;
@@ -155,7 +175,8 @@ TEST_F(HitMarks, MarksHalfSeeThroughAndHolesFilledBetweenNeighbours) {
   EXPECT_EQ(texel(pic, 0, 0)[3], 128);
   EXPECT_EQ(texel(pic, 2, 0)[3], 255);
   const std::uint8_t* hole = texel(pic, 1, 0);
-  EXPECT_EQ((std::vector<int>{hole[0], hole[1], hole[2], hole[3]}), (std::vector<int>{128, 0, 128, 128}));
+  EXPECT_EQ((std::vector<int>{hole[0], hole[1], hole[2], hole[3]}),
+            (std::vector<int>{128, 0, 128, 128}));
   EXPECT_EQ(texel(pic, 3, 1)[3], 0);
   // Off by the setting.
   mark(Dots::Columns);
@@ -290,7 +311,8 @@ TEST(VrQueries, FlatPanelScreens) {
     b.mem.set32(A::kSubMode, c.sub);
     b.mem.set8(A::kModeFlags, c.flag43 ? 0x20 : 0);
     if (c.wideCard) b.rt.cellSprite[2 * 4096 + 77] = 0x10244;
-    EXPECT_EQ(Hud::vrScreen2D(b.rt), c.screen) << c.mode << " " << c.sub << " " << c.flag43 << " " << c.wideCard;
+    EXPECT_EQ(Hud::vrScreen2D(b.rt), c.screen)
+        << c.mode << " " << c.sub << " " << c.flag43 << " " << c.wideCard;
   }
 }
 
@@ -303,8 +325,8 @@ TEST(VrQueries, AttractPictures) {
     bool shown;
   };
   const Case cases[] = {
-      {4, 0, 496, 384, false, false}, {6, 0, 0, 0, false, true},     {2, 180, 0, 0, false, true},
-      {2, 179, 0, 0, false, false},   {1, 0, 496, 384, false, true}, {1, 0, 640, 480, false, true},
+      {4, 0, 496, 384, false, false}, {6, 0, 0, 0, false, true},      {2, 180, 0, 0, false, true},
+      {2, 179, 0, 0, false, false},   {1, 0, 496, 384, false, true},  {1, 0, 640, 480, false, true},
       {1, 0, 640, 480, true, false},  {1, 0, 100, 100, false, false},
   };
   for (const Case& c : cases) {
@@ -314,7 +336,8 @@ TEST(VrQueries, AttractPictures) {
     b.mem.set32(A::kTitleClock, static_cast<std::uint32_t>(c.clock));
     hud.pic2D.assign(std::size_t(c.w) * std::size_t(c.h) * 4, 255);
     if (c.leftHole) hud.pic2D[(std::size_t(240) * std::size_t(c.w)) * 4 + 3] = 0;
-    EXPECT_EQ(hud.vrAttract2D(b.rt), c.shown) << c.mode << " " << c.w << " x " << c.h << " " << c.leftHole;
+    EXPECT_EQ(hud.vrAttract2D(b.rt), c.shown)
+        << c.mode << " " << c.w << " x " << c.h << " " << c.leftHole;
   }
 }
 

@@ -17,7 +17,8 @@ class CellFilters : public ::testing::Test, public test::HudBoard {
     nextData += 4 + 2 * static_cast<std::uint32_t>(w) + 12;
     mem.set16(map, static_cast<std::uint16_t>(w));
     mem.set16(map + 2, 1);
-    for (int i = 0; i < w; ++i) mem.set16(map + 4 + 2 * static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(first + i));
+    for (int i = 0; i < w; ++i)
+      mem.set16(map + 4 + 2 * static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(first + i));
     mem.set32(kPictures + 12 * code + 8, map);
   }
   // Seat s's notice on screen: notice 0, frame 0, picture `code` at (col, row).
@@ -88,7 +89,8 @@ TEST_F(CellFilters, SeatTwoNoticeIsClippedToThePlane) {
   const std::uint8_t* block = mem.host(kCells);
   const std::uint8_t* out = hud.withoutP2Notice(rt, block);
   ASSERT_EQ(out, hud.noNoticeCells.data());
-  for (int col = 58; col < 64; ++col) EXPECT_EQ(cellOf(out, 2, col, 5), col >= 62 ? 0 : 0x500) << col;
+  for (int col = 58; col < 64; ++col)
+    EXPECT_EQ(cellOf(out, 2, col, 5), col >= 62 ? 0 : 0x500) << col;
   EXPECT_EQ(cellOf(block, 2, 63, 5), 0x500);
   // Without four seats nothing is taken out.
   rt.coop4 = 0;
@@ -145,7 +147,8 @@ TEST_F(CellFilters, CodenameCards) {
 }
 
 TEST(CellFilterTables, BossCodenameWidths) {
-  for (const auto& [code, width] : {std::pair{223u, 11}, {224u, 16}, {225u, 11}, {226u, 12}, {227u, 11}, {228u, 0}, {222u, 0}})
+  for (const auto& [code, width] :
+       {std::pair{223u, 11}, {224u, 16}, {225u, 11}, {226u, 12}, {227u, 11}, {228u, 0}, {222u, 0}})
     EXPECT_EQ(Hud::bossCodenameCell(code), width) << code;
 }
 

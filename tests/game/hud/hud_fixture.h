@@ -54,7 +54,8 @@ class HudGlTest : public GlTest, public HudBoard {
 // The colour of a read-back pixel as a letter: r, g, b, w (white), k
 // (black), e (the grey of an empty window), ? otherwise.
 inline char colourAt(const std::vector<std::uint8_t>& pic, int w, int x, int y) {
-  const int r = channelAt(pic, w, x, y, 0), g = channelAt(pic, w, x, y, 1), b = channelAt(pic, w, x, y, 2);
+  const int r = channelAt(pic, w, x, y, 0), g = channelAt(pic, w, x, y, 1),
+            b = channelAt(pic, w, x, y, 2);
   if (r > 200 && g < 50 && b < 50) return 'r';
   if (g > 200 && r < 50 && b < 50) return 'g';
   if (b > 200 && r < 50 && g < 50) return 'b';
@@ -66,7 +67,8 @@ inline char colourAt(const std::vector<std::uint8_t>& pic, int w, int x, int y) 
 
 // Writes a read-back frame with libpng into hud_frames/ of the working
 // folder, for review; true when the file was written whole.
-inline bool writeReviewPng(const std::string& name, const std::vector<std::uint8_t>& rgba, int w, int h) {
+inline bool writeReviewPng(const std::string& name, const std::vector<std::uint8_t>& rgba, int w,
+                           int h) {
   std::filesystem::create_directories("hud_frames");
   const std::string path = "hud_frames/" + name + ".png";
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -76,10 +78,12 @@ inline bool writeReviewPng(const std::string& name, const std::vector<std::uint8
   bool ok = png && info && !setjmp(png_jmpbuf(png));
   if (ok) {
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < h; ++y) png_write_row(png, rgba.data() + std::size_t(y) * std::size_t(w) * 4);
+    for (int y = 0; y < h; ++y)
+      png_write_row(png, rgba.data() + std::size_t(y) * std::size_t(w) * 4);
     png_write_end(png, nullptr);
   }
   png_destroy_write_struct(&png, &info);

@@ -11,10 +11,10 @@
 namespace vesk::game {
 namespace {
 
+using port::A;
 using test::channelAt;
 using test::colourAt;
 using test::GlTarget;
-using port::A;
 
 // The layers of the later HUD parts, recording which of them the frame ran.
 struct RecordingLayers : HudLayers {
@@ -27,7 +27,9 @@ struct RecordingLayers : HudLayers {
   void drawSeatHud(Hud&, const Runtime&, int, int) override { ran.push_back("seat"); }
   void drawModeHuds(Hud&, const Runtime&, int, int) override { ran.push_back("modes"); }
   void drawPause(Hud&, int, int, int) override { ran.push_back("pause"); }
-  void drawSights(Hud&, const Runtime&, int, int, const Hud::Aims&) override { ran.push_back("sights"); }
+  void drawSights(Hud&, const Runtime&, int, int, const Hud::Aims&) override {
+    ran.push_back("sights");
+  }
 };
 
 class HudFrame : public test::HudGlTest {};
@@ -95,7 +97,8 @@ TEST_F(HudFrame, UploadFiltersLinearBelowScaleTwoAndNearestFromTwo) {
       const int v = channelAt(pic, c.w, x, c.h / 2, 0);
       between += v > 10 && v < 245;
     }
-    EXPECT_EQ(between > 0, c.blended) << c.w << " x " << c.h << ": " << between << " blended texels";
+    EXPECT_EQ(between > 0, c.blended)
+        << c.w << " x " << c.h << ": " << between << " blended texels";
   }
 }
 
@@ -213,9 +216,12 @@ TEST_F(HudFrame, LetterboxBars) {
     const auto pic = frame(target);
     test::review("letterbox " + std::to_string(c.word), pic, 1280, 720);
     for (const int y : {0, 74, 645, 719}) {
-      EXPECT_EQ(channelAt(pic, 1280, 640, y, 0), c.r) << std::hex << c.word << " row " << std::dec << y;
-      EXPECT_EQ(channelAt(pic, 1280, 640, y, 1), c.g) << std::hex << c.word << " row " << std::dec << y;
-      EXPECT_EQ(channelAt(pic, 1280, 640, y, 2), c.b) << std::hex << c.word << " row " << std::dec << y;
+      EXPECT_EQ(channelAt(pic, 1280, 640, y, 0), c.r)
+          << std::hex << c.word << " row " << std::dec << y;
+      EXPECT_EQ(channelAt(pic, 1280, 640, y, 1), c.g)
+          << std::hex << c.word << " row " << std::dec << y;
+      EXPECT_EQ(channelAt(pic, 1280, 640, y, 2), c.b)
+          << std::hex << c.word << " row " << std::dec << y;
     }
     EXPECT_EQ(channelAt(pic, 1280, 640, 75, 0), 100);
     EXPECT_EQ(channelAt(pic, 1280, 640, 644, 0), 100);
@@ -229,7 +235,8 @@ TEST_F(HudFrame, PcFade) {
   rt.pcModels = true;
   rt.frameNumber = 10;
   rt.fadeFrames = 1;
-  for (const auto& [level, value] : {std::pair{1.0f, 100}, {1.001f, 100}, {0.5f, 50}, {1.5f, 150}}) {
+  for (const auto& [level, value] :
+       {std::pair{1.0f, 100}, {1.001f, 100}, {0.5f, 50}, {1.5f, 150}}) {
     rt.fadeTo = level;
     GlTarget target(64, 48);
     EXPECT_NEAR(channelAt(frame(target), 64, 32, 24, 0), value, 1) << "level " << level;
@@ -251,7 +258,8 @@ TEST_F(HudFrame, ThePauseBoxLeavesOnlyTheSights) {
   GlTarget target(496, 384);
   auto pic = frame(target);
   EXPECT_EQ(channelAt(pic, 496, 84, 84, 0), 255);
-  EXPECT_EQ(recorder.ran, (std::vector<std::string>{"subPlan", "seat", "modes", "subtitles", "sights"}));
+  EXPECT_EQ(recorder.ran,
+            (std::vector<std::string>{"subPlan", "seat", "modes", "subtitles", "sights"}));
 
   recorder.ran.clear();
   hud.pauseSel = 0;
@@ -271,11 +279,13 @@ TEST_F(HudFrame, ChapterCardLines) {
   mem.set32(A::kSeats + A::kSeatBytes, 5);
   mem.set32(A::kSeats + A::kSeatBytes + 8, 12345);
   rt.clearState.resultsWord = 400;
-  EXPECT_EQ(Hud::chapterCardLines(rt), (std::vector<std::string>{"CHAPTER 2 CLEAR", "", "1P  0000000", "2P  0012345",
-                                                                 "", "HOSTAGES RESCUED  "}));
+  EXPECT_EQ(Hud::chapterCardLines(rt),
+            (std::vector<std::string>{"CHAPTER 2 CLEAR", "", "1P  0000000", "2P  0012345", "",
+                                      "HOSTAGES RESCUED  "}));
   rt.clearState.resultsWord = 200;
-  EXPECT_EQ(Hud::chapterCardLines(rt), (std::vector<std::string>{"CHAPTER 2 CLEAR", "", "1P  0000000", "2P  0012345",
-                                                                 "", "HOSTAGES RESCUED  3", "BONUS  +1 LIFE"}));
+  EXPECT_EQ(Hud::chapterCardLines(rt),
+            (std::vector<std::string>{"CHAPTER 2 CLEAR", "", "1P  0000000", "2P  0012345", "",
+                                      "HOSTAGES RESCUED  3", "BONUS  +1 LIFE"}));
   rt.clearState.resultsWord = 280;
   EXPECT_EQ(Hud::chapterCardLines(rt).back(), "BONUS  ");
   // A held screen shows everything.
@@ -292,8 +302,8 @@ struct CoverWords {
 
 TEST_F(HudFrame, CoverAndEndingQueries) {
   const CoverWords covers[] = {
-      {0x1008D, 7, 7, 7, 0x8D}, {0x100A1, 7, 7, 7, 0xA1}, {0x1008D, 7, 8, 7, 0}, {0x1008D, 0, 0, 0, 0},
-      {0x10001, 7, 7, 7, 0},
+      {0x1008D, 7, 7, 7, 0x8D}, {0x100A1, 7, 7, 7, 0xA1}, {0x1008D, 7, 8, 7, 0},
+      {0x1008D, 0, 0, 0, 0},    {0x10001, 7, 7, 7, 0},
   };
   for (const CoverWords& c : covers) {
     rt.cellSprite[2 * 4096] = c.cell;
@@ -301,7 +311,10 @@ TEST_F(HudFrame, CoverAndEndingQueries) {
     mem.set16(0x1004C3E, c.check);
     mem.set16(0x10057FA, c.ending);
     EXPECT_EQ(Hud::coverShown(rt), c.shown) << std::hex << c.cell;
-    EXPECT_EQ(Hud::screenFade(rt).coverSides, c.shown == 0x8D ? 2 : c.shown ? 1 : 0) << std::hex << c.cell;
+    EXPECT_EQ(Hud::screenFade(rt).coverSides, c.shown == 0x8D ? 2
+                                              : c.shown       ? 1
+                                                              : 0)
+        << std::hex << c.cell;
   }
 
   mem.set16(A::kMode, 4);
@@ -333,7 +346,7 @@ TEST(HudQueries, InCutscene) {
     bool cutscene;
   };
   const Case cases[] = {
-      {4, false, 3, 0, true}, {4, false, 2, 0, false}, {4, false, 2, 10, true},
+      {4, false, 3, 0, true},  {4, false, 2, 0, false},  {4, false, 2, 10, true},
       {4, true, 3, 10, false}, {5, false, 3, 10, false},
   };
   for (const Case& c : cases) {

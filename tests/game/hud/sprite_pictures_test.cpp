@@ -26,7 +26,8 @@ TEST(PrivLayer, ABlockOfThreeHundredTilesTakesThreePagesWithOnePalette) {
   ASSERT_TRUE(layer.put(b.mem, 5, 0, 0));
   EXPECT_EQ(layer.nextPage, 4);
   for (int page = 1; page <= 4; ++page)
-    EXPECT_EQ(layer.palettes[std::size_t(page) * 32 + 2] | layer.palettes[std::size_t(page) * 32 + 3] << 8,
+    EXPECT_EQ(layer.palettes[std::size_t(page) * 32 + 2] |
+                  layer.palettes[std::size_t(page) * 32 + 3] << 8,
               page <= 3 ? 0x7C00 : 0)
         << "page " << page;
   EXPECT_EQ(layer.tiles[4096 + 299 * 32], 0x11);
@@ -145,7 +146,8 @@ TEST(RankRecolour, TargetsTakeReferencesByBrightnessRank) {
   std::vector<std::uint8_t> ref;
   for (const int g : greens) ref.insert(ref.end(), {200, static_cast<std::uint8_t>(g), 0, 255});
   // Three red targets (darkest in the middle) and one grey texel in a 4 x 1 picture.
-  std::vector<std::uint8_t> pic = {220, 60, 0, 255, 180, 0, 0, 255, 128, 128, 128, 255, 250, 90, 0, 255};
+  std::vector<std::uint8_t> pic = {220, 60,  0,   255, 180, 0,  0, 255,
+                                   128, 128, 128, 255, 250, 90, 0, 255};
   ASSERT_TRUE(rankRecolour(pic.data(), 4, 1, 0, 0, 4, 1, 0, ref.data(), 6, 0));
   // Ranks: 180 (darkest) gets reference 0 (green 0), 220 gets 2 (green 20), 250 gets 4 (green 40).
   EXPECT_EQ(pic[1 * 4 + 1], 0);

@@ -23,7 +23,8 @@ std::vector<std::uint32_t> tiles(std::initializer_list<int> oddRows) {
     for (int x = 0; x < 64; ++x) {
       bool odd = false;
       for (const int r : oddRows) odd = odd || (r == y && x % 16 >= 8);
-      px[std::size_t(y * 64 + x)] = kOpaque | static_cast<std::uint32_t>(x % 8) | (odd ? 0x100u : 0u);
+      px[std::size_t(y * 64 + x)] =
+          kOpaque | static_cast<std::uint32_t>(x % 8) | (odd ? 0x100u : 0u);
     }
   return px;
 }
@@ -50,7 +51,8 @@ TEST(TilePeriod, PicksTheSmallestPeriodNearTheBest) {
       {"rows alike: period 8 down", tiles({}), 64, 50, true, 8},
       {"transparent: no pairs", std::vector<std::uint32_t>(64 * 50, 0), 64, 50, false, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(tilePeriod(c.px.data(), c.w, c.h, c.vertical), c.period) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(tilePeriod(c.px.data(), c.w, c.h, c.vertical), c.period) << c.what;
 }
 
 TEST(TileExtend, DistancesToTheNearestTransparentPixel) {
