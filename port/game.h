@@ -826,6 +826,10 @@ class Game {
   bool prop_face_camera(U obj);
   void prop_view_pos(U obj, F x, F y, F z);
   F prop_mark_height(U obj);
+  // The view-space point of the prop at its hit-centre height, for the shot test and impact marks.
+  void prop_mark_point(U obj) {
+    prop_view_pos(obj, mem.f32(obj + 32), mem.f32(obj + 36) + prop_mark_height(obj), mem.f32(obj + 40));
+  }
   I prop_shooter(U obj);
   I prop_glow_phase();
   // k / d in arcade play, k times the constant 1 / d in PC Mode and boss mode.
@@ -910,6 +914,27 @@ class Game {
   void splash_9f1(U s);
   // The old lock (prop_old_lock.cpp).
   void prop068_furukagi(U lock);
+
+  // Hit drops, falling lids and flying doors (prop_hit_drops.cpp).
+  void prop_hit_drop_piece(U d);
+  void prop064_hit_drop(U prop);
+  void prop094_r3_window(U w);
+  void prop_fall_spin(U c);
+  void prop067_r2_lid(U lid);
+  void prop078_r2_door(U door);
+  void prop_door_fly(U door);
+
+  // Shot props that fall or spurt (prop_shot_falls.cpp).
+  void prop080_statue_piece(U piece);
+  void prop090_drop(U obj);
+  void prop083_kyochuu(U insect);
+  void prop083_kyochuu_fall(U insect);
+  void prop084_niku(U meat);
+
+  // The scheduled table and fruit (prop_scheduled.cpp).
+  void prop041_tabul_scheduled(U table);
+  void prop085_fruit_scheduled(U fruit);
+  bool prop_scheduled_frame(U obj, F from, F to, bool plate);
 
   // Small scene objects (scene_effects.cpp): the drip list, the room object,
   // the dropped weapon, the glass, the countdown and the sound repeat, and

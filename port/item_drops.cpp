@@ -152,7 +152,7 @@ void Game<L>::prop_coin_run(U coin) {
   U flags = mem.u32(coin + 88);
   if ((flags & kShotBits) != 0 && (flags & kTaken) == 0) {
     sound_cue(kTakenCue);
-    prop_view_pos(coin, mem.f32(coin + 32), mem.f32(coin + 36) + prop_mark_height(coin), mem.f32(coin + 40));
+    prop_mark_point(coin);
     item_sparkle_spawn(mem.f32(coin + 32), mem.f32(coin + 36), mem.f32(coin + 40));
     prop_reward_score(coin, 200);
     mem.set32(coin + 48, 0);

@@ -155,7 +155,7 @@ void Game<L>::prop_default(U obj) {
     if (shot || flagged) {
       sound_cue(mem.u32(row + 68));
       if (prop != 43) {
-        prop_view_pos(obj, mem.f32(obj + 32), mem.f32(obj + 36) + prop_mark_height(obj), mem.f32(obj + 40));
+        prop_mark_point(obj);
         prop_bullet_impact(obj);
       }
       prop_hit_effect(obj);
@@ -273,7 +273,7 @@ void Game<L>::prop_break(U obj) {
 template <class L>
 void Game<L>::prop_shootable(U obj) {
   mem.set32(obj + 88, mem.u32(obj + 88) & ~kShotBits);
-  prop_view_pos(obj, mem.f32(obj + 32), mem.f32(obj + 36) + prop_mark_height(obj), mem.f32(obj + 40));
+  prop_mark_point(obj);
   depth_list_add(obj);
 }
 

@@ -65,17 +65,21 @@ TEST_F(Groups, EachKindMakesItsChildren) {
     int draws;
   } cases[] = {
       // Kind 144: eight draws of the group's, then one of each drip, which
-      // waits for its fall in the same walk.
+      // waits for its fall in the same walk; kind 151: five of each statue
+      // piece, then one of each piece's impact mark.
       {0x39AC0, 5, 0x3C0F0, 3, 2},   {0x3A400, 0, 0x3B910, 15, 0},  {0x39EA0, 25, 0x3D190, 4, 0},
       {0x3A0F0, 30, 0x3CB50, 4, 12},  {0x3AAA0, 0, 0x3B160, 8, 0},   {0x39BC0, 15, 0x3C6B0, 6, 0},
-      {0x39F60, 23, 0x3C770, 1, 144}, {0x3AEF0, 80, 0x3EC90, 5, 25}, {0x3A500, 0, 0x3BC40, 12, 0},
+      {0x39F60, 23, 0x3C770, 1, 144}, {0x3AEF0, 80, 0x3EC90, 5, 30}, {0x3A500, 0, 0x3BC40, 12, 0},
       {0x3B020, 90, 0x3F600, 5, 0},  {0x39D80, 56, 0x3CC90, 5, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.routine);
     const auto children = lay(c.routine, c.prop);
-    ASSERT_EQ(children.size(), c.count);
-    EXPECT_EQ(game.made(c.child), children);
+    ASSERT_EQ(game.made(c.child).size(), c.count);
+    // Whatever else the walk made, the children made: impact marks (the
+    // statue pieces' uncleared flags hold shooter bits, so each piece takes
+    // a hit in its first frame and leaves one).
+    EXPECT_EQ(game.made(0x42F20).size(), children.size() - c.count);
     EXPECT_EQ(draws, c.draws);
   }
 }

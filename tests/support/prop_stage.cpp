@@ -204,6 +204,20 @@ constexpr PropRoutine kPropRoutines[] = {
     {0x3E800, "prop008_bookshelf_topple", &PropHost::prop008_bookshelf_topple},
     {0x40980, "prop_book_fly", &PropHost::prop_book_fly},
     {0x42E70, "prop_blink_remains", &PropHost::prop_blink_remains},
+    {0x41FF0, "prop_hit_drop_piece", &PropHost::prop_hit_drop_piece},
+    {0x3E5F0, "prop064_hit_drop", &PropHost::prop064_hit_drop},
+    {0x3F3A0, "prop094_r3_window", &PropHost::prop094_r3_window},
+    {0x42EC0, "prop_fall_spin", &PropHost::prop_fall_spin},
+    {0x3EF60, "prop067_r2_lid", &PropHost::prop067_r2_lid},
+    {0x3E9B0, "prop078_r2_door", &PropHost::prop078_r2_door},
+    {0x3EB90, "prop_door_fly", &PropHost::prop_door_fly},
+    {0x3EC90, "prop080_statue_piece", &PropHost::prop080_statue_piece},
+    {0x3F600, "prop090_drop", &PropHost::prop090_drop},
+    {0x3EE00, "prop083_kyochuu", &PropHost::prop083_kyochuu},
+    {0x3EEE0, "prop083_kyochuu_fall", &PropHost::prop083_kyochuu_fall},
+    {0x3ED70, "prop084_niku", &PropHost::prop084_niku},
+    {0x3B910, "prop041_tabul_scheduled", &PropHost::prop041_tabul_scheduled},
+    {0x3BC40, "prop085_fruit_scheduled", &PropHost::prop085_fruit_scheduled},
 };
 
 }  // namespace

@@ -78,9 +78,15 @@ class PropHost : public TestHost {
   I depth_list_add(U obj) override;
   U task_create(U routine, U size) override;
   void prop_broken(U obj) override { call("prop_broken", obj); }
-  I prop_hit_drop(U obj) override { return call("prop_hit_drop", obj), 0; }
-  I prop_lid_fly(U obj) override { return call("prop_lid_fly", obj), 0; }
-  // The bookshelf's hooks are counted and run.
+  // The hooks of the props' own effects are counted and run.
+  void prop_hit_drop(U obj) override {
+    call("prop_hit_drop", obj);
+    Game::prop_hit_drop(obj);
+  }
+  void prop_lid_fly(U obj) override {
+    call("prop_lid_fly", obj);
+    Game::prop_lid_fly(obj);
+  }
   void prop_bookshelf_collapse(U obj) override {
     call("prop_bookshelf_collapse", obj);
     Game::prop_bookshelf_collapse(obj);
