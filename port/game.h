@@ -834,6 +834,16 @@ class Game {
   I prop_glow_phase();
   // k / d in arcade play, k times the constant 1 / d in PC Mode and boss mode.
   F prop_scaled(I k, I d) const;
+  // Whole degrees in 16-bit angle units, truncated.
+  static I prop_degrees(I degrees);
+  // A pitch from the coprocessor's heading function that has turned over
+  // (bits 15 and 14 differ).
+  static bool prop_pitch_flipped(U pitch) { return ((pitch >> 15) & 1) != ((pitch >> 14) & 1); }
+  // Steps the model one a frame from first to last, then back to first.
+  void prop_loop_model(U obj, U first, U last) {
+    const U m = mem.u32(obj + 84);
+    mem.set32(obj + 84, m < last ? m + 1 : first);
+  }
 
   // Prop break-up (prop_debris.cpp): the spawners of a hit's pieces and the
   // piece tasks.
@@ -930,6 +940,34 @@ class Game {
   void prop083_kyochuu(U insect);
   void prop083_kyochuu_fall(U insect);
   void prop084_niku(U meat);
+
+  // The breaking clock and the crumbling wall (prop_clock_wall.cpp).
+  void prop005_tokei_clock(U part);
+  void prop005_clock_pieces(U clock);
+  void prop077_r2_wall(U wall);
+  void prop077_wall_pieces(U wall);
+  void prop077_wall_piece(U piece);
+
+  // Animated and event-switched props (prop_animated.cpp).
+  void prop015_fuuu(U target);
+  void prop_flag_swap(U obj);
+  void prop_glass_shatter(U prop);
+  void prop_anim_once(U a);
+  void prop096_koba(U spinner);
+  void prop104_kakaaa(U obj);
+  void prop108_pushukeke(U obj);
+  void prop120_kami_region(U obj);
+
+  // Drifting leaves and the swimming fish (prop_leaves_fish.cpp).
+  void prop023_kokonoha_leaves(U leaves);
+  void prop014_jinmengyo_fish(U fish);
+
+  // The later chapters' machines (prop_machines.cpp).
+  void prop_ch3_machine(U obj);
+  void prop121_kikai_item(U obj);
+  void prop121_kikai_item_run(U obj);
+  void prop_r4_mechanism(U obj);
+  void prop_r4_mechanism_run(U obj);
 
   // The scheduled table and fruit (prop_scheduled.cpp).
   void prop041_tabul_scheduled(U table);

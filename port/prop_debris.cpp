@@ -64,11 +64,12 @@ struct ModelSwap {
 };
 constexpr ModelSwap kChapterOneBooks[] = {{4798, 2923}, {4801, 2922}, {4799, 2920}};
 
-std::int32_t degreesToUnits(std::int32_t degrees) {
-  return util::truncToInt32(static_cast<float>(degrees) * kDegrees);
-}
-
 }  // namespace
+
+template <class L>
+typename Game<L>::I Game<L>::prop_degrees(I degrees) {
+  return util::truncToInt32(static_cast<F>(degrees) * kDegrees);
+}
 
 template <class L>
 void Game<L>::prop_piece_random(U piece, U prop) {
@@ -145,7 +146,7 @@ void Game<L>::prop_break_pieces(U prop) {
     mem.set32(piece + 88, mem.u32(piece + 88) | kGlow);
     prop_piece_spin(piece, 1791);
     const I spread = static_cast<I>(rand() % 61);
-    const U h = mem.u32(prop + 48) - static_cast<U>(degreesToUnits(-30 + 120 * i + spread));
+    const U h = mem.u32(prop + 48) - static_cast<U>(prop_degrees(-30 + 120 * i + spread));
     mem.setf32(piece + 120, mem.f32(piece + 120) + gx(27, {h}).f(0) / 4.5f);
     mem.setf32(piece + 128, mem.f32(piece + 128) + gx(28, {h}).f(0) / 4.5f);
     mem.setf32(piece + 852, 0.5f);
@@ -183,7 +184,7 @@ void Game<L>::prop018_kkkdolam_break(U prop) {
     mem.setf32(piece + 36, mem.f32(piece + 36) + 5.0f);
     prop_piece_spin(piece, 2047);
     mem.setf32(piece + 124, 0.6f + prop_scaled(static_cast<I>(rand() % 40), 100));
-    prop_piece_throw(piece, degreesToUnits(bases[k] + static_cast<I>(rand() % 91)), 6.5f);
+    prop_piece_throw(piece, prop_degrees(bases[k] + static_cast<I>(rand() % 91)), 6.5f);
     mem.setf32(piece + 852, 0.8f);
     mem.setf32(piece + 856, 0.6f);
   }
@@ -201,7 +202,7 @@ void Game<L>::prop_statue_break(U prop) {
     prop_piece_spin(piece, 2303);
     const I spread = static_cast<I>(rand() % 9);
     mem.setf32(piece + 36, mem.f32(piece + 36) + 18.0f);
-    const U h = static_cast<U>(degreesToUnits(-4 + 36 * u + spread));
+    const U h = static_cast<U>(prop_degrees(-4 + 36 * u + spread));
     mem.setf32(piece + 120, mem.f32(piece + 120) + gx(27, {h}).f(0) / 4.5f);
     mem.setf32(piece + 124, 0.35f + prop_scaled(static_cast<I>(rand() % 10), 100));
     mem.setf32(piece + 136, -0.02f - prop_scaled(static_cast<I>(rand() % 20), 1000));
@@ -348,7 +349,7 @@ void Game<L>::prop_bookshelf_collapse(U shelf) {
     if (mem.s32(shelf + 812) == 1) mem.setf32(piece + 36, mem.f32(piece + 36) - 5.5f);
     mem.setf32(piece + 852, 0.8f);
     mem.setf32(piece + 856, 0.6f);
-    heading = mem.u32(shelf + 48) - static_cast<U>(degreesToUnits(spread - 4)) + 0x4000;
+    heading = mem.u32(shelf + 48) - static_cast<U>(prop_degrees(spread - 4)) + 0x4000;
   }
 }
 
@@ -559,6 +560,7 @@ void Game<L>::prop_anim_draw(U anim, F lower, U model) {
   gx(6);
 }
 
+template typename Game<A>::I Game<A>::prop_degrees(I);
 template void Game<A>::prop_piece_random(U, U);
 template void Game<A>::prop_piece_spin(U, I);
 template void Game<A>::prop_piece_throw(U, I, F);

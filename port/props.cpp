@@ -374,8 +374,7 @@ bool Game<L>::prop_face_camera(U obj) {
                              fbits(mem.f32(L::kCameraEye + 4) - mem.f32(obj + 36)),
                              fbits(mem.f32(L::kCameraEye + 8) - mem.f32(obj + 40))});
   mem.set32(obj + 48, a.words[0]);
-  const U pitch = a.words[1];
-  const bool half = ((pitch >> 15) & 1) != ((pitch >> 14) & 1);
+  const bool half = prop_pitch_flipped(a.words[1]);
   if (half) mem.set32(obj + 48, a.words[0] + 0x8000);
   return half;
 }
@@ -421,8 +420,7 @@ void Game<L>::obj_move_velocity(U obj) {
 template <class L>
 void Game<L>::prop069_powa(U obj) {
   if (mem.f32(L::kCameraFrame) > mem.f32(obj + 780)) return task_exit();
-  const U model = mem.u32(obj + 84);
-  mem.set32(obj + 84, model < kLoopLast ? model + 1 : kLoopFirst);
+  prop_loop_model(obj, kLoopFirst, kLoopLast);
   prop_draw(obj);
 }
 

@@ -218,6 +218,22 @@ constexpr PropRoutine kPropRoutines[] = {
     {0x3ED70, "prop084_niku", &PropHost::prop084_niku},
     {0x3B910, "prop041_tabul_scheduled", &PropHost::prop041_tabul_scheduled},
     {0x3BC40, "prop085_fruit_scheduled", &PropHost::prop085_fruit_scheduled},
+    {0x3C0F0, "prop005_tokei_clock", &PropHost::prop005_tokei_clock},
+    {0x3E880, "prop077_r2_wall", &PropHost::prop077_r2_wall},
+    {0x3E8F0, "prop077_wall_piece", &PropHost::prop077_wall_piece},
+    {0x3C6B0, "prop015_fuuu", &PropHost::prop015_fuuu},
+    {0x3BFA0, "prop_flag_swap", &PropHost::prop_flag_swap},
+    {0x42CF0, "prop_anim_once", &PropHost::prop_anim_once},
+    {0x3F3F0, "prop096_koba", &PropHost::prop096_koba},
+    {0x3F800, "prop104_kakaaa", &PropHost::prop104_kakaaa},
+    {0x3F840, "prop108_pushukeke", &PropHost::prop108_pushukeke},
+    {0x3F880, "prop120_kami_region", &PropHost::prop120_kami_region},
+    {0x3C4A0, "prop014_jinmengyo_fish", &PropHost::prop014_jinmengyo_fish},
+    {0x3F0D0, "prop_ch3_machine", &PropHost::prop_ch3_machine},
+    {0x3FA80, "prop121_kikai_item", &PropHost::prop121_kikai_item},
+    {0x3FAE0, "prop121_kikai_item_run", &PropHost::prop121_kikai_item_run},
+    {0x3F460, "prop_r4_mechanism", &PropHost::prop_r4_mechanism},
+    {0x3F480, "prop_r4_mechanism_run", &PropHost::prop_r4_mechanism_run},
 };
 
 }  // namespace
