@@ -42,6 +42,9 @@ extern std::atomic<bool (*)(std::uint32_t)> gAttackHold;
 // The typing mode's hold of strikes: while set and true for a seat, strikes
 // at that seat are held.
 extern std::atomic<bool (*)(std::int32_t)> gHitHold;
+// The typing mode's hold of bosses: while set and true for a boss object,
+// the boss holds its next attack back and asks again later.
+extern std::atomic<bool (*)(std::uint32_t)> gBossHold;
 
 // A PC Mode character beyond the seven of the rules table.
 struct PmExtra {
@@ -621,6 +624,12 @@ class Game {
   // The typing mode holds back this object's attack.
   static bool attack_held(U obj) {
     const auto hold = gAttackHold.load();
+    return hold != nullptr && hold(obj);
+  }
+  // The typing mode holds back this boss's attack (not held while it does
+  // not run).
+  static bool boss_held(U obj) {
+    const auto hold = gBossHold.load();
     return hold != nullptr && hold(obj);
   }
   // The crawling creatures of kinds 33 to 36 and 39 (crawlers.cpp): the group and

@@ -10,6 +10,7 @@
 #include "game/runtime/if_built.h"
 #include "game/runtime/mode_steps.h"
 #include "game/runtime/runtime.h"
+#include "util/restore.h"
 
 namespace vesk::game {
 
@@ -213,11 +214,7 @@ Runtime::U Runtime::task_create(U routine, U size) {
 
 void Runtime::call_routine(U routine, U arg) {
   // A routine called back from inside an object's draw does not count as drawing.
-  struct Restore {
-    I& depth;
-    I saved;
-    ~Restore() { depth = saved; }
-  } restore{drawDepth, drawDepth};
+  util::Restore saved{drawDepth};
   drawDepth = 0;
   run(routine, arg);
 }

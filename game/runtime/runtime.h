@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -158,6 +159,19 @@ class Runtime final : public RuntimeBounds {
   };
   void geo_draw_model(U model) override;
   void geo_draw_header(U model, U header);
+  // The drawing hooks: skinned bodies become skin records, object and body
+  // drawing keep the draw state (depth, body, part) that the models drawn
+  // inside copy, and the matrix of a body's shadow draw is captured when it
+  // begins. pcType says whether bodies of a type are drawn with the PC
+  // edition's models; bodyCategory is the model category (0 humans, 1
+  // creatures, 2 bosses) of a body type.
+  void skin_draw(U obj) override;
+  void tamsel_skin_draw(U obj) override;
+  void object_draw(U obj) override;
+  void body_draw(U obj) override;
+  bool copro(I fn, const U* args, I n, port::Gxu::Out& out) override;
+  bool pcType(I type) const;
+  static int bodyCategory(I type);
   void geo_matrix_position(U model, U address) override;
   void geo_write(U port, U word) override;
   void hw_write32(U address, U word) override;
@@ -167,6 +181,23 @@ class Runtime final : public RuntimeBounds {
   I paletteWhite() const;
   void pcFadeStart(float from, float to, int milliseconds);
   float pcFadeLevel() const;
+
+  // The hits on players and the shots on people, around the game logic's
+  // rules: log lines of the seats hurt, the typing mode's hold of
+  // projectiles, the people-shot tally, and the notices of seats 3 and 4.
+  void player_hit(I seat, I a, I b) override;
+  I projectile_hit_player(U obj, I a, I b) override;
+  void hostage_shot_effect(U task);
+  void researcher_blood_effect(U task);
+  void hit_screen_shake();
+  // The hit notice of seat 3 or 4: its kind (-1 none) and the frame number
+  // it shows until.
+  struct SeatNotice {
+    I kind = -1;
+    std::uint64_t end = 0;
+    bool operator==(const SeatNotice&) const = default;
+  };
+  std::array<SeatNotice, 2> seatNotices{};
 
   // Hooks whose bodies are the runtime's own; the first five reach the extra
   // game modes.
@@ -499,6 +530,7 @@ class Runtime final : public RuntimeBounds {
     std::array<float, 12> matrixB{};
     U task = 0;                // the body task
     std::int16_t flashSet = -1;  // the colour set of a flashing skin; -1 none
+    std::uint16_t spare = 0;
     bool operator==(const SkinDraw&) const = default;
   };
   // The frame's models, in the order of the draw calls, and its skins.
@@ -648,6 +680,9 @@ class Runtime final : public RuntimeBounds {
   std::vector<std::pair<std::uint64_t, U>> modelKeys;
   std::uint64_t flatTraceFrame = ~std::uint64_t{0};
   bool categoryPc(int category) const;
+  SkinDraw skinRecord(I type, U obj, U first, U second, std::int16_t flashSet) const;
+  std::array<U, 4> invulnTimers();
+  void hitLines(const std::array<U, 4>& before, const char* what, I shake);
   DrawModel drawStart(U model, const std::array<float, 12>& matrix);
   void coopSeatMark(DrawModel& d);
   void flatDraw();
@@ -704,6 +739,10 @@ class Runtime final : public RuntimeBounds {
   void devAids();
   void flowTrace();
 };
+
+// The typing mode's hold of projectiles: while set and true, the projectile
+// of the running task does not hit the player.
+extern std::atomic<bool (*)()> gQwelProjectileHold;
 
 // Boots the work memory of a fresh game as the arcade's start-up code does.
 void boot_work_ram(Runtime& runtime);

@@ -25,7 +25,6 @@ constexpr std::string_view kBossNames[] = {"bakufuu", "gagii", "bosssaigo"};
 constexpr std::string_view kHumanNames[] = {"tams_d"};
 
 constexpr std::uint32_t kBodyType = 204;  // the body's signed type word
-constexpr int kHeroineType = 134;
 
 template <std::size_t N>
 bool begins(const std::string& name, const std::string_view (&prefixes)[N]) {
@@ -65,10 +64,7 @@ bool bodyTypeOf(port::Mem& mem, std::uint32_t body, int& type) {
   return true;
 }
 
-int bodyMixCat(int type) {
-  if (type >= 0 && type < CreatureAnimations::kBodyTypes) return fromCategory(CreatureCategories::ofType(type));
-  return type == kHeroineType ? GameView::kHumans : GameView::kCreatures;
-}
+int bodyMixCat(int type) { return Runtime::bodyCategory(type); }
 
 int GameView::mixCat(const Runtime& runtime, const DrawModel& d) const {
   static const bool logMix = std::getenv("VESK_MIX_LOG") != nullptr;

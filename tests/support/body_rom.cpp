@@ -4,10 +4,10 @@ namespace vesk::test {
 
 using L = port::A;
 
-BodyRom::BodyRom(Board& b) : board(b) {
-  b.mem.map(0x118000, 0x34000);
-  b.mem.map(0x2F80000, 0x10000);
-  for (U type = 0; type < 96; ++type) b.mem.set16(L::kSkinTemplateOf + 2 * type, 0xFFFF);
+BodyRom::BodyRom(port::Mem& m) : mem(m) {
+  mem.map(0x118000, 0x34000);
+  mem.map(0x2F80000, 0x10000);
+  for (U type = 0; type < 96; ++type) mem.set16(L::kSkinTemplateOf + 2 * type, 0xFFFF);
 }
 
 BodyRom::U BodyRom::writePart(const PartDef& part) {
@@ -15,7 +15,7 @@ BodyRom::U BodyRom::writePart(const PartDef& part) {
   for (const PartDef& c : part.children) children.push_back(writePart(c));
   const U at = next_;
   next_ += 28 + 4 * static_cast<U>(children.size());
-  port::Mem& m = board.mem;
+  port::Mem& m = mem;
   m.set32(at, part.model);
   m.setf32(at + 4, part.x);
   m.setf32(at + 8, part.y);
@@ -29,49 +29,49 @@ BodyRom::U BodyRom::writePart(const PartDef& part) {
 
 BodyRom::U BodyRom::body(int type, U rootJoint, const std::vector<PartDef>& tops, U joints) {
   const U def = writePart({.model = 0, .joint = rootJoint, .children = tops});
-  board.mem.set32(L::kBodyDefs + 4 * static_cast<U>(type), def);
-  board.mem.set32(L::kJointCounts + 4 * static_cast<U>(type), joints);
+  mem.set32(L::kBodyDefs + 4 * static_cast<U>(type), def);
+  mem.set32(L::kJointCounts + 4 * static_cast<U>(type), joints);
   return def;
 }
 
-void BodyRom::layerBit(int type, bool set) { board.mem.set8(L::kLayerBits + static_cast<U>(type), set ? 1 : 0); }
+void BodyRom::layerBit(int type, bool set) { mem.set8(L::kLayerBits + static_cast<U>(type), set ? 1 : 0); }
 
-void BodyRom::scale(int index, float value) { board.mem.setf32(L::kBodyScales + 4 * static_cast<U>(index), value); }
+void BodyRom::scale(int index, float value) { mem.setf32(L::kBodyScales + 4 * static_cast<U>(index), value); }
 
 void BodyRom::bodyRadius(int creatureType, float value) {
-  board.mem.setf32(L::kBodyRadii + 4 * static_cast<U>(creatureType), value);
+  mem.setf32(L::kBodyRadii + 4 * static_cast<U>(creatureType), value);
 }
 
 void BodyRom::partRow(int index, U joint, std::uint8_t hits, std::uint8_t role, std::uint8_t hitClass) {
   const U row = L::kPartTable + 248 * static_cast<U>(index) + 8 * joint;
-  board.mem.set8(row + 2, hits);
-  board.mem.set8(row + 3, role);
-  board.mem.set8(row + 4, hitClass);
+  mem.set8(row + 2, hits);
+  mem.set8(row + 3, role);
+  mem.set8(row + 4, hitClass);
 }
 
 void BodyRom::hitSphere(U model, float x, float y, float z, float radius) {
   const U at = L::kHitSpheres + 16 * model;
-  board.mem.setf32(at, x);
-  board.mem.setf32(at + 4, y);
-  board.mem.setf32(at + 8, z);
-  board.mem.setf32(at + 12, radius);
+  mem.setf32(at, x);
+  mem.setf32(at + 4, y);
+  mem.setf32(at + 8, z);
+  mem.setf32(at + 12, radius);
 }
 
 void BodyRom::skinTemplate(int type, int number, U c, U first) {
   const U t = static_cast<U>(number);
-  board.mem.set16(L::kSkinTemplateOf + 2 * static_cast<U>(type), static_cast<std::uint16_t>(number));
-  board.mem.set32(L::kSkinTemplateSizes + 4 * t, c);
-  for (U k = 0; k < 400; ++k) board.mem.set32(L::kSkinTemplates + 1600 * t + 4 * k, first + k);
+  mem.set16(L::kSkinTemplateOf + 2 * static_cast<U>(type), static_cast<std::uint16_t>(number));
+  mem.set32(L::kSkinTemplateSizes + 4 * t, c);
+  for (U k = 0; k < 400; ++k) mem.set32(L::kSkinTemplates + 1600 * t + 4 * k, first + k);
 }
 
 BodyRom::U BodyRom::motion(int number, const std::vector<std::vector<std::uint8_t>>& frames) {
   const U at = next_;
   for (const auto& frame : frames) {
-    for (std::uint8_t b : frame) board.mem.set8(next_++, b);
+    for (std::uint8_t b : frame) mem.set8(next_++, b);
     next_ = (next_ + 3) & ~3u;
   }
-  board.mem.set32(L::kMotionFrames + 4 * static_cast<U>(number), at);
-  board.mem.set32(L::kMotionLengths + 4 * static_cast<U>(number), static_cast<U>(frames.size()));
+  mem.set32(L::kMotionFrames + 4 * static_cast<U>(number), at);
+  mem.set32(L::kMotionLengths + 4 * static_cast<U>(number), static_cast<U>(frames.size()));
   return at;
 }
 

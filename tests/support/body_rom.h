@@ -26,7 +26,8 @@ struct PartDef {
 class BodyRom {
  public:
   using U = std::uint32_t;
-  explicit BodyRom(Board& board);
+  explicit BodyRom(Board& board) : BodyRom(board.mem) {}
+  explicit BodyRom(port::Mem& mem);
 
   // The body type's definition (root joint and top parts) and joint count;
   // the definition's address.
@@ -44,7 +45,7 @@ class BodyRom {
   // the frames' address.
   U motion(int number, const std::vector<std::vector<std::uint8_t>>& frames);
 
-  Board& board;
+  port::Mem& mem;
 
  private:
   U writePart(const PartDef& part);
