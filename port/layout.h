@@ -139,6 +139,8 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // A tumbling body's eight box corners, 12 bytes each, as the host geometry
   // of PC Mode writes them.
   static constexpr std::uint32_t kTumbleCorners = 0x5434C0;
+  // The corner a box rocks about (three floats).
+  static constexpr std::uint32_t kTumblePivot = 0x5434B0;
 
   // The chapter's world: the camera's zone (byte); the zone table in use
   // (50 bytes a zone, placement indices ended by 0xFF) and each stage's own
@@ -254,6 +256,11 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // The boss life bar record: +0 up (byte), +6 the maximum (16-bit).
   static constexpr std::uint32_t kLifeBarUp = 0x543530;
   static constexpr std::uint32_t kLifeBarMaximum = 0x543536;
+  // The boss registered for four-seat co-op: the seats counted (byte), the
+  // addresses of its hit points and full hit points, and its full hit
+  // points when registered.
+  static constexpr std::uint32_t kBossCounted = 0x50C00E;
+  static constexpr std::uint32_t kBossLife = 0x50C010, kBossLife2 = 0x50C014, kBossBase = 0x50C018;
   // The game-over route map's hold, counted down to 0.
   static constexpr std::uint32_t kGameOverHold = 0x5433E4;
 

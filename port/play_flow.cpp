@@ -26,10 +26,6 @@ constexpr std::uint32_t kDemoByMode = 0xAB300;
 constexpr std::uint32_t kLayer = 0x1000000;
 constexpr std::uint32_t kContinueStart = 0x52C0;  // a seat's continue routine
 
-// Boss life in 4-seat co-op.
-constexpr std::uint32_t kBossLife = 0x50C010, kBossLife2 = 0x50C014, kBossBase = 0x50C018;
-constexpr std::uint32_t kBossCounted = 0x50C00E;
-
 // Player states of a seat record.
 enum State : std::int32_t { kRejoining = 2, kOutCounting = 4, kInPlayState = 5 };
 
@@ -187,24 +183,24 @@ void Game<L>::game_continue_countdown() {
 
 template <class L>
 void Game<L>::coop4_boss_frame() {
-  const U life = mem.u32(kBossLife);
+  const U life = mem.u32(L::kBossLife);
   if (life == 0) return;
   if (mem.u8(L::kLifeBarUp) == 0) {
-    mem.set32(kBossLife, 0);
+    mem.set32(L::kBossLife, 0);
     return;
   }
   I n = 0;
   for (I s = 0; s < 4; ++s) n += seat_state(s) == kInPlayState;
-  const I m = mem.u8(kBossCounted);
+  const I m = mem.u8(L::kBossCounted);
   if (n <= m || mem.s16(life) <= 0) return;
-  const float base = static_cast<float>(static_cast<I>(mem.u32(kBossBase)));
+  const float base = static_cast<float>(static_cast<I>(mem.u32(L::kBossBase)));
   const I a = util::truncToInt32(static_cast<float>(n - m) * (base * coopBossScale) + 0.5f);
   addCapped(mem, life, a);
   // A second life word, when the boss has one (0 names none).
-  const U second = mem.u32(kBossLife2);
+  const U second = mem.u32(L::kBossLife2);
   if (second != life && second != 0) addCapped(mem, second, a);
   addCapped(mem, L::kLifeBarMaximum, a);
-  mem.set8(kBossCounted, static_cast<std::uint8_t>(n));
+  mem.set8(L::kBossCounted, static_cast<std::uint8_t>(n));
 }
 
 template <class L>

@@ -19,10 +19,11 @@ struct PropLayout {
   static constexpr std::uint32_t kPropSchedules = 0xAE840;
   static constexpr std::uint32_t kBillboardWords = 0xAA690;
 
-  // The scene words that props read: the camera frame (a float) and the
-  // camera eye (three floats).
+  // The scene words that props read: the camera frame (a float), and the
+  // eye and aim points of camera slot 0 (three floats each).
   static constexpr std::uint32_t kCameraFrame = 0x51EB9C;
   static constexpr std::uint32_t kCameraEye = 0x51EAB0;
+  static constexpr std::uint32_t kCameraAim = 0x51EAC8;
   // The light sets, three words each, sent before a model draw.
   static constexpr std::uint32_t kLightSets = 0x520A40;
   // An item group's count of broken members and the member that drops (bytes).

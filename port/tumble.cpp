@@ -13,7 +13,6 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kTumblePivot = 0x5434B0;
 constexpr std::uint32_t kUpAxes = 0x6AF10;   // six 16-byte entries, the candidate up axes
 constexpr std::uint32_t kWorldUp = 0xC6820;  // three floats
 constexpr float kProbeAbove = 5.0f;          // the arcade form looks for the floor this far above a corner
@@ -254,7 +253,7 @@ void Game<L>::pm_tumble_update(U obj, U box) {
   for (U j = 0; j < 3; ++j) {
     pos[j] = mem.f32(obj + 32 + 4 * j);
     ang[j] = mem.u32(obj + 44 + 4 * j);
-    pivot[j] = mem.f32(kTumblePivot + 4 * j);
+    pivot[j] = mem.f32(L::kTumblePivot + 4 * j);
   }
   for (U k = 0; k < 24; ++k) corners[k] = mem.f32(L::kTumbleCorners + 4 * k);
   pm::tumble_bounce(pos, ang, b, corners, pivot, mem.f32(L::kDefaultFloor));
@@ -264,7 +263,7 @@ void Game<L>::pm_tumble_update(U obj, U box) {
   for (U j = 0; j < 3; ++j) {
     mem.setf32(obj + 32 + 4 * j, pos[j]);
     mem.set32(obj + 44 + 4 * j, ang[j]);
-    mem.setf32(kTumblePivot + 4 * j, pivot[j]);
+    mem.setf32(L::kTumblePivot + 4 * j, pivot[j]);
   }
 }
 

@@ -34,7 +34,7 @@ constexpr std::uint32_t kTitleLetters = 0x51F780, kTitleLetterCount = 0x51F790;
 constexpr std::uint32_t kMaxTitleLetters = 15;
 // The title camera's path time (float), position and target.
 constexpr std::uint32_t kCameraPathTime = A::kCameraFrame;
-constexpr std::uint32_t kTitleCameraAt = A::kCameraEye, kTitleCameraTarget = 0x51EAC8;
+constexpr std::uint32_t kTitleCameraAt = A::kCameraEye, kTitleCameraTarget = A::kCameraAim;
 // The prologue's frame counters while it runs.
 constexpr std::uint32_t kPrologueEndRequest = 0x51F9D2;
 // The START prompt records of the two players (12 bytes each: +0 shown,

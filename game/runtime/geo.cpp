@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/runtime/runtime.h"
+#include "util/restore.h"
 
 namespace vesk::game {
 namespace {
@@ -252,11 +253,7 @@ bool Runtime::teamFlashDraw(DrawModel& d) {
 }
 
 void Runtime::geo_draw_header(U model, U newHeader) {
-  struct Restore {
-    U& header;
-    U saved;
-    ~Restore() { header = saved; }
-  } restore{header, header};
+  util::Restore saved{header};
   header = newHeader;
   static const bool trace = traceOn("VESK_TRACE_FLAT");
   if (trace && logLine && flatTraceFrame != frameNumber) {

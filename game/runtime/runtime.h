@@ -172,6 +172,14 @@ class Runtime final : public RuntimeBounds {
   bool copro(I fn, const U* args, I n, port::Gxu::Out& out) override;
   bool pcType(I type) const;
   static int bodyCategory(I type);
+  // The common part draw hook of the bodies (routine 0x9CE60): the look
+  // step, the marked part and the part's models; body_hook_special draws
+  // the heroine's face and gun hand and type 30's animated part, and says
+  // whether it drew.
+  void body_part_draw_hook(U part);
+  bool body_hook_special(U part, U body, I variant, I roleClass);
+  // One frame of a landed box's rocking; box is its tumble record.
+  void tumble_bounce(U obj, U box) override;
   void geo_matrix_position(U model, U address) override;
   void geo_write(U port, U word) override;
   void hw_write32(U address, U word) override;
@@ -681,6 +689,19 @@ class Runtime final : public RuntimeBounds {
   std::uint64_t flatTraceFrame = ~std::uint64_t{0};
   bool categoryPc(int category) const;
   SkinDraw skinRecord(I type, U obj, U first, U second, std::int16_t flashSet) const;
+  // The part draw hook's steps: the stored angles turning the part, a
+  // matrix captured into the body, the flash counters, the models by body
+  // type, the Magician's and the players' parts, the magazine a reload
+  // drops and a piece held and thrown.
+  void partRotate(U at);
+  void partCapture(U body, U offset);
+  void flashCountDown(U at);
+  void hangedmanPartDraw(U part, U body, I type, U role);
+  bool typedPartDraw(U part, U body, I type, I roleClass, U role);
+  void magicianPartDraw(U part, I roleClass);
+  void playerPartDraw(U part, U body, I type, I roleClass);
+  void magazineDrop();
+  void pieceStep(U part, U body, U model, bool launch);
   std::array<U, 4> invulnTimers();
   void hitLines(const std::array<U, 4>& before, const char* what, I shake);
   DrawModel drawStart(U model, const std::array<float, 12>& matrix);

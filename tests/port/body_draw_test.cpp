@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/body_rom.h"
+#include "tests/support/copro_eigen.h"
 
 namespace {
 
@@ -26,7 +27,12 @@ using vesk::test::BodyRom;
 using vesk::test::Board;
 using vesk::test::PartDef;
 using vesk::test::TestHost;
+using vesk::test::fromWords;
+using vesk::test::hostWords;
 using vesk::test::loadMatrix;
+using vesk::test::rad;
+using vesk::test::toWords;
+using vesk::test::turn;
 using U = std::uint32_t;
 using I = std::int32_t;
 using F = float;
@@ -41,39 +47,6 @@ constexpr U kNothing = 0x87550;  // a draw kind that draws nothing
 constexpr U kDrawBodyKind = 3, kDrawNothingKind = 4, kDrawOneMotionKind = 5;
 constexpr U kReferenceModel = 12;
 
-// The coprocessor's 12 words (images of the local axes, then the
-// translation) as an Eigen transform, and back.
-Affine3d fromWords(const Words& w) {
-  Affine3d a = Affine3d::Identity();
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) a.linear()(j, i) = w[static_cast<std::size_t>(3 * i + j)];
-    a.translation()(i) = w[static_cast<std::size_t>(9 + i)];
-  }
-  return a;
-}
-Words toWords(const Affine3d& a) {
-  Words w;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) w[static_cast<std::size_t>(3 * i + j)] = static_cast<F>(a.linear()(j, i));
-    w[static_cast<std::size_t>(9 + i)] = static_cast<F>(a.translation()(i));
-  }
-  return w;
-}
-Words hostWords(const Matrix& m) {
-  Words w;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) w[static_cast<std::size_t>(3 * c + r)] = m.m[static_cast<std::size_t>(3 * r + c)];
-  for (int k = 9; k < 12; ++k) w[static_cast<std::size_t>(k)] = m.m[static_cast<std::size_t>(k)];
-  return w;
-}
-
-// A 16-bit angle in radians. The coprocessor turns a local frame by the
-// negative right-handed angle about each axis, z first, then y, then x.
-double rad(U a) { return static_cast<std::int16_t>(a & 0xFFFF) * (2 * std::numbers::pi / 65536); }
-Affine3d turn(U z, U y, U x) {
-  return Affine3d(Eigen::AngleAxisd(-rad(z), Vector3d::UnitZ()) * Eigen::AngleAxisd(-rad(y), Vector3d::UnitY()) *
-                  Eigen::AngleAxisd(-rad(x), Vector3d::UnitX()));
-}
 Affine3d move(double x, double y, double z) { return Affine3d(Eigen::Translation3d(x, y, z)); }
 
 // Within 1e-5 of the larger of 1 and the value.
