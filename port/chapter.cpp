@@ -21,8 +21,8 @@ constexpr std::uint32_t kSeatTask = 0xA4;  // in a seat record: the seat's task
 struct RoomList {
   std::uint32_t source, last, table, count;
 };
-constexpr RoomList kRoomLists[] = {{0x520934, 0x520938, A::kSceneryListA, 96},
-                                   {0x52093C, 0x520940, A::kSceneryListB, 97}};
+constexpr RoomList kRoomLists[] = {{A::kRoomListA, A::kRoomListA + 4, A::kSceneryListA, 96},
+                                   {A::kRoomListB, A::kRoomListB + 4, A::kSceneryListB, 97}};
 constexpr std::uint32_t kRoomTableWords = 256;
 
 // Standing tasks: routine and record size.
@@ -103,13 +103,13 @@ template <class L>
 void Game<L>::chapter_counters_reset() {
   for (U at : {L::kPeoplePresent, L::kLiveEnemies, L::kEnemyCount, L::kHostagesRescued}) mem.set16(at, 0);
   for (U at :
-       {L::kFrameCounter2, L::kPlayFrames, L::kChapterTimer, L::kShakeTimer, 0x51F63Cu, 0x51F640u})
+       {L::kFrameCounter2, L::kPlayFrames, L::kChapterTimer, L::kShakeTimer, L::kCameraFollowCase, L::kCameraBehaviour})
     mem.set32(at, 0);
   mem.set32(L::kChapterTimerOn, 1);
   for (U k = 0; k < 64; ++k) mem.set32(L::kItemFlags + 4 * k, 0);
   mem.set8(L::kLetterboxTarget, 0);
   for (U k = 14; k-- > 0;) mem.set32(L::kBodySlots + 4 * k, 0);  // the body slots, last first
-  mem.set8(0x520790, 0);
+  mem.set8(L::kSceneHistoryCount, 0);
 }
 
 template <class L>

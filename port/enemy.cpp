@@ -8,7 +8,6 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kEnemyLeft = 0x51F64D;    // byte: an enemy left the stage
 constexpr std::uint32_t kReactions = 0xC70C0;     // [type][set-up] -> 9 motions
 constexpr std::uint32_t kDeathMotions = 0x762C0;  // a type's death motion; 1: one of five
 constexpr std::uint32_t kFiveDeaths = 0x76440, kThreeDeaths = 0x76460;
@@ -155,7 +154,7 @@ void Game<L>::enemy_check_death(U obj) {
 
 template <class L>
 void Game<L>::enemy_leave(U obj) {
-  mem.set8(kEnemyLeft, 1);
+  mem.set8(L::kEnemyLeft, 1);
   mem.set32(obj + 88, mem.u32(obj + 88) & ~kAiOn);
   enemy_seat_release(obj);
   if (mem.s8(obj + 743) != -1) enemy_attack_slot_free(obj);

@@ -33,6 +33,45 @@ enum : std::uint32_t {
   kENTB3 = 0x31900,
   kENTBE = 0x319C0,
   kWAIT = 0x67A80,
+  kCCTB = 0x66C90,
+  kRNWCJ = 0x677F0,
+  kWLTB = 0x66B60,
+  kBGTB = 0x66C60,
+  kBSFT = 0x66FB0,
+  kSHDWLT = 0x67010,
+  kSKYKD = 0x67070,
+  kSKYTB = 0x670A0,
+  kFKRTB = 0x670D0,
+  kCHGSM = 0x67100,
+  kNCHGCF = 0x67130,
+  kGGCOL = 0x67350,
+  kGGSET = 0x67380,
+  kTEXCHG = 0x67450,
+  kSNDON = 0x67860,
+  kATCMD = 0x67890,
+  kCLRGFST = 0x67920,
+  kWAIT_ENNUM = 0x66D00,
+  kWAIT_FRM = 0x66D60,
+  kWAIT_ITEM = 0x66DF0,
+  kWAIT_CAMJOB = 0x66E60,
+  kWAIT_CAMFRM = 0x66EC0,
+  kWAIT_ENALV = 0x66F50,
+  kSKIP = 0x679F0,
+  kSKPETO = 0x67950,
+  kSKPETU = 0x679A0,
+  kGMTMF = 0x678C0,
+  kGMTAD = 0x678F0,
+  kEV3JP1 = 0x67A40,
+  kITEMON = 0x67830,
+  kCLTB = 0x66BE0,
+  kKGTB = 0x66C20,
+  kNEXTEV = 0x67A90,
+  kSCNINIT = 0x675C0,
+  kCAMDR = 0x67160,
+  kCAMDR2 = 0x67220,
+  kREMFRM = 0x677C0,
+  kCGMFNSH = 0x67040,
+  kPYPMD = 0x66FE0,
   kEmpty = 0x347A0,  // the program's empty routine
 };
 
@@ -117,6 +156,45 @@ void Game<L>::evt_call(U routine) {
       case kENTB3: return evt_ENTB3();
       case kENTBE: return evt_ENTBE();
       case kWAIT: return evt_WAIT();
+      case kCCTB: return evt_CCTB();
+      case kRNWCJ: return evt_RNWCJ();
+      case kWLTB: return evt_WLTB();
+      case kBGTB: return evt_BGTB();
+      case kBSFT: return evt_BSFT();
+      case kSHDWLT: return evt_SHDWLT();
+      case kSKYKD: return evt_SKYKD();
+      case kSKYTB: return evt_SKYTB();
+      case kFKRTB: return evt_FKRTB();
+      case kCHGSM: return evt_CHGSM();
+      case kNCHGCF: return evt_NCHGCF();
+      case kGGCOL: return evt_GGCOL();
+      case kGGSET: return evt_GGSET();
+      case kTEXCHG: return evt_TEXCHG();
+      case kSNDON: return evt_SNDON();
+      case kATCMD: return evt_ATCMD();
+      case kCLRGFST: return evt_CLRGFST();
+      case kWAIT_ENNUM: return evt_WAIT_ENNUM();
+      case kWAIT_FRM: return evt_WAIT_FRM();
+      case kWAIT_ITEM: return evt_WAIT_ITEM();
+      case kWAIT_CAMJOB: return evt_WAIT_CAMJOB();
+      case kWAIT_CAMFRM: return evt_WAIT_CAMFRM();
+      case kWAIT_ENALV: return evt_WAIT_ENALV();
+      case kSKIP: return evt_SKIP();
+      case kSKPETO: return evt_SKPETO();
+      case kSKPETU: return evt_SKPETU();
+      case kGMTMF: return evt_GMTMF();
+      case kGMTAD: return evt_GMTAD();
+      case kEV3JP1: return evt_EV3JP1();
+      case kITEMON: return evt_ITEMON();
+      case kCLTB: return evt_CLTB();
+      case kKGTB: return evt_KGTB();
+      case kNEXTEV: return evt_NEXTEV();
+      case kSCNINIT: return evt_SCNINIT();
+      case kCAMDR: return evt_CAMDR();
+      case kCAMDR2: return evt_CAMDR2();
+      case kREMFRM: return evt_REMFRM();
+      case kCGMFNSH: return evt_CGMFNSH();
+      case kPYPMD: return evt_PYPMD();
       case kEmpty: return;
       default: return call_routine(routine, 0);
     }
@@ -141,9 +219,13 @@ void Game<L>::evt_WAIT() {
 
 template <class L>
 void Game<L>::evt_skip_block() {
-  const U p = mem.u32(L::kScriptOp);
-  for (U k = 1; k <= kBlockWords; ++k) {
-    if (mem.u32(p + 4 * k) == kEnd) return mem.set32(L::kScriptOp, p + 4 * k + 4);
+  evt_skip_past_end(mem.u32(L::kScriptOp) + 4);
+}
+
+template <class L>
+void Game<L>::evt_skip_past_end(U from) {
+  for (U k = 0; k < kBlockWords; ++k) {
+    if (mem.u32(from + 4 * k) == kEnd) return mem.set32(L::kScriptOp, from + 4 * k + 4);
   }
   // No end in reach: the pointer stays, and the frame's bound ends the loop.
 }
@@ -179,6 +261,7 @@ template void Game<A>::evt_chapter_start();
 template void Game<A>::evt_task(U);
 template void Game<A>::evt_run(U);
 template void Game<A>::evt_call(U);
+template void Game<A>::evt_skip_past_end(U);
 template void Game<A>::evt_ET1P();
 template void Game<A>::evt_ET2P();
 template void Game<A>::evt_WAIT();

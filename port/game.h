@@ -560,6 +560,121 @@ class Game {
   void evt_ENTB3();
   void evt_ENTBE();
   void evt_entb_record(U record);
+  // Scene and look operations (event_scene.cpp), on the operand words k of
+  // the operation at the script pointer.
+  U evt_operand(U k);
+  void evt_advance(U bytes);
+  void evt_byte_op(U address);
+  void evt_BGTB();
+  void evt_WLTB();
+  void evt_BSFT();
+  void evt_CHGSM();
+  void evt_NCHGCF();
+  void evt_ATCMD();
+  void evt_CLRGFST();
+  void evt_SKYKD();
+  void evt_SKYTB();
+  void evt_FKRTB();
+  void evt_SNDON();
+  void evt_GGSET();
+  void evt_GGCOL();
+  void evt_TEXCHG();
+  void evt_SHDWLT();
+  // Flow, wait and camera operations (event_flow.cpp). A wait sets the wait
+  // flag on its first visit and tests on the next ones.
+  void evt_skip_past_end(U from);
+  void evt_finish(U bytes);
+  void evt_WAIT_ENNUM();
+  void evt_WAIT_ENALV();
+  void evt_wait_enemies(U count);
+  void evt_WAIT_FRM();
+  void evt_WAIT_ITEM();
+  void evt_WAIT_CAMJOB();
+  void evt_WAIT_CAMFRM();
+  void evt_SKIP();
+  void evt_SKPETO();
+  void evt_SKPETU();
+  void evt_GMTMF();
+  void evt_GMTAD();
+  void evt_EV3JP1();
+  void evt_ITEMON();
+  void evt_CLTB();
+  void evt_KGTB();
+  void evt_NEXTEV();
+  void evt_SCNINIT();
+  void evt_CCTB();
+  void evt_RNWCJ();
+  void evt_camdr_set(U p);
+  void evt_CAMDR();
+  void evt_CAMDR2();
+  void evt_REMFRM();
+  void evt_CGMFNSH();
+  void evt_PYPMD();
+  void scnin_reset_543530();
+  void scnin_clear_sprites_start();
+
+  // The camera (camera.cpp): six slots of 340 bytes, slot i's base at
+  // cam_rec(i) with its view and camera matrices in the 96 bytes before it;
+  // the camera task, the job ring and its runner, the numbered jobs, and the
+  // switch from a camera routine address to its member.
+  static U cam_rec(I slot) { return L::kCameraSlots + 96 + L::kCameraSlotBytes * static_cast<U>(slot); }
+  void camera_task(U task);
+  void camera_task_start();
+  void camera_chapter_reset();
+  void camera_globals_reset();
+  void camera_records_clear();
+  void camera_run_jobs();
+  void cam_next_job() { camera_run_jobs(); }
+  void camera_run_jobs_follow();
+  void camera_call(U routine, I slot);
+  void cam_job_end(I slot);
+  void cam_slot_overhead(I slot);
+  void cam_job16_player_flag(I slot);
+  void cam_job17_resetup(I slot);
+  void cam_job18_player_scene(I slot);
+  void cam_job19_preset(I slot);
+  void cam_job20(I slot);
+  void cam_job20_wait(I slot);
+  void cam_job20_nop(I) {}
+  void cam_job21_set(I slot);
+  void cam_job32_offset(I slot);
+  void cam_job33_mode(I slot);
+  // Camera paths (camera_paths.cpp): a path's eye, look point, roll and
+  // zoom at a time, with the frame's focal length; the path jobs.
+  void camera_path_eval(U path, F time, U eye, U look, U roll, U zoom);
+  void cam_job64_path(I slot);
+  void cam_job64_jump(I slot);
+  void cam_job64_defer(I slot);
+  void cam_job64_play_start(I slot);
+  void cam_job64_play(I slot);
+  // The camera's matrices and view (camera_view.cpp): the update at the end
+  // of each camera frame, a view-space direction of two angles, the look-at
+  // of a slot and the (heading, pitch) pair of a vector.
+  void camera_matrices_update();
+  void matrix_identity_set(U ax, U ay, U dest);
+  void camera_look_at(U eye, U look, U roll);
+  Gxu::Out cam_angles(F x, F y, F z);
+  // The scripted camera modes (camera_modes.cpp): the set-ups of the seat
+  // camera-drive and scripted sub-modes (camera_setup: false for a routine
+  // that is none), the camera-mode routine that the input task runs and the
+  // view base it keeps, its reset, and slot 2 following slot 0.
+  bool camera_setup(U routine);
+  void camdr_mode1() { camera_setup(0x2D690); }
+  void camdr_mode2() { camera_setup(0x2D6F0); }
+  void camdr_mode3() { camera_setup(0x2D770); }
+  void cctb33_mode4() { camera_setup(0x2D7E0); }
+  void cctb33_mode5() { camera_setup(0x2D860); }
+  void cctb33_mode6() { camera_setup(0x2D8E0); }
+  void cctb33_mode7() { camera_setup(0x2D960); }
+  void camdr_mode1_frame();
+  void cctb33_mode4_start();
+  void cctb33_mode5_start();
+  void cctb33_mode5_frame();
+  void cctb33_mode5_impulse();
+  void camera_mode_run();
+  void camera_mode_routine_clear();
+  void camera_slot2_follow();
+  void ChgCamMode_undefined();
 
   // The seats' records (seats.cpp): seats 0 and 1 where the arcade program
   // keeps them, seats 2 and 3 in the four-seat region.
@@ -1317,7 +1432,10 @@ class Game {
   Gxu& gxu;
   I coop4 = 0;
   bool fixedTextRegion = false;
-  std::array<I, 2> playerScenes{-1, -1};  // four-player cut-scene parts, PC Mode matrix words
+  // The cut scene that camera job 18 set: in a four-seat game, then in any
+  // game; and the number of such jobs run.
+  std::array<I, 2> playerScenes{-1, -1};
+  I sceneCount = 0;
   I teamFlash = 0;
   std::uint8_t survivalRunning = 0;
   std::uint8_t seatPromptOff = 0;  // the out-of-play seat bits of survival mode
@@ -1333,6 +1451,9 @@ class Game {
   std::array<pm::Matrix, 32> pcmStack{};
   I pcmIndex = 0;
   std::vector<float> cameraPathScratch;
+  // The PC edition's camera paths as the words of its camera file after the
+  // header (byte offsets in its tables); empty without the PC files.
+  std::vector<U> pcCameraPaths;
   std::vector<float> bodyPoseCopies;
   pm::Matrix bodyDrawMatrix{};
   F molbHeightOffset = 0;
@@ -1386,6 +1507,7 @@ class Game {
   // Loops cut short: a script frame at its bound of operations, a chain of
   // re-dispatches or child lists at its depth; the runtime reports them.
   I boundStops = 0;
+  I cameraNesting = 0;  // camera routines running inside one another
 
  private:
   // Heap helpers: words of a block by its address or its list index.

@@ -129,8 +129,15 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kHumansList = 0x520830;
   // The camera's position in the world (three floats).
   static constexpr std::uint32_t kCameraPosition = 0x51F250;
-  // The camera-drive mode that the event scripts set (32-bit).
+  // The camera's sub-mode (the camera-drive mode that the event scripts set)
+  // and the next one, which becomes current at the end of a camera frame.
   static constexpr std::uint32_t kCameraDriveMode = 0x51F630;
+  static constexpr std::uint32_t kCameraNextDriveMode = 0x51F634;
+  // The slot-2 follow case (0 to 5) and the in-game camera's behaviour.
+  static constexpr std::uint32_t kCameraFollowCase = 0x51F63C;
+  static constexpr std::uint32_t kCameraBehaviour = 0x51F640;
+  // The enemy-left byte: an enemy left the stage, or the camera may move on.
+  static constexpr std::uint32_t kEnemyLeft = 0x51F64D;
   // The camera's heading as the creatures read it (32-bit).
   static constexpr std::uint32_t kCameraYaw = 0x51EAC0;
   // The launch speed (float) and angle of a leap or a throw, set and read
@@ -161,6 +168,13 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // event number within it (byte); the head of its task group.
   static constexpr std::uint32_t kChapter = 0x51F9D1;
   static constexpr std::uint32_t kArea = 0x51F9D0;
+  // The chapter-ended byte (the prologue's end request in the attract).
+  static constexpr std::uint32_t kChapterEnded = 0x51F9D2;
+  // The events played in each chapter (16 signed bytes a chapter, a
+  // negative byte ends the list) and the entry count of the current one.
+  static constexpr std::uint32_t kSceneHistory = 0x520720;
+  static constexpr std::uint32_t kSceneHistoryLength = 16;
+  static constexpr std::uint32_t kSceneHistoryCount = 0x520790;
   static constexpr std::uint32_t kChapterGroup = 0x53E080;
   // Play frames of the chapter, the chapter timer's enable word and the timer.
   static constexpr std::uint32_t kPlayFrames = 0x51F9D4;
@@ -169,6 +183,9 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // The play clock, counted while its enable word is set.
   static constexpr std::uint32_t kPlayClock = 0x520714;
   static constexpr std::uint32_t kPlayClockOn = 0x520718;
+  // The word the event operation BSFT sets (16-bit): while it is not 0 the
+  // play clock stands and the hits players take leave the difficulty alone.
+  static constexpr std::uint32_t kClockHold = 0x520798;
   // Hostages rescued in the chapter (16-bit).
   static constexpr std::uint32_t kHostagesRescued = 0x520796;
   // The event script: 256 item flag bytes, the event index byte and the
@@ -193,6 +210,16 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kSkippable = 0x520944;
   static constexpr std::uint32_t kSceneSkipped = 0x520948;
   static constexpr std::uint32_t kSkipRequest = 0x51F5F4;
+  // The inline lists of the last CLTB and KGTB operations, each followed by
+  // the last word the room lists copied from it.
+  static constexpr std::uint32_t kRoomListA = 0x520934;
+  static constexpr std::uint32_t kRoomListB = 0x52093C;
+  // A byte the scripts set (NCHGCF) and a scene's start sets to 1.
+  static constexpr std::uint32_t kSceneByte = 0x51FDD5;
+  // The recorded input streams' read pointers: the lesson's and the attract
+  // demo's.
+  static constexpr std::uint32_t kLessonStream = 0x51F5F8;
+  static constexpr std::uint32_t kDemoStream = 0x51F600;
   // Shooting: shots live (0 during scenes, where a pull asks for a skip),
   // ammunition in use, and the quiet flag (no shot effects and sounds).
   static constexpr std::uint32_t kShotsLive = 0x51F5F0;
@@ -238,9 +265,13 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // The creatures leaping or diving at the players now (32-bit): bats, frogs
   // and the flying boss raise and lower it and keep their attacks within it.
   static constexpr std::uint32_t kAttackers = 0x5207A0;
-  // The camera job ring: the run state, the job counter, the read and the
-  // write index; and the camera mode word and the next one (2 the in-game
+  // Camera paths: the current path (32-bit), the frames left on it (signed).
+  static constexpr std::uint32_t kCameraPath = 0x51FE20;
+  static constexpr std::uint32_t kCameraFramesLeft = 0x51F648;
+  // The camera job ring: its 16 entries, the run state, the job counter, the
+  // read and the write index; and the camera mode word and the next one (2 the in-game
   // camera, stopped for a fight).
+  static constexpr std::uint32_t kCameraRing = 0x5208D0;  // 16 job record addresses
   static constexpr std::uint32_t kCameraRun = 0x520910;
   static constexpr std::uint32_t kCameraJobs = 0x52091C;
   static constexpr std::uint32_t kCameraRingRead = 0x520920;

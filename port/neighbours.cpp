@@ -24,7 +24,11 @@ void Game<L>::hud_sprites_load() {
 }
 
 template <class L>
-void Game<L>::camera_reset() {}
+void Game<L>::camera_reset() {
+  for (U k = 0; k < 6; ++k) mem.set32(L::kCameraPosition + 4 * k, 0);
+  mem.setf32(L::kDefaultFloor, 0.0f);
+  camera_mode_routine_clear();
+}
 
 template <class L>
 void Game<L>::player_char_models_set() {}

@@ -13,7 +13,6 @@ namespace vesk::port {
 namespace {
 
 constexpr std::uint32_t kEndWait = A::kChapterEndGo;
-constexpr std::uint32_t kClockHold = 0x520798;
 constexpr std::uint32_t kHitProtection[] = {A::kInvuln, A::kInvuln + 4};
 constexpr std::uint32_t kPresentAtEnd = 0x51F4A8;
 constexpr std::uint32_t kCountdown = 0x52071C;
@@ -68,7 +67,7 @@ void Game<L>::game_frame(U group) {
   shot_resolve();
   attack_slots_update();
   difficulty_level();
-  if (mem.u32(L::kPlayClockOn) != 0 && mem.u16(kClockHold) == 0)
+  if (mem.u32(L::kPlayClockOn) != 0 && mem.u16(L::kClockHold) == 0)
     mem.set32(L::kPlayClock, mem.u32(L::kPlayClock) + 1);
   for (U at : kHitProtection)
     mem.set32(at, static_cast<U>(std::max(static_cast<I>(mem.u32(at)), 1) - 1));

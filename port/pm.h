@@ -111,6 +111,41 @@ inline float vec_cos(float ax, float ay, float az, float bx, float by, float bz)
   return dot / (fast_sqrt((bx * bx + by * by) + bz * bz) * fast_sqrt((ax * ax + ay * ay) + az * az));
 }
 
+// The key search of a camera path channel: the block at word b has a header
+// (low 16 bits n, signed: the search start n / 2; high 16 bits the search
+// depth), then four words a key: time, value, slope in, slope out. The key
+// that ends the segment holding t; word(k) reads the data's word k.
+template <class Word>
+std::int32_t path_key(const Word& word, std::uint32_t b, float t) {
+  const std::uint32_t h = word(b);
+  const std::int32_t n = static_cast<std::int16_t>(h & 0xFFFF);
+  const std::int32_t depth = static_cast<std::int32_t>(h) >> 16;
+  const auto time = [&](std::int32_t k) { return std::bit_cast<float>(word(b + 1 + 4 * static_cast<std::uint32_t>(k))); };
+  std::int32_t k = n / 2;
+  if (depth >= 2) {
+    std::int32_t step = n / 4;
+    for (std::int32_t r = 1; r < depth; ++r) {
+      k = t > time(k) ? k + step : k - step;
+      step /= 2;
+    }
+  }
+  return t > time(k) ? k + 1 : k;
+}
+
+// One channel of a camera path at t frames: the cubic Hermite segment
+// between the key before path_key's and that key, with slopes per frame,
+// summed in single precision in the program's order of terms.
+template <class Word>
+float path_curve(const Word& word, std::uint32_t b, float t) {
+  const std::uint32_t i = b + 4 * static_cast<std::uint32_t>(path_key(word, b, t));
+  const auto f = [&](std::uint32_t k) { return std::bit_cast<float>(word(k)); };
+  const float ta = f(i - 3), va = f(i - 2), sa = f(i), tb = f(i + 1), vb = f(i + 2), sb = f(i + 3);
+  const float s = t - ta, l = tb - ta;
+  const float s2 = s * s, s3 = s2 * s, l2 = l * l, l3 = l2 * l;
+  return (s3 / l2 - s2 / l) * sb + (s3 / l2 - 2.0f * s2 / l + s) * sa + (3.0f * s2 / l2 - 2.0f * s3 / l3) * vb +
+         (2.0f * s3 / l3 - 3.0f * s2 / l2 + 1.0f) * va;
+}
+
 // An enemy's turning step toward a target (enemy_ai.cpp): the new heading,
 // not wrapped. enemy_turn_step takes the wanted heading and the cosine
 // between the forward axis and the direction.

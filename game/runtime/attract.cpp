@@ -36,7 +36,7 @@ constexpr std::uint32_t kMaxTitleLetters = 15;
 constexpr std::uint32_t kCameraPathTime = A::kCameraFrame;
 constexpr std::uint32_t kTitleCameraAt = A::kCameraEye, kTitleCameraTarget = A::kCameraAim;
 // The prologue's frame counters while it runs.
-constexpr std::uint32_t kPrologueEndRequest = 0x51F9D2;
+constexpr std::uint32_t kPrologueEndRequest = A::kChapterEnded;
 // The START prompt records of the two players (12 bytes each: +0 shown,
 // +2 drawn, +4 blink kind, +6 countdown, +8 and +10 the credit words last
 // seen), each followed by a record that the mode set-up resets with them.

@@ -33,7 +33,7 @@ struct EntryList {
   std::uint8_t entries[10];
 };
 constexpr EntryList kEntryLists[] = {
-    {0x520720, 0, 7, {0, 1, 3, 4, 5, 6, 19}},
+    {A::kSceneHistory, 0, 7, {0, 1, 3, 4, 5, 6, 19}},
     {0x520730, 1, 10, {0, 1, 2, 3, 4, 5, 7, 8, 9, 15}},
     {0x520740, 2, 5, {0, 1, 3, 6, 7}},
 };
@@ -66,7 +66,7 @@ void Runtime::chapter_start(I chapter, I event, I players, I mode) {
   mem.set32(A::kPlayClock, 1);
   mem.set32(A::kDifficultyAdjust, 0);
 
-  for (U at = 0x520720; at < kEntryListsEnd; ++at) mem.set8(at, 0xFF);
+  for (U at = A::kSceneHistory; at < kEntryListsEnd; ++at) mem.set8(at, 0xFF);
   for (const auto& list : kEntryLists) {
     if (chapter <= list.chapterBefore) break;
     for (int k = 0; k < list.count; ++k) mem.set8(list.at + static_cast<U>(k), list.entries[k]);

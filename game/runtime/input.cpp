@@ -20,9 +20,9 @@ namespace {
 
 // The recorded streams: the lesson's (mode 8) and the attract demo's (mode 3)
 // read pointers, and the word that makes them advance a record a frame.
-constexpr std::uint32_t kLessonStream = 0x51F5F8;
+constexpr std::uint32_t kLessonStream = A::kLessonStream;
 constexpr std::uint32_t kStreamAdvance = A::kStreamAdvance;
-constexpr std::uint32_t kDemoStream = 0x51F600;
+constexpr std::uint32_t kDemoStream = A::kDemoStream;
 constexpr std::uint32_t kRecordBytes = 16;
 // The title's trigger bits, seats 0 and 1.
 constexpr std::uint32_t kTitleTrigger0 = A::kTitleTrigger1;

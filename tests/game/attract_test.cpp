@@ -399,6 +399,7 @@ TEST_F(AttractTest, TheHowToPlayScreenEndsWhenTheLessonClearsItsWord) {
 
 TEST_F(AttractTest, TheTitleCameraWaitsForTheTitleClockThenMoves) {
   constexpr std::uint32_t kPathTime = 0x51EB9C;
+  mem.set32(0xAB460, 0x347A0);  // the camera reset's set-up: the empty routine
   rt.run(0xD6A0, 0);
   EXPECT_EQ(mem.f32(kPathTime), 1561.0f);
   const std::uint32_t task = rt.task_create(0xD6D0, 32);
