@@ -26,7 +26,7 @@ struct AiBenchHost : TestHost {
   using TestHost::TestHost;
   void set_motion_blend(U obj, U motion, I, I) override { mem.set16(obj + 208, static_cast<std::uint16_t>(motion)); }
   I enemy_attack_slot_take(U) override { return 1; }
-  F enemy_target_distance(U) override { return 0; }
+  I enemy_target_distance(U) override { return 0; }
 };
 
 // Thirty enemies: the first 13 hold the places, the rest none; in turn

@@ -94,9 +94,9 @@ void Game<L>::shot_lists_clear() {
 
 template <class L>
 void Game<L>::chapter_reset_53e1b0() {
-  for (U k = 0; k < 26; ++k) mem.set32(0x53E1C0 + 4 * k, 0);
-  mem.set32(0x53E230, 0);
-  mem.set32(0x53E1B0, 0);
+  for (U k = 0; k < 26; ++k) mem.set32(L::kAttackerList + 4 * k, 0);
+  mem.set32(L::kAttackerCount, 0);
+  mem.set32(L::kAttackersBefore, 0);
 }
 
 template <class L>

@@ -111,6 +111,12 @@ class Game {
     std::array<U, 22> words{};
   };
   static_assert(sizeof(WeaponBlast) == 168 && sizeof(WeaponShot) == 96);
+  // The researcher nearest to an object among the waiting places' holders,
+  // and its distance.
+  struct NearestObject {
+    U object = 0;
+    F distance = 0;
+  };
 
   Game(Mem& mem, Gxu& gxu);
   virtual ~Game();
@@ -1209,7 +1215,7 @@ class Game {
   void hostage_score_in_play(I points);
   F hostage_floor_distance(U obj, F x, F z);
   F hostage_camera_distance(U obj);
-  void voice_message_start(I id);
+  U voice_message_start(I id);  // the message task
   bool hostage_wait_freed(U obj);
   void hostage_freed(U obj, U motion, U routine);
   void hostage_enemy_count(I n);
@@ -1410,6 +1416,35 @@ class Game {
   void camera_reset();
   void player_char_models_set();
   void shot_resolve();
+  // 1 when the object lies on the right half of the current view, else 0
+  // (enemy_targets.cpp).
+  I screen_side(U obj);
+  // Dying, corpses and scripted deaths (enemy_death.cpp).
+  void enemy_scripted_dead(U obj);
+  void enemy_scripted_dead_fall(U obj);
+  void Zombie_Dead(U obj);
+  void Zombie_Dead_frame(U obj);
+  void enemy_dying(U obj);
+  void enemy_corpse(U obj);
+  void enemy_corpse_sink(U obj);
+  void kind101_corpse(U obj);
+  void kind118_corpse(U obj);
+  void kind118_corpse_frame(U obj);
+  // Walkers, splashes and waiting enemies (walkers.cpp).
+  void kind096_zombie_walker(U obj);
+  void kind096_walk_frame(U obj);
+  void kind096_fall_frame(U obj);
+  void kind160_splash(U obj);
+  void kind160_splash_anim(U obj);
+  void kind102_enemy_wait_camera(U obj);
+  void kind102_enemy_walk_in(U obj);
+  // The bite frame of the object's motion, -1 when it has none.
+  I pc_bite_frame_lookup(U obj);
+  // Kill scoring and the difficulty (kill_score.cpp): points to seat 0 or 1,
+  // or to one of two players at random (who 2).
+  void kill_score_award(I who, I points);
+  // The attack places' per-frame renumbering (attack_slots.cpp).
+  void attack_slots_sort();
   void attack_slots_update();
   void difficulty_level();
 
@@ -1533,6 +1568,14 @@ class Game {
   bool camera_fight();
   void hud_phase_draw(U task);
   bool attack_queue_make_room(I depth);
+  // Draws with the shadow at a height; draws a dying enemy (at the camera
+  // eye's height when it keeps to it); removes a dead enemy's object; keeps a
+  // riding scripted enemy at its ride's height; draws a corpse prop.
+  void death_draw(U obj, F shadow);
+  void enemy_dying_draw(U obj);
+  void corpse_remove(U obj);
+  void scripted_ride(U obj);
+  void corpse_prop_draw(U obj);
   void kind_enter(U obj, U motion, I frames, bool atOnce, bool counted, U routine);
   void kind_fight_frame(U obj, bool stab, void (Game::*step)(U));
   void kind_hand_over(U obj, I index, I delay, I blend);

@@ -50,10 +50,11 @@ auto Game<L>::hostage_camera_distance(U obj) -> F {
 }
 
 template <class L>
-void Game<L>::voice_message_start(I id) {
+typename Game<L>::U Game<L>::voice_message_start(I id) {
   const U t = task_create(L::kVoiceMessage, 968);
   task_clear_work(t);
   mem.set16(t + 112, static_cast<std::uint16_t>(id));
+  return t;
 }
 
 // The waiting scenes test a shot, a strike and the captor in this order; the
@@ -376,7 +377,7 @@ template void Game<A>::hostage_call_cue(U);
 template void Game<A>::hostage_score_in_play(I);
 template auto Game<A>::hostage_floor_distance(U, F, F) -> F;
 template auto Game<A>::hostage_camera_distance(U) -> F;
-template void Game<A>::voice_message_start(I);
+template Game<A>::U Game<A>::voice_message_start(I);
 template bool Game<A>::hostage_wait_freed(U);
 template void Game<A>::hostage_freed(U, U, U);
 template void Game<A>::hostage_s00_bystander(U);

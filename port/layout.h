@@ -246,6 +246,11 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kGroupCount = 0x51FE34;
   static constexpr std::uint32_t kBothPlacesAttack = 0x51FE30;
   static constexpr std::uint32_t kHighFloor = 0x51EAB4;
+  // The people list's slot records, 44 bytes a slot (an object's +742): +4
+  // and +28 words, +40 flags (bit 2 while the slot's scripted enemy plays a
+  // hit reaction).
+  static constexpr std::uint32_t kSlotRecords = 0x51FB40;
+  static constexpr std::uint32_t kSlotRecordBytes = 44;
   // The camera slots (340 bytes each; +100 the eye height, so slot 0's is
   // the high floor, +116 the angle about z) and the current slot's index.
   static constexpr std::uint32_t kCameraSlots = 0x51EA50;
@@ -254,9 +259,18 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // The seats' hit pop-up records (8 bytes a seat: +0 showing, +1 timer,
   // +2 x base, +3 kind, +4 the players when shown).
   static constexpr std::uint32_t kPopups = 0x51F480;
-  // The attack place table: 13 places of 20 bytes (+0 used, +4 the holder,
-  // +8 the place's point x, y, z); places 0 and 1 are the attack places.
+  // The attack place table: 16 entries of 20 bytes (+0 used, +4 the holder,
+  // +8 the place's point x, y, z); places 0 and 1 are the attack places, 2
+  // to 13 the waiting places, 14 and 15 overflow entries of the renumbering.
+  // The queue operations keep to places 0 to 12.
   static constexpr std::uint32_t kAttackPlaces = 0x51F9F0;
+  // The attackers listed this frame (13 entries of 8 bytes: +0 the distance
+  // key, +4 the object), their count, the sort's buffer, and the count the
+  // list had at the end of the previous frame.
+  static constexpr std::uint32_t kAttackerList = 0x53E1C0;
+  static constexpr std::uint32_t kAttackerCount = 0x53E230;
+  static constexpr std::uint32_t kAttackerSort = 0x53E240;
+  static constexpr std::uint32_t kAttackersBefore = 0x53E1B0;
   // The seed of the arcade's second random generator (the pack coin).
   static constexpr std::uint32_t kCrandSeed = 0x543AF0;
   // Enemies on the stage and enemies still fighting (16-bit each).

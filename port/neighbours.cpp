@@ -2,7 +2,7 @@
 // and chapter set-up call. Those known whole here are translated
 // (`hud_sprites_load`); the others do nothing until
 // their subsystems translate them: the camera's reset and the players'
-// character models (event scripts and camera), the attack slots' upkeep and the difficulty level (enemies).
+// character models (event scripts and camera).
 #include <utility>
 
 #include "port/game.h"
@@ -33,16 +33,8 @@ void Game<L>::camera_reset() {
 template <class L>
 void Game<L>::player_char_models_set() {}
 
-template <class L>
-void Game<L>::attack_slots_update() {}
-
-template <class L>
-void Game<L>::difficulty_level() {}
-
 template void Game<A>::hud_sprites_load();
 template void Game<A>::camera_reset();
 template void Game<A>::player_char_models_set();
-template void Game<A>::attack_slots_update();
-template void Game<A>::difficulty_level();
 
 }  // namespace vesk::port

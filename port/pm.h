@@ -153,6 +153,11 @@ std::int32_t enemy_turn(std::int32_t heading, const std::array<float, 3>& positi
                         const std::array<float, 3>& target, bool backwards, bool steady);
 std::int32_t enemy_turn_step(std::int32_t heading, std::int32_t want, float c, bool backwards, bool steady);
 
+// The heading of point seen from an object at pos with the angles ax, ay, az,
+// relative to the object's facing, as a 16-bit angle (enemy_targets.cpp).
+std::int32_t angle_to_point(const std::array<float, 3>& pos, std::uint32_t ax, std::uint32_t ay, std::uint32_t az,
+                            const std::array<float, 3>& point);
+
 // The tumbling box record, its 18 words as they lie in emulated memory.
 struct TumbleBox {
   float extent[6];        // x0, x1, y0, y1, z0, z1 in the object's frame

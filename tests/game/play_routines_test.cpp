@@ -1,8 +1,8 @@
 // The chapter-play routines through the runtime: every routine address of the
 // event scripts, the seats, shooting, shot resolution, part hits, the enemy
-// frame, the players' hits, the attack queue, the AI and the zombie kinds
-// reaches its member, and a script that never waits is reported at the
-// boundary.
+// frame, the players' hits, the attack queue, the AI, the zombie kinds, the
+// attack places, targets and kill scores reaches its member, and a script
+// that never waits is reported at the boundary.
 #include <gtest/gtest.h>
 
 #include "tests/support/runtime_board.h"
@@ -73,6 +73,22 @@ TEST_F(PlayRoutines, EveryRoutineReachesItsMember) {
     } else {
       EXPECT_TRUE(rt.dispatch(routine, args));
     }
+  }
+  for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
+}
+
+TEST_F(PlayRoutines, AttackPlacesTargetsAndScoresReachTheirMembers) {
+  // Each with the task as its first argument word (the scoring routines'
+  // second is 0 points); the renumbering, its sort, the difficulty and the
+  // fight test take none.
+  const U routines[] = {0x32320, 0x31E60, 0x31D80, 0x32010, 0x31F00, 0x831D0, 0x32160, 0x32C50,
+                        0x2FF90, 0x32390, 0x32970, 0x32440, 0x768F0, 0x2F7B0, 0x2F830, 0x6A6C0,
+                        0x2F6C0, 0x274C0, 0x69A80, 0x45480, 0x30490, 0x304C0, 0x304D0, 0x264F0,
+                        0x311C0, 0x5C0A0, 0x5BF80};
+  for (U routine : routines) {
+    SCOPED_TRACE(testing::Message() << std::hex << routine);
+    const U args[8] = {task, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(rt.dispatch(routine, args));
   }
   for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/ai_stage.h"
+#include "tests/support/rand_peek.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct AiHost : TestHost {
     mem.set16(obj + 208, static_cast<std::uint16_t>(motion));
   }
   I enemy_attack_slot_take(U) override { return slotAnswer; }
-  F enemy_target_distance(U) override { return 0; }
+  I enemy_target_distance(U) override { return 0; }
   void player_hit(I seat, I notice, I kind) override {
     log.push_back("hit " + std::to_string(seat) + " " + std::to_string(notice) + " " + std::to_string(kind));
   }
@@ -348,6 +349,62 @@ TEST_F(Ai, MotionUpkeep) {
   EXPECT_EQ(host.enemy_ai_stand_motion(kObj), 503u);
   board.mem.set16(kObj + 96, 3);
   EXPECT_EQ(vesk::port::walkMotion<A>(board.mem, kObj), 103u);
+}
+
+TEST_F(Ai, Steps) {
+  // Walking style 1 walks on row 2 from a random frame 0 to 9.
+  w(kObj + 816, 1);
+  for (U seed : {1u, 9u, 23u}) {
+    board.mem.set32(A::kRandState, seed);
+    const U r = vesk::test::peekRand(host);
+    host.enemy_ai_walk_start(kObj);
+    EXPECT_EQ(board.mem.s16(kObj + 96), 2);
+    EXPECT_EQ(last(), "motion 102 " + std::to_string(r % 10) + " 10");
+  }
+  // Style 3 walks and stands by the style tables, whatever the body type.
+  w(kObj + 816, 3);
+  board.mem.set16(kObj + 204, 0);
+  host.enemy_ai_walk_start(kObj);
+  EXPECT_EQ(board.mem.s16(kObj + 96), 1);
+  EXPECT_EQ(last().substr(0, 10), "motion 403");
+  EXPECT_EQ(host.enemy_ai_stand_motion(kObj), 503u);
+  // Lost parts 5 choose the sixth row of ten; the column is (r >> 4) mod 10.
+  for (U k = 0; k < 80; ++k) board.mem.set8(vesk::test::ai::kAttackRows + k, 0x7F);
+  for (U k = 0; k < 10; ++k) board.mem.set8(vesk::test::ai::kAttackRows + 50 + k, static_cast<std::uint8_t>(k));
+  board.mem.set8(kObj + 740, 0x85);  // bits above 2 do not count
+  for (U seed = 0; seed < 12; ++seed) {
+    board.mem.set32(A::kRandState, seed);
+    const U r = vesk::test::peekRand(host);
+    host.enemy_ai_pick_attack(kObj);
+    EXPECT_EQ(board.mem.s8(kObj + 741), static_cast<I>((r >> 4) % 10)) << seed;
+    EXPECT_EQ(host.enemy_ai_attack_record(kObj), kAttacks + 24 * ((r >> 4) % 10));
+  }
+  // One player: that seat whatever place is held; 255 while it is targeted.
+  bool ok = false;
+  board.mem.set8(A::kLoneSeat, 1);
+  board.mem.set8(kObj + 743, 0);
+  EXPECT_EQ(host.enemy_ai_pick_target(kObj, ok), 1);
+  EXPECT_TRUE(ok);
+  board.mem.set8(kTargeted + 1, 1);
+  EXPECT_EQ(host.enemy_ai_pick_target(kObj, ok), 255);
+  EXPECT_FALSE(ok);
+  // Two players: the seat of the attack place held.
+  board.mem.set16(A::kPlayersInPlay, 2);
+  EXPECT_EQ(host.enemy_ai_pick_target(kObj, ok), 0);
+  EXPECT_TRUE(ok);
+  // A strike marks the seat; with the motion already playing, the motion
+  // step only ends the hit reaction.
+  host.enemy_ai_mark_target(kObj, 0);
+  EXPECT_EQ(board.mem.u8(kTargeted), 1);
+  EXPECT_EQ(board.mem.u8(kObj + 744), 0);
+  board.mem.set16(kObj + 208, 321);
+  w(kObj + 88, 1u << 28 | 1);
+  host.log.clear();
+  host.enemy_ai_motion_set(kObj, 321);
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_EQ(board.mem.u32(kObj + 88), 1u);
+  host.enemy_ai_motion_set(kObj, 322);
+  EXPECT_EQ(last(), "motion 322 0 5");
 }
 
 }  // namespace

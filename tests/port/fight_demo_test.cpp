@@ -82,7 +82,7 @@ struct FightHost : TestHost {
     return 0;
   }
   I enemy_attack_slot_take(U obj) override { return mem.s8(obj + 743) >= 0 && mem.s8(obj + 743) < 2 ? 1 : 0; }
-  F enemy_target_distance(U) override { return 0; }
+  I enemy_target_distance(U) override { return 0; }
   void player_hit(I seat, I notice, I kind) override {
     U striker = 0;
     for (U k = 0; k < kZombies; ++k)

@@ -45,7 +45,7 @@ struct KindHost : TestHost {
   I depth_list_add(U) override { return put("depth"), 0; }
   I attack_slot_take_waiting(U) override { return put("waiting"), 0; }
   I enemy_wait_camera_stop(U) override { return put("camera"), 0; }
-  F enemy_target_distance(U) override { return put("target"), 0.0f; }
+  I enemy_target_distance(U) override { return put("target"), 0; }
   void floor_splat_spawn_b(U) override { put("splat"); }
   void sound_cue(U cue) override { put("cue " + hex(cue)); }
   void player_hit(I seat, I notice, I kind) override {
