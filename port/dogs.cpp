@@ -19,7 +19,7 @@ constexpr std::uint32_t kCircleMotions = 0xC96A0, kReactionMotions = 0xC96C0;
 constexpr std::uint32_t kLungeReaction = kReactionMotions + 12, kTurnBackMotion = kCircleMotions + 16;
 // The pack: the list of its dogs (14 words, packed from the front), their
 // count, and a 44-byte record a body slot.
-constexpr std::uint32_t kPackList = 0x520870, kPackCount = 0x520820, kPackRecords = 0x51FB40;
+constexpr std::uint32_t kPackList = 0x520870, kPackCount = 0x520820, kPackRecords = A::kSlotRecords;
 constexpr std::uint32_t kPackSlots = 14;
 // The leap's launch speed (float) and angle, set and read in one frame.
 constexpr std::uint32_t kLeapSpeed = A::kLaunchSpeed, kLeapAngle = A::kLaunchAngle;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -188,7 +189,7 @@ TEST_F(Walkers, SplashModelsAndSound) {
 TEST_F(Walkers, AWaitingEnemyComesOutNearTheCamera) {
   const U slot = A::kCameraSlots + A::kCameraSlotBytes * 0;
   board.mem.set32(A::kCameraSlot, 0);
-  board.mem.setf32(slot + 104, 20);  // eye z: the point 80 ahead lies at z 100
+  board.mem.setf32(slot + 104, 20);  // eye z
   board.mem.set8(kObj + 742, 3);
   board.mem.set16(kObj + 204, 0);  // the body type of the walk tables
   const U record = A::kSlotRecords + A::kSlotRecordBytes * 3;
@@ -196,12 +197,18 @@ TEST_F(Walkers, AWaitingEnemyComesOutNearTheCamera) {
   board.mem.set32(record + 4, 9), board.mem.set32(record + 28, 9);
   board.mem.set8(kObj + 743, 0xFF);
   board.mem.setf32(kObj + 840, 3);
-  for (float z : {112.0f, 88.0f}) {
+  // The point 80 ahead of the camera as the coprocessor gives it.
+  host.gx(33);
+  host.gx(134, {0, 0, 0});
+  const float ahead = 20 + host.gx(26, {0, 0, std::bit_cast<U>(80.0f)}).f(2);
+  host.gx(6);
+  host.log.clear();
+  for (float z : {ahead + 12.0f, ahead - 12.0f}) {
     board.mem.setf32(kObj + 40, z);
     host.kind102_enemy_wait_camera(kObj);
     EXPECT_TRUE(host.log.empty()) << z;
   }
-  board.mem.setf32(kObj + 40, 111.9f);
+  board.mem.setf32(kObj + 40, ahead + 11.9f);
   host.kind102_enemy_wait_camera(kObj);
   EXPECT_EQ(host.log, (std::vector<std::string>{"body 0 484", "creature type"}));
   EXPECT_EQ(board.mem.u32(kObj), kWalkIn);
@@ -218,6 +225,7 @@ TEST_F(Walkers, AWaitingEnemyComesOutNearTheCamera) {
   host.log.clear();
   host.kind102_enemy_walk_in(kObj);
   EXPECT_EQ(host.log, (std::vector<std::string>{"move 0.800000"}));
+  EXPECT_EQ(board.mem.u32(kObj + 248), 16u);
   board.mem.set16(kObj + 246, 1);
   board.mem.set16(kObj + 100, 5);
   host.log.clear();
@@ -229,7 +237,7 @@ TEST_F(Walkers, AWaitingEnemyComesOutNearTheCamera) {
   EXPECT_EQ(board.mem.s16(kObj + 100), 0);
   EXPECT_EQ(board.mem.s32(kObj + 816), 1);
   EXPECT_EQ(board.mem.s16(kObj + 208), 102) << "row 2 of set-up 0, set at once";
-  EXPECT_EQ(board.mem.u32(kObj + 248), 17u);
+  EXPECT_EQ(board.mem.u32(kObj + 248), 1u) << "the walk's clock starts with it";
 }
 
 TEST_F(Walkers, BiteFrameLookup) {
