@@ -194,7 +194,8 @@ void SCSPDSP::Step() {
   r.in[49] = EXTS[1] << 8;
   r.in[kMemvalInput] = 0;
   // Y as each step reads it, kept up to date as FRC and Y are loaded.
-  for (int c = 0; c < 64; ++c) r.ys[c] = signExtend13(COEF[c] >> 3);
+  // A coefficient's top 13 bits, already sign-extended by the shift.
+  for (int c = 0; c < 64; ++c) r.ys[c] = COEF[c] >> 3;
   r.ys[kYFrc] = r.ys[kYFrc + 1] = r.ys[kYFrc + 2] = 0;
   std::memset(r.efreg, 0, sizeof r.efreg);
   int32_t acc = 0, shifted = 0, memval = 0;

@@ -27,6 +27,8 @@ void Cpu::reset() {
 
 void Cpu::setReadWindow(int which, ReadWindow window) {
   windows_[which & 1] = window;
+  // A loop's reads are kept by their bytes in the windows.
+  loopSeen_ = watching_ = loopReadsKept_ = loopCurrent_ = false;
   // A page is read from a window that covers it whole, and from window 1
   // only where window 0 does not reach (window 0 is looked at first).
   pages_.fill(nullptr);
@@ -95,20 +97,28 @@ void Cpu::runOne() {
 // no interrupt can arrive meanwhile but through the bus. So once a pass has
 // been seen to do that, the whole passes that still fit within the budget
 // are counted instead of run, and the processor goes on from the same top
-// as if it had run them. Outside execute() the machine may change the
-// window memory, so a loop top is kept only within one execute().
+// as if it had run them. Between two execute() calls the machine may change
+// the window memory: a pass seen in an earlier call counts again only if
+// every read it made (its own fetches too) still gives what it gave then.
 void Cpu::loopBack() {
   LoopTop& top = loopTop_;
-  bool again = loopSeen_ && busAccesses_ == loopAccesses_ && pc == top.pc && ir == top.ir && irc == top.irc &&
-               sr_ == top.sr && otherSp_ == top.otherSp && std::equal(d, d + 8, top.d) && std::equal(a, a + 8, top.a);
-  if (again) {
+  bool same = loopSeen_ && busAccesses_ == loopAccesses_ && pc == top.pc && ir == top.ir && irc == top.irc &&
+              sr_ == top.sr && otherSp_ == top.otherSp && std::equal(d, d + 8, top.d) && std::equal(a, a + 8, top.a);
+  if (same && watching_) {
+    watching_ = false;
+    loopPass_ = cycles_ - loopCycles_;
+    loopReadsKept_ = loopReadCount_ <= kLoopReads;
+    loopCurrent_ = true;
+  } else if (same && !loopCurrent_ && loopReadsKept_) {
+    loopCurrent_ = loopReadsHold();
+  }
+  if (same && loopCurrent_) {
     bool waits = !(tracePending_ | interruptPending_ | stopped_ | halted_) && !(sr_ & kT);
-    int64_t pass = cycles_ - loopCycles_;
     // The passes that end before the budget does.
-    if (waits && budget_ > cycles_ && pass > 0) cycles_ += (budget_ - 1 - cycles_) / pass * pass;
-    loopCycles_ = cycles_;
+    if (waits && budget_ > cycles_ && loopPass_ > 0) cycles_ += (budget_ - 1 - cycles_) / loopPass_ * loopPass_;
     return;
   }
+  // A new top, or one whose memory has changed: the next pass is watched.
   std::copy(d, d + 8, top.d);
   std::copy(a, a + 8, top.a);
   top.pc = pc;
@@ -117,14 +127,31 @@ void Cpu::loopBack() {
   top.irc = irc;
   top.sr = sr_;
   loopSeen_ = true;
-  loopCycles_ = cycles_;
   loopAccesses_ = busAccesses_;
+  loopCycles_ = cycles_;
+  loopReadCount_ = 0;
+  loopReadsKept_ = false;
+  loopCurrent_ = false;
+  watching_ = true;
+}
+
+bool Cpu::loopReadsHold() const {
+  for (int i = 0; i < loopReadCount_; ++i) {
+    const LoopRead& r = loopReads_[i];
+    const uint8_t* b = r.bytes;
+    uint32_t v = r.size == 1 ? bigEndian<1>(b) : r.size == 2 ? bigEndian<2>(b) : bigEndian<4>(b);
+    if (v != r.value) return false;
+  }
+  return true;
 }
 
 int Cpu::execute(int budget) {
   cycles_ = 0;
   budget_ = budget;
-  loopSeen_ = false;
+  // A pass watched across two calls may have read memory changed between
+  // them: it is watched again.
+  if (watching_) loopSeen_ = watching_ = false;
+  loopCurrent_ = false;
   if (halted_) return budget;
   do {
     runOne();

@@ -154,32 +154,37 @@ class Cpu {
   };
   void setReadWindow(int which, ReadWindow window);
 
+  // Where a read of S bytes at x comes from in the windows, or null.
+  template <int S>
+  const uint8_t* windowBytes(uint32_t x) const {
+    // A page that a window covers whole: one look-up. An aligned long
+    // crosses a page only from its last two bytes.
+    const uint32_t offset = x & (kPageSize - 1);
+    if (const uint8_t* page = pages_[x >> kPageBits]; page && (S != 4 || offset <= kPageSize - 4)) return page + offset;
+    for (const ReadWindow& w : windows_) {
+      // In 64 bits, an address below the window's start is far past its end.
+      if (uint64_t{x - w.start} + S <= w.size) return w.bytes + (x - w.start);
+    }
+    return nullptr;
+  }
+  template <int S>
+  static uint32_t bigEndian(const uint8_t* b) {
+    if constexpr (S == 1) return b[0];
+    else if constexpr (S == 2) return uint32_t{b[0]} << 8 | b[1];
+    else return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+  }
+
   template <int S>
   uint32_t read(uint32_t address, bool program = false) {
     if constexpr (S != 1) {
       if (address & 1) throw AddressError{address, false, program};
     }
     uint32_t x = address & 0xFFFFFF;
-    // A page that a window covers whole: one look-up. An aligned long
-    // crosses a page only from its last two bytes.
-    const uint32_t offset = x & (kPageSize - 1);
-    if (const uint8_t* page = pages_[x >> kPageBits]; page && (S != 4 || offset <= kPageSize - 4)) {
-      const uint8_t* b = page + offset;
+    if (const uint8_t* b = windowBytes<S>(x)) {
       cycles_ += S == 4 ? 8 : 4;
-      if constexpr (S == 1) return b[0];
-      else if constexpr (S == 2) return uint32_t{b[0]} << 8 | b[1];
-      else return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
-    }
-    for (const ReadWindow& w : windows_) {
-      // In 64 bits, an address below the window's start is far past its end.
-      if (uint64_t{x - w.start} + S <= w.size) {
-        const uint32_t o = x - w.start;
-        const uint8_t* b = w.bytes + o;
-        cycles_ += S == 4 ? 8 : 4;
-        if constexpr (S == 1) return b[0];
-        else if constexpr (S == 2) return uint32_t{b[0]} << 8 | b[1];
-        else return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
-      }
+      uint32_t v = bigEndian<S>(b);
+      if (watching_) [[unlikely]] watchRead(b, S, v);
+      return v;
     }
     ++busAccesses_;
     if constexpr (S == 1) {
@@ -291,16 +296,37 @@ class Cpu {
   int64_t budget_ = 0;
   // Reads and writes that went to the bus.
   uint64_t busAccesses_ = 0;
-  // The state at the top of the loop last branched back to in this
-  // execute(), with the clocks and bus accesses until then.
+  // The state at the top of the loop last branched back to, with the bus
+  // accesses until then; the clocks there while its next pass is watched.
   struct LoopTop {
     uint32_t d[8], a[8], pc, otherSp;
     uint16_t ir, irc, sr;
   };
   LoopTop loopTop_{};
   bool loopSeen_ = false;
-  int64_t loopCycles_ = 0;
   uint64_t loopAccesses_ = 0;
+  int64_t loopCycles_ = 0;
+  // The window reads of the pass watched from the top, by their bytes in
+  // the windows (loopReadCount_ past kLoopReads: too many to keep).
+  struct LoopRead {
+    const uint8_t* bytes;
+    uint32_t value;
+    int size;
+  };
+  static constexpr int kLoopReads = 32;
+  LoopRead loopReads_[kLoopReads]{};
+  int loopReadCount_ = 0;
+  bool watching_ = false;
+  // The pass came back unchanged: its clocks, whether its reads are kept,
+  // and whether it is known to wait in this execute().
+  int64_t loopPass_ = 0;
+  bool loopReadsKept_ = false;
+  bool loopCurrent_ = false;
+  void watchRead(const uint8_t* bytes, int size, uint32_t value) {
+    if (loopReadCount_ < kLoopReads) loopReads_[loopReadCount_] = {bytes, value, size};
+    ++loopReadCount_;
+  }
+  bool loopReadsHold() const;
 };
 
 }  // namespace vesk::m68k

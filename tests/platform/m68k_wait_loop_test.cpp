@@ -1,7 +1,9 @@
 // A loop that waits (reads window memory only, writes nothing, comes back to
-// its top unchanged) has its whole passes counted rather than run; whatever
-// a loop does, execute(n) ends exactly as running single steps until n
-// clocks have passed: the same clocks, registers, memory and bus accesses.
+// its top unchanged) has its whole passes counted rather than run, in a later
+// execute() too while what its pass read is unchanged; whatever a loop does,
+// and whatever changes its memory between two calls, execute(n) ends exactly
+// as running single steps until n clocks have passed: the same clocks,
+// registers, memory and bus accesses.
 
 #include <gtest/gtest.h>
 
@@ -79,12 +81,6 @@ const std::vector<uint16_t> kPoll = {0x3038, 0x1000, 0x9078, 0x1010, 0x0C40, 0x0
 const Case kCases[] = {
     {"a poll of RAM that waits", kPoll, true, nullptr},
     {"the same poll with its reads on the bus", kPoll, false, nullptr},
-    {"the poll, its RAM changed between two executes",
-     kPoll,
-     true,
-     [](std::vector<uint8_t>& ram, size_t i) {
-       if (i == 7) poke16(ram, 0x1000, 5);  // three bytes have come: the loop ends
-     }},
     {"a loop adding to RAM each pass",  // addq.w #1,$1020.w; bra.s back
      {0x5278, 0x1020, 0x60FA},
      true,
@@ -95,29 +91,52 @@ const Case kCases[] = {
      nullptr},
 };
 
-TEST(M68kWaitLoop, ExecuteEndsAsSingleStepsDo) {
-  std::vector<int> budgets = {1, 2, 10, 41, 42, 43, 84, 100, 256, 257, 1000, 4099};
+std::vector<int> budgets() {
+  std::vector<int> b = {1, 2, 10, 41, 42, 43, 84, 100, 256, 257, 1000, 4099};
   std::mt19937 random(73);
-  for (int i = 0; i < 40; ++i) budgets.push_back(1 + static_cast<int>(random() % 3000));
-  for (const Case& c : kCases) {
-    Machine fast(c.program, c.window), reference(c.program, c.window);
-    int64_t clocks = 0;
-    for (size_t i = 0; i < budgets.size(); ++i) {
-      if (c.between) c.between(fast.bus.ram, i), c.between(reference.bus.ram, i);
-      int used = fast.cpu.execute(budgets[i]);
-      ASSERT_EQ(used, reference.stepUntil(budgets[i])) << c.what << ", execute " << i;
-      clocks += used;
-      for (int r = 0; r < 8; ++r) {
-        ASSERT_EQ(fast.cpu.d[r], reference.cpu.d[r]) << c.what << ", execute " << i << ", d" << r;
-        ASSERT_EQ(fast.cpu.a[r], reference.cpu.a[r]) << c.what << ", execute " << i << ", a" << r;
-      }
-      ASSERT_EQ(fast.cpu.pc, reference.cpu.pc) << c.what << ", execute " << i;
-      ASSERT_EQ(fast.cpu.sr(), reference.cpu.sr()) << c.what << ", execute " << i;
-      ASSERT_EQ(fast.bus.ram, reference.bus.ram) << c.what << ", execute " << i;
-      ASSERT_EQ(fast.bus.accesses, reference.bus.accesses) << c.what << ", execute " << i;
-      ASSERT_EQ(fast.bus.deviceReads, reference.bus.deviceReads) << c.what << ", execute " << i;
+  for (int i = 0; i < 40; ++i) b.push_back(1 + static_cast<int>(random() % 3000));
+  return b;
+}
+
+// Runs the case on two machines, one by execute() and one by single steps,
+// and compares them after each call.
+void runAlike(const Case& c) {
+  Machine fast(c.program, c.window), reference(c.program, c.window);
+  const std::vector<int> b = budgets();
+  int64_t clocks = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (c.between) c.between(fast.bus.ram, i), c.between(reference.bus.ram, i);
+    int used = fast.cpu.execute(b[i]);
+    ASSERT_EQ(used, reference.stepUntil(b[i])) << c.what << ", execute " << i;
+    clocks += used;
+    for (int r = 0; r < 8; ++r) {
+      ASSERT_EQ(fast.cpu.d[r], reference.cpu.d[r]) << c.what << ", execute " << i << ", d" << r;
+      ASSERT_EQ(fast.cpu.a[r], reference.cpu.a[r]) << c.what << ", execute " << i << ", a" << r;
     }
-    EXPECT_GT(clocks, 50000) << c.what;
+    ASSERT_EQ(fast.cpu.pc, reference.cpu.pc) << c.what << ", execute " << i;
+    ASSERT_EQ(fast.cpu.sr(), reference.cpu.sr()) << c.what << ", execute " << i;
+    ASSERT_EQ(fast.bus.ram, reference.bus.ram) << c.what << ", execute " << i;
+    ASSERT_EQ(fast.bus.accesses, reference.bus.accesses) << c.what << ", execute " << i;
+    ASSERT_EQ(fast.bus.deviceReads, reference.bus.deviceReads) << c.what << ", execute " << i;
+  }
+  EXPECT_GT(clocks, 50000) << c.what;
+}
+
+TEST(M68kWaitLoop, ExecuteEndsAsSingleStepsDo) {
+  for (const Case& c : kCases) runAlike(c);
+}
+
+// The poll's data or its own code changed between two calls, before each of
+// the first 30 calls in turn, so the change finds the loop at every point
+// of its pass: the loop ends when it reads the change, never later.
+TEST(M68kWaitLoop, MemoryChangedBetweenCallsIsSeen) {
+  for (size_t at = 1; at <= 30; ++at) {
+    runAlike({"the poll, its RAM changed", kPoll, true, [at](std::vector<uint8_t>& ram, size_t i) {
+                if (i == at) poke16(ram, 0x1000, 5);  // three bytes have come
+              }});
+    runAlike({"the poll, its code changed", kPoll, true, [at](std::vector<uint8_t>& ram, size_t i) {
+                if (i == at) poke16(ram, 0x40A, 0);  // cmpi.w #0
+              }});
   }
 }
 
