@@ -19,6 +19,9 @@ class TexturePacks {
   // The stage's pictures, per-set entries, colour keys, replacement models
   // and key modes from the active packs; on the GL thread.
   virtual StageReplacements build(const StageData& stage) const;
+  // The blood colour (0xRRGGBB) of the first active pack that sets one, or
+  // -1 when none does.
+  virtual int bloodRgb() const { return -1; }
 };
 
 // The process-wide packs, made on first use.

@@ -14,6 +14,8 @@ struct NetArgs {
   std::string netName;
   int port = 0;      // 0: not given
   int timeout = 20;  // seconds
+  int delay = 3;      // frames of input delay, 0 automatic
+  int hashEvery = 1;  // frames between two state hashes
   std::string stun = defaultStun();
   // Filled by the program for a command-line game.
   bool pcMode = false;

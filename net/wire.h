@@ -48,7 +48,7 @@ struct RosterSeat {
 inline constexpr size_t kRosterBytes = 81;
 
 struct Route {
-  uint16_t key = 0;  // chapter * 256 + event, below 1000
+  uint16_t key = 0;  // chapter index * 100 + event, below 1000
   uint8_t choice = 0;
 };
 

@@ -133,7 +133,7 @@ struct RunOptions {
   int survivalArena = -1, survivalTest = 0, survivalSmgWave = 0, survivalWeaponsWave = 0;
   std::uint32_t survivalSeed = 0x484F5244;
   int survivalCap = 24;
-  bool survivalCycle = false, survivalCut = true, autofireQuiet = false;
+  bool survivalCycle = false, survivalCut = true, survivalBuyer = false, autofireQuiet = false;
   int bossMode = 0;  // 2..5 one boss, 6 all
   bool pcMode = false, pcFreePlay = false;
   std::array<int, 4> pcChars{1, 0, 1, 2};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/net_args.h"
+#include "net/wire.h"
 
 namespace vesk {
 namespace audio {
@@ -40,8 +41,10 @@ class OnlineGame {
     std::array<int, 4> pcChars{};
   };
   // False with the reason; a peer that refused names "refused", "1998 PC
-  // files" or "arcade ROMs" in it.
-  virtual bool connect(const net::NetArgs& args, std::string& reason, int timeoutSeconds) = 0;
+  // files" or "arcade ROMs" in it. The host sends the game's settings; a
+  // joiner receives the host's into them.
+  virtual bool connect(const net::NetArgs& args, net::Settings& settings, std::string& reason,
+                       int timeoutSeconds) = 0;
   virtual Session session() const = 0;
   // Before the first pass: the game is ready to play online; false with the
   // reason.

@@ -304,9 +304,17 @@ int connectOnline(Startup& s) {
     net.pcChar2 = s.charPick[1];
     net.charSelect = hosting && (net.pcChar1 != 0 || net.pcChar2 != 0);
   }
+  // The digests the peers compare; a ROM set that cannot be chosen leaves
+  // its digest 0, which is never taken for a difference.
   std::string reason;
+  if (s.hooks.chooseArcadeRoms) s.hooks.chooseArcadeRoms(run, s.settings, reason);
+  net.romDigest = s.digests.romDigest(run.regions);
+  net.pcDigest = s.digests.pmData(s.settings.pc).digest;
+  net::Settings game;
+  if (hosting) game = makeHostSettings(s.settings, run, net, false, s.questSim);
+  reason.clear();
   const int timeout = hosting && s.online->interactive ? 0 : net.timeout;
-  if (!s.online->connect(net, reason, timeout)) {
+  if (!s.online->connect(net, game, reason, timeout)) {
     std::fprintf(s.err, "netplay: %s\n", reason.c_str());
     const bool refused = reason.find("refused") != std::string::npos ||
                          reason.find("1998 PC files") != std::string::npos ||
@@ -316,6 +324,11 @@ int connectOnline(Startup& s) {
     return 3;
   }
   const OnlineGame::Session session = s.online->session();
+  if (!hosting) {
+    applyHostSettings(game, s.settings, run, s.saved, s.entry.survivalArenas);
+    for (const std::string& line : hostGameLines(game, s.entry.survivalArenas))
+      std::fprintf(s.out, "%s\n", line.c_str());
+  }
   if (hosting) {
     s.settings.players = session.players;
     s.settings.boss4p = session.boss4p;

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "game/session/data_digest.h"
 #include "game/settings/launch_config.h"
 #include "net/net_args.h"
 #include "src/entry_hooks.h"
+#include "src/host_settings.h"
 #include "src/run_options.h"
 #include "src/start_hooks.h"
 
@@ -60,6 +62,8 @@ struct Startup {
   std::unique_ptr<game::DiffReplay> diffReplay;
   std::unique_ptr<OnlineGame> online;
   int netTimeout = 0;
+  SavedChoices saved;  // the joiner's own choices before the host's game
+  game::DataDigests digests;
   std::unique_ptr<game::Audio> audio;
 };
 

@@ -36,6 +36,8 @@ struct LivesPair {
 // A code below 12 indexes the two lives tables; 16 x start + most stands for
 // any other pair with 1 <= start <= most <= 9; every other number means 9.
 LivesPair livesOf(int code);
+inline int livesStartOf(int code) { return livesOf(code).start; }
+inline int livesMostOf(int code) { return livesOf(code).most; }
 // The code of a pair, brought into 1..9 and start..9 first.
 int livesCode(int start, int most);
 bool livesValid(int code);

@@ -127,7 +127,9 @@ TEST_F(MainLoopTest, ARemoteButtonHeldIntoTheGameDeliversItsReleaseThere) {
 struct RecordingOnline : vesk::OnlineGame {
   std::vector<std::string>& calls;
   explicit RecordingOnline(std::vector<std::string>& calls) : calls(calls) {}
-  bool connect(const vesk::net::NetArgs&, std::string&, int) override { return true; }
+  bool connect(const vesk::net::NetArgs&, vesk::net::Settings&, std::string&, int) override {
+    return true;
+  }
   Session session() const override { return {}; }
   bool ready(vesk::game::Runtime&, std::string&, int) override { return true; }
   std::string finish(vesk::game::Runtime&, int timeoutMs) override {

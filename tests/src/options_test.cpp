@@ -211,6 +211,7 @@ TEST(CommandLine, RouteItemsReadAsScanfWould) {
       {" 2: 15= 1", {{115, 1}}},       // blanks may lead each number
       {"+2:+15=-1", {{115, -1}}},
       {"2:15", {{115, 1}}},             // the choice defaults to 1
+      {"1:3=0,1:3=2", {{3, 2}}},        // a later item replaces an earlier one
       {"2:15=x", {{115, 1}}},
       {"2 :15=1,2", {}},                // one number is not enough
       {"+-2:15=1,:3=1,x", {}},

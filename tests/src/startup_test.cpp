@@ -197,7 +197,8 @@ struct FailingGame : vesk::OnlineGame {
   std::string reason;
   vesk::net::NetArgs seen;
   int timeout = -1;
-  bool connect(const vesk::net::NetArgs& args, std::string& why, int seconds) override {
+  bool connect(const vesk::net::NetArgs& args, vesk::net::Settings&, std::string& why,
+               int seconds) override {
     seen = args;
     timeout = seconds;
     why = reason;
@@ -208,6 +209,97 @@ struct FailingGame : vesk::OnlineGame {
   std::string finish(vesk::game::Runtime&, int) override { return {}; }
   void leave(int) override {}
 };
+
+// An online game that connects: the host keeps the record it was given to
+// send, a joiner receives the one it holds.
+struct ConnectingGame : vesk::OnlineGame {
+  vesk::net::Settings host;
+  vesk::net::Settings* sent = nullptr;
+  vesk::net::NetArgs seen;
+  bool connect(const vesk::net::NetArgs& args, vesk::net::Settings& settings, std::string&,
+               int) override {
+    seen = args;
+    if (!args.host.empty()) *sent = settings;
+    else settings = host;
+    return true;
+  }
+  Session session() const override { return {2, 50, 50, 1, 0, {}}; }
+  bool ready(vesk::game::Runtime&, std::string&, int) override { return true; }
+  std::string finish(vesk::game::Runtime&, int) override { return {}; }
+  void leave(int) override {}
+};
+
+TEST_F(StartupTest, AJoinerTakesTheHostsGameAndSaysWhatItIs) {
+  vesk::net::Settings host;
+  host.chapter = 2;
+  host.event = 7;
+  host.players = 2;
+  host.models = 0x80 | 0x05;
+  host.whizzoMode = 2;
+  host.speed60 = true;
+  host.boss4p = 60;
+  host.enemy4p = 40;
+  host.bossMode = 3;
+  host.routes = {{105, 2}};
+  entry.survivalArenas = {"Hall", "Crypt"};
+  hooks.chooseArcadeRoms = [](RunOptions& r, const LaunchConfig&, std::string& why) {
+    r.regions.clear();
+    why = "no arcade ROMs chosen";
+    return false;
+  };
+  ConnectingGame* game = nullptr;
+  hooks.onlineGame = [&] {
+    auto g = std::make_unique<ConnectingGame>();
+    g->host = host;
+    game = g.get();
+    return g;
+  };
+  ASSERT_EQ(start({"--frames", "100", "--join", "lan", "--chapter", "1", "--route", "1:3=0"}), -1);
+  clearStreams();
+  ASSERT_EQ(vesk::connectOnline(*s), -1);
+  EXPECT_EQ(text(out),
+            "[net] the host's game: chapter 3 event 7, 2 player(s), Mixed models, difficulty 2, "
+            "Whizzo Mode overkill, game speed 60 Hz, 4P boss +60 % / enemy +40 %\n"
+            "[net] Boss Mode: Hangedman\n");
+  EXPECT_EQ(run.chapter, 2);
+  EXPECT_EQ(run.event, 7);
+  EXPECT_EQ(run.route, (std::map<int, int>{{105, 2}}));
+  EXPECT_EQ(s->settings.models, 2);
+  EXPECT_EQ(s->settings.mixedmodels, 5);
+  EXPECT_EQ(s->settings.gamespeed, 1);
+  EXPECT_TRUE(s->saved.saved);
+  EXPECT_EQ(s->saved.chapter, 0) << "the joiner's own chapter is kept";
+  EXPECT_EQ(s->saved.route, (std::map<int, int>{{3, 0}}));
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->seen.romDigest, 0u) << "no regions: no digest to compare";
+}
+
+TEST_F(StartupTest, AHostSendsTheRecordOfItsSettingsAndTheDigestOfItsRegions) {
+  vesk::test::TempDir regions;
+  for (const char* name : {"maincpu.bin", "main_data.bin", "copro_data.bin"})
+    regions.write(name, "data");
+  vesk::net::Settings sent;
+  ConnectingGame* game = nullptr;
+  hooks.onlineGame = [&] {
+    auto g = std::make_unique<ConnectingGame>();
+    g->sent = &sent;
+    game = g.get();
+    return g;
+  };
+  ASSERT_EQ(start({"--frames", "100", "--host", "0.0.0.0", "--regions", regions.path().string()}), -1);
+  clearStreams();
+  ASSERT_EQ(vesk::connectOnline(*s), -1);
+  EXPECT_EQ(text(out), "");
+  EXPECT_EQ(sent.players, 3);  // launcher.ini's
+  EXPECT_EQ(sent.seats, 4);
+  EXPECT_EQ(sent.lives, vesk::game::livesCode(2, 5));
+  EXPECT_TRUE(sent.speed60);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->seen.romDigest, vesk::game::DataDigests().romDigest(regions.path().string()));
+  EXPECT_NE(game->seen.romDigest, 0u);
+  EXPECT_EQ(game->seen.pcDigest, 0u) << "no PC files in /games/pc";
+  EXPECT_FALSE(s->saved.saved);
+}
 
 TEST_F(StartupTest, AnOnlineGameThatDoesNotConnectEndsWith3AndItsResultWord) {
   const struct {

@@ -1,0 +1,41 @@
+// Small choices that several session actions share: the ranking file of a
+// mode, the model choice of a runtime and of the game view, the blood colour
+// handed to the view and the depth pre-pass.
+#pragma once
+
+#include <string>
+
+namespace vesk {
+class TexturePacks;
+}
+
+namespace vesk::game {
+
+class LaunchConfig;
+class Runtime;
+
+// The ranking file of the mode and fast-play level: "ranking.bin",
+// "ranking_qwel.bin" in the typing mode, "ranking_horde.bin" with a horde,
+// with "_frenzy", "_overkill" or "_nightmare" before ".bin" for levels 1 to
+// 3 (a level above 3 reads as "_off").
+std::string rankingName(int level, bool typing, int hordeSize);
+
+// Writes the runtime's mixed-models choice: the mixed extras, the mixed
+// categories, whether models are mixed (models 2 outside the quest menus,
+// with usable PC files) and whether the PC humans are drawn.
+void runtimeModels(Runtime& runtime, const LaunchConfig& settings, bool pcUsable,
+                   bool questMenus);
+
+// The PC folder the game view draws PC models from, or empty for the arcade
+// models only.
+std::string viewPcDirOf(const LaunchConfig& settings, bool pcUsable, bool questMenus);
+
+// The blood colour the game view is given: a blood setting number, or an
+// RGB colour with bit 24 set (the custom colour, or with blood 0 the first
+// active texture pack's colour; 0 when no pack sets one).
+int bloodColour(const LaunchConfig& settings, const TexturePacks& packs);
+
+// Sets the renderer's depth pre-pass to its automatic choice and logs it.
+void depthPrepassAuto();
+
+}  // namespace vesk::game
