@@ -88,10 +88,6 @@ struct StartHooks {
   std::function<int(const std::string& folder, bool desktop, const std::string& pc, bool replace,
                     std::string& message)>
       createShortcut;
-  // Chooses and checks the arcade data, filling the regions folder; false
-  // with the reason.
-  std::function<bool(RunOptions& run, const game::LaunchConfig& settings, std::string& reason)>
-      chooseArcadeRoms;
   // The texture and model exports: the count written, negative with the
   // reason.
   std::function<int(const std::string& dir, bool pc, const std::string& regions,

@@ -307,7 +307,7 @@ int connectOnline(Startup& s) {
   // The digests the peers compare; a ROM set that cannot be chosen leaves
   // its digest 0, which is never taken for a difference.
   std::string reason;
-  if (s.hooks.chooseArcadeRoms) s.hooks.chooseArcadeRoms(run, s.settings, reason);
+  chooseArcadeRoms(s, reason);
   net.romDigest = s.digests.romDigest(run.regions);
   net.pcDigest = s.digests.pmData(s.settings.pc).digest;
   net::Settings game;

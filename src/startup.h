@@ -13,6 +13,7 @@
 #include "game/session/data_digest.h"
 #include "game/settings/launch_config.h"
 #include "net/net_args.h"
+#include "src/arcade_choice.h"
 #include "src/entry_hooks.h"
 #include "src/host_settings.h"
 #include "src/run_options.h"
@@ -62,6 +63,7 @@ struct Startup {
   std::unique_ptr<game::DiffReplay> diffReplay;
   std::unique_ptr<OnlineGame> online;
   int netTimeout = 0;
+  ArcadeCheck arcadeCheck = checkAcceptedArcade;
   SavedChoices saved;  // the joiner's own choices before the host's game
   game::DataDigests digests;
   std::unique_ptr<game::Audio> audio;

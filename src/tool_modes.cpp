@@ -56,8 +56,7 @@ int exportData(Startup& s) {
     return notBuilt(s, models ? "--export-models" : "--export-textures");
   const bool pc = s.settings.models == 1;
   std::string reason;
-  if (!pc && !(s.hooks.chooseArcadeRoms && s.hooks.chooseArcadeRoms(run, s.settings, reason))) {
-    if (!s.hooks.chooseArcadeRoms) reason = "the arcade data choice is not in this build";
+  if (!pc && !chooseArcadeRoms(s, reason)) {
     std::fprintf(s.err, "export: %s\n", reason.c_str());
     return 1;
   }

@@ -31,8 +31,11 @@ bool sameLetters(const std::string& a, const char* b) {
 }  // namespace
 
 std::string findPackageZip(const std::string& folder) {
+  std::vector<pcfs::ZipItem> items;
+  std::string error;
   for (const fs::path& p : regularFiles(folder)) {
-    if (pcfs::isZip(p.string())) return p.string();
+    // A file only named like an archive does not count.
+    if (pcfs::isZip(p.string()) && pcfs::listZip(p.string(), items, error)) return p.string();
   }
   return "";
 }

@@ -5,8 +5,8 @@
 
 namespace vesk::game {
 
-// The alphabetically first regular file of the folder that is a zip; empty
-// when there is none.
+// The alphabetically first regular file of the folder that is a zip archive
+// (by its name and its contents); empty when there is none.
 std::string findPackageZip(const std::string& folder);
 // Whether QARNE.EXE (in any case) lies directly in the folder.
 bool findPcProgram(const std::string& folder);

@@ -242,11 +242,6 @@ TEST_F(StartupTest, AJoinerTakesTheHostsGameAndSaysWhatItIs) {
   host.bossMode = 3;
   host.routes = {{105, 2}};
   entry.survivalArenas = {"Hall", "Crypt"};
-  hooks.chooseArcadeRoms = [](RunOptions& r, const LaunchConfig&, std::string& why) {
-    r.regions.clear();
-    why = "no arcade ROMs chosen";
-    return false;
-  };
   ConnectingGame* game = nullptr;
   hooks.onlineGame = [&] {
     auto g = std::make_unique<ConnectingGame>();

@@ -229,10 +229,6 @@ TEST_F(SettingsToolsTest, ExportsNeedModelIdsAndToolsNotInThisBuildSaySo) {
 
 TEST_F(SettingsToolsTest, ModelExportReportsItsCount) {
   std::vector<std::uint32_t> ids;
-  hooks.chooseArcadeRoms = [](RunOptions& r, const vesk::game::LaunchConfig&, std::string&) {
-    r.regions = "regions";
-    return true;
-  };
   hooks.exportModels = [&](const std::string& dir, bool pc, const std::string& regions,
                            const std::string&, const std::vector<std::uint32_t>& which,
                            std::string&) {
@@ -242,7 +238,7 @@ TEST_F(SettingsToolsTest, ModelExportReportsItsCount) {
     ids = which;
     return 2;
   };
-  EXPECT_EQ(tool({"--export-models", "out", "--model-ids", "1a,2b"}), 0);
+  EXPECT_EQ(tool({"--export-models", "out", "--model-ids", "1a,2b", "--regions", "regions"}), 0);
   EXPECT_EQ(ids, (std::vector<std::uint32_t>{0x1A, 0x2B}));
   EXPECT_EQ(text(out), "export: 2 model(s) written\n");
 }
