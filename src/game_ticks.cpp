@@ -110,7 +110,7 @@ std::uint16_t MainLoop::tick() {
   }
   if (s.settings.smooth) snapshot->take(rt);
   const int before = game::gWhizzo.lastPhase;
-  const std::uint16_t units = game::gWhizzo.account(hooks.whizzoPhase ? hooks.whizzoPhase(rt) : 0);
+  const std::uint16_t units = game::gWhizzo.account(game::gWhizzo.level ? game::whizzoPhase(rt) : 0);
   if (SDL_getenv("VESK_TRACE_WHIZZO") && game::gWhizzo.lastPhase != before)
     SDL_Log("whizzo: frame %llu phase %s at %.3f s", static_cast<unsigned long long>(rt.frameNumber),
             kPhaseWords[game::gWhizzo.lastPhase], static_cast<double>(clock.now()) / 1e9);

@@ -28,16 +28,15 @@ struct LoopGame {
 
 struct LoopHooks {
   // Session actions: the game of the settings booted into the loop's game
-  // (false when it cannot start), the catch-up of a command-line online game, the setup window's form, the fast-play phase, automatic
-  // reloads, cheats, the end-of-run report and leaving the game.
+  // (false when it cannot start), the catch-up of a command-line online
+  // game, the setup window's form, automatic reloads, cheats and leaving the
+  // game.
   std::function<bool(MainLoop&)> startGameFromMenu;
   std::function<bool(std::string& error)> joinerCatchUp;
   std::function<void(bool on)> setupWindowForm;
   std::function<void()> fitSetupWindow;
-  std::function<int(const game::Runtime&)> whizzoPhase;
   std::function<bool(const game::Runtime&, int seat)> autoReloadWanted;
   std::function<void(game::Runtime&)> applyCheats;
-  std::function<void(game::Runtime&)> report;
   std::function<void(MainLoop&)> leaveGame;
   // The view of a chapter that begins: prepared ahead when it was (prepared
   // set), else loaded now; null with the error when it cannot be.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/session/run_report.h"
 #include "game/session/whizzo_clock.h"
 #include "game/settings/launch_config.h"
 #include "game/settings/setting_codecs.h"
@@ -79,7 +80,7 @@ void MainLoop::shutDown() {
   timing.smooth = s.settings.smooth != 0;
   std::fputs(timingReport(timing).c_str(), s.out);
   for (const std::string& line : whizzoTiming(game::gWhizzo)) std::fputs(line.c_str(), s.out);
-  if (game.view && game.runtime && hooks.report) hooks.report(*game.runtime);
+  if (game.view && game.runtime) game::report(*game.runtime, s.settings.autoreload != 0, reloads, s.out);
   if (online()) {
     // A quit in an online game comes here: it is settled once its stop frame
     // was reached, else left with a goodbye.

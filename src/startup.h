@@ -14,6 +14,7 @@
 #include "game/settings/launch_config.h"
 #include "net/net_args.h"
 #include "src/arcade_choice.h"
+#include "src/audio_start.h"
 #include "src/entry_hooks.h"
 #include "src/host_settings.h"
 #include "src/run_options.h"
@@ -67,6 +68,8 @@ struct Startup {
   SavedChoices saved;  // the joiner's own choices before the host's game
   game::DataDigests digests;
   std::unique_ptr<game::Audio> audio;
+  bool audioRunning = false;  // an output is open
+  SoundImages soundImages;
 };
 
 // The steps in their order; startUp runs them all, stopping at an exit.

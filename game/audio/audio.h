@@ -81,8 +81,8 @@ class Audio {
 
   // Opens the output (or, without a device, what the offline runs ask for
   // through the environment). False only when the output cannot be opened.
-  bool init(const std::string& pcDir, bool openDevice, std::string& err);
-  void shutdown();
+  virtual bool init(const std::string& pcDir, bool openDevice, std::string& err);
+  virtual void shutdown();
   static void callback(void* self, SDL_AudioStream* stream, int additionalBytes, int totalBytes);
   // Mixes `frames` stereo frames into `out`.
   void mix(float* out, int frames);
@@ -100,7 +100,7 @@ class Audio {
   // output must see at once.
   std::recursive_mutex& mixerLock() { return mixer_; }
 
-  bool openWav(const std::string& path, std::string& err);
+  virtual bool openWav(const std::string& path, std::string& err);
   // Writes the header and closes; logs "cannot write " + path when any write
   // of the capture failed.
   void closeWav();
@@ -130,7 +130,7 @@ class Audio {
   bool loadCueTable(const std::string& path, std::string& err);
   bool loadBank(const std::string& path, std::string& err);
   // The Spanish edition's folder for the dubbed voices; empty for none.
-  void setVoiceDir(const std::string& dir);
+  virtual void setVoiceDir(const std::string& dir);
   const std::string& voiceDir() const { return voiceDir_; }
   // The samples of "SOUND/O_" + name + ".RBH", read once and kept; none when
   // the file cannot be read (which is then not tried again).
@@ -180,10 +180,10 @@ class Audio {
   std::set<int> failedRows;
 
   // The arcade sound board.
-  bool startBoard(const std::vector<std::uint8_t>& program, const std::vector<std::uint8_t>& samples,
-                  std::string& err);
+  virtual bool startBoard(const std::vector<std::uint8_t>& program,
+                          const std::vector<std::uint8_t>& samples, std::string& err);
   void resetBoard();
-  void stopBoard();
+  virtual void stopBoard();
   // Queues a command for the board thread; false when there is none.
   bool boardCommand(std::uint32_t code);
   // Frames of board output delivered to the output.

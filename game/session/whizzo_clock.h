@@ -29,4 +29,14 @@ struct WhizzoClock {
 
 extern WhizzoClock gWhizzo;
 
+// The rate number of a tick at a level and phase: 20 at normal speed, more
+// is faster. The typing mode's typist and the headless runs scale by it too.
+int whizzoRate(int level, int phase);
+
+class Runtime;
+// The phase of play the running game is in, from its work memory: play
+// only while the players are in the game's own play with nothing shown over
+// it; a boss fight; the last chapter's final boss.
+int whizzoPhase(Runtime& runtime);
+
 }  // namespace vesk::game

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
 
 namespace {
 
@@ -63,17 +64,19 @@ namespace {
 
 TEST(Folders, TheGameFilesOfAPackage) {
   using vesk::test::TempDir;
+  const std::string zip = vesk::test::buildZip({{"maincpu.bin", "rom"}});
   const struct {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;
     std::string arcade, pc;  // relative to the package, empty for none
   } cases[] = {
       {"the preferred zip",
-       {{"data/vesk.zip", "PK"}, {"data/arcade/a.zip", "PK"}, {"data/pc/QARNE.EXE", "MZ"}},
+       {{"data/vesk.zip", zip}, {"data/arcade/a.zip", zip}, {"data/pc/QARNE.EXE", "MZ"}},
        "data/vesk.zip",
        "data/pc"},
       {"zips in the folders",
-       {{"data/arcade/b.zip", "PK"}, {"data/arcade/a.zip", "PK"}, {"data/pc/pc.zip", "PK"}},
+       {{"data/arcade/b.zip", zip}, {"data/arcade/a.zip", zip}, {"data/pc/pc.zip", zip},
+        {"data/arcade/0.zip", "PK, but not an archive"}},
        "data/arcade/a.zip",
        "data/pc/pc.zip"},
       {"loose ROMs and a PC subfolder",
