@@ -6,11 +6,13 @@
 #include <fstream>
 
 #include "game/audio/audio.h"
+#include "lang/language.h"
 #include "net/address.h"
 #include "net/text.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/changelog.h"
+#include "src/vr_start.h"
 #include "util/crash_report.h"
 #include "util/display.h"
 #include "util/utf8.h"
@@ -303,9 +305,10 @@ int makeObjects(Startup& s, Session& w) {
       return 1;
     }
   }
-  if (!run.vrBackend.empty()) {
-    if (h.vr) w.vr = h.vr(run.vrBackend);
-    if (!w.vr) SDL_Log("vr: off");
+  if (!run.vrBackend.empty() && !w.vr &&
+      !vrStart(h, run, vrDataDir(lang::dataDirs()), w.vr, s.out)) {
+    SDL_Log("vr: off");
+    if (run.vrTest) return 1;
   }
   if (w.vr) {
     if (!w.vr->arcadeSort() && drawDepth()) {

@@ -5,6 +5,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,20 @@ class SessionPart {
   virtual bool init(std::string&) { return true; }
 };
 
-// The VR scene of --vr as the session sets it up.
+// What a VR scene is made with: the back end's name, the folder of the
+// scene's data, the eye setting, the --vr-set values, a head pose given on
+// the command line and whether this is a VR test run.
+struct VrStart {
+  std::string backend, dataFolder;
+  int eye = 2;
+  std::vector<std::string> settings;
+  bool headSet = false;
+  std::array<float, 3> head{};
+  bool test = false;
+};
+
+// The VR scene of --vr as the session sets it up; init builds it on its
+// back end.
 class VrScene : public SessionPart {
  public:
   virtual bool pacesFrames() const = 0;  // the back end paces the frames itself
@@ -73,8 +87,9 @@ struct SessionHooks {
   std::function<std::unique_ptr<SessionPart>(int which)> gallery;  // 0 creatures, 1 PC Mode's portraits
   std::function<std::unique_ptr<SessionPart>(const OnlineDefaults&)> onlineMenu;
   std::function<std::unique_ptr<SessionPart>()> pauseHooks;
-  // A VR back end for --vr; none when it does not start.
-  std::function<std::unique_ptr<VrScene>(const std::string& backend)> vr;
+  // The scene on the named VR back end; none when that back end is not
+  // available.
+  std::function<std::unique_ptr<VrScene>(const VrStart& start)> vr;
   // The window's icon from the PC edition's program file in the PC folder,
   // when it is there; the window whose keys the typing mode reads.
   std::function<void(SDL_Window* window, const std::string& pcFolder)> windowIcon;

@@ -12,6 +12,7 @@
 
 #include "net/net_args.h"
 #include "net/wire.h"
+#include "src/mod_start.h"
 
 namespace vesk {
 namespace audio {
@@ -75,10 +76,8 @@ struct StartHooks {
 
   // The OpenXR check of --vr-check; its exit code.
   std::function<int()> vrCheck;
-  // Finds the mods in the folders and picks the active ones for the run.
-  std::function<void(const std::vector<std::string>& folders, const RunOptions& run,
-                     game::LaunchConfig& settings)>
-      mods;
+  // The mod loader and the built-in mods.
+  ModParts modParts;
 
   // Tool modes that need the settings; each returns the run's exit code.
   Tool steam, checkFiles, setupShot, uninstall, setupTest, qwelPracticeTest, langTool,

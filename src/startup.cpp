@@ -239,7 +239,8 @@ int settle(Startup& s) {
   pickLanguage(s);
   s.crosshairFolders = crosshairFolders(s.package, s.root, s.settingsFolder);
   s.modFolders = modFolders(run.modsDir, s.package, s.root, s.settingsFolder);
-  if (s.hooks.mods) s.hooks.mods(s.modFolders, run, s.settings);
+  if (s.hooks.modParts.findMods) s.mods = s.hooks.modParts.findMods(s.modFolders);
+  applyModOptions(s);
   chooseData(s);
   overlayCommandLine(s);
   presentation(s);

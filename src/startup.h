@@ -65,6 +65,8 @@ struct Startup {
   std::unique_ptr<OnlineGame> online;
   int netTimeout = 0;
   ArcadeCheck arcadeCheck = checkAcceptedArcade;
+  std::vector<ModPack> mods;  // every pack found
+  std::string splashModDir;   // the active splash pack's folder
   SavedChoices saved;  // the joiner's own choices before the host's game
   game::DataDigests digests;
   std::unique_ptr<game::Audio> audio;

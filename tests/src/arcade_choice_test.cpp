@@ -53,8 +53,8 @@ TEST_F(ArcadeChoiceTest, AGivenRegionsFolderIsTakenAsItIs) {
 }
 
 TEST_F(ArcadeChoiceTest, AGivenRomSetIsCheckedAndReplacesTheRegionsFolder) {
-  vesk::test::LogCapture log;
   start({"--regions", "/nowhere", "--arcade", roms.path().string(), "--frames", "1"});
+  vesk::test::LogCapture log;
   std::string error;
   ASSERT_TRUE(vesk::chooseArcadeRoms(*s, error)) << error;
   EXPECT_EQ(run.regions, built());

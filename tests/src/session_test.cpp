@@ -72,7 +72,9 @@ struct SessionTest : vesk::test::EntryFixture {
       return std::make_unique<FakeSetupWindow>(log);
     };
     parts.hud = [this] { return std::make_unique<Logged>(log, "hud"); };
-    parts.vr = [this](const std::string& name) { return std::make_unique<FakeVr>(log, "vr " + name); };
+    parts.vr = [this](const vesk::VrStart& vr) {
+      return std::make_unique<FakeVr>(log, "vr " + vr.backend);
+    };
     parts.frontend = [this] { return std::make_unique<Logged>(log, "frontend"); };
     parts.gallery = [this](int g) { return std::make_unique<Logged>(log, "gallery " + std::to_string(g)); };
     parts.onlineMenu = [this](const vesk::OnlineDefaults&) {
@@ -182,8 +184,8 @@ TEST_F(SessionTest, ObjectsAreMadeInOrderAndGoInReverse) {
 
 TEST_F(SessionTest, AVrBackEndThatPacesFramesTakesThePacingAndItsSortChoosesTheDepthBuffer) {
   vesk::test::LogCapture captured;
-  parts.vr = [this](const std::string& name) {
-    auto vr = std::make_unique<FakeVr>(log, "vr " + name);
+  parts.vr = [this](const vesk::VrStart& start) {
+    auto vr = std::make_unique<FakeVr>(log, "vr " + start.backend);
     vr->paces = true;
     vr->sort = false;
     vr->panel = true;
