@@ -392,6 +392,7 @@ void route(OptionContext& c) {
     const int read = scanInts(item, ":=", n);
     const std::int64_t key = (std::int64_t{n[0]} - 1) * 100 + n[1];
     if (read < 0 || key < INT32_MIN || key > INT32_MAX) inRange = false;
+    else if (read >= 2 && (n[0] < 1 || n[1] < 0 || n[1] > 99)) c.run.routeRefused.push_back({n[0], n[1], n[2]});
     else if (read >= 2) c.run.route[static_cast<int>(key)] = n[2];
   });
   if (!inRange) refuse(c, 1, "--route " + v + ": chapter:event=choice, e.g. 2:15=1\n");

@@ -145,6 +145,10 @@ struct RunOptions {
   bool fbiScreen = false, defaultRoute = false, ending = false, autoStart = false, trailer = false;
   std::string rankingFile, nameKeys;
   std::map<int, int> route;  // (chapter - 1) x 100 + event -> choice
+  // Route items whose chapter is below 1 or whose event lies outside 0..99,
+  // which would stand for another chapter's event: {chapter, event,
+  // choice}, for the boot to report.
+  std::vector<std::array<int, 3>> routeRefused;
   int sceneEntry = -1;
   std::string cast;
   bool castGiven = false, sceneNoSubtitles = false;

@@ -203,9 +203,11 @@ TEST(CommandLine, TheLaterValueWinsButListsAppend) {
 }
 
 TEST(CommandLine, RouteItemsReadAsScanfWould) {
+  using Refused = std::vector<std::array<int, 3>>;
   const struct {
     const char* value;
     std::map<int, int> route;
+    Refused refused = {};
   } cases[] = {
       {"2:15=1", {{115, 1}}},
       {" 2: 15= 1", {{115, 1}}},       // blanks may lead each number
@@ -215,14 +217,19 @@ TEST(CommandLine, RouteItemsReadAsScanfWould) {
       {"2:15=x", {{115, 1}}},
       {"2 :15=1,2", {}},                // one number is not enough
       {"+-2:15=1,:3=1,x", {}},
-      {"1:2147483647=0", {{2147483647, 0}}},   // the largest key
-      {"-21474835:-48=2", {{-2147483648, 2}}},  // the smallest
-      {"21474837:47=1", {{2147483647, 1}}},
+      // A chapter below 1 or an event outside 0..99 would stand for another
+      // chapter's event: kept out of the map for the boot to report.
+      {"2:150=1", {}, {{2, 150, 1}}},
+      {"0:5=1,2:3", {{103, 1}}, {{0, 5, 1}}},
+      {"1:2147483647=0", {}, {{1, 2147483647, 0}}},
+      {"-21474835:-48=2", {}, {{-21474835, -48, 2}}},
+      {"21474837:47=1", {{2147483647, 1}}},  // the largest key; the boot finds no such chapter
   };
   for (const auto& c : cases) {
     const Parsed r = parse({"--route", c.value});
     EXPECT_EQ(r.code, -1) << c.value << ": " << r.err;
     EXPECT_EQ(r.run.route, c.route) << c.value;
+    EXPECT_EQ(r.run.routeRefused, c.refused) << c.value;
   }
 }
 
