@@ -7,6 +7,8 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 err=$(VESK_PREF_DIR=$folder "$1" --check-files 2>&1 >/dev/null)
 status=$?
+# The start-up's report of the mods found comes before the message.
+err=$(grep -v '^INFO: \[mods\] ' <<<"$err")
 if [ "$status" -ne 1 ]; then
   echo "vesk --check-files ended with $status, not 1"
   exit 1

@@ -24,7 +24,8 @@ expect() {
   if [ "$(cat "$work/out")" != "$want_out" ]; then
     echo "vesk $*: standard output:"; cat "$work/out"; failed=1
   fi
-  if [ "$(cat "$work/err")" != "$want_err" ]; then
+  # The start-up's report of the mods found comes before any refusal.
+  if [ "$(grep -v '^INFO: \[mods\] ' "$work/err")" != "$want_err" ]; then
     echo "vesk $*: standard error:"; cat "$work/err"; failed=1
   fi
   if [ "$want_code" -eq 2 ] && [ -n "$(ls -A "$prefs")" ]; then
