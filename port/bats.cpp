@@ -683,15 +683,8 @@ template <class L>
 void Game<L>::bat_dive_point(U obj) {
   const F u = mem.s16(L::kPlayersInPlay) == 1 ? 0.0f : mem.u8(obj + 744) == 0 ? -124.0f : 124.0f;
   const F x = u * 3.0f / 496.0f, y = -600.0f / 496.0f, z = 3.0f;
-  if (pc_path()) {
-    const auto p = pm_m1().apply(x, y, z);
-    for (U i = 0; i < 3; ++i) mem.setf32(obj + 952 + 4 * i, p[i]);
-    return;
-  }
-  gx(116, {1});
-  const Gxu::Out out = gx(26, {fbits(x), fbits(y), fbits(z)});
-  gx(6);
-  for (U i = 0; i < 3; ++i) mem.set32(obj + 952 + 4 * i, out.words[i]);
+  const auto p = camera_point_world(x, y, z);
+  for (U i = 0; i < 3; ++i) mem.setf32(obj + 952 + 4 * i, p[i]);
 }
 
 template <class L>

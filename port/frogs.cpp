@@ -298,20 +298,7 @@ void Game<L>::kind69_frog_st5_leap_attack(U obj) {
   if (step() == 2) {
     const F s = mem.s16(L::kPlayersInPlay) == 1 ? 0.0f : mem.u8(obj + 744) == 0 ? -124.0f : 124.0f;
     const F vx = s * 10.0f / 496.0f, vy = -800.0f / 496.0f, vz = 10.0f;
-    F tx, ty, tz;
-    if (pc_path()) {
-      pc_matrix_push();
-      pcm_load_camera();
-      pc_matrix_transform(vx, vy, vz, tx, ty, tz);
-      pcm_pop();
-    } else {
-      gx(116, {1});
-      const Gxu::Out out = gx(26, {fbits(vx), fbits(vy), fbits(vz)});
-      gx(6);
-      tx = out.f(0);
-      ty = out.f(1);
-      tz = out.f(2);
-    }
+    const auto [tx, ty, tz] = camera_point_world(vx, vy, vz);
     mem.setf32(obj + 952, tx);
     mem.setf32(obj + 956, ty);
     mem.setf32(obj + 960, tz);

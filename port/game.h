@@ -480,6 +480,9 @@ class Game {
   // first angle, half a turn on when its pitch lies in the second or third
   // quarter, or the host's pc_vec_angles.
   U vec_heading(F dx, F dy, F dz);
+  // A point of the camera's space in the world: through the camera matrix
+  // (stored matrix 1) on the coprocessor, or the host's copy of it.
+  std::array<F, 3> camera_point_world(F x, F y, F z);
   void velocity_set(U obj, const F (&v)[3]);
   void obj_move_heading(U obj);
   void spline_eval(U rec, F t, U out);
@@ -847,6 +850,41 @@ class Game {
   void kind69_frog_setup3_swim_out(U obj);
   void kind69_frog_setup4_swim_out_far(U obj);
   void frog_swim_out(U obj, bool far);
+
+  // The agile creatures of kind 70 (agile.cpp): the entry and the spawn's
+  // initialisation, the family's switch (unknown addresses to call_routine),
+  // the frame with the route check of chapter 1, the hits and the hit
+  // reactions on the ground and in the air; the distance to the camera,
+  // facing and the aim point before the camera; the ground under a creature,
+  // a shot creature's fall with its bounces, and the arcs out of the room.
+  void kind70_saru_saruzou(U obj);
+  void kind70_spawn_init(U obj);
+  void kind70_status_set(U obj, I state);
+  void kind70_spawn12(U obj);
+  void kind70_call(U routine, U obj);
+  void kind70_frame(U obj);
+  void kind70_ch1_route_check(U obj);
+  void kind70_seat_release(U obj);
+  void kind70_hits(U obj);
+  void kind70_hit_reaction(U obj);
+  void kind70_hit_reaction_air(U obj);
+  void kind70_after_hit_state(U obj);
+  void kind70_st00_none(U) {}
+  void kind70_st26_none(U) {}
+  void obj_stop(U obj);
+  F kind70_camera_distance(U obj);
+  void kind70_face(U obj, F dx, F dy, F dz);
+  void kind70_face_camera(U obj);
+  void kind70_st02_sub(U obj);
+  void kind70_aim_point(U obj, F sx, F sy, F depth, U players);
+  void kind70_wall_attack_target(U obj);
+  F kind70_ground(U obj);
+  F kind70_fall_start(U obj, F depth, bool flat);
+  void kind70_fall_wall(U obj);
+  bool kind70_fall_arc(U obj);
+  I kind70_fall_floor(U obj, F& height);
+  void kind70_spawn1_jump_across(U obj);
+  void kind70_leave(U obj, F x);
   // The bats of kinds 66 to 68 and the flying boss's swarm (bats.cpp): the
   // set-ups, the frame over the state table, the states 1 to 6 and the
   // swarm's 9 and 10, the flight geometry. bat_call sends the family's

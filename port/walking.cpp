@@ -74,6 +74,15 @@ auto Game<L>::vec_heading(F dx, F dy, F dz) -> U {
 }
 
 template <class L>
+auto Game<L>::camera_point_world(F x, F y, F z) -> std::array<F, 3> {
+  if (pc_path()) return pm_m1().apply(x, y, z);
+  gx(116, {1});
+  const Gxu::Out out = gx(26, {fbits(x), fbits(y), fbits(z)});
+  gx(6);
+  return {out.f(0), out.f(1), out.f(2)};
+}
+
+template <class L>
 void Game<L>::velocity_set(U obj, const F (&v)[3]) {
   for (U k = 0; k < 3; ++k) mem.setf32(obj + 120 + 4 * k, v[k]);
 }
@@ -291,6 +300,7 @@ template void Game<A>::walk_to_attack_position(U, F);
 template void Game<A>::move_along_heading(U, F);
 template void Game<A>::obj_move_heading(U);
 template auto Game<A>::vec_heading(F, F, F) -> U;
+template auto Game<A>::camera_point_world(F, F, F) -> std::array<F, 3>;
 template void Game<A>::spline_segment_init(U, U);
 template void Game<A>::spline_eval(U, F, U);
 template void Game<A>::spline_advance(U, U, U, U, U, U);

@@ -74,4 +74,13 @@ TEST_F(CreatureRoutines, EveryDogRoutineReachesItsMember) {
             0x7DED0, 0x7E270, 0x7E620, 0x7EA80, 0x7EBB0});
 }
 
+// The agile creatures: set-up 0 throws a knife at once, every state waits.
+TEST_F(CreatureRoutines, EveryAgileRoutineReachesItsMember) {
+  mem.set32(0xCA5C0, 0x8BFC0);
+  for (U k = 0; k < 30; ++k) mem.set32(0xCA540 + 4 * k, 0x8C080);
+  mem.set32(0xC6690, 0x67F60);  // draw kind 0: one model
+  reachAll({0x2F730, 0x2FF70, 0x8BEC0, 0x8BF10, 0x8BFC0, 0x8C080, 0x8C090, 0x8C1A0, 0x8C230, 0x8C420, 0x8C620,
+            0x8F780, 0x91DD0, 0x92C40, 0x92D10});
+}
+
 }  // namespace
