@@ -13,13 +13,21 @@ namespace {
 constexpr std::uint32_t kSetupRoutines = 0xCA5C0, kStateRoutines = 0xCA540;
 // A word a body type: the address of its hit motions, 9 rows of two words.
 constexpr std::uint32_t kHitMotions = 0x14B900;
-// The agile status table (a word a status index) and the knives in flight.
-constexpr std::uint32_t kStatus = 0x5207A8, kKnivesInFlight = 0x5207B4;
 
 constexpr std::uint32_t kEntry = 0x8BEC0, kSpawnInit = 0x8BF10, kSpawn12 = 0x8BFC0, kNone = 0x8C080;
 constexpr std::uint32_t kFrame = 0x8C090, kRouteCheck = 0x8C1A0, kHits = 0x8C230, kReaction = 0x8C420;
 constexpr std::uint32_t kReactionAir = 0x8C620, kNone26 = 0x91DD0, kAfterHit = 0x92D10, kLeaveLeft = 0x8F780;
 constexpr std::uint32_t kFaceSide = 0x2F730, kStop = 0x2FF70, kWallAttackTarget = 0x92C40;
+constexpr std::uint32_t kDeathState = 0x8CA40, kApproachState = 0x8D190, kThinkState = 0x8D310, kMonkey = 0x8D7A0;
+constexpr std::uint32_t kDrake = 0x8D960, kRubin = 0x8DC50, kMoody = 0x8DD80, kKageta = 0x8DF40;
+constexpr std::uint32_t kWallX = 0x8E260, kWallZ = 0x8E340, kWallLeap = 0x8E420, kTurn = 0x8E530, kStance = 0x8E5A0;
+constexpr std::uint32_t kBiteStart = 0x8E790, kBite = 0x8E9C0, kClingBite = 0x8EEE0, kLast = 0x8C4C0;
+constexpr std::uint32_t kSetup2 = 0x8F990, kSetup5 = 0x8FC30, kSetup7 = 0x8FD90, kSetup8 = 0x8FF00;
+constexpr std::uint32_t kSetup3 = 0x902F0, kSetup10 = 0x909F0, kSetup11 = 0x91960;
+constexpr std::uint32_t kSetup0 = 0x8F090, kSetup6 = 0x8CEB0, kSetup9 = 0x906C0;
+constexpr std::uint32_t kKnifeThrowState = 0x90D30, kRoll = 0x90F20, kKnifeFly = 0x90FF0, kKnifeAim = 0x914F0;
+constexpr std::uint32_t kKnifeSpawn = 0x915C0, kWallWait = 0x91DE0, kMoodyWall = 0x91F00, kMoodyCeiling = 0x92210;
+constexpr std::uint32_t kProjectile = 0x92380, kProjectileAim = 0x92930, kHandRestore = 0x92A00, kMoodyThrow = 0x92A90;
 
 // +88: hittable, hit this frame, motion clocks held, state paused, reaction
 // pending, not drawn.
@@ -67,12 +75,17 @@ void Game<L>::kind70_spawn_init(U obj) {
   camera_side_set(obj);
   mem.set8(obj + 744, 0xFF);
   mem.set32(obj, kFrame);
-  if (knifeThrower(type)) mem.set32(kKnivesInFlight, 0);
+  if (knifeThrower(type)) mem.set32(L::kKnivesInFlight, 0);
 }
 
 template <class L>
 void Game<L>::kind70_status_set(U obj, I state) {
-  mem.set32(kStatus + 4 * mem.u32(obj + 796), static_cast<U>(state));
+  mem.set32(L::kAgileStatus + 4 * mem.u32(obj + 796), static_cast<U>(state));
+}
+
+template <class L>
+auto Game<L>::kind70_status(U obj) -> I {
+  return mem.s32(L::kAgileStatus + 4 * mem.u32(obj + 796));
 }
 
 template <class L>
@@ -100,6 +113,45 @@ void Game<L>::kind70_call(U routine, U obj) {
     case kFaceSide: return kind70_st02_sub(obj);
     case kStop: return obj_stop(obj);
     case kWallAttackTarget: return kind70_wall_attack_target(obj);
+    case kDeathState: return kind70_st01_death(obj);
+    case kApproachState: return kind70_st02_approach(obj);
+    case kThinkState: return kind70_st03_think(obj);
+    case kMonkey: return kind70_think_monkey(obj);
+    case kDrake: return kind70_think_drake(obj);
+    case kRubin: return kind70_think_rubin(obj);
+    case kMoody: return kind70_think_moody(obj);
+    case kKageta: return kind70_think_kageta(obj);
+    case kWallX: return kind70_st06_wall_x(obj);
+    case kWallZ: return kind70_st07_wall_z(obj);
+    case kWallLeap: return kind70_st08_leap(obj);
+    case kWallWait: return kind70_st27_wait(obj);
+    case kTurn: return kind70_st09_turn(obj);
+    case kStance: return kind70_st10_stance(obj);
+    case kBiteStart: return kind70_st04_wall(obj);
+    case kBite: return kind70_st05_bite(obj);
+    case kClingBite: return kind70_st17_bite_b(obj);
+    case kLast: return kind70_st11_last(obj);
+    case kSetup0: return kind70_spawn0_jump_in(obj);
+    case kSetup2: return kind70_spawn2_eating(obj);
+    case kSetup6: return kind70_spawn6(obj);
+    case kSetup9: return kind70_spawn9_fade_in(obj);
+    case kSetup3: return kind70_spawn3(obj);
+    case kSetup5: return kind70_spawn5_waiting(obj);
+    case kSetup7: return kind70_spawn7(obj);
+    case kSetup8: return kind70_spawn8_wall_attack(obj);
+    case kSetup10: return kind70_spawn10_stance_bite(obj);
+    case kSetup11: return kind70_spawn11_hanging(obj);
+    case kKnifeThrowState: return kind70_st23_knife_throw(obj);
+    case kRoll: return kind70_st24_roll(obj);
+    case kKnifeFly: return kind70_knife_fly(obj);
+    case kKnifeAim: return kind70_knife_fly_sub(obj);
+    case kKnifeSpawn: return kind70_knife_spawn(obj);
+    case kMoodyWall: return kind70_st28_moody_wall(obj);
+    case kMoodyCeiling: return kind70_st29_moody_ceiling(obj);
+    case kProjectile: return moody_projectile(obj);
+    case kProjectileAim: return moody_projectile_target(obj);
+    case kHandRestore: return agile_hand_model_restore(obj);
+    case kMoodyThrow: return moody_throw(obj);
     default: return call_routine(routine, obj);
   }
 }
@@ -405,6 +457,7 @@ void Game<L>::kind70_leave(U obj, F x) {
 template void Game<A>::kind70_saru_saruzou(U);
 template void Game<A>::kind70_spawn_init(U);
 template void Game<A>::kind70_status_set(U, I);
+template Game<A>::I Game<A>::kind70_status(U);
 template void Game<A>::kind70_spawn12(U);
 template void Game<A>::kind70_call(U, U);
 template void Game<A>::kind70_frame(U);

@@ -206,27 +206,7 @@ void Game<L>::bat_frame(U obj) {
     mem.set16(obj + 96, 2);
   }
   bat_call(mem.u32(kStateRoutines + 4 * U{mem.u16(obj + 92)}), obj);
-  {
-    LocalScope scope(*this);
-    const U point = local_alloc(16);
-    mem.set32(point, mem.u32(obj + 32));
-    mem.setf32(point + 4, 32768.0f);
-    mem.set32(point + 8, mem.u32(obj + 40));
-    shadow_setup(ground_height(point));
-  }
-  gx(5);
-  gx(18, {mem.u32(obj + 32), mem.u32(obj + 36), mem.u32(obj + 40)});
-  gx(21, {mem.u32(obj + 48)});
-  gx(20, {mem.u32(obj + 44)});
-  gx(22, {mem.u32(obj + 52)});
-  gx(19, {fbits(1.0f), fbits(1.0f), fbits(1.0f)});
-  draw_fade_begin(mem.s16(obj + 736));
-  geo_matrix_position(mem.u32(obj + 84), obj + 56);
-  gx(119, {3});
-  draw_fade_begin(0);
-  geo_draw_model(mem.u32(obj + 84));
-  geo_send_words(0, 31, 1952);
-  gx(6);
+  model_draw_shadowed(obj, 1.0f);
   for (U k = 0; k < 12; k += 4) mem.set32(obj + 724 + k, mem.u32(obj + 32 + k));
   depth_list_add(obj);
   if ((mem.u32(obj + 88) & kUncounted) == 0) attacker_list_add(obj);

@@ -438,6 +438,32 @@ auto Game<L>::geo_polygon_ram_write(U src, U dst, U n) -> U {
   return dst + words;
 }
 
+template <class L>
+void Game<L>::model_draw_shadowed(U obj, F scale) {
+  {
+    LocalScope scope(*this);
+    const U point = local_alloc(16);
+    mem.set32(point, mem.u32(obj + 32));
+    mem.setf32(point + 4, 32768.0f);
+    mem.set32(point + 8, mem.u32(obj + 40));
+    shadow_setup(ground_height(point));
+  }
+  gx(5);
+  gx(18, {mem.u32(obj + 32), mem.u32(obj + 36), mem.u32(obj + 40)});
+  gx(21, {mem.u32(obj + 48)});
+  gx(20, {mem.u32(obj + 44)});
+  gx(22, {mem.u32(obj + 52)});
+  gx(19, {fbits(scale), fbits(scale), fbits(scale)});
+  draw_fade_begin(mem.s16(obj + 736));
+  geo_matrix_position(mem.u32(obj + 84), obj + 56);
+  gx(119, {3});
+  draw_fade_begin(0);
+  geo_draw_model(mem.u32(obj + 84));
+  geo_send_words(0, 31, 1952);
+  gx(6);
+}
+
+template void Game<A>::model_draw_shadowed(U, F);
 template void Game<A>::object_place(U, bool);
 template void Game<A>::pose_rotate(U, U, bool);
 template auto Game<A>::origin_in_world() -> std::array<F, 3>;

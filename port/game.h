@@ -439,6 +439,9 @@ class Game {
   void part_draw(U node);
   void part_hit_mark(U node);
   void object_draw_body(U obj);
+  // The object's model (+84) at its place and angles, scaled, with its
+  // shadow on the ground below it; its camera-space position goes to +56.
+  void model_draw_shadowed(U obj, F scale);
   void body_part_draw_mat(U node);
   // Writes n polygons (10n + 7 words) from src to polygon RAM at dst; the
   // address after them.
@@ -860,6 +863,7 @@ class Game {
   void kind70_saru_saruzou(U obj);
   void kind70_spawn_init(U obj);
   void kind70_status_set(U obj, I state);
+  I kind70_status(U obj);
   void kind70_spawn12(U obj);
   void kind70_call(U routine, U obj);
   void kind70_frame(U obj);
@@ -885,6 +889,65 @@ class Game {
   I kind70_fall_floor(U obj, F& height);
   void kind70_spawn1_jump_across(U obj);
   void kind70_leave(U obj, F x);
+  // The cycle between attacks and the bites (agile_attacks.cpp): the
+  // approach, thinking with each variant's choices, the turn and the stance;
+  // the choice of a seat and an aim point, the leap and bite, the way home,
+  // the clinging bite of set-up 7.
+  void kind70_state_set(U obj, I state);
+  void kind70_walk_flags_clear(U obj);
+  void kind70_face_camera_flat(U obj);
+  void kind70_st02_approach(U obj);
+  void kind70_st03_think(U obj);
+  void kind70_choice_set(U obj, I state, bool decided);
+  void kind70_bite_when_close(U obj, F d);
+  void kind70_think_monkey(U obj);
+  void kind70_think_knife(U obj, bool quiet);
+  void kind70_st09_turn(U obj);
+  void kind70_st10_stance(U obj);
+  void kind70_arc_to(U obj, F x, F y, F z, I frames);
+  void kind70_st04_wall(U obj);
+  void kind70_st05_bite(U obj);
+  std::array<F, 3> kind70_unit(F x, F y, F z);
+  void kind70_st17_bite_b(U obj);
+  // Wall leaps and moody's throws from the wall and the ceiling
+  // (agile_walls.cpp).
+  void kind70_wall_move(U obj, bool other, U motion);
+  void kind70_st06_wall_x(U obj);
+  void kind70_st07_wall_z(U obj);
+  void kind70_leap(U obj, bool cue, I next);
+  void kind70_st08_leap(U obj);
+  void kind70_st27_wait(U obj);
+  bool moody_projectile_flying(U obj);
+  void kind70_st28_moody_wall(U obj);
+  void kind70_st29_moody_ceiling(U obj);
+  // The knife throw, the roll, state 11 and death (agile_death.cpp).
+  void kind70_st23_knife_throw(U obj);
+  void kind70_st24_roll(U obj);
+  void kind70_st11_last(U obj);
+  void kind70_st01_death(U obj);
+  // Knives and moody's projectile (agile_missiles.cpp).
+  void agile_missile_aim(U obj);
+  void kind70_knife_fly_sub(U obj);
+  void moody_projectile_target(U obj);
+  void agile_missile_place(U missile, U thrower, U at);
+  bool agile_missile_fly(U obj);
+  bool agile_missile_stay(U obj);
+  void agile_missile_drop(U obj);
+  bool agile_missile_fall(U obj);
+  void agile_missile_draw(U obj);
+  void kind70_knife_spawn(U thrower);
+  void kind70_knife_end();
+  void kind70_knife_fly(U knife);
+  U moody_held_model(U obj);
+  void moody_throw(U thrower);
+  void moody_projectile(U projectile);
+  // Entrances (agile_setups.cpp): set-ups 3 (and number 4), 7, 5, 2, 11,
+  // 8 and 10.
+  void kind70_spawn3(U obj);
+  void kind70_spawn7(U obj);
+  void kind70_home_here(U obj);
+  // Set-ups 0, 6 and 9 (agile_jump_in.cpp).
+  void kind70_spawn6_splash(U obj, bool alsoSecond);
   // The bats of kinds 66 to 68 and the flying boss's swarm (bats.cpp): the
   // set-ups, the frame over the state table, the states 1 to 6 and the
   // swarm's 9 and 10, the flight geometry. bat_call sends the family's

@@ -279,6 +279,13 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // The creatures leaping or diving at the players now (32-bit): bats, frogs
   // and the flying boss raise and lower it and keep their attacks within it.
   static constexpr std::uint32_t kAttackers = 0x5207A0;
+  // The agile creatures' status table (a word a status index: the state a
+  // creature chose, -1 none) and their knives in flight (32-bit).
+  static constexpr std::uint32_t kAgileStatus = 0x5207A8;
+  static constexpr std::uint32_t kKnivesInFlight = 0x5207B4;
+  // The moving room object's position now and in the frame before (three
+  // floats each), which creatures riding it follow.
+  static constexpr std::uint32_t kRoomObjectAt = 0x51E920, kRoomObjectBefore = 0x51E92C;
   // Camera paths: the current path (32-bit), the frames left on it (signed).
   static constexpr std::uint32_t kCameraPath = 0x51FE20;
   static constexpr std::uint32_t kCameraFramesLeft = 0x51F648;

@@ -9,7 +9,7 @@ namespace vesk::port {
 namespace {
 
 // The room object's position for others, and the one of the frame before.
-constexpr std::uint32_t kRoomAt = 0x51E920, kRoomBefore = 0x51E92C;
+
 constexpr std::uint32_t kDripListFrame = 0x3650, kRoomFrame = 0x2FC0, kWeaponFrame = 0x61E30;
 constexpr std::uint32_t kHittable = 1u, kShotBits = 6u;
 constexpr std::uint32_t kDripModel = 1988, kRoomModel = 3303, kWeaponModel = 712;
@@ -104,9 +104,9 @@ void Game<L>::kind173_list_frame(U list) {
 
 template <class L>
 void Game<L>::kind180_room_object(U obj) {
-  mem.setf32(kRoomAt, 0.0f);
-  mem.setf32(kRoomAt + 4, 30.0f);
-  mem.setf32(kRoomAt + 8, 5.0f);
+  mem.setf32(L::kRoomObjectAt, 0.0f);
+  mem.setf32(L::kRoomObjectAt + 4, 30.0f);
+  mem.setf32(L::kRoomObjectAt + 8, 5.0f);
   mem.setf32(obj + 32, 0.0f);
   mem.setf32(obj + 36, 30.0f);
   mem.setf32(obj + 40, 5.0f);
@@ -134,7 +134,7 @@ void Game<L>::obj_kind180_draw(U obj) {
 
 template <class L>
 void Game<L>::kind180_room_object_frame(U obj) {
-  for (U k = 0; k < 12; k += 4) mem.set32(kRoomBefore + k, mem.u32(kRoomAt + k));
+  for (U k = 0; k < 12; k += 4) mem.set32(L::kRoomObjectBefore + k, mem.u32(L::kRoomObjectAt + k));
   const auto add = [&](U at, I d) {
     const U v = mem.u32(at) + static_cast<U>(d);
     mem.set32(at, v);
@@ -190,7 +190,7 @@ void Game<L>::kind180_room_object_frame(U obj) {
       }
     }
   }
-  for (U k = 0; k < 12; k += 4) mem.set32(kRoomAt + k, mem.u32(obj + 32 + k));
+  for (U k = 0; k < 12; k += 4) mem.set32(L::kRoomObjectAt + k, mem.u32(obj + 32 + k));
   // Lying starts in the frame after the landing, which is drawn as a fall.
   if (mem.s16(obj + 92) != 3 || landed) return obj_kind180_draw(obj);
   const I left = mem.s32(obj + 80) - 1;

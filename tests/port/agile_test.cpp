@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,7 @@ using F = float;
 constexpr U kSetups = 0xCA5C0, kStates = 0xCA540, kHitMotions = 0x14B900, kStatus = 0x5207A8, kKnives = 0x5207B4;
 constexpr U kCount = 0x51FB30, kLive = 0x520792, kFloor = 0x51EA40, kPlaces = 0x51F9F0, kTargets = 0x5209A0;
 constexpr U kPlayers = 0x51F4A0, kCamera = 0x51F250, kChapter = 0x51F9D1, kArea = 0x51F9D0, kRoute = 0x51F270;
-constexpr U kEntry = 0x8BEC0, kFrame = 0x8C090;
+constexpr U kEntry = 0x8BEC0, kFrame = 0x8C090, kPresent = 0x51F4A4;
 constexpr U kBody = 0x566000, kPartList = 0x566100, kPart = 0x566200, kSpawn = 0x566400, kMotions = 0x566500;
 constexpr U kState = 0x123450;  // the state routine the tests define
 
@@ -34,16 +37,35 @@ struct AgileHost : CreatureHost {
   I life = 10;     // the hit points creature_type_setup gives
   F ground = 0.0f;  // what ground_height answers
   I touched = 0;    // what the room's bounces answer
+  std::uint8_t seat = 0;     // the seat the target picks give
+  std::map<I, U> nodeModels;  // the models body nodes show
+  U nearest = 0;             // what attack_slot_nearest_object finds
   void body_init(U obj, I type, U motion) override {
     calls.push_back("body " + std::to_string(type) + " " + std::to_string(motion));
     mem.set16(obj + 204, static_cast<std::uint16_t>(type));
     mem.set16(obj + 208, static_cast<std::uint16_t>(motion));
   }
   void creature_type_setup(U obj) override { mem.set16(obj + 112, static_cast<std::uint16_t>(life)); }
-  void set_motion(U obj, U motion) override {
+  void set_motion_blend(U obj, U motion, I start, I) override {
     calls.push_back("motion " + std::to_string(motion));
     mem.set16(obj + 208, static_cast<std::uint16_t>(motion));
+    mem.set16(obj + 244, static_cast<std::uint16_t>(start));
   }
+  void set_motion(U obj, U motion) override { set_motion_blend(obj, motion, 0, 0); }
+  I pick_target_player(U obj) override { return mem.set8(obj + 744, seat), 0; }
+  I pick_target_player_any(U obj) override { return calls.push_back("pick any"), mem.set8(obj + 744, seat), 0; }
+  void player_hit(I s, I, I kind) override { calls.push_back("hit " + std::to_string(s) + " " + std::to_string(kind)); }
+  U body_node_model(U, I node) override {
+    const auto it = nodeModels.find(node);
+    return it == nodeModels.end() ? 0 : it->second;
+  }
+  void body_role_model_set(U, I role, U model) override {
+    calls.push_back("role " + std::to_string(role) + " " + std::to_string(model));
+  }
+  void impact_effect_spawn(F, F, F, I kind) override { calls.push_back("impact " + std::to_string(kind)); }
+  I enemy_kill_score(U, I points) override { return calls.push_back("score " + std::to_string(points)), 0; }
+  I attack_slot_nearest_object(U) override { return static_cast<I>(nearest); }
+  void frog_splash_spawn(U) override { calls.push_back("splash"); }
   void object_draw(U) override { calls.push_back("draw"); }
   I depth_list_add(U) override { return calls.push_back("depth"), 0; }
   I attacker_list_add(U) override { return calls.push_back("attackers"), 0; }
@@ -53,7 +75,6 @@ struct AgileHost : CreatureHost {
   I room_bounds_bounce(U) override { return calls.push_back("walls"), touched; }
   I room_ceiling_bounce(U) override { return calls.push_back("ceiling"), touched; }
   void floor_splat_spawn(U) override { calls.push_back("splat"); }
-  I agile_hand_model_restore(U) override { return calls.push_back("hand"), 0; }
   void body_free_parts(U) override { calls.push_back("free"); }
 };
 
@@ -251,7 +272,6 @@ TEST_F(Agile, AHitReactsByItsPartAndHeight) {
     EXPECT_EQ(m.s32(t + 816), 0) << "the decision is forgotten";
     EXPECT_EQ(m.u8(t + 744), 0xFF);
     EXPECT_EQ(m.u8(kTargets + 1), 0) << "the seat let go";
-    EXPECT_EQ(count("hand"), c.falls ? 1 : 0);
   }
 }
 
@@ -334,6 +354,7 @@ TEST_F(Agile, MoodyFlinchesOnlyInTheAir) {
     EXPECT_EQ(count(cue(0xA01212)), 1);
     EXPECT_EQ((m.u32(t + 88) & 0x10000000) != 0, y > 0.0f);
     EXPECT_EQ(count("motion 440"), y > 0.0f ? 1 : 0);
+    EXPECT_EQ(count("role 6 6349"), y > 0.0f ? 1 : 0) << "a new projectile in the hand as it falls";
   }
 }
 
@@ -583,6 +604,1137 @@ TEST_F(Agile, LeavingRunsOnlyFromStepTenAndEndsAfterThreeArcs) {
   EXPECT_EQ(m.f32(t + 928), -52.0f);
   EXPECT_EQ(m.f32(t + 932), 30.0f);
   EXPECT_EQ(m.f32(t + 936), 30.0f);
+}
+
+
+// ---- Approach, thinking, turn and stance.
+
+// Sets the random state so that the next rand() % mod gives value.
+void nextRand(vesk::port::Mem& m, U mod, U value) {
+  for (U s = 0;; ++s)
+    if (((s * 1103515245u + 12345u) >> 16) % mod == value) return m.set32(0x53E380, s);
+}
+
+struct AgileThink : Agile {
+  // A creature d units from the camera along z, thinking.
+  U thinker(I type, F d) {
+    const U t = agile(type);
+    m.setf32(t + 40, d);
+    m.set16(t + 96, 1);
+    return t;
+  }
+};
+
+TEST_F(AgileThink, AMonkeyFarOffNeverChoosesAndAttacksWithinTwentyFive) {
+  const U t = thinker(1, 60.5f);
+  m.set8(t + 741, 0x06);
+  for (int n = 0; n < 50; ++n) {
+    const U before = m.u32(0x53E380);
+    host.kind70_st03_think(t);
+    ASSERT_EQ(m.u32(0x53E380), before) << "no draw beyond 60";
+    ASSERT_EQ(m.s16(t + 92), 3);
+  }
+  m.setf32(t + 40, 24.9f);
+  m.set32(t + 816, 1);
+  host.kind70_st03_think(t);
+  EXPECT_EQ(m.s16(t + 92), 4);
+  EXPECT_EQ(m.s16(t + 96), 0);
+  EXPECT_EQ(m.s32(t + 816), 0);
+  EXPECT_EQ(m.s32(kStatus), 4);
+}
+
+TEST_F(AgileThink, AMonkeysChoiceByTheDrawAndItsWallBits) {
+  struct Case {
+    U r;
+    std::uint8_t bits;
+    std::int16_t state;
+    I decided;
+  };
+  const Case cases[] = {
+      {0, 0x06, 9, 0}, {1, 0x06, 3, 1}, {2, 0x04, 6, 0}, {4, 0x02, 3, 1},
+      {3, 0x02, 7, 0}, {7, 0x04, 3, 1}, {6, 0x00, 3, 1}, {5, 0x00, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.r << " " << int{c.bits});
+    const U t = thinker(38, 40.0f);
+    m.set8(t + 741, c.bits);
+    m.setf32(t + 120, 1.0f);
+    nextRand(m, 8, c.r);
+    host.kind70_think_monkey(t);
+    EXPECT_EQ(m.s16(t + 92), c.state);
+    EXPECT_EQ(m.s32(t + 816), c.decided);
+    EXPECT_EQ(m.s32(kStatus), c.state);
+    EXPECT_EQ(m.s16(t + 96), 0) << "a waiting monkey starts its state over";
+    EXPECT_EQ(m.f32(t + 120), c.state == 3 ? 1.0f : 0.0f) << "stopped when it leaves the state";
+  }
+}
+
+TEST_F(AgileThink, KnifeThrowersThrowWithinTheirLimitAndAKnifeInHand) {
+  struct Case {
+    I type;
+    I inFlight;
+    U hand8, hand5;
+    std::int16_t state;
+    I hand;
+  };
+  const Case cases[] = {
+      {37, 0, 384, 0, 23, 0},   {37, 1, 384, 0, 9, 0},     {37, 0, 0, 386, 23, 1}, {37, 0, 0, 0, 3, -1},
+      {68, 1, 6229, 0, 23, 0},  {68, 2, 6229, 0, 9, 0},    {87, 1, 0, 6655, 23, 1}, {87, 0, 6654, 6655, 23, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.inFlight << " " << c.hand8 << " " << c.hand5);
+    host.nodeModels = {{8, c.hand8}, {5, c.hand5}};
+    m.set32(kKnives, static_cast<U>(c.inFlight));
+    const U t = thinker(c.type, 40.0f);
+    m.set16(t + 96, 1);
+    m.set32(t + 800, 7);
+    nextRand(m, 8, 5);
+    host.kind70_think_knife(t, false);
+    EXPECT_EQ(m.s16(t + 92), c.state);
+    EXPECT_EQ(m.s32(kStatus), c.state);
+    if (c.state != 9) {
+      EXPECT_EQ(m.s32(t + 800), c.hand);
+    }
+    EXPECT_EQ(m.s32(t + 816), c.state == 3 ? 1 : 0) << "no knife shown: it waits";
+    EXPECT_EQ(m.s16(t + 96), c.state == 3 ? 1 : 0) << "a waiting thrower keeps its step";
+  }
+}
+
+TEST_F(AgileThink, AQuietThrowerWaitsOnTheLowDrawsAndNoPlayerMeansATurn) {
+  host.nodeModels = {{8, 6229}};
+  for (U r : {1u, 2u}) {
+    const U t = thinker(68, 40.0f);
+    nextRand(m, 8, r);
+    host.kind70_think_knife(t, true);
+    EXPECT_EQ(m.s16(t + 92), 3) << r;
+    EXPECT_EQ(m.s32(t + 816), 1);
+  }
+  m.set16(kPlayers, 0);
+  const U t = thinker(68, 40.0f);
+  nextRand(m, 8, 4);
+  host.kind70_think_knife(t, true);
+  EXPECT_EQ(m.s16(t + 92), 9);
+  // Close in, the thrower attacks; its status word keeps what it chose.
+  m.set16(kPlayers, 2);
+  const U u = thinker(37, 24.0f);
+  m.set32(kStatus, 7);
+  nextRand(m, 8, 1);
+  host.kind70_think_knife(u, false);
+  EXPECT_EQ(m.s16(u + 92), 4);
+  EXPECT_EQ(m.s32(kStatus), 3);
+}
+
+TEST_F(AgileThink, ThinkingStartsTheMotionOfItsBodyTypeAndAsksItsRoutine) {
+  // The draw 2 tells the routines apart: a monkey without wall bits waits,
+  // rubin rolls, moody rises to the ceiling, drake finds no knife in hand
+  // and waits, kageta waits at once (its knife hand untouched).
+  struct Case {
+    I type;
+    U motion;
+    std::int16_t state;
+    I hand;
+  };
+  const Case cases[] = {{1, 448, 3, 7}, {18, 137, 24, 7}, {92, 448, 29, 7}, {37, 137, 3, -1}, {87, 123, 3, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    host.calls.clear();
+    const U t = thinker(c.type, 40.0f);
+    m.set16(t + 96, 0);
+    m.set32(t + 800, 7);
+    nextRand(m, 8, 2);
+    host.kind70_st03_think(t);
+    EXPECT_EQ(count("side"), 1);
+    EXPECT_EQ(count("motion " + std::to_string(c.motion)), 1);
+    EXPECT_EQ(m.s16(t + 92), c.state);
+    EXPECT_EQ(m.s32(t + 800), c.hand);
+  }
+}
+
+TEST_F(AgileThink, RubinChoosesEveryFrameBelowSixty) {
+  struct Case {
+    U r;
+    std::uint8_t bits;
+    std::int16_t state;
+  };
+  const Case cases[] = {{0, 0x06, 9}, {4, 0x06, 24}, {7, 0, 24}, {1, 0, 24}, {2, 0x04, 6}, {3, 0x02, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.r << " " << int{c.bits});
+    const U t = thinker(18, 59.9f);
+    m.set8(t + 741, c.bits);
+    nextRand(m, 8, c.r);
+    host.kind70_think_rubin(t);
+    EXPECT_EQ(m.s16(t + 92), c.state);
+    EXPECT_EQ(m.s32(kStatus), c.state);
+    EXPECT_EQ(m.s16(t + 96), 0);
+  }
+  const U t = thinker(18, 60.5f);
+  host.kind70_think_rubin(t);
+  EXPECT_EQ(m.s16(t + 92), 3) << "beyond 60 it makes no choice";
+  // With both wall bits the second draw picks the wall: even z, odd x.
+  for (U r2 : {0u, 1u}) {
+    const U u = thinker(18, 30.0f);
+    m.set8(u + 741, 0x06);
+    for (U s = 0;; ++s) {
+      const U a = s * 1103515245u + 12345u, b = a * 1103515245u + 12345u;
+      if ((a >> 16) % 8 == 1 && (b >> 16) % 2 == r2) {
+        m.set32(0x53E380, s);
+        break;
+      }
+    }
+    host.kind70_think_rubin(u);
+    EXPECT_EQ(m.s16(u + 92), r2 == 0 ? 7 : 6);
+  }
+}
+
+TEST_F(AgileThink, MoodyKeepsItsDecisionUntilTheCameraComesClose) {
+  struct Case {
+    U s;
+    std::uint8_t bits;
+    std::int16_t state;
+  };
+  const Case cases[] = {{0, 0, 9}, {2, 0, 29}, {3, 0x06, 29}, {4, 0x04, 6}, {6, 0x02, 29}, {5, 0x02, 7}, {7, 0x04, 29}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.s);
+    const U t = thinker(59, 40.0f);
+    m.set8(t + 741, c.bits);
+    m.setf32(t + 120, 1.0f);
+    nextRand(m, 8, c.s);
+    host.kind70_think_moody(t);
+    EXPECT_EQ(m.s16(t + 92), c.state);
+    EXPECT_EQ(m.s32(t + 816), 0);
+    EXPECT_EQ(m.f32(t + 120), 0.0f);
+  }
+  const U t = thinker(93, 40.0f);
+  nextRand(m, 8, 1);
+  host.kind70_think_moody(t);
+  EXPECT_EQ(m.s32(t + 816), 1);
+  for (int n = 0; n < 20; ++n) host.kind70_think_moody(t);
+  EXPECT_EQ(m.s16(t + 92), 3) << "decided: no new draw";
+  m.setf32(t + 40, 24.0f);
+  nextRand(m, 8, 2);
+  m.set32(t + 816, 0);
+  host.kind70_think_moody(t);
+  EXPECT_EQ(m.s16(t + 92), 4) << "close in: the bite, whatever the draw chose";
+  EXPECT_EQ(m.s32(kStatus), 4);
+}
+
+TEST_F(AgileThink, TheTurnEndsWithItsMotion) {
+  const U t = thinker(1, 100.0f);
+  m.set8(t + 741, 0x08);
+  m.set16(t + 92, 9);
+  m.set16(t + 96, 0);
+  host.kind70_st09_turn(t);
+  EXPECT_EQ(count("motion 445"), 1);
+  EXPECT_EQ(m.u8(t + 965) & 0x04, 0x04);
+  EXPECT_EQ(m.s16(t + 92), 9);
+  m.set8(t + 965, 0x14);
+  host.kind70_st09_turn(t);
+  EXPECT_EQ(count(cue(0xA01225)), 1);
+  EXPECT_EQ(m.s16(t + 92), 2);
+  EXPECT_EQ(m.u8(t + 965) & 0x04, 0);
+}
+
+TEST_F(AgileThink, StancesEndByTheirCountdownOrTheirMotion) {
+  struct Case {
+    I type;
+    int frames;  // frames until the stance ends, its motion never ending
+  };
+  for (const Case& c : {Case{37, 45}, Case{18, 45}, Case{1, 999}, Case{59, 999}, Case{68, 1}}) {
+    SCOPED_TRACE(c.type);
+    host.calls.clear();
+    const U t = thinker(c.type, 100.0f);
+    m.set16(t + 92, 10);
+    m.set16(t + 96, 0);
+    int n = 0;
+    while (m.s16(t + 92) == 10 && n < 2000) host.kind70_st10_stance(t), ++n;
+    EXPECT_EQ(n, c.frames);
+    EXPECT_EQ(m.s16(t + 92), 3);
+    EXPECT_EQ(count(cue(0xA01263)), c.type == 37 || c.type == 18 ? 1 : 0);
+  }
+  // A monkey's stance ends with its motion.
+  const U t = thinker(9, 100.0f);
+  m.set16(t + 92, 10);
+  m.set16(t + 96, 0);
+  host.kind70_st10_stance(t);
+  m.set8(t + 965, 0x10);
+  host.kind70_st10_stance(t);
+  EXPECT_EQ(m.s16(t + 92), 3);
+}
+
+TEST_F(AgileThink, TheApproachFacesTheCameraAndAttacksWithinTwentyFive) {
+  const U t = thinker(1, 30.0f);
+  m.set16(t + 92, 2);
+  m.set16(t + 96, 0);
+  host.kind70_st02_approach(t);
+  m.set16(t + 244, 24);
+  host.kind70_st02_approach(t);
+  EXPECT_EQ(m.s16(t + 96), 1);
+  EXPECT_EQ(count("motion 448"), 1);
+  EXPECT_EQ(count(cue(0xA01225)), 1);
+  EXPECT_EQ(m.u32(t + 48), host.vec_heading(0.0f, 0.0f, -30.0f));
+  m.setf32(t + 40, 24.0f);
+  m.set16(t + 244, 25);
+  host.kind70_st02_approach(t);
+  EXPECT_EQ(m.s16(t + 92), 4);
+  EXPECT_EQ(m.s16(t + 96), 0);
+  EXPECT_EQ(count(cue(0xA01225)), 1);
+}
+
+// ---- Bites.
+
+struct AgileBite : Agile {
+  void SetUp() override {
+    Agile::SetUp();
+    m.setf32(kFloor, 0.0f);
+  }
+  // A creature in state 4 at (3, 0, 20) with its home there.
+  U biter(I type, I status, std::int16_t setup = 0) {
+    const U t = agile(type, 4);
+    m.set16(t + 100, static_cast<std::uint16_t>(setup));
+    m.set32(kStatus, static_cast<U>(status));
+    m.setf32(t + 32, 3.0f);
+    m.setf32(t + 40, 20.0f);
+    for (U k = 0; k < 12; k += 4) m.set32(t + 940 + k, m.u32(t + 32 + k));
+    return t;
+  }
+  // Frames of the creature's state routine (its motion frame rising), up to
+  // a limit; how many ran until the state changed from state.
+  int until(U t, std::int16_t state, int limit) {
+    int n = 0;
+    while (m.s16(t + 92) == state && n < limit) {
+      host.kind70_call(m.u32(0xCA540 + 4 * static_cast<U>(state)), t);
+      m.set16(t + 244, static_cast<std::uint16_t>(m.s16(t + 244) + 1));
+      ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(AgileBite, WithNoSeatFreeTheCreatureWaits) {
+  host.seat = 0xFF;
+  const U t = biter(1, 3);
+  for (int n = 0; n < 5; ++n) host.kind70_st04_wall(t);
+  EXPECT_EQ(m.s16(t + 92), 4);
+  EXPECT_EQ(m.s16(t + 96), 1);
+  host.seat = 1;
+  host.kind70_st04_wall(t);
+  EXPECT_EQ(m.u8(kTargets + 1), 1);
+  EXPECT_EQ(m.s16(t + 92), 5);
+  EXPECT_EQ(count(cue(0xA0125B)), 1);
+  EXPECT_EQ(count("motion 443"), 1);
+}
+
+TEST_F(AgileBite, TheBiteLandsAtTheLeapsEndOrFromAWallAtFrameTwentySeven) {
+  struct Case {
+    I status;
+    std::uint8_t seat;
+    std::string hit;
+  };
+  const Case cases[] = {{3, 0, "hit 0 1"}, {6, 1, "hit 1 0"}, {7, 0, "hit 0 0"}, {3, 0xFF, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.status << " " << int{c.seat});
+    host.calls.clear();
+    m.set32(kStates + 16, 0x8E790);
+    m.set32(kStates + 20, 0x8E9C0);
+    const U t = biter(1, c.status);
+    host.seat = c.seat == 0xFF ? 0 : c.seat;
+    until(t, 4, 5);
+    ASSERT_EQ(m.s16(t + 92), 5);
+    if (c.seat == 0xFF) m.set8(t + 744, 0xFF);  // let go meanwhile
+    m.set16(t + 244, 0);
+    std::vector<int> hitFrames;  // the frames of the bite since the motion began
+    for (int n = 0; n < 40 && m.s16(t + 96) < 3; ++n) {
+      const auto before = host.calls.size();
+      host.kind70_st05_bite(t);
+      for (auto k = before; k < host.calls.size(); ++k)
+        if (host.calls[k].rfind("hit", 0) == 0) hitFrames.push_back(n);
+      m.set16(t + 244, static_cast<std::uint16_t>(m.s16(t + 244) + 1));
+    }
+    if (c.hit.empty()) {
+      EXPECT_TRUE(hitFrames.empty());
+      continue;
+    }
+    EXPECT_EQ(count(c.hit), 1);
+    ASSERT_EQ(hitFrames.size(), 1u);
+    // The leap starts at motion frame 8 and ends 23 frames later; from a
+    // wall the bite lands at motion frame 27, during the leap.
+    EXPECT_EQ(hitFrames[0], c.status == 3 ? 8 + 23 : 27);
+  }
+}
+
+TEST_F(AgileBite, WalkersGoHomeAtFourUnitsAFrameAndSnapWithinFour) {
+  const U t = biter(37, 3);
+  m.set16(t + 92, 5);
+  m.set16(t + 96, 7);
+  m.setf32(t + 32, 3.0f + 13.0f);
+  m.setf32(t + 40, 20.0f);
+  m.set16(t + 244, 5);
+  host.kind70_st05_bite(t);
+  EXPECT_EQ(count("motion 118"), 1);
+  EXPECT_EQ(m.s16(t + 96), 8);
+  EXPECT_EQ(m.f32(t + 120), 0.0f) << "frame 5: it stands";
+  m.set16(t + 244, 8);
+  host.kind70_st05_bite(t);
+  EXPECT_NEAR(m.f32(t + 120), -4.0f, 1e-3f);
+  EXPECT_NEAR(m.f32(t + 128), 0.0f, 1e-3f);
+  EXPECT_EQ(m.f32(t + 124), 0.0f);
+  m.setf32(t + 32, 3.0f + 4.0f);
+  host.kind70_st05_bite(t);
+  EXPECT_EQ(m.f32(t + 32), 3.0f) << "snapped home";
+  EXPECT_EQ(m.f32(t + 120), 0.0f);
+  EXPECT_EQ(m.s16(t + 96), 9);
+  m.set8(t + 965, 0x10);
+  host.kind70_st05_bite(t);
+  EXPECT_EQ(m.s16(t + 92), 10);
+}
+
+TEST_F(AgileBite, SetUpSevenBitesEveryCycle) {
+  m.set32(kStates + 16, 0x8E790);
+  m.set32(kStates + 68, 0x8EEE0);
+  const U t = biter(1, 3, 7);
+  std::vector<std::int16_t> states;
+  for (int n = 0; n < 400 && count("hit 0 1") < 2; ++n) {
+    host.kind70_call(m.u32(kStates + 4 * static_cast<U>(m.s16(t + 92))), t);
+    m.set16(t + 244, static_cast<std::uint16_t>(m.s16(t + 244) + 1));
+    if (states.empty() || states.back() != m.s16(t + 92)) states.push_back(m.s16(t + 92));
+  }
+  EXPECT_EQ(count("hit 0 1"), 2);
+  const std::vector<std::int16_t> want = {17, 4, 17};
+  EXPECT_EQ(states, want);
+  EXPECT_EQ(m.u32(t + 88) & 0x80000000u, 0x80000000u) << "in its second leap";
+}
+
+// ---- Knives and moody's projectile.
+
+struct AgileMissiles : Agile {
+  void SetUp() override {
+    Agile::SetUp();
+    // The camera at the origin looking along z: camera space is the world.
+    vesk::test::loadMatrix(host, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, 1);
+    m.set16(kPresent, 2);
+    m.setf32(kFloor, -5.0f);
+  }
+  // The thrower's hand points (camera space) 40 away from the camera.
+  U thrower(I type) {
+    const U t = agile(type, 23);
+    for (U at : {568u, 616u}) m.setf32(t + at + 8, 40.0f);
+    m.setf32(t + 568, 1.0f);
+    m.setf32(t + 616, -1.0f);
+    return t;
+  }
+  // The task a throw made.
+  U made(U routine, const std::function<void()>& make) {
+    const std::vector<U> before = tasks(routine);
+    make();
+    for (U t : tasks(routine))
+      if (std::find(before.begin(), before.end(), t) == before.end()) return t;
+    return 0;
+  }
+  U knife(U from) {
+    return made(0x90FF0, [&] { host.kind70_knife_spawn(from); });
+  }
+  U projectile(U from) {
+    return made(0x92380, [&] { host.moody_throw(from); });
+  }
+  // Frames of a missile's routine until its task ends (at most limit).
+  int frames(U task, void (AgileHost::*routine)(U), int limit = 400) {
+    int n = 0;
+    while (n < limit && run([&] { (host.*routine)(task); })) ++n;
+    return n;
+  }
+};
+
+TEST_F(AgileMissiles, AKnifeFromEitherHandOrNone) {
+  struct Case {
+    U hand8, hand5;
+    I hand;
+    F x;
+    std::vector<std::string> roles;
+  };
+  const Case cases[] = {{384, 0, 0, 1.0f, {"role 7 385"}}, {0, 386, 1, -1.0f, {"role 6 387"}}, {0, 0, -1, 0.0f, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hand);
+    host.calls.clear();
+    host.nodeModels = {{8, c.hand8}, {5, c.hand5}};
+    const U k = knife(thrower(37));
+    EXPECT_EQ(m.s32(k + 800), c.hand);
+    EXPECT_EQ(m.f32(k + 32), c.x);
+    EXPECT_EQ(m.f32(k + 40), c.hand == -1 ? 0.0f : 40.0f);
+    EXPECT_EQ(m.u32(k + 84), 373u);
+    EXPECT_EQ(host.calls, c.roles);
+    host.kind70_knife_fly(k);
+    EXPECT_EQ(m.u32(k + 48), c.hand == 0 ? 0x8000u - 6144 : 0x8000u + 6144);
+    host.kind70_knife_fly(k);
+    EXPECT_EQ(m.u32(k + 48), c.hand == 0 ? 0x8000u - 2 * 6144 : 0x8000u + 2 * 6144);
+  }
+}
+
+TEST_F(AgileMissiles, AKnifeStrikesItsSeatThenStaysAndBlinks) {
+  for (std::uint8_t seat : {0, 1, 0xFF}) {
+    SCOPED_TRACE(int{seat});
+    host.calls.clear();
+    host.seat = seat;
+    host.nodeModels = {{8, 6654}};
+    m.set32(kKnives, 0);
+    const U k = knife(thrower(87));
+    std::vector<int> hidden;
+    int n = 0;
+    while (run([&] { host.kind70_knife_fly(k); }) && n < 200) {
+      if (m.s16(k + 96) == 3) hidden.push_back((m.u32(k + 88) >> 25) & 1);
+      ++n;
+    }
+    EXPECT_EQ(count("hit " + std::to_string(seat) + " 3"), seat <= 1 ? 1 : 0);
+    EXPECT_EQ(count(cue(0xA01255)), 1);
+    ASSERT_EQ(hidden.size(), 45u) << "from 45 down to 1";
+    for (std::size_t f = 0; f < hidden.size(); ++f) EXPECT_EQ(hidden[f], f % 2 == 0 ? 1 : 0) << f;
+    EXPECT_EQ(m.s32(kKnives), -1) << "lowered at its end, below 0 too";
+  }
+}
+
+TEST_F(AgileMissiles, KagetasSecondKnifeTurnsAQuarterMoreOnArrival) {
+  U headings[2];
+  int k = 0;
+  for (U hand8 : {6229u, 6654u}) {
+    host.nodeModels = {{8, hand8}};
+    const U knifeTask = knife(thrower(hand8 == 6229 ? 68 : 87));
+    while (m.s16(knifeTask + 96) < 3) host.kind70_knife_fly(knifeTask);
+    headings[k++] = m.u32(knifeTask + 48);
+  }
+  EXPECT_EQ(headings[0], headings[1] - 0x4000);
+}
+
+TEST_F(AgileMissiles, AKnifeShotOrLeftByItsThrowerFallsStraightDown) {
+  for (bool shot : {true, false}) {
+    SCOPED_TRACE(shot);
+    host.calls.clear();
+    host.nodeModels = {{8, 384}};
+    m.set32(kKnives, 1);
+    const U from = thrower(37);
+    const U k = knife(from);
+    for (int n = 0; n < 3; ++n) host.kind70_knife_fly(k);
+    if (shot)
+      m.set32(k + 88, m.u32(k + 88) | 0x100);
+    else
+      m.set32(from + 88, 0);
+    host.kind70_knife_fly(k);
+    EXPECT_EQ(m.s16(k + 96), 4);
+    const F x = m.f32(k + 32), z = m.f32(k + 40);
+    const int left = frames(k, &AgileHost::kind70_knife_fly);
+    EXPECT_GT(left, 1);
+    EXPECT_LT(left, 400);
+    EXPECT_EQ(m.f32(k + 32), x);
+    EXPECT_EQ(m.f32(k + 40), z);
+    EXPECT_LT(m.f32(k + 36), -5.0f);
+    EXPECT_EQ(count(cue(0xA0120A)), 1);
+    EXPECT_EQ(m.u32(k + 88) & 0x101, 0u);
+    EXPECT_EQ(m.s32(kKnives), 0);
+  }
+}
+
+TEST_F(AgileMissiles, TheProjectileWrapsItsAnimation) {
+  host.nodeModels = {{5, 5712}};
+  const U from = thrower(59);
+  const U p = projectile(from);
+  EXPECT_EQ(count("role 6 0"), 1) << "the hand is empty";
+  EXPECT_EQ(m.u32(from + 864), p);
+  EXPECT_EQ(m.f32(p + 40), 40.0f);
+  std::vector<U> models;
+  for (int n = 0; n < 11; ++n) host.moody_projectile(p), models.push_back(m.u32(p + 84));
+  const std::vector<U> want = {5714, 5716, 5718, 5720, 5722, 5724, 5726, 5728, 5730, 5712, 5714};
+  EXPECT_EQ(models, want);
+  EXPECT_EQ(count(cue(0xA0134A)), 1);
+}
+
+TEST_F(AgileMissiles, AShotProjectileBreaksInFlightOrDuringItsStay) {
+  for (bool staying : {false, true}) {
+    SCOPED_TRACE(staying);
+    host.calls.clear();
+    host.nodeModels = {{5, 6349}};
+    const U p = projectile(thrower(92));
+    host.moody_projectile(p);
+    while (staying && m.s16(p + 96) != 3) host.moody_projectile(p);
+    m.set32(p + 88, m.u32(p + 88) | 0x100);
+    EXPECT_FALSE(run([&] { host.moody_projectile(p); }));
+    EXPECT_EQ(count("impact 3"), 1);
+    EXPECT_EQ(count(cue(0xA0124A)), 1);
+    EXPECT_EQ(count("hit 0 2"), staying ? 1 : 0);
+  }
+}
+
+TEST_F(AgileMissiles, AProjectileFromAnEmptyHandAndOneLeftByItsThrower) {
+  host.nodeModels = {{5, 1}};
+  m.set32(kKnives, 3);
+  const U from = thrower(93);
+  const U p = projectile(from);
+  EXPECT_EQ(host.calls, std::vector<std::string>{}) << "the hand keeps its model";
+  EXPECT_EQ(m.f32(p + 40), 0.0f);
+  EXPECT_EQ(m.u32(p + 84), 6798u);
+  m.set32(from + 88, 0);
+  host.moody_projectile(p);
+  host.moody_projectile(p);
+  EXPECT_EQ(m.s16(p + 96), 5);
+  EXPECT_EQ(m.u32(p + 88) & 1, 0u);
+  EXPECT_LT(frames(p, &AgileHost::moody_projectile), 400);
+  EXPECT_EQ(m.s32(kKnives), 3) << "not a knife";
+}
+
+TEST_F(AgileMissiles, MoodysHandGetsANewProjectileOnlyWhenEmpty) {
+  struct Case {
+    I type;
+    U shown;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {{59, 0, {"role 6 5712", cue(0xA01250)}}, {93, 0, {"role 6 6798", cue(0xA01250)}},
+                        {92, 0, {"role 6 6349", cue(0xA01250)}}, {59, 5712, {}}, {37, 0, {}}};
+  for (const Case& c : cases) {
+    host.calls.clear();
+    host.nodeModels = {{5, c.shown}};
+    host.agile_hand_model_restore(agile(c.type));
+    EXPECT_EQ(host.calls, c.calls) << c.type;
+  }
+}
+
+// ---- Wall leaps and moody's throws.
+
+struct AgileWalls : Agile {
+  void SetUp() override {
+    Agile::SetUp();
+    // The room: x walls -30 and 30, heights 0 and 40, z walls 50 and -10.
+    const F bounds[] = {-30.0f, 30.0f, 0.0f, 40.0f, 50.0f, -10.0f};
+    for (U k = 0; k < 6; ++k) m.setf32(0x51FE38 + 4 * k, bounds[k]);
+    m.setf32(kFloor, -2.0f);
+    m.setf32(kCamera, 9.0f);
+    m.setf32(kCamera + 8, 12.0f);
+  }
+};
+
+TEST_F(AgileWalls, TheWallPointBySideAndMove) {
+  struct Case {
+    std::uint8_t side;
+    std::int16_t state;
+    F x, z;
+  };
+  // From (3, 0, 6): a third of the way to the camera at (9, 12) is x 5 or z 8.
+  const Case cases[] = {{0, 6, 5.0f, -10.0f}, {0, 7, 5.0f, 50.0f},  {1, 6, 5.0f, 50.0f},  {1, 7, 5.0f, -10.0f},
+                        {2, 6, -30.0f, 8.0f}, {2, 7, 30.0f, 8.0f}, {3, 6, 30.0f, 8.0f}, {3, 7, -30.0f, 8.0f}};
+  for (bool hostMath : {false, true}) {
+    host.pcMode = hostMath ? 1 : 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << hostMath << " " << int{c.side} << " " << c.state);
+      host.calls.clear();
+      const U t = agile(1, c.state);
+      m.setf32(t + 32, 3.0f);
+      m.setf32(t + 40, 6.0f);
+      m.set8(t + 745, c.side);
+      m.set8(t + 741, c.side == 3 ? 0x20 : 0);
+      host.kind70_call(c.state == 6 ? 0x8E260 : 0x8E340, t);
+      EXPECT_NEAR(m.f32(t + 928), c.x, 1e-5f);
+      EXPECT_NEAR(m.f32(t + 936), c.z, 1e-5f);
+      EXPECT_EQ(count(c.state == 6 ? "motion 418" : "motion 419"), 1);
+      EXPECT_EQ(m.s16(t + 92), c.side == 3 ? 27 : 8);
+    }
+  }
+}
+
+TEST_F(AgileWalls, TheLeapReachesAQuarterOrHalfTheRoomsHeight) {
+  for (bool odd : {true, false}) {
+    SCOPED_TRACE(odd);
+    host.calls.clear();
+    const U t = agile(1, 27);
+    m.setf32(t + 928, 20.0f);
+    m.setf32(t + 936, 0.0f);
+    m.set16(t + 244, 5);
+    host.kind70_call(0x91DE0, t);
+    EXPECT_EQ(m.s16(t + 96), 0) << "waits for motion frame 6";
+    m.set16(t + 244, 6);
+    nextRand(m, 2, odd ? 1 : 0);
+    int n = 0;
+    while (m.s16(t + 92) == 27 && n < 40) {
+      host.kind70_call(0x91DE0, t);
+      if (n == 0) {
+        EXPECT_EQ(m.f32(t + 932), odd ? -2.0f + 10.0f : -2.0f + 20.0f);
+      }
+      ++n;
+    }
+    EXPECT_EQ(n, 18) << "17 frames of flight, on in the landing frame";
+    EXPECT_EQ(m.s16(t + 92), 28);
+    EXPECT_EQ(count(cue(0xA01225)), 1);
+  }
+}
+
+TEST_F(AgileWalls, MoodyWaitsOnTheWallWhileItsProjectileCanBeHit) {
+  m.set32(kStates + 4 * 28, 0x91F00);
+  host.nodeModels = {{5, 5712}};
+  const U t = agile(59, 28);
+  m.set32(kStatus, 7);
+  host.kind70_call(0x91F00, t);
+  EXPECT_EQ(count("motion 325"), 1);
+  EXPECT_EQ(count("motion 327"), 1);
+  EXPECT_EQ(m.s16(t + 96), 2);
+  m.set16(t + 244, 29);
+  host.kind70_call(0x91F00, t);
+  const U p = m.u32(t + 864);
+  ASSERT_NE(p, 0u);
+  EXPECT_EQ(m.u32(p), 0x92380u);
+  for (int n = 0; n < 500; ++n) host.kind70_call(0x91F00, t);
+  EXPECT_EQ(m.s16(t + 96), 3) << "the projectile still flies";
+  EXPECT_EQ(count("motion 329"), 0);
+  m.set32(p + 88, 0);
+  host.nodeModels = {{5, 0}};
+  host.kind70_call(0x91F00, t);
+  EXPECT_EQ(count("role 6 5712"), 1) << "a new projectile in the hand";
+  EXPECT_EQ(count("motion 329"), 1);
+  m.set8(t + 965, 0x10);
+  host.kind70_call(0x91F00, t);
+  EXPECT_EQ(count("motion 410"), 1);
+  EXPECT_EQ(m.s16(t + 96), 5);
+}
+
+// ---- The knife throw, the roll, state 11 and death.
+
+TEST_F(Agile, TheKnifeLeavesTheHandAtItsThrowsFrame) {
+  struct Case {
+    I hand;
+    U motion;
+    std::int16_t frame;
+  };
+  for (const Case& c : {Case{0, 133, 18}, Case{1, 129, 22}}) {
+    SCOPED_TRACE(c.hand);
+    host.calls.clear();
+    m.set32(kKnives, 0);
+    const U t = agile(37, 23);
+    m.set32(t + 800, static_cast<U>(c.hand));
+    host.kind70_st23_knife_throw(t);
+    EXPECT_EQ(count("motion 131"), 1);
+    int n = 0;
+    while (m.s16(t + 96) == 1 && n < 20) host.kind70_st23_knife_throw(t), ++n;
+    EXPECT_EQ(n, 12) << "the hop";
+    EXPECT_EQ(count("motion " + std::to_string(c.motion)), 1);
+    EXPECT_EQ(m.f32(t + 124), 0.075f);
+    const std::size_t knives = tasks(0x90FF0).size();
+    for (std::int16_t f = 0; f < c.frame; ++f) {
+      m.set16(t + 244, static_cast<std::uint16_t>(f));
+      host.kind70_st23_knife_throw(t);
+    }
+    EXPECT_EQ(tasks(0x90FF0).size(), knives);
+    EXPECT_EQ(m.s16(t + 96), 2);
+    m.set16(t + 244, static_cast<std::uint16_t>(c.frame));
+    host.kind70_st23_knife_throw(t);
+    EXPECT_EQ(tasks(0x90FF0).size(), knives + 1);
+    EXPECT_EQ(m.s32(kKnives), 1);
+    EXPECT_EQ(m.s16(t + 96), 3);
+    m.set8(t + 965, 0x10);
+    n = 0;
+    while (m.s16(t + 92) == 23 && n < 40) host.kind70_st23_knife_throw(t), ++n;
+    EXPECT_EQ(m.s16(t + 92), 3);
+    EXPECT_EQ(count("motion " + std::to_string(c.motion - 1)), 1);
+    EXPECT_EQ(m.f32(t + 120), 0.0f);
+  }
+}
+
+TEST_F(Agile, TheRollLastsUntilWithinTwentyFive) {
+  const U t = agile(18, 24);
+  m.setf32(t + 40, 26.0f);
+  host.kind70_call(0x90F20, t);
+  EXPECT_EQ(count("motion 122"), 1);
+  EXPECT_EQ(m.s16(t + 92), 24);
+  m.setf32(t + 40, 24.9f);
+  host.kind70_call(0x90F20, t);
+  EXPECT_EQ(m.s16(t + 92), 4);
+}
+
+TEST_F(Agile, StateElevenLeapsHomeOnceItRunsAgain) {
+  m.setf32(kFloor, -1.0f);
+  const U t = agile(1, 11);
+  m.setf32(t + 940, 5.0f);
+  m.setf32(t + 948, 5.0f);
+  host.kind70_call(0x8C4C0, t);
+  EXPECT_EQ(m.s32(t + 824), 4);
+  EXPECT_EQ(m.u32(t + 88) & 0x08000000, 0x08000000u);
+  EXPECT_EQ(m.u32(t + 804) & 0x08, 0x08u);
+  frame(t);
+  EXPECT_EQ(m.s32(t + 824), 4) << "paused: the frame does not run it";
+  int n = 0;
+  while (m.s16(t + 92) == 11 && n < 40) host.kind70_call(0x8C4C0, t), ++n;
+  EXPECT_EQ(n, 25);
+  EXPECT_EQ(m.f32(t + 36), -1.0f);
+  EXPECT_EQ(m.u32(t + 88) & 0x1C000000, 0u);
+  EXPECT_EQ(m.u32(t + 804) & 0x28, 0u);
+  EXPECT_EQ(count(cue(0xA01225)), 1);
+}
+
+TEST_F(Agile, TheDeadFallPaysAndBlinksAfterLandingAndEnds) {
+  for (std::uint8_t bits : {0, 0x40}) {
+    SCOPED_TRACE(int{bits});
+    host.calls.clear();
+    m.set16(kCount, 5);
+    m.set32(kStates + 4, 0x8CA40);
+    const U t = agile(1, 1);
+    m.set32(t + 88, 0);
+    m.set8(t + 741, bits);
+    m.set8(t + 743, 3);
+    m.set8(kPlaces + 60, 1);
+    m.setf32(t + 36, 4.0f);
+    host.ground = -1.0f;
+    std::vector<int> drawn;  // +88 bit 25 in the frames after landing
+    int n = 0;
+    while (frame(t) && n < 600) {
+      if (m.s16(t + 96) == 3) drawn.push_back((m.u32(t + 88) >> 25) & 1);
+      ++n;
+    }
+    ASSERT_LT(n, 600);
+    EXPECT_EQ(count("score 80"), 1);
+    EXPECT_EQ(m.u8(kPlaces + 60), bits != 0 ? 1 : 0) << "freed on landing unless at the kill";
+    ASSERT_EQ(drawn.size(), 40u) << "40 down to 1; the frame that finds 0 ends it";
+    for (std::size_t f = 0; f < drawn.size(); ++f) EXPECT_EQ(drawn[f], f % 2 == 0 ? 0 : 1) << f;
+    EXPECT_EQ(m.s16(kCount), 4);
+    EXPECT_EQ(count("free"), 1);
+    EXPECT_EQ(m.f32(t + 36), -1.0f);
+  }
+}
+
+// ---- Entrances.
+
+struct AgileSetups : Agile {
+  // A creature spawned with a set-up at (0, 5, 40); the spawn record's
+  // point is (10, 5, 20).
+  U spawn(std::uint8_t setup, I type = 1, std::int16_t delay = 0, std::int16_t frames = 30, std::uint8_t status = 0) {
+    static constexpr U kRoutines[] = {0x8F090, 0x8F780, 0x8F990, 0x902F0, 0x902F0, 0x8FC30, 0x8CEB0,
+                                      0x8FD90, 0x8FF00, 0x906C0, 0x909F0, 0x91960, 0x8BFC0};
+    for (U k = 0; k < std::size(kRoutines); ++k) m.set32(kSetups + 4 * k, kRoutines[k]);
+    m.set32(kStates + 4 * 19, 0x902F0);
+    m.set32(kStates + 4 * 15, 0x8FC30);
+    m.set32(kStates + 4 * 13, 0x8F990);
+    m.set32(kStates + 4 * 25, 0x91960);
+    m.set32(kStates + 4 * 18, 0x8FF00);
+    m.set32(kStates + 4 * 21, 0x909F0);
+    m.setf32(kSpawn, 10.0f);
+    m.setf32(kSpawn + 4, 5.0f);
+    m.setf32(kSpawn + 8, 20.0f);
+    m.set16(kSpawn + 12, static_cast<std::uint16_t>(delay));
+    m.set16(kSpawn + 14, static_cast<std::uint16_t>(frames));
+    m.set8(kSpawn + 16, static_cast<std::uint8_t>(type));
+    m.set8(kSpawn + 17, setup);
+    m.set8(kSpawn + 19, status);
+    const U t = host.task_create(kEntry, 968);
+    host.task_clear_work(t);
+    m.set32(t + 860, kSpawn);
+    m.setf32(t + 36, 5.0f);
+    m.setf32(t + 40, 40.0f);
+    host.kind70_saru_saruzou(t);
+    return t;
+  }
+  // The state routine of the creature, as its frame runs it (the motion frame
+  // rising by one after it).
+  void step(U t) {
+    host.kind70_call(m.u32(kStates + 4 * static_cast<U>(m.s16(t + 92))), t);
+    m.set16(t + 244, static_cast<std::uint16_t>(m.s16(t + 244) + 1));
+  }
+  int stepWhile(U t, std::int16_t s, int limit = 500) {
+    int n = 0;
+    while (m.s16(t + 96) == s && n < limit) step(t), ++n;
+    return n;
+  }
+};
+
+TEST_F(AgileSetups, SetUpThreeLeapsOntoItsPointThenJumpsDownBesideIt) {
+  m.setf32(kFloor, -3.0f);
+  const U t = spawn(3, 1, 0, 30);
+  EXPECT_EQ(m.s16(t + 92), 19);
+  EXPECT_EQ(count("motion 414"), 1);
+  EXPECT_EQ(count(cue(0xA01323)), 1);
+  EXPECT_EQ(m.u32(t + 88) & 0x4000, 0x4000u);
+  EXPECT_EQ(stepWhile(t, 2), 30) << "the leap's 30 frames after the creation frame's";
+  EXPECT_NEAR(m.f32(t + 32), 10.0f, 1e-4f);
+  EXPECT_NEAR(m.f32(t + 40), 20.0f, 1e-4f);
+  EXPECT_EQ(count("motion 445"), 1) << "waits there with no delay";
+  EXPECT_EQ(m.s16(t + 96), 4);
+  EXPECT_EQ(m.u32(t + 88) & 0x4000, 0u);
+  m.set16(t + 244, 13);
+  step(t);  // the jump down starts
+  ASSERT_EQ(m.s16(t + 96), 5);
+  EXPECT_EQ(m.f32(t + 928), 30.0f) << "20 toward side 0";
+  EXPECT_EQ(m.f32(t + 932), -3.0f);
+  EXPECT_EQ(stepWhile(t, 5), 36);
+  m.set16(t + 244, 57);
+  step(t);
+  EXPECT_EQ(m.s16(t + 96), 7);
+  EXPECT_EQ(stepWhile(t, 7), 80);
+  EXPECT_EQ(m.s16(t + 92), 3);
+  // Only body type 1 cues at the start.
+  host.calls.clear();
+  spawn(3, 9, 0, 30);
+  EXPECT_EQ(count(cue(0xA01323)), 0);
+}
+
+TEST_F(AgileSetups, SetUpNumberFourWaitsSixtyFramesWithItsOwnMotions) {
+  const U t = spawn(4, 1, 0, 2);
+  stepWhile(t, 2);
+  EXPECT_EQ(count("motion 434"), 1);
+  EXPECT_EQ(stepWhile(t, 3), 59);
+  EXPECT_EQ(count("motion 446"), 1);
+}
+
+TEST_F(AgileSetups, SetUpSevenBitesFromWhereItStands) {
+  const U t = spawn(7);
+  EXPECT_EQ(m.s16(t + 92), 4);
+  EXPECT_EQ(m.f32(t + 944), 5.0f) << "home is where it was placed";
+  m.set16(t + 96, 3);
+  host.kind70_spawn7(t);
+  EXPECT_EQ(m.s16(t + 96), 3) << "a later step does nothing";
+}
+
+TEST_F(AgileSetups, SetUpFiveWakesByItsEventList) {
+  struct Case {
+    std::uint8_t list;
+    U flag;
+  };
+  for (const Case& c : {Case{6, 0x51E957}, Case{7, 0x51E970}, Case{15, 0x51E97C}, Case{16, 0x51E97C}, Case{3, 0}}) {
+    SCOPED_TRACE(int{c.list});
+    m.set8(kArea, c.list);
+    const U t = spawn(5);
+    if (c.flag == 0) {
+      EXPECT_EQ(m.s16(t + 92), 3) << "hands over in its creation frame";
+      EXPECT_EQ(m.u32(t + 88) & 1, 1u);
+      continue;
+    }
+    EXPECT_EQ(m.s16(t + 92), 15);
+    EXPECT_EQ(m.u32(t + 88) & 1, 0u);
+    step(t);
+    EXPECT_EQ(m.s16(t + 92), 15);
+    m.set8(c.flag, 1);
+    step(t);
+    EXPECT_EQ(m.s16(t + 92), 3);
+    EXPECT_EQ(m.u32(t + 88) & 1, 1u);
+    m.set8(c.flag, 0);
+  }
+}
+
+TEST_F(AgileSetups, SetUpTwoEatsShortOrLongThenJumpsDownToMinusTen) {
+  m.setf32(kFloor, -2.0f);
+  const U t = spawn(2, 1, 0, 0, 1);  // short
+  EXPECT_EQ(count(cue(0xA01324)), 1);
+  int n = 1;
+  while (m.s16(t + 96) == 1 && n < 100) step(t), ++n;
+  EXPECT_EQ(n, 30) << "jumps in its 30th frame";
+  EXPECT_EQ(stepWhile(t, 3), 78);
+  EXPECT_NEAR(m.f32(t + 40), -10.0f, 1e-4f);
+  EXPECT_EQ(m.f32(t + 948), m.f32(t + 40));
+  EXPECT_EQ(m.f32(t + 944), -2.0f);
+  EXPECT_EQ(m.u8(t + 745), 2);
+  EXPECT_EQ(m.u8(0x51E95A), 1);
+  EXPECT_EQ(m.s16(t + 92), 2);
+  const U u = spawn(2, 1, 0, 0, 0);  // long
+  EXPECT_EQ(m.s16(u + 96), 10) << "at once";
+  step(u);
+  EXPECT_EQ(stepWhile(u, 11), 119);
+  EXPECT_EQ(m.u8(0x51E948), 1);
+  EXPECT_EQ(stepWhile(u, 12), 59);
+  EXPECT_EQ(m.s16(u + 96), 2);
+}
+
+TEST_F(AgileSetups, SetUpElevenCuesFortyNineFramesBeforeLettingGo) {
+  for (std::int16_t hang : {50, 80, 49}) {
+    SCOPED_TRACE(hang);
+    host.calls.clear();
+    const U t = spawn(11, 1, hang);
+    EXPECT_EQ(m.u32(t + 804) & 0x10, 0x10u);
+    // Frames from the cue's frame to the one that lets go.
+    int sinceCue = count(cue(0xA01263)) > 0 ? 0 : -1, n = 0;
+    while (m.s16(t + 96) == 1 && n < 200) {
+      const long before = count(cue(0xA01263));
+      step(t), ++n;
+      if (sinceCue >= 0)
+        ++sinceCue;
+      else if (count(cue(0xA01263)) > before)
+        sinceCue = 0;
+    }
+    EXPECT_EQ(count(cue(0xA01263)), hang >= 50 ? 1 : 0);
+    EXPECT_EQ(sinceCue, hang >= 50 ? 49 : -1);
+  }
+}
+
+TEST_F(AgileSetups, ALandingFarFromHomeKeepsFacingIt) {
+  const U t = spawn(11, 1, 1);
+  m.set16(t + 96, 5);
+  m.setf32(t + 32, 10.0f + 1.6f);
+  m.setf32(t + 40, 20.0f);
+  step(t);
+  EXPECT_EQ(m.s16(t + 92), 25);
+  EXPECT_EQ(m.u32(t + 48), host.vec_heading(-1.6f, 0.0f, 0.0f));
+  m.setf32(t + 32, 10.0f + 1.5f);
+  m.setf32(t + 40, 20.0f - 1.5f);
+  step(t);
+  EXPECT_EQ(m.s16(t + 92), 3);
+}
+
+struct AgileSpring : AgileSetups {
+  static bool held(std::uint32_t) { return true; }
+};
+
+TEST_F(AgileSpring, SetUpEightWaitsForAHoldAndASeat) {
+  vesk::port::gAttackHold.store(&held);
+  const U t = spawn(8, 18, 0, 40);
+  for (int n = 0; n < 3; ++n) host.kind70_call(0x8FF00, t);
+  vesk::port::gAttackHold.store(nullptr);
+  EXPECT_EQ(m.s16(t + 96), 2);
+  EXPECT_EQ(count("pick any"), 0) << "held: no seat taken";
+  // Until it has a seat its state is still 0: the routine runs only as the
+  // set-up, here by hand.
+  host.seat = 0xFF;
+  host.kind70_call(0x8FF00, t);
+  EXPECT_EQ(m.s16(t + 96), 2) << "no player";
+  host.seat = 1;
+  host.kind70_call(0x8FF00, t);
+  EXPECT_EQ(m.s16(t + 96), 3);
+  EXPECT_EQ(m.u8(kTargets + 1), 1);
+  EXPECT_EQ(m.s16(t + 92), 18);
+}
+
+TEST_F(AgileSpring, AShortSpringBitesTwiceOnlyForSeatsInPlay) {
+  for (std::uint8_t seat : {1, 2}) {
+    SCOPED_TRACE(int{seat});
+    host.calls.clear();
+    host.seat = seat;
+    const U t = spawn(8, 1, 0, 30);
+    step(t);
+    EXPECT_EQ(m.s16(t + 96), 4) << "30 frames or fewer: step 4 in the first flight frame";
+    m.set16(t + 244, 22);
+    step(t);
+    EXPECT_EQ(count("hit " + std::to_string(seat) + " 2"), 1);
+    EXPECT_EQ(count("hit " + std::to_string(seat) + " 1"), seat <= 1 ? 1 : 0);
+  }
+}
+
+TEST_F(AgileSpring, SetUpTenBitesAHostageUnlessTheCameraIsClose) {
+  const U hostage = 0x567000;
+  m.setf32(hostage + 32, 0.0f);
+  m.setf32(hostage + 40, 60.0f);
+  m.set16(0x520794, 1);
+  for (bool close : {false, true}) {
+    SCOPED_TRACE(close);
+    host.calls.clear();
+    m.set32(hostage + 804, 0);
+    host.nearest = hostage;
+    const U t = spawn(10);
+    m.setf32(t + 40, close ? 10.0f : 55.0f);
+    EXPECT_EQ(m.s16(t + 92), 21);
+    step(t);
+    if (close) {
+      EXPECT_EQ(m.s16(t + 96), 4) << "the camera within 15: no hostage";
+      step(t);
+    } else {
+      EXPECT_EQ(m.s16(t + 96), 3) << "within 10 of the hostage";
+      m.set16(t + 244, 30);
+      step(t);
+      EXPECT_EQ(m.u32(hostage + 804), 2u);
+      m.set8(t + 965, 0x10);
+      step(t);
+    }
+    EXPECT_EQ(m.s16(t + 92), 18);
+    EXPECT_EQ(m.s16(t + 96), 1);
+    EXPECT_EQ(m.u32(hostage + 804), close ? 0u : 2u);
+  }
+}
+
+TEST_F(AgileSetups, SetUpZeroJumpsOntoTheRoomObjectByItsSideAndLeavesTheSameWay) {
+  struct Case {
+    std::uint8_t side;
+    F x, z;
+    std::int16_t leaveState;
+    F leaveX;
+  };
+  for (const Case& c : {Case{1, -8.5f, -8.0f, 14, -52.0f}, Case{0, 9.5f, 8.0f, 12, 52.0f}}) {
+    SCOPED_TRACE(int{c.side});
+    m.set32(kStates + 4 * 12, 0x8F090);
+    m.set32(kStates + 4 * 14, 0x8F780);
+    const U t = spawn(0, 1, 0, 0, c.side);
+    EXPECT_EQ(m.s16(t + 92), 12);
+    EXPECT_EQ(m.s32(t + 800), -1);
+    EXPECT_EQ(m.u32(t + 88) & 1, 0u);
+    m.setf32(t + 40, 33.0f);
+    step(t);
+    EXPECT_EQ(m.s16(t + 96), 1) << "beyond z 32";
+    m.setf32(t + 40, 32.0f);
+    step(t);
+    EXPECT_EQ(m.f32(t + 928), c.x);
+    EXPECT_EQ(m.f32(t + 932), 39.5f);
+    EXPECT_EQ(m.f32(t + 936), c.z);
+    EXPECT_EQ(stepWhile(t, 2), 39);
+    EXPECT_EQ(m.u8(0x51E943), 1);
+    // Riding: the object moves by (1, 2, 3) a frame until it signals.
+    m.setf32(0x51E920, 1.0f);
+    m.setf32(0x51E924, 2.0f);
+    m.setf32(0x51E928, 3.0f);
+    const F x = m.f32(t + 32);
+    for (int n = 0; n < 5; ++n) step(t);
+    EXPECT_EQ(m.s16(t + 96), 3);
+    EXPECT_NEAR(m.f32(t + 32), x + 5.0f, 1e-4f);
+    m.set8(0x51E944, 1);
+    step(t);
+    EXPECT_EQ(m.s16(t + 96), 4);
+    m.set8(0x51E944, 0);
+    // Sent away by the route check.
+    m.set16(t + 92, 12);
+    m.set16(t + 96, 9);
+    m.set8(t + 743, 0xFF);
+    m.set16(kLive, 1);
+    m.set16(kCount, 1);
+    step(t);
+    EXPECT_EQ(m.s16(kLive), 0);
+    EXPECT_EQ(m.s16(kCount), 0);
+    EXPECT_EQ(m.s16(t + 92), c.leaveState);
+    EXPECT_EQ(m.s16(t + 96), 10);
+    EXPECT_EQ(m.f32(t + 928), c.leaveX);
+  }
+}
+
+TEST_F(AgileSetups, SetUpSixJumpsAfterItsDelayWithOneSplash) {
+  m.set32(kStates + 4 * 22, 0x8CEB0);
+  m.set8(kChapter, 1);
+  m.set8(kArea, 9);
+  m.setf32(kFloor, 0.0f);
+  for (std::int16_t delay : {1, 0, 3}) {
+    SCOPED_TRACE(delay);
+    host.calls.clear();
+    const U t = spawn(6, 1, delay, 20);
+    EXPECT_EQ(m.u32(t + 804) & 0x10, 0x10u);
+    EXPECT_EQ(count("motion 436"), delay <= 1 ? 1 : 0) << "in the creation frame, step 2's first";
+    int n = 1;
+    while (m.s16(t + 96) == 2 && n < 20) step(t), ++n;
+    while (m.s16(t + 96) == 3 && n < 200) step(t), ++n;
+    EXPECT_EQ(m.s32(t + 748), 11) << "the half-way frame advanced the arc twice";
+    EXPECT_EQ(count("motion 437"), 1);
+    stepWhile(t, 4);
+    EXPECT_EQ(count("splash"), 1);
+    m.set8(t + 965, 0x10);
+    step(t);
+    EXPECT_EQ(m.s16(t + 92), 3);
+    EXPECT_EQ(m.u32(t + 804) & 0x10, 0u);
+  }
+}
+
+TEST_F(AgileSetups, SetUpNineVanishesUncountedOrEmergesOnTheSignal) {
+  m.set32(kStates + 4 * 20, 0x906C0);
+  m.set16(kCount, 0);
+  const U t = spawn(9, 1, 2);
+  EXPECT_EQ(m.u32(t), 0x906C0u);
+  EXPECT_EQ(m.u32(t + 84), 5240u);
+  EXPECT_EQ(m.s16(kCount), 0);
+  m.set8(0x51E949, 1);
+  EXPECT_FALSE(run([&] { host.kind70_call(0x906C0, t); }));
+  EXPECT_EQ(m.s16(kCount), 0) << "never counted";
+  m.set8(0x51E949, 0);
+  const U u = spawn(9, 1, 2, 0, 1);
+  m.set8(0x51E944, 1);
+  host.kind70_call(0x906C0, u);
+  EXPECT_EQ(m.s16(u + 96), 1) << "the delay";
+  host.kind70_call(0x906C0, u);
+  EXPECT_EQ(m.u32(u), 0x8C090u);
+  EXPECT_EQ(m.u8(0x51E946), 1);
+  EXPECT_EQ(m.s16(kCount), 1);
+  EXPECT_EQ(count(cue(0xA01231)), 1);
+  m.set8(0x51E944, 0);
 }
 
 }  // namespace
