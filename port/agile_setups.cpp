@@ -4,7 +4,6 @@
 // hanging creatures of set-ups 5, 2 and 11; the spring at the view of set-up
 // 8 and set-up 10's bite of a hostage before it.
 #include <cmath>
-#include <type_traits>
 
 #include "port/game.h"
 
@@ -18,16 +17,6 @@ constexpr std::uint32_t kMotionEnded = 0x10;  // +965
 constexpr std::uint32_t kHittable = 1u << 0, kClocksHeld = 1u << 26;
 constexpr std::uint32_t kNoKill = 1u << 4;  // +804
 constexpr float kGravity = -49.0f / 1800.0f;
-
-// The object attack_slot_nearest_object found, whether it answers with the
-// object's address alone or with a record that holds it.
-template <class R>
-std::uint32_t nearestObject(const R& found) {
-  if constexpr (std::is_integral_v<R>)
-    return static_cast<std::uint32_t>(found);
-  else
-    return found.object;
-}
 constexpr std::uint32_t kEntering = 1u << 14;  // +88
 
 }  // namespace
@@ -342,7 +331,7 @@ void Game<L>::kind70_spawn10_stance_bite(U obj) {
     return;
   }
   if (step() == 1) {
-    mem.set32(obj + 860, nearestObject(attack_slot_nearest_object(obj)));
+    mem.set32(obj + 860, attack_slot_nearest_object(obj).object);
     if (!noHostages && mem.u32(obj + 860) == 0) return;
     set_motion_blend(obj, 448, 0, 4);
     next();

@@ -11,8 +11,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "tests/support/creature_host.h"
@@ -33,19 +31,6 @@ constexpr U kBody = 0x566000, kPartList = 0x566100, kPart = 0x566200, kSpawn = 0
 constexpr U kState = 0x123450;  // the state routine the tests define
 
 std::string cue(U code) { return CreatureHost::cue(code); }
-
-// What attack_slot_nearest_object answers for an object: the address alone,
-// or a record holding it.
-template <class R>
-R nearestAnswer(U object) {
-  if constexpr (std::is_integral_v<R>) {
-    return static_cast<R>(object);
-  } else {
-    R found{};
-    found.object = object;
-    return found;
-  }
-}
 
 struct AgileHost : CreatureHost {
   using CreatureHost::CreatureHost;
@@ -79,8 +64,7 @@ struct AgileHost : CreatureHost {
   }
   void impact_effect_spawn(F, F, F, I kind) override { calls.push_back("impact " + std::to_string(kind)); }
   I enemy_kill_score(U, I points) override { return calls.push_back("score " + std::to_string(points)), 0; }
-  using Nearest = decltype(std::declval<TestHost&>().attack_slot_nearest_object(0));
-  Nearest attack_slot_nearest_object(U) override { return nearestAnswer<Nearest>(nearest); }
+  NearestObject attack_slot_nearest_object(U) override { return {nearest, 0}; }
   void frog_splash_spawn(U) override { calls.push_back("splash"); }
   void object_draw(U) override { calls.push_back("draw"); }
   I depth_list_add(U) override { return calls.push_back("depth"), 0; }
