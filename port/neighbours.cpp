@@ -1,8 +1,7 @@
 // Routines of the player, camera and enemy logic that the core's play flow
 // and chapter set-up call. Those known whole here are translated
-// (`hud_sprites_load`); the others do nothing until
-// their subsystems translate them: the camera's reset and the players'
-// character models (event scripts and camera).
+// (`hud_sprites_load`, `camera_reset`); the players' character models do
+// nothing until the event scripts translate them.
 #include <utility>
 
 #include "port/game.h"
