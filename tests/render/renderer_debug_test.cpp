@@ -157,7 +157,7 @@ TEST_F(RendererDrawDebug, TieMovesEachTrianglesDepthByItsHashedSign) {
   r.upload(s);
   Camera camera = straightAhead();
   camera.keyBand = 0;
-  Target target;
+  GlTarget target(kW, kH);
   ASSERT_TRUE(target.complete());
   auto depthsOf = [&](std::size_t index, int tie) {
     std::vector<DrawItem> items(index + 1, item(s, 1));
@@ -165,7 +165,7 @@ TEST_F(RendererDrawDebug, TieMovesEachTrianglesDepthByItsHashedSign) {
     r.debugTie = tie;
     r.draw(items, camera, kW, kH, options);
     std::vector<double> depths;
-    for (const Probe& p : kProbes) depths.push_back(Target::depth(p.x, p.windowY));
+    for (const Probe& p : kProbes) depths.push_back(GlTarget::depth(p.x, p.windowY));
     return depths;
   };
   const std::vector<double> untied = depthsOf(0, 0);

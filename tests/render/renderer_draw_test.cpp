@@ -209,12 +209,12 @@ TEST_F(RendererDraw, ArcadeSortStoresTheBoardsKeyAsDepth) {
   r.upload(s);
   vesk::setDrawDepth(1);
 
-  Target target;
+  GlTarget target(kW, kH);
   ASSERT_TRUE(target.complete());
   id = 1;
   for (const Case& c : cases) {
     r.draw({item(s, id++)}, straightAhead(), kW, kH, options);
-    EXPECT_EQ(Target::depth(kW / 2, kH / 2), c.zv) << "kz " << c.kz << " mode " << c.mode;
+    EXPECT_EQ(GlTarget::depth(kW / 2, kH / 2), c.zv) << "kz " << c.kz << " mode " << c.mode;
   }
 }
 
@@ -281,7 +281,7 @@ TEST_F(RendererDraw, FragmentDepthKeysShareItemNumber127) {
   Placement away;
   away.pos[0] = 1000;
   constexpr unsigned kZv10 = 0x2400;  // the board's key of view depth 10
-  Target target;
+  GlTarget target(kW, kH);
   ASSERT_TRUE(target.complete());
   for (const std::size_t shown : {0u, 1u, 126u, 127u, 128u, 129u}) {
     std::vector<DrawItem> items(130, item(s, 1));
@@ -289,7 +289,7 @@ TEST_F(RendererDraw, FragmentDepthKeysShareItemNumber127) {
       items[i].placement = i == shown ? &identity : &away;
     keyDepth.draw(items, straightAhead(), kW, kH, options);
     const unsigned want = kZv10 * 256 + 2 * std::min<unsigned>(shown, 127) + 1;
-    EXPECT_EQ(Target::depth(kW / 2, kH / 2), want) << "item " << shown;
+    EXPECT_EQ(GlTarget::depth(kW / 2, kH / 2), want) << "item " << shown;
   }
   keyDepth.release(s);
   keyDepth.shutdown();
@@ -405,7 +405,7 @@ TEST_F(RendererDraw, SideStripsLeaveAlphaOne) {
   side.sideOnly = true;
   DrawItem faded = item(s, 1);
   faded.fade = 0.25f;
-  Target target;
+  GlTarget target(kW, kH);
   ASSERT_TRUE(target.complete());
   r.draw({faded, side}, straightAhead(), kW, kH, options);
   const std::vector<std::uint8_t> image = target.rgba();
@@ -498,7 +498,7 @@ TEST_F(RendererDraw, DecalsAndFadesChooseTheirPass) {
       {"pc fade 0.5", false, false, false, 0.5f, false},
       {"pc, plain", false, false, false, 1, true},
   };
-  Target target;
+  GlTarget target(kW, kH);
   ASSERT_TRUE(target.complete());
   for (const Case& c : cases) {
     DrawItem d = c.arcade ? item(s, 1) : item(pc, 1);
@@ -506,7 +506,7 @@ TEST_F(RendererDraw, DecalsAndFadesChooseTheirPass) {
     d.fade = c.fade;
     vesk::setDrawDepth(c.arcadeSort ? 1 : 0);
     r.draw({d}, straightAhead(), kW, kH, options);
-    EXPECT_EQ(Target::depth(kW / 2, kH / 2) != 0xFFFFFFu, c.writesDepth) << c.what;
+    EXPECT_EQ(GlTarget::depth(kW / 2, kH / 2) != 0xFFFFFFu, c.writesDepth) << c.what;
   }
   r.release(pc);
 }

@@ -18,6 +18,7 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/gl_target.h"
 #include "util/black_level.h"
 
 namespace vesk::test {
@@ -82,49 +83,6 @@ inline Mesh arcadeQuad(float z, int mode, std::uint16_t pal = 5) {
   v.layer = static_cast<std::uint16_t>(mode << 1);
   return quad(z, -2 * z * kAspect, 2 * z * kAspect, -2 * z, 2 * z, 1, 1, v);
 }
-
-// A kW x kH framebuffer with an RGBA8 colour texture and a 24-bit depth
-// buffer, bound while it lives, for reading what readBack does not give.
-class Target {
- public:
-  Target() {
-    gl::GenFramebuffers(1, &fbo_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl::GenTextures(1, &colour_);
-    gl::BindTexture(GL_TEXTURE_2D, colour_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-    gl::GenRenderbuffers(1, &depth_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  }
-  ~Target() {
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::DeleteFramebuffers(1, &fbo_);
-    gl::DeleteTextures(1, &colour_);
-    gl::DeleteRenderbuffers(1, &depth_);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-  bool complete() const { return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
-  std::vector<std::uint8_t> rgba() const {
-    std::vector<std::uint8_t> out(std::size_t(kW * kH * 4));
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl::ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    return out;
-  }
-  // The 24-bit depth stored at window pixel (x, y), row 0 at the bottom.
-  static std::uint32_t depth(int x, int y) {
-    std::uint32_t d = 0;
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl::ReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &d);
-    return d >> 8;
-  }
-
- private:
-  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
-};
 
 // The camera at the origin looking along +z with a 90 degree vertical
 // field: the view at depth z spans x in ±z·aspect and y in ±z.

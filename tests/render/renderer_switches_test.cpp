@@ -96,13 +96,13 @@ TEST_F(RendererDrawSwitches, SortExactWritesUnroundedKeys) {
     check.expect(exact.init(error), "init: " + error);
     exact.upload(s);
     vesk::setDrawDepth(1);
-    Target target;
+    GlTarget target(kW, kH);
     for (std::uint32_t i = 0; i < std::size(cases); ++i) {
       exact.draw({item(s, i + 1)}, straightAhead(), kW, kH, options);
       const double kz = cases[i].mode == 3 ? 1e10 : cases[i].kz;
       const double want =
           std::clamp(std::log2(std::max(kz, 0.0001)) + 13, 0.0, 28.0) / 28 * 16777215;
-      const double got = Target::depth(kW / 2, kH / 2);
+      const double got = GlTarget::depth(kW / 2, kH / 2);
       check.expect(std::abs(got - want) <= 2, "kz " + std::to_string(kz) + ": depth " +
                                                   std::to_string(got) + ", want " +
                                                   std::to_string(want));

@@ -120,7 +120,7 @@ TEST_F(RendererTrace, FramesOverTwoStagesAndTheirSets) {
   items[6].light[1] = 1;
   items[7].ramp = 0;
   const std::vector<std::size_t> opaque = {1, 2, 3, 4, 7};
-  Target target;
+  GlTarget target(kW, kH);
   ASSERT_TRUE(target.complete());
 
   // Depth Buffer with the game camera's band: the key band program.

@@ -56,6 +56,13 @@ class GlTarget {
                   out.begin() + static_cast<std::ptrdiff_t>(std::size_t(y) * row));
     return out;
   }
+  // The 24-bit depth stored at window pixel (x, y), row 0 at the bottom.
+  static std::uint32_t depth(int x, int y) {
+    std::uint32_t d = 0;
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &d);
+    return d >> 8;
+  }
   int width() const { return w_; }
   int height() const { return h_; }
 
