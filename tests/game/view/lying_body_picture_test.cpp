@@ -98,7 +98,7 @@ class LyingBodyPicture : public vesk::test::ViewGlTest {
 };
 
 TEST_F(LyingBodyPicture, TheBodyLiesAboveTheFloor) {
-  vesk::test::Target target;
+  vesk::test::GlTarget target(kW, kH);
   ASSERT_TRUE(target.complete());
   const auto image = picture();
   ASSERT_EQ(view.frameItems.size(), 2u);
@@ -115,7 +115,7 @@ TEST_F(LyingBodyPicture, TheBodyLiesAboveTheFloor) {
 }
 
 TEST_F(LyingBodyPicture, TheGreyLookHasEqualChannels) {
-  vesk::test::Target target;
+  vesk::test::GlTarget target(kW, kH);
   ASSERT_TRUE(target.complete());
   rt.greyActive = true;
   for (int i = 0; i < 64; ++i) rt.sepia[static_cast<std::size_t>(i)].fill(static_cast<std::uint8_t>(4 * i));
