@@ -1399,15 +1399,7 @@ struct AgileSetups : Agile {
   // A creature spawned with a set-up at (0, 5, 40); the spawn record's
   // point is (10, 5, 20).
   U spawn(std::uint8_t setup, I type = 1, std::int16_t delay = 0, std::int16_t frames = 30, std::uint8_t status = 0) {
-    static constexpr U kRoutines[] = {0x8F090, 0x8F780, 0x8F990, 0x902F0, 0x902F0, 0x8FC30, 0x8CEB0,
-                                      0x8FD90, 0x8FF00, 0x906C0, 0x909F0, 0x91960, 0x8BFC0};
-    for (U k = 0; k < std::size(kRoutines); ++k) m.set32(kSetups + 4 * k, kRoutines[k]);
-    m.set32(kStates + 4 * 19, 0x902F0);
-    m.set32(kStates + 4 * 15, 0x8FC30);
-    m.set32(kStates + 4 * 13, 0x8F990);
-    m.set32(kStates + 4 * 25, 0x91960);
-    m.set32(kStates + 4 * 18, 0x8FF00);
-    m.set32(kStates + 4 * 21, 0x909F0);
+    setupTables();
     m.setf32(kSpawn, 10.0f);
     m.setf32(kSpawn + 4, 5.0f);
     m.setf32(kSpawn + 8, 20.0f);
@@ -1423,6 +1415,18 @@ struct AgileSetups : Agile {
     m.setf32(t + 40, 40.0f);
     host.kind70_saru_saruzou(t);
     return t;
+  }
+  // The set-up routines, and the states the set-ups hand over to.
+  void setupTables() {
+    static constexpr U kRoutines[] = {0x8F090, 0x8F780, 0x8F990, 0x902F0, 0x902F0, 0x8FC30, 0x8CEB0,
+                                      0x8FD90, 0x8FF00, 0x906C0, 0x909F0, 0x91960, 0x8BFC0};
+    for (U k = 0; k < std::size(kRoutines); ++k) m.set32(kSetups + 4 * k, kRoutines[k]);
+    m.set32(kStates + 4 * 19, 0x902F0);
+    m.set32(kStates + 4 * 15, 0x8FC30);
+    m.set32(kStates + 4 * 13, 0x8F990);
+    m.set32(kStates + 4 * 25, 0x91960);
+    m.set32(kStates + 4 * 18, 0x8FF00);
+    m.set32(kStates + 4 * 21, 0x909F0);
   }
   // The state routine of the creature, as its frame runs it (the motion frame
   // rising by one after it).
@@ -1736,5 +1740,114 @@ TEST_F(AgileSetups, SetUpNineVanishesUncountedOrEmergesOnTheSignal) {
   EXPECT_EQ(count(cue(0xA01231)), 1);
   m.set8(0x51E944, 0);
 }
+
+// ---- With the event script.
+
+// Chapter 1's fourth event list as a script that spawns a set-up 0 creature
+// onto the room object, waits for it to land there, signals it to jump off
+// and waits until no creature is left; its route row then picks sub-list 5
+// or 6 by the route flag. Each frame walks the task group, the event task
+// first; the creature's motion clock stands for its body's.
+struct AgileScript : AgileSetups, ::testing::WithParamInterface<std::uint8_t> {
+  static constexpr U kOps = 0xC6510, kLists = 0x101000, kRows = 0x102000, kScripts = 0x103000, kRecord = 0x104000;
+  static constexpr U kEntbe = 1, kWaitItem = 2, kItemOn = 3, kWaitCount = 4, kNext = 5;
+  U creature = 0;
+
+  void SetUp() override {
+    AgileSetups::SetUp();
+    setupTables();
+    m.set32(kStates + 4 * 2, 0x8D190);
+    m.set32(kStates + 4 * 12, 0x8F090);
+    m.set32(kStates + 4 * 14, 0x8F780);
+    m.set32(0xAFDE0 + 4 * 70, kEntry);
+    const std::pair<U, U> ops[] = {{kEntbe, 0x319C0}, {kWaitItem, 0x66DF0}, {kItemOn, 0x67830},
+                                   {kWaitCount, 0x66D00}, {kNext, 0x67A90}};
+    for (auto [op, routine] : ops) m.set32(kOps + 4 * op, routine);
+    for (U routine : {kEntry, kFrame})
+      host.define(routine, "agile", [this, routine](U t) { host.kind70_call(routine, t); });
+    host.define(0x66AD0, "event", [this](U t) { host.evt_run(t); });
+    // Sub-list 4 holds the script, 5 and 6 a wait that never ends.
+    m.set32(0xE0000, kLists);
+    for (U s = 4; s < 7; ++s) {
+      const U list = kLists + 0x100 + 0x10 * s;
+      m.set32(kLists + 4 * s, list);
+      m.set32(list + 4, kScripts + 0x100 * s);
+      m.set32(list + 8, 0xFFFFFFFF);
+    }
+    m.set32(kLists + 4 * 7, 0xFFFFFFFF);
+    m.set32(0xAAF80, kRows);
+    m.set8(kRows + 16 * 4, 1);
+    m.set8(kRows + 16 * 4 + 4, 5);
+    m.set8(kRows + 16 * 4 + 8, 6);
+    const std::vector<U> script = {kEntbe, kRecord, 0xFFFFFFFF, kWaitItem, 3, kItemOn, 4, kWaitCount, 0, kNext};
+    for (U k = 0; k < script.size(); ++k) m.set32(kScripts + 0x400 + 4 * k, script[k]);
+    for (U s : {5u, 6u}) {
+      m.set32(kScripts + 0x100 * s, kWaitItem);
+      m.set32(kScripts + 0x100 * s + 4, 200);
+    }
+    m.set8(kChapter, 0);
+    m.set8(kArea, 4);
+    m.set8(0x520704, 1);
+    m.set32(0x52092C, kScripts + 0x400);
+    m.set8(0x51F64D, 1);  // the enemies of the event are all out
+    m.set16(kCount, 0);
+    m.set16(kLive, 0);
+    m.setf32(kFloor, 0.0f);
+    const U seat = host.player_rec(0);
+    m.set32(seat, 5);
+    m.set32(seat + 12, 3);
+    host.task_create(0x66AD0, 32);
+  }
+  // The creature's spawn record: at z 32 on the floor, jumping in from its side.
+  void record(std::uint8_t side) {
+    m.set32(kRecord, 70);
+    m.set32(kRecord + 32, 10);
+    m.setf32(kRecord + 40, 32.0f);
+    m.set8(kRecord + 36 + 16, 1);
+    m.set8(kRecord + 36 + 17, 0);
+    m.set8(kRecord + 36 + 19, side);
+  }
+  // Frames until done() holds (at most limit); -1 if it never did.
+  int framesUntil(const std::function<bool()>& done, int limit = 600) {
+    for (int n = 1; n <= limit; ++n) {
+      host.task_group_run(head);
+      const std::vector<U> agile = tasks(kFrame);
+      creature = agile.empty() ? 0 : agile.front();
+      if (creature != 0) m.set16(creature + 244, static_cast<std::uint16_t>(m.s16(creature + 244) + 1));
+      if (done()) return n;
+    }
+    return -1;
+  }
+};
+
+TEST_P(AgileScript, TheRoomObjectsSignalAndTheRouteFlagJoinCreatureAndScript) {
+  const std::uint8_t side = GetParam(), area = side != 0 ? 6 : 5;  // the sub-list the route row picks
+  record(side);
+  ASSERT_EQ(framesUntil([&] { return creature != 0; }), 1) << "spawned in the script's first frame";
+  EXPECT_EQ(m.s16(kCount), 1);
+  EXPECT_EQ(framesUntil([&] { return m.u8(0x51E943) == 1; }), 39) << "the jump onto the object";
+  EXPECT_EQ(m.u32(0x52092C), kScripts + 0x400 + 12) << "the script still waits for the landing";
+  // The next frame the script signals the object's stop, and the creature,
+  // running after it, jumps off in the same frame.
+  EXPECT_EQ(framesUntil([&] { return m.u8(0x51E944) == 1; }), 1);
+  EXPECT_EQ(m.s16(creature + 96), 4);
+  EXPECT_EQ(m.u32(0x52092C), kScripts + 0x400 + 28) << "on to the wait for no creature left";
+  // It lands, leaps toward the camera, and as chapter 1's last creature of
+  // the list is sent out by its side, which sets the route.
+  EXPECT_GT(framesUntil([&] { return m.s16(creature + 96) >= 10; }), 0);
+  EXPECT_EQ(m.s16(creature + 92), side != 0 ? 14 : 12);
+  EXPECT_EQ(m.f32(creature + 928), side != 0 ? -52.0f : 52.0f);
+  EXPECT_EQ(m.s16(kCount), 0);
+  EXPECT_EQ(m.u8(kRoute), side != 0 ? 1 : 0);
+  // The script's wait ends on the count, and the route row picks the
+  // sub-list of the creature's side.
+  EXPECT_EQ(framesUntil([&] { return m.u8(kArea) != 4; }), 1);
+  EXPECT_EQ(m.u8(kArea), area);
+  EXPECT_EQ(m.u32(0x52092C), kScripts + 0x100 * area);
+  EXPECT_EQ(m.u8(kRoute), 0) << "spent by the next script";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, AgileScript, ::testing::Values(std::uint8_t{0}, std::uint8_t{1}),
+                         [](const auto& info) { return info.param != 0 ? "Left" : "Right"; });
 
 }  // namespace
