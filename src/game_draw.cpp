@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "game/runtime/runtime.h"
+#include "game/session/session_helpers.h"
 #include "game/session/whizzo_clock.h"
 #include "game/view/frame_snapshot.h"
 #include "game/view/game_view.h"
@@ -71,14 +72,7 @@ void MainLoop::presentationSettings(game::Runtime& rt) {
     if (trailerSetting != -1 || c.trailer) trailer = c.trailer != 0;
     trailerSetting = c.trailer;
   }
-  const bool typing = s.run.qwel && !online();
-  static constexpr float kShotFlash[] = {0.5f, 1.0f, 1.5f};
-  rt.hitSparksOff = !c.hitsparks;
-  rt.muzzleFlashOff = !c.muzzleflash || typing;
-  rt.bloodParticlesOff = !c.bloodparticles;
-  rt.shotFlashScale = typing ? 0.25f : kShotFlash[std::clamp(c.shotflashsize, 0, 2)];
-  rt.transparency = c.transparency;
-  rt.pcRenderer = c.pcrenderer == 1;
+  game::effectSettings(rt, c, s.run.qwel && !online());
   rt.trailerMode = trailer;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "src/headless_start.h"
 #include "src/loop_clock.h"
 #include "src/main_loop.h"
 #include "src/options.h"
@@ -27,6 +28,7 @@ int gameMain(int argc, char** argv, GameParts& parts) {
   {
     Session session(parts.session);
     code = openSession(start, session);
+    if (code < 0 && run.frames != -1) code = startHeadless(start, session, parts.loop);
     if (code < 0 && run.frames != -1) {
       std::fprintf(stderr, "the headless run is not in this build\n");
       code = 1;

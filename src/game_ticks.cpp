@@ -20,13 +20,6 @@ namespace {
 constexpr const char* kPhaseWords[] = {"normal", "play", "boss", "magician"};
 constexpr std::uint16_t kGameModePlay = 4;
 
-TickClock tickClock(const RunOptions& run) {
-  TickClock c;
-  c.pcMode = run.pcMode;
-  c.qwel = run.qwel;
-  return c;
-}
-
 }  // namespace
 
 bool MainLoop::gameTicks() {
@@ -115,7 +108,7 @@ std::uint16_t MainLoop::tick() {
     SDL_Log("whizzo: frame %llu phase %s at %.3f s", static_cast<unsigned long long>(rt.frameNumber),
             kPhaseWords[game::gWhizzo.lastPhase], static_cast<double>(clock.now()) / 1e9);
   if (!online())
-    rt.tickMs = 1000.0 / gameTickHz(s.settings.gamespeed, tickClock(s.run)) * (units ? units : 42) / 42;
+    rt.tickMs = 1000.0 / gameTickHz(s.settings.gamespeed, bootTickClock(s)) * (units ? units : 42) / 42;
   rt.frame();
   if (rt.audio) rt.audio->renderFrame();
   if (rt.startedChapter != -1) {

@@ -29,10 +29,7 @@ MainLoop::MainLoop(Startup& s, Session& w, const LoopHooks& hooks, LoopClock& cl
 MainLoop::~MainLoop() = default;
 
 void MainLoop::startSchedule() {
-  TickClock c;
-  c.pcMode = s.run.pcMode;
-  c.qwel = s.run.qwel;
-  ticks.start(gameTickPeriod(s.settings.gamespeed, c), clock.now());
+  ticks.start(gameTickPeriod(s.settings.gamespeed, bootTickClock(s)), clock.now());
   snapshot->valid = false;
 }
 

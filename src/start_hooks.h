@@ -12,6 +12,7 @@
 
 #include "net/net_args.h"
 #include "net/wire.h"
+#include "src/boot_hooks.h"
 #include "src/mod_start.h"
 
 namespace vesk {
@@ -40,6 +41,10 @@ class OnlineGame {
     int players = 1, boss4p = 0, enemy4p = 0, gamespeed = -1;
     int survivalArena = 0;  // 1-based, 0 none
     std::array<int, 4> pcChars{};
+    // This computer's first seat (0 on the host), and whether every
+    // computer plays one seat.
+    int ownSeat = 0;
+    bool onePerPc = false;
   };
   // False with the reason; a peer that refused names "refused", "1998 PC
   // files" or "arcade ROMs" in it. The host sends the game's settings; a
@@ -57,6 +62,9 @@ class OnlineGame {
 
   std::function<void(const std::string&)> log;
   bool interactive = false;
+  // On the host, the inputs of the seats its CPU players play, written
+  // into each frame's input; empty when it plays none.
+  std::function<void(game::Runtime& runtime, std::uint64_t frame, net::Frame& input)> hostSeats;
 };
 
 struct StartHooks {
@@ -99,6 +107,9 @@ struct StartHooks {
 
   // The online game of the command line.
   std::function<std::unique_ptr<OnlineGame>()> onlineGame;
+
+  // The modes the game boot prepares and starts.
+  BootHooks boot;
 };
 
 }  // namespace vesk

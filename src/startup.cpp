@@ -324,6 +324,7 @@ int connectOnline(Startup& s) {
                  net::redactLog(reason, 0).c_str());
     return 3;
   }
+  s.hostGame = game;
   const OnlineGame::Session session = s.online->session();
   if (!hosting) {
     applyHostSettings(game, s.settings, run, s.saved, s.entry.survivalArenas);

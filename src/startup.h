@@ -16,6 +16,7 @@
 #include "src/arcade_choice.h"
 #include "src/audio_start.h"
 #include "src/entry_hooks.h"
+#include "src/game_boot.h"
 #include "src/host_settings.h"
 #include "src/run_options.h"
 #include "src/start_hooks.h"
@@ -63,6 +64,7 @@ struct Startup {
   SceneRequest scene;
   std::unique_ptr<game::DiffReplay> diffReplay;
   std::unique_ptr<OnlineGame> online;
+  net::Settings hostGame;  // the online game's settings: sent as the host, received as a joiner
   int netTimeout = 0;
   ArcadeCheck arcadeCheck = checkAcceptedArcade;
   std::vector<ModPack> mods;  // every pack found
@@ -72,6 +74,7 @@ struct Startup {
   std::unique_ptr<game::Audio> audio;
   bool audioRunning = false;  // an output is open
   SoundImages soundImages;
+  GameBoot boot;
 };
 
 // The steps in their order; startUp runs them all, stopping at an exit.

@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+
 #include "assets/texture_packs.h"
 #include "game/runtime/runtime.h"
 #include "game/settings/launch_config.h"
@@ -34,6 +36,16 @@ void runtimeModels(Runtime& runtime, const LaunchConfig& settings, bool pcUsable
   runtime.mixedModels = mixed;
   runtime.pcModels =
       pcUsable && (settings.models == 1 || (mixed && (settings.mixedmodels & 8) != 0));
+}
+
+void effectSettings(Runtime& runtime, const LaunchConfig& settings, bool typing) {
+  static constexpr float kShotFlash[] = {0.5f, 1.0f, 1.5f};
+  runtime.hitSparksOff = !settings.hitsparks;
+  runtime.muzzleFlashOff = !settings.muzzleflash || typing;
+  runtime.bloodParticlesOff = !settings.bloodparticles;
+  runtime.shotFlashScale = typing ? 0.25f : kShotFlash[std::clamp(settings.shotflashsize, 0, 2)];
+  runtime.transparency = settings.transparency;
+  runtime.pcRenderer = settings.pcrenderer == 1;
 }
 
 std::string viewPcDirOf(const LaunchConfig& settings, bool pcUsable, bool questMenus) {

@@ -1,0 +1,55 @@
+#include "src/headless_start.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "net/address.h"
+#include "src/arcade_choice.h"
+#include "src/audio_start.h"
+#include "src/game_boot.h"
+#include "src/loop_hooks.h"
+#include "src/session.h"
+#include "src/startup.h"
+
+namespace vesk {
+
+int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
+  const auto ms = [](std::uint64_t from, std::uint64_t to) { return static_cast<double>(to - from) / 1e6; };
+  const std::uint64_t t0 = SDL_GetTicksNS();
+  std::string error;
+  if (!chooseArcadeRoms(s, error)) {
+    std::fprintf(s.err, "%s\n", error.c_str());
+    return 1;
+  }
+  const std::uint64_t t1 = SDL_GetTicksNS();
+  startAudio(s, s.settings.pc, bootTickClock(s));
+  const std::uint64_t t2 = SDL_GetTicksNS();
+  if (!bootGame(s)) return 1;
+  const std::uint64_t t3 = SDL_GetTicksNS();
+  std::fprintf(s.out, "start: regions %.0f ms, sound %.0f ms, game %.0f ms\n", ms(t0, t1), ms(t1, t2),
+               ms(t2, t3));
+
+  if (s.online || loop.joinerCatchUp) {
+    error = "the online game is not in this build";
+    const bool ready = loop.joinerCatchUp && loop.joinerCatchUp(error) &&
+                       (!s.online || s.online->ready(*s.boot.host.runtime, error, s.netTimeout));
+    if (!ready) {
+      std::fprintf(s.out, "NET: result=mismatch (%s)\n", net::redactLog(error, 0).c_str());
+      return 3;
+    }
+  }
+  const RunOptions& run = s.run;
+  if (run.bot >= 0) {
+    if (!w.hooks.bot) {
+      std::fputs("--bot is not in this build\n", s.err);
+      return 1;
+    }
+    w.bot = w.hooks.bot(run.bot, run.botPlayers, run.botSkill);
+    s.boot.restart = [&s] { return bootGame(s); };
+  }
+  return -1;
+}
+
+}  // namespace vesk

@@ -1,0 +1,100 @@
+// The start of a headless run: the game booted before any window with its
+// timed start line, the online game's check, and the restart bound for a
+// CPU player's later games.
+#include "src/headless_start.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/audio/audio.h"
+#include "src/loop_hooks.h"
+#include "src/session.h"
+#include "tests/src/entry_fixture.h"
+#include "tests/support/arcade_regions.h"
+
+namespace {
+
+using vesk::test::TempDir;
+
+// An output that never opens: the run goes on without sound.
+struct SilentAudio : vesk::game::Audio {
+  bool init(const std::string&, bool, std::string& error) override {
+    error = "no output";
+    return false;
+  }
+};
+
+struct HeadlessStartTest : vesk::test::EntryFixture {
+  TempDir root, regions;
+  vesk::SessionHooks sessionHooks;
+  vesk::LoopHooks loop;
+  int bots = 0;
+
+  HeadlessStartTest() {
+    vesk::test::ArcadeRegions().write(regions.path().string());
+    regions.write("copro_data.bin", std::string(0x400, '\0'));
+    sessionHooks.bot = [this](long long, int, const std::vector<double>&) {
+      ++bots;
+      return std::make_unique<vesk::SessionPart>();
+    };
+  }
+  int start(std::vector<std::string> args, bool withRegions = true) {
+    args.insert(args.begin(), {"--root", root.path().string(), "--no-title", "--frames", "100"});
+    if (withRegions) args.insert(args.end(), {"--regions", regions.path().string()});
+    EXPECT_EQ(parse(args), -1);
+    EXPECT_EQ(vesk::prepareFolders(*s), -1);
+    EXPECT_EQ(vesk::settle(*s), -1);
+    s->audio = std::make_unique<SilentAudio>();
+    vesk::Session w(sessionHooks);
+    return vesk::startHeadless(*s, w, loop);
+  }
+};
+
+TEST_F(HeadlessStartTest, TheGameBootsBeforeAnyWindowAndSaysHowLongEachPartTook) {
+  EXPECT_EQ(start({}), -1);
+  const std::string line = text(out);
+  double regions = -1, sound = -1, game = -1;
+  int end = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "start: regions %lf ms, sound %lf ms, game %lf ms\n%n", &regions, &sound,
+                        &game, &end),
+            3)
+      << line;
+  EXPECT_EQ(static_cast<std::size_t>(end), line.size()) << line;
+  EXPECT_GE(std::min({regions, sound, game}), 0.0);
+  ASSERT_TRUE(s->boot.host.runtime);
+  EXPECT_FALSE(s->boot.restart) << "without a CPU player";
+}
+
+TEST_F(HeadlessStartTest, ACpuPlayersRunBootsItsNextGameThroughTheRestart) {
+  EXPECT_EQ(start({"--bot", "7"}), -1);
+  EXPECT_EQ(bots, 1);
+  ASSERT_TRUE(s->boot.restart);
+  const vesk::game::Runtime* first = s->boot.host.runtime.get();
+  EXPECT_TRUE(s->boot.restart());
+  EXPECT_NE(s->boot.host.runtime.get(), first) << "a fresh game";
+
+  sessionHooks.bot = nullptr;
+  clearStreams();
+  EXPECT_EQ(start({"--bot", "7"}), 1);
+  EXPECT_EQ(text(err), "--bot is not in this build\n");
+}
+
+TEST_F(HeadlessStartTest, NoArcadeDataOrAFailedCatchUpEndTheRun) {
+  EXPECT_EQ(start({}, false), 1);
+  EXPECT_EQ(text(err),
+            "no arcade ROMs chosen: start the setup (vesk --setup) once, or pass --arcade <ROM zip or folder>\n");
+  EXPECT_EQ(text(out), "") << "no start line";
+
+  clearStreams();
+  loop.joinerCatchUp = [](std::string& error) {
+    error = "the host's game differs at frame 12";
+    return false;
+  };
+  EXPECT_EQ(start({}), 3);
+  EXPECT_NE(text(out).find("NET: result=mismatch (the host's game differs at frame 12)\n"), std::string::npos)
+      << text(out);
+}
+
+}  // namespace
