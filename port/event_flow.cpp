@@ -24,9 +24,9 @@ constexpr std::uint32_t kLessonInput = 0xC5BC0;
 constexpr std::uint32_t kSpriteClear = 0x67C60;   // the sprite-clear task's routine
 constexpr std::uint32_t kNop = 0x347A0;
 constexpr std::uint32_t kEnd = 0xFFFFFFFF;
-// Words of the scripted camera: the in-game camera's hold, the stop rule
-// byte, and the height source of the walking camera mode 7.
-constexpr std::uint32_t kHoldWord = 0x51FE24, kStopRule = 0x51F64E, kWalkHeight = 0x520A24;
+// Words of the scripted camera: the stop rule byte and the height source of
+// the walking camera mode 7.
+constexpr std::uint32_t kStopRule = 0x51F64E, kWalkHeight = 0x520A24;
 // A camera slot's routine and its preset words.
 constexpr std::uint32_t kSlotRoutine = 0x4C, kSlotPreset = 0xD0;
 constexpr std::uint32_t kBodyVisible = 192;  // player record byte; bit 0 shows the seat's cut-scene body
@@ -220,7 +220,7 @@ void Game<L>::evt_SCNINIT() {
   mem.set32(L::kCameraNextMode, 1);
   mem.set32(L::kCameraNextDriveMode, 3);
   call_routine(mem.u32(kDriveSetups + 4 * 3), 0);
-  mem.set32(kHoldWord, 0);
+  mem.set32(L::kCameraHold, 0);
   mem.set32(L::kSpriteFrame, 0);
   mem.set16(L::kClockHold, 0);
   mem.set32(L::kCameraFramesLeft, 0x7FFFFFFF);

@@ -769,6 +769,92 @@ class Game {
     const auto hold = gBossHold.load();
     return hold != nullptr && hold(obj);
   }
+  // Ror Azavedu, the Chariot. The entry with its companion tasks, the
+  // Chapter 1 entrance, the fight start and the frame that reads the act
+  // script and runs the act (chariot.cpp); a motion has ended two frames
+  // before its frame count.
+  U chariot_rec(U obj) { return mem.u32(obj + 892); }
+  bool chariot_motion_end(U obj) {
+    return mem.s16(obj + 244) >= static_cast<I>(motion_frames(mem.s16(obj + 208))) - 2;
+  }
+  void boss_chariot(U obj);
+  void chariot_entrance(U obj);
+  void chariot_start_direct(U obj);
+  void chariot_combat_start(U obj);
+  void chariot_frame(U obj);
+  void chariot_next_act(U obj);
+  void chariot_run_act(U obj);
+  void chariot_part_index_build(U obj);
+  void chariot_part_index_rec(U node);
+  // The acts (chariot_acts.cpp): landing, walking, the once-only act 5,
+  // retreating, the three attacks and their hit, turning, facing the
+  // players, waiting and the hit reactions with their push-back.
+  void chariot_act2_land(U obj);
+  void chariot_act_walk(U obj);
+  void chariot_act5_armour(U obj);
+  void chariot_act7_retreat(U obj);
+  void chariot_act_attack(U obj);
+  void chariot_attack_a(U obj);
+  void chariot_attack_b(U obj);
+  void chariot_attack_r(U obj);
+  void chariot_attack_hit(U obj);
+  void chariot_act12_turn(U obj);
+  void chariot_act14_face_players(U obj);
+  void chariot_act17_wait_combat(U obj);
+  void chariot_act_hit_reaction(U obj);
+  void chariot_push_back(U obj);
+  void chariot_hit_reaction_end(U obj);
+  // Sets the heading toward the point; 1 when half a turn must be added.
+  I chariot_heading(U obj, U x, U y, U z);
+  std::array<F, 3> chariot_heading_step(U obj, U dist);
+  void chariot_footstep(U obj, U frames, U code);
+  // Armour, part damage and death (chariot_damage.cpp).
+  I chariot_role_class(U node);
+  void chariot_armour_hit_test(U obj);
+  void chariot_armour_hit_find(U node);
+  void chariot_armoured_hits(U obj);
+  void chariot_chest_hit(U obj);
+  void chariot_armour_break(U obj);
+  void chariot_armour_off(U obj, U motion, U frame);
+  void chariot_plates_off(U obj);
+  void chariot_plate_state_set(U node);
+  void chariot_part_damage(U obj);
+  void chariot_part_damage_walk(U node);
+  void chariot_share_counters(U counter, U node);
+  void chariot_even_pair(U entry, U counter);
+  void chariot_unarmoured_hits(U obj);
+  void chariot_death(U obj);
+  void chariot_death_draw(U obj);
+  bool chariot_in_view(U obj);
+  // Drawing and the part draw hooks of the armoured body and of the body
+  // with the armour off (chariot_draw.cpp).
+  void chariot_draw(U obj);
+  void chariot_skin_flag(U obj);
+  void chariot_part_draw_hook(U node);
+  void chariot_part_draw_dispatch(U node);
+  void chariot_part_draw_plate(U node);
+  void chariot_part_draw_chest(U node);
+  void chariot_part_draw_waist(U node);
+  void chariot_part_draw_pair(U node);
+  void chariot_part_draw(U node);
+  void chariot_plate_model(U node, I column);
+  void chariot_hand_matrix(I role);
+  void chariot_home_point(I role);
+  // The companion and effect tasks (chariot_tasks.cpp): hit box, title
+  // card, life bar, spark, hit glow, armour pieces and landing dust.
+  void chariot_hitbox_task(U task);
+  void chariot_title_card(U task);
+  void chariot_life_bar_task(U task);
+  void chariot_spark(U position);
+  void chariot_spark_anim(U task);
+  void chariot_hit_glow(U task);
+  void chariot_hit_glow_spawn(U hitbox);
+  void chariot_armour_break_parts(U obj);
+  void chariot_armour_pieces_spawn(U node);
+  void chariot_armour_piece_reset(U task);
+  void chariot_armour_piece_fade(U task);
+  void chariot_landing_dust(U obj);
+  void chariot_landing_dust_anim(U task);
   // The crawling creatures of kinds 33 to 36 and 39 (crawlers.cpp): the group and
   // its members, the crawl, lunge, leap, drop and regroup, the death and the
   // single crawlers. A routine that ends its frame runs the per-frame routine
@@ -1598,7 +1684,10 @@ class Game {
   // The dogs' pack records of the extra body slots (14 and up), which work
   // memory has no room for: 11 words each.
   std::array<std::array<U, 11>, 242> dogPacksExtra{};
-  std::uint8_t bossState = 0;
+  std::uint8_t chariotLanded = 0;  // ror Azavedu stands on the ground
+  // An act script read on without end in one frame: 1 once seen, 2 once the
+  // runtime has logged it.
+  std::uint8_t actScriptLoop = 0;
   std::array<I, 4> fullRoundsOverride{};
   std::uint8_t noScoring = 0;  // add_score adds nothing while set
   std::array<WeaponSeat, 4> weaponSeats{};

@@ -313,6 +313,16 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // points when registered.
   static constexpr std::uint32_t kBossCounted = 0x50C00E;
   static constexpr std::uint32_t kBossLife = 0x50C010, kBossLife2 = 0x50C014, kBossBase = 0x50C018;
+  // Ror Azavedu: its 17 plate counters, the part of each role, the armour
+  // hit word of the frame with the hit's position (three floats), and the
+  // matrix each role class was last drawn with (48 bytes a class).
+  static constexpr std::uint32_t kChariotPlates = 0x543A00;
+  static constexpr std::uint32_t kChariotParts = 0x543A50;
+  static constexpr std::uint32_t kChariotArmourHit = 0x5439E0;
+  static constexpr std::uint32_t kChariotHitPosition = 0x5439F0;
+  static constexpr std::uint32_t kChariotPartMatrices = 0x543650;
+  // 1 while a boss's title card flies the camera: the in-game camera holds.
+  static constexpr std::uint32_t kCameraHold = 0x51FE24;
   // The game-over route map's hold, counted down to 0.
   static constexpr std::uint32_t kGameOverHold = 0x5433E4;
 

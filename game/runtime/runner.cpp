@@ -245,6 +245,10 @@ bool Runtime::eventFrame() {
     boundaryHit("loop bound: a script, re-dispatch or child list that does not end", mem.u32(A::kScriptOp),
                 "guard");
   }
+  if (actScriptLoop == 1) {
+    actScriptLoop = 2;
+    if (logLine) logLine("act script loop");
+  }
   return false;
 }
 
