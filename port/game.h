@@ -1034,6 +1034,34 @@ class Game {
   void kind70_home_here(U obj);
   // Set-ups 0, 6 and 9 (agile_jump_in.cpp).
   void kind70_spawn6_splash(U obj, bool alsoSecond);
+  // The dropping creature of kind 135 (dropping.cpp): the spawn, the frame
+  // while alive, the dead fall and glide, the decoy's stay and its splash;
+  // the drips and vomit stream drawn over a body's parts.
+  bool kind135_glider_chapter(I subList) const;
+  void kind135_ebitb_drop(U obj);
+  void ebitb_uncount(U obj);
+  void kind135_hits(U obj);
+  void kind135_draw(U obj);
+  void kind135_ebitb_frame(U obj);
+  void kind135_ebitb_dead_fall(U obj);
+  void kind135_ebitb_dead_glide(U obj);
+  void kind135_ebitb_decoy_land(U obj);
+  void kind135_splash_spawn(U obj);
+  void kind135_splash(U splash);
+  void body_drips_draw_node(U node);
+  // The slug of kind 141 (slug.cpp): the spawn, the frame with its leap and
+  // path step, the burst; the path spline's weights (segment s at t into
+  // four words) and the end of a single-model creature's frame, which the
+  // spitters and the taran creature share.
+  void bspline_basis(I s, F t, U w0, U w1, U w2, U w3);
+  void kind141_slug(U obj);
+  void slug_uncount(U obj);
+  void kind141_slug_frame(U obj);
+  void kind141_slug_leap(U obj, F cx, F cz);
+  void kind141_slug_path_step(U obj);
+  void kind141_slug_burst(U obj);
+  void kind141_slug_burst_draw(U obj);
+  void slug_frame_end(U obj);
   // The bats of kinds 66 to 68 and the flying boss's swarm (bats.cpp): the
   // set-ups, the frame over the state table, the states 1 to 6 and the
   // swarm's 9 and 10, the flight geometry. bat_call sends the family's

@@ -27,7 +27,7 @@ constexpr U kSetups = 0xCA5C0, kStates = 0xCA540, kHitMotions = 0x14B900, kStatu
 constexpr U kCount = 0x51FB30, kLive = 0x520792, kFloor = 0x51EA40, kPlaces = 0x51F9F0, kTargets = 0x5209A0;
 constexpr U kPlayers = 0x51F4A0, kCamera = 0x51F250, kChapter = 0x51F9D1, kArea = 0x51F9D0, kRoute = 0x51F270;
 constexpr U kEntry = 0x8BEC0, kFrame = 0x8C090, kPresent = 0x51F4A4;
-constexpr U kBody = 0x566000, kPartList = 0x566100, kPart = 0x566200, kSpawn = 0x566400, kMotions = 0x566500;
+constexpr U kSpawn = 0x566400, kMotions = 0x566500;
 constexpr U kState = 0x123450;  // the state routine the tests define
 
 std::string cue(U code) { return CreatureHost::cue(code); }
@@ -94,27 +94,13 @@ struct Agile : vesk::test::CreatureTest<AgileHost> {
     m.set16(t + 92, static_cast<std::uint16_t>(state));
     m.set16(t + 112, 10);
     m.set8(t + 744, 0xFF);
-    m.set32(t + 200, kBody);
+    m.set32(t + 200, kShotBody);
     return t;
-  }
-  // A shot of seat 0 on the creature's one part in this frame: the part
-  // context it leaves and the damage it does.
-  void shoot(U t, std::int8_t part, std::int8_t damage) {
-    const U type = m.u16(t + 204);
-    m.set8(0x1184E0 + 248 * type + 1, static_cast<std::uint8_t>(damage));  // class 0's row: kind 0
-    m.set32(0x11DFF0 + 512 * type, 50);                                    // kind 0 steps to a model
-    m.set8(0x1357F0, static_cast<std::uint8_t>(part));                     // kind 0's part context
-    m.set32(kBody + 36, kPartList);
-    m.set32(kBody + 52, 1);
-    m.set32(kPartList, kPart);
-    m.set32(kPart, 50);
-    m.set32(kPart + 60, 0x202);
-    m.set32(t + 88, m.u32(t + 88) | 0x100);
   }
   // One frame of the creature; the shot of the frame is spent.
   bool frame(U t) {
     const bool alive = run([&] { host.kind70_frame(t); });
-    m.set32(kPart + 60, 0x200);
+    shotSpent();
     return alive;
   }
   // The hit motions of a body type: row r, column c is 1000 + 10 r + c.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/game_host.h"
+#include "tests/support/prop_stage.h"
 
 namespace vesk::test {
 
@@ -22,7 +23,18 @@ struct CreatureHost : TestHost {
   long count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 };
 
-// A board, a creature host on it and a fresh task group.
+// The props' recording host for the creatures drawn and shot like props:
+// the seats they strike ("seat kind") and the attack places they take and
+// free, among the other hooks' calls.
+struct PropCreatureHost : PropHost {
+  using PropHost::PropHost;
+  std::vector<std::string> hits;
+  void player_hit(I seat, I, I kind) override { hits.push_back(std::to_string(seat) + " " + std::to_string(kind)); }
+  I attack_slot_take_wide(U) override { return calls.push_back("take place"), 0; }
+  I enemy_attack_slot_free(U) override { return calls.push_back("free place"), 0; }
+};
+
+// A board, a creature host on it, a fresh task group and a body to shoot.
 template <class Host>
 struct CreatureTest : ::testing::Test {
   using U = std::uint32_t;
@@ -32,6 +44,24 @@ struct CreatureTest : ::testing::Test {
   U head = host.freshTaskGroup();
 
   long count(const std::string& call) const { return host.count(call); }
+  // A body of one part (its list and the part after it) on which shoot()
+  // lands seat 0's shot of this frame: the kind-0 row of the creature's
+  // body type gives the damage, the kind's part context the part it reports.
+  static constexpr U kShotBody = 0x566000, kShotParts = 0x566100, kShotPart = 0x566200;
+  void shoot(U t, std::int8_t part, std::int8_t damage) {
+    const U type = m.u16(t + 204);
+    m.set8(0x1184E0 + 248 * type + 1, static_cast<std::uint8_t>(damage));  // class 0's row: kind 0
+    m.set32(0x11DFF0 + 512 * type, 50);                                    // kind 0 steps to a model
+    m.set8(0x1357F0, static_cast<std::uint8_t>(part));                     // kind 0's part context
+    m.set32(kShotBody + 36, kShotParts);
+    m.set32(kShotBody + 52, 1);
+    m.set32(kShotParts, kShotPart);
+    m.set32(kShotPart, 50);
+    m.set32(kShotPart + 60, 0x202);
+    m.set32(t + 88, m.u32(t + 88) | 0x100);
+  }
+  // The frame's shot is spent.
+  void shotSpent() { m.set32(kShotPart + 60, 0x200); }
   // The group's tasks that run routine, in task order.
   std::vector<U> tasks(U routine) {
     std::vector<U> out;
