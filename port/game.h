@@ -1356,6 +1356,23 @@ class Game {
   void kind175_rat_shot(U rat);
   void kind175_rat_draw(U rat);
 
+  // The thrown barrel (barrel.cpp).
+  U barrel_row(U barrel);
+  void kind38_barrel(U barrel);
+  void barrel_spin(U barrel);
+  void barrel_tumble_step(U barrel);
+  void kind38_barrel_fall(U barrel);
+  void kind38_barrel_rise_start(U barrel);
+  void kind38_barrel_rise(U barrel);
+  void kind38_barrel_tumble_start(U barrel);
+  void kind38_barrel_tumble(U barrel);
+  void kind38_barrel_settle_start(U barrel);
+  void kind38_barrel_settle(U barrel);
+  void kind38_barrel_rest_start(U barrel);
+  void kind38_barrel_rest(U barrel);
+  void kind38_barrel_draw(U barrel);
+  void kind38_barrel_break(U barrel);
+
   // The rules that hostages and researchers share (rescue_rules.cpp): the
   // rescue counters and scores, the scream, the seat a shot is blamed on,
   // gifts and blood marks with their pictures, the humans list.

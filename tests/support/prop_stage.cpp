@@ -234,6 +234,18 @@ constexpr PropRoutine kPropRoutines[] = {
     {0x3FAE0, "prop121_kikai_item_run", &PropHost::prop121_kikai_item_run},
     {0x3F460, "prop_r4_mechanism", &PropHost::prop_r4_mechanism},
     {0x3F480, "prop_r4_mechanism_run", &PropHost::prop_r4_mechanism_run},
+    {0x4360, "kind38_barrel", &PropHost::kind38_barrel},
+    {0x4430, "kind38_barrel_fall", &PropHost::kind38_barrel_fall},
+    {0x44D0, "kind38_barrel_rise_start", &PropHost::kind38_barrel_rise_start},
+    {0x44F0, "kind38_barrel_rise", &PropHost::kind38_barrel_rise},
+    {0x4540, "kind38_barrel_tumble_start", &PropHost::kind38_barrel_tumble_start},
+    {0x4560, "kind38_barrel_tumble", &PropHost::kind38_barrel_tumble},
+    {0x4620, "kind38_barrel_settle_start", &PropHost::kind38_barrel_settle_start},
+    {0x4650, "kind38_barrel_settle", &PropHost::kind38_barrel_settle},
+    {0x46E0, "kind38_barrel_rest_start", &PropHost::kind38_barrel_rest_start},
+    {0x4700, "kind38_barrel_rest", &PropHost::kind38_barrel_rest},
+    {0x4770, "kind38_barrel_draw", &PropHost::kind38_barrel_draw},
+    {0x4810, "kind38_barrel_break", &PropHost::kind38_barrel_break},
 };
 
 }  // namespace
