@@ -15,6 +15,13 @@ struct PaceResult {
   int jerks = 0, repeated = 0, frames = 0;
 };
 
+// A cut scene the viewer offers: its chapter (0-based), its number in the
+// chapter and the route choices that lead to it, as --route writes them.
+struct SceneEntry {
+  int chapter = 0, scene = 0;
+  std::string routes;
+};
+
 struct EntryHooks {
   // The netplay options: true when the argument is one (its values are taken
   // through next); a refusal is left in error.
@@ -39,7 +46,7 @@ struct EntryHooks {
   std::function<bool(const std::string& list, std::string& cast)> castFrom;
   std::vector<std::string> actors;
   std::function<int(int chapter, int scene)> sceneEntryOf;  // negative: no entry
-  std::vector<std::pair<int, int>> sceneEntries;            // chapter (0-based), scene
+  std::vector<SceneEntry> sceneEntries;
   // The keys of the PC Mode extra characters, in their table's order.
   std::vector<std::string> extraCharacterKeys;
 };

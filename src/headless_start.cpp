@@ -10,12 +10,22 @@
 #include "src/audio_start.h"
 #include "src/game_boot.h"
 #include "src/loop_hooks.h"
+#include "src/scene_config.h"
 #include "src/session.h"
 #include "src/startup.h"
 
 namespace vesk {
 
 int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
+  RunOptions& run = s.run;
+  if (run.sceneEntry >= 0) {
+    // The viewer's scene plays from its chapter with its routes.
+    sceneConfig(s.settings, run, s.scene, s.entry.sceneEntries);
+    if (static_cast<std::size_t>(run.sceneEntry) < s.entry.sceneEntries.size())
+      run.chapter = s.entry.sceneEntries[static_cast<std::size_t>(run.sceneEntry)].chapter;
+    run.livesKept = true;
+    run.title = 0;
+  }
   const auto ms = [](std::uint64_t from, std::uint64_t to) { return static_cast<double>(to - from) / 1e6; };
   const std::uint64_t t0 = SDL_GetTicksNS();
   std::string error;
@@ -40,7 +50,6 @@ int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
       return 3;
     }
   }
-  const RunOptions& run = s.run;
   if (run.bot >= 0) {
     if (!w.hooks.bot) {
       std::fputs("--bot is not in this build\n", s.err);

@@ -1,5 +1,6 @@
-// The start of a headless run (--frames): the arcade data, the audio and the
-// game, each timed, before any window; the online game's catch-up and start
+// The start of a headless run (--frames): the viewer's scene when one is
+// chosen; the arcade data, the audio and the game, each timed, before any
+// window; the online game's catch-up and start
 // check; and, for a CPU player's later games, the boot bound as the restart.
 #pragma once
 

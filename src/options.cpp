@@ -386,16 +386,8 @@ void startAt(OptionContext& c) {
 
 void route(OptionContext& c) {
   const std::string v = c.args.next();
-  bool inRange = true;
-  forEachItem(v, [&](const std::string& item) {
-    std::int32_t n[3] = {1, 0, 1};  // chapter, event, choice
-    const int read = scanInts(item, ":=", n);
-    const std::int64_t key = (std::int64_t{n[0]} - 1) * 100 + n[1];
-    if (read < 0 || key < INT32_MIN || key > INT32_MAX) inRange = false;
-    else if (read >= 2 && (n[0] < 1 || n[1] < 0 || n[1] > 99)) c.run.routeRefused.push_back({n[0], n[1], n[2]});
-    else if (read >= 2) c.run.route[static_cast<int>(key)] = n[2];
-  });
-  if (!inRange) refuse(c, 1, "--route " + v + ": chapter:event=choice, e.g. 2:15=1\n");
+  if (!readRoutes(v, c.run.route, c.run.routeRefused))
+    refuse(c, 1, "--route " + v + ": chapter:event=choice, e.g. 2:15=1\n");
 }
 
 void sceneView(OptionContext& c) {
@@ -406,8 +398,8 @@ void sceneView(OptionContext& c) {
     entry = c.hooks.sceneEntryOf(n[0] - 1, n[1]);
   if (entry < 0) {
     std::string message = "--scene-view " + v + ": one of";
-    for (const auto& [ch, s] : c.hooks.sceneEntries)
-      message += ' ' + std::to_string(ch + 1) + ":" + std::to_string(s);
+    for (const SceneEntry& e : c.hooks.sceneEntries)
+      message += ' ' + std::to_string(e.chapter + 1) + ":" + std::to_string(e.scene);
     return refuse(c, 1, message + "\n");
   }
   c.run.sceneEntry = entry;
@@ -800,6 +792,20 @@ const Option* findOption(const char* arg) {
 }
 
 }  // namespace
+
+bool readRoutes(const std::string& text, std::map<int, int>& routes,
+                std::vector<std::array<int, 3>>& refused) {
+  bool inRange = true;
+  forEachItem(text, [&](const std::string& item) {
+    std::int32_t n[3] = {1, 0, 1};  // chapter, event, choice
+    const int read = scanInts(item, ":=", n);
+    const std::int64_t key = (std::int64_t{n[0]} - 1) * 100 + n[1];
+    if (read < 0 || key < INT32_MIN || key > INT32_MAX) inRange = false;
+    else if (read >= 2 && (n[0] < 1 || n[1] < 0 || n[1] > 99)) refused.push_back({n[0], n[1], n[2]});
+    else if (read >= 2) routes[static_cast<int>(key)] = n[2];
+  });
+  return inRange;
+}
 
 std::string ArgCursor::next() {
   if (index_ + 1 < argc_) return argv_[++index_];

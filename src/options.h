@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,15 @@ std::span<const Option> options();
 // here, -1 to go on. Netplay refusals are left in netError for after the loop.
 int parseCommandLine(int argc, char** argv, RunOptions& run, const EntryHooks& hooks,
                      std::string& netError, std::FILE* out, std::FILE* err);
+
+// The route items of a list ("2:15=1,3:4=0"), each read as sscanf reads
+// "%d:%d=%d" (an item with one number is skipped, a missing choice is 1),
+// into the map by chapter index x 100 + event. An item whose chapter is
+// below 1 or whose event lies outside 0..99 would stand for another
+// chapter's event: it goes into refused ({chapter, event, choice}) instead.
+// False when a number lies outside the 32-bit range.
+bool readRoutes(const std::string& text, std::map<int, int>& routes,
+                std::vector<std::array<int, 3>>& refused);
 
 // "seat=character" items, or names for the seats in turn; false (and the
 // picks unchanged) when any item is not valid.

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "game/audio/audio.h"
+#include "port/layout.h"
 #include "src/loop_hooks.h"
 #include "src/session.h"
 #include "tests/src/entry_fixture.h"
@@ -95,6 +96,19 @@ TEST_F(HeadlessStartTest, NoArcadeDataOrAFailedCatchUpEndTheRun) {
   EXPECT_EQ(start({}), 3);
   EXPECT_NE(text(out).find("NET: result=mismatch (the host's game differs at frame 12)\n"), std::string::npos)
       << text(out);
+}
+
+TEST_F(HeadlessStartTest, TheViewersScenePlaysFromItsChapterWithItsRoutes) {
+  entry.sceneEntries = {{0, 1, ""}, {2, 4, ""}, {1, 3, "2:5=2"}};
+  entry.sceneEntryOf = [](int chapter, int scene) { return chapter == 2 && scene == 4 ? 1 : chapter == 1 ? 2 : -1; };
+  EXPECT_EQ(start({"--scene-view", "3:4", "--whizzo-mode", "frenzy"}), -1) << text(err);
+  EXPECT_EQ(s->boot.host.runtime->mem.u8(vesk::port::A::kChapter), 2);
+  EXPECT_TRUE(s->boot.host.runtime->livesKept);
+  EXPECT_EQ(s->settings.whizzomode, 0);
+
+  clearStreams();
+  EXPECT_EQ(start({"--scene-view", "2:3"}), 1) << "these regions have no chapter 2";
+  EXPECT_EQ(text(err), "--route 2:5=2: no chapter 2\n");
 }
 
 }  // namespace

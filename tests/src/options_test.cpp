@@ -84,7 +84,7 @@ EntryHooks doubles() {
     cast = list;
     return list != "nobody";
   };
-  h.sceneEntries = {{0, 1}, {1, 4}};
+  h.sceneEntries = {{0, 1, ""}, {1, 4, ""}};
   h.sceneEntryOf = [](int chapter, int scene) { return chapter == 1 && scene == 4 ? 1 : -1; };
   h.extraCharacterKeys = {"r1", "r2", "r3", "r4",       "r5",        "r6",     "w1",
                           "w2", "w3", "w4", "morthane", "morthane2", "ztamsel"};
