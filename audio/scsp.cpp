@@ -125,7 +125,7 @@ void scsp_device::w16(uint32_t address, uint16_t value) {
   } else if (address < 0x800) {
     DSP.MADRS[((address - 0x780) >> 1) & 31] = value;
   } else if (address < 0xC00) {
-    DSP.MPRO[(address - 0x800) >> 1] = value;
+    DSP.SetProgramWord(static_cast<int>(address - 0x800) >> 1, value);
     if (address == 0xBF0) DSP.Start();
   }
   // 0xC00 and up: the effect processor's working registers read only

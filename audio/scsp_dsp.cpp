@@ -113,6 +113,7 @@ void SCSPDSP::Init() {
 
 void SCSPDSP::Start() {
   Stopped = false;
+  programWritten = true;
   LastStep = 0;
   for (int i = 127; i >= 0; --i) {
     const uint16_t* s = &MPRO[i * 4];
@@ -124,7 +125,7 @@ void SCSPDSP::Start() {
 }
 
 void SCSPDSP::Decode() {
-  std::memcpy(decodedFrom, MPRO, sizeof MPRO);
+  programWritten = false;
   decodedLength = LastStep;
   endsEarly = false;
   int steps = LastStep;
@@ -186,7 +187,7 @@ void SCSPDSP::Decode() {
 
 void SCSPDSP::Step() {
   if (Stopped) return;
-  if (decodedLength != LastStep || std::memcmp(decodedFrom, MPRO, sizeof MPRO) != 0) Decode();
+  if (programWritten || decodedLength != LastStep) Decode();
   Run r;
   for (int i = 0; i < 32; ++i) r.in[i] = signExtend24(MEMS[i]);
   for (int i = 0; i < 16; ++i) r.in[32 + i] = signExtend24(MIXS[i] << 4);

@@ -31,7 +31,14 @@ uint16_t scsp_pack(int32_t value);
 
 struct SCSPDSP {
   void Init();
+  // Program words written straight into MPRO are taken from here on.
   void Start();
+  // A program word written through the chip's registers, taken at the next
+  // run even while the program runs.
+  void SetProgramWord(int index, uint16_t word) {
+    MPRO[index & 511] = word;
+    programWritten = true;
+  }
   // The sends wrap as the chip's adder does: a program that stops early keeps
   // adding on top of earlier frames' sends.
   void SetSample(int32_t sample, int select, int) {
@@ -58,10 +65,10 @@ struct SCSPDSP {
   int LastStep = 0;
 
  private:
-  // The program is compiled again only when its words or its length
-  // change: `decodedFrom` holds the words the operations were made from.
+  // The program is compiled again only when its words have been written or
+  // its length has changed.
   void Decode();
-  uint16_t decodedFrom[128 * 4]{};
+  bool programWritten = true;
   int decodedLength = -1;
   bool endsEarly = false;  // a step reads a missing input: the run stops there
   // At most four operations a step, and the end.
