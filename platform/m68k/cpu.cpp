@@ -28,7 +28,8 @@ void Cpu::reset() {
 void Cpu::setReadWindow(int which, ReadWindow window) {
   windows_[which & 1] = window;
   // A loop's reads are kept by their bytes in the windows.
-  loopSeen_ = watching_ = loopReadsKept_ = loopCurrent_ = false;
+  loopSeen_ = watching_ = loopReadsKept_ = loopCurrent_ = loopStepsKept_ = false;
+  parkedAt_ = -1;
   // A page is read from a window that covers it whole, and from window 1
   // only where window 0 does not reach (window 0 is looked at first).
   pages_.fill(nullptr);
@@ -77,18 +78,38 @@ void Cpu::runOne() {
       } else {
         cycles_ = budget_ > cycles_ ? budget_ : cycles_ + 4;
       }
-      return;
+    } else {
+      bool trace = sr_ & kT;
+      ppc = pc - 4;
+      uint32_t op = ir;
+      opcode = static_cast<uint16_t>(op);
+      faultPcBias = 0;
+      table_[op](*this, op);
+      if (trace) tracePending_ = true;
     }
-    bool trace = sr_ & kT;
-    ppc = pc - 4;
-    uint32_t op = ir;
-    opcode = static_cast<uint16_t>(op);
-    faultPcBias = 0;
-    table_[op](*this, op);
-    if (trace) tracePending_ = true;
   } catch (const AddressError& e) {
     addressError(e);
   }
+  if (watching_) [[unlikely]] keepLoopStep();
+}
+
+Cpu::LoopTop Cpu::loopState() const {
+  LoopTop t;
+  std::copy(d, d + 8, t.d);
+  std::copy(a, a + 8, t.a);
+  t.pc = pc;
+  t.otherSp = otherSp_;
+  t.ir = ir;
+  t.irc = irc;
+  t.sr = sr_;
+  return t;
+}
+
+bool Cpu::inLoopState(const LoopTop& t) const {
+  // Every register at once, without a branch for each.
+  uint32_t differ = (pc ^ t.pc) | (otherSp_ ^ t.otherSp) | static_cast<uint32_t>((ir ^ t.ir) | (irc ^ t.irc) | (sr_ ^ t.sr));
+  for (int i = 0; i < 8; ++i) differ |= (d[i] ^ t.d[i]) | (a[i] ^ t.a[i]);
+  return differ == 0;
 }
 
 // A pass of a loop that reads only window memory, writes nothing and comes
@@ -101,38 +122,84 @@ void Cpu::runOne() {
 // the window memory: a pass seen in an earlier call counts again only if
 // every read it made (its own fetches too) still gives what it gave then.
 void Cpu::loopBack() {
-  LoopTop& top = loopTop_;
-  bool same = loopSeen_ && busAccesses_ == loopAccesses_ && pc == top.pc && ir == top.ir && irc == top.irc &&
-              sr_ == top.sr && otherSp_ == top.otherSp && std::equal(d, d + 8, top.d) && std::equal(a, a + 8, top.a);
+  bool same = loopSeen_ && busAccesses_ == loopAccesses_ && inLoopState(loopTop_);
   if (same && watching_) {
     watching_ = false;
     loopPass_ = cycles_ - loopCycles_;
     loopReadsKept_ = loopReadCount_ <= kLoopReads;
+    loopStepsKept_ = loopStepCount_ <= kLoopSteps;
     loopCurrent_ = true;
   } else if (same && !loopCurrent_ && loopReadsKept_) {
     loopCurrent_ = loopReadsHold();
   }
   if (same && loopCurrent_) {
-    bool waits = !(tracePending_ | interruptPending_ | stopped_ | halted_) && !(sr_ & kT);
-    // The passes that end before the budget does.
-    if (waits && budget_ > cycles_ && loopPass_ > 0) cycles_ += (budget_ - 1 - cycles_) / loopPass_ * loopPass_;
+    if (!(tracePending_ | interruptPending_ | stopped_ | halted_) && !(sr_ & kT)) waitFromTop();
     return;
   }
   // A new top, or one whose memory has changed: the next pass is watched.
-  std::copy(d, d + 8, top.d);
-  std::copy(a, a + 8, top.a);
-  top.pc = pc;
-  top.otherSp = otherSp_;
-  top.ir = ir;
-  top.irc = irc;
-  top.sr = sr_;
+  loopTop_ = loopState();
   loopSeen_ = true;
   loopAccesses_ = busAccesses_;
   loopCycles_ = cycles_;
   loopReadCount_ = 0;
   loopReadsKept_ = false;
+  loopStepCount_ = 0;
+  loopStepsKept_ = false;
   loopCurrent_ = false;
   watching_ = true;
+}
+
+// At the top of a loop that waits, cycles_ clocks into the call: the passes
+// that end before the budget does are counted, and where the pass's
+// boundaries are kept the processor is put on the one where single steps
+// end the call (the next pass's branch back if none before it is reached).
+void Cpu::waitFromTop() {
+  if (budget_ > cycles_ && loopPass_ > 0) cycles_ += (budget_ - 1 - cycles_) / loopPass_ * loopPass_;
+  if (!loopStepsKept_) return;
+  int k = 0;
+  while (k < loopStepCount_ && cycles_ + loopSteps_[k].clocks < budget_) ++k;
+  if (k == loopStepCount_) k = 0, cycles_ += loopPass_;
+  cycles_ += loopSteps_[k].clocks;
+  takeLoopStep(k);
+}
+
+void Cpu::takeLoopStep(int k) {
+  const LoopStep& s = loopSteps_[k];
+  std::copy(s.state.d, s.state.d + 8, d);
+  std::copy(s.state.a, s.state.a + 8, a);
+  pc = s.state.pc;
+  otherSp_ = s.state.otherSp;
+  ir = s.state.ir;
+  irc = s.state.irc;
+  sr_ = s.state.sr;
+  ppc = s.ppc;
+  opcode = s.opcode;
+  faultPcBias = s.faultPcBias;
+  parkedAt_ = k;
+}
+
+// A call that starts where the last one ended, on a boundary of a waiting
+// pass, with the processor and every read of the pass as they were: single
+// steps would run the rest of the pass and wait on; so is it counted.
+bool Cpu::resumeWait() {
+  const int at = parkedAt_;
+  parkedAt_ = -1;
+  if (at < 0 || !loopSeen_ || !loopReadsKept_ || !loopStepsKept_ || busAccesses_ != loopAccesses_) return false;
+  if ((tracePending_ | interruptPending_ | stopped_ | halted_) || (sr_ & kT)) return false;
+  if (!inLoopState(loopSteps_[at].state) || !loopReadsHold()) return false;
+  const int64_t from = loopSteps_[at].clocks;
+  for (int k = at + 1; k < loopStepCount_; ++k) {
+    if (loopSteps_[k].clocks - from >= budget_) {
+      cycles_ = loopSteps_[k].clocks - from;
+      takeLoopStep(k);
+      return true;
+    }
+  }
+  // The branch back at the end of the pass.
+  cycles_ = loopPass_ - from;
+  loopCurrent_ = true;
+  waitFromTop();
+  return true;
 }
 
 bool Cpu::loopReadsHold() const {
@@ -153,9 +220,11 @@ int Cpu::execute(int budget) {
   if (watching_) loopSeen_ = watching_ = false;
   loopCurrent_ = false;
   if (halted_) return budget;
-  do {
-    runOne();
-  } while (cycles_ < budget_ && !halted_);
+  if (!resumeWait()) {
+    do {
+      runOne();
+    } while (cycles_ < budget_ && !halted_);
+  }
   if (halted_ && cycles_ < budget) cycles_ = budget;
   budget_ = 0;
   return static_cast<int>(cycles_);

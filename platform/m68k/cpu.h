@@ -303,6 +303,8 @@ class Cpu {
     uint16_t ir, irc, sr;
   };
   LoopTop loopTop_{};
+  LoopTop loopState() const;
+  bool inLoopState(const LoopTop& t) const;
   bool loopSeen_ = false;
   uint64_t loopAccesses_ = 0;
   int64_t loopCycles_ = 0;
@@ -327,6 +329,31 @@ class Cpu {
     ++loopReadCount_;
   }
   bool loopReadsHold() const;
+  // The watched pass's instruction boundaries: the state after each
+  // instruction, from the end of the branch back at its top, with the clocks
+  // from the top (loopStepCount_ past kLoopSteps: too many to keep). With
+  // them a call can end on the boundary where single steps would end it,
+  // and the next call go on from there, without running the pass.
+  struct LoopStep {
+    LoopTop state;
+    uint32_t ppc;
+    uint16_t opcode;
+    int faultPcBias;
+    int64_t clocks;
+  };
+  static constexpr int kLoopSteps = 16;
+  LoopStep loopSteps_[kLoopSteps]{};
+  int loopStepCount_ = 0;
+  bool loopStepsKept_ = false;
+  // The boundary the last execute() ended on in a waiting pass, or -1.
+  int parkedAt_ = -1;
+  void keepLoopStep() {
+    if (loopStepCount_ < kLoopSteps) loopSteps_[loopStepCount_] = {loopState(), ppc, opcode, faultPcBias, cycles_ - loopCycles_};
+    ++loopStepCount_;
+  }
+  void takeLoopStep(int k);
+  void waitFromTop();
+  bool resumeWait();
 };
 
 }  // namespace vesk::m68k

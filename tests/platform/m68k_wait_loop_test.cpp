@@ -71,8 +71,9 @@ struct Case {
   const char* what;
   std::vector<uint16_t> program;  // at 0x400
   bool window;
-  // Done to both machines' RAM before the execute of that index.
-  std::function<void(std::vector<uint8_t>&, size_t)> between;
+  // Done to both machines (their RAM, their processor) before the execute
+  // of that index.
+  std::function<void(std::vector<uint8_t>&, Cpu&, size_t)> between;
 };
 
 // move.w $1000.w,d0; sub.w $1010.w,d0; cmpi.w #3,d0; blt.s back; nop; bra.s *
@@ -91,8 +92,11 @@ const Case kCases[] = {
      nullptr},
 };
 
+// Every budget up to a little more than a pass of the poll (42 clocks), so
+// that a call ends on each of its boundaries, exactly and one clock past.
 std::vector<int> budgets() {
-  std::vector<int> b = {1, 2, 10, 41, 42, 43, 84, 100, 256, 257, 1000, 4099};
+  std::vector<int> b = {84, 100, 256, 257, 1000, 4099};
+  for (int n = 1; n <= 50; ++n) b.push_back(n);
   std::mt19937 random(73);
   for (int i = 0; i < 40; ++i) b.push_back(1 + static_cast<int>(random() % 3000));
   return b;
@@ -105,7 +109,7 @@ void runAlike(const Case& c) {
   const std::vector<int> b = budgets();
   int64_t clocks = 0;
   for (size_t i = 0; i < b.size(); ++i) {
-    if (c.between) c.between(fast.bus.ram, i), c.between(reference.bus.ram, i);
+    if (c.between) c.between(fast.bus.ram, fast.cpu, i), c.between(reference.bus.ram, reference.cpu, i);
     int used = fast.cpu.execute(b[i]);
     ASSERT_EQ(used, reference.stepUntil(b[i])) << c.what << ", execute " << i;
     clocks += used;
@@ -114,7 +118,13 @@ void runAlike(const Case& c) {
       ASSERT_EQ(fast.cpu.a[r], reference.cpu.a[r]) << c.what << ", execute " << i << ", a" << r;
     }
     ASSERT_EQ(fast.cpu.pc, reference.cpu.pc) << c.what << ", execute " << i;
+    ASSERT_EQ(fast.cpu.ir, reference.cpu.ir) << c.what << ", execute " << i;
+    ASSERT_EQ(fast.cpu.irc, reference.cpu.irc) << c.what << ", execute " << i;
+    ASSERT_EQ(fast.cpu.ppc, reference.cpu.ppc) << c.what << ", execute " << i;
+    ASSERT_EQ(fast.cpu.opcode, reference.cpu.opcode) << c.what << ", execute " << i;
+    ASSERT_EQ(fast.cpu.faultPcBias, reference.cpu.faultPcBias) << c.what << ", execute " << i;
     ASSERT_EQ(fast.cpu.sr(), reference.cpu.sr()) << c.what << ", execute " << i;
+    ASSERT_EQ(fast.cpu.usp(), reference.cpu.usp()) << c.what << ", execute " << i;
     ASSERT_EQ(fast.bus.ram, reference.bus.ram) << c.what << ", execute " << i;
     ASSERT_EQ(fast.bus.accesses, reference.bus.accesses) << c.what << ", execute " << i;
     ASSERT_EQ(fast.bus.deviceReads, reference.bus.deviceReads) << c.what << ", execute " << i;
@@ -126,16 +136,22 @@ TEST(M68kWaitLoop, ExecuteEndsAsSingleStepsDo) {
   for (const Case& c : kCases) runAlike(c);
 }
 
-// The poll's data or its own code changed between two calls, before each of
-// the first 30 calls in turn, so the change finds the loop at every point
-// of its pass: the loop ends when it reads the change, never later.
+// The poll's data, its own code or a register it uses changed between two
+// calls, before each of the first 30 calls in turn, so the change finds the
+// loop at every point of its pass: the loop ends when it meets the change,
+// never later.
 TEST(M68kWaitLoop, MemoryChangedBetweenCallsIsSeen) {
   for (size_t at = 1; at <= 30; ++at) {
-    runAlike({"the poll, its RAM changed", kPoll, true, [at](std::vector<uint8_t>& ram, size_t i) {
+    runAlike({"the poll, its RAM changed", kPoll, true, [at](std::vector<uint8_t>& ram, Cpu&, size_t i) {
                 if (i == at) poke16(ram, 0x1000, 5);  // three bytes have come
               }});
-    runAlike({"the poll, its code changed", kPoll, true, [at](std::vector<uint8_t>& ram, size_t i) {
+    runAlike({"the poll, its code changed", kPoll, true, [at](std::vector<uint8_t>& ram, Cpu&, size_t i) {
                 if (i == at) poke16(ram, 0x40A, 0);  // cmpi.w #0
+              }});
+    // d0 is the count the poll compares: in the midst of a pass, a count of
+    // 3 ends the loop at its compare.
+    runAlike({"the poll, d0 set", kPoll, true, [at](std::vector<uint8_t>&, Cpu& cpu, size_t i) {
+                if (i == at) cpu.d[0] = 3;
               }});
   }
 }
