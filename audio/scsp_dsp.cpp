@@ -183,6 +183,10 @@ void SCSPDSP::Decode() {
     if (loads) *o++ = SCSPDSP_Op{kLoads, input, 0, 0, 0, 0, static_cast<uint8_t>(loads | flag(shift == 3, kShift3)), 0};
   }
   *o = SCSPDSP_Op{kEnd, 0, 0, 0, 0, 0, 0, 0};
+  // The runs of main operations of one kind, counted from their ends.
+  for (SCSPDSP_Op* m = o - 1; m >= ops; --m) {
+    if (m->kind >= kMain) m->run = static_cast<uint8_t>(m[1].kind == m->kind ? std::min(m[1].run + 1, 255) : 1);
+  }
 }
 
 void SCSPDSP::Step() {
@@ -247,10 +251,9 @@ void SCSPDSP::Step() {
 // A run of main operations of one kind goes on without a dispatch.
 #define VESK_DSP_MAIN(k)                                  \
   case kMain + (k):                                       \
-    mainStep<k>(r, acc, shifted, temps, dec, *op);        \
-    while (op[1].kind == kMain + (k)) {                   \
-      ++op;                                               \
+    for (int n = op->run;; ++op) {                        \
       mainStep<k>(r, acc, shifted, temps, dec, *op);      \
+      if (--n == 0) break;                                \
     }                                                     \
     break;
 #define VESK_DSP_MAIN4(k) VESK_DSP_MAIN(k) VESK_DSP_MAIN(k + 1) VESK_DSP_MAIN(k + 2) VESK_DSP_MAIN(k + 3)

@@ -20,7 +20,10 @@ struct SCSPDSP_Op {
   uint8_t tra, twa;
   uint8_t y;       // index into the run's Y values: 0-63 COEF, 64-66 from FRC and Y
   uint8_t efreg;
-  uint8_t flags;   // what else the operation does (scsp_dsp.cpp)
+  union {
+    uint8_t flags;  // what else a MEMS write, a memory access or a load does (scsp_dsp.cpp)
+    uint8_t run;    // a main operation: how many of its kind run on from it, up to 255
+  };
   uint8_t masa;
 };
 
