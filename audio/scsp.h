@@ -187,6 +187,11 @@ class scsp_device : public device_t,
   void SlotSettings(SCSP_SLOT& s);
   // One frame of the playing slots, their direct mix added into left and right.
   void MixSlots(int32_t& left, int32_t& right);
+  // The same with every slot in the plain mode Mode (-1: each in its own).
+  template <int Mode>
+  void MixSlotsAs(int32_t& left, int32_t& right);
+  // The slots in each mode, a bit a slot (kept by SlotSettings).
+  uint32_t modeSlots[kGeneralSlot + 1] = {0xFFFFFFFFu};
 
   // Envelopes and LFOs (scsp_envelope.cpp).
   void EG_Init();

@@ -5,6 +5,7 @@
 #include "audio/scsp.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace vesk::audio {
 
@@ -15,6 +16,23 @@ int32_t sampleOffset(int32_t t) {
   int32_t v = t & 0x1FFFF;
   if (v & 0x10000) v -= 0x20000;
   return v >> 6;
+}
+
+// Calls f with a plain slot mode (0-7) as a constant, or with -1 for the
+// general one.
+template <class F>
+[[gnu::always_inline]] inline auto inMode(int mode, F&& f) {
+  switch (mode) {
+    case 0: return f(std::integral_constant<int, 0>{});
+    case 1: return f(std::integral_constant<int, 1>{});
+    case 2: return f(std::integral_constant<int, 2>{});
+    case 3: return f(std::integral_constant<int, 3>{});
+    case 4: return f(std::integral_constant<int, 4>{});
+    case 5: return f(std::integral_constant<int, 5>{});
+    case 6: return f(std::integral_constant<int, 6>{});
+    case 7: return f(std::integral_constant<int, 7>{});
+    default: return f(std::integral_constant<int, -1>{});
+  }
 }
 
 }  // namespace
@@ -72,7 +90,10 @@ void scsp_device::SlotReg(int slot, int reg) {
 void scsp_device::SlotSettings(SCSP_SLOT& s) {
   bool plain = s.SSCTL() == 0 && s.SBCTL() == 0 && !s.PLFOS() && !s.ALFOS() && s.udata[7] == 0 && !s.SDIR() &&
                !s.STWINH();
+  const uint32_t bit = 1u << s.slot;
+  modeSlots[s.mode] &= ~bit;
   s.mode = plain ? static_cast<uint8_t>(s.PCM8B() | s.LPCTL() << 1) : kGeneralSlot;
+  modeSlots[s.mode] |= bit;
   s.sampleStart = s.SA();
   int level = s.SDIR() ? 0 : s.TL();
   int direct = level | s.DIPAN() << 8 | s.DISDL() << 13;
@@ -83,8 +104,9 @@ void scsp_device::SlotSettings(SCSP_SLOT& s) {
   int effect = (s.udata[11] & 0xFF) << 8;
   s.effectLeft = LPANTABLE[effect];
   s.effectRight = RPANTABLE[effect];
-  uint32_t bit = s.slot < 16 ? 1u << s.slot : 0;
-  effectReturns = static_cast<uint16_t>((s.effectLeft | s.effectRight) ? effectReturns | bit : effectReturns & ~bit);
+  const uint32_t effectBit = s.slot < 16 ? bit : 0;
+  effectReturns =
+      static_cast<uint16_t>((s.effectLeft | s.effectRight) ? effectReturns | effectBit : effectReturns & ~effectBit);
 }
 
 // One frame of a slot; in a plain slot's mode the registers it has clear
@@ -246,21 +268,23 @@ template <int Mode>
 }
 
 int32_t scsp_device::UpdateSlot(SCSP_SLOT& s, int pointer) {
-  switch (s.mode) {
-    case 0: return UpdateSlotAs<0>(s, pointer);
-    case 1: return UpdateSlotAs<1>(s, pointer);
-    case 2: return UpdateSlotAs<2>(s, pointer);
-    case 3: return UpdateSlotAs<3>(s, pointer);
-    case 4: return UpdateSlotAs<4>(s, pointer);
-    case 5: return UpdateSlotAs<5>(s, pointer);
-    case 6: return UpdateSlotAs<6>(s, pointer);
-    case 7: return UpdateSlotAs<7>(s, pointer);
-    default: return UpdateGeneralSlot(s, pointer);
-  }
+  return inMode(s.mode, [&](auto mode) {
+    if constexpr (decltype(mode)::value < 0) return UpdateGeneralSlot(s, pointer);
+    else return UpdateSlotAs<decltype(mode)::value>(s, pointer);
+  });
+}
+
+void scsp_device::MixSlots(int32_t& left, int32_t& right) {
+  // Slots set up alike, as a sound program keys many at once, run without a
+  // dispatch each; slots in different modes (and general ones) each in its own.
+  const int mode = Slots[0].mode;
+  inMode(modeSlots[mode] == 0xFFFFFFFFu ? mode : kGeneralSlot,
+         [&](auto all) { MixSlotsAs<decltype(all)::value>(left, right); });
 }
 
 // Flattened: the slot frame inlined into the loop.
-[[gnu::flatten]] void scsp_device::MixSlots(int32_t& left, int32_t& right) {
+template <int Mode>
+[[gnu::flatten]] void scsp_device::MixSlotsAs(int32_t& left, int32_t& right) {
   // The stack pointer steps once a slot; a playing slot is handed it.
   uint8_t pointer = BUFPTR;
   const bool solo = vesk_scsp_solo >= 0;
@@ -268,7 +292,9 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s, int pointer) {
   int32_t sumLeft = left, sumRight = right;
   for (SCSP_SLOT& s : Slots) {
     if (s.active) {
-      int32_t sample = UpdateSlot(s, pointer);
+      int32_t sample;
+      if constexpr (Mode < 0) sample = UpdateSlot(s, pointer);
+      else sample = UpdateSlotAs<Mode>(s, pointer);
       // A send level of 0 has gains of 0 and adds nothing.
       if (s.sendGain) DSP.SetSample((sample * s.sendGain) >> 10, s.ISEL(), s.IMXL());
       if (!solo || static_cast<uint32_t>(vesk_scsp_solo) == s.sampleStart) {

@@ -687,4 +687,40 @@ TEST(ScspMix, PanSendAndSolo) {
   vesk_scsp_solo = -1;
 }
 
+// Slots that all run in one plain mode are mixed without a dispatch each.
+// Slot 1 in one plain mode and the others in another (slot 2 playing, the
+// rest keyed off): every mode for all, and mode 0 beside every other either
+// way. The chip sounds frame for frame as it does with slot 0 made a
+// general slot, which has every slot go its own way.
+TEST(ScspMix, SlotsInOneModeOrManySoundTheSame) {
+  auto word0 = [](int mode) { return static_cast<uint16_t>((mode & 1) << 4 | (mode >> 1) << 5); };
+  std::vector<std::pair<int, int>> modes;
+  for (int m = 0; m < 8; ++m) {
+    modes.emplace_back(m, m);
+    if (m) modes.emplace_back(0, m), modes.emplace_back(m, 0);
+  }
+  for (auto [first, rest] : modes) {
+    Chip alike, apart;
+    for (Chip* c : {&alike, &apart}) {
+      for (size_t i = 0; i < 0x200; ++i) c->ram[0x1000 + i] = static_cast<uint8_t>(i * 37 + (i >> 3));
+      for (int s = 0; s < 32; ++s) c->slot(s, 0, word0(rest));
+      for (int s : {1, 2}) {
+        setUpSlot(*c, s, static_cast<uint16_t>(0x0800 | word0(s == 1 ? first : rest)), 0x10, 0x50, 0);
+        c->slot(s, 11, static_cast<uint16_t>(0xA000 | (s == 1 ? 0x08 : 0x18) << 8));  // DISDL 5, apart in pan
+      }
+    }
+    apart.slot(0, 6, 0x0100);  // SDIR: a general slot
+    for (Chip* c : {&alike, &apart}) c->slot(1, 0, static_cast<uint16_t>(0x1800 | word0(first)));  // KYONEX
+    bool heard = false;
+    for (int f = 0; f < 300; ++f) {
+      alike.frame();
+      apart.frame();
+      ASSERT_EQ(alike.left, apart.left) << "modes " << first << " and " << rest << ", frame " << f;
+      ASSERT_EQ(alike.right, apart.right) << "modes " << first << " and " << rest << ", frame " << f;
+      heard |= alike.left != 0.0f;
+    }
+    EXPECT_TRUE(heard) << "modes " << first << " and " << rest;
+  }
+}
+
 }  // namespace
