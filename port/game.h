@@ -39,6 +39,9 @@ extern std::atomic<std::uint8_t> gAttractGore;
 // The typing mode's hold of attacks: while set and true for an object, the
 // enemy does not attack.
 extern std::atomic<bool (*)(std::uint32_t)> gAttackHold;
+// The typing mode's hold of a guard's attack on its prey: while set and true
+// for a guard, it does not start its bite, saw stroke or spot motion.
+extern std::atomic<bool (*)(std::uint32_t)> gPreyHold;
 // The typing mode's hold of strikes: while set and true for a seat, strikes
 // at that seat are held.
 extern std::atomic<bool (*)(std::int32_t)> gHitHold;
@@ -1662,6 +1665,54 @@ class Game {
   void kind101_corpse(U obj);
   void kind118_corpse(U obj);
   void kind118_corpse_frame(U obj);
+  // Guard zombies (guards.cpp): the entries, the run after the prey, the
+  // bite, the scripted frame, the opening's guard; the steps the acts share.
+  void enemy_guard_b(U obj);
+  void enemy_guard(U obj);
+  void ENGuardZombieRunAfterResearcher(U obj);
+  void ENGuardZombieRunAfterResearcher2(U obj);
+  void ENGuardZombieRunAfterResearcher_St3_00(U obj);
+  void ENGuardZombieBiteAgent(U obj);
+  void enguard_scripted_frame(U obj);
+  void ENGuardOpeningDummy(U obj);
+  void opening_dummy_walk(U obj);
+  void guard_link_prey(U obj);
+  void guard_leave(U obj);
+  void guard_bite_slot(U obj, U routine);
+  void guard_prey_lost(U obj, U prey, U routine);
+  bool guard_ch2_release(U obj);
+  void guard_depth_add(U obj);
+  // The hit context and the parts' hits of this frame; the scripted hit step
+  // (false once the guard is no longer active) and draw step, whether the prey is gone (no link, its task ended or not
+  // active), the attack place freed, the walk motion of a guard that becomes
+  // a common enemy, the bite's start, and the undoing of an entry without
+  // prey.
+  void guard_part_hits(U obj);
+  bool guard_hit_step(U obj);
+  void guard_draw_step(U obj);
+  bool guard_prey_gone(U prey);
+  void guard_place_free(U obj);
+  void guard_walk_motion(U obj);
+  void guard_bite_start(U obj, U next);
+  void guard_no_prey(U obj);
+  void guard_run_after(U obj, I variant);
+  void guard_run_unlinked(U obj);
+  // Whether the running chapter and its event list are these.
+  bool guard_stage(I chapter, I list);
+  // Scripted enemy acts (scripted_acts.cpp); whether the scene of the guard's
+  // set-up still runs.
+  void enemy_act1_scenery(U obj);
+  void enemy_act2_approach_target(U obj);
+  void enemy_act3_start_variant1(U obj);
+  void enemy_act4_inert(U obj);
+  void enemy_act5_wait_stop(U obj);
+  void enemy_act12_walk_to_spot(U obj);
+  void enemy_act12_frame(U obj);
+  void ZombieWalk2Hesk(U obj);
+  void enemy_act16_frame(U obj);
+  void enemy_act16_frame_b(U obj);
+  void enemy_frame_end_ch3_ev0(U obj);
+  bool guard_scene_kept(U obj);
   // Walkers, splashes and waiting enemies (walkers.cpp).
   void kind096_zombie_walker(U obj);
   void kind096_walk_frame(U obj);

@@ -29,7 +29,7 @@ bool dispatch(FakeHost& host, U address, std::array<U, 8> words) {
 
 TEST(DispatchTable, SortedAndComplete) {
   const auto& table = vesk::game::kDispatchTable<FakeHost>;
-  EXPECT_EQ(table.size(), 1411u);
+  EXPECT_EQ(table.size(), 1412u);
   EXPECT_TRUE(std::is_sorted(table.begin(), table.end(),
                              [](const auto& a, const auto& b) { return a.address < b.address; }));
 }

@@ -76,9 +76,9 @@ TEST(RoutineNames, DispatchTableCensus) {
     ++perKind[row.kind];
     addresses.insert(row.address);
   }
-  EXPECT_EQ(addresses.size(), 1411u) << "1,411 rows, no address twice";
+  EXPECT_EQ(addresses.size(), 1412u) << "1,412 rows, no address twice";
   const std::map<int, int> expected = {{4, 28},   {2, 45},   {7, 176},  {8, 88},
-                                       {9, 246},  {10, 137}, {14, 185}, {15, 125},
+                                       {9, 247},  {10, 137}, {14, 185}, {15, 125},
                                        {16, 199}, {17, 167}, {18, 8},   {0, 7}};
   EXPECT_EQ(perGroup, expected);
   EXPECT_EQ(perKind['A'] + perKind['N'], 14) << "renamed";
