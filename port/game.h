@@ -1713,6 +1713,32 @@ class Game {
   void enemy_act16_frame_b(U obj);
   void enemy_frame_end_ch3_ev0(U obj);
   bool guard_scene_kept(U obj);
+  // Researcher attacks (researcher_attacks.cpp): act 6 runs to its prey,
+  // bites once, turns away and collapses; acts 14, 15 (on the lift) and 17/18
+  // wait for their set-up, run to the prey and hand over to the bite; act 7's
+  // chainsaw strokes, then its walk off to the spawn record's point.
+  void enemy_act6_attack_researcher(U obj);
+  void enemy_act6_frame(U obj);
+  void enemy_act6_bite(U obj);
+  void enemy_act14_attack_researcher(U obj);
+  void enemy_act15_attack_researcher(U obj);
+  void enemy_act17_attack_researcher(U obj);
+  void elevator_ride(U lift);
+  void enemy_act7_chainsaw_attack(U obj);
+  void enemy_act7_frame(U obj);
+  void enemy_act7_frame_b(U obj);
+  // Their steps: whether the typing mode holds the guard; whether the bite
+  // lands this frame and its mark on the prey; whether the motion is at its
+  // last frame; the walk to the prey that arrives unheld; act 6's turn away;
+  // the attack of acts 14 (variant 0) and 17/18 (1); the bite by arm.
+  bool guard_held(U obj);
+  bool guard_bite_lands(U obj, U prey);
+  void guard_bite_mark(U obj, U prey);
+  bool guard_motion_ended(U obj);
+  bool guard_walk_to_prey(U obj, U prey, F reach);
+  void act6_turn_away(U obj, I frames);
+  void guard_attack_researcher(U obj, I variant);
+  U guard_arm_bite(U obj);
   // Walkers, splashes and waiting enemies (walkers.cpp).
   void kind096_zombie_walker(U obj);
   void kind096_walk_frame(U obj);

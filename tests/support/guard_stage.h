@@ -1,8 +1,9 @@
 #pragma once
 
 // A stage for guard zombies and their scripted acts: a host that records the
-// body, motion, walk, draw and list calls (walk_to answers as told), the AI
-// tables, two prey in the humans list, ROM motion words and bite frames.
+// body, motion, walk, draw, model and list calls (walk_to answers as told or
+// by its reach), the AI tables, two prey in the humans list, ROM motion words
+// and bite frames.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ constexpr U kBite = 0x53AA0, kScriptedFrame = 0x53910, kRunAfter = 0x53EA0, kCh2
 struct GuardHost : TestHost {
   using TestHost::TestHost;
   std::vector<std::string> log;
-  I arrived = 0;  // what walk_to answers
+  I arrived = 0;    // what walk_to answers
+  F within = 0.0f;  // when not 0: walk_to arrives once its reach is at least this
   void body_init(U, I type, U motion) override { log.push_back("body " + std::to_string(type) + " " + std::to_string(motion)); }
   void creature_type_setup(U) override {}
   void set_motion_blend(U obj, U motion, I frame, I n) override {
@@ -38,11 +40,13 @@ struct GuardHost : TestHost {
   I walk_to(U, F x, F z, U turn, F reach) override {
     log.push_back("walk " + std::to_string(static_cast<I>(x)) + " " + std::to_string(static_cast<I>(z)) + " " +
                   std::to_string(turn) + " " + std::to_string(reach));
-    return arrived;
+    return within != 0.0f ? reach >= within : arrived;
   }
   void move_along_heading(U, F speed) override { log.push_back("move " + std::to_string(speed)); }
   void turn_toward_camera(U, U) override { log.push_back("turn"); }
   I depth_list_add(U) override { return log.push_back("depth"), 0; }
+  I attacker_list_add(U) override { return log.push_back("attacker"), 0; }
+  void geo_draw_model(U model) override { log.push_back("model " + std::to_string(model)); }
   void hit_effect_at(F x, F y, F z) override {
     log.push_back("impact " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z));
   }
@@ -67,9 +71,10 @@ struct Stage {
     board.mem.set8(kObj + 743, 0xFF);
     board.mem.set32(kObj + 88, 1);
     for (U w : {0xC1450u, 0xC1454u, 0xC1458u, 0xC1490u}) board.mem.set32(w, w - 0xC1000 + 1000);
-    // Bite frames: 608 at 50, 612 at 40, 602 at 33, 603 at 44.
-    const U rows[][2] = {{608, 50}, {612, 40}, {602, 33}, {603, 44}};
-    for (U k = 0; k < 4; ++k) board.mem.set32(0xC14D0 + 16 * k, rows[k][0]), board.mem.set32(0xC14D4 + 16 * k, rows[k][1]);
+    // Bite frames: 608 at 50, 612 at 40, 602 at 33, 603 at 44, 540 at 20,
+    // 549 at 30, 586 at 25, 620 at 35.
+    const U rows[][2] = {{608, 50}, {612, 40}, {602, 33}, {603, 44}, {540, 20}, {549, 30}, {586, 25}, {620, 35}};
+    for (U k = 0; k < 8; ++k) board.mem.set32(0xC14D0 + 16 * k, rows[k][0]), board.mem.set32(0xC14D4 + 16 * k, rows[k][1]);
   }
   U routine() { return board.mem.u32(kObj); }
   void act(I a, I type = 0) {
