@@ -28,8 +28,6 @@ constexpr std::uint32_t kSceneSteps = 0xC0C60;     // job 18: a seat scene routi
 
 // Control words.
 constexpr std::uint32_t kCameraWord624 = 0x51F624;  // only cleared here
-constexpr std::uint32_t kCameraFlags = 0x51F64C;    // a byte
-constexpr std::uint32_t kLookOverride = 0x51F656;   // 16-bit, -1 none
 
 // Slot fields.
 constexpr std::uint32_t kRoutine = 0x4C, kParams = 0xC0, kPreset = 0xD0, kPathTime = 0xEC, kTilt = 0xF0;
@@ -63,6 +61,24 @@ enum : std::uint32_t {
   kMode4Start = 0x6CAE0,
   kMode5Start = 0x6CB30,
   kMode5Frame = 0x6CC20,
+  kMode3Frame = 0x6CAD0,
+  kMode3ViewPos = 0x6D2B0,
+  kMode6Start = 0x6CE60,
+  kMode6Walk = 0x6CE90,
+  kMode7Start = 0x6CF90,
+  kMode7Walk = 0x6CFB0,
+  kFrameMode4 = 0x2B740,
+  kFrameMode6 = 0x2B890,
+  kFrameMode7 = 0x2C450,
+  kFrameMode7Look = 0x2C490,
+  kStopUpdate = 0x2B980,
+  kCamNop = 0x2BAA0,
+  kCamClear = 0x2BAC0,
+  kClearTurnBack = 0x2BAE0,
+  kClearNow = 0x2BD90,
+  kLookAtAttackers = 0x2BDD0,
+  kTurnToPoint = 0x2C060,
+  kPositionHold = 0x2C5C0,
 };
 
 }  // namespace
@@ -102,6 +118,24 @@ void Game<L>::camera_call(U routine, I slot) {
     case kMode4Start: return cctb33_mode4_start();
     case kMode5Start: return cctb33_mode5_start();
     case kMode5Frame: return cctb33_mode5_frame();
+    case kMode3Frame: return camdr_mode3_frame();
+    case kMode3ViewPos: return camdr_mode3_view_pos(slot);
+    case kMode6Start: return cctb33_mode6_start();
+    case kMode6Walk: return cctb33_mode6_walk();
+    case kMode7Start: return cctb33_mode7_start();
+    case kMode7Walk: return cctb33_mode7_walk();
+    case kFrameMode4: return camera_frame_mode4();
+    case kFrameMode6: return camera_frame_mode6();
+    case kFrameMode7: return camera_frame_mode7();
+    case kFrameMode7Look: return camera_frame_mode7_look();
+    case kStopUpdate: return game_cam_stop_update();
+    case kCamNop: return game_cam_nop();
+    case kCamClear: return game_cam_clear();
+    case kClearTurnBack: return game_cam_clear_turn_back();
+    case kClearNow: return game_cam_clear_now();
+    case kLookAtAttackers: return game_cam_look_at_attackers();
+    case kTurnToPoint: return game_cam_turn_to_point();
+    case kPositionHold: return game_cam_position_hold();
     case kIdle:
     case kJob20Nop:
     case kNop:
@@ -277,13 +311,13 @@ void Game<L>::camera_globals_reset() {
     mem.setf32(r + kPathTime, 0.0f);
   }
   camera_records_clear();
-  mem.set16(kLookOverride, 0xFFFF);
+  mem.set16(L::kCameraLookOverride, 0xFFFF);
   for (U at : {L::kCameraSlot, kCameraWord624, L::kCameraMode, L::kCameraNextMode, L::kCameraFollowCase,
                L::kCameraDriveMode, L::kCameraNextDriveMode})
     mem.set32(at, 0);
   camera_call(mem.u32(kSetups), 0);
   mem.set8(L::kEnemyLeft, 0);
-  mem.set8(kCameraFlags, 0);
+  mem.set8(L::kCameraTurnBack, 0);
   // The update counts and the shadow light's words that they share.
   mem.set32(L::kShadowLight, 0xC000);
   mem.set32(L::kShadowLight + 4, 0);

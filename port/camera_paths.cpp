@@ -15,8 +15,8 @@ constexpr std::uint32_t kZoomPaths = 0xAB350;  // a byte a path: its zoom drives
 constexpr float kFocal = 496.0f, kZoomFocal = 413.168f;
 constexpr std::uint32_t kFocalRegister = 0x800090, kFocalWords = 0x909, kGeoData = 0x804000;
 
-// The path walk's frame, end frame and flags.
-constexpr std::uint32_t kWalkFrame = 0x5209DC, kWalkEnd = 0x5209E0, kWalkFlags = 0x5209E8;
+// The path walk's flags.
+constexpr std::uint32_t kWalkFlags = 0x5209E8;
 // The byte that keeps a boss intro whole in chapter 4.
 constexpr std::uint32_t kIntroWhole = 0x51EA15;
 
@@ -105,8 +105,8 @@ void Game<L>::cam_job64_defer(I slot) {
   const U r = cam_rec(slot), p = r + kParams;
   mem.set32(L::kCameraPath, mem.u32(p + 8));
   const I p1 = mem.s32(p);
-  mem.set32(kWalkFrame, p1 == -1 ? static_cast<U>(util::truncToInt32(mem.f32(r + kTime))) + 1 : static_cast<U>(p1));
-  mem.set32(kWalkEnd, mem.u32(p + 4));
+  mem.set32(L::kCameraWalkFrame, p1 == -1 ? static_cast<U>(util::truncToInt32(mem.f32(r + kTime))) + 1 : static_cast<U>(p1));
+  mem.set32(L::kCameraWalkEnd, mem.u32(p + 4));
   mem.set32(kWalkFlags, mem.u32(p + 12));
   cam_job_end(slot);
 }
@@ -116,8 +116,8 @@ void Game<L>::cam_job64_play_start(I slot) {
   const U r = cam_rec(slot), p = r + kParams;
   const I p1 = mem.s32(p), p2 = mem.s32(p + 4);
   if ((mem.u32(p + 12) & 4) != 0) {
-    mem.set32(r + kFrame, mem.u32(kWalkFrame));
-    mem.set32(r + kEnd, mem.u32(kWalkEnd));
+    mem.set32(r + kFrame, mem.u32(L::kCameraWalkFrame));
+    mem.set32(r + kEnd, mem.u32(L::kCameraWalkEnd));
     mem.set32(r + kFlags, mem.u32(p + 12));
     mem.setf32(r + kTime, static_cast<F>(p1));
   } else {

@@ -18,25 +18,6 @@ constexpr std::uint32_t kLightRegister = 0x8000A0, kLightWords = 0xA0A, kGeoData
 // differ, the pitch then lying past a quarter turn.
 constexpr std::uint32_t fold_of(std::uint32_t pitch) { return ((pitch >> 15) ^ (pitch >> 14)) & 1 ? 0x8000u : 0u; }
 
-// The host camera and view matrices of an eye and its angles.
-pm::Matrix host_camera(const std::array<float, 3>& eye, std::uint32_t ax, std::uint32_t ay, std::uint32_t az) {
-  pm::Matrix c;
-  c.m[9] = eye[0], c.m[10] = eye[1], c.m[11] = eye[2];
-  c.rotate_y(ay);
-  c.rotate_x(ax);
-  c.rotate_z(az);
-  return c;
-}
-pm::Matrix host_view(const std::array<float, 3>& eye, std::uint32_t ax, std::uint32_t ay, std::uint32_t az) {
-  pm::Matrix v;
-  v.rotate_z(0u - az);
-  v.rotate_x(0u - ax);
-  v.rotate_y(0u - ay);
-  const auto t = v.apply(eye[0], eye[1], eye[2]);
-  v.m[9] = -t[0], v.m[10] = -t[1], v.m[11] = -t[2];
-  return v;
-}
-
 }  // namespace
 
 template <class L>
@@ -79,7 +60,7 @@ void Game<L>::camera_matrices_update() {
     const auto host = [&](U at, bool view) {
       const std::array<F, 3> eye{mem.f32(at), mem.f32(at + 4), mem.f32(at + 8)};
       const U ax = mem.u32(at + 12), ay = mem.u32(at + 16), az = mem.u32(at + 20);
-      return view ? host_view(eye, ax, ay, az) : host_camera(eye, ax, ay, az);
+      return view ? pm::view_matrix(eye, ax, ay, az) : pm::camera_matrix(eye, ax, ay, az);
     };
     pmStored[0] = host(r, false);
     pmStored[1] = host(r, true);

@@ -24,9 +24,6 @@ constexpr std::uint32_t kLessonInput = 0xC5BC0;
 constexpr std::uint32_t kSpriteClear = 0x67C60;   // the sprite-clear task's routine
 constexpr std::uint32_t kNop = 0x347A0;
 constexpr std::uint32_t kEnd = 0xFFFFFFFF;
-// Words of the scripted camera: the stop rule byte and the height source of
-// the walking camera mode 7.
-constexpr std::uint32_t kStopRule = 0x51F64E, kWalkHeight = 0x520A24;
 // A camera slot's routine and its preset words.
 constexpr std::uint32_t kSlotRoutine = 0x4C, kSlotPreset = 0xD0;
 constexpr std::uint32_t kBodyVisible = 192;  // player record byte; bit 0 shows the seat's cut-scene body
@@ -227,7 +224,7 @@ void Game<L>::evt_SCNINIT() {
   scnin_reset_543530();
   shadow_light_reset(0xC000, 0);
   hide_seat_bodies(*this);
-  mem.set32(kWalkHeight, 0);
+  mem.set32(L::kCameraWalkHeight, 0);
   if (is_demo() != 0) rand_seed(0);
   const U mode = mem.u16(L::kMode);
   U recorded = 0;
@@ -328,13 +325,13 @@ void Game<L>::evt_REMFRM() {
 
 template <class L>
 void Game<L>::evt_CGMFNSH() {
-  mem.set8(kStopRule, static_cast<std::uint8_t>(evt_operand(1)));
+  mem.set8(L::kCameraFinish, static_cast<std::uint8_t>(evt_operand(1)));
   evt_advance(8);
 }
 
 template <class L>
 void Game<L>::evt_PYPMD() {
-  mem.set32(kWalkHeight, evt_operand(1));
+  mem.set32(L::kCameraWalkHeight, evt_operand(1));
   evt_advance(8);
 }
 

@@ -682,12 +682,51 @@ class Game {
   void cctb33_mode6() { camera_setup(0x2D8E0); }
   void cctb33_mode7() { camera_setup(0x2D960); }
   void camdr_mode1_frame();
+  void camdr_mode3_frame();
+  void camdr_mode3_view_pos(I slot);
   void cctb33_mode4_start();
   void cctb33_mode5_start();
   void cctb33_mode5_frame();
   void cctb33_mode5_impulse();
+  void cctb33_mode6_start();
+  void cctb33_mode6_walk();
+  void cctb33_mode7_start();
+  void cctb33_mode7_walk();
+  // One step of the path walk: the frame advanced, the path pose evaluated
+  // and aimed, roll and zoom in the scratch block given.
+  void cam_walk_step(U scratch);
   void camera_mode_run();
   void camera_mode_routine_clear();
+  // The in-game camera (ingame_camera.cpp): the routines of camera modes 4,
+  // 6 and 7, the choice of the behaviour, its reset and the behaviours that
+  // follow the path. cam_stop_frame is modes 4 and 6 (the view base is placed
+  // only in mode 4); cam_places_held tells whether any of the first four
+  // attack places is held.
+  void camera_frame_mode4();
+  void camera_frame_mode6();
+  void cam_stop_frame(bool placeBase);
+  void camera_frame_mode7();
+  void camera_frame_mode7_look();
+  bool cam_places_held();
+  void game_cam_stop_update();
+  void game_cam_stop_reset();
+  void game_cam_nop();
+  void game_cam_clear();
+  void game_cam_path_eye();
+  void game_cam_path_look();
+  void game_cam_position_hold();
+  void game_cam_clear_now();
+  void game_cam_clear_turn_back();
+  // Its aiming (camera_aim.cpp): the look at the attackers with its target
+  // and weight, the turn to a point (cam_turn_step: the eye's step toward the
+  // point at an address) and its two requests.
+  void game_cam_attackers_midpoint();
+  void game_cam_look_at_attackers();
+  void game_cam_look_at_attackers_sub();
+  void cam_turn_step(U point);
+  void game_cam_turn_to_point();
+  void unused_2d5d0(U a);
+  void unused_2d600();
   void camera_slot2_follow();
   void ChgCamMode_undefined();
 

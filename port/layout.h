@@ -289,6 +289,33 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // Camera paths: the current path (32-bit), the frames left on it (signed).
   static constexpr std::uint32_t kCameraPath = 0x51FE20;
   static constexpr std::uint32_t kCameraFramesLeft = 0x51F648;
+  // The path walk of the scripted modes: its frame and end frame (signed),
+  // its time (a float) and the path pose it moves (12 words laid out like a
+  // camera slot's first ones: eye, angles, look point, second angles); the
+  // pose's look point is the in-game camera's forward point. The word that
+  // gives the mode-7 walk the path's height instead of the floor's.
+  static constexpr std::uint32_t kCameraWalkFrame = 0x5209DC;
+  static constexpr std::uint32_t kCameraWalkEnd = 0x5209E0;
+  static constexpr std::uint32_t kCameraWalkTime = 0x5209EC;
+  static constexpr std::uint32_t kCameraPathPose = 0x5209F0;
+  static constexpr std::uint32_t kCameraWalkHeight = 0x520A24;
+  // The in-game camera: the turn-back flag (a byte), the finish mode (a
+  // signed byte, set by the script), the look weight and its override
+  // (signed 16-bit, -1 none) and the camera-drive mark (1 once a seat
+  // camera-drive mode is set up). kCameraHold at 1 forces behaviour 6.
+  static constexpr std::uint32_t kCameraTurnBack = 0x51F64C;
+  static constexpr std::uint32_t kCameraFinish = 0x51F64E;
+  static constexpr std::uint32_t kCameraLookWeight = 0x51F654;
+  static constexpr std::uint32_t kCameraLookOverride = 0x51F656;
+  static constexpr std::uint32_t kCameraDriven = 0x51F658;
+  // The turn to a point: the turn request, the return request and the
+  // turn-active flag (bytes). The target pose (laid out like a slot's first
+  // nine words): the path's eye and look point the camera eases toward; its
+  // look point is the attack target.
+  static constexpr std::uint32_t kCameraTurnRequest = 0x51F64F;
+  static constexpr std::uint32_t kCameraReturnRequest = 0x51F650;
+  static constexpr std::uint32_t kCameraTurnActive = 0x51F651;
+  static constexpr std::uint32_t kCameraTargetPose = 0x51F6AC;
   // The camera job ring: its 16 entries, the run state, the job counter, the
   // read and the write index; and the camera mode word and the next one (2 the in-game
   // camera, stopped for a fight).

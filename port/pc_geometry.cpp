@@ -78,9 +78,7 @@ void Game<L>::pmx_rotate_z(U angle) {
 
 template <class L>
 void Game<L>::pmx_translate(F x, F y, F z) {
-  pm::Matrix& c = pm_cur();
-  const auto t = c.apply(x, y, z);
-  std::copy(t.begin(), t.end(), c.m.begin() + 9);
+  pm_cur().translate(x, y, z);
 }
 
 template <class L>

@@ -165,4 +165,44 @@ Matrix inverse(const Matrix& a) {
   return r;
 }
 
+Matrix camera_matrix(const std::array<float, 3>& eye, std::uint32_t ax, std::uint32_t ay, std::uint32_t az) {
+  Matrix c;
+  c.m[9] = eye[0], c.m[10] = eye[1], c.m[11] = eye[2];
+  c.rotate_y(ay);
+  c.rotate_x(ax);
+  c.rotate_z(az);
+  return c;
+}
+
+Matrix view_matrix(const std::array<float, 3>& eye, std::uint32_t ax, std::uint32_t ay, std::uint32_t az) {
+  Matrix v;
+  v.rotate_z(0u - az);
+  v.rotate_x(0u - ax);
+  v.rotate_y(0u - ay);
+  const auto t = v.apply(eye[0], eye[1], eye[2]);
+  v.m[9] = -t[0], v.m[10] = -t[1], v.m[11] = -t[2];
+  return v;
+}
+
+void camera_heading(const Matrix& m, std::uint32_t h, std::uint32_t& ay, std::uint32_t& az, std::uint32_t& ax) {
+  // The image of the x axis gives the heading and the angle about z ...
+  const float vx = m.m[0], vy = m.m[3], vz = m.m[6];
+  const float r = fast_sqrt(vx * vx + vy * vy);
+  const std::uint32_t a = 16u * static_cast<std::uint32_t>(atan2(-vz, r));
+  const std::uint32_t b = 16u * static_cast<std::uint32_t>(atan2(vy, vx));
+  std::uint32_t f = 0, p = 0u - a;
+  fold(f, p);
+  // ... of which the one nearer the hint is taken.
+  const std::uint32_t g = ((h - p + 0x4000u) & 0x8000u) != 0 ? 0x8000u : 0u;
+  ay = g != 0 ? 0x8000u - p : p;
+  az = f - b + g;
+  // The image of the y axis, turned back by those two, gives the angle about
+  // x: (cos, -sin) of it in its y and z.
+  Matrix n;
+  n.rotate_y(0u - ay);
+  n.rotate_z(0u - az);
+  const auto u = n.apply(m.m[1], m.m[4], m.m[7]);
+  ax = 16u * static_cast<std::uint32_t>(atan2(-u[2], u[1]));
+}
+
 }  // namespace vesk::port::pm

@@ -45,6 +45,11 @@ struct Matrix {
   void rotate_z(std::uint32_t angle);
   // R * p + t, component r summed as ((R[r][0] x + R[r][1] y) + R[r][2] z) + t[r].
   std::array<float, 3> apply(float x, float y, float z) const;
+  // Post-multiply by a translation: t becomes R * p + t.
+  void translate(float x, float y, float z) {
+    const auto t = apply(x, y, z);
+    m[9] = t[0], m[10] = t[1], m[11] = t[2];
+  }
   // this = this o b (b applied first).
   void mul(const float* b);
   // this = b o this (this applied first).
@@ -96,6 +101,17 @@ inline void fold(std::uint32_t& heading, std::uint32_t& pitch) {
 
 // The inverse of an affine matrix (R by its cofactors, then -R^-1 t).
 Matrix inverse(const Matrix& a);
+
+// A camera's matrix (camera to world: the eye, then rotations about y, x
+// and z) and its view matrix (world to camera), as the coprocessor builds
+// them from an eye and three angles.
+Matrix camera_matrix(const std::array<float, 3>& eye, std::uint32_t ax, std::uint32_t ay, std::uint32_t az);
+Matrix view_matrix(const std::array<float, 3>& eye, std::uint32_t ax, std::uint32_t ay, std::uint32_t az);
+
+// The angles of a rotation m as a view base takes them: about y (of the
+// two solutions, the one within a quarter turn of the hint h), about z and
+// about x; by the table square root and arctangent.
+void camera_heading(const Matrix& m, std::uint32_t h, std::uint32_t& ay, std::uint32_t& az, std::uint32_t& ax);
 
 // Heading and pitch of the direction (x, y, z), in 65,536ths of a turn: a
 // pitch past a quarter turn is folded back and the heading turned by half.

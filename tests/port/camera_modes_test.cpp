@@ -1,16 +1,21 @@
 // The scripted camera modes: the set-ups' table, the view from the seats'
-// bodies, the hold, the push against a single-precision oracle, slot 2
-// following slot 0, and the report of a mode without a set-up.
+// bodies, the view from a slot and its preset (against Eigen, coprocessor
+// and host), the hold, the push against a single-precision oracle, the walks
+// along a path, slot 2 following slot 0, and the report of a mode without a
+// set-up.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/camera_path_data.h"
+#include "tests/support/copro_eigen.h"
 #include "tests/support/game_host.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -112,6 +117,59 @@ TEST_F(CameraModes, ViewFromTheSeatsBodies) {
   for (U k = 0; k < 6; ++k) EXPECT_EQ(m.u32(kBase + 4 * k), m.u32(kBody1 + 32 + 4 * k)) << k;
 }
 
+// The view base from a slot: the point the preset places in the slot's
+// camera frame, and angles that give the slot's orientation turned by the
+// preset, on the coprocessor and on the host.
+TEST_F(CameraModes, ViewFromASlotAndItsPreset) {
+  using vesk::test::rad;
+  auto& m = board.mem;
+  std::mt19937 random(44);
+  // Angles on whole steps of the host's sine table.
+  std::uniform_int_distribution<U> step(0, 0x2FF);
+  const auto angle = [&](std::mt19937& r) { return 16 * step(r); };
+  std::uniform_real_distribution<F> place(-40.0f, 40.0f);
+  const auto about = [](std::uint32_t a, const Eigen::Vector3d& axis) {
+    return Eigen::Affine3d(Eigen::AngleAxisd(-rad(a), axis));
+  };
+  const Eigen::Vector3d X = Eigen::Vector3d::UnitX(), Y = Eigen::Vector3d::UnitY(), Z = Eigen::Vector3d::UnitZ();
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const I slot = round % 2 == 0 ? 0 : 3;
+    const U r = 0x51EAB0 + 340 * static_cast<U>(slot);
+    for (U k = 0; k < 3; ++k) m.setf32(r + 4 * k, place(random));
+    // Angles in both directions of each axis, kept off the poles.
+    const U ax = angle(random) - 0x1800, ay = 2 * angle(random), az = angle(random) - 0x1800;
+    m.set32(r + 12, ax);
+    m.set32(r + 16, ay);
+    m.set32(r + 20, az);
+    for (U k = 0; k < 4; ++k) m.setf32(r + 0xD0 + 4 * k, place(random));
+    const U p4 = angle(random) / 32 * 16 - 0xC00, p5 = angle(random) / 32 * 16 - 0xC00;
+    m.set32(r + 0xE0, p4);
+    m.set32(r + 0xE4, p5);
+    const Eigen::Affine3d turned = about(ay, Y) * about(ax, X) * about(az, Z) * about(p4, X) * about(0u - p5, Y);
+    const Eigen::Vector3d eye(m.f32(r), m.f32(r + 4), m.f32(r + 8));
+    const Eigen::Vector3d at =
+        Eigen::Translation3d(eye) * about(ay, Y) * about(ax, X) * about(az, Z) *
+        Eigen::Translation3d(0, 0, m.f32(r + 0xD0)) * about(p4, X) * about(0u - p5, Y) *
+        Eigen::Vector3d(-m.f32(r + 0xD4), -m.f32(r + 0xD8), -m.f32(r + 0xDC));
+    for (bool host : {false, true}) {
+      SCOPED_TRACE(host ? "host" : "coprocessor");
+      game.pcMode = host ? 1 : 0;
+      game.camera_matrices_update();
+      for (U k = 0; k < 6; ++k) m.set32(kBase + 4 * k, 0xDEAD);
+      game.camera_call(slot == 0 ? 0x6CAD0 : 0x6D2B0, slot);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.f32(kBase + 4 * static_cast<U>(k)), at[k], 2e-3 * (1 + eye.norm()));
+      // The angles taken as about z, then y, then x give the orientation.
+      const Eigen::Affine3d back = about(m.u32(kBase + 20), Z) * about(m.u32(kBase + 16), Y) * about(m.u32(kBase + 12), X);
+      EXPECT_TRUE(back.linear().isApprox(turned.linear(), 5e-3))
+          << back.linear() << "\n" << turned.linear();
+      // The heading of the two solutions nearer the slot's.
+      EXPECT_LE(std::abs(static_cast<std::int16_t>(m.u32(kBase + 16) - ay)), 0x4000 + 0x1000);
+    }
+  }
+  game.pcMode = 0;
+}
+
 TEST_F(CameraModes, HoldKeepsTheEye) {
   auto& m = board.mem;
   for (U k = 0; k < 3; ++k) m.setf32(kSlot0 + 4 * k, 10.0f + static_cast<F>(k));
@@ -177,6 +235,100 @@ TEST_F(CameraModes, PushAgainstASinglePrecisionOracle) {
   m.set8(0x51F534, 2);
   game.camera_mode_run();
   EXPECT_EQ(m.u32(0x520A34), 29u);
+}
+
+// The walks of modes 6 and 7 along path 9: the eye at (frame, 7, 0), the
+// look point at (frame + 30, 2, 50).
+struct CameraWalks : CameraModes {
+  std::vector<U> data = std::vector<U>(0x1000);
+  void SetUp() override {
+    CameraModes::SetUp();
+    game.localScratch = 0x700000;
+    using vesk::test::straightKeys;
+    vesk::test::writePath(data, 9, 100, 200,
+                          {straightKeys(0, 1), straightKeys(7, 0), straightKeys(0, 0), straightKeys(30, 1),
+                           straightKeys(2, 0), straightKeys(50, 0), straightKeys(0, 0), straightKeys(0, 0)});
+    board.gxu.rom = data.data();
+    board.gxu.romSize = data.size();
+    auto& m = board.mem;
+    m.set32(0x51FE20, 9);
+    m.set16(0x51F4A0, 1);
+    m.setf32(0x51EA40, -1.5f);
+  }
+  void walk(I frame, I end) {
+    board.mem.set32(0x5209DC, static_cast<U>(frame));
+    board.mem.set32(0x5209E0, static_cast<U>(end));
+  }
+  std::vector<F> evaluated() { return vesk::test::pathTimesEvaluated(game); }
+};
+
+TEST_F(CameraWalks, FramesOfEachWalk) {
+  auto& m = board.mem;
+  struct Case {
+    U start, walk;
+    std::vector<F> frames;
+    I left;
+  };
+  for (const Case& c : {Case{0x6CE60, 0x6CE90, {11, 12}, 0}, Case{0x6CF90, 0x6CFB0, {11, 12, 13}, -1}}) {
+    SCOPED_TRACE(c.start);
+    walk(10, 12);
+    m.set32(0x5209CC, 0);
+    game.coproCalls.clear();
+    m.set32(kModeRoutine, c.start);
+    game.camera_mode_run();
+    EXPECT_EQ(m.u32(kModeRoutine), c.walk);
+    for (int frame = 0; frame < 4; ++frame) game.camera_mode_run();
+    EXPECT_EQ(evaluated(), c.frames);
+    EXPECT_EQ(m.s32(0x51F648), c.left);
+    EXPECT_EQ(m.f32(0x5209EC), c.frames.back()) << "the walk time";
+    EXPECT_NEAR(m.f32(0x5209F0), c.frames.back(), 1e-4) << "the pose stays at the last frame";
+    EXPECT_EQ(m.u32(0x5209CC), c.start == 0x6CE60 ? 10u : 0u) << "the walk frame at the start";
+  }
+}
+
+TEST_F(CameraWalks, NoSeatOrAShakeHoldsTheFrame) {
+  auto& m = board.mem;
+  struct Case {
+    std::int16_t seats;
+    U shake;
+  };
+  for (U routine : {0x6CE90u, 0x6CFB0u}) {
+    for (const Case c : {Case{0, 0}, Case{1, 5}}) {
+      SCOPED_TRACE(routine);
+      walk(10, 20);
+      m.set16(0x51F4A0, static_cast<std::uint16_t>(c.seats));
+      m.set32(0x51F60C, c.shake);
+      game.coproCalls.clear();
+      game.camera_call(routine, 0);
+      game.camera_call(routine, 0);
+      EXPECT_EQ(evaluated(), (std::vector<F>{10, 10})) << "evaluated again at the same frame";
+      EXPECT_EQ(m.s32(0x51F648), 10);
+    }
+  }
+}
+
+TEST_F(CameraWalks, ViewBaseOnTheFloorOrAtThePathsHeight) {
+  auto& m = board.mem;
+  struct Case {
+    U routine, height;
+    F y;
+  };
+  for (const Case c : {Case{0x6CE90, 1, -1.5f}, Case{0x6CFB0, 0, -1.5f}, Case{0x6CFB0, 1, 7.0f}}) {
+    SCOPED_TRACE(c.routine);
+    walk(10, 20);
+    m.set32(0x520A24, c.height);
+    for (U k = 0; k < 6; ++k) m.set32(kBase + 4 * k, 0xDEAD);
+    game.camera_call(c.routine, 0);
+    EXPECT_NEAR(m.f32(0x5209F0 + 24), 41.0f, 1e-4) << "the look point";
+    EXPECT_NE(m.u32(0x5209F0 + 12), 0u) << "the pose looks down";
+    EXPECT_EQ(m.u32(kBase), m.u32(0x5209F0));
+    EXPECT_NEAR(m.f32(kBase), 11.0f, 1e-4);
+    EXPECT_NEAR(m.f32(kBase + 4), c.y, 1e-4);
+    EXPECT_EQ(m.f32(kBase + 8), 0.0f);
+    EXPECT_EQ(m.u32(kBase + 12), 0u);
+    EXPECT_EQ(m.u32(kBase + 16), m.u32(0x5209F0 + 16)) << "the pose's heading";
+    EXPECT_EQ(m.u32(kBase + 20), 0u);
+  }
 }
 
 TEST_F(CameraModes, SlotTwoFollows) {

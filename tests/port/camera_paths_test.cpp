@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/camera_path_data.h"
 #include "tests/support/game_host.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -30,19 +31,8 @@ constexpr U kSlot0 = 0x51EAB0, kScratch = 0x510000, kZoomPaths = 0xAB350, kFrame
             kCurrentPath = 0x51FE20, kWalkFrame = 0x5209DC, kWalkEnd = 0x5209E0, kWalkFlags = 0x5209E8,
             kRun = 0x520910, kJobs = 0x52091C;
 
-struct Key {
-  F time, value, in, out;
-};
-
-// A key block with a well-formed search header: 2^d + 1 keys.
-std::vector<U> block(const std::vector<Key>& keys) {
-  U n = 1, d = 0;
-  while (n + 1 < keys.size()) n *= 2, ++d;
-  std::vector<U> w{(d << 16) | n};
-  for (const Key& k : keys)
-    for (F f : {k.time, k.value, k.in, k.out}) w.push_back(std::bit_cast<U>(f));
-  return w;
-}
+using Key = vesk::test::PathKey;
+using vesk::test::pathBlock;
 
 std::vector<Key> randomKeys(std::mt19937& random, U d) {
   std::uniform_real_distribution<F> gap(0.6f, 9.0f), value(-200.0f, 200.0f), slope(-8.0f, 8.0f);
@@ -82,20 +72,10 @@ struct CameraPathEval : ::testing::Test {
     board.gxu.rom = data.data();
     board.gxu.romSize = data.size();
   }
-  // Path p with channel table at word t and eight channels, channel j a
-  // block of keys at words from b + 64 j.
   void path(U p, U t, U b, const std::vector<std::vector<Key>>& channels) {
-    data[p] = t;
-    for (U j = 0; j < 8; ++j) {
-      data[t + j] = b + 64 * j;
-      const auto w = block(channels[j % channels.size()]);
-      std::copy(w.begin(), w.end(), data.begin() + b + 64 * j);
-    }
+    vesk::test::writePath(data, p, t, b, channels);
   }
-  // A straight channel: value a + s frame, keys at frames 0, 50, 100.
-  static std::vector<Key> line(F a, F s) {
-    return {{0, a, s, s}, {50, a + 50 * s, s, s}, {100, a + 100 * s, s, s}};
-  }
+  static std::vector<Key> line(F a, F s) { return vesk::test::straightKeys(a, s); }
   std::array<F, 3> eval(U p, F t, U eye = kScratch, U look = kScratch + 12) {
     game.camera_path_eval(p, t, eye, look, kScratch + 24, kScratch + 28);
     return {board.mem.f32(eye), board.mem.f32(eye + 4), board.mem.f32(eye + 8)};
@@ -110,7 +90,7 @@ TEST(CameraPathCurve, AgainstScipy) {
   std::vector<F> got;
   for (int c = 0; c < 1000; ++c) {
     const auto keys = randomKeys(random, 1 + static_cast<U>(c % 5));
-    const auto w = block(keys);
+    const auto w = pathBlock(keys);
     const I first = static_cast<I>(std::ceil(keys.front().time)), last = static_cast<I>(std::floor(keys.back().time));
     const F t = static_cast<F>(std::uniform_int_distribution<I>(first, last)(random));
     got.push_back(pm::path_curve([&](U k) { return k < w.size() ? w[k] : 0u; }, 0, t));
@@ -135,7 +115,7 @@ TEST(CameraPathCurve, KeySearchIsAnUpperBound) {
   for (U d = 1; d <= 6; ++d) {
     for (int round = 0; round < 20; ++round) {
       const auto keys = randomKeys(random, d);
-      const auto w = block(keys);
+      const auto w = pathBlock(keys);
       std::vector<F> times;
       for (const Key& k : keys) times.push_back(k.time);
       const auto word = [&](U k) { return k < w.size() ? w[k] : 0u; };
@@ -151,7 +131,7 @@ TEST(CameraPathCurve, WordsPastTheDataReadZero) {
   // A block cut short: its keys past the end read as zeros, as the same
   // block padded with zeros gives.
   std::mt19937 random(4);
-  const auto w = block(randomKeys(random, 3));
+  const auto w = pathBlock(randomKeys(random, 3));
   const std::vector<U> cut(w.begin(), w.begin() + 14);
   std::vector<U> padded = cut;
   padded.resize(64);
@@ -172,7 +152,7 @@ TEST_F(CameraPathEval, PcPathsOnlyBelowTheirCount) {
   std::vector<U> pc(200);
   pc[0] = 8, pc[1] = 8;
   for (U j = 0; j < 6; ++j) pc[2 + j] = 4 * 40;
-  const auto w = block(line(700, 0.5f));
+  const auto w = pathBlock(line(700, 0.5f));
   std::copy(w.begin(), w.end(), pc.begin() + 40);
   game.pcCameraPaths = pc;
   game.pcMode = 1;
@@ -269,13 +249,7 @@ struct PathJobs : CameraPathEval {
       board.mem.set32(kSlot0 + 0xC0 + 4 * k, v);
     game.camera_call(0x2CAD0, 0);
   }
-  std::vector<F> evaluated() {
-    std::vector<F> times;
-    for (const auto& c : game.coproCalls)
-      if (c.fn == 110) times.push_back(std::bit_cast<F>(c.args[1]));
-    game.coproCalls.clear();
-    return times;
-  }
+  std::vector<F> evaluated() { return vesk::test::pathTimesEvaluated(game); }
 };
 
 TEST_F(PathJobs, JumpShowsOneFrame) {
