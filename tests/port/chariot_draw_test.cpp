@@ -124,6 +124,30 @@ TEST_F(ChariotDraw, TheArmouredHookKeepsTheHitBoxOnItsPart) {
   for (U k = 0; k < 3; ++k) EXPECT_NEAR(mem.f32(boss + 724 + 4 * k), home[k], 1e-3) << k;
 }
 
+// On the host path the hit box and the reference point follow the host's
+// matrix of their part, then the host's copy of stored matrix 1.
+TEST_F(ChariotDraw, TheHostPathKeepsTheHitBoxOnTheHostsPart) {
+  host.pcMode = 1;
+  host.pmStored[0].m = {1, 0, 0, 0, 1, 0, 0, 0, 1, 100, 200, 300};  // stored matrix 1
+  mem.set32(A::kDrawKinds, A::kDrawBody);
+  mem.set16(boss + 104, 0);
+  vesk::port::pm::Matrix atHand, atReference;
+  host.define(0x9A040, "chariot_part_draw_hook", [&](U n) {
+    const I c = host.chariot_role_class(n);
+    if (c == 8) atHand = host.pm_cur();
+    if (c == 3) atReference = host.pm_cur();
+    host.chariot_part_draw_hook(n);
+  });
+  mem.setf32(boss + 32, 7);
+  mem.setf32(boss + 40, -5);
+  host.chariot_draw(boss);
+  const auto inPart = atHand.apply(2.5f, -2.1f, -0.8f);
+  const auto want = host.pmStored[0].apply(inPart[0], inPart[1], inPart[2]);
+  for (U k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(mem.f32(hitbox() + 32 + 4 * k), want[k]) << k;
+  const auto home = host.pmStored[0].apply(atReference.m[9], atReference.m[10], atReference.m[11]);
+  for (U k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(mem.f32(boss + 724 + 4 * k), home[k]) << k;
+}
+
 // Armour off: a plate part by its own count, its decorations while the
 // count lasts, at (x, y, -z) turned (-c, b, a).
 TEST_F(ChariotDraw, APlateShowsItsCountAndDecorations) {

@@ -479,4 +479,36 @@ TEST_F(Chariot, TurningAwayAndFacingThePlayers) {
   }
 }
 
+// Act 2 falls with the ROM's speed and acceleration (no motion meanwhile),
+// lands with its dust and cue and stands the boss on the ground, then plays
+// motion 17 with a cue at its frame 6 and ends with the angle word 0xC000.
+TEST_F(Chariot, ActTwoJumpsDownAndLands) {
+  enter(3, 2.0f);
+  EXPECT_EQ(host.chariotLanded, 0);
+  host.made.clear();
+  host.cues.clear();
+  start(2);
+  host.chariot_act2_land(boss);
+  EXPECT_FLOAT_EQ(mem.f32(boss + 124), -0.5f);
+  EXPECT_FLOAT_EQ(mem.f32(boss + 36), 1.5f);
+  EXPECT_EQ(mem.u32(rec()), 0u) << "the motion waits while falling";
+  for (int guard = 0; guard < 10 && host.cues.empty(); ++guard) host.chariot_act2_land(boss);
+  EXPECT_EQ(host.cues, std::vector<U>{0xA0125B});
+  EXPECT_EQ(mem.f32(boss + 36), 0.0f);
+  EXPECT_EQ(host.chariotLanded, 1);
+  EXPECT_EQ(host.tasks(kDust).size(), 1u);
+  setMotionFrame(100);  // the landing motion has ended
+  host.chariot_act2_land(boss);
+  EXPECT_EQ(motion(), 17);
+  EXPECT_EQ(step(), 3);
+  host.cues.clear();
+  setMotionFrame(6);
+  host.chariot_act2_land(boss);
+  EXPECT_EQ(host.cues, std::vector<U>{0xA0131F});
+  setMotionFrame(38);
+  host.chariot_act2_land(boss);
+  EXPECT_EQ(act(), 0);
+  EXPECT_EQ(mem.u32(boss + 192), 0xC000u);
+}
+
 }  // namespace
