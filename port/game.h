@@ -1104,6 +1104,32 @@ class Game {
   void kind141_slug_burst(U obj);
   void kind141_slug_burst_draw(U obj);
   void slug_frame_end(U obj);
+  // The taran creature of kind 153 (taran.cpp): the spawn by set-up, the
+  // frame with its states and path step, leaving, the hit, the fall off.
+  void kind153_taran(U obj);
+  I kind153_taran_target(U obj);
+  void kind153_taran_out(U obj);
+  void kind153_taran_leave(U obj);
+  void kind153_taran_hit_player(U obj);
+  void kind153_taran_frame(U obj);
+  void kind153_taran_move(U obj);
+  void kind153_taran_path_step(U obj);
+  void kind153_taran_fall_off(U obj);
+  // The ebitan of kind 150 (ebitan.cpp): the spawn, the frame with the
+  // slider's and the counted creature's moves and its strike, the uncount,
+  // the slope shadow, the dying.
+  void kind150_ebitan_slide(U obj);
+  void kind150_uncount(U obj);
+  void kind150_slope_shadow(U obj, U model);
+  void kind150_strike(U obj, I seat);
+  void kind150_ebitan_slide_frame(U obj);
+  void kind150_slider_move(U obj);
+  bool kind150_ebitan_move(U obj);
+  void kind150_ebitan_slide_dying(U obj);
+  // The fall death of dropping enemies (fall_death.cpp): the hand-over to
+  // the dying routine and the fall to the ground after a death in the air.
+  void enemy_fall_death_hand_over(U obj);
+  void enemy_fall_death_land(U obj);
   // The bats of kinds 66 to 68 and the flying boss's swarm (bats.cpp): the
   // set-ups, the frame over the state table, the states 1 to 6 and the
   // swarm's 9 and 10, the flight geometry. bat_call sends the family's

@@ -47,12 +47,6 @@ struct Dropping : vesk::test::CreatureTest<vesk::test::PropCreatureHost> {
     host.kind135_ebitb_drop(t);
     return t;
   }
-  // One frame of the task's routine; false once it ended.
-  bool frame(U t) {
-    const bool alive = run([&] { host.run(m.u32(t), t); });
-    shotSpent();
-    return alive;
-  }
   // Frames until the task ends (at most limit).
   int framesToEnd(U t, int limit = 400) {
     int n = 1;

@@ -97,9 +97,6 @@ struct Slug : vesk::test::CreatureTest<vesk::test::PropCreatureHost> {
     host.kind141_slug(t);
     return t;
   }
-  bool frame(U t) {
-    return run([&] { host.run(m.u32(t), t); });
-  }
   // A shot by the seats in bits (1: seat 0, 2: seat 1), as the shot test marks it.
   void shoot(U t, U seats) { m.set32(t + 88, m.u32(t + 88) | (seats << 1)); }
 };

@@ -24,14 +24,15 @@ struct CreatureHost : TestHost {
 };
 
 // The props' recording host for the creatures drawn and shot like props:
-// the seats they strike ("seat kind") and the attack places they take and
-// free, among the other hooks' calls.
+// the seats they strike ("seat kind"), the attack places they take and free
+// and the floor splats, among the other hooks' calls.
 struct PropCreatureHost : PropHost {
   using PropHost::PropHost;
   std::vector<std::string> hits;
   void player_hit(I seat, I, I kind) override { hits.push_back(std::to_string(seat) + " " + std::to_string(kind)); }
   I attack_slot_take_wide(U) override { return calls.push_back("take place"), 0; }
   I enemy_attack_slot_free(U) override { return calls.push_back("free place"), 0; }
+  void floor_splat_spawn_b(U) override { calls.push_back("floor_splat_spawn_b"); }
 };
 
 // A board, a creature host on it, a fresh task group and a body to shoot.
@@ -62,6 +63,14 @@ struct CreatureTest : ::testing::Test {
   }
   // The frame's shot is spent.
   void shotSpent() { m.set32(kShotPart + 60, 0x200); }
+  // One frame of the task's routine, run as the runner runs it, the frame's
+  // shot spent; false once the routine ended its task.
+  bool frame(U t) {
+    m.set32(port::A::kCurrentTask, t);
+    const bool alive = run([&] { host.run(m.u32(t), t); });
+    shotSpent();
+    return alive;
+  }
   // The group's tasks that run routine, in task order.
   std::vector<U> tasks(U routine) {
     std::vector<U> out;
