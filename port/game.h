@@ -1441,6 +1441,108 @@ class Game {
   void kind38_barrel_draw(U barrel);
   void kind38_barrel_break(U barrel);
 
+  // The stage cards and the scene skip (stage_cards.cpp).
+  void kind172_opening_title(U title);
+  bool card_timer_done(U card, I skipFrom);
+  void kind172_title_wait(U title);
+  U chapter_card_sprite();
+  void kind177_chapter_card(U card);
+  void kind177_chapter_card_frame(U card);
+  void kind178_scene_skip(U watch);
+  void kind178_scene_skip_frame(U watch);
+  void kind178_scene_skip_end(U watch);
+
+  // The doors (doors.cpp).
+  void door_rotate_yxz(U door);
+  void door_place(U door, F x, F y, F z);
+  void kind162_door(U door);
+  void kind162_idle(U door);
+  void kind162_end(U door);
+  void kind162_door_frame(U door);
+  void obj_kind162_turn(U door);
+  void kind163_door(U door);
+  void kind163_door_wait(U door);
+  void kind163_door_open_now(U door);
+  void kind163_door_open(U door);
+  void kind163_door_open_wait(U door);
+  void kind163_door_draw(U door);
+  void kind164_door_burst(U door);
+  void kind164_wing(U wing);
+  void kind164_wing_wait(U wing);
+  void kind164_wing_fly(U wing);
+  void kind164_door_model_draw(U wing);
+  void kind164_debris(U piece);
+  void kind166_door(U door);
+  void kind167_door(U door);
+  void kind168_double_door(U door);
+  void kind168_double_door_tail(U door);
+  void kind187_fridge_door(U door);
+
+  // Locks, padlocks and route signs (locks.cpp); a stage flag byte at 1.
+  bool stage_flag(U n);
+  void stage_flag_set(U n);
+  void lock_draw(U lock, F s);
+  void lock_spark_spawn(U lock, U routine);
+  void lock_spark_frame(U spark);
+  void target_offer(U target);
+  void kind77_lock(U lock);
+  void kind77_lock_spark_spawn(U lock);
+  void kind77_lock_spark(U spark);
+  void kind076_slider(U bar);
+  void kind106_padlock(U lock);
+  void kind106_lock_spark(U spark);
+  void kind189_locked_door(U door);
+  void kind189_lock_task(U lock);
+  void kind183_shootable_sign(U sign);
+
+  // The moving object and the route spot with its sparks (route_spot.cpp).
+  U moving_object_row(U obj);
+  void kind186_moving_object(U obj);
+  void kind186_moving_object_frame(U obj);
+  void kind188_route_spot(U spot);
+  void route_spot_spark(U spot);
+  void route_spark_draw(U spark, F scale);
+  void kind188_spark(U spark);
+  void kind188_spark_anim(U spark);
+
+  // Lifts, the elevator and the scene models (scene_models.cpp).
+  void kind184_lift(U lift);
+  void kind184_lift_frame(U lift);
+  void kind185_elevator(U lift);
+  void kind185_elevator_frame(U lift);
+  void kind21_scene_mover(U obj);
+  void kind169_camera_window(U obj);
+
+  // Crate stacks (crates.cpp).
+  U crate_mark(U stack, U level);
+  void crate_drift(U crate);
+  void prop062_kibako_stack(U crate);
+  void crate_fall(U crate, U stack, U level);
+
+  // The breakable wall and its route hold (breakable_wall.cpp).
+  void kind145_breakable_wall(U wall);
+  void kind145_wall_piece(U piece);
+  void wall_piece_fall(U piece);
+  void kind145_wall_chips_spawn(U piece);
+  void kind145_route_hold_start();
+  void kind145_route_hold(U hold);
+
+  // The car (car.cpp).
+  void car_turn(U car, I divisor);
+  void car_draw(U car, I steer, I roll);
+  void car_parked_draw(U car, I door);
+  void car_seat_draw(I seat, F x, F y, F z);
+  void player_char_props_draw();
+  void car_skip_check(U car);
+  void car_close_x(U car);
+  void kind181_car(U car);
+  void kind181_car_wait(U car);
+  void kind181_car_drive_in(U car);
+  void kind181_car_brake(U car);
+  void kind181_car_stop(U car);
+  void kind181_car_parked(U car);
+  void kind181_car_skipped(U car);
+
   // The rules that hostages and researchers share (rescue_rules.cpp): the
   // rescue counters and scores, the scream, the seat a shot is blamed on,
   // gifts and blood marks with their pictures, the humans list.

@@ -21,7 +21,6 @@ constexpr std::uint32_t kRows147 = 0xAED50, kRows152 = 0xAF630, kRows148 = 0xAEA
 constexpr std::uint32_t kRows138 = 0xAA388, kRows138Bytes = 364, kRows138Most = 13;
 constexpr std::uint32_t kPairs139 = 0xADF10, kPairs139Bytes = 112, kPairs139Most = 14;
 constexpr std::uint32_t kZ131 = 0xAFBC0, kBalls146 = 0xAFB60, kCrates143 = 0xAFBB0;
-constexpr std::uint32_t kCrateLevels = 5;  // room in the marks of a stack
 
 // The children's routines.
 constexpr std::uint32_t kClock = 0x3C0F0, kTable = 0x3B910, kHaguuu = 0x3D190, kDrip = 0x3CB50;
@@ -266,7 +265,7 @@ void Game<L>::kind143_prop_group(U group) {
   const U chapter = mem.u8(L::kChapter);
   const bool second = chapter == 2;
   for (U j = 0; j < 3; ++j) {
-    const U count = std::min<U>(mem.u8(kCrates143 + 3 * chapter + j), kCrateLevels);
+    const U count = std::min<U>(mem.u8(kCrates143 + 3 * chapter + j), L::kCrateLevels);
     for (U b = 0; b < count; ++b) {
       const U child = prop_group_child(kCrate, second ? 109 : 24);
       obj_copy_pose(child, group);
@@ -279,11 +278,8 @@ void Game<L>::kind143_prop_group(U group) {
       mem.setf32(child + 40, z);
       mem.setf32(L::kCrateZ + 4 * j, z);
       mem.setf32(child + 124, 0.0f);
-      mem.setf32(child + 120, prop_scaled(static_cast<I>(rand() % 17) - 8, 100));
-      mem.setf32(child + 128, prop_scaled(static_cast<I>(rand() % 17) - 8, 100));
-      mem.set32(child + 796, static_cast<U>(static_cast<I>(rand() % 21) * 32 - 320));
-      mem.set32(child + 800, static_cast<U>(static_cast<I>(rand() % 21) * 32 - 320));
-      mem.set8(L::kCrateMarks + kCrateLevels * j + b, 1);
+      crate_drift(child);
+      mem.set8(crate_mark(j, b), 1);
     }
   }
   task_exit();

@@ -39,6 +39,7 @@ struct PropLayout {
   // the first 24.
   static constexpr std::uint32_t kClockState = 0x53E3B2;
   static constexpr std::uint32_t kCrateMarks = 0x53E840;
+  static constexpr std::uint32_t kCrateLevels = 5;
   static constexpr std::uint32_t kCrateZ = 0x53E850;
   static constexpr std::uint32_t kBallRecords = 0x53E3C0;
   static constexpr std::uint32_t kLeafRecords = 0x53E4C0;

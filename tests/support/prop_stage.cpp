@@ -66,6 +66,11 @@ void PropRom::bytes(U at, const std::vector<std::uint8_t>& values) {
 
 void PropHost::geo_draw_model(U model) { models.push_back({model, gxu.m, light, fade}); }
 
+void PropHost::geo_matrix_position(U model, U out) {
+  geo_draw_model(model);
+  for (U k = 0; k < 3; ++k) mem.setf32(out + 4 * k, gxu.m[9 + k]);
+}
+
 void PropHost::hw_write32(U address, U value) {
   TestHost::hw_write32(address, value);
   if (address == 0x8000A0) {
@@ -246,6 +251,65 @@ constexpr PropRoutine kPropRoutines[] = {
     {0x4700, "kind38_barrel_rest", &PropHost::kind38_barrel_rest},
     {0x4770, "kind38_barrel_draw", &PropHost::kind38_barrel_draw},
     {0x4810, "kind38_barrel_break", &PropHost::kind38_barrel_break},
+    {0x9AFB0, "kind172_opening_title", &PropHost::kind172_opening_title},
+    {0x9B040, "kind172_title_wait", &PropHost::kind172_title_wait},
+    {0x9B0E0, "kind177_chapter_card", &PropHost::kind177_chapter_card},
+    {0x9B1C0, "kind177_chapter_card_frame", &PropHost::kind177_chapter_card_frame},
+    {0x9C230, "kind178_scene_skip", &PropHost::kind178_scene_skip},
+    {0x9C250, "kind178_scene_skip_frame", &PropHost::kind178_scene_skip_frame},
+    {0x9C2C0, "kind178_scene_skip_end", &PropHost::kind178_scene_skip_end},
+    {0x52E50, "kind162_door", &PropHost::kind162_door},
+    {0x52EA0, "kind162_door_frame", &PropHost::kind162_door_frame},
+    {0x52E40, "kind162_idle", &PropHost::kind162_idle},
+    {0x530A0, "obj_kind162_turn", &PropHost::obj_kind162_turn},
+    {0x53360, "kind162_end", &PropHost::kind162_end},
+    {0x963F0, "kind163_door", &PropHost::kind163_door},
+    {0x96440, "kind163_door_wait", &PropHost::kind163_door_wait},
+    {0x96490, "kind163_door_open", &PropHost::kind163_door_open},
+    {0x964D0, "kind163_door_open_wait", &PropHost::kind163_door_open_wait},
+    {0x96510, "kind163_door_open_now", &PropHost::kind163_door_open_now},
+    {0x96540, "kind163_door_draw", &PropHost::kind163_door_draw},
+    {0x96660, "kind164_door_burst", &PropHost::kind164_door_burst},
+    {0x96760, "kind164_wing", &PropHost::kind164_wing},
+    {0x967B0, "kind164_wing_wait", &PropHost::kind164_wing_wait},
+    {0x969D0, "kind164_wing_fly", &PropHost::kind164_wing_fly},
+    {0x96A80, "kind164_door_model_draw", &PropHost::kind164_door_model_draw},
+    {0x96B40, "kind164_debris", &PropHost::kind164_debris},
+    {0x96C80, "kind166_door", &PropHost::kind166_door},
+    {0x96DC0, "kind167_door", &PropHost::kind167_door},
+    {0x96EC0, "kind168_double_door", &PropHost::kind168_double_door},
+    {0x970B0, "kind187_fridge_door", &PropHost::kind187_fridge_door},
+    {0x70490, "kind77_lock", &PropHost::kind77_lock},
+    {0x707A0, "kind77_lock_spark_spawn", &PropHost::kind77_lock_spark_spawn},
+    {0x70A30, "kind77_lock_spark", &PropHost::kind77_lock_spark},
+    {0x70630, "kind076_slider", &PropHost::kind076_slider},
+    {0x5C0C0, "kind106_padlock", &PropHost::kind106_padlock},
+    {0x5C8B0, "kind106_lock_spark", &PropHost::kind106_lock_spark},
+    {0x4240, "kind189_locked_door", &PropHost::kind189_locked_door},
+    {0x40B0, "kind189_lock_task", &PropHost::kind189_lock_task},
+    {0x3A40, "kind183_shootable_sign", &PropHost::kind183_shootable_sign},
+    {0x3D80, "kind186_moving_object", &PropHost::kind186_moving_object},
+    {0x3DD0, "kind186_moving_object_frame", &PropHost::kind186_moving_object_frame},
+    {0x3E90, "kind188_route_spot", &PropHost::kind188_route_spot},
+    {0x4E30, "kind188_spark", &PropHost::kind188_spark},
+    {0x4D90, "kind188_spark_anim", &PropHost::kind188_spark_anim},
+    {0x3B90, "kind184_lift", &PropHost::kind184_lift},
+    {0x3BE0, "kind184_lift_frame", &PropHost::kind184_lift_frame},
+    {0x3CA0, "kind185_elevator", &PropHost::kind185_elevator},
+    {0x3CF0, "kind185_elevator_frame", &PropHost::kind185_elevator_frame},
+    {0x311F0, "kind21_scene_mover", &PropHost::kind21_scene_mover},
+    {0x3390, "kind169_camera_window", &PropHost::kind169_camera_window},
+    {0x3AB50, "kind145_breakable_wall", &PropHost::kind145_breakable_wall},
+    {0x3E030, "kind145_wall_piece", &PropHost::kind145_wall_piece},
+    {0x414D0, "kind145_wall_chips_spawn", &PropHost::kind145_wall_chips_spawn},
+    {0x42A90, "kind145_route_hold", &PropHost::kind145_route_hold},
+    {0x4E280, "kind181_car", &PropHost::kind181_car},
+    {0x4E2A0, "kind181_car_wait", &PropHost::kind181_car_wait},
+    {0x4E2F0, "kind181_car_drive_in", &PropHost::kind181_car_drive_in},
+    {0x4E600, "kind181_car_brake", &PropHost::kind181_car_brake},
+    {0x4E960, "kind181_car_stop", &PropHost::kind181_car_stop},
+    {0x4EAF0, "kind181_car_parked", &PropHost::kind181_car_parked},
+    {0x4EC10, "kind181_car_skipped", &PropHost::kind181_car_skipped},
 };
 
 }  // namespace

@@ -102,6 +102,25 @@ class PropHost : public TestHost {
   void set_motion_blend(U obj, U motion, I frame, I n) override;
   void body_free_parts(U obj) override { call("body_free_parts", obj); }
   void object_draw(U obj) override { call("object_draw", obj); }
+  // The 2D layer's hooks of the stage cards, recorded with the drawing hooks.
+  void sprite_draw_clipped(U list, I flip, I attribute, I x, I y, I left, I right, I top, I bottom,
+                           U sprite) override {
+    draws.push_back({"sprite_draw_clipped", {list, flip, attribute, x, y, left, right, top, bottom, sprite}});
+  }
+  void gun_flash_on(U block) override { draws.push_back({"gun_flash_on", {block}}); }
+  void gun_flash_off(U block) override { draws.push_back({"gun_flash_off", {block}}); }
+  void sprite_bank_load(I bank, I sprite) override { draws.push_back({"sprite_bank_load", {bank, sprite}}); }
+  void sprite_bank_free(I bank) override { draws.push_back({"sprite_bank_free", {bank}}); }
+  void palette_grey_build() override { draws.push_back({"palette_grey_build", {}}); }
+  // Drawn as geo_draw_model draws, the view-space place (the matrix's
+  // translation) left at out for the shot test.
+  void geo_matrix_position(U model, U out) override;
+  // The seats marked for the runtime, with the count of models drawn before
+  // each mark; the models the runtime can draw.
+  std::vector<std::pair<I, std::size_t>> seatMarks;
+  void car_seat_mark(I seat) override { seatMarks.emplace_back(seat, models.size()); }
+  std::set<U> drawable;
+  I pm_model_drawable(U model) override { return drawable.contains(model) ? 1 : 0; }
   // The heap blocks freed, in order.
   std::vector<U> freed;
   void mem_free(U p) override {
