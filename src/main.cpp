@@ -13,6 +13,7 @@
 //   tools and tests         --frames N --render --check-files --gl-check --pace-check ...
 // plus the online-play options. --version prints the title and version.
 // An option that the program does not know ends the run with exit code 1.
+#include "game/hud/sight_catalogue.h"
 #include "render/gl.h"
 #include "src/game_main.h"
 #include "src/run_options.h"
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
   vesk::GameParts parts;  // the parts built apart that this build carries
   parts.entry.backendFromKey = gl::backendFromKey;
+  parts.entry.sightStyleFromWord = vesk::game::sightStyleFromWord;
   return vesk::gameMain(argc, argv, parts);
 }
