@@ -35,7 +35,7 @@ template <class L>
 Game<L>::~Game() = default;
 
 template <class L>
-typename Game<L>::I Game<L>::text_region() {
+typename Game<L>::I Game<L>::text_region() const {
   return fixedTextRegion ? 0 : mem.u8(L::kRegion);
 }
 

@@ -144,7 +144,7 @@ class Game {
 
   // Accessors.
   U ob(U addr) const { return addr; }
-  I text_region();
+  I text_region() const;
   bool boss_on() const { return bossMode != 0; }
   I boss_next_on() const { return bossMode != 0 ? bossNextOn : 0; }
   void boss_event(I e);

@@ -350,6 +350,10 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kChariotPartMatrices = 0x543650;
   // 1 while a boss's title card flies the camera: the in-game camera holds.
   static constexpr std::uint32_t kCameraHold = 0x51FE24;
+  // The life the bar shows (signed 16-bit).
+  static constexpr std::uint32_t kLifeBarShown = 0x54353A;
+  // The continue count-down of a game's last seats, in 1/4096 steps.
+  static constexpr std::uint32_t kContinueCountdown = 0x52071C;
   // The game-over route map's hold, counted down to 0.
   static constexpr std::uint32_t kGameOverHold = 0x5433E4;
 

@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kClosing = 0x543531;
 constexpr std::uint32_t kX = 0x543532;
 constexpr std::uint32_t kY = 0x543534;
-constexpr std::uint32_t kShown = 0x54353A;
+constexpr std::uint32_t kShown = A::kLifeBarShown;
 constexpr std::uint32_t kState = 0x54353C;
 constexpr std::uint32_t kLastFrame = 0x54353E;
 constexpr std::uint32_t kBlink = 0x543540;

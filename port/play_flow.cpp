@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint32_t kEndWait = A::kChapterEndGo;
 constexpr std::uint32_t kHitProtection[] = {A::kInvuln, A::kInvuln + 4};
 constexpr std::uint32_t kPresentAtEnd = 0x51F4A8;
-constexpr std::uint32_t kCountdown = 0x52071C;
+constexpr std::uint32_t kCountdown = A::kContinueCountdown;
 constexpr std::uint32_t kCreditsCopy = 0x53E090;
 constexpr std::uint32_t kStateTable = 0xA8790;  // 8 bytes a state: routine, "out" byte
 constexpr std::uint32_t kSubModeRoutines = 0xAB1E0;

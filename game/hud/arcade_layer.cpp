@@ -28,7 +28,6 @@ constexpr std::size_t kCellTables = 4 * hud::kPlaneCells;
 // The seat labels: column and cell code, 12 bytes a slot.
 constexpr std::uint32_t kLabelTable = 0xCA000;
 constexpr std::uint32_t kLabelColumns = 0xCA6D0;
-constexpr std::uint32_t kLabelCodes = 0xCA6D8;
 // The score rows of the character set that prints scores as text.
 constexpr std::uint32_t kScoreRows[2] = {0x1001204, 0x1001264};
 
@@ -166,12 +165,12 @@ void Hud::labelLook2D(const Runtime& rt, Pic* const* pics, int n) {
   for (int s = 0; s < 2; ++s) {
     const auto slot = static_cast<std::uint32_t>(s);
     const std::int32_t x = mem.s32(kLabelColumns + 12 * slot);
-    const std::uint32_t code = mem.u32(kLabelCodes + 12 * slot);
+    const std::uint32_t code = mem.u32(hud::kLabelCodes + hud::kLabelBytes * slot);
     if (rainbowOnHud(rt)) continue;
     int target = -1;
-    if (rt.seatCharacters[0] == 2 && code == mem.u32(kLabelCodes))
+    if (rt.seatCharacters[0] == 2 && code == mem.u32(hud::kLabelCodes))
       target = 0;
-    else if (rt.seatCharacters[1] == 1 && code == mem.u32(kLabelCodes + 12))
+    else if (rt.seatCharacters[1] == 1 && code == mem.u32(hud::kLabelCodes + hud::kLabelBytes))
       target = 1;
     if (target != s || x > 63 || x < 0) continue;
     if (planeCell(rt, 0, 42 * board2d::kCells + x) != (code | 0x10000)) continue;
@@ -180,7 +179,7 @@ void Hud::labelLook2D(const Runtime& rt, Pic* const* pics, int n) {
     SeatImg& sprite = labelSprite[std::size_t(s)][0];
     // The other slot's label is the reference of the colours.
     if (sprite.rgba.empty())
-      sprite = spriteImg(mem, true, pcSprites, mem.u32(kLabelCodes + 12 * (1 - slot)));
+      sprite = spriteImg(mem, true, pcSprites, mem.u32(hud::kLabelCodes + hud::kLabelBytes * (1 - slot)));
     for (int k = 0; k < n; ++k)
       if (pics[k]->size() >= Arcade2D::kPictureBytes)
         rankRecolour(pics[k]->data(), kW, kH, 8 * x, 336, 8 * cw, 8 * ch, s, sprite.rgba.data(),

@@ -28,8 +28,6 @@ constexpr std::uint32_t kNoticeColumns = 0x94368;
 constexpr std::uint32_t kNoticeRows = 0x9436C;
 // The seat labels: their columns, cell codes and PC sprites, 12 bytes a slot.
 constexpr std::uint32_t kLabelTable = 0xCA000;
-constexpr std::uint32_t kLabelCodes = 0xCA6D8;
-constexpr std::uint32_t kLabelSecond = 0xCA6E4;
 
 // The boss cards' codes and the widths of their names in cells.
 constexpr std::pair<std::uint32_t, int> kCardNames[] = {
@@ -157,8 +155,8 @@ int Hud::labelSwapSeat(const Runtime& rt, std::uint32_t cell) const {
   if ((rainbow.on && rainbow.hud >= 2 && !rt.greyActive) || !charsPicked(rt) ||
       !rt.mem.host(kLabelTable))
     return -1;
-  if (rt.seatCharacters[0] == 2 && cell == rt.mem.u32(kLabelCodes)) return 0;
-  if (rt.seatCharacters[1] == 1 && cell == rt.mem.u32(kLabelSecond)) return 1;
+  if (rt.seatCharacters[0] == 2 && cell == rt.mem.u32(hud::kLabelCodes)) return 0;
+  if (rt.seatCharacters[1] == 1 && cell == rt.mem.u32(hud::kLabelCodes + hud::kLabelBytes)) return 1;
   return -1;
 }
 

@@ -58,13 +58,6 @@ bool initLook(const Look& look, std::string& error) {
 
 void setUV(int loc, const float uv[4]) { gl::Uniform4f(loc, uv[0], uv[1], uv[2], uv[3]); }
 
-// The unit quad as a 4-vertex strip over the window, blending as set.
-void drawQuad(unsigned vao) {
-  gl::BindVertexArray(vao);
-  gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  gl::BindVertexArray(0);
-}
-
 // One texel into the texture, for the fills.
 void texel(unsigned texture, const std::uint8_t rgba[4]) {
   gl::ActiveTexture(GL_TEXTURE0);
@@ -77,6 +70,12 @@ void texel(unsigned texture, const std::uint8_t rgba[4]) {
 }
 
 }  // namespace
+
+void drawQuad(unsigned vao) {
+  gl::BindVertexArray(vao);
+  gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  gl::BindVertexArray(0);
+}
 
 FrameWidths frameWidths(int w, int h, float frameAspect) {
   FrameWidths f;
@@ -92,7 +91,7 @@ unsigned hudProgram(const char* vertex, const char* fragment, std::string& error
   return quadProgram(vertex, fragment, "hud", "hud shader link failed", error);
 }
 
-Hud::Hud() : layers(&noHudLayers()) {}
+Hud::Hud() : layers(&defaultHudLayers()) {}
 
 bool Hud::init(std::string& error) {
   const Look looks[] = {
@@ -242,9 +241,20 @@ void Hud::drawLines(int w, int h, const std::vector<std::string>& lines) {
   linesOverlay.draw(w, h);
 }
 
-HudLayers& noHudLayers() {
-  static HudLayers none;
-  return none;
+void HudLayers::loadPcSprites(Hud& hud) { hud.loadPcSprites(); }
+void HudLayers::drawPc2D(Hud& hud, const Runtime& rt, int winW, int winH) {
+  hud.drawPc2D(rt, winW, winH);
+}
+void HudLayers::drawSights(Hud& hud, const Runtime& rt, int winW, int winH, const Hud::Aims& aims) {
+  hud.drawSights(rt, winW, winH, aims);
+}
+void HudLayers::drawPlaceholder(Hud& hud, const Runtime& rt, int winW, int winH, int textSize) {
+  hud.drawPlaceholder(rt, winW, winH, textSize);
+}
+
+HudLayers& defaultHudLayers() {
+  static HudLayers own;
+  return own;
 }
 
 }  // namespace vesk::game

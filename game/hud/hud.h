@@ -11,6 +11,7 @@
 
 #include "assets/pc_sprites.h"
 #include "game/hud/hud_layers.h"
+#include "game/hud/sight_catalogue.h"
 #include "game/hud/sprite_pictures.h"
 #include "render/overlay.h"
 
@@ -79,7 +80,9 @@ class Hud {
   static bool inCutscene(const Runtime& rt);
   // The text chapter-clear card of the PC data without PC sprites.
   static std::vector<std::string> chapterCardLines(const Runtime& rt);
-  // The PC look: the PC edition's 2D art stands for the arcade's.
+  // The PC look: the PC edition's 2D art stands for the arcade's (with the
+  // models mixed by category, the HUD row's choice in play, the world row's
+  // on the full-screen 2D screens).
   static bool pcLook(const Runtime& rt);
   // A cell word of the runtime's cell planes (0 outside them).
   static std::uint32_t planeCell(const Runtime& rt, int plane, int index);
@@ -129,6 +132,38 @@ class Hud {
   bool tileExtend(const std::vector<std::uint8_t>& pic, int pw, int ph, int winW, int winH,
                   int wideW, bool sidesOnly);
 
+  // The PC edition's 2D art. The folder and blood colour code the sprites
+  // load from; the same folder and code again load nothing.
+  void setPcDir(const std::string& dir, int blood);
+  // Loads the sprites of pcDir; a failure leaves them empty, with the
+  // reason in the placeholder note.
+  void loadPcSprites();
+  // The frame's 2D screen from the PC sprites: every cell of the board's
+  // layers as its PC sprite at 10/8 of its place, the score rows, the
+  // message line, the continue count and the demo line.
+  void drawPc2D(const Runtime& rt, int winW, int winH);
+  // The first two seats' labels of a just drawn PC picture in the colours
+  // of the character each seat plays.
+  void labelLookPc(const Runtime& rt, std::vector<std::uint8_t>& pic, unsigned code, int x, int y);
+  // The HUD's own text HUD for the PC look without PC sprites.
+  void drawPlaceholder(const Runtime& rt, int winW, int winH, int textSize);
+
+  // The sights. Makes the seat's texture match its settings (a failure is
+  // kept under its settings and not retried); true when it can be drawn.
+  bool buildSeatSight(int seat, bool pcModels, int height, int colourSeat);
+  void drawSight(int seat, int winW, int winH, float x, float y);
+  // Every seat in play at its aim point; seatInPlay says which were.
+  void drawSights(const Runtime& rt, int winW, int winH, const Aims& aims);
+  // The seat's sight texture and its width-to-height ratio for VR; false
+  // when no sight is shown.
+  bool vrSight(const Runtime& rt, int seat, int height, unsigned& texture, float& aspect);
+  // {left, top, width, height} of a w x h sprite sight at (x, y) of a
+  // window windowHeight pixels high.
+  static void sightRect(int w, int h, int windowHeight, float x, float y, float out[4]);
+  // The seat is in play and may aim; the seat whose colours it shows.
+  bool seatAims(const Runtime& rt, int seat) const;
+  static int colourSeatOf(const Runtime& rt, int seat);
+
   // Settings, written by the caller from the running settings.
   bool wideView = true;
   bool smoothHitMarks = false;
@@ -136,6 +171,12 @@ class Hud {
   bool wideSides = false;
   float frameAspect = 0;
   bool widen2D = true;
+  std::array<bool, 4> sightShown = {true, true, true, true};
+  std::array<SeatSight, 4> seatSights;
+  bool showCrosshairs = true;
+  int cutsceneCrosshairs = 2;  // 0 hide, 1 subtle, 2 show
+  std::vector<std::string> crosshairDirs;
+  std::array<bool, 4> seatCpuLabel = {};
   // Frame flags, written by the caller before each frame.
   int pauseSel = -1;
   std::vector<std::string> pauseLines;
@@ -147,6 +188,9 @@ class Hud {
   int rankWas = -1;
   bool showQwelNote = false;
   bool hideSights = false;
+
+  // Written by drawSights: the seats in play.
+  std::array<bool, 4> seatInPlay = {};
 
   // The layers that other parts of the HUD draw at their places in the frame.
   HudLayers* layers;
@@ -168,6 +212,15 @@ class Hud {
   std::vector<std::uint8_t> pic2D;
   assets::PcSprites pcSprites;
   bool pcSpritesTried = false;
+  std::string pcDir;
+  int pcBlood = 0;
+  // The PC picture's side pictures (left, right), the stretched layers'
+  // second picture and the scratch of the half-transparent hit marks.
+  std::array<std::vector<std::uint8_t>, 2> pcSidePics;
+  std::vector<std::uint8_t> wideExtraPic, pcBlendPic;
+  // The Spanish texture file the sprites were loaded with, and the one the
+  // Spanish cells were last searched for ("-": search again).
+  std::string esTexturesLoaded, esSearchKey;
   // The subtitle plan's flag, from the plan to the subtitles of a frame.
   bool subActive = false;
   // The runtime frame whose PC picture drawUnder drew under the world.
@@ -180,6 +233,18 @@ class Hud {
   std::array<std::array<SeatImg, 2>, 2> labelSprite;
   std::vector<std::uint8_t> filteredCells, noNoticeCells, codenameCells;
   std::vector<std::uint8_t> layersCopy, widePic, extendPic;
+  // Per seat: the colour seat its labels were coloured for, the rainbow
+  // tint of the frame, the sight texture with the settings key it was made
+  // for and the art's numbers; the sights' fade and size of the frame.
+  std::array<int, 4> labelSeat = {0, 1, 2, 3};
+  std::array<std::uint8_t, 4> seatRainbow = {};
+  std::array<std::array<float, 3>, 4> seatRgb = {};
+  std::array<unsigned, 4> sightTex = {};
+  std::array<std::string, 4> sightKey;
+  std::array<bool, 4> sightReady = {}, sightIsSprite = {};
+  std::array<int, 4> sightW = {}, sightH = {}, sightDrawW = {}, sightDrawH = {}, sightHotX = {},
+                     sightHotY = {};
+  float sightFaint = 0, sightScale = 1;
   // The widened picture is kept for the picture and window it was made for:
   // its key, its width (-1 no pattern, -2 nothing to add) and work buffers.
   std::uint64_t extendKey = 0;
@@ -199,6 +264,9 @@ class Hud {
   void endingSides(const Runtime& rt, int w, int h, int pw, int ph, int sidesMode);
   void drawChapterCard(const Runtime& rt, int w, int h, int scale);
 };
+
+// The HUD program's unit quad as a 4-vertex strip, blending as set.
+void drawQuad(unsigned vao);
 
 // The HUD program's stages.
 extern const char* const kHudVertex;

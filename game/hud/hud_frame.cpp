@@ -93,9 +93,11 @@ bool Hud::wideCardShown(const Runtime& rt) {
 
 bool Hud::pcLook(const Runtime& rt) {
   if (rt.mixedModels == 0) return rt.models_pc();
+  // Work memory that is not there is no play.
+  if (!rt.mem.host(A::kMode)) return rt.models_pc();
   const std::uint32_t sub = subMode(rt);
   const bool gameplay = rt.mem.u16(A::kMode) == 4 && !rt.clearState.active &&
-                        rt.mem.u8(A::kChapter) <= 3 && !fourThreeUp(rt) && sub != 8 && sub != 9 &&
+                        rt.mem.s8(A::kChapter) <= 3 && !fourThreeUp(rt) && sub != 8 && sub != 9 &&
                         sub != 10 && !wideCardShown(rt);
   return gameplay ? (rt.mixMask & 0x20) != 0 : rt.models_pc();
 }

@@ -1,8 +1,9 @@
-// The layers of the HUD frame that stand at fixed places of `Hud::draw` and
-// are drawn by the HUD's later parts: the subtitle plan and its lines, the
-// PC-sprite picture and its placeholder, the seat and mode HUDs, the pause
-// box and the sights. This base draws none of them, as the HUD does until
-// each is in place; the Spanish cells pass through unchanged.
+// The layers of the HUD frame that stand at fixed places of `Hud::draw`:
+// the subtitle plan and its lines, the PC-sprite picture and its
+// placeholder, the seat and mode HUDs, the pause box and the sights. This
+// base draws the HUD's own layers (the PC-sprite picture, its placeholder,
+// the sights) and nothing for the others until each is in place; the
+// Spanish cells pass through unchanged. Tests put a recorder in its place.
 #pragma once
 
 #include <array>
@@ -24,24 +25,24 @@ class HudLayers {
  public:
   virtual ~HudLayers() = default;
   virtual SubPlan subPlan(Hud&, const Runtime&) { return {}; }
-  virtual void loadPcSprites(Hud&) {}
+  virtual void loadPcSprites(Hud& hud);
   virtual void drawSubtitles(Hud&, const SubPlan&, int, int) {}
-  virtual void drawPc2D(Hud&, const Runtime&, int, int) {}
-  virtual void drawPlaceholder(Hud&, const Runtime&, int, int, int) {}
+  virtual void drawPc2D(Hud& hud, const Runtime& rt, int winW, int winH);
+  virtual void drawPlaceholder(Hud& hud, const Runtime& rt, int winW, int winH, int textSize);
   virtual void drawSeatHud(Hud&, const Runtime&, int, int) {}
   virtual void drawLivesCount(Hud&, const Runtime&, int, int) {}
   virtual void drawVrLeftRounds(Hud&, const Runtime&, int, int) {}
   virtual void drawModeHuds(Hud&, const Runtime&, int, int) {}
   virtual void drawPause(Hud&, int, int, int) {}
-  virtual void drawSights(Hud&, const Runtime&, int, int,
-                          const std::array<std::array<float, 2>, 4>&) {}
+  virtual void drawSights(Hud& hud, const Runtime& rt, int winW, int winH,
+                          const std::array<std::array<float, 2>, 4>& aims);
   // The Spanish release's cut of the English cells: none here.
   virtual const std::uint8_t* spanishCut(Hud&, const Runtime&, const std::uint8_t* cells) {
     return cells;
   }
 };
 
-// The layers that draw nothing.
-HudLayers& noHudLayers();
+// The HUD's own layers.
+HudLayers& defaultHudLayers();
 
 }  // namespace vesk::game

@@ -19,6 +19,10 @@ inline constexpr std::uint32_t kEndingCell = 0x10057FA;
 // cell map (board2d::kSpriteSheets), 12 bytes a picture.
 inline constexpr std::uint32_t kPictures = 0xA6590;
 
+// The seats' label codes in the data ROM, 12 bytes a seat.
+inline constexpr std::uint32_t kLabelCodes = 0xCA6D8;
+inline constexpr std::uint32_t kLabelBytes = 12;
+
 // The runtime's cell planes: 4096 cells a plane.
 inline constexpr int kPlaneCells = 4096;
 // Cells of plane 2 that show a full-screen wide card.

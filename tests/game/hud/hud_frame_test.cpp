@@ -233,6 +233,7 @@ TEST_F(HudFrame, LetterboxBars) {
 
 TEST_F(HudFrame, PcFade) {
   rt.pcModels = true;
+  hud.hideHud = true;  // no placeholder HUD over the picture
   rt.frameNumber = 10;
   rt.fadeFrames = 1;
   for (const auto& [level, value] :
