@@ -201,8 +201,7 @@ void Hud::drawPc2D(const Runtime& rt, int winW, int winH) {
   float rgb[3];
   spr.setBloodTexelTint(rainbowOn && rainbowColour(rt, 0.0f, rgb, false) ? rgb : nullptr);
 
-  for (Pic& side : pcSidePics)
-    std::fill(side.begin(), side.end(), 0);
+  for (Pic& side : pcSidePics) std::fill(side.begin(), side.end(), 0);
   const std::uint16_t mode = rt.mem.u16(A::kMode);
   const bool playMode = (mode & ~1) == 4;
 
@@ -278,12 +277,11 @@ void Hud::drawPc2D(const Runtime& rt, int winW, int winH) {
         const int y = y9 >= 384 ? y9 - 512 : y9, x = x9 >= 496 ? x9 - 512 : x9;
         const int px = x * 10 / 8, py = y * 10 / 8;
         if (mapped2D && y9 <= 383 && x9 <= 495) {
-          const std::uint16_t bits =
-              rt.mem.u16(kWindowMasks[layer >> 1] + 8 * std::uint32_t(y) + 2 * std::uint32_t(x / 128));
+          const std::uint16_t bits = rt.mem.u16(kWindowMasks[layer >> 1] + 8 * std::uint32_t(y) +
+                                                2 * std::uint32_t(x / 128));
           if (((bits >> (15 - (x / 8) % 16)) & 1) != unsigned(layer & 1)) continue;
         }
-        if (playMode && (code == kCountdownCode || (regionCodes && code == regionHidden)))
-          continue;
+        if (playMode && (code == kCountdownCode || (regionCodes && code == regionHidden))) continue;
         const int sprite = kArcadeToPcSprite[code];
         if (!sprite) continue;
         Pic* target = layerPic[std::size_t(layer)];
@@ -356,7 +354,8 @@ void Hud::drawPc2D(const Runtime& rt, int winW, int winH) {
         target = &sideTarget(std::size_t(row) * 64 + std::size_t(col));
       else
         drawnMain = true;
-      const int x = pass == 1 && !top ? col * 10 + 110 - textWidth(spr, kSmallFont, text) : col * 10;
+      const int x =
+          pass == 1 && !top ? col * 10 + 110 - textWidth(spr, kSmallFont, text) : col * 10;
       drawText(spr, *target, kSmallFont, text, x, row * 10, [&] {
         float tint[3];
         if (rainbowHud && rainbowColour(rt, pass ? 0.5f : 0.0f, tint, true)) spr.setTint(2, tint);
@@ -418,8 +417,8 @@ void Hud::drawPc2D(const Runtime& rt, int winW, int winH) {
     if (lang::active()) {
       lines.push_back({kDemoLine, 320, 360});
     } else {
-      drawText(spr, pic2D, kSmallFont, kDemoLine, (kPcW - textWidth(spr, kSmallFont, kDemoLine)) / 2,
-               360, none);
+      drawText(spr, pic2D, kSmallFont, kDemoLine,
+               (kPcW - textWidth(spr, kSmallFont, kDemoLine)) / 2, 360, none);
       drawnMain = true;
     }
   }

@@ -51,8 +51,8 @@ void Hud::drawPlaceholder(const Runtime& rt, int winW, int winH, int textSize) {
         printed("%dP  %07d", seat + 1, std::max(mem.s32(rec + 8), 0))};
     switch (mem.u32(rec)) {
       case 4:
-        lines.push_back(printed(
-            "CONTINUE? %u", countShown(mem.u32(bothFour ? A::kContinueCountdown : rec + 160))));
+        lines.push_back(printed("CONTINUE? %u",
+                                countShown(mem.u32(bothFour ? A::kContinueCountdown : rec + 160))));
         lines.push_back(blinkOn ? "PRESS START" : "");
         break;
       case 6:
@@ -99,8 +99,7 @@ void Hud::drawPlaceholder(const Runtime& rt, int winW, int winH, int textSize) {
     const std::int32_t w =
         mem.s16(A::kSpriteBanks + 16 * static_cast<std::uint32_t>(mem.s16(kBossCardSlot)));
     const std::uint16_t v = mem.u16(mem.u32(kBossCardPicture) + 4);
-    if (w >= 0 && mem.u16(kBossCardCell) ==
-                      static_cast<std::uint16_t>(w * 128 + v - 0x8000)) {
+    if (w >= 0 && mem.u16(kBossCardCell) == static_cast<std::uint16_t>(w * 128 + v - 0x8000)) {
       Overlay& card = placeholder[kBossCard];
       card.setText({"ROR AZAVEDU"}, 2 * textSize);
       card.drawAt(winW, winH, winW * 0.5f, winH * 0.3f);

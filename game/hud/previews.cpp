@@ -55,8 +55,9 @@ std::vector<double> splashMask(int h, int& G) {
   for (int dy = -G; dy <= G; ++dy)
     for (int dx = -G; dx <= G; ++dx) {
       const double a = std::atan2(dy, dx), r = std::sqrt(double(dx * dx + dy * dy));
-      const double edge =
-          13 * C * (1 + 0.32 * std::sin(3 * a + 1.3) + 0.18 * std::sin(7 * a + 0.4) + 0.1 * std::sin(11 * a));
+      const double edge = 13 * C *
+                          (1 + 0.32 * std::sin(3 * a + 1.3) + 0.18 * std::sin(7 * a + 0.4) +
+                           0.1 * std::sin(11 * a));
       const double v = 1.4 * std::min(1.0, (edge - r) / (2.5 * C));
       if (v > 0) keep(dx, dy, v);
     }
@@ -75,7 +76,8 @@ std::vector<double> splashMask(int h, int& G) {
         if (dx < -G || dx > G || dy < -G || dy > G) continue;
         const double along = ((dx - cx) * std::cos(angle) + (dy - cy) * std::sin(angle)) / S;
         const double across = (dy - cy) * std::cos(angle) - (dx - cx) * std::sin(angle);
-        keep(dx, dy, b * std::clamp((U - std::sqrt(along * along + across * across)) / 0.9, 0.0, 1.0));
+        keep(dx, dy,
+             b * std::clamp((U - std::sqrt(along * along + across * across)) / 0.9, 0.0, 1.0));
       }
     if (i % 3 != 0) continue;
     for (double d = 0; d < 0.45 * N; d += 0.5)
@@ -107,7 +109,9 @@ PreviewImg previewCrop(const std::vector<std::uint8_t>& still, int w, int h, int
       unsigned sum[3] = {};
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-          for (int k = 0; k < 3; ++k) sum[k] += still[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 + std::size_t(k)];
+          for (int k = 0; k < 3; ++k)
+            sum[k] +=
+                still[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 + std::size_t(k)];
       const double n = double((x1 - x0) * (y1 - y0));
       std::uint8_t* o = p.pixels.data() + (std::size_t(Y) * kPreviewW + std::size_t(X)) * 4;
       for (int k = 0; k < 3; ++k) o[k] = static_cast<std::uint8_t>(std::lround(sum[k] / n));
@@ -122,7 +126,8 @@ PreviewImg previewCropFx(const std::vector<std::uint8_t>& still, int w, int h, i
   PreviewImg p = blank();
   for (int Y = 0; Y < kPreviewH; ++Y)
     for (int X = 0; X < kPreviewW; ++X) {
-      const std::uint8_t* s = still.data() + (std::size_t(Y / f + oy) * std::size_t(w) + std::size_t(X / f + ox)) * 3;
+      const std::uint8_t* s =
+          still.data() + (std::size_t(Y / f + oy) * std::size_t(w) + std::size_t(X / f + ox)) * 3;
       std::copy(s, s + 3, p.pixels.data() + (std::size_t(Y) * kPreviewW + std::size_t(X)) * 4);
     }
   return p;
@@ -149,8 +154,10 @@ PreviewImg previewCompose(const PreviewImg& image, std::uint32_t bloodRgb, const
   if (bloodRgb) {
     int G = 0;
     const std::vector<double> mask = splashMask(p.h, G);
-    const int n = 2 * G + 1, ax = static_cast<int>(std::floor(aimX)), ay = static_cast<int>(std::floor(aimY));
-    const double blood[3] = {double(bloodRgb >> 16 & 0xFF), double(bloodRgb >> 8 & 0xFF), double(bloodRgb & 0xFF)};
+    const int n = 2 * G + 1, ax = static_cast<int>(std::floor(aimX)),
+              ay = static_cast<int>(std::floor(aimY));
+    const double blood[3] = {double(bloodRgb >> 16 & 0xFF), double(bloodRgb >> 8 & 0xFF),
+                             double(bloodRgb & 0xFF)};
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {
         const double J = mask[std::size_t(j) * std::size_t(n) + std::size_t(i)];
@@ -165,7 +172,8 @@ PreviewImg previewCompose(const PreviewImg& image, std::uint32_t bloodRgb, const
   }
   if (sight.width > 0 && sight.height > 0 && sight.drawWidth > 0 && sight.drawHeight > 0 &&
       sight.pixels.size() >= std::size_t(sight.width) * std::size_t(sight.height) * 4) {
-    const double sx = double(sight.width) / sight.drawWidth, sy = double(sight.height) / sight.drawHeight;
+    const double sx = double(sight.width) / sight.drawWidth,
+                 sy = double(sight.height) / sight.drawHeight;
     // The hot spot in drawn pixels, as the game places it.
     const int left = static_cast<int>(aimX - sight.hotX), top = static_cast<int>(aimY - sight.hotY);
     for (int j = 0; j < sight.drawHeight; ++j)
@@ -174,11 +182,13 @@ PreviewImg previewCompose(const PreviewImg& image, std::uint32_t bloodRgb, const
         if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
         const int u = std::min(static_cast<int>(std::floor((i + 0.5) * sx)), sight.width - 1);
         const int v = std::min(static_cast<int>(std::floor((j + 0.5) * sy)), sight.height - 1);
-        const std::uint8_t* s = sight.pixels.data() + (std::size_t(v) * std::size_t(sight.width) + std::size_t(u)) * 4;
+        const std::uint8_t* s =
+            sight.pixels.data() + (std::size_t(v) * std::size_t(sight.width) + std::size_t(u)) * 4;
         const double a = s[3] / 255.0;
         if (a <= 0) continue;
         std::uint8_t* o = pixel(x, y);
-        for (int k = 0; k < 3; ++k) o[k] = static_cast<std::uint8_t>(std::min(o[k] * (1 - a) + s[k] * a + 0.5, 255.0));
+        for (int k = 0; k < 3; ++k)
+          o[k] = static_cast<std::uint8_t>(std::min(o[k] * (1 - a) + s[k] * a + 0.5, 255.0));
       }
   }
   return p;

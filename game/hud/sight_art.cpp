@@ -58,7 +58,8 @@ void colourSeatArt(Pixels& px, std::uint32_t rgb, int colourSeat, bool recoloura
   Recolour r;
   r.mode = Recolour::kRamp;
   r.rampSelect = Recolour::kBlueDominant;
-  std::copy(&kPlayerRamp[colourSeat - 2][0][0], &kPlayerRamp[colourSeat - 2][0][0] + 15, &r.ramp[0][0]);
+  std::copy(&kPlayerRamp[colourSeat - 2][0][0], &kPlayerRamp[colourSeat - 2][0][0] + 15,
+            &r.ramp[0][0]);
   recolourRgba(px.data(), px.size() / 4, r);
 }
 
@@ -71,12 +72,15 @@ void setPixel(Pixels& px, int n, int x, int y, const std::uint8_t* rgb) {
 // A mask of n x n cells into shape pixels, with an outline on the cells
 // beside the shape (left, right, above, below).
 template <class Inside>
-Pixels outlined(int n, const std::uint8_t* shape, const std::uint8_t* outline, const Inside& inside) {
+Pixels outlined(int n, const std::uint8_t* shape, const std::uint8_t* outline,
+                const Inside& inside) {
   std::vector<std::uint8_t> mask(std::size_t(n) * std::size_t(n));
   for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) mask[std::size_t(y) * std::size_t(n) + std::size_t(x)] = inside(x, y);
+    for (int x = 0; x < n; ++x)
+      mask[std::size_t(y) * std::size_t(n) + std::size_t(x)] = inside(x, y);
   const auto in = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < n && y < n && mask[std::size_t(y) * std::size_t(n) + std::size_t(x)];
+    return x >= 0 && y >= 0 && x < n && y < n &&
+           mask[std::size_t(y) * std::size_t(n) + std::size_t(x)];
   };
   Pixels px(mask.size() * 4, 0);
   for (int y = 0; y < n; ++y)
@@ -90,11 +94,14 @@ Pixels outlined(int n, const std::uint8_t* shape, const std::uint8_t* outline, c
 }
 
 Pixels builtInArcadeSight(int colourSeat) {
-  const auto wedge = [](double a, double b) { return a >= 4 && a <= 16 && std::fabs(b) <= (a - 4) / 4; };
-  return outlined(kArcadeSide, kArcadeSight[colourSeat == 0 ? 0 : 1], kArcadeOutline, [&](int x, int y) {
-    const double u = 17.5 - x, v = 17.5 - y;
-    return wedge(u, v) || wedge(-u, v) || wedge(v, u) || wedge(-v, u);
-  });
+  const auto wedge = [](double a, double b) {
+    return a >= 4 && a <= 16 && std::fabs(b) <= (a - 4) / 4;
+  };
+  return outlined(kArcadeSide, kArcadeSight[colourSeat == 0 ? 0 : 1], kArcadeOutline,
+                  [&](int x, int y) {
+                    const double u = 17.5 - x, v = 17.5 - y;
+                    return wedge(u, v) || wedge(-u, v) || wedge(v, u) || wedge(-v, u);
+                  });
 }
 
 // The simple cross of radius R and line width w, its bars' ends open.
@@ -195,7 +202,8 @@ bool sightPixelArt(int style, int size, int thickness, const CustomSight* set, i
       if (set->shared)
         for (std::size_t i = 0; i + 3 < used.size(); i += 4)
           for (int k = 0; k < 3; ++k)
-            used[i + std::size_t(k)] = static_cast<std::uint8_t>(used[i + std::size_t(k)] * shape[k] / 255);
+            used[i + std::size_t(k)] =
+                static_cast<std::uint8_t>(used[i + std::size_t(k)] * shape[k] / 255);
       const double s = double(height) / 1080 * f;
       const int dw = std::max(1, rnd(w1 * s)), dh = std::max(1, rnd(h1 * s));
       colourSeatArt(used, rgb, colourSeat, set->shared);
@@ -229,7 +237,9 @@ bool sightPixelArt(int style, int size, int thickness, const CustomSight* set, i
           return (dx <= hw && dy >= 0.25 * O && dy <= O) || (dy <= hw && dx >= 0.25 * O && dx <= O);
         case 10: {
           const double t = 1.6 * hw + 0.5;
-          const auto cap = [&](double a, double b) { return a <= 0.45 * O && b >= O - 2 * hw && b <= O; };
+          const auto cap = [&](double a, double b) {
+            return a <= 0.45 * O && b >= O - 2 * hw && b <= O;
+          };
           return (dx <= t && dy <= O) || (dy <= t && dx <= O) || cap(dx, dy) || cap(dy, dx);
         }
         default:
@@ -261,7 +271,8 @@ bool seatSightArt(const SeatSight& sight, bool pcModels, const assets::PcSprites
   if (style == kSightCustom)
     return sightPixelArt(style, sight.size, sight.thickness, findSight(sets, sight.custom), height,
                          colourSeat, art, error, rgb);
-  return sightPixelArt(style, sight.size, sight.thickness, nullptr, height, colourSeat, art, error, rgb);
+  return sightPixelArt(style, sight.size, sight.thickness, nullptr, height, colourSeat, art, error,
+                       rgb);
 }
 
 }  // namespace vesk::game

@@ -11,10 +11,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kStyleNames[12] = {
-    "auto (follows the models)", "arcade style", "PC (its sight)", "simple cross",
-    "ring + dot",                "dotted ring",  "corner brackets", "gap cross",
-    "pointer",                   "custom",       "capped cross",    "off (none drawn)"};
+constexpr const char* kStyleNames[12] = {"auto (follows the models)",
+                                         "arcade style",
+                                         "PC (its sight)",
+                                         "simple cross",
+                                         "ring + dot",
+                                         "dotted ring",
+                                         "corner brackets",
+                                         "gap cross",
+                                         "pointer",
+                                         "custom",
+                                         "capped cross",
+                                         "off (none drawn)"};
 
 constexpr std::uint32_t kColours[10] = {0x000000, 0xF4F4F4, 0xFF3C3C, 0x5AAAFF, 0x46EB46,
                                         0xFFE128, 0xFF9628, 0xFF6EC8, 0x3CF0F0, 0xB46EFF};
@@ -66,7 +74,9 @@ void collect(const fs::path& folder, const std::string& name, bool loose,
 std::uint32_t sightColourRgb(int colour) { return kColours[std::clamp(colour, 0, 9)]; }
 const char* sightStyleName(int style) { return kStyleNames[std::clamp(style, 0, 11)]; }
 float sightSizeFactor(int size) { return kSizes[std::clamp(size, 0, 4)]; }
-float sightThicknessPx(int thickness) { return static_cast<float>(std::clamp(thickness, 0, 3) + 1); }
+float sightThicknessPx(int thickness) {
+  return static_cast<float>(std::clamp(thickness, 0, 3) + 1);
+}
 
 std::string sightLabel(int style, const std::string& custom) {
   if (style == kSightCustom) return "Custom: " + custom;

@@ -196,8 +196,9 @@ bool Hud::vrSight(const Runtime& rt, int seat, int height, unsigned& texture, fl
   if (!buildSeatSight(seat, pcModelsOf(rt), height, colourSeatOf(rt, seat))) return false;
   const std::size_t s = std::size_t(seat);
   texture = sightTex[s];
-  aspect = sightIsSprite[s] ? static_cast<float>(sightW[s]) / static_cast<float>(std::max(sightH[s], 1))
-                            : static_cast<float>(sightDrawW[s]) / static_cast<float>(std::max(sightDrawH[s], 1));
+  aspect = sightIsSprite[s]
+               ? static_cast<float>(sightW[s]) / static_cast<float>(std::max(sightH[s], 1))
+               : static_cast<float>(sightDrawW[s]) / static_cast<float>(std::max(sightDrawH[s], 1));
   return true;
 }
 

@@ -51,7 +51,8 @@ class PcHud : public test::HudGlTest {
   // Window-mask bits of a layer pair for pixel rows y0 to y1 - 1.
   void maskRows(int pair, int y0, int y1, std::uint16_t bits) {
     for (int y = y0; y < y1; ++y)
-      for (std::uint32_t i = 0; i < 8; i += 2) mem.set16(kMasks[pair] + 8 * std::uint32_t(y) + i, bits);
+      for (std::uint32_t i = 0; i < 8; i += 2)
+        mem.set16(kMasks[pair] + 8 * std::uint32_t(y) + i, bits);
   }
   void maskAll(int pair) { maskRows(pair, 0, 384, 0xFFFF); }
   char at(const std::vector<std::uint8_t>& pic, int x, int y) {
@@ -76,8 +77,8 @@ TEST_F(PcHud, LayersFromThreeDownToZeroWithEnablesAndScrolls) {
   put(2, 4, 20, 2);
   put(1, 4, 20, 3);
   draw();
-  EXPECT_EQ(at(hud.pic2D, 40, 40), 'b');    // 0 over 3
-  EXPECT_EQ(at(hud.pic2D, 40, 200), 'b');   // 1 over 2
+  EXPECT_EQ(at(hud.pic2D, 40, 40), 'b');   // 0 over 3
+  EXPECT_EQ(at(hud.pic2D, 40, 200), 'b');  // 1 over 2
   put(0, 4, 4, 0);
   put(1, 4, 20, 0);
   draw();
@@ -112,12 +113,11 @@ TEST_F(PcHud, PlacesAtTenEighthsWithTheScrollAndClipsWrappedCells) {
     int px, py;  // where the sprite's top-left lands
   };
   const Case cases[] = {
-      {5, 3, 0, 0, 50, 30},
-      {5, 3, 3, 0, 46, 30},     // x 37 -> 46.25
-      {0, 0, 3, 0, -3, 0},      // x9 509: drawn at x -3 -> trunc(-3.75)
-      {0, 0, 0, 5, 0, -6},      // y9 507: y -5 -> -6.25
-      {62, 0, 0, 0, -20, 0},    // x9 496: x -16
-      {0, 49, 0, 0, 0, -163},   // y9 392: y -120 -> -150 (10 rows high: clipped away)
+      {5, 3, 0, 0, 50, 30},   {5, 3, 3, 0, 46, 30},  // x 37 -> 46.25
+      {0, 0, 3, 0, -3, 0},                           // x9 509: drawn at x -3 -> trunc(-3.75)
+      {0, 0, 0, 5, 0, -6},                           // y9 507: y -5 -> -6.25
+      {62, 0, 0, 0, -20, 0},                         // x9 496: x -16
+      {0, 49, 0, 0, 0, -163},  // y9 392: y -120 -> -150 (10 rows high: clipped away)
   };
   for (const Case& c : cases) {
     put(0, c.col, c.row, 1);
@@ -304,13 +304,13 @@ TEST_F(PcHud, ContinueCountInTheContinueGlyphs) {
     int shown;  // the digit drawn (its width 4 + digit); 0 none
   };
   const Case cases[] = {
-      {4, 0, 1234, 0, 0, 0, 5},    // 9 - 4
-      {4, 0, 9, 0, 0, 0, 0},       // 9 - 9: hidden
-      {4, 0, -20, 0, 0, 0, 9},     // a negative score counts as 0
+      {4, 0, 1234, 0, 0, 0, 5},     // 9 - 4
+      {4, 0, 9, 0, 0, 0, 0},        // 9 - 9: hidden
+      {4, 0, -20, 0, 0, 0, 9},      // a negative score counts as 0
       {0, 4, 1231, 1238, 0, 0, 1},  // the second seat's own score
       {4, 4, 1231, 1238, 0, 0, 8},  // both: the first seat's
-      {4, 0, 0, 0, 1, 3, 3},       // PC Mode's continues
-      {5, 5, 1234, 0, 0, 0, 0},    // nobody counting down
+      {4, 0, 0, 0, 1, 3, 3},        // PC Mode's continues
+      {5, 5, 1234, 0, 0, 0, 0},     // nobody counting down
   };
   for (const Case& c : cases) {
     mem.set32(A::kSeats, c.state0);
@@ -335,8 +335,8 @@ TEST_F(PcHud, DemoLineBlinksInTheAttractModes) {
     std::uint64_t frame;
     bool shown;
   };
-  const Case cases[] = {{2, 0, true},   {3, 29, true},  {9, 61, true}, {2, 30, false},
-                        {2, 59, false}, {4, 0, false},  {1, 0, false}};
+  const Case cases[] = {{2, 0, true},   {3, 29, true}, {9, 61, true}, {2, 30, false},
+                        {2, 59, false}, {4, 0, false}, {1, 0, false}};
   for (const Case& c : cases) {
     mem.set16(A::kMode, c.mode);
     rt.frameNumber = c.frame;
@@ -366,7 +366,7 @@ TEST_F(PcHud, InPlayDecidesBetweenTheHudAndWorldRows) {
                         {"sub-mode 9", 4, false, 1, 0, 9},
                         {"full-screen card", 4, false, 1, 0, 2, 0x10106}};
   rt.mixedModels = 1;
-  rt.mixMask = 0x20;  // HUD row PC
+  rt.mixMask = 0x20;    // HUD row PC
   rt.pcModels = false;  // world row arcade
   for (const Case& c : cases) {
     mem.set16(A::kMode, c.mode);
@@ -375,7 +375,8 @@ TEST_F(PcHud, InPlayDecidesBetweenTheHudAndWorldRows) {
     mem.set8(A::kModeFlags, c.flags);
     mem.set32(A::kSubMode, c.sub);
     rt.cellSprite[2 * 4096 + 9] = c.card;
-    const bool inPlay = std::string(c.what) == "in play" || std::string(c.what) == "negative chapter byte";
+    const bool inPlay =
+        std::string(c.what) == "in play" || std::string(c.what) == "negative chapter byte";
     EXPECT_EQ(Hud::pcLook(rt), inPlay) << c.what;
   }
   // Without mixing the world's choice alone.

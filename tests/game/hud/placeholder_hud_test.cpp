@@ -38,7 +38,13 @@ TEST_F(PlaceholderHud, SeatBlocks) {
   };
   const Case cases[] = {
       {5, -50, 3, 2, 0, 0, {"1P  0000000", "LIFE * * * ", "AMMO | | . . . . ", ""}},
-      {5, 123456789, 12, 6, 0, 0, {"1P  123456789", "LIFE * * * * * * * * * ", "AMMO | | | | | | ", ""}},
+      {5,
+       123456789,
+       12,
+       6,
+       0,
+       0,
+       {"1P  123456789", "LIFE * * * * * * * * * ", "AMMO | | | | | | ", ""}},
       {5, 7, 0, 0, 0, 10, {"1P  0000007", "LIFE ", "AMMO . . . . . . ", "RELOAD!"}},
       {5, 7, -2, 0, 0, 50, {"1P  0000007", "LIFE ", "AMMO . . . . . . ", ""}},
       {4, 0, 0, 0, 0x9000, 0, {"1P  0000000", "CONTINUE? 9", "PRESS START"}},
@@ -78,7 +84,8 @@ TEST_F(PlaceholderHud, ContinueCountOfTheLastSeatsAndTheMiddleText) {
     mem.set16(A::kMode, c.mode);
     mem.set32(A::kSubMode, c.sub);
     block(0);
-    EXPECT_EQ(hud.placeholder[0].lines, Lines{*c.middle ? c.middle : "before"}) << c.mode << " " << c.sub;
+    EXPECT_EQ(hud.placeholder[0].lines, Lines{*c.middle ? c.middle : "before"})
+        << c.mode << " " << c.sub;
   }
 }
 
@@ -92,9 +99,8 @@ TEST_F(PlaceholderHud, BossBar) {
   for (const Case& c : cases) {
     mem.set16(A::kLifeBarShown, static_cast<std::uint16_t>(c.life));
     block(0);
-    EXPECT_EQ(hud.placeholder[1].lines,
-              Lines{"BOSS " + std::string(std::size_t(c.full), '#') +
-                    std::string(std::size_t(38 - c.full), '.')})
+    EXPECT_EQ(hud.placeholder[1].lines, Lines{"BOSS " + std::string(std::size_t(c.full), '#') +
+                                              std::string(std::size_t(38 - c.full), '.')})
         << c.life;
   }
 }

@@ -37,7 +37,9 @@ TEST(Previews, CropIsTheBoxAverage) {
     for (int k = 0; k < 3; ++k) {
       int sum = 0;
       for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) sum += s[((std::size_t(2 * Y + dy) * 960) + std::size_t(2 * X + dx)) * 3 + std::size_t(k)];
+        for (int dx = 0; dx < 2; ++dx)
+          sum +=
+              s[((std::size_t(2 * Y + dy) * 960) + std::size_t(2 * X + dx)) * 3 + std::size_t(k)];
       EXPECT_EQ(at(p, X, Y)[k], (sum + 2) / 4) << X << "," << Y << " " << k;
     }
     EXPECT_EQ(at(p, X, Y)[3], 255);
@@ -53,7 +55,8 @@ TEST(Previews, CloseUpEnlargesThreeTimes) {
   const PreviewImg p = previewCropFx(s, 1280, 720, 0);
   ASSERT_EQ(p.w, 480);
   for (const auto& [X, Y] : {std::pair{0, 0}, {2, 2}, {3, 1}, {479, 269}}) {
-    const std::uint8_t* want = s.data() + (std::size_t(262 + Y / 3) * 1280 + std::size_t(350 + X / 3)) * 3;
+    const std::uint8_t* want =
+        s.data() + (std::size_t(262 + Y / 3) * 1280 + std::size_t(350 + X / 3)) * 3;
     EXPECT_EQ(at(p, X, Y)[0], want[0]) << X << "," << Y;
     EXPECT_EQ(at(p, X, Y)[1], want[1]) << X << "," << Y;
     EXPECT_EQ(at(p, X, Y)[2], want[2]) << X << "," << Y;

@@ -20,8 +20,8 @@ void writePng(const std::string& path, int w, int h, const std::uint8_t rgba[4])
   png_infop info = png_create_info_struct(png);
   ASSERT_FALSE(setjmp(png_jmpbuf(png)));
   png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<std::uint8_t> row(std::size_t(w) * 4);
   for (int x = 0; x < w; ++x) std::copy(rgba, rgba + 4, row.begin() + 4 * x);

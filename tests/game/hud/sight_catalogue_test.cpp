@@ -33,8 +33,8 @@ TEST(SightCatalogue, NextSightCyclesThroughTheStylesAndTheSets) {
     seen.push_back(std::to_string(style) + (style == kSightCustom ? ":" + custom : ""));
     nextSight(style, custom, sets);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"0", "1", "2", "3", "4", "6", "7", "10", "11", "9:Alpha",
-                                            "9:beta", "0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"0", "1", "2", "3", "4", "6", "7", "10", "11",
+                                            "9:Alpha", "9:beta", "0"}));
   EXPECT_EQ(custom, "");
 
   // The stored-only styles join the cycle; a set that is gone leads back to 0.
@@ -45,9 +45,9 @@ TEST(SightCatalogue, NextSightCyclesThroughTheStylesAndTheSets) {
     int style2;
     std::string custom2;
   };
-  const Case cases[] = {{5, "", true, 6, ""},          {8, "", true, 9, "Alpha"},
-                        {11, "", false, 0, ""},        {9, "ALPHA", true, 9, "beta"},
-                        {9, "gone", true, 0, ""},      {9, "beta", false, 0, ""}};
+  const Case cases[] = {{5, "", true, 6, ""},     {8, "", true, 9, "Alpha"},
+                        {11, "", false, 0, ""},   {9, "ALPHA", true, 9, "beta"},
+                        {9, "gone", true, 0, ""}, {9, "beta", false, 0, ""}};
   for (const Case& c : cases) {
     int s = c.style;
     std::string name = c.custom;
