@@ -114,8 +114,8 @@ void rainbowArt(const Runtime& rt, const Pic& mask, Pic& pic) {
 
 }  // namespace
 
-bool Hud::composeEs(const Runtime& rt, const std::uint8_t* cells, bool over, int mask, Pic& out,
-                    const std::uint8_t* sideCells, int sideValue) {
+bool Hud::composePlain(const Runtime& rt, const std::uint8_t* cells, bool over, int mask, Pic& out,
+                       const std::uint8_t* sideCells, int sideValue) {
   const std::uint8_t* block = cells;
   if ((mask & 15) != 15) {
     layersCopy.assign(cells, cells + hud::kCellBlockBytes);
@@ -179,7 +179,8 @@ void Hud::labelLook2D(const Runtime& rt, Pic* const* pics, int n) {
     SeatImg& sprite = labelSprite[std::size_t(s)][0];
     // The other slot's label is the reference of the colours.
     if (sprite.rgba.empty())
-      sprite = spriteImg(mem, true, pcSprites, mem.u32(hud::kLabelCodes + hud::kLabelBytes * (1 - slot)));
+      sprite = spriteImg(mem, true, pcSprites,
+                         mem.u32(hud::kLabelCodes + hud::kLabelBytes * (1 - slot)));
     for (int k = 0; k < n; ++k)
       if (pics[k]->size() >= Arcade2D::kPictureBytes)
         rankRecolour(pics[k]->data(), kW, kH, 8 * x, 336, 8 * cw, 8 * ch, s, sprite.rgba.data(),

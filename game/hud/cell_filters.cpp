@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "assets/vmc.h"
 #include "game/hud/hud.h"
 #include "game/hud/hud_layout.h"
 #include "game/mods/builtin_mods.h"
@@ -156,7 +157,8 @@ int Hud::labelSwapSeat(const Runtime& rt, std::uint32_t cell) const {
       !rt.mem.host(kLabelTable))
     return -1;
   if (rt.seatCharacters[0] == 2 && cell == rt.mem.u32(hud::kLabelCodes)) return 0;
-  if (rt.seatCharacters[1] == 1 && cell == rt.mem.u32(hud::kLabelCodes + hud::kLabelBytes)) return 1;
+  if (rt.seatCharacters[1] == 1 && cell == rt.mem.u32(hud::kLabelCodes + hud::kLabelBytes))
+    return 1;
   return -1;
 }
 
@@ -170,13 +172,15 @@ const std::uint8_t* Hud::codenameTiles(const Runtime& rt, const std::uint8_t* ce
   if (!codenamesOnly || !cells || pcLook(rt)) return cells;
   port::Mem& mem = rt.mem;
   bool copied = false;
+  // Cards the Spanish pages draw keep their whole picture.
+  const bool spanishOwn = !pcSpanishTextures().empty() && !esDrawn.empty();
   for (int g = 0; g < 4; ++g)
     for (int j = 0; j < kSide; ++j)
       for (int i = 0; i < kSide; ++i) {
         const std::size_t index = std::size_t(g) * hud::kPlaneCells + std::size_t(j * kSide + i);
         const std::uint32_t v = planeCell(rt, g, j * kSide + i);
         const int name = v != 0 ? bossCodenameCell(v & 0xFFFF) : 0;
-        if (name == 0) continue;
+        if (name == 0 || (spanishOwn && esDrawn[v & 0xFFFF])) continue;
         const std::uint32_t map = mapOf(mem, v & 0xFFFF);
         if (!map) continue;
         const board2d::Sheet card = board2d::sheetAt(mem, map);

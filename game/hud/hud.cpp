@@ -248,6 +248,9 @@ void HudLayers::drawPc2D(Hud& hud, const Runtime& rt, int winW, int winH) {
 void HudLayers::drawSights(Hud& hud, const Runtime& rt, int winW, int winH, const Hud::Aims& aims) {
   hud.drawSights(rt, winW, winH, aims);
 }
+const std::uint8_t* HudLayers::spanishCut(Hud& hud, const Runtime& rt, const std::uint8_t* cells) {
+  return hud.spanishCut(rt, cells);
+}
 void HudLayers::drawPlaceholder(Hud& hud, const Runtime& rt, int winW, int winH, int textSize) {
   hud.drawPlaceholder(rt, winW, winH, textSize);
 }

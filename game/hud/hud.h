@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,11 +107,19 @@ class Hud {
   // The screens that VR shows on its flat panel.
   static bool vrScreen2D(const Runtime& rt);
   bool vrAttract2D(const Runtime& rt) const;
-  // The layers of the cell block whose bits are set in the mask composed into
-  // out (the Spanish release's art joins here); true when anything was drawn.
+  // The Spanish release's art in the arcade layers: the codes its pages
+  // change; the frame's cells with those cut out (the cells given when none
+  // is); the layers of the cell block whose bits are set in the mask composed
+  // into out with the cut pictures put back, true when anything was drawn.
+  void findEsSprites();
+  const std::uint8_t* spanishCut(const Runtime& rt, const std::uint8_t* cells);
   bool composeEs(const Runtime& rt, const std::uint8_t* cells, bool over, int mask,
                  std::vector<std::uint8_t>& out, const std::uint8_t* sideCells = nullptr,
                  int sideValue = 0);
+
+  // The layers composed without the Spanish art.
+  bool composePlain(const Runtime& rt, const std::uint8_t* cells, bool over, int mask,
+                    std::vector<std::uint8_t>& out, const std::uint8_t* sideCells, int sideValue);
 
   // The cell filters: each returns its input or one of the HUD's 64 KB copies
   // with the change.
@@ -221,6 +230,20 @@ class Hud {
   // The Spanish texture file the sprites were loaded with, and the one the
   // Spanish cells were last searched for ("-": search again).
   std::string esTexturesLoaded, esSearchKey;
+  // A Spanish picture of the frame: its layer, the arcade place of its first
+  // visible cell, its PC sprite, piece word, side and pass bit.
+  struct EsCut {
+    int layer = 0, x = 0, y = 0, sprite = 0;
+    std::uint32_t piece = 0;
+    std::uint8_t side = 0, front = 0;
+  };
+  std::vector<EsCut> esCuts;
+  // The frame's cells with the cuts, a composed layer, a layer's Spanish
+  // pictures at the PC scale; per arcade code whether the Spanish pages draw
+  // it, and their pictures by PC sprite; the last trace printed.
+  std::vector<std::uint8_t> esLayers, esLayerPic, esPcPic, esDrawn;
+  std::map<int, std::vector<std::uint8_t>> esPictures;
+  std::string esTraceLast;
   // The subtitle plan's flag, from the plan to the subtitles of a frame.
   bool subActive = false;
   // The runtime frame whose PC picture drawUnder drew under the world.

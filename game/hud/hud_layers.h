@@ -1,9 +1,9 @@
 // The layers of the HUD frame that stand at fixed places of `Hud::draw`:
 // the subtitle plan and its lines, the PC-sprite picture and its
-// placeholder, the seat and mode HUDs, the pause box and the sights. This
-// base draws the HUD's own layers (the PC-sprite picture, its placeholder,
-// the sights) and nothing for the others until each is in place; the
-// Spanish cells pass through unchanged. Tests put a recorder in its place.
+// placeholder, the seat and mode HUDs, the pause box, the sights and the
+// Spanish cut. This base runs the HUD's own layers (the PC-sprite picture,
+// its placeholder, the sights, the Spanish cut) and draws nothing for the
+// others until each is in place. Tests put a recorder in its place.
 #pragma once
 
 #include <array>
@@ -36,10 +36,8 @@ class HudLayers {
   virtual void drawPause(Hud&, int, int, int) {}
   virtual void drawSights(Hud& hud, const Runtime& rt, int winW, int winH,
                           const std::array<std::array<float, 2>, 4>& aims);
-  // The Spanish release's cut of the English cells: none here.
-  virtual const std::uint8_t* spanishCut(Hud&, const Runtime&, const std::uint8_t* cells) {
-    return cells;
-  }
+  // The Spanish release's cut of the English cells.
+  virtual const std::uint8_t* spanishCut(Hud& hud, const Runtime& rt, const std::uint8_t* cells);
 };
 
 // The HUD's own layers.
