@@ -152,7 +152,7 @@ void Hud::setPcDir(const std::string& dir, int blood) {
 void Hud::loadPcSprites() {
   pcSpritesTried = true;
   esTexturesLoaded = pcSpanishTextures();
-  esSearchKey = "-";
+  esSearchKey.assign(1, '-');  // no path is "-" (assign: a false -O3 warning on = "-")
   std::string error = "no PC folder";
   if (!pcDir.empty() && pcSprites.load(pcDir, error, 1, pcBlood, "")) {
     for (int sprite : kNeededSprites)
