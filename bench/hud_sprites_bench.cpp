@@ -126,11 +126,17 @@ void BM_SeatSightArt2160(benchmark::State& state) {
 }
 BENCHMARK(BM_SeatSightArt2160)->Unit(benchmark::kMicrosecond);
 
-void BM_PreviewCompose270(benchmark::State& state) {
+// The still a preview is composed over: 480 x 270, one grey.
+vesk::game::PreviewImg previewStill() {
   vesk::game::PreviewImg image;
   image.w = 480;
   image.h = 270;
   image.pixels.assign(std::size_t(480) * 270 * 4, 90);
+  return image;
+}
+
+void BM_PreviewCompose270(benchmark::State& state) {
+  const vesk::game::PreviewImg image = previewStill();
   vesk::game::SightArt sight;
   vesk::game::sightPixelArt(4, 2, 1, nullptr, 270, 0, sight, nullptr, 0);
   const auto start = std::chrono::steady_clock::now();
@@ -144,10 +150,7 @@ BENCHMARK(BM_PreviewCompose270)->Unit(benchmark::kMicrosecond);
 
 // The preview's reference: a copy of the same picture.
 void BM_PreviewCopy270(benchmark::State& state) {
-  vesk::game::PreviewImg image;
-  image.w = 480;
-  image.h = 270;
-  image.pixels.assign(std::size_t(480) * 270 * 4, 90);
+  const vesk::game::PreviewImg image = previewStill();
   for (auto _ : state) {
     vesk::game::PreviewImg p = image;
     benchmark::DoNotOptimize(p.pixels.data());
