@@ -23,9 +23,6 @@ constexpr std::int16_t kDecoy = 2;
 constexpr std::int32_t kKillPoints = 80;
 constexpr std::uint32_t kSplashFirst = 800, kSplashEnd = 820, kDripFirst = 1514, kVomitFirst = 522;
 constexpr std::int32_t kDripFrames = 30;
-// The drip state bytes of the body roles that drip (0xFF idle, else the
-// frame of a running drip), the vomit state and the stream's frame counter.
-constexpr std::uint32_t kDrips = 0x543430, kVomitState = 0x543438, kVomitFrame = 0x543439;
 constexpr std::uint8_t kVomiting = 5, kVomitDone = 6;
 
 }  // namespace
@@ -77,12 +74,16 @@ void Game<L>::kind135_hits(U obj) {
   enemy_part_hits(obj);
 }
 
-// The drawing of a live or landed creature: its body, its parts' drips, and
-// the depth list.
+// The drawing of a live or landed creature: its body and its parts' drips.
 template <class L>
 void Game<L>::kind135_draw(U obj) {
   shadow_setup(mem.f32(L::kDefaultFloor));
   object_draw(obj);
+  kind132_drips_draw(obj);
+}
+
+template <class L>
+void Game<L>::kind132_drips_draw(U obj) {
   gx(5);
   const U root = mem.u32(obj + 200);
   for (U k = 0; k < node_count(root); ++k) body_drips_draw(node_child(root, k));
@@ -310,7 +311,7 @@ void Game<L>::body_drips_draw_node(U node) {
     gx(136, {mem.u32(node + 92), mem.u32(node + 96), mem.u32(node + 100)});
   };
   if (role == 2 || role == 3 || role == 7) {
-    const U s = kDrips + role;
+    const U s = L::kDrips + role;
     if ((mem.u8(s) & 0x80) != 0) {
       const I r = static_cast<I>(rand());
       if (r >= 0 && r % 8 == 1) mem.set8(s, 0);
@@ -323,16 +324,16 @@ void Game<L>::body_drips_draw_node(U node) {
     const std::uint8_t next = static_cast<std::uint8_t>(mem.u8(s) + 1);
     mem.set8(s, next == kDripFrames ? 0xFF : next);
   }
-  if (role == 2 && (mem.u8(kVomitState) == kVomiting || mem.s8(kVomitFrame) > 0)) {
+  if (role == 2 && (mem.u8(L::kVomitState) == kVomiting || mem.s8(L::kVomitFrame) > 0)) {
     place();
     const U a = mem.u32(L::kCameraYaw) + (mem.s8(L::kArea) < 12 ? 0xC800u : 0x7200u);
     gx(134, {0, a, 0x3000});
     prop_scale(1.2f);
-    const std::int8_t c = mem.s8(kVomitFrame);
-    mem.set8(kVomitFrame, static_cast<std::uint8_t>(c + 1));
+    const std::int8_t c = mem.s8(L::kVomitFrame);
+    mem.set8(L::kVomitFrame, static_cast<std::uint8_t>(c + 1));
     geo_draw_model(kVomitFirst + static_cast<U>(static_cast<I>(c)));
-    if (mem.s8(kVomitFrame) == 90) mem.set8(kVomitFrame, 0);
-    if (mem.s8(kVomitFrame) == 40) mem.set8(kVomitState, kVomitDone);
+    if (mem.s8(L::kVomitFrame) == 90) mem.set8(L::kVomitFrame, 0);
+    if (mem.s8(L::kVomitFrame) == 40) mem.set8(L::kVomitState, kVomitDone);
   }
 }
 
@@ -347,6 +348,7 @@ template void Game<A>::kind135_ebitb_drop(U);
 template void Game<A>::ebitb_uncount(U);
 template void Game<A>::kind135_hits(U);
 template void Game<A>::kind135_draw(U);
+template void Game<A>::kind132_drips_draw(U);
 template void Game<A>::kind135_ebitb_frame(U);
 template void Game<A>::kind135_ebitb_dead_fall(U);
 template void Game<A>::kind135_ebitb_dead_glide(U);

@@ -1091,6 +1091,17 @@ class Game {
   void kind135_splash_spawn(U obj);
   void kind135_splash(U splash);
   void body_drips_draw_node(U node);
+  // The drips and vomit stream over every part of a body, inside a saved
+  // matrix (dropping.cpp; the dropping and vomiting creatures draw them).
+  void kind132_drips_draw(U obj);
+  // The vomiting creature of kind 132 (vomiting.cpp): the spawn, the pick of
+  // the seat it attacks, the frame while alive with its bites and vomits,
+  // the death.
+  void kind132_ebitb_vomit(U obj);
+  void kind132_pick_target(U obj);
+  void kind132_ebitb_vomit_frame(U obj);
+  void kind132_strike(U obj, bool vomit);
+  void kind132_ebitb_dead(U obj);
   // The slug of kind 141 (slug.cpp): the spawn, the frame with its leap and
   // path step, the burst; the path spline's weights (segment s at t into
   // four words) and the end of a single-model creature's frame, which the

@@ -279,6 +279,12 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // The creatures leaping or diving at the players now (32-bit): bats, frogs
   // and the flying boss raise and lower it and keep their attacks within it.
   static constexpr std::uint32_t kAttackers = 0x5207A0;
+  // The drips and vomit stream drawn over the dripping creatures' bodies:
+  // a drip state byte per body role (0xFF idle, else the running drip's
+  // frame; roles 2, 3 and 7 drip), the vomit state (5 vomiting, 6 once the
+  // stream has run 40 frames) and the stream's frame count (signed). One set
+  // for every creature that drips.
+  static constexpr std::uint32_t kDrips = 0x543430, kVomitState = 0x543438, kVomitFrame = 0x543439;
   // The agile creatures' status table (a word a status index: the state a
   // creature chose, -1 none) and their knives in flight (32-bit).
   static constexpr std::uint32_t kAgileStatus = 0x5207A8;

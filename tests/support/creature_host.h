@@ -35,6 +35,23 @@ struct PropCreatureHost : PropHost {
   void floor_splat_spawn_b(U) override { calls.push_back("floor_splat_spawn_b"); }
 };
 
+// The board's random generator from a state: next() is the draw rand()
+// gives (the high half of the next state), to() the number of draws that
+// lead to another state (-1 beyond 1000).
+struct Draws {
+  std::uint32_t seed;
+  std::uint32_t next() {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  }
+  int to(std::uint32_t other) const {
+    Draws d{seed};
+    for (int n = 0; n <= 1000; ++n, d.next())
+      if (d.seed == other) return n;
+    return -1;
+  }
+};
+
 // A board, a creature host on it, a fresh task group and a body to shoot.
 template <class Host>
 struct CreatureTest : ::testing::Test {
