@@ -148,9 +148,18 @@ class Hud {
   // reason in the placeholder note.
   void loadPcSprites();
   // The frame's 2D screen from the PC sprites: every cell of the board's
-  // layers as its PC sprite at 10/8 of its place, the score rows, the
-  // message line, the continue count and the demo line.
+  // layers as its PC sprite at 10/8 of its place, the score rows, the name
+  // entry's screen, the message line, the continue count and the demo line.
   void drawPc2D(const Runtime& rt, int winW, int winH);
+  // A text line of the PC picture shown through an overlay in place of
+  // sprites (a language is active): x its centre, y its top, in the
+  // picture's units.
+  struct PcLine {
+    std::string text;
+    int x = 0, y = 0;
+  };
+  // The first two lines through pcLineOverlays; more are dropped.
+  void drawPcLines(const std::vector<PcLine>& lines, int winW, int winH);
   // The first two seats' labels of a just drawn PC picture in the colours
   // of the character each seat plays.
   void labelLookPc(const Runtime& rt, std::vector<std::uint8_t>& pic, unsigned code, int x, int y);

@@ -1,12 +1,14 @@
 // The PC look's 2D screen: the board's 2D layers drawn a second way, every
 // arcade cell as the 1998 PC edition's sprite for it at 10/8 of its place in
-// a 640 x 480 picture, with the texts the PC edition draws in its own fonts
-// (the score rows, the message line, the continue count, the demo line).
+// a 640 x 480 picture, with the name entry's screen and the texts the PC
+// edition draws in its own fonts (the score rows, the message line, the
+// continue count, the demo line).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "assets/vmc.h"
 #include "game/hud/hud.h"
@@ -59,15 +61,33 @@ constexpr Glyph kContinueGlyphs[] = {{'C', 0xC5}, {'e', 0xBD}, {'i', 0xBE}, {'n'
 constexpr char kContinueWord[] = "Continues ";
 constexpr char kDemoLine[] = "Press SPACE to skip Demo";
 
+// The name entry's models: the name underline and the selection frame,
+// drawn as bars in their colours, and the models drawn as sprites (at 1.4
+// times the model's size unless it keeps its own), a range of codes on a
+// run of sprites. The two marks show their lit sprites (2 higher) under a
+// selection frame; END is three letter sprites.
+constexpr std::int32_t kNameUnderline = 0xAC8, kNameFrame = 0xAC9, kNameEnd = 0xAD0;
+constexpr std::uint8_t kUnderlineRgba[4] = {200, 190, 170, 255};
+constexpr std::uint8_t kFrameRgba[4] = {255, 214, 64, 255};
+constexpr float kNameScale = 1.4f;
+struct NameSprites {
+  std::int32_t first, last;
+  int sprite;
+  bool ownScale, litUnderFrame;
+};
+constexpr NameSprites kNameSprites[] = {
+    {0xADB, 0xAF4, 0x5A5, false, false},  // the letter keys A to Z
+    {0xAD1, 0xADA, 0x59B, true, false},   // the count-down digits
+    {0xACA, 0xACA, 0x5C1, false, false}, {0xACB, 0xACB, 0x5C0, false, false},
+    {0xACC, 0xACC, 0x5C2, false, false}, {0xACD, 0xACD, 0x5BF, false, false},
+    {0xACE, 0xACF, 0xD8, false, true},
+};
+// END: the letters E, N and D, 26 model units apart.
+constexpr int kEndLetters[3] = {0x5A9, 0x5B2, 0x5A8};
+constexpr float kEndSpacing = 26;
+
 // The player record: state (4 the continue count-down) and score.
 constexpr std::uint32_t kStateCountdown = 4;
-
-// A text line shown through an overlay in place of sprites: x its centre,
-// y its top, in the picture's units.
-struct PcLine {
-  std::string text;
-  int x = 0, y = 0;
-};
 
 bool scoreTop() {
   static const bool top = std::getenv("VESK_SCORE_TOP") != nullptr;
@@ -129,6 +149,77 @@ void blendHalf(Pic& target, const Pic& scratch, int x0, int y0, int x1, int y1) 
             std::clamp((d[k] * da * (1 - a) + s[k] * a) / outA + 0.5f, 0.0f, 255.0f));
       d[3] = static_cast<std::uint8_t>(std::clamp(outA * 255 + 0.5f, 0.0f, 255.0f));
     }
+}
+
+// The sprite scaled by nearest texels, centred on (px, py), opaque texels
+// copied whole; nothing for a scale of 0.05 or less.
+void drawScaled(const assets::PcSprites& s, Pic& pic, int sprite, float px, float py, float scale) {
+  const int w = s.width(sprite), h = s.height(sprite);
+  if (w <= 0 || h <= 0 || scale <= 0.05f) return;
+  const Pic image = s.image(sprite);
+  if (image.size() < std::size_t(w) * std::size_t(h) * 4) return;
+  const int sw = std::max(1, static_cast<int>(std::lroundf(static_cast<float>(w) * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lroundf(static_cast<float>(h) * scale)));
+  const int x0 = static_cast<int>(std::lroundf(px - static_cast<float>(sw) * 0.5f));
+  const int y0 = static_cast<int>(std::lroundf(py - static_cast<float>(sh) * 0.5f));
+  for (int j = std::max(0, -y0); j < sh && y0 + j < kPcH; ++j) {
+    const int ty = std::min(static_cast<int>(std::int64_t(j) * h / sh), h - 1);
+    for (int i = std::max(0, -x0); i < sw && x0 + i < kPcW; ++i) {
+      const int tx = std::min(static_cast<int>(std::int64_t(i) * w / sw), w - 1);
+      const std::uint8_t* t = image.data() + (std::size_t(ty) * std::size_t(w) + std::size_t(tx)) * 4;
+      if (t[3])
+        std::memcpy(pic.data() + (std::size_t(y0 + j) * kPcW + std::size_t(x0 + i)) * 4, t, 4);
+    }
+  }
+}
+
+// The pixels of columns x0 to x1 and rows y0 to y1 (inclusive, clipped to
+// the picture) set to the colour.
+void fillBox(Pic& pic, int x0, int y0, int x1, int y1, const std::uint8_t rgba[4]) {
+  for (int y = std::max(y0, 0); y <= std::min(y1, kPcH - 1); ++y)
+    for (int x = std::max(x0, 0); x <= std::min(x1, kPcW - 1); ++x)
+      std::memcpy(pic.data() + (std::size_t(y) * kPcW + std::size_t(x)) * 4, rgba, 4);
+}
+
+// The name entry's screen from the runtime's list of its models of the
+// frame, placed from the arcade's centred coordinates (y up).
+void drawNameEntry(const assets::PcSprites& s, Pic& pic,
+                   const std::vector<Runtime::PcNameModel>& models) {
+  const auto place = [](const Runtime::PcNameModel& m) {
+    return std::pair{m.screenX * 1.25f + 320, 240 - m.screenY * 1.25f};
+  };
+  const auto underFrame = [&](const Runtime::PcNameModel& m) {
+    return std::any_of(models.begin(), models.end(), [&](const Runtime::PcNameModel& f) {
+      return f.model == kNameFrame && std::fabs(f.screenX - m.screenX) <= 1.0f &&
+             std::fabs(f.screenY - m.screenY) <= 1.0f;
+    });
+  };
+  for (const Runtime::PcNameModel& m : models)
+    if (m.model == kNameUnderline) {
+      const auto [px, py] = place(m);
+      const int x = static_cast<int>(std::lroundf(px)), y = static_cast<int>(std::lroundf(py));
+      fillBox(pic, x - 25, y - 2, x + 24, y + 1, kUnderlineRgba);
+    }
+  for (const Runtime::PcNameModel& m : models) {
+    const auto [px, py] = place(m);
+    if (m.model == kNameEnd) {
+      for (int k = 0; k < 3; ++k)
+        drawScaled(s, pic, kEndLetters[k], px + float(k - 1) * kEndSpacing * m.size, py,
+                   m.size * kNameScale);
+    } else if (m.model == kNameFrame) {
+      const int x = static_cast<int>(std::lroundf(px)), y = static_cast<int>(std::lroundf(py));
+      fillBox(pic, x - 24, y - 25, x + 23, y - 24, kFrameRgba);
+      fillBox(pic, x - 24, y + 23, x + 23, y + 24, kFrameRgba);
+      fillBox(pic, x - 24, y - 25, x - 23, y + 24, kFrameRgba);
+      fillBox(pic, x + 22, y - 25, x + 23, y + 24, kFrameRgba);
+    }
+    for (const NameSprites& n : kNameSprites)
+      if (m.model >= n.first && m.model <= n.last) {
+        const int lit = n.litUnderFrame && underFrame(m) ? 2 : 0;
+        drawScaled(s, pic, n.sprite + (m.model - n.first) + lit, px, py,
+                   n.ownScale ? m.size : m.size * kNameScale);
+      }
+  }
 }
 
 // The cell's piece: cut-off columns and rows, visible width and height.
@@ -364,6 +455,11 @@ void Hud::drawPc2D(const Runtime& rt, int winW, int winH) {
     }
   }
 
+  if (rt.name_entry_active() && !rt.pcNameModels.empty()) {
+    drawNameEntry(spr, pic2D, rt.pcNameModels);
+    drawnMain = true;
+  }
+
   const auto none = [] {};
   // The lowest message of the arcade's text tiles.
   if (!hideGameText && !subActive) {
@@ -433,6 +529,10 @@ void Hud::drawPc2D(const Runtime& rt, int winW, int winH) {
     if (drawnSide[std::size_t(s)])
       upload(pcSidePics[std::size_t(s)], kPcW, kPcH, winW, winH, s == 0 ? -d : d, false, 0, 0);
 
+  drawPcLines(lines, winW, winH);
+}
+
+void Hud::drawPcLines(const std::vector<PcLine>& lines, int winW, int winH) {
   const float k = static_cast<float>(winH) / kPcH;
   const int size = std::max(1, static_cast<int>(2 * k + 0.5f));
   for (std::size_t n = 0; n < lines.size() && n < pcLineOverlays.size(); ++n) {

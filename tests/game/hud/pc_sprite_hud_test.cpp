@@ -4,11 +4,15 @@
 // loading of the sprite set from synthetic PC files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "game/hud/hud.h"
 #include "game/runtime/board2d.h"
+#include "lang/language.h"
 #include "port/layout.h"
+#include "tests/lang/language_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
 #include "tests/support/pc_writers.h"
 #include "tests/support/temp_dir.h"
@@ -230,6 +234,151 @@ TEST_F(PcHud, ThePcPictureIsReadBackFromTheWindow) {
   EXPECT_EQ(test::colourAt(back, 640, 155, 155), 'e');
 }
 
+// The name entry's screen from the runtime's list of its models: each model
+// a sprite of its own colour, found by its bounding box.
+class PcNameEntry : public PcHud {
+ protected:
+  void SetUp() override {
+    PcHud::SetUp();
+    mem.set16(A::kMode, 4);
+    mem.set16(A::kSubMode, 10);
+    ASSERT_TRUE(rt.name_entry_active());
+  }
+  static std::array<std::uint8_t, 4> colourOf(int sprite) {
+    return {std::uint8_t(sprite & 0xFF), std::uint8_t(sprite >> 8), 77, 255};
+  }
+  void solid(int sprite, int w, int h) {
+    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+    const auto c = colourOf(sprite);
+    for (std::size_t i = 0; i < px.size(); i += 4) std::copy(c.begin(), c.end(), px.begin() + std::ptrdiff_t(i));
+    hud.pcSprites.addImage(sprite, w, h, std::move(px));
+  }
+  void model(std::int32_t code, float x, float y, float size) {
+    rt.pcNameModels.push_back({code, x, y, size});
+  }
+  struct Box {
+    int x0 = 640, y0 = 480, x1 = -1, y1 = -1, count = 0;
+    bool operator==(const Box&) const = default;
+  };
+  // The pixels of exactly this colour.
+  Box boxOf(const std::array<std::uint8_t, 4>& c) const {
+    Box b;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const std::uint8_t* p = hud.pic2D.data() + (std::size_t(y) * 640 + std::size_t(x)) * 4;
+        if (!std::equal(c.begin(), c.end(), p)) continue;
+        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y), b.count + 1};
+      }
+    return b;
+  }
+  Box boxOf(int sprite) const { return boxOf(colourOf(sprite)); }
+  int opaque() const {
+    int n = 0;
+    for (std::size_t i = 3; i < hud.pic2D.size(); i += 4) n += hud.pic2D[i] != 0;
+    return n;
+  }
+};
+
+TEST_F(PcNameEntry, ModelsAsSpritesAtTheirPlacesAndSizes) {
+  for (int sprite : {0x5A5, 0x5BE, 0x59B, 0x5A4, 0x5C1, 0x5C0, 0x5C2, 0x5BF, 0xD8, 0xD9})
+    solid(sprite, 10, 10);
+  struct Case {
+    std::int32_t code;
+    float x, y, size;
+    int sprite;  // 0: nothing drawn
+    Box box;
+  };
+  const Case cases[] = {
+      // 'A' at 1.4 times: 14 pixels, centred on (320, 240).
+      {0xADB, 0, 0, 1, 0x5A5, {313, 233, 326, 246, 196}},
+      // 'Z' at (420, 190), 7 pixels: the corner rounds half away from zero.
+      {0xAF4, 80, 40, 0.5f, 0x5BE, {417, 187, 423, 193, 49}},
+      // The count-down digits keep the model's size.
+      {0xAD1, 0, 0, 1, 0x59B, {315, 235, 324, 244, 100}},
+      {0xADA, 0, 0, 1, 0x5A4, {315, 235, 324, 244, 100}},
+      {0xACA, 0, 0, 1, 0x5C1, {313, 233, 326, 246, 196}},
+      {0xACB, 0, 0, 1, 0x5C0, {313, 233, 326, 246, 196}},
+      {0xACC, 0, 0, 1, 0x5C2, {313, 233, 326, 246, 196}},
+      {0xACD, 0, 0, 1, 0x5BF, {313, 233, 326, 246, 196}},
+      {0xACE, 0, 0, 1, 0xD8, {313, 233, 326, 246, 196}},
+      {0xACF, 0, 0, 1, 0xD9, {313, 233, 326, 246, 196}},
+      // Clipped at the left edge: x -5, so columns -12 to 1.
+      {0xADB, -260, 0, 1, 0x5A5, {0, 233, 1, 246, 28}},
+      // Scales of 0.05 or less draw nothing; a model of no key neither.
+      {0xADB, 0, 0, 0.035f, 0, {}},
+      {0xAD1, 0, 0, 0.05f, 0, {}},
+      {0xAC7, 0, 0, 1, 0, {}},
+      {0xAF5, 0, 0, 1, 0, {}},
+  };
+  for (const Case& c : cases) {
+    rt.pcNameModels.clear();
+    model(c.code, c.x, c.y, c.size);
+    draw();
+    const std::string what = std::to_string(c.code) + " at " + std::to_string(c.x);
+    if (c.sprite) {
+      EXPECT_EQ(boxOf(c.sprite), c.box) << what;
+    }
+    EXPECT_EQ(opaque(), c.box.count) << what;
+  }
+  // Outside the name entry the list is not drawn.
+  mem.set16(A::kSubMode, 9);
+  draw();
+  EXPECT_EQ(opaque(), 0);
+}
+
+TEST_F(PcNameEntry, BarsFramesEndAndTheLitMarks) {
+  // A digit of four columns, the second transparent, at 1.5 times over an
+  // underline: six columns of texels 0, 0, 1, 2, 2, 3.
+  std::vector<std::uint8_t> digit(4 * 4);
+  for (int i : {0, 2, 3}) {
+    const auto c = colourOf(0x600 + i);
+    std::copy(c.begin(), c.end(), digit.begin() + 4 * i);
+  }
+  hud.pcSprites.addImage(0x59B, 4, 1, std::move(digit));
+  for (int sprite : {0x5A9, 0x5B2, 0x5A8, 0xD8, 0xD9, 0xDA, 0xDB}) solid(sprite, 10, 10);
+  model(0xAD1, 0, -40, 1.5f);      // (320, 290): columns 317 to 322, row 290
+  model(0xAC8, 0, -40, 1);         // the underline: rows 288-291, columns 295-344
+  model(0xAC9, 0, 0, 1);           // a frame around (320, 240)
+  model(0xAD0, -160, 80, 0.5f);    // END about (120, 140), letters 13 apart
+  model(0xACE, 0.5f, -1.0f, 1);    // within 1.0 of the frame: lit
+  model(0xACF, 1.5f, 0, 1);        // 1.5 off: not lit
+  draw();
+
+  const std::array<std::uint8_t, 4> underline = {200, 190, 170, 255}, frame = {255, 214, 64, 255};
+  const auto pixel = [&](int x, int y) {
+    std::array<std::uint8_t, 4> p;
+    std::copy_n(hud.pic2D.data() + (std::size_t(y) * 640 + std::size_t(x)) * 4, 4, p.begin());
+    return p;
+  };
+  const std::array<std::uint8_t, 4> clear = {0, 0, 0, 0};
+  EXPECT_EQ(pixel(295, 288), underline);
+  EXPECT_EQ(pixel(344, 291), underline);
+  EXPECT_EQ(pixel(294, 289), clear);
+  EXPECT_EQ(pixel(300, 292), clear);
+  const int texel[6] = {0, 0, 1, 2, 2, 3};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(pixel(317 + i, 290), texel[i] == 1 ? underline : colourOf(0x600 + texel[i])) << i;
+
+  // The frame: two pixels thick, rows 215-264, columns 296-343.
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+           {296, 215}, {297, 216}, {343, 264}, {342, 263}, {296, 240}, {343, 240}, {320, 215}})
+    EXPECT_EQ(pixel(x, y), frame) << x << "," << y;
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{298, 217}, {341, 262}, {295, 240}, {344, 240}, {320, 265}})
+    EXPECT_NE(pixel(x, y), frame) << x << "," << y;
+
+  // END: E, N and D at 0.7 (7 pixels) centred 13 pixels apart about 120.
+  EXPECT_EQ(boxOf(0x5A9), (Box{104, 137, 110, 143, 49}));
+  EXPECT_EQ(boxOf(0x5B2), (Box{117, 137, 123, 143, 49}));
+  EXPECT_EQ(boxOf(0x5A8), (Box{130, 137, 136, 143, 49}));
+
+  // The mark under the frame shows its lit sprite, the other its own.
+  EXPECT_EQ(boxOf(0xD8).count, 0);
+  EXPECT_GT(boxOf(0xDA).count, 0);
+  EXPECT_GT(boxOf(0xD9).count, 0);
+  EXPECT_EQ(boxOf(0xDB).count, 0);
+}
+
 // The score rows of the text-score character set, in the small PC font.
 class PcScoreRows : public PcHud {
  protected:
@@ -345,6 +494,92 @@ TEST_F(PcHud, DemoLineBlinksInTheAttractModes) {
     for (int x = 0; x < 640; ++x) any = any || at(hud.pic2D, x, 365) == 'w';
     EXPECT_EQ(any, c.shown) << c.mode << " " << c.frame;
   }
+}
+
+// With a language active the PC picture's texts go through the overlays.
+class PcHudLanguage : public PcHud {
+ protected:
+  void SetUp() override {
+    PcHud::SetUp();
+    lang::setDataDirs({root.root()});
+    root.lang("de", "Press SPACE to skip Demo = SPACE: Demo weg\n");
+    std::string err;
+    ASSERT_TRUE(lang::set("de", &err)) << err;
+  }
+  void TearDown() override {
+    lang::set("en");
+    lang::setDataDirs({});
+    PcHud::TearDown();
+  }
+  // The columns of white pixels in the read-back window's rows y0 to y1 and
+  // columns x0 to x1.
+  static std::pair<int, int> whiteSpan(const std::vector<std::uint8_t>& back, int w, int x0,
+                                       int x1, int y0, int y1) {
+    int first = w, last = -1;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (test::colourAt(back, w, x, y) == 'w') {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    return {first, last};
+  }
+  // A line of n characters in the overlay's 8-pixel cells at scale s from a
+  // 6-pixel margin, the box's top centre at (cx, top): its white pixels lie
+  // in its text rows, from its first cell to its last.
+  static void expectLine(const std::vector<std::uint8_t>& back, int w, int cx, int top, int n,
+                         int s) {
+    const int left = cx - (8 * n + 12) * s / 2 + 6 * s, right = left + 8 * n * s - 1;
+    const auto span = whiteSpan(back, w, 0, w - 1, top + 6 * s, top + 14 * s - 1);
+    EXPECT_GE(span.first, left);
+    EXPECT_LT(span.first, left + 8 * s);
+    EXPECT_LE(span.second, right);
+    EXPECT_GT(span.second, right - 8 * s);
+    EXPECT_EQ(whiteSpan(back, w, 0, w - 1, top, top + 6 * s - 1).second, -1) << "the margin";
+  }
+  test::LangRoot root;
+};
+
+TEST_F(PcHudLanguage, TextsGoThroughTwoOverlays) {
+  for (char c : std::string("PressSPACEtoskipDemo")) glyph(381 + c, 6);
+  for (const int s : {0xC5, 0xBD, 0xBE, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xAC + 5}) glyph(s, 5);
+  test::GlTarget target(1280, 960);
+  const auto noSprites = [&] {
+    return std::all_of(hud.pic2D.begin(), hud.pic2D.end(), [](std::uint8_t b) { return b == 0; });
+  };
+  // The demo line, translated, at size 4 (960 / 480 lines, twice): its top
+  // centre at (640, 720).
+  rt.inAttract = true;
+  target.clear(100, 100, 100);
+  draw(1280, 960);
+  EXPECT_EQ(hud.pcLineOverlays[0].lines, std::vector<std::string>{"Press SPACE to skip Demo"});
+  EXPECT_TRUE(noSprites());
+  expectLine(target.rgba(), 1280, 640, 720, int(std::string("SPACE: Demo weg").size()), 4);
+
+  // The continue count: its top centre at 312 and 446 of 640 x 480.
+  rt.inAttract = false;
+  mem.set16(A::kMode, 4);
+  mem.set32(A::kSeats, 4);
+  mem.set32(A::kSeats + 8, 4);
+  target.clear(100, 100, 100);
+  draw(1280, 960);
+  EXPECT_EQ(hud.pcLineOverlays[0].lines, std::vector<std::string>{"Continues 5"});
+  EXPECT_TRUE(noSprites());
+  expectLine(target.rgba(), 1280, 624, 892, 11, 4);
+
+  // Of three lines the first two are shown, the third is dropped.
+  target.clear(100, 100, 100);
+  hud.drawPcLines({{"AAAA", 100, 40}, {"BBBB", 540, 40}, {"CCCC", 320, 200}}, 1280, 960);
+  const auto back = target.rgba();
+  EXPECT_EQ(hud.pcLineOverlays[0].lines, std::vector<std::string>{"AAAA"});
+  EXPECT_EQ(hud.pcLineOverlays[1].lines, std::vector<std::string>{"BBBB"});
+  const auto first = whiteSpan(back, 1280, 0, 639, 80, 160),
+             second = whiteSpan(back, 1280, 640, 1279, 80, 160);
+  EXPECT_GE(first.first, 200 - 22 * 4);
+  EXPECT_LE(first.second, 200 + 22 * 4);
+  EXPECT_GE(second.first, 1080 - 22 * 4);
+  EXPECT_LE(second.second, 1080 + 22 * 4);
+  EXPECT_EQ(whiteSpan(back, 1280, 0, 1279, 400, 470).second, -1) << "the third line";
 }
 
 TEST_F(PcHud, InPlayDecidesBetweenTheHudAndWorldRows) {
