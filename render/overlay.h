@@ -37,6 +37,13 @@ class Overlay {
   // The box's point (ax, ay) (fractions, 0,0 top-left) on window pixel (px, py).
   void drawAnchored(int winW, int winH, float px, float py, float ax, float ay);
 
+  // The text grid at scale 1: glyphs of kGlyph x kGlyph pixels on lines
+  // kLineH apart, from kMargin inside the box's top and left; the box spans
+  // the margins at both sides and the last line's lead below it.
+  static constexpr int kGlyph = 8, kLineH = 11, kMargin = 6;
+  static constexpr double boxWidth(double columns) { return kGlyph * columns + 2 * kMargin; }
+  static constexpr double boxHeight(double lines) { return kLineH * lines + kMargin + kLineH - kGlyph; }
+
   bool translate = true;
   unsigned shaderProgram = 0, vao = 0, texture = 0;
   int rectLoc = -1;

@@ -83,8 +83,8 @@ void Overlay::setText(const std::vector<std::string>& given, int wantScale) {
 
   size_t longest = 0;
   for (const std::string& line : shown) longest = std::max(longest, line.size());
-  const int w = boxSide(8.0 * static_cast<double>(longest) + 12);
-  const int h = boxSide(11.0 * static_cast<double>(shown.size()) + 9);
+  const int w = boxSide(boxWidth(static_cast<double>(longest)));
+  const int h = boxSide(boxHeight(static_cast<double>(shown.size())));
   SDL_Surface* surface = w && h ? SDL_CreateSurface(w, h, SDL_PIXELFORMAT_RGBA32) : nullptr;
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {
@@ -96,7 +96,7 @@ void Overlay::setText(const std::vector<std::string>& given, int wantScale) {
   SDL_RenderClear(renderer);
   SDL_SetRenderDrawColor(renderer, color[0], color[1], color[2], 255);
   for (size_t i = 0; i < shown.size(); ++i)
-    SDL_RenderDebugText(renderer, 6, static_cast<float>(6 + 11 * i), shown[i].c_str());
+    SDL_RenderDebugText(renderer, kMargin, static_cast<float>(kMargin + kLineH * i), shown[i].c_str());
   SDL_RenderPresent(renderer);
   SDL_DestroyRenderer(renderer);
 
@@ -120,8 +120,8 @@ void Overlay::setTextTtf(const std::vector<std::string>& given, const render::Tt
     if (render::hasRtl(line))
       cols = std::max(cols, static_cast<int>(std::ceil(font.width(line, size) / cell)));
   }
-  const int W = boxSide((8.0 * cols + 12) * s);
-  const int H = boxSide((11.0 * static_cast<double>(given.size()) + 9) * s);
+  const int W = boxSide(boxWidth(cols) * s);
+  const int H = boxSide(boxHeight(static_cast<double>(given.size())) * s);
   if (W == 0 || H == 0) {
     width = 0;
     return;

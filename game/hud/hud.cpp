@@ -245,6 +245,7 @@ void HudLayers::loadPcSprites(Hud& hud) { hud.loadPcSprites(); }
 void HudLayers::drawPc2D(Hud& hud, const Runtime& rt, int winW, int winH) {
   hud.drawPc2D(rt, winW, winH);
 }
+void HudLayers::drawPause(Hud& hud, int selected, int w, int h) { hud.drawPause(selected, w, h); }
 void HudLayers::drawSights(Hud& hud, const Runtime& rt, int winW, int winH, const Hud::Aims& aims) {
   hud.drawSights(rt, winW, winH, aims);
 }

@@ -163,6 +163,11 @@ class Hud {
   // The first two seats' labels of a just drawn PC picture in the colours
   // of the character each seat plays.
   void labelLookPc(const Runtime& rt, std::vector<std::uint8_t>& pic, unsigned code, int x, int y);
+  // The pause box for a w x h window, in the PC menu fonts or as overlay
+  // text, with its items' rectangles; the item whose rectangle holds a point
+  // of the 640 x 480 space, -1 none.
+  void drawPause(int selected, int w, int h);
+  int pauseItemAt(float x, float y) const;
   // The HUD's own text HUD for the PC look without PC sprites.
   void drawPlaceholder(const Runtime& rt, int winW, int winH, int textSize);
 
@@ -199,6 +204,8 @@ class Hud {
   int pauseSel = -1;
   std::vector<std::string> pauseLines;
   int pauseDimItem = -1;
+  // Written by drawPause: per item {x0, y0, x1, y1} in the 640 x 480 space.
+  std::vector<std::array<float, 4>> pauseItemRects;
   bool hideHud = false;
   bool hideGameText = false;
   bool noBars = false;

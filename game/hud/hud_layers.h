@@ -2,8 +2,8 @@
 // the subtitle plan and its lines, the PC-sprite picture and its
 // placeholder, the seat and mode HUDs, the pause box, the sights and the
 // Spanish cut. This base runs the HUD's own layers (the PC-sprite picture,
-// its placeholder, the sights, the Spanish cut) and draws nothing for the
-// others until each is in place. Tests put a recorder in its place.
+// its placeholder, the pause box, the sights, the Spanish cut) and draws
+// nothing for the others until each is in place. Tests put a recorder in its place.
 #pragma once
 
 #include <array>
@@ -33,7 +33,7 @@ class HudLayers {
   virtual void drawLivesCount(Hud&, const Runtime&, int, int) {}
   virtual void drawVrLeftRounds(Hud&, const Runtime&, int, int) {}
   virtual void drawModeHuds(Hud&, const Runtime&, int, int) {}
-  virtual void drawPause(Hud&, int, int, int) {}
+  virtual void drawPause(Hud& hud, int selected, int w, int h);
   virtual void drawSights(Hud& hud, const Runtime& rt, int winW, int winH,
                           const std::array<std::array<float, 2>, 4>& aims);
   // The Spanish release's cut of the English cells.

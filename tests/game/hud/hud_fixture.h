@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -63,6 +65,39 @@ inline char colourAt(const std::vector<std::uint8_t>& pic, int w, int x, int y) 
   if (r < 5 && g < 5 && b < 5) return 'k';
   if (r == 100 && g == 100 && b == 100) return 'e';
   return '?';
+}
+
+// A sprite's own colour, so that a picture shows which sprite drew a pixel.
+inline std::array<std::uint8_t, 4> spriteColour(int sprite) {
+  return {std::uint8_t(sprite & 0xFF), std::uint8_t(sprite >> 8), 77, 255};
+}
+// A w x h sprite of its own colour in the set.
+inline void addSolidSprite(assets::PcSprites& sprites, int sprite, int w, int h) {
+  std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+  const auto c = spriteColour(sprite);
+  for (std::size_t i = 0; i < px.size(); i += 4) std::copy(c.begin(), c.end(), px.begin() + std::ptrdiff_t(i));
+  sprites.addImage(sprite, w, h, std::move(px));
+}
+// The bounding box and count of the pixels of exactly one colour in a
+// 640 x 480 picture.
+struct PixelBox {
+  int x0 = 640, y0 = 480, x1 = -1, y1 = -1, count = 0;
+  bool operator==(const PixelBox&) const = default;
+};
+inline PixelBox boxOf(const std::vector<std::uint8_t>& pic, const std::array<std::uint8_t, 4>& c) {
+  PixelBox b;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::uint8_t* p = pic.data() + (std::size_t(y) * 640 + std::size_t(x)) * 4;
+      if (!std::equal(c.begin(), c.end(), p)) continue;
+      b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y), b.count + 1};
+    }
+  return b;
+}
+inline std::array<std::uint8_t, 4> pixelOf(const std::vector<std::uint8_t>& pic, int x, int y) {
+  std::array<std::uint8_t, 4> p;
+  std::copy_n(pic.data() + (std::size_t(y) * 640 + std::size_t(x)) * 4, 4, p.begin());
+  return p;
 }
 
 // Writes a read-back frame with libpng into hud_frames/ of the working

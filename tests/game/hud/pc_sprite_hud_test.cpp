@@ -244,34 +244,13 @@ class PcNameEntry : public PcHud {
     mem.set16(A::kSubMode, 10);
     ASSERT_TRUE(rt.name_entry_active());
   }
-  static std::array<std::uint8_t, 4> colourOf(int sprite) {
-    return {std::uint8_t(sprite & 0xFF), std::uint8_t(sprite >> 8), 77, 255};
-  }
-  void solid(int sprite, int w, int h) {
-    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
-    const auto c = colourOf(sprite);
-    for (std::size_t i = 0; i < px.size(); i += 4) std::copy(c.begin(), c.end(), px.begin() + std::ptrdiff_t(i));
-    hud.pcSprites.addImage(sprite, w, h, std::move(px));
-  }
+  static std::array<std::uint8_t, 4> colourOf(int sprite) { return test::spriteColour(sprite); }
+  void solid(int sprite, int w, int h) { test::addSolidSprite(hud.pcSprites, sprite, w, h); }
   void model(std::int32_t code, float x, float y, float size) {
     rt.pcNameModels.push_back({code, x, y, size});
   }
-  struct Box {
-    int x0 = 640, y0 = 480, x1 = -1, y1 = -1, count = 0;
-    bool operator==(const Box&) const = default;
-  };
-  // The pixels of exactly this colour.
-  Box boxOf(const std::array<std::uint8_t, 4>& c) const {
-    Box b;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) {
-        const std::uint8_t* p = hud.pic2D.data() + (std::size_t(y) * 640 + std::size_t(x)) * 4;
-        if (!std::equal(c.begin(), c.end(), p)) continue;
-        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y), b.count + 1};
-      }
-    return b;
-  }
-  Box boxOf(int sprite) const { return boxOf(colourOf(sprite)); }
+  using Box = test::PixelBox;
+  Box boxOf(int sprite) const { return test::boxOf(hud.pic2D, colourOf(sprite)); }
   int opaque() const {
     int n = 0;
     for (std::size_t i = 3; i < hud.pic2D.size(); i += 4) n += hud.pic2D[i] != 0;
@@ -345,11 +324,7 @@ TEST_F(PcNameEntry, BarsFramesEndAndTheLitMarks) {
   draw();
 
   const std::array<std::uint8_t, 4> underline = {200, 190, 170, 255}, frame = {255, 214, 64, 255};
-  const auto pixel = [&](int x, int y) {
-    std::array<std::uint8_t, 4> p;
-    std::copy_n(hud.pic2D.data() + (std::size_t(y) * 640 + std::size_t(x)) * 4, 4, p.begin());
-    return p;
-  };
+  const auto pixel = [&](int x, int y) { return test::pixelOf(hud.pic2D, x, y); };
   const std::array<std::uint8_t, 4> clear = {0, 0, 0, 0};
   EXPECT_EQ(pixel(295, 288), underline);
   EXPECT_EQ(pixel(344, 291), underline);
