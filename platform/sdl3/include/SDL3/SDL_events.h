@@ -1,4 +1,5 @@
 #pragma once
+#include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_keyboard.h>
 #include <SDL3/SDL_mouse.h>
 #include <SDL3/SDL_video.h>
@@ -31,6 +32,17 @@ enum SDL_EventType : Uint32 {
   SDL_EVENT_MOUSE_BUTTON_DOWN,
   SDL_EVENT_MOUSE_BUTTON_UP,
   SDL_EVENT_MOUSE_WHEEL,
+  SDL_EVENT_JOYSTICK_AXIS_MOTION = 0x600,
+  SDL_EVENT_GAMEPAD_AXIS_MOTION = 0x650,
+  SDL_EVENT_GAMEPAD_BUTTON_DOWN,
+  SDL_EVENT_GAMEPAD_BUTTON_UP,
+  SDL_EVENT_GAMEPAD_ADDED,
+  SDL_EVENT_GAMEPAD_REMOVED,
+  SDL_EVENT_GAMEPAD_REMAPPED,
+  SDL_EVENT_GAMEPAD_TOUCHPAD_DOWN,
+  SDL_EVENT_GAMEPAD_TOUCHPAD_MOTION,
+  SDL_EVENT_GAMEPAD_TOUCHPAD_UP,
+  SDL_EVENT_GAMEPAD_SENSOR_UPDATE,
   SDL_EVENT_USER = 0x8000,
   SDL_EVENT_LAST = 0xFFFF,
 };
@@ -113,6 +125,28 @@ struct SDL_MouseWheelEvent {
   Sint32 integer_x, integer_y;
 };
 
+// A pad's stick or trigger (-32768 to 32767; triggers 0 to 32767).
+struct SDL_GamepadAxisEvent {
+  SDL_EventType type;
+  Uint32 reserved;
+  Uint64 timestamp;
+  SDL_JoystickID which;
+  Uint8 axis;  // SDL_GamepadAxis
+  Uint8 padding1, padding2, padding3;
+  Sint16 value;
+  Uint16 padding4;
+};
+
+struct SDL_GamepadButtonEvent {
+  SDL_EventType type;
+  Uint32 reserved;
+  Uint64 timestamp;
+  SDL_JoystickID which;
+  Uint8 button;  // SDL_GamepadButton
+  bool down;
+  Uint8 padding1, padding2;
+};
+
 struct SDL_UserEvent {
   Uint32 type;
   Uint32 reserved;
@@ -133,6 +167,8 @@ union SDL_Event {
   SDL_MouseMotionEvent motion;
   SDL_MouseButtonEvent button;
   SDL_MouseWheelEvent wheel;
+  SDL_GamepadAxisEvent gaxis;
+  SDL_GamepadButtonEvent gbutton;
   SDL_UserEvent user;
   Uint8 padding[128];
 };

@@ -1,0 +1,67 @@
+// The menus' event route: each event of a menu pass goes to the first
+// receiver that takes it, from the bindings pages' capture and the Wii
+// Remote calibration through the pages that read their own input to the
+// program keys and the plain menu input. What no step takes is dropped.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <array>
+
+#include "game/frontend/frontend_input.h"
+#include "src/menu_hooks.h"
+#include "src/menu_keys.h"
+
+namespace vesk {
+struct MainLoop;
+
+// Keyboard aim on the Firing Range page: per seat the four aim keys held
+// and a fire request, which the range's own step reads.
+struct RangeKeys {
+  bool on = false;  // keyboard aim switched on
+  std::array<std::array<bool, 4>, 4> aim{};
+  std::array<bool, 4> fire{};
+  void clearAim() { aim = {}; }
+};
+
+struct MenuEvents {
+  explicit MenuEvents(const MenuHooks& hooks) : hooks(hooks) {}
+  const MenuHooks& hooks;
+
+  game::FrontendInput in;  // this pass's input
+  // Held directions carried from pass to pass: up, down, left, right.
+  std::array<bool, 4> held{};
+  float cx = -1, cy = -1;          // the pad cursor in menu coordinates
+  float mouseX = -1, mouseY = -1;  // the mouse pointer in menu coordinates
+  float pointerBright = 1;
+  bool hideCursor = false;
+  ScenesTrigger trigger;
+  RangeKeys range;
+  // The gallery's sticks and triggers (-1 to 1, by pad axis), its prompt
+  // timer in seconds and whether its last input came from a pad.
+  std::array<float, 6> sticks{};
+  float galleryPrompt = 0;
+  bool galleryFromPad = false;
+
+  // A new pass: the input starts empty but for the held directions.
+  void begin();
+  // One event; true when a step took it.
+  bool route(MainLoop& loop, const SDL_Event& event);
+  // After the events: the held flags kept, the pad cursor's motion and
+  // click.
+  void afterEvents(const MenuView& view);
+
+ private:
+  bool calibration(const SDL_Event& e, const MenuView& v);
+  bool rangeAim(const SDL_Event& e);
+  bool scenes(const SDL_Event& e, const MenuView& v);
+  bool gallery(const SDL_Event& e, const MenuView& v);
+  bool galleryAct(GalleryAct act, const MenuView& v);
+  bool tabs(const SDL_Event& e, const MenuView& v);
+  bool jukebox(const SDL_Event& e, const MenuView& v);
+  bool programKeys(MainLoop& loop, const SDL_Event& e);
+  bool plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& v);
+  void markPad(SDL_JoystickID which);
+};
+
+}  // namespace vesk

@@ -1,0 +1,92 @@
+// The front end's requests: the menus never start anything themselves; they
+// leave one request that the loop takes once a menu frame and turns into a
+// change of screen state (a game in one of its forms, the cut-scene viewer,
+// the setup window, the attract) or the end of the run.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace vesk {
+struct MainLoop;
+
+enum MenuRequest : int {
+  kNoRequest = -1,
+  kStartStory = 0,
+  kOpenSetup = 4,
+  kQuitRequest = 5,
+  kStartChapter = 6,
+  kStartPcMode = 16,
+  kSceneViewer = 40,
+  kWhatsNew = 47,
+  kStartTyping = 48,
+  kCharSelectDone = 50,
+};
+
+// What the menus leave for the loop this frame.
+struct MenuAsks {
+  int request = kNoRequest;
+  int arena = 0;        // survival arena index + 1; 0 none
+  int bossMode = 0;     // the boss selection; 0 none
+  bool horde = false;   // the Horde entry was chosen
+  bool idleAttract = false, attractItem = false;
+  bool timedStart = false;  // --auto-start's timed start raised the request
+};
+
+// What the game's start reads.
+struct GameStart {
+  int pcMode = 0;
+  bool typing = false;
+  int survivalArena = -1;
+  int bossMode = 0;
+  int hordeSize = 0, hordeMenuSize = 0;
+  std::array<int, 4> charPick{};  // 0: not picked
+  std::array<int, 4> pcChars{};
+  int pcCpuSeats = 0;  // a bit a seat
+  int chapter = 0, point = -1;
+  int context = -1;  // 0 a start from the menus, 1 the attract, -1 none
+};
+
+struct RequestHooks {
+  std::function<bool()> inGameMenu;       // the menus are open over a running game
+  std::function<bool()> onlineConnected;  // the online menu is connected
+  std::function<bool()> onlineGame;
+  std::function<bool(bool item)> toAttract;
+  std::function<void()> restartIdle;
+  std::function<bool()> startGame, startSceneViewer;
+  std::function<void()> screenScenes, showCursor, silence;
+  // The PC Mode page's picks: its characters and the CPU's seats.
+  std::function<void(std::array<int, 4>& chars, int& cpuSeats)> pcModeTakePicks;
+  std::function<void(int mode)> openSetup;  // 1 the game folders, 2 what's new
+  std::function<void()> whatsNew;           // the setup window's what's-new text
+  std::function<std::array<int, 4>()> picks;
+  std::function<void(const std::array<int, 4>&)> setPicks;
+  std::function<void(int players)> charSelectOpen;
+  std::function<void()> saveCharPick;  // the picks into launcher.ini
+  std::function<bool()> vr;
+};
+
+struct MenuRequests {
+  MenuRequests(const RequestHooks& hooks, GameStart& start) : hooks(hooks), start(start) {}
+  const RequestHooks& hooks;
+  GameStart& start;
+  int csAction = kNoRequest;   // the request behind an open character select
+  std::array<int, 4> csKeepPc{};  // the picks in force when it opened
+  int attractOrigin = 0;       // 0 none or idle, 1 the boot's attract, 2 the menu item
+  // The character select's settings for this run.
+  bool charSelect = true, inputTest = false, charSelHold = false;
+  int players = 1;
+
+  // The frame's request, taken once.
+  void handle(MainLoop& loop, MenuAsks& asks);
+  // The character select is done: its picks, or the defaults when skipped.
+  void charSelectDone(MenuAsks& asks, bool skip, const std::array<int, 4>& picks);
+
+ private:
+  // A start from the menus: the game screen, or the setup window when the
+  // game cannot start.
+  bool startGame(MainLoop& loop);
+};
+
+}  // namespace vesk

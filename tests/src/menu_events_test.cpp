@@ -1,0 +1,262 @@
+// The menus' event route over a loop in the menu state, with the front end's
+// pages as a recorder.
+#include "src/menu_events.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lang/language.h"
+#include "tests/src/loop_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/log_capture.h"
+
+namespace vesk::test {
+namespace {
+
+SDL_Event keyEvent(SDL_Keycode key, bool down, SDL_Keymod mod = 0, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+  e.key.key = key;
+  e.key.down = down;
+  e.key.mod = mod;
+  e.key.repeat = repeat;
+  return e;
+}
+SDL_Event padButton(int button, bool down = true, SDL_JoystickID which = 7) {
+  SDL_Event e{};
+  e.type = down ? SDL_EVENT_GAMEPAD_BUTTON_DOWN : SDL_EVENT_GAMEPAD_BUTTON_UP;
+  e.gbutton.which = which;
+  e.gbutton.button = static_cast<Uint8>(button);
+  e.gbutton.down = down;
+  return e;
+}
+SDL_Event padAxis(int axis, int value) {
+  SDL_Event e{};
+  e.type = SDL_EVENT_GAMEPAD_AXIS_MOTION;
+  e.gaxis.which = 7;
+  e.gaxis.axis = static_cast<Uint8>(axis);
+  e.gaxis.value = static_cast<Sint16>(value);
+  return e;
+}
+SDL_Event mouseDown(Uint8 button) {
+  SDL_Event e{};
+  e.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
+  e.button.button = button;
+  e.button.down = true;
+  return e;
+}
+
+struct MenuEventsTest : LoopFixture {
+  MenuHooks menu;
+  MenuView view;
+  std::vector<std::string> calls;
+  MenuEvents events{menu};
+
+  void SetUp() override {
+    LoopFixture::SetUp();
+    start({}, kMenuScreen);
+    menu.view = [this] { return view; };
+    auto rec = [this](const char* name) {
+      return [this, name](int code) { calls.push_back(name + std::to_string(code)); };
+    };
+    auto note = [this](const char* name) { return [this, name] { calls.emplace_back(name); }; };
+    menu.scenesAction = rec("scenes ");
+    menu.galleryAction = rec("gallery ");
+    menu.jukeboxAction = rec("jukebox ");
+    menu.jukeboxSelect = rec("select ");
+    menu.galleryGrid = rec("grid ");
+    menu.menuSound = rec("sound ");
+    menu.screenScenes = note("screenScenes");
+    menu.screenGallery = note("screenGallery");
+    menu.screenJukebox = note("screenJukebox");
+    menu.screenExtras = note("screenExtras");
+    menu.cancelCalibration = note("cancelCalibration");
+    menu.gallerySelectionSave = note("save");
+    menu.padStyle = [](SDL_JoystickID) { return 3; };
+    events.begin();
+  }
+  bool route(const SDL_Event& e) { return events.route(*loop, e); }
+};
+
+TEST_F(MenuEventsTest, ScenesDigitsWithShiftAndTheTriggerToTheGallery) {
+  view.page = kScenesPage;
+  view.scenesList = true;
+  view.remake = true;
+  view.scenes = 3;
+  EXPECT_TRUE(route(keyEvent(SDLK_2, true)));
+  EXPECT_TRUE(route(keyEvent(SDLK_2, true, SDL_KMOD_LSHIFT)));
+  EXPECT_TRUE(route(keyEvent(SDLK_F5, true)));
+  EXPECT_EQ(calls, (std::vector<std::string>{"scenes 11", "screenScenes", "sound 28", "scenes 21",
+                                             "screenScenes", "sound 28", "scenes 2", "screenScenes"}))
+      << "code 2 plays no sound";
+
+  // The trigger reaches the gallery once while held; without the page's
+  // gallery hook nothing happens.
+  calls.clear();
+  menu.scenesGallery = [this] {
+    calls.emplace_back("open");
+    view.galleryOpen = true;
+  };
+  EXPECT_TRUE(route(padAxis(SDL_GAMEPAD_AXIS_LEFT_TRIGGER, 30000)));
+  EXPECT_FALSE(route(padAxis(SDL_GAMEPAD_AXIS_LEFT_TRIGGER, 32000)));
+  EXPECT_EQ(calls, (std::vector<std::string>{"open", "gallery 105", "screenGallery"}));
+}
+
+TEST_F(MenuEventsTest, TheGalleryFollowsItsLayoutAndFocus) {
+  view.page = kGalleryPage;
+  view.galleryOpen = true;
+  view.galleryLayout = 1;
+  view.galleryGroup = 5;
+  EXPECT_TRUE(route(keyEvent(SDLK_W, true)));
+  EXPECT_TRUE(route(padButton(SDL_GAMEPAD_BUTTON_LEFT_SHOULDER)));
+  EXPECT_EQ(calls, (std::vector<std::string>{"grid -3", "screenGallery", "gallery 8", "screenGallery"}));
+  EXPECT_TRUE(events.galleryFromPad);
+  EXPECT_EQ(events.galleryPrompt, 4);
+
+  calls.clear();
+  view.galleryFocus = true;  // the other case
+  route(keyEvent(SDLK_A, true));  // goes on to the plain input
+  EXPECT_TRUE(route(keyEvent(SDLK_TAB, true))) << "group 5 + 1 leaves the groups";
+  EXPECT_TRUE(route(keyEvent(SDLK_ESCAPE, true, 0, true))) << "Escape also as a repeat";
+  EXPECT_EQ(calls, (std::vector<std::string>{"save", "screenScenes", "gallery 11", "screenGallery"}));
+  EXPECT_TRUE(events.in.keyboardMouse) << "the A reached the plain input";
+  EXPECT_TRUE(route(padAxis(SDL_GAMEPAD_AXIS_RIGHTX, -32767)));
+  EXPECT_FLOAT_EQ(events.sticks[SDL_GAMEPAD_AXIS_RIGHTX], -1);
+}
+
+TEST_F(MenuEventsTest, JukeboxKeysPadsAndWheel) {
+  view.page = kJukeboxPage;
+  view.jukeboxHook = true;
+  view.jukebox = {4, 10, 0, false, true};
+  EXPECT_TRUE(route(keyEvent(SDLK_LEFT, true)));
+  EXPECT_TRUE(route(padButton(SDL_GAMEPAD_BUTTON_NORTH)));
+  SDL_Event wheel{};
+  wheel.type = SDL_EVENT_MOUSE_WHEEL;
+  wheel.wheel.y = 1;
+  EXPECT_TRUE(route(wheel));
+  route(keyEvent(SDLK_LEFT, true, 0, true));  // Left does not repeat
+  EXPECT_EQ(calls, (std::vector<std::string>{"jukebox 21", "screenJukebox", "jukebox 4", "screenJukebox",
+                                             "select 3", "screenJukebox"}));
+}
+
+TEST_F(MenuEventsTest, NameEntryTellsThePadsEscapeFromTheKeyboards) {
+  view.nameEntry = true;
+  menu.padMenuKey = [](const SDL_Event& e, SDL_Event& out) {
+    if (e.type != SDL_EVENT_GAMEPAD_BUTTON_DOWN) return false;
+    const bool back =
+        e.gbutton.button == SDL_GAMEPAD_BUTTON_EAST || e.gbutton.button == SDL_GAMEPAD_BUTTON_BACK;
+    out = keyEvent(back ? SDLK_ESCAPE : SDLK_RETURN, true);
+    return true;
+  };
+  for (int button : {SDL_GAMEPAD_BUTTON_EAST, SDL_GAMEPAD_BUTTON_BACK}) EXPECT_TRUE(route(padButton(button)));
+  EXPECT_TRUE(route(keyEvent(SDLK_ESCAPE, true)));
+  EXPECT_TRUE(route(keyEvent(SDLK_K, true)));
+  EXPECT_EQ(events.in.nameCodes, (std::vector<int>{8, 8, 13, 'K'}));
+  EXPECT_FALSE(events.in.back) << "the entry took the Escape";
+  route(padButton(SDL_GAMEPAD_BUTTON_SOUTH));
+  EXPECT_TRUE(events.in.accept) << "the pad's Return is a plain accept";
+  EXPECT_EQ(events.in.nameCodes.size(), 4u);
+}
+
+TEST_F(MenuEventsTest, ACalibrationTakesClicksAndKeysUntilItIsCancelled) {
+  view.calibrating = true;
+  EXPECT_TRUE(route(mouseDown(SDL_BUTTON_LEFT)));
+  EXPECT_TRUE(route(keyEvent(SDLK_RETURN, true)));
+  EXPECT_TRUE(route(padButton(SDL_GAMEPAD_BUTTON_SOUTH)));
+  EXPECT_FALSE(events.in.click || events.in.accept);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(route(padButton(SDL_GAMEPAD_BUTTON_EAST)));
+  EXPECT_EQ(calls, (std::vector<std::string>{"cancelCalibration", "screenExtras"}));
+  calls.clear();
+  EXPECT_TRUE(route(keyEvent(SDLK_ESCAPE, true)));
+  EXPECT_EQ(calls, (std::vector<std::string>{"cancelCalibration", "screenExtras"}));
+
+  view.calibrating = false;
+  route(padButton(SDL_GAMEPAD_BUTTON_SOUTH));
+  EXPECT_TRUE(events.in.pad);
+  EXPECT_EQ(events.in.padStyle, 3) << "the pad's prompt style";
+  route(mouseDown(SDL_BUTTON_LEFT));
+  EXPECT_TRUE(events.in.click && events.in.held && events.in.keyboardMouse && !events.in.pad);
+}
+
+TEST_F(MenuEventsTest, AKeyHeldAcrossPassesStaysHeldUntilItsRelease) {
+  route(keyEvent(SDLK_DOWN, true));
+  EXPECT_TRUE(events.in.down);
+  for (int pass = 0; pass < 3; ++pass) {
+    events.afterEvents(view);
+    events.begin();
+    EXPECT_TRUE(events.in.down) << pass;
+  }
+  route(keyEvent(SDLK_KP_2, false));
+  EXPECT_FALSE(events.in.down);
+  events.begin();
+  EXPECT_FALSE(events.in.down);
+
+  route(keyEvent(SDLK_3, true));
+  route(keyEvent(SDLK_S, true, SDL_KMOD_LCTRL));
+  route(keyEvent(SDLK_V, true, SDL_KMOD_RCTRL));
+  EXPECT_EQ(events.in.digit, 3);
+  EXPECT_TRUE(events.in.ctrl);
+  EXPECT_EQ(events.in.ctrlLetters, "SV");
+}
+
+TEST_F(MenuEventsTest, ProgramKeysReloadTheLanguageToggleFullScreenAndTakeAShot) {
+  TempDir data;
+  data.write("data/lang/de.txt", "Start = Beginnen\n");
+  lang::setDataDirs({data.path().string()});
+  ASSERT_TRUE(lang::set("de"));
+  LogCapture log;
+  menu.langChanged = [this] { calls.emplace_back("langChanged"); };
+  EXPECT_TRUE(route(keyEvent(SDLK_F5, true)));
+  EXPECT_TRUE(log.has("language de reloaded"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"langChanged"}));
+  route(keyEvent(SDLK_F5, true, 0, true));
+  EXPECT_EQ(log.count("language "), 1) << "a repeat: no reload";
+  std::filesystem::remove(data.path() / "data/lang/de.txt");
+  EXPECT_TRUE(route(keyEvent(SDLK_F5, true)));
+  EXPECT_EQ(log.count("language de reloaded: "), 1) << "the error follows";
+  lang::set("en");
+  lang::setDataDirs({});
+
+  EXPECT_FALSE(loop->shot.due);
+  EXPECT_TRUE(route(keyEvent(SDLK_F12, true)));
+  EXPECT_TRUE(loop->shot.due);
+  EXPECT_TRUE(route(keyEvent(SDLK_KP_ENTER, true, SDL_KMOD_LALT))) << "Alt+Enter: full screen";
+  EXPECT_FALSE(events.in.accept);
+}
+
+TEST_F(MenuEventsTest, ThePadCursorStaysInsideTheMenu) {
+  view.menuWidth = 640;
+  float dx = -50, dy = 900;
+  bool click = true;
+  menu.cursorTake = [&](float& x, float& y, bool& c) {
+    x = dx;
+    y = dy;
+    c = click;
+  };
+  menu.cursorStyle = [] { return 5; };
+  SDL_Event motion{};
+  motion.type = SDL_EVENT_MOUSE_MOTION;
+  motion.motion.x = 20;
+  motion.motion.y = 30;
+  route(motion);
+  EXPECT_EQ(events.in.x, 20);
+  events.afterEvents(view);
+  EXPECT_EQ(events.in.x, 0);
+  EXPECT_EQ(events.in.y, 479);
+  EXPECT_TRUE(events.in.moved && events.in.click && events.in.held && events.in.pad);
+  EXPECT_EQ(events.in.padStyle, 5);
+  events.begin();
+  dx = 5000;
+  dy = -3;
+  click = false;
+  events.afterEvents(view);
+  EXPECT_EQ(events.in.x, 639);
+  EXPECT_EQ(events.in.y, 476) << "from where the pad left it";
+  EXPECT_FALSE(events.in.click);
+}
+
+}  // namespace
+}  // namespace vesk::test
