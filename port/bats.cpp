@@ -15,10 +15,6 @@ namespace {
 constexpr std::uint32_t kStateRoutines = 0xC9D80, kSetupRoutines = 0xC9DB0;
 constexpr std::uint32_t kGroupStarts = 0xC9DD0;   // five rows of x, y, z
 constexpr std::uint32_t kSwarmOffsets = 0xC9E60;  // 30 rows of dx, dy, dz
-// The most swarm bats diving at once: a row of five words by the boss's
-// +816, a column by its wave +800; -1 ends a row's waves.
-constexpr std::uint32_t kSwarmLimits = 0xC1120;
-constexpr std::uint32_t kSwarmBoss = 0x5433A0;  // the flying boss the swarm belongs to
 constexpr std::uint32_t kBatList = 0x5435E0;    // 20 objects woken when a hanging bat is shot
 constexpr std::uint32_t kBatListLength = 20;
 
@@ -401,7 +397,7 @@ void Game<L>::bat_st5_shot(U obj) {
   mem.set32(obj + 88, mem.u32(obj + 88) & ~(kHittable | kHitNow));
   bat_place_free(obj);
   bat_seat_release(obj);
-  const U boss = mem.u32(kSwarmBoss);
+  const U boss = mem.u32(L::kHangedman);
   const std::uint8_t event = mem.u8(L::kArea);
   // Without a flying boss the board wrote into its ROM, which kept nothing.
   if ((event == 1 || event == 15) && boss != 0) mem.set32(boss + 812, mem.u32(boss + 812) - 1);
@@ -429,7 +425,7 @@ void Game<L>::bat_st5_shot(U obj) {
       bat_attackers_add(-1);
       if (saved == 10 && before <= 1 && boss != 0) {
         const I wave = mem.s32(boss + 800);
-        mem.set32(boss + 800, mem.s32(kSwarmLimits + 4 + 4 * static_cast<U>(wave)) != -1 ? static_cast<U>(wave + 1) : 0);
+        mem.set32(boss + 800, mem.s32(L::kSwarmLimits + 4 + 4 * static_cast<U>(wave)) != -1 ? static_cast<U>(wave + 1) : 0);
       }
       break;
     }
@@ -480,7 +476,7 @@ void Game<L>::bat_st6_fall(U obj) {
 template <class L>
 void Game<L>::bat_setup_hangedman_swarm() {
   const std::uint8_t event = mem.u8(L::kArea);
-  const U boss = mem.u32(kSwarmBoss);
+  const U boss = mem.u32(L::kHangedman);
   const U n = event == 15 ? 30 : 20;
   for (U i = 0; i < n; ++i) {
     const U t = task_create(kSwarmFrame, 968);
@@ -553,11 +549,11 @@ void Game<L>::bat_st9_swarm_circle(U obj) {
     bat_previous_set(obj);
   }
   bat_bob(obj);
-  const U boss = mem.u32(kSwarmBoss);
+  const U boss = mem.u32(L::kHangedman);
   if (mem.u8(boss + 741) != 1) return;
   pick_target_player_any(obj);
   if (mem.u8(obj + 744) == kNone) return;
-  const U limit = kSwarmLimits + 20 * mem.u32(boss + 816) + 4 * mem.u32(boss + 800);
+  const U limit = L::kSwarmLimits + 20 * mem.u32(boss + 816) + 4 * mem.u32(boss + 800);
   if (mem.s32(L::kAttackers) >= mem.s32(limit)) return;
   bat_attackers_add(1);
   mem.set32(obj + 88, mem.u32(obj + 88) | kHittable);
@@ -570,7 +566,7 @@ template <class L>
 void Game<L>::bat_st10_swarm_dive(U obj) {
   mem.set16(obj + 736, 255);
   bat_wing(obj);
-  const U boss = mem.u32(kSwarmBoss);
+  const U boss = mem.u32(L::kHangedman);
   // The boss's spawn parameters give the speeds: +16/+20 in, +24/+28 back.
   const auto speed = [&](U first) {
     const U s = mem.u32(boss + 860);

@@ -897,6 +897,55 @@ class Game {
   void chariot_armour_piece_fade(U task);
   void chariot_landing_dust(U obj);
   void chariot_landing_dust_anim(U task);
+  // The Hangedman: the entry and the Chapter 1 fly-by (hangedman_flyby.cpp);
+  // its angles rule is vec_heading.
+  void boss_hangedman(U obj);
+  void hangedman_flyby_init(U obj);
+  void hangedman_flyby_frame(U obj);
+  void hangedman_idle(U) {}
+  void hangedman_flyby_start(U obj);
+  void hangedman_flyby(U obj);
+  void hangedman_flyby_move(U obj, const std::array<F, 3>& offset, F speed);
+  // The fight's set-up, frame, hits and reactions (hangedman.cpp).
+  void hangedman_fight_init(U obj);
+  void hangedman_rematch_init(U obj);
+  void hangedman_fight_setup(U obj, I state);
+  void hangedman_fight_frame(U obj);
+  void hangedman_state(U obj);
+  void hangedman_hit(U obj);
+  void hangedman_hit_reaction(U obj);
+  void hangedman_vuln_clear(U obj);
+  void hangedman_late_check(U obj);
+  void hangedman_face_camera(U obj);
+  I hangedman_share(U obj, U k);
+  F hangedman_ground(U obj);
+  // The flight moves (hangedman_moves.cpp).
+  void hangedman_flap(U obj);
+  void hangedman_rejoin(U obj);
+  void hangedman_hover(U obj);
+  void hangedman_return(U obj);
+  bool hangedman_flight_open(U obj);
+  void hangedman_flee(U obj);
+  void hangedman_wait_reappear(U obj);
+  void hangedman_hover_point(U obj, U path, U time, U out);
+  void hangedman_angles(F x, F y, F z, U& heading, U& pitch);
+  void hangedman_turn_toward(U obj, U target, U step);
+  // The claw and the dive (hangedman_attacks.cpp).
+  void hangedman_claw_attack(U obj);
+  void hangedman_dive_approach(U obj);
+  void hangedman_dive_attack(U obj);
+  void hangedman_dive_strike(U obj);
+  // The intros, the death, the explosion and the captives (hangedman_intro.cpp).
+  void hangedman_intro(U obj);
+  void hangedman_rematch_intro(U obj);
+  void hangedman_fight_begin(U obj);
+  void hangedman_death_fall(U obj);
+  void hangedman_death_effect(U obj);
+  void hangedman_explosion(U task);
+  void hangedman_captives();
+  void hangedman_captive_frame(U task);
+  void hangedman_intro_effect(U task);
+  void hangedman_intro_effect_spawn(U n);
   // The crawling creatures of kinds 33 to 36 and 39 (crawlers.cpp): the group and
   // its members, the crawl, lunge, leap, drop and regroup, the death and the
   // single crawlers. A routine that ends its frame runs the per-frame routine
@@ -1966,7 +2015,10 @@ class Game {
   I bossEvents = 0;
   I bossEvent4Count = 0;
   I bossDeathState = 0;
-  std::array<std::uint8_t, 2> bossDeathFlags{};
+  // 1 while the cut-scene viewer replays the Hangedman's defeat: the death
+  // then starts beside the camera's aim. The byte after it is the viewer's too.
+  std::uint8_t stagedDefeat = 0;
+  std::uint8_t bossDeathFlag = 0;
   I pcMode = 0;
   std::array<I, 4> seatCharacters{1, 0, 1, 2};
   I charsOn = 0;

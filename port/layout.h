@@ -285,6 +285,14 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // stream has run 40 frames) and the stream's frame count (signed). One set
   // for every creature that drips.
   static constexpr std::uint32_t kDrips = 0x543430, kVomitState = 0x543438, kVomitFrame = 0x543439;
+  // The Hangedman on the stage now (its object; the swarm bats and the
+  // captives follow it) and, in the ROM, the swarm's dive limits: rows of five
+  // words by the players in play less one, a column by the boss's wave +800.
+  static constexpr std::uint32_t kHangedman = 0x5433A0;
+  static constexpr std::uint32_t kSwarmLimits = 0xC1120;
+  // Stage flags the Hangedman raises: the fly-by has reached the camera
+  // (the route spot's sparks end with it), the swarm bats are to fly off.
+  static constexpr std::uint32_t kHangedmanReached = 0x51E9F3, kBatsLeave = 0x51EA05;
   // The agile creatures' status table (a word a status index: the state a
   // creature chose, -1 none) and their knives in flight (32-bit).
   static constexpr std::uint32_t kAgileStatus = 0x5207A8;

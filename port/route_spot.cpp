@@ -18,7 +18,7 @@ constexpr std::uint32_t kMovingFrame = 0x3DD0, kSpark = 0x4E30, kSparkLoop = 0x4
 
 // The window bytes of the route spot and the bytes that end its sparks.
 constexpr std::uint32_t kWindowOpen = 0x51E9B0, kWindowClose = 0x51E9B1;
-constexpr std::uint32_t kSparkEnd = 0x51E9F2, kSparkEndToo = 0x51E9F3;
+constexpr std::uint32_t kSparkEnd = 0x51E9F2;
 
 constexpr std::uint32_t kHitNow = 1u << 8;
 constexpr std::uint32_t kHitCue = 0xA0120B, kChosenCue = 0xA01249, kChosenCueToo = 0xA01102;
@@ -144,7 +144,7 @@ void Game<L>::kind188_spark(U spark) {
 // Models 107 to 116, three frames each, until the scene ends the sparks.
 template <class L>
 void Game<L>::kind188_spark_anim(U spark) {
-  if (mem.u8(kSparkEnd) != 0 || mem.u8(kSparkEndToo) != 0) return task_exit();
+  if (mem.u8(kSparkEnd) != 0 || mem.u8(L::kHangedmanReached) != 0) return task_exit();
   mem.set32(spark + 84, static_cast<U>(mem.s32(L::kFrameCounter) / 3 % 10 + kLoopFirst));
   route_spark_draw(spark, 0.65f);
 }
