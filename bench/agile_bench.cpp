@@ -6,9 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <set>
+#include <optional>
 #include <vector>
 
+#include "bench/frame_rewind.h"
 #include "bench/unrecorded_host.h"
 #include "port/pm.h"
 
@@ -30,18 +31,12 @@ struct Host : vesk::bench::Unrecorded<> {
   void missing(const char*, U) override {}
 };
 
-// A word of a task that a frame changes, with the value the next frame
-// starts from.
-struct Saved {
-  U at, value;
-};
-
 struct Room {
   Board board;
   Host game{board};
   U head = 0;
   std::vector<U> objects;
-  std::vector<Saved> start;
+  std::optional<vesk::bench::FrameRewind> rewind;
 
   explicit Room(bool hostMath) {
     auto& m = board.mem;
@@ -65,22 +60,9 @@ struct Room {
     // Each missile takes its aim in its first frame; every frame starts from there.
     for (U i = 12; i < objects.size(); ++i) run(objects[i]);
     // The words a few frames change are put back before each frame.
-    std::vector<U> before;
-    std::set<U> changed;
-    for (U t : objects)
-      for (U k = 0; k < 968; k += 4) before.push_back(m.u32(t + k));
-    for (int frame = 0; frame < 4; ++frame) {
+    rewind.emplace(m, objects, [&] {
       for (U t : objects) run(t);
-      std::size_t i = 0;
-      for (U t : objects)
-        for (U k = 0; k < 968; k += 4, ++i)
-          if (m.u32(t + k) != before[i]) changed.insert(t + k);
-    }
-    std::size_t i = 0;
-    for (U t : objects)
-      for (U k = 0; k < 968; k += 4, ++i)
-        if (changed.count(t + k) != 0) start.push_back({t + k, before[i]});
-    rewind();
+    });
   }
   U creature(std::int16_t type, std::int16_t state, F x, F z) {
     const U t = game.task_create(kFrame, 968);
@@ -116,15 +98,12 @@ struct Room {
     } catch (const TestHost::Unwind&) {
     }
   }
-  void rewind() {
-    for (const Saved& s : start) board.mem.set32(s.at, s.value);
-  }
 };
 
 void BM_AgileFrame(benchmark::State& state) {
   Room room(state.range(0) != 0);
   for (auto _ : state) {
-    room.rewind();
+    (*room.rewind)();
     for (U t : room.objects) room.run(t);
   }
   state.SetLabel(state.range(0) != 0 ? "host math" : "coprocessor");
@@ -136,7 +115,7 @@ BENCHMARK(BM_AgileFrame)->Arg(0)->Arg(1);
 void BM_AgileFrameBrackets(benchmark::State& state) {
   Room room(state.range(0) != 0);
   for (auto _ : state) {
-    room.rewind();
+    (*room.rewind)();
     for (U t : room.objects) {
       room.board.mem.set32(A::kCurrentTask, t);
       room.game.enemy_frame_begin(t);

@@ -1164,6 +1164,15 @@ class Game {
   void kind141_slug_burst(U obj);
   void kind141_slug_burst_draw(U obj);
   void slug_frame_end(U obj);
+  // The slug spitters of kind 142 (spitters.cpp): the swarm's spawn, a
+  // member's frame, the speed a dead one drops off with, its fall; the
+  // spit's spawn and flight.
+  void kind142_slug_spitter(U obj);
+  void kind142_slug_spitter_frame(U obj);
+  void kind142_fall_speed(U obj);
+  void kind142_slug_fall(U obj);
+  void kind142_spit_spawn(U member);
+  void kind142_spit(U spit);
   // The taran creature of kind 153 (taran.cpp): the spawn by set-up, the
   // frame with its states and path step, leaving, the hit, the fall off.
   void kind153_taran(U obj);
