@@ -31,7 +31,7 @@ bool MainLoop::gameTicks() {
     now = estimate + (passStart - lastPresent);
 
   if (!attractDemo && hooks.applyDevices) hooks.applyDevices(*this);
-  if (hooks.pauseStep) hooks.pauseStep(*this);
+  if (!screen.pauseStep(*this)) return false;
   if (paused && !stepRequested)
     for (game::GunState& gun : guns) gun.fire = gun.reload = 0;
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "src/game_hooks.h"
 #include "src/wii_menu_keys.h"
 
 namespace vesk {
@@ -63,12 +64,10 @@ struct LoopHooks {
   std::function<void()> remoteClick, clearRemoteEdges;
 
   // The screen states' own work: the setup window, the menus and the end
-  // screen each run their whole pass; in the game the game-end checks, the
-  // event route and the pause run before the ticks.
+  // screen each run their whole pass.
   std::function<void(MainLoop&)> setupPass, menuPass, endScreenPass;
-  std::function<void(MainLoop&)> gameEndChecks, pauseStep;
-  std::function<void(MainLoop&, const SDL_Event&)> gameEvent;
-  std::function<void(MainLoop&)> pauseOnFocusLoss;
+  // What the game screen calls of the parts around it.
+  GameHooks game;
 
   // The HUD: the 2D layers under the world (true when they cleared the
   // screen), the HUD over it, and the overlay notices and gun aids.

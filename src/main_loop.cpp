@@ -23,8 +23,11 @@ MainLoop::MainLoop(Startup& s, Session& w, const LoopHooks& hooks, LoopClock& cl
       w(w),
       hooks(hooks),
       clock(clock),
+      setupEnabled(s.launcher),
       keys(SDL_getenv("VESK_KEYS") ? SDL_getenv("VESK_KEYS") : ""),
-      snapshot(std::make_unique<game::FrameSnapshot>()) {}
+      snapshot(std::make_unique<game::FrameSnapshot>()) {
+  screen.devLines = s.run.devLines;
+}
 
 MainLoop::~MainLoop() = default;
 
@@ -76,12 +79,6 @@ void MainLoop::commonEvent(const SDL_Event& event) {
           if (s.audio) s.audio->pause(true);
           frontendAudioPaused = true;
         }
-      } else if (w.screenState == kGameScreen) {
-        aimKeys = {};
-        const bool inPlay =
-            game.runtime && game.runtime->mem.u16(port::A::kMode) == 4;
-        if (!online() && !w.automated && inPlay && !paused && hooks.pauseOnFocusLoss)
-          hooks.pauseOnFocusLoss(*this);
       }
       return;
     case SDL_EVENT_WINDOW_FOCUS_GAINED:
@@ -180,13 +177,10 @@ void MainLoop::notInThisBuild() {
 }
 
 void MainLoop::gamePass() {
+  if (!game.runtime) return;
   const int state = w.screenState;
-  if (hooks.gameEndChecks) hooks.gameEndChecks(*this);
-  if (w.screenState != state) return;
-  for (SDL_Event event; SDL_PollEvent(&event);) {
-    commonEvent(event);
-    if (hooks.gameEvent) hooks.gameEvent(*this, event);
-  }
+  if (!screen.endChecks(*this) || w.screenState != state) return;
+  screen.events(*this);
   if (w.screenState != state || !game.runtime) return;
   if (gameTicks()) drawGame();
 }

@@ -16,6 +16,7 @@
 
 #include "game/input/gun_state.h"
 #include "render/crt.h"
+#include "src/game_screen.h"
 #include "src/key_script.h"
 #include "src/lives_out.h"
 #include "src/loop_clock.h"
@@ -60,6 +61,11 @@ struct MainLoop {
   bool paused = false;  // the pause menu is open or photo mode is on
   bool frontendAudioPaused = false;
   bool attractDemo = false;
+  int attractOrigin = 0;  // 1 the attract at boot, 2 the Scenes page's attract item
+  bool setupEnabled = true;   // there is a setup window or menu to return to
+  bool frontendBuilt = false;  // the menus exist
+  bool twoMouse = false;       // players 1 and 2 each aim with a mouse of their own
+  bool relativeMouse = false;  // the window is in relative mouse mode
   bool stepRequested = false;  // a single tick while paused
   bool trailer = false;        // trailer mode: no HUD outside the cut-scene viewer
   int trailerSetting = -1;     // the trailer setting last seen; -1 before the first pass
@@ -74,6 +80,7 @@ struct MainLoop {
 
   // The game.
   LoopGame game;
+  GameScreen screen;
   int viewChapter = -1;   // the chapter the view shows
   int lastChapter = -1;   // the chapter that began last
   TickSchedule ticks;
@@ -103,7 +110,7 @@ struct MainLoop {
   void notInThisBuild();
   // The remotes' buttons as menu keys for the window.
   void remoteKeys(SDL_WindowID window);
-  // A quit or a focus change, in any state.
+  // A quit or a focus change outside the game, whose route takes its own.
   void commonEvent(const SDL_Event& event);
   // The game state's pass: its events, the ticks, the drawing.
   void gamePass();

@@ -59,6 +59,14 @@ class OnlineGame {
   // compared with the peers (the result line), any other is left.
   virtual std::string finish(game::Runtime& runtime, int timeoutMs) = 0;
   virtual void leave(int timeoutMs) = 0;
+  // While the game runs: whether every peer's input is in, settling for at
+  // most a time, a restart marked for the peers, the pause told to them, and
+  // the connection served while no tick runs.
+  virtual bool settled() const { return true; }
+  virtual void settle(game::Runtime&, int /*timeoutMs*/) {}
+  virtual void markRestart() {}
+  virtual void setPaused(bool) {}
+  virtual void idle() {}
 
   std::function<void(const std::string&)> log;
   bool interactive = false;

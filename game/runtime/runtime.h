@@ -435,6 +435,9 @@ class Runtime final : public RuntimeBounds {
   // places in the game), and the VR mode, in which only seat 0 joins.
   I soloSeat2 = 0;
   bool vrActive = false;
+  // A seat's weapon asked for by its keys or wheel: -1 the previous, +1 the
+  // next, 100 + k weapon k + 1; 0 none. The weapons feature takes them.
+  std::array<I, 4> weaponRequest{};
   // The board's 2D layer: cell writes held back until the next flush
   // ({cell address, value}); per cell of the four layers (layer 4096 + row
   // 64 + column) the sprite that starts there (| 0x10000), its clip code

@@ -28,6 +28,17 @@ Uint32 windowEventType(Uint8 sdl2) {
   }
 }
 
+// The fields that SDL2's and SDL3's finger events name alike.
+template <class From, class To>
+void copyFinger(const From& in, To& out) {
+  out.x = in.x;
+  out.y = in.y;
+  out.dx = in.dx;
+  out.dy = in.dy;
+  out.pressure = in.pressure;
+  out.windowID = in.windowID;
+}
+
 // The text of the last text event, kept until the next poll as SDL3 promises.
 thread_local char gText[sizeof(::SDL_TextInputEvent::text)];
 
@@ -96,6 +107,16 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
       out.wheel.integer_x = in.wheel.x;
       out.wheel.integer_y = in.wheel.y;
       return true;
+    case ::SDL_FINGERDOWN:
+    case ::SDL_FINGERUP:
+    case ::SDL_FINGERMOTION:
+      out.type = in.type == ::SDL_FINGERDOWN ? SDL_EVENT_FINGER_DOWN
+                 : in.type == ::SDL_FINGERUP ? SDL_EVENT_FINGER_UP
+                                             : SDL_EVENT_FINGER_MOTION;
+      out.tfinger.touchID = static_cast<SDL_TouchID>(in.tfinger.touchId);
+      out.tfinger.fingerID = static_cast<SDL_FingerID>(in.tfinger.fingerId);
+      copyFinger(in.tfinger, out.tfinger);
+      return true;
     default:
       if (in.type >= ::SDL_USEREVENT) {
         out.user.type = in.user.type;
@@ -156,6 +177,16 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
       out.wheel.x = static_cast<Sint32>(in.wheel.x);
       out.wheel.y = static_cast<Sint32>(in.wheel.y);
       out.wheel.direction = in.wheel.direction;
+      return true;
+    case SDL_EVENT_FINGER_DOWN:
+    case SDL_EVENT_FINGER_UP:
+    case SDL_EVENT_FINGER_MOTION:
+      out.type = in.type == SDL_EVENT_FINGER_DOWN ? ::SDL_FINGERDOWN
+                 : in.type == SDL_EVENT_FINGER_UP ? ::SDL_FINGERUP
+                                                  : ::SDL_FINGERMOTION;
+      out.tfinger.touchId = static_cast<::SDL_TouchID>(in.tfinger.touchID);
+      out.tfinger.fingerId = static_cast<::SDL_FingerID>(in.tfinger.fingerID);
+      copyFinger(in.tfinger, out.tfinger);
       return true;
     default:
       if (in.type >= SDL_EVENT_USER && in.type <= SDL_EVENT_LAST) {

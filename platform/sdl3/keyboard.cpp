@@ -29,4 +29,16 @@ SDL_Keycode SDL_GetKeyFromScancode(SDL_Scancode scancode, SDL_Keymod, bool) {
   return static_cast<SDL_Keycode>(::SDL_GetKeyFromScancode(static_cast<::SDL_Scancode>(scancode)));
 }
 
+bool SDL_StartTextInput(SDL_Window*) {
+  ::SDL_StartTextInput();
+  return true;
+}
+
+bool SDL_StopTextInput(SDL_Window*) {
+  ::SDL_StopTextInput();
+  return true;
+}
+
+bool SDL_TextInputActive(SDL_Window*) { return ::SDL_IsTextInputActive() == ::SDL_TRUE; }
+
 }  // namespace vesk::sdl3

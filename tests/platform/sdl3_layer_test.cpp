@@ -126,6 +126,48 @@ TEST_F(Sdl3Video, EventsArriveInSdl3Shape) {
   EXPECT_EQ(got[2].type, SDL_EVENT_QUIT);
 }
 
+TEST_F(Sdl3Video, FingerEventsKeepTheirDeviceAndAPseudoDeviceStaysApart) {
+  SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+  for (const SDL_TouchID touch : {SDL_TouchID{42}, SDL_MOUSE_TOUCHID}) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_FINGER_DOWN;
+    e.tfinger.touchID = touch;
+    e.tfinger.fingerID = 3;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.75f;
+    ASSERT_TRUE(SDL_PushEvent(&e));
+  }
+  SDL_Event e{};
+  e.type = SDL_EVENT_FINGER_UP;
+  e.tfinger.touchID = 42;
+  ASSERT_TRUE(SDL_PushEvent(&e));
+  e.type = SDL_EVENT_FINGER_CANCELED;
+  EXPECT_FALSE(SDL_PushEvent(&e)) << "SDL2 has no cancel to carry";
+
+  std::vector<SDL_Event> got;
+  while (SDL_PollEvent(&e)) got.push_back(e);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].type, SDL_EVENT_FINGER_DOWN);
+  EXPECT_EQ(got[0].tfinger.touchID, 42u);
+  EXPECT_EQ(got[0].tfinger.fingerID, 3u);
+  EXPECT_FLOAT_EQ(got[0].tfinger.x, 0.25f);
+  EXPECT_FLOAT_EQ(got[0].tfinger.y, 0.75f);
+  EXPECT_EQ(got[1].tfinger.touchID, SDL_MOUSE_TOUCHID);
+  EXPECT_EQ(got[2].type, SDL_EVENT_FINGER_UP);
+}
+
+TEST_F(Sdl3Video, TextInputStartsAndStops) {
+  SDL_Window* w = SDL_CreateWindow("t", 320, 200, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(w, nullptr) << SDL_GetError();
+  EXPECT_TRUE(SDL_StopTextInput(w));
+  EXPECT_FALSE(SDL_TextInputActive(w));
+  EXPECT_TRUE(SDL_StartTextInput(w));
+  EXPECT_TRUE(SDL_TextInputActive(w));
+  EXPECT_TRUE(SDL_StopTextInput(w));
+  EXPECT_FALSE(SDL_TextInputActive(w));
+  SDL_DestroyWindow(w);
+}
+
 TEST_F(Sdl3Video, KeyboardNamesAndState) {
   EXPECT_STREQ(SDL_GetScancodeName(SDL_SCANCODE_A), "A");
   EXPECT_EQ(SDL_GetScancodeFromName("Escape"), SDL_SCANCODE_ESCAPE);

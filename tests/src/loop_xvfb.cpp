@@ -33,7 +33,7 @@ TEST(GameX11, NoLauncherEntersTheGameTicksDrawsAndQuitsAtPass10) {
     loop.game.runtime = &board.rt;
     return true;
   };
-  parts.loop.gameEndChecks = [&](vesk::MainLoop& loop) { gamePasses.push_back(loop.passes); };
+  parts.loop.applyDevices = [&](vesk::MainLoop& loop) { gamePasses.push_back(loop.passes); };
   parts.loop.hudDraw = [](vesk::MainLoop&, int, int height) {
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(10, height - 30, 20, 20);

@@ -78,7 +78,7 @@ SDL_Event windowEvent(Uint32 type) {
 
 TEST_F(MainLoopTest, FocusLossPausesOnlyWhenAPlayerWatches) {
   int pauses = 0;
-  hooks.pauseOnFocusLoss = [&](vesk::MainLoop&) { ++pauses; };
+  hooks.game.pauseFocusLost = [&] { ++pauses; };
   for (const bool automated : {false, true}) {
     start({"--no-launcher"}, kMenuScreen);
     w->automated = automated;
@@ -92,10 +92,12 @@ TEST_F(MainLoopTest, FocusLossPausesOnlyWhenAPlayerWatches) {
     board.mem.set16(vesk::port::A::kMode, 4);  // in play
     loop->aimKeys[0][2] = true;
     pauses = 0;
-    loop->commonEvent(windowEvent(SDL_EVENT_WINDOW_FOCUS_LOST));
+    SDL_Event lost = windowEvent(SDL_EVENT_WINDOW_FOCUS_LOST);
+    loop->screen.route(*loop, lost);
     EXPECT_EQ(pauses, automated ? 0 : 1) << "game, automated " << automated;
     EXPECT_FALSE(loop->aimKeys[0][2]) << "held aim keys are let go";
-    loop->commonEvent(windowEvent(SDL_EVENT_WINDOW_FOCUS_GAINED));
+    SDL_Event gained = windowEvent(SDL_EVENT_WINDOW_FOCUS_GAINED);
+    loop->screen.route(*loop, gained);
     EXPECT_EQ(pauses, automated ? 0 : 1) << "regaining focus does not unpause";
   }
 }
@@ -112,7 +114,10 @@ TEST_F(MainLoopTest, ARemoteButtonHeldIntoTheGameDeliversItsReleaseThere) {
   hooks.menuPass = [&](vesk::MainLoop& l) {
     for (SDL_Event e; SDL_PollEvent(&e);) route(l, e);
   };
-  hooks.gameEvent = route;
+  hooks.game.padEvent = [&](const SDL_Event& e) {
+    route(*loop, e);
+    return false;
+  };
   start({"--no-launcher"}, kMenuScreen);
   loop->pass();
   w->screenState = kGameScreen;
@@ -252,9 +257,10 @@ TEST_F(GamePasses, LatePassesCatchUpOrDropTheTimeAndAPauseResumesWithOneTick) {
   EXPECT_EQ(passes(1), 4u);
   EXPECT_EQ(loop->ticks.next, loop->now) << "more than four periods behind: the rest is dropped";
 
-  loop->paused = true;
+  bool pauseOpen = true;
+  hooks.game.pauseOpen = [&] { return pauseOpen; };
   EXPECT_EQ(passes(30), 0u);
-  loop->paused = false;
+  pauseOpen = false;
   EXPECT_LE(passes(1), 2u) << "no burst after the pause";
 }
 

@@ -2,6 +2,7 @@
 #include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_keyboard.h>
 #include <SDL3/SDL_mouse.h>
+#include <SDL3/SDL_touch.h>
 #include <SDL3/SDL_video.h>
 
 namespace vesk::sdl3 {
@@ -43,6 +44,10 @@ enum SDL_EventType : Uint32 {
   SDL_EVENT_GAMEPAD_TOUCHPAD_MOTION,
   SDL_EVENT_GAMEPAD_TOUCHPAD_UP,
   SDL_EVENT_GAMEPAD_SENSOR_UPDATE,
+  SDL_EVENT_FINGER_DOWN = 0x700,
+  SDL_EVENT_FINGER_UP,
+  SDL_EVENT_FINGER_MOTION,
+  SDL_EVENT_FINGER_CANCELED,
   SDL_EVENT_USER = 0x8000,
   SDL_EVENT_LAST = 0xFFFF,
 };
@@ -147,6 +152,17 @@ struct SDL_GamepadButtonEvent {
   Uint8 padding1, padding2;
 };
 
+// Positions and motion as fractions of the window, 0 to 1.
+struct SDL_TouchFingerEvent {
+  SDL_EventType type;
+  Uint32 reserved;
+  Uint64 timestamp;
+  SDL_TouchID touchID;
+  SDL_FingerID fingerID;
+  float x, y, dx, dy, pressure;
+  SDL_WindowID windowID;
+};
+
 struct SDL_UserEvent {
   Uint32 type;
   Uint32 reserved;
@@ -169,6 +185,7 @@ union SDL_Event {
   SDL_MouseWheelEvent wheel;
   SDL_GamepadAxisEvent gaxis;
   SDL_GamepadButtonEvent gbutton;
+  SDL_TouchFingerEvent tfinger;
   SDL_UserEvent user;
   Uint8 padding[128];
 };
@@ -177,7 +194,8 @@ static_assert(sizeof(SDL_Event) == 128);
 void SDL_PumpEvents(void);
 bool SDL_PollEvent(SDL_Event* event);
 bool SDL_WaitEventTimeout(SDL_Event* event, Sint32 timeoutMS);
-// Queues an event; quit, key, mouse and user events are carried.
+// Queues an event; quit, key, mouse, finger (but a cancel) and user events
+// are carried.
 bool SDL_PushEvent(SDL_Event* event);
 void SDL_FlushEvents(Uint32 minType, Uint32 maxType);
 

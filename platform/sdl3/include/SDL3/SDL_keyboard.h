@@ -1,4 +1,5 @@
 #pragma once
+#include <SDL3/SDL_video.h>
 #include <SDL3/SDL_stdinc.h>
 
 namespace vesk::sdl3 {
@@ -277,5 +278,11 @@ SDL_Scancode SDL_GetScancodeFromName(const char* name);
 // The key of a scan code on the current layout; SDL2 gives the unshifted key
 // whatever the modifiers.
 SDL_Keycode SDL_GetKeyFromScancode(SDL_Scancode scancode, SDL_Keymod modstate, bool key_event);
+
+// Text input events; SDL2 has one switch for the program, so the window only
+// names where the text goes.
+bool SDL_StartTextInput(SDL_Window* window);
+bool SDL_StopTextInput(SDL_Window* window);
+bool SDL_TextInputActive(SDL_Window* window);
 
 }  // namespace vesk::sdl3

@@ -7,6 +7,10 @@ namespace vesk::sdl3 {
 using SDL_MouseID = Uint32;
 using SDL_MouseButtonFlags = Uint32;
 
+// The pseudo-mice of the mouse events that touches and pens make.
+inline constexpr SDL_MouseID SDL_TOUCH_MOUSEID = static_cast<SDL_MouseID>(-1);
+inline constexpr SDL_MouseID SDL_PEN_MOUSEID = static_cast<SDL_MouseID>(-2);
+
 enum SDL_MouseWheelDirection { SDL_MOUSEWHEEL_NORMAL, SDL_MOUSEWHEEL_FLIPPED };
 
 inline constexpr Uint8 SDL_BUTTON_LEFT = 1;

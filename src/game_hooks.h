@@ -1,0 +1,111 @@
+// What the game screen calls of parts built apart: the input devices and the
+// pause menu, the session's actions, the extra modes' finishes, the front
+// end's pages, the typing mode, photo mode and the cut-scene viewer. Each is
+// filled by the part that owns it; an empty one is a part that is not in this
+// build, and the step that needs it does nothing.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "game/input/gun_state.h"
+
+namespace vesk {
+namespace game {
+class Runtime;
+}  // namespace game
+struct MainLoop;
+
+// What this pass asks of the pause menu: the open-or-close toggle, a choice,
+// a step up or down, and the pointer (its vertical motion, whether it moved,
+// the item under it, -1 none, and whether it clicked).
+struct PauseKeys {
+  bool toggle = false, select = false, up = false, down = false;
+  bool moved = false, pointed = false, clicked = false;
+  float pointerDy = 0;
+  int item = -1;
+};
+
+// What the pause menu may offer now.
+struct PauseOffer {
+  bool offline = true, retry = false, exit = false, settings = false, online = false;
+};
+
+// The pause menu's requests, raised by its items and taken by the loop.
+struct PauseRequests {
+  bool leave = false, settings = false, retry = false, photo = false;
+};
+
+struct GameHooks {
+  // Input devices: the pads take their events (and in the attract turn a
+  // button into a menu key), the light guns and the Wii Remotes'
+  // calibrations.
+  std::function<bool(const SDL_Event&)> padEvent;
+  std::function<bool(const SDL_Event&, SDL_Event& key)> padMenuKey;
+  std::function<bool()> lightGunsActive, lightGunCalibrating, wiimoteCalibrating;
+  std::function<void()> startLightGunCalibration, cancelLightGunCalibration,
+      cancelWiimoteCalibration;
+
+  // The pause menu: whether it is open and whether it shows the game-over
+  // choice; opened by a focus loss, closed, opened on the game-over choice;
+  // its item at a point of its 640 x 480 space; one pass of it.
+  std::function<bool()> pauseOpen, gameOverShowing;
+  std::function<void()> pauseFocusLost, pauseLeave, openGameOver, pauseClose;
+  std::function<int(float x, float y)> pauseItemAt;
+  std::function<void(game::Runtime&, const PauseKeys&, const PauseOffer&, PauseRequests&)>
+      pauseFrame;
+
+  // Session actions: the screen state after the menus were entered again,
+  // the attract from the menus, a new boot of the game, the chapter's retry
+  // and whether one applies, photo mode, a cut-scene skip, the offline
+  // settings after an online game.
+  std::function<int(MainLoop&)> backToMenu;
+  std::function<bool(MainLoop&, bool force)> toAttract;
+  std::function<bool(MainLoop&)> bootGame, retryChapter;
+  std::function<bool(const game::Runtime&)> retryOffered, canSkipCutscene, canHoldSkip;
+  std::function<void(MainLoop&)> enterPhotoMode;
+  std::function<void()> restoreOfflineSettings;
+
+  // Photo mode, the cut-scene viewer, VR and the typing mode take events
+  // first; the viewer's scene audio pauses on a focus loss, the free
+  // camera's keys are let go.
+  std::function<bool()> photoMode, sceneViewer;
+  std::function<bool(const SDL_Event&)> photoModeEvent, sceneViewerEvent, vrEvent, qwelEvent;
+  std::function<void()> sceneViewerFocusLost, freeCamRelease;
+  std::function<bool(const game::Runtime&)> typingInPlay;
+
+  // The CPU player runs, and is told of a restart.
+  std::function<bool()> botRunning;
+  std::function<void()> botRestarted;
+
+  // Extra modes: survival's and Boss Mode's state, their finishes and the
+  // results waiting for a name; PC Mode's finish over a seat mask.
+  std::function<int()> survivalState, bossNumber, bossStep;
+  std::function<void(game::Runtime&)> survivalFinish, bossModeFinish;
+  std::function<void(game::Runtime&, int seats)> pcModeFinish;
+  std::function<bool(int& round, int& points)> survivalWaiting;
+  std::function<bool(int& ms)> bossWaiting;
+  std::function<std::string(int ms)> bossTimeText;
+  std::function<void(const std::string&)> survivalNameEntered, bossNameEntered;
+  std::function<bool(const std::string&)> pmNameEntered;  // false: no seat waits
+  std::function<void()> clearSurvivalArena, pcModeRankingOrNameEntry;
+  std::function<int()> pmOwnSeats;
+
+  // Front end: the name entry (its text, the seat flag and what receives
+  // the name), the survival ranking, the boss times last shown, the Scenes
+  // page and the cheat line's flag.
+  std::function<void(const std::string&, bool seat, std::function<void(const std::string&)>)>
+      screenNameEntry;
+  std::function<void()> screenSurvivalRanking, screenBossTimes, screenScenes;
+  std::function<bool()> cheatsOn;
+
+  // Online: the players the host waits for, going on without them, the
+  // network information line's cycle (told to the setup window's options).
+  std::function<int()> awaitedPlayers;
+  std::function<void()> dropContinue;
+  std::function<void(bool notify)> cycleNetInfo;
+};
+
+}  // namespace vesk

@@ -1,0 +1,126 @@
+// The game screen's own work in a pass, before the ticks: the checks for the
+// end of the game and the window's mouse modes, the route of each event to
+// the first receiver that takes it, the pause menu and the hold-to-skip of a
+// cut-scene.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "src/game_hooks.h"
+
+namespace vesk {
+namespace game {
+class Runtime;
+struct GunState;
+}  // namespace game
+struct MainLoop;
+
+// Which seat a mouse aims for: the first real mouse is player 1's, the next
+// new one player 2's once player 2 plays with the mouse. The pseudo-mice of
+// touches and pens and mouse 0 go to player 2 only when player 1 does not
+// play with the mouse.
+struct MouseSeats {
+  std::vector<SDL_MouseID> used;  // the distinct real mice that moved, in order
+  SDL_MouseID first = 0, second = 0;
+  bool haveFirst = false, haveSecond = false;
+
+  int seatOf(SDL_MouseID mouse, int p1input, int p2input);
+  // A real mouse that moved.
+  void moved(SDL_MouseID mouse);
+  // Back to one known mouse.
+  void cutToFirst();
+};
+
+// Whether a mouse event comes from a touch or a pen.
+bool pseudoMouse(SDL_MouseID mouse);
+// Keys the game never takes from the system: function keys, volume and
+// media keys, modifiers.
+bool isSystemKey(SDL_Scancode code);
+// The name entry's code of a key press: upper-case letters, 8, 9, 13, '-',
+// '.', '?' for the slash, '!' for Shift with 1; -1 for any other key.
+int nameEntryCode(const SDL_KeyboardEvent& key);
+// The factor of a mouse sensitivity setting on relative motion.
+float mouseFactor(int sensitivity);
+// Moves an aim by (dx, dy), held within a margin of 5 % of the window's
+// height around the window.
+void relativeAimMove(game::GunState& gun, float dx, float dy, int width, int height);
+
+// What the relative-mouse decision reads.
+struct RelativeMouseCase {
+  bool grab = false, twoMouse = false, p1Mouse = false, absoluteSens = false;
+  bool lightGuns = false, test = false, inputTest = false, photoMode = false;
+};
+bool relativeMouseWanted(const RelativeMouseCase& c);
+
+struct GameScreen {
+  // The event route's state.
+  std::bitset<512> heldKeys;  // Fire and Start keys (every key in the typing mode) held down
+  bool leftHeld = false;      // the left mouse button is held
+  int touches = 0;            // fingers down
+  std::int64_t lastGamePass = -2;
+  bool typingInPlay = false;
+  bool devLines = false;            // the HUD's developer lines show
+  std::uint64_t trailerNoteAt = 0;  // when F7 last toggled the trailer mode
+  PauseKeys pause;
+  // Requests for this computer's online input: a seat's join, the second
+  // local seat's join, and each local seat's weapon (1 previous, 2 next,
+  // k + 2 weapon k; 0 none).
+  bool netJoin = false, netJoinSecond = false;
+  std::array<int, 2> netWeapon{};
+
+  // The end checks' state.
+  bool survivalDue = false, bossDue = false;
+  bool attractSeen = false;
+  bool relMouseTestDone = false;
+  int attractPasses = 0;
+  int rememberedW = 0, rememberedH = 0;
+  MouseSeats mice;
+
+  // The pause and the hold-to-skip.
+  PauseRequests requests;
+  bool skipping = false;
+  double heldSeconds = 0;
+  bool heldAtStart = true;
+  bool skippable = false;
+  std::uint64_t lastClock = 0;
+  bool firstClock = true;
+
+  // The checks of the pass: false when one of them ended the pass.
+  bool endChecks(MainLoop& l);
+  // The pass's events: the held keys forgotten when the previous pass was
+  // no game pass, then SDL's queue drained along the route until it is empty
+  // or the screen state changes.
+  void events(MainLoop& l);
+  // One event along the route: true when a receiver took it.
+  bool route(MainLoop& l, SDL_Event& e);
+  // The pause menu and the hold-to-skip: false when the pass runs no tick.
+  bool pauseStep(MainLoop& l);
+
+ private:
+  void beforeEvents(MainLoop& l);
+  bool key(MainLoop& l, const SDL_KeyboardEvent& k);
+  bool mouseButton(MainLoop& l, const SDL_MouseButtonEvent& b);
+  void motion(MainLoop& l, const SDL_MouseMotionEvent& m);
+  bool leaveAttract(MainLoop& l, const SDL_Event& e);
+  void weapon(MainLoop& l, int seat, int offline, int online);
+  void join(MainLoop& l, int seat);
+  bool modeFinishes(MainLoop& l);
+  bool gameOver(MainLoop& l);
+  void mouseModes(MainLoop& l);
+  void backToMenus(MainLoop& l);
+  // A finished mode's result: with menus the name entry of a result that
+  // waits for a name, else the mode's table; without menus the waiting
+  // result takes the given name and the run ends.
+  void toResult(MainLoop& l, bool waiting, const std::string& entry,
+                const std::function<void()>& table,
+                const std::function<void(const std::string&)>& store, const char* name);
+};
+
+}  // namespace vesk
