@@ -106,7 +106,7 @@ void MouseSeats::moved(SDL_MouseID mouse) {
 }
 
 void MouseSeats::cutToFirst() {
-  if (used.size() > 1) used.resize(1);
+  if (used.size() > 1) used.erase(used.begin() + 1, used.end());
   haveSecond = false;
   second = 0;
 }
