@@ -245,6 +245,12 @@ void HudLayers::loadPcSprites(Hud& hud) { hud.loadPcSprites(); }
 void HudLayers::drawPc2D(Hud& hud, const Runtime& rt, int winW, int winH) {
   hud.drawPc2D(rt, winW, winH);
 }
+void HudLayers::drawLivesCount(Hud& hud, const Runtime& rt, int winW, int winH) {
+  hud.drawLivesCount(rt, winW, winH);
+}
+void HudLayers::drawVrLeftRounds(Hud& hud, const Runtime& rt, int winW, int winH) {
+  hud.drawVrLeftRounds(rt, winW, winH);
+}
 void HudLayers::drawPause(Hud& hud, int selected, int w, int h) { hud.drawPause(selected, w, h); }
 void HudLayers::drawSights(Hud& hud, const Runtime& rt, int winW, int winH, const Hud::Aims& aims) {
   hud.drawSights(rt, winW, winH, aims);

@@ -85,6 +85,9 @@ class Hud {
   // models mixed by category, the HUD row's choice in play, the world row's
   // on the full-screen 2D screens).
   static bool pcLook(const Runtime& rt);
+  // The HUD's art is the PC edition's: the HUD row with the models mixed by
+  // category, else the models' choice.
+  static bool pcHudArt(const Runtime& rt);
   // A cell word of the runtime's cell planes (0 outside them).
   static std::uint32_t planeCell(const Runtime& rt, int plane, int index);
   // A full-screen wide card is among the cells of plane 2.
@@ -168,6 +171,17 @@ class Hud {
   // of the 640 x 480 space, -1 none.
   void drawPause(int selected, int w, int h);
   int pauseItemAt(float x, float y) const;
+  // One line of score text into a w x h RGBA picture, anchored at its top
+  // left (align 0), top centre (1) or top right (2), at an integer scale;
+  // ASCII in the score font (the arcade's text tiles, or the PC font with
+  // VESK_SURVIVAL_PC_FONT), anything else in the language's TrueType font.
+  // Its width; with measureOnly nothing is drawn or reported.
+  float scoreText(const Runtime& rt, std::vector<std::uint8_t>& pic, int w, int h, const std::string& text,
+                  float x, float y, int scale, int align, const std::uint8_t* rgb, bool measureOnly);
+  // The lives count of the first two seats with six lives or more, and the
+  // VR second gun's rounds.
+  void drawLivesCount(const Runtime& rt, int winW, int winH);
+  void drawVrLeftRounds(const Runtime& rt, int winW, int winH);
   // The HUD's own text HUD for the PC look without PC sprites.
   void drawPlaceholder(const Runtime& rt, int winW, int winH, int textSize);
 
@@ -214,6 +228,8 @@ class Hud {
   bool showQwelNote = false;
   bool hideSights = false;
 
+  // The canvas of a seat's picture (the lives count, the second gun).
+  std::vector<std::uint8_t> seatPic;
   // Written by drawSights: the seats in play.
   std::array<bool, 4> seatInPlay = {};
 
@@ -303,6 +319,10 @@ class Hud {
   void endingSides(const Runtime& rt, int w, int h, int pw, int ph, int sidesMode);
   void drawChapterCard(const Runtime& rt, int w, int h, int scale);
 };
+
+// While set, score text is drawn inside a dark outline (the survival HUD
+// sets it around its texts).
+extern bool gGlyphOutline;
 
 // The HUD program's unit quad as a 4-vertex strip, blending as set.
 void drawQuad(unsigned vao);

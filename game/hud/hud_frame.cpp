@@ -102,6 +102,10 @@ bool Hud::pcLook(const Runtime& rt) {
   return gameplay ? (rt.mixMask & 0x20) != 0 : rt.models_pc();
 }
 
+bool Hud::pcHudArt(const Runtime& rt) {
+  return rt.mixedModels != 0 ? (rt.mixMask & 0x20) != 0 : rt.models_pc();
+}
+
 int Hud::coverShown(const Runtime& rt) { return static_cast<int>(coverCell(rt) & 0xAD); }
 
 ScreenFade Hud::screenFade(const Runtime& rt) {
@@ -263,7 +267,7 @@ void Hud::draw(const Runtime& rt, int w, int h, const Aims& aims, bool showLines
   const int sidesMode = frameSides(rt, w, h);
   if (!noWhite()) drawFlash(rt, w, h, frameWidths(w, h, frameAspect).fw);
   if (!envNoBars() && !noBars) drawBars(rt, w, h);
-  if ((rt.models_pc() || (rt.mixedModels != 0 && (rt.mixMask & 0x20))) && !pcSpritesTried)
+  if ((rt.models_pc() || pcHudArt(rt)) && !pcSpritesTried)
     layers->loadPcSprites(*this);
   const int scale = big ? 3 : 2;
 

@@ -2,8 +2,9 @@
 // the subtitle plan and its lines, the PC-sprite picture and its
 // placeholder, the seat and mode HUDs, the pause box, the sights and the
 // Spanish cut. This base runs the HUD's own layers (the PC-sprite picture,
-// its placeholder, the pause box, the sights, the Spanish cut) and draws
-// nothing for the others until each is in place. Tests put a recorder in its place.
+// its placeholder, the lives count and second-gun rounds, the pause box,
+// the sights, the Spanish cut) and draws nothing for the others until each
+// is in place. Tests put a recorder in its place.
 #pragma once
 
 #include <array>
@@ -30,8 +31,8 @@ class HudLayers {
   virtual void drawPc2D(Hud& hud, const Runtime& rt, int winW, int winH);
   virtual void drawPlaceholder(Hud& hud, const Runtime& rt, int winW, int winH, int textSize);
   virtual void drawSeatHud(Hud&, const Runtime&, int, int) {}
-  virtual void drawLivesCount(Hud&, const Runtime&, int, int) {}
-  virtual void drawVrLeftRounds(Hud&, const Runtime&, int, int) {}
+  virtual void drawLivesCount(Hud& hud, const Runtime& rt, int winW, int winH);
+  virtual void drawVrLeftRounds(Hud& hud, const Runtime& rt, int winW, int winH);
   virtual void drawModeHuds(Hud&, const Runtime&, int, int) {}
   virtual void drawPause(Hud& hud, int selected, int w, int h);
   virtual void drawSights(Hud& hud, const Runtime& rt, int winW, int winH,

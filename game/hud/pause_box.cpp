@@ -152,7 +152,8 @@ void Hud::drawPause(int selected, int w, int h) {
     // units.
     const float sc = static_cast<float>(scale), s = static_cast<float>(h) / kPcH;
     const int m = static_cast<int>(text.size());
-    const float top = static_cast<float>(h) * 0.5f - static_cast<float>(Overlay::boxHeight(m)) * sc / 2;
+    const float top =
+        static_cast<float>(h) * 0.5f - static_cast<float>(Overlay::boxHeight(m)) * sc / 2;
     const float lead = static_cast<float>(Overlay::kLineH - Overlay::kGlyph) / 2;
     for (int i = 0; i < items; ++i) {
       const float line = static_cast<float>(Overlay::kMargin + Overlay::kLineH * (i + 2));

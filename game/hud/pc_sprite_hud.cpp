@@ -166,7 +166,8 @@ void drawScaled(const assets::PcSprites& s, Pic& pic, int sprite, float px, floa
     const int ty = std::min(static_cast<int>(std::int64_t(j) * h / sh), h - 1);
     for (int i = std::max(0, -x0); i < sw && x0 + i < kPcW; ++i) {
       const int tx = std::min(static_cast<int>(std::int64_t(i) * w / sw), w - 1);
-      const std::uint8_t* t = image.data() + (std::size_t(ty) * std::size_t(w) + std::size_t(tx)) * 4;
+      const std::uint8_t* t =
+          image.data() + (std::size_t(ty) * std::size_t(w) + std::size_t(tx)) * 4;
       if (t[3])
         std::memcpy(pic.data() + (std::size_t(y0 + j) * kPcW + std::size_t(x0 + i)) * 4, t, 4);
     }

@@ -26,10 +26,6 @@ std::uint32_t seatRecord(int seat) {
                   : A::kSeatsExtra + A::kSeatBytes * std::uint32_t(seat - 2);
 }
 
-bool pcModelsOf(const Runtime& rt) {
-  return rt.mixedModels != 0 ? (rt.mixMask & 0x20) != 0 : rt.models_pc();
-}
-
 }  // namespace
 
 bool Hud::seatAims(const Runtime& rt, int seat) const {
@@ -155,7 +151,7 @@ void Hud::drawSights(const Runtime& rt, int winW, int winH, const Aims& aims) {
   } else {
     const RainbowBloodSettings& rainbow = rainbowBloodSettings();
     const bool rainbowSights = rainbow.on && (rainbow.hud & 1);
-    const bool pcModels = pcModelsOf(rt);
+    const bool pcModels = pcHudArt(rt);
     for (int seat = 0; seat < rt.seat_count() && seat < 4; ++seat) {
       const std::size_t s = std::size_t(seat);
       seatInPlay[s] = false;
@@ -193,7 +189,7 @@ bool Hud::vrSight(const Runtime& rt, int seat, int height, unsigned& texture, fl
   if (seat < 0 || seat >= rt.seat_count() || seat >= 4 || pauseSel >= 0 || !seatAims(rt, seat) ||
       !showCrosshairs || seatSights[std::size_t(seat)].style == kSightOff)
     return false;
-  if (!buildSeatSight(seat, pcModelsOf(rt), height, colourSeatOf(rt, seat))) return false;
+  if (!buildSeatSight(seat, pcHudArt(rt), height, colourSeatOf(rt, seat))) return false;
   const std::size_t s = std::size_t(seat);
   texture = sightTex[s];
   aspect = sightIsSprite[s]

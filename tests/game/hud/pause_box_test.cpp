@@ -27,7 +27,9 @@ class PauseBox : public test::HudGlTest {
     hud.pcSprites.sprites.resize(assets::PcSprites::kUsCount);
     hud.pcSpritesTried = true;
   }
-  void solid(int sprite, int w = 6, int h = 10) { test::addSolidSprite(hud.pcSprites, sprite, w, h); }
+  void solid(int sprite, int w = 6, int h = 10) {
+    test::addSolidSprite(hud.pcSprites, sprite, w, h);
+  }
   PixelBox boxOf(int sprite) const { return test::boxOf(hud.pic2D, test::spriteColour(sprite)); }
   std::array<std::uint8_t, 4> pixel(int x, int y) const { return test::pixelOf(hud.pic2D, x, y); }
   // The pixels of the sprite's colour darkened to 45 %, alpha kept.
@@ -59,8 +61,8 @@ TEST_F(PauseBox, BuiltInListInTheLetterSprites) {
     float x, y;
     int item;
   };
-  const Point points[] = {{230, 244, 0}, {409.9f, 269.9f, 0}, {300, 270, 1},
-                          {300, 295.9f, 1}, {229.9f, 250, -1}, {410, 250, -1},
+  const Point points[] = {{230, 244, 0},     {409.9f, 269.9f, 0}, {300, 270, 1},
+                          {300, 295.9f, 1},  {229.9f, 250, -1},   {410, 250, -1},
                           {300, 243.9f, -1}, {300, 296, -1}};
   for (const Point& p : points) EXPECT_EQ(hud.pauseItemAt(p.x, p.y), p.item) << p.x << "," << p.y;
 
@@ -95,7 +97,8 @@ TEST_F(PauseBox, MenuLinesInTheMenuFontsWithTheirOutline) {
   EXPECT_EQ(dimmed.count, 60);
   // The outline: black, opaque beside the text, faint two steps away, not
   // at the corners of the 5 x 5 square.
-  const std::array<std::uint8_t, 4> near = {0, 0, 0, 255}, far = {0, 0, 0, 120}, none = {0, 0, 0, 0};
+  const std::array<std::uint8_t, 4> near = {0, 0, 0, 255}, far = {0, 0, 0, 120},
+                                    none = {0, 0, 0, 0};
   EXPECT_EQ(pixel(283, 200), near);
   EXPECT_EQ(pixel(283, 195), near);
   EXPECT_EQ(pixel(282, 200), far);
@@ -108,8 +111,8 @@ TEST_F(PauseBox, MenuLinesInTheMenuFontsWithTheirOutline) {
     float x, y;
     int item;
   };
-  const Point points[] = {{209.9f, 260, -1}, {210, 260, 0},  {429.9f, 260, 0},  {430, 260, -1},
-                          {300, 271.9f, 0},  {300, 272, 1},  {300, 327.9f, 2}, {300, 328, -1}};
+  const Point points[] = {{209.9f, 260, -1}, {210, 260, 0}, {429.9f, 260, 0}, {430, 260, -1},
+                          {300, 271.9f, 0},  {300, 272, 1}, {300, 327.9f, 2}, {300, 328, -1}};
   for (const Point& p : points) EXPECT_EQ(hud.pauseItemAt(p.x, p.y), p.item) << p.x << "," << p.y;
 }
 
@@ -176,8 +179,9 @@ TEST_F(PauseOverlay, PointingAtEachLineReadBackHitsItsItem) {
     target.clear(100, 100, 100);
     hud.drawPause(2, win.w, win.h);
     EXPECT_EQ(hud.pauseOverlay.scale, win.scale) << win.w << "x" << win.h;
-    EXPECT_EQ(hud.pauseOverlay.lines,
-              (std::vector<std::string>{"PAUSED", "", "Continue", "Settings", "> Photo Mode <", "Exit"}));
+    EXPECT_EQ(
+        hud.pauseOverlay.lines,
+        (std::vector<std::string>{"PAUSED", "", "Continue", "Settings", "> Photo Mode <", "Exit"}));
     // The title and four items; glyphs are 7 rows of 8, so each line is one run.
     const std::vector<Run> runs = textRuns(target.rgba(), win.w, win.h);
     ASSERT_EQ(runs.size(), 5u) << win.w << "x" << win.h;
@@ -186,7 +190,9 @@ TEST_F(PauseOverlay, PointingAtEachLineReadBackHitsItsItem) {
     for (int i = 0; i < 4; ++i) {
       const Run& r = runs[std::size_t(i) + 1];
       // The window point to the 640 x 480 space.
-      const float x = (static_cast<float>(r.x0 + r.x1) * 0.5f - (static_cast<float>(win.w) * 0.5f - 320 * s)) / s;
+      const float x =
+          (static_cast<float>(r.x0 + r.x1) * 0.5f - (static_cast<float>(win.w) * 0.5f - 320 * s)) /
+          s;
       const float y = static_cast<float>(r.y0 + r.y1 + 1) * 0.5f / s;
       EXPECT_EQ(hud.pauseItemAt(x, y), i) << win.w << "x" << win.h << " item " << i;
       // The rectangle holds the line's rows whole.
