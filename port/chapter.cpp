@@ -26,7 +26,7 @@ constexpr RoomList kRoomLists[] = {{A::kRoomListA, A::kRoomListA + 4, A::kScener
 constexpr std::uint32_t kRoomTableWords = 256;
 
 // Standing tasks: routine and record size.
-constexpr std::uint32_t kWorldTask = 0x4B300, kSkyTask = 0x33F50, kInputTask = 0x5D90;
+constexpr std::uint32_t kWorldTask = 0x4B300, kInputTask = 0x5D90;
 constexpr std::uint32_t kShakeTask = 0x5DC0, kAttackSlotsTask = 0x31C00;
 constexpr std::uint32_t kLetterboxTask = 0x44840, kRoomListsTask = 0x53480;
 constexpr std::uint32_t kDemoTimerTask = 0x23C70;
@@ -133,12 +133,6 @@ void Game<L>::world_init() {
 }
 
 template <class L>
-void Game<L>::sky_task_start() {
-  task_create(kSkyTask, 88);
-  mem.set8(0x53E384, 0);
-}
-
-template <class L>
 void Game<L>::InitSetPlayerTask() {
   for (U s = 0; s < 2; ++s) {
     const U routine = mem.u32(kStateTable + 8 * mem.u32(seat_record(static_cast<I>(s))));
@@ -240,7 +234,6 @@ template void Game<A>::shot_lists_clear();
 template void Game<A>::chapter_reset_53e1b0();
 template void Game<A>::chapter_counters_reset();
 template void Game<A>::world_init();
-template void Game<A>::sky_task_start();
 template void Game<A>::InitSetPlayerTask();
 template void Game<A>::input_task_start();
 template void Game<A>::shake_task_start();

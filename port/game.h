@@ -191,7 +191,6 @@ class Game {
   void chapter_reset_53e1b0();
   void chapter_counters_reset();
   void world_init();
-  void sky_task_start();
   void input_task_start();
   void shake_task_start();
   void attack_slots_task_start();
@@ -743,6 +742,66 @@ class Game {
   I any_player_in_play();
   void player_state_set(I state, I run, U task);
   void player_camdr_run(U task);
+
+  // The seats' bodies in the world (player_bodies.cpp): made as the seats'
+  // characters, placed at the view base or a scene position, drawn by the
+  // seats' camera-drive routines; the start of a player cut scene (cam: eye
+  // x, y, z, look point x, y, z) returns the seat's body.
+  void player_char_models_set();
+  // Seats 2 and 3 play alone in a four-seat game: seats 0 and 1's bodies are theirs.
+  bool coop4_bodies_swapped() const;
+  // Moves a seat's new body into its people slot (14 + seat), with its skin.
+  void player_body_adopt(I seat, U body);
+  void player_body_at(U task, F offset);
+  void player_body_at_camera(U task);
+  void player_body_place(U task);
+  void player_body_draw_camdr(U task);
+  void player_body_camdr(U task);
+  void player_body_hold(U task);
+  U player_scene_start(U task, const std::array<F, 6>& cam, U table);
+  void player_body_at_scene_pos(U task);
+  void player_body_at_scene_pos_wait(U task);
+  void player_scene_nop(U) {}
+
+  // The results screens (chapter_results.cpp); the chapter clear's routines
+  // and the grade are hooks.
+  I kind176_bonus_lives();
+  void kind176_backdrop_draw();
+  void kind176_score_draw(I seat, I column, I row, I oddOffset);
+  void kind176_bonus_add();
+  void kind179_chapter_results(U obj);
+  void kind179_chapter_results_frame(U obj);
+  void kind182_grey_scene(U obj);
+  void kind182_wait(U obj);
+  void kind182_grey_hold(U obj);
+
+  // The sky tasks (sky.cpp): a chapter's turning sky and the ending's.
+  void sky_task_start();
+  void sky_task_ending_start();
+  void sky_task(U task) { sky_frame(task, false); }
+  void sky_task_ending(U task) { sky_frame(task, true); }
+  void sky_frame(U task, bool ending);
+
+  // The ending (game_ending.cpp): its start and frames in mode 4, the
+  // picture panel that narrows the view, the scene props, captions and end
+  // picture, the result that picks the last scene, the window reset with
+  // the palette curve's fade-in, and player state 7.
+  void game_ending_start();
+  void game_ending();
+  void kind120_letterbox_open(U obj);
+  void kind120_letterbox_open_frame(U obj);
+  void kind121_ending_scene(U obj);
+  void kind121_ending_scene_draw(U obj);
+  void kind105_ending_caption(U obj);
+  void kind116_end_sprite(U obj);
+  void kind122_ending_score(U obj);
+  void kind122_letterbox_close_frame(U obj);
+  void kind110_letterbox(U obj);
+  void kind110_wait(U obj);
+  void kind111_texture_area(U obj);
+  void palette_curve_fade_step(U task);
+  void palette_curve_fade_in_task(U task) { palette_curve_fade_step(task); }
+  void player_st7_idle(U task);
 
   // Shooting (shooting.cpp): a seat's pull into a shot or a reload, and the
   // shot ray, by the coprocessor or, in PC Mode and boss mode, by the host.
@@ -1885,7 +1944,6 @@ class Game {
   // Routines of the player, camera and enemy logic that the core calls.
   void hud_sprites_load();
   void camera_reset();
-  void player_char_models_set();
   void shot_resolve();
   // 1 when the object lies on the right half of the current view, else 0
   // (enemy_targets.cpp).

@@ -113,6 +113,8 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kCoopSubstituted = 0x50C00C;
   // The 14 body slots: record addresses of the people on stage, 0 when free.
   static constexpr std::uint32_t kBodySlots = 0x51F440;
+  // The body types of seats 0 and 1 (a word each).
+  static constexpr std::uint32_t kSeatBodyTypes = 0x51F438;
   // The most lives any seat starts with and the lives a seat starts with
   // (bytes), from the lives setting.
   static constexpr std::uint32_t kMostLives = 0x51F5B0;
@@ -452,7 +454,8 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kTitleTrigger2 = 0x51F534;
   static constexpr std::uint32_t kTitleSoundsStop = 0x51F778;
   // Two bytes a screen sets for the 2D frame step: its kind and whether the
-  // 2D layer is on.
+  // 2D layer is on. In a chapter the event scripts set them as the sky kind
+  // and the sky mode (0 no sky, 2 a still sky, else a turning one).
   static constexpr std::uint32_t kScreenKind = 0x51F77A;
   static constexpr std::uint32_t kScreenLayerOn = 0x51F77B;
   // The START prompt records, 12 bytes each (16-bit fields: +0 shown, +2

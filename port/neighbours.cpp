@@ -1,7 +1,5 @@
-// Routines of the player, camera and enemy logic that the core's play flow
-// and chapter set-up call. Those known whole here are translated
-// (`hud_sprites_load`, `camera_reset`); the players' character models do
-// nothing until the event scripts translate them.
+// Routines of the player and camera logic that the core's play flow and
+// chapter set-up call: the HUD's sprite banks and the camera reset.
 #include <utility>
 
 #include "port/game.h"
@@ -29,11 +27,7 @@ void Game<L>::camera_reset() {
   camera_mode_routine_clear();
 }
 
-template <class L>
-void Game<L>::player_char_models_set() {}
-
 template void Game<A>::hud_sprites_load();
 template void Game<A>::camera_reset();
-template void Game<A>::player_char_models_set();
 
 }  // namespace vesk::port

@@ -20,7 +20,6 @@ constexpr std::uint32_t kJoinMotions = 0xA86B8;     // a joining seat's body mot
 constexpr std::uint32_t kLockouts = 0x51E82C;       // the coin lock-out counters (16-bit a seat)
 constexpr std::uint32_t kCreditsSpent = 0x51F9E4;
 constexpr std::uint32_t kJoined = 0x51F430;         // a waiting seat has just joined
-constexpr std::uint32_t kBodyTypes = 0x51F438;      // the seats' body types
 // The prompt states after the START prompt records: 8 bytes a seat, a 16-bit
 // value and the one before it for the start prompt, then the continue prompt.
 constexpr std::uint32_t kPromptStates = 0x40;
@@ -263,21 +262,18 @@ void Game<L>::player_st3_join(U task) {
   bool rebuild = mem.u32(L::kCharacterSet) != 0;
   mem.set32(kJoined, 0);
   if (chars_on()) {
-    const bool coopBodies = coop4_on() && mem.u32(L::kCoopMagic) == L::kCoopStamp && mem.u8(L::kCoopSubstituted) != 0;
+    const bool coopBodies = coop4_bodies_swapped();
     pm_join_char(seat);
-    if (seat < 2 && !coopBodies && mem.s32(kBodyTypes + 4 * s) != pm_body_type(seat)) {
-      mem.set32(kBodyTypes + 4 * s, static_cast<U>(pm_body_type(seat)));
+    if (seat < 2 && !coopBodies && mem.s32(L::kSeatBodyTypes + 4 * s) != pm_body_type(seat)) {
+      mem.set32(L::kSeatBodyTypes + 4 * s, static_cast<U>(pm_body_type(seat)));
       rebuild = true;
     }
   }
   if (rebuild) {
     const U obj = mem.u32(seat_record(seat) + kBody);
     body_free_parts(obj);
-    body_init(obj, mem.s32(kBodyTypes + 4 * s), mem.u32(kJoinMotions + 4 * s));
-    mem.set32(L::kBodySlots + 4 * static_cast<U>(mem.u8(obj + 742)), 0);
-    mem.set8(obj + 742, static_cast<std::uint8_t>(seat + 14));
-    mem.set32(L::kBodySlots + 4 * (s + 14), obj);
-    if (mem.s16(L::kSkinTemplateOf + 2 * static_cast<U>(mem.s16(obj + 204))) != -1) skin_template_copy(obj);
+    body_init(obj, mem.s32(L::kSeatBodyTypes + 4 * s), mem.u32(kJoinMotions + 4 * s));
+    player_body_adopt(seat, obj);
   }
   play_time_start(seat);
   PlStartInit(task, 3);

@@ -57,7 +57,7 @@ TEST_F(ChapterEndTest, TheClearScreenKeepsWhatTheHudShows) {
   rt.kind176_chapter_clear(task);
   EXPECT_EQ(rt.clearState.active, 1);
   EXPECT_EQ(rt.clearState.rescued, 3);
-  EXPECT_EQ(rt.clearState.resultsWord, 0);
+  EXPECT_EQ(rt.clearState.resultsWord, 479) << "the set-up runs the reveal's first step";
   EXPECT_EQ(rt.clearState.held, 0);
   EXPECT_TRUE(said("chapter clear: 3 hostages rescued, 0 bonus lives"));
 
@@ -80,8 +80,9 @@ TEST_F(ChapterEndTest, TheEndOfTheEndingIsLogged) {
 
 TEST_F(ChapterEndTest, TheEndingsStartIsLoggedWithItsEvent) {
   mem.set8(A::kArea, 3);
+  mem.set16(A::kPlayersInPlay, 2);
   rt.game_ending_start();
-  EXPECT_TRUE(said("the ending: event 3"));
+  EXPECT_TRUE(said("the ending: event 2")) << "two seats in play take the ending's branch 2";
 }
 
 }  // namespace
