@@ -14,13 +14,13 @@ namespace {
 constexpr std::uint32_t kStarters = 0xAC280;     // the ending group's starter list
 constexpr std::uint32_t kPanelPictures = 0xAC2A0;  // a word per panel picture
 constexpr std::uint32_t kGroup = 0x53E390;
-constexpr std::uint32_t kWindowLeft = 0x53E394, kWindowRight = 0x53E398;
+constexpr std::uint32_t kWindowLeft = A::kEndingWindowLeft, kWindowRight = A::kEndingWindowRight;
 constexpr std::uint32_t kPlaces[] = {0x520AF9, 0x520B05};       // the seats' ranking places, negative for none
-constexpr std::uint32_t kPlayEndBooked[] = {0x51F9B0, 0x51F9B1};  // a seat's end of play is to be booked
-constexpr std::uint32_t kCurveSource = 0x512CA0, kCurve = 0x517CB0;
+constexpr std::uint32_t kPlayEndBooked[] = {A::kPlayEndBooked, A::kPlayEndBooked + 1};
+constexpr std::uint32_t kCurveSource = A::kPaletteSource, kCurve = A::kPaletteFaded;
 constexpr std::uint32_t kCurveEntries = 6144;
-constexpr std::uint32_t kFadeSerial = 0x517CA0, kFadeStep = 0x517CA4, kCurveInUse = 0x51F704,
-                        kCurveUpdated = 0x51E8C4;
+constexpr std::uint32_t kFadeSerial = A::kFadeGeneration, kFadeStep = A::kFadeLevel, kCurveInUse = A::kFadedInUse,
+                        kCurveUpdated = A::kRowUploadRequest;
 constexpr std::uint32_t kPanelLayer = 0x1004000, kPanelLayerBytes = 6144;
 constexpr std::uint32_t kStartsAccepted = 2;  // bit of the start flags word
 constexpr std::uint8_t kNoPanelRegion = 3;

@@ -90,6 +90,15 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // the second), and the four credit words of the coin logic.
   static constexpr std::uint32_t kPlayersInPlay = 0x51F4A0;
   static constexpr std::uint32_t kPlayersPresent = 0x51F4A4;
+  // The players present when the play ended (16-bit), read as the row of the
+  // seats' body offsets; bytes: seat 0's and seat 1's end of play is to be
+  // booked.
+  static constexpr std::uint32_t kPresentAtEnd = 0x51F4A8;
+  static constexpr std::uint32_t kPlayEndBooked = 0x51F9B0;
+  // The ending's window: the left and right edges of the view in screen
+  // pixels, which the picture panel moves.
+  static constexpr std::uint32_t kEndingWindowLeft = 0x53E394;
+  static constexpr std::uint32_t kEndingWindowRight = 0x53E398;
   static constexpr std::uint32_t kCredits = 0x51F4B8;
   // Coins and starts: free play (1), separate credits a seat (nonzero; else
   // only the first credit word counts), the credits a start and a continue
@@ -385,6 +394,10 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kBank2Grey = 0x51D4B0;
   static constexpr std::uint32_t kFadeGeneration = 0x517CA0;
   static constexpr std::uint32_t kFadeLevel = 0x517CA4;
+  // The palettes the fades work on: the source (planes at +0x1000) and the
+  // faded copy (the same layout) that the fades and the ending's curve write.
+  static constexpr std::uint32_t kPaletteSource = 0x512CA0;
+  static constexpr std::uint32_t kPaletteFaded = 0x517CB0;
   // The uploads to colour memory: the full-palette request (16-bit) and its
   // counter; the colour-row request (0 while a routine rewrites the palettes,
   // 1 when done; the host reads its first byte) and its counter.

@@ -15,8 +15,8 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kSource = 0x512CA0;      // source palette, planes at +0x1000
-constexpr std::uint32_t kFaded = 0x517CB0;       // faded palette, same layout
+constexpr std::uint32_t kSource = A::kPaletteSource;
+constexpr std::uint32_t kFaded = A::kPaletteFaded;
 constexpr std::uint32_t kPlaneWords = 3072;      // both plane sets, two values a word
 constexpr std::uint32_t kSaved = A::kBank2Saved;  // colour memory saved by the grey picture
 constexpr std::uint32_t kGrey = A::kBank2Grey;    // its grey copy

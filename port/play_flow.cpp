@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kEndWait = A::kChapterEndGo;
 constexpr std::uint32_t kHitProtection[] = {A::kInvuln, A::kInvuln + 4};
-constexpr std::uint32_t kPresentAtEnd = 0x51F4A8;
 constexpr std::uint32_t kCountdown = A::kContinueCountdown;
 constexpr std::uint32_t kCreditsCopy = 0x53E090;
 constexpr std::uint32_t kStateTable = 0xA8790;  // 8 bytes a state: routine, "out" byte
@@ -137,7 +136,7 @@ void Game<L>::game_continue_begin() {
 
 template <class L>
 void Game<L>::game_end() {
-  mem.set16(kPresentAtEnd, mem.u16(L::kPlayersPresent));
+  mem.set16(L::kPresentAtEnd, mem.u16(L::kPlayersPresent));
   set_mode(5);
 }
 

@@ -13,7 +13,6 @@ constexpr std::uint32_t kOffsetsByPlayers = 0xC0CA8;     // 8 bytes a row: seat 
 constexpr std::uint32_t kOffsetsByRow = 0xC0CB8;
 constexpr std::uint32_t kScenePositions = 0xC1088;  // 24 bytes a players count, 12 a seat: x +0, z +8
 constexpr std::uint32_t kSceneMotions = 0xC10D0;    // a seat's motion at its scene position
-constexpr std::uint32_t kPlaceRow = 0x51F4A8;       // the row of player_body_place
 constexpr std::uint32_t kFirstMotions[] = {462, 466};
 constexpr std::uint32_t kBodyBytes = 968;
 constexpr std::uint32_t kSlotEye = 0x51EC04, kSlotLook = 0x51EC1C;  // camera slot 1's eye and look point
@@ -79,7 +78,7 @@ void Game<L>::player_body_at_camera(U task) {
 
 template <class L>
 void Game<L>::player_body_place(U task) {
-  const U n = mem.u32(kPlaceRow);
+  const U n = mem.u32(L::kPresentAtEnd);
   player_body_at(task, mem.f32(kOffsetsByRow + 8 * n + 4 * static_cast<U>(mem.s8(task + 32))));
 }
 

@@ -25,7 +25,7 @@ constexpr float kCutCosine = 0.866f;
 // Screen shake words and the limit of each.
 constexpr std::int32_t kMostShake = 96;
 // The chapter-6 scene whose picture the game centres on a span of columns.
-constexpr std::uint32_t kSpanStart = 0x53E394, kSpanEnd = 0x53E398;
+constexpr std::uint32_t kSpanStart = port::A::kEndingWindowLeft, kSpanEnd = port::A::kEndingWindowRight;
 
 bool envSet(const char* name) { return std::getenv(name) != nullptr; }
 

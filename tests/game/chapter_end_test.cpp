@@ -63,7 +63,7 @@ TEST_F(ChapterEndTest, TheClearScreenKeepsWhatTheHudShows) {
 
   mem.set32(task + 80, 5);
   rt.kind176_results(task);
-  EXPECT_EQ(rt.clearState.resultsWord, 5);
+  EXPECT_EQ(rt.clearState.resultsWord, 4) << "the word as the step left it, counted down";
   EXPECT_EQ(rt.clearState.held, 0);
   // The end holds the screen whatever the results word says.
   rt.kind176_results_end(task);

@@ -83,9 +83,12 @@ TEST_F(Chapter, StartBuildsTheChaptersGroup) {
   EXPECT_EQ(board.mem.u32(0x51F9D8), 1u);
   EXPECT_EQ(groupRoutines(), (std::vector<U>{0x4B300, 0x33F50, 0x6002, 0x6007, 0x5D90, 0x5DC0,
                                              0x31C00, 0x44840, 0x53480}));
-  // The heap: the skin buffers, the group head and the records of the start list.
+  // The heap: the skin buffers, the group head, the records of the start
+  // list, and the seats' two bodies (968 bytes) with the blocks body_init
+  // gives each.
   EXPECT_EQ(allocatedSizes(),
-            (std::multiset<I>{3364, 3364, 3364, 13, 12, 26, 13, 13, 12, 12, 26, 26, 29}));
+            (std::multiset<I>{3364, 3364, 3364, 13, 12, 26, 13, 13, 12, 12, 26, 26, 29, 246, 246, 58, 58, 4, 4,
+                              7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
   EXPECT_EQ(host.textureAreas, (std::vector<std::pair<U, I>>{{0xA5EA, 0xA1}}));
   // The players' tasks and seats.
   const U t0 = board.mem.u32(0x51F328), t1 = board.mem.u32(0x51F3F4);
