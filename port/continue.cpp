@@ -54,6 +54,24 @@ void Game<L>::continue_erase(I seat) {
   sprite_bank_free(kContinueBank);
 }
 
+template <class L>
+void Game<L>::hud_continue_sprite(I seat) {
+  if (continue_allowed()) continue_sprite_place(seat, kContinueSprite, 0);
+}
+
+template <class L>
+void Game<L>::hud_continue_digit(I seat, I digit) {
+  continue_sprite_place(seat, mem.s16(kDigits + 2 * static_cast<U>(digit)), kDigitColumn);
+}
+
+// The game's own continue screen: its two pictures erased, their bank freed.
+template <class L>
+void Game<L>::continue_screen_draw() {
+  sprite_draw(kLayer, 6, 0, 264);
+  sprite_draw(kLayer, 43, 15, 265);
+  sprite_bank_free(7);
+}
+
 // The seat is out for good: one player fewer, state 6.
 template <class L>
 void Game<L>::continue_over(U task) {
@@ -70,7 +88,7 @@ void Game<L>::player_st4_out_of_lives(U task) {
   mem.set32(record + kTimer, kCountdownFull);
   mem.set32(task, kFrameRoutine);
   hud_player_full_draw(task);
-  if (continue_allowed()) continue_sprite_place(seat, kContinueSprite, 0);
+  hud_continue_sprite(seat);
 }
 
 template <class L>
@@ -122,8 +140,7 @@ void Game<L>::player_continue_frame(U task) {
     continue_over(task);
   }
   if (!show) continue_erase(seat);
-  if (show && !frozen)
-    continue_sprite_place(seat, mem.s16(kDigits + 2 * (mem.u32(record + kTimer) / 4096)), kDigitColumn);
+  if (show && !frozen) hud_continue_digit(seat, static_cast<I>(mem.u32(record + kTimer) / 4096));
   hud_start_prompt(mem.s8(record - 4), 1, show ? 1 : 0);
 }
 
@@ -132,6 +149,9 @@ template void Game<A>::continue_snapshot(U);
 template bool Game<A>::continue_allowed() const;
 template void Game<A>::continue_sprite_place(I, I, I);
 template void Game<A>::continue_erase(I);
+template void Game<A>::hud_continue_sprite(I);
+template void Game<A>::hud_continue_digit(I, I);
+template void Game<A>::continue_screen_draw();
 template void Game<A>::continue_over(U);
 template void Game<A>::player_st4_out_of_lives(U);
 template void Game<A>::player_continue_begin(I);

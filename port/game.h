@@ -803,6 +803,16 @@ class Game {
   void palette_curve_fade_in_task(U task) { palette_curve_fade_step(task); }
   void player_st7_idle(U task);
 
+  // A seat's game over (seat_game_over.cpp): state 6 and its wait; the
+  // game-over picture and the route map's hold are hooks.
+  void player_st6_game_over(U task);
+  void player_game_over_wait(U task);
+  // The continue display's pictures (continue.cpp).
+  void hud_continue_sprite(I seat);
+  void hud_continue_digit(I seat, I digit);
+  void hud_continue_label(I seat) { continue_erase(seat); }
+  void continue_screen_draw();
+
   // Shooting (shooting.cpp): a seat's pull into a shot or a reload, and the
   // shot ray, by the coprocessor or, in PC Mode and boss mode, by the host.
   void player_shoot(U task);
