@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_gl.h"
+#include "bench/bench_loop.h"
 #include "game/session/whizzo_clock.h"
 #include "src/main_loop.h"
 #include "src/ticks.h"
@@ -20,14 +21,6 @@
 namespace {
 
 constexpr std::uint64_t kPass = 16'666'667;
-
-// Time moves only when the loop sleeps or the bench moves it.
-struct StillClock final : vesk::LoopClock {
-  std::uint64_t t = 1'000'000'000;
-  std::uint64_t now() override { return t; }
-  void sleep(std::uint64_t ns) override { t += ns; }
-  void swap() override {}
-};
 
 // The real clock of the game window, without a window to swap.
 struct RealClock final : vesk::LoopClock {
@@ -65,23 +58,8 @@ BENCHMARK(BM_TickRateArcade)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_TickRateSixtyHertz(benchmark::State& state) { tickRate(state, 1, 60.0); }
 BENCHMARK(BM_TickRateSixtyHertz)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The loop of a bare start-up state, in a screen state.
-struct Loop {
-  vesk::RunOptions run;
-  vesk::EntryHooks entry;
-  vesk::StartHooks start;
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  vesk::Startup s{run, entry, start, sink, sink};
-  vesk::SessionHooks parts;
-  vesk::Session w{parts};
-  vesk::LoopHooks hooks;
-  vesk::MainLoop loop;
-  Loop(vesk::LoopClock& clock, int state) : loop(s, w, hooks, clock) {
-    w.screenState = state;
-    loop.width = loop.height = loop.windowWidth = loop.windowHeight = 64;
-  }
-  ~Loop() { std::fclose(sink); }
-};
+using vesk::bench::StillClock;
+using Loop = vesk::bench::BenchLoop;
 
 void BM_LimiterPresentInterval(benchmark::State& state) {
   RealClock clock;

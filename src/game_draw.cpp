@@ -27,14 +27,6 @@ namespace {
 // The event number within the chapter.
 constexpr std::uint32_t kEvent = 0x51F9D2;
 
-std::string stamp(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &tm);
-  return text;
-}
-
 }  // namespace
 
 void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
@@ -126,7 +118,7 @@ void MainLoop::writeScreenshot() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::optional<std::string> path =
-      screenshotPath(folder, shot.name, stamp(clock.calendar()), rt.frameNumber);
+      screenshotPath(folder, shot.name, shotStamp(clock.calendar()), rt.frameNumber);
   if (!path) {
     SDL_Log("screenshot: %s: a screenshot takes a plain file name", shot.name.c_str());
   } else if (writePng(*path, width, height, shot.pixels)) {

@@ -12,6 +12,14 @@ namespace vesk {
 namespace {
 
 constexpr float kZoomStep = 1.12f;
+constexpr float kTurn = 1.6f, kPan = 0.8f, kStickTurn = 2.4f, kTriggerZoom = 1.5f, kDead = 0.2f;
+constexpr double kMaxGalleryDt = 0.1;
+
+// A stick or trigger value with its dead zone: 0 inside 0.2, rescaled outside.
+float live(float v) {
+  if (std::fabs(v) <= kDead) return 0;
+  return (v > 0 ? v - kDead : v + kDead) / (1 - kDead);
+}
 constexpr int kMenuHeight = 480;
 
 bool isKey(const SDL_Event& e) { return e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP; }
@@ -396,6 +404,40 @@ void MenuEvents::afterEvents(const MenuView& v) {
     if (hooks.cursorStyle) in.padStyle = hooks.cursorStyle();
   }
   if (click) in.click = in.held = true;
+}
+
+void MenuEvents::galleryMotion(const MenuView& v, double seconds, bool shift) {
+  const bool open = v.page == kGalleryPage && v.galleryOpen;
+  if (!open) {
+    if (galleryWasOpen && v.page != kGalleryPage) {
+      call(hooks.gallerySelectionSave);
+      call(hooks.galleryClose);
+    }
+    galleryWasOpen = false;
+    return;
+  }
+  galleryWasOpen = true;
+  const float dt = static_cast<float>(std::min(seconds, kMaxGalleryDt));
+  const float h = static_cast<float>(held[3] - held[2]), vert = static_cast<float>(held[1] - held[0]);
+  float turnX = 0, turnY = 0, panX = 0, panY = 0;
+  if (shift) {
+    panX = h * kPan * dt;
+    panY = vert * kPan * dt;
+  } else {
+    turnX = h * kTurn * dt;
+    if (v.splitSplit()) panY = vert * kPan * dt;
+    else turnY = vert * kTurn * dt;
+  }
+  turnX += live(sticks[SDL_GAMEPAD_AXIS_LEFTX]) * kStickTurn * dt;
+  turnY += -live(sticks[SDL_GAMEPAD_AXIS_LEFTY]) * kTurn * dt;
+  panX += live(sticks[SDL_GAMEPAD_AXIS_RIGHTX]) * kPan * dt;
+  panY += live(sticks[SDL_GAMEPAD_AXIS_RIGHTY]) * kPan * dt;
+  const float zoom =
+      live(sticks[SDL_GAMEPAD_AXIS_RIGHT_TRIGGER]) - live(sticks[SDL_GAMEPAD_AXIS_LEFT_TRIGGER]);
+  if ((turnX != 0 || turnY != 0) && hooks.galleryTurn) hooks.galleryTurn(turnX, turnY);
+  if ((panX != 0 || panY != 0) && hooks.galleryPan) hooks.galleryPan(panX, panY);
+  if (zoom != 0 && hooks.galleryZoom) hooks.galleryZoom(std::exp(zoom * kTriggerZoom * dt));
+  galleryPrompt = std::max(0.0f, galleryPrompt - dt);
 }
 
 }  // namespace vesk

@@ -42,6 +42,7 @@ struct MenuEvents {
   std::array<float, 6> sticks{};
   float galleryPrompt = 0;
   bool galleryFromPad = false;
+  bool galleryWasOpen = false;  // the gallery page showed with the gallery open
 
   // A new pass: the input starts empty but for the held directions.
   void begin();
@@ -50,6 +51,9 @@ struct MenuEvents {
   // After the events: the held flags kept, the pad cursor's motion and
   // click.
   void afterEvents(const MenuView& view);
+  // The gallery page's held keys, sticks and triggers over dt seconds (at
+  // most 0.1), and the gallery closed when its page is left.
+  void galleryMotion(const MenuView& view, double dt, bool shift);
 
  private:
   bool calibration(const SDL_Event& e, const MenuView& v);

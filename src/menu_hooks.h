@@ -28,6 +28,9 @@ enum MenuPageNumber : int {
 // What the passes read of the front end at a moment of the pass.
 struct MenuView {
   int page = 0;
+  int group = 0;  // which entries the main menu lists
+  std::string firstItem;      // the main menu's first item
+  bool cheats = false;
   bool remake = false;        // the page was built with the remake look
   bool playersTabs = false;   // the classic look's players page, which has tabs
   float scale = 1, offsetX = 0, offsetY = 0;  // menu coordinates to window points
@@ -72,6 +75,8 @@ struct MenuHooks {
   std::function<void(int step)> galleryGrid;
   std::function<void()> galleryNextMotion, galleryFlag, gallerySelectionSave;
   std::function<void(float factor)> galleryZoom;
+  std::function<void(float dx, float dy)> galleryTurn, galleryPan;
+  std::function<void()> galleryClose;
   std::function<void(int track)> jukeboxSelect;
   std::function<bool(const SDL_Event&)> pcModeSelectEvent;
   std::function<void(int sound)> menuSound;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "render/gl.h"
 
@@ -76,6 +77,14 @@ void clearPillarBars(int aspect, int width, int height) {
   gl::Scissor(width - bars.right, 0, bars.right, height);
   gl::Clear(GL_COLOR_BUFFER_BIT);
   gl::Disable(GL_SCISSOR_TEST);
+}
+
+std::string shotStamp(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &tm);
+  return text;
 }
 
 bool plainFileName(const std::string& name) {

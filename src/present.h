@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,9 @@ struct PillarBars {
 PillarBars pillarBars(int aspect, int width, int height);
 // Clears the bars to black with the scissor test (GL context current).
 void clearPillarBars(int aspect, int width, int height);
+
+// The local time as screenshot names carry it: "%Y%m%d_%H%M%S".
+std::string shotStamp(std::time_t t);
 
 // A name without a separator or "..": a file of the folder it is put in.
 bool plainFileName(const std::string& name);

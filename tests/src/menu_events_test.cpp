@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,45 @@ TEST_F(MenuEventsTest, ThePadCursorStaysInsideTheMenu) {
   EXPECT_EQ(events.in.x, 639);
   EXPECT_EQ(events.in.y, 476) << "from where the pad left it";
   EXPECT_FALSE(events.in.click);
+}
+
+TEST_F(MenuEventsTest, TheGallerysKeysSticksAndTriggersMoveItByTheTime) {
+  view.page = kGalleryPage;
+  view.galleryOpen = true;
+  std::vector<std::array<float, 2>> turns, pans;
+  std::vector<float> zooms;
+  menu.galleryTurn = [&](float x, float y) { turns.push_back({x, y}); };
+  menu.galleryPan = [&](float x, float y) { pans.push_back({x, y}); };
+  menu.galleryZoom = [&](float f) { zooms.push_back(f); };
+  menu.galleryClose = [this] { calls.emplace_back("close"); };
+  route(keyEvent(SDLK_RIGHT, true));
+  events.galleryPrompt = 4;
+  events.galleryMotion(view, 0.5, false);
+  ASSERT_EQ(turns.size(), 1u);
+  EXPECT_FLOAT_EQ(turns[0][0], 1.6f * 0.1f) << "a pass counts at most 0.1 s";
+  EXPECT_FLOAT_EQ(events.galleryPrompt, 3.9f);
+  events.galleryMotion(view, 0.05, true);
+  ASSERT_EQ(pans.size(), 1u);
+  EXPECT_FLOAT_EQ(pans[0][0], 0.8f * 0.05f) << "with Shift the keys pan";
+  route(keyEvent(SDLK_RIGHT, false));
+
+  // Sticks inside 0.2 are still; outside they count from the dead zone.
+  route(padAxis(SDL_GAMEPAD_AXIS_LEFTX, 3276));
+  route(padAxis(SDL_GAMEPAD_AXIS_LEFTY, -32767));
+  route(padAxis(SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, 32767));
+  turns.clear();
+  events.galleryMotion(view, 0.1, false);
+  ASSERT_EQ(turns.size(), 1u);
+  EXPECT_FLOAT_EQ(turns[0][0], 0);
+  EXPECT_FLOAT_EQ(turns[0][1], 1.6f * 0.1f);
+  ASSERT_EQ(zooms.size(), 1u);
+  EXPECT_FLOAT_EQ(zooms[0], std::exp(1.5f * 0.1f));
+
+  // Leaving the page closes the gallery, its selection saved.
+  view.page = kMainMenuPage;
+  events.galleryMotion(view, 0.1, false);
+  events.galleryMotion(view, 0.1, false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"save", "close"}));
 }
 
 }  // namespace

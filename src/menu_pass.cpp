@@ -1,0 +1,163 @@
+#include "src/menu_pass.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/audio/audio.h"
+#include "render/png.h"
+#include "render/renderer.h"
+#include "src/main_loop.h"
+#include "src/menu_shots.h"
+#include "src/present.h"
+
+namespace vesk {
+namespace {
+
+void call(const std::function<void()>& f) {
+  if (f) f();
+}
+bool ask(const std::function<bool()>& f) { return f && f(); }
+
+bool focused(SDL_Window* window) {
+  if (!window) return true;
+  const SDL_WindowFlags mask = SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN | SDL_WINDOW_OCCLUDED;
+  return (SDL_GetWindowFlags(window) & mask) == SDL_WINDOW_INPUT_FOCUS;
+}
+
+}  // namespace
+
+MenuPass::MenuPass(const MenuPassHooks& hooks)
+    : hooks(hooks), events(hooks.menu), requests(hooks.requests, start), screens(hooks.screens, hooks.menu) {
+  if (const char* add = SDL_getenv("VESK_MENU_GPU_ADD")) gpuAdd = std::atof(add);
+  portraits.off = SDL_getenv("VESK_NO_PM_PORTRAITS") != nullptr;
+  if (const char* seq = SDL_getenv("VESK_MENU_SEQ")) sequence = parseMenuSequence(seq);
+  if (const char* n = SDL_getenv("VESK_MENU_SHOT")) shotFrame = std::atoi(n);
+  if (const char* png = SDL_getenv("VESK_MENU_SHOT_PNG")) shotPng = png;
+}
+
+void MenuPass::pictures(MainLoop& loop, const MenuView& view) {
+  const bool afterSplash = !hooks.front.splashOver || hooks.front.splashOver();
+  if (afterSplash) ++shown;
+  auto write = [&](const std::string& path) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return writePng(path, loop.width, loop.height, Renderer::readBack(loop.width, loop.height));
+  };
+  if (sequence && afterSplash && !sequenceReady) {
+    sequenceReady = true;
+    const std::optional<std::string> folder =
+        menuSequenceFolder(sequence->folder, loop.s.run.shotDir, loop.s.screenshots);
+    std::error_code ec;
+    if (!folder) {
+      SDL_Log("VESK_MENU_SEQ: %s: the pictures' folder takes a plain name", sequence->folder.c_str());
+      sequence.reset();
+    } else if (std::filesystem::create_directories(*folder, ec); ec) {
+      SDL_Log("VESK_MENU_SEQ: cannot make %s (%s)", folder->c_str(), ec.message().c_str());
+    }
+    if (folder && sequence) sequence->folder = *folder;
+  }
+  if (sequence && afterSplash && sequence->wants(shown))
+    write(sequence->file(shown, static_cast<std::uint32_t>(SDL_GetTicks())));
+
+  const bool envFrame = afterSplash && shotFrame >= 0 && shown == shotFrame;
+  if (!loop.shot.due && !envFrame) return;
+  std::error_code ec;
+  std::filesystem::create_directories(loop.s.screenshots, ec);
+  MenuShotAsk ask{envFrame, shotPng, loop.shot.name, loop.s.run.shotDir, loop.s.screenshots,
+                  shotStamp(loop.clock.calendar())};
+  if (const std::optional<std::string> path = menuShotPath(ask)) {
+    if (write(*path) && !loop.shot.name.empty())
+      SDL_Log("screenshot: %s (menu screen %d, group %d, cheats %d, first item \"%s\")", path->c_str(),
+              view.page, view.group, view.cheats ? 1 : 0, view.firstItem.c_str());
+  } else {
+    SDL_Log("screenshot: %s: a screenshot takes a plain file name",
+            (envFrame && !shotPng.empty() ? shotPng : loop.shot.name).c_str());
+  }
+  loop.shot.due = false;
+  loop.shot.name.clear();
+  if (envFrame) loop.running = false;
+}
+
+void MenuPass::install(LoopHooks& loop) {
+  loop.menuPass = [this](MainLoop& l) { pass(l); };
+  loop.setupPass = [this](MainLoop& l) { screens.setupPass(l); };
+  loop.endScreenPass = [this](MainLoop& l) { screens.endScreenPass(l); };
+}
+
+void MenuPass::pass(MainLoop& loop) {
+  const FrontPassHooks& front = hooks.front;
+  const bool inGameSettings = ask(front.inGameSettings);
+  screens.online = loop.online();
+  if (screens.updateNotice(loop, inGameSettings)) return;
+  gpu.begin(-1);
+  events.begin();
+  if (front.portraitSource) portraits.pass(hooks.portraits, front.portraitSource());
+
+  for (SDL_Event e; SDL_PollEvent(&e);) events.route(loop, e);
+  const MenuView view = hooks.menu.view ? hooks.menu.view() : MenuView{};
+  events.afterEvents(view);
+  const std::uint64_t now = loop.clock.now();
+  events.galleryMotion(view, galleryTick == 0 ? 0 : static_cast<double>(now - galleryTick) / 1e9,
+                       (SDL_GetModState() & SDL_KMOD_SHIFT) != 0);
+  galleryTick = now;
+  if (view.firingRange) {
+    range.pass(hooks.range, events.range, loop.windowWidth, loop.windowHeight, now, rangeOut);
+  } else {
+    range.leave(events.range, rangeOut);
+  }
+  if (front.rangeInput) front.rangeInput(rangeOut);
+
+  if (front.update) front.update(events.in, SDL_GetTicks());
+  const int page = hooks.menu.view ? hooks.menu.view().page : view.page;
+  if (inGameSettings && (page == kMainMenuPage || page == kQuitPage)) {
+    gpu.end();  // the next pass closes the settings and goes back to the game
+    return;
+  }
+  if (page == kJukeboxPage) {
+    const bool stream = ask(front.jukeboxStream);
+    if (stream && loop.s.audio) loop.s.audio->renderFrame();
+    const double dt = jukebox.step(loop.clock.now(), stream);
+    if (front.jukeboxUpdate) front.jukeboxUpdate(dt);
+    call(front.refreshJukebox);
+  } else {
+    jukebox.last = 0;
+    call(front.jukeboxStop);
+  }
+  call(front.liveRows);
+  call(front.onlineFrame);
+  if (front.draw) front.draw(loop);
+  tail(loop, view);
+}
+
+void MenuPass::tail(MainLoop& loop, const MenuView& view) {
+  pictures(loop, view);
+  gpu.end();
+  const std::uint64_t now = loop.clock.now();
+  const double gapMs = lastMeasure == 0 ? 0 : static_cast<double>(now - lastMeasure) / 1e6;
+  lastMeasure = now;
+  const bool capture = ask(hooks.front.liveCapture), counted = ask(hooks.front.liveCounts) && view.remake;
+  const bool isFocused = focused(loop.w.window);
+  const int menufps = loop.s.settings.menufps;
+  if (!capture) tier.frame(gapMs, isFocused, rate, menufps);
+  live.frame(counted, gapMs, isFocused, rate, loop.s.settings.livebg);
+  gpu.collect([&](int, double ms) {
+    if (counted) live.sample(ms);
+    if (ms < 1000 && !capture) tier.sample(ms + gpuAdd);
+  });
+  if (hooks.screens.flatFrame) hooks.screens.flatFrame("menu");
+  else loop.clock.swap();
+  paceMenuFrame(loop);
+  requests.handle(loop, asks);
+}
+
+void MenuPass::paceMenuFrame(MainLoop& loop) {
+  if (!loop.inputTest() && loop.s.run.renderFps < 0)
+    applyMenuFrameRate(rate, loop.w.pacing, loop.s.settings.menufps, loop.s.settings.vsync != 0,
+                       loop.s.settings.framerate, displayRefresh(loop.w.window),
+                       [](int interval) { return SDL_GL_SetSwapInterval(interval); });
+  const std::uint64_t now = loop.clock.now();
+  const std::uint64_t next = deadline + rate.period;
+  deadline = deadline == 0 || next <= now ? now + rate.period : next;
+  if (deadline > now) loop.clock.sleep(deadline - now);
+}
+
+}  // namespace vesk

@@ -1,0 +1,96 @@
+// The front end's pass: its chores, the event route, the Firing Range, the
+// front end's update, the jukebox's clock and the online menu; the picture
+// the front end draws; the frame's tail with the GPU timer, the governors,
+// the swap and the menus' pacing; and the request it left.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "src/menu_events.h"
+#include "src/menu_governors.h"
+#include "src/menu_gpu_timer.h"
+#include "src/menu_hooks.h"
+#include "src/menu_requests.h"
+#include "src/menu_steps.h"
+#include "src/screen_passes.h"
+
+namespace vesk {
+struct LoopHooks;
+
+// The front end's own calls in its pass.
+struct FrontPassHooks {
+  std::function<void(const game::FrontendInput& in, std::uint64_t ms)> update;
+  std::function<void(const std::array<RangeInput, 4>& range)> rangeInput;
+  std::function<bool()> inGameSettings;  // the settings over a paused game
+  // The jukebox: its stream plays, its clock moves, its page refreshes, a
+  // track stops.
+  std::function<bool()> jukeboxStream;
+  std::function<void(double dt)> jukeboxUpdate;
+  std::function<void()> refreshJukebox, jukeboxStop;
+  std::function<void()> liveRows, onlineFrame;
+  // The front end's picture and its layers.
+  std::function<void(MainLoop&)> draw;
+  // The live background: whether this frame counts for its budget, is a
+  // capture frame, and its time this frame.
+  std::function<bool()> liveCounts, liveCapture;
+  std::function<double()> liveMs;
+  // The PC Mode portraits' source wanted now (0 arcade, 1 PC models).
+  std::function<int()> portraitSource;
+  // The start-up splash screens are over.
+  std::function<bool()> splashOver;
+};
+
+struct MenuPassHooks {
+  MenuHooks menu;
+  FrontPassHooks front;
+  ScreenHooks screens;
+  RequestHooks requests;
+  RangeHooks range;
+  PortraitHooks portraits;
+};
+
+struct MenuPass {
+  explicit MenuPass(const MenuPassHooks& hooks);
+  const MenuPassHooks& hooks;
+  MenuEvents events;
+  FiringRange range;
+  std::array<RangeInput, 4> rangeOut{};
+  JukeboxClock jukebox;
+  MenuRate rate;
+  FrameRateGovernor tier;
+  LiveGovernor live;
+  MenuGpuTimer gpu;
+  GameStart start;
+  MenuAsks asks;
+  MenuRequests requests;
+  ScreenPasses screens;
+  PortraitWork portraits;
+  double gpuAdd = 0;  // VESK_MENU_GPU_ADD, ms
+  std::uint64_t galleryTick = 0;  // the clock at the previous pass, for the gallery's motion
+  std::uint64_t lastMeasure = 0, deadline = 0;  // the clock at the previous frame's measurement; the menu deadline
+  // The automated pictures: shown frames after the splashes, the picture
+  // sequence and the VESK_MENU_SHOT frame.
+  int shown = 0;
+  std::optional<MenuSequence> sequence;
+  bool sequenceReady = false;
+  int shotFrame = -1;
+  std::string shotPng;
+
+  void pass(MainLoop& loop);
+  // The menus' frame rate and the sleep until the next menu frame.
+  void paceMenuFrame(MainLoop& loop);
+  // The loop's menu, setup window and end screen passes become this one's.
+  void install(LoopHooks& loop);
+
+ private:
+  void tail(MainLoop& loop, const MenuView& view);
+  // The sequence's picture, the VESK_MENU_SHOT frame and a requested menu
+  // screenshot, read back before the swap.
+  void pictures(MainLoop& loop, const MenuView& view);
+};
+
+}  // namespace vesk

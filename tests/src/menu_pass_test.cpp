@@ -1,0 +1,118 @@
+// The front end's whole pass through the loop: the events reach the front
+// end's update, the frame is swapped and paced at the menus' rate, and the
+// request the front end left is taken.
+#include "src/menu_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render/png.h"
+#include "tests/src/loop_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace vesk::test {
+namespace {
+
+struct MenuPassTest : LoopFixture {
+  MenuPassHooks parts;
+  std::unique_ptr<MenuPass> menu;
+  MenuView view;
+  std::vector<game::FrontendInput> updates;
+  int draws = 0;
+
+  void SetUp() override {
+    LoopFixture::SetUp();
+    start({}, kMenuScreen);
+    parts.menu.view = [this] { return view; };
+    parts.front.update = [this](const game::FrontendInput& in, std::uint64_t) { updates.push_back(in); };
+    parts.front.draw = [this](MainLoop&) { ++draws; };
+    menu = std::make_unique<MenuPass>(parts);
+    menu->install(LoopFixture::hooks);
+  }
+  // A menu pass made under the picture switches, which it reads once.
+  void withPictures(const char* sequence, const char* shotFrame, const char* shotPng) {
+    setenv("VESK_MENU_SEQ", sequence, 1);
+    setenv("VESK_MENU_SHOT", shotFrame, 1);
+    setenv("VESK_MENU_SHOT_PNG", shotPng, 1);
+    menu = std::make_unique<MenuPass>(parts);
+    menu->install(LoopFixture::hooks);
+    unsetenv("VESK_MENU_SEQ");
+    unsetenv("VESK_MENU_SHOT");
+    unsetenv("VESK_MENU_SHOT_PNG");
+  }
+};
+
+TEST_F(MenuPassTest, AKeyReachesTheFrontEndAndTheFrameIsPacedAtTheMenusRate) {
+  SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+  SDL_Event e{};
+  e.type = SDL_EVENT_KEY_DOWN;
+  e.key.key = SDLK_DOWN;
+  e.key.down = true;
+  SDL_PushEvent(&e);
+  const std::uint64_t t0 = clock.t;
+  loop->pass();
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_TRUE(updates[0].down);
+  EXPECT_TRUE(updates[0].keyboardMouse);
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(clock.swaps, 1);
+  // Auto on a 60 Hz display: every refresh, paced by the limiter a little faster.
+  EXPECT_EQ(menu->rate.current, 60);
+  EXPECT_EQ(clock.t - t0, 15'432'098u);
+  loop->pass();
+  EXPECT_TRUE(updates[1].down) << "held across passes";
+  EXPECT_EQ(clock.t - t0, 2 * 15'432'098u) << "one period after the last deadline";
+}
+
+TEST_F(MenuPassTest, TheRequestLeftByTheFrontEndIsTakenAfterTheSwap) {
+  parts.front.update = [this](const game::FrontendInput&, std::uint64_t) { menu->asks.request = kQuitRequest; };
+  loop->pass();
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(clock.swaps, 1);
+}
+
+TEST_F(MenuPassTest, OverAPausedGameTheMainMenuEndsThePassAtOnce) {
+  parts.front.inGameSettings = [] { return true; };
+  view.page = kMainMenuPage;
+  menu->asks.request = kQuitRequest;
+  loop->pass();
+  EXPECT_EQ(draws, 0);
+  EXPECT_EQ(clock.swaps, 0);
+  EXPECT_TRUE(loop->running) << "the request is not taken";
+}
+
+TEST_F(MenuPassTest, TheSequenceAndTheShotFrameWriteTheirPicturesInTheShotFolder) {
+  TempDir shots;
+  s->screenshots = shots.path().string();
+  withPictures("seq,2,4,2", "5", "last.png");
+  for (int i = 0; i < 8 && loop->running; ++i) loop->pass();
+  EXPECT_EQ(loop->passes, 5u) << "the shot's frame ends the run";
+  std::vector<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator(shots.path() / "seq"))
+    names.push_back(f.path().filename().string().substr(0, 11));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"menu_00002_", "menu_00004_"}));
+  std::vector<std::uint8_t> rgba;
+  int width = 0, height = 0;
+  std::string error;
+  ASSERT_TRUE(readPngRgba((shots.path() / "last.png").string(), width, height, rgba, error)) << error;
+  EXPECT_EQ(width, kWidth);
+  EXPECT_EQ(height, kHeight);
+}
+
+TEST_F(MenuPassTest, ANameThatLeavesTheShotFolderIsRefused) {
+  TempDir shots;
+  s->screenshots = shots.path().string();
+  LogCapture log;
+  withPictures("../seq", "1", "/tmp/menu.png");
+  loop->pass();
+  EXPECT_TRUE(log.has("VESK_MENU_SEQ: ../seq: the pictures' folder takes a plain name"));
+  EXPECT_TRUE(log.has("screenshot: /tmp/menu.png: a screenshot takes a plain file name"));
+  EXPECT_FALSE(loop->running);
+  EXPECT_TRUE(std::filesystem::is_empty(shots.path()));
+}
+
+}  // namespace
+}  // namespace vesk::test
