@@ -18,6 +18,7 @@
 #include "render/gl.h"
 #include "render/png.h"
 #include "render/renderer.h"
+#include "game/session/gun_area.h"
 #include "src/main_loop.h"
 #include "util/black_level.h"
 
@@ -45,7 +46,7 @@ void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
 
 void MainLoop::drawAids() {
   if (hooks.overlayNotices) hooks.overlayNotices(*this, width, height);
-  if (hooks.gunAids) hooks.gunAids(*this, width, height);
+  game::drawGunAids(s.settings, width, height, flash.on && !pause.open);
 }
 
 std::pair<float, const game::FrameSnapshot*> MainLoop::frameBlend() {

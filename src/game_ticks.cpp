@@ -7,6 +7,9 @@
 
 #include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
+#include "game/input/light_gun_settings.h"
+#include "game/session/gun_area.h"
+#include "game/session/gun_rules.h"
 #include "game/session/whizzo_clock.h"
 #include "game/view/frame_snapshot.h"
 #include "game/view/game_view.h"
@@ -30,10 +33,11 @@ bool MainLoop::gameTicks() {
   if (vsync != 0 && estimate != 0 && passStart >= lastPresent && passStart - lastPresent <= vsync / 2)
     now = estimate + (passStart - lastPresent);
 
+  game::gunVisibleArea(w.window, windowWidth, windowHeight);
   if (!attractDemo && hooks.applyDevices) hooks.applyDevices(*this);
   if (!screen.pauseStep(*this)) return false;
   if (paused && !stepRequested)
-    for (game::GunState& gun : guns) gun.fire = gun.reload = 0;
+    for (game::GunState& gun : guns) gun.trigger = gun.reload = false;
 
   TickPass p;
   p.now = now;
@@ -57,6 +61,16 @@ bool MainLoop::gameTicks() {
   return false;
 }
 
+void MainLoop::pauseFrame(const game::Runtime& rt) {
+  pause.offline = !online();
+  pause.onlineGame = online();
+  pause.frame(rt, pauseInput);
+  pauseInput = game::PauseInput{};
+  // The menu opened or closed, by its input or a focus change.
+  if (pause.open != pauseWasOpen) paused = pause.open;
+  pauseWasOpen = pause.open;
+}
+
 void MainLoop::seatInputs(game::Runtime& rt) {
   const int seats = rt.seat_count();
   const float step = static_cast<float>(windowWidth) / 90;
@@ -66,26 +80,29 @@ void MainLoop::seatInputs(game::Runtime& rt) {
     game::GunState& gun = guns[static_cast<std::size_t>(seat)];
     gun.x = std::clamp(gun.x + (float(k[3]) - float(k[2])) * step, 0.0f, float(windowWidth));
     gun.y = std::clamp(gun.y + (float(k[1]) - float(k[0])) * step, 0.0f, float(windowHeight));
-    gun.pointer = 0;
+    gun.touch = false;
   }
-  if (!game.view || !hooks.gameHalfW || !hooks.gunPoint || !hooks.gunAtEdge || !hooks.edgeReloadNow) {
-    if (!gunAreaMissingLogged) SDL_Log("gun input: the gun area is not in this build");
-    gunAreaMissingLogged = true;
-    return;
-  }
-  const float halfW = hooks.gameHalfW(s.settings.aspect, width, height) - 0.001f;
+  const float halfW = game::gameHalfW(s.settings.aspect, windowWidth, windowHeight) - 0.001f;
   for (int seat = 0; seat < seats; ++seat) {
     const int from = sourceSeat(seat, rt.soloSeat2 != 0);
     game::GunState& gun = guns[static_cast<std::size_t>(from)];
     float x = 0, y = 0, ax = 0, ay = 0;
-    hooks.gunPoint(from, windowWidth, windowHeight, x, y);
+    game::gunPoint(gun, windowWidth, windowHeight, x, y);
     crt.toSource(x, y, windowWidth, windowHeight);
-    game.view->toArcade(x, y, windowWidth, windowHeight, ax, ay);
-    const bool atEdge = hooks.gunAtEdge(from, windowWidth, windowHeight);
-    const bool edgeReload = hooks.edgeReloadNow(rt, seat, atEdge, s.settings.edgereload != 0);
-    rt.gunInput[static_cast<std::size_t>(seat)] = seatInput(gun, ax, ay, halfW, atEdge, edgeReload);
-    gun.fire = gun.reload = 0;
+    game::GameView::toArcade(x, y, windowWidth, windowHeight, ax, ay);
+    const bool atEdge = game::gunAtEdge(gun, windowWidth, windowHeight);
+    const bool edgeReload = game::edgeReloadNow(rt, seat, atEdge, s.settings.edgereload != 0);
+    seatHeld[static_cast<std::size_t>(seat)] =
+        seatInput(gun, ax, ay, halfW, atEdge, edgeReload, rt.gunInput[static_cast<std::size_t>(seat)]);
+    gun.trigger = gun.reload = false;
   }
+}
+
+void MainLoop::flashFrame(game::Runtime& rt) {
+  bool fired = false;
+  for (int seat = 0; seat < rt.seat_count(); ++seat)
+    fired = fired || (rt.gunInput[static_cast<std::size_t>(seat)].fire && s.settings.bots[static_cast<std::size_t>(seat)] == 0);
+  flash.frame(fired && game::gunFlashOn(s.settings) && rt.mem.s16(port::A::kMode) == kGameModePlay);
 }
 
 std::uint16_t MainLoop::tick() {
@@ -94,8 +111,7 @@ std::uint16_t MainLoop::tick() {
   if (!online()) {
     seatInputs(rt);
     livesOut.tick(rt, s.run.livesOut);
-    autoReloadSeats(rt, s.settings.autoreload != 0,
-                    [&](int seat) { return hooks.autoReloadWanted && hooks.autoReloadWanted(rt, seat); },
+    autoReloadSeats(rt, s.settings.autoreload != 0, [&](int seat) { return game::autoReloadWanted(rt, seat); },
                     reloads);
     rt.scoreDisplay = s.settings.scoredisplay != 0;
     for (const std::uint64_t entry : s.run.startAt)
@@ -109,6 +125,7 @@ std::uint16_t MainLoop::tick() {
             kPhaseWords[game::gWhizzo.lastPhase], static_cast<double>(clock.now()) / 1e9);
   if (!online())
     rt.tickMs = 1000.0 / gameTickHz(s.settings.gamespeed, bootTickClock(s)) * (units ? units : 42) / 42;
+  flashFrame(rt);
   rt.frame();
   if (rt.audio) rt.audio->renderFrame();
   if (rt.startedChapter != -1) {

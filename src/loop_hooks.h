@@ -1,6 +1,6 @@
 // What the main loop calls of parts that are built apart: the session's
 // actions, the input devices, the screen states' own passes, the HUD's
-// drawing and the gun area. Each is filled by the part that owns it; an empty
+// drawing. Each is filled by the part that owns it; an empty
 // one is a part that is not in this build.
 #pragma once
 
@@ -30,13 +30,11 @@ struct LoopGame {
 struct LoopHooks {
   // Session actions: the game of the settings booted into the loop's game
   // (false when it cannot start), the catch-up of a command-line online
-  // game, the setup window's form, automatic reloads, cheats and leaving the
-  // game.
+  // game, the setup window's form, cheats and leaving the game.
   std::function<bool(MainLoop&)> startGameFromMenu;
   std::function<bool(std::string& error)> joinerCatchUp;
   std::function<void(bool on)> setupWindowForm;
   std::function<void()> fitSetupWindow;
-  std::function<bool(const game::Runtime&, int seat)> autoReloadWanted;
   std::function<void(game::Runtime&)> applyCheats;
   std::function<void(MainLoop&)> leaveGame;
   // The view of a chapter that begins: prepared ahead when it was (prepared
@@ -44,14 +42,6 @@ struct LoopHooks {
   std::function<std::unique_ptr<game::GameView>(MainLoop&, int chapter, bool& prepared,
                                                 std::string& error)>
       chapterView;
-
-  // The gun area: a local gun's point in window points, whether it lies on
-  // the visible area's edge, whether an edge reload fires now, and half the
-  // game picture's width in arcade units.
-  std::function<void(int seat, int width, int height, float& x, float& y)> gunPoint;
-  std::function<bool(int seat, int width, int height)> gunAtEdge;
-  std::function<bool(game::Runtime&, int seat, bool atEdge, bool setting)> edgeReloadNow;
-  std::function<float(int aspect, int width, int height)> gameHalfW;
 
   // Input devices: the pads' start and refresh, and the devices' state
   // written into the loop's local guns before the ticks.
@@ -70,9 +60,9 @@ struct LoopHooks {
   GameHooks game;
 
   // The HUD: the 2D layers under the world (true when they cleared the
-  // screen), the HUD over it, and the overlay notices and gun aids.
+  // screen), the HUD over it, and the overlay notices.
   std::function<bool(MainLoop&, int width, int height)> hudDrawUnder;
-  std::function<void(MainLoop&, int width, int height)> hudDraw, overlayNotices, gunAids;
+  std::function<void(MainLoop&, int width, int height)> hudDraw, overlayNotices;
 };
 
 }  // namespace vesk

@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "game/input/gun_state.h"
+#include "game/input/pause.h"
+#include "game/session/gun_area.h"
 #include "render/crt.h"
 #include "src/game_screen.h"
 #include "src/key_script.h"
 #include "src/lives_out.h"
 #include "src/loop_clock.h"
 #include "src/loop_hooks.h"
+#include "src/pause_callbacks.h"
 #include "src/present.h"
 #include "src/session.h"
 #include "src/startup.h"
@@ -85,10 +88,20 @@ struct MainLoop {
   int lastChapter = -1;   // the chapter that began last
   TickSchedule ticks;
   std::array<game::GunState, 4> guns{};
+  // The fire level of each seat (held and not reloading), beside the game
+  // logic's input: the extra modes read it.
+  std::array<bool, 4> seatHeld{};
+  // The pause menu, the frame's input for it, and what it asks of the
+  // session.
+  game::Pause pause;
+  game::PauseInput pauseInput;
+  SessionRequests requests;
+  bool pauseWasOpen = false;
+  // The white flash of a light gun's shot.
+  game::GunFlash flash;
   std::array<int, 4> reloads{};
   LivesOut livesOut;
   std::unique_ptr<game::FrameSnapshot> snapshot;
-  bool gunAreaMissingLogged = false;
   Crt crt;
 
   // Presenting the game screen.
@@ -119,8 +132,12 @@ struct MainLoop {
   bool gameTicks();
   // One game tick; its units.
   std::uint16_t tick();
+  // The pause menu's frame on the frame's input, which it then clears.
+  void pauseFrame(const game::Runtime& rt);
   // The tick's local input: key aim, and the seats' records from the guns.
   void seatInputs(game::Runtime& rt);
+  // The gun flash's game frame, once the seats' input is written.
+  void flashFrame(game::Runtime& rt);
   // A new view when the game plays a chapter the view does not show.
   void changeChapter(game::Runtime& rt);
   // Drawing, screenshot, swap and pacing of a game pass.

@@ -16,9 +16,10 @@ int sourceSeat(int seat, bool soloSecondSeat);
 // A seat's record for the game logic from its local gun at arcade position
 // (x, y): on screen only away from the picture's edge, without a reload,
 // within halfW across and 192 up and down; a shot, a reload or an edge
-// reload pulls the trigger.
-game::Runtime::GunInput seatInput(const game::GunState& gun, float x, float y, float halfW,
-                                  bool atEdge, bool edgeReload);
+// reload pulls the trigger. The record's extra button is the extra modes'
+// and stays as it is. The fire level: held and not reloading.
+bool seatInput(const game::GunState& gun, float x, float y, float halfW, bool atEdge, bool edgeReload,
+               game::Runtime::GunInput& in);
 
 // Stores the automatic-reload setting in the game logic and, when it is on,
 // reloads each seat that wants it (a pull off the screen), counting the

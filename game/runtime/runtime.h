@@ -660,6 +660,9 @@ class Runtime final : public RuntimeBounds {
   // The prologue's white fade level, 0 to 31; -1 none.
   I whiteFade = -1;
   std::uint16_t brightWord = 0x8000;
+  // The screen's brightness factor, 1.0 at rest: while it moves the screen
+  // fades and the pause menu does not open.
+  float brightness = 1.0f;
   I whiteIndex = -1;
   U fadeMark = 0;
   I magicianColour = -1;

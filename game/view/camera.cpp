@@ -121,13 +121,13 @@ void GameView::drawCamera(const Runtime& runtime, int width, int height, const F
   camera.shift[1] = -static_cast<float>(sy) / kHalfHeight;
 }
 
-void GameView::toArcade(float x, float y, int width, int height, float& ax, float& ay) const {
+void GameView::toArcade(float x, float y, int width, int height, float& ax, float& ay) {
   const float s = kHalfHeight / (static_cast<float>(height) / 2);
   ax = (x - static_cast<float>(width) / 2) * s;
   ay = -(y - static_cast<float>(height) / 2) * s;
 }
 
-void GameView::fromArcade(float ax, float ay, int width, int height, float& x, float& y) const {
+void GameView::fromArcade(float ax, float ay, int width, int height, float& x, float& y) {
   const float s = kHalfHeight / (static_cast<float>(height) / 2);
   x = ax / s + static_cast<float>(width) / 2;
   y = static_cast<float>(height) / 2 - ay / s;

@@ -228,8 +228,8 @@ class GameView {
   void buildPlacementTables();
   // Window pixels (y down) to arcade screen units (y up, 192 a half height)
   // and back.
-  void toArcade(float x, float y, int width, int height, float& ax, float& ay) const;
-  void fromArcade(float ax, float ay, int width, int height, float& x, float& y) const;
+  static void toArcade(float x, float y, int width, int height, float& ax, float& ay);
+  static void fromArcade(float ax, float ay, int width, int height, float& x, float& y);
 
   Renderer renderer;
   // Drawing state: the frame's options (lighting, culling and mip-mapping
