@@ -8,8 +8,11 @@
 #include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
 #include "game/input/light_gun_settings.h"
+#include "game/session/autofire.h"
+#include "game/session/cheats.h"
 #include "game/session/gun_area.h"
 #include "game/session/gun_rules.h"
+#include "game/session/hand_test.h"
 #include "game/session/whizzo_clock.h"
 #include "game/view/frame_snapshot.h"
 #include "game/view/game_view.h"
@@ -34,7 +37,11 @@ bool MainLoop::gameTicks() {
     now = estimate + (passStart - lastPresent);
 
   game::gunVisibleArea(w.window, windowWidth, windowHeight);
-  if (!attractDemo && hooks.applyDevices) hooks.applyDevices(*this);
+  if (!attractDemo) {
+    if (hooks.applyDevices) hooks.applyDevices(*this);
+    lightGuns.evdevPoll(true);
+    lightGuns.apply(*game.runtime, guns.data(), pause.open, windowWidth, windowHeight);
+  }
   if (!screen.pauseStep(*this)) return false;
   if (paused && !stepRequested)
     for (game::GunState& gun : guns) gun.trigger = gun.reload = false;
@@ -73,15 +80,10 @@ void MainLoop::pauseFrame(const game::Runtime& rt) {
 
 void MainLoop::seatInputs(game::Runtime& rt) {
   const int seats = rt.seat_count();
-  const float step = static_cast<float>(windowWidth) / 90;
-  for (int seat = 0; seat < seats; ++seat) {
-    const auto& k = aimKeys[static_cast<std::size_t>(seat)];
-    if (!(k[0] || k[1] || k[2] || k[3])) continue;
-    game::GunState& gun = guns[static_cast<std::size_t>(seat)];
-    gun.x = std::clamp(gun.x + (float(k[3]) - float(k[2])) * step, 0.0f, float(windowWidth));
-    gun.y = std::clamp(gun.y + (float(k[1]) - float(k[0])) * step, 0.0f, float(windowHeight));
-    gun.touch = false;
-  }
+  if (!rt.name_entry_active())
+    for (int seat = 0; seat < seats; ++seat)
+      game::keyAim(guns[static_cast<std::size_t>(seat)], aimKeys[static_cast<std::size_t>(seat)], windowWidth,
+                   windowHeight);
   const float halfW = game::gameHalfW(s.settings.aspect, windowWidth, windowHeight) - 0.001f;
   for (int seat = 0; seat < seats; ++seat) {
     const int from = sourceSeat(seat, rt.soloSeat2 != 0);
@@ -107,9 +109,13 @@ void MainLoop::flashFrame(game::Runtime& rt) {
 
 std::uint16_t MainLoop::tick() {
   game::Runtime& rt = *game.runtime;
-  if (hooks.applyCheats) hooks.applyCheats(rt);
+  game::applyCheats(rt, online());
   if (!online()) {
     seatInputs(rt);
+    if (s.run.autofire)
+      game::autofire(rt, rt.frameNumber, seatHeld);
+    else
+      game::handTestMouse(rt, w.window, windowWidth, windowHeight);
     livesOut.tick(rt, s.run.livesOut);
     autoReloadSeats(rt, s.settings.autoreload != 0, [&](int seat) { return game::autoReloadWanted(rt, seat); },
                     reloads);

@@ -30,12 +30,11 @@ struct LoopGame {
 struct LoopHooks {
   // Session actions: the game of the settings booted into the loop's game
   // (false when it cannot start), the catch-up of a command-line online
-  // game, the setup window's form, cheats and leaving the game.
+  // game, the setup window's form and leaving the game.
   std::function<bool(MainLoop&)> startGameFromMenu;
   std::function<bool(std::string& error)> joinerCatchUp;
   std::function<void(bool on)> setupWindowForm;
   std::function<void()> fitSetupWindow;
-  std::function<void(game::Runtime&)> applyCheats;
   std::function<void(MainLoop&)> leaveGame;
   // The view of a chapter that begins: prepared ahead when it was (prepared
   // set), else loaded now; null with the error when it cannot be.

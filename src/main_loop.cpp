@@ -2,6 +2,7 @@
 
 #include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
+#include "game/session/autofire.h"
 #include "game/view/frame_snapshot.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
@@ -39,6 +40,9 @@ void MainLoop::startSchedule() {
 
 int MainLoop::prepare() {
   startSchedule();
+  game::gAutofireEvery = s.run.autofireEvery;
+  game::gAutofireQuiet = s.run.autofireQuiet;
+  lightGuns.configure(s.settings);
   scriptedTest = inputTest() || set("VESK_GALLERY_SHOT") || set("VESK_JUKEBOX_SHOT") ||
                  set("VESK_CURSOR_TEST");
   if (inputTest() || set("VESK_SCENE_TEST") || set("VESK_CURSOR_TEST"))

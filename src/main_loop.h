@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/input/gun_state.h"
+#include "game/input/light_guns.h"
 #include "game/input/pause.h"
 #include "game/session/gun_area.h"
 #include "render/crt.h"
@@ -91,6 +92,8 @@ struct MainLoop {
   // The fire level of each seat (held and not reloading), beside the game
   // logic's input: the extra modes read it.
   std::array<bool, 4> seatHeld{};
+  // Light guns and extra mice, after the pads in each pass.
+  game::LightGuns lightGuns;
   // The pause menu, the frame's input for it, and what it asks of the
   // session.
   game::Pause pause;

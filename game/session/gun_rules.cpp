@@ -44,4 +44,12 @@ bool edgeReloadNow(Runtime& rt, int seat, bool atEdge, bool enabled) {
 
 void edgeReloadReset() { wasAtEdge = {}; }
 
+void keyAim(GunState& gun, const std::array<bool, 4>& keys, int w, int h) {
+  if (!(keys[0] || keys[1] || keys[2] || keys[3])) return;
+  const float step = static_cast<float>(w) / 90;
+  gun.x = std::clamp(gun.x + (float(keys[3]) - float(keys[2])) * step, 0.0f, static_cast<float>(w));
+  gun.y = std::clamp(gun.y + (float(keys[1]) - float(keys[0])) * step, 0.0f, static_cast<float>(h));
+  gun.touch = false;
+}
+
 }  // namespace vesk::game

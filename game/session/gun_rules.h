@@ -5,6 +5,7 @@
 // automatic reload.
 #pragma once
 
+#include <array>
 #include <concepts>
 
 #include "game/input/gun_state.h"
@@ -25,6 +26,10 @@ bool gunAtEdge(const GunState& gun, int w, int h);
 bool edgeReloadNow(Runtime& rt, int seat, bool atEdge, bool enabled);
 // Forgets which seats were at the edge (a new game).
 void edgeReloadReset();
+// The key aim of a tick: while any of the seat's aim keys (up, down, left,
+// right) is held, the point moves by width / 90 along each held key, stays
+// in the window and is no touch point.
+void keyAim(GunState& gun, const std::array<bool, 4>& keys, int w, int h);
 
 namespace gun {
 
@@ -49,6 +54,15 @@ concept HasWeaponSeats = requires(const H& h, int seat) {
   { h.weapons.reserveField(seat) } -> std::convertible_to<int>;
 };
 
+// The seat holds special-weapon rounds (only with the weapons feature).
+template <class H>
+bool specialHeld(const H& h, int seat) {
+  if constexpr (HasWeaponSeats<H>)
+    return h.weaponsOn != 0 && h.weapons.specialAmmo(seat) > 0;
+  else
+    return false;
+}
+
 }  // namespace gun
 
 // The seat's player is in play with an empty gun that should reload now:
@@ -62,7 +76,7 @@ bool autoReloadWanted(const H& h, int seat) {
   if (h.mem.u8(record + gun::kState) != gun::kInPlay || h.mem.u8(record + gun::kRounds) != 0) return false;
   if constexpr (gun::HasWeaponSeats<H>) {
     if (h.weaponsOn != 0 && seat <= 3) {
-      if (h.weapons.specialAmmo(seat) > 0) return false;
+      if (gun::specialHeld(h, seat)) return false;
       return h.weapons.reserveField(seat) < 0 || h.weapons.reserveRounds(seat) > 0;
     }
   }

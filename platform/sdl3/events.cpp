@@ -7,6 +7,10 @@ namespace {
 
 constexpr Uint64 kNsPerMs = 1'000'000;
 
+// SDL2's mouse 0 is the system mouse; its touch id is SDL3's.
+SDL_MouseID mouseFrom2(Uint32 which) { return which == 0 ? kSystemMouseId : which; }
+Uint32 mouseTo2(SDL_MouseID which) { return which == kSystemMouseId ? 0 : which; }
+
 // SDL2 window events are one type with a sub-code; SDL3 gives each its own type.
 Uint32 windowEventType(Uint8 sdl2) {
   switch (sdl2) {
@@ -76,7 +80,7 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
     case ::SDL_MOUSEMOTION:
       out.type = SDL_EVENT_MOUSE_MOTION;
       out.motion.windowID = in.motion.windowID;
-      out.motion.which = in.motion.which;
+      out.motion.which = mouseFrom2(in.motion.which);
       out.motion.state = in.motion.state;
       out.motion.x = static_cast<float>(in.motion.x);
       out.motion.y = static_cast<float>(in.motion.y);
@@ -88,7 +92,7 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
       out.type = in.type == ::SDL_MOUSEBUTTONDOWN ? SDL_EVENT_MOUSE_BUTTON_DOWN
                                                   : SDL_EVENT_MOUSE_BUTTON_UP;
       out.button.windowID = in.button.windowID;
-      out.button.which = in.button.which;
+      out.button.which = mouseFrom2(in.button.which);
       out.button.button = in.button.button;
       out.button.down = in.button.state == SDL_PRESSED;
       out.button.clicks = in.button.clicks;
@@ -98,7 +102,7 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
     case ::SDL_MOUSEWHEEL:
       out.type = SDL_EVENT_MOUSE_WHEEL;
       out.wheel.windowID = in.wheel.windowID;
-      out.wheel.which = in.wheel.which;
+      out.wheel.which = mouseFrom2(in.wheel.which);
       out.wheel.x = in.wheel.preciseX;
       out.wheel.y = in.wheel.preciseY;
       out.wheel.direction = static_cast<SDL_MouseWheelDirection>(in.wheel.direction);
@@ -150,7 +154,7 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
     case SDL_EVENT_MOUSE_MOTION:
       out.type = ::SDL_MOUSEMOTION;
       out.motion.windowID = in.motion.windowID;
-      out.motion.which = in.motion.which;
+      out.motion.which = mouseTo2(in.motion.which);
       out.motion.state = in.motion.state;
       out.motion.x = static_cast<Sint32>(in.motion.x);
       out.motion.y = static_cast<Sint32>(in.motion.y);
@@ -161,7 +165,7 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
     case SDL_EVENT_MOUSE_BUTTON_UP:
       out.type = in.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? ::SDL_MOUSEBUTTONDOWN : ::SDL_MOUSEBUTTONUP;
       out.button.windowID = in.button.windowID;
-      out.button.which = in.button.which;
+      out.button.which = mouseTo2(in.button.which);
       out.button.button = in.button.button;
       out.button.state = in.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? SDL_PRESSED : SDL_RELEASED;
       out.button.clicks = in.button.clicks;
@@ -171,7 +175,7 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
     case SDL_EVENT_MOUSE_WHEEL:
       out.type = ::SDL_MOUSEWHEEL;
       out.wheel.windowID = in.wheel.windowID;
-      out.wheel.which = in.wheel.which;
+      out.wheel.which = mouseTo2(in.wheel.which);
       out.wheel.preciseX = in.wheel.x;
       out.wheel.preciseY = in.wheel.y;
       out.wheel.x = static_cast<Sint32>(in.wheel.x);

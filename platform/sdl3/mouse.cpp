@@ -4,6 +4,21 @@
 
 namespace vesk::sdl3 {
 
+SDL_MouseID* SDL_GetMice(int* count) {
+  auto* mice = static_cast<SDL_MouseID*>(::SDL_malloc(2 * sizeof(SDL_MouseID)));
+  if (!mice) return nullptr;
+  mice[0] = kSystemMouseId;
+  mice[1] = 0;
+  if (count) *count = 1;
+  return mice;
+}
+
+const char* SDL_GetMouseNameForID(SDL_MouseID instance_id) {
+  if (instance_id == kSystemMouseId) return "System mouse";
+  ::SDL_SetError("Mouse %u is not connected", static_cast<unsigned>(instance_id));
+  return nullptr;
+}
+
 SDL_MouseButtonFlags SDL_GetMouseState(float* x, float* y) {
   int ix = 0, iy = 0;
   const Uint32 buttons = ::SDL_GetMouseState(&ix, &iy);

@@ -59,4 +59,31 @@ TEST(Sdl3Hints, ActivateWhenShownIsTurnedOverForSdl2) {
   SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
+TEST_F(Sdl3Mouse, TheSystemMouseHasItsOwnIdBesideTheTouchAndPenIds) {
+  int count = 0;
+  SDL_MouseID* mice = SDL_GetMice(&count);
+  ASSERT_NE(mice, nullptr);
+  ASSERT_EQ(count, 1);
+  const SDL_MouseID id = mice[0];
+  SDL_free(mice);
+  EXPECT_NE(id, 0u);
+  EXPECT_NE(id, SDL_TOUCH_MOUSEID);
+  EXPECT_NE(id, SDL_PEN_MOUSEID);
+  EXPECT_STREQ(SDL_GetMouseNameForID(id), "System mouse");
+  EXPECT_EQ(SDL_GetMouseNameForID(id + 1), nullptr);
+
+  // Events carry the id both ways through SDL2's queue; touch stays touch.
+  for (const SDL_MouseID which : {id, SDL_TOUCH_MOUSEID}) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_MOUSE_MOTION;
+    e.motion.which = which;
+    ASSERT_TRUE(SDL_PushEvent(&e));
+    SDL_Event out{};
+    bool seen = false;
+    while (SDL_PollEvent(&out))
+      if (out.type == SDL_EVENT_MOUSE_MOTION) seen = out.motion.which == which;
+    EXPECT_TRUE(seen) << which;
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <initializer_list>
 
 namespace vesk::test {
 
@@ -30,6 +31,17 @@ class ChildProcess {
 
 // Runs body in a child and waits for it; the wait status.
 int runInChild(const std::function<int()>& body);
+
+// The exit code of a child that made several checks: bit i is set when
+// check i failed, 0 when all held.
+inline int failedChecks(std::initializer_list<bool> checks) {
+  int code = 0, bit = 1;
+  for (const bool ok : checks) {
+    if (!ok) code |= bit;
+    bit <<= 1;
+  }
+  return code;
+}
 
 // The wait status of a child that exited with code.
 constexpr int exitedWith(int code) { return code << 8; }

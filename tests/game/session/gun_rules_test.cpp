@@ -157,4 +157,27 @@ TEST_F(GunRules, AutomaticReloadWithAndWithoutTheWeaponsFeature) {
   EXPECT_FALSE(vesk::game::autoReloadWanted(host, 0)) << "the feature off: the prompt decides";
 }
 
+TEST_F(GunRules, KeyAimMovesAStepATickAndStaysInTheWindow) {
+  using Keys = std::array<bool, 4>;  // up, down, left, right
+  const struct {
+    const char* what;
+    GunState gun;
+    Keys keys;
+    float x, y;
+  } kCases[] = {
+      {"nothing held: a touch point stays one", {.x = 100, .y = 100, .touch = true}, {}, 100, 100},
+      {"right", {.x = 100, .y = 100}, {false, false, false, true}, 108, 100},
+      {"up and left", {.x = 100, .y = 100}, {true, false, true, false}, 92, 92},
+      {"left and right together leave x", {.x = 100, .y = 100}, {false, true, true, true}, 100, 108},
+      {"kept in the window", {.x = 716, .y = 2}, {true, false, false, true}, 720, 0},
+  };
+  for (const auto& c : kCases) {
+    GunState gun = c.gun;
+    vesk::game::keyAim(gun, c.keys, 720, 400);  // a step of 720 / 90 = 8
+    EXPECT_EQ(gun.x, c.x) << c.what;
+    EXPECT_EQ(gun.y, c.y) << c.what;
+    EXPECT_EQ(gun.touch, c.keys == Keys{} && c.gun.touch) << c.what;
+  }
+}
+
 }  // namespace

@@ -7,9 +7,11 @@ namespace vesk::sdl3 {
 using SDL_MouseID = Uint32;
 using SDL_MouseButtonFlags = Uint32;
 
-// The pseudo-mice of the mouse events that touches and pens make.
+// The pseudo mice of touch screens and pens, and SDL2's one system mouse,
+// which the layer gives an id of its own (SDL2 calls it 0).
 inline constexpr SDL_MouseID SDL_TOUCH_MOUSEID = static_cast<SDL_MouseID>(-1);
 inline constexpr SDL_MouseID SDL_PEN_MOUSEID = static_cast<SDL_MouseID>(-2);
+inline constexpr SDL_MouseID kSystemMouseId = 1;
 
 enum SDL_MouseWheelDirection { SDL_MOUSEWHEEL_NORMAL, SDL_MOUSEWHEEL_FLIPPED };
 
@@ -60,6 +62,12 @@ bool SDL_CursorVisible(void);
 // keeps which windows asked for it and holds it on while any of them does.
 bool SDL_SetWindowRelativeMouseMode(SDL_Window* window, bool enabled);
 bool SDL_GetWindowRelativeMouseMode(SDL_Window* window);
+
+// The mice: SDL2 knows one, the system mouse. The list is freed with
+// SDL_free; count may be null.
+SDL_MouseID* SDL_GetMice(int* count);
+// "System mouse" for its id, else null with an error.
+const char* SDL_GetMouseNameForID(SDL_MouseID instance_id);
 
 // Position within the focused window, in window coordinates.
 SDL_MouseButtonFlags SDL_GetMouseState(float* x, float* y);
