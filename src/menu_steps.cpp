@@ -36,7 +36,7 @@ void FiringRange::pass(const RangeHooks& hooks, RangeKeys& keys, int width, int 
       const float step = static_cast<float>(width / 90.0 * 60 * keyDt);
       gun.x = std::clamp(gun.x + (aim[3] - aim[2]) * step, 0.0f, static_cast<float>(width));
       gun.y = std::clamp(gun.y + (aim[1] - aim[0]) * step, 0.0f, static_cast<float>(height));
-      if (!gun.fire) gun.fire = keys.fire[seat];
+      if (!gun.trigger) gun.trigger = keys.fire[seat];
     }
     if (pad || byKeys) {
       RangeInput& r = out[seat];
@@ -44,8 +44,8 @@ void FiringRange::pass(const RangeHooks& hooks, RangeKeys& keys, int width, int 
       r.x = gun.x;
       r.y = gun.y;
       if (hooks.toCanvas) hooks.toCanvas(r.x, r.y);
-      r.fire = gun.fire != 0;
-      gun.fire = gun.reload = 0;
+      r.fire = gun.trigger;
+      gun.trigger = gun.reload = false;
     }
     if (hooks.hits) {
       const int hits = hooks.hits(seat);

@@ -67,7 +67,7 @@ TEST_F(Range, APassIsAtMostATenthOfASecondAndKeysMoveByTheWindowsWidth) {
   EXPECT_TRUE(out[0].active) << "a seat with a pad";
   EXPECT_FALSE(out[2].active || out[3].active);
   EXPECT_FALSE(keys.fire[1]) << "the key's shot is taken";
-  EXPECT_EQ(range.guns[1].fire, 0) << "and the gun's cleared";
+  EXPECT_FALSE(range.guns[1].trigger) << "and the gun's cleared";
   pass(516 * kMs);
   EXPECT_DOUBLE_EQ(dts.back(), 0.1);
   EXPECT_NEAR(range.guns[1].x, 430 + 10.6667 + 66.6667, 1e-3);
