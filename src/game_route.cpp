@@ -199,7 +199,7 @@ bool GameScreen::route(MainLoop& l, SDL_Event& e) {
         touches = std::max(0, touches - 1);
       } else if (++touches >= 2 && !l.paused) {
         const bool p2 = l.s.settings.p2input == 0 && l.s.settings.p1input != 0;
-        l.guns[p2 ? 1 : 0].reload = 1;
+        l.guns[p2 ? 1 : 0].reload = true;
       }
       return true;
     case SDL_EVENT_MOUSE_BUTTON_DOWN:
@@ -217,7 +217,7 @@ bool GameScreen::route(MainLoop& l, SDL_Event& e) {
     case SDL_EVENT_MOUSE_BUTTON_UP:
       if (e.button.button == SDL_BUTTON_LEFT) {
         const int seat = mice.seatOf(e.button.which, l.s.settings.p1input, l.s.settings.p2input);
-        if (validSeat(seat)) l.guns[static_cast<std::size_t>(seat)].held = 0;
+        if (validSeat(seat)) l.guns[static_cast<std::size_t>(seat)].held = false;
       }
       return false;
     case SDL_EVENT_WINDOW_FOCUS_LOST:
@@ -295,7 +295,7 @@ bool GameScreen::mouseButton(MainLoop& l, const SDL_MouseButtonEvent& b) {
       (b.button == SDL_BUTTON_MIDDLE && b.which == SDL_PEN_MOUSEID)) {
     gun.reload = 1;
   } else if (b.button == SDL_BUTTON_LEFT) {
-    gun.fire = gun.held = 1;
+    gun.trigger = gun.held = true;
   } else if (b.button == SDL_BUTTON_MIDDLE) {
     join(l, seat);
   }
@@ -311,7 +311,7 @@ bool GameScreen::key(MainLoop& l, const SDL_KeyboardEvent& k) {
     for (int action = 0; action < kAimActions; ++action)
       if (bound(keys, action, k.scancode))
         l.aimKeys[seat][static_cast<std::size_t>(action)] = k.down;
-    if (!k.repeat && bound(keys, kFire, k.scancode)) l.guns[seat].held = k.down ? 1 : 0;
+    if (!k.repeat && bound(keys, kFire, k.scancode)) l.guns[seat].held = k.down;
   }
   if (!k.down || k.repeat) return true;
 
@@ -386,7 +386,7 @@ bool GameScreen::key(MainLoop& l, const SDL_KeyboardEvent& k) {
     if (bound(keys, kStart, k.scancode)) {
       if (!l.online() || seat == 0 || rt.seat_count() == 4) join(l, seat);
     }
-    if (bound(keys, kFire, k.scancode)) gun.fire = 1;
+    if (bound(keys, kFire, k.scancode)) gun.trigger = true;
     if (bound(keys, kReload, k.scancode)) gun.reload = 1;
   }
   return true;
@@ -412,7 +412,7 @@ void GameScreen::motion(MainLoop& l, const SDL_MouseMotionEvent& m) {
     gun.x = m.x;
     gun.y = m.y;
   }
-  gun.pointer = real ? 0 : 1;
+  gun.touch = !real;
 }
 
 }  // namespace vesk

@@ -73,9 +73,7 @@ void MainLoop::pauseFrame(const game::Runtime& rt) {
   pause.onlineGame = online();
   pause.frame(rt, pauseInput);
   pauseInput = game::PauseInput{};
-  // The menu opened or closed, by its input or a focus change.
-  if (pause.open != pauseWasOpen) paused = pause.open;
-  pauseWasOpen = pause.open;
+  paused = pause.open;
 }
 
 void MainLoop::seatInputs(game::Runtime& rt) {

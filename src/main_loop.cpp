@@ -28,7 +28,7 @@ MainLoop::MainLoop(Startup& s, Session& w, const LoopHooks& hooks, LoopClock& cl
       keys(SDL_getenv("VESK_KEYS") ? SDL_getenv("VESK_KEYS") : ""),
       snapshot(std::make_unique<game::FrameSnapshot>()) {
   screen.devLines = s.run.devLines;
-  wirePause(pause, s.audio, requests);
+  wirePause(pause, s.audio, screen.requests);
 }
 
 MainLoop::~MainLoop() = default;

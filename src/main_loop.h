@@ -94,12 +94,10 @@ struct MainLoop {
   std::array<bool, 4> seatHeld{};
   // Light guns and extra mice, after the pads in each pass.
   game::LightGuns lightGuns;
-  // The pause menu, the frame's input for it, and what it asks of the
-  // session.
+  // The pause menu and the frame's input for it; its requests are the game
+  // screen's.
   game::Pause pause;
   game::PauseInput pauseInput;
-  SessionRequests requests;
-  bool pauseWasOpen = false;
   // The white flash of a light gun's shot.
   game::GunFlash flash;
   std::array<int, 4> reloads{};

@@ -4,7 +4,7 @@
 
 namespace vesk {
 
-void wirePause(game::Pause& pause, const std::unique_ptr<game::Audio>& audio, SessionRequests& requests) {
+void wirePause(game::Pause& pause, const std::unique_ptr<game::Audio>& audio, PauseRequests& requests) {
   // pauseSound and pauseVoices
   pause.sound = [&audio](std::int32_t code) {
     if (audio) audio->pcCue(code);

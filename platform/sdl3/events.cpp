@@ -7,9 +7,16 @@ namespace {
 
 constexpr Uint64 kNsPerMs = 1'000'000;
 
-// SDL2's mouse 0 is the system mouse; its touch id is SDL3's.
-SDL_MouseID mouseFrom2(Uint32 which) { return which == 0 ? kSystemMouseId : which; }
-Uint32 mouseTo2(SDL_MouseID which) { return which == kSystemMouseId ? 0 : which; }
+// SDL2's mouse 0 is the system mouse; its touch id is SDL3's. An event
+// pushed with SDL3's mouse 0 travels through SDL2's queue under an id SDL2
+// never gives, so that it comes back as it went.
+constexpr Uint32 kPushedMouse0 = 0xFFFFFFF0u;
+SDL_MouseID mouseFrom2(Uint32 which) {
+  return which == 0 ? kSystemMouseId : which == kPushedMouse0 ? 0 : which;
+}
+Uint32 mouseTo2(SDL_MouseID which) {
+  return which == kSystemMouseId ? 0 : which == 0 ? kPushedMouse0 : which;
+}
 
 // SDL2 window events are one type with a sub-code; SDL3 gives each its own type.
 Uint32 windowEventType(Uint8 sdl2) {

@@ -72,8 +72,9 @@ TEST_F(Sdl3Mouse, TheSystemMouseHasItsOwnIdBesideTheTouchAndPenIds) {
   EXPECT_STREQ(SDL_GetMouseNameForID(id), "System mouse");
   EXPECT_EQ(SDL_GetMouseNameForID(id + 1), nullptr);
 
-  // Events carry the id both ways through SDL2's queue; touch stays touch.
-  for (const SDL_MouseID which : {id, SDL_TOUCH_MOUSEID}) {
+  // Events carry the id both ways through SDL2's queue; touch stays touch
+  // and a pushed mouse 0 stays 0.
+  for (const SDL_MouseID which : {id, SDL_TOUCH_MOUSEID, SDL_MouseID{0}}) {
     SDL_Event e{};
     e.type = SDL_EVENT_MOUSE_MOTION;
     e.motion.which = which;

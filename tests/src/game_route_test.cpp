@@ -35,7 +35,7 @@ TEST_F(GameRoute, AKeyHeldWhileTheGameIsLeftIsNotHeldWhenItComesBack) {
   EXPECT_TRUE(loop->screen.heldKeys[fire]);
   EXPECT_TRUE(loop->screen.heldKeys[start2]);
   EXPECT_TRUE(loop->screen.leftHeld);
-  EXPECT_EQ(loop->guns[1].held, 1);
+  EXPECT_TRUE(loop->guns[1].held);
   loop->screen.heldAtStart = false;
   send({keyEvent(fire, SDLK_SPACE, true, 0, true)});
   EXPECT_TRUE(loop->screen.heldKeys[fire]) << "the next game pass keeps what is held";
@@ -74,7 +74,7 @@ TEST_F(GameRoute, EachFingerThatComesDownWhileAnotherIsDownReloadsOnce) {
   start({"--no-launcher"});
   int n = 0;
   for (const Step& step : steps) {
-    loop->guns[0].reload = 0;
+    loop->guns[0].reload = false;
     send({fingerEvent(step.type, step.touch)});
     EXPECT_EQ(loop->guns[0].reload, step.reloads) << "step " << n;
     EXPECT_EQ(loop->screen.touches, step.touches) << "step " << n;
@@ -85,8 +85,8 @@ TEST_F(GameRoute, EachFingerThatComesDownWhileAnotherIsDownReloadsOnce) {
   s->settings.p1input = 2;
   s->settings.p2input = 0;
   send({fingerEvent(SDL_EVENT_FINGER_DOWN)});
-  EXPECT_EQ(loop->guns[1].reload, 1);
-  EXPECT_EQ(loop->guns[0].reload, 0);
+  EXPECT_TRUE(loop->guns[1].reload);
+  EXPECT_FALSE(loop->guns[0].reload);
 }
 
 TEST_F(GameRoute, InTheAttractF11TogglesFullScreenAndAnyOtherKeyLeavesIt) {
@@ -169,8 +169,8 @@ TEST_F(GameRoute, WhilePausedOnlyTheSingleStepTheShotAndTheDeveloperLinesWork) {
   EXPECT_TRUE(loop->shot.due);
   EXPECT_FALSE(loop->screen.devLines) << "on with --dev-lines, F1 turned them off";
   EXPECT_EQ(board.rt.weaponRequest[0], 0);
-  EXPECT_EQ(loop->guns[1].fire, 0);
-  EXPECT_EQ(loop->guns[1].reload, 0);
+  EXPECT_FALSE(loop->guns[1].trigger);
+  EXPECT_FALSE(loop->guns[1].reload);
   EXPECT_EQ(board.rt.startLatch[1], 0) << "no join";
 
   vesk::test::CountingOnline& online = goOnline();
@@ -317,7 +317,7 @@ TEST_F(GameRoute, MouseMotionIsRelativeForASecondMouseAndAbsoluteForTheFirst) {
   EXPECT_FLOAT_EQ(loop->guns[1].y, kHeight + 0.05f * kHeight);
   EXPECT_TRUE(log.has("player 2: mouse 6"));
   send({motionEvent(SDL_TOUCH_MOUSEID, 3, 4, 0, 0)});
-  EXPECT_EQ(loop->guns[0].pointer, 1) << "a touch's pseudo-mouse";
+  EXPECT_TRUE(loop->guns[0].touch) << "a touch's pseudo-mouse";
   EXPECT_FLOAT_EQ(loop->guns[0].x, 3);
 }
 
@@ -369,10 +369,10 @@ TEST_F(GameRoute, TheFirstReceiverThatTakesAnEventEndsItsRoute) {
     taker = c.taker;
     viewer = c.viewer;
     loop->attractDemo = c.attract;
-    loop->guns[1].fire = 0;
+    loop->guns[1].trigger = false;
     send({keyEvent(seatKey(1, 4), SDLK_SPACE, true)});
     EXPECT_EQ(seen, c.seen) << c.taker << " attract " << c.attract << " viewer " << c.viewer;
-    EXPECT_EQ(loop->guns[1].fire, taker == "none" ? 1 : 0) << c.taker;
+    EXPECT_EQ(loop->guns[1].trigger, taker == "none") << c.taker;
   }
   w->vr.reset();
 }

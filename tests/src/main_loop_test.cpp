@@ -257,10 +257,9 @@ TEST_F(GamePasses, LatePassesCatchUpOrDropTheTimeAndAPauseResumesWithOneTick) {
   EXPECT_EQ(passes(1), 4u);
   EXPECT_EQ(loop->ticks.next, loop->now) << "more than four periods behind: the rest is dropped";
 
-  bool pauseOpen = true;
-  hooks.game.pauseOpen = [&] { return pauseOpen; };
+  loop->pause.enter();
   EXPECT_EQ(passes(30), 0u);
-  pauseOpen = false;
+  loop->pause.leave();
   EXPECT_LE(passes(1), 2u) << "no burst after the pause";
 }
 

@@ -18,7 +18,7 @@ bool voicePaused(vesk::game::Audio& audio) {
 
 TEST(PauseCallbacks, SoundsAndPauseReachTheAudioAndItemsSetTheRequests) {
   std::unique_ptr<vesk::game::Audio> audio;
-  vesk::SessionRequests requests;
+  vesk::PauseRequests requests;
   vesk::game::Pause pause;
   vesk::wirePause(pause, audio, requests);
   pause.sound(267);
