@@ -1829,6 +1829,78 @@ class Game {
   void hostage_s14_rescue(U obj);
   void hostage_s15_rescue(U obj);
 
+  // The kind-64 researchers (researchers.cpp): the entry, the routine switch
+  // of their state table, the frame, the common start, the fall from a
+  // hanging pose, the gift hand-over, the scene end and the struck state
+  // that every scene set shares.
+  void kind64_kenkyu_researchers(U obj);
+  void kind64_frame(U obj);
+  void kind64_call(U routine, U obj);
+  void kind64_researcher_init(U obj);
+  void kind64_st03_hang(U obj);
+  void kind64_st17_hang(U obj);
+  void kind64_fall(U obj, U turn, I next);
+  // True once the gift is given and the walk-off motion has begun.
+  bool kind64_gift(U obj, I base, U cue, U mouth, U closed);
+  void kind64_scene_end(U obj, U flag);
+  void kind64_st29_struck(U obj);
+  void kind64_struck_effect(U obj);
+  void kind64_face(U obj, F dx, F dy, F dz);
+  void kind64_slot_free(U obj);
+  void kind64_to(U obj, I state);
+  void kind64_sub_next(U obj);
+  void kind64_hurt(U obj, U flags);
+  // The motion and report of a seated researcher shot (or made to react).
+  void kind64_react(U obj);
+  F pc_floor_distance2(F x1, F z1, F x2, F z2);
+  // The hanging researchers, sets 0 and 2 (researchers_hanging.cpp).
+  void kind64_set0_hanging(U obj);
+  void kind64_st04_climb_up(U obj);
+  void kind64_st05_remove(U obj);
+  void kind64_set2_hanging_ladder(U obj);
+  void kind64_st18_ladder(U obj);
+  void kind64_st19_remove(U obj);
+  // The waiting, crawling and caged researchers, sets 3, 4, 7 and 8
+  // (researchers_waiting.cpp).
+  void kind64_set3(U obj);
+  void kind64_hit_check(U obj);
+  void kind64_st07_rescue(U obj);
+  void kind64_st08_remove(U obj);
+  void kind64_set4_crawl(U obj);
+  void kind64_set4_next(U obj);
+  void kind64_st10_run(U obj);
+  void kind64_st11_remove(U obj);
+  void kind64_set7_cell(U obj);
+  void kind64_set8_crawl(U obj);
+  // The seated researchers, sets 1 and 6, and the held-up one, set 5
+  // (researchers_seated.cpp).
+  void kind64_set1_sno(U obj);
+  void kind64_st13_shot(U obj);
+  void kind64_st14_rescue(U obj);
+  void kind64_st15_remove(U obj);
+  void kind64_set6_sno(U obj);
+  void kind64_st24_shot(U obj);
+  void kind64_st25_rescue(U obj);
+  void kind64_st26_remove(U obj);
+  void kind64_set5_hold_up(U obj);
+  void kind64_st21_talk(U obj);
+  void kind64_st22_message(U obj);
+
+  // The collapsing researcher whom the flying boss carries off, kind 17
+  // (researcher_collapse.cpp).
+  void kind17_kenkyu_researcher_collapse(U obj);
+  void kind17_researcher_frame(U obj);
+  void kind17_call(U routine, U obj);
+  void kind17_scene_skip(U obj);
+  void kind17_researcher_st0_none(U obj) { (void)obj; }
+  void kind17_researcher_st1_appear(U obj);
+  void kind17_researcher_st2_run(U obj);
+  void kind17_researcher_st3_collapse(U obj);
+  void kind17_carry(U obj);
+  void kind17_researcher_model_draw(U obj);
+  // Whether the researcher is drawn as one model until its body is made.
+  bool kind17_one_model() const { return !pc_path() && !models_pc_humans(); }
+
   // The players' hits (player_hits.cpp): strikes, projectiles, the shake
   // after a notice and the frame of a seat in play. player_hit_check gives
   // 0 when the seat may be hit, -3 when not, -1 for no such seat.

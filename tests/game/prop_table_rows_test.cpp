@@ -1,6 +1,6 @@
-// The props' rows of the routine table against the runtime: each row of the
-// props and scenery group names a member that the runtime has with the
-// argument words the row gives it.
+// Two groups' rows of the routine table against the runtime: each row of the
+// researchers and hostages group and of the props and scenery group names a
+// member that the runtime has with the argument words the row gives it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 
 using U = std::uint32_t;
 
-constexpr U kPropsGroup = 16;
+constexpr U kPeopleGroup = 15, kPropsGroup = 16;
 
 struct Row {
   bool group;  // a group's opening row: address holds the group's number
@@ -47,20 +47,34 @@ std::vector<Row> rowsOf() {
 #undef VESK_ROUTINE_NOP
 }
 
-TEST(PropTableRows, EveryRowOfTheGroupReachesARuntimeMember) {
+// The members of a group's rows that the runtime lacks; rows counts them all.
+std::vector<std::string> missingIn(U wanted, int& rows) {
   U group = 0;
-  int rows = 0;
+  rows = 0;
   std::vector<std::string> missing;
   for (const Row& row : rowsOf<vesk::game::Runtime>()) {
     if (row.group) {
       group = row.address;
       continue;
     }
-    if (group != kPropsGroup) continue;
+    if (group != wanted) continue;
     ++rows;
     if (!row.built) missing.push_back(row.member);
   }
+  return missing;
+}
+
+TEST(PropTableRows, EveryRowOfTheGroupReachesARuntimeMember) {
+  int rows = 0;
+  const std::vector<std::string> missing = missingIn(kPropsGroup, rows);
   EXPECT_EQ(rows, 199);
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+}
+
+TEST(PropTableRows, EveryRowOfTheResearchersAndHostagesReachesARuntimeMember) {
+  int rows = 0;
+  const std::vector<std::string> missing = missingIn(kPeopleGroup, rows);
+  EXPECT_EQ(rows, 125);
   EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
 }
 

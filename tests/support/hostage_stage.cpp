@@ -91,7 +91,10 @@ void HostageHost::move_along_heading(U obj, F distance) {
 
 void HostageHost::body_role_model_set(U, I role, U model) { roleModels.emplace_back(role, model); }
 
-void HostageHost::hit_effect_at(F x, F y, F z) { splashes.push_back({x, y, z}); }
+void HostageHost::hit_effect_at(F x, F y, F z) {
+  splashes.push_back({x, y, z});
+  cuesAtSplash.push_back(cues.size());
+}
 
 void HostageHost::player_hit(I seat, I notice, I kind) { playerHits.push_back({seat, notice, kind}); }
 

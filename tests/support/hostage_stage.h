@@ -31,6 +31,7 @@ class HostageHost : public PropHost {
   std::vector<U> depthCalls, attackCalls;
   std::vector<std::array<I, 3>> playerHits;
   std::vector<std::array<F, 3>> splashes;
+  std::vector<std::size_t> cuesAtSplash;  // the cues played before each splash
   std::vector<U> routed;                    // addresses handed to call_routine
   std::vector<std::string> textCalls;       // tile texts and their erasures: "draw 3 40 text", "erase ..."
 
@@ -46,7 +47,9 @@ class HostageHost : public PropHost {
   I attacker_list_add(U obj) override;
   I angle_to_camera(U) override { return angle; }
   void turn_toward_camera(U, U) override {}
-  void angle_turn_toward(U, U, U) override {}
+  // The headings turned toward, with the turn's limit.
+  std::vector<std::pair<U, U>> turns;
+  void angle_turn_toward(U, U heading, U limit) override { turns.emplace_back(heading, limit); }
   I walk_to(U, F, F, U, F) override { return arrived ? 1 : 0; }
   void move_along_heading(U obj, F distance) override;
   void body_role_model_set(U obj, I role, U model) override;
