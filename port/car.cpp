@@ -22,6 +22,19 @@ constexpr std::int32_t kWheelPictures = 19;
 constexpr std::uint32_t kAbout = 0x8000, kDoorOpen = 0x3000;
 constexpr float kEndFrame = 450.0f, kParkX = -16.0f, kParkZ = -1351.178f;
 
+// Counts a state's frames down in +80; at its last frame clears `field`,
+// hands the car to `next` and gives that state 80 frames.
+void count_down_to(Mem& mem, std::uint32_t car, std::uint32_t field, std::uint32_t next) {
+  const std::int32_t left = mem.s32(car + 80);
+  if (left == 1) {
+    mem.set32(car + field, 0);
+    mem.set32(car, next);
+    mem.set32(car + 80, 80);
+  } else {
+    mem.set32(car + 80, static_cast<std::uint32_t>(left - 1));
+  }
+}
+
 }  // namespace
 
 // The heading a step toward 0x8000: the wrapped signed difference over the
@@ -131,15 +144,8 @@ void Game<L>::kind181_car_drive_in(U car) {
   const F sine = gx(27, {mem.u32(L::kFrameCounter) * 20480}).f(0);
   mem.set32(car + 52, static_cast<U>(util::truncToInt32(sine * 96.0f)));
   car_draw(car, 0, 20);
-  const I left = mem.s32(car + 80);
-  if (left == 30) sound_cue(0xA0135B);
-  if (left == 1) {
-    mem.set32(car + 68, 0);
-    mem.set32(car, kBrake);
-    mem.set32(car + 80, 80);
-  } else {
-    mem.set32(car + 80, static_cast<U>(left - 1));
-  }
+  if (mem.s32(car + 80) == 30) sound_cue(0xA0135B);
+  count_down_to(mem, car, 68, kBrake);
   car_skip_check(car);
 }
 
@@ -159,14 +165,7 @@ void Game<L>::kind181_car_brake(U car) {
   const I steer = mem.s32(car + 68);
   if (steer != target) mem.set32(car + 68, static_cast<U>(steer + (target < 0 ? -1024 : 1024)));
   car_draw(car, 1, 22);
-  const I left = mem.s32(car + 80);
-  if (left == 1) {
-    mem.set32(car + 52, 0);
-    mem.set32(car, kStop);
-    mem.set32(car + 80, 80);
-  } else {
-    mem.set32(car + 80, static_cast<U>(left - 1));
-  }
+  count_down_to(mem, car, 52, kStop);
   car_skip_check(car);
 }
 
