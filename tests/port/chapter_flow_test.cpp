@@ -5,7 +5,7 @@
 // WAIT_ENNUM released by the enemy-left byte, NEXTEV into the next
 // sub-list and the end of the chapter; the per-frame log is printed. And
 // slot 0's eye along a curved path, written as CSV and plotted by gnuplot
-// into camera_path/ of the working folder, for review.
+// into camera_path/ beside the test program (in the build tree), for review.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -192,7 +192,7 @@ TEST_F(ChapterFlow, EyeAlongACurvedPathPlotted) {
   m.set32(kFixed, 3);
   m.set32(kFixed + 4, 0x7FFFFFFF);
   m.set32(kScript, kFixed);
-  const std::filesystem::path dir = "camera_path";
+  const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "camera_path";
   std::filesystem::create_directories(dir);
   {
     std::ofstream eye(dir / "eye.csv"), keys(dir / "keys.csv");
@@ -210,12 +210,12 @@ TEST_F(ChapterFlow, EyeAlongACurvedPathPlotted) {
     for (std::size_t k = 0; k < x.size(); ++k) keys << x[k].time << ',' << x[k].value << ',' << z[k].value << '\n';
   }
   ASSERT_EQ(vesk::test::runTool({"gnuplot", "-e",
-                                 "set terminal png size 800,600; set output 'camera_path/eye.png';"
+                                 "set terminal png size 800,600; set output '" + (dir / "eye.png").string() + "';"
                                  "set datafile separator ','; set key autotitle columnhead;"
                                  "set title \"slot 0's eye along path 9\"; set xlabel 'x'; set ylabel 'z';"
                                  "set size ratio -1;"
-                                 "plot 'camera_path/eye.csv' using 2:4 with lines title 'eye',"
-                                 " 'camera_path/keys.csv' using 2:3 with points pt 7 ps 1.5 title 'keys'"}),
+                                 "plot '" + (dir / "eye.csv").string() + "' using 2:4 with lines title 'eye', '" +
+                                     (dir / "keys.csv").string() + "' using 2:3 with points pt 7 ps 1.5 title 'keys'"}),
             0);
   const std::string png = vesk::test::readAll(dir / "eye.png");
   ASSERT_GT(png.size(), 8u);
