@@ -48,13 +48,6 @@ std::int16_t aimWord(float v) {
   return static_cast<std::int16_t>(util::truncToInt32(std::clamp(v, -32768.0f, 32767.0f)));
 }
 
-// The scripted title code, read once for the whole process: 'R' pulls seat
-// 1's trigger, any other character seat 0's.
-const char* titleCode() {
-  static const char* const code = std::getenv("VESK_TITLE_CODE");
-  return code;
-}
-
 }  // namespace
 
 void Runtime::title_wait_step() {
@@ -149,7 +142,9 @@ void Runtime::streamRecordPlay(U pointerWord, bool lesson) {
 }
 
 void Runtime::title_input() {
-  if (const char* code = titleCode()) {
+  // The scripted title code: 'R' pulls seat 1's trigger, any other
+  // character seat 0's.
+  if (const char* code = std::getenv("VESK_TITLE_CODE")) {
     gunInput[0].fire = 0;
     gunInput[1].fire = 0;
     if (titleCodeClock >= 60 && (titleCodeClock - 60) % 10 == 0) {

@@ -228,8 +228,9 @@ TEST_F(PlaybackTest, APullInTheDemoOrTheLessonIsStartAtOnce) {
   EXPECT_EQ(mem.u16(kSwitch0) & kStart, 0);
 }
 
-// title_input reads VESK_TITLE_CODE once a process, so each of these runs in
-// a child of its own; the child's exit code carries what it saw.
+// Each of these sets or clears VESK_TITLE_CODE, so it runs in a child of its
+// own and leaves the other tests' environment alone; the child's exit code
+// carries what it saw.
 
 // The frame of the last START press that reached the switch words, or 255
 // when their count is not `presses`. In a frame the input task runs before
