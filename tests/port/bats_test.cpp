@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/game_host.h"
+#include "tests/support/creature_host.h"
 
 namespace {
 
-using vesk::test::Board;
+using vesk::test::CreatureHost;
+using vesk::test::CreatureTest;
 using vesk::test::TestHost;
 using U = std::uint32_t;
 using I = std::int32_t;
@@ -28,11 +29,9 @@ constexpr U kStateRoutines[] = {0x832C0, 0x83590, 0x83660, 0x837C0, 0x83A30, 0x8
                                 0x843B0, 0x832C0, 0x832C0, 0x84A80, 0x84CD0};
 constexpr U kFallCue = 0xA0134E, kSwarmHitCue = 0xA01263;
 
-struct BatHost : TestHost {
-  using TestHost::TestHost;
-  std::vector<std::string> calls;
+struct BatHost : CreatureHost {
+  using CreatureHost::CreatureHost;
   std::uint8_t seat = 0;  // what the target picks give
-  void sound_cue(U cue) override { calls.push_back("cue " + std::to_string(cue)); }
   I kill_score_shooter(U, I points) override { return calls.push_back("score " + std::to_string(points)), 0; }
   void player_hit(I s, I, I) override { calls.push_back("hit " + std::to_string(s)); }
   I pick_target_player(U obj) override { return calls.push_back("pick"), mem.set8(obj + 744, seat), 0; }
@@ -46,14 +45,8 @@ U seedDrawing(bool odd) {
     if ((((s * 1103515245u + 12345u) >> 16) & 1) == (odd ? 1u : 0u)) return s;
 }
 
-struct Bats : ::testing::Test {
-  Board board;
-  BatHost host{board};
-  vesk::port::Mem& m = board.mem;
-  U head = 0;
-
+struct Bats : CreatureTest<BatHost> {
   void SetUp() override {
-    head = host.freshTaskGroup();
     for (U s = 0; s < std::size(kStateRoutines); ++s) m.set32(kStates + 4 * s, kStateRoutines[s]);
     m.set16(kPlayers, 2);
     m.setf32(kFloor, -10.0f);

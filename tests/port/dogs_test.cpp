@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/game_host.h"
+#include "tests/support/creature_host.h"
 
 namespace {
 
-using vesk::test::Board;
+using vesk::test::CreatureHost;
+using vesk::test::CreatureTest;
 using vesk::test::TestHost;
 using U = std::uint32_t;
 using I = std::int32_t;
@@ -26,9 +27,8 @@ constexpr U kSetups = 0xC9730, kStates = 0xC9750, kRunMotions = 0xC9680, kReacti
 constexpr U kMotionFrames = 0xC7FD0, kDogFrame = 0x7EA80, kDust = 0x7EBB0;
 constexpr U kStateRoutines[] = {0x7DCB0, 0x7E270, 0x7DED0, 0x7E620};
 
-struct DogHost : TestHost {
-  using TestHost::TestHost;
-  std::vector<std::string> calls;
+struct DogHost : CreatureHost {
+  using CreatureHost::CreatureHost;
   U toCamera = 0;  // what angle_to_camera answers
   void body_init(U obj, I type, U motion) override {
     for (U s = 0; s < 14; ++s)
@@ -48,20 +48,13 @@ struct DogHost : TestHost {
   }
   void set_motion(U obj, U motion) override { set_motion_blend(obj, motion, 0, 0); }
   I angle_to_camera(U) override { return static_cast<I>(toCamera); }
-  void sound_cue(U cue) override { calls.push_back("cue " + std::to_string(cue)); }
   void player_hit(I seat, I, I) override { calls.push_back("hit " + std::to_string(seat)); }
   void object_draw(U) override {}
   void body_draw(U) override {}
 };
 
-struct Dogs : ::testing::Test {
-  Board board;
-  DogHost host{board};
-  vesk::port::Mem& m = board.mem;
-  U head = 0;
-
+struct Dogs : CreatureTest<DogHost> {
   void SetUp() override {
-    head = host.freshTaskGroup();
     for (U s = 0; s < 4; ++s) m.set32(kStates + 4 * s, kStateRoutines[s]);
     for (U k = 0; k < 6; ++k) m.set32(kRunMotions + 4 * k, 200 + k);  // the run motions 200 to 205
     for (U k = 0; k < 4; ++k) m.set32(kReactions + 4 * k, 120 + k);   // reactions 120 to 123

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/game_host.h"
+#include "tests/support/creature_host.h"
 
 namespace {
 
-using vesk::test::Board;
+using vesk::test::CreatureHost;
+using vesk::test::CreatureTest;
 using vesk::test::TestHost;
 using U = std::uint32_t;
 using I = std::int32_t;
@@ -23,13 +24,11 @@ constexpr U kStates = 0xCA150;
 constexpr U kStateRoutines[] = {0x88200, 0x88370, 0x883D0, 0x885E0, 0x88A50, 0x88E30,
                                 0x892B0, 0x89600, 0x89930, 0x89BC0, 0x89FE0};
 
-struct FrogHost : TestHost {
-  using TestHost::TestHost;
-  std::vector<std::string> calls;
+struct FrogHost : CreatureHost {
+  using CreatureHost::CreatureHost;
   I landed = 0;      // what the arc steps answer
   I floorFound = 1;  // what the floor probe answers
   std::uint8_t seat = 0;
-  void sound_cue(U cue) override { calls.push_back("cue " + std::to_string(cue)); }
   void hit_effect_at(F, F, F) override { calls.push_back("effect"); }
   I kill_score_shooter(U, I points) override { return calls.push_back("score " + std::to_string(points)), 0; }
   I jump_arc_step_b(U) override { return landed; }
@@ -41,14 +40,8 @@ struct FrogHost : TestHost {
   }
 };
 
-struct Frogs : ::testing::Test {
-  Board board;
-  FrogHost host{board};
-  vesk::port::Mem& m = board.mem;
-  U head = 0;
-
+struct Frogs : CreatureTest<FrogHost> {
   void SetUp() override {
-    head = host.freshTaskGroup();
     for (U s = 0; s < std::size(kStateRoutines); ++s) m.set32(kStates + 4 * s, kStateRoutines[s]);
     m.set16(kSeats, 2);
   }
