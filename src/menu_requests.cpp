@@ -35,7 +35,7 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
     call(hooks.restartIdle);
     SDL_Log("front end: %s -> the attract", item ? "Attract Demo" : "idle on the main menu");
     if (hooks.toAttract && hooks.toAttract(item)) {
-      attractOrigin = item ? 2 : 0;
+      loop.attractOrigin = item ? 2 : 0;
       call(hooks.showCursor);
       loop.w.screenState = kGameScreen;
     }

@@ -73,7 +73,6 @@ struct MenuRequests {
   GameStart& start;
   int csAction = kNoRequest;   // the request behind an open character select
   std::array<int, 4> csKeepPc{};  // the picks in force when it opened
-  int attractOrigin = 0;       // 0 none or idle, 1 the boot's attract, 2 the menu item
   // The character select's settings for this run.
   bool charSelect = true, inputTest = false, charSelHold = false;
   int players = 1;

@@ -144,7 +144,7 @@ void ScreenPasses::setupPass(MainLoop& loop) {
     loop.running = false;
   } else if (result == 1) {
     if (hooks.buildFrontend && hooks.buildFrontend()) {
-      menusBuilt = true;
+      loop.frontendBuilt = true;
       loop.w.screenState = kMenuScreen;
       call(hooks.enterFrontend);
     } else if (loop.hooks.startGameFromMenu && loop.hooks.startGameFromMenu(loop)) {
@@ -179,8 +179,8 @@ bool ScreenPasses::endScreenEvent(MainLoop& loop, const SDL_Event& event) {
         return false;
       }
       if (e.key.key == SDLK_ESCAPE) {
-        if (!setupOn) loop.running = false;
-        return setupOn;
+        if (!loop.setupEnabled) loop.running = false;
+        return loop.setupEnabled;
       }
       return e.key.key == SDLK_RETURN || e.key.key == SDLK_SPACE;
     case SDL_EVENT_MOUSE_BUTTON_DOWN:
@@ -208,7 +208,7 @@ void ScreenPasses::endScreenPass(MainLoop& loop) {
   }
   clearPillarBars(loop.s.settings.aspect, loop.width, loop.height);
   if (Overlay* lines = loop.w.endLines.get()) {
-    lines->setText(endScreenLines(chapter, seats, setupOn, menusBuilt), endScreenScale(loop.width, loop.height));
+    lines->setText(endScreenLines(chapter, seats, loop.setupEnabled, loop.frontendBuilt), endScreenScale(loop.width, loop.height));
     lines->drawAt(loop.width, loop.height, loop.width / 2.0f, loop.height / 2.0f);
   }
   if (loop.shot.due) {
@@ -221,7 +221,7 @@ void ScreenPasses::endScreenPass(MainLoop& loop) {
 
 void ScreenPasses::leaveEndScreen(MainLoop& loop) {
   if (loop.hooks.leaveGame) loop.hooks.leaveGame(loop);
-  if (setupOn) {
+  if (loop.setupEnabled) {
     loop.w.screenState = hooks.backToMenu ? hooks.backToMenu() : kSetupScreen;
   } else if (loop.hooks.startGameFromMenu && loop.hooks.startGameFromMenu(loop)) {
     loop.w.screenState = kGameScreen;

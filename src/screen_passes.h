@@ -68,8 +68,6 @@ struct ScreenPasses {
   ScreenPasses(const ScreenHooks& hooks, const MenuHooks& menu) : hooks(hooks), menu(menu) {}
   const ScreenHooks& hooks;
   const MenuHooks& menu;
-  bool setupOn = true;      // the setup window is enabled
-  bool menusBuilt = false;  // the front end was built in this run
   bool updateShown = false;
   bool autoStartPushed = false;
   bool online = false;  // an online game exists

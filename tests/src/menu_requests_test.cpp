@@ -188,7 +188,7 @@ TEST_F(MenuRequestsTest, TheAttractWaitsForNoOnlineMenuAndRemembersTheItem) {
   take(kStartStory);
   EXPECT_EQ(calls, (std::vector<std::string>{"attract item"})) << "the request is not handled";
   EXPECT_TRUE(log.has("front end: Attract Demo -> the attract"));
-  EXPECT_EQ(requests.attractOrigin, 2) << "its end returns to the Cut-scenes page";
+  EXPECT_EQ(loop->attractOrigin, 2) << "its end returns to the Cut-scenes page";
   EXPECT_EQ(w->screenState, kGameScreen);
 }
 

@@ -117,9 +117,11 @@ TEST_F(ScreenPassesTest, TheSetupWindowsResultLeadsToItsState) {
     frameResult = c.result;
     builds = c.builds;
     starts = c.starts;
+    loop->frontendBuilt = false;
     const int swaps = clock.swaps;
     passes.setupPass(*loop);
     EXPECT_EQ(w->screenState, c.state) << c.result << c.builds << c.starts;
+    EXPECT_EQ(loop->frontendBuilt, c.state == kMenuScreen) << "the loop knows the menus exist";
     EXPECT_EQ(loop->running, c.running) << c.result;
     EXPECT_EQ(calls, c.calls) << c.result << c.builds << c.starts;
     EXPECT_EQ(clock.swaps, swaps + 1);
@@ -138,7 +140,7 @@ TEST_F(ScreenPassesTest, TheSetupWindowsShotAtFrameZero) {
 
 TEST_F(ScreenPassesTest, WithoutTheSetupWindowEscapeQuitsAndEnterStartsANewGame) {
   w->screenState = kEndScreen;
-  passes.setupOn = false;
+  loop->setupEnabled = false;
   EXPECT_FALSE(passes.endScreenEvent(*loop, keyDown(SDLK_ESCAPE)));
   EXPECT_FALSE(loop->running);
   loop->running = true;
@@ -151,7 +153,7 @@ TEST_F(ScreenPassesTest, WithoutTheSetupWindowEscapeQuitsAndEnterStartsANewGame)
 
   calls.clear();
   w->screenState = kEndScreen;
-  passes.setupOn = true;
+  loop->setupEnabled = true;
   EXPECT_TRUE(passes.endScreenEvent(*loop, keyDown(SDLK_ESCAPE))) << "with it Escape goes back";
   EXPECT_TRUE(loop->running);
   SDL_Event click{};
