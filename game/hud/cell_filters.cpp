@@ -108,7 +108,10 @@ bool Hud::p2Notice(const Runtime& rt, int seat, std::uint32_t& code, int& col, i
     if (v == 1) return false;
     slot = v == 2 ? 1 : seat;
   }
-  if (slot != 1) return false;
+  return slot == 1 && popupShown(rt, seat, code, col, row);
+}
+
+bool Hud::popupShown(const Runtime& rt, int seat, std::uint32_t& code, int& col, int& row) {
   port::Mem& mem = rt.mem;
   const std::uint32_t base = A::kPopups + 8 * static_cast<std::uint32_t>(seat);
   if (mem.u8(base) == 0) return false;

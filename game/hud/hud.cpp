@@ -245,6 +245,9 @@ void HudLayers::loadPcSprites(Hud& hud) { hud.loadPcSprites(); }
 void HudLayers::drawPc2D(Hud& hud, const Runtime& rt, int winW, int winH) {
   hud.drawPc2D(rt, winW, winH);
 }
+void HudLayers::drawSeatHud(Hud& hud, const Runtime& rt, int winW, int winH) {
+  hud.drawSeatHud(rt, winW, winH);
+}
 void HudLayers::drawLivesCount(Hud& hud, const Runtime& rt, int winW, int winH) {
   hud.drawLivesCount(rt, winW, winH);
 }

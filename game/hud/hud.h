@@ -15,6 +15,7 @@
 #include "game/hud/sight_catalogue.h"
 #include "game/hud/sprite_pictures.h"
 #include "render/overlay.h"
+#include "render/recolour.h"
 
 namespace vesk::game {
 
@@ -130,6 +131,9 @@ class Hud {
   const std::uint8_t* withoutP2Notice(const Runtime& rt, const std::uint8_t* cells);
   const std::uint8_t* codenameTiles(const Runtime& rt, const std::uint8_t* cells);
   static bool p2Notice(const Runtime& rt, int seat, std::uint32_t& code, int& col, int& row);
+  // The picture of the first or second seat's pop-up while it is up, with
+  // the cell of its top-left corner.
+  static bool popupShown(const Runtime& rt, int seat, std::uint32_t& code, int& col, int& row);
   static bool blueNotice(const Runtime& rt, int seat);
   int labelSwapSeat(const Runtime& rt, std::uint32_t cell) const;
   static int bossCodenameCell(std::uint32_t code);
@@ -182,6 +186,9 @@ class Hud {
   // VR second gun's rounds.
   void drawLivesCount(const Runtime& rt, int winW, int winH);
   void drawVrLeftRounds(const Runtime& rt, int winW, int winH);
+  // The third and fourth seats' HUD in four-seat co-op, and the first two
+  // seats' notices in blue.
+  void drawSeatHud(const Runtime& rt, int winW, int winH);
   // The HUD's own text HUD for the PC look without PC sprites.
   void drawPlaceholder(const Runtime& rt, int winW, int winH, int textSize);
 
@@ -228,8 +235,14 @@ class Hud {
   bool showQwelNote = false;
   bool hideSights = false;
 
-  // The canvas of a seat's picture (the lives count, the second gun).
+  // The canvas of a seat's picture (the seat HUD, the lives count, the
+  // second gun).
   std::vector<std::uint8_t> seatPic;
+  // The third and fourth seats' labels, made once, by seat, look (arcade,
+  // PC) and source (the second seat's label, the first's); the frame each
+  // seat's reload sign came up at (0 none).
+  std::array<std::array<std::array<SeatImg, 2>, 2>, 2> seatLabels;
+  std::array<std::uint64_t, 2> reloadBlinkStart = {};
   // Written by drawSights: the seats in play.
   std::array<bool, 4> seatInPlay = {};
 
@@ -319,6 +332,10 @@ class Hud {
   void endingSides(const Runtime& rt, int w, int h, int pw, int ph, int sidesMode);
   void drawChapterCard(const Runtime& rt, int w, int h, int scale);
 };
+
+// The ramp that recolours the blue art of seat 2 or 3 (the rainbow mod's
+// colour when its HUD value asks for it).
+Recolour seatHudRecolour(const Runtime& rt, int seat);
 
 // While set, score text is drawn inside a dark outline (the survival HUD
 // sets it around its texts).

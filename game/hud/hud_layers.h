@@ -2,7 +2,7 @@
 // the subtitle plan and its lines, the PC-sprite picture and its
 // placeholder, the seat and mode HUDs, the pause box, the sights and the
 // Spanish cut. This base runs the HUD's own layers (the PC-sprite picture,
-// its placeholder, the lives count and second-gun rounds, the pause box,
+// its placeholder, the seat HUD, the lives count and second-gun rounds, the pause box,
 // the sights, the Spanish cut) and draws nothing for the others until each
 // is in place. Tests put a recorder in its place.
 #pragma once
@@ -30,7 +30,7 @@ class HudLayers {
   virtual void drawSubtitles(Hud&, const SubPlan&, int, int) {}
   virtual void drawPc2D(Hud& hud, const Runtime& rt, int winW, int winH);
   virtual void drawPlaceholder(Hud& hud, const Runtime& rt, int winW, int winH, int textSize);
-  virtual void drawSeatHud(Hud&, const Runtime&, int, int) {}
+  virtual void drawSeatHud(Hud& hud, const Runtime& rt, int winW, int winH);
   virtual void drawLivesCount(Hud& hud, const Runtime& rt, int winW, int winH);
   virtual void drawVrLeftRounds(Hud& hud, const Runtime& rt, int winW, int winH);
   virtual void drawModeHuds(Hud&, const Runtime&, int, int) {}

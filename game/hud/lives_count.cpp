@@ -6,6 +6,7 @@
 
 #include "game/hud/hud.h"
 #include "game/hud/priv_layer.h"
+#include "game/hud/seat_canvas.h"
 #include "game/runtime/board2d.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
@@ -33,12 +34,7 @@ constexpr std::uint32_t kRoundMapAddress = 0xA6658;
 constexpr int kRoundPcSprite = 1098;
 constexpr int kHudTopRow = 38;
 
-// The canvas of a look: the PC picture in 10-pixel cells, the arcade's in 8.
-struct Canvas {
-  bool pc;
-  int w, h, cell;
-};
-Canvas canvasOf(bool pc) { return pc ? Canvas{true, 640, 480, 10} : Canvas{false, 496, 384, 8}; }
+using Canvas = SeatCanvas;
 
 // A rectangle [x0, x1) x [y0, y1) of pixels of alpha 128 or more.
 struct Box {
@@ -105,14 +101,6 @@ bool drawPicture(port::Mem& mem, const assets::PcSprites& sprites, const Canvas&
   return layer.put(mem, picture, col, row) && layer.compose(pic);
 }
 
-// The seats' pictures follow the frame's edges with the side panels on:
-// half the frame less half the canvas scaled to the window.
-float sideShift(const Hud& hud, const Canvas& c, int winW, int winH) {
-  if (!hud.wideSides) return 0;
-  const FrameWidths g = frameWidths(winW, winH, hud.frameAspect);
-  return static_cast<float>(g.fw / 2 - (winH * c.w / c.h) / 2);
-}
-
 }  // namespace
 
 void Hud::drawLivesCount(const Runtime& rt, int winW, int winH) {
@@ -120,7 +108,7 @@ void Hud::drawLivesCount(const Runtime& rt, int winW, int winH) {
   if (rt.mem.u8(A::kLetterboxTarget) != 2 && !rt.clearState.active) return;
   const bool pc = pcHudArt(rt);
   if (pc && pcSprites.sprites.empty()) return;
-  const Canvas c = canvasOf(pc);
+  const Canvas c = seatCanvas(pc);
   static Pic xImg;
   for (int seat = 0; seat < 2; ++seat) {
     const std::uint32_t rec = A::kSeats + A::kSeatBytes * std::uint32_t(seat);
@@ -160,7 +148,7 @@ void Hud::drawLivesCount(const Runtime& rt, int winW, int winH) {
         if (sw > 0) redrawSign(seatPic, c, digit, xImg, sign, sw, sh, ink, brightest);
       }
     }
-    const float shift = rt.clearState.active ? 0 : sideShift(*this, c, winW, winH);
+    const float shift = rt.clearState.active ? 0 : seatSideShift(*this, c, winW, winH);
     upload(seatPic, c.w, c.h, winW, winH, seat == 0 ? -shift : shift, false, 0, 0);
   }
 }
@@ -172,7 +160,7 @@ void Hud::drawVrLeftRounds(const Runtime& rt, int winW, int winH) {
     return;
   const bool pc = pcHudArt(rt);
   if (pc && pcSprites.sprites.empty()) return;
-  const Canvas c = canvasOf(pc);
+  const Canvas c = seatCanvas(pc);
   // Just above the first seat's HUD, by the round picture's height.
   const std::uint32_t map = rt.mem.u32(kRoundMapAddress);
   int row = 36;
@@ -192,7 +180,7 @@ void Hud::drawVrLeftRounds(const Runtime& rt, int winW, int winH) {
     for (int k = 1; k <= n; ++k) put = layer.put(rt.mem, kRoundPicture, 2 * k, row) || put;
     if (!put || !layer.compose(seatPic)) return;
   }
-  upload(seatPic, c.w, c.h, winW, winH, -sideShift(*this, c, winW, winH), false, 0, 0);
+  upload(seatPic, c.w, c.h, winW, winH, -seatSideShift(*this, c, winW, winH), false, 0, 0);
 }
 
 }  // namespace vesk::game

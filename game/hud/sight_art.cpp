@@ -19,10 +19,6 @@ constexpr std::uint8_t kArcadeSight[2][3] = {{255, 40, 30}, {40, 110, 255}};
 constexpr std::uint8_t kArtOutline[3] = {20, 0, 8};
 constexpr std::uint8_t kArcadeOutline[3] = {40, 0, 20};
 constexpr int kArcadeSide = 36;
-// The third and fourth seats' ramps, dark to light, for the blue art.
-constexpr std::uint8_t kPlayerRamp[2][5][3] = {
-    {{4, 24, 8}, {14, 88, 30}, {40, 176, 56}, {140, 242, 112}, {236, 255, 226}},
-    {{44, 26, 0}, {146, 92, 0}, {236, 180, 16}, {255, 230, 84}, {255, 252, 216}}};
 
 std::uint32_t packed(const std::uint8_t* rgb) {
   return std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];

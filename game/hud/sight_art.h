@@ -24,6 +24,12 @@ struct SightArt {
   bool smooth = false;  // linear filtering: the picture is scaled
 };
 
+// The third and fourth seats' ramps, dark to light, that recolour the
+// second seat's blue art.
+inline constexpr std::uint8_t kPlayerRamp[2][5][3] = {
+    {{4, 24, 8}, {14, 88, 30}, {40, 176, 56}, {140, 242, 112}, {236, 255, 226}},
+    {{44, 26, 0}, {146, 92, 0}, {236, 180, 16}, {255, 230, 84}, {255, 252, 216}}};
+
 // Custom pictures larger than this on either side are refused.
 inline constexpr int kMostCustomSide = 1024;
 

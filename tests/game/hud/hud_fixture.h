@@ -42,6 +42,14 @@ class HudGlTest : public GlTest, public HudBoard {
   }
   void TearDown() override { EXPECT_EQ(gl::GetError(), static_cast<GLenum>(GL_NO_ERROR)); }
 
+  // The PC look with a loaded but empty set of sprites, to which the tests
+  // add pictures of their own.
+  void pcLookWithEmptySprites() {
+    hud.pcSprites = assets::PcSprites();
+    hud.pcSprites.sprites.resize(assets::PcSprites::kUsCount);
+    rt.pcModels = true;
+  }
+
   // The frame drawn over a grey (100) window, read back.
   std::vector<std::uint8_t> frame(GlTarget& target) {
     target.clear(100, 100, 100);

@@ -19,9 +19,7 @@ class LivesCount : public test::HudGlTest {
  protected:
   void SetUp() override {
     HudGlTest::SetUp();
-    hud.pcSprites = assets::PcSprites();
-    hud.pcSprites.sprites.resize(assets::PcSprites::kUsCount);
-    rt.pcModels = true;
+    pcLookWithEmptySprites();
     mem.set16(A::kMode, 4);
     mem.set8(A::kLetterboxTarget, 2);
     mem.set32(A::kSeats, 5);

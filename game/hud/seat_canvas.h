@@ -1,0 +1,27 @@
+// The canvas of a seat's HUD picture in either look, and the shift that
+// moves the seats' pictures to the frame's edges while the side panels are
+// on.
+#pragma once
+
+#include "game/hud/hud.h"
+
+namespace vesk::game {
+
+// The PC picture in 10-pixel cells, the arcade's in 8.
+struct SeatCanvas {
+  bool pc;
+  int w, h, cell;
+};
+inline SeatCanvas seatCanvas(bool pc) {
+  return pc ? SeatCanvas{true, 640, 480, 10} : SeatCanvas{false, 496, 384, 8};
+}
+
+// Half the frame (the window capped by the aspect setting) less half the
+// canvas scaled to the window height; 0 without the side panels.
+inline float seatSideShift(const Hud& hud, const SeatCanvas& c, int winW, int winH) {
+  if (!hud.wideSides) return 0;
+  const FrameWidths g = frameWidths(winW, winH, hud.frameAspect);
+  return static_cast<float>(g.fw / 2 - (winH * c.w / c.h) / 2);
+}
+
+}  // namespace vesk::game
