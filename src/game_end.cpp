@@ -141,12 +141,12 @@ bool GameScreen::gameOver(MainLoop& l) {
   const GameHooks& h = l.hooks.game;
   game::Runtime& rt = *l.game.runtime;
   if (!rt.menuReturn) return false;
-  const bool choiceShows = call(h.gameOverShowing);
+  const bool choiceShows = l.pause.open && l.pause.gameOver;
   const bool bot = call(h.botRunning);
   if (l.s.settings.chapterretry && h.retryOffered && h.retryOffered(rt) && !bot && !l.inputTest() &&
       l.w.checkpoints.empty() && !choiceShows) {
     SDL_Log("game over: Retry Chapter / Exit");
-    if (h.openGameOver) h.openGameOver();
+    l.pause.openGameOver();
     l.paused = true;
     return false;
   }
@@ -179,7 +179,7 @@ void GameScreen::mouseModes(MainLoop& l) {
   const GameHooks& h = l.hooks.game;
   game::LaunchConfig& settings = l.s.settings;
   SDL_Window* window = l.w.window;
-  const bool lightGuns = call(h.lightGunsActive);
+  const bool lightGuns = l.lightGuns.active();
   if (window) {
     const bool focus = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     const bool grab = focus && !l.inputTest();
@@ -227,6 +227,14 @@ void GameScreen::mouseModes(MainLoop& l) {
     if (l.twoMouse)
       SDL_Log("input: a second mouse (%u, P1 %u): relative mode, one crosshair per mouse",
               static_cast<unsigned>(mice.second), static_cast<unsigned>(mice.first));
+  }
+
+  // SDL sees one system mouse: with both players on the mouse, the kernel's
+  // mice are read one by one once two of them have moved.
+  if (!l.attractDemo && !l.twoMouse && settings.p1input == 0 && settings.p2input == 0 &&
+      !l.lightGuns.rawMiceOn && l.lightGuns.rawMice.size() >= 2) {
+    l.lightGuns.evdevMiceOn();
+    SDL_Log("input: a second mouse (evdev): one crosshair per mouse");
   }
 }
 

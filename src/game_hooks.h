@@ -1,5 +1,5 @@
 // What the game screen calls of parts built apart: the input devices and the
-// pause menu, the session's actions, the extra modes' finishes, the front
+// pause menu's box, the session's actions, the extra modes' finishes, the front
 // end's pages, the typing mode, photo mode and the cut-scene viewer. Each is
 // filled by the part that owns it; an empty one is a part that is not in this
 // build, and the step that needs it does nothing.
@@ -10,28 +10,11 @@
 #include <functional>
 #include <string>
 
-#include "game/input/gun_state.h"
-
 namespace vesk {
 namespace game {
 class Runtime;
 }  // namespace game
 struct MainLoop;
-
-// What this pass asks of the pause menu: the open-or-close toggle, a choice,
-// a step up or down, and the pointer (its vertical motion, whether it moved,
-// the item under it, -1 none, and whether it clicked).
-struct PauseKeys {
-  bool toggle = false, select = false, up = false, down = false;
-  bool moved = false, pointed = false, clicked = false;
-  float pointerDy = 0;
-  int item = -1;
-};
-
-// What the pause menu may offer now.
-struct PauseOffer {
-  bool offline = true, retry = false, exit = false, settings = false, online = false;
-};
 
 // The pause menu's requests, raised by its items and taken by the loop.
 struct PauseRequests {
@@ -40,22 +23,17 @@ struct PauseRequests {
 
 struct GameHooks {
   // Input devices: the pads take their events (and in the attract turn a
-  // button into a menu key), the light guns and the Wii Remotes'
-  // calibrations.
+  // button into a menu key), the Wii Remotes' calibration; whether a pad's
+  // or a Wii Remote's fire is held.
   std::function<bool(const SDL_Event&)> padEvent;
   std::function<bool(const SDL_Event&, SDL_Event& key)> padMenuKey;
-  std::function<bool()> lightGunsActive, lightGunCalibrating, wiimoteCalibrating;
-  std::function<void()> startLightGunCalibration, cancelLightGunCalibration,
-      cancelWiimoteCalibration;
+  std::function<bool()> wiimoteCalibrating;
+  std::function<void()> cancelWiimoteCalibration;
+  std::function<bool()> padFireHeld, wiimoteFireHeld;
 
-  // The pause menu: whether it is open and whether it shows the game-over
-  // choice; opened by a focus loss, closed, opened on the game-over choice;
-  // its item at a point of its 640 x 480 space; one pass of it.
-  std::function<bool()> pauseOpen, gameOverShowing;
-  std::function<void()> pauseFocusLost, pauseLeave, openGameOver, pauseClose;
+  // The pause menu's box (the HUD's): the item at a point of its 640 x 480
+  // space, -1 none.
   std::function<int(float x, float y)> pauseItemAt;
-  std::function<void(game::Runtime&, const PauseKeys&, const PauseOffer&, PauseRequests&)>
-      pauseFrame;
 
   // Session actions: the screen state after the menus were entered again,
   // the attract from the menus, a new boot of the game, the chapter's retry
@@ -70,10 +48,14 @@ struct GameHooks {
 
   // Photo mode, the cut-scene viewer, VR and the typing mode take events
   // first; the viewer's scene audio pauses on a focus loss, the free
-  // camera's keys are let go.
+  // camera's keys are let go. The viewer's request to go back (its Esc),
+  // taken; its requests and states cleared with the free camera stopped.
+  // The VR back end's menu button, taken.
   std::function<bool()> photoMode, sceneViewer;
   std::function<bool(const SDL_Event&)> photoModeEvent, sceneViewerEvent, vrEvent, qwelEvent;
   std::function<void()> sceneViewerFocusLost, freeCamRelease;
+  std::function<bool()> sceneViewerBack, vrMenuPressed;
+  std::function<void()> sceneViewerClose;
   std::function<bool(const game::Runtime&)> typingInPlay;
 
   // The CPU player runs, and is told of a restart.

@@ -120,8 +120,7 @@ void GameScreen::beforeEvents(MainLoop& l) {
   lastGamePass = l.passes;
   const bool typing = l.s.run.qwel && !l.online() && !l.attractDemo;
   const bool viewer = l.hooks.game.sceneViewer && l.hooks.game.sceneViewer();
-  const bool pauseOpen = l.hooks.game.pauseOpen && l.hooks.game.pauseOpen();
-  typingInPlay = typing && !viewer && !l.paused && !pauseOpen && l.game.runtime &&
+  typingInPlay = typing && !viewer && !l.paused && !l.pause.open && l.game.runtime &&
                  l.hooks.game.typingInPlay && l.hooks.game.typingInPlay(*l.game.runtime);
   if (typing && l.w.window && !SDL_TextInputActive(l.w.window)) SDL_StartTextInput(l.w.window);
 }
@@ -136,7 +135,7 @@ bool GameScreen::route(MainLoop& l, SDL_Event& e) {
   const GameHooks& h = l.hooks.game;
   game::Runtime& rt = *l.game.runtime;
   const bool viewer = h.sceneViewer && h.sceneViewer();
-  const bool pauseOpen = h.pauseOpen && h.pauseOpen();
+  const bool pauseOpen = l.pause.open;
   if (l.w.vr && h.vrEvent && h.vrEvent(e)) return true;
   if (viewer && !l.attractDemo && h.sceneViewerEvent && h.sceneViewerEvent(e)) return true;
   if (h.photoModeEvent && h.photoModeEvent(e)) return true;
@@ -227,7 +226,7 @@ bool GameScreen::route(MainLoop& l, SDL_Event& e) {
         if (h.sceneViewerFocusLost) h.sceneViewerFocusLost();
       } else if (!l.online() && !l.w.automated && rt.mem.u16(port::A::kMode) == 4 && !pauseOpen &&
                  !(h.photoMode && h.photoMode())) {
-        if (h.pauseFocusLost) h.pauseFocusLost();
+        l.pause.focus(false);
       }
       return false;
     case SDL_EVENT_KEY_DOWN:
@@ -283,11 +282,10 @@ void GameScreen::join(MainLoop& l, int seat) {
 bool GameScreen::mouseButton(MainLoop& l, const SDL_MouseButtonEvent& b) {
   if (b.which == 0 && l.twoMouse) return true;
   if (l.paused) {
-    pause.select = true;
+    l.pauseInput.select = true;
     return true;
   }
-  if (!pseudoMouse(b.which) && l.hooks.game.lightGunsActive && l.hooks.game.lightGunsActive())
-    return true;
+  if (!pseudoMouse(b.which) && l.lightGuns.active()) return true;
   const int seat = mice.seatOf(b.which, l.s.settings.p1input, l.s.settings.p2input);
   if (!validSeat(seat)) return true;
   game::GunState& gun = l.guns[static_cast<std::size_t>(seat)];
@@ -328,21 +326,20 @@ bool GameScreen::key(MainLoop& l, const SDL_KeyboardEvent& k) {
   if (k.key == SDLK_ESCAPE) {
     if (h.wiimoteCalibrating && h.wiimoteCalibrating()) {
       if (h.cancelWiimoteCalibration) h.cancelWiimoteCalibration();
-    } else if (h.lightGunCalibrating && h.lightGunCalibrating()) {
-      if (h.cancelLightGunCalibration) h.cancelLightGunCalibration();
+    } else if (l.lightGuns.calibrating >= 0) {
+      l.lightGuns.calibrating = -1;
+      l.lightGuns.shotIndex = 0;
     } else {
-      pause.toggle = true;
+      l.pauseInput.toggle = true;
     }
   } else if (pauseKey && !nameEntry) {
-    pause.toggle = true;
+    l.pauseInput.toggle = true;
   }
-  if (k.key == SDLK_F9 && !l.paused && h.lightGunsActive && h.lightGunsActive() &&
-      h.startLightGunCalibration)
-    h.startLightGunCalibration();
+  if (k.key == SDLK_F9 && !l.paused && l.lightGuns.active()) l.lightGuns.startCalibration();
   if (l.paused && !alt) {
-    if (isReturn(k.key) || k.key == SDLK_SPACE) pause.select = true;
-    if (k.key == SDLK_DOWN || k.key == SDLK_KP_2) pause.down = true;
-    if (k.key == SDLK_UP || k.key == SDLK_KP_8) pause.up = true;
+    if (isReturn(k.key) || k.key == SDLK_SPACE) l.pauseInput.select = true;
+    if (k.key == SDLK_DOWN || k.key == SDLK_KP_2) l.pauseInput.down = true;
+    if (k.key == SDLK_UP || k.key == SDLK_KP_8) l.pauseInput.up = true;
   }
   if (nameEntry && !l.online() && !alt) {
     if (const int code = nameEntryCode(k); code >= 0) rt.name_entry_key(code);
@@ -394,12 +391,13 @@ bool GameScreen::key(MainLoop& l, const SDL_KeyboardEvent& k) {
 
 void GameScreen::motion(MainLoop& l, const SDL_MouseMotionEvent& m) {
   if (l.paused) {
-    pause.pointerDy += m.yrel;
-    pause.moved = true;
+    l.pauseInput.wheel += m.yrel;
+    l.pauseInput.pointerMoved = true;
   }
   if (m.which == 0 && l.twoMouse) return;
   const bool real = !pseudoMouse(m.which);
-  if (real && l.hooks.game.lightGunsActive && l.hooks.game.lightGunsActive()) return;
+  // The light guns read the mice themselves; the system mouse does not aim.
+  if (real && l.lightGuns.active()) return;
   mice.moved(m.which);
   const game::LaunchConfig& settings = l.s.settings;
   const int seat = mice.seatOf(m.which, settings.p1input, settings.p2input);

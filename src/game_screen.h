@@ -68,7 +68,6 @@ struct GameScreen {
   bool typingInPlay = false;
   bool devLines = false;            // the HUD's developer lines show
   std::uint64_t trailerNoteAt = 0;  // when F7 last toggled the trailer mode
-  PauseKeys pause;
   // Requests for this computer's online input: a seat's join, the second
   // local seat's join, and each local seat's weapon (1 previous, 2 next,
   // k + 2 weapon k; 0 none).
@@ -100,8 +99,11 @@ struct GameScreen {
   void events(MainLoop& l);
   // One event along the route: true when a receiver took it.
   bool route(MainLoop& l, SDL_Event& e);
-  // The pause menu and the hold-to-skip: false when the pass runs no tick.
+  // The pause menu and the hold-to-skip: false when the pass runs no tick
+  // (the game screen was left, or the chapter restarts).
   bool pauseStep(MainLoop& l);
+  // The item of the pause menu under the first seat's pointer, -1 none.
+  static int pointerItem(const MainLoop& l);
 
  private:
   void beforeEvents(MainLoop& l);
@@ -109,6 +111,10 @@ struct GameScreen {
   bool mouseButton(MainLoop& l, const SDL_MouseButtonEvent& b);
   void motion(MainLoop& l, const SDL_MouseMotionEvent& m);
   bool leaveAttract(MainLoop& l, const SDL_Event& e);
+  // The cut-scene viewer's request to go back: true when it was taken.
+  bool leaveViewer(MainLoop& l);
+  // What the pause menu offers now.
+  void pauseOffer(MainLoop& l);
   void weapon(MainLoop& l, int seat, int offline, int online);
   void join(MainLoop& l, int seat);
   bool modeFinishes(MainLoop& l);

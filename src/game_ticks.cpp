@@ -68,14 +68,6 @@ bool MainLoop::gameTicks() {
   return false;
 }
 
-void MainLoop::pauseFrame(const game::Runtime& rt) {
-  pause.offline = !online();
-  pause.onlineGame = online();
-  pause.frame(rt, pauseInput);
-  pauseInput = game::PauseInput{};
-  paused = pause.open;
-}
-
 void MainLoop::seatInputs(game::Runtime& rt) {
   const int seats = rt.seat_count();
   if (!rt.name_entry_active())

@@ -133,8 +133,6 @@ struct MainLoop {
   bool gameTicks();
   // One game tick; its units.
   std::uint16_t tick();
-  // The pause menu's frame on the frame's input, which it then clears.
-  void pauseFrame(const game::Runtime& rt);
   // The tick's local input: key aim, and the seats' records from the guns.
   void seatInputs(game::Runtime& rt);
   // The gun flash's game frame, once the seats' input is written.

@@ -1,26 +1,107 @@
-// The pause menu and the hold-to-skip of a cut-scene, once a game pass
-// before the ticks.
+// The pause menu once a game pass before the ticks: leaving the cut-scene
+// viewer, the menu's inputs and what it offers, its frame, the requests of
+// its items, and the online game told of the pause.
+#include <SDL3/SDL.h>
+
+#include "game/audio/audio.h"
+#include "game/runtime/runtime.h"
 #include "src/game_screen.h"
 #include "src/main_loop.h"
 
 namespace vesk {
+namespace {
+
+bool call(const std::function<bool()>& f) { return f && f(); }
+
+}  // namespace
+
+bool GameScreen::leaveViewer(MainLoop& l) {
+  const GameHooks& h = l.hooks.game;
+  if (!call(h.sceneViewerBack)) return false;
+  if (h.sceneViewerClose) h.sceneViewerClose();
+  if (l.hooks.leaveGame) l.hooks.leaveGame(l);
+  if (l.setupEnabled && l.frontendBuilt) {
+    l.w.screenState = h.backToMenu ? h.backToMenu(l) : kMenuScreen;
+    if (l.w.screenState != kSetupScreen && h.screenScenes) h.screenScenes();
+  } else {
+    l.running = false;
+  }
+  return true;
+}
+
+int GameScreen::pointerItem(const MainLoop& l) {
+  // The menu lies in a 640 x 480 space centred across the window and scaled
+  // to its height.
+  if (!l.hooks.game.pauseItemAt || l.windowHeight < 1) return -1;
+  const float s = static_cast<float>(l.windowHeight) / 480;
+  const game::GunState& gun = l.guns[0];
+  return l.hooks.game.pauseItemAt((gun.x - (static_cast<float>(l.windowWidth) / 2 - 320 * s)) / s,
+                                  gun.y / s);
+}
+
+void GameScreen::pauseOffer(MainLoop& l) {
+  const GameHooks& h = l.hooks.game;
+  const bool viewer = call(h.sceneViewer), vr = l.w.vr != nullptr;
+  game::Pause& p = l.pause;
+  p.offline = !l.online();
+  p.onlineGame = l.online();
+  p.retryShown = l.s.settings.chapterretry && h.retryOffered && h.retryOffered(*l.game.runtime);
+  p.settingsShown = !vr && !viewer && !l.attractDemo && !l.inputTest();
+  p.photoShown = !vr && !viewer;
+}
 
 bool GameScreen::pauseStep(MainLoop& l) {
-  const bool photo = l.hooks.game.photoMode && l.hooks.game.photoMode();
-  l.pauseInput.toggle = l.pauseInput.toggle || pause.toggle;
-  l.pauseInput.select = l.pauseInput.select || pause.select || pause.clicked;
-  l.pauseInput.up = l.pauseInput.up || pause.up;
-  l.pauseInput.down = l.pauseInput.down || pause.down;
-  l.pauseInput.wheel += pause.pointerDy;
-  l.pauseInput.pointerMoved = l.pauseInput.pointerMoved || pause.moved;
-  if (pause.item >= 0) l.pauseInput.pointerItem = pause.item;
-  if (photo)
-    l.pauseInput = {};  // the menu does not run in photo mode
-  else
-    l.pauseFrame(*l.game.runtime);
-  l.paused = l.pause.open || photo;
-  pause = {};
-  return true;
+  const GameHooks& h = l.hooks.game;
+  game::Runtime& rt = *l.game.runtime;
+  if (leaveViewer(l)) return false;
+
+  if (l.w.vr && !l.attractDemo && call(h.vrMenuPressed)) {
+    l.pauseInput.toggle = true;
+    SDL_Log("vr: the pause button (%s)", l.pause.open ? "Continue" : "pause");
+  }
+  if (l.paused) l.pauseInput.pointerItem = pointerItem(l);
+  pauseOffer(l);
+  if (call(h.sceneViewer) && l.pause.open) {
+    // The viewer has a pause of its own; the game's voices play on.
+    l.pause.leave();
+  }
+  if (!call(h.photoMode)) l.pause.frame(rt, l.pauseInput);
+  l.pauseInput = game::PauseInput{};
+  if (requests.photo) {
+    requests.photo = false;
+    if (h.enterPhotoMode) h.enterPhotoMode(l);
+  }
+  l.paused = l.pause.open || call(h.photoMode);
+  if (l.online()) {
+    l.s.online->setPaused(l.paused);
+    if (l.paused) l.s.online->idle();
+  }
+
+  bool left = false;
+  if (requests.leave) {
+    requests.leave = false;
+    left = true;
+    if (l.setupEnabled)
+      backToMenus(l);
+    else
+      l.running = false;
+  }
+  if (requests.retry) {
+    requests.retry = false;
+    l.pause.open = false;
+    l.pause.selected = 0;
+    l.paused = false;
+    if (l.s.audio) l.s.audio->silence();
+    if (!h.retryChapter || !h.retryChapter(l)) {
+      if (!h.retryChapter) SDL_Log("Retry Chapter: restarting the chapter is not in this build");
+      if (l.setupEnabled)
+        backToMenus(l);
+      else
+        l.running = false;
+    }
+    return false;
+  }
+  return !left;
 }
 
 }  // namespace vesk

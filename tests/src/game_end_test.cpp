@@ -23,7 +23,7 @@ using vesk::kMenuScreen;
 // The session, front end and extra modes as hooks that note each call.
 struct GameEnd : vesk::test::GameScreenFixture {
   std::vector<std::string> calls;
-  bool survivalWaits = false, bossWaits = false, retry = false, bot = false, choiceShows = false;
+  bool survivalWaits = false, bossWaits = false, retry = false, bot = false;
   bool bootWorks = true;
   int survival = 4, boss = 0, bossStep = 4;  // boss: Boss Mode's boss, 2 to 6 while it runs
 
@@ -74,8 +74,6 @@ struct GameEnd : vesk::test::GameScreenFixture {
     h.retryOffered = [this](const vesk::game::Runtime&) { return retry; };
     h.botRunning = [this] { return bot; };
     h.botRestarted = [this] { calls.push_back("bot restarted"); };
-    h.gameOverShowing = [this] { return choiceShows; };
-    h.openGameOver = [this] { calls.push_back("game over choice"); };
     h.bootGame = [this](vesk::MainLoop&) {
       calls.push_back("boot");
       return bootWorks;
@@ -189,7 +187,7 @@ TEST_F(GameEnd, GameOverGoesToTheMenusRestartsOrOffersTheRetry) {
   const std::vector<Case> cases = {
       {"menus", {"leave", "back"}, {}, kMenuScreen, false, false},
       {"", {"boot"}, {}, kGameScreen, false, true},
-      {"retry offered menus", {"game over choice"}, {}, kGameScreen, true, true},
+      {"retry offered menus", {}, {}, kGameScreen, true, true},
       {"retry offered bot menus", {"boot", "bot restarted"}, {}, kGameScreen, false, true},
       {"retry menus", {"leave", "back"}, {}, kMenuScreen, false, false},
       {"retry offered menus choice", {}, {}, kGameScreen, false, true},
@@ -205,7 +203,7 @@ TEST_F(GameEnd, GameOverGoesToTheMenusRestartsOrOffersTheRetry) {
     s->settings.title = false;
     retry = given("offered");
     bot = given("bot");
-    choiceShows = given("choice");
+    if (given("choice")) loop->pause.openGameOver();
     bootWorks = !given("fails");
     vesk::test::CountingOnline* online = given("online") ? &goOnline() : nullptr;
     board.rt.menuReturn = true;
@@ -213,6 +211,8 @@ TEST_F(GameEnd, GameOverGoesToTheMenusRestartsOrOffersTheRetry) {
     EXPECT_EQ(calls, c.calls) << c.given;
     EXPECT_EQ(w->screenState, c.state) << c.given;
     EXPECT_EQ(loop->paused, c.paused) << c.given;
+    EXPECT_EQ(loop->pause.open && loop->pause.gameOver, c.paused || given("choice"))
+        << c.given << ": the game-over choice shows";
     EXPECT_EQ(loop->running, bootWorks) << c.given;
     EXPECT_EQ(loop->exitCode, bootWorks ? 0 : 1) << c.given;
     if (online) {
@@ -312,6 +312,44 @@ TEST_F(GameEnd, TwoMiceSwitchTwoMousePlayOnOnceAndARefusalGivesPlayerTwoTheKeybo
   EXPECT_TRUE(loop->twoMouse);
   EXPECT_EQ(log.count("input: a second mouse (7, P1 5)"), 1) << "switched on once";
   s->run.inputTest.clear();
+}
+
+// Mice that the kernel reports apart, while SDL sees one: a relative
+// motion and its report, as the evdev reader hands them over.
+void rawMouseMoves(vesk::game::LightGuns& guns, std::uint64_t id) {
+  guns.evdevEvent(id, 2, 0, 3);  // EV_REL REL_X
+  guns.evdevEvent(id, 0, 0, 0);  // EV_SYN SYN_REPORT
+}
+
+TEST_F(GameEnd, TwoRawMiceSwitchTheKernelsMiceOnOnceWhenBothPlayersUseTheMouse) {
+  struct Case {
+    const char* name;
+    int mice, p2input;
+    bool attract, twoMouse, on;
+  };
+  const Case cases[] = {
+      {"two mice", 2, 0, false, false, true},
+      {"one mouse", 1, 0, false, false, false},
+      {"player 2 on the keyboard", 2, 1, false, false, false},
+      {"the attract", 2, 0, true, false, false},
+      {"SDL's two-mouse play", 2, 0, false, true, false},
+  };
+  for (const Case& c : cases) {
+    begin();
+    s->settings.p1input = 0;
+    s->settings.p2input = c.p2input;
+    loop->attractDemo = c.attract;
+    loop->twoMouse = c.twoMouse;
+    for (int i = 0; i < c.mice; ++i) rawMouseMoves(loop->lightGuns, 100 + i);
+    ASSERT_EQ(loop->lightGuns.rawMice.size(), static_cast<std::size_t>(c.mice)) << c.name;
+    vesk::test::LogCapture log;
+    loop->screen.endChecks(*loop);
+    loop->screen.endChecks(*loop);
+    EXPECT_EQ(loop->lightGuns.rawMiceOn, c.on) << c.name;
+    EXPECT_EQ(log.count("input: a second mouse (evdev): one crosshair per mouse"), c.on ? 1 : 0)
+        << c.name;
+    EXPECT_EQ(loop->lightGuns.active(), c.on) << c.name << ": the system mouse stops aiming";
+  }
 }
 
 TEST_F(GameEnd, AResizeKeepsEverySeatsCrosshairOnItsGameSpot) {

@@ -20,6 +20,7 @@ using vesk::test::buttonEvent;
 using vesk::test::fingerEvent;
 using vesk::test::keyEvent;
 using vesk::test::motionEvent;
+using vesk::test::NoVr;
 using vesk::test::wheelEvent;
 
 struct GameRoute : vesk::test::GameScreenFixture {
@@ -321,11 +322,34 @@ TEST_F(GameRoute, MouseMotionIsRelativeForASecondMouseAndAbsoluteForTheFirst) {
   EXPECT_FLOAT_EQ(loop->guns[0].x, 3);
 }
 
-struct NoVr final : vesk::VrScene {
-  bool pacesFrames() const override { return false; }
-  bool arcadeSort() const override { return false; }
-  bool menuPanel() const override { return false; }
-};
+TEST_F(GameRoute, ActiveLightGunsTakeTheSystemMouseAndTheirCalibrationKeys) {
+  start({"--no-launcher"});
+  loop->lightGuns.useGun[1] = true;  // player 2 holds a light gun
+  loop->guns[0] = {.x = 5, .y = 5};
+  send({motionEvent(1, 30, 40, 25, 35), buttonEvent(SDL_BUTTON_LEFT, true)});
+  EXPECT_FLOAT_EQ(loop->guns[0].x, 5) << "the system mouse does not aim";
+  EXPECT_FALSE(loop->guns[0].trigger);
+  send({motionEvent(SDL_TOUCH_MOUSEID, 30, 40, 0, 0)});
+  EXPECT_FLOAT_EQ(loop->guns[0].x, 30) << "a touch still aims";
+
+  loop->paused = true;
+  send({keyEvent(SDL_SCANCODE_F9, SDLK_F9)});
+  EXPECT_EQ(loop->lightGuns.calibrating, -1) << "no calibration while paused";
+  loop->paused = false;
+  vesk::test::LogCapture log;
+  send({keyEvent(SDL_SCANCODE_F9, SDLK_F9)});
+  EXPECT_EQ(loop->lightGuns.calibrating, 1) << "the first seat with a gun";
+  EXPECT_TRUE(log.has("light guns: calibration (player 2 first)"));
+  send({keyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)});
+  EXPECT_EQ(loop->lightGuns.calibrating, -1) << "Escape cancels it";
+  EXPECT_FALSE(loop->pauseInput.toggle) << "and does not pause";
+  send({keyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)});
+  EXPECT_TRUE(loop->pauseInput.toggle);
+
+  loop->lightGuns.useGun[1] = false;
+  send({motionEvent(1, 50, 40, 25, 35)});
+  EXPECT_FLOAT_EQ(loop->guns[0].x, 50) << "without light guns the mouse aims again";
+}
 
 // Which receiver takes an event first: each case lets one receiver take
 // it and lists the receivers that saw it.

@@ -79,6 +79,13 @@ struct CountingOnline : OnlineGame {
   void idle() override { calls.push_back("idle"); }
 };
 
+// A VR back end that only says it is there.
+struct NoVr final : VrScene {
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return false; }
+  bool menuPanel() const override { return false; }
+};
+
 struct GameScreenFixture : LoopFixture {
   void SetUp() override {
     LoopFixture::SetUp();

@@ -77,8 +77,6 @@ SDL_Event windowEvent(Uint32 type) {
 }
 
 TEST_F(MainLoopTest, FocusLossPausesOnlyWhenAPlayerWatches) {
-  int pauses = 0;
-  hooks.game.pauseFocusLost = [&] { ++pauses; };
   for (const bool automated : {false, true}) {
     start({"--no-launcher"}, kMenuScreen);
     w->automated = automated;
@@ -91,14 +89,13 @@ TEST_F(MainLoopTest, FocusLossPausesOnlyWhenAPlayerWatches) {
     loop->game.runtime = &board.rt;
     board.mem.set16(vesk::port::A::kMode, 4);  // in play
     loop->aimKeys[0][2] = true;
-    pauses = 0;
     SDL_Event lost = windowEvent(SDL_EVENT_WINDOW_FOCUS_LOST);
     loop->screen.route(*loop, lost);
-    EXPECT_EQ(pauses, automated ? 0 : 1) << "game, automated " << automated;
+    EXPECT_EQ(loop->pause.open, !automated) << "game, automated " << automated;
     EXPECT_FALSE(loop->aimKeys[0][2]) << "held aim keys are let go";
     SDL_Event gained = windowEvent(SDL_EVENT_WINDOW_FOCUS_GAINED);
     loop->screen.route(*loop, gained);
-    EXPECT_EQ(pauses, automated ? 0 : 1) << "regaining focus does not unpause";
+    EXPECT_EQ(loop->pause.open, !automated) << "regaining focus does not unpause";
   }
 }
 

@@ -118,14 +118,14 @@ TEST_F(TickConversion, ALonePlayerOnTheSecondSeatReadsTheFrontSeatsCrosswise) {
 TEST_F(TickConversion, ThePauseFrameUsesTheInputAndClearsIt) {
   board.mem.set16(vesk::port::A::kMode, 4);
   loop->pauseInput = {.toggle = true, .pointerItem = 1, .pointerMoved = true};
-  loop->pauseFrame(board.rt);
+  EXPECT_TRUE(loop->screen.pauseStep(*loop));
   EXPECT_TRUE(loop->pause.open);
   EXPECT_TRUE(loop->paused) << "the open menu pauses the ticks";
   EXPECT_FALSE(loop->pauseInput.toggle);
   EXPECT_FALSE(loop->pauseInput.pointerMoved);
   EXPECT_EQ(loop->pauseInput.pointerItem, -1);
   loop->pauseInput.toggle = true;
-  loop->pauseFrame(board.rt);
+  EXPECT_TRUE(loop->screen.pauseStep(*loop));
   EXPECT_FALSE(loop->pause.open);
   EXPECT_FALSE(loop->paused);
 }
