@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "src/headless_start.h"
+#include "src/headless_run.h"
 #include "src/loop_clock.h"
 #include "src/main_loop.h"
 #include "src/options.h"
@@ -28,10 +28,8 @@ int gameMain(int argc, char** argv, GameParts& parts) {
   {
     Session session(parts.session);
     code = openSession(start, session);
-    if (code < 0 && run.frames != -1) code = startHeadless(start, session, parts.loop);
     if (code < 0 && run.frames != -1) {
-      std::fprintf(stderr, "the headless run is not in this build\n");
-      code = 1;
+      code = headlessRun(start, session, parts.loop, parts.headless, std::vector<std::string>(argv + 1, argv + argc));
     } else if (code < 0) {
       WindowClock clock(session.window);
       MainLoop loop(start, session, parts.loop, clock);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/entry_hooks.h"
+#include "src/headless_hooks.h"
 #include "src/loop_hooks.h"
 #include "src/session_hooks.h"
 #include "src/start_hooks.h"
@@ -15,6 +16,7 @@ struct GameParts {
   StartHooks start;
   SessionHooks session;
   LoopHooks loop;
+  HeadlessHooks headless;
 };
 
 // The process's exit code.

@@ -42,6 +42,7 @@ int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
                ms(t2, t3));
 
   if (s.online || loop.joinerCatchUp) {
+    const std::uint64_t booted = s.boot.host.runtime->frameNumber;
     error = "the online game is not in this build";
     const bool ready = loop.joinerCatchUp && loop.joinerCatchUp(error) &&
                        (!s.online || s.online->ready(*s.boot.host.runtime, error, s.netTimeout));
@@ -49,6 +50,7 @@ int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
       std::fprintf(s.out, "NET: result=mismatch (%s)\n", net::redactLog(error, 0).c_str());
       return 3;
     }
+    s.netReplayed = s.boot.host.runtime->frameNumber - booted;
   }
   if (run.bot >= 0) {
     if (!w.hooks.bot) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "util/printf_text.h"
+
 namespace vesk {
 namespace {
 
@@ -13,12 +15,6 @@ constexpr double kLateGap = 1.5;     // periods
 constexpr double kSlowGapMs = 1000.0 / 48;
 constexpr double kMultipleSlack = 0.03;
 constexpr double kMultipleLimiter = 1.08;
-
-std::string format(const char* fmt, auto... args) {
-  char line[256];
-  std::snprintf(line, sizeof line, fmt, args...);
-  return line;
-}
 
 }  // namespace
 
@@ -139,23 +135,23 @@ void MenuTourStats::gpuSample(double ms) {
 
 std::string menuTourReport(const TourReportHead& head, const std::vector<MenuTourStats>& pages) {
   auto mean = [](double sum, int n) { return n > 0 ? sum / n : 0.0; };
-  std::string out = format("menu tour (%dx%d, %s, %s models, live attract %s): ms a frame, mean (most)\n",
+  std::string out = util::printfText("menu tour (%dx%d, %s, %s models, live attract %s): ms a frame, mean (most)\n",
                            head.width, head.height, head.renderer.c_str(), head.models.c_str(),
                            head.live.c_str());
-  out += format("  %-22s %16s %8s %16s %10s %14s %13s %5s %6s\n", "page", "CPU", "live", "GPU", "open",
+  out += util::printfText("  %-22s %16s %8s %16s %10s %14s %13s %5s %6s\n", "page", "CPU", "live", "GPU", "open",
                 "upload KB/f", "frame gap", "slow", "fill");
   double slowestCpu = 0, slowestGpu = 0;
   for (const MenuTourStats& p : pages) {
     const double cpu = mean(p.cpuSum, p.frames), gpu = mean(p.gpuSum, p.gpuFrames);
     slowestCpu = std::max(slowestCpu, cpu);
     slowestGpu = std::max(slowestGpu, gpu);
-    out += format("  %-22s %7.2f (%6.2f) %8.2f %7.2f (%6.2f) %10.1f %6.0f (%5.0f) %5.1f (%5.1f) %5d %6.2f\n",
+    out += util::printfText("  %-22s %7.2f (%6.2f) %8.2f %7.2f (%6.2f) %10.1f %6.0f (%5.0f) %5.1f (%5.1f) %5d %6.2f\n",
                   p.label.c_str(), cpu, p.cpuMost, mean(p.liveSum, p.frames), gpu, p.gpuMost, p.open,
                   mean(static_cast<double>(p.uploadSum) / 1024, p.frames),
                   static_cast<double>(p.uploadMost) / 1024, mean(p.gapSum, p.frames), p.gapMost, p.slow,
                   mean(p.fillSum, p.frames));
   }
-  out += format("menu tour: the slowest page's mean CPU %.2f ms, GPU %.2f ms\n", slowestCpu, slowestGpu);
+  out += util::printfText("menu tour: the slowest page's mean CPU %.2f ms, GPU %.2f ms\n", slowestCpu, slowestGpu);
   return out;
 }
 
@@ -164,7 +160,7 @@ bool MenuSequence::wants(int n) const {
 }
 
 std::string MenuSequence::file(int n, std::uint32_t ms) const {
-  return folder + format("/menu_%05d_%06u.png", n, ms);
+  return folder + util::printfText("/menu_%05d_%06u.png", n, ms);
 }
 
 std::optional<MenuSequence> parseMenuSequence(const std::string& value) {

@@ -13,17 +13,12 @@
 #include "src/menu_keys.h"
 #include "src/present.h"
 #include "util/display.h"
+#include "util/printf_text.h"
 
 namespace vesk {
 namespace {
 
 constexpr int kFirstCharacter = 7, kLastCharacter = 19;
-
-std::string formatted(const char* fmt, auto... args) {
-  char line[128];
-  std::snprintf(line, sizeof line, fmt, args...);
-  return line;
-}
 
 void call(const std::function<void()>& f) {
   if (f) f();
@@ -36,7 +31,7 @@ std::vector<std::string> endScreenLines(int chapter, const EndSeat (&seats)[2], 
                                     "Thank you for playing.", ""};
   for (unsigned seat = 0; seat < 2; ++seat)
     if (seats[seat].inPlay || seats[seat].score > 0)
-      lines.push_back(formatted("%uP  %07d", seat + 1, std::max(0, seats[seat].score)));
+      lines.push_back(util::printfText("%uP  %07d", seat + 1, std::max(0, seats[seat].score)));
   lines.emplace_back();
   lines.emplace_back(!setupOn      ? "Click or press Enter: play again   Esc: quit"
                      : !menusBuilt ? "Click, Enter, Esc or pad A / B: back to the launcher"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -66,6 +67,7 @@ struct Startup {
   std::unique_ptr<OnlineGame> online;
   net::Settings hostGame;  // the online game's settings: sent as the host, received as a joiner
   int netTimeout = 0;
+  std::uint64_t netReplayed = 0;  // game frames a joiner's catch-up ran before the headless run's
   ArcadeCheck arcadeCheck = checkAcceptedArcade;
   std::vector<ModPack> mods;  // every pack found
   std::string splashModDir;   // the active splash pack's folder

@@ -8,24 +8,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/audio/audio.h"
 #include "port/layout.h"
 #include "src/loop_hooks.h"
 #include "src/session.h"
 #include "tests/src/entry_fixture.h"
+#include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
 
 namespace {
 
+using vesk::test::SilentAudio;
 using vesk::test::TempDir;
-
-// An output that never opens: the run goes on without sound.
-struct SilentAudio : vesk::game::Audio {
-  bool init(const std::string&, bool, std::string& error) override {
-    error = "no output";
-    return false;
-  }
-};
 
 struct HeadlessStartTest : vesk::test::EntryFixture {
   TempDir root, regions;

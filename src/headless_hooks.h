@@ -1,0 +1,81 @@
+// What a headless run (--frames) calls of parts that are built apart: the
+// runner of its frames, the offscreen view, the extra modes' summaries and
+// the cut-scene viewer. Each is filled by the part that owns it; an empty
+// one is a part that is not in this build.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vesk {
+namespace game {
+class Audio;
+class Runtime;
+struct Host;
+}  // namespace game
+struct RenderRun;
+struct Startup;
+
+// What the headless runner is given.
+struct HeadlessRun {
+  game::Host& host;
+  long long frames = 0;
+  bool autofire = false, autoreload = false;
+  const std::vector<std::uint64_t>& shotAt;
+  const std::vector<std::uint64_t>& livesOut;
+  game::Audio* audio = nullptr;
+};
+
+// The cut-scene viewer as the scene test of --scene-view drives it.
+class SceneViewer {
+ public:
+  enum State : int { kOff = 0, kSeeking = 1, kPlaying = 2, kOver = 3 };
+  virtual ~SceneViewer() = default;
+  virtual void begin(game::Runtime& rt, int entry) = 0;
+  // Runs the game towards the watched frame, at most `frames` frames, each
+  // passed to `frame`.
+  virtual void seek(game::Runtime& rt, double frames, const std::function<void(game::Runtime&)>& frame) = 0;
+  virtual void afterFrame(game::Runtime& rt) = 0;
+  virtual void replay(game::Runtime& rt) = 0;
+  virtual bool endingScene() const = 0;
+  virtual State state() const = 0;
+  virtual std::string message() const = 0;
+  // The scene: its chapter (0-based), number and name, the players, PC
+  // models or the arcade's, the frame where it starts and the frame from
+  // which it is watched; whether the game has reached its start.
+  struct Scene {
+    int chapter = 0, number = 0, players = 1;
+    std::string name;
+    bool pcModels = false;
+    std::uint64_t startFrame = 0, watchFrom = 0;
+  };
+  virtual Scene scene() const = 0;
+  virtual bool started(const game::Runtime& rt) const = 0;
+};
+
+struct HeadlessHooks {
+  // Runs the run's frames; the run's exit code.
+  std::function<int(const HeadlessRun&)> runHeadless;
+  // The offscreen run's view of the chapter, bound to the run's drawing;
+  // false with the error when it cannot be prepared. Empty: the game view.
+  std::function<bool(RenderRun&, Startup&, int chapter, std::string& error)> prepareView;
+  // The extra modes' summaries, the horde counters (three blast counts,
+  // hits, stage, items, blast kills) and whether the survival test is done.
+  std::function<std::string(const game::Runtime&)> hordeSummary, weaponsSummary, survivalSummary;
+  std::function<std::array<int, 7>(const game::Runtime&)> hordeCounters;
+  std::function<bool(const game::Runtime&)> survivalFinished;
+  // The cut-scene viewer and the digest of a play-through of its scene.
+  std::function<std::unique_ptr<SceneViewer>()> sceneViewer;
+  std::function<std::string(game::Runtime&, const char* label)> sceneRunDigest;
+};
+
+// Hooks that the headless runner calls: one offscreen frame (set with
+// --render) and a chapter change (set for every headless run).
+extern std::function<void(game::Runtime&)> gRenderFrame;
+extern std::function<void(int chapter)> gChapterChanged;
+
+}  // namespace vesk

@@ -1,0 +1,114 @@
+#include "src/render_run.h"
+
+#include <numeric>
+
+#include "game/view/game_view.h"
+#include "render/gl.h"
+#include "render/renderer.h"
+#include "src/clip_encoder.h"
+
+namespace vesk {
+namespace {
+
+// A frame spikes when it makes more than twice the mean calls of the
+// frames before it.
+constexpr double kSpikeFactor = 2.0;
+
+}  // namespace
+
+RenderRun::~RenderRun() {
+  view.reset();
+  if (context) {
+    SDL_GL_MakeCurrent(window, context);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (framebuffer) gl::DeleteFramebuffers(1, &framebuffer);
+    if (colour) gl::DeleteTextures(1, &colour);
+    if (depth) gl::DeleteRenderbuffers(1, &depth);
+    SDL_GL_DestroyContext(context);
+  }
+  if (window) SDL_DestroyWindow(window);
+}
+
+int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, std::FILE* out, std::FILE* err) {
+  if (!SDL_Init(SDL_INIT_VIDEO)) {
+    std::fprintf(err, "SDL_Init: %s\n", SDL_GetError());
+    return 1;
+  }
+  gl::contextAttributes();
+  gl::setShaderCacheFile(shaderCache);
+  gl::prepareWindow(renderer);
+  rr.window = SDL_CreateWindow("vesk --render", rr.width, rr.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  std::string error = rr.window ? "" : SDL_GetError();
+  if (rr.window) rr.context = gl::createContext(rr.window, renderer, error);
+  if (!rr.window || !rr.context) {
+    std::fprintf(err, "render context: %s\n", error.c_str());
+    return 1;
+  }
+  gl::debugInit();
+  gl::logDriver("graphics");
+  SDL_GL_SetSwapInterval(0);
+  const auto text = [](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(gl::GetString(name));
+    return s ? s : "?";
+  };
+  std::fprintf(out, "render: %s, %s, %dx%d offscreen\n", text(GL_RENDERER), text(GL_VERSION), rr.width,
+               rr.height);
+
+  gl::GenFramebuffers(1, &rr.framebuffer);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
+  gl::GenTextures(1, &rr.colour);
+  gl::BindTexture(GL_TEXTURE_2D, rr.colour);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rr.width, rr.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rr.colour, 0);
+  gl::GenRenderbuffers(1, &rr.depth);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, rr.depth);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rr.width, rr.height);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rr.depth);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    std::fputs("render: framebuffer incomplete\n", err);
+    return 1;
+  }
+  return -1;
+}
+
+bool callSpike(const std::vector<std::uint32_t>& before, std::uint32_t calls) {
+  if (before.empty()) return false;
+  const double mean = std::accumulate(before.begin(), before.end(), 0.0) / static_cast<double>(before.size());
+  return static_cast<double>(calls) > kSpikeFactor * mean;
+}
+
+void renderFrame(RenderRun& rr, const game::Runtime& rt) {
+  const std::uint64_t start = SDL_GetTicksNS();
+  gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
+  gl::Viewport(0, 0, rr.width, rr.height);
+  gl::ClearColor(0.02f, 0.02f, 0.04f, 1.0f);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const bool filter = rr.crt.begin(rr.width, rr.height);
+  if (filter) gl::Viewport(0, 0, rr.width, rr.height);
+  const DrawnFrame drawn = rr.draw ? rr.draw(rt, rr.width, rr.height) : DrawnFrame{};
+  if (filter) rr.crt.present(rr.width, rr.height, rr.framebuffer);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
+  // One pixel read back waits for the GPU to finish the frame.
+  std::uint8_t pixel[4];
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  const std::uint64_t end = SDL_GetTicksNS();
+
+  FrameRecord& f = rr.frames;
+  f.ms.push_back(static_cast<float>(static_cast<double>(end - start) / 1e6));
+  if (callSpike(f.calls, drawn.calls)) ++f.spikes;
+  f.calls.push_back(drawn.calls);
+  f.drawList.push_back(drawn.items);
+  for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError()) {
+    if (f.glErrors++ == 0) {
+      f.firstError = e;
+      f.firstErrorFrame = rt.frameNumber;
+    }
+  }
+  if (rr.clip && rr.clipOn && !rr.clip->broken()) {
+    const std::vector<std::uint8_t> rgb = Renderer::readBack(rr.width, rr.height);
+    rr.clip->write(rgb.data(), rgb.size());
+  }
+}
+
+}  // namespace vesk

@@ -1,0 +1,68 @@
+// The offscreen renderer of a headless run (--render): a hidden window with
+// its own OpenGL context and a framebuffer of the run's size that the game
+// is drawn into, one frame per game frame, each frame timed to the GPU's
+// completion.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/crt.h"
+#include "src/perf_lines.h"
+
+namespace vesk {
+namespace game {
+class GameView;
+class Runtime;
+}  // namespace game
+class ClipEncoder;
+
+// What one offscreen frame drew: GL calls and draw items.
+struct DrawnFrame {
+  std::uint32_t calls = 0, items = 0;
+};
+
+struct RenderRun {
+  RenderRun() = default;
+  ~RenderRun();
+  RenderRun(const RenderRun&) = delete;
+  RenderRun& operator=(const RenderRun&) = delete;
+
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  unsigned framebuffer = 0, colour = 0, depth = 0;
+  int width = 992, height = 768;
+  std::unique_ptr<game::GameView> view;
+  // The picture of a game frame into the bound framebuffer: the view's
+  // world, bound when the view is made.
+  std::function<DrawnFrame(const game::Runtime&, int width, int height)> draw;
+  FrameRecord frames;
+  std::vector<std::uint64_t> shotFrames;
+  std::string shotFolder;
+  int aspect = 0;
+  Crt crt;  // the CRT filter over each frame when a preset is on
+  // The scene clip's encoder while it records; every frame goes to it.
+  ClipEncoder* clip = nullptr;
+  bool clipOn = false;
+};
+
+// The hidden window, its context and the framebuffer; prints the
+// "render: ..." line. -1 when ready, else the run's exit code (1) with the
+// failure on err.
+int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, std::FILE* out, std::FILE* err);
+
+// One offscreen frame of the game: drawn into the framebuffer, one pixel
+// read back before the clock stops, the time, the counts and the GL errors
+// recorded; the frame goes to the clip encoder while it records.
+void renderFrame(RenderRun& rr, const game::Runtime& rt);
+
+// Whether a frame's call count spikes over the frames before it.
+bool callSpike(const std::vector<std::uint32_t>& before, std::uint32_t calls);
+
+}  // namespace vesk

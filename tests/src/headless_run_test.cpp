@@ -1,0 +1,366 @@
+// A headless run after its start: the frames run by the runner, the offscreen
+// renderer of --render with its timed frames, the result lines and the
+// boundary report's command line. The runner and the view are doubles; the
+// game is a real runtime on synthetic regions, drawn into a real GL context.
+#include "src/headless_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/runtime/runtime.h"
+#include "render/gl.h"
+#include "src/clip_encoder.h"
+#include "src/loop_hooks.h"
+#include "src/render_run.h"
+#include "src/session.h"
+#include "tests/src/entry_fixture.h"
+#include "tests/src/game_screen_fixture.h"
+#include "tests/src/silent_audio.h"
+#include "tests/support/arcade_regions.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+
+using vesk::test::SilentAudio;
+using vesk::test::TempDir;
+
+// What the GL reads of one offscreen frame: the single pixel read back
+// after the frame's picture was drawn.
+struct ReadCounter {
+  static inline int onePixel = 0, afterDraw = 0;
+  static inline bool drawn = false;
+  static inline PFNGLREADPIXELSPROC real = nullptr;
+  static void APIENTRY readPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* p) {
+    if (w == 1 && h == 1) {
+      ++onePixel;
+      if (drawn) ++afterDraw;
+      drawn = false;
+    }
+    real(x, y, w, h, f, t, p);
+  }
+};
+
+struct HeadlessRunTest : vesk::test::EntryFixture {
+  TempDir root, regions;
+  vesk::SessionHooks sessionHooks;
+  vesk::LoopHooks loop;
+  vesk::HeadlessHooks headless;
+  long long framesGiven = -1;
+  std::vector<std::array<int, 3>> colours;  // the framebuffer's pixel after each frame
+
+  static void SetUpTestSuite() { vesk::test::pinMesa(); }
+
+  HeadlessRunTest() {
+    vesk::test::ArcadeRegions().write(regions.path().string());
+    regions.write("copro_data.bin", std::string(0x400, '\0'));
+    // The runner: each frame one game frame and, offscreen, one frame drawn.
+    headless.runHeadless = [this](const vesk::HeadlessRun& r) {
+      framesGiven = r.frames;
+      for (long long i = 0; i < r.frames; ++i) {
+        ++r.host.runtime->frameNumber;
+        if (vesk::gRenderFrame) {
+          vesk::gRenderFrame(*r.host.runtime);
+          std::uint8_t px[4];
+          gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+          colours.push_back({px[0], px[1], px[2]});
+        }
+      }
+      return 0;
+    };
+    // The view: a picture of the frame's number in red.
+    headless.prepareView = [](vesk::RenderRun& rr, vesk::Startup&, int, std::string&) {
+      rr.draw = [](const vesk::game::Runtime& rt, int, int) {
+        gl::ClearColor(static_cast<float>(rt.frameNumber % 256) / 255.0f, 0, 1, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+        ReadCounter::drawn = true;
+        return vesk::DrawnFrame{static_cast<std::uint32_t>(rt.frameNumber % 7), 3};
+      };
+      return true;
+    };
+  }
+  int run(std::vector<std::string> args) {
+    std::vector<std::string> full = {"--root", root.path().string(), "--no-title", "--regions",
+                                     regions.path().string()};
+    full.insert(full.end(), args.begin(), args.end());
+    EXPECT_EQ(parse(full), -1);
+    EXPECT_EQ(vesk::prepareFolders(*s), -1);
+    EXPECT_EQ(vesk::settle(*s), -1);
+    s->audio = std::make_unique<SilentAudio>();
+    vesk::Session w(sessionHooks);
+    return vesk::headlessRun(*s, w, loop, headless, full);
+  }
+  static std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+};
+
+TEST_F(HeadlessRunTest, ARenderRunDrawsEachFrameOffscreenAndReportsItsTimes) {
+  ReadCounter::real = gl::ReadPixels;
+  ReadCounter::onePixel = ReadCounter::afterDraw = 0;
+  // gl::ReadPixels is loaded with the offscreen context; the counter goes
+  // in once it is.
+  std::string driver;
+  headless.prepareView = [inner = headless.prepareView, &driver](vesk::RenderRun& rr, vesk::Startup& st, int c,
+                                                                 std::string& e) {
+    driver = std::string(reinterpret_cast<const char*>(gl::GetString(GL_RENDERER))) + ", " +
+             reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
+    ReadCounter::real = gl::ReadPixels;
+    gl::ReadPixels = ReadCounter::readPixels;
+    return inner(rr, st, c, e);
+  };
+  EXPECT_EQ(run({"--frames", "100", "--render"}), 0) << text(err);
+  gl::ReadPixels = ReadCounter::real;
+
+  EXPECT_EQ(framesGiven, 100);
+  const std::vector<std::string> got = lines(text(out));
+  ASSERT_GE(got.size(), 6u) << text(out);
+  EXPECT_TRUE(got[0].starts_with("start: regions ")) << got[0];
+  EXPECT_EQ(got[1], "render: " + driver + ", 992x768 offscreen");
+  EXPECT_TRUE(got[2].starts_with("render: view ready in ") && got[2].ends_with(" ms (memory=unknown)")) << got[2];
+  EXPECT_TRUE(got[3].starts_with("RENDER: frames=100 ms_mean=")) << got[3];
+  EXPECT_NE(got[3].find(" calls_max=6 calls_max_at=5 drawlist_max=3 gl_errors=0 "), std::string::npos) << got[3];
+  EXPECT_EQ(got[4], "MEMORY: memory=unknown");
+  EXPECT_TRUE(got[5].starts_with("PERF: logic -; sound -; ")) << got[5];
+
+  // Every frame read one pixel back after its picture, before its time was
+  // taken; the framebuffer held each frame's own picture.
+  EXPECT_EQ(ReadCounter::afterDraw, 100);
+  ASSERT_EQ(colours.size(), 100u);
+  EXPECT_EQ(colours[41], (std::array<int, 3>{42, 0, 255}));
+  EXPECT_FALSE(vesk::gRenderFrame) << "the frame hook ends with the run";
+}
+
+TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
+  headless.prepareView = [](vesk::RenderRun&, vesk::Startup&, int, std::string& error) {
+    error = "no world for chapter 1";
+    return false;
+  };
+  EXPECT_EQ(run({"--frames", "10", "--render"}), 1);
+  EXPECT_EQ(text(err), "render: no world for chapter 1\n");
+  EXPECT_EQ(framesGiven, -1) << "no frame ran";
+}
+
+TEST_F(HeadlessRunTest, AJoinersCatchUpCountsAgainstTheFramesButNeverBelowNone) {
+  const struct {
+    long long frames, caughtUp, want;
+  } cases[] = {{0, 50, 0}, {100, 50, 50}, {30, 50, 0}};
+  for (const auto& c : cases) {
+    loop.joinerCatchUp = [this, &c](std::string&) {
+      s->boot.host.runtime->frameNumber += static_cast<std::uint64_t>(c.caughtUp);
+      return true;
+    };
+    clearStreams();
+    EXPECT_EQ(run({"--frames", std::to_string(c.frames)}), 0) << text(err);
+    EXPECT_EQ(framesGiven, c.want) << c.frames;
+    EXPECT_EQ(text(out).find("RENDER"), std::string::npos) << "no RENDER line without --render";
+  }
+}
+
+TEST_F(HeadlessRunTest, AnOnlineResultWithoutOkFailsARunThatPassed) {
+  const struct {
+    int runner;
+    const char* result;
+    int want;
+  } cases[] = {{0, "NET: result=ok frames=10", 0}, {0, "NET: result=diverged at 7", 4}, {5, "NET: result=x", 5}};
+  loop.joinerCatchUp = [](std::string&) { return true; };
+  for (const auto& c : cases) {
+    auto online = std::make_unique<vesk::test::CountingOnline>();
+    online->result = c.result;
+    vesk::test::CountingOnline& ref = *online;
+    headless.runHeadless = [&c](const vesk::HeadlessRun&) { return c.runner; };
+    clearStreams();
+    std::vector<std::string> args = {"--root", root.path().string(), "--no-title", "--regions",
+                                     regions.path().string(), "--frames", "10"};
+    ASSERT_EQ(parse(args), -1);
+    ASSERT_EQ(vesk::prepareFolders(*s), -1);
+    ASSERT_EQ(vesk::settle(*s), -1);
+    s->audio = std::make_unique<SilentAudio>();
+    s->online = std::move(online);
+    vesk::Session w(sessionHooks);
+    EXPECT_EQ(vesk::headlessRun(*s, w, loop, headless, args), c.want) << c.result;
+    EXPECT_EQ(ref.calls, std::vector<std::string>{"finish 5000"});
+    EXPECT_NE(text(out).find(std::string(c.result) + "\n"), std::string::npos) << text(out);
+  }
+}
+
+TEST_F(HeadlessRunTest, TheBoundaryReportRecordsTheCommandLineWithoutItsFolders) {
+  const struct {
+    std::vector<std::string> args;
+    const char* want;
+  } cases[] = {
+      {{"--frames", "600", "--root", "/x", "--boundary-report", "r.md", "--render"}, "vesk --frames 600 --render"},
+      {{"--boundary-report", "r.md"}, "vesk"},
+      {{"--frames", "5", "--root"}, "vesk --frames 5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vesk::boundaryCommandLine(c.args), c.want);
+
+  const std::string report = (root.path() / "r.md").string();
+  EXPECT_EQ(run({"--frames", "6", "--boundary-report", report, "--autofire"}), 0) << text(err);
+  std::ifstream in(report);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("vesk --no-title --regions " + regions.path().string() + " --frames 6 --autofire"),
+            std::string::npos)
+      << written;
+  EXPECT_EQ(written.find(root.path().string() + " "), std::string::npos) << "the root is left out";
+}
+
+TEST_F(HeadlessRunTest, ARunWithoutTheRunnerSaysSo) {
+  headless.runHeadless = nullptr;
+  EXPECT_EQ(run({"--frames", "10"}), 1);
+  EXPECT_EQ(text(err), "the headless run is not in this build\n");
+}
+
+// A viewer whose scene is watched from frame 100, starts at 110 and is over
+// at frame 160 (or never, when it cannot be reached).
+struct StubViewer : vesk::SceneViewer {
+  State now = kOff;
+  bool reachable = true;
+  void begin(vesk::game::Runtime&, int) override {
+    now = reachable ? kSeeking : kOff;
+  }
+  void seek(vesk::game::Runtime& rt, double, const std::function<void(vesk::game::Runtime&)>& frame) override {
+    while (rt.frameNumber < 100) {
+      ++rt.frameNumber;
+      frame(rt);
+    }
+    now = kPlaying;
+  }
+  void afterFrame(vesk::game::Runtime& rt) override {
+    if (rt.frameNumber >= 160) now = kOver;
+  }
+  void replay(vesk::game::Runtime& rt) override {
+    rt.frameNumber = 100;
+    while (rt.frameNumber < 160) ++rt.frameNumber;
+  }
+  bool endingScene() const override { return false; }
+  State state() const override { return now; }
+  std::string message() const override { return "the scene lies past the last chapter"; }
+  Scene scene() const override { return {0, 1, 4, "The gate", false, 110, 100}; }
+  bool started(const vesk::game::Runtime& rt) const override { return rt.frameNumber >= 110; }
+};
+
+struct SceneViewRun : HeadlessRunTest {
+  StubViewer* viewer = nullptr;
+  bool reachable = true;
+  SceneViewRun() {
+    entry.sceneEntries = {{0, 1, ""}};
+    entry.sceneEntryOf = [](int chapter, int scene) { return chapter == 0 && scene == 1 ? 0 : -1; };
+    headless.sceneViewer = [this] {
+      auto v = std::make_unique<StubViewer>();
+      v->reachable = reachable;
+      viewer = v.get();
+      return v;
+    };
+  }
+  ~SceneViewRun() override { unsetenv("VESK_SCENE_CLIP"); }
+  // The clip's line, for a clip of the scene into file.
+  int clip(const std::string& file) {
+    setenv("VESK_SCENE_CLIP", file.c_str(), 1);
+    return run({"--frames", "1", "--render", "--size", "64x48", "--scene-view", "1:1"});
+  }
+};
+
+TEST_F(SceneViewRun, TheReplayCheckComparesThreePlayThroughs) {
+  std::vector<std::string> labels;
+  headless.sceneRunDigest = [&labels](vesk::game::Runtime& rt, const char* label) {
+    labels.emplace_back(label);
+    return std::to_string(rt.frameNumber);
+  };
+  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 3) << text(err);
+  EXPECT_EQ(labels, (std::vector<std::string>{"first", "replay", "new start, seek again"}));
+  const std::string lines = text(out);
+  EXPECT_NE(lines.find("scene view: Chapter 1 scene 01 (The gate), 4 players, arcade models: starts at frame 110, "
+                       "watched from 100 (seek 100 frames, "),
+            std::string::npos)
+      << lines;
+  EXPECT_TRUE(lines.ends_with("SCENE VIEW: result=MISMATCH\n")) << "the replay ended at 160, the seek at 100";
+
+  headless.sceneRunDigest = [](vesk::game::Runtime&, const char*) { return std::string("d1"); };
+  clearStreams();
+  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 3) << "the viewer is not over";
+  EXPECT_TRUE(text(out).ends_with("SCENE VIEW: result=MISMATCH\n"));
+  headless.sceneRunDigest = [this](vesk::game::Runtime&, const char* label) {
+    if (std::string(label) == "replay") viewer->now = StubViewer::kOver;
+    return std::string("d1");
+  };
+  clearStreams();
+  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 3) << "the new start's seek leaves it playing";
+
+  // Equal digests of the three play-throughs and a viewer that is over.
+  headless.sceneRunDigest = [this](vesk::game::Runtime&, const char* label) {
+    if (std::string(label) == "new start, seek again") viewer->now = StubViewer::kOver;
+    return std::string("d1");
+  };
+  clearStreams();
+  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 0);
+  EXPECT_TRUE(text(out).ends_with("SCENE VIEW: result=ok\n")) << text(out);
+}
+
+TEST_F(SceneViewRun, AnUnreachableSceneEndsWith2) {
+  reachable = false;
+  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 2);
+  EXPECT_TRUE(text(out).ends_with("scene view: the scene lies past the last chapter\n")) << text(out);
+}
+
+TEST_F(SceneViewRun, TheClipGoesToTheEncoderFrom15FramesBeforeTheWatchedOne) {
+  // An encoder double on the path: it keeps its input and its arguments.
+  TempDir bin;
+  bin.write("ffmpeg", "#!/bin/sh\nfor a; do echo \"$a\"; done > \"$0.args\"\ncat > \"$0.raw\"\n");
+  std::filesystem::permissions(bin.path() / "ffmpeg", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+  setenv("VESK_SCENE_CLIP_CRF", "19; echo", 1);
+  const int code = clip("out dir/clip.mp4");
+  setenv("PATH", path.c_str(), 1);
+  unsetenv("VESK_SCENE_CLIP_CRF");
+  EXPECT_EQ(code, 0) << text(err);
+  EXPECT_TRUE(text(out).ends_with("scene view: clip out dir/clip.mp4: frames 101..160 (ffmpeg 0)\n")) << text(out);
+  EXPECT_EQ(std::filesystem::file_size(bin.path() / "ffmpeg.raw"), 60u * 64 * 48 * 3);
+  std::ifstream in(bin.path() / "ffmpeg.args");
+  std::vector<std::string> args;
+  for (std::string a; std::getline(in, a);) args.push_back(a);
+  args.insert(args.begin(), "ffmpeg");
+  EXPECT_EQ(args, vesk::ffmpegClipArgs("out dir/clip.mp4", 64, 48, "26")) << "the rate factor was no number";
+}
+
+TEST_F(SceneViewRun, FfmpegEncodesTheClipAndFfprobeReadsItsFramesAndSize) {
+  const std::string file = (root.path() / "clip.mp4").string();
+  ASSERT_EQ(clip(file), 0) << text(err) << text(out);
+  const std::string probe = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                            "stream=width,height,nb_read_frames -of csv=p=0 '" + file + "'";
+  std::FILE* p = popen(probe.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char line[128] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
+  EXPECT_EQ(pclose(p), 0);
+  EXPECT_EQ(std::string(line), "64,48,60\n");
+}
+
+TEST_F(SceneViewRun, AnEncoderThatIsNotThereEndsWith2) {
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", "/nonexistent", 1);
+  const int code = clip((root.path() / "clip.mp4").string());
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(code, 2);
+  EXPECT_TRUE(text(out).ends_with("scene view: ffmpeg did not start\n")) << text(out);
+}
+
+TEST(CrtGrid, PcModelsAndAMixWithThePcLayerUseThePcGrid) {
+  const struct {
+    int models, mask, columns, lines;
+  } cases[] = {{0, 8, 496, 384}, {1, 0, 640, 480}, {2, 8, 640, 480}, {2, 7, 496, 384}};
+  for (const auto& c : cases) {
+    const vesk::CrtGrid g = vesk::crtGrid(c.models, c.mask);
+    EXPECT_EQ(g.columns, c.columns) << c.models << " " << c.mask;
+    EXPECT_EQ(g.lines, c.lines) << c.models << " " << c.mask;
+  }
+}
+
+}  // namespace
