@@ -171,6 +171,12 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kStageZoneTables = 0xC0BB0;
   static constexpr std::uint32_t kWorldTable = 0x5430B4;
   static constexpr std::uint32_t kChapterWorldTables = 0xC0BD0;
+  // The cut scenes' messages: 96-byte records of two lines (line 1 from byte
+  // 1, line 2 from byte 49; at +46 the frames left of the event when line 2
+  // shows), and each event's length in frames, 12 bytes an event.
+  static constexpr std::uint32_t kMessages = 0xCB300, kMessagesEnd = 0xD1300, kMessageBytes = 96;
+  static constexpr std::uint32_t kLine2Left = 46;
+  static constexpr std::uint32_t kEventFrames = 0xCADD2;
   static constexpr std::uint32_t kWorldLight = 0x5430C0;
   static constexpr std::uint32_t kPlacementListPos = 0x5430D0;
   static constexpr std::uint32_t kPlacementFade = 0x543210;

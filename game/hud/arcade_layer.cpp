@@ -246,7 +246,7 @@ bool Hud::drawUnder(const Runtime& rt, int w, int h, const Rgb& clearRgb) {
   }
   const std::uint8_t* block = rt.mem.host(board2d::kLayers);
   if (!block || !rt.mem.host(hud::kTilePages)) return false;
-  subActive = pauseSel < 0 && layers->subPlan(*this, rt).active;
+  subActive = pauseSel < 0 && layers->subPlan(*this, rt).hideArcadeLines;
   const std::uint8_t* cells = hideHud || hideGameText || subActive ? filteredTiles(rt) : block;
   cells = codenameTiles(rt, layers->spanishCut(*this, rt, withoutP2Notice(rt, cells)));
   const bool drawn = composeEs(rt, cells, false, 15, pic2D);

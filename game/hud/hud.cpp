@@ -245,6 +245,16 @@ void HudLayers::loadPcSprites(Hud& hud) { hud.loadPcSprites(); }
 void HudLayers::drawPc2D(Hud& hud, const Runtime& rt, int winW, int winH) {
   hud.drawPc2D(rt, winW, winH);
 }
+SubPlan HudLayers::subPlan(Hud& hud, const Runtime& rt) { return hud.subPlan(rt); }
+void HudLayers::drawSubtitles(Hud& hud, const std::vector<SubDraw>& lines, int w, int h) {
+  hud.drawSubtitles(lines, w, h);
+}
+void HudLayers::drawModeHuds(Hud& hud, const Runtime& rt, int winW, int winH) { hud.drawModeHuds(rt, winW, winH); }
+float HudLayers::scoreText(Hud& hud, const Runtime& rt, std::vector<std::uint8_t>& pic, int w, int h,
+                           const std::string& text, float x, float y, int scale, int align, const std::uint8_t* rgb,
+                           bool measureOnly) {
+  return hud.scoreText(rt, pic, w, h, text, x, y, scale, align, rgb, measureOnly);
+}
 void HudLayers::drawSeatHud(Hud& hud, const Runtime& rt, int winW, int winH) {
   hud.drawSeatHud(rt, winW, winH);
 }

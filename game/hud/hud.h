@@ -12,6 +12,7 @@
 
 #include "assets/pc_sprites.h"
 #include "game/hud/hud_layers.h"
+#include "game/hud/mode_view.h"
 #include "game/hud/sight_catalogue.h"
 #include "game/hud/sprite_pictures.h"
 #include "render/overlay.h"
@@ -189,6 +190,26 @@ class Hud {
   // The third and fourth seats' HUD in four-seat co-op, and the first two
   // seats' notices in blue.
   void drawSeatHud(const Runtime& rt, int winW, int winH);
+  // The extra modes' layers, each while its mode shows: the boss clock,
+  // survival, horde and the typing mode's note.
+  void drawModeHuds(const Runtime& rt, int winW, int winH);
+  void drawBossClock(const Runtime& rt, int w, int h);
+  void drawSurvival(const Runtime& rt, int w, int h, int unused);
+  void drawHorde(const Runtime& rt, int w, int h);
+  void drawQwelNote(const Runtime& rt, int w, int h);
+
+  // Cut-scene subtitles. The frame's plan (the same when asked twice in a
+  // frame); the tracked events; the language's lines of the arcade lines on
+  // screen; the lines drawn into the 1280 x 960 subtitle picture (made again
+  // only when they change) and uploaded.
+  using SubDraw = game::SubDraw;
+  using SubPlan = game::SubPlan;
+  SubPlan subPlan(const Runtime& rt);
+  void subTrack(const Runtime& rt);
+  std::vector<std::string> subLines(const Runtime& rt);
+  // The language's lines, or the arcade's redrawn at a size other than 100 %.
+  SubPlan originalPlan(const Runtime& rt);
+  void drawSubtitles(const std::vector<SubDraw>& lines, int w, int h);
   // The HUD's own text HUD for the PC look without PC sprites.
   void drawPlaceholder(const Runtime& rt, int winW, int winH, int textSize);
 
@@ -291,6 +312,20 @@ class Hud {
   std::string esTraceLast;
   // The subtitle plan's flag, from the plan to the subtitles of a frame.
   bool subActive = false;
+  // A cut-scene event as tracked: the frame it started, the frame it ended.
+  struct SubEvent {
+    std::uint64_t start = 0, end = 0;
+    bool ended = false;
+  };
+  std::map<int, SubEvent> subEvents;
+  std::uint64_t subFrame = 0;
+  // The table's texts and the line keys that show them, built once.
+  std::map<std::string, std::vector<int>> subTextIndex;
+  bool subIndexBuilt = false;
+  std::vector<std::uint8_t> subPic;
+  std::vector<SubDraw> subDrawn;
+  // What the extra modes show, written by the caller each frame.
+  ModeView modeView;
   // The runtime frame whose PC picture drawUnder drew under the world.
   std::int64_t underFrame = -1;
   // Work pictures of the 2D layer: the side composition (middle, left,

@@ -274,7 +274,7 @@ void Hud::draw(const Runtime& rt, int w, int h, const Aims& aims, bool showLines
   SubPlan plan;
   if (pauseSel < 0) {
     plan = layers->subPlan(*this, rt);
-    subActive = plan.active;
+    subActive = plan.hideArcadeLines;
     draw2D(rt, w, h, sidesMode, scale);
     if (!hideHud && rt.coop4_on()) layers->drawSeatHud(*this, rt, w, h);
     if (!hideHud && rt.mem.u8(A::kMostLives) > 5) layers->drawLivesCount(*this, rt, w, h);
@@ -285,7 +285,7 @@ void Hud::draw(const Runtime& rt, int w, int h, const Aims& aims, bool showLines
   }
   drawChapterCard(rt, w, h, scale);
   pcSprites.useBrown = false;
-  if (plan.draws) layers->drawSubtitles(*this, plan, w, h);
+  if (!plan.draws.empty()) layers->drawSubtitles(*this, plan.draws, w, h);
   subActive = false;
   if (rt.models_pc() && !noFades) pcFadeDraw(rt.pcFadeLevel(), w, h);
   if (pauseSel >= 0) layers->drawPause(*this, pauseSel, w, h);

@@ -9,31 +9,47 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vesk::game {
 
 class Hud;
 class Runtime;
 
-// Which cut-scene lines a frame shows: active drops the arcade's own lines
-// from the 2D layer; draws says whether other lines are to be drawn.
+// One cut-scene line the HUD draws: its text, size in percent and place (0
+// the default, 1 bottom, 2 top, 3 at placeY percent of the height).
+struct SubDraw {
+  std::string text;
+  int sizePercent = 100;
+  int place = 0;
+  float placeY = 0;
+  bool operator==(const SubDraw&) const = default;
+};
+
+// Which cut-scene lines a frame shows: hideArcadeLines drops the arcade's
+// own lines from the 2D layer; draws are the lines the HUD draws instead.
 struct SubPlan {
-  bool active = false;
-  bool draws = false;
+  bool hideArcadeLines = false;
+  std::vector<SubDraw> draws;
 };
 
 class HudLayers {
  public:
   virtual ~HudLayers() = default;
-  virtual SubPlan subPlan(Hud&, const Runtime&) { return {}; }
+  virtual SubPlan subPlan(Hud& hud, const Runtime& rt);
   virtual void loadPcSprites(Hud& hud);
-  virtual void drawSubtitles(Hud&, const SubPlan&, int, int) {}
+  virtual void drawSubtitles(Hud& hud, const std::vector<SubDraw>& lines, int w, int h);
   virtual void drawPc2D(Hud& hud, const Runtime& rt, int winW, int winH);
   virtual void drawPlaceholder(Hud& hud, const Runtime& rt, int winW, int winH, int textSize);
   virtual void drawSeatHud(Hud& hud, const Runtime& rt, int winW, int winH);
   virtual void drawLivesCount(Hud& hud, const Runtime& rt, int winW, int winH);
   virtual void drawVrLeftRounds(Hud& hud, const Runtime& rt, int winW, int winH);
-  virtual void drawModeHuds(Hud&, const Runtime&, int, int) {}
+  virtual void drawModeHuds(Hud& hud, const Runtime& rt, int winW, int winH);
+  // One line of score text (Hud::scoreText).
+  virtual float scoreText(Hud& hud, const Runtime& rt, std::vector<std::uint8_t>& pic, int w, int h,
+                          const std::string& text, float x, float y, int scale, int align, const std::uint8_t* rgb,
+                          bool measureOnly);
   virtual void drawPause(Hud& hud, int selected, int w, int h);
   virtual void drawSights(Hud& hud, const Runtime& rt, int winW, int winH,
                           const std::array<std::array<float, 2>, 4>& aims);

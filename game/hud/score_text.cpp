@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/hud/glyph_cover.h"
 #include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
 #include "lang/language.h"
@@ -169,27 +170,8 @@ float trueTypeText(std::vector<std::uint8_t>& pic, int w, int h, const std::stri
 
   std::vector<float> cover(std::size_t(w) * std::size_t(h), 0.0f);
   const int baseline = static_cast<int>(std::lround(kBaseline * size + y));
-  int minX = w, minY = h, maxX = -1, maxY = -1;
-  float pen = x;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto [f, index] = font->pick(render::utf8Next(text, pos));
-    const float perUnit = size / static_cast<float>(f->unitsPerEm);
-    const render::TtfFont::Bitmap& bm = f->glyph(index, perUnit);
-    const int left = static_cast<int>(std::floor(pen)) + bm.left;
-    for (int j = 0; j < bm.h; ++j)
-      for (int i = 0; i < bm.w; ++i) {
-        const std::uint8_t c = bm.pixels[std::size_t(j) * std::size_t(bm.w) + std::size_t(i)];
-        const int px = left + i, py = baseline + bm.top + j;
-        if (!c || px < 0 || py < 0 || px >= w || py >= h) continue;
-        float& a = cover[std::size_t(py) * std::size_t(w) + std::size_t(px)];
-        a = std::min(1.0f, a + c / 255.0f);
-        minX = std::min(minX, px);
-        minY = std::min(minY, py);
-        maxX = std::max(maxX, px);
-        maxY = std::max(maxY, py);
-      }
-    pen += perUnit * static_cast<float>(f->advance(index));
-  }
+  const CoverBox box = addTextCoverage(cover, w, h, *font, text, x, baseline, size);
+  const int minX = box.x0, minY = box.y0, maxX = box.x1, maxY = box.y1;
 
   if (maxX >= 0) {
     const int o = gGlyphOutline ? 1 : 0;

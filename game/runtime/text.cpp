@@ -23,11 +23,6 @@ namespace {
 // bank.
 constexpr std::uint32_t kGlyphSprites = 0x9C250;
 constexpr std::uint32_t kTextBank = 46;
-// The cut scenes' messages: 96-byte records of two lines (line 1 from byte 1,
-// line 2 from byte 49), their events' lengths and the frames at which line
-// 2 starts (for the trace).
-constexpr std::uint32_t kMessages = 0xCB300, kMessagesEnd = 0xD1300, kMessageBytes = 96;
-constexpr std::uint32_t kEventFrames = 0xCADD2, kLine2Frames = 0xCB32E;
 // The printf: the two formats it knows, the cursor, the left margin and the
 // attribute or-ed into the cells.
 constexpr std::uint32_t kFormats[] = {0x94CB0, 0x94730};
@@ -86,15 +81,15 @@ void Runtime::tile_text_draw(I x, I y, U text) {
   const std::string s = stringAt(mem, text);
   cellTexts[{x, y}] = s;
 
-  const U k = (text - kMessages) % kMessageBytes;
-  if (text >= kMessages && text < kMessagesEnd && (k == 1 || k == 49)) {
-    const I m = static_cast<I>((text - kMessages) / kMessageBytes), line = k == 1 ? 1 : 2;
+  const U k = (text - A::kMessages) % A::kMessageBytes;
+  if (text >= A::kMessages && text < A::kMessagesEnd && (k == 1 || k == 49)) {
+    const I m = static_cast<I>((text - A::kMessages) / A::kMessageBytes), line = k == 1 ? 1 : 2;
     subtitleLines[{x, y}] = {m * 2 + line - 1, frameNumber};
     if (subs::trace())
       std::fprintf(stderr, "subs: frame %llu show %d.%d (event %u frames, line 2 at %u left): %s\n",
                    static_cast<unsigned long long>(frameNumber), m, line,
-                   static_cast<unsigned>(mem.u16(kEventFrames + 12 * static_cast<U>(m))),
-                   static_cast<unsigned>(mem.u16(kLine2Frames + 96 * static_cast<U>(m))),
+                   static_cast<unsigned>(mem.u16(A::kEventFrames + 12 * static_cast<U>(m))),
+                   static_cast<unsigned>(mem.u16(A::kMessages + A::kLine2Left + A::kMessageBytes * static_cast<U>(m))),
                    s.c_str());
   } else {
     subtitleLines.erase({x, y});

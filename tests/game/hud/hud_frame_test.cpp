@@ -21,9 +21,9 @@ struct RecordingLayers : HudLayers {
   std::vector<std::string> ran;
   SubPlan subPlan(Hud&, const Runtime&) override {
     ran.push_back("subPlan");
-    return {true, true};
+    return {true, {{"A LINE", 100, 0, 0}}};
   }
-  void drawSubtitles(Hud&, const SubPlan&, int, int) override { ran.push_back("subtitles"); }
+  void drawSubtitles(Hud&, const std::vector<SubDraw>&, int, int) override { ran.push_back("subtitles"); }
   void drawSeatHud(Hud&, const Runtime&, int, int) override { ran.push_back("seat"); }
   void drawModeHuds(Hud&, const Runtime&, int, int) override { ran.push_back("modes"); }
   void drawPause(Hud&, int, int, int) override { ran.push_back("pause"); }
