@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <string>
 
 #include "game/hud/seat_canvas.h"
 #include "game/runtime/runtime.h"
@@ -29,6 +31,15 @@ inline bool modeCanvas(const Hud& hud, const Runtime& rt, ModeCanvas& m) {
 // character set word is 7 (the seats' scores are printed as text too).
 inline float seatRowBase(const Runtime& rt, const ModeCanvas& m) {
   return 36 * m.u - (rt.mem.u32(port::A::kCharacterSet) == 7 ? 1.5f * m.u : 0);
+}
+
+// A number after its mark ("+120", "X3"), formatted rather than summed
+// from a literal and a temporary string (which GCC 12 at -O3 warns of
+// falsely).
+inline std::string markedNumber(char mark, int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%d", mark, n);
+  return text;
 }
 
 }  // namespace vesk::game

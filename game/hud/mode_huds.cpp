@@ -65,7 +65,7 @@ void Hud::drawHorde(const Runtime& rt, int w, int h) {
   for (const HordeView::Pop& p : horde.pops) {
     if (p.age >= kPopBlink && (p.age / 3) % 2 == 1) continue;
     const int size = p.value > 100 ? 2 : 1;
-    text(pic, "+" + std::to_string(p.value), (p.x + 248) * k,
+    text(pic, markedNumber('+', p.value), (p.x + 248) * k,
          (192 - (0.7f * float(p.age) + p.y)) * k - 4.0f * float(size) * k, size, 1, size == 2 ? kGold : kWhite);
   }
 
@@ -96,7 +96,7 @@ void Hud::drawHorde(const Runtime& rt, int w, int h) {
     const HordeView::ChainSeat& seat = horde.chains[std::size_t(s)];
     if (seat.kills < 2 || rt.mem.u32(rt.seat_record(s)) != 5) continue;
     const std::string a = std::to_string(seat.kills) + " " + guarded("KILLS");
-    const std::string b = seat.multiplier >= 2 ? "X" + std::to_string(seat.multiplier) : "";
+    const std::string b = seat.multiplier >= 2 ? markedNumber('X', seat.multiplier) : "";
     const bool fresh = seat.killTimer >= kFreshKill;
     const float y = s < 2 ? seatRowBase(rt, m) : 9.5f * u;
     pic.assign(m.bytes(), 0);

@@ -4,6 +4,7 @@
 // notes; all in the score font.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/hud/hud.h"
@@ -188,7 +189,7 @@ void Hud::drawSurvival(const Runtime& rt, int w, int h, int) {
       if (noteShown && !ownName) text(lang::tr(note), x, noteRow, 1, align, kSeat[s]);
       const int loaded = rt.mem.u8(rec + kLoadedBullets);
       if (low && loaded > 6)
-        text("X" + std::to_string(loaded), (s == 0 ? 4 : 58) * u, 39 * u, 1, align,
+        text(markedNumber('X', loaded), (s == 0 ? 4 : 58) * u, 39 * u, 1, align,
              ws.magazine < 4 * loaded ? kWhite : kRed);
     } else if (sv.state != 0 && sv.perSeat[si].out) {
       text(lang::tr("BACK NEXT ROUND"), x, weaponRow, 1, align, kSeat[s]);
