@@ -115,24 +115,27 @@ bool Settings::Load(const std::string& path) {
 
 std::string Settings::text() const {
   std::string out;
-  out += "enabled=" + std::string(enabled ? "1" : "0") + "\n";
-  out += "continuous=" + std::string(continuous ? "1" : "0") + "\n";
-  out += "rumble=" + std::string(rumble ? "1" : "0") + "\n";
+  const auto line = [&out](const std::string& key, const std::string& value) {
+    out.append(key).append("=").append(value).append("\n");
+  };
+  line("enabled", enabled ? "1" : "0");
+  line("continuous", continuous ? "1" : "0");
+  line("rumble", rumble ? "1" : "0");
   for (std::size_t i = 0; i < 4; ++i) {
     const Profile& p = profiles[i];
-    const std::string key = "p" + std::to_string(i + 1) + ".";
-    out += key + "smoothing=" + std::to_string(p.smoothing) + "\n";
-    out += key + "buttons=";
-    for (std::uint16_t b : p.buttons) out += std::to_string(b) + " ";
-    out += "\n";
+    const std::string key = {'p', char('1' + i), '.'};
+    line(key + "smoothing", std::to_string(p.smoothing));
+    std::string buttons;
+    for (std::uint16_t b : p.buttons) buttons.append(std::to_string(b)).append(" ");
+    line(key + "buttons", buttons);
     if (!p.calibration.valid) continue;
-    out += key + "calibration=";
+    std::string matrix;
     for (double m : p.calibration.m) {
       char number[32];
       std::snprintf(number, sizeof number, "%.12g ", m);
-      out += number;
+      matrix.append(number);
     }
-    out += "\n";
+    line(key + "calibration", matrix);
   }
   return out;
 }
