@@ -118,6 +118,54 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
       out.wheel.integer_x = in.wheel.x;
       out.wheel.integer_y = in.wheel.y;
       return true;
+    case ::SDL_CONTROLLERAXISMOTION:
+      out.type = SDL_EVENT_GAMEPAD_AXIS_MOTION;
+      out.gaxis.which = idFrom2(in.caxis.which);
+      out.gaxis.axis = in.caxis.axis;
+      out.gaxis.value = in.caxis.value;
+      return true;
+    case ::SDL_CONTROLLERBUTTONDOWN:
+    case ::SDL_CONTROLLERBUTTONUP:
+      out.type = in.type == ::SDL_CONTROLLERBUTTONDOWN ? SDL_EVENT_GAMEPAD_BUTTON_DOWN
+                                                       : SDL_EVENT_GAMEPAD_BUTTON_UP;
+      out.gbutton.which = idFrom2(in.cbutton.which);
+      out.gbutton.button = in.cbutton.button;
+      out.gbutton.down = in.cbutton.state == SDL_PRESSED;
+      return true;
+    case ::SDL_CONTROLLERDEVICEADDED:
+      // SDL2 names an added pad by its device index, SDL3 by its id.
+      out.type = SDL_EVENT_GAMEPAD_ADDED;
+      out.gdevice.which = idFrom2(::SDL_JoystickGetDeviceInstanceID(in.cdevice.which));
+      return out.gdevice.which != 0;
+    case ::SDL_CONTROLLERDEVICEREMOVED:
+    case ::SDL_CONTROLLERDEVICEREMAPPED:
+      out.type = in.type == ::SDL_CONTROLLERDEVICEREMOVED ? SDL_EVENT_GAMEPAD_REMOVED
+                                                          : SDL_EVENT_GAMEPAD_REMAPPED;
+      out.gdevice.which = idFrom2(in.cdevice.which);
+      return true;
+    case ::SDL_CONTROLLERTOUCHPADDOWN:
+    case ::SDL_CONTROLLERTOUCHPADMOTION:
+    case ::SDL_CONTROLLERTOUCHPADUP:
+      out.type = in.type == ::SDL_CONTROLLERTOUCHPADDOWN     ? SDL_EVENT_GAMEPAD_TOUCHPAD_DOWN
+                 : in.type == ::SDL_CONTROLLERTOUCHPADMOTION ? SDL_EVENT_GAMEPAD_TOUCHPAD_MOTION
+                                                             : SDL_EVENT_GAMEPAD_TOUCHPAD_UP;
+      out.gtouchpad.which = idFrom2(in.ctouchpad.which);
+      out.gtouchpad.touchpad = in.ctouchpad.touchpad;
+      out.gtouchpad.finger = in.ctouchpad.finger;
+      out.gtouchpad.x = in.ctouchpad.x;
+      out.gtouchpad.y = in.ctouchpad.y;
+      out.gtouchpad.pressure = in.ctouchpad.pressure;
+      return true;
+    case ::SDL_CONTROLLERSENSORUPDATE:
+      out.type = SDL_EVENT_GAMEPAD_SENSOR_UPDATE;
+      out.gsensor.which = idFrom2(in.csensor.which);
+      out.gsensor.sensor = in.csensor.sensor;
+      for (int k = 0; k < 3; ++k) out.gsensor.data[k] = in.csensor.data[k];
+      // The reading's own time where the pad gives one, else the event's.
+      out.gsensor.sensor_timestamp = in.csensor.timestamp_us
+                                         ? in.csensor.timestamp_us * 1000
+                                         : out.common.timestamp;
+      return true;
     case ::SDL_FINGERDOWN:
     case ::SDL_FINGERUP:
     case ::SDL_FINGERMOTION:
@@ -214,9 +262,15 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
 
 }  // namespace
 
-void SDL_PumpEvents(void) { ::SDL_PumpEvents(); }
+void SDL_PumpEvents(void) {
+  ::SDL_PumpEvents();
+  flushVirtualEvents();
+}
 
 bool SDL_PollEvent(SDL_Event* event) {
+  // Waiting touchpad and sensor events of virtual joysticks follow what a
+  // read of the joysticks queues, as the pad's own events would.
+  if (virtualEventsWaiting()) SDL_UpdateJoysticks();
   ::SDL_Event in;
   SDL_Event scratch;
   while (::SDL_PollEvent(&in)) {

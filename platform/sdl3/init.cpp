@@ -5,8 +5,20 @@
 namespace vesk::sdl3 {
 
 // SDL2 reports failure with a negative int, SDL3 with false.
-bool SDL_Init(SDL_InitFlags flags) { return ::SDL_Init(flags) == 0; }
-bool SDL_InitSubSystem(SDL_InitFlags flags) { return ::SDL_InitSubSystem(flags) == 0; }
+namespace {
+// SDL3 names a pad's buttons by their place; SDL2 swaps Nintendo pads' face
+// buttons to their labels unless told otherwise before it starts.
+void buttonsByPlace() { ::SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0"); }
+}  // namespace
+
+bool SDL_Init(SDL_InitFlags flags) {
+  buttonsByPlace();
+  return ::SDL_Init(flags) == 0;
+}
+bool SDL_InitSubSystem(SDL_InitFlags flags) {
+  buttonsByPlace();
+  return ::SDL_InitSubSystem(flags) == 0;
+}
 void SDL_QuitSubSystem(SDL_InitFlags flags) { ::SDL_QuitSubSystem(flags); }
 SDL_InitFlags SDL_WasInit(SDL_InitFlags flags) { return ::SDL_WasInit(flags); }
 void SDL_Quit(void) { ::SDL_Quit(); }

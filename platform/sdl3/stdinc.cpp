@@ -9,6 +9,9 @@ void* SDL_calloc(std::size_t count, std::size_t size) { return ::SDL_calloc(coun
 void SDL_free(void* mem) { ::SDL_free(mem); }
 char* SDL_strdup(const char* text) { return ::SDL_strdup(text); }
 int SDL_strcasecmp(const char* a, const char* b) { return ::SDL_strcasecmp(a, b); }
+char* SDL_strcasestr(const char* haystack, const char* needle) {
+  return ::SDL_strcasestr(haystack, needle);
+}
 const char* SDL_getenv(const char* name) { return std::getenv(name); }
 
 }  // namespace vesk::sdl3

@@ -153,6 +153,36 @@ struct SDL_GamepadButtonEvent {
 };
 
 // Positions and motion as fractions of the window, 0 to 1.
+// A pad added (its id), removed or given a new mapping.
+struct SDL_GamepadDeviceEvent {
+  SDL_EventType type;
+  Uint32 reserved;
+  Uint64 timestamp;
+  SDL_JoystickID which;
+};
+
+// A finger on a pad's touchpad; positions 0 to 1.
+struct SDL_GamepadTouchpadEvent {
+  SDL_EventType type;
+  Uint32 reserved;
+  Uint64 timestamp;
+  SDL_JoystickID which;
+  Sint32 touchpad;
+  Sint32 finger;
+  float x, y, pressure;
+};
+
+// One reading of a pad's sensor; sensor_timestamp in nanoseconds.
+struct SDL_GamepadSensorEvent {
+  SDL_EventType type;
+  Uint32 reserved;
+  Uint64 timestamp;
+  SDL_JoystickID which;
+  Sint32 sensor;  // SDL_SensorType
+  float data[3];
+  Uint64 sensor_timestamp;
+};
+
 struct SDL_TouchFingerEvent {
   SDL_EventType type;
   Uint32 reserved;
@@ -185,6 +215,9 @@ union SDL_Event {
   SDL_MouseWheelEvent wheel;
   SDL_GamepadAxisEvent gaxis;
   SDL_GamepadButtonEvent gbutton;
+  SDL_GamepadDeviceEvent gdevice;
+  SDL_GamepadTouchpadEvent gtouchpad;
+  SDL_GamepadSensorEvent gsensor;
   SDL_TouchFingerEvent tfinger;
   SDL_UserEvent user;
   Uint8 padding[128];

@@ -3,6 +3,10 @@
 
 namespace vesk::sdl3 {
 
+// Set to "0" by the layer before SDL2 starts: Nintendo pads then report
+// their buttons by place, as SDL3 always does.
+inline constexpr const char* SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS =
+    "SDL_GAMECONTROLLER_USE_BUTTON_LABELS";
 inline constexpr const char* SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS = "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS";
 inline constexpr const char* SDL_HINT_MOUSE_RELATIVE_SYSTEM_SCALE = "SDL_MOUSE_RELATIVE_SYSTEM_SCALE";
 inline constexpr const char* SDL_HINT_OPENGL_ES_DRIVER = "SDL_OPENGL_ES_DRIVER";

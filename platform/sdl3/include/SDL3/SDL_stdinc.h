@@ -31,6 +31,9 @@ char* SDL_strdup(const char* text);
 // Compares two texts without regard to ASCII case, as strcmp orders them.
 int SDL_strcasecmp(const char* a, const char* b);
 
+// The first place of needle in haystack, ignoring ASCII case, or null.
+char* SDL_strcasestr(const char* haystack, const char* needle);
+
 // Reads an environment variable of the process.
 const char* SDL_getenv(const char* name);
 
