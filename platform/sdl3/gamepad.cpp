@@ -33,23 +33,32 @@ SDL_GamepadType virtualType(Uint16 vendor, Uint16 product) {
 // SDL2's controller types in SDL3's numbering.
 SDL_GamepadType typeFrom2(::SDL_GameControllerType type, Uint16 vendor, Uint16 product) {
   switch (type) {
-    case ::SDL_CONTROLLER_TYPE_XBOX360: return SDL_GAMEPAD_TYPE_XBOX360;
-    case ::SDL_CONTROLLER_TYPE_XBOXONE: return SDL_GAMEPAD_TYPE_XBOXONE;
-    case ::SDL_CONTROLLER_TYPE_PS3: return SDL_GAMEPAD_TYPE_PS3;
-    case ::SDL_CONTROLLER_TYPE_PS4: return SDL_GAMEPAD_TYPE_PS4;
-    case ::SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO: return SDL_GAMEPAD_TYPE_NINTENDO_SWITCH_PRO;
-    case ::SDL_CONTROLLER_TYPE_VIRTUAL: return virtualType(vendor, product);
-    case ::SDL_CONTROLLER_TYPE_PS5: return SDL_GAMEPAD_TYPE_PS5;
+    case ::SDL_CONTROLLER_TYPE_XBOX360:
+      return SDL_GAMEPAD_TYPE_XBOX360;
+    case ::SDL_CONTROLLER_TYPE_XBOXONE:
+      return SDL_GAMEPAD_TYPE_XBOXONE;
+    case ::SDL_CONTROLLER_TYPE_PS3:
+      return SDL_GAMEPAD_TYPE_PS3;
+    case ::SDL_CONTROLLER_TYPE_PS4:
+      return SDL_GAMEPAD_TYPE_PS4;
+    case ::SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+      return SDL_GAMEPAD_TYPE_NINTENDO_SWITCH_PRO;
+    case ::SDL_CONTROLLER_TYPE_VIRTUAL:
+      return virtualType(vendor, product);
+    case ::SDL_CONTROLLER_TYPE_PS5:
+      return SDL_GAMEPAD_TYPE_PS5;
     case ::SDL_CONTROLLER_TYPE_AMAZON_LUNA:
     case ::SDL_CONTROLLER_TYPE_GOOGLE_STADIA:
-    case ::SDL_CONTROLLER_TYPE_NVIDIA_SHIELD: return SDL_GAMEPAD_TYPE_STANDARD;
+    case ::SDL_CONTROLLER_TYPE_NVIDIA_SHIELD:
+      return SDL_GAMEPAD_TYPE_STANDARD;
     case ::SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
       return SDL_GAMEPAD_TYPE_NINTENDO_SWITCH_JOYCON_LEFT;
     case ::SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
       return SDL_GAMEPAD_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT;
     case ::SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
       return SDL_GAMEPAD_TYPE_NINTENDO_SWITCH_JOYCON_PAIR;
-    default: return SDL_GAMEPAD_TYPE_UNKNOWN;
+    default:
+      return SDL_GAMEPAD_TYPE_UNKNOWN;
   }
 }
 
@@ -57,8 +66,8 @@ SDL_GamepadType typeFrom2(::SDL_GameControllerType type, Uint16 vendor, Uint16 p
 
 SDL_JoystickID* SDL_GetGamepads(int* count) {
   const int n = ::SDL_NumJoysticks();
-  auto* ids = static_cast<SDL_JoystickID*>(SDL_calloc(static_cast<std::size_t>(n < 0 ? 0 : n) + 1,
-                                                      sizeof(SDL_JoystickID)));
+  auto* ids = static_cast<SDL_JoystickID*>(
+      SDL_calloc(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, sizeof(SDL_JoystickID)));
   int found = 0;
   for (int i = 0; ids && i < n; ++i) {
     if (::SDL_IsGameController(i)) ids[found++] = idFrom2(::SDL_JoystickGetDeviceInstanceID(i));

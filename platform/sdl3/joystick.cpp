@@ -1,5 +1,5 @@
-#include <map>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,10 +32,27 @@ std::vector<::SDL_Event>& pending() {
 // in the gamepad's own order, so the layer sets that mapping.
 void mapInGamepadOrder(int index, const SDL_VirtualJoystickDesc& desc) {
   if (desc.type != SDL_JOYSTICK_TYPE_GAMEPAD || desc.button_mask || desc.axis_mask) return;
-  static constexpr const char* kButtons[] = {
-      "a",       "b",          "x",           "y",       "back",    "guide",   "start",
-      "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft",
-      "dpright", "misc1",      "paddle1",     "paddle2", "paddle3", "paddle4", "touchpad"};
+  static constexpr const char* kButtons[] = {"a",
+                                             "b",
+                                             "x",
+                                             "y",
+                                             "back",
+                                             "guide",
+                                             "start",
+                                             "leftstick",
+                                             "rightstick",
+                                             "leftshoulder",
+                                             "rightshoulder",
+                                             "dpup",
+                                             "dpdown",
+                                             "dpleft",
+                                             "dpright",
+                                             "misc1",
+                                             "paddle1",
+                                             "paddle2",
+                                             "paddle3",
+                                             "paddle4",
+                                             "touchpad"};
   static constexpr const char* kAxes[] = {"leftx",  "lefty",       "rightx",
                                           "righty", "lefttrigger", "righttrigger"};
   char guid[33];
@@ -157,7 +174,8 @@ SDL_JoystickID SDL_AttachVirtualJoystick(const SDL_VirtualJoystickDesc* desc) {
 bool SDL_DetachVirtualJoystick(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
   auto it = virtuals().find(instance_id);
-  if (index < 0 || it == virtuals().end()) return SDL_SetError("Joystick %u is not virtual", instance_id);
+  if (index < 0 || it == virtuals().end())
+    return SDL_SetError("Joystick %u is not virtual", instance_id);
   const bool ok = ::SDL_JoystickDetachVirtual(index) == 0;
   if (it->second->desc.Cleanup) it->second->desc.Cleanup(it->second->desc.userdata);
   virtuals().erase(it);
@@ -174,7 +192,8 @@ bool SDL_SetJoystickVirtualAxis(SDL_Joystick* joystick, int axis, Sint16 value) 
 }
 
 bool SDL_SetJoystickVirtualButton(SDL_Joystick* joystick, int button, bool down) {
-  return ::SDL_JoystickSetVirtualButton(to2(joystick), button, down ? SDL_PRESSED : SDL_RELEASED) == 0;
+  return ::SDL_JoystickSetVirtualButton(to2(joystick), button, down ? SDL_PRESSED : SDL_RELEASED) ==
+         0;
 }
 
 bool SDL_SetJoystickVirtualTouchpad(SDL_Joystick* joystick, int touchpad, int finger, bool down,

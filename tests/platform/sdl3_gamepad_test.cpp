@@ -55,7 +55,7 @@ class Sdl3Gamepad : public ::testing::Test {
   SDL_JoystickID attach(const char* name, Uint16 vendor, Uint16 product, bool touchAndMotion) {
     static const SDL_VirtualJoystickTouchpadDesc pad{2, {}};
     static const SDL_VirtualJoystickSensorDesc motion[2] = {{SDL_SENSOR_GYRO, 60},
-                                                           {SDL_SENSOR_ACCEL, 60}};
+                                                            {SDL_SENSOR_ACCEL, 60}};
     SDL_VirtualJoystickDesc d;
     SDL_INIT_INTERFACE(&d);
     d.type = SDL_JOYSTICK_TYPE_GAMEPAD;
@@ -150,7 +150,8 @@ TEST_F(Sdl3Gamepad, ButtonsAxesAndDeviceEventsCarrySdl3Numbers) {
   EXPECT_EQ(SDL_GetJoystickID(js), id);
   std::vector<SDL_Event> first = drain();
   bool added = false;
-  for (const SDL_Event& e : first) added = added || (e.type == SDL_EVENT_GAMEPAD_ADDED && e.gdevice.which == id);
+  for (const SDL_Event& e : first)
+    added = added || (e.type == SDL_EVENT_GAMEPAD_ADDED && e.gdevice.which == id);
   EXPECT_TRUE(added);
 
   ASSERT_TRUE(SDL_SetJoystickVirtualButton(js, SDL_GAMEPAD_BUTTON_LEFT_SHOULDER, true));
@@ -175,7 +176,8 @@ TEST_F(Sdl3Gamepad, ButtonsAxesAndDeviceEventsCarrySdl3Numbers) {
   SDL_CloseJoystick(js);
   EXPECT_TRUE(SDL_DetachVirtualJoystick(id));
   bool removed = false;
-  for (const SDL_Event& e : drain()) removed = removed || (e.type == SDL_EVENT_GAMEPAD_REMOVED && e.gdevice.which == id);
+  for (const SDL_Event& e : drain())
+    removed = removed || (e.type == SDL_EVENT_GAMEPAD_REMOVED && e.gdevice.which == id);
   EXPECT_TRUE(removed);
 }
 
@@ -249,11 +251,10 @@ TEST_F(Sdl3Gamepad, VirtualTouchpadsAndSensorsAreKeptByTheLayerAndFollowTheUpdat
     }
   }
   // The button of the update first, then the layer's own events in order.
-  EXPECT_EQ(types, (std::vector<Uint32>{SDL_EVENT_GAMEPAD_BUTTON_DOWN,
-                                        SDL_EVENT_GAMEPAD_SENSOR_UPDATE,
-                                        SDL_EVENT_GAMEPAD_TOUCHPAD_DOWN,
-                                        SDL_EVENT_GAMEPAD_TOUCHPAD_MOTION,
-                                        SDL_EVENT_GAMEPAD_TOUCHPAD_UP}));
+  EXPECT_EQ(types,
+            (std::vector<Uint32>{SDL_EVENT_GAMEPAD_BUTTON_DOWN, SDL_EVENT_GAMEPAD_SENSOR_UPDATE,
+                                 SDL_EVENT_GAMEPAD_TOUCHPAD_DOWN, SDL_EVENT_GAMEPAD_TOUCHPAD_MOTION,
+                                 SDL_EVENT_GAMEPAD_TOUCHPAD_UP}));
   EXPECT_TRUE(SDL_SetGamepadSensorEnabled(g, SDL_SENSOR_GYRO, false));
   EXPECT_TRUE(SDL_SetGamepadSensorEnabled(g, SDL_SENSOR_ACCEL, false));
   EXPECT_FALSE(seen.sensorsOn);

@@ -82,9 +82,9 @@ Uint16 SDL_GetJoystickProductForID(SDL_JoystickID instance_id);
 }  // namespace vesk::sdl3
 
 #ifndef VESK_SDL3_LAYER
-#define SDL_INIT_INTERFACE(iface)            \
-  do {                                       \
+#define SDL_INIT_INTERFACE(iface)              \
+  do {                                         \
     std::memset((iface), 0, sizeof(*(iface))); \
-    (iface)->version = sizeof(*(iface));     \
+    (iface)->version = sizeof(*(iface));       \
   } while (0)
 #endif
