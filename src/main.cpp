@@ -14,6 +14,7 @@
 // plus the online-play options. --version prints the title and version.
 // An option that the program does not know ends the run with exit code 1.
 #include "game/hud/sight_catalogue.h"
+#include "game/input/prompt_icons.h"
 #include "render/gl.h"
 #include "src/game_main.h"
 #include "src/run_options.h"
@@ -23,5 +24,7 @@ int main(int argc, char** argv) {
   vesk::GameParts parts;  // the parts built apart that this build carries
   parts.entry.backendFromKey = gl::backendFromKey;
   parts.entry.sightStyleFromWord = vesk::game::sightStyleFromWord;
+  parts.entry.padIcon = vesk::game::padIcon;
+  parts.entry.keyIcon = vesk::game::keyIcon;
   return vesk::gameMain(argc, argv, parts);
 }

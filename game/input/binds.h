@@ -36,6 +36,28 @@ KeyBinds defaultKeys(int player);
 // What a key is reserved for, or null when it can be bound.
 const char* keyFixed(std::int32_t scancode);
 
+// Display names of the key actions and the pad actions; "" beyond them.
+const char* keyActionName(int action);
+const char* padActionName(int action);
+
+// A short display name of a key, at most 10 bytes; "-" for none.
+std::string keyName(std::int32_t scancode);
+// The names of an action's keys, slot 0 first; "-" for none.
+std::string keyList(const KeyBinds& binds, int action);
+// The other actions of any player that hold the key ("P2 Fire, P3 Start"),
+// or "" when none does.
+std::string keyClash(const std::array<KeyBinds, 4>& players, int player, int action,
+                     std::int32_t scancode);
+
+// The pad input an SDL gamepad button gives, or -1 for buttons that are
+// never bound (Guide, the touchpad click).
+int padInputOf(int sdlButton);
+// The names of the inputs in a mask in the style's button names, triggers
+// and shoulders first; "-" for none, at most 20 bytes.
+std::string padList(std::uint32_t mask, int style);
+// A pad input's launcher.ini word; "" beyond 20.
+const char* padInputKey(int input);
+
 // The binding lines of the four players that differ from the defaults, each
 // with a line feed in front; empty when nothing changed.
 std::string bindsIni(const KeyBinds* keys, const PadBinds* pads);

@@ -60,4 +60,11 @@ void utf8Append(std::string& out, uint32_t c) {
   }
 }
 
+std::string utf8Cut(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t n = maxBytes;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return text.substr(0, n);
+}
+
 }  // namespace vesk::render

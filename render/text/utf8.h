@@ -13,6 +13,10 @@ uint32_t utf8Next(const std::string& text, size_t& pos);
 
 bool isCjk(uint32_t codePoint);
 
+// The text cut to at most `maxBytes` bytes, never inside a character: the
+// cut moves back past continuation bytes.
+std::string utf8Cut(const std::string& text, size_t maxBytes);
+
 // Appends a code point in UTF-8 (1 to 4 bytes, by value).
 void utf8Append(std::string& out, uint32_t codePoint);
 

@@ -1,6 +1,8 @@
-// Binding lines of launcher.ini.
+// Key and pad bindings: their names, lists and clashes, and their lines in
+// launcher.ini.
 #include "game/input/binds.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +86,78 @@ TEST(Binds, FixedKeys) {
   EXPECT_STREQ(keyFixed(600), "unknown key");
   EXPECT_STREQ(keyFixed(0), "unknown key");
   EXPECT_STREQ(keyFixed(231), "Windows");
+}
+
+TEST(Binds, KeyNamesFromSdlsTable) {
+  struct Case {
+    std::int32_t scancode;
+    const char* name;
+  };
+  const Case cases[] = {
+      {0, "-"},         {40, "Enter"}, {228, "R Ctrl"}, {99, "Kp ."},     {96, "Kp 8"},
+      {225, "L Shift"}, {82, "Up"},    {44, "Space"},   {500, "Key 500"}, {4, "A"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keyName(c.scancode), c.name) << c.scancode;
+  // SDL's longer names are cut to 10 bytes: "ScrollLock" (71) has 10 and
+  // stays whole, "Application" (101) has 11 and loses one.
+  EXPECT_EQ(keyName(71), "ScrollLock");
+  EXPECT_EQ(keyName(101), "Applicatio");
+}
+
+TEST(Binds, KeyListsAndClashes) {
+  const std::array<KeyBinds, 4> keys{defaultKeys(0), defaultKeys(1), defaultKeys(2),
+                                     defaultKeys(3)};
+  EXPECT_EQ(keyList(keys[1], 4), "Space, R Ctrl");
+  EXPECT_EQ(keyList(keys[0], 4), "-");
+  KeyBinds second{};
+  second.keys[5] = {0, 21};  // slot 1 alone still lists
+  EXPECT_EQ(keyList(second, 5), "R");
+  EXPECT_EQ(keyActionName(8), std::string());
+  EXPECT_STREQ(keyActionName(0), "Aim Up");
+
+  EXPECT_EQ(keyClash(keys, 1, 4, 44), "");  // Space only on the edited action
+  EXPECT_EQ(keyClash(keys, 2, 4, 44), "P2 Fire");
+  EXPECT_EQ(keyClash(keys, 2, 4, 0), "");
+  std::array<KeyBinds, 4> twice = keys;
+  twice[2].keys[6] = {30, 0};  // P3 Start on 1 as well as P1 Start
+  EXPECT_EQ(keyClash(twice, 1, 4, 30), "P1 Start, P3 Start");
+  EXPECT_EQ(keyClash(twice, 0, 7, 30), "P1 Start, P3 Start");  // the player's own other action
+}
+
+TEST(Binds, PadInputsAndLists) {
+  EXPECT_EQ(padInputOf(SDL_GAMEPAD_BUTTON_GUIDE), -1);
+  EXPECT_EQ(padInputOf(SDL_GAMEPAD_BUTTON_TOUCHPAD), -1);
+  EXPECT_EQ(padInputOf(SDL_GAMEPAD_BUTTON_MISC2), -1);
+  EXPECT_EQ(padInputOf(SDL_GAMEPAD_BUTTON_INVALID), -1);
+  EXPECT_EQ(padInputOf(SDL_GAMEPAD_BUTTON_LEFT_SHOULDER), 4);
+  EXPECT_EQ(padInputOf(SDL_GAMEPAD_BUTTON_LEFT_PADDLE1), 14);
+  EXPECT_EQ(padInputOf(SDL_GAMEPAD_BUTTON_DPAD_RIGHT), 20);
+  for (int i = 0; i < kPadInputs; ++i) EXPECT_NE(*padInputKey(i), 0) << i;
+  EXPECT_STREQ(padInputKey(7), "r2");
+  EXPECT_STREQ(padInputKey(21), "");
+  EXPECT_STREQ(padActionName(6), "Precise Aim");
+  EXPECT_STREQ(padActionName(7), "");
+
+  EXPECT_EQ(padList(0, 3), "-");
+  EXPECT_EQ(padList(1u | (1u << 6) | (1u << 7), 3), "RT, LT, A");  // right before left, then south
+  EXPECT_EQ(padList(1u | (1u << 6) | (1u << 7), 6), "R2, L2, Cross");
+  // R1, L1 and the four face buttons of a PlayStation pad: 18 bytes and "..".
+  const std::string cut = padList(0x3Fu, 6);
+  EXPECT_EQ(cut, "R1, L1, Cross, Cir..");
+  EXPECT_EQ(cut.size(), 20u);
+  EXPECT_EQ(padList(1u << 12, 6), "Mic");
+}
+
+TEST(Binds, PadBindsCompareOnlyCustomMasks) {
+  PadBinds a, b;
+  b.masks[0] = 7;
+  EXPECT_EQ(a, b);  // neither is custom: the masks mean nothing
+  b.custom = true;
+  EXPECT_NE(a, b);
+  a.custom = true;
+  EXPECT_NE(a, b);
+  a.masks[0] = 7;
+  EXPECT_EQ(a, b);
 }
 
 }  // namespace

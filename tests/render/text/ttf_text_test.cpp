@@ -39,6 +39,24 @@ TEST(Utf8, DecodesAndStepsOverBadBytes) {
   }
 }
 
+TEST(Utf8, CutsNeverSplitACharacter) {
+  using vesk::render::utf8Cut;
+  struct Case {
+    const char* text;
+    size_t max;
+    const char* cut;
+  };
+  const Case cases[] = {
+      {"0123456789", 10, "0123456789"},
+      {"0123456789A", 10, "0123456789"},
+      {"012345678\xC3\xA9", 10, "012345678"},         // the 11th byte continues the é
+      {"01234567\xE2\x82\xAC!", 10, "01234567"},     // a three-byte euro sign
+      {"\xE2\x82\xAC", 2, ""},                     // nothing whole fits
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8Cut(c.text, c.max), c.cut) << c.text;
+}
+
 TEST(Utf8, CjkRanges) {
   const std::pair<uint32_t, bool> cases[] = {
       {0x30A2, true},   {0xAC00, true},  {0x3000, true},  {0x30FF, true},  {0x1100, true},
