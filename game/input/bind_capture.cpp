@@ -37,7 +37,7 @@ bool BindCapture::tick(std::uint64_t now) {
   return true;
 }
 
-std::string BindCapture::seat() const { return "P" + std::to_string(player + 1) + " "; }
+std::string BindCapture::seat() const { return playerMark(player); }
 
 bool BindCapture::event(const SDL_Event& e, std::array<KeyBinds, 4>& keys, PadBinds& target,
                         const PadBinds& defaults, int style, std::uint64_t now) {

@@ -160,10 +160,17 @@ const char* padActionName(int action) {
   return action >= 0 && action < kPadActions ? kPadNames[static_cast<std::size_t>(action)] : "";
 }
 
+std::string playerMark(int player) {
+  std::string mark = "P";
+  mark += std::to_string(player + 1);
+  mark += ' ';
+  return mark;
+}
+
 std::string keyName(std::int32_t scancode) {
   if (scancode == 0) return "-";
   const char* sdl = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
-  if (!sdl || !*sdl) return "Key " + std::to_string(scancode);
+  if (!sdl || !*sdl) return std::string("Key ") + std::to_string(scancode);
   for (const KeyRename& r : kKeyRenames) {
     if (r.scancode == scancode) return r.name;
   }
@@ -195,7 +202,7 @@ std::string keyClash(const std::array<KeyBinds, 4>& players, int player, int act
       if (p == player && a == action) continue;
       const auto& slots = players[static_cast<std::size_t>(p)].keys[static_cast<std::size_t>(a)];
       if (slots[0] == scancode || slots[1] == scancode)
-        out = join(out, "P" + std::to_string(p + 1) + " " + kKeyNames[static_cast<std::size_t>(a)]);
+        out = join(out, playerMark(p) + kKeyNames[static_cast<std::size_t>(a)]);
     }
   }
   return out;

@@ -40,6 +40,9 @@ const char* keyFixed(std::int32_t scancode);
 const char* keyActionName(int action);
 const char* padActionName(int action);
 
+// A player's mark in binding texts: "P1 " to "P4 ".
+std::string playerMark(int player);
+
 // A short display name of a key, at most 10 bytes; "-" for none.
 std::string keyName(std::int32_t scancode);
 // The names of an action's keys, slot 0 first; "-" for none.

@@ -1,6 +1,7 @@
 #include "game/input/prompt_icons.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "game/input/pad_style_table.h"
 
@@ -128,8 +129,9 @@ std::string keyIcon(int pack, const std::string& label) {
   for (const Key& k : kKeys) {
     if (label != k.label) continue;
     if (pack == 0) return std::string("plume/keyboard/") + k.plume + "_Key_Dark";
-    const std::string name = k.tolva;
-    return "tolva/keyboard/" + (name.rfind("mouse", 0) == 0 ? name : "keyboard_" + name);
+    std::string path = "tolva/keyboard/";
+    if (std::string_view(k.tolva).rfind("mouse", 0) != 0) path += "keyboard_";
+    return path + k.tolva;
   }
   if (!plainKey(label)) return {};
   std::string cased = label;

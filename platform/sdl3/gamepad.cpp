@@ -117,6 +117,13 @@ SDL_GamepadType SDL_GetGamepadType(SDL_Gamepad* gamepad) {
   return SDL_GetGamepadTypeForID(SDL_GetGamepadID(gamepad));
 }
 
+const char* SDL_GetGamepadStringForType(SDL_GamepadType type) {
+  static constexpr const char* kTexts[SDL_GAMEPAD_TYPE_COUNT] = {
+      "unknown", "standard",  "xbox360",    "xboxone",     "ps3",       "ps4",
+      "ps5",     "switchpro", "joyconleft", "joyconright", "joyconpair"};
+  return type >= 0 && type < SDL_GAMEPAD_TYPE_COUNT ? kTexts[type] : nullptr;
+}
+
 SDL_GamepadType SDL_GetGamepadTypeForID(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
   if (index < 0) return SDL_GAMEPAD_TYPE_UNKNOWN;

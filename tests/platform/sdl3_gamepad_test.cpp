@@ -1,9 +1,8 @@
-// The layer's gamepads and virtual joysticks under SDL's dummy video driver.
+// The layer's gamepads and virtual joysticks, with no video driver needed.
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -46,8 +45,7 @@ bool sensors(void* u, bool on) {
 class Sdl3Gamepad : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) << SDL_GetError();
+    ASSERT_TRUE(SDL_Init(SDL_INIT_GAMEPAD)) << SDL_GetError();
   }
   void TearDown() override { SDL_Quit(); }
 
@@ -125,6 +123,9 @@ TEST_F(Sdl3Gamepad, VirtualPadsAreListedOpenedAndTypedByTheirModel) {
   EXPECT_EQ(SDL_GetGamepadFromID(ids[0]), g);
   EXPECT_TRUE(SDL_GamepadConnected(g));
   EXPECT_EQ(SDL_GetGamepadType(g), SDL_GAMEPAD_TYPE_PS5);
+  EXPECT_STREQ(SDL_GetGamepadStringForType(SDL_GetGamepadType(g)), "ps5");
+  EXPECT_STREQ(SDL_GetGamepadStringForType(SDL_GAMEPAD_TYPE_NINTENDO_SWITCH_PRO), "switchpro");
+  EXPECT_EQ(SDL_GetGamepadStringForType(SDL_GAMEPAD_TYPE_COUNT), nullptr);
   EXPECT_EQ(SDL_GetGamepadVendor(g), 0x054C);
   EXPECT_EQ(SDL_GetGamepadProduct(g), 0x0CE6);
   EXPECT_TRUE(SDL_SetGamepadPlayerIndex(g, 2));

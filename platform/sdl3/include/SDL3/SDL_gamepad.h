@@ -78,6 +78,8 @@ SDL_JoystickID SDL_GetGamepadID(SDL_Gamepad* gamepad);
 const char* SDL_GetGamepadName(SDL_Gamepad* gamepad);
 const char* SDL_GetGamepadNameForID(SDL_JoystickID instance_id);
 SDL_GamepadType SDL_GetGamepadType(SDL_Gamepad* gamepad);
+// SDL's short text of a type ("ps5", "switchpro", ...); null beyond the types.
+const char* SDL_GetGamepadStringForType(SDL_GamepadType type);
 SDL_GamepadType SDL_GetGamepadTypeForID(SDL_JoystickID instance_id);
 Uint16 SDL_GetGamepadVendor(SDL_Gamepad* gamepad);
 Uint16 SDL_GetGamepadProduct(SDL_Gamepad* gamepad);
