@@ -7,6 +7,7 @@
 #include "game/audio/audio.h"
 #include "game/checks/spanish_release.h"
 #include "lang/language.h"
+#include "src/dev_switches.h"
 #include "src/sound_roms.h"
 #include "src/startup.h"
 
@@ -43,7 +44,7 @@ void startAudio(Startup& s, const std::string& pcFolder, const TickClock& clock)
   audio.musicOn = c.music != 0;
   const double rate = gameTickHz(c.gamespeed, clock);
   audio.wavFps = rate > 1 ? rate : 60;
-  audio.traceSound = SDL_getenv("VESK_TRACE_SOUND") != nullptr;
+  audio.traceSound = devSwitch("VESK_TRACE_SOUND") != nullptr;
   if (!s.run.audioWav.empty() && !audio.openWav(s.run.audioWav, error))
     SDL_Log("no WAV output: %s", error.c_str());
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "game/session/package_files.h"
+#include "src/dev_switches.h"
 
 namespace vesk {
 namespace {
@@ -74,7 +75,7 @@ std::string cacheDirOf(const char* prefDir, const std::string& package) {
   return "./cache/";
 }
 
-std::string cacheDir() { return cacheDirOf(SDL_getenv("VESK_PREF_DIR"), packageFolder()); }
+std::string cacheDir() { return cacheDirOf(devSwitch("VESK_PREF_DIR"), packageFolder()); }
 
 std::string rootFolder(const std::string& rootOption, const std::string& program) {
   if (!rootOption.empty()) return rootOption;

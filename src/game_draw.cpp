@@ -19,6 +19,7 @@
 #include "render/png.h"
 #include "render/renderer.h"
 #include "game/session/gun_area.h"
+#include "src/dev_switches.h"
 #include "src/main_loop.h"
 #include "util/black_level.h"
 
@@ -70,6 +71,7 @@ void MainLoop::presentationSettings(game::Runtime& rt) {
 }
 
 void MainLoop::drawGame() {
+  tests.drawnPass(*this);
   presentationSettings(*game.runtime);
   crt.configure(s.settings.crt, 384, 496);
   setGamma100(s.settings.gamma);
@@ -97,9 +99,11 @@ void MainLoop::drawGame() {
   }
   drawAids();
   gammaApply(0, width, height);
+  tests.interpDump(*this, alpha, from);
   if (shot.due) writeScreenshot();
+  tests.record(*this);
   clock.swap();
-  if (renders == 0 && SDL_getenv("VESK_STARTUP_TIME")) {
+  if (renders == 0 && devSwitch("VESK_STARTUP_TIME")) {
     std::fprintf(s.out, "startup: the game's first frame at %.0f ms\n",
                  static_cast<double>(clock.now() - startedAt) / 1e6);
     running = false;
@@ -130,6 +134,7 @@ void MainLoop::writeScreenshot() {
   }
   shot.due = false;
   shot.name.clear();
+  tests.afterShot(*this);
 }
 
 void MainLoop::present() {
@@ -152,6 +157,9 @@ void MainLoop::present() {
   latestPresent = lastPresent;
   if (!paused && ticks.passTicks != 1) ++notOneTick;
   shot.pixels.clear();
+  if (timingOn)
+    if (const auto line = timing.consider(lastPresent, ticks.totalTicks, renders, notOneTick))
+      SDL_Log("%s", line->c_str());
 }
 
 }  // namespace vesk

@@ -10,6 +10,7 @@
 #include "game/runtime/runtime.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
+#include "src/dev_switches.h"
 #include "src/game_screen.h"
 #include "src/main_loop.h"
 
@@ -44,7 +45,7 @@ void settleOnline(MainLoop& l) {
 }
 
 long long envNumber(const char* name) {
-  const char* v = SDL_getenv(name);
+  const char* v = devSwitch(name);
   return v ? std::atoll(v) : 0;
 }
 
@@ -191,7 +192,7 @@ void GameScreen::mouseModes(MainLoop& l) {
   c.p1Mouse = settings.p1input == 0;
   c.absoluteSens = settings.mousesens1 == 10;
   c.lightGuns = lightGuns;
-  c.test = SDL_getenv("VESK_RELMOUSE_TEST") != nullptr;
+  c.test = devSwitch("VESK_RELMOUSE_TEST") != nullptr;
   c.inputTest = l.inputTest();
   c.photoMode = call(h.photoMode);
   if (const bool want = relativeMouseWanted(c); want != l.relativeMouse) {

@@ -17,6 +17,7 @@
 #include "game/view/frame_snapshot.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
+#include "src/dev_switches.h"
 #include "src/main_loop.h"
 #include "src/seat_input.h"
 
@@ -42,6 +43,7 @@ bool MainLoop::gameTicks() {
     lightGuns.evdevPoll(true);
     lightGuns.apply(*game.runtime, guns.data(), pause.open, windowWidth, windowHeight);
   }
+  tests.beforePause(*this);
   if (!screen.pauseStep(*this)) return false;
   if (paused && !stepRequested)
     for (game::GunState& gun : guns) gun.trigger = gun.reload = false;
@@ -116,7 +118,7 @@ std::uint16_t MainLoop::tick() {
   if (s.settings.smooth) snapshot->take(rt);
   const int before = game::gWhizzo.lastPhase;
   const std::uint16_t units = game::gWhizzo.account(game::gWhizzo.level ? game::whizzoPhase(rt) : 0);
-  if (SDL_getenv("VESK_TRACE_WHIZZO") && game::gWhizzo.lastPhase != before)
+  if (devSwitch("VESK_TRACE_WHIZZO") && game::gWhizzo.lastPhase != before)
     SDL_Log("whizzo: frame %llu phase %s at %.3f s", static_cast<unsigned long long>(rt.frameNumber),
             kPhaseWords[game::gWhizzo.lastPhase], static_cast<double>(clock.now()) / 1e9);
   if (!online())
@@ -129,6 +131,7 @@ std::uint16_t MainLoop::tick() {
     rt.startedChapter = -1;
   }
   changeChapter(rt);
+  tests.afterTick(*this);
   if (s.run.stopAt != 0 && rt.frameNumber >= s.run.stopAt) running = false;
   return units;
 }

@@ -14,6 +14,7 @@
 #include "render/crt_settings.h"
 #include "render/gl.h"
 #include "src/clip_encoder.h"
+#include "src/dev_switches.h"
 #include "src/game_boot.h"
 #include "src/headless_start.h"
 #include "src/loop_hooks.h"
@@ -122,7 +123,7 @@ int sceneClip(RenderRun& rr, Startup& s, SceneViewer& viewer, const char* path) 
   ClipEncoder encoder;
   std::string error;
   if (!encoder.start(
-          ffmpegClipArgs(path, rr.width, rr.height, clipRateFactor(SDL_getenv("VESK_SCENE_CLIP_CRF"))), error)) {
+          ffmpegClipArgs(path, rr.width, rr.height, clipRateFactor(devSwitch("VESK_SCENE_CLIP_CRF"))), error)) {
     std::fputs("scene view: ffmpeg did not start\n", s.out);
     return 2;
   }
@@ -186,7 +187,7 @@ int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
                scene.chapter + 1, scene.number, scene.name.c_str(), scene.players, scene.pcModels ? "PC" : "arcade",
                static_cast<unsigned long long>(scene.startFrame), static_cast<unsigned long long>(scene.watchFrom),
                static_cast<unsigned long long>(rt.frameNumber), msSince(began) / 1000.0);
-  if (const char* clip = SDL_getenv("VESK_SCENE_CLIP"); clip && *clip && rr) return sceneClip(*rr, s, *viewer, clip);
+  if (const char* clip = devSwitch("VESK_SCENE_CLIP"); clip && *clip && rr) return sceneClip(*rr, s, *viewer, clip);
 
   const auto digest = [&](const char* label) {
     return hooks.sceneRunDigest ? hooks.sceneRunDigest(*s.boot.host.runtime, label) : std::string();
@@ -235,7 +236,7 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const H
   if (run.questSim && !run.vrBackend.empty() && !gQuestBudget.empty() && rr && rr->view)
     std::fputs(questLines(gQuestBudget, 1.0, rr->view->renderer.textureBytes, rr->view->renderer.vertexBytes).c_str(),
                s.out);
-  if (run.render || SDL_getenv("VESK_PERF")) std::fputs(perfLines(gPerf).c_str(), s.out);
+  if (run.render || devSwitch("VESK_PERF")) std::fputs(perfLines(gPerf).c_str(), s.out);
   if (!run.boundaryReport.empty() && !rt.writeBoundaryReport(run.boundaryReport, boundaryCommandLine(args)))
     std::fprintf(s.err, "boundary report: could not write %s\n", run.boundaryReport.c_str());
   return code;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "port/layout.h"
+#include "src/dev_switches.h"
 
 namespace vesk {
 namespace {
@@ -16,7 +17,7 @@ constexpr std::uint32_t kLivesAt = 12;   // the lives word in a seat's record
 }  // namespace
 
 unsigned LivesOut::seatsFromEnvironment() {
-  const char* mask = SDL_getenv("VESK_LIVES_OUT_SEATS");
+  const char* mask = devSwitch("VESK_LIVES_OUT_SEATS");
   return mask ? static_cast<unsigned>(std::strtoul(mask, nullptr, 0)) : 15u;
 }
 

@@ -6,12 +6,13 @@
 #include "game/view/frame_snapshot.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
+#include "src/dev_switches.h"
 #include "util/crash_report.h"
 
 namespace vesk {
 namespace {
 
-bool set(const char* name) { return SDL_getenv(name) != nullptr; }
+bool set(const char* name) { return devSwitchOn(name); }
 
 // What says that a screen state's own pass is missing.
 const char* const kMissingStates[] = {"the setup window is", "the menus are", "the game is",
@@ -25,9 +26,11 @@ MainLoop::MainLoop(Startup& s, Session& w, const LoopHooks& hooks, LoopClock& cl
       hooks(hooks),
       clock(clock),
       setupEnabled(s.launcher),
-      keys(SDL_getenv("VESK_KEYS") ? SDL_getenv("VESK_KEYS") : ""),
+      keys(devSwitch("VESK_KEYS") ? devSwitch("VESK_KEYS") : ""),
       snapshot(std::make_unique<game::FrameSnapshot>()) {
   screen.devLines = s.run.devLines;
+  tests.configure();
+  timingOn = set("VESK_TIMING") || (s.run.renderFps >= 0 && s.run.renderFps != 60);
   wirePause(pause, s.audio, screen.requests);
 }
 

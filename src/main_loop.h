@@ -20,6 +20,7 @@
 #include "game/session/gun_area.h"
 #include "render/crt.h"
 #include "src/game_screen.h"
+#include "src/game_test_hooks.h"
 #include "src/key_script.h"
 #include "src/lives_out.h"
 #include "src/loop_clock.h"
@@ -29,6 +30,7 @@
 #include "src/session.h"
 #include "src/startup.h"
 #include "src/ticks.h"
+#include "src/timing_line.h"
 
 namespace vesk {
 namespace game {
@@ -81,6 +83,13 @@ struct MainLoop {
   std::uint16_t remoteWord = 0;    // the remotes' menu keys held at the last pass
   KeyScript keys;
   PendingShot shot;
+  // The test hooks of the game pass (shots by frame, checkpoints, the pause
+  // at a frame, recording, the interpolation dump).
+  GameTestHooks tests;
+  // The game screen's rates every 5 s (VESK_TIMING or a --render-fps
+  // other than 60).
+  bool timingOn = false;
+  TimingLine timing;
 
   // The game.
   LoopGame game;

@@ -6,6 +6,7 @@
 #include "game/audio/audio.h"
 #include "render/png.h"
 #include "render/renderer.h"
+#include "src/dev_switches.h"
 #include "src/main_loop.h"
 #include "src/menu_shots.h"
 #include "src/present.h"
@@ -28,11 +29,11 @@ bool focused(SDL_Window* window) {
 
 MenuPass::MenuPass(const MenuPassHooks& hooks)
     : hooks(hooks), events(hooks.menu), requests(hooks.requests, start), screens(hooks.screens, hooks.menu) {
-  if (const char* add = SDL_getenv("VESK_MENU_GPU_ADD")) gpuAdd = std::atof(add);
-  portraits.off = SDL_getenv("VESK_NO_PM_PORTRAITS") != nullptr;
-  if (const char* seq = SDL_getenv("VESK_MENU_SEQ")) sequence = parseMenuSequence(seq);
-  if (const char* n = SDL_getenv("VESK_MENU_SHOT")) shotFrame = std::atoi(n);
-  if (const char* png = SDL_getenv("VESK_MENU_SHOT_PNG")) shotPng = png;
+  if (const char* add = devSwitch("VESK_MENU_GPU_ADD")) gpuAdd = std::atof(add);
+  portraits.off = devSwitch("VESK_NO_PM_PORTRAITS") != nullptr;
+  if (const char* seq = devSwitch("VESK_MENU_SEQ")) sequence = parseMenuSequence(seq);
+  if (const char* n = devSwitch("VESK_MENU_SHOT")) shotFrame = std::atoi(n);
+  if (const char* png = devSwitch("VESK_MENU_SHOT_PNG")) shotPng = png;
 }
 
 void MenuPass::pictures(MainLoop& loop, const MenuView& view) {

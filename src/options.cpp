@@ -14,6 +14,7 @@
 #include "lang/subtitle_mode.h"
 #include "render/crt_settings.h"
 #include "render/gamma.h"
+#include "src/dev_switches.h"
 #include "src/folders.h"
 #include "util/leading_int.h"
 #include "util/version.h"
@@ -891,7 +892,7 @@ int parseCommandLine(int argc, char** argv, RunOptions& run, const EntryHooks& h
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--list-prompt-icons") == 0) return listPromptIcons(hooks, out, err);
   }
-  if (const char* jukebox = SDL_getenv("VESK_JUKEBOX_TEST")) run.jukeboxTest = jukebox;
+  if (const char* jukebox = devSwitch("VESK_JUKEBOX_TEST")) run.jukeboxTest = jukebox;
 
   ArgCursor args(argc, argv);
   OptionContext c{run, hooks, args, out, err};

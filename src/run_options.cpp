@@ -1,5 +1,7 @@
 #include "src/run_options.h"
 
+#include "src/dev_switches.h"
+
 #include <SDL3/SDL.h>
 
 #include <algorithm>
@@ -25,7 +27,7 @@ bool unattended(const RunOptions& run) {
       !run.shotAt.empty())
     return true;
   return std::any_of(std::begin(kUnattendedSwitches), std::end(kUnattendedSwitches),
-                     [](const char* name) { return SDL_getenv(name) != nullptr; });
+                     [](const char* name) { return devSwitchOn(name); });
 }
 
 }  // namespace
@@ -40,12 +42,12 @@ bool keepsLog(const RunOptions& run) {
 const StartSwitches& startSwitches() {
   static const StartSwitches switches = [] {
     StartSwitches s;
-    if (const char* tour = SDL_getenv("VESK_MENU_PERF_TOUR"))
+    if (const char* tour = devSwitch("VESK_MENU_PERF_TOUR"))
       s.menuPerfTour = std::max(std::atoi(tour), 60);
-    s.qwelSkip = SDL_getenv("VESK_QWEL_SKIP") != nullptr;
-    if (const char* quit = SDL_getenv("VESK_NET_QUIT_AT"))
+    s.qwelSkip = devSwitch("VESK_QWEL_SKIP") != nullptr;
+    if (const char* quit = devSwitch("VESK_NET_QUIT_AT"))
       s.netQuitAt = std::strtoull(quit, nullptr, 10);
-    s.bugs4Before = SDL_getenv("VESK_BUGS4_BEFORE") != nullptr;
+    s.bugs4Before = devSwitch("VESK_BUGS4_BEFORE") != nullptr;
     return s;
   }();
   return switches;

@@ -12,6 +12,7 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/changelog.h"
+#include "src/dev_switches.h"
 #include "src/vr_start.h"
 #include "util/crash_report.h"
 #include "util/display.h"
@@ -34,7 +35,7 @@ constexpr const char* kAutomatedSwitches[] = {
     "VESK_SETUP_TEST",
 };
 
-bool set(const char* name) { return SDL_getenv(name) != nullptr; }
+bool set(const char* name) { return devSwitchOn(name); }
 
 int fatal(Startup& s, const std::string& message) {
   return util::fatalError(message, s.interactive);
@@ -48,7 +49,7 @@ std::string withoutTrailingSeparators(std::string folder) {
 // The hidden window of an automated run goes to another display, shown,
 // where it does not cover the player's screen.
 void showOnOtherDisplay(SDL_Window* window) {
-  const char* index = SDL_getenv("VESK_WINDOW_DISPLAY");
+  const char* index = devSwitch("VESK_WINDOW_DISPLAY");
   const int wanted = index ? std::atoi(index) : 1;
   int count = 0;
   SDL_DisplayID* ids = SDL_GetDisplays(&count);
@@ -283,7 +284,7 @@ int makeObjects(Startup& s, Session& w) {
     start.packageFolder = withoutTrailingSeparators(s.package);
     start.installed = h.isInstall && h.isInstall(start.packageFolder);
     start.version = kVersion;
-    if (const char* args = SDL_getenv("VESK_UPDATE_RESTART_ARGS")) start.restartArgs = args;
+    if (const char* args = devSwitch("VESK_UPDATE_RESTART_ARGS")) start.restartArgs = args;
     if (!run.snapshot.empty()) {
       std::error_code ec;
       start.developerLine =
@@ -291,7 +292,7 @@ int makeObjects(Startup& s, Session& w) {
           (std::filesystem::exists(run.snapshot, ec) ? "" : " (NOT FOUND)");
     }
     w.setupWindow = h.setupWindow(std::move(start));
-    if (const char* zones = SDL_getenv("VESK_ZONE_TEST")) {
+    if (const char* zones = devSwitch("VESK_ZONE_TEST")) {
       zoneTest(*w.setupWindow, zones, s.out);
       return 0;
     }
@@ -346,7 +347,7 @@ void chooseFirstScreen(Startup& s, Session& w) {
   RunOptions& run = s.run;
   w.openingSplash = run.title != 0 && run.inputTest.empty() && !run.autoStart &&
                     run.sceneEntry < 0 && !set("VESK_GALLERY_SHOT") && !set("VESK_JUKEBOX_SHOT");
-  if (const char* passes = SDL_getenv("VESK_ATTRACT_EXIT")) w.attractExit = std::atoi(passes);
+  if (const char* passes = devSwitch("VESK_ATTRACT_EXIT")) w.attractExit = std::atoi(passes);
   w.readyToPlay = s.launcher && run.inputTest.empty() && !s.settings.arcade.empty() &&
                   !s.settings.pc.empty() && !set("VESK_SETUP_SHOTS") && !run.forceSetup;
   if (!s.launcher) return;

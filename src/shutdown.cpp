@@ -68,6 +68,7 @@ bool saveFullscreenAtExit(const std::string& settingsFolder, const std::string& 
 }
 
 void MainLoop::shutDown() {
+  tests.writer.finish();
   RunTiming timing;
   timing.ticks = ticks.reportTicks;
   timing.renders = renders;

@@ -15,6 +15,7 @@
 #include "render/gamma.h"
 #include "render/gl.h"
 #include "render/renderer.h"
+#include "src/dev_switches.h"
 #include "src/folders.h"
 #include "src/options.h"
 #include "util/black_level.h"
@@ -43,7 +44,7 @@ void scoreFiles(Startup& s) {
       {&Startup::survivalScoresFile, "survival_scores.txt", "VESK_SURVIVAL_NAME"},
   };
   for (const auto& f : kFiles)
-    if (s.run.frames == -1 || SDL_getenv(f.player)) s.*f.file = s.settingsFolder + f.name;
+    if (s.run.frames == -1 || devSwitch(f.player)) s.*f.file = s.settingsFolder + f.name;
 }
 
 void readSettings(Startup& s) {
@@ -53,7 +54,7 @@ void readSettings(Startup& s) {
   scoreFiles(s);
   // A test run without a settings folder of its own leaves the player's
   // launcher.ini as it is.
-  if (!SDL_getenv("VESK_PREF_DIR") && (run.frames != -1 || !run.inputTest.empty() ||
+  if (!devSwitch("VESK_PREF_DIR") && (run.frames != -1 || !run.inputTest.empty() ||
                                        !run.frontendShot.empty() || !run.shotAt.empty() ||
                                        run.autoStart))
     game::LaunchConfig::readOnly = true;
@@ -128,7 +129,7 @@ void overlayCommandLine(Startup& s) {
 void presentation(Startup& s) {
   RunOptions& run = s.run;
   game::LaunchConfig& c = s.settings;
-  const char* questEnv = SDL_getenv("VESK_QUEST_SIM");
+  const char* questEnv = devSwitch("VESK_QUEST_SIM");
   if (run.questSim || (questEnv && *questEnv && *questEnv != '0')) {
     s.questSim = true;
     run.vrSet.insert(run.vrSet.begin(), {"quest_sim=on", "arcade_sort=off"});

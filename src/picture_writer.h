@@ -1,0 +1,57 @@
+// Pictures written to PNG files on one thread of their own, so the game
+// pass does not wait for the disk: a bounded queue (a full queue makes the
+// caller wait), drained and joined when the writer ends.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vesk {
+
+// An RGB picture, top row first, halved: each output pixel the rounded mean
+// (a + b + c + d + 2) / 4 of a 2 x 2 block per channel; the width and
+// height halved, rounding down.
+std::vector<std::uint8_t> halvedPicture(const std::vector<std::uint8_t>& rgb, int width, int height);
+
+class PictureWriter {
+ public:
+  struct Picture {
+    std::string path;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    bool halve = false;  // written at half the size
+  };
+
+  explicit PictureWriter(std::size_t capacity = 8) : capacity_(capacity) {}
+  ~PictureWriter() { finish(); }
+  PictureWriter(const PictureWriter&) = delete;
+  PictureWriter& operator=(const PictureWriter&) = delete;
+
+  // Queues a picture; waits while the queue is full. The thread starts
+  // with the first picture.
+  void write(Picture picture);
+  // Writes every queued picture and joins the thread; the writer may be
+  // used again afterwards.
+  void finish();
+  // Pictures that could not be written so far.
+  std::size_t failures() const;
+
+ private:
+  void run();
+
+  std::size_t capacity_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Picture> queue_;
+  bool stopping_ = false;
+  std::size_t failures_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace vesk
