@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "render/png.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using vesk::test::TempDir;
+
+std::string name(int i) {
+  char text[16];
+  std::snprintf(text, sizeof text, "p%d.png", i);
+  return text;
+}
 
 std::vector<std::uint8_t> readPicture(const std::string& path, int& w, int& h) {
   std::vector<std::uint8_t> rgba;
@@ -33,12 +41,12 @@ TEST(PictureWriterThreads, EveryQueuedPictureIsWholeAfterTheFinish) {
   vesk::PictureWriter writer(2);  // a short queue: the caller waits for the thread
   for (int i = 0; i < 24; ++i) {
     std::vector<std::uint8_t> rgb(64 * 32 * 3, static_cast<std::uint8_t>(i * 10));
-    writer.write({dir.file("p" + std::to_string(i) + ".png"), 64, 32, std::move(rgb), i % 2 == 0});
+    writer.write({dir.file(name(i)), 64, 32, std::move(rgb), i % 2 == 0});
   }
   writer.finish();
   for (int i = 0; i < 24; ++i) {
     int w = 0, h = 0;
-    const std::vector<std::uint8_t> rgba = readPicture(dir.file("p" + std::to_string(i) + ".png"), w, h);
+    const std::vector<std::uint8_t> rgba = readPicture(dir.file(name(i)), w, h);
     EXPECT_EQ(w, i % 2 == 0 ? 32 : 64);
     EXPECT_EQ(h, i % 2 == 0 ? 16 : 32);
     ASSERT_FALSE(rgba.empty());
