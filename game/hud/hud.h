@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "assets/pc_sprites.h"
+#include "game/frontend/remake_layers.h"
 #include "game/hud/hud_layers.h"
 #include "game/hud/mode_view.h"
 #include "game/hud/sight_catalogue.h"
@@ -229,6 +231,22 @@ class Hud {
   bool seatAims(const Runtime& rt, int seat) const;
   static int colourSeatOf(const Runtime& rt, int seat);
 
+  // The remake look's menu layers, drawn on the GPU (uploads only on a
+  // change, full-screen layers through their tile masks). The bytes handed
+  // to uploads and the window pixels the quads covered, counted for the
+  // frame statistics; fullLayers draws the layers whole (the mask check).
+  void drawRemake(const Frontend::RemakeLayers& layers, int windowW, int windowH);
+  // Which 32 x 32 tiles of a w x h picture hold visible pixels (w -1 makes
+  // it rebuild).
+  struct TileMask {
+    int w = 0, h = 0, tilesW = 0, tilesH = 0;
+    std::vector<std::uint8_t> tiles;
+  };
+  static std::uint64_t remakeUploadBytes, remakeFillPixels;
+  static bool fullLayers;
+  // The milliseconds of the splatter's cross-fade; the steady clock when null.
+  std::int64_t (*remakeClock)() = nullptr;
+
   // Settings, written by the caller from the running settings.
   bool wideView = true;
   bool smoothHitMarks = false;
@@ -354,6 +372,32 @@ class Hud {
   int extendWidth = 0;
   std::vector<std::uint32_t> extendWords;
   std::vector<std::uint16_t> extendDistances;
+  // The remake layers' programs, uniforms and textures; what was last
+  // uploaded of each layer; the splatter's pair and fade; the masks.
+  unsigned progBackdrop = 0, progLayer = 0;
+  int bdRect = -1, bdUV = -1, bdGrey = -1, bdMul = -1, bdAdd = -1, bdFade = -1, bdAlpha = -1;
+  int lyRect = -1, lyAlpha = -1, lyShadow = -1, lyTintOn = -1, lyTint = -1;
+  unsigned texBackdrop = 0, texStatic = 0, texHand = 0;
+  std::array<unsigned, 2> texSlide = {};
+  std::vector<unsigned> partTex, animPartTex;
+  struct BackdropKey {
+    std::uintptr_t stamp = 0;
+    const std::uint8_t* pixels = nullptr;
+    int w = 0, h = 0;
+    bool operator==(const BackdropKey&) const = default;
+  };
+  BackdropKey seenBackdrop;
+  std::optional<std::uint64_t> seenBase, seenSplatter, seenParts, seenAnim;
+  std::optional<int> seenHand;
+  int seenBaseW = 0, seenBaseH = 0;
+  int slideIndex = 0;
+  bool slideFading = false;
+  std::int64_t slideTime = 0;
+  TileMask staticMask;
+  std::array<TileMask, 2> slideMask;
+  std::vector<std::uint8_t> remakeScratch, remakeRows;
+  // A failed link is tried again only after the objects were made again.
+  bool remakeLinkFailed = false;
 
  private:
   // Clears the sides outside a centred frame of width f in grey c.
@@ -366,6 +410,11 @@ class Hud {
   void draw2D(const Runtime& rt, int w, int h, int sidesMode, int scale);
   void endingSides(const Runtime& rt, int w, int h, int pw, int ph, int sidesMode);
   void drawChapterCard(const Runtime& rt, int w, int h, int scale);
+  // A layer premultiplied into a texture; every key of the remake layers
+  // forgotten.
+  void remakeUpload(unsigned tex, const std::uint8_t* rgba, int w, int h, const char* tag, bool mipmaps,
+                    bool solidAlpha);
+  void remakeForget();
 };
 
 // The ramp that recolours the blue art of seat 2 or 3 (the rainbow mod's
