@@ -3,7 +3,7 @@
 // present interval under the frame limiter against SDL_DelayPrecise's own
 // overshoot (delay_precise_bench.cpp); and the CPU time of a game pass's
 // ticks and drawing on a synthetic board (64 x 64 pixels) against an empty
-// pass.
+// pass, and the same game pass with 64 queued events against it.
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -92,7 +92,38 @@ void BM_EmptyPass(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyPass);
 
-void BM_GamePass(benchmark::State& state) {
+// Groups of four events for the game's route: a mouse motion, player 2's
+// Fire key pressed and released, and a left button pressed or released.
+std::vector<SDL_Event> routeEvents(int groups, SDL_Scancode fire) {
+  std::vector<SDL_Event> events;
+  for (int i = 0; i < groups; ++i) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_MOUSE_MOTION;
+    e.motion.which = 1;
+    e.motion.x = static_cast<float>(i * 4);
+    e.motion.y = 32;
+    e.motion.xrel = 4;
+    events.push_back(e);
+    for (const bool down : {true, false}) {
+      SDL_Event k{};
+      k.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+      k.key.scancode = fire;
+      k.key.down = down;
+      events.push_back(k);
+    }
+    SDL_Event b{};
+    b.button.down = i % 2 == 0;
+    b.type = b.button.down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.which = 1;
+    events.push_back(b);
+  }
+  return events;
+}
+
+// Game passes on the synthetic board, each with four times `groups` events
+// queued before it.
+void gamePasses(benchmark::State& state, int groups) {
   if (!vesk::bench::glContext()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
@@ -103,11 +134,20 @@ void BM_GamePass(benchmark::State& state) {
   l.loop.game.runtime = &board.rt;
   l.loop.startSchedule();
   l.s.settings.smooth = 1;
+  std::vector<SDL_Event> events =
+      routeEvents(groups, static_cast<SDL_Scancode>(l.s.settings.keyBinds[1].keys[4][0]));
   for (auto _ : state) {
+    for (SDL_Event& e : events) SDL_PushEvent(&e);
     clock.t += kPass;
     l.loop.pass();
   }
+  state.counters["events"] = static_cast<double>(events.size());
 }
+
+void BM_GamePass(benchmark::State& state) { gamePasses(state, 0); }
 BENCHMARK(BM_GamePass);
+
+void BM_GamePass64Events(benchmark::State& state) { gamePasses(state, 16); }
+BENCHMARK(BM_GamePass64Events);
 
 }  // namespace

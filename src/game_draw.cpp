@@ -102,6 +102,7 @@ void MainLoop::drawGame() {
   tests.interpDump(*this, alpha, from);
   if (shot.due) writeScreenshot();
   tests.record(*this);
+  openSettings();
   clock.swap();
   if (renders == 0 && devSwitch("VESK_STARTUP_TIME")) {
     std::fprintf(s.out, "startup: the game's first frame at %.0f ms\n",

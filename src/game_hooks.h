@@ -21,6 +21,25 @@ struct PauseRequests {
   bool leave = false, settings = false, retry = false, photo = false;
 };
 
+// The paused game's picture as a GL texture, behind the in-game settings.
+struct PauseBackdrop {
+  unsigned texture = 0;
+  int width = 0, height = 0;
+};
+
+// What the front end is given when the in-game settings open over a paused
+// game: the picture behind them, the game's values from the setup window's
+// copy of the settings, the note for the settings that apply from the next
+// game, and whether an online game runs (its pages offer fewer rows).
+struct InGameSettings {
+  PauseBackdrop backdrop;
+  int difficulty = 0, lives = 0, blood = 0, sfxvolume = 0, musicvolume = 0;
+  bool autoreload = false;
+  int continues = 0;
+  const char* note = " (In a game: from the next game.)";
+  bool online = false;
+};
+
 struct GameHooks {
   // Input devices: the pads take their events (and in the attract turn a
   // button into a menu key), the Wii Remotes' calibration; whether a pad's
@@ -81,6 +100,8 @@ struct GameHooks {
   std::function<void(const std::string&, bool seat, std::function<void(const std::string&)>)>
       screenNameEntry;
   std::function<void()> screenSurvivalRanking, screenBossTimes, screenScenes;
+  // The Options page over the paused game, with its rows for a running game.
+  std::function<void(const InGameSettings&)> openInGameSettings;
   std::function<bool()> cheatsOn;
 
   // Online: the players the host waits for, going on without them, the

@@ -111,6 +111,11 @@ struct GameScreen {
   bool mouseButton(MainLoop& l, const SDL_MouseButtonEvent& b);
   void motion(MainLoop& l, const SDL_MouseMotionEvent& m);
   bool leaveAttract(MainLoop& l, const SDL_Event& e);
+  // Whether a seat holds fire for the hold-to-skip: the left button, a
+  // held Fire or Start key, a pad's or a Wii Remote's fire.
+  bool skipHeld(const MainLoop& l) const;
+  // The hold-to-skip on the pass's clock.
+  void holdToSkip(MainLoop& l);
   // The cut-scene viewer's request to go back: true when it was taken.
   bool leaveViewer(MainLoop& l);
   // What the pause menu offers now.

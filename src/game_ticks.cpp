@@ -52,13 +52,17 @@ bool MainLoop::gameTicks() {
   p.now = now;
   p.paused = paused;
   p.step = stepRequested;
+  p.fastForward = screen.skipping;
   p.inputTest = inputTest();
   p.whizzo = game::gWhizzo.level >= 1 && game::gWhizzo.level <= 3;
   runTicks(ticks, p, game::gWhizzo, [this] { return tick(); },
            [this] {
              const bool shotStops = shot.due && !w.checkpoints.empty();
              if (paused) stepRequested = false;
-             return shotStops || !running;
+             // A fast-forward stops with the cut-scene.
+             const bool skipOver = screen.skipping && !(hooks.game.canSkipCutscene &&
+                                                        hooks.game.canSkipCutscene(*game.runtime));
+             return shotStops || !running || skipOver;
            });
 
   // A pass with no new game frame and nothing else to show draws nothing.

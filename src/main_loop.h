@@ -107,6 +107,10 @@ struct MainLoop {
   // screen's.
   game::Pause pause;
   game::PauseInput pauseInput;
+  // The in-game settings over the paused game: its picture behind the
+  // menus, and whether the menus show over a game.
+  PauseBackdrop backdrop;
+  bool overGame = false;
   // The white flash of a light gun's shot.
   game::GunFlash flash;
   std::array<int, 4> reloads{};
@@ -161,6 +165,9 @@ struct MainLoop {
   // Over the filter: the overlay notices and the gun aids.
   void drawAids();
   void writeScreenshot();
+  // The pause menu's Settings: the drawn picture becomes the backdrop and
+  // the menus open over the paused game.
+  void openSettings();
   void present();
   // Starts the tick schedule for the game that starts.
   void startSchedule();

@@ -1,6 +1,6 @@
 // The pause menu once a game pass before the ticks: leaving the cut-scene
 // viewer, the menu's inputs and what it offers, its frame, the requests of
-// its items, and the online game told of the pause.
+// its items, and the online game told of the pause; then the hold-to-skip.
 #include <SDL3/SDL.h>
 
 #include "game/audio/audio.h"
@@ -101,6 +101,7 @@ bool GameScreen::pauseStep(MainLoop& l) {
     }
     return false;
   }
+  holdToSkip(l);
   return !left;
 }
 
