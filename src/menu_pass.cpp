@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game/audio/audio.h"
+#include "game/settings/launch_config.h"
 #include "render/png.h"
 #include "render/renderer.h"
 #include "src/dev_switches.h"
@@ -34,10 +35,41 @@ MenuPass::MenuPass(const MenuPassHooks& hooks)
   if (const char* seq = devSwitch("VESK_MENU_SEQ")) sequence = parseMenuSequence(seq);
   if (const char* n = devSwitch("VESK_MENU_SHOT")) shotFrame = std::atoi(n);
   if (const char* png = devSwitch("VESK_MENU_SHOT_PNG")) shotPng = png;
+  if (const char* n = devSwitch("VESK_MENU_PERF")) perf.emplace().frames = menuPerfFrames(n);
+  startupTime = devSwitch("VESK_STARTUP_TIME") != nullptr;
+  scripts.read();
+}
+
+void MenuPass::measurePerf(MainLoop& loop, const MenuView& view) {
+  if (!perf || !view.remake || ask(hooks.front.liveLoading)) return;
+  const double cpuMs = static_cast<double>(loop.clock.now() - frameStart) / 1e6;
+  gl::Finish();
+  const double bothMs = static_cast<double>(loop.clock.now() - frameStart) / 1e6;
+  MenuPerfLook head = hooks.front.perfHead ? hooks.front.perfHead() : MenuPerfLook{};
+  head.width = loop.width;
+  head.height = loop.height;
+  if (const std::optional<std::string> line =
+          perf->frame(cpuMs, hooks.front.liveMs ? hooks.front.liveMs() : 0, bothMs, head))
+    std::fputs(line->c_str(), loop.s.out);
+}
+
+void MenuPass::cheatFlags(MainLoop& loop) {
+  std::array<std::uint8_t, 4>& cheats = game::cheats();
+  const bool online = loop.online() || ask(hooks.requests.onlineConnected);
+  cheats[game::kCheatInGame] = ask(hooks.requests.inGameMenu) ? 1 : 0;
+  cheats[game::kCheatOnline] = online ? 1 : 0;
+  if (online) cheats[game::kCheatInvincible] = cheats[game::kCheatInfiniteAmmo] = 0;
 }
 
 void MenuPass::pictures(MainLoop& loop, const MenuView& view) {
-  const bool afterSplash = !hooks.front.splashOver || hooks.front.splashOver();
+  if (startupTime) {
+    startupTime = false;
+    std::fprintf(loop.s.out, "startup: the menu's first frame at %.0f ms\n",
+                 static_cast<double>(loop.clock.now() - loop.startedAt) / 1e6);
+    // A timed start from the menus is still to come with --auto-start.
+    if (!loop.s.run.autoStart) loop.running = false;
+  }
+  const bool afterSplash = splashOver();
   if (afterSplash) ++shown;
   auto write = [&](const std::string& path) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -89,6 +121,7 @@ void MenuPass::pass(MainLoop& loop) {
   const bool inGameSettings = ask(front.inGameSettings);
   screens.online = loop.online();
   if (screens.updateNotice(loop, inGameSettings)) return;
+  frameStart = loop.clock.now();
   gpu.begin(-1);
   events.begin();
   if (front.portraitSource) portraits.pass(hooks.portraits, front.portraitSource());
@@ -130,6 +163,7 @@ void MenuPass::pass(MainLoop& loop) {
 }
 
 void MenuPass::tail(MainLoop& loop, const MenuView& view) {
+  measurePerf(loop, view);
   pictures(loop, view);
   gpu.end();
   const std::uint64_t now = loop.clock.now();
@@ -147,6 +181,8 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   if (hooks.screens.flatFrame) hooks.screens.flatFrame("menu");
   else loop.clock.swap();
   paceMenuFrame(loop);
+  scripts.frame(view, splashOver(), loop.clock.now() / 1'000'000, asks, hooks.scripts, hooks.requests);
+  cheatFlags(loop);
   requests.handle(loop, asks);
 }
 

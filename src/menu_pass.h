@@ -14,7 +14,9 @@
 #include "src/menu_governors.h"
 #include "src/menu_gpu_timer.h"
 #include "src/menu_hooks.h"
+#include "src/menu_perf.h"
 #include "src/menu_requests.h"
+#include "src/menu_scripts.h"
 #include "src/menu_steps.h"
 #include "src/screen_passes.h"
 
@@ -42,6 +44,10 @@ struct FrontPassHooks {
   std::function<int()> portraitSource;
   // The start-up splash screens are over.
   std::function<bool()> splashOver;
+  // VESK_MENU_PERF: the live attract is still loading; what its line says
+  // of the front end and the live attract.
+  std::function<bool()> liveLoading;
+  std::function<MenuPerfLook()> perfHead;
 };
 
 struct MenuPassHooks {
@@ -51,6 +57,7 @@ struct MenuPassHooks {
   RequestHooks requests;
   RangeHooks range;
   PortraitHooks portraits;
+  ScriptHooks scripts;
 };
 
 struct MenuPass {
@@ -69,6 +76,7 @@ struct MenuPass {
   MenuRequests requests;
   ScreenPasses screens;
   PortraitWork portraits;
+  MenuScripts scripts;
   double gpuAdd = 0;  // VESK_MENU_GPU_ADD, ms
   std::uint64_t galleryTick = 0;  // the clock at the previous pass, for the gallery's motion
   std::uint64_t lastMeasure = 0, deadline = 0;  // the clock at the previous frame's measurement; the menu deadline
@@ -79,6 +87,9 @@ struct MenuPass {
   bool sequenceReady = false;
   int shotFrame = -1;
   std::string shotPng;
+  std::optional<MenuPerf> perf;  // VESK_MENU_PERF
+  bool startupTime = false;      // VESK_STARTUP_TIME, until the first menu frame
+  std::uint64_t frameStart = 0;  // the clock when this frame began
 
   void pass(MainLoop& loop);
   // The menus' frame rate and the sleep until the next menu frame.
@@ -91,6 +102,12 @@ struct MenuPass {
   // The sequence's picture, the VESK_MENU_SHOT frame and a requested menu
   // screenshot, read back before the swap.
   void pictures(MainLoop& loop, const MenuView& view);
+  // VESK_MENU_PERF's measurement of a frame of the remake look.
+  void measurePerf(MainLoop& loop, const MenuView& view);
+  // Before the front end's request: the cheats know whether a game runs
+  // under the menus and whether the menus are online.
+  void cheatFlags(MainLoop& loop);
+  bool splashOver() const { return !hooks.front.splashOver || hooks.front.splashOver(); }
 };
 
 }  // namespace vesk

@@ -9,6 +9,7 @@
 #include "render/overlay.h"
 #include "render/png.h"
 #include "render/renderer.h"
+#include "src/dev_switches.h"
 #include "src/main_loop.h"
 #include "src/menu_keys.h"
 #include "src/present.h"
@@ -92,10 +93,9 @@ bool ScreenPasses::padsTake(SDL_Event& e) const {
   return menu.padEvent && menu.padEvent(e);
 }
 
-void ScreenPasses::present(MainLoop& loop, const char* label) {
+void ScreenPasses::swap(MainLoop& loop, const char* label) {
   if (hooks.flatFrame) hooks.flatFrame(label);
   else loop.clock.swap();
-  call(hooks.paceMenuFrame);
 }
 
 void ScreenPasses::shot(MainLoop& loop, const char* prefix) {
@@ -156,7 +156,11 @@ void ScreenPasses::setupPass(MainLoop& loop) {
     autoStartPushed = true;
     pushKey("Return", true, SDL_GetWindowID(loop.w.window));
   }
-  present(loop, "setup");
+  swap(loop, "setup");
+  if (!setupShown && devSwitch("VESK_STARTUP_TIME"))
+    std::fprintf(loop.s.out, "startup: the launcher's first frame at %.0f ms\n",
+                 static_cast<double>(loop.clock.now() - loop.startedAt) / 1e6);
+  setupShown = true;
   call(hooks.paceMenuFrame);
 }
 
@@ -210,7 +214,8 @@ void ScreenPasses::endScreenPass(MainLoop& loop) {
     shot(loop, "vesk_end_");
     if (!loop.s.run.shotAt.empty()) loop.running = false;
   }
-  present(loop, "end screen");
+  swap(loop, "end screen");
+  call(hooks.paceMenuFrame);
   if (leave && loop.running) leaveEndScreen(loop);
 }
 

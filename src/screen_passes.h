@@ -70,6 +70,7 @@ struct ScreenPasses {
   const MenuHooks& menu;
   bool updateShown = false;
   bool autoStartPushed = false;
+  bool setupShown = false;  // the setup window had its first frame
   bool online = false;  // an online game exists
 
   void setupPass(MainLoop& loop);
@@ -84,8 +85,8 @@ struct ScreenPasses {
   // A pad event as the pads see it: their menu key, or consumed by them.
   bool padsTake(SDL_Event& e) const;
   void shot(MainLoop& loop, const char* prefix);
-  // The frame to the screen and the wait for the next menu frame.
-  void present(MainLoop& loop, const char* label);
+  // The frame to the screen.
+  void swap(MainLoop& loop, const char* label);
   // Leaving the end screen for the menus, the setup window or a new game.
   void leaveEndScreen(MainLoop& loop);
 };

@@ -12,8 +12,6 @@
 namespace vesk::game {
 namespace {
 
-enum CheatFlag { kInvincible = 0, kInfiniteAmmo = 1, kOnlineLock = 3 };
-
 bool wasPlay = false;
 bool onlineSaid = false;
 
@@ -23,24 +21,24 @@ void applyCheats(Runtime& rt, bool online) {
   auto& c = cheats();
   static const bool fromEnvironment = [&c] {
     if (const char* v = SDL_getenv("VESK_CHEATS")) {
-      if (std::strstr(v, "invinc")) c[kInvincible] = 1;
-      if (std::strstr(v, "ammo")) c[kInfiniteAmmo] = 1;
+      if (std::strstr(v, "invinc")) c[kCheatInvincible] = 1;
+      if (std::strstr(v, "ammo")) c[kCheatInfiniteAmmo] = 1;
     }
     return true;
   }();
   (void)fromEnvironment;
-  if (online && (c[kInvincible] || c[kInfiniteAmmo])) {
+  if (online && (c[kCheatInvincible] || c[kCheatInfiniteAmmo])) {
     if (!onlineSaid) std::printf("cheats: off (online game)\n");
     onlineSaid = true;
-    c[kInvincible] = c[kInfiniteAmmo] = 0;
-    c[kOnlineLock] = 1;
+    c[kCheatInvincible] = c[kCheatInfiniteAmmo] = 0;
+    c[kCheatOnline] = 1;
   }
   const bool play = rt.mem.s16(port::A::kMode) == 4;
   if (play && !wasPlay) rt.cheatUsed = false;
   wasPlay = play;
   const bool on = !online && play;
-  rt.invincible = on && c[kInvincible];
-  rt.infiniteAmmo = on && c[kInfiniteAmmo];
+  rt.invincible = on && c[kCheatInvincible];
+  rt.infiniteAmmo = on && c[kCheatInfiniteAmmo];
   if ((rt.invincible || rt.infiniteAmmo) && !rt.cheatUsed) {
     std::printf("cheats: on at frame %llu (invincibility %d, infinite ammo %d): no high scores this game\n",
                 static_cast<unsigned long long>(rt.frameNumber), rt.invincible, rt.infiniteAmmo);

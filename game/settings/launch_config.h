@@ -42,9 +42,10 @@ inline int livesMostOf(int code) { return livesOf(code).most; }
 int livesCode(int start, int most);
 bool livesValid(int code);
 
-// The process-wide cheat flags, never saved: [0] invincibility, [1] infinite
-// ammunition, [2] the menus are open over a running game, [3] an online game
-// is set up.
+// The process-wide cheat flags, never saved, by these indices: the two
+// cheats, the menus open over a running game, and online play (an online
+// game or the online menu connected).
+enum CheatByte : int { kCheatInvincible = 0, kCheatInfiniteAmmo = 1, kCheatInGame = 2, kCheatOnline = 3 };
 std::array<std::uint8_t, 4>& cheats();
 
 class LaunchConfig {

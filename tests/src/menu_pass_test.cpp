@@ -31,6 +31,13 @@ struct MenuPassTest : LoopFixture {
     menu = std::make_unique<MenuPass>(parts);
     menu->install(LoopFixture::hooks);
   }
+  // A menu pass made under a switch, which it reads once.
+  void withSwitch(const char* name, const char* value) {
+    setenv(name, value, 1);
+    menu = std::make_unique<MenuPass>(parts);
+    menu->install(LoopFixture::hooks);
+    unsetenv(name);
+  }
   // A menu pass made under the picture switches, which it reads once.
   void withPictures(const char* sequence, const char* shotFrame, const char* shotPng) {
     setenv("VESK_MENU_SEQ", sequence, 1);
@@ -112,6 +119,64 @@ TEST_F(MenuPassTest, ANameThatLeavesTheShotFolderIsRefused) {
   EXPECT_TRUE(log.has("screenshot: /tmp/menu.png: a screenshot takes a plain file name"));
   EXPECT_FALSE(loop->running);
   EXPECT_TRUE(std::filesystem::is_empty(shots.path()));
+}
+
+TEST_F(MenuPassTest, TheStartUpTimeEndsTheRunUnlessATimedStartIsToCome) {
+  for (bool autoStart : {false, true}) {
+    clearStreams();
+    s->run.autoStart = autoStart;
+    loop->running = true;
+    loop->startedAt = clock.t - 1'500'000'000;
+    withSwitch("VESK_STARTUP_TIME", "1");
+    loop->pass();
+    loop->pass();
+    EXPECT_EQ(text(out), "startup: the menu's first frame at 1500 ms\n") << "once";
+    EXPECT_EQ(loop->running, autoStart);
+  }
+}
+
+TEST_F(MenuPassTest, TheCheatsKnowAGameUnderTheMenusAndOnlinePlay) {
+  bool inGame = false, connected = false;
+  parts.requests.inGameMenu = [&inGame] { return inGame; };
+  parts.requests.onlineConnected = [&connected] { return connected; };
+  std::array<std::uint8_t, 4>& cheats = game::cheats();
+  const std::array<std::uint8_t, 4> before = cheats;
+  struct Case {
+    bool inGame, connected;
+    std::array<std::uint8_t, 4> after;
+  } cases[] = {{true, false, {1, 1, 1, 0}},
+               {false, false, {1, 1, 0, 0}},
+               {false, true, {0, 0, 0, 1}},
+               {true, true, {0, 0, 1, 1}}};
+  for (const Case& c : cases) {
+    cheats = {1, 1, 0, 0};
+    inGame = c.inGame;
+    connected = c.connected;
+    loop->pass();
+    EXPECT_EQ(cheats, c.after) << c.inGame << c.connected;
+  }
+  cheats = before;
+}
+
+TEST_F(MenuPassTest, APerformanceRunCountsTheRemakeLooksFramesOnly) {
+  bool loading = true;
+  parts.front.liveLoading = [&loading] { return loading; };
+  parts.front.perfHead = [] { return MenuPerfLook{true, 0, 0, false, true, 0, 0}; };
+  parts.front.update = [this](const game::FrontendInput&, std::uint64_t) { clock.t += 2'000'000; };
+  withSwitch("VESK_MENU_PERF", "60");
+  view.remake = true;
+  for (int i = 0; i < 10; ++i) loop->pass();
+  view.remake = false;
+  loading = false;
+  for (int i = 0; i < 10; ++i) loop->pass();
+  view.remake = true;
+  for (int i = 0; i < 59; ++i) loop->pass();
+  EXPECT_EQ(menu->perf->seen, 59) << "neither while the live attract loads nor on a classic page";
+  EXPECT_EQ(text(out), "");
+  loop->pass();
+  EXPECT_EQ(text(out).rfind("menu perf (CPU composing, 64x48, live attract off, PC models): CPU 2.00 ms a frame", 0),
+            0u)
+      << text(out);
 }
 
 }  // namespace

@@ -138,6 +138,19 @@ TEST_F(ScreenPassesTest, TheSetupWindowsShotAtFrameZero) {
   EXPECT_EQ(files, 1);
 }
 
+TEST_F(ScreenPassesTest, TheSetupWindowPacesOnceAPassAndTellsItsFirstFramesTime) {
+  int paces = 0;
+  hooks.paceMenuFrame = [&paces] { ++paces; };
+  setenv("VESK_STARTUP_TIME", "1", 1);
+  loop->startedAt = clock.t - 250'000'000;
+  passes.setupPass(*loop);
+  passes.setupPass(*loop);
+  unsetenv("VESK_STARTUP_TIME");
+  EXPECT_EQ(paces, 2);
+  EXPECT_EQ(text(out), "startup: the launcher's first frame at 250 ms\n") << "once";
+  EXPECT_TRUE(loop->running);
+}
+
 TEST_F(ScreenPassesTest, WithoutTheSetupWindowEscapeQuitsAndEnterStartsANewGame) {
   w->screenState = kEndScreen;
   loop->setupEnabled = false;

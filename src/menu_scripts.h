@@ -1,0 +1,54 @@
+// Scripted starts from the menus for automated runs: PC Mode picks with its
+// page opened (VESK_MENU_PICK), the character select opened with picks
+// (VESK_MENU_CHARSEL), and timed PC Mode games and cut-scene viewer runs one
+// after another (VESK_MENU_PCMODE).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vesk {
+struct MenuAsks;
+struct MenuView;
+struct RequestHooks;
+
+// The front end's calls the scripts make.
+struct ScriptHooks {
+  std::function<void(const std::array<int, 4>& chars, int players)> openPcMode;
+  std::function<void(int a, int b)> pcModeChars;  // the PC Mode page's two picks
+  std::function<void(int entry)> sceneEntry;      // the entry the cut-scene viewer opens at
+};
+
+// One step of VESK_MENU_PCMODE: after `ms` since the previous step, PC Mode
+// with characters a and b, or (a below 0) the cut-scene viewer at entry b.
+struct PcModeStep {
+  int a = 0, b = 0, ms = 0;
+  bool operator==(const PcModeStep&) const = default;
+};
+// "a,b,ms;a,b,ms…"; a step without its three numbers is left out.
+std::vector<PcModeStep> parsePcModeSteps(const std::string& value);
+
+struct MenuScripts {
+  std::optional<std::array<int, 4>> pick;  // VESK_MENU_PICK's characters
+  int pickPlayers = 2;
+  std::optional<std::array<int, 4>> charSelPicks;  // VESK_MENU_CHARSEL
+  int charSelPlayers = 1;
+  std::vector<PcModeStep> steps;
+  std::size_t nextStep = 0;
+  std::uint64_t stepFrom = 0;  // ms of the previous step, or of the first frame
+  bool stepsStarted = false;
+
+  // From the environment, read once.
+  void read();
+  // A menu frame: `ms` since the start, `splashOver` when the start-up
+  // splashes are done.
+  void frame(const MenuView& view, bool splashOver, std::uint64_t ms, MenuAsks& asks, const ScriptHooks& hooks,
+             const RequestHooks& requests);
+};
+
+}  // namespace vesk
