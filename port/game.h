@@ -97,21 +97,58 @@ class Game {
   using F = float;
   using Layout = L;
 
-  // The weapons feature's per-seat record, blast and extra shot (their
-  // routines give the remaining words their meaning).
+  // The weapons feature's records (weapons.cpp). A seat's weapon, written
+  // by the host's weapons mode before each shot.
   struct WeaponSeat {
+    I pellets = 0;                               // extra pellets, 0 to 16
+    std::array<std::array<F, 2>, 16> offsets{};  // their screen offsets from the aim point
+    std::uint8_t pelletEffects = 0;              // every pellet shows the shot effect
+    F range = 0;                                 // a pellet hits only nearer than this; 0 or less: unlimited
+    F blastRadius = 0;                           // 0 or less: no blast
+    std::uint8_t bolt = 0;                       // the blast flies to its target as a bolt
     I damagePercent = 100;
-    std::array<U, 15> words{};
   };
+  // A blast, live for striking in the frame it was made and the next.
   struct WeaponBlast {
+    std::array<F, 3> point{};  // view space
+    F radius = 0;
+    I seat = -1;  // negative: free
     I percent = 100;
-    I target = -1;
-    std::array<U, 40> words{};
+    std::uint64_t made = 0;  // frame number
+    std::array<U, 32> struck{};
+    I struckCount = 0;
   };
+  // A bolt in flight, or landed and counting down to its release.
   struct WeaponShot {
+    I seat = -1;  // -1: free
+    std::array<F, 3> start{}, target{};  // world space
+    I flown = 0, flight = 0;
+    I after = 0;  // 14 at landing, counting down
+    F radius = 0;
     I percent = 100;
-    I target = -1;
-    std::array<U, 22> words{};
+    std::uint8_t item = 0;  // at landing, also strike the recorded item
+    std::array<U, 9> itemHit{};  // the item's hit record
+    U itemIdentity = 0;          // word +8 of the item object at firing
+    I kind = 0;                  // the aim kind at firing
+  };
+  // A second shot of a seat aimed elsewhere (the second VR hand).
+  struct WeaponPending {
+    std::uint8_t pending = 0;
+    F x = 0, y = 0;
+    I made = 0, hit = 0;
+  };
+  // Where a bolt weapon's shot is aimed this frame.
+  struct WeaponAim {
+    std::uint8_t computed = 0;
+    std::array<F, 3> point{};  // view space
+    I kind = 0;                // 0 nothing in range, 1 the nearest hit, 2 the stage before it
+    std::uint8_t item = 0;     // the aim hit scenery or a bodiless object
+    std::array<U, 9> hit{};    // a copy of that hit record
+  };
+  // The blasts' statistics.
+  struct WeaponCounts {
+    I blasts = 0, struckOne = 0, struckTwo = 0, objectsStruck = 0, doubles = 0;
+    I stageBolts = 0, items = 0, kills = 0;
   };
   static_assert(sizeof(WeaponBlast) == 168 && sizeof(WeaponShot) == 96);
   // The researcher nearest to an object among the waiting places' holders,
@@ -835,6 +872,29 @@ class Game {
   // The four-seat hit table: which seats shot a target this frame.
   void coop4_hit_add(U target, I seat);
   U coop4_hit_seats(U target);
+
+  // The weapons feature (weapons.cpp): pellets, instant blasts, bolts that
+  // fly to their target and burst, and damage scaled per seat.
+  // A view-space point in the world, through stored matrix 1.
+  std::array<F, 3> fx_to_world(const std::array<F, 3>& at);
+  void weapon_aim_target(I seat, bool hasHits);
+  // One pellet's ray at a screen point; true when it hit within range.
+  bool weapon_pellet(I seat, F x, F y, bool effects, F range);
+  void weapon_extra_shots(I seat, bool hit);
+  void weapon_bolts_update();
+  void weapon_blast_at(I seat, const std::array<F, 3>& point, F radius, I percent);
+  void weapon_blast_items(I seat, const std::array<F, 3>& point, U except, F radius);
+  void weapon_blast_hit(U object);
+  // One blast against one object; classes null: any class but the spark and
+  // overlay kinds, else the listed classes (all of them when count is 0).
+  bool weapon_blast_hit_one(WeaponBlast& blast, U object, const U* classes, I count);
+  // The live blasts against a boss's parts of the given classes (any without
+  // a list); the boss then takes plain hits.
+  void weapon_blast_boss(U object, const U* classes, I count);
+  void weapon_damage();
+  // A kill in a weapons-feature game: counted when a blast struck it, then
+  // reported to the host.
+  void weapon_kill_report(U object);
 
   // Enemy voices (enemy_voice.cpp) and part hits (part_hits.cpp): the parts
   // that shots marked turn into damage, a killer and a scoring seat.
@@ -2193,9 +2253,14 @@ class Game {
   std::uint8_t noScoring = 0;  // add_score adds nothing while set
   std::array<WeaponSeat, 4> weaponSeats{};
   std::array<WeaponBlast, 8> weaponBlasts{};
-  std::array<WeaponShot, 8> weaponShots{};
+  std::array<WeaponShot, 8> weaponShots{};  // the bolts
+  std::array<WeaponPending, 4> weaponPending{};
+  std::array<WeaponAim, 4> weaponAims{};
+  WeaponCounts weaponCounts{};
+  U blastTarget = 0;                  // the object whose damage this frame's blasts scale
+  std::array<I, 4> blastPercents{};   // each seat's blast percent on it
   std::array<std::uint8_t, 292> netState{};
-  std::array<U, 2> weaponBolts{};
+  std::uint64_t frameNumber = 0;  // game frames run; the blasts' ages count in it
   I extraBodySlots = 0;
   U extraBodySlotTable = 0;
   std::array<I, 4> seatWords{};  // the seats' PC Mode counters, cleared when a seat starts

@@ -242,11 +242,12 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kShotsLive = 0x51F5F0;
   static constexpr std::uint32_t kAmmoInUse = 0x51F4B0;
   static constexpr std::uint32_t kQuiet = 0x51E8D8;
-  // The shot resolution's 256 hit records of 36 bytes and sort pairs
-  // {key, record}; the room-lists task, whose bytes +96 and +97 count the
+  // The shot resolution's 256 hit records of 36 bytes, sort pairs {key,
+  // record} and the count of the shot being tested; the room-lists task, whose bytes +96 and +97 count the
   // stage's two scenery lists of polygon sets.
   static constexpr std::uint32_t kHitRecords = 0x53F070;
   static constexpr std::uint32_t kSortPairs = 0x53E870;
+  static constexpr std::uint32_t kHitCount = 0x542074;  // hit records of the shot being tested
   static constexpr std::uint32_t kRoomTask = 0x520650;
   static constexpr std::uint32_t kSceneryListA = 0x51FE50;
   static constexpr std::uint32_t kSceneryListB = 0x520250;

@@ -174,9 +174,11 @@ typename Game<L>::I Game<L>::enemy_part_hits(U obj) {
   seatsThatHit = 0;
   for (I s = 0; s < seat_count(); ++s) mem.set16(part_tally_at(s), 0);
   if (coop4_on()) mem.set8(kScoring4, 0);
+  if (weaponsOn != 0) weapon_blast_hit(obj);
   const U body = mem.u32(obj + 200);
   for (U j = 0; j < mem.u32(body + 52); ++j) part_hit(node_child(body, j));
   coop4_enemy_damage();
+  if (weaponsOn != 0) weapon_damage();
 
   const std::int16_t life = mem.s16(mem.u32(L::kBodyOwner) + 112);
   const std::int16_t damage = mem.s16(L::kFrameDamage);
@@ -246,6 +248,7 @@ typename Game<L>::I Game<L>::enemy_part_hits(U obj) {
     else
       add_score(scorer, kScoringPoints);
   }
+  if (weaponsOn != 0 && life > 0 && damage > 0 && dies) weapon_kill_report(obj);
   body_free_cut_parts(body);
   return 0;
 }

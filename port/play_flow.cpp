@@ -58,6 +58,7 @@ bool Game<L>::all_seats_out() {
 
 template <class L>
 void Game<L>::game_frame(U group) {
+  ++frameNumber;
   geo_frame_begin();
   const U view[2] = {std::bit_cast<U>(496.0f), std::bit_cast<U>(496.0f)};
   Gxu::Out out;

@@ -15,7 +15,6 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kHitCount = 0x542074;     // hit records of the shot being tested
 constexpr std::uint32_t kLastHits = 0x542078;     // hits of the last seat whose shot hit
 constexpr std::uint32_t kResolveEnd = 0x54207C;   // cleared when the resolution ends
 constexpr std::uint32_t kScenerySeat = 0x542080;  // the seat whose ray the scenery tests use
@@ -30,7 +29,7 @@ constexpr std::uint32_t kSceneryBit = 0x10, kPartBit = 0x200, kShotThisFrame = 0
 template <class L>
 void Game<L>::shot_hit_add(const std::array<F, 3>& at, const std::array<F, 3>& normal, U target, U flags,
                            U attribute) {
-  const U k = mem.u32(kHitCount);
+  const U k = mem.u32(L::kHitCount);
   // The list holds 256; a shot's further hits are dropped.
   if (k >= kMaxHits) return;
   const U h = L::kHitRecords + kHitBytes * k;
@@ -41,16 +40,17 @@ void Game<L>::shot_hit_add(const std::array<F, 3>& at, const std::array<F, 3>& n
   mem.set32(h + 32, attribute);
   mem.set32(L::kSortPairs + 8 * k, static_cast<U>(util::truncToInt32(at[2] * 10.0f)));
   mem.set32(L::kSortPairs + 8 * k + 4, k);
-  mem.set32(kHitCount, k + 1);
+  mem.set32(L::kHitCount, k + 1);
 }
 
 template <class L>
 void Game<L>::shot_resolve() {
   mem.set32(kLastHits, 0);
-  mem.set32(kHitCount, 0);
+  mem.set32(L::kHitCount, 0);
   if (coop4_on()) mem.set32(kCoop4HitCount, 0);
+  if (weaponsOn != 0) weapon_bolts_update();
   for (I seat = 0; seat < seat_count(); ++seat) {
-    if (seat > 0) mem.set32(kHitCount, 0);
+    if (seat > 0) mem.set32(L::kHitCount, 0);
     const U p = player_rec(seat);
     if ((mem.u8(p + 4) & 2) == 0) continue;
     for (U k = 0; k < mem.u32(L::kDepthCount); ++k) shot_test_object(static_cast<I>(k), seat);
@@ -60,10 +60,19 @@ void Game<L>::shot_resolve() {
       shot_test_list_b(seat);
     }
     mem.set8(p + 4, mem.u8(p + 4) & ~2u);
-    if (mem.u32(kHitCount) != 0) {
+    const bool hits = mem.u32(L::kHitCount) != 0;
+    const U s = static_cast<U>(seat) & 3;
+    weaponAims[s].computed = 0;
+    bool hitMade = false;
+    if (weaponsOn != 0 && weaponSeats[s].bolt != 0) {
+      // A bolt flies to where the shot aims and strikes there when it lands.
+      weapon_aim_target(seat, hits);
+    } else if (hits) {
       shot_hit_nearest(seat);
-      mem.set32(kLastHits, mem.u32(kHitCount));
+      mem.set32(kLastHits, mem.u32(L::kHitCount));
+      hitMade = true;
     }
+    if (weaponsOn != 0 || weaponPending[s].pending != 0) weapon_extra_shots(seat, hitMade);
   }
   mem.set32(L::kDepthCount, 0);
   mem.set32(kResolveEnd, 0);
@@ -135,7 +144,7 @@ void Game<L>::shot_test_list(I seat, U list, U countIndex) {
                               std::bit_cast<F>(v.words[2])};
     copro(6, nullptr, 0, v);
     // The flag word keeps what the record held, with the scenery bit.
-    const U k = mem.u32(kHitCount);
+    const U k = mem.u32(L::kHitCount);
     const U flags = k < kMaxHits ? mem.u32(L::kHitRecords + kHitBytes * k + 28) | kSceneryBit : 0;
     shot_hit_add(at, {f(5), f(6), f(7)}, 0, flags, r.words[8]);
   }
@@ -143,7 +152,7 @@ void Game<L>::shot_test_list(I seat, U list, U countIndex) {
 
 template <class L>
 void Game<L>::shot_targets_sort() {
-  const U n = mem.u32(kHitCount) < kMaxHits ? mem.u32(kHitCount) : kMaxHits;
+  const U n = mem.u32(L::kHitCount) < kMaxHits ? mem.u32(L::kHitCount) : kMaxHits;
   std::array<std::array<U, 2>, kMaxHits> pairs{}, scratch{};
   for (U k = 0; k < n; ++k) pairs[k] = {mem.u32(L::kSortPairs + 8 * k), mem.u32(L::kSortPairs + 8 * k + 4)};
   // Stable least-significant-digit radix sort on the key's low 16 bits, a

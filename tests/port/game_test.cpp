@@ -34,7 +34,9 @@ TEST_F(GameCore, NewObjectState) {
   EXPECT_EQ(game.pcmStack[31], vesk::port::pm::Matrix::identity());
   EXPECT_EQ(game.pmStored[3], vesk::port::pm::Matrix::identity());
   for (const auto& s : game.weaponSeats) EXPECT_EQ(s.damagePercent, 100);
-  for (const auto& b : game.weaponBlasts) EXPECT_EQ(b.target, -1);
+  for (const auto& b : game.weaponBlasts) EXPECT_EQ(b.seat, -1);
+  for (const auto& b : game.weaponBlasts) EXPECT_EQ(b.percent, 100);
+  for (const auto& b : game.weaponShots) EXPECT_EQ(b.seat, -1);
   for (const auto& b : game.weaponShots) EXPECT_EQ(b.percent, 100);
   EXPECT_EQ(&game.mem, &board.mem);
   EXPECT_EQ(&game.gxu, &board.gxu);
