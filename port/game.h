@@ -896,6 +896,62 @@ class Game {
   // reported to the host.
   void weapon_kill_report(U object);
 
+  // The players' characters in the ending (ending_bodies.cpp): the starts
+  // of player 1 and 2 in variants a and b, their frames and common steps.
+  void ending_p1_a(U obj);
+  void ending_p1_b(U obj);
+  void ending_p2_a(U obj);
+  void ending_p2_b(U obj);
+  void ending_p1_a_frame(U obj);
+  void ending_p1_b_frame(U obj);
+  void ending_p2_a_frame(U obj);
+  void ending_p2_b_frame(U obj);
+  void ending_body_setup(U obj, U table, U frame, F stageX, bool drop, I special);
+  void ending_body_head(U obj);
+  void ending_body_hand(U obj, U rest, U base);
+  void ending_body_props();
+  void ending_body_shift(U obj, bool fold);
+  void ending_body_end(U obj);
+  // One frame of variant 0 to 3 (p1 a, p1 b, p2 a, p2 b).
+  void ending_body_frame(U obj, I variant);
+
+  // The heroine's cut-scene actor (tamsel.cpp): the start and one routine a
+  // state; tamsel_draw is the states' frame end.
+  void tamsel(U obj);
+  void tamsel_draw(U obj, bool count);
+  void tamsel_wait_scene(U obj);
+  void tamsel_stand_up(U obj);
+  void tamsel_writhe(U obj);
+  void tamsel_wait_struck(U obj);
+  void tamsel_fall(U obj);
+  void tamsel_wait_lying(U obj);
+  void tamsel_lying_b(U obj);
+  void tamsel_wait_lying_b(U obj);
+  void tamsel_lying_c(U obj);
+  void tamsel_lying_d(U obj);
+  void tamsel_wait_frame37(U obj);
+  void tamsel_wait_end(U obj);
+
+  // The villain scientist's actors and two script objects (morthane.cpp).
+  void kind24_vostrel_morthane(U obj);
+  void vostrel_draw(U obj);
+  void kind24_vostrel_wait(U obj);
+  void kind24_vostrel_rise(U obj);
+  void kind24_vostrel_float(U obj);
+  void kind25_vostrelb_morthane(U obj);
+  void vostrelb_draw(U obj, bool count);
+  void vostrelb_wait_scene(U obj);
+  void vostrelb_wait_point(U obj);
+  void vostrelb_pointing(U obj);
+  void vostrelb_wait_struck(U obj);
+  void vostrelb_struck(U obj);
+  void vostrelb_collapse_a(U obj);
+  void vostrelb_collapse_b(U obj);
+  void vostrelb_collapse_c(U obj);
+  void vostrelb_wait_end(U obj);
+  void kind191_route_by_rescues(U obj);
+  void event_model_fade(U obj);
+
   // Enemy voices (enemy_voice.cpp) and part hits (part_hits.cpp): the parts
   // that shots marked turn into damage, a killer and a scoring seat.
   void enemy_voice(U obj, I kind);
