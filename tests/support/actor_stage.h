@@ -33,8 +33,8 @@ struct ActorHost : TestHost {
   void body_free_parts(U) override { log.push_back("free parts"); }
   void enemy_free_extras(U) override { log.push_back("free extras"); }
   bool copro(I fn, const U* args, I n, port::Gxu::Out& out) override {
-    std::string line = "gx " + std::to_string(fn);
-    for (I k = 0; k < n; ++k) line += " " + std::to_string(args[k]);
+    std::string line = "gx";
+    for (I k = -1; k < n; ++k) line.append(" ").append(std::to_string(k < 0 ? static_cast<U>(fn) : args[k]));
     log.push_back(line);
     return TestHost::copro(fn, args, n, out);
   }
