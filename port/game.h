@@ -952,6 +952,105 @@ class Game {
   void kind191_route_by_rescues(U obj);
   void event_model_fade(U obj);
 
+  // The kit-carrying zombie, kind 32 (kit_zombie.cpp): the switch of its act
+  // routines, the entry, act 2's entrances and throw loop, the frame tail
+  // every state ends with, the end of a hit reaction and the endings, with
+  // the small tests they share (the spawn record, bits of a byte or a word,
+  // the stance motion, the near-the-end test, the throw pose of a side).
+  void kind32_call(U routine, U obj);
+  U kind32_spawn(U obj);
+  void kind32_flag(U at, std::uint8_t bit, bool on);
+  void kind32_word_bit(U at, U bit, bool on);
+  U kind32_stance_motion();
+  bool kind32_motion_near_end(U obj);
+  U kind32_pose(U obj, U side);
+  void kind32_uncount(U obj);
+  void kind32_end_as_spawn_says(U obj);
+  void kind32_view_position(U obj);
+  void kind32_rise_begin(U obj);
+  bool kind32_rise_step(U obj);
+  void kind32_zombie_kit(U obj);
+  void kind32_act2_stance(U obj);
+  void kind32_act2_walk_in(U obj);
+  void kind32_act2_walk_in_frame(U obj);
+  void kind32_act2_hidden(U obj);
+  void kind32_act2_hidden_frame(U obj);
+  void kind32_act2_rise(U obj);
+  void kind32_act2_rise_frame(U obj);
+  void kind32_to_throw_wait(U obj);
+  void kind32_act2_ready(U obj);
+  void kind32_act2_rise_start(U obj);
+  // Bit 0: node 5 holds its axe; bit 1: node 8 holds its axe.
+  U kind32_bare_hands(U obj);
+  void kind32_throw_wait(U obj);
+  void kind32_throw_begin(U obj);
+  void kind32_throw_ready_start(U obj);
+  void kind32_throw_ready(U obj);
+  void kind32_axe_throw(U obj);
+  void kind32_axe_throw_frame(U obj);
+  void kind32_hide_pose(U obj, U blend);
+  void kind32_after_throw(U obj);
+  // 1 when the reaction has ended (and the next routine or the stance ran).
+  I kind32_hit_reaction_done(U obj, U next);
+  void kind32_act2_after_hit(U obj);
+  void kind32_act2_hit_wait(U obj);
+  void kind32_hits(U obj);
+  void kind32_stand_down(U obj);
+  void kind32_after_throw_stance(U obj);
+  void kind32_after_throw_stance_frame(U obj);
+  void kind32_leave(U obj);
+  void kind32_walk_off_call(U obj);
+  void kind32_walk_off_angles(U obj);
+  void kind32_walk_off(U obj);
+  void kind32_walk_off_frame(U obj);
+  void kind32_after_throw_walk(U obj);
+  void kind32_after_throw_walk_n(U obj);
+  void obj_velocity_zero(U obj);
+  void kind32_deactivate(U obj);
+  // Its throws and drum (kit_zombie_throws.cpp): the release frame of a
+  // throw row, the row of the throw motion written at dst, act 3's states.
+  I kind32_release_frame(U row);
+  void kind32_axe_throw_row(U obj, U dst);
+  U kind32_kit_row(U obj);
+  void kind32_act3_drum(U obj);
+  void kind32_carry_wait_start(U obj);
+  void kind32_carry_wait(U obj);
+  void kind32_throw_start(U obj);
+  void kind32_throw(U obj);
+  void kind32_throw_end(U obj);
+  void kind32_throw_end_wait(U obj);
+  void kind32_throw_done(U obj);
+  void kind32_hit_react(U obj);
+  void kind32_act3_after_hit(U obj);
+  void kind32_act3_hit_wait(U obj);
+  void kind32_act3_recover(U obj);
+  void kind32_carry_resume(U obj);
+  // Its iron ball, act 4 (iron_ball.cpp). A mode 0 leaves the motions, 1
+  // sets them at once, any other blends.
+  U iron_ball_param(I n);
+  void iron_ball_swing_sound(U obj, I frame);
+  void kind32_stance_wait(U obj, U mode, U motion, I timer);
+  void kind32_stance_wait_count(U obj);
+  void kind32_stance_wait_swing(U obj);
+  void iron_ball_swing_motion(U obj, U mode, U frame);
+  void kind32_act4_swing_set(U obj, U mode, U frame, I timer);
+  void iron_ball_swing_wait(U obj);
+  void iron_ball_attack(U obj);
+  void iron_ball_pull_back(U obj);
+  void kind32_walk_start(U obj, U mode, U motion, I timer);
+  void kind32_walk(U obj);
+  void kind32_walk_turn(U obj);
+  void kind32_act4_swing_again(U obj, U mode);
+  void kind32_act4_swing_start_frame(U obj);
+  void iron_ball_swing_start(U obj, U mode, U frame, I timer);
+  void iron_ball_swing(U obj);
+  void iron_ball_hit_start(U obj);
+  void iron_ball_hit_wait(U obj);
+  void iron_ball_hit_wait_end(U obj);
+  void kind32_act4_after_hit(U obj);
+  void kind32_act4_after_hit_frame(U obj);
+  void iron_ball_task(U ball);
+
   // Enemy voices (enemy_voice.cpp) and part hits (part_hits.cpp): the parts
   // that shots marked turn into damage, a killer and a scoring seat.
   void enemy_voice(U obj, I kind);
