@@ -1051,6 +1051,42 @@ class Game {
   void kind32_act4_after_hit_frame(U obj);
   void iron_ball_task(U ball);
 
+  // The chopping zombie, kind 65 (chopping_zombie.cpp): its switch, spawn
+  // entry, frame, hits and states, its scenes and what they share.
+  void kind65_call(U routine, U obj);
+  void kind65_zombie_scene(U obj);
+  void kind65_frame(U obj);
+  void kind65_hit_check(U obj);
+  // The reaction motion of a hit code for the creature type being run.
+  U kind65_hit_motion(I code);
+  void kind65_react(U obj, U motion);
+  void kind65_st2_damage(U obj);
+  void kind65_place_free(U obj);
+  void kind65_st3_die(U obj);
+  void kind65_face(U obj, F x, F y, F z);
+  F kind65_distance(U obj, F x, F z);
+  F kind65_camera_distance(U obj);
+  void kind65_walk_start(U obj);
+  void kind65_to_state(U obj, I state);
+  void kind65_st4_walk(U obj);
+  void kind65_st5_approach(U obj);
+  void kind65_st6_pick_target(U obj);
+  void kind65_st7_attack(U obj);
+  void kind65_body(U obj, bool counted);
+  // True when the chop at the object in +860 starts.
+  bool kind65_chase(U obj, F reach);
+  void kind65_to_enemy(U obj, I setup);
+  // mark: a stage flag byte to raise, or 0 to mark the chopped object.
+  void kind65_chop_sound(U obj, U mark);
+  bool kind65_stage_flag(I n);
+  void kind65_hittable_on_flag21(U obj);
+  void kind65_scene_start(U obj, bool counted, I state);
+  void kind65_scene0_walk_chop(U obj);
+  void kind65_scene1_stance_chop(U obj);
+  void kind65_scene2_pull_out(U obj);
+  void kind65_scene3_dash_chop(U obj);
+  void kind65_scene4_pull_out(U obj);
+
   // Enemy voices (enemy_voice.cpp) and part hits (part_hits.cpp): the parts
   // that shots marked turn into damage, a killer and a scoring seat.
   void enemy_voice(U obj, I kind);
