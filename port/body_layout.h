@@ -52,6 +52,12 @@ struct BodyLayout {
   static constexpr std::uint32_t kShotFlashRingNext = 0x50C01D;
   // A word of the program ROM: the address of the geometrizer's data port.
   static constexpr std::uint32_t kGeoDataPort = 0x790;
+  // The geometrizer's command ports with the words that select a matrix load
+  // and a model draw through the data port; the model descriptors (16 bytes
+  // a model) in the data ROM.
+  static constexpr std::uint32_t kMatrixSelect = 0x8000B0, kMatrixSelectWord = 0xB0B;
+  static constexpr std::uint32_t kBlockDraw = 0x800010, kBlockDrawWord = 0x101;
+  static constexpr std::uint32_t kModelDescriptors = 0x2E73530;
   // The default floor height (f32).
   static constexpr std::uint32_t kDefaultFloor = 0x51EA40;
   // The room's bounds (f32): x minimum, x maximum, then at +16 and +20 z

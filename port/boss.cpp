@@ -150,11 +150,28 @@ void Game<L>::billboard_model(U task) {
   gx(6);
 }
 
+template <class L>
+auto Game<L>::boss_script_next(U obj, U position, U number, U table) -> I {
+  mem.set8(position, static_cast<std::uint8_t>(mem.s8(position) + 1));
+  const U script = mem.u32(table + 4 * static_cast<U>(mem.s8(number)));
+  U entry = script + 8 * static_cast<U>(mem.s8(position));
+  if (mem.s16(entry) == -1) {
+    mem.set8(position, 1);
+    entry = script + 8;
+  }
+  const I act = mem.s16(entry);
+  mem.set16(obj + 96, static_cast<std::uint16_t>(act));
+  for (U k = 0; k < 3; ++k) mem.set32(obj + 796 + 4 * k, static_cast<U>(static_cast<I>(mem.s16(entry + 2 + 2 * k))));
+  mem.set16(obj + 102, 0);
+  return act;
+}
+
 template Game<A>::I Game<A>::boss_lives_sum();
 template void Game<A>::boss_aggression_init(U);
 template void Game<A>::boss_aggression_update(U);
 template void Game<A>::coop4_boss_scale(U, U);
 template void Game<A>::boss_life_bar_task(U);
+template Game<A>::I Game<A>::boss_script_next(U, U, U, U);
 template void Game<A>::camera_set_direct(U, U, U, U, U, U);
 template void Game<A>::billboard_model(U);
 

@@ -33,9 +33,6 @@ constexpr I kRiseMotion = 4, kStandMotion = 16, kRoarFrame = 38, kEntranceFrames
 constexpr I kWait = 17, kJump = 16, kBranch = 15;
 constexpr U kRoles = 31;
 constexpr U kShotBits = 0x106, kHittable = 1, kNotHittable = 0x107;
-// An act script whose control entries lead back to themselves would read
-// for ever; the frame stops after so many entries.
-constexpr I kScriptReadsMost = 256;
 
 bool is_walk(I act) { return act == 3 || act == 4 || act == 6; }
 bool is_attack(I act) { return act == 8 || act == 9 || act == 11 || act == 18; }
@@ -275,19 +272,7 @@ template <class L>
 void Game<L>::chariot_next_act(U obj) {
   const U rec = chariot_rec(obj);
   for (I reads = 0; reads < kScriptReadsMost; ++reads) {
-    mem.set8(rec + 13, static_cast<std::uint8_t>(mem.s8(rec + 13) + 1));
-    const U script = mem.u32(mem.u32(rec + 28) + 4 * static_cast<U>(mem.s8(rec + 14)));
-    U entry = script + 8 * static_cast<U>(mem.s8(rec + 13));
-    if (mem.s16(entry) == -1) {
-      mem.set8(rec + 13, 1);
-      entry = script + 8;
-    }
-    const I act = mem.s16(entry);
-    mem.set16(obj + 96, static_cast<std::uint16_t>(act));
-    mem.set32(obj + 796, static_cast<U>(static_cast<I>(mem.s16(entry + 2))));
-    mem.set32(obj + 800, static_cast<U>(static_cast<I>(mem.s16(entry + 4))));
-    mem.set16(obj + 102, 0);
-    mem.set32(obj + 804, static_cast<U>(static_cast<I>(mem.s16(entry + 6))));
+    const I act = boss_script_next(obj, rec + 13, rec + 14, mem.u32(rec + 28));
     if (act == kJump) {
       mem.set8(rec + 13, 0);
       mem.set8(rec + 14, mem.u8(obj + 796));

@@ -1125,6 +1125,14 @@ class Game {
   void boss_life_bar_task(U task);
   void camera_set_direct(U ex, U ey, U ez, U ax, U ay, U az);
   void billboard_model(U task);
+  // The act scripts of the Chariot and the Hermit: steps the script to its
+  // next entry (the position byte rises; an act of -1 goes back to entry 1)
+  // in script number `number` of the script table at `table`, loads the
+  // entry's act and its three parameters (sign-extended) into the object
+  // with step 0, and gives the act. A script whose control entries lead back
+  // to themselves would read for ever: a frame reads at most so many.
+  I boss_script_next(U obj, U position, U number, U table);
+  static constexpr I kScriptReadsMost = 256;
   // The typing mode holds back this boss's attack (not held while it does
   // not run).
   static bool boss_held(U obj) {
@@ -1266,6 +1274,60 @@ class Game {
   void hangedman_captive_frame(U task);
   void hangedman_intro_effect(U task);
   void hangedman_intro_effect_spawn(U n);
+  // The Hermit. The entry, the entrance, the fight start and the frame that
+  // reads the act script, keeps the holds and runs the act (hermit.cpp); the
+  // motion-end test (`less` frames before the motion's frame count), the
+  // position pins and the view point of an object.
+  U hermit_rec(U obj) { return mem.u32(obj + 892); }
+  bool hermit_motion_end(U obj, I less = 2) {
+    return mem.s16(obj + 244) >= static_cast<I>(motion_frames(mem.s16(obj + 208))) - less;
+  }
+  void boss_hermit(U obj);
+  void hermit_entrance(U obj);
+  void hermit_frame_outer(U obj);
+  void hermit_frame(U obj);
+  void hermit_next_act(U obj);
+  void hermit_run_act(U obj);
+  void hermit_action_done(U obj);
+  F hermit_view_point(U obj);
+  // The acts (hermit_acts.cpp).
+  void hermit_act1_pose(U obj);
+  void hermit_act_walk(U obj);
+  void hermit_act_step(U obj);
+  void hermit_act_attack(U obj);
+  void hermit_act_turn(U obj);
+  void hermit_act20_spit(U obj);
+  void hermit_act21_lunge(U obj);
+  void hermit_act22_guard(U obj);
+  void hermit_act23_guard_hold(U obj);
+  void hermit_act24_guard_end(U obj);
+  void hermit_act31_drop(U obj);
+  void hermit_act32_hit_reaction(U obj);
+  void hermit_act_wait_combat(U obj);
+  F hermit_hit_reaction_pick(U obj);
+  void hermit_attack_hit(U seat);
+  void hermit_drop_sound_start();
+  void hermit_drop_dust_spawn();
+  void hermit_footstep();
+  // Ends an act's frame: the motion advances when `runs`, then the hits and
+  // the drawing.
+  void hermit_act_end(U obj, bool runs);
+  // Hits, drawing, the death and the companion tasks (hermit_hits.cpp).
+  void hermit_hits_and_draw(U obj);
+  void hermit_part_draw_hook(U node);
+  void hermit_flash_draw(U model);
+  void hermit_title_task(U task);
+  void hermit_life_bar_task(U task);
+  void hermit_death_sink(U obj);
+  void hermit_hit_sounds(U task);
+  void hermit_drop_sound(U task);
+  void hermit_drop_dust(U task);
+  // The spit ball (hermit_spit.cpp): its launch from the spitting part, its
+  // flight, its time on the screen and after a shot, its drawing.
+  void hermit_spit_launch(U obj);
+  void hermit_spit_ball(U ball);
+  void hermit_spit_ball_shot(U ball);
+  void hermit_spit_ball_draw(U ball);
   // The crawling creatures of kinds 33 to 36 and 39 (crawlers.cpp): the group and
   // its members, the crawl, lunge, leap, drop and regroup, the death and the
   // single crawlers. A routine that ends its frame runs the per-frame routine

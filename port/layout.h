@@ -380,6 +380,10 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kChariotArmourHit = 0x5439E0;
   static constexpr std::uint32_t kChariotHitPosition = 0x5439F0;
   static constexpr std::uint32_t kChariotPartMatrices = 0x543650;
+  // The Hermit: the address of its record; the camera word that its fight on
+  // the wall sets to 2 (0 again once it is on the floor).
+  static constexpr std::uint32_t kHermit = 0x543634;
+  static constexpr std::uint32_t kHermitCamera = 0x51EBA0;
   // 1 while a boss's title card flies the camera: the in-game camera holds.
   static constexpr std::uint32_t kCameraHold = 0x51FE24;
   // The life the bar shows (signed 16-bit).

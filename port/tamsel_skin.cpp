@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::uint32_t kSlotA = 628, kSlotB = 676;
 constexpr std::uint32_t kPolygonRamAt = 0x51E8CC;  // where the next polygon-RAM upload goes
-constexpr std::uint32_t kMatrixSelect = 0x8000B0, kMatrixSelectWord = 0xB0B;
-constexpr std::uint32_t kBlockDraw = 0x800010, kBlockDrawWord = 0x101;
 
 // A patch: its skin buffer word, its seam vertices (three floats each, in
 // slot B's frame) with their index words and slot map in the program ROM,
@@ -70,11 +68,11 @@ void Game<L>::tamsel_skin_draw(U obj) {
   gx(33);
   gx_matrix(9, obj + kSlotA);
   const Gxu::Out m = gx(17);
-  hw_write32(kMatrixSelect, kMatrixSelectWord);
+  hw_write32(L::kMatrixSelect, L::kMatrixSelectWord);
   for (U k = 0; k < 12; ++k) hw_write32(mem.u32(L::kGeoDataPort), m.words[k]);
   U block = g;
   for (const SeamPatch& p : kPatches) {
-    hw_write32(kBlockDraw, kBlockDrawWord);
+    hw_write32(L::kBlockDraw, L::kBlockDrawWord);
     const U port = mem.u32(L::kGeoDataPort);
     for (U w : {p.head0, p.head1, block, p.polygons}) hw_write32(port, w);
     block += 10 * p.polygons + 7;

@@ -1,61 +1,19 @@
 #pragma once
 
-#include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/boss_host.h"
 #include "tests/support/chariot_rom.h"
-#include "tests/support/game_host.h"
 
 namespace vesk::test {
 
-// A host that keeps what ror Azavedu asks of it: cues, models drawn, hits on
-// players, kill scores, tasks made, sprite banks and the life bar's calls.
-// The fight is active while `combat` is set.
-struct ChariotHost : TestHost {
-  using TestHost::TestHost;
-  std::vector<U> cues, models, banks;
-  std::vector<std::array<I, 3>> playerHits;
-  std::vector<std::pair<U, I>> kills;
-  std::vector<std::pair<U, U>> made;  // routine, task
-  std::vector<std::string> bar;
-  std::vector<I> drawTimes;  // the motion time each object draw saw
-  I combat = 1;
-  I barClosing = 0;
-  void object_draw(U obj) override {
-    drawTimes.push_back(mem.s32(obj + 248));
-    TestHost::object_draw(obj);
-  }
-  void sound_cue(U code) override { cues.push_back(code); }
-  void geo_draw_model(U model) override { models.push_back(model); }
-  void player_hit(I seat, I lives, I strength) override { playerHits.push_back({seat, lives, strength}); }
-  I kill_score_shooter(U obj, I points) override {
-    kills.push_back({obj, points});
-    return 0;
-  }
-  I combat_active() override { return combat; }
+// A boss host that also keeps the sprite banks ror Azavedu loads.
+struct ChariotHost : BossHost {
+  using BossHost::BossHost;
+  std::vector<U> banks;
   void sprite_bank_load(I bank, I n) override { banks.push_back(static_cast<U>(bank * 1000 + n)); }
-  U task_create(U routine, U size) override {
-    const U t = TestHost::task_create(routine, size);
-    made.push_back({routine, t});
-    return t;
-  }
-  void life_bar_init(I x, I y, I maximum) override {
-    bar.push_back("init " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(maximum));
-  }
-  I life_bar_update(I value, I finish) override {
-    bar.push_back("update " + std::to_string(value) + " " + std::to_string(finish));
-    return finish != 0 && --barClosing < 0 ? -1 : 0;
-  }
-  // The tasks made with this routine.
-  std::vector<U> tasks(U routine) const {
-    std::vector<U> out;
-    for (const auto& [r, t] : made)
-      if (r == routine) out.push_back(t);
-    return out;
-  }
 };
 
 // Ror Azavedu on a test board: the ROM of chariot_rom.h, the boss as a task
@@ -89,16 +47,7 @@ struct ChariotStage : ::testing::Test {
     run(&G::boss_chariot);
   }
   // Runs a routine on the boss as its task; false once the task ended.
-  bool run(void (G::*routine)(U), U on = 0) {
-    const U task = on != 0 ? on : boss;
-    mem.set32(port::A::kCurrentTask, task);
-    try {
-      (host.*routine)(task);
-    } catch (const TestHost::Unwind&) {
-      return false;
-    }
-    return true;
-  }
+  bool run(void (G::*routine)(U), U on = 0) { return host.runOn(routine, on != 0 ? on : boss); }
   // Runs the routine the boss's routine word names.
   bool frame() {
     switch (mem.u32(boss)) {
