@@ -1,7 +1,8 @@
 // The game screen's checks at the start of a pass: the extra modes'
 // finishes, the game over and its Chapter Retry choice, the completed game,
-// the attract the run booted into, and the window's mouse: grab, relative
-// mode, crosshairs kept on their spot through a resize, two mice.
+// the attract the run booted into, a game of the menus' scripted run sent
+// back to them, and the window's mouse: grab, relative mode, the guns' area
+// and crosshairs kept on their spot through a resize, two mice.
 #include <SDL3/SDL.h>
 
 #include <cstdio>
@@ -201,6 +202,7 @@ void GameScreen::mouseModes(MainLoop& l) {
 
   // The seats' aim follows the game picture through a change of the window.
   const int width = l.windowWidth, height = l.windowHeight;
+  game::gunVisibleArea(window, width, height);
   if ((width != rememberedW || height != rememberedH) && width > 0 && height > 0) {
     if (rememberedW > 0 && rememberedH > 0 && l.game.view) {
       for (game::GunState& gun : l.guns) {
@@ -212,14 +214,18 @@ void GameScreen::mouseModes(MainLoop& l) {
     rememberedW = width;
     rememberedH = height;
   }
+}
 
+void GameScreen::twoMice(MainLoop& l) {
+  game::LaunchConfig& settings = l.s.settings;
+  const bool lightGuns = l.lightGuns.active();
   if (!l.twoMouse && settings.p1input == 0 && settings.p2input == 0 && !lightGuns &&
       mice.used.size() >= 2) {
     l.twoMouse = true;
     mice.haveFirst = mice.haveSecond = true;
     mice.first = mice.used[0];
     mice.second = mice.used[1];
-    if (!l.inputTest() && !SDL_SetWindowRelativeMouseMode(window, true)) {
+    if (!l.inputTest() && !SDL_SetWindowRelativeMouseMode(l.w.window, true)) {
       SDL_Log("relative mouse mode: %s (player 2: the keyboard)", SDL_GetError());
       l.twoMouse = false;
       mice.cutToFirst();
@@ -269,6 +275,20 @@ bool GameScreen::endChecks(MainLoop& l) {
     return false;
   }
   mouseModes(l);
+  if (l.hooks.inputTestStep) l.hooks.inputTestStep(0, rt, l.windowWidth, l.windowHeight);
+  twoMice(l);
+
+  // A game that the menus' scripted run started goes back to them at its
+  // frame: PC Mode's 600th, the cut-scene viewer's 32300th.
+  if (l.scriptedMenuGame && !l.attractDemo) {
+    const std::uint64_t at = rt.pm_on() ? 600 : call(l.hooks.game.sceneViewer) ? 32300 : 0;
+    if (at != 0 && rt.frameNumber >= at) {
+      SDL_Log("VESK_MENU_PCMODE: back to the menu at frame %llu", static_cast<unsigned long long>(rt.frameNumber));
+      l.scriptedMenuGame = false;
+      backToMenus(l);
+      return false;
+    }
+  }
 
   if (l.attractDemo && l.attractOrigin == 1) {
     const std::uint16_t mode = rt.mem.u16(port::A::kMode);

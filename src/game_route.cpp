@@ -129,6 +129,7 @@ void GameScreen::events(MainLoop& l) {
   beforeEvents(l);
   const int state = l.w.screenState;
   for (SDL_Event e; l.w.screenState == state && SDL_PollEvent(&e);) route(l, e);
+  if (l.w.screenState == state) vrFocus(l);
 }
 
 bool GameScreen::route(MainLoop& l, SDL_Event& e) {

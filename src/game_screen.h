@@ -81,6 +81,10 @@ struct GameScreen {
   int attractPasses = 0;
   int rememberedW = 0, rememberedH = 0;
   MouseSeats mice;
+  // The VR simulation's session focus as last seen, and the game frame at
+  // which it was lost.
+  bool vrFocused = true;
+  std::uint64_t vrAwayFrom = 0;
 
   // The pause and the hold-to-skip.
   PauseRequests requests;
@@ -124,7 +128,12 @@ struct GameScreen {
   void join(MainLoop& l, int seat);
   bool modeFinishes(MainLoop& l);
   bool gameOver(MainLoop& l);
+  // The grab, relative mode and the crosshairs through a resize.
   void mouseModes(MainLoop& l);
+  // Two-mouse play once two mice have moved.
+  void twoMice(MainLoop& l);
+  // The VR simulation's session focus, after the events.
+  void vrFocus(MainLoop& l);
   void backToMenus(MainLoop& l);
   // A finished mode's result: with menus the name entry of a result that
   // waits for a name, else the mode's table; without menus the waiting

@@ -37,7 +37,6 @@ bool MainLoop::gameTicks() {
   if (vsync != 0 && estimate != 0 && passStart >= lastPresent && passStart - lastPresent <= vsync / 2)
     now = estimate + (passStart - lastPresent);
 
-  game::gunVisibleArea(w.window, windowWidth, windowHeight);
   if (!attractDemo) {
     if (hooks.applyDevices) hooks.applyDevices(*this);
     lightGuns.evdevPoll(true);

@@ -71,6 +71,8 @@ struct HeadlessHooks {
   // The cut-scene viewer and the digest of a play-through of its scene.
   std::function<std::unique_ptr<SceneViewer>()> sceneViewer;
   std::function<std::string(game::Runtime&, const char* label)> sceneRunDigest;
+  // The steps that the runner's two-gun script has made so far.
+  std::function<int()> dualScriptSteps;
 };
 
 // Hooks that the headless runner calls: one offscreen frame (set with

@@ -204,7 +204,7 @@ int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
 }
 
 // The result lines after the run's frames; the run's exit code.
-int reports(int code, long long frames, const RenderRun* rr, Startup& s, const HeadlessHooks& hooks,
+int reports(int code, long long frames, const RenderRun* rr, Startup& s, const Session& w, const HeadlessHooks& hooks,
             const std::vector<std::string>& args) {
   const RunOptions& run = s.run;
   game::Runtime& rt = *s.boot.host.runtime;
@@ -236,6 +236,12 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const H
   if (run.questSim && !run.vrBackend.empty() && !gQuestBudget.empty() && rr && rr->view)
     std::fputs(questLines(gQuestBudget, 1.0, rr->view->renderer.textureBytes, rr->view->renderer.vertexBytes).c_str(),
                s.out);
+  if (!run.vrBackend.empty() && run.vrTest && w.vr) {
+    const bool dual = run.vrDualForce || (hooks.dualScriptSteps && hooks.dualScriptSteps() >= 1);
+    const VrTestReport vr = vrTestReport(w.vr->testCounts(), run.questSim, dual);
+    std::fputs(vr.lines.c_str(), s.out);
+    if (!vr.ok && code == 0) code = 1;
+  }
   if (run.render || devSwitch("VESK_PERF")) std::fputs(perfLines(gPerf).c_str(), s.out);
   if (!run.boundaryReport.empty() && !rt.writeBoundaryReport(run.boundaryReport, boundaryCommandLine(args)))
     std::fprintf(s.err, "boundary report: could not write %s\n", run.boundaryReport.c_str());
@@ -288,7 +294,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   }
   const int code = hooks.runHeadless({s.boot.host, frames, run.autofire, s.settings.autoreload != 0, run.shotAt,
                                       run.livesOut, s.audio.get()});
-  return reports(code, frames, offscreen, s, hooks, args);
+  return reports(code, frames, offscreen, s, w, hooks, args);
 }
 
 }  // namespace vesk

@@ -52,6 +52,11 @@ struct LoopHooks {
   std::function<RemoteMenuState()> remotes;
   std::function<void()> remoteClick, clearRemoteEdges;
 
+  // The scripted input test of --input-test, at each phase of a pass it
+  // checks (0 the game screen's checks), with the runtime and the window's
+  // size.
+  std::function<void(int phase, game::Runtime&, int width, int height)> inputTestStep;
+
   // The screen states' own work: the setup window, the menus and the end
   // screen each run their whole pass.
   std::function<void(MainLoop&)> setupPass, menuPass, endScreenPass;

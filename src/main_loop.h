@@ -73,6 +73,9 @@ struct MainLoop {
   bool twoMouse = false;       // players 1 and 2 each aim with a mouse of their own
   bool relativeMouse = false;  // the window is in relative mouse mode
   bool stepRequested = false;  // a single tick while paused
+  // A PC Mode game or cut-scene viewer that VESK_MENU_PCMODE's steps started
+  // from the menus: it goes back to them at a set frame.
+  bool scriptedMenuGame = false;
   bool trailer = false;        // trailer mode: no HUD outside the cut-scene viewer
   int trailerSetting = -1;     // the trailer setting last seen; -1 before the first pass
   std::uint64_t startedAt = 0;  // the clock when the process started

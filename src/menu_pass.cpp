@@ -181,7 +181,10 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   if (hooks.screens.flatFrame) hooks.screens.flatFrame("menu");
   else loop.clock.swap();
   paceMenuFrame(loop);
+  const std::size_t stepsBefore = scripts.nextStep;
   scripts.frame(view, splashOver(), loop.clock.now() / 1'000'000, asks, hooks.scripts, hooks.requests);
+  // The game a step starts goes back to the menus at its frame.
+  if (scripts.nextStep != stepsBefore) loop.scriptedMenuGame = true;
   cheatFlags(loop);
   requests.handle(loop, asks);
 }

@@ -13,6 +13,7 @@
 
 #include "game/settings/launch_config.h"
 #include "net/net_args.h"
+#include "src/vr_self_test.h"
 
 namespace vesk {
 
@@ -43,6 +44,11 @@ class VrScene : public SessionPart {
   virtual bool pacesFrames() const = 0;  // the back end paces the frames itself
   virtual bool arcadeSort() const = 0;   // vr.ini's arcade_sort: the arcade's draw order
   virtual bool menuPanel() const = 0;    // vr.ini's menu_panel
+  // The headset gives the session its focus; the VR simulation takes it
+  // away and back as a headset taken off and put on again.
+  virtual bool sessionFocused() const { return true; }
+  // What the scene counted for the self-test of --vr-preview-test.
+  virtual VrTestCounts testCounts() const { return {}; }
 };
 
 // What the setup window is given when it is made.

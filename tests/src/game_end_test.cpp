@@ -369,7 +369,10 @@ TEST_F(GameEnd, AResizeKeepsEverySeatsCrosshairOnItsGameSpot) {
                               arcade[i].second);
   loop->windowWidth = 800;
   loop->windowHeight = 600;
+  vesk::game::gGunArea = {1, 2, 3, 4};
   EXPECT_TRUE(loop->screen.endChecks(*loop));
+  EXPECT_EQ(vesk::game::gGunArea, (vesk::util::Area{0, 0, 800, 600})) << "the guns' area follows the window";
+  vesk::game::gGunArea = {};
   for (std::size_t i = 0; i < 4; ++i) {
     float ax = 0, ay = 0;
     loop->game.view->toArcade(loop->guns[i].x, loop->guns[i].y, 800, 600, ax, ay);
@@ -379,6 +382,54 @@ TEST_F(GameEnd, AResizeKeepsEverySeatsCrosshairOnItsGameSpot) {
   EXPECT_FLOAT_EQ(loop->guns[0].x, 400) << "the centre stays the centre";
   EXPECT_FLOAT_EQ(loop->guns[0].y, 300);
   loop->game.view.reset();
+}
+
+TEST_F(GameEnd, TheInputTestSeesEveryPassThatTheChecksLetThrough) {
+  begin();
+  std::vector<std::string> seen;
+  hooks.inputTestStep = [&](int phase, vesk::game::Runtime& rt, int width, int height) {
+    EXPECT_EQ(&rt, &board.rt);
+    seen.push_back(std::to_string(phase) + " " + std::to_string(width) + "x" + std::to_string(height));
+  };
+  EXPECT_TRUE(loop->screen.endChecks(*loop));
+  EXPECT_EQ(seen, std::vector<std::string>{"0 64x48"});
+  loop->screen.survivalDue = true;  // a finish ends the pass before it
+  EXPECT_FALSE(loop->screen.endChecks(*loop));
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(GameEnd, AGameTheMenusScriptStartedGoesBackAtItsFrame) {
+  struct Case {
+    const char* name;
+    bool scripted, pcMode, viewer, attract;
+    std::uint64_t frame;
+    bool back;
+  };
+  const Case cases[] = {
+      {"PC Mode before its frame", true, true, false, false, 599, false},
+      {"PC Mode at its frame", true, true, false, false, 600, true},
+      {"the viewer at PC Mode's frame", true, false, true, false, 600, false},
+      {"the viewer at its frame", true, false, true, false, 32300, true},
+      {"a story game", true, false, false, false, 40000, false},
+      {"the attract", true, true, false, true, 600, false},
+      {"no script", false, true, false, false, 600, false},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    begin();
+    hooks.game.sceneViewer = [&c] { return c.viewer; };
+    loop->scriptedMenuGame = c.scripted;
+    loop->attractDemo = c.attract;
+    board.rt.pcMode = c.pcMode;
+    board.rt.frameNumber = c.frame;
+    vesk::test::LogCapture log;
+    EXPECT_EQ(loop->screen.endChecks(*loop), !c.back) << c.name;
+    EXPECT_EQ(log.has("VESK_MENU_PCMODE: back to the menu at frame " + std::to_string(c.frame)), c.back) << c.name;
+    const std::vector<std::string> want = c.back ? std::vector<std::string>{"leave", "back"} : std::vector<std::string>{};
+    EXPECT_EQ(calls, want) << c.name;
+    EXPECT_EQ(w->screenState, c.back ? kMenuScreen : kGameScreen) << c.name;
+    EXPECT_EQ(loop->scriptedMenuGame, c.scripted && !c.back) << c.name;
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using vesk::test::buttonEvent;
 using vesk::test::fingerEvent;
 using vesk::test::keyEvent;
 using vesk::test::motionEvent;
-using vesk::test::NoVr;
+using vesk::test::TestVr;
 using vesk::test::wheelEvent;
 
 struct GameRoute : vesk::test::GameScreenFixture {
@@ -369,7 +369,7 @@ TEST_F(GameRoute, TheFirstReceiverThatTakesAnEventEndsItsRoute) {
       {"pads", true, false, {"vr", "photo", "menu key"}},
   };
   start({"--no-launcher"});
-  w->vr = std::make_unique<NoVr>();
+  w->vr = std::make_unique<TestVr>();
   std::vector<std::string> seen;
   std::string taker;
   const auto receiver = [&](const char* name) {

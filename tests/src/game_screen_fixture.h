@@ -79,11 +79,16 @@ struct CountingOnline : OnlineGame {
   void idle() override { calls.push_back("idle"); }
 };
 
-// A VR back end that only says it is there.
-struct NoVr final : VrScene {
+// A VR back end for tests: there, with the session's focus and the self-test
+// counters that the test sets.
+struct TestVr final : VrScene {
+  bool focused = true;
+  VrTestCounts counts;
   bool pacesFrames() const override { return false; }
   bool arcadeSort() const override { return false; }
   bool menuPanel() const override { return false; }
+  bool sessionFocused() const override { return focused; }
+  VrTestCounts testCounts() const override { return counts; }
 };
 
 struct GameScreenFixture : LoopFixture {

@@ -211,6 +211,31 @@ TEST_F(HeadlessRunTest, TheBoundaryReportRecordsTheCommandLineWithoutItsFolders)
   EXPECT_EQ(written.find(root.path().string() + " "), std::string::npos) << "the root is left out";
 }
 
+TEST_F(HeadlessRunTest, TheVrPreviewTestPrintsItsLinesAndAFailedVerdictEndsWith1) {
+  entry.vrSelfTest = [] { return 0; };
+  for (const bool pass : {true, false}) {
+    clearStreams();
+    std::vector<std::string> args = {"--root", root.path().string(), "--no-title", "--regions",
+                                     regions.path().string(), "--frames", "3", "--vr-preview-test"};
+    ASSERT_EQ(parse(args), -1);
+    ASSERT_EQ(vesk::prepareFolders(*s), -1);
+    ASSERT_EQ(vesk::settle(*s), -1);
+    s->audio = std::make_unique<SilentAudio>();
+    vesk::Session w(sessionHooks);
+    auto vr = std::make_unique<vesk::test::TestVr>();
+    vr->counts.roundTrips = pass ? 10 : 0;  // outside the Quest simulation a run needs its round trips
+    w.vr = std::move(vr);
+    EXPECT_EQ(vesk::headlessRun(*s, w, loop, headless, args), pass ? 0 : 1) << text(err);
+    const std::string printed = text(out);
+    EXPECT_NE(printed.find("vr preview test: 0 frames (+ 0 on the cinema screen, not checked), " +
+                           std::to_string(pass ? 10 : 0) + " round trips checked"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find(pass ? "\nvr preview test: ok\n" : "\nvr preview test: FAILED\n"), std::string::npos);
+    EXPECT_EQ(printed.find("vr dual test"), std::string::npos) << "no two-gun test without a forced or scripted pull";
+  }
+}
+
 TEST_F(HeadlessRunTest, ARunWithoutTheRunnerSaysSo) {
   headless.runHeadless = nullptr;
   EXPECT_EQ(run({"--frames", "10"}), 1);

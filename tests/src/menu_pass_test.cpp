@@ -179,5 +179,17 @@ TEST_F(MenuPassTest, APerformanceRunCountsTheRemakeLooksFramesOnly) {
       << text(out);
 }
 
+TEST_F(MenuPassTest, AGameThatAScriptedStepStartsIsMarkedToComeBack) {
+  setenv("VESK_MENU_PCMODE", "3,7,0", 1);
+  menu = std::make_unique<MenuPass>(parts);
+  menu->install(LoopFixture::hooks);
+  unsetenv("VESK_MENU_PCMODE");
+  EXPECT_FALSE(loop->scriptedMenuGame);
+  LogCapture log;
+  loop->pass();
+  EXPECT_TRUE(log.has("VESK_MENU_PCMODE: PC Mode with 3, 7 after 0 ms in the menu"));
+  EXPECT_TRUE(loop->scriptedMenuGame) << "the game screen sends it back at its frame";
+}
+
 }  // namespace
 }  // namespace vesk::test

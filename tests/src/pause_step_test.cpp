@@ -191,7 +191,7 @@ TEST_F(PauseStep, TheOnlineGameIsToldOfThePauseAndServedWhilePaused) {
 
 TEST_F(PauseStep, TheVrMenuButtonTogglesThePause) {
   begin();
-  w->vr = std::make_unique<vesk::test::NoVr>();
+  w->vr = std::make_unique<vesk::test::TestVr>();
   bool pressed = true;
   hooks.game.vrMenuPressed = [&] { return std::exchange(pressed, false); };
   vesk::test::LogCapture log;
