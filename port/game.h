@@ -844,6 +844,29 @@ class Game {
   // game-over picture and the route map's hold are hooks.
   void player_st6_game_over(U task);
   void player_game_over_wait(U task);
+  // The game-over mode (game_over.cpp): its sub-modes, the scene with its
+  // camera, the title and the wait that ends the game.
+  void game_over_start();
+  void game_over_scene();
+  void game_over_text();
+  void game_over_wait();
+  void game_over_state0_camera();
+  void game_over_camera(U task);
+  std::array<F, 3> game_over_cam_point(F x, F y, F z);
+  // The route map (game_over_map.cpp): its sub-modes, camera, walking
+  // figures and the route drawn cell by cell as the map scrolls.
+  void game_over_map_start();
+  void game_over_map();
+  void game_over_camera_start();
+  void game_over_camera_task(U) { camera_matrices_update(); }
+  void game_over_walkers_start();
+  void game_over_walker_make(I seat, I offset, I bodyType);
+  void game_over_walker_task(U task);
+  void game_over_route_start();
+  void game_over_route_task(U task);
+  void game_over_route_begin(U task);
+  void game_over_route_step(U task);
+  void map_scroll_set(U v);
   // The continue display's pictures (continue.cpp).
   void hud_continue_sprite(I seat);
   void hud_continue_digit(I seat, I digit);

@@ -99,7 +99,7 @@ void Runtime::run(U routine, U task) {
     case 0x5CE70: built = VESK_IF_BUILT(game_over_walkers_start()); break;
     case 0x5CF50: built = VESK_IF_BUILT(game_over_route_task(task)); break;
     case 0x5D4D0: built = VESK_IF_BUILT(game_over_route_start()); break;
-    case 0x5D4F0: built = VESK_IF_BUILT(game_over_camera_task()); break;
+    case 0x5D4F0: built = VESK_IF_BUILT(game_over_camera_task(task)); break;
     case 0x97490: built = VESK_IF_BUILT(game_over_camera(task)); break;
     case 0x97740: built = VESK_IF_BUILT(game_over_state0_camera()); break;
     case 0x9CE60: built = VESK_IF_BUILT(body_part_draw_hook(task)); break;

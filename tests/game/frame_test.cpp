@@ -55,7 +55,7 @@ TEST_F(FrameTest, GameOverRunsOnlyTheModeFrameCameraCountAndOneDrain) {
   EXPECT_TRUE(rt.drawModels.empty());
   EXPECT_EQ(rt.hostagesSeen, 0);
   EXPECT_EQ(mem.u32(0x51F42C), 0u) << "the score display is left alone";
-  EXPECT_EQ(rt.boundary.missingCounts().count("game_over_wait"), 1u);
+  EXPECT_EQ(mem.u32(0x520700), 0xFFFFFFFFu) << "the game-over wait counted";
 }
 
 TEST_F(FrameTest, FlowTraceWritesAChangedStateOnceAndSkipsGameOver) {

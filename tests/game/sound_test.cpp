@@ -120,34 +120,31 @@ TEST_F(SoundTest, CommandsWithoutTheBoardGoWhereTheyAreAttached) {
 using ModeFrameTest = SoundTest;
 
 TEST_F(ModeFrameTest, ModeAndSubModeChooseTheRoutine) {
-  // A routine not built yet is reported missing; a built one shows by its
-  // log line.
+  // A routine shows by its log line or, in the game-over mode, by the
+  // sub-mode it leaves.
   struct Case {
     std::uint16_t mode, sub;
-    const char* routine;
     const char* line;
+    int subAfter = -1;
   };
   const Case cases[] = {
-      {4, 9, nullptr, "ranking: name entry"},
-      {5, 0, "game_over_start", nullptr},
-      {5, 4, "game_over_text", nullptr},
-      {5, 7, "game_over_wait", nullptr},
-      {4, 0, nullptr, "attract: start pressed, Chapter 1 with 2 player(s)"},
-      {0, 0, nullptr, "attract: mode 0 not ported (skipped)"},
-      {1, 0, nullptr, "game mode 0 (next_mode from 1)"},
+      {4, 9, "ranking: name entry"},
+      {5, 0, nullptr, 1},
+      {5, 4, nullptr, 5},
+      {5, 7, nullptr, 7},
+      {4, 0, "attract: start pressed, Chapter 1 with 2 player(s)"},
+      {0, 0, "attract: mode 0 not ported (skipped)"},
+      {1, 0, "game mode 0 (next_mode from 1)"},
   };
   for (const Case& c : cases) {
     vesk::test::RuntimeBoard board;
     board.mem.set16(kMode, c.mode);
     board.mem.set16(kSubMode, c.sub);
     board.rt.game_mode_frame();
-    if (c.routine) {
-      std::vector<std::string> names;
-      for (const auto& [name, calls] : board.rt.boundary.missingCounts()) names.push_back(name);
-      EXPECT_EQ(names, std::vector<std::string>{c.routine}) << c.mode << "/" << c.sub;
-    } else {
+    if (c.line)
       EXPECT_TRUE(board.said(c.line)) << c.mode << "/" << c.sub;
-    }
+    else
+      EXPECT_EQ(board.mem.u16(kSubMode), c.subAfter) << c.mode << "/" << c.sub;
   }
 }
 
