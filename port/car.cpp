@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint32_t kWait = 0x4E2A0, kDriveIn = 0x4E2F0, kBrake = 0x4E600, kStop = 0x4E960;
 constexpr std::uint32_t kParked = 0x4EAF0, kSkipped = 0x4EC10;
 // The word the players' cut-scene steps wait on: 1 once the car has stopped.
-constexpr std::uint32_t kCarStopped = 0x543390;
+constexpr std::uint32_t kCarStopped = A::kCarStopped;
 // Program ROM: the two seats' character models by character set (8 bytes a set).
 constexpr std::uint32_t kSeatModels = 0xC10E0;
 

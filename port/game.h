@@ -799,6 +799,76 @@ class Game {
   void player_body_at_scene_pos(U task);
   void player_body_at_scene_pos_wait(U task);
   void player_scene_nop(U) {}
+  // Camera slot 1 set to an eye and a look point, looked at, made the active slot.
+  void player_scene_camera(const std::array<F, 6>& cam);
+
+  // The seats' cut scenes (player_scenes.cpp): each scene's start and steps,
+  // named after the scene; scenes 05 and 13 share a start, as do 07, 10, 11.
+  void player_scene00_kousya_run(U task);
+  void player_scene00_kousya_run_p(U task);
+  void player_scene00_kousya_run_p_p1(U task);
+  void player_scene00_kousya_run_p_p1_p(U task);
+  void player_scene00_turn(U task);
+  void player_scene00_turn_end(U task);
+  void player_scene00_hold(U task);
+  void player_scene02_shoot_three(U task);
+  void player_scene02_shoot_three_p(U task);
+  void player_scene02_shoot_three_p_sub(U task);
+  void player_scene02_shoot_three_p_sub_p(U task);
+  void player_scene02_shoot_three_p_sub_p_p(U task);
+  void player_scene02_shoot_three_p_sub_p_p_p(U task);
+  void player_scene03_ladder(U task);
+  void player_scene03_ladder_p1(U task);
+  void player_scene04_fall_backside(U task);
+  void player_scene04_fall_backside_p2(U task);
+  void player_scene_knocked(U task, const std::array<F, 6>& cam, U table, F y);
+  void player_scene05_knocked_flying(U task);
+  void player_scene13_knocked_flying_b(U task);
+  void player_scene05_knocked_flying_p(U task);
+  void player_scene05_knocked_flying_p_p(U task);
+  void player_scene05_knocked_flying_p_p_p(U task);
+  void player_scene06_reload_shoot(U task);
+  void player_scene06_reload_shoot_p1(U task);
+  void player_scene06_reload_shoot_p2(U task);
+  void player_scene06_reload_shoot_p2_p(U task);
+  void player_scene_jump_down(U task, const std::array<F, 6>& cam, U table, F y, U heading);
+  void player_scene07_jump_down_a(U task);
+  void player_scene10_jump_down_b(U task);
+  void player_scene11_jump_down_c(U task);
+  void player_scene07_jump_down_a_p1(U task);
+  void player_scene07_jump_down_a_p1_p(U task);
+  void player_scene07_jump_down_a_p1_p_p(U task);
+  void player_scene07_jump_down_a_p1_p_p_p(U task);
+  void player_scene08_finish_pose(U task);
+  void player_scene08_finish_pose_p(U task);
+  void player_scene08_finish_pose_p_p(U task);
+  void player_scene08_finish_pose_p_p_p(U task);
+  void player_scene08_finish_pose_p_p_p_p(U task);
+  void player_scene09_stance_shoot(U task);
+  void player_scene09_stance_shoot_p1(U task);
+  void player_scene09_stance_shoot_p1_p(U task);
+  void player_scene09_stance_shoot_p1_p_p(U task);
+  void player_scene09_stance_shoot_p1_p_p_p(U task);
+  void player_scene12_reload_kick(U task);
+  void player_scene14_rattle_door(U task);
+  void player_scene14_rattle_door_p(U task);
+  void player_scene14_rattle_door_p_p(U task);
+  void player_scene15_jump_down_kb(U task);
+  void player_scene15_jump_down_kb_p1(U task);
+  void player_scene15_jump_down_kb_p1_p(U task);
+  void player_scene15_jump_down_kb_p2(U task);
+  void player_scene15_jump_down_kb_p2_p(U task);
+  void player_scene15_jump_down_kb_p2_p_p(U task);
+  void player_scene16_run_jump(U task);
+  void player_scene16_run_jump_p(U task);
+  void player_scene16_run_jump_p_p(U task);
+  void player_scene16_run_jump_p2(U task);
+  void player_scene16_run_jump_p_p_p(U task);
+  void player_scene16_run_jump_p2_p(U task);
+  void player_scene17_dash(U task);
+  void player_scene17_dash_p1(U task);
+  void player_scene17_dash_p2(U task);
+  void player_scene17_dash_p2_p(U task);
 
   // The results screens (chapter_results.cpp); the chapter clear's routines
   // and the grade are hooks.

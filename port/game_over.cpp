@@ -8,8 +8,9 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kSceneStarters = 0xCA790, kTitleStarters = 0xCA7A8;  // starter lists of the two groups
-constexpr std::uint32_t kGroup = 0x543640;                                    // the scene's, later the title's
+constexpr std::uint32_t kSceneStarters = 0xCA790,
+                        kTitleStarters = 0xCA7A8;  // starter lists of the two groups
+constexpr std::uint32_t kGroup = 0x543640;         // the scene's, later the title's
 constexpr std::uint32_t kCountDown = 0x520700;
 constexpr std::uint32_t kSceneOrigin = A::kCameraPosition;  // x, y, z, a cleared word, the heading
 constexpr std::uint32_t kSeatGameOverRoutine = 0xA87C0;     // state 6's routine word

@@ -16,7 +16,7 @@ constexpr std::uint32_t kHold = A::kGameOverHold;
 constexpr std::uint32_t kNextMarker = 0x5433E8, kCursorWorld = 0x5433F0;
 constexpr std::uint32_t kCursorX = 0x543400, kCursorY = 0x543402;
 constexpr std::uint32_t kDirection = 0x543404, kRouteDone = 0x543405;  // bytes
-constexpr std::uint32_t kScroll = A::kLayerRegisterImage + 10;        // two halfwords, always equal
+constexpr std::uint32_t kScroll = A::kLayerRegisterImage + 10;  // two halfwords, always equal
 constexpr std::uint32_t kFloor = A::kDefaultFloor;
 constexpr std::uint32_t kRoute = A::kSceneHistory;  // signed row bytes, 16 a chapter, -1 ends one
 constexpr std::uint32_t kRouteChapterBytes = A::kSceneHistoryLength;
@@ -35,11 +35,12 @@ constexpr std::uint32_t kMapHold = 180, kWalkerSkin = 0x1CB;
 constexpr std::int32_t kScrollTop = 1152, kUpperRows = 168;
 constexpr float kDepth = 150.0f, kScreenWidth = 496.0f;
 // Walker fields.
-constexpr std::uint32_t kState = 102, kSeat = 112, kBodyType = 204, kOffset = 206, kFrames = 248, kMotionFlags = 965;
+constexpr std::uint32_t kState = 102, kSeat = 112, kBodyType = 204, kOffset = 206, kFrames = 248,
+                        kMotionFlags = 965;
 constexpr std::uint8_t kMotionEnded = 0x10;
 // Route task fields.
-constexpr std::uint32_t kFrame = 80, kStep = 88, kScrollAt = 90, kBlock = 92, kRowStep = 94, kRow = 96,
-                        kStepsLeft = 100, kSegment = 104;
+constexpr std::uint32_t kFrame = 80, kStep = 88, kScrollAt = 90, kBlock = 92, kRowStep = 94,
+                        kRow = 96, kStepsLeft = 100, kSegment = 104;
 
 }  // namespace
 
@@ -112,11 +113,13 @@ template <class L>
 void Game<L>::game_over_walker_task(U task) {
   // The world point on the camera's line through the cursor, at depth 150.
   const F x = static_cast<F>(mem.s16(kCursorX)), y = static_cast<F>(mem.s16(kCursorY));
-  const auto p = view_to_world((x - 248.0f) * kDepth / kScreenWidth, (192.0f - y) * kDepth / kScreenWidth, kDepth);
+  const auto p = view_to_world((x - 248.0f) * kDepth / kScreenWidth,
+                               (192.0f - y) * kDepth / kScreenWidth, kDepth);
   for (U k = 0; k < 3; ++k) mem.set32(kCursorWorld + 4 * k, p[k]);
   mem.setf32(task + 40, kDepth);
   mem.set32(task + 36, p[1]);
-  mem.setf32(task + 32, std::bit_cast<F>(p[0]) + mem.f32(kWalkerOffsets + 4 * static_cast<U>(mem.s16(task + kOffset))));
+  mem.setf32(task + 32, std::bit_cast<F>(p[0]) +
+                            mem.f32(kWalkerOffsets + 4 * static_cast<U>(mem.s16(task + kOffset))));
   const U seat = static_cast<U>(mem.s16(task + kSeat));
   switch (mem.s16(task + kState)) {
     case 0:
@@ -141,7 +144,9 @@ void Game<L>::game_over_walker_task(U task) {
       else
         mem.set32(task + kFrames, mem.u32(task + kFrames) + 1);
       return;
-    default: body_draw(task); return;
+    default:
+      body_draw(task);
+      return;
   }
 }
 
@@ -191,12 +196,14 @@ void Game<L>::game_over_route_step(U task) {
   mem.set32(task + kFrame, f + 1);
   const bool even = f % 2 == 0;
   const U s = mem.u32(task + kSegment);
-  const I x0 = mem.s16(s), y0 = mem.s16(s + 2), n = mem.s16(s + 4), dx = mem.s16(s + 6), dy = mem.s16(s + 8);
+  const I x0 = mem.s16(s), y0 = mem.s16(s + 2), n = mem.s16(s + 4), dx = mem.s16(s + 6),
+          dy = mem.s16(s + 8);
   const I picture = mem.s16(s + 10);
   // The leading piece on even frames; the segment's own picture then covers it.
   if (picture != 0) {
     const I i = n - mem.s16(task + kStepsLeft);
-    const U shown = even ? mem.u32(kLeadingPieces + 4 * static_cast<U>(picture)) : static_cast<U>(picture);
+    const U shown =
+        even ? mem.u32(kLeadingPieces + 4 * static_cast<U>(picture)) : static_cast<U>(picture);
     sprite_draw_anim(kRouteLayer, 0, 0, x0 + dx * i, (y0 + dy * i) % 64, shown);
   }
   if (even) {

@@ -124,6 +124,8 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kBodySlots = 0x51F440;
   // The body types of seats 0 and 1 (a word each).
   static constexpr std::uint32_t kSeatBodyTypes = 0x51F438;
+  // Set by the car as it stops; the first cut scene of the seats waits for it.
+  static constexpr std::uint32_t kCarStopped = 0x543390;
   // The most lives any seat starts with and the lives a seat starts with
   // (bytes), from the lives setting.
   static constexpr std::uint32_t kMostLives = 0x51F5B0;

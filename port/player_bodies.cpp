@@ -114,13 +114,18 @@ void Game<L>::player_body_hold(U task) {
 }
 
 template <class L>
-typename Game<L>::U Game<L>::player_scene_start(U task, const std::array<F, 6>& cam, U table) {
+void Game<L>::player_scene_camera(const std::array<F, 6>& cam) {
   for (U k = 0; k < 3; ++k) {
     mem.setf32(kSlotEye + 4 * k, cam[k]);
     mem.setf32(kSlotLook + 4 * k, cam[3 + k]);
   }
   camera_look_at(kSlotEye, kSlotLook, 0);
   mem.set32(L::kCameraSlot, 1);
+}
+
+template <class L>
+typename Game<L>::U Game<L>::player_scene_start(U task, const std::array<F, 6>& cam, U table) {
+  player_scene_camera(cam);
   const U seat = static_cast<U>(mem.s8(task + 32));
   const U body = mem.u32(player_rec(static_cast<I>(seat)) + kBody);
   const U row = table + 12 * seat + 24 * static_cast<U>(mem.s16(L::kPlayersInPlay));
@@ -167,6 +172,7 @@ template void Game<A>::player_body_place(U);
 template void Game<A>::player_body_draw_camdr(U);
 template void Game<A>::player_body_camdr(U);
 template void Game<A>::player_body_hold(U);
+template void Game<A>::player_scene_camera(const std::array<F, 6>&);
 template Game<A>::U Game<A>::player_scene_start(U, const std::array<F, 6>&, U);
 template void Game<A>::player_body_at_scene_pos(U);
 template void Game<A>::player_body_at_scene_pos_wait(U);

@@ -41,7 +41,9 @@ struct OverHost : TestHost {
   void sound_queue_reset() override { say("sound reset"); }
   void sound_send3(U v) override { say("send3 " + hex(v)); }
   void sound_cue(U v) override { say("cue " + hex(v)); }
-  void sprite_bank_load(I bank, I set) override { say("bank " + std::to_string(bank) + " " + std::to_string(set)); }
+  void sprite_bank_load(I bank, I set) override {
+    say("bank " + std::to_string(bank) + " " + std::to_string(set));
+  }
   void bookkeeping_play_end(I seat) override { say("play end " + std::to_string(seat)); }
   void bookkeeping_game_end() override { say("game end"); }
   void next_mode() override { say("next mode"); }
@@ -49,9 +51,13 @@ struct OverHost : TestHost {
     say("body " + hex(obj) + " " + std::to_string(type) + " " + hex(skin));
   }
   void body_draw(U obj) override { say("draw " + hex(obj)); }
-  void set_motion(U obj, U motion) override { say("motion " + hex(obj) + " " + std::to_string(motion)); }
-  void sprite_draw_clipped(U layer, I a, I b, I column, I row, I from, I to, I top, I bottom, U picture) override {
-    draws.push_back({"sprite_draw_clipped", {layer, a, b, column, row, from, to, top, bottom, picture}});
+  void set_motion(U obj, U motion) override {
+    say("motion " + hex(obj) + " " + std::to_string(motion));
+  }
+  void sprite_draw_clipped(U layer, I a, I b, I column, I row, I from, I to, I top, I bottom,
+                           U picture) override {
+    draws.push_back(
+        {"sprite_draw_clipped", {layer, a, b, column, row, from, to, top, bottom, picture}});
   }
   void tilemap_clear_rect(U layer, I column, I row, I columns, I rows) override {
     draws.push_back({"tilemap_clear_rect", {layer, column, row, columns, rows}});
@@ -81,18 +87,27 @@ struct OverStage {
         {0x5CE70, "game_over_walkers_start"}, {0x5CCD0, "game_over_walker_task"},
         {0x5D4D0, "game_over_route_start"},   {0x5CF50, "game_over_route_task"},
     };
-    for (auto [at, name] : routines) host.define(at, name, [this, at = at](U t) { routine(at, t); });
+    for (auto [at, name] : routines)
+      host.define(at, name, [this, at = at](U t) { routine(at, t); });
   }
   void routine(U at, U t) {
     switch (at) {
-      case 0x97740: return host.game_over_state0_camera();
-      case 0x97490: return host.game_over_camera(t);
-      case 0x5CCA0: return host.game_over_camera_start();
-      case 0x5D4F0: return host.game_over_camera_task(t);
-      case 0x5CE70: return host.game_over_walkers_start();
-      case 0x5CCD0: return host.game_over_walker_task(t);
-      case 0x5D4D0: return host.game_over_route_start();
-      default: return host.game_over_route_task(t);
+      case 0x97740:
+        return host.game_over_state0_camera();
+      case 0x97490:
+        return host.game_over_camera(t);
+      case 0x5CCA0:
+        return host.game_over_camera_start();
+      case 0x5D4F0:
+        return host.game_over_camera_task(t);
+      case 0x5CE70:
+        return host.game_over_walkers_start();
+      case 0x5CCD0:
+        return host.game_over_walker_task(t);
+      case 0x5D4D0:
+        return host.game_over_route_start();
+      default:
+        return host.game_over_route_task(t);
     }
   }
   void list(U at, std::vector<U> starters) {
@@ -102,12 +117,18 @@ struct OverStage {
   U sub() { return m.u16(A::kSubMode); }
   void frame() {
     switch (sub()) {
-      case 0: return host.game_over_start();
-      case 1: return host.game_over_scene();
-      case 2: return host.game_over_map_start();
-      case 3: return host.game_over_map();
-      case 4: return host.game_over_text();
-      default: return host.game_over_wait();
+      case 0:
+        return host.game_over_start();
+      case 1:
+        return host.game_over_scene();
+      case 2:
+        return host.game_over_map_start();
+      case 3:
+        return host.game_over_map();
+      case 4:
+        return host.game_over_text();
+      default:
+        return host.game_over_wait();
     }
   }
   // A route segment {x0, y0, n, dx, dy, picture} of row `row` in chapter `block`.
@@ -120,7 +141,8 @@ struct OverStage {
     m.set16(at, 0xFFFF);
   }
   void route(U block, const std::vector<std::int8_t>& rows) {
-    for (U k = 0; k < rows.size(); ++k) m.set8(A::kSceneHistory + 16 * block + k, static_cast<std::uint8_t>(rows[k]));
+    for (U k = 0; k < rows.size(); ++k)
+      m.set8(A::kSceneHistory + 16 * block + k, static_cast<std::uint8_t>(rows[k]));
   }
   void seats(I s0, I s1) {
     m.set32(host.player_rec(0), static_cast<U>(s0));
@@ -145,7 +167,8 @@ TEST(GameOverMode, SubModeTimelineToTheGamesEnd) {
   st.m.set8(A::kChapter, 0);
 
   std::vector<int> frames(6, 0);
-  for (int k = 0; k < 2000 && st.host.events.end() == std::find(st.host.events.begin(), st.host.events.end(), "next mode");
+  for (int k = 0; k < 2000 && st.host.events.end() == std::find(st.host.events.begin(),
+                                                                st.host.events.end(), "next mode");
        ++k) {
     const U s = st.sub();
     if (s == 0) {
@@ -155,9 +178,12 @@ TEST(GameOverMode, SubModeTimelineToTheGamesEnd) {
       EXPECT_EQ(st.m.u32(kCountDown), 360u);
       EXPECT_EQ(st.m.u32(A::kModeFlags), 0x5u) << "starts no longer accepted";
       // The seats' bodies are built again for the scene.
-      EXPECT_EQ(std::erase_if(st.host.events, [](const std::string& e) { return e.starts_with("body "); }), 2u);
-      EXPECT_EQ(st.host.events, (std::vector<std::string>{"fade finish", "sound reset", "send3 0xA00002",
-                                                          "send3 0xBE5000", "cue 0xA01003"}));
+      EXPECT_EQ(std::erase_if(st.host.events,
+                              [](const std::string& e) { return e.starts_with("body "); }),
+                2u);
+      EXPECT_EQ(st.host.events,
+                (std::vector<std::string>{"fade finish", "sound reset", "send3 0xA00002",
+                                          "send3 0xBE5000", "cue 0xA01003"}));
     } else {
       st.frame();
     }
@@ -170,8 +196,10 @@ TEST(GameOverMode, SubModeTimelineToTheGamesEnd) {
   EXPECT_EQ(st.m.u32(A::kCharacterSet), 0u);
   const std::vector<std::string> tail(st.host.events.end() - 3, st.host.events.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"play end 0", "game end", "next mode"}));
-  EXPECT_NE(std::find(st.host.events.begin(), st.host.events.end(), "bank 16 262"), st.host.events.end());
-  EXPECT_EQ(std::count(st.host.events.begin(), st.host.events.end(), "fade finish"), 1) << "only the first";
+  EXPECT_NE(std::find(st.host.events.begin(), st.host.events.end(), "bank 16 262"),
+            st.host.events.end());
+  EXPECT_EQ(std::count(st.host.events.begin(), st.host.events.end(), "fade finish"), 1)
+      << "only the first";
 }
 
 TEST(GameOverMode, ARouteThatNeverReachesTheChapterHoldsTheMap) {
@@ -198,10 +226,13 @@ TEST(GameOverScene, CameraPointsAndTheLookPointSinksFromFrame86) {
   for (U k = 0; k < 3; ++k) st.m.setf32(A::kCameraPosition + 4 * k, static_cast<F>(origin[k]));
   st.m.set32(A::kCameraHeading, heading);
   const auto world = [&](double x, double y, double z) {
-    return Eigen::Vector3d(origin + vesk::test::turn(0, heading, 0).linear() * Eigen::Vector3d(x, y, z));
+    return Eigen::Vector3d(origin +
+                           vesk::test::turn(0, heading, 0).linear() * Eigen::Vector3d(x, y, z));
   };
   const U eye = A::kCameraSlots + 96, look = eye + 24;
-  const auto at = [&](U a) { return Eigen::Vector3d(st.m.f32(a), st.m.f32(a + 4), st.m.f32(a + 8)); };
+  const auto at = [&](U a) {
+    return Eigen::Vector3d(st.m.f32(a), st.m.f32(a + 4), st.m.f32(a + 8));
+  };
   const auto p = st.host.game_over_cam_point(3, -2, 7);
   EXPECT_LT((Eigen::Vector3d(p[0], p[1], p[2]) - world(3, -2, 7)).norm(), 1e-3);
 
@@ -259,8 +290,8 @@ TEST(GameOverWalkers, ChosenByTheSeats) {
     for (U t = st.m.u32(head + 20); t != head; t = st.m.u32(t + 20)) {
       EXPECT_EQ(st.m.u32(t), 0x5CCD0u);
       EXPECT_EQ(st.m.s16(t + 102), 0);
-      made.push_back(std::to_string(st.m.s16(t + 112)) + " " + std::to_string(st.m.s16(t + 206)) + " " +
-                     std::to_string(st.m.s16(t + 204)));
+      made.push_back(std::to_string(st.m.s16(t + 112)) + " " + std::to_string(st.m.s16(t + 206)) +
+                     " " + std::to_string(st.m.s16(t + 204)));
     }
     EXPECT_EQ(made, c.walkers) << c.s0 << " " << c.s1 << " " << c.coop4 << c.pcMode;
   }
@@ -281,7 +312,8 @@ TEST(GameOverWalkers, FollowTheCursorAndStrikeTheLastPose) {
   // The camera's stored matrix 1: a half turn about y and a shift.
   const Eigen::Affine3d view = Eigen::Translation3d(5, 6, 7) * vesk::test::turn(0, 0x8000, 0);
   vesk::test::loadMatrix(st.host, vesk::test::toWords(view), 1);
-  const Eigen::Vector3d p = view * Eigen::Vector3d((256.0 - 248) * 150 / 496, (192.0 - 336) * 150 / 496, 150);
+  const Eigen::Vector3d p =
+      view * Eigen::Vector3d((256.0 - 248) * 150 / 496, (192.0 - 336) * 150 / 496, 150);
 
   st.host.game_over_walker_task(t);
   EXPECT_EQ(st.host.events, (std::vector<std::string>{"body 0x560000 44 0x1CB", "draw 0x560000"}));
@@ -312,16 +344,18 @@ struct Layers {
   void take(std::vector<TestHost::Draw>& draws) {
     for (const auto& d : draws) {
       const auto& a = d.args;
-      if (d.hook == "sprite_draw_anim" && a[0] == kRouteLayer) cells[{static_cast<I>(a[3]), static_cast<I>(a[4])}] = static_cast<U>(a[5]);
+      if (d.hook == "sprite_draw_anim" && a[0] == kRouteLayer)
+        cells[{static_cast<I>(a[3]), static_cast<I>(a[4])}] = static_cast<U>(a[5]);
       if (d.hook == "tilemap_clear_rect" && a[0] == kRouteLayer)
         std::erase_if(cells, [&](const auto& c) {
           return c.first.first >= a[1] && c.first.first < a[1] + a[3] && c.first.second >= a[2] &&
                  c.first.second < a[2] + a[4];
         });
       if (a[0] == kFrameLayer) {
-        std::string line = d.hook;
-        for (std::size_t k = 1; k < a.size(); ++k) line += " " + std::to_string(a[k]);
-        frameLayer.push_back(line);
+        std::ostringstream line;
+        line << d.hook;
+        for (std::size_t k = 1; k < a.size(); ++k) line << ' ' << a[k];
+        frameLayer.push_back(line.str());
       }
     }
     draws.clear();
@@ -331,8 +365,9 @@ struct Layers {
     for (I y = top; y <= bottom; ++y) {
       for (I x = left; x <= right; ++x) {
         const auto it = cells.find({x, y});
-        out += it == cells.end() ? '.' : it->second >= 100 ? static_cast<char>('A' + it->second - 111)
-                                                             : static_cast<char>('a' + it->second - 11);
+        out += it == cells.end()   ? '.'
+               : it->second >= 100 ? static_cast<char>('A' + it->second - 111)
+                                   : static_cast<char>('a' + it->second - 11);
       }
       out += '\n';
     }
@@ -352,10 +387,12 @@ TEST(RouteMapPicture, DrawnCellByCellWithScrollCursorAndMarkers) {
   for (U p = 11; p <= 14; ++p) st.m.set32(kLeading + 4 * p, p + 100);
   // Markers: {scroll, row, first clip row, last clip row, picture}; the
   // first is the frame drawn at the start.
-  const std::array<I, 5> markers[] = {{0, 0, 0, 0, 0}, {1144, -20, 8, 23, 590}, {9999, 0, 0, 0, 591}};
+  const std::array<I, 5> markers[] = {
+      {0, 0, 0, 0, 0}, {1144, -20, 8, 23, 590}, {9999, 0, 0, 0, 591}};
   for (U k = 0; k < 3; ++k) {
     st.m.set32(kMarkers + 12 * k, static_cast<U>(markers[k][0]));
-    for (U j = 1; j < 5; ++j) st.m.set16(kMarkers + 12 * k + 2 + 2 * j, static_cast<std::uint16_t>(markers[k][j]));
+    for (U j = 1; j < 5; ++j)
+      st.m.set16(kMarkers + 12 * k + 2 + 2 * j, static_cast<std::uint16_t>(markers[k][j]));
   }
   st.host.game_over_map_start();
   const U head = st.m.u32(0x5433E0);
@@ -370,9 +407,9 @@ TEST(RouteMapPicture, DrawnCellByCellWithScrollCursorAndMarkers) {
   for (int f = 0; f < 40 && st.m.s16(route + 88) < 2; ++f) {
     st.host.game_over_route_task(route);
     layers.take(st.host.draws);
-    steps.push_back(std::to_string(f) + ": dir " + std::to_string(st.m.u8(kDirection)) + " scroll " +
-                    std::to_string(st.m.u16(kScroll)) + " cursor " + std::to_string(st.m.s16(kCursorX)) + "," +
-                    std::to_string(st.m.s16(kCursorY)));
+    steps.push_back(std::to_string(f) + ": dir " + std::to_string(st.m.u8(kDirection)) +
+                    " scroll " + std::to_string(st.m.u16(kScroll)) + " cursor " +
+                    std::to_string(st.m.s16(kCursorX)) + "," + std::to_string(st.m.s16(kCursorY)));
     if (f == 4) {
       // An even frame: the leading piece shows at the next cell.
       log << "route layer after frame 4:\n" << layers.picture(25, 26, 32, 32);
