@@ -59,6 +59,9 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kSeats = 0x51F284;
   static constexpr std::uint32_t kSeatsExtra = 0x50C104;
   static constexpr std::uint32_t kSeatBytes = 204;
+  // A byte every 204 from here: the seat a record speaks for (boot clears
+  // seat 0's).
+  static constexpr std::uint32_t kSeatNumbers = 0x51F280;
   // The players' input source (1 while the arcade's own recorded streams
   // feed the attract demo and the lesson, 0 for live guns) and the shot state
   // byte (2 on a live input frame).

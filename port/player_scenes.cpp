@@ -32,7 +32,6 @@ constexpr Pose kPose16{564.142f, -303.74f, 2722.11f, 544.11f, -317.741f, 2696.77
 constexpr std::uint32_t kCarStopped = A::kCarStopped;
 constexpr std::uint32_t kShots = 0x543350;        // shared by both seats
 constexpr std::uint32_t kSavedPoses = 0x543360;   // 24 bytes a seat: body +32 .. +52
-constexpr std::uint32_t kSeatNumbers = 0x51F280;  // a byte every 204: the seat a record speaks for
 constexpr std::uint32_t kStageFlag0 = A::kItemFlags, kStageFlag34 = A::kItemFlags + 34,
                         kStageFlag252 = A::kItemFlags + 252;
 constexpr std::uint32_t kShotCounts[] = {44, 76, 107};
@@ -105,7 +104,7 @@ struct SceneSeat {
     for (std::uint32_t at : kShotCounts)
       if (n == at) {
         g.muzzle_flash_spawn(flash);
-        g.sound_cue(g.shot_cue(mem.s8(kSeatNumbers + 204 * s)));
+        g.sound_cue(g.shot_cue(mem.s8(A::kSeatNumbers + 204 * s)));
       }
   }
 };

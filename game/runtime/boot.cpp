@@ -166,7 +166,7 @@ void bootWorkRam(port::Mem& m, const std::function<void()>& applySettings) {
   m.set32(0x51F798, 0);
   for (std::uint32_t a : {A::kTitleSoundsStop, A::kGreyUp, A::kSubMode}) m.set16(a, 0);
   for (std::uint32_t a = A::kPlayersInPlay; a < A::kPlayersInPlay + 8; ++a) m.set8(a, 0);
-  for (std::uint32_t a : {0x51F9B2u, A::kPlayEndBooked + 1, A::kPlayEndBooked, 0x51F280u}) m.set8(a, 0);
+  for (std::uint32_t a : {0x51F9B2u, A::kPlayEndBooked + 1, A::kPlayEndBooked, A::kSeatNumbers}) m.set8(a, 0);
   m.set32(0x51F9A8, 0x0FFFFFFF);
   m.set32(A::kTextureArea, 0xFFFFFFFF);
   m.set32(0x51F9B8, 0);
