@@ -94,7 +94,7 @@ TEST_F(GamePassHooks, CheckpointsAreMarkedReachedAsTheLoopRunsThem) {
   mode.name = "over";
   mode.kind = Checkpoint::kMode;
   mode.mode = 5;
-  mode.subMode = 0;
+  mode.subMode = 1;  // the game over's scene, which its start (sub-mode 0) opens at once
   mode.frames = 3;
   w->checkpoints = {event, mode};
   board.rt.frameNumber = 500;
