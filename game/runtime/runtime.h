@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "game/audio/audio.h"
+#include "game/runtime/actor_xform.h"
 #include "game/runtime/boundary.h"
 #include "game/runtime/draw_model.h"
 #include "port/game.h"
@@ -556,6 +558,95 @@ class Runtime final : public RuntimeBounds {
   std::vector<SkinDraw> savedSkins;
   std::uint64_t savedModelCount = 0;
   std::uint64_t savedSkinCount = 0;
+  // Cut-scene actors dressed as another body type. The part map of a pair of
+  // types turns the source's drawn model keys into the target's (empty: the
+  // part trees differ and the pair is not drawn); the fit holds the joints
+  // that the target places elsewhere, under the parent role `role`.
+  using PartMap = std::map<U, U>;
+  struct ActorFit {
+    struct Leg {
+      I role = 0;
+      float dx = 0, dy = 0, dz = 0;
+      std::vector<I> roles;  // the joint's subtree in walk order, its own first
+    };
+    I role = -1;
+    std::vector<Leg> legs;
+  };
+  // The arm that holds Dr. Morthane's cane: its parts from the anchor down
+  // and the local transforms of the last three.
+  struct CaneArm {
+    U anchor = 0, upper = 0, fore = 0, hand = 0;
+    PartXform upperLocal{}, foreLocal{}, handLocal{};
+  };
+  static std::uint64_t pairKey(I from, I to) {
+    return (static_cast<std::uint64_t>(static_cast<U>(from)) << 32) | static_cast<U>(to);
+  }
+  const PartMap& coop4_part_map(I from, I to);
+  U coop4_copy_model(const PartMap& m, I from, I to, const DrawModel& d) const;
+  // The class of a role of a body type (roles 0 to 30; -1 for any other);
+  // whether a body type is a player's (Vardell, G, players 3 and 4); the
+  // cut-scene body of seat 0 or 1 in its record; the seat (0 or 1) whose
+  // ending actor an object is, by its routine, or -1.
+  I roleClass(I type, I role) const;
+  static bool playerType(I type) { return type == 2 || type == 13 || type == 14 || type == 15; }
+  U seatBody(I seat) { return mem.u32(port::A::kSeats + port::A::kSeatBytes * static_cast<U>(seat) + 188); }
+  I endingSeat(U obj);
+  void actor_dress(U obj, I from, I to, const PartMap& m, std::size_t nModels, std::size_t nSkins,
+                   std::vector<DrawModel>& outModels, std::vector<SkinDraw>& outSkins);
+  static bool actorFemale(I type);
+  static I actor_motion(I motion, I from, I to);
+  bool actor_needs_belly(I from, I to) const;
+  // The corrections (by part address) that show a motion of the man's or the
+  // woman's version in the other; valid until the next call.
+  const std::map<U, PartXform>& actor_pose(U obj, I from, I to);
+  bool actor_cane_arm(U obj, I from, const DrawModel* models, std::size_t n, CaneArm& arm);
+  static void actor_cane_apply(const CaneArm& arm, DrawModel* models, std::size_t n);
+  void actor_fit(std::uint64_t key, std::vector<DrawModel>& models, std::size_t firstModel,
+                 std::vector<SkinDraw>& skins, std::size_t firstSkin) const;
+  std::map<std::uint64_t, PartMap> partMaps;
+  std::map<std::uint64_t, std::map<U, U>> roleMaps;
+  std::map<std::uint64_t, ActorFit> actorFits;
+  std::map<U, PartXform> poseCorrections;
+  // The actor check's counts of dressed actors that passed and failed.
+  std::uint64_t actorChecksPassed = 0;
+  std::uint64_t actorChecksFailed = 0;
+  // The players' cut-scene bodies as other characters: the cast body types
+  // (one a role, -1 the role's own body) and whether a seat plays an extra
+  // character; dressing players 1 and 2 in the frame, again on the saved
+  // frame when the cast changed; the special characters' model areas; the
+  // ending's head models that the PC data lacks.
+  std::array<I, 4> castTypes{-1, -1, -1, -1};
+  std::uint8_t charDressFlag = 0;
+  void actor_pm_sync();
+  void actor_areas_update();
+  void actor_swap(std::size_t nModels, std::size_t nSkins);
+  void actor_reswap();
+  void ending_head_fallback();
+  // The developer check of the players' bodies (VESK_PART_CHECK): the
+  // window of frames being counted, the running totals, and the models each
+  // body type may draw.
+  struct PartCheck {
+    I path = -1;
+    std::uint64_t start = 0, frames = 0;
+    std::array<std::uint64_t, 2> parts{}, foreign{};
+    std::uint64_t totalForeign = 0, missing = 0;
+    std::array<I, 2> types{-1, -1};
+  };
+  PartCheck partCheck;
+  std::map<I, std::set<U>> partCheckOwned;
+  void part_owner_check();
+  const std::set<U>& ownedModels(I type);
+  // The car scene's seats: where each seat's model stood in the frame's
+  // list when it was marked (and in which frame); the type a seat shows
+  // (-1 the game's own seat model); the seated bodies built in its place.
+  struct CarMark {
+    std::size_t index = 0;
+    std::uint64_t frame = ~std::uint64_t{0};
+  };
+  std::array<CarMark, 2> carMarks{};
+  void car_seat_mark(I seat) override;
+  I car_seat_type(I seat);
+  void car_seats_dress();
   // The objects of the depth list when the last group walk ended.
   std::vector<U> depthObjects;
   // The game camera: a 3x3 matrix row by row and a vector.
@@ -740,6 +831,10 @@ class Runtime final : public RuntimeBounds {
   void layerWordsCopy();
   void hostagesCheck();
   void castSave(std::size_t models, std::size_t skins);
+  // The indices in a dressed list of the parts of classes 8 to 11.
+  using ActorEnds = std::array<std::optional<std::size_t>, 4>;
+  void actorCheck(U obj, I from, I to, const PartMap& m, std::size_t models, std::size_t copied,
+                  const ActorEnds& ends, const std::vector<SkinDraw>& outSkins);
   void cameraCopy();
   // The prologue's and lesson's parts: the enemy frame step, a scene
   // object's start and its end with the scene, a countdown in the task's
