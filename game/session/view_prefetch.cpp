@@ -1,0 +1,98 @@
+#include "game/session/view_prefetch.h"
+
+#include <SDL3/SDL.h>
+
+#include <chrono>
+#include <exception>
+#include <utility>
+
+#include "game/mods/builtin_mods.h"
+#include "game/settings/launch_config.h"
+
+namespace vesk::game {
+namespace {
+
+constexpr int kMixedModels = 2;
+
+bool prefetchOff() {
+  static const bool off = SDL_getenv("VESK_NO_VIEW_PREFETCH") != nullptr;
+  return off;
+}
+
+std::unique_ptr<GameView::Prepared> prepareView(const std::string& regions, const std::string& texsets,
+                                                const std::string& dumps, int chapter, const std::string& pcDir,
+                                                int blood, ModelMix mix, bool rainbowBlood) {
+  return GameView::prepare(regions, texsets, dumps, chapter, pcDir, blood, true, mix, rainbowBlood);
+}
+
+}  // namespace
+
+ModelMix modelMixOf(const LaunchConfig& settings, bool questMenus) {
+  ModelMix mix;
+  mix.mixed = settings.models == kMixedModels && !questMenus;
+  mix.pcCategories = static_cast<std::uint8_t>(settings.mixedmodels & 0x3F);
+  mix.mixExtras = settings.mixextras != 0;
+  return mix;
+}
+
+ViewPrefetch::ViewPrefetch(Prepare prepare) : prepare_(prepare ? std::move(prepare) : Prepare(prepareView)) {}
+
+ViewPrefetch::~ViewPrefetch() { finish(); }
+
+std::string ViewPrefetch::keyOf(int chapter, const std::string& pcDir, int blood, ModelMix mix) {
+  std::string key = std::to_string(chapter);
+  key.append("|").append(pcDir).append("|").append(std::to_string(blood));
+  if (mix.mixed && !pcDir.empty()) {
+    key.append("|mix").append(std::to_string(mix.pcCategories));
+    if (!mix.mixExtras) key.append("x");
+  }
+  return key;
+}
+
+void ViewPrefetch::start(const std::string& regions, const std::string& texsets, const std::string& dumps,
+                         int chapter, const std::string& pcDir, int blood, ModelMix mix) {
+  std::string key = keyOf(chapter, pcDir, blood, mix);
+  if (static_cast<unsigned>(chapter) > 3 || key == key_ || prefetchOff()) return;
+  if (result_.valid()) {
+    if (result_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    result_.get();
+  }
+  key_ = std::move(key);
+  // The rainbow blood switch is read here, on the main thread, and handed
+  // over as a copy like everything else.
+  const bool rainbow = rainbowBloodSettings().on != 0;
+  result_ = std::async(std::launch::async, [prepare = prepare_, regions, texsets, dumps, chapter, pcDir, blood,
+                                            mix, rainbow]() -> std::unique_ptr<GameView::Prepared> {
+    // A preparation that throws yields nothing: the chapter then loads on
+    // the main thread as it would without a prefetch.
+    try {
+      return prepare(regions, texsets, dumps, chapter, pcDir, blood, mix, rainbow);
+    } catch (const std::exception& e) {
+      SDL_Log("view: chapter %d's world could not be prepared ahead: %s", chapter + 1, e.what());
+      return nullptr;
+    }
+  });
+  SDL_Log("view: chapter %d's world: preparing ahead", chapter + 1);
+}
+
+std::unique_ptr<GameView::Prepared> ViewPrefetch::take(int chapter, const std::string& pcDir, int blood,
+                                                        ModelMix mix) {
+  if (!result_.valid()) return nullptr;
+  const bool same = keyOf(chapter, pcDir, blood, mix) == key_;
+  key_.clear();
+  std::unique_ptr<GameView::Prepared> prepared = result_.get();
+  if (!same) return nullptr;
+  return prepared;
+}
+
+void ViewPrefetch::finish() {
+  if (result_.valid()) result_.get();
+  key_.clear();
+}
+
+ViewPrefetch& viewPrefetch() {
+  static ViewPrefetch prefetch;
+  return prefetch;
+}
+
+}  // namespace vesk::game
