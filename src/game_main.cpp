@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "game/session/view_prefetch.h"
 #include "src/headless_run.h"
 #include "src/loop_clock.h"
 #include "src/main_loop.h"
@@ -37,6 +38,7 @@ int gameMain(int argc, char** argv, GameParts& parts) {
       code = loop.run();
     }
   }
+  game::viewPrefetch().finish();  // a world still being prepared is waited for
   SDL_Quit();
   return code;
 }

@@ -9,6 +9,7 @@
 #include "game/runtime/runtime.h"
 #include "game/session/autofire.h"
 #include "game/session/session_helpers.h"
+#include "game/session/view_prefetch.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "render/crt_settings.h"
@@ -48,13 +49,10 @@ int bootedChapter(const game::Runtime& rt) {
 // The game view of a chapter, drawing the world of each frame.
 bool gameView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
   const game::LaunchConfig& c = s.settings;
-  game::ModelMix mix;
-  mix.mixed = c.models == kMixedModels;
-  mix.pcCategories = static_cast<std::uint8_t>(c.mixedmodels & 0x3F);
-  mix.mixExtras = c.mixextras != 0;
+  const game::ModelMix mix = game::modelMixOf(c, s.questSim);
   auto view = std::make_unique<game::GameView>();
   if (!view->init(s.run.regions, s.run.texsets, s.run.dumps, chapter, error,
-                  game::viewPcDirOf(c, s.boot.pcUsable, false), game::bloodColour(c, texturePacks()), mix))
+                  game::viewPcDirOf(c, s.boot.pcUsable, s.questSim), game::bloodColour(c, texturePacks()), mix))
     return false;
   rr.view = std::move(view);
   rr.draw = [&rr](const game::Runtime& rt, int width, int height) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "src/game_hooks.h"
+#include "src/game_start.h"
 #include "src/wii_menu_keys.h"
 
 namespace vesk {
@@ -25,6 +26,8 @@ struct MainLoop;
 struct LoopGame {
   game::Runtime* runtime = nullptr;
   std::unique_ptr<game::GameView> view;
+  // VR keeps the view of the game it left alive here until the next start.
+  std::unique_ptr<game::GameView> keptView;
 };
 
 struct LoopHooks {
@@ -32,6 +35,8 @@ struct LoopHooks {
   // (false when it cannot start), the catch-up of a command-line online
   // game, the setup window's form and leaving the game.
   std::function<bool(MainLoop&)> startGameFromMenu;
+  // What that start calls of the parts around it.
+  GameStartHooks start;
   std::function<bool(std::string& error)> joinerCatchUp;
   std::function<void(bool on)> setupWindowForm;
   std::function<void()> fitSetupWindow;

@@ -16,7 +16,9 @@
 #include "game/hud/sight_catalogue.h"
 #include "game/input/prompt_icons.h"
 #include "render/gl.h"
+#include "src/chapter_worlds.h"
 #include "src/game_main.h"
+#include "src/game_start.h"
 #include "src/run_options.h"
 
 int main(int argc, char** argv) {
@@ -26,5 +28,7 @@ int main(int argc, char** argv) {
   parts.entry.sightStyleFromWord = vesk::game::sightStyleFromWord;
   parts.entry.padIcon = vesk::game::padIcon;
   parts.entry.keyIcon = vesk::game::keyIcon;
+  parts.loop.startGameFromMenu = vesk::startGameFromMenu;
+  parts.loop.chapterView = vesk::chapterView;
   return vesk::gameMain(argc, argv, parts);
 }

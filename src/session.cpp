@@ -61,6 +61,8 @@ void showOnOtherDisplay(SDL_Window* window) {
   SDL_free(ids);
 }
 
+}  // namespace
+
 PacingRun pacingRun(const Startup& s, const Session& w) {
   PacingRun p;
   p.renderFps = s.run.renderFps;
@@ -73,8 +75,6 @@ PacingRun pacingRun(const Startup& s, const Session& w) {
   p.qwel = s.run.qwel;
   return p;
 }
-
-}  // namespace
 
 Session::~Session() {
   bot.reset();

@@ -50,6 +50,8 @@ struct Session {
   game::LaunchConfig setupSettings;  // the setup window's copy
 };
 
+// What the pacing of the session's window depends on besides the settings.
+PacingRun pacingRun(const Startup& s, const Session& w);
 // Whether the run is driven by a script, a test or a tool.
 bool automatedRun(const RunOptions& run, bool checkpoints);
 // Whether the window goes full screen before the first frame.

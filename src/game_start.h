@@ -1,0 +1,56 @@
+// Starting a game from the menus: the session's current settings turned into
+// a running game with its audio, its view and its input devices set up, in
+// one fixed order; the main loop enters the game screen only on success.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace vesk {
+namespace game {
+class LaunchConfig;
+class Runtime;
+struct GunState;
+}  // namespace game
+namespace net {
+struct Settings;
+}
+struct MainLoop;
+
+// What a start calls of parts built apart; an empty one is a part that is
+// not in this build, and its step does nothing.
+struct GameStartHooks {
+  // The VR scene's phase becomes "loading" and its pause hint is armed again.
+  std::function<void()> vrLoading;
+  // The worlds and the song of the menus, released before the game's world
+  // takes the one view slot.
+  std::function<void()> releasePreviewWorld, stopMenuSong, releaseLiveWorld;
+  // The setup window: whether its last check passed the PC files, the PC
+  // files that check found, and a text added to its message list.
+  std::function<bool()> setupPcPassed;
+  std::function<std::map<std::string, std::string>()> setupPcFiles;
+  std::function<void(const std::string&)> setupMessage;
+  // The HUD's PC art folder and blood code.
+  std::function<void(const std::string& folder, int blood)> hudPcDir;
+  // The gamepads: their settings, their seats' state, and a seat's pad as
+  // "name (style X)"; a seat without a pad gives "".
+  std::function<void(const game::LaunchConfig&)> padsConfigure;
+  std::function<void(game::GunState* seats, int width, int height)> padsReset;
+  std::function<std::string(int seat)> padOfSeat;
+};
+
+// The chapter whose world the booted game's view loads: the stage byte, 6
+// standing for the last chapter and anything else outside 0-3 for the first.
+int startChapter(const game::Runtime& rt);
+
+// The frame-rate text of the start's log line.
+std::string frameRateText(int framerate, bool renderFpsForced);
+
+// Starts the game of the session's settings; host: the online host's
+// settings applied over them (a joiner's game), or null. False after a
+// failure, whose reason went to the setup window's message list.
+bool startGame(MainLoop& l, const net::Settings* host);
+inline bool startGameFromMenu(MainLoop& l) { return startGame(l, nullptr); }
+
+}  // namespace vesk
