@@ -15,10 +15,13 @@
 // An option that the program does not know ends the run with exit code 1.
 #include "game/hud/sight_catalogue.h"
 #include "game/input/prompt_icons.h"
+#include "game/view/game_view.h"
 #include "render/gl.h"
+#include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
 #include "src/game_main.h"
 #include "src/game_start.h"
+#include "src/main_loop.h"
 #include "src/run_options.h"
 
 int main(int argc, char** argv) {
@@ -30,5 +33,6 @@ int main(int argc, char** argv) {
   parts.entry.keyIcon = vesk::game::keyIcon;
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;
+  parts.loop.game.retryChapter = [](vesk::MainLoop& l) { return vesk::retryChapter(l.s); };
   return vesk::gameMain(argc, argv, parts);
 }

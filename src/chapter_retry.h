@@ -1,0 +1,23 @@
+// Chapter retry: the chapter in which the players lost booted afresh, with
+// the points and lives they had when it began.
+#pragma once
+
+#include <string>
+
+namespace vesk {
+namespace game {
+class Runtime;
+}
+struct Startup;
+
+// The retry's report: "Chapter Retry: chapter N again (P1 ...; P2 ...)",
+// each player's part their points and lives, or "out".
+std::string retryReport(const game::Runtime& rt);
+
+// Boots the game into the runtime's retry point and writes the players'
+// recorded values back. The players, the solo seat and the boot request are
+// the session's again afterwards, whatever the result; a failed boot writes
+// nothing. False when the boot failed.
+bool retryChapter(Startup& s);
+
+}  // namespace vesk
