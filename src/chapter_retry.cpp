@@ -11,8 +11,6 @@
 namespace vesk {
 namespace {
 
-constexpr int kBootTheGame = 0;
-
 std::string playerPart(const game::Runtime& rt, std::size_t seat) {
   if (!rt.retryInPlay[seat]) return "out";
   return std::to_string(rt.retryScore[seat]) + " points, " + std::to_string(rt.retryLives[seat]) + " lives";

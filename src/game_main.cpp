@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/session/view_prefetch.h"
+#include "src/catch_up.h"
 #include "src/headless_run.h"
 #include "src/loop_clock.h"
 #include "src/main_loop.h"
@@ -25,6 +26,8 @@ int gameMain(int argc, char** argv, GameParts& parts) {
       code >= 0)
     return code;
   if (const int code = startUp(start); code >= 0) return code;
+  if (!parts.loop.joinerCatchUp)
+    parts.loop.joinerCatchUp = [&start](std::string& error) { return joinerCatchUp(start, error); };
   int code = -1;
   {
     Session session(parts.session);

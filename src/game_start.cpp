@@ -192,7 +192,7 @@ std::string frameRateText(int framerate, bool renderFpsForced) {
   return std::to_string(framerate) + " fps";
 }
 
-bool startGame(MainLoop& l, const net::Settings* host) {
+bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
   Startup& s = l.s;
   const GameStartHooks& h = l.hooks.start;
   if (h.vrLoading) h.vrLoading();
@@ -202,7 +202,7 @@ bool startGame(MainLoop& l, const net::Settings* host) {
   l.lastChapter = -1;
   const std::uint64_t t0 = SDL_GetTicksNS();
 
-  std::string error;
+  error.clear();
   if (!chooseArcadeRoms(s, error)) {
     message(h, error);
     return false;
@@ -213,7 +213,8 @@ bool startGame(MainLoop& l, const net::Settings* host) {
   startAudio(s, s.boot.pcUsable ? s.settings.pc : std::string(), bootTickClock(s));
   const std::uint64_t t2 = SDL_GetTicksNS();
   if (!bootGame(s)) {
-    message(h, "Cannot start: " + s.boot.error);
+    error = s.boot.error;
+    message(h, std::string("Cannot start: ") + error);
     return false;
   }
   l.game.runtime = s.boot.host.runtime.get();
@@ -221,7 +222,7 @@ bool startGame(MainLoop& l, const net::Settings* host) {
 
   if (!buildView(l, error)) {
     SDL_Log("%s", error.c_str());
-    message(h, "Cannot start: " + error);
+    message(h, std::string("Cannot start: ") + error);
     return false;
   }
   if (h.hudPcDir) h.hudPcDir(s.boot.pcUsable ? s.settings.pc : std::string(), game::bloodColour(s.settings, texturePacks()));
@@ -232,6 +233,11 @@ bool startGame(MainLoop& l, const net::Settings* host) {
   startInput(l);
   startClock(l);
   return true;
+}
+
+bool startGameFromMenu(MainLoop& l) {
+  std::string error;
+  return startGame(l, nullptr, error);
 }
 
 }  // namespace vesk

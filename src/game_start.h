@@ -49,8 +49,9 @@ std::string frameRateText(int framerate, bool renderFpsForced);
 
 // Starts the game of the session's settings; host: the online host's
 // settings applied over them (a joiner's game), or null. False after a
-// failure, whose reason went to the setup window's message list.
-bool startGame(MainLoop& l, const net::Settings* host);
-inline bool startGameFromMenu(MainLoop& l) { return startGame(l, nullptr); }
+// failure with the failed step's error, whose message also went to the
+// setup window's list.
+bool startGame(MainLoop& l, const net::Settings* host, std::string& error);
+bool startGameFromMenu(MainLoop& l);
 
 }  // namespace vesk

@@ -54,6 +54,29 @@ void save(const RunOptions& run, SavedChoices& s) {
 
 }  // namespace
 
+void restoreSavedChoices(RunOptions& run, SavedChoices& s) {
+  if (!s.saved) return;
+  run.chapter = s.chapter;
+  run.event = s.event;
+  run.livesKept = s.livesKept;
+  run.defaultRoute = s.defaultRoute;
+  run.continueChapters = s.continueChapters;
+  run.chapterStart = s.chapterStart;
+  run.route = s.route;
+  run.pcMode = s.pcMode;
+  run.pcChars = s.pcChars;
+  run.bossMode = s.bossMode;
+  run.survivalArena = s.survivalArena;
+  run.survivalSeed = s.survivalSeed;
+  run.survivalCap = s.survivalCap;
+  run.survivalCut = s.survivalCut;
+  run.survivalSmgWave = s.survivalSmgWave;
+  run.survivalWeaponsWave = s.survivalWeaponsWave;
+  run.survivalBuyer = s.survivalBuyer;
+  run.survivalCycle = s.survivalCycle;
+  s = SavedChoices{};
+}
+
 const char* bossModeName(int mode) {
   return mode >= 2 && mode <= 6 ? kBossModeNames[mode - 2] : "";
 }

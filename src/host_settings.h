@@ -40,6 +40,10 @@ net::Settings makeHostSettings(const game::LaunchConfig& settings, const RunOpti
 void applyHostSettings(const net::Settings& host, game::LaunchConfig& settings, RunOptions& run,
                        SavedChoices& saved, const std::vector<std::string>& arenas);
 
+// Puts back the choices saved when a host's game was first applied and
+// forgets them; nothing when none were saved.
+void restoreSavedChoices(RunOptions& run, SavedChoices& saved);
+
 // The "[net] ..." lines that tell a joiner what the host's game is.
 std::vector<std::string> hostGameLines(const net::Settings& host,
                                        const std::vector<std::string>& arenas);

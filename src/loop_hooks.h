@@ -11,6 +11,7 @@
 #include <string>
 
 #include "src/game_hooks.h"
+#include "src/game_leave.h"
 #include "src/game_start.h"
 #include "src/wii_menu_keys.h"
 
@@ -35,8 +36,9 @@ struct LoopHooks {
   // (false when it cannot start), the catch-up of a command-line online
   // game, the setup window's form and leaving the game.
   std::function<bool(MainLoop&)> startGameFromMenu;
-  // What that start calls of the parts around it.
+  // What that start calls of the parts around it, and what leaving calls.
   GameStartHooks start;
+  LeaveHooks leave;
   std::function<bool(std::string& error)> joinerCatchUp;
   std::function<void(bool on)> setupWindowForm;
   std::function<void()> fitSetupWindow;

@@ -19,6 +19,7 @@
 #include "render/gl.h"
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
+#include "src/game_leave.h"
 #include "src/game_main.h"
 #include "src/game_start.h"
 #include "src/main_loop.h"
@@ -34,5 +35,8 @@ int main(int argc, char** argv) {
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;
   parts.loop.game.retryChapter = [](vesk::MainLoop& l) { return vesk::retryChapter(l.s); };
+  parts.loop.leaveGame = vesk::leaveGame;
+  parts.loop.game.backToMenu = vesk::backToMenu;
+  parts.loop.game.toAttract = vesk::toAttract;
   return vesk::gameMain(argc, argv, parts);
 }

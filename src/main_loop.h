@@ -67,6 +67,7 @@ struct MainLoop {
   bool paused = false;  // the pause menu is open or photo mode is on
   bool frontendAudioPaused = false;
   bool attractDemo = false;
+  bool onlineFromMenus = false;  // the online game was started from the online menu
   int attractOrigin = 0;  // 1 the attract at boot, 2 the Scenes page's attract item
   bool setupEnabled = true;   // there is a setup window or menu to return to
   bool frontendBuilt = false;  // the menus exist

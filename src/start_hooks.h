@@ -67,6 +67,15 @@ class OnlineGame {
   virtual void markRestart() {}
   virtual void setPaused(bool) {}
   virtual void idle() {}
+  // A joiner that entered a game already running: the host's frames before
+  // it (0 none), the host's input log with the frames at which the host
+  // restarted its game (false with the reason when it does not decode), a
+  // frame's inputs written into the runtime, and where the joiner entered.
+  virtual bool joiner() const { return false; }
+  virtual std::uint64_t lateJoinFrames() const { return 0; }
+  virtual bool joinLog(std::vector<net::Frame>&, std::vector<std::uint64_t>&, std::string&) { return true; }
+  virtual void applyInputs(game::Runtime&, const net::Frame&) {}
+  virtual void joinedAt(std::uint64_t) {}
 
   std::function<void(const std::string&)> log;
   bool interactive = false;

@@ -149,6 +149,12 @@ bool SDL_SetWindowMinimumSize(SDL_Window* window, int min_w, int min_h) {
   return true;
 }
 
+bool SDL_SetWindowResizable(SDL_Window* window, bool resizable) {
+  if (!window) return SDL_SetError("Invalid window");
+  ::SDL_SetWindowResizable(w2(window), resizable ? SDL_TRUE : SDL_FALSE);
+  return true;
+}
+
 bool SDL_GetWindowMinimumSize(SDL_Window* window, int* w, int* h) {
   if (!window) return SDL_SetError("Invalid window");
   ::SDL_GetWindowMinimumSize(w2(window), w, h);

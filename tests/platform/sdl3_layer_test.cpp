@@ -211,8 +211,11 @@ TEST_F(Sdl3Video, WindowTitleAndLeastSize) {
   SDL_GetWindowSize(w, &width, &height);
   EXPECT_EQ(width, 320);
   EXPECT_EQ(height, 240);
+  // The offscreen driver keeps its flags; the X display's test sees the change.
+  EXPECT_TRUE(SDL_SetWindowResizable(w, false));
   SDL_DestroyWindow(w);
   EXPECT_FALSE(SDL_SetWindowMinimumSize(nullptr, 320, 240));
+  EXPECT_FALSE(SDL_SetWindowResizable(nullptr, true));
   EXPECT_STREQ(SDL_GetWindowTitle(nullptr), "");
 }
 

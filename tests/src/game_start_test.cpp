@@ -19,6 +19,7 @@
 #include "port/layout.h"
 #include "src/chapter_worlds.h"
 #include "tests/src/loop_fixture.h"
+#include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/log_capture.h"
 
@@ -28,14 +29,6 @@ using vesk::test::TempDir;
 
 TempDir* gRegions = nullptr;
 
-// Audio that has no output: the start goes on without sound.
-struct SilentAudio : vesk::game::Audio {
-  bool init(const std::string&, bool, std::string& error) override {
-    error = "no output in a test";
-    return false;
-  }
-  void shutdown() override {}
-};
 
 struct GameStartTest : vesk::test::LoopFixture {
   static void SetUpTestSuite() {
@@ -72,13 +65,13 @@ struct GameStartTest : vesk::test::LoopFixture {
     };
     h.setupMessage = [this](const std::string& text) { messages.push_back(text); };
     h.hudPcDir = [this](const std::string& folder, int blood) {
-      calls.push_back("hud pc dir '" + folder + "' " + std::to_string(blood));
+      calls.push_back(std::string("hud pc dir '") + folder + "' " + std::to_string(blood));
     };
     h.padsConfigure = [this](const vesk::game::LaunchConfig&) { calls.push_back("pads configure"); };
     h.padsReset = [this](vesk::game::GunState* seats, int, int) {
-      calls.push_back("pads reset " + std::to_string(static_cast<int>(seats[1].x)));
+      calls.push_back(std::string("pads reset ") + std::to_string(static_cast<int>(seats[1].x)));
     };
-    parts.windowIcon = [this](SDL_Window*, const std::string& folder) { calls.push_back("icon " + folder); };
+    parts.windowIcon = [this](SDL_Window*, const std::string& folder) { calls.push_back(std::string("icon ") + folder); };
   }
 
   // The loop of the arguments over the suite's regions, in the menus; the
@@ -87,7 +80,7 @@ struct GameStartTest : vesk::test::LoopFixture {
     args.insert(args.begin(), {"--root", root.path().string(), "--regions", gRegions->path().string(), "--pc",
                                pc.path().string()});
     start(std::move(args), vesk::kMenuScreen);
-    s->audio = std::make_unique<SilentAudio>();
+    s->audio = std::make_unique<vesk::test::SilentAudio>();
     w->setupSettings = s->settings;
   }
   bool startGame() {
@@ -109,7 +102,7 @@ TEST_F(GameStartTest, TheStepsInTheirOrder) {
   const std::string pcDir = pc.path().string();
   const std::vector<std::string> order = {
       "vr loading", "release preview world", "stop menu song", "release live world", "pc passed?", "pc files",
-      "pc passed?", "icon " + pcDir, "hud pc dir '" + pcDir + "' 2", "pads configure", "pads reset 32"};
+      "pc passed?", std::string("icon ") + pcDir, std::string("hud pc dir '") + pcDir + "' 2", "pads configure", "pads reset 32"};
   EXPECT_EQ(calls, order);
   EXPECT_EQ(s->settings.difficulty, 3) << "the setup window's settings are the game's";
   EXPECT_TRUE(messages.empty());
@@ -156,7 +149,7 @@ TEST_F(GameStartTest, BootAndViewFailuresAreRefusedWithTheirReason) {
   s->run.regions = empty.path().string();
   ASSERT_FALSE(startGame());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Cannot start: " + s->boot.error);
+  EXPECT_EQ(messages[0], std::string("Cannot start: ") + s->boot.error);
 
   // Regions the game boots from but the view cannot draw: no polygons.
   messages.clear();

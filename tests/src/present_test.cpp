@@ -91,6 +91,13 @@ TEST_F(PillarBarsGl, TheArcadeShapeOnAFullHdPicture) {
   EXPECT_EQ(vesk::pillarBars(2, 1920, 1080).picture, 1728);
   EXPECT_EQ(vesk::pillarBars(0, 1920, 1080).picture, 0);
   EXPECT_EQ(vesk::pillarBars(1, 1200, 1080).picture, 0) << "narrower than the picture: no bars";
+  const struct {
+    int aspect, left, right;
+  } at720[] = {{1, 175, 175}, {2, 64, 64}, {0, 0, 0}};
+  for (const auto& c : at720) {
+    EXPECT_EQ(vesk::pillarBars(c.aspect, 1280, 720).left, c.left) << c.aspect;
+    EXPECT_EQ(vesk::pillarBars(c.aspect, 1280, 720).right, c.right) << c.aspect;
+  }
 
   // The bars on a 1920 x 1080 framebuffer filled white, read back.
   ASSERT_EQ(gl::load(), nullptr);

@@ -96,6 +96,7 @@ const char* SDL_GetWindowTitle(SDL_Window* window);
 bool SDL_GetWindowSize(SDL_Window* window, int* w, int* h);
 bool SDL_SetWindowSize(SDL_Window* window, int w, int h);
 bool SDL_SetWindowMinimumSize(SDL_Window* window, int min_w, int min_h);
+bool SDL_SetWindowResizable(SDL_Window* window, bool resizable);
 bool SDL_GetWindowMinimumSize(SDL_Window* window, int* w, int* h);
 bool SDL_GetWindowSizeInPixels(SDL_Window* window, int* w, int* h);
 bool SDL_ShowWindow(SDL_Window* window);

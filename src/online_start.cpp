@@ -1,0 +1,44 @@
+#include "src/online_start.h"
+
+#include <SDL3/SDL.h>
+
+#include "net/address.h"
+#include "net/wire.h"
+#include "src/catch_up.h"
+#include "src/game_leave.h"
+#include "src/game_start.h"
+#include "src/main_loop.h"
+
+namespace vesk {
+
+bool startOnlineGame(MainLoop& l, const OnlineMenuHooks& menu) {
+  Startup& s = l.s;
+  net::Settings settings;
+  s.online = menu.take ? menu.take(settings) : nullptr;
+  l.onlineFromMenus = s.online != nullptr;
+  s.netTimeout = s.net.timeout;
+  s.hostGame = settings;
+  SDL_ShowCursor();
+  s.boot.titleOverride = kBootTheGame;
+  std::string startError;
+  const bool started = startGame(l, &s.hostGame, startError);
+  s.boot.titleOverride = kNoBootRequest;
+
+  std::string error;
+  if (started) {
+    if (!s.online)
+      error = "the online menu prepared no online game";
+    else if (joinerCatchUp(s, error) && s.online->ready(*l.game.runtime, error, s.netTimeout))
+      return true;
+  }
+  SDL_Log("[net] the online game could not start: %s", net::redactLog(error).c_str());
+  if (started) leaveGame(l);
+  s.online.reset();
+  l.onlineFromMenus = false;
+  restoreLocalState(s);
+  if (menu.startFailed)
+    menu.startFailed(error.empty() ? "The game could not start on this PC (see vesk's log)." : error);
+  return false;
+}
+
+}  // namespace vesk

@@ -1,0 +1,64 @@
+#include "src/scene_viewer_start.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstddef>
+
+#include "game/input/pad_style.h"
+#include "game/view/frame_snapshot.h"
+#include "src/dev_switches.h"
+#include "src/game_start.h"
+#include "src/main_loop.h"
+
+namespace vesk {
+namespace {
+
+constexpr int kNoChoice = -1;
+
+}  // namespace
+
+bool startSceneViewer(MainLoop& l, const SceneViewerHooks& viewer) {
+  Startup& s = l.s;
+  RunOptions& run = s.run;
+  run.pcMode = false;
+  run.qwel = false;
+  run.bossMode = 0;
+  run.survivalArena = kNoChoice;
+
+  const auto routes = run.route;
+  const auto refused = run.routeRefused;
+  const bool livesKept = run.livesKept;
+  const int entryBefore = run.sceneEntry;
+  const int entry = viewer.selected ? viewer.selected() : 0;
+  const std::vector<SceneEntry>& entries = s.entry.sceneEntries;
+  const SceneEntry chosen =
+      entry >= 0 && static_cast<std::size_t>(entry) < entries.size() ? entries[static_cast<std::size_t>(entry)]
+                                                                     : SceneEntry{};
+  run.livesKept = true;
+  s.boot.menuChapter = chosen.chapter;
+  run.sceneEntry = entry;  // the entry's routes are applied
+  s.boot.titleOverride = kBootTheGame;
+
+  std::string error;
+  const bool started = startGame(l, nullptr, error);
+  s.boot.titleOverride = kNoBootRequest;
+  run.sceneEntry = entryBefore;
+  run.route = routes;
+  run.routeRefused = refused;
+  run.livesKept = livesKept;
+
+  if (!started) {
+    if (viewer.failed) viewer.failed(std::string("The game could not start: ") + error);
+    return false;
+  }
+  if (viewer.begin) viewer.begin(*l.game.runtime);
+  if (const char* prompts = devSwitch("VESK_SCENE_PROMPTS"); prompts && viewer.promptStyle)
+    viewer.promptStyle(game::padStyleByKey(prompts));
+  if (l.snapshot) l.snapshot->valid = false;
+  SDL_Log("cut-scene viewer: Chapter %d scene %02d, %d players, %s models%s", chosen.chapter + 1, chosen.scene,
+          s.scene.players, s.scene.models != 0 ? "PC" : "arcade",
+          viewer.fromSaveState && viewer.fromSaveState() ? " (the kept save-state)" : "");
+  return true;
+}
+
+}  // namespace vesk
