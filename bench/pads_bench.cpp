@@ -9,24 +9,24 @@
 #include <memory>
 
 #include "game/input/pads.h"
+#include "game/input/virtual_pad.h"
 #include "game/settings/launch_config.h"
-#include "tests/support/virtual_pad.h"
 
 namespace {
 
-using vesk::test::VirtualPad;
+using vesk::game::VPad;
 
 constexpr int kPads = 4;
 constexpr int kReadings = 4;  // a sensor's readings in a 60 Hz frame
 constexpr std::uint64_t kStep = 4'166'666;
 
 struct Rig {
-  std::array<std::unique_ptr<VirtualPad>, kPads> pads;
+  std::array<std::unique_ptr<VPad>, kPads> pads;
   Rig() {
     SDL_Init(SDL_INIT_GAMEPAD);
     for (auto& p : pads) {
-      p = std::make_unique<VirtualPad>();
-      p->attach(VirtualPad::kDualSense);
+      p = std::make_unique<VPad>();
+      p->attach(VPad::kDualSense);
     }
   }
   ~Rig() {

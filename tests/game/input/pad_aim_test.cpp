@@ -12,17 +12,15 @@
 #include <vector>
 
 #include "game/input/pads.h"
+#include "game/input/virtual_pad.h"
 #include "game/settings/launch_config.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/sdl_events.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/virtual_pad.h"
 
 namespace vesk::game {
 namespace {
-
-using test::VirtualPad;
 
 constexpr int kW = 1280, kH = 720;
 constexpr std::uint64_t kFrameNs = 16'666'667;
@@ -39,7 +37,7 @@ class PadAim : public ::testing::Test {
     SDL_Quit();
   }
   // One pad on seat 0 in an aim style, its point at the window's centre.
-  Pads::Pad& begin(VirtualPad::Kind kind, int style) {
+  Pads::Pad& begin(VPad::Kind kind, int style) {
     EXPECT_TRUE(pad.attach(kind)) << SDL_GetError();
     config.pads[0].style = style;
     pads.configure(config);
@@ -67,13 +65,13 @@ class PadAim : public ::testing::Test {
 
   LaunchConfig config;
   Pads pads;
-  VirtualPad pad;
+  VPad pad;
   std::array<GunState, 4> guns{};
   test::LogCapture log;
 };
 
 TEST_F(PadAim, AGyroTurnOf36DegreesCrossesTheWindow) {
-  Pads::Pad& p = begin(VirtualPad::kDualSense, Pads::kMotion);
+  Pads::Pad& p = begin(VPad::kDualSense, Pads::kMotion);
   ASSERT_TRUE(p.sensorsOn);
   guns[0].x = kW;  // from the right edge
   // 36 degrees to the left (a positive turn about the pad's up axis) over one second.
@@ -87,7 +85,7 @@ TEST_F(PadAim, AGyroTurnOf36DegreesCrossesTheWindow) {
 }
 
 TEST_F(PadAim, OneLongGyroStepMovesAsFourShortOnes) {
-  begin(VirtualPad::kDualSense, Pads::kMotion);
+  begin(VPad::kDualSense, Pads::kMotion);
   gyro(0, 0, 0);
   moved();
   gyro(0, 0.5f, 0);
@@ -141,7 +139,7 @@ TEST_F(PadAim, KnownMotionsInTheThreeGyroSpaces) {
   };
   for (const Case& c : cases) {
     config.pads[0].kinds[1].space = c.space;
-    Pads::Pad& p = begin(VirtualPad::kDualSense, Pads::kMotion);
+    Pads::Pad& p = begin(VPad::kDualSense, Pads::kMotion);
     const auto feed = [&](const Reading& reading) {
       accel(reading.accel[0], reading.accel[1], reading.accel[2], 0);
       gyro(reading.gyro[0], reading.gyro[1], reading.gyro[2]);
@@ -164,7 +162,7 @@ TEST_F(PadAim, KnownMotionsInTheThreeGyroSpaces) {
 }
 
 TEST_F(PadAim, GyroHoldLosesTheTurn) {
-  begin(VirtualPad::kDualSense, Pads::kMotion);
+  begin(VPad::kDualSense, Pads::kMotion);
   pads.event(test::padButton(SDL_GAMEPAD_BUTTON_NORTH, true, pad.id, 5'000'000'000));
   for (int i = 0; i < 10; ++i) gyro(0, 1.0f, 0);
   pads.event(test::padButton(SDL_GAMEPAD_BUTTON_NORTH, false, pad.id, 6'000'000'000));
@@ -182,7 +180,7 @@ TEST_F(PadAim, GyroSpaces) {
   for (const Case c :
        {Case{0, false, true}, Case{1, false, true}, Case{2, false, false}, Case{2, true, true}}) {
     config.pads[0].kinds[1].space = c.space;
-    Pads::Pad& p = begin(VirtualPad::kDualSense, Pads::kMotion);
+    Pads::Pad& p = begin(VPad::kDualSense, Pads::kMotion);
     for (int i = 0; i < 30; ++i) accel(0, 9.80665f, 0);
     if (c.recentred) pads.recentre(p, guns[0], kW, kH);
     for (int i = 0; i < 10; ++i) gyro(0, 0.5f, 0);
@@ -196,7 +194,7 @@ TEST_F(PadAim, GyroSpaces) {
 }
 
 TEST_F(PadAim, CalibrationEndsOnlyWhenThePadIsStill) {
-  Pads::Pad& p = begin(VirtualPad::kSwitchPro, Pads::kMotion);
+  Pads::Pad& p = begin(VPad::kSwitchPro, Pads::kMotion);
   pads.calibrate(0);
   EXPECT_TRUE(pads.calibrating(0));
   for (int i = 0; i < 400; ++i) gyro(i % 2 ? 0.1f : 0.0f, 0, 0);  // moving: it starts over
@@ -227,7 +225,7 @@ TEST_F(PadAim, CalibrationEndsOnlyWhenThePadIsStill) {
 }
 
 TEST_F(PadAim, AShakeBackReloadsOnce) {
-  Pads::Pad& p = begin(VirtualPad::kDualSense, Pads::kMotion);
+  Pads::Pad& p = begin(VPad::kDualSense, Pads::kMotion);
   constexpr std::uint64_t kStep = 4'166'666;  // 240 Hz
   for (int i = 0; i < 60; ++i) accel(0, 9.80665f, 0, kStep);
   const auto swing = [&](float x, int samples) {
@@ -253,7 +251,7 @@ TEST_F(PadAim, AShakeBackReloadsOnce) {
 }
 
 TEST_F(PadAim, TouchpadTapsClickAndSlidesDoNot) {
-  Pads::Pad& p = begin(VirtualPad::kDualSense, Pads::kClassic);
+  Pads::Pad& p = begin(VPad::kDualSense, Pads::kClassic);
   ASSERT_EQ(pads.touchOf(0), Pads::kTrackpad);  // a DualSense on Auto
   const std::uint64_t t0 = 9'000'000'000;
   const auto touch = [&](Uint32 type, float x, std::uint64_t at) {
@@ -281,7 +279,7 @@ TEST_F(PadAim, SticksWithDeadZoneCurveAndTurbo) {
   config.pads[0].kinds[0].dead = 3;   // 0.12
   config.pads[0].kinds[0].curve = 0;  // linear
   config.pads[0].kinds[0].turbo = 2;  // x2.0
-  begin(VirtualPad::kXbox, Pads::kClassic);
+  begin(VPad::kXbox, Pads::kClassic);
   const float full = 2.4f * kH / 60;  // a frame at full deflection
   pad.axis(SDL_GAMEPAD_AXIS_LEFTX, 16384);
   EXPECT_NEAR(moved()[0], full * 0.475f, 0.01f);
@@ -306,14 +304,14 @@ TEST_F(PadAim, SticksWithDeadZoneCurveAndTurbo) {
 }
 
 TEST_F(PadAim, MotionOnlyNeverReadsAStick) {
-  begin(VirtualPad::kDualSense, Pads::kMotion);
+  begin(VPad::kDualSense, Pads::kMotion);
   pad.axis(SDL_GAMEPAD_AXIS_LEFTX, 32767);
   pad.axis(SDL_GAMEPAD_AXIS_RIGHTX, 32767);
   EXPECT_EQ(moved()[0], 0);
   // A pad without a gyro falls back to the sticks.
   pads.stop();
   pad.detach();
-  begin(VirtualPad::kXbox, Pads::kMotion);
+  begin(VPad::kXbox, Pads::kMotion);
   EXPECT_EQ(pads.styleOf(0), Pads::kClassic);
   pad.axis(SDL_GAMEPAD_AXIS_LEFTX, 32767);
   EXPECT_GT(moved()[0], 0);

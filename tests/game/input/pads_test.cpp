@@ -9,18 +9,17 @@
 #include <memory>
 
 #include "game/input/pause.h"
+#include "game/input/virtual_pad.h"
 #include "game/settings/launch_config.h"
 #include "port/layout.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/runtime_board.h"
 #include "tests/support/sdl_events.h"
-#include "tests/support/virtual_pad.h"
 
 namespace vesk::game {
 namespace {
 
 using port::A;
-using test::VirtualPad;
 
 constexpr int kW = 1280, kH = 720;
 constexpr std::uint64_t kMs = 1'000'000;
@@ -39,8 +38,8 @@ class PadsTest : public ::testing::Test, public test::RuntimeBoard {
     SDL_Quit();
   }
 
-  VirtualPad& attach(VirtualPad::Kind kind) {
-    vpads.push_back(std::make_unique<VirtualPad>());
+  VPad& attach(VPad::Kind kind) {
+    vpads.push_back(std::make_unique<VPad>());
     EXPECT_TRUE(vpads.back()->attach(kind)) << SDL_GetError();
     return *vpads.back();
   }
@@ -54,14 +53,14 @@ class PadsTest : public ::testing::Test, public test::RuntimeBoard {
     pads.refresh();
   }
   // A button event of a pad, well after it came.
-  SDL_Event button(const VirtualPad& v, int b, bool down, std::uint64_t at = 0) {
+  SDL_Event button(const VPad& v, int b, bool down, std::uint64_t at = 0) {
     return test::padButton(b, down, v.id, pads.find(v.id)->connected + 400 * kMs + at);
   }
   void frame() { pads.apply(rt, guns.data(), pause, in, kW, kH); }
 
   LaunchConfig config;
   Pads pads;
-  std::vector<std::unique_ptr<VirtualPad>> vpads;
+  std::vector<std::unique_ptr<VPad>> vpads;
   std::array<GunState, 4> guns{};
   Pause pause;
   PauseInput in;
@@ -69,8 +68,8 @@ class PadsTest : public ::testing::Test, public test::RuntimeBoard {
 };
 
 TEST_F(PadsTest, SeatsByArrivalAndHotPlug) {
-  VirtualPad& first = attach(VirtualPad::kDualSense);
-  VirtualPad& second = attach(VirtualPad::kXbox);
+  VPad& first = attach(VPad::kDualSense);
+  VPad& second = attach(VPad::kXbox);
   begin();
   ASSERT_EQ(pads.pads.size(), 2u);
   EXPECT_EQ(pads.padOf(0), first.id);
@@ -95,7 +94,7 @@ TEST_F(PadsTest, SeatsByArrivalAndHotPlug) {
   frame();
   EXPECT_FALSE(pause.open);  // once
 
-  VirtualPad& third = attach(VirtualPad::kSwitchPro);
+  VPad& third = attach(VPad::kSwitchPro);
   pads.refresh();
   EXPECT_EQ(pads.padOf(0), third.id);
   EXPECT_TRUE(pads.notice().empty());
@@ -114,7 +113,7 @@ TEST_F(PadsTest, SeatsByArrivalAndHotPlug) {
 }
 
 TEST_F(PadsTest, TheDualSenseTriggerFollowsTheAdaptiveSetting) {
-  VirtualPad& pad = attach(VirtualPad::kDualSense);
+  VPad& pad = attach(VPad::kDualSense);
   begin();
   ASSERT_EQ(pad.effect.size(), 47u);
   EXPECT_EQ(pad.effect[0], 0x04);
@@ -144,7 +143,7 @@ TEST_F(PadsTest, TheDualSenseTriggerFollowsTheAdaptiveSetting) {
 }
 
 TEST_F(PadsTest, ButtonsHeldAsThePadCameAreIgnoredUntilLetGo) {
-  VirtualPad& pad = attach(VirtualPad::kXbox);
+  VPad& pad = attach(VPad::kXbox);
   pad.button(SDL_GAMEPAD_BUTTON_SOUTH, true);
   begin();
   Pads::Pad& p = *pads.find(pad.id);
@@ -173,7 +172,7 @@ TEST_F(PadsTest, ButtonsHeldAsThePadCameAreIgnoredUntilLetGo) {
 }
 
 TEST_F(PadsTest, TriggerPointsAndShootButtons) {
-  VirtualPad& pad = attach(VirtualPad::kXbox);
+  VPad& pad = attach(VPad::kXbox);
   config.pads[0].trigger = 9;  // 45 %
   begin();
   settle();
@@ -230,7 +229,7 @@ TEST_F(PadsTest, TriggerPointsAndShootButtons) {
 }
 
 TEST_F(PadsTest, TapsRecentreAndTheWeaponsTakeTheShoulders) {
-  VirtualPad& pad = attach(VirtualPad::kXbox);
+  VPad& pad = attach(VPad::kXbox);
   begin();
   settle();
   Pads::Pad& p = *pads.find(pad.id);
@@ -255,7 +254,7 @@ TEST_F(PadsTest, TapsRecentreAndTheWeaponsTakeTheShoulders) {
 }
 
 TEST_F(PadsTest, OwnBindingsDecideWhatButtonsDo) {
-  VirtualPad& pad = attach(VirtualPad::kXbox);
+  VPad& pad = attach(VPad::kXbox);
   config.padBinds[0].custom = true;
   config.padBinds[0].masks[0] = 1u << 3;  // fire on North
   config.padBinds[0].masks[6] = 1u << 7;  // precise aim on R2
@@ -281,7 +280,7 @@ TEST_F(PadsTest, OwnBindingsDecideWhatButtonsDo) {
 }
 
 TEST_F(PadsTest, TheFramesPressesPauseAndJoins) {
-  VirtualPad& pad = attach(VirtualPad::kXbox);
+  VPad& pad = attach(VPad::kXbox);
   begin();
   settle();
   Pads::Pad& p = *pads.find(pad.id);
@@ -314,7 +313,7 @@ TEST_F(PadsTest, TheFramesPressesPauseAndJoins) {
 }
 
 TEST_F(PadsTest, RumbleForHitsEnemiesAndReloads) {
-  VirtualPad& pad = attach(VirtualPad::kXbox);
+  VPad& pad = attach(VPad::kXbox);
   begin();
   std::int32_t reloads = 0;
   pads.reloadsOf = [&](int player) { return player == 0 ? reloads : 0; };
@@ -357,7 +356,7 @@ TEST_F(PadsTest, RumbleForHitsEnemiesAndReloads) {
 }
 
 TEST_F(PadsTest, MenuKeys) {
-  VirtualPad& pad = attach(VirtualPad::kXbox);
+  VPad& pad = attach(VPad::kXbox);
   begin();
   settle();
   struct Case {

@@ -1,0 +1,195 @@
+// The gamepad self-test's harness: its held frames, its virtual pads as SDL
+// and the callbacks see them, its movement and position checks, keeping the
+// players alive, and its first frames run in a stand-in of the scripted run.
+#include "game/input/pad_self_test.h"
+
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/input_script_run.h"
+
+namespace vesk::game {
+namespace {
+
+class PadSelfTest : public ::testing::Test, public test::InputScriptRun {
+ protected:
+  PadTest::Ctx ctx(int frame) {
+    return PadTest::Ctx{
+        rt,
+        seats,
+        pads,
+        guns,
+        config,
+        pause,
+        kW,
+        kH,
+        [this, frame](bool ok, const std::string& text) { check(frame, ok, text); },
+        [this, frame](int s1, int s2, int r1, int r2, int st1, int st2, const std::string& label) {
+          countCheck(frame, {s1, s2, r1, r2, st1, st2}, label);
+        },
+        [](float, float) {}};
+  }
+  void run(PadTest& test, int from, int to) {
+    for (int f = from; f <= to; ++f) {
+      PadTest::Ctx c = ctx(f);
+      frame([&] { test.before(f, c), test.fixBefore(f - PadTest::kFixFrame0, c); },
+            [&] { test.after(f, c); });
+    }
+  }
+  static int joysticks() {
+    int n = 0;
+    SDL_free(SDL_GetGamepads(&n));
+    return n;
+  }
+
+  PadTest test;
+};
+
+TEST_F(PadSelfTest, TheGameIsHeldOnExactlyTheListedFrames) {
+  for (int f : {333, 334, 337, 372, 373, 374, 563, 564, 587, 588})
+    EXPECT_TRUE(test.noGameFrame(f)) << f;
+  for (int f : {331, 332, 335, 336, 338, 371, 375, 562, 565, 586, 589, 1182, 1453})
+    EXPECT_FALSE(test.noGameFrame(f)) << f;
+}
+
+TEST_F(PadSelfTest, TheThreeVirtualPadsAsSdlSeesThem) {
+  struct Case {
+    VPad::Kind kind;
+    const char* name;
+    Uint16 vendor, product;
+    int touchpads, fingers;
+    bool gyro, accel;
+  };
+  const Case cases[] = {{VPad::kDualSense, "Test DualSense", 0x054C, 0x0CE6, 1, 2, true, true},
+                        {VPad::kXbox, "Test Xbox pad", 0x045E, 0x0B12, 0, 0, false, false},
+                        {VPad::kSwitchPro, "Test Switch Pro", 0x057E, 0x2009, 0, 0, true, true}};
+  for (const Case& c : cases) {
+    VPad& pad = test.impl().pads[std::size_t(c.kind)];
+    ASSERT_TRUE(test.impl().attach(pad, c.kind)) << SDL_GetError();
+    EXPECT_STREQ(VPad::name(c.kind), c.name);
+    EXPECT_STREQ(SDL_GetJoystickNameForID(pad.id), c.name);
+    EXPECT_EQ(SDL_GetJoystickVendorForID(pad.id), c.vendor) << c.name;
+    EXPECT_EQ(SDL_GetJoystickProductForID(pad.id), c.product) << c.name;
+    SDL_Gamepad* g = SDL_OpenGamepad(pad.id);
+    ASSERT_NE(g, nullptr) << SDL_GetError();
+    EXPECT_EQ(SDL_GetNumGamepadTouchpads(g), c.touchpads) << c.name;
+    if (c.touchpads) {
+      EXPECT_EQ(SDL_GetNumGamepadTouchpadFingers(g, 0), c.fingers);
+    }
+    EXPECT_EQ(SDL_GamepadHasSensor(g, SDL_SENSOR_GYRO), c.gyro) << c.name;
+    EXPECT_EQ(SDL_GamepadHasSensor(g, SDL_SENSOR_ACCEL), c.accel) << c.name;
+    SDL_CloseGamepad(g);
+  }
+  EXPECT_EQ(joysticks(), 3);
+}
+
+TEST_F(PadSelfTest, EachAttachIsAFreshPadWithItsCountersReset) {
+  PadTest::Impl& impl = test.impl();
+  VPad& pad = impl.pads[0];
+  std::vector<SDL_JoystickID> ids;
+  for (int round = 0; round < 4; ++round) {
+    ASSERT_TRUE(impl.attach(pad, VPad::kDualSense)) << SDL_GetError();
+    EXPECT_EQ(pad.rumbles, 0);
+    EXPECT_EQ(pad.effects, 0);
+    EXPECT_EQ(pad.ledR, -1);
+    EXPECT_EQ(pad.sensorTime, 1'000'000'000u);
+    for (SDL_JoystickID old : ids) EXPECT_NE(pad.id, old);
+    ids.push_back(pad.id);
+
+    SDL_Gamepad* g = SDL_OpenGamepad(pad.id);
+    ASSERT_NE(g, nullptr) << SDL_GetError();
+    SDL_RumbleGamepad(g, 45874, 13107, 100);
+    SDL_SetGamepadLED(g, 0, 64, 255);
+    std::vector<Uint8> packet(60);
+    for (std::size_t i = 0; i < packet.size(); ++i) packet[i] = Uint8(i + 1);
+    SDL_SendGamepadEffect(g, packet.data(), int(packet.size()));
+    SDL_CloseGamepad(g);
+    EXPECT_EQ(pad.rumbles, 1);
+    EXPECT_EQ(pad.low, 45874);
+    EXPECT_EQ(pad.high, 13107);
+    EXPECT_EQ(pad.ledG, 64);
+    EXPECT_EQ(pad.effects, 1);  // a packet over 47 bytes counts once, cut
+    EXPECT_EQ(pad.effect[0], 1);
+    EXPECT_EQ(pad.effect[46], 47);
+
+    pad.gyroN(0, -0.5f, 0);
+    EXPECT_EQ(pad.sensorTime, 1'000'000'000u + 4 * 4'166'666u);
+    pad.sensor(SDL_SENSOR_ACCEL, 0, 9.81f, 0);
+    EXPECT_EQ(pad.sensorTime, 1'000'000'000u + 4 * 4'166'666u + 16'666'667u);
+    impl.detach(pad);
+    EXPECT_EQ(pad.id, 0u);
+    EXPECT_EQ(pad.joystick, nullptr);
+    EXPECT_EQ(joysticks(), 0);
+  }
+}
+
+TEST_F(PadSelfTest, DestroyingTheTestDetachesItsPads) {
+  {
+    PadTest aborted;
+    ASSERT_TRUE(aborted.impl().attach(aborted.impl().pads[0], VPad::kDualSense));
+    ASSERT_TRUE(aborted.impl().attach(aborted.impl().pads[3], VPad::kXbox));
+    EXPECT_EQ(joysticks(), 2);
+  }
+  EXPECT_EQ(joysticks(), 0);
+}
+
+TEST_F(PadSelfTest, MovementAndPositionChecks) {
+  PadTest::Impl& impl = test.impl();
+  PadTest::Ctx c = ctx(400);
+  seats[1] = {100, 200};
+  impl.saveBase(c);
+  seats[1].x += 10.4f;
+  seats[1].y -= 0.3f;
+  impl.checkMoved(c, "stick", 2, 10, 0, 0.5f);
+  impl.checkMoved(c, "stick", 2, 10, 0, 0.25f);
+  impl.checkMoved(c, "mouse", 1, 0, 0, 0.01f);
+  impl.checkAt(c, "middle", 2, 110, 200, 0.5f);
+  EXPECT_EQ(report, (std::vector<std::string>{
+                        "ok   frame 400: stick: P2 moved (10.40, -0.30), wanted (10.00, 0.00)",
+                        "FAIL frame 400: stick: P2 moved (10.40, -0.30), wanted (10.00, 0.00)",
+                        "ok   frame 400: mouse: P1 moved (0.00, 0.00), wanted (0.00, 0.00)",
+                        "ok   frame 400: middle: P2 at (110.4, 199.7), wanted (110.0, 200.0)"}));
+  EXPECT_FLOAT_EQ(PadTest::stickStep(kH), 28.8f);
+  EXPECT_NEAR(PadTest::radian(kW), 2037.18f, 0.01f);
+}
+
+TEST_F(PadSelfTest, PlayersInPlayWithFewLivesGetNine) {
+  struct Case {
+    std::int32_t state, lives, after;
+  };
+  const Case cases[] = {{5, 4, 9}, {5, 0, 9}, {5, 5, 5}, {0, 1, 1}, {6, 2, 2}};
+  for (const Case& c : cases) {
+    mem.set32(rt.seat_record(1), c.state);
+    mem.set32(rt.seat_record(1) + 12, c.lives);
+    PadTest::keepAlive(rt);
+    EXPECT_EQ(mem.s32(rt.seat_record(1) + 12), c.after) << c.state << " " << c.lives;
+  }
+  // On the script's first frame, every 50 from 400, and fix frame 0.
+  for (int f : {331, 400, 450, 1453}) {
+    mem.set32(rt.seat_record(0) + 12, 1);
+    PadTest::Ctx c = ctx(f);
+    test.before(f, c);
+    test.fixBefore(f - PadTest::kFixFrame0, c);
+    EXPECT_EQ(mem.s32(rt.seat_record(0) + 12), 9) << f;
+  }
+  mem.set32(rt.seat_record(0) + 12, 1);
+  for (int f : {401, 1171, 1452, 1454}) {
+    PadTest::Ctx c = ctx(f);
+    test.before(f, c);
+    test.fixBefore(f - PadTest::kFixFrame0, c);
+  }
+  EXPECT_EQ(mem.s32(rt.seat_record(0) + 12), 1);
+  EXPECT_TRUE(report.empty());
+}
+
+TEST_F(PadSelfTest, TheSetUpAndPauseFramesPass) {
+  run(test, 331, 338);
+  EXPECT_EQ(checks, 9);
+  EXPECT_EQ(failures(), std::vector<std::string>{});
+  EXPECT_FALSE(pause.open);
+}
+
+}  // namespace
+}  // namespace vesk::game

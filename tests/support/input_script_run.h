@@ -1,0 +1,120 @@
+// A stand-in for the scripted input run: one session's real Pads,
+// LightGuns, Pause, MenuCursor and LaunchConfig over a runtime whose work
+// memory holds players 1 and 2 in play, played frame by frame in the main
+// loop's input order. Each frame's tick counts the shots, reloads and
+// starts the seats' gun input made, and the self-tests' checks become the
+// run's report lines.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/input/light_guns.h"
+#include "game/input/menu_cursor.h"
+#include "game/input/pads.h"
+#include "game/input/pause.h"
+#include "game/settings/launch_config.h"
+#include "port/layout.h"
+#include "tests/support/runtime_board.h"
+#include "util/printf_text.h"
+
+namespace vesk::test {
+
+struct InputScriptRun : RuntimeBoard {
+  static constexpr int kW = 1280, kH = 720;
+
+  game::LaunchConfig config;
+  game::Pads pads;
+  game::LightGuns guns;
+  game::Pause pause;
+  game::MenuCursor cursor;
+  std::array<game::GunState, 4> seats{};
+  std::vector<std::string> report;
+  int checks = 0;
+  // This frame's shots, reloads and starts of players 1 and 2.
+  std::array<int, 2> shots{}, reloads{}, starts{};
+
+  InputScriptRun() {
+    SDL_Init(SDL_INIT_GAMEPAD | SDL_INIT_EVENTS);
+    mem.set16(port::A::kMode, 4);
+    for (int s = 0; s < 2; ++s) {
+      mem.set32(rt.seat_record(s), 5);
+      mem.set32(rt.seat_record(s) + 12, 3);
+    }
+    pads.virtualOnly = true;
+    pads.join = [this](int seat) {
+      if (seat < 2) ++starts[std::size_t(seat)];
+    };
+    pads.configure(config);
+    pads.start();
+    guns.configure(config);
+    for (auto& s : seats) s = {kW / 2.0f, kH / 2.0f};
+  }
+  ~InputScriptRun() {
+    pads.stop();
+    SDL_Quit();
+  }
+  InputScriptRun(const InputScriptRun&) = delete;
+  InputScriptRun& operator=(const InputScriptRun&) = delete;
+
+  void check(int frame, bool ok, const std::string& text) {
+    ++checks;
+    report.push_back(
+        util::printfText("%s frame %d: %s", ok ? "ok  " : "FAIL", frame, text.c_str()));
+  }
+  void countCheck(int frame, const std::array<int, 6>& want, const std::string& label) {
+    const std::array<int, 6> got = {shots[0],   shots[1],  reloads[0],
+                                    reloads[1], starts[0], starts[1]};
+    check(frame, got == want,
+          util::printfText("%s: shots %d/%d reloads %d/%d starts %d/%d (wanted %d/%d %d/%d %d/%d)",
+                           label.c_str(), got[0], got[1], got[2], got[3], got[4], got[5], want[0],
+                           want[1], want[2], want[3], want[4], want[5]));
+  }
+  // The report's lines that do not begin with "ok  ".
+  std::vector<std::string> failures() const {
+    std::vector<std::string> out;
+    for (const auto& line : report)
+      if (line.rfind("ok  ", 0) != 0) out.push_back(line);
+    return out;
+  }
+
+  // One main-loop pass: the pads refreshed, the events handed out, the
+  // devices applied, the pause stepped, the pads' aim moved, then the tick
+  // unless the game is held. `before` injects, `after` checks.
+  template <class Before, class After>
+  void frame(Before&& before, After&& after) {
+    shots = reloads = starts = {};
+    before();
+    pads.refresh();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      SDL_Event key;
+      pads.menuKey(e, key);
+      pads.event(e);
+    }
+    game::PauseInput in;
+    pads.apply(rt, seats.data(), pause, in, kW, kH);
+    guns.apply(rt, seats.data(), pause.open, kW, kH);
+    pause.frame(rt, in);
+    pads.aim(seats.data(), kW, kH, 1.0f / 60);
+    if (!pause.open) tick();
+    after();
+  }
+
+  // The game's tick: a pull on the screen is a shot, off it a reload.
+  void tick() {
+    for (std::size_t s = 0; s < 2; ++s) {
+      game::GunState& g = seats[s];
+      const bool onScreen = g.x >= 0 && g.x < kW && g.y >= 0 && g.y < kH;
+      if (g.trigger) ++(onScreen ? shots : reloads)[s];
+      if (g.reload) ++reloads[s];
+    }
+    for (auto& g : seats) g.trigger = g.reload = false;
+  }
+};
+
+}  // namespace vesk::test
