@@ -23,11 +23,7 @@ constexpr int kHeldFrames[] = {333, 334, 337, 372, 373, 374, 563, 564, 587, 588}
 std::int32_t playerState(Runtime& rt, int seat) { return rt.mem.s32(rt.seat_record(seat)); }
 
 // Player 2's pad block put back to the defaults with an aim style, applied.
-void resetPad2(PadTest::Ctx& ctx, int style) {
-  ctx.config.pads[1] = PadSettings{};
-  ctx.config.pads[1].style = style;
-  ctx.pads.configure(ctx.config);
-}
+void resetPad2(PadTest::Ctx& ctx, int style) { resetPadBlock(ctx.config, ctx.pads, 1, style); }
 
 }  // namespace
 
@@ -73,17 +69,9 @@ bool PadTest::noGameFrame(int frame) const {
   return false;
 }
 
-void PadTest::keepAlive(Runtime& runtime) {
-  for (int s = 0; s < 2; ++s) {
-    const std::uint32_t rec = runtime.seat_record(s);
-    if (runtime.mem.s32(rec) == kInPlay && runtime.mem.s32(rec + 12) < 5)
-      runtime.mem.set32(rec + 12, 9);
-  }
-}
-
 void PadTest::before(int frame, Ctx& ctx) {
   if (frame < kFirstFrame || frame > kLastFrame) return;
-  if (frame == kFirstFrame || (frame >= 400 && frame % 50 == 0)) keepAlive(ctx.runtime);
+  if (frame == kFirstFrame || (frame >= 400 && frame % 50 == 0)) keepPlayersAlive(ctx.runtime);
   VPad& pad0 = impl_->pads[0];
   switch (frame) {
     // Set-up and pause: pad 0 is player 2's DualSense, aiming Classic.
@@ -106,6 +94,12 @@ void PadTest::before(int frame, Ctx& ctx) {
     case 338:
       pad0.button(SDL_GAMEPAD_BUTTON_BACK, false);
       pad0.button(SDL_GAMEPAD_BUTTON_EAST, true);
+      break;
+    // The end: player 2 back to the mouse with the default pad block.
+    case 1165:
+      impl_->detach(pad0);
+      ctx.config.p2input = 0;
+      resetPad2(ctx, 0);
       break;
     default:
       break;
@@ -161,7 +155,7 @@ void PadTest::after(int frame, Ctx& ctx) {
 
 void PadTest::fixBefore(int fix, Ctx& ctx) {
   if (fix < 0 || fix > kLastFix) return;
-  if (fix == 0) keepAlive(ctx.runtime);
+  if (fix == 0) keepPlayersAlive(ctx.runtime);
 }
 
 }  // namespace vesk::game

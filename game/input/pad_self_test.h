@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/input/gun_state.h"
+#include "game/input/self_test.h"
 #include "game/input/virtual_pad.h"
 #include "game/settings/pad_settings.h"
 
@@ -38,13 +39,8 @@ class PadTest {
     LaunchConfig& config;
     Pause& pause;
     int w = 0, h = 0;
-    // Records one check.
-    std::function<void(bool ok, const std::string& text)> check;
-    // Compares the frame's shots, reloads and starts of players 1 and 2 with
-    // the wanted ones and records the result.
-    std::function<void(int shots1, int shots2, int reloads1, int reloads2, int starts1, int starts2,
-                       const std::string& label)>
-        countCheck;
+    CheckFn check;
+    CountCheckFn countCheck;
     // Pushes one mouse-motion event at a window position.
     std::function<void(float x, float y)> moveMouse;
   };
@@ -90,9 +86,6 @@ class PadTest {
   // radian of gyro or trackpad turn, in pixels of a w × h window.
   static float stickStep(int h) { return 2.4f * float(h) / 60; }
   static float radian(int w) { return float(w) / 0.62831855f; }
-  // Seats 1 and 2 in play with fewer than 5 lives get 9, so no check meets
-  // a game over.
-  static void keepAlive(Runtime& runtime);
 
  private:
   std::unique_ptr<Impl> impl_;

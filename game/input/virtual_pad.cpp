@@ -6,14 +6,9 @@
 namespace vesk::game {
 namespace {
 
-struct Model {
-  const char* name;
-  Uint16 vendor, product;
-  bool touch, sensors;
-};
-constexpr Model kModels[] = {{"Test DualSense", 0x054C, 0x0CE6, true, true},
-                             {"Test Xbox pad", 0x045E, 0x0B12, false, false},
-                             {"Test Switch Pro", 0x057E, 0x2009, false, true}};
+constexpr VPad::Model kModels[] = {{"Test DualSense", 0x054C, 0x0CE6, true, true},
+                                   {"Test Xbox pad", 0x045E, 0x0B12, false, false},
+                                   {"Test Switch Pro", 0x057E, 0x2009, false, true}};
 
 const SDL_VirtualJoystickTouchpadDesc kTouchpad{2, {}};
 const SDL_VirtualJoystickSensorDesc kMotion[2] = {{SDL_SENSOR_GYRO, 60}, {SDL_SENSOR_ACCEL, 60}};
@@ -24,7 +19,9 @@ VPad& padOf(void* user) { return *static_cast<VPad*>(user); }
 
 const char* VPad::name(Kind kind) { return kModels[kind].name; }
 
-bool VPad::attach(Kind kind) {
+bool VPad::attach(Kind kind) { return attach(kModels[kind]); }
+
+bool VPad::attach(const Model& m) {
   detach();
   rumbles = effects = 0;
   low = high = 0;
@@ -32,7 +29,6 @@ bool VPad::attach(Kind kind) {
   ledR = ledG = ledB = -1;
   sensorTime = kFirstSensorTime;
 
-  const Model& m = kModels[kind];
   SDL_VirtualJoystickDesc d;
   SDL_INIT_INTERFACE(&d);
   d.type = SDL_JOYSTICK_TYPE_GAMEPAD;
@@ -41,7 +37,7 @@ bool VPad::attach(Kind kind) {
   d.vendor_id = m.vendor;
   d.product_id = m.product;
   d.name = m.name;
-  if (m.touch) {
+  if (m.touchpad) {
     d.ntouchpads = 1;
     d.touchpads = &kTouchpad;
   }

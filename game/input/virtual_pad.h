@@ -31,10 +31,18 @@ struct VPad {
   ~VPad() { detach(); }
 
   // The name a kind presents itself with.
+  // What a pad presents itself as: gamepad type, 6 axes, 26 buttons.
+  struct Model {
+    const char* name;
+    Uint16 vendor, product;
+    bool touchpad, sensors;  // one two-finger touchpad; gyro and accelerometer at 60 Hz
+  };
+
   static const char* name(Kind kind);
-  // Resets the record, attaches a pad of `kind` and opens it; false with
-  // SDL's error set (`joystick` then stays null).
+  // Resets the record, attaches a pad of `kind` (or of any model) and opens
+  // it; false with SDL's error set (`joystick` then stays null).
   bool attach(Kind kind);
+  bool attach(const Model& model);
   // Closes the joystick if open and detaches the pad if attached.
   void detach();
 

@@ -17,6 +17,8 @@
 #include "game/input/menu_cursor.h"
 #include "game/input/pads.h"
 #include "game/input/pause.h"
+#include "game/input/self_test.h"
+#include "game/session/gun_rules.h"
 #include "game/settings/launch_config.h"
 #include "port/layout.h"
 #include "tests/support/runtime_board.h"
@@ -37,6 +39,8 @@ struct InputScriptRun : RuntimeBoard {
   int checks = 0;
   // This frame's shots, reloads and starts of players 1 and 2.
   std::array<int, 2> shots{}, reloads{}, starts{};
+  std::vector<SDL_Event> keys;                   // the key events pushed for the next pass
+  std::array<std::array<bool, 4>, 4> aimKeys{};  // the bound aim keys held, per player
 
   InputScriptRun() {
     SDL_Init(SDL_INIT_GAMEPAD | SDL_INIT_EVENTS);
@@ -74,12 +78,60 @@ struct InputScriptRun : RuntimeBoard {
                            label.c_str(), got[0], got[1], got[2], got[3], got[4], got[5], want[0],
                            want[1], want[2], want[3], want[4], want[5]));
   }
+  // The gamepads SDL knows of now.
+  static int gamepads() {
+    int n = 0;
+    SDL_free(SDL_GetGamepads(&n));
+    return n;
+  }
+  // The callbacks a self-test's context gets on a frame.
+  game::CheckFn checker(int frame) {
+    return [this, frame](bool ok, const std::string& text) { check(frame, ok, text); };
+  }
+  game::CountCheckFn counter(int frame) {
+    return
+        [this, frame](int s1, int s2, int r1, int r2, int st1, int st2, const std::string& label) {
+          countCheck(frame, {s1, s2, r1, r2, st1, st2}, label);
+        };
+  }
   // The report's lines that do not begin with "ok  ".
   std::vector<std::string> failures() const {
     std::vector<std::string> out;
     for (const auto& line : report)
       if (line.rfind("ok  ", 0) != 0) out.push_back(line);
     return out;
+  }
+
+  void pressKey(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+    e.key.scancode = code;
+    e.key.down = down;
+    keys.push_back(e);
+  }
+  // The game screen's keys through the players' bindings: Fire, Reload and
+  // Start act when pressed, Pause opens and closes the pause menu, the aim
+  // keys move the gun while held.
+  void key(const SDL_Event& e, game::PauseInput& in) {
+    const bool down = e.type == SDL_EVENT_KEY_DOWN;
+    for (std::size_t p = 0; p < 4; ++p) {
+      for (std::size_t a = 0; a < game::kKeyActions; ++a) {
+        const auto& slots = config.keyBinds[p].keys[a];
+        if (slots[0] != e.key.scancode && slots[1] != e.key.scancode) continue;
+        if (a < 4) {
+          aimKeys[p][a] = down;
+        } else if (!down) {
+        } else if (a == 4) {
+          seats[p].trigger = true;
+        } else if (a == 5) {
+          seats[p].reload = true;
+        } else if (a == 6) {
+          if (p < 2) ++starts[p];
+        } else {
+          in.toggle = true;
+        }
+      }
+    }
   }
 
   // One main-loop pass: the pads refreshed, the events handed out, the
@@ -97,6 +149,8 @@ struct InputScriptRun : RuntimeBoard {
       pads.event(e);
     }
     game::PauseInput in;
+    for (const SDL_Event& k : keys) key(k, in);
+    keys.clear();
     pads.apply(rt, seats.data(), pause, in, kW, kH);
     guns.apply(rt, seats.data(), pause.open, kW, kH);
     pause.frame(rt, in);
@@ -113,6 +167,7 @@ struct InputScriptRun : RuntimeBoard {
       if (g.trigger) ++(onScreen ? shots : reloads)[s];
       if (g.reload) ++reloads[s];
     }
+    for (std::size_t p = 0; p < 4; ++p) game::keyAim(seats[p], aimKeys[p], kW, kH);
     for (auto& g : seats) g.trigger = g.reload = false;
   }
 };

@@ -16,20 +16,17 @@ namespace {
 class PadSelfTest : public ::testing::Test, public test::InputScriptRun {
  protected:
   PadTest::Ctx ctx(int frame) {
-    return PadTest::Ctx{
-        rt,
-        seats,
-        pads,
-        guns,
-        config,
-        pause,
-        kW,
-        kH,
-        [this, frame](bool ok, const std::string& text) { check(frame, ok, text); },
-        [this, frame](int s1, int s2, int r1, int r2, int st1, int st2, const std::string& label) {
-          countCheck(frame, {s1, s2, r1, r2, st1, st2}, label);
-        },
-        [](float, float) {}};
+    return PadTest::Ctx{rt,
+                        seats,
+                        pads,
+                        guns,
+                        config,
+                        pause,
+                        kW,
+                        kH,
+                        checker(frame),
+                        counter(frame),
+                        [](float, float) {}};
   }
   void run(PadTest& test, int from, int to) {
     for (int f = from; f <= to; ++f) {
@@ -37,11 +34,6 @@ class PadSelfTest : public ::testing::Test, public test::InputScriptRun {
       frame([&] { test.before(f, c), test.fixBefore(f - PadTest::kFixFrame0, c); },
             [&] { test.after(f, c); });
     }
-  }
-  static int joysticks() {
-    int n = 0;
-    SDL_free(SDL_GetGamepads(&n));
-    return n;
   }
 
   PadTest test;
@@ -82,7 +74,7 @@ TEST_F(PadSelfTest, TheThreeVirtualPadsAsSdlSeesThem) {
     EXPECT_EQ(SDL_GamepadHasSensor(g, SDL_SENSOR_ACCEL), c.accel) << c.name;
     SDL_CloseGamepad(g);
   }
-  EXPECT_EQ(joysticks(), 3);
+  EXPECT_EQ(gamepads(), 3);
 }
 
 TEST_F(PadSelfTest, EachAttachIsAFreshPadWithItsCountersReset) {
@@ -121,7 +113,7 @@ TEST_F(PadSelfTest, EachAttachIsAFreshPadWithItsCountersReset) {
     impl.detach(pad);
     EXPECT_EQ(pad.id, 0u);
     EXPECT_EQ(pad.joystick, nullptr);
-    EXPECT_EQ(joysticks(), 0);
+    EXPECT_EQ(gamepads(), 0);
   }
 }
 
@@ -130,9 +122,9 @@ TEST_F(PadSelfTest, DestroyingTheTestDetachesItsPads) {
     PadTest aborted;
     ASSERT_TRUE(aborted.impl().attach(aborted.impl().pads[0], VPad::kDualSense));
     ASSERT_TRUE(aborted.impl().attach(aborted.impl().pads[3], VPad::kXbox));
-    EXPECT_EQ(joysticks(), 2);
+    EXPECT_EQ(gamepads(), 2);
   }
-  EXPECT_EQ(joysticks(), 0);
+  EXPECT_EQ(gamepads(), 0);
 }
 
 TEST_F(PadSelfTest, MovementAndPositionChecks) {
@@ -163,7 +155,7 @@ TEST_F(PadSelfTest, PlayersInPlayWithFewLivesGetNine) {
   for (const Case& c : cases) {
     mem.set32(rt.seat_record(1), c.state);
     mem.set32(rt.seat_record(1) + 12, c.lives);
-    PadTest::keepAlive(rt);
+    keepPlayersAlive(rt);
     EXPECT_EQ(mem.s32(rt.seat_record(1) + 12), c.after) << c.state << " " << c.lives;
   }
   // On the script's first frame, every 50 from 400, and fix frame 0.
