@@ -71,8 +71,8 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
     case ::SDL_KEYUP:
       out.type = in.type == ::SDL_KEYDOWN ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
       out.key.windowID = in.key.windowID;
-      out.key.scancode = static_cast<SDL_Scancode>(in.key.keysym.scancode);
-      out.key.key = static_cast<SDL_Keycode>(in.key.keysym.sym);
+      out.key.scancode = scancodeFrom2(in.key.keysym.scancode);
+      out.key.key = keycodeFrom2(in.key.keysym.sym);
       out.key.mod = in.key.keysym.mod;
       out.key.down = in.key.state == SDL_PRESSED;
       out.key.repeat = in.key.repeat != 0;
@@ -202,8 +202,8 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
       out.key.windowID = in.key.windowID;
       out.key.state = in.type == SDL_EVENT_KEY_DOWN ? SDL_PRESSED : SDL_RELEASED;
       out.key.repeat = in.key.repeat;
-      out.key.keysym.scancode = static_cast<::SDL_Scancode>(in.key.scancode);
-      out.key.keysym.sym = static_cast<::SDL_Keycode>(in.key.key);
+      out.key.keysym.scancode = static_cast<::SDL_Scancode>(scancodeTo2(in.key.scancode));
+      out.key.keysym.sym = keycodeTo2(in.key.key);
       out.key.keysym.mod = in.key.mod;
       return true;
     case SDL_EVENT_MOUSE_MOTION:

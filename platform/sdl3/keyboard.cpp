@@ -10,7 +10,8 @@ const bool* SDL_GetKeyboardState(int* numkeys) {
   int n = 0;
   const Uint8* keys = ::SDL_GetKeyboardState(&n);
   n = std::min(n, static_cast<int>(SDL_SCANCODE_COUNT));
-  for (int i = 0; i < n; ++i) state[i] = keys[i] != 0;
+  std::fill(std::begin(state), std::end(state), false);
+  for (int i = 0; i < n; ++i) state[scancodeFrom2(i)] |= keys[i] != 0;  // two of SDL2's keys are Mute
   if (numkeys) *numkeys = SDL_SCANCODE_COUNT;
   return state;
 }
@@ -18,15 +19,15 @@ const bool* SDL_GetKeyboardState(int* numkeys) {
 SDL_Keymod SDL_GetModState(void) { return static_cast<SDL_Keymod>(::SDL_GetModState()); }
 
 const char* SDL_GetScancodeName(SDL_Scancode scancode) {
-  return ::SDL_GetScancodeName(static_cast<::SDL_Scancode>(scancode));
+  return ::SDL_GetScancodeName(static_cast<::SDL_Scancode>(scancodeTo2(scancode)));
 }
 
 SDL_Scancode SDL_GetScancodeFromName(const char* name) {
-  return static_cast<SDL_Scancode>(::SDL_GetScancodeFromName(name));
+  return scancodeFrom2(::SDL_GetScancodeFromName(name));
 }
 
 SDL_Keycode SDL_GetKeyFromScancode(SDL_Scancode scancode, SDL_Keymod, bool) {
-  return static_cast<SDL_Keycode>(::SDL_GetKeyFromScancode(static_cast<::SDL_Scancode>(scancode)));
+  return keycodeFrom2(::SDL_GetKeyFromScancode(static_cast<::SDL_Scancode>(scancodeTo2(scancode))));
 }
 
 bool SDL_StartTextInput(SDL_Window*) {

@@ -15,6 +15,14 @@ inline SDL_JoystickID idFrom2(::SDL_JoystickID id) {
   return id < 0 ? 0 : static_cast<SDL_JoystickID>(id) + 1;
 }
 inline ::SDL_JoystickID idTo2(SDL_JoystickID id) { return static_cast<::SDL_JoystickID>(id) - 1; }
+// Scancodes and key codes: 0 to 257 agree; SDL2's media, browser and system
+// keys from 258 on are renumbered (those SDL3 lacks go to its reserved
+// range from 400, so each keeps a number of its own).
+SDL_Scancode scancodeFrom2(int scancode);
+int scancodeTo2(SDL_Scancode scancode);
+SDL_Keycode keycodeFrom2(::SDL_Keycode key);
+::SDL_Keycode keycodeTo2(SDL_Keycode key);
+
 // SDL2's device index of a connected joystick, or -1.
 int deviceIndexOf(SDL_JoystickID id);
 

@@ -100,6 +100,9 @@ TEST_F(Sdl3Video, EventsArriveInSdl3Shape) {
   e.key.key = SDLK_F5;
   e.key.mod = SDL_KMOD_LSHIFT;
   ASSERT_TRUE(SDL_PushEvent(&e));
+  e.key.scancode = SDL_Scancode(267);  // SDL3's next-track key, SDL2's 258
+  e.key.key = SDLK_SCANCODE_MASK | 267;
+  ASSERT_TRUE(SDL_PushEvent(&e));
   e = {};
   e.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
   e.button.button = SDL_BUTTON_RIGHT;
@@ -112,7 +115,10 @@ TEST_F(Sdl3Video, EventsArriveInSdl3Shape) {
 
   std::vector<SDL_Event> got;
   while (SDL_PollEvent(&e)) got.push_back(e);
-  ASSERT_EQ(got.size(), 3u);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[1].key.scancode, 267);
+  EXPECT_EQ(got[1].key.key, SDLK_SCANCODE_MASK | 267);
+  got.erase(got.begin() + 1);
   EXPECT_EQ(got[0].type, SDL_EVENT_KEY_DOWN);
   EXPECT_TRUE(got[0].key.down);
   EXPECT_EQ(got[0].key.scancode, SDL_SCANCODE_F5);
@@ -227,6 +233,48 @@ TEST_F(Sdl3Video, MessageBoxWithoutADisplayFailsCleanly) {
   unsetenv("WAYLAND_DISPLAY");
   EXPECT_FALSE(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "t", "m", nullptr));
   if (display) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+TEST(Sdl3Keyboard, ScancodesFrom258AreSdl3s) {
+  // SDL3's numbers of media, browser and system keys, named by SDL2's own
+  // table; the keys SDL3 lacks keep numbers of their own from 400.
+  struct Case {
+    int sdl3;
+    const char* name;
+  };
+  const Case cases[] = {{4, "A"},
+                        {40, "Return"},
+                        {127, "Mute"},
+                        {257, "ModeSwitch"},
+                        {258, "Sleep"},
+                        {262, "AudioPlay"},
+                        {265, "AudioFastForward"},
+                        {266, "AudioRewind"},
+                        {267, "AudioNext"},
+                        {268, "AudioPrev"},
+                        {269, "AudioStop"},
+                        {270, "Eject"},
+                        {272, "MediaSelect"},
+                        {280, "AC Search"},
+                        {286, "AC Bookmarks"},
+                        {287, "SoftLeft"},
+                        {290, "EndCall"},
+                        {406, "WWW"},
+                        {407, "Mail"},
+                        {426, "App2"}};
+  for (const Case& c : cases) {
+    const auto code = static_cast<SDL_Scancode>(c.sdl3);
+    EXPECT_STREQ(SDL_GetScancodeName(code), c.name) << c.sdl3;
+    EXPECT_EQ(SDL_GetScancodeFromName(c.name), code) << c.name;
+    if (c.sdl3 >= 127) {
+      EXPECT_EQ(SDL_GetKeyFromScancode(code, SDL_KMOD_NONE, false),
+                SDLK_SCANCODE_MASK | Uint32(c.sdl3))
+          << c.name;
+    }
+  }
+  // Numbers SDL2 has no key for have no name.
+  for (int unknown : {291, 399, 433, 500})
+    EXPECT_STREQ(SDL_GetScancodeName(SDL_Scancode(unknown)), "") << unknown;
 }
 
 TEST(Sdl3Version, HeadersAndLinkedLibraryAgree) {
