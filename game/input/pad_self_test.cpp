@@ -17,6 +17,9 @@ using util::printfText;
 
 constexpr std::int32_t kInPlay = 5;  // a player record's state while its player plays
 
+// The rumble strengths of getting hit (0.7 low) and of hitting an enemy (0.2 high).
+constexpr Uint16 kHitLow = 45874, kEnemyHigh = 13107;
+
 // The frames on which the game is held.
 constexpr int kHeldFrames[] = {333, 334, 337, 372, 373, 374, 563, 564, 587, 588};
 
@@ -95,6 +98,76 @@ void PadTest::before(int frame, Ctx& ctx) {
       pad0.button(SDL_GAMEPAD_BUTTON_BACK, false);
       pad0.button(SDL_GAMEPAD_BUTTON_EAST, true);
       break;
+    // Classic stick, triggers, reload buttons and vibration.
+    case 339:
+      pad0.button(SDL_GAMEPAD_BUTTON_EAST, false);
+      impl_->saveBase(ctx);
+      pad0.axis(SDL_GAMEPAD_AXIS_LEFTX, 16383);
+      break;
+    case 349:
+    case 355:
+      pad0.axis(SDL_GAMEPAD_AXIS_LEFTX, 0);
+      break;
+    case 350:
+      impl_->saveBase(ctx);
+      pad0.axis(SDL_GAMEPAD_AXIS_LEFTX, 1310);
+      break;
+    case 356:
+    case 357:
+    case 358:
+    case 359:
+    case 360:
+    case 361: {
+      static constexpr float kPulls[] = {0.16f, 0.10f, 0.20f, 0, 0.16f, 0};
+      pad0.trigger(SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, kPulls[frame - 356]);
+      if (frame == 361) impl_->rumbleBase = pad0.rumbles;
+      break;
+    }
+    case 362:
+      pad0.button(SDL_GAMEPAD_BUTTON_EAST, true);
+      break;
+    case 363:
+      pad0.button(SDL_GAMEPAD_BUTTON_EAST, false);
+      break;
+    case 364:
+      pad0.button(SDL_GAMEPAD_BUTTON_WEST, true);
+      break;
+    case 365:
+      pad0.button(SDL_GAMEPAD_BUTTON_WEST, false);
+      break;
+    case 366:
+    case 367:
+      pad0.trigger(SDL_GAMEPAD_AXIS_LEFT_TRIGGER, frame == 366 ? 1.0f : 0.0f);
+      break;
+    case 368:
+    case 370: {
+      impl_->rumbleBase = pad0.rumbles;
+      const std::uint32_t rec = ctx.runtime.seat_record(1);
+      if (frame == 368)
+        ctx.runtime.mem.set32(rec + 12, ctx.runtime.mem.s32(rec + 12) - 1);
+      else
+        ctx.runtime.mem.set32(rec + 8, ctx.runtime.mem.s32(rec + 8) + 100);
+      break;
+    }
+    // The pause menu by pad.
+    case 372:
+      pad0.button(SDL_GAMEPAD_BUTTON_START, true);
+      break;
+    case 373:
+      pad0.button(SDL_GAMEPAD_BUTTON_START, false);
+      pad0.button(SDL_GAMEPAD_BUTTON_DPAD_DOWN, true);
+      break;
+    case 374:
+      pad0.button(SDL_GAMEPAD_BUTTON_DPAD_DOWN, false);
+      pad0.button(SDL_GAMEPAD_BUTTON_DPAD_UP, true);
+      break;
+    case 375:
+      pad0.button(SDL_GAMEPAD_BUTTON_DPAD_UP, false);
+      pad0.button(SDL_GAMEPAD_BUTTON_START, true);
+      break;
+    case 376:
+      pad0.button(SDL_GAMEPAD_BUTTON_START, false);
+      break;
     // The end: player 2 back to the mouse with the default pad block.
     case 1165:
       impl_->detach(pad0);
@@ -109,6 +182,7 @@ void PadTest::before(int frame, Ctx& ctx) {
 void PadTest::after(int frame, Ctx& ctx) {
   if (frame < kFirstFrame || frame > kLastFrame) return;
   const VPad& pad0 = impl_->pads[0];
+  const float g = stickStep(ctx.h);
   switch (frame) {
     case 332: {
       const SDL_JoystickID seat2 = ctx.pads.padOf(1);
@@ -147,6 +221,70 @@ void PadTest::after(int frame, Ctx& ctx) {
     case 338:
       ctx.check(!ctx.pause.open, "East (B / Circle) while paused: going on");
       ctx.countCheck(0, 0, 0, 0, 0, 0, "East closing the pause: no reload");
+      break;
+    case 349:
+      impl_->checkMoved(ctx,
+                        "Classic: left stick half right for 10 frames (8 % dead zone, curve 2)", 2,
+                        2.5f * g, 0, 0.6f);
+      impl_->checkMoved(ctx, "Classic: player 1 (the mouse) stays", 1, 0, 0, 0.01f);
+      break;
+    case 355:
+      impl_->checkMoved(ctx, "Classic: the stick at 4 % (inside the 8 % dead zone)", 2, 0, 0,
+                        0.01f);
+      break;
+    case 356:
+      ctx.countCheck(0, 1, 0, 0, 0, 0, "R2 at 16 % (the fire point 15 %) = a shot");
+      break;
+    case 357:
+      ctx.countCheck(0, 0, 0, 0, 0, 0, "R2 back to 10 % (held: above 60 % of the fire point)");
+      break;
+    case 358:
+      ctx.countCheck(0, 0, 0, 0, 0, 0, "R2 at 20 %, still held: no second shot");
+      break;
+    case 359:
+      ctx.countCheck(0, 0, 0, 0, 0, 0, "R2 let go");
+      break;
+    case 360:
+      ctx.countCheck(0, 1, 0, 0, 0, 0, "R2 again = a shot");
+      break;
+    case 362:
+      ctx.countCheck(0, 0, 0, 1, 0, 0, "East (B / Circle) = reload");
+      break;
+    case 363:
+      ctx.check(pad0.rumbles > impl_->rumbleBase,
+                printfText("the reload's vibration: %d rumble(s) (low %u)",
+                           pad0.rumbles - impl_->rumbleBase, unsigned(pad0.low)));
+      break;
+    case 364:
+      ctx.countCheck(0, 0, 0, 1, 0, 0, "West (X / Square) = reload");
+      break;
+    case 366:
+      ctx.countCheck(0, 0, 0, 1, 0, 0, "L2 = reload");
+      break;
+    case 369:
+      ctx.check(
+          pad0.rumbles - impl_->rumbleBase == 1 && pad0.low == kHitLow,
+          printfText("getting hit: vibration %d (low %u, wanted 0.7 = %u)",
+                     pad0.rumbles - impl_->rumbleBase, unsigned(pad0.low), unsigned(kHitLow)));
+      break;
+    case 371:
+      ctx.check(
+          pad0.rumbles - impl_->rumbleBase == 1 && pad0.high == kEnemyHigh,
+          printfText("hitting an enemy (the score up): vibration %d (high %u, wanted 0.2 = %u)",
+                     pad0.rumbles - impl_->rumbleBase, unsigned(pad0.high), unsigned(kEnemyHigh)));
+      break;
+    case 372:
+      ctx.check(ctx.pause.open && ctx.pause.selected == 0, "pad Start in play = the pause");
+      ctx.countCheck(0, 0, 0, 0, 0, 0, "the pause: no start");
+      break;
+    case 373:
+      ctx.check(ctx.pause.open && ctx.pause.selected == 1, "the pause: d-pad down = Exit");
+      break;
+    case 374:
+      ctx.check(ctx.pause.open && ctx.pause.selected == 0, "the pause: d-pad up = Continue");
+      break;
+    case 375:
+      ctx.check(!ctx.pause.open, "the pause: Start again = going on");
       break;
     default:
       break;

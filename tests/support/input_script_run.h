@@ -39,6 +39,7 @@ struct InputScriptRun : RuntimeBoard {
   int checks = 0;
   // This frame's shots, reloads and starts of players 1 and 2.
   std::array<int, 2> shots{}, reloads{}, starts{};
+  std::array<int, 4> allReloads{};               // every reload of the run, per player
   std::vector<SDL_Event> keys;                   // the key events pushed for the next pass
   std::array<std::array<bool, 4>, 4> aimKeys{};  // the bound aim keys held, per player
 
@@ -53,6 +54,7 @@ struct InputScriptRun : RuntimeBoard {
     pads.join = [this](int seat) {
       if (seat < 2) ++starts[std::size_t(seat)];
     };
+    pads.reloadsOf = [this](int player) { return allReloads[std::size_t(player)]; };
     pads.configure(config);
     pads.start();
     guns.configure(config);
@@ -166,6 +168,7 @@ struct InputScriptRun : RuntimeBoard {
       const bool onScreen = g.x >= 0 && g.x < kW && g.y >= 0 && g.y < kH;
       if (g.trigger) ++(onScreen ? shots : reloads)[s];
       if (g.reload) ++reloads[s];
+      allReloads[s] += reloads[s];
     }
     for (std::size_t p = 0; p < 4; ++p) game::keyAim(seats[p], aimKeys[p], kW, kH);
     for (auto& g : seats) g.trigger = g.reload = false;

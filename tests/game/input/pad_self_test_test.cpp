@@ -176,9 +176,9 @@ TEST_F(PadSelfTest, PlayersInPlayWithFewLivesGetNine) {
   EXPECT_TRUE(report.empty());
 }
 
-TEST_F(PadSelfTest, TheSetUpAndPauseFramesPass) {
-  run(test, 331, 338);
-  EXPECT_EQ(checks, 9);
+TEST_F(PadSelfTest, TheFirstFramesPass) {
+  run(test, 331, 376);
+  EXPECT_EQ(checks, 28);
   EXPECT_EQ(failures(), std::vector<std::string>{});
   EXPECT_FALSE(pause.open);
 }
