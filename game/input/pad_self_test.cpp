@@ -20,6 +20,10 @@ constexpr std::int32_t kInPlay = 5;  // a player record's state while its player
 // The rumble strengths of getting hit (0.7 low) and of hitting an enemy (0.2 high).
 constexpr Uint16 kHitLow = 45874, kEnemyHigh = 13107;
 
+// Ten gyro readings of 0.5 rad/s, one a 60 Hz frame: 1/12 rad of turn.
+constexpr float kTurn = 0.083333336f;
+constexpr float kRoll[3] = {0.5f, 0, 0};  // about the pad's x axis
+
 // The frames on which the game is held.
 constexpr int kHeldFrames[] = {333, 334, 337, 372, 373, 374, 563, 564, 587, 588};
 
@@ -27,6 +31,12 @@ std::int32_t playerState(Runtime& rt, int seat) { return rt.mem.s32(rt.seat_reco
 
 // Player 2's pad block put back to the defaults with an aim style, applied.
 void resetPad2(PadTest::Ctx& ctx, int style) { resetPadBlock(ctx.config, ctx.pads, 1, style); }
+
+PadSettings& pad2(PadTest::Ctx& ctx) { return ctx.config.pads[1]; }
+
+// The pad lying flat: gravity straight down its y axis.
+constexpr float kFlat[3] = {0, 9.81f, 0};
+void flat(VPad& pad) { pad.motion(kFlat, nullptr); }
 
 }  // namespace
 
@@ -168,13 +178,84 @@ void PadTest::before(int frame, Ctx& ctx) {
     case 376:
       pad0.button(SDL_GAMEPAD_BUTTON_START, false);
       break;
+    // Fine aim, precise hold, invert.
+    case 377:
+      impl_->saveBase(ctx);
+      pad0.axis(SDL_GAMEPAD_AXIS_RIGHTX, 32767);
+      break;
+    case 387:
+      pad0.axis(SDL_GAMEPAD_AXIS_RIGHTX, 0);
+      break;
+    case 388:
+      impl_->saveBase(ctx);
+      pad0.button(SDL_GAMEPAD_BUTTON_LEFT_STICK, true);
+      pad0.axis(SDL_GAMEPAD_AXIS_LEFTX, 32767);
+      break;
+    case 398:
+      pad0.button(SDL_GAMEPAD_BUTTON_LEFT_STICK, false);
+      pad0.axis(SDL_GAMEPAD_AXIS_LEFTX, 0);
+      break;
+    case 399:
+      pad2(ctx).kinds[kPadClassic].invert = 2;  // Y
+      ctx.pads.configure(ctx.config);
+      impl_->saveBase(ctx);
+      pad0.axis(SDL_GAMEPAD_AXIS_LEFTY, 16383);
+      break;
+    case 404:
+      pad0.axis(SDL_GAMEPAD_AXIS_LEFTY, 0);
+      pad2(ctx).kinds[kPadClassic].invert = 0;
+      ctx.pads.configure(ctx.config);
+      break;
+    // Motion Only and the gyro spaces.
+    case 405:
+      pad2(ctx).style = Pads::kMotion;
+      ctx.pads.configure(ctx.config);
+      break;
+    case 406:
+      flat(pad0);
+      break;
+    default:
+      if (frame >= 407 && frame <= 416) {
+        if (frame == 407) {
+          impl_->saveBase(ctx);
+          pad0.axis(SDL_GAMEPAD_AXIS_LEFTX, 32767);  // to be ignored
+        }
+        static constexpr float kRight[3] = {0, -0.5f, 0};
+        pad0.motion(nullptr, kRight);
+      } else if (frame == 417) {
+        pad0.axis(SDL_GAMEPAD_AXIS_LEFTX, 0);
+      } else if (frame >= 418 && frame <= 427) {
+        if (frame == 418) impl_->saveBase(ctx);
+        static constexpr float kUp[3] = {0.3f, 0, 0};
+        pad0.motion(nullptr, kUp);
+      } else if (frame >= 429 && frame <= 468) {
+        if (frame == 429) {
+          pad2(ctx).kinds[kPadMotion].space = 1;  // World
+          ctx.pads.configure(ctx.config);
+        }
+        if (frame == 459) {
+          ctx.seats[1].x = 0.5f * float(ctx.w);
+          impl_->saveBase(ctx);
+        }
+        static constexpr float kOnItsSide[3] = {-9.81f, 0, 0};
+        pad0.motion(kOnItsSide, frame >= 459 ? kRoll : nullptr);
+      } else if (frame >= 470 && frame <= 479) {
+        if (frame == 470) {
+          pad2(ctx).kinds[kPadMotion].space = 2;  // Local
+          ctx.pads.configure(ctx.config);
+          impl_->saveBase(ctx);
+        }
+        pad0.motion(nullptr, kRoll);
+      } else if (frame == 480) {
+        pad2(ctx).kinds[kPadMotion].space = 0;  // Player
+        ctx.pads.configure(ctx.config);
+      }
+      break;
     // The end: player 2 back to the mouse with the default pad block.
     case 1165:
       impl_->detach(pad0);
       ctx.config.p2input = 0;
       resetPad2(ctx, 0);
-      break;
-    default:
       break;
   }
 }
@@ -182,7 +263,7 @@ void PadTest::before(int frame, Ctx& ctx) {
 void PadTest::after(int frame, Ctx& ctx) {
   if (frame < kFirstFrame || frame > kLastFrame) return;
   const VPad& pad0 = impl_->pads[0];
-  const float g = stickStep(ctx.h);
+  const float g = stickStep(ctx.h), r = radian(ctx.w);
   switch (frame) {
     case 332: {
       const SDL_JoystickID seat2 = ctx.pads.padOf(1);
@@ -285,6 +366,40 @@ void PadTest::after(int frame, Ctx& ctx) {
       break;
     case 375:
       ctx.check(!ctx.pause.open, "the pause: Start again = going on");
+      break;
+    case 387:
+      impl_->checkMoved(ctx, "Classic: the right stick = fine aim (40 %)", 2, 4 * g, 0, 0.6f);
+      break;
+    case 398:
+      impl_->checkMoved(ctx, "Classic: left stick click held = precise (35 %)", 2, 3.5f * g, 0,
+                        0.6f);
+      break;
+    case 404:
+      impl_->checkMoved(ctx, "Classic, invert Y: the stick down moves up", 2, 0, -1.25f * g, 0.6f);
+      break;
+    case 406: {
+      const int style = ctx.pads.styleOf(1);
+      ctx.check(style == Pads::kMotion, "Motion only: style " + std::to_string(style));
+      break;
+    }
+    case 417:
+      impl_->checkMoved(
+          ctx, "Motion only: the pad turned right 0.5 rad/s for 10 readings (the stick ignored)", 2,
+          kTurn * r, 0, 1);
+      break;
+    case 428:
+      impl_->checkMoved(ctx, "Motion only: the pad's front raised = up", 2, 0, -0.05f * r, 1);
+      break;
+    case 469:
+      impl_->checkMoved(
+          ctx,
+          "world space: the pad rolled onto its side, turned right = right (gravity from the "
+          "accelerometer)",
+          2, kTurn * r, 0, 0.04f * kTurn * r);
+      break;
+    case 480:
+      impl_->checkMoved(ctx, "local space: the same rolled turn = the pad's own pitch (up)", 2, 0,
+                        -kTurn * r, 1);
       break;
     default:
       break;

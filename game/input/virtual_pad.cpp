@@ -111,10 +111,10 @@ void VPad::touch(float x, float y, bool down) {
   SDL_UpdateJoysticks();
 }
 
-void VPad::sensor(SDL_SensorType type, float x, float y, float z) {
+void VPad::motion(const float* accel, const float* gyro) {
   if (!joystick) return;
-  const float v[3] = {x, y, z};
-  SDL_SendJoystickVirtualSensorData(joystick, type, sensorTime, v, 3);
+  if (accel) SDL_SendJoystickVirtualSensorData(joystick, SDL_SENSOR_ACCEL, sensorTime, accel, 3);
+  if (gyro) SDL_SendJoystickVirtualSensorData(joystick, SDL_SENSOR_GYRO, sensorTime, gyro, 3);
   sensorTime += kFrameStep;
   SDL_UpdateJoysticks();
 }

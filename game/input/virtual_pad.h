@@ -53,8 +53,9 @@ struct VPad {
   // A trigger at a fraction of its travel (0 let go, 1 fully pressed).
   void trigger(int a, float fraction);
   void touch(float x, float y, bool down);
-  // One reading at `sensorTime`, which then steps one 60 Hz frame.
-  void sensor(SDL_SensorType type, float x, float y, float z);
+  // A frame's motion readings (null: none of that sensor), both stamped
+  // `sensorTime`, which then steps one 60 Hz frame.
+  void motion(const float* accel, const float* gyro);
   // The same gyro reading four times over one frame, as a 240 Hz sensor.
   void gyroN(float x, float y, float z);
 };

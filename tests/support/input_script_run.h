@@ -39,9 +39,11 @@ struct InputScriptRun : RuntimeBoard {
   int checks = 0;
   // This frame's shots, reloads and starts of players 1 and 2.
   std::array<int, 2> shots{}, reloads{}, starts{};
-  std::array<int, 4> allReloads{};               // every reload of the run, per player
-  std::vector<SDL_Event> keys;                   // the key events pushed for the next pass
-  std::array<std::array<bool, 4>, 4> aimKeys{};  // the bound aim keys held, per player
+  std::array<int, 4> allReloads{};  // every reload of the run, per player
+  static constexpr std::uint64_t kFrameNs = 16'666'667;
+  std::uint64_t start = SDL_GetTicksNS(), frames = 0;  // the run's clock
+  std::vector<SDL_Event> keys;                         // the key events pushed for the next pass
+  std::array<std::array<bool, 4>, 4> aimKeys{};        // the bound aim keys held, per player
 
   InputScriptRun() {
     SDL_Init(SDL_INIT_GAMEPAD | SDL_INIT_EVENTS);
@@ -145,7 +147,9 @@ struct InputScriptRun : RuntimeBoard {
     before();
     pads.refresh();
     SDL_Event e;
+    const std::uint64_t now = start + frames++ * kFrameNs;
     while (SDL_PollEvent(&e)) {
+      e.common.timestamp = now;  // the run's own 60 Hz clock, however fast it goes
       SDL_Event key;
       pads.menuKey(e, key);
       pads.event(e);

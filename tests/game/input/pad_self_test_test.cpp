@@ -108,7 +108,8 @@ TEST_F(PadSelfTest, EachAttachIsAFreshPadWithItsCountersReset) {
 
     pad.gyroN(0, -0.5f, 0);
     EXPECT_EQ(pad.sensorTime, 1'000'000'000u + 4 * 4'166'666u);
-    pad.sensor(SDL_SENSOR_ACCEL, 0, 9.81f, 0);
+    const float flat[3] = {0, 9.81f, 0};
+    pad.motion(flat, flat);  // one frame's readings share its stamp
     EXPECT_EQ(pad.sensorTime, 1'000'000'000u + 4 * 4'166'666u + 16'666'667u);
     impl.detach(pad);
     EXPECT_EQ(pad.id, 0u);
@@ -177,8 +178,8 @@ TEST_F(PadSelfTest, PlayersInPlayWithFewLivesGetNine) {
 }
 
 TEST_F(PadSelfTest, TheFirstFramesPass) {
-  run(test, 331, 376);
-  EXPECT_EQ(checks, 28);
+  run(test, 331, 480);
+  EXPECT_EQ(checks, 36);
   EXPECT_EQ(failures(), std::vector<std::string>{});
   EXPECT_FALSE(pause.open);
 }
