@@ -235,7 +235,7 @@ TEST_F(Sdl3Video, MessageBoxWithoutADisplayFailsCleanly) {
   if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
-TEST(Sdl3Keyboard, ScancodesFrom258AreSdl3s) {
+TEST_F(Sdl3Video, ScancodesFrom258AreSdl3s) {
   // SDL3's numbers of media, browser and system keys, named by SDL2's own
   // table; the keys SDL3 lacks keep numbers of their own from 400.
   struct Case {
