@@ -30,13 +30,12 @@ void applyMenuFrameRate(MenuRate& rate, Pacing& pacing, int menufps, bool vsync,
   const double b = std::min(r, static_cast<double>(wanted));
   int interval = 0;
   bool multiple = false;
+  // Without vsync, or with an unlimited frame rate, the swap does not wait.
   if (vsync && framerate >= 0) {
     const double ratio = r / b;
     const long d = std::lround(ratio);
-    multiple = d >= 1 && std::fabs(static_cast<double>(d) - ratio) <= kMultipleSlack * ratio;
+    multiple = d >= 1 && std::fabs(ratio - static_cast<double>(d)) < kMultipleSlack * static_cast<double>(d);
     interval = multiple ? static_cast<int>(d) : 1;
-  } else if (vsync) {
-    interval = 1;
   }
   const int was = pacing.swapInterval;
   if (interval != pacing.swapInterval) {
@@ -51,9 +50,9 @@ void applyMenuFrameRate(MenuRate& rate, Pacing& pacing, int menufps, bool vsync,
       multiple ? 1e9 / (r / interval * kMultipleLimiter) : 1e9 / b);
   const int fps = static_cast<int>(std::lround(b));
   if (fps != rate.current || interval != was) {
-    const std::string how = !vsync                ? "vsync off"
-                            : multiple            ? "vsync every " + std::to_string(interval) + " refreshes"
-                                                  : "vsync, limiter";
+    const std::string how = multiple        ? "vsync every " + std::to_string(interval) + " refreshes"
+                            : interval != 0 ? "vsync, limiter"
+                                            : "vsync off";
     SDL_Log("menu frame rate: %d fps (%s; the display %.0f Hz; %s)", fps, menufps > 0 ? "set" : "Auto", r,
             how.c_str());
   }

@@ -23,6 +23,7 @@ struct MenuRate {
   int current = -1;          // frames a second; -1 before the first setting
   std::uint64_t period = 0;  // ns of one menu frame
   int gpuClass = -1;         // -1 not classed, 0 a graphics card, 1 integrated or software
+  std::string renderer = "?";  // GL's renderer name, for the logs
   bool gpuMid = false;       // VESK_GPU_CLASS=mid
   bool live30 = false;       // the live attract at 30 pictures a second
   bool liveOff = false;      // Auto switched the live background off

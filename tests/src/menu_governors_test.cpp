@@ -117,12 +117,19 @@ TEST_F(Governors, TheRateAndItsIntervalFromTheDisplay) {
     int fps, interval;
     std::uint64_t period;
     const char* line;
+    int framerate = 0;
   } cases[] = {
       {0, 0, 0, true, 120, 120, 1, 7'716'049, "menu frame rate: 120 fps (Auto; the display 120 Hz; vsync every 1 refreshes)"},
       {0, 1, 0, true, 144, 60, 1, 16'666'666, "menu frame rate: 60 fps (Auto; the display 144 Hz; vsync, limiter)"},
       {30, 0, 0, true, 60, 30, 2, 30'864'197, "menu frame rate: 30 fps (set; the display 60 Hz; vsync every 2 refreshes)"},
       {0, 0, 30, false, 240, 30, 0, 33'333'333, "menu frame rate: 30 fps (Auto; the display 240 Hz; vsync off)"},
       {120, 0, 0, true, 0, 60, 1, 15'432'098, "menu frame rate: 60 fps (set; the display 60 Hz; vsync every 1 refreshes)"},
+      // 2.4 refreshes a frame is no multiple: vsync and the limiter at 60.
+      {60, 0, 0, true, 144, 60, 1, 16'666'666, "menu frame rate: 60 fps (set; the display 144 Hz; vsync, limiter)"},
+      // Every second refresh, the limiter at 120 / 2 x 1.08 = 64.8 a second.
+      {60, 0, 0, true, 120, 60, 2, 15'432'098, "menu frame rate: 60 fps (set; the display 120 Hz; vsync every 2 refreshes)"},
+      // An unlimited frame rate swaps without waiting even with vsync on.
+      {60, 0, 0, true, 60, 60, 0, 16'666'666, "menu frame rate: 60 fps (set; the display 60 Hz; vsync off)", -1},
   };
   for (const Case& c : cases) {
     MenuRate r;
@@ -131,7 +138,7 @@ TEST_F(Governors, TheRateAndItsIntervalFromTheDisplay) {
     Pacing p;
     std::vector<int> set;
     log.clear();
-    applyMenuFrameRate(r, p, c.menufps, c.vsync, 0, c.refresh, [&](int i) {
+    applyMenuFrameRate(r, p, c.menufps, c.vsync, c.framerate, c.refresh, [&](int i) {
       set.push_back(i);
       return true;
     });
@@ -139,7 +146,7 @@ TEST_F(Governors, TheRateAndItsIntervalFromTheDisplay) {
     EXPECT_EQ(p.swapInterval, c.interval) << c.line;
     EXPECT_EQ(r.period, c.period) << c.line;
     EXPECT_TRUE(log.has(c.line)) << c.line;
-    applyMenuFrameRate(r, p, c.menufps, c.vsync, 0, c.refresh, [&](int i) {
+    applyMenuFrameRate(r, p, c.menufps, c.vsync, c.framerate, c.refresh, [&](int i) {
       set.push_back(i);
       return true;
     });

@@ -1,0 +1,80 @@
+// The menu tour (VESK_MENU_PERF_TOUR): once the game sits in its menus it
+// opens a fixed list of pages one after the other, N frames each, walks
+// the focus down and up each page, measures every frame from the tenth on
+// and prints one table of the pages' timings.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "src/menu_governors.h"
+
+namespace vesk {
+
+// What the tour opens its pages with: the front end's and the menu hooks'
+// callers (any may be unset: that page shows what is up), and the key
+// events it sends to the game window.
+struct TourHooks {
+  std::function<void(int section)> mainMenu;  // -1: the section unchanged
+  std::function<void()> options, chapters, bossMode, pcMode, ranking, jukebox, firingRange, language, typing,
+      typingStats, gallery;
+  std::function<std::vector<std::string>()> optionsTabs;
+  std::function<void(int tab)> optionsTab;
+  std::function<void(SDL_Keycode key, bool down)> key;
+};
+
+struct TourPage {
+  std::string name;
+  std::function<void(int frame)> step;
+};
+
+// The pages in their order, calling hooks (which must outlive them); the
+// options tabs as the front end names them now. frames is N, which halves
+// the walk.
+std::vector<TourPage> menuTourPages(const TourHooks& hooks, int frames);
+
+class MenuTour {
+ public:
+  static constexpr int kWaitMost = 900;    // frames before the tour starts anyway
+  static constexpr int kLiveWait = 61;     // frames waited for a live background not wanted
+  static constexpr int kMeasuredFrom = 10;
+
+  MenuTour(int frames, TourHooks hooks) : frames_(frames), hooks_(std::move(hooks)) {}
+  MenuTour(const MenuTour&) = delete;
+  MenuTour& operator=(const MenuTour&) = delete;
+  bool on() const { return frames_ > 0; }
+  bool started() const { return page_ >= 0; }
+  bool done() const { return started() && page_ >= static_cast<int>(pages_.size()); }
+
+  // A menu frame before the start: true when the tour starts now (with
+  // its line). It starts at once on a running live background; otherwise
+  // it waits while the live background is wanted and for 60 frames
+  // when it is not, 900 at most, and not at all with noLive.
+  bool waitToStart(bool backgroundShown, bool liveRunning, bool liveWanted, bool noLive,
+                   std::FILE* out);
+  // The page's step of this frame (frame 0 opens it).
+  void step();
+  // The GPU query's tag of this frame: the page from its tenth frame on.
+  int tag() const { return frame_ >= kMeasuredFrom ? page_ : -1; }
+  // The frame's figures, then on to the next frame or page.
+  void measured(double cpuMs, double gapMs, double liveMs, std::uint64_t upload, double fill);
+  // A GPU sample of a page.
+  void gpuSample(int tag, double ms);
+  // Whether this frame is the mask check's (the 61st of a page).
+  bool maskFrame() const { return frame_ == 60; }
+  const std::vector<MenuTourStats>& stats() const { return stats_; }
+  std::size_t pageCount() const { return pages_.size(); }
+
+ private:
+  int frames_;
+  TourHooks hooks_;  // the pages call these
+  std::vector<TourPage> pages_;
+  std::vector<MenuTourStats> stats_;
+  int page_ = -1, frame_ = 0, wait_ = 0;
+};
+
+}  // namespace vesk

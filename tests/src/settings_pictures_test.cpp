@@ -1,0 +1,151 @@
+// The settings pictures' cache and a run's choices: the files of each
+// source and kind, the record of the game files that deletes a stale
+// cache, the source and plan by what is missing, the target frames and the
+// ticking budget of a call.
+#include "src/settings_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/settings/launch_config.h"
+#include "tests/support/temp_dir.h"
+
+namespace vesk {
+namespace {
+
+class SettingsPictures : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string folder = dir.path().string() + "/previews";
+  void SetUp() override { std::filesystem::create_directories(folder); }
+  void make(int source, int kind, std::initializer_list<int> variants = {0}) {
+    for (int v : variants) dir.write(std::string("previews") + previewBaseFile("", source, kind, v), "png");
+  }
+  void makeAll(int source) {
+    make(source, kPreviewBase);
+    make(source, kPreviewBridge);
+    make(source, kPreviewMarks, {0, 1});
+    make(source, kPreviewTransparency, {0, 1});
+  }
+};
+
+TEST_F(SettingsPictures, FileNamesBySourceKindAndVariant) {
+  EXPECT_EQ(previewBaseFile("/p", kPreviewArcade, kPreviewBase, 0), "/p/base_arcade.png");
+  EXPECT_EQ(previewBaseFile("/p", kPreviewPc, kPreviewBridge, 0), "/p/bridge_pc.png");
+  EXPECT_EQ(previewBaseFile("/p", kPreviewArcade, kPreviewMarks, 1), "/p/marks_arcade_1.png");
+  EXPECT_EQ(previewBaseFile("/p", kPreviewArcade, kPreviewTransparency, 2), "/p/transp_arcade_2.png");
+}
+
+TEST_F(SettingsPictures, ThePlanAndTheSourceByWhatIsMissing) {
+  EXPECT_EQ(pickPreviewSource(folder, {false, false}, true), kPreviewArcade);
+  EXPECT_EQ(previewPlan(folder, kPreviewArcade), 0);
+  make(kPreviewArcade, kPreviewBase);
+  EXPECT_EQ(previewPlan(folder, kPreviewArcade), 1);
+  make(kPreviewArcade, kPreviewBridge);
+  make(kPreviewArcade, kPreviewMarks, {0});
+  EXPECT_EQ(previewPlan(folder, kPreviewArcade), 1) << "hit marks on is missing";
+  make(kPreviewArcade, kPreviewMarks, {1});
+  EXPECT_EQ(previewPlan(folder, kPreviewArcade), 2);
+  EXPECT_FALSE(previewFilesReady(folder, kPreviewArcade, -1));
+  make(kPreviewArcade, kPreviewTransparency, {0, 1});
+  EXPECT_TRUE(previewFilesReady(folder, kPreviewArcade, -1)) << "variant 2 is not needed";
+  EXPECT_EQ(pickPreviewSource(folder, {false, false}, false), -1) << "no PC models: the arcade's alone";
+  EXPECT_EQ(pickPreviewSource(folder, {false, false}, true), kPreviewPc);
+  EXPECT_EQ(pickPreviewSource(folder, {true, false}, true), kPreviewPc);
+  make(kPreviewPc, kPreviewBase);
+  make(kPreviewPc, kPreviewBridge);
+  make(kPreviewPc, kPreviewMarks, {0, 1});
+  EXPECT_TRUE(previewFilesReady(folder, kPreviewPc, -1)) << "the PC models make no transparency pictures";
+  EXPECT_EQ(pickPreviewSource(folder, {false, false}, true), -1) << "all there: nothing to boot";
+  std::filesystem::remove(previewBaseFile(folder, kPreviewArcade, kPreviewBase, 0));
+  EXPECT_EQ(pickPreviewSource(folder, {true, false}, true), -1) << "a source that is done is not tried again";
+}
+
+TEST_F(SettingsPictures, AnotherRecordOfTheGameFilesDeletesEveryPicture) {
+  makeAll(kPreviewArcade);
+  makeAll(kPreviewPc);
+  make(kPreviewArcade, kPreviewTransparency, {2});
+  const std::string text = previewSourceText("/games/vesk.zip", "/games/pc");
+  EXPECT_EQ(text, "arcade=/games/vesk.zip\npc=/games/pc\n");
+  checkPreviewSource(folder, text);
+  EXPECT_FALSE(previewFilesReady(folder, kPreviewArcade, kPreviewBase)) << "no record: pictures of unknown files";
+  EXPECT_EQ(test::readAll(folder + "/source.txt"), text);
+  makeAll(kPreviewArcade);
+  checkPreviewSource(folder, text);
+  EXPECT_TRUE(previewFilesReady(folder, kPreviewArcade, -1)) << "the same files keep the pictures";
+  // Records that differ only after 2048 bytes still differ.
+  const std::string longPath(3000, 'a');
+  checkPreviewSource(folder, previewSourceText(longPath + "1", ""));
+  makeAll(kPreviewArcade);
+  checkPreviewSource(folder, previewSourceText(longPath + "1", ""));
+  EXPECT_TRUE(previewFilesReady(folder, kPreviewArcade, -1)) << "a long record read whole is the same";
+  checkPreviewSource(folder, previewSourceText(longPath + "2", ""));
+  EXPECT_FALSE(previewFilesReady(folder, kPreviewArcade, kPreviewBridge));
+  for (int v = 0; v < 3; ++v)
+    EXPECT_FALSE(std::filesystem::exists(previewBaseFile(folder, kPreviewArcade, kPreviewTransparency, v))) << v;
+  const test::TempDir fresh;
+  checkPreviewSource(fresh.path().string() + "/a/previews", text);
+  EXPECT_EQ(test::readAll(fresh.path() / "a/previews/source.txt"), text) << "the folder is made";
+}
+
+TEST_F(SettingsPictures, TargetFramesByPlanAndTheSwitches) {
+  const PreviewFrames f;
+  EXPECT_EQ(previewTargets(folder, kPreviewArcade, 0, f), std::vector<int>{1065});
+  EXPECT_EQ(previewTargets(folder, kPreviewArcade, 1, f), (std::vector<int>{1992, 4320}));
+  make(kPreviewArcade, kPreviewMarks, {0, 1});
+  EXPECT_EQ(previewTargets(folder, kPreviewArcade, 1, f), std::vector<int>{4320});
+  EXPECT_EQ(previewTargets(folder, kPreviewArcade, 2, f), std::vector<int>{9066});
+  make(kPreviewArcade, kPreviewTransparency, {0, 1});
+  EXPECT_EQ(previewTargets(folder, kPreviewArcade, 2, f), std::vector<int>{4320}) << "nothing missing: the bridge";
+  EXPECT_EQ(nextPreviewTarget({1992, 4320}, 0), 1992);
+  EXPECT_EQ(nextPreviewTarget({1992, 4320}, 1992), 4320);
+  EXPECT_EQ(nextPreviewTarget({1992, 4320}, 5000), 4320);
+
+  setenv("VESK_PREVIEW_BRIDGE", "0", 1);
+  setenv("VESK_PREVIEW_MARKS", "-5", 1);
+  setenv("VESK_PREVIEW_TRANSP", "300", 1);
+  const PreviewFrames set = PreviewFrames::fromSwitches();
+  unsetenv("VESK_PREVIEW_BRIDGE");
+  unsetenv("VESK_PREVIEW_MARKS");
+  unsetenv("VESK_PREVIEW_TRANSP");
+  EXPECT_EQ(set.bridge, 1);
+  EXPECT_EQ(set.marks, 1);
+  EXPECT_EQ(set.transparency, 300);
+  EXPECT_EQ(set.fireUntil, 4200);
+  EXPECT_EQ(PreviewFrames::fromSwitches().bridge, 4320);
+}
+
+TEST(SettingsPicturesTicks, AtMostThreeMillisecondsOfTickingACall) {
+  std::uint64_t t = 0;
+  const auto now = [&t] { return t; };
+  std::uint64_t frame = 0;
+  int ticks = 0;
+  // Each tick takes 1.2 ms of the clock.
+  const auto tick = [&] {
+    ++ticks;
+    t += 1'200'000;
+  };
+  EXPECT_EQ(tickWithin(0, 3'000'000, now, frame, 100, tick), 3);
+  EXPECT_EQ(frame, 3u);
+  EXPECT_EQ(tickWithin(t, 3'000'000, now, frame, 4, tick), 1) << "up to the stop frame";
+  EXPECT_EQ(tickWithin(t - 3'000'000, 3'000'000, now, frame, 100, tick), 0) << "the call's time is spent";
+  EXPECT_EQ(ticks, 4);
+}
+
+TEST(SettingsPicturesAllowed, ReadOnlySettingsOnlyForTheTestRun) {
+  const bool kept = game::LaunchConfig::readOnly;
+  game::LaunchConfig::readOnly = false;
+  EXPECT_FALSE(settingsPicturesAllowed(false)) << "no front end yet";
+  EXPECT_TRUE(settingsPicturesAllowed(true));
+  game::LaunchConfig::readOnly = true;
+  EXPECT_FALSE(settingsPicturesAllowed(true));
+  setenv("VESK_PREVIEW_TEST", "1", 1);
+  EXPECT_TRUE(settingsPicturesAllowed(true));
+  unsetenv("VESK_PREVIEW_TEST");
+  game::LaunchConfig::readOnly = kept;
+}
+
+}  // namespace
+}  // namespace vesk
