@@ -16,7 +16,6 @@
 #include "port/layout.h"
 #include "render/gamma.h"
 #include "render/gl.h"
-#include "render/png.h"
 #include "render/renderer.h"
 #include "game/session/gun_area.h"
 #include "src/dev_switches.h"
@@ -124,14 +123,13 @@ void MainLoop::writeScreenshot() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::optional<std::string> path =
-      screenshotPath(folder, shot.name, shotStamp(clock.calendar()), rt.frameNumber);
+      screenshotPath(folder, shot.name, timestamp(clock.calendar()), rt.frameNumber);
   if (!path) {
     SDL_Log("screenshot: %s: a screenshot takes a plain file name", shot.name.c_str());
-  } else if (writePng(*path, width, height, shot.pixels)) {
-    SDL_Log("screenshot: %s (frame %llu, event %d)", path->c_str(),
+  } else if (const std::string written = writeShot(*path, shot.name.empty(), width, height, shot.pixels);
+             !written.empty()) {
+    SDL_Log("screenshot: %s (frame %llu, event %d)", written.c_str(),
             static_cast<unsigned long long>(rt.frameNumber), rt.mem.u8(kEvent));
-  } else {
-    SDL_Log("screenshot: could not write %s", path->c_str());
   }
   shot.due = false;
   shot.name.clear();

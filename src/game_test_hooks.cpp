@@ -153,7 +153,7 @@ void GameTestHooks::record(MainLoop& l) {
   const std::uint64_t index = gameScreen && l.game.runtime ? l.game.runtime->frameNumber : l.passes;
   if (const std::optional<std::string> path = recorder.take(index, gameScreen, l.width, l.height)) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    writer.write({*path, l.width, l.height, Renderer::readBack(l.width, l.height), true});
+    writer.offer({*path, l.width, l.height, Renderer::readBack(l.width, l.height), true});
   }
   if (recorder.done()) l.running = false;
 }

@@ -5,7 +5,6 @@
 
 #include "game/audio/audio.h"
 #include "game/settings/launch_config.h"
-#include "render/png.h"
 #include "render/renderer.h"
 #include "src/dev_switches.h"
 #include "src/main_loop.h"
@@ -71,9 +70,9 @@ void MenuPass::pictures(MainLoop& loop, const MenuView& view) {
   }
   const bool afterSplash = splashOver();
   if (afterSplash) ++shown;
-  auto write = [&](const std::string& path) {
+  auto write = [&](const std::string& path, bool automatic = false) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    return writePng(path, loop.width, loop.height, Renderer::readBack(loop.width, loop.height));
+    return !writeShot(path, automatic, loop.width, loop.height, Renderer::readBack(loop.width, loop.height)).empty();
   };
   if (sequence && afterSplash && !sequenceReady) {
     sequenceReady = true;
@@ -96,9 +95,9 @@ void MenuPass::pictures(MainLoop& loop, const MenuView& view) {
   std::error_code ec;
   std::filesystem::create_directories(loop.s.screenshots, ec);
   MenuShotAsk ask{envFrame, shotPng, loop.shot.name, loop.s.run.shotDir, loop.s.screenshots,
-                  shotStamp(loop.clock.calendar())};
+                  timestamp(loop.clock.calendar())};
   if (const std::optional<std::string> path = menuShotPath(ask)) {
-    if (write(*path) && !loop.shot.name.empty())
+    if (write(*path, !envFrame && loop.shot.name.empty()) && !loop.shot.name.empty())
       SDL_Log("screenshot: %s (menu screen %d, group %d, cheats %d, first item \"%s\")", path->c_str(),
               view.page, view.group, view.cheats ? 1 : 0, view.firstItem.c_str());
   } else {

@@ -25,13 +25,29 @@ std::vector<std::uint8_t> halvedPicture(const std::vector<std::uint8_t>& rgb, in
 
 void PictureWriter::write(Picture picture) {
   std::unique_lock lock(mutex_);
-  if (!thread_.joinable()) {
-    stopping_ = false;
-    thread_ = std::thread([this] { run(); });
-  }
+  start();
   changed_.wait(lock, [this] { return queue_.size() < capacity_; });
   queue_.push_back(std::move(picture));
   changed_.notify_all();
+}
+
+bool PictureWriter::offer(Picture picture) {
+  std::unique_lock lock(mutex_);
+  start();
+  if (queue_.size() >= capacity_) {
+    lock.unlock();
+    SDL_Log("recording: the writer is %zu pictures behind; %s dropped", capacity_, picture.path.c_str());
+    return false;
+  }
+  queue_.push_back(std::move(picture));
+  changed_.notify_all();
+  return true;
+}
+
+void PictureWriter::start() {
+  if (thread_.joinable()) return;
+  stopping_ = false;
+  thread_ = std::thread([this] { run(); });
 }
 
 void PictureWriter::finish() {

@@ -1,6 +1,7 @@
 // Pictures written to PNG files on one thread of their own, so the game
 // pass does not wait for the disk: a bounded queue (a full queue makes the
-// caller wait), drained and joined when the writer ends.
+// caller wait, or drops the offered picture), drained and joined when the
+// writer ends. Each file is written whole under its name or not at all.
 #pragma once
 
 #include <condition_variable>
@@ -36,6 +37,10 @@ class PictureWriter {
   // Queues a picture; waits while the queue is full. The thread starts
   // with the first picture.
   void write(Picture picture);
+  // Queues a picture unless the queue is full; a dropped picture is logged.
+  // The recording offers its pictures, so a slow disk costs pictures, not
+  // the game's pace.
+  bool offer(Picture picture);
   // Writes every queued picture and joins the thread; the writer may be
   // used again afterwards.
   void finish();
@@ -43,6 +48,8 @@ class PictureWriter {
   std::size_t failures() const;
 
  private:
+  // Starts the thread unless it runs (the mutex held).
+  void start();
   void run();
 
   std::size_t capacity_;

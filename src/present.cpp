@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 #include "render/gl.h"
+#include "render/png.h"
+#include "util/file_io.h"
 
 namespace vesk {
 namespace {
@@ -79,7 +82,7 @@ void clearPillarBars(int aspect, int width, int height) {
   gl::Disable(GL_SCISSOR_TEST);
 }
 
-std::string shotStamp(std::time_t t) {
+std::string timestamp(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
   char text[32];
@@ -97,6 +100,15 @@ std::optional<std::string> screenshotPath(const std::string& folder, const std::
     return folder + "/vesk_" + stamp + "_f" + std::to_string(frame) + ".png";
   if (!plainFileName(requested)) return std::nullopt;
   return folder + "/" + requested + ".png";
+}
+
+std::string writeShot(const std::string& path, bool automatic, int width, int height,
+                      const std::vector<std::uint8_t>& rgb) {
+  const std::string name = automatic ? claimFreeName(path) : path;
+  if (!name.empty() && writePng(name, width, height, rgb)) return name;
+  if (!name.empty() && automatic) std::remove(name.c_str());
+  SDL_Log("screenshot: could not write %s", (name.empty() ? path : name).c_str());
+  return {};
 }
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "src/pacing.h"
 
@@ -48,8 +49,9 @@ PillarBars pillarBars(int aspect, int width, int height);
 // Clears the bars to black with the scissor test (GL context current).
 void clearPillarBars(int aspect, int width, int height);
 
-// The local time as screenshot names carry it: "%Y%m%d_%H%M%S".
-std::string shotStamp(std::time_t t);
+// The local time as screenshot names carry it: "%Y%m%d_%H%M%S", fifteen
+// characters.
+std::string timestamp(std::time_t t = std::time(nullptr));
 
 // A name without a separator or "..": a file of the folder it is put in.
 bool plainFileName(const std::string& name);
@@ -59,5 +61,12 @@ bool plainFileName(const std::string& name);
 // file name (a separator or "..") gives none.
 std::optional<std::string> screenshotPath(const std::string& folder, const std::string& requested,
                                           const std::string& stamp, std::uint64_t frame);
+
+// Writes a screenshot of width x height RGB pixels. An automatic (time-stamped)
+// name that a file already has gets "_2", "_3", ..., so two pictures of one
+// second both stay; a given name is replaced. The path written, or empty
+// after logging the failure.
+std::string writeShot(const std::string& path, bool automatic, int width, int height,
+                      const std::vector<std::uint8_t>& rgb);
 
 }  // namespace vesk

@@ -7,7 +7,6 @@
 #include "port/layout.h"
 #include "render/gl.h"
 #include "render/overlay.h"
-#include "render/png.h"
 #include "render/renderer.h"
 #include "src/dev_switches.h"
 #include "src/main_loop.h"
@@ -101,10 +100,9 @@ void ScreenPasses::swap(MainLoop& loop, const char* label) {
 void ScreenPasses::shot(MainLoop& loop, const char* prefix) {
   std::error_code ec;
   std::filesystem::create_directories(loop.s.screenshots, ec);
-  const std::string path = loop.s.screenshots + "/" + prefix + shotStamp(loop.clock.calendar()) + ".png";
+  const std::string path = loop.s.screenshots + "/" + prefix + timestamp(loop.clock.calendar()) + ".png";
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!writePng(path, loop.width, loop.height, Renderer::readBack(loop.width, loop.height)))
-    SDL_Log("screenshot: could not write %s", path.c_str());
+  writeShot(path, true, loop.width, loop.height, Renderer::readBack(loop.width, loop.height));
   loop.shot.due = false;
   loop.shot.name.clear();
 }

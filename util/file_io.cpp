@@ -115,4 +115,20 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& e
   return true;
 }
 
+std::string claimFreeName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  const std::size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+  for (int n = 1; n <= 999; ++n) {
+    const std::string name = n == 1 ? path : path.substr(0, cut) + "_" + std::to_string(n) + path.substr(cut);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return name;
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
 }  // namespace vesk

@@ -38,4 +38,11 @@ enum class Flush {
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& error,
                  Flush flush = Flush::Rename);
 
+// Takes a name no file has yet: path itself, else path with "_2", "_3", ...
+// before its extension, created empty and exclusively (O_EXCL), so that two
+// writers never get the same name. A write then replaces the empty file.
+// Empty when no name could be created (the folder is missing or unwritable,
+// or 999 names are taken).
+std::string claimFreeName(const std::string& path);
+
 }  // namespace vesk

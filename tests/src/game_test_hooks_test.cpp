@@ -55,9 +55,14 @@ struct GamePassHooks : vesk::test::LoopFixture {
     clock.refresh = kRefresh;
     loop->startSchedule();
   }
-  // Passes until the game reaches a frame.
+  // Passes until the game reaches a frame. The recording drops a picture
+  // when its writer falls behind the disk; here the writer catches up after
+  // each pass, so every picture due is written.
   void toFrame(std::uint64_t frame) {
-    for (int i = 0; i < 100000 && loop->running && board.rt.frameNumber < frame; ++i) loop->pass();
+    for (int i = 0; i < 100000 && loop->running && board.rt.frameNumber < frame; ++i) {
+      loop->pass();
+      loop->tests.writer.finish();
+    }
     ASSERT_EQ(board.rt.frameNumber, frame);
   }
 };
@@ -72,6 +77,52 @@ TEST_F(GamePassHooks, ShotFramesGiveTheirScreenshotsAndTheRunEndsAfterTheLast) {
   ASSERT_EQ(names.size(), 2u);
   EXPECT_TRUE(names.begin()->ends_with("_f100.png")) << *names.begin();
   EXPECT_TRUE(names.rbegin()->ends_with("_f200.png")) << *names.rbegin();
+}
+
+TEST_F(GamePassHooks, TwoScreenshotsOfOneSecondAndFrameBothStay) {
+  // Photo mode holds the frame; the clock's second is the same.
+  vesk::test::LogCapture log;
+  sixty({});
+  board.rt.frameNumber = 1233;
+  toFrame(1234);
+  loop->writeScreenshot();
+  loop->writeScreenshot();
+  const std::string stamp = vesk::timestamp(clock.when);
+  EXPECT_EQ(filesIn(shots), (std::set<std::string>{"vesk_" + stamp + "_f1234.png", "vesk_" + stamp + "_f1234_2.png"}));
+  EXPECT_TRUE(log.has("screenshot: " + shots.file("vesk_" + stamp + "_f1234_2.png") + " (frame 1234, event 0)"));
+  int w = 0, h = 0;
+  EXPECT_FALSE(readPicture(shots.file("vesk_" + stamp + "_f1234.png"), w, h).empty()) << "the first is kept whole";
+}
+
+TEST(RecorderNames, ByFrameOnTheGameScreenByPassElsewhereAndNoneUnderFourByFour) {
+  vesk::Recorder r;
+  r.folder = "/rec";
+  r.every = 1;
+  EXPECT_EQ(r.take(1234, true, 640, 480), "/rec/f00001234.png");
+  EXPECT_EQ(r.take(1235, false, 640, 480), "/rec/m00001235.png");
+  EXPECT_EQ(r.take(1236, true, 3, 480), std::nullopt);
+  EXPECT_EQ(r.take(1237, true, 640, 3), std::nullopt);
+  EXPECT_EQ(r.take(1238, true, 4, 4), "/rec/f00001238.png");
+}
+
+TEST(RecorderEvery, ZeroAndOneTakeEveryFrameAndUnsetEverySecond) {
+  vesk::test::TempDir rec;
+  const struct {
+    const char* every;
+    int taken;  // of frames 10 to 19
+  } kCases[] = {{"0", 10}, {"1", 10}, {nullptr, 5}, {"3", 4}};
+  for (const auto& c : kCases) {
+    setenv("VESK_REC", rec.path().c_str(), 1);
+    if (c.every) setenv("VESK_REC_EVERY", c.every, 1);
+    else unsetenv("VESK_REC_EVERY");
+    vesk::GameTestHooks hooks;
+    hooks.configure();
+    int taken = 0;
+    for (std::uint64_t f = 10; f < 20; ++f) taken += hooks.recorder.take(f, true, 64, 64).has_value();
+    EXPECT_EQ(taken, c.taken) << (c.every ? c.every : "unset");
+  }
+  unsetenv("VESK_REC");
+  unsetenv("VESK_REC_EVERY");
 }
 
 TEST_F(GamePassHooks, ALateShotIsTakenOneDrawnPassLater) {

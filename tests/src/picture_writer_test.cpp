@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
+#include <thread>
 
 #include "render/png.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -14,7 +22,7 @@ namespace {
 using vesk::test::TempDir;
 
 std::string name(int i) {
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "p%d.png", i);
   return text;
 }
@@ -56,6 +64,57 @@ TEST(PictureWriterThreads, EveryQueuedPictureIsWholeAfterTheFinish) {
   writer.write({dir.file("missing/x.png"), 4, 4, std::vector<std::uint8_t>(48, 1), false});
   writer.finish();
   EXPECT_EQ(writer.failures(), 1u) << "a picture that cannot be written is counted, not fatal";
+}
+
+TEST(HalvedPicture, EqualsPillowsReduceOfTheEvenCrop) {
+  // 801 x 7: the last column and row are left out, as Image.reduce(2) of
+  // the picture cropped to 800 x 6 leaves them.
+  constexpr int kW = 801, kH = 7;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kW) * kH * 3);
+  std::uint32_t seed = 12345;
+  for (std::uint8_t& v : rgb) {
+    seed = seed * 1103515245u + 12345u;
+    v = static_cast<std::uint8_t>(seed >> 23);
+  }
+  TempDir dir;
+  std::ofstream(dir.file("in.rgb"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  const char* script = R"(
+import sys
+from PIL import Image
+w, h = int(sys.argv[3]), int(sys.argv[4])
+img = Image.frombytes("RGB", (w, h), open(sys.argv[1], "rb").read())
+open(sys.argv[2], "wb").write(img.crop((0, 0, w // 2 * 2, h // 2 * 2)).reduce(2).tobytes())
+)";
+  ASSERT_EQ(vesk::test::runDebianPython(script, {dir.file("in.rgb"), dir.file("out.rgb"), std::to_string(kW),
+                                                 std::to_string(kH)}),
+            0);
+  const std::string pillow = vesk::test::readAll(dir.file("out.rgb"));
+  const std::vector<std::uint8_t> ours = vesk::halvedPicture(rgb, kW, kH);
+  ASSERT_EQ(ours.size(), 400u * 3u * 3u) << "801 wide gives 400";
+  EXPECT_EQ(std::string(ours.begin(), ours.end()), pillow);
+}
+
+TEST(PictureWriterThreads, AnOfferToAFullQueueIsDroppedAndLogged) {
+  // The first picture's file is a pipe nobody reads yet, so the thread
+  // stays on it while the queue of one fills.
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("p0.png.new").c_str(), 0600), 0);
+  vesk::test::LogCapture log;
+  vesk::PictureWriter writer(1);
+  const auto picture = [&](int i) {
+    return vesk::PictureWriter::Picture{dir.file(name(i)), 4, 4, std::vector<std::uint8_t>(48, 7), false};
+  };
+  EXPECT_TRUE(writer.offer(picture(0)));
+  writer.write(picture(1));  // waits until the thread took the first
+  EXPECT_FALSE(writer.offer(picture(2)));
+  EXPECT_TRUE(log.has("recording: the writer is 1 pictures behind; " + dir.file(name(2)) + " dropped"));
+  std::thread reader([&] { vesk::test::readAll(dir.file("p0.png.new")); });
+  writer.finish();
+  reader.join();
+  int w = 0, h = 0;
+  EXPECT_EQ(readPicture(dir.file(name(1)), w, h).size(), 64u) << "the queued picture is written";
+  EXPECT_FALSE(std::filesystem::exists(dir.file(name(2))));
 }
 
 }  // namespace

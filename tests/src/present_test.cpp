@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "render/gl.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -138,6 +142,36 @@ TEST(Present, ScreenshotNames) {
   EXPECT_EQ(vesk::screenshotPath("/shots", "door", "20260101_120000", 1), "/shots/door.png");
   for (const char* bad : {"../door", "a/b", "a\\b", ".."})
     EXPECT_EQ(vesk::screenshotPath("/shots", bad, "x", 1), std::nullopt) << bad;
+}
+
+TEST(Timestamp, FifteenCharactersAsDatePrintsTheLocalTimeUnderAFixedClock) {
+  // date under faketime gives the fixed moment's seconds and its local
+  // stamp in a zone with a half-hour offset; the stamp of those seconds in
+  // the same zone must be the same text.
+  vesk::test::TempDir dir;
+  const std::string out = dir.file("date.txt");
+  ASSERT_EQ(vesk::test::runTool({"env", "TZ=Asia/Kolkata", "faketime", "-f", "@2026-12-20 23:50:05", "date",
+                                 "+%s %Y%m%d_%H%M%S"},
+                                out),
+            0);
+  std::istringstream line(vesk::test::readAll(out));
+  long long seconds = 0;
+  std::string expected;
+  line >> seconds >> expected;
+  ASSERT_EQ(expected, "20261220_235005");
+
+  const char* oldZone = std::getenv("TZ");
+  const std::string saved = oldZone ? oldZone : "";
+  setenv("TZ", "Asia/Kolkata", 1);
+  tzset();
+  const std::string stamp = vesk::timestamp(static_cast<std::time_t>(seconds));
+  const std::size_t nowLength = vesk::timestamp().size();
+  if (oldZone) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(stamp, expected);
+  EXPECT_EQ(stamp.size(), 15u);
+  EXPECT_EQ(nowLength, 15u);
 }
 
 }  // namespace

@@ -150,4 +150,19 @@ TEST(ReplaceFile, KilledAtRandomPointsTheFileIsAlwaysWholeOldOrNew) {
   }
 }
 
+TEST(ClaimFreeName, TakenNamesGetANumberBeforeTheExtensionAndEachNameIsCreated) {
+  TempDir dir;
+  const std::string shot = dir.file("vesk_20261220_143005_f7.png");
+  EXPECT_EQ(vesk::claimFreeName(shot), shot);
+  EXPECT_EQ(vesk::claimFreeName(shot), dir.file("vesk_20261220_143005_f7_2.png"));
+  EXPECT_EQ(vesk::claimFreeName(shot), dir.file("vesk_20261220_143005_f7_3.png"));
+  EXPECT_TRUE(fs::exists(dir.file("vesk_20261220_143005_f7_2.png"))) << "claimed names are created";
+  // A dot in a folder's name is no extension.
+  fs::create_directories(dir.path() / "a.b");
+  const std::string bare = dir.file("a.b/shot");
+  EXPECT_EQ(vesk::claimFreeName(bare), bare);
+  EXPECT_EQ(vesk::claimFreeName(bare), bare + "_2");
+  EXPECT_EQ(vesk::claimFreeName(dir.file("missing/shot.png")), "") << "no folder, no name";
+}
+
 }  // namespace
