@@ -21,6 +21,7 @@
 #include "src/loop_hooks.h"
 #include "src/perf_lines.h"
 #include "src/render_run.h"
+#include "src/scene_view_run.h"
 #include "src/session.h"
 #include "src/startup.h"
 
@@ -133,12 +134,7 @@ int sceneClip(RenderRun& rr, Startup& s, SceneViewer& viewer, const char* path) 
   bool recorded = false;
   for (int i = 0; i < kClipFrames && viewer.state() == SceneViewer::kPlaying && !encoder.broken(); ++i) {
     rr.clipOn = rt.frameNumber >= from;
-    if (viewer.started(rt) || viewer.state() != SceneViewer::kPlaying) {
-      for (auto& in : rt.gunInput) in = {};
-    } else {
-      std::array<bool, 4> held{};
-      game::autofire(rt, rt.frameNumber, held);
-    }
+    sceneFrameInput(rt, viewer);
     rt.frame();
     viewer.afterFrame(rt);
     renderFrame(rr, rt);
@@ -187,15 +183,18 @@ int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
                static_cast<unsigned long long>(rt.frameNumber), msSince(began) / 1000.0);
   if (const char* clip = devSwitch("VESK_SCENE_CLIP"); clip && *clip && rr) return sceneClip(*rr, s, *viewer, clip);
 
-  const auto digest = [&](const char* label) {
-    return hooks.sceneRunDigest ? hooks.sceneRunDigest(*s.boot.host.runtime, label) : std::string();
+  SceneDiff& diff = SceneDiff::process();
+  // A play-through's digest: its state hash, unless the hooks give a stand-in.
+  const auto play = [&](const char* label) {
+    if (hooks.sceneRunDigest) return hooks.sceneRunDigest(*s.boot.host.runtime, label);
+    return std::to_string(sceneViewRun(*s.boot.host.runtime, *viewer, label, diff, s.out));
   };
-  const std::string first = digest("first");
+  const std::string first = play("first");
   viewer->replay(rt);
-  const std::string replay = digest("replay");
+  const std::string replay = play("replay");
   if (!bootGame(s)) return 1;
   seekScene(*s.boot.host.runtime);
-  const std::string again = digest("new start, seek again");
+  const std::string again = play("new start, seek again");
   const bool ok = first == replay && replay == again && viewer->state() == SceneViewer::kOver;
   std::fprintf(s.out, "SCENE VIEW: result=%s\n", ok ? "ok" : "MISMATCH");
   return ok ? 0 : 3;

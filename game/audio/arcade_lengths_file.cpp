@@ -14,6 +14,7 @@
 #include "audio/scsp.h"
 #include "audio/sound_board.h"
 #include "game/audio/jukebox.h"
+#include "util/fnv1a.h"
 
 namespace vesk::game {
 
@@ -23,12 +24,9 @@ constexpr char kHeader[] = "vesk-jukebox-arcade-lengths ";
 constexpr size_t kHeaderSize = sizeof kHeader - 1;  // 28
 constexpr int kVersion = 2;
 constexpr int kParts = 4;
-constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 
 std::uint64_t fnv1a(std::uint64_t h, const std::vector<std::uint8_t>& bytes) {
-  for (std::uint8_t b : bytes) h = (h ^ b) * kFnvPrime;
-  return h;
+  return vesk::fnv1a(h, bytes.data(), bytes.size());
 }
 
 std::string partKey(const std::string& romKey, int part, int parts) {
@@ -39,7 +37,7 @@ std::string partKey(const std::string& romKey, int part, int parts) {
 
 std::string Jukebox::romKey(const std::vector<std::uint8_t>& program, const std::vector<std::uint8_t>& samples) {
   char key[64];
-  std::snprintf(key, sizeof key, "v%d-%016" PRIx64 "-f%d", kVersion, fnv1a(fnv1a(kFnvBasis, program), samples),
+  std::snprintf(key, sizeof key, "v%d-%016" PRIx64 "-f%d", kVersion, fnv1a(fnv1a(kFnv1aBasis, program), samples),
                 audio::vesk_scsp_fix);
   return key;
 }

@@ -246,7 +246,7 @@ TEST_F(HeadlessRunTest, ARunWithoutTheRunnerSaysSo) {
 // at frame 160 (or never, when it cannot be reached).
 struct StubViewer : vesk::SceneViewer {
   State now = kOff;
-  bool reachable = true;
+  bool reachable = true, poke = false;
   void begin(vesk::game::Runtime&, int) override {
     now = reachable ? kSeeking : kOff;
   }
@@ -263,6 +263,7 @@ struct StubViewer : vesk::SceneViewer {
   void replay(vesk::game::Runtime& rt) override {
     rt.frameNumber = 100;
     while (rt.frameNumber < 160) ++rt.frameNumber;
+    if (poke) rt.mem.set8(0x5FFFF0, 1);
   }
   bool endingScene() const override { return false; }
   State state() const override { return now; }
@@ -273,13 +274,14 @@ struct StubViewer : vesk::SceneViewer {
 
 struct SceneViewRun : HeadlessRunTest {
   StubViewer* viewer = nullptr;
-  bool reachable = true;
+  bool reachable = true, replayPoke = false;
   SceneViewRun() {
     entry.sceneEntries = {{0, 1, ""}};
     entry.sceneEntryOf = [](int chapter, int scene) { return chapter == 0 && scene == 1 ? 0 : -1; };
     headless.sceneViewer = [this] {
       auto v = std::make_unique<StubViewer>();
       v->reachable = reachable;
+      v->poke = replayPoke;
       viewer = v.get();
       return v;
     };
@@ -293,39 +295,27 @@ struct SceneViewRun : HeadlessRunTest {
 };
 
 TEST_F(SceneViewRun, TheReplayCheckComparesThreePlayThroughs) {
-  std::vector<std::string> labels;
-  headless.sceneRunDigest = [&labels](vesk::game::Runtime& rt, const char* label) {
-    labels.emplace_back(label);
-    return std::to_string(rt.frameNumber);
-  };
-  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 3) << text(err);
-  EXPECT_EQ(labels, (std::vector<std::string>{"first", "replay", "new start, seek again"}));
-  const std::string lines = text(out);
-  EXPECT_NE(lines.find("scene view: Chapter 1 scene 01 (The gate), 4 players, arcade models: starts at frame 110, "
-                       "watched from 100 (seek 100 frames, "),
+  // The stub's replay runs no frame: its play-through starts over, at 160.
+  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 0) << text(err);
+  const std::vector<std::string> all = lines(text(out));
+  std::vector<std::string> plays;
+  for (const std::string& line : all)
+    if (line.rfind("scene view: ", 0) == 0 && line.find(": frames ") != std::string::npos)
+      plays.push_back(line.substr(0, line.find(", state ")));
+  EXPECT_EQ(plays, (std::vector<std::string>{"scene view: first: frames 100..160, over",
+                                             "scene view: replay: frames 160..160, over",
+                                             "scene view: new start, seek again: frames 100..160, over"}));
+  EXPECT_NE(text(out).find("scene view: Chapter 1 scene 01 (The gate), 4 players, arcade models: starts at frame 110, "
+                           "watched from 100 (seek 100 frames, "),
             std::string::npos)
-      << lines;
-  EXPECT_TRUE(lines.ends_with("SCENE VIEW: result=MISMATCH\n")) << "the replay ended at 160, the seek at 100";
+      << text(out);
+  EXPECT_TRUE(text(out).ends_with("SCENE VIEW: result=ok\n")) << "a fresh boot plays to the same memory";
 
-  headless.sceneRunDigest = [](vesk::game::Runtime&, const char*) { return std::string("d1"); };
+  // A replay that leaves the memory otherwise.
+  replayPoke = true;
   clearStreams();
-  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 3) << "the viewer is not over";
-  EXPECT_TRUE(text(out).ends_with("SCENE VIEW: result=MISMATCH\n"));
-  headless.sceneRunDigest = [this](vesk::game::Runtime&, const char* label) {
-    if (std::string(label) == "replay") viewer->now = StubViewer::kOver;
-    return std::string("d1");
-  };
-  clearStreams();
-  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 3) << "the new start's seek leaves it playing";
-
-  // Equal digests of the three play-throughs and a viewer that is over.
-  headless.sceneRunDigest = [this](vesk::game::Runtime&, const char* label) {
-    if (std::string(label) == "new start, seek again") viewer->now = StubViewer::kOver;
-    return std::string("d1");
-  };
-  clearStreams();
-  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 0);
-  EXPECT_TRUE(text(out).ends_with("SCENE VIEW: result=ok\n")) << text(out);
+  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 3);
+  EXPECT_TRUE(text(out).ends_with("SCENE VIEW: result=MISMATCH\n")) << text(out);
 }
 
 TEST_F(SceneViewRun, AnUnreachableSceneEndsWith2) {
