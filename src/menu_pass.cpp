@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "game/audio/audio.h"
+#include "game/hud/hud.h"
 #include "game/settings/launch_config.h"
 #include "render/renderer.h"
 #include "src/dev_switches.h"
+#include "src/gpu_class.h"
 #include "src/main_loop.h"
 #include "src/menu_shots.h"
 #include "src/present.h"
@@ -36,7 +38,52 @@ MenuPass::MenuPass(const MenuPassHooks& hooks)
   if (const char* png = devSwitch("VESK_MENU_SHOT_PNG")) shotPng = png;
   if (const char* n = devSwitch("VESK_MENU_PERF")) perf.emplace().frames = menuPerfFrames(n);
   startupTime = devSwitch("VESK_STARTUP_TIME") != nullptr;
+  if (const int n = menuTourFrames(devSwitch("VESK_MENU_PERF_TOUR")); n > 0) tour.emplace(n, hooks.tour);
   scripts.read();
+}
+
+bool MenuPass::tourStep(MainLoop& loop) {
+  if (!tour || !loop.running || !splashOver() || tour->done()) return false;
+  if (!tour->started() &&
+      !tour->waitToStart(ask(hooks.front.backgroundShown), ask(hooks.front.liveRunning),
+                         gpuClassOfRenderer(rate, loop.s.settings.livebg, loop.s.questSim),
+                         devSwitchOn("VESK_NO_LIVE_ATTRACT"), loop.s.out))
+    return false;
+  tour->step();
+  return true;
+}
+
+void MenuPass::tourMeasure(MainLoop& loop) {
+  const std::uint64_t now = loop.clock.now();
+  const std::uint64_t upload = game::Hud::remakeUploadBytes - uploadSeen;
+  const std::uint64_t fill = game::Hud::remakeFillPixels - fillSeen;
+  uploadSeen = game::Hud::remakeUploadBytes;
+  fillSeen = game::Hud::remakeFillPixels;
+  const double gapMs = tourGapAt == 0 ? 0 : static_cast<double>(now - tourGapAt) / 1e6;
+  tourGapAt = now;
+  if (!touring) return;
+  const double pixels = std::max(1.0, static_cast<double>(loop.width) * static_cast<double>(loop.height));
+  tour->measured(static_cast<double>(now - frameStart) / 1e6, gapMs, hooks.front.liveMs ? hooks.front.liveMs() : 0,
+                 upload, static_cast<double>(fill) / pixels);
+}
+
+void MenuPass::tourReport(MainLoop& loop) {
+  if (!tour || !tour->done() || !loop.running) return;
+  gl::Finish();
+  gpu.collect([&](int tag, double ms) { tour->gpuSample(tag, ms); });
+  TourReportHead head;
+  head.width = loop.width;
+  head.height = loop.height;
+  head.renderer = rate.renderer;
+  head.models = loop.s.settings.models == 1 ? "PC" : "arcade";
+  const bool running = ask(hooks.front.liveRunning);
+  head.live = running && rate.live30                      ? "on, 30 a second"
+              : running                                   ? "on"
+              : ask(hooks.front.backgroundShown) ? "off, the still"
+                                                          : "off";
+  std::fputs(menuTourReport(head, tour->stats()).c_str(), loop.s.out);
+  std::fflush(loop.s.out);
+  loop.running = false;
 }
 
 void MenuPass::measurePerf(MainLoop& loop, const MenuView& view) {
@@ -121,7 +168,8 @@ void MenuPass::pass(MainLoop& loop) {
   screens.online = loop.online();
   if (screens.updateNotice(loop, inGameSettings)) return;
   frameStart = loop.clock.now();
-  gpu.begin(-1);
+  touring = tourStep(loop);
+  gpu.begin(touring ? tour->tag() : -1);
   events.begin();
   if (front.portraitSource) portraits.pass(hooks.portraits, front.portraitSource());
 
@@ -173,13 +221,16 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   const int menufps = loop.s.settings.menufps;
   if (!capture) tier.frame(gapMs, isFocused, rate, menufps);
   live.frame(counted, gapMs, isFocused, rate, loop.s.settings.livebg);
-  gpu.collect([&](int, double ms) {
+  gpu.collect([&](int tag, double ms) {
     if (counted) live.sample(ms);
     if (ms < 1000 && !capture) tier.sample(ms + gpuAdd);
+    if (tour) tour->gpuSample(tag, ms);
   });
+  tourMeasure(loop);
   if (hooks.screens.flatFrame) hooks.screens.flatFrame("menu");
   else loop.clock.swap();
   paceMenuFrame(loop);
+  tourReport(loop);
   const std::size_t stepsBefore = scripts.nextStep;
   scripts.frame(view, splashOver(), loop.clock.now() / 1'000'000, asks, hooks.scripts, hooks.requests);
   // The game a step starts goes back to the menus at its frame.

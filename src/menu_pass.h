@@ -18,6 +18,7 @@
 #include "src/menu_requests.h"
 #include "src/menu_scripts.h"
 #include "src/menu_steps.h"
+#include "src/menu_tour.h"
 #include "src/screen_passes.h"
 
 namespace vesk {
@@ -48,6 +49,8 @@ struct FrontPassHooks {
   // of the front end and the live attract.
   std::function<bool()> liveLoading;
   std::function<MenuPerfLook()> perfHead;
+  // The menu tour: a background picture is shown; the live attract runs.
+  std::function<bool()> backgroundShown, liveRunning;
 };
 
 struct MenuPassHooks {
@@ -58,6 +61,7 @@ struct MenuPassHooks {
   RangeHooks range;
   PortraitHooks portraits;
   ScriptHooks scripts;
+  TourHooks tour;
 };
 
 struct MenuPass {
@@ -88,6 +92,9 @@ struct MenuPass {
   int shotFrame = -1;
   std::string shotPng;
   std::optional<MenuPerf> perf;  // VESK_MENU_PERF
+  std::optional<MenuTour> tour;  // VESK_MENU_PERF_TOUR
+  bool touring = false;          // this frame is a tour page's
+  std::uint64_t tourGapAt = 0, uploadSeen = 0, fillSeen = 0;
   bool startupTime = false;      // VESK_STARTUP_TIME, until the first menu frame
   std::uint64_t frameStart = 0;  // the clock when this frame began
 
@@ -108,6 +115,13 @@ struct MenuPass {
   // under the menus and whether the menus are online.
   void cheatFlags(MainLoop& loop);
   bool splashOver() const { return !hooks.front.splashOver || hooks.front.splashOver(); }
+  // The tour's start and its page's step of this frame; true when the
+  // frame is a tour page's.
+  bool tourStep(MainLoop& loop);
+  // Just before the picture is presented: the frame's figures.
+  void tourMeasure(MainLoop& loop);
+  // After the last page: the remaining GPU samples, the table and the end.
+  void tourReport(MainLoop& loop);
 };
 
 }  // namespace vesk

@@ -191,5 +191,60 @@ TEST_F(MenuPassTest, AGameThatAScriptedStepStartsIsMarkedToComeBack) {
   EXPECT_TRUE(loop->scriptedMenuGame) << "the game screen sends it back at its frame";
 }
 
+
+// The tour through the menu pass: it opens every page, walks each one,
+// tags the GPU queries with the page, prints its table after the last page
+// and ends the run normally.
+TEST_F(MenuPassTest, TheTourOpensEveryPageMeasuresItAndEndsTheRunWithItsTable) {
+  std::vector<int> sections;
+  std::vector<int> tabs;
+  int downs = 0, ups = 0;
+  parts.tour.mainMenu = [&](int section) { sections.push_back(section); };
+  parts.tour.optionsTabs = [] { return std::vector<std::string>{"Video", "Audio"}; };
+  parts.tour.optionsTab = [&](int tab) { tabs.push_back(tab); };
+  parts.tour.key = [&](SDL_Keycode key, bool down) {
+    if (down && key == SDLK_DOWN) ++downs;
+    if (down && key == SDLK_UP) ++ups;
+  };
+  parts.front.backgroundShown = [] { return true; };
+  parts.front.liveRunning = [] { return true; };
+  withSwitch("VESK_MENU_PERF_TOUR", "10");
+  ASSERT_TRUE(menu->tour);
+  int passes = 0;
+  for (; passes < 5000 && loop->running; ++passes) loop->pass();
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(loop->exitCode, 0);
+  const std::size_t pages = menu->tour->pageCount();
+  EXPECT_EQ(pages, 21u) << "nineteen pages and the two tabs";
+  EXPECT_EQ(passes, static_cast<int>(pages) * 60) << "60 frames a page from the first frame";
+  EXPECT_EQ(tabs, (std::vector<int>{0, 1}));
+  EXPECT_EQ(sections, (std::vector<int>{0, 4, 1, 5, 2, 0, 2, -1, 0}));
+  // Frames 10 to 59 of 60: Down at 18 (below 30), Up at 30, 42 and 54.
+  EXPECT_EQ(downs, 1 * static_cast<int>(pages));
+  EXPECT_EQ(ups, 3 * static_cast<int>(pages));
+  for (const MenuTourStats& page : menu->tour->stats()) EXPECT_EQ(page.frames, 50) << page.label;
+  const std::string printed = text(out);
+  EXPECT_NE(printed.find("menu tour: 21 pages, 60 frames each, live attract shown\n"), std::string::npos);
+  EXPECT_NE(printed.find("  Options: Audio"), std::string::npos);
+  EXPECT_NE(printed.find("menu tour: the slowest page's mean CPU"), std::string::npos);
+  // llvmpipe is weak: its live attract runs at 30 pictures a second.
+  EXPECT_NE(printed.find("arcade models, live attract on, 30 a second): ms a frame, mean (most)\n"), std::string::npos);
+}
+
+TEST_F(MenuPassTest, TheTourWaitsForTheSplashesAndALiveBackgroundNotWanted) {
+  bool splash = true;
+  parts.front.splashOver = [&] { return !splash; };
+  withSwitch("VESK_MENU_PERF_TOUR", "10");
+  setenv("VESK_GPU_CLASS", "weak", 1);  // no live background wanted under Auto
+  for (int i = 0; i < 100; ++i) loop->pass();
+  EXPECT_FALSE(menu->tour->started()) << "no frame counts behind the splashes";
+  splash = false;
+  for (int i = 0; i < 60; ++i) loop->pass();
+  EXPECT_FALSE(menu->tour->started());
+  loop->pass();
+  unsetenv("VESK_GPU_CLASS");
+  EXPECT_TRUE(menu->tour->started()) << "on the 61st counted frame";
+}
+
 }  // namespace
 }  // namespace vesk::test
