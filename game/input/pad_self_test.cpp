@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/input/pad_script.h"
 #include "game/input/pads.h"
 #include "game/input/pause.h"
 #include "game/runtime/runtime.h"
@@ -13,30 +14,16 @@
 namespace vesk::game {
 namespace {
 
+using namespace padscript;
 using util::printfText;
-
-constexpr std::int32_t kInPlay = 5;  // a player record's state while its player plays
 
 // The rumble strengths of getting hit (0.7 low) and of hitting an enemy (0.2 high).
 constexpr Uint16 kHitLow = 45874, kEnemyHigh = 13107;
 
-// Ten gyro readings of 0.5 rad/s, one a 60 Hz frame: 1/12 rad of turn.
-constexpr float kTurn = 0.083333336f;
 constexpr float kRoll[3] = {0.5f, 0, 0};  // about the pad's x axis
 
 // The frames on which the game is held.
 constexpr int kHeldFrames[] = {333, 334, 337, 372, 373, 374, 563, 564, 587, 588};
-
-std::int32_t playerState(Runtime& rt, int seat) { return rt.mem.s32(rt.seat_record(seat)); }
-
-// Player 2's pad block put back to the defaults with an aim style, applied.
-void resetPad2(PadTest::Ctx& ctx, int style) { resetPadBlock(ctx.config, ctx.pads, 1, style); }
-
-PadSettings& pad2(PadTest::Ctx& ctx) { return ctx.config.pads[1]; }
-
-// The pad lying flat: gravity straight down its y axis.
-constexpr float kFlat[3] = {0, 9.81f, 0};
-void flat(VPad& pad) { pad.motion(kFlat, nullptr); }
 
 }  // namespace
 
@@ -85,6 +72,8 @@ bool PadTest::noGameFrame(int frame) const {
 void PadTest::before(int frame, Ctx& ctx) {
   if (frame < kFirstFrame || frame > kLastFrame) return;
   if (frame == kFirstFrame || (frame >= 400 && frame % 50 == 0)) keepPlayersAlive(ctx.runtime);
+  if (frame >= Impl::kDevicesFirst && frame <= Impl::kDevicesLast)
+    return impl_->devicesBefore(frame, ctx);
   VPad& pad0 = impl_->pads[0];
   switch (frame) {
     // Set-up and pause: pad 0 is player 2's DualSense, aiming Classic.
@@ -262,6 +251,8 @@ void PadTest::before(int frame, Ctx& ctx) {
 
 void PadTest::after(int frame, Ctx& ctx) {
   if (frame < kFirstFrame || frame > kLastFrame) return;
+  if (frame >= Impl::kDevicesFirst && frame <= Impl::kDevicesLast)
+    return impl_->devicesAfter(frame, ctx);
   const VPad& pad0 = impl_->pads[0];
   const float g = stickStep(ctx.h), r = radian(ctx.w);
   switch (frame) {

@@ -65,6 +65,11 @@ class PadTest {
                     float t) const;
     // The point of seat `s` (1 or 2) against (x, y) ± t.
     void checkAt(const Ctx& ctx, const std::string& label, int s, float x, float y, float t) const;
+    // The script's device frames (481 to 651): Motion + Stick, the touchpad,
+    // hot-plug, the light guns and four players.
+    static constexpr int kDevicesFirst = 481, kDevicesLast = 651;
+    void devicesBefore(int frame, Ctx& ctx);
+    void devicesAfter(int frame, Ctx& ctx);
   };
 
   PadTest();

@@ -2,7 +2,8 @@
 // LightGuns, Pause, MenuCursor and LaunchConfig over a runtime whose work
 // memory holds players 1 and 2 in play, played frame by frame in the main
 // loop's input order. Each frame's tick counts the shots, reloads and
-// starts the seats' gun input made, and the self-tests' checks become the
+// starts the seats' gun input made (players 1 and 2 for the frame, every
+// seat in the runtime's counters), and the self-tests' checks become the
 // run's report lines.
 #pragma once
 
@@ -15,6 +16,7 @@
 
 #include "game/input/light_guns.h"
 #include "game/input/menu_cursor.h"
+#include "game/input/pad_self_test.h"
 #include "game/input/pads.h"
 #include "game/input/pause.h"
 #include "game/input/self_test.h"
@@ -39,10 +41,9 @@ struct InputScriptRun : RuntimeBoard {
   int checks = 0;
   // This frame's shots, reloads and starts of players 1 and 2.
   std::array<int, 2> shots{}, reloads{}, starts{};
-  std::array<int, 4> allReloads{};  // every reload of the run, per player
   static constexpr std::uint64_t kFrameNs = 16'666'667;
   std::uint64_t start = SDL_GetTicksNS(), frames = 0;  // the run's clock
-  std::vector<SDL_Event> keys;                         // the key events pushed for the next pass
+  std::vector<SDL_Event> keys;                         // the key and mouse events pushed for the next pass
   std::array<std::array<bool, 4>, 4> aimKeys{};        // the bound aim keys held, per player
 
   InputScriptRun() {
@@ -53,10 +54,8 @@ struct InputScriptRun : RuntimeBoard {
       mem.set32(rt.seat_record(s) + 12, 3);
     }
     pads.virtualOnly = true;
-    pads.join = [this](int seat) {
-      if (seat < 2) ++starts[std::size_t(seat)];
-    };
-    pads.reloadsOf = [this](int player) { return allReloads[std::size_t(player)]; };
+    pads.join = [this](int seat) { join(seat); };
+    pads.reloadsOf = [this](int player) { return rt.shotsOffScreen[std::size_t(player)]; };
     pads.configure(config);
     pads.start();
     guns.configure(config);
@@ -98,6 +97,11 @@ struct InputScriptRun : RuntimeBoard {
           countCheck(frame, {s1, s2, r1, r2, st1, st2}, label);
         };
   }
+  // The gamepad self-test's context on a frame.
+  game::PadTest::Ctx padCtx(int frame) {
+    return {rt,     seats, pads, guns, config, pause, kW, kH, checker(frame), counter(frame),
+            [this](float x, float y) { moveMouse(x, y); }};
+  }
   // The report's lines that do not begin with "ok  ".
   std::vector<std::string> failures() const {
     std::vector<std::string> out;
@@ -113,10 +117,34 @@ struct InputScriptRun : RuntimeBoard {
     e.key.down = down;
     keys.push_back(e);
   }
+  // The desktop pointer moved to a window position.
+  void moveMouse(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_MOUSE_MOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    keys.push_back(e);
+  }
+  // A seat's START: a seat of players 3 and 4 joins when four-seat co-op is on.
+  void join(int seat) {
+    const auto k = std::size_t(seat);
+    ++rt.startPresses[k];
+    if (seat < 2) ++starts[k];
+    if (seat >= 2 && rt.coop4_on() && mem.s32(rt.seat_record(seat)) != 5)
+      mem.set32(rt.seat_record(seat), 5);
+  }
   // The game screen's keys through the players' bindings: Fire, Reload and
   // Start act when pressed, Pause opens and closes the pause menu, the aim
   // keys move the gun while held.
+  // Player 1 aims with the desktop pointer unless the light guns read the mice.
   void key(const SDL_Event& e, game::PauseInput& in) {
+    if (e.type == SDL_EVENT_MOUSE_MOTION) {
+      if (!guns.active()) {
+        seats[0].x = e.motion.x;
+        seats[0].y = e.motion.y;
+      }
+      return;
+    }
     const bool down = e.type == SDL_EVENT_KEY_DOWN;
     for (std::size_t p = 0; p < 4; ++p) {
       for (std::size_t a = 0; a < game::kKeyActions; ++a) {
@@ -130,7 +158,7 @@ struct InputScriptRun : RuntimeBoard {
         } else if (a == 5) {
           seats[p].reload = true;
         } else if (a == 6) {
-          if (p < 2) ++starts[p];
+          join(int(p));
         } else {
           in.toggle = true;
         }
@@ -167,12 +195,15 @@ struct InputScriptRun : RuntimeBoard {
 
   // The game's tick: a pull on the screen is a shot, off it a reload.
   void tick() {
-    for (std::size_t s = 0; s < 2; ++s) {
+    for (std::size_t s = 0; s < 4; ++s) {
       game::GunState& g = seats[s];
       const bool onScreen = g.x >= 0 && g.x < kW && g.y >= 0 && g.y < kH;
-      if (g.trigger) ++(onScreen ? shots : reloads)[s];
-      if (g.reload) ++reloads[s];
-      allReloads[s] += reloads[s];
+      const int shot = g.trigger && onScreen, reload = (g.trigger && !onScreen) + g.reload;
+      rt.shotsOnScreen[s] += shot;
+      rt.shotsOffScreen[s] += reload;
+      if (s >= 2) continue;
+      shots[s] += shot;
+      reloads[s] += reload;
     }
     for (std::size_t p = 0; p < 4; ++p) game::keyAim(seats[p], aimKeys[p], kW, kH);
     for (auto& g : seats) g.trigger = g.reload = false;

@@ -31,8 +31,7 @@ TEST_F(InputSelfTests, TheRunsReportHoldsOnlyOkLines) {
       ++bindChecks;
       c(s1, s2, r1, r2, st1, st2, label);
     };
-    PadTest::Ctx p{
-        rt, seats, pads, guns, config, pause, kW, kH, checker(f), counter(f), [](float, float) {}};
+    PadTest::Ctx p = padCtx(f);
     BindTest::Ctx b{rt,        seats,
                     pads,      config,
                     pause,     kW,

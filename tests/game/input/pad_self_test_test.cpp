@@ -15,22 +15,9 @@ namespace {
 
 class PadSelfTest : public ::testing::Test, public test::InputScriptRun {
  protected:
-  PadTest::Ctx ctx(int frame) {
-    return PadTest::Ctx{rt,
-                        seats,
-                        pads,
-                        guns,
-                        config,
-                        pause,
-                        kW,
-                        kH,
-                        checker(frame),
-                        counter(frame),
-                        [](float, float) {}};
-  }
   void run(PadTest& test, int from, int to) {
     for (int f = from; f <= to; ++f) {
-      PadTest::Ctx c = ctx(f);
+      PadTest::Ctx c = padCtx(f);
       frame([&] { test.before(f, c), test.fixBefore(f - PadTest::kFixFrame0, c); },
             [&] { test.after(f, c); });
     }
@@ -130,7 +117,7 @@ TEST_F(PadSelfTest, DestroyingTheTestDetachesItsPads) {
 
 TEST_F(PadSelfTest, MovementAndPositionChecks) {
   PadTest::Impl& impl = test.impl();
-  PadTest::Ctx c = ctx(400);
+  PadTest::Ctx c = padCtx(400);
   seats[1] = {100, 200};
   impl.saveBase(c);
   seats[1].x += 10.4f;
@@ -162,14 +149,14 @@ TEST_F(PadSelfTest, PlayersInPlayWithFewLivesGetNine) {
   // On the script's first frame, every 50 from 400, and fix frame 0.
   for (int f : {331, 400, 450, 1453}) {
     mem.set32(rt.seat_record(0) + 12, 1);
-    PadTest::Ctx c = ctx(f);
+    PadTest::Ctx c = padCtx(f);
     test.before(f, c);
     test.fixBefore(f - PadTest::kFixFrame0, c);
     EXPECT_EQ(mem.s32(rt.seat_record(0) + 12), 9) << f;
   }
   mem.set32(rt.seat_record(0) + 12, 1);
   for (int f : {401, 1171, 1452, 1454}) {
-    PadTest::Ctx c = ctx(f);
+    PadTest::Ctx c = padCtx(f);
     test.before(f, c);
     test.fixBefore(f - PadTest::kFixFrame0, c);
   }
@@ -182,6 +169,17 @@ TEST_F(PadSelfTest, TheFirstFramesPass) {
   EXPECT_EQ(checks, 36);
   EXPECT_EQ(failures(), std::vector<std::string>{});
   EXPECT_FALSE(pause.open);
+}
+
+TEST_F(PadSelfTest, TheDeviceFramesPass) {
+  run(test, 331, 651);
+  EXPECT_EQ(checks, 36 + 54);
+  EXPECT_EQ(failures(), std::vector<std::string>{});
+  // Every pad of these frames is unplugged again, the inputs back to the mouse.
+  EXPECT_EQ(gamepads(), 0);
+  EXPECT_EQ(config.p1input, 0);
+  EXPECT_EQ(config.p2input, 0);
+  EXPECT_FALSE(rt.coop4_on());
 }
 
 }  // namespace
