@@ -197,19 +197,23 @@ TEST_F(ChapterStartTest, PlayerTasksBySeatState) {
 TEST(ChapterLoadDeathTest, CharacterPairAndWorkMemoryDumpSwitches) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Exits with a bit for each check that failed.
+  // std::exit skips the destructors of the lambda's locals: the folder
+  // goes with its block before the exit.
   const auto run = [] {
-    const vesk::test::TempDir dir;
-    const std::string dump = dir.file("ram.bin");
-    setenv("VESK_CHAR_PAIR", "13", 1);
-    setenv("VESK_DUMP_RAM", dump.c_str(), 1);
-    vesk::test::RuntimeBoard b;
-    b.mem.set8(0x508765, 0x5A);
-    b.rt.chapter_load(A::kChapterGroup);
-    const std::string bytes = vesk::test::readAll(dump);
     int failed = 0;
-    if (b.mem.u32(A::kCharacterSet) != 5) failed |= 1;  // 13 AND 7
-    if (bytes.size() != 0x100000) failed |= 2;          // the whole work memory
-    if (bytes.size() > 0x8765 && bytes[0x8765] != 0x5A) failed |= 4;
+    {
+      const vesk::test::TempDir dir;
+      const std::string dump = dir.file("ram.bin");
+      setenv("VESK_CHAR_PAIR", "13", 1);
+      setenv("VESK_DUMP_RAM", dump.c_str(), 1);
+      vesk::test::RuntimeBoard b;
+      b.mem.set8(0x508765, 0x5A);
+      b.rt.chapter_load(A::kChapterGroup);
+      const std::string bytes = vesk::test::readAll(dump);
+      if (b.mem.u32(A::kCharacterSet) != 5) failed |= 1;  // 13 AND 7
+      if (bytes.size() != 0x100000) failed |= 2;          // the whole work memory
+      if (bytes.size() > 0x8765 && bytes[0x8765] != 0x5A) failed |= 4;
+    }
     std::exit(failed);
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");

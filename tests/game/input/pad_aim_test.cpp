@@ -24,6 +24,9 @@ namespace {
 
 constexpr int kW = 1280, kH = 720;
 constexpr std::uint64_t kFrameNs = 16'666'667;
+// Presses are stamped seconds after their pad's connection, the process's
+// age aside: one within the first moments counts as held from before.
+constexpr std::uint64_t kSecond = 1'000'000'000;
 
 class PadAim : public ::testing::Test {
  protected:
@@ -162,10 +165,10 @@ TEST_F(PadAim, KnownMotionsInTheThreeGyroSpaces) {
 }
 
 TEST_F(PadAim, GyroHoldLosesTheTurn) {
-  begin(VPad::kDualSense, Pads::kMotion);
-  pads.event(test::padButton(SDL_GAMEPAD_BUTTON_NORTH, true, pad.id, 5'000'000'000));
+  const std::uint64_t connected = begin(VPad::kDualSense, Pads::kMotion).connected;
+  pads.event(test::padButton(SDL_GAMEPAD_BUTTON_NORTH, true, pad.id, connected + 5 * kSecond));
   for (int i = 0; i < 10; ++i) gyro(0, 1.0f, 0);
-  pads.event(test::padButton(SDL_GAMEPAD_BUTTON_NORTH, false, pad.id, 6'000'000'000));
+  pads.event(test::padButton(SDL_GAMEPAD_BUTTON_NORTH, false, pad.id, connected + 6 * kSecond));
   EXPECT_EQ(moved()[0], 0);
 }
 
@@ -279,7 +282,7 @@ TEST_F(PadAim, SticksWithDeadZoneCurveAndTurbo) {
   config.pads[0].kinds[0].dead = 3;   // 0.12
   config.pads[0].kinds[0].curve = 0;  // linear
   config.pads[0].kinds[0].turbo = 2;  // x2.0
-  begin(VPad::kXbox, Pads::kClassic);
+  const std::uint64_t connected = begin(VPad::kXbox, Pads::kClassic).connected;
   const float full = 2.4f * kH / 60;  // a frame at full deflection
   pad.axis(SDL_GAMEPAD_AXIS_LEFTX, 16384);
   EXPECT_NEAR(moved()[0], full * 0.475f, 0.01f);
@@ -299,7 +302,7 @@ TEST_F(PadAim, SticksWithDeadZoneCurveAndTurbo) {
   EXPECT_NEAR(steps[13], edge * 1.5f, 0.01f);  // 0.35 s: half way
   EXPECT_NEAR(steps[30], edge * 2, 0.01f);
   // Precise aim: a third of the speed and no turbo.
-  pads.event(test::padButton(SDL_GAMEPAD_BUTTON_LEFT_STICK, true, pad.id, 9'000'000'000));
+  pads.event(test::padButton(SDL_GAMEPAD_BUTTON_LEFT_STICK, true, pad.id, connected + 9 * kSecond));
   EXPECT_NEAR(moved(0.025f)[0], edge * 0.35f, 0.01f);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -233,6 +234,7 @@ TEST_F(ModelInterp, TheBlendTraceOfOneTask) {
     const auto lines = traceLines(path);
     check.expect(lines.size() == 1, "one line");
     check.expect(!lines.empty() && lines[0].rfind("10 0.500 540000 1 5.000 ", 0) == 0, "the task's line");
+    std::filesystem::remove_all(dir.path());  // the copy's exit skips dir's destructor
   });
 }
 
@@ -245,6 +247,7 @@ TEST_F(ModelInterp, TheBlendTraceOfEveryModel) {
     const auto lines = traceLines(path);
     check.expect(lines.size() == 2, "a line for each of the game's models");
     check.expect(lines.size() == 2 && lines[1].rfind("10 0.500 550000 2 20.000 ", 0) == 0, "unblended, its own task");
+    std::filesystem::remove_all(dir.path());  // the copy's exit skips dir's destructor
   });
 }
 
