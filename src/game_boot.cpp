@@ -282,7 +282,7 @@ bool bootGame(Startup& s) {
   logic.teamFlash = c.teamflash;
   rt.trailerMode = run.trailer;
   game::effectSettings(rt, c, run.qwel && !online);
-  rt.sceneCast = c.scene4p;
+  rt.scenePicks = c.scene4p;
 
   seatsAndCharacters(s, rt);
   logic.coopBossScale = static_cast<float>(run.bossStep >= 0 ? run.bossStep : c.boss4p / 100.0);

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "assets/scene.h"
 #include "game/runtime/runtime.h"
 #include "port/body_layout.h"
 
@@ -21,8 +20,7 @@ namespace {
 
 bool morthane(I type) { return type == 60 || type == 78; }
 
-constexpr I kVardell = 2, kTamsel = 34, kZombieTamsel = 67, kStripSkin = 134;
-constexpr U kGunHandModel = 1817;
+constexpr I kVardell = 2, kTamsel = 34, kStripSkin = 134;
 // Vardell's frame models: 181 to 280 by the motion frame, 281 to 330 cycling
 // in the prologue and the ending.
 constexpr U kFrameModelFirst = 181, kFrameModelLast = 330, kFrameModelCycle = 281;
@@ -78,11 +76,10 @@ void Runtime::actor_dress(U obj, I from, I to, const PartMap& m, std::size_t nMo
     if (PartXform fix; actorPartFix(from, to, cls, fix)) c.matrix = cMul(c.matrix, fix);
     const std::size_t at = outModels.size();
     outModels.push_back(c);
-    if (to == kZombieTamsel && !pcType(kZombieTamsel) && d.shadow == 0 && playerType(from) && cls == 6 &&
-        d.model == kGunHandModel) {
-      DrawModel gun = c;
-      gun.model = kGunOnlyKey;
-      outModels.push_back(gun);
+    if (const U gun = actor_gun_model(from, to, d); gun != 0) {
+      DrawModel g = c;
+      g.model = gun;
+      outModels.push_back(g);
     }
     if (d.shadow != 0) continue;
     if (ownModel) copied += 1;

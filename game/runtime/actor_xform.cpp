@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/runtime/morthane_fix.h"
+
 namespace vesk::game {
 
 PartXform cMul(const PartXform& a, const PartXform& b) {
@@ -52,15 +54,13 @@ PartXform rigidInverse(const PartXform& x) {
 bool actorPartFix(int from, int to, int roleClass, PartXform& out) {
   const auto morthane = [](int type) { return type == 60 || type == 78; };
   if (!morthane(to) || morthane(from)) return false;
-  // The head: a quarter turn about x.
-  static constexpr PartXform kHead{1, 0, 0, 0, -4.37113883e-08f, -1, 0, 1, -4.37113883e-08f, 0, 0, 0};
   // The cane hand: two turns, the second applied first.
   static constexpr PartXform kHandP{0.860053182f,  0.474419504f, -0.18770875f, -0.509685278f, 0.815507948f,
                                 -0.274167269f, 0.0230076816f, 0.331470847f, 0.943184912f, 0, 0, 0};
   static constexpr PartXform kHandQ{0.641486824f, -0.404667795f, 0.651719749f, 0.606082261f, 0.788146675f,
                                 -0.107187562f, -0.470275402f, 0.46375519f, 0.750847638f, 0, 0, 0};
   if (roleClass == 1) {
-    out = kHead;
+    out = kMorthaneHead;
     return true;
   }
   if (roleClass == 7) {

@@ -84,7 +84,7 @@ void Runtime::frameBody() {
   VESK_IF_BUILT(car_seats_dress());
   const std::size_t models = drawModels.size();
   const std::size_t skins = skinDraws.size();
-  VESK_IF_BUILT(coop4_scene_bodies());
+  coop4_scene_bodies();
   hostagesCheck();
   cameraCopy();
   VESK_IF_BUILT(ragdoll_frame());

@@ -19,6 +19,7 @@
 
 #include "game/audio/audio.h"
 #include "game/runtime/actor_xform.h"
+#include "game/runtime/scene_variants.h"
 #include "game/runtime/boundary.h"
 #include "game/runtime/draw_model.h"
 #include "port/game.h"
@@ -647,6 +648,63 @@ class Runtime final : public RuntimeBounds {
   void car_seat_mark(I seat) override;
   I car_seat_type(I seat);
   void car_seats_dress();
+  // Players 3 and 4 in the cut scenes of a four-seat game: the player scene
+  // seat 0 or 1 is in (-1 none), the scene handed to the placement variants
+  // (19 the ending), the body type an extra body of a source type takes (-1
+  // none), the extra bodies added to the frame, the gun-only model that
+  // follows a gun hand dressed as the zombie heroine (0 none), and the
+  // scene last traced.
+  I player_scene_now() const;
+  I coop4_variant_scene() const;
+  I coop4_scene_type(I from, I slot);
+  void coop4_scene_bodies();
+  U actor_gun_model(I from, I to, const DrawModel& d) const;
+  I coop4TracedScene = -1;
+  // The placement variants: whether one applied to the scene this frame
+  // (its bodies are then in the frame's lists).
+  bool coop4_scene_variant(I scene);
+  // One recorded frame of a variant scene: the camera, players 1's and 2's
+  // bodies (sources 0 and 1) in world space with their models and skins,
+  // the shot, and what each seat (bodies 3 and 4) needs to dress each source.
+  struct Scene4pRec {
+    PartXform camera{};
+    std::array<std::vector<DrawModel>, 2> models;
+    std::array<std::vector<SkinDraw>, 2> skins;
+    std::array<PartXform, 2> body{};
+    std::array<bool, 2> drawn{};
+    std::array<I, 2> type{};
+    float side = 1.0f;
+    I shot = 0, shotStart = 0;
+    template <class T>
+    using BySeat = std::array<std::array<T, 2>, 2>;  // [seat][source]
+    BySeat<I> dressType{{{-1, -1}, {-1, -1}}};
+    BySeat<std::vector<PartXform>> pose;
+    BySeat<std::array<PartXform, 2>> bellyFix{};
+    BySeat<bool> posed{};
+    BySeat<U> frameKey{};
+    BySeat<I> frameModel{{{-1, -1}, {-1, -1}}};
+    BySeat<CaneArm> cane{};
+    BySeat<bool> caneFound{};
+    static constexpr std::array<I, 2> kNoEnds{-1, -1};
+    BySeat<std::array<I, 2>> bellyEnds{{{kNoEnds, kNoEnds}, {kNoEnds, kNoEnds}}};
+    BySeat<std::array<I, 2>> stripEnds{{{kNoEnds, kNoEnds}, {kNoEnds, kNoEnds}}};
+  };
+  // The records of the running variant scene by record number (only those
+  // a plan can still reach are kept), how many were made, the scene and
+  // frame of the last call; each source's mirror pairs and corrections; the
+  // model keys the part-map trace has reported.
+  std::map<I, Scene4pRec> scene4pRecords;
+  I scene4pCount = 0;
+  I scene4pScene = -1;
+  std::uint64_t scene4pFrame = ~std::uint64_t{0};
+  std::array<std::vector<I>, 2> mirrorPairs;
+  std::array<std::vector<PartXform>, 2> mirrorFixes;
+  std::array<std::uint8_t, 2> mirrorMade{};
+  std::set<U> scene4pReported;
+  void scene4p_place(I scene, const std::array<SeatPlan, 2>& plans);
+  bool scene4pPoseJump(I source, I index) const;
+  void scene4pEndSkin(const std::array<I, 2>& ends, const std::vector<std::size_t>& placed, I type);
+  void scene4pKeepReachable(const std::array<SeatPlan, 2>& plans, I cur);
   // The objects of the depth list when the last group walk ended.
   std::vector<U> depthObjects;
   // The game camera: a 3x3 matrix row by row and a vector.
@@ -704,13 +762,13 @@ class Runtime final : public RuntimeBounds {
   // Choices of the session that its boot copies in: whether the cut scenes
   // play, the name entry may run, the FBI screen shows, a chapter's
   // continue goes on in the next chapter, the game is played online, and
-  // the four-player cut scenes' cast (empty: every role its own character).
+  // the four-player cut scenes' placement picks (" scene:letter" pieces split by commas).
   bool cutScenes = true;
   bool nameEntryAllowed = true;
   bool fbiScreen = false;
   bool continueChapters = false;
   bool onlineGame = false;
-  std::string sceneCast;
+  std::string scenePicks;
   // Settings the session copies in.
   I difficulty = 2;
   I lives = 9;
