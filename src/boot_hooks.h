@@ -24,6 +24,9 @@ class CpuTeam {
   // the start flag.
   virtual bool seatInput(game::Runtime& runtime, int seat, std::uint64_t frame,
                          game::Runtime::GunInput& gun) = 0;
+  // How far to each side of the picture's centre the players see, in
+  // arcade units, when the window changes it.
+  virtual void setHalfWidth(float) {}
 };
 
 // The typing mode as its preparation leaves it for a game.

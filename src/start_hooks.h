@@ -76,6 +76,16 @@ class OnlineGame {
   virtual bool joinLog(std::vector<net::Frame>&, std::vector<std::uint64_t>&, std::string&) { return true; }
   virtual void applyInputs(game::Runtime&, const net::Frame&) {}
   virtual void joinedAt(std::uint64_t) {}
+  // What this computer's input for a network frame needs: the seat of its
+  // second local player (-1 none), whether the seats follow the plain layout
+  // (the host's seats 1 and 3, then the joiner's 2 and 4) rather than one of
+  // the others, the current network frame with the input delay, and whether
+  // the game is where only the host decides a cut-scene skip.
+  virtual int secondSeat() const { return -1; }
+  virtual bool plainSeats() const { return true; }
+  virtual std::uint64_t frame() const { return 0; }
+  virtual int inputDelay() const { return 0; }
+  virtual bool onlyHostSkips(game::Runtime&) const { return false; }
 
   std::function<void(const std::string&)> log;
   bool interactive = false;

@@ -113,6 +113,8 @@ AutofireServices& autofireServices() {
   return services;
 }
 
+bool autofireReloads() { return !switches().noReload; }
+
 bool autofireTarget(Runtime& rt, std::uint64_t frame, float& x, float& y) {
   const auto every = static_cast<std::uint64_t>(gAutofireEvery);
   if (frame % every != 0) return false;

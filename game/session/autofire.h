@@ -38,6 +38,8 @@ struct AutofireServices {
 };
 AutofireServices& autofireServices();
 
+// Autofire reloads an empty gun (VESK_NO_RELOAD unset).
+bool autofireReloads();
 // Autofire's aim point for the frame: only on multiples of gAutofireEvery,
 // at a target on the screen that is not skipped (VESK_AIM_SKIP).
 bool autofireTarget(Runtime& rt, std::uint64_t frame, float& x, float& y);
