@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_count.h"
+#include "bench/empty_frame.h"
 #include "bench/unrecorded_host.h"
 
 namespace {
@@ -51,11 +52,8 @@ BENCHMARK(BM_AttackSlotsUpdateThirteen);
 void BM_AttackSlotsReferenceEmptyGameFrame(benchmark::State& state) {
   Board board;
   vesk::bench::Unrecorded<> host(board);
-  host.heap_reset();
-  board.mem.set32(kEmptyList, 0);
-  board.mem.set32(A::kChapterGroup, host.task_group_create(kEmptyList));
   const std::uint64_t before = vesk::bench::allocations();
-  for (auto _ : state) host.game_frame(A::kChapterGroup);
+  vesk::bench::emptyGameFrames(state, host, board.mem, kEmptyList);
   allocationsCounter(state, before);
 }
 BENCHMARK(BM_AttackSlotsReferenceEmptyGameFrame);

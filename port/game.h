@@ -1143,6 +1143,26 @@ class Game {
   void kind32_act4_after_hit(U obj);
   void kind32_act4_after_hit_frame(U obj);
   void iron_ball_task(U ball);
+  // Node positions at a motion frame (node_position.cpp): the world point
+  // that a joint path (pairs of child number and joint index, ended by a
+  // child number of -1) leads to in a body type's skeleton posed at a frame,
+  // placed by obj's position, angles and scale; three floats at out.
+  I body_node_pos_at_frame(U obj, I type, U motion, I frame, U path, U out);
+  I iron_ball_node_pos(U obj, U motion, I frame, U out);
+  // Its chain (iron_chain.cpp): node k's record, the last node (the link
+  // count, at most 15), node 0 on the hand point through a stored matrix,
+  // node n on the ball, the pull of node to a link's length from node from.
+  U chain_node(U chain, I k);
+  I chain_last(U chain);
+  void chain_hand_node(U chain, U carrier, U stored);
+  void chain_ball_node(U chain);
+  void iron_chain_init(U chain, F hx, F hy, F hz, F bx, F by, F bz, F total, F link);
+  void iron_chain_task(U chain);
+  void iron_chain_slack(U chain);
+  void iron_chain_simulate(U chain);
+  void iron_chain_constrain_fwd(U chain, I first, I last);
+  void iron_chain_constrain_back(U chain, I first, I last);
+  void chain_link_pull(U chain, I from, I to);
 
   // The chopping zombie, kind 65 (chopping_zombie.cpp): its switch, spawn
   // entry, frame, hits and states, its scenes and what they share.
