@@ -1441,6 +1441,64 @@ class Game {
   void hermit_spit_ball(U ball);
   void hermit_spit_ball_shot(U ball);
   void hermit_spit_ball_draw(U ball);
+  // The Magician. The entry, the intro figure, the fight set-up and the
+  // fight frame over the state table (magician.cpp): the body set-up of both
+  // (type from the spawn parameters, the parts' words +172 cleared), the
+  // heading toward the camera, the motion counters' step.
+  void boss_magician(U obj);
+  void magician_body_setup(U obj, I motion);
+  void magician_intro(U obj);
+  void magician_fight_init(U obj);
+  void magician_idle(U obj);
+  void magician_face_camera(U obj);
+  void magician_motion_step(U obj);
+  void magician_frame(U obj);
+  // The hits, the spark, the hit reaction and the patterns' checks
+  // (magician_hits.cpp); a pattern is spent once the hit points fall below
+  // its row's share of a tenth of the full hit points.
+  void magician_hit(U obj);
+  void magician_hit_spark(U obj);
+  void magician_hit_reaction(U obj);
+  void magician_vuln_clear(U obj);
+  bool magician_pattern_spent(U obj);
+  void magician_pattern_end(U obj);
+  void magician_hit_check_a(U obj);
+  void magician_hit_check_b(U obj);
+  void magician_hit_check_c(U obj);
+  // The state routines of the fight (magician_patterns.cpp): the descent,
+  // the flight home that picks the next pattern, the fireballs, the swoops
+  // with the lunge, the barrage. A flight sets the velocity toward a target
+  // and is there once within one step; flights leave afterimages; a hover
+  // step goes to a neighbouring one of four positions about the camera. The
+  // tracker holds the attack places while a pattern runs.
+  void magician_descend(U obj);
+  void magician_next_pattern(U obj);
+  void magician_fireballs(U obj);
+  void magician_attack(U obj);
+  void magician_lunge_setup(U obj);
+  void magician_lunge(U obj);
+  void magician_barrage(U obj);
+  bool magician_fly_to(U obj, U target, F speed);
+  void magician_flight_trail(U obj);
+  void magician_hover_next(U obj, U table);
+  bool magician_players_in_play();
+  void magician_afterimage_spawn(U obj);
+  void magician_afterimage(U task);
+  void magician_tracker_spawn(U obj);
+  void magician_tracker(U task);
+  // The projectiles (magician_projectiles.cpp): the fireballs, the barrage's
+  // holder and shots, the intro object; an effect task's model matrix.
+  void magician_effect_matrix(U task);
+  void magician_fireball_spawn(U obj, U kind);
+  void magician_barrage_spawn(U obj);
+  void magician_barrage_shot(U obj, U part);
+  void magician_intro_object_spawn(U obj);
+  // A body's part of a role (0 when none), the role of its first part shot
+  // this frame (-1 when none); the searches below one node (body_find.cpp).
+  U body_find_part(U obj, U role);
+  U body_find_part_rec(U node, U role);
+  I body_hit_part_find(U obj);
+  I body_hit_part_find_rec(U node);
   // The crawling creatures of kinds 33 to 36 and 39 (crawlers.cpp): the group and
   // its members, the crawl, lunge, leap, drop and regroup, the death and the
   // single crawlers. A routine that ends its frame runs the per-frame routine
@@ -2589,7 +2647,7 @@ class Game {
   std::uint8_t bossNextOn = 0;
   I bossEvents = 0;
   I bossEvent4Count = 0;
-  I bossDeathState = 0;
+  I magicianDeaths = 0;
   // 1 while the cut-scene viewer replays the Hangedman's defeat: the death
   // then starts beside the camera's aim. The byte after it is the viewer's too.
   std::uint8_t stagedDefeat = 0;

@@ -1,0 +1,67 @@
+// Frames of the Chapter 3 boss fight while the Hermit spits from its web (the
+// spit act over and over, its balls flying at the screen) on both
+// calculation paths, as a share of the 16.7 ms frame; no allocation per frame
+// once the draw lists have grown.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+
+#include "bench/alloc_count.h"
+#include "tests/support/hermit_rom.h"
+#include "tests/support/runtime_board.h"
+
+namespace {
+
+using vesk::port::A;
+using vesk::test::HermitRom;
+using U = std::uint32_t;
+
+constexpr double kFrameNs = 1e9 / 60.0;
+
+struct Fight {
+  vesk::test::RuntimeBoard b;
+  HermitRom rom{b.mem};
+  U head = 0;
+  explicit Fight(bool host) {
+    b.rt.pcMode = host ? 1 : 0;
+    b.mem.set32(A::kDrawKinds, A::kDrawBody);
+    const std::array<float, 12> one = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    for (int slot : {1, 5, 6}) vesk::test::loadMatrix(b.rt, one, slot);
+    for (auto& m : b.rt.pmStored) std::copy(one.begin(), one.end(), m.m.begin());
+    rom.script(0, {{20, 0, 0, 0}});
+    head = b.rt.task_group_create(0);
+    b.mem.set32(A::kCurrentGroup, head);
+    b.mem.set32(A::kCurrentTask, head);
+    b.mem.set8(A::kChapter, 2);
+    b.mem.set16(A::kPlayersInPlay, 1);
+    b.mem.set32(b.rt.seat_record(0), 5);
+    b.mem.set32(A::kCameraMode, 2);
+    const U boss = b.rt.task_create(0x85430, 968);
+    b.mem.set32(boss + 860, HermitRom::kSpawn);
+    b.mem.set16(boss + 112, 400);
+  }
+  void frame() {
+    b.mem.set32(A::kSpriteFrame, b.mem.u32(A::kSpriteFrame) + 1);
+    b.mem.set32(A::kDepthCount, 0);
+    b.rt.drawModels.clear();
+    b.rt.task_group_run(head);
+  }
+};
+
+void BM_HermitSpitFrame(benchmark::State& state) {
+  Fight fight(state.range(0) != 0);
+  for (int k = 0; k < 600; ++k) fight.frame();
+  const std::uint64_t before = vesk::bench::allocations();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) fight.frame();
+  const double ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  state.counters["share_of_frame"] = ns / static_cast<double>(state.iterations()) / kFrameNs;
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(vesk::bench::allocations() - before) /
+      static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HermitSpitFrame)->ArgName("host")->Arg(0)->Arg(1);
+
+}  // namespace
