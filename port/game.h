@@ -1486,13 +1486,49 @@ class Game {
   void magician_afterimage(U task);
   void magician_tracker_spawn(U obj);
   void magician_tracker(U task);
+  // The death (magician_death.cpp): the dying state with its bursts of part
+  // effects at random odd parts, the bow while the closing scene waits, the
+  // end; the death flash and the part effects.
+  void magician_dying(U obj);
+  void magician_random_part_effect(U obj, bool cue);
+  void magician_bow(U obj);
+  void magician_dying_end(U obj);
+  void magician_death_flash_spawn(U obj);
+  void magician_death_flash(U task);
+  void magician_part_effect(U part);
+  void magician_part_effect_task(U task);
   // The projectiles (magician_projectiles.cpp): the fireballs, the barrage's
-  // holder and shots, the intro object; an effect task's model matrix.
+  // holder and shots, the intro object, the trail pieces and the closing; an
+  // effect task's model matrix. A screen offset in pixels becomes a point at
+  // a depth in front of the camera; from the camera: the camera position
+  // plus the owner's offset from the task, through the camera's axes. A step
+  // moves a task toward its target and tells whether it is within one step
+  // (of the height only, for a rise).
   void magician_effect_matrix(U task);
   void magician_fireball_spawn(U obj, U kind);
   void magician_barrage_spawn(U obj);
   void magician_barrage_shot(U obj, U part);
   void magician_intro_object_spawn(U obj);
+  Gxu::Out magician_screen_point(F x, F y, F depth);
+  Gxu::Out magician_from_camera(U owner, U task);
+  bool magician_step_to(U task, F speed, bool heightOnly);
+  void magician_close(U task);
+  void magician_trail_count(U task);
+  void magician_fire_growth(U task);
+  void magician_fire_draw(U task);
+  void magician_fade_draw(U task);
+  void magician_fireball(U task);
+  void magician_fireball_flight(U task);
+  void magician_fireball_aim(U task);
+  void magician_fireball_hit(U task);
+  void magician_fireball_frame(U task);
+  void fireball_trail_copy(U task);
+  void fireball_trail(U task);
+  void magician_barrage_projectile(U task);
+  void magician_aim_over_camera(U boss, U task);
+  void magician_barrage_shot_frame(U task);
+  void magician_ring_step(U task);
+  void magician_intro_object(U task);
   // A body's part of a role (0 when none), the role of its first part shot
   // this frame (-1 when none); the searches below one node (body_find.cpp).
   U body_find_part(U obj, U role);
@@ -2673,6 +2709,9 @@ class Game {
   // An act script read on without end in one frame: 1 once seen, 2 once the
   // runtime has logged it.
   std::uint8_t actScriptLoop = 0;
+  // A projectile's closing with no fade steps in its spawn parameters: 1
+  // once seen, 2 once the runtime has logged it.
+  std::uint8_t magicianFadeSteps = 0;
   std::array<I, 4> fullRoundsOverride{};
   std::uint8_t noScoring = 0;  // add_score adds nothing while set
   std::array<WeaponSeat, 4> weaponSeats{};

@@ -22,7 +22,7 @@ using I = std::int32_t;
 constexpr U kSetups = 0xC69B0, kStates = 0xC6990;
 constexpr U kIntro = 0x70AE0, kFightInit = 0x70E80, kFrame = 0x71010;
 // The routines of the state table.
-constexpr U kIdle = 0x70AD0, kDescendRoutine = 0x71C80, kNextPatternRoutine = 0x71F40, kFireballsRoutine = 0x72210,
+constexpr U kIdle = 0x70AD0, kDyingRoutine = 0x71620, kDescendRoutine = 0x71C80, kNextPatternRoutine = 0x71F40, kFireballsRoutine = 0x72210,
             kAttackRoutine = 0x72680, kBarrageRoutine = 0x72DE0;
 constexpr I kIntroMotion = 93, kStandMotion = 86, kThrowMotion = 87;
 constexpr I kDescend = 2;
@@ -201,6 +201,7 @@ void Game<L>::magician_frame(U obj) {
     const U routine = mem.u32(kStates + 4 * static_cast<U>(static_cast<I>(mem.s16(obj + 92))));
     switch (routine) {
       case kIdle: magician_idle(obj); break;
+      case kDyingRoutine: magician_dying(obj); break;
       case kDescendRoutine: magician_descend(obj); break;
       case kNextPatternRoutine: magician_next_pattern(obj); break;
       case kFireballsRoutine: magician_fireballs(obj); break;

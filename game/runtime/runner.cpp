@@ -249,6 +249,10 @@ bool Runtime::eventFrame() {
     actScriptLoop = 2;
     if (logLine) logLine("act script loop");
   }
+  if (magicianFadeSteps == 1) {
+    magicianFadeSteps = 2;
+    if (logLine) logLine("a projectile's closing has no fade steps: it ends at once");
+  }
   return false;
 }
 

@@ -189,9 +189,11 @@ TEST_F(Magician, TheFrameMovesDrawsAndListsTheBoss) {
   EXPECT_EQ(host.listed.size(), 2u);
   EXPECT_EQ(host.attackers.size(), 1u);
 
-  mem.set16(boss + 92, 1);
+  mem.set32(0xC6990 + 4 * 7, 0x7A000);  // a state whose routine is no Magician's
+  host.define(0x7A000, "other", [this](U) { stateRuns.push_back(mem.u32(boss + 92)); });
+  mem.set16(boss + 92, 7);
   frame();
-  EXPECT_EQ(stateRuns, (std::vector<U>{1}));
+  EXPECT_EQ(stateRuns, (std::vector<U>{7})) << "run through the dispatch";
   mem.set32(boss + 88, mem.u32(boss + 88) | kPaused);
   frame();
   EXPECT_EQ(stateRuns.size(), 1u);
@@ -269,12 +271,11 @@ TEST_F(Magician, TheKillingHit) {
   frame();
   EXPECT_EQ(hp(), 0);
   EXPECT_EQ(state(), 1);
-  EXPECT_EQ(act(), 0);
   EXPECT_EQ(mem.u32(kModeFlags), 0xFDu);
   EXPECT_EQ(host.count(kHitCue), 0u);
   EXPECT_FALSE(has(88, 1));
   EXPECT_FALSE(has(88, kReacting));
-  EXPECT_EQ(stateRuns, (std::vector<U>{1})) << "the dying routine runs that frame";
+  EXPECT_EQ(act(), 1) << "the dying routine runs that frame";
   unmark();
   shoot(4);
   frame();

@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/body_rom.h"
 #include "tests/support/boss_host.h"
+#include "tests/support/magician_rom.h"
 
 namespace vesk::test {
 
-// A boss host that also keeps the Magician's impact effects and the objects
-// it lists for the shot test and as attackers.
+// A boss host that also keeps the Magician's impact effects, the objects it
+// lists for the shot test and as attackers, its words to the sound board and
+// the colour rows it sets.
 struct MagicianHost : BossHost {
   using BossHost::BossHost;
   std::vector<std::array<F, 4>> impacts;  // x, y, z, kind
@@ -25,102 +26,49 @@ struct MagicianHost : BossHost {
     attackers.push_back(obj);
     return 0;
   }
+  std::vector<U> sent;                 // words to the sound board
+  std::vector<std::pair<I, I>> rows;   // colour rows set
+  void sound_send3(U word) override { sent.push_back(word); }
+  void color_row_set(I row, I value) override { rows.push_back({row, value}); }
   void impact_effect_spawn(F x, F y, F z, I kind) override {
     impacts.push_back({x, y, z, static_cast<F>(kind)});
   }
 };
 
-// The Magician on a test board: body type 76 whose part tree holds roles 1
-// (with 4 below it and 6 below that), 11, 13, 2 and the other odd roles to
-// 15; the entry table (set-up
-// 0 the fight, 1 the intro, 2 another routine), the state table, a pattern
-// table (row 0: state 4 at share 5.0, row 1: state 5 at 1.0, row 2: state 6
-// at 5.0) and the spawn parameters of the fight (600 hit points, 5 a hit, 3
-// hits to break a lunge, flights that arrive at once, lunges at 2 and 1 a
-// frame) and of the intro figure, each at their own address; the hover
-// positions about the camera, series of 2 and 3 swoops, the lunge rows (wait
-// 3 + count), the floor at 10. Stored matrices 0 and 1 are the identity on
-// both paths.
+// The Magician on a test board with the ROM of magician_rom.h: the state
+// routines recorded where a test defines them, the floor at 10, one player,
+// the camera mode of play. Stored matrices 0 and 1 are the identity on both
+// paths.
 struct MagicianStage : ::testing::Test {
   using U = std::uint32_t;
   using I = std::int32_t;
   using F = float;
   using G = port::Game<port::A>;
-  static constexpr I kType = 76;
-  static constexpr U kSpawn = 0x180000, kIntroSpawn = 0x180200;
+  static constexpr I kType = MagicianRom::kType;
+  static constexpr U kSpawn = MagicianRom::kSpawn, kIntroSpawn = MagicianRom::kIntroSpawn;
   static constexpr U kEntry = 0x70AB0, kIntro = 0x70AE0, kFightInit = 0x70E80, kFrame = 0x71010,
                      kOther = 0x70AD0;
   static constexpr U kIntroObject = 0x739D0;
-  static constexpr U kStates[] = {0x70AD0, 0x71620, 0x71C80, 0x71F40, 0x72210, 0x72680, 0x72DE0};
+  static constexpr const U* kStates = MagicianRom::kStates;
   static constexpr U kPlayers = 0x51F4A0, kModeFlags = 0x51F564, kCameraHold = 0x51FE24,
                      kCamera = 0x51F250;
   static constexpr U kEnemyCount = 0x51FB30, kLiveEnemies = 0x520792, kStageFlags = 0x51E940;
-  static constexpr U kFireHover = 0xC69F0, kSwoopHover = 0xC6A20, kFloor = 0x51EA40;
+  static constexpr U kFireHover = MagicianRom::kFireHover, kSwoopHover = MagicianRom::kSwoopHover;
+  static constexpr U kFloor = 0x51EA40;
   static constexpr U kReacting = 0x10000000, kPaused = 0x08000000, kFrozen = 0x04000000;
 
   Board board;
   MagicianHost host{board};
   port::Mem& mem = board.mem;
+  MagicianRom rom{mem};
   U boss = 0;
   std::vector<U> stateRuns;  // the state routines the frame called
 
   void SetUp() override {
     host.freshTaskGroup();
-    BodyRom bodies(mem);
-    const auto part = [](U role, std::vector<PartDef> below = {}) {
-      return PartDef{.model = 7000 + role, .joint = role, .children = std::move(below)};
-    };
-    bodies.body(kType, 0,
-                {part(1, {part(4, {part(6)})}), part(11), part(13), part(2), part(3), part(5), part(7), part(9),
-                 part(15)},
-                16);
-    for (I m = 60; m < 100; ++m) frames(m, 60);
-    mem.set32(0xC69B0, kFightInit);
-    mem.set32(0xC69B4, kIntro);
-    mem.set32(0xC69B8, kOther);
-    for (U k = 0; k < 7; ++k) {
-      mem.set32(0xC6990 + 4 * k, kStates[k]);
+    for (U k = 0; k < 7; ++k)
       host.define(kStates[k], "state", [this](U) { stateRuns.push_back(mem.u32(boss + 92)); });
-    }
-    const std::array<std::pair<I, F>, 3> rows = {{{4, 5.0f}, {5, 1.0f}, {6, 5.0f}}};
-    for (U k = 0; k < rows.size(); ++k) {
-      mem.set32(0xC69C0 + 8 * k, static_cast<U>(rows[k].first));
-      mem.setf32(0xC69C4 + 8 * k, rows[k].second);
-    }
-    mem.set32(0xC69C0 + 8 * rows.size(), 0xFFFFFFFF);
-    for (U at : {kSpawn, kIntroSpawn}) {
-      mem.set16(at, 600);
-      mem.set16(at + 2, 5);
-      mem.set8(at + 4, kType);
-    }
-    mem.set8(kSpawn + 9, 3);
-    mem.set8(kSpawn + 11, 1);   // fireball hit points
-    mem.set8(kSpawn + 13, 6);   // trail periods: fireballs of kinds 0 and 1, and 2
-    mem.set8(kSpawn + 17, 7);
-    mem.set8(kSpawn + 15, 4);   // an afterimage every fourth frame of flight
-    mem.set8(kSpawn + 18, 2);   // barrage shot hit points
-    mem.set8(kSpawn + 19, 4);   // barrage shots alive at most
-    mem.set8(kSpawn + 20, 2);   // tracker: steps a jump, frames a step
-    mem.set8(kSpawn + 21, 3);
-    mem.setf32(kSpawn + 36, 1000.0f);  // flights arrive at once
-    mem.setf32(kSpawn + 60, 1000.0f);
-    mem.setf32(kSpawn + 68, 2.0f);  // lunge speeds, aggressive and calm
-    mem.setf32(kSpawn + 72, 1.0f);
-    for (U k = 0; k < 4; ++k) {
-      const F n = static_cast<F>(k);
-      for (U c = 0; c < 3; ++c) {
-        mem.setf32(kFireHover + 12 * k + 4 * c, std::array<F, 3>{100 + n, 50, 200 + n}[c]);
-        mem.setf32(kSwoopHover + 12 * k + 4 * c, std::array<F, 3>{-100 - n, 60, 150 + n}[c]);
-      }
-    }
-    const std::array<I, 3> series = {2, 3, -1};
-    for (U k = 0; k < series.size(); ++k) mem.set32(0xC6A50 + 4 * k, static_cast<U>(series[k]));
-    for (U k = 0; k < 8; ++k) {
-      mem.setf32(0xC6A60 + 8 * k, 1.0f);
-      mem.set32(0xC6A64 + 8 * k, 3 + k);
-    }
     mem.set32(port::A::kCameraMode, 2);
-    mem.set8(kIntroSpawn + 7, static_cast<std::uint8_t>(-4));
     for (U at = kStageFlags; at < 0x51EA50; ++at) mem.set8(at, 0);
     mem.setf32(kFloor, 10.0f);
     mem.set16(kPlayers, 1);
@@ -130,7 +78,6 @@ struct MagicianStage : ::testing::Test {
     for (auto& m : host.pmStored) std::copy(one.begin(), one.end(), m.m.begin());
     host.coproCalls.clear();
   }
-  void frames(I motion, U count) { mem.set32(0xC7FD0 + 4 * static_cast<U>(motion), count); }
 
   // A task made by the event script with a set-up number and spawn record,
   // its entry run once.
