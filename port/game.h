@@ -1164,6 +1164,65 @@ class Game {
   void iron_chain_constrain_back(U chain, I first, I last);
   void chain_link_pull(U chain, I from, I to);
 
+  // Held objects (held_objects.cpp): the kind's behaviour and shape rows,
+  // the spawn record's throw flags, the move step, the blink test, the shot
+  // bits cleared; the dispatch of the rows' routines, shots, turning, the
+  // counts and the near test; the carried routines and the release.
+  U held_behaviour(U obj);
+  U held_shape(U obj);
+  U held_flags(U obj);
+  void held_move(U obj);
+  bool held_visible(U obj);
+  void held_unshot(U obj);
+  void held_call(U routine, U obj);
+  void held_call_f(U routine, U obj, U word);
+  // -1 destroyed, 1 struck, 0 nothing; held_hit also runs the reaction.
+  I held_object_shot_check(U obj);
+  I held_hit(U obj, U behaviour, U shape);
+  void held_turn(U obj, bool aboutY, U step);
+  void held_uncount();
+  bool held_near(U obj, U offset);
+  void held_object_start(U obj);
+  void held_object_frame(U obj);
+  void held_object_carried(U obj);
+  void held_object_draw(U obj);
+  void held_keep_points(U obj, const Gxu::Out& stored5);
+  void held_object_release(U obj);
+  // Their flights and falls (held_flights.cpp), with the steps the free
+  // fall shares: a ROM vector turned by the camera heading, the box's
+  // corners, the box's step.
+  void held_object_flight(U obj);
+  void held_camera_turned(U from, U to);
+  void held_corner_step(U obj);
+  void held_tumble_step(U obj);
+  void held_object_throw_at_camera(U obj);
+  void held_object_throw_flight(U obj);
+  void held_reach_camera(U obj, U behaviour, U point);
+  void held_object_knocked_away(U obj);
+  void held_object_knocked_away_fall(U obj);
+  void held_object_flight_spin(U obj);
+  void held_vec_angles(U obj, U first, U second);
+  // Flying axes and the launches (flying_axes.cpp), with the view-space
+  // target at depth 10 and a point by stored matrix 5 or 6.
+  void flying_axe_start(U obj);
+  void flying_axe_launch(U obj);
+  void held_launch_target(F x, F y, U to);
+  void held_object_launch_arc(U obj);
+  void held_object_launch_random(U obj);
+  void held_object_launch_drop(U obj);
+  void flying_axe_frame(U obj);
+  void held_transform_stored(U slot, U from, U to);
+  void flying_axe_spin(U obj);
+  void flying_axe_shot(U obj);
+  void flying_axe_shot_fall(U obj);
+  // Kit drops and the barrel's break-up (kit_drops.cpp).
+  void held_kit_drop1(U obj);
+  void held_kit_drop2(U obj);
+  void held_kit_drop(U kit);
+  void held_kit_piece_bounce(U p);
+  void held_kit_barrel_drop(U barrel);
+  void held_kit_barrel_breakup(U b);
+
   // The chopping zombie, kind 65 (chopping_zombie.cpp): its switch, spawn
   // entry, frame, hits and states, its scenes and what they share.
   void kind65_call(U routine, U obj);
