@@ -1,6 +1,7 @@
 #include "platform/sdl3/sdl2.h"
 
 #include <cstring>
+#include <string>
 
 namespace vesk::sdl3 {
 namespace {
@@ -176,6 +177,20 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
       out.tfinger.fingerID = static_cast<SDL_FingerID>(in.tfinger.fingerId);
       copyFinger(in.tfinger, out.tfinger);
       return true;
+    case ::SDL_DROPFILE: {
+      // SDL2 hands over its own copy of the path and no place.
+      static std::string dropped;
+      dropped = in.drop.file ? in.drop.file : "";
+      ::SDL_free(in.drop.file);
+      int x = 0, y = 0;
+      ::SDL_GetMouseState(&x, &y);
+      out.type = SDL_EVENT_DROP_FILE;
+      out.drop.windowID = in.drop.windowID;
+      out.drop.x = static_cast<float>(x);
+      out.drop.y = static_cast<float>(y);
+      out.drop.data = dropped.c_str();
+      return true;
+    }
     default:
       if (in.type >= ::SDL_USEREVENT) {
         out.user.type = in.user.type;
@@ -246,6 +261,11 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
       out.tfinger.touchId = static_cast<::SDL_TouchID>(in.tfinger.touchID);
       out.tfinger.fingerId = static_cast<::SDL_FingerID>(in.tfinger.fingerID);
       copyFinger(in.tfinger, out.tfinger);
+      return true;
+    case SDL_EVENT_DROP_FILE:
+      out.type = ::SDL_DROPFILE;
+      out.drop.windowID = in.drop.windowID;
+      out.drop.file = ::SDL_strdup(in.drop.data ? in.drop.data : "");
       return true;
     default:
       if (in.type >= SDL_EVENT_USER && in.type <= SDL_EVENT_LAST) {

@@ -132,6 +132,26 @@ TEST_F(Sdl3Video, EventsArriveInSdl3Shape) {
   EXPECT_EQ(got[2].type, SDL_EVENT_QUIT);
 }
 
+TEST_F(Sdl3Video, ADroppedFileCarriesItsPathAndThePointersPlace) {
+  SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+  SDL_Event e{};
+  e.type = SDL_EVENT_DROP_FILE;
+  e.drop.data = "/games/arcade set";
+  ASSERT_TRUE(SDL_PushEvent(&e));
+  e.drop.data = "/games/pc";
+  ASSERT_TRUE(SDL_PushEvent(&e));
+  float x = -1, y = -1;
+  SDL_GetMouseState(&x, &y);
+  SDL_Event got{};
+  ASSERT_TRUE(SDL_PollEvent(&got));
+  EXPECT_EQ(got.type, SDL_EVENT_DROP_FILE);
+  EXPECT_STREQ(got.drop.data, "/games/arcade set");
+  EXPECT_FLOAT_EQ(got.drop.x, x);
+  EXPECT_FLOAT_EQ(got.drop.y, y);
+  ASSERT_TRUE(SDL_PollEvent(&got));
+  EXPECT_STREQ(got.drop.data, "/games/pc");
+}
+
 TEST_F(Sdl3Video, FingerEventsKeepTheirDeviceAndAPseudoDeviceStaysApart) {
   SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
   for (const SDL_TouchID touch : {SDL_TouchID{42}, SDL_MOUSE_TOUCHID}) {

@@ -48,6 +48,7 @@ enum SDL_EventType : Uint32 {
   SDL_EVENT_FINGER_UP,
   SDL_EVENT_FINGER_MOTION,
   SDL_EVENT_FINGER_CANCELED,
+  SDL_EVENT_DROP_FILE = 0x1000,
   SDL_EVENT_USER = 0x8000,
   SDL_EVENT_LAST = 0xFFFF,
 };
@@ -203,6 +204,19 @@ struct SDL_UserEvent {
   void* data2;
 };
 
+// A file dropped on a window: its path (valid until the next drop) and
+// where it was dropped (SDL2 gives no place: the pointer's position).
+struct SDL_DropEvent {
+  Uint32 type;
+  Uint32 reserved;
+  Uint64 timestamp;
+  SDL_WindowID windowID;
+  float x;
+  float y;
+  const char* source;
+  const char* data;
+};
+
 union SDL_Event {
   Uint32 type;
   SDL_CommonEvent common;
@@ -220,6 +234,7 @@ union SDL_Event {
   SDL_GamepadSensorEvent gsensor;
   SDL_TouchFingerEvent tfinger;
   SDL_UserEvent user;
+  SDL_DropEvent drop;
   Uint8 padding[128];
 };
 static_assert(sizeof(SDL_Event) == 128);
@@ -227,8 +242,8 @@ static_assert(sizeof(SDL_Event) == 128);
 void SDL_PumpEvents(void);
 bool SDL_PollEvent(SDL_Event* event);
 bool SDL_WaitEventTimeout(SDL_Event* event, Sint32 timeoutMS);
-// Queues an event; quit, key, mouse, finger (but a cancel) and user events
-// are carried.
+// Queues an event; quit, key, mouse, finger (but a cancel), dropped-file
+// and user events are carried.
 bool SDL_PushEvent(SDL_Event* event);
 void SDL_FlushEvents(Uint32 minType, Uint32 maxType);
 
