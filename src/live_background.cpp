@@ -106,9 +106,9 @@ std::array<int, 2> liveTargetSize(int width, int height, bool weak) {
 LiveBackground::LiveBackground(LiveStills& stills, LiveHooks hooks, LiveSwitches switches)
     : stills_(stills), hooks_(std::move(hooks)), sw_(std::move(switches)) {}
 
-LiveBackground::~LiveBackground() { release(false); }
+LiveBackground::~LiveBackground() { releaseLiveWorld(false); }
 
-void LiveBackground::release(bool keepTargets) {
+void LiveBackground::releaseLiveWorld(bool keepTargets) {
   if (prep_.valid()) prep_.get();
   loadingKey_.clear();
   runningKey_.clear();
@@ -177,7 +177,7 @@ void LiveBackground::startFade(std::uint64_t now) {
   fadeStart_ = now;
 }
 
-void LiveBackground::frame(bool visible, int width, int height) {
+void LiveBackground::liveBackground(bool visible, int width, int height) {
   const auto began = std::chrono::steady_clock::now();
   auto finished = [&] {
     mainMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
@@ -186,7 +186,7 @@ void LiveBackground::frame(bool visible, int width, int height) {
   const game::LaunchConfig& c = *in.settings;
   const MenuRate& rate = *in.rate;
   if (sw_.off || c.menustyle != 1 || !in.frontendBuilt) {
-    if (world_ || prep_.valid() || fbo_ != 0) release(false);
+    if (world_ || prep_.valid() || fbo_ != 0) releaseLiveWorld(false);
     record.hold = false;
     return;
   }
@@ -217,7 +217,7 @@ void LiveBackground::frame(bool visible, int width, int height) {
   if (!live) {
     capture_ = stills_.captureWanted(key_, id_.pcFolder, fileBlood) && key_ != failed_;
     if (!capture_) {
-      if (world_ || prep_.valid() || fbo_ != 0) release(false);
+      if (world_ || prep_.valid() || fbo_ != 0) releaseLiveWorld(false);
       stills_.showSlides(hooks_.nowNs(), key_, record);
       finished();
       return;
@@ -225,7 +225,7 @@ void LiveBackground::frame(bool visible, int width, int height) {
   }
 
   if (visible && key_ != runningKey_ && key_ != loadingKey_ && key_ != failed_) {
-    release(true);
+    releaseLiveWorld(true);
     std::string error;
     if (in.regions.empty() && !hooks_.chooseArcadeRoms(in.regions, in.texsets, in.dumps, error)) {
       SDL_Log("live attract: no arcade files (%s): the hall picture", error.c_str());
@@ -296,7 +296,7 @@ void LiveBackground::frame(bool visible, int width, int height) {
       if (const LiveWorld::End end = world_->ended(); end != LiveWorld::End::None) {
         SDL_Log("live attract: the attract ended (%s): again",
                 end == LiveWorld::End::GameOver ? "game over" : "chapter end");
-        release(true);
+        releaseLiveWorld(true);
         finished();
         return;
       }
@@ -321,7 +321,7 @@ void LiveBackground::frame(bool visible, int width, int height) {
     if (capture_ && world_ &&
         stills_.endCaptureRun(id_.pcFolder, fileBlood, modeChanges_, static_cast<int>(world_->frame() - runStart_))) {
       capture_ = false;
-      release(false);
+      releaseLiveWorld(false);
     }
   }
 

@@ -158,10 +158,10 @@ class LiveBackground {
   // One rendered menu frame: starts, steps and draws the attract and fills
   // the front end's record. visible: the background can be seen; width and
   // height: the drawable's size.
-  void frame(bool visible, int width, int height);
+  void liveBackground(bool visible, int width, int height);
   // Waits for a pending preparation and drops the world; the render target
   // and its picture stay with keepTargets.
-  void release(bool keepTargets);
+  void releaseLiveWorld(bool keepTargets);
 
   BackgroundRecord record;
   double mainMs = 0;  // the main thread's time of the last call

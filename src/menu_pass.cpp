@@ -38,6 +38,7 @@ MenuPass::MenuPass(const MenuPassHooks& hooks)
   if (const char* png = devSwitch("VESK_MENU_SHOT_PNG")) shotPng = png;
   if (const char* n = devSwitch("VESK_MENU_PERF")) perf.emplace().frames = menuPerfFrames(n);
   startupTime = devSwitch("VESK_STARTUP_TIME") != nullptr;
+  previewTest = devSwitchOn("VESK_PREVIEW_TEST");
   if (const int n = menuTourFrames(devSwitch("VESK_MENU_PERF_TOUR")); n > 0) tour.emplace(n, hooks.tour);
   scripts.read();
 }
@@ -205,6 +206,11 @@ void MenuPass::pass(MainLoop& loop) {
   }
   call(front.liveRows);
   call(front.onlineFrame);
+  // Not over a paused game, nor while the gallery shows its own view.
+  if (front.settingsPictures && !inGameSettings && !view.galleryOpen && !front.settingsPictures() && previewTest) {
+    if (front.settingsPicturesReport) std::fputs(front.settingsPicturesReport().c_str(), loop.s.out);
+    loop.running = false;
+  }
   if (front.draw) front.draw(loop);
   tail(loop, view);
 }

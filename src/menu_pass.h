@@ -51,6 +51,10 @@ struct FrontPassHooks {
   std::function<MenuPerfLook()> perfHead;
   // The menu tour: a background picture is shown; the live attract runs.
   std::function<bool()> backgroundShown, liveRunning;
+  // The settings pictures' share of this frame (true while work is under
+  // way) and their report line.
+  std::function<bool()> settingsPictures;
+  std::function<std::string()> settingsPicturesReport;
 };
 
 struct MenuPassHooks {
@@ -96,6 +100,7 @@ struct MenuPass {
   bool touring = false;          // this frame is a tour page's
   std::uint64_t tourGapAt = 0, uploadSeen = 0, fillSeen = 0;
   bool startupTime = false;      // VESK_STARTUP_TIME, until the first menu frame
+  bool previewTest = false;      // VESK_PREVIEW_TEST: report the settings pictures once made, and end
   std::uint64_t frameStart = 0;  // the clock when this frame began
 
   void pass(MainLoop& loop);

@@ -145,6 +145,12 @@ void ScreenPasses::setupPass(MainLoop& loop) {
       loop.startSchedule();
     }
   }
+  if (!shotsRead) {
+    shotsRead = true;
+    if (const char* folder = devSwitch("VESK_SETUP_SHOTS"); folder && *folder)
+      shots.emplace(folder, loop.s.run.root, SetupShotPaths::fromSwitches(), hooks.shots);
+  }
+  if (shots && !shots->frame(loop.w.window, loop.width, loop.height, loop.s.out)) loop.running = false;
   std::vector<std::uint64_t>& shotAt = loop.s.run.shotAt;
   if (loop.shot.due || (!shotAt.empty() && shotAt.front() == 0)) {
     shot(loop, "vesk_launcher_");

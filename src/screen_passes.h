@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "src/menu_hooks.h"
+#include "src/setup_shots.h"
 
 namespace vesk {
 struct MainLoop;
@@ -31,6 +33,8 @@ struct ScreenHooks {
   // The frame to the screen (the VR panels first) and the menus' pacing.
   std::function<void(const char* label)> flatFrame;
   std::function<void()> paceMenuFrame;
+  // The setup window's calls for the screenshot run.
+  SetupShotHooks shots;
 };
 
 // The end screen's lines: the chapter (held to 1..4), the thanks, the two
@@ -71,6 +75,8 @@ struct ScreenPasses {
   bool updateShown = false;
   bool autoStartPushed = false;
   bool setupShown = false;  // the setup window had its first frame
+  std::optional<SetupShots> shots;  // VESK_SETUP_SHOTS, from the first setup frame
+  bool shotsRead = false;
   bool online = false;  // an online game exists
 
   void setupPass(MainLoop& loop);

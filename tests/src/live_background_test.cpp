@@ -212,7 +212,7 @@ class LiveBackgroundTest : public test::GlTest {
   }
   void call(bool visible = true, int width = kWidth, int height = kHeight) {
     now += kPeriod;
-    bg->frame(visible, width, height);
+    bg->liveBackground(visible, width, height);
   }
   // Runs the attract to its first accepted picture.
   bool untilShown() {
@@ -272,14 +272,14 @@ TEST_F(LiveBackgroundTest, ADraggedColourChangesThePcWorldAfter800MsAndTheArcade
   for (int step = 1; step <= 10; ++step) {  // a drag: a new colour every 100 ms
     bg->in.bloodCode = kColour | (0x110000 + step);
     now += 100 * kMs;
-    bg->frame(true, kWidth, kHeight);
+    bg->liveBackground(true, kWidth, kHeight);
     EXPECT_EQ(bg->liveKey(), first) << step;
   }
   now += 799 * kMs;
-  bg->frame(true, kWidth, kHeight);
+  bg->liveBackground(true, kWidth, kHeight);
   EXPECT_EQ(bg->liveKey(), first);
   now += 2 * kMs;
-  bg->frame(true, kWidth, kHeight);
+  bg->liveBackground(true, kWidth, kHeight);
   EXPECT_EQ(bg->liveKey(), "/games/pc|" + std::to_string(kColour | 0x11000A));
   ASSERT_TRUE(untilRunning());
   EXPECT_EQ(script.prepares, 2);
@@ -292,11 +292,11 @@ TEST_F(LiveBackgroundTest, ADraggedColourChangesThePcWorldAfter800MsAndTheArcade
   for (int step = 0; step < 20; ++step) {
     bg->in.bloodCode = kColour | (0x220000 + step);
     now += 100 * kMs;
-    bg->frame(true, kWidth, kHeight);
+    bg->liveBackground(true, kWidth, kHeight);
     EXPECT_EQ(script.blood, 0x220000 + step) << "the view's colour follows at once";
   }
   now += 2000 * kMs;
-  bg->frame(true, kWidth, kHeight);
+  bg->liveBackground(true, kWidth, kHeight);
   EXPECT_EQ(bg->liveKey(), "|16777216");
   EXPECT_EQ(script.prepares, prepared);
   bg->in.bloodCode = 2;
@@ -322,7 +322,7 @@ TEST_F(LiveBackgroundTest, AWorldNotYetShowableIsFastForwardedEightTicksACall) {
   ASSERT_TRUE(untilRunning());
   const std::uint64_t frame = script.frame;
   now -= kPeriod;  // the clock stands still
-  bg->frame(true, kWidth, kHeight);
+  bg->liveBackground(true, kWidth, kHeight);
   EXPECT_EQ(script.frame - frame, 8u);
   EXPECT_EQ(bg->pictures(), 0u) << "nothing drawn below mode 2";
   for (int i = 0; i < 20; ++i) call();
@@ -379,7 +379,7 @@ TEST_F(LiveBackgroundTest, WhileLoadingNothingToShowHoldsAndTheFirstPictureFades
   // The ticks stop; the display keeps fading.
   auto at = [&](std::uint64_t ms) {
     now = start + ms * kMs;
-    bg->frame(false, kWidth, kHeight);
+    bg->liveBackground(false, kWidth, kHeight);
   };
   at(0);
   EXPECT_NEAR(bg->record.blend, 0, 1e-3);
@@ -432,7 +432,7 @@ TEST_F(LiveBackgroundTest, FixedTickingRunsExactlyItsTicksACall) {
     ASSERT_TRUE(untilShown());
     const std::uint64_t frame = script.frame;
     now += 1000 * kMs;
-    bg->frame(true, kWidth, kHeight);
+    bg->liveBackground(true, kWidth, kHeight);
     EXPECT_EQ(script.frame - frame, static_cast<std::uint64_t>(n));
     EXPECT_FALSE(script.lastSnapshot) << "no snapshots in fixed ticking";
   }

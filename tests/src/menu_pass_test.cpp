@@ -246,5 +246,29 @@ TEST_F(MenuPassTest, TheTourWaitsForTheSplashesAndALiveBackgroundNotWanted) {
   EXPECT_TRUE(menu->tour->started()) << "on the 61st counted frame";
 }
 
+
+TEST_F(MenuPassTest, TheSettingsPicturesWorkEachFrameAndThePreviewTestEndsWithTheirReport) {
+  int calls = 0;
+  parts.front.settingsPictures = [&] { return ++calls < 3; };
+  parts.front.settingsPicturesReport = [] { return std::string("settings pictures: 1 of 1 made in /p\n"); };
+  view.galleryOpen = true;
+  loop->pass();
+  EXPECT_EQ(calls, 0) << "not while the gallery shows its own view";
+  view.galleryOpen = false;
+  for (int i = 0; i < 4; ++i) loop->pass();
+  EXPECT_EQ(calls, 4);
+  EXPECT_TRUE(loop->running) << "without the test run the menus go on";
+  EXPECT_EQ(text(out), "");
+
+  calls = 0;
+  withSwitch("VESK_PREVIEW_TEST", "1");
+  loop->pass();
+  loop->pass();
+  EXPECT_TRUE(loop->running);
+  loop->pass();
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(text(out), "settings pictures: 1 of 1 made in /p\n");
+}
+
 }  // namespace
 }  // namespace vesk::test

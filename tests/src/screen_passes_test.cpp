@@ -282,5 +282,23 @@ TEST_F(Portraits, AFailedSourceIsNotTriedAgain) {
   EXPECT_TRUE(calls.empty()) << "back to the failed source";
 }
 
+
+TEST_F(ScreenPassesTest, TheScreenshotRunTakesItsPicturesAfterTheSetupWindowsFrameAndEnds) {
+  TempDir folder;
+  setenv("VESK_SETUP_SHOTS", folder.path().string().c_str(), 1);
+  int opened = 0;
+  hooks.shots.open = [&opened](int) { ++opened; };
+  int passesRun = 0;
+  for (; passesRun < 200 && loop->running; ++passesRun) passes.setupPass(*loop);
+  unsetenv("VESK_SETUP_SHOTS");
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(passesRun, 12 * 4 + 2 + 1) << "four frames a picture, a frame each skipped step, then the end";
+  EXPECT_EQ(opened, 2) << "the setup mode and the what's-new page";
+  int pictures = 0;
+  for (const auto& f : std::filesystem::directory_iterator(folder.path())) pictures += f.path().extension() == ".png";
+  EXPECT_EQ(pictures, 12);
+  EXPECT_NE(text(out).find("SETUP SHOT: " + folder.path().string() + "/02_files_empty.png ("), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vesk::test
