@@ -74,6 +74,7 @@ void PadTest::before(int frame, Ctx& ctx) {
   if (frame == kFirstFrame || (frame >= 400 && frame % 50 == 0)) keepPlayersAlive(ctx.runtime);
   if (frame >= Impl::kDevicesFirst && frame <= Impl::kDevicesLast)
     return impl_->devicesBefore(frame, ctx);
+  if (frame >= Impl::kMotionFirst) return impl_->motionBefore(frame, ctx);
   VPad& pad0 = impl_->pads[0];
   switch (frame) {
     // Set-up and pause: pad 0 is player 2's DualSense, aiming Classic.
@@ -240,12 +241,6 @@ void PadTest::before(int frame, Ctx& ctx) {
         ctx.pads.configure(ctx.config);
       }
       break;
-    // The end: player 2 back to the mouse with the default pad block.
-    case 1165:
-      impl_->detach(pad0);
-      ctx.config.p2input = 0;
-      resetPad2(ctx, 0);
-      break;
   }
 }
 
@@ -253,6 +248,7 @@ void PadTest::after(int frame, Ctx& ctx) {
   if (frame < kFirstFrame || frame > kLastFrame) return;
   if (frame >= Impl::kDevicesFirst && frame <= Impl::kDevicesLast)
     return impl_->devicesAfter(frame, ctx);
+  if (frame >= Impl::kMotionFirst) return impl_->motionAfter(frame, ctx);
   const VPad& pad0 = impl_->pads[0];
   const float g = stickStep(ctx.h), r = radian(ctx.w);
   switch (frame) {
@@ -395,11 +391,6 @@ void PadTest::after(int frame, Ctx& ctx) {
     default:
       break;
   }
-}
-
-void PadTest::fixBefore(int fix, Ctx& ctx) {
-  if (fix < 0 || fix > kLastFix) return;
-  if (fix == 0) keepPlayersAlive(ctx.runtime);
 }
 
 }  // namespace vesk::game

@@ -29,6 +29,8 @@ class PadTest {
   // the settings script, whose own fix frames count from its first frame.
   static constexpr int kFirstFrame = 331, kLastFrame = 1170;
   static constexpr int kFixFrame0 = 1453, kLastFix = 413;
+  // The checks the settings script makes before its last, which counts them.
+  static constexpr int kFixChecks = 32;
 
   // What the scripted run hands over on each call.
   struct Ctx {
@@ -53,11 +55,14 @@ class PadTest {
     std::int32_t rumbleBase = 0;
     std::int32_t fixChecks = 0;
     PadSettings keptPad{};
+    std::array<float, 20> blockMoves{};  // seat 2's x movement in each speed block
 
     // Attaches and opens one pad; a refusal is logged and leaves it unattached.
     bool attach(VPad& pad, VPad::Kind kind);
     void detach(VPad& pad) { pad.detach(); }
-    void gyroN(VPad& pad, float x, float y, float z) { pad.gyroN(x, y, z); }
+    void gyroN(VPad& pad, float x, float y, float z, const float* accel = nullptr) {
+      pad.gyroN(x, y, z, accel);
+    }
     // Copies the aim points of seats 1 and 2 into `base`.
     void saveBase(const Ctx& ctx);
     // The movement of seat `s` (1 or 2) since `base` against (dx, dy) ± t.
@@ -70,6 +75,12 @@ class PadTest {
     static constexpr int kDevicesFirst = 481, kDevicesLast = 651;
     void devicesBefore(int frame, Ctx& ctx);
     void devicesAfter(int frame, Ctx& ctx);
+    // The motion and feel frames (652 to the end): the gyro's rate, space,
+    // smoothing and calibration, the stick's curve and turbo, shake to
+    // reload, the touchpad pointer and the feel presets.
+    static constexpr int kMotionFirst = 652;
+    void motionBefore(int frame, Ctx& ctx);
+    void motionAfter(int frame, Ctx& ctx);
   };
 
   PadTest();
@@ -84,6 +95,7 @@ class PadTest {
   void before(int frame, Ctx& ctx);
   void after(int frame, Ctx& ctx);
   void fixBefore(int fix, Ctx& ctx);
+  void fixAfter(int fix, Ctx& ctx);
 
   Impl& impl() { return *impl_; }
 

@@ -119,9 +119,10 @@ void VPad::motion(const float* accel, const float* gyro) {
   SDL_UpdateJoysticks();
 }
 
-void VPad::gyroN(float x, float y, float z) {
+void VPad::gyroN(float x, float y, float z, const float* accel) {
   if (!joystick) return;
   const float v[3] = {x, y, z};
+  if (accel) SDL_SendJoystickVirtualSensorData(joystick, SDL_SENSOR_ACCEL, sensorTime, accel, 3);
   for (int i = 0; i < 4; ++i) {
     SDL_SendJoystickVirtualSensorData(joystick, SDL_SENSOR_GYRO, sensorTime, v, 3);
     SDL_UpdateJoysticks();

@@ -56,8 +56,9 @@ struct VPad {
   // A frame's motion readings (null: none of that sensor), both stamped
   // `sensorTime`, which then steps one 60 Hz frame.
   void motion(const float* accel, const float* gyro);
-  // The same gyro reading four times over one frame, as a 240 Hz sensor.
-  void gyroN(float x, float y, float z);
+  // The same gyro reading four times over one frame, as a 240 Hz sensor,
+  // and the frame's accelerometer reading (null: none) with the first.
+  void gyroN(float x, float y, float z, const float* accel = nullptr);
 };
 
 }  // namespace vesk::game

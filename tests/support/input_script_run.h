@@ -49,6 +49,7 @@ struct InputScriptRun : RuntimeBoard {
   InputScriptRun() {
     SDL_Init(SDL_INIT_GAMEPAD | SDL_INIT_EVENTS);
     mem.set16(port::A::kMode, 4);
+    mem.set32(port::A::kShotsLive, 1);
     for (int s = 0; s < 2; ++s) {
       mem.set32(rt.seat_record(s), 5);
       mem.set32(rt.seat_record(s) + 12, 3);

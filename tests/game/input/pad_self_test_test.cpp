@@ -1,14 +1,19 @@
 // The gamepad self-test's harness: its held frames, its virtual pads as SDL
 // and the callbacks see them, its movement and position checks, keeping the
-// players alive, and its first frames run in a stand-in of the scripted run.
+// players alive, and its two scripts run in a stand-in of the scripted run.
 #include "game/input/pad_self_test.h"
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "game/settings/launch_config.h"
 #include "tests/support/input_script_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace vesk::game {
 namespace {
@@ -19,7 +24,7 @@ class PadSelfTest : public ::testing::Test, public test::InputScriptRun {
     for (int f = from; f <= to; ++f) {
       PadTest::Ctx c = padCtx(f);
       frame([&] { test.before(f, c), test.fixBefore(f - PadTest::kFixFrame0, c); },
-            [&] { test.after(f, c); });
+            [&] { test.after(f, c), test.fixAfter(f - PadTest::kFixFrame0, c); });
     }
   }
 
@@ -169,6 +174,60 @@ TEST_F(PadSelfTest, TheFirstFramesPass) {
   EXPECT_EQ(checks, 36);
   EXPECT_EQ(failures(), std::vector<std::string>{});
   EXPECT_FALSE(pause.open);
+}
+
+TEST_F(PadSelfTest, TheWholePadScriptPasses) {
+  run(test, PadTest::kFirstFrame, PadTest::kLastFrame);
+  EXPECT_EQ(checks, 114);
+  EXPECT_EQ(failures(), std::vector<std::string>{});
+  EXPECT_EQ(gamepads(), 0);
+  EXPECT_EQ(config.pads[1], PadSettings{});
+}
+
+// The settings script's first frame.
+constexpr int kFix = PadTest::kFixFrame0;
+
+TEST_F(PadSelfTest, TheSettingsScriptFailsOnlyTheControlsRowsChecks) {
+  run(test, kFix, kFix + PadTest::kLastFix);
+  // The Controls rows and the pad rows' help texts come with the menu pages.
+  EXPECT_EQ(failures(),
+            (std::vector<std::string>{
+                "FAIL frame 1453: Button Style with a Switch 2 pad: Plume grey -1, Tolva grey -1, "
+                "help (no row)",
+                "FAIL frame 1453: Button Style with a DualSense: nothing grey, the usual help",
+                "FAIL frame 1453: Controls: 0 Aim Sensitivity rows; Touchpad Cursor Sensitivity "
+                "bar 150 = \"\" (touch 100, gyro 100), Gyro Cursor Sensitivity 200% = \"\" (touch "
+                "100, gyro 100)",
+                "FAIL frame 1453: Controller page: the per-input speed rows aimstick aimfine aimgyro "
+                "aimtouch (want aimstick aimfine aimgyro aimtouch), 10-500 %"}));
+  EXPECT_EQ(checks, PadTest::kFixChecks + 1);
+  EXPECT_EQ(report.back(), "ok   frame 1866: padfix: 32 of 32 checks ran");
+  EXPECT_EQ(gamepads(), 0);
+}
+
+TEST_F(PadSelfTest, TheSettingsFilesGoToAPrivateFolderAndSavingStaysRefused) {
+  // Links planted under the files' names in the settings folder lead nowhere.
+  const test::TempDir pref;
+  const std::string victim = pref.write("victim.ini", "mine\n");
+  for (const char* name : {"sens36_migrate_test.ini", "relpad_padv_test.ini"})
+    std::filesystem::create_symlink(victim, pref.file(name));
+  ::setenv("VESK_PREF_DIR", pref.path().c_str(), 1);
+  LaunchConfig::readOnly = true;
+  run(test, kFix, kFix + 25);
+  ::unsetenv("VESK_PREF_DIR");
+  EXPECT_TRUE(LaunchConfig::readOnly);
+  LaunchConfig::readOnly = false;
+  EXPECT_EQ(test::readAll(victim), "mine\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(pref.path())) ++entries;
+  EXPECT_EQ(entries, 3);  // the victim and the two links: the private folder is gone
+  for (const auto& line : report) {
+    const bool converted =
+        line.find("frame 1454") != std::string::npos || line.find("frame 1477") != std::string::npos;
+    if (converted) {
+      EXPECT_EQ(line.rfind("ok  ", 0), 0u) << line;
+    }
+  }
 }
 
 TEST_F(PadSelfTest, TheDeviceFramesPass) {
