@@ -191,24 +191,28 @@ TEST_F(SpritesTest, APartStartMidChapterHasItsCoverLifted) {
 // program, in a folder of its own.
 TEST(SpritesDeathTest, TheDumpIsWrittenOnceInItsFrame) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // std::exit skips the destructors of the lambda's locals: the folder
+  // goes with its block before the exit.
   const auto run = [] {
-    const vesk::test::TempDir dir;
-    std::filesystem::current_path(dir.path());
-    setenv("VESK_DUMP_2D", "120", 1);
-    Board2d b;
     int written = 0, failed = 0;  // frames that wrote it; bit 0 a wrong frame, bit 1 a wrong size
-    for (std::uint64_t f = 118; f <= 122; ++f) {
-      b.rt.frameNumber = f;
-      b.rt.sprites_frame();
-      if (!std::filesystem::exists("dump2d.bin")) continue;
-      ++written;
-      if (f != 120) failed |= 1;
-      // The 2D memory (64 KB), character memory (512 KB), the palettes (8 KB)
-      // and the bank records (2 KB).
-      if (std::filesystem::file_size("dump2d.bin") != 0x10000 + 0x80000 + 0x2000 + 0x800) failed |= 2;
-      std::filesystem::remove("dump2d.bin");
+    {
+      const vesk::test::TempDir dir;
+      std::filesystem::current_path(dir.path());
+      setenv("VESK_DUMP_2D", "120", 1);
+      Board2d b;
+      for (std::uint64_t f = 118; f <= 122; ++f) {
+        b.rt.frameNumber = f;
+        b.rt.sprites_frame();
+        if (!std::filesystem::exists("dump2d.bin")) continue;
+        ++written;
+        if (f != 120) failed |= 1;
+        // The 2D memory (64 KB), character memory (512 KB), the palettes (8 KB)
+        // and the bank records (2 KB).
+        if (std::filesystem::file_size("dump2d.bin") != 0x10000 + 0x80000 + 0x2000 + 0x800) failed |= 2;
+        std::filesystem::remove("dump2d.bin");
+      }
+      std::filesystem::current_path("/");
     }
-    std::filesystem::current_path("/");
     std::exit(written == 1 ? failed : failed | 4);
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
