@@ -1,26 +1,43 @@
 #include "src/chapter_worlds.h"
 
 #include "assets/texture_packs.h"
+#include "game/runtime/runtime.h"
 #include "game/session/session_helpers.h"
 #include "game/session/view_prefetch.h"
-#include "game/view/game_view.h"
+#include "port/layout.h"
 #include "src/main_loop.h"
 
 namespace vesk {
 
-std::unique_ptr<game::GameView> chapterView(MainLoop& l, int chapter, bool& prepared, std::string& error) {
-  Startup& s = l.s;
+WorldChoices worldChoices(const Startup& s) {
   const game::LaunchConfig& c = s.settings;
-  const std::string pcDir = game::viewPcDirOf(c, s.boot.pcUsable, s.questSim);
-  const int blood = game::bloodColour(c, texturePacks());
-  const game::ModelMix mix = game::modelMixOf(c, s.questSim);
+  return {game::viewPcDirOf(c, s.boot.pcUsable, s.questSim), game::bloodColour(c, texturePacks()),
+          game::modelMixOf(c, s.questSim)};
+}
+
+std::unique_ptr<game::GameView> chapterView(MainLoop& l, int chapter, bool& prepared,
+                                            std::string& error) {
+  Startup& s = l.s;
+  const WorldChoices w = worldChoices(s);
   auto view = std::make_unique<game::GameView>();
-  std::unique_ptr<game::GameView::Prepared> ahead = game::viewPrefetch().take(chapter, pcDir, blood, mix);
+  std::unique_ptr<game::GameView::Prepared> ahead =
+      game::viewPrefetch().take(chapter, w.pcDir, w.blood, w.mix);
   prepared = ahead != nullptr;
   const bool ok = prepared ? view->finish(std::move(ahead), error)
-                           : view->init(s.run.regions, s.run.texsets, s.run.dumps, chapter, error, pcDir, blood, mix);
+                           : view->init(s.run.regions, s.run.texsets, s.run.dumps, chapter, error,
+                                        w.pcDir, w.blood, w.mix);
   if (!ok) return nullptr;
   return view;
+}
+
+void prefetchNextChapter(MainLoop& l) {
+  if (!l.game.view || !l.game.runtime || !l.game.runtime->clearState.active) return;
+  const int chapter = l.game.runtime->mem.u8(port::A::kChapter);
+  if (chapter > 2) return;
+  const Startup& s = l.s;
+  const WorldChoices w = worldChoices(s);
+  game::viewPrefetch().start(s.run.regions, s.run.texsets, s.run.dumps, chapter + 1, w.pcDir,
+                             w.blood, w.mix);
 }
 
 }  // namespace vesk

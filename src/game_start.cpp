@@ -16,6 +16,7 @@
 #include "port/layout.h"
 #include "src/arcade_choice.h"
 #include "src/audio_start.h"
+#include "src/chapter_worlds.h"
 #include "src/dev_switches.h"
 #include "src/game_boot.h"
 #include "src/host_settings.h"
@@ -58,22 +59,19 @@ void takeSettings(MainLoop& l, const net::Settings* host) {
 // has no view.
 bool buildView(MainLoop& l, std::string& error) {
   Startup& s = l.s;
-  const game::LaunchConfig& c = s.settings;
   if (l.game.keptView) {
     l.game.keptView->renderer.shutdown();
     l.game.keptView.reset();
   }
   l.game.view = std::make_unique<game::GameView>();
   const int chapter = startChapter(*l.game.runtime);
-  const std::string pcDir = game::viewPcDirOf(c, s.boot.pcUsable, s.questSim);
-  const int blood = game::bloodColour(c, texturePacks());
-  const game::ModelMix mix = game::modelMixOf(c, s.questSim);
+  const WorldChoices w = worldChoices(s);
   bool ok = false;
-  if (auto prepared = game::viewPrefetch().take(chapter, pcDir, blood, mix)) {
+  if (auto prepared = game::viewPrefetch().take(chapter, w.pcDir, w.blood, w.mix)) {
     SDL_Log("start: the view was prepared ahead");
     ok = l.game.view->finish(std::move(prepared), error);
   } else {
-    ok = l.game.view->init(s.run.regions, s.run.texsets, s.run.dumps, chapter, error, pcDir, blood, mix);
+    ok = l.game.view->init(s.run.regions, s.run.texsets, s.run.dumps, chapter, error, w.pcDir, w.blood, w.mix);
   }
   if (!ok) {
     l.game.view.reset();

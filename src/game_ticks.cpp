@@ -17,6 +17,7 @@
 #include "game/view/frame_snapshot.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
+#include "src/chapter_worlds.h"
 #include "src/dev_switches.h"
 #include "src/main_loop.h"
 #include "src/seat_input.h"
@@ -129,6 +130,7 @@ std::uint16_t MainLoop::tick() {
   flashFrame(rt);
   rt.frame();
   if (rt.audio) rt.audio->renderFrame();
+  prefetchNextChapter(*this);
   if (rt.startedChapter != -1) {
     lastChapter = rt.startedChapter;
     rt.startedChapter = -1;

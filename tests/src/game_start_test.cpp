@@ -233,6 +233,39 @@ TEST_F(GameStartTest, AWorldPreparedAheadIsTakenAtTheStartAndAtAChapterChange) {
   EXPECT_FALSE(prefetch.pending());
 }
 
+TEST_F(GameStartTest, TheChapterClearScreenPreparesTheNextChaptersWorld) {
+  open({});
+  ASSERT_TRUE(startGame());
+  vesk::game::ViewPrefetch& prefetch = vesk::game::viewPrefetch();
+  prefetch.finish();
+  vesk::game::Runtime& rt = *loop->game.runtime;
+  const vesk::WorldChoices w = vesk::worldChoices(*s);
+  const struct {
+    const char* what;
+    bool clear;
+    int chapter;
+    bool view;
+    int prepared;  // -1 nothing
+  } kCases[] = {
+      {"no chapter-clear screen", false, 0, true, -1},
+      {"the clear of chapter 1 prepares chapter 2", true, 0, true, 1},
+      {"the clear of chapter 3 prepares chapter 4", true, 2, true, 3},
+      {"the last chapter has no next", true, 3, true, -1},
+      {"without a view nothing is prepared", true, 1, false, -1},
+  };
+  for (const auto& c : kCases) {
+    rt.clearState.active = c.clear ? 1 : 0;
+    rt.mem.set8(vesk::port::A::kChapter, static_cast<std::uint8_t>(c.chapter));
+    std::unique_ptr<vesk::game::GameView> view = c.view ? nullptr : std::move(loop->game.view);
+    vesk::prefetchNextChapter(*loop);
+    EXPECT_EQ(prefetch.key(), c.prepared < 0 ? "" : vesk::game::ViewPrefetch::keyOf(c.prepared, w.pcDir, w.blood, w.mix))
+        << c.what;
+    EXPECT_EQ(prefetch.pending(), c.prepared >= 0) << c.what;
+    prefetch.finish();
+    if (view) loop->game.view = std::move(view);
+  }
+}
+
 TEST_F(GameStartTest, TheTypingModesSpeedDividesTheTick) {
   EntryFixture::hooks.boot.typing = [](vesk::Startup&) {
     vesk::TypingStart t;
