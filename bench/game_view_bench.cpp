@@ -7,47 +7,19 @@
 #include <memory>
 
 #include "bench/bench_gl.h"
+#include "bench/stage_of_500.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
-#include "tests/game/view/stage_builder.h"
 #include "tests/support/runtime_board.h"
 
 namespace {
 
 using vesk::DrawItem;
 using vesk::StageData;
+using vesk::bench::kMakers;
+using vesk::bench::kPieces;
+using vesk::bench::stageOf500;
 using vesk::game::GameView;
-
-constexpr int kPieces = 500;
-
-// 500 models of 100 triangles each, every one placed once, in ten zones.
-std::unique_ptr<StageData> stageOf500() {
-  auto s = std::make_unique<StageData>();
-  s->source = vesk::Source::Arcade;
-  for (std::uint32_t id = 1; id <= kPieces; ++id) {
-    std::vector<vesk::test::Tri> tris;
-    for (int t = 0; t < 100; ++t) {
-      const float x = static_cast<float>(t);
-      tris.push_back({{{x, 0, 0}, {x + 1, 0, 0}, {x, 1, static_cast<float>(id)}}});
-    }
-    s->models[id] = vesk::test::modelOf(id, tris);
-    vesk::Placement p = vesk::test::placementOf(id, static_cast<int>(id - 1), 10.0f * static_cast<float>(id));
-    p.pos[2] = 300;
-    s->placements.push_back(p);
-  }
-  s->zoneRows.resize(10);
-  for (int i = 0; i < kPieces; ++i) s->zoneRows[static_cast<std::size_t>(i / 50)].push_back(i);
-  return s;
-}
-
-struct StageSource : vesk::ArcadeSource {
-  explicit StageSource(const vesk::ArcadeConfig& c) : ArcadeSource(c) { ready = true; }
-  std::unique_ptr<StageData> loadStage(std::int32_t, std::string&) override { return stageOf500(); }
-};
-
-const GameView::SourceMakers kMakers{
-    [](const vesk::ArcadeConfig& c) { return std::make_unique<StageSource>(c); },
-    [](const vesk::PcConfig&) { return std::unique_ptr<vesk::AssetSource>(); }};
 
 void BM_ViewFinish500(benchmark::State& state) {
   if (!vesk::bench::glContext()) {

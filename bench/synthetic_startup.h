@@ -1,0 +1,43 @@
+// A start-up over synthetic region files without hooks, its output going to
+// a temporary file, for the benchmarks that boot the game.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "src/entry_hooks.h"
+#include "src/run_options.h"
+#include "src/start_hooks.h"
+#include "src/startup.h"
+#include "tests/support/arcade_regions.h"
+#include "tests/support/temp_dir.h"
+
+namespace vesk::bench {
+
+struct SyntheticStartup {
+  test::TempDir dir, root;
+  RunOptions run;
+  EntryHooks entry;
+  StartHooks hooks;
+  std::FILE* sink = std::tmpfile();
+  std::unique_ptr<Startup> s;
+
+  SyntheticStartup() {
+    test::ArcadeRegions().write(dir.path().string());
+    dir.write("copro_data.bin", std::string(0x400, '\0'));
+    run.regions = dir.path().string();
+    run.frames = 0;
+    run.title = 0;
+    s = std::make_unique<Startup>(run, entry, hooks, sink, sink);
+    s->root = root.path().string();
+  }
+  ~SyntheticStartup() {
+    s.reset();
+    std::fclose(sink);
+  }
+  SyntheticStartup(const SyntheticStartup&) = delete;
+  SyntheticStartup& operator=(const SyntheticStartup&) = delete;
+};
+
+}  // namespace vesk::bench
