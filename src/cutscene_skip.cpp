@@ -11,6 +11,7 @@
 #include "game/runtime/runtime.h"
 #include "src/game_screen.h"
 #include "src/main_loop.h"
+#include "src/skip_rules.h"
 
 namespace vesk {
 namespace {
@@ -61,7 +62,8 @@ void GameScreen::holdToSkip(MainLoop& l) {
   const GameHooks& h = l.hooks.game;
   const game::Runtime& rt = *l.game.runtime;
   const bool held = skipHeld(l);
-  skippable = h.canSkipCutscene && h.canSkipCutscene(rt);
+  rewardScene = rewardSceneAfter(rewardScene, rt.mem);
+  skippable = h.canSkipCutscene && h.canSkipCutscene(l);
   if (!skippable) {
     if (skipping) {
       skipping = false;
@@ -73,7 +75,7 @@ void GameScreen::holdToSkip(MainLoop& l) {
     return;
   }
   if (skipping) return;
-  if (!(h.canHoldSkip && h.canHoldSkip(rt))) {
+  if (!(h.canHoldSkip && h.canHoldSkip(l))) {
     heldSeconds = 0;
     heldAtStart = held;
   } else if (!held) {

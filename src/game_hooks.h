@@ -61,7 +61,8 @@ struct GameHooks {
   std::function<int(MainLoop&)> backToMenu;
   std::function<bool(MainLoop&, bool force)> toAttract;
   std::function<bool(MainLoop&)> bootGame, retryChapter;
-  std::function<bool(const game::Runtime&)> retryOffered, canSkipCutscene, canHoldSkip;
+  std::function<bool(const game::Runtime&)> retryOffered;
+  std::function<bool(const MainLoop&)> canSkipCutscene, canHoldSkip;
   std::function<void(MainLoop&)> enterPhotoMode;
   std::function<void()> restoreOfflineSettings;
 

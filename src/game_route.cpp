@@ -33,6 +33,11 @@ bool boundAnywhere(const game::LaunchConfig& settings, SDL_Scancode code) {
 bool fullscreenKey(const SDL_KeyboardEvent& k) {
   return k.key == SDLK_F11 || (isReturn(k.key) && (k.mod & SDL_KMOD_ALT) != 0);
 }
+// F1 to F24: the main loop's own keys and keys the attract lets pass.
+bool functionKey(SDL_Scancode code) {
+  return (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) ||
+         (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24);
+}
 // A seat that a hook named: one of the four, or none.
 bool validSeat(int seat) { return seat >= 0 && seat < 4; }
 
@@ -42,10 +47,19 @@ bool pseudoMouse(SDL_MouseID mouse) {
   return mouse == SDL_TOUCH_MOUSEID || mouse == SDL_PEN_MOUSEID;
 }
 
-bool isSystemKey(SDL_Scancode code) {
-  return (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) ||
-         (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24) || (code >= 127 && code <= 129) ||
-         (code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI) || code >= 257;
+bool isSystemKey(SDL_Scancode code, SDL_Keycode key) {
+  // Scancode ranges in SDL3's numbering: none, Print Screen, Application,
+  // Mute and the volume keys, the modifiers, Media Play and Pause, and Media
+  // Fast Forward through Media Select.
+  struct Range {
+    int first, last;
+  };
+  static constexpr Range kCodes[] = {{0, 0},     {70, 70},   {101, 101}, {127, 129},
+                                     {224, 231}, {262, 263}, {265, 272}};
+  constexpr SDL_Keycode kMute = SDLK_SCANCODE_MASK | 127, kVolumeDown = SDLK_SCANCODE_MASK | 129;
+  for (const Range& r : kCodes)
+    if (code >= r.first && code <= r.last) return true;
+  return key >= kMute && key <= kVolumeDown;
 }
 
 int nameEntryCode(const SDL_KeyboardEvent& k) {
@@ -246,8 +260,8 @@ bool GameScreen::leaveAttract(MainLoop& l, const SDL_Event& e) {
     if (l.w.window) util::toggleFullscreen(l.w.window);
     return true;
   }
-  const bool key = e.type == SDL_EVENT_KEY_DOWN && !isSystemKey(e.key.scancode) &&
-                   e.key.key != SDLK_F12 && (e.key.mod & SDL_KMOD_ALT) == 0 &&
+  const bool key = e.type == SDL_EVENT_KEY_DOWN && !isSystemKey(e.key.scancode, e.key.key) &&
+                   !functionKey(e.key.scancode) && (e.key.mod & SDL_KMOD_ALT) == 0 &&
                    e.key.key != SDLK_LALT && e.key.key != SDLK_RALT;
   if (!key && e.type != SDL_EVENT_MOUSE_BUTTON_DOWN) return false;
   l.attractDemo = false;

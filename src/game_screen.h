@@ -40,9 +40,9 @@ struct MouseSeats {
 
 // Whether a mouse event comes from a touch or a pen.
 bool pseudoMouse(SDL_MouseID mouse);
-// Keys the game never takes from the system: function keys, volume and
-// media keys, modifiers.
-bool isSystemKey(SDL_Scancode code);
+// Keys the game never takes from the system: none, Print Screen, the
+// Application key, mute, volume and media keys, modifiers.
+bool isSystemKey(SDL_Scancode code, SDL_Keycode key);
 // The name entry's code of a key press: upper-case letters, 8, 9, 13, '-',
 // '.', '?' for the slash, '!' for Shift with 1; -1 for any other key.
 int nameEntryCode(const SDL_KeyboardEvent& key);
@@ -92,6 +92,7 @@ struct GameScreen {
   double heldSeconds = 0;
   bool heldAtStart = true;
   bool skippable = false;
+  bool rewardScene = false;  // a reward scene runs: no hold-to-skip
   std::uint64_t lastClock = 0;
   bool firstClock = true;
 

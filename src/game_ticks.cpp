@@ -61,7 +61,7 @@ bool MainLoop::gameTicks() {
              if (paused) stepRequested = false;
              // A fast-forward stops with the cut-scene.
              const bool skipOver = screen.skipping && !(hooks.game.canSkipCutscene &&
-                                                        hooks.game.canSkipCutscene(*game.runtime));
+                                                        hooks.game.canSkipCutscene(*this));
              return shotStops || !running || skipOver;
            });
 

@@ -24,6 +24,7 @@
 #include "src/game_start.h"
 #include "src/main_loop.h"
 #include "src/run_options.h"
+#include "src/skip_rules.h"
 
 int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
@@ -38,5 +39,7 @@ int main(int argc, char** argv) {
   parts.loop.leaveGame = vesk::leaveGame;
   parts.loop.game.backToMenu = vesk::backToMenu;
   parts.loop.game.toAttract = vesk::toAttract;
+  parts.loop.game.canSkipCutscene = [](const vesk::MainLoop& l) { return vesk::canSkipCutscene(l); };
+  parts.loop.game.canHoldSkip = [](const vesk::MainLoop& l) { return vesk::canHoldSkip(l); };
   return vesk::gameMain(argc, argv, parts);
 }

@@ -24,8 +24,8 @@ struct CutSceneSkip : vesk::test::GameScreenFixture {
   void begin(std::vector<std::string> args = {"--no-launcher"}) {
     start(std::move(args));
     board.mem.set16(vesk::port::A::kMode, 4);
-    hooks.game.canSkipCutscene = [this](const vesk::game::Runtime&) { return cutScene; };
-    hooks.game.canHoldSkip = [this](const vesk::game::Runtime&) { return holdSkip; };
+    hooks.game.canSkipCutscene = [this](const vesk::MainLoop&) { return cutScene; };
+    hooks.game.canHoldSkip = [this](const vesk::MainLoop&) { return holdSkip; };
   }
   // A pass that began ms after the previous one: its events routed, then
   // the pause step.
@@ -101,7 +101,7 @@ TEST_F(CutSceneSkip, AFastForwardRunsThirtyTicksAPassUntilTheCutSceneEnds) {
   begin();
   loop->startSchedule();
   const std::uint64_t from = board.rt.frameNumber;
-  hooks.game.canSkipCutscene = [&](const vesk::game::Runtime& rt) { return rt.frameNumber < from + 40; };
+  hooks.game.canSkipCutscene = [&](const vesk::MainLoop& l) { return l.game.runtime->frameNumber < from + 40; };
   loop->screen.skipping = true;
   vesk::test::LogCapture log;
   EXPECT_EQ(passes(1), 30u) << "without waiting for the clock";

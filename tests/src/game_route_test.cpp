@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/input/gun_state.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "src/game_screen.h"
@@ -295,6 +296,59 @@ TEST_F(GameRoute, NameEntryKeysGoToTheRuntimeOnlyWhileItsNameEntryRuns) {
   board.mem.set16(vesk::port::A::kSubMode, 10);
   send({});
   EXPECT_TRUE(board.rt.nameKeys.empty()) << "a key before the name entry is not kept for it";
+}
+
+TEST(SystemKeys, TheScancodesOfTheSystemAndTheVolumeKeyCodes) {
+  constexpr SDL_Keycode kMute = 0x4000007F, kVolumeDown = 0x40000081;
+  const int system[] = {0, 70, 101, 127, 128, 129, 224, 227, 231, 262, 263, 265, 268, 272};
+  for (int code : system)
+    EXPECT_TRUE(vesk::isSystemKey(static_cast<SDL_Scancode>(code), SDLK_UNKNOWN)) << code;
+  const int game[] = {4, 58, 69, 71, 100, 102, 126, 130, 223, 232, 261, 264, 273};
+  for (int code : game)
+    EXPECT_FALSE(vesk::isSystemKey(static_cast<SDL_Scancode>(code), SDLK_UNKNOWN)) << code;
+  for (SDL_Keycode key : {kMute, kMute + 1, kVolumeDown})
+    EXPECT_TRUE(vesk::isSystemKey(SDL_SCANCODE_A, key)) << key;
+  for (SDL_Keycode key : {kMute - 1, kVolumeDown + 1, SDLK_A})
+    EXPECT_FALSE(vesk::isSystemKey(SDL_SCANCODE_A, key)) << key;
+}
+
+TEST(MouseSeats, ASecondMouseIsPlayerTwosOnlyWithItsMouseInputAndAThirdNever) {
+  constexpr int kMouse = 0, kKeyboard = 1;
+  struct Event {
+    const char* what;
+    SDL_MouseID mouse;
+    int p1input, p2input, seat;
+  };
+  const Event events[] = {
+      {"the first mouse", 3, kMouse, kKeyboard, 0},
+      {"a second while player 2 uses the keyboard", 4, kMouse, kKeyboard, 0},
+      {"player 2 takes the mouse: the first stays player 1's", 3, kMouse, kMouse, 0},
+      {"the first other mouse becomes player 2's", 5, kMouse, kMouse, 1},
+      {"again", 5, kMouse, kMouse, 1},
+      {"a third mouse", 6, kMouse, kMouse, 0},
+      {"the earlier second one", 4, kMouse, kMouse, 0},
+      {"a touch while player 1 plays with the mouse", SDL_TOUCH_MOUSEID, kMouse, kMouse, 0},
+      {"a touch while player 1 does not", SDL_TOUCH_MOUSEID, kKeyboard, kMouse, 1},
+      {"player 1's mouse while player 1 does not", 3, kKeyboard, kMouse, 1},
+      {"mouse 0 likewise", 0, kKeyboard, kMouse, 1},
+  };
+  vesk::MouseSeats mice;
+  vesk::test::LogCapture log;
+  for (const Event& e : events) EXPECT_EQ(mice.seatOf(e.mouse, e.p1input, e.p2input), e.seat) << e.what;
+  EXPECT_EQ(log.count("player 2: mouse"), 1);
+  EXPECT_TRUE(log.has("player 2: mouse 5"));
+}
+
+TEST(RelativeAim, HeldWithinATwentiethOfTheHeightAroundTheWindow) {
+  vesk::game::GunState gun;
+  gun.x = 100;
+  gun.y = 50;
+  vesk::relativeAimMove(gun, -5000, -5000, 640, 480);
+  EXPECT_FLOAT_EQ(gun.x, -24) << "far left stops at -0.05 x the height";
+  EXPECT_FLOAT_EQ(gun.y, -24);
+  vesk::relativeAimMove(gun, 30, 10, 640, 480);
+  EXPECT_FLOAT_EQ(gun.x, 6);
+  EXPECT_FLOAT_EQ(gun.y, -14);
 }
 
 TEST(MouseFactor, SensitivityTenthsFromFiveAndAHalfBelow) {
