@@ -77,6 +77,7 @@ void MainLoop::drawGame() {
   setBlackLevel(s.settings.blacklevel);
 
   const auto [alpha, from] = frameBlend();
+  if (hooks.game.freeCamFrame) hooks.game.freeCamFrame(*this);
 
   // A screenshot that does not go through the filter is the plain picture
   // with the HUD, drawn once more on its own.

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vesk {
 namespace game {
@@ -49,6 +50,10 @@ struct GameHooks {
   std::function<bool()> wiimoteCalibrating;
   std::function<void()> cancelWiimoteCalibration;
   std::function<bool()> padFireHeld, wiimoteFireHeld;
+  // The pads' notice lines; a Wii Remote calibration's target (fractions of
+  // the picture) with its instructions, false when none runs.
+  std::function<std::vector<std::string>()> padNotice;
+  std::function<bool(float& x, float& y, std::vector<std::string>& lines)> wiimoteTarget;
 
   // The pause menu's box (the HUD's): the item at a point of its 640 x 480
   // space, -1 none.
@@ -74,6 +79,9 @@ struct GameHooks {
   std::function<bool()> photoMode, sceneViewer;
   std::function<bool(const SDL_Event&)> photoModeEvent, sceneViewerEvent, vrEvent, qwelEvent;
   std::function<void()> sceneViewerFocusLost, freeCamRelease;
+  // Each drawn frame: the free camera of photo mode or of the viewer steps
+  // and the view draws from it.
+  std::function<void(MainLoop&)> freeCamFrame;
   std::function<bool()> sceneViewerBack, vrMenuPressed;
   std::function<void()> sceneViewerClose;
   std::function<bool(const game::Runtime&)> typingInPlay;

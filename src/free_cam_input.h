@@ -1,0 +1,44 @@
+// The free camera's input, shared by photo mode and the cut-scene viewer's
+// free camera: the keys, the mouse drag, the look and the zoom that events
+// leave, and one frame's input made of them, the keyboard and the pads.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <array>
+#include <cstdint>
+
+namespace vesk {
+
+// One frame of the free camera's input (the free camera's Input record):
+// movement along the camera's right, up and forward vectors (-1 to 1),
+// turn and tilt in radians, zoom steps (positive narrows the view), and
+// the speed modifiers.
+struct FreeCamInput {
+  float moveRight = 0, moveUp = 0, moveForward = 0;
+  float yaw = 0, pitch = 0;
+  float zoom = 0;
+  bool fast = false, slow = false;
+};
+
+// What the events left since the last frame.
+struct FreeCamKeys {
+  std::array<bool, 512> held{};  // by scancode, as the key events last said
+  bool drag = false;             // a mouse drag turns the camera
+  float look[2] = {};            // the drag's motion in pixels
+  float zoom = 0;                // wheel and zoom-key steps
+
+  void clear() { *this = FreeCamKeys{}; }
+};
+
+// Records one event: the right button (and the left one with leftDrags)
+// drags, the movement and speed keys are held, motion while dragging looks,
+// the wheel zooms. True when the event was the free camera's.
+bool freeCamEvent(FreeCamKeys& keys, const SDL_Event& e, bool leftDrags);
+
+// One frame's input: the held keys (as the keyboard or the events say),
+// the gathered look and zoom (then zero), every open gamepad's sticks,
+// triggers and shoulders, and the free camera's own fast toggle.
+FreeCamInput freeCamInput(FreeCamKeys& keys, bool fast, float dt);
+
+}  // namespace vesk
