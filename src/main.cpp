@@ -23,6 +23,7 @@
 #include "src/game_main.h"
 #include "src/game_start.h"
 #include "src/main_loop.h"
+#include "src/overlay_notices.h"
 #include "src/run_options.h"
 #include "src/skip_rules.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   parts.loop.game.backToMenu = vesk::backToMenu;
   parts.loop.game.toAttract = vesk::toAttract;
   parts.loop.game.canSkipCutscene = [](const vesk::MainLoop& l) { return vesk::canSkipCutscene(l); };
+  parts.loop.overlayNotices = vesk::drawOverlayNotices;
   parts.loop.game.canHoldSkip = [](const vesk::MainLoop& l) { return vesk::canHoldSkip(l); };
   return vesk::gameMain(argc, argv, parts);
 }
