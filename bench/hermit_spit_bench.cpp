@@ -1,7 +1,8 @@
 // Frames of the Chapter 3 boss fight while the Hermit spits from its web (the
 // spit act over and over, its balls flying at the screen) on both
-// calculation paths, as a share of the 16.7 ms frame; no allocation per frame
-// once the draw lists have grown.
+// calculation paths, against the same fight's frame without the Hermit, and
+// as a share of the 16.7 ms frame; no allocation per frame once the draw
+// lists have grown.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -23,7 +24,8 @@ struct Fight {
   vesk::test::RuntimeBoard b;
   HermitRom rom{b.mem};
   U head = 0;
-  explicit Fight(bool host) {
+  // Without the boss the frame runs an empty chapter group: the reference.
+  Fight(bool host, bool boss) {
     b.rt.pcMode = host ? 1 : 0;
     b.mem.set32(A::kDrawKinds, A::kDrawBody);
     const std::array<float, 12> one = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -37,9 +39,10 @@ struct Fight {
     b.mem.set16(A::kPlayersInPlay, 1);
     b.mem.set32(b.rt.seat_record(0), 5);
     b.mem.set32(A::kCameraMode, 2);
-    const U boss = b.rt.task_create(0x85430, 968);
-    b.mem.set32(boss + 860, HermitRom::kSpawn);
-    b.mem.set16(boss + 112, 400);
+    if (!boss) return;
+    const U hermit = b.rt.task_create(0x85430, 968);
+    b.mem.set32(hermit + 860, HermitRom::kSpawn);
+    b.mem.set16(hermit + 112, 400);
   }
   void frame() {
     b.mem.set32(A::kSpriteFrame, b.mem.u32(A::kSpriteFrame) + 1);
@@ -49,8 +52,8 @@ struct Fight {
   }
 };
 
-void BM_HermitSpitFrame(benchmark::State& state) {
-  Fight fight(state.range(0) != 0);
+void spitFrames(benchmark::State& state, bool boss) {
+  Fight fight(state.range(0) != 0, boss);
   for (int k = 0; k < 600; ++k) fight.frame();
   const std::uint64_t before = vesk::bench::allocations();
   const auto start = std::chrono::steady_clock::now();
@@ -62,6 +65,9 @@ void BM_HermitSpitFrame(benchmark::State& state) {
       static_cast<double>(vesk::bench::allocations() - before) /
       static_cast<double>(state.iterations());
 }
+void BM_HermitSpitFrame(benchmark::State& state) { spitFrames(state, true); }
+void BM_HermitSpitReferenceEmptyFight(benchmark::State& state) { spitFrames(state, false); }
 BENCHMARK(BM_HermitSpitFrame)->ArgName("host")->Arg(0)->Arg(1);
+BENCHMARK(BM_HermitSpitReferenceEmptyFight)->ArgName("host")->Arg(0)->Arg(1);
 
 }  // namespace
