@@ -122,11 +122,24 @@ TEST(LengthsJob, TheWaitEndsAtItsDeadlineAndTheTestToolEndsTheChildren) {
   EXPECT_TRUE(ended(job)) << "the children were ended";
 }
 
+// The virtual clock whose every poll also lasts a real millisecond, so the
+// children that end at once get the real time they need however loaded the
+// machine is (9000 polls of the virtual 900 s would pass in a few real ms).
+struct PatientClock final : LoopClock {
+  test::VirtualClock virtualClock;
+  std::uint64_t now() override { return virtualClock.now(); }
+  void sleep(std::uint64_t ns) override {
+    virtualClock.sleep(ns);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void swap() override {}
+};
+
 TEST(LengthsJob, TheTestToolTellsWhenTheLengthsAreReady) {
   FakeProgram vesk("exit 0");
   LengthsJob job;
   job.start("/s", "/r", "set", vesk.folder.c_str());
-  test::VirtualClock clock;
+  PatientClock clock;
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
