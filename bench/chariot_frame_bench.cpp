@@ -4,9 +4,7 @@
 // once the draw lists have grown.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
-#include "bench/alloc_count.h"
+#include "bench/boss_fight.h"
 #include "tests/support/chariot_rom.h"
 #include "tests/support/runtime_board.h"
 
@@ -15,8 +13,6 @@ namespace {
 using vesk::port::A;
 using vesk::test::ChariotRom;
 using U = std::uint32_t;
-
-constexpr double kFrameNs = 1e9 / 60.0;
 
 struct Fight {
   vesk::test::RuntimeBoard b;
@@ -36,24 +32,12 @@ struct Fight {
     b.mem.set32(boss + 860, ChariotRom::kSpawn);
     b.mem.set16(boss + 112, 480);
   }
-  void frame() {
-    b.mem.set32(A::kSpriteFrame, b.mem.u32(A::kSpriteFrame) + 1);
-    b.mem.set32(A::kDepthCount, 0);
-    b.rt.drawModels.clear();
-    b.rt.task_group_run(head);
-  }
+  void frame() { vesk::bench::bossFightFrame(b, head); }
 };
 
 void BM_ChariotFrame(benchmark::State& state) {
   Fight fight(state.range(0) != 0);
-  for (int k = 0; k < 600; ++k) fight.frame();
-  const std::uint64_t before = vesk::bench::allocations();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) fight.frame();
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  state.counters["share_of_frame"] = ns / static_cast<double>(state.iterations()) / kFrameNs;
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(vesk::bench::allocations() - before) / static_cast<double>(state.iterations());
+  vesk::bench::measureFightFrames(state, fight);
 }
 BENCHMARK(BM_ChariotFrame)->ArgName("host")->Arg(0)->Arg(1);
 
