@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/runtime/runtime.h"
+#include "tests/support/routine_rows.h"
 
 namespace {
 
@@ -14,45 +15,12 @@ using U = std::uint32_t;
 
 constexpr U kPeopleGroup = 15, kPropsGroup = 16;
 
-struct Row {
-  bool group;  // a group's opening row: address holds the group's number
-  U address;
-  const char* member;
-  bool built;
-};
-
-// The table's rows with, for each, whether R has its member with its
-// arguments (a template, so that a missing member is an answer, not an error).
-template <class R>
-std::vector<Row> rowsOf() {
-#define W(i) words[i]
-#define F(i) std::bit_cast<float>(words[i])
-#define S(i) static_cast<std::int16_t>(words[i] & 0xFFFF)
-#define VESK_GROUP(n) Row{true, n, "", true},
-#define VESK_ROUTINE(address, member, ...) \
-  Row{false, address, #member, requires(R & host, const U* words) { host.member(__VA_ARGS__); }},
-#define VESK_ROUTINE_UNNAMED VESK_ROUTINE
-#define VESK_ROUTINE_AS(address, name, member, ...) VESK_ROUTINE(address, member, __VA_ARGS__)
-#define VESK_ROUTINE_NOP(address, name)
-  return {
-#include "game/runtime/routine_table.inc"
-  };
-#undef W
-#undef F
-#undef S
-#undef VESK_GROUP
-#undef VESK_ROUTINE
-#undef VESK_ROUTINE_UNNAMED
-#undef VESK_ROUTINE_AS
-#undef VESK_ROUTINE_NOP
-}
-
 // The members of a group's rows that the runtime lacks; rows counts them all.
 std::vector<std::string> missingIn(U wanted, int& rows) {
   U group = 0;
   rows = 0;
   std::vector<std::string> missing;
-  for (const Row& row : rowsOf<vesk::game::Runtime>()) {
+  for (const auto& row : vesk::test::routineRowsOf<vesk::game::Runtime>()) {
     if (row.group) {
       group = row.address;
       continue;

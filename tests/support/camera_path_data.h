@@ -42,6 +42,16 @@ inline void writePath(std::vector<std::uint32_t>& data, std::uint32_t p, std::ui
   }
 }
 
+// Path p in a small data area: its channel table at word t, all eight
+// channels the one key block at word b.
+inline void writeOneBlockPath(std::vector<std::uint32_t>& data, std::uint32_t p, std::uint32_t t, std::uint32_t b,
+                              const std::vector<PathKey>& keys) {
+  data[p] = t;
+  for (std::uint32_t j = 0; j < 8; ++j) data[t + j] = b;
+  const auto w = pathBlock(keys);
+  std::copy(w.begin(), w.end(), data.begin() + b);
+}
+
 // The times at which the recorded calls evaluated a path (coprocessor
 // function 110); the record is cleared.
 inline std::vector<float> pathTimesEvaluated(TestHost& host) {
