@@ -4,7 +4,6 @@
 // allocation per frame once the draw lists have grown.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 
 #include "bench/alloc_count.h"
@@ -33,10 +32,7 @@ struct Dive {
     vesk::test::BodyRom bodies(mem);
     bodies.body(50, 0, {{.model = 5001, .joint = 1}}, 2);
     // Path 70: its eight channels one straight key block.
-    const auto block = vesk::test::pathBlock(vesk::test::straightKeys(10, 0.5f));
-    b.copro[70] = 100;
-    for (U j = 0; j < 8; ++j) b.copro[100 + j] = 120;
-    std::copy(block.begin(), block.end(), b.copro.begin() + 120);
+    vesk::test::writeOneBlockPath(b.copro, 70, 100, 120, vesk::test::straightKeys(10, 0.5f));
     mem.set32(0xC1150 + 4 * 12, 0x51FA0);  // state 12, the dive
     mem.set32(0xC1190 + 4, 0x4F960);
     mem.set16(kSpawn, 800);
