@@ -342,10 +342,7 @@ bool Game<L>::chariot_in_view(U obj) {
   const U x = mem.u32(obj + 32), y = mem.u32(obj + 36), z = mem.u32(obj + 40);
   if (!pc_path()) return gx(123, {x, y, z, fbits(20.0f)}).f(0) > 0.0f;
   const Gxu::Out v = boss_stored_xform(0, x, y, z);
-  const F d = v.f(2);
-  const F sx = 640.0f * v.f(0) / d, sy = -620.0f * v.f(1) / d;
-  const F rx = 12800.0f / d, ry = 12400.0f / d;
-  return d + 20.0f >= 0.0f && sx - rx < 320.0f && sy - ry < 240.0f && sx + rx >= -320.0f && sy + ry >= -240.0f;
+  return pm_sphere20_seen(v.f(0), v.f(1), v.f(2));
 }
 
 template Game<A>::I Game<A>::chariot_role_class(U);

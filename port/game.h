@@ -317,6 +317,9 @@ class Game {
   VESK_PC_SIG_VEC_ANGLES_AT(pmx_vec_angles);
   // 1.0 when a sphere may be seen in the PC edition's 640 x 480 view, else -1.0.
   VESK_PC_SIG_VIEW_TEST(pm_view_test);
+  // Whether a sphere of radius 20 whose centre lies at the view point
+  // (x, y, depth) shows on the PC edition's 640 x 480 screen.
+  static bool pm_sphere20_seen(F x, F y, F depth);
 #define VESK_PC_DECLARE_HOOK(family, name)
 #define VESK_PC_DECLARE_PLAIN(family, name) VESK_PC_SIG_##family(name);
 #define VESK_PC_COPY(family, name, kind) VESK_PC_DECLARE_##kind(family, name)
@@ -1143,6 +1146,20 @@ class Game {
   void kind32_act4_after_hit(U obj);
   void kind32_act4_after_hit_frame(U obj);
   void iron_ball_task(U ball);
+  // The ball's own routines (iron_ball_follow.cpp): the motion's rule each
+  // frame, entering a state with its phase counter, held, back to the hand,
+  // the draw with hit boxes and shadow, the spark and clank of a shot, a hit
+  // box's frame, the unit vector of a heading (host math), the drop after
+  // the carrier died and its sight test.
+  void iron_ball_pos_idle(U ball, U state, U phase);
+  void iron_ball_pos_7(U ball);
+  void iron_ball_pos_6(U ball);
+  void iron_ball_draw(U ball);
+  void iron_ball_clank(U obj);
+  void iron_ball_hitbox(U box);
+  void pm_ball_ahead(U angle, Gxu::Out& out);
+  void iron_ball_drop(U ball);
+  bool iron_ball_seen(U ball);
   // Node positions at a motion frame (node_position.cpp): the world point
   // that a joint path (pairs of child number and joint index, ended by a
   // child number of -1) leads to in a body type's skeleton posed at a frame,

@@ -205,6 +205,15 @@ auto Game<L>::pm_view_test(F x, F y, F z, F r) -> F {
   return !(sv + sy >= 240.0f) ? 1.0f : -1.0f;
 }
 
+// The division by the depth has no test either: a centre on the eye plane
+// gives no number, and every comparison with it fails.
+template <class L>
+bool Game<L>::pm_sphere20_seen(F x, F y, F depth) {
+  const F sx = 640.0f * x / depth, sy = -620.0f * y / depth;
+  const F rx = 12800.0f / depth, ry = 12400.0f / depth;
+  return depth + 20.0f >= 0.0f && sx - rx < 320.0f && sy - ry < 240.0f && sx + rx >= -320.0f && sy + ry >= -240.0f;
+}
+
 template <class L>
 pm::Matrix Game<L>::pm_copro_current() {
   if (pc_path()) return pm_cur();
@@ -260,6 +269,7 @@ template void Game<A>::pc_matrix_transform8(F, F, F, U, U, U);
 template auto Game<A>::pc_vec_cos(F, F, F, F, F, F) const -> F;
 template auto Game<A>::pc_angle_turn(I, I, F, F) const -> I;
 template auto Game<A>::pm_view_test(F, F, F, F) -> F;
+template bool Game<A>::pm_sphere20_seen(F, F, F);
 template pm::Matrix Game<A>::pm_copro_current();
 template pm::Matrix Game<A>::pm_copro_words_at(U);
 
