@@ -1,25 +1,27 @@
 // One offscreen frame of a headless --render run at 992 x 768: the render
 // run's own frame (clear, the picture, one pixel read back so the time holds
 // the GPU's work, the frame's record) with the synthetic 300-item scene,
-// against the same frame with nothing drawn. A first frame, not timed,
-// compiles the shaders. The counters are the RENDER line's mean and p99 of
-// the recorded frame times.
+// with and without the HUD over it, against the same frame with nothing
+// drawn. A first frame, not timed, compiles the shaders. The counters are
+// the RENDER line's mean and p99 of the recorded frame times.
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bench/synthetic_scene.h"
+#include "game/hud/hud.h"
 #include "game/view/game_view.h"
 #include "src/render_run.h"
 #include "tests/support/runtime_board.h"
 
 namespace {
 
-void offscreenFrames(benchmark::State& state, bool withItems) {
+void offscreenFrames(benchmark::State& state, bool withItems, bool withHud) {
   if (!SDL_getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::FILE* sink = std::tmpfile();
   vesk::RenderRun rr;
@@ -27,7 +29,8 @@ void offscreenFrames(benchmark::State& state, bool withItems) {
   std::fclose(sink);
   vesk::Renderer r;
   std::string error;
-  if (failed >= 0 || !r.init(error)) {
+  if (withHud) rr.hud = std::make_unique<vesk::game::Hud>();
+  if (failed >= 0 || !r.init(error) || (rr.hud && !rr.hud->init(error))) {
     state.SkipWithError(failed >= 0 ? "no offscreen render run" : error.c_str());
     return;
   }
@@ -63,9 +66,11 @@ void offscreenFrames(benchmark::State& state, bool withItems) {
   r.shutdown();
 }
 
-void BM_OffscreenFrame300(benchmark::State& state) { offscreenFrames(state, true); }
-void BM_OffscreenEmptyFrame(benchmark::State& state) { offscreenFrames(state, false); }
+void BM_OffscreenFrame300(benchmark::State& state) { offscreenFrames(state, true, false); }
+void BM_OffscreenFrame300Hud(benchmark::State& state) { offscreenFrames(state, true, true); }
+void BM_OffscreenEmptyFrame(benchmark::State& state) { offscreenFrames(state, false, false); }
 BENCHMARK(BM_OffscreenFrame300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFrame300Hud)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenEmptyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -82,6 +82,9 @@ bool buildView(MainLoop& l, std::string& error) {
   l.game.runtime->pcModelDrawable = [&game = l.game](int id) {
     return game.view && game.view->hasModel(static_cast<std::uint32_t>(id));
   };
+  l.game.runtime->ragdollWalls = [&game = l.game]() -> const game::RagdollWalls* {
+    return game.view ? &game.view->walls : nullptr;
+  };
   return true;
 }
 

@@ -73,11 +73,19 @@ struct HeadlessHooks {
   std::function<std::string(game::Runtime&, const char* label)> sceneRunDigest;
   // The steps that the runner's two-gun script has made so far.
   std::function<int()> dualScriptSteps;
+  // The session's photo pictures and per-tick view step over the offscreen
+  // run's record.
+  std::function<void(RenderRun&, game::Runtime&, int width, int height)> photoRender;
+  std::function<void(RenderRun&, game::Runtime&)> viewTick;
 };
 
 // Hooks that the headless runner calls: one offscreen frame (set with
 // --render) and a chapter change (set for every headless run).
 extern std::function<void(game::Runtime&)> gRenderFrame;
 extern std::function<void(int chapter)> gChapterChanged;
+// Hooks of the offscreen run that other parts call while it runs: photo
+// pictures at a size, and the view's step after each tick.
+extern std::function<void(game::Runtime&, int width, int height)> gPhotoRender;
+extern std::function<void(game::Runtime&)> gViewTick;
 
 }  // namespace vesk

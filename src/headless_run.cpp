@@ -6,11 +6,13 @@
 #include <cstdio>
 
 #include "assets/texture_packs.h"
+#include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
 #include "game/session/autofire.h"
 #include "game/session/session_helpers.h"
 #include "game/session/view_prefetch.h"
 #include "game/view/game_view.h"
+#include "lang/language.h"
 #include "port/layout.h"
 #include "render/crt_settings.h"
 #include "render/gl.h"
@@ -18,17 +20,21 @@
 #include "src/dev_switches.h"
 #include "src/game_boot.h"
 #include "src/headless_start.h"
+#include "src/hud_settings.h"
 #include "src/loop_hooks.h"
 #include "src/perf_lines.h"
 #include "src/render_run.h"
 #include "src/scene_view_run.h"
 #include "src/session.h"
 #include "src/startup.h"
+#include "src/vr_start.h"
 
 namespace vesk {
 
 std::function<void(game::Runtime&)> gRenderFrame;
 std::function<void(int chapter)> gChapterChanged;
+std::function<void(game::Runtime&, int width, int height)> gPhotoRender;
+std::function<void(game::Runtime&)> gViewTick;
 
 namespace {
 
@@ -58,10 +64,11 @@ bool gameView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
   rr.view = std::move(view);
   rr.draw = [&rr](const game::Runtime& rt, int width, int height) {
     Renderer& r = rr.view->renderer;
-    const std::uint64_t calls = r.drawCalls + r.stateCalls;
+    const std::uint64_t draws = r.drawCalls, states = r.stateCalls;
     rr.view->draw(rt, width, height, nullptr, 1.0f);
-    return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls + r.stateCalls - calls),
-                      static_cast<std::uint32_t>(rr.view->frameItems.size())};
+    const auto stateCalls = static_cast<std::uint32_t>(r.stateCalls - states);
+    return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws) + stateCalls,
+                      static_cast<std::uint32_t>(rr.view->frameItems.size()), stateCalls};
   };
   return true;
 }
@@ -81,14 +88,25 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   const std::uint64_t start = SDL_GetTicksNS();
   std::string error;
   const int chapter = bootedChapter(*s.boot.host.runtime);
-  const bool ready = hooks.prepareView ? hooks.prepareView(rr, s, chapter, error) : gameView(rr, s, chapter, error);
+  bool ready = hooks.prepareView ? hooks.prepareView(rr, s, chapter, error) : gameView(rr, s, chapter, error);
+  if (ready) {
+    rr.hud = std::make_unique<game::Hud>();
+    ready = rr.hud->init(error);
+  }
   if (!ready) {
     std::fprintf(s.err, "render: %s\n", error.c_str());
     return 1;
   }
+  rr.hud->setPcDir(game::viewPcDirOf(c, s.boot.pcUsable, s.questSim), game::bloodColour(c, texturePacks()));
+  bindViewQueries(rr, *s.boot.host.runtime);
+  applyHudSettings(*rr.hud, c, s.crosshairFolders);
   rr.aspect = c.aspect;
   rr.shotFrames = run.shotAt;
   rr.shotFolder = !run.shotDir.empty() ? run.shotDir : s.screenshots;
+  if (!run.vrBackend.empty() && !w.vr && !vrStart(w.hooks, run, vrDataDir(lang::dataDirs()), w.vr, s.out)) {
+    if (run.vrTest) return 1;
+    std::fputs("vr: off (the flat picture)\n", s.out);
+  }
   std::fprintf(s.out, "render: view ready in %.0f ms (%s)\n", msSince(start), kMemory);
   for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError())
     std::fprintf(s.out, "render: GL error 0x%X after the set-up\n", e);
@@ -99,6 +117,9 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     std::fprintf(s.out, "render: CRT filter %s (%s), %d lines, sights %s\n", crtPresetName(c.crt.preset),
                  rr.crt.active() ? "on" : "failed", grid.lines, c.crt.crispSights ? "crisp" : "filtered");
   gRenderFrame = [&rr](game::Runtime& rt) { renderFrame(rr, rt); };
+  if (hooks.photoRender)
+    gPhotoRender = [&rr, &hooks](game::Runtime& rt, int width, int height) { hooks.photoRender(rr, rt, width, height); };
+  if (hooks.viewTick) gViewTick = [&rr, &hooks](game::Runtime& rt) { hooks.viewTick(rr, rt); };
   return -1;
 }
 
@@ -193,6 +214,7 @@ int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
   viewer->replay(rt);
   const std::string replay = play("replay");
   if (!bootGame(s)) return 1;
+  if (rr) bindViewQueries(*rr, *s.boot.host.runtime);
   seekScene(*s.boot.host.runtime);
   const std::string again = play("new start, seek again");
   const bool ok = first == replay && replay == again && viewer->state() == SceneViewer::kOver;
@@ -270,13 +292,18 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   RunOptions& run = s.run;
   const long long frames = std::max(0LL, run.frames - static_cast<long long>(s.netReplayed));
   RenderRun rr;
-  // The hooks hold the render run: they end with it.
+  // The hooks and the game's view queries hold the render run: they end
+  // with it.
   struct Unhook {
+    Startup& s;
     ~Unhook() {
       gRenderFrame = nullptr;
       gChapterChanged = nullptr;
+      gPhotoRender = nullptr;
+      gViewTick = nullptr;
+      if (s.boot.host.runtime) unbindViewQueries(*s.boot.host.runtime);
     }
-  } unhook;
+  } unhook{s};
   if (run.render)
     if (const int code = setUpOffscreen(rr, s, w, hooks); code >= 0) return code;
   RenderRun* offscreen = run.render ? &rr : nullptr;

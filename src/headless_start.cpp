@@ -41,6 +41,7 @@ int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
   std::fprintf(s.out, "start: regions %.0f ms, sound %.0f ms, game %.0f ms\n", ms(t0, t1), ms(t1, t2),
                ms(t2, t3));
 
+  if (s.online) s.online->runFrames = run.frames;
   if (s.online || loop.joinerCatchUp) {
     const std::uint64_t booted = s.boot.host.runtime->frameNumber;
     error = "the online game is not in this build";
@@ -59,6 +60,9 @@ int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
     }
     w.bot = w.hooks.bot(run.bot, run.botPlayers, run.botSkill);
     s.boot.restart = [&s] { return bootGame(s); };
+    const CpuPlayer::Skills k = w.bot->skills();
+    std::fprintf(s.out, "bot seed %lld: P1 skill %.2f reaction %d gap %d continue %.2f; P2 skill %.2f continue %.2f\n",
+                 run.bot, k.p1Skill, k.reaction, k.gap, k.p1Continue, k.p2Skill, k.p2Continue);
   }
   return -1;
 }

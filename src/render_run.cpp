@@ -2,10 +2,13 @@
 
 #include <numeric>
 
+#include "game/hud/hud.h"
+#include "game/runtime/runtime.h"
 #include "game/view/game_view.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/clip_encoder.h"
+#include "src/present.h"
 
 namespace vesk {
 namespace {
@@ -13,11 +16,24 @@ namespace {
 // A frame spikes when it makes more than twice the mean calls of the
 // frames before it.
 constexpr double kSpikeFactor = 2.0;
+constexpr game::Hud::Rgb kClear = {0.02f, 0.02f, 0.04f};
+
+float msBetween(std::uint64_t from, std::uint64_t to) { return static_cast<float>(static_cast<double>(to - from) / 1e6); }
+
+// The seats' aims in the frame's pixels, from the game's gun input.
+game::Hud::Aims aimsOf(const game::Runtime& rt, int width, int height) {
+  game::Hud::Aims aims{};
+  for (std::size_t seat = 0; seat < aims.size(); ++seat)
+    game::GameView::fromArcade(rt.gunInput[seat].x, rt.gunInput[seat].y, width, height, aims[seat][0],
+                               aims[seat][1]);
+  return aims;
+}
 
 }  // namespace
 
 RenderRun::~RenderRun() {
   view.reset();
+  hud.reset();
   if (context) {
     SDL_GL_MakeCurrent(window, context);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -81,13 +97,21 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
   const std::uint64_t start = SDL_GetTicksNS();
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   gl::Viewport(0, 0, rr.width, rr.height);
-  gl::ClearColor(0.02f, 0.02f, 0.04f, 1.0f);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const bool filter = rr.crt.begin(rr.width, rr.height);
   if (filter) gl::Viewport(0, 0, rr.width, rr.height);
+  const bool cleared = rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, kClear);
+  if (!cleared) {
+    gl::ClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const std::uint64_t under = SDL_GetTicksNS();
   const DrawnFrame drawn = rr.draw ? rr.draw(rt, rr.width, rr.height) : DrawnFrame{};
+  clearPillarBars(rr.aspect, rr.width, rr.height);
+  const std::uint64_t viewed = SDL_GetTicksNS();
+  if (rr.hud) rr.hud->draw(rt, rr.width, rr.height, aimsOf(rt, rr.width, rr.height), false, {});
   if (filter) rr.crt.present(rr.width, rr.height, rr.framebuffer);
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
+  const std::uint64_t submitted = SDL_GetTicksNS();
   // One pixel read back waits for the GPU to finish the frame.
   std::uint8_t pixel[4];
   gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -95,10 +119,15 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
   const std::uint64_t end = SDL_GetTicksNS();
 
   FrameRecord& f = rr.frames;
-  f.ms.push_back(static_cast<float>(static_cast<double>(end - start) / 1e6));
+  f.ms.push_back(msBetween(start, end));
   if (callSpike(f.calls, drawn.calls)) ++f.spikes;
   f.calls.push_back(drawn.calls);
   f.drawList.push_back(drawn.items);
+  gPerf.under.push_back(msBetween(start, under));
+  gPerf.view.push_back(msBetween(under, viewed));
+  gPerf.hud.push_back(msBetween(viewed, submitted));
+  gPerf.gpu_wait.push_back(msBetween(submitted, end));
+  gPerf.glStateCalls.push_back(drawn.stateCalls);
   for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError()) {
     if (f.glErrors++ == 0) {
       f.firstError = e;
@@ -109,6 +138,16 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
     const std::vector<std::uint8_t> rgb = Renderer::readBack(rr.width, rr.height);
     rr.clip->write(rgb.data(), rgb.size());
   }
+}
+
+void bindViewQueries(RenderRun& rr, game::Runtime& rt) {
+  rt.pcModelDrawable = [&rr](int id) { return rr.view && rr.view->hasModel(static_cast<std::uint32_t>(id)); };
+  rt.ragdollWalls = [&rr]() -> const game::RagdollWalls* { return rr.view ? &rr.view->walls : nullptr; };
+}
+
+void unbindViewQueries(game::Runtime& rt) {
+  rt.pcModelDrawable = nullptr;
+  rt.ragdollWalls = nullptr;
 }
 
 }  // namespace vesk

@@ -19,13 +19,15 @@
 namespace vesk {
 namespace game {
 class GameView;
+class Hud;
 class Runtime;
 }  // namespace game
 class ClipEncoder;
 
-// What one offscreen frame drew: GL calls and draw items.
+// What one offscreen frame drew: GL calls (of them the state calls) and
+// draw items.
 struct DrawnFrame {
-  std::uint32_t calls = 0, items = 0;
+  std::uint32_t calls = 0, items = 0, stateCalls = 0;
 };
 
 struct RenderRun {
@@ -39,6 +41,8 @@ struct RenderRun {
   unsigned framebuffer = 0, colour = 0, depth = 0;
   int width = 992, height = 768;
   std::unique_ptr<game::GameView> view;
+  // The HUD over the world of each frame, with the run's HUD settings.
+  std::unique_ptr<game::Hud> hud;
   // The picture of a game frame into the bound framebuffer: the view's
   // world, bound when the view is made.
   std::function<DrawnFrame(const game::Runtime&, int width, int height)> draw;
@@ -57,10 +61,17 @@ struct RenderRun {
 // failure on err.
 int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, std::FILE* out, std::FILE* err);
 
-// One offscreen frame of the game: drawn into the framebuffer, one pixel
-// read back before the clock stops, the time, the counts and the GL errors
-// recorded; the frame goes to the clip encoder while it records.
+// One offscreen frame of the game: the HUD's layers under the world, the
+// world, the HUD over it, drawn into the framebuffer; one pixel read back
+// before the clock stops; the time, the counts and the GL errors recorded,
+// and the parts' times in the PERF series; the frame goes to the clip
+// encoder while it records.
 void renderFrame(RenderRun& rr, const game::Runtime& rt);
+
+// The runtime's questions to the view, answered by the run's view of the
+// moment; unbound again before the run record goes.
+void bindViewQueries(RenderRun& rr, game::Runtime& rt);
+void unbindViewQueries(game::Runtime& rt);
 
 // Whether a frame's call count spikes over the frames before it.
 bool callSpike(const std::vector<std::uint32_t>& before, std::uint32_t calls);

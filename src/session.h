@@ -46,7 +46,7 @@ struct Session {
   std::unique_ptr<SessionPart> frontend;
   std::array<std::unique_ptr<SessionPart>, 2> galleries;
   std::unique_ptr<SessionPart> onlineMenu, pauseHooks;
-  std::unique_ptr<SessionPart> bot;
+  std::unique_ptr<CpuPlayer> bot;
   game::LaunchConfig setupSettings;  // the setup window's copy
 };
 

@@ -25,6 +25,19 @@ class SessionPart {
   virtual bool init(std::string&) { return true; }
 };
 
+// The CPU player of --bot; a headless run prints its values.
+class CpuPlayer : public SessionPart {
+ public:
+  // Player 1's skill, reaction and gap (frames) and continue chance,
+  // player 2's skill and continue chance.
+  struct Skills {
+    double p1Skill = 0;
+    int reaction = 0, gap = 0;
+    double p1Continue = 0, p2Skill = 0, p2Continue = 0;
+  };
+  virtual Skills skills() const = 0;
+};
+
 // What a VR scene is made with: the back end's name, the folder of the
 // scene's data, the eye setting, the --vr-set values, a head pose given on
 // the command line and whether this is a VR test run.
@@ -101,9 +114,7 @@ struct SessionHooks {
   std::function<void(SDL_Window* window, const std::string& pcFolder)> windowIcon;
   std::function<void(SDL_WindowID window)> typingWindow;
   // The CPU player of --bot.
-  std::function<std::unique_ptr<SessionPart>(long long seed, int players,
-                                             const std::vector<double>& skills)>
-      bot;
+  std::function<std::unique_ptr<CpuPlayer>(long long seed, int players, const std::vector<double>& skills)> bot;
   std::function<void(const std::string& version)> updateCheck;
   std::function<bool(const std::string& folder)> isInstall;
   // Decides the depth pre-pass and logs it.

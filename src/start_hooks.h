@@ -102,6 +102,9 @@ class OnlineGame {
 
   std::function<void(const std::string&)> log;
   bool interactive = false;
+  // The frames a headless run (--frames) was asked for, set before ready;
+  // -1 in a windowed run.
+  long long runFrames = -1;
   // On the host, the inputs of the seats its CPU players play, written
   // into each frame's input; empty when it plays none.
   std::function<void(game::Runtime& runtime, std::uint64_t frame, net::Frame& input)> hostSeats;

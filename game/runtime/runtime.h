@@ -27,6 +27,7 @@
 namespace vesk::game {
 
 class DiffReplay;
+struct RagdollWalls;
 
 // The game logic with the hooks that only the PC edition's program needed:
 // each reports its call through `missing`, which the runtime implements.
@@ -715,8 +716,12 @@ class Runtime final : public RuntimeBounds {
   // The runtime's log; nothing is logged while it is empty.
   Boundary::LogLine logLine;
   Boundary boundary{logLine, frameNumber};
-  // Model choice.
+  // What the game view that draws this game offers: whether it has a model
+  // for an id (the model choice asks it), and its rag dolls' walls (null
+  // without them). Bound by whoever draws the game.
   std::function<bool(I)> pcModelDrawable;
+  std::function<const RagdollWalls*()> ragdollWalls;
+  // Model choice.
   I mixedModels = 0;
   U mixMask = 0;
   I mixExtras = 1;
@@ -786,6 +791,9 @@ class Runtime final : public RuntimeBounds {
   double tickMs = 1000.0 / 60.0;
   // Set when the game has ended; cleared by chapter starts.
   std::uint8_t gameEnded = 0;
+  // While set the session runs no further tick in its pass, and a
+  // checkpoint run gives up on the checkpoints not reached.
+  bool stopTicking = false;
   // The chapter that began last (the session sets it back to -1 once seen);
   // the 2D layers booted for this chapter; a game started past the chapter's
   // first event.

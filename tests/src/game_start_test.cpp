@@ -203,8 +203,11 @@ TEST_F(GameStartTest, ASecondStartReplacesTheViewAndTheCallbacksAndDropsTheKeptV
   EXPECT_NE(loop->game.view.get(), first);
   vesk::game::Runtime& rt = *loop->game.runtime;
   ASSERT_TRUE(rt.pcModelDrawable);
+  ASSERT_TRUE(rt.ragdollWalls);
+  EXPECT_EQ(rt.ragdollWalls(), &loop->game.view->walls) << "the view of the moment";
   loop->game.view.reset();
   EXPECT_FALSE(rt.pcModelDrawable(1)) << "no view, no model";
+  EXPECT_EQ(rt.ragdollWalls(), nullptr) << "and no walls";
 }
 
 TEST_F(GameStartTest, AWorldPreparedAheadIsTakenAtTheStartAndAtAChapterChange) {

@@ -11,9 +11,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
 #include "render/gl.h"
 #include "src/clip_encoder.h"
+#include "src/perf_lines.h"
 #include "src/loop_hooks.h"
 #include "src/render_run.h"
 #include "src/session.h"
@@ -55,6 +57,7 @@ struct HeadlessRunTest : vesk::test::EntryFixture {
   static void SetUpTestSuite() { vesk::test::pinMesa(); }
 
   HeadlessRunTest() {
+    vesk::gPerf = {};  // each run's series alone
     vesk::test::ArcadeRegions().write(regions.path().string());
     regions.write("copro_data.bin", std::string(0x400, '\0'));
     // The runner: each frame one game frame and, offscreen, one frame drawn.
@@ -77,7 +80,8 @@ struct HeadlessRunTest : vesk::test::EntryFixture {
         gl::ClearColor(static_cast<float>(rt.frameNumber % 256) / 255.0f, 0, 1, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT);
         ReadCounter::drawn = true;
-        return vesk::DrawnFrame{static_cast<std::uint32_t>(rt.frameNumber % 7), 3};
+        return vesk::DrawnFrame{static_cast<std::uint32_t>(rt.frameNumber % 7), 3,
+                                static_cast<std::uint32_t>(rt.frameNumber % 3)};
       };
       return true;
     };
@@ -127,7 +131,11 @@ TEST_F(HeadlessRunTest, ARenderRunDrawsEachFrameOffscreenAndReportsItsTimes) {
   EXPECT_TRUE(got[3].starts_with("RENDER: frames=100 ms_mean=")) << got[3];
   EXPECT_NE(got[3].find(" calls_max=6 calls_max_at=5 drawlist_max=3 gl_errors=0 "), std::string::npos) << got[3];
   EXPECT_EQ(got[4], "MEMORY: memory=unknown");
-  EXPECT_TRUE(got[5].starts_with("PERF: logic -; sound -; ")) << got[5];
+  EXPECT_TRUE(got[5].starts_with("PERF: logic -; sound -; under mean ")) << got[5];
+  EXPECT_NE(got[5].find("; view mean "), std::string::npos) << got[5];
+  EXPECT_NE(got[5].find("; hud mean "), std::string::npos) << got[5];
+  EXPECT_NE(got[5].find("; gpu_wait mean "), std::string::npos) << got[5];
+  EXPECT_TRUE(got[5].ends_with("; gl_state_calls mean 1.000 p99 2.000 max 2.00")) << got[5];
 
   // Every frame read one pixel back after its picture, before its time was
   // taken; the framebuffer held each frame's own picture.
@@ -135,6 +143,40 @@ TEST_F(HeadlessRunTest, ARenderRunDrawsEachFrameOffscreenAndReportsItsTimes) {
   ASSERT_EQ(colours.size(), 100u);
   EXPECT_EQ(colours[41], (std::array<int, 3>{42, 0, 255}));
   EXPECT_FALSE(vesk::gRenderFrame) << "the frame hook ends with the run";
+}
+
+TEST_F(HeadlessRunTest, TheHudDrawsOverEachOffscreenFrameAndTheRunsViewAnswersTheGame) {
+  std::vector<std::string> seen;
+  headless.photoRender = [&](vesk::RenderRun& rr, vesk::game::Runtime&, int w, int h) {
+    seen.push_back("photo " + std::to_string(w) + "x" + std::to_string(h) + " of " + std::to_string(rr.width));
+  };
+  headless.viewTick = [&](vesk::RenderRun&, vesk::game::Runtime& rt) {
+    seen.push_back("tick " + std::to_string(rt.frameNumber));
+  };
+  std::array<std::uint8_t, 4> plain{}, bar{}, middle{};
+  headless.runHeadless = [&](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    EXPECT_TRUE(rt.pcModelDrawable && !rt.pcModelDrawable(0x10)) << "a run without a game view has no model";
+    EXPECT_TRUE(rt.ragdollWalls && rt.ragdollWalls() == nullptr) << "and no walls";
+    vesk::gViewTick(rt);
+    vesk::gPhotoRender(rt, 320, 240);
+    rt.frameNumber = 1;
+    vesk::gRenderFrame(rt);
+    gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, plain.data());
+    rt.letterbox = 96;  // a cut-scene's bars, a quarter of the height each
+    vesk::gRenderFrame(rt);
+    gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bar.data());
+    gl::ReadPixels(496, 384, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle.data());
+    return 0;
+  };
+  EXPECT_EQ(run({"--frames", "2", "--render"}), 0) << text(err);
+  EXPECT_EQ(plain, (std::array<std::uint8_t, 4>{1, 0, 255, 255})) << "the view's picture";
+  EXPECT_EQ(bar, (std::array<std::uint8_t, 4>{0, 0, 0, 255})) << "the HUD's bar over it";
+  EXPECT_EQ(middle, (std::array<std::uint8_t, 4>{1, 0, 255, 255})) << "between the bars";
+  EXPECT_EQ(seen, (std::vector<std::string>{"tick 0", "photo 320x240 of 992"}));
+  const vesk::game::Runtime& rt = *s->boot.host.runtime;
+  EXPECT_FALSE(rt.pcModelDrawable || rt.ragdollWalls) << "unbound with the run";
+  EXPECT_FALSE(vesk::gPhotoRender || vesk::gViewTick);
 }
 
 TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
@@ -186,6 +228,7 @@ TEST_F(HeadlessRunTest, AnOnlineResultWithoutOkFailsARunThatPassed) {
     vesk::Session w(sessionHooks);
     EXPECT_EQ(vesk::headlessRun(*s, w, loop, headless, args), c.want) << c.result;
     EXPECT_EQ(ref.calls, std::vector<std::string>{"finish 5000"});
+    EXPECT_EQ(ref.runFrames, 10) << "the online game knows the run's frames";
     EXPECT_NE(text(out).find(std::string(c.result) + "\n"), std::string::npos) << text(out);
   }
 }
@@ -234,6 +277,31 @@ TEST_F(HeadlessRunTest, TheVrPreviewTestPrintsItsLinesAndAFailedVerdictEndsWith1
     EXPECT_NE(printed.find(pass ? "\nvr preview test: ok\n" : "\nvr preview test: FAILED\n"), std::string::npos);
     EXPECT_EQ(printed.find("vr dual test"), std::string::npos) << "no two-gun test without a forced or scripted pull";
   }
+}
+
+TEST_F(HeadlessRunTest, ARenderRunStartsItsVrSceneOrGoesOnFlatButATestDoesNot) {
+  entry.vrSelfTest = [] { return 0; };
+  EXPECT_EQ(run({"--frames", "2", "--render", "--vr", "preview"}), 0) << text(err);
+  EXPECT_NE(text(out).find("\nvr: off (the flat picture)\n"), std::string::npos) << text(out);
+  EXPECT_EQ(framesGiven, 2);
+
+  clearStreams();
+  framesGiven = -1;
+  EXPECT_EQ(run({"--frames", "2", "--vr-preview-test"}), 1) << "a self-test without its back end";
+  EXPECT_EQ(framesGiven, -1) << "no frame ran";
+
+  std::string dataFolder;
+  sessionHooks.vr = [&](const vesk::VrStart& start) {
+    dataFolder = start.dataFolder;
+    auto vr = std::make_unique<vesk::test::TestVr>();
+    vr->counts.roundTrips = 10;
+    return vr;
+  };
+  clearStreams();
+  EXPECT_EQ(run({"--frames", "2", "--vr-preview-test"}), 0) << text(err);
+  const std::string printed = text(out);
+  EXPECT_NE(printed.find("\nvr: preview backend on (" + dataFolder + ")\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\nvr preview test: ok\n"), std::string::npos) << "the counts of the scene it started";
 }
 
 TEST_F(HeadlessRunTest, ARunWithoutTheRunnerSaysSo) {

@@ -20,6 +20,11 @@ namespace {
 using vesk::test::SilentAudio;
 using vesk::test::TempDir;
 
+// A CPU player with fixed values.
+struct FixedBot final : vesk::CpuPlayer {
+  Skills skills() const override { return {0.75, 12, 40, 0.5, 0.25, 1}; }
+};
+
 struct HeadlessStartTest : vesk::test::EntryFixture {
   TempDir root, regions;
   vesk::SessionHooks sessionHooks;
@@ -31,7 +36,7 @@ struct HeadlessStartTest : vesk::test::EntryFixture {
     regions.write("copro_data.bin", std::string(0x400, '\0'));
     sessionHooks.bot = [this](long long, int, const std::vector<double>&) {
       ++bots;
-      return std::make_unique<vesk::SessionPart>();
+      return std::make_unique<FixedBot>();
     };
   }
   int start(std::vector<std::string> args, bool withRegions = true) {
@@ -64,6 +69,10 @@ TEST_F(HeadlessStartTest, TheGameBootsBeforeAnyWindowAndSaysHowLongEachPartTook)
 TEST_F(HeadlessStartTest, ACpuPlayersRunBootsItsNextGameThroughTheRestart) {
   EXPECT_EQ(start({"--bot", "7"}), -1);
   EXPECT_EQ(bots, 1);
+  const std::string lines = text(out);
+  EXPECT_NE(lines.find("\nbot seed 7: P1 skill 0.75 reaction 12 gap 40 continue 0.50; P2 skill 0.25 continue 1.00\n"),
+            std::string::npos)
+      << lines;
   ASSERT_TRUE(s->boot.restart);
   const vesk::game::Runtime* first = s->boot.host.runtime.get();
   EXPECT_TRUE(s->boot.restart());

@@ -1,0 +1,27 @@
+#include "src/hud_settings.h"
+
+#include "game/hud/hud.h"
+#include "game/settings/launch_config.h"
+
+namespace vesk {
+namespace {
+
+constexpr int kAspect4x3 = 1, kAspect16x10 = 2;
+constexpr float k16x10 = 1.6f;
+constexpr int kWiden2dStretch = 0;
+
+}  // namespace
+
+void applyHudSettings(game::Hud& hud, const game::LaunchConfig& c, const std::vector<std::string>& crosshairFolders) {
+  hud.wideView = hud.wideSides = c.aspect != kAspect4x3;
+  hud.frameAspect = c.aspect == kAspect16x10 ? k16x10 : 0;
+  hud.widen2D = c.widen2d == kWiden2dStretch;
+  hud.smoothHitMarks = c.hitmarks != 0;
+  hud.codenamesOnly = c.bossnames != 0;
+  hud.showCrosshairs = c.showcrosshairs != 0;
+  hud.cutsceneCrosshairs = c.cutcross;
+  hud.seatSights = c.sights;
+  hud.crosshairDirs = crosshairFolders;
+}
+
+}  // namespace vesk
