@@ -5,10 +5,12 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 #include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
+#include "port/layout.h"
 #include "src/game_screen.h"
 #include "src/main_loop.h"
 #include "src/skip_rules.h"
@@ -17,6 +19,7 @@ namespace vesk {
 namespace {
 
 constexpr double kHoldSeconds = 2.0, kMostOfAPass = 0.25;
+constexpr std::uint64_t kTraceEvery = 30;
 
 bool call(const std::function<bool()>& f) { return f && f(); }
 
@@ -42,6 +45,20 @@ bool GameScreen::skipHeld(const MainLoop& l) const {
   return call(l.hooks.game.padFireHeld) || call(l.hooks.game.wiimoteFireHeld);
 }
 
+void GameScreen::traceSkip(const MainLoop& l, bool held) {
+  const game::Runtime& rt = *l.game.runtime;
+  if (rt.frameNumber % kTraceEvery != 0 || rt.frameNumber == tracedFrame) return;
+  tracedFrame = rt.frameNumber;
+  const GameHooks& h = l.hooks.game;
+  std::fprintf(l.s.out,
+               "frame %llu: skip trace: held %d stale %d fast %d heldS %.2f holdSkip %d reward %d/%d skip_on %u "
+               "card %u\n",
+               static_cast<unsigned long long>(rt.frameNumber), held ? 1 : 0, heldAtStart ? 1 : 0, skipping ? 1 : 0,
+               heldSeconds, h.canHoldSkip && h.canHoldSkip(l) ? 1 : 0, rewardScene ? 1 : 0,
+               rt.mem.u8(port::A::kLetterboxTarget), rt.mem.u32(port::A::kSkippable),
+               rt.mem.u8(port::A::kModeFlags) & kHoldBlockedFlag);
+}
+
 void GameScreen::holdToSkip(MainLoop& l) {
   const std::uint64_t now = l.clock.now();
   double dt = 0;
@@ -64,6 +81,7 @@ void GameScreen::holdToSkip(MainLoop& l) {
   const bool held = skipHeld(l);
   rewardScene = rewardSceneAfter(rewardScene, rt.mem);
   skippable = h.canSkipCutscene && h.canSkipCutscene(l);
+  if (skippable && skipTrace) traceSkip(l, held);
   if (!skippable) {
     if (skipping) {
       skipping = false;

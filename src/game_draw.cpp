@@ -23,12 +23,6 @@
 #include "util/black_level.h"
 
 namespace vesk {
-namespace {
-
-// The event number within the chapter.
-constexpr std::uint32_t kEvent = 0x51F9D2;
-
-}  // namespace
 
 void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
   game::Runtime& rt = *game.runtime;
@@ -130,7 +124,7 @@ void MainLoop::writeScreenshot() {
   } else if (const std::string written = writeShot(*path, shot.name.empty(), width, height, shot.pixels);
              !written.empty()) {
     SDL_Log("screenshot: %s (frame %llu, event %d)", written.c_str(),
-            static_cast<unsigned long long>(rt.frameNumber), rt.mem.u8(kEvent));
+            static_cast<unsigned long long>(rt.frameNumber), rt.mem.u8(port::A::kArea));
   }
   shot.due = false;
   shot.name.clear();

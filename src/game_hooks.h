@@ -85,6 +85,12 @@ struct GameHooks {
   std::function<bool()> sceneViewerBack, vrMenuPressed;
   std::function<void()> sceneViewerClose;
   std::function<bool(const game::Runtime&)> typingInPlay;
+  // The typing mode's test play (--qwel-play): whether its chapter is over,
+  // its report, whether it holds statistics not saved yet, and its end of a
+  // chapter.
+  std::function<bool(const game::Runtime&)> qwelChapterOver;
+  std::function<void(game::Runtime&)> qwelReport, typingChapterEnd;
+  std::function<bool()> typingUnsaved;
 
   // The CPU player runs, and is told of a restart.
   std::function<bool()> botRunning;

@@ -95,6 +95,10 @@ struct GameScreen {
   bool rewardScene = false;  // a reward scene runs: no hold-to-skip
   std::uint64_t lastClock = 0;
   bool firstClock = true;
+  // VESK_SKIP_TRACE: the skip state of every 30th frame of a skippable
+  // cut-scene, once a frame.
+  bool skipTrace = false;
+  std::uint64_t tracedFrame = ~std::uint64_t{0};
 
   // The checks of the pass: false when one of them ended the pass.
   bool endChecks(MainLoop& l);
@@ -121,6 +125,8 @@ struct GameScreen {
   bool skipHeld(const MainLoop& l) const;
   // The hold-to-skip on the pass's clock.
   void holdToSkip(MainLoop& l);
+  // The trace line of VESK_SKIP_TRACE for a frame of a skippable cut-scene.
+  void traceSkip(const MainLoop& l, bool held);
   // The cut-scene viewer's request to go back: true when it was taken.
   bool leaveViewer(MainLoop& l);
   // What the pause menu offers now.

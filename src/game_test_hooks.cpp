@@ -21,6 +21,9 @@ namespace {
 // Checkpoints that are not reached by this game frame never will be.
 constexpr std::uint64_t kCheckpointsGiveUp = 100001;
 constexpr int kLateShotPasses = 2;
+// The game modes and the ending's sub-mode that the typing test play follows.
+constexpr int kPlayMode = 4, kGameOverMode = 5, kEndingSubMode = 8;
+constexpr std::uint64_t kReportAfterNameEntry = 300;
 
 }  // namespace
 
@@ -87,21 +90,58 @@ std::optional<std::string> Recorder::take(std::uint64_t index, bool gameScreen, 
   return folder + name;
 }
 
-void GameTestHooks::configure() {
+bool TypingTestPlay::tick(game::Runtime& rt, const GameHooks& hooks, std::FILE* out) {
+  const int nowMode = rt.mem.s16(port::A::kMode), subMode = rt.mem.s16(port::A::kSubMode);
+  const int chapter = rt.mem.u8(port::A::kChapter) + 1;
+  const auto frame = static_cast<unsigned long long>(rt.frameNumber);
+  if (!full) {
+    const bool over = nowMode == kGameOverMode;
+    if (!over && !(hooks.qwelChapterOver && hooks.qwelChapterOver(rt))) return false;
+    if (over) std::fprintf(out, "QWEL TEST: GAME OVER at frame %llu\n", frame);
+    if (hooks.qwelReport) hooks.qwelReport(rt);
+    return true;
+  }
+  if (const bool open = rt.name_entry_active(); open != nameEntry) {
+    nameEntry = open;
+    if (!open) closedAt = rt.frameNumber;
+    std::fprintf(out, "QWEL FULL: name entry %s at frame %llu (game mode %d, chapter %d)\n", open ? "open" : "closed",
+                 frame, nowMode, chapter);
+  }
+  if (!ending && nowMode == kPlayMode && subMode == kEndingSubMode) {
+    ending = true;
+    if (hooks.typingUnsaved && hooks.typingUnsaved() && hooks.typingChapterEnd) hooks.typingChapterEnd(rt);
+    std::fprintf(out, "QWEL FULL: the ending at frame %llu\n", frame);
+  }
+  if (nowMode != mode) {
+    mode = nowMode;
+    std::fprintf(out, "QWEL FULL: game mode %d sub %d at frame %llu (chapter %d)\n", nowMode, subMode, frame, chapter);
+  }
+  if (closedAt == 0 || rt.frameNumber < closedAt + kReportAfterNameEntry) return false;
+  if (hooks.qwelReport) hooks.qwelReport(rt);
+  return true;
+}
+
+void GameTestHooks::configure(bool typingTestPlay) {
   pauseAt = PauseAt::parse(devSwitch("VESK_PAUSE_AT"));
-  if (const char* folder = devSwitch("VESK_REC")) {
+  typingPlay.full = devSwitchOn("VESK_QWEL_FULL");
+  const char* rec = devSwitch("VESK_REC");
+  const char* typingRec = typingTestPlay ? devSwitch("VESK_QWEL_REC") : nullptr;
+  if (rec || typingRec) {
     recording = true;
-    recorder.folder = folder;
+    recorder.folder = rec ? rec : typingRec;
     std::error_code ec;
     std::filesystem::create_directories(recorder.folder, ec);
-    if (const char* every = devSwitch("VESK_REC_EVERY")) recorder.every = std::max(1, std::atoi(every));
+    if (const char* every = devSwitch(rec ? "VESK_REC_EVERY" : "VESK_QWEL_REC_EVERY"))
+      recorder.every = std::max(1, std::atoi(every));
+    if (const char* from = devSwitch("VESK_QWEL_REC_FROM")) recorder.from = std::strtoull(from, nullptr, 10);
     if (const char* quit = devSwitch("VESK_REC_QUIT")) recorder.quit = std::atoi(quit);
   }
   lateShots = devSwitch("VESK_SHOT_LATE") != nullptr;
 }
 
 void GameTestHooks::afterTick(MainLoop& l) {
-  const game::Runtime& rt = *l.game.runtime;
+  game::Runtime& rt = *l.game.runtime;
+  if (l.s.run.qwelPlay && typingPlay.tick(rt, l.hooks.game, l.s.out)) l.running = false;
   for (const std::uint64_t at : l.s.run.shotAt) {
     if (at != rt.frameNumber) continue;
     if (lateShots)
@@ -135,7 +175,8 @@ void GameTestHooks::afterShot(MainLoop& l) {
 void GameTestHooks::drawnPass(MainLoop& l) {
   if (lateShot == 1) l.shot.due = true;
   if (lateShot > 0) --lateShot;
-  if (l.w.checkpoints.empty() || l.game.runtime->frameNumber < kCheckpointsGiveUp) return;
+  const game::Runtime& rt = *l.game.runtime;
+  if (l.w.checkpoints.empty() || (rt.frameNumber < kCheckpointsGiveUp && !rt.stopTicking)) return;
   for (const Checkpoint& c : l.w.checkpoints)
     if (!c.reached) SDL_Log("checkpoint not reached: %s", c.name.c_str());
   l.running = false;

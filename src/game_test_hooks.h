@@ -1,9 +1,11 @@
 // The test hooks of the game pass: screenshots at chosen game frames and at
 // checkpoints, the end of the run by those frames, a pause at a frame with
-// its picture, and the recording of every few drawn passes.
+// its picture, the recording of every few drawn passes and the typing
+// mode's test play.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,7 +18,9 @@ namespace vesk {
 
 namespace game {
 struct FrameSnapshot;
+class Runtime;
 }  // namespace game
+struct GameHooks;
 struct MainLoop;
 
 // What the checkpoints have seen of the game.
@@ -49,8 +53,9 @@ struct PauseAt {
   Step pass(std::uint64_t gameFrame, bool paused);
 };
 
-// VESK_REC: a folder, every (VESK_REC_EVERY), and the passes until the run
-// ends (VESK_REC_QUIT).
+// VESK_REC (or VESK_QWEL_REC in the typing mode's test play): a folder,
+// every (VESK_REC_EVERY, VESK_QWEL_REC_EVERY), the first index
+// (VESK_QWEL_REC_FROM) and the passes until the run ends (VESK_REC_QUIT).
 struct Recorder {
   std::string folder;
   int every = 2;
@@ -66,17 +71,33 @@ struct Recorder {
   bool done() const { return quit >= 1 && counted >= quit; }
 };
 
+// The typing mode's test play (--qwel-play), after each tick. With
+// VESK_QWEL_FULL it follows the name entry, the ending and the game modes,
+// and reports 300 frames after the name entry closed; without it, it
+// reports at the chapter's end or the game over.
+struct TypingTestPlay {
+  bool full = false;
+  int mode = -1;
+  bool nameEntry = false, ending = false;
+  std::uint64_t closedAt = 0;  // the frame the name entry closed, 0 none
+
+  // One tick's state: true when the report is due and the run ends.
+  bool tick(game::Runtime& rt, const GameHooks& hooks, std::FILE* out);
+};
+
 struct GameTestHooks {
   CheckpointWatch watch;
   int lateShot = 0;  // countdown of VESK_SHOT_LATE, 0 idle
   PauseAt pauseAt;
+  TypingTestPlay typingPlay;
   Recorder recorder;
   PictureWriter writer;
   bool recording = false;
   bool lateShots = false;  // VESK_SHOT_LATE
 
-  // Reads the switches once, when the loop is made.
-  void configure();
+  // Reads the switches once, when the loop is made; the typing mode's test
+  // play records with its own switches unless VESK_REC is set.
+  void configure(bool typingTestPlay);
   // After each tick: shot frames and checkpoints.
   void afterTick(MainLoop& l);
   // After a screenshot was written: the end by the last shot frame or the

@@ -62,8 +62,9 @@ bool MainLoop::gameTicks() {
              // A fast-forward stops with the cut-scene.
              const bool skipOver = screen.skipping && !(hooks.game.canSkipCutscene &&
                                                         hooks.game.canSkipCutscene(*this));
-             return shotStops || !running || skipOver;
+             return shotStops || !running || skipOver || game.runtime->stopTicking;
            });
+  if (hooks.inputTestStep) hooks.inputTestStep(1, *game.runtime, windowWidth, windowHeight);
 
   // A pass with no new game frame and nothing else to show draws nothing.
   const bool idle = ticks.passTicks == 0 && !s.settings.smooth && !paused && !stepRequested &&

@@ -60,8 +60,9 @@ struct LoopHooks {
   std::function<void()> remoteClick, clearRemoteEdges;
 
   // The scripted input test of --input-test, at each phase of a pass it
-  // checks (0 the game screen's checks), with the runtime and the window's
-  // size.
+  // checks (0 the game screen's checks, 1 after a game pass's ticks, 2 the
+  // setup window's pass), with the runtime and the window's size; phase 5
+  // with two zeros is its final check at shutdown.
   std::function<void(int phase, game::Runtime&, int width, int height)> inputTestStep;
 
   // The screen states' own work: the setup window, the menus and the end

@@ -33,12 +33,15 @@ MenuPass::MenuPass(const MenuPassHooks& hooks)
     : hooks(hooks), events(hooks.menu), requests(hooks.requests, start), screens(hooks.screens, hooks.menu) {
   if (const char* add = devSwitch("VESK_MENU_GPU_ADD")) gpuAdd = std::atof(add);
   portraits.off = devSwitch("VESK_NO_PM_PORTRAITS") != nullptr;
+  if (const char* sheet = devSwitch("VESK_PM_PORTRAIT_SHEET")) portraits.sheetPath = sheet;
   if (const char* seq = devSwitch("VESK_MENU_SEQ")) sequence = parseMenuSequence(seq);
   if (const char* n = devSwitch("VESK_MENU_SHOT")) shotFrame = std::atoi(n);
   if (const char* png = devSwitch("VESK_MENU_SHOT_PNG")) shotPng = png;
   if (const char* n = devSwitch("VESK_MENU_PERF")) perf.emplace().frames = menuPerfFrames(n);
   startupTime = devSwitch("VESK_STARTUP_TIME") != nullptr;
   previewTest = devSwitchOn("VESK_PREVIEW_TEST");
+  requests.charSelHold = devSwitchOn("VESK_CHARSEL_HOLD");
+  if (const char* wait = devSwitch("VESK_MENU_WAIT")) timedStart.waitMs = std::atof(wait);
   if (const int n = menuTourFrames(devSwitch("VESK_MENU_PERF_TOUR")); n > 0) tour.emplace(n, hooks.tour);
   scripts.read();
 }
@@ -242,6 +245,8 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   // The game a step starts goes back to the menus at its frame.
   if (scripts.nextStep != stepsBefore) loop.scriptedMenuGame = true;
   cheatFlags(loop);
+  if (timedStart.due(loop.s.run.autoStart || loop.inputTest(), loop.clock.now()))
+    timedStart.raise(asks, start, loop.s.run.hordeSize);
   requests.handle(loop, asks);
 }
 

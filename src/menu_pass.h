@@ -82,6 +82,7 @@ struct MenuPass {
   GameStart start;
   MenuAsks asks;
   MenuRequests requests;
+  TimedStart timedStart;
   ScreenPasses screens;
   PortraitWork portraits;
   MenuScripts scripts;

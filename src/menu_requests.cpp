@@ -137,6 +137,27 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
   }
 }
 
+bool TimedStart::due(bool automaticStart, std::uint64_t now) {
+  if (done) return false;
+  if (!seen) {
+    seen = true;
+    firstPass = now;
+    armed = automaticStart;
+  }
+  if (!armed || static_cast<double>(now - firstPass) / 1e6 < waitMs) return false;
+  done = true;
+  return true;
+}
+
+void TimedStart::raise(MenuAsks& asks, GameStart& start, int hordeSize) const {
+  asks.request = kStartStory;
+  asks.timedStart = true;
+  if (hordeSize >= 1) {
+    start.hordeMenuSize = hordeSize;
+    asks.horde = true;
+  }
+}
+
 void MenuRequests::charSelectDone(MenuAsks& asks, bool skip, const std::array<int, 4>& picks) {
   start.charPick = skip ? std::array<int, 4>{} : picks;
   call(hooks.saveCharPick);

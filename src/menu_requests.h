@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -65,6 +66,22 @@ struct RequestHooks {
   std::function<void(int players)> charSelectOpen;
   std::function<void()> saveCharPick;  // the picks into launcher.ini
   std::function<bool()> vr;
+};
+
+// The timed start of --auto-start (or an input test): waitMs (VESK_MENU_WAIT,
+// a fraction allowed; 0 unset) after the first menu pass, the start is asked
+// for as if Start was chosen, once.
+struct TimedStart {
+  double waitMs = 0;
+  bool seen = false, armed = false, done = false;
+  std::uint64_t firstPass = 0;  // the clock at the first menu pass
+
+  // One menu pass of a run that carried an automatic start or not: true
+  // when the start is due now.
+  bool due(bool automaticStart, std::uint64_t now);
+  // The front end's request for it: a start of the story with the timed
+  // mark, a horde size in force handed to the menus with the horde flag.
+  void raise(MenuAsks& asks, GameStart& start, int hordeSize) const;
 };
 
 struct MenuRequests {

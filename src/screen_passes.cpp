@@ -79,6 +79,7 @@ void PortraitWork::pass(const PortraitHooks& hooks, int wanted) {
       call(hooks.changed);
       SDL_Log("PC Mode portraits: made in %llu ms, kept in %s",
               static_cast<unsigned long long>((hooks.ms ? hooks.ms() : 0) - startedAt), folder.c_str());
+      if (!sheetPath.empty() && hooks.sheet) hooks.sheet(sheetPath);
       step = -1;
       return;
   }
@@ -129,6 +130,8 @@ void ScreenPasses::setupEvent(MainLoop& loop, const SDL_Event& e) {
 
 void ScreenPasses::setupPass(MainLoop& loop) {
   for (SDL_Event e; SDL_PollEvent(&e);) setupEvent(loop, e);
+  if (loop.hooks.inputTestStep && loop.game.runtime)
+    loop.hooks.inputTestStep(2, *loop.game.runtime, loop.windowWidth, loop.windowHeight);
   gl::Viewport(0, 0, loop.width, loop.height);
   gl::ClearColor(0.08f, 0.02f, 0.02f, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

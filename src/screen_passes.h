@@ -55,6 +55,7 @@ struct PortraitHooks {
   std::function<bool(int character, std::string& error)> make;  // renders, saves and hands on one
   std::function<void()> close, changed;
   std::function<std::string(int source)> folder;
+  std::function<void(const std::string& path)> sheet;  // one picture of all portraits
   std::function<std::uint64_t()> ms;
 };
 struct PortraitWork {
@@ -64,6 +65,7 @@ struct PortraitWork {
   std::uint64_t startedAt = 0;
   std::uint32_t failed = 0;  // a bit a source
   bool off = false;          // VESK_NO_PM_PORTRAITS
+  std::string sheetPath;     // VESK_PM_PORTRAIT_SHEET: their sheet, once made
   // One step towards the pictures of `wanted`.
   void pass(const PortraitHooks& hooks, int wanted);
 };

@@ -81,6 +81,8 @@ void MainLoop::shutDown() {
   timing.smooth = s.settings.smooth != 0;
   std::fputs(timingReport(timing).c_str(), s.out);
   for (const std::string& line : whizzoTiming(game::gWhizzo)) std::fputs(line.c_str(), s.out);
+  // The scripted input test's final check.
+  if (hooks.inputTestStep && game.runtime) hooks.inputTestStep(5, *game.runtime, 0, 0);
   if (game.view && game.runtime) game::report(*game.runtime, s.settings.autoreload != 0, reloads, s.out);
   if (online()) {
     // A quit in an online game comes here: it is settled once its stop frame

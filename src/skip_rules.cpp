@@ -12,7 +12,7 @@ namespace {
 using port::A;
 
 constexpr std::uint16_t kGameMode = 4;
-constexpr std::uint8_t kRewardBars = 5, kBarsLeaving = 2, kHoldBlocked = 0x20;
+constexpr std::uint8_t kRewardBars = 5, kBarsLeaving = 2;
 
 SkipFacts factsOf(const MainLoop& l) {
   SkipFacts f;
@@ -35,7 +35,7 @@ bool canSkipCutscene(port::Mem& mem, int letterbox, const SkipFacts& f) {
 bool canHoldSkip(port::Mem& mem, int letterbox, const SkipFacts& f) {
   if (!f.holdSkip || f.reward || mem.u8(A::kLetterboxTarget) == kRewardBars) return false;
   if (!canSkipCutscene(mem, letterbox, f)) return false;
-  return (f.typing || mem.u32(A::kSkippable) == 0) && (mem.u8(A::kModeFlags) & kHoldBlocked) == 0;
+  return (f.typing || mem.u32(A::kSkippable) == 0) && (mem.u8(A::kModeFlags) & kHoldBlockedFlag) == 0;
 }
 
 bool rewardSceneAfter(bool reward, port::Mem& mem) {

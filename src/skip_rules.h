@@ -11,6 +11,9 @@ class Mem;
 }  // namespace port
 struct MainLoop;
 
+// The bit of the game's mode flags that keeps a hold from skipping.
+constexpr std::uint8_t kHoldBlockedFlag = 0x20;
+
 // What of the session keeps a skip away: an online game, the attract, the
 // cut-scene viewer; for the hold-to-skip also its setting, the typing mode
 // (which ignores the game's own skip word) and a reward scene.

@@ -3,6 +3,7 @@
 // the way, and the fast-forward's ticks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,26 @@ TEST_F(CutSceneSkip, AFireKeyCountsWhileTheKeyboardShowsItDownOrUnderTheInputTes
   pass(100);
   EXPECT_NEAR(loop->screen.heldSeconds, 1.0 / 60, 1e-9);
   s->run.inputTest.clear();
+}
+
+TEST_F(CutSceneSkip, TheSkipTraceShowsEveryThirtiethFrameOfASkippableCutSceneOnce) {
+  setenv("VESK_SKIP_TRACE", "", 1);  // set, though empty
+  begin();
+  unsetenv("VESK_SKIP_TRACE");
+  board.mem.set8(vesk::port::A::kLetterboxTarget, 3);
+  board.mem.set32(vesk::port::A::kSkippable, 1);
+  board.mem.set8(vesk::port::A::kModeFlags, 0x21);
+  cutScene = true;
+  board.rt.frameNumber = 59;
+  pass(100);
+  board.rt.frameNumber = 60;
+  pass(100, {buttonEvent(SDL_BUTTON_LEFT, true)});
+  pass(100);  // the same frame again
+  cutScene = false;
+  board.rt.frameNumber = 90;
+  pass(100);
+  EXPECT_EQ(text(out),
+            "frame 60: skip trace: held 1 stale 0 fast 0 heldS 0.00 holdSkip 1 reward 0/3 skip_on 1 card 32\n");
 }
 
 TEST_F(CutSceneSkip, AFastForwardRunsThirtyTicksAPassUntilTheCutSceneEnds) {

@@ -15,6 +15,7 @@
 #include "render/png.h"
 #include "src/main_loop.h"
 #include "tests/src/loop_fixture.h"
+#include "tests/support/runtime_board.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -85,11 +86,14 @@ TEST_F(GamePassHooks, TwoScreenshotsOfOneSecondAndFrameBothStay) {
   sixty({});
   board.rt.frameNumber = 1233;
   toFrame(1234);
+  // The line names the event the chapter is in, not the chapter-ended byte.
+  board.rt.mem.set8(vesk::port::A::kArea, 7);
+  board.rt.mem.set8(vesk::port::A::kChapterEnded, 1);
   loop->writeScreenshot();
   loop->writeScreenshot();
   const std::string stamp = vesk::timestamp(clock.when);
   EXPECT_EQ(filesIn(shots), (std::set<std::string>{"vesk_" + stamp + "_f1234.png", "vesk_" + stamp + "_f1234_2.png"}));
-  EXPECT_TRUE(log.has("screenshot: " + shots.file("vesk_" + stamp + "_f1234_2.png") + " (frame 1234, event 0)"));
+  EXPECT_TRUE(log.has("screenshot: " + shots.file("vesk_" + stamp + "_f1234_2.png") + " (frame 1234, event 7)"));
   int w = 0, h = 0;
   EXPECT_FALSE(readPicture(shots.file("vesk_" + stamp + "_f1234.png"), w, h).empty()) << "the first is kept whole";
 }
@@ -116,13 +120,106 @@ TEST(RecorderEvery, ZeroAndOneTakeEveryFrameAndUnsetEverySecond) {
     if (c.every) setenv("VESK_REC_EVERY", c.every, 1);
     else unsetenv("VESK_REC_EVERY");
     vesk::GameTestHooks hooks;
-    hooks.configure();
+    hooks.configure(false);
     int taken = 0;
     for (std::uint64_t f = 10; f < 20; ++f) taken += hooks.recorder.take(f, true, 64, 64).has_value();
     EXPECT_EQ(taken, c.taken) << (c.every ? c.every : "unset");
   }
   unsetenv("VESK_REC");
   unsetenv("VESK_REC_EVERY");
+}
+
+// The typing mode's test play over the game's mode words, its report and
+// chapter end as recorders.
+struct TypingPlayTest : ::testing::Test {
+  vesk::test::RuntimeBoard board;
+  vesk::GameHooks hooks;
+  vesk::TypingTestPlay play;
+  std::FILE* out = std::tmpfile();
+  bool chapterOver = false, unsaved = true;
+  std::vector<std::string> calls;
+  TypingPlayTest() {
+    hooks.qwelChapterOver = [this](const vesk::game::Runtime&) { return chapterOver; };
+    hooks.qwelReport = [this](vesk::game::Runtime& rt) { calls.push_back("report " + std::to_string(rt.frameNumber)); };
+    hooks.typingUnsaved = [this] { return unsaved; };
+    hooks.typingChapterEnd = [this](vesk::game::Runtime&) { calls.emplace_back("chapter end"); };
+  }
+  ~TypingPlayTest() override { std::fclose(out); }
+  // One tick at a frame in a mode and sub-mode: whether the run ends.
+  bool at(std::uint64_t frame, int mode, int subMode) {
+    board.rt.frameNumber = frame;
+    board.mem.set16(vesk::port::A::kMode, static_cast<std::uint16_t>(mode));
+    board.mem.set16(vesk::port::A::kSubMode, static_cast<std::uint16_t>(subMode));
+    return play.tick(board.rt, hooks, out);
+  }
+};
+
+TEST_F(TypingPlayTest, WithoutTheFullSwitchTheChapterEndOrTheGameOverReportsAndEndsTheRun) {
+  EXPECT_FALSE(at(10, 4, 2));
+  chapterOver = true;
+  EXPECT_TRUE(at(11, 4, 2));
+  chapterOver = false;
+  EXPECT_TRUE(at(77, 5, 0));
+  EXPECT_EQ(calls, (std::vector<std::string>{"report 11", "report 77"}));
+  EXPECT_EQ(vesk::test::EntryFixture::text(out), "QWEL TEST: GAME OVER at frame 77\n");
+}
+
+TEST_F(TypingPlayTest, TheFullPlayFollowsTheNameEntryTheEndingAndTheModesAndReports300FramesLater) {
+  play.full = true;
+  board.mem.set8(vesk::port::A::kChapter, 3);
+  EXPECT_FALSE(at(10, 4, 2));
+  EXPECT_FALSE(at(11, 4, 8));   // the ending
+  EXPECT_FALSE(at(12, 4, 8));
+  EXPECT_FALSE(at(13, 4, 10));  // the name entry
+  EXPECT_FALSE(at(20, 4, 11));
+  EXPECT_FALSE(at(319, 1, 0));
+  EXPECT_TRUE(at(320, 1, 0));
+  EXPECT_EQ(calls, (std::vector<std::string>{"chapter end", "report 320"}));
+  EXPECT_EQ(vesk::test::EntryFixture::text(out),
+            "QWEL FULL: game mode 4 sub 2 at frame 10 (chapter 4)\n"
+            "QWEL FULL: the ending at frame 11\n"
+            "QWEL FULL: name entry open at frame 13 (game mode 4, chapter 4)\n"
+            "QWEL FULL: name entry closed at frame 20 (game mode 4, chapter 4)\n"
+            "QWEL FULL: game mode 1 sub 0 at frame 319 (chapter 4)\n");
+
+  vesk::TypingTestPlay saved;
+  saved.full = true;
+  unsaved = false;
+  calls.clear();
+  board.mem.set16(vesk::port::A::kMode, 4);
+  board.mem.set16(vesk::port::A::kSubMode, 8);
+  saved.tick(board.rt, hooks, out);
+  EXPECT_TRUE(calls.empty()) << "nothing to save at the ending";
+}
+
+TEST(RecorderSwitches, TheTypingTestPlayRecordsWithItsOwnFolderEveryAndFirstIndex) {
+  vesk::test::TempDir typing, rec;
+  setenv("VESK_QWEL_REC", typing.path().c_str(), 1);
+  setenv("VESK_QWEL_REC_EVERY", "3", 1);
+  setenv("VESK_QWEL_REC_FROM", "12", 1);
+  const auto taken = [](const vesk::GameTestHooks& h) {
+    vesk::Recorder r = h.recorder;
+    std::vector<std::string> names;
+    for (std::uint64_t f = 10; f < 20; ++f)
+      if (const auto path = r.take(f, true, 64, 64)) names.push_back(path->substr(path->rfind('/') + 1));
+    return names;
+  };
+  vesk::GameTestHooks plain;
+  plain.configure(false);
+  EXPECT_FALSE(plain.recording) << "only in the typing mode's test play";
+
+  vesk::GameTestHooks play;
+  play.configure(true);
+  ASSERT_TRUE(play.recording);
+  EXPECT_EQ(play.recorder.folder, typing.path().string());
+  EXPECT_EQ(taken(play), (std::vector<std::string>{"f00000012.png", "f00000015.png", "f00000018.png"}));
+
+  setenv("VESK_REC", rec.path().c_str(), 1);  // VESK_REC first, with its own every
+  vesk::GameTestHooks both;
+  both.configure(true);
+  EXPECT_EQ(both.recorder.folder, rec.path().string());
+  EXPECT_EQ(taken(both), (std::vector<std::string>{"f00000012.png", "f00000014.png", "f00000016.png", "f00000018.png"}));
+  for (const char* name : {"VESK_REC", "VESK_QWEL_REC", "VESK_QWEL_REC_EVERY", "VESK_QWEL_REC_FROM"}) unsetenv(name);
 }
 
 TEST_F(GamePassHooks, ALateShotIsTakenOneDrawnPassLater) {
@@ -162,6 +259,26 @@ TEST_F(GamePassHooks, CheckpointsAreMarkedReachedAsTheLoopRunsThem) {
   EXPECT_TRUE(w->checkpoints[1].reached);
   EXPECT_FALSE(loop->running) << "every checkpoint reached";
   EXPECT_TRUE(filesIn(shots).count("over.png"));
+}
+
+TEST_F(GamePassHooks, TheRuntimesStopEndsThePassesTicksAndGivesUpTheCheckpoints) {
+  vesk::test::LogCapture log;
+  sixty({});
+  board.rt.frameNumber = 500;
+  passes(1);
+  board.rt.stopTicking = true;
+  clock.t += 3 * kRefresh;  // a late pass, which would catch up with several ticks
+  EXPECT_EQ(passes(1), 1u) << "the stop comes after the pass's first tick";
+  EXPECT_TRUE(loop->running) << "without checkpoints the run goes on";
+
+  Checkpoint door;
+  door.name = "door";
+  door.kind = 7;
+  w->checkpoints = {door};
+  passes(1);
+  EXPECT_FALSE(loop->running);
+  EXPECT_TRUE(log.has("checkpoint not reached: door"));
+  EXPECT_TRUE(filesIn(shots).empty());
 }
 
 TEST(PauseAtSwitch, OpensAtTheFramePicturesTheNthPausedPassAndClosesOnTheNext) {

@@ -319,6 +319,24 @@ TEST_F(GamePasses, TheTimingReportCountsTheGameScreen) {
   EXPECT_NE(report.find("game speed arcade 57.5242 Hz, smooth on)\n"), std::string::npos) << report;
 }
 
+TEST_F(GamePasses, TheInputTestSeesEachGamePassBeforeAndAfterItsTicksAndChecksAtTheEnd) {
+  sixtyHertz(false);
+  std::vector<std::string> seen;
+  hooks.inputTestStep = [&](int phase, vesk::game::Runtime& rt, int width, int height) {
+    EXPECT_EQ(&rt, &board.rt);
+    seen.push_back(std::to_string(phase) + " " + std::to_string(width) + "x" + std::to_string(height) + " at " +
+                   std::to_string(rt.frameNumber));
+  };
+  board.rt.frameNumber = 100;
+  const std::uint64_t ran = passes(1);
+  ASSERT_GE(ran, 1u);
+  const std::string after = std::to_string(100 + ran);
+  EXPECT_EQ(seen, (std::vector<std::string>{"0 64x48 at 100", "1 64x48 at " + after})) << "once, after the ticks";
+  seen.clear();
+  loop->shutDown();
+  EXPECT_EQ(seen, std::vector<std::string>{"5 0x0 at " + after}) << "the final check";
+}
+
 TEST_F(GamePasses, TheViewAndEffectSettingsReachTheGameLogicEveryPass) {
   const struct {
     int size;

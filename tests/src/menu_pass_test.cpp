@@ -80,6 +80,39 @@ TEST_F(MenuPassTest, TheRequestLeftByTheFrontEndIsTakenAfterTheSwap) {
   EXPECT_EQ(clock.swaps, 1);
 }
 
+TEST_F(MenuPassTest, AnAutomaticStartAsksForTheStoryOnceTheMenuWaitHasPassed) {
+  struct Case {
+    const char* name;
+    bool autoStart, hold;
+    bool starts;
+  } cases[] = {
+      {"--auto-start", true, false, true},
+      {"no automatic start", false, false, false},
+      {"the character select held", true, true, false},
+  };
+  for (const Case& c : cases) {
+    start({}, kMenuScreen);
+    int starts = 0;
+    std::uint64_t opened = 0;
+    parts.requests.startGame = [&] { return ++starts > 0; };
+    parts.requests.charSelectOpen = [&](int) { opened = clock.t; };
+    s->run.autoStart = c.autoStart;
+    s->run.hordeSize = 2;
+    if (c.hold) setenv("VESK_CHARSEL_HOLD", "", 1);
+    withSwitch("VESK_MENU_WAIT", "250.5");
+    unsetenv("VESK_CHARSEL_HOLD");
+    const std::uint64_t first = clock.t;
+    for (int i = 0; i < 60 && w->screenState == kMenuScreen; ++i) loop->pass();
+    EXPECT_EQ(starts, c.starts ? 1 : 0) << c.name;
+    EXPECT_EQ(w->screenState, c.starts ? kGameScreen : kMenuScreen) << c.name;
+    if (!c.autoStart) continue;
+    // The first pass's end starts the wait; a pass takes 15.4 ms.
+    EXPECT_GE(opened - first, 250'500'000u) << c.name;
+    EXPECT_LT(opened - first, 250'500'000u + 2 * 15'500'000u) << c.name;
+    EXPECT_EQ(menu->start.hordeMenuSize, 2) << "the horde size in force goes to the menus";
+  }
+}
+
 TEST_F(MenuPassTest, OverAPausedGameTheMainMenuEndsThePassAtOnce) {
   parts.front.inGameSettings = [] { return true; };
   view.page = kMainMenuPage;

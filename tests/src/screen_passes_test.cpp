@@ -128,6 +128,19 @@ TEST_F(ScreenPassesTest, TheSetupWindowsResultLeadsToItsState) {
   }
 }
 
+TEST_F(ScreenPassesTest, TheInputTestSeesTheSetupWindowsPassesOnceAGameIsBooted) {
+  std::vector<std::string> seen;
+  LoopFixture::hooks.inputTestStep = [&](int phase, game::Runtime& rt, int width, int height) {
+    EXPECT_EQ(&rt, &board.rt);
+    seen.push_back(std::to_string(phase) + " " + std::to_string(width) + "x" + std::to_string(height));
+  };
+  passes.setupPass(*loop);
+  EXPECT_TRUE(seen.empty()) << "no game yet";
+  loop->game.runtime = &board.rt;
+  passes.setupPass(*loop);
+  EXPECT_EQ(seen, std::vector<std::string>{"2 64x48"});
+}
+
 TEST_F(ScreenPassesTest, TheSetupWindowsShotAtFrameZero) {
   s->run.shotAt = {0, 50};
   passes.setupPass(*loop);
@@ -240,6 +253,7 @@ struct Portraits : ::testing::Test {
     hooks.changed = [this] { calls.emplace_back("changed"); };
     hooks.folder = [](int source) { return source ? std::string("pmportraits_pc") : "pmportraits_arcade"; };
     hooks.ms = [this] { return ms; };
+    hooks.sheet = [this](const std::string& path) { calls.push_back("sheet " + path); };
   }
   void passes(int n, int source) {
     for (int i = 0; i < n; ++i) work.pass(hooks, source);
@@ -269,6 +283,20 @@ TEST_F(Portraits, EveryCharacterFromSevenToNineteenOnePerPass) {
   calls.clear();
   passes(3, 0);
   EXPECT_TRUE(calls.empty()) << "made once a source";
+}
+
+TEST_F(Portraits, TheSheetIsWrittenOnceEveryPortraitIsMadeWhenAPathIsGiven) {
+  work.sheetPath = "/tmp/sheet.png";
+  passes(16, 0);
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+            (std::vector<std::string>{"close", "changed", "sheet /tmp/sheet.png"}));
+  calls.clear();
+  work = PortraitWork{};
+  work.sheetPath = "/tmp/sheet.png";
+  cached = true;
+  passes(3, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"load 1", "changed"})) << "cached portraits were made before";
 }
 
 TEST_F(Portraits, AFailedSourceIsNotTriedAgain) {
