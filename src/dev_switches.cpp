@@ -31,4 +31,9 @@ const DevSwitch* devSwitchRow(const char* name) {
 
 const char* devSwitch(const char* name) { return devSwitchRow(name) ? SDL_getenv(name) : nullptr; }
 
+std::string envText(const char* name) {
+  const char* value = devSwitch(name);
+  return value ? value : "";
+}
+
 }  // namespace vesk

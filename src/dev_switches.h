@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 namespace vesk {
 
@@ -26,5 +27,7 @@ const DevSwitch* devSwitchRow(const char* name);
 // set. A name the table does not list reads as unset.
 const char* devSwitch(const char* name);
 inline bool devSwitchOn(const char* name) { return devSwitch(name) != nullptr; }
+// The listed switch's value as text, empty when it is unset.
+std::string envText(const char* name);
 
 }  // namespace vesk

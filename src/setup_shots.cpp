@@ -18,11 +18,6 @@ constexpr int kArcadeBox = 0, kPcBox = 1, kExtraBox = 2;
 constexpr int kSetupMode = 0, kWhatsNewMode = 2, kUpdateMode = 3;
 constexpr const char* kWhatsNewVersion = "v1.4.1";
 
-std::string text(const char* name) {
-  const char* v = devSwitch(name);
-  return v ? v : "";
-}
-
 template <typename F, typename... A>
 void call(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
@@ -32,13 +27,13 @@ void call(const F& f, A&&... a) {
 
 SetupShotPaths SetupShotPaths::fromSwitches() {
   SetupShotPaths p;
-  p.arcade = text("VESK_SHOT_ARCADE");
-  p.pc = text("VESK_SHOT_PC");
-  p.pcNote = text("VESK_SHOT_PC_NOTE");
-  p.pcBad = text("VESK_SHOT_PC_BAD");
-  p.pcVantor = text("VESK_SHOT_PC_VANTOR");
-  p.spanish = text("VESK_SHOT_ES");
-  p.updateUrl = !text("VESK_UPDATE_URL").empty();
+  p.arcade = envText("VESK_SHOT_ARCADE");
+  p.pc = envText("VESK_SHOT_PC");
+  p.pcNote = envText("VESK_SHOT_PC_NOTE");
+  p.pcBad = envText("VESK_SHOT_PC_BAD");
+  p.pcVantor = envText("VESK_SHOT_PC_VANTOR");
+  p.spanish = envText("VESK_SHOT_ES");
+  p.updateUrl = !envText("VESK_UPDATE_URL").empty();
   return p;
 }
 

@@ -83,4 +83,17 @@ TEST(DevSwitch, AnEmptyValueIsSetForEveryPresenceRowAndAnUnlistedNameIsUnset) {
   unsetenv("VESK_NOT_A_SWITCH");
 }
 
+TEST(DevSwitch, ATextSwitchsValueIsItsTextAndEmptyWhenUnsetOrUnlisted) {
+  const char* name = "VESK_SHOT_PC_NOTE";
+  ASSERT_NE(vesk::devSwitchRow(name), nullptr);
+  unsetenv(name);
+  EXPECT_EQ(vesk::envText(name), "");
+  setenv(name, "/data/pc note", 1);
+  EXPECT_EQ(vesk::envText(name), "/data/pc note");
+  unsetenv(name);
+  setenv("VESK_NOT_A_SWITCH", "1", 1);
+  EXPECT_EQ(vesk::envText("VESK_NOT_A_SWITCH"), "");
+  unsetenv("VESK_NOT_A_SWITCH");
+}
+
 }  // namespace
