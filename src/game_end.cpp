@@ -12,6 +12,7 @@
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "src/dev_switches.h"
+#include "src/game_leave.h"
 #include "src/game_screen.h"
 #include "src/main_loop.h"
 
@@ -38,7 +39,7 @@ void finishOnline(MainLoop& l, const char* mode, const std::function<void()>& fi
   SDL_Log("[net] %s: the game is over: %s", mode, line.c_str());
   if (finish) finish();
   l.s.online.reset();
-  if (l.hooks.game.restoreOfflineSettings) l.hooks.game.restoreOfflineSettings();
+  restoreLocalState(l.s);
 }
 
 void settleOnline(MainLoop& l) {
@@ -75,7 +76,11 @@ void GameScreen::toResult(MainLoop& l, bool waiting, const std::string& entry,
   }
   backToMenus(l);
   if (waiting && h.screenNameEntry) {
-    h.screenNameEntry(entry, false, store);
+    // The entered name is stored, then the table shows it.
+    h.screenNameEntry(entry, false, [store, table](const std::string& given) {
+      if (store) store(given);
+      if (table) table();
+    });
   } else if (!waiting && table) {
     table();
   }

@@ -61,15 +61,13 @@ struct GameHooks {
 
   // Session actions: the screen state after the menus were entered again,
   // the attract from the menus, a new boot of the game, the chapter's retry
-  // and whether one applies, photo mode, a cut-scene skip, the offline
-  // settings after an online game.
+  // and whether one applies, photo mode, a cut-scene skip.
   std::function<int(MainLoop&)> backToMenu;
   std::function<bool(MainLoop&, bool force)> toAttract;
   std::function<bool(MainLoop&)> bootGame, retryChapter;
   std::function<bool(const game::Runtime&)> retryOffered;
   std::function<bool(const MainLoop&)> canSkipCutscene, canHoldSkip;
   std::function<void(MainLoop&)> enterPhotoMode;
-  std::function<void()> restoreOfflineSettings;
 
   // Photo mode, the cut-scene viewer, VR and the typing mode take events
   // first; the viewer's scene audio pauses on a focus loss, the free
@@ -110,11 +108,11 @@ struct GameHooks {
   std::function<int()> pmOwnSeats;
 
   // Front end: the name entry (its text, the seat flag and what receives
-  // the name), the survival ranking, the boss times last shown, the Scenes
-  // page and the cheat line's flag.
+  // the name), the survival ranking, the boss times last shown, the PC Mode
+  // ranking, the Scenes page and the cheat line's flag.
   std::function<void(const std::string&, bool seat, std::function<void(const std::string&)>)>
       screenNameEntry;
-  std::function<void()> screenSurvivalRanking, screenBossTimes, screenScenes;
+  std::function<void()> screenSurvivalRanking, screenBossTimes, screenPcModeRanking, screenScenes;
   // The Options page over the paused game, with its rows for a running game.
   std::function<void(const InGameSettings&)> openInGameSettings;
   std::function<bool()> cheatsOn;

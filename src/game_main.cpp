@@ -3,12 +3,14 @@
 #include <SDL3/SDL.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "game/session/view_prefetch.h"
 #include "src/catch_up.h"
 #include "src/headless_run.h"
 #include "src/loop_clock.h"
 #include "src/main_loop.h"
+#include "src/mode_finishes.h"
 #include "src/options.h"
 #include "src/run_options.h"
 #include "src/session.h"
@@ -26,6 +28,9 @@ int gameMain(int argc, char** argv, GameParts& parts) {
       code >= 0)
     return code;
   if (const int code = startUp(start); code >= 0) return code;
+  std::optional<ModeFinishes> finishes;
+  if (parts.modeTables)
+    bindModeFinishes(parts.loop.game, finishes.emplace(*parts.modeTables), *parts.modeTables, start);
   if (!parts.loop.joinerCatchUp)
     parts.loop.joinerCatchUp = [&start](std::string& error) { return joinerCatchUp(start, error); };
   int code = -1;

@@ -10,6 +10,7 @@
 #include "src/start_hooks.h"
 
 namespace vesk {
+class ModeTables;
 
 struct GameParts {
   EntryHooks entry;
@@ -17,6 +18,9 @@ struct GameParts {
   SessionHooks session;
   LoopHooks loop;
   HeadlessHooks headless;
+  // The extra modes' score tables and ends; with them the game screen's
+  // mode finishes are bound (none: the extra modes are not in this build).
+  ModeTables* modeTables = nullptr;
 };
 
 // The process's exit code.

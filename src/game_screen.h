@@ -143,7 +143,8 @@ struct GameScreen {
   void vrFocus(MainLoop& l);
   void backToMenus(MainLoop& l);
   // A finished mode's result: with menus the name entry of a result that
-  // waits for a name, else the mode's table; without menus the waiting
+  // waits for a name (the name stored, then the mode's table), else the
+  // mode's table; without menus the waiting
   // result takes the given name and the run ends.
   void toResult(MainLoop& l, bool waiting, const std::string& entry,
                 const std::function<void()>& table,

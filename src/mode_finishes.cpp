@@ -9,6 +9,8 @@
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "src/dev_switches.h"
+#include "src/game_hooks.h"
+#include "src/startup.h"
 
 namespace vesk {
 namespace {
@@ -206,6 +208,41 @@ void ModeFinishes::pcModeNameEntry(
               pmNameEntered(name);
               pcModeNameEntry(entry, show);
             });
+}
+
+void bindModeFinishes(GameHooks& h, ModeFinishes& f, ModeTables& tables, const Startup& s) {
+  f.survivalFile = s.survivalScoresFile;
+  f.bossFile = s.bossTimesFile;
+  f.pmFile = s.pmScoresFile;
+  f.survivalTest = s.run.survivalTest;
+  f.out = s.out;
+  // A start from the menus may make the audio anew: it is the run's at each end.
+  h.survivalFinish = [&f, &s](game::Runtime& rt) {
+    f.audio = s.audio.get();
+    f.survivalFinish(rt);
+  };
+  h.bossModeFinish = [&f](game::Runtime& rt) { f.bossModeFinish(rt); };
+  h.pcModeFinish = [&f](game::Runtime& rt, int seats) { f.pcModeFinish(rt, seats); };
+  h.survivalWaiting = [&f](int& round, int& points) {
+    if (!f.survivalPending()) return false;
+    round = f.survivalRow().round;
+    points = f.survivalRow().score;
+    return true;
+  };
+  h.bossWaiting = [&f](int& ms) {
+    if (f.bossEntryMs() < 0) return false;
+    ms = f.bossEntryMs();
+    return true;
+  };
+  h.bossTimeText = [&tables](int ms) { return tables.timeText(ms); };
+  h.survivalNameEntered = [&f](const std::string& name) { f.survivalNameEntered(name); };
+  h.bossNameEntered = [&f](const std::string& name) { f.bossNameEntered(name); };
+  h.pmNameEntered = [&f](const std::string& name) { return f.pmNameEntered(name); };
+  h.pcModeRankingOrNameEntry = [&f, &h] { f.pcModeNameEntry(h.screenNameEntry, h.screenPcModeRanking); };
+  h.pmOwnSeats = [&s] {
+    const OnlineGame* online = s.online.get();
+    return pmOwnSeats(online != nullptr, online ? online->session().ownSeat : 0, online ? online->secondSeat() : -1);
+  };
 }
 
 }  // namespace vesk

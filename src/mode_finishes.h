@@ -17,6 +17,8 @@ namespace game {
 class Audio;
 class Runtime;
 }  // namespace game
+struct GameHooks;
+struct Startup;
 
 struct SurvivalRow {
   std::string name;
@@ -131,5 +133,12 @@ class ModeFinishes {
   std::vector<int> pmQueueSeat_;
   std::array<int, 4> pmStageKept_{};
 };
+
+// The game screen's hooks of the extra modes' ends, answered by the
+// finishes over their tables with the run's score files, survival test,
+// output and audio: the finishes, the results that wait for a name, the
+// names entered, the PC Mode name entries (the front end's name entry and
+// ranking, read when they are asked for) and this computer's PC Mode seats.
+void bindModeFinishes(GameHooks& hooks, ModeFinishes& finishes, ModeTables& tables, const Startup& s);
 
 }  // namespace vesk

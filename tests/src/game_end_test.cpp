@@ -70,7 +70,6 @@ struct GameEnd : vesk::test::GameScreenFixture {
     };
     h.screenSurvivalRanking = [this] { calls.push_back("survival ranking"); };
     h.screenBossTimes = [this] { calls.push_back("boss times"); };
-    h.restoreOfflineSettings = [this] { calls.push_back("offline settings"); };
     h.retryOffered = [this](const vesk::game::Runtime&) { return retry; };
     h.botRunning = [this] { return bot; };
     h.botRestarted = [this] { calls.push_back("bot restarted"); };
@@ -144,13 +143,14 @@ TEST_F(GameEnd, AnOnlineSurvivalEndPrintsTheResultOnBothSidesAndGoesToTheMenus) 
     online.isSettled = true;
     online.calls.clear();
     loop->screen.survivalDue = true;
+    s->hostGame.players = 2;
     vesk::test::LogCapture log;
     EXPECT_FALSE(loop->screen.endChecks(*loop));
+    EXPECT_EQ(s->hostGame.players, 1) << "the host's settings are gone, " << side;
     EXPECT_TRUE(log.has("[net] Survival: the game is over: " + result)) << side;
     EXPECT_NE(text(out).find(result + "\n"), std::string::npos) << side;
     EXPECT_EQ(s->online, nullptr) << "the online game is over";
-    EXPECT_EQ(calls, (std::vector<std::string>{"survival finish", "offline settings", "no arena",
-                                               "leave", "back", "survival ranking"}))
+    EXPECT_EQ(calls, (std::vector<std::string>{"survival finish", "no arena", "leave", "back", "survival ranking"}))
         << side;
     EXPECT_EQ(w->screenState, kMenuScreen) << side;
   }
@@ -166,11 +166,12 @@ TEST_F(GameEnd, AnOnlinePcModeEndWithoutMenusNamesEveryWaitingSeatAnonymous) {
     calls.push_back("pc finish " + std::to_string(seats));
     netCalls = online.calls;  // the online game is gone after the finish
   };
+  s->hostGame.players = 2;
   vesk::test::LogCapture log;
   EXPECT_FALSE(loop->screen.endChecks(*loop));
   EXPECT_EQ(netCalls, (std::vector<std::string>{"settle 3000", "finish 1500"}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"pc finish 2", "offline settings", "pc name ANONYMOUS",
-                                             "pc name ANONYMOUS"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"pc finish 2", "pc name ANONYMOUS", "pc name ANONYMOUS"}));
+  EXPECT_EQ(s->hostGame.players, 1) << "the host's settings are gone";
   EXPECT_TRUE(log.has("[net] PC Mode: the game is over: NET: result=ok"));
   EXPECT_FALSE(loop->running);
 }

@@ -11,6 +11,9 @@
 #include <map>
 
 #include "port/layout.h"
+#include "src/game_hooks.h"
+#include "src/game_screen.h"
+#include "tests/src/game_screen_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/runtime_board.h"
 #include "tests/support/temp_dir.h"
@@ -268,6 +271,97 @@ TEST_F(ModeFinishesTest, PcModeAnEmptyVariableStoresAnonymousAndCheatsStoreNothi
   unsetenv("VESK_PM_NAME");
   finishes.pcModeFinish(board.rt, 2);
   EXPECT_EQ(printed(), "PC MODE: P2 score=1200 char=0 stage=1 high=1\n");
+}
+
+// The finishes bound into the game screen's hooks, as a run's are: a
+// finished mode's result through the game screen's end checks to the
+// front end's name entry, the name stored and the table shown.
+struct ModeFinishHooks : vesk::test::GameScreenFixture {
+  Tables tables;
+  vesk::ModeFinishes finishes{tables};
+  std::vector<std::string> calls;
+  std::vector<std::pair<std::string, bool>> asked;
+  std::function<void(const std::string&)> answer;
+
+  void SetUp() override {
+    GameScreenFixture::SetUp();
+    for (const char* name : {"VESK_SURVIVAL_NAME", "VESK_BOSS_NAME", "VESK_PM_NAME"}) unsetenv(name);
+    start({"--no-launcher"});
+    clearStreams();
+    vesk::GameHooks& h = hooks.game;
+    vesk::bindModeFinishes(h, finishes, tables, *s);
+    hooks.leaveGame = [this](vesk::MainLoop&) { calls.push_back("leave"); };
+    h.backToMenu = [](vesk::MainLoop&) { return vesk::kMenuScreen; };
+    h.screenNameEntry = [this](const std::string& text, bool side, std::function<void(const std::string&)> done) {
+      asked.emplace_back(text, side);
+      answer = std::move(done);
+    };
+    h.screenSurvivalRanking = [this] { calls.push_back("survival ranking"); };
+    h.screenBossTimes = [this] { calls.push_back("boss times"); };
+    h.screenPcModeRanking = [this] { calls.push_back("pc ranking"); };
+    loop->setupEnabled = loop->frontendBuilt = true;
+  }
+  void seat(int n, int score, int lives) {
+    const std::uint32_t record = board.rt.seat_record(n);
+    board.mem.set32(record + 8, static_cast<std::uint32_t>(score));
+    board.mem.set32(record + 12, static_cast<std::uint32_t>(lives));
+  }
+};
+
+TEST_F(ModeFinishHooks, APcModeGameOverAsksEachHighSeatsNameThenShowsTheTable) {
+  EXPECT_EQ(finishes.pmFile, s->pmScoresFile);
+  EXPECT_FALSE(s->pmScoresFile.empty());
+  board.rt.seatCharacters = {3, 4, 0, 0};
+  seat(0, 1500, 1);
+  seat(1, 2500, 1);
+  board.rt.pcMode = true;
+  board.rt.menuReturn = true;
+  loop->screen.endChecks(*loop);
+  ASSERT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"1500", false}}));
+  answer("ANNA");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], (std::pair<std::string, bool>{"2500", true}));
+  answer("BO");
+  EXPECT_EQ(text(out),
+            "PC MODE: P1 score=1500 char=3 stage=1 high=1\n"
+            "PC MODE: P2 score=2500 char=4 stage=1 high=1\n"
+            "PC MODE RANK: P1 name=ANNA score=1500 char=3 stage=1 place=1\n"
+            "PC MODE RANK: P2 name=BO score=2500 char=4 stage=1 place=1\n");
+  EXPECT_EQ(calls, (std::vector<std::string>{"leave", "pc ranking"}));
+  EXPECT_EQ(tables.pm.size(), 2u);
+}
+
+TEST_F(ModeFinishHooks, SurvivalAndBossModeResultsWaitingForANameAreStoredThenTheirTableShows) {
+  tables.survivalState.state = 3;
+  tables.survivalState.round = 4;
+  tables.survivalState.seatScores = {300, 150, 0, 0};
+  hooks.game.survivalFinish(board.rt);  // the tick's finish as survival ends
+  loop->screen.survivalDue = true;
+  loop->screen.endChecks(*loop);
+  ASSERT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"ROUND 4  450 PTS", false}}));
+  answer("ZED");
+  EXPECT_NE(text(out).find("SURVIVAL: name=ZED rank=1\n"), std::string::npos) << text(out);
+  EXPECT_EQ(calls, (std::vector<std::string>{"leave", "survival ranking"}));
+  ASSERT_EQ(tables.survival.size(), 1u);
+  EXPECT_EQ(tables.survival[0].score, 450);
+
+  calls.clear();
+  asked.clear();
+  tables.bossState = {3, true, 83'000, "01:23:00"};
+  hooks.game.bossModeFinish(board.rt);
+  loop->screen.bossDue = true;
+  loop->screen.endChecks(*loop);
+  ASSERT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"83000", false}})) << "the time's text of the tables";
+  answer("al");
+  EXPECT_NE(text(out).find("BOSS MODE: name=al rank=1\n"), std::string::npos) << text(out);
+  EXPECT_EQ(calls, (std::vector<std::string>{"leave", "boss times"}));
+  EXPECT_EQ(finishes.bossEntryMs(), -1);
+}
+
+TEST_F(ModeFinishHooks, ThePcModeSeatsOfThisComputerOfflineAndOnline) {
+  EXPECT_EQ(hooks.game.pmOwnSeats(), 15);
+  goOnline();
+  EXPECT_EQ(hooks.game.pmOwnSeats(), 1) << "the host's own seat";
 }
 
 }  // namespace
