@@ -1,6 +1,10 @@
 #include "src/menu_glue.h"
 
+#include <SDL3/SDL.h>
+
 #include <cstddef>
+
+#include "game/settings/launch_config.h"
 
 namespace vesk {
 namespace {
@@ -38,6 +42,39 @@ bool galleryPoint(const GallerySplit& split, float x, float y, int& ux, int& uy)
   }
   ux = -1;
   return false;
+}
+
+void gallerySelectionSave(const GalleryChoice& gallery, game::LaunchConfig& running, game::LaunchConfig& setup,
+                          const std::string& settingsFolder) {
+  if (!gallery.open) return;
+  running.gallery = setup.gallery = gallery.key;
+  running.gallerybg = setup.gallerybg = gallery.background;
+  setup.save(settingsFolder + "launcher.ini");
+}
+
+int galleryStep(const std::vector<int>& categories, int selected, int& step) {
+  const int wanted = step;
+  step = 0;
+  if (selected < 0 || static_cast<std::size_t>(selected) >= categories.size()) return selected;
+  std::vector<int> same;
+  int position = 0;
+  for (std::size_t i = 0; i < categories.size(); ++i) {
+    if (categories[i] != categories[static_cast<std::size_t>(selected)]) continue;
+    if (static_cast<int>(i) == selected) position = static_cast<int>(same.size());
+    same.push_back(static_cast<int>(i));
+  }
+  const int target = position + wanted;
+  return target >= 0 && target < static_cast<int>(same.size()) ? same[static_cast<std::size_t>(target)] : selected;
+}
+
+bool splashModLoad(const SplashSlots& slots, const std::string& splashModDir) {
+  for (int slot = 0; slot < 2; ++slot)
+    if (slots.clear) slots.clear(slot);
+  if (splashModDir.empty() || !slots.loadFolder) return false;
+  std::string message;
+  const int loaded = slots.loadFolder(splashModDir, message);
+  SDL_Log("[mods] splash screen: %s", message.c_str());
+  return loaded >= 1;
 }
 
 }  // namespace vesk
