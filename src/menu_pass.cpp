@@ -164,6 +164,7 @@ void MenuPass::install(LoopHooks& loop) {
   loop.menuPass = [this](MainLoop& l) { pass(l); };
   loop.setupPass = [this](MainLoop& l) { screens.setupPass(l); };
   loop.endScreenPass = [this](MainLoop& l) { screens.endScreenPass(l); };
+  loop.start.stopMenuSong = [this] { music.stop(); };
 }
 
 void MenuPass::pass(MainLoop& loop) {
@@ -209,6 +210,11 @@ void MenuPass::pass(MainLoop& loop) {
   }
   call(front.liveRows);
   call(front.onlineFrame);
+  // The song's upkeep after the page's own work, on the audio of this frame.
+  music.audio = loop.s.audio.get();
+  music.sound = loop.s.audioRunning;
+  music.toFile = music.audio && music.audio->capturing();
+  music.tick(loop.w.setupSettings.musicvolume, loop.clock.now());
   // Not over a paused game, nor while the gallery shows its own view.
   if (front.settingsPictures && !inGameSettings && !view.galleryOpen && !front.settingsPictures() && previewTest) {
     if (front.settingsPicturesReport) std::fputs(front.settingsPicturesReport().c_str(), loop.s.out);

@@ -14,6 +14,7 @@
 #include "src/menu_governors.h"
 #include "src/menu_gpu_timer.h"
 #include "src/menu_hooks.h"
+#include "src/menu_music.h"
 #include "src/menu_perf.h"
 #include "src/menu_requests.h"
 #include "src/menu_scripts.h"
@@ -103,11 +104,15 @@ struct MenuPass {
   bool startupTime = false;      // VESK_STARTUP_TIME, until the first menu frame
   bool previewTest = false;      // VESK_PREVIEW_TEST: report the settings pictures once made, and end
   std::uint64_t frameStart = 0;  // the clock when this frame began
+  // The menus' song: the front end's sound cues play it, each frame keeps
+  // it up, a game's start or the attract stops it.
+  MenuMusic music;
 
   void pass(MainLoop& loop);
   // The menus' frame rate and the sleep until the next menu frame.
   void paceMenuFrame(MainLoop& loop);
-  // The loop's menu, setup window and end screen passes become this one's.
+  // The loop's menu, setup window and end screen passes become this one's,
+  // and the menu song's stop the session's.
   void install(LoopHooks& loop);
 
  private:

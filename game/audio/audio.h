@@ -104,6 +104,8 @@ class Audio {
   // Writes the header and closes; logs "cannot write " + path when any write
   // of the capture failed.
   void closeWav();
+  // Whether the output is written to a WAV file.
+  bool capturing() const { return wav_ != nullptr; }
   // One game frame's worth of the capture.
   void renderFrame();
   bool musicAvailable() const { return true; }

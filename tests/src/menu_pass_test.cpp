@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "game/audio/audio.h"
 #include "render/png.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
@@ -301,6 +302,39 @@ TEST_F(MenuPassTest, TheSettingsPicturesWorkEachFrameAndThePreviewTestEndsWithTh
   loop->pass();
   EXPECT_FALSE(loop->running);
   EXPECT_EQ(text(out), "settings pictures: 1 of 1 made in /p\n");
+}
+
+TEST_F(MenuPassTest, TheMenuSongIsKeptUpEachFrameAndTheSessionsStopEndsIt) {
+  struct SongAudio : game::Audio {
+    std::vector<std::uint32_t> codes;
+    int boardStops = 0;
+    void cue(std::uint32_t code) override { codes.push_back(code); }
+    void stopBoard() override { ++boardStops; }
+  };
+  auto owned = std::make_unique<SongAudio>();
+  SongAudio& audio = *owned;
+  s->audio = std::move(owned);
+  w->setupSettings.musicvolume = 40;
+  loop->pass();
+  EXPECT_FLOAT_EQ(audio.boardGain, -1.0f) << "no song plays: the board keeps its gain";
+
+  MenuMusic& music = menu->music;
+  music.playing = music.boardStarted = true;
+  music.due = 0xA01005;
+  music.dueAt = clock.t + 1'000'000'000;
+  loop->pass();
+  EXPECT_FLOAT_EQ(audio.boardGain, 0.4f) << "the setup window's music volume";
+  EXPECT_TRUE(audio.codes.empty()) << "the code is not due yet";
+  clock.t = music.dueAt;
+  loop->pass();
+  EXPECT_EQ(audio.codes, std::vector<std::uint32_t>{0xA01005});
+  EXPECT_EQ(music.due, 0u);
+
+  ASSERT_TRUE(LoopFixture::hooks.start.stopMenuSong) << "installed with the pass";
+  LoopFixture::hooks.start.stopMenuSong();
+  EXPECT_FALSE(music.playing);
+  EXPECT_FLOAT_EQ(audio.boardGain, -1.0f);
+  EXPECT_EQ(audio.boardStops, 1) << "the song had started the board";
 }
 
 }  // namespace
