@@ -21,6 +21,7 @@ constexpr I kFinalBoss = 76;
 constexpr I kCalmFrames = 1200, kFinalCalmFrames = 900;
 constexpr I kInPlay = 5;
 constexpr U kBarCounter = 80, kBarStep = 96;  // life bar task
+constexpr U kFollowingBarStep = 102;           // the step of the bar tasks of life_bar_follow
 constexpr I kBarDelay = 20, kBarX = 11, kBarY = 1;
 constexpr U kBillboardModel = 5292;
 constexpr U kSceneEnd = 253;  // the stage flag that ends the scene's effects
@@ -110,6 +111,40 @@ void Game<L>::boss_life_bar_task(U task) {
   }
 }
 
+// Steps 0 to 2 of the bar tasks that follow a boss's hit points to 0: the
+// bar waits until ready, comes 20 frames later (only then are the hit points
+// and the full value scaled for three or four seats) and follows the hit
+// points while they are not 0; at 0 the task moves to step 3 and the caller
+// closes the bar in the same frame. False when the frame is the caller's:
+// from step 3 on, or in the frame the hit points reach 0.
+template <class L>
+bool Game<L>::life_bar_follow(U task, bool ready, U hp, U full) {
+  switch (mem.s16(task + kFollowingBarStep)) {
+    case 0:
+      if (!ready) return true;
+      mem.set32(task + kBarCounter, 0);
+      mem.set16(task + kFollowingBarStep, 1);
+      [[fallthrough]];
+    case 1: {
+      const I n = mem.s32(task + kBarCounter) + 1;
+      mem.set32(task + kBarCounter, static_cast<U>(n));
+      if (n != kBarDelay) return true;
+      coop4_boss_scale(hp, full);
+      life_bar_init(kBarX, kBarY, mem.s16(full));
+      mem.set16(task + kFollowingBarStep, 2);
+      [[fallthrough]];
+    }
+    case 2:
+      if (mem.s16(hp) != 0) {
+        life_bar_update(mem.s16(hp), 0);
+        return true;
+      }
+      mem.set16(task + kFollowingBarStep, 3);
+      return false;
+    default: return false;
+  }
+}
+
 template <class L>
 void Game<L>::camera_set_direct(U ex, U ey, U ez, U ax, U ay, U az) {
   const U eye[3] = {ex, ey, ez}, aim[3] = {ax, ay, az};
@@ -171,6 +206,7 @@ template void Game<A>::boss_aggression_init(U);
 template void Game<A>::boss_aggression_update(U);
 template void Game<A>::coop4_boss_scale(U, U);
 template void Game<A>::boss_life_bar_task(U);
+template bool Game<A>::life_bar_follow(U, bool, U, U);
 template Game<A>::I Game<A>::boss_script_next(U, U, U, U);
 template void Game<A>::camera_set_direct(U, U, U, U, U, U);
 template void Game<A>::billboard_model(U);

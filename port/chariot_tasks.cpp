@@ -17,7 +17,6 @@ constexpr U kShotBits = 0x106;
 constexpr U kTitleSprites = 0x1004000;
 constexpr float kTitleCameraFrame = 390.0f;
 constexpr I kTitleFrames = 180, kTitlePath = 32;
-constexpr I kBarDelay = 20, kBarX = 11, kBarY = 1;
 constexpr U kSparkTask = 0x9AE20, kGlowTask = 0x9AB90, kPieceTask = 0x9ADD0, kPieceFade = 0x99570,
             kDustTask = 0x9AF10;
 constexpr U kPieceModels = 0xCA7B0;  // 16 bytes a role class: base model, no-piece value
@@ -84,34 +83,10 @@ template <class L>
 void Game<L>::chariot_life_bar_task(U task) {
   const U boss = mem.u32(task + 24);
   const U hp = boss + 112;
-  switch (mem.s16(task + 102)) {
-    case 0:
-      if (mem.u32(L::kCameraMode) != 2) return;
-      mem.set32(task + 80, 0);
-      mem.set16(task + 102, 1);
-      [[fallthrough]];
-    case 1: {
-      const I n = mem.s32(task + 80) + 1;
-      mem.set32(task + 80, static_cast<U>(n));
-      if (n != kBarDelay) return;
-      coop4_boss_scale(hp, hp);
-      life_bar_init(kBarX, kBarY, mem.s16(hp));
-      mem.set16(task + 102, 2);
-      [[fallthrough]];
-    }
-    case 2:
-      if (mem.s16(hp) != 0) {
-        life_bar_update(mem.s16(hp), 0);
-        return;
-      }
-      mem.set16(task + 102, 3);
-      [[fallthrough]];
-    case 3:
-      if (life_bar_update(mem.s16(hp), 1) != -1) return;
-      mem.set32(chariot_rec(boss) + 4, mem.u32(chariot_rec(boss) + 4) & ~2u);
-      return task_exit();
-    default: return;
-  }
+  if (life_bar_follow(task, mem.u32(L::kCameraMode) == 2, hp, hp) || mem.s16(task + 102) != 3) return;
+  if (life_bar_update(mem.s16(hp), 1) != -1) return;
+  mem.set32(chariot_rec(boss) + 4, mem.u32(chariot_rec(boss) + 4) & ~2u);
+  task_exit();
 }
 
 template <class L>

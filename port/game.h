@@ -1305,13 +1305,14 @@ class Game {
     return hold != nullptr && hold(obj);
   }
   // What the bosses share (boss.cpp): the aggression level, the four-seat
-  // scaling of a boss's hit points, the life bar task, the direct camera
+  // scaling of a boss's hit points, the life bar tasks, the direct camera
   // set-up and the camera-facing model.
   I boss_lives_sum();
   void boss_aggression_init(U obj);
   void boss_aggression_update(U obj);
   void coop4_boss_scale(U hp, U full);
   void boss_life_bar_task(U task);
+  bool life_bar_follow(U task, bool ready, U hp, U full);
   void camera_set_direct(U ex, U ey, U ez, U ax, U ay, U az);
   void billboard_model(U task);
   // The act scripts of the Chariot and the Hermit: steps the script to its

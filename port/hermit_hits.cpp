@@ -26,7 +26,6 @@ constexpr U kWebModels = 6894;  // the 50 models the body parts carry, one a fra
 constexpr U kDustScale = 0xCA14C;
 constexpr U kTitleSprites = 0x1004000, kTitlePath = 92;
 constexpr I kTitleFrames = 180;
-constexpr I kBarDelay = 20, kBarX = 11, kBarY = 1;
 constexpr I kDeathMotion = 46, kCollapseFrame = 190, kBossModeWait = 200;
 constexpr U kFreeDead = 253;  // stage flag: PC Mode frees the dead boss
 constexpr I kTitleBank = 63;
@@ -152,32 +151,8 @@ void Game<L>::hermit_title_task(U task) {
 template <class L>
 void Game<L>::hermit_life_bar_task(U task) {
   const U boss = mem.u32(task + 24);
-  const U rec = hermit_rec(boss);
-  switch (mem.s16(task + 102)) {
-    case 0:
-      if (mem.u8(L::kLetterboxTarget) != 2) return;
-      mem.set32(task + 80, 0);
-      mem.set16(task + 102, 1);
-      [[fallthrough]];
-    case 1: {
-      const I n = mem.s32(task + 80) + 1;
-      mem.set32(task + 80, static_cast<U>(n));
-      if (n != kBarDelay) return;
-      coop4_boss_scale(boss + 112, rec + 10);
-      life_bar_init(kBarX, kBarY, mem.s16(rec + 10));
-      mem.set16(task + 102, 2);
-      [[fallthrough]];
-    }
-    case 2:
-      if (mem.s16(boss + 112) != 0) {
-        life_bar_update(mem.s16(boss + 112), 0);
-        return;
-      }
-      mem.set16(task + 102, 3);
-      [[fallthrough]];
-    default:
-      if (life_bar_update(mem.s16(boss + 112), 1) == -1) task_exit();
-  }
+  if (life_bar_follow(task, mem.u8(L::kLetterboxTarget) == 2, boss + 112, hermit_rec(boss) + 10)) return;
+  if (life_bar_update(mem.s16(boss + 112), 1) == -1) task_exit();
 }
 
 template <class L>
