@@ -288,9 +288,9 @@ void GameScreen::join(MainLoop& l, int seat) {
   if (!l.online()) {
     l.game.runtime->player_join(seat);
   } else if (seat == 0) {
-    netJoin = true;
+    l.joins.local = true;
   } else if (seat == 1) {
-    netJoinSecond = true;
+    l.joins.secondSeat = true;
   }
 }
 

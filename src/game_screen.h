@@ -68,10 +68,8 @@ struct GameScreen {
   bool typingInPlay = false;
   bool devLines = false;            // the HUD's developer lines show
   std::uint64_t trailerNoteAt = 0;  // when F7 last toggled the trailer mode
-  // Requests for this computer's online input: a seat's join, the second
-  // local seat's join, and each local seat's weapon (1 previous, 2 next,
-  // k + 2 weapon k; 0 none).
-  bool netJoin = false, netJoinSecond = false;
+  // Each local seat's weapon request for this computer's online input (1
+  // previous, 2 next, k + 2 weapon k; 0 none).
   std::array<int, 2> netWeapon{};
 
   // The end checks' state.

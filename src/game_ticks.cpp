@@ -42,9 +42,11 @@ bool MainLoop::gameTicks() {
     if (hooks.applyDevices) hooks.applyDevices(*this);
     lightGuns.evdevPoll(true);
     lightGuns.apply(*game.runtime, guns.data(), pause.open, windowWidth, windowHeight);
+    if (hooks.applyRemotes) hooks.applyRemotes(*this);
   }
   tests.beforePause(*this);
   if (!screen.pauseStep(*this)) return false;
+  if (!attractDemo && hooks.aimPads) hooks.aimPads(*this);
   if (paused && !stepRequested)
     for (game::GunState& gun : guns) gun.trigger = gun.reload = false;
 

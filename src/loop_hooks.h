@@ -49,10 +49,12 @@ struct LoopHooks {
                                                 std::string& error)>
       chapterView;
 
-  // Input devices: the pads' start and refresh, and the devices' state
-  // written into the loop's local guns before the ticks.
-  std::function<void()> padsStart, padsRefresh;
-  std::function<void(MainLoop&)> applyDevices;
+  // Input devices: the pads' start and refresh; in the game screen the
+  // pads' state written into the loop's guns and pause input before the
+  // light guns', the remotes' after them, and after the pause menu's frame
+  // the pads' aim.
+  std::function<void(MainLoop&)> padsStart, padsRefresh;
+  std::function<void(MainLoop&)> applyDevices, applyRemotes, aimPads;
 
   // The Wii Remotes: their buttons this pass, a pointer click in the menus,
   // and the clearing of their button edges.

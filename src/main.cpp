@@ -24,6 +24,7 @@
 #include "src/game_start.h"
 #include "src/main_loop.h"
 #include "src/overlay_notices.h"
+#include "src/pad_session.h"
 #include "src/run_options.h"
 #include "src/skip_rules.h"
 
@@ -43,5 +44,7 @@ int main(int argc, char** argv) {
   parts.loop.game.canSkipCutscene = [](const vesk::MainLoop& l) { return vesk::canSkipCutscene(l); };
   parts.loop.overlayNotices = vesk::drawOverlayNotices;
   parts.loop.game.canHoldSkip = [](const vesk::MainLoop& l) { return vesk::canHoldSkip(l); };
+  vesk::PadSession pads;  // the gamepads, the menu cursor, the binding capture and the Wii Remotes
+  vesk::installPads(pads, parts.loop);
   return vesk::gameMain(argc, argv, parts);
 }

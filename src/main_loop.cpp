@@ -33,6 +33,10 @@ MainLoop::MainLoop(Startup& s, Session& w, const LoopHooks& hooks, LoopClock& cl
   tests.configure(s.run.qwelPlay);
   timingOn = set("VESK_TIMING") || (s.run.renderFps >= 0 && s.run.renderFps != 60);
   wirePause(pause, s.audio, screen.requests);
+  join = [this](int seat) {
+    if (game.runtime) game::seatJoin(*game.runtime, game::JoinContext{online()}, joins, seat);
+  };
+  lightGuns.join = join;
 }
 
 MainLoop::~MainLoop() = default;
@@ -52,7 +56,7 @@ int MainLoop::prepare() {
   if (inputTest() || set("VESK_SCENE_TEST") || set("VESK_CURSOR_TEST"))
     SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
   if (scriptedTest) {
-    if (hooks.padsStart) hooks.padsStart();
+    if (hooks.padsStart) hooks.padsStart(*this);
   } else {
     padStartDeferred = true;
   }
@@ -121,9 +125,9 @@ void MainLoop::pass() {
   }
   if (padStartDeferred && passes != 0) {
     padStartDeferred = false;
-    if (hooks.padsStart) hooks.padsStart();
+    if (hooks.padsStart) hooks.padsStart(*this);
   }
-  if (hooks.padsRefresh) hooks.padsRefresh();
+  if (hooks.padsRefresh) hooks.padsRefresh(*this);
   if (hooks.remotes) remoteKeys(window);
   if (w.screenState != kMenuScreen && frontendAudioPaused) {
     if (s.audio) s.audio->pause(false);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "game/input/light_guns.h"
 #include "game/input/pause.h"
 #include "game/session/gun_area.h"
+#include "game/session/seat_join.h"
 #include "render/crt.h"
 #include "src/game_screen.h"
 #include "src/game_test_hooks.h"
@@ -107,6 +109,11 @@ struct MainLoop {
   std::array<bool, 4> seatHeld{};
   // Light guns and extra mice, after the pads in each pass.
   game::LightGuns lightGuns;
+  // The one way the pads, the light guns and the Wii Remotes make a seat's
+  // player join: offline at once, online as this computer's join requests,
+  // which its online input carries to the others.
+  game::JoinRequests joins;
+  std::function<void(int seat)> join;
   // The pause menu and the frame's input for it; its requests are the game
   // screen's.
   game::Pause pause;

@@ -6,8 +6,6 @@
 namespace vesk::game {
 namespace {
 
-constexpr const char* kStyleNames[] = {"Auto", "Classic Pad", "Motion Only", "Motion + Stick",
-                                       "Touchpad"};
 constexpr const char* kVertNames[] = {"50%",  "60%",  "70%",  "80%",  "90%", "100%",
                                       "110%", "120%", "130%", "140%", "150%"};
 constexpr const char* kInvertNames[] = {"Off", "X", "Y", "X + Y"};
@@ -28,7 +26,7 @@ constexpr const char* kStrengthNames[] = {"Off", "Light", "Medium", "Strong"};
 constexpr int C = 1, M = 2, X = 4, T = 8, ALL = C | M | X | T;
 
 constexpr PadField kFields[] = {
-    {"style", "Style", nullptr, &PadSettings::style, 0, 4, kStyleNames, 0, 1},
+    {"style", "Style", nullptr, &PadSettings::style, 0, 4, kPadStyleNames.data(), 0, 1},
     {"aimstick", "Stick Sensitivity", &PadStyle::aimstick, nullptr, 10, 500, nullptr, C, 10},
     {"aimfine", "Fine Stick Sensitivity", &PadStyle::aimfine, nullptr, 10, 500, nullptr, C | X, 10},
     {"aimgyro", "Gyro Sensitivity", &PadStyle::aimgyro, nullptr, 10, 500, nullptr, M | X, 10},

@@ -35,6 +35,10 @@ enum PadKind { kPadClassic, kPadMotion, kPadMix, kPadTouch, kPadKinds };
 inline constexpr std::array<const char*, kPadKinds> kPadKindWords = {"classic", "motion", "mix",
                                                                      "touch"};
 
+// The aim styles' names, by the style setting's value.
+inline constexpr std::array<const char*, 5> kPadStyleNames = {"Auto", "Classic Pad", "Motion Only",
+                                                              "Motion + Stick", "Touchpad"};
+
 struct PadSettings {
   int style = 0;  // 0 auto, 1 classic pad, 2 motion only, 3 motion and stick, 4 touchpad
   std::array<PadStyle, kPadKinds> kinds{};

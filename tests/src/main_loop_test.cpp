@@ -61,7 +61,7 @@ TEST_F(MainLoopTest, ThePadsStartAfterTheFirstPassUnlessAScriptedTestRuns) {
     hooks.menuPass = [](vesk::MainLoop&) {};
     start(c.args, kMenuScreen);
     bool beforeFirst = true;
-    hooks.padsStart = [&] { startedAt = beforeFirst ? -1 : static_cast<long>(loop->passes); };
+    hooks.padsStart = [&](vesk::MainLoop&) { startedAt = beforeFirst ? -1 : static_cast<long>(loop->passes); };
     ASSERT_EQ(loop->prepare(), -1);
     beforeFirst = false;
     for (int i = 0; i < 3; ++i) loop->pass();

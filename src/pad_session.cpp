@@ -1,0 +1,191 @@
+#include "src/pad_session.h"
+
+#include <algorithm>
+
+#include "game/input/pad_style.h"
+#include "game/runtime/runtime.h"
+#include "game/session/gun_area.h"
+#include "game/settings/pad_settings.h"
+#include "src/loop_hooks.h"
+#include "src/main_loop.h"
+#include "src/menu_hooks.h"
+#include "src/menu_steps.h"
+
+namespace vesk {
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60;
+
+bool gamepadEvent(const SDL_Event& e) {
+  return e.type >= SDL_EVENT_GAMEPAD_AXIS_MOTION && e.type <= SDL_EVENT_GAMEPAD_SENSOR_UPDATE;
+}
+
+}  // namespace
+
+void PadSession::start(MainLoop& l) {
+  loop = &l;
+  pads.configure(l.s.settings);
+  pads.join = l.join;
+  wiimotes.join = l.join;
+  // The rumble on a reload watches the runtime's count of the shots that
+  // player fired off the screen.
+  const auto reloads = [&l](int player) -> std::int32_t {
+    if (!l.game.runtime || player < 0 || player >= 4) return 0;
+    return static_cast<std::int32_t>(l.game.runtime->shotsOffScreen[static_cast<std::size_t>(player)]);
+  };
+  pads.reloadsOf = reloads;
+  wiimotes.reloadCount = reloads;
+  pads.start();
+  wiimotes.inert = l.scriptedTest;
+  wiimotes.Load(l.s.settingsFolder + "wiimotes.ini");
+  wiimotes.Reconnect();
+}
+
+void PadSession::refresh(MainLoop& l) {
+  if (loop != &l) return;
+  const bool offline = !l.online();
+  pads.pauseOnDisconnect = offline;
+  wiimotes.pauseOnDisconnect = offline;
+  pads.refresh();
+  wiimotes.Refresh();
+  wiimotes.CaptureCalibration();
+  wiimotes.CaptureBinding();
+  if (wiimotes.bindingsChanged || wiimotes.calibrationChanged) {
+    wiimotes.bindingsChanged = wiimotes.calibrationChanged = false;
+    wiimotes.Save(l.s.settingsFolder + "wiimotes.ini");
+  }
+  capture.tick(SDL_GetTicks());
+  if (l.w.screenState != kGameScreen || l.attractDemo) wiimotes.Idle(l.guns);
+}
+
+void PadSession::saveBindings(MainLoop& l) {
+  if (capture.changes == changesSeen) return;
+  changesSeen = capture.changes;
+  game::LaunchConfig& running = l.s.settings;
+  l.w.setupSettings.keyBinds = running.keyBinds;
+  l.w.setupSettings.padBinds = running.padBinds;
+  l.w.setupSettings.save(l.s.settingsFolder + "launcher.ini");
+  pads.configure(running);
+}
+
+void PadSession::apply(MainLoop& l) {
+  if (loop != &l) return;
+  const util::Area area = game::gunPictureArea(l.s.settings.aspect, l.windowWidth, l.windowHeight);
+  pads.area = {area.x, area.y, area.w, area.h};
+  pads.apply(*l.game.runtime, l.guns.data(), l.pause, l.pauseInput, l.windowWidth, l.windowHeight);
+}
+
+void PadSession::applyRemotes(MainLoop& l) {
+  if (loop != &l) return;
+  wiimotes.Apply(*l.game.runtime, l.guns, l.pause, l.pauseInput, l.windowWidth, l.windowHeight);
+}
+
+void PadSession::aim(MainLoop& l) {
+  if (loop != &l || l.pause.open || l.lightGuns.assignSeat >= 0) return;
+  const std::uint64_t now = l.clock.now();
+  const float dt = lastAim == 0 || now < lastAim || l.inputTest()
+                       ? kFixedStep
+                       : static_cast<float>(static_cast<double>(now - lastAim) / 1e9);
+  lastAim = now;
+  pads.aim(l.guns.data(), l.windowWidth, l.windowHeight, dt);
+}
+
+bool PadSession::captureEvent(const SDL_Event& e) {
+  if (!loop || capture.player < 0 || capture.player >= 4) return false;
+  game::LaunchConfig& c = loop->s.settings;
+  const int player = capture.player;
+  const bool used = capture.event(e, c.keyBinds, c.padBinds[static_cast<std::size_t>(player)],
+                                  pads.defaultBinds(player), pads.promptStyle(player), SDL_GetTicks());
+  saveBindings(*loop);
+  return used;
+}
+
+bool PadSession::cursorEvent(const SDL_Event& e, float menuWidth) {
+  if (!loop) return false;
+  const game::LaunchConfig& c = loop->s.settings;
+  const game::MenuCursorConfig config{c.touchcursor != 0, c.gyrocursor, c.touchcursorsens,
+                                      c.gyrocursorsens};
+  if (config.gyro >= 1 && gamepadEvent(e) && cursorGyros.insert(e.gdevice.which).second) {
+    SDL_Gamepad* pad = SDL_GetGamepadFromID(e.gdevice.which);
+    if (pad && SDL_GamepadHasSensor(pad, SDL_SENSOR_GYRO))
+      SDL_SetGamepadSensorEnabled(pad, SDL_SENSOR_GYRO, true);
+  }
+  return cursor.event(e, config, menuWidth);
+}
+
+int PadSession::cursorStyle() {
+  const game::Pads::Pad* pad = pads.find(cursor.lastPad);
+  return pad ? pad->prompt : game::padStyleOf(cursor.lastPad);
+}
+
+std::string PadSession::seatPad(int seat) const {
+  if (!pads.padFor(seat)) return "";
+  const int style = std::clamp(pads.styleOf(seat), 0, static_cast<int>(game::kPadStyleNames.size()) - 1);
+  return pads.padName(seat) + " (style " + game::kPadStyleNames[static_cast<std::size_t>(style)] + ")";
+}
+
+void installPads(PadSession& p, LoopHooks& hooks) {
+  hooks.padsStart = [&p](MainLoop& l) { p.start(l); };
+  hooks.padsRefresh = [&p](MainLoop& l) { p.refresh(l); };
+  hooks.applyDevices = [&p](MainLoop& l) { p.apply(l); };
+  hooks.applyRemotes = [&p](MainLoop& l) { p.applyRemotes(l); };
+  hooks.aimPads = [&p](MainLoop& l) { p.aim(l); };
+
+  GameHooks& game = hooks.game;
+  game.padEvent = [&p](const SDL_Event& e) { return p.pads.event(e); };
+  game.padMenuKey = [&p](const SDL_Event& e, SDL_Event& key) { return p.pads.menuKey(e, key); };
+  game.padFireHeld = [&p] {
+    // A pad without a seat counts too (seat -1).
+    for (int seat = -1; seat < 4; ++seat)
+      if (p.pads.fireHeld(seat)) return true;
+    return false;
+  };
+  game.padNotice = [&p] { return p.pads.notice(); };
+  game.wiimoteCalibrating = [&p] { return p.wiimotes.calibrationSlot() >= 0; };
+  game.cancelWiimoteCalibration = [&p] { p.wiimotes.CancelCalibration(); };
+  game.wiimoteFireHeld = [&p] {
+    for (int k = 0; k < 4; ++k)
+      if (p.wiimotes.fireHeld(k)) return true;
+    return false;
+  };
+  game.wiimoteTarget = [&p](float& x, float& y, std::vector<std::string>& lines) {
+    if (!p.wiimotes.CalibrationTarget(x, y)) return false;
+    lines = p.wiimotes.CalibrationLines();
+    return true;
+  };
+
+  GameStartHooks& start = hooks.start;
+  start.padsConfigure = [&p](const game::LaunchConfig& c) { p.pads.configure(c); };
+  start.padsReset = [&p](game::GunState* seats, int w, int h) { p.pads.reset(seats, w, h); };
+  start.padOfSeat = [&p](int seat) { return p.seatPad(seat); };
+}
+
+void installMenuPads(PadSession& p, MenuHooks& menu, RangeHooks& range) {
+  menu.captureBinding = [&p](const SDL_Event& e) { return p.captureEvent(e); };
+  menu.padEvent = [&p](const SDL_Event& e) { return p.pads.event(e); };
+  menu.padMenuKey = [&p](const SDL_Event& e, SDL_Event& out) { return p.pads.menuKey(e, out); };
+  menu.padPlayer = [&p](SDL_JoystickID id) { return p.pads.playerOf(id); };
+  menu.padStyle = [&p](SDL_JoystickID id) {
+    const game::Pads::Pad* pad = p.pads.find(id);
+    return pad ? pad->prompt : game::padStyleOf(id);
+  };
+  menu.cursorEvent = [&p, &menu](const SDL_Event& e) {
+    const int width = menu.view ? menu.view().menuWidth : MenuView{}.menuWidth;
+    return p.cursorEvent(e, static_cast<float>(width));
+  };
+  menu.cursorTake = [&p](float& dx, float& dy, bool& click) { p.cursor.take(dx, dy, click); };
+  menu.cursorStyle = [&p] { return p.cursorStyle(); };
+
+  // The firing range aims on the whole window.
+  range.aim = [&p](std::array<game::GunState, 4>& guns, int w, int h, double dt) {
+    p.pads.area = {};
+    p.pads.aim(guns.data(), w, h, static_cast<float>(dt));
+  };
+  range.apply = [&p](std::array<game::GunState, 4>& guns, int w, int h) {
+    p.pads.rangeApply(guns.data(), w, h);
+  };
+  range.hasPad = [&p](int seat) { return p.pads.padFor(seat) != nullptr; };
+  range.rumble = [&p](int seat, float low, float high, int ms) { p.pads.rumble(seat, ms, low, high); };
+}
+
+}  // namespace vesk
