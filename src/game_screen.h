@@ -111,6 +111,9 @@ struct GameScreen {
   bool pauseStep(MainLoop& l);
   // The item of the pause menu under the first seat's pointer, -1 none.
   static int pointerItem(const MainLoop& l);
+  // A seat's weapon change: the request of the game logic offline, this
+  // computer's online input's code online.
+  void weapon(MainLoop& l, int seat, int offline, int online);
 
  private:
   void beforeEvents(MainLoop& l);
@@ -129,7 +132,6 @@ struct GameScreen {
   bool leaveViewer(MainLoop& l);
   // What the pause menu offers now.
   void pauseOffer(MainLoop& l);
-  void weapon(MainLoop& l, int seat, int offline, int online);
   void join(MainLoop& l, int seat);
   bool modeFinishes(MainLoop& l);
   bool gameOver(MainLoop& l);

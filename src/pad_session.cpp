@@ -15,6 +15,7 @@ namespace vesk {
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60;
+constexpr int kRemotePause = 3;  // a remote's Start / Pause action
 
 bool gamepadEvent(const SDL_Event& e) {
   return e.type >= SDL_EVENT_GAMEPAD_AXIS_MOTION && e.type <= SDL_EVENT_GAMEPAD_SENSOR_UPDATE;
@@ -46,6 +47,8 @@ void PadSession::refresh(MainLoop& l) {
   const bool offline = !l.online();
   pads.pauseOnDisconnect = offline;
   wiimotes.pauseOnDisconnect = offline;
+  const bool inGame = l.w.screenState == kGameScreen && !l.attractDemo;
+  pads.weaponSwitch = inGame && l.game.runtime && l.game.runtime->weaponsOn && !l.pause.open;
   pads.refresh();
   wiimotes.Refresh();
   wiimotes.CaptureCalibration();
@@ -55,7 +58,7 @@ void PadSession::refresh(MainLoop& l) {
     wiimotes.Save(l.s.settingsFolder + "wiimotes.ini");
   }
   capture.tick(SDL_GetTicks());
-  if (l.w.screenState != kGameScreen || l.attractDemo) wiimotes.Idle(l.guns);
+  if (!inGame) wiimotes.Idle(l.guns);
 }
 
 void PadSession::saveBindings(MainLoop& l) {
@@ -73,6 +76,12 @@ void PadSession::apply(MainLoop& l) {
   const util::Area area = game::gunPictureArea(l.s.settings.aspect, l.windowWidth, l.windowHeight);
   pads.area = {area.x, area.y, area.w, area.h};
   pads.apply(*l.game.runtime, l.guns.data(), l.pause, l.pauseInput, l.windowWidth, l.windowHeight);
+  for (int seat = 0; seat < 4; ++seat) {
+    std::int32_t& steps = pads.weaponStep[static_cast<std::size_t>(seat)];
+    if (steps > 0) l.screen.weapon(l, seat, 1, 2);  // the next weapon
+    if (steps < 0) l.screen.weapon(l, seat, -1, 1);  // the previous one
+    steps = 0;
+  }
 }
 
 void PadSession::applyRemotes(MainLoop& l) {
@@ -124,12 +133,32 @@ std::string PadSession::seatPad(int seat) const {
   return pads.padName(seat) + " (style " + game::kPadStyleNames[static_cast<std::size_t>(style)] + ")";
 }
 
+RemoteMenuState PadSession::remoteButtons() const {
+  RemoteMenuState state;
+  state.capturing = wiimotes.calibrationSlot() >= 0;
+  for (int k = 0; k < 4; ++k) {
+    const game::wii::Remote& remote = wiimotes.remotes[static_cast<std::size_t>(k)];
+    const game::wii::Profile& profile = wiimotes.settings.profiles[static_cast<std::size_t>(k)];
+    RemoteButtons& buttons = state.remotes[static_cast<std::size_t>(k)];
+    buttons.connected = remote.connected;
+    buttons.active = remote.known;
+    buttons.held = remote.buttons;
+    buttons.pressed = remote.pressed;
+    buttons.pauseBinding = profile.buttons[kRemotePause];
+    for (int action = 0; action < 4; ++action)
+      state.capturing = state.capturing || wiimotes.BindingActive(k, action);
+  }
+  return state;
+}
+
 void installPads(PadSession& p, LoopHooks& hooks) {
   hooks.padsStart = [&p](MainLoop& l) { p.start(l); };
   hooks.padsRefresh = [&p](MainLoop& l) { p.refresh(l); };
   hooks.applyDevices = [&p](MainLoop& l) { p.apply(l); };
   hooks.applyRemotes = [&p](MainLoop& l) { p.applyRemotes(l); };
   hooks.aimPads = [&p](MainLoop& l) { p.aim(l); };
+  hooks.remotes = [&p] { return p.remoteButtons(); };
+  hooks.clearRemoteEdges = [&p] { p.wiimotes.ClearEdges(); };
 
   GameHooks& game = hooks.game;
   game.padEvent = [&p](const SDL_Event& e) { return p.pads.event(e); };

@@ -17,6 +17,7 @@
 #include "game/input/menu_cursor.h"
 #include "game/input/pads.h"
 #include "game/input/wiimotes.h"
+#include "src/wii_menu_keys.h"
 
 namespace vesk {
 
@@ -43,11 +44,13 @@ struct PadSession {
   // loop's join callback in the pads and the remotes, the reload counts
   // their rumble watches, SDL's gamepads, and the remotes' settings file.
   void start(MainLoop& l);
-  // Every pass: hot-plug, the online flags, the remotes' poll and captures
-  // (their file saved when they changed), the binding capture's clock;
-  // outside the game the remotes let go.
+  // Every pass: hot-plug, the online flags, whether the shoulders and the
+  // D-pad step the weapons, the remotes' poll and captures (their file saved
+  // when they changed), the binding capture's clock; outside the game the
+  // remotes let go.
   void refresh(MainLoop& l);
-  // In the game screen, before and after the light guns.
+  // In the game screen, before and after the light guns. The pads' weapon
+  // steps of the pass become the seats' weapon changes.
   void apply(MainLoop& l);
   void applyRemotes(MainLoop& l);
   // After the pause menu's frame: the sticks', gyro's and touchpad's motion.
@@ -62,6 +65,8 @@ struct PadSession {
   int cursorStyle();
   // A seat's pad as "name (style X)"; "" when it has none.
   std::string seatPad(int seat) const;
+  // The remotes' buttons of this pass for the menu keys they send.
+  RemoteMenuState remoteButtons() const;
 
  private:
   void saveBindings(MainLoop& l);

@@ -167,6 +167,29 @@ TEST_F(PadSessionTest, TheSticksAimReachesTheSeatsGunUnlessThePauseIsOpen) {
   EXPECT_EQ(loop->guns[0].x, moved) << "no aim while the pause is open";
 }
 
+TEST_F(PadSessionTest, WithTheWeaponsOnTheShouldersStepTheWeaponInsteadOfShooting) {
+  begin();
+  VPad& pad = attach(VPad::kXbox);
+  settle();
+  pad.button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, true);
+  step(1);
+  pad.button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, false);
+  EXPECT_TRUE(board.rt.gunInput[0].fire) << "R1 shoots";
+  EXPECT_EQ(board.rt.weaponRequest[0], 0);
+
+  board.rt.weaponsOn = 1;
+  step(1);
+  pad.button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, true);
+  step(1);
+  pad.button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, false);
+  EXPECT_FALSE(board.rt.gunInput[0].fire);
+  EXPECT_EQ(board.rt.weaponRequest[0], 1) << "the next weapon";
+  pad.button(SDL_GAMEPAD_BUTTON_DPAD_LEFT, true);
+  step(1);
+  EXPECT_EQ(board.rt.weaponRequest[0], -1) << "the previous one";
+  EXPECT_EQ(session.pads.weaponStep[0], 0) << "taken";
+}
+
 TEST_F(PadSessionTest, APadUnpluggedInPlayPausesOnceAndItsSeatWaitsForTheNextPad) {
   for (const bool online : {false, true}) {
     SCOPED_TRACE(online ? "online" : "offline");
@@ -195,6 +218,21 @@ TEST_F(PadSessionTest, APadUnpluggedInPlayPausesOnceAndItsSeatWaitsForTheNextPad
 
     endGame();
   }
+}
+
+TEST_F(PadSessionTest, ARemotesButtonsBecomeTheMenusKeysUnlessItCaptures) {
+  std::vector<SDL_Keycode> keys;
+  hooks.menuPass = [&keys](MainLoop&) {
+    for (SDL_Event e; SDL_PollEvent(&e);)
+      if (e.type == SDL_EVENT_KEY_DOWN) keys.push_back(e.key.key);
+  };
+  begin(kMenuScreen);
+  game::wii::Remote& remote = session.wiimotes.remotes[0];
+  remote.connected = remote.known = true;
+  remote.buttons = remote.pressed = 0x0008 | 0x0800;  // A and up
+  step(2);
+  EXPECT_EQ(keys, (std::vector<SDL_Keycode>{SDLK_UP, SDLK_RETURN}));
+  EXPECT_EQ(remote.pressed, 0) << "the edges are the menus'";
 }
 
 // The menus' share of a pass: the events along the menus' route, then the
