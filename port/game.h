@@ -458,6 +458,7 @@ class Game {
   U motion_frames(I motion);
   U body_joints(U obj);
   U motion_frame_record(U obj, I motion, I frame);
+  U motion_type_frame_record(I type, I motion, I frame);
   U motion_layer_length(U obj, int layer);
   U motion_layer_frame(U obj, int layer);
   U body_motion2_frame_flags(U obj);
@@ -1165,7 +1166,28 @@ class Game {
   // child number of -1) leads to in a body type's skeleton posed at a frame,
   // placed by obj's position, angles and scale; three floats at out.
   I body_node_pos_at_frame(U obj, I type, U motion, I frame, U path, U out);
+  // One joint of such a chain: the part's offset at `offset`, the turn of
+  // joint `joint` of the pose, on the coprocessor and, when given, on a
+  // host matrix too.
+  void node_joint_step(U offset, U pose, U joint, pm::Matrix* host);
   I iron_ball_node_pos(U obj, U motion, I frame, U out);
+  // Its swing and throws (iron_ball_throws.cpp): (0, 0, length) turned by a
+  // heading; the ball's move by its velocity, the end of a throw, a throw's
+  // start along a heading and its distance from there; the position rules
+  // of the swing (hung from the hand by a frame of a ball-and-chain motion),
+  // the attack at the screen, the straight throw and the window throw, and
+  // the window's group taken out of the shot-blocking list.
+  std::array<F, 3> heading_ahead(U heading, F length);
+  void iron_ball_move(U ball);
+  void iron_ball_throw_over(U ball);
+  void iron_ball_throw_start(U ball, U heading);
+  F iron_ball_thrown_dist(U ball);
+  F pm_ball_dist(U ball);
+  void iron_ball_pos_swing(U ball, U motion);
+  void iron_ball_pos_attack(U ball);
+  void iron_ball_pos_hit(U ball);
+  void iron_ball_pos_pull(U ball);
+  void iron_ball_pos_pull_sub();
   // Its chain (iron_chain.cpp): node k's record, the last node (the link
   // count, at most 15), node 0 on the hand point through a stored matrix,
   // node n on the ball, the pull of node to a link's length from node from.

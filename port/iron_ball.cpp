@@ -244,20 +244,7 @@ void Game<L>::kind32_walk(U obj) {
     }
   }
   if ((mem.u8(spawn + 12) & 7) == 3) {
-    const F s = std::bit_cast<F>(iron_ball_param(0));
-    const U heading = mem.u32(obj + 48);
-    std::array<F, 3> step;
-    if (pc_path()) {
-      pm::Matrix h;
-      h.rotate_y(heading);
-      step = h.apply(0.0f, 0.0f, s);
-    } else {
-      gx(33);
-      gx(21, {heading});
-      const Gxu::Out v = gx(26, {0, 0, fbits(s)});
-      gx(6);
-      step = {v.f(0), v.f(1), v.f(2)};
-    }
+    const std::array<F, 3> step = heading_ahead(mem.u32(obj + 48), std::bit_cast<F>(iron_ball_param(0)));
     for (U k = 0; k < 3; ++k) mem.setf32(obj + 32 + 4 * k, mem.f32(obj + 32 + 4 * k) + step[k]);
   }
   if (mem.s16(obj + kFrame2) == 20) sound_cue(kSwingSound);

@@ -36,7 +36,14 @@ auto Game<L>::body_joints(U obj) -> U {
 
 template <class L>
 auto Game<L>::motion_frame_record(U obj, I motion, I frame) -> U {
-  const U frameBytes = ((48 * body_joints(obj) + 127) >> 5) * 4;
+  return motion_type_frame_record(mem.s16(obj + 204), motion, frame);
+}
+
+// A frame holds the root and a triple of 16-bit angles a joint, rounded up
+// to whole 32-byte blocks.
+template <class L>
+auto Game<L>::motion_type_frame_record(I type, I motion, I frame) -> U {
+  const U frameBytes = ((48 * mem.u32(L::kJointCounts + 4 * static_cast<U>(type)) + 127) >> 5) * 4;
   return static_cast<U>(frame) * frameBytes + mem.u32(L::kMotionFrames + 4 * static_cast<U>(motion));
 }
 
@@ -418,6 +425,7 @@ void Game<L>::set_motion2_blend(U obj, I n) {
 template auto Game<A>::motion_frames(I) -> U;
 template auto Game<A>::body_joints(U) -> U;
 template auto Game<A>::motion_frame_record(U, I, I) -> U;
+template auto Game<A>::motion_type_frame_record(I, I, I) -> U;
 template auto Game<A>::motion_layer_length(U, int) -> U;
 template auto Game<A>::motion_layer_frame(U, int) -> U;
 template auto Game<A>::body_motion2_frame_flags(U) -> U;

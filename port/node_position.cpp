@@ -22,23 +22,11 @@ constexpr U kMostPathSteps = 64;
 
 template <class L>
 auto Game<L>::body_node_pos_at_frame(U obj, I type, U motion, I frame, U path, U out) -> I {
-  const U t = static_cast<U>(type);
-  U def = mem.u32(L::kBodyDefs + 4 * t);
-  const U frameBytes = ((mem.u32(L::kJointCounts + 4 * t) * 48 + 127) >> 5) * 4;
-  const U pose = mem.u32(L::kMotionFrames + 4 * motion) + static_cast<U>(frame) * frameBytes;
+  U def = mem.u32(L::kBodyDefs + 4 * static_cast<U>(type));
+  const U pose = motion_type_frame_record(type, static_cast<I>(motion), frame);
   const bool host = pc_path();
   pm::Matrix m;
-  // Every offset enters with its z negated; each joint turns by its triple.
-  const auto step = [&](U offset, U joint) {
-    gx(18, {mem.u32(offset), mem.u32(offset + 4), fbits(-mem.f32(offset + 8))});
-    motion_joint_rotate(pose, joint);
-    if (!host) return;
-    m.translate(mem.f32(offset), mem.f32(offset + 4), -mem.f32(offset + 8));
-    const U at = pose + 12 + 6 * joint;
-    m.rotate_z(0u - mem.u16(at + 4));
-    m.rotate_y(mem.u16(at + 2));
-    m.rotate_x(mem.u16(at));
-  };
+  const auto step = [&](U offset, U joint) { node_joint_step(offset, pose, joint, host ? &m : nullptr); };
 
   gx(33);
   gx(18, {mem.u32(obj + 32), mem.u32(obj + 36), mem.u32(obj + 40)});
@@ -69,6 +57,20 @@ auto Game<L>::body_node_pos_at_frame(U obj, I type, U motion, I frame, U path, U
   return 0;
 }
 
+// Every offset enters with its z negated; each joint turns by its triple of
+// the pose, about z by the negated third angle, then y, then x.
+template <class L>
+void Game<L>::node_joint_step(U offset, U pose, U joint, pm::Matrix* host) {
+  gx(18, {mem.u32(offset), mem.u32(offset + 4), fbits(-mem.f32(offset + 8))});
+  motion_joint_rotate(pose, joint);
+  if (host == nullptr) return;
+  host->translate(mem.f32(offset), mem.f32(offset + 4), -mem.f32(offset + 8));
+  const U at = pose + 12 + 6 * joint;
+  host->rotate_z(0u - mem.u16(at + 4));
+  host->rotate_y(mem.u16(at + 2));
+  host->rotate_x(mem.u16(at));
+}
+
 template <class L>
 auto Game<L>::iron_ball_hand_pos(U obj, I type, U motion, I frame, U out) -> I {
   return body_node_pos_at_frame(obj, type, motion, frame, kHandPath, out);
@@ -80,6 +82,7 @@ auto Game<L>::iron_ball_node_pos(U obj, U motion, I frame, U out) -> I {
 }
 
 template auto Game<A>::body_node_pos_at_frame(U, I, U, I, U, U) -> I;
+template void Game<A>::node_joint_step(U, U, U, pm::Matrix*);
 template auto Game<A>::iron_ball_hand_pos(U, I, U, I, U) -> I;
 template auto Game<A>::iron_ball_node_pos(U, U, I, U) -> I;
 
