@@ -1152,6 +1152,7 @@ class Game {
   // the draw with hit boxes and shadow, the spark and clank of a shot, a hit
   // box's frame, the unit vector of a heading (host math), the drop after
   // the carrier died and its sight test.
+  void iron_ball_follow(U ball);
   void iron_ball_pos_idle(U ball, U state, U phase);
   void iron_ball_pos_7(U ball);
   void iron_ball_pos_6(U ball);

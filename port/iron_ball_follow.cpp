@@ -18,7 +18,7 @@ using U = std::uint32_t;
 using I = std::int32_t;
 using F = float;
 
-constexpr U kHitBox = 0x48C50;
+constexpr U kDrop = 0x48A50, kHitBox = 0x48C50;
 
 // Program ROM: the ball's model by texture area, the hit-box clock step per
 // draw, a hit box's lifetime, the spark's argument for a hit.
@@ -29,17 +29,50 @@ constexpr U kClank = 0xA0120B;
 // left, or a hit box's frames left.
 constexpr U kFlags = 88, kPhase = 102, kLeft = 748, kEaseLeft = 780, kClock = 796, kState = 892;
 constexpr U kTarget = 928;
-constexpr U kBallState = 8, kDrawnState = 10, kChain = 16;
+constexpr U kMotion = 2, kFrame = 4, kBallState = 8, kDrawnState = 10, kChain = 16;
 constexpr U kHittable = 1, kStruck = 0x100, kShotBits = 0x106;
 // The chain's end request.
 constexpr U kChainEnd = 682;
 
-// The carrier's fields: its layer-1 motion and the swinging bit.
-constexpr U kLayer1 = 208, kSwinging = 808;
+// The carrier's fields: life, motions and frames, the dying and throw-kind
+// bits, the swinging bit, the spawn parameters and the motion state.
+constexpr U kLife = 112, kLayer1 = 208, kLayer1Before = 210, kFrame1 = 244, kLayer2 = 254, kLayer2Before = 256;
+constexpr U kFrame2 = 264, kCarrierState = 800, kSwinging = 808, kSpawn = 872, kMotionState = 966;
+constexpr std::uint8_t kBlend = 0x02, kSecondLayer = 0x20;
+constexpr U kDying = 1, kStraightThrow = 2;
+constexpr I kWindowAct = 3;
 
 // The motions of the ball-and-chain skeleton that hold the ball and bring it
 // back to the hand.
 constexpr U kHeldPose = 457, kHandPose = 458;
+
+// The ball's states and the phase counter each starts with.
+enum : I { kSwing = 0, kThrown = 1, kBack = 2, kHeld = 3 };
+enum class Rule { Held, Swing, Back, Throw };
+struct MotionRule {
+  U motion;
+  I state, phase;
+  Rule rule;
+  U swing;  // the skeleton's motion that the swing follows
+};
+constexpr MotionRule kMotionRules[] = {
+    // Carrying: held in the hands.
+    {472, kHeld, 96, Rule::Held, 0},
+    {474, kHeld, 96, Rule::Held, 0},
+    {494, kHeld, 96, Rule::Held, 0},
+    {497, kHeld, 96, Rule::Held, 0},
+    {500, kHeld, 96, Rule::Held, 0},
+    {502, kHeld, 96, Rule::Held, 0},
+    {504, kHeld, 96, Rule::Held, 0},
+    {505, kHeld, 96, Rule::Held, 0},
+    // The wind-up, the swing up and the swing.
+    {630, kSwing, 0, Rule::Swing, 456},
+    {631, kSwing, 0, Rule::Swing, 457},
+    {634, kSwing, 0, Rule::Swing, 458},
+    // The pull back, and the throw.
+    {632, kBack, 64, Rule::Back, 0},
+    {633, kThrown, 32, Rule::Throw, 0},
+};
 
 // The drop: the hop's velocity before the turn, its fall, the bounce's
 // rebound and the radius of the sight test.
@@ -48,6 +81,37 @@ constexpr I kDropBounces = 2;
 enum : I { kDropStart = 0, kFalling = 1, kResting = 2 };
 
 }  // namespace
+
+template <class L>
+void Game<L>::iron_ball_follow(U ball) {
+  const U c = mem.u32(ball + 24), block = mem.u32(ball + kState);
+  const std::uint8_t ms = mem.u8(c + kMotionState);
+  const bool blend = (ms & kBlend) != 0, second = (ms & kSecondLayer) != 0;
+  const U motionAt = blend ? (second ? kLayer2Before : kLayer1Before) : (second ? kLayer2 : kLayer1);
+  mem.set16(block + kMotion, mem.u16(c + motionAt));
+  mem.set16(block + kFrame, mem.u16(c + (blend && second ? kFrame2 : kFrame1)));
+  if (mem.s16(c + kLife) <= 0) mem.set32(c + kCarrierState, mem.u32(c + kCarrierState) | kDying);
+  if ((mem.u32(c + kCarrierState) & kDying) != 0) {
+    mem.set16(ball + kPhase, kDropStart);
+    mem.set32(ball, kDrop);
+    iron_ball_drop(ball);
+    return;
+  }
+  const U m = mem.u16(block + kMotion);
+  const auto row = std::find_if(std::begin(kMotionRules), std::end(kMotionRules),
+                                [m](const MotionRule& r) { return r.motion == m; });
+  if (row == std::end(kMotionRules)) return;
+  iron_ball_pos_idle(ball, static_cast<U>(row->state), static_cast<U>(row->phase));
+  switch (row->rule) {
+    case Rule::Held: return iron_ball_pos_7(ball);
+    case Rule::Swing: return iron_ball_pos_swing(ball, row->swing);
+    case Rule::Back: return iron_ball_pos_6(ball);
+    case Rule::Throw:
+      if ((mem.u32(c + kCarrierState) & kStraightThrow) == 0) return iron_ball_pos_attack(ball);
+      if (mem.u8(mem.u32(c + kSpawn) + 1) == kWindowAct) return iron_ball_pos_pull(ball);
+      return iron_ball_pos_hit(ball);
+  }
+}
 
 template <class L>
 void Game<L>::iron_ball_pos_idle(U ball, U state, U phase) {
@@ -164,20 +228,11 @@ template <class L>
 void Game<L>::iron_ball_drop(U ball) {
   I phase = mem.s16(ball + kPhase);
   if (phase == kDropStart) {
-    const U heading = mem.u32(L::kCameraYaw);
-    std::array<F, 3> v;
-    if (pc_path()) {
-      pm::Matrix h;
-      h.rotate_y(heading);
-      v = h.apply(0.0f, kHopUp, kHopAhead);
-    } else {
-      gx(33);
-      gx(21, {heading});
-      const Gxu::Out w = gx(26, {0, fbits(kHopUp), fbits(kHopAhead)});
-      gx(6);
-      v = {w.f(0), w.f(1), w.f(2)};
-    }
-    for (U k = 0; k < 3; ++k) mem.setf32(ball + 120 + 4 * k, v[k]);
+    // A turn about y keeps the upward part as it is.
+    const std::array<F, 3> ahead = heading_ahead(mem.u32(L::kCameraYaw), kHopAhead);
+    mem.setf32(ball + 120, ahead[0]);
+    mem.setf32(ball + 124, ahead[1] + kHopUp);
+    mem.setf32(ball + 128, ahead[2]);
     mem.setf32(ball + 132, 0.0f);
     mem.setf32(ball + 136, kDropFall);
     mem.setf32(ball + 140, 0.0f);
@@ -224,6 +279,7 @@ bool Game<L>::iron_ball_seen(U ball) {
   return pm_sphere20_seen(vx, vy, vz);
 }
 
+template void Game<A>::iron_ball_follow(U);
 template void Game<A>::iron_ball_pos_idle(U, U, U);
 template void Game<A>::iron_ball_pos_7(U);
 template void Game<A>::iron_ball_pos_6(U);

@@ -1,7 +1,9 @@
-// The iron ball's own routines: entering a state, the held pose and the ease
+// The iron ball's own routines: the carrier's motions to the ball's states
+// and rules, entering a state, the held pose and the ease
 // back to the hand, the draw with its hit boxes, shot, shadow and points, a
 // hit box's life, the unit vector of a heading, and the drop after the
-// carrier died with its sight test on both paths.
+// carrier died with its sight test on both paths; whole lives with the
+// chain, for the enemy counts and the heap.
 #include <gtest/gtest.h>
 
 #include <Eigen/Geometry>
@@ -360,6 +362,175 @@ TEST_F(IronBallDrop, TheHostsSightTest) {
   }
 }
 
+using IronBallFollow = IronBallStage;
+
+// The carrier's motion and frame as its motion state gives them: layer 1,
+// layer 2, the layer-1 blend's earlier motion, the layer-2 blend's. None of
+// these motions has a rule: the ball is neither moved nor drawn.
+TEST_F(IronBallFollow, TheCarriersMotionAndFrame) {
+  struct Case {
+    std::uint8_t motionState;
+    I motion, frame;
+  };
+  const Case cases[] = {{0x00, 1, 10}, {0x20, 3, 10}, {0x02, 2, 10}, {0x22, 4, 20}};
+  const std::uint16_t fields[][2] = {{208, 1}, {210, 2}, {254, 3}, {256, 4}, {244, 10}, {264, 20}};
+  for (const auto& [at, v] : fields) m.set16(kCarrier + at, v);
+  put(ball + 32, {1, 2, 3});
+  m.set16(block + 8, 1);
+  m.set16(ball + 102, 41);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.motionState));
+    m.set8(kCarrier + 966, c.motionState);
+    ASSERT_TRUE(frame(ball));
+    EXPECT_EQ(m.s16(block + 2), c.motion);
+    EXPECT_EQ(m.s16(block + 4), c.frame);
+    EXPECT_TRUE(host.listed.empty() && host.models.empty()) << "not drawn";
+    expectNear(at(ball + 32), {1, 2, 3}, 0.0f);
+    EXPECT_EQ(m.s16(block + 8), 1);
+    EXPECT_EQ(phase(), 41);
+  }
+}
+
+// The carrying motions hold the ball (3, 96 -> 97), 632 brings it back to
+// the hand (2, 64 -> 65); each rule draws.
+TEST_F(IronBallFollow, TheMotionsOfTheHeldAndTheReturn) {
+  m.set32(A::kMotionLengths + 4 * 632, 1);
+  for (U motion : {472u, 474u, 494u, 497u, 500u, 502u, 504u, 505u, 632u}) {
+    SCOPED_TRACE(motion);
+    host.listed.clear();
+    m.set16(block + 8, 1);
+    m.set16(kCarrier + 208, static_cast<std::uint16_t>(motion));
+    put(ball + 32, {0, 0, 0});
+    ASSERT_TRUE(frame(ball));
+    const bool back = motion == 632;
+    EXPECT_EQ(m.s16(block + 8), back ? 2 : 3);
+    EXPECT_EQ(phase(), back ? 65 : 97);
+    expectNear(at(ball + 32), back ? P{14, 5, -6} : P{11, 2, -3}, 1e-5f);
+    EXPECT_EQ(host.listed, std::vector<U>{ball});
+  }
+}
+
+// The carrier's life at 0 or below marks it dying; dying, by its life or by
+// its own code, the ball drops from this frame on.
+TEST_F(IronBallFollow, ADyingCarrierDropsTheBall) {
+  struct Case {
+    I life;
+    U state;
+  };
+  for (const Case c : {Case{0, 0}, Case{-3, 0}, Case{10, 1}}) {
+    SCOPED_TRACE(c.life);
+    make();
+    m.set16(kCarrier + 112, static_cast<std::uint16_t>(c.life));
+    m.set32(kCarrier + 800, c.state);
+    m.set16(kCarrier + 208, 497);
+    m.set16(ball + 102, 7);
+    ASSERT_TRUE(frame(ball));
+    EXPECT_EQ(m.u32(kCarrier + 800) & 1, 1u);
+    EXPECT_EQ(m.u32(ball), kDrop);
+    EXPECT_EQ(phase(), 1) << "the drop's first step ran";
+    EXPECT_EQ(m.s32(ball + 748), 2);
+  }
+}
+
+// The swinging motions follow the skeleton's motions 456, 457 and 458 (the
+// pose's joint 6 turns the hand's chain); the throw is the attack while
+// carrier+800 bit 1 is clear, whatever the act, else the window throw in act
+// 3 and the straight throw in any other.
+TEST_F(IronBallFollow, TheSwingsAndTheThrows) {
+  for (U motion : {456u, 457u, 458u}) {
+    const U frames = 0x569000 + 0x200 * (motion - 456);
+    m.set32(A::kMotionFrames + 4 * motion, frames);
+    m.set16(frames + 12 + 6 * 6, static_cast<std::uint16_t>(motion - 400));
+  }
+  m.set32(kCarrier + 872, kSpawn);
+  struct Swing {
+    U carrierMotion, skeletonMotion;
+  };
+  for (const Swing c : {Swing{630, 456}, Swing{631, 457}, Swing{634, 458}}) {
+    SCOPED_TRACE(c.carrierMotion);
+    m.set16(block + 8, 1);
+    m.set16(kCarrier + 208, static_cast<std::uint16_t>(c.carrierMotion));
+    host.coproCalls.clear();
+    host.listed.clear();
+    ASSERT_TRUE(frame(ball));
+    EXPECT_EQ(m.s16(block + 8), 0);
+    EXPECT_EQ(phase(), 1) << "the swing counts on from 0";
+    const bool joint6 = std::any_of(host.coproCalls.begin(), host.coproCalls.end(), [&](const auto& call) {
+      return call.fn == 134 && call.args.size() == 3 && call.args[2] == c.skeletonMotion - 400;
+    });
+    EXPECT_TRUE(joint6);
+    EXPECT_EQ(host.listed, std::vector<U>{ball});
+  }
+
+  m.setf32(0xAFD2C, 0.5f);
+  m.set32(0xAFD30, 0x4000);
+  m.setf32(0xAFD34, 100.0f);
+  m.set32(kCarrier + 48, 0);
+  m.set16(kCarrier + 208, 633);
+  enum Throw { kAttack, kStraight, kWindow };
+  struct Case {
+    U bits;
+    std::uint8_t act;
+    Throw rule;
+  };
+  const Case cases[] = {{0, 0, kAttack}, {0, 3, kAttack}, {2, 0, kStraight}, {2, 1, kStraight}, {2, 3, kWindow}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bits << " act " << static_cast<int>(c.act));
+    m.set16(block + 8, 0);
+    m.set32(kCarrier + 800, c.bits);
+    m.set8(kSpawn + 1, c.act);
+    put(ball + 32, {0, 5, 40});
+    put(ball + 120, {0, 0, 0});
+    const U seed = m.u32(A::kRandState);
+    ASSERT_TRUE(frame(ball));
+    EXPECT_EQ(m.s16(block + 8), 1);
+    EXPECT_EQ(phase(), 33);
+    EXPECT_EQ(m.u32(A::kRandState) != seed, c.rule == kAttack) << "the attack draws its target";
+    if (c.rule == kStraight) expectNear(at(ball + 120), {0, 0, 0.5f}, 1e-3f);
+    if (c.rule == kWindow) expectNear(at(ball + 120), {-0.5f, 0, 0}, 1e-3f);
+  }
+}
+
+// Whole lives from the carrier's making of the ball: held while swinging
+// (leaving hit boxes), swung, thrown, back to the hand, then the drop to
+// its end out of sight; the chain ends a step later. No life changes either
+// enemy count, and every heap block made on the way is given back.
+TEST(IronBallLife, CountsAndHeapOverWholeLives) {
+  for (U thrown : {0u, 2u}) {
+    SCOPED_TRACE(thrown);
+    HeldStage s;
+    for (U i = 0; i <= 10; ++i) s.m.setf32(0xAFD44 + 8 * i, 1.0f);
+    s.m.set32(0xAFD20, 0x4000);
+    s.m.set32(0xAFD24, 3);
+    s.m.setf32(A::kDefaultFloor, 0.0f);
+    s.m.set32(kCarrier + 808, 1);
+    s.m.set32(kCarrier + 800, thrown);
+    s.m.set32(kCarrier + 872, HeldStage::kSpawn);
+    s.m.setf32(0xAFD2C, 0.5f);
+    const U counts = s.counts();
+    const auto blocks = s.host.blocks;
+    s.m.set32(A::kCurrentTask, kCarrier);
+    s.host.task_create(0x47B60, 968);
+    const auto run = [&](U motion, int frames) {
+      s.m.set16(kCarrier + 208, static_cast<std::uint16_t>(motion));
+      for (int f = 0; f < frames; ++f) s.host.task_group_run(s.head);
+    };
+    run(497, 8);
+    run(634, 4);
+    run(633, 4);
+    run(632, 4);
+    EXPECT_GT(std::count(s.host.made.begin(), s.host.made.end(), kHitBox), 1);
+    s.m.set16(kCarrier + 112, 0);
+    run(632, 30);
+    s.host.seen = -1.0f;
+    run(632, 3);
+    EXPECT_EQ(s.m.u32(s.head + 20), s.head) << "every task ended";
+    EXPECT_EQ(s.counts(), counts);
+    EXPECT_EQ(s.host.blocks, blocks);
+    EXPECT_TRUE(s.host.notPorted.empty());
+  }
+}
+
 // The routine addresses reach their members with their argument words.
 TEST_F(IronBallStage, TheRoutineAddressesReachTheirMembers) {
   struct Case {
@@ -368,7 +539,9 @@ TEST_F(IronBallStage, TheRoutineAddressesReachTheirMembers) {
     std::size_t draws;
   };
   m.set16(block + 8, 0);
-  const Case cases[] = {{0x47C50, {ball, 2, 64}, 0}, {0x489F0, {ball}, 1}, {0x48920, {ball}, 1}, {0x48CF0, {ball}, 1}};
+  m.set16(kCarrier + 208, 632);
+  const Case cases[] = {{0x47C50, {ball, 2, 64}, 0}, {0x489F0, {ball}, 1}, {0x48920, {ball}, 1}, {0x48CF0, {ball}, 1},
+                        {kFollow, {ball}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
     const auto* row = vesk::game::findRoutine<vesk::test::HeldHost>(c.address);
@@ -378,7 +551,7 @@ TEST_F(IronBallStage, TheRoutineAddressesReachTheirMembers) {
     EXPECT_EQ(host.listed.size(), c.draws) << "drawn";
   }
   EXPECT_EQ(m.s16(block + 8), 2) << "the state entered";
-  EXPECT_EQ(phase(), 65) << "the ease began";
+  EXPECT_EQ(phase(), 65) << "the ease began, and went on by the carrier's motion 632";
   for (U address : {kDrop, kHitBox}) EXPECT_NE(vesk::game::findRoutine<vesk::test::HeldHost>(address), nullptr);
 }
 
