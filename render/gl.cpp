@@ -77,12 +77,44 @@ SDL_FunctionPointer procAddress(const char* name) {
   return gLookup ? gLookup(name) : SDL_GL_GetProcAddress(name);
 }
 
+namespace {
+
+// Whether the driver offers the entry points of OpenGL 4.3's debugging: by
+// its version, or KHR_debug among its extensions.
+bool debugLabelsOffered() {
+  const auto* version = reinterpret_cast<const char*>(GetString(GL_VERSION));
+  if (version && versionNumber(version) >= 43) return true;
+  PFNGLGETINTEGERVPROC getIntegerv = nullptr;
+  PFNGLGETSTRINGIPROC getStringi = nullptr;
+  if (!lookUp("glGetIntegerv", getIntegerv) || !lookUp("glGetStringi", getStringi)) return false;
+  GLint count = 0;
+  getIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name && std::strcmp(name, "GL_KHR_debug") == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 const char* load() {
   if (isES()) return loadES();
+#define VESK_GL_OPTIONAL_FN(name, type) name = nullptr;
 #define VESK_GL_FN(name, type) \
   if (!lookUp("gl" #name, name)) return "gl" #name;
 #include "render/gl_functions.inc"
 #undef VESK_GL_FN
+#undef VESK_GL_OPTIONAL_FN
+  // A lookup finds a name the driver does not implement too: only one that
+  // it offers is taken.
+  if (debugLabelsOffered()) {
+#define VESK_GL_FN(name, type)
+#define VESK_GL_OPTIONAL_FN(name, type) lookUp("gl" #name, name);
+#include "render/gl_functions.inc"
+#undef VESK_GL_OPTIONAL_FN
+#undef VESK_GL_FN
+  }
   return nullptr;
 }
 

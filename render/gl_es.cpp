@@ -7,7 +7,8 @@
 //   fetches texel i at (i & 2047, i >> 11)).
 // - RGB pixel transfers are widened to RGBA, which every ES driver takes.
 // - Depth clamping only where the driver has GL_EXT_depth_clamp; the depth
-//   range in floats; queries answer at once with nothing measured.
+//   range in floats; queries answer at once with nothing measured; object
+//   labels where ES 3.2 or KHR_debug has them, else none.
 // Main thread only (the thread of the context).
 #include <SDL3/SDL.h>
 
@@ -32,9 +33,9 @@ constexpr std::size_t kRowFloats = 4 * kRowTexels;
 constexpr std::size_t kRowBytes = kRowFloats * sizeof(float);
 
 // Entry points an ES 3.0 driver may lack: wrappers stand in for them.
-constexpr std::string_view kStoodIn[] = {"glDepthRange", "glTexBuffer", "glGenQueries",
-                                         "glBeginQuery", "glEndQuery",  "glGetQueryObjectiv",
-                                         "glGetQueryObjectui64v"};
+constexpr std::string_view kStoodIn[] = {"glDepthRange", "glTexBuffer",           "glGenQueries",
+                                         "glBeginQuery", "glEndQuery",            "glGetQueryObjectiv",
+                                         "glGetQueryObjectui64v", "glObjectLabel"};
 
 // The driver's functions under the wrappers.
 PFNGLSHADERSOURCEPROC realShaderSource = nullptr;
@@ -55,6 +56,7 @@ PFNGLDEPTHRANGEFPROC esDepthRangef = nullptr;
 PFNGLGETINTEGERVPROC esGetIntegerv = nullptr;
 
 bool gDepthClampExt = false;
+bool gDebugExt = false;
 bool gDumpShaders = false;
 // The alignments the program set last (GL's are changed around the widened
 // transfers).
@@ -322,6 +324,9 @@ void APIENTRY esGetQueryObjectui64v(GLuint, GLenum, GLuint64* result) {
   if (result) *result = 0;
 }
 
+// Object labels where neither ES 3.2 nor KHR_debug has them: nothing is named.
+void APIENTRY esObjectLabel(GLenum, GLuint, GLsizei, const GLchar*) {}
+
 bool stoodIn(std::string_view name) { return std::ranges::find(kStoodIn, name) != std::end(kStoodIn); }
 
 bool switchedOn(const char* name) {
@@ -340,6 +345,7 @@ const char* loadES() {
   if (!lookUp("glGetIntegerv", esGetIntegerv)) return "glGetIntegerv";
   const auto* extensions = reinterpret_cast<const char*>(GetString(GL_EXTENSIONS));
   gDepthClampExt = extensions && std::strstr(extensions, "GL_EXT_depth_clamp");
+  gDebugExt = extensions && std::strstr(extensions, "GL_KHR_debug");
   gDumpShaders = SDL_getenv("VESK_GLES_DUMP") != nullptr;
   gTexLog.on = switchedOn("VESK_TEX_LOG");
 
@@ -383,6 +389,11 @@ const char* loadES() {
   EndQuery = esEndQuery;
   GetQueryObjectiv = esGetQueryObjectiv;
   GetQueryObjectui64v = esGetQueryObjectui64v;
+  const auto* version = reinterpret_cast<const char*>(GetString(GL_VERSION));
+  const bool labels = version && versionNumber(version) >= 32
+                          ? lookUp("glObjectLabel", ObjectLabel)
+                          : gDebugExt && lookUp("glObjectLabelKHR", ObjectLabel);
+  if (!labels) ObjectLabel = esObjectLabel;
 
   SDL_Log("OpenGL ES: depth clamp %s", gDepthClampExt ? "on (GL_EXT_depth_clamp)" : "unavailable");
   return nullptr;

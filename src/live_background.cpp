@@ -28,6 +28,7 @@ constexpr int kFastTicks = 8, kTimedTicks = 4;
 constexpr std::uint64_t kShowAfter = 12, kShowAfterTitle = 206;
 constexpr int kTitleMode = 9;
 constexpr std::uint64_t kCutWithin = 8;
+constexpr const char* kTargetLabel = "live attract target";
 
 const char* modelsWord(const std::string& pcFolder) { return pcFolder.empty() ? "arcade" : "PC"; }
 
@@ -141,6 +142,9 @@ bool LiveBackground::makeTarget(int width, int height) {
   }
   for (GLuint t : textures_) {
     gl::BindTexture(GL_TEXTURE_2D, t);
+    // The name debuggers and GL traces show.
+    if (gl::ObjectLabel) gl::ObjectLabel(GL_TEXTURE, t, -1, kTargetLabel);
+    gl::texTag(kTargetLabel);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

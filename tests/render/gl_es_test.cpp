@@ -227,6 +227,19 @@ TEST_F(GlEsLayer, LoaderWrapsWhatEsLacksAndNamesTheDepthClamp) {
   gl::GetQueryObjectui64v(ids[0], GL_QUERY_RESULT, &elapsed);
   EXPECT_EQ(available, 1);
   EXPECT_EQ(elapsed, 0u);
+  // Object labels are the driver's own from ES 3.2 on.
+  if (gl::versionNumber(version.c_str()) >= 32) {
+    EXPECT_EQ(gl::ObjectLabel, driver<PFNGLOBJECTLABELPROC>("glObjectLabel"));
+    GLuint texture = 0;
+    gl::GenTextures(1, &texture);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::ObjectLabel(GL_TEXTURE, texture, -1, "es target");
+    char label[16] = {};
+    driver<PFNGLGETOBJECTLABELPROC>("glGetObjectLabel")(GL_TEXTURE, texture, sizeof label, nullptr, label);
+    EXPECT_STREQ(label, "es target");
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::DeleteTextures(1, &texture);
+  }
 }
 
 const char* gHidden[3] = {};
@@ -251,7 +264,7 @@ TEST_F(GlEsLayer, LoaderStandsInForWhatEsMayLackAndNamesTheFirstMissing) {
   } cases[] = {
       {{"glDepthRange", "glTexBuffer", "glGetQueryObjectui64v"}, nullptr},
       {{"glGenQueries", "glBeginQuery", "glEndQuery"}, nullptr},
-      {{"glGetQueryObjectiv"}, nullptr},
+      {{"glGetQueryObjectiv", "glObjectLabel"}, nullptr},
       {{"glGetIntegerv", "glDepthRangef"}, "glDepthRangef"},
       {{"glGetIntegerv"}, "glGetIntegerv"},
       {{"glReadPixels", "glViewport"}, "glViewport"},
@@ -268,6 +281,7 @@ TEST_F(GlEsLayer, LoaderStandsInForWhatEsMayLackAndNamesTheFirstMissing) {
       EXPECT_NE(gl::DepthRange, nullptr);
       EXPECT_NE(gl::TexBuffer, nullptr);
       EXPECT_NE(gl::GetQueryObjectui64v, nullptr);
+      EXPECT_NE(gl::ObjectLabel, nullptr) << "labels name nothing, but can be called";
       EXPECT_EQ(log.count("OpenGL ES: depth clamp "), 1);
     } else {
       EXPECT_EQ(log.count("OpenGL ES: depth clamp "), 0) << "no line for a loader that failed";

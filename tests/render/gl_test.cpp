@@ -34,7 +34,7 @@ TEST_F(GlLoader, FillsEveryEntryPointFromTheContext) {
 #define VESK_GL_FN(name, type) (gl::name ? loaded : missing) += 1;
 #include "render/gl_functions.inc"
 #undef VESK_GL_FN
-  EXPECT_EQ(loaded, 83);
+  EXPECT_EQ(loaded, 84) << "Mesa's OpenGL 4.5 has the optional ones too";
   EXPECT_EQ(missing, 0);
   // The pointers reach the driver: a cleared colour reads back.
   gl::ClearColor(0, 1, 0, 1);
@@ -89,6 +89,35 @@ TEST_F(GlLoader, VersionTextsAreReadFromTheirFirstDigit) {
               !v.ok);
   }
   gl::GetString = real;
+}
+
+// A driver of OpenGL 3.3 whose extensions are the test's, the rest Mesa's.
+const char* gFakeExtension = nullptr;
+const GLubyte* APIENTRY fakeVersion33(GLenum name) {
+  return reinterpret_cast<const GLubyte*>(name == GL_VERSION ? "3.3 (Core Profile)" : "x");
+}
+void APIENTRY fakeIntegerv(GLenum name, GLint* out) { *out = name == GL_NUM_EXTENSIONS ? 1 : 0; }
+const GLubyte* APIENTRY fakeStringi(GLenum, GLuint) { return reinterpret_cast<const GLubyte*>(gFakeExtension); }
+SDL_FunctionPointer driver33(const char* name) {
+  const std::string n = name;
+  if (n == "glGetString") return reinterpret_cast<SDL_FunctionPointer>(fakeVersion33);
+  if (n == "glGetIntegerv") return reinterpret_cast<SDL_FunctionPointer>(fakeIntegerv);
+  if (n == "glGetStringi") return reinterpret_cast<SDL_FunctionPointer>(fakeStringi);
+  return SDL_GL_GetProcAddress(name);
+}
+
+TEST_F(GlLoader, ObjectLabelsOnlyWhereTheDriverOffersThem) {
+  ASSERT_NE(gl::ObjectLabel, nullptr) << "Mesa's OpenGL 4.5";
+  gl::setProcLookup(driver33);
+  struct Case {
+    const char* extension;
+    bool labels;
+  } cases[] = {{"GL_ARB_debug_output", false}, {"GL_KHR_debug", true}, {"GL_KHR_debugger", false}};
+  for (const Case& c : cases) {
+    gFakeExtension = c.extension;
+    EXPECT_EQ(gl::load(), nullptr) << "an optional entry point is never missing";
+    EXPECT_EQ(gl::ObjectLabel != nullptr, c.labels) << c.extension;
+  }
 }
 
 TEST_F(GlLoader, DebugOutputCountsAndLogsARealDriverError) {

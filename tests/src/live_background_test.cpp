@@ -416,6 +416,19 @@ TEST_F(LiveBackgroundTest, ThreeTargetsKeepTheShownAndTheFadedFromPicturesWhileT
   EXPECT_NE(redOf(c), redB);
 }
 
+TEST_F(LiveBackgroundTest, TheTargetsCarryTheirLabelForDebuggersAndTraces) {
+  if (!gl::ObjectLabel) GTEST_SKIP() << "this driver has no object labels";
+  PFNGLGETOBJECTLABELPROC getLabel = nullptr;
+  ASSERT_TRUE(gl::lookUp("glGetObjectLabel", getLabel));
+  ASSERT_TRUE(untilShown());
+  for (int i = 0; i < 3; ++i) {
+    char label[64] = {};
+    GLsizei length = 0;
+    getLabel(GL_TEXTURE, bg->target(i), sizeof label, &length, label);
+    EXPECT_EQ(std::string(label, static_cast<std::size_t>(length)), "live attract target") << i;
+  }
+}
+
 TEST_F(LiveBackgroundTest, ATargetOfAWeakGpuHasAtMost1080Lines) {
   rate.gpuClass = 1;
   ASSERT_TRUE(untilRunning());
