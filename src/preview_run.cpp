@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "game/hud/previews.h"
 #include "game/settings/launch_config.h"
@@ -143,10 +144,19 @@ void PreviewRun::save(int kind, int variant, const std::vector<std::uint8_t>& rg
   }
 }
 
+void PreviewRun::dump(const std::vector<std::uint8_t>& rgb, int frame) const {
+  std::error_code error;
+  std::filesystem::create_directories(frames_.dumpFolder, error);
+  std::vector<std::uint8_t> rgba(rgb.size() / 3 * 4, 255);
+  for (std::size_t i = 0, o = 0; i + 2 < rgb.size(); i += 3, o += 4) std::copy_n(&rgb[i], 3, &rgba[o]);
+  writePngRgba(previewDumpFile(frames_.dumpFolder, source_, frame), kWidth, kHeight, rgba);
+}
+
 void PreviewRun::work(std::uint64_t began) {
   const std::vector<int> targets = previewTargets(in.folder, source_, plan_, frames_);
   const int last = targets.back();
-  const int stop = nextPreviewTarget(targets, progress_);
+  const bool dumping = plan_ == 1 && !frames_.dumpFolder.empty();
+  const int stop = previewStopFrame(targets, progress_, dumping, frames_.dumpFrom);
   const std::uint64_t fireUntil = plan_ == 0 ? 0 : static_cast<std::uint64_t>(std::max(0, frames_.fireUntil));
   std::uint64_t count = host_->frame() - runFrame_;
   const bool late = hooks_.nowNs() - began >= kTickBudgetNs;
@@ -158,6 +168,7 @@ void PreviewRun::work(std::uint64_t began) {
     captured = true;
     progress_ = static_cast<std::uint64_t>(stop);
     const std::vector<std::uint8_t> picture = drawn(kWidth, kHeight, -1);
+    if (dumping) dump(picture, stop);
     if (plan_ == 1 && stop == frames_.marks && !previewFilesReady(in.folder, source_, kPreviewMarks))
       for (int variant : {0, 1}) save(kPreviewMarks, variant, drawn(kWidth, kHeight, variant), stop);
     if (stop == frames_.transparency && !previewFilesReady(in.folder, source_, kPreviewTransparency)) {

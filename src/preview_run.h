@@ -112,6 +112,8 @@ class PreviewRun {
   bool target(int width, int height);
   std::vector<std::uint8_t> drawn(int width, int height, int marks);
   void save(int kind, int variant, const std::vector<std::uint8_t>& rgb, int frame);
+  // A frame of the bridge and hit-mark run into the developer's dump.
+  void dump(const std::vector<std::uint8_t>& rgb, int frame) const;
   void previewWorker(bool view);
   bool pcAvailable() const;
   const char* sourceWord() const { return source_ == kPreviewPc ? "pc" : "arcade"; }

@@ -101,6 +101,9 @@ PreviewFrames PreviewFrames::fromSwitches() {
   f.marks = frameSwitch("VESK_PREVIEW_MARKS", f.marks);
   f.transparency = frameSwitch("VESK_PREVIEW_TRANSP", f.transparency);
   if (const char* until = devSwitch("VESK_PREVIEW_FIRE_UNTIL")) f.fireUntil = std::atoi(until);
+  if (const char* dump = devSwitch("VESK_PREVIEW_DUMP")) f.dumpFolder = dump;
+  const char* from = devSwitch("VESK_PREVIEW_DUMP_FROM");
+  f.dumpFrom = from ? std::max(kDumpEvery, std::atoi(from)) : f.bridge > 400 ? f.bridge - 400 : kDumpEvery;
   return f;
 }
 
@@ -119,6 +122,18 @@ int nextPreviewTarget(const std::vector<int>& targets, std::uint64_t progress) {
   for (int t : targets)
     if (static_cast<std::uint64_t>(t) > progress) return t;
   return targets.back();
+}
+
+int previewStopFrame(const std::vector<int>& targets, std::uint64_t progress, bool dumping, int dumpFrom) {
+  const int next = nextPreviewTarget(targets, progress);
+  if (!dumping || progress + 1 >= static_cast<std::uint64_t>(targets.back())) return next;
+  const std::uint64_t tenth = (progress / PreviewFrames::kDumpEvery + 1) * PreviewFrames::kDumpEvery;
+  return static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(next),
+                                                  std::max<std::uint64_t>(static_cast<std::uint64_t>(dumpFrom), tenth)));
+}
+
+std::string previewDumpFile(const std::string& folder, int source, int frame) {
+  return folder + "/ch1_" + kSourceWords[source] + "_" + std::to_string(frame) + ".png";
 }
 
 int tickWithin(std::uint64_t from, std::uint64_t budgetNs, const std::function<std::uint64_t()>& now,

@@ -44,16 +44,29 @@ int pickPreviewSource(const std::string& folder, const std::array<bool, 2>& done
 int previewPlan(const std::string& folder, int source);
 
 // The target frames, from VESK_PREVIEW_BRIDGE, _MARKS, _TRANSP and
-// _FIRE_UNTIL (a frame below 1 is 1).
+// _FIRE_UNTIL (a frame below 1 is 1); and the developer's dump of the
+// bridge and hit-mark run: VESK_PREVIEW_DUMP's folder (empty: none) gets
+// every 10th frame from VESK_PREVIEW_DUMP_FROM on (at least 10; without
+// it 400 frames before the bridge, or 10 for a bridge of 400 or less).
 struct PreviewFrames {
   static constexpr int kAttract = 1065;
+  static constexpr int kDumpEvery = 10;
   int bridge = 4320, marks = 1992, transparency = 9066, fireUntil = 4200;
+  std::string dumpFolder;
+  int dumpFrom = kDumpEvery;
   static PreviewFrames fromSwitches();
 };
 // The frames a run of the plan stops at, ascending; the last ends the run.
 std::vector<int> previewTargets(const std::string& folder, int source, int plan, const PreviewFrames& frames);
 // The first target after progress, else the last.
 int nextPreviewTarget(const std::vector<int>& targets, std::uint64_t progress);
+// The frame the run stops at next: the next target, or, while a dump runs
+// and the final target is more than a frame ahead, the next 10th frame from
+// the dump's first on when that comes sooner.
+int previewStopFrame(const std::vector<int>& targets, std::uint64_t progress, bool dumping, int dumpFrom);
+// The dump's picture of a frame: folder + "/ch1_arcade_" (or "/ch1_pc_") +
+// the frame + ".png".
+std::string previewDumpFile(const std::string& folder, int source, int frame);
 
 // Ticks while frame (counted from 0 by tick) is below stop and less than
 // budgetNs have passed on now() since from; the ticks made.

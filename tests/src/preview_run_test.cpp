@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <utility>
 
 #include "game/settings/launch_config.h"
+#include "render/png.h"
 #include "render/renderer.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
@@ -78,7 +80,17 @@ class PreviewRunTest : public test::GlTest {
   std::uint64_t now = 1'000'000'000ULL;
   bool arcadeFiles = true;
   bool wasReadOnly = false;
+  PreviewFrames frames = shortFrames();
   std::unique_ptr<PreviewRun> run;
+
+  static PreviewFrames shortFrames() {
+    PreviewFrames f;
+    f.marks = 20;
+    f.bridge = 40;
+    f.transparency = 60;
+    f.fireUntil = 30;
+    return f;
+  }
 
   void SetUp() override {
     GlTest::SetUp();
@@ -92,11 +104,6 @@ class PreviewRunTest : public test::GlTest {
   // A new run of the program over the scripted game and short target frames.
   void makeRun() {
     run.reset();
-    PreviewFrames frames;
-    frames.marks = 20;
-    frames.bridge = 40;
-    frames.transparency = 60;
-    frames.fireUntil = 30;
     PreviewHooks h;
     h.prepare = [this](const std::string&, const std::string&, const std::string&, const std::string&, bool view) {
       ++played.boots;
@@ -196,6 +203,29 @@ TEST_F(PreviewRunTest, EachSourcesPlansMakeTheirPicturesArcadeFirst) {
   EXPECT_EQ(below30, 30u * 3);
   EXPECT_EQ(others, 30u);
   EXPECT_EQ(played.ticks, 1065 + 40 + 60 + 1065 + 40);
+}
+
+TEST_F(PreviewRunTest, TheDumpHoldsEveryTenthFrameOfTheBridgeRunFromItsStart) {
+  const std::string dump = dir.path().string() + "/frames";
+  frames.dumpFolder = dump;
+  frames.dumpFrom = 25;
+  makeRun();
+  ASSERT_GT(untilIdle(), 0);
+  std::set<std::string> dumped;
+  for (const auto& entry : std::filesystem::directory_iterator(dump)) dumped.insert(entry.path().filename().string());
+  // Frame 20 is the hit-mark pictures' capture, 30 and 40 the tenths from
+  // the dump's start; the attract and transparency runs dump nothing.
+  EXPECT_EQ(dumped, (std::set<std::string>{"ch1_arcade_20.png", "ch1_arcade_30.png", "ch1_arcade_40.png"}));
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  std::string error;
+  ASSERT_TRUE(readPngRgba(previewDumpFile(dump, kPreviewArcade, 30), w, h, rgba, error)) << error;
+  EXPECT_EQ(w, PreviewRun::kWidth);
+  EXPECT_EQ(h, PreviewRun::kHeight);
+  EXPECT_EQ(rgba[3], 255);
+  EXPECT_NEAR(rgba[2], 128, 1) << "the scripted view's blue";
+  EXPECT_EQ(run->made(), 7) << "the pictures are made as without the dump";
+  EXPECT_EQ(played.ticks, 1065 + 40 + 60);
 }
 
 TEST_F(PreviewRunTest, AtMostThreeMillisecondsOfTicksACall) {

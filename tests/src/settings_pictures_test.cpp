@@ -117,6 +117,47 @@ TEST_F(SettingsPictures, TargetFramesByPlanAndTheSwitches) {
   EXPECT_EQ(PreviewFrames::fromSwitches().bridge, 4320);
 }
 
+TEST(SettingsPicturesDump, EveryTenthFrameFromItsStartUntilTheFinalTarget) {
+  struct Row {
+    std::vector<int> targets;
+    std::uint64_t progress;
+    bool dumping;
+    int from, stop;
+  };
+  const std::vector<int> both{1992, 4320};
+  for (const Row& r : {Row{both, 0, false, 10, 1992}, Row{both, 0, true, 3920, 1992}, Row{both, 1992, true, 3920, 3920},
+                       Row{both, 3920, true, 3920, 3930}, Row{both, 3925, true, 3920, 3930},
+                       Row{both, 4310, true, 3920, 4320}, Row{both, 4319, true, 3920, 4320},
+                       Row{both, 0, true, 10, 10}, Row{both, 15, true, 10, 20}, Row{both, 1990, true, 10, 1992},
+                       Row{{40}, 39, true, 10, 40}, Row{{40}, 40, true, 10, 40}}) {
+    EXPECT_EQ(previewStopFrame(r.targets, r.progress, r.dumping, r.from), r.stop)
+        << r.progress << (r.dumping ? " dumping from " : " from ") << r.from;
+  }
+  EXPECT_EQ(previewDumpFile("/d", kPreviewArcade, 3930), "/d/ch1_arcade_3930.png");
+  EXPECT_EQ(previewDumpFile("/d", kPreviewPc, 4320), "/d/ch1_pc_4320.png");
+
+  const PreviewFrames unset = PreviewFrames::fromSwitches();
+  EXPECT_EQ(unset.dumpFolder, "");
+  EXPECT_EQ(unset.dumpFrom, 3920) << "400 frames before the bridge";
+  struct Switches {
+    const char* bridge;
+    const char* from;
+    int dumpFrom;
+  };
+  for (const Switches& w : {Switches{"300", nullptr, 10}, Switches{"401", nullptr, 1}, Switches{"400", nullptr, 10},
+                            Switches{nullptr, "3", 10}, Switches{nullptr, "500", 500}}) {
+    if (w.bridge) setenv("VESK_PREVIEW_BRIDGE", w.bridge, 1);
+    if (w.from) setenv("VESK_PREVIEW_DUMP_FROM", w.from, 1);
+    setenv("VESK_PREVIEW_DUMP", "/tmp/frames", 1);
+    const PreviewFrames f = PreviewFrames::fromSwitches();
+    unsetenv("VESK_PREVIEW_BRIDGE");
+    unsetenv("VESK_PREVIEW_DUMP_FROM");
+    unsetenv("VESK_PREVIEW_DUMP");
+    EXPECT_EQ(f.dumpFolder, "/tmp/frames");
+    EXPECT_EQ(f.dumpFrom, w.dumpFrom) << (w.bridge ? w.bridge : "-") << " " << (w.from ? w.from : "-");
+  }
+}
+
 TEST(SettingsPicturesTicks, AtMostThreeMillisecondsOfTickingACall) {
   std::uint64_t t = 0;
   const auto now = [&t] { return t; };
