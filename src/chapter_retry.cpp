@@ -6,6 +6,7 @@
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "src/game_boot.h"
+#include "src/overlay_texts.h"
 #include "src/startup.h"
 
 namespace vesk {
@@ -58,6 +59,18 @@ bool retryChapter(Startup& s) {
   rt.retry_point_take();
   if (rt.logLine) rt.logLine(report);
   return true;
+}
+
+bool retryIfAllowed(Startup& s) {
+  const RunOptions& run = s.run;
+  RetryBlocks blocks;
+  blocks.online = s.online != nullptr;
+  blocks.boss = run.bossMode >= 2 && run.bossMode <= 6;
+  blocks.survival = run.survivalArena >= 0;
+  blocks.typing = run.qwel;
+  blocks.horde = run.hordeSize >= 1;
+  blocks.viewer = run.sceneEntry >= 0;
+  return chapterRetryAllowed(*s.boot.host.runtime, blocks) && retryChapter(s);
 }
 
 }  // namespace vesk

@@ -20,4 +20,8 @@ std::string retryReport(const game::Runtime& rt);
 // nothing. False when the boot failed.
 bool retryChapter(Startup& s);
 
+// The retry of the headless runs: false when the run's mode or its retry
+// point does not allow one (chapterRetryAllowed), else retryChapter's result.
+bool retryIfAllowed(Startup& s);
+
 }  // namespace vesk

@@ -31,10 +31,13 @@ std::unique_ptr<game::GameView> chapterView(MainLoop& l, int chapter, bool& prep
 }
 
 void prefetchNextChapter(MainLoop& l) {
-  if (!l.game.view || !l.game.runtime || !l.game.runtime->clearState.active) return;
-  const int chapter = l.game.runtime->mem.u8(port::A::kChapter);
+  if (l.game.runtime) prefetchNextChapter(l.s, *l.game.runtime, l.game.view != nullptr);
+}
+
+void prefetchNextChapter(const Startup& s, const game::Runtime& rt, bool hasView) {
+  if (!hasView || !rt.clearState.active) return;
+  const int chapter = rt.mem.u8(port::A::kChapter);
   if (chapter > 2) return;
-  const Startup& s = l.s;
   const WorldChoices w = worldChoices(s);
   game::viewPrefetch().start(s.run.regions, s.run.texsets, s.run.dumps, chapter + 1, w.pcDir,
                              w.blood, w.mix);

@@ -10,6 +10,9 @@
 #include "game/view/game_view.h"
 
 namespace vesk {
+namespace game {
+class Runtime;
+}
 struct MainLoop;
 struct Startup;
 
@@ -32,5 +35,7 @@ std::unique_ptr<game::GameView> chapterView(MainLoop& l, int chapter, bool& prep
 // first three chapters runs in a game with a view, the next chapter's world
 // is prepared ahead (an equal request does nothing).
 void prefetchNextChapter(MainLoop& l);
+// The same for the runtime of a run whose view is elsewhere.
+void prefetchNextChapter(const Startup& s, const game::Runtime& rt, bool hasView);
 
 }  // namespace vesk

@@ -80,11 +80,15 @@ struct HeadlessHooks {
 };
 
 // Hooks that the headless runner calls: one offscreen frame (set with
-// --render) and a chapter change (set for every headless run).
+// --render), a chapter change and a chapter retry (false when it is not
+// allowed or failed), both set for every headless run.
 extern std::function<void(game::Runtime&)> gRenderFrame;
 extern std::function<void(int chapter)> gChapterChanged;
+extern std::function<bool()> gRetry;
 // Hooks of the offscreen run that other parts call while it runs: photo
-// pictures at a size, and the view's step after each tick.
+// pictures at a size, and the view's step after each tick (the next
+// chapter's world prepared ahead during a chapter-clear screen, then the
+// session's own step).
 extern std::function<void(game::Runtime&, int width, int height)> gPhotoRender;
 extern std::function<void(game::Runtime&)> gViewTick;
 

@@ -16,6 +16,8 @@
 #include "port/layout.h"
 #include "render/crt_settings.h"
 #include "render/gl.h"
+#include "src/chapter_retry.h"
+#include "src/chapter_worlds.h"
 #include "src/clip_encoder.h"
 #include "src/dev_switches.h"
 #include "src/game_boot.h"
@@ -33,6 +35,7 @@ namespace vesk {
 
 std::function<void(game::Runtime&)> gRenderFrame;
 std::function<void(int chapter)> gChapterChanged;
+std::function<bool()> gRetry;
 std::function<void(game::Runtime&, int width, int height)> gPhotoRender;
 std::function<void(game::Runtime&)> gViewTick;
 
@@ -53,15 +56,12 @@ int bootedChapter(const game::Runtime& rt) {
   return stage == 6 ? 3 : (stage >= 0 && stage <= 3 ? stage : 0);
 }
 
-// The game view of a chapter, drawing the world of each frame.
+// The game view of a chapter, drawing the world of each frame: the world
+// the prefetch prepared for it when there is one, else loaded here. The
+// view before it goes at once, its GPU objects with it.
 bool gameView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
-  const game::LaunchConfig& c = s.settings;
-  const game::ModelMix mix = game::modelMixOf(c, s.questSim);
-  auto view = std::make_unique<game::GameView>();
-  if (!view->init(s.run.regions, s.run.texsets, s.run.dumps, chapter, error,
-                  game::viewPcDirOf(c, s.boot.pcUsable, s.questSim), game::bloodColour(c, texturePacks()), mix))
-    return false;
-  rr.view = std::move(view);
+  if (rr.view) rr.view->renderer.shutdown();
+  rr.view = std::make_unique<game::GameView>();
   rr.draw = [&rr](const game::Runtime& rt, int width, int height) {
     Renderer& r = rr.view->renderer;
     const std::uint64_t draws = r.drawCalls, states = r.stateCalls;
@@ -70,7 +70,12 @@ bool gameView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
     return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws) + stateCalls,
                       static_cast<std::uint32_t>(rr.view->frameItems.size()), stateCalls};
   };
-  return true;
+  const WorldChoices w = worldChoices(s);
+  if (auto ahead = game::viewPrefetch().take(chapter, w.pcDir, w.blood, w.mix)) {
+    std::fprintf(s.out, "render: chapter %d's view was prepared ahead\n", chapter + 1);
+    return rr.view->finish(std::move(ahead), error);
+  }
+  return rr.view->init(s.run.regions, s.run.texsets, s.run.dumps, chapter, error, w.pcDir, w.blood, w.mix);
 }
 
 // The offscreen renderer, its view and the frame hook: -1 when ready.
@@ -119,20 +124,27 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   gRenderFrame = [&rr](game::Runtime& rt) { renderFrame(rr, rt); };
   if (hooks.photoRender)
     gPhotoRender = [&rr, &hooks](game::Runtime& rt, int width, int height) { hooks.photoRender(rr, rt, width, height); };
-  if (hooks.viewTick) gViewTick = [&rr, &hooks](game::Runtime& rt) { hooks.viewTick(rr, rt); };
+  gViewTick = [&rr, &s, &hooks](game::Runtime& rt) {
+    prefetchNextChapter(s, rt, rr.view != nullptr);
+    if (hooks.viewTick) hooks.viewTick(rr, rt);
+  };
   return -1;
 }
 
-// The chapter loads of the offscreen view, timed for the PERF lines.
+// The chapter loads of the offscreen view, timed for the PERF lines; a
+// view that cannot be loaded ends the drawing, not the run.
 void chapterChanges(RenderRun& rr, Startup& s, const HeadlessHooks& hooks) {
   gChapterChanged = [&rr, &s, &hooks](int chapter) {
-    gPerf.chapterLoads.emplace_back(chapter, 0.0);
     if (!rr.view && !rr.draw) return;
     const std::uint64_t start = SDL_GetTicksNS();
     std::string error;
     const bool ok = hooks.prepareView ? hooks.prepareView(rr, s, chapter, error) : gameView(rr, s, chapter, error);
-    if (!ok) SDL_Log("chapter %d: %s", chapter + 1, error.c_str());
-    gPerf.chapterLoads.back().second = msSince(start);
+    if (!ok) {
+      std::fprintf(s.out, "render: chapter %d: %s (drawing stops)\n", chapter + 1, error.c_str());
+      gRenderFrame = nullptr;
+    }
+    gPerf.chapterLoads.emplace_back(chapter, msSince(start));
+    std::fprintf(s.out, "render: chapter %d's view loaded in %.0f ms\n", chapter + 1, gPerf.chapterLoads.back().second);
   };
 }
 
@@ -299,6 +311,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
     ~Unhook() {
       gRenderFrame = nullptr;
       gChapterChanged = nullptr;
+      gRetry = nullptr;
       gPhotoRender = nullptr;
       gViewTick = nullptr;
       if (s.boot.host.runtime) unbindViewQueries(*s.boot.host.runtime);
@@ -308,6 +321,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
     if (const int code = setUpOffscreen(rr, s, w, hooks); code >= 0) return code;
   RenderRun* offscreen = run.render ? &rr : nullptr;
   chapterChanges(rr, s, hooks);
+  gRetry = [&s] { return retryIfAllowed(s); };
   if (run.sceneEntry >= 0) return sceneTest(offscreen, s, hooks);
 
   game::Runtime& rt = *s.boot.host.runtime;

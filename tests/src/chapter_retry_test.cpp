@@ -77,6 +77,38 @@ TEST_F(ChapterRetryTest, RetryingTwiceRestoresTheSameValues) {
             2);
 }
 
+TEST_F(ChapterRetryTest, TheHeadlessRetryFollowsWhetherARetryIsAllowed) {
+  struct Row {
+    const char* what;
+    void (*set)(vesk::RunOptions&);
+    int chapter;
+    bool p1, allowed;
+  };
+  const Row rows[] = {
+      {"nothing in the way", [](vesk::RunOptions&) {}, 1, true, true},
+      {"the last chapter", [](vesk::RunOptions&) {}, 3, true, true},
+      {"no chapter", [](vesk::RunOptions&) {}, -1, true, false},
+      {"past the chapters", [](vesk::RunOptions&) {}, 4, true, false},
+      {"nobody in play", [](vesk::RunOptions&) {}, 1, false, false},
+      {"a horde", [](vesk::RunOptions& r) { r.hordeSize = 1; }, 1, true, false},
+      {"one boss", [](vesk::RunOptions& r) { r.bossMode = 2; }, 1, true, false},
+      {"every boss", [](vesk::RunOptions& r) { r.bossMode = 6; }, 1, true, false},
+      {"survival", [](vesk::RunOptions& r) { r.survivalArena = 0; }, 1, true, false},
+      {"the typing mode", [](vesk::RunOptions& r) { r.qwel = true; }, 1, true, false},
+      {"the cut-scene viewer", [](vesk::RunOptions& r) { r.sceneEntry = 0; }, 1, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    vesk::RunOptions kept = s->run;
+    row.set(s->run);
+    point(row.chapter, row.p1, 100, 2, false, 0, 0);
+    log.clear();
+    EXPECT_EQ(vesk::retryIfAllowed(*s), row.allowed);
+    EXPECT_EQ(log.count("[runtime] Chapter Retry: "), row.allowed ? 1 : 0);
+    s->run = kept;
+  }
+}
+
 TEST_F(ChapterRetryTest, AFailedBootChangesNothing) {
   point(1, true, 800, 2, false, 0, 0);
   s->settings.players = 3;

@@ -13,6 +13,7 @@
 
 #include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
+#include "port/layout.h"
 #include "render/gl.h"
 #include "src/clip_encoder.h"
 #include "src/perf_lines.h"
@@ -187,6 +188,57 @@ TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
   EXPECT_EQ(run({"--frames", "10", "--render"}), 1);
   EXPECT_EQ(text(err), "render: no world for chapter 1\n");
   EXPECT_EQ(framesGiven, -1) << "no frame ran";
+}
+
+TEST_F(HeadlessRunTest, AChapterChangeTakesTheWorldPreparedAheadAndTimesItsLoad) {
+  headless.prepareView = nullptr;  // the game view of the synthetic regions
+  headless.runHeadless = [](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    rt.clearState.active = true;
+    // The clear screen of chapter 1 prepares chapter 2's world ahead; the
+    // last chapter's prepares none, and the next view is loaded on the spot.
+    for (const auto& [cleared, next] : {std::pair{0, 1}, std::pair{3, 3}}) {
+      rt.mem.set8(vesk::port::A::kChapter, static_cast<std::uint8_t>(cleared));
+      vesk::gViewTick(rt);
+      vesk::gChapterChanged(next);
+      if (vesk::gRenderFrame) vesk::gRenderFrame(rt);
+    }
+    return 0;
+  };
+  EXPECT_EQ(run({"--frames", "1", "--render"}), 0) << text(err);
+  const std::string printed = text(out);
+  EXPECT_NE(printed.find("render: chapter 2's view was prepared ahead\nrender: chapter 2's view loaded in "),
+            std::string::npos)
+      << printed;
+  EXPECT_EQ(printed.find("render: chapter 4's view was prepared ahead"), std::string::npos);
+  EXPECT_NE(printed.find("\nrender: chapter 4's view loaded in "), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("drawing stops"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("RENDER: frames=2 "), std::string::npos) << printed;
+  EXPECT_FALSE(vesk::gViewTick) << "the hooks end with the run";
+}
+
+TEST_F(HeadlessRunTest, AChapterViewThatCannotLoadEndsTheDrawingNotTheRun) {
+  headless.prepareView = [inner = headless.prepareView](vesk::RenderRun& rr, vesk::Startup& st, int chapter,
+                                                        std::string& error) {
+    if (chapter == 0) return inner(rr, st, chapter, error);
+    error = "no world for chapter 3";
+    return false;
+  };
+  bool drawing = true, retryHook = false;
+  headless.runHeadless = [&](const vesk::HeadlessRun&) {
+    retryHook = static_cast<bool>(vesk::gRetry);
+    vesk::gChapterChanged(2);
+    drawing = static_cast<bool>(vesk::gRenderFrame);
+    return 0;
+  };
+  EXPECT_EQ(run({"--frames", "1", "--render"}), 0) << text(err);
+  EXPECT_NE(text(out).find("render: chapter 3: no world for chapter 3 (drawing stops)\nrender: chapter 3's view "
+                           "loaded in "),
+            std::string::npos)
+      << text(out);
+  EXPECT_FALSE(drawing);
+  EXPECT_TRUE(retryHook) << "every headless run can retry";
+  EXPECT_FALSE(vesk::gRetry);
 }
 
 TEST_F(HeadlessRunTest, AJoinersCatchUpCountsAgainstTheFramesButNeverBelowNone) {
