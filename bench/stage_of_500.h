@@ -42,4 +42,12 @@ inline const game::GameView::SourceMakers kMakers{
     [](const ArcadeConfig& c) { return std::make_unique<StageSource>(c); },
     [](const PcConfig&) { return std::unique_ptr<AssetSource>(); }};
 
+// The preparation of the next chapter's prefetch over the stage.
+inline std::unique_ptr<game::GameView::Prepared> prepareStage(const std::string& regions, const std::string& texsets,
+                                                              const std::string& dumps, int chapter,
+                                                              const std::string& pcDir, int blood, game::ModelMix mix,
+                                                              bool rainbow) {
+  return game::GameView::prepare(regions, texsets, dumps, chapter, pcDir, blood, false, mix, rainbow, kMakers);
+}
+
 }  // namespace vesk::bench

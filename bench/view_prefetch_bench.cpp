@@ -16,20 +16,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using vesk::bench::prepareStage;
 using vesk::game::GameView;
 using vesk::game::ViewPrefetch;
 
 double seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
-}
-
-std::unique_ptr<GameView::Prepared> prepareStage(const std::string& regions,
-                                                 const std::string& texsets,
-                                                 const std::string& dumps, int chapter,
-                                                 const std::string& pcDir, int blood,
-                                                 vesk::game::ModelMix mix, bool rainbow) {
-  return GameView::prepare(regions, texsets, dumps, chapter, pcDir, blood, false, mix, rainbow,
-                           vesk::bench::kMakers);
 }
 
 bool finished(GameView& view, std::unique_ptr<GameView::Prepared> prepared,

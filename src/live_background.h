@@ -119,13 +119,13 @@ using LivePrepare = std::function<LivePrep(const std::string& regions, const std
                                            const std::string& dumps, const std::string& pcFolder, int blood,
                                            game::ModelMix mix, bool rainbowBlood)>;
 // The real preparation: the arcade program booted into a Host, chapter 1's
-// world prepared; every failure is caught into the error.
-LivePrep prepareLiveWorld(const std::string& regions, const std::string& texsets, const std::string& dumps,
-                          const std::string& pcFolder, int blood, game::ModelMix mix, bool rainbowBlood);
+// world prepared from the sources that makers make; every failure is
+// caught into the error.
+LivePrepare livePreparation(game::GameView::SourceMakers makers = game::GameView::realSources());
 
 // What the background needs of the session.
 struct LiveHooks {
-  LivePrepare prepare = prepareLiveWorld;
+  LivePrepare prepare = livePreparation();
   // Fills the three arcade paths when empty; false with why.
   std::function<bool(std::string& regions, std::string& texsets, std::string& dumps, std::string& error)>
       chooseArcadeRoms;

@@ -94,23 +94,27 @@ class HostWorld final : public LiveWorld {
 
 }  // namespace
 
-LivePrep prepareLiveWorld(const std::string& regions, const std::string& texsets, const std::string& dumps,
-                          const std::string& pcFolder, int blood, game::ModelMix mix, bool rainbowBlood) {
-  LivePrep p;
-  try {
-    auto host = std::make_unique<game::Host>();
-    if (!host->load(regions, "", "", p.error)) return p;
-    auto prepared = game::GameView::prepare(regions, texsets, dumps, 0, pcFolder, blood, true, mix, rainbowBlood);
-    if (!prepared->ok) {
-      p.error = prepared->error;
-      return p;
+LivePrepare livePreparation(game::GameView::SourceMakers makers) {
+  return [makers = std::move(makers)](const std::string& regions, const std::string& texsets,
+                                      const std::string& dumps, const std::string& pcFolder, int blood,
+                                      game::ModelMix mix, bool rainbowBlood) {
+    LivePrep p;
+    try {
+      auto host = std::make_unique<game::Host>();
+      if (!host->load(regions, "", "", p.error)) return p;
+      auto prepared =
+          game::GameView::prepare(regions, texsets, dumps, 0, pcFolder, blood, true, mix, rainbowBlood, makers);
+      if (!prepared->ok) {
+        p.error = prepared->error;
+        return p;
+      }
+      p.world = std::make_unique<HostWorld>(std::move(host), std::move(prepared));
+    } catch (const std::exception& e) {
+      p.world.reset();
+      p.error = e.what();
     }
-    p.world = std::make_unique<HostWorld>(std::move(host), std::move(prepared));
-  } catch (const std::exception& e) {
-    p.world.reset();
-    p.error = e.what();
-  }
-  return p;
+    return p;
+  };
 }
 
 }  // namespace vesk

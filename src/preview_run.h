@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/view/game_view.h"
 #include "render/gl.h"
 #include "src/settings_pictures.h"
 
@@ -60,12 +61,12 @@ struct PrvPrep {
 using PreviewPrepare = std::function<PrvPrep(const std::string& regions, const std::string& texsets,
                                              const std::string& dumps, const std::string& pcFolder, bool view)>;
 // The real one: a Host booted from the arcade files and, when asked, the
-// game view of chapter 1 (no mix, blood 0); failures caught into the error.
-PrvPrep preparePreviewWorld(const std::string& regions, const std::string& texsets, const std::string& dumps,
-                            const std::string& pcFolder, bool view);
+// game view of chapter 1 (no mix, blood 0) from the sources that makers
+// make; failures caught into the error.
+PreviewPrepare previewPreparation(game::GameView::SourceMakers makers = game::GameView::realSources());
 
 struct PreviewHooks {
-  PreviewPrepare prepare = preparePreviewWorld;
+  PreviewPrepare prepare = previewPreparation();
   std::function<bool(std::string& regions, std::string& texsets, std::string& dumps, std::string& error)>
       chooseArcadeRoms;
   std::function<std::uint64_t()> nowNs;
@@ -101,6 +102,7 @@ class PreviewRun {
   std::string report() const;
 
   int made() const { return made_; }
+  bool loading() const { return prep_.valid(); }
   int source() const { return source_; }
   int plan() const { return plan_; }
   bool done(int source) const { return done_[static_cast<std::size_t>(source)]; }

@@ -75,26 +75,29 @@ class ViewRun final : public PreviewView {
 
 }  // namespace
 
-PrvPrep preparePreviewWorld(const std::string& regions, const std::string& texsets, const std::string& dumps,
-                            const std::string& pcFolder, bool view) {
-  PrvPrep p;
-  try {
-    auto host = std::make_unique<game::Host>();
-    if (!host->load(regions, "", "", p.error)) return p;
-    if (view) {
-      auto prepared = game::GameView::prepare(regions, texsets, dumps, 0, pcFolder, 0, true, game::ModelMix{}, false);
-      if (!prepared->ok) {
-        p.error = prepared->error;
-        return p;
+PreviewPrepare previewPreparation(game::GameView::SourceMakers makers) {
+  return [makers = std::move(makers)](const std::string& regions, const std::string& texsets,
+                                      const std::string& dumps, const std::string& pcFolder, bool view) {
+    PrvPrep p;
+    try {
+      auto host = std::make_unique<game::Host>();
+      if (!host->load(regions, "", "", p.error)) return p;
+      if (view) {
+        auto prepared = game::GameView::prepare(regions, texsets, dumps, 0, pcFolder, 0, true, game::ModelMix{},
+                                                false, makers);
+        if (!prepared->ok) {
+          p.error = prepared->error;
+          return p;
+        }
+        p.view = std::make_unique<ViewRun>(std::move(prepared));
       }
-      p.view = std::make_unique<ViewRun>(std::move(prepared));
+      p.host = std::make_unique<HostRun>(std::move(host));
+    } catch (const std::exception& e) {
+      p = PrvPrep{};
+      p.error = e.what();
     }
-    p.host = std::make_unique<HostRun>(std::move(host));
-  } catch (const std::exception& e) {
-    p = PrvPrep{};
-    p.error = e.what();
-  }
-  return p;
+    return p;
+  };
 }
 
 }  // namespace vesk
