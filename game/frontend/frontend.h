@@ -1,0 +1,421 @@
+// The menu front end: one object that owns the current page's widget tree,
+// knows which page is shown and in which look, takes one frame of menu input
+// at a time and draws the page on the CPU into an RGBA picture that the
+// program shows over the 3D view. Everything that leaves the menus goes
+// through a callback the program sets once; an empty callback is a feature
+// this run does not offer. Main thread only.
+//
+// The members are spread over several files by subject (the object and its
+// pages, the widget tree, the frame cycle, classic text, the pointer, the
+// pages themselves); each section below names its subject.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/pc_sprites.h"
+#include "game/frontend/frontend_input.h"
+#include "game/frontend/jukebox_page.h"
+
+namespace vesk::game {
+
+class Frontend;
+struct SightArt;
+
+// One node of a page's widget tree. Behaviour is two member pointers of the
+// front end and one callback; there are no widget subclasses.
+struct Widget {
+  int kind = 0;  // 1: the page's Back widget
+  std::uint32_t flags = 0;
+  int x = 0, y = 0;  // relative to the parent's frame
+  int w = 0, h = 0;  // 0: the parent's size
+  std::int16_t id = -1;       // PC label number, or MENU sprite number
+  std::int16_t hoverId = -1;  // image widgets: the sprite while hovered
+  std::string text;
+  Widget* firstChild = nullptr;
+  Widget* next = nullptr;
+  int row = 0;
+  std::string help;
+  bool spreadHover = false;
+  bool focusable = false;
+  int drawKey = 0;
+  std::string value;
+  std::function<void(Widget&)> remakeActionA, remakeActionB;
+  std::uint32_t tint = 0;  // 0x00RRGGBB, 0 none
+  bool preTranslated = false;
+  bool rtlMirror = false;
+  float textScale = 1.0f;
+  int maxTextWidth = 0;
+  bool fitWithTrueType = false;
+  bool hidden = false, hiddenToo = false;
+  std::function<void(Widget&)> onActivate;
+  void (Frontend::*draw)(Widget&) = nullptr;
+  bool (Frontend::*hit)(Widget&, int x, int y) = nullptr;
+};
+
+// Widget flags.
+enum WidgetFlag : std::uint32_t {
+  AlignRight = 0x0004,
+  AlignBottom = 0x0010,
+  CentreX = 0x0020,
+  CentreY = 0x0040,
+  ImageMark = 0x0080,
+  TextMark = 0x0100,
+  Active = 0x0800,
+  UsesId = 0x1000,
+  OwnText = 0x2000,
+  Blink = 0x4000,
+  Hovered = 0x40000,
+};
+
+class Frontend {
+ public:
+  // Nested types, each defined with its subject.
+  // A text the language check found too wide for its box.
+  struct Overflow {
+    std::string text;  // as drawn
+    int amount = 0;    // pixels beyond the limit, -1 for text that is not UTF-8
+    std::string where;  // "screen <id>", with " (<page title>)" when titled
+  };
+  struct Tile;
+  struct PreviewPic;
+  struct ReAnim;
+  struct MainItem;
+  struct RankRow;
+  // One settings row: texts and callbacks bound to the settings being
+  // edited. An empty callback is a feature the row does not have.
+  struct Extra {
+    std::string label;
+    std::function<std::string()> value;
+    std::function<void()> activate;
+    std::string help;
+    std::function<std::string()> note;
+    std::function<bool()> experimental;
+    std::function<void()> previous;
+    std::vector<std::string> items;
+    std::function<void(const std::string&)> chooseName;
+    bool rawLabel = false;
+    bool noArrows = false;
+    std::function<int()> index;
+    std::function<void(int)> setIndex;
+    std::function<bool(int)> itemDisabled;
+    std::function<bool(int choice, int, int, SightArt&)> itemArt;
+    std::function<int()> number;
+    std::function<void(int)> setNumber;
+    std::int32_t numberMax = 100;
+    std::int32_t numberStep = 10;
+    std::function<std::uint32_t()> colour;
+    std::function<std::string(int)> preview;
+    std::vector<std::int32_t> previewItems;
+    std::vector<std::string> previewCaptions;
+  };
+  struct ScrollBar;
+  struct SliderBar;
+  struct RowRect;
+  struct GalleryText;
+  struct ScenesText;
+  using JukeboxText = game::JukeboxText;
+  struct RemakeLayers;
+
+  // One frame of the layout stack: the widget that opened it (null for the
+  // root) and its absolute box.
+  struct LayoutFrame {
+    Widget* widget = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+
+  // Page ids.
+  enum Page : int {
+    kMainMenu = 1,
+    kOptions = 2,
+    kBossMode = 7,
+    kHighScores = 8,
+    kChapters = 9,
+    kNameEntry = 15,
+    kPcMode = 16,
+    kGallery = 17,
+    kScenes = 19,
+    kJukebox = 20,
+    kQuit = 21,
+    kPlayers = 22,
+    kBossTimesFirst = 32,
+    kBossTimesLast = 36,
+    kSettingsList = 100,
+  };
+
+  Frontend();
+  ~Frontend();
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+
+  // --- The object, its pages and callbacks -------------------------------
+  bool load(const std::string& pcDir, std::string& error);
+  void start();
+  bool cdOpen() const;
+  void setStyle(int style);
+  void langChanged();
+  void setViewAspect(float aspect);
+  const int* galleryRect();
+  bool classicBackdrop() const;
+  int canvasPixelsW() const;
+  int canvasPixelsH() const;
+
+  // --- The widget tree, the layout stack and the walks --------------------
+  Widget* widgetNew();
+  void addChild(Widget* parent, Widget* child);
+  void freeTree();
+  void setRect(Widget* w, int x, int y, int width, int height);
+  void setLabel(Widget* w, int label, std::uint32_t style);
+  void setText(Widget* w, const std::string& text, std::uint32_t style);
+  void setImage(Widget* w, int sprite, int hoverSprite, std::uint32_t style);
+  void setHandlers(Widget* w, std::function<void(Widget&)> callback, bool (Frontend::*hitTest)(Widget&, int, int));
+  void stackReset();
+  void push(Widget* w);
+  void absRect(const Widget* w, int& x, int& y, int& width, int& height) const;
+  void hoverWalk(Widget* first);
+  void drawWalk(Widget* first);
+  void activateWalk(Widget* first);
+  void drawW(Widget& w);
+  void activate();
+  bool hitText(Widget& w, int x, int y);
+  bool hitRect(Widget& w, int x, int y);
+  bool hitImage(Widget& w, int x, int y);
+  void drawImage(Widget& w);
+  void blit(int sprite, int x, int y);
+  void drawMirrored(int sprite, int x, int y);
+  bool widgetCentre(const std::string& text, int& x, int& y);
+  std::string focusText();
+
+  // --- The frame cycle ----------------------------------------------------
+  void update(const FrontendInput& in, unsigned now);
+  void frame(std::vector<std::uint8_t>& picture);
+  void render(std::vector<std::uint8_t>& picture);
+  void escapeKey();
+  void pointerFrame(const FrontendInput& in, unsigned now);
+  void clickFrames(unsigned now);
+  void splashStart(unsigned now, bool second, bool onlyWithPicture);
+  void splashTick(const FrontendInput& in, unsigned now);
+
+  // --- Classic text, glyphs and the label table ---------------------------
+  std::string label(int id) const;
+  int glyph(unsigned char c, unsigned style) const;
+  void measure(const std::string& text, unsigned style, int& w, int& h);
+  void measureRaw(const std::string& text, unsigned style, int& w, int& h);
+  void drawText(Widget& w);
+  void drawTextLit(Widget& w);
+  void drawSmall(const std::string& text, int y, bool dim);
+  void drawSmallRaw(const std::string& text, int y, bool dim);
+
+  // --- The pointer hand, the help line and the tab strip ------------------
+  void drawCursor();
+  void drawHand(int x, int y);
+  void drawHelp();
+  std::string hintFor();
+  void tabStrip(Widget* parent, int y, int current);
+
+  // --- Page builders -------------------------------------------------------
+  void screenMainMenu();
+  void screenOptions();
+  void screenBossMode();
+  void screenRanking();
+  void screenChapters();
+  void screenNameEntry();
+  void screenQuit();
+  void screenPlayers();
+  void screenBossTimes(int boss, int from);
+  void screenExtras();
+
+  // --- Members, in the order the program and the pages rely on ------------
+  int style = 0;  // 0 Classic PC, 1 Remake
+  bool gpuLayers = false;
+  bool shotCheck = false;
+  std::vector<Overflow> overflows;
+
+  // Callbacks 1 to 4.
+  std::function<bool()> canAskPlayers;
+  std::function<void(int& players, int seats[4])> getSeats;
+  std::function<void(int players, const int seats[4])> setSeats;
+  std::function<void(int code)> sessionAction;
+
+  bool pcModeByAction = false, bossModeByAction = false, highScoresOn = true, optionsOn = true;
+
+  // Callbacks 5 to 9.
+  std::function<void()> openCoop;
+  std::function<void()> openBossMode;
+  std::function<void()> openPcMode;
+  std::function<void()> requestAction48;
+  std::function<void(bool)> startPractice;
+
+  bool typingBlocked = false, coopBlocked = false, vrHeadsetHint = false;
+
+  // Callbacks 10 to 22.
+  std::function<std::string()> whizzoText;
+  std::function<void()> whizzoStep;
+  std::function<std::string()> arenaText;
+  std::function<void()> arenaStep;
+  std::function<void()> startSurvival;
+  std::function<void(int)> pickArena;
+  std::function<void()> startHorde;
+  std::function<std::string()> hordeSizeText;
+  std::function<void()> hordeSizeStep;
+  std::function<void(int)> setHordeSize;
+  std::function<GalleryText()> galleryText;
+  std::function<const std::uint8_t*(int entry)> galleryThumb;
+  std::function<const std::uint8_t*()> galleryCard;
+
+  bool handHidden = false;
+  float handAlpha = 1.0f;
+
+  // Callbacks 23 to 29.
+  std::function<void(int)> galleryCommand;
+  std::function<void()> openGallery;
+  std::function<ScenesText()> scenesText;
+  std::function<void(int)> scenesCommand;
+  std::function<JukeboxText()> jukeboxText;
+  std::function<void(int)> jukeboxCommand;
+  std::function<void()> openJukebox;
+
+  bool chapterOpen[5] = {true, true, true, true, true};
+
+  // Callbacks 30 and 31.
+  std::function<void(int chapter)> startChapter;
+  std::function<std::vector<RankRow>()> rankRows;
+
+  std::vector<std::string> rankingTables;
+
+  // Callback 32.
+  std::function<std::vector<RankRow>(int table)> rankRowsFor;
+
+  int rankingTable = 0;
+
+  // Callback 33.
+  std::function<void()> requestAction16;
+
+  // Callbacks 34 to 38, with the menu song between the last two.
+  std::function<void(bool)> pcModePicked;
+  std::function<void(int)> setChoice;
+  std::function<std::vector<RankRow>(int boss)> bossTimeRows;
+  std::function<void(const std::string& name)> nameEntered;
+  int menuSong = 22;
+  std::function<void(int code)> menuSound;
+
+  // The classic Options page's values.
+  int difficulty = 2, livesCode = 9, bloodColour = 0, sfxVolume = 100, musicVolume = 100;
+  bool autoReload = false;
+  int continues = 5;
+  std::uint32_t customBlood = 0xFFFFFFFFu;
+  unsigned splatterSeed = 0;
+
+  // Callbacks 39 to 43.
+  std::function<void(unsigned)> seedChanged;
+  std::function<void()> settingsChanged;
+  std::function<void()> openControls;
+  std::function<std::string()> optionsText;
+  std::function<void()> openResolution;
+
+  std::vector<std::string> stills;
+
+  // Callbacks 44 and 45.
+  std::function<int()> remakeValue;
+  std::function<bool(const std::string& key, std::vector<std::uint8_t>& rgba, int& w, int& h)> previewRender;
+
+  std::vector<Extra> rows;
+
+  // Callbacks 46 to 48.
+  std::function<void(std::vector<Extra>&, const std::string&)> addRows;
+  std::function<bool(int seat, int, SightArt&)> seatSightArt;
+  std::function<std::string()> rangeText;
+
+  std::string rowsTitle = "More Options";
+  std::function<void()> rowsBack;  // callback 49
+  int rowsPage = 0;
+  std::vector<std::string> tabNames;
+  std::function<void(int category)> openCategory;  // callback 50
+  int rowsCategory = -1;
+  std::function<void(int, int, bool)> startWith;  // callback 51
+  bool freeplay = false;
+
+  // Callbacks 52 to 55.
+  std::function<void(bool)> setFlagSetting;
+  std::function<void()> openPcModePage;
+  std::function<bool(int kind)> hasCreature;
+  std::function<void(int kind)> showCreature;
+
+  std::vector<Extra> optionRows;
+  int logicalWidth = 640;
+  int pageLook = 1;  // 1 classic page, 2 remake page
+  float scale = 2.0f;
+
+  // The remake look's state that the core reads.
+  int remakeWidth = 854;
+  float fade = 0, fadeEased = 0;
+  unsigned fadeLastTime = 0, fadeActivity = 0;
+  bool fadeHold = true;
+  std::function<void()> remakeRebuild;  // callback 56
+  int remakeFocus = -1;
+  int remakeFocusX = 0;
+  std::function<bool(int)> remakeRowHook;  // callback 57
+
+  // The players question.
+  std::string playersTitle;
+  std::function<void()> playersYes, playersNo;  // callbacks 58 and 59
+  int players = 1;
+  int seatKind[4] = {0, 0, 0, 0};
+  int seatLevel[4] = {2, 2, 2, 2};
+  bool placeHand = false;
+
+  std::string pageTitle;
+  std::vector<LayoutFrame> layoutStack;
+  bool walking = false;
+  bool blinkPhase = true;
+  std::map<int, std::uint32_t> colourCache;
+  bool noTranslate = false;
+  bool galleryOpaque = false;
+  std::vector<std::string> recorded;
+  assets::PcSprites menuSprites, titleSprites;
+  std::vector<std::uint8_t>* canvas = nullptr;
+  std::vector<std::unique_ptr<Widget>> widgets;
+  Widget* root = nullptr;
+  int pageId = 0;
+
+  // The frame cycle's state.
+  int pointerX = 5, pointerY = 5;
+  int clickFrame = 0, clickState = 0;
+  int clickAnim = -1;
+  unsigned clickStamp = 0;
+  bool clickSoundDue = false;
+  bool heldUp = false, heldDown = false, heldLeft = false, heldRight = false;
+  int speedUp = 0, speedDown = 0, speedLeft = 0, speedRight = 0;  // 16.16
+  int activateNow = 0;
+  int updateCount = 0;
+  unsigned idleSince = 0;
+  bool idleReset = true;
+  bool attractWanted = false;
+  bool splashOnlyWithPicture = false;
+  int splashStage = -1;
+  unsigned splashStartTime = 0;
+  int splashSprite = 161;
+  std::vector<std::uint8_t> splashPicture[2];
+  int splashW[2] = {0, 0}, splashH[2] = {0, 0};
+  std::string hoverHelp;
+
+  // The gallery's placement.
+  bool galleryMirrored = false;
+  int galleryMirrorRect[4] = {0, 0, 0, 0};
+  bool galleryNoMenu = false, galleryShort = true;
+  int galleryRectOut[4] = {0, 0, 0, 0};
+
+  int rowPitch = 32;
+  bool cheatShown = false;
+  int mainGroup = 0;
+  bool creatureTestShown = false;
+  char codeWindow[9] = "00000000";
+
+  std::function<void(int)> remakeTabChanged;  // callback 60
+};
+
+}  // namespace vesk::game
