@@ -163,6 +163,11 @@ class Frontend {
   bool classicBackdrop() const;
   int canvasPixelsW() const;
   int canvasPixelsH() const;
+  // The settings list page's drop-down list, as far as `cdOpen` reads it:
+  // the row whose list is open (-1 none) and the page title it was opened
+  // under. The list page itself keeps the rest of its state.
+  int listRow = -1;
+  std::string listTitle;
 
   // --- The widget tree, the layout stack and the walks --------------------
   Widget* widgetNew();

@@ -1,0 +1,139 @@
+// The front end object: loading its two sprite sets, the look and the
+// language switches that rebuild the current page, the remake width taken
+// from the view's aspect, the gallery's view rectangle and the canvas size.
+#include "game/frontend/frontend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk::game {
+
+namespace {
+
+constexpr int kHeight = 480;
+constexpr int kClassicWidth = 640;
+constexpr int kRemakeWidthMax = 1200;
+constexpr float kWidestAspect = 2.5f;
+
+// The sprites the menus cannot do without, and the checks that tell a
+// sprite file of another release (or a damaged one) from the 1998 one.
+constexpr int kSized[] = {211, 249, 446};
+constexpr int kFont[] = {446, 605, 35, 447};
+constexpr int kFontHeight = 24;
+constexpr int kCursor[] = {249, 211};
+constexpr const char* kPicturesMissing = "SPRITE/SPR.RBH: the menu pictures are missing";
+constexpr const char* kFilesNamed = "SPRITE/SPR.RBH and ART/STAGE1/CREATURE/BIGGER.VMC";
+constexpr const char* kFontWrong =
+    ": the menu font does not match the 1998 PC release's (another version, or damaged)";
+constexpr const char* kCursorWrong =
+    ": the menu cursor does not match the 1998 PC release's (another version, or damaged)";
+
+// The pages that a change of look or of language builds again, by id; a
+// page that is not listed is built only by its own callers.
+struct PageBuild {
+  int first, last;
+  void (*build)(Frontend& f, int id);
+};
+const std::vector<PageBuild> kPageBuilds = {};
+
+int roundedScaled(int units, float scale) {
+  return int(std::lround(double(units) * double(scale)));
+}
+
+// A splash stage that shows a picture of its own takes the remake canvas.
+bool customSplash(const Frontend& f) {
+  return (f.splashStage == 0 || f.splashStage == 1) && !f.splashPicture[f.splashStage].empty();
+}
+
+}  // namespace
+
+Frontend::Frontend() = default;
+
+// Members go in reverse order of declaration; the widgets first, one by one
+// from the last made to the first.
+Frontend::~Frontend() {
+  while (!widgets.empty()) widgets.pop_back();
+}
+
+bool Frontend::load(const std::string& pcDir, std::string& error) {
+  if (!menuSprites.load(pcDir, error, 1, 0, "MENU")) return false;
+  std::string titleError;
+  if (!titleSprites.load(pcDir, titleError, 1, 0, "TITLE")) titleSprites = menuSprites;
+  if (!std::all_of(std::begin(kSized), std::end(kSized),
+                   [&](int n) { return menuSprites.width(n) > 0; })) {
+    error = kPicturesMissing;
+    return false;
+  }
+  if (!std::all_of(std::begin(kFont), std::end(kFont), [&](int n) {
+        return menuSprites.drawable(n) && menuSprites.height(n) == kFontHeight;
+      })) {
+    error = std::string(kFilesNamed) + kFontWrong;
+    return false;
+  }
+  if (!std::all_of(std::begin(kCursor), std::end(kCursor),
+                   [&](int n) { return menuSprites.drawable(n); })) {
+    error = std::string(kFilesNamed) + kCursorWrong;
+    return false;
+  }
+  return true;
+}
+
+bool Frontend::cdOpen() const {
+  return listRow >= 0 && pageLook == 1 && pageId == kSettingsList && listTitle == rowsTitle;
+}
+
+void Frontend::setStyle(int newStyle) {
+  if (newStyle == style) return;
+  style = newStyle;
+  const int id = pageId;
+  for (const PageBuild& p : kPageBuilds)
+    if (id >= p.first && id <= p.last) {
+      p.build(*this, id);
+      return;
+    }
+}
+
+void Frontend::langChanged() {
+  colourCache.clear();
+  const int shown = style;
+  style = -1;
+  setStyle(shown);
+}
+
+void Frontend::setViewAspect(float aspect) {
+  if (!(aspect > 0)) return;
+  int w = aspect < 4.0f / 3.0f ? kClassicWidth
+                               : int(std::lround(std::min(aspect, kWidestAspect) * float(kHeight)));
+  w = std::clamp(w & ~1, kClassicWidth, kRemakeWidthMax);
+  if (w == remakeWidth) return;
+  const int old = std::max(remakeWidth, 1);
+  remakeWidth = w;
+  if (pageLook != 2 || !remakeRebuild) return;
+  remakeFocusX = int(std::lround(double(remakeFocusX) * w / old));
+  const std::function<void()> rebuild = remakeRebuild;
+  rebuild();
+}
+
+const int* Frontend::galleryRect() {
+  constexpr int kX = 158, kY = 44, kW = 474, kShortH = 262, kTallH = 338;
+  const int r[4] = {galleryMirrored ? kClassicWidth - kX - kW : kX, kY, kW,
+                    galleryShort ? kShortH : kTallH};
+  std::copy(std::begin(r), std::end(r), galleryRectOut);
+  return galleryRectOut;
+}
+
+bool Frontend::classicBackdrop() const {
+  return style == 1 && pageLook == 1 &&
+         (pageId == kScenes || (pageId == kGallery && !galleryOpaque && !galleryNoMenu));
+}
+
+int Frontend::canvasPixelsW() const {
+  if (customSplash(*this)) return roundedScaled(remakeWidth, scale);
+  return pageLook == 1 ? logicalWidth : roundedScaled(logicalWidth, scale);
+}
+
+int Frontend::canvasPixelsH() const {
+  return customSplash(*this) || pageLook != 1 ? roundedScaled(kHeight, scale) : kHeight;
+}
+
+}  // namespace vesk::game

@@ -1,0 +1,355 @@
+// The front end object: loading the MENU and TITLE sprite sets from
+// synthetic PC files with their checks, the look switch, the remake width,
+// the gallery rectangle, the backdrop, the open drop-down and the canvas size.
+#include "game/frontend/frontend.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "tests/support/pc_writers.h"
+#include "tests/support/temp_dir.h"
+
+namespace vesk::game {
+namespace {
+
+namespace t = vesk::test;
+
+constexpr const char* kVmc = "ART/STAGE1/CREATURE/BIGGER.VMC";
+constexpr const char* kFilesNamed = "SPRITE/SPR.RBH and ART/STAGE1/CREATURE/BIGGER.VMC";
+
+// A 1998 sprite file whose menu pictures, font and cursor pass the checks:
+// each on texture page 1, the font 24 high.
+struct PcFiles {
+  t::TempDir pc;
+  std::string dir = pc.path().string();
+  std::vector<t::SprSprite> sprites = std::vector<t::SprSprite>(1640);
+
+  PcFiles() {
+    for (int n : {211, 249, 446, 605, 35, 447}) sprite(n, 16, 24, 1);
+    pc.write(kVmc, t::vmcFile({{1, std::vector<std::uint16_t>(65536, 0xFC00)}}, false));
+  }
+  void sprite(int n, std::uint16_t w, std::uint16_t h, std::uint16_t page) {
+    t::SprSprite& s = sprites[std::size_t(n)];
+    s.width = w;
+    s.height = h;
+    s.parts = {t::SprPart{0, 0, std::int16_t(w), std::int16_t(h), 0, 0, page}};
+  }
+  void write() { pc.write("SPRITE/SPR.RBH", t::sprFile(sprites)); }
+};
+
+TEST(FrontendLoad, TheMenuAndTitleSetsTakeTheirOwnPalettes) {
+  PcFiles files;
+  files.write();
+  const std::string menuTable = t::paletteTable(1), titleTable = t::paletteTable(2);
+  const std::string colours = t::paletteColours({{}, {200, 0, 0}, {0, 200, 0}});
+  files.pc.write("MENU.TBL", menuTable);
+  files.pc.write("MENU.PAL", colours);
+  files.pc.write("TITLE.TBL", titleTable);
+  files.pc.write("TITLE.PAL", colours);
+  Frontend f;
+  std::string error;
+  ASSERT_TRUE(f.load(files.dir, error)) << error;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(std::string(f.menuSprites.tbl.begin(), f.menuSprites.tbl.end()), menuTable);
+  EXPECT_EQ(std::string(f.titleSprites.tbl.begin(), f.titleSprites.tbl.end()), titleTable);
+  EXPECT_TRUE(f.menuSprites.drawable(211));
+  EXPECT_EQ(f.pageId, 0);
+  EXPECT_EQ(f.root, nullptr);
+}
+
+TEST(FrontendLoad, EachCheckGivesItsOwnText) {
+  const std::string font =
+      std::string(kFilesNamed) +
+      ": the menu font does not match the 1998 PC release's (another version, or damaged)";
+  const std::string cursor =
+      std::string(kFilesNamed) +
+      ": the menu cursor does not match the 1998 PC release's (another version, or damaged)";
+  struct Case {
+    const char* what;
+    int sprite;
+    std::uint16_t w, h, page;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a picture without a width", 249, 0, 24, 1, "SPRITE/SPR.RBH: the menu pictures are missing"},
+      {"the big font sprite without a width", 446, 0, 24, 1,
+       "SPRITE/SPR.RBH: the menu pictures are missing"},
+      {"a font sprite 23 high", 605, 16, 23, 1, font},
+      {"a font sprite 25 high", 35, 16, 25, 1, font},
+      {"a font sprite on a page the texture file lacks", 447, 16, 24, 9, font},
+      {"the cursor on a page the texture file lacks", 211, 16, 24, 9, cursor},
+      {"the cursor's second sprite without pixels", 249, 16, 24, 9, cursor},
+  };
+  for (const Case& c : cases) {
+    PcFiles files;
+    files.sprite(c.sprite, c.w, c.h, c.page);
+    files.write();
+    Frontend f;
+    std::string error;
+    EXPECT_FALSE(f.load(files.dir, error)) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+}
+
+TEST(FrontendLoad, TheSpriteLoadersErrorComesBackAsItIs) {
+  t::TempDir empty;
+  Frontend f;
+  std::string error;
+  EXPECT_FALSE(f.load(empty.path().string(), error));
+  EXPECT_EQ(error, "SPRITE/SPR.RBH missing or not an RBH file");
+}
+
+// Opens a FIFO for writing once a reader has it open; false when none
+// came within the time the test allows.
+int openWhenRead(const std::string& path) {
+  for (int tries = 0; tries < 20000; ++tries) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || errno != ENXIO) return fd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return -1;
+}
+
+// The MENU set's palette files are FIFOs, so the MENU load waits at them;
+// while it waits the sprite file is damaged, and the TITLE load after it
+// fails.
+TEST(FrontendLoad, ATitleSetThatFailsIsTheMenuSetWithoutAnError) {
+  PcFiles files;
+  files.write();
+  const std::string table = files.pc.file("MENU.TBL"), colours = files.pc.file("MENU.PAL");
+  ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(colours.c_str(), 0600), 0);
+  bool damaged = false;
+  std::thread saboteur([&] {
+    const int a = openWhenRead(table);
+    files.pc.write("SPRITE/SPR.RBH", "not a sprite file");
+    damaged = a >= 0;
+    const int b = openWhenRead(colours);
+    if (a >= 0) ::close(a);
+    if (b >= 0) ::close(b);
+  });
+  Frontend f;
+  std::string error;
+  const bool loaded = f.load(files.dir, error);
+  saboteur.join();
+  ASSERT_TRUE(damaged);
+  EXPECT_TRUE(loaded) << error;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(f.titleSprites.sprites.size(), 1640u);
+  EXPECT_EQ(f.titleSprites.width(446), 16);
+  EXPECT_TRUE(f.titleSprites.drawable(605));
+  EXPECT_EQ(f.titleSprites.pcDir, f.menuSprites.pcDir);
+}
+
+TEST(FrontendObject, ANewFrontEndHasNoPage) {
+  Frontend f;
+  EXPECT_EQ(f.pageId, 0);
+  EXPECT_EQ(f.root, nullptr);
+  EXPECT_TRUE(f.widgets.empty());
+  EXPECT_EQ(f.style, 0);
+  EXPECT_EQ(f.remakeWidth, 854);
+  EXPECT_EQ(f.logicalWidth, 640);
+  EXPECT_EQ(f.pageLook, 1);
+  EXPECT_EQ(f.rowsTitle, "More Options");
+  EXPECT_EQ(f.menuSong, 22);
+  EXPECT_EQ(std::string(f.codeWindow), "00000000");
+  EXPECT_EQ(f.listRow, -1);
+  EXPECT_FALSE(f.cdOpen());
+}
+
+// Notes when the widget whose callback holds it is deleted.
+struct Goodbye {
+  std::vector<int>* log;
+  int n;
+  ~Goodbye() { log->push_back(n); }
+};
+
+TEST(FrontendObject, WidgetsAreDeletedFromTheLastMadeToTheFirst) {
+  std::vector<int> gone;
+  {
+    Frontend f;
+    for (int n = 0; n < 4; ++n) {
+      auto note = std::make_shared<Goodbye>(&gone, n);
+      f.widgetNew()->onActivate = [note](Widget&) {};
+    }
+  }
+  EXPECT_EQ(gone, (std::vector<int>{3, 2, 1, 0}));
+}
+
+TEST(FrontendStyle, APageThatIsNotRebuiltKeepsItsTree) {
+  Frontend f;
+  f.pageId = Frontend::kNameEntry;
+  f.root = f.widgetNew();
+  Widget* const root = f.root;
+  f.setStyle(1);
+  EXPECT_EQ(f.style, 1);
+  EXPECT_EQ(f.root, root);
+  EXPECT_EQ(f.widgets.size(), 1u);
+  f.langChanged();
+  EXPECT_EQ(f.style, 1);
+  EXPECT_EQ(f.root, root);
+}
+
+TEST(FrontendStyle, ALanguageChangeEmptiesTheColourCache) {
+  Frontend f;
+  f.colourCache[0x20000] = 0xFFFFFF;
+  f.langChanged();
+  EXPECT_TRUE(f.colourCache.empty());
+  EXPECT_EQ(f.style, 0);
+}
+
+TEST(FrontendViewAspect, TheRemakeWidth) {
+  struct Case {
+    float aspect;
+    int width;
+  };
+  const Case cases[] = {
+      {1.0f, 640},  {16.0f / 9.0f, 852},  {3.0f, 1200},       {641.0f / 480.0f, 640},
+      {2.5f, 1200}, {21.0f / 9.0f, 1120}, {4.0f / 3.0f, 640}, {1.34f, 642},
+  };
+  for (const Case& c : cases) {
+    Frontend f;
+    f.setViewAspect(c.aspect);
+    EXPECT_EQ(f.remakeWidth, c.width) << c.aspect;
+  }
+  Frontend f;
+  EXPECT_EQ(f.remakeWidth, 854);
+  for (float none : {0.0f, -1.0f, std::nanf("")}) {
+    f.setViewAspect(none);
+    EXPECT_EQ(f.remakeWidth, 854) << none;
+  }
+}
+
+TEST(FrontendViewAspect, ARemakePageIsRebuiltWithItsFocusScaled) {
+  Frontend f;
+  int rebuilt = 0;
+  f.remakeRebuild = [&] { ++rebuilt; };
+  f.remakeFocusX = 427;
+  f.setViewAspect(1.0f);  // a classic page: only the width changes
+  EXPECT_EQ(f.remakeWidth, 640);
+  EXPECT_EQ(rebuilt, 0);
+  EXPECT_EQ(f.remakeFocusX, 427);
+  f.pageLook = 2;
+  f.setViewAspect(1.2f);  // the same width again
+  EXPECT_EQ(rebuilt, 0);
+  f.setViewAspect(16.0f / 9.0f);
+  EXPECT_EQ(f.remakeWidth, 852);
+  EXPECT_EQ(rebuilt, 1);
+  EXPECT_EQ(f.remakeFocusX, 568);  // 427 x 852 / 640 = 568.4
+  // A rebuild that replaces the callback while it runs.
+  f.remakeRebuild = [&] {
+    ++rebuilt;
+    f.remakeRebuild = nullptr;
+  };
+  f.setViewAspect(1.0f);
+  EXPECT_EQ(rebuilt, 2);
+  EXPECT_EQ(f.remakeFocusX, 427);
+}
+
+TEST(FrontendGallery, TheViewRectangle) {
+  struct Case {
+    bool shortView, mirrored;
+    int rect[4];
+  };
+  const Case cases[] = {
+      {true, false, {158, 44, 474, 262}},
+      {false, false, {158, 44, 474, 338}},
+      {true, true, {8, 44, 474, 262}},
+      {false, true, {8, 44, 474, 338}},
+  };
+  for (const Case& c : cases) {
+    Frontend f;
+    f.galleryShort = c.shortView;
+    f.galleryMirrored = c.mirrored;
+    const int* r = f.galleryRect();
+    EXPECT_EQ(std::vector<int>(r, r + 4), std::vector<int>(c.rect, c.rect + 4))
+        << c.shortView << c.mirrored;
+  }
+}
+
+TEST(FrontendGallery, TheViewShowsThroughOnlyClassicScenesAndGalleryPagesOfTheRemakeLook) {
+  struct Case {
+    int style, pageLook, page;
+    bool opaque, noMenu, through;
+  };
+  const Case cases[] = {
+      {1, 1, Frontend::kScenes, false, false, true},
+      {1, 1, Frontend::kScenes, true, true, true},
+      {1, 1, Frontend::kGallery, false, false, true},
+      {1, 1, Frontend::kGallery, true, false, false},
+      {1, 1, Frontend::kGallery, false, true, false},
+      {0, 1, Frontend::kScenes, false, false, false},
+      {1, 2, Frontend::kScenes, false, false, false},
+      {1, 1, Frontend::kMainMenu, false, false, false},
+  };
+  for (const Case& c : cases) {
+    Frontend f;
+    f.style = c.style;
+    f.pageLook = c.pageLook;
+    f.pageId = c.page;
+    f.galleryOpaque = c.opaque;
+    f.galleryNoMenu = c.noMenu;
+    EXPECT_EQ(f.classicBackdrop(), c.through)
+        << c.style << c.pageLook << c.page << c.opaque << c.noMenu;
+  }
+}
+
+TEST(FrontendDropDown, OpenOnlyOnTheClassicListPageUnderItsTitle) {
+  Frontend f;
+  f.pageId = Frontend::kSettingsList;
+  f.rowsTitle = "Video";
+  f.listTitle = "Video";
+  EXPECT_FALSE(f.cdOpen());
+  f.listRow = 3;
+  EXPECT_TRUE(f.cdOpen());
+  f.rowsTitle = "Audio";
+  EXPECT_FALSE(f.cdOpen());
+  f.rowsTitle = "Video";
+  f.pageLook = 2;
+  EXPECT_FALSE(f.cdOpen());
+  f.pageLook = 1;
+  f.pageId = Frontend::kMainMenu;
+  EXPECT_FALSE(f.cdOpen());
+}
+
+TEST(FrontendCanvas, ThePixelSizeOfEachPageLook) {
+  Frontend f;
+  EXPECT_EQ(f.canvasPixelsW(), 640);
+  EXPECT_EQ(f.canvasPixelsH(), 480);
+  f.scale = 1.5f;
+  EXPECT_EQ(f.canvasPixelsW(), 640);  // classic pages are never scaled
+  f.pageLook = 2;
+  f.logicalWidth = 853;
+  EXPECT_EQ(f.canvasPixelsW(), 1280);  // 1279.5 rounds up
+  EXPECT_EQ(f.canvasPixelsH(), 720);
+  f.scale = 1.25f;
+  f.logicalWidth = 854;
+  EXPECT_EQ(f.canvasPixelsW(), 1068);  // 1067.5
+  EXPECT_EQ(f.canvasPixelsH(), 600);
+}
+
+TEST(FrontendCanvas, ACustomSplashPictureTakesTheRemakeCanvas) {
+  Frontend f;
+  f.scale = 2.0f;
+  f.remakeWidth = 1000;
+  f.splashStage = 1;
+  f.splashPicture[0] = {1, 2, 3, 4};
+  EXPECT_EQ(f.canvasPixelsW(), 640);  // stage 1 has no picture of its own
+  f.splashStage = 0;
+  EXPECT_EQ(f.canvasPixelsW(), 2000);
+  EXPECT_EQ(f.canvasPixelsH(), 960);
+  f.splashStage = -1;
+  EXPECT_EQ(f.canvasPixelsW(), 640);
+  EXPECT_EQ(f.canvasPixelsH(), 480);
+}
+
+}  // namespace
+}  // namespace vesk::game
