@@ -40,7 +40,7 @@ void BM_MenuFrame(benchmark::State& state) {
   for (auto _ : state) {
     pushMenuInput();
     l.l.loop.pass();
-    benchmark::DoNotOptimize(last.y);
+    benchmark::DoNotOptimize(last.pointerY);
   }
   state.counters["menu_fps"] = menu.rate.current;
 }

@@ -68,18 +68,23 @@ void MenuEvents::begin() {
   in.down = held[1];
   in.left = held[2];
   in.right = held[3];
-  in.x = static_cast<int>(mouseX);
-  in.y = static_cast<int>(mouseY);
+  in.ctrlHeld = ctrlDown;
+  in.pointerX = static_cast<int>(mouseX);
+  in.pointerY = static_cast<int>(mouseY);
 }
 
 void MenuEvents::markPad(SDL_JoystickID which) {
-  in.pad = true;
-  in.keyboardMouse = false;
+  in.fromPad = true;
+  in.fromKeyboard = false;
   if (hooks.padStyle) in.padStyle = hooks.padStyle(which);
 }
 
 bool MenuEvents::route(MainLoop& loop, const SDL_Event& original) {
   SDL_Event e = original;
+  // Any key or button going down counts, whichever step takes it.
+  if ((isPress(e) && !e.key.repeat && !isSystemKey(e.key)) || e.type == SDL_EVENT_MOUSE_BUTTON_DOWN ||
+      isPadButton(e))
+    in.anyPress = true;
   const MenuView v = hooks.view ? hooks.view() : MenuView{};
   if (hooks.captureBinding && hooks.captureBinding(e)) return true;
   if (hooks.assignGun && hooks.assignGun(e)) return true;
@@ -114,7 +119,7 @@ bool MenuEvents::route(MainLoop& loop, const SDL_Event& original) {
   if (v.page == kJukeboxPage && v.jukeboxHook && jukebox(e, v)) return true;
   if (v.nameEntry && isPress(e) && !isSystemKey(e.key)) {
     if (const std::optional<int> code = nameEntryCode(e.key.key, fromPad)) {
-      in.nameCodes.push_back(*code);
+      in.keys.push_back(*code);
       return true;
     }
   }
@@ -157,8 +162,8 @@ bool MenuEvents::rangeAim(const SDL_Event& e) {
   if (k.down && (k.key == SDLK_TAB || k.key == SDLK_ESCAPE)) {
     range.on = k.key == SDLK_TAB ? !range.on : false;
     range.clearAim();
-    in.keyboardMouse = true;
-    in.pad = false;
+    in.fromKeyboard = true;
+    in.fromPad = false;
     return true;
   }
   if (isFullscreenKey(k) || !range.on) return false;
@@ -272,20 +277,20 @@ bool MenuEvents::tabs(const SDL_Event& e, const MenuView& v) {
                       button == SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER;
     const bool b = v.remake && (k == SDLK_B || button == SDL_GAMEPAD_BUTTON_RIGHT_STICK);
     if (prev || next || b) {
-      in.prevTab |= prev;
-      in.nextTab |= next;
-      in.b |= b;
+      in.pageLeft |= prev;
+      in.pageRight |= next;
+      in.jukeboxKey |= b;
       if (button >= 0) markPad(e.gbutton.which);
       else {
-        in.keyboardMouse = true;
-        in.pad = false;
+        in.fromKeyboard = true;
+        in.fromPad = false;
       }
       return true;
     }
   }
   if (isPress(e) || e.type == SDL_EVENT_MOUSE_BUTTON_DOWN) {
-    in.keyboardMouse = true;
-    in.pad = false;
+    in.fromKeyboard = true;
+    in.fromPad = false;
   } else if (button >= 0) {
     markPad(e.gbutton.which);
   }
@@ -337,29 +342,30 @@ bool MenuEvents::plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& 
       in.down = held[1];
       in.left = held[2];
       in.right = held[3];
+      ctrlDown = ctrl(k);
+      in.ctrlHeld = ctrlDown;
       if (!k.down || k.repeat || isSystemKey(k)) return true;
-      in.keyboardMouse = true;
-      in.pad = false;
+      in.fromKeyboard = true;
+      in.fromPad = false;
       if (ctrl(k)) {
-        in.ctrl = true;
-        if (k.key >= SDLK_A && k.key <= SDLK_Z) in.ctrlLetters += static_cast<char>('A' + (k.key - SDLK_A));
+        if (k.key >= SDLK_A && k.key <= SDLK_Z) in.letters += static_cast<char>('A' + (k.key - SDLK_A));
       } else if (k.key >= SDLK_1 && k.key <= SDLK_4) {
         in.digit = static_cast<int>(k.key - SDLK_1) + 1;
       }
-      if (k.key == SDLK_RETURN || k.key == SDLK_SPACE || k.key == SDLK_KP_ENTER) in.accept = true;
+      if (k.key == SDLK_RETURN || k.key == SDLK_SPACE || k.key == SDLK_KP_ENTER) in.select = true;
       if (k.key == SDLK_ESCAPE) in.back = true;
       return true;
     }
     case SDL_EVENT_MOUSE_BUTTON_DOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
-        in.click = in.held = true;
+        in.select = in.click = in.buttonHeld = true;
       } else if (e.button.button == SDL_BUTTON_RIGHT) {
-        in.rightButton = true;
+        in.rightClick = true;
       } else {
         return false;
       }
-      in.keyboardMouse = true;
-      in.pad = false;
+      in.fromKeyboard = true;
+      in.fromPad = false;
       return true;
     case SDL_EVENT_MOUSE_WHEEL:
       if (e.wheel.y != 0) in.wheel += e.wheel.y > 0 ? 1 : -1;
@@ -370,9 +376,9 @@ bool MenuEvents::plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& 
       const float scale = v.scale > 0 ? v.scale : 1;
       mouseX = std::floor((x - v.offsetX) / scale);
       mouseY = std::floor((y - v.offsetY) / scale);
-      in.x = static_cast<int>(mouseX);
-      in.y = static_cast<int>(mouseY);
-      in.moved = true;
+      in.pointerX = static_cast<int>(mouseX);
+      in.pointerY = static_cast<int>(mouseY);
+      in.pointerMoved = true;
       pointerBright = 1;
       hideCursor = true;
       return true;
@@ -396,14 +402,14 @@ void MenuEvents::afterEvents(const MenuView& v) {
     cy = std::clamp(cy + dy, 0.0f, static_cast<float>(kMenuHeight - 1));
     mouseX = cx;
     mouseY = cy;
-    in.x = static_cast<int>(cx);
-    in.y = static_cast<int>(cy);
-    in.moved = true;
-    in.pad = true;
-    in.keyboardMouse = false;
+    in.pointerX = static_cast<int>(cx);
+    in.pointerY = static_cast<int>(cy);
+    in.pointerMoved = true;
+    in.fromPad = true;
+    in.fromKeyboard = false;
     if (hooks.cursorStyle) in.padStyle = hooks.cursorStyle();
   }
-  if (click) in.click = in.held = true;
+  if (click) in.select = in.click = in.buttonHeld = true;
 }
 
 void MenuEvents::galleryMotion(const MenuView& v, double seconds, bool shift) {

@@ -31,6 +31,9 @@ struct MenuEvents {
   game::FrontendInput in;  // this pass's input
   // Held directions carried from pass to pass: up, down, left, right.
   std::array<bool, 4> held{};
+  // Control held, carried likewise: a key event's modifiers say whether it
+  // still is.
+  bool ctrlDown = false;
   float cx = -1, cy = -1;          // the pad cursor in menu coordinates
   float mouseX = -1, mouseY = -1;  // the mouse pointer in menu coordinates
   float pointerBright = 1;

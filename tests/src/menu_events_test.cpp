@@ -26,6 +26,10 @@ SDL_Event keyEvent(SDL_Keycode key, bool down, SDL_Keymod mod = 0, bool repeat =
   e.key.repeat = repeat;
   return e;
 }
+SDL_Event withScancode(SDL_Event e, SDL_Scancode code) {
+  e.key.scancode = code;
+  return e;
+}
 SDL_Event padButton(int button, bool down = true, SDL_JoystickID which = 7) {
   SDL_Event e{};
   e.type = down ? SDL_EVENT_GAMEPAD_BUTTON_DOWN : SDL_EVENT_GAMEPAD_BUTTON_UP;
@@ -123,7 +127,7 @@ TEST_F(MenuEventsTest, TheGalleryFollowsItsLayoutAndFocus) {
   EXPECT_TRUE(route(keyEvent(SDLK_TAB, true))) << "group 5 + 1 leaves the groups";
   EXPECT_TRUE(route(keyEvent(SDLK_ESCAPE, true, 0, true))) << "Escape also as a repeat";
   EXPECT_EQ(calls, (std::vector<std::string>{"save", "screenScenes", "gallery 11", "screenGallery"}));
-  EXPECT_TRUE(events.in.keyboardMouse) << "the A reached the plain input";
+  EXPECT_TRUE(events.in.fromKeyboard) << "the A reached the plain input";
   EXPECT_TRUE(route(padAxis(SDL_GAMEPAD_AXIS_RIGHTX, -32767)));
   EXPECT_FLOAT_EQ(events.sticks[SDL_GAMEPAD_AXIS_RIGHTX], -1);
 }
@@ -155,11 +159,11 @@ TEST_F(MenuEventsTest, NameEntryTellsThePadsEscapeFromTheKeyboards) {
   for (int button : {SDL_GAMEPAD_BUTTON_EAST, SDL_GAMEPAD_BUTTON_BACK}) EXPECT_TRUE(route(padButton(button)));
   EXPECT_TRUE(route(keyEvent(SDLK_ESCAPE, true)));
   EXPECT_TRUE(route(keyEvent(SDLK_K, true)));
-  EXPECT_EQ(events.in.nameCodes, (std::vector<int>{8, 8, 13, 'K'}));
+  EXPECT_EQ(events.in.keys, (std::vector<int>{8, 8, 13, 'K'}));
   EXPECT_FALSE(events.in.back) << "the entry took the Escape";
   route(padButton(SDL_GAMEPAD_BUTTON_SOUTH));
-  EXPECT_TRUE(events.in.accept) << "the pad's Return is a plain accept";
-  EXPECT_EQ(events.in.nameCodes.size(), 4u);
+  EXPECT_TRUE(events.in.select) << "the pad's Return is a plain accept";
+  EXPECT_EQ(events.in.keys.size(), 4u);
 }
 
 TEST_F(MenuEventsTest, ACalibrationTakesClicksAndKeysUntilItIsCancelled) {
@@ -167,7 +171,7 @@ TEST_F(MenuEventsTest, ACalibrationTakesClicksAndKeysUntilItIsCancelled) {
   EXPECT_TRUE(route(mouseDown(SDL_BUTTON_LEFT)));
   EXPECT_TRUE(route(keyEvent(SDLK_RETURN, true)));
   EXPECT_TRUE(route(padButton(SDL_GAMEPAD_BUTTON_SOUTH)));
-  EXPECT_FALSE(events.in.click || events.in.accept);
+  EXPECT_FALSE(events.in.click || events.in.select);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(route(padButton(SDL_GAMEPAD_BUTTON_EAST)));
   EXPECT_EQ(calls, (std::vector<std::string>{"cancelCalibration", "screenExtras"}));
@@ -177,10 +181,11 @@ TEST_F(MenuEventsTest, ACalibrationTakesClicksAndKeysUntilItIsCancelled) {
 
   view.calibrating = false;
   route(padButton(SDL_GAMEPAD_BUTTON_SOUTH));
-  EXPECT_TRUE(events.in.pad);
+  EXPECT_TRUE(events.in.fromPad);
   EXPECT_EQ(events.in.padStyle, 3) << "the pad's prompt style";
   route(mouseDown(SDL_BUTTON_LEFT));
-  EXPECT_TRUE(events.in.click && events.in.held && events.in.keyboardMouse && !events.in.pad);
+  EXPECT_TRUE(events.in.click && events.in.buttonHeld && events.in.fromKeyboard && !events.in.fromPad);
+  EXPECT_TRUE(events.in.select) << "a left click selects";
 }
 
 TEST_F(MenuEventsTest, AKeyHeldAcrossPassesStaysHeldUntilItsRelease) {
@@ -200,8 +205,55 @@ TEST_F(MenuEventsTest, AKeyHeldAcrossPassesStaysHeldUntilItsRelease) {
   route(keyEvent(SDLK_S, true, SDL_KMOD_LCTRL));
   route(keyEvent(SDLK_V, true, SDL_KMOD_RCTRL));
   EXPECT_EQ(events.in.digit, 3);
-  EXPECT_TRUE(events.in.ctrl);
-  EXPECT_EQ(events.in.ctrlLetters, "SV");
+  EXPECT_TRUE(events.in.ctrlHeld);
+  EXPECT_EQ(events.in.letters, "SV");
+}
+
+TEST_F(MenuEventsTest, ControlStaysHeldFromPassToPassUntilItsRelease) {
+  const SDL_Event ctrlDown = withScancode(keyEvent(SDLK_LCTRL, true, SDL_KMOD_LCTRL), SDL_SCANCODE_LCTRL);
+  const SDL_Event ctrlUp = withScancode(keyEvent(SDLK_LCTRL, false), SDL_SCANCODE_LCTRL);
+  route(ctrlDown);
+  EXPECT_TRUE(events.in.ctrlHeld);
+  EXPECT_TRUE(events.in.letters.empty());
+  events.begin();
+  EXPECT_TRUE(events.in.ctrlHeld) << "a pass without events: still held";
+  route(keyEvent(SDLK_P, true, SDL_KMOD_LCTRL));
+  route(keyEvent(SDLK_P, false, SDL_KMOD_LCTRL));
+  events.begin();
+  EXPECT_TRUE(events.in.ctrlHeld) << "the letter's release leaves Control held";
+  route(ctrlUp);
+  EXPECT_FALSE(events.in.ctrlHeld);
+  events.begin();
+  EXPECT_FALSE(events.in.ctrlHeld);
+  route(keyEvent(SDLK_P, true));
+  EXPECT_TRUE(events.in.letters.empty()) << "no letters without Control";
+}
+
+TEST_F(MenuEventsTest, AnyPressCountsEveryKeyAndButtonWhicheverStepTakesIt) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    bool press;
+  };
+  const Case cases[] = {
+      {"a key", keyEvent(SDLK_A, true), true},
+      {"a repeat", keyEvent(SDLK_A, true, 0, true), false},
+      {"a release", keyEvent(SDLK_A, false), false},
+      {"a system key", withScancode(keyEvent(SDLK_F2, true), SDL_SCANCODE_F2), false},
+      {"a left click", mouseDown(SDL_BUTTON_LEFT), true},
+      {"a middle click", mouseDown(SDL_BUTTON_MIDDLE), true},
+      {"a pad button", padButton(SDL_GAMEPAD_BUTTON_SOUTH), true},
+      {"a pad axis", padAxis(SDL_GAMEPAD_AXIS_LEFTX, 20000), false},
+  };
+  for (const Case& c : cases) {
+    events.begin();
+    route(c.event);
+    EXPECT_EQ(events.in.anyPress, c.press) << c.what;
+  }
+  events.begin();
+  view.nameEntry = true;
+  EXPECT_TRUE(route(keyEvent(SDLK_K, true)));
+  EXPECT_TRUE(events.in.anyPress) << "a key the name entry took";
 }
 
 TEST_F(MenuEventsTest, ProgramKeysReloadTheLanguageToggleFullScreenAndTakeAShot) {
@@ -226,7 +278,7 @@ TEST_F(MenuEventsTest, ProgramKeysReloadTheLanguageToggleFullScreenAndTakeAShot)
   EXPECT_TRUE(route(keyEvent(SDLK_F12, true)));
   EXPECT_TRUE(loop->shot.due);
   EXPECT_TRUE(route(keyEvent(SDLK_KP_ENTER, true, SDL_KMOD_LALT))) << "Alt+Enter: full screen";
-  EXPECT_FALSE(events.in.accept);
+  EXPECT_FALSE(events.in.select);
 }
 
 TEST_F(MenuEventsTest, ThePadCursorStaysInsideTheMenu) {
@@ -244,19 +296,19 @@ TEST_F(MenuEventsTest, ThePadCursorStaysInsideTheMenu) {
   motion.motion.x = 20;
   motion.motion.y = 30;
   route(motion);
-  EXPECT_EQ(events.in.x, 20);
+  EXPECT_EQ(events.in.pointerX, 20);
   events.afterEvents(view);
-  EXPECT_EQ(events.in.x, 0);
-  EXPECT_EQ(events.in.y, 479);
-  EXPECT_TRUE(events.in.moved && events.in.click && events.in.held && events.in.pad);
+  EXPECT_EQ(events.in.pointerX, 0);
+  EXPECT_EQ(events.in.pointerY, 479);
+  EXPECT_TRUE(events.in.pointerMoved && events.in.click && events.in.buttonHeld && events.in.fromPad);
   EXPECT_EQ(events.in.padStyle, 5);
   events.begin();
   dx = 5000;
   dy = -3;
   click = false;
   events.afterEvents(view);
-  EXPECT_EQ(events.in.x, 639);
-  EXPECT_EQ(events.in.y, 476) << "from where the pad left it";
+  EXPECT_EQ(events.in.pointerX, 639);
+  EXPECT_EQ(events.in.pointerY, 476) << "from where the pad left it";
   EXPECT_FALSE(events.in.click);
 }
 

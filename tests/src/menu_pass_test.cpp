@@ -63,7 +63,7 @@ TEST_F(MenuPassTest, AKeyReachesTheFrontEndAndTheFrameIsPacedAtTheMenusRate) {
   loop->pass();
   ASSERT_EQ(updates.size(), 1u);
   EXPECT_TRUE(updates[0].down);
-  EXPECT_TRUE(updates[0].keyboardMouse);
+  EXPECT_TRUE(updates[0].fromKeyboard);
   EXPECT_EQ(draws, 1);
   EXPECT_EQ(clock.swaps, 1);
   // Auto on a 60 Hz display: every refresh, paced by the limiter a little faster.

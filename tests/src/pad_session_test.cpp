@@ -262,8 +262,8 @@ TEST_F(PadMenus, ATouchpadMovesTheCursorWithThePadsPrompts) {
   pad.touch(0.2f, 0.5f, true);
   pad.touch(0.3f, 0.5f, true);
   step(1);
-  EXPECT_TRUE(events.in.moved);
-  EXPECT_TRUE(events.in.pad);
+  EXPECT_TRUE(events.in.pointerMoved);
+  EXPECT_TRUE(events.in.fromPad);
   EXPECT_EQ(events.in.padStyle, 6) << "the DualSense's prompts";
   const float x = events.cx;
   EXPECT_GT(x, 0.0f);
