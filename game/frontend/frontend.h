@@ -85,7 +85,15 @@ class Frontend {
   struct PreviewPic;
   struct ReAnim;
   struct MainItem;
-  struct RankRow;
+  // One row of a high-score or best-time table. A blank row (past the end
+  // of a table) is the default record.
+  struct RankRow {
+    std::string name;
+    std::string detail;  // e.g. a best time as m:ss:hh; "-" or empty: none
+    std::int32_t value = 0;       // the score, or the time in milliseconds
+    std::int32_t character = -1;  // PC Mode character, -1 on other tables
+    bool twoColumns = false;      // shown as name and detail only
+  };
   // One settings row: texts and callbacks bound to the settings being
   // edited. An empty callback is a feature the row does not have.
   struct Extra {
@@ -228,11 +236,20 @@ class Frontend {
   void screenBossMode();
   void screenRanking();
   void screenChapters();
-  void screenNameEntry();
+  void screenNameEntry(const std::string& scoreText, int seat);
   void screenQuit();
   void screenPlayers();
   void screenBossTimes(int boss, int from);
   void screenExtras();
+
+  // --- Chapters, ranking and boss pages -----------------------------------
+  void addBossArrows(Widget* parent, int boss);
+  void drawCBox(Widget& w);
+
+  // --- The name entry page ------------------------------------------------
+  void drawNameField(Widget& w);
+  void nameKey(int code);
+  void nameDone();
 
   // --- Members, in the order the program and the pages rely on ------------
   int style = 0;  // 0 Classic PC, 1 Remake
@@ -419,6 +436,11 @@ class Frontend {
   int mainGroup = 0;
   bool creatureTestShown = false;
   char codeWindow[9] = "00000000";
+
+  // The name entry page: the name typed so far and the index the next
+  // character goes in at.
+  std::string typedName;
+  int nameCaret = 0;
 
   std::function<void(int)> remakeTabChanged;  // callback 60
 };
