@@ -230,6 +230,12 @@ class Frontend {
   std::string hintFor();
   void tabStrip(Widget* parent, int y, int current);
 
+  // --- Settings rows -------------------------------------------------------
+  // Sets row `row` of `rows` to its choice `item`: nothing for a choice that
+  // is not there or is disabled; else by position, by name, or by stepping
+  // the row until its value names the choice.
+  static void pickChoice(std::vector<Extra>& rows, int row, int item);
+
   // --- Page builders -------------------------------------------------------
   void screenMainMenu();
   void screenOptions();
