@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,11 @@ class AudioDriver {
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
   }
-  // Waits until the disk file holds `bytes`.
-  bool waitFor(std::uintmax_t bytes) const {
+  // Waits, ten seconds at most, until `done` holds.
+  template <class Done>
+  static bool waitUntil(Done done) {
     for (int i = 0; i < 2000; ++i) {
-      std::error_code ec;
-      if (std::filesystem::file_size(out, ec) >= bytes && !ec) return true;
+      if (done()) return true;
       SDL_Delay(5);
     }
     return false;
@@ -82,7 +81,11 @@ TEST(Sdl3Audio, DeviceStreamPlaysWhatTheCallbackPutsWholeBuffersAtATime) {
   SDL_Delay(30);
   EXPECT_EQ(counter.calls, 0) << "a device stream starts paused";
   ASSERT_TRUE(SDL_ResumeAudioStreamDevice(stream));
-  ASSERT_TRUE(sdl.waitFor(8u * 16384));
+  // The disk driver writes silence at the playing rate while the device is
+  // paused, so how much of it comes first depends on the machine's load:
+  // wait for the signal itself, enough buffers for 4,096 frames.
+  const int buffers = 4096 / frames + 2;
+  ASSERT_TRUE(AudioDriver::waitUntil([&] { return counter.calls >= buffers; }));
   SDL_DestroyAudioStream(stream);
 
   EXPECT_GT(counter.calls, 0);
@@ -130,7 +133,15 @@ TEST(Sdl3Audio, AStreamBoundToADeviceOfAnotherFormatIsConverted) {
   EXPECT_EQ(SDL_GetAudioStreamDevice(stream), id);
   EXPECT_FALSE(SDL_BindAudioStream(id, stream)) << "bound already";
   ASSERT_TRUE(SDL_ResumeAudioDevice(id));
-  ASSERT_TRUE(sdl.waitFor(4u * 16384));
+  // Silence comes first while the device starts, as much as the machine's
+  // load makes it: wait for 8,192 samples after the first sound.
+  ASSERT_TRUE(AudioDriver::waitUntil([&] {
+    const std::string raw = vesk::test::readAll(sdl.out);
+    for (size_t i = 0; i + 2 <= raw.size(); i += 2) {
+      if (raw[i] != 0 || raw[i + 1] != 0) return raw.size() / 2 >= i / 2 + 8192;
+    }
+    return false;
+  }));
   SDL_DestroyAudioStream(stream);
   SDL_CloseAudioDevice(id);
 
