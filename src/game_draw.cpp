@@ -4,6 +4,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -26,11 +27,12 @@ namespace vesk {
 
 void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
   game::Runtime& rt = *game.runtime;
-  const bool cleared = hooks.hudDrawUnder && hooks.hudDrawUnder(*this, width, height);
+  // The view's clear colour: black in game over.
+  const std::array<float, 3> clear =
+      rt.mem.u16(port::A::kMode) == 5 ? std::array{0.0f, 0.0f, 0.0f} : std::array{0.02f, 0.02f, 0.04f};
+  const bool cleared = hooks.hudDrawUnder && hooks.hudDrawUnder(*this, width, height, clear);
   if (!cleared) {
-    // The view's clear colour: black in game over.
-    const bool over = rt.mem.u16(port::A::kMode) == 5;
-    gl::ClearColor(over ? 0.0f : 0.02f, over ? 0.0f : 0.02f, over ? 0.0f : 0.04f, 1.0f);
+    gl::ClearColor(clear[0], clear[1], clear[2], 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (game.view) game.view->draw(rt, width, height, from, alpha);
@@ -85,12 +87,20 @@ void MainLoop::drawGame() {
   }
 
   const bool filter = crt.begin(width, height);
+  crispSights = filter && s.settings.crt.crispSights;
   gl::Viewport(0, 0, width, height);
   drawScene(alpha, from);
   if (filter) {
-    if (shot.due && shotFiltered) shot.pixels = crt.presentToImage(width, height, {});
+    // Crisp sights: the HUD left them out, and they go over the filtered
+    // picture, sharp.
+    const auto sights = [this] {
+      if (crispSights && hooks.hudSights) hooks.hudSights(*this, width, height);
+    };
+    if (shot.due && shotFiltered) shot.pixels = crt.presentToImage(width, height, sights);
     crt.present(width, height, 0);
+    sights();
   }
+  crispSights = false;
   drawAids();
   gammaApply(0, width, height);
   tests.interpDump(*this, alpha, from);

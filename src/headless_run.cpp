@@ -104,7 +104,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   }
   rr.hud->setPcDir(game::viewPcDirOf(c, s.boot.pcUsable, s.questSim), game::bloodColour(c, texturePacks()));
   bindViewQueries(rr, *s.boot.host.runtime);
-  applyHudSettings(*rr.hud, c, s.crosshairFolders);
+  applyHudSettings(*rr.hud, c, s.crosshairFolders, s.run.qwel && !s.online);
   rr.aspect = c.aspect;
   rr.shotFrames = run.shotAt;
   rr.shotFolder = !run.shotDir.empty() ? run.shotDir : s.screenshots;

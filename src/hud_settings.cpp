@@ -1,7 +1,8 @@
 #include "src/hud_settings.h"
 
-#include "game/hud/hud.h"
+#include "game/runtime/runtime.h"
 #include "game/settings/launch_config.h"
+#include "game/view/game_view.h"
 
 namespace vesk {
 namespace {
@@ -12,7 +13,8 @@ constexpr int kWiden2dStretch = 0;
 
 }  // namespace
 
-void applyHudSettings(game::Hud& hud, const game::LaunchConfig& c, const std::vector<std::string>& crosshairFolders) {
+void applyHudSettings(game::Hud& hud, const game::LaunchConfig& c, const std::vector<std::string>& crosshairFolders,
+                      bool typingOffline) {
   hud.wideView = hud.wideSides = c.aspect != kAspect4x3;
   hud.frameAspect = c.aspect == kAspect16x10 ? k16x10 : 0;
   hud.widen2D = c.widen2d == kWiden2dStretch;
@@ -22,6 +24,15 @@ void applyHudSettings(game::Hud& hud, const game::LaunchConfig& c, const std::ve
   hud.cutsceneCrosshairs = c.cutcross;
   hud.seatSights = c.sights;
   hud.crosshairDirs = crosshairFolders;
+  hud.sightShown[0] = !typingOffline;
+}
+
+game::Hud::Aims gameAims(const game::Runtime& rt, int width, int height) {
+  game::Hud::Aims aims{};
+  for (std::size_t seat = 0; seat < aims.size(); ++seat)
+    game::GameView::fromArcade(rt.gunInput[seat].x, rt.gunInput[seat].y, width, height, aims[seat][0],
+                               aims[seat][1]);
+  return aims;
 }
 
 }  // namespace vesk

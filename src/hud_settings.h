@@ -1,19 +1,28 @@
-// The HUD's settings from the running settings: the picture's width rules,
-// the hit marks, the boss cards, the sights and the custom crosshair
-// folders.
+// What a game frame hands the HUD besides the runtime: its settings from
+// the running settings (the picture's width rules, the hit marks, the boss
+// cards, the sights and the custom crosshair folders), and the seats' aims
+// as the game logic holds them.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "game/hud/hud.h"
+
 namespace vesk::game {
-class Hud;
 struct LaunchConfig;
+class Runtime;
 }  // namespace vesk::game
 
 namespace vesk {
 
+// typingOffline: the typing mode runs without online play, where the first
+// seat shows no sight.
 void applyHudSettings(game::Hud& hud, const game::LaunchConfig& settings,
-                      const std::vector<std::string>& crosshairFolders);
+                      const std::vector<std::string>& crosshairFolders, bool typingOffline);
+
+// The seats' aims in a width x height frame's pixels, from the game's gun
+// input.
+game::Hud::Aims gameAims(const game::Runtime& rt, int width, int height);
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,9 +75,11 @@ struct LoopHooks {
   GameHooks game;
 
   // The HUD: the 2D layers under the world (true when they cleared the
-  // screen), the HUD over it, and the overlay notices.
-  std::function<bool(MainLoop&, int width, int height)> hudDrawUnder;
-  std::function<void(MainLoop&, int width, int height)> hudDraw, overlayNotices;
+  // screen in the view's clear colour), the HUD over it, the sights alone
+  // over the CRT filter's picture when they are drawn after it, and the
+  // overlay notices.
+  std::function<bool(MainLoop&, int width, int height, const std::array<float, 3>& clear)> hudDrawUnder;
+  std::function<void(MainLoop&, int width, int height)> hudDraw, hudSights, overlayNotices;
 };
 
 }  // namespace vesk

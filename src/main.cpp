@@ -27,6 +27,7 @@
 #include "src/pad_session.h"
 #include "src/run_options.h"
 #include "src/skip_rules.h"
+#include "src/window_hud.h"
 
 int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
   parts.loop.game.canSkipCutscene = [](const vesk::MainLoop& l) { return vesk::canSkipCutscene(l); };
   parts.loop.overlayNotices = vesk::drawOverlayNotices;
   parts.loop.game.canHoldSkip = [](const vesk::MainLoop& l) { return vesk::canHoldSkip(l); };
+  vesk::WindowHud hud;  // the HUD over the game's frames
+  vesk::installHud(hud, parts.session, parts.loop);
   vesk::PadSession pads;  // the gamepads, the menu cursor, the binding capture and the Wii Remotes
   vesk::installPads(pads, parts.loop);
   return vesk::gameMain(argc, argv, parts);

@@ -128,6 +128,9 @@ struct MainLoop {
   LivesOut livesOut;
   std::unique_ptr<game::FrameSnapshot> snapshot;
   Crt crt;
+  // The frame is drawn through the CRT filter with crisp sights: the HUD
+  // leaves the sights out, and they are drawn over the filtered picture.
+  bool crispSights = false;
 
   // Presenting the game screen.
   std::uint64_t now = 0, passStart = 0, lastPresent = 0, estimate = 0, vsync = 0;

@@ -8,6 +8,7 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/clip_encoder.h"
+#include "src/hud_settings.h"
 #include "src/present.h"
 
 namespace vesk {
@@ -19,15 +20,6 @@ constexpr double kSpikeFactor = 2.0;
 constexpr game::Hud::Rgb kClear = {0.02f, 0.02f, 0.04f};
 
 float msBetween(std::uint64_t from, std::uint64_t to) { return static_cast<float>(static_cast<double>(to - from) / 1e6); }
-
-// The seats' aims in the frame's pixels, from the game's gun input.
-game::Hud::Aims aimsOf(const game::Runtime& rt, int width, int height) {
-  game::Hud::Aims aims{};
-  for (std::size_t seat = 0; seat < aims.size(); ++seat)
-    game::GameView::fromArcade(rt.gunInput[seat].x, rt.gunInput[seat].y, width, height, aims[seat][0],
-                               aims[seat][1]);
-  return aims;
-}
 
 }  // namespace
 
@@ -108,7 +100,7 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
   const DrawnFrame drawn = rr.draw ? rr.draw(rt, rr.width, rr.height) : DrawnFrame{};
   clearPillarBars(rr.aspect, rr.width, rr.height);
   const std::uint64_t viewed = SDL_GetTicksNS();
-  if (rr.hud) rr.hud->draw(rt, rr.width, rr.height, aimsOf(rt, rr.width, rr.height), false, {});
+  if (rr.hud) rr.hud->draw(rt, rr.width, rr.height, gameAims(rt, rr.width, rr.height), false, {});
   if (filter) rr.crt.present(rr.width, rr.height, rr.framebuffer);
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   const std::uint64_t submitted = SDL_GetTicksNS();

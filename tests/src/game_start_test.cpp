@@ -18,31 +18,15 @@
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "src/chapter_worlds.h"
-#include "tests/src/loop_fixture.h"
+#include "tests/src/regions_loop_fixture.h"
 #include "tests/src/silent_audio.h"
-#include "tests/support/arcade_regions.h"
 #include "tests/support/log_capture.h"
 
 namespace {
 
 using vesk::test::TempDir;
 
-TempDir* gRegions = nullptr;
-
-
-struct GameStartTest : vesk::test::LoopFixture {
-  static void SetUpTestSuite() {
-    LoopFixture::SetUpTestSuite();
-    gRegions = new TempDir;
-    vesk::test::ArcadeRegions().write(gRegions->path().string());
-    gRegions->write("copro_data.bin", std::string(0x400, '\0'));
-  }
-  static void TearDownTestSuite() {
-    delete gRegions;
-    gRegions = nullptr;
-    LoopFixture::TearDownTestSuite();
-  }
-
+struct GameStartTest : vesk::test::RegionsLoopFixture {
   TempDir root, pc;
   std::vector<std::string> calls, messages;
   bool pcPassed = true;
@@ -77,7 +61,7 @@ struct GameStartTest : vesk::test::LoopFixture {
   // The loop of the arguments over the suite's regions, in the menus; the
   // setup window's settings are the settled ones.
   void open(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--root", root.path().string(), "--regions", gRegions->path().string(), "--pc",
+    args.insert(args.begin(), {"--root", root.path().string(), "--regions", regions()->path().string(), "--pc",
                                pc.path().string()});
     start(std::move(args), vesk::kMenuScreen);
     s->audio = std::make_unique<vesk::test::SilentAudio>();
@@ -154,7 +138,7 @@ TEST_F(GameStartTest, BootAndViewFailuresAreRefusedWithTheirReason) {
   // Regions the game boots from but the view cannot draw: no polygons.
   messages.clear();
   TempDir noPolygons;
-  for (const auto& file : std::filesystem::directory_iterator(gRegions->path()))
+  for (const auto& file : std::filesystem::directory_iterator(regions()->path()))
     if (file.path().filename() != "polygons.bin")
       std::filesystem::copy_file(file.path(), noPolygons.path() / file.path().filename());
   s->run.regions = noPolygons.path().string();

@@ -18,7 +18,7 @@ TEST(HudSettings, TheRunningSettingsOfThePictureHitMarksCardsAndSights) {
   c.cutcross = 1;
   c.sights[2].style = 5;
   vesk::game::Hud hud;
-  vesk::applyHudSettings(hud, c, {"/a", "/b"});
+  vesk::applyHudSettings(hud, c, {"/a", "/b"}, false);
   EXPECT_TRUE(hud.wideView && hud.wideSides);
   EXPECT_FLOAT_EQ(hud.frameAspect, 1.6f);
   EXPECT_TRUE(hud.widen2D && hud.smoothHitMarks && hud.codenamesOnly);
@@ -26,16 +26,20 @@ TEST(HudSettings, TheRunningSettingsOfThePictureHitMarksCardsAndSights) {
   EXPECT_EQ(hud.cutsceneCrosshairs, 1);
   EXPECT_EQ(hud.seatSights[2].style, 5);
   EXPECT_EQ(hud.crosshairDirs, (std::vector<std::string>{"/a", "/b"}));
+  EXPECT_TRUE(hud.sightShown[0]);
 
   c.aspect = 1;  // 4:3
   c.widen2d = 1;
-  vesk::applyHudSettings(hud, c, {});
+  vesk::applyHudSettings(hud, c, {}, true);
   EXPECT_FALSE(hud.wideView || hud.wideSides || hud.widen2D);
   EXPECT_EQ(hud.frameAspect, 0.0f);
+  EXPECT_FALSE(hud.sightShown[0]) << "the typing mode offline";
+  EXPECT_TRUE(hud.sightShown[1]);
   c.aspect = 0;
-  vesk::applyHudSettings(hud, c, {});
+  vesk::applyHudSettings(hud, c, {}, false);
   EXPECT_TRUE(hud.wideView);
   EXPECT_EQ(hud.frameAspect, 0.0f) << "no cap but for 16:10";
+  EXPECT_TRUE(hud.sightShown[0]);
 }
 
 }  // namespace

@@ -438,6 +438,43 @@ TEST_F(Shots, AnUnnamedShotIsNamedByTheTimeAndTheFrameAndHasTheGamma) {
       << "the notices";
 }
 
+TEST_F(Shots, CrispSightsAreLeftOutOfTheFilteredPictureAndDrawnSharpOverIt) {
+  for (const bool crisp : {false, true}) {
+    SCOPED_TRACE(crisp ? "crisp sights" : "sights through the filter");
+    start({"--no-launcher", "--shot-dir", shots.path().string()});
+    s->settings.crt.preset = 1;
+    s->settings.crt.crispSights = crisp;
+    std::vector<std::string> calls;
+    hooks.hudDraw = [&](vesk::MainLoop& l, int, int) {
+      calls.push_back(l.crispSights ? "hud without sights" : "hud with sights");
+      fill(8, 8, 16, 16, 0.8f, 0.2f, 0.4f);
+    };
+    hooks.hudSights = [&](vesk::MainLoop&, int, int) {
+      calls.push_back("sights");
+      fill(40, 20, 8, 8, 0.8f, 0.2f, 0.4f);
+    };
+    loop->shot.due = true;
+    loop->shot.name = "filtered";
+    loop->drawGame();
+    ASSERT_TRUE(loop->crt.active());
+    EXPECT_FALSE(loop->crispSights) << "only while the frame is drawn";
+    const auto rgba = read("filtered.png");
+    std::array<std::uint8_t, 4> window{};
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::ReadPixels(44, 24, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    const std::array<int, 3> sharp = {204, 51, 102};
+    EXPECT_NE(at(rgba, 12, kHeight - 12), sharp) << "the HUD through the filter";
+    if (crisp) {
+      EXPECT_EQ(calls, (std::vector<std::string>{"hud without sights", "sights", "sights"}))
+          << "over the shot's picture and over the window's";
+      EXPECT_EQ(at(rgba, 44, kHeight - 24), sharp);
+      EXPECT_EQ(window, (std::array<std::uint8_t, 4>{204, 51, 102, 255}));
+    } else {
+      EXPECT_EQ(calls, std::vector<std::string>{"hud with sights"});
+    }
+  }
+}
+
 TEST_F(Shots, WithTheFilterOnAShotIsUnfilteredUnlessItAsksForTheFilter) {
   for (const bool filtered : {false, true}) {
     start({"--no-launcher", "--shot-dir", shots.path().string()});

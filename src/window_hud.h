@@ -1,0 +1,41 @@
+// The HUD of the windowed game: one game::Hud for the whole run, a session
+// object made after the game window's GL context (a HUD that cannot be
+// built ends the run), and the hooks through which the game's start gives
+// it the PC art, the pause menu asks it for the item under a pointer, and
+// each drawn game frame writes its settings and frame flags and draws it:
+// its layers under the world, the HUD over it with the seats' sights, and
+// with crisp sights the sights alone over the CRT filter's picture.
+#pragma once
+
+#include "game/hud/hud.h"
+
+namespace vesk {
+namespace game {
+class Runtime;
+}
+struct LoopHooks;
+struct MainLoop;
+struct SessionHooks;
+
+struct WindowHud {
+  // The session's HUD once it was built, until the session lets it go.
+  game::Hud* hud = nullptr;
+};
+
+// Fills the session's HUD factory and the hooks that reach the HUD.
+void installHud(WindowHud& hud, SessionHooks& session, LoopHooks& loop);
+
+// The seats' sights of a drawn frame in the drawable's pixels: where each
+// lies in the flat picture (source) and on the CRT filter's curved screen.
+// A seat this computer aims for follows its local pointer (seats 1 and 2
+// exchanged for a lone player on the second seat); online, the other
+// computers' seats follow the game's gun input.
+struct SeatSights {
+  game::Hud::Aims source{}, screen{};
+};
+SeatSights seatSights(const MainLoop& l, const game::Runtime& rt, int width, int height);
+
+// The frame flags and the settings members of the frame about to be drawn.
+void hudFrameFlags(game::Hud& hud, const MainLoop& l);
+
+}  // namespace vesk
