@@ -21,6 +21,10 @@
 #include "game/frontend/frontend_input.h"
 #include "game/frontend/jukebox_page.h"
 
+namespace vesk::render {
+class TtfText;
+}
+
 namespace vesk::game {
 
 class Frontend;
@@ -222,6 +226,16 @@ class Frontend {
   void drawTextLit(Widget& w);
   void drawSmall(const std::string& text, int y, bool dim);
   void drawSmallRaw(const std::string& text, int y, bool dim);
+  // The TrueType pixel size for a classic style whose line is h high.
+  static float classicEm(unsigned style, int h, const render::TtfText* font);
+  // UTF-8 as single bytes: code points below 256 as themselves, others "?".
+  static std::string pcBytes(const std::string& text);
+  void ttfDraw(const std::string& text, unsigned style, int x, int y, int lineHeight, float narrow, bool dim,
+               const render::TtfText* font);
+  std::uint32_t fontColour(unsigned style);
+  void langOverflow(const std::string& text, int x, int width, int boxWidth);
+  void recordTexts();
+  int experimentalTag(Widget* parent, int x, int y, int right);
 
   // --- The pointer hand, the help line and the tab strip ------------------
   void drawCursor();
