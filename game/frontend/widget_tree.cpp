@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "game/frontend/frontend.h"
+#include "lang/language.h"
 
 namespace vesk::game {
 
@@ -77,6 +78,20 @@ void Frontend::setRect(Widget* w, int x, int y, int width, int height) {
   w->y = y;
   w->w = width;
   w->h = height;
+}
+
+void Frontend::setLabel(Widget* w, int label, std::uint32_t style) {
+  w->id = std::int16_t(label);
+  w->text.clear();
+  w->flags = (w->flags & ~kContentBits) | style | TextMark | UsesId;
+  w->draw = &Frontend::drawText;
+}
+
+void Frontend::setText(Widget* w, const std::string& text, std::uint32_t style) {
+  w->text = text;
+  w->id = -1;
+  w->flags = (w->flags & ~kContentBits) | style | TextMark | OwnText;
+  w->draw = &Frontend::drawText;
 }
 
 void Frontend::setImage(Widget* w, int sprite, int hoverSprite, std::uint32_t style) {
@@ -183,6 +198,21 @@ void Frontend::activate() {
   walking = false;
 }
 
+bool Frontend::hitText(Widget& w, int x, int y) {
+  int bx, by, bw, bh, dx, dy, tw, th;
+  absRect(&w, bx, by, bw, bh);
+  const std::string text = w.flags & UsesId ? label(w.id) : w.text;
+  measure(text, w.flags, tw, th);
+  // A TrueType text is narrowed and capped as it is drawn.
+  if (!noTranslate && lang::on() && lang::fontFor(lang::tr(text))) {
+    tw = int(std::ceil(std::min(1.0f, w.textScale) * float(tw)));
+    if (w.maxTextWidth > 0) tw = std::min(tw, w.maxTextWidth);
+  }
+  const std::uint32_t flags = w.rtlMirror && lang::rtl() ? w.flags ^ AlignRight : w.flags;
+  place(flags, bw, bh, tw, th, dx, dy);
+  return inside(x, y, bx + dx, by + dy, tw, th);
+}
+
 bool Frontend::hitRect(Widget& w, int x, int y) {
   int bx, by, bw, bh;
   absRect(&w, bx, by, bw, bh);
@@ -256,6 +286,25 @@ void Frontend::drawMirrored(int sprite, int x, int y) {
           canvas->data() + 4 * (std::size_t(ty) * std::size_t(logicalWidth) + std::size_t(tx)));
     }
   }
+}
+
+// The first activatable widget showing the text, depth first; each
+// widget's box is taken in its parent's box.
+bool Frontend::widgetCentre(const std::string& text, int& x, int& y) {
+  const auto search = [&](const auto& self, Widget* first, const LayoutFrame& frame) -> bool {
+    for (Widget* w = first; w; w = w->next) {
+      const LayoutFrame box{w, frame.x + w->x, frame.y + w->y, w->w ? w->w : frame.w,
+                            w->h ? w->h : frame.h};
+      if (w->onActivate && (w->flags & UsesId ? label(w->id) : w->text) == text) {
+        x = box.x + box.w / 2;
+        y = box.y + box.h / 2;
+        return true;
+      }
+      if (self(self, w->firstChild, box)) return true;
+    }
+    return false;
+  };
+  return search(search, root, LayoutFrame{nullptr, 0, 0, logicalWidth, kHeight});
 }
 
 std::string Frontend::focusText() {

@@ -515,5 +515,83 @@ TEST(WidgetTools, FocusTextIsTheFocusableRemakeWidgetUnderTheHand) {
   EXPECT_EQ(f.focusText(), "");
 }
 
+// Text widgets in the menu font, whose letter A is sprite 446: 10 wide
+// and 24 high, so "A" measures 11 x 24.
+TEST(WidgetText, ATextIsHitOnlyOverItsOwnRectangle) {
+  struct Case {
+    std::uint32_t style;
+    bool rtlMirror;
+    int x, y;  // where "AA" (22 x 24) lands in the 100 x 40 box at (200, 100)
+  };
+  const Case cases[] = {
+      {0, false, 200, 100},
+      {AlignRight, false, 278, 100},
+      {AlignRight, true, 278, 100},  // no right-to-left language is on
+      {CentreX | AlignRight, false, 239, 100},
+      {AlignBottom, false, 200, 116},
+      {CentreY, false, 200, 108},
+  };
+  for (const Case& c : cases) {
+    Page p;
+    p.sprite(446, 10, 24, kRed);
+    Widget* w = p.f.widgetNew();
+    p.f.setRect(w, 200, 100, 100, 40);
+    p.f.setText(w, "AA", 0x20000 | c.style);
+    w->rtlMirror = c.rtlMirror;
+    EXPECT_TRUE(p.f.hitText(*w, c.x, c.y)) << c.style;
+    EXPECT_TRUE(p.f.hitText(*w, c.x + 21, c.y + 23)) << c.style;
+    EXPECT_FALSE(p.f.hitText(*w, c.x + 22, c.y)) << c.style;
+    EXPECT_FALSE(p.f.hitText(*w, c.x, c.y + 24)) << c.style;
+    EXPECT_FALSE(p.f.hitText(*w, c.x - 1, c.y)) << c.style;
+  }
+}
+
+TEST(WidgetText, LabelsAndTextsKeepOnlyTheLastingFlags) {
+  Frontend f;
+  Widget* w = f.widgetNew();
+  w->flags = AlignRight | ImageMark | UsesId | Active | Blink | 0x20000;
+  w->text = "old";
+  f.setLabel(w, 36, CentreX);
+  EXPECT_EQ(w->flags, Active | Blink | 0x20000 | CentreX | TextMark | UsesId);
+  EXPECT_EQ(w->id, 36);
+  EXPECT_EQ(w->text, "");
+  EXPECT_EQ(w->draw, &Frontend::drawText);
+  f.setText(w, "Video", AlignBottom);
+  EXPECT_EQ(w->flags, Active | Blink | 0x20000 | AlignBottom | TextMark | OwnText);
+  EXPECT_EQ(w->id, -1);
+  EXPECT_EQ(w->text, "Video");
+  EXPECT_EQ(w->draw, &Frontend::drawText);
+}
+
+TEST(WidgetTools, WidgetCentreFindsTheFirstActivatableWidgetShowingTheText) {
+  Frontend f;
+  Widget* root = f.widgetNew();
+  f.setRect(root, 100, 50, 0, 0);
+  Widget* shown = f.widgetNew();  // not activatable
+  f.setRect(shown, 0, 0, 40, 20);
+  f.setText(shown, "Exit", 0);
+  Widget* box = f.widgetNew();
+  f.setRect(box, 10, 20, 200, 100);
+  Widget* exit = f.widgetNew();
+  f.setRect(exit, 5, 6, 0, 30);
+  f.setLabel(exit, 36, 0);  // "Exit"
+  exit->onActivate = [](Widget&) {};
+  Widget* later = f.widgetNew();
+  f.setText(later, "Exit", 0);
+  later->onActivate = [](Widget&) {};
+  f.addChild(box, exit);
+  f.addChild(root, later);
+  f.addChild(root, box);
+  f.addChild(root, shown);
+  f.root = root;
+  int x = 0, y = 0;
+  ASSERT_TRUE(f.widgetCentre("Exit", x, y));
+  // The box: (100 + 10 + 5, 50 + 20 + 6), 200 x 30.
+  EXPECT_EQ(x, 215);
+  EXPECT_EQ(y, 91);
+  EXPECT_FALSE(f.widgetCentre("Exi", x, y));
+  EXPECT_FALSE(f.widgetCentre("", x, y));
+}
+
 }  // namespace
 }  // namespace vesk::game
