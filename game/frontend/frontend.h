@@ -216,6 +216,7 @@ class Frontend {
   void clickFrames(unsigned now);
   void splashStart(unsigned now, bool second, bool onlyWithPicture);
   void splashTick(const FrontendInput& in, unsigned now);
+  void secretCodes(const FrontendInput& in);  // the hidden codes of the main menu
 
   // --- Classic text, glyphs and the label table ---------------------------
   std::string label(int id) const;
