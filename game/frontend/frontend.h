@@ -125,8 +125,24 @@ class Frontend {
     std::vector<std::int32_t> previewItems;
     std::vector<std::string> previewCaptions;
   };
-  struct ScrollBar;
-  struct SliderBar;
+  // A vertical scroll bar of the page: its box in canvas units, the first
+  // item shown, how many show at once and how many there are.
+  struct ScrollBar {
+    int x = 0, y = 0, w = 0, h = 0;
+    int pos = 0;
+    int visible = 1;  // above 0
+    int total = 2;    // above visible
+    std::function<void(int first)> onScroll;
+  };
+  // A horizontal slider bar: its box in canvas units and a value from 0 to
+  // max in steps of step.
+  struct SliderBar {
+    int x = 0, y = 0, w = 0, h = 0;
+    int value = 0;
+    int max = 1;   // above 0
+    int step = 1;  // at least 1
+    std::function<void(int value)> onChange;
+  };
   struct RowRect;
   struct GalleryText;
   struct ScenesText;
@@ -250,6 +266,19 @@ class Frontend {
   // is not there or is disabled; else by position, by name, or by stepping
   // the row until its value names the choice.
   static void pickChoice(std::vector<Extra>& rows, int row, int item);
+
+  // --- Scroll bars and slider bars -----------------------------------------
+  void scrollBar(Widget* parent, int x, int y, int w, int h, int pos, int visible, int total,
+                 std::function<void(int)> onScroll, bool append);
+  void sliderBar(Widget* parent, int x, int y, int w, int h, int value, int max, int step,
+                 std::function<void(int)> onChange);
+  static void sbThumb(const ScrollBar& b, int& top, int& length);
+  bool scrollBarInput(const FrontendInput& in);
+  void drawCScroll(Widget& w);
+  void drawCSlider(Widget& w);
+  void freeBars();
+  // One 0xRRGGBB pixel blended into the classic canvas at alpha (0 to 1).
+  void rangePut(int x, int y, unsigned colour, float alpha);
 
   // --- Page builders -------------------------------------------------------
   void screenMainMenu();
@@ -410,6 +439,13 @@ class Frontend {
   int seatKind[4] = {0, 0, 0, 0};
   int seatLevel[4] = {2, 2, 2, 2};
   bool placeHand = false;
+
+  // The page's bars and the drags that outlive its rebuilds.
+  std::vector<ScrollBar> scrollBars;
+  std::vector<SliderBar> sliderBars;
+  int scrollDrag = -1;  // the scroll bar being dragged, -1 none
+  int scrollGrab = 0;   // from the thumb's top to the pointer
+  int sliderDrag = -1;  // the slider bar being dragged, -1 none
 
   std::string pageTitle;
   std::vector<LayoutFrame> layoutStack;
