@@ -45,6 +45,17 @@ void MainLoop::drawAids() {
   game::drawGunAids(s.settings, width, height, flash.on && !pause.open);
 }
 
+void MainLoop::cursorVisibility() {
+  const bool photo = hooks.game.photoMode && hooks.game.photoMode();
+  const bool hide =
+      (hooks.hudMouseSight && hooks.hudMouseSight()) || photo || (trailer && !paused) || screen.typingInPlay;
+  if (hide != SDL_CursorVisible()) return;
+  if (hide)
+    SDL_HideCursor();
+  else
+    SDL_ShowCursor();
+}
+
 std::pair<float, const game::FrameSnapshot*> MainLoop::frameBlend() {
   if (!s.settings.smooth || w.pacing.paceByTick || paused || !snapshot->valid || inputTest())
     return {1.0f, nullptr};
@@ -102,6 +113,7 @@ void MainLoop::drawGame() {
   }
   crispSights = false;
   drawAids();
+  cursorVisibility();
   gammaApply(0, width, height);
   tests.interpDump(*this, alpha, from);
   if (shot.due) writeScreenshot();

@@ -80,6 +80,9 @@ struct LoopHooks {
   // overlay notices.
   std::function<bool(MainLoop&, int width, int height, const std::array<float, 3>& clear)> hudDrawUnder;
   std::function<void(MainLoop&, int width, int height)> hudDraw, hudSights, overlayNotices;
+  // The HUD drew the first seat's sight in the frame: the mouse's pointer
+  // is its sight, and the system cursor hides.
+  std::function<bool()> hudMouseSight;
 };
 
 }  // namespace vesk

@@ -178,6 +178,10 @@ struct MainLoop {
   void presentationSettings(game::Runtime& rt);
   // Over the filter: the overlay notices and the gun aids.
   void drawAids();
+  // The system cursor hidden while the HUD draws the mouse's sight, in
+  // photo mode, in trailer mode while not paused and while the typing
+  // mode's play runs; shown otherwise, and changed only when it has to.
+  void cursorVisibility();
   void writeScreenshot();
   // The pause menu's Settings: the drawn picture becomes the backdrop and
   // the menus open over the paused game.

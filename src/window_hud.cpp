@@ -99,6 +99,7 @@ void installHud(WindowHud& h, SessionHooks& session, LoopHooks& loop) {
     h.hud->draw(rt, width, height, seatSights(l, rt, width, height).source, lines,
                 lines ? hudLines(rt, l.paused) : std::vector<std::string>{});
   };
+  loop.hudMouseSight = [&h] { return h.hud && h.hud->seatInPlay[0]; };
   loop.hudSights = [&h](MainLoop& l, int width, int height) {
     if (h.hud) h.hud->drawSights(*l.game.runtime, width, height, seatSights(l, *l.game.runtime, width, height).screen);
   };

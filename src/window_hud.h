@@ -4,7 +4,8 @@
 // it the PC art, the pause menu asks it for the item under a pointer, and
 // each drawn game frame writes its settings and frame flags and draws it:
 // its layers under the world, the HUD over it with the seats' sights, and
-// with crisp sights the sights alone over the CRT filter's picture.
+// with crisp sights the sights alone over the CRT filter's picture; the
+// loop asks it whether it drew the mouse's sight, which hides the cursor.
 #pragma once
 
 #include "game/hud/hud.h"

@@ -371,6 +371,31 @@ TEST_F(GamePasses, TheViewAndEffectSettingsReachTheGameLogicEveryPass) {
   EXPECT_TRUE(board.rt.trailerMode);
 }
 
+TEST_F(GamePasses, TheSystemCursorHidesWhileSomethingElseShowsTheAim) {
+  const struct {
+    const char* what;
+    bool hudSight, photo, trailer, paused, typing, hidden;
+  } kCases[] = {
+      {"nothing draws the aim", false, false, false, false, false, false},
+      {"the HUD draws the mouse's sight", true, false, false, false, false, true},
+      {"photo mode", false, true, false, true, false, true},
+      {"trailer mode", false, false, true, false, false, true},
+      {"trailer mode while paused", false, false, true, true, false, false},
+      {"the typing mode's play", false, false, false, false, true, true},
+  };
+  start({"--no-launcher"});
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    hooks.hudMouseSight = [&c] { return c.hudSight; };
+    hooks.game.photoMode = [&c] { return c.photo; };
+    loop->trailer = c.trailer;
+    loop->paused = c.paused;
+    loop->screen.typingInPlay = c.typing;
+    loop->cursorVisibility();
+    EXPECT_EQ(SDL_CursorVisible(), !c.hidden);
+  }
+}
+
 TEST_F(GamePasses, TheStartupTimeIsTheFirstFramesAndEndsTheRun) {
   setenv("VESK_STARTUP_TIME", "1", 1);
   start({"--no-launcher"});
