@@ -182,7 +182,7 @@ constexpr int kDim = 26216;  // of 65536: dimmed text at about 0.4
 
 }  // namespace
 
-std::string Frontend::label(int id) const {
+std::string Frontend::label(int id) {
   return id >= 0 && id < static_cast<int>(std::size(kLabels)) ? kLabels[id] : "";
 }
 

@@ -235,7 +235,7 @@ class Frontend {
   void secretCodes(const FrontendInput& in);  // the hidden codes of the main menu
 
   // --- Classic text, glyphs and the label table ---------------------------
-  std::string label(int id) const;
+  static std::string label(int id);
   int glyph(unsigned char c, unsigned style) const;
   void measure(const std::string& text, unsigned style, int& w, int& h);
   void measureRaw(const std::string& text, unsigned style, int& w, int& h);
