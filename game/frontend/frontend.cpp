@@ -34,7 +34,11 @@ struct PageBuild {
   int first, last;
   void (*build)(Frontend& f, int id);
 };
-const std::vector<PageBuild> kPageBuilds = {};
+const std::vector<PageBuild> kPageBuilds = {
+    {Frontend::kMainMenu, Frontend::kMainMenu, [](Frontend& f, int) { f.screenMainMenu(); }},
+    {Frontend::kQuit, Frontend::kQuit, [](Frontend& f, int) { f.screenQuit(); }},
+    {Frontend::kPlayers, Frontend::kPlayers, [](Frontend& f, int) { f.screenPlayers(); }},
+};
 
 int roundedScaled(int units, float scale) {
   return int(std::lround(double(units) * double(scale)));

@@ -289,6 +289,20 @@ class Frontend {
   void screenNameEntry(const std::string& scoreText, int seat);
   void screenQuit();
   void screenPlayers();
+  // Makes `w` clickable: the action runs with the walk stopped, since it may
+  // replace the page.
+  void setAction(Widget* w, std::function<void()> action,
+                 bool (Frontend::*hitTest)(Widget&, int, int) = &Frontend::hitText);
+  // The main menu's entries, shared by both looks, and its version tag.
+  std::vector<MainItem> mainMenuItems();
+  std::string mainMenuHead();
+  void addVersionTag();
+  // The players question and its choices, shared by both looks.
+  void askPlayers(const std::string& title, std::function<void()> start, std::function<void()> back);
+  std::string pickSeatText(int seat) const;
+  void pickPlayers(int n, bool placeHandAgain);
+  void pickSeat(int seat);
+  void pickStart();
   void screenBossTimes(int boss, int from);
   void screenExtras();
 
@@ -493,6 +507,7 @@ class Frontend {
   int mainGroup = 0;
   bool creatureTestShown = false;
   char codeWindow[9] = "00000000";
+  int cheatStage = 0;  // the cheat page's stage, 0 to 3
 
   // The name entry page: the name typed so far and the index the next
   // character goes in at.
