@@ -201,7 +201,7 @@ void Frontend::splashStart(unsigned now, bool second, bool onlyWithPicture) {
 void Frontend::splashTick(const FrontendInput& in, unsigned now) {
   if (splashStage < 0 || splashStage > 1) return;
   if (now - splashStartTime <= kSplashMs[splashStage] && !in.anyPress) return;
-  if (splashStage == 1 || (splashOnlyWithPicture && splashPicture[1].empty())) {
+  if (splashStage == 1 || (splashOnlyWithPicture && splashSlot[1].pixels.empty())) {
     splashStage = -1;
     return;
   }
@@ -233,9 +233,13 @@ void Frontend::render(std::vector<std::uint8_t>& picture) {
     stackReset();
     walking = true;
     drawWalk(root);
-  } else if (pageLook == 1 && splashPicture[splashStage].empty()) {
+  } else if (!splashSlot[splashStage].pixels.empty()) {
+    splashCustomDraw(picture);
+  } else if (pageLook == 1) {
     titleSprites.draw(picture, splashSprite, (logicalWidth - 640) / 2, 0, 0, 0, logicalWidth,
                       kHeight, logicalWidth);
+  } else {
+    splashRemake(picture);
   }
   canvas = nullptr;
 }

@@ -46,7 +46,7 @@ int roundedScaled(int units, float scale) {
 
 // A splash stage that shows a picture of its own takes the remake canvas.
 bool customSplash(const Frontend& f) {
-  return (f.splashStage == 0 || f.splashStage == 1) && !f.splashPicture[f.splashStage].empty();
+  return (f.splashStage == 0 || f.splashStage == 1) && !f.splashSlot[f.splashStage].pixels.empty();
 }
 
 }  // namespace

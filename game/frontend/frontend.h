@@ -234,6 +234,11 @@ class Frontend {
   void splashTick(const FrontendInput& in, unsigned now);
   void secretCodes(const FrontendInput& in);  // the hidden codes of the main menu
 
+  // --- Splash screens -----------------------------------------------------
+  void setCustomSplash(int slot, std::vector<std::uint8_t> pixels, int w, int h);
+  void splashCustomDraw(std::vector<std::uint8_t>& canvas);
+  void splashRemake(std::vector<std::uint8_t>& canvas);
+
   // --- Classic text, glyphs and the label table ---------------------------
   static std::string label(int id);
   int glyph(unsigned char c, unsigned style) const;
@@ -492,8 +497,16 @@ class Frontend {
   int splashStage = -1;
   unsigned splashStartTime = 0;
   int splashSprite = 161;
-  std::vector<std::uint8_t> splashPicture[2];
-  int splashW[2] = {0, 0}, splashH[2] = {0, 0};
+  // A custom splash picture (empty: the stage shows its TITLE picture) and
+  // its copy as last fitted into a canvas of scaledWidth x scaledHeight.
+  struct SplashSlot {
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> scaled;
+    int width = 0, height = 0;
+    int scaledWidth = 0, scaledHeight = 0;
+  };
+  SplashSlot splashSlot[2];
+  std::map<int, std::vector<std::uint8_t>> splashCache;  // TITLE picture -> 640 x 480
   std::string hoverHelp;
 
   // The gallery's placement.

@@ -261,8 +261,7 @@ TEST_F(FrameCycle, ASplashTakesNoInputButAKeyThatMovesItOn) {
   fe.splashStart(now, false, true);
   step(FrontendInput{}, 3001);
   EXPECT_EQ(fe.splashStage, -1);
-  fe.splashPicture[1].assign(16, 255);
-  fe.splashW[1] = fe.splashH[1] = 2;
+  fe.setCustomSplash(1, std::vector<std::uint8_t>(16, 255), 2, 2);
   fe.splashStart(now, false, true);
   step(FrontendInput{}, 3001);
   EXPECT_EQ(fe.splashStage, 1);

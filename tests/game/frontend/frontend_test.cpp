@@ -341,7 +341,7 @@ TEST(FrontendCanvas, ACustomSplashPictureTakesTheRemakeCanvas) {
   f.scale = 2.0f;
   f.remakeWidth = 1000;
   f.splashStage = 1;
-  f.splashPicture[0] = {1, 2, 3, 4};
+  f.splashSlot[0].pixels = {1, 2, 3, 4};
   EXPECT_EQ(f.canvasPixelsW(), 640);  // stage 1 has no picture of its own
   f.splashStage = 0;
   EXPECT_EQ(f.canvasPixelsW(), 2000);
