@@ -85,6 +85,13 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
 
   blinkPhase = (updateCount & 8) != 0;
 
+  // Scroll bars and sliders take the input first; a frame they take ends
+  // there, and Back only lets go of a dragged scroll bar.
+  if (scrollBarInput(in)) {
+    if (in.back) scrollDrag = -1;
+    return;
+  }
+
   if (pageId == kSettingsList && !remake && in.pointerMoved) {
     pointerX = std::clamp(in.pointerX, 0, logicalWidth - 3);
     pointerY = std::clamp(in.pointerY, 0, kHeight - 3);

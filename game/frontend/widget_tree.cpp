@@ -71,6 +71,7 @@ void Frontend::freeTree() {
   remakeRebuild = nullptr;
   remakeRowHook = nullptr;
   remakeFocus = -1;
+  freeBars();
 }
 
 void Frontend::setRect(Widget* w, int x, int y, int width, int height) {

@@ -312,6 +312,37 @@ TEST_F(Bars, ADragEndsWhenTheRebuiltPageHasNoSuchBar) {
   EXPECT_TRUE(scrolled.empty());
 }
 
+TEST_F(Bars, TheFramesInputGoesToTheBarsFirstAndAPageBuildDropsThem) {
+  // A widget under the slider that a click of the hand would activate.
+  int activations = 0;
+  Widget* under = fe.widgetNew();
+  fe.setRect(under, 100, 200, 120, 20);
+  fe.setHandlers(under, [&](Widget&) { ++activations; }, &Frontend::hitRect);
+  fe.addChild(root, under);
+  sliderBar(60);
+  fe.update(press(160, 210), 1000);
+  fe.update(drag(182, 210), 1016);
+  EXPECT_EQ(changed, (std::vector<int>{50, 70}));
+  EXPECT_EQ(fe.clickState, 0) << "the hand did not click";
+  fe.update(FrontendInput{}, 1032);  // released: the frame goes on as usual
+  fe.update(FrontendInput{}, 1200);
+  EXPECT_EQ(fe.sliderDrag, -1);
+  EXPECT_EQ(activations, 0);
+
+  // Back while a scroll bar is dragged lets go of it.
+  scrollBar(0);
+  fe.update(press(556, 100), 1300);
+  ASSERT_EQ(fe.scrollDrag, 0);
+  FrontendInput back = drag(556, 300);
+  back.back = true;
+  fe.update(back, 1316);
+  EXPECT_EQ(fe.scrollDrag, -1);
+
+  fe.freeTree();
+  EXPECT_TRUE(fe.scrollBars.empty());
+  EXPECT_TRUE(fe.sliderBars.empty());
+}
+
 TEST_F(Bars, SlidersComeFirstAndAScrollDragIgnoresANewPressOnAnotherScrollBar) {
   // A slider over a scroll bar wins the press.
   fe.scrollBar(
