@@ -437,6 +437,29 @@ TEST_F(ClassicText, TrueTypeSmallTextHasAShadowAndDimTextIsDarker) {
   EXPECT_TRUE(canvas == filled(640, 480, 0));
 }
 
+TEST_F(ClassicText, OnRemakePagesTrueTypeTextIsScaledAndRaisesTheAlpha) {
+  ownFont();
+  fe.pageLook = 2;
+  fe.scale = 2.0f;
+  fe.logicalWidth = 854;
+  Canvas big = filled(1708, 960, 0, 0);
+  fe.canvas = &big;
+  const std::string text = "\xCE\xA9H";
+  fe.ttfDraw(text, kV3, 100, 100, 24, 1.0f, false, lang::fontFor(text));
+  int x0 = 1708, y1 = -1, outline = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 1708; ++x) {
+      const std::uint8_t* p = big.data() + (std::size_t(y) * 1708 + std::size_t(x)) * 4;
+      if (p[2] == 255 && p[3] == 255) x0 = std::min(x0, x), y1 = std::max(y1, y);
+      if (p[2] == 0 && p[3] > 0) ++outline;  // black at its own opacity
+    }
+  // The baseline at (100 + 24) x 2 canvas pixels, the pen from 200.
+  EXPECT_NEAR(y1, 247, 1);
+  EXPECT_GE(x0, 200);
+  EXPECT_LT(x0, 210);
+  EXPECT_GT(outline, 100);
+}
+
 TEST_F(ClassicText, TooWideSpriteTextCanFitWithTrueType) {
   ownFont();
   canvas = filled(640, 480, 0);
