@@ -82,6 +82,19 @@ bool Frontend::load(const std::string& pcDir, std::string& error) {
   return true;
 }
 
+void Frontend::start() {
+  attractWanted = false;
+  clickAnim = -1;
+  pointerX = pointerY = 5;
+  clickFrame = clickState = 0;
+  mainGroup = 0;
+  if (menuSound) {
+    menuSound(1);
+    menuSound(menuSong);
+  }
+  screenMainMenu();
+}
+
 bool Frontend::cdOpen() const {
   return listRow >= 0 && pageLook == 1 && pageId == kSettingsList && listTitle == rowsTitle;
 }

@@ -184,6 +184,51 @@ TEST(FrontendObject, WidgetsAreDeletedFromTheLastMadeToTheFirst) {
   EXPECT_EQ(gone, (std::vector<int>{3, 2, 1, 0}));
 }
 
+TEST(FrontendObject, StartResetsTheVisitAndOpensTheMainMenu) {
+  Frontend f;
+  std::vector<int> sounds;
+  f.menuSound = [&](int code) { sounds.push_back(code); };
+  f.menuSong = 31;
+  f.attractWanted = true;
+  f.clickAnim = 2;
+  f.clickFrame = 3;
+  f.clickState = 4;
+  f.pointerX = 300;
+  f.pointerY = 200;
+  f.mainGroup = 2;
+  f.start();
+  EXPECT_EQ(sounds, (std::vector<int>{1, 31}));
+  EXPECT_FALSE(f.attractWanted);
+  EXPECT_EQ(f.clickAnim, -1);
+  EXPECT_EQ(f.clickFrame, 0);
+  EXPECT_EQ(f.clickState, 0);
+  EXPECT_EQ(f.pointerX, 5);
+  EXPECT_EQ(f.pointerY, 5);
+  EXPECT_EQ(f.mainGroup, 0);
+  EXPECT_EQ(f.pageId, Frontend::kMainMenu);
+  EXPECT_NE(f.root, nullptr);
+  // Without the sound callback the menu opens all the same.
+  Frontend quiet;
+  quiet.start();
+  EXPECT_EQ(quiet.pageId, Frontend::kMainMenu);
+}
+
+TEST(FrontendStyle, TheSameLookAgainBuildsNothingButALanguageChangeBuildsThePage) {
+  Frontend f;
+  f.screenMainMenu();
+  f.root->kind = 99;  // a mark that a page built afresh does not carry
+  const std::size_t count = f.widgets.size();
+  f.setStyle(0);
+  EXPECT_EQ(f.root->kind, 99);
+  EXPECT_EQ(f.widgets.size(), count);
+  f.langChanged();
+  EXPECT_EQ(f.style, 0);
+  EXPECT_EQ(f.pageId, Frontend::kMainMenu);
+  ASSERT_NE(f.root, nullptr);
+  EXPECT_NE(f.root->kind, 99);
+  EXPECT_EQ(f.widgets.size(), count);
+}
+
 TEST(FrontendStyle, APageThatIsNotRebuiltKeepsItsTree) {
   Frontend f;
   f.pageId = Frontend::kNameEntry;
