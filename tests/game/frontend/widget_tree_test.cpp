@@ -257,6 +257,8 @@ TEST(WidgetWalks, AFreedTreeResetsThePageState) {
   p.f.remakeRebuild = [] {};
   p.f.remakeRowHook = [](int) { return true; };
   p.f.walking = true;
+  p.f.scrollBars.resize(2);
+  p.f.sliderBars.resize(1);
   p.f.freeTree();
   EXPECT_EQ(gone, (std::vector<int>{2, 1, 0}));
   EXPECT_TRUE(p.f.widgets.empty());
@@ -267,6 +269,8 @@ TEST(WidgetWalks, AFreedTreeResetsThePageState) {
   EXPECT_EQ(p.f.remakeFocus, -1);
   EXPECT_FALSE(p.f.remakeRebuild);
   EXPECT_FALSE(p.f.remakeRowHook);
+  EXPECT_TRUE(p.f.scrollBars.empty());
+  EXPECT_TRUE(p.f.sliderBars.empty());
 }
 
 TEST(WidgetWalks, HoverMarksWidgetsThatWouldActivateAndTakesTheDeepestHelp) {
