@@ -106,6 +106,14 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
 
   secretCodes(in);
 
+  // The players page takes its count from the digit keys and the page keys
+  // (one fewer, one more), and puts the hand back on Start.
+  if (pageId == kPlayers && (in.digit >= 1 || in.pageLeft || in.pageRight)) {
+    if (remake && menuSound) menuSound(28);
+    const int count = in.digit >= 1 ? in.digit : players + (in.pageRight ? 1 : -1);
+    pickPlayers(count, true);
+  }
+
   pointerFrame(in, now);
 
   if (remake)

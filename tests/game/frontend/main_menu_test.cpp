@@ -368,6 +368,20 @@ TEST_F(MainMenu, TheTopLevelAndItsCodeEntries) {
   EXPECT_FALSE(widget("Quit")->help.empty());
 }
 
+TEST_F(MainMenu, EscapeAsksToQuitAtTheTopAndGoesBackInAGroup) {
+  const struct {
+    int group, groupAfter, pageAfter;
+  } cases[] = {
+      {0, 0, Frontend::kQuit}, {1, 0, 1}, {2, 0, 1}, {3, 1, 1}, {4, 0, 1}, {5, 1, 1}, {6, 1, 1}};
+  for (const auto& c : cases) {
+    f.mainGroup = c.group;
+    f.screenMainMenu();
+    f.escapeKey();
+    EXPECT_EQ(f.mainGroup, c.groupAfter) << c.group;
+    EXPECT_EQ(f.pageId, c.pageAfter) << c.group;
+  }
+}
+
 TEST_F(MainMenu, TheCheatStageIsClampedWhenTheCodesShow) {
   f.cheatShown = true;
   for (const auto& [given, kept] : {std::pair{9, 3}, std::pair{-2, 0}, std::pair{2, 2}}) {

@@ -64,7 +64,14 @@ struct Seats {
   }
 };
 
-struct Pages : ::testing::Test, Seats {};
+struct Pages : ::testing::Test, Seats {
+  unsigned now = 1000;
+  // One frame of the menus' input, 30 ms after the last.
+  void frame(const FrontendInput& in = {}) {
+    now += 30;
+    f.update(in, now);
+  }
+};
 
 TEST_F(Pages, QuitAsksBeforeItLeaves) {
   f.screenQuit();
@@ -93,6 +100,29 @@ TEST_F(Pages, QuitAsksBeforeItLeaves) {
   f.screenQuit();
   click("Yes");
   EXPECT_EQ(f.pageId, Frontend::kQuit);
+}
+
+TEST_F(Pages, OnTheQuitPageEscapeAnswersNoAndEnterOnYesQuits) {
+  f.mainGroup = 1;
+  f.screenQuit();
+  FrontendInput escape;
+  escape.back = true;
+  frame(escape);
+  EXPECT_EQ(f.pageId, Frontend::kMainMenu);
+  EXPECT_EQ(f.mainGroup, 1);
+
+  f.screenQuit();
+  int x = 0, y = 0;
+  ASSERT_TRUE(f.widgetCentre("Yes", x, y));
+  FrontendInput enter;
+  enter.pointerMoved = true;
+  enter.pointerX = x;
+  enter.pointerY = y;
+  frame(enter);
+  enter.select = true;
+  frame(enter);
+  for (int i = 0; i < 8 && calls.empty(); ++i) frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"session 5"}));
 }
 
 TEST_F(Pages, TheQuestionOpensWithTheRememberedSeats) {
@@ -224,6 +254,48 @@ TEST_F(Pages, TheTextsNameTheGameAndTheCount) {
   EXPECT_EQ(widget("Player 2: Human")->help,
             "Player 2: you or the computer (click to switch; CPU level: Options > Co-op)");
   EXPECT_NE(std::find(f.recorded.begin(), f.recorded.end(), "Start"), f.recorded.end());
+}
+
+TEST_F(Pages, TheDigitAndPageKeysSetTheCount) {
+  ask();
+  const struct {
+    int digit;
+    bool left, right;
+    int players;
+  } cases[] = {{3, false, false, 3}, {0, false, true, 4},  {0, false, true, 4},
+               {0, true, false, 3},  {1, false, false, 1}, {0, true, false, 1},
+               {4, false, false, 4}, {2, false, false, 2}};
+  for (const auto& c : cases) {
+    f.pointerX = 5;
+    f.pointerY = 5;
+    FrontendInput keys;
+    keys.digit = c.digit;
+    keys.pageLeft = c.left;
+    keys.pageRight = c.right;
+    frame(keys);
+    EXPECT_EQ(f.players, c.players) << c.digit << c.left << c.right;
+    // The hand is back on Start, whose row moved with the count.
+    EXPECT_EQ(f.pointerX, 320);
+    EXPECT_EQ(f.pointerY, widget("Start")->y + 12);
+  }
+  // Elsewhere the keys do nothing to the count.
+  f.screenQuit();
+  FrontendInput digit;
+  digit.digit = 3;
+  frame(digit);
+  EXPECT_EQ(f.players, 2);
+  EXPECT_EQ(f.pageId, Frontend::kQuit);
+}
+
+TEST_F(Pages, EscapeOnThePlayersPageIsBack) {
+  f.pointerX = 100;
+  f.pointerY = 77;
+  ask();
+  FrontendInput escape;
+  escape.back = true;
+  frame(escape);
+  EXPECT_EQ(calls, (std::vector<std::string>{"back"}));
+  EXPECT_EQ(f.pointerY, 77);
 }
 
 TEST_F(Pages, BackPutsTheHandWhereItWas) {
