@@ -36,8 +36,13 @@ struct PageBuild {
 };
 const std::vector<PageBuild> kPageBuilds = {
     {Frontend::kMainMenu, Frontend::kMainMenu, [](Frontend& f, int) { f.screenMainMenu(); }},
+    {Frontend::kBossMode, Frontend::kBossMode, [](Frontend& f, int) { f.screenBossMode(); }},
+    {Frontend::kHighScores, Frontend::kHighScores, [](Frontend& f, int) { f.screenRanking(); }},
+    {Frontend::kChapters, Frontend::kChapters, [](Frontend& f, int) { f.screenChapters(); }},
     {Frontend::kQuit, Frontend::kQuit, [](Frontend& f, int) { f.screenQuit(); }},
     {Frontend::kPlayers, Frontend::kPlayers, [](Frontend& f, int) { f.screenPlayers(); }},
+    {Frontend::kBossTimesFirst, Frontend::kBossTimesLast,
+     [](Frontend& f, int id) { f.screenBossTimes(id - 30, -1); }},
 };
 
 int roundedScaled(int units, float scale) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -408,6 +409,32 @@ TEST_F(RankingPages, TheHighlightedRowStaysLitOnEveryFrame) {
     f.screenBossTimes(2, highlight);
     for (auto& w : f.widgets) EXPECT_NE(w->draw, &Frontend::drawTextLit) << highlight;
   }
+}
+
+TEST_F(RankingPages, ALookSwitchBuildsThePagesAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> build;
+    int page;
+  } cases[] = {
+      {"Boss Mode", [this] { f.screenBossMode(); }, 7},
+      {"high scores", [this] { f.screenRanking(); }, 8},
+      {"chapters", [this] { f.screenChapters(); }, 9},
+      {"a boss's times", [this] { f.screenBossTimes(4, 2); }, 34},
+  };
+  f.rankingTables = {"Arcade", "Survival"};
+  f.rankingTable = 1;
+  for (const Case& c : cases) {
+    f.style = 0;
+    c.build();
+    const Widget* before = f.root;
+    f.setStyle(1);
+    EXPECT_EQ(f.pageId, c.page) << c.what;
+    EXPECT_NE(f.root, before) << c.what;
+  }
+  EXPECT_EQ(f.rankingTable, 1) << "the table shown survives";
+  for (auto& w : f.widgets)
+    EXPECT_NE(w->draw, &Frontend::drawTextLit) << "a rebuilt best-times page lights no row";
 }
 
 TEST(DrawCBox, AFramedDarkBoxClippedToTheCanvas) {
