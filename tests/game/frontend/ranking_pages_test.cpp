@@ -72,7 +72,7 @@ class RankingPages : public ::testing::Test {
 std::vector<Row> scores(int n) {
   std::vector<Row> rows;
   for (int i = 0; i < n; ++i)
-    rows.push_back({"P" + std::to_string(i), "-", 1000 - 10 * i, -1, false});
+    rows.push_back({std::string("P").append(std::to_string(i)), "-", 1000 - 10 * i, -1, false});
   return rows;
 }
 
@@ -123,7 +123,10 @@ TEST_F(RankingPages, AClosedChapterIsShownGreyAndIsNotOffered) {
 TEST_F(RankingPages, NoChapterIsPlayableWithoutTheStartCallback) {
   f.screenChapters();
   for (int i = 1; i <= 4; ++i)
-    EXPECT_EQ(withHelp("Chapter " + std::to_string(i) + ": not playable yet").size(), 2u) << i;
+    EXPECT_EQ(
+        withHelp(std::string("Chapter ").append(std::to_string(i)) + ": not playable yet").size(),
+        2u)
+        << i;
   for (auto& w : f.widgets) EXPECT_FALSE(w->onActivate && w->kind != 1) << w->text;
 }
 
@@ -131,7 +134,7 @@ TEST_F(RankingPages, AChosenChapterStartsByItsCaptionOrItsPicture) {
   f.startChapter = [this](int c) { calls.push_back(c); };
   for (int i = 0; i < 4; ++i) {
     f.screenChapters();
-    ASSERT_TRUE(click("Chapter " + std::to_string(i + 1)));
+    ASSERT_TRUE(click(std::string("Chapter ").append(std::to_string(i + 1))));
     f.screenChapters();
     clickAt(24 + 148 * i + 74, 96 + 60);
   }
@@ -427,10 +430,10 @@ TEST_F(RankingPages, ALookSwitchBuildsThePagesAgain) {
   for (const Case& c : cases) {
     f.style = 0;
     c.build();
-    const Widget* before = f.root;
+    f.root->text = "the old tree";
     f.setStyle(1);
     EXPECT_EQ(f.pageId, c.page) << c.what;
-    EXPECT_NE(f.root, before) << c.what;
+    EXPECT_EQ(f.root->text, "") << c.what;
   }
   EXPECT_EQ(f.rankingTable, 1) << "the table shown survives";
   for (auto& w : f.widgets)
