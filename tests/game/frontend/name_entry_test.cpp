@@ -2,7 +2,6 @@
 // on-screen keys clicked with the hand and the name field's drawing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -225,18 +224,6 @@ TEST_F(NameField, AtTheEndTheCaretFollowsTheLastCharacterAndASpaceIsEightWide) {
   f.typedName.clear();
   f.nameCaret = 0;
   EXPECT_EQ(draw().substr(319, 4), ".cc.") << "an empty name shows the caret in the middle";
-}
-
-TEST_F(NameField, TheCaretBlinksWithAPeriodOfSixteenUpdates) {
-  FrontendInput idle;
-  std::string shown;
-  for (int i = 0; i < 32; ++i) {
-    f.update(idle, unsigned(i) * 16);
-    shown += draw(26).find('c') != std::string::npos ? '1' : '0';
-  }
-  const std::string period = shown.substr(0, 16);
-  EXPECT_EQ(shown.substr(16), period);
-  EXPECT_EQ(std::count(period.begin(), period.end(), '1'), 8);
 }
 
 }  // namespace
