@@ -114,6 +114,13 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
     pickPlayers(count, true);
   }
 
+  // The name entry page takes the typed codes in order, until one of them
+  // leaves the page.
+  for (const int code : in.keys) {
+    if (pageId != kNameEntry) break;
+    nameKey(code);
+  }
+
   pointerFrame(in, now);
 
   if (remake)

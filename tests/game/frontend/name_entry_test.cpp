@@ -107,6 +107,25 @@ TEST_F(NameEntry, NoNameIsAnonymousButSpacesAreKept) {
   EXPECT_FALSE(f.walking);
 }
 
+TEST_F(NameEntry, TheFrameCycleTypesTheCodesUntilOneLeavesThePage) {
+  f.nameEntered = [this](const std::string& name) {
+    names.push_back(name);
+    f.screenChapters();
+  };
+  f.screenNameEntry("1000", 0);
+  FrontendInput in;
+  in.keys = {'A', 'B', 8, 'C', 13, 'D'};
+  f.update(in, 0);
+  EXPECT_EQ(names, std::vector<std::string>{"AC"});
+  EXPECT_EQ(f.typedName, "AC") << "the code after Enter finds another page";
+
+  f.typedName = "X";
+  in.keys = {'E', 13};
+  f.update(in, 16);
+  EXPECT_EQ(f.typedName, "X") << "other pages ignore the codes";
+  EXPECT_EQ(names.size(), 1u);
+}
+
 TEST_F(NameEntry, TheOnScreenKeysByPointer) {
   f.screenNameEntry("1000", 0);
   for (const char* key : {"K", "3", "Spc", "9", "Del", "Z"}) ASSERT_TRUE(press(key)) << key;
@@ -224,6 +243,18 @@ TEST_F(NameField, AtTheEndTheCaretFollowsTheLastCharacterAndASpaceIsEightWide) {
   f.typedName.clear();
   f.nameCaret = 0;
   EXPECT_EQ(draw().substr(319, 4), ".cc.") << "an empty name shows the caret in the middle";
+}
+
+TEST_F(NameField, TheCaretBlinksWithAPeriodOfSixteenUpdates) {
+  const FrontendInput idle;
+  std::string shown;
+  for (int i = 0; i < 32; ++i) {
+    f.update(idle, unsigned(i) * 16);
+    shown += draw(26).find('c') != std::string::npos ? '1' : '0';
+  }
+  // The first update is number 1: eight updates off, eight on.
+  EXPECT_EQ(shown, std::string(7, '0') + std::string(8, '1') + std::string(8, '0') +
+                       std::string(8, '1') + "0");
 }
 
 }  // namespace
