@@ -5,6 +5,7 @@
 
 #include "game/runtime/runtime.h"
 #include "game/session/gun_rules.h"
+#include "port/layout.h"
 #include "src/hud_settings.h"
 #include "src/loop_hooks.h"
 #include "src/main_loop.h"
@@ -15,6 +16,9 @@
 
 namespace vesk {
 namespace {
+
+constexpr std::uint16_t kModePlay = 4;  // the game mode of play
+constexpr std::uint64_t kStartNoteNs = 6'000'000'000;
 
 // The session's HUD; the holder knows it only while it is built.
 class HudPart final : public SessionPart {
@@ -69,7 +73,8 @@ SeatSights seatSights(const MainLoop& l, const game::Runtime& rt, int width, int
   return sights;
 }
 
-void hudFrameFlags(game::Hud& hud, const MainLoop& l) {
+void hudFrameFlags(WindowHud& h, const MainLoop& l) {
+  game::Hud& hud = *h.hud;
   applyHudSettings(hud, l.s.settings, l.s.crosshairFolders, l.s.run.qwel && !l.online());
   // Trailer mode hides the HUD and the game's texts outside the cut-scene
   // viewer.
@@ -79,6 +84,13 @@ void hudFrameFlags(game::Hud& hud, const MainLoop& l) {
   hud.pauseLines = l.pause.open ? pauseLinesOf(l.pause) : std::vector<std::string>{};
   hud.pauseDimItem = l.pause.open ? photoItemGreyed(l.pause) : -1;
   hud.hideSights = l.crispSights;
+  // The start note of the typing mode and of a horde game, not in trailer
+  // mode; outside both its time is forgotten.
+  if (!l.s.run.qwel && l.s.run.hordeSize <= 0)
+    h.noteFrom = 0;
+  else if (h.noteFrom == 0 && l.game.runtime->mem.u16(port::A::kMode) == kModePlay)
+    h.noteFrom = l.clock.now();
+  hud.showQwelNote = h.noteFrom != 0 && l.clock.now() - h.noteFrom < kStartNoteNs && !l.trailer;
 }
 
 void installHud(WindowHud& h, SessionHooks& session, LoopHooks& loop) {
@@ -89,7 +101,7 @@ void installHud(WindowHud& h, SessionHooks& session, LoopHooks& loop) {
   loop.game.pauseItemAt = [&h](float x, float y) { return h.hud ? h.hud->pauseItemAt(x, y) : -1; };
   loop.hudDrawUnder = [&h](MainLoop& l, int width, int height, const std::array<float, 3>& clear) {
     if (!h.hud) return false;
-    hudFrameFlags(*h.hud, l);
+    hudFrameFlags(h, l);
     return h.hud->drawUnder(*l.game.runtime, width, height, clear);
   };
   loop.hudDraw = [&h](MainLoop& l, int width, int height) {

@@ -8,6 +8,8 @@
 // loop asks it whether it drew the mouse's sight, which hides the cursor.
 #pragma once
 
+#include <cstdint>
+
 #include "game/hud/hud.h"
 
 namespace vesk {
@@ -21,6 +23,9 @@ struct SessionHooks;
 struct WindowHud {
   // The session's HUD once it was built, until the session lets it go.
   game::Hud* hud = nullptr;
+  // The loop's clock at the first drawn pass in play of the typing mode or
+  // a horde game, from which their start note shows; 0 none.
+  std::uint64_t noteFrom = 0;
 };
 
 // Fills the session's HUD factory and the hooks that reach the HUD.
@@ -36,7 +41,8 @@ struct SeatSights {
 };
 SeatSights seatSights(const MainLoop& l, const game::Runtime& rt, int width, int height);
 
-// The frame flags and the settings members of the frame about to be drawn.
-void hudFrameFlags(game::Hud& hud, const MainLoop& l);
+// The frame flags and the settings members of the frame about to be drawn
+// into the session's HUD.
+void hudFrameFlags(WindowHud& h, const MainLoop& l);
 
 }  // namespace vesk

@@ -42,6 +42,10 @@ struct WindowHudTest : vesk::test::RegionsLoopFixture {
     start(std::move(args), vesk::kMenuScreen);
     s->audio = std::make_unique<vesk::test::SilentAudio>();
     w->setupSettings = s->settings;
+    buildHud();
+  }
+  // The session's HUD, built as the session builds it.
+  void buildHud() {
     w->hud = parts.hud();
     std::string error;
     ASSERT_TRUE(w->hud->init(error)) << error;
@@ -160,6 +164,36 @@ TEST_F(WindowHudTest, TheFrameWritesTheSettingsAndFlagsIntoTheHud) {
     EXPECT_EQ(h.hideSights, c.hideSights);
     EXPECT_EQ(h.sightShown[0], c.firstSight);
     EXPECT_FALSE(h.wideView) << "the running settings' 4:3";
+  }
+}
+
+TEST_F(WindowHudTest, TheTypingAndHordeStartNoteShowsForSixSecondsFromTheFirstPassInPlay) {
+  start({});
+  ASSERT_NO_FATAL_FAILURE(buildHud());
+  vesk::game::Runtime& rt = board.rt;
+  const auto note = [&](std::uint64_t advanceMs) {
+    clock.t += advanceMs * 1'000'000;
+    frame();
+    return hud.hud->showQwelNote;
+  };
+  rt.mem.set16(vesk::port::A::kMode, 4);
+  EXPECT_FALSE(note(0)) << "a plain game";
+  for (const bool typing : {true, false}) {
+    SCOPED_TRACE(typing ? "the typing mode" : "a horde game");
+    s->run.qwel = typing;
+    s->run.hordeSize = typing ? 0 : 20;
+    rt.mem.set16(vesk::port::A::kMode, 1);
+    EXPECT_FALSE(note(1000)) << "not before play";
+    rt.mem.set16(vesk::port::A::kMode, 4);
+    EXPECT_TRUE(note(1000)) << "from the first pass in play";
+    loop->trailer = true;
+    EXPECT_FALSE(note(1000)) << "not in trailer mode";
+    loop->trailer = false;
+    EXPECT_TRUE(note(4999));
+    EXPECT_FALSE(note(1)) << "6000 ms on";
+    s->run.qwel = false;
+    s->run.hordeSize = 0;
+    EXPECT_FALSE(note(0)) << "forgotten outside both";
   }
 }
 
