@@ -255,6 +255,11 @@ void Frontend::render(std::vector<std::uint8_t>& picture) {
     stackReset();
     walking = true;
     drawWalk(root);
+    if (pageId != kGallery || !galleryNoMenu) {
+      drawHelp();
+      if (const std::string hint = hintFor(); !hint.empty()) drawSmall(hint, 469, true);
+      if (!handHidden) drawCursor();
+    }
   } else if (!splashSlot[splashStage].pixels.empty()) {
     splashCustomDraw(picture);
   } else if (pageLook == 1) {

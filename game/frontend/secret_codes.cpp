@@ -30,6 +30,7 @@ void Frontend::secretCodes(const FrontendInput& in) {
     std::memcpy(codeWindow, kEmptyWindow, sizeof codeWindow);
     mainGroup = 0;
     walking = false;
+    screenMainMenu();
     return;
   }
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/frontend/menu_font.h"
+
 namespace vesk::game {
 namespace {
 
@@ -37,6 +39,12 @@ struct FrameCycle : ::testing::Test {
     fe.root = widget();
     fe.root->onActivate = [this](Widget&) { ++activations; };
     fe.root->hit = &Frontend::hitRect;
+  }
+  // Whether a widget of the page shows the text.
+  bool shows(const std::string& text) const {
+    for (const std::unique_ptr<Widget>& w : fe.widgets)
+      if (w->text == text) return true;
+    return false;
   }
   void step(const FrontendInput& in, unsigned ms = 13) {
     now += ms;
@@ -211,6 +219,7 @@ TEST_F(FrameCycle, TheCodesUnhideEntriesOnlyWhenTypedWithControlHeld) {
   EXPECT_FALSE(fe.cheatShown);
 
   fe.mainGroup = 3;
+  fe.pageId = Frontend::kQuit;
   type("PLOXPLONK", true);  // a wrong letter, then the whole code
   type("", true);
   type("VETQUI", true);
@@ -218,11 +227,14 @@ TEST_F(FrameCycle, TheCodesUnhideEntriesOnlyWhenTypedWithControlHeld) {
   EXPECT_FALSE(fe.creatureTestShown) << "the rest of the frame's letters are ignored";
   EXPECT_STREQ(fe.codeWindow, "00000000");
   EXPECT_EQ(fe.mainGroup, 0);
+  EXPECT_EQ(fe.pageId, Frontend::kMainMenu) << "the main menu is built again";
+  EXPECT_TRUE(shows("Cheat"));
 
   type("QUILTPAN", true);
   EXPECT_TRUE(fe.creatureTestShown);
   type("PLONKVET", true);
   EXPECT_FALSE(fe.cheatShown) << "typed again it hides the entries";
+  EXPECT_FALSE(shows("Cheat"));
   EXPECT_TRUE(fe.creatureTestShown);
 }
 
@@ -389,6 +401,42 @@ TEST_F(FrameCycle, AClassicSplashDrawsItsTitlePictureCentredAndClipped) {
   EXPECT_EQ(pixel(picture, 700, 30, 0)[1], 255);
   EXPECT_EQ(pixel(picture, 700, 699, 0)[1], 255) << "up to the canvas's edge";
   EXPECT_EQ(pixel(picture, 700, 29, 0)[1], 0);
+}
+
+// Whether any pixel of the box (right and bottom exclusive) has colour.
+bool inked(const std::vector<std::uint8_t>& picture, int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (const std::uint8_t* p = pixel(picture, 640, x, y); p[0] || p[1] || p[2]) return true;
+  return false;
+}
+
+TEST_F(FrameCycle, ThePageIsDrawnWithItsHelpItsHintAndTheHandOnTop) {
+  test::MenuFont font{fe};
+  fe.pageId = Frontend::kMainMenu;
+  fe.root = widget();
+  fe.root->help = "Start";
+  fe.pointerX = 300;
+  fe.pointerY = 100;
+  std::vector<std::uint8_t> picture;
+  fe.frame(picture);
+  EXPECT_TRUE(inked(picture, 300, 100, 300 + test::MenuFont::kHandW, 100 + test::MenuFont::kHandH))
+      << "hand";
+  EXPECT_TRUE(inked(picture, 0, 450, 640, 462)) << "help line above the hint";
+  EXPECT_TRUE(inked(picture, 0, 469, 640, 480)) << "hint";
+  EXPECT_FALSE(inked(picture, 0, 0, 640, 100)) << "nothing else";
+
+  fe.handHidden = true;
+  fe.frame(picture);
+  EXPECT_FALSE(inked(picture, 300, 100, 320, 120)) << "a hidden hand";
+  EXPECT_TRUE(inked(picture, 0, 469, 640, 480));
+
+  // The Gallery without its menu shows the tree alone.
+  fe.handHidden = false;
+  fe.pageId = Frontend::kGallery;
+  fe.galleryNoMenu = true;
+  fe.frame(picture);
+  EXPECT_FALSE(inked(picture, 0, 0, 640, 480));
 }
 
 }  // namespace
