@@ -161,7 +161,8 @@ std::vector<Frontend::MainItem> Frontend::mainMenuItems() {
           openJukebox ? "The music, sound effects and voices"
                       : "Jukebox: no sound files or sound device",
           openJukebox ? callOnClick(this, &Frontend::openJukebox) : nullptr);
-      add(67, {}, "The top 10 tables", nullptr);  // no high-score page yet
+      add(67, {}, "The top 10 tables",
+          highScoresOn ? std::function<void()>([this] { screenRanking(); }) : nullptr);
       add(-1, "Back", kBackToMenu, openGroup(0));
       break;
     case 3:  // the typing mode
@@ -187,7 +188,7 @@ std::vector<Frontend::MainItem> Frontend::mainMenuItems() {
       const char* pcHelp =
           pcMode ? "The PC version's own mode" : "PC Mode: coming (not ported yet)";
       add(2, {}, pcHelp, askFirst("PC Mode", std::move(pcMode)));
-      add(-1, "Chapter Select", "Start at any chapter", nullptr);  // no chapter page yet
+      add(-1, "Chapter Select", "Start at any chapter", [this] { screenChapters(); });
       if (!menuQuest) {
         std::function<void()> coop;
         if (!coopBlocked && openCoop) coop = callOnClick(this, &Frontend::openCoop);

@@ -205,6 +205,7 @@ TEST_F(MainMenu, EachEntryDoesItsAction) {
       {1, "Back", {}, 0, 1},
       {2, "Gallery", {"openGallery"}, 2, 1},
       {2, "Jukebox", {"openJukebox"}, 2, 1},
+      {2, "High Scores", {}, 2, Frontend::kHighScores},
       {2, "Back", {}, 0, 1},
       {3, "Play", {"requestAction48"}, 3, 1},
       {3, "Practice: Word Packs", {"practice packs"}, 3, 1},
@@ -212,6 +213,7 @@ TEST_F(MainMenu, EachEntryDoesItsAction) {
       {3, "Back", {}, 1, 1},
       {4, "Arcade", {"session 0"}, 4, 1},
       {4, "PC Mode", {"openPcMode"}, 4, 1},
+      {4, "Chapter Select", {}, 4, Frontend::kChapters},
       {4, "Co-op", {"openCoop"}, 4, 1},
       {4, "Back", {}, 0, 1},
       {5, "Chapter 3: the platform", {"pickArena 1", "startSurvival"}, 5, 1},
@@ -229,6 +231,15 @@ TEST_F(MainMenu, EachEntryDoesItsAction) {
     EXPECT_EQ(f.pageId, c.pageAfter) << c.entry;
     EXPECT_FALSE(f.walking) << c.entry;
   }
+}
+
+TEST_F(MainMenu, HighScoresWithoutTheirPageAreGreyed) {
+  f.highScoresOn = false;
+  f.mainGroup = 2;
+  f.screenMainMenu();
+  EXPECT_TRUE(widget("High Scores")->flags & kGreyed);
+  EXPECT_FALSE(widget("High Scores")->onActivate);
+  EXPECT_EQ(widget("High Scores")->help, "The top 10 tables");
 }
 
 TEST_F(MainMenu, TheFallbacksAskTheProgramForASessionAction) {
