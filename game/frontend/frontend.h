@@ -85,9 +85,6 @@ class Frontend {
     int amount = 0;    // pixels beyond the limit, -1 for text that is not UTF-8
     std::string where;  // "screen <id>", with " (<page title>)" when titled
   };
-  struct Tile;
-  struct PreviewPic;
-  struct ReAnim;
   struct MainItem;
   // One row of a high-score or best-time table. A blank row (past the end
   // of a table) is the default record.
@@ -143,7 +140,6 @@ class Frontend {
     int step = 1;  // at least 1
     std::function<void(int value)> onChange;
   };
-  struct RowRect;
   struct GalleryText;
   struct ScenesText;
   using JukeboxText = game::JukeboxText;
@@ -287,7 +283,6 @@ class Frontend {
 
   // --- Page builders -------------------------------------------------------
   void screenMainMenu();
-  void screenOptions();
   void screenBossMode();
   void screenRanking();
   void screenChapters();
@@ -309,7 +304,6 @@ class Frontend {
   void pickSeat(int seat);
   void pickStart();
   void screenBossTimes(int boss, int from);
-  void screenExtras();
 
   // --- Chapters, ranking and boss pages -----------------------------------
   void addBossArrows(Widget* parent, int boss);
