@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend/page_canvas.h"
 #include "lang/language.h"
 #include "lang/line_break.h"
 #include "render/text/bidi.h"
@@ -323,8 +324,7 @@ void Frontend::ttfDraw(const std::string& text, unsigned style, int x, int y, in
   if (!font || font->fonts.empty() || !canvas) return;
   const bool remake = pageLook == 2;
   const double k = remake ? scale : 1.0;
-  const int cw = remake ? static_cast<int>(std::lround(logicalWidth * k)) : logicalWidth;
-  const int ch = remake ? static_cast<int>(std::lround(480 * k)) : 480;
+  const int cw = pageCanvasW(*this), ch = pageCanvasH(*this);
   if (canvas->size() < std::size_t(cw) * std::size_t(ch) * 4) return;
 
   const bool small = (style & kSmallFont) != 0;

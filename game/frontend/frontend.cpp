@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/frontend/page_canvas.h"
+
 namespace vesk::game {
 
 namespace {
@@ -150,12 +152,11 @@ bool Frontend::classicBackdrop() const {
 }
 
 int Frontend::canvasPixelsW() const {
-  if (customSplash(*this)) return roundedScaled(remakeWidth, scale);
-  return pageLook == 1 ? logicalWidth : roundedScaled(logicalWidth, scale);
+  return customSplash(*this) ? roundedScaled(remakeWidth, scale) : pageCanvasW(*this);
 }
 
 int Frontend::canvasPixelsH() const {
-  return customSplash(*this) || pageLook != 1 ? roundedScaled(kHeight, scale) : kHeight;
+  return customSplash(*this) ? roundedScaled(kHeight, scale) : pageCanvasH(*this);
 }
 
 }  // namespace vesk::game

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend/page_canvas.h"
 #include "lang/language.h"
 #include "render/text/ttf_text.h"
 
@@ -83,8 +84,7 @@ void Frontend::drawHand(int x, int y) {
 
   const bool remake = pageLook == 2;
   const double k = remake ? scale : 1.0;
-  const int cw = remake ? static_cast<int>(std::lround(logicalWidth * k)) : logicalWidth;
-  const int ch = remake ? static_cast<int>(std::lround(480 * k)) : 480;
+  const int cw = pageCanvasW(*this), ch = pageCanvasH(*this);
   if (canvas->size() < std::size_t(cw) * std::size_t(ch) * 4) return;
 
   const double s = 0.9 * k, d = 1.6 * k, xk = x * k, yk = y * k;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend/page_canvas.h"
 #include "lang/language.h"
 
 namespace vesk::game {
@@ -246,8 +247,7 @@ void Frontend::blit(int sprite, int x, int y) {
   const int w = menuSprites.width(sprite), h = menuSprites.height(sprite);
   const std::vector<std::uint8_t> image = menuSprites.image(sprite);
   if (w <= 0 || h <= 0 || image.size() < std::size_t(w) * std::size_t(h) * 4) return;
-  const long cw = std::lround(double(logicalWidth) * scale),
-             ch = std::lround(double(kHeight) * scale);
+  const long cw = pageCanvasW(*this), ch = pageCanvasH(*this);
   if (canvas->size() < std::size_t(cw) * std::size_t(ch) * 4) return;
   const long ox = std::lround(double(x) * scale), oy = std::lround(double(y) * scale);
   const int rows = int(scale * float(h)), cols = int(scale * float(w));
