@@ -1,0 +1,61 @@
+// The settings pages' rows: the builders of the six option categories and
+// their sub-pages, and the small functions they share. Every builder appends
+// `Frontend::Extra` rows bound to the `LaunchConfig` being edited; every row
+// callback keeps a reference to that record (which outlives the rows) and
+// its own copy of the hook record, and acts on the rest of the program only
+// through those hooks.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/frontend/frontend.h"
+#include "game/frontend/menu_hooks.h"
+#include "game/menu_pages/quest_menus.h"
+
+namespace vesk::game {
+
+class LaunchConfig;
+
+using Rows = std::vector<Frontend::Extra>;
+
+// --- Row tools ---------------------------------------------------------------
+// The value text of a row that opens another page: `text` and " >".
+std::string page(const char* text);
+// `text` with a lower-case first letter a-z made a capital; "" for null.
+std::string capital(const char* text);
+// nameOf(0) … nameOf(count - 1); empty for a count of 0 or less.
+std::vector<std::string> namesOf(int count, const std::function<std::string(int)>& nameOf);
+// The finishing functions act on the last row, which the caller has just
+// appended (rows is never empty).
+void indexed(Rows& rows, std::vector<std::string> names, std::function<int()> get,
+             std::function<void(int)> set);
+void volumeList(Rows& rows, int& volume, std::function<void()> changed);
+// The page's "Reset to Defaults" row, always its last: asks through the
+// hook `openResetPage` to reset `page` (a category 0-5, or 100, 101, 102).
+void resetRow(Rows& rows, const MenuHooks& hooks, int page);
+// The menu song after `song` in the menu-song table; 12 for one not in it.
+int nextMenuSong(int song);
+// With the Quest layout on, drops the rows a headset cannot offer.
+void questRows(Rows& rows);
+
+// --- Categories and page defaults --------------------------------------------
+// "Video", "Audio", "Controls", "Gameplay", "Mods", "System" for 0-5; "" else.
+const char* menuCategoryName(int category);
+// The rows of one category in display order, with its reset row.
+Rows menuCategoryRows(int category, LaunchConfig& config, const MenuHooks& hooks);
+// Puts one page's settings back to a default record's; no save, no hook.
+void menuReset(LaunchConfig& config, int page);
+
+// --- Category rows -------------------------------------------------------------
+// Each appends its category's own rows (without the reset row, which
+// `menuCategoryRows` adds) to `rows`.
+void videoRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
+void audioRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
+void controlsRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
+void gameplayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
+void modsRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
+void systemRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
+
+}  // namespace vesk::game
