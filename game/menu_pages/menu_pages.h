@@ -48,6 +48,20 @@ Rows menuCategoryRows(int category, LaunchConfig& config, const MenuHooks& hooks
 // Puts one page's settings back to a default record's; no save, no hook.
 void menuReset(LaunchConfig& config, int page);
 
+// --- Language page -------------------------------------------------------------
+// One row for each installed language; picking one switches the menus at once.
+Rows menuLanguageRows(LaunchConfig& config, const MenuHooks& hooks);
+// A language row's label: the own name, and the English name in brackets
+// when it differs (a right-to-left name led by a left-to-right mark while the
+// menus read left to right).
+std::string menuLanguageName(const std::string& name, const std::string& english);
+// Whether `text` is such a label of an installed language with an English name.
+bool isMenuLanguageName(const std::string& text);
+
+// --- Ranking tables ------------------------------------------------------------
+// The eight arcade high-score tables' names, in table order.
+std::vector<std::string> menuRankingTables();
+
 // --- Category rows -------------------------------------------------------------
 // Each appends its category's own rows (without the reset row, which
 // `menuCategoryRows` adds) to `rows`.
