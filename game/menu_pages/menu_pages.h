@@ -40,6 +40,14 @@ int nextMenuSong(int song);
 // With the Quest layout on, drops the rows a headset cannot offer.
 void questRows(Rows& rows);
 
+// --- Percent and colour-bar rows ---------------------------------------------
+// Appends a row for a percentage of 10% to 300% in steps of 10 (list, slider
+// and steps that wrap at the ends), kept in `value`; every change commits.
+void percentRow(Rows& rows, const MenuHooks& hooks, const char* label, int& value, const char* help);
+// Appends a bar for one channel of the custom blood colour (`bloodrgb` bits
+// shift..shift+7, 0-255), offered while the blood colour choice is Custom.
+void colorBarRow(Rows& rows, LaunchConfig& config, const MenuHooks& hooks, const char* label, int shift);
+
 // --- Categories and page defaults --------------------------------------------
 // "Video", "Audio", "Controls", "Gameplay", "Mods", "System" for 0-5; "" else.
 const char* menuCategoryName(int category);
