@@ -80,4 +80,14 @@ void gameplayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
 void modsRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
 void systemRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
 
+// --- Light guns ----------------------------------------------------------------
+// Appends the row that shows whether one seat's light gun is calibrated and
+// resets its calibration (the four floats at `cal`, which must outlive the
+// row); `onReset` (may be empty) runs after a reset.
+Rows& lightGunRow(Rows& rows, const std::string& label, float* cal, std::function<void()> onReset);
+// The Light Guns page: each player's gun or mouse and the rows that clear them.
+Rows menuGunAssignRows(LaunchConfig& config, const MenuHooks& hooks);
+// `text` and the seat's number 1-4, with " (4P)" after seats 3 and 4.
+std::string seatLabel(const char* text, int seat);
+
 }  // namespace vesk::game
