@@ -66,6 +66,13 @@ std::string menuLanguageName(const std::string& name, const std::string& english
 // Whether `text` is such a label of an installed language with an English name.
 bool isMenuLanguageName(const std::string& text);
 
+// --- Mixed Models and Co-op pages ------------------------------------------------
+// Arcade or PC for each of six kinds of things on screen, and the arcade
+// extras; usable while Models is Mixed. Ends with the page's reset row (102).
+Rows menuMixedRows(LaunchConfig& config, const MenuHooks& hooks);
+// Local two- and four-player games, the online menu, and the local seats.
+Rows menuCoopRows(LaunchConfig& config, const MenuHooks& hooks);
+
 // --- Ranking tables ------------------------------------------------------------
 // The eight arcade high-score tables' names, in table order.
 std::vector<std::string> menuRankingTables();
