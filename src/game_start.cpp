@@ -11,6 +11,7 @@
 #include "game/runtime/runtime.h"
 #include "game/session/session_helpers.h"
 #include "game/session/view_prefetch.h"
+#include "game/settings/setting_codecs.h"
 #include "game/view/frame_snapshot.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
@@ -186,11 +187,7 @@ int startChapter(const game::Runtime& rt) {
 }
 
 std::string frameRateText(int framerate, bool renderFpsForced) {
-  if (renderFpsForced) return "--render-fps";
-  if (framerate == 0) return "Display Refresh";
-  if (framerate < 0) return "Unlimited";
-  if (framerate == 57) return "Arcade (57.52)";
-  return std::to_string(framerate) + " fps";
+  return renderFpsForced ? "--render-fps" : game::frameRateName(framerate);
 }
 
 bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {

@@ -32,10 +32,10 @@ void PreviewRun::releasePreviewWorld() {
 bool PreviewRun::pcAvailable() const { return in.pcUsable && !in.settings->pc.empty(); }
 
 std::string PreviewRun::report() const {
-  int ready = previewFilesReady(in.folder, kPreviewArcade, -1) ? 1 : 0, apply = 1;
+  int ready = previewFilesReady(in.folder, game::kPreviewArcade, -1) ? 1 : 0, apply = 1;
   if (pcAvailable()) {
     ++apply;
-    ready += previewFilesReady(in.folder, kPreviewPc, -1) ? 1 : 0;
+    ready += previewFilesReady(in.folder, game::kPreviewPc, -1) ? 1 : 0;
   }
   char line[64];
   std::snprintf(line, sizeof line, "settings pictures: %d of %d made in ", ready, apply);
@@ -43,7 +43,7 @@ std::string PreviewRun::report() const {
 }
 
 void PreviewRun::previewWorker(bool view) {
-  const std::string pcFolder = source_ == kPreviewPc ? in.settings->pc : std::string();
+  const std::string pcFolder = source_ == game::kPreviewPc ? in.settings->pc : std::string();
   prep_ = std::async(std::launch::async, hooks_.prepare, in.regions, in.texsets, in.dumps, pcFolder, view);
 }
 
@@ -62,7 +62,7 @@ bool PreviewRun::pick() {
   runMs_ = 0;
   previewWorker(true);
   SDL_Log("settings pictures: rendering the %s models' frames (in this game, in the background)",
-          source_ == kPreviewPc ? "PC" : "arcade");
+          source_ == game::kPreviewPc ? "PC" : "arcade");
   return true;
 }
 
@@ -81,7 +81,7 @@ bool PreviewRun::take() {
     return false;
   }
   host_ = std::move(p.host);
-  host_->begin(plan_, source_ == kPreviewPc);
+  host_->begin(plan_, source_ == game::kPreviewPc);
   runFrame_ = host_->frame();
   progress_ = 0;
   return true;
@@ -135,7 +135,7 @@ std::vector<std::uint8_t> PreviewRun::drawn(int width, int height, int marks) {
 
 void PreviewRun::save(int kind, int variant, const std::vector<std::uint8_t>& rgb, int frame) {
   const game::PreviewImg crop = game::previewCropFx(rgb, kWidth, kHeight, kind);
-  const std::string file = previewBaseFile(in.folder, source_, kind, variant);
+  const std::string file = game::previewBaseFile(in.folder, source_, kind, variant);
   if (crop.w > 0 && writePngRgba(file, crop.w, crop.h, crop.pixels)) {
     SDL_Log("settings pictures: %s saved (Chapter 1 frame %d)", file.c_str(), frame);
     ++made_;
@@ -169,20 +169,20 @@ void PreviewRun::work(std::uint64_t began) {
     progress_ = static_cast<std::uint64_t>(stop);
     const std::vector<std::uint8_t> picture = drawn(kWidth, kHeight, -1);
     if (dumping) dump(picture, stop);
-    if (plan_ == 1 && stop == frames_.marks && !previewFilesReady(in.folder, source_, kPreviewMarks))
-      for (int variant : {0, 1}) save(kPreviewMarks, variant, drawn(kWidth, kHeight, variant), stop);
-    if (stop == frames_.transparency && !previewFilesReady(in.folder, source_, kPreviewTransparency)) {
+    if (plan_ == 1 && stop == frames_.marks && !previewFilesReady(in.folder, source_, game::kPreviewMarks))
+      for (int variant : {0, 1}) save(game::kPreviewMarks, variant, drawn(kWidth, kHeight, variant), stop);
+    if (stop == frames_.transparency && !previewFilesReady(in.folder, source_, game::kPreviewTransparency)) {
       const int kept = host_->transparency();
       for (int variant : {0, 1, 2}) {
         host_->setTransparency(variant);
-        save(kPreviewTransparency, variant, drawn(kWidth, kHeight, -1), stop);
+        save(game::kPreviewTransparency, variant, drawn(kWidth, kHeight, -1), stop);
       }
       host_->setTransparency(kept);
     }
     if ((plan_ == 0 && stop == last) ||
-        (plan_ != 0 && stop == frames_.bridge && !previewFilesReady(in.folder, source_, kPreviewBridge))) {
+        (plan_ != 0 && stop == frames_.bridge && !previewFilesReady(in.folder, source_, game::kPreviewBridge))) {
       const game::PreviewImg crop = game::previewCrop(picture, kWidth, kHeight, plan_ != 0 ? 1 : 0);
-      const std::string file = previewBaseFile(in.folder, source_, plan_ != 0 ? kPreviewBridge : kPreviewBase, 0);
+      const std::string file = game::previewBaseFile(in.folder, source_, plan_ != 0 ? game::kPreviewBridge : game::kPreviewBase, 0);
       if (crop.w > 0 && writePngRgba(file, crop.w, crop.h, crop.pixels)) {
         SDL_Log("settings pictures: %s saved (%s frame %d; %.0f ms after the run's start, %.0f ms of it the menu "
                 "frames' work)",
@@ -203,9 +203,9 @@ void PreviewRun::work(std::uint64_t began) {
     if (done_[src]) releasePreviewWorld();
     return;
   }
-  const bool marksOrBridge = !previewFilesReady(in.folder, source_, kPreviewBridge) ||
-                             !previewFilesReady(in.folder, source_, kPreviewMarks);
-  const bool transparency = !previewFilesReady(in.folder, source_, kPreviewTransparency);
+  const bool marksOrBridge = !previewFilesReady(in.folder, source_, game::kPreviewBridge) ||
+                             !previewFilesReady(in.folder, source_, game::kPreviewMarks);
+  const bool transparency = !previewFilesReady(in.folder, source_, game::kPreviewTransparency);
   if (!done_[src] && ((plan_ == 0 && (marksOrBridge || transparency)) || (plan_ == 1 && transparency))) {
     host_.reset();
     plan_ = marksOrBridge ? 1 : 2;

@@ -118,7 +118,7 @@ class PreviewRun {
   void dump(const std::vector<std::uint8_t>& rgb, int frame) const;
   void previewWorker(bool view);
   bool pcAvailable() const;
-  const char* sourceWord() const { return source_ == kPreviewPc ? "pc" : "arcade"; }
+  const char* sourceWord() const { return source_ == game::kPreviewPc ? "pc" : "arcade"; }
 
   PreviewHooks hooks_;
   PreviewFrames frames_;

@@ -11,8 +11,6 @@
 namespace vesk {
 namespace {
 
-constexpr const char* kSourceWords[] = {"arcade", "pc"};
-constexpr const char* kKindStems[] = {"/base_", "/bridge_", "/marks_", "/transp_"};
 // The cache's record is short; a larger file is no record of ours.
 constexpr std::size_t kSourceTextMost = 64 * 1024;
 
@@ -23,7 +21,7 @@ bool exists(const std::string& name) {
 
 bool ready(const std::string& folder, int source, int kind, std::initializer_list<int> variants) {
   return std::all_of(variants.begin(), variants.end(),
-                     [&](int v) { return exists(previewBaseFile(folder, source, kind, v)); });
+                     [&](int v) { return exists(game::previewBaseFile(folder, source, kind, v)); });
 }
 
 int frameSwitch(const char* name, int fallback) {
@@ -33,26 +31,17 @@ int frameSwitch(const char* name, int fallback) {
 
 }  // namespace
 
-std::string previewBaseFile(const std::string& folder, int source, int kind, int variant) {
-  std::string name = folder + kKindStems[kind] + kSourceWords[source];
-  if (kind >= kPreviewMarks) {
-    name += '_';
-    name += std::to_string(variant);
-  }
-  return name + ".png";
-}
-
 bool previewFilesReady(const std::string& folder, int source, int kind) {
   switch (kind) {
-    case kPreviewBase:
-    case kPreviewBridge:
+    case game::kPreviewBase:
+    case game::kPreviewBridge:
       return ready(folder, source, kind, {0});
-    case kPreviewMarks:
+    case game::kPreviewMarks:
       return ready(folder, source, kind, {0, 1});
-    case kPreviewTransparency:
-      return source == kPreviewPc || ready(folder, source, kind, {0, 1});
+    case game::kPreviewTransparency:
+      return source == game::kPreviewPc || ready(folder, source, kind, {0, 1});
     default:
-      for (int k = kPreviewBase; k <= kPreviewTransparency; ++k)
+      for (int k = game::kPreviewBase; k <= game::kPreviewTransparency; ++k)
         if (!previewFilesReady(folder, source, k)) return false;
       return true;
   }
@@ -74,23 +63,23 @@ void checkPreviewSource(const std::string& folder, const std::string& text) {
   if (std::filesystem::file_size(record, error) <= kSourceTextMost && readWholeFile(record, old) == ReadResult::Ok &&
       old == text)
     return;
-  for (int source : {kPreviewArcade, kPreviewPc})
-    for (int kind = kPreviewBase; kind <= kPreviewTransparency; ++kind)
+  for (int source : {game::kPreviewArcade, game::kPreviewPc})
+    for (int kind = game::kPreviewBase; kind <= game::kPreviewTransparency; ++kind)
       for (int variant = 0; variant < 3; ++variant)
-        std::filesystem::remove(previewBaseFile(folder, source, kind, variant), error);
+        std::filesystem::remove(game::previewBaseFile(folder, source, kind, variant), error);
   std::string failed;
   replaceFile(record, text, failed);
 }
 
 int pickPreviewSource(const std::string& folder, const std::array<bool, 2>& done, bool pcAvailable) {
-  if (!done[kPreviewArcade] && !previewFilesReady(folder, kPreviewArcade, -1)) return kPreviewArcade;
-  if (done[kPreviewPc] || previewFilesReady(folder, kPreviewPc, -1) || !pcAvailable) return -1;
-  return kPreviewPc;
+  if (!done[game::kPreviewArcade] && !previewFilesReady(folder, game::kPreviewArcade, -1)) return game::kPreviewArcade;
+  if (done[game::kPreviewPc] || previewFilesReady(folder, game::kPreviewPc, -1) || !pcAvailable) return -1;
+  return game::kPreviewPc;
 }
 
 int previewPlan(const std::string& folder, int source) {
-  if (!previewFilesReady(folder, source, kPreviewBase)) return 0;
-  if (!previewFilesReady(folder, source, kPreviewBridge) || !previewFilesReady(folder, source, kPreviewMarks))
+  if (!previewFilesReady(folder, source, game::kPreviewBase)) return 0;
+  if (!previewFilesReady(folder, source, game::kPreviewBridge) || !previewFilesReady(folder, source, game::kPreviewMarks))
     return 1;
   return 2;
 }
@@ -110,9 +99,9 @@ PreviewFrames PreviewFrames::fromSwitches() {
 std::vector<int> previewTargets(const std::string& folder, int source, int plan, const PreviewFrames& frames) {
   if (plan == 0) return {PreviewFrames::kAttract};
   std::vector<int> targets;
-  if (plan == 1 && !previewFilesReady(folder, source, kPreviewMarks)) targets.push_back(frames.marks);
-  if (plan == 1 && !previewFilesReady(folder, source, kPreviewBridge)) targets.push_back(frames.bridge);
-  if (plan == 2 && !previewFilesReady(folder, source, kPreviewTransparency)) targets.push_back(frames.transparency);
+  if (plan == 1 && !previewFilesReady(folder, source, game::kPreviewMarks)) targets.push_back(frames.marks);
+  if (plan == 1 && !previewFilesReady(folder, source, game::kPreviewBridge)) targets.push_back(frames.bridge);
+  if (plan == 2 && !previewFilesReady(folder, source, game::kPreviewTransparency)) targets.push_back(frames.transparency);
   if (targets.empty()) targets.push_back(frames.bridge);
   std::sort(targets.begin(), targets.end());
   return targets;
@@ -133,7 +122,7 @@ int previewStopFrame(const std::vector<int>& targets, std::uint64_t progress, bo
 }
 
 std::string previewDumpFile(const std::string& folder, int source, int frame) {
-  return folder + "/ch1_" + kSourceWords[source] + "_" + std::to_string(frame) + ".png";
+  return folder + (source == game::kPreviewPc ? "/ch1_pc_" : "/ch1_arcade_") + std::to_string(frame) + ".png";
 }
 
 int tickWithin(std::uint64_t from, std::uint64_t budgetNs, const std::function<std::uint64_t()>& now,

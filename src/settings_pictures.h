@@ -12,14 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "game/menu_pages/previews.h"
+
 namespace vesk {
-
-enum PreviewKind { kPreviewBase = 0, kPreviewBridge = 1, kPreviewMarks = 2, kPreviewTransparency = 3 };
-enum PreviewSource { kPreviewArcade = 0, kPreviewPc = 1 };
-
-// folder + "/base_arcade.png", "/bridge_pc.png", "/marks_arcade_1.png",
-// "/transp_arcade_2.png" and the like.
-std::string previewBaseFile(const std::string& folder, int source, int kind, int variant);
 
 // Whether the pictures of a kind are there; kind -1: all a source needs
 // (the transparency pictures, variants 0 and 1, are the arcade source's

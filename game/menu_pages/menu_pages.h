@@ -48,6 +48,11 @@ void percentRow(Rows& rows, const MenuHooks& hooks, const char* label, int& valu
 // shift..shift+7, 0-255), offered while the blood colour choice is Custom.
 void colorBarRow(Rows& rows, LaunchConfig& config, const MenuHooks& hooks, const char* label, int shift);
 
+// --- Option previews -----------------------------------------------------------
+// With the hook `previewSource` set, gives the last row a `preview`: choice
+// i >= 0 asks the hook for `name` + "_" + i, a negative one for "".
+void previewed(Rows& rows, const MenuHooks& hooks, const std::string& name);
+
 // --- Categories and page defaults --------------------------------------------
 // "Video", "Audio", "Controls", "Gameplay", "Mods", "System" for 0-5; "" else.
 const char* menuCategoryName(int category);

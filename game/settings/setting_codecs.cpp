@@ -36,6 +36,8 @@ constexpr MenuSong kMenuSongs[] = {
 };
 constexpr int kMainMenuSong = 4;
 
+constexpr int kFrameRates[] = {0, 24, 30, 57, 60, 75, 80, 90, 120, 144, 165, 240, 360, -1};
+
 }  // namespace
 
 int mixedModelsParse(std::string_view text) {
@@ -78,6 +80,15 @@ int parseFrameRate(std::string_view text) {
   if (text == "arcade") return 57;
   const int n = util::leadingInt(text).value_or(0);
   return n >= 10 && n <= 1000 ? n : 0;
+}
+
+std::span<const int> frameRates() { return kFrameRates; }
+
+std::string frameRateName(int framerate) {
+  if (framerate == 0) return "Display Refresh";
+  if (framerate < 0) return "Unlimited";
+  if (framerate == 57) return "Arcade (57.52)";
+  return std::to_string(framerate) + " fps";
 }
 
 std::span<const MenuSong> menuSongs() { return kMenuSongs; }

@@ -21,6 +21,12 @@ const char* whizzoKey(int level);
 // "unlimited" -1, "arcade" 57, a leading number in 10..1000, else 0 (the
 // display's rate).
 int parseFrameRate(std::string_view text);
+// The frame rates the menus offer, in order: the display's refresh (0), caps
+// in frames a second (57 the arcade's rate) and unlimited (-1).
+std::span<const int> frameRates();
+// "Display Refresh" (0), "Unlimited" (negative), "Arcade (57.52)" (57), else
+// the number and " fps".
+std::string frameRateName(int framerate);
 
 struct MenuSong {
   int code;

@@ -142,7 +142,7 @@ class PreviewRunTest : public test::GlTest {
     return -1;
   }
   bool has(int source, int kind, int variant = 0) const {
-    return std::filesystem::exists(previewBaseFile(folder, source, kind, variant));
+    return std::filesystem::exists(game::previewBaseFile(folder, source, kind, variant));
   }
 };
 
@@ -162,8 +162,8 @@ TEST_F(PreviewRunTest, NothingWithoutTheFrontEndOrIntoReadOnlySettingsWithoutThe
 TEST_F(PreviewRunTest, EveryPictureThereBootsNothing) {
   ASSERT_TRUE(std::filesystem::create_directories(folder));
   std::ofstream(folder + "/source.txt") << previewSourceText(settings.arcade, settings.pc);
-  for (int kind = kPreviewBase; kind <= kPreviewTransparency; ++kind)
-    for (int v = 0; v < 2; ++v) std::ofstream(previewBaseFile(folder, kPreviewArcade, kind, v)) << "png";
+  for (int kind = game::kPreviewBase; kind <= game::kPreviewTransparency; ++kind)
+    for (int v = 0; v < 2; ++v) std::ofstream(game::previewBaseFile(folder, game::kPreviewArcade, kind, v)) << "png";
   EXPECT_FALSE(run->settingsPictures());
   EXPECT_FALSE(run->settingsPictures());
   EXPECT_EQ(played.boots, 0);
@@ -175,15 +175,15 @@ TEST_F(PreviewRunTest, EachSourcesPlansMakeTheirPicturesArcadeFirst) {
   settings.pc = "/games/pc";
   run->in.pcUsable = true;
   ASSERT_GT(untilIdle(), 0);
-  for (const int source : {kPreviewArcade, kPreviewPc}) {
+  for (const int source : {game::kPreviewArcade, game::kPreviewPc}) {
     SCOPED_TRACE(source);
-    EXPECT_TRUE(has(source, kPreviewBase));
-    EXPECT_TRUE(has(source, kPreviewBridge));
-    EXPECT_TRUE(has(source, kPreviewMarks, 0));
-    EXPECT_TRUE(has(source, kPreviewMarks, 1));
+    EXPECT_TRUE(has(source, game::kPreviewBase));
+    EXPECT_TRUE(has(source, game::kPreviewBridge));
+    EXPECT_TRUE(has(source, game::kPreviewMarks, 0));
+    EXPECT_TRUE(has(source, game::kPreviewMarks, 1));
   }
-  for (const int v : {0, 1, 2}) EXPECT_TRUE(has(kPreviewArcade, kPreviewTransparency, v)) << v;
-  EXPECT_FALSE(has(kPreviewPc, kPreviewTransparency, 0)) << "the arcade's alone";
+  for (const int v : {0, 1, 2}) EXPECT_TRUE(has(game::kPreviewArcade, game::kPreviewTransparency, v)) << v;
+  EXPECT_FALSE(has(game::kPreviewPc, game::kPreviewTransparency, 0)) << "the arcade's alone";
   EXPECT_EQ(run->made(), 7 + 4);
   EXPECT_EQ(played.begins, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, false}, {0, true}, {1, true}}));
   EXPECT_EQ(played.boots, 5);
@@ -191,9 +191,9 @@ TEST_F(PreviewRunTest, EachSourcesPlansMakeTheirPicturesArcadeFirst) {
   EXPECT_EQ(run->report(), "settings pictures: 2 of 2 made in " + folder + "\n");
   EXPECT_TRUE(log.has("settings pictures: rendering the arcade models' frames (in this game, in the background)"));
   EXPECT_TRUE(log.has("settings pictures: rendering the PC models' frames (in this game, in the background)"));
-  EXPECT_TRUE(log.has("settings pictures: " + previewBaseFile(folder, kPreviewArcade, kPreviewMarks, 1) +
+  EXPECT_TRUE(log.has("settings pictures: " + game::previewBaseFile(folder, game::kPreviewArcade, game::kPreviewMarks, 1) +
                       " saved (Chapter 1 frame 20)"));
-  EXPECT_EQ(log.count("settings pictures: " + previewBaseFile(folder, kPreviewArcade, kPreviewBase, 0) +
+  EXPECT_EQ(log.count("settings pictures: " + game::previewBaseFile(folder, game::kPreviewArcade, game::kPreviewBase, 0) +
                       " saved (attract frame 1065; "),
             1);
   // The attract never fires; plan 1 fires below 30, plan 2 always: the
@@ -219,7 +219,7 @@ TEST_F(PreviewRunTest, TheDumpHoldsEveryTenthFrameOfTheBridgeRunFromItsStart) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
   std::string error;
-  ASSERT_TRUE(readPngRgba(previewDumpFile(dump, kPreviewArcade, 30), w, h, rgba, error)) << error;
+  ASSERT_TRUE(readPngRgba(previewDumpFile(dump, game::kPreviewArcade, 30), w, h, rgba, error)) << error;
   EXPECT_EQ(w, PreviewRun::kWidth);
   EXPECT_EQ(h, PreviewRun::kHeight);
   EXPECT_EQ(rgba[3], 255);
@@ -247,7 +247,7 @@ TEST_F(PreviewRunTest, AFailedBootOrNoArcadeFilesEndsTheSourceForTheRun) {
   played.bootError = "no program.bin";
   EXPECT_GT(untilIdle(), 0);
   EXPECT_TRUE(log.has("settings pictures: cannot render (no program.bin)"));
-  EXPECT_TRUE(run->done(kPreviewArcade));
+  EXPECT_TRUE(run->done(game::kPreviewArcade));
   EXPECT_EQ(played.boots, 1);
   EXPECT_FALSE(run->settingsPictures()) << "not retried";
   EXPECT_EQ(played.boots, 1);
@@ -256,8 +256,8 @@ TEST_F(PreviewRunTest, AFailedBootOrNoArcadeFilesEndsTheSourceForTheRun) {
   makeRun();
   EXPECT_FALSE(run->settingsPictures());
   EXPECT_TRUE(log.has("settings pictures: no arcade files (no ROM set)"));
-  EXPECT_TRUE(run->done(kPreviewArcade));
-  EXPECT_TRUE(run->done(kPreviewPc));
+  EXPECT_TRUE(run->done(game::kPreviewArcade));
+  EXPECT_TRUE(run->done(game::kPreviewPc));
   EXPECT_EQ(played.boots, 1);
 }
 

@@ -21,70 +21,70 @@ class SettingsPictures : public ::testing::Test {
   std::string folder = dir.path().string() + "/previews";
   void SetUp() override { std::filesystem::create_directories(folder); }
   void make(int source, int kind, std::initializer_list<int> variants = {0}) {
-    for (int v : variants) dir.write(std::string("previews") + previewBaseFile("", source, kind, v), "png");
+    for (int v : variants) dir.write(std::string("previews") + game::previewBaseFile("", source, kind, v), "png");
   }
   void makeAll(int source) {
-    make(source, kPreviewBase);
-    make(source, kPreviewBridge);
-    make(source, kPreviewMarks, {0, 1});
-    make(source, kPreviewTransparency, {0, 1});
+    make(source, game::kPreviewBase);
+    make(source, game::kPreviewBridge);
+    make(source, game::kPreviewMarks, {0, 1});
+    make(source, game::kPreviewTransparency, {0, 1});
   }
 };
 
 TEST_F(SettingsPictures, FileNamesBySourceKindAndVariant) {
-  EXPECT_EQ(previewBaseFile("/p", kPreviewArcade, kPreviewBase, 0), "/p/base_arcade.png");
-  EXPECT_EQ(previewBaseFile("/p", kPreviewPc, kPreviewBridge, 0), "/p/bridge_pc.png");
-  EXPECT_EQ(previewBaseFile("/p", kPreviewArcade, kPreviewMarks, 1), "/p/marks_arcade_1.png");
-  EXPECT_EQ(previewBaseFile("/p", kPreviewArcade, kPreviewTransparency, 2), "/p/transp_arcade_2.png");
+  EXPECT_EQ(game::previewBaseFile("/p", game::kPreviewArcade, game::kPreviewBase, 0), "/p/base_arcade.png");
+  EXPECT_EQ(game::previewBaseFile("/p", game::kPreviewPc, game::kPreviewBridge, 0), "/p/bridge_pc.png");
+  EXPECT_EQ(game::previewBaseFile("/p", game::kPreviewArcade, game::kPreviewMarks, 1), "/p/marks_arcade_1.png");
+  EXPECT_EQ(game::previewBaseFile("/p", game::kPreviewArcade, game::kPreviewTransparency, 2), "/p/transp_arcade_2.png");
 }
 
 TEST_F(SettingsPictures, ThePlanAndTheSourceByWhatIsMissing) {
-  EXPECT_EQ(pickPreviewSource(folder, {false, false}, true), kPreviewArcade);
-  EXPECT_EQ(previewPlan(folder, kPreviewArcade), 0);
-  make(kPreviewArcade, kPreviewBase);
-  EXPECT_EQ(previewPlan(folder, kPreviewArcade), 1);
-  make(kPreviewArcade, kPreviewBridge);
-  make(kPreviewArcade, kPreviewMarks, {0});
-  EXPECT_EQ(previewPlan(folder, kPreviewArcade), 1) << "hit marks on is missing";
-  make(kPreviewArcade, kPreviewMarks, {1});
-  EXPECT_EQ(previewPlan(folder, kPreviewArcade), 2);
-  EXPECT_FALSE(previewFilesReady(folder, kPreviewArcade, -1));
-  make(kPreviewArcade, kPreviewTransparency, {0, 1});
-  EXPECT_TRUE(previewFilesReady(folder, kPreviewArcade, -1)) << "variant 2 is not needed";
+  EXPECT_EQ(pickPreviewSource(folder, {false, false}, true), game::kPreviewArcade);
+  EXPECT_EQ(previewPlan(folder, game::kPreviewArcade), 0);
+  make(game::kPreviewArcade, game::kPreviewBase);
+  EXPECT_EQ(previewPlan(folder, game::kPreviewArcade), 1);
+  make(game::kPreviewArcade, game::kPreviewBridge);
+  make(game::kPreviewArcade, game::kPreviewMarks, {0});
+  EXPECT_EQ(previewPlan(folder, game::kPreviewArcade), 1) << "hit marks on is missing";
+  make(game::kPreviewArcade, game::kPreviewMarks, {1});
+  EXPECT_EQ(previewPlan(folder, game::kPreviewArcade), 2);
+  EXPECT_FALSE(previewFilesReady(folder, game::kPreviewArcade, -1));
+  make(game::kPreviewArcade, game::kPreviewTransparency, {0, 1});
+  EXPECT_TRUE(previewFilesReady(folder, game::kPreviewArcade, -1)) << "variant 2 is not needed";
   EXPECT_EQ(pickPreviewSource(folder, {false, false}, false), -1) << "no PC models: the arcade's alone";
-  EXPECT_EQ(pickPreviewSource(folder, {false, false}, true), kPreviewPc);
-  EXPECT_EQ(pickPreviewSource(folder, {true, false}, true), kPreviewPc);
-  make(kPreviewPc, kPreviewBase);
-  make(kPreviewPc, kPreviewBridge);
-  make(kPreviewPc, kPreviewMarks, {0, 1});
-  EXPECT_TRUE(previewFilesReady(folder, kPreviewPc, -1)) << "the PC models make no transparency pictures";
+  EXPECT_EQ(pickPreviewSource(folder, {false, false}, true), game::kPreviewPc);
+  EXPECT_EQ(pickPreviewSource(folder, {true, false}, true), game::kPreviewPc);
+  make(game::kPreviewPc, game::kPreviewBase);
+  make(game::kPreviewPc, game::kPreviewBridge);
+  make(game::kPreviewPc, game::kPreviewMarks, {0, 1});
+  EXPECT_TRUE(previewFilesReady(folder, game::kPreviewPc, -1)) << "the PC models make no transparency pictures";
   EXPECT_EQ(pickPreviewSource(folder, {false, false}, true), -1) << "all there: nothing to boot";
-  std::filesystem::remove(previewBaseFile(folder, kPreviewArcade, kPreviewBase, 0));
+  std::filesystem::remove(game::previewBaseFile(folder, game::kPreviewArcade, game::kPreviewBase, 0));
   EXPECT_EQ(pickPreviewSource(folder, {true, false}, true), -1) << "a source that is done is not tried again";
 }
 
 TEST_F(SettingsPictures, AnotherRecordOfTheGameFilesDeletesEveryPicture) {
-  makeAll(kPreviewArcade);
-  makeAll(kPreviewPc);
-  make(kPreviewArcade, kPreviewTransparency, {2});
+  makeAll(game::kPreviewArcade);
+  makeAll(game::kPreviewPc);
+  make(game::kPreviewArcade, game::kPreviewTransparency, {2});
   const std::string text = previewSourceText("/games/vesk.zip", "/games/pc");
   EXPECT_EQ(text, "arcade=/games/vesk.zip\npc=/games/pc\n");
   checkPreviewSource(folder, text);
-  EXPECT_FALSE(previewFilesReady(folder, kPreviewArcade, kPreviewBase)) << "no record: pictures of unknown files";
+  EXPECT_FALSE(previewFilesReady(folder, game::kPreviewArcade, game::kPreviewBase)) << "no record: pictures of unknown files";
   EXPECT_EQ(test::readAll(folder + "/source.txt"), text);
-  makeAll(kPreviewArcade);
+  makeAll(game::kPreviewArcade);
   checkPreviewSource(folder, text);
-  EXPECT_TRUE(previewFilesReady(folder, kPreviewArcade, -1)) << "the same files keep the pictures";
+  EXPECT_TRUE(previewFilesReady(folder, game::kPreviewArcade, -1)) << "the same files keep the pictures";
   // Records that differ only after 2048 bytes still differ.
   const std::string longPath(3000, 'a');
   checkPreviewSource(folder, previewSourceText(longPath + "1", ""));
-  makeAll(kPreviewArcade);
+  makeAll(game::kPreviewArcade);
   checkPreviewSource(folder, previewSourceText(longPath + "1", ""));
-  EXPECT_TRUE(previewFilesReady(folder, kPreviewArcade, -1)) << "a long record read whole is the same";
+  EXPECT_TRUE(previewFilesReady(folder, game::kPreviewArcade, -1)) << "a long record read whole is the same";
   checkPreviewSource(folder, previewSourceText(longPath + "2", ""));
-  EXPECT_FALSE(previewFilesReady(folder, kPreviewArcade, kPreviewBridge));
+  EXPECT_FALSE(previewFilesReady(folder, game::kPreviewArcade, game::kPreviewBridge));
   for (int v = 0; v < 3; ++v)
-    EXPECT_FALSE(std::filesystem::exists(previewBaseFile(folder, kPreviewArcade, kPreviewTransparency, v))) << v;
+    EXPECT_FALSE(std::filesystem::exists(game::previewBaseFile(folder, game::kPreviewArcade, game::kPreviewTransparency, v))) << v;
   const test::TempDir fresh;
   checkPreviewSource(fresh.path().string() + "/a/previews", text);
   EXPECT_EQ(test::readAll(fresh.path() / "a/previews/source.txt"), text) << "the folder is made";
@@ -92,13 +92,13 @@ TEST_F(SettingsPictures, AnotherRecordOfTheGameFilesDeletesEveryPicture) {
 
 TEST_F(SettingsPictures, TargetFramesByPlanAndTheSwitches) {
   const PreviewFrames f;
-  EXPECT_EQ(previewTargets(folder, kPreviewArcade, 0, f), std::vector<int>{1065});
-  EXPECT_EQ(previewTargets(folder, kPreviewArcade, 1, f), (std::vector<int>{1992, 4320}));
-  make(kPreviewArcade, kPreviewMarks, {0, 1});
-  EXPECT_EQ(previewTargets(folder, kPreviewArcade, 1, f), std::vector<int>{4320});
-  EXPECT_EQ(previewTargets(folder, kPreviewArcade, 2, f), std::vector<int>{9066});
-  make(kPreviewArcade, kPreviewTransparency, {0, 1});
-  EXPECT_EQ(previewTargets(folder, kPreviewArcade, 2, f), std::vector<int>{4320}) << "nothing missing: the bridge";
+  EXPECT_EQ(previewTargets(folder, game::kPreviewArcade, 0, f), std::vector<int>{1065});
+  EXPECT_EQ(previewTargets(folder, game::kPreviewArcade, 1, f), (std::vector<int>{1992, 4320}));
+  make(game::kPreviewArcade, game::kPreviewMarks, {0, 1});
+  EXPECT_EQ(previewTargets(folder, game::kPreviewArcade, 1, f), std::vector<int>{4320});
+  EXPECT_EQ(previewTargets(folder, game::kPreviewArcade, 2, f), std::vector<int>{9066});
+  make(game::kPreviewArcade, game::kPreviewTransparency, {0, 1});
+  EXPECT_EQ(previewTargets(folder, game::kPreviewArcade, 2, f), std::vector<int>{4320}) << "nothing missing: the bridge";
   EXPECT_EQ(nextPreviewTarget({1992, 4320}, 0), 1992);
   EXPECT_EQ(nextPreviewTarget({1992, 4320}, 1992), 4320);
   EXPECT_EQ(nextPreviewTarget({1992, 4320}, 5000), 4320);
@@ -133,8 +133,8 @@ TEST(SettingsPicturesDump, EveryTenthFrameFromItsStartUntilTheFinalTarget) {
     EXPECT_EQ(previewStopFrame(r.targets, r.progress, r.dumping, r.from), r.stop)
         << r.progress << (r.dumping ? " dumping from " : " from ") << r.from;
   }
-  EXPECT_EQ(previewDumpFile("/d", kPreviewArcade, 3930), "/d/ch1_arcade_3930.png");
-  EXPECT_EQ(previewDumpFile("/d", kPreviewPc, 4320), "/d/ch1_pc_4320.png");
+  EXPECT_EQ(previewDumpFile("/d", game::kPreviewArcade, 3930), "/d/ch1_arcade_3930.png");
+  EXPECT_EQ(previewDumpFile("/d", game::kPreviewPc, 4320), "/d/ch1_pc_4320.png");
 
   const PreviewFrames unset = PreviewFrames::fromSwitches();
   EXPECT_EQ(unset.dumpFolder, "");
