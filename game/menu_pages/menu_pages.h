@@ -82,6 +82,13 @@ Rows menuCoopRows(LaunchConfig& config, const MenuHooks& hooks);
 // The eight arcade high-score tables' names, in table order.
 std::vector<std::string> menuRankingTables();
 
+// --- Rows in a running game ---------------------------------------------------
+// Adapts one page's rows (`page` its title) to the menus opened over a game,
+// in place: a row that cannot change now stays disabled with a note saying
+// why (its own note first), and a row whose change waits for the next game
+// says so on its help line. Applying it again changes nothing more.
+void menuInGameRows(Rows& rows, const std::string& page, bool online);
+
 // --- Category rows -------------------------------------------------------------
 // Each appends its category's own rows (without the reset row, which
 // `menuCategoryRows` adds) to `rows`.
