@@ -1,5 +1,5 @@
 // The menus' frame cycle: one frame of input in a fixed order (splash, idle
-// fade, Back, hidden codes, page keys, the hand and the hover), the hand's
+// fade, bars, drop-down lists, Back, hidden codes, page keys, the hand and the hover), the hand's
 // accelerating movement and its four-step click, the splash timing, and the
 // picture sized, cleared and drawn.
 #include <algorithm>
@@ -92,10 +92,12 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
     return;
   }
 
-  if (pageId == kSettingsList && !remake && in.pointerMoved) {
-    pointerX = std::clamp(in.pointerX, 0, logicalWidth - 3);
-    pointerY = std::clamp(in.pointerY, 0, kHeight - 3);
+  // Back with a row's drop-down list open closes only the list.
+  if (in.back && cdOpen()) {
+    cdClose();
+    return;
   }
+  if (pageId == kSettingsList && !remake) settingsListInput(in);
 
   if (in.back) {
     if (remake && menuSound) menuSound(28);

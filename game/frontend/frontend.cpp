@@ -45,6 +45,7 @@ const std::vector<PageBuild> kPageBuilds = {
     {Frontend::kPlayers, Frontend::kPlayers, [](Frontend& f, int) { f.screenPlayers(); }},
     {Frontend::kBossTimesFirst, Frontend::kBossTimesLast,
      [](Frontend& f, int id) { f.screenBossTimes(id - 30, -1); }},
+    {Frontend::kSettingsList, Frontend::kSettingsList, [](Frontend& f, int) { f.screenExtras(); }},
 };
 
 int roundedScaled(int units, float scale) {

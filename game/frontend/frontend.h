@@ -140,6 +140,12 @@ class Frontend {
     int step = 1;  // at least 1
     std::function<void(int value)> onChange;
   };
+  // A settings row as the settings list page shows it: its box in canvas
+  // units and its index in `rows`.
+  struct RowRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    int row = 0;
+  };
   struct GalleryText;
   struct ScenesText;
   using JukeboxText = game::JukeboxText;
@@ -267,6 +273,39 @@ class Frontend {
   // is not there or is disabled; else by position, by name, or by stepping
   // the row until its value names the choice.
   static void pickChoice(std::vector<Extra>& rows, int row, int item);
+
+  // --- The settings list page ---------------------------------------------
+  // Builds the page from `rows`, `rowsTitle`, `rowsCategory` and `rowsBack`,
+  // after `addRows` adapted the rows; every handler of the page builds it
+  // again, so what it shows always comes from the rows' callbacks.
+  void screenExtras();
+  // Opens the drop-down list of a row's choices (on the row's page).
+  void openList(int row);
+  void cdClose();
+  // The page's own part of a frame's input: the pointer, the right click
+  // that opens or closes a row's list, and the wheel.
+  void settingsListInput(const FrontendInput& in);
+  void drawSwatch(Widget& w);
+  // The page state that outlives its builds: the title of the last build,
+  // the first choice shown in the open list (-1: placed afresh around the
+  // current choice) and the boxes of the rows shown.
+  std::string shownTitle;
+  int listTop = 0;
+  std::vector<RowRect> rowRects;
+
+  // --- Pictures of a settings row's choices --------------------------------
+  // The picture of a choice of row `row` of `artRows` (null for none), made
+  // by the row's `itemArt` and kept under `artKey`, so that a change of the
+  // values it depends on makes new pictures.
+  std::shared_ptr<const SightArt> rowArt(int row, int choice, int seat, int height);
+  void drawCItemIcon(Widget& w);
+  // A crosshair picture in the classic canvas with its hotspot at (cx, cy),
+  // shrunk to fit a box of `box` units.
+  void cSightArt(const SightArt& art, int cx, int cy, int box);
+  const std::vector<Extra>* artRows = nullptr;
+  std::string artKey;
+  int rangeSeat = 0;  // the seat whose sight the crosshair pictures show
+  std::map<std::string, std::shared_ptr<const SightArt>> artCache;
 
   // --- Scroll bars and slider bars -----------------------------------------
   void scrollBar(Widget* parent, int x, int y, int w, int h, int pos, int visible, int total,
