@@ -38,6 +38,7 @@ struct PageBuild {
 };
 const std::vector<PageBuild> kPageBuilds = {
     {Frontend::kMainMenu, Frontend::kMainMenu, [](Frontend& f, int) { f.screenMainMenu(); }},
+    {Frontend::kOptions, Frontend::kOptions, [](Frontend& f, int) { f.screenOptions(); }},
     {Frontend::kBossMode, Frontend::kBossMode, [](Frontend& f, int) { f.screenBossMode(); }},
     {Frontend::kHighScores, Frontend::kHighScores, [](Frontend& f, int) { f.screenRanking(); }},
     {Frontend::kChapters, Frontend::kChapters, [](Frontend& f, int) { f.screenChapters(); }},

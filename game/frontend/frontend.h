@@ -162,6 +162,8 @@ class Frontend {
   enum Page : int {
     kMainMenu = 1,
     kOptions = 2,
+    kCreatureTest = 5,
+    kCheat = 6,
     kBossMode = 7,
     kHighScores = 8,
     kChapters = 9,
@@ -348,6 +350,18 @@ class Frontend {
   void addBossArrows(Widget* parent, int boss);
   void drawCBox(Widget& w);
 
+  // --- The classic Options page and its volume sliders ------------------
+  void screenOptions();
+  // Steps option `type` by `dir` (+1 or -1) and calls nothing: 0 difficulty,
+  // 1 starting lives, 2 continues, 3 auto reload, 4 blood colour, 5 sound
+  // effects volume, 6 music volume, 100 most lives.
+  void optionsStep(int type, int dir);
+  // The shown text of option `type` (the types of `optionsStep`).
+  std::string optionsValue(int type) const;
+  bool hitSlider(Widget& w, int x, int y);
+  void clickSlider(Widget& w);
+  void drawSlider(Widget& w);
+
   // --- The name entry page ------------------------------------------------
   void drawNameField(Widget& w);
   void nameKey(int code);
@@ -431,6 +445,7 @@ class Frontend {
   int difficulty = 2, livesCode = 9, bloodColour = 0, sfxVolume = 100, musicVolume = 100;
   bool autoReload = false;
   int continues = 5;
+  std::string optionsNote;  // added to the help of the lines a running game keeps
   std::uint32_t customBlood = 0xFFFFFFFFu;
   unsigned splatterSeed = 0;
 

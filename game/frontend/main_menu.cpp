@@ -230,7 +230,8 @@ std::vector<Frontend::MainItem> Frontend::mainMenuItems() {
       add(-1, "Story Mode", "Arcade, PC Mode, Chapter Select, Co-op", openGroup(4));
       add(-1, "More Modes", "Survival, Horde, Boss Mode and more", openGroup(1));
       add(-1, "Extras", "Gallery, Jukebox, High Scores", openGroup(2));
-      add(6, {}, "Difficulty, lives, volumes and all settings", nullptr);  // no Options page yet
+      add(6, {}, "Difficulty, lives, volumes and all settings",
+          optionsOn ? std::function<void()>([this] { screenOptions(); }) : nullptr);
       add(7, {}, "Leave the game (asks first)", [this] { screenQuit(); });
       if (mainGroup == 0 && cheatShown) {
         cheatStage = std::clamp(cheatStage, 0, 3);

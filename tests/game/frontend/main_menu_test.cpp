@@ -196,6 +196,7 @@ TEST_F(MainMenu, EachEntryDoesItsAction) {
       {0, "Story Mode", {}, 4, 1},
       {0, "More Modes", {}, 1, 1},
       {0, "Extras", {}, 2, 1},
+      {0, "Options", {}, 0, Frontend::kOptions},
       {0, "Quit", {}, 0, Frontend::kQuit},
       {1, "Survival", {}, 5, 1},
       {1, "Horde", {}, 6, 1},
