@@ -362,6 +362,10 @@ class Frontend {
   void clickSlider(Widget& w);
   void drawSlider(Widget& w);
 
+  // --- The cheat page and the creature test page -------------------------
+  void screenCheat();
+  void screenCreatureTest();
+
   // --- The name entry page ------------------------------------------------
   void drawNameField(Widget& w);
   void nameKey(int code);
@@ -569,6 +573,9 @@ class Frontend {
   bool creatureTestShown = false;
   char codeWindow[9] = "00000000";
   int cheatStage = 0;  // the cheat page's stage, 0 to 3
+  int cheatScene = 0;  // the scene of that stage
+  int testBody = 0;    // the creature test page's PC body, 0 to 93
+  int testYaw = 0;     // and its yaw in degrees
 
   // The name entry page: the name typed so far and the index the next
   // character goes in at.

@@ -235,10 +235,10 @@ std::vector<Frontend::MainItem> Frontend::mainMenuItems() {
       add(7, {}, "Leave the game (asks first)", [this] { screenQuit(); });
       if (mainGroup == 0 && cheatShown) {
         cheatStage = std::clamp(cheatStage, 0, 3);
-        addCodeEntry("Cheat", nullptr);  // the cheat and creature test pages are not built yet
+        addCodeEntry("Cheat", [this] { screenCheat(); });
         addCodeEntry("Edit Char Stats",
                      openPcModePage ? callOnClick(this, &Frontend::openPcModePage) : nullptr);
-        if (creatureTestShown) addCodeEntry("Creature Test", nullptr);
+        if (creatureTestShown) addCodeEntry("Creature Test", [this] { screenCreatureTest(); });
       }
       break;
   }
