@@ -7,6 +7,7 @@
 
 #include "game/session/session_helpers.h"
 #include "game/session/whizzo_clock.h"
+#include "game/settings/setting_codecs.h"
 #include "game/runtime/diff_replay.h"
 #include "port/layout.h"
 #include "src/boot_choices.h"
@@ -17,8 +18,6 @@ namespace vesk {
 namespace {
 
 using port::A;
-
-constexpr const char* kWhizzoNames[4] = {"Off", "Frenzy", "Overkill", "Nightmare"};
 
 // The first mode the run asks for whose part is not in this build, or null.
 const char* missingMode(const Startup& s) {
@@ -220,7 +219,7 @@ bool bootGame(Startup& s) {
 
   game::gWhizzo = {};
   game::gWhizzo.level = std::clamp(c.whizzomode, 0, 3);
-  if (game::gWhizzo.level != 0) SDL_Log("Whizzo Mode: %s", kWhizzoNames[game::gWhizzo.level]);
+  if (game::gWhizzo.level != 0) SDL_Log("Whizzo Mode: %s", game::whizzoName(game::gWhizzo.level));
   // Chosen before the typing mode is: an online game keeps its name.
   rt.rankingPath = !run.rankingFile.empty() ? run.rankingFile
                    : !headless ? s.settingsFolder + game::rankingName(game::gWhizzo.level, run.qwel,

@@ -75,6 +75,11 @@ const char* whizzoKey(int level) {
   return level >= 0 && level <= 3 ? kWhizzoKey[level] : kWhizzoKey[0];
 }
 
+const char* whizzoName(int level) {
+  static constexpr const char* kNames[] = {"Off", "Frenzy", "Overkill", "Nightmare"};
+  return level >= 0 && level <= 3 ? kNames[level] : kNames[0];
+}
+
 int parseFrameRate(std::string_view text) {
   if (text == "unlimited") return -1;
   if (text == "arcade") return 57;

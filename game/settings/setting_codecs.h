@@ -17,6 +17,9 @@ std::string mixedModelsKey(int bits);
 // "arcade" and "hasty" too); -1 for anything else. Case matters.
 int whizzoParse(std::string_view text);
 const char* whizzoKey(int level);
+// The level's name as the menus and the log show it: "Off", "Frenzy",
+// "Overkill", "Nightmare"; "Off" for a level outside 0-3.
+const char* whizzoName(int level);
 
 // "unlimited" -1, "arcade" 57, a leading number in 10..1000, else 0 (the
 // display's rate).
