@@ -19,10 +19,13 @@
 #include "render/gl.h"
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
+#include "src/frontend_session.h"
+#include "src/frontend_wiring.h"
 #include "src/game_leave.h"
 #include "src/game_main.h"
 #include "src/game_start.h"
 #include "src/main_loop.h"
+#include "src/menu_pass.h"
 #include "src/overlay_notices.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
@@ -49,5 +52,14 @@ int main(int argc, char** argv) {
   vesk::installHud(hud, parts.session, parts.loop);
   vesk::PadSession pads;  // the gamepads, the menu cursor, the binding capture and the Wii Remotes
   vesk::installPads(pads, parts.loop);
+  // The menus: the front end and its wiring in the menu pass, the setup
+  // window's and the end screen's passes, and the pads' menu part.
+  vesk::MenuPassHooks menuHooks;
+  vesk::MenuPass menus(menuHooks);
+  vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
+  vesk::MenuPicture menuPicture;
+  vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,
+                        static_cast<bool>(parts.session.setupWindow));
+  vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);
   return vesk::gameMain(argc, argv, parts);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "tests/support/menu_pc_files.h"
 #include "tests/support/pc_writers.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,28 +23,8 @@ namespace {
 
 namespace t = vesk::test;
 
-constexpr const char* kVmc = "ART/STAGE1/CREATURE/BIGGER.VMC";
 constexpr const char* kFilesNamed = "SPRITE/SPR.RBH and ART/STAGE1/CREATURE/BIGGER.VMC";
-
-// A 1998 sprite file whose menu pictures, font and cursor pass the checks:
-// each on texture page 1, the font 24 high.
-struct PcFiles {
-  t::TempDir pc;
-  std::string dir = pc.path().string();
-  std::vector<t::SprSprite> sprites = std::vector<t::SprSprite>(1640);
-
-  PcFiles() {
-    for (int n : {211, 249, 446, 605, 35, 447}) sprite(n, 16, 24, 1);
-    pc.write(kVmc, t::vmcFile({{1, std::vector<std::uint16_t>(65536, 0xFC00)}}, false));
-  }
-  void sprite(int n, std::uint16_t w, std::uint16_t h, std::uint16_t page) {
-    t::SprSprite& s = sprites[std::size_t(n)];
-    s.width = w;
-    s.height = h;
-    s.parts = {t::SprPart{0, 0, std::int16_t(w), std::int16_t(h), 0, 0, page}};
-  }
-  void write() { pc.write("SPRITE/SPR.RBH", t::sprFile(sprites)); }
-};
+using PcFiles = t::MenuPcFiles;
 
 TEST(FrontendLoad, TheMenuAndTitleSetsTakeTheirOwnPalettes) {
   PcFiles files;

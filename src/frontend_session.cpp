@@ -1,0 +1,136 @@
+#include "src/frontend_session.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+
+#include "game/audio/audio.h"
+#include "game/frontend/frontend.h"
+#include "game/settings/launch_config.h"
+#include "render/gl.h"
+#include "src/frontend_wiring.h"
+#include "src/loop_hooks.h"
+#include "src/main_loop.h"
+#include "src/menu_pass.h"
+
+namespace vesk {
+
+void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
+  game::Frontend& f = *wiring.frontend;
+  f.frame(pixels);
+  const int w = f.canvasPixelsW(), h = f.canvasPixelsH();
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, l.width, l.height);
+  gl::ClearColor(0, 0, 0, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!ready) {
+    std::string error;
+    if (!overlay.init(error)) {
+      SDL_Log("the menus cannot be drawn: %s", error.c_str());
+      return;
+    }
+    ready = true;
+  }
+  scale = std::max(1, std::min(l.width / std::max(w, 1), l.height / std::max(h, 1)));
+  left = (l.width - w * scale) / 2;
+  top = (l.height - h * scale) / 2;
+  overlay.setImage(pixels, w, h);
+  overlay.unscaled = false;
+  overlay.scale = scale;
+  overlay.drawAnchored(l.width, l.height, static_cast<float>(left), static_cast<float>(top), 0, 0);
+}
+
+MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPicture& picture) {
+  MenuView v;
+  const game::Frontend* f = wiring.frontend.get();
+  if (!f) return v;
+  v.page = f->pageId;
+  v.group = f->mainGroup;
+  v.cheats = f->cheatShown;
+  v.remake = f->pageLook == 2;
+  v.menuWidth = f->logicalWidth;
+  v.jukeboxHook = static_cast<bool>(f->openJukebox);
+  v.nameEntry = f->pageId == game::Frontend::kNameEntry;
+  // Events come in window points, the picture lies in pixels; one canvas
+  // pixel is one menu unit on the classic pages.
+  const float points =
+      l.width > 0 && l.windowWidth > 0 ? static_cast<float>(l.windowWidth) / l.width : 1;
+  const float units = f->pageLook == 2 ? f->scale : 1;
+  v.scale = static_cast<float>(picture.scale) * units * points;
+  v.offsetX = static_cast<float>(picture.left) * points;
+  v.offsetY = static_cast<float>(picture.top) * points;
+  return v;
+}
+
+void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiring,
+                     MenuPicture& picture, LoopHooks& loop, bool setupWindowBuilt) {
+  menus.install(loop);
+  // Each pass tells the wiring its loop, which the hooks without one reach
+  // through it.
+  for (std::function<void(MainLoop&)>* pass :
+       {&loop.setupPass, &loop.menuPass, &loop.endScreenPass})
+    *pass = [&wiring, inner = *pass](MainLoop& l) {
+      wiring.loop = &l;
+      inner(l);
+    };
+  auto on = [&wiring] { return wiring.loop != nullptr && wiring.frontend != nullptr; };
+
+  FrontPassHooks& front = hooks.front;
+  front.update = [&wiring](const game::FrontendInput& in, std::uint64_t ms) {
+    wiring.frontend->update(in, static_cast<unsigned>(ms));
+  };
+  front.draw = [&wiring, &picture](MainLoop& l) { picture.draw(l, wiring); };
+  front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
+  front.inGameSettings = [&wiring] { return wiring.loop && wiring.loop->overGame; };
+  hooks.menu.view = [&wiring, &picture, on] {
+    return on() ? menuView(*wiring.loop, wiring, picture) : MenuView{};
+  };
+  hooks.menu.langChanged = [&wiring] {
+    if (wiring.frontend) wiring.frontend->langChanged();
+  };
+
+  ScreenHooks& screens = hooks.screens;
+  screens.buildFrontend = [&wiring] { return wiring.build(*wiring.loop); };
+  screens.enterFrontend = [&menus, &hooks, &wiring] {
+    const MainLoop& l = *wiring.loop;
+    // Without the character select in this build a start goes straight on.
+    menus.requests.charSelect = l.s.settings.charselect != 0 && hooks.requests.charSelectOpen;
+    menus.requests.inputTest = l.inputTest();
+    menus.requests.players = l.s.settings.players;
+  };
+  screens.silence = [&wiring] {
+    if (wiring.loop && wiring.loop->s.audio) wiring.loop->s.audio->silence();
+  };
+  screens.paceMenuFrame = [&menus, &wiring] { menus.paceMenuFrame(*wiring.loop); };
+  if (!setupWindowBuilt)
+    screens.launcherFrame = [&wiring](int, int) {
+      MainLoop& l = *wiring.loop;
+      if (l.w.readyToPlay) return 1;
+      l.notInThisBuild();
+      return 0;
+    };
+
+  RequestHooks& requests = hooks.requests;
+  requests.inGameMenu = front.inGameSettings;
+  requests.onlineGame = [&wiring] { return wiring.loop->online(); };
+  requests.startGame = [&wiring] {
+    MainLoop& l = *wiring.loop;
+    return l.hooks.startGameFromMenu && l.hooks.startGameFromMenu(l);
+  };
+  requests.showCursor = [] { SDL_ShowCursor(); };
+  requests.silence = screens.silence;
+
+  loop.leave.frontendStart = [&wiring](int song) {
+    if (!wiring.frontend) return;
+    wiring.frontend->menuSong = song;
+    wiring.frontend->start();
+  };
+  loop.leave.rankingTable = [&wiring](int table) {
+    if (wiring.frontend) wiring.frontend->rankingTable = table;
+  };
+  loop.leave.attractRequested = [&wiring] {
+    return wiring.frontend && wiring.frontend->attractWanted;
+  };
+}
+
+}  // namespace vesk

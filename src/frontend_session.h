@@ -1,0 +1,42 @@
+// The front end in the program's loop: what the menu pass calls of it (its
+// update, its picture drawn over the window, what the event route reads of
+// the page), the session calls of the requests it leaves, the way back to
+// the menus after a game, and the setup window's stand-in in a build
+// without one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/overlay.h"
+
+namespace vesk {
+struct FrontendWiring;
+struct LoopHooks;
+struct MainLoop;
+struct MenuPass;
+struct MenuPassHooks;
+struct MenuView;
+
+// The front end's picture on the window: the canvas scaled by the largest
+// whole factor that fits (at least 1) and centred on black.
+struct MenuPicture {
+  Overlay overlay;
+  bool ready = false;  // the overlay's GL objects are made
+  std::vector<std::uint8_t> pixels;
+  int scale = 1, left = 0, top = 0;  // window pixels
+
+  void draw(MainLoop& l, FrontendWiring& wiring);
+};
+
+// What the event route reads of the page the front end shows, with the
+// picture's place turned into window points.
+MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPicture& picture);
+
+// Fills the menu pass's hooks from the wiring, makes its passes those of
+// the loop, and without a setup window (setupWindowBuilt false) lets the
+// settings' chosen data play at once, as its silent check would.
+void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiring,
+                     MenuPicture& picture, LoopHooks& loop, bool setupWindowBuilt);
+
+}  // namespace vesk

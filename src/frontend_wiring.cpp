@@ -1,0 +1,258 @@
+#include "src/frontend_wiring.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "assets/pc_files.h"
+#include "assets/texture_packs.h"
+#include "game/menu_pages/menu_pages.h"
+#include "game/modes/horde.h"
+#include "game/settings/launch_config.h"
+#include "game/settings/setting_codecs.h"
+#include "render/png.h"
+#include "src/audio_start.h"
+#include "src/dev_switches.h"
+#include "src/game_boot.h"
+#include "src/main_loop.h"
+#include "src/menu_music.h"
+
+namespace vesk {
+namespace {
+
+// The PC sprites VESK_DUMP_PM_SPRITES writes out.
+constexpr int kFirstDumpSprite = 0xED, kLastDumpSprite = 0xF8;
+
+// The tables the session appends to the arcade high-score tables, in the
+// ranking pages' order.
+constexpr const char* kSessionTables[] = {"PC Mode",
+                                          "Chariot Boss",
+                                          "Hangedman Boss",
+                                          "Hermit Boss",
+                                          "Magician Boss",
+                                          "All Bosses",
+                                          "Keyfright 0",
+                                          "Keyfright 0: Frenzy",
+                                          "Keyfright 0: Overkill",
+                                          "Keyfright 0: Nightmare",
+                                          "Survival",
+                                          "Horde"};
+
+// A non-zero splatter seed from the system's random source, inside the
+// range launcher.ini keeps (a seed it would clamp would change on reading).
+std::uint32_t freshSeed() {
+  std::ifstream random("/dev/urandom", std::ios::binary);
+  std::random_device fallback;
+  for (;;) {
+    std::uint32_t v = 0;
+    if (!random.read(reinterpret_cast<char*>(&v), sizeof v)) v = fallback();
+    v &= 0x7FFFFFFFu;
+    if (v != 0) return v;
+  }
+}
+
+}  // namespace
+
+SettingsApply FrontendWiring::applier() const {
+  MainLoop& l = *loop;
+  return SettingsApply{l.s.settings,
+                       l.w.setupSettings,
+                       l.s.settingsFolder,
+                       l.s.root,
+                       l.s.audio,
+                       audioPcFolder,
+                       *frontend,
+                       [&l] { return l.overGame; },
+                       [&l] { return l.online(); }};
+}
+
+bool FrontendWiring::build(MainLoop& l) {
+  loop = &l;
+  Startup& s = l.s;
+  Session& w = l.w;
+  if (!s.launcher || failed) return false;
+  s.settings = w.setupSettings;
+  // The setup window's check of the PC files; without a setup window in
+  // this build the start-up's data choice stands in, the files where the
+  // settings name them.
+  const GameStartHooks& h = l.hooks.start;
+  const bool passed =
+      h.setupPcPassed ? h.setupPcPassed() : !w.setupWindow && !s.settings.pc.empty();
+  setPcFileMap(passed && h.setupPcFiles ? h.setupPcFiles() : std::map<std::string, std::string>{});
+  if (!passed) return false;
+  const bool testRun = w.automated || l.inputTest();
+  if (!exeMade && (!testRun || devSwitchOn("VESK_GAME_EXE_TEST"))) {
+    exeMade = true;
+    if (s.entry.makeGameExe) {
+      std::string message;
+      s.entry.makeGameExe(s.package, w.setupSettings.pc, message);
+      SDL_Log("game exe: %s", message.c_str());
+    }
+  }
+  if (!loaded) {
+    frontend = std::make_unique<game::Frontend>();
+    std::string error;
+    if (!frontend->load(s.settings.pc, error)) {
+      SDL_Log("front end: %s (the text launcher instead)", error.c_str());
+      frontend.reset();
+      failed = true;
+      return false;
+    }
+    loaded = true;
+    if (const char* folder = devSwitch("VESK_DUMP_PM_SPRITES")) dumpSprites(folder);
+    bind(l);
+  }
+  refresh(l);
+  return true;
+}
+
+void FrontendWiring::dumpSprites(const char* folder) const {
+  const assets::PcSprites& sprites = frontend->menuSprites;
+  for (int n = kFirstDumpSprite; n <= kLastDumpSprite; ++n) {
+    const int width = sprites.width(n), height = sprites.height(n);
+    int ox = 0, oy = 0;
+    sprites.origin(n, ox, oy);
+    SDL_Log("PC sprite %#x: %d x %d, origin %d %d", n, width, height, ox, oy);
+    if (width > 0 && height > 0)
+      writePngRgba(std::string(folder) + "/spr_" + std::to_string(n) + ".png", width, height,
+                   sprites.image(n));
+  }
+}
+
+void FrontendWiring::bind(MainLoop& l) {
+  Startup& s = l.s;
+  game::Frontend& f = *frontend;
+  game::LaunchConfig& edited = l.w.setupSettings;
+  const BootHooks& modes = s.hooks.boot;
+  const bool vr = !s.run.vrBackend.empty();
+
+  f.menuSound = [this](int code) { music.cue(code); };
+  f.sessionAction = [this](int code) { asks.request = code; };
+  if (modes.typing) f.requestAction48 = [this] { asks.request = kStartTyping; };
+
+  // A VR run offers neither the typing mode nor local co-op; the hint line
+  // shows pad and key hints while the headset's menu panel is not in use.
+  f.typingBlocked = f.coopBlocked = vr;
+  f.vrHeadsetHint = vr && (!l.w.vr || !l.w.vr->menuPanel());
+
+  if (modes.boss) {
+    f.setChoice = [this](int boss) { asks.bossMode = boss; };
+    f.openBossMode = [&f] { f.screenBossMode(); };
+  }
+  f.rankingTables = game::menuRankingTables();
+  f.rankingTables.insert(f.rankingTables.end(), std::begin(kSessionTables),
+                         std::end(kSessionTables));
+
+  f.settingsChanged = [this] { applier().optionsApply(); };
+  bindHooks(l);
+
+  f.canAskPlayers = [&l, vr] { return !l.online() && !vr; };
+  f.getSeats = [&edited](int& players, int seats[4]) {
+    players = edited.players;
+    std::copy(edited.bots.begin(), edited.bots.end(), seats);
+  };
+  f.setSeats = [this, &edited](int players, const int seats[4]) {
+    edited.players = players;
+    std::copy(seats + 1, seats + 4, edited.bots.begin() + 1);
+    hooks.commit();
+  };
+  f.whizzoText = [&edited] { return std::string(game::whizzoName(edited.whizzomode)); };
+  f.whizzoStep = [this, &edited] {
+    edited.whizzomode = (std::clamp(edited.whizzomode, 0, 3) + 1) % 4;
+    hooks.commit();
+  };
+  if (modes.horde) {
+    if (start.hordeMenuSize == 0) start.hordeMenuSize = 2;
+    f.hordeSizeText = [this] {
+      return std::string(game::HordeMode::sizeName(start.hordeMenuSize));
+    };
+    f.hordeSizeStep = [this] { start.hordeMenuSize = start.hordeMenuSize % 3 + 1; };
+    f.setHordeSize = [this](int n) { start.hordeMenuSize = std::clamp(n, 1, 3); };
+    f.startHorde = [this] {
+      asks.horde = true;
+      asks.request = kStartStory;
+    };
+  }
+  if (modes.survival && !s.entry.survivalArenas.empty()) {
+    const std::vector<std::string>& arenas = s.entry.survivalArenas;
+    const int last = static_cast<int>(arenas.size()) - 1;
+    f.arenaText = [this, &arenas] { return arenas[static_cast<std::size_t>(survivalArena)]; };
+    f.arenaStep = [this, last] { survivalArena = survivalArena == last ? 0 : survivalArena + 1; };
+    f.pickArena = [this, last](int i) { survivalArena = std::clamp(i, 0, last); };
+    f.startSurvival = [this] { asks.arena = survivalArena + 1; };
+  }
+  std::fill(std::begin(f.chapterOpen), std::end(f.chapterOpen), true);
+  f.startChapter = [this, &edited](int chapter) {
+    edited.chapter = chapter;
+    hooks.commit();
+    startFrom(chapter, -1);
+  };
+  f.freeplay = edited.freeplay != 0;
+  f.setFlagSetting = [this, &edited](bool on) {
+    edited.freeplay = on ? 1 : 0;
+    hooks.commit();
+  };
+  // The cheat page has stored its free-play flag already.
+  f.startWith = [this](int stage, int scene, bool) { startFrom(stage, scene); };
+}
+
+void FrontendWiring::startFrom(int chapter, int scene) {
+  start.hordeSize = 0;
+  start.chapter = chapter;
+  start.point = scene;
+  asks.request = kStartChapter;
+}
+
+void FrontendWiring::bindHooks(MainLoop& l) {
+  game::Frontend& f = *frontend;
+  game::LaunchConfig& edited = l.w.setupSettings;
+  hooks.commit = [this] { applier().apply(); };
+  if (l.hooks.start.padsConfigure)
+    hooks.configurePads = [&l, &edited] { l.hooks.start.padsConfigure(edited); };
+  hooks.openSetupFiles = [this] { asks.request = kOpenSetup; };
+  hooks.openWhatsNew = [this] { asks.request = kWhatsNew; };
+  hooks.startLocalCoop = [this, &edited](int players) {
+    edited.players = players;
+    hooks.commit();
+    asks.request = kStartStory;
+  };
+  hooks.pcSprites = [&f] { return &f.menuSprites; };
+}
+
+void FrontendWiring::refresh(MainLoop& l) {
+  Startup& s = l.s;
+  game::Frontend& f = *frontend;
+  game::LaunchConfig& edited = l.w.setupSettings;
+  optionsFromSettings(f, edited);
+  f.customBlood = static_cast<std::uint32_t>(menuBloodColour(edited, texturePacks()));
+  if (edited.menublood == 0) {
+    edited.menublood = static_cast<int>(freshSeed());
+    edited.save(s.settingsFolder + "launcher.ini");
+  }
+  f.splatterSeed = static_cast<unsigned>(edited.menublood);
+  f.seedChanged = [&s, &edited](unsigned seed) {
+    edited.menublood = static_cast<int>(seed & 0x7FFFFFFFu);
+    edited.save(s.settingsFolder + "launcher.ini");
+  };
+  if (l.w.hooks.windowIcon && l.w.window) l.w.hooks.windowIcon(l.w.window, s.settings.pc);
+  if (s.audio) {
+    audioPcFolder = s.settings.pc;
+    startAudio(s, audioPcFolder, bootTickClock(s));
+  }
+  f.menuSong = game::menuSongOf(edited.menumusic).code;
+  f.start();
+  asks.request = kNoRequest;
+  start.point = -1;
+  f.rankingTable = edited.whizzomode + (edited.players >= 3 ? 4 : 0);
+  SDL_HideCursor();
+  if (s.run.sceneEntry >= 0 && !sceneOnce) {
+    sceneOnce = true;
+    asks.request = kSceneViewer;
+  }
+}
+
+}  // namespace vesk

@@ -1,0 +1,70 @@
+// The front end in the session: made once a process when the player first
+// chooses to play, its callbacks and the settings rows' hook record bound to
+// the session on the load that succeeds, and its state refreshed from the
+// settings each time the menus open. Every callback runs on the main thread
+// inside the front end's frame; none starts anything itself: a start is a
+// request that the menu pass carries out after the frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/frontend/frontend.h"
+#include "game/frontend/menu_hooks.h"
+#include "src/menu_requests.h"
+#include "src/settings_apply.h"
+
+namespace vesk {
+struct MainLoop;
+struct MenuMusic;
+
+struct FrontendWiring {
+  // The request record and the game start the menu pass acts on, and the
+  // menus' song, all of which outlive the wiring's callbacks.
+  FrontendWiring(MenuAsks& asks, GameStart& start, MenuMusic& music)
+      : asks(asks), start(start), music(music) {}
+  FrontendWiring(const FrontendWiring&) = delete;
+  FrontendWiring& operator=(const FrontendWiring&) = delete;
+
+  MenuAsks& asks;
+  GameStart& start;
+  MenuMusic& music;
+
+  std::unique_ptr<game::Frontend> frontend;  // made on the first choice to play
+  // The settings rows' hook record, handed to every row builder.
+  game::MenuHooks hooks;
+  // The session objects the callbacks reach; set on the first call.
+  MainLoop* loop = nullptr;
+
+  bool failed = false;        // the load failed: the menus are off for the run
+  bool loaded = false;        // the front end loaded and its callbacks are bound
+  bool exeMade = false;       // the game program file was made in this process
+  bool sceneOnce = false;     // the command line's cut-scene entry was opened
+  std::string audioPcFolder;  // the PC folder the menus' audio was started with
+  int survivalArena = 0;      // the arena chosen on the main menu, by index
+
+  // The player chose to play: the edited settings become the running ones,
+  // the front end is loaded once and bound, then refreshed and opened on
+  // the main menu. False when the menus cannot be used (no setup window,
+  // no PC files passed, a failed load now or before): the game starts
+  // straight from the settings instead.
+  bool build(MainLoop& l);
+
+  // The apply step over this session's settings, audio and front end.
+  SettingsApply applier() const;
+
+ private:
+  // The bindings of the load that succeeded.
+  void bind(MainLoop& l);
+  void bindHooks(MainLoop& l);
+  // A chapter start at a scene (-1 the chapter's start), without a horde.
+  void startFrom(int chapter, int scene);
+  // Every successful call: the front end's state from the edited settings,
+  // the audio started, the main menu opened.
+  void refresh(MainLoop& l);
+  // Logs and writes the PC sprites of VESK_DUMP_PM_SPRITES.
+  void dumpSprites(const char* folder) const;
+};
+
+}  // namespace vesk

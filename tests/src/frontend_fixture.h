@@ -1,0 +1,45 @@
+// The loop of a run whose player chose to play, with the menu pass and the
+// front end's wiring over its request record: PC files that the front end loads, a
+// settings folder of the test's own, and the setup window's settings (the
+// ones the menus edit) naming those files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/settings/launch_config.h"
+#include "src/frontend_wiring.h"
+#include "src/menu_pass.h"
+#include "tests/src/loop_fixture.h"
+#include "tests/support/menu_pc_files.h"
+
+namespace vesk::test {
+
+struct FrontendFixture : LoopFixture {
+  MenuPcFiles pc;
+  MenuPassHooks menuHooks;
+  MenuPass menus{menuHooks};
+  MenuAsks& asks = menus.asks;
+  GameStart& game = menus.start;
+  FrontendWiring wiring{asks, game, menus.music};
+
+  // The loop in the setup window's state; writeFiles false leaves the PC
+  // folder without its sprite file.
+  void begin(std::vector<std::string> args = {}, bool writeFiles = true) {
+    if (writeFiles) pc.write();
+    args.push_back("--mute");
+    start(std::move(args), kSetupScreen);
+    w->setupSettings = s->settings;
+    w->setupSettings.pc = pc.dir;
+  }
+  game::Frontend& f() { return *wiring.frontend; }
+  game::LaunchConfig& edited() { return w->setupSettings; }
+  // launcher.ini as it is on disk.
+  game::LaunchConfig saved() const {
+    game::LaunchConfig c;
+    c.load(s->settingsFolder + "launcher.ini");
+    return c;
+  }
+};
+
+}  // namespace vesk::test

@@ -1,0 +1,80 @@
+// The front end in the loop: from the setup window's choice to play (its
+// stand-in in this build) to the menus drawn over the window, and from a
+// main-menu choice to the game's start through the menu pass's requests;
+// the picture's place and scale as the event route reads them.
+#include "src/frontend_session.h"
+
+#include <gtest/gtest.h>
+
+#include "game/frontend/main_menu.h"
+#include "tests/src/frontend_fixture.h"
+
+namespace vesk {
+namespace {
+
+struct Session : test::FrontendFixture {
+  MenuPicture picture;
+  int starts = 0;
+
+  void SetUp() override {
+    FrontendFixture::SetUp();
+    installFrontend(menus, menuHooks, wiring, picture, hooks, false);
+    hooks.startGameFromMenu = [this](MainLoop&) {
+      ++starts;
+      return true;
+    };
+    begin();
+    edited().menublood = 1;
+    w->readyToPlay = true;
+  }
+  // Runs the main menu's entry of that English text.
+  void choose(const std::string& text) {
+    for (const game::Frontend::MainItem& item : f().mainMenuItems())
+      if (item.name() == text && item.action) return item.action();
+    ADD_FAILURE() << "no entry " << text;
+  }
+};
+
+TEST_F(Session, TheMenusComeUpAfterTheChoiceToPlayAndAChoiceStartsTheGame) {
+  passes(1);
+  ASSERT_EQ(w->screenState, kMenuScreen) << "the setup window's choice to play built the menus";
+  EXPECT_TRUE(loop->frontendBuilt);
+  passes(1);
+  EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
+  EXPECT_EQ(picture.pixels.size(), std::size_t{640} * 480 * 4) << "the classic canvas was drawn";
+  choose("Story Mode");
+  choose("Arcade");
+  ASSERT_EQ(f().pageId, game::Frontend::kPlayers);
+  f().pickStart();
+  passes(1);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(w->screenState, kGameScreen);
+}
+
+TEST_F(Session, WithoutTheGameDataTheRunEndsAsBeforeTheMenus) {
+  w->readyToPlay = false;
+  edited().arcade.clear();
+  s->settings.arcade.clear();
+  passes(1);
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(loop->exitCode, 1);
+  EXPECT_EQ(wiring.frontend, nullptr);
+}
+
+TEST_F(Session, ThePicturesPlaceIsTheEventRoutesMenuCoordinates) {
+  passes(2);
+  picture.scale = 2;
+  picture.left = 40;
+  picture.top = 10;
+  loop->width = 1360;
+  loop->windowWidth = 680;  // two pixels a point
+  const MenuView v = menuView(*loop, wiring, picture);
+  EXPECT_EQ(v.page, game::Frontend::kMainMenu);
+  EXPECT_FLOAT_EQ(v.scale, 1.0f);
+  EXPECT_FLOAT_EQ(v.offsetX, 20.0f);
+  EXPECT_FLOAT_EQ(v.offsetY, 5.0f);
+  EXPECT_EQ(v.menuWidth, 640);
+}
+
+}  // namespace
+}  // namespace vesk
