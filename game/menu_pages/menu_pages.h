@@ -17,6 +17,7 @@
 namespace vesk::game {
 
 class LaunchConfig;
+struct BindCapture;
 
 using Rows = std::vector<Frontend::Extra>;
 
@@ -77,6 +78,13 @@ bool isMenuLanguageName(const std::string& text);
 Rows menuMixedRows(LaunchConfig& config, const MenuHooks& hooks);
 // Local two- and four-player games, the online menu, and the local seats.
 Rows menuCoopRows(LaunchConfig& config, const MenuHooks& hooks);
+
+// --- Keys & Buttons page ----------------------------------------------------------
+// One player's (0-3) key and pad binding rows; a binding row's click starts
+// `capture`, which the session then feeds with key and button events.
+Rows menuBindRows(int player, LaunchConfig& config, BindCapture& capture, const MenuHooks& hooks);
+// The help text of a controller setting by its word.
+const char* padFieldHelp(const char* word);
 
 // --- Ranking tables ------------------------------------------------------------
 // The eight arcade high-score tables' names, in table order.
