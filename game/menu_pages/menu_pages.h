@@ -79,6 +79,11 @@ Rows menuMixedRows(LaunchConfig& config, const MenuHooks& hooks);
 // Local two- and four-player games, the online menu, and the local seats.
 Rows menuCoopRows(LaunchConfig& config, const MenuHooks& hooks);
 
+// --- VR rows -----------------------------------------------------------------------
+// Appends the VR settings rows whose VR-settings report the session offers
+// (none without a VR back end).
+void vrRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
+
 // --- Keys & Buttons page ----------------------------------------------------------
 // One player's (0-3) key and pad binding rows; a binding row's click starts
 // `capture`, which the session then feeds with key and button events.
