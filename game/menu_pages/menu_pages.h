@@ -84,6 +84,12 @@ Rows menuCoopRows(LaunchConfig& config, const MenuHooks& hooks);
 // (none without a VR back end).
 void vrRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
 
+// --- Firing Range page ----------------------------------------------------------
+// The crosshair rows of the Firing Range page for the caller's `player`
+// (kept by the caller for the whole run; read anew on every call, clamped to
+// 0-3 by every row but "Player"). Ends with the page's reset row (101).
+Rows menuRangeRows(LaunchConfig& config, const MenuHooks& hooks, int& player);
+
 // --- Keys & Buttons page ----------------------------------------------------------
 // One player's (0-3) key and pad binding rows; a binding row's click starts
 // `capture`, which the session then feeds with key and button events.
