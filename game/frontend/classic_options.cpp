@@ -296,8 +296,15 @@ void Frontend::screenOptions() {
   else
     w->flags |= kDimmed;
 
-  // The other settings: the category tabs when the program has them.
-  if (!tabNames.empty()) tabStrip(root, kBoxY + y, -1);
+  // The other settings: the category tabs when the program has them, else
+  // the rows it gave, in one list.
+  if (!tabNames.empty()) {
+    tabStrip(root, kBoxY + y, -1);
+  } else if (!rows.empty()) {
+    Widget* more = child(*this, box, 0, y, kBoxW, h);
+    ownText(more, "More Options", kMenuFont);
+    setAction(more, [this] { screenExtras(); });
+  }
   y += rowPitch;
 
   w = child(*this, box, 0, y, kBoxW, h);

@@ -196,6 +196,8 @@ void addBack(Frontend& f, Widget* column, bool listOpen) {
           leave();
         } else if (f.addRows) {
           f.screenMainMenu();
+        } else {
+          f.screenOptions();
         }
       },
       &Frontend::hitText);

@@ -382,6 +382,28 @@ TEST_F(ClassicOptions, TheCategoryTabsStandOnTheTenthLine) {
   for (const auto& w : f.widgets) EXPECT_FALSE(w->draw == &Frontend::drawTextLit) << "no tab lit";
 }
 
+TEST_F(ClassicOptions, MoreOptionsShowsTheProgramsRowsInOneList) {
+  f.screenOptions();
+  int x = 0, y = 0;
+  EXPECT_FALSE(f.widgetCentre("More Options", x, y)) << "no rows: the line stays empty";
+  Frontend::Extra row;
+  row.label = "Subtitles";
+  row.value = [] { return std::string("On"); };
+  f.rows = {row};
+  f.screenOptions();
+  ASSERT_TRUE(f.widgetCentre("More Options", x, y));
+  EXPECT_EQ(y, kBoxY + 9 * 32 + 12);
+  EXPECT_EQ(f.recorded.back(), "More Options");
+  clickAt(kBoxX + 4, y);
+  EXPECT_EQ(f.pageId, Frontend::kSettingsList);
+  f.escapeKey();
+  EXPECT_EQ(f.pageId, Frontend::kOptions) << "the list's Exit comes back";
+
+  f.tabNames = {"Video", "Audio"};  // the tabs stand in its place
+  f.screenOptions();
+  EXPECT_FALSE(f.widgetCentre("More Options", x, y));
+}
+
 TEST_F(ClassicOptions, ExitAndEscapeShowTheMainMenu) {
   int x = 0, y = 0;
   f.screenOptions();

@@ -413,6 +413,11 @@ TEST_F(SettingsList, BackRunsTheCallersActionElseTheMainMenuOverAGame) {
   EXPECT_EQ(one("Exit")->help, "Back to Options (Escape)");
   escape();
   EXPECT_EQ(f.pageId, Frontend::kMainMenu);
+
+  f.addRows = nullptr;
+  f.screenExtras();
+  click("Exit");
+  EXPECT_EQ(f.pageId, Frontend::kOptions);
 }
 
 TEST_F(SettingsList, AddRowsAdaptsTheRowsOnceABuildWithTheTitle) {
