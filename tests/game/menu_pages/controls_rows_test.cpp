@@ -440,5 +440,22 @@ TEST_F(ControlsPage, CalibrationResetIsCommitted) {
   EXPECT_EQ(commits, 1);
 }
 
+// Opened over a game, the devices and the gun type change from the next
+// game on, and say so; every row still acts as before.
+TEST_F(ControlsPage, InAGameTheDevicesWaitForTheNextGame) {
+  build();
+  std::vector<std::string> notes;
+  for (const Frontend::Extra& r : rows) notes.push_back(rowState(r).note);
+  menuInGameRows(rows, "Controls", false);
+  const std::string kNextGame = " (In a game: from the next game.)";
+  const std::vector<std::string> next = {"Player 1 Input", "Player 2 Input", "Player 3 Input (4P)",
+                                         "Player 4 Input (4P)", "Light Gun Type"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const bool want = std::find(next.begin(), next.end(), rows[i].label) != next.end();
+    EXPECT_EQ(rows[i].help.ends_with(kNextGame), want) << rows[i].label;
+    EXPECT_EQ(rowState(rows[i]).note, notes[i]) << rows[i].label;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::game
