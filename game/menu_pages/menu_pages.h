@@ -54,6 +54,19 @@ void colorBarRow(Rows& rows, LaunchConfig& config, const MenuHooks& hooks, const
 // i >= 0 asks the hook for `name` + "_" + i, a negative one for "".
 void previewed(Rows& rows, const MenuHooks& hooks, const std::string& name);
 
+// --- Plain and switch rows, the apply step ----------------------------------
+// Applies and saves the edited settings through the hook `commit`, when the
+// program offers it; every change of a setting ends with it.
+void applyEdit(const MenuHooks& hooks);
+// Appends a row with these members and every other one empty, and returns
+// it for the caller to complete.
+Frontend::Extra& addRow(Rows& rows, std::string label, std::function<std::string()> value,
+                        std::function<void()> activate, std::string help);
+// Appends a row that shows "On" or "Off" for `flag` and flips it, then
+// applies.
+Frontend::Extra& switchRow(Rows& rows, const char* label, std::uint8_t& flag, const char* help,
+                           const MenuHooks& hooks);
+
 // --- Categories and page defaults --------------------------------------------
 // "Video", "Audio", "Controls", "Gameplay", "Mods", "System" for 0-5; "" else.
 const char* menuCategoryName(int category);

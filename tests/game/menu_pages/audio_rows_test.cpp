@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/frontend/settings_row.h"
+#include "game/menu_pages/menu_pages.h"
+#include "game/settings/launch_config.h"
+#include "tests/game/menu_pages/rows_fixture.h"
+
+namespace vesk::game {
+namespace {
+
+using test::RowsFixture;
+using test::Setting;
+
+struct AudioRows : RowsFixture {
+  Rows build() {
+    Rows rows;
+    audioRows(rows, config, hooks);
+    return rows;
+  }
+};
+
+TEST_F(AudioRows, HasItsEightRowsInOrder) {
+  const Rows rows = build();
+  EXPECT_EQ(labels(rows), (std::vector<std::string>{"Sound", "Voice", "Reload Voice", "Sound Chip",
+                                                    "Sound Effects Volume", "Music", "Music Volume",
+                                                    "Menu Music"}));
+}
+
+// What a row shows for a stored value, and what one forward step stores;
+// every step applies the settings once.
+TEST_F(AudioRows, ShowsAStoredValueAndStepsForward) {
+  const struct {
+    const char* label;
+    Setting setting;
+    int stored;
+    const char* shown;
+    int stepped;
+  } cases[] = {
+      {"Sound", &LaunchConfig::sound, 0, "Auto", 1},
+      {"Sound", &LaunchConfig::sound, 1, "Arcade", 2},
+      {"Sound", &LaunchConfig::sound, 2, "PC", 0},
+      {"Sound", &LaunchConfig::sound, 7, "Auto", 2},
+      {"Voice", &LaunchConfig::voice, 0, "Auto", 2},
+      {"Voice", &LaunchConfig::voice, 2, "English", 1},
+      {"Voice", &LaunchConfig::voice, 1, "Spanish (Spain)", 0},
+      {"Voice", &LaunchConfig::voice, 9, "Auto", 0},
+      {"Reload Voice", &LaunchConfig::reloadvoice, 1, "On", 0},
+      {"Reload Voice", &LaunchConfig::reloadvoice, 0, "Off", 1},
+      {"Sound Chip", &LaunchConfig::soundchip, 0, "Accurate", 1},
+      {"Sound Chip", &LaunchConfig::soundchip, 1, "MAME", 0},
+      {"Sound Chip", &LaunchConfig::soundchip, 4, "Accurate", 1},
+      {"Sound Effects Volume", &LaunchConfig::sfxvolume, 100, "100%", 0},
+      {"Sound Effects Volume", &LaunchConfig::sfxvolume, 97, "97%", 100},
+      {"Sound Effects Volume", &LaunchConfig::sfxvolume, 3, "3%", 5},
+      {"Sound Effects Volume", &LaunchConfig::sfxvolume, 0, "0%", 5},
+      {"Music", &LaunchConfig::music, 1, "On", 0},
+      {"Music Volume", &LaunchConfig::musicvolume, 42, "42%", 45},
+      {"Menu Music", &LaunchConfig::menumusic, 12, "Chapter 4 / Main Menu", 6},
+      {"Menu Music", &LaunchConfig::menumusic, 103, "Unused 3 (arcade)", 2},
+      {"Menu Music", &LaunchConfig::menumusic, 5, "Chapter 4 / Main Menu", 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " from " + std::to_string(c.stored));
+    config = LaunchConfig();
+    commits = 0;
+    c.setting.set(config, c.stored);
+    Rows rows = build();
+    Frontend::Extra& r = row(rows, c.label);
+    EXPECT_EQ(r.value(), c.shown);
+    EXPECT_FALSE(r.previous) << "the Audio rows only step forward";
+    r.activate();
+    EXPECT_EQ(c.setting.get(config), c.stepped);
+    EXPECT_EQ(commits, 1);
+  }
+}
+
+// The choice lists: Sound and Voice are found and picked by their names, in
+// the order of their forward steps.
+TEST_F(AudioRows, PicksAChoiceByItsName) {
+  const struct {
+    const char* label;
+    Setting setting;
+    const char* item;
+    int stored;
+  } cases[] = {
+      {"Sound", &LaunchConfig::sound, "PC", 2},
+      {"Voice", &LaunchConfig::voice, "Spanish (Spain)", 1},
+      {"Voice", &LaunchConfig::voice, "English", 2},
+      {"Sound Chip", &LaunchConfig::soundchip, "MAME", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    config = LaunchConfig();
+    Rows rows = build();
+    Frontend::Extra& r = row(rows, c.label);
+    EXPECT_FALSE(r.index);
+    int item = -1;
+    for (std::size_t i = 0; i < r.items.size(); ++i)
+      if (r.items[i] == c.item) item = static_cast<int>(i);
+    Frontend::pickChoice(rows, static_cast<int>(&r - rows.data()), item);
+    EXPECT_EQ(c.setting.get(config), c.stored);
+    EXPECT_EQ(rowState(r).choice, item);
+  }
+}
+
+TEST_F(AudioRows, VolumesHaveTwentyOneChoicesAndASlider) {
+  config.sfxvolume = 42;
+  Rows rows = build();
+  for (const char* label : {"Sound Effects Volume", "Music Volume"}) {
+    SCOPED_TRACE(label);
+    const Frontend::Extra& r = row(rows, label);
+    ASSERT_EQ(r.items.size(), 21u);
+    EXPECT_EQ(r.items.front(), "0%");
+    EXPECT_EQ(r.items.back(), "100%");
+    EXPECT_EQ(r.numberMax, 100);
+    EXPECT_EQ(r.numberStep, 5);
+  }
+  Frontend::Extra& sfx = row(rows, "Sound Effects Volume");
+  EXPECT_EQ(sfx.index(), -1) << "42 is no step of 5";
+  EXPECT_EQ(sfx.number(), 42);
+  sfx.setIndex(8);
+  EXPECT_EQ(config.sfxvolume, 40);
+  row(rows, "Music Volume").setNumber(63);
+  EXPECT_EQ(config.musicvolume, 63);
+  EXPECT_EQ(config.sfxvolume, 40);
+  EXPECT_EQ(commits, 2);
+}
+
+TEST_F(AudioRows, TheMusicRowsRestWhileTheMusicIsOff) {
+  config.music = 0;
+  config.musicvolume = 35;
+  Rows rows = build();
+  EXPECT_EQ(note(row(rows, "Music Volume")), "The music is off (Music above)");
+  EXPECT_EQ(row(rows, "Music Volume").value(), "35%") << "the value still reads the percent";
+  EXPECT_EQ(note(row(rows, "Menu Music")), "The music is off (Music above)");
+  EXPECT_EQ(note(row(rows, "Sound Effects Volume")), "");
+  EXPECT_FALSE(rowState(row(rows, "Menu Music")).usable);
+
+  // Notes are read live: switching the music on through its row clears them.
+  row(rows, "Music").activate();
+  EXPECT_EQ(note(row(rows, "Music Volume")), "");
+  EXPECT_EQ(note(row(rows, "Menu Music")), "");
+}
+
+TEST_F(AudioRows, TheSpanishVoiceNeedsTheSpanishCopy) {
+  const std::string needed =
+      "The Spanish voices need your Spanish PC copy (the setup's Extras page: Options > System > "
+      "Repair / Change Files)";
+  config.voice = 2;  // English: the note stands whatever voice is chosen
+  {
+    Rows rows = build();
+    EXPECT_EQ(note(row(rows, "Voice")), needed) << "no hook: no Spanish voices";
+  }
+  bool found = false;
+  hooks.spanishVoiceAvailable = [&found] { return found; };
+  Rows rows = build();
+  EXPECT_EQ(note(row(rows, "Voice")), needed);
+  found = true;
+  EXPECT_EQ(note(row(rows, "Voice")), "");
+}
+
+TEST_F(AudioRows, AMenuSongIsPlayedBeforeTheSettingsAreApplied) {
+  std::vector<std::string> calls;
+  hooks.commit = [&calls] { calls.push_back("commit"); };
+  hooks.menuMusicChanged = [&calls] { calls.push_back("song"); };
+  config.menumusic = 5;  // not in the table
+  Rows rows = build();
+  Frontend::Extra& song = row(rows, "Menu Music");
+  ASSERT_EQ(song.items.size(), 12u);
+  EXPECT_EQ(song.items.front(), "title");
+  EXPECT_EQ(song.items.back(), "Unused 3 (arcade)");
+  EXPECT_EQ(song.index(), -1);
+  EXPECT_EQ(rowState(song).choice, -1);
+
+  Frontend::pickChoice(rows, static_cast<int>(&song - rows.data()), 6);  // "The Magician"
+  EXPECT_EQ(config.menumusic, 10);
+  EXPECT_EQ(song.index(), 6);
+  song.activate();
+  EXPECT_EQ(config.menumusic, 8);  // "ending"
+  EXPECT_EQ(calls, (std::vector<std::string>{"song", "commit", "song", "commit"}));
+
+  // Without the hook the song is still stored and applied.
+  hooks.menuMusicChanged = nullptr;
+  calls.clear();
+  Rows quiet = build();
+  row(quiet, "Menu Music").activate();
+  EXPECT_EQ(config.menumusic, 11);
+  EXPECT_EQ(calls, std::vector<std::string>{"commit"});
+}
+
+}  // namespace
+}  // namespace vesk::game

@@ -1,0 +1,57 @@
+// What the tests of the settings pages' rows share: a settings record to
+// edit, a hook record that counts the apply steps, and a way to reach a row
+// and a setting by name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/menu_pages/menu_pages.h"
+#include "game/settings/launch_config.h"
+
+namespace vesk::game::test {
+
+// One setting of the record, int or byte, read and written as an int.
+struct Setting {
+  template <class T>
+  Setting(T LaunchConfig::*member)
+      : set([member](LaunchConfig& c, int v) { c.*member = static_cast<T>(v); }),
+        get([member](const LaunchConfig& c) { return static_cast<int>(c.*member); }) {}
+  std::function<void(LaunchConfig&, int)> set;
+  std::function<int(const LaunchConfig&)> get;
+};
+
+// The rows keep references to `config` and copies of `hooks`, whose
+// callbacks refer to the fixture: it lives longer than the rows it builds.
+struct RowsFixture : ::testing::Test {
+  LaunchConfig config;
+  MenuHooks hooks;
+  int commits = 0;
+
+  RowsFixture() {
+    hooks.commit = [this] { ++commits; };
+  }
+
+  static std::vector<std::string> labels(const Rows& rows) {
+    std::vector<std::string> out;
+    for (const Frontend::Extra& r : rows) out.push_back(r.label);
+    return out;
+  }
+
+  // The row of that label; a failed test (and the first row) when none.
+  static Frontend::Extra& row(Rows& rows, const std::string& label) {
+    for (Frontend::Extra& r : rows)
+      if (r.label == label) return r;
+    ADD_FAILURE() << "no row " << label;
+    return rows.front();
+  }
+
+  static std::string note(const Frontend::Extra& row) {
+    return row.note ? row.note() : std::string();
+  }
+};
+
+}  // namespace vesk::game::test
