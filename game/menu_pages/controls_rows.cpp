@@ -21,7 +21,6 @@ namespace vesk::game {
 namespace {
 
 using Names = std::span<const char* const>;
-using Commit = std::function<void()>;
 
 constexpr std::array<const char*, 3> kS = {"Plume", "Tolva", "Simple"};
 constexpr std::array<const char*, 3> kG = {"Off", "While Holding ZL / L2 / LT", "Always"};
@@ -30,10 +29,6 @@ constexpr std::array<const char*, 3> kFlash = {"Auto", "Off", "On"};
 constexpr std::array<const char*, 5> kBorder = {"Auto", "Off", "Thin", "Medium", "Thick"};
 constexpr std::array<const char*, 4> kP2Devices = {"Mouse 2", "Keyboard", "Gamepad", "Light Gun"};
 constexpr std::array<const char*, 2> kOffOn = {"Off", "On"};
-
-void apply(const Commit& commit) {
-  if (commit) commit();
-}
 
 int clampTo(int v, int count) { return std::clamp(v, 0, count - 1); }
 
@@ -50,59 +45,54 @@ std::function<bool()> always() {
   return [] { return true; };
 }
 
-Frontend::Extra& add(Rows& rows, std::string label, const char* help) {
-  Frontend::Extra& r = rows.emplace_back();
-  r.label = std::move(label);
-  r.help = help;
-  return r;
-}
-
 // A row over a setting with one name a value: it shows the name of the
 // setting kept to the list, steps round the list both ways and picks by
 // position.
-Frontend::Extra& cycleRow(Rows& rows, const Commit& commit, const char* label, int& v, Names names,
-                          const char* help) {
+Frontend::Extra& cycleRow(Rows& rows, const MenuHooks& hooks, const char* label, int& v,
+                          Names names, const char* help) {
   const int count = static_cast<int>(names.size());
-  Frontend::Extra& r = add(rows, label, help);
-  r.value = [&v, names, count] { return std::string(names[clampTo(v, count)]); };
-  r.activate = [&v, count, commit] {
-    v = wrap(v, 1, count);
-    apply(commit);
-  };
-  r.previous = [&v, count, commit] {
+  Frontend::Extra& r = addRow(
+      rows, label, [&v, names, count] { return std::string(names[clampTo(v, count)]); },
+      [&v, count, hooks] {
+        v = wrap(v, 1, count);
+        applyEdit(hooks);
+      },
+      help);
+  r.previous = [&v, count, hooks] {
     v = wrap(v, count - 1, count);
-    apply(commit);
+    applyEdit(hooks);
   };
   indexed(
       rows, listOf(names), [&v, count] { return clampTo(v, count); },
-      [&v, commit](int i) {
+      [&v, hooks](int i) {
         v = i;
-        apply(commit);
+        applyEdit(hooks);
       });
   return rows.back();
 }
 
 // A switch: "On" for any value but 0; a step stores 1 for 0, else 0.
-void toggleRow(Rows& rows, const Commit& commit, const char* label, int& v, const char* help) {
-  Frontend::Extra& r = add(rows, label, help);
-  r.value = [&v] { return std::string(v ? "On" : "Off"); };
-  r.activate = [&v, commit] {
-    v = v ? 0 : 1;
-    apply(commit);
-  };
-  r.items = listOf(kOffOn);
+void toggleRow(Rows& rows, const MenuHooks& hooks, const char* label, int& v, const char* help) {
+  addRow(
+      rows, label, [&v] { return std::string(v ? "On" : "Off"); },
+      [&v, hooks] {
+        v = v ? 0 : 1;
+        applyEdit(hooks);
+      },
+      help)
+      .items = listOf(kOffOn);
 }
 
 // A row that opens another page through a hook; inert when the hook is empty.
 template <class Hook, class... Args>
 Frontend::Extra& pageRow(Rows& rows, std::string label, const char* word, const Hook& hook,
                          const char* help, Args... args) {
-  Frontend::Extra& r = add(rows, std::move(label), help);
-  r.value = [text = page(word)] { return text; };
-  r.activate = [hook, args...] {
-    if (hook) hook(args...);
-  };
-  return r;
+  return addRow(
+      rows, std::move(label), [text = page(word)] { return text; },
+      [hook, args...] {
+        if (hook) hook(args...);
+      },
+      help);
 }
 
 // The style whose buttons the menus show: the one Button Icons names, else
@@ -122,31 +112,31 @@ int packInUse(const LaunchConfig& config, const std::function<int()>& inUse) {
   return s > 0 ? packFor(chosenPack(config), s) : chosenPack(config);
 }
 
-void playerRows(Rows& rows, LaunchConfig& config, const Commit& commit) {
+void playerRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   {
     int& v = config.p1input;
-    Frontend::Extra& r =
-        add(rows, "Player 1 Input",
-            "Player 1 aims with the mouse, a gamepad or a light gun (Experimental)");
-    r.value = [&v] { return std::string(v == 2 ? "Gamepad" : v == 3 ? "Light Gun" : "Mouse"); };
-    r.activate = [&v, commit] {
-      v = v == 0 ? 2 : v == 2 ? 3 : 0;
-      apply(commit);
-    };
+    Frontend::Extra& r = addRow(
+        rows, "Player 1 Input",
+        [&v] {
+          return std::string(v == 2 ? "Gamepad" : v == 3 ? "Light Gun" : "Mouse");
+        },
+        [&v, hooks] {
+          v = v == 0 ? 2 : v == 2 ? 3 : 0;
+          applyEdit(hooks);
+        },
+        "Player 1 aims with the mouse, a gamepad or a light gun (Experimental)");
     r.items = {"Mouse", "Gamepad", "Light Gun"};
     r.experimental = [&v] { return v == 3; };
   }
   {
     int& v = config.p2input;
-    Frontend::Extra& r =
-        add(rows, "Player 2 Input",
-            "Player 2: a second mouse, the keyboard, a gamepad or a light gun (the "
-            "keys always work)");
-    r.value = [&v] { return std::string(kP2Devices[clampTo(v, 4)]); };
-    r.activate = [&v, commit] {
-      v = wrap(v, 1, 4);
-      apply(commit);
-    };
+    Frontend::Extra& r = addRow(
+        rows, "Player 2 Input", [&v] { return std::string(kP2Devices[clampTo(v, 4)]); },
+        [&v, hooks] {
+          v = wrap(v, 1, 4);
+          applyEdit(hooks);
+        },
+        "Player 2: a second mouse, the keyboard, a gamepad or a light gun (the keys always work)");
     r.items = listOf(kP2Devices);
     r.experimental = [&v] { return v == 3; };
   }
@@ -159,21 +149,21 @@ void playerRows(Rows& rows, LaunchConfig& config, const Commit& commit) {
     int& v = seat == 2 ? config.p3input : config.p4input;
     const std::vector<std::string> names = {std::string("Mouse ").append(std::to_string(seat + 1)),
                                             "Keyboard", "Gamepad", "Light Gun"};
-    Frontend::Extra& r =
-        add(rows, std::string("Player ").append(std::to_string(seat + 1)).append(" Input (4P)"),
-            kHelp[seat - 2]);
-    r.value = [&v, names] { return names[v < 0 ? 0 : std::min(v, 3)]; };
-    r.activate = [&v, commit] {
-      v = v == 0 ? 1 : v == 2 ? 3 : v == 3 ? 0 : 2;
-      apply(commit);
-    };
+    Frontend::Extra& r = addRow(
+        rows, std::string("Player ").append(std::to_string(seat + 1)).append(" Input (4P)"),
+        [&v, names] { return names[v < 0 ? 0 : std::min(v, 3)]; },
+        [&v, hooks] {
+          v = v == 0 ? 1 : v == 2 ? 3 : v == 3 ? 0 : 2;
+          applyEdit(hooks);
+        },
+        kHelp[seat - 2]);
     r.items = names;
     r.experimental = always();
   }
 }
 
-void buttonRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks, const Commit& commit) {
-  cycleRow(rows, commit, "Button Icons", config.padprompts, kButtonIconNames,
+void buttonRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
+  cycleRow(rows, hooks, "Button Icons", config.padprompts, kButtonIconNames,
            "The buttons the menus and hints show. Auto: your controller's own (the keys after you "
            "type)");
 
@@ -191,19 +181,18 @@ void buttonRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks, const 
                .append(packFor(p, s) == 1 ? "Tolva's are shown" : "simple drawn buttons are shown");
   // From the pack in use to the next one (d = 1) or the previous (d = -1)
   // that has pictures for the style.
-  auto step = [&config, inUse, commit](int d) {
+  auto step = [&config, inUse, hooks](int d) {
     const int style = promptStyleOf(config, inUse);
     int c = packInUse(config, inUse);
     c = (c + d + 3) % 3;
     for (int tries = 1; style > 0 && tries < 3 && !packHasIcons(c, style); ++tries)
       c = (c + d + 3) % 3;
     config.buttonstyle = c;
-    apply(commit);
+    applyEdit(hooks);
   };
-  Frontend::Extra& r = add(rows, "Button Style", "");
-  r.help = help;
-  r.value = [&config, inUse] { return std::string(kS[packInUse(config, inUse)]); };
-  r.activate = [step] { step(1); };
+  Frontend::Extra& r = addRow(
+      rows, "Button Style", [&config, inUse] { return std::string(kS[packInUse(config, inUse)]); },
+      [step] { step(1); }, help);
   r.previous = [step] { step(-1); };
   auto lacks = [&config, inUse](int i) {
     const int style = promptStyleOf(config, inUse);
@@ -212,14 +201,14 @@ void buttonRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks, const 
   r.itemDisabled = lacks;
   indexed(
       rows, listOf(kS), [&config, inUse] { return packInUse(config, inUse); },
-      [&config, lacks, commit](int i) {
+      [&config, lacks, hooks](int i) {
         if (lacks(i)) return;
         config.buttonstyle = i;
-        apply(commit);
+        applyEdit(hooks);
       });
 
   toggleRow(
-      rows, commit, "Icon Outline", config.iconoutline,
+      rows, hooks, "Icon Outline", config.iconoutline,
       "Plume's button icons with a thin light rim, brighter on the dark red menus. Off: as Plume "
       "drew them");
   rows.back().note = [&config, inUse] {
@@ -228,33 +217,34 @@ void buttonRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks, const 
 }
 
 // Players 1 and 2's mouse speed, kept in tenths: 5 to 20 for 50 % to 200 %.
-void mouseSpeedRow(Rows& rows, const Commit& commit, int seat, int& v) {
+void mouseSpeedRow(Rows& rows, const MenuHooks& hooks, int seat, int& v) {
   const std::string n = std::to_string(seat + 1);
-  Frontend::Extra& r = add(rows, std::string("Mouse Sensitivity: Player ").append(n), "");
-  r.help = std::string("How fast player ")
-               .append(n)
-               .append("'s mouse moves the crosshair. 100%: the desktop cursor's speed");
   auto percent = [&v] { return v < 5 ? 50 : 10 * std::min(v, 20); };
-  r.value = [percent] { return std::to_string(percent()).append("%"); };
-  r.activate = [&v, commit] {
-    v = v < 5 ? 5 : v < 20 ? v + 1 : 5;
-    apply(commit);
-  };
-  r.previous = [&v, commit] {
+  Frontend::Extra& r = addRow(
+      rows, std::string("Mouse Sensitivity: Player ").append(n),
+      [percent] { return std::to_string(percent()).append("%"); },
+      [&v, hooks] {
+        v = v < 5 ? 5 : v < 20 ? v + 1 : 5;
+        applyEdit(hooks);
+      },
+      std::string("How fast player ")
+          .append(n)
+          .append("'s mouse moves the crosshair. 100%: the desktop cursor's speed"));
+  r.previous = [&v, hooks] {
     v = v >= 6 && v <= 20 ? v - 1 : 20;
-    apply(commit);
+    applyEdit(hooks);
   };
   r.number = percent;
-  r.setNumber = [&v, commit](int x) {
+  r.setNumber = [&v, hooks](int x) {
     v = x < 45 ? 5 : std::min((x + 5) / 10, 20);
-    apply(commit);
+    applyEdit(hooks);
   };
   r.numberMax = 200;
   auto position = [&v] { return v < 5 ? 0 : v < 20 ? v - 5 : 15; };
   indexed(rows, namesOf(16, [](int i) { return std::to_string(50 + 10 * i).append("%"); }),
-          position, [&v, commit](int i) {
+          position, [&v, hooks](int i) {
             v = i + 5;
-            apply(commit);
+            applyEdit(hooks);
           });
 }
 
@@ -283,9 +273,9 @@ void devicePageRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
 
 // A light-gun aid whose Auto also says what it comes to for the guns in
 // play: " (On)" or " (Off)".
-void autoAidRow(Rows& rows, const LaunchConfig& config, const Commit& commit, const char* label,
+void autoAidRow(Rows& rows, const LaunchConfig& config, const MenuHooks& hooks, const char* label,
                 int& v, Names names, bool (*on)(const LaunchConfig&), const char* help) {
-  Frontend::Extra& r = cycleRow(rows, commit, label, v, names, help);
+  Frontend::Extra& r = cycleRow(rows, hooks, label, v, names, help);
   r.value = [&config, &v, names, on] {
     std::string text = names[clampTo(v, static_cast<int>(names.size()))];
     if (v == 0) text.append(on(config) ? " (On)" : " (Off)");
@@ -294,28 +284,29 @@ void autoAidRow(Rows& rows, const LaunchConfig& config, const Commit& commit, co
   r.experimental = always();
 }
 
-void lightGunAidRows(Rows& rows, LaunchConfig& config, const Commit& commit) {
+void lightGunAidRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   cycleRow(
-      rows, commit, "Light Gun Type", config.guntype, kGunTypes,
+      rows, hooks, "Light Gun Type", config.guntype, kGunTypes,
       "IR / Mouse Mode: Gun4IR, AimTrak, a Wii Remote (no flash needed). Sinden: a white border. "
       "CRT Gun: the arcade's shot flash")
       .experimental = always();
 
-  autoAidRow(rows, config, commit, "Shot Flash", config.gunflash, kFlash, gunFlashOn,
+  autoAidRow(rows, config, hooks, "Shot Flash", config.gunflash, kFlash, gunFlashOn,
              "WARNING: flashing may cause seizures. The whole screen white for 4 frames on every "
              "shot, as the arcade did for its CRT guns. Auto: on for a CRT gun");
   autoAidRow(
-      rows, config, commit, "Gun Border", config.gunborder, kBorder,
+      rows, config, hooks, "Gun Border", config.gunborder, kBorder,
       [](const LaunchConfig& c) { return gunBorderPx(c, 1080) != 0; },
       "A white frame round the screen for a Sinden gun to find the screen by (menus and play). "
       "Auto: on for a Sinden");
 
   // A one-shot flag of the running program: never stored, so no commit.
-  Frontend::Extra& r = add(rows, "Calibrate Light Guns",
-                           "The next game starts with the calibration: shoot the two targets with "
-                           "each gun (also F9 in the game)");
-  r.value = [&config] { return std::string(config.calibrateNext ? "At Next Start" : "Off"); };
-  r.activate = [&config] { config.calibrateNext = config.calibrateNext ? 0 : 1; };
+  Frontend::Extra& r = addRow(
+      rows, "Calibrate Light Guns",
+      [&config] { return std::string(config.calibrateNext ? "At Next Start" : "Off"); },
+      [&config] { config.calibrateNext = config.calibrateNext ? 0 : 1; },
+      "The next game starts with the calibration: shoot the two targets with each gun (also F9 "
+      "in the game)");
   r.note = [&config] {
     return std::string(
         lightGunInPlay(config) ? "" : "No player's input is a light gun (Player 1-4 Input above)");
@@ -326,26 +317,25 @@ void lightGunAidRows(Rows& rows, LaunchConfig& config, const Commit& commit) {
 }  // namespace
 
 void controlsRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
-  const Commit commit = hooks.commit;
-  playerRows(rows, config, commit);
+  playerRows(rows, config, hooks);
   pageRow(
       rows, "Keys & Buttons", "Rebind", hooks.openBindPage,
       "Change any player's keyboard keys and gamepad buttons (fire, reload, start, pause, aim)");
-  buttonRows(rows, config, hooks, commit);
-  toggleRow(rows, commit, "Touchpad Cursor", config.touchcursor,
+  buttonRows(rows, config, hooks);
+  toggleRow(rows, hooks, "Touchpad Cursor", config.touchcursor,
             "In the menus, a DualSense / DualShock 4 touchpad moves the hand like a laptop's; its "
             "click clicks");
-  cycleRow(rows, commit, "Gyro Cursor", config.gyrocursor, kG,
+  cycleRow(rows, hooks, "Gyro Cursor", config.gyrocursor, kG,
            "In the menus, tilt a pad with a gyro (Switch, Joy-Con, DualSense, DualShock 4, Steam "
            "Deck) to move the hand");
   percentRow(rows, hooks, "Touchpad Cursor Sensitivity", config.touchcursorsens,
              "How fast the touchpad moves the hand in the menus");
   percentRow(rows, hooks, "Gyro Cursor Sensitivity", config.gyrocursorsens,
              "How fast tilting a pad with a gyro moves the hand in the menus");
-  mouseSpeedRow(rows, commit, 0, config.mousesens1);
-  mouseSpeedRow(rows, commit, 1, config.mousesens2);
+  mouseSpeedRow(rows, hooks, 0, config.mousesens1);
+  mouseSpeedRow(rows, hooks, 1, config.mousesens2);
   devicePageRows(rows, config, hooks);
-  lightGunAidRows(rows, config, commit);
+  lightGunAidRows(rows, config, hooks);
 }
 
 }  // namespace vesk::game

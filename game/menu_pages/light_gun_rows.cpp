@@ -99,9 +99,9 @@ Rows menuGunAssignRows(LaunchConfig& config, const MenuHooks& hooks) {
   for (int seat = 0; seat < 4; ++seat) {
     Frontend::Extra& r = rows.emplace_back();
     r.label = seatNumber("Clear Player ", seat, "");
-    r.activate = [&config, seat, commit = hooks.commit] {
+    r.activate = [&config, seat, hooks] {
       clearSeat(config, seat);
-      if (commit) commit();
+      applyEdit(hooks);
     };
     r.help = seatNumber("Player ", seat, " takes the first light gun / mouse used again");
     r.note = [&config, seat] {
@@ -110,9 +110,9 @@ Rows menuGunAssignRows(LaunchConfig& config, const MenuHooks& hooks) {
   }
   Frontend::Extra& all = rows.emplace_back();
   all.label = "Clear All";
-  all.activate = [&config, commit = hooks.commit] {
+  all.activate = [&config, hooks] {
     for (int seat = 0; seat < 4; ++seat) clearSeat(config, seat);
-    if (commit) commit();
+    applyEdit(hooks);
   };
   all.help = "Every player takes the light guns / mice in the order first used (as before)";
   return rows;
