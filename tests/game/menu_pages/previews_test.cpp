@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/settings/launch_config.h"
@@ -145,6 +146,29 @@ TEST_F(PreviewRender, AMarksPictureIsItsStillReadAgainWhenTheFileChanges) {
   width = height = -1;
   EXPECT_FALSE(render("marks|0|1"));
   untouched();
+}
+
+TEST_F(PreviewRender, PanesOnTwoThreadsShareTheStills) {
+  for (int n : {0, 1})
+    writeStill(folder + "/marks_pc_" + std::to_string(n) + ".png", 8, 8, 9, 9,
+               static_cast<std::uint8_t>(n));
+  settings.models = 1;
+  const auto pane = [&](int n, int& made) {
+    for (int i = 0; i < 20; ++i) {
+      std::vector<std::uint8_t> out;
+      int w = 0, h = 0;
+      const std::string key = "marks|1|" + std::to_string((n + i) % 2);
+      made += previewRender(key, folder, settings, hooks, out, w, h) && w == 8 && out.size() == 256
+                  ? 1
+                  : 0;
+    }
+  };
+  int first = 0, second = 0;
+  std::thread other(pane, 1, std::ref(second));
+  pane(0, first);
+  other.join();
+  EXPECT_EQ(first, 20);
+  EXPECT_EQ(second, 20);
 }
 
 TEST_F(PreviewRender, NothingForAMissingOrDamagedStillOrAKeyWithoutBar) {
