@@ -393,7 +393,7 @@ TEST_F(SettingsList, ExperimentalRowsGetTheHelpPrefixAndTheTagWhereItFits) {
   EXPECT_EQ(one("Mirrors")->help, "Not in VR");
 }
 
-TEST_F(SettingsList, BackRunsTheCallersActionElseTheMainMenuOverAGame) {
+TEST_F(SettingsList, BackRunsTheCallersActionElseOptionsOrTheMainMenuOverAGame) {
   show(2);
   int backs = 0;
   f.rowsBack = [&] { ++backs; };
@@ -408,9 +408,13 @@ TEST_F(SettingsList, BackRunsTheCallersActionElseTheMainMenuOverAGame) {
   EXPECT_EQ(backs, 2);
 
   f.rowsBack = nullptr;
-  f.addRows = [](std::vector<Extra>&, const std::string&) {};
   f.screenExtras();
   EXPECT_EQ(one("Exit")->help, "Back to Options (Escape)");
+  escape();
+  EXPECT_EQ(f.pageId, Frontend::kOptions);
+
+  f.addRows = [](std::vector<Extra>&, const std::string&) {};
+  f.screenExtras();
   escape();
   EXPECT_EQ(f.pageId, Frontend::kMainMenu);
 
