@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/frontend/frontend.h"
 #include "game/frontend/menu_hooks.h"
@@ -34,6 +35,9 @@ struct FrontendWiring {
   std::unique_ptr<game::Frontend> frontend;  // made on the first choice to play
   // The settings rows' hook record, handed to every row builder.
   game::MenuHooks hooks;
+  // The opener of the Co-op page, which other callbacks call; bound with
+  // the front end.
+  std::function<void()> coopPage;
   // The session objects the callbacks reach; set on the first call.
   MainLoop* loop = nullptr;
 
@@ -58,6 +62,13 @@ struct FrontendWiring {
   // The bindings of the load that succeeded.
   void bind(MainLoop& l);
   void bindHooks(MainLoop& l);
+  // The settings pages' openers and the rows' menu callbacks.
+  void bindSettingsPages(MainLoop& l);
+  // Shows rows on the settings list page under a title, as a category
+  // (0-5) or another list (-1), with its Back action (empty: the front
+  // end's own).
+  void openList(std::vector<game::Frontend::Extra> rows, const std::string& title, int category,
+                std::function<void()> back);
   // A chapter start at a scene (-1 the chapter's start), without a horde.
   void startFrom(int chapter, int scene);
   // Every successful call: the front end's state from the edited settings,
