@@ -6,9 +6,12 @@
 #include "game/input/bind_capture.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
+#include "tests/game/menu_pages/row_named.h"
 
 namespace vesk::game {
 namespace {
+
+using test::rowNamed;
 
 constexpr std::int32_t kF = 9, kG = 10;  // SDL scancodes
 
@@ -26,12 +29,6 @@ class BindPage : public ::testing::Test {
     };
   }
   Rows build(int player) { return menuBindRows(player, config, capture, hooks); }
-  static const Frontend::Extra& row(const Rows& rows, const std::string& label, int nth = 0) {
-    for (const Frontend::Extra& r : rows)
-      if (r.label == label && nth-- == 0) return r;
-    ADD_FAILURE() << "no row " << label;
-    return rows.front();
-  }
   LaunchConfig config;
   BindCapture capture;
   MenuHooks hooks;
@@ -49,46 +46,46 @@ TEST_F(BindPage, RowsInTheirOrder) {
                         "Player",           "Status",         "Pad: Fire",     "Pad: Reload",
                         "Pad: Start",       "Pad: Pause",     "Pad: Recentre", "Pad: Gyro Hold",
                         "Pad: Precise Aim", "Reset Pad"}));
-  EXPECT_EQ(row(rows, "Key: Pause").help,
+  EXPECT_EQ(rowNamed(rows, "Key: Pause").help,
             "Player 1's Pause keys (two at most): click, then press a key (Esc: cancel); Esc "
             "always pauses");
-  EXPECT_EQ(row(rows, "Pad: Recentre").help,
+  EXPECT_EQ(rowNamed(rows, "Pad: Recentre").help,
             "The buttons that put the crosshair in the middle: click, then press one on the pad "
             "(Esc: cancel)");
-  EXPECT_FALSE(row(rows, "Status").activate);
+  EXPECT_FALSE(rowNamed(rows, "Status").activate);
 }
 
 TEST_F(BindPage, ThePlayerRowStopsTheCaptureAndOpensTheNextPlayersPage) {
   const Rows rows = build(3);
-  EXPECT_EQ(row(rows, "Player").value(), "Player 4");
-  row(rows, "Key: Fire").activate();
-  row(rows, "Player", 1).activate();
+  EXPECT_EQ(rowNamed(rows, "Player").value(), "Player 4");
+  rowNamed(rows, "Key: Fire").activate();
+  rowNamed(rows, "Player", 1).activate();
   EXPECT_EQ(capture.player, -1);
-  EXPECT_EQ(row(rows, "Status").value(), "Click a row");
+  EXPECT_EQ(rowNamed(rows, "Status").value(), "Click a row");
   EXPECT_EQ(calls, std::vector<std::string>{"page 0"});
 }
 
 TEST_F(BindPage, ACaptureShowsOnItsRowAndItsStatusIsCutToFit) {
   const Rows rows = build(1);
-  row(rows, "Key: Fire").activate();
+  rowNamed(rows, "Key: Fire").activate();
   EXPECT_EQ(capture.player, 1);
-  EXPECT_EQ(row(rows, "Key: Fire").value(), "Press a key");
-  EXPECT_NE(row(rows, "Key: Reload").value(), "Press a key");
-  EXPECT_NE(row(rows, "Pad: Fire").value(), "Press a button");
+  EXPECT_EQ(rowNamed(rows, "Key: Fire").value(), "Press a key");
+  EXPECT_NE(rowNamed(rows, "Key: Reload").value(), "Press a key");
+  EXPECT_NE(rowNamed(rows, "Pad: Fire").value(), "Press a button");
   // "Press a key (Esc: cancel) 5s" is 28 bytes: its first 21 and a full stop.
-  EXPECT_EQ(row(rows, "Status").value(), "Press a key (Esc: can.");
-  EXPECT_EQ(row(rows, "Status", 1).value(), "Press a key (Esc: can.");
+  EXPECT_EQ(rowNamed(rows, "Status").value(), "Press a key (Esc: can.");
+  EXPECT_EQ(rowNamed(rows, "Status", 1).value(), "Press a key (Esc: can.");
 
-  row(rows, "Pad: Fire").activate();
-  EXPECT_EQ(row(rows, "Pad: Fire").value(), "Press a button");
-  EXPECT_NE(row(rows, "Key: Fire").value(), "Press a key");
-  EXPECT_EQ(row(rows, "Status").value(), "Press a pad button (E.");
+  rowNamed(rows, "Pad: Fire").activate();
+  EXPECT_EQ(rowNamed(rows, "Pad: Fire").value(), "Press a button");
+  EXPECT_NE(rowNamed(rows, "Key: Fire").value(), "Press a key");
+  EXPECT_EQ(rowNamed(rows, "Status").value(), "Press a pad button (E.");
 
   // Another player's capture shows on none of this page's rows.
   capture.start(2, 4, false, 0);
-  EXPECT_NE(row(rows, "Key: Fire").value(), "Press a key");
+  EXPECT_NE(rowNamed(rows, "Key: Fire").value(), "Press a key");
   capture.cancel("Cancelled");
-  EXPECT_EQ(row(rows, "Status").value(), "Cancelled");
+  EXPECT_EQ(rowNamed(rows, "Status").value(), "Cancelled");
 }
 
 TEST_F(BindPage, KeyRowsListTheirKeysAndMarkAKeyAnotherActionHolds) {
@@ -97,23 +94,23 @@ TEST_F(BindPage, KeyRowsListTheirKeysAndMarkAKeyAnotherActionHolds) {
   config.keyBinds[0].keys[5] = {0, kG};  // player 1 Reload: G in the second slot
   config.keyBinds[2].keys[6] = {kG, 0};  // player 3 Start: G
   const Rows rows = build(0);
-  EXPECT_EQ(row(rows, "Key: Aim Up").value(), "-");
-  EXPECT_EQ(row(rows, "Key: Fire").value(), "F");
-  EXPECT_EQ(row(rows, "Key: Reload").value(), "! G");
-  EXPECT_EQ(row(rows, "Reset Keys").value(), "Reset");
-  row(rows, "Reset Keys").activate();
+  EXPECT_EQ(rowNamed(rows, "Key: Aim Up").value(), "-");
+  EXPECT_EQ(rowNamed(rows, "Key: Fire").value(), "F");
+  EXPECT_EQ(rowNamed(rows, "Key: Reload").value(), "! G");
+  EXPECT_EQ(rowNamed(rows, "Reset Keys").value(), "Reset");
+  rowNamed(rows, "Reset Keys").activate();
   EXPECT_EQ(config.keyBinds[0], defaultKeys(0));
-  EXPECT_EQ(row(rows, "Reset Keys").value(), "Defaults");
-  EXPECT_EQ(row(rows, "Status").value(), "P1 keys: defaults");
+  EXPECT_EQ(rowNamed(rows, "Reset Keys").value(), "Defaults");
+  EXPECT_EQ(rowNamed(rows, "Status").value(), "P1 keys: defaults");
   EXPECT_EQ(calls, std::vector<std::string>{"commit"});
 }
 
 TEST_F(BindPage, PadRowsShowTheStylesBindingsUntilChangedAndMarkASharedButton) {
   const Rows rows = build(0);
-  EXPECT_EQ(row(rows, "Reset Pad").value(), "Auto");
-  EXPECT_EQ(row(rows, "Pad: Fire").value(), "! " + padList(1u << 3, 0));
-  EXPECT_EQ(row(rows, "Pad: Reload").value(), padList(1u << 1, 0));
-  EXPECT_EQ(row(rows, "Pad: Recentre").value(), "-");
+  EXPECT_EQ(rowNamed(rows, "Reset Pad").value(), "Auto");
+  EXPECT_EQ(rowNamed(rows, "Pad: Fire").value(), "! " + padList(1u << 3, 0));
+  EXPECT_EQ(rowNamed(rows, "Pad: Reload").value(), padList(1u << 1, 0));
+  EXPECT_EQ(rowNamed(rows, "Pad: Recentre").value(), "-");
 
   config.padBinds[0].custom = true;
   config.padBinds[0].masks = {1u << 2, 0, 0, 0, 0, 0, 1u << 2};
@@ -123,16 +120,16 @@ TEST_F(BindPage, PadRowsShowTheStylesBindingsUntilChangedAndMarkASharedButton) {
     return 4;
   };
   const Rows own = build(0);
-  EXPECT_EQ(row(own, "Pad: Fire").value(), "! " + padList(1u << 2, 4));
+  EXPECT_EQ(rowNamed(own, "Pad: Fire").value(), "! " + padList(1u << 2, 4));
   EXPECT_EQ(styleAsked, 0);
-  EXPECT_EQ(row(own, "Reset Pad").value(), "Reset");
-  row(own, "Reset Pad").activate();
+  EXPECT_EQ(rowNamed(own, "Reset Pad").value(), "Reset");
+  rowNamed(own, "Reset Pad").activate();
   EXPECT_FALSE(config.padBinds[0].custom);
-  EXPECT_EQ(row(own, "Status").value(), "P1 pad: Auto");
+  EXPECT_EQ(rowNamed(own, "Status").value(), "P1 pad: Auto");
   EXPECT_EQ(calls, (std::vector<std::string>{"commit", "pads"}));
 
   hooks.defaultBinds = nullptr;  // no style bindings to show
-  EXPECT_EQ(row(build(0), "Pad: Fire").value(), "-");
+  EXPECT_EQ(rowNamed(build(0), "Pad: Fire").value(), "-");
 }
 
 TEST_F(BindPage, ResetEveryoneRestoresEveryPlayersKeysAndPads) {
@@ -141,13 +138,13 @@ TEST_F(BindPage, ResetEveryoneRestoresEveryPlayersKeysAndPads) {
     config.padBinds[q].custom = true;
   }
   const Rows rows = build(2);
-  row(rows, "Reset Everyone").activate();
+  rowNamed(rows, "Reset Everyone").activate();
   for (int q = 0; q < 4; ++q) {
     EXPECT_EQ(config.keyBinds[q], defaultKeys(q)) << q;
     EXPECT_FALSE(config.padBinds[q].custom) << q;
-    EXPECT_EQ(row(build(q), "Reset Pad").value(), "Auto") << q;
+    EXPECT_EQ(rowNamed(build(q), "Reset Pad").value(), "Auto") << q;
   }
-  EXPECT_EQ(row(rows, "Status").value(), "Everyone: defaults");
+  EXPECT_EQ(rowNamed(rows, "Status").value(), "Everyone: defaults");
   EXPECT_EQ(calls, (std::vector<std::string>{"commit", "pads"}));
 }
 

@@ -6,9 +6,12 @@
 #include "game/frontend/settings_row.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
+#include "tests/game/menu_pages/row_named.h"
 
 namespace vesk::game {
 namespace {
+
+using test::rowNamed;
 
 class CoopPage : public ::testing::Test {
  protected:
@@ -19,12 +22,6 @@ class CoopPage : public ::testing::Test {
       started.push_back(players);
     };
     hooks.openOnlineMenu = [this] { ++online; };
-  }
-  const Frontend::Extra& row(const std::string& label) {
-    for (const Frontend::Extra& r : rows)
-      if (r.label == label) return r;
-    ADD_FAILURE() << "no row " << label;
-    return rows.front();
   }
   LaunchConfig config;
   MenuHooks hooks;
@@ -70,9 +67,9 @@ TEST_F(CoopPage, CyclesStepEveryChoiceInListOrderAndApply) {
   int steps = 0;
   for (const auto& c : cases)
     for (const std::string& value : c.values) {
-      row(c.label).activate();
+      rowNamed(rows, c.label).activate();
       ++steps;
-      EXPECT_EQ(row(c.label).value(), value) << c.label;
+      EXPECT_EQ(rowNamed(rows, c.label).value(), value) << c.label;
     }
   EXPECT_EQ(commits, steps);
 }
@@ -80,15 +77,15 @@ TEST_F(CoopPage, CyclesStepEveryChoiceInListOrderAndApply) {
 TEST_F(CoopPage, ThePlayerCountMarksFourPlayersAndTheSoloSeat) {
   rows = menuCoopRows(config, hooks);
   config.players = 4;
-  EXPECT_TRUE(rowState(row("Players in Arcade")).experimental);
-  row("Players in Arcade").activate();
-  EXPECT_EQ(row("Players in Arcade").value(), "1");
-  EXPECT_FALSE(rowState(row("Players in Arcade")).experimental);
-  EXPECT_TRUE(rowState(row("Solo Player Seat")).usable);
+  EXPECT_TRUE(rowState(rowNamed(rows, "Players in Arcade")).experimental);
+  rowNamed(rows, "Players in Arcade").activate();
+  EXPECT_EQ(rowNamed(rows, "Players in Arcade").value(), "1");
+  EXPECT_FALSE(rowState(rowNamed(rows, "Players in Arcade")).experimental);
+  EXPECT_TRUE(rowState(rowNamed(rows, "Solo Player Seat")).usable);
   config.players = 3;
-  EXPECT_TRUE(rowState(row("Players in Arcade")).experimental);
+  EXPECT_TRUE(rowState(rowNamed(rows, "Players in Arcade")).experimental);
   config.players = 2;
-  const RowState solo = rowState(row("Solo Player Seat"));
+  const RowState solo = rowState(rowNamed(rows, "Solo Player Seat"));
   EXPECT_FALSE(solo.usable);
   EXPECT_EQ(solo.help, "Only for 1 player");
 }
@@ -96,15 +93,15 @@ TEST_F(CoopPage, ThePlayerCountMarksFourPlayersAndTheSoloSeat) {
 TEST_F(CoopPage, TheStartRowsAndTheOnlineMenuGoThroughTheirHooks) {
   rows = menuCoopRows(config, hooks);
   config.players = 2;
-  row("Local 4 Players").activate();
-  row("Local 2 Players").activate();
-  row("Online Co-op").activate();
+  rowNamed(rows, "Local 4 Players").activate();
+  rowNamed(rows, "Local 2 Players").activate();
+  rowNamed(rows, "Online Co-op").activate();
   EXPECT_EQ(started, (std::vector<int>{4, 2}));
   EXPECT_EQ(online, 1);
   // Without the hooks the rows do nothing.
   rows = menuCoopRows(config, MenuHooks{});
-  row("Local 4 Players").activate();
-  row("Online Co-op").activate();
+  rowNamed(rows, "Local 4 Players").activate();
+  rowNamed(rows, "Online Co-op").activate();
   EXPECT_EQ(config.players, 2);
 }
 

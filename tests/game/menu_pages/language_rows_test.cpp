@@ -29,11 +29,6 @@ class LanguagePage : public test::LanguageTest {
     hooks.languageChanged = [this] { calls.push_back("languageChanged:" + lang::code()); };
     hooks.openLanguagePage = [this] { calls.push_back("openLanguagePage"); };
   }
-  const Frontend::Extra* row(const Rows& rows, const std::string& label) {
-    for (const Frontend::Extra& r : rows)
-      if (r.label == label) return &r;
-    return nullptr;
-  }
   LaunchConfig config;
   MenuHooks hooks;
   std::vector<std::string> calls;

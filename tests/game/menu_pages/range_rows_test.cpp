@@ -7,9 +7,12 @@
 #include "game/hud/sight_catalogue.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
+#include "tests/game/menu_pages/row_named.h"
 
 namespace vesk::game {
 namespace {
+
+using test::rowNamed;
 
 class RangeRows : public ::testing::Test {
  protected:
@@ -22,12 +25,6 @@ class RangeRows : public ::testing::Test {
     };
   }
   Rows build() { return menuRangeRows(config, hooks, player); }
-  static const Frontend::Extra& row(const Rows& rows, const std::string& label) {
-    for (const Frontend::Extra& r : rows)
-      if (r.label == label) return r;
-    ADD_FAILURE() << "no row " << label;
-    return rows.front();
-  }
   LaunchConfig config;
   MenuHooks hooks;
   std::vector<CustomSight> sets = {{"Dots", "", "", false}, {"Halo", "", "", false}};
@@ -52,25 +49,25 @@ TEST_F(RangeRows, RowsInTheirOrderEndingWithTheRangeReset) {
 TEST_F(RangeRows, ThePlayerRowSwitchesWhatEveryRowShowsWithoutARebuild) {
   config.sights[2].colour = 3;
   const Rows rows = build();
-  row(rows, "Player").setIndex(2);
-  EXPECT_EQ(row(rows, "Color").value(), "Blue");
-  row(rows, "Color").activate();
+  rowNamed(rows, "Player").setIndex(2);
+  EXPECT_EQ(rowNamed(rows, "Color").value(), "Blue");
+  rowNamed(rows, "Color").activate();
   EXPECT_EQ(config.sights[2].colour, 4);
   EXPECT_EQ(config.sights[0].colour, 0);
-  row(rows, "Player").setIndex(0);
-  EXPECT_EQ(row(rows, "Color").value(), "Player Color");
-  row(rows, "Player").previous();
-  EXPECT_EQ(row(rows, "Player").value(), "Player 4");
-  row(rows, "Player").activate();
-  EXPECT_EQ(row(rows, "Player").value(), "Player 1");
+  rowNamed(rows, "Player").setIndex(0);
+  EXPECT_EQ(rowNamed(rows, "Color").value(), "Player Color");
+  rowNamed(rows, "Player").previous();
+  EXPECT_EQ(rowNamed(rows, "Player").value(), "Player 4");
+  rowNamed(rows, "Player").activate();
+  EXPECT_EQ(rowNamed(rows, "Player").value(), "Player 1");
   player = 9;  // out of range: the other rows act on player 4
-  row(rows, "Size").activate();
+  rowNamed(rows, "Size").activate();
   EXPECT_EQ(config.sights[3].size, 3);
 }
 
 TEST_F(RangeRows, TheCrosshairListOffersNineStylesThenTheSets) {
   const Rows rows = build();
-  const Frontend::Extra& cross = row(rows, "Crosshair");
+  const Frontend::Extra& cross = rowNamed(rows, "Crosshair");
   EXPECT_EQ(cross.items, (std::vector<std::string>{"Auto", "Arcade", "PC", "Cross", "Ring + Dot",
                                                    "Brackets", "Gap Cross", "Capped Cross", "Off",
                                                    "Custom: Dots", "Custom: Halo"}));
@@ -107,22 +104,22 @@ TEST_F(RangeRows, TheCrosshairListOffersNineStylesThenTheSets) {
 
   sets.clear();
   const Rows plain = build();
-  EXPECT_EQ(row(plain, "Crosshair").items.size(), 9u);
+  EXPECT_EQ(rowNamed(plain, "Crosshair").items.size(), 9u);
   config.sights[0].style = 11;
-  row(plain, "Crosshair").activate();
+  rowNamed(plain, "Crosshair").activate();
   EXPECT_EQ(config.sights[0].style, 0);
 }
 
 TEST_F(RangeRows, SizeAndThicknessShowCapitalisedNames) {
   config.sights[0].size = 7;  // out of range: shown clamped
   const Rows rows = build();
-  EXPECT_EQ(row(rows, "Size").items,
+  EXPECT_EQ(rowNamed(rows, "Size").items,
             (std::vector<std::string>{"Tiny", "Small", "Medium", "Large", "Huge"}));
-  EXPECT_EQ(row(rows, "Size").value(), "Huge");
-  EXPECT_EQ(row(rows, "Size").index(), 4);
-  EXPECT_EQ(row(rows, "Thickness").value(), "Medium");
-  row(rows, "Thickness").setIndex(3);
-  EXPECT_EQ(row(rows, "Thickness").value(), "Bold");
+  EXPECT_EQ(rowNamed(rows, "Size").value(), "Huge");
+  EXPECT_EQ(rowNamed(rows, "Size").index(), 4);
+  EXPECT_EQ(rowNamed(rows, "Thickness").value(), "Medium");
+  rowNamed(rows, "Thickness").setIndex(3);
+  EXPECT_EQ(rowNamed(rows, "Thickness").value(), "Bold");
 }
 
 TEST_F(RangeRows, CopyToEveryPlayerGivesEveryoneThisPlayersCrosshair) {
@@ -130,7 +127,7 @@ TEST_F(RangeRows, CopyToEveryPlayerGivesEveryoneThisPlayersCrosshair) {
   config.sights[1] = {7, "", 4, 3, 0};
   config.sights[3].colour = 5;
   const Rows rows = build();
-  row(rows, "Copy to Every Player").activate();
+  rowNamed(rows, "Copy to Every Player").activate();
   for (const SeatSight& s : config.sights) EXPECT_EQ(s, (SeatSight{7, "", 4, 3, 0}));
   EXPECT_EQ(commits, 1);
 }
@@ -139,9 +136,9 @@ TEST_F(RangeRows, ChoicePicturesShowTheCandidateAndLeaveTheSettingsAlone) {
   config.sights[0] = {kSightCross, "", 2, 1, 0};
   const Rows rows = build();
   SightArt small, large, current;
-  ASSERT_TRUE(row(rows, "Size").itemArt(0, 0, 480, small));
-  ASSERT_TRUE(row(rows, "Size").itemArt(4, 0, 480, large));
-  ASSERT_TRUE(row(rows, "Size").itemArt(-1, 0, 480, current));
+  ASSERT_TRUE(rowNamed(rows, "Size").itemArt(0, 0, 480, small));
+  ASSERT_TRUE(rowNamed(rows, "Size").itemArt(4, 0, 480, large));
+  ASSERT_TRUE(rowNamed(rows, "Size").itemArt(-1, 0, 480, current));
   EXPECT_LT(small.width, large.width);
   SeatSight same = config.sights[0];
   SightArt direct;
@@ -149,7 +146,7 @@ TEST_F(RangeRows, ChoicePicturesShowTheCandidateAndLeaveTheSettingsAlone) {
   EXPECT_EQ(current.pixels, direct.pixels);  // a negative choice: the player's own crosshair
   EXPECT_EQ(config.sights[0].size, 2);
   SightArt off;
-  EXPECT_FALSE(row(rows, "Crosshair").itemArt(8, 0, 480, off));  // "Off" draws nothing
+  EXPECT_FALSE(rowNamed(rows, "Crosshair").itemArt(8, 0, 480, off));  // "Off" draws nothing
 }
 
 }  // namespace

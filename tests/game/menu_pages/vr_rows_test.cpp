@@ -6,9 +6,12 @@
 #include "game/frontend/settings_row.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
+#include "tests/game/menu_pages/row_named.h"
 
 namespace vesk::game {
 namespace {
+
+using test::rowNamed;
 
 // A VR scene's settings, as its reports give them.
 class VrRows : public ::testing::Test {
@@ -25,12 +28,6 @@ class VrRows : public ::testing::Test {
     Rows rows;
     vrRows(rows, config, hooks);
     return rows;
-  }
-  static const Frontend::Extra& row(const Rows& rows, const std::string& label) {
-    for (const Frontend::Extra& r : rows)
-      if (r.label == label) return r;
-    ADD_FAILURE() << "no row " << label;
-    return rows.front();
   }
   LaunchConfig config;
   MenuHooks hooks;
@@ -79,7 +76,7 @@ TEST_F(VrRows, ASettingLeftToTheVrSettingsShowsTheirValueAndTheFirstStepStoresIt
   };
   for (const auto& c : cases) {
     ASSERT_EQ(*c.setting, -1) << c.label;
-    const Frontend::Extra& r = row(rows, c.label);
+    const Frontend::Extra& r = rowNamed(rows, c.label);
     EXPECT_EQ(r.value(), c.values[0]) << c.label;
     for (int step = 0; step < 2; ++step) {
       r.activate();
@@ -92,7 +89,7 @@ TEST_F(VrRows, ASettingLeftToTheVrSettingsShowsTheirValueAndTheFirstStepStoresIt
 
 TEST_F(VrRows, ScreenDistanceInMetresFromTheSettingOrTheVrSettingsCentimetres) {
   const Rows rows = build();
-  const Frontend::Extra& r = row(rows, "Screen Distance (VR)");
+  const Frontend::Extra& r = rowNamed(rows, "Screen Distance (VR)");
   EXPECT_EQ(r.items, (std::vector<std::string>{"2 m", "3 m", "4 m", "6 m"}));
   const struct {
     int setting;   // vrscreendist
@@ -119,7 +116,7 @@ TEST_F(VrRows, ScreenDistanceInMetresFromTheSettingOrTheVrSettingsCentimetres) {
 
 TEST_F(VrRows, ScreenSizeShowsCustomForASizeOfTheVrSettingsOwn) {
   const Rows rows = build();
-  const Frontend::Extra& r = row(rows, "Screen Size (VR)");
+  const Frontend::Extra& r = rowNamed(rows, "Screen Size (VR)");
   EXPECT_EQ(r.value(), "Medium");
   EXPECT_EQ(r.index(), 1);
   comfort[4] = -1;
