@@ -22,59 +22,41 @@ struct AudioRows : RowsFixture {
   }
 };
 
-TEST_F(AudioRows, HasItsEightRowsInOrder) {
+TEST_F(AudioRows, HasItsEightRowsInOrderThatOnlyStepForward) {
   const Rows rows = build();
   EXPECT_EQ(labels(rows), (std::vector<std::string>{"Sound", "Voice", "Reload Voice", "Sound Chip",
                                                     "Sound Effects Volume", "Music", "Music Volume",
                                                     "Menu Music"}));
+  for (const Frontend::Extra& r : rows) EXPECT_FALSE(r.previous) << r.label;
 }
 
-// What a row shows for a stored value, and what one forward step stores;
-// every step applies the settings once.
 TEST_F(AudioRows, ShowsAStoredValueAndStepsForward) {
-  const struct {
-    const char* label;
-    Setting setting;
-    int stored;
-    const char* shown;
-    int stepped;
-  } cases[] = {
-      {"Sound", &LaunchConfig::sound, 0, "Auto", 1},
-      {"Sound", &LaunchConfig::sound, 1, "Arcade", 2},
-      {"Sound", &LaunchConfig::sound, 2, "PC", 0},
-      {"Sound", &LaunchConfig::sound, 7, "Auto", 2},
-      {"Voice", &LaunchConfig::voice, 0, "Auto", 2},
-      {"Voice", &LaunchConfig::voice, 2, "English", 1},
-      {"Voice", &LaunchConfig::voice, 1, "Spanish (Spain)", 0},
-      {"Voice", &LaunchConfig::voice, 9, "Auto", 0},
-      {"Reload Voice", &LaunchConfig::reloadvoice, 1, "On", 0},
-      {"Reload Voice", &LaunchConfig::reloadvoice, 0, "Off", 1},
-      {"Sound Chip", &LaunchConfig::soundchip, 0, "Accurate", 1},
-      {"Sound Chip", &LaunchConfig::soundchip, 1, "MAME", 0},
-      {"Sound Chip", &LaunchConfig::soundchip, 4, "Accurate", 1},
-      {"Sound Effects Volume", &LaunchConfig::sfxvolume, 100, "100%", 0},
-      {"Sound Effects Volume", &LaunchConfig::sfxvolume, 97, "97%", 100},
-      {"Sound Effects Volume", &LaunchConfig::sfxvolume, 3, "3%", 5},
-      {"Sound Effects Volume", &LaunchConfig::sfxvolume, 0, "0%", 5},
-      {"Music", &LaunchConfig::music, 1, "On", 0},
-      {"Music Volume", &LaunchConfig::musicvolume, 42, "42%", 45},
-      {"Menu Music", &LaunchConfig::menumusic, 12, "Chapter 4 / Main Menu", 6},
-      {"Menu Music", &LaunchConfig::menumusic, 103, "Unused 3 (arcade)", 2},
-      {"Menu Music", &LaunchConfig::menumusic, 5, "Chapter 4 / Main Menu", 12},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.label) + " from " + std::to_string(c.stored));
-    config = LaunchConfig();
-    commits = 0;
-    c.setting.set(config, c.stored);
-    Rows rows = build();
-    Frontend::Extra& r = row(rows, c.label);
-    EXPECT_EQ(r.value(), c.shown);
-    EXPECT_FALSE(r.previous) << "the Audio rows only step forward";
-    r.activate();
-    EXPECT_EQ(c.setting.get(config), c.stepped);
-    EXPECT_EQ(commits, 1);
-  }
+  expectSteps(
+      {
+          {"Sound", &LaunchConfig::sound, 0, "Auto", 1},
+          {"Sound", &LaunchConfig::sound, 1, "Arcade", 2},
+          {"Sound", &LaunchConfig::sound, 2, "PC", 0},
+          {"Sound", &LaunchConfig::sound, 7, "Auto", 2},
+          {"Voice", &LaunchConfig::voice, 0, "Auto", 2},
+          {"Voice", &LaunchConfig::voice, 2, "English", 1},
+          {"Voice", &LaunchConfig::voice, 1, "Spanish (Spain)", 0},
+          {"Voice", &LaunchConfig::voice, 9, "Auto", 0},
+          {"Reload Voice", &LaunchConfig::reloadvoice, 1, "On", 0},
+          {"Reload Voice", &LaunchConfig::reloadvoice, 0, "Off", 1},
+          {"Sound Chip", &LaunchConfig::soundchip, 0, "Accurate", 1},
+          {"Sound Chip", &LaunchConfig::soundchip, 1, "MAME", 0},
+          {"Sound Chip", &LaunchConfig::soundchip, 4, "Accurate", 1},
+          {"Sound Effects Volume", &LaunchConfig::sfxvolume, 100, "100%", 0},
+          {"Sound Effects Volume", &LaunchConfig::sfxvolume, 97, "97%", 100},
+          {"Sound Effects Volume", &LaunchConfig::sfxvolume, 3, "3%", 5},
+          {"Sound Effects Volume", &LaunchConfig::sfxvolume, 0, "0%", 5},
+          {"Music", &LaunchConfig::music, 1, "On", 0},
+          {"Music Volume", &LaunchConfig::musicvolume, 42, "42%", 45},
+          {"Menu Music", &LaunchConfig::menumusic, 12, "Chapter 4 / Main Menu", 6},
+          {"Menu Music", &LaunchConfig::menumusic, 103, "Unused 3 (arcade)", 2},
+          {"Menu Music", &LaunchConfig::menumusic, 5, "Chapter 4 / Main Menu", 12},
+      },
+      [this] { return build(); });
 }
 
 // The choice lists: Sound and Voice are found and picked by their names, in

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,32 @@ struct RowsFixture : ::testing::Test {
 
   static std::string note(const Frontend::Extra& row) {
     return row.note ? row.note() : std::string();
+  }
+
+  // A stored value, what its row shows for it and what one forward step
+  // stores.
+  struct Step {
+    const char* label;
+    Setting setting;
+    int stored;
+    const char* shown;
+    int stepped;
+  };
+  // Each step on a default record and rows built afresh by `build`; every
+  // step applies the settings once.
+  void expectSteps(std::initializer_list<Step> steps, const std::function<Rows()>& build) {
+    for (const Step& s : steps) {
+      SCOPED_TRACE(std::string(s.label) + " from " + std::to_string(s.stored));
+      config = LaunchConfig();
+      commits = 0;
+      s.setting.set(config, s.stored);
+      Rows rows = build();
+      Frontend::Extra& r = row(rows, s.label);
+      EXPECT_EQ(r.value(), s.shown);
+      r.activate();
+      EXPECT_EQ(s.setting.get(config), s.stepped);
+      EXPECT_EQ(commits, 1);
+    }
   }
 };
 
