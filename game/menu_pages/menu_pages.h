@@ -92,6 +92,13 @@ Rows menuMixedRows(LaunchConfig& config, const MenuHooks& hooks);
 // Local two- and four-player games, the online menu, and the local seats.
 Rows menuCoopRows(LaunchConfig& config, const MenuHooks& hooks);
 
+// --- Advanced page -----------------------------------------------------------
+// The Advanced page's rows, with its reset row (page 100).
+Rows menuAdvancedRows(LaunchConfig& config, const MenuHooks& hooks);
+// Appends the "Teammate Crosshair Flashes" row; `onChange` is called after
+// every change.
+void teamFlashRow(Rows& rows, LaunchConfig& config, std::function<void()> onChange);
+
 // --- VR rows -----------------------------------------------------------------------
 // Appends the VR settings rows whose VR-settings report the session offers
 // (none without a VR back end).
