@@ -212,6 +212,8 @@ void gameplayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
       rows, "Edge Reload", config.edgereload,
       "As Dunmarrow 2: moving the mouse crosshair onto the screen's edge reloads, no shot needed",
       hooks);
+  // The Quest layout shows the VR rows on the Controls page instead.
+  if (!menuQuest) vrRows(rows, config, hooks);
   switchRow(rows, "Free Play", config.freeplay,
             "On: PC Mode's continues never run out (as the 1998 PC's Cheat screen). Arcade games "
             "are always free play",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,22 @@ TEST_F(GameplayRows, HasItsRowsInOrderWithTheTypingRowOnlyWithItsHook) {
   std::vector<std::string> without = kDesktopPage;
   std::erase(without, "Keyfright 0");
   EXPECT_EQ(labels(build()), without);
+}
+
+TEST_F(GameplayRows, TheVrRowsFollowEdgeReloadOutsideTheQuestLayout) {
+  hooks.vrDualDefault = [] { return false; };
+  hooks.vrLaserDefault = [] { return true; };
+  std::vector<std::string> withVr = labels(build());
+  const auto edge = std::find(withVr.begin(), withVr.end(), "Edge Reload");
+  ASSERT_NE(edge, withVr.end());
+  EXPECT_EQ(*(edge + 1), "Dual Pistols (VR)");
+  EXPECT_EQ(*(edge + 2), "Laser (VR)");
+  EXPECT_EQ(*(edge + 3), "Free Play");
+
+  const vesk::test::QuestLayout quest(true);
+  const std::vector<std::string> inQuest = labels(build());
+  EXPECT_EQ(std::count(inQuest.begin(), inQuest.end(), "Dual Pistols (VR)"), 0)
+      << "on the Controls page instead";
 }
 
 TEST_F(GameplayRows, TheQuestLayoutDropsEdgeReloadAndTheTypingRow) {
