@@ -280,13 +280,13 @@ void gameplayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
             hooks);
 
   addRow(
-      rows, "Whizzo Mode", [&config] { return capital(whizzoKey(config.whizzomode)); },
+      rows, "Whizzo Mode", [&config] { return std::string(whizzoName(config.whizzomode)); },
       [&config, hooks] {
         config.whizzomode = (config.whizzomode + 1) % 4;
         applyEdit(hooks);
       },
       "Faster play, cut-scenes at the normal speed, its own high scores (also on the main menu)")
-      .items = namesOf(4, [](int level) { return capital(whizzoKey(level)); });
+      .items = namesOf(4, [](int level) { return std::string(whizzoName(level)); });
 
   switchRow(
       rows, "Title / Attract", config.title,
