@@ -17,8 +17,6 @@
 namespace vesk::game {
 namespace {
 
-using Flag = LaunchConfig::Flag;
-
 constexpr const char* kModes[] = {"Windowed", "Borderless", "Fullscreen"};
 constexpr const char* kRenderers[] = {"Auto", "OpenGL", "DirectX (ANGLE)"};
 constexpr const char* kFlashSizes[] = {"Small", "Arcade", "Large"};
@@ -48,28 +46,12 @@ constexpr GammaRow kGammaRows[] = {
      "original), darker below"},
 };
 
-void commit(const MenuHooks& hooks) {
-  if (hooks.commit) hooks.commit();
-}
-
-// Appends a row with its label, value, action and help; the caller sets the
-// rest on the row it gets back (the last of the list).
-Frontend::Extra& add(Rows& rows, const char* label, std::function<std::string()> value,
-                     std::function<void()> activate, const std::string& help) {
-  Frontend::Extra& row = rows.emplace_back();
-  row.label = label;
-  row.value = std::move(value);
-  row.activate = std::move(activate);
-  row.help = help;
-  return row;
-}
-
 // A change of an int setting: stores next(value), then applies the settings.
 template <class Next>
 std::function<void()> stepped(int& setting, const MenuHooks& hooks, Next next) {
   return [v = &setting, hooks, next] {
     *v = next(*v);
-    commit(hooks);
+    applyEdit(hooks);
   };
 }
 // A choice of an int setting: stores of(position), then applies the settings.
@@ -77,7 +59,7 @@ template <class Of>
 std::function<void(int)> chosen(int& setting, const MenuHooks& hooks, Of of) {
   return [v = &setting, hooks, of](int i) {
     *v = of(i);
-    commit(hooks);
+    applyEdit(hooks);
   };
 }
 
@@ -93,22 +75,10 @@ std::function<std::string()> noteWhile(std::function<bool()> when, const char* t
   return [when = std::move(when), text] { return std::string(when() ? text : ""); };
 }
 
-// A switch: "On" for a set flag, "Off" otherwise; activate flips it.
-Frontend::Extra& flagRow(Rows& rows, const char* label, Flag& flag, const MenuHooks& hooks,
-                         const char* help) {
-  return add(
-      rows, label, [f = &flag] { return std::string(*f ? "On" : "Off"); },
-      [f = &flag, hooks] {
-        *f = *f ? 0 : 1;
-        commit(hooks);
-      },
-      help);
-}
-
 // A page row: the text and " >"; activate calls `open` when it is set.
 void pageRow(Rows& rows, const char* label, const char* text, const std::function<void()>& open,
              const char* help) {
-  add(
+  addRow(
       rows, label, [text] { return page(text); },
       [open] {
         if (open) open();
@@ -148,7 +118,7 @@ int transparencyIndex(int v) { return v < 0 ? 3 : v > 3 ? 0 : 3 - v; }
 void modelRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   LaunchConfig* c = &config;
   const bool quest = menuQuest;
-  add(
+  addRow(
       rows, "Models",
       [c, quest]() -> std::string {
         return c->models == 1 ? "PC" : c->models == 2 && !quest ? "Mixed" : "Arcade";
@@ -174,7 +144,7 @@ void modelRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
     rows.back().note = noteWhile([c] { return c->models != 2; }, "For Models: Mixed");
   }
 
-  add(
+  addRow(
       rows, "PC Renderer",
       [c] { return std::string(c->pcrenderer == 1 ? "Direct3D" : "Software"); },
       stepped(config.pcrenderer, hooks, [](int v) { return v == 1 ? 0 : 1; }),
@@ -187,7 +157,7 @@ void modelRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   rows.back().note =
       noteWhile([c] { return c->models == 0; }, "For the PC models: set Models to PC");
 
-  add(
+  addRow(
       rows, "Aspect",
       [c]() -> std::string { return c->aspect == 1   ? "4:3"
                                     : c->aspect == 2 ? "16:10"
@@ -199,7 +169,7 @@ void modelRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
       "4:3 is the original picture with side bars");
   rows.back().items = {"16:9", "16:10", "4:3"};
 
-  add(
+  addRow(
       rows, "Widen 2D Screens",
       [c] { return std::string(c->widen2d == 1 ? "Original 4:3" : "Stretch"); },
       stepped(config.widen2d, hooks, [](int v) { return v == 1 ? 0 : 1; }),
@@ -210,17 +180,17 @@ void modelRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   rows.back().note =
       noteWhile([c] { return c->aspect == 1; }, "Aspect 4:3 shows the whole game in 4:3");
 
-  add(
+  addRow(
       rows, "Menu Style", [c] { return std::string(c->menustyle == 1 ? "Remake" : "Classic PC"); },
       [c, hooks] {
         c->menustyle = c->menustyle == 1 ? 0 : 1;
-        commit(hooks);
+        applyEdit(hooks);
         if (hooks.menuStyleChanged) hooks.menuStyleChanged();
       },
       "Classic PC: the 1998 PC menu (4:3). Remake: a modern menu as wide as the window");
   rows.back().items = {"Classic PC", "Remake"};
 
-  add(
+  addRow(
       rows, "Live Background",
       [c]() -> std::string { return c->livebg == 1   ? "On"
                                     : c->livebg == 2 ? "Off"
@@ -247,7 +217,7 @@ void displayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   const auto setMode = [hooks](int m) {
     if (hooks.setDisplayMode) hooks.setDisplayMode(m);
   };
-  add(
+  addRow(
       rows, "Display Mode", [mode] { return std::string(kModes[mode()]); },
       [mode, setMode] { setMode((mode() + 1) % 3); },
       "Windowed, Borderless (the screen filled at the desktop's resolution) or Fullscreen "
@@ -259,7 +229,7 @@ void displayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   };
   indexed(rows, names(kModes), mode, setMode);
 
-  add(
+  addRow(
       rows, "Display",
       [hooks] { return hooks.displayName ? hooks.displayName() : std::string("Primary"); },
       [hooks] {
@@ -269,7 +239,7 @@ void displayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   if (hooks.displayNames) rows.back().items = hooks.displayNames();
   if (hooks.chooseDisplay) rows.back().chooseName = hooks.chooseDisplay;
 
-  add(
+  addRow(
       rows, "Resolution",
       [hooks] {
         return page((hooks.resolutionText ? hooks.resolutionText() : std::string("Auto")).c_str());
@@ -294,7 +264,7 @@ void displayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
 // Rows 11-15: frame rates and pacing.
 void rateRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   LaunchConfig* c = &config;
-  add(
+  addRow(
       rows, "Frame Rate", [c] { return frameRateName(c->framerate); },
       stepped(config.framerate, hooks, nextFrameRate),
       "The picture's rate: the display's refresh, a cap in fps, or Unlimited (the game's speed "
@@ -308,7 +278,7 @@ void rateRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
       chosen(config.framerate, hooks, [rates](int i) { return rates[i]; }));
   rows.back().note = noteWhile([c] { return c->vrr != 0; }, "The game's own rate while VRR is On");
 
-  add(
+  addRow(
       rows, "Menu Frame Rate",
       [c, hooks]() -> std::string {
         if (c->menufps >= 1) return std::to_string(c->menufps) + " fps";
@@ -333,33 +303,37 @@ void rateRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
         return i == 1 ? 30 : i == 2 ? 60 : i == 3 ? 120 : 0;
       }));
 
-  flagRow(rows, "Vsync", config.vsync, hooks, "Wait for the display's refresh (no tearing)");
+  switchRow(rows, "Vsync", config.vsync, "Wait for the display's refresh (no tearing)", hooks);
   rows.back().value = [c] { return std::string(c->framerate >= 0 && c->vsync ? "On" : "Off"); };
   rows.back().note = [c] {
     return std::string(c->vrr             ? "Off while VRR is On"
                        : c->framerate < 0 ? "Vsync is off while Frame Rate is Unlimited"
                                           : "");
   };
-  flagRow(rows, "Smooth Motion", config.smooth, hooks,
-          "Blend the 3D picture between game frames (smoother; the game itself is unchanged)");
+  switchRow(rows, "Smooth Motion", config.smooth,
+            "Blend the 3D picture between game frames (smoother; the game itself is unchanged)",
+            hooks);
   rows.back().note = noteWhile([c] { return c->vrr != 0; }, "Off while VRR is On");
-  flagRow(
-      rows, "VRR (G-Sync / FreeSync)", config.vrr, hooks,
+  switchRow(
+      rows, "VRR (G-Sync / FreeSync)", config.vrr,
       "For a G-Sync / FreeSync display: each game frame shown once at the game's own rate (57.5 or "
       "60 Hz). Vsync and Smooth Motion off; Borderless covers the display exactly (screen "
-      "recorders: capture the display, not the window)");
+      "recorders: capture the display, not the window)",
+      hooks);
 }
 
 // Rows 16-22: the effects drawn and the renderer.
 void effectRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   LaunchConfig* c = &config;
-  flagRow(
-      rows, "Hit Sparks", config.hitsparks, hooks,
-      "The bright spark bursts where your bullets hit (draw only; the game itself is unchanged)");
-  flagRow(rows, "Gun Muzzle Flash", config.muzzleflash, hooks,
-          "The flash on the guns of Vardell and G when they fire in the cut-scenes (draw only)");
+  switchRow(
+      rows, "Hit Sparks", config.hitsparks,
+      "The bright spark bursts where your bullets hit (draw only; the game itself is unchanged)",
+      hooks);
+  switchRow(rows, "Gun Muzzle Flash", config.muzzleflash,
+            "The flash on the guns of Vardell and G when they fire in the cut-scenes (draw only)",
+            hooks);
 
-  add(
+  addRow(
       rows, "Shot Flash Size",
       [c] { return std::string(kFlashSizes[std::clamp(c->shotflashsize, 0, 2)]); },
       stepped(config.shotflashsize, hooks, [](int v) { return cycled(v, 1, 3); }),
@@ -370,16 +344,17 @@ void effectRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
       rows, names(kFlashSizes), [c] { return std::clamp(c->shotflashsize, 0, 2); },
       chosen(config.shotflashsize, hooks, [](int i) { return i; }));
 
-  flagRow(rows, "Blood Particles", config.bloodparticles, hooks,
-          "The blood spray and bursts where shots hit (draw only; the blood marks stay)");
+  switchRow(rows, "Blood Particles", config.bloodparticles,
+            "The blood spray and bursts where shots hit (draw only; the blood marks stay)", hooks);
 
   // The PC models draw the marks solid where the arcade's dither them; the
   // choice names and captions follow the models of the page's build.
   const bool pcModels = config.models == 1;
-  flagRow(
-      rows, "Hit Marks", config.hitmarks, hooks,
+  switchRow(
+      rows, "Hit Marks", config.hitmarks,
       "The blood and claw marks on the screen when you are hit: Arcade Dots (as the arcade; Solid "
-      "with the PC models) or Smooth (evenly see-through, as the 1998 PC's Direct3D)");
+      "with the PC models) or Smooth (evenly see-through, as the 1998 PC's Direct3D)",
+      hooks);
   rows.back().value = [c]() -> std::string {
     return c->hitmarks ? "Smooth" : c->models == 1 ? "Solid" : "Arcade Dots";
   };
@@ -388,13 +363,13 @@ void effectRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
       rows, {pcModels ? "Solid" : "Arcade Dots", "Smooth"}, [c] { return c->hitmarks ? 1 : 0; },
       [f = &config.hitmarks, hooks](int i) {
         *f = i != 0 ? 1 : 0;
-        commit(hooks);
+        applyEdit(hooks);
       });
   previewed(rows, hooks, "marks");
   rows.back().previewCaptions = {pcModels ? "Solid Mark" : "Dotted Edge",
                                  pcModels ? "See-through" : "Smooth Edge"};
 
-  add(
+  addRow(
       rows, "Transparency",
       [c] {
         return std::string(c->models == 1 ? "PC: Sharp Edges"
@@ -420,7 +395,7 @@ void effectRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   rows.back().previewCaptions = {"Dotted Edge", "Smooth Edge", "Dark Edge"};
 
   const std::string backend = gl::backendInUse();
-  add(
+  addRow(
       rows, "Renderer", [c] { return std::string(kRenderers[std::clamp(c->renderer, 0, 2)]); },
       stepped(config.renderer, hooks, [](int v) { return cycled(v, 1, 3); }),
       "Auto: OpenGL where the graphics driver offers OpenGL 3.3, else DirectX (ANGLE, for older "
@@ -441,7 +416,7 @@ void pictureRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   constexpr int gammaChoices = (kGammaHigh - kGammaLow) / kGammaStep + 1;
   for (const GammaRow& g : kGammaRows) {
     int& setting = config.*g.setting;
-    add(
+    addRow(
         rows, g.label, [v = &setting] { return gammaName(*v); },
         stepped(setting, hooks,
                 [](int v) {
@@ -473,7 +448,7 @@ void pictureRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
     rows.back().numberStep = kGammaStep;
   }
 
-  add(
+  addRow(
       rows, "Black Level", [c] { return std::to_string(c->blacklevel); },
       stepped(config.blacklevel, hooks,
               [](int v) {
@@ -501,7 +476,7 @@ void pictureRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   rows.back().note = noteWhile([c] { return c->models == 1; },
                                "The arcade models only (the PC models have no black level)");
 
-  add(
+  addRow(
       rows, "CRT Filter", [c] { return std::string(crtPresetName(c->crt.preset)); },
       stepped(config.crt.preset, hooks, [](int v) { return cycled(v, 1, kPresets); }),
       "The CRT look: Off, Arcade Monitor, Consumer TV, Sharp Scanlines or Custom");
@@ -512,9 +487,10 @@ void pictureRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
           "brightness");
   pageRow(rows, "Crosshairs", "Firing Range", hooks.openRangePage,
           "Each player's crosshair (style, color, size, thickness), tried out on a firing range");
-  flagRow(rows, "Show Crosshairs", config.showcrosshairs, hooks,
-          "Off: no crosshairs drawn, as the arcade (for light guns); aiming and the prompts are "
-          "unchanged");
+  switchRow(rows, "Show Crosshairs", config.showcrosshairs,
+            "Off: no crosshairs drawn, as the arcade (for light guns); aiming and the prompts are "
+            "unchanged",
+            hooks);
 }
 
 }  // namespace

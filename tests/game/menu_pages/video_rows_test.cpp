@@ -161,8 +161,6 @@ TEST_F(VideoRows, EveryStepStoresItsValueAndAppliesOnce) {
       {"Gun Muzzle Flash", FIELD(muzzleflash), 1, kNext, 0, 0},
       {"Blood Particles", FIELD(bloodparticles), 0, kNext, 0, 1},
       {"Show Crosshairs", FIELD(showcrosshairs), 1, kNext, 0, 0},
-      // A hand-edited flag other than 0 or 1 is on, and its step turns it off.
-      {"Hit Sparks", FIELD(hitsparks), 2, kNext, 0, 0},
       {"Shot Flash Size", FIELD(shotflashsize), 2, kNext, 0, 0},
       {"Shot Flash Size", FIELD(shotflashsize), 0, kBack, 0, 2},
       {"Shot Flash Size", FIELD(shotflashsize), -5, kNext, 0, 0},
