@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend/menu_hooks.h"
+#include "game/frontend/settings_row.h"
 #include "game/hud/sight_art.h"
+#include "game/menu_pages/menu_pages.h"
+#include "game/settings/launch_config.h"
 #include "tests/game/frontend/menu_font.h"
 #include "tests/support/menu_art.h"
 
@@ -855,6 +859,60 @@ TEST_F(SettingsList, ASightPictureIsBlendedAndOnlyEverShrunk) {
   f.cSightArt(solidArt(1, 1, 30, 30, 0xFFFFFFu), 0, 479, 0);
   EXPECT_EQ(rgbAt(c, 0, 479), 0xFFFFFFu);
   f.canvas = nullptr;
+}
+
+// --- The settings pages' own rows -------------------------------------------
+
+// Every row of the category pages shown, stepped once and, where it has a
+// list, opened, drawn and set to its last choice; the page stays the page.
+TEST_F(SettingsList, TheCategoryPagesRowsAllShowStepAndPick) {
+  LaunchConfig config;
+  MenuHooks hooks;
+  int commits = 0, lists = 0, rowsShown = 0;
+  hooks.commit = [&] { ++commits; };
+  using Builder = void (*)(std::vector<Extra>&, LaunchConfig&, const MenuHooks&);
+  const struct {
+    const char* title;
+    Builder build;
+  } pages[] = {{"Video", videoRows},
+               {"Audio", audioRows},
+               {"Controls", controlsRows},
+               {"Mods", modsRows},
+               {"System", systemRows}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.title);
+    f.rows.clear();
+    p.build(f.rows, config, hooks);
+    f.rowsTitle = p.title;
+    f.rowsPage = 0;
+    f.screenExtras();
+    const int n = static_cast<int>(f.rows.size());
+    for (int page = 0; page * 12 < n; ++page) {
+      for (int k = 0; k < std::min(12, n - 12 * page); ++k) {
+        f.rowsPage = page;
+        f.screenExtras();
+        ASSERT_EQ(f.rowRects.size(), std::size_t(std::min(12, n - 12 * page)));
+        const int i = f.rowRects[std::size_t(k)].row;
+        const RowState s = rowState(f.rows[std::size_t(i)]);
+        ++rowsShown;
+        if (s.list) {
+          ++lists;
+          f.openList(i);
+          ASSERT_TRUE(f.cdOpen()) << f.rows[std::size_t(i)].label;
+          draw();
+          const int last = static_cast<int>(f.rows[std::size_t(i)].items.size()) - 1;
+          Frontend::pickChoice(f.rows, i, last);
+          f.cdClose();
+        }
+        if (s.usable) clickRow(k);
+        ASSERT_EQ(f.pageId, Frontend::kSettingsList) << f.rows[std::size_t(i)].label;
+      }
+      draw();
+    }
+  }
+  EXPECT_GT(commits, 0);
+  EXPECT_GT(rowsShown, 40);
+  EXPECT_GT(lists, 10);
 }
 
 }  // namespace
