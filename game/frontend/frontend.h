@@ -449,7 +449,9 @@ class Frontend {
   int difficulty = 2, livesCode = 9, bloodColour = 0, sfxVolume = 100, musicVolume = 100;
   bool autoReload = false;
   int continues = 5;
-  std::string optionsNote;  // added to the help of the lines a running game keeps
+  // Set while a game runs: added to the help of the lines whose settings
+  // the game takes only from its next game.
+  std::string optionsNote;
   std::uint32_t customBlood = 0xFFFFFFFFu;
   unsigned splatterSeed = 0;
 
