@@ -78,6 +78,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   FrontPassHooks& front = hooks.front;
   front.update = [&wiring](const game::FrontendInput& in, std::uint64_t ms) {
     wiring.frontend->update(in, static_cast<unsigned>(ms));
+    // Idle long enough on the main menu: the attract, once the frame is over.
+    if (wiring.frontend->attractWanted) wiring.asks.idleAttract = true;
   };
   front.draw = [&wiring, &picture](MainLoop& l) { picture.draw(l, wiring); };
   front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
@@ -117,6 +119,13 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     MainLoop& l = *wiring.loop;
     return l.hooks.startGameFromMenu && l.hooks.startGameFromMenu(l);
   };
+  requests.toAttract = [&wiring](bool item) {
+    MainLoop& l = *wiring.loop;
+    const bool started = l.hooks.game.toAttract && l.hooks.game.toAttract(l, item);
+    wiring.frontend->attractWanted = false;
+    return started;
+  };
+  requests.restartIdle = [&wiring] { wiring.frontend->idleReset = true; };
   requests.showCursor = [] { SDL_ShowCursor(); };
   requests.silence = screens.silence;
 

@@ -222,6 +222,17 @@ void FrontendWiring::bindHooks(MainLoop& l) {
     asks.request = kStartStory;
   };
   hooks.pcSprites = [&f] { return &f.menuSprites; };
+  if (l.s.hooks.createShortcut) {
+    hooks.createShortcut = [this, &l, &edited] {
+      std::string message;
+      const int made = l.s.hooks.createShortcut("", true, edited.pc, false, message);
+      shortcutMsg = made == 0 ? "Created" : made == 1 ? "Exists" : "Failed";
+      SDL_Log("shortcut: %s", message.c_str());
+    };
+    hooks.shortcutStatus = [this] {
+      return shortcutMsg.empty() ? std::string("Create") : shortcutMsg;
+    };
+  }
 }
 
 void FrontendWiring::refresh(MainLoop& l) {

@@ -47,6 +47,7 @@ struct FrontendWiring {
   bool sceneOnce = false;     // the command line's cut-scene entry was opened
   std::string audioPcFolder;  // the PC folder the menus' audio was started with
   int survivalArena = 0;      // the arena chosen on the main menu, by index
+  std::string shortcutMsg;    // the last desktop shortcut's result; empty before one
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on

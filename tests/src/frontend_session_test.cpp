@@ -51,6 +51,23 @@ TEST_F(Session, TheMenusComeUpAfterTheChoiceToPlayAndAChoiceStartsTheGame) {
   EXPECT_EQ(w->screenState, kGameScreen);
 }
 
+TEST_F(Session, IdleOnTheMainMenuTheAttractStartsOnceTheFrameIsOver) {
+  int attracts = 0;
+  hooks.game.toAttract = [&attracts](MainLoop&, bool item) {
+    EXPECT_FALSE(item) << "the idle attract, not the Scenes page's item";
+    ++attracts;
+    return true;
+  };
+  passes(2);
+  ASSERT_EQ(w->screenState, kMenuScreen);
+  f().attractWanted = true;
+  passes(1);
+  EXPECT_EQ(attracts, 1);
+  EXPECT_EQ(w->screenState, kGameScreen);
+  EXPECT_FALSE(f().attractWanted) << "asked for once";
+  EXPECT_TRUE(f().idleReset) << "the idle time starts again";
+}
+
 TEST_F(Session, WithoutTheGameDataTheRunEndsAsBeforeTheMenus) {
   w->readyToPlay = false;
   edited().arcade.clear();

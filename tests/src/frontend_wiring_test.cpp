@@ -146,5 +146,39 @@ TEST_F(Wiring, TheCallbacksLeaveTheirRequestsForTheMenuPass) {
   EXPECT_EQ(saved().freeplay, 1);
 }
 
+TEST_F(Wiring, TheDesktopShortcutRowShowsTheLastResult) {
+  std::vector<std::string> pcFolders;
+  int result = 0;
+  EntryFixture::hooks.createShortcut = [&](const std::string& folder, bool desktop,
+                                           const std::string& pcDir, bool replace,
+                                           std::string& message) {
+    EXPECT_EQ(folder, "");
+    EXPECT_TRUE(desktop);
+    EXPECT_FALSE(replace);
+    pcFolders.push_back(pcDir);
+    message = "the platform's message";
+    return result;
+  };
+  begin();
+  ASSERT_TRUE(wiring.build(*loop));
+  test::LogCapture log;
+  EXPECT_EQ(wiring.hooks.shortcutStatus(), "Create");
+  for (const auto& [code, status] :
+       {std::pair{0, "Created"}, std::pair{1, "Exists"}, std::pair{2, "Failed"}}) {
+    result = code;
+    wiring.hooks.createShortcut();
+    EXPECT_EQ(wiring.hooks.shortcutStatus(), status);
+  }
+  EXPECT_EQ(pcFolders, std::vector<std::string>(3, pc.dir));
+  EXPECT_EQ(log.count("shortcut: the platform's message"), 3);
+}
+
+TEST_F(Wiring, WithoutAShortcutMakerTheRowHasNoAction) {
+  begin();
+  ASSERT_TRUE(wiring.build(*loop));
+  EXPECT_FALSE(wiring.hooks.createShortcut);
+  EXPECT_FALSE(wiring.hooks.shortcutStatus);
+}
+
 }  // namespace
 }  // namespace vesk
