@@ -101,9 +101,7 @@ std::string padValue(const LaunchConfig& config, int player, int action, const M
 
 Rows menuBindRows(int player, LaunchConfig& config, BindCapture& capture, const MenuHooks& hooks) {
   const std::string n = std::to_string(player + 1);
-  const auto apply = [commit = hooks.commit] {
-    if (commit) commit();
-  };
+  const auto apply = [hooks] { applyEdit(hooks); };
   const auto pads = [configure = hooks.configurePads] {
     if (configure) configure();
   };

@@ -19,9 +19,7 @@ const auto kAlways = [] { return true; };
 }  // namespace
 
 Rows menuCoopRows(LaunchConfig& config, const MenuHooks& hooks) {
-  const auto apply = [commit = hooks.commit] {
-    if (commit) commit();
-  };
+  const auto apply = [hooks] { applyEdit(hooks); };
   const auto start = [start = hooks.startLocalCoop](int players) {
     return [start, players] {
       if (start) start(players);

@@ -57,7 +57,7 @@ Rows menuLanguageRows(LaunchConfig& config, const MenuHooks& hooks) {
       config.lang = code;
       lang::set(code);
       if (hooks.languageChanged) hooks.languageChanged();
-      if (hooks.commit) hooks.commit();
+      applyEdit(hooks);
       // Built again, so that "Current" and every text follow the new language.
       if (hooks.openLanguagePage) hooks.openLanguagePage();
     };

@@ -28,9 +28,7 @@ constexpr std::array<Kind, 6> kKinds = {{
 }  // namespace
 
 Rows menuMixedRows(LaunchConfig& config, const MenuHooks& hooks) {
-  const auto apply = [commit = hooks.commit] {
-    if (commit) commit();
-  };
+  const auto apply = [hooks] { applyEdit(hooks); };
   const auto forMixed = [&config] {
     return config.models == 2 ? std::string() : std::string("For Models: Mixed");
   };

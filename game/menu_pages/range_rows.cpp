@@ -45,9 +45,7 @@ struct Range {
   std::vector<CustomSight> sets;
 
   SeatSight& sight() const { return config.sights[std::clamp(player, 0, 3)]; }
-  void apply() const {
-    if (hooks.commit) hooks.commit();
-  }
+  void apply() const { applyEdit(hooks); }
   // The picture of the player's crosshair with one setting changed by `put`.
   template <typename Put>
   bool art(Put put, int colourSeat, int height, SightArt& out) const {
@@ -179,6 +177,7 @@ Rows menuRangeRows(LaunchConfig& config, const MenuHooks& hooks, int& player) {
       rows, range, "Thickness", capitals(kThickNames),
       [](SeatSight& s) -> int& { return s.thickness; }, false,
       "The aim marker's line thickness (the drawn styles)");
+  teamFlashRow(rows, config, [hooks] { applyEdit(hooks); });
   Frontend::Extra& copy = rows.emplace_back();
   copy.label = "Copy to Every Player";
   copy.activate = [range] {

@@ -42,7 +42,7 @@ void twoWay(Rows& rows, const char* label, Two names, int& setting, std::functio
   row.value = [names, now] { return std::string(now() ? names.on : names.off); };
   row.activate = [&setting, now, hooks] {
     setting = now() ? 0 : 1;
-    if (hooks.commit) hooks.commit();
+    applyEdit(hooks);
   };
   row.experimental = kExperimental;
   row.help = help;
@@ -72,7 +72,7 @@ void screenDistance(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
       p = c < 200 ? 0 : c < 300 ? 1 : c < 400 ? 2 : c < 600 ? 3 : 4;
     }
     config.vrscreendist = kDist[p % 4];
-    if (hooks.commit) hooks.commit();
+    applyEdit(hooks);
   };
   row.experimental = kExperimental;
   row.help =
@@ -89,7 +89,7 @@ void screenDistance(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
       },
       [&config, hooks](int i) {
         config.vrscreendist = kDist[std::clamp(i, 0, 3)];
-        if (hooks.commit) hooks.commit();
+        applyEdit(hooks);
       });
 }
 
@@ -106,7 +106,7 @@ void screenSize(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   };
   row.activate = [&config, size, hooks] {
     config.vrscreensize = std::max(0, (size() + 1) % 3);
-    if (hooks.commit) hooks.commit();
+    applyEdit(hooks);
   };
   row.experimental = kExperimental;
   row.help =
@@ -114,7 +114,7 @@ void screenSize(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   indexed(rows, std::vector<std::string>(kSize.begin(), kSize.end()), size,
           [&config, hooks](int i) {
             config.vrscreensize = std::clamp(i, 0, 2);
-            if (hooks.commit) hooks.commit();
+            applyEdit(hooks);
           });
 }
 

@@ -40,7 +40,11 @@ TEST_F(RangeRows, RowsInTheirOrderEndingWithTheRangeReset) {
   EXPECT_EQ(labels.front(), "Player");
   EXPECT_EQ(std::vector<std::string>(labels.begin() + 1, labels.begin() + 5),
             (std::vector<std::string>{"Crosshair", "Color", "Size", "Thickness"}));
+  EXPECT_EQ(labels[labels.size() - 3], "Teammate Crosshair Flashes");
   EXPECT_EQ(labels[labels.size() - 2], "Copy to Every Player");
+  rows[rows.size() - 3].activate();
+  EXPECT_EQ(config.teamflash, 2);
+  EXPECT_EQ(commits, 1);
   rows.back().activate();
   EXPECT_EQ(resets, std::vector<int>{101});
   EXPECT_EQ(folderAsked, 1);
