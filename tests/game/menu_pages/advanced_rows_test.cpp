@@ -12,6 +12,7 @@
 namespace vesk::game {
 namespace {
 
+using test::rowNamed;
 using test::RowsFixture;
 using test::Setting;
 
@@ -63,7 +64,7 @@ TEST_F(AdvancedRows, ShowsAStoredValueAndStepsForward) {
 TEST_F(AdvancedRows, ChoicesAreFoundByNameOrPosition) {
   Rows rows = menuAdvancedRows(config, hooks);
   const auto pick = [&rows](const char* label, int item) {
-    Frontend::Extra& r = row(rows, label);
+    const Frontend::Extra& r = rowNamed(rows, label);
     Frontend::pickChoice(rows, static_cast<int>(&r - rows.data()), item);
     return rowState(r).choice;
   };
@@ -74,13 +75,14 @@ TEST_F(AdvancedRows, ChoicesAreFoundByNameOrPosition) {
   EXPECT_EQ(pick("Music Numbering", 2), 2);
   EXPECT_EQ(config.musicnumbering, 2);
 
-  EXPECT_EQ(rowState(row(rows, "Teammate Crosshair Flashes")).choice, 0) << "0 is shown as Full";
+  EXPECT_EQ(rowState(rowNamed(rows, "Teammate Crosshair Flashes")).choice, 0)
+      << "0 is shown as Full";
   EXPECT_EQ(pick("Teammate Crosshair Flashes", 0), 0);
   EXPECT_EQ(config.teamflash, 1);
   EXPECT_EQ(pick("Teammate Crosshair Flashes", 2), 2);
   EXPECT_EQ(config.teamflash, 3);
 
-  Frontend::Extra& boss = row(rows, "4P Boss Hit Points");
+  const Frontend::Extra& boss = rowNamed(rows, "4P Boss Hit Points");
   EXPECT_EQ(boss.items, (std::vector<std::string>{"+0% a player", "+10% a player", "+15% a player",
                                                   "+20% a player", "+25% a player", "+30% a player",
                                                   "+40% a player", "+50% a player", "+75% a player",
@@ -98,7 +100,7 @@ TEST_F(AdvancedRows, OnlyTheEnemyToughnessIsExperimental) {
   Rows rows = menuAdvancedRows(config, hooks);
   for (const Frontend::Extra& r : rows)
     EXPECT_EQ(rowState(r).experimental, r.label == "4P Enemy Toughness") << r.label;
-  EXPECT_EQ(rowState(row(rows, "4P Enemy Toughness")).help,
+  EXPECT_EQ(rowState(rowNamed(rows, "4P Enemy Toughness")).help,
             "Experimental: the creatures take this many more shots for each player past two (4 "
             "players mode; 0: as with two)");
 }

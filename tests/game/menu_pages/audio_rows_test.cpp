@@ -11,6 +11,7 @@
 namespace vesk::game {
 namespace {
 
+using test::rowNamed;
 using test::RowsFixture;
 using test::Setting;
 
@@ -77,7 +78,7 @@ TEST_F(AudioRows, PicksAChoiceByItsName) {
     SCOPED_TRACE(c.item);
     config = LaunchConfig();
     Rows rows = build();
-    Frontend::Extra& r = row(rows, c.label);
+    const Frontend::Extra& r = rowNamed(rows, c.label);
     EXPECT_FALSE(r.index);
     int item = -1;
     for (std::size_t i = 0; i < r.items.size(); ++i)
@@ -93,19 +94,19 @@ TEST_F(AudioRows, VolumesHaveTwentyOneChoicesAndASlider) {
   Rows rows = build();
   for (const char* label : {"Sound Effects Volume", "Music Volume"}) {
     SCOPED_TRACE(label);
-    const Frontend::Extra& r = row(rows, label);
+    const Frontend::Extra& r = rowNamed(rows, label);
     ASSERT_EQ(r.items.size(), 21u);
     EXPECT_EQ(r.items.front(), "0%");
     EXPECT_EQ(r.items.back(), "100%");
     EXPECT_EQ(r.numberMax, 100);
     EXPECT_EQ(r.numberStep, 5);
   }
-  Frontend::Extra& sfx = row(rows, "Sound Effects Volume");
+  const Frontend::Extra& sfx = rowNamed(rows, "Sound Effects Volume");
   EXPECT_EQ(sfx.index(), -1) << "42 is no step of 5";
   EXPECT_EQ(sfx.number(), 42);
   sfx.setIndex(8);
   EXPECT_EQ(config.sfxvolume, 40);
-  row(rows, "Music Volume").setNumber(63);
+  rowNamed(rows, "Music Volume").setNumber(63);
   EXPECT_EQ(config.musicvolume, 63);
   EXPECT_EQ(config.sfxvolume, 40);
   EXPECT_EQ(commits, 2);
@@ -115,16 +116,16 @@ TEST_F(AudioRows, TheMusicRowsRestWhileTheMusicIsOff) {
   config.music = 0;
   config.musicvolume = 35;
   Rows rows = build();
-  EXPECT_EQ(note(row(rows, "Music Volume")), "The music is off (Music above)");
-  EXPECT_EQ(row(rows, "Music Volume").value(), "35%") << "the value still reads the percent";
-  EXPECT_EQ(note(row(rows, "Menu Music")), "The music is off (Music above)");
-  EXPECT_EQ(note(row(rows, "Sound Effects Volume")), "");
-  EXPECT_FALSE(rowState(row(rows, "Menu Music")).usable);
+  EXPECT_EQ(note(rowNamed(rows, "Music Volume")), "The music is off (Music above)");
+  EXPECT_EQ(rowNamed(rows, "Music Volume").value(), "35%") << "the value still reads the percent";
+  EXPECT_EQ(note(rowNamed(rows, "Menu Music")), "The music is off (Music above)");
+  EXPECT_EQ(note(rowNamed(rows, "Sound Effects Volume")), "");
+  EXPECT_FALSE(rowState(rowNamed(rows, "Menu Music")).usable);
 
   // Notes are read live: switching the music on through its row clears them.
-  row(rows, "Music").activate();
-  EXPECT_EQ(note(row(rows, "Music Volume")), "");
-  EXPECT_EQ(note(row(rows, "Menu Music")), "");
+  rowNamed(rows, "Music").activate();
+  EXPECT_EQ(note(rowNamed(rows, "Music Volume")), "");
+  EXPECT_EQ(note(rowNamed(rows, "Menu Music")), "");
 }
 
 TEST_F(AudioRows, TheSpanishVoiceNeedsTheSpanishCopy) {
@@ -134,14 +135,14 @@ TEST_F(AudioRows, TheSpanishVoiceNeedsTheSpanishCopy) {
   config.voice = 2;  // English: the note stands whatever voice is chosen
   {
     Rows rows = build();
-    EXPECT_EQ(note(row(rows, "Voice")), needed) << "no hook: no Spanish voices";
+    EXPECT_EQ(note(rowNamed(rows, "Voice")), needed) << "no hook: no Spanish voices";
   }
   bool found = false;
   hooks.spanishVoiceAvailable = [&found] { return found; };
   Rows rows = build();
-  EXPECT_EQ(note(row(rows, "Voice")), needed);
+  EXPECT_EQ(note(rowNamed(rows, "Voice")), needed);
   found = true;
-  EXPECT_EQ(note(row(rows, "Voice")), "");
+  EXPECT_EQ(note(rowNamed(rows, "Voice")), "");
 }
 
 TEST_F(AudioRows, AMenuSongIsPlayedBeforeTheSettingsAreApplied) {
@@ -150,7 +151,7 @@ TEST_F(AudioRows, AMenuSongIsPlayedBeforeTheSettingsAreApplied) {
   hooks.menuMusicChanged = [&calls] { calls.push_back("song"); };
   config.menumusic = 5;  // not in the table
   Rows rows = build();
-  Frontend::Extra& song = row(rows, "Menu Music");
+  const Frontend::Extra& song = rowNamed(rows, "Menu Music");
   ASSERT_EQ(song.items.size(), 12u);
   EXPECT_EQ(song.items.front(), "title");
   EXPECT_EQ(song.items.back(), "Unused 3 (arcade)");
@@ -168,7 +169,7 @@ TEST_F(AudioRows, AMenuSongIsPlayedBeforeTheSettingsAreApplied) {
   hooks.menuMusicChanged = nullptr;
   calls.clear();
   Rows quiet = build();
-  row(quiet, "Menu Music").activate();
+  rowNamed(quiet, "Menu Music").activate();
   EXPECT_EQ(config.menumusic, 11);
   EXPECT_EQ(calls, std::vector<std::string>{"commit"});
 }

@@ -16,6 +16,7 @@
 namespace vesk::game {
 namespace {
 
+using test::rowNamed;
 using test::RowsFixture;
 using test::Setting;
 
@@ -72,7 +73,7 @@ TEST_F(GameplayRows, HasItsRowsInOrderWithTheTypingRowOnlyWithItsHook) {
   Rows rows = build();
   EXPECT_EQ(labels(rows), kDesktopPage);
   for (const char* label : {"Keyfright 0", "Advanced"}) {
-    Frontend::Extra& r = row(rows, label);
+    const Frontend::Extra& r = rowNamed(rows, label);
     EXPECT_EQ(r.value(), "Open >");
     r.activate();
   }
@@ -183,7 +184,7 @@ TEST_F(GameplayRows, StepsBackAndTakesAListChoice) {
     commits = 0;
     c.setting.set(config, c.stored);
     Rows rows = build();
-    Frontend::Extra& r = row(rows, c.label);
+    const Frontend::Extra& r = rowNamed(rows, c.label);
     r.previous();
     EXPECT_EQ(c.setting.get(config), c.back);
     c.setting.set(config, c.stored);
@@ -196,14 +197,14 @@ TEST_F(GameplayRows, StepsBackAndTakesAListChoice) {
 TEST_F(GameplayRows, TheBarsEditTheirOwnChannelOfTheCustomColour) {
   config.bloodrgb = 0x7F102030;  // the top byte is no colour
   Rows rows = build();
-  EXPECT_EQ(row(rows, "Custom Red").value(), "16");
-  EXPECT_EQ(row(rows, "Custom Green").value(), "32");
-  EXPECT_EQ(row(rows, "Custom Blue").value(), "48");
-  EXPECT_EQ(row(rows, "Custom Color").value(), "#102030");
-  row(rows, "Custom Green").setNumber(300);
+  EXPECT_EQ(rowNamed(rows, "Custom Red").value(), "16");
+  EXPECT_EQ(rowNamed(rows, "Custom Green").value(), "32");
+  EXPECT_EQ(rowNamed(rows, "Custom Blue").value(), "48");
+  EXPECT_EQ(rowNamed(rows, "Custom Color").value(), "#102030");
+  rowNamed(rows, "Custom Green").setNumber(300);
   EXPECT_EQ(config.bloodrgb, 0x7F10FF30);
-  EXPECT_EQ(row(rows, "Custom Color").colour(), 0x10FF30u);
-  row(rows, "Custom Red").previous();
+  EXPECT_EQ(rowNamed(rows, "Custom Color").colour(), 0x10FF30u);
+  rowNamed(rows, "Custom Red").previous();
   EXPECT_EQ(config.bloodrgb, 0x7F00FF30);
   EXPECT_EQ(commits, 2);
 }
@@ -213,22 +214,22 @@ TEST_F(GameplayRows, TheCustomColourRowsWaitForTheCustomChoice) {
   config.blood = 2;
   Rows rows = build();
   for (const char* label : bars)
-    EXPECT_EQ(note(row(rows, label)), "Choose Blood Color: Custom first") << label;
-  EXPECT_FALSE(rowState(row(rows, "Blood Color")).experimental);
-  const Frontend::Extra& arcade = row(rows, "Arcade textures keep their color for now");
+    EXPECT_EQ(note(rowNamed(rows, label)), "Choose Blood Color: Custom first") << label;
+  EXPECT_FALSE(rowState(rowNamed(rows, "Blood Color")).experimental);
+  const Frontend::Extra& arcade = rowNamed(rows, "Arcade textures keep their color for now");
   EXPECT_FALSE(arcade.activate || arcade.value || arcade.note)
       << "a line of text, shown as a disabled row";
   EXPECT_EQ(arcade.help,
             "The custom blood color does not change the arcade models' own textures yet");
 
   config.blood = 5;
-  for (const char* label : bars) EXPECT_EQ(note(row(rows, label)), "") << label;
-  const RowState blood = rowState(row(rows, "Blood Color"));
+  for (const char* label : bars) EXPECT_EQ(note(rowNamed(rows, label)), "") << label;
+  const RowState blood = rowState(rowNamed(rows, "Blood Color"));
   EXPECT_TRUE(blood.experimental);
   EXPECT_EQ(
       blood.help,
       "Experimental: the blood's color; Custom (Experimental): your own color, the bars below");
-  row(rows, "Custom Color").activate();
+  rowNamed(rows, "Custom Color").activate();
   EXPECT_EQ(config.blood, 5);
   EXPECT_EQ(commits, 1);
 }
@@ -236,13 +237,13 @@ TEST_F(GameplayRows, TheCustomColourRowsWaitForTheCustomChoice) {
 TEST_F(GameplayRows, TheBloodColourRowHasPreviewsWithTheHook) {
   {
     Rows plain = build();
-    EXPECT_FALSE(row(plain, "Blood Color").preview);
+    EXPECT_FALSE(rowNamed(plain, "Blood Color").preview);
   }
   hooks.previewSource = [](const std::string& key) {
     return key.empty() ? std::string() : "mem:" + key;
   };
   Rows rows = build();
-  const Frontend::Extra& blood = row(rows, "Blood Color");
+  const Frontend::Extra& blood = rowNamed(rows, "Blood Color");
   ASSERT_TRUE(blood.preview);
   EXPECT_EQ(blood.preview(3), "mem:blood_3");
   EXPECT_EQ(blood.preview(-1), "");
@@ -262,8 +263,8 @@ TEST_F(GameplayRows, TheSpanishNoteNeedsThePcModelsAndTheSpanishCopy) {
 
 TEST_F(GameplayRows, CheatsChangeOnlyInTheMainMenuAndAreNeverSaved) {
   Rows rows = build();
-  Frontend::Extra& invincible = row(rows, "Invincibility");
-  Frontend::Extra& ammo = row(rows, "Infinite Ammo");
+  const Frontend::Extra& invincible = rowNamed(rows, "Invincibility");
+  const Frontend::Extra& ammo = rowNamed(rows, "Infinite Ammo");
   invincible.activate();
   ammo.activate();
   ammo.activate();
@@ -284,7 +285,7 @@ TEST_F(GameplayRows, CheatsChangeOnlyInTheMainMenuAndAreNeverSaved) {
     SCOPED_TRACE(r.note);
     cheats() = {};
     cheats()[r.flag] = 1;
-    for (Frontend::Extra* cheat : {&invincible, &ammo}) {
+    for (const Frontend::Extra* cheat : {&invincible, &ammo}) {
       EXPECT_EQ(note(*cheat), r.note);
       cheat->activate();
       EXPECT_EQ(cheat->value(), "Off");
@@ -298,12 +299,12 @@ TEST_F(GameplayRows, CaptionChangesReachTheSubtitlesAtOnce) {
   config.subtitles = 0;
   config.subtitlesize = 150;
   Rows rows = build();
-  EXPECT_EQ(note(row(rows, "Subtitle Size")), "Subtitles are Off");
-  row(rows, "Subtitles").activate();
+  EXPECT_EQ(note(rowNamed(rows, "Subtitle Size")), "Subtitles are Off");
+  rowNamed(rows, "Subtitles").activate();
   EXPECT_EQ(subs::mode(), 1);
   EXPECT_EQ(subs::sizePercent(), 150);
-  EXPECT_EQ(note(row(rows, "Subtitle Size")), "");
-  Frontend::Extra& size = row(rows, "Subtitle Size");
+  EXPECT_EQ(note(rowNamed(rows, "Subtitle Size")), "");
+  const Frontend::Extra& size = rowNamed(rows, "Subtitle Size");
   EXPECT_EQ(size.items, (std::vector<std::string>{"75%", "100%", "125%", "150%", "175%", "200%"}));
   EXPECT_EQ(size.index(), 3);
   size.setIndex(-1);
@@ -317,39 +318,39 @@ TEST_F(GameplayRows, CaptionChangesReachTheSubtitlesAtOnce) {
 
 TEST_F(GameplayRows, AttractGoreReachesTheGameLogicAtOnce) {
   Rows rows = build();
-  row(rows, "Attract Gore").activate();
+  rowNamed(rows, "Attract Gore").activate();
   EXPECT_EQ(config.attractgore, 0);
   EXPECT_EQ(port::gAttractGore, 0);
-  row(rows, "Attract Gore").activate();
+  rowNamed(rows, "Attract Gore").activate();
   EXPECT_EQ(port::gAttractGore, 1);
 }
 
 TEST_F(GameplayRows, FbiScreenIsPartOfTheAttract) {
   config.title = 0;
   Rows rows = build();
-  EXPECT_EQ(note(row(rows, "FBI Screen")), "Part of the attract: Title / Attract is off");
-  row(rows, "Title / Attract").activate();
-  EXPECT_EQ(note(row(rows, "FBI Screen")), "");
+  EXPECT_EQ(note(rowNamed(rows, "FBI Screen")), "Part of the attract: Title / Attract is off");
+  rowNamed(rows, "Title / Attract").activate();
+  EXPECT_EQ(note(rowNamed(rows, "FBI Screen")), "");
 }
 
 TEST_F(GameplayRows, ListsFindTheirChoiceByNameOrPosition) {
   config.cutcross = 9;
   config.whizzomode = 2;
   Rows rows = build();
-  EXPECT_EQ(rowState(row(rows, "Cut-scene Crosshairs")).choice, 2);
-  row(rows, "Cut-scene Crosshairs").setIndex(5);
+  EXPECT_EQ(rowState(rowNamed(rows, "Cut-scene Crosshairs")).choice, 2);
+  rowNamed(rows, "Cut-scene Crosshairs").setIndex(5);
   EXPECT_EQ(config.cutcross, 2);
-  Frontend::Extra& whizzo = row(rows, "Whizzo Mode");
+  const Frontend::Extra& whizzo = rowNamed(rows, "Whizzo Mode");
   EXPECT_EQ(whizzo.items, (std::vector<std::string>{"Off", "Frenzy", "Overkill", "Nightmare"}));
   EXPECT_EQ(rowState(whizzo).choice, 2);
   Frontend::pickChoice(rows, static_cast<int>(&whizzo - rows.data()), 1);
   EXPECT_EQ(config.whizzomode, 1);
-  Frontend::Extra& retry = row(rows, "Chapter Retry");
+  const Frontend::Extra& retry = rowNamed(rows, "Chapter Retry");
   EXPECT_EQ(retry.items, (std::vector<std::string>{"Off", "On"}));
   Frontend::pickChoice(rows, static_cast<int>(&retry - rows.data()), 1);
   EXPECT_EQ(config.chapterretry, 1);
-  EXPECT_EQ(row(rows, "Starting Lives").items.size(), 9u);
-  EXPECT_EQ(row(rows, "Max Lives").items.back(), "9");
+  EXPECT_EQ(rowNamed(rows, "Starting Lives").items.size(), 9u);
+  EXPECT_EQ(rowNamed(rows, "Max Lives").items.back(), "9");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the tests of the settings pages' rows share: a settings record to
-// edit, a hook record that counts the apply steps, and a way to reach a row
-// and a setting by name.
+// edit, a hook record that counts the apply steps, a way to reach a setting
+// by name, and the check of a row's value and forward step.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
+#include "tests/game/menu_pages/row_named.h"
 
 namespace vesk::game::test {
 
@@ -42,14 +43,6 @@ struct RowsFixture : ::testing::Test {
     return out;
   }
 
-  // The row of that label; a failed test (and the first row) when none.
-  static Frontend::Extra& row(Rows& rows, const std::string& label) {
-    for (Frontend::Extra& r : rows)
-      if (r.label == label) return r;
-    ADD_FAILURE() << "no row " << label;
-    return rows.front();
-  }
-
   static std::string note(const Frontend::Extra& row) {
     return row.note ? row.note() : std::string();
   }
@@ -72,7 +65,7 @@ struct RowsFixture : ::testing::Test {
       commits = 0;
       s.setting.set(config, s.stored);
       Rows rows = build();
-      Frontend::Extra& r = row(rows, s.label);
+      const Frontend::Extra& r = rowNamed(rows, s.label);
       EXPECT_EQ(r.value(), s.shown);
       r.activate();
       EXPECT_EQ(s.setting.get(config), s.stepped);
