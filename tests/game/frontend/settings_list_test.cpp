@@ -863,7 +863,7 @@ TEST_F(SettingsList, ASightPictureIsBlendedAndOnlyEverShrunk) {
 
 // --- The settings pages' own rows -------------------------------------------
 
-// Every row of the category pages shown, stepped once and, where it has a
+// Every row of the six category pages shown, stepped once and, where it has a
 // list, opened, drawn and set to its last choice; the page stays the page.
 TEST_F(SettingsList, TheCategoryPagesRowsAllShowStepAndPick) {
   LaunchConfig config;
@@ -874,11 +874,8 @@ TEST_F(SettingsList, TheCategoryPagesRowsAllShowStepAndPick) {
   const struct {
     const char* title;
     Builder build;
-  } pages[] = {{"Video", videoRows},
-               {"Audio", audioRows},
-               {"Controls", controlsRows},
-               {"Mods", modsRows},
-               {"System", systemRows}};
+  } pages[] = {{"Video", videoRows},       {"Audio", audioRows}, {"Controls", controlsRows},
+               {"Gameplay", gameplayRows}, {"Mods", modsRows},   {"System", systemRows}};
   for (const auto& p : pages) {
     SCOPED_TRACE(p.title);
     f.rows.clear();
