@@ -199,6 +199,8 @@ void FrontendWiring::bind(MainLoop& l) {
   };
   // The cheat page has stored its free-play flag already.
   f.startWith = [this](int stage, int scene, bool) { startFrom(stage, scene); };
+  // The settings list page holds the Video rows until a category opens.
+  f.rows = game::menuCategoryRows(0, edited, hooks);
 }
 
 void FrontendWiring::startFrom(int chapter, int scene) {

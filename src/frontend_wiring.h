@@ -35,8 +35,9 @@ struct FrontendWiring {
   std::unique_ptr<game::Frontend> frontend;  // made on the first choice to play
   // The settings rows' hook record, handed to every row builder.
   game::MenuHooks hooks;
-  // The opener of the Co-op page, which other callbacks call; bound with
-  // the front end.
+  // The openers of a settings category (0-5) and of the Co-op page, which
+  // other callbacks call; bound with the front end.
+  std::function<void(int category)> openCategory;
   std::function<void()> coopPage;
   // The session objects the callbacks reach; set on the first call.
   MainLoop* loop = nullptr;
@@ -48,6 +49,7 @@ struct FrontendWiring {
   std::string audioPcFolder;  // the PC folder the menus' audio was started with
   int survivalArena = 0;      // the arena chosen on the main menu, by index
   std::string shortcutMsg;    // the last desktop shortcut's result; empty before one
+  int rangeSeat = 0;          // the Firing Range page's player, kept between visits
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on
@@ -70,6 +72,8 @@ struct FrontendWiring {
   // end's own).
   void openList(std::vector<game::Frontend::Extra> rows, const std::string& title, int category,
                 std::function<void()> back);
+  // "Reset to Defaults?" for a category or the sub-page 100, 101 or 102.
+  void confirmReset(int page);
   // A chapter start at a scene (-1 the chapter's start), without a horde.
   void startFrom(int chapter, int scene);
   // Every successful call: the front end's state from the edited settings,
