@@ -10,10 +10,6 @@ namespace {
 constexpr int kLowest = 10;    // percent
 constexpr int kHighest = 300;  // percent
 
-void commitWith(const MenuHooks& hooks) {
-  if (hooks.commit) hooks.commit();
-}
-
 }  // namespace
 
 void percentRow(Rows& rows, const MenuHooks& hooks, const char* label, int& value,
@@ -27,25 +23,25 @@ void percentRow(Rows& rows, const MenuHooks& hooks, const char* label, int& valu
   // stored value off the steps comes onto them at its first step.
   row.activate = [&value, hooks] {
     value = value >= kHighest ? kLowest : std::clamp(value - value % 10 + 10, kLowest, kHighest);
-    commitWith(hooks);
+    applyEdit(hooks);
   };
   row.previous = [&value, hooks] {
     value = value <= kLowest ? kHighest : std::clamp((value - 1) / 10 * 10, kLowest, kHighest);
-    commitWith(hooks);
+    applyEdit(hooks);
   };
   indexed(
       rows, namesOf(30, [](int i) { return std::to_string(10 * i + 10).append("%"); }),
       [shown] { return (shown() - kLowest) / 10; },
       [&value, hooks](int i) {
         value = 10 * i + 10;
-        commitWith(hooks);
+        applyEdit(hooks);
       });
   Frontend::Extra& bar = rows.back();
   bar.number = shown;
   bar.setNumber = [&value, hooks](int x) {
     const int n = (x + 5) / 10;
     value = n < 2 ? kLowest : std::min(10 * n, kHighest);
-    commitWith(hooks);
+    applyEdit(hooks);
   };
   bar.numberMax = kHighest;
 }
@@ -59,7 +55,7 @@ void colorBarRow(Rows& rows, LaunchConfig& config, const MenuHooks& hooks, const
   // Writes one channel and leaves the other two as they were.
   const auto store = [&config, hooks, shift](int ch) {
     config.bloodrgb = (config.bloodrgb & ~(0xFF << shift)) | (ch << shift);
-    commitWith(hooks);
+    applyEdit(hooks);
   };
   row.value = [channel] { return std::to_string(channel()); };
   // Steps of 16, forward wrapping to 0 after 240, back stopping at 0.
