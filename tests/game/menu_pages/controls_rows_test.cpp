@@ -13,6 +13,7 @@
 #include "game/input/prompt_icons.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
+#include "tests/game/menu_pages/row_named.h"
 
 namespace vesk::game {
 namespace {
@@ -40,12 +41,9 @@ struct ControlsPage : ::testing::Test {
     controlsRows(rows, config, hooks);
   }
 
-  Frontend::Extra& row(const std::string& label) {
+  const Frontend::Extra& row(const std::string& label) {
     if (rows.empty()) build();
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const Frontend::Extra& r) { return r.label == label; });
-    EXPECT_NE(it, rows.end()) << label;
-    return *it;
+    return test::rowNamed(rows, label);
   }
   std::string value(const std::string& label) { return row(label).value(); }
 };
@@ -200,7 +198,7 @@ TEST_F(ControlsPage, ListSteps) {
       {"Gun Border", &LaunchConfig::gunborder, 5, 4, 4, 0, 3},
   };
   for (const auto& c : cases) {
-    Frontend::Extra& r = row(c.label);
+    const Frontend::Extra& r = row(c.label);
     EXPECT_EQ(static_cast<int>(r.items.size()), c.count) << c.label;
     config.*c.setting = c.stored;
     EXPECT_EQ(r.index(), c.shownAt) << c.label << " at " << c.stored;
@@ -261,7 +259,7 @@ TEST_F(ControlsPage, MouseSpeedSteps) {
     int at, next, previous;
   } cases[] = {{3, "50%", 0, 5, 20},     {5, "50%", 0, 6, 20},    {6, "60%", 1, 7, 5},
                {19, "190%", 14, 20, 18}, {20, "200%", 15, 5, 19}, {25, "200%", 15, 5, 20}};
-  Frontend::Extra& r = row("Mouse Sensitivity: Player 1");
+  const Frontend::Extra& r = row("Mouse Sensitivity: Player 1");
   EXPECT_EQ(r.items.size(), 16u);
   EXPECT_EQ(r.items.front(), "50%");
   EXPECT_EQ(r.items.back(), "200%");
@@ -417,7 +415,7 @@ TEST_F(ControlsPage, PageRowsOpenThroughTheirHooks) {
 // flipped without a commit, so it never reaches launcher.ini, and offered
 // only while some seat in play aims with a light gun.
 TEST_F(ControlsPage, CalibrateAtNextStart) {
-  Frontend::Extra& r = row("Calibrate Light Guns");
+  const Frontend::Extra& r = row("Calibrate Light Guns");
   EXPECT_EQ(r.note(), "No player's input is a light gun (Player 1-4 Input above)");
   config.p3input = 3;  // seat 3 is not in play with two players
   EXPECT_FALSE(r.note().empty());

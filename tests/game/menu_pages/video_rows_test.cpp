@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
 #include "render/gl.h"
+#include "tests/game/menu_pages/row_named.h"
 #include "tests/support/quest_layout.h"
 #include "util/display.h"
 
@@ -48,7 +48,7 @@ class VideoRows : public ::testing::Test {
   MenuHooks hooks;
   int commits = 0;
   std::vector<std::string> calls;
-  test::QuestLayout layout{false};
+  vesk::test::QuestLayout layout{false};
 
   void SetUp() override {
     hooks.commit = [this] {
@@ -67,10 +67,7 @@ class VideoRows : public ::testing::Test {
     return out;
   }
   static const Frontend::Extra& row(const Rows& rows, const std::string& label) {
-    const auto at = std::find_if(rows.begin(), rows.end(),
-                                 [&](const Frontend::Extra& r) { return r.label == label; });
-    if (at == rows.end()) throw std::runtime_error("no row " + label);
-    return *at;
+    return test::rowNamed(rows, label);
   }
 };
 
@@ -493,7 +490,7 @@ TEST_F(VideoRows, RowsKeepTheirOwnCopyOfTheHooks) {
 }
 
 TEST_F(VideoRows, QuestLayoutOffersArcadeAndPcOnly) {
-  const test::QuestLayout quest(true);
+  const vesk::test::QuestLayout quest(true);
   Rows rows = build();
   std::vector<std::string> expected(std::begin(kLabels), std::end(kLabels));
   expected.erase(std::find(expected.begin(), expected.end(), "Mixed Models"));
