@@ -84,6 +84,10 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   front.draw = [&wiring, &picture](MainLoop& l) { picture.draw(l, wiring); };
   front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
   front.inGameSettings = [&wiring] { return wiring.loop && wiring.loop->overGame; };
+  front.closeInGameSettings = [&wiring] { wiring.closeOverGame(); };
+  loop.game.openInGameSettings = [&wiring](const InGameSettings& open) {
+    return wiring.openOverGame(open);
+  };
   hooks.menu.view = [&wiring, &picture, on] {
     return on() ? menuView(*wiring.loop, wiring, picture) : MenuView{};
   };

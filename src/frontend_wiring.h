@@ -17,6 +17,7 @@
 #include "src/settings_apply.h"
 
 namespace vesk {
+struct InGameSettings;
 struct MainLoop;
 struct MenuMusic;
 
@@ -60,6 +61,12 @@ struct FrontendWiring {
 
   // The apply step over this session's settings, audio and front end.
   SettingsApply applier() const;
+
+  // The menus over the paused game: the Options page with the game's
+  // values, and each settings page's rows adapted to a running game; false
+  // when the front end was never made. Their close takes the adaptation away.
+  bool openOverGame(const InGameSettings& open);
+  void closeOverGame();
 
  private:
   // The bindings of the load that succeeded.
