@@ -193,6 +193,7 @@ void MenuPass::pass(MainLoop& loop) {
   gpu.begin(touring ? tour->tag() : -1);
   events.begin();
   if (front.portraitSource) portraits.pass(hooks.portraits, front.portraitSource());
+  if (front.followWindow) front.followWindow(loop.windowWidth, loop.windowHeight);
 
   for (SDL_Event e; SDL_PollEvent(&e);) events.route(loop, e);
   const MenuView view = hooks.menu.view ? hooks.menu.view() : MenuView{};

@@ -47,6 +47,8 @@ struct FrontPassHooks {
   std::function<double()> liveMs;
   // The PC Mode portraits' source wanted now (0 arcade, 1 PC models).
   std::function<int()> portraitSource;
+  // The front end follows the settings' menu look and the window's shape.
+  std::function<void(int windowWidth, int windowHeight)> followWindow;
   // The start-up splash screens are over.
   std::function<bool()> splashOver;
   // VESK_MENU_PERF: the live attract is still loading; what its line says

@@ -134,6 +134,23 @@ TEST_F(Session, WithoutTheMenusThePauseMenusSettingsStayShut) {
   EXPECT_TRUE(log.has("in-game settings: this run has no menus (started without the setup window)"));
 }
 
+TEST_F(Session, EachMenuPassTheFrontEndFollowsTheSettingsLookAndTheWindowsShape) {
+  passes(2);
+  ASSERT_EQ(w->screenState, kMenuScreen);
+  EXPECT_EQ(f().remakeWidth, 640) << "a 4:3 window";
+  edited().menustyle = 1;  // changed by the setup window, say
+  loop->windowWidth = 1280;
+  loop->windowHeight = 720;
+  passes(1);
+  EXPECT_EQ(f().style, 1);
+  EXPECT_EQ(f().remakeWidth, 852) << "a 16:9 window: 480 lines 853 wide, kept even";
+  edited().menustyle = 0;
+  loop->windowHeight = 0;  // minimised: the shape stays
+  passes(1);
+  EXPECT_EQ(f().style, 0);
+  EXPECT_EQ(f().remakeWidth, 852);
+}
+
 TEST_F(Session, ThePicturesPlaceIsTheEventRoutesMenuCoordinates) {
   passes(2);
   picture.scale = 2;
