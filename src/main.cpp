@@ -20,6 +20,7 @@
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
 #include "src/frontend_session.h"
+#include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
 #include "src/game_leave.h"
 #include "src/game_main.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   parts.entry.sightStyleFromWord = vesk::game::sightStyleFromWord;
   parts.entry.padIcon = vesk::game::padIcon;
   parts.entry.keyIcon = vesk::game::keyIcon;
+  parts.start.frontendShot = vesk::frontendShotTool;
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;
   parts.loop.game.retryChapter = [](vesk::MainLoop& l) { return vesk::retryChapter(l.s); };

@@ -1,0 +1,49 @@
+// The front-end screenshot harness: one menu page built without a game,
+// over a front end of its own whose callbacks return fixed sample data,
+// written to a PNG picture. Its settings come from its arguments and from
+// the VESK_FE_* environment variables; the settings it edits live for the
+// whole process and are never saved.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/frontend/frontend.h"
+#include "game/menu_pages/menu_pages.h"
+
+namespace vesk::game {
+
+// The chosen row of the sample jukebox list (VESK_FE_JBSEL).
+extern int gShotJbSel;
+// Copied into each new front end's `shotCheck`.
+extern bool gShotCheck;
+// Called with the front end after its final frame, before the picture.
+extern std::function<void(Frontend&)> gShotAfter;
+
+// Builds the page of `screen` over PC files in `dataDir`, with the hand at
+// (cursorX, cursorY) in canvas units, and writes it as a width x height
+// PNG to `outPath` (nothing written when empty). `pageHook` builds screen
+// 120's page. 0 on success, 1 on failure, with its message on stderr.
+int frontendShot(const std::string& dataDir, const std::string& outPath, int cursorX, int cursorY,
+                 int width, int height, int screen, const std::function<bool(Frontend&)>& pageHook);
+
+// The canvas (RGBA, w x h) fitted into a width x height RGB picture,
+// keeping its shape, centred on black, by nearest sampling.
+std::vector<std::uint8_t> shotPicture(const std::vector<std::uint8_t>& canvas, int w, int h,
+                                      int width, int height);
+
+// The harness's sample data.
+namespace shot {
+
+std::string whizzoText(int whizzomode);
+// Ten rows of high-score table `table`: AAA, BAA, ... with falling scores.
+std::vector<Frontend::RankRow> rankRows(int table);
+// "Controller: Player 1"'s rows over sample pad settings.
+Rows controllerRows(LaunchConfig& config);
+// The seat, then each player's crosshair style, colour and size.
+std::string rangeText(int seat, const LaunchConfig& config);
+
+}  // namespace shot
+}  // namespace vesk::game
