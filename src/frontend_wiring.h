@@ -97,6 +97,8 @@ struct FrontendWiring {
   void bindHooks(MainLoop& l);
   // The settings pages' openers and the rows' menu callbacks.
   void bindSettingsPages(MainLoop& l);
+  // The Mods page from the packs found anew, and a pack's settings page.
+  void bindModsPages(MainLoop& l);
   // The display mode, display and resolution hooks and pages.
   void bindDisplay(MainLoop& l);
   // The CRT Filter page.
