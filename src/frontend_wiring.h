@@ -104,8 +104,12 @@ struct FrontendWiring {
   void bindHooks(MainLoop& l);
   // The settings pages' openers and the rows' menu callbacks.
   void bindSettingsPages(MainLoop& l);
+  // The Mods page from the packs found anew, and a pack's settings page.
+  void bindModsPages(MainLoop& l);
   // The display mode, display and resolution hooks and pages.
   void bindDisplay(MainLoop& l);
+  // The CRT Filter page.
+  void bindCrtPage(MainLoop& l);
   // Shows rows on the settings list page under a title, as a category
   // (0-5) or another list (-1), with its Back action (empty: the front
   // end's own).
