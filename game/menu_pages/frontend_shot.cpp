@@ -20,6 +20,7 @@
 #include "game/menu_pages/previews.h"
 #include "game/menu_pages/quest_menus.h"
 #include "game/modes/survival_arenas.h"
+#include "game/mods/mod_pack.h"
 #include "game/settings/launch_config.h"
 #include "game/settings/setting_codecs.h"
 #include "render/png.h"
@@ -46,6 +47,7 @@ struct Kept {
   BindCapture cap;
   Pads pads;
   int seat = 0;
+  std::vector<ModPack> mods;
   assets::PcSprites spr;
   bool tried = false, loaded = false;  // one load a process, kept when it fails
   // The button prompts VESK_FE_PAD shows: their style, when shown.
@@ -96,6 +98,9 @@ void installSamples(Frontend& f, MenuHooks& hooks, const std::string& dataDir) {
       return previewRender(key, dir, kept().cfg, hc, pixels, w, h);
     };
   }
+  // The Mods page's rows over the packs found: the harness searches for
+  // none in this build.
+  hooks.modRows = [] { return menuModRows(kept().cfg, kept().mods, {}, {}); };
   if (menuQuest) {
     hooks.vrDualDefault = [] { return false; };
     hooks.vrLaserDefault = [] { return true; };

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "game/mods/mod_pack.h"
 #include "game/settings/pad_settings.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/temp_dir.h"
@@ -249,6 +250,12 @@ TEST_F(FrontendShot, ThePageParameterChoosesSeatsPlayersAndTheNameEntryTakesItsK
   shoot(118, [](Frontend& f) {
     EXPECT_TRUE(f.rows.empty()) << "no ragdoll mod: an empty list";
     EXPECT_EQ(f.rowsTitle, "More Options");
+  });
+  shoot(14, [](Frontend& f) {
+    LaunchConfig c;
+    const Rows none = menuModRows(c, {}, {}, {});
+    ASSERT_EQ(f.rows.size(), none.size()) << "the Mods page from the sample over no packs";
+    for (std::size_t i = 0; i < none.size(); ++i) EXPECT_EQ(f.rows[i].label, none[i].label);
   });
   Env page("VESK_FE_PAGE", "2");
   shoot(12, [](Frontend& f) {
