@@ -34,6 +34,24 @@ int frontendShot(const std::string& dataDir, const std::string& outPath, int cur
 std::vector<std::uint8_t> shotPicture(const std::vector<std::uint8_t>& canvas, int w, int h,
                                       int width, int height);
 
+// The language tour: every menu screen once in each look, the classic
+// first, through the harness, so that a translation can be reviewed page by
+// page. An extra page of the caller's is shot after the fixed list with its
+// own builder (`prepare`, the harness's page callback).
+struct LangPage {
+  int screen = 0;
+  std::string name;  // in the picture's file name
+  std::function<bool(Frontend&)> prepare;
+};
+// Pictures go to outDir (none when empty); `each` sees the front end after
+// every shot's final frame with the shot's file stem. The picture size is
+// VESK_LANG_SIZE's "%dx%d", else 1280 x 720. Leaves VESK_FE_STYLE,
+// VESK_FE_PAGE, gShotAfter and gShotCheck cleared. The number of shots that
+// succeeded.
+int langTour(const std::string& dataDir, const std::string& outDir,
+             const std::vector<LangPage>& pages, bool check,
+             const std::function<void(Frontend&, const std::string& stem)>& each);
+
 // The harness's sample data.
 namespace shot {
 
