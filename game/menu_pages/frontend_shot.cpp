@@ -394,7 +394,12 @@ int frontendShot(const std::string& dataDir, const std::string& outPath, int cur
   // The classic look shows the hand where the cursor is.
   f->pointerX = cursorX;
   f->pointerY = cursorY;
-  if (const char* list = env("VESK_FE_DD")) f->openList(number(list));
+  const unsigned ms = static_cast<unsigned>(number(env("VESK_FE_MS")));
+  const char* list = env("VESK_FE_DD");
+  if (const char* frames = env("VESK_FE_BENCH_ACT"))
+    shotActionBench(*f, ms, number(frames), number(list), env("VESK_FE_BENCH_LOG") != nullptr);
+  if (list) f->openList(number(list));
+  if (const char* frames = env("VESK_FE_BENCH")) shotFrameBench(*f, ms, number(frames));
 
   std::vector<std::uint8_t> canvas;
   f->frame(canvas);

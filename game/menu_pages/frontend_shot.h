@@ -52,6 +52,14 @@ int langTour(const std::string& dataDir, const std::string& outDir,
              const std::vector<LangPage>& pages, bool check,
              const std::function<void(Frontend&, const std::string& stem)>& each);
 
+// The harness's timings, printed: `frames` (at least 2) frames of wheel
+// scrolling and then of opening row `list`'s drop-down and closing it; and
+// `frames` (at least 1) frames in each of four phases, still and with the
+// focus moving, drawn for the screen and for GPU layers. `ms` is the first
+// frame's time.
+void shotActionBench(Frontend& f, unsigned ms, int frames, int list, bool log);
+void shotFrameBench(Frontend& f, unsigned ms, int frames);
+
 // The harness's sample data.
 namespace shot {
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "game/mods/mod_pack.h"
 #include "game/settings/pad_settings.h"
@@ -263,6 +264,34 @@ TEST_F(FrontendShot, ThePageParameterChoosesSeatsPlayersAndTheNameEntryTakesItsK
     EXPECT_EQ(f.rowsTitle, menuCategoryName(2));
     EXPECT_EQ(f.rowsPage, 2);
   });
+}
+
+TEST_F(FrontendShot, TheBenchmarksRunTheirFramesAndTheListOfDdIsOpenInThePicture) {
+  {
+    Env dd("VESK_FE_DD", "0");
+    shoot(10, [](Frontend& f) { EXPECT_TRUE(f.cdOpen()) << "the first row's list, open once"; });
+  }
+  Env act("VESK_FE_BENCH_ACT", "1"), log("VESK_FE_BENCH_LOG", ""), frames("VESK_FE_BENCH", "0");
+  testing::internal::CaptureStdout();
+  shoot(10, [](Frontend& f) {
+    EXPECT_FALSE(f.cdOpen()) << "closed by the benchmark's last frame";
+    EXPECT_FALSE(f.gpuLayers);
+  });
+  std::istringstream out(testing::internal::GetCapturedStdout());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(out, line);) lines.push_back(line.substr(0, line.find(" ms")));
+  // Two frames a pass, each logged, then one frame a phase; the times vary
+  // and are cut off.
+  ASSERT_EQ(lines.size(), 2u + 1 + 2 + 1 + 4) << testing::PrintToString(lines);
+  EXPECT_TRUE(lines[0].starts_with("  0: list 0 focus "));
+  EXPECT_TRUE(lines[2].starts_with("front end: rows scrolled "));
+  EXPECT_TRUE(lines[3].starts_with("  0: list 1 focus ")) << "the list opened";
+  EXPECT_TRUE(lines[4].starts_with("  1: list 0 focus ")) << "and closed by Back";
+  EXPECT_TRUE(lines[5].starts_with("front end: dropdown open / close "));
+  EXPECT_TRUE(lines[6].starts_with("front end: still "));
+  EXPECT_TRUE(lines[7].starts_with("front end: focus moving "));
+  EXPECT_TRUE(lines[8].starts_with("front end: still (GPU layers, CPU part) "));
+  EXPECT_TRUE(lines[9].starts_with("front end: focus moving (GPU layers, CPU part) "));
 }
 
 }  // namespace
