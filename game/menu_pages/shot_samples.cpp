@@ -23,12 +23,9 @@ std::string whizzoText(int whizzomode) {
 
 std::vector<Frontend::RankRow> rankRows(int table) {
   std::vector<Frontend::RankRow> rows;
-  for (int j = 0; j < kRankRows; ++j) {
-    Frontend::RankRow& r = rows.emplace_back();
-    r.name = {static_cast<char>(65 + table + j), 'A', 'A'};
-    r.detail = "-";
-    r.value = 50000 - 100 * table - 3000 * j;
-  }
+  for (int j = 0; j < kRankRows; ++j)
+    rows.push_back({std::string{static_cast<char>(65 + table + j), 'A', 'A'}, std::string(1, '-'),
+                    50000 - 100 * table - 3000 * j});
   return rows;
 }
 
