@@ -25,21 +25,6 @@ namespace {
 // The PC sprites VESK_DUMP_PM_SPRITES writes out.
 constexpr int kFirstDumpSprite = 0xED, kLastDumpSprite = 0xF8;
 
-// The tables the session appends to the arcade high-score tables, in the
-// ranking pages' order.
-constexpr const char* kSessionTables[] = {"PC Mode",
-                                          "Chariot Boss",
-                                          "Hangedman Boss",
-                                          "Hermit Boss",
-                                          "Magician Boss",
-                                          "All Bosses",
-                                          "Keyfright 0",
-                                          "Keyfright 0: Frenzy",
-                                          "Keyfright 0: Overkill",
-                                          "Keyfright 0: Nightmare",
-                                          "Survival",
-                                          "Horde"};
-
 // A non-zero splatter seed from the system's random source, inside the
 // range launcher.ini keeps (a seed it would clamp would change on reading).
 std::uint32_t freshSeed() {
@@ -141,9 +126,7 @@ void FrontendWiring::bind(MainLoop& l) {
     f.setChoice = [this](int boss) { asks.bossMode = boss; };
     f.openBossMode = [&f] { f.screenBossMode(); };
   }
-  f.rankingTables = game::menuRankingTables();
-  f.rankingTables.insert(f.rankingTables.end(), std::begin(kSessionTables),
-                         std::end(kSessionTables));
+  bindRanking(l);
 
   f.settingsChanged = [this] { applier().optionsApply(); };
   bindHooks(l);

@@ -76,6 +76,8 @@ struct FrontendWiring {
   void confirmReset(int page);
   // The players page, the extra modes' choices and the starts.
   void bindStarts(MainLoop& l);
+  // The ranking pages' tables and their rows from the score files.
+  void bindRanking(MainLoop& l);
   // A chapter start at a scene (-1 the chapter's start), without a horde.
   void startFrom(int chapter, int scene);
   // Every successful call: the front end's state from the edited settings,

@@ -64,7 +64,8 @@ TEST_F(Starts, TheHordeSizeIsKeptForTheRunAndStartsTheStory) {
   EXPECT_EQ(f().hordeSizeText(), "High");
   f().hordeSizeStep();
   EXPECT_EQ(f().hordeSizeText(), "Low") << "3 steps on to 1";
-  for (const auto& [n, name] : {std::pair{0, "Low"}, std::pair{9, "High"}, std::pair{2, "Normal"}}) {
+  for (const auto& [n, name] :
+       {std::pair{0, "Low"}, std::pair{9, "High"}, std::pair{2, "Normal"}}) {
     f().setHordeSize(n);
     EXPECT_EQ(f().hordeSizeText(), name) << n;
   }
