@@ -114,6 +114,7 @@ void FrontendWiring::bind(MainLoop& l) {
   const bool vr = !s.run.vrBackend.empty();
 
   f.menuSound = [this](int code) { music.cue(code); };
+  music.playSong = [this, &l](std::uint32_t code) { playMenuSong(music, l.s, code, l.clock.now()); };
   f.sessionAction = [this](int code) { asks.request = code; };
   if (modes.typing) f.requestAction48 = [this] { asks.request = kStartTyping; };
 
@@ -132,6 +133,7 @@ void FrontendWiring::bind(MainLoop& l) {
   bindHooks(l);
   bindSettingsPages(l);
   bindStarts(l);
+  bindModsPages(l);
 
   // The settings list page holds the Video rows until a category opens.
   f.rows = game::menuCategoryRows(0, edited, hooks);
@@ -184,6 +186,10 @@ void FrontendWiring::refresh(MainLoop& l) {
     audioPcFolder = s.settings.pc;
     startAudio(s, audioPcFolder, bootTickClock(s));
   }
+  // The song that the front end's start asks for below plays on this audio:
+  // the menu pass has not run yet when the menus are first entered.
+  music.audio = s.audio.get();
+  music.sound = s.audioRunning;
   f.menuSong = game::menuSongOf(edited.menumusic).code;
   f.start();
   asks.request = kNoRequest;
