@@ -117,6 +117,10 @@ struct FrontendWiring {
                 std::function<void()> back);
   // "Reset to Defaults?" for a category or the sub-page 100, 101 or 102.
   void confirmReset(int page);
+  // The players page, the extra modes' choices and the starts.
+  void bindStarts(MainLoop& l);
+  // The ranking pages' tables and their rows from the score files.
+  void bindRanking(MainLoop& l);
   // A chapter start at a scene (-1 the chapter's start), without a horde.
   void startFrom(int chapter, int scene);
   // Every successful call: the front end's state from the edited settings,
