@@ -6,6 +6,9 @@
 // request that the menu pass carries out after the frame.
 #pragma once
 
+#include <SDL3/SDL_events.h>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 namespace vesk {
 struct MainLoop;
 struct MenuMusic;
+struct PadSession;
 
 struct FrontendWiring {
   // The request record and the game start the menu pass acts on, and the
@@ -41,6 +45,9 @@ struct FrontendWiring {
   std::function<void()> coopPage;
   // The session objects the callbacks reach; set on the first call.
   MainLoop* loop = nullptr;
+  // The session's gamepads and its one binding capture; null: the pad
+  // pages are not offered.
+  PadSession* pads = nullptr;
 
   bool failed = false;        // the load failed: the menus are off for the run
   bool loaded = false;        // the front end loaded and its callbacks are bound
@@ -50,6 +57,11 @@ struct FrontendWiring {
   int survivalArena = 0;      // the arena chosen on the main menu, by index
   std::string shortcutMsg;    // the last desktop shortcut's result; empty before one
   int rangeSeat = 0;          // the Firing Range page's player, kept between visits
+  // The Keys & Buttons page's own hook record, the capture's change count
+  // last saved, and the loop clock (ms) at the page's last timed rebuild.
+  game::MenuHooks bindPageHooks;
+  std::int32_t bindSaved = 0;
+  std::uint64_t bindRefreshedAt = 0;
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on
@@ -61,12 +73,25 @@ struct FrontendWiring {
   // The apply step over this session's settings, audio and front end.
   SettingsApply applier() const;
 
+  // The Keys & Buttons page of player 0-3.
+  void bindPage(int player);
+  // Every menu event while a binding capture runs: true when the capture
+  // took it. A changed binding is applied and saved at once.
+  bool bindEvent(const SDL_Event& e);
+  // Each menu pass: the running capture's countdown and time limit on the
+  // page, the capture stopped once its page is gone.
+  void bindRefresh();
+
  private:
   // The bindings of the load that succeeded.
   void bind(MainLoop& l);
   void bindHooks(MainLoop& l);
   // The settings pages' openers and the rows' menu callbacks.
   void bindSettingsPages(MainLoop& l);
+  // The Keys & Buttons page's hooks and its opener.
+  void bindKeyPages(MainLoop& l);
+  // The front end shows the Keys & Buttons page.
+  bool showsBindPage() const;
   // Shows rows on the settings list page under a title, as a category
   // (0-5) or another list (-1), with its Back action (empty: the front
   // end's own).
