@@ -18,11 +18,27 @@
 #include "game/frontend/menu_hooks.h"
 #include "src/menu_requests.h"
 #include "src/settings_apply.h"
+#include "util/display.h"
 
 namespace vesk {
 struct MainLoop;
 struct MenuMusic;
 struct PadSession;
+struct MenuRate;
+
+// A new full-screen size waiting for the player's "Keep": the size to go
+// back to, when the way back happens by itself, and the seconds the page
+// shows.
+struct ResolutionKeep {
+  bool active = false;
+  util::Size previous;
+  std::uint64_t deadline = 0;  // milliseconds of the loop's clock
+  int shown = -1;
+};
+
+// The display state the settings ask for (the two sizes and whether full
+// screen is exclusive), as the window's resolution helpers apply it.
+void liveResolutionFrom(const game::LaunchConfig& settings);
 
 struct FrontendWiring {
   // The request record and the game start the menu pass acts on, and the
@@ -62,6 +78,14 @@ struct FrontendWiring {
   game::MenuHooks bindPageHooks;
   std::int32_t bindSaved = 0;
   std::uint64_t bindRefreshedAt = 0;
+  // The menus' frame rate, whose Auto rate the Video page shows; set with
+  // the menu pass.
+  MenuRate* menuRate = nullptr;
+  // The resolution page (every display mode or those of the screen's
+  // shape), the confirmation of a new full-screen size, and its way back.
+  bool resAll = false;
+  ResolutionKeep resKeep;
+  std::function<void()> resolutionPage, resKeepPage, resRevert;
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on
@@ -81,6 +105,10 @@ struct FrontendWiring {
   // Each menu pass: the running capture's countdown and time limit on the
   // page, the capture stopped once its page is gone.
   void bindRefresh();
+  // Once a front-end frame: a new full-screen size not kept goes back once
+  // its time is up; its page counts the seconds down; leaving the page
+  // keeps the size (unsaved until the next apply).
+  void resolutionCountdown();
 
  private:
   // The bindings of the load that succeeded.
@@ -92,6 +120,8 @@ struct FrontendWiring {
   void bindKeyPages(MainLoop& l);
   // The front end shows the Keys & Buttons page.
   bool showsBindPage() const;
+  // The display mode, display and resolution hooks and pages.
+  void bindDisplay(MainLoop& l);
   // Shows rows on the settings list page under a title, as a category
   // (0-5) or another list (-1), with its Back action (empty: the front
   // end's own).
