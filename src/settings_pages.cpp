@@ -58,6 +58,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   f.openCoop = coopPage;
   hooks.openResetPage = [this](int page) { confirmReset(page); };
   bindDisplay(l);
+  bindCrtPage(l);
 
   hooks.menuMusicChanged = [this, &l, &edited, &f] {
     if (l.overGame) return;
