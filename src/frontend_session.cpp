@@ -83,6 +83,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     if (wiring.frontend->attractWanted) wiring.asks.idleAttract = true;
   };
   front.draw = [&wiring, &picture](MainLoop& l) { picture.draw(l, wiring); };
+  // The pages whose rows show live readings.
+  front.liveRows = [&wiring] { wiring.bindRefresh(); };
   front.resolutionKeep = [&wiring] { wiring.resolutionCountdown(); };
   front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
   front.inGameSettings = [&wiring] { return wiring.loop && wiring.loop->overGame; };
@@ -99,6 +101,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   hooks.menu.view = [&wiring, &picture, on] {
     return on() ? menuView(*wiring.loop, wiring, picture) : MenuView{};
   };
+  // A running binding capture takes the events first.
+  hooks.menu.captureBinding = [&wiring](const SDL_Event& e) { return wiring.bindEvent(e); };
   hooks.menu.langChanged = [&wiring] {
     if (wiring.frontend) wiring.frontend->langChanged();
   };

@@ -6,6 +6,8 @@
 // request that the menu pass carries out after the frame.
 #pragma once
 
+#include <SDL3/SDL_events.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +25,7 @@ namespace vesk {
 struct InGameSettings;
 struct MainLoop;
 struct MenuMusic;
+struct PadSession;
 struct MenuRate;
 
 // A new full-screen size waiting for the player's "Keep": the size to go
@@ -60,6 +63,9 @@ struct FrontendWiring {
   std::function<void()> coopPage;
   // The session objects the callbacks reach; set on the first call.
   MainLoop* loop = nullptr;
+  // The session's gamepads and its one binding capture; null: the pad
+  // pages are not offered.
+  PadSession* pads = nullptr;
 
   bool failed = false;        // the load failed: the menus are off for the run
   bool loaded = false;        // the front end loaded and its callbacks are bound
@@ -73,6 +79,11 @@ struct FrontendWiring {
   // writer leaves them empty and offers no Steam page.
   SteamServices steam;
   int rangeSeat = 0;          // the Firing Range page's player, kept between visits
+  // The Keys & Buttons page's own hook record, the capture's change count
+  // last saved, and the loop clock (ms) at the page's last timed rebuild.
+  game::MenuHooks bindPageHooks;
+  std::int32_t bindSaved = 0;
+  std::uint64_t bindRefreshedAt = 0;
   // The menus' frame rate, whose Auto rate the Video page shows; set with
   // the menu pass.
   MenuRate* menuRate = nullptr;
@@ -98,6 +109,14 @@ struct FrontendWiring {
   bool openOverGame(const InGameSettings& open);
   void closeOverGame();
 
+  // The Keys & Buttons page of player 0-3.
+  void bindPage(int player);
+  // Every menu event while a binding capture runs: true when the capture
+  // took it. A changed binding is applied and saved at once.
+  bool bindEvent(const SDL_Event& e);
+  // Each menu pass: the running capture's countdown and time limit on the
+  // page, the capture stopped once its page is gone.
+  void bindRefresh();
   // Once a front-end frame: a new full-screen size not kept goes back once
   // its time is up; its page counts the seconds down; leaving the page
   // keeps the size (unsaved until the next apply).
@@ -109,6 +128,10 @@ struct FrontendWiring {
   void bindHooks(MainLoop& l);
   // The settings pages' openers and the rows' menu callbacks.
   void bindSettingsPages(MainLoop& l);
+  // The Keys & Buttons page's hooks and its opener.
+  void bindKeyPages(MainLoop& l);
+  // The front end shows the Keys & Buttons page.
+  bool showsBindPage() const;
   // The Mods page from the packs found anew, and a pack's settings page.
   void bindModsPages(MainLoop& l);
   // The display mode, display and resolution hooks and pages.
@@ -124,6 +147,10 @@ struct FrontendWiring {
                 std::function<void()> back);
   // "Reset to Defaults?" for a category or the sub-page 100, 101 or 102.
   void confirmReset(int page);
+  // The players page, the extra modes' choices and the starts.
+  void bindStarts(MainLoop& l);
+  // The ranking pages' tables and their rows from the score files.
+  void bindRanking(MainLoop& l);
   // A chapter start at a scene (-1 the chapter's start), without a horde.
   void startFrom(int chapter, int scene);
   // Every successful call: the front end's state from the edited settings,
