@@ -151,6 +151,7 @@ void FrontendWiring::bind(MainLoop& l) {
   f.settingsChanged = [this] { applier().optionsApply(); };
   bindHooks(l);
   bindSettingsPages(l);
+  bindModsPages(l);
 
   f.canAskPlayers = [&l, vr] { return !l.online() && !vr; };
   f.getSeats = [&edited](int& players, int seats[4]) {

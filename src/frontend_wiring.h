@@ -17,6 +17,7 @@
 #include "src/jukebox_wiring.h"
 #include "src/menu_requests.h"
 #include "src/settings_apply.h"
+#include "src/steam_services.h"
 #include "util/display.h"
 
 namespace vesk {
@@ -67,6 +68,10 @@ struct FrontendWiring {
   std::string audioPcFolder;  // the PC folder the menus' audio was started with
   int survivalArena = 0;      // the arena chosen on the main menu, by index
   std::string shortcutMsg;    // the last desktop shortcut's result; empty before one
+  std::string steamMsg;       // the last Add to Steam's message; empty before one
+  // The Steam writer's services for the Steam page; a build without the
+  // writer leaves them empty and offers no Steam page.
+  SteamServices steam;
   int rangeSeat = 0;          // the Firing Range page's player, kept between visits
   // The menus' frame rate, whose Auto rate the Video page shows; set with
   // the menu pass.
@@ -100,12 +105,16 @@ struct FrontendWiring {
   void bindHooks(MainLoop& l);
   // The settings pages' openers and the rows' menu callbacks.
   void bindSettingsPages(MainLoop& l);
+  // The Mods page from the packs found anew, and a pack's settings page.
+  void bindModsPages(MainLoop& l);
   // The display mode, display and resolution hooks and pages.
   void bindDisplay(MainLoop& l);
   // The CRT Filter page.
   void bindCrtPage(MainLoop& l);
   // The Jukebox page's callbacks, set only while audio runs.
   void bindJukebox(MainLoop& l);
+  // The Steam shortcut page, when the build has the Steam writer.
+  void bindSteamPage(MainLoop& l);
   // Shows rows on the settings list page under a title, as a category
   // (0-5) or another list (-1), with its Back action (empty: the front
   // end's own).

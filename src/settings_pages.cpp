@@ -59,6 +59,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   hooks.openResetPage = [this](int page) { confirmReset(page); };
   bindDisplay(l);
   bindCrtPage(l);
+  bindSteamPage(l);
 
   hooks.menuMusicChanged = [this, &l, &edited, &f] {
     if (l.overGame) return;
