@@ -47,11 +47,18 @@ std::string packHelp(const ModPack& p) {
   return p.name;
 }
 
-// The position of the first entry whose pack id is exactly `id`; -1 none.
-int entryOf(const ModOrder& order, const std::string& id) {
-  for (std::size_t i = 0; i < order.size(); ++i)
-    if (order[i].first->id == id) return static_cast<int>(i);
-  return -1;
+// The first entry whose pack id is exactly `id` (same bytes); end() none.
+ModOrder::iterator entryOf(ModOrder& order, const std::string& id) {
+  return std::find_if(order.begin(), order.end(),
+                      [&id](const auto& entry) { return entry.first->id == id; });
+}
+
+// Whether the pack of `id` is on at position `from` of the order or later.
+bool onFrom(const LaunchConfig& config, const std::vector<ModPack>& packs, const std::string& id,
+            std::ptrdiff_t from) {
+  ModOrder order = modOrder(config, packs);
+  const auto at = entryOf(order, id);
+  return at != order.end() && at - order.begin() >= from && at->second;
 }
 
 // Both lists rewritten from the order: the packs that are on into `mods`,
@@ -94,16 +101,12 @@ Rows menuModRows(LaunchConfig& config, const std::vector<ModPack>& packs,
     const std::string help = packHelp(pack);
     Frontend::Extra& row = addRow(
         rows, shortened(pack.name, kNameBytes),
-        [&config, &packs, id] {
-          const ModOrder now = modOrder(config, packs);
-          const int at = entryOf(now, id);
-          return std::string(at >= 0 && now[static_cast<std::size_t>(at)].second ? "On" : "Off");
-        },
+        [&config, &packs, id] { return std::string(onFrom(config, packs, id, 0) ? "On" : "Off"); },
         [&config, &packs, id, onChange] {
           ModOrder now = modOrder(config, packs);
-          const int at = entryOf(now, id);
-          if (at < 0) return;
-          now[static_cast<std::size_t>(at)].second = !now[static_cast<std::size_t>(at)].second;
+          const auto at = entryOf(now, id);
+          if (at == now.end()) return;
+          at->second = !at->second;
           writeBack(config, now, onChange);
         },
         help);
@@ -131,16 +134,12 @@ Rows menuModRows(LaunchConfig& config, const std::vector<ModPack>& packs,
     if (i >= 1 && pack.type == "textures" && textures >= 2)
       addRow(
           rows, "  Move Up",
-          [&config, &packs, id] {
-            const ModOrder now = modOrder(config, packs);
-            const int at = entryOf(now, id);
-            return std::string(at > 0 && now[static_cast<std::size_t>(at)].second ? "Move" : "-");
-          },
+          [&config, &packs, id] { return std::string(onFrom(config, packs, id, 1) ? "Move" : "-"); },
           [&config, &packs, id, onChange] {
+            if (!onFrom(config, packs, id, 1)) return;
             ModOrder now = modOrder(config, packs);
-            const int at = entryOf(now, id);
-            if (at < 1 || !now[static_cast<std::size_t>(at)].second) return;
-            std::swap(now[static_cast<std::size_t>(at) - 1], now[static_cast<std::size_t>(at)]);
+            const auto at = entryOf(now, id);
+            std::iter_swap(at - 1, at);  // the one moved down keeps its flag
             writeBack(config, now, onChange);
           },
           "Move this mod up the load order: the first texture pack's pictures win");
