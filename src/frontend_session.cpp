@@ -50,6 +50,7 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   v.remake = f->pageLook == 2;
   v.menuWidth = f->logicalWidth;
   v.jukeboxHook = static_cast<bool>(f->openJukebox);
+  v.jukebox = jukeboxView(wiring);
   v.nameEntry = f->pageId == game::Frontend::kNameEntry;
   // Events come in window points, the picture lies in pixels; one canvas
   // pixel is one menu unit on the classic pages.
@@ -127,6 +128,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
       l.notInThisBuild();
       return 0;
     };
+
+  installJukeboxPass(hooks, wiring);
 
   RequestHooks& requests = hooks.requests;
   requests.inGameMenu = front.inGameSettings;

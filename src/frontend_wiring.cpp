@@ -190,6 +190,7 @@ void FrontendWiring::refresh(MainLoop& l) {
   // the menu pass has not run yet when the menus are first entered.
   music.audio = s.audio.get();
   music.sound = s.audioRunning;
+  bindJukebox(l);
   f.menuSong = game::menuSongOf(edited.menumusic).code;
   f.start();
   asks.request = kNoRequest;

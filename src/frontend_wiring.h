@@ -16,6 +16,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/frontend/menu_hooks.h"
+#include "src/jukebox_wiring.h"
 #include "src/menu_requests.h"
 #include "src/settings_apply.h"
 #include "src/steam_services.h"
@@ -92,6 +93,8 @@ struct FrontendWiring {
   bool resAll = false;
   ResolutionKeep resKeep;
   std::function<void()> resolutionPage, resKeepPage, resRevert;
+  // The Jukebox page's jukebox and its lengths' measurement, for the run.
+  JukeboxWiring jukebox;
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on
@@ -138,6 +141,8 @@ struct FrontendWiring {
   void bindDisplay(MainLoop& l);
   // The CRT Filter page.
   void bindCrtPage(MainLoop& l);
+  // The Jukebox page's callbacks, set only while audio runs.
+  void bindJukebox(MainLoop& l);
   // The Steam shortcut page, when the build has the Steam writer.
   void bindSteamPage(MainLoop& l);
   // Shows rows on the settings list page under a title, as a category
