@@ -63,6 +63,58 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   return v;
 }
 
+namespace {
+
+// The menu tour's pages opened on the front end, its keys as the window's
+// key events; a page whose part is not in this build opens nothing.
+void bindTour(TourHooks& tour, FrontendWiring& wiring) {
+  const auto page = [&wiring](void (game::Frontend::*open)()) {
+    return [&wiring, open] {
+      if (wiring.frontend) (wiring.frontend.get()->*open)();
+    };
+  };
+  const auto callback = [&wiring](std::function<void()> game::Frontend::*member) {
+    return [&wiring, member] {
+      if (wiring.frontend && (*wiring.frontend).*member) ((*wiring.frontend).*member)();
+    };
+  };
+  const auto hook = [&wiring](std::function<void()> game::MenuHooks::*member) {
+    return [&wiring, member] {
+      if (wiring.hooks.*member) (wiring.hooks.*member)();
+    };
+  };
+  tour.mainMenu = [&wiring](int section) {
+    if (!wiring.frontend) return;
+    if (section >= 0) wiring.frontend->mainGroup = section;
+    wiring.frontend->screenMainMenu();
+  };
+  tour.options = page(&game::Frontend::screenOptions);
+  tour.chapters = page(&game::Frontend::screenChapters);
+  tour.bossMode = page(&game::Frontend::screenBossMode);
+  tour.ranking = page(&game::Frontend::screenRanking);
+  tour.pcMode = callback(&game::Frontend::openPcMode);
+  tour.jukebox = callback(&game::Frontend::openJukebox);
+  tour.gallery = callback(&game::Frontend::openGallery);
+  tour.firingRange = hook(&game::MenuHooks::openRangePage);
+  tour.language = hook(&game::MenuHooks::openLanguagePage);
+  tour.optionsTabs = [&wiring] {
+    return wiring.frontend ? wiring.frontend->tabNames : std::vector<std::string>{};
+  };
+  tour.optionsTab = [&wiring](int tab) {
+    if (wiring.openCategory) wiring.openCategory(tab);
+  };
+  tour.key = [&wiring](SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+    e.key.key = key;
+    e.key.down = down;
+    if (wiring.loop && wiring.loop->w.window) e.key.windowID = SDL_GetWindowID(wiring.loop->w.window);
+    SDL_PushEvent(&e);
+  };
+}
+
+}  // namespace
+
 void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiring,
                      MenuPicture& picture, LoopHooks& loop, bool setupWindowBuilt) {
   menus.install(loop);
@@ -107,6 +159,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   hooks.menu.langChanged = [&wiring] {
     if (wiring.frontend) wiring.frontend->langChanged();
   };
+
+  bindTour(hooks.tour, wiring);
 
   ScreenHooks& screens = hooks.screens;
   screens.buildFrontend = [&wiring] { return wiring.build(*wiring.loop); };

@@ -43,7 +43,9 @@ class MenuTour {
   static constexpr int kLiveWait = 61;     // frames waited for a live background not wanted
   static constexpr int kMeasuredFrom = 10;
 
-  MenuTour(int frames, TourHooks hooks) : frames_(frames), hooks_(std::move(hooks)) {}
+  // The hooks are read when the tour starts: they may be bound after it
+  // is made, and must outlive it.
+  MenuTour(int frames, const TourHooks& hooks) : frames_(frames), hooks_(hooks) {}
   MenuTour(const MenuTour&) = delete;
   MenuTour& operator=(const MenuTour&) = delete;
   bool on() const { return frames_ > 0; }
@@ -71,7 +73,7 @@ class MenuTour {
 
  private:
   int frames_;
-  TourHooks hooks_;  // the pages call these
+  const TourHooks& hooks_;  // the pages call these
   std::vector<TourPage> pages_;
   std::vector<MenuTourStats> stats_;
   int page_ = -1, frame_ = 0, wait_ = 0;

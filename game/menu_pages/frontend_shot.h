@@ -68,6 +68,9 @@ std::string whizzoText(int whizzomode);
 std::vector<Frontend::RankRow> rankRows(int table);
 // "Controller: Player 1"'s rows over sample pad settings.
 Rows controllerRows(LaunchConfig& config);
+// The Jukebox page's record: eleven tracks, the second playing, `chosen`
+// the chosen row.
+JukeboxText jukebox(int chosen);
 // The seat, then each player's crosshair style, colour and size.
 std::string rangeText(int seat, const LaunchConfig& config);
 

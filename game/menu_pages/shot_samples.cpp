@@ -53,6 +53,25 @@ Rows controllerRows(LaunchConfig& config) {
   return rows;
 }
 
+JukeboxText jukebox(int chosen) {
+  JukeboxText t;
+  t.categories = {"Music", "Sound Effects", "Voices"};
+  for (int n = 2; n <= 12; ++n) {
+    const std::string track = "Track " + std::to_string(n);
+    t.rows.emplace_back(track, track);
+  }
+  t.cursor = chosen;
+  t.playing = 1;
+  t.source = "PC";
+  t.canSwitchSource = true;
+  t.now = "Playing: Track 3";
+  t.time = "1:23 / 5:06";
+  t.detail = "Music\\Track03, Vantor disc 03, cue 9 MUSIC_STG1, loops";
+  t.mode = "Loop all";
+  t.progress = 271;
+  return t;
+}
+
 std::string rangeText(int seat, const LaunchConfig& config) {
   std::string text = std::to_string(seat);
   for (const SeatSight& s : config.sights)

@@ -151,6 +151,34 @@ TEST_F(Session, EachMenuPassTheFrontEndFollowsTheSettingsLookAndTheWindowsShape)
   EXPECT_EQ(f().remakeWidth, 852);
 }
 
+TEST_F(Session, TheMenuToursPagesOpenOnTheFrontEndAndItsKeysBecomeKeyEvents) {
+  passes(2);
+  ASSERT_EQ(w->screenState, kMenuScreen);
+  const TourHooks& tour = menuHooks.tour;
+  tour.mainMenu(4);
+  EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
+  EXPECT_EQ(f().mainGroup, 4);
+  tour.mainMenu(-1);
+  EXPECT_EQ(f().mainGroup, 4) << "-1 keeps the section";
+  EXPECT_EQ(tour.optionsTabs(), f().tabNames);
+  tour.optionsTab(1);
+  EXPECT_EQ(f().rowsCategory, 1);
+  tour.chapters();
+  EXPECT_EQ(f().pageId, game::Frontend::kChapters);
+  tour.language();
+  EXPECT_EQ(f().rowsTitle, "Language");
+  tour.gallery();  // no gallery in this build: nothing opens
+  EXPECT_EQ(f().rowsTitle, "Language");
+
+  SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+  tour.key(SDLK_RETURN, true);
+  SDL_Event e{};
+  ASSERT_TRUE(SDL_PollEvent(&e));
+  EXPECT_EQ(e.type, SDL_EVENT_KEY_DOWN);
+  EXPECT_EQ(e.key.key, SDLK_RETURN);
+  SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+}
+
 TEST_F(Session, ThePicturesPlaceIsTheEventRoutesMenuCoordinates) {
   passes(2);
   picture.scale = 2;

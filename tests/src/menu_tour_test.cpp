@@ -85,6 +85,19 @@ TEST(MenuTourPages, WhatEachPageOpensAndTapsAndTheWalk) {
       << "from frame 10, Down at 6 and up at 8 of twelve, Up from N / 2";
 }
 
+TEST(MenuTourStart, HooksBoundAfterTheTourWasMadeAreTheOnesItsPagesCall) {
+  FrontDouble front;
+  TourHooks hooks;  // the program binds them once the menus are made
+  MenuTour tour(60, hooks);
+  hooks = front.hooks();
+  std::FILE* out = std::fopen("/dev/null", "w");
+  ASSERT_TRUE(tour.waitToStart(true, true, false, false, out));
+  std::fclose(out);
+  EXPECT_EQ(tour.pageCount(), 22u) << "the three tabs the hooks name";
+  tour.step();
+  EXPECT_EQ(front.calls, (std::vector<std::string>{"main 0"}));
+}
+
 TEST(MenuTourStart, AtOnceOnALiveBackgroundElseAfterSixtyOrNineHundredFrames) {
   FrontDouble front;
   const struct {
@@ -94,19 +107,21 @@ TEST(MenuTourStart, AtOnceOnALiveBackgroundElseAfterSixtyOrNineHundredFrames) {
       {true, true, true, false, 1},     {false, false, false, false, 61}, {true, false, true, false, 901},
       {false, true, true, false, 901},  {false, false, true, true, 1},    {true, false, false, true, 1},
   };
+  const TourHooks hooks = front.hooks();
   for (const auto& c : cases) {
-    MenuTour tour(60, front.hooks());
+    MenuTour tour(60, hooks);
     EXPECT_EQ(framesToStart(tour, c.shown, c.running, c.wanted, c.noLive), c.frame)
         << c.shown << c.running << c.wanted << c.noLive;
     EXPECT_TRUE(tour.started());
   }
-  MenuTour off(0, front.hooks());
+  MenuTour off(0, hooks);
   EXPECT_FALSE(off.waitToStart(true, true, false, true, stdout));
 }
 
 TEST(MenuTourRun, EachPageMeasuresNMinusTenFramesAndTakesItsGpuSamples) {
   FrontDouble front;
-  MenuTour tour(70, front.hooks());
+  const TourHooks hooks = front.hooks();
+  MenuTour tour(70, hooks);
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
@@ -140,7 +155,7 @@ TEST(MenuTourRun, EachPageMeasuresNMinusTenFramesAndTakesItsGpuSamples) {
   }
   EXPECT_EQ(tour.stats()[1].gpuFrames, 1);
   EXPECT_EQ(tour.stats()[0].gpuFrames, 0);
-  MenuTour sixty(60, front.hooks());
+  MenuTour sixty(60, hooks);
   ASSERT_EQ(framesToStart(sixty, true, true, false, false), 1);
   for (int f = 0; f < 60 * 22; ++f) {
     EXPECT_FALSE(sixty.maskFrame());

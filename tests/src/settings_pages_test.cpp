@@ -30,9 +30,11 @@ struct Pages : test::FrontendFixture {
     for (const Frontend::Extra& row : wiring.frontend->rows) out.push_back(row.label);
     return out;
   }
+  // Runs a copy of the row's action, as the front end does: the action may
+  // rebuild the page and with it the row.
   void choose(const std::string& label) {
     for (const Frontend::Extra& row : f().rows)
-      if (row.label == label) return row.activate();
+      if (row.label == label) return std::function<void()>(row.activate)();
     ADD_FAILURE() << "no row " << label;
   }
 };

@@ -294,5 +294,19 @@ TEST_F(FrontendShot, TheBenchmarksRunTheirFramesAndTheListOfDdIsOpenInThePicture
   EXPECT_TRUE(lines[9].starts_with("front end: focus moving (GPU layers, CPU part) "));
 }
 
+TEST_F(FrontendShot, TheJukeboxPageShowsTheSampleAndTurnsFromTheChosenRow) {
+  Env chosen("VESK_FE_JBSEL", "1"), turn("VESK_FE_JBTURN", "4");
+  shoot(20, [&](Frontend& f) {
+    EXPECT_EQ(f.pageId, Frontend::kJukebox);
+    const JukeboxText t = f.jukeboxText();
+    EXPECT_EQ(t.rows.size(), 11u);
+    EXPECT_EQ(t.rows.front().first, "Track 2");
+    EXPECT_EQ(t.playing, 1);
+    EXPECT_EQ(t.cursor, 4) << "turned to row 4";
+  });
+  EXPECT_EQ(gShotJbSel, 4);
+  gShotJbSel = 1;
+}
+
 }  // namespace
 }  // namespace vesk::game
