@@ -6,6 +6,9 @@
 // request that the menu pass carries out after the frame.
 #pragma once
 
+#include <SDL3/SDL_events.h>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +53,12 @@ struct FrontendWiring {
   int survivalArena = 0;      // the arena chosen on the main menu, by index
   std::string shortcutMsg;    // the last desktop shortcut's result; empty before one
   int rangeSeat = 0;          // the Firing Range page's player, kept between visits
+  // The light-gun assignment, in milliseconds of the loop's clock: when the
+  // wait began, until when mouse buttons are swallowed after an assignment,
+  // and the last rebuild of the page while waiting.
+  struct GunWait {
+    std::uint64_t since = 0, eatUntil = 0, shownAt = 0;
+  } gunWait;
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on
@@ -61,12 +70,20 @@ struct FrontendWiring {
   // The apply step over this session's settings, audio and front end.
   SettingsApply applier() const;
 
+  // The light-gun assignment's share of the menus' pass: every event first
+  // (true: the event is the assignment's and goes no further), and once a
+  // frame the refresh that stores a device taken, keeps the countdown
+  // shown and ends a wait of 10 seconds or one whose page was left.
+  bool gunAssignEvent(const SDL_Event& e);
+  void gunAssignRefresh();
+
  private:
   // The bindings of the load that succeeded.
   void bind(MainLoop& l);
   void bindHooks(MainLoop& l);
   // The settings pages' openers and the rows' menu callbacks.
   void bindSettingsPages(MainLoop& l);
+  void bindLightGunPage(MainLoop& l);
   // Shows rows on the settings list page under a title, as a category
   // (0-5) or another list (-1), with its Back action (empty: the front
   // end's own).

@@ -57,6 +57,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   };
   f.openCoop = coopPage;
   hooks.openResetPage = [this](int page) { confirmReset(page); };
+  bindLightGunPage(l);
 
   hooks.menuMusicChanged = [this, &l, &edited, &f] {
     if (l.overGame) return;
