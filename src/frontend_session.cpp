@@ -93,6 +93,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   hooks.menu.assignGun = [&wiring](const SDL_Event& e) { return wiring.gunAssignEvent(e); };
   front.liveRows = [&wiring, before = std::move(front.liveRows)] {
     if (before) before();
+    wiring.wiimoteMenuRefresh();
     wiring.gunAssignRefresh();
   };
   hooks.menu.langChanged = [&wiring] {

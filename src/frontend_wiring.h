@@ -20,6 +20,9 @@
 #include "src/settings_apply.h"
 
 namespace vesk {
+namespace game {
+class Wiimotes;
+}  // namespace game
 struct MainLoop;
 struct MenuMusic;
 
@@ -44,6 +47,8 @@ struct FrontendWiring {
   std::function<void()> coopPage;
   // The session objects the callbacks reach; set on the first call.
   MainLoop* loop = nullptr;
+  // The session's Wii Remotes, set by the entry; null: no Wii Remote pages.
+  game::Wiimotes* wiimotes = nullptr;
 
   bool failed = false;        // the load failed: the menus are off for the run
   bool loaded = false;        // the front end loaded and its callbacks are bound
@@ -59,6 +64,10 @@ struct FrontendWiring {
   struct GunWait {
     std::uint64_t since = 0, eatUntil = 0, shownAt = 0;
   } gunWait;
+  // The Wii Remote player page shown last (-1 the overview) and when a Wii
+  // Remote page was last rebuilt, in milliseconds of the loop's clock.
+  int wiiPlayer = -1;
+  std::uint64_t wiiShownAt = 0;
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on
@@ -76,6 +85,11 @@ struct FrontendWiring {
   // shown and ends a wait of 10 seconds or one whose page was left.
   bool gunAssignEvent(const SDL_Event& e);
   void gunAssignRefresh();
+  // The Wii Remote pages, built anew when shown and, while one is shown,
+  // every 250 ms by the refresh that the pass calls once a frame.
+  void wiimotePage();
+  void wiimotePlayerPage(int player);
+  void wiimoteMenuRefresh();
 
  private:
   // The bindings of the load that succeeded.
@@ -84,6 +98,7 @@ struct FrontendWiring {
   // The settings pages' openers and the rows' menu callbacks.
   void bindSettingsPages(MainLoop& l);
   void bindLightGunPage(MainLoop& l);
+  void bindWiimotePages();
   // Shows rows on the settings list page under a title, as a category
   // (0-5) or another list (-1), with its Back action (empty: the front
   // end's own).

@@ -58,6 +58,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   f.openCoop = coopPage;
   hooks.openResetPage = [this](int page) { confirmReset(page); };
   bindLightGunPage(l);
+  bindWiimotePages();
 
   hooks.menuMusicChanged = [this, &l, &edited, &f] {
     if (l.overGame) return;
