@@ -21,6 +21,7 @@
 
 namespace vesk {
 namespace game {
+class LaunchConfig;
 class Wiimotes;
 }  // namespace game
 struct MainLoop;
@@ -68,6 +69,16 @@ struct FrontendWiring {
   // Remote page was last rebuilt, in milliseconds of the loop's clock.
   int wiiPlayer = -1;
   std::uint64_t wiiShownAt = 0;
+  bool pcPassed = false;  // the PC files passed the setup window's check
+  // The PC sprites of the crosshair pictures, loaded at most once a run.
+  assets::PcSprites sightSprites;
+  bool sightSpritesTried = false;
+  // What the settings pictures' background maker reports: it cannot render
+  // them; the number it raises whenever it has made new ones.
+  struct SettingsPictures {
+    bool cannotRender = false;
+    int generation = 0;
+  } pictures;
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on
@@ -95,6 +106,8 @@ struct FrontendWiring {
   // The bindings of the load that succeeded.
   void bind(MainLoop& l);
   void bindHooks(MainLoop& l);
+  // The crosshair pictures and the settings pictures.
+  void bindPictures(MainLoop& l);
   // The settings pages' openers and the rows' menu callbacks.
   void bindSettingsPages(MainLoop& l);
   void bindLightGunPage(MainLoop& l);
@@ -114,5 +127,9 @@ struct FrontendWiring {
   // Logs and writes the PC sprites of VESK_DUMP_PM_SPRITES.
   void dumpSprites(const char* folder) const;
 };
+
+// The text that changes whenever a crosshair picture of the menus would:
+// the models, the Firing Range's player and every seat's sight settings.
+std::string sightsKey(const game::LaunchConfig& settings, int rangeSeat);
 
 }  // namespace vesk
