@@ -74,6 +74,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
       wiring.loop = &l;
       inner(l);
     };
+  wiring.menuRate = &menus.rate;
   auto on = [&wiring] { return wiring.loop != nullptr && wiring.frontend != nullptr; };
 
   FrontPassHooks& front = hooks.front;
@@ -83,6 +84,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     if (wiring.frontend->attractWanted) wiring.asks.idleAttract = true;
   };
   front.draw = [&wiring, &picture](MainLoop& l) { picture.draw(l, wiring); };
+  front.resolutionKeep = [&wiring] { wiring.resolutionCountdown(); };
   front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
   front.inGameSettings = [&wiring] { return wiring.loop && wiring.loop->overGame; };
   hooks.menu.view = [&wiring, &picture, on] {

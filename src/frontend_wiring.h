@@ -18,6 +18,7 @@
 #include "game/frontend/menu_hooks.h"
 #include "src/menu_requests.h"
 #include "src/settings_apply.h"
+#include "util/display.h"
 
 namespace vesk {
 namespace game {
@@ -26,6 +27,21 @@ class Wiimotes;
 }  // namespace game
 struct MainLoop;
 struct MenuMusic;
+struct MenuRate;
+
+// A new full-screen size waiting for the player's "Keep": the size to go
+// back to, when the way back happens by itself, and the seconds the page
+// shows.
+struct ResolutionKeep {
+  bool active = false;
+  util::Size previous;
+  std::uint64_t deadline = 0;  // milliseconds of the loop's clock
+  int shown = -1;
+};
+
+// The display state the settings ask for (the two sizes and whether full
+// screen is exclusive), as the window's resolution helpers apply it.
+void liveResolutionFrom(const game::LaunchConfig& settings);
 
 struct FrontendWiring {
   // The request record and the game start the menu pass acts on, and the
@@ -79,6 +95,14 @@ struct FrontendWiring {
     bool cannotRender = false;
     int generation = 0;
   } pictures;
+  // The menus' frame rate, whose Auto rate the Video page shows; set with
+  // the menu pass.
+  MenuRate* menuRate = nullptr;
+  // The resolution page (every display mode or those of the screen's
+  // shape), the confirmation of a new full-screen size, and its way back.
+  bool resAll = false;
+  ResolutionKeep resKeep;
+  std::function<void()> resolutionPage, resKeepPage, resRevert;
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on
@@ -101,6 +125,10 @@ struct FrontendWiring {
   void wiimotePage();
   void wiimotePlayerPage(int player);
   void wiimoteMenuRefresh();
+  // Once a front-end frame: a new full-screen size not kept goes back once
+  // its time is up; its page counts the seconds down; leaving the page
+  // keeps the size (unsaved until the next apply).
+  void resolutionCountdown();
 
  private:
   // The bindings of the load that succeeded.
@@ -112,6 +140,8 @@ struct FrontendWiring {
   void bindSettingsPages(MainLoop& l);
   void bindLightGunPage(MainLoop& l);
   void bindWiimotePages();
+  // The display mode, display and resolution hooks and pages.
+  void bindDisplay(MainLoop& l);
   // Shows rows on the settings list page under a title, as a category
   // (0-5) or another list (-1), with its Back action (empty: the front
   // end's own).

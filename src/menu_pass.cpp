@@ -209,6 +209,7 @@ void MenuPass::pass(MainLoop& loop) {
     call(front.jukeboxStop);
   }
   call(front.liveRows);
+  call(front.resolutionKeep);
   call(front.onlineFrame);
   // The song's upkeep after the page's own work, on the audio of this frame.
   music.audio = loop.s.audio.get();

@@ -36,6 +36,8 @@ struct FrontPassHooks {
   std::function<void(double dt)> jukeboxUpdate;
   std::function<void()> refreshJukebox, jukeboxStop;
   std::function<void()> liveRows, onlineFrame;
+  // The countdown of a new full-screen size waiting to be kept.
+  std::function<void()> resolutionKeep;
   // The front end's picture and its layers.
   std::function<void(MainLoop&)> draw;
   // The live background: whether this frame counts for its budget, is a

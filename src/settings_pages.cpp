@@ -59,6 +59,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   hooks.openResetPage = [this](int page) { confirmReset(page); };
   bindLightGunPage(l);
   bindWiimotePages();
+  bindDisplay(l);
 
   hooks.menuMusicChanged = [this, &l, &edited, &f] {
     if (l.overGame) return;
@@ -98,8 +99,7 @@ void FrontendWiring::confirmReset(int page) {
     if (page == kVideoPage) {
       frontend->setStyle(edited.menustyle);
       util::fullscreenLive() = -1;
-      util::resolutionLive() = {edited.resolution_fullscreen, edited.resolution_window,
-                                edited.exclusive != 0};
+      liveResolutionFrom(edited);
       if (l.w.window) util::applyResolution(l.w.window);
     } else if (page == kAudioPage) {
       hooks.menuMusicChanged();

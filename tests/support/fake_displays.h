@@ -96,7 +96,10 @@ class FakeDisplays final : public util::DisplayBackend {
     windowFlags =
         bordered ? windowFlags & ~SDL_WINDOW_BORDERLESS : windowFlags | SDL_WINDOW_BORDERLESS;
   }
+  // A window centred on a display moves to that display.
   void setPosition(SDL_Window*, int px, int py) override {
+    if ((px & 0xFFFF0000) == SDL_WINDOWPOS_CENTERED && (px & 0xFFFF) != 0)
+      windowDisplay = static_cast<SDL_DisplayID>(px & 0xFFFF);
     x = px;
     y = py;
   }
