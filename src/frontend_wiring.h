@@ -142,6 +142,8 @@ struct FrontendWiring {
   void bindWiimotePages();
   // The display mode, display and resolution hooks and pages.
   void bindDisplay(MainLoop& l);
+  // The CRT Filter page.
+  void bindCrtPage(MainLoop& l);
   // Shows rows on the settings list page under a title, as a category
   // (0-5) or another list (-1), with its Back action (empty: the front
   // end's own).

@@ -60,6 +60,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   bindLightGunPage(l);
   bindWiimotePages();
   bindDisplay(l);
+  bindCrtPage(l);
 
   hooks.menuMusicChanged = [this, &l, &edited, &f] {
     if (l.overGame) return;
