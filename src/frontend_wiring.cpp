@@ -132,6 +132,7 @@ void FrontendWiring::bind(MainLoop& l) {
   const bool vr = !s.run.vrBackend.empty();
 
   f.menuSound = [this](int code) { music.cue(code); };
+  music.playSong = [this, &l](std::uint32_t code) { playMenuSong(music, l.s, code, l.clock.now()); };
   f.sessionAction = [this](int code) { asks.request = code; };
   if (modes.typing) f.requestAction48 = [this] { asks.request = kStartTyping; };
 
@@ -152,6 +153,7 @@ void FrontendWiring::bind(MainLoop& l) {
   bindHooks(l);
   bindPictures(l);
   bindSettingsPages(l);
+  bindModsPages(l);
 
   f.canAskPlayers = [&l, vr] { return !l.online() && !vr; };
   f.getSeats = [&edited](int& players, int seats[4]) {
@@ -257,6 +259,10 @@ void FrontendWiring::refresh(MainLoop& l) {
     audioPcFolder = s.settings.pc;
     startAudio(s, audioPcFolder, bootTickClock(s));
   }
+  // The song that the front end's start asks for below plays on this audio:
+  // the menu pass has not run yet when the menus are first entered.
+  music.audio = s.audio.get();
+  music.sound = s.audioRunning;
   f.menuSong = game::menuSongOf(edited.menumusic).code;
   f.start();
   asks.request = kNoRequest;

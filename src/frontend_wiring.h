@@ -18,6 +18,7 @@
 #include "game/frontend/menu_hooks.h"
 #include "src/menu_requests.h"
 #include "src/settings_apply.h"
+#include "src/steam_services.h"
 #include "util/display.h"
 
 namespace vesk {
@@ -74,6 +75,10 @@ struct FrontendWiring {
   std::string audioPcFolder;  // the PC folder the menus' audio was started with
   int survivalArena = 0;      // the arena chosen on the main menu, by index
   std::string shortcutMsg;    // the last desktop shortcut's result; empty before one
+  std::string steamMsg;       // the last Add to Steam's message; empty before one
+  // The Steam writer's services for the Steam page; a build without the
+  // writer leaves them empty and offers no Steam page.
+  SteamServices steam;
   int rangeSeat = 0;          // the Firing Range page's player, kept between visits
   // The light-gun assignment, in milliseconds of the loop's clock: when the
   // wait began, until when mouse buttons are swallowed after an assignment,
@@ -140,10 +145,14 @@ struct FrontendWiring {
   void bindSettingsPages(MainLoop& l);
   void bindLightGunPage(MainLoop& l);
   void bindWiimotePages();
+  // The Mods page from the packs found anew, and a pack's settings page.
+  void bindModsPages(MainLoop& l);
   // The display mode, display and resolution hooks and pages.
   void bindDisplay(MainLoop& l);
   // The CRT Filter page.
   void bindCrtPage(MainLoop& l);
+  // The Steam shortcut page, when the build has the Steam writer.
+  void bindSteamPage(MainLoop& l);
   // Shows rows on the settings list page under a title, as a category
   // (0-5) or another list (-1), with its Back action (empty: the front
   // end's own).

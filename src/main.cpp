@@ -15,6 +15,7 @@
 // An option that the program does not know ends the run with exit code 1.
 #include "game/hud/sight_catalogue.h"
 #include "game/input/prompt_icons.h"
+#include "game/menu_pages/menu_pages.h"
 #include "game/view/game_view.h"
 #include "render/gl.h"
 #include "src/chapter_retry.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   parts.entry.sightStyleFromWord = vesk::game::sightStyleFromWord;
   parts.entry.padIcon = vesk::game::padIcon;
   parts.entry.keyIcon = vesk::game::keyIcon;
+  parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;
   parts.loop.game.retryChapter = [](vesk::MainLoop& l) { return vesk::retryChapter(l.s); };

@@ -10,6 +10,7 @@ namespace vesk {
 namespace game {
 class Audio;
 }
+struct Startup;
 
 struct MenuMusic {
   game::Audio* audio = nullptr;
@@ -33,5 +34,13 @@ struct MenuMusic {
   // Once a front-end frame: the board's volume and a due code.
   void tick(int musicVolume, std::uint64_t now);
 };
+
+// Plays arcade sound code `code` as the menus' song on the sound board:
+// ends the song before, starts the board when the game's audio does not use
+// it (the ROM images read once a process), silences everything and queues
+// the code for a quarter second after `now` (ns of the loop's clock), so
+// that the board is quiet when it arrives. Nothing plays without sound or
+// with the music off; a board that cannot start is logged.
+void playMenuSong(MenuMusic& music, Startup& s, std::uint32_t code, std::uint64_t now);
 
 }  // namespace vesk

@@ -5,18 +5,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/menu_pages/menu_pages.h"
 #include "lang/language.h"
 #include "lang/subtitle_file.h"
 #include "src/startup.h"
 
 namespace vesk {
 namespace {
-
-bool sameId(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // A language code that can stand in a folder name as it is.
 bool plainCode(const std::string& code) {
@@ -33,14 +28,14 @@ bool modSettings(const std::string& type, const std::vector<ModPack>& all,
   values.clear();
   const auto pack = std::find_if(all.begin(), all.end(), [&](const ModPack& p) { return p.type == type; });
   if (pack == all.end()) return false;
-  for (const auto& [key, fallback] : pack->settings) {
-    const std::string name = pack->id + "." + key;
-    std::string value = fallback;
+  for (const ModSetting& row : pack->settings) {
+    const std::string name = pack->id + "." + row.key;
+    std::string value = row.defaultValue;
     if (const auto it = s.settings.modSettings.find(name); it != s.settings.modSettings.end())
       value = it->second;
     for (const std::string& set : s.run.modSet)
       if (set.rfind(name + "=", 0) == 0) value = set.substr(name.size() + 1);
-    values.emplace_back(key, value);
+    values.emplace_back(row.key, value);
   }
   return std::any_of(active.begin(), active.end(), [&](const ModPack& p) { return p.type == type; });
 }
@@ -52,13 +47,14 @@ void applyModOptions(Startup& s) {
   const RunOptions& run = s.run;
   const bool off = run.safeMode || run.noMods;
   std::vector<ModPack> active;
-  if (!off && run.mods.empty() && parts.modOrder) {
-    active = parts.modOrder(s.settings, s.mods);
+  if (!off && run.mods.empty()) {
+    for (const auto& [pack, on] : game::modOrder(s.settings, s.mods))
+      if (on) active.push_back(*pack);
   } else if (!off) {
     for (const std::string& name : run.mods) {
       const std::size_t before = active.size();
       for (const ModPack& p : s.mods)
-        if (sameId(p.id, name)) active.push_back(p);
+        if (sameModId(p.id, name)) active.push_back(p);
       if (active.size() == before)
         std::fprintf(s.err, "--mod %s: no such mod in data\\mods or the settings folder's mods\n",
                      name.c_str());
@@ -80,7 +76,7 @@ void applyModOptions(Startup& s) {
 
   std::vector<std::string> subtitleFolders;
   for (const ModPack& p : active)
-    if (!p.folder.empty() && !p.builtIn) subtitleFolders.push_back(p.folder);
+    if (!p.dir.empty() && !p.builtin) subtitleFolders.push_back(p.dir);
   subs::setModDirs(subtitleFolders);
 
   ModValues values, rainbow;
@@ -98,8 +94,8 @@ void applyModOptions(Startup& s) {
 
   s.splashModDir.clear();
   for (const ModPack& p : active)
-    if (p.type == "splash" && !p.folder.empty()) {
-      s.splashModDir = p.folder;
+    if (p.type == "splash" && !p.dir.empty()) {
+      s.splashModDir = p.dir;
       break;
     }
   std::vector<ModPack> textures;

@@ -9,20 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "game/mods/mod_pack.h"
+
 namespace vesk {
-namespace game {
-class LaunchConfig;
-}
 
 struct Startup;
-
-// One mod pack of the mod folders (or a built-in cosmetic one).
-struct ModPack {
-  std::string id, folder;
-  std::string type;  // "textures", "splash", "ragdoll", "rainbowblood", "bighead", "hermithead"
-  std::vector<std::pair<std::string, std::string>> settings;  // key, default
-  bool builtIn = false;
-};
 
 // A mod's settings, one per row: key and value.
 using ModValues = std::vector<std::pair<std::string, std::string>>;
@@ -31,13 +22,9 @@ using ModValues = std::vector<std::pair<std::string, std::string>>;
 // is filled by the part that owns it.
 struct ModParts {
   // Every pack of the folders, with the built-in cosmetic packs no folder
-  // provides; the packs of one folder; the enabled packs in the order the
-  // settings give.
+  // provides; the packs of one folder.
   std::function<std::vector<ModPack>(const std::vector<std::string>& folders)> findMods;
   std::function<std::vector<ModPack>(const std::string& folder)> findModPacks;
-  std::function<std::vector<ModPack>(const game::LaunchConfig& settings,
-                                     const std::vector<ModPack>& packs)>
-      modOrder;
   // A built-in cosmetic mod ("ragdoll", "rainbowblood", "bighead",
   // "hermithead", "magicianafterimage") switched on or off with its values.
   std::function<void(const std::string& mod, bool on, const ModValues& values)> configure;
@@ -45,7 +32,8 @@ struct ModParts {
   std::function<void(const std::vector<ModPack>& packs)> setTexturePacks;
 };
 
-// Chooses the active packs and hands them on; the splash pack's folder goes
+// Chooses the active packs (the --mod names, else the packs the settings
+// switch on, in their load order) and hands them on; the splash pack's folder goes
 // into the start-up state.
 void applyModOptions(Startup& s);
 

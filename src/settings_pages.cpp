@@ -61,6 +61,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   bindWiimotePages();
   bindDisplay(l);
   bindCrtPage(l);
+  bindSteamPage(l);
 
   hooks.menuMusicChanged = [this, &l, &edited, &f] {
     if (l.overGame) return;

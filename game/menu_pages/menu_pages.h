@@ -6,13 +6,19 @@
 // through those hooks.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/frontend.h"
 #include "game/frontend/menu_hooks.h"
 #include "game/menu_pages/quest_menus.h"
+
+namespace vesk {
+struct ModPack;
+}
 
 namespace vesk::game {
 
@@ -137,6 +143,40 @@ void controlsRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
 void gameplayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
 void modsRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
 void systemRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks);
+
+// --- Mods pages ----------------------------------------------------------------
+// The found packs in load order, each with its on flag: first the packs the
+// `mods` list switches on, in its order, then every other pack in the order
+// of `packs`, on when it is on by default and not in `modsoff`. List
+// entries match ids ignoring ASCII case; entries that match no pack are
+// skipped. The pointers point into `packs`.
+using ModOrder = std::vector<std::pair<const ModPack*, bool>>;
+ModOrder modOrder(const LaunchConfig& config, const std::vector<ModPack>& packs);
+// The Mods page: each pack's row switching it on or off, its kind, author
+// and version, its settings page and its move up the load order. The rows
+// refer to `config` and `packs` (which outlive them) and compute the order
+// anew at every call. `onChange` runs after every change of the lists,
+// `openSettings` with a pack's id; either may be empty.
+Rows menuModRows(LaunchConfig& config, const std::vector<ModPack>& packs,
+                 std::function<void()> onChange,
+                 std::function<void(const std::string& id)> openSettings);
+// A pack's own settings page: the pack switched on or off, one choice row
+// for each of its settings (stored in `modSettings` under the pack's id,
+// "." and the setting's key) and the row that forgets them all. The rows
+// keep copies of what they need of the pack; `onChange` (may be empty) runs
+// after every change.
+Rows menuModSettingRows(LaunchConfig& config, const ModPack& pack, std::function<void()> onChange);
+
+// The mods code's own self-tests that the Mods page self-test runs after its
+// own checks; an empty one is not in this build and is left out.
+struct ModsSelfTests {
+  std::function<int()> depth;                 // makes five checks; the number failed
+  std::function<int(int& checks)> modelPack;  // adds its checks; the number failed
+};
+// Drives the Mods page's rows over three sample packs as the front end
+// would, printing a line for each check to `out`; the number of failed
+// checks (0: all passed).
+int modsPageTest(std::FILE* out, const ModsSelfTests& more = {});
 
 // --- Light guns ----------------------------------------------------------------
 // Appends the row that shows whether one seat's light gun is calibrated and

@@ -14,28 +14,41 @@ namespace {
 using vesk::ModPack;
 using vesk::ModValues;
 
+// A pack of a folder, or a built-in one (no folder) with its settings' keys
+// and defaults; the built-in packs are off by default.
+ModPack pack(const std::string& id, const std::string& dir, const std::string& type,
+             const std::vector<std::pair<std::string, std::string>>& settings = {}) {
+  ModPack p;
+  p.id = p.name = id;
+  p.dir = dir;
+  p.type = type;
+  p.builtin = p.dir.empty();
+  p.defaultOn = !p.builtin;
+  for (const auto& [key, value] : settings) p.settings.push_back({key, key, value, "", {value}});
+  return p;
+}
+
 struct ModStartTest : vesk::test::EntryFixture {
   vesk::test::TempDir root, mods;
   std::vector<std::string> configured, textures, langFolders;
 
   void SetUp() override {
-    prefs.write("launcher.ini", "");
+    // The packs the list switches on come first, in its order, then the
+    // others that are on by default.
+    prefs.write("launcher.ini", "mods=CRISP,intro2\n");
     vesk::ModParts& parts = hooks.modParts;
     parts.findMods = [](const std::vector<std::string>&) {
       return std::vector<ModPack>{
-          {"ragdoll", "", "ragdoll", {{"gravity", "1.0"}, {"limp", "off"}}, true},
-          {"rainbowblood", "", "rainbowblood", {{"speed", "2"}}, true},
-          {"crisp", "/m/crisp", "textures", {}, false},
-          {"intro1", "/m/intro1", "splash", {}, false},
-          {"intro2", "/m/intro2", "splash", {}, false},
+          pack("ragdoll", "", "ragdoll", {{"gravity", "1.0"}, {"limp", "off"}}),
+          pack("rainbowblood", "", "rainbowblood", {{"speed", "2"}}),
+          pack("crisp", "/m/crisp", "textures"),
+          pack("intro1", "/m/intro1", "splash"),
+          pack("intro2", "/m/intro2", "splash"),
       };
-    };
-    parts.modOrder = [](const vesk::game::LaunchConfig&, const std::vector<ModPack>& all) {
-      return std::vector<ModPack>{all[2], all[4], all[3]};  // as the settings order them
     };
     parts.findModPacks = [this](const std::string& folder) {
       langFolders.push_back(folder);
-      return std::vector<ModPack>{{"words", folder + "/words", "textures", {}, false}};
+      return std::vector<ModPack>{pack("words", folder + "/words", "textures")};
     };
     parts.configure = [this](const std::string& mod, bool on, const ModValues& values) {
       std::string line = mod + (on ? " on" : " off");
