@@ -51,6 +51,7 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   v.remake = f->pageLook == 2;
   v.menuWidth = f->logicalWidth;
   v.jukeboxHook = static_cast<bool>(f->openJukebox);
+  v.jukebox = jukeboxView(wiring);
   v.nameEntry = f->pageId == game::Frontend::kNameEntry;
   // Events come in window points, the picture lies in pixels; one canvas
   // pixel is one menu unit on the classic pages.
@@ -84,9 +85,21 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     if (wiring.frontend->attractWanted) wiring.asks.idleAttract = true;
   };
   front.draw = [&wiring, &picture](MainLoop& l) { picture.draw(l, wiring); };
+  // The pages whose rows show live readings.
+  front.liveRows = [&wiring] { wiring.bindRefresh(); };
   front.resolutionKeep = [&wiring] { wiring.resolutionCountdown(); };
   front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
   front.inGameSettings = [&wiring] { return wiring.loop && wiring.loop->overGame; };
+  front.closeInGameSettings = [&wiring] { wiring.closeOverGame(); };
+  front.followWindow = [&wiring](int width, int height) {
+    if (!wiring.frontend) return;
+    wiring.frontend->setStyle(wiring.loop->w.setupSettings.menustyle);
+    if (width > 0 && height > 0)
+      wiring.frontend->setViewAspect(static_cast<float>(width) / static_cast<float>(height));
+  };
+  loop.game.openInGameSettings = [&wiring](const InGameSettings& open) {
+    return wiring.openOverGame(open);
+  };
   hooks.menu.view = [&wiring, &picture, on] {
     return on() ? menuView(*wiring.loop, wiring, picture) : MenuView{};
   };
@@ -98,6 +111,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     wiring.wiimoteMenuRefresh();
     wiring.gunAssignRefresh();
   };
+  // A running binding capture takes the events first.
+  hooks.menu.captureBinding = [&wiring](const SDL_Event& e) { return wiring.bindEvent(e); };
   hooks.menu.langChanged = [&wiring] {
     if (wiring.frontend) wiring.frontend->langChanged();
   };
@@ -122,6 +137,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
       l.notInThisBuild();
       return 0;
     };
+
+  installJukeboxPass(hooks, wiring);
 
   RequestHooks& requests = hooks.requests;
   requests.inGameMenu = front.inGameSettings;

@@ -2,7 +2,6 @@
 
 #include <SDL3/SDL.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -11,7 +10,6 @@
 #include "assets/pc_files.h"
 #include "assets/texture_packs.h"
 #include "game/menu_pages/menu_pages.h"
-#include "game/modes/horde.h"
 #include "game/settings/launch_config.h"
 #include "game/settings/setting_codecs.h"
 #include "render/png.h"
@@ -26,21 +24,6 @@ namespace {
 
 // The PC sprites VESK_DUMP_PM_SPRITES writes out.
 constexpr int kFirstDumpSprite = 0xED, kLastDumpSprite = 0xF8;
-
-// The tables the session appends to the arcade high-score tables, in the
-// ranking pages' order.
-constexpr const char* kSessionTables[] = {"PC Mode",
-                                          "Chariot Boss",
-                                          "Hangedman Boss",
-                                          "Hermit Boss",
-                                          "Magician Boss",
-                                          "All Bosses",
-                                          "Keyfright 0",
-                                          "Keyfright 0: Frenzy",
-                                          "Keyfright 0: Overkill",
-                                          "Keyfright 0: Nightmare",
-                                          "Survival",
-                                          "Horde"};
 
 // A non-zero splatter seed from the system's random source, inside the
 // range launcher.ini keeps (a seed it would clamp would change on reading).
@@ -145,73 +128,17 @@ void FrontendWiring::bind(MainLoop& l) {
     f.setChoice = [this](int boss) { asks.bossMode = boss; };
     f.openBossMode = [&f] { f.screenBossMode(); };
   }
-  f.rankingTables = game::menuRankingTables();
-  f.rankingTables.insert(f.rankingTables.end(), std::begin(kSessionTables),
-                         std::end(kSessionTables));
+  bindRanking(l);
 
   f.settingsChanged = [this] { applier().optionsApply(); };
   bindHooks(l);
   bindPictures(l);
   bindSettingsPages(l);
+  bindStarts(l);
   bindModsPages(l);
 
-  f.canAskPlayers = [&l, vr] { return !l.online() && !vr; };
-  f.getSeats = [&edited](int& players, int seats[4]) {
-    players = edited.players;
-    std::copy(edited.bots.begin(), edited.bots.end(), seats);
-  };
-  f.setSeats = [this, &edited](int players, const int seats[4]) {
-    edited.players = players;
-    std::copy(seats + 1, seats + 4, edited.bots.begin() + 1);
-    hooks.commit();
-  };
-  f.whizzoText = [&edited] { return std::string(game::whizzoName(edited.whizzomode)); };
-  f.whizzoStep = [this, &edited] {
-    edited.whizzomode = (std::clamp(edited.whizzomode, 0, 3) + 1) % 4;
-    hooks.commit();
-  };
-  if (modes.horde) {
-    if (start.hordeMenuSize == 0) start.hordeMenuSize = 2;
-    f.hordeSizeText = [this] {
-      return std::string(game::HordeMode::sizeName(start.hordeMenuSize));
-    };
-    f.hordeSizeStep = [this] { start.hordeMenuSize = start.hordeMenuSize % 3 + 1; };
-    f.setHordeSize = [this](int n) { start.hordeMenuSize = std::clamp(n, 1, 3); };
-    f.startHorde = [this] {
-      asks.horde = true;
-      asks.request = kStartStory;
-    };
-  }
-  if (modes.survival && !s.entry.survivalArenas.empty()) {
-    const std::vector<std::string>& arenas = s.entry.survivalArenas;
-    const int last = static_cast<int>(arenas.size()) - 1;
-    f.arenaText = [this, &arenas] { return arenas[static_cast<std::size_t>(survivalArena)]; };
-    f.arenaStep = [this, last] { survivalArena = survivalArena == last ? 0 : survivalArena + 1; };
-    f.pickArena = [this, last](int i) { survivalArena = std::clamp(i, 0, last); };
-    f.startSurvival = [this] { asks.arena = survivalArena + 1; };
-  }
-  std::fill(std::begin(f.chapterOpen), std::end(f.chapterOpen), true);
-  f.startChapter = [this, &edited](int chapter) {
-    edited.chapter = chapter;
-    hooks.commit();
-    startFrom(chapter, -1);
-  };
-  f.freeplay = edited.freeplay != 0;
-  f.setFlagSetting = [this, &edited](bool on) {
-    edited.freeplay = on ? 1 : 0;
-    hooks.commit();
-  };
-  // The cheat page has stored its free-play flag already.
-  f.startWith = [this](int stage, int scene, bool) { startFrom(stage, scene); };
   // The settings list page holds the Video rows until a category opens.
   f.rows = game::menuCategoryRows(0, edited, hooks);
-}
-
-void FrontendWiring::startFrom(int chapter, int scene) {
-  start.hordeSize = 0;
-  start.chapter = chapter;
-  start.point = scene;
-  asks.request = kStartChapter;
 }
 
 void FrontendWiring::bindHooks(MainLoop& l) {
@@ -263,6 +190,7 @@ void FrontendWiring::refresh(MainLoop& l) {
   // the menu pass has not run yet when the menus are first entered.
   music.audio = s.audio.get();
   music.sound = s.audioRunning;
+  bindJukebox(l);
   f.menuSong = game::menuSongOf(edited.menumusic).code;
   f.start();
   asks.request = kNoRequest;

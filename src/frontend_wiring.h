@@ -16,6 +16,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/frontend/menu_hooks.h"
+#include "src/jukebox_wiring.h"
 #include "src/menu_requests.h"
 #include "src/settings_apply.h"
 #include "src/steam_services.h"
@@ -26,8 +27,10 @@ namespace game {
 class LaunchConfig;
 class Wiimotes;
 }  // namespace game
+struct InGameSettings;
 struct MainLoop;
 struct MenuMusic;
+struct PadSession;
 struct MenuRate;
 
 // A new full-screen size waiting for the player's "Keep": the size to go
@@ -67,6 +70,9 @@ struct FrontendWiring {
   MainLoop* loop = nullptr;
   // The session's Wii Remotes, set by the entry; null: no Wii Remote pages.
   game::Wiimotes* wiimotes = nullptr;
+  // The session's gamepads and its one binding capture; null: the pad
+  // pages are not offered.
+  PadSession* pads = nullptr;
 
   bool failed = false;        // the load failed: the menus are off for the run
   bool loaded = false;        // the front end loaded and its callbacks are bound
@@ -100,6 +106,11 @@ struct FrontendWiring {
     bool cannotRender = false;
     int generation = 0;
   } pictures;
+  // The Keys & Buttons page's own hook record, the capture's change count
+  // last saved, and the loop clock (ms) at the page's last timed rebuild.
+  game::MenuHooks bindPageHooks;
+  std::int32_t bindSaved = 0;
+  std::uint64_t bindRefreshedAt = 0;
   // The menus' frame rate, whose Auto rate the Video page shows; set with
   // the menu pass.
   MenuRate* menuRate = nullptr;
@@ -108,6 +119,8 @@ struct FrontendWiring {
   bool resAll = false;
   ResolutionKeep resKeep;
   std::function<void()> resolutionPage, resKeepPage, resRevert;
+  // The Jukebox page's jukebox and its lengths' measurement, for the run.
+  JukeboxWiring jukebox;
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on
@@ -130,6 +143,20 @@ struct FrontendWiring {
   void wiimotePage();
   void wiimotePlayerPage(int player);
   void wiimoteMenuRefresh();
+  // The menus over the paused game: the Options page with the game's
+  // values, and each settings page's rows adapted to a running game; false
+  // when the front end was never made. Their close takes the adaptation away.
+  bool openOverGame(const InGameSettings& open);
+  void closeOverGame();
+
+  // The Keys & Buttons page of player 0-3.
+  void bindPage(int player);
+  // Every menu event while a binding capture runs: true when the capture
+  // took it. A changed binding is applied and saved at once.
+  bool bindEvent(const SDL_Event& e);
+  // Each menu pass: the running capture's countdown and time limit on the
+  // page, the capture stopped once its page is gone.
+  void bindRefresh();
   // Once a front-end frame: a new full-screen size not kept goes back once
   // its time is up; its page counts the seconds down; leaving the page
   // keeps the size (unsaved until the next apply).
@@ -145,12 +172,18 @@ struct FrontendWiring {
   void bindSettingsPages(MainLoop& l);
   void bindLightGunPage(MainLoop& l);
   void bindWiimotePages();
+  // The Keys & Buttons page's hooks and its opener.
+  void bindKeyPages(MainLoop& l);
+  // The front end shows the Keys & Buttons page.
+  bool showsBindPage() const;
   // The Mods page from the packs found anew, and a pack's settings page.
   void bindModsPages(MainLoop& l);
   // The display mode, display and resolution hooks and pages.
   void bindDisplay(MainLoop& l);
   // The CRT Filter page.
   void bindCrtPage(MainLoop& l);
+  // The Jukebox page's callbacks, set only while audio runs.
+  void bindJukebox(MainLoop& l);
   // The Steam shortcut page, when the build has the Steam writer.
   void bindSteamPage(MainLoop& l);
   // Shows rows on the settings list page under a title, as a category
@@ -160,6 +193,10 @@ struct FrontendWiring {
                 std::function<void()> back);
   // "Reset to Defaults?" for a category or the sub-page 100, 101 or 102.
   void confirmReset(int page);
+  // The players page, the extra modes' choices and the starts.
+  void bindStarts(MainLoop& l);
+  // The ranking pages' tables and their rows from the score files.
+  void bindRanking(MainLoop& l);
   // A chapter start at a scene (-1 the chapter's start), without a horde.
   void startFrom(int chapter, int scene);
   // Every successful call: the front end's state from the edited settings,

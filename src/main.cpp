@@ -21,6 +21,7 @@
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
 #include "src/frontend_session.h"
+#include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
 #include "src/game_leave.h"
 #include "src/game_main.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   parts.entry.sightStyleFromWord = vesk::game::sightStyleFromWord;
   parts.entry.padIcon = vesk::game::padIcon;
   parts.entry.keyIcon = vesk::game::keyIcon;
+  parts.start.frontendShot = vesk::frontendShotTool;
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
   vesk::MenuPass menus(menuHooks);
   vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
   frontend.wiimotes = &pads.wiimotes;
+  frontend.pads = &pads;
   vesk::MenuPicture menuPicture;
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,
                         static_cast<bool>(parts.session.setupWindow));

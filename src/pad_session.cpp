@@ -57,18 +57,7 @@ void PadSession::refresh(MainLoop& l) {
     wiimotes.bindingsChanged = wiimotes.calibrationChanged = false;
     wiimotes.Save(l.s.settingsFolder + "wiimotes.ini");
   }
-  capture.tick(SDL_GetTicks());
   if (!inGame) wiimotes.Idle(l.guns);
-}
-
-void PadSession::saveBindings(MainLoop& l) {
-  if (capture.changes == changesSeen) return;
-  changesSeen = capture.changes;
-  game::LaunchConfig& running = l.s.settings;
-  l.w.setupSettings.keyBinds = running.keyBinds;
-  l.w.setupSettings.padBinds = running.padBinds;
-  l.w.setupSettings.save(l.s.settingsFolder + "launcher.ini");
-  pads.configure(running);
 }
 
 void PadSession::apply(MainLoop& l) {
@@ -97,16 +86,6 @@ void PadSession::aim(MainLoop& l) {
                        : static_cast<float>(static_cast<double>(now - lastAim) / 1e9);
   lastAim = now;
   pads.aim(l.guns.data(), l.windowWidth, l.windowHeight, dt);
-}
-
-bool PadSession::captureEvent(const SDL_Event& e) {
-  if (!loop || capture.player < 0 || capture.player >= 4) return false;
-  game::LaunchConfig& c = loop->s.settings;
-  const int player = capture.player;
-  const bool used = capture.event(e, c.keyBinds, c.padBinds[static_cast<std::size_t>(player)],
-                                  pads.defaultBinds(player), pads.promptStyle(player), SDL_GetTicks());
-  saveBindings(*loop);
-  return used;
 }
 
 bool PadSession::cursorEvent(const SDL_Event& e, float menuWidth) {
@@ -190,7 +169,6 @@ void installPads(PadSession& p, LoopHooks& hooks) {
 }
 
 void installMenuPads(PadSession& p, MenuHooks& menu, RangeHooks& range) {
-  menu.captureBinding = [&p](const SDL_Event& e) { return p.captureEvent(e); };
   menu.padEvent = [&p](const SDL_Event& e) { return p.pads.event(e); };
   menu.padMenuKey = [&p](const SDL_Event& e, SDL_Event& out) { return p.pads.menuKey(e, out); };
   menu.padPlayer = [&p](SDL_JoystickID id) { return p.pads.playerOf(id); };

@@ -36,7 +36,6 @@ struct PadSession {
   // the devices from another loop or before they started.
   MainLoop* loop = nullptr;
   std::uint64_t lastAim = 0;   // the loop's clock at the previous aim; 0 before the first
-  std::int32_t changesSeen = 0;  // the capture's change count last saved
   // The pads whose gyro the menu cursor switched on.
   std::set<SDL_JoystickID> cursorGyros;
 
@@ -46,8 +45,8 @@ struct PadSession {
   void start(MainLoop& l);
   // Every pass: hot-plug, the online flags, whether the shoulders and the
   // D-pad step the weapons, the remotes' poll and captures (their file saved
-  // when they changed), the binding capture's clock; outside the game the
-  // remotes let go.
+  // when they changed); outside the game the remotes let go. The binding
+  // capture is the Keys & Buttons page's, which feeds it and keeps its clock.
   void refresh(MainLoop& l);
   // In the game screen, before and after the light guns. The pads' weapon
   // steps of the pass become the seats' weapon changes.
@@ -55,9 +54,6 @@ struct PadSession {
   void applyRemotes(MainLoop& l);
   // After the pause menu's frame: the sticks', gyro's and touchpad's motion.
   void aim(MainLoop& l);
-  // A binding page's capture: true when the event was used. A change is
-  // written into both copies of the settings, saved, and the pads take it.
-  bool captureEvent(const SDL_Event& e);
   // The menu cursor's share of an event, with a gyro switched on the first
   // time a pad reaches the menus while the gyro cursor is on.
   bool cursorEvent(const SDL_Event& e, float menuWidth);
@@ -67,16 +63,12 @@ struct PadSession {
   std::string seatPad(int seat) const;
   // The remotes' buttons of this pass for the menu keys they send.
   RemoteMenuState remoteButtons() const;
-
- private:
-  void saveBindings(MainLoop& l);
 };
 
 // The loop's, the game screen's and the game start's hooks of the pads and
 // the remotes.
 void installPads(PadSession& pads, LoopHooks& hooks);
-// The menus' hooks of the pads, the cursor and the capture, and the firing
-// range's; `menu` stays alive for the hooks, which ask it for its width.
+// The menus' hooks of the pads and the cursor, and the firing range's; `menu` stays alive for the hooks, which ask it for its width.
 void installMenuPads(PadSession& pads, MenuHooks& menu, RangeHooks& range);
 
 }  // namespace vesk

@@ -77,6 +77,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
     spanishFiles(l.s.audio.get(), l.s.settings, audioPcFolder, l.s.root);
   };
   hooks.menuStyleChanged = [&f, &edited] { f.setStyle(edited.menustyle); };
+  bindKeyPages(l);
 }
 
 void FrontendWiring::confirmReset(int page) {

@@ -42,6 +42,7 @@ const std::vector<PageBuild> kPageBuilds = {
     {Frontend::kBossMode, Frontend::kBossMode, [](Frontend& f, int) { f.screenBossMode(); }},
     {Frontend::kHighScores, Frontend::kHighScores, [](Frontend& f, int) { f.screenRanking(); }},
     {Frontend::kChapters, Frontend::kChapters, [](Frontend& f, int) { f.screenChapters(); }},
+    {Frontend::kJukebox, Frontend::kJukebox, [](Frontend& f, int) { f.screenJukebox(); }},
     {Frontend::kQuit, Frontend::kQuit, [](Frontend& f, int) { f.screenQuit(); }},
     {Frontend::kPlayers, Frontend::kPlayers, [](Frontend& f, int) { f.screenPlayers(); }},
     {Frontend::kBossTimesFirst, Frontend::kBossTimesLast,

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/pc_sprites.h"
@@ -361,6 +362,29 @@ class Frontend {
   bool hitSlider(Widget& w, int x, int y);
   void clickSlider(Widget& w);
   void drawSlider(Widget& w);
+
+  // --- The Jukebox page ----------------------------------------------------
+  // Builds the page from a fresh record of `jukeboxText`; every control
+  // sends its action code through `jukeboxCommand`, and the page is built
+  // again after it.
+  void screenJukebox();
+  // Once a frame while the page is shown: nothing when the record shows the
+  // same, else an update in place where the page allows one, else a build.
+  void refreshJukebox();
+  // The live widgets of a remake page updated from `t`; false when the page
+  // must be built again.
+  bool jukeboxInPlace(const JukeboxText& t);
+  // The progress bar (value 0 to 1000) or, for a negative value, the panel
+  // behind the now-playing lines.
+  void drawJukeboxBar(Widget& w);
+  JukeboxSigs jukeboxSigs;
+  // The page's Info switch: labels and details shown; kept for the run.
+  bool jukeboxInfo = false;
+  // A remake page's live widgets: the time text, the bar, the list rows
+  // with their row numbers; none after any change of page.
+  Widget* jukeboxTime = nullptr;
+  Widget* jukeboxBar = nullptr;
+  std::vector<std::pair<Widget*, int>> jukeboxRows;
 
   // --- The cheat page and the creature test page -------------------------
   void screenCheat();

@@ -72,6 +72,8 @@ void Frontend::freeTree() {
   remakeRebuild = nullptr;
   remakeRowHook = nullptr;
   remakeFocus = -1;
+  jukeboxTime = jukeboxBar = nullptr;
+  jukeboxRows.clear();
   freeBars();
 }
 

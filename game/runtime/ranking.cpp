@@ -19,12 +19,11 @@ using port::A;
 namespace {
 
 using ranking::kBackup, ranking::kBackupBytes, ranking::kTable, ranking::kTableBytes,
-    ranking::kRows, ranking::kRowBytes, ranking::kGrade, ranking::row;
+    ranking::kRows, ranking::kRowBytes, ranking::kGrade, ranking::kDefaultTable, ranking::row;
 constexpr std::uint32_t kRowScore = ranking::kScore;
 constexpr std::uint32_t kScoreLimit = 10'000'000;
-// The arcade program's default table, the screen's font (a sprite a
-// character code), the tenth place's label and the grade icons' drops.
-constexpr std::uint32_t kDefaultTable = 0xAA4A0;
+// The screen's font (a sprite a character code), the tenth place's label
+// and the grade icons' drops.
 constexpr std::uint32_t kFont = 0x22330;
 constexpr std::uint32_t kTenthLabel = 0x22038;
 constexpr std::uint32_t kGradeDrop = 0xAA518;

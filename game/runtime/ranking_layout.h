@@ -15,6 +15,9 @@ inline constexpr std::uint32_t kBackup = 0x1D00000, kBackupBytes = 0x10000;
 inline constexpr std::uint32_t kTable = 0x1D00104, kTableBytes = 120;
 inline constexpr std::uint32_t kRows = 10, kRowBytes = 12;
 inline constexpr std::uint32_t kGrade = 4, kScore = 8;
+// The arcade program's default table, in the same layout: the table a
+// missing ranking file leaves.
+inline constexpr std::uint32_t kDefaultTable = 0xAA4A0;
 
 inline constexpr std::uint32_t row(int r) {
   return kTable + kRowBytes * static_cast<std::uint32_t>(r);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/settings/launch_config.h"
+#include "src/frontend_session.h"
 #include "src/menu_governors.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/fake_displays.h"
@@ -58,7 +60,12 @@ struct DisplayPages : test::FrontendFixture {
     ADD_FAILURE() << "no row " << label;
     return f().rows.front();
   }
-  void choose(const std::string& label) { row(label).activate(); }
+  // As the front end does: a copy runs, since the action may replace the
+  // rows.
+  void choose(const std::string& label) {
+    const std::function<void()> act = row(label).activate;
+    act();
+  }
   std::string revertText() { return row("Revert").value(); }
   // The loop's clock moves on; the menu pass's countdown step follows.
   void after(int ms) {
@@ -291,6 +298,49 @@ TEST_F(DisplayPages, TheAutoMenuRateAndLiveBackgroundFollowTheGraphicsAndTheMenu
   EXPECT_EQ(wiring.hooks.autoFrameRateText(), "60 fps");
   EXPECT_EQ(menus.rate.gpuClass, 0);
   EXPECT_EQ(wiring.hooks.liveBackgroundStatus(), "on");
+}
+
+// The menus in the loop, on the played displays without a window of SDL's.
+struct DisplayPagesInTheLoop : test::FrontendFixture {
+  FakeDisplays displays;
+  MenuPicture picture;
+  void SetUp() override {
+    FrontendFixture::SetUp();
+    displays.list = {{"Wide",
+                      {0, 0, 1920, 1080},
+                      {FakeDisplays::modeOf(1280, 720, 60), FakeDisplays::modeOf(1920, 1080, 60)}}};
+    util::setDisplayBackend(&displays);
+    installFrontend(menus, menuHooks, wiring, picture, hooks, false);
+    begin();
+    edited().menublood = 1;
+    w->readyToPlay = true;
+  }
+  void TearDown() override {
+    FrontendFixture::TearDown();
+    util::setDisplayBackend(nullptr);
+    util::resolutionLive() = {};
+  }
+};
+
+TEST_F(DisplayPagesInTheLoop, TheMenuPassTakesANewFullscreenSizeBackOnceItsTimeIsUp) {
+  passes(2);
+  ASSERT_EQ(w->screenState, kMenuScreen);
+  edited().resolution_fullscreen = {1920, 1080};
+  wiring.hooks.setDisplayMode(2);
+  f().openResolution();
+  std::function<void()> pick;
+  for (const Frontend::Extra& row : f().rows)
+    if (row.label == "1280 x 720") pick = row.activate;
+  ASSERT_TRUE(pick);
+  pick();
+  ASSERT_EQ(f().rowsTitle, "Keep this resolution?");
+  passes(1);
+  EXPECT_EQ(f().rowsTitle, "Keep this resolution?");
+  clock.t += 10'000'000'000ULL;
+  passes(1);
+  EXPECT_EQ(f().rowsTitle, "Video");
+  EXPECT_EQ(edited().resolution_fullscreen, (Size{1920, 1080}));
+  EXPECT_EQ(saved().resolution_fullscreen, (Size{1920, 1080}));
 }
 
 }  // namespace

@@ -2,18 +2,14 @@
 // the pads start after the first pass, a pad's Start joins its seat through
 // the loop's join callback (offline at once, online as a request), the
 // sticks' aim reaches the seat's gun, a pad unplugged in play keeps its seat
-// for the next one, and in the menus a touchpad moves the cursor and a
-// binding capture takes the next pad button.
+// for the next one, and in the menus a touchpad moves the cursor.
 #include "src/pad_session.h"
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/input/virtual_pad.h"
@@ -271,39 +267,6 @@ TEST_F(PadMenus, ATouchpadMovesTheCursorWithThePadsPrompts) {
   step(1);
   EXPECT_GT(events.cx, x) << "further right";
   EXPECT_EQ(session.cursor.touchMoves, 2);
-}
-
-TEST_F(PadMenus, ACaptureTakesTheNextPadButtonAndTheSettingsAreSaved) {
-  // Into the test's own settings folder, whatever runs before said.
-  const bool readOnly = std::exchange(game::LaunchConfig::readOnly, false);
-  begin(kMenuScreen);
-  VPad& pad = attach(VPad::kXbox);
-  settle();
-  constexpr int kRecentre = 4;
-  session.capture.start(0, kRecentre, true, SDL_GetTicks());
-  pad.button(SDL_GAMEPAD_BUTTON_DPAD_LEFT, true);
-  step(1);
-  pad.button(SDL_GAMEPAD_BUTTON_DPAD_LEFT, false);
-  const game::PadBinds& binds = s->settings.padBinds[0];
-  const int input = game::padInputOf(SDL_GAMEPAD_BUTTON_DPAD_LEFT);
-  EXPECT_EQ(session.capture.player, -1) << "the capture ended";
-  EXPECT_EQ(session.capture.changes, 1);
-  EXPECT_TRUE(binds.custom) << "the first edit starts from the pad's defaults";
-  EXPECT_NE(binds.masks[kRecentre] & (1u << input), 0u);
-  EXPECT_EQ(w->setupSettings.padBinds[0], binds);
-  EXPECT_TRUE(session.pads.binds[0].custom) << "the pads took the new bindings";
-
-  std::ifstream file(s->settingsFolder + "launcher.ini");
-  std::stringstream text;
-  text << file.rdbuf();
-  EXPECT_NE(text.str().find("padbind1.recentre="), std::string::npos) << text.str();
-
-  // The next press is the menus' again.
-  pad.button(SDL_GAMEPAD_BUTTON_DPAD_LEFT, true);
-  step(1);
-  EXPECT_EQ(session.capture.changes, 1);
-  EXPECT_TRUE(events.in.left);
-  game::LaunchConfig::readOnly = readOnly;
 }
 
 }  // namespace

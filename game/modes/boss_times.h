@@ -1,0 +1,35 @@
+// Boss Mode's best times: ten a table, shortest first, for each of the five
+// choices (2 Chariot, 3 Hangedman, 4 Hermit, 5 Magician, 6 all four bosses),
+// kept in the text file bosstimes.cfg of the settings folder.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace vesk::game {
+
+struct BossTimes {
+  static constexpr int kFirstId = 2, kLastId = 6, kTables = 5, kRows = 10;
+  // The longest name kept, in bytes.
+  static constexpr std::size_t kNameBytes = 15;
+
+  struct Row {
+    std::string name;
+    int ms = 0;
+  };
+  // Table id - kFirstId.
+  std::array<std::array<Row, kRows>, kTables> tables;
+
+  // The default tables.
+  BossTimes();
+
+  // Reads the file over fresh default tables: a line "<id> <name> <ms>" a
+  // row (an underscore in the name a space, "_" alone an empty name), the
+  // rows of an id in file order, the rows the file has not given left at
+  // their defaults. Lines that do not read, with an id outside 2-6 or past
+  // an id's tenth row are left out; the times are clamped to 0 - 60
+  // minutes. False, the tables unchanged, when the file cannot be read.
+  bool load(const std::string& path);
+};
+
+}  // namespace vesk::game
