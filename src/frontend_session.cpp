@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
@@ -153,6 +154,14 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   };
   hooks.menu.view = [&wiring, &picture, on] {
     return on() ? menuView(*wiring.loop, wiring, picture) : MenuView{};
+  };
+  // The light-gun assignment sees every event first and refreshes its page
+  // once a frame, after the other live pages.
+  hooks.menu.assignGun = [&wiring](const SDL_Event& e) { return wiring.gunAssignEvent(e); };
+  front.liveRows = [&wiring, before = std::move(front.liveRows)] {
+    if (before) before();
+    wiring.wiimoteMenuRefresh();
+    wiring.gunAssignRefresh();
   };
   // A running binding capture takes the events first.
   hooks.menu.captureBinding = [&wiring](const SDL_Event& e) { return wiring.bindEvent(e); };

@@ -66,6 +66,7 @@ bool FrontendWiring::build(MainLoop& l) {
   const bool passed =
       h.setupPcPassed ? h.setupPcPassed() : !w.setupWindow && !s.settings.pc.empty();
   setPcFileMap(passed && h.setupPcFiles ? h.setupPcFiles() : std::map<std::string, std::string>{});
+  pcPassed = passed;
   if (!passed) return false;
   const bool testRun = w.automated || l.inputTest();
   if (!exeMade && (!testRun || devSwitchOn("VESK_GAME_EXE_TEST"))) {
@@ -131,6 +132,7 @@ void FrontendWiring::bind(MainLoop& l) {
 
   f.settingsChanged = [this] { applier().optionsApply(); };
   bindHooks(l);
+  bindPictures(l);
   bindSettingsPages(l);
   bindStarts(l);
   bindModsPages(l);
@@ -140,7 +142,6 @@ void FrontendWiring::bind(MainLoop& l) {
 }
 
 void FrontendWiring::bindHooks(MainLoop& l) {
-  game::Frontend& f = *frontend;
   game::LaunchConfig& edited = l.w.setupSettings;
   hooks.commit = [this] { applier().apply(); };
   if (l.hooks.start.padsConfigure)
@@ -152,7 +153,6 @@ void FrontendWiring::bindHooks(MainLoop& l) {
     hooks.commit();
     asks.request = kStartStory;
   };
-  hooks.pcSprites = [&f] { return &f.menuSprites; };
   if (l.s.hooks.createShortcut) {
     hooks.createShortcut = [this, &l, &edited] {
       std::string message;

@@ -23,6 +23,10 @@
 #include "util/display.h"
 
 namespace vesk {
+namespace game {
+class LaunchConfig;
+class Wiimotes;
+}  // namespace game
 struct InGameSettings;
 struct MainLoop;
 struct MenuMusic;
@@ -64,6 +68,8 @@ struct FrontendWiring {
   std::function<void()> coopPage;
   // The session objects the callbacks reach; set on the first call.
   MainLoop* loop = nullptr;
+  // The session's Wii Remotes, set by the entry; null: no Wii Remote pages.
+  game::Wiimotes* wiimotes = nullptr;
   // The session's gamepads and its one binding capture; null: the pad
   // pages are not offered.
   PadSession* pads = nullptr;
@@ -80,6 +86,26 @@ struct FrontendWiring {
   // writer leaves them empty and offers no Steam page.
   SteamServices steam;
   int rangeSeat = 0;          // the Firing Range page's player, kept between visits
+  // The light-gun assignment, in milliseconds of the loop's clock: when the
+  // wait began, until when mouse buttons are swallowed after an assignment,
+  // and the last rebuild of the page while waiting.
+  struct GunWait {
+    std::uint64_t since = 0, eatUntil = 0, shownAt = 0;
+  } gunWait;
+  // The Wii Remote player page shown last (-1 the overview) and when a Wii
+  // Remote page was last rebuilt, in milliseconds of the loop's clock.
+  int wiiPlayer = -1;
+  std::uint64_t wiiShownAt = 0;
+  bool pcPassed = false;  // the PC files passed the setup window's check
+  // The PC sprites of the crosshair pictures, loaded at most once a run.
+  assets::PcSprites sightSprites;
+  bool sightSpritesTried = false;
+  // What the settings pictures' background maker reports: it cannot render
+  // them; the number it raises whenever it has made new ones.
+  struct SettingsPictures {
+    bool cannotRender = false;
+    int generation = 0;
+  } pictures;
   // The Keys & Buttons page's own hook record, the capture's change count
   // last saved, and the loop clock (ms) at the page's last timed rebuild.
   game::MenuHooks bindPageHooks;
@@ -106,6 +132,17 @@ struct FrontendWiring {
   // The apply step over this session's settings, audio and front end.
   SettingsApply applier() const;
 
+  // The light-gun assignment's share of the menus' pass: every event first
+  // (true: the event is the assignment's and goes no further), and once a
+  // frame the refresh that stores a device taken, keeps the countdown
+  // shown and ends a wait of 10 seconds or one whose page was left.
+  bool gunAssignEvent(const SDL_Event& e);
+  void gunAssignRefresh();
+  // The Wii Remote pages, built anew when shown and, while one is shown,
+  // every 250 ms by the refresh that the pass calls once a frame.
+  void wiimotePage();
+  void wiimotePlayerPage(int player);
+  void wiimoteMenuRefresh();
   // The menus over the paused game: the Options page with the game's
   // values, and each settings page's rows adapted to a running game; false
   // when the front end was never made. Their close takes the adaptation away.
@@ -129,8 +166,12 @@ struct FrontendWiring {
   // The bindings of the load that succeeded.
   void bind(MainLoop& l);
   void bindHooks(MainLoop& l);
+  // The crosshair pictures and the settings pictures.
+  void bindPictures(MainLoop& l);
   // The settings pages' openers and the rows' menu callbacks.
   void bindSettingsPages(MainLoop& l);
+  void bindLightGunPage(MainLoop& l);
+  void bindWiimotePages();
   // The Keys & Buttons page's hooks and its opener.
   void bindKeyPages(MainLoop& l);
   // The front end shows the Keys & Buttons page.
@@ -164,5 +205,9 @@ struct FrontendWiring {
   // Logs and writes the PC sprites of VESK_DUMP_PM_SPRITES.
   void dumpSprites(const char* folder) const;
 };
+
+// The text that changes whenever a crosshair picture of the menus would:
+// the models, the Firing Range's player and every seat's sight settings.
+std::string sightsKey(const game::LaunchConfig& settings, int rangeSeat);
 
 }  // namespace vesk

@@ -57,6 +57,8 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   };
   f.openCoop = coopPage;
   hooks.openResetPage = [this](int page) { confirmReset(page); };
+  bindLightGunPage(l);
+  bindWiimotePages();
   bindDisplay(l);
   bindCrtPage(l);
   bindSteamPage(l);

@@ -65,12 +65,13 @@ void EvdevReader::adopt(int fd, std::uint64_t id, std::string path) {
   nodes_.push_back({fd, id, std::move(path), {}});
 }
 
-void EvdevReader::openNode(const std::string& path, LightGuns& guns) {
-  if (std::any_of(nodes_.begin(), nodes_.end(), [&](const Node& n) { return n.path == path; })) return;
+bool EvdevReader::openNode(const std::string& path, LightGuns& guns, std::string& why) {
+  if (std::any_of(nodes_.begin(), nodes_.end(), [&](const Node& n) { return n.path == path; })) return true;
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (refused_.insert(path).second) SDL_Log("light guns: cannot open %s: %s", path.c_str(), std::strerror(errno));
-    return;
+    why = path + ": " + std::strerror(errno);
+    if (refused_.insert(path).second) SDL_Log("light guns: cannot open %s", why.c_str());
+    return false;
   }
   const auto types = bitsOf<1>(fd, 0);
   const auto keys = bitsOf<(KEY_MAX + kBits) / kBits>(fd, EV_KEY);
@@ -82,7 +83,7 @@ void EvdevReader::openNode(const std::string& path, LightGuns& guns) {
   // Touchpads and gamepads are SDL's.
   if ((!gun && !mouse) || has(keys, BTN_TOOL_FINGER) || has(keys, BTN_GAMEPAD)) {
     close(fd);
-    return;
+    return true;
   }
   const std::string name = textOf(fd, EVIOCGNAME(256));
   const std::uint64_t id = deviceId(name, textOf(fd, EVIOCGPHYS(256)), textOf(fd, EVIOCGUNIQ(256)));
@@ -94,6 +95,7 @@ void EvdevReader::openNode(const std::string& path, LightGuns& guns) {
   }
   SDL_Log("light guns: %s %s (%s)", gun ? "gun" : "mouse", path.c_str(), name.c_str());
   adopt(fd, id, path);
+  return true;
 }
 
 void EvdevReader::scan(LightGuns& guns) {
@@ -104,7 +106,19 @@ void EvdevReader::scan(LightGuns& guns) {
     if (isEventNode(e->d_name)) paths.push_back(folder_ + "/" + e->d_name);
   closedir(dir);
   std::sort(paths.begin(), paths.end());
-  for (const std::string& path : paths) openNode(path, guns);
+  bool readable = false;
+  std::string refusal;
+  for (const std::string& path : paths) {
+    std::string why;
+    if (openNode(path, guns, why))
+      readable = true;
+    else if (refusal.empty())
+      refusal = why;
+  }
+  error_ = readable || refusal.empty()
+               ? std::string()
+               : "The mice and light guns cannot be read (" + refusal +
+                     "): give your user access to the input devices (the \"input\" group)";
 }
 
 bool EvdevReader::watchSaysScan() {

@@ -30,6 +30,10 @@ class EvdevReader {
   // the reader owns and closes the descriptor.
   void adopt(int fd, std::uint64_t id, std::string path);
   std::size_t openNodes() const { return nodes_.size(); }
+  // Why the guns and mice cannot be read: set by a scan that found nodes
+  // but could open none of them (typically a user without access to the
+  // input devices), with the first refusal; empty otherwise.
+  const std::string& error() const { return error_; }
 
   // A device's id from what names it: the same gun in the same port keeps
   // its id, and with it its seat. Never 0.
@@ -43,7 +47,9 @@ class EvdevReader {
     std::vector<std::uint8_t> partial;  // the start of a record that has not all arrived
   };
   void scan(LightGuns& guns);
-  void openNode(const std::string& path, LightGuns& guns);
+  // False, with the reason in `why`, when the node cannot be opened; a
+  // node already open counts as opened.
+  bool openNode(const std::string& path, LightGuns& guns, std::string& why);
   // Reads what is pending; false when the node is gone.
   bool drain(Node& node, LightGuns& guns);
   bool watchSaysScan();
@@ -53,6 +59,7 @@ class EvdevReader {
   bool scanned_ = false;
   std::vector<Node> nodes_;
   std::set<std::string> refused_;  // nodes whose failed open was logged
+  std::string error_;
 };
 
 }  // namespace vesk::game

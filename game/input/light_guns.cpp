@@ -348,8 +348,10 @@ void LightGuns::evdevMiceOn() {
 
 void LightGuns::evdevPoll(bool on) {
   if (!on) return;
-  if (!reader_) reader_ = std::make_unique<EvdevReader>("/dev/input");
+  if (!reader_) reader_ = std::make_unique<EvdevReader>(evdevFolder);
   reader_->poll(*this);
 }
+
+std::string LightGuns::readError() const { return reader_ ? reader_->error() : std::string(); }
 
 }  // namespace vesk::game

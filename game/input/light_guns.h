@@ -78,6 +78,7 @@ class LightGuns {
   std::vector<Raw> raw;
   std::vector<std::uint64_t> rawMice;
   bool rawMiceOn = false;
+  std::string evdevFolder = "/dev/input";  // where evdevPoll finds the kernel's devices
 
   void configure(const LaunchConfig& cfg);
   // While true the session ignores the system mouse's motion for aiming.
@@ -102,6 +103,8 @@ class LightGuns {
   // Reads the kernel's input devices when `on` (opening them at the first
   // call); the desktop pointer is not grabbed.
   void evdevPoll(bool on);
+  // Why the devices cannot be read; empty when they can (or were not read).
+  std::string readError() const;
 
  private:
   Raw& rawOf(std::uint64_t id);

@@ -13,12 +13,14 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "game/input/light_guns.h"
 #include "game/settings/launch_config.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -96,6 +98,44 @@ TEST(EvdevReader, TheIdNamesTheDeviceInItsPort) {
   EXPECT_NE(a, EvdevReader::deviceId("Sinden Lightgun", "usb-0000:00:14.0-2/input0", ""));
   EXPECT_NE(EvdevReader::deviceId("ab", "c", ""), EvdevReader::deviceId("a", "bc", ""));
   EXPECT_NE(EvdevReader::deviceId("", "", ""), 0u);
+}
+
+// A node that cannot be opened (a link to nothing) makes the devices
+// unreadable only while no other node opens; a folder without nodes or
+// without any refusal reads as fine.
+TEST(EvdevReader, TheReadErrorSaysWhenNoNodeCouldBeOpened) {
+  struct Case {
+    bool refused, openable;
+    bool error;
+  };
+  for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, true, false},
+                       Case{false, false, false}}) {
+    vesk::test::TempDir dir;
+    if (c.refused) std::filesystem::create_symlink(dir.file("nothing"), dir.file("event0"));
+    if (c.openable) dir.write("event1", "not a device");
+    vesk::test::LogCapture log;
+    GunSeat seat;
+    EvdevReader reader(dir.path().string());
+    reader.poll(seat.guns);
+    SCOPED_TRACE(testing::Message() << "refused " << c.refused << ", openable " << c.openable);
+    EXPECT_EQ(!reader.error().empty(), c.error) << reader.error();
+    if (c.error) {
+      EXPECT_NE(reader.error().find(dir.file("event0")), std::string::npos) << reader.error();
+    }
+    EXPECT_EQ(reader.openNodes(), 0u) << "a file that is no gun or mouse is not kept";
+  }
+}
+
+// The light guns read the folder they are given and tell its error.
+TEST(EvdevReader, TheLightGunsReportTheirFoldersError) {
+  vesk::test::TempDir dir;
+  std::filesystem::create_symlink(dir.file("nothing"), dir.file("event3"));
+  vesk::test::LogCapture log;
+  GunSeat seat;
+  EXPECT_EQ(seat.guns.readError(), "") << "nothing read yet";
+  seat.guns.evdevFolder = dir.path().string();
+  seat.guns.evdevPoll(true);
+  EXPECT_NE(seat.guns.readError().find("cannot be read"), std::string::npos) << seat.guns.readError();
 }
 
 // A virtual gun made through uinput: its node, found by its name.
