@@ -92,6 +92,16 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   front.resolutionKeep = [&wiring] { wiring.resolutionCountdown(); };
   front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
   front.inGameSettings = [&wiring] { return wiring.loop && wiring.loop->overGame; };
+  front.closeInGameSettings = [&wiring] { wiring.closeOverGame(); };
+  front.followWindow = [&wiring](int width, int height) {
+    if (!wiring.frontend) return;
+    wiring.frontend->setStyle(wiring.loop->w.setupSettings.menustyle);
+    if (width > 0 && height > 0)
+      wiring.frontend->setViewAspect(static_cast<float>(width) / static_cast<float>(height));
+  };
+  loop.game.openInGameSettings = [&wiring](const InGameSettings& open) {
+    return wiring.openOverGame(open);
+  };
   hooks.menu.view = [&wiring, &picture, on] {
     return on() ? menuView(*wiring.loop, wiring, picture) : MenuView{};
   };

@@ -23,6 +23,7 @@
 #include "util/display.h"
 
 namespace vesk {
+struct InGameSettings;
 struct MainLoop;
 struct MenuMusic;
 struct PadSession;
@@ -105,6 +106,12 @@ struct FrontendWiring {
 
   // The apply step over this session's settings, audio and front end.
   SettingsApply applier() const;
+
+  // The menus over the paused game: the Options page with the game's
+  // values, and each settings page's rows adapted to a running game; false
+  // when the front end was never made. Their close takes the adaptation away.
+  bool openOverGame(const InGameSettings& open);
+  void closeOverGame();
 
   // The Keys & Buttons page of player 0-3.
   void bindPage(int player);

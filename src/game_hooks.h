@@ -113,8 +113,9 @@ struct GameHooks {
   std::function<void(const std::string&, bool seat, std::function<void(const std::string&)>)>
       screenNameEntry;
   std::function<void()> screenSurvivalRanking, screenBossTimes, screenPcModeRanking, screenScenes;
-  // The Options page over the paused game, with its rows for a running game.
-  std::function<void(const InGameSettings&)> openInGameSettings;
+  // The Options page over the paused game, with its rows for a running
+  // game; false when this run has no menus to show.
+  std::function<bool(const InGameSettings&)> openInGameSettings;
   std::function<bool()> cheatsOn;
 
   // Online: the players the host waits for, going on without them, the

@@ -1,6 +1,7 @@
 // The in-game settings opened from the pause menu: a picture of the paused
 // game as the menus' backdrop, the front end's Options page over it with
-// the game's values, the mouse let go and the menus' screen state.
+// the game's values, the mouse let go and the menus' screen state; and
+// their close, back to the pause menu.
 #include "src/in_game_settings.h"
 
 #include <SDL3/SDL.h>
@@ -10,6 +11,7 @@
 #include "game/runtime/runtime.h"
 #include "render/gl.h"
 #include "render/renderer.h"
+#include "src/live_settings.h"
 #include "src/main_loop.h"
 
 namespace vesk {
@@ -69,7 +71,13 @@ void MainLoop::openSettings() {
   open.autoreload = c.autoreload != 0;
   open.continues = c.continues;
   open.online = online();
-  hooks.game.openInGameSettings(open);
+  if (!hooks.game.openInGameSettings(open)) {
+    overGame = false;
+    gl::DeleteTextures(1, &backdrop.texture);
+    backdrop = {};
+    SDL_Log("in-game settings: this run has no menus (started without the setup window)");
+    return;
+  }
 
   if (w.window) {
     SDL_SetWindowRelativeMouseMode(w.window, false);
@@ -79,6 +87,18 @@ void MainLoop::openSettings() {
   SDL_Log("in-game settings: open (the game paused at frame %llu)",
           static_cast<unsigned long long>(game.runtime->frameNumber));
   w.screenState = kMenuScreen;
+}
+
+void MainLoop::closeSettings() {
+  overGame = false;
+  if (backdrop.texture != 0) gl::DeleteTextures(1, &backdrop.texture);
+  backdrop = {};
+  liveSettings(s.settings, w.setupSettings, online());
+  // The game pass sets the mouse mode again by its own rules.
+  if (twoMouse && w.window) SDL_SetWindowRelativeMouseMode(w.window, true);
+  relativeMouse = false;
+  SDL_Log("in-game settings: closed (back to the pause)");
+  w.screenState = kGameScreen;
 }
 
 }  // namespace vesk

@@ -21,6 +21,7 @@
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
 #include "src/frontend_session.h"
+#include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
 #include "src/game_leave.h"
 #include "src/game_main.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   parts.entry.sightStyleFromWord = vesk::game::sightStyleFromWord;
   parts.entry.padIcon = vesk::game::padIcon;
   parts.entry.keyIcon = vesk::game::keyIcon;
+  parts.start.frontendShot = vesk::frontendShotTool;
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;

@@ -186,6 +186,10 @@ struct MainLoop {
   // The pause menu's Settings: the drawn picture becomes the backdrop and
   // the menus open over the paused game.
   void openSettings();
+  // The settings over the paused game close: the backdrop goes, the
+  // settings that apply during play reach the game, and the pause menu
+  // shows again.
+  void closeSettings();
   void present();
   // Starts the tick schedule for the game that starts.
   void startSchedule();

@@ -167,9 +167,25 @@ void MenuPass::install(LoopHooks& loop) {
   loop.start.stopMenuSong = [this] { music.stop(); };
 }
 
+bool MenuPass::overPausedGame(MainLoop& loop) {
+  const int page = hooks.menu.view ? hooks.menu.view().page : -1;
+  if (page == kMainMenuPage || page == kQuitPage) {
+    call(hooks.front.closeInGameSettings);
+    loop.closeSettings();
+    return true;
+  }
+  // The online game waits while the menus show over it.
+  if (loop.s.online) {
+    loop.s.online->setPaused(true);
+    loop.s.online->idle();
+  }
+  return false;
+}
+
 void MenuPass::pass(MainLoop& loop) {
   const FrontPassHooks& front = hooks.front;
   const bool inGameSettings = ask(front.inGameSettings);
+  if (inGameSettings && overPausedGame(loop)) return;
   screens.online = loop.online();
   if (screens.updateNotice(loop, inGameSettings)) return;
   frameStart = loop.clock.now();
@@ -177,6 +193,7 @@ void MenuPass::pass(MainLoop& loop) {
   gpu.begin(touring ? tour->tag() : -1);
   events.begin();
   if (front.portraitSource) portraits.pass(hooks.portraits, front.portraitSource());
+  if (front.followWindow) front.followWindow(loop.windowWidth, loop.windowHeight);
 
   for (SDL_Event e; SDL_PollEvent(&e);) events.route(loop, e);
   const MenuView view = hooks.menu.view ? hooks.menu.view() : MenuView{};

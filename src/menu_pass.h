@@ -30,6 +30,9 @@ struct FrontPassHooks {
   std::function<void(const game::FrontendInput& in, std::uint64_t ms)> update;
   std::function<void(const std::array<RangeInput, 4>& range)> rangeInput;
   std::function<bool()> inGameSettings;  // the settings over a paused game
+  // The front end leaves the settings over a paused game: the pause's row
+  // adaptation and the next-game note go.
+  std::function<void()> closeInGameSettings;
   // The jukebox: its stream plays, its clock moves, its page refreshes, a
   // track stops.
   std::function<bool()> jukeboxStream;
@@ -46,6 +49,8 @@ struct FrontPassHooks {
   std::function<double()> liveMs;
   // The PC Mode portraits' source wanted now (0 arcade, 1 PC models).
   std::function<int()> portraitSource;
+  // The front end follows the settings' menu look and the window's shape.
+  std::function<void(int windowWidth, int windowHeight)> followWindow;
   // The start-up splash screens are over.
   std::function<bool()> splashOver;
   // VESK_MENU_PERF: the live attract is still loading; what its line says
@@ -118,6 +123,10 @@ struct MenuPass {
   void install(LoopHooks& loop);
 
  private:
+  // The settings over a paused game: back to the pause once the front end
+  // shows its main menu or quit page (true: the pass ends), else the
+  // online game kept waiting.
+  bool overPausedGame(MainLoop& loop);
   void tail(MainLoop& loop, const MenuView& view);
   // The sequence's picture, the VESK_MENU_SHOT frame and a requested menu
   // screenshot, read back before the swap.

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "game/frontend/main_menu.h"
+#include "tests/game/menu_pages/row_named.h"
 #include "tests/src/frontend_fixture.h"
+#include "tests/src/game_screen_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace vesk {
 namespace {
@@ -76,6 +79,76 @@ TEST_F(Session, WithoutTheGameDataTheRunEndsAsBeforeTheMenus) {
   EXPECT_FALSE(loop->running);
   EXPECT_EQ(loop->exitCode, 1);
   EXPECT_EQ(wiring.frontend, nullptr);
+}
+
+TEST_F(Session, OverAPausedGameTheRowsWaitForTheNextGameAndTheMainMenuGoesBackToThePause) {
+  passes(2);
+  ASSERT_EQ(w->screenState, kMenuScreen);
+  // A game runs and its pause menu asks for the settings.
+  w->screenState = kGameScreen;
+  loop->game.runtime = &board.rt;
+  edited().sfxvolume = 40;
+  test::CountingOnline& online = *new test::CountingOnline;
+  s->online.reset(&online);
+  loop->screen.requests.settings = true;
+  loop->openSettings();
+  ASSERT_EQ(w->screenState, kMenuScreen);
+  EXPECT_EQ(f().pageId, game::Frontend::kOptions);
+  EXPECT_EQ(f().sfxVolume, 40);
+  EXPECT_EQ(f().optionsNote, " (In a game: from the next game.)");
+
+  f().openCategory(0);
+  const std::string note = " (In a game: from the next game.)";
+  EXPECT_TRUE(game::test::rowNamed(f().rows, "Models").help.ends_with(note));
+  passes(1);
+  EXPECT_EQ(w->screenState, kMenuScreen) << "a settings page keeps the menus up";
+  EXPECT_TRUE(loop->overGame);
+  EXPECT_EQ(online.calls, (std::vector<std::string>{"paused", "idle"}))
+      << "the online game waits while the menus show";
+
+  edited().sfxvolume = 55;  // changed on the menus
+  f().screenMainMenu();
+  test::LogCapture log;
+  passes(1);
+  EXPECT_EQ(w->screenState, kGameScreen) << "back to the pause menu";
+  EXPECT_FALSE(loop->overGame);
+  EXPECT_EQ(loop->backdrop.texture, 0u);
+  EXPECT_EQ(s->settings.sfxvolume, 55) << "the settings that apply during play reach the game";
+  EXPECT_FALSE(f().addRows);
+  EXPECT_TRUE(f().optionsNote.empty());
+  EXPECT_TRUE(log.has("in-game settings: closed (back to the pause)"));
+  f().openCategory(0);
+  EXPECT_FALSE(game::test::rowNamed(f().rows, "Models").help.ends_with(note))
+      << "the menus opened later show the rows as they are";
+}
+
+TEST_F(Session, WithoutTheMenusThePauseMenusSettingsStayShut) {
+  loop->game.runtime = &board.rt;
+  w->screenState = kGameScreen;
+  loop->screen.requests.settings = true;
+  test::LogCapture log;
+  loop->openSettings();
+  EXPECT_EQ(w->screenState, kGameScreen);
+  EXPECT_FALSE(loop->overGame);
+  EXPECT_EQ(loop->backdrop.texture, 0u);
+  EXPECT_TRUE(log.has("in-game settings: this run has no menus (started without the setup window)"));
+}
+
+TEST_F(Session, EachMenuPassTheFrontEndFollowsTheSettingsLookAndTheWindowsShape) {
+  passes(2);
+  ASSERT_EQ(w->screenState, kMenuScreen);
+  EXPECT_EQ(f().remakeWidth, 640) << "a 4:3 window";
+  edited().menustyle = 1;  // changed by the setup window, say
+  loop->windowWidth = 1280;
+  loop->windowHeight = 720;
+  passes(1);
+  EXPECT_EQ(f().style, 1);
+  EXPECT_EQ(f().remakeWidth, 852) << "a 16:9 window: 480 lines 853 wide, kept even";
+  edited().menustyle = 0;
+  loop->windowHeight = 0;  // minimised: the shape stays
+  passes(1);
+  EXPECT_EQ(f().style, 0);
+  EXPECT_EQ(f().remakeWidth, 852);
 }
 
 TEST_F(Session, ThePicturesPlaceIsTheEventRoutesMenuCoordinates) {

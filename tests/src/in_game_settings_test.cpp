@@ -47,7 +47,10 @@ TEST_F(InGameSettingsOpen, TheBackdropIsThePictureBottomRowFirstAndTheFrontEndGe
   c.autoreload = 1;
   c.continues = 2;
   std::vector<vesk::InGameSettings> opened;
-  hooks.game.openInGameSettings = [&](const vesk::InGameSettings& o) { opened.push_back(o); };
+  hooks.game.openInGameSettings = [&](const vesk::InGameSettings& o) {
+    opened.push_back(o);
+    return true;
+  };
   board.rt.frameNumber = 1234;
   loop->screen.requests.settings = true;
   vesk::test::LogCapture log;

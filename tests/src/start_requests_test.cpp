@@ -40,6 +40,7 @@ TEST_F(Starts, TheCheatPagesStartStoresTheFreePlayItShowed) {
 TEST_F(Starts, TheWhizzoSpeedStepsOnFromWhatItShows) {
   begin();
   ASSERT_TRUE(wiring.build(*loop));
+  EXPECT_TRUE(f().canAskPlayers()) << "a local flat game asks for the players";
   struct Case {
     int stored;
     const char* shown;
@@ -94,6 +95,12 @@ TEST_F(Starts, TheSurvivalArenaIsChosenByIndexAmongTheMenusArenas) {
   EXPECT_EQ(f().arenaText(), arenas[1].title);
   f().startSurvival();
   EXPECT_EQ(asks.arena, 2) << "the arena's index plus one";
+}
+
+TEST_F(Starts, AVrRunIsNotAskedForPlayers) {
+  begin({"--vr", "preview"});
+  ASSERT_TRUE(wiring.build(*loop));
+  EXPECT_FALSE(f().canAskPlayers()) << "a VR run has one player";
 }
 
 }  // namespace

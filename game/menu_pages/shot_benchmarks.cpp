@@ -1,0 +1,73 @@
+// The screenshot harness's timings of the page it built: the action
+// benchmark (rows scrolled by the wheel, a row's list opened and closed)
+// and the frame benchmark (still and moving focus, drawn for the screen and
+// for GPU layers). They time only the front end's own update and drawing
+// and print to the standard output.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "game/menu_pages/frontend_shot.h"
+
+namespace vesk::game {
+namespace {
+
+double msSince(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+}  // namespace
+
+void shotActionBench(Frontend& f, unsigned ms, int frames, int list, bool log) {
+  frames = std::max(frames, 2);
+  std::vector<std::uint8_t> canvas;
+  f.gpuLayers = true;
+  f.render(canvas);
+  for (const char* pass : {"rows scrolled", "dropdown open / close"}) {
+    const bool dropdown = pass[0] == 'd';
+    double sum = 0, most = 0, built = 0;
+    for (int i = 0; i < frames; ++i) {
+      FrontendInput in;
+      const auto t0 = std::chrono::steady_clock::now();
+      if (!dropdown) in.wheel = i % 2 == 1 ? 1 : -1;
+      else if (i % 2 == 0) f.openList(list);
+      else in.back = true;
+      f.update(in, ms + 20 + 20 * static_cast<unsigned>(i));
+      const auto t1 = std::chrono::steady_clock::now();
+      f.render(canvas);
+      const auto t2 = std::chrono::steady_clock::now();
+      if (log)
+        std::printf("  %d: list %d focus %s %.2f ms\n", i, f.cdOpen() ? 1 : 0, f.focusText().c_str(),
+                    msSince(t0, t2));
+      sum += msSince(t0, t2);
+      most = std::max(most, msSince(t0, t2));
+      built += msSince(t0, t1);
+    }
+    std::printf("front end: %s %.2f ms a frame (most %.2f; the page built %.2f; %d x %d pixels)\n",
+                pass, sum / frames, most, built / frames, f.canvasPixelsW(), f.canvasPixelsH());
+  }
+  f.gpuLayers = false;
+}
+
+void shotFrameBench(Frontend& f, unsigned ms, int frames) {
+  frames = std::max(frames, 1);
+  std::vector<std::uint8_t> canvas;
+  for (int k = 0; k < 4; ++k) {
+    f.gpuLayers = k >= 2;
+    f.render(canvas);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+      FrontendInput in;
+      in.down = k % 2 == 1 && i % 2 == 0;
+      f.update(in, ms + 20 * static_cast<unsigned>(i));
+      f.render(canvas);
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    std::printf("front end: %s%s %.2f ms a frame (%d x %d pixels)\n", k % 2 == 1 ? "focus moving" : "still",
+                k >= 2 ? " (GPU layers, CPU part)" : "", msSince(t0, t1) / frames, f.canvasPixelsW(),
+                f.canvasPixelsH());
+  }
+  f.gpuLayers = false;
+}
+
+}  // namespace vesk::game

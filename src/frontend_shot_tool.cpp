@@ -1,0 +1,17 @@
+#include "src/frontend_shot_tool.h"
+
+#include <cstdlib>
+
+#include "game/menu_pages/frontend_shot.h"
+
+namespace vesk {
+
+int frontendShotTool(const RunOptions& run, const game::LaunchConfig& settings) {
+  // The harness takes the look from the environment, as its other callers set it.
+  setenv("VESK_FE_STYLE", settings.menustyle == 1 ? "remake" : "classic", 1);
+  const int width = run.sizeGiven ? run.width : 1280, height = run.sizeGiven ? run.height : 720;
+  return game::frontendShot(settings.pc, run.frontendShot, run.frontendCursor[0],
+                            run.frontendCursor[1], width, height, run.frontendScreen, {});
+}
+
+}  // namespace vesk
