@@ -362,15 +362,23 @@ bool buildPage(Frontend& f, MenuHooks& hooks, int screen, int page,
       f.jukeboxCommand = [](int) {};
       f.screenJukebox();
       return true;
-    case 17:
-    case 19:
-    case 109:
-    case 116:
     case 32:
     case 33:
     case 34:
     case 35:
     case 36:
+      f.bossTimeRows = shot::bossTimeRows;
+      f.screenBossTimes(screen - 30, 2);
+      return true;
+    case 109:
+      f.rankingTables.emplace_back("PC Mode");
+      f.rankRowsFor = [](int) { return shot::pcModeRows(env("VESK_FE_PMSCORES")); };
+      f.rankingTable = static_cast<int>(f.rankingTables.size()) - 1;
+      f.screenRanking();
+      return true;
+    case 17:
+    case 19:
+    case 116:
       std::fprintf(stderr, "front end: screen %d's page is not in this build\n", screen);
       return false;
     default:

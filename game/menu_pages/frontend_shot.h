@@ -66,6 +66,10 @@ namespace shot {
 std::string whizzoText(int whizzomode);
 // Ten rows of high-score table `table`: AAA, BAA, ... with falling scores.
 std::vector<Frontend::RankRow> rankRows(int table);
+// The PC Mode high scores: the default table, or the file's when given.
+std::vector<Frontend::RankRow> pcModeRows(const char* scoresFile);
+// A boss's (2-6) default best times; none for another id.
+std::vector<Frontend::RankRow> bossTimeRows(int boss);
 // "Controller: Player 1"'s rows over sample pad settings.
 Rows controllerRows(LaunchConfig& config);
 // The Jukebox page's record: eleven tracks, the second playing, `chosen`

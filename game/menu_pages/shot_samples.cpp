@@ -4,6 +4,9 @@
 #include <string>
 
 #include "game/menu_pages/frontend_shot.h"
+#include "game/modes/boss_mode.h"
+#include "game/modes/boss_times.h"
+#include "game/modes/pc_mode_scores.h"
 #include "game/settings/launch_config.h"
 #include "game/settings/pad_settings.h"
 
@@ -13,6 +16,7 @@ namespace {
 constexpr std::array<const char*, 4> kWhizzoNames = {"Off", "Frenzy", "Overkill", "Nightmare"};
 constexpr int kRankRows = 10;
 constexpr int kMixKindBit = 4;  // the fields of the "Motion + Stick" aim kind
+constexpr std::array<const char*, 4> kStage = {"Stage 1", "Stage 2", "Stage 3", "Stage 4"};
 
 }  // namespace
 
@@ -26,6 +30,24 @@ std::vector<Frontend::RankRow> rankRows(int table) {
   for (int j = 0; j < kRankRows; ++j)
     rows.push_back({std::string{static_cast<char>(65 + table + j), 'A', 'A'}, std::string(1, '-'),
                     50000 - 100 * table - 3000 * j});
+  return rows;
+}
+
+std::vector<Frontend::RankRow> pcModeRows(const char* scoresFile) {
+  PcModeScores scores;
+  if (scoresFile) scores.load(scoresFile);
+  std::vector<Frontend::RankRow> rows;
+  for (const PcModeScores::Row& r : scores.rows)
+    rows.push_back({r.name, kStage[static_cast<std::size_t>(r.stage & 3)], r.score, r.character});
+  return rows;
+}
+
+std::vector<Frontend::RankRow> bossTimeRows(int boss) {
+  std::vector<Frontend::RankRow> rows;
+  if (boss < BossTimes::kFirstId || boss > BossTimes::kLastId) return rows;
+  const BossTimes times;
+  for (const BossTimes::Row& r : times.tables[static_cast<std::size_t>(boss - BossTimes::kFirstId)])
+    rows.push_back({r.name, BossMode::timeText(r.ms), r.ms});
   return rows;
 }
 

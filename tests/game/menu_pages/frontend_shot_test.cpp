@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "game/modes/boss_mode.h"
 #include "game/mods/mod_pack.h"
 #include "game/settings/pad_settings.h"
 #include "tests/support/menu_pc_files.h"
@@ -306,6 +307,32 @@ TEST_F(FrontendShot, TheJukeboxPageShowsTheSampleAndTurnsFromTheChosenRow) {
   });
   EXPECT_EQ(gShotJbSel, 4);
   gShotJbSel = 1;
+}
+
+TEST_F(FrontendShot, TheBossTimesAndPcModeScoresComeFromTheirTablesAndTheScoresFile) {
+  shoot(33, [](Frontend& f) {
+    const std::vector<Frontend::RankRow> rows = f.bossTimeRows(3);
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0].detail, BossMode::timeText(rows[0].value));
+    EXPECT_EQ(rows[0].character, -1);
+  });
+  EXPECT_TRUE(shot::bossTimeRows(7).empty()) << "no table for another boss";
+
+  const std::string file = (out.path() / "pcmode_scores.txt").string();
+  std::FILE* scores = std::fopen(file.c_str(), "w");
+  std::fputs("5000 7 2 ZED\n", scores);
+  std::fclose(scores);
+  Env path("VESK_FE_PMSCORES", file.c_str());
+  shoot(109, [](Frontend& f) {
+    EXPECT_EQ(f.rankingTables.back(), "PC Mode");
+    EXPECT_EQ(f.rankingTable, static_cast<int>(f.rankingTables.size()) - 1);
+    const std::vector<Frontend::RankRow> rows = f.rankRowsFor(f.rankingTable);
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0].name, "ZED");
+    EXPECT_EQ(rows[0].detail, "Stage 3");
+    EXPECT_EQ(rows[0].value, 5000);
+    EXPECT_EQ(rows[0].character, 7);
+  });
 }
 
 }  // namespace
