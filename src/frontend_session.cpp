@@ -138,7 +138,10 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   };
   front.draw = [&wiring, &picture](MainLoop& l) { picture.draw(l, wiring); };
   // The pages whose rows show live readings.
-  front.liveRows = [&wiring] { wiring.bindRefresh(); };
+  front.liveRows = [&wiring] {
+    wiring.bindRefresh();
+    wiring.aimTestRefresh();
+  };
   front.resolutionKeep = [&wiring] { wiring.resolutionCountdown(); };
   front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
   front.inGameSettings = [&wiring] { return wiring.loop && wiring.loop->overGame; };

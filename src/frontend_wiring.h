@@ -111,6 +111,7 @@ struct FrontendWiring {
   game::MenuHooks bindPageHooks;
   std::int32_t bindSaved = 0;
   std::uint64_t bindRefreshedAt = 0;
+  std::uint64_t aimRefreshedAt = 0;  // the loop clock (ms) at the aim test's last rebuild
   // The menus' frame rate, whose Auto rate the Video page shows; set with
   // the menu pass.
   MenuRate* menuRate = nullptr;
@@ -157,6 +158,12 @@ struct FrontendWiring {
   // Each menu pass: the running capture's countdown and time limit on the
   // page, the capture stopped once its page is gone.
   void bindRefresh();
+  // A player's controller page, and the live aim test page it opens.
+  void padPage(int player);
+  void aimTestPage(int player);
+  // Each menu pass: the aim test's readings shown afresh, at most every
+  // 150 ms.
+  void aimTestRefresh();
   // Once a front-end frame: a new full-screen size not kept goes back once
   // its time is up; its page counts the seconds down; leaving the page
   // keeps the size (unsaved until the next apply).
@@ -176,6 +183,8 @@ struct FrontendWiring {
   void bindKeyPages(MainLoop& l);
   // The front end shows the Keys & Buttons page.
   bool showsBindPage() const;
+  // The controller pages' opener.
+  void bindPadPages();
   // The Mods page from the packs found anew, and a pack's settings page.
   void bindModsPages(MainLoop& l);
   // The display mode, display and resolution hooks and pages.

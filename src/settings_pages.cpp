@@ -78,6 +78,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   };
   hooks.menuStyleChanged = [&f, &edited] { f.setStyle(edited.menustyle); };
   bindKeyPages(l);
+  bindPadPages();
 }
 
 void FrontendWiring::confirmReset(int page) {

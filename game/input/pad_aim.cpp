@@ -99,6 +99,8 @@ void Pads::clearMotion(Pad& p) {
   p.shake = ShakeDetector{};
   p.gyroWindow = 0;
   p.gyroArmed = false;
+  // A calibration cut short has not been made.
+  if (p.calibrating) p.calibProgress = -1;
   p.calibrating = false;
 }
 

@@ -91,7 +91,8 @@ class Pads {
     bool calibrating = false;
     float calibTime = 0;
     std::array<float, 3> calibSum{};
-    std::int32_t calibCount = 0, calibProgress = 0;
+    std::int32_t calibCount = 0;
+    std::int32_t calibProgress = -1;  // -1 before a calibration, 0-99 while it runs, 100 done
     float shaking = 0;
     ShakeDetector shake;
     std::uint64_t gyroWindow = 0;

@@ -227,6 +227,19 @@ TEST_F(PadAim, CalibrationEndsOnlyWhenThePadIsStill) {
   EXPECT_NEAR(moved()[1], 0, 1e-3f);
 }
 
+TEST_F(PadAim, ACalibrationNotStartedOrCutShortReadsAsNotMade) {
+  begin(VPad::kSwitchPro, Pads::kMotion);
+  EXPECT_EQ(pads.probe(0, kW, kH).calibration, -1) << "none before the first";
+  pads.calibrate(0);
+  for (int i = 0; i < 30; ++i) gyro(0.01f, -0.02f, 0);
+  EXPECT_GE(pads.probe(0, kW, kH).calibration, 0);
+  // The gyro goes off with a style without it: the calibration is cut short.
+  config.pads[0].style = Pads::kClassic;
+  pads.configure(config);
+  EXPECT_FALSE(pads.calibrating(0));
+  EXPECT_EQ(pads.probe(0, kW, kH).calibration, -1);
+}
+
 TEST_F(PadAim, AShakeBackReloadsOnce) {
   Pads::Pad& p = begin(VPad::kDualSense, Pads::kMotion);
   constexpr std::uint64_t kStep = 4'166'666;  // 240 Hz
