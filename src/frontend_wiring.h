@@ -68,7 +68,8 @@ struct FrontendWiring {
   std::function<void()> coopPage;
   // The session objects the callbacks reach; set on the first call.
   MainLoop* loop = nullptr;
-  // The session's Wii Remotes, set by the entry; null: no Wii Remote pages.
+  // The Wii Remotes the Wii Remote pages show: the pads' when this is left
+  // null; none, no pages.
   game::Wiimotes* wiimotes = nullptr;
   // The session's gamepads and its one binding capture; null: the pad
   // pages are not offered.

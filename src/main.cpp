@@ -63,7 +63,6 @@ int main(int argc, char** argv) {
   vesk::MenuPassHooks menuHooks;
   vesk::MenuPass menus(menuHooks);
   vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
-  frontend.wiimotes = &pads.wiimotes;
   frontend.pads = &pads;
   vesk::MenuPicture menuPicture;
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,

@@ -18,6 +18,7 @@
 #include "game/menu_pages/menu_pages.h"
 #include "src/frontend_wiring.h"
 #include "src/main_loop.h"
+#include "src/pad_session.h"
 
 namespace vesk {
 namespace {
@@ -79,6 +80,7 @@ game::Frontend::Extra info(const char* label, std::function<std::string()> value
 }  // namespace
 
 void FrontendWiring::bindWiimotePages() {
+  if (!wiimotes && pads) wiimotes = &pads->wiimotes;
   if (wiimotes) hooks.openWiimotePage = [this] { wiimotePage(); };
 }
 

@@ -13,6 +13,7 @@
 #include "src/frontend_session.h"
 #include "tests/game/menu_pages/row_named.h"
 #include "tests/src/frontend_fixture.h"
+#include "tests/src/pad_menus_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace vesk {
@@ -245,6 +246,20 @@ TEST_F(WiiPages, AShownPageIsRebuiltFourTimesASecondAndNoOtherPage) {
   clock.t += 250'000'000;
   frame();
   EXPECT_EQ(f().rowsTitle, "Wii Remotes");
+}
+
+// As the program wires it: the pages show the session's own remotes.
+struct WiiPagesOfTheSession : test::PadMenusFixture {};
+
+TEST_F(WiiPagesOfTheSession, ThePagesShowTheRemotesOfThePads) {
+  session.wiimotes.inert = true;
+  build();
+  ASSERT_TRUE(wiring.hooks.openWiimotePage);
+  session.wiimotes.settings.enabled = true;
+  session.wiimotes.remotes[2].known = true;
+  wiring.hooks.openWiimotePage();
+  EXPECT_EQ(row("Support").value(), "On");
+  EXPECT_EQ(row("Player 3 (4P)").value(), "Disconnected / reserved");
 }
 
 }  // namespace
