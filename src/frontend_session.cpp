@@ -132,6 +132,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
 
   FrontPassHooks& front = hooks.front;
   front.update = [&wiring](const game::FrontendInput& in, std::uint64_t ms) {
+    // The crosshair pictures show the Firing Range page's player.
+    wiring.frontend->rangeSeat = wiring.rangeSeat;
     wiring.frontend->update(in, static_cast<unsigned>(ms));
     // Idle long enough on the main menu: the attract, once the frame is over.
     if (wiring.frontend->attractWanted) wiring.asks.idleAttract = true;

@@ -146,9 +146,11 @@ TEST_F(Session, EachMenuPassTheFrontEndFollowsTheSettingsLookAndTheWindowsShape)
   EXPECT_EQ(f().remakeWidth, 852) << "a 16:9 window: 480 lines 853 wide, kept even";
   edited().menustyle = 0;
   loop->windowHeight = 0;  // minimised: the shape stays
+  wiring.rangeSeat = 2;    // the Firing Range page's player
   passes(1);
   EXPECT_EQ(f().style, 0);
   EXPECT_EQ(f().remakeWidth, 852);
+  EXPECT_EQ(f().rangeSeat, 2) << "the crosshair pictures show that player's sight";
 }
 
 TEST_F(Session, TheMenuToursPagesOpenOnTheFrontEndAndItsKeysBecomeKeyEvents) {
