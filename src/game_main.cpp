@@ -8,6 +8,7 @@
 #include "game/session/view_prefetch.h"
 #include "src/catch_up.h"
 #include "src/headless_run.h"
+#include "src/jukebox_tools.h"
 #include "src/loop_clock.h"
 #include "src/main_loop.h"
 #include "src/mode_finishes.h"
@@ -24,6 +25,11 @@ int gameMain(int argc, char** argv, GameParts& parts) {
   Startup start(run, parts.entry, parts.start, stdout, stderr);
   parts.entry.netArgs = [&start](const std::string& arg, const std::function<std::string()>& next,
                                  std::string& error) { return start.net.parse(arg, next, error); };
+  // The jukebox test runs over the start-up's arcade choice and folders.
+  if (!parts.start.jukeboxTest)
+    parts.start.jukeboxTest = [&start](const RunOptions&, const game::LaunchConfig&) {
+      return jukeboxTestRun(start);
+    };
   if (const int code = parseCommandLine(argc, argv, run, parts.entry, start.netError, stdout, stderr);
       code >= 0)
     return code;

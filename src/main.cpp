@@ -26,6 +26,7 @@
 #include "src/game_leave.h"
 #include "src/game_main.h"
 #include "src/game_start.h"
+#include "src/jukebox_tools.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/overlay_notices.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   parts.entry.padIcon = vesk::game::padIcon;
   parts.entry.keyIcon = vesk::game::keyIcon;
   parts.start.frontendShot = vesk::frontendShotTool;
+  vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;

@@ -1,0 +1,63 @@
+#include "src/jukebox_tools.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+
+#include "game/audio/audio.h"
+#include "game/audio/jukebox.h"
+#include "src/arcade_choice.h"
+#include "src/lengths_job.h"
+#include "src/loop_clock.h"
+#include "src/sound_roms.h"
+#include "src/startup.h"
+
+namespace vesk {
+
+void bindJukeboxTools(StartHooks& hooks) {
+  hooks.lengthsFile = game::Jukebox::lengthsFile;
+  hooks.measureArcadeFile = [](const std::vector<std::uint8_t>& program,
+                               const std::vector<std::uint8_t>& samples, const std::string& file,
+                               int part, int parts,
+                               const std::function<void(std::uint32_t, const SoundLength&,
+                                                        const std::string&)>& progress) {
+    return game::Jukebox::measureArcadeFile(
+        program, samples, file, part, parts,
+        [&progress](std::uint32_t code, const game::Jukebox::ArcadeLength& l, const std::string& note) {
+          progress(code, SoundLength{l.total, l.intro, l.loop, l.loops, l.text()}, note);
+        });
+  };
+}
+
+int jukeboxTestRun(Startup& s) {
+  game::Audio audio;
+  audio.log = [](const std::string& line) { SDL_Log("[sound] %s", line.c_str()); };
+  audio.packageDir = s.root;
+  audio.musicNumbering = s.settings.musicnumbering;
+  std::string error;
+  if (!audio.init(s.settings.pc, false, error)) {
+    std::fprintf(s.err, "jukebox test: %s\n", error.c_str());
+    return 1;
+  }
+  SoundImages& images = s.soundImages;
+  const bool board =
+      chooseArcadeRoms(s, error) &&
+      (!images.program.empty() ||
+       loadSoundRoms(s.run.regions, s.settings.arcade, images.program, images.samples, error)) &&
+      audio.startBoard(images.program, images.samples, error);
+  if (!board) std::fprintf(s.out, "jukebox test: no arcade sound board (%s)\n", error.c_str());
+  audio.stopBoard();
+  if (board) {
+    LengthsJob job;
+    job.start(s.settingsFolder, s.run.regions, s.settings.arcade);
+    WindowClock clock(nullptr);  // only its time and its sleeps
+    awaitArcadeLengths(job, clock, s.settingsFolder, s.out);
+  }
+  const auto restartBoard = [&audio, &images] {
+    std::string ignored;
+    return audio.startBoard(images.program, images.samples, ignored);
+  };
+  return game::Jukebox::test(audio, board, restartBoard, s.run.jukeboxTest, s.settingsFolder) != 0 ? 2 : 0;
+}
+
+}  // namespace vesk
