@@ -7,6 +7,7 @@
 
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
+#include "game/input/wiimotes.h"
 #include "game/settings/launch_config.h"
 #include "render/gl.h"
 #include "src/frontend_wiring.h"
@@ -53,6 +54,8 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   v.jukeboxHook = static_cast<bool>(f->openJukebox);
   v.jukebox = jukeboxView(wiring);
   v.nameEntry = f->pageId == game::Frontend::kNameEntry;
+  // A Wii Remote calibration started from its page takes the menu's input.
+  v.calibrating = wiring.wiimotes && wiring.wiimotes->calibrationSlot() >= 0;
   // Events come in window points, the picture lies in pixels; one canvas
   // pixel is one menu unit on the classic pages.
   const float points =
@@ -170,6 +173,9 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   };
   // A running binding capture takes the events first.
   hooks.menu.captureBinding = [&wiring](const SDL_Event& e) { return wiring.bindEvent(e); };
+  hooks.menu.cancelCalibration = [&wiring] {
+    if (wiring.wiimotes) wiring.wiimotes->CancelCalibration();
+  };
   hooks.menu.langChanged = [&wiring] {
     if (wiring.frontend) wiring.frontend->langChanged();
   };

@@ -262,5 +262,22 @@ TEST_F(WiiPagesOfTheSession, ThePagesShowTheRemotesOfThePads) {
   EXPECT_EQ(row("Player 3 (4P)").value(), "Disconnected / reserved");
 }
 
+TEST_F(WiiPagesOfTheSession, ACalibrationTakesTheMenusInputUntilTheEventRouteCancelsIt) {
+  session.wiimotes.inert = true;
+  build();
+  session.wiimotes.settings.enabled = true;
+  session.wiimotes.remotes[0] = {.connected = true, .known = true, .irValid = true, .battery = 80, .dots = 2};
+  EXPECT_FALSE(menuHooks.menu.view().calibrating);
+  wiring.hooks.openWiimotePage();
+  row("Player 1").activate();
+  row("Calibrate Aim").activate();
+  ASSERT_EQ(session.wiimotes.calibrationSlot(), 0);
+  EXPECT_TRUE(menuHooks.menu.view().calibrating) << "the event route holds the keys and clicks";
+  ASSERT_TRUE(menuHooks.menu.cancelCalibration);
+  menuHooks.menu.cancelCalibration();  // Escape or the pad's east button
+  EXPECT_EQ(session.wiimotes.calibrationSlot(), -1);
+  EXPECT_FALSE(menuHooks.menu.view().calibrating);
+}
+
 }  // namespace
 }  // namespace vesk
