@@ -13,6 +13,14 @@
 
 namespace vesk {
 
+bool startBoardFromRoms(Startup& s, game::Audio& audio, std::string& error) {
+  SoundImages& images = s.soundImages;
+  if (images.program.empty() &&
+      !loadSoundRoms(s.run.regions, s.settings.arcade, images.program, images.samples, error))
+    return false;
+  return audio.startBoard(images.program, images.samples, error);
+}
+
 void startAudio(Startup& s, const std::string& pcFolder, const TickClock& clock) {
   game::Audio& audio = *s.audio;
   const game::LaunchConfig& c = s.settings;
@@ -52,11 +60,8 @@ void startAudio(Startup& s, const std::string& pcFolder, const TickClock& clock)
     audio.stopBoard();
     return;
   }
-  SoundImages& images = s.soundImages;
   error.clear();
-  bool ready = !images.program.empty();
-  if (!ready) ready = loadSoundRoms(s.run.regions, c.arcade, images.program, images.samples, error);
-  if (ready && audio.startBoard(images.program, images.samples, error))
+  if (startBoardFromRoms(s, audio, error))
     SDL_Log("[sound] the arcade sound board (68000 + SCSP)");
   else
     SDL_Log("[sound] the PC sound (arcade sound board: %s)", error.c_str());

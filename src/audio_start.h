@@ -10,7 +10,9 @@
 #include "src/ticks.h"
 
 namespace vesk {
-
+namespace game {
+class Audio;
+}
 struct Startup;
 
 // The sound board's program and sample images: read on the first start that
@@ -19,6 +21,11 @@ struct Startup;
 struct SoundImages {
   std::vector<std::uint8_t> program, samples;
 };
+
+// Starts the sound board of `audio` from the session's images, read from
+// the region files or the ROM set on the first start that needs them;
+// false with the reason in error.
+bool startBoardFromRoms(Startup& s, game::Audio& audio, std::string& error);
 
 // Starts the audio of the PC folder; the session's audio-running flag then
 // says whether an output is open. clock: what decides the game's tick rate

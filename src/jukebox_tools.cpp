@@ -7,9 +7,9 @@
 #include "game/audio/audio.h"
 #include "game/audio/jukebox.h"
 #include "src/arcade_choice.h"
+#include "src/audio_start.h"
 #include "src/lengths_job.h"
 #include "src/loop_clock.h"
-#include "src/sound_roms.h"
 #include "src/startup.h"
 
 namespace vesk {
@@ -39,12 +39,7 @@ int jukeboxTestRun(Startup& s) {
     std::fprintf(s.err, "jukebox test: %s\n", error.c_str());
     return 1;
   }
-  SoundImages& images = s.soundImages;
-  const bool board =
-      chooseArcadeRoms(s, error) &&
-      (!images.program.empty() ||
-       loadSoundRoms(s.run.regions, s.settings.arcade, images.program, images.samples, error)) &&
-      audio.startBoard(images.program, images.samples, error);
+  const bool board = chooseArcadeRoms(s, error) && startBoardFromRoms(s, audio, error);
   if (!board) std::fprintf(s.out, "jukebox test: no arcade sound board (%s)\n", error.c_str());
   audio.stopBoard();
   if (board) {
@@ -53,9 +48,9 @@ int jukeboxTestRun(Startup& s) {
     WindowClock clock(nullptr);  // only its time and its sleeps
     awaitArcadeLengths(job, clock, s.settingsFolder, s.out);
   }
-  const auto restartBoard = [&audio, &images] {
+  const auto restartBoard = [&s, &audio] {
     std::string ignored;
-    return audio.startBoard(images.program, images.samples, ignored);
+    return startBoardFromRoms(s, audio, ignored);
   };
   return game::Jukebox::test(audio, board, restartBoard, s.run.jukeboxTest, s.settingsFolder) != 0 ? 2 : 0;
 }

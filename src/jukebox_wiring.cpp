@@ -11,11 +11,11 @@
 #include "game/settings/launch_config.h"
 #include "lang/language.h"
 #include "src/arcade_choice.h"
+#include "src/audio_start.h"
 #include "src/frontend_wiring.h"
 #include "src/main_loop.h"
 #include "src/menu_music.h"
 #include "src/menu_pass.h"
-#include "src/sound_roms.h"
 
 namespace vesk {
 namespace {
@@ -58,11 +58,8 @@ void FrontendWiring::bindJukebox(MainLoop& l) {
 
     j.boardStarted = false;
     box.startBoard = [&s, &audio, &j] {
-      SoundImages& images = s.soundImages;
       std::string error;
-      if ((!images.program.empty() || loadSoundRoms(s.run.regions, s.settings.arcade,
-                                                    images.program, images.samples, error)) &&
-          audio.startBoard(images.program, images.samples, error)) {
+      if (startBoardFromRoms(s, audio, error)) {
         j.boardStarted = true;
         return true;
       }

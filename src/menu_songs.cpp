@@ -8,8 +8,8 @@
 
 #include "game/audio/audio.h"
 #include "src/arcade_choice.h"
+#include "src/audio_start.h"
 #include "src/menu_music.h"
-#include "src/sound_roms.h"
 #include "src/startup.h"
 
 namespace vesk {
@@ -22,15 +22,11 @@ constexpr std::uint64_t kSongDelayNs = 250'000'000;
 // start that needs them; false with the reason in error.
 bool startBoardForSong(Startup& s, std::string& error) {
   if (s.run.regions.empty()) chooseArcadeRoms(s, error);
-  SoundImages& images = s.soundImages;
   std::string why;
-  if (images.program.empty() &&
-      !loadSoundRoms(s.run.regions, s.settings.arcade, images.program, images.samples, why)) {
-    // The choice's reason, when it failed, says more than the missing files.
-    if (error.empty()) error = why;
-    return false;
-  }
-  return s.audio->startBoard(images.program, images.samples, error);
+  if (startBoardFromRoms(s, *s.audio, why)) return true;
+  // The choice's reason, when it failed, says more than the missing files.
+  if (error.empty()) error = why;
+  return false;
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include "game/menu_pages/frontend_shot.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "assets/pc_sprites.h"
 #include "game/frontend/splash.h"
@@ -212,36 +212,6 @@ void rangePage(Frontend& f, const MenuHooks& hooks, int page) {
   f.screenExtras();
 }
 
-// The Jukebox page turned from the chosen row to row `to`, so the picture
-// shows the turn; with `bench` (a frame count) the turn is timed first.
-void jukeboxTurn(Frontend& f, int to, const char* bench) {
-  const int from = gShotJbSel;
-  std::vector<std::uint8_t> canvas;
-  if (bench) {
-    const int frames = number(bench) >= 3 ? number(bench) : 2;
-    f.gpuLayers = true;
-    f.render(canvas);
-    double sum = 0, most = 0;
-    for (int i = 0; i < frames; ++i) {
-      gShotJbSel = i % 2 == 0 ? to : from;
-      const auto t0 = std::chrono::steady_clock::now();
-      f.refreshJukebox();
-      f.render(canvas);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      sum += ms;
-      most = std::max(most, ms);
-    }
-    std::printf("front end: Jukebox page turned %.2f ms a frame (most %.2f; %d x %d pixels)\n",
-                sum / frames, most, f.canvasPixelsW(), f.canvasPixelsH());
-    f.gpuLayers = false;
-  }
-  gShotJbSel = from;
-  f.refreshJukebox();
-  f.render(canvas);
-  gShotJbSel = to;
-  f.refreshJukebox();
-}
-
 // Builds the page of a screen number; false when there is nothing to show.
 bool buildPage(Frontend& f, MenuHooks& hooks, int screen, int page,
                const std::function<bool(Frontend&)>& pageHook) {
@@ -438,11 +408,12 @@ int frontendShot(const std::string& dataDir, const std::string& outPath, int cur
   f->pointerX = cursorX;
   f->pointerY = cursorY;
   const unsigned ms = static_cast<unsigned>(number(env("VESK_FE_MS")));
+  const char* bench = env("VESK_FE_BENCH_ACT");
   if (const char* turn = env("VESK_FE_JBTURN"); turn && screen == 20)
-    jukeboxTurn(*f, number(turn), env("VESK_FE_BENCH_ACT"));
+    shotJukeboxTurn(*f, number(turn),
+                    bench ? std::optional<int>(number(bench)) : std::nullopt);
   const char* list = env("VESK_FE_DD");
-  if (const char* frames = env("VESK_FE_BENCH_ACT"))
-    shotActionBench(*f, ms, number(frames), number(list), env("VESK_FE_BENCH_LOG") != nullptr);
+  if (bench) shotActionBench(*f, ms, number(bench), number(list), env("VESK_FE_BENCH_LOG") != nullptr);
   if (list) f->openList(number(list));
   if (const char* frames = env("VESK_FE_BENCH")) shotFrameBench(*f, ms, number(frames));
 

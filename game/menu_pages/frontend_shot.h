@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ int langTour(const std::string& dataDir, const std::string& outDir,
 // focus moving, drawn for the screen and for GPU layers. `ms` is the first
 // frame's time.
 void shotActionBench(Frontend& f, unsigned ms, int frames, int list, bool log);
+// The Jukebox page turned from the chosen row to row `to`, so that the
+// picture shows the turn; with `frames` (at least 2) the turn is timed
+// first, back and forth.
+void shotJukeboxTurn(Frontend& f, int to, std::optional<int> frames);
 void shotFrameBench(Frontend& f, unsigned ms, int frames);
 
 // The harness's sample data.

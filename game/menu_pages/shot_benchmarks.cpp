@@ -1,8 +1,8 @@
-// The screenshot harness's timings of the page it built: the action
-// benchmark (rows scrolled by the wheel, a row's list opened and closed)
-// and the frame benchmark (still and moving focus, drawn for the screen and
-// for GPU layers). They time only the front end's own update and drawing
-// and print to the standard output.
+// The screenshot harness's timings of the page it built: the Jukebox page
+// turned, the action benchmark (rows scrolled by the wheel, a row's list
+// opened and closed) and the frame benchmark (still and moving focus, drawn
+// for the screen and for GPU layers). They time only the front end's own
+// update and drawing and print to the standard output.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,6 +47,34 @@ void shotActionBench(Frontend& f, unsigned ms, int frames, int list, bool log) {
                 pass, sum / frames, most, built / frames, f.canvasPixelsW(), f.canvasPixelsH());
   }
   f.gpuLayers = false;
+}
+
+void shotJukeboxTurn(Frontend& f, int to, std::optional<int> frames) {
+  const int from = gShotJbSel;
+  std::vector<std::uint8_t> canvas;
+  if (frames) {
+    const int n = std::max(*frames, 2);
+    f.gpuLayers = true;
+    f.render(canvas);
+    double sum = 0, most = 0;
+    for (int i = 0; i < n; ++i) {
+      gShotJbSel = i % 2 == 0 ? to : from;
+      const auto t0 = std::chrono::steady_clock::now();
+      f.refreshJukebox();
+      f.render(canvas);
+      const double ms = msSince(t0, std::chrono::steady_clock::now());
+      sum += ms;
+      most = std::max(most, ms);
+    }
+    std::printf("front end: Jukebox page turned %.2f ms a frame (most %.2f; %d x %d pixels)\n",
+                sum / n, most, f.canvasPixelsW(), f.canvasPixelsH());
+    f.gpuLayers = false;
+  }
+  gShotJbSel = from;
+  f.refreshJukebox();
+  f.render(canvas);
+  gShotJbSel = to;
+  f.refreshJukebox();
 }
 
 void shotFrameBench(Frontend& f, unsigned ms, int frames) {
