@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "game/modes/boss_mode.h"
+#include "game/modes/score_name.h"
 #include "util/file_io.h"
-#include "util/utf8.h"
 
 namespace vesk::game {
 namespace {
@@ -40,10 +40,8 @@ bool BossTimes::load(const std::string& path) {
     if (!(fields >> id >> name >> ms) || id < kFirstId || id > kLastId) continue;
     int& next = filled[std::size_t(id - kFirstId)];
     if (next >= kRows) continue;
-    if (name == "_") name.clear();
-    std::replace(name.begin(), name.end(), '_', ' ');
     read.tables[std::size_t(id - kFirstId)][std::size_t(next++)] = {
-        util::utf8Head(name, kNameBytes), std::clamp(ms, 0, BossMode::kLongestMs)};
+        scoreFileName(std::move(name), kNameBytes), std::clamp(ms, 0, BossMode::kLongestMs)};
   }
   *this = std::move(read);
   return true;

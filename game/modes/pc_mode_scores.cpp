@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "game/modes/score_name.h"
 #include "util/file_io.h"
-#include "util/utf8.h"
 
 namespace vesk::game {
 namespace {
@@ -38,9 +38,7 @@ bool PcModeScores::load(const std::string& path) {
     row.score = std::clamp(row.score, 0, kMostScore);
     row.character = std::clamp(row.character, 0, kLastCharacter);
     row.stage = std::clamp(row.stage, 0, kLastStage);
-    if (row.name == "_") row.name.clear();
-    std::replace(row.name.begin(), row.name.end(), '_', ' ');
-    row.name = util::utf8Head(row.name, kNameBytes);
+    row.name = scoreFileName(std::move(row.name), kNameBytes);
     read.rows[next++] = std::move(row);
   }
   *this = std::move(read);
