@@ -106,6 +106,9 @@ class LiveStillsTest : public test::GlTest {
  protected:
   test::TempDir dir;
   StillNames names{dir.path().string() + "/", ""};
+  // Made before the stills, so that it outlives their writer threads, whose
+  // last lines may come after the test's end.
+  test::LogCapture log;
   LiveStills stills{names};
   const std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(4 * 3 * 3, 200);
   std::atomic<bool> readOnMain{false};
@@ -203,7 +206,6 @@ TEST_F(LiveStillsTest, ABrokenSlideIsTriedOnceAndTheStillReadOncePerKey) {
 }
 
 TEST_F(LiveStillsTest, CaptureTakesTwoSlidesAModeAndMarksThemPresentOnceWhole) {
-  test::LogCapture log;
   stills.slides("k", "", 1, true);
   EXPECT_TRUE(stills.captureWanted("k", "", 1));
   int readBacks = 0;
@@ -271,7 +273,6 @@ TEST_F(LiveStillsTest, ReadOnlySettingsWriteNothingAndCaptureNothingButShowTheFi
 }
 
 TEST_F(LiveStillsTest, TheStartStillIsWrittenWholeOffTheMainThread) {
-  test::LogCapture log;
   stills.captureStill("", 1, 4, 3, rgb);
   const std::string name = names.slide("", 1, 0);
   ASSERT_TRUE(until([&] { return log.has(std::string("live attract: the start's still saved (") + name + ")"); }));
