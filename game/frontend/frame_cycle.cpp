@@ -46,6 +46,7 @@ Widget* backWidget(Widget* w) {
 
 void Frontend::update(const FrontendInput& input, unsigned now) {
   ++updateCount;
+  clockMs = now;
   if (splashStage >= 0) {
     splashTick(input, now);
     return;

@@ -395,6 +395,76 @@ class Frontend {
   void nameKey(int code);
   void nameDone();
 
+  // --- The remake look: what the core and the main loop keep for it -------
+  // The front end's clock in milliseconds, advanced by every update.
+  unsigned clockMs = 0;
+  // Set by the main loop each frame: the remake frame goes to the GPU as
+  // layers; clear, it ends as one picture in the canvas.
+  bool layered = false;
+  // The mouse or a gun has been used since the last key: the hand shows and
+  // moves freely.
+  bool pointerMode = false;
+
+  // --- The remake look: the draw target, pixel writes and colours ----------
+  // Every remake primitive writes through the draw target in whole-canvas
+  // pixels: pixel (x, y) lands at (x, y) - targetOrigin of `target` and is
+  // dropped outside targetSize, so the same drawing lands in the canvas or
+  // in an off-screen tile.
+  std::vector<std::uint8_t>* target = nullptr;
+  int targetOrigin[2] = {0, 0};
+  int targetSize[2] = {0, 0};
+  // The frame's blood colour; art drawn in red takes its hue through `tint`.
+  static constexpr unsigned kAccentRed = 0xA00C08;
+  unsigned accentColour = kAccentRed;
+  // One pixel blended source-over (straight alpha) at canvas pixel (x, y).
+  void rBlend(int x, int y, unsigned colour, float alpha);
+  // `colour` with its red part moved to the accent's hue; greys stay grey.
+  unsigned tint(unsigned colour) const;
+  // A sprite's RGBA pixels, fetched once and kept while the front end lives
+  // (empty for a sprite the set lacks).
+  const std::vector<std::uint8_t>& glyphImage(int sprite) const;
+  mutable std::map<int, std::vector<std::uint8_t>> glyphImages;
+
+  // --- The remake look: canvas drawing -------------------------------------
+
+  // --- The remake look: frame compositor -----------------------------------
+
+  // --- The remake look: GPU layers -----------------------------------------
+
+  // --- The remake look: text -----------------------------------------------
+
+  // --- The remake look: paper and torn edges -------------------------------
+
+  // --- The remake look: blood art ------------------------------------------
+
+  // --- The remake look: blood splatters ------------------------------------
+
+  // --- The remake look: page shell -----------------------------------------
+
+  // --- The remake look: focus navigation -----------------------------------
+
+  // --- The remake look: main menu, quit and players pages ------------------
+
+  // --- The remake look: button prompts and pad glyphs ----------------------
+
+  // --- The remake look: backdrop -------------------------------------------
+
+  // --- The remake look: settings previews ----------------------------------
+
+  // --- The remake look: settings page --------------------------------------
+
+  // --- The remake look: drop-down lists ------------------------------------
+
+  // --- The remake look: chapter and Boss Mode pages ------------------------
+
+  // --- The remake look: ranking and best-times pages -----------------------
+
+  // --- PC Mode: character select -------------------------------------------
+
+  // --- PC Mode: character texts and portraits ------------------------------
+
+  // --- The Firing Range page -----------------------------------------------
+
   // --- Members, in the order the program and the pages rely on ------------
   int style = 0;  // 0 Classic PC, 1 Remake
   bool gpuLayers = false;
