@@ -454,6 +454,16 @@ class Frontend {
   // --- The remake look: text -----------------------------------------------
 
   // --- The remake look: paper and torn edges -------------------------------
+  // A light torn paper sheet with its drop shadow over the rectangle (x, y,
+  // w, h): `seed` shapes every noise of it, `tilt` shears it (each column
+  // moves down by its distance from the centre times tilt), `kind` picks the
+  // paper: 0 cream with a red stain rising from the bottom, 1 beige, other
+  // values grey.
+  void rPaper(float x, float y, float w, float h, int seed, float tilt, int kind);
+  // A dark torn panel over the rectangle, lit softly from the top, darker at
+  // its edges, soaked with blood from the bottom when `bloody`, at opacity
+  // `alpha`.
+  void rTorn(float x, float y, float w, float h, int seed, bool bloody, float alpha);
 
   // --- The remake look: blood art ------------------------------------------
 
