@@ -427,6 +427,26 @@ class Frontend {
   mutable std::map<int, std::vector<std::uint8_t>> glyphImages;
 
   // --- The remake look: canvas drawing -------------------------------------
+  // Positions and sizes are logical units, turned into canvas pixels with
+  // `scale`; pixels outside the draw target are dropped.
+  // A w x h RGBA picture scaled bilinearly into the rectangle (x, y, dw, dh)
+  // at opacity `alpha`; the picture's alpha only masks (0 absent, else
+  // present).
+  void rImage(const std::vector<std::uint8_t>& rgba, int w, int h, float x, float y, float dw,
+              float dh, float alpha);
+  // The same at full opacity through an averaging box filter, for pictures
+  // much larger than their rectangle.
+  void rImageSoft(const std::vector<std::uint8_t>& rgba, int w, int h, float x, float y, float dw,
+                  float dh);
+  // An antialiased chevron centred at (x, y), half-extent |size|: pointing
+  // down for size > 0, up for size < 0.
+  void rChevron(float x, float y, float size, unsigned colour, float alpha);
+  // A distressed hand print in the box x +- 0.6 size, y +- 0.6 size: red and
+  // nearly opaque when `on`, else faint grey.
+  void rHand(float x, float y, float size, bool on);
+  // The ink for `colour` on the light paper: tinted, and darkened to a
+  // luminance of at most 105.
+  unsigned paperInk(unsigned colour) const;
 
   // --- The remake look: frame compositor -----------------------------------
 
@@ -478,6 +498,16 @@ class Frontend {
 
 
   // --- The remake look: paper and torn edges -------------------------------
+  // A light torn paper sheet with its drop shadow over the rectangle (x, y,
+  // w, h): `seed` shapes every noise of it, `tilt` shears it (each column
+  // moves down by its distance from the centre times tilt), `kind` picks the
+  // paper: 0 cream with a red stain rising from the bottom, 1 beige, other
+  // values grey.
+  void rPaper(float x, float y, float w, float h, int seed, float tilt, int kind);
+  // A dark torn panel over the rectangle, lit softly from the top, darker at
+  // its edges, soaked with blood from the bottom when `bloody`, at opacity
+  // `alpha`.
+  void rTorn(float x, float y, float w, float h, int seed, bool bloody, float alpha);
 
   // --- The remake look: blood art ------------------------------------------
 
