@@ -510,6 +510,33 @@ class Frontend {
   void rTorn(float x, float y, float w, float h, int seed, bool bloody, float alpha);
 
   // --- The remake look: blood art ------------------------------------------
+  // One splash picture of the arcade's art: where it has pixels and how
+  // bright each is against the picture's brightest, rows top to bottom.
+  struct BloodArt {
+    int width = 0, height = 0;       // in texels; 0 while the picture is absent
+    std::vector<std::uint8_t> cover;  // 255 where the picture has a pixel, else 0
+    std::vector<std::uint8_t> shade;  // 0 to 255; 0 where cover is 0
+  };
+  // The folder of the arcade region files (empty: none known). Naming one
+  // while the pictures in use are the PC edition's loads them again.
+  void setArcadeRegions(const std::string& folder);
+  // The six pictures, once: from the arcade program's data when all six
+  // decode, else the PC edition's sprites 1150 to 1155.
+  void loadBloodArt();
+  // Picture `art` (0 to 5) centred on (x, y) in logical units, `size` units
+  // high and `stretch` times its own proportions wide, turned by `angle`
+  // radians (clockwise on the canvas), mirrored when `flip` is set, with
+  // opacity `alpha` and brightness `bright`, in the accent's hue.
+  void rBlood(int art, float x, float y, float size, float angle, float alpha, bool flip, float stretch,
+              float bright);
+  // The blood colour of the moment, 0xRRGGBB: the chosen colour scaled to
+  // a brightest channel of 176, or the blood choice's own colour.
+  // (`bloodColour` is the classic Options page's blood choice.)
+  unsigned remakeBloodColour(bool smooth) const;
+  BloodArt bloodArt[6];
+  bool bloodArtLoaded = false;  // a load has been made, good or not
+  bool bloodArtArcade = false;  // all six came from the arcade data
+  std::string arcadeRegions;
 
   // --- The remake look: blood splatters ------------------------------------
 
