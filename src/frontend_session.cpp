@@ -181,6 +181,10 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   hooks.menu.langChanged = [&wiring] {
     if (wiring.frontend) wiring.frontend->langChanged();
   };
+  // New PC Mode portraits show at once on a page that shows portraits.
+  hooks.portraits.changed = [&wiring] {
+    if (wiring.frontend) wiring.frontend->pcPortraitsChanged();
+  };
 
   bindTour(hooks.tour, wiring);
 

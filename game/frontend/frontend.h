@@ -615,6 +615,30 @@ class Frontend {
   // --- PC Mode: character select -------------------------------------------
 
   // --- PC Mode: character texts and portraits ------------------------------
+  // Sets `w`'s text to character `ch`'s name fitted into `room` units: in
+  // the large centred font when it fits there, else in the small one (the
+  // widget then 7 units lower), shortened when even that is too wide.
+  void pcNameText(Widget* w, int ch, int room);
+  // The fitting of a name behind `pcNameText` and the score table's
+  // character column: the large and small styles, and the margin the small
+  // text keeps inside `room`. The widget's maxTextWidth becomes `room`.
+  void pcNameFit(Widget* w, const std::string& name, int room, std::uint32_t large, std::uint32_t small,
+                 int margin);
+  // The lines that say what an extra character (7 to 19) plays as; none for
+  // the others.
+  std::vector<std::string> pcExtraNotes(int ch) const;
+  // The sprite number of a character's big or small portrait; 0 while an
+  // extra character has none.
+  int pcPortraitId(int ch, bool small) const;
+  // Stores a picture made for an extra character (7 to 19) as its portrait;
+  // ignored for the others.
+  void setPcPortrait(int ch, bool small, int width, int height, std::vector<std::uint8_t> pixels);
+  // New portraits were stored: the page on show is built again when it shows
+  // portraits.
+  void pcPortraitsChanged();
+  // The PC Mode table's four columns on the classic high-score page: name,
+  // stage, score, and the character with its small portrait.
+  void pcModeRankColumns(Widget* parent, const std::vector<RankRow>& rows);
 
   // --- The Firing Range page -----------------------------------------------
 
