@@ -51,6 +51,16 @@ constexpr float kArtEdgeFade = 24;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// A cached layer's key: a prefix and numbers in decimal, comma-separated.
+std::string layerKey(const char* prefix, const int* numbers, int count) {
+  std::string key(prefix);
+  for (int i = 0; i < count; ++i) {
+    if (i) key.push_back(',');
+    key.append(std::to_string(numbers[i]));
+  }
+  return key;
+}
+
 // The page art: the sprite scaled over the 640 x 480 area centred across
 // the page, faded out at its edges and its bottom. Each row writes only its
 // own pixels, so rows may run on the row pool.
@@ -216,8 +226,7 @@ void Frontend::drawRPanel(Widget& root) {
   // picture, each 30 units wide.
   if (style != kPanelQuit) {
     const float cx = px + pw * 0.5f, by = py + ph - 2;
-    const std::string key = "B" + std::to_string(panelRect[0]) + "," + std::to_string(panelRect[1]) + "," +
-                            std::to_string(panelRect[2]) + "," + std::to_string(panelRect[3]);
+    const std::string key = layerKey("B", panelRect, 4);
     rCached(key, px, by - 30, pw, 60, 0, [&] {
       loadBloodArt();
       const BloodArt& drip = bloodArt[kDripArt];
@@ -238,7 +247,8 @@ void Frontend::drawRPage(Widget&) {
     const int aw = menuSprites.width(n), ah = menuSprites.height(n);
     const std::vector<std::uint8_t>& pixels = glyphImage(n);
     if (aw > 0 && ah > 0 && pixels.size() >= static_cast<std::size_t>(aw) * ah * 4) {
-      const std::string key = "ART" + std::to_string(n) + "," + std::to_string(W);
+      const int parts[2] = {n, W};
+      const std::string key = layerKey("ART", parts, 2);
       rCached(key, (W - kArtWidth) * 0.5f, 0, kArtWidth, kPageHeight, 0,
               [&] { drawPageArt(*this, n, aw, ah, pixels); });
     }
