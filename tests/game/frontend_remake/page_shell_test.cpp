@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/frontend.h"
@@ -134,6 +135,67 @@ TEST_F(RemakeShell, ThePanelBleedsFromItsBottomEdgeExceptOnTheQuitPage) {
   const Frontend::Tile& banner = f.layerTiles.at("B282,150,290,148");
   EXPECT_EQ(banner.w, 581);  // 282 to 572 units at 2 pixels a unit, and one more
   for (const std::uint8_t b : banner.pixels) ASSERT_EQ(b, 0);
+}
+
+// Paper and torn panels render once into layers keyed by their arguments, so
+// the keys show what was asked for.
+TEST_F(RemakeShell, StripsLieOnPaperOfTheirKindAndLeanByTheirSeed) {
+  f.remakeBegin(Frontend::kQuit, "quit");
+  target(2.0f);
+  f.stackReset();
+  struct Case {
+    int style, seed;
+    bool hot;
+    const char* paper;
+  };
+  const Case cases[] = {
+      {0, 7, false, "P100,100,200,30,7,0,1"},
+      {0, 5, false, "P100,100,200,30,5,0.006,1"},
+      {0, -1, false, "P100,100,200,30,-1,-0.012,1"},  // the remainder keeps the seed's sign
+      {0, 7, true, "P100,98,210,34,7,0,0"},            // moved 5 right, grown 5 and 2
+      {1, 7, false, "P100,100,200,30,7,0,2"},
+      {3, 7, false, "P100,100,200,30,7,0,1"},
+      {4, 7, false, "P100,100,200,30,7,0,0"},
+      {4, 7, true, "P96,97,208,36,7,0,0"},  // grown 4 and 3, not moved
+  };
+  for (const Case& c : cases) {
+    Widget* strip = f.rStripButton(100, 100, 200, 30, "Yes", "", [] {}, c.seed);
+    strip->row = c.style;
+    if (c.hot) strip->flags |= Hovered;
+    f.layerTiles.clear();
+    f.drawRStrip(*strip);
+    EXPECT_EQ(f.layerTiles.count(c.paper), 1u) << c.paper;
+  }
+  f.layerTiles.clear();
+  Widget* heading = f.rStripButton(100, 100, 200, 30, "Yes", "", [] {}, 0);
+  heading->row = 2;
+  f.drawRStrip(*heading);
+  EXPECT_TRUE(f.layerTiles.empty()) << "a heading has no paper";
+}
+
+TEST_F(RemakeShell, PanelsAndFramesAreTornPanelsOfTheirKind) {
+  f.remakeBegin(Frontend::kMainMenu, "main0");
+  target(2.0f);
+  f.stackReset();
+  const int panel[4] = {282, 150, 290, 148};
+  std::copy(std::begin(panel), std::end(panel), f.panelRect);
+  for (const auto& [style, key] : std::vector<std::pair<int, std::string>>{
+           {0, "T282,150,290,148,3,1,0.94"}, {1, "T282,150,290,148,9,1,0.94"},
+           {2, "T282,150,290,148,5,1,0.94"}, {3, "T282,150,290,148,5,1,0.94"}}) {
+    f.root->row = style;
+    f.layerTiles.clear();
+    f.drawRPanel(*f.root);
+    EXPECT_EQ(f.layerTiles.count(key), 1u) << style;
+  }
+
+  f.remakePage(Frontend::kPcMode, "pcmode", false);
+  f.layerTiles.clear();
+  f.drawRPage(*f.root);
+  EXPECT_TRUE(f.layerTiles.empty()) << "no art, no frame";
+  const int frame[5] = {20, 30, 600, 400, 7};
+  std::copy(std::begin(frame), std::end(frame), f.pageFrame);
+  f.drawRPage(*f.root);
+  EXPECT_EQ(f.layerTiles.count("T20,30,600,400,7,1,0.94"), 1u);
 }
 
 TEST_F(RemakeShell, APageWithArtHasItsOwnRootAndNoPanel) {
