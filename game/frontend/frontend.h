@@ -558,7 +558,7 @@ class Frontend {
 
   // --- The remake look: page shell -----------------------------------------
   // Starts a page: the old tree is freed, the page state set afresh, and a
-  // new root covers the page.
+  // new root covers the page, drawn as the torn panel (`drawRPanel`).
   void remakeBegin(int id, const std::string& name);
   // As remakeBegin, with a root that draws the page art and the page frame.
   void remakePage(int id, const std::string& name, bool quiet);
@@ -568,11 +568,17 @@ class Frontend {
   // A menu strip; without an action it is a plain strip that takes no focus.
   Widget* rStripButton(int x, int y, int w, int h, const std::string& label,
                        const std::string& help, std::function<void()> action, int seed);
-  // The root of a page with art: the page art, faded at its edges.
+  // The root of a shell page: the torn panel over `panelRect` by the panel
+  // style (`row`), with blood running from its bottom edge.
+  void drawRPanel(Widget& w);
+  // The root of a page with art: the page art, faded at its edges, and the
+  // torn page frame.
   void drawRPage(Widget& w);
   // A menu strip by its style (`row`): a normal strip, a plain strip, a
   // heading, or a compact tile (selected or not); lit while focused.
   void drawRStrip(Widget& w);
+  // A centred label in the colour `row`, shrunk to `maxTextWidth`.
+  void drawRLabel(Widget& w);
   // Switches the page's tab: the page's own tab hook, else tab 0 is the
   // Options page and tab n the settings category n - 1.
   void remakeTab(int tab);
