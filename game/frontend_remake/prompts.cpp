@@ -97,8 +97,8 @@ void Frontend::remakePrompts(Widget* parent, bool pageKeys, std::function<void()
   };
   std::vector<Entry> entries;
   if (pageKeys && !(promptMode && isVrStyle(promptStyle))) {
-    // The tab keys show here; switching tabs by them is the focus
-    // navigation's.
+    // The tab keys' lines; the keys themselves reach the page through the
+    // focus navigation.
     entries.push_back({"Right", "E", "RB", {}, 0});
     entries.push_back({"Left", "Q", "LB", {}, 0});
   }

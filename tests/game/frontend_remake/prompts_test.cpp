@@ -18,8 +18,7 @@
 #include "game/input/pad_style.h"
 #include "game/input/prompt_icons.h"
 #include "lang/language.h"
-#include "tests/game/frontend/menu_font.h"
-#include "tests/lang/language_fixture.h"
+#include "tests/game/frontend_remake/remake_canvas.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk::game {
@@ -43,29 +42,16 @@ void writeIcon(const std::string& path, unsigned colour, int w = 16, int h = 16)
   ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr), 0) << image.message;
 }
 
-class RemakePrompts : public test::LanguageTest {
+class RemakePrompts : public test::RemakeCanvas {
  protected:
   static constexpr int kW = 1280, kH = 960;
-  RemakePrompts() {
-    fe.scale = 2.0f;
-    fe.logicalWidth = 640;
-    fe.target = &canvas;
-    fe.targetSize[0] = kW, fe.targetSize[1] = kH;
+  RemakePrompts() : RemakeCanvas(kW, kH) {
     fe.stackReset();
     Frontend::promptIconDir = icons.path().string();
   }
   ~RemakePrompts() override { Frontend::promptIconDir.clear(); }
 
   std::string iconFile(const std::string& relative) const { return icons.file(relative + ".png"); }
-  const std::uint8_t* px(int x, int y) const { return canvas.data() + (std::size_t(y) * kW + std::size_t(x)) * 4; }
-  std::uint32_t rgb(int x, int y) const {
-    const std::uint8_t* p = px(x, y);
-    return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
-  }
-  bool blank() const {
-    return std::all_of(canvas.begin(), canvas.end(), [](std::uint8_t b) { return b == 0; });
-  }
-  void clear() { std::fill(canvas.begin(), canvas.end(), 0); }
   // The legend's widgets, top child first.
   std::vector<Widget*> legend(bool pageKeys, std::function<void()> back = {}) {
     fe.freeTree();
@@ -85,10 +71,7 @@ class RemakePrompts : public test::LanguageTest {
                        [&](const auto& t) { return t.first.rfind(head, 0) == 0; });
   }
 
-  Frontend fe;
-  test::MenuFont font{fe};
   test::TempDir icons;
-  std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(std::size_t(kW) * kH * 4, 0);
 };
 
 TEST_F(RemakePrompts, TheLegendByPage) {
