@@ -97,10 +97,17 @@ void Frontend::remakePrompts(Widget* parent, bool pageKeys, std::function<void()
   };
   std::vector<Entry> entries;
   if (pageKeys && !(promptMode && isVrStyle(promptStyle))) {
-    // The tab keys' lines; the keys themselves reach the page through the
-    // focus navigation.
-    entries.push_back({"Right", "E", "RB", {}, 0});
-    entries.push_back({"Left", "Q", "LB", {}, 0});
+    // The tab keys' lines open the next or previous tab, wrapping, in the
+    // tab row's own direction.
+    auto step = [this](int d) {
+      return [this, d] {
+        const int n = tabCount;
+        if (n <= 0) return;
+        remakeTab(((n + tabIndex + (tabsReversed ? -d : d)) % n + n) % n);
+      };
+    };
+    entries.push_back({"Right", "E", "RB", step(1), 0});
+    entries.push_back({"Left", "Q", "LB", step(-1), 0});
   }
   const bool mainTop = pageId == kMainMenu && mainGroup == 0;
   entries.push_back(
@@ -163,6 +170,7 @@ void Frontend::drawRPrompt(Widget& w) {
   const float cx = static_cast<float>(w.rtlMirror ? x + 15 : x + width - 15);
   const float yTop = static_cast<float>(y) + static_cast<float>(height - 18) / 2, cy = yTop + 9;
 
+  rBlood(2, cx + 4, cy - 2, 40, 0.38f, 0.72f, false, 1, 1);
   if (!rPadGlyph(glyph, cx, cy, 9)) {
     rKeyCap(cx - capW / 2, yTop, capW, 18, round);
     if (!rPadSymbol(glyph, cx, cy, 9)) rText(glyph, cx, yTop + 5.5f, 7, kGlyphInk, 1, 0, 0, 0);

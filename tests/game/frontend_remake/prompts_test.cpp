@@ -150,6 +150,37 @@ TEST_F(RemakePrompts, BackIsTheEscapeTargetAndStopsTheWalk) {
   }
 }
 
+TEST_F(RemakePrompts, TheTabLinesOpenTheNextAndPreviousTabs) {
+  std::vector<int> opened;
+  fe.remakeTabChanged = [&](int tab) { opened.push_back(tab); };
+  const struct {
+    int count, current;
+    bool reversed;
+    std::vector<int> rightThenLeft;
+  } cases[] = {
+      {3, 2, false, {0, 1}},  // Right on the last tab wraps to the first
+      {3, 0, false, {1, 2}},
+      {3, 0, true, {2, 1}},  // mirrored tabs: Right is the previous one
+      {1, 0, false, {0, 0}},
+      {0, -1, false, {}},  // no tabs: nothing opens
+  };
+  for (const auto& c : cases) {
+    fe.pageId = Frontend::kSettingsList;
+    const std::vector<Widget*> got = legend(true);
+    fe.tabCount = c.count;
+    fe.tabIndex = c.current;
+    fe.tabsReversed = c.reversed;
+    opened.clear();
+    ASSERT_EQ(got[0]->text, "Right");
+    ASSERT_EQ(got[1]->text, "Left");
+    fe.walking = true;
+    got[0]->onActivate(*got[0]);
+    EXPECT_FALSE(fe.walking);
+    got[1]->onActivate(*got[1]);
+    EXPECT_EQ(opened, c.rightThenLeft) << c.count << " " << c.current;
+  }
+}
+
 TEST_F(RemakePrompts, AColumnUnlessItWouldCoverThePanel) {
   const int maxW = int(std::ceil(std::max(fe.rTextWidth("Accept", 12), fe.rTextWidth("Back", 12))));
   const int colX = 640 - maxW - 59;
