@@ -405,6 +405,18 @@ class Frontend {
   // The mouse or a gun has been used since the last key: the hand shows and
   // moves freely.
   bool pointerMode = false;
+  // The button legend's device, kept current from the last input device and
+  // the Button Icons setting: pad prompts (1) or key prompts (0), and the
+  // pad's prompt style.
+  std::uint8_t promptMode = 0;
+  int promptStyle = 0;
+  // The Button Style setting (0 Plume icons, 1 Tolva icons, 2 or more drawn
+  // buttons) and the Icon Outline setting.
+  int buttonStyle = 0;
+  std::uint8_t iconOutline = 0;
+  // The Button Icons setting: 0 the last device's own prompts, else the pad
+  // style (or the keyboard) always shown.
+  int buttonIcons = 0;
 
   // --- The remake look: the draw target, pixel writes and colours ----------
   // Every remake primitive writes through the draw target in whole-canvas
@@ -621,6 +633,32 @@ class Frontend {
   bool restoreFocus = false;  // a main-menu entry's action is running
 
   // --- The remake look: button prompts and pad glyphs ----------------------
+  // The page's button legend in its bottom right corner: Accept, Back (Quit
+  // on the main menu's top level, the page's Escape target elsewhere but on
+  // the main menu and the quit page) and, with `pageKeys`, the tab keys.
+  void remakePrompts(Widget* parent, bool pageKeys, std::function<void()> back);
+  // Draw member of one legend line: the button of the last input device
+  // (icon, drawn symbol, or key cap with its text) and the action's name.
+  void drawRPrompt(Widget& w);
+  // A word of generic pad buttons ("A", "LB/RB") in the current pad's names.
+  std::string padKey(const std::string& word) const;
+  // The glyph is drawn on a round cap.
+  bool ringKey(const std::string& glyph) const;
+  // The icon files (below the icon folder, without ".png") of each
+  // '/'-separated part of a word; empty unless every part has one.
+  std::vector<std::string> padIconsOf(const std::string& word) const;
+  // The icon-pack pictures of a word centred at (x, y), half-size r; false
+  // when the word has no icons.
+  bool rPadGlyph(const std::string& word, float x, float y, float r);
+  // The drawn face-button, arrow or menu symbol of a glyph in the square of
+  // half-size r around (x, y); false for a glyph without one.
+  bool rPadSymbol(const std::string& glyph, float x, float y, float r);
+  // An empty key cap in the box, round or with corners of radius 3.
+  void rKeyCap(float x, float y, float w, float h, bool circular);
+  // The legend's device from a frame of input and the Button Icons setting.
+  void promptDevice(const FrontendInput& in);
+  // The prompt-icon folder, set once at start; empty: no icons.
+  static std::string promptIconDir;
 
   // --- The remake look: backdrop -------------------------------------------
 
