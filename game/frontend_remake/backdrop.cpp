@@ -222,6 +222,7 @@ bool Frontend::rBackground() {
 
 Frontend::RemakeLayers* Frontend::backdropLayers() {
   const Saved<int> width(logicalWidth, remakeWidth);
+  accentColour = remakeBloodColour(false);
   {
     const Saved<bool> gpu(layered, true);
     const Saved<bool> quiet(quietBackdrop, true);
@@ -249,6 +250,7 @@ std::vector<std::uint8_t> Frontend::backdropPicture(int w, int h) {
   const Saved<int> width(logicalWidth, view);
   const Saved<bool> gpu(layered, false);
   const Saved<bool> quiet(quietBackdrop, true);
+  accentColour = remakeBloodColour(false);
   backdropKey = ~std::uint64_t{0};
   rBackground();
   if (view <= 0) return out;

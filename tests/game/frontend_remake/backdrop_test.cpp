@@ -292,6 +292,14 @@ TEST_F(RemakeBackdrop, GalleryLayersAreTheQuietBackdropAtTheViewWidth) {
   // The view is 1000 units wide: K = max(1000 / 64, 480 / 48) x 1.08.
   EXPECT_NEAR(l.backdropUv[2] - l.backdropUv[0], 1000 / (1000.0 / 64 * 1.08) / 64, 1e-5);
   EXPECT_EQ(fe.vignetteWidth, 1000);
+
+  // The tint follows the blood colour chosen for the menus (green here:
+  // 0x1E8A12, whose green 138 gives g = 0.8625).
+  fe.bloodColour = 1;
+  fe.backdropLayers();
+  EXPECT_EQ(fe.accentColour, 0x1E8A12u);
+  EXPECT_NEAR(l.backdropMul[1], (0.95 * 0.8625 + 0.55 - 1) * 0.3 + 1, 1e-5);
+  EXPECT_NEAR(l.backdropAdd[1], 14 * 0.8625 * 0.3, 1e-5);
 }
 
 TEST_F(RemakeBackdrop, TheScreenshotPictureLetterboxesTheQuietBackdrop) {
@@ -320,9 +328,28 @@ TEST_F(RemakeBackdrop, TheScreenshotPictureLetterboxesTheQuietBackdrop) {
   EXPECT_FALSE(fe.quietBackdrop);
   EXPECT_EQ(fe.logicalWidth, 640);
 
+  // In the menus' blood colour, blue here.
+  fe.bloodColour = 2;
+  const std::vector<std::uint8_t> blue = fe.backdropPicture(1280, 720);
+  const std::uint8_t* centre = blue.data() + (360 * 1280 + 640) * 3;
+  EXPECT_GT(centre[2], centre[0]);
+  EXPECT_EQ(fe.accentColour, 0x1630B4u);
+
   EXPECT_TRUE(fe.backdropPicture(0, 0).empty());
   EXPECT_TRUE(fe.backdropPicture(-3, 10).empty());
   EXPECT_EQ(fe.backdropPicture(1, 1).size(), 3u);
+}
+
+TEST_F(RemakeBackdrop, NamingTheArcadeRegionsOverThePcBloodDrawsTheBackdropAgain) {
+  grey209(90);
+  fe.clockMs = 500;
+  EXPECT_TRUE(fe.rBackground());
+  fe.bloodArtLoaded = true;
+  fe.bloodArtArcade = false;
+  fe.setArcadeRegions("/regions");
+  EXPECT_TRUE(fe.rBackground());
+  fe.setArcadeRegions("/regions");
+  EXPECT_FALSE(fe.rBackground());
 }
 
 TEST_F(RemakeBackdrop, TheShadeSetsOnlyAlphaFadingOutAtTheSides) {
