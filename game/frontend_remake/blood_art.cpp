@@ -188,10 +188,7 @@ void Frontend::setArcadeRegions(const std::string& folder) {
   arcadeRegions = folder;
   // Pictures taken from the PC edition give way to the arcade's on the next
   // drawing.
-  if (bloodArtLoaded && !bloodArtArcade && !folder.empty()) {
-    bloodArtLoaded = false;
-    backdropKey = ~std::uint64_t{0};  // the backdrop is drawn again too
-  }
+  if (bloodArtLoaded && !bloodArtArcade && !folder.empty()) bloodArtLoaded = false;
 }
 
 void Frontend::loadBloodArt() {

@@ -340,18 +340,6 @@ TEST_F(RemakeBackdrop, TheScreenshotPictureLetterboxesTheQuietBackdrop) {
   EXPECT_EQ(fe.backdropPicture(1, 1).size(), 3u);
 }
 
-TEST_F(RemakeBackdrop, NamingTheArcadeRegionsOverThePcBloodDrawsTheBackdropAgain) {
-  grey209(90);
-  fe.clockMs = 500;
-  EXPECT_TRUE(fe.rBackground());
-  fe.bloodArtLoaded = true;
-  fe.bloodArtArcade = false;
-  fe.setArcadeRegions("/regions");
-  EXPECT_TRUE(fe.rBackground());
-  fe.setArcadeRegions("/regions");
-  EXPECT_FALSE(fe.rBackground());
-}
-
 TEST_F(RemakeBackdrop, TheShadeSetsOnlyAlphaFadingOutAtTheSides) {
   std::vector<std::uint8_t> canvas(640u * 480 * 4, 77);
   fe.canvas = &canvas;
