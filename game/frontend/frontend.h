@@ -484,10 +484,62 @@ class Frontend {
   // --- The remake look: blood splatters ------------------------------------
 
   // --- The remake look: page shell -----------------------------------------
+  // Starts a page: the old tree is freed, the page state set afresh, and a
+  // new root covers the page.
+  void remakeBegin(int id, const std::string& name);
+  // As remakeBegin, with a root that draws the page art and the page frame.
+  void remakePage(int id, const std::string& name, bool quiet);
+  // A new child of the root with a box, a draw member and a text.
+  Widget* rWidget(int x, int y, int w, int h, void (Frontend::*drawMember)(Widget&),
+                  const std::string& text);
+  // A menu strip; without an action it is a plain strip that takes no focus.
+  Widget* rStripButton(int x, int y, int w, int h, const std::string& label,
+                       const std::string& help, std::function<void()> action, int seed);
+  // The root of a page with art: the page art, faded at its edges.
+  void drawRPage(Widget& w);
+  // A menu strip by its style (`row`): a normal strip, a plain strip, a
+  // heading, or a compact tile (selected or not); lit while focused.
+  void drawRStrip(Widget& w);
+  // Switches the page's tab: the page's own tab hook, else tab 0 is the
+  // Options page and tab n the settings category n - 1.
+  void remakeTab(int tab);
+  // The page's text name, which tells pages apart ("main0", "quit", ...), and
+  // whether it differs from the previous page's.
+  std::string pageName;
+  bool pageChanged = false;
+  std::uint32_t pageBuild = 0;  // one more for every page built
+  int panelRect[4] = {0, 0, 0, 0};  // x, y, w, h of the torn panel
+  // The hint line: its centre, its top and the width it wraps at.
+  int hintX = 427, hintY = 458, hintWidth = 554;
+  int pageFrame[5] = {0, 0, 0, 0, 0};  // x, y, w, h and torn kind; w 0: none
+  int pageArt = -1;  // the sprite drawn across the page, -1 none
+  bool quietBackdrop = false;  // the backdrop takes its quieter red
+  bool gridNav = false;  // the focus moves in two dimensions
+  int tabCount = 0;      // with `tabIndex`: the tabs that the page keys switch
+  bool tabsReversed = false;  // the tabs run right to left
+  Widget* defaultWidget = nullptr;  // where two-dimensional moves start from
 
   // --- The remake look: focus navigation -----------------------------------
+  // The focus is the hand's point: the focused widget is the focusable child
+  // of the root under (pointerX, pointerY). One frame of keyboard, pad and
+  // wheel navigation; it may clear the input's click and select when it
+  // takes a click for itself.
+  void remakeNav(FrontendInput& input, unsigned nowMs);
+  // Moves the focus by `step` entries in reading order (top to bottom, then
+  // left to right); 0 keeps the entry under the hand or takes the first.
+  void remakeFocus(int step);
+  // Moves the focus to the nearest entry in the direction (dx, dy).
+  void remakeFocusDir(int dx, int dy);
+  // The sound of a focus move, a tab or a row step: counted, then cue 28.
+  void navCue();
+  int cueCount = 0;
+  // The directions held at the last frame (up, down, left, right) and the
+  // clock time at which each held one fires again.
+  bool navHeld[4] = {false, false, false, false};
+  unsigned navRepeatAt[4] = {0, 0, 0, 0};
 
   // --- The remake look: main menu, quit and players pages ------------------
+  bool restoreFocus = false;  // a main-menu entry's action is running
 
   // --- The remake look: button prompts and pad glyphs ----------------------
 
@@ -639,9 +691,8 @@ class Frontend {
   unsigned fadeLastTime = 0, fadeActivity = 0;
   bool fadeHold = true;
   std::function<void()> remakeRebuild;  // callback 56
-  int remakeFocus = -1;
-  int remakeFocusX = 0;
-  std::function<bool(int)> remakeRowHook;  // callback 57
+  int tabIndex = -1;  // the page's current tab, -1: a page without tabs
+  std::function<bool(int)> remakeRowHook;  // callback 57: scrolls the page's list by rows
 
   // The players question.
   std::string playersTitle;
@@ -722,7 +773,7 @@ class Frontend {
   std::string typedName;
   int nameCaret = 0;
 
-  std::function<void(int)> remakeTabChanged;  // callback 60
+  std::function<void(int)> remakeTabChanged;  // callback 60: the page's own tab switch
 };
 
 }  // namespace vesk::game

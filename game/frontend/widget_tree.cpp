@@ -71,7 +71,7 @@ void Frontend::freeTree() {
   pageLook = 1;
   remakeRebuild = nullptr;
   remakeRowHook = nullptr;
-  remakeFocus = -1;
+  tabIndex = -1;
   jukeboxTime = jukeboxBar = nullptr;
   jukeboxRows.clear();
   freeBars();
