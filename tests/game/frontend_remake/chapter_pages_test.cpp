@@ -278,6 +278,39 @@ TEST(RemakeSpriteDrawing, FitsCentredAndTopAligned) {
   EXPECT_EQ(none.drawn(), 0);
 }
 
+TEST(RemakeStatDrawing, LabelAtTheLeftValueAtTheRight) {
+  for (const int size : {0, 10}) {
+    test::Drawing d(300, 100);
+    test::addMenuFonts(d.fe.menuSprites);
+    Widget w;
+    w.x = 20;
+    w.y = 10;
+    w.w = 100;
+    w.h = 30;
+    w.row = size;
+    w.text = "HP";
+    w.value = "12";
+    d.fe.stackReset();
+    d.fe.drawRStat(w);
+    int first = d.w, last = -1, top = d.h, bottom = -1;
+    for (int y = 0; y < d.h; ++y)
+      for (int x = 0; x < d.w; ++x)
+        if (d.at(x, y)[3] > 128) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    // Both texts inside the box's width, one at each end, and centred down
+    // it at their size (15 for 0).
+    const int t = size > 0 ? size : 15;
+    EXPECT_NEAR(first, 2 * 20, 4) << size;
+    EXPECT_NEAR(last, 2 * 120, 6) << size;
+    EXPECT_NEAR(top, 2 * (10 + (30 - t) / 2), 4) << size;
+    EXPECT_NEAR(bottom - top, 2 * t, 8) << size;
+  }
+}
+
 TEST(RemakeSideDrawing, PointsItsWayInItsColour) {
   struct Case {
     int dir;
