@@ -421,6 +421,8 @@ class Frontend {
   void rBlend(int x, int y, unsigned colour, float alpha);
   // `colour` with its red part moved to the accent's hue; greys stay grey.
   unsigned tint(unsigned colour) const;
+  // The same rule toward any accent, for pictures made off the front end.
+  static unsigned tintWith(unsigned colour, unsigned accent);
   // A sprite's RGBA pixels, fetched once and kept while the front end lives
   // (empty for a sprite the set lacks).
   const std::vector<std::uint8_t>& glyphImage(int sprite) const;
@@ -539,6 +541,20 @@ class Frontend {
   std::string arcadeRegions;
 
   // --- The remake look: blood splatters ------------------------------------
+  // The page splatter of `splatterSeed` (only its low 16 bits choose the
+  // arrangement; 0 is the undisturbed one): a stain soaking from the top
+  // corners and side edges, fifteen splashes with spatter, streaks and
+  // drips, a spray and six long drips from the top edge.
+  // A new seed, never 0 nor the current one: cue 32 plays and
+  // `seedChanged` is told.
+  void newSplatter();
+  // The current page's splatter blended into the draw target, inside the
+  // canvas-pixel rectangle [x0, x1) x [y0, y1).
+  void rSplatter(int x0, int y0, int x1, int y1);
+  // The finished splatter of a page `width` units wide at `scale`, in
+  // `colour`'s hue: RGBA (straight alpha), transparent where there is no
+  // blood and over the page's centre below its top band. Any thread.
+  static std::vector<std::uint8_t> splatterLayer(int width, float scale, unsigned seed, unsigned colour);
 
   // --- The remake look: page shell -----------------------------------------
   // Starts a page: the old tree is freed, the page state set afresh, and a
