@@ -729,8 +729,47 @@ class Frontend {
   // --- The remake look: drop-down lists ------------------------------------
 
   // --- The remake look: chapter and Boss Mode pages ------------------------
+  // The Chapter Select page and the Boss Mode page: a card for each chapter
+  // or boss; a chosen card asks for the players, then starts through the
+  // chapter or boss hook.
+  void remakeChapters();
+  void remakeBossMode();
+  // A picture card: dark paper, the sprite (its lit one while focused), a
+  // name plate with the title and a subtitle under it; `row` 1 draws it
+  // locked, greyed and faint.
+  void drawRCard(Widget& w);
+  // The sprite `id` fitted into the box, centred across and at its top;
+  // `row` 1 draws it at most at half size.
+  void drawRSprite(Widget& w);
+  // A label at the left and its value at the right, `row` units high (15
+  // for 0 or less).
+  void drawRStat(Widget& w);
+  // A chevron pointing left (`row` 0) or right, red while focused when it
+  // does something, grey when `drawKey` is 1.
+  void drawRSide(Widget& w);
 
   // --- The remake look: ranking and best-times pages -----------------------
+  // The high-score page of table `rankingTable`, and the best times of a
+  // boss (2 to 6) with row `highlight` (0 to 9, -1 none) lit.
+  void remakeRanking();
+  void remakeBossTimes(int boss, int highlight);
+  // A table row: the first column at the left, the further columns of
+  // `value` (split at "|") at the right, an optional portrait `id`; `row`
+  // bit 0 lights the row, bit 1 stripes it.
+  void drawRScore(Widget& w);
+  // A dark box with a two-unit border in the colour `row`.
+  void drawRFrame(Widget& w);
+  // A list row: title and note, lit while focused or selected (`row` bit
+  // 0), laid out right to left when `rtlMirror` is set.
+  void drawRJRow(Widget& w);
+  // A progress bar, `row` in thousandths.
+  void drawRJBar(Widget& w);
+  // A dark torn box.
+  void drawRBox(Widget& w);
+  // A line of text as high as the box, aligned by `id` (1 centre, 2 right,
+  // else left), in the colour `row`, red while focused when it does
+  // something.
+  void drawRText(Widget& w);
 
   // --- PC Mode: character select -------------------------------------------
 
