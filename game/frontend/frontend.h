@@ -593,6 +593,8 @@ class Frontend {
   void drawRStrip(Widget& w);
   // A centred label in the colour `row`, shrunk to `maxTextWidth`.
   void drawRLabel(Widget& w);
+  // The grey lettering of strips and cards that do nothing.
+  static constexpr unsigned kPlainInk = 0x5E5650;
   // Switches the page's tab: the page's own tab hook, else tab 0 is the
   // Options page and tab n the settings category n - 1.
   void remakeTab(int tab);

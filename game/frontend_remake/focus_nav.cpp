@@ -167,6 +167,18 @@ void Frontend::remakeNav(FrontendInput& input, unsigned nowMs) {
       if (!scrollRows(*this, input.wheel > 0 ? -1 : 1)) break;
   }
 
+  // A new splatter on request, or for a click on the bare background.
+  if (input.jukeboxKey) {
+    newSplatter();
+  } else if (input.click && root) {
+    const int px = input.pointerMoved ? input.pointerX : pointerX;
+    const int py = input.pointerMoved ? input.pointerY : pointerY;
+    bool onPage = px >= panelRect[0] && px < panelRect[0] + panelRect[2] && py >= panelRect[1] &&
+                  py < panelRect[1] + panelRect[3];
+    for (const Widget* w = root->firstChild; w && !onPage; w = w->next) onPage = contains(*w, px, py);
+    if (!onPage) newSplatter();
+  }
+
   // Held directions: at once, after 380 ms, then every 110 ms.
   const bool held[4] = {input.up, input.down, input.left, input.right};
   bool fired[4] = {false, false, false, false};

@@ -22,6 +22,7 @@ namespace vesk::game {
 namespace {
 
 constexpr int kPageHeight = 480;
+constexpr float kSplatterBand = 144;  // the splatter's band across the top
 constexpr int kHintTop = 458;
 constexpr int kHintMargin = 300;  // the hint line leaves 150 units at each side
 
@@ -38,9 +39,6 @@ enum StripStyle : int {
 // page's without blood, and any other value a panel with blood.
 enum PanelStyle : int { kPanelMain = 0, kPanelPlain = 1, kPanelQuit = 2 };
 constexpr int kDripArt = 5;
-
-// The lettering of a strip without an action.
-constexpr unsigned kPlainInk = 0x5E5650;
 
 // The PC Mode select picture: two arched panels whose surroundings are
 // keyed out near the panels' edges.
@@ -149,6 +147,24 @@ void glow(Frontend& f, float left, float top, float right, float bottom, float r
     }
 }
 
+// The page splatter on the CPU: the left and right 36 % of the page and a
+// band across the top between them, each a cached layer. Layered frames
+// get the splatter from the GPU instead.
+void sideSplatters(Frontend& f) {
+  if (f.layered) return;
+  const int W = f.logicalWidth;
+  const float s = f.scale;
+  const int L = static_cast<int>(W * 0.36), R = W - L;
+  const int bottom = static_cast<int>(std::lroundf(kPageHeight * s));
+  const float fl = static_cast<float>(L), fr = static_cast<float>(R), fw = static_cast<float>(W);
+  f.rCached(layerKey("SL", &W, 1), 0, 0, fl, kPageHeight, 0,
+            [&] { f.rSplatter(0, 0, static_cast<int>(fl * s), bottom); });
+  f.rCached(layerKey("SR", &W, 1), fr, 0, fw - fr, kPageHeight, 0,
+            [&] { f.rSplatter(static_cast<int>(fr * s), 0, static_cast<int>(std::lroundf(fw * s)), bottom); });
+  f.rCached(layerKey("SM", &W, 1), fl, 0, fr - fl, kSplatterBand, 0,
+            [&] { f.rSplatter(static_cast<int>(fl * s), 0, static_cast<int>(fr * s), static_cast<int>(kSplatterBand * s)); });
+}
+
 }  // namespace
 
 void Frontend::remakeBegin(int id, const std::string& name) {
@@ -219,6 +235,7 @@ Widget* Frontend::rStripButton(int x, int y, int w, int h, const std::string& la
 }
 
 void Frontend::drawRPanel(Widget& root) {
+  sideSplatters(*this);
   const int style = root.row;
   const float px = static_cast<float>(panelRect[0]), py = static_cast<float>(panelRect[1]);
   const float pw = static_cast<float>(panelRect[2]), ph = static_cast<float>(panelRect[3]);
@@ -241,6 +258,7 @@ void Frontend::drawRPanel(Widget& root) {
 }
 
 void Frontend::drawRPage(Widget&) {
+  sideSplatters(*this);
   const int W = logicalWidth;
   if (pageArt >= 0) {
     const int n = pageArt;

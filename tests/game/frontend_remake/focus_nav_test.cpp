@@ -404,6 +404,53 @@ TEST_F(RemakeNav, KeysEndTheMousesTurn) {
   EXPECT_EQ(f.idleSince, 8u);
 }
 
+TEST_F(RemakeNav, TheSplatterKeyAndABareBackgroundClickThrowANewSplatter) {
+  f.splatterSeed = 77;
+  f.rStripButton(100, 100, 100, 20, "plain", "", nullptr, 0);  // a strip without an action
+  f.panelRect[0] = 300;
+  f.panelRect[1] = 200;
+  f.panelRect[2] = 100;
+  f.panelRect[3] = 100;
+  unsigned seed = f.splatterSeed;
+  const auto changed = [&] {
+    const bool moved = f.splatterSeed != seed;
+    seed = f.splatterSeed;
+    return moved;
+  };
+  FrontendInput click;
+  click.select = click.click = true;
+  click.pointerMoved = true;
+  const struct {
+    int x, y;
+    bool splatter;
+  } clicks[] = {
+      {10, 10, true},    // the bare background
+      {150, 110, false},  // on the strip, though it does nothing
+      {350, 250, false},  // on the panel
+      {399, 299, false},  // its last unit
+      {400, 250, true},   // just beside it
+  };
+  for (const auto& c : clicks) {
+    click.pointerX = c.x;
+    click.pointerY = c.y;
+    nav(click);
+    EXPECT_EQ(changed(), c.splatter) << c.x << "," << c.y;
+  }
+  // Without a pointer move the click is at the hand.
+  click.pointerMoved = false;
+  f.pointerX = f.pointerY = 5;
+  nav(click);
+  EXPECT_TRUE(changed());
+  f.pointerX = 150;
+  f.pointerY = 110;
+  nav(click);
+  EXPECT_FALSE(changed());
+
+  nav(held(&FrontendInput::jukeboxKey));
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 32), 4) << "each new splatter sounds";
+}
+
 TEST_F(RemakeNav, TheFramesDirectionsMoveTheFocusNotTheHand) {
   Widget* a = entry(100, 100, 100, 20);
   Widget* b = entry(100, 200, 100, 20);

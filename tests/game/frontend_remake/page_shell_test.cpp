@@ -189,6 +189,7 @@ TEST_F(RemakeShell, PanelsAndFramesAreTornPanelsOfTheirKind) {
   }
 
   f.remakePage(Frontend::kPcMode, "pcmode", false);
+  f.layered = true;  // no splatter layers on the CPU
   f.layerTiles.clear();
   f.drawRPage(*f.root);
   EXPECT_TRUE(f.layerTiles.empty()) << "no art, no frame";
@@ -196,6 +197,36 @@ TEST_F(RemakeShell, PanelsAndFramesAreTornPanelsOfTheirKind) {
   std::copy(std::begin(frame), std::end(frame), f.pageFrame);
   f.drawRPage(*f.root);
   EXPECT_EQ(f.layerTiles.count("T20,30,600,400,7,1,0.94"), 1u);
+}
+
+TEST_F(RemakeShell, OnTheCpuThePageSplatterLiesInThreeCachedLayers) {
+  f.remakeWidth = 854;
+  f.remakeBegin(Frontend::kQuit, "quit");
+  target(2.0f);
+  f.stackReset();
+  f.layered = true;
+  f.drawRPanel(*f.root);
+  EXPECT_EQ(f.layerTiles.count("SL854"), 0u) << "the GPU draws it in layered frames";
+
+  f.layered = false;
+  for (void (Frontend::*root)(Widget&) : {&Frontend::drawRPanel, &Frontend::drawRPage}) {
+    f.layerTiles.clear();
+    (f.*root)(*f.root);
+    ASSERT_EQ(f.layerTiles.count("SL854"), 1u);
+    ASSERT_EQ(f.layerTiles.count("SR854"), 1u);
+    ASSERT_EQ(f.layerTiles.count("SM854"), 1u);
+    // The left 307 units, the right 307 from 547, the top 144 between.
+    const Frontend::Tile &left = f.layerTiles.at("SL854"), &right = f.layerTiles.at("SR854"),
+                         &middle = f.layerTiles.at("SM854");
+    EXPECT_EQ(left.x, 0);
+    EXPECT_EQ(left.w, 615);
+    EXPECT_EQ(right.x, 1094);
+    EXPECT_EQ(right.w, 614);
+    EXPECT_EQ(middle.x, 614);
+    EXPECT_EQ(middle.w, 481);
+    EXPECT_EQ(middle.h, 289);
+    EXPECT_EQ(left.h, 960);
+  }
 }
 
 TEST_F(RemakeShell, APageWithArtHasItsOwnRootAndNoPanel) {
@@ -350,6 +381,7 @@ TEST_F(RemakeShell, ThePageArtFillsTheMiddleAndFadesAtItsEdges) {
   f.remakeWidth = 854;
   f.remakePage(Frontend::kPcMode, "art", false);
   f.pageArt = 900;
+  f.layered = true;  // the art alone, without the splatter
   target(2.0f);
   f.stackReset();
   f.drawRPage(*f.root);
@@ -383,6 +415,7 @@ TEST_F(RemakeShell, TheArchedArtIsCutToItsPanels) {
   f.remakeWidth = 640;
   f.remakePage(Frontend::kPcMode, "pcmode", false);
   f.pageArt = 164;
+  f.layered = true;
   target(2.0f);
   f.stackReset();
   f.drawRPage(*f.root);
