@@ -634,7 +634,15 @@ class Frontend {
   unsigned navRepeatAt[4] = {0, 0, 0, 0};
 
   // --- The remake look: main menu, quit and players pages ------------------
+  // The main menu of the current group, the quit question and the players
+  // question in the remake look; each is its own rebuild.
+  void remakeMainMenu();
+  void remakeQuit();
+  void remakePlayers();
   bool restoreFocus = false;  // a main-menu entry's action is running
+  // While a main-menu entry's action runs: the heading of the group it was
+  // chosen in (empty on the top level), where the next group's focus goes.
+  std::string focusName;
 
   // --- The remake look: button prompts and pad glyphs ----------------------
   // The page's button legend in its bottom right corner: Accept, Back (Quit

@@ -251,6 +251,10 @@ std::string Frontend::mainMenuHead() {
 }
 
 void Frontend::screenMainMenu() {
+  if (style == 1) {
+    remakeMainMenu();
+    return;
+  }
   pageId = kMainMenu;
   idleReset = true;
   freeTree();
