@@ -107,6 +107,11 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
     cdClose();
     return;
   }
+  if (in.back && remake && ddRow >= 0 && ddKey == pageName) {
+    navCue();
+    ddClose();
+    return;
+  }
   if (pageId == kSettingsList && !remake) settingsListInput(in);
 
   if (in.back) {

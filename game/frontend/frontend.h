@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -360,6 +361,8 @@ class Frontend {
   void optionsStep(int type, int dir);
   // The shown text of option `type` (the types of `optionsStep`).
   std::string optionsValue(int type) const;
+  // The remake look's rows of the Options page, bound to the same values.
+  std::vector<Extra> optionsRows();
   bool hitSlider(Widget& w, int x, int y);
   void clickSlider(Widget& w);
   void drawSlider(Widget& w);
@@ -735,8 +738,46 @@ class Frontend {
   // --- The remake look: settings previews ----------------------------------
 
   // --- The remake look: settings page --------------------------------------
+  // Builds a settings list page from `rows` (kept alive and unchanged by the
+  // caller while the page shows): the category tabs (category 0 the Options
+  // page, k the settings category k - 1, negative a single title tab), the
+  // rows that fit with the more-above and more-below arrows and a scroll bar,
+  // sliders and swatches. Every change builds the page again through
+  // `remakeRebuild` with the same arguments.
+  void remakeSettings(const std::string& title, std::vector<Extra>* rows, int category,
+                      std::function<void()> back);
+  // A tab (`row` 1: the current one), a settings row (`row` 1: disabled;
+  // `drawKey` 0 plain, 1 experimental, 2 information only) and a chevron
+  // arrow (`row` 0 up, else down).
+  void drawRTab(Widget& w);
+  void drawRRow(Widget& w);
+  void drawRArrow(Widget& w);
+  // The first row shown (kept across builds, reset on a newly entered page),
+  // whether the hot row's preview shows, the row widgets of the page and
+  // those whose preview may show.
+  int settingsTop = 0;
+  bool previewsShown = false;
+  std::set<const Widget*> settingsRows, rowsWithPreview;
 
   // --- The remake look: drop-down lists ------------------------------------
+  // A choice row's list of choices over the settings page: the row whose
+  // list is open (-1 none), the page key it belongs to, whether it has just
+  // opened (the focus then goes to the current choice), the first choice
+  // shown (-1: placed around the current one), its box and its rows.
+  int ddRow = -1;
+  std::string ddKey;
+  bool ddOpened = false;
+  int ddTop = -1;
+  int ddRect[4] = {0, 0, 0, 0};
+  const std::vector<Extra>* ddList = nullptr;
+  // Adds the open list's widgets at the end of the root's children; the
+  // settings page's sheet is `px`, `pw` wide, with `rowsBase` row places.
+  void ddBuild(std::vector<Extra>* rows, int px, int pw, int rowsBase);
+  // Closes the open list, builds the page again and gives the focus back to
+  // the list's row; nothing without an open list.
+  void ddClose();
+  void drawRDrop(Widget& w);
+  void drawRDropItem(Widget& w);
 
   // --- The remake look: chapter and Boss Mode pages ------------------------
   // The Chapter Select page and the Boss Mode page: a card for each chapter
