@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -428,8 +429,66 @@ class Frontend {
   // --- The remake look: canvas drawing -------------------------------------
 
   // --- The remake look: frame compositor -----------------------------------
+  // One entry of a page's static signature: what a child of the root looks
+  // like, and the area in logical units (x1, y1 exclusive) it may paint; an
+  // entry with x0 not below x1 paints nothing.
+  struct StaticW {
+    std::string key;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  // The pixel scale from the window height: 2 to 3 in quarter steps.
+  void setOutputHeight(int height);
+  // One frame of a remake page: one finished picture in `target` (CPU
+  // mode), or the layers of `remakeLayers` (layered mode).
+  void remakeRender();
+  // A dynamic part of the frame: drawn at once in CPU mode; in layered mode
+  // drawn into a layer of its own over the rectangle (logical units), or
+  // taken from the layer cache under a non-empty key.
+  void layer(const std::string& key, float x, float y, float w, float h, const std::function<void()>& draw);
+  // Ruvarad Ezavo colours the menu this frame: the CPU draws in the default
+  // red and the GPU recolours it to `frameTint`.
+  bool rainbowOn = false;
+  unsigned frameTint = kAccentRed;
+  // The canvas of the frame being drawn, its size in pixels.
+  std::vector<std::uint8_t>* mainTarget = nullptr;
+  int frameW = 0, frameH = 0;
+  // The static page as last drawn: its keys, its signature, its pixels
+  // (transparent where nothing is), its version and the canvas rectangle
+  // x0, y0, x1, y1 of the last partial redraw (all 0 after a full one).
+  std::string baseKey, pageKey;
+  std::vector<StaticW> staticSignature;
+  std::vector<std::uint8_t> basePixels;
+  std::uint64_t baseVersion = 0;
+  int baseDirty[4] = {0, 0, 0, 0};
+  // The key of the last drawn dynamic layers and their version; in CPU mode
+  // the base with those layers, and that over the backdrop.
+  std::string frameKey;
+  std::uint64_t partsVersion = 0;
+  std::vector<std::uint8_t> compositePixels, composedPixels;
 
   // --- The remake look: GPU layers -----------------------------------------
+  // The layered frame's state: the record handed to the HUD, the frame's
+  // parts, the layer cache, the splatter job, the hand sprite and the
+  // animated panels (game/frontend_remake/gpu_layers.h), made on first use.
+  struct GpuLayers;
+  std::unique_ptr<GpuLayers> gpu;
+  GpuLayers& layerState();
+  // The record of the last layered frame, for Hud::drawRemake.
+  const RemakeLayers& remakeLayers();
+  // The layered half of `layer`, the cache's generation rule (applied
+  // before the dynamic layers are drawn) and the end of a layered frame.
+  void layerInto(const std::string& key, float x, float y, float w, float h, const std::function<void()>& draw);
+  void layerGeneration();
+  void publishLayers();
+  // The splatter picture made off the main thread, one job at a time: takes
+  // a finished job's picture without waiting, then starts `make` for `key`
+  // when the finished picture is for another key and no job runs.
+  void splatterTick(const std::string& key, int w, int h, std::function<std::vector<std::uint8_t>()> make);
+  // The two animated panels of the Gallery and Scenes pages, rendered and
+  // slid once a layered frame while the gallery view is up.
+  void reAnimate();
+  // Set by the remake Gallery and Scenes pages while their model view is up.
+  bool galleryView = false;
 
   // --- The remake look: text -----------------------------------------------
 
@@ -440,18 +499,46 @@ class Frontend {
   // --- The remake look: blood splatters ------------------------------------
 
   // --- The remake look: page shell -----------------------------------------
+  // The remake page's name ("set|" and a title on settings pages), its
+  // build count, its panel x, y, w, h, its frame x, y, w, h and kind (w 0:
+  // none) and the hint line's centre, top and wrap width (logical units).
+  std::string pageName;
+  unsigned pageBuild = 0;
+  int panelRect[4] = {0, 0, 0, 0};
+  int pageFrame[5] = {0, 0, 0, 0, 0};
+  int hintX = 320, hintY = 458, hintWidth = 340;
 
   // --- The remake look: focus navigation -----------------------------------
 
   // --- The remake look: main menu, quit and players pages ------------------
 
   // --- The remake look: button prompts and pad glyphs ----------------------
+  // Pad prompts (true) or key prompts, the pad's prompt style, the Button
+  // Style setting (0 Plume, 1 Tolva, 2 or more drawn) and Icon Outline.
+  bool promptMode = false;
+  int promptStyle = 0;
+  int buttonStyle = 0;
+  bool iconOutline = false;
 
   // --- The remake look: backdrop -------------------------------------------
+  // CPU mode: the backdrop, logicalWidth x 480 pixels of R, G, B.
+  std::vector<std::uint8_t> backdropRgb;
 
   // --- The remake look: settings previews ----------------------------------
+  // Preview widget -> its row widget; the rows the previews' `row` indexes;
+  // the pictures' generation, its hook and the next time it is asked.
+  std::map<Widget*, Widget*> previewOwners;
+  const std::vector<Extra>* previewRows = nullptr;
+  std::function<int()> previewGenHook;
+  int previewGen = 0;
+  unsigned previewPollAt = 0;
 
   // --- The remake look: settings page --------------------------------------
+  // The page's row widgets, those with a preview, whether the preview area
+  // is shown, and a rebuild the next frame makes before it draws.
+  std::set<Widget*> settingsRows, rowsWithPreview;
+  bool previewsShown = false;
+  bool rebuildRequest = false;
 
   // --- The remake look: drop-down lists ------------------------------------
 
@@ -464,6 +551,8 @@ class Frontend {
   // --- PC Mode: character texts and portraits ------------------------------
 
   // --- The Firing Range page -----------------------------------------------
+  // The menu pointer aims on the live range this frame: no hand.
+  bool rangeHoldsPointer = false;
 
   // --- Members, in the order the program and the pages rely on ------------
   int style = 0;  // 0 Classic PC, 1 Remake
