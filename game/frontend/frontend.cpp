@@ -123,6 +123,7 @@ void Frontend::setStyle(int newStyle) {
 
 void Frontend::langChanged() {
   colourCache.clear();
+  emptyLayers();
   const int shown = style;
   style = -1;
   setStyle(shown);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -491,6 +492,49 @@ class Frontend {
   bool galleryView = false;
 
   // --- The remake look: text -----------------------------------------------
+  // A picture rendered once and copied afterwards: a text tile (x, y: its
+  // offset from the text's pixel origin) or a cached layer (x, y: its canvas
+  // pixel position). Pixels in the canvas format, transparent where nothing
+  // was drawn.
+  struct TextTile {
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+  };
+  using Tile = TextTile;
+  // Draws a UTF-8 English text (translated here) with its left edge at x
+  // after alignment (0 left, 1 centred on x, 2 right-aligned on x) and its
+  // top at y, the baseline at y + size, size being the capital height; wear
+  // is the grain strength, seed the grain's and the letters' jitter seed;
+  // flags 1 a dark outline, 2 a drop shadow.
+  void rText(const std::string& text, float x, float y, float size, unsigned colour, int align, float wear,
+             int seed, int flags);
+  // The width in units of a text at a size, laid out as rText lays it out:
+  // untranslated, and translated first.
+  float rTextWidthRaw(const std::string& text, float size) const;
+  float rTextWidth(const std::string& text, float size) const;
+  // Draws the layer kept under `key`, rendering it first by calling `draw`
+  // with the draw target pointed at an empty tile over the rectangle grown
+  // by `pad` on each side; `draw` draws in canvas coordinates as usual.
+  void rCached(const std::string& key, float x, float y, float w, float h, float pad,
+               const std::function<void()>& draw);
+  // Copies a tile onto the draw target with its top-left pixel at canvas
+  // pixel (x, y): opaque tile pixels and pixels over empty ones are copied,
+  // translucent ones blended, empty ones skipped.
+  void rBlitTile(const Tile& tile, int x, int y);
+  // Empties the layer cache (a language change, new blood pictures).
+  void emptyLayers();
+  // The text tiles by text and style, and the bytes their pixels hold.
+  std::unordered_map<std::string, TextTile> textTiles;
+  std::uint64_t textTileBytes = 0;
+  // The cached layers by key, with the canvas size (pixel width * 4096 +
+  // pixel height), accent colour and splatter seed they were made for.
+  std::map<std::string, Tile> layerTiles;
+  long layerCanvas = -1;
+  unsigned layerAccent = 0, layerSeed = 0;
+  // Above 0 while a layer is being rendered: a layered drawing called inside
+  // draws straight into the current target.
+  int layerDepth = 0;
+
 
   // --- The remake look: paper and torn edges -------------------------------
 
