@@ -446,6 +446,8 @@ class Frontend {
   // drawn into a layer of its own over the rectangle (logical units), or
   // taken from the layer cache under a non-empty key.
   void layer(const std::string& key, float x, float y, float w, float h, const std::function<void()>& draw);
+  // The help of the focused widget as the hint line, centred on hintX.
+  void drawHintLine();
   // Ruvarad Ezavo colours the menu this frame: the CPU draws in the default
   // red and the GPU recolours it to `frameTint`.
   bool rainbowOn = false;

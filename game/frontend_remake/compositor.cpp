@@ -144,14 +144,13 @@ void Frontend::layer(const std::string& key, float x, float y, float w, float h,
 }
 
 HintLayout hintLayout(const std::string& text, int hintY, int width, bool translated,
-                      const std::function<float(const std::string&)>& wrapWidth,
                       const std::function<float(const std::string&)>& widthOf) {
   HintLayout out;
   const bool top = hintY <= 39;
   out.size = hintY < 40 ? 10 : 11;
   if (top || translated) {
     out.tooMany = top ? 4 : 3;
-    out.lines = lang::wrapBy(text, static_cast<float>(width), wrapWidth);
+    out.lines = lang::wrapBy(text, static_cast<float>(width), widthOf);
   } else if (widthOf(text) <= static_cast<float>(width)) {
     out.lines = {text};
   } else {
@@ -175,6 +174,21 @@ HintLayout hintLayout(const std::string& text, int hintY, int width, bool transl
     out.step = out.size + 4;
   }
   return out;
+}
+
+void Frontend::drawHintLine() {
+  const float size = hintY < 40 ? 10.0f : 11.0f;
+  const std::string text = !noTranslate && lang::on() ? lang::tr(hoverHelp) : hoverHelp;
+  // `text` is translated already: measured as it is.
+  const HintLayout l = hintLayout(text, hintY, hintWidth, lang::active(),
+                                  [&](const std::string& s) { return rTextWidthRaw(s, size); });
+  if (shotCheck && l.tooMany > 0 && static_cast<int>(l.lines.size()) >= l.tooMany)
+    langOverflow(text, 0, 2 * logicalWidth, logicalWidth);
+  const bool was = noTranslate;
+  noTranslate = true;
+  for (std::size_t i = 0; i < l.lines.size(); ++i)
+    rText(l.lines[i], float(hintX), float(l.firstY + l.step * int(i)), size, 0xB4AAA2, 1, 0, 0, 3);
+  noTranslate = was;
 }
 
 void Frontend::remakeRender() {
@@ -451,6 +465,9 @@ void Frontend::remakeRender() {
       if (w->draw) drawW(*w);
     });
   }
+  if (!hoverHelp.empty())
+    layer(std::string("h").append(hoverHelp), 0, float(hintY - 20), float(logicalWidth), float(500 - hintY),
+          [this] { drawHintLine(); });
   ++partsVersion;
   toMain();
 

@@ -17,10 +17,8 @@ struct HintLayout {
 
 // A hint at the top (y 39 or above) wraps to `width`; one at the bottom
 // wraps only when translated, else goes into two lines split at the space
-// nearest its middle once it is wider than `width`. `wrapWidth` measures
-// the lines of a wrap, `width` the whole untranslated text.
+// nearest its middle once it is wider than `width`, as `widthOf` measures.
 HintLayout hintLayout(const std::string& text, int hintY, int width, bool translated,
-                      const std::function<float(const std::string&)>& wrapWidth,
                       const std::function<float(const std::string&)>& widthOf);
 
 }  // namespace vesk::game

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/frontend_remake/gpu_layers.h"
+#include "tests/game/frontend/menu_font.h"
 #include "tests/game/frontend_remake/remake_page.h"
 
 namespace vesk::game {
@@ -325,6 +327,36 @@ TEST(RemakeCompositor, ThePreviewGenerationIsAskedAThirdOfASecondApartAndRedraws
   EXPECT_EQ(p.texts(), Strings{});
 }
 
+TEST(RemakeCompositor, TheHintLineIsDrawnCentredInItsOwnLayer) {
+  PaintedPage p;
+  test::MenuFont font(p);
+  p.begin("main", 100);
+  p.layered = true;
+  p.hintX = 50;
+  p.hintY = 458;
+  p.hintWidth = 80;
+  p.hoverHelp = "Hi";
+  std::vector<std::uint8_t> picture;
+  p.target = &picture;
+  p.remakeRender();
+  const auto& parts = p.layerState().frameParts;
+  ASSERT_EQ(parts.size(), 1u);
+  const auto& hint = parts[0];
+  // From 20 units above the line to the page's bottom, the page's width.
+  EXPECT_EQ((std::vector<int>{hint.x, hint.y, hint.w, hint.h}), (std::vector<int>{0, 876, 200, 84}));
+  int left = hint.w, right = -1, top = hint.h;
+  for (int y = 0; y < hint.h; ++y)
+    for (int x = 0; x < hint.w; ++x)
+      if (hint.pixels[(std::size_t(y) * std::size_t(hint.w) + std::size_t(x)) * 4 + 3]) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+      }
+  ASSERT_GE(right, 0) << "the hint shows";
+  EXPECT_NEAR((left + right) / 2.0, 100, 3) << "centred on x 50";
+  EXPECT_GE(top, 2 * (458 - 438) - 4) << "its top near y 458";
+}
+
 TEST(RemakeCompositor, TheHintLineLayout) {
   const auto width = [](const std::string& s) { return float(s.size() * 6); };
   const struct {
@@ -344,15 +376,15 @@ TEST(RemakeCompositor, TheHintLineLayout) {
       {"aa bb cc dd", 30, 20, false, {"aa", "bb", "cc", "dd"}, 26, 13, 10},
   };
   for (const auto& c : cases) {
-    const HintLayout l = hintLayout(c.text, c.y, c.width, c.translated, width, width);
+    const HintLayout l = hintLayout(c.text, c.y, c.width, c.translated, width);
     EXPECT_EQ(l.lines, c.lines) << c.text;
     EXPECT_EQ(l.firstY, c.firstY) << c.text;
     EXPECT_EQ(l.step, c.step) << c.text;
     EXPECT_EQ(l.size, c.size) << c.text;
   }
-  EXPECT_EQ(hintLayout("x y", 30, 5, false, width, width).tooMany, 4);
-  EXPECT_EQ(hintLayout("x y", 458, 5, true, width, width).tooMany, 3);
-  EXPECT_EQ(hintLayout("x y", 458, 5, false, width, width).tooMany, 0);
+  EXPECT_EQ(hintLayout("x y", 30, 5, false, width).tooMany, 4);
+  EXPECT_EQ(hintLayout("x y", 458, 5, true, width).tooMany, 3);
+  EXPECT_EQ(hintLayout("x y", 458, 5, false, width).tooMany, 0);
 }
 
 }  // namespace
