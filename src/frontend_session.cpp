@@ -141,6 +141,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     // The crosshair pictures show the Firing Range page's player.
     wiring.frontend->rangeSeat = wiring.rangeSeat;
     remakeFrameMode(*wiring.frontend, wiring.loop ? wiring.loop->height : 0, picture.hud && picture.hud->hud);
+    // Regions that a game start settled give the splashes the arcade's art.
+    if (!wiring.loop->s.run.regions.empty()) wiring.frontend->setArcadeRegions(wiring.loop->s.run.regions);
     wiring.frontend->update(in, static_cast<unsigned>(ms));
     // Idle long enough on the main menu: the attract, once the frame is over.
     if (wiring.frontend->attractWanted) wiring.asks.idleAttract = true;
@@ -182,6 +184,10 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   };
   hooks.menu.langChanged = [&wiring] {
     if (wiring.frontend) wiring.frontend->langChanged();
+  };
+  // New PC Mode portraits show at once on a page that shows portraits.
+  hooks.portraits.changed = [&wiring] {
+    if (wiring.frontend) wiring.frontend->pcPortraitsChanged();
   };
 
   bindTour(hooks.tour, wiring);

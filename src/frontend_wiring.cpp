@@ -181,6 +181,7 @@ void FrontendWiring::refresh(MainLoop& l) {
     edited.menublood = static_cast<int>(seed & 0x7FFFFFFFu);
     edited.save(s.settingsFolder + "launcher.ini");
   };
+  bindRemakeBlood(l);
   if (l.w.hooks.windowIcon && l.w.window) l.w.hooks.windowIcon(l.w.window, s.settings.pc);
   if (s.audio) {
     audioPcFolder = s.settings.pc;

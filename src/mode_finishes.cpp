@@ -6,11 +6,13 @@
 #include <cctype>
 
 #include "game/audio/audio.h"
+#include "game/modes/pc_mode_scores.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "src/dev_switches.h"
 #include "src/game_hooks.h"
 #include "src/startup.h"
+#include "util/utf8.h"
 
 namespace vesk {
 namespace {
@@ -41,7 +43,7 @@ std::string bossNameOf(const std::string& value) {
 }
 
 std::string tableName(const std::string& name, std::size_t most) {
-  std::string out = most && name.size() > most ? name.substr(0, most) : name;
+  std::string out = most ? util::utf8Head(name, most) : name;
   for (char& c : out)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   return out;
@@ -155,9 +157,8 @@ void ModeFinishes::pcModeFinish(game::Runtime& rt, int seatMask) {
     PcModeRow& row = rows[static_cast<std::size_t>(s)];
     row.score = rt.mem.s32(record + kScore);
     row.character = std::clamp(rt.pm_seat_char(s), 0, kPmCharacters - 1);
-    int& kept = pmStageKept_[static_cast<std::size_t>(s)];
-    if (rt.mem.s32(record + kLives) > 0) kept = std::clamp(static_cast<int>(rt.mem.u8(A::kChapter)), 0, 3);
-    row.stage = kept;
+    row.stage = game::pcModeStage(rt.mem.u8(A::kChapter), rt.mem.s32(record + kLives),
+                                  pmStageKept_[static_cast<std::size_t>(s)]);
   }
   for (int s = 0; s < seats; ++s) {
     if (!(seatMask & (1 << s))) continue;

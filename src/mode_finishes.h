@@ -84,7 +84,7 @@ const char* bossName(int bossId);
 // most 10 characters.
 std::string bossNameOf(const std::string& value);
 // A name for a score file's line: control bytes become spaces, then the
-// name is cut to `most` bytes (0: not cut).
+// name is cut to `most` bytes (0: not cut) on a whole character.
 std::string tableName(const std::string& name, std::size_t most = 0);
 // The seats whose PC Mode results this computer stores: all four offline;
 // online its own seat and its second local player's (-1 none).

@@ -1,5 +1,6 @@
 // The menus' frame cycle: one frame of input in a fixed order (splash, idle
-// fade, bars, drop-down lists, Back, hidden codes, page keys, the hand and the hover), the hand's
+// fade, bars, the remake pages' focus keys, drop-down lists, Back, hidden codes, page keys, the
+// hand and the hover), the hand's
 // accelerating movement and its four-step click, the splash timing, and the
 // picture sized, cleared and drawn.
 #include <algorithm>
@@ -82,7 +83,7 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
     woken.fromPad = input.fromPad;
     woken.fromKeyboard = input.fromKeyboard;
   }
-  const FrontendInput& in = wakeOnly ? woken : input;
+  FrontendInput in = wakeOnly ? woken : input;
 
   blinkPhase = (updateCount & 8) != 0;
 
@@ -91,6 +92,13 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
   if (scrollBarInput(in)) {
     if (in.back) scrollDrag = -1;
     return;
+  }
+
+  // On remake pages the directions move the focus from entry to entry; the
+  // hand then follows only the pointer.
+  if (remake) {
+    remakeNav(in, clockMs);
+    in.up = in.down = in.left = in.right = false;
   }
 
   // Back with a row's drop-down list open closes only the list.
@@ -184,6 +192,7 @@ void Frontend::pointerFrame(const FrontendInput& in, unsigned now) {
     activate();
   }
 
+  if (in.pointerMoved) pointerMode = true;
   if (clickState == 0 && in.pointerMoved) {
     pointerX = std::clamp(in.pointerX, 0, logicalWidth - 3);
     pointerY = std::clamp(in.pointerY, 0, kHeight - 3);

@@ -138,7 +138,7 @@ void Frontend::setViewAspect(float aspect) {
   const int old = std::max(remakeWidth, 1);
   remakeWidth = w;
   if (pageLook != 2 || !remakeRebuild) return;
-  remakeFocusX = int(std::lround(double(remakeFocusX) * w / old));
+  pointerX = int(std::lround(double(pointerX) * w / old));
   const std::function<void()> rebuild = remakeRebuild;
   rebuild();
 }

@@ -428,6 +428,26 @@ class Frontend {
   mutable std::map<int, std::vector<std::uint8_t>> glyphImages;
 
   // --- The remake look: canvas drawing -------------------------------------
+  // Positions and sizes are logical units, turned into canvas pixels with
+  // `scale`; pixels outside the draw target are dropped.
+  // A w x h RGBA picture scaled bilinearly into the rectangle (x, y, dw, dh)
+  // at opacity `alpha`; the picture's alpha only masks (0 absent, else
+  // present).
+  void rImage(const std::vector<std::uint8_t>& rgba, int w, int h, float x, float y, float dw,
+              float dh, float alpha);
+  // The same at full opacity through an averaging box filter, for pictures
+  // much larger than their rectangle.
+  void rImageSoft(const std::vector<std::uint8_t>& rgba, int w, int h, float x, float y, float dw,
+                  float dh);
+  // An antialiased chevron centred at (x, y), half-extent |size|: pointing
+  // down for size > 0, up for size < 0.
+  void rChevron(float x, float y, float size, unsigned colour, float alpha);
+  // A distressed hand print in the box x +- 0.6 size, y +- 0.6 size: red and
+  // nearly opaque when `on`, else faint grey.
+  void rHand(float x, float y, float size, bool on);
+  // The ink for `colour` on the light paper: tinted, and darkened to a
+  // luminance of at most 105.
+  unsigned paperInk(unsigned colour) const;
 
   // --- The remake look: frame compositor -----------------------------------
   // One entry of a page's static signature: what a child of the root looks
@@ -539,24 +559,105 @@ class Frontend {
 
 
   // --- The remake look: paper and torn edges -------------------------------
+  // A light torn paper sheet with its drop shadow over the rectangle (x, y,
+  // w, h): `seed` shapes every noise of it, `tilt` shears it (each column
+  // moves down by its distance from the centre times tilt), `kind` picks the
+  // paper: 0 cream with a red stain rising from the bottom, 1 beige, other
+  // values grey.
+  void rPaper(float x, float y, float w, float h, int seed, float tilt, int kind);
+  // A dark torn panel over the rectangle, lit softly from the top, darker at
+  // its edges, soaked with blood from the bottom when `bloody`, at opacity
+  // `alpha`.
+  void rTorn(float x, float y, float w, float h, int seed, bool bloody, float alpha);
 
   // --- The remake look: blood art ------------------------------------------
+  // One splash picture of the arcade's art: where it has pixels and how
+  // bright each is against the picture's brightest, rows top to bottom.
+  struct BloodArt {
+    int width = 0, height = 0;       // in texels; 0 while the picture is absent
+    std::vector<std::uint8_t> cover;  // 255 where the picture has a pixel, else 0
+    std::vector<std::uint8_t> shade;  // 0 to 255; 0 where cover is 0
+  };
+  // The folder of the arcade region files (empty: none known). Naming one
+  // while the pictures in use are the PC edition's loads them again.
+  void setArcadeRegions(const std::string& folder);
+  // The six pictures, once: from the arcade program's data when all six
+  // decode, else the PC edition's sprites 1150 to 1155.
+  void loadBloodArt();
+  // Picture `art` (0 to 5) centred on (x, y) in logical units, `size` units
+  // high and `stretch` times its own proportions wide, turned by `angle`
+  // radians (clockwise on the canvas), mirrored when `flip` is set, with
+  // opacity `alpha` and brightness `bright`, in the accent's hue.
+  void rBlood(int art, float x, float y, float size, float angle, float alpha, bool flip, float stretch,
+              float bright);
+  // The blood colour of the moment, 0xRRGGBB: the chosen colour scaled to
+  // a brightest channel of 176, or the blood choice's own colour.
+  // (`bloodColour` is the classic Options page's blood choice.)
+  unsigned remakeBloodColour(bool smooth) const;
+  BloodArt bloodArt[6];
+  bool bloodArtLoaded = false;  // a load has been made, good or not
+  bool bloodArtArcade = false;  // all six came from the arcade data
+  std::string arcadeRegions;
 
   // --- The remake look: blood splatters ------------------------------------
 
   // --- The remake look: page shell -----------------------------------------
-  // The remake page's name ("set|" and a title on settings pages), its
-  // build count, its panel x, y, w, h, its frame x, y, w, h and kind (w 0:
-  // none) and the hint line's centre, top and wrap width (logical units).
+  // Starts a page: the old tree is freed, the page state set afresh, and a
+  // new root covers the page.
+  void remakeBegin(int id, const std::string& name);
+  // As remakeBegin, with a root that draws the page art and the page frame.
+  void remakePage(int id, const std::string& name, bool quiet);
+  // A new child of the root with a box, a draw member and a text.
+  Widget* rWidget(int x, int y, int w, int h, void (Frontend::*drawMember)(Widget&),
+                  const std::string& text);
+  // A menu strip; without an action it is a plain strip that takes no focus.
+  Widget* rStripButton(int x, int y, int w, int h, const std::string& label,
+                       const std::string& help, std::function<void()> action, int seed);
+  // The root of a page with art: the page art, faded at its edges.
+  void drawRPage(Widget& w);
+  // A menu strip by its style (`row`): a normal strip, a plain strip, a
+  // heading, or a compact tile (selected or not); lit while focused.
+  void drawRStrip(Widget& w);
+  // Switches the page's tab: the page's own tab hook, else tab 0 is the
+  // Options page and tab n the settings category n - 1.
+  void remakeTab(int tab);
+  // The page's text name, which tells pages apart ("main0", "quit", ...), and
+  // whether it differs from the previous page's.
   std::string pageName;
-  unsigned pageBuild = 0;
-  int panelRect[4] = {0, 0, 0, 0};
-  int pageFrame[5] = {0, 0, 0, 0, 0};
-  int hintX = 320, hintY = 458, hintWidth = 340;
+  bool pageChanged = false;
+  std::uint32_t pageBuild = 0;  // one more for every page built
+  int panelRect[4] = {0, 0, 0, 0};  // x, y, w, h of the torn panel
+  // The hint line: its centre, its top and the width it wraps at.
+  int hintX = 427, hintY = 458, hintWidth = 554;
+  int pageFrame[5] = {0, 0, 0, 0, 0};  // x, y, w, h and torn kind; w 0: none
+  int pageArt = -1;  // the sprite drawn across the page, -1 none
+  bool quietBackdrop = false;  // the backdrop takes its quieter red
+  bool gridNav = false;  // the focus moves in two dimensions
+  int tabCount = 0;      // with `tabIndex`: the tabs that the page keys switch
+  bool tabsReversed = false;  // the tabs run right to left
+  Widget* defaultWidget = nullptr;  // where two-dimensional moves start from
 
   // --- The remake look: focus navigation -----------------------------------
+  // The focus is the hand's point: the focused widget is the focusable child
+  // of the root under (pointerX, pointerY). One frame of keyboard, pad and
+  // wheel navigation; it may clear the input's click and select when it
+  // takes a click for itself.
+  void remakeNav(FrontendInput& input, unsigned nowMs);
+  // Moves the focus by `step` entries in reading order (top to bottom, then
+  // left to right); 0 keeps the entry under the hand or takes the first.
+  void remakeFocus(int step);
+  // Moves the focus to the nearest entry in the direction (dx, dy).
+  void remakeFocusDir(int dx, int dy);
+  // The sound of a focus move, a tab or a row step: counted, then cue 28.
+  void navCue();
+  int cueCount = 0;
+  // The directions held at the last frame (up, down, left, right) and the
+  // clock time at which each held one fires again.
+  bool navHeld[4] = {false, false, false, false};
+  unsigned navRepeatAt[4] = {0, 0, 0, 0};
 
   // --- The remake look: main menu, quit and players pages ------------------
+  bool restoreFocus = false;  // a main-menu entry's action is running
 
   // --- The remake look: button prompts and pad glyphs ----------------------
   // Pad prompts (true) or key prompts, the pad's prompt style, the Button
@@ -595,6 +696,30 @@ class Frontend {
   // --- PC Mode: character select -------------------------------------------
 
   // --- PC Mode: character texts and portraits ------------------------------
+  // Sets `w`'s text to character `ch`'s name fitted into `room` units: in
+  // the large centred font when it fits there, else in the small one (the
+  // widget then 7 units lower), shortened when even that is too wide.
+  void pcNameText(Widget* w, int ch, int room);
+  // The fitting of a name behind `pcNameText` and the score table's
+  // character column: the large and small styles, and the margin the small
+  // text keeps inside `room`. The widget's maxTextWidth becomes `room`.
+  void pcNameFit(Widget* w, const std::string& name, int room, std::uint32_t large, std::uint32_t small,
+                 int margin);
+  // The lines that say what an extra character (7 to 19) plays as; none for
+  // the others.
+  std::vector<std::string> pcExtraNotes(int ch) const;
+  // The sprite number of a character's big or small portrait; 0 while an
+  // extra character has none.
+  int pcPortraitId(int ch, bool small) const;
+  // Stores a picture made for an extra character (7 to 19) as its portrait;
+  // ignored for the others.
+  void setPcPortrait(int ch, bool small, int width, int height, std::vector<std::uint8_t> pixels);
+  // New portraits were stored: the page on show is built again when it shows
+  // portraits.
+  void pcPortraitsChanged();
+  // The PC Mode table's four columns on the classic high-score page: name,
+  // stage, score, and the character with its small portrait.
+  void pcModeRankColumns(Widget* parent, const std::vector<RankRow>& rows);
 
   // --- The Firing Range page -----------------------------------------------
   // The menu pointer aims on the live range this frame: no hand.
@@ -730,9 +855,8 @@ class Frontend {
   unsigned fadeLastTime = 0, fadeActivity = 0;
   bool fadeHold = true;
   std::function<void()> remakeRebuild;  // callback 56
-  int remakeFocus = -1;
-  int remakeFocusX = 0;
-  std::function<bool(int)> remakeRowHook;  // callback 57
+  int tabIndex = -1;  // the page's current tab, -1: a page without tabs
+  std::function<bool(int)> remakeRowHook;  // callback 57: scrolls the page's list by rows
 
   // The players question.
   std::string playersTitle;
@@ -813,7 +937,7 @@ class Frontend {
   std::string typedName;
   int nameCaret = 0;
 
-  std::function<void(int)> remakeTabChanged;  // callback 60
+  std::function<void(int)> remakeTabChanged;  // callback 60: the page's own tab switch
 };
 
 }  // namespace vesk::game

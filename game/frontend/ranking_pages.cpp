@@ -212,6 +212,8 @@ void Frontend::screenRanking() {
     setText(child(*this, root, 0, 192, 0, 24), "No scores yet", kItemFont | kGrey | CentreX);
   else if (entries.front().twoColumns)
     twoColumns(*this, entries, -1);
+  else if (entries.front().character >= 0)
+    pcModeRankColumns(root, entries);
   else
     threeColumns(*this, entries);
 }

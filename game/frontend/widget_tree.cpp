@@ -72,7 +72,7 @@ void Frontend::freeTree() {
   rangeHoldsPointer = false;
   remakeRebuild = nullptr;
   remakeRowHook = nullptr;
-  remakeFocus = -1;
+  tabIndex = -1;
   jukeboxTime = jukeboxBar = nullptr;
   jukeboxRows.clear();
   freeBars();

@@ -218,6 +218,7 @@ void Frontend::remakeRender() {
   // The frame's colours: everything the CPU draws takes the accent; with
   // the rainbow on it draws in the default red, which the GPU recolours.
   rainbowOn = false;
+  accentColour = remakeBloodColour(rainbowOn);
   frameTint = accentColour;
   if (rainbowOn) accentColour = kAccentRed;
   const bool backdropChanged = false;

@@ -1,4 +1,4 @@
-// The deterministic hash and value noise from which every procedural texture
+// The deterministic hash, value noise and fractal noise from which every procedural texture
 // of the remake look (paper, text wear, blood, hand prints) is made.
 #pragma once
 
@@ -29,6 +29,14 @@ inline float valueNoise(float x, float y, std::int32_t seed) {
   const float c = noiseHash(ix, iy + 1, seed), d = noiseHash(ix + 1, iy + 1, seed);
   const float top = a + (b - a) * sx, bottom = c + (d - c) * sx;
   return top * (1 - sy) + bottom * sy;
+}
+
+// Fractal value noise: three octaves at frequencies 1, 2.1 and 4.3, weights
+// 0.55, 0.3 and 0.15, in [0, 1). Fixed y lines serve as independent
+// channels of one seed.
+inline float fbm(float x, float y, std::int32_t seed) {
+  return 0.55f * valueNoise(x, y, seed) + 0.3f * valueNoise(2.1f * x, 2.1f * y, seed + 17) +
+         0.15f * valueNoise(4.3f * x, 4.3f * y, seed + 31);
 }
 
 }  // namespace vesk::game

@@ -33,6 +33,13 @@ void RowPool::takeRows(const std::function<void(int)>& rows, int last) {
 }
 
 void RowPool::run(int begin, int last, const std::function<void(int)>& rows) {
+  // The pool serves one job at a time: a nested or concurrent call would
+  // overwrite the job under the workers, so it does its rows itself.
+  bool idle = false;
+  if (!busy.compare_exchange_strong(idle, true, std::memory_order_acquire)) {
+    for (int row = begin; row < last; ++row) rows(row);
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(m);
     job = &rows;
@@ -46,6 +53,7 @@ void RowPool::run(int begin, int last, const std::function<void(int)>& rows) {
   std::unique_lock<std::mutex> lock(m);
   done.wait(lock, [this] { return active == 0; });
   job = nullptr;
+  busy.store(false, std::memory_order_release);
 }
 
 void RowPool::worker() {

@@ -22,7 +22,9 @@ class RowPool {
 
   // Calls job(row) once for every row of [begin, end), on the caller and the
   // workers, four rows at a time; returns when every call has returned and
-  // every worker has taken part. One caller at a time, never from a job.
+  // every worker has taken part. A call made while the pool serves another
+  // job (from a row job, or from a second thread) runs its rows in order on
+  // its own thread instead of waiting for the pool.
   void run(int begin, int end, const std::function<void(int)>& job);
 
   int workers() const { return static_cast<int>(threads.size()); }
@@ -41,23 +43,34 @@ class RowPool {
   std::condition_variable work, done;
   const std::function<void(int)>* job = nullptr;
   std::atomic<int> next{0};
+  std::atomic<bool> busy{false};
   int end = 0;
   int active = 0;
   std::uint64_t generation = 0;
   bool stop = false;
 };
 
-// body(row) for every row of [begin, end): through the pool when the job
-// touches at least 20,000 pixels over at least 16 rows, else in order on the
-// calling thread.
+// body(row) for every row of [begin, end): through `pool` when the job
+// touches at least 20,000 pixels over at least 16 rows and the pool has
+// workers, else in order on the calling thread.
 template <class F>
-void forRows(int begin, int end, unsigned long pixels, const F& body) {
-  if (pixels < 20000 || end - begin < 16 || RowPool::get().workers() == 0) {
+void forRows(RowPool& pool, int begin, int end, unsigned long pixels, const F& body) {
+  if (pixels < 20000 || end - begin < 16 || pool.workers() == 0) {
     for (int row = begin; row < end; ++row) body(row);
     return;
   }
   const std::function<void(int)> wrapper = [&body](int row) { body(row); };
-  RowPool::get().run(begin, end, wrapper);
+  pool.run(begin, end, wrapper);
+}
+
+// forRows over the process-wide pool, which the first large job makes.
+template <class F>
+void forRows(int begin, int end, unsigned long pixels, const F& body) {
+  if (pixels < 20000 || end - begin < 16) {
+    for (int row = begin; row < end; ++row) body(row);
+    return;
+  }
+  forRows(RowPool::get(), begin, end, pixels, body);
 }
 
 }  // namespace vesk::game

@@ -1,7 +1,10 @@
 #include "game/modes/pc_mode_scores.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <sstream>
+#include <utility>
 
 #include "game/modes/score_name.h"
 #include "util/file_io.h"
@@ -43,6 +46,54 @@ bool PcModeScores::load(const std::string& path) {
   }
   *this = std::move(read);
   return true;
+}
+
+bool PcModeScores::save(const std::string& path) const {
+  std::string text;
+  for (const Row& row : rows) {
+    text.append(std::to_string(row.score)).append(" ").append(std::to_string(row.character));
+    text.append(" ").append(std::to_string(row.stage)).append(" ");
+    if (row.name.empty()) text += '_';
+    // Every byte that would end the name's word or its line goes as an
+    // underscore, so that each row stays one line of four fields.
+    for (const char c : row.name) text += c == ' ' || (c >= '\t' && c <= '\r') ? '_' : c;
+    text += '\n';
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool flushed = std::fflush(file) == 0;
+  return std::fclose(file) == 0 && written && flushed;
+}
+
+bool PcModeScores::isHigh(int score, const std::vector<int>& others) const {
+  if (score <= 0) return false;
+  std::vector<int> all;
+  for (const Row& row : rows) all.push_back(row.score);
+  all.insert(all.end(), others.begin(), others.end());
+  std::sort(all.begin(), all.end(), std::greater<>());
+  return score >= all[kRows - 1];
+}
+
+int PcModeScores::insert(Row row) {
+  int placed = kRows - 1;
+  rows[std::size_t(placed)] = std::move(row);
+  for (int i = 0; i < kRows; ++i)
+    for (int j = i; j < kRows; ++j) {
+      if (rows[std::size_t(i)].score >= rows[std::size_t(j)].score) continue;
+      std::swap(rows[std::size_t(i)], rows[std::size_t(j)]);
+      if (placed == i)
+        placed = j;
+      else if (placed == j)
+        placed = i;
+    }
+  return placed;
+}
+
+int pcModeStage(int stage, int lives, int& kept) {
+  if (lives <= 0) return kept;
+  kept = std::clamp(stage, 0, PcModeScores::kLastStage);
+  return kept;
 }
 
 }  // namespace vesk::game

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace vesk::game {
 
@@ -32,6 +33,23 @@ struct PcModeScores {
   // are left out; the rows the file has not given keep their defaults.
   // False, the table unchanged, when the file cannot be read.
   bool load(const std::string& path);
+  // Writes the ten rows in the format `load` reads, a space in a name as an
+  // underscore and an empty name as "_". The file is truncated and written
+  // in place: a failure part-way can leave a short file, whose whole lines
+  // the next load takes. False when the file cannot be opened or any write
+  // fails.
+  bool save(const std::string& path) const;
+  // Whether `score` earns a place when the other seats that finish the same
+  // game score `others`: above 0 and at least the tenth best of the table's
+  // scores and theirs together, a tie included.
+  bool isHigh(int score, const std::vector<int>& others) const;
+  // Puts `row` in place of the last row and sorts the table by score, best
+  // first, the new row after the rows that score as much; its index.
+  int insert(Row row);
 };
+
+// The stage a seat's row records: the game's stage (clamped to 0-3), kept in
+// `kept` while the seat has lives; once it is out, the stage it reached.
+int pcModeStage(int stage, int lives, int& kept);
 
 }  // namespace vesk::game

@@ -153,6 +153,21 @@ TEST_F(Session, EachMenuPassTheFrontEndFollowsTheSettingsLookAndTheWindowsShape)
   EXPECT_EQ(f().rangeSeat, 2) << "the crosshair pictures show that player's sight";
 }
 
+TEST_F(Session, NewPcModePortraitsBuildTheRankingPageAgain) {
+  menuHooks.portraits.changed();  // before the front end is built: nothing to do
+  passes(2);
+  ASSERT_EQ(w->screenState, kMenuScreen);
+  int builds = 0;
+  f().rankRowsFor = [&builds](int) {
+    ++builds;
+    return std::vector<game::Frontend::RankRow>{};
+  };
+  f().screenRanking();
+  menuHooks.portraits.changed();
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(f().pageId, game::Frontend::kHighScores);
+}
+
 TEST_F(Session, TheMenuToursPagesOpenOnTheFrontEndAndItsKeysBecomeKeyEvents) {
   passes(2);
   ASSERT_EQ(w->screenState, kMenuScreen);

@@ -116,6 +116,7 @@ TEST(ModeNames, BossNamesAreUpperCaseLettersDigitsAndSpacesOfTenAndTableNamesLos
   for (const auto& c : kBoss) EXPECT_EQ(vesk::bossNameOf(c.given), c.stored) << c.given;
   EXPECT_EQ(vesk::tableName("A\nB\tC\x7f"), "A B C ");
   EXPECT_EQ(vesk::tableName("ABCDEFGHIJKLMNOPQRST", 15), "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(vesk::tableName("ABCDEFGHIJKLMN\xC3\xA9Z", 15), "ABCDEFGHIJKLMN") << "no letter cut in two";
   EXPECT_EQ(vesk::bossName(2), std::string("Chariot"));
   EXPECT_EQ(vesk::bossName(6), std::string("All Bosses"));
   EXPECT_EQ(vesk::pmOwnSeats(false, 1, -1), 15);

@@ -258,18 +258,18 @@ TEST(FrontendViewAspect, ARemakePageIsRebuiltWithItsFocusScaled) {
   Frontend f;
   int rebuilt = 0;
   f.remakeRebuild = [&] { ++rebuilt; };
-  f.remakeFocusX = 427;
+  f.pointerX = 427;
   f.setViewAspect(1.0f);  // a classic page: only the width changes
   EXPECT_EQ(f.remakeWidth, 640);
   EXPECT_EQ(rebuilt, 0);
-  EXPECT_EQ(f.remakeFocusX, 427);
+  EXPECT_EQ(f.pointerX, 427);
   f.pageLook = 2;
   f.setViewAspect(1.2f);  // the same width again
   EXPECT_EQ(rebuilt, 0);
   f.setViewAspect(16.0f / 9.0f);
   EXPECT_EQ(f.remakeWidth, 852);
   EXPECT_EQ(rebuilt, 1);
-  EXPECT_EQ(f.remakeFocusX, 568);  // 427 x 852 / 640 = 568.4
+  EXPECT_EQ(f.pointerX, 568);  // 427 x 852 / 640 = 568.4
   // A rebuild that replaces the callback while it runs.
   f.remakeRebuild = [&] {
     ++rebuilt;
@@ -277,7 +277,7 @@ TEST(FrontendViewAspect, ARemakePageIsRebuiltWithItsFocusScaled) {
   };
   f.setViewAspect(1.0f);
   EXPECT_EQ(rebuilt, 2);
-  EXPECT_EQ(f.remakeFocusX, 427);
+  EXPECT_EQ(f.pointerX, 427);
 }
 
 TEST(FrontendGallery, TheViewRectangle) {

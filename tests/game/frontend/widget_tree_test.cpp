@@ -253,7 +253,7 @@ TEST(WidgetWalks, AFreedTreeResetsThePageState) {
   }
   p.f.logicalWidth = 854;
   p.f.pageLook = 2;
-  p.f.remakeFocus = 4;
+  p.f.tabIndex = 4;
   p.f.remakeRebuild = [] {};
   p.f.remakeRowHook = [](int) { return true; };
   p.f.walking = true;
@@ -266,7 +266,7 @@ TEST(WidgetWalks, AFreedTreeResetsThePageState) {
   EXPECT_FALSE(p.f.walking);
   EXPECT_EQ(p.f.logicalWidth, 640);
   EXPECT_EQ(p.f.pageLook, 1);
-  EXPECT_EQ(p.f.remakeFocus, -1);
+  EXPECT_EQ(p.f.tabIndex, -1);
   EXPECT_FALSE(p.f.remakeRebuild);
   EXPECT_FALSE(p.f.remakeRowHook);
   EXPECT_TRUE(p.f.scrollBars.empty());

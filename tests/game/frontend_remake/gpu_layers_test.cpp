@@ -191,7 +191,7 @@ TEST(RemakeGpuLayers, ThePublishedRecordPointsAtTheFrameAndTheHand) {
   p.add(10, 10, 20, 10, "A", 1);
   ++p.pageBuild;
   focus(p, "A");
-  p.accentColour = 0x1E8A12;
+  p.bloodColour = 1;  // green: the accent 0x1E8A12
   p.fadeEased = 0.25f;
   p.pointerMode = true;
   p.pointerX = 33;

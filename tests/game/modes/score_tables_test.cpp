@@ -1,7 +1,9 @@
 // Survival's and PC Mode's high-score tables read from their text files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/modes/pc_mode_scores.h"
 #include "game/modes/survival_scores.h"
@@ -84,6 +86,94 @@ TEST(PcModeScoresFile, AFileWithoutRowsGivesTheDefaultsAndAMissingOneKeepsTheTab
   EXPECT_EQ(scores.rows[0].name, "KEPT");
   EXPECT_TRUE(scores.load(dir.write("bad.txt", "no numbers here\n\n")));
   EXPECT_EQ(scores.rows[0].name, "VOSK");
+}
+
+TEST(PcModeScoresFile, SavedRowsReadBackAsTheyWereWithSpacesAsUnderscores) {
+  test::TempDir dir;
+  const std::string path = dir.file("pcmode_scores.txt");
+  PcModeScores scores;
+  ASSERT_TRUE(scores.save(path));
+  const std::string defaults = test::readAll(path);
+  EXPECT_EQ(defaults.substr(0, defaults.find('\n') + 1), "62000 1 3 VOSK\n");
+  EXPECT_EQ(std::count(defaults.begin(), defaults.end(), '\n'), 10);
+
+  ASSERT_TRUE(scores.load(dir.write("in.txt", "-5 25 9 _\n5000 2 1 RED_FOX and more\n")));
+  scores.rows[2].name = "TAB\tAND\nLINE";  // only the session's names reach here, but never two lines
+  ASSERT_TRUE(scores.save(path));
+  const std::string text = test::readAll(path);
+  EXPECT_EQ(text.substr(0, text.find("50000")), "0 19 3 _\n5000 2 1 RED_FOX\n");
+  EXPECT_NE(text.find("50000 3 3 TAB_AND_LINE\n"), std::string::npos) << text;
+  PcModeScores back;
+  ASSERT_TRUE(back.load(path));
+  for (int r = 0; r < PcModeScores::kRows; ++r) {
+    EXPECT_EQ(back.rows[r].score, scores.rows[r].score) << r;
+    EXPECT_EQ(back.rows[r].character, scores.rows[r].character) << r;
+    EXPECT_EQ(back.rows[r].stage, scores.rows[r].stage) << r;
+  }
+  EXPECT_EQ(back.rows[0].name, "");
+  EXPECT_EQ(back.rows[1].name, "RED FOX");
+  EXPECT_EQ(back.rows[2].name, "TAB AND LINE");
+}
+
+TEST(PcModeScoresFile, AFileThatCannotBeWrittenIsNoSuccess) {
+  test::TempDir dir;
+  const PcModeScores scores;
+  EXPECT_FALSE(scores.save(dir.file("missing/pcmode_scores.txt"))) << "no folder";
+  EXPECT_FALSE(scores.save(dir.path().string())) << "a folder in the file's place";
+  EXPECT_FALSE(scores.save("/dev/full")) << "opened, but the writes fail";
+}
+
+TEST(PcModeScoresTable, AScoreQualifiesAtLeastAtTheTenthBestWithTheOtherSeats) {
+  const PcModeScores scores;  // its tenth row scores 4000
+  const struct {
+    int score;
+    std::vector<int> others;
+    bool high;
+  } kCases[] = {
+      {4000, {}, true},          {3999, {}, false},         {0, {}, false},
+      {-10, {}, false},          {5000, {5000, 4500}, true}, {4999, {5000, 4500}, false},
+      {62001, {70000, 80000}, true}, {1, {}, false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(scores.isHigh(c.score, c.others), c.high) << c.score;
+  PcModeScores zeros;
+  for (PcModeScores::Row& r : zeros.rows) r.score = 0;
+  EXPECT_TRUE(zeros.isHigh(1, {}));
+  EXPECT_FALSE(zeros.isHigh(0, {})) << "a score of 0 never";
+}
+
+TEST(PcModeScoresTable, InsertPlacesTheRowAfterItsEqualsAndDropsTheLast) {
+  const struct {
+    int score;
+    int place;
+  } kCases[] = {{40000, 4}, {1, 9}, {99999, 0}, {62000, 1}, {4000, 9}};
+  for (const auto& c : kCases) {
+    PcModeScores scores;
+    EXPECT_EQ(scores.insert({c.score, 7, 2, "NEW"}), c.place) << c.score;
+    EXPECT_EQ(scores.rows[std::size_t(c.place)].name, "NEW") << c.score;
+    EXPECT_EQ(scores.rows[std::size_t(c.place)].character, 7) << c.score;
+    for (int r = 1; r < PcModeScores::kRows; ++r)
+      EXPECT_GE(scores.rows[r - 1].score, scores.rows[r].score) << c.score << " row " << r;
+    EXPECT_TRUE(std::none_of(scores.rows.begin(), scores.rows.end(),
+                             [](const PcModeScores::Row& r) { return r.name == "MELKO"; }))
+        << c.score << ": the former last row is gone";
+  }
+  // A table edited by hand comes out sorted.
+  PcModeScores scores;
+  for (int r = 0; r < PcModeScores::kRows; ++r) scores.rows[std::size_t(r)].score = (r * 37) % 10 * 100;
+  EXPECT_EQ(scores.insert({450, 1, 0, "MID"}), 5);
+  for (int r = 1; r < PcModeScores::kRows; ++r) EXPECT_GE(scores.rows[r - 1].score, scores.rows[r].score) << r;
+}
+
+TEST(PcModeScoresTable, TheStageFollowsTheGameWhileTheSeatHasLives) {
+  int kept = 1;
+  EXPECT_EQ(pcModeStage(5, 2, kept), 3);
+  EXPECT_EQ(kept, 3);
+  EXPECT_EQ(pcModeStage(-4, 1, kept), 0);
+  EXPECT_EQ(kept, 0);
+  kept = 2;
+  EXPECT_EQ(pcModeStage(3, 0, kept), 2) << "out: the stage it reached";
+  EXPECT_EQ(pcModeStage(3, -1, kept), 2);
+  EXPECT_EQ(kept, 2);
 }
 
 }  // namespace
