@@ -210,6 +210,12 @@ TEST(RemakeCompositor, TheCpuFrameIsThePageOverTheBackdrop) {
   // (128 x 200 + 127 x 0 + 127) / 255 and (128 x 100 + 127 x 60 + 127) / 255.
   EXPECT_EQ(PaintedPage::at(picture, 200, 45, 5), (std::vector<int>{100, 80, 25, 255}));
 
+  // The frame takes the menus' blood colour as its accent.
+  EXPECT_EQ(p.accentColour, Frontend::kAccentRed);
+  p.bloodColour = 2;
+  p.remakeRender();
+  EXPECT_EQ(p.accentColour, 0x1630B4u);
+
   // A backdrop of the wrong size counts as none.
   p.backdropRgb.resize(99 * 480 * 3);
   ++p.pageBuild;
