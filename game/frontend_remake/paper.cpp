@@ -5,6 +5,7 @@
 // always draw the same pixels.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "game/frontend/frontend.h"
@@ -48,6 +49,14 @@ bool drawable(float x, float y, float w, float h) {
 
 void Frontend::rPaper(float x, float y, float w, float h, int seed, float tilt, int kind) {
   if (!drawable(x, y, w, h) || !std::isfinite(tilt)) return;
+  // Drawn once into a cached layer; the layer's own drawing (or any drawing
+  // inside another layer) lands directly.
+  if (layerDepth == 0) {
+    char key[192];
+    std::snprintf(key, sizeof key, "P%g,%g,%g,%g,%d,%g,%d", x, y, w, h, seed, tilt, kind);
+    rCached(key, x, y, w, h, 14, [&] { rPaper(x, y, w, h, seed, tilt, kind); });
+    return;
+  }
   const float s = scale, cx = x + w / 2;
   const int canvasW = remakeCanvasW(*this), canvasH = remakeCanvasH(*this);
   const unsigned paper = paperColour(kind);
@@ -119,6 +128,12 @@ void Frontend::rPaper(float x, float y, float w, float h, int seed, float tilt, 
 
 void Frontend::rTorn(float x, float y, float w, float h, int seed, bool bloody, float alpha) {
   if (!drawable(x, y, w, h) || !(alpha > 0)) return;
+  if (layerDepth == 0) {
+    char key[192];
+    std::snprintf(key, sizeof key, "T%g,%g,%g,%g,%d,%d,%g", x, y, w, h, seed, bloody ? 1 : 0, alpha);
+    rCached(key, x, y, w, h, 16, [&] { rTorn(x, y, w, h, seed, bloody, alpha); });
+    return;
+  }
   const float s = scale, cx = x + w / 2;
   const int canvasW = remakeCanvasW(*this), canvasH = remakeCanvasH(*this);
   // The blood takes the accent's hue; the default red keeps its own pool

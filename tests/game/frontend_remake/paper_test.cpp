@@ -64,6 +64,45 @@ TEST(RemakePaper, TheSameArgumentsDrawTheSamePixels) {
   EXPECT_NE(c.px, d.px);
 }
 
+TEST(RemakePaper, ASheetOrPanelIsRenderedOnceIntoItsLayerAndCopiedAfterwards) {
+  struct Case {
+    const char* key;
+    std::function<void(Frontend&)> draw;
+  };
+  const Case cases[] = {
+      {"P40,30,180,90,11,0.02,0", [](Frontend& fe) { fe.rPaper(40, 30, 180, 90, 11, 0.02f, 0); }},
+      {"T60,150,260,180,13,1,0.9", [](Frontend& fe) { fe.rTorn(60, 150, 260, 180, 13, true, 0.9f); }},
+  };
+  for (const Case& c : cases) {
+    Page layered, direct;
+    c.draw(layered.fe);
+    ASSERT_EQ(layered.fe.layerTiles.size(), 1u) << c.key;
+    ASSERT_EQ(layered.fe.layerTiles.count(c.key), 1u) << c.key;
+    // Inside another layer's drawing it draws straight into the target,
+    // the same pixels, and keeps no layer of its own.
+    direct.fe.layerDepth = 1;
+    c.draw(direct.fe);
+    EXPECT_TRUE(direct.fe.layerTiles.empty());
+    // (Pixels left at alpha 0 may keep a colour in the direct drawing.)
+    for (int y = 0; y < layered.h; ++y)
+      for (int x = 0; x < layered.w; ++x)
+        if (layered.at(x, y)[3] != 0 || direct.at(x, y)[3] != 0) {
+          ASSERT_EQ(layered.at(x, y), direct.at(x, y)) << c.key << " at " << x << "," << y;
+        }
+    // Drawn again, the layer is only copied: a mark put into it shows.
+    Frontend::Tile& tile = layered.fe.layerTiles.begin()->second;
+    for (std::size_t i = 0; i < tile.pixels.size(); i += 4)
+      if (tile.pixels[i + 3] != 0) tile.pixels[i] = 0x5A;
+    std::fill(layered.px.begin(), layered.px.end(), 0);
+    c.draw(layered.fe);
+    EXPECT_EQ(layered.fe.layerTiles.size(), 1u);
+    int marked = 0;
+    for (std::size_t i = 0; i < layered.px.size(); i += 4)
+      if (layered.px[i + 3] != 0) marked += layered.px[i] == 0x5A;
+    EXPECT_EQ(marked, layered.drawn()) << c.key;
+  }
+}
+
 TEST(RemakePaper, OnlyCreamPaperIsStainedAndOnlyBelowTwoThirdsOfItsHeight) {
   // A sheet's inside depends on its height only through the red stain and
   // the bottom edge: sheets 100 and 200 units high agree above 65 units
