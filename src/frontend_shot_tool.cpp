@@ -9,6 +9,9 @@ namespace vesk {
 int frontendShotTool(const RunOptions& run, const game::LaunchConfig& settings) {
   // The harness takes the look from the environment, as its other callers set it.
   setenv("VESK_FE_STYLE", settings.menustyle == 1 ? "remake" : "classic", 1);
+  // The run's arcade regions give the remake look its blood pictures; a
+  // folder the caller names stays.
+  if (!run.regions.empty()) setenv("VESK_FE_REGIONS", run.regions.c_str(), 0);
   const int width = run.sizeGiven ? run.width : 1280, height = run.sizeGiven ? run.height : 720;
   return game::frontendShot(settings.pc, run.frontendShot, run.frontendCursor[0],
                             run.frontendCursor[1], width, height, run.frontendScreen, {});

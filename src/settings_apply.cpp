@@ -40,6 +40,9 @@ void optionsFromSettings(game::Frontend& f, const game::LaunchConfig& c) {
   f.autoReload = c.autoreload != 0;
   f.continues = c.continues;
   f.freeplay = c.freeplay != 0;
+  f.buttonStyle = c.buttonstyle;
+  f.iconOutline = static_cast<std::uint8_t>(c.iconoutline != 0);
+  f.buttonIcons = c.padprompts;
 }
 
 void spanishFiles(game::Audio* audio, const game::LaunchConfig& c, const std::string& pcFolder,

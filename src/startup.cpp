@@ -7,6 +7,7 @@
 
 #include "assets/scene.h"
 #include "game/audio/audio.h"
+#include "game/frontend/frontend.h"
 #include "game/runtime/diff_replay.h"
 #include "lang/language.h"
 #include "net/address.h"
@@ -214,6 +215,7 @@ int prepareFolders(Startup& s) {
   s.strict = s.strict || run.strict;
   s.roots = dataRoots(s.package, s.root, s.program);
   s.wordmarkFile = wordmarkFile(s.roots);
+  game::Frontend::wordmarkFile = s.wordmarkFile;
   s.promptIconDir = promptIconFolder(s.roots);
   s.settingsFolder = cacheDir();
   return -1;

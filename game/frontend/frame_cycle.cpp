@@ -48,6 +48,7 @@ Widget* backWidget(Widget* w) {
 void Frontend::update(const FrontendInput& input, unsigned now) {
   ++updateCount;
   clockMs = now;
+  promptDevice(input);
   if (splashStage >= 0) {
     splashTick(input, now);
     return;

@@ -8,6 +8,7 @@
 
 #include "game/frontend/page_canvas.h"
 #include "game/frontend_remake/gpu_layers.h"
+#include "game/frontend/remake_layers.h"
 
 namespace vesk::game {
 
@@ -62,7 +63,7 @@ bool customSplash(const Frontend& f) {
 
 }  // namespace
 
-Frontend::Frontend() = default;
+Frontend::Frontend() : layers(std::make_unique<RemakeLayers>()) {}
 
 // Members go in reverse order of declaration; the widgets first, one by one
 // from the last made to the first.

@@ -406,6 +406,18 @@ class Frontend {
   // The mouse or a gun has been used since the last key: the hand shows and
   // moves freely.
   bool pointerMode = false;
+  // The button legend's device, kept current from the last input device and
+  // the Button Icons setting: pad prompts (1) or key prompts (0), and the
+  // pad's prompt style.
+  std::uint8_t promptMode = 0;
+  int promptStyle = 0;
+  // The Button Style setting (0 Plume icons, 1 Tolva icons, 2 or more drawn
+  // buttons) and the Icon Outline setting.
+  int buttonStyle = 0;
+  std::uint8_t iconOutline = 0;
+  // The Button Icons setting: 0 the last device's own prompts, else the pad
+  // style (or the keyboard) always shown.
+  int buttonIcons = 0;
 
   // --- The remake look: the draw target, pixel writes and colours ----------
   // Every remake primitive writes through the draw target in whole-canvas
@@ -422,6 +434,8 @@ class Frontend {
   void rBlend(int x, int y, unsigned colour, float alpha);
   // `colour` with its red part moved to the accent's hue; greys stay grey.
   unsigned tint(unsigned colour) const;
+  // The same rule toward any accent, for pictures made off the front end.
+  static unsigned tintWith(unsigned colour, unsigned accent);
   // A sprite's RGBA pixels, fetched once and kept while the front end lives
   // (empty for a sprite the set lacks).
   const std::vector<std::uint8_t>& glyphImage(int sprite) const;
@@ -512,6 +526,8 @@ class Frontend {
   void reAnimate();
   // Set by the remake Gallery and Scenes pages while their model view is up.
   bool galleryView = false;
+  // The layered frame as the HUD composes it on the GPU (always made).
+  std::unique_ptr<RemakeLayers> layers;
 
   // --- The remake look: text -----------------------------------------------
   // A picture rendered once and copied afterwards: a text tile (x, y: its
@@ -600,10 +616,24 @@ class Frontend {
   std::string arcadeRegions;
 
   // --- The remake look: blood splatters ------------------------------------
+  // The page splatter of `splatterSeed` (only its low 16 bits choose the
+  // arrangement; 0 is the undisturbed one): a stain soaking from the top
+  // corners and side edges, fifteen splashes with spatter, streaks and
+  // drips, a spray and six long drips from the top edge.
+  // A new seed, never 0 nor the current one: cue 32 plays and
+  // `seedChanged` is told.
+  void newSplatter();
+  // The current page's splatter blended into the draw target, inside the
+  // canvas-pixel rectangle [x0, x1) x [y0, y1).
+  void rSplatter(int x0, int y0, int x1, int y1);
+  // The finished splatter of a page `width` units wide at `scale`, in
+  // `colour`'s hue: RGBA (straight alpha), transparent where there is no
+  // blood and over the page's centre below its top band. Any thread.
+  static std::vector<std::uint8_t> splatterLayer(int width, float scale, unsigned seed, unsigned colour);
 
   // --- The remake look: page shell -----------------------------------------
   // Starts a page: the old tree is freed, the page state set afresh, and a
-  // new root covers the page.
+  // new root covers the page, drawn as the torn panel (`drawRPanel`).
   void remakeBegin(int id, const std::string& name);
   // As remakeBegin, with a root that draws the page art and the page frame.
   void remakePage(int id, const std::string& name, bool quiet);
@@ -613,11 +643,17 @@ class Frontend {
   // A menu strip; without an action it is a plain strip that takes no focus.
   Widget* rStripButton(int x, int y, int w, int h, const std::string& label,
                        const std::string& help, std::function<void()> action, int seed);
-  // The root of a page with art: the page art, faded at its edges.
+  // The root of a shell page: the torn panel over `panelRect` by the panel
+  // style (`row`), with blood running from its bottom edge.
+  void drawRPanel(Widget& w);
+  // The root of a page with art: the page art, faded at its edges, and the
+  // torn page frame.
   void drawRPage(Widget& w);
   // A menu strip by its style (`row`): a normal strip, a plain strip, a
   // heading, or a compact tile (selected or not); lit while focused.
   void drawRStrip(Widget& w);
+  // A centred label in the colour `row`, shrunk to `maxTextWidth`.
+  void drawRLabel(Widget& w);
   // Switches the page's tab: the page's own tab hook, else tab 0 is the
   // Options page and tab n the settings category n - 1.
   void remakeTab(int tab);
@@ -660,16 +696,92 @@ class Frontend {
   bool restoreFocus = false;  // a main-menu entry's action is running
 
   // --- The remake look: button prompts and pad glyphs ----------------------
-  // Pad prompts (true) or key prompts, the pad's prompt style, the Button
-  // Style setting (0 Plume, 1 Tolva, 2 or more drawn) and Icon Outline.
-  bool promptMode = false;
-  int promptStyle = 0;
-  int buttonStyle = 0;
-  bool iconOutline = false;
+  // The page's button legend in its bottom right corner: Accept, Back (Quit
+  // on the main menu's top level, the page's Escape target elsewhere but on
+  // the main menu and the quit page) and, with `pageKeys`, the tab keys.
+  void remakePrompts(Widget* parent, bool pageKeys, std::function<void()> back);
+  // Draw member of one legend line: the button of the last input device
+  // (icon, drawn symbol, or key cap with its text) and the action's name.
+  void drawRPrompt(Widget& w);
+  // A word of generic pad buttons ("A", "LB/RB") in the current pad's names.
+  std::string padKey(const std::string& word) const;
+  // The glyph is drawn on a round cap.
+  bool ringKey(const std::string& glyph) const;
+  // The icon files (below the icon folder, without ".png") of each
+  // '/'-separated part of a word; empty unless every part has one.
+  std::vector<std::string> padIconsOf(const std::string& word) const;
+  // The icon-pack pictures of a word centred at (x, y), half-size r; false
+  // when the word has no icons.
+  bool rPadGlyph(const std::string& word, float x, float y, float r);
+  // The drawn face-button, arrow or menu symbol of a glyph in the square of
+  // half-size r around (x, y); false for a glyph without one.
+  bool rPadSymbol(const std::string& glyph, float x, float y, float r);
+  // An empty key cap in the box, round or with corners of radius 3.
+  void rKeyCap(float x, float y, float w, float h, bool circular);
+  // The legend's device from a frame of input and the Button Icons setting.
+  void promptDevice(const FrontendInput& in);
+  // The prompt-icon folder, set once at start; empty: no icons.
+  static std::string promptIconDir;
 
   // --- The remake look: backdrop -------------------------------------------
-  // CPU mode: the backdrop, logicalWidth x 480 pixels of R, G, B.
+  // Behind every remake page: PC sprite 209, slowly drifting and breathing,
+  // greyed, darkened, tinted towards the accent colour and shaded by a
+  // vignette. CPU mode draws it at one RGB pixel a logical unit into
+  // `backdropRgb`, which the compositor scales up under the page; layered
+  // mode only describes it in `layers` for the GPU.
+  // Refreshes the backdrop for this frame; true when CPU mode drew a new
+  // `backdropRgb` (always false in layered mode). The first call also loads
+  // the title logo and the wordmark.
+  bool rBackground();
+  // The tint's three colour multipliers and three addends (0-255 scale) for
+  // the current accent colour; the quiet tint when `strong` is false.
+  void backdropTint(bool strong, float mul[3], float add[3]) const;
+  // The backdrop and splatter layers at `remakeWidth` for the classic
+  // Gallery and Scenes pages, which the main loop draws under their canvas.
+  RemakeLayers* backdropLayers();
+  // The backdrop at `remakeWidth`, letterboxed into w x h RGB pixels.
+  std::vector<std::uint8_t> backdropPicture(int w, int h);
+  // Draw member of the classic Gallery and Scenes pages' backdrop widget:
+  // the page canvas becomes a shade of alpha 150 over the backdrop layers,
+  // fading out over the 48 units at the left and right edges.
+  void drawBackdropShade(Widget& w);
+  // Loads `previewBg` once: the first of `previewBgFiles` that reads, else
+  // sprite 209.
+  void loadPreviewBg();
+  // Sprite 209's RGBA pixels (empty until the first rBackground), the title
+  // logo (sprite 212) and the wordmark picture; a width of 0 is missing.
+  std::vector<std::uint8_t> backdropArt;
+  std::vector<std::uint8_t> logoPixels;
+  int logoW = 0, logoH = 0;
+  std::vector<std::uint8_t> wordmarkPixels;
+  int wordmarkW = 0, wordmarkH = 0;
+  // The wordmark's PNG file, set once at start (empty: none).
+  static inline std::string wordmarkFile;
+  // One darkening factor a logical unit (255 none), made for vignetteWidth.
+  std::vector<std::uint8_t> vignette;
+  int vignetteWidth = 0;
+  // CPU mode's finished backdrop, logicalWidth x 480 pixels of R, G, B,
+  // rows top to bottom; its key (width, 50 ms step, strength; all ones
+  // forces a redraw) and the accent colour it was drawn with.
   std::vector<std::uint8_t> backdropRgb;
+  std::uint64_t backdropKey = ~std::uint64_t{0};
+  std::uint32_t backdropKeyAccent = 0;
+  // The settings previews' base picture: candidate files (filled by the
+  // wiring), the picture (RGBA), its size and whether loading was tried.
+  std::vector<std::string> previewBgFiles;
+  std::vector<std::uint8_t> previewBg;
+  int previewBgW = 0, previewBgH = 0;
+  bool previewBgTried = false;
+  // The live menu background, set by the session each frame it runs: the
+  // current picture's GPU texture and size (0 none), the picture it fades
+  // from, the current one's opacity over it, and whether a live picture is
+  // coming (the backdrop is the dark fill until it arrives).
+  unsigned liveTexture = 0;
+  int liveW = 0, liveH = 0;
+  unsigned liveFromTexture = 0;
+  int liveFromW = 0, liveFromH = 0;
+  float liveFade = 1;
+  bool liveWaiting = false;
 
   // --- The remake look: settings previews ----------------------------------
   // Preview widget -> its row widget; the rows the previews' `row` indexes;

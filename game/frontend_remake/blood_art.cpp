@@ -187,8 +187,11 @@ void Frontend::setArcadeRegions(const std::string& folder) {
   if (folder == arcadeRegions) return;
   arcadeRegions = folder;
   // Pictures taken from the PC edition give way to the arcade's on the next
-  // drawing.
-  if (bloodArtLoaded && !bloodArtArcade && !folder.empty()) bloodArtLoaded = false;
+  // drawing, and what was drawn with them is drawn again.
+  if (bloodArtLoaded && !bloodArtArcade && !folder.empty()) {
+    bloodArtLoaded = false;
+    emptyLayers();
+  }
 }
 
 void Frontend::loadBloodArt() {

@@ -97,14 +97,16 @@ void Frontend::rBlend(int x, int y, unsigned colour, float alpha) {
   p[3] = static_cast<std::uint8_t>(out * 255 + 0.5f);
 }
 
-unsigned Frontend::tint(unsigned colour) const {
-  if (accentColour == kAccentRed) return colour;
+unsigned Frontend::tint(unsigned colour) const { return tintWith(colour, accentColour); }
+
+unsigned Frontend::tintWith(unsigned colour, unsigned accent) {
+  if (accent == kAccentRed) return colour;
   const unsigned r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
   const unsigned m = std::min(g, b);
   const float k = static_cast<float>(r > m ? r - m : 0) / 160.0f;
   unsigned out = 0;
   for (const int shift : {16, 8, 0}) {
-    const float c = static_cast<float>((accentColour >> shift) & 0xFF) * k + static_cast<float>(m);
+    const float c = static_cast<float>((accent >> shift) & 0xFF) * k + static_cast<float>(m);
     out |= static_cast<unsigned>(std::min(255.0f, c)) << shift;
   }
   return out;

@@ -33,7 +33,7 @@ Frontend::GpuLayers& Frontend::layerState() {
   return *gpu;
 }
 
-const Frontend::RemakeLayers& Frontend::remakeLayers() { return layerState().layers; }
+const Frontend::RemakeLayers& Frontend::remakeLayers() { return *layers; }
 
 void Frontend::layerInto(const std::string& key, float x, float y, float w, float h,
                          const std::function<void()>& draw) {
@@ -105,7 +105,7 @@ void Frontend::splatterTick(const std::string& key, int w, int h,
 
 void Frontend::publishLayers() {
   GpuLayers& g = layerState();
-  RemakeLayers& out = g.layers;
+  RemakeLayers& out = *layers;
   out.tintOn = rainbowOn ? 1 : 0;
   out.tint[0] = static_cast<float>((frameTint >> 16) & 0xFF);
   out.tint[1] = static_cast<float>((frameTint >> 8) & 0xFF);

@@ -24,7 +24,6 @@ struct Frontend::GpuLayers {
   // it has and takes no more.
   static constexpr std::uint64_t kCacheBytes = 0x4000000;
 
-  RemakeLayers layers;
   std::vector<Part> frameParts;
   std::unordered_map<std::string, Part> layerCache;
   std::uint64_t layerCacheBytes = 0;

@@ -15,6 +15,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/frontend_remake/row_pool.h"
+#include "lang/language.h"
 
 namespace vesk::game {
 
@@ -33,6 +34,14 @@ enum StripStyle : int {
   kStripTileOn = 4,   // compact tile, selected
 };
 
+// Panel styles (the root's `row`): the main menu's, a plain panel, the quit
+// page's without blood, and any other value a panel with blood.
+enum PanelStyle : int { kPanelMain = 0, kPanelPlain = 1, kPanelQuit = 2 };
+constexpr int kDripArt = 5;
+
+// The lettering of a strip without an action.
+constexpr unsigned kPlainInk = 0x5E5650;
+
 // The PC Mode select picture: two arched panels whose surroundings are
 // keyed out near the panels' edges.
 constexpr int kArchedArt = 164;
@@ -41,6 +50,16 @@ constexpr float kArtBottomFade = 44;
 constexpr float kArtEdgeFade = 24;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// A cached layer's key: a prefix and numbers in decimal, comma-separated.
+std::string layerKey(const char* prefix, const int* numbers, int count) {
+  std::string key(prefix);
+  for (int i = 0; i < count; ++i) {
+    if (i) key.push_back(',');
+    key.append(std::to_string(numbers[i]));
+  }
+  return key;
+}
 
 // The page art: the sprite scaled over the 640 x 480 area centred across
 // the page, faded out at its edges and its bottom. Each row writes only its
@@ -155,6 +174,7 @@ void Frontend::remakeBegin(int id, const std::string& name) {
   defaultWidget = nullptr;
   root = widgetNew();
   setRect(root, 0, 0, 0, 0);  // a size of 0 is the whole page
+  root->draw = &Frontend::drawRPanel;
   root->flags |= TextMark;
   hintX = logicalWidth / 2;
   hintY = kHintTop;
@@ -198,21 +218,56 @@ Widget* Frontend::rStripButton(int x, int y, int w, int h, const std::string& la
   return strip;
 }
 
+void Frontend::drawRPanel(Widget& root) {
+  const int style = root.row;
+  const float px = static_cast<float>(panelRect[0]), py = static_cast<float>(panelRect[1]);
+  const float pw = static_cast<float>(panelRect[2]), ph = static_cast<float>(panelRect[3]);
+  // Blood running from the panel's bottom edge: two drips of the sixth
+  // picture, each 30 units wide.
+  if (style != kPanelQuit) {
+    const float cx = px + pw * 0.5f, by = py + ph - 2;
+    const std::string key = layerKey("B", panelRect, 4);
+    rCached(key, px, by - 30, pw, 60, 0, [&] {
+      loadBloodArt();
+      const BloodArt& drip = bloodArt[kDripArt];
+      if (drip.width <= 0 || drip.height <= 0) return;
+      const float k = 30 / (drip.width * 0.5f * pw / drip.height);
+      rBlood(kDripArt, cx - 0.2f * pw, by, 0.5f * pw, 1.5708f, 0.85f, false, k, 1);
+      rBlood(kDripArt, cx + 0.22f * pw, by + 1, 0.45f * pw, -1.5708f, 0.75f, true, k, 1);
+    });
+  }
+  const int kind = style == kPanelMain ? 3 : style == kPanelPlain ? 9 : 5;
+  rTorn(px, py, pw, ph, kind, true, 0.94f);
+}
+
 void Frontend::drawRPage(Widget&) {
+  const int W = logicalWidth;
   if (pageArt >= 0) {
     const int n = pageArt;
     const int aw = menuSprites.width(n), ah = menuSprites.height(n);
     const std::vector<std::uint8_t>& pixels = glyphImage(n);
-    if (aw > 0 && ah > 0 && pixels.size() >= static_cast<std::size_t>(aw) * ah * 4)
-      drawPageArt(*this, n, aw, ah, pixels);
+    if (aw > 0 && ah > 0 && pixels.size() >= static_cast<std::size_t>(aw) * ah * 4) {
+      const int parts[2] = {n, W};
+      const std::string key = layerKey("ART", parts, 2);
+      rCached(key, (W - kArtWidth) * 0.5f, 0, kArtWidth, kPageHeight, 0,
+              [&] { drawPageArt(*this, n, aw, ah, pixels); });
+    }
   }
+  if (pageFrame[2] > 0)
+    rTorn(static_cast<float>(pageFrame[0]), static_cast<float>(pageFrame[1]), static_cast<float>(pageFrame[2]),
+          static_cast<float>(pageFrame[3]), pageFrame[4], true, 0.94f);
 }
 
 void Frontend::drawRStrip(Widget& w) {
   int x, y, bw, bh;
   absRect(&w, x, y, bw, bh);
   const int style = w.row;
-  if (style == kStripHeading) return;
+  const int seed = w.drawKey;
+  if (style == kStripHeading) {
+    rText(w.text, static_cast<float>(x + bw / 2), static_cast<float>(y + 2), 19, tint(0xE0261C), 1,
+          0.12f, seed, 3);
+    return;
+  }
   const bool hot = (w.flags & Hovered) != 0;
   const bool full = style != kStripTile && style != kStripTileOn;
   const bool lit = full ? hot : style == kStripTileOn;
@@ -224,6 +279,68 @@ void Frontend::drawRStrip(Widget& w) {
   const float bottom = top + static_cast<float>(bh + 2 * growY);
   if (lit)
     glow(*this, left, top, right, bottom, full ? 9.0f : 11.0f, full ? 0.55f : 0.8f, tint(0xB01008));
+  // Strips lean a little, by their seed: left, straight or right.
+  const float tilt = static_cast<float>(seed % 3 - 1) * 0.006f;
+  const int paper = hot || style == kStripTileOn ? 0 : style == kStripPlain ? 2 : 1;
+  rPaper(left, top, right - left, bottom - top, seed, tilt, paper);
+
+  // The label, shrunk to the strip's room, and the second line under it.
+  float size, size2 = 0;
+  if (!full) {
+    size = std::min(bh * 0.62f, 26.0f);
+  } else {
+    const float room = static_cast<float>(bw - 30);
+    size = std::min(bh * 0.6f, 15.0f);
+    if (!w.value.empty()) {
+      size = std::min(bh * 0.5f, size);
+      size2 = std::min(bh * 0.34f, size * 0.7f);
+      if (const float width2 = rTextWidth(w.value, size2); width2 > room)
+        size2 = std::max(size2 * room / width2, 6.0f);
+    }
+    if (const float width = rTextWidth(w.text, size); width > room)
+      size = std::max(size * room / width, 8.0f);
+    if (shotCheck) {
+      if (const float width = rTextWidth(w.text, size); width > room + 2) {
+        const std::string shown = !noTranslate && lang::on() ? lang::tr(w.text) : w.text;
+        langOverflow(shown, 0, static_cast<int>(width), static_cast<int>(room));
+      }
+    }
+  }
+  const float tx = static_cast<float>(x + bw / 2 + shift);
+  const float ty = (bh - size - (size2 > 0 ? 1 : 0) - size2) * 0.5f + y + 1;
+  unsigned colour = paperInk(0xA81410);
+  int flags = 3;
+  if (hot || style == kStripTileOn) {
+    colour = paperInk(0xE0261C);
+    flags = style == kStripPlain ? 2 : 3;
+  } else if (style == kStripPlain) {
+    colour = kPlainInk;
+    flags = 2;
+  }
+  rText(w.text, tx, ty, size, colour, 1, 0.12f, seed, flags);
+  if (size2 > 0)
+    rText(w.value, tx, ty + size + 1, size2, style == kStripPlain ? kPlainInk : paperInk(0xA01810), 1, 0,
+          seed + 1, 0);
+  // A smear of blood at the focused strip's left end.
+  if (hot)
+    rBlood(2, static_cast<float>(x + shift - (full ? 12 : 6)), static_cast<float>(y + bh / 2),
+           bh * (full ? 1.5f : 1.1f), 0, 0.9f, false, 1, 1);
+}
+
+void Frontend::drawRLabel(Widget& w) {
+  int x, y, bw, bh;
+  absRect(&w, x, y, bw, bh);
+  float size = bh * 0.66f, dy = 0;
+  // A label wider than its limit shrinks, to no less than 0.55 of its size,
+  // and keeps its middle where it was.
+  if (w.maxTextWidth > 0) {
+    if (const float tw = rTextWidth(w.text, size); tw > w.maxTextWidth) {
+      const float shrunk = std::max(w.maxTextWidth * size / tw, 0.55f * size);
+      dy = (size - shrunk) * 0.5f;
+      size = shrunk;
+    }
+  }
+  rText(w.text, static_cast<float>(x + bw / 2), y + 4 + dy, size, w.row, 1, 0.1f, w.drawKey, 3);
 }
 
 void Frontend::remakeTab(int tab) {

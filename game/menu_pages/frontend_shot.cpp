@@ -134,6 +134,8 @@ void applySettings(Frontend& f, int width, int height) {
   if (const char* style = env("VESK_FE_STYLE"); style && std::string(style) == "remake") f.style = 1;
   f.setViewAspect(static_cast<float>(width) / static_cast<float>(height < 2 ? 1 : height));
   if (const char* seed = env("VESK_FE_SPLAT")) f.splatterSeed = static_cast<unsigned>(std::strtoul(seed, nullptr, 10));
+  // The arcade region files whose blood pictures the remake look draws.
+  if (const char* regions = env("VESK_FE_REGIONS")) f.setArcadeRegions(regions);
   if (const char* blood = env("VESK_FE_BLOOD")) {
     if (std::string(blood).size() == 6) {
       const auto rgb = static_cast<std::uint32_t>(std::strtoul(blood, nullptr, 16)) & 0xFFFFFFu;

@@ -55,5 +55,31 @@ TEST(FrontendShotTool, TheWindowSizeOrTheDefaultAndTheSettingsLook) {
   unsetenv("VESK_FE_STYLE");
 }
 
+TEST(FrontendShotTool, TheRunsArcadeRegionsUnlessTheCallerNamedSome) {
+  test::MenuPcFiles pc;
+  pc.write();
+  test::TempDir out;
+  game::LaunchConfig settings;
+  settings.pc = pc.dir;
+  RunOptions run;
+  run.frontendShot = (out.path() / "menu.png").string();
+  run.frontendScreen = 21;
+  unsetenv("VESK_FE_REGIONS");
+  for (const char* regions : {"", "/the/run's/regions"}) {
+    run.regions = regions;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(frontendShotTool(run, settings), 0);
+    testing::internal::GetCapturedStdout();
+  }
+  EXPECT_STREQ(std::getenv("VESK_FE_REGIONS"), "/the/run's/regions");
+  setenv("VESK_FE_REGIONS", "/the/caller's", 1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(frontendShotTool(run, settings), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(std::getenv("VESK_FE_REGIONS"), "/the/caller's");
+  unsetenv("VESK_FE_REGIONS");
+  unsetenv("VESK_FE_STYLE");
+}
+
 }  // namespace
 }  // namespace vesk

@@ -42,6 +42,14 @@ TEST_F(Wiring, TheFirstChoiceToPlayOpensTheMainMenuWithNoRequestLeft) {
   EXPECT_TRUE(wiring.hooks.commit);
 }
 
+TEST_F(Wiring, ThePromptIconFolderIsTheStartUpsOne) {
+  begin();
+  s->promptIconDir = "/package/data/ui/prompts";
+  ASSERT_TRUE(wiring.build(*loop));
+  EXPECT_EQ(Frontend::promptIconDir, "/package/data/ui/prompts");
+  Frontend::promptIconDir.clear();
+}
+
 TEST_F(Wiring, PlayingAgainBindsNothingTwiceAndRefreshesTheFrontEnd) {
   begin();
   ASSERT_TRUE(wiring.build(*loop));

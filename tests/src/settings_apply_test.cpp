@@ -115,5 +115,15 @@ TEST_F(Apply, TheOptionsPageCommitsItsValuesAndKeepsACustomColourOnChoiceZero) {
   EXPECT_EQ(edited().blood, 3);
 }
 
+TEST_F(Apply, TheButtonLegendFollowsItsSettings) {
+  edited().buttonstyle = 1;
+  edited().iconoutline = 1;
+  edited().padprompts = 4;
+  wiring.hooks.commit();
+  EXPECT_EQ(f().buttonStyle, 1);
+  EXPECT_EQ(f().iconOutline, 1);
+  EXPECT_EQ(f().buttonIcons, 4);
+}
+
 }  // namespace
 }  // namespace vesk

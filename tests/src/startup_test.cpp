@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "game/frontend/frontend.h"
 #include "game/runtime/diff_replay.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/support/files.h"
@@ -102,6 +103,15 @@ TEST_F(StartupTest, SafeModeStartsInAWindowOf1280By720AndSaysSo) {
   EXPECT_EQ(s->settings.vsync, 1);
   EXPECT_TRUE(log.has("Safe Mode: a 1280 x 720 window, Live Background Off, menus at 60 fps, "
                       "vsync on, no CRT filter, no texture packs"));
+}
+
+TEST_F(StartupTest, TheFrontEndTakesTheWordmarkFoundInTheDataFolders) {
+  ASSERT_EQ(start({}), -1);
+  EXPECT_EQ(vesk::game::Frontend::wordmarkFile, "");
+  const std::string mark = root.write("data/ui/ossuvane_wordmark.png", "picture");
+  ASSERT_EQ(start({}), -1);
+  EXPECT_EQ(vesk::game::Frontend::wordmarkFile, mark);
+  vesk::game::Frontend::wordmarkFile.clear();
 }
 
 TEST_F(StartupTest, TheInputTestKeepsOnlyTheDataPathsAndThePathBase) {

@@ -283,15 +283,19 @@ TEST(RemakeBloodArt, MissingFilesUseThePcSplashesAndNamingAFolderLaterLoadsTheAr
   f.setArcadeRegions("");
   f.loadBloodArt();
   EXPECT_TRUE(fromPc(f)) << "no folder: nothing to load";
+  f.layerTiles["drawn with the PC splashes"] = Frontend::Tile{};
   f.setArcadeRegions(dir.path().string());
   EXPECT_FALSE(f.bloodArtLoaded);
+  EXPECT_TRUE(f.layerTiles.empty()) << "the layers are drawn again with the arcade's pictures";
   f.rBlood(0, 0, 0, 0, 0, 1, false, 1, 1);  // draws nothing, but loads
   EXPECT_TRUE(f.bloodArtArcade);
   EXPECT_EQ(f.bloodArt[0].width, 8);
 
   test::TempDir other;
+  f.layerTiles["drawn with the arcade's splashes"] = Frontend::Tile{};
   f.setArcadeRegions(other.path().string());
   EXPECT_TRUE(f.bloodArtLoaded) << "arcade pictures stay";
+  EXPECT_EQ(f.layerTiles.size(), 1u);
   f.loadBloodArt();
   EXPECT_TRUE(f.bloodArtArcade);
   EXPECT_EQ(f.arcadeRegions, other.path().string());

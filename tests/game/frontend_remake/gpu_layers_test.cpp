@@ -249,7 +249,7 @@ TEST(RemakeGpuLayers, TheGalleryViewShowsNoBackdropOnTheGalleryAndTheDarkFillOnS
     p.pageId = c.page;
     p.galleryView = c.view;
     p.layerState().splatterPixels.assign(16, 1);
-    p.layerState().layers.backdropMul[0] = 0.5f;
+    p.layers->backdropMul[0] = 0.5f;
     drawFrame(p);
     const Frontend::RemakeLayers& l = p.remakeLayers();
     EXPECT_EQ(l.noBackdrop, c.noBackdrop) << c.page << c.view;

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "tests/game/frontend/menu_font.h"
 
 namespace vesk::game {
 namespace {
@@ -112,6 +115,89 @@ TEST_F(RemakeShell, APageOpenedByAMenuEntryChoosesItsFocusAfresh) {
   }
 }
 
+TEST_F(RemakeShell, ThePanelBleedsFromItsBottomEdgeExceptOnTheQuitPage) {
+  f.remakeBegin(Frontend::kPlayers, "players");
+  EXPECT_EQ(f.root->draw, &Frontend::drawRPanel);
+  target(2.0f);
+  const int panel[4] = {282, 150, 290, 148};
+  std::copy(std::begin(panel), std::end(panel), f.panelRect);
+  for (const int style : {0, 1, 2, 3}) {
+    f.layerTiles.clear();
+    canvas.assign(canvas.size(), 0);
+    f.root->row = style;
+    f.stackReset();
+    f.drawRPanel(*f.root);
+    EXPECT_EQ(f.layerTiles.count("B282,150,290,148"), style == 2 ? 0u : 1u) << style;
+    EXPECT_FALSE(blank()) << "the torn panel, style " << style;
+  }
+  // Without blood pictures the banner layer is there and empty.
+  ASSERT_EQ(f.layerTiles.count("B282,150,290,148"), 1u);
+  const Frontend::Tile& banner = f.layerTiles.at("B282,150,290,148");
+  EXPECT_EQ(banner.w, 581);  // 282 to 572 units at 2 pixels a unit, and one more
+  for (const std::uint8_t b : banner.pixels) ASSERT_EQ(b, 0);
+}
+
+// Paper and torn panels render once into layers keyed by their arguments, so
+// the keys show what was asked for.
+TEST_F(RemakeShell, StripsLieOnPaperOfTheirKindAndLeanByTheirSeed) {
+  f.remakeBegin(Frontend::kQuit, "quit");
+  target(2.0f);
+  f.stackReset();
+  struct Case {
+    int style, seed;
+    bool hot;
+    const char* paper;
+  };
+  const Case cases[] = {
+      {0, 7, false, "P100,100,200,30,7,0,1"},
+      {0, 5, false, "P100,100,200,30,5,0.006,1"},
+      {0, -1, false, "P100,100,200,30,-1,-0.012,1"},  // the remainder keeps the seed's sign
+      {0, 7, true, "P100,98,210,34,7,0,0"},            // moved 5 right, grown 5 and 2
+      {1, 7, false, "P100,100,200,30,7,0,2"},
+      {3, 7, false, "P100,100,200,30,7,0,1"},
+      {4, 7, false, "P100,100,200,30,7,0,0"},
+      {4, 7, true, "P96,97,208,36,7,0,0"},  // grown 4 and 3, not moved
+  };
+  for (const Case& c : cases) {
+    Widget* strip = f.rStripButton(100, 100, 200, 30, "Yes", "", [] {}, c.seed);
+    strip->row = c.style;
+    if (c.hot) strip->flags |= Hovered;
+    f.layerTiles.clear();
+    f.drawRStrip(*strip);
+    EXPECT_EQ(f.layerTiles.count(c.paper), 1u) << c.paper;
+  }
+  f.layerTiles.clear();
+  Widget* heading = f.rStripButton(100, 100, 200, 30, "Yes", "", [] {}, 0);
+  heading->row = 2;
+  f.drawRStrip(*heading);
+  EXPECT_TRUE(f.layerTiles.empty()) << "a heading has no paper";
+}
+
+TEST_F(RemakeShell, PanelsAndFramesAreTornPanelsOfTheirKind) {
+  f.remakeBegin(Frontend::kMainMenu, "main0");
+  target(2.0f);
+  f.stackReset();
+  const int panel[4] = {282, 150, 290, 148};
+  std::copy(std::begin(panel), std::end(panel), f.panelRect);
+  for (const auto& [style, key] : std::vector<std::pair<int, std::string>>{
+           {0, "T282,150,290,148,3,1,0.94"}, {1, "T282,150,290,148,9,1,0.94"},
+           {2, "T282,150,290,148,5,1,0.94"}, {3, "T282,150,290,148,5,1,0.94"}}) {
+    f.root->row = style;
+    f.layerTiles.clear();
+    f.drawRPanel(*f.root);
+    EXPECT_EQ(f.layerTiles.count(key), 1u) << style;
+  }
+
+  f.remakePage(Frontend::kPcMode, "pcmode", false);
+  f.layerTiles.clear();
+  f.drawRPage(*f.root);
+  EXPECT_TRUE(f.layerTiles.empty()) << "no art, no frame";
+  const int frame[5] = {20, 30, 600, 400, 7};
+  std::copy(std::begin(frame), std::end(frame), f.pageFrame);
+  f.drawRPage(*f.root);
+  EXPECT_EQ(f.layerTiles.count("T20,30,600,400,7,1,0.94"), 1u);
+}
+
 TEST_F(RemakeShell, APageWithArtHasItsOwnRootAndNoPanel) {
   f.remakeBegin(Frontend::kQuit, "quit");
   f.panelRect[0] = f.panelRect[2] = 50;
@@ -206,60 +292,56 @@ TEST_F(RemakeShell, TabsGoToThePagesHookElseToOptionsAndTheCategories) {
   EXPECT_EQ(f.pageId, Frontend::kOptions);
 }
 
+// The glow is seen where the paper and its shadow never reach: 7 units and
+// more beyond the paper's rectangle.
 TEST_F(RemakeShell, ALitStripGlowsAroundItsGrownPaper) {
   f.remakeBegin(Frontend::kQuit, "quit");
   target(2.0f);
   Widget* strip = f.rStripButton(100, 100, 200, 20, "Yes", "", [] {}, 0);
   f.stackReset();
   f.drawRStrip(*strip);
-  EXPECT_TRUE(blank()) << "not focused: no glow";
+  EXPECT_EQ(alpha(400, 182), 0) << "not focused: no glow";
 
   // Focused: the paper moves 5 right and grows 5 and 2, to (100, 98) -
   // (310, 122); the glow reaches 9 units beyond it at 0.55 x (1 - d/9)^2.
+  canvas.assign(canvas.size(), 0);
   strip->flags |= Hovered;
   f.drawRStrip(*strip);
-  EXPECT_EQ(rgb(400, 220), 0xB01008u);
-  EXPECT_EQ(alpha(400, 220), 140);  // inside: 0.55
-  EXPECT_EQ(alpha(400, 190), 62);   // 3 units above: 0.55 x 4/9
-  EXPECT_EQ(alpha(400, 178), 0);    // 9 units above
-  EXPECT_EQ(alpha(400, 260), 2);    // 8 below
-  EXPECT_EQ(alpha(400, 262), 0);
-  EXPECT_EQ(alpha(200, 220), 140) << "the left edge moved 5 right and grew 5 left";
-  EXPECT_EQ(alpha(181, 220), 0);
+  EXPECT_EQ(rgb(400, 182), 0xB01008u);
+  EXPECT_EQ(alpha(400, 182), 7);  // 7 units above
+  EXPECT_EQ(alpha(184, 220), 2);  // 8 units left
+  EXPECT_EQ(alpha(182, 220), 0);  // 9 units left
+  EXPECT_EQ(alpha(400, 178), 0);
 
   // Another accent: each channel x 1.05 + 8.
   canvas.assign(canvas.size(), 0);
   f.accentColour = 0x204090;
   f.drawRStrip(*strip);
-  EXPECT_EQ(rgb(400, 220), 0x294B9Fu);
+  EXPECT_EQ(rgb(400, 182), 0x294B9Fu);
 }
 
-TEST_F(RemakeShell, TilesGlowWhenSelectedAndHeadingsNever) {
+TEST_F(RemakeShell, ASelectedTileGlowsFocusedOrNotAndGrowsWithoutMoving) {
   f.remakeBegin(Frontend::kPlayers, "players");
   target(2.0f);
   Widget* tile = f.rStripButton(100, 100, 40, 40, "2", "", [] {}, 0);
   f.stackReset();
   tile->row = 3;
   f.drawRStrip(*tile);
-  EXPECT_TRUE(blank());
+  EXPECT_EQ(alpha(240, 186), 0) << "a tile not selected";
 
-  tile->row = 4;  // selected, not focused: the glow of 11 units at 0.8, not grown
+  // Selected: 11 units of glow at 0.8 around the tile itself.
+  tile->row = 4;
   f.drawRStrip(*tile);
-  EXPECT_EQ(alpha(200, 200), 204);
-  EXPECT_EQ(alpha(199, 240), 186) << "x 99.5 lies 0.5 out: 0.8 x (1 - 0.5/11)^2";
-  EXPECT_EQ(alpha(200 - 22, 240), 0);
+  EXPECT_EQ(alpha(240, 186), 27);  // 7 units above: 0.8 x (4/11)^2
+  EXPECT_EQ(alpha(180, 240), 2);   // 10 units left
+  EXPECT_EQ(alpha(240, 180), 2);   // 10 units above
 
+  // Focused too: grown by 4 and 3, to (96, 97) - (144, 143).
   canvas.assign(canvas.size(), 0);
-  tile->flags |= Hovered;  // and focused: grown by 4 and 3, not moved
+  tile->flags |= Hovered;
   f.drawRStrip(*tile);
-  EXPECT_EQ(alpha(192, 240), 204);
-  EXPECT_EQ(alpha(310, 200), 0) << "the glow ends 11 units past the right edge at 144";
-  EXPECT_EQ(alpha(287, 200), 204);
-
-  canvas.assign(canvas.size(), 0);
-  tile->row = 2;
-  f.drawRStrip(*tile);
-  EXPECT_TRUE(blank()) << "a heading has no glow, focused or not";
+  EXPECT_EQ(alpha(240, 180), 27);  // 7 above the grown top
+  EXPECT_EQ(alpha(178, 240), 27);  // 7 left of the grown left edge
 }
 
 TEST_F(RemakeShell, ThePageArtFillsTheMiddleAndFadesAtItsEdges) {
@@ -271,6 +353,7 @@ TEST_F(RemakeShell, ThePageArtFillsTheMiddleAndFadesAtItsEdges) {
   target(2.0f);
   f.stackReset();
   f.drawRPage(*f.root);
+  EXPECT_EQ(f.layerTiles.count("ART900,854"), 1u) << "drawn once into a cached layer";
   // The art spans 107 to 747 across; a unit is 2 pixels.
   const auto at = [](float units) { return static_cast<int>(units * 2); };
   EXPECT_EQ(alpha(at(106), at(100)), 0);
@@ -284,6 +367,7 @@ TEST_F(RemakeShell, ThePageArtFillsTheMiddleAndFadesAtItsEdges) {
 
   // A sprite the set does not hold draws nothing.
   canvas.assign(canvas.size(), 0);
+  f.layerTiles.clear();
   f.pageArt = 901;
   f.drawRPage(*f.root);
   EXPECT_TRUE(blank());
@@ -310,11 +394,88 @@ TEST_F(RemakeShell, TheArchedArtIsCutToItsPanels) {
 
   f.menuSprites.addImage(164, 4, 4, std::move(blue));
   f.glyphImages.clear();
+  f.layerTiles.clear();
   canvas.assign(canvas.size(), 0);
   f.drawRPage(*f.root);
   EXPECT_EQ(alpha(2 * 20, 2 * 200), 255) << "blue stays near the edge";
   EXPECT_EQ(alpha(2 * 157 + 1, 2 * 5), 0);
   EXPECT_GT(alpha(2 * 157 + 1, 2 * 60), 0) << "under the arch";
+}
+
+// Lettering, over the synthetic menu font, compared with the text call the
+// shell should have made.
+struct RemakeShellText : RemakeShell {
+  test::MenuFont font{f};
+  std::vector<std::uint8_t> expected;
+
+  void SetUp() override {
+    f.remakeWidth = 640;
+    f.remakeBegin(Frontend::kQuit, "quit");
+    target(2.0f);
+    expected = canvas;
+    f.stackReset();
+  }
+  // The same text drawn straight into the expected picture.
+  void text(const std::string& s, float x, float y, float size, unsigned colour, float wear, int seed,
+            int flags) {
+    std::vector<std::uint8_t>* was = f.target;
+    f.target = &expected;
+    f.rText(s, x, y, size, colour, 1, wear, seed, flags);
+    f.target = was;
+  }
+};
+
+TEST_F(RemakeShellText, AHeadingIsLetteringOnlyFocusedOrNot) {
+  Widget* heading = f.rStripButton(100, 50, 300, 30, "Options", "", [] {}, 4);
+  heading->row = 2;
+  text("Options", 250, 52, 19, 0xE0261C, 0.12f, 4, 3);
+  f.drawRStrip(*heading);
+  ASSERT_NE(canvas, std::vector<std::uint8_t>(canvas.size(), 0));
+  EXPECT_EQ(canvas, expected);
+  heading->flags |= Hovered;
+  canvas.assign(canvas.size(), 0);
+  f.drawRStrip(*heading);
+  EXPECT_EQ(canvas, expected);
+}
+
+TEST_F(RemakeShellText, ALabelTooWideShrinksToNoLessThanOverHalfItsSize) {
+  Widget* label = f.rWidget(100, 100, 200, 30, &Frontend::drawRLabel, "Difficulty");
+  label->row = 0x8A827A;
+  label->drawKey = 9;
+  const float size = 30 * 0.66f;
+  const float width = f.rTextWidth("Difficulty", size);
+  ASSERT_GT(width, 30);
+
+  label->maxTextWidth = static_cast<int>(width) + 1;  // fits
+  text("Difficulty", 200, 104, size, 0x8A827A, 0.1f, 9, 3);
+  f.drawRLabel(*label);
+  EXPECT_EQ(canvas, expected);
+
+  // A third of the width it needs: shrunk only to 0.55, lowered by half of
+  // what it lost.
+  label->maxTextWidth = static_cast<int>(width / 3);
+  canvas.assign(canvas.size(), 0);
+  expected.assign(expected.size(), 0);
+  const float shrunk = 0.55f * size;
+  text("Difficulty", 200, 104 + (size - shrunk) * 0.5f, shrunk, 0x8A827A, 0.1f, 9, 3);
+  f.drawRLabel(*label);
+  EXPECT_EQ(canvas, expected);
+}
+
+TEST_F(RemakeShellText, AStripLabelThatCannotFitIsReported) {
+  f.shotCheck = true;
+  Widget* roomy = f.rStripButton(100, 100, 400, 30, "Yes", "", [] {}, 0);
+  f.drawRStrip(*roomy);
+  EXPECT_TRUE(f.overflows.empty());
+  // 30 units of room: even at the smallest size of 8 the label is wider.
+  Widget* narrow = f.rStripButton(100, 200, 60, 30, "Configure the controllers", "", [] {}, 0);
+  f.drawRStrip(*narrow);
+  ASSERT_EQ(f.overflows.size(), 1u);
+  EXPECT_EQ(f.overflows[0].text, "Configure the controllers");
+  EXPECT_GT(f.overflows[0].amount, 2);
+  f.shotCheck = false;
+  f.drawRStrip(*narrow);
+  EXPECT_EQ(f.overflows.size(), 1u);
 }
 
 }  // namespace

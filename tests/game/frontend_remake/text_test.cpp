@@ -17,7 +17,7 @@
 #include "lang/language.h"
 #include "render/text/ttf_text.h"
 #include "tests/game/frontend/menu_font.h"
-#include "tests/lang/language_fixture.h"
+#include "tests/game/frontend_remake/remake_canvas.h"
 
 namespace vesk::game {
 namespace {
@@ -26,26 +26,10 @@ using test::MenuFont;
 
 constexpr int kVariant = 1;  // the font variant of glyph style 0x10000
 
-// A canvas-sized draw target of width x height pixels at the canvas origin,
-// transparent, over a front end with the synthetic menu font.
-class RemakeText : public test::LanguageTest {
+class RemakeText : public test::RemakeCanvas {
  protected:
   static constexpr int kW = 480, kH = 160;
-  RemakeText() {
-    fe.scale = 2.0f;
-    fe.logicalWidth = 640;
-    point(canvas, kW, kH);
-  }
-  void point(std::vector<std::uint8_t>& buffer, int w, int h) {
-    fe.target = &buffer;
-    fe.targetOrigin[0] = fe.targetOrigin[1] = 0;
-    fe.targetSize[0] = w, fe.targetSize[1] = h;
-  }
-  const std::uint8_t* px(int x, int y) const { return canvas.data() + (std::size_t(y) * kW + std::size_t(x)) * 4; }
-  std::uint32_t rgb(int x, int y) const {
-    const std::uint8_t* p = px(x, y);
-    return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
-  }
+  RemakeText() : RemakeCanvas(kW, kH) {}
   // The box of pixels that are not transparent: left, top, right, bottom
   // (inclusive); left -1 for none.
   struct Box {
@@ -63,7 +47,6 @@ class RemakeText : public test::LanguageTest {
         }
     return b;
   }
-  void clear() { std::fill(canvas.begin(), canvas.end(), 0); }
   // The width in units of one letter of the synthetic font at letter
   // height `height`: capital height 22 sprite pixels.
   static float letter(unsigned char c, float height) {
@@ -73,10 +56,6 @@ class RemakeText : public test::LanguageTest {
     root.copy(test::kDejaVu, "data/fonts/DejaVuSans.ttf");
     use("xx", "lang.font = DejaVuSans.ttf\n");
   }
-
-  Frontend fe;
-  MenuFont font{fe};
-  std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(std::size_t(kW) * kH * 4, 0);
 };
 
 TEST(RemakeTextLetters, TallLettersByWord) {

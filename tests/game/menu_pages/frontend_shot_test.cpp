@@ -219,6 +219,11 @@ TEST_F(FrontendShot, TheBloodAndLookVariablesReadAsTheirRulesSay) {
               }),
               0);
   }
+  {
+    Env regions("VESK_FE_REGIONS", "/the/regions");
+    shoot(1, [](Frontend& f) { EXPECT_EQ(f.arcadeRegions, "/the/regions"); });
+  }
+  shoot(1, [](Frontend& f) { EXPECT_EQ(f.arcadeRegions, ""); });
   for (auto [value, style] : {std::pair{"Remake", 0}, {"remake", 1}}) {
     Env look("VESK_FE_STYLE", value);
     shoot(1, [style = style](Frontend& f) { EXPECT_EQ(f.style, style); });
