@@ -466,8 +466,68 @@ class Frontend {
   unsigned paperInk(unsigned colour) const;
 
   // --- The remake look: frame compositor -----------------------------------
+  // One entry of a page's static signature: what a child of the root looks
+  // like, and the area in logical units (x1, y1 exclusive) it may paint; an
+  // entry with x0 not below x1 paints nothing.
+  struct StaticW {
+    std::string key;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  // The pixel scale from the window height: 2 to 3 in quarter steps.
+  void setOutputHeight(int height);
+  // One frame of a remake page: one finished picture in `target` (CPU
+  // mode), or the layers of `remakeLayers` (layered mode).
+  void remakeRender();
+  // A dynamic part of the frame: drawn at once in CPU mode; in layered mode
+  // drawn into a layer of its own over the rectangle (logical units), or
+  // taken from the layer cache under a non-empty key.
+  void layer(const std::string& key, float x, float y, float w, float h, const std::function<void()>& draw);
+  // The help of the focused widget as the hint line, centred on hintX.
+  void drawHintLine();
+  // Ruvarad Ezavo colours the menu this frame: the CPU draws in the default
+  // red and the GPU recolours it to `frameTint`.
+  bool rainbowOn = false;
+  unsigned frameTint = kAccentRed;
+  // The canvas of the frame being drawn, its size in pixels.
+  std::vector<std::uint8_t>* mainTarget = nullptr;
+  int frameW = 0, frameH = 0;
+  // The static page as last drawn: its keys, its signature, its pixels
+  // (transparent where nothing is), its version and the canvas rectangle
+  // x0, y0, x1, y1 of the last partial redraw (all 0 after a full one).
+  std::string baseKey, pageKey;
+  std::vector<StaticW> staticSignature;
+  std::vector<std::uint8_t> basePixels;
+  std::uint64_t baseVersion = 0;
+  int baseDirty[4] = {0, 0, 0, 0};
+  // The key of the last drawn dynamic layers and their version; in CPU mode
+  // the base with those layers, and that over the backdrop.
+  std::string frameKey;
+  std::uint64_t partsVersion = 0;
+  std::vector<std::uint8_t> compositePixels, composedPixels;
 
   // --- The remake look: GPU layers -----------------------------------------
+  // The layered frame's state: the record handed to the HUD, the frame's
+  // parts, the layer cache, the splatter job, the hand sprite and the
+  // animated panels (game/frontend_remake/gpu_layers.h), made on first use.
+  struct GpuLayers;
+  std::unique_ptr<GpuLayers> gpu;
+  GpuLayers& layerState();
+  // The record of the last layered frame, for Hud::drawRemake.
+  const RemakeLayers& remakeLayers();
+  // The layered half of `layer`, the cache's generation rule (applied
+  // before the dynamic layers are drawn) and the end of a layered frame.
+  void layerInto(const std::string& key, float x, float y, float w, float h, const std::function<void()>& draw);
+  void layerGeneration();
+  void publishLayers();
+  // The splatter picture made off the main thread, one job at a time: takes
+  // a finished job's picture without waiting, then starts `make` for `key`
+  // when the finished picture is for another key and no job runs.
+  void splatterTick(const std::string& key, int w, int h, std::function<std::vector<std::uint8_t>()> make);
+  // The two animated panels of the Gallery and Scenes pages, rendered and
+  // slid once a layered frame while the gallery view is up.
+  void reAnimate();
+  // Set by the remake Gallery and Scenes pages while their model view is up.
+  bool galleryView = false;
   // The layered frame as the HUD composes it on the GPU (always made).
   std::unique_ptr<RemakeLayers> layers;
 
@@ -736,6 +796,13 @@ class Frontend {
   bool liveWaiting = false;
 
   // --- The remake look: settings previews ----------------------------------
+  // Preview widget -> its row widget; the rows the previews' `row` indexes;
+  // the pictures' generation, its hook and the next time it is asked.
+  std::map<Widget*, Widget*> previewOwners;
+  const std::vector<Extra>* previewRows = nullptr;
+  std::function<int()> previewGenHook;
+  int previewGen = 0;
+  unsigned previewPollAt = 0;
 
   // --- The remake look: settings page --------------------------------------
   // Builds a settings list page from `rows` (kept alive and unchanged by the
@@ -758,6 +825,8 @@ class Frontend {
   int settingsTop = 0;
   bool previewsShown = false;
   std::set<const Widget*> settingsRows, rowsWithPreview;
+  // A rebuild the next frame makes before it draws.
+  bool rebuildRequest = false;
 
   // --- The remake look: drop-down lists ------------------------------------
   // A choice row's list of choices over the settings page: the row whose
@@ -851,6 +920,8 @@ class Frontend {
   void pcModeRankColumns(Widget* parent, const std::vector<RankRow>& rows);
 
   // --- The Firing Range page -----------------------------------------------
+  // The menu pointer aims on the live range this frame: no hand.
+  bool rangeHoldsPointer = false;
 
   // --- Members, in the order the program and the pages rely on ------------
   int style = 0;  // 0 Classic PC, 1 Remake

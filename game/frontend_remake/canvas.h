@@ -23,9 +23,6 @@ inline int remakeCanvasW(const Frontend& f) {
 }
 inline int remakeCanvasH(const Frontend& f) { return static_cast<int>(std::lround(480.0f * f.scale)); }
 
-// The grey ink of a disabled entry's lettering.
-inline constexpr unsigned kDisabledInk = 0x5E5650;
-
 inline unsigned packRgb(unsigned r, unsigned g, unsigned b) { return r << 16 | g << 8 | b; }
 
 // k of `to` over 1 - k of `from`, each channel rounded (+ 0.5, truncated).

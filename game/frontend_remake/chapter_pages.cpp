@@ -27,7 +27,7 @@ constexpr int kLabelExit = 36, kLabelBossMode = 66, kLabelFirstBoss = 69;
 constexpr int kCardSprite = 227, kCardSpriteLit = 232;
 constexpr int kFirstBossId = 2;
 
-constexpr unsigned kTitleColour = 0xFFF2E6, kDimColour = 0xC4BDB5, kLockedInk = kDisabledInk,
+constexpr unsigned kTitleColour = 0xFFF2E6, kDimColour = 0xC4BDB5, kLockedInk = Frontend::kPlainInk,
                    kLockedLine = 0x6A625C, kGlowRed = 0xB01008, kHotRed = 0xE0261C, kOpenRed = 0xA81410;
 constexpr int kShadow = 2, kOutlineShadow = 3;
 
