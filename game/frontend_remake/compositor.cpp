@@ -220,8 +220,8 @@ void Frontend::remakeRender() {
   rainbowOn = false;
   accentColour = remakeBloodColour(rainbowOn);
   frameTint = accentColour;
+  const bool backdropChanged = rBackground();
   if (rainbowOn) accentColour = kAccentRed;
-  const bool backdropChanged = false;
 
   Lists lists;
   classify(root, lists);

@@ -120,6 +120,14 @@ void Frontend::publishLayers() {
   out.logicalWidth = logicalWidth;
   out.idleFade = fadeEased;
 
+  // The splatter picture for this width, height, seed and colour, made off
+  // the main thread and shown once it is there.
+  std::string key = std::to_string(logicalWidth);
+  for (const unsigned part : {unsigned(frameH), splatterSeed, accentColour}) key.append(",").append(std::to_string(part));
+  const int width = logicalWidth;
+  const float s = scale;
+  const unsigned seed = splatterSeed, colour = accentColour;
+  splatterTick(key, frameW, frameH, [width, s, seed, colour] { return splatterLayer(width, s, seed, colour); });
   out.splatter = g.splatterPixels.empty() ? nullptr : &g.splatterPixels;
   out.splatterW = g.splatterSize[0];
   out.splatterH = g.splatterSize[1];

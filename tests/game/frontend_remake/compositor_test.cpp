@@ -190,13 +190,17 @@ TEST(RemakeCompositor, TheCpuFrameIsThePageOverTheBackdrop) {
   p.target = &picture;
   p.remakeRender();
   ASSERT_EQ(picture.size(), 200u * 960 * 4);
-  // Without a backdrop picture: black under the page.
+  // Without sprites the backdrop is its flat colour, graded: under the
+  // page the backdrop's logical pixel.
+  ASSERT_EQ(p.backdropRgb.size(), 100u * 480 * 3);
+  const std::uint8_t* flat = p.backdropRgb.data() + (std::size_t(50) * 100 + 50) * 3;
   EXPECT_EQ(PaintedPage::at(picture, 200, 5, 5), (std::vector<int>{200, 100, 50, 255}));
-  EXPECT_EQ(PaintedPage::at(picture, 200, 100, 100), (std::vector<int>{0, 0, 0, 255}));
-  // Alpha 128 over black: (128 x 200 + 127 x 0 + 127) / 255.
-  EXPECT_EQ(PaintedPage::at(picture, 200, 45, 5), (std::vector<int>{100, 50, 25, 255}));
+  EXPECT_EQ(PaintedPage::at(picture, 200, 100, 100), (std::vector<int>{flat[0], flat[1], flat[2], 255}));
 
-  // The backdrop: one RGB pixel a logical unit, column 50 bright.
+  // A backdrop of our own, kept while its key holds (page width 100, time
+  // 0, the strong tint): one RGB pixel a logical unit, column 12 bright.
+  p.backdropKey = std::uint64_t{100} << 48 | 1;
+  p.backdropKeyAccent = Frontend::kAccentRed;
   p.backdropRgb.assign(100 * 480 * 3, 0);
   for (std::size_t i = 0; i < p.backdropRgb.size(); i += 3) p.backdropRgb[i + 1] = 60;
   for (int y = 0; y < 480; ++y) p.backdropRgb[(std::size_t(y) * 100 + 12) * 3] = 250;
@@ -215,12 +219,6 @@ TEST(RemakeCompositor, TheCpuFrameIsThePageOverTheBackdrop) {
   p.bloodColour = 2;
   p.remakeRender();
   EXPECT_EQ(p.accentColour, 0x1630B4u);
-
-  // A backdrop of the wrong size counts as none.
-  p.backdropRgb.resize(99 * 480 * 3);
-  ++p.pageBuild;
-  p.remakeRender();
-  EXPECT_EQ(PaintedPage::at(picture, 200, 100, 100), (std::vector<int>{0, 0, 0, 255}));
 }
 
 TEST(RemakeCompositor, TheHandIsDrawnOverTheCpuFrameUnlessTheRangeHoldsThePointer) {
@@ -238,7 +236,7 @@ TEST(RemakeCompositor, TheHandIsDrawnOverTheCpuFrameUnlessTheRangeHoldsThePointe
   p.rangeHoldsPointer = true;
   p.target = &range;
   p.remakeRender();
-  EXPECT_EQ(PaintedPage::at(plain, 200, 82, 82), (std::vector<int>{0, 0, 0, 255}));
+  EXPECT_NE(PaintedPage::at(plain, 200, 82, 82), (std::vector<int>{255, 255, 255, 255}));
   EXPECT_EQ(PaintedPage::at(withHand, 200, 82, 82), (std::vector<int>{255, 255, 255, 255}));
   EXPECT_EQ(range, plain);
   // The unchanged frame is the kept picture, the hand drawn again on it.
@@ -248,7 +246,7 @@ TEST(RemakeCompositor, TheHandIsDrawnOverTheCpuFrameUnlessTheRangeHoldsThePointe
   p.remakeRender();
   EXPECT_TRUE(p.drawn.empty());
   EXPECT_EQ(PaintedPage::at(withHand, 200, 82, 82), (std::vector<int>{255, 255, 255, 255}));
-  EXPECT_EQ(PaintedPage::at(withHand, 200, 60, 60), (std::vector<int>{0, 0, 0, 255}));
+  EXPECT_EQ(PaintedPage::at(withHand, 200, 60, 60), PaintedPage::at(plain, 200, 60, 60));
 }
 
 TEST(RemakeCompositor, RenderDrawsRemakePagesThroughTheCompositor) {

@@ -210,7 +210,6 @@ TEST(RemakeGpuLayers, ThePublishedRecordPointsAtTheFrameAndTheHand) {
   EXPECT_EQ(l.idleFade, 0.25f);
   EXPECT_EQ(l.tintOn, 0);
   EXPECT_EQ((std::vector<float>(l.tint, l.tint + 3)), (std::vector<float>{30, 138, 18}));
-  EXPECT_EQ(l.splatter, nullptr);
   EXPECT_EQ(l.animParts, nullptr);
   ASSERT_NE(l.hand, nullptr);
   EXPECT_EQ(l.hand->size(), 80u);
