@@ -43,7 +43,7 @@ constexpr unsigned kTitleInk = 0xFFF2E6, kCountInk = 0xC4BDB5, kWarningRed = 0xD
 // the widget's `row`.
 Widget* textLabel(Frontend& f, int x, int y, int w, int h, const std::string& text, unsigned colour,
               int seed) {
-  Widget* l = f.rWidget(x, y, w, h, nullptr, text);
+  Widget* l = f.rWidget(x, y, w, h, &Frontend::drawRLabel, text);
   l->row = static_cast<int>(colour);
   l->drawKey = seed;
   return l;
@@ -128,6 +128,7 @@ void Frontend::remakeMainMenu() {
     if (i == lower - 1) s->kind = kBackKind;
   }
 
+  remakePrompts(root, false, [this] { escapeKey(); });
   addVersionTag();
 
   if (!pageChanged || pointerMode) return;
@@ -167,6 +168,7 @@ void Frontend::remakeQuit() {
                             [this] { screenMainMenu(); }, 311);
   no->kind = kBackKind;
   hintY = 354;
+  remakePrompts(root, false, [this] { screenMainMenu(); });
 
   // The question opens on No: from a hand on neither button the first step
   // lands on Yes and the next on No.
@@ -217,14 +219,13 @@ void Frontend::remakePlayers() {
   Widget* start = choiceStrip(*this, W / 2 - 158, y + 10, 150, 32, "Start", startHelp, kStripNormal,
                               801, [this] { pickStart(); });
   start->kind = kConfirmKind;
-  Widget* back = rStripButton(W / 2 + 8, y + 10, 150, 32, "Back", "Back (Escape)",
-                              [this] {
-                                if (const std::function<void()> no = playersNo)
-                                  no();
-                                else
-                                  screenMainMenu();
-                              },
-                              811);
+  const auto goBack = [this] {
+    if (const std::function<void()> no = playersNo)
+      no();
+    else
+      screenMainMenu();
+  };
+  Widget* back = rStripButton(W / 2 + 8, y + 10, 150, 32, "Back", "Back (Escape)", goBack, 811);
   back->kind = kBackKind;
 
   panelRect[0] = x0;
@@ -233,6 +234,10 @@ void Frontend::remakePlayers() {
   panelRect[3] = y - 38;
   hintY = y + 80;
   defaultWidget = start;
+  remakePrompts(root, false, [this, goBack] {
+    walking = false;
+    goBack();
+  });
 
   if (placeHand) {
     placeHand = false;

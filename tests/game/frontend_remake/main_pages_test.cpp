@@ -405,6 +405,33 @@ TEST_F(RemakeMainPages, ThePlayersChoicesStartOrGoBack) {
   EXPECT_EQ(f.pageId, Frontend::kMainMenu);
 }
 
+TEST_F(RemakeMainPages, TheLegendsBackIsThePagesBack) {
+  // The legend's entry of that text, drawn as a button prompt.
+  const auto legend = [this](const std::string& text) {
+    for (Widget* w : children())
+      if (w->draw == &Frontend::drawRPrompt && w->text == text) return w;
+    return static_cast<Widget*>(nullptr);
+  };
+  const auto pressLegend = [&](const std::string& text) {
+    Widget* w = legend(text);
+    ASSERT_NE(w, nullptr) << text;
+    ASSERT_TRUE(w->onActivate) << text;
+    const std::function<void(Widget&)> act = w->onActivate;
+    act(*w);
+  };
+  f.screenMainMenu();
+  pressLegend("Quit");
+  EXPECT_EQ(f.pageId, Frontend::kQuit) << "the top level's Back asks to quit";
+  pressLegend("Back");
+  EXPECT_EQ(f.pageId, Frontend::kMainMenu);
+
+  offerPlayers();
+  int backs = 0;
+  f.askPlayers("Arcade", [] {}, [&backs] { ++backs; });
+  pressLegend("Back");
+  EXPECT_EQ(backs, 1);
+}
+
 TEST_F(RemakeMainPages, TheClassicLookKeepsItsOwnPages) {
   f.style = 0;
   for (const auto build : {&Frontend::screenMainMenu, &Frontend::screenQuit, &Frontend::screenPlayers}) {
