@@ -14,6 +14,8 @@
 #include "src/loop_hooks.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
+#include "src/remake_menu.h"
+#include "src/window_hud.h"
 
 namespace vesk {
 
@@ -25,6 +27,7 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   gl::Viewport(0, 0, l.width, l.height);
   gl::ClearColor(0, 0, 0, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (drawRemakeLayers(f, hud ? hud->hud : nullptr, l.width, l.height)) return;
   if (!ready) {
     std::string error;
     if (!overlay.init(error)) {
@@ -134,9 +137,10 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   auto on = [&wiring] { return wiring.loop != nullptr && wiring.frontend != nullptr; };
 
   FrontPassHooks& front = hooks.front;
-  front.update = [&wiring](const game::FrontendInput& in, std::uint64_t ms) {
+  front.update = [&wiring, &picture](const game::FrontendInput& in, std::uint64_t ms) {
     // The crosshair pictures show the Firing Range page's player.
     wiring.frontend->rangeSeat = wiring.rangeSeat;
+    remakeFrameMode(*wiring.frontend, wiring.loop ? wiring.loop->height : 0, picture.hud && picture.hud->hud);
     // Regions that a game start settled give the splashes the arcade's art.
     if (!wiring.loop->s.run.regions.empty()) wiring.frontend->setArcadeRegions(wiring.loop->s.run.regions);
     wiring.frontend->update(in, static_cast<unsigned>(ms));

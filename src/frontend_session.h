@@ -17,6 +17,7 @@ struct MainLoop;
 struct MenuPass;
 struct MenuPassHooks;
 struct MenuView;
+struct WindowHud;
 
 // The front end's picture on the window: the canvas scaled by the largest
 // whole factor that fits (at least 1) and centred on black.
@@ -25,6 +26,7 @@ struct MenuPicture {
   bool ready = false;  // the overlay's GL objects are made
   std::vector<std::uint8_t> pixels;
   int scale = 1, left = 0, top = 0;  // window pixels
+  WindowHud* hud = nullptr;  // composes the remake look's layers, when there is one
 
   void draw(MainLoop& l, FrontendWiring& wiring);
 };

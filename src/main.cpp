@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
   frontend.pads = &pads;
   vesk::MenuPicture menuPicture;
+  menuPicture.hud = &hud;
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,
                         static_cast<bool>(parts.session.setupWindow));
   vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);

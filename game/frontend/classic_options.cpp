@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "game/frontend/frontend.h"
 #include "game/settings/launch_config.h"
@@ -159,7 +160,114 @@ std::string Frontend::optionsValue(int type) const {
   }
 }
 
+std::vector<Frontend::Extra> Frontend::optionsRows() {
+  const auto changed = [this] { callIfSet(settingsChanged); };
+  // A row of an option type: its value, a step forward and a step back.
+  const auto typed = [this, changed](int type, std::string label, std::string help) {
+    Extra e;
+    e.label = std::move(label);
+    e.help = std::move(help);
+    e.value = [this, type] { return optionsValue(type); };
+    e.activate = [this, type, changed] {
+      optionsStep(type, +1);
+      changed();
+    };
+    e.previous = [this, type, changed] {
+      optionsStep(type, -1);
+      changed();
+    };
+    return e;
+  };
+  const auto numbers = [](int from, int to, const char* unit, int by) {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; i += by) out.push_back(std::to_string(i) + unit);
+    return out;
+  };
+  const auto volume = [&](int type, int Frontend::*field, int labelId, const char* help) {
+    Extra e = typed(type, label(labelId), help);
+    e.items = numbers(0, 100, "%", 5);
+    e.index = [this, field] { return this->*field % 5 == 0 ? std::clamp(this->*field, 0, 100) / 5 : -1; };
+    e.setIndex = [this, field, changed](int i) {
+      this->*field = 5 * i;
+      changed();
+    };
+    return e;
+  };
+
+  std::vector<Extra> out;
+  Extra e = typed(0, label(kLabelDifficulty), kDifficultyHelp);
+  for (int i = 0; i < 5; ++i) e.items.push_back(label(kLabelVeryEasy + i));
+  out.push_back(e);
+
+  e = typed(1, "Starting Lives",
+            "The lives each player starts with (1P and 2P together; Max Lives goes up with it)");
+  e.items = numbers(1, 9, "", 1);
+  e.index = [this] { return livesStartOf(livesCode) - 1; };
+  e.setIndex = [this, changed](int i) {
+    const int start = std::clamp(i + 1, 1, 9);
+    livesCode = game::livesCode(start, std::min(9, std::max(livesMostOf(livesCode), start)));
+    changed();
+  };
+  out.push_back(e);
+
+  e = typed(100, "Max Lives",
+            "The most lives a player can have: life-ups and a chapter's bonus stop there (Starting Lives "
+            "goes down with it)");
+  e.items = numbers(1, 9, "", 1);
+  e.index = [this] { return livesMostOf(livesCode) - 1; };
+  e.setIndex = [this, changed](int i) {
+    const int most = std::clamp(i + 1, 1, 9);
+    livesCode = game::livesCode(std::max(1, std::min(livesStartOf(livesCode), most)), most);
+    changed();
+  };
+  out.push_back(e);
+
+  e = typed(2, label(kLabelContinues), "Continues in PC Mode (0-9); arcade games are free play");
+  e.items = numbers(0, 9, "", 1);
+  e.index = [this] { return std::clamp(continues, 0, 9); };
+  e.setIndex = [this, changed](int i) {
+    continues = i;
+    changed();
+  };
+  out.push_back(e);
+
+  Extra free;
+  free.label = "Free Play";
+  free.help =
+      "On: PC Mode's continues never run out (as the 1998 PC's Cheat screen). Arcade games are always free "
+      "play";
+  free.value = [this] { return label(onOffLabel(freeplay)); };
+  free.activate = [this] {
+    freeplay = !freeplay;
+    callIfSet(setFlagSetting, freeplay);
+  };
+  free.previous = free.activate;
+  out.push_back(free);
+
+  out.push_back(typed(3, label(kLabelAutoReload),
+                      "An empty gun reloads by itself (not in the originals; 1P and 2P together)"));
+  e = typed(4, label(kLabelBlood), kBloodHelp);
+  for (const int b : kBlood) e.items.push_back(label(b));
+  out.push_back(e);
+  out.push_back(volume(5, &Frontend::sfxVolume, kLabelSfx, kSfxHelp));
+  out.push_back(volume(6, &Frontend::musicVolume, kLabelMusic, kMusicHelp));
+
+  Extra controls;
+  controls.label = "Controller Config";
+  controls.help = kControlsHelp;
+  controls.value = [] { return std::string("Open >"); };
+  controls.activate = [this] { callIfSet(openControls); };
+  out.push_back(controls);
+  return out;
+}
+
 void Frontend::screenOptions() {
+  if (style == 1) {
+    optionRows = optionsRows();
+    if (addRows) addRows(optionRows, "Options");
+    remakeSettings("Options", &optionRows, 0, [this] { screenMainMenu(); });
+    return;
+  }
   pageId = kOptions;
   freeTree();
   recorded.clear();

@@ -107,6 +107,11 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
     cdClose();
     return;
   }
+  if (in.back && remake && ddRow >= 0 && ddKey == pageName) {
+    navCue();
+    ddClose();
+    return;
+  }
   if (pageId == kSettingsList && !remake) settingsListInput(in);
 
   if (in.back) {
@@ -255,6 +260,14 @@ void Frontend::frame(std::vector<std::uint8_t>& picture) {
 }
 
 void Frontend::render(std::vector<std::uint8_t>& picture) {
+  // Remake pages draw themselves: one finished picture, or in layered mode
+  // the layers the HUD composes (the picture then stays as it was).
+  if (pageLook >= 2 && splashStage < 0) {
+    target = &picture;
+    remakeRender();
+    target = nullptr;
+    return;
+  }
   const int w = canvasPixelsW(), h = canvasPixelsH();
   picture.assign(static_cast<std::size_t>(w) * h * 4, 0);
   canvas = &picture;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/frontend/page_canvas.h"
+#include "game/frontend_remake/gpu_layers.h"
 #include "game/frontend/remake_layers.h"
 
 namespace vesk::game {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -360,6 +361,8 @@ class Frontend {
   void optionsStep(int type, int dir);
   // The shown text of option `type` (the types of `optionsStep`).
   std::string optionsValue(int type) const;
+  // The remake look's rows of the Options page, bound to the same values.
+  std::vector<Extra> optionsRows();
   bool hitSlider(Widget& w, int x, int y);
   void clickSlider(Widget& w);
   void drawSlider(Widget& w);
@@ -463,8 +466,68 @@ class Frontend {
   unsigned paperInk(unsigned colour) const;
 
   // --- The remake look: frame compositor -----------------------------------
+  // One entry of a page's static signature: what a child of the root looks
+  // like, and the area in logical units (x1, y1 exclusive) it may paint; an
+  // entry with x0 not below x1 paints nothing.
+  struct StaticW {
+    std::string key;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  // The pixel scale from the window height: 2 to 3 in quarter steps.
+  void setOutputHeight(int height);
+  // One frame of a remake page: one finished picture in `target` (CPU
+  // mode), or the layers of `remakeLayers` (layered mode).
+  void remakeRender();
+  // A dynamic part of the frame: drawn at once in CPU mode; in layered mode
+  // drawn into a layer of its own over the rectangle (logical units), or
+  // taken from the layer cache under a non-empty key.
+  void layer(const std::string& key, float x, float y, float w, float h, const std::function<void()>& draw);
+  // The help of the focused widget as the hint line, centred on hintX.
+  void drawHintLine();
+  // Ruvarad Ezavo colours the menu this frame: the CPU draws in the default
+  // red and the GPU recolours it to `frameTint`.
+  bool rainbowOn = false;
+  unsigned frameTint = kAccentRed;
+  // The canvas of the frame being drawn, its size in pixels.
+  std::vector<std::uint8_t>* mainTarget = nullptr;
+  int frameW = 0, frameH = 0;
+  // The static page as last drawn: its keys, its signature, its pixels
+  // (transparent where nothing is), its version and the canvas rectangle
+  // x0, y0, x1, y1 of the last partial redraw (all 0 after a full one).
+  std::string baseKey, pageKey;
+  std::vector<StaticW> staticSignature;
+  std::vector<std::uint8_t> basePixels;
+  std::uint64_t baseVersion = 0;
+  int baseDirty[4] = {0, 0, 0, 0};
+  // The key of the last drawn dynamic layers and their version; in CPU mode
+  // the base with those layers, and that over the backdrop.
+  std::string frameKey;
+  std::uint64_t partsVersion = 0;
+  std::vector<std::uint8_t> compositePixels, composedPixels;
 
   // --- The remake look: GPU layers -----------------------------------------
+  // The layered frame's state: the record handed to the HUD, the frame's
+  // parts, the layer cache, the splatter job, the hand sprite and the
+  // animated panels (game/frontend_remake/gpu_layers.h), made on first use.
+  struct GpuLayers;
+  std::unique_ptr<GpuLayers> gpu;
+  GpuLayers& layerState();
+  // The record of the last layered frame, for Hud::drawRemake.
+  const RemakeLayers& remakeLayers();
+  // The layered half of `layer`, the cache's generation rule (applied
+  // before the dynamic layers are drawn) and the end of a layered frame.
+  void layerInto(const std::string& key, float x, float y, float w, float h, const std::function<void()>& draw);
+  void layerGeneration();
+  void publishLayers();
+  // The splatter picture made off the main thread, one job at a time: takes
+  // a finished job's picture without waiting, then starts `make` for `key`
+  // when the finished picture is for another key and no job runs.
+  void splatterTick(const std::string& key, int w, int h, std::function<std::vector<std::uint8_t>()> make);
+  // The two animated panels of the Gallery and Scenes pages, rendered and
+  // slid once a layered frame while the gallery view is up.
+  void reAnimate();
+  // Set by the remake Gallery and Scenes pages while their model view is up.
+  bool galleryView = false;
   // The layered frame as the HUD composes it on the GPU (always made).
   std::unique_ptr<RemakeLayers> layers;
 
@@ -634,7 +697,15 @@ class Frontend {
   unsigned navRepeatAt[4] = {0, 0, 0, 0};
 
   // --- The remake look: main menu, quit and players pages ------------------
+  // The main menu of the current group, the quit question and the players
+  // question in the remake look; each is its own rebuild.
+  void remakeMainMenu();
+  void remakeQuit();
+  void remakePlayers();
   bool restoreFocus = false;  // a main-menu entry's action is running
+  // While a main-menu entry's action runs: the heading of the group it was
+  // chosen in (empty on the top level), where the next group's focus goes.
+  std::string focusName;
 
   // --- The remake look: button prompts and pad glyphs ----------------------
   // The page's button legend in its bottom right corner: Accept, Back (Quit
@@ -725,14 +796,100 @@ class Frontend {
   bool liveWaiting = false;
 
   // --- The remake look: settings previews ----------------------------------
+  // Preview widget -> its row widget; the rows the previews' `row` indexes;
+  // the pictures' generation, its hook and the next time it is asked.
+  std::map<Widget*, Widget*> previewOwners;
+  const std::vector<Extra>* previewRows = nullptr;
+  std::function<int()> previewGenHook;
+  int previewGen = 0;
+  unsigned previewPollAt = 0;
 
   // --- The remake look: settings page --------------------------------------
+  // Builds a settings list page from `rows` (kept alive and unchanged by the
+  // caller while the page shows): the category tabs (category 0 the Options
+  // page, k the settings category k - 1, negative a single title tab), the
+  // rows that fit with the more-above and more-below arrows and a scroll bar,
+  // sliders and swatches. Every change builds the page again through
+  // `remakeRebuild` with the same arguments.
+  void remakeSettings(const std::string& title, std::vector<Extra>* rows, int category,
+                      std::function<void()> back);
+  // A tab (`row` 1: the current one), a settings row (`row` 1: disabled;
+  // `drawKey` 0 plain, 1 experimental, 2 information only) and a chevron
+  // arrow (`row` 0 up, else down).
+  void drawRTab(Widget& w);
+  void drawRRow(Widget& w);
+  void drawRArrow(Widget& w);
+  // The first row shown (kept across builds, reset on a newly entered page),
+  // whether the hot row's preview shows, the row widgets of the page and
+  // those whose preview may show.
+  int settingsTop = 0;
+  bool previewsShown = false;
+  std::set<const Widget*> settingsRows, rowsWithPreview;
+  // A rebuild the next frame makes before it draws.
+  bool rebuildRequest = false;
 
   // --- The remake look: drop-down lists ------------------------------------
+  // A choice row's list of choices over the settings page: the row whose
+  // list is open (-1 none), the page key it belongs to, whether it has just
+  // opened (the focus then goes to the current choice), the first choice
+  // shown (-1: placed around the current one), its box and its rows.
+  int ddRow = -1;
+  std::string ddKey;
+  bool ddOpened = false;
+  int ddTop = -1;
+  int ddRect[4] = {0, 0, 0, 0};
+  const std::vector<Extra>* ddList = nullptr;
+  // Adds the open list's widgets at the end of the root's children; the
+  // settings page's sheet is `px`, `pw` wide, with `rowsBase` row places.
+  void ddBuild(std::vector<Extra>* rows, int px, int pw, int rowsBase);
+  // Closes the open list, builds the page again and gives the focus back to
+  // the list's row; nothing without an open list.
+  void ddClose();
+  void drawRDrop(Widget& w);
+  void drawRDropItem(Widget& w);
 
   // --- The remake look: chapter and Boss Mode pages ------------------------
+  // The Chapter Select page and the Boss Mode page: a card for each chapter
+  // or boss; a chosen card asks for the players, then starts through the
+  // chapter or boss hook.
+  void remakeChapters();
+  void remakeBossMode();
+  // A picture card: dark paper, the sprite (its lit one while focused), a
+  // name plate with the title and a subtitle under it; `row` 1 draws it
+  // locked, greyed and faint.
+  void drawRCard(Widget& w);
+  // The sprite `id` fitted into the box, centred across and at its top;
+  // `row` 1 draws it at most at half size.
+  void drawRSprite(Widget& w);
+  // A label at the left and its value at the right, `row` units high (15
+  // for 0 or less).
+  void drawRStat(Widget& w);
+  // A chevron pointing left (`row` 0) or right, red while focused when it
+  // does something, grey when `drawKey` is 1.
+  void drawRSide(Widget& w);
 
   // --- The remake look: ranking and best-times pages -----------------------
+  // The high-score page of table `rankingTable`, and the best times of a
+  // boss (2 to 6) with row `highlight` (0 to 9, -1 none) lit.
+  void remakeRanking();
+  void remakeBossTimes(int boss, int highlight);
+  // A table row: the first column at the left, the further columns of
+  // `value` (split at "|") at the right, an optional portrait `id`; `row`
+  // bit 0 lights the row, bit 1 stripes it.
+  void drawRScore(Widget& w);
+  // A dark box with a two-unit border in the colour `row`.
+  void drawRFrame(Widget& w);
+  // A list row: title and note, lit while focused or selected (`row` bit
+  // 0), laid out right to left when `rtlMirror` is set.
+  void drawRJRow(Widget& w);
+  // A progress bar, `row` in thousandths.
+  void drawRJBar(Widget& w);
+  // A dark torn box.
+  void drawRBox(Widget& w);
+  // A line of text as high as the box, aligned by `id` (1 centre, 2 right,
+  // else left), in the colour `row`, red while focused when it does
+  // something.
+  void drawRText(Widget& w);
 
   // --- PC Mode: character select -------------------------------------------
 
@@ -763,6 +920,8 @@ class Frontend {
   void pcModeRankColumns(Widget* parent, const std::vector<RankRow>& rows);
 
   // --- The Firing Range page -----------------------------------------------
+  // The menu pointer aims on the live range this frame: no hand.
+  bool rangeHoldsPointer = false;
 
   // --- Members, in the order the program and the pages rely on ------------
   int style = 0;  // 0 Classic PC, 1 Remake

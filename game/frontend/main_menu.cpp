@@ -251,6 +251,10 @@ std::string Frontend::mainMenuHead() {
 }
 
 void Frontend::screenMainMenu() {
+  if (style == 1) {
+    remakeMainMenu();
+    return;
+  }
   pageId = kMainMenu;
   idleReset = true;
   freeTree();
@@ -317,6 +321,15 @@ void Frontend::screenMainMenu() {
 }
 
 void Frontend::addVersionTag() {
+  // The remake look's tag: at the top right, right-aligned, in a warm grey.
+  if (pageLook >= 2) {
+    Widget* tag = rWidget(logicalWidth - 212, 6, 200, 14, &Frontend::drawRText, kVersion);
+    tag->id = 2;
+    tag->row = 0x8A827A;
+    tag->preTranslated = true;
+    recorded.emplace_back(kVersion);
+    return;
+  }
   Widget* w = widgetNew();
   addChild(root, w);
   setRect(w, 6, 466, 200, 12);

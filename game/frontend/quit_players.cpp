@@ -31,6 +31,10 @@ void Frontend::setAction(Widget* w, std::function<void()> action,
 }
 
 void Frontend::screenQuit() {
+  if (style == 1) {
+    remakeQuit();
+    return;
+  }
   pageId = kQuit;
   freeTree();
   recorded.clear();
@@ -117,6 +121,10 @@ void Frontend::pickStart() {
 }
 
 void Frontend::screenPlayers() {
+  if (style == 1) {
+    remakePlayers();
+    return;
+  }
   pageId = kPlayers;
   freeTree();
   recorded.clear();

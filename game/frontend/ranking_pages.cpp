@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/boss_texts.h"
 #include "game/frontend/frontend.h"
 
 namespace vesk::game {
@@ -17,21 +18,10 @@ constexpr std::uint32_t kTitleFont = 0x10000, kItemFont = 0x20000, kGrey = 0x800
 // A text style bit that the left-aligned cells and the left arrow carry.
 constexpr std::uint32_t kLeftMark = 0x2;
 
-// The bosses of chapters 1 to 4.
-constexpr const char* kBoss[4] = {"Ror Azavedu", "The Hanged Man", "The Hermit", "The Magician"};
-
 // Left and top of the first four Boss Mode tiles; -1: placed from the
 // picture's size against the opposite edge.
 constexpr int kX[4] = {16, -1, 16, -1};
 constexpr int kY[4] = {16, 16, -1, -1};
-
-constexpr const char* kHelp[5] = {
-    "Ror Azavedu (Chapter 1's boss): beat it as fast as you can, the best times go in its table",
-    "The Hanged Man (Chapter 2's boss): beat it as fast as you can, the best times go in its table",
-    "The Hermit (Chapter 3's boss): beat it as fast as you can, the best times go in its table",
-    "The Magician (Chapter 4's boss): beat it as fast as you can, the best times go in its table",
-    "All Bosses: the four bosses one after the other on one clock",
-};
 
 // MENU pictures of the pages.
 constexpr int kChaptersBackdrop = 209, kTablesBackdrop = 210, kBossBackdrop = 168;
@@ -113,6 +103,10 @@ void threeColumns(Frontend& f, const std::vector<Frontend::RankRow>& rows) {
 }  // namespace
 
 void Frontend::screenChapters() {
+  if (style == 1) {
+    remakeChapters();
+    return;
+  }
   pageId = kChapters;
   freeTree();
   recorded.clear();
@@ -124,7 +118,7 @@ void Frontend::screenChapters() {
     const bool playable = chapterOpen[i] && startChapter;
     const std::string number = std::to_string(i + 1), caption = std::string("Chapter ") + number;
     const std::string help =
-        playable ? std::string("Start Chapter ") + number + " (its boss: " + kBoss[i] + ")"
+        playable ? std::string("Start Chapter ") + number + " (its boss: " + kChapterBoss[i] + ")"
                  : caption + ": not playable yet";
     auto start = [this, i, caption](Widget&) {
       walking = false;
@@ -147,7 +141,7 @@ void Frontend::screenChapters() {
       setHandlers(picture, start, &Frontend::hitRect);
       setHandlers(name, start, &Frontend::hitText);
     }
-    setText(child(*this, card, 0, 152, 148, 12), kBoss[i], kSmallFont | CentreX);
+    setText(child(*this, card, 0, 152, 148, 12), kChapterBoss[i], kSmallFont | CentreX);
   }
 
   const bool ending = chapterOpen[4];
@@ -162,6 +156,10 @@ void Frontend::screenChapters() {
 }
 
 void Frontend::screenRanking() {
+  if (style == 1) {
+    remakeRanking();
+    return;
+  }
   pageId = kHighScores;
   freeTree();
   recorded.clear();
@@ -219,6 +217,10 @@ void Frontend::screenRanking() {
 }
 
 void Frontend::screenBossMode() {
+  if (style == 1) {
+    remakeBossMode();
+    return;
+  }
   pageId = kBossMode;
   freeTree();
   root = backdrop(*this, kBossBackdrop);
@@ -230,7 +232,7 @@ void Frontend::screenBossMode() {
     const int y = i == 2 || i == 3 ? 464 - h : i == 4 ? (480 - h) / 2 : kY[i];
     Widget* tile = child(*this, root, x, y, w, h);
     setImage(tile, kTile + i, kTileHover + i, CentreX | CentreY);
-    tile->help = kHelp[i];
+    tile->help = kBossModeHelp[i];
     setHandlers(
         tile,
         [this, i](Widget&) {
@@ -249,6 +251,10 @@ void Frontend::screenBossMode() {
 
 void Frontend::screenBossTimes(int boss, int highlight) {
   boss = std::clamp(boss, 2, 6);
+  if (style == 1) {
+    remakeBossTimes(boss, highlight);
+    return;
+  }
   pageId = 30 + boss;
   freeTree();
   root = backdrop(*this, kTablesBackdrop);

@@ -181,6 +181,17 @@ void addPaging(Frontend& f, Widget* column, int n, int pages, bool listOpen) {
 
 // Back: the caller's action, else the main menu over a running game, else
 // the Options page.
+void leaveRows(Frontend& f) {
+  if (f.rowsBack) {
+    const auto leave = f.rowsBack;
+    leave();
+  } else if (f.addRows) {
+    f.screenMainMenu();
+  } else {
+    f.screenOptions();
+  }
+}
+
 void addBack(Frontend& f, Widget* column, bool listOpen) {
   Widget* back = child(f, column, 0, kFooterY, kWidth, 24);
   f.setLabel(back, kLabelExit, kMenuFont | CentreX);
@@ -191,14 +202,7 @@ void addBack(Frontend& f, Widget* column, bool listOpen) {
       back,
       [&f](Widget&) {
         f.walking = false;
-        if (f.rowsBack) {
-          const auto leave = f.rowsBack;
-          leave();
-        } else if (f.addRows) {
-          f.screenMainMenu();
-        } else {
-          f.screenOptions();
-        }
+        leaveRows(f);
       },
       &Frontend::hitText);
 }
@@ -318,6 +322,10 @@ void addList(Frontend& f, int rowHeight) {
 
 void Frontend::screenExtras() {
   if (addRows) addRows(rows, rowsTitle);
+  if (style == 1) {
+    remakeSettings(rowsTitle, &rows, rowsCategory < 0 ? -1 : rowsCategory + 1, [this] { leaveRows(*this); });
+    return;
+  }
   pageId = kSettingsList;
   freeTree();
   root = widgetNew();
@@ -353,6 +361,17 @@ void Frontend::screenExtras() {
 }
 
 void Frontend::openList(int row) {
+  if (pageLook == 2) {
+    if (!artRows || row < 0 || row >= static_cast<int>(artRows->size())) return;
+    settingsTop = std::max(0, row - 8);
+    ddRow = row;
+    ddKey = pageName;
+    ddTop = -1;
+    ddOpened = true;
+    const std::function<void()> rebuild = remakeRebuild;
+    if (rebuild) rebuild();
+    return;
+  }
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
   rowsPage = row / kPerPage;
   listRow = row;

@@ -69,6 +69,7 @@ void Frontend::freeTree() {
   walking = false;
   logicalWidth = 640;
   pageLook = 1;
+  rangeHoldsPointer = false;
   remakeRebuild = nullptr;
   remakeRowHook = nullptr;
   tabIndex = -1;

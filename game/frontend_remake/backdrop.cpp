@@ -253,7 +253,11 @@ std::vector<std::uint8_t> Frontend::backdropPicture(int w, int h) {
   accentColour = remakeBloodColour(false);
   backdropKey = ~std::uint64_t{0};
   rBackground();
-  if (view <= 0) return out;
+  if (view <= 0 || backdropRgb.size() != std::size_t(view) * kHeight * 3) return out;
+  // The page splatter over it, made here on the calling thread.
+  const std::vector<std::uint8_t> splatter = splatterLayer(view, scale, splatterSeed, accentColour);
+  const int sw = static_cast<int>(std::lround(view * scale)), sh = static_cast<int>(std::lround(kHeight * scale));
+  const bool splattered = sw > 0 && sh > 0 && splatter.size() >= std::size_t(sw) * std::size_t(sh) * 4;
   const double fit = std::min(double(h) / kHeight, double(w) / view);
   if (!(fit > 0)) return out;
   const double top = (h - kHeight * fit) / 2, left = (w - view * fit) / 2;
@@ -261,10 +265,20 @@ std::vector<std::uint8_t> Frontend::backdropPicture(int w, int h) {
     const double p = (r + 0.5 - top) / fit;
     if (p < 0 || p >= kHeight) continue;
     const std::uint8_t* line = backdropRgb.data() + std::size_t(p) * view * 3;
+    const int splatRow = std::min(sh - 1, static_cast<int>(p * scale));
     for (int c = 0; c < w; ++c) {
       const double x = (c + 0.5 - left) / fit;
       if (x < 0 || x >= view) continue;
-      std::copy_n(line + std::size_t(x) * 3, 3, out.data() + (std::size_t(r) * w + c) * 3);
+      const std::uint8_t* b = line + std::size_t(x) * 3;
+      std::uint8_t* o = out.data() + (std::size_t(r) * w + c) * 3;
+      if (!splattered) {
+        std::copy_n(b, 3, o);
+        continue;
+      }
+      const int splatCol = std::min(sw - 1, static_cast<int>(x * scale));
+      const std::uint8_t* s = splatter.data() + (std::size_t(splatRow) * sw + splatCol) * 4;
+      const unsigned a = s[3];
+      for (int i = 0; i < 3; ++i) o[i] = static_cast<std::uint8_t>((s[i] * a + (255 - a) * b[i] + 127) / 255);
     }
   }
   return out;

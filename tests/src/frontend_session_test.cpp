@@ -39,6 +39,7 @@ struct Session : test::FrontendFixture {
 };
 
 TEST_F(Session, TheMenusComeUpAfterTheChoiceToPlayAndAChoiceStartsTheGame) {
+  edited().menustyle = 0;  // the classic look, drawn at its own size
   passes(1);
   ASSERT_EQ(w->screenState, kMenuScreen) << "the setup window's choice to play built the menus";
   EXPECT_TRUE(loop->frontendBuilt);
@@ -197,6 +198,7 @@ TEST_F(Session, TheMenuToursPagesOpenOnTheFrontEndAndItsKeysBecomeKeyEvents) {
 }
 
 TEST_F(Session, ThePicturesPlaceIsTheEventRoutesMenuCoordinates) {
+  edited().menustyle = 0;  // the classic look's page of 640 units
   passes(2);
   picture.scale = 2;
   picture.left = 40;

@@ -302,10 +302,11 @@ TEST_F(RemakeBackdrop, GalleryLayersAreTheQuietBackdropAtTheViewWidth) {
   EXPECT_NEAR(l.backdropAdd[1], 14 * 0.8625 * 0.3, 1e-5);
 }
 
-TEST_F(RemakeBackdrop, TheScreenshotPictureLetterboxesTheQuietBackdrop) {
+TEST_F(RemakeBackdrop, TheScreenshotPictureLetterboxesTheQuietBackdropUnderThePageSplatter) {
   grey209(90);
   fe.remakeWidth = 640;
   fe.layered = true;
+  fe.splatterSeed = 4321;
   // 1280 x 720 holds the 640 x 480 view at 1.5: bars of 160 at each side.
   const std::vector<std::uint8_t> shot = fe.backdropPicture(1280, 720);
   ASSERT_EQ(shot.size(), 1280u * 720 * 3);
@@ -322,8 +323,31 @@ TEST_F(RemakeBackdrop, TheScreenshotPictureLetterboxesTheQuietBackdrop) {
     EXPECT_NE(px(1119, y), (Rgb{0, 0, 0}));
   }
   EXPECT_EQ(px(640, 360), (Rgb{68, 48, 48}));  // the quiet centre
-  EXPECT_EQ(px(160, 0), at(0, 0));
-  EXPECT_EQ(px(1119, 719), at(639, 479));
+
+  // The page splatter lies over it: the splatter picture (1280 x 960 at
+  // scale 2) blended over the backdrop, each at the unit under the pixel.
+  const std::vector<std::uint8_t> splat = Frontend::splatterLayer(640, 2.0f, 4321, Frontend::kAccentRed);
+  ASSERT_EQ(splat.size(), 1280u * 960 * 4);
+  int covered = 0, changed = 0, clear = 0;
+  for (int y = 0; y < 720; y += 3)
+    for (int x = 160; x < 1120; x += 3) {
+      const double ux = (x + 0.5 - 160) / 1.5, uy = (y + 0.5) / 1.5;
+      const std::uint8_t* s = splat.data() + (std::size_t(uy * 2) * 1280 + std::size_t(ux * 2)) * 4;
+      const Rgb back = at(int(ux), int(uy));
+      if (s[3] == 0) {
+        ++clear;
+        ASSERT_EQ(px(x, y), back) << x << "," << y;
+        continue;
+      }
+      ++covered;
+      Rgb blended;
+      for (int i = 0; i < 3; ++i) blended[std::size_t(i)] = (s[i] * s[3] + (255 - s[3]) * back[std::size_t(i)] + 127) / 255;
+      ASSERT_EQ(px(x, y), blended) << x << "," << y;
+      changed += blended != back;
+    }
+  EXPECT_GT(covered, 100);
+  EXPECT_GT(changed, 100);
+  EXPECT_GT(clear, 100);
   EXPECT_TRUE(fe.layered);
   EXPECT_FALSE(fe.quietBackdrop);
   EXPECT_EQ(fe.logicalWidth, 640);
