@@ -170,6 +170,8 @@ void sideSplatters(Frontend& f) {
 void Frontend::remakeBegin(int id, const std::string& name) {
   pageId = id;
   freeTree();
+  settingsRows.clear();
+  rowsWithPreview.clear();
   recorded.clear();
   logicalWidth = remakeWidth;
   pageLook = 2;
