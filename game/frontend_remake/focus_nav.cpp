@@ -167,10 +167,12 @@ void Frontend::remakeNav(FrontendInput& input, unsigned nowMs) {
       if (!scrollRows(*this, input.wheel > 0 ? -1 : 1)) break;
   }
 
-  // A new splatter on request, or for a click on the bare background.
-  if (input.jukeboxKey) {
+  // A new splatter on request, or for a click on the bare background; not
+  // while the Gallery or Scenes page shows its model view.
+  const bool modelView = (pageId == kGallery || pageId == kScenes) && galleryView;
+  if (!modelView && input.jukeboxKey) {
     newSplatter();
-  } else if (input.click && root) {
+  } else if (!modelView && input.click && root) {
     const int px = input.pointerMoved ? input.pointerX : pointerX;
     const int py = input.pointerMoved ? input.pointerY : pointerY;
     bool onPage = px >= panelRect[0] && px < panelRect[0] + panelRect[2] && py >= panelRect[1] &&
@@ -229,7 +231,19 @@ void Frontend::remakeNav(FrontendInput& input, unsigned nowMs) {
     remakeFocus(up ? -1 : 1);
     return;
   }
-  if ((left || right) && pageId != kMainMenu && tabs) switchTab(right);
+  if (!left && !right) return;
+  // A settings row under the hand steps its value.
+  if (root)
+    for (Widget* w = root->firstChild; w; w = w->next) {
+      if (w->draw != &Frontend::drawRRow || !w->onActivate || !contains(*w, pointerX, pointerY)) continue;
+      navCue();
+      walking = false;
+      const std::function<void(Widget&)> step =
+          left && w->remakeActionA ? w->remakeActionA : right && w->remakeActionB ? w->remakeActionB : w->onActivate;
+      step(*w);
+      return;
+    }
+  if (pageId != kMainMenu && tabs) switchTab(right);
 }
 
 }  // namespace vesk::game

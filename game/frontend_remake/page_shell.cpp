@@ -170,6 +170,8 @@ void sideSplatters(Frontend& f) {
 void Frontend::remakeBegin(int id, const std::string& name) {
   pageId = id;
   freeTree();
+  settingsRows.clear();
+  rowsWithPreview.clear();
   recorded.clear();
   logicalWidth = remakeWidth;
   pageLook = 2;
@@ -255,6 +257,18 @@ void Frontend::drawRPanel(Widget& root) {
   }
   const int kind = style == kPanelMain ? 3 : style == kPanelPlain ? 9 : 5;
   rTorn(px, py, pw, ph, kind, true, 0.94f);
+  if (style != kPanelMain || logoW <= 0) return;
+  // The title logo over the panel, at most 340 units wide, and the wordmark
+  // at a third of its size in logo pixels, centred on the logo's (286, 282).
+  const float W = static_cast<float>(logicalWidth);
+  const float lw = static_cast<float>(logoW), lh = static_cast<float>(logoH);
+  const float iw = std::min(W * 0.5f, 340.0f), ih = lh * iw / lw;
+  const float lx = (W - iw) * 0.5f, ly = std::max(py - ih + 22, 4.0f);
+  rImage(logoPixels, logoW, logoH, lx, ly, iw, ih, 1);
+  if (wordmarkW <= 0) return;
+  const float k = iw / lw;
+  const float dw = static_cast<float>(wordmarkW) / 3 * k, dh = static_cast<float>(wordmarkH) / 3 * k;
+  rImageSoft(wordmarkPixels, wordmarkW, wordmarkH, lx + 286 * k - dw * 0.5f, ly + 282 * k - dh * 0.5f, dw, dh);
 }
 
 void Frontend::drawRPage(Widget&) {

@@ -449,6 +449,43 @@ TEST_F(RemakeNav, TheSplatterKeyAndABareBackgroundClickThrowANewSplatter) {
   nav(held(&FrontendInput::jukeboxKey));
   EXPECT_TRUE(changed());
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 32), 4) << "each new splatter sounds";
+
+  // Not while the Gallery shows its model view.
+  f.pageId = Frontend::kGallery;
+  f.galleryView = true;
+  nav(held(&FrontendInput::jukeboxKey));
+  click.pointerMoved = true;
+  click.pointerX = click.pointerY = 10;
+  nav(click);
+  EXPECT_FALSE(changed());
+  f.galleryView = false;
+  nav(held(&FrontendInput::jukeboxKey));
+  EXPECT_TRUE(changed());
+}
+
+TEST_F(RemakeNav, LeftAndRightStepTheSettingsRowUnderTheHand) {
+  std::vector<std::string> steps;
+  Widget* row = f.rWidget(100, 100, 300, 24, &Frontend::drawRRow, "Volume");
+  row->onActivate = [&](Widget&) { steps.push_back("activate"); };
+  row->remakeActionA = [&](Widget&) { steps.push_back("left"); };
+  f.tabCount = 2;
+  f.tabIndex = 0;
+  std::vector<int> tabs;
+  f.remakeTabChanged = [&](int t) { tabs.push_back(t); };
+  handOn(row);
+  f.walking = true;
+  nav(held(&FrontendInput::left));
+  EXPECT_FALSE(f.walking);
+  nav(FrontendInput{});
+  nav(held(&FrontendInput::right));  // no Right action: the row's activation
+  EXPECT_EQ(steps, (std::vector<std::string>{"left", "activate"}));
+  EXPECT_EQ(f.cueCount, 2);
+  EXPECT_TRUE(tabs.empty());
+
+  f.pointerX = f.pointerY = 0;  // off the row: the tabs
+  nav(FrontendInput{});
+  nav(held(&FrontendInput::right));
+  EXPECT_EQ(tabs, (std::vector<int>{1}));
 }
 
 TEST_F(RemakeNav, TheFramesDirectionsMoveTheFocusNotTheHand) {

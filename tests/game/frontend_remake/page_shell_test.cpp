@@ -229,6 +229,52 @@ TEST_F(RemakeShell, OnTheCpuThePageSplatterLiesInThreeCachedLayers) {
   }
 }
 
+TEST_F(RemakeShell, TheMainMenusPanelCarriesTheTitleLogoAndTheWordmark) {
+  f.remakeWidth = 854;
+  f.remakeBegin(Frontend::kMainMenu, "main0");
+  f.layered = true;  // no splatter in the way
+  target(2.0f);
+  f.stackReset();
+  const int panel[4] = {282, 200, 290, 148};
+  std::copy(std::begin(panel), std::end(panel), f.panelRect);
+  // A 640 x 240 logo: 340 units wide, 127.5 high, at x 257 and y 200 - 105.5.
+  f.logoW = 640;
+  f.logoH = 240;
+  f.logoPixels.assign(640u * 240u * 4u, 0);
+  for (std::size_t i = 0; i < f.logoPixels.size(); i += 4) {
+    f.logoPixels[i] = static_cast<std::uint8_t>(i / 4 % 640 / 3);
+    f.logoPixels[i + 1] = 90;
+    f.logoPixels[i + 3] = 255;
+  }
+  f.wordmarkW = 300;
+  f.wordmarkH = 60;
+  f.wordmarkPixels.assign(300u * 60u * 4u, 255);
+  // What the logo and the wordmark alone give, above the panel's tile.
+  std::vector<std::uint8_t> expected(canvas.size(), 0);
+  f.target = &expected;
+  const float k = 340.0f / 640;
+  f.rImage(f.logoPixels, 640, 240, 257, 94.5f, 340, 127.5f, 1);
+  f.rImageSoft(f.wordmarkPixels, 300, 60, 257 + 286 * k - 50 * k, 94.5f + 282 * k - 10 * k, 100 * k, 20 * k);
+  f.target = &canvas;
+  f.root->row = 0;
+  f.drawRPanel(*f.root);
+  const std::size_t rows = 2 * (200 - 16);  // the torn panel's tile starts 16 units above it
+  const std::size_t bytes = rows * static_cast<std::size_t>(f.targetSize[0]) * 4;
+  EXPECT_TRUE(std::equal(canvas.begin(), canvas.begin() + static_cast<long>(bytes), expected.begin()));
+  EXPECT_NE(std::count(expected.begin(), expected.begin() + static_cast<long>(bytes), 255), 0);
+
+  // Other panels have no logo; a missing logo takes the wordmark with it.
+  for (const int style : {1, 0}) {
+    if (style == 0) f.logoW = 0;
+    canvas.assign(canvas.size(), 0);
+    f.root->row = style;
+    f.drawRPanel(*f.root);
+    EXPECT_EQ(std::count(canvas.begin(), canvas.begin() + static_cast<long>(bytes), 0),
+              static_cast<long>(bytes))
+        << style;
+  }
+}
+
 TEST_F(RemakeShell, APageWithArtHasItsOwnRootAndNoPanel) {
   f.remakeBegin(Frontend::kQuit, "quit");
   f.panelRect[0] = f.panelRect[2] = 50;
