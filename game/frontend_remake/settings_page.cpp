@@ -301,6 +301,9 @@ void Frontend::remakeSettings(const std::string& title, std::vector<Extra>* rows
   hintY = kRowPitch * g.rowsBase + 103;
   hintWidth = pw - 150;
 
+  // The button legend; while a list is open its Back closes the list.
+  remakePrompts(root, category >= 0, ddOpen ? std::function<void()>([this] { ddClose(); }) : back);
+
   if (ddOpen)
     ddBuild(rows, px, pw, g.rowsBase);
   else if (pageChanged && !pointerMode)

@@ -165,6 +165,15 @@ TEST_F(RemakeDropDown, ClosingPaths) {
   EXPECT_EQ(cues, 1);
   EXPECT_EQ(backs, 0) << "the page's own Back did not run";
 
+  // Escape on the page runs the page's Back; with the list open it closes
+  // the list.
+  open(0);
+  f.escapeKey();
+  EXPECT_EQ(f.ddRow, -1);
+  EXPECT_EQ(backs, 0);
+  f.escapeKey();
+  EXPECT_EQ(backs, 1);
+
   // A row that scrolls out of sight or another page closes it.
   open(0);
   show(-1, "Another");
