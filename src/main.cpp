@@ -17,6 +17,7 @@
 #include "game/input/prompt_icons.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/view/game_view.h"
+#include "peicon/peicon.h"
 #include "render/gl.h"
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   parts.entry.padIcon = vesk::game::padIcon;
   parts.entry.keyIcon = vesk::game::keyIcon;
   parts.start.frontendShot = vesk::frontendShotTool;
+  parts.session.windowIcon = [](SDL_Window* window, const std::string& pc) { setWindowIconFromPc(window, pc); };
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
