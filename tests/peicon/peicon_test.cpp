@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "peicon/peicon.h"
+#include "tests/support/pe_program.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,7 +23,7 @@ using vesk::test::TempDir;
 
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// --- A program linked by the real tools -------------------------------------
+// --- A program linked by the real tools ------------------------------------
 
 struct PeIconLinked : ::testing::Test {
   TempDir dir;
@@ -60,15 +61,8 @@ struct PeIconLinked : ::testing::Test {
                                    dir.file("icon.ico")}),
               0);
     ASSERT_EQ(vesk::test::runTool({"convert", dir.file("pic.png"), "BMP3:" + dir.file("pic.bmp")}), 0);
-    dir.write("res.rc", "1 ICON \"" + dir.file("icon.ico") + "\"\n1 BITMAP \"" + dir.file("pic.bmp") + "\"\n");
-    dir.write("p.s", ".text\n.globl _start\n_start: ret\n");
-    ASSERT_EQ(vesk::test::runTool({"i686-w64-mingw32-windres", "--preprocessor=cat", "-O", "coff",
-                                   dir.file("res.rc"), "-o", dir.file("res.o")}),
-              0);
-    ASSERT_EQ(vesk::test::runTool({"i686-w64-mingw32-as", "-o", dir.file("p.o"), dir.file("p.s")}), 0);
-    ASSERT_EQ(vesk::test::runTool({"i686-w64-mingw32-ld", "-e", "_start", "-o", dir.file("QARNE.EXE"),
-                                   dir.file("p.o"), dir.file("res.o")}),
-              0);
+    ASSERT_TRUE(vesk::test::linkResourceProgram(
+        dir, "QARNE.EXE", "1 ICON \"" + dir.file("icon.ico") + "\"\n1 BITMAP \"" + dir.file("pic.bmp") + "\"\n"));
     exe = bytesOf(vesk::test::readAll(dir.file("QARNE.EXE")));
     ico = bytesOf(vesk::test::readAll(dir.file("icon.ico")));
     icon32 = pixelsOf(dir.file("a32.png"));
