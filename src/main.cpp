@@ -18,6 +18,7 @@
 #include "game/menu_pages/menu_pages.h"
 #include "game/modes/survival_arenas.h"
 #include "game/view/game_view.h"
+#include "peicon/peicon.h"
 #include "render/gl.h"
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   for (const vesk::game::SurvivalArena& arena : vesk::game::survivalArenas())
     parts.entry.survivalArenas.push_back(arena.key);
   parts.start.frontendShot = vesk::frontendShotTool;
+  parts.session.windowIcon = [](SDL_Window* window, const std::string& pc) { setWindowIconFromPc(window, pc); };
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
