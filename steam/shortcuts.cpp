@@ -115,6 +115,14 @@ bool targets(const Options& o, std::vector<Target>& out, Result& r) {
   return true;
 }
 
+// A target's shortcut file; one that cannot be read is said and skipped.
+bool loadTarget(const Target& t, std::vector<KV>& entries, Result& r) {
+  std::string error;
+  if (loadVdf(t.vdf, entries, error)) return true;
+  r.lines.push_back(error);
+  return false;
+}
+
 void removeArt(const std::string& grid, std::uint32_t id, std::vector<std::string>& lines) {
   for (const ArtKind& k : kArtKinds)
     for (const char* ext : kArtExts) {
@@ -232,11 +240,7 @@ Result addToSteam(const Options& o) {
   int done = 0;
   for (const Target& t : list) {
     std::vector<KV> entries;
-    std::string error;
-    if (!loadVdf(t.vdf, entries, error)) {
-      r.lines.push_back(error);
-      continue;
-    }
+    if (!loadTarget(t, entries, r)) continue;
     const auto found = std::find_if(entries.begin(), entries.end(), isGame);
     std::size_t at = std::size_t(found - entries.begin());
     const bool isNew = found == entries.end();
@@ -297,11 +301,7 @@ Result removeFromSteam(const Options& o) {
   int removed = 0;
   for (const Target& t : list) {
     std::vector<KV> entries;
-    std::string error;
-    if (!loadVdf(t.vdf, entries, error)) {
-      r.lines.push_back(error);
-      continue;
-    }
+    if (!loadTarget(t, entries, r)) continue;
     std::vector<std::uint32_t> ids;
     for (const KV& e : entries)
       if (isGame(e)) ids.push_back(shortcutId(text(e, "Exe"), text(e, "AppName")));
