@@ -35,7 +35,9 @@
 #include "src/pad_session.h"
 #include "src/run_options.h"
 #include "src/skip_rules.h"
+#include "src/steam_tool.h"
 #include "src/window_hud.h"
+#include "util/game_exe.h"
 
 int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
     parts.entry.survivalArenas.push_back(arena.key);
   parts.start.frontendShot = vesk::frontendShotTool;
   parts.session.windowIcon = [](SDL_Window* window, const std::string& pc) { setWindowIconFromPc(window, pc); };
+  parts.start.steam = [](const vesk::RunOptions& run, const vesk::game::LaunchConfig& settings) {
+    return vesk::steamTool(run, settings);
+  };
+  parts.entry.makeGameExe = vesk::util::makeGameExe;
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
@@ -70,6 +76,7 @@ int main(int argc, char** argv) {
   vesk::MenuPass menus(menuHooks);
   vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
   frontend.pads = &pads;
+  frontend.steam = vesk::steamServices();
   vesk::MenuPicture menuPicture;
   menuPicture.hud = &hud;
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,
