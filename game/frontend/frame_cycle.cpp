@@ -95,6 +95,9 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
     return;
   }
 
+  // The Firing Range's sights and shots; a click it shoots with is its own.
+  rangeTick(in, clockMs);
+
   // On remake pages the directions move the focus from entry to entry; the
   // hand then follows only the pointer.
   if (remake) {
