@@ -287,7 +287,7 @@ void Frontend::render(std::vector<std::uint8_t>& picture) {
     if (pageId != kGallery || !galleryNoMenu) {
       drawHelp();
       if (const std::string hint = hintFor(); !hint.empty()) drawSmall(hint, 469, true);
-      if (!handHidden) drawCursor();
+      if (!handHidden && !rangeHoldsPointer) drawCursor();
     }
   } else if (!splashSlot[splashStage].pixels.empty()) {
     splashCustomDraw(picture);

@@ -12,6 +12,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/hud/sight_art.h"
+#include "tests/game/frontend_remake/drawing.h"
 #include "tests/game/frontend_remake/settings_fixture.h"
 
 namespace vesk::game {
@@ -612,20 +613,48 @@ TEST_F(FiringRangePixels, TheTopLineListsThePlayersWhoFired) {
   EXPECT_EQ(differ, 0);
 }
 
+TEST_F(FiringRange, TheClassicLookDrawsOnePixelAUnitWithItsOwnSightPictures) {
+  embed(1);
+  std::vector<std::uint8_t> page(640 * 480 * 4, 0);
+  f.canvas = &page;
+  f.previewBgTried = true;
+  f.seatSightArt = [](int, int height, SightArt& out) {
+    EXPECT_EQ(height, 480);
+    out.width = out.height = out.drawWidth = out.drawHeight = 5;
+    out.hotX = out.hotY = 2;
+    out.pixels.assign(5 * 5 * 4, 255);
+    return true;
+  };
+  f.rangeAim[1] = {true, 200, 250};
+  f.rangeLayout();
+  for (int i : {0, 6}) (f.*(part(i)->draw))(*part(i));
+  const auto at = [&](int x, int y) {
+    const std::uint8_t* p = &page[std::size_t(y * 640 + x) * 4];
+    return unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2];
+  };
+  EXPECT_EQ(at(kX - 1, 260), 0x060404u);
+  EXPECT_EQ(at(kX + kW, 260), 0x060404u);
+  EXPECT_EQ(at(kX + 1, 260), 0x262220u);
+  EXPECT_EQ(at(kX - 2, 260), 0u);
+  // The picture's hotspot on the aim.
+  EXPECT_EQ(at(200, 250), 0xFFFFFFu);
+  EXPECT_EQ(at(198, 248), 0xFFFFFFu);
+  EXPECT_EQ(at(202, 252), 0xFFFFFFu);
+  EXPECT_EQ(at(197, 250), 0x262220u);
+  EXPECT_EQ(at(203, 250), 0x262220u);
+  EXPECT_EQ(part(6)->w, 26) << "a small picture keeps the sight's least box";
+}
+
 TEST(FiringRangeSwatch, RingsOfPixelsAtThePageScale) {
-  Frontend f;
-  f.pageLook = 2;
-  f.scale = 2.5f;
-  std::vector<std::uint8_t> px(100 * 100 * 4, 0);
-  f.target = &px;
-  f.targetSize[0] = f.targetSize[1] = 100;
-  f.stackReset();
+  vesk::test::Drawing d(100, 100, 2.5f);
+  d.fe.pageLook = 2;
+  d.fe.stackReset();
   Widget w;
   w.x = 4, w.y = 4, w.w = 12, w.h = 8;  // pixels 10 to 39 across, 10 to 29 down
   w.tint = 0x3366CC;
-  f.drawSwatch(w);
+  d.fe.drawSwatch(w);
   const auto at = [&](int x, int y) {
-    const std::uint8_t* p = &px[std::size_t(y * 100 + x) * 4];
+    const vesk::test::Rgba p = d.at(x, y);
     return unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2];
   };
   EXPECT_EQ(at(10, 10), 0x080404u);
@@ -634,8 +663,9 @@ TEST(FiringRangeSwatch, RingsOfPixelsAtThePageScale) {
   EXPECT_EQ(at(38, 20), 0xD8D0C8u);
   EXPECT_EQ(at(12, 12), 0x3366CCu);
   EXPECT_EQ(at(37, 27), 0x3366CCu);
-  EXPECT_EQ(px[std::size_t(9 * 100 + 20) * 4 + 3], 0);
-  EXPECT_EQ(px[std::size_t(20 * 100 + 40) * 4 + 3], 0);
+  EXPECT_EQ(d.at(20, 9)[3], 0);
+  EXPECT_EQ(d.at(40, 20)[3], 0);
+  EXPECT_EQ(d.drawn(), 30 * 20);
 }
 
 }  // namespace
