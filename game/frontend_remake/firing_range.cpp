@@ -475,7 +475,9 @@ void Frontend::drawRangeTarget(Widget& w) {
   if (remake && hit) {
     const bool wasRaw = noTranslate;
     noTranslate = true;
-    rText("+" + std::to_string(t.points), ux, uy - r - 6 - 8 * b, 11, hitter, 1, 0, 0, 1);
+    std::string points = "+";
+    points.append(std::to_string(t.points));
+    rText(points, ux, uy - r - 6 - 8 * b, 11, hitter, 1, 0, 0, 1);
     noTranslate = wasRaw;
   }
 }
