@@ -385,6 +385,12 @@ class Frontend {
   // The progress bar (value 0 to 1000) or, for a negative value, the panel
   // behind the now-playing lines.
   void drawJukeboxBar(Widget& w);
+  // What every control of the page ends in: the action code goes to
+  // `jukeboxCommand`, then the main menu follows leaving, else the page is
+  // built again while it is still the one shown.
+  void jukeboxSend(int code);
+  // A click on the bar `w`: a seek to the pointer's column.
+  void jukeboxSeek(Widget& w);
   JukeboxSigs jukeboxSigs;
   // The page's Info switch: labels and details shown; kept for the run.
   bool jukeboxInfo = false;
@@ -916,6 +922,12 @@ class Frontend {
   // else left), in the colour `row`, red while focused when it does
   // something.
   void drawRText(Widget& w);
+
+  // --- The remake look: Jukebox page --------------------------------------
+  // The Jukebox page of the remake look from a fresh record, or only its
+  // live widgets (the time, the bar, the shown rows) updated when nothing
+  // else of what it shows has changed.
+  void remakeJukebox();
 
   // --- PC Mode: character select -------------------------------------------
 
