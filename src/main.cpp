@@ -17,6 +17,7 @@
 #include "game/input/prompt_icons.h"
 #include "game/install/install_folders.h"
 #include "game/menu_pages/menu_pages.h"
+#include "game/modes/survival_arenas.h"
 #include "game/view/game_view.h"
 #include "peicon/peicon.h"
 #include "render/gl.h"
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
   parts.entry.sightStyleFromWord = vesk::game::sightStyleFromWord;
   parts.entry.padIcon = vesk::game::padIcon;
   parts.entry.keyIcon = vesk::game::keyIcon;
+  parts.entry.survivalArenaParse = vesk::game::survivalArenaParse;
+  for (const vesk::game::SurvivalArena& arena : vesk::game::survivalArenas())
+    parts.entry.survivalArenas.push_back(arena.key);
   parts.start.frontendShot = vesk::frontendShotTool;
   parts.session.windowIcon = [](SDL_Window* window, const std::string& pc) { setWindowIconFromPc(window, pc); };
   parts.start.steam = [](const vesk::RunOptions& run, const vesk::game::LaunchConfig& settings) {
