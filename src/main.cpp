@@ -15,6 +15,7 @@
 // An option that the program does not know ends the run with exit code 1.
 #include "game/hud/sight_catalogue.h"
 #include "game/input/prompt_icons.h"
+#include "game/install/install_folders.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/modes/survival_arenas.h"
 #include "game/view/game_view.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     return vesk::steamTool(run, settings);
   };
   parts.entry.makeGameExe = vesk::util::makeGameExe;
+  parts.session.isInstall = vesk::game::isInstall;
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
