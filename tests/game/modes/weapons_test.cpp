@@ -11,20 +11,20 @@
 
 namespace {
 
-using vesk::game::Weapons;
+using Set = vesk::game::Weapons;
 using Mode = vesk::game::Weapons::Mode;
 using vesk::game::weaponDefs;
 
 constexpr int kSmg = 1, kRifle = 2, kDual = 3, kShotgun = 4, kHand = 5;
 
-struct WeaponsTest : ::testing::Test, vesk::test::WeaponsBoard {
+struct Weapons : ::testing::Test, vesk::test::WeaponsBoard {
   void TearDown() override {
     vesk::game::loadWeapons("", nullptr);
     vesk::lang::setDataDirs({});
   }
 };
 
-TEST_F(WeaponsTest, BeginStartsEverySeatWithTheHandgunAloneAndReadsWeaponsIni) {
+TEST_F(Weapons, BeginStartsEverySeatWithTheHandgunAloneAndReadsWeaponsIni) {
   vesk::test::TempDir root;
   root.write("data/weapons.ini", "[smg]\nmagazine = 20\n[Smg]\n");
   vesk::lang::setDataDirs({root.path().string()});
@@ -43,7 +43,7 @@ TEST_F(WeaponsTest, BeginStartsEverySeatWithTheHandgunAloneAndReadsWeaponsIni) {
   EXPECT_FALSE(w.active);
   EXPECT_EQ(rt.weaponsOn, 1);
   for (int s = 0; s < 4; ++s) {
-    const Weapons::Seat& st = w.seats[static_cast<std::size_t>(s)];
+    const Set::Seat& st = w.seats[static_cast<std::size_t>(s)];
     EXPECT_EQ(st.owned, (std::array<bool, 6>{true, false, false, false, false, false})) << s;
     EXPECT_EQ(st.loaded[0], 6) << s;
     EXPECT_EQ(rt.fullRoundsOverride[static_cast<std::size_t>(s)], 6) << s;
@@ -78,7 +78,7 @@ TEST_F(WeaponsTest, BeginStartsEverySeatWithTheHandgunAloneAndReadsWeaponsIni) {
   EXPECT_EQ(rt.actorAreas.count(0x1C6C), 0u);
 }
 
-TEST_F(WeaponsTest, MagazinesReservesAndReloadTimesFollowTheUpgrades) {
+TEST_F(Weapons, MagazinesReservesAndReloadTimesFollowTheUpgrades) {
   EXPECT_EQ(w.magazine(0, kSmg), 30);
   EXPECT_EQ(w.reserveFull(0, kSmg), 120);
   EXPECT_EQ(w.reserveFull(0, 0), 0) << "the handgun's reserve is unlimited";
@@ -109,7 +109,7 @@ TEST_F(WeaponsTest, MagazinesReservesAndReloadTimesFollowTheUpgrades) {
   }
 }
 
-TEST_F(WeaponsTest, GiveFillsTheWeaponAndSaysWhetherItIsNew) {
+TEST_F(Weapons, GiveFillsTheWeaponAndSaysWhetherItIsNew) {
   EXPECT_TRUE(w.give(rt, 1, kSmg));
   EXPECT_EQ(seat(1).loaded[kSmg], 30);
   EXPECT_EQ(seat(1).reserve[kSmg], 120);
@@ -129,12 +129,12 @@ TEST_F(WeaponsTest, GiveFillsTheWeaponAndSaysWhetherItIsNew) {
   EXPECT_FALSE(w.give(rt, 1, -1));
 }
 
-TEST_F(WeaponsTest, SelectPutsOnlyAUsableOtherWeaponInHand) {
+TEST_F(Weapons, SelectPutsOnlyAUsableOtherWeaponInHand) {
   w.give(rt, 0, kSmg);
   w.give(rt, 0, kRifle);
   seat(0).loaded[kRifle] = 0;
   seat(0).reserve[kRifle] = 0;
-  const Weapons before = w;
+  const Set before = w;
   for (int weapon : {0, kDual, kRifle, 6, -1}) {
     EXPECT_FALSE(w.select(rt, 0, weapon)) << weapon;
     EXPECT_EQ(w.digest(), before.digest()) << weapon;
@@ -166,7 +166,7 @@ TEST_F(WeaponsTest, SelectPutsOnlyAUsableOtherWeaponInHand) {
   EXPECT_EQ(emptyFlag(0), 1);
 }
 
-TEST_F(WeaponsTest, CycleAndBestPickUsableWeapons) {
+TEST_F(Weapons, CycleAndBestPickUsableWeapons) {
   w.cycle(rt, 0, +1);
   w.cycle(rt, 0, -1);
   EXPECT_EQ(seat(0).current, 0) << "only the handgun";
@@ -191,7 +191,7 @@ TEST_F(WeaponsTest, CycleAndBestPickUsableWeapons) {
   EXPECT_EQ(w.best(0), kSmg) << "ties keep the lower number";
 }
 
-TEST_F(WeaponsTest, UpgradesComeInOrderThenRefillEverything) {
+TEST_F(Weapons, UpgradesComeInOrderThenRefillEverything) {
   w.give(rt, 2, kSmg);
   w.select(rt, 2, kSmg);
   seat(2).reserve[kSmg] = 150;
@@ -232,7 +232,7 @@ TEST_F(WeaponsTest, UpgradesComeInOrderThenRefillEverything) {
   EXPECT_EQ(rt.fullRoundsOverride[3], 9);
 }
 
-TEST_F(WeaponsTest, RefillOfOneWeaponTopsUpItsReserveOnly) {
+TEST_F(Weapons, RefillOfOneWeaponTopsUpItsReserveOnly) {
   w.give(rt, 1, kDual);
   seat(1).loaded[kDual] = 2;
   seat(1).reserve[kDual] = 1;
@@ -244,7 +244,7 @@ TEST_F(WeaponsTest, RefillOfOneWeaponTopsUpItsReserveOnly) {
   EXPECT_EQ(seat(1).reserve[kRifle], 0) << "not owned";
 }
 
-TEST_F(WeaponsTest, ResetSeatKeepsUpgradesAndStatistics) {
+TEST_F(Weapons, ResetSeatKeepsUpgradesAndStatistics) {
   hold(3, kSmg);
   seat(3).bigMagazine = true;
   seat(3).shots[kSmg] = 40;
@@ -265,17 +265,17 @@ TEST_F(WeaponsTest, ResetSeatKeepsUpgradesAndStatistics) {
   EXPECT_EQ(rt.fullRoundsOverride[3], 9);
 }
 
-TEST_F(WeaponsTest, GeneratorAndDigest) {
-  Weapons g;
+TEST_F(Weapons, GeneratorAndDigest) {
+  Set g;
   EXPECT_EQ(g.next(), ((0x57504E53u * 1103515245u + 12345u) >> 8));
 
-  Weapons d;
+  Set d;
   d.mode = Mode::Drops;
   d.active = true;
   d.rng = 0x12345678;
   d.autoBest[3] = true;
   d.switchRequest[0] = -1;
-  Weapons::Seat& s = d.seats[2];
+  Set::Seat& s = d.seats[2];
   s.owned[kShotgun] = true;
   s.loaded[kShotgun] = -1;
   s.reserve[kShotgun] = 7;
@@ -292,7 +292,7 @@ TEST_F(WeaponsTest, GeneratorAndDigest) {
   // The same hash worked out apart from this code.
   EXPECT_EQ(d.digest(), 0xE767427AF07260FFull);
 
-  Weapons e = d;
+  Set e = d;
   e.seats[1].shots[kSmg] = 5;
   e.notice[0] = "SMG";
   e.upgrades = 7;
@@ -308,7 +308,7 @@ TEST_F(WeaponsTest, GeneratorAndDigest) {
   EXPECT_NE(e.digest(), d.digest());
 }
 
-TEST_F(WeaponsTest, SummaryListsEveryWeaponsStatistics) {
+TEST_F(Weapons, SummaryListsEveryWeaponsStatistics) {
   seat(0).shots[0] = 3;
   seat(2).shots[0] = 4;
   seat(1).reloads[kSmg] = 2;
