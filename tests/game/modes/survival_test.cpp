@@ -135,6 +135,8 @@ TEST(Survival, DigestFollowsThePlayStateOnly) {
   EXPECT_TRUE(differs([](SurvivalMode& c) { c.points.push_back({}); }));
   EXPECT_TRUE(differs([](SurvivalMode& c) { c.dogRng ^= 1; }));
   EXPECT_TRUE(differs([](SurvivalMode& c) { c.useCuts = !c.useCuts; }));
+  EXPECT_TRUE(differs([](SurvivalMode& c) { c.watch.sentAway += 1; }));
+  EXPECT_FALSE(differs([](SurvivalMode& c) { c.watch.entries.push_back({}); }));
   // A mine's dog flag counts apart from its other fields.
   SurvivalMode dog = a, plain = a;
   dog.mines.push_back({1, 2, 3, 4, false, true});
