@@ -271,6 +271,19 @@ TEST_F(SurvivalGame, StartSwitchMovesTheStartAndBadValuesAreIgnored) {
   }
 }
 
+TEST_F(SurvivalGame, DirectSoundsAreSilentInTheLeadInOnly) {
+  std::vector<U> cues;
+  rt.cueLog = &cues;
+  s.arena = 0;
+  s.startGame(rt, 1);
+  cues.clear();
+  rt.sound_send3(0xA01354);
+  EXPECT_TRUE(cues.empty());
+  s.state = 2;
+  rt.sound_send3(0xA01354);
+  EXPECT_EQ(cues, std::vector<U>{0xA01354});
+}
+
 TEST_F(SurvivalGame, StartWithoutAnArenaOnlyResets) {
   s.arena = -1;
   s.round = 4;
