@@ -511,7 +511,10 @@ void Frontend::drawRangeSight(Widget& w) {
       }
   }
   if (!art) return;
-  if (!remake) cSightArt(*art, trunc(aim.x), trunc(aim.y), 0);
+  if (remake)
+    rSightArt(*art, aim.x, aim.y, 0);
+  else
+    cSightArt(*art, trunc(aim.x), trunc(aim.y), 0);
 }
 
 void Frontend::drawSwatch(Widget& w) {

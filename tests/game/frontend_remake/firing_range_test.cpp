@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,17 @@ class FiringRange : public test::SettingsPageTest {
     return in;
   }
   Widget* part(int i) const { return f.rangeParts[i]; }
+  // Sight pictures of a white square `size` canvas pixels wide with the
+  // hotspot at its middle, asked for at a canvas height of `height`.
+  static std::function<bool(int, int, SightArt&)> whiteSight(int size, int height) {
+    return [size, height](int, int asked, SightArt& out) {
+      EXPECT_EQ(asked, height);
+      out.width = out.height = out.drawWidth = out.drawHeight = size;
+      out.hotX = out.hotY = size / 2;
+      out.pixels.assign(std::size_t(size) * std::size_t(size) * 4, 255);
+      return true;
+    };
+  }
 };
 
 TEST_F(FiringRange, TargetsStartInTheirOwnQuartersAndTheSameAfterEveryReset) {
@@ -585,6 +597,18 @@ TEST_F(FiringRangePixels, SightsFlashUnlessTheirStyleSaysNone) {
   EXPECT_GT(inkedIn(0, 0, f.targetSize[0], f.targetSize[1]), 0);
 }
 
+TEST_F(FiringRangePixels, ASightsPictureHasItsHotspotOnTheAim) {
+  f.seatSightArt = whiteSight(10, 960);
+  f.rangeAim[2] = {true, 90, 60};
+  draw(7);
+  EXPECT_EQ(rgb(180, 120), 0xFFFFFFu);
+  EXPECT_EQ(rgb(175, 115), 0xFFFFFFu);
+  EXPECT_EQ(rgb(184, 124), 0xFFFFFFu);
+  EXPECT_EQ(alpha(174, 120), 0);
+  EXPECT_EQ(alpha(185, 120), 0);
+  EXPECT_EQ(inkedIn(0, 0, f.targetSize[0], f.targetSize[1]), 100);
+}
+
 TEST_F(FiringRangePixels, TheTopLineListsThePlayersWhoFired) {
   f.rangeShots[0] = 4;
   f.rangeShots[2] = 2;
@@ -618,13 +642,7 @@ TEST_F(FiringRange, TheClassicLookDrawsOnePixelAUnitWithItsOwnSightPictures) {
   std::vector<std::uint8_t> page(640 * 480 * 4, 0);
   f.canvas = &page;
   f.previewBgTried = true;
-  f.seatSightArt = [](int, int height, SightArt& out) {
-    EXPECT_EQ(height, 480);
-    out.width = out.height = out.drawWidth = out.drawHeight = 5;
-    out.hotX = out.hotY = 2;
-    out.pixels.assign(5 * 5 * 4, 255);
-    return true;
-  };
+  f.seatSightArt = whiteSight(5, 480);
   f.rangeAim[1] = {true, 200, 250};
   f.rangeLayout();
   for (int i : {0, 6}) (f.*(part(i)->draw))(*part(i));
