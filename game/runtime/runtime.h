@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/audio/audio.h"
+#include "game/modes/boss_mode.h"
 #include "game/runtime/actor_xform.h"
 #include "game/runtime/scene_variants.h"
 #include "game/runtime/boundary.h"
@@ -442,6 +443,8 @@ class Runtime final : public RuntimeBounds {
   // A seat's weapon asked for by its keys or wheel: -1 the previous, +1 the
   // next, 100 + k weapon k + 1; 0 none. The weapons feature takes them.
   std::array<I, 4> weaponRequest{};
+  // Boss Mode's run; the game logic's own `bossMode` is the id it plays.
+  BossMode bossMode;
   // The board's 2D layer: cell writes held back until the next flush
   // ({cell address, value}); per cell of the four layers (layer 4096 + row
   // 64 + column) the sprite that starts there (| 0x10000), its clip code
@@ -787,8 +790,6 @@ class Runtime final : public RuntimeBounds {
   bool defaultRoute = false;
   bool guards = true;
   std::map<I, std::uint8_t> routeChoices;
-  // The length of the current tick in milliseconds.
-  double tickMs = 1000.0 / 60.0;
   // Set when the game has ended; cleared by chapter starts.
   std::uint8_t gameEnded = 0;
   // While set the session runs no further tick in its pass, and a
