@@ -14,6 +14,7 @@
 #include "src/loop_hooks.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
+#include "src/range_pass.h"
 #include "src/remake_menu.h"
 #include "src/window_hud.h"
 
@@ -59,6 +60,7 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   v.nameEntry = f->pageId == game::Frontend::kNameEntry;
   // A Wii Remote calibration started from its page takes the menu's input.
   v.calibrating = wiring.wiimotes && wiring.wiimotes->calibrationSlot() >= 0;
+  rangeView(v, *f);
   // Events come in window points, the picture lies in pixels; one canvas
   // pixel is one menu unit on the classic pages.
   const float points =
@@ -214,6 +216,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     };
 
   installJukeboxPass(hooks, wiring);
+  installRangePass(menus, hooks, wiring, picture);
 
   RequestHooks& requests = hooks.requests;
   requests.inGameMenu = front.inGameSettings;

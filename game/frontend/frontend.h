@@ -321,6 +321,10 @@ class Frontend {
   bool scrollBarInput(const FrontendInput& in);
   void drawCScroll(Widget& w);
   void drawCSlider(Widget& w);
+  // The remake look's bars: a dark rounded track with a red thumb, and a
+  // red-filled track with a light knob.
+  void drawRScroll(Widget& w);
+  void drawRSlider(Widget& w);
   void freeBars();
   // One 0xRRGGBB pixel blended into the classic canvas at alpha (0 to 1).
   void rangePut(int x, int y, unsigned colour, float alpha);
@@ -381,6 +385,12 @@ class Frontend {
   // The progress bar (value 0 to 1000) or, for a negative value, the panel
   // behind the now-playing lines.
   void drawJukeboxBar(Widget& w);
+  // What every control of the page ends in: the action code goes to
+  // `jukeboxCommand`, then the main menu follows leaving, else the page is
+  // built again while it is still the one shown.
+  void jukeboxSend(int code);
+  // A click on the bar `w`: a seek to the pointer's column.
+  void jukeboxSeek(Widget& w);
   JukeboxSigs jukeboxSigs;
   // The page's Info switch: labels and details shown; kept for the run.
   bool jukeboxInfo = false;
@@ -807,6 +817,24 @@ class Frontend {
   std::function<int()> previewGenHook;
   int previewGen = 0;
   unsigned previewPollAt = 0;
+  // One preview picture: RGBA, rows top first (width 0: it could not be
+  // read), and, in the record of a set's first picture, the zoom window
+  // chosen for the set, by window size and picture keys.
+  struct PreviewPic {
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    std::map<std::string, std::pair<int, int>> crops;
+  };
+  // The pictures by key (a PNG path, or "mem:" and a name `previewRender`
+  // makes); emptied whole when the preview generation changes.
+  std::map<std::string, PreviewPic> previewPictures;
+  // The preview under the focused row (`row` indexes `previewRows`): a
+  // strip of the choices' pictures, or the pictures in turn beside the
+  // enlarged detail where they differ most.
+  void drawRPreview(Widget& w);
+  // A sight picture with its hotspot at (x, y), shrunk so that its larger
+  // drawn side is at most `maxSize` units (0 or less: its own size).
+  void rSightArt(const SightArt& art, float x, float y, float maxSize);
 
   // --- The remake look: settings page --------------------------------------
   // Builds a settings list page from `rows` (kept alive and unchanged by the
@@ -895,6 +923,12 @@ class Frontend {
   // something.
   void drawRText(Widget& w);
 
+  // --- The remake look: Jukebox page --------------------------------------
+  // The Jukebox page of the remake look from a fresh record, or only its
+  // live widgets (the time, the bar, the shown rows) updated when nothing
+  // else of what it shows has changed.
+  void remakeJukebox();
+
   // --- PC Mode: character select -------------------------------------------
 
   // --- PC Mode: character texts and portraits ------------------------------
@@ -924,8 +958,76 @@ class Frontend {
   void pcModeRankColumns(Widget* parent, const std::vector<RankRow>& rows);
 
   // --- The Firing Range page -----------------------------------------------
+  // A practice range under the rows of the "Firing Range" settings page:
+  // four round targets that every player shoots at with their own pointer
+  // (the mouse, a light gun, a pad or keys), with holes, hits and points.
+  // Positions are page units; times the menu clock in milliseconds.
+  // A target: its centre as fractions of the range's width and height, when
+  // it was hit (0 standing), by whom (-1 none) and for how many points.
+  struct RangeTarget {
+    float x = 0.5f, y = 0.5f;
+    std::uint32_t hitTime = 0;
+    int hitBy = -1;
+    int points = 0;
+  };
+  // A missed shot's hole, in fractions of the range, and its shooter.
+  struct RangeHole {
+    float x = 0, y = 0;
+    int player = 0;
+  };
+  // A player's pointer this frame, written by the main loop: there at all,
+  // where, and whether it fired.
+  struct RangePointer {
+    bool present = false;
+    float x = 0, y = 0;
+    bool fire = false;
+  };
+  // A player's sight as the frame shows it.
+  struct RangeAim {
+    bool shown = false;
+    float x = 0, y = 0;
+  };
+  // Embeds the range over (x, y, w, h) under `host`; the targets keep their
+  // places across builds.
+  void rangeWidgets(Widget* host, int x, int y, int w, int h);
+  // One frame of the range: sights, shots and targets standing up again; a
+  // click that shoots is taken from `input`.
+  void rangeTick(FrontendInput& input, unsigned now);
+  void rangeShot(int player, float x, float y);
+  // Gives target i a new place, away from the others, and stands it up.
+  void rangePlace(int i);
+  // The range widgets' boxes and signatures from the state.
+  void rangeLayout();
+  // The player's sight picture for a canvas height (kept), or null.
+  const SightArt* rangeSight(int player, int height);
+  // Scores, holes and targets back to the start.
+  void rangeReset();
+  // Target i's centre (i held to 0-3).
+  void rangeTargetAt(int i, float& x, float& y) const;
+  // No drop-down list of this page is open: the range takes input.
+  bool rangeLive() const;
+  void drawRangeBg(Widget& w);
+  void drawRangeTarget(Widget& w);
+  void drawRangeSight(Widget& w);
+  int rangeRect[4] = {0, 0, 0, 0};
+  bool rangeOn = false;  // the current page has a range
   // The menu pointer aims on the live range this frame: no hand.
   bool rangeHoldsPointer = false;
+  bool rangePlaced = false;  // the targets were placed since the last reset
+  std::uint32_t rangeSeed = 12345;
+  std::uint32_t rangeNow = 0;
+  RangeTarget rangeTargets[4];
+  std::vector<RangeHole> rangeHoles;  // oldest first
+  int rangeHits[4] = {0, 0, 0, 0}, rangeShots[4] = {0, 0, 0, 0}, rangeScore[4] = {0, 0, 0, 0};
+  std::uint32_t rangeShotAt[4] = {0, 0, 0, 0};  // 0: never
+  RangePointer rangeIn[4];
+  RangeAim rangeAim[4];
+  int rangeMouseSeat = 0;  // whose sight the menu pointer moves
+  int rangeFlash = 0;      // the other sights' flashes: 1 full, 2 short, 3 none
+  bool rangeKeys = false;  // the keys aim instead of moving the focus
+  std::map<std::string, std::shared_ptr<SightArt>> rangeArt;
+  // Background, targets 0-3, sights 0-3; null while no range is built.
+  Widget* rangeParts[9] = {};
 
   // --- Members, in the order the program and the pages rely on ------------
   int style = 0;  // 0 Classic PC, 1 Remake
@@ -1020,8 +1122,7 @@ class Frontend {
 
   std::vector<std::string> stills;
 
-  // Callbacks 44 and 45.
-  std::function<int()> remakeValue;
+  // Callback 45 (44, the settings pictures' generation, is `previewGenHook`).
   std::function<bool(const std::string& key, std::vector<std::uint8_t>& rgba, int& w, int& h)> previewRender;
 
   std::vector<Extra> rows;

@@ -19,6 +19,8 @@
 
 #include "game/audio/audio.h"
 #include "game/modes/boss_mode.h"
+#include "game/modes/survival.h"
+#include "game/modes/weapons.h"
 #include "game/runtime/actor_xform.h"
 #include "game/runtime/scene_variants.h"
 #include "game/runtime/boundary.h"
@@ -445,6 +447,9 @@ class Runtime final : public RuntimeBounds {
   std::array<I, 4> weaponRequest{};
   // Boss Mode's run; the game logic's own `bossMode` is the id it plays.
   BossMode bossMode;
+  SurvivalMode survival;
+  // The weapon set of survival and horde.
+  Weapons weapons;
   // The board's 2D layer: cell writes held back until the next flush
   // ({cell address, value}); per cell of the four layers (layer 4096 + row
   // 64 + column) the sprite that starts there (| 0x10000), its clip code
@@ -760,6 +765,20 @@ class Runtime final : public RuntimeBounds {
   std::map<U, I> actorAreas;
   std::map<I, I> areaLooks;
   std::map<I, std::string> areaRows;
+  // The words of the game's tables that survival's borrowed creature types
+  // changed, with the word each held before, in the order written; undone by
+  // survival_restore, last first.
+  std::vector<std::pair<U, U>> survivalPatches;
+  void survival_restore();
+  // Enters survival's borrowed types, its dogs and its arena's looks into
+  // the model maps.
+  void survival_areas();
+  // Survival's filter of the game's sound commands: true takes the command.
+  bool survival_cue(U code);
+  // Creature tasks of survival and the horde: one made from its parts, one
+  // from a spawn record in emulated memory; 0 when the heap made none.
+  U survival_spawn(U kind, U flags, const F pos[3], const I angles[3], I type, I setup, I life, U wait, U run);
+  U survival_spawn_record(U record, I life);
   // Sound: where commands go, and who collects them while no audio is attached.
   Audio* audio = nullptr;
   std::vector<U>* cueLog = nullptr;
