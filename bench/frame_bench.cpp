@@ -44,7 +44,7 @@ struct Board {
 void BM_BossLeadIn40000Frames(benchmark::State& state) {
   Board board;
   board.mem.set16(0x51F494, 4);
-  board.rt.bossMode = 1;
+  static_cast<vesk::port::Game<vesk::port::A>&>(board.rt).bossMode = 1;
   for (auto _ : state) {
     board.rt.bossNextOn = 1;  // stuck: the tick runs its 40,000 extra frames
     board.rt.frame();

@@ -153,7 +153,7 @@ bool startMode(Startup& s, game::Runtime& rt, int chapter, bool title) {
   if (run.bossMode != 0) {
     // Online every computer's boss clock counts the same ticks.
     const double msPerTick = online ? 1000.0 / gameTickHz(c.gamespeed, bootTickClock(s)) : 0.0;
-    rt.bossMode = run.bossMode;
+    static_cast<port::Game<A>&>(rt).bossMode = run.bossMode;
     const BossStart start = hooks.boss(rt, run.bossMode, c.players, msPerTick);
     SDL_Log("Boss Mode: %s (chapter %d event %d)", bossModeName(run.bossMode), start.chapter + 1,
             start.event);
@@ -178,6 +178,16 @@ bool startMode(Startup& s, game::Runtime& rt, int chapter, bool title) {
 }
 
 }  // namespace
+
+BossStart startBossMode(game::Runtime& rt, int mode, int players, double msPerTick) {
+  game::BossMode& run = rt.bossMode;
+  run.begin(mode);
+  run.players = players;
+  if (msPerTick > 0) run.stepMs = msPerTick;
+  run.startGame(rt, players);
+  const auto& start = game::kBossStarts[static_cast<std::size_t>(std::clamp(run.index, 0, 3))];
+  return {start[0], start[1]};
+}
 
 TickClock bootTickClock(const Startup& s) {
   TickClock clock;

@@ -45,6 +45,11 @@ struct GameBoot {
 // the boss clock, PC Mode and the typing mode's speed.
 TickClock bootTickClock(const Startup& s);
 
+// The boot hook of Boss Mode: the runtime's run begun for the mode with the
+// player count and, when not 0, the milliseconds of a game tick, and play
+// started just before its first boss.
+BossStart startBossMode(game::Runtime& rt, int mode, int players, double msPerTick);
+
 // Boots the game of the session's choices. False when it cannot, with the
 // reason in the boot's error; the runtime may then be partly set.
 bool bootGame(Startup& s);

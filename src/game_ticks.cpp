@@ -129,9 +129,11 @@ std::uint16_t MainLoop::tick() {
     SDL_Log("whizzo: frame %llu phase %s at %.3f s", static_cast<unsigned long long>(rt.frameNumber),
             kPhaseWords[game::gWhizzo.lastPhase], static_cast<double>(clock.now()) / 1e9);
   if (!online())
-    rt.tickMs = 1000.0 / gameTickHz(s.settings.gamespeed, bootTickClock(s)) * (units ? units : 42) / 42;
+    rt.bossMode.stepMs = 1000.0 / gameTickHz(s.settings.gamespeed, bootTickClock(s)) * (units ? units : 42) / 42;
   flashFrame(rt);
   rt.frame();
+  // A Boss Mode run that ended in this tick is finished by the next pass.
+  if (rt.bossMode.finished) screen.bossDue = true;
   if (rt.audio) rt.audio->renderFrame();
   prefetchNextChapter(*this);
   if (rt.startedChapter != -1) {

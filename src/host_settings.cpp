@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/modes/boss_mode.h"
+
 namespace vesk {
 namespace {
 
-constexpr const char* kBossModeNames[] = {"Chariot", "Hangedman", "Hermit", "Magician",
-                                          "All Bosses"};
 constexpr const char* kWhizzoKeys[] = {"off", "frenzy", "overkill", "nightmare"};
 
 constexpr std::uint8_t kMixedModels = 0x80, kMixNoExtras = 0x40;
@@ -78,7 +78,7 @@ void restoreSavedChoices(RunOptions& run, SavedChoices& s) {
 }
 
 const char* bossModeName(int mode) {
-  return mode >= 2 && mode <= 6 ? kBossModeNames[mode - 2] : "";
+  return mode >= 2 && mode <= 6 ? game::kBossNames[static_cast<std::size_t>(mode - 2)] : "";
 }
 
 net::Settings makeHostSettings(const game::LaunchConfig& settings, const RunOptions& run,

@@ -26,12 +26,14 @@
 #include "src/frontend_session.h"
 #include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
+#include "src/game_boot.h"
 #include "src/game_leave.h"
 #include "src/game_main.h"
 #include "src/game_start.h"
 #include "src/jukebox_tools.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
+#include "src/mode_tables.h"
 #include "src/overlay_notices.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
@@ -43,6 +45,8 @@
 int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
   vesk::GameParts parts;  // the parts built apart that this build carries
+  vesk::ExtraModeTables modeTables;
+  parts.modeTables = &modeTables;
   parts.entry.backendFromKey = gl::backendFromKey;
   parts.entry.sightStyleFromWord = vesk::game::sightStyleFromWord;
   parts.entry.padIcon = vesk::game::padIcon;
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
   parts.session.isInstall = vesk::game::isInstall;
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
+  parts.start.boot.boss = vesk::startBossMode;
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;
   parts.loop.game.retryChapter = [](vesk::MainLoop& l) { return vesk::retryChapter(l.s); };

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "game/audio/audio.h"
+#include "game/modes/boss_mode.h"
 #include "game/modes/pc_mode_scores.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
@@ -19,7 +20,6 @@ namespace {
 
 using port::A;
 
-constexpr const char* kBossNames[] = {"Chariot", "Hangedman", "Hermit", "Magician", "All Bosses"};
 constexpr const char* kExtraSounds[] = {"smg_fire", "smg_reload", "wave_start", "wave_clear"};
 constexpr const char* kRoundKinds[] = {"", " (runners)", " (brutes)", " (dogs)"};
 constexpr int kBossMostMs = 3'600'000;
@@ -31,7 +31,7 @@ std::string orDefault(const std::string& name, const char* fallback) { return na
 
 }  // namespace
 
-const char* bossName(int bossId) { return kBossNames[std::clamp(bossId, 2, 6) - 2]; }
+const char* bossName(int bossId) { return game::kBossNames[static_cast<std::size_t>(std::clamp(bossId, 2, 6) - 2)]; }
 
 std::string bossNameOf(const std::string& value) {
   std::string name;
@@ -223,6 +223,9 @@ void bindModeFinishes(GameHooks& h, ModeFinishes& f, ModeTables& tables, const S
     f.survivalFinish(rt);
   };
   h.bossModeFinish = [&f](game::Runtime& rt) { f.bossModeFinish(rt); };
+  // The Boss Mode run of the game the session plays: its mode and state.
+  h.bossNumber = [&s] { return s.boot.host.runtime ? s.boot.host.runtime->bossMode.id : 0; };
+  h.bossStep = [&s] { return s.boot.host.runtime ? s.boot.host.runtime->bossMode.state : 0; };
   h.pcModeFinish = [&f](game::Runtime& rt, int seats) { f.pcModeFinish(rt, seats); };
   h.survivalWaiting = [&f](int& round, int& points) {
     if (!f.survivalPending()) return false;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <set>
 
+#include "game/modes/boss_mode.h"
 #include "game/settings/setting_codecs.h"
 #include "lang/subtitle_mode.h"
 #include "render/crt_settings.h"
@@ -175,16 +176,6 @@ constexpr std::array<Word, 8> kPadStyle = {{{"classic", 1},
 constexpr std::array<Word, 2> kVrEye = {{{"left", 0}, {"right", 1}}};
 constexpr std::array<Word, 6> kHordeSize = {
     {{"low", 1}, {"1", 1}, {"normal", 2}, {"2", 2}, {"high", 3}, {"3", 3}}};
-constexpr std::array<Word, 10> kBossMode = {{{"chariot", 2},
-                                             {"2", 2},
-                                             {"hangedman", 3},
-                                             {"3", 3},
-                                             {"hermit", 4},
-                                             {"4", 4},
-                                             {"magician", 5},
-                                             {"5", 5},
-                                             {"all", 6},
-                                             {"6", 6}}};
 
 // Options whose handling is more than a row maker.
 
@@ -359,7 +350,7 @@ void bossMode(OptionContext& c) {
   // no option.
   std::string v = "all";
   if (const char* next = c.args.peek(); next && !startsWithDashes(next)) v = c.args.next();
-  const int mode = v.empty() ? 6 : wordValue(kBossMode, v, 0);
+  const int mode = game::bossModeParse(v);
   if (mode == 0)
     return refuse(c, 1, "--boss-mode " + v + ": chariot, hangedman, hermit, magician or all\n");
   c.run.bossMode = mode;

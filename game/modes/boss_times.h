@@ -30,6 +30,18 @@ struct BossTimes {
   // an id's tenth row are left out; the times are clamped to 0 - 60
   // minutes. False, the tables unchanged, when the file cannot be read.
   bool load(const std::string& path);
+  // Writes the 50 rows in the form `load` reads, ids 2 to 6 and each id's
+  // rows in order, rewriting the file in place. False when the file cannot
+  // be opened or a write fails.
+  bool save(const std::string& path) const;
+  // Whether the time is shorter than one of the table's rows; false for an
+  // id outside 2-6.
+  bool isHigh(int id, int ms) const;
+  // Puts the time in its place below the rows as fast or faster, the last
+  // row dropping out, under the name without tabs, line ends, underscores
+  // or trailing spaces, cut to kNameBytes on a whole character. The row's
+  // index, or -1 when it earns no place or the id is outside 2-6.
+  int insert(int id, const std::string& name, int ms);
 };
 
 }  // namespace vesk::game

@@ -1,11 +1,11 @@
 #include "game/modes/pc_mode_scores.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <utility>
 
+#include "game/modes/score_file.h"
 #include "game/modes/score_name.h"
 #include "util/file_io.h"
 
@@ -59,11 +59,7 @@ bool PcModeScores::save(const std::string& path) const {
     for (const char c : row.name) text += c == ' ' || (c >= '\t' && c <= '\r') ? '_' : c;
     text += '\n';
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool flushed = std::fflush(file) == 0;
-  return std::fclose(file) == 0 && written && flushed;
+  return writeScoreFile(path, text);
 }
 
 bool PcModeScores::isHigh(int score, const std::vector<int>& others) const {

@@ -1,8 +1,10 @@
 #include "game/modes/survival_scores.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
+#include "game/modes/score_file.h"
 #include "util/file_io.h"
 
 namespace vesk::game {
@@ -21,6 +23,31 @@ constexpr struct {
 SurvivalScores::SurvivalScores() {
   for (int r = 0; r < kRows; ++r)
     rows[std::size_t(r)] = {kDefaults[r].name, kDefaults[r].score, kDefaults[r].round, 0};
+}
+
+bool SurvivalScores::save(const std::string& path) const {
+  std::string text;
+  for (const Row& row : rows)
+    text.append(std::to_string(row.score))
+        .append(" ")
+        .append(std::to_string(row.round))
+        .append(" ")
+        .append(std::to_string(row.arena))
+        .append(" ")
+        .append(row.name)
+        .append("\n");
+  return writeScoreFile(path, text);
+}
+
+bool SurvivalScores::isHigh(int score) const { return score > 0 && score > rows.back().score; }
+
+int SurvivalScores::insert(const Row& row) {
+  if (!isHigh(row.score)) return -1;
+  const auto place =
+      std::find_if(rows.begin(), rows.end(), [&](const Row& kept) { return kept.score < row.score; });
+  std::move_backward(place, rows.end() - 1, rows.end());
+  *place = row;
+  return static_cast<int>(place - rows.begin());
 }
 
 bool SurvivalScores::load(const std::string& path) {

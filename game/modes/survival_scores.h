@@ -26,6 +26,15 @@ struct SurvivalScores {
   // out. False, the table unchanged, when the file cannot be read or holds
   // no row.
   bool load(const std::string& path);
+  // Writes the ten rows in the form `load` reads ("<score> <round> <arena>
+  // <name>", the name as stored), rewriting the file in place. False when
+  // the file cannot be opened or a write fails.
+  bool save(const std::string& path) const;
+  // Whether the score enters the table: above 0 and above the tenth row.
+  bool isHigh(int score) const;
+  // Puts the row in its place below the rows that score as much, the last
+  // row dropping out; its index, or -1 when it does not enter.
+  int insert(const Row& row);
 };
 
 }  // namespace vesk::game

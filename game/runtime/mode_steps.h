@@ -64,7 +64,7 @@ template <class H>
 void afterFirstFrame(H& h) {
   leadIn(h, [&] { return h.boss_next_on() != 0; });
   if constexpr (HasBossMode<H>)
-    if (h.bossMode.id >= 2 && h.bossMode.id <= 6) h.bossMode.tick(h, h.tickMs);
+    if (h.bossMode.id >= 2 && h.bossMode.id <= 6) h.bossMode.tick(h, h.bossMode.stepMs);
   if constexpr (HasSurvival<H>)
     if (h.survival.state != 0) {
       leadIn(h, [&] { return h.survival.state == 1; });

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/audio/audio.h"
+#include "game/modes/boss_mode.h"
 #include "game/modes/survival.h"
 #include "game/modes/weapons.h"
 #include "game/runtime/actor_xform.h"
@@ -444,6 +445,8 @@ class Runtime final : public RuntimeBounds {
   // A seat's weapon asked for by its keys or wheel: -1 the previous, +1 the
   // next, 100 + k weapon k + 1; 0 none. The weapons feature takes them.
   std::array<I, 4> weaponRequest{};
+  // Boss Mode's run; the game logic's own `bossMode` is the id it plays.
+  BossMode bossMode;
   SurvivalMode survival;
   // The weapon set of survival and horde.
   Weapons weapons;
@@ -806,8 +809,6 @@ class Runtime final : public RuntimeBounds {
   bool defaultRoute = false;
   bool guards = true;
   std::map<I, std::uint8_t> routeChoices;
-  // The length of the current tick in milliseconds.
-  double tickMs = 1000.0 / 60.0;
   // Set when the game has ended; cleared by chapter starts.
   std::uint8_t gameEnded = 0;
   // While set the session runs no further tick in its pass, and a

@@ -171,7 +171,7 @@ TEST_F(FrameTest, CameraTaskStoresTheCurrentCamerasMatricesInTheCoprocessor) {
 
 TEST_F(FrameTest, StuckBossLeadInEndsAfterFortyThousandExtraFrames) {
   mem.set16(kMode, 4);
-  rt.bossMode = 3;
+  logic.bossMode = 3;
   rt.bossNextOn = 1;
   rt.frame();
   EXPECT_EQ(rt.frameNumber, 40001u);

@@ -120,7 +120,7 @@ TEST_F(InputTest, StartLastsExactlyOneInputFrameAndNeverInBossTimeAttack) {
   frame();
   EXPECT_EQ(mem.u16(kSwitch0), 0x0101) << "the press is over, the other bits stay";
 
-  rt.bossMode = 3;
+  logic.bossMode = 3;
   rt.startLatch[0] = 1;
   frame();
   EXPECT_EQ(mem.u16(kSwitch0) & kStart, 0);

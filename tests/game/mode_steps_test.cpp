@@ -27,6 +27,7 @@ struct Gun {
 struct BossDouble {
   Log* log;
   int id = 0;
+  double stepMs = 20.0;
   template <class H>
   void tick(H&, double ms) {
     log->push_back("boss tick " + std::to_string(static_cast<int>(ms * 1000)));
@@ -132,7 +133,6 @@ struct Host {
   Log log;
   vesk::port::Mem mem;
   std::uint8_t gameEnded = 0;
-  double tickMs = 20.0;
   int frames = 0;
   int bossLeadIn = 0;  // frames left of the Boss Mode lead-in; -1 stuck
   bool survivalCues = false;

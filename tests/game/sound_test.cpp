@@ -103,7 +103,7 @@ TEST_F(SoundTest, CommandsWithoutTheBoardGoWhereTheyAreAttached) {
     rt.audio = c.withAudio ? &audio : nullptr;
     rt.cueLog = c.withLog ? &log : nullptr;
     rt.cueRecord = c.withRecord ? &record : nullptr;
-    rt.bossMode = c.bossLeadIn;
+    logic.bossMode = c.bossLeadIn;
     rt.bossNextOn = c.bossLeadIn;
     rt.survival.state = c.survival ? 1 : 0;
     rt.frameNumber = 3;

@@ -86,7 +86,7 @@ TEST_F(TextTest, StringsStopAtAnUnmappedPageOrAfter256Characters) {
 }
 
 TEST_F(TextTest, NothingIsDrawnDuringTheBossModeLeadIn) {
-  rt.bossMode = 2;
+  static_cast<vesk::port::Game<vesk::port::A>&>(rt).bossMode = 2;
   rt.bossNextOn = 1;
   rt.tile_text_draw(3, 3, text(kMessages + 1, "HELLO"));
   EXPECT_TRUE(rt.cellTexts.empty());

@@ -15,6 +15,7 @@
 #include "tests/src/entry_fixture.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/runtime_board.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ struct GameBootTest : vesk::test::EntryFixture {
       calls.push_back(format("survival arena %.0f players %.0f", run.survivalArena, players));
     };
     b.boss = [this](vesk::game::Runtime& rt, int mode, int players, double ms) {
-      calls.push_back(format("boss %.0f players %.0f flag %.0f", mode, players, rt.bossMode));
+      calls.push_back(format("boss %.0f players %.0f flag %.0f", mode, players,
+                              static_cast<vesk::port::Game<vesk::port::A>&>(rt).bossMode));
       calls.push_back(format("boss tick %.3f ms", ms));
       return vesk::BossStart{3, 7};
     };
@@ -411,6 +413,35 @@ TEST_F(GameBootTest, CpuPlayersTakeTheirSeatsAndTheHostSendsTheirInputs) {
   ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
   EXPECT_FALSE(s->online->hostSeats);
   EXPECT_EQ(rt().cpuSeatMask, 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// The boot hook of Boss Mode over a runtime on a synthetic board.
+TEST(BossModeBoot, TheRunBeginsWithThePlayersAndStartsBeforeItsFirstBoss) {
+  const struct {
+    int mode, players;
+    double msPerTick, stepMs;
+    int chapter, event;
+  } cases[] = {{4, 2, 0.0, 1000.0 / 60.0, 2, 7}, {6, 1, 20.0, 20.0, 0, 19}, {5, 3, 0.0, 1000.0 / 60.0, 3, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    vesk::test::RuntimeBoard board;
+    board.rt.bossMode.state = vesk::game::BossMode::kOver;
+    const vesk::BossStart start = vesk::startBossMode(board.rt, c.mode, c.players, c.msPerTick);
+    EXPECT_EQ(start.chapter, c.chapter);
+    EXPECT_EQ(start.event, c.event);
+    const vesk::game::BossMode& run = board.rt.bossMode;
+    EXPECT_EQ(run.id, c.mode);
+    EXPECT_EQ(run.state, vesk::game::BossMode::kWaiting);
+    EXPECT_EQ(run.players, c.players);
+    EXPECT_EQ(run.stepMs, c.stepMs) << "an online game's tick, else the step the ticks set";
+    EXPECT_EQ(board.logic.bossMode, c.mode);
+    EXPECT_EQ(board.mem.u8(A::kChapter), c.chapter);
+    EXPECT_EQ(board.mem.u8(A::kArea), c.event);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ struct RuntimeBoard {
   std::vector<std::uint32_t> copro = std::vector<std::uint32_t>(256);
   port::Gxu gxu{copro.data(), copro.size()};
   game::Runtime rt{mem, gxu};
+  // The game logic's own fields, where the runtime's hide them (its Boss
+  // Mode id under the runtime's Boss Mode record).
+  port::Game<port::A>& logic = rt;
   std::vector<std::string> logged;
 
   RuntimeBoard() {

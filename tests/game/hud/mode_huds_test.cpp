@@ -400,6 +400,16 @@ TEST_F(ModeHud, TheBossClockCentresOnEqualDigitCells) {
   EXPECT_EQ(left("22:22:22"), 289);
   EXPECT_EQ(left("11:11:11"), 289 + 0);
   EXPECT_EQ(test::boxOf(hud.pic2D, test::spriteColour(182)).y0, 440);
+  // The clock shows its run's time while the run shows it.
+  rt.bossMode.totalMs = 61'234.5;
+  for (const bool shown : {true, false}) {
+    rt.bossMode.clockShown = shown;
+    hud.pic2D.clear();
+    hud.drawModeHuds(rt, 640, 480);
+    EXPECT_EQ(hud.modeView.boss.active, shown);
+    EXPECT_EQ(hud.modeView.boss.clockText, shown ? "01:01:23" : "");
+    EXPECT_EQ(hud.pic2D.empty(), !shown) << shown;
+  }
   // Without PC sprites, no clock.
   hud.pcSprites = assets::PcSprites();
   hud.pic2D.assign(4, 9);

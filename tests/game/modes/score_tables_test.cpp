@@ -1,10 +1,13 @@
-// Survival's and PC Mode's high-score tables read from their text files.
+// Survival's and PC Mode's high-score tables read from and written to their
+// text files, and what every score file does when it cannot be written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/modes/boss_times.h"
 #include "game/modes/pc_mode_scores.h"
 #include "game/modes/survival_scores.h"
 #include "tests/support/temp_dir.h"
@@ -46,6 +49,59 @@ TEST(SurvivalScoresFile, TenRowsAtMostAndNoneLeavesTheTable) {
   EXPECT_FALSE(scores.load(dir.write("bad.txt", "no numbers\n1 2\n")));
   EXPECT_FALSE(scores.load(dir.file("missing.txt")));
   EXPECT_EQ(scores.rows[0].name, "KEPT");
+}
+
+TEST(SurvivalScoresFile, SavedRowsReadBackWithTheirNamesAsStored) {
+  test::TempDir dir;
+  SurvivalScores scores;
+  scores.rows[0] = {"ANNA  MARIA ", 99'999, 40, 2};
+  scores.rows[1] = {"", 50'000, 20, 1};
+  const std::string path = dir.write("survival_scores.txt", std::string(4000, 'x'));
+  ASSERT_TRUE(scores.save(path));
+  const std::string text = test::readAll(path);
+  EXPECT_EQ(text.substr(0, 39), "99999 40 2 ANNA  MARIA \n50000 20 1 \n250") << "nothing escaped";
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
+  EXPECT_EQ(text.substr(text.size() - 16), "7500 3 0 ZOMBIE\n");
+  SurvivalScores back;
+  back.rows[9].name = "STALE";
+  ASSERT_TRUE(back.load(path));
+  for (int r = 0; r < SurvivalScores::kRows; ++r) {
+    EXPECT_EQ(back.rows[r].name, scores.rows[r].name) << r;
+    EXPECT_EQ(back.rows[r].score, scores.rows[r].score) << r;
+    EXPECT_EQ(back.rows[r].round, scores.rows[r].round) << r;
+    EXPECT_EQ(back.rows[r].arena, scores.rows[r].arena) << r;
+  }
+}
+
+TEST(SurvivalScoresTable, AScoreEntersAboveTheTenthRowBelowItsEquals) {
+  // The default rows score 30000 down to 7500 in steps of 2500.
+  const struct {
+    int score, place;
+  } cases[] = {{0, -1},    {-100, -1},     {7'500, -1}, {7'501, 9},
+               {25'000, 3}, {30'000, 1},    {30'001, 0}, {2'000'000'000, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.score);
+    SurvivalScores scores;
+    EXPECT_EQ(scores.isHigh(c.score), c.place >= 0);
+    const SurvivalScores::Row row{"NEW ONE", c.score, 7, 2};
+    EXPECT_EQ(scores.insert(row), c.place);
+    if (c.place < 0) {
+      EXPECT_EQ(scores.rows[9].name, "ZOMBIE");
+      continue;
+    }
+    const SurvivalScores::Row& in = scores.rows[static_cast<std::size_t>(c.place)];
+    EXPECT_EQ(in.name, "NEW ONE");
+    EXPECT_EQ(in.score, c.score);
+    EXPECT_EQ(in.round, 7);
+    EXPECT_EQ(in.arena, 2);
+    EXPECT_EQ(scores.rows[9].name, c.place == 9 ? "NEW ONE" : "CHARIOT") << "ZOMBIE dropped out";
+    EXPECT_TRUE(std::is_sorted(scores.rows.begin(), scores.rows.end(),
+                               [](const SurvivalScores::Row& a, const SurvivalScores::Row& b) { return a.score > b.score; }));
+  }
+  SurvivalScores zeros;
+  for (auto& row : zeros.rows) row.score = 0;
+  EXPECT_FALSE(zeros.isHigh(0)) << "a score of nothing never enters";
+  EXPECT_EQ(zeros.insert({"X", 1, 1, 0}), 0);
 }
 
 TEST(PcModeScoresFile, TheFilesRowsClampedOverAFreshDefaultTable) {
@@ -115,12 +171,22 @@ TEST(PcModeScoresFile, SavedRowsReadBackAsTheyWereWithSpacesAsUnderscores) {
   EXPECT_EQ(back.rows[2].name, "TAB AND LINE");
 }
 
-TEST(PcModeScoresFile, AFileThatCannotBeWrittenIsNoSuccess) {
+// Every score file: a save that did not reach the file is no success.
+TEST(ScoreFiles, AFileThatCannotBeWrittenIsNoSuccess) {
   test::TempDir dir;
-  const PcModeScores scores;
-  EXPECT_FALSE(scores.save(dir.file("missing/pcmode_scores.txt"))) << "no folder";
-  EXPECT_FALSE(scores.save(dir.path().string())) << "a folder in the file's place";
-  EXPECT_FALSE(scores.save("/dev/full")) << "opened, but the writes fail";
+  const struct {
+    const char* file;
+    std::function<bool(const std::string&)> save;
+  } tables[] = {{"pcmode_scores.txt", [](const std::string& path) { return PcModeScores().save(path); }},
+                {"survival_scores.txt", [](const std::string& path) { return SurvivalScores().save(path); }},
+                {"bosstimes.cfg", [](const std::string& path) { return BossTimes().save(path); }}};
+  for (const auto& t : tables) {
+    SCOPED_TRACE(t.file);
+    EXPECT_FALSE(t.save(dir.file(std::string("missing/") + t.file))) << "no folder";
+    EXPECT_FALSE(t.save(dir.path().string())) << "a folder in the file's place";
+    EXPECT_FALSE(t.save("/dev/full")) << "opened, but the writes fail";
+    EXPECT_TRUE(t.save(dir.file(t.file)));
+  }
 }
 
 TEST(PcModeScoresTable, AScoreQualifiesAtLeastAtTheTenthBestWithTheOtherSeats) {
