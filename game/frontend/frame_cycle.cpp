@@ -261,11 +261,15 @@ void Frontend::frame(std::vector<std::uint8_t>& picture) {
 
 void Frontend::render(std::vector<std::uint8_t>& picture) {
   // Remake pages draw themselves: one finished picture, or in layered mode
-  // the layers the HUD composes (the picture then stays as it was).
+  // the layers the HUD composes (the picture then stays as it was). While
+  // the screenshot harness times the GPU layers, its frames are layered.
   if (pageLook >= 2 && splashStage < 0) {
+    const bool asLayers = layered;
+    layered = layered || gpuLayers;
     target = &picture;
     remakeRender();
     target = nullptr;
+    layered = asLayers;
     return;
   }
   const int w = canvasPixelsW(), h = canvasPixelsH();

@@ -523,6 +523,10 @@ class Frontend {
   // a finished job's picture without waiting, then starts `make` for `key`
   // when the finished picture is for another key and no job runs.
   void splatterTick(const std::string& key, int w, int h, std::function<std::vector<std::uint8_t>()> make);
+  // The page splatter for `width` logical units drawn w x h canvas pixels,
+  // with the splatter seed and the accent colour, through `splatterTick`
+  // into `out` (none until the first job is done).
+  void splatterInto(RemakeLayers& out, int width, int w, int h);
   // The two animated panels of the Gallery and Scenes pages, rendered and
   // slid once a layered frame while the gallery view is up.
   void reAnimate();

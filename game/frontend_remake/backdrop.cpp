@@ -230,12 +230,14 @@ Frontend::RemakeLayers* Frontend::backdropLayers() {
   }
   RemakeLayers& l = *layers;
   const int h = static_cast<int>(std::lround(kHeight * scale));
+  const int w = static_cast<int>(std::lround(remakeWidth * scale));
+  splatterInto(l, remakeWidth, w, h);
   l.base = nullptr;
   l.parts = nullptr;
   l.animParts = nullptr;
   l.hand = nullptr;
   l.noBackdrop = 0;
-  l.baseW = static_cast<int>(std::lround(remakeWidth * scale));
+  l.baseW = w;
   l.baseH = h;
   l.logicalWidth = remakeWidth;
   l.idleFade = 0;

@@ -187,10 +187,13 @@ void Frontend::setArcadeRegions(const std::string& folder) {
   if (folder == arcadeRegions) return;
   arcadeRegions = folder;
   // Pictures taken from the PC edition give way to the arcade's on the next
-  // drawing, and what was drawn with them is drawn again.
+  // drawing, and what was drawn with them is drawn again: the cached
+  // layers, the page and the backdrop.
   if (bloodArtLoaded && !bloodArtArcade && !folder.empty()) {
     bloodArtLoaded = false;
     emptyLayers();
+    baseKey.clear();
+    backdropKey = ~std::uint64_t{0};
   }
 }
 

@@ -103,6 +103,19 @@ void Frontend::splatterTick(const std::string& key, int w, int h,
   }
 }
 
+void Frontend::splatterInto(RemakeLayers& out, int width, int w, int h) {
+  GpuLayers& g = layerState();
+  std::string key = std::to_string(width);
+  for (const unsigned part : {unsigned(h), splatterSeed, accentColour}) key.append(",").append(std::to_string(part));
+  const float s = scale;
+  const unsigned seed = splatterSeed, colour = accentColour;
+  splatterTick(key, w, h, [width, s, seed, colour] { return splatterLayer(width, s, seed, colour); });
+  out.splatter = g.splatterPixels.empty() ? nullptr : &g.splatterPixels;
+  out.splatterW = g.splatterSize[0];
+  out.splatterH = g.splatterSize[1];
+  out.splatterVersion = g.splatterVersion;
+}
+
 void Frontend::publishLayers() {
   GpuLayers& g = layerState();
   RemakeLayers& out = *layers;
@@ -120,18 +133,7 @@ void Frontend::publishLayers() {
   out.logicalWidth = logicalWidth;
   out.idleFade = fadeEased;
 
-  // The splatter picture for this width, height, seed and colour, made off
-  // the main thread and shown once it is there.
-  std::string key = std::to_string(logicalWidth);
-  for (const unsigned part : {unsigned(frameH), splatterSeed, accentColour}) key.append(",").append(std::to_string(part));
-  const int width = logicalWidth;
-  const float s = scale;
-  const unsigned seed = splatterSeed, colour = accentColour;
-  splatterTick(key, frameW, frameH, [width, s, seed, colour] { return splatterLayer(width, s, seed, colour); });
-  out.splatter = g.splatterPixels.empty() ? nullptr : &g.splatterPixels;
-  out.splatterW = g.splatterSize[0];
-  out.splatterH = g.splatterSize[1];
-  out.splatterVersion = g.splatterVersion;
+  splatterInto(out, logicalWidth, frameW, frameH);
 
   out.noBackdrop = 0;
   out.animParts = nullptr;

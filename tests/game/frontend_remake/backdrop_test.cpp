@@ -12,6 +12,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/frontend/remake_layers.h"
+#include "game/frontend_remake/gpu_layers.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk::game {
@@ -300,6 +301,26 @@ TEST_F(RemakeBackdrop, GalleryLayersAreTheQuietBackdropAtTheViewWidth) {
   EXPECT_EQ(fe.accentColour, 0x1E8A12u);
   EXPECT_NEAR(l.backdropMul[1], (0.95 * 0.8625 + 0.55 - 1) * 0.3 + 1, 1e-5);
   EXPECT_NEAR(l.backdropAdd[1], 14 * 0.8625 * 0.3, 1e-5);
+}
+
+TEST_F(RemakeBackdrop, GalleryLayersCarryThePageSplatterOnceItsJobIsDone) {
+  grey209(90);
+  fe.remakeWidth = 320;
+  fe.scale = 0.5f;
+  fe.splatterSeed = 99;
+  const Frontend::RemakeLayers& l = *fe.backdropLayers();
+  Frontend::GpuLayers& g = fe.layerState();
+  EXPECT_EQ(l.splatter, nullptr) << "nothing until the job is done";
+  ASSERT_TRUE(g.splatterJob.valid());
+  EXPECT_EQ(g.splatterJobKey, "320,240,99," + std::to_string(fe.accentColour));
+  g.splatterJob.wait();
+  fe.backdropLayers();
+  ASSERT_NE(l.splatter, nullptr);
+  EXPECT_EQ(*l.splatter, Frontend::splatterLayer(320, 0.5f, 99, fe.accentColour));
+  EXPECT_EQ(l.splatterW, 160);
+  EXPECT_EQ(l.splatterH, 240);
+  EXPECT_EQ(l.splatterVersion, 1u);
+  EXPECT_FALSE(g.splatterJob.valid()) << "the same key starts no second job";
 }
 
 TEST_F(RemakeBackdrop, TheScreenshotPictureLetterboxesTheQuietBackdropUnderThePageSplatter) {

@@ -284,18 +284,24 @@ TEST(RemakeBloodArt, MissingFilesUseThePcSplashesAndNamingAFolderLaterLoadsTheAr
   f.loadBloodArt();
   EXPECT_TRUE(fromPc(f)) << "no folder: nothing to load";
   f.layerTiles["drawn with the PC splashes"] = Frontend::Tile{};
+  f.baseKey = "a page drawn with them";
+  f.backdropKey = 7;
   f.setArcadeRegions(dir.path().string());
   EXPECT_FALSE(f.bloodArtLoaded);
   EXPECT_TRUE(f.layerTiles.empty()) << "the layers are drawn again with the arcade's pictures";
+  EXPECT_TRUE(f.baseKey.empty()) << "and the page";
+  EXPECT_EQ(f.backdropKey, ~std::uint64_t{0}) << "and the backdrop";
   f.rBlood(0, 0, 0, 0, 0, 1, false, 1, 1);  // draws nothing, but loads
   EXPECT_TRUE(f.bloodArtArcade);
   EXPECT_EQ(f.bloodArt[0].width, 8);
 
   test::TempDir other;
   f.layerTiles["drawn with the arcade's splashes"] = Frontend::Tile{};
+  f.baseKey = "a page drawn with them";
   f.setArcadeRegions(other.path().string());
   EXPECT_TRUE(f.bloodArtLoaded) << "arcade pictures stay";
   EXPECT_EQ(f.layerTiles.size(), 1u);
+  EXPECT_EQ(f.baseKey, "a page drawn with them");
   f.loadBloodArt();
   EXPECT_TRUE(f.bloodArtArcade);
   EXPECT_EQ(f.arcadeRegions, other.path().string());

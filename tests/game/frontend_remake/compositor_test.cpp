@@ -263,6 +263,14 @@ TEST(RemakeCompositor, RenderDrawsRemakePagesThroughTheCompositor) {
   p.render(picture);
   ASSERT_EQ(picture.size(), 200u * 960 * 4);
   EXPECT_EQ(PaintedPage::at(picture, 200, 5, 5), (std::vector<int>{200, 100, 50, 255}));
+
+  // The screenshot harness timing the GPU layers: layered frames, the mode
+  // set by the main loop kept.
+  std::vector<std::uint8_t> timed(16, 7);
+  p.gpuLayers = true;
+  p.render(timed);
+  EXPECT_EQ(timed, std::vector<std::uint8_t>(16, 7));
+  EXPECT_FALSE(p.layered);
 }
 
 TEST(RemakeCompositor, AFocusedPreviewRowAsksForThePreviewSpace) {

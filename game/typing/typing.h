@@ -1,0 +1,282 @@
+// The state of one typing game: the settings of typing.ini, the word lists,
+// the statistics and the targets, one for every game object (a task record
+// of work memory) that carries, or may carry, a word. The main loop's typing
+// glue drives it once a game tick; everything runs on the main thread.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/typing/typing_config.h"
+#include "game/typing/typing_pack.h"
+#include "game/typing/typing_stats.h"
+
+namespace vesk::game {
+
+class Runtime;
+
+// The variants of a typing game, each named by its word in the variants list.
+struct TypingMutators {
+  bool longWords = false;    // "long"
+  bool shortWords = false;   // "short"
+  bool oneLife = false;      // "onelife"
+  bool noBackspace = false;  // "nobackspace"
+  bool doubled = false;      // "double"
+  bool reverse = false;      // "reverse"
+};
+
+class Typing {
+ public:
+  // One game object that carries, or may carry, a word.
+  struct Target {
+    std::uint32_t task = 0;
+    std::uint32_t routine = 0;
+    std::uint32_t generation = 0;
+    std::int32_t role = 0;  // 0 enemy, 1 projectile or ball throw, 2 boss sentence, 3 scenery or item
+    std::string prompt;     // empty: no word yet
+    std::size_t typed = 0;  // letters of prompt typed (skipped punctuation included)
+    std::int32_t extraWords = 0;
+    std::uint64_t firstSeen = 0;
+    std::uint64_t lastSeen = 0;
+    double firstKeyTime = -1;  // clock at its first correct letter; -1 none
+    bool seen = false;
+    float x = 0, y = 0;
+    float threat = 0;
+    std::int32_t shotsLeft = 0;  // non-zero: the word is finished and the target is being shot
+    std::int32_t killingShots = 0;
+    std::int32_t bossShots = 0;
+    std::uint64_t nextShotAt = 0;
+    std::uint64_t bossShotsUntil = 0;
+    bool missed = false;
+    bool holding = false;  // its life is raised to keep it alive
+    std::int16_t savedLife = 0;
+    bool small = false;
+    std::string listName;
+    std::uint64_t attackStart = 0, attackDue = 0;
+    std::uint64_t lastStrike = 0;
+    double promptTime = 0;
+    std::uint32_t lettersTyped = 0, misses = 0;
+    std::int32_t band = 1;
+    float zAtStart = 0;
+    bool slowed = false;
+    bool interrupts = false;
+    std::string category;
+    std::vector<std::string> pickList;
+    std::int32_t pickMin = 0, pickMax = 0;
+    std::uint64_t rescueDue = 0;
+    std::int32_t lifeLeft = -1;
+    std::uint32_t partTask = 0, partGeneration = 0;
+    bool autoShot = false;  // it gets no word and is shot by itself
+    std::uint64_t autoAt = 0;
+    std::uint64_t nextKillShotAt = 0;
+    std::int32_t itemHits = 0;
+    bool quick = false;
+    std::uint32_t leader = 0;
+    bool pickup = false;
+    std::uint64_t unshootableSince = 0;
+    std::uint64_t noLockUntil = 0;
+  };
+
+  // A word box to show.
+  struct Label {
+    std::uint32_t task = 0;
+    float x = 0, y = 0;
+    std::string text;
+    std::size_t typed = 0;
+    bool locked = false;
+    std::int32_t kind = 0;
+    std::int32_t extraWords = 0;
+    bool interrupts = false;
+    float windowLeft = 0;
+    float attackLeft = 0;
+    bool urgent = false;
+    std::int32_t sinceKey = 0;
+    std::int32_t sinceLock = 0;
+    float depth = 0;
+    std::uint32_t zero0 = 0, zero1 = 0;
+    bool quick = false;
+    std::int32_t groupSize = 0;
+    float bandLow = 0, bandHigh = 0;
+  };
+
+  struct Popup {
+    float x = 0, y = 0;
+    std::uint8_t kind = 0;
+    std::uint64_t frame = 0;
+    bool boss = false;
+  };
+
+  struct Shot {
+    std::uint32_t task = 0;
+    std::uint32_t generation = 0;
+    std::uint8_t letter = 0;  // 1 queued for a typed letter of an unfinished word, 0 a real shot
+  };
+
+  struct ProjPos {
+    std::uint32_t task = 0;
+    std::uint32_t generation = 0;
+    std::uint32_t x = 0, y = 0, z = 0;  // raw words of the task
+    float speed = 0;
+  };
+
+  struct BossHp {
+    std::uint32_t task = 0;
+    std::uint32_t generation = 0;
+    std::int16_t life = 0;
+  };
+
+  struct Shown {
+    std::uint32_t generation = 0;
+    std::uint64_t lastShown = 0;
+    std::string text;
+    std::uint64_t textChanged = 0;
+    std::uint64_t shownAgain = 0;
+  };
+
+  struct Circle {
+    float x = 0, y = 0, radius = 0;
+  };
+
+  // An object remembered until a frame.
+  struct Until {
+    std::uint32_t generation = 0;
+    std::uint64_t until = 0;
+  };
+
+  struct Point {
+    float x = 0, y = 0;
+  };
+
+  // Every field empty, zero or false but the settings' defaults and the few
+  // starting values below.
+  Typing();
+  // Uninstalls the hold hooks when this state installed them.
+  ~Typing();
+  Typing(const Typing&) = delete;
+  Typing& operator=(const Typing&) = delete;
+
+  // Reads every typing.ini of the data roots over the settings, takes the
+  // dictionary given on the command line (when not empty), then gathers the
+  // word lists of the dictionary and the chosen packs. False, with the error
+  // text for the log, when no prompt is found anywhere.
+  bool load(const std::vector<std::string>& dataRoots, std::string& error, const std::string& dictionaryOverride,
+            const std::vector<std::string>& packIds);
+  // The same with the packs found in the data roots given.
+  bool load(const std::vector<std::string>& dataRoots, std::string& error, const std::string& dictionaryOverride,
+            const std::vector<std::string>& packIds, const std::vector<TypingPack>& foundPacks);
+  // Entries over all lists.
+  std::size_t promptCount() const;
+
+  // Statistics: the record's line, its grade, the grade of one typed kill,
+  // and the typing effort of a word in letter-equivalents.
+  std::string summary(const TypingStats& stats) const;
+  char grade(const TypingStats& stats) const;
+  char killGrade(float accuracy, float speed) const;
+  static float keyEffort(const std::string& word, bool capitalsCount, float& factor);
+
+  // Key matching.
+  bool same(std::uint8_t promptByte, std::uint32_t key) const;
+  bool keyMatches(std::uint8_t promptByte, std::uint32_t key, bool afterShift) const;
+  static std::uint32_t shiftOf(std::uint32_t key);
+  static bool shiftedKey(std::uint32_t key);
+  bool skippable(std::uint8_t byte) const;
+  void skipPunct(Target& target) const;
+
+  // Gives a held target its life back.
+  void release(Runtime& runtime, Target& target);
+
+  // Word sources.
+  std::string packText, missingPacks, textKey;
+  std::uint64_t textPos = 0;
+  std::uint32_t textPicks = 0, textWraps = 0, practiceOffered = 0, practiceWordPicks = 0, practiceLetterPicks = 0;
+  TypingMutators mutators;
+  std::int32_t drillLength = 30;
+  std::vector<Label> labels;
+  std::vector<Popup> popups;
+  std::uint32_t combo = 0;
+  std::uint32_t missFrame = 0;
+  std::uint64_t keyFrame = 0;
+  std::uint32_t keyTask = 0;
+  TypingStats stats, chapterStats;
+  std::vector<TypingStats> chapters;
+  bool chapterOver = false;
+  bool wordTrace = false;
+  bool trace = false;  // VESK_QWEL_TRACE
+  std::uint32_t attacksBegun = 0;
+  std::int32_t hitCount = 0;
+  std::uint32_t shortestHitGap = UINT32_MAX;  // none measured yet
+  std::uint32_t smallWordsTyped = 0;
+  std::uint32_t goneAtLastLetter = 0, shotsNeverLanded = 0;
+  std::map<std::string, TypingStats::Lengths> listLengths;
+  std::uint32_t reachedScreen = 0;
+  bool noLatch = false;  // VESK_QWEL_NOLATCH
+  std::map<std::uint32_t, Shown> shown;
+  std::map<std::uint32_t, Until> hitHolds;
+  std::uint64_t emptySince = 0;
+  std::uint64_t lockSince = 0;
+  std::uint32_t lockSeen = 0;
+  std::uint64_t sentenceFrom = 0;
+  std::string hitNote;
+  std::uint32_t hitNoteTask = 0;
+  std::vector<ProjPos> projPos;
+  std::map<std::uint32_t, Point> aimAt;
+  std::map<std::uint32_t, Until> cooldown;
+  std::uint32_t resumeTask = 0;
+  std::int32_t peopleBase = INT_MIN;  // unset
+  std::map<std::uint32_t, std::uint64_t> preyHeldSince, preyStart;
+  bool hostageOnScreen = false;
+  std::map<std::uint32_t, std::uint32_t> people;
+  TypingConfig config;
+  std::map<std::string, std::string> soundDirs;
+  std::map<std::string, std::vector<std::string>> lists;
+  std::map<std::uint32_t, Target> targets;
+  std::uint32_t locked = 0;
+  std::uint32_t bossMain = 0;
+  std::vector<std::uint32_t> keys;
+  std::vector<Shot> shots;
+  std::mt19937_64 rng{28880};
+  std::int32_t difficulty = 4;
+  std::uint64_t now = 0;
+  double clock = 0;
+  std::uint64_t bossHpUntil = 0;
+  std::vector<BossHp> bossHp;
+  std::map<std::uint32_t, std::int32_t> bossLifeLeft;
+  std::int32_t chapter = -1;
+  bool chapterEnded = false;
+  Runtime* runtime = nullptr;  // set while the hold hooks are installed
+  std::uint64_t lastHitFrame = 0;
+  std::uint8_t preFrameByte = 0;
+  std::int32_t preFrameWord = 0;
+  std::uint32_t quickKill = 0;
+  bool beforeFirstSentence = true;
+  // The boss fight.
+  bool sentenceSeen = false, windowMissed = false;
+  std::uint64_t sentenceSeenAt = 0;
+  std::uint32_t letGoTask = 0;
+  std::uint64_t letGoUntil = 0, noSentenceSince = 0, nextStrikeAt = 0, strikeStart = 0, counterAt = 0,
+                counterUntil = 0;
+  std::uint32_t strikeTask = 0;
+  std::uint64_t strikeEnd = 0, counterShotAt = 0;
+  bool strikeBlocked = false;
+  std::uint64_t sentenceDoneAt = 0, bossRestUntil = 0;
+  bool letGoHitLanded = false;
+  std::deque<std::string> recentPicks;
+  bool shifted = false;  // the last key was a shifted character
+  std::int32_t cleanWords = 0, wordLevel = 0;
+  std::string practiceList, practiceLetters;
+  std::vector<std::string> texts;
+  // Counters for the test report.
+  std::uint32_t quickTyped = 0, quickIgnored = 0, keysIgnored = 0, groupsFormed = 0, groupKills = 0,
+                pickupsCollected = 0, strikesHeld = 0, bossHitsHeld = 0, bossFightHitsHeld = 0,
+                offscreenHeldFrames = 0, freshStrikesHeld = 0, strikesLetGo = 0, bossHeldFrames = 0,
+                unseenBossAsks = 0, freedStrikes = 0, strikesBlocked = 0, blockedHitsHeld = 0, blinks = 0,
+                quickLetterChanges = 0, lateReturns = 0;
+};
+
+}  // namespace vesk::game
