@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/game/frontend/menu_font.h"
 #include "tests/lang/language_fixture.h"
 #include "tests/support/menu_art.h"
@@ -71,16 +72,8 @@ class JukeboxClassic : public test::LanguageTest {
       if (w->y >= 90 && w->y < 310 && w->h == 22 && w->w == 430) out.push_back(w);
     return out;
   }
-  void clickAt(int x, int y) {
-    f.pointerX = x;
-    f.pointerY = y;
-    f.activate();
-  }
-  void click(const std::string& text) {
-    int x = 0, y = 0;
-    ASSERT_TRUE(f.widgetCentre(text, x, y)) << text;
-    clickAt(x, y);
-  }
+  void clickAt(int x, int y) { test::clickAt(f, x, y); }
+  void click(const std::string& text) { test::click(f, text); }
 
   Frontend f;
   test::MenuFont font{f};

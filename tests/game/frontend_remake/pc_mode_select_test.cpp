@@ -14,6 +14,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/frontend_remake/pc_mode_select.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/support/menu_art.h"
 #include "tests/support/menu_pc_files.h"
 
@@ -314,16 +315,8 @@ struct PcModeSelectClassic : ::testing::Test {
     f.onPcModeStart = [this] { calls.push_back("pc mode " + std::to_string(f.pcPick[0]) + "," + std::to_string(f.pcPick[1])); };
     f.onCharSelectStart = [this](bool defaults) { calls.push_back(defaults ? "defaults" : "picks"); };
   }
-  void clickAt(int x, int y) {
-    f.pointerX = x;
-    f.pointerY = y;
-    f.activate();
-  }
-  void click(const std::string& text) {
-    int x = 0, y = 0;
-    ASSERT_TRUE(f.widgetCentre(text, x, y)) << text;
-    clickAt(x, y);
-  }
+  void clickAt(int x, int y) { test::clickAt(f, x, y); }
+  void click(const std::string& text) { test::click(f, text); }
 };
 
 TEST_F(PcModeSelectClassic, TwoPanelsWithStatisticsAStartAndExit) {
