@@ -88,7 +88,7 @@ void FrontendWiring::bindPictures(MainLoop& l) {
                                               std::vector<std::uint8_t>& rgba, int& w, int& h) {
     return game::previewRender(key, previews, edited, hooks, rgba, w, h);
   };
-  f.remakeValue = [this] { return pictures.generation; };
+  f.previewGenHook = [this] { return pictures.generation; };
 }
 
 }  // namespace vesk

@@ -16,6 +16,7 @@
 #include "game/hud/sight_catalogue.h"
 #include "game/input/prompt_icons.h"
 #include "game/menu_pages/menu_pages.h"
+#include "game/modes/survival_arenas.h"
 #include "game/view/game_view.h"
 #include "render/gl.h"
 #include "src/chapter_retry.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
   parts.entry.sightStyleFromWord = vesk::game::sightStyleFromWord;
   parts.entry.padIcon = vesk::game::padIcon;
   parts.entry.keyIcon = vesk::game::keyIcon;
+  parts.entry.survivalArenaParse = vesk::game::survivalArenaParse;
+  for (const vesk::game::SurvivalArena& arena : vesk::game::survivalArenas())
+    parts.entry.survivalArenas.push_back(arena.key);
   parts.start.frontendShot = vesk::frontendShotTool;
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };

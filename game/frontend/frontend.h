@@ -321,6 +321,10 @@ class Frontend {
   bool scrollBarInput(const FrontendInput& in);
   void drawCScroll(Widget& w);
   void drawCSlider(Widget& w);
+  // The remake look's bars: a dark rounded track with a red thumb, and a
+  // red-filled track with a light knob.
+  void drawRScroll(Widget& w);
+  void drawRSlider(Widget& w);
   void freeBars();
   // One 0xRRGGBB pixel blended into the classic canvas at alpha (0 to 1).
   void rangePut(int x, int y, unsigned colour, float alpha);
@@ -381,6 +385,12 @@ class Frontend {
   // The progress bar (value 0 to 1000) or, for a negative value, the panel
   // behind the now-playing lines.
   void drawJukeboxBar(Widget& w);
+  // What every control of the page ends in: the action code goes to
+  // `jukeboxCommand`, then the main menu follows leaving, else the page is
+  // built again while it is still the one shown.
+  void jukeboxSend(int code);
+  // A click on the bar `w`: a seek to the pointer's column.
+  void jukeboxSeek(Widget& w);
   JukeboxSigs jukeboxSigs;
   // The page's Info switch: labels and details shown; kept for the run.
   bool jukeboxInfo = false;
@@ -807,6 +817,24 @@ class Frontend {
   std::function<int()> previewGenHook;
   int previewGen = 0;
   unsigned previewPollAt = 0;
+  // One preview picture: RGBA, rows top first (width 0: it could not be
+  // read), and, in the record of a set's first picture, the zoom window
+  // chosen for the set, by window size and picture keys.
+  struct PreviewPic {
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    std::map<std::string, std::pair<int, int>> crops;
+  };
+  // The pictures by key (a PNG path, or "mem:" and a name `previewRender`
+  // makes); emptied whole when the preview generation changes.
+  std::map<std::string, PreviewPic> previewPictures;
+  // The preview under the focused row (`row` indexes `previewRows`): a
+  // strip of the choices' pictures, or the pictures in turn beside the
+  // enlarged detail where they differ most.
+  void drawRPreview(Widget& w);
+  // A sight picture with its hotspot at (x, y), shrunk so that its larger
+  // drawn side is at most `maxSize` units (0 or less: its own size).
+  void rSightArt(const SightArt& art, float x, float y, float maxSize);
 
   // --- The remake look: settings page --------------------------------------
   // Builds a settings list page from `rows` (kept alive and unchanged by the
@@ -894,6 +922,12 @@ class Frontend {
   // else left), in the colour `row`, red while focused when it does
   // something.
   void drawRText(Widget& w);
+
+  // --- The remake look: Jukebox page --------------------------------------
+  // The Jukebox page of the remake look from a fresh record, or only its
+  // live widgets (the time, the bar, the shown rows) updated when nothing
+  // else of what it shows has changed.
+  void remakeJukebox();
 
   // --- PC Mode: character select -------------------------------------------
   // Page 16 in both looks. Before a PC Mode game each seat picks the
@@ -1069,8 +1103,7 @@ class Frontend {
 
   std::vector<std::string> stills;
 
-  // Callbacks 44 and 45.
-  std::function<int()> remakeValue;
+  // Callback 45 (44, the settings pictures' generation, is `previewGenHook`).
   std::function<bool(const std::string& key, std::vector<std::uint8_t>& rgba, int& w, int& h)> previewRender;
 
   std::vector<Extra> rows;

@@ -1,4 +1,5 @@
-// The Jukebox page in the classic look, and its refresh while it is shown.
+// The Jukebox page in the classic look, the way every control of either
+// look ends, and the page's refresh while it is shown.
 // The page never touches the jukebox or the audio: what it shows comes from
 // one record of the `jukeboxText` callback, and every control sends one
 // action code through `jukeboxCommand`; the page is then built again from a
@@ -23,26 +24,34 @@ constexpr std::uint32_t kBackdropImage = 0x20000a, kArrowBefore = 0x100002, kArr
 constexpr int kBackdrop = 209;
 constexpr int kArrowLeft = 216, kArrowRight = 217, kArrowLeftHover = 218, kArrowRightHover = 219;
 constexpr int kRowsAPage = 10;
-
-struct Transport {
-  int x;
-  const char* text;  // null: the loop mode's name
-  const char* help;
-  int code;
-};
-constexpr Transport kTransport[] = {
-    {8, "<<", "Previous (P; pad: LB)", kJukeboxPrevious},
-    {112, "Play", "Play (Enter; pad: A)", kJukeboxPlay},
-    {216, "Stop", "Stop (S; pad: X)", kJukeboxStop},
-    {320, ">>", "Next (N; pad: RB)", kJukeboxNext},
-    {424, nullptr, "Once, Loop one, Loop all, Shuffle (L; pad: Y)", kJukeboxLoopMode},
-};
+constexpr int kTransportX = 8, kTransportStep = 104;
 
 }  // namespace
 
+void Frontend::jukeboxSend(int code) {
+  walking = false;
+  if (jukeboxCommand) {
+    const std::function<void(int)> command = jukeboxCommand;
+    command(code);
+  }
+  if (code == kJukeboxLeave) {
+    screenMainMenu();
+  } else if (pageId == kJukebox) {
+    screenJukebox();
+  }
+}
+
+void Frontend::jukeboxSeek(Widget& w) {
+  int x = 0, y = 0, bw = 0, bh = 0;
+  absRect(&w, x, y, bw, bh);
+  jukeboxSend(jukeboxSeekCode(pointerX, x, bw));
+}
+
 void Frontend::screenJukebox() {
-  // The remake look has no Jukebox page of its own here: both looks show
-  // this one.
+  if (style == 1) {
+    remakeJukebox();
+    return;
+  }
   pageId = kJukebox;
   freeTree();
   recorded.clear();
@@ -63,23 +72,9 @@ void Frontend::screenJukebox() {
     setText(c, s, style);
     return c;
   };
-  // A control's action, then the main menu after leaving, else this page
-  // again while it is still the one shown.
-  const auto run = [this](int code) {
-    if (jukeboxCommand) {
-      const std::function<void(int)> command = jukeboxCommand;
-      command(code);
-    }
-    if (code == kJukeboxLeave) {
-      screenMainMenu();
-    } else if (pageId == kJukebox) {
-      screenJukebox();
-    }
-  };
-  const auto sends = [this, run](Widget* w, int code,
-                                 bool (Frontend::*hitTest)(Widget&, int, int)) {
+  const auto sends = [this](Widget* w, int code, bool (Frontend::*hitTest)(Widget&, int, int)) {
     setAction(
-        w, [run, code] { run(code); }, hitTest);
+        w, [this, code] { jukeboxSend(code); }, hitTest);
   };
   const auto fit = [this](const std::string& s, std::uint32_t style, int units, bool translated) {
     return jukeboxFit(s, units, [this, style, translated](std::string_view cut) {
@@ -98,12 +93,10 @@ void Frontend::screenJukebox() {
   Widget* sound = text(470, 18, 160, 24, "Sound: " + t.source,
                        kListFont | kCentre | (t.canSwitchSource ? 0u : kDimmed));
   if (t.canSwitchSource) {
-    sound->help =
-        "The arcade sound board (the ROMs' own sound program) or the PC release's sounds and music "
-        "files. Key: Tab";
+    sound->help = kJukeboxSoundHelp;
     sends(sound, kJukeboxSource, &Frontend::hitText);
   } else {
-    sound->help = "Only one sound source is there";
+    sound->help = kJukeboxOneSourceHelp;
   }
 
   std::vector<int> widths, heights;
@@ -137,8 +130,7 @@ void Frontend::screenJukebox() {
     Widget* row = text(r.x, r.y, r.w, r.h, shown, kListFont | (rtl ? kRight : 0u));
     row->preTranslated = true;
     if (i == t.cursor) row->draw = &Frontend::drawTextLit;
-    row->help = playing ? "Playing: click to start it again"
-                        : "Play this one (Enter plays the chosen row; Up / Down choose)";
+    row->help = playing ? kJukeboxPlayingHelp : kJukeboxRowHelp;
     sends(row, kJukeboxFirstRow + i, &Frontend::hitRect);
     if (jukeboxInfo) {
       const PageRect l = classicJukeboxLabel(k, rtl);
@@ -146,7 +138,7 @@ void Frontend::screenJukebox() {
           true;
     }
   }
-  if (rows == 0) text(0, 130, 0, 24, "Nothing in this list", kDimmed | kListFont | kCentre);
+  if (rows == 0) text(0, 130, 0, 24, kJukeboxNoRows, kDimmed | kListFont | kCentre);
   if (rows > kRowsAPage) {
     const auto arrow = [&](int sprite, int hover, std::uint32_t style, int x, const char* help,
                            int code) {
@@ -155,10 +147,9 @@ void Frontend::screenJukebox() {
       a->help = help;
       sends(a, code, &Frontend::hitImage);
     };
-    arrow(kArrowLeft, kArrowLeftHover, kArrowBefore, 6, "The page before (Page Up)",
-          kJukeboxPageBefore);
-    arrow(kArrowRight, kArrowRightHover, kArrowNext, 634 - menuSprites.width(kArrowRight),
-          "The next page (Page Down)", kJukeboxPageNext);
+    arrow(kArrowLeft, kArrowLeftHover, kArrowBefore, 6, kJukeboxBeforeHelp, kJukeboxPageBefore);
+    arrow(kArrowRight, kArrowRightHover, kArrowNext, 634 - menuSprites.width(kArrowRight), kJukeboxNextHelp,
+          kJukeboxPageNext);
   }
   text(0, 312, 0, 12, paging.counter(), kNoteFont | kCentre)->preTranslated = true;
 
@@ -169,18 +160,11 @@ void Frontend::screenJukebox() {
   bar->flags |= TextMark;
   if (t.progress >= 0) {
     bar->draw = &Frontend::drawJukeboxBar;
-    bar->help = "Click to jump there";
+    bar->help = kJukeboxSeekHelp;
     setHandlers(
-        bar,
-        [this, run](Widget& w) {
-          int x = 0, y = 0, bw = 0, bh = 0;
-          absRect(&w, x, y, bw, bh);
-          walking = false;
-          run(jukeboxSeekCode(pointerX, x, bw));
-        },
-        &Frontend::hitRect);
+        bar, [this](Widget& w) { jukeboxSeek(w); }, &Frontend::hitRect);
   } else if (!t.time.empty()) {
-    text(40, 354, 440, 12, "Length not known yet", kNoteFont | kCentre);
+    text(40, 354, 440, 12, kJukeboxNoLength, kNoteFont | kCentre);
   }
   text(490, 348, 110, 24, t.time, kListFont | kRight)->preTranslated = true;
   if (jukeboxInfo) text(40, 369, 560, 12, fit(t.detail, kNoteFont, 560, false), kNoteFont);
@@ -189,14 +173,16 @@ void Frontend::screenJukebox() {
   panel->drawKey = -1;
   panel->draw = &Frontend::drawJukeboxBar;
 
-  for (const Transport& b : kTransport) {
-    Widget* button = text(b.x, 386, 104, 24, b.text ? b.text : t.mode, kListFont | kCentre);
+  for (int k = 0; k < 5; ++k) {
+    const JukeboxButton& b = kJukeboxTransport[k];
+    Widget* button =
+        text(kTransportX + kTransportStep * k, 386, 104, 24, b.text ? b.text : t.mode, kListFont | kCentre);
     button->help = b.help;
     sends(button, b.code, &Frontend::hitText);
   }
 
   Widget* info = text(528, 386, 104, 24, jukeboxInfo ? "Info: On" : "Info", kListFont | kCentre);
-  info->help = "Show the file, codes and numbers";
+  info->help = kJukeboxInfoHelp;
   setAction(
       info,
       [this] {
@@ -218,7 +204,7 @@ void Frontend::screenJukebox() {
   volume("Effects", 226, t.effectsVolume, kJukeboxEffectsDown, kJukeboxEffectsUp);
 
   Widget* exit = text(470, 418, 150, 24, "Exit", kListFont | kCentre);
-  exit->help = "Back to the main menu (Escape)";
+  exit->help = kJukeboxExitHelp;
   exit->kind = 1;
   sends(exit, kJukeboxLeave, &Frontend::hitText);
 
@@ -237,8 +223,8 @@ bool Frontend::jukeboxInPlace(const JukeboxText& t) {
   const bool live = pageId == kJukebox && style == 1 && remakeCanvas && jukeboxTime && jukeboxBar;
   if (jukeboxSigs.refresh(t, live, jukeboxInfo) != JukeboxRefresh::kInPlace) return false;
   jukeboxTime->text = t.time;
-  jukeboxBar->drawKey = t.progress < 0 ? 0 : t.progress;
-  for (auto& [widget, row] : jukeboxRows) widget->drawKey = jukeboxRowValue(row, t);
+  jukeboxBar->row = t.progress < 0 ? 0 : t.progress;
+  for (auto& [widget, row] : jukeboxRows) widget->row = jukeboxRowValue(row, t);
   return true;
 }
 

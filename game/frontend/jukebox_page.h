@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/frontend/jukebox_codes.h"
+
 namespace vesk::game {
 
 // Everything the page shows, read afresh from the jukebox for every build.
@@ -52,6 +54,35 @@ struct JukeboxSigs {
   // else the page is built again.
   JukeboxRefresh refresh(const JukeboxText& t, bool live, bool info);
 };
+
+// The transport buttons of both looks, in their order; a null text is the
+// loop mode's name.
+struct JukeboxButton {
+  const char* text;
+  const char* help;
+  int code;
+};
+inline constexpr JukeboxButton kJukeboxTransport[5] = {
+    {"<<", "Previous (P; pad: LB)", kJukeboxPrevious},
+    {"Play", "Play (Enter; pad: A)", kJukeboxPlay},
+    {"Stop", "Stop (S; pad: X)", kJukeboxStop},
+    {">>", "Next (N; pad: RB)", kJukeboxNext},
+    {nullptr, "Once, Loop one, Loop all, Shuffle (L; pad: Y)", kJukeboxLoopMode},
+};
+
+// The help texts that both looks show.
+inline constexpr const char* kJukeboxSoundHelp =
+    "The arcade sound board (the ROMs' own sound program) or the PC release's sounds and music files. Key: Tab";
+inline constexpr const char* kJukeboxOneSourceHelp = "Only one sound source is there";
+inline constexpr const char* kJukeboxPlayingHelp = "Playing: click to start it again";
+inline constexpr const char* kJukeboxRowHelp = "Play this one (Enter plays the chosen row; Up / Down choose)";
+inline constexpr const char* kJukeboxBeforeHelp = "The page before (Page Up)";
+inline constexpr const char* kJukeboxNextHelp = "The next page (Page Down)";
+inline constexpr const char* kJukeboxSeekHelp = "Click to jump there";
+inline constexpr const char* kJukeboxInfoHelp = "Show the file, codes and numbers";
+inline constexpr const char* kJukeboxExitHelp = "Back to the main menu (Escape)";
+inline constexpr const char* kJukeboxNoRows = "Nothing in this list";
+inline constexpr const char* kJukeboxNoLength = "Length not known yet";
 
 // The value of a remake list row: 1 chosen, plus 2 playing.
 inline int jukeboxRowValue(int row, const JukeboxText& t) {

@@ -83,7 +83,7 @@ void Frontend::scrollBar(Widget* parent, int x, int y, int w, int h, int pos, in
   // a moved bar must change it.
   bar->drawKey = total + 1000 * b.pos;
   bar->flags |= TextMark;
-  if (pageLook == 1) bar->draw = &Frontend::drawCScroll;  // remake pages draw their own
+  bar->draw = pageLook == 1 ? &Frontend::drawCScroll : &Frontend::drawRScroll;
   scrollBars.push_back(std::move(b));
   if (!append || !parent->firstChild) {
     addChild(parent, bar);
@@ -104,7 +104,9 @@ void Frontend::sliderBar(Widget* parent, int x, int y, int w, int h, int value, 
   bar->drawKey = value;
   bar->value = std::to_string(s.value);
   bar->flags |= TextMark;
-  if (pageLook == 1) bar->draw = &Frontend::drawCSlider;  // remake pages draw their own
+  bar->draw = pageLook == 1 ? &Frontend::drawCSlider : &Frontend::drawRSlider;
+  // Remake pages draw their sliders over the page every frame.
+  bar->hiddenToo = pageLook != 1;
   sliderBars.push_back(std::move(s));
   addChild(parent, bar);
 }

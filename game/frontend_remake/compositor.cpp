@@ -350,7 +350,11 @@ void Frontend::remakeRender() {
   if (!previewOwners.empty()) {
     if (previewGenHook && clockMs >= previewPollAt) {
       previewPollAt = clockMs + 333;
-      previewGen = previewGenHook();
+      // Pictures made again replace the kept ones.
+      if (const int gen = previewGenHook(); gen != previewGen) {
+        previewGen = gen;
+        previewPictures.clear();
+      }
     }
     frame.append("|P").append(std::to_string(previewGen));
     for (const auto& [preview, rowWidget] : previewOwners) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/frontend_remake/canvas.h"
 #include "game/frontend_remake/noise.h"
 #include "game/frontend_remake/settings_page.h"
+#include "game/hud/sight_art.h"
 
 namespace vesk::game {
 
@@ -239,10 +241,15 @@ void Frontend::drawRDropItem(Widget& w) {
       }
   }
   float textX = fx + 24;
-  // Choices with pictures leave room for them before their names.
+  // Choices with pictures show them before their names, which leave room
+  // for them even when a picture is missing.
   if (ddList && ddRow >= 0 && ddRow < static_cast<int>(ddList->size()) &&
-      (*ddList)[std::size_t(ddRow)].itemArt)
+      (*ddList)[std::size_t(ddRow)].itemArt) {
+    const std::shared_ptr<const SightArt> art =
+        rowArt(ddRow, w.id, rangeSeat, static_cast<int>(std::lroundf(s * 480)));
+    if (art && art->width > 0) rSightArt(*art, fx + 38, fy + fh * 0.5f, fh - 4);
     textX = fx + 56;
+  }
   const unsigned colour = off ? 0x6A625C : cur ? tint(0xE0261C) : lit ? 0xFFF2E6 : 0xC4BDB5;
   rText(w.text, textX, fy + (fh - 13) * 0.5f, 13, colour, 0, 0.04f, w.drawKey, 3);
 }

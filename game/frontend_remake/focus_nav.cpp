@@ -161,6 +161,18 @@ void Frontend::remakeFocusDir(int dx, int dy) {
 }
 
 void Frontend::remakeNav(FrontendInput& input, unsigned nowMs) {
+  // A click outside the open drop-down list only closes the list.
+  if (ddRow >= 0 && pageLook >= 2 && ddKey == pageName && input.click && root) {
+    const int px = input.pointerMoved ? input.pointerX : pointerX;
+    const int py = input.pointerMoved ? input.pointerY : pointerY;
+    if (px < ddRect[0] || px >= ddRect[0] + ddRect[2] || py < ddRect[1] || py >= ddRect[1] + ddRect[3]) {
+      input.click = false;
+      input.select = false;
+      navCue();
+      ddClose();
+    }
+  }
+
   if (input.wheel != 0) {
     const int steps = std::min(std::abs(input.wheel), kMaxWheelSteps);
     for (int i = 0; i < steps; ++i)

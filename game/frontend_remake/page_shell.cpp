@@ -172,6 +172,7 @@ void Frontend::remakeBegin(int id, const std::string& name) {
   freeTree();
   settingsRows.clear();
   rowsWithPreview.clear();
+  previewOwners.clear();
   recorded.clear();
   logicalWidth = remakeWidth;
   pageLook = 2;

@@ -53,6 +53,14 @@ void dropLastChar(std::string& v) {
   while (!v.empty() && v.back() == ' ') v.pop_back();
 }
 
+// Coverage of a canvas pixel by a vertical capsule of radius r around the
+// segment (cx, y0)-(cx, y1), the pixel's centre (u, v) in units.
+float capsuleCover(float u, float v, float cx, float y0, float y1, float r, float s) {
+  const float dy = v < y0 ? y0 - v : (v > y1 ? v - y1 : 0.0f);
+  const float d = std::sqrt((u - cx) * (u - cx) + dy * dy);
+  return std::clamp((r - d) * s + 0.5f, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 void rebuildRemakePage(Frontend& f) {
@@ -105,6 +113,7 @@ void Frontend::remakeSettings(const std::string& title, std::vector<Extra>* rows
   remakeBegin(id, "set|" + title);
   settingsRows.clear();
   rowsWithPreview.clear();
+  previewOwners.clear();
   // A newly entered page starts at its top, without previews, and with no
   // list open (a list belongs to the page that opened it).
   if (pageChanged) {
@@ -191,6 +200,14 @@ void Frontend::remakeSettings(const std::string& title, std::vector<Extra>* rows
     settingsRows.insert(w);
     const bool withPreview = e.preview && e.items.size() >= 2;
     if (hasPreviews && withPreview && enabled && k < g.rowsBase - 4) rowsWithPreview.insert(w);
+    // The row's preview under the rows, drawn while the row is hot.
+    if (previewsShown && enabled && !ddOpen && withPreview) {
+      Widget* preview = rWidget(px + 22, kRowPitch * rpp + 100, pw - 54, 88, &Frontend::drawRPreview, std::string());
+      preview->row = r;
+      preview->hiddenToo = true;
+      previewOwners[preview] = w;
+      previewRows = rows;
+    }
 
     if (e.colour && enabled) {
       const int vw = static_cast<int>(std::ceil(rTextWidth(w->value, 15)));
@@ -401,6 +418,52 @@ void Frontend::drawRRow(Widget& w) {
   noTranslate = true;
   rText(v, rtl ? static_cast<float>(2 * x + bw) - R : R, textY, 15, colour, rtl ? 0 : 2, 0.06f, kind + 2, flags);
   noTranslate = before;
+}
+
+void Frontend::drawRScroll(Widget& w) {
+  if (w.row < 0 || w.row >= static_cast<int>(scrollBars.size())) return;
+  const ScrollBar& b = scrollBars[std::size_t(w.row)];
+  int top, length;
+  sbThumb(b, top, length);
+  const float s = scale;
+  const float cx = static_cast<float>(b.x) + static_cast<float>(b.w) / 2;
+  const float half = static_cast<float>(b.w) / 2;
+  // One capsule from centre height y0 to y1, visited one unit around it.
+  const auto capsule = [&](float y0, float y1, float r, unsigned colour, float alpha) {
+    for (int j = truncPx((y0 - r - 1) * s); j < truncPx((y1 + r + 1) * s); ++j)
+      for (int i = truncPx((cx - r - 1) * s); i < truncPx((cx + r + 1) * s); ++i) {
+        const float a = capsuleCover((static_cast<float>(i) + 0.5f) / s, (static_cast<float>(j) + 0.5f) / s, cx, y0, y1, r, s);
+        if (a > 0) rBlend(i, j, colour, alpha * a);
+      }
+  };
+  const float y = static_cast<float>(b.y), h = static_cast<float>(b.h);
+  const float t = static_cast<float>(top), L = static_cast<float>(length);
+  const float track = 0.55f * half;
+  capsule(y + track, y + h - track, track, 0x050303, 0.7f);
+  capsule(t + half, t + L - half, half, 0x1A0E0C, 0.9f);
+  const float thumb = half - 1.2f;
+  capsule(t + 1 + thumb, t + L - 1 - thumb, thumb, tint(scrollDrag == w.row ? 0xD0180E : 0xA00C08), 0.95f);
+}
+
+void Frontend::drawRSlider(Widget& w) {
+  if (w.row < 0 || w.row >= static_cast<int>(sliderBars.size())) return;
+  const SliderBar& b = sliderBars[std::size_t(w.row)];
+  const float s = scale;
+  const float x0 = static_cast<float>(b.x + 4), x1 = static_cast<float>(b.x + b.w - 4);
+  const float cy = static_cast<float>(b.y) + static_cast<float>(b.h) / 2;
+  const float kx = x0 + (x1 - x0) * static_cast<float>(b.value) / static_cast<float>(b.max);
+  const unsigned filled = tint(0xC0140C);
+  for (int j = truncPx((cy - 6) * s); j < truncPx((cy + 6) * s); ++j)
+    for (int i = truncPx((x0 - 5) * s); i < truncPx((x1 + 5) * s); ++i) {
+      const float u = (static_cast<float>(i) + 0.5f) / s, v = (static_cast<float>(j) + 0.5f) / s;
+      const float along = std::clamp(u, x0, x1);
+      const float track = std::sqrt((u - along) * (u - along) + (v - cy) * (v - cy));
+      const float a = std::clamp((2.6f - track) * s, 0.0f, 1.0f);
+      if (a > 0) rBlend(i, j, u <= kx ? filled : 0x0A0606, 0.95f * a);
+      const float knob = std::sqrt((u - kx) * (u - kx) + (v - cy) * (v - cy));
+      const float k = std::clamp((5 - knob) * s, 0.0f, 1.0f);
+      if (k > 0) rBlend(i, j, knob <= 3.6f ? 0xEDE4DA : 0x140A08, k);
+    }
 }
 
 void Frontend::drawRArrow(Widget& w) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/audio/audio.h"
+#include "game/modes/survival.h"
 #include "game/runtime/actor_xform.h"
 #include "game/runtime/scene_variants.h"
 #include "game/runtime/boundary.h"
@@ -442,6 +443,7 @@ class Runtime final : public RuntimeBounds {
   // A seat's weapon asked for by its keys or wheel: -1 the previous, +1 the
   // next, 100 + k weapon k + 1; 0 none. The weapons feature takes them.
   std::array<I, 4> weaponRequest{};
+  SurvivalMode survival;
   // The board's 2D layer: cell writes held back until the next flush
   // ({cell address, value}); per cell of the four layers (layer 4096 + row
   // 64 + column) the sprite that starts there (| 0x10000), its clip code
@@ -757,6 +759,20 @@ class Runtime final : public RuntimeBounds {
   std::map<U, I> actorAreas;
   std::map<I, I> areaLooks;
   std::map<I, std::string> areaRows;
+  // The words of the game's tables that survival's borrowed creature types
+  // changed, with the word each held before, in the order written; undone by
+  // survival_restore, last first.
+  std::vector<std::pair<U, U>> survivalPatches;
+  void survival_restore();
+  // Enters survival's borrowed types, its dogs and its arena's looks into
+  // the model maps.
+  void survival_areas();
+  // Survival's filter of the game's sound commands: true takes the command.
+  bool survival_cue(U code);
+  // Creature tasks of survival and the horde: one made from its parts, one
+  // from a spawn record in emulated memory; 0 when the heap made none.
+  U survival_spawn(U kind, U flags, const F pos[3], const I angles[3], I type, I setup, I life, U wait, U run);
+  U survival_spawn_record(U record, I life);
   // Sound: where commands go, and who collects them while no audio is attached.
   Audio* audio = nullptr;
   std::vector<U>* cueLog = nullptr;

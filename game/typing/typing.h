@@ -21,14 +21,21 @@ namespace vesk::game {
 
 class Runtime;
 
-// The variants of a typing game, each named by its word in the variants list.
+// The variants of a typing game, each named by its word in the variants
+// list. Long and short words exclude each other.
 struct TypingMutators {
   bool longWords = false;    // "long"
   bool shortWords = false;   // "short"
   bool oneLife = false;      // "onelife"
-  bool noBackspace = false;  // "nobackspace"
-  bool doubled = false;      // "double"
-  bool reverse = false;      // "reverse"
+  bool noBackspace = false;  // "nobackspace": a word once begun cannot be dropped
+  bool doubleSpeed = false;  // "double"
+  bool reversed = false;     // "reverse": every word is typed backwards
+
+  // The names of the variants on, in the order above, joined by ",".
+  std::string csv() const;
+  // The variants whose names the comma-separated list holds, exactly and in
+  // lower case; of long and short the later one wins.
+  static TypingMutators parse(const std::string& text);
 };
 
 class Typing {
@@ -187,6 +194,16 @@ class Typing {
   static bool shiftedKey(std::uint32_t key);
   bool skippable(std::uint8_t byte) const;
   void skipPunct(Target& target) const;
+
+  // A new game at the difficulty (clamped to 0..4) with the seed.
+  void start(int difficulty, std::uint64_t seed);
+  // Drops the word being typed; false when there is none or the variant
+  // forbids it.
+  bool cancel();
+  // Whether typed keys count: the game in its play state, no cut scene.
+  bool inPlay(Runtime& runtime) const;
+  // Closes the chapter's statistics into `chapters`.
+  void chapterEnd(Runtime& runtime);
 
   // Gives a held target its life back.
   void release(Runtime& runtime, Target& target);

@@ -142,9 +142,9 @@ TEST_F(Pictures, ASettingsPictureIsReferredToWhileItsStillIsOnDisk) {
 }
 
 TEST_F(Pictures, NoSettingsPicturesOnceTheirMakerCannotRenderAndANewGenerationIsTold) {
-  EXPECT_EQ(f().remakeValue(), 0);
+  EXPECT_EQ(f().previewGenHook(), 0);
   wiring.pictures.generation = 3;
-  EXPECT_EQ(f().remakeValue(), 3);
+  EXPECT_EQ(f().previewGenHook(), 3);
   wiring.pictures.cannotRender = true;
   EXPECT_EQ(wiring.hooks.previewSource(""), "");
 }

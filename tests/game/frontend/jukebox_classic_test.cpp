@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
-#include "tests/game/frontend/clicks.h"
-#include "tests/game/frontend/menu_font.h"
-#include "tests/lang/language_fixture.h"
+#include "tests/game/frontend/jukebox_fixture.h"
 #include "tests/support/menu_art.h"
 
 namespace vesk::game {
@@ -20,46 +18,13 @@ namespace {
 
 constexpr std::uint32_t kListFont = 0x20000, kDimmed = 0x80000;
 
-class JukeboxClassic : public test::LanguageTest {
+class JukeboxClassic : public test::JukeboxPageTest {
  protected:
   JukeboxClassic() {
     test::addSolid(f.menuSprites, 209, 640, 480, 0x303030);
     for (int n = 216; n <= 219; ++n) test::addSolid(f.menuSprites, n, 24, 24, 0x606060);
   }
 
-  // A record of n rows named "Row <i>" with labels "0xA0<i>".
-  static JukeboxText record(int n) {
-    JukeboxText t;
-    t.categories = {"Music", "Effects", "Voices"};
-    for (int i = 0; i < n; ++i)
-      t.rows.emplace_back("Row " + std::to_string(i), "0xA0" + std::to_string(i));
-    t.source = "Arcade";
-    t.canSwitchSource = true;
-    t.mode = "Loop all";
-    return t;
-  }
-  void show(const JukeboxText& t) {
-    shown = t;
-    f.jukeboxText = [this] {
-      ++asked;
-      return shown;
-    };
-    f.jukeboxCommand = [this](int code) { codes.push_back(code); };
-    f.screenJukebox();
-  }
-
-  // The root's children in the order they were made.
-  std::vector<Widget*> made() const {
-    std::vector<Widget*> out;
-    for (Widget* w = f.root ? f.root->firstChild : nullptr; w; w = w->next)
-      out.insert(out.begin(), w);
-    return out;
-  }
-  Widget* withText(const std::string& text) const {
-    for (Widget* w : made())
-      if (w->text == text) return w;
-    return nullptr;
-  }
   Widget* at(int x, int y) const {
     for (Widget* w : made())
       if (w->x == x && w->y == y) return w;
@@ -72,14 +37,11 @@ class JukeboxClassic : public test::LanguageTest {
       if (w->y >= 90 && w->y < 310 && w->h == 22 && w->w == 430) out.push_back(w);
     return out;
   }
-  void clickAt(int x, int y) { test::clickAt(f, x, y); }
-  void click(const std::string& text) { test::click(f, text); }
-
-  Frontend f;
-  test::MenuFont font{f};
-  JukeboxText shown;
-  int asked = 0;
-  std::vector<int> codes;
+  void click(const std::string& text) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(f.widgetCentre(text, x, y)) << text;
+    clickAt(x, y);
+  }
 };
 
 TEST_F(JukeboxClassic, WithoutAJukeboxThePageIsEmptyButWhole) {
@@ -276,12 +238,6 @@ TEST_F(JukeboxClassic, TheRefreshBuildsOnlyWhenWhatItShowsChanges) {
   JukeboxText t = record(3);
   t.progress = 250;
   t.time = "0:10 / 1:00";
-  // Whether the refresh built the page again: a mark on the old root.
-  const auto rebuilt = [this] {
-    const bool again = f.root->help != "mark";
-    f.root->help = "mark";
-    return again;
-  };
   show(t);
   rebuilt();
 

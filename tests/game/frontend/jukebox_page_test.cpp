@@ -232,7 +232,7 @@ TEST(JukeboxBar, ThePanelDarkensAndFramesAndEveryRectangleIsClipped) {
   EXPECT_EQ(edge.at(20, 0), kUntouched);
 }
 
-TEST(RemakeJukebox, ThePagesPlacesFromTheCanvasWidth) {
+TEST(RemakeJukeboxLayout, ThePagesPlacesFromTheCanvasWidth) {
   struct Case {
     int width;
     std::array<int, 4> pilr;  // P, I, L, R
@@ -261,7 +261,7 @@ TEST(RemakeJukebox, ThePagesPlacesFromTheCanvasWidth) {
   }
 }
 
-TEST(RemakeJukebox, TheButtonRowsFollowTheInfoSwitch) {
+TEST(RemakeJukeboxLayout, TheButtonRowsFollowTheInfoSwitch) {
   for (auto [info, buttons, volumes, fit] : {std::tuple{true, 383, 411, 428}, {false, 371, 399, 508}}) {
     const RemakeJukeboxLayout l = remakeJukeboxLayout(640, 3, 0, false, info, 60);
     const int L = l.left;

@@ -300,7 +300,7 @@ TEST(RemakeCompositor, AFocusedPreviewRowAsksForThePreviewSpace) {
   EXPECT_TRUE(p.rebuildRequest);
 }
 
-TEST(RemakeCompositor, ThePreviewGenerationIsAskedAThirdOfASecondApartAndRedrawsTheLayers) {
+TEST(RemakeCompositor, ThePreviewGenerationIsAskedAThirdOfASecondApartAndANewOneDropsThePictures) {
   PaintedPage p;
   p.begin("set|Video");
   Widget* row = p.add(10, 10, 50, 20, "row", 1);
@@ -328,12 +328,17 @@ TEST(RemakeCompositor, ThePreviewGenerationIsAskedAThirdOfASecondApartAndRedraws
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(p.previewGen, 5);
   EXPECT_EQ(p.texts(), (Strings{"row", "row", "pic"})) << "the base, the focus, its row's preview";
+  p.previewPictures["a.png"].width = 4;
   frameAt(332, true);
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(p.drawn.empty());
-  generation = 6;
   frameAt(333, true);
   EXPECT_EQ(asked, 2);
+  EXPECT_EQ(p.previewPictures.count("a.png"), 1u) << "the same generation keeps the pictures";
+  generation = 6;
+  frameAt(666, true);
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(p.previewPictures.empty()) << "a new generation empties the pictures";
   EXPECT_EQ(p.texts(), (Strings{"row", "pic"}));
   frameAt(700, false);  // no focus: no preview
   EXPECT_EQ(p.texts(), Strings{});

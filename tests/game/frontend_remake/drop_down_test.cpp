@@ -8,6 +8,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/frontend_remake/settings_page.h"
+#include "game/hud/sight_art.h"
 #include "tests/game/frontend_remake/settings_fixture.h"
 
 namespace vesk::game {
@@ -244,6 +245,90 @@ TEST_F(RemakeDropDown, TheSheetAndAChoicesPixels) {
   EXPECT_EQ(alpha(mx, my), 255) << "the current choice's diamond";
   EXPECT_EQ(rgb(mx, my), f.tint(0xD0180E));
   EXPECT_EQ(alpha(mx + 8, my + 8), 0) << "outside the diamond";
+}
+
+TEST_F(RemakeDropDown, AClickOutsideTheListClosesItAndIsUsedUp) {
+  int a = 0;
+  rows = {choiceRow("First", 5, &a)};
+  show();
+  int cues = 0;
+  f.menuSound = [&cues](int code) { cues += code == 28; };
+  open(0);
+  const int* r = f.ddRect;
+  struct Case {
+    const char* what;
+    int x, y;
+    bool closes;
+  };
+  for (const Case c : {Case{"inside", r[0] + 2, r[1] + 2, false}, Case{"on its last column", r[0] + r[2] - 1, r[1] + 1, false},
+                       Case{"left of it", r[0] - 1, r[1] + 2, true}, Case{"under it", r[0] + 2, r[1] + r[3], true}}) {
+    SCOPED_TRACE(c.what);
+    if (f.ddRow < 0) open(0);
+    cues = 0;
+    FrontendInput in;
+    in.click = in.select = true;
+    in.pointerMoved = true;
+    in.pointerX = c.x;
+    in.pointerY = c.y;
+    f.remakeNav(in, 100);
+    EXPECT_EQ(f.ddRow < 0, c.closes);
+    EXPECT_EQ(in.click, !c.closes) << "a closing click is used up";
+    EXPECT_EQ(in.select, !c.closes);
+    EXPECT_EQ(cues, c.closes ? 1 : 0);
+  }
+  // Without a pointer move the hand's point counts.
+  open(0);
+  f.pointerX = r[0] - 5;
+  f.pointerY = r[1];
+  FrontendInput in;
+  in.click = in.select = true;
+  f.remakeNav(in, 200);
+  EXPECT_EQ(f.ddRow, -1);
+}
+
+TEST_F(RemakeDropDown, ChoicesWithPicturesShowThemBeforeTheirNames) {
+  int value = 0;
+  rows = {choiceRow("Sight", 3, &value)};
+  std::vector<int> made;
+  // A 6 x 6 picture in the choice's own colour, hotspot at its centre;
+  // choice 2 has none.
+  rows[0].itemArt = [&made](int choice, int seat, int height, SightArt& art) {
+    made.push_back(choice * 100 + seat * 10000 + height);
+    if (choice == 2) return false;
+    art.width = art.height = art.drawWidth = art.drawHeight = 6;
+    art.hotX = art.hotY = 3;
+    art.pixels.assign(6 * 6 * 4, 255);
+    for (std::size_t i = 0; i < art.pixels.size(); i += 4) art.pixels[i + 1] = std::uint8_t(choice * 100);
+    return true;
+  };
+  f.rangeSeat = 1;
+  show();
+  open(0);
+  canvas();
+  const std::vector<Widget*> list = items();
+  ASSERT_EQ(list.size(), 3u);
+  for (Widget* item : list) {
+    SCOPED_TRACE(item->id);
+    std::fill(pixels.begin(), pixels.end(), 0);
+    f.drawRDropItem(*item);
+    // Hotspot at (x + 38, y + h / 2) units: canvas (2x + 76, 2y + h).
+    const int hx = item->x * 2 + 76, hy = item->y * 2 + item->h;
+    if (item->id == 2) {
+      EXPECT_EQ(inkedIn(hx - 3, hy - 3, hx + 3, hy + 3), 0);
+    } else {
+      EXPECT_EQ(rgb(hx - 3, hy - 3), 0xFF00FFu | unsigned(item->id * 100) << 8);
+      EXPECT_EQ(rgb(hx + 2, hy + 2), 0xFF00FFu | unsigned(item->id * 100) << 8);
+      EXPECT_EQ(alpha(hx + 3, hy), 0);
+      EXPECT_EQ(alpha(hx - 4, hy), 0);
+    }
+    // The name starts after the picture's room, at x + 56.
+    EXPECT_EQ(inkedIn(item->x * 2 + 82, item->y * 2, item->x * 2 + 106, (item->y + item->h) * 2), 0);
+    EXPECT_GT(inkedIn(item->x * 2 + 106, item->y * 2, item->x * 2 + 160, (item->y + item->h) * 2), 0);
+  }
+  // One picture a choice, for the chosen seat at the canvas height.
+  EXPECT_EQ(made, (std::vector<int>{10960, 11060, 11160}));
+  for (Widget* item : list) f.drawRDropItem(*item);
+  EXPECT_EQ(made.size(), 3u) << "kept";
 }
 
 }  // namespace

@@ -391,5 +391,102 @@ TEST_F(RemakeSettingsPage, TheOptionsPageShowsItsValuesAsRows) {
   EXPECT_NE(row(f.optionRows[0].label)->value, before);
 }
 
+TEST_F(RemakeSettingsPage, AHotRowWithPicturesHasItsPreviewUnderTheRows) {
+  int a = 0, b = 0;
+  rows.push_back(choiceRow("Look", 3, &a));
+  rows.back().preview = [](int) { return std::string(); };
+  rows.push_back(choiceRow("Plain", 3, &b));
+  show();
+  EXPECT_TRUE(drawnBy(&Frontend::drawRPreview).empty()) << "no preview before a row with one is hot";
+  EXPECT_EQ(f.rowsWithPreview.count(row("Look")), 1u);
+
+  f.previewsShown = true;
+  show();
+  const std::vector<Widget*> previews = drawnBy(&Frontend::drawRPreview);
+  ASSERT_EQ(previews.size(), 1u);
+  const Widget* p = previews.front();
+  EXPECT_EQ(p->x, 60 + 22);
+  EXPECT_EQ(p->y, 26 * (11 - 4) + 100);
+  EXPECT_EQ(p->w, 520 - 54);
+  EXPECT_EQ(p->h, 88);
+  EXPECT_EQ(p->row, 0);
+  EXPECT_TRUE(p->hiddenToo) << "drawn over the page while its row is hot";
+  ASSERT_EQ(f.previewOwners.size(), 1u);
+  EXPECT_EQ(f.previewOwners.begin()->second, row("Look"));
+  EXPECT_EQ(f.previewRows, &rows);
+
+  // No preview while a list is open, nor after the page is left.
+  auto open = row("Plain")->onActivate;
+  open(*row("Plain"));
+  EXPECT_TRUE(drawnBy(&Frontend::drawRPreview).empty());
+  EXPECT_TRUE(f.previewOwners.empty());
+  f.remakeBegin(Frontend::kQuit, "quit");
+  EXPECT_TRUE(f.previewOwners.empty());
+}
+
+TEST_F(RemakeSettingsPage, TheSliderAndTheScrollBarInTheRemakeLook) {
+  int v = 50;
+  Extra e = commandRow("Gamma", &runs);
+  e.number = [&v] { return v; };
+  e.setNumber = [&v](int n) { v = n; };
+  e.numberMax = 100;
+  rows.push_back(e);
+  for (int i = 0; i < 14; ++i) rows.push_back(commandRow("Row " + std::to_string(i), &runs));
+  show();
+  ASSERT_EQ(f.sliderBars.size(), 1u);
+  ASSERT_EQ(f.scrollBars.size(), 1u);
+  canvas();
+
+  // The slider: drawn over the page each frame; the track red up to the
+  // knob at half its length, dark after it, the knob light in its middle.
+  const std::vector<Widget*> sliders = drawnBy(&Frontend::drawRSlider);
+  ASSERT_EQ(sliders.size(), 1u);
+  EXPECT_TRUE(sliders.front()->hiddenToo);
+  f.drawRSlider(*sliders.front());
+  const Frontend::SliderBar& s = f.sliderBars[0];
+  const float x0 = float(s.x + 4), x1 = float(s.x + s.w - 4), cy = float(s.y) + float(s.h) / 2;
+  const float kx = (x0 + x1) / 2;
+  const int row = int(cy * 2);
+  EXPECT_EQ(rgb(int(kx * 2), row), 0xEDE4DAu);
+  EXPECT_EQ(alpha(int(kx * 2), row), 255);
+  EXPECT_EQ(rgb(int(x0 * 2) + 4, row), f.tint(0xC0140C));
+  EXPECT_EQ(alpha(int(x0 * 2) + 4, row), 242) << "0.95 of the track";
+  EXPECT_EQ(rgb(int(x1 * 2) - 4, row), 0x0A0606u);
+  EXPECT_EQ(alpha(int(x0 * 2) + 4, row - 8), 0) << "the track is thin";
+  EXPECT_EQ(rgb(int(kx * 2), row - 9), 0x140A08u) << "the knob's dark rim";
+
+  // The scroll bar: a red thumb at the top of a dark track; brighter
+  // while dragged.
+  std::fill(pixels.begin(), pixels.end(), 0);
+  const std::vector<Widget*> bars = drawnBy(&Frontend::drawRScroll);
+  ASSERT_EQ(bars.size(), 1u);
+  const Frontend::ScrollBar& b = f.scrollBars[0];
+  int top = 0, length = 0;
+  Frontend::sbThumb(b, top, length);
+  const int cx = b.x * 2 + b.w;  // the bar's middle column
+  const int mid = (top + length / 2) * 2;
+  // The thumb's red at 0.95 over its dark shadow and track.
+  const auto red = [&] { return int(rgb(cx, mid) >> 16); };
+  f.drawRScroll(*bars.front());
+  EXPECT_GE(red(), 0x96);
+  EXPECT_LE(red(), 0xA0);
+  EXPECT_EQ(alpha(cx, mid), 255);
+  EXPECT_EQ(rgb(cx, (b.y + b.h - 4) * 2), 0x050303u) << "the bare track under the thumb";
+  EXPECT_EQ(alpha((b.x + b.w + 2) * 2, mid), 0);
+  std::fill(pixels.begin(), pixels.end(), 0);
+  f.scrollDrag = 0;
+  f.drawRScroll(*bars.front());
+  EXPECT_GE(red(), 0xC0);
+  EXPECT_LE(red(), 0xD0);
+
+  // A record that is gone draws nothing.
+  std::fill(pixels.begin(), pixels.end(), 0);
+  Widget stray;
+  stray.row = 5;
+  f.drawRScroll(stray);
+  f.drawRSlider(stray);
+  EXPECT_EQ(inkedIn(0, 0, f.targetSize[0], f.targetSize[1]), 0);
+}
+
 }  // namespace
 }  // namespace vesk::game
