@@ -47,6 +47,12 @@ std::string programFolder() {
   return base && *base ? base : ".";
 }
 
+std::string programPath() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : exe.string();
+}
+
 std::string packageFolderOf(const std::string& program) {
   const std::string parent = up(program, 1);
   return exists(parent + "vesk_package.txt") ? parent : "";

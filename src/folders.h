@@ -9,6 +9,8 @@ namespace vesk {
 
 // The program's folder (SDL's base path, ending in a separator), or ".".
 std::string programFolder();
+// The running program's own path (/proc/self/exe); empty when unknown.
+std::string programPath();
 
 // The package folder: the program folder's parent when the marker file
 // vesk_package.txt lies there; empty when the program is not in a package.

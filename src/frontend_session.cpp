@@ -15,6 +15,7 @@
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/pc_mode_wiring.h"
+#include "src/range_pass.h"
 #include "src/remake_menu.h"
 #include "src/window_hud.h"
 
@@ -63,6 +64,7 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   v.pcModeSelect = f->pageId == game::Frontend::kPcMode && f->pcPanels == 4 && f->charSelectMode == 0;
   // A Wii Remote calibration started from its page takes the menu's input.
   v.calibrating = wiring.wiimotes && wiring.wiimotes->calibrationSlot() >= 0;
+  rangeView(v, *f);
   // Events come in window points, the picture lies in pixels; one canvas
   // pixel is one menu unit on the classic pages.
   const float points =
@@ -219,6 +221,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
 
   installJukeboxPass(hooks, wiring);
   installPcModePass(menus, hooks, wiring);
+  installRangePass(menus, hooks, wiring, picture);
 
   RequestHooks& requests = hooks.requests;
   requests.inGameMenu = front.inGameSettings;

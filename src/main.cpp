@@ -15,9 +15,11 @@
 // An option that the program does not know ends the run with exit code 1.
 #include "game/hud/sight_catalogue.h"
 #include "game/input/prompt_icons.h"
+#include "game/install/install_folders.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/modes/survival_arenas.h"
 #include "game/view/game_view.h"
+#include "peicon/peicon.h"
 #include "render/gl.h"
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
@@ -34,7 +36,9 @@
 #include "src/pad_session.h"
 #include "src/run_options.h"
 #include "src/skip_rules.h"
+#include "src/steam_tool.h"
 #include "src/window_hud.h"
+#include "util/game_exe.h"
 
 int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
@@ -47,6 +51,12 @@ int main(int argc, char** argv) {
   for (const vesk::game::SurvivalArena& arena : vesk::game::survivalArenas())
     parts.entry.survivalArenas.push_back(arena.key);
   parts.start.frontendShot = vesk::frontendShotTool;
+  parts.session.windowIcon = [](SDL_Window* window, const std::string& pc) { setWindowIconFromPc(window, pc); };
+  parts.start.steam = [](const vesk::RunOptions& run, const vesk::game::LaunchConfig& settings) {
+    return vesk::steamTool(run, settings);
+  };
+  parts.entry.makeGameExe = vesk::util::makeGameExe;
+  parts.session.isInstall = vesk::game::isInstall;
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
@@ -68,6 +78,7 @@ int main(int argc, char** argv) {
   vesk::MenuPass menus(menuHooks);
   vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
   frontend.pads = &pads;
+  frontend.steam = vesk::steamServices();
   vesk::MenuPicture menuPicture;
   menuPicture.hud = &hud;
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,

@@ -46,7 +46,8 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   hooks.openAdvancedPage = [this, &edited, back] {
     openList(game::menuAdvancedRows(edited, hooks), "Advanced", -1, back(kGameplayPage));
   };
-  hooks.openRangePage = [this, &edited, back] {
+  hooks.openRangePage = [this, &edited, &f, back] {
+    f.rangeReset();
     openList(game::menuRangeRows(edited, hooks, rangeSeat), "Firing Range", -1, back(kVideoPage));
   };
   hooks.openLanguagePage = [this, &edited, back] {

@@ -11,6 +11,7 @@
 
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
+#include "src/folders.h"
 #include "src/frontend_wiring.h"
 #include "src/main_loop.h"
 
@@ -55,12 +56,6 @@ std::string nextPicture(const std::vector<std::string>& list, const std::string&
   return at + 1 == list.end() ? std::string() : *(at + 1);
 }
 
-std::string selfExe() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : exe.string();
-}
-
 void logLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) SDL_Log("[steam] %s", line.c_str());
 }
@@ -71,11 +66,14 @@ void FrontendWiring::bindSteamPage(MainLoop& l) {
   if (!steam.artDir || !steam.artChoices || !steam.addToSteam) return;
   game::LaunchConfig& edited = l.w.setupSettings;
   hooks.openSteamPage = [this, &edited] {
-    const std::string exe = selfExe();
+    const std::string exe = programPath();
     const std::string art = steam.artDir(exe);
     if (steam.writeDefaultPictures) {
+      steam::Options options;
+      options.exe = exe;
+      options.pcFolder = edited.pc;
       std::vector<std::string> log;
-      steam.writeDefaultPictures({exe, edited.pc, {}}, log);
+      steam.writeDefaultPictures(options, log);
       logLines(log);
     }
     game::Rows rows;
@@ -95,7 +93,9 @@ void FrontendWiring::bindSteamPage(MainLoop& l) {
     game::addRow(
         rows, "Add to Steam", [this] { return steamMsg.empty() ? std::string("Add") : steamMsg; },
         [this, &edited, exe] {
-          steam::Options options{exe, edited.pc, {}};
+          steam::Options options;
+          options.exe = exe;
+          options.pcFolder = edited.pc;
           for (int k = 0; k < kPictures; ++k)
             options.pictures[kKinds[k]] = edited.steamart[static_cast<std::size_t>(k)];
           const steam::Result result = steam.addToSteam(options);

@@ -6,30 +6,12 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "steam/steam.h"
+
 namespace vesk {
-namespace steam {
-
-// What a shortcut is made of: the program, the PC edition's folder, and
-// the chosen picture file of each kind ("cover", "banner", "hero", "logo",
-// "icon"; none or an empty text: the game's default picture).
-struct Options {
-  std::string exe;
-  std::string pcFolder;
-  std::map<std::string, std::string> pictures;
-};
-
-// The outcome of adding the shortcut: a short message and report lines.
-struct Result {
-  bool ok = false;
-  std::string message;
-  std::vector<std::string> lines;
-};
-
-}  // namespace steam
 
 struct SteamServices {
   // The Steam art folder of a program path.

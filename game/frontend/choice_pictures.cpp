@@ -25,7 +25,7 @@ std::shared_ptr<const SightArt> Frontend::rowArt(int row, int choice, int seat, 
   std::string key = artKey;
   for (const int part : {row, choice, seat, height}) key.append("#").append(std::to_string(part));
   if (const auto found = artCache.find(key); found != artCache.end()) return found->second;
-  if (artCache.size() >= kMostPictures) artCache.clear();
+  if (artCache.size() > kMostPictures) artCache.clear();
   auto art = std::make_shared<SightArt>();
   if (!make(choice, seat, height, *art)) *art = SightArt{};
   return artCache[key] = std::move(art);

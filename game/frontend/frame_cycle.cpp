@@ -95,6 +95,9 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
     return;
   }
 
+  // The Firing Range's sights and shots; a click it shoots with is its own.
+  rangeTick(in, clockMs);
+
   // On remake pages the directions move the focus from entry to entry; the
   // hand then follows only the pointer.
   if (remake) {
@@ -288,7 +291,7 @@ void Frontend::render(std::vector<std::uint8_t>& picture) {
     if (pageId != kGallery || !galleryNoMenu) {
       drawHelp();
       if (const std::string hint = hintFor(); !hint.empty()) drawSmall(hint, 469, true);
-      if (!handHidden) drawCursor();
+      if (!handHidden && !rangeHoldsPointer) drawCursor();
     }
   } else if (!splashSlot[splashStage].pixels.empty()) {
     splashCustomDraw(picture);

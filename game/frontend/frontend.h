@@ -1011,8 +1011,76 @@ class Frontend {
   void pcModeRankColumns(Widget* parent, const std::vector<RankRow>& rows);
 
   // --- The Firing Range page -----------------------------------------------
+  // A practice range under the rows of the "Firing Range" settings page:
+  // four round targets that every player shoots at with their own pointer
+  // (the mouse, a light gun, a pad or keys), with holes, hits and points.
+  // Positions are page units; times the menu clock in milliseconds.
+  // A target: its centre as fractions of the range's width and height, when
+  // it was hit (0 standing), by whom (-1 none) and for how many points.
+  struct RangeTarget {
+    float x = 0.5f, y = 0.5f;
+    std::uint32_t hitTime = 0;
+    int hitBy = -1;
+    int points = 0;
+  };
+  // A missed shot's hole, in fractions of the range, and its shooter.
+  struct RangeHole {
+    float x = 0, y = 0;
+    int player = 0;
+  };
+  // A player's pointer this frame, written by the main loop: there at all,
+  // where, and whether it fired.
+  struct RangePointer {
+    bool present = false;
+    float x = 0, y = 0;
+    bool fire = false;
+  };
+  // A player's sight as the frame shows it.
+  struct RangeAim {
+    bool shown = false;
+    float x = 0, y = 0;
+  };
+  // Embeds the range over (x, y, w, h) under `host`; the targets keep their
+  // places across builds.
+  void rangeWidgets(Widget* host, int x, int y, int w, int h);
+  // One frame of the range: sights, shots and targets standing up again; a
+  // click that shoots is taken from `input`.
+  void rangeTick(FrontendInput& input, unsigned now);
+  void rangeShot(int player, float x, float y);
+  // Gives target i a new place, away from the others, and stands it up.
+  void rangePlace(int i);
+  // The range widgets' boxes and signatures from the state.
+  void rangeLayout();
+  // The player's sight picture for a canvas height (kept), or null.
+  const SightArt* rangeSight(int player, int height);
+  // Scores, holes and targets back to the start.
+  void rangeReset();
+  // Target i's centre (i held to 0-3).
+  void rangeTargetAt(int i, float& x, float& y) const;
+  // No drop-down list of this page is open: the range takes input.
+  bool rangeLive() const;
+  void drawRangeBg(Widget& w);
+  void drawRangeTarget(Widget& w);
+  void drawRangeSight(Widget& w);
+  int rangeRect[4] = {0, 0, 0, 0};
+  bool rangeOn = false;  // the current page has a range
   // The menu pointer aims on the live range this frame: no hand.
   bool rangeHoldsPointer = false;
+  bool rangePlaced = false;  // the targets were placed since the last reset
+  std::uint32_t rangeSeed = 12345;
+  std::uint32_t rangeNow = 0;
+  RangeTarget rangeTargets[4];
+  std::vector<RangeHole> rangeHoles;  // oldest first
+  int rangeHits[4] = {0, 0, 0, 0}, rangeShots[4] = {0, 0, 0, 0}, rangeScore[4] = {0, 0, 0, 0};
+  std::uint32_t rangeShotAt[4] = {0, 0, 0, 0};  // 0: never
+  RangePointer rangeIn[4];
+  RangeAim rangeAim[4];
+  int rangeMouseSeat = 0;  // whose sight the menu pointer moves
+  int rangeFlash = 0;      // the other sights' flashes: 1 full, 2 short, 3 none
+  bool rangeKeys = false;  // the keys aim instead of moving the focus
+  std::map<std::string, std::shared_ptr<SightArt>> rangeArt;
+  // Background, targets 0-3, sights 0-3; null while no range is built.
+  Widget* rangeParts[9] = {};
 
   // --- Members, in the order the program and the pages rely on ------------
   int style = 0;  // 0 Classic PC, 1 Remake

@@ -1,5 +1,6 @@
-// The pixel writer that the firing range and the classic slider share: one
-// colour blended into the classic canvas, clipped to it.
+// The pixel writer that the firing range, the swatches and the classic
+// slider share: one colour blended into the classic canvas, clipped to it,
+// or on remake pages through the remake draw target.
 #include <algorithm>
 #include <cstdint>
 
@@ -8,6 +9,11 @@
 namespace vesk::game {
 
 void Frontend::rangePut(int x, int y, unsigned colour, float alpha) {
+  // Remake pages draw through the remake look's target.
+  if (pageLook >= 2) {
+    rBlend(x, y, colour, alpha);
+    return;
+  }
   if (!canvas || alpha <= 0 || x < 0 || y < 0 || x >= logicalWidth) return;
   const std::size_t row = static_cast<std::size_t>(logicalWidth) * 4;
   if (static_cast<std::size_t>(y) >= canvas->size() / row) return;

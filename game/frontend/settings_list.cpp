@@ -27,7 +27,6 @@ constexpr int kBackdrop = 209;
 constexpr int kArrowLeft = 216, kArrowRight = 217, kArrowLeftLit = 218, kArrowRightLit = 219;
 constexpr int kLabelExit = 36;
 constexpr int kClickSound = 28;
-constexpr unsigned kSwatchOuter = 0x080404, kSwatchInner = 0xD8D0C8;
 
 Widget* child(Frontend& f, Widget* parent, int x, int y, int w, int h) {
   Widget* c = f.widgetNew();
@@ -357,6 +356,9 @@ void Frontend::screenExtras() {
   if (n > kPerPage) addPaging(*this, column, n, pages, listOpen);
   addBack(*this, column, listOpen);
   keyArt(*this);
+  // The Firing Range's practice range under its rows, when they leave room.
+  const int room = 306 - kPitch * n;
+  if (rowsTitle == "Firing Range" && pages == 1 && room >= 70) rangeWidgets(root, 80, kTop + kPitch * n + 4, 480, room);
   if (listOpen) addList(*this, rowHeight);
 }
 
@@ -417,16 +419,6 @@ void Frontend::settingsListInput(const FrontendInput& in) {
       rowsPage = std::clamp(rowsPage - in.wheel, 0, (n + kPerPage - 1) / kPerPage - 1);
     screenExtras();
   }
-}
-
-void Frontend::drawSwatch(Widget& w) {
-  int x = 0, y = 0, width = 0, height = 0;
-  absRect(&w, x, y, width, height);
-  for (int j = y; j < y + height; ++j)
-    for (int i = x; i < x + width; ++i) {
-      const int edge = std::min({i - x, x + width - 1 - i, j - y, y + height - 1 - j});
-      rangePut(i, j, edge == 0 ? kSwatchOuter : edge == 1 ? kSwatchInner : w.tint, 1.0f);
-    }
 }
 
 }  // namespace vesk::game

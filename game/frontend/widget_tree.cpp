@@ -69,7 +69,8 @@ void Frontend::freeTree() {
   walking = false;
   logicalWidth = 640;
   pageLook = 1;
-  rangeHoldsPointer = false;
+  rangeOn = rangeHoldsPointer = false;
+  std::fill(std::begin(rangeParts), std::end(rangeParts), nullptr);
   remakeRebuild = nullptr;
   remakeRowHook = nullptr;
   tabIndex = -1;

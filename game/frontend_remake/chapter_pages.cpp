@@ -60,7 +60,7 @@ void Frontend::remakeChapters() {
   gridNav = true;
   const int W = logicalWidth;
 
-  Widget* title = rWidget(0, 12, W, 44, nullptr, "Chapter Select");
+  Widget* title = rWidget(0, 12, W, 44, &Frontend::drawRLabel, "Chapter Select");
   title->row = static_cast<int>(kTitleColour);
   title->drawKey = 17;
 
@@ -97,7 +97,7 @@ void Frontend::remakeChapters() {
   end->row = ending ? kStripNormal : kStripPlain;
   end->drawKey = 211;
   end->help = ending ? "The ending plays after the Magician: clear Chapter 4 to see it" : "The ending: not ported yet";
-  Widget* under = rWidget(0, 366, W, 18, nullptr, ending ? "after Chapter 4" : "not ported yet");
+  Widget* under = rWidget(0, 366, W, 18, &Frontend::drawRLabel, ending ? "after Chapter 4" : "not ported yet");
   under->row = static_cast<int>(kDimColour);
   under->drawKey = 19;
 
@@ -105,6 +105,7 @@ void Frontend::remakeChapters() {
       rStripButton(W / 2 - kBackW / 2, kBackY, kBackW, kBackH, label(kLabelExit), kBackHelp,
                    [this] { screenMainMenu(); }, kBackSeed);
   back->kind = 1;
+  remakePrompts(root, false, [this] { screenMainMenu(); });
   if (pageChanged && !pointerMode) remakeFocus(0);
 }
 
@@ -114,7 +115,7 @@ void Frontend::remakeBossMode() {
   gridNav = true;
   const int W = logicalWidth;
 
-  Widget* title = rWidget(0, 12, W, 44, nullptr, label(kLabelBossMode));
+  Widget* title = rWidget(0, 12, W, 44, &Frontend::drawRLabel, label(kLabelBossMode));
   title->row = static_cast<int>(kTitleColour);
   title->drawKey = 23;
 
@@ -145,6 +146,7 @@ void Frontend::remakeBossMode() {
       rStripButton(W / 2 - kBackW / 2, kBackY, kBackW, kBackH, label(kLabelExit), kBackHelp,
                    [this] { screenMainMenu(); }, kBackSeed);
   back->kind = 1;
+  remakePrompts(root, false, [this] { screenMainMenu(); });
   if (pageChanged && !pointerMode) remakeFocus(0);
 }
 

@@ -47,14 +47,14 @@ bool hot(const Widget& w) { return (w.flags & Hovered) != 0; }
 // The page frame, the title, the tab and the Back strip of both pages;
 // returns the tab.
 Widget* tablePage(Frontend& f, const TablePage& t, const std::string& tab, int tabSeed) {
-  Widget* title = f.rWidget(0, 4, t.W, 44, nullptr, Frontend::label(kLabelHighScores));
+  Widget* title = f.rWidget(0, 4, t.W, 44, &Frontend::drawRLabel, Frontend::label(kLabelHighScores));
   title->row = static_cast<int>(kTitleColour);
   title->drawKey = 29;
   const int frame[5] = {t.R, 94, t.Q, 284, 9};
   std::copy(std::begin(frame), std::end(frame), f.pageFrame);
   const int panel[4] = {t.R, 4, t.Q, 408};
   std::copy(std::begin(panel), std::end(panel), f.panelRect);
-  Widget* w = f.rWidget((t.W - t.T) / 2, 50, t.T, 44, nullptr, tab);
+  Widget* w = f.rWidget((t.W - t.T) / 2, 50, t.T, 44, &Frontend::drawRTab, tab);
   w->row = 1;
   w->drawKey = tabSeed;
   Widget* back = f.rStripButton(t.W / 2 - 80, 386, 160, 26, Frontend::label(kLabelExit),
@@ -141,7 +141,7 @@ void Frontend::remakeRanking() {
   }
 
   if (rows.empty()) {
-    Widget* none = rWidget(t.R, 216, t.Q, 34, nullptr, "No scores yet");
+    Widget* none = rWidget(t.R, 216, t.Q, 34, &Frontend::drawRLabel, "No scores yet");
     none->row = static_cast<int>(kNoteColour);
     none->drawKey = 31;
   } else {
@@ -170,6 +170,7 @@ void Frontend::remakeRanking() {
       w->row = j % 2 ? 2 : 0;
     }
   }
+  remakePrompts(root, n > 1, [this] { screenMainMenu(); });
   if (pageChanged && !pointerMode) remakeFocus(0);
 }
 
@@ -197,6 +198,7 @@ void Frontend::remakeBossTimes(int boss, int highlight) {
     w->drawKey = 760 + 3 * j;
     w->row = (j % 2 ? 2 : 0) + (j == highlight ? 1 : 0);
   }
+  remakePrompts(root, true, [this] { screenMainMenu(); });
   if (pageChanged && !pointerMode) remakeFocus(0);
 }
 

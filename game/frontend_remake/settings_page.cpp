@@ -314,6 +314,12 @@ void Frontend::remakeSettings(const std::string& title, std::vector<Extra>* rows
     if (e.itemArt) artKey.append(e.value ? e.value() : std::string()).append("|");
   if (rowsTitle == "Firing Range" && rangeText) artKey.append("#").append(rangeText());
 
+  // The Firing Range's practice range under its rows, when they leave room.
+  if (rowsTitle == "Firing Range" && rpp >= N) {
+    const int room = (rpp - N) * kRowPitch - 8;
+    if (room > 63) rangeWidgets(root, px + 22, kRowPitch * N + 90, pw - 44, room);
+  }
+
   hintX = px + (pw - 110) / 2;
   hintY = kRowPitch * g.rowsBase + 103;
   hintWidth = pw - 150;

@@ -217,6 +217,7 @@ void rangePage(Frontend& f, const MenuHooks& hooks, int page) {
   k.seat = std::clamp(page, 0, 3);
   f.rangeSeat = k.seat;
   if (const char* flash = env("VESK_FE_TEAMFLASH")) k.cfg.teamflash = number(flash);
+  f.rangeFlash = k.cfg.teamflash;
   f.rangeText = [] { return shot::rangeText(kept().seat, kept().cfg); };
   f.seatSightArt = [hc = hooks](int player, int size, SightArt& art) {
     const LaunchConfig& c = kept().cfg;
@@ -233,6 +234,7 @@ void rangePage(Frontend& f, const MenuHooks& hooks, int page) {
       ++p;
     }
   }
+  f.rangeReset();
   f.rows = menuRangeRows(k.cfg, hooks, k.seat);
   f.rowsTitle = "Firing Range";
   f.rowsBack = [] {};
@@ -445,6 +447,7 @@ int frontendShot(const std::string& dataDir, const std::string& outPath, int cur
   if (bench) shotActionBench(*f, ms, number(bench), number(list), env("VESK_FE_BENCH_LOG") != nullptr);
   if (list) f->openList(number(list));
   if (const char* frames = env("VESK_FE_BENCH")) shotFrameBench(*f, ms, number(frames));
+  if (screen == 119 && env("VESK_FE_RANGE")) shotRangeShots(*f, ms);
 
   std::vector<std::uint8_t> canvas;
   f->frame(canvas);

@@ -64,6 +64,9 @@ void shotActionBench(Frontend& f, unsigned ms, int frames, int list, bool log);
 // first, back and forth.
 void shotJukeboxTurn(Frontend& f, int to, std::optional<int> frames);
 void shotFrameBench(Frontend& f, unsigned ms, int frames);
+// Shots on the Firing Range page at `ms` + 1000, released 60 ms later, and
+// the players' hits and shots printed.
+void shotRangeShots(Frontend& f, unsigned ms);
 
 // The harness's sample data.
 namespace shot {

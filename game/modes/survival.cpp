@@ -7,8 +7,10 @@
 #include <string>
 
 #include "game/modes/survival_arenas.h"
+#include "game/modes/weapons.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
+#include "util/fnv1a.h"
 
 namespace vesk::game {
 
@@ -18,12 +20,6 @@ using U = SurvivalMode::U;
 using I = SurvivalMode::I;
 using port::A;
 
-// The extra body slots survival adds to the game's 16, and the dogs' spawn
-// records: two areas of emulated memory of its own.
-constexpr U kExtraSlots = 0x7E0000;
-constexpr U kExtraSlotsBytes = 4096;
-constexpr U kDogRecords = 0x7E1000;
-constexpr U kDogRecordsBytes = 2560;
 // The slots of the game's own body table that count as bodies in use.
 constexpr U kCountedBodySlots = 14;
 
@@ -65,14 +61,13 @@ std::vector<SurvivalMode::Drain> parseDrains(const char* text) {
   return drains;
 }
 
-// FNV-1a over little-endian values.
+// FNV-1a over the little-endian bytes of values.
 struct Fnv {
-  std::uint64_t h = 0xCBF29CE484222325ull;
+  std::uint64_t h = kFnv1aBasis;
   void bytes(std::uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) {
-      h ^= (v >> (8 * i)) & 0xFF;
-      h *= 0x100000001B3ull;
-    }
+    std::uint8_t b[8];
+    for (int i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    h = fnv1a(h, b, static_cast<std::size_t>(n));
   }
   void i32(I v) { bytes(static_cast<U>(v), 4); }
   void u32(U v) { bytes(v, 4); }
@@ -136,6 +131,7 @@ void SurvivalMode::startGame(Runtime& rt, int playerCount) {
   rt.seatPromptOff = 0;
   rt.livesOutSeats = 0;
   players = playerCount >= 2 ? playerCount : 1;
+  rt.weapons.begin(rt, Weapons::Mode::Survival);
   rt.noScoring = 1;  // survival scores the hits itself
   survivalCutTables(rt);
   mapZeroed(rt.mem, kExtraSlots, kExtraSlotsBytes);
@@ -232,7 +228,7 @@ std::uint64_t SurvivalMode::digest() const {
     f.i32(leadInLives[s]);
     f.i32(lastLives[s]);
   }
-  for (const I v : {outCount, backCount, retired, I{0}}) f.i32(v);  // the watch's count: none yet
+  for (const I v : {outCount, backCount, retired, watch.sentAway}) f.i32(v);
   f.u32(static_cast<U>(points.size()));
   f.u32(static_cast<U>(mines.size()));
   for (const Mine& m : mines) {
@@ -255,13 +251,10 @@ std::uint64_t SurvivalMode::digest() const {
   return f.h;
 }
 
-// The event frame, the tick, the shop's shot and the scoring of hits come
-// with the arena's play; until then the stage's script runs the lead-in and
-// no shot or hit is taken.
+// The event frame and the tick come with the arena's play; until then the
+// stage's script runs the lead-in and survival lets every sound through.
 bool SurvivalMode::eventFrame(Runtime&) { return false; }
 void SurvivalMode::tick(Runtime&) {}
-void SurvivalMode::hits(Runtime&, U, U, I, U) {}
-void SurvivalMode::gunInput(Runtime&, int, std::uint8_t&, std::uint8_t, std::uint8_t, float, float) {}
 bool Runtime::survival_cue(U) { return false; }
 
 void Runtime::survival_areas() { survivalModelMaps(*this, survival.useCuts, survival.state != 0, survival.arena); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/modes/engage_watch.h"
+
 namespace vesk::game {
 
 class Runtime;
@@ -18,6 +20,11 @@ class Runtime;
 struct SurvivalMode {
   using U = std::uint32_t;
   using I = std::int32_t;
+
+  // Survival's own areas of emulated memory: the extra body slots and the
+  // 32 spawn records of 80 bytes for the dogs.
+  static constexpr U kExtraSlots = 0x7E0000, kExtraSlotsBytes = 4096;
+  static constexpr U kDogRecords = 0x7E1000, kDogRecordsBytes = 2560, kDogRecordBytes = 80;
 
   // The message's colour class: refusals, a round cleared, the arena's title
   // at the start, then a purchase by seat 1 to 4 (Seat1 + seat).
@@ -119,6 +126,7 @@ struct SurvivalMode {
   std::vector<Entry> entries;
   I entrySpawned = 0;
   std::vector<Mine> mines;
+  EngageWatch watch;
   I retired = 0;
   I testIdle = 0;
   std::array<U, 2> idleTask{}, idleId{};
@@ -170,9 +178,36 @@ struct SurvivalMode {
   // A round's spawn pacing and its dogs that stall, once a frame in play.
   void spawnStep(Runtime& rt);
 
+  // Seats, points and the shop. A sign of the shop: its ware's name and
+  // price (a weapon's price is the weapon's own), its place in the gun's
+  // screen units, its weapon (-1 none), and the model drawn on it.
+  struct Sign {
+    const char* name;
+    I price;
+    float x, y;
+    I weapon;
+    U model;
+    float scale, yOffset;
+  };
+  static const std::array<Sign, 9> kSigns;
+  static I startLives(const Runtime& rt);
+  static I price(int item);
+  // The ware whose sign covers a point, or -1.
+  static int signAt(float x, float y);
+  // The ware's untranslated name.
+  static std::string itemName(int item);
+  bool canBuy(const Runtime& rt, int seat, int item) const;
+  bool buy(Runtime& rt, int seat, int item);
+  // Each seat's upkeep on every play frame.
+  void seats(Runtime& rt);
+  // The ware the automatic test buyer would buy now, or -1.
+  int testBuy(const Runtime& rt, int seat) const;
+
   // The HUD's two lines over the arena.
   std::string titleLine() const;
   std::string statusLine() const;
+  // One line of the whole game for the log and the end of the game.
+  std::string summary(const Runtime& rt) const;
 };
 
 // The base life of a creature body type.

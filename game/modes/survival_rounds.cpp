@@ -25,8 +25,6 @@ constexpr U kSpawnRoutines = 0xAFDE0;
 // The stage's three dog spawn records that the dogs' rounds copy.
 constexpr U kDogSrc[] = {0xE13F0, 0xE1430, 0xE1470};
 constexpr U kDogKind = 0x61;
-constexpr U kDogRecords = 0x7E1000;
-constexpr U kDogRecordBytes = 80;
 constexpr U kCreatureBytes = 968;
 constexpr I kMostLife = 30000;
 constexpr std::uint64_t kDogStallFrames = 3600;
@@ -240,7 +238,7 @@ void SurvivalMode::spawnDog(Runtime& rt) {
   port::Mem& mem = rt.mem;
   const Point& at = points[next() % points.size()];
   const U source = kDogSrc[next() % 3];
-  const U slot = kDogRecords + kDogRecordBytes * (static_cast<U>(dogsSpawned) & 31);
+  const U slot = SurvivalMode::kDogRecords + SurvivalMode::kDogRecordBytes * (static_cast<U>(dogsSpawned) & 31);
   if (mem.u32(source) == kDogKind) {
     for (U i = 0; i < 64; i += 4) mem.set32(slot + i, mem.u32(source + i));
   } else {

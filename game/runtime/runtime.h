@@ -19,6 +19,7 @@
 
 #include "game/audio/audio.h"
 #include "game/modes/survival.h"
+#include "game/modes/weapons.h"
 #include "game/runtime/actor_xform.h"
 #include "game/runtime/scene_variants.h"
 #include "game/runtime/boundary.h"
@@ -444,6 +445,8 @@ class Runtime final : public RuntimeBounds {
   // next, 100 + k weapon k + 1; 0 none. The weapons feature takes them.
   std::array<I, 4> weaponRequest{};
   SurvivalMode survival;
+  // The weapon set of survival and horde.
+  Weapons weapons;
   // The board's 2D layer: cell writes held back until the next flush
   // ({cell address, value}); per cell of the four layers (layer 4096 + row
   // 64 + column) the sprite that starts there (| 0x10000), its clip code

@@ -47,7 +47,9 @@ void Runtime::sound_cue(U code) {
 }
 
 void Runtime::sound_send3(U code) {
-  if (boss_next_on() != 0 || survivalRunning) return;
+  // Silent while the boss mode runs to its boss and while survival's lead-in
+  // runs; survival's rounds sound as usual.
+  if (boss_next_on() != 0 || survival.state == 1) return;
   cueOut(code);
 }
 

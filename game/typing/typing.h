@@ -38,6 +38,10 @@ struct TypingMutators {
   static TypingMutators parse(const std::string& text);
 };
 
+// The name of an arcade routine without its address; empty when the name
+// table has none.
+std::string nameOf(Runtime& runtime, std::uint32_t routine);
+
 class Typing {
  public:
   // One game object that carries, or may carry, a word.
@@ -205,8 +209,50 @@ class Typing {
   // Closes the chapter's statistics into `chapters`.
   void chapterEnd(Runtime& runtime);
 
+  // Prompt choice. The next prompt of a target by its kind, the chapter, the
+  // variants and the word level, recorded in the target and the statistics.
+  std::string newPrompt(Runtime& runtime, Target& target);
+  // Draws a word of minLetters..maxLetters bytes (below 1: no bound) from
+  // the named lists, or from onlyWords, keeping to words with one of
+  // focusLetters when given; a word on screen, a first letter in use, a
+  // quick key's letter and a recent word are avoided. True when a word that
+  // passed every rule was written; false when a fallback word was written,
+  // or, for a pick restricted by onlyWords or focusLetters, nothing.
+  bool pick(const std::vector<std::string>& listNames, int minLetters, int maxLetters, std::uint32_t task,
+            std::string& out, const std::vector<std::string>* onlyWords = nullptr,
+            const std::string* focusLetters = nullptr);
+  // The next piece of the text, unless it clashes with a prompt on screen.
+  bool textPick(std::uint32_t task, std::string& out);
+  // A prompt from the practice material, by chance.
+  bool practicePick(const std::vector<std::string>& listNames, int minLetters, int maxLetters, std::uint32_t task,
+                    std::string& out);
+  // The practice material: missed words and keys, each up to its count.
+  void setPractice(const std::vector<std::string>& words, const std::string& letters);
+  // Classification by routine name.
+  bool isSmall(Runtime& runtime, std::uint32_t task) const;
+  static bool isCaptor(Runtime& runtime, std::uint32_t task);
+
   // Gives a held target its life back.
   void release(Runtime& runtime, Target& target);
+  // Ends a finished word whose kill shots ran out without a kill, and gives
+  // the target a new word.
+  void giveUp(Runtime& runtime, Target& target);
+  // Whether the target's task record still holds its object: the routine
+  // word is set and the generation word is the one the target was made with.
+  static bool isObject(Runtime& runtime, const Target& target);
+  // Erases a target, dropping the lock when it held it.
+  void drop(std::uint32_t task);
+  // Leaves play for a tick that is not in play: every held target gets its
+  // life back, and the targets, word boxes, keys, shots and lock go.
+  void leavePlay(Runtime& runtime);
+  // Whether a target counts as visible this tick for locking and for its
+  // box: seen this tick, or (latching on) in the last 60 frames and not
+  // kept from the lock until a later frame.
+  bool lockable(const Target& target) const;
+  // Frames of a duration in seconds (negative counts as 0); a due frame
+  // derived from it is at least one frame away.
+  static std::uint64_t framesOf(float seconds);
+  static std::uint64_t dueAfter(float seconds);
 
   // Word sources.
   std::string packText, missingPacks, textKey;
@@ -286,7 +332,8 @@ class Typing {
   std::deque<std::string> recentPicks;
   bool shifted = false;  // the last key was a shifted character
   std::int32_t cleanWords = 0, wordLevel = 0;
-  std::string practiceList, practiceLetters;
+  std::vector<std::string> practiceList;
+  std::string practiceLetters;
   std::vector<std::string> texts;
   // Counters for the test report.
   std::uint32_t quickTyped = 0, quickIgnored = 0, keysIgnored = 0, groupsFormed = 0, groupKills = 0,

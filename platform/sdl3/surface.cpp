@@ -6,15 +6,11 @@ static_assert(SDL_PIXELFORMAT_RGBA32 == ::SDL_PIXELFORMAT_RGBA32);
 static_assert(SDL_PIXELFORMAT_ABGR8888 == ::SDL_PIXELFORMAT_ABGR8888);
 static_assert(SDL_PIXELFORMAT_RGBA8888 == ::SDL_PIXELFORMAT_RGBA8888);
 
+namespace {
+
 // The SDL3-shaped record owns the SDL2 surface behind it (in `reserved`) and
 // shows its pixels and pitch.
-SDL_Surface* SDL_CreateSurface(int width, int height, SDL_PixelFormat format) {
-  if (width < 0 || height < 0) {
-    SDL_SetError("Parameter 'width' or 'height' is invalid");
-    return nullptr;
-  }
-  // SDL3 keeps SDL2's encoding of pixel formats.
-  ::SDL_Surface* s = ::SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, format);
+SDL_Surface* wrap(::SDL_Surface* s, SDL_PixelFormat format) {
   if (!s) {
     SDL_SetError("%s", ::SDL_GetError());
     return nullptr;
@@ -33,6 +29,25 @@ SDL_Surface* SDL_CreateSurface(int width, int height, SDL_PixelFormat format) {
   out->refcount = 1;
   out->reserved = s;
   return out;
+}
+
+bool validSize(int width, int height) {
+  if (width >= 0 && height >= 0) return true;
+  SDL_SetError("Parameter 'width' or 'height' is invalid");
+  return false;
+}
+
+}  // namespace
+
+// SDL3 keeps SDL2's encoding of pixel formats.
+SDL_Surface* SDL_CreateSurface(int width, int height, SDL_PixelFormat format) {
+  if (!validSize(width, height)) return nullptr;
+  return wrap(::SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, format), format);
+}
+
+SDL_Surface* SDL_CreateSurfaceFrom(int width, int height, SDL_PixelFormat format, void* pixels, int pitch) {
+  if (!validSize(width, height)) return nullptr;
+  return wrap(::SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 0, pitch, format), format);
 }
 
 void SDL_DestroySurface(SDL_Surface* surface) {

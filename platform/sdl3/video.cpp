@@ -129,6 +129,13 @@ SDL_WindowFlags SDL_GetWindowFlags(SDL_Window* window) {
   return flagsFromSdl2(::SDL_GetWindowFlags(w2(window)));
 }
 
+bool SDL_SetWindowIcon(SDL_Window* window, SDL_Surface* icon) {
+  if (!window) return SDL_SetError("Invalid window");
+  if (!icon) return SDL_SetError("Parameter 'icon' is invalid");
+  ::SDL_SetWindowIcon(w2(window), static_cast<::SDL_Surface*>(icon->reserved));
+  return true;
+}
+
 bool SDL_SetWindowTitle(SDL_Window* window, const char* title) {
   if (!window) return SDL_SetError("Invalid window");
   ::SDL_SetWindowTitle(w2(window), title);

@@ -92,7 +92,7 @@ TEST_F(SoundTest, CommandsWithoutTheBoardGoWhereTheyAreAttached) {
       {"nothing attached", false, false, false, false, false, false, {}, {}, {}},
       {"boss lead-in", true, true, true, true, false, false, {}, {}, {}},
       {"send3 to audio", true, true, false, false, false, true, {7}, {7}, {}},
-      {"send3 while survival runs", true, true, true, false, true, true, {}, {}, {}},
+      {"send3 in survival's lead-in", true, true, true, false, true, true, {}, {}, {}},
       {"send3 in the boss lead-in", true, true, true, true, false, true, {}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -105,7 +105,7 @@ TEST_F(SoundTest, CommandsWithoutTheBoardGoWhereTheyAreAttached) {
     rt.cueRecord = c.withRecord ? &record : nullptr;
     rt.bossMode = c.bossLeadIn;
     rt.bossNextOn = c.bossLeadIn;
-    rt.survivalRunning = c.survival;
+    rt.survival.state = c.survival ? 1 : 0;
     rt.frameNumber = 3;
     if (c.send3)
       rt.sound_send3(7);

@@ -44,6 +44,31 @@ TEST(Sdl3Surface, MadeZeroedInRgbaByteOrderAndRefusesNegativeSizes) {
   SDL_DestroySurface(nullptr);
 }
 
+TEST(Sdl3Surface, MadeFromPixelsDrawsIntoThemAndAWindowTakesItAsItsIcon) {
+  std::uint8_t pixels[2 * 2 * 4] = {};
+  SDL_Surface* s = SDL_CreateSurfaceFrom(2, 2, SDL_PIXELFORMAT_ABGR8888, pixels, 8);
+  ASSERT_NE(s, nullptr) << SDL_GetError();
+  EXPECT_EQ(s->pixels, pixels) << "not copied";
+  EXPECT_EQ(s->pitch, 8);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  ASSERT_NE(r, nullptr) << SDL_GetError();
+  ASSERT_TRUE(SDL_SetRenderDrawColor(r, 9, 8, 7, 255));
+  ASSERT_TRUE(SDL_RenderClear(r));
+  SDL_DestroyRenderer(r);
+  EXPECT_EQ((Rgba{pixels[12], pixels[13], pixels[14], pixels[15]}), (Rgba{9, 8, 7, 255})) << "R, G, B, A in memory";
+
+  ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("icon", 32, 32, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  EXPECT_TRUE(SDL_SetWindowIcon(window, s));
+  EXPECT_FALSE(SDL_SetWindowIcon(window, nullptr));
+  EXPECT_FALSE(SDL_SetWindowIcon(nullptr, s));
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  SDL_DestroySurface(s);
+  EXPECT_EQ(SDL_CreateSurfaceFrom(2, -1, SDL_PIXELFORMAT_ABGR8888, pixels, 8), nullptr);
+}
+
 // Each printable character has a glyph of its own that stays inside its
 // cell's columns 1 to 5; only the space is blank.
 TEST(Sdl3DebugFont, EveryPrintableGlyphIsItsOwnAndStaysInItsColumns) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -834,6 +835,14 @@ TEST_F(SettingsList, ChoicePicturesComeFromItemArtCachedByTheRowsValues) {
   EXPECT_EQ(made.size(), 6u);
   EXPECT_EQ(f.rowArt(0, 2, 2, 480)->width, 0) << "an answer of no is an empty picture";
   EXPECT_EQ(f.rowArt(1, 0, 2, 480), nullptr) << "no such row";
+
+  // The cache holds up to 256 pictures before a miss empties it.
+  f.artCache.clear();
+  for (int i = 0; i < 256; ++i) f.artCache["old" + std::to_string(i)] = std::make_shared<SightArt>();
+  f.rowArt(0, 0, 0, 1);
+  EXPECT_EQ(f.artCache.size(), 257u);
+  f.rowArt(0, 0, 0, 2);
+  EXPECT_EQ(f.artCache.size(), 1u);
 }
 
 TEST_F(SettingsList, ASightPictureIsBlendedAndOnlyEverShrunk) {

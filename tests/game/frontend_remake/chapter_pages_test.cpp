@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,37 @@ TEST_F(RemakeChapterPages, TheEndingStripAndItsLine) {
     EXPECT_EQ(strip->help, ending ? "The ending plays after the Magician: clear Chapter 4 to see it"
                                   : "The ending: not ported yet");
     EXPECT_NE(withText(f, ending ? "after Chapter 4" : "not ported yet"), nullptr);
+  }
+}
+
+TEST_F(RemakeChapterPages, TitlesAndLinesAreLabelsAndTheLegendLeadsBack) {
+  for (const bool boss : {false, true}) {
+    if (boss)
+      f.screenBossMode();
+    else
+      f.screenChapters();
+    Widget* title = withText(f, boss ? "Boss Mode" : "Chapter Select");
+    ASSERT_NE(title, nullptr) << boss;
+    EXPECT_EQ(title->draw, &Frontend::drawRLabel);
+    EXPECT_EQ(title->row, 0xFFF2E6);
+    if (!boss) {
+      Widget* under = withText(f, f.chapterOpen[4] ? "after Chapter 4" : "not ported yet");
+      ASSERT_NE(under, nullptr);
+      EXPECT_EQ(under->draw, &Frontend::drawRLabel);
+    }
+    std::vector<std::string> texts;
+    Widget* back = nullptr;
+    for (Widget* w : drawnBy(f, &Frontend::drawRPrompt)) {
+      texts.push_back(w->text);
+      if (w->text == "Back") back = w;
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Accept", "Back"})) << "no page keys";
+    ASSERT_NE(back, nullptr);
+    const std::function<void(Widget&)> act = back->onActivate;
+    ASSERT_TRUE(act);
+    act(*back);
+    EXPECT_EQ(f.pageId, Frontend::kMainMenu) << boss;
   }
 }
 

@@ -224,6 +224,7 @@ TEST_F(RemakePreviews, WhichChoicesTheStripShows) {
            Case{"four with an unknown current one show the first, unframed", 4, -1, {}, {0}, -1},
            Case{"a listed set in its order", 4, 3, {3, 1}, {3, 1}, 0},
            Case{"a listed set frames its first entry for an unknown choice", 4, -1, {1, 2}, {1, 2}, 0},
+           Case{"a listed entry the row does not have shows without a caption", 4, 1, {1, 9}, {1, 9}, 0},
        }) {
     SCOPED_TRACE(c.what);
     int current = c.current;
@@ -323,6 +324,15 @@ TEST_F(RemakePreviews, InMemoryPicturesAreAskedForUntilTheyComeAndCapTheCache) {
     EXPECT_EQ(boxOf(2, 1), 0x20A020u);
   }
 
+  // A picture with fewer bytes than its size says is none.
+  d.fe.previewRender = [&](const std::string&, std::vector<std::uint8_t>& rgba, int& w, int& h) {
+    rgba.assign(8, 255), w = 4, h = 4;
+    return true;
+  };
+  d.fe.previewPictures.clear();
+  draw();
+  EXPECT_EQ(boxOf(2, 0), kEmpty);
+
   // Without a maker there are no in-memory pictures: the placeholders.
   d.fe.previewRender = nullptr;
   d.fe.previewPictures.clear();
@@ -409,6 +419,27 @@ TEST_F(RemakePreviews, IdenticalPicturesPutTheWindowAtTheCornerAndOtherSizesShow
   EXPECT_EQ(rgb(354, 214), kEmpty);
   EXPECT_EQ(rgb(528, 214), kEmpty);
   EXPECT_EQ(rgb(262, 278), kBase) << "the large picture still shows";
+}
+
+TEST_F(RemakePreviews, AFetchThatEmptiesTheCacheFetchesTheDetailsSetAgain) {
+  // Two in-memory pictures over 24 kept ones: the second's miss empties the
+  // cache the first was just stored in.
+  Frontend::Extra& e = choices(2, &current);
+  e.previewCaptions = {"Plain", "Spotted"};
+  e.preview = [](int m) { return m < 0 ? std::string() : "mem:pic" + std::to_string(m); };
+  int made = 0;
+  d.fe.previewRender = [&](const std::string& name, std::vector<std::uint8_t>& rgba, int& w, int& h) {
+    ++made;
+    const Picture p = name == "pic0" ? Picture(64, 36, kBase) : Picture(64, 36, kBase).block(40, 20, 6, 6, kSpot);
+    rgba = p.rgba, w = p.w, h = p.h;
+    return true;
+  };
+  for (int i = 0; i < 24; ++i) d.fe.previewPictures["file" + std::to_string(i) + ".png"];
+  draw();
+  EXPECT_EQ(made, 3) << "the first picture made again after the cache emptied";
+  EXPECT_EQ(d.fe.previewPictures.size(), 2u);
+  EXPECT_EQ(rgb(526 + 136, 212 + 80), kSpot) << "both pictures in the enlarged details";
+  EXPECT_EQ(rgb(352 + 136, 212 + 80), kBase);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,58 @@ TEST_F(RemakeRankingPages, BossesRunRoundBothWays) {
   f.remakeTab(0);
   EXPECT_EQ(f.pageId, 32);
   EXPECT_EQ(drawnBy(f, &Frontend::drawRScore)[0]->row, 0);
+}
+
+TEST_F(RemakeRankingPages, TitleTabAndNoScoresAreDrawnAndTheLegendTurnsTables) {
+  // The legend's lines by their text.
+  const auto legend = [this] {
+    std::vector<std::string> texts;
+    for (Widget* w : drawnBy(f, &Frontend::drawRPrompt)) texts.push_back(w->text);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  const auto press = [this](const std::string& text) {
+    for (Widget* w : drawnBy(f, &Frontend::drawRPrompt))
+      if (w->text == text) {
+        ASSERT_TRUE(w->onActivate) << text;
+        const std::function<void(Widget&)> act = w->onActivate;
+        act(*w);
+        return;
+      }
+    ADD_FAILURE() << "no legend line " << text;
+  };
+  using Texts = std::vector<std::string>;
+
+  f.screenRanking();
+  Widget* title = withText(f, "High Scores");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->draw, &Frontend::drawRLabel);
+  EXPECT_EQ(title->row, 0xFFF2E6);
+  EXPECT_EQ(tab(f)->draw, &Frontend::drawRTab);
+  EXPECT_EQ(tab(f)->row, 1) << "drawn as the current tab";
+  EXPECT_EQ(withText(f, "No scores yet")->draw, &Frontend::drawRLabel);
+  EXPECT_EQ(legend(), (Texts{"Accept", "Back"})) << "one table: no page keys";
+
+  f.rankingTables = {"Arcade", "Survival", "PC Mode"};
+  f.rankingTable = 0;
+  f.screenRanking();
+  EXPECT_EQ(legend(), (Texts{"Accept", "Back", "Left", "Right"}));
+  press("Right");
+  EXPECT_EQ(f.rankingTable, 1);
+  press("Left");
+  press("Left");
+  EXPECT_EQ(f.rankingTable, 2) << "round from the first to the last";
+  press("Back");
+  EXPECT_EQ(f.pageId, Frontend::kMainMenu);
+
+  f.screenBossTimes(6, -1);
+  EXPECT_EQ(withText(f, "High Scores")->draw, &Frontend::drawRLabel);
+  EXPECT_EQ(tab(f)->draw, &Frontend::drawRTab);
+  EXPECT_EQ(legend(), (Texts{"Accept", "Back", "Left", "Right"})) << "the bosses always turn";
+  press("Right");
+  EXPECT_EQ(f.pageId, 32) << "All Bosses, then the Chariot";
+  press("Back");
+  EXPECT_EQ(f.pageId, Frontend::kMainMenu);
 }
 
 TEST_F(RemakeRankingPages, BackAndTheVersionTag) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -271,6 +273,27 @@ TEST_F(FrontendShot, ThePageParameterChoosesSeatsPlayersAndTheNameEntryTakesItsK
     EXPECT_EQ(f.rowsTitle, menuCategoryName(2));
     EXPECT_EQ(f.rowsPage, 2);
   });
+}
+
+TEST_F(FrontendShot, TheFiringRangeShotsAreCountedAndPrinted) {
+  Env flash("VESK_FE_TEAMFLASH", "3"), range("VESK_FE_RANGE", "1");
+  testing::internal::CaptureStdout();
+  int hits[4] = {}, shots[4] = {};
+  shoot(119, [&](Frontend& f) {
+    EXPECT_TRUE(f.rangeOn);
+    EXPECT_EQ(f.rangeFlash, 3);
+    std::copy(std::begin(f.rangeHits), std::end(f.rangeHits), hits);
+    std::copy(std::begin(f.rangeShots), std::end(f.rangeShots), shots);
+  });
+  char line[96];
+  std::snprintf(line, sizeof line, "range: hits %d %d %d %d, shots %d %d %d %d\n", hits[0], hits[1], hits[2],
+                hits[3], shots[0], shots[1], shots[2], shots[3]);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+  // The second player fires 9.8 units from the second target's centre; the
+  // fourth does not fire.
+  EXPECT_EQ(hits[1], 1);
+  EXPECT_EQ(shots[1], 1);
+  EXPECT_EQ(shots[3], 0);
 }
 
 TEST_F(FrontendShot, TheBenchmarksRunTheirFramesAndTheListOfDdIsOpenInThePicture) {

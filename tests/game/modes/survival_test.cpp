@@ -135,6 +135,8 @@ TEST(Survival, DigestFollowsThePlayStateOnly) {
   EXPECT_TRUE(differs([](SurvivalMode& c) { c.points.push_back({}); }));
   EXPECT_TRUE(differs([](SurvivalMode& c) { c.dogRng ^= 1; }));
   EXPECT_TRUE(differs([](SurvivalMode& c) { c.useCuts = !c.useCuts; }));
+  EXPECT_TRUE(differs([](SurvivalMode& c) { c.watch.sentAway += 1; }));
+  EXPECT_FALSE(differs([](SurvivalMode& c) { c.watch.entries.push_back({}); }));
   // A mine's dog flag counts apart from its other fields.
   SurvivalMode dog = a, plain = a;
   dog.mines.push_back({1, 2, 3, 4, false, true});
@@ -267,6 +269,19 @@ TEST_F(SurvivalGame, StartSwitchMovesTheStartAndBadValuesAreIgnored) {
     EXPECT_EQ(mem.u8(0x51F9D1), c.chapter) << c.value;
     EXPECT_EQ(mem.u8(0x51F9D0), c.event) << c.value;
   }
+}
+
+TEST_F(SurvivalGame, DirectSoundsAreSilentInTheLeadInOnly) {
+  std::vector<U> cues;
+  rt.cueLog = &cues;
+  s.arena = 0;
+  s.startGame(rt, 1);
+  cues.clear();
+  rt.sound_send3(0xA01354);
+  EXPECT_TRUE(cues.empty());
+  s.state = 2;
+  rt.sound_send3(0xA01354);
+  EXPECT_EQ(cues, std::vector<U>{0xA01354});
 }
 
 TEST_F(SurvivalGame, StartWithoutAnArenaOnlyResets) {

@@ -10,6 +10,7 @@
 #include "game/typing/typing.h"
 #include "game/typing/typing_layout.h"
 #include "port/layout.h"
+#include "tests/support/runtime_board.h"
 
 namespace vesk::game {
 namespace {
@@ -17,15 +18,10 @@ namespace {
 using A = port::A;
 
 // A runtime over mapped work memory, set up in its play state.
-struct Play : ::testing::Test {
-  port::Mem mem;
-  std::vector<std::uint32_t> copro = std::vector<std::uint32_t>(256);
-  port::Gxu gxu{copro.data(), copro.size()};
-  Runtime rt{mem, gxu};
+struct TypingStartPlay : ::testing::Test, test::RuntimeBoard {
   Typing t;
 
-  Play() {
-    mem.map(0x500000, 0x100000);
+  TypingStartPlay() {
     mem.set16(A::kMode, 4);
     mem.set16(A::kSubMode, 2);
     mem.set8(A::kLetterboxTarget, 2);
@@ -128,7 +124,7 @@ TEST(TypingStart, CancelDropsTheWordBeingTyped) {
   EXPECT_EQ(t.locked, 0u);
 }
 
-TEST_F(Play, TypingCountsOnlyInThePlayState) {
+TEST_F(TypingStartPlay, TypingCountsOnlyInThePlayState) {
   EXPECT_TRUE(t.inPlay(rt));
   struct Case {
     const char* what;
@@ -164,7 +160,7 @@ TEST(TypingStart, UnmappedWorkMemoryIsNotPlay) {
   EXPECT_FALSE(Typing().inPlay(rt));
 }
 
-TEST_F(Play, ChapterEndClosesTheChaptersRecord) {
+TEST_F(TypingStartPlay, ChapterEndClosesTheChaptersRecord) {
   t.chapter = 1;
   t.peopleBase = 2;
   mem.set16(typing::kPeopleAppeared, 7);

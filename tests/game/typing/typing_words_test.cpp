@@ -123,7 +123,7 @@ TEST(TypingWords, SoundFoldersFavourTheLastRootHoldingTheFile) {
 }
 
 // The built-in lists of the packs' tests: easy words and boss sentences.
-struct PackLoad : ::testing::Test {
+struct TypingWordsPacks : ::testing::Test {
   Roots roots{1};
   Typing t;
   std::string error;
@@ -137,14 +137,14 @@ struct PackLoad : ::testing::Test {
   }
 };
 
-TEST_F(PackLoad, OnlyBuiltinIsTheSameAsNoPacks) {
+TEST_F(TypingWordsPacks, OnlyBuiltinIsTheSameAsNoPacks) {
   ASSERT_TRUE(load({"builtin"}, {pack("builtin", {{"easy", {"x"}}})}));
   EXPECT_TRUE(t.packText.empty());
   EXPECT_EQ(t.lists.at("easy"), (Strings{"cat", "dog"}));
   EXPECT_TRUE(t.lists.contains("long"));
 }
 
-TEST_F(PackLoad, BuiltinAndAPackAddTheEntriesAfterTheBuiltinOnes) {
+TEST_F(TypingWordsPacks, BuiltinAndAPackAddTheEntriesAfterTheBuiltinOnes) {
   ASSERT_TRUE(load({"builtin", "P"}, {pack("P", {{"easy", {"owl"}}, {"zoo", {"yak"}}})}));
   EXPECT_EQ(t.packText, "builtin + P");
   EXPECT_EQ(t.lists.at("easy"), (Strings{"cat", "dog", "owl"}));
@@ -153,7 +153,7 @@ TEST_F(PackLoad, BuiltinAndAPackAddTheEntriesAfterTheBuiltinOnes) {
   EXPECT_TRUE(t.missingPacks.empty());
 }
 
-TEST_F(PackLoad, APackWithoutBossSentencesTakesTheBuiltinOnes) {
+TEST_F(TypingWordsPacks, APackWithoutBossSentencesTakesTheBuiltinOnes) {
   ASSERT_TRUE(load({"P"}, {pack("P", {{"easy", {"owl"}}})}));
   EXPECT_EQ(t.packText, "P (the built-in boss sentences)");
   EXPECT_EQ(t.lists.at("easy"), (Strings{"owl"}));
@@ -163,7 +163,7 @@ TEST_F(PackLoad, APackWithoutBossSentencesTakesTheBuiltinOnes) {
   EXPECT_FALSE(t.lists.contains("boss"));
 }
 
-TEST_F(PackLoad, MissingPacksLeaveTheBuiltinLists) {
+TEST_F(TypingWordsPacks, MissingPacksLeaveTheBuiltinLists) {
   ASSERT_TRUE(load({"nope", "gone"}, {pack("P", {{"easy", {"owl"}}})}));
   EXPECT_EQ(t.missingPacks, "nope, gone");
   EXPECT_EQ(t.packText, "builtin");
@@ -175,7 +175,7 @@ TEST_F(PackLoad, MissingPacksLeaveTheBuiltinLists) {
   EXPECT_EQ(t.packText, "builtin");
 }
 
-TEST_F(PackLoad, TextPacksFollowEachOtherInTheOrderAskedFor) {
+TEST_F(TypingWordsPacks, TextPacksFollowEachOtherInTheOrderAskedFor) {
   const std::vector<TypingPack> found = {pack("T", {{"easy", {"tea"}}}, {"one two", "three"}),
                                          pack("U", {{"boss", {"u boss"}}}, {"four"})};
   ASSERT_TRUE(load({"U", "T"}, found));

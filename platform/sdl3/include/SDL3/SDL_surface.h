@@ -21,6 +21,9 @@ struct SDL_Surface {
 // A new surface of the given size and format (its pixels zeroed), or null
 // with the error set.
 SDL_Surface* SDL_CreateSurface(int width, int height, SDL_PixelFormat format);
+// A surface over the caller's pixels (not copied; they must outlive it), or
+// null with the error set.
+SDL_Surface* SDL_CreateSurfaceFrom(int width, int height, SDL_PixelFormat format, void* pixels, int pitch);
 void SDL_DestroySurface(SDL_Surface* surface);
 
 }  // namespace vesk::sdl3

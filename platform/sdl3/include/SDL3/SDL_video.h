@@ -6,6 +6,7 @@
 namespace vesk::sdl3 {
 
 struct SDL_Window;
+struct SDL_Surface;
 struct SDL_GLContextState;
 using SDL_GLContext = SDL_GLContextState*;
 using SDL_WindowID = Uint32;
@@ -92,6 +93,8 @@ void SDL_DestroyWindow(SDL_Window* window);
 SDL_WindowID SDL_GetWindowID(SDL_Window* window);
 SDL_WindowFlags SDL_GetWindowFlags(SDL_Window* window);
 bool SDL_SetWindowTitle(SDL_Window* window, const char* title);
+// The window's icon, copied from the surface.
+bool SDL_SetWindowIcon(SDL_Window* window, SDL_Surface* icon);
 const char* SDL_GetWindowTitle(SDL_Window* window);
 bool SDL_GetWindowSize(SDL_Window* window, int* w, int* h);
 bool SDL_SetWindowSize(SDL_Window* window, int w, int h);

@@ -1,0 +1,108 @@
+// The weapon set's own shot and reload sounds in place of the handgun's.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "game/modes/weapons.h"
+#include "lang/language.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/weapons_board.h"
+
+namespace {
+
+constexpr int kSmg = 1, kRifle = 2, kHand = 5;
+constexpr std::uint32_t kShotA = 0xA01208, kShotB = 0xA01207, kReload = 0xA01200, kHandCue = 0xA01463;
+
+// An 8-bit mono PCM WAV file of a short rising tone.
+std::string wavFile() {
+  const std::uint32_t n = 400, rate = 11025;
+  std::string b;
+  const auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  const auto u16 = [&](std::uint16_t v) {
+    b.push_back(static_cast<char>(v & 0xFF));
+    b.push_back(static_cast<char>(v >> 8));
+  };
+  b += "RIFF";
+  u32(36 + n);
+  b += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate);
+  u16(1);
+  u16(8);
+  b += "data";
+  u32(n);
+  for (std::uint32_t i = 0; i < n; ++i) b.push_back(static_cast<char>(128 + static_cast<int>(i % 40) * 2 - 40));
+  return b;
+}
+
+struct WeaponSounds : ::testing::Test, vesk::test::WeaponsBoard {
+  vesk::test::CueAudio audio;
+  vesk::test::TempDir root;
+  WeaponSounds() {
+    rt.audio = &audio;
+    vesk::lang::setDataDirs({root.path().string()});
+  }
+  void TearDown() override { vesk::lang::setDataDirs({}); }
+  // A counted shot of the seat in this frame.
+  void shot(int seat) {
+    std::uint8_t fire = 1;
+    w.gunInput(rt, seat, fire, 1, 1, 0, 0);
+  }
+};
+
+TEST_F(WeaponSounds, WeaponShotsPlayTheirOwnFileAndTheHandgunsPlayAsTheGameSends) {
+  shot(0);
+  EXPECT_FALSE(w.cue(rt, kShotA)) << "the handgun's own sound";
+
+  hold(0, kRifle);
+  shot(0);
+  EXPECT_FALSE(w.cue(rt, kShotA)) << "no file and no stand-in: the handgun's sound after all";
+  root.write("data/weapons/smg_fire.wav", wavFile());
+  hold(0, kSmg);
+  ++rt.frameNumber;
+  EXPECT_FALSE(w.cue(rt, kShotA)) << "no shot counted in this frame";
+  shot(0);
+  EXPECT_FALSE(w.cue(rt, kShotB)) << "seat 1's code";
+  EXPECT_TRUE(w.cue(rt, kShotA));
+  EXPECT_EQ(audio.extraSource("smg_fire"), "file");
+
+  // Seat 2 shares seat 0's code: both shots of the frame are seat 0's.
+  hold(1, kSmg);
+  shot(1);
+  EXPECT_TRUE(w.cue(rt, kShotB));
+
+  w.active = false;
+  EXPECT_FALSE(w.cue(rt, kShotA));
+  w.active = true;
+  rt.audio = nullptr;
+  EXPECT_FALSE(w.cue(rt, kShotA));
+}
+
+TEST_F(WeaponSounds, TheHandFallsBackToItsGameSound) {
+  hold(2, kHand);
+  shot(2);
+  EXPECT_TRUE(w.cue(rt, kShotA)) << "the game's code is dropped";
+  EXPECT_EQ(audio.cues, std::vector<std::uint32_t>{kHandCue});
+  EXPECT_EQ(cues, std::vector<std::uint32_t>{kHandCue});
+}
+
+TEST_F(WeaponSounds, ReloadsPlayTheReloadersWeapon) {
+  w.lastReloader = 1;
+  EXPECT_FALSE(w.cue(rt, kReload)) << "the handgun's reload";
+  hold(1, kRifle);
+  EXPECT_FALSE(w.cue(rt, kReload)) << "nothing to play";
+  root.write("data/weapons/smg_reload.wav", wavFile());
+  hold(1, kSmg);
+  EXPECT_TRUE(w.cue(rt, kReload));
+  w.lastReloader = 5;
+  EXPECT_TRUE(w.cue(rt, kReload)) << "the seat taken modulo 4";
+  EXPECT_FALSE(w.cue(rt, 0xA01351)) << "other codes pass";
+}
+
+}  // namespace
