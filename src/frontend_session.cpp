@@ -14,6 +14,7 @@
 #include "src/loop_hooks.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
+#include "src/pc_mode_wiring.h"
 #include "src/range_pass.h"
 #include "src/remake_menu.h"
 #include "src/window_hud.h"
@@ -58,6 +59,9 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   v.jukeboxHook = static_cast<bool>(f->openJukebox);
   v.jukebox = jukeboxView(wiring);
   v.nameEntry = f->pageId == game::Frontend::kNameEntry;
+  // PC Mode's four-panel page takes the seats' own keys and pads. The
+  // Character Select keeps the menu's keys, which reach its Start entry.
+  v.pcModeSelect = f->pageId == game::Frontend::kPcMode && f->pcPanels == 4 && f->charSelectMode == 0;
   // A Wii Remote calibration started from its page takes the menu's input.
   v.calibrating = wiring.wiimotes && wiring.wiimotes->calibrationSlot() >= 0;
   rangeView(v, *f);
@@ -216,6 +220,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     };
 
   installJukeboxPass(hooks, wiring);
+  installPcModePass(menus, hooks, wiring);
   installRangePass(menus, hooks, wiring, picture);
 
   RequestHooks& requests = hooks.requests;

@@ -136,6 +136,7 @@ void FrontendWiring::bind(MainLoop& l) {
   bindPictures(l);
   bindSettingsPages(l);
   bindStarts(l);
+  bindPcMode(l);
   bindModsPages(l);
 
   // The settings list page holds the Video rows until a category opens.

@@ -207,6 +207,8 @@ struct FrontendWiring {
   void confirmReset(int page);
   // The players page, the extra modes' choices and the starts.
   void bindStarts(MainLoop& l);
+  // The PC Mode page's openers and its start.
+  void bindPcMode(MainLoop& l);
   // The ranking pages' tables and their rows from the score files.
   void bindRanking(MainLoop& l);
   // A chapter start at a scene (-1 the chapter's start), without a horde.

@@ -930,6 +930,59 @@ class Frontend {
   void remakeJukebox();
 
   // --- PC Mode: character select -------------------------------------------
+  // Page 16 in both looks. Before a PC Mode game each seat picks the
+  // character it plays: two panels with a Start entry for one or two seats,
+  // or four panels with a Ready toggle and a computer teammate per seat, the
+  // game starting by itself once every seat that takes part is ready. The
+  // same page is the Character Select of an arcade game: picks only, ended
+  // by Start (the picks) or Default Characters. The page only edits the
+  // picks below; the start callbacks read them.
+  // Opens PC Mode's page for `players` seats (2 in an online game): with
+  // three or more, seats 2 to 4 flagged in `cpu` (null: none) become ready
+  // computer teammates with a character drawn from `seed`.
+  void pcModeOpen(int players, const bool cpu[4], unsigned seed);
+  // Opens the Character Select for 1 to 4 players.
+  void charSelectOpen(int players);
+  // Builds the page in the current look.
+  void screenPcMode();
+  void remakePcMode();
+  // One seat action on the four-panel page (0 previous character, 1 next,
+  // 2 toggle Ready, 4 toggle the computer teammate, 3 and others not
+  // ready); an action the seat's state does not allow changes nothing.
+  void pcModeSeat(int seat, int action);
+  // Steps a seat's character (direction below 0: the one before) and builds
+  // the page again.
+  void pcModeStep(int seat, int direction);
+  // The four-panel PC Mode page may start: seat 1 is ready and every other
+  // seat is ready or has no player.
+  bool pcModeAllReady() const;
+  // One classic panel of the two-panel and the four-panel layout.
+  void pcModePanel(Widget* panel, int seat);
+  void pcModePanel4(Widget* panel, int seat);
+  // One remake panel with its top-left corner at (x, y).
+  void remakePcPanel(int seat, int x, int y);
+  void remakePcPanel4(int seat, int x, int y);
+  // The classic four-panel seat's frame, two pixels wide in the colour
+  // `row`, and its portrait drawn at half size.
+  void drawFrame(Widget& w);
+  void drawHalfImage(Widget& w);
+  // The seats' frame colours, 0xRRGGBB.
+  static constexpr unsigned kColour[4] = {0xD02020, 0x2858E0, 0x20B030, 0xE0C020};
+  // Each seat's character (0 no player, 1 to 6 built in, 7 to 19 the
+  // extra characters), and on the four-panel page whether it is ready and
+  // whether the computer plays it.
+  int pcPick[4] = {1, 0, 0, 0};
+  std::uint8_t pcReady[4] = {0, 0, 0, 0};
+  std::uint8_t pcCpu[4] = {0, 0, 0, 0};
+  int pcPanels = 2;  // 2 or 4 panels
+  // The page is the Character Select (1) rather than PC Mode (0), and the
+  // Character Select's number of seats.
+  std::uint8_t charSelectMode = 0;
+  int charSelectPlayers = 1;
+  // PC Mode starts with the picks; the Character Select ends, asking for
+  // the arcade's default characters (true) or the picks (false).
+  std::function<void()> onPcModeStart;
+  std::function<void(bool defaults)> onCharSelectStart;
 
   // --- PC Mode: character texts and portraits ------------------------------
   // Sets `w`'s text to character `ch`'s name fitted into `room` units: in
@@ -1092,11 +1145,7 @@ class Frontend {
 
   int rankingTable = 0;
 
-  // Callback 33.
-  std::function<void()> requestAction16;
-
-  // Callbacks 34 to 38, with the menu song between the last two.
-  std::function<void(bool)> pcModePicked;
+  // Callbacks 35 to 38, with the menu song between the last two.
   std::function<void(int)> setChoice;
   std::function<std::vector<RankRow>(int boss)> bossTimeRows;
   std::function<void(const std::string& name)> nameEntered;

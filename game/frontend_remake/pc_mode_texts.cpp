@@ -135,6 +135,7 @@ void Frontend::setPcPortrait(int ch, bool small, int width, int height, std::vec
 
 void Frontend::pcPortraitsChanged() {
   if (pageId == kHighScores) screenRanking();
+  if (pageId == kPcMode) screenPcMode();
 }
 
 }  // namespace vesk::game

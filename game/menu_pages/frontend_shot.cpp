@@ -42,6 +42,31 @@ const char* env(const char* name) { return std::getenv(name); }
 // The leading decimal integer of a text; 0 without one.
 int number(const char* text) { return text ? std::atoi(text) : 0; }
 
+// Up to `count` comma-separated decimal numbers of a text into `out`;
+// those the text lacks keep their values.
+void numbers(const char* text, int* out, int count) {
+  for (int i = 0; text && *text && i < count; ++i) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text) break;
+    out[i] = static_cast<int>(v);
+    text = *end == ',' ? end + 1 : end;
+  }
+}
+
+// The PC Mode page: the seats' characters, the players, the seats shown
+// ready and the computer's seats from the environment.
+void pcModePage(Frontend& f) {
+  if (const char* chars = env("VESK_FE_PCCHARS")) numbers(chars, f.pcPick, 4);
+  int seats[3] = {2, 0, 0};  // players, ready-seat mask, computer-seat bits
+  numbers(env("VESK_FE_PCSEATS"), seats, 3);
+  const bool cpu[4] = {false, (seats[2] & 2) != 0, (seats[2] & 4) != 0, (seats[2] & 8) != 0};
+  f.pcModeOpen(seats[0], cpu, 7);
+  for (int k = 0; k < 4; ++k)
+    if (seats[1] & 1 << k) f.pcReady[k] = f.pcPick[k] != 0 ? 1 : 0;
+  f.screenPcMode();
+}
+
 // What the harness keeps for the whole process.
 struct Kept {
   LaunchConfig cfg;
@@ -350,9 +375,11 @@ bool buildPage(Frontend& f, MenuHooks& hooks, int screen, int page,
       f.rankingTable = static_cast<int>(f.rankingTables.size()) - 1;
       f.screenRanking();
       return true;
+    case 116:
+      pcModePage(f);
+      return true;
     case 17:
     case 19:
-    case 116:
       std::fprintf(stderr, "front end: screen %d's page is not in this build\n", screen);
       return false;
     default:

@@ -40,6 +40,7 @@ struct Session : test::FrontendFixture {
 
 TEST_F(Session, TheMenusComeUpAfterTheChoiceToPlayAndAChoiceStartsTheGame) {
   edited().menustyle = 0;  // the classic look, drawn at its own size
+  edited().charselect = 0;  // no Character Select before the start
   passes(1);
   ASSERT_EQ(w->screenState, kMenuScreen) << "the setup window's choice to play built the menus";
   EXPECT_TRUE(loop->frontendBuilt);

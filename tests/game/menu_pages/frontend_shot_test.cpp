@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -361,6 +362,30 @@ TEST_F(FrontendShot, TheBossTimesAndPcModeScoresComeFromTheirTablesAndTheScoresF
     EXPECT_EQ(rows[0].value, 5000);
     EXPECT_EQ(rows[0].character, 7);
   });
+}
+
+TEST_F(FrontendShot, ThePcModePageTakesItsSeatsFromTheEnvironment) {
+  {
+    Env chars("VESK_FE_PCCHARS", "2,0,7,3");
+    Env seats("VESK_FE_PCSEATS", "4,3,8");
+    EXPECT_EQ(shoot(116, [](Frontend& f) {
+                EXPECT_EQ(f.pageId, Frontend::kPcMode);
+                EXPECT_EQ(f.pcPanels, 4);
+                EXPECT_EQ(f.pcPick[0], 2);
+                EXPECT_EQ(f.pcPick[1], 2) << "an empty seat gets its default";
+                EXPECT_EQ(f.pcPick[2], 7);
+                EXPECT_EQ((std::array<int, 4>{f.pcReady[0], f.pcReady[1], f.pcReady[2], f.pcReady[3]}),
+                          (std::array<int, 4>{1, 1, 0, 1}))
+                    << "seats 1 and 2 shown ready, seat 4 the computer's";
+                EXPECT_EQ(f.pcCpu[3], 1);
+              }),
+              0);
+  }
+  EXPECT_EQ(shoot(116, [](Frontend& f) {
+              EXPECT_EQ(f.pcPanels, 2);
+              EXPECT_EQ(f.pcPick[0], 1);
+            }),
+            0);
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ TEST_F(LangTour, EveryBuiltScreenIsShotInBothLooksUnderItsStemAndTheEnvironmentI
     pointerX = f.pointerX;
     pointerY = f.pointerY;
   });
-  // Per look: 22 of the 25 first shots (the Scenes, Gallery and PC Mode
-  // pages are not in this build), 18 category shots, 8 high-score tables,
-  // the 5 bosses' best times and the caller's page.
-  EXPECT_EQ(made, 2 * (22 + 18 + 8 + 5 + 1));
+  // Per look: 23 of the 25 first shots (the Scenes and Gallery pages are
+  // not in this build), 18 category shots, 8 high-score tables, the 5
+  // bosses' best times and the caller's page.
+  EXPECT_EQ(made, 2 * (23 + 18 + 8 + 5 + 1));
   EXPECT_EQ(stems.size(), static_cast<std::size_t>(made)) << "each succeeding shot is handed over once";
   EXPECT_EQ(checked, made) << "every front end in the language check";
   EXPECT_EQ(pointerX, 375);
@@ -53,7 +53,8 @@ TEST_F(LangTour, EveryBuiltScreenIsShotInBothLooksUnderItsStemAndTheEnvironmentI
   EXPECT_EQ(stems.front(), "classic_main");
   EXPECT_EQ(std::count(stems.begin(), stems.end(), "remake_main"), 1);
   for (const char* stem : {"classic_main_extras_2", "classic_video", "classic_video_1", "classic_video_2",
-                           "remake_keys_pad_1", "classic_high_scores_7", "classic_jukebox", "classic_pcmode_scores", "classic_boss_times_2", "remake_boss_times_6", "remake_online"})
+                           "remake_keys_pad_1", "classic_high_scores_7", "classic_jukebox", "classic_pcmode_scores", "classic_boss_times_2", "remake_boss_times_6", "remake_online",
+                           "classic_pcmode", "remake_pcmode"})
     EXPECT_EQ(std::count(stems.begin(), stems.end(), stem), 1) << stem;
   EXPECT_EQ(std::count(stems.begin(), stems.end(), "classic_main_3"), 0) << "page 3 is not shot";
   EXPECT_EQ(category["classic_system"], 5) << "the system category through screen 115";
@@ -77,7 +78,7 @@ TEST_F(LangTour, WithoutAFolderNothingIsWrittenAndAShortSizeMeansTheDefault) {
     ++shots;
   });
   std::filesystem::current_path(before);
-  EXPECT_EQ(made, 2 * (22 + 18 + 8 + 5));
+  EXPECT_EQ(made, 2 * (23 + 18 + 8 + 5));
   EXPECT_EQ(shots, made);
   EXPECT_EQ(pointerX, 600) << "1280 x 720";
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "no picture written";
