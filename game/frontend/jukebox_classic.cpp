@@ -211,17 +211,27 @@ void Frontend::screenJukebox() {
   jukeboxSigs.built(t, jukeboxInfo, false);
 }
 
+namespace {
+
+// The remake page is up with its live widgets, on the remake canvas.
+bool remakeJukeboxLive(const Frontend& f) {
+  const bool remakeCanvas = f.pageLook == 2 && f.scale >= 2 && f.logicalWidth == f.remakeWidth;
+  return f.pageId == Frontend::kJukebox && f.style == 1 && remakeCanvas && f.jukeboxTime && f.jukeboxBar;
+}
+
+}  // namespace
+
 void Frontend::refreshJukebox() {
   if (pageId != kJukebox || !jukeboxText) return;
   const JukeboxText t = jukeboxText();
-  if (jukeboxSigOf(t) == jukeboxSigs.sig) return;
+  if (jukeboxSigOf(t) == jukeboxSigs.sig &&
+      jukeboxSigs.refresh(t, remakeJukeboxLive(*this), jukeboxInfo) == JukeboxRefresh::kNothing)
+    return;
   if (!jukeboxInPlace(t)) screenJukebox();
 }
 
 bool Frontend::jukeboxInPlace(const JukeboxText& t) {
-  const bool remakeCanvas = pageLook == 2 && scale >= 2 && logicalWidth == remakeWidth;
-  const bool live = pageId == kJukebox && style == 1 && remakeCanvas && jukeboxTime && jukeboxBar;
-  if (jukeboxSigs.refresh(t, live, jukeboxInfo) != JukeboxRefresh::kInPlace) return false;
+  if (jukeboxSigs.refresh(t, remakeJukeboxLive(*this), jukeboxInfo) != JukeboxRefresh::kInPlace) return false;
   jukeboxTime->text = t.time;
   jukeboxBar->row = t.progress < 0 ? 0 : t.progress;
   for (auto& [widget, row] : jukeboxRows) widget->row = jukeboxRowValue(row, t);

@@ -40,7 +40,14 @@ void JukeboxSigs::built(const JukeboxText& t, bool info, bool remake) {
 
 JukeboxRefresh JukeboxSigs::refresh(const JukeboxText& t, bool live, bool info) {
   std::string now = jukeboxSigOf(t);
-  if (now == sig) return JukeboxRefresh::kNothing;
+  if (now == sig) {
+    // The full signature holds the progress in quarters, in which -1 and 0
+    // are one: on the remake page a bar coming or going (the fixed
+    // signature differs whichever way Info stood) still builds it again.
+    const bool nearStart = t.progress > -4 && t.progress < 4;
+    const bool barChanged = live && nearStart && jukeboxFixedSig(t, false) != fixed && jukeboxFixedSig(t, true) != fixed;
+    return barChanged ? JukeboxRefresh::kRebuild : JukeboxRefresh::kNothing;
+  }
   if (!live || jukeboxFixedSig(t, info) != fixed) return JukeboxRefresh::kRebuild;
   sig = std::move(now);
   return JukeboxRefresh::kInPlace;

@@ -86,7 +86,9 @@ TEST(JukeboxRefreshTest, FromNoBarToABarAndAfterSwitchingLooksEveryChangeBuilds)
   JukeboxSigs sigs;
   sigs.built(t, false, true);
   t.progress = 0;
-  EXPECT_EQ(sigs.refresh(t, true, false), JukeboxRefresh::kNothing) << "-1 and 0 are the same quarter";
+  EXPECT_EQ(sigs.refresh(t, false, false), JukeboxRefresh::kNothing) << "-1 and 0 are the same quarter";
+  EXPECT_EQ(sigs.refresh(t, true, false), JukeboxRefresh::kRebuild) << "on the remake page nobar becomes bar";
+  EXPECT_EQ(sigs.refresh(t, true, true), JukeboxRefresh::kRebuild) << "whichever way Info stands";
   t.time = "0:00 / 2:00";
   EXPECT_EQ(sigs.refresh(t, true, false), JukeboxRefresh::kRebuild) << "nobar becomes bar";
   sigs.built(t, false, true);

@@ -378,6 +378,8 @@ TEST_F(RemakeJukebox, TheRefreshUpdatesTheLiveWidgetsInPlaceOrBuildsAgain) {
       {"another list", [](JukeboxText& r) { r.category = 2; }},
       {"a volume", [](JukeboxText& r) { r.musicVolume = 90; }},
       {"the bar goes", [](JukeboxText& r) { r.progress = -1; }},
+      {"the bar comes on its own, in the same quarter", [](JukeboxText& r) { r.progress = 0; }},
+      {"and goes again", [](JukeboxText& r) { r.progress = -1; }},
       {"the bar comes with its length", [](JukeboxText& r) {
          r.progress = 0;
          r.time = "0:00 / 1:00";
