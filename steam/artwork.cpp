@@ -12,6 +12,7 @@
 #include "peicon/peicon.h"
 #include "render/png.h"
 #include "steam/vdf.h"
+#include "util/ascii.h"
 
 namespace vesk::steam {
 namespace {
@@ -86,11 +87,6 @@ bool shapeFits(const fs::path& file, Shape shape) {
   std::uint32_t w = 0, h = 0;
   if (!pictureSize(bytes, w, h)) return false;
   return shape == Shape::Tall ? h > w : h <= w;
-}
-
-std::string lowered(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-  return s;
 }
 
 // A sprite as a picture; flattened onto black when asked.
@@ -182,7 +178,7 @@ std::vector<std::string> artChoices(const std::string& artFolder, const std::str
       const std::string ext = lowerExt(name);
       if (ext != ".png" && ext != ".jpg" && ext != ".jpeg" && !(k->name == std::string("icon") && ext == ".ico")) continue;
       if (!shapeFits(it->path(), f.shape)) continue;
-      if (lowered(name).rfind("default", 0) == 0) continue;
+      if (util::asciiLower(name).rfind("default", 0) == 0) continue;
       out.push_back(std::string(f.name) + "/" + name);
     }
   }

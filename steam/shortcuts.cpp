@@ -11,6 +11,7 @@
 #include "render/png.h"
 #include "steam/artwork.h"
 #include "steam/vdf.h"
+#include "util/ascii.h"
 
 namespace vesk::steam {
 namespace {
@@ -132,11 +133,6 @@ void removeArt(const std::string& grid, std::uint32_t id, std::vector<std::strin
     }
 }
 
-std::string lowered(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-  return s;
-}
-
 bool isKind(const std::string& s) {
   return std::any_of(std::begin(kArtKinds), std::end(kArtKinds), [&](const ArtKind& k) { return s == k.kind; });
 }
@@ -150,7 +146,7 @@ std::map<std::string, std::string> ownPictures(const Options& o, const std::stri
     for (fs::directory_iterator it(artFolder, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code fileEc;
       if (!it->is_regular_file(fileEc)) continue;
-      const std::string stem = lowered(it->path().stem().string()), ext = lowerExt(it->path().string());
+      const std::string stem = util::asciiLower(it->path().stem().string()), ext = lowerExt(it->path().string());
       const bool picture = ext == ".png" || ext == ".jpg" || ext == ".jpeg";
       if (isKind(stem) && (picture || (stem == "icon" && ext == ".ico"))) own.emplace(stem, it->path().string());
     }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "assets/crc32.h"
+#include "util/ascii.h"
 
 namespace vesk::steam {
 namespace {
@@ -18,10 +19,8 @@ constexpr std::uint8_t kMap = 0, kString = 1, kInt32 = 2, kInt64 = 7, kEnd = 8;
 // one of them and is refused rather than read by deep recursion.
 constexpr int kDeepest = 64;
 
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 bool sameKey(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return util::asciiLower(x) == util::asciiLower(y); });
 }
 
 // The bytes up to the next NUL, which must come before the end; `at` moves
@@ -160,9 +159,7 @@ KV& field(KV& map, const std::string& key, std::uint8_t type) {
 }
 
 std::string lowerExt(const std::string& path) {
-  std::string ext = fs::path(path).filename().extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), lowered);
-  return ext;
+  return util::asciiLower(fs::path(path).filename().extension().string());
 }
 
 std::uint32_t shortcutId(const std::string& exe, const std::string& name) {

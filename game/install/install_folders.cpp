@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "util/ascii.h"
+
 namespace vesk::game {
 namespace {
 
@@ -16,10 +18,8 @@ std::string folded(const std::string& path) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(path, ec);
   if (ec) return {};
-  std::string s = fs::weakly_canonical(absolute, ec).string();
-  if (ec) return {};
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-  return s;
+  const std::string s = fs::weakly_canonical(absolute, ec).string();
+  return ec ? std::string() : util::asciiLower(s);
 }
 
 bool emptyFolder(const fs::path& dir) {

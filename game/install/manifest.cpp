@@ -7,14 +7,10 @@
 
 #include "game/install/install_folders.h"
 #include "util/file_io.h"
+#include "util/ascii.h"
 
 namespace vesk::game {
 namespace {
-
-std::string folded(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-  return s;
-}
 
 std::string manifestPath(const std::string& dir) { return (std::filesystem::path(dir) / kInstallMarker).string(); }
 
@@ -49,7 +45,7 @@ bool writeManifest(const std::string& dir, const Manifest& m) {
   std::set<std::string> written;
   for (const auto& [key, list] : {std::pair{"file=", &m.files}, std::pair{"data=", &m.data}})
     for (const std::string& entry : *list)
-      if (written.insert(folded(entry)).second) text.append(key).append(entry).append("\n");
+      if (written.insert(util::asciiLower(entry)).second) text.append(key).append(entry).append("\n");
   // Through a temporary file: a crash while writing leaves the old manifest
   // whole, so the uninstaller never loses its list.
   std::string error;
