@@ -4,10 +4,6 @@
 
 namespace vesk::net {
 
-namespace {
-constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-}
-
 std::string normaliseCode(const std::string& typed) {
   std::string out;
   for (char c : typed) {
@@ -27,7 +23,7 @@ std::string randomCode() {
   for (uint8_t b : bytes) bits = bits << 8 | b;
   crypto::wipe(bytes, sizeof bytes);
   std::string code(8, '0');
-  for (int i = 0; i < 8; ++i) code[i] = kAlphabet[(bits >> (35 - 5 * i)) & 31];
+  for (int i = 0; i < 8; ++i) code[i] = kBase32Alphabet[(bits >> (35 - 5 * i)) & 31];
   return code;
 }
 
