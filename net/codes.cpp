@@ -34,7 +34,7 @@ int64_t passwordValue(const std::string& password) {
   if (password.size() != 8) return -1;
   int64_t value = 0;
   for (char c : password) {
-    const int v = indexIn(kBase32Alphabet, c);
+    const int v = indexIn(kAlphabet, c);
     if (v < 0) return -1;
     value = value << 5 | v;
   }
@@ -43,7 +43,7 @@ int64_t passwordValue(const std::string& password) {
 
 std::string passwordText(uint64_t value) {
   std::string text(8, '0');
-  for (int i = 0; i < 8; ++i) text[i] = kBase32Alphabet[(value >> (35 - 5 * i)) & 31];
+  for (int i = 0; i < 8; ++i) text[i] = kAlphabet[(value >> (35 - 5 * i)) & 31];
   return text;
 }
 
@@ -143,7 +143,7 @@ std::string makeShareCode(Address host, const std::string& password) {
   const uint64_t value = uint64_t(host.ip) << 24 | uint64_t(host.port) << 8 |
                          shareCheck(host.ip, host.port);
   std::string code = "VESK-";
-  for (int i = 0; i < 12; ++i) code += kBase32Alphabet[(value >> (55 - 5 * i)) & 31];
+  for (int i = 0; i < 12; ++i) code += kAlphabet[(value >> (55 - 5 * i)) & 31];
   code += '-';
   code += password;
   return code;
@@ -160,7 +160,7 @@ bool parseShareCode(const std::string& text, Address& host, std::string& passwor
     char c = kept[i];
     if (c == 'O') c = '0';
     if (c == 'I' || c == 'L') c = '1';
-    const int v = indexIn(kBase32Alphabet, c);
+    const int v = indexIn(kAlphabet, c);
     if (v < 0) return false;
     value = value << 5 | unsigned(v);
   }
@@ -188,7 +188,7 @@ std::string makeReplyCode(const ReplyCode& code) {
   size_t at = 0;
   for (int i = 0; i < 20; ++i) {
     if (i > 0 && i % 5 == 0) text += '-';
-    text += kBase32Alphabet[takeBits(bits, at, 5)];
+    text += kAlphabet[takeBits(bits, at, 5)];
   }
   return text;
 }
@@ -200,7 +200,7 @@ int parseReplyCode(const std::string& text, ReplyCode& out) {
     c = upper(c);
     if (c == 'I' || c == 'L') c = '1';
     if (c == 'O') c = '0';
-    values.push_back(indexIn(kBase32Alphabet, c));
+    values.push_back(indexIn(kAlphabet, c));
     if (values.size() > 20) return 0;
   }
   if (values.size() != 20) return 0;

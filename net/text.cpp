@@ -23,7 +23,7 @@ std::string randomCode() {
   for (uint8_t b : bytes) bits = bits << 8 | b;
   crypto::wipe(bytes, sizeof bytes);
   std::string code(8, '0');
-  for (int i = 0; i < 8; ++i) code[i] = kBase32Alphabet[(bits >> (35 - 5 * i)) & 31];
+  for (int i = 0; i < 8; ++i) code[i] = kAlphabet[(bits >> (35 - 5 * i)) & 31];
   return code;
 }
 

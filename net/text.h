@@ -7,7 +7,7 @@ namespace vesk::net {
 
 // Crockford's base32 digits, a character's value being its index: passwords,
 // share codes and reply codes are written with them.
-inline constexpr char kBase32Alphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+inline constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
 // A password or code as typed, upper-cased without blanks and hyphens; empty
 // when it holds anything else or is not 4 to 32 characters long.
