@@ -11,6 +11,11 @@ using vesk::net::ReplyCode;
 
 constexpr char kJoinAlphabet[] = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
 
+std::string withFirst(std::string text, char first) {
+  text[0] = first;
+  return text;
+}
+
 TEST(codes, JoinCodesRoundTripAndAcceptSloppyTyping) {
   const struct {
     Address host;
@@ -180,13 +185,13 @@ TEST(codes, ReplyCodeReadingCountsBeforeItChecks) {
     int result;
   } cases[] = {
       {solid, 1},
-      {" " + code + " \n", 1},
-      {solid + "!", 0},   // 21 characters, one of them invalid
+      {std::string(" ").append(code).append(" \n"), 1},
+      {std::string(solid).append("!"), 0},  // 21 characters, one of them invalid
       {solid.substr(1), 0},
       {"", 0},
-      {"U" + solid.substr(1), -1},
-      {"*" + solid.substr(1), -1},
-      {(solid[0] == '2' ? "3" : "2") + solid.substr(1), -2},
+      {withFirst(solid, 'U'), -1},
+      {withFirst(solid, '*'), -1},
+      {withFirst(solid, solid[0] == '2' ? '3' : '2'), -2},
   };
   for (const auto& c : cases) EXPECT_EQ(vesk::net::parseReplyCode(c.text, read), c.result) << c.text;
   // O reads as 0 and I or L as 1, in either case.

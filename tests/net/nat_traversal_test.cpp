@@ -53,9 +53,10 @@ struct Fixture {
 };
 
 std::vector<uint8_t> probe(uint8_t kind = 1, uint32_t token = 0x01020304) {
-  std::vector<uint8_t> p = {'V', 'K', 'P', 'N', kind, uint8_t(token), uint8_t(token >> 8),
-                            uint8_t(token >> 16), uint8_t(token >> 24)};
-  p.resize(16, 0);
+  std::vector<uint8_t> p(16, 0);
+  const uint8_t head[9] = {'V', 'K', 'P', 'N', kind, uint8_t(token), uint8_t(token >> 8),
+                           uint8_t(token >> 16), uint8_t(token >> 24)};
+  for (size_t i = 0; i < sizeof head; ++i) p[i] = head[i];
   return p;
 }
 

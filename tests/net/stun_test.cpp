@@ -60,10 +60,11 @@ std::vector<uint8_t> addressAttribute(uint16_t type, uint8_t family = 1, uint16_
     a.port ^= 0x2112;
     a.ip ^= 0x2112A442;
   }
-  std::vector<uint8_t> v = {uint8_t(type >> 8), uint8_t(type), uint8_t(length >> 8), uint8_t(length),
+  std::vector<uint8_t> v(4 + ((length + 3u) & ~3u), 0);
+  const uint8_t head[12] = {uint8_t(type >> 8), uint8_t(type), uint8_t(length >> 8), uint8_t(length),
                             0, family, uint8_t(a.port >> 8), uint8_t(a.port),
                             uint8_t(a.ip >> 24), uint8_t(a.ip >> 16), uint8_t(a.ip >> 8), uint8_t(a.ip)};
-  v.resize(4 + ((length + 3u) & ~3u), 0);
+  for (size_t i = 0; i < v.size() && i < sizeof head; ++i) v[i] = head[i];
   return v;
 }
 std::vector<uint8_t> cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
