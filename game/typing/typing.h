@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -36,6 +37,16 @@ struct TypingMutators {
   // The variants whose names the comma-separated list holds, exactly and in
   // lower case; of long and short the later one wins.
   static TypingMutators parse(const std::string& text);
+};
+
+// What the typing mode asks of the CPU player: the kind of a task (0 enemy,
+// 1 projectile, 2 boss, 3 hostage, 4 decoy, 5 dying, 6 prop) and the speed,
+// in depth units a frame, at which its tracker sees a task approach (0 for a
+// task it does not track). The CPU player fills them; while one is empty no
+// task has a kind and none is tracked.
+struct TypingBot {
+  std::function<int(Runtime& runtime, std::uint32_t task)> kindOf;
+  std::function<float(std::uint32_t task)> speed;
 };
 
 // The name of an arcade routine without its address; empty when the name
@@ -231,6 +242,14 @@ class Typing {
   // Classification by routine name.
   bool isSmall(Runtime& runtime, std::uint32_t task) const;
   static bool isCaptor(Runtime& runtime, std::uint32_t task);
+  // The distance band of a target (0 near, 1 mid, 2 far) by its depth, its
+  // approach and its attack place; the depth is kept in zAtStart and
+  // written to depth.
+  int bandOf(Runtime& runtime, Target& target, float& depth);
+  // The CPU player's kind of a task (-1 when it cannot tell) and its
+  // tracked approach speed.
+  int kindOf(Runtime& runtime, std::uint32_t task) const;
+  float trackedSpeed(std::uint32_t task) const;
 
   // Gives a held target its life back.
   void release(Runtime& runtime, Target& target);
@@ -253,6 +272,34 @@ class Typing {
   // derived from it is at least one frame away.
   static std::uint64_t framesOf(float seconds);
   static std::uint64_t dueAfter(float seconds);
+
+  // Hold answers: whether the game logic's attack, hit on a seat, hit at the
+  // screen, catch of a researcher or boss strike waits for the typing. Each
+  // answers for the runtime's current task where it takes none, and no
+  // while the hooks are not installed (runtime null).
+  bool holds(std::uint32_t task);
+  bool holdsHit(std::int32_t seat);
+  bool graceHolds(const char* kind);
+  bool holdsProjectile();
+  bool holdsPrey(std::uint32_t task);
+  bool holdsBoss(std::uint32_t task);
+  // Frames the task's word box (its group leader's) has been up without a
+  // break; 0 when it is not up.
+  std::uint64_t boxUpFor(std::uint32_t task) const;
+  // Records a hit on the player that goes through.
+  void noteHit(const char* kind);
+  // The current task is a finished small target or projectile.
+  bool harmlessNow() const;
+  // A ball-and-chain throw in flight.
+  static bool isBallThrow(Runtime& runtime, std::uint32_t task);
+  // The screen circles of the task's body parts; false when none is before
+  // the camera.
+  static bool bodyCircles(Runtime& runtime, std::uint32_t task, std::vector<Circle>& out);
+  // The hooks by which the game logic asks the answers above: installed for
+  // this state (with its settings) and the runtime for the coming frame, or
+  // all cleared.
+  void installHooks(Runtime& runtime);
+  void clearHooks();
 
   // Word sources.
   std::string packText, missingPacks, textKey;
@@ -292,7 +339,8 @@ class Typing {
   std::map<std::uint32_t, Until> cooldown;
   std::uint32_t resumeTask = 0;
   std::int32_t peopleBase = INT_MIN;  // unset
-  std::map<std::uint32_t, std::uint64_t> preyHeldSince, preyStart;
+  std::map<std::uint32_t, std::uint64_t> preyHeldSince;  // task -> frame it was first held
+  std::map<std::uint32_t, Point> preyStart;              // task -> its x and z when first held
   bool hostageOnScreen = false;
   std::map<std::uint32_t, std::uint32_t> people;
   TypingConfig config;
@@ -304,6 +352,7 @@ class Typing {
   std::vector<std::uint32_t> keys;
   std::vector<Shot> shots;
   std::mt19937_64 rng{28880};
+  TypingBot bot;
   std::int32_t difficulty = 4;
   std::uint64_t now = 0;
   double clock = 0;
