@@ -295,6 +295,13 @@ class Typing {
   // The screen circles of the task's body parts; false when none is before
   // the camera.
   static bool bodyCircles(Runtime& runtime, std::uint32_t task, std::vector<Circle>& out);
+  // The word boxes of the tick in `labels`, the locked one first, then by
+  // threat; with the records of boxes that blink and quick letters that
+  // change. The last step of the per-tick step.
+  void wordBoxes(Runtime& runtime);
+  // The frames of a boss sentence's window, which grows with its length.
+  std::uint64_t windowFrames(const Target& target) const;
+
   // The hooks by which the game logic asks the answers above: installed for
   // this state (with its settings) and the runtime for the coming frame, or
   // all cleared.

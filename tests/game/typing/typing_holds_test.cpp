@@ -12,6 +12,7 @@
 #include "game/typing/typing.h"
 #include "port/game.h"
 #include "port/layout.h"
+#include "tests/support/body_parts.h"
 #include "tests/support/runtime_board.h"
 
 namespace vesk::game {
@@ -481,24 +482,9 @@ TEST_F(TypingHolds, ABallThrowIsTheBallInItsThrowingPose) {
 }
 
 struct TypingHoldsBody : TypingHolds {
-  std::uint32_t next = 0x604000;
-  // A body part node with children.
-  std::uint32_t part(float x, float y, float depth, float radius, std::vector<std::uint32_t> children = {}) {
-    const std::uint32_t node = next;
-    next += 0x400;
-    mem.set32(node, 0x1234);
-    mem.setf32(node + 0x5C, x);
-    mem.setf32(node + 0x60, y);
-    mem.setf32(node + 0x64, depth);
-    mem.setf32(node + 0x74, radius);
-    children_of(node, children);
-    return node;
-  }
-  void children_of(std::uint32_t node, const std::vector<std::uint32_t>& children) {
-    const std::uint32_t list = node + 0x80;
-    mem.set32(node + 0x24, list);
-    mem.set32(node + 0x34, std::uint32_t(children.size()));
-    for (std::size_t i = 0; i < children.size(); ++i) mem.set32(list + 4 * std::uint32_t(i), children[i]);
+  test::BodyParts body{mem, 0x604000};
+  std::uint32_t part(float x, float y, float depth, float radius, const std::vector<std::uint32_t>& children = {}) {
+    return body.part(x, y, depth, radius, children);
   }
 };
 
@@ -534,7 +520,7 @@ TEST_F(TypingHoldsBody, ABodyThatLinksBackIntoItselfEndsItsWalk) {
   // Each part lists itself and the root 64 times over.
   std::vector<std::uint32_t> loop;
   for (int i = 0; i < 40; ++i) loop.insert(loop.end(), {a, root});
-  children_of(a, loop);
+  body.childrenOf(a, loop);
   mem.set32(kEnemy + 0xC8, root);
   std::vector<Typing::Circle> circles;
   EXPECT_TRUE(Typing::bodyCircles(rt, kEnemy, circles));
