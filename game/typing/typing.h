@@ -295,6 +295,16 @@ class Typing {
   // The screen circles of the task's body parts; false when none is before
   // the camera.
   static bool bodyCircles(Runtime& runtime, std::uint32_t task, std::vector<Circle>& out);
+  // The boss fight's steps of the per-tick step. While the boss rests its
+  // sentences go; the sentence in front is chosen, its window kept, a strike
+  // blocked by its letters and the counter shot owed, and sentences whose
+  // window passed replaced; after the shot, whether a sentence was seen.
+  void restSentences(Runtime& runtime);
+  void frontSentence(Runtime& runtime);
+  void sentenceFlags();
+  // Only the sentence in front can be locked, once sentences are open.
+  bool sentenceTypable(const Target& target) const;
+
   // The word boxes of the tick in `labels`, the locked one first, then by
   // threat; with the records of boxes that blink and quick letters that
   // change. The last step of the per-tick step.
