@@ -21,10 +21,6 @@ bool envSet(const char* name) { return std::getenv(name) != nullptr; }
 
 Typing::Typing() : trace(envSet("VESK_QWEL_TRACE")), noLatch(envSet("VESK_QWEL_NOLATCH")) {}
 
-int Typing::kindOf(Runtime& rt, std::uint32_t task) const { return bot.kindOf ? bot.kindOf(rt, task) : -1; }
-
-float Typing::trackedSpeed(std::uint32_t task) const { return bot.speed ? bot.speed(task) : 0.0f; }
-
 bool Typing::isObject(Runtime& rt, const Target& target) {
   return rt.mem.u32(target.task + kRoutine) != 0 && rt.mem.u32(target.task + kGeneration) == target.generation;
 }

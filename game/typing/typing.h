@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "game/typing/typing_bot.h"
 #include "game/typing/typing_config.h"
 #include "game/typing/typing_pack.h"
 #include "game/typing/typing_stats.h"
@@ -37,16 +37,6 @@ struct TypingMutators {
   // The variants whose names the comma-separated list holds, exactly and in
   // lower case; of long and short the later one wins.
   static TypingMutators parse(const std::string& text);
-};
-
-// What the typing mode asks of the CPU player: the kind of a task (0 enemy,
-// 1 projectile, 2 boss, 3 hostage, 4 decoy, 5 dying, 6 prop) and the speed,
-// in depth units a frame, at which its tracker sees a task approach (0 for a
-// task it does not track). The CPU player fills them; while one is empty no
-// task has a kind and none is tracked.
-struct TypingBot {
-  std::function<int(Runtime& runtime, std::uint32_t task)> kindOf;
-  std::function<float(std::uint32_t task)> speed;
 };
 
 // The name of an arcade routine without its address; empty when the name
@@ -175,6 +165,18 @@ class Typing {
     float x = 0, y = 0;
   };
 
+  // A finished small target, projectile or item, watched after its word
+  // to count its kill.
+  struct Follow {
+    std::uint32_t task = 0;
+    std::uint32_t generation = 0;
+    std::uint32_t routine = 0;  // at the finish
+    std::uint16_t state = 0;    // the task's state at the finish
+    std::uint64_t until = 0;    // watched until this frame
+    std::int32_t hitCount = 0;  // hits the player had taken at the finish
+    std::int32_t kind = 0;      // 0 bat, 1 projectile, 2 small, 3 item
+  };
+
   // Every field empty, zero or false but the settings' defaults and the few
   // starting values below.
   Typing();
@@ -246,10 +248,6 @@ class Typing {
   // approach and its attack place; the depth is kept in zAtStart and
   // written to depth.
   int bandOf(Runtime& runtime, Target& target, float& depth);
-  // The CPU player's kind of a task (-1 when it cannot tell) and its
-  // tracked approach speed.
-  int kindOf(Runtime& runtime, std::uint32_t task) const;
-  float trackedSpeed(std::uint32_t task) const;
 
   // Gives a held target its life back.
   void release(Runtime& runtime, Target& target);
@@ -295,6 +293,7 @@ class Typing {
   // The screen circles of the task's body parts; false when none is before
   // the camera.
   static bool bodyCircles(Runtime& runtime, std::uint32_t task, std::vector<Circle>& out);
+
   // The boss fight's steps of the per-tick step. While the boss rests its
   // sentences go; the sentence in front is chosen, its window kept, a strike
   // blocked by its letters and the counter shot owed, and sentences whose
@@ -317,6 +316,28 @@ class Typing {
   // all cleared.
   void installHooks(Runtime& runtime);
   void clearHooks();
+
+  // Finished words, strikes and shots.
+  // The target's prompt was typed to its end: counts and grades the word,
+  // gives the next prompt where the target takes one, takes a boss
+  // sentence's share of its life, and otherwise sets the target's kill
+  // shots going.
+  void finished(Runtime& runtime, Target& target);
+  // Finishes every member of the target's group with it.
+  void finishMembers(Runtime& runtime, Target& target);
+  // Pulls seat 0's trigger at the shot's target; false when the target is
+  // gone or shows no point that can be shot.
+  bool fire(Runtime& runtime, const Shot& shot);
+  // A hit reaction forced on the target without a shot.
+  void strike(Runtime& runtime, Target& target);
+  // The sentences a boss task takes.
+  int bossSentencesFor(Runtime& runtime, std::uint32_t task) const;
+  // The leader of the target's group while it has a word or kill shots.
+  Target* leaderOf(const Target& target);
+  // Plays a typing sound ("key", "miss" or "ding").
+  void sound(Runtime& runtime, const char* name);
+  // The shot cue of a letter shot.
+  void shotSound(Runtime& runtime);
 
   // Word sources.
   std::string packText, missingPacks, textKey;
@@ -369,7 +390,6 @@ class Typing {
   std::vector<std::uint32_t> keys;
   std::vector<Shot> shots;
   std::mt19937_64 rng{28880};
-  TypingBot bot;
   std::int32_t difficulty = 4;
   std::uint64_t now = 0;
   double clock = 0;
@@ -401,6 +421,10 @@ class Typing {
   std::vector<std::string> practiceList;
   std::string practiceLetters;
   std::vector<std::string> texts;
+  // Finished words, strikes and shots.
+  std::vector<Follow> follows;
+  double lastWordTime = 0;  // clock of the last finished word
+  TypingBot bot;
   // Counters for the test report.
   std::uint32_t quickTyped = 0, quickIgnored = 0, keysIgnored = 0, groupsFormed = 0, groupKills = 0,
                 pickupsCollected = 0, strikesHeld = 0, bossHitsHeld = 0, bossFightHitsHeld = 0,

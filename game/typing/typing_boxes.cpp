@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "game/runtime/runtime.h"
-#include "game/session/autofire.h"
 #include "game/typing/typing.h"
 
 namespace vesk::game {
@@ -139,11 +138,7 @@ void Typing::wordBoxes(Runtime& rt) {
         l.bandHigh = high;
       }
     }
-    if (t.role != kBoss)
-      if (const auto& aim = autofireServices().aimPoint; aim) {
-        float x = 0, y = 0;
-        if (aim(rt, task, 0, x, y, kAimMargin)) aimAt[task] = {x, y};
-      }
+    if (float x = 0, y = 0; t.role != kBoss && bot.aim(rt, task, 0, x, y, kAimMargin)) aimAt[task] = {x, y};
     labels.push_back(std::move(l));
   }
 

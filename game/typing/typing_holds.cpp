@@ -124,7 +124,7 @@ std::uint64_t Typing::boxUpFor(std::uint32_t task) const {
 }
 
 bool Typing::holds(std::uint32_t task) {
-  if (runtime == nullptr || kindOf(*runtime, task) != kEnemy) return false;
+  if (runtime == nullptr || bot.kind(*runtime, task) != kEnemy) return false;
   const Target* t = targetFor(targets, task);
   if (t == nullptr || t->prompt.empty()) return true;
   if (hold6() && config.attackHold == 2) return t->shotsLeft > 0;
@@ -183,7 +183,7 @@ bool Typing::holdsProjectile() {
                   nameOf(*runtime, runtime->mem.u32(t + kRoutine)).c_str());
     return true;
   }
-  if (t != 0 && kindOf(*runtime, t) != kProjectile) return graceHolds("projectile_hit_player");
+  if (t != 0 && bot.kind(*runtime, t) != kProjectile) return graceHolds("projectile_hit_player");
   // A real projectile whose word was not typed hurts.
   noteHit("projectile_hit_player");
   return false;
@@ -213,7 +213,7 @@ bool Typing::graceHolds(const char* kind) {
   }
 
   const auto own = targets.find(t);
-  const bool bossKind = kindOf(rt, t) == kBoss;
+  const bool bossKind = bot.kind(rt, t) == kBoss;
   if (sentenceSeen) {
     // In a boss fight the boss and its shots wait for the sentences, unless
     // a sentence's window was missed.

@@ -72,7 +72,7 @@ int Typing::bandOf(Runtime& rt, Target& target, float& depth) {
   target.zAtStart = depth;
   // Seconds until it arrives, by the speed at which the CPU player's tracker
   // sees it approach; one that does not approach never arrives.
-  const float speed = trackedSpeed(target.task);
+  const float speed = bot.speedOf(target.task);
   const double arrival = speed > kApproaching ? std::max(depth - kArrivalDepth, 0.0f) / speed / 60.0 : 1e9;
   if (depth < config.nearDepth || arrival < config.nearSeconds) return 0;
   if (depth > config.farDepth && arrival > config.farSeconds && rt.mem.s8(target.task + kAttackPlace) < 0) return 2;

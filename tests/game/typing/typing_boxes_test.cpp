@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/runtime/runtime.h"
-#include "game/session/autofire.h"
 #include "game/typing/typing.h"
 #include "tests/support/body_parts.h"
 #include "tests/support/runtime_board.h"
@@ -319,9 +318,7 @@ TEST_F(TypingBoxes, ShownRecordsOfAnotherObjectStartOverAndOldOnesArePurged) {
 }
 
 TEST_F(TypingBoxes, TheAimPointsOfShownTargetsAreKept) {
-  auto& services = autofireServices();
-  const auto saved = services.aimPoint;
-  services.aimPoint = [](Runtime&, std::uint32_t task, int shot, float& x, float& y, float margin) {
+  t.bot.aimPoint = [](Runtime&, std::uint32_t task, int shot, float& x, float& y, float margin) {
     if (task == kB || shot != 0 || margin != 248) return false;
     x = float(task & 0xFFF);
     y = 2;
@@ -332,7 +329,6 @@ TEST_F(TypingBoxes, TheAimPointsOfShownTargetsAreKept) {
   target(kC, 2, "a boss sentence");
   t.bossMain = kC;
   t.wordBoxes(rt);
-  services.aimPoint = saved;
   EXPECT_EQ(t.labels.size(), 3u);
   ASSERT_EQ(t.aimAt.size(), 1u);
   EXPECT_EQ(t.aimAt[kA].x, 0);
