@@ -112,12 +112,20 @@ struct Discovery {
   Fixture f;
   std::string error;
 
-  void start(int offsetA, int offsetB) {
+  // A socket that never answers stands in for a silent second server.
+  vesk::net::UdpSocket silent;
+
+  void start(int offsetA, int offsetB, bool secondSilent = false) {
     ASSERT_TRUE(a.start(0, offsetA, error)) << error;
-    ASSERT_TRUE(b.start(0, offsetB, error)) << error;
+    if (secondSilent) {
+      ASSERT_TRUE(silent.open({kLoopback, 0}, error)) << error;
+    } else {
+      ASSERT_TRUE(b.start(0, offsetB, error)) << error;
+    }
     ASSERT_TRUE(socket.open({kLoopback, 0}, error)) << error;
     f.nat.send = [this](Address to, const uint8_t* bytes, size_t n) { socket.send(to, bytes, n); };
-    f.nat.startStun(a.local().str() + "," + b.local().str());
+    const Address second = secondSilent ? silent.local() : b.local();
+    f.nat.startStun(a.local().str() + "," + second.str());
     f.resolve();
     ASSERT_EQ(f.nat.state, NatTraversal::Asking);
   }
@@ -159,8 +167,7 @@ TEST(nat_traversal, ServersThatSeeDifferentPortsRevealAStrictNat) {
 
 TEST(nat_traversal, OneAnswerIsKeptAfterASecondOfWaitingForAnother) {
   Discovery d;
-  d.start(0, 0);
-  d.b.stop();
+  d.start(0, 0, true);
   d.receive(1);
   ASSERT_EQ(d.f.nat.answers, 1);
   d.f.now += 1000 * kMs;
