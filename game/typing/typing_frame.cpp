@@ -27,8 +27,8 @@ constexpr std::uint32_t kRoutine = 0x0, kPosX = 0x20, kPosY = 0x24, kPosZ = 0x28
 // Seat 0's ammunition and the byte after it in its player record.
 constexpr std::uint32_t kAmmo = A::kSeats + 0x3D, kAmmoNext = A::kSeats + 0x3E;
 constexpr std::uint32_t kSeatInPlay = 5;
-// The camera's position as the person trace prints it.
-constexpr std::uint32_t kCameraX = 0x51F250, kCameraZ = 0x51F258;
+// The camera's position across and in depth, as the person trace prints it.
+constexpr std::uint32_t kCameraX = A::kCameraPosition, kCameraZ = A::kCameraPosition + 8;
 // Routines with rules of their own: the final boss's barrage shot and
 // fireball.
 constexpr std::uint32_t kBarrageShot = 0x74150, kFireball = 0x73010;
@@ -124,12 +124,15 @@ void Typing::before(Runtime& rt, double tickMs) {
   scan(rt, busy);
   personTrace(rt);
   dropTargets(rt);
+  restSentences(rt);
   repick(rt);
   attackTiming(rt);
+  frontSentence(rt);
   takeKeys(rt);
   holdAfterKeys(rt);
   shootOnce(rt);
   bossLives(rt);
+  sentenceFlags();
   installHooks(rt);
   afterHooks(rt);
   wordBoxes(rt);

@@ -176,7 +176,7 @@ void Typing::takeKeys(Runtime& rt) {
         if (!lockable(t) || t.shotsLeft != 0 || t.quick || t.typed >= t.prompt.size() ||
             !same(std::uint8_t(t.prompt[t.typed]), c))
           continue;
-        if (t.role == 2 && !(task == bossMain && now >= sentenceFrom)) continue;
+        if (t.role == 2 && !sentenceTypable(t)) continue;
         const float score = (t.typed > 0 ? kTypedFirst : 0) + t.threat;
         if (lock == nullptr || score > bestScore) {
           lock = &t;

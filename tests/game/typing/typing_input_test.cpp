@@ -252,5 +252,19 @@ TEST_F(TypingInput, TheFrameIsHandedWhatItNeeds) {
   EXPECT_EQ(t.lockSince, rt.frameNumber);
 }
 
+TEST_F(TypingInput, OnlyAnOpenSentenceInFrontCanBeTyped) {
+  const std::uint32_t boss = withWord(0, kBoss, "chariot_frame", 2, 0, "ab", 900);
+  t.sentenceFrom = 100;
+  tick("a");
+  EXPECT_EQ(t.bossMain, boss);
+  EXPECT_EQ(t.locked, 0u);
+  EXPECT_EQ(t.stats.misses, 1u);
+  t.sentenceFrom = 0;
+  keepLabels();
+  tick("ab");
+  EXPECT_EQ(t.stats.bossWords, 1u);
+  EXPECT_LT(life(boss), 900);  // the sentence's share of its life
+}
+
 }  // namespace
 }  // namespace vesk::game
