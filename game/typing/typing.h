@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/typing/typing_bot.h"
 #include "game/typing/typing_config.h"
 #include "game/typing/typing_pack.h"
 #include "game/typing/typing_stats.h"
@@ -164,6 +165,18 @@ class Typing {
     float x = 0, y = 0;
   };
 
+  // A finished small target, projectile or item, watched after its word
+  // to count its kill.
+  struct Follow {
+    std::uint32_t task = 0;
+    std::uint32_t generation = 0;
+    std::uint32_t routine = 0;  // at the finish
+    std::uint16_t state = 0;    // the task's state at the finish
+    std::uint64_t until = 0;    // watched until this frame
+    std::int32_t hitCount = 0;  // hits the player had taken at the finish
+    std::int32_t kind = 0;      // 0 bat, 1 projectile, 2 small, 3 item
+  };
+
   // Every field empty, zero or false but the settings' defaults and the few
   // starting values below.
   Typing();
@@ -254,6 +267,28 @@ class Typing {
   static std::uint64_t framesOf(float seconds);
   static std::uint64_t dueAfter(float seconds);
 
+  // Finished words, strikes and shots.
+  // The target's prompt was typed to its end: counts and grades the word,
+  // gives the next prompt where the target takes one, takes a boss
+  // sentence's share of its life, and otherwise sets the target's kill
+  // shots going.
+  void finished(Runtime& runtime, Target& target);
+  // Finishes every member of the target's group with it.
+  void finishMembers(Runtime& runtime, Target& target);
+  // Pulls seat 0's trigger at the shot's target; false when the target is
+  // gone or shows no point that can be shot.
+  bool fire(Runtime& runtime, const Shot& shot);
+  // A hit reaction forced on the target without a shot.
+  void strike(Runtime& runtime, Target& target);
+  // The sentences a boss task takes.
+  int bossSentencesFor(Runtime& runtime, std::uint32_t task) const;
+  // The leader of the target's group while it has a word or kill shots.
+  Target* leaderOf(const Target& target);
+  // Plays a typing sound ("key", "miss" or "ding").
+  void sound(Runtime& runtime, const char* name);
+  // The shot cue of a letter shot.
+  void shotSound(Runtime& runtime);
+
   // Word sources.
   std::string packText, missingPacks, textKey;
   std::uint64_t textPos = 0;
@@ -335,6 +370,10 @@ class Typing {
   std::vector<std::string> practiceList;
   std::string practiceLetters;
   std::vector<std::string> texts;
+  // Finished words, strikes and shots.
+  std::vector<Follow> follows;
+  double lastWordTime = 0;  // clock of the last finished word
+  TypingBot bot;
   // Counters for the test report.
   std::uint32_t quickTyped = 0, quickIgnored = 0, keysIgnored = 0, groupsFormed = 0, groupKills = 0,
                 pickupsCollected = 0, strikesHeld = 0, bossHitsHeld = 0, bossFightHitsHeld = 0,
