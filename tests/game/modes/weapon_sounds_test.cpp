@@ -84,6 +84,18 @@ TEST_F(WeaponSounds, WeaponShotsPlayTheirOwnFileAndTheHandgunsPlayAsTheGameSends
   EXPECT_FALSE(w.cue(rt, kShotA));
 }
 
+TEST_F(WeaponSounds, SurvivalsFolderHoldsWhatTheWeaponsFolderLacks) {
+  root.write("data/survival/smg_fire.wav", wavFile());
+  root.write("data/survival/smg_reload.wav", wavFile());
+  hold(0, kSmg);
+  shot(0);
+  EXPECT_TRUE(w.cue(rt, kShotA));
+  EXPECT_EQ(audio.extraSource("smg_fire"), "file");
+  w.lastReloader = 0;
+  EXPECT_TRUE(w.cue(rt, kReload));
+  EXPECT_EQ(audio.extraSource("smg_reload"), "file");
+}
+
 TEST_F(WeaponSounds, TheHandFallsBackToItsGameSound) {
   hold(2, kHand);
   shot(2);
