@@ -9,6 +9,7 @@
 #include "game/modes/survival.h"
 #include "lang/language.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wav_file.h"
 #include "tests/support/weapons_board.h"
 
 namespace {
@@ -20,32 +21,7 @@ using vesk::game::SurvivalMode;
 constexpr U kMusicA = 0xA01009, kMusicB = 0xA0100A, kShot = 0xA01207;
 constexpr U kOperations = 0xC6510, kScriptOp = 0x52092C, kScript = 0x1F0000, kWaitEnemiesAlive = 0x66F50;
 
-// An 8-bit mono PCM WAV file of a short tone.
-std::string wavFile() {
-  const std::uint32_t n = 200, rate = 11025;
-  std::string b;
-  const auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  const auto u16 = [&](std::uint16_t v) {
-    b.push_back(static_cast<char>(v & 0xFF));
-    b.push_back(static_cast<char>(v >> 8));
-  };
-  b += "RIFF";
-  u32(36 + n);
-  b += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate);
-  u16(1);
-  u16(8);
-  b += "data";
-  u32(n);
-  for (std::uint32_t i = 0; i < n; ++i) b.push_back(static_cast<char>(128 + static_cast<int>(i % 20) * 4 - 40));
-  return b;
-}
+std::string wavFile() { return vesk::test::toneWav(); }
 
 struct SurvivalSounds : ::testing::Test, vesk::test::WeaponsBoard {
   SurvivalMode& s = rt.survival;
