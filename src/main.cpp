@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.start.boot.boss = vesk::startBossMode;
+  parts.start.boot.survival = vesk::startSurvival;
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;
   parts.loop.game.retryChapter = [](vesk::MainLoop& l) { return vesk::retryChapter(l.s); };
