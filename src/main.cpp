@@ -27,6 +27,7 @@
 #include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
 #include "src/game_boot.h"
+#include "src/folders.h"
 #include "src/game_leave.h"
 #include "src/game_main.h"
 #include "src/game_start.h"
@@ -41,6 +42,7 @@
 #include "src/steam_tool.h"
 #include "src/window_hud.h"
 #include "util/game_exe.h"
+#include "util/winshell.h"
 
 int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
@@ -60,6 +62,11 @@ int main(int argc, char** argv) {
     return vesk::steamTool(run, settings);
   };
   parts.entry.makeGameExe = vesk::util::makeGameExe;
+  parts.start.createShortcut = [](const std::string& folder, bool standardPlaces, const std::string&,
+                                  bool replace, std::string& message) {
+    return vesk::winshell::createShortcut(folder, standardPlaces, vesk::programPath(), replace,
+                                          message);
+  };
   parts.session.isInstall = vesk::game::isInstall;
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
