@@ -42,6 +42,7 @@
 #include "src/steam_tool.h"
 #include "src/window_hud.h"
 #include "util/game_exe.h"
+#include "util/update.h"
 #include "util/winshell.h"
 
 int main(int argc, char** argv) {
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
                                           message);
   };
   parts.session.isInstall = vesk::game::isInstall;
+  parts.session.updateCheck = [](const std::string& version) {
+    vesk::util::updateCheckStart(version.c_str());
+  };
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.start.boot.boss = vesk::startBossMode;
