@@ -31,6 +31,7 @@
 #include "src/game_leave.h"
 #include "src/game_main.h"
 #include "src/game_start.h"
+#include "src/install_tools.h"
 #include "src/jukebox_tools.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
     return vesk::steamTool(run, settings);
   };
   parts.entry.makeGameExe = vesk::util::makeGameExe;
+  parts.start.setupTest = [](const vesk::RunOptions& run, const vesk::game::LaunchConfig& settings) {
+    return vesk::setupTestTool(run, settings);
+  };
+  parts.start.uninstall = vesk::uninstallTool;
   parts.start.createShortcut = [](const std::string& folder, bool standardPlaces, const std::string&,
                                   bool replace, std::string& message) {
     return vesk::winshell::createShortcut(folder, standardPlaces, vesk::programPath(), replace,
