@@ -10,6 +10,7 @@
 
 #include "game/install/install_steps.h"
 #include "game/install/manifest.h"
+#include "tests/support/child_process.h"
 #include "tests/support/rom_set.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scoped_env.h"
@@ -212,6 +213,22 @@ TEST(Installer, RefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(s.install(s.options(s.tmp.file("Ossuvane PC2"))).ok);
 }
 
+TEST(Installer, ACopyFailureKeepsWhatWasCopiedListed) {
+  Sources s;
+  const std::string dest = s.tmp.file("dest");
+  fs::create_directories(dest);
+  ASSERT_TRUE(writeManifest(dest, Manifest{}));
+  fs::create_directories(dest + "/lang/de.txt");  // a folder where a program file goes
+  const InstallResult r = s.install(s.options(dest));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.starts_with("Cannot copy lang/de.txt: ")) << r.error;
+  EXPECT_FALSE(r.error.ends_with("(close the game in that folder first)"));
+  EXPECT_EQ(readManifest(dest).files, (std::vector<std::string>{"bin/vesk", "data/arcade/readme.txt",
+                                                                 "data/steam/readme.txt", "data/ui/logo.png"}));
+  EXPECT_TRUE(fs::is_regular_file(dest + "/data/ui/logo.png"));
+  EXPECT_EQ(r.exe, "");
+}
+
 TEST(Installer, ArcadeRomsAreFoundByContent) {
   Sources s;
   // The set twice (a zip and loose files) with a decoy of a ROM's size.
@@ -351,6 +368,25 @@ TEST(Uninstaller, RefusesWhatIsNoInstalledCopy) {
   }
   EXPECT_TRUE(fs::exists(dir.file("portable/vesk_package.txt")));
   EXPECT_TRUE(fs::exists(dir.file("manifest only/vesk_install.txt")));
+}
+
+TEST(Uninstaller, NoAnswerRemovesNothing) {
+  TempDir dir;
+  const std::string root = dir.file("copy");
+  dir.write("copy/vesk_package.txt", "p");
+  dir.write("copy/bin/vesk", "program");
+  Manifest m;
+  m.files = {"bin/vesk"};
+  ASSERT_TRUE(writeManifest(root, m));
+  // Without a display the confirmation cannot be shown: that is no.
+  const int status = test::runInChild([&] {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    return uninstallGame(root, false, -1);
+  });
+  EXPECT_EQ(status, test::exitedWith(1));
+  EXPECT_TRUE(fs::exists(root + "/bin/vesk"));
+  EXPECT_TRUE(fs::exists(root + "/vesk_install.txt"));
 }
 
 TEST(Uninstaller, RemovesOnlyWhatTheManifestMayName) {
