@@ -1,9 +1,10 @@
 #include "src/install_tools.h"
 
-#include <cstdlib>
+#include <cstdio>
 
 #include "game/install/installer.h"
 #include "game/settings/launch_config.h"
+#include "src/dev_switches.h"
 #include "src/folders.h"
 #include "util/version.h"
 
@@ -17,8 +18,7 @@ int setupTestTool(const RunOptions& run, const game::LaunchConfig& settings, std
   o.pc = settings.pc;
   o.spanishPc = settings.spanishpc;
   o.desktop = o.startMenu = o.music = true;
-  const char* vr = std::getenv("VESK_SETUP_TEST_VR");
-  o.vr = vr != nullptr;
+  o.vr = devSwitchOn("VESK_SETUP_TEST_VR");
   o.version = kVersion;
   const game::InstallResult r = game::installGame(o, {});
   for (const std::string& note : r.notes) std::fprintf(out, "SETUP TEST: %s\n", note.c_str());
