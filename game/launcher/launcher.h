@@ -197,6 +197,21 @@ class Launcher {
 
   // The page of the what's-new and update modes, with its notes box.
   void drawNotes(Widgets& w);
+
+  // --- Files check and verdicts (launcher_check.cpp) -------------------------
+
+  // The start check on the main thread: both sets checked, their verdicts in
+  // zones 0 and 1, one line in checkLines; true when both passed.
+  bool runCheck();
+  // "state | message | line ... | music tracks" of a zone, for main's zone
+  // test mode.
+  std::string zoneReport(int zone);
+
+  // --- Install start (launcher_install.cpp) -----------------------------------
+
+  // Starts the install (or, in an installed copy's game files mode, the
+  // import into it) on workers[3]; nothing while one runs.
+  void startInstall();
 };
 
 }  // namespace vesk::game
