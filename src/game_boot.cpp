@@ -189,6 +189,19 @@ BossStart startBossMode(game::Runtime& rt, int mode, int players, double msPerTi
   return {start[0], start[1]};
 }
 
+void startSurvival(game::Runtime& rt, const RunOptions& run, int players) {
+  game::SurvivalMode& survival = rt.survival;
+  survival.arena = run.survivalArena;
+  survival.seed = run.survivalSeed;
+  survival.smgWave = run.survivalSmgWave;
+  survival.weaponsWave = run.survivalWeaponsWave;
+  survival.cycle = run.survivalCycle;
+  survival.cap = run.survivalCap;
+  survival.useCuts = run.survivalCut;
+  survival.testBuyer = run.survivalBuyer;
+  survival.startGame(rt, players);
+}
+
 TickClock bootTickClock(const Startup& s) {
   TickClock clock;
   clock.bossTick = s.boot.bossTick;

@@ -244,6 +244,10 @@ class Typing {
   // Classification by routine name.
   bool isSmall(Runtime& runtime, std::uint32_t task) const;
   static bool isCaptor(Runtime& runtime, std::uint32_t task);
+  // The distance band of a target (0 near, 1 mid, 2 far) by its depth, its
+  // approach and its attack place; the depth is kept in zAtStart and
+  // written to depth.
+  int bandOf(Runtime& runtime, Target& target, float& depth);
 
   // Gives a held target its life back.
   void release(Runtime& runtime, Target& target);
@@ -266,6 +270,59 @@ class Typing {
   // derived from it is at least one frame away.
   static std::uint64_t framesOf(float seconds);
   static std::uint64_t dueAfter(float seconds);
+
+  // Hold answers: whether the game logic's attack, hit on a seat, hit at the
+  // screen, catch of a researcher or boss strike waits for the typing. Each
+  // answers for the runtime's current task where it takes none, and no
+  // while the hooks are not installed (runtime null).
+  bool holds(std::uint32_t task);
+  bool holdsHit(std::int32_t seat);
+  bool graceHolds(const char* kind);
+  bool holdsProjectile();
+  bool holdsPrey(std::uint32_t task);
+  bool holdsBoss(std::uint32_t task);
+  // Frames the task's word box (its group leader's) has been up without a
+  // break; 0 when it is not up.
+  std::uint64_t boxUpFor(std::uint32_t task) const;
+  // Records a hit on the player that goes through.
+  void noteHit(const char* kind);
+  // The current task is a finished small target or projectile.
+  bool harmlessNow() const;
+  // A ball-and-chain throw in flight.
+  static bool isBallThrow(Runtime& runtime, std::uint32_t task);
+  // The screen circles of the task's body parts; false when none is before
+  // the camera.
+  static bool bodyCircles(Runtime& runtime, std::uint32_t task, std::vector<Circle>& out);
+
+  // The boss fight's steps of the per-tick step. While the boss rests its
+  // sentences go; the sentence in front is chosen, its window kept, a strike
+  // blocked by its letters and the counter shot owed, and sentences whose
+  // window passed replaced; after the shot, whether a sentence was seen.
+  void restSentences(Runtime& runtime);
+  void frontSentence(Runtime& runtime);
+  void sentenceFlags();
+  // Only the sentence in front can be locked, once sentences are open.
+  bool sentenceTypable(const Target& target) const;
+
+  // The word boxes of the tick in `labels`, the locked one first, then by
+  // threat; with the records of boxes that blink and quick letters that
+  // change. The last step of the per-tick step.
+  void wordBoxes(Runtime& runtime);
+  // The frames of a boss sentence's window, which grows with its length.
+  std::uint64_t windowFrames(const Target& target) const;
+
+  // The hooks by which the game logic asks the answers above: installed for
+  // this state (with its settings) and the runtime for the coming frame, or
+  // all cleared.
+  void installHooks(Runtime& runtime);
+  void clearHooks();
+
+  // The typing frame.
+  // The step before each game frame, with the tick's length in
+  // milliseconds: watches the threats on the screen, gives them words,
+  // applies the keys typed since the last tick, fires at most one shot and
+  // installs the hold hooks for the frame.
+  void before(Runtime& runtime, double tickMs);
 
   // Finished words, strikes and shots.
   // The target's prompt was typed to its end: counts and grades the word,
@@ -327,7 +384,8 @@ class Typing {
   std::map<std::uint32_t, Until> cooldown;
   std::uint32_t resumeTask = 0;
   std::int32_t peopleBase = INT_MIN;  // unset
-  std::map<std::uint32_t, std::uint64_t> preyHeldSince, preyStart;
+  std::map<std::uint32_t, std::uint64_t> preyHeldSince;  // task -> frame it was first held
+  std::map<std::uint32_t, Point> preyStart;              // task -> its x and z when first held
   bool hostageOnScreen = false;
   std::map<std::uint32_t, std::uint32_t> people;
   TypingConfig config;
@@ -370,6 +428,8 @@ class Typing {
   std::vector<std::string> practiceList;
   std::string practiceLetters;
   std::vector<std::string> texts;
+  // The typing frame.
+  std::vector<Point> hostagePoints;  // hostages on screen this tick
   // Finished words, strikes and shots.
   std::vector<Follow> follows;
   double lastWordTime = 0;  // clock of the last finished word
@@ -380,6 +440,29 @@ class Typing {
                 offscreenHeldFrames = 0, freshStrikesHeld = 0, strikesLetGo = 0, bossHeldFrames = 0,
                 unseenBossAsks = 0, freedStrikes = 0, strikesBlocked = 0, blockedHitsHeld = 0, blinks = 0,
                 quickLetterChanges = 0, lateReturns = 0;
+
+ private:
+  // The typing frame's steps, in the order of a tick.
+  bool housekeeping(Runtime& runtime, double tickMs);
+  void scan(Runtime& runtime, bool busy);
+  bool scenery(Runtime& runtime, std::uint32_t task, bool busy, float& x, float& y);
+  Target makeTarget(Runtime& runtime, std::uint32_t task, int role, const std::string& name);
+  void updateTarget(Runtime& runtime, Target& target, const std::string& name, float x, float y, float threat);
+  void joinGroup(Runtime& runtime, Target& target, const std::string& name);
+  void personTrace(Runtime& runtime);
+  void dropTargets(Runtime& runtime);
+  void repick(Runtime& runtime);
+  // Typed keys and shots.
+  void attackTiming(Runtime& runtime);
+  void takeKeys(Runtime& runtime);
+  bool quickKey(Runtime& runtime, std::uint32_t key, Target* lock);
+  void takeKey(Runtime& runtime, Target& lock);
+  void miss(Runtime& runtime, bool soundAlways);
+  void holdAfterKeys(Runtime& runtime);
+  void shootOnce(Runtime& runtime);
+  bool killShot(Runtime& runtime, Target& target);
+  void bossLives(Runtime& runtime);
+  void afterHooks(Runtime& runtime);
 };
 
 }  // namespace vesk::game
