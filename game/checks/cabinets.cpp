@@ -5,6 +5,7 @@
 #include <map>
 
 #include "game/checks/check_files.h"
+#include "util/winshell.h"
 
 namespace vesk::cab {
 
@@ -13,11 +14,14 @@ namespace {
 namespace fs = std::filesystem;
 using game::checks::lower;
 
+constexpr int kTimeout = 900;  // seconds for one run of an unpacking program
 constexpr int kCabinetDepth = 3;
 
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
 struct Found {
   fs::path path;
@@ -104,6 +108,57 @@ std::string gameCabinet(const std::string& folder) {
       cabinet = it->path().string();
   }
   return program ? "" : cabinet;
+}
+
+namespace detail {
+
+bool extractSetWith(const std::string& cabinet, const std::string& destination, std::string& error,
+                    bool& noProgram, const std::string& systemTar) {
+  noProgram = false;
+  std::error_code ec;
+  fs::create_directories(destination, ec);
+  // The programs get their arguments as one text split at blanks outside
+  // double quotes, with no escape: a path holding a quote cannot be passed
+  // as one argument. Absolute paths never read as an option.
+  const std::string cab = fs::absolute(cabinet, ec).string();
+  const std::string dest = fs::absolute(destination, ec).string();
+  if (cab.find('"') != std::string::npos || dest.find('"') != std::string::npos) {
+    error = "a path with a double quote (\") cannot be handed to the unpacking program";
+    return false;
+  }
+  if (const std::string cabextract = winshell::findProgram("cabextract"); !cabextract.empty()) {
+    // cabextract follows the set from the first cabinet by itself.
+    if (winshell::runHidden(cabextract, "-q -d " + quoted(dest) + " " + quoted(cab), kTimeout) == 0) return true;
+    error = "cabextract failed";
+    return false;
+  }
+  // Debian's tar is GNU tar, which reads no cabinets: bsdtar first, then a
+  // system tar that may be a bsdtar.
+  std::string tar = winshell::findProgram("bsdtar");
+  if (tar.empty() && fs::exists(systemTar, ec)) tar = systemTar;
+  if (tar.empty()) {
+    noProgram = true;
+    error = "no cabextract or bsdtar";
+    return false;
+  }
+  int unpacked = 0;
+  const fs::path folder = fs::path(cab).parent_path();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = lower(it->path().filename().string());
+    if (name.size() < 5 || !endsWith(name, ".cab")) continue;
+    const std::string entry = (folder / it->path().filename()).string();
+    if (entry.find('"') != std::string::npos) continue;
+    if (winshell::runHidden(tar, "-xf " + quoted(entry) + " -C " + quoted(dest), kTimeout) == 0) ++unpacked;
+  }
+  if (unpacked > 0) return true;
+  error = "bsdtar could not read the cabinets";
+  return false;
+}
+
+}  // namespace detail
+
+bool extractSet(const std::string& cabinet, const std::string& destination, std::string& error, bool& noProgram) {
+  return detail::extractSetWith(cabinet, destination, error, noProgram, "/usr/bin/tar");
 }
 
 std::int32_t arrange(const std::string& unpacked, const std::string& cdFolder, const std::string& gameFolder,

@@ -1,6 +1,6 @@
 // The PC edition packed in install cabinets on its CD ("cab/cab1.cab" and
-// the rest of the set): finding the set and laying the unpacked files out
-// as an installed game.
+// the rest of the set): finding the set, unpacking it with an external
+// program, and laying the unpacked files out as an installed game.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,22 @@ namespace vesk::cab {
 // an installed game (a QARNE.EXE in the same levels).
 std::string gameCabinet(const std::string& folder);
 
+// Unpacks the set into destination with cabextract, else with bsdtar (or a
+// system tar that reads cabinets), cabinet by cabinet. False with the
+// reason in error; noProgram is set when no unpacking program exists.
+bool extractSet(const std::string& cabinet, const std::string& destination, std::string& error, bool& noProgram);
+
 // Moves the files under `unpacked` into gameFolder where an installed game
 // keeps them (the places of pcFiles, the game's relative paths, first), and
 // copies the CD folder's own "art" folder beside them. The number of files
 // placed.
 std::int32_t arrange(const std::string& unpacked, const std::string& cdFolder, const std::string& gameFolder,
                      const std::vector<std::string>& pcFiles);
+
+namespace detail {
+// extractSet with the system tar looked for at systemTar.
+bool extractSetWith(const std::string& cabinet, const std::string& destination, std::string& error,
+                    bool& noProgram, const std::string& systemTar);
+}  // namespace detail
 
 }  // namespace vesk::cab

@@ -18,6 +18,27 @@ namespace {
 using vesk::test::TempDir;
 namespace fs = std::filesystem;
 
+// PATH for the length of a test.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& path) {
+    if (const char* old = std::getenv("PATH")) old_ = old;
+    setenv("PATH", path.c_str(), 1);
+  }
+  ~ScopedPath() { setenv("PATH", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
+
+// A folder of links to the named programs only, for a PATH that lacks the others.
+std::string binWith(const TempDir& dir, const std::vector<std::string>& programs) {
+  const std::string bin = dir.file("bin");
+  fs::create_directories(bin);
+  for (const std::string& p : programs) fs::create_symlink("/usr/bin/" + p, bin + "/" + p);
+  return bin;
+}
+
 // A real cabinet made by gcab from files under dir/folder (relative names).
 std::string makeCab(const TempDir& dir, const std::string& folder, const std::string& cab,
                     const std::vector<std::string>& files) {
@@ -56,7 +77,7 @@ TEST(DataChecksCabinets, FindsTheFirstCabinetOfAGameCd) {
   EXPECT_EQ(vesk::cab::gameCabinet(dir.write("cab/cab1.cab", "MSCF")), "") << "a file is no folder";
 }
 
-TEST(DataChecksCabinets, AnUnpackedSetIsLaidOut) {
+TEST(DataChecksCabinets, CabextractUnpacksAndTheGameIsLaidOut) {
   TempDir dir;
   dir.write("src/GAMESNDS.RBH", "PIFF sounds");
   dir.write("src/STAGE1/CREATURE/BIGGER.VMC", "PIFF textures");
@@ -67,7 +88,11 @@ TEST(DataChecksCabinets, AnUnpackedSetIsLaidOut) {
   dir.write("cd/ART/MENU/TITLE.VMC", "PIFF menu");
   EXPECT_EQ(vesk::cab::gameCabinet(dir.file("cd")), cab);
 
-  ASSERT_EQ(vesk::test::runTool({"cabextract", "-q", "-d", dir.file("game_cabinets"), cab}), 0);
+  std::string error;
+  bool noProgram = true;
+  ASSERT_TRUE(vesk::cab::extractSet(cab, dir.file("game_cabinets"), error, noProgram)) << error;
+  EXPECT_FALSE(noProgram);
+  EXPECT_EQ(error, "");
   EXPECT_EQ(vesk::test::readAll(dir.file("game_cabinets/STAGE1/CREATURE/BIGGER.VMC")), "PIFF textures");
 
   const int placed = vesk::cab::arrange(dir.file("game_cabinets"), dir.file("cd"), dir.file("game"),
@@ -80,6 +105,69 @@ TEST(DataChecksCabinets, AnUnpackedSetIsLaidOut) {
   EXPECT_EQ(vesk::test::readAll(dir.file("game/ART/MENU/TITLE.VMC")), "PIFF menu");
   EXPECT_FALSE(fs::exists(dir.file("game_cabinets/GAMESNDS.RBH"))) << "unpacked files are moved";
   EXPECT_TRUE(fs::exists(dir.file("cd/ART/MENU/TITLE.VMC"))) << "the CD's files are copied";
+}
+
+TEST(DataChecksCabinets, ProgramsAndTheirFailures) {
+  TempDir dir;
+  dir.write("src/GAMESNDS.RBH", "PIFF sounds");
+  dir.write("src/EVTALL.RBH", "PIFF events");
+  makeCab(dir, "src", "one/cab/cab1.cab", {"GAMESNDS.RBH"});
+  makeCab(dir, "src", "one/cab/CAB2.CAB", {"EVTALL.RBH"});
+  dir.write("bad/cab/cab1.cab", "MSCF but not a cabinet");
+  dir.write("bad/cab/cab2.cab", "neither");
+  dir.write("bad/cab/.cab", "too short a name");
+  // Cabinets one by one: the first is real, the others are not.
+  makeCab(dir, "src", "some/cab/cab1.cab", {"GAMESNDS.RBH"});
+  dir.write("some/cab/cab2.cab", "broken");
+  dir.write("some/cab/cab3.cab", "broken");
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> programs;
+    std::string systemTar;
+    const char* cabinet;
+    bool ok;
+    std::string error;
+    bool noProgram;
+  } cases[] = {
+      {"cabextract", {"cabextract", "bsdtar"}, "/usr/bin/tar", "one/cab/cab1.cab", true, "", false},
+      {"cabextract failing, tar not tried", {"cabextract", "bsdtar"}, "/usr/bin/tar", "bad/cab/cab1.cab", false,
+       "cabextract failed", false},
+      {"bsdtar, every cabinet", {"bsdtar"}, "", "one/cab/cab1.cab", true, "", false},
+      {"bsdtar, one of three", {"bsdtar"}, "", "some/cab/cab1.cab", true, "", false},
+      {"bsdtar, none", {"bsdtar"}, "", "bad/cab/cab1.cab", false, "bsdtar could not read the cabinets", false},
+      {"a system tar that reads cabinets", {}, "/usr/bin/bsdtar", "one/cab/cab1.cab", true, "", false},
+      {"no program", {}, "/nonexistent/tar", "one/cab/cab1.cab", false, "no cabextract or bsdtar", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    TempDir bins;
+    const ScopedPath path(binWith(bins, c.programs));
+    const std::string out = dir.file("out" + std::to_string(n++));
+    std::string error;
+    bool noProgram = !c.noProgram;
+    EXPECT_EQ(vesk::cab::detail::extractSetWith(dir.file(c.cabinet), out, error, noProgram,
+                                                c.systemTar.empty() ? bins.file("none") : c.systemTar),
+              c.ok)
+        << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(noProgram, c.noProgram) << c.what;
+    EXPECT_TRUE(fs::is_directory(out)) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(vesk::test::readAll(out + "/GAMESNDS.RBH"), "PIFF sounds") << c.what;
+    }
+  }
+  // Both cabinets of the folder, by bsdtar; cabextract takes the set from
+  // the first (gcab makes no spanned sets, so only its own files).
+  EXPECT_EQ(vesk::test::readAll(dir.file("out2/EVTALL.RBH")), "PIFF events");
+
+  // A path that cannot be passed as one argument.
+  dir.write("q\"uote/cab/cab1.cab", "MSCF");
+  std::string error;
+  bool noProgram = true;
+  EXPECT_FALSE(vesk::cab::extractSet(dir.file("q\"uote/cab/cab1.cab"), dir.file("outq"), error, noProgram));
+  EXPECT_EQ(error, "a path with a double quote (\") cannot be handed to the unpacking program");
+  EXPECT_FALSE(noProgram);
 }
 
 TEST(DataChecksCabinets, PlacesByTheListAndByKind) {
