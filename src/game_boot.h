@@ -50,6 +50,10 @@ TickClock bootTickClock(const Startup& s);
 // started just before its first boss.
 BossStart startBossMode(game::Runtime& rt, int mode, int players, double msPerTick);
 
+// The boot hook of the horde: the mode begun at the size with the weapons in
+// their drops mode; the size's name.
+std::string startHorde(game::Runtime& rt, int size);
+
 // Boots the game of the session's choices. False when it cannot, with the
 // reason in the boot's error; the runtime may then be partly set.
 bool bootGame(Startup& s);

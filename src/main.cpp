@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.start.boot.boss = vesk::startBossMode;
+  parts.start.boot.horde = vesk::startHorde;
+  parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;
   parts.loop.game.retryChapter = [](vesk::MainLoop& l) { return vesk::retryChapter(l.s); };

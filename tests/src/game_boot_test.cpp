@@ -445,3 +445,16 @@ TEST(BossModeBoot, TheRunBeginsWithThePlayersAndStartsBeforeItsFirstBoss) {
 }
 
 }  // namespace
+
+namespace {
+
+// The boot hook of the horde: the mode at the size, the weapons dropping.
+TEST(HordeBoot, TheHordeBeginsAtTheSizeWithTheWeaponsInTheirDropsMode) {
+  vesk::test::RuntimeBoard board;
+  EXPECT_EQ(vesk::startHorde(board.rt, 1), "Low");
+  EXPECT_EQ(board.rt.horde.size, 1);
+  EXPECT_EQ(board.rt.weapons.mode, vesk::game::Weapons::Mode::Drops);
+  EXPECT_EQ(board.rt.extraBodySlots, vesk::game::HordeMode::kExtraSlotCount);
+}
+
+}  // namespace
