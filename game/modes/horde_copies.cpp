@@ -273,7 +273,12 @@ void HordeMode::dropPending(Runtime& rt, int lane) {
     if (parked(rt, p.task) && alive(rt, p.task, static_cast<U>(p.serial))) rt.mem.set32(p.task, kUnlink);
     countsAdd(rt, -1);
     ++dropped;
-    --copies;
+    // A creature parked at a camera stop was counted as placed, not as a
+    // copy: it comes off that count.
+    if (p.lane < 0)
+      --placed;
+    else
+      --copies;
     reserve = std::min(cap, reserve + 1);
     return true;
   });

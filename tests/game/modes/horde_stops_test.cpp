@@ -78,6 +78,18 @@ TEST(HordeStops, ACreatureStandingAtAStopAppearsWhenDueAndGoesWhenTheCameraMoves
   EXPECT_EQ(b.enemies(), 0);
 }
 
+TEST(HordeStops, LeavingPlayDropsTheStandCreaturesFromThePlacedCount) {
+  HordeBoard b(3);
+  stopAtTheYard(b);
+  b.mem.set32(0x51F5F0, 0);
+  b.h.activate(b.rt);
+  EXPECT_TRUE(b.h.pending.empty());
+  EXPECT_EQ(b.h.placed, 0);
+  EXPECT_EQ(b.h.copies, 0) << "they were never copies";
+  EXPECT_EQ(b.h.dropped, 3);
+  EXPECT_EQ(b.enemies(), 0);
+}
+
 TEST(HordeStops, AStopIsKnownByPlaceAndWay) {
   const struct {
     float x, z, lookX, lookZ;
