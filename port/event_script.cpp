@@ -16,7 +16,7 @@ std::atomic<std::uint8_t> gAttractGore{0};
 
 namespace {
 
-constexpr std::uint32_t kOperationTable = 0xC6510;
+constexpr std::uint32_t kOperationTable = A::kEventOperations;
 constexpr std::uint32_t kAlternateTable = 0xAC1C0;  // what ET1P and ET2P run when the count matches
 constexpr std::uint32_t kEventTask = 0x66AC0;
 constexpr std::uint32_t kEventRun = 0x66AD0;

@@ -93,6 +93,8 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // the second), and the four credit words of the coin logic.
   static constexpr std::uint32_t kPlayersInPlay = 0x51F4A0;
   static constexpr std::uint32_t kPlayersPresent = 0x51F4A4;
+  // Set when a waiting seat has just joined (or come back into play).
+  static constexpr std::uint32_t kSeatJoined = 0x51F430;
   // The players present when the play ended (16-bit), read as the row of the
   // seats' body offsets; bytes: seat 0's and seat 1's end of play is to be
   // booked.
@@ -215,6 +217,8 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   static constexpr std::uint32_t kItemFlags = 0x51E940;
   static constexpr std::uint32_t kEventIndex = 0x520704;
   static constexpr std::uint32_t kScriptOp = 0x52092C;
+  // Program ROM: the routine of each event operation, by its number.
+  static constexpr std::uint32_t kEventOperations = 0xC6510;
   // The interpreter's words: the pointer at which the loop last started an
   // operation, the current operation number, the wait flag (non-zero ends
   // the frame's loop), the route flag (byte), and the seat-in-play word that

@@ -19,7 +19,7 @@ constexpr std::uint32_t kPromptSprites = 0xAA450;   // plain, dear start, dear c
 constexpr std::uint32_t kJoinMotions = 0xA86B8;     // a joining seat's body motion argument
 constexpr std::uint32_t kLockouts = 0x51E82C;       // the coin lock-out counters (16-bit a seat)
 constexpr std::uint32_t kCreditsSpent = 0x51F9E4;
-constexpr std::uint32_t kJoined = 0x51F430;         // a waiting seat has just joined
+constexpr std::uint32_t kJoined = A::kSeatJoined;
 // The prompt states after the START prompt records: 8 bytes a seat, a 16-bit
 // value and the one before it for the start prompt, then the continue prompt.
 constexpr std::uint32_t kPromptStates = 0x40;

@@ -251,12 +251,6 @@ std::uint64_t SurvivalMode::digest() const {
   return f.h;
 }
 
-// The event frame and the tick come with the arena's play; until then the
-// stage's script runs the lead-in and survival lets every sound through.
-bool SurvivalMode::eventFrame(Runtime&) { return false; }
-void SurvivalMode::tick(Runtime&) {}
-bool Runtime::survival_cue(U) { return false; }
-
 void Runtime::survival_areas() { survivalModelMaps(*this, survival.useCuts, survival.state != 0, survival.arena); }
 
 }  // namespace vesk::game

@@ -164,9 +164,18 @@ struct SurvivalMode {
   // The counters of survival's creatures, from the game's memory.
   void countMine(Runtime& rt);
 
-  // The runtime's steps into the mode.
+  // The runtime's steps into the mode: the tick after each frame step (the
+  // seats going out, the game's end), and the event frame that runs in place
+  // of the stage's script (the lead-in until the arena starts, then the
+  // breaks and rounds).
   void tick(Runtime& rt);
   bool eventFrame(Runtime& rt);
+  // A seat out of lives while another plays leaves without a continue; it
+  // comes back at the next round start with half of its points.
+  void goOut(Runtime& rt, int seat);
+  void comeBack(Runtime& rt, int seat);
+  // The owned-weapon bits of a seat (bit w: weapon w).
+  static U ownedWeapons(const Runtime& rt, int seat);
   void hits(Runtime& rt, U task, U hitMask, I killer, U headMask);
   void gunInput(Runtime& rt, int seat, std::uint8_t& shot, std::uint8_t onScreen, std::uint8_t held, float x,
                 float y);
@@ -181,6 +190,15 @@ struct SurvivalMode {
   void spawnDog(Runtime& rt);
   // A round's spawn pacing and its dogs that stall, once a frame in play.
   void spawnStep(Runtime& rt);
+
+  // The round flow: the lead-in's step and the arena's start, the frame of
+  // the breaks and rounds, the round's start (its text, gifts and the seats
+  // coming back, after startWave's composition) and its clear.
+  bool leadInStep(Runtime& rt);
+  void arenaStart(Runtime& rt);
+  void playFrame(Runtime& rt);
+  void roundBegins(Runtime& rt);
+  void roundCleared(Runtime& rt);
 
   // Seats, points and the shop. A sign of the shop: its ware's name and
   // price (a weapon's price is the weapon's own), its place in the gun's
@@ -223,5 +241,8 @@ void mapZeroed(port::Mem& mem, std::uint32_t base, std::uint32_t bytes);
 
 // The value of the environment variable VESK_SURVIVAL_<name>, or null.
 const char* survivalEnv(const char* name);
+
+// The folder of survival's own sound files, found on the first call.
+std::string survivalSoundDir();
 
 }  // namespace vesk::game

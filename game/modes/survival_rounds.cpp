@@ -123,6 +123,7 @@ void SurvivalMode::startWave(Runtime& rt) {
   const I difficulty = std::min((2 * round - 2) / 3, 15);
   if (rt.mem.s16(A::kDifficultyValue) < difficulty)
     rt.mem.set16(A::kDifficultyValue, static_cast<std::uint16_t>(difficulty));
+  roundBegins(rt);
 }
 
 I SurvivalMode::pickType(const Runtime& rt, bool& cut) {

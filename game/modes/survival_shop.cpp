@@ -220,8 +220,7 @@ void SurvivalMode::seats(Runtime& rt) {
         const int b = s.savedRounds < 0 ? 0 : std::min(s.savedRounds, n);
         weapon_game::setGun(rt, seat, b);
         w.loaded[static_cast<std::size_t>(w.current)] = b;
-        U owned = 0;
-        for (std::size_t v = 0; v < w.owned.size(); ++v) owned |= w.owned[v] ? 1u << v : 0;
+        const U owned = ownedWeapons(rt, seat);
         const bool ok = mem.s32(r + kLives) == startLives(rt) && s.points == s.pointsAtOut / 20 * 10 &&
                         (s.weaponsAtOut & ~owned) == 0;
         reviveOk = reviveOk && ok;

@@ -189,9 +189,11 @@ std::string weaponsIniPath() {
   return dataPath("weapons.ini", [](const fs::file_status& s) { return fs::is_regular_file(s); });
 }
 
-std::string weaponsSoundDir() {
-  return dataPath("weapons", [](const fs::file_status& s) { return fs::is_directory(s); });
+std::string modeDataDir(const char* leaf) {
+  return dataPath(leaf, [](const fs::file_status& s) { return fs::is_directory(s); });
 }
+
+std::string weaponsSoundDir() { return modeDataDir("weapons"); }
 
 bool loadWeapons(const std::string& path, std::string* messages) {
   std::vector<WeaponDef>& table = weaponDefs();

@@ -63,6 +63,9 @@ std::vector<WeaponDef> builtinWeapons();
 std::string weaponsIniPath();
 // The folder of the weapon sounds, data/weapons, found the same way.
 std::string weaponsSoundDir();
+// The folder data/<leaf> of the modes found the same way: in the first data
+// root that holds it as a folder, else in the first root.
+std::string modeDataDir(const char* leaf);
 
 // Resets the table and the options to the built-in ones and reads the file
 // over them. False when the file cannot be opened (no message then); each

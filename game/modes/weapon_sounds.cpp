@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/modes/survival.h"
 #include "game/modes/weapons.h"
 #include "game/modes/weapons_game.h"
 
@@ -31,6 +32,15 @@ bool isFile(const std::string& folder, const std::string& name) {
   return std::filesystem::is_regular_file(std::filesystem::path(folder) / (name + ".wav"), ec);
 }
 
+// The weapons' folder when it holds the sound, else survival's when that
+// does, else the weapons' folder all the same.
+std::string soundFolder(const std::string& name) {
+  const std::string weapons = weaponsSoundDir();
+  if (isFile(weapons, name)) return weapons;
+  const std::string survival = survivalSoundDir();
+  return isFile(survival, name) ? survival : weapons;
+}
+
 }  // namespace
 
 bool Weapons::cue(Runtime& rt, std::uint32_t code) {
@@ -47,9 +57,7 @@ bool Weapons::cue(Runtime& rt, std::uint32_t code) {
     if (shooter < 0) return false;
     const WeaponDef& w = def(seats[static_cast<std::size_t>(shooter)].current);
     const std::string name = w.fireSound.empty() ? w.id + "_fire" : w.fireSound;
-    // The survival sound folder is not searched yet: the weapons' folder
-    // holds the weapon sounds.
-    const std::string folder = weaponsSoundDir();
+    const std::string folder = soundFolder(name);
     if (w.fireGameCue != 0 && !isFile(folder, name)) {
       if (cueOnly() || !audio.playExtra(folder, name + "_orb", w.fireStandinCue, 1.0f, 1.0f, w.fireVolume, 0.95f))
         rt.sound_cue(w.fireGameCue);
@@ -68,7 +76,7 @@ bool Weapons::cue(Runtime& rt, std::uint32_t code) {
     if (st.current == 0) return false;
     const WeaponDef& w = def(st.current);
     const std::string name = w.reloadSound.empty() ? w.id + "_reload" : w.reloadSound;
-    return audio.playExtra(weaponsSoundDir(), name, w.reloadStandinCue, w.reloadStandinSpeed, 1.0f, 1.0f, 0.0f);
+    return audio.playExtra(soundFolder(name), name, w.reloadStandinCue, w.reloadStandinSpeed, 1.0f, 1.0f, 0.0f);
   }
   return false;
 }

@@ -776,7 +776,10 @@ class Runtime final : public RuntimeBounds {
   // the model maps.
   void survival_areas();
   // Survival's filter of the game's sound commands: true takes the command.
+  // The last music start of its silent lead-in is noted, to start it when
+  // the arena does.
   bool survival_cue(U code);
+  U survivalMusic = 0;
   // Creature tasks of survival and the horde: one made from its parts, one
   // from a spawn record in emulated memory; 0 when the heap made none.
   U survival_spawn(U kind, U flags, const F pos[3], const I angles[3], I type, I setup, I life, U wait, U run);

@@ -19,20 +19,7 @@ bool envSet(const char* name) { return std::getenv(name) != nullptr; }
 
 }  // namespace
 
-// The typing state whose hold hooks are installed, null when none are.
-static Typing* gHolder = nullptr;
-
 Typing::Typing() : trace(envSet("VESK_QWEL_TRACE")), noLatch(envSet("VESK_QWEL_NOLATCH")) {}
-
-Typing::~Typing() {
-  if (gHolder != this) return;
-  gHolder = nullptr;
-  port::gAttackHold = nullptr;
-  port::gHitHold = nullptr;
-  port::gPreyHold = nullptr;
-  port::gBossHold = nullptr;
-  gQwelProjectileHold = nullptr;
-}
 
 bool Typing::isObject(Runtime& rt, const Target& target) {
   return rt.mem.u32(target.task + kRoutine) != 0 && rt.mem.u32(target.task + kGeneration) == target.generation;

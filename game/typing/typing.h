@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/typing/typing_bot.h"
 #include "game/typing/typing_config.h"
 #include "game/typing/typing_pack.h"
 #include "game/typing/typing_stats.h"
@@ -164,6 +165,18 @@ class Typing {
     float x = 0, y = 0;
   };
 
+  // A finished small target, projectile or item, watched after its word
+  // to count its kill.
+  struct Follow {
+    std::uint32_t task = 0;
+    std::uint32_t generation = 0;
+    std::uint32_t routine = 0;  // at the finish
+    std::uint16_t state = 0;    // the task's state at the finish
+    std::uint64_t until = 0;    // watched until this frame
+    std::int32_t hitCount = 0;  // hits the player had taken at the finish
+    std::int32_t kind = 0;      // 0 bat, 1 projectile, 2 small, 3 item
+  };
+
   // Every field empty, zero or false but the settings' defaults and the few
   // starting values below.
   Typing();
@@ -231,6 +244,10 @@ class Typing {
   // Classification by routine name.
   bool isSmall(Runtime& runtime, std::uint32_t task) const;
   static bool isCaptor(Runtime& runtime, std::uint32_t task);
+  // The distance band of a target (0 near, 1 mid, 2 far) by its depth, its
+  // approach and its attack place; the depth is kept in zAtStart and
+  // written to depth.
+  int bandOf(Runtime& runtime, Target& target, float& depth);
 
   // Gives a held target its life back.
   void release(Runtime& runtime, Target& target);
@@ -253,6 +270,74 @@ class Typing {
   // derived from it is at least one frame away.
   static std::uint64_t framesOf(float seconds);
   static std::uint64_t dueAfter(float seconds);
+
+  // Hold answers: whether the game logic's attack, hit on a seat, hit at the
+  // screen, catch of a researcher or boss strike waits for the typing. Each
+  // answers for the runtime's current task where it takes none, and no
+  // while the hooks are not installed (runtime null).
+  bool holds(std::uint32_t task);
+  bool holdsHit(std::int32_t seat);
+  bool graceHolds(const char* kind);
+  bool holdsProjectile();
+  bool holdsPrey(std::uint32_t task);
+  bool holdsBoss(std::uint32_t task);
+  // Frames the task's word box (its group leader's) has been up without a
+  // break; 0 when it is not up.
+  std::uint64_t boxUpFor(std::uint32_t task) const;
+  // Records a hit on the player that goes through.
+  void noteHit(const char* kind);
+  // The current task is a finished small target or projectile.
+  bool harmlessNow() const;
+  // A ball-and-chain throw in flight.
+  static bool isBallThrow(Runtime& runtime, std::uint32_t task);
+  // The screen circles of the task's body parts; false when none is before
+  // the camera.
+  static bool bodyCircles(Runtime& runtime, std::uint32_t task, std::vector<Circle>& out);
+
+  // The boss fight's steps of the per-tick step. While the boss rests its
+  // sentences go; the sentence in front is chosen, its window kept, a strike
+  // blocked by its letters and the counter shot owed, and sentences whose
+  // window passed replaced; after the shot, whether a sentence was seen.
+  void restSentences(Runtime& runtime);
+  void frontSentence(Runtime& runtime);
+  void sentenceFlags();
+  // Only the sentence in front can be locked, once sentences are open.
+  bool sentenceTypable(const Target& target) const;
+
+  // The word boxes of the tick in `labels`, the locked one first, then by
+  // threat; with the records of boxes that blink and quick letters that
+  // change. The last step of the per-tick step.
+  void wordBoxes(Runtime& runtime);
+  // The frames of a boss sentence's window, which grows with its length.
+  std::uint64_t windowFrames(const Target& target) const;
+
+  // The hooks by which the game logic asks the answers above: installed for
+  // this state (with its settings) and the runtime for the coming frame, or
+  // all cleared.
+  void installHooks(Runtime& runtime);
+  void clearHooks();
+
+  // Finished words, strikes and shots.
+  // The target's prompt was typed to its end: counts and grades the word,
+  // gives the next prompt where the target takes one, takes a boss
+  // sentence's share of its life, and otherwise sets the target's kill
+  // shots going.
+  void finished(Runtime& runtime, Target& target);
+  // Finishes every member of the target's group with it.
+  void finishMembers(Runtime& runtime, Target& target);
+  // Pulls seat 0's trigger at the shot's target; false when the target is
+  // gone or shows no point that can be shot.
+  bool fire(Runtime& runtime, const Shot& shot);
+  // A hit reaction forced on the target without a shot.
+  void strike(Runtime& runtime, Target& target);
+  // The sentences a boss task takes.
+  int bossSentencesFor(Runtime& runtime, std::uint32_t task) const;
+  // The leader of the target's group while it has a word or kill shots.
+  Target* leaderOf(const Target& target);
+  // Plays a typing sound ("key", "miss" or "ding").
+  void sound(Runtime& runtime, const char* name);
+  // The shot cue of a letter shot.
+  void shotSound(Runtime& runtime);
 
   // Word sources.
   std::string packText, missingPacks, textKey;
@@ -292,7 +377,8 @@ class Typing {
   std::map<std::uint32_t, Until> cooldown;
   std::uint32_t resumeTask = 0;
   std::int32_t peopleBase = INT_MIN;  // unset
-  std::map<std::uint32_t, std::uint64_t> preyHeldSince, preyStart;
+  std::map<std::uint32_t, std::uint64_t> preyHeldSince;  // task -> frame it was first held
+  std::map<std::uint32_t, Point> preyStart;              // task -> its x and z when first held
   bool hostageOnScreen = false;
   std::map<std::uint32_t, std::uint32_t> people;
   TypingConfig config;
@@ -335,6 +421,10 @@ class Typing {
   std::vector<std::string> practiceList;
   std::string practiceLetters;
   std::vector<std::string> texts;
+  // Finished words, strikes and shots.
+  std::vector<Follow> follows;
+  double lastWordTime = 0;  // clock of the last finished word
+  TypingBot bot;
   // Counters for the test report.
   std::uint32_t quickTyped = 0, quickIgnored = 0, keysIgnored = 0, groupsFormed = 0, groupKills = 0,
                 pickupsCollected = 0, strikesHeld = 0, bossHitsHeld = 0, bossFightHitsHeld = 0,

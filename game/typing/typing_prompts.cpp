@@ -17,8 +17,12 @@ namespace {
 using Names = std::vector<std::string>;
 
 constexpr std::uint32_t kMagicianFireball = 0x73010;
-// Task record fields: the routine word and the full life (16-bit).
-constexpr std::uint32_t kRoutine = 0x0, kFullLife = 0x72;
+// Task record fields: the routine word, the view depth, the full life
+// (16-bit) and the attack place (signed byte, negative: none).
+constexpr std::uint32_t kRoutine = 0x0, kDepth = 0x40, kFullLife = 0x72, kAttackPlace = 0x2E7;
+// A tracked speed above this (depth units a frame) approaches; it arrives
+// at this depth.
+constexpr float kApproaching = 0.02f, kArrivalDepth = 20;
 // Draws before the scan of a pick.
 constexpr int kDraws = 12;
 
@@ -60,6 +64,19 @@ bool Typing::isCaptor(Runtime& rt, std::uint32_t task) {
   for (const char* part : {"Researcher", "researcher", "BiteAgent", "act7_", "act12_", "act16_"})
     if (contains(name, part)) return true;
   return false;
+}
+
+int Typing::bandOf(Runtime& rt, Target& target, float& depth) {
+  const float z = rt.mem.f32(target.task + kDepth);
+  depth = z > 0 ? z : 0;
+  target.zAtStart = depth;
+  // Seconds until it arrives, by the speed at which the CPU player's tracker
+  // sees it approach; one that does not approach never arrives.
+  const float speed = bot.speedOf(target.task);
+  const double arrival = speed > kApproaching ? std::max(depth - kArrivalDepth, 0.0f) / speed / 60.0 : 1e9;
+  if (depth < config.nearDepth || arrival < config.nearSeconds) return 0;
+  if (depth > config.farDepth && arrival > config.farSeconds && rt.mem.s8(target.task + kAttackPlace) < 0) return 2;
+  return 1;
 }
 
 void Typing::setPractice(const std::vector<std::string>& words, const std::string& letters) {

@@ -72,6 +72,8 @@ void Typing::start(int newDifficulty, std::uint64_t seed) {
   hitCount = 0;
   smallWordsTyped = goneAtLastLetter = shotsNeverLanded = 0;
   resumeTask = 0;
+  follows.clear();
+  lastWordTime = 0;
   cooldown.clear();
   hitHolds.clear();
   sentenceFrom = emptySince = 0;

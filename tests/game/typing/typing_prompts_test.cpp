@@ -3,6 +3,7 @@
 // practice material, and giving a finished word up for a new one.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -398,6 +399,40 @@ TEST_F(TypingPrompts, RoutineNamesClassifyTargets) {
   t.config.smallNames = {"", "enemy"};
   EXPECT_TRUE(t.isSmall(rt, 0x600800));
   EXPECT_FALSE(t.isSmall(rt, 0x600400));
+}
+
+TEST_F(TypingPrompts, TheBandComesFromDepthApproachAndAttackPlace) {
+  // The defaults: near under depth 30 or 2 s away, far beyond depth 70 and
+  // 5 s away with no attack place. An approach counts above 0.02 a frame;
+  // the arrival is at depth 20.
+  struct Case {
+    float depth, speed;
+    std::int8_t attackPlace;
+    int band;
+    float kept;
+  } cases[] = {
+      {29.9f, 0, -1, 0, 29.9f},  {30, 0, -1, 1, 30},      {80, 0, -1, 2, 80},    {80, 0, 0, 1, 80},
+      {70, 0, -1, 1, 70},        {80, 0.02f, -1, 2, 80},  {80, 1, -1, 0, 80},    {80, 0.5f, -1, 1, 80},
+      {80, 0.19f, -1, 2, 80},    {80, 0.2f, -1, 1, 80},   {-5, 0, -1, 0, 0},
+  };
+  std::map<std::uint32_t, float> speeds;
+  t.bot.speed = [&](std::uint32_t task) { return speeds[task]; };
+  for (const auto& c : cases) {
+    auto& tg = target(0x600000, kEnemyMain);
+    mem.setf32(0x600000 + 0x40, c.depth);
+    mem.set8(0x600000 + 0x2E7, std::uint8_t(c.attackPlace));
+    speeds[0x600000] = c.speed;
+    float depth = -1;
+    EXPECT_EQ(t.bandOf(rt, tg, depth), c.band) << c.depth << " " << c.speed << " " << int(c.attackPlace);
+    EXPECT_EQ(depth, c.kept);
+    EXPECT_EQ(tg.zAtStart, c.kept);
+  }
+  // A CPU player that tracks nothing: no approach.
+  t.bot.speed = nullptr;
+  auto& tg = target(0x600000, kEnemyMain);
+  mem.setf32(0x600000 + 0x40, 80);
+  float depth = 0;
+  EXPECT_EQ(t.bandOf(rt, tg, depth), 2);
 }
 
 }  // namespace
