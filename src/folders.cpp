@@ -8,6 +8,7 @@
 
 #include "game/session/package_files.h"
 #include "src/dev_switches.h"
+#include "util/winshell.h"
 
 namespace vesk {
 namespace {
@@ -47,11 +48,7 @@ std::string programFolder() {
   return base && *base ? base : ".";
 }
 
-std::string programPath() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : exe.string();
-}
+std::string programPath() { return winshell::selfExePath(); }
 
 std::string packageFolderOf(const std::string& program) {
   const std::string parent = up(program, 1);

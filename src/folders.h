@@ -9,7 +9,7 @@ namespace vesk {
 
 // The program's folder (SDL's base path, ending in a separator), or ".".
 std::string programFolder();
-// The running program's own path (/proc/self/exe); empty when unknown.
+// The running program's own path, links resolved; empty when unknown.
 std::string programPath();
 
 // The package folder: the program folder's parent when the marker file

@@ -195,6 +195,19 @@ std::string startHorde(game::Runtime& rt, int size) {
   return game::HordeMode::sizeName(size);
 }
 
+void startSurvival(game::Runtime& rt, const RunOptions& run, int players) {
+  game::SurvivalMode& survival = rt.survival;
+  survival.arena = run.survivalArena;
+  survival.seed = run.survivalSeed;
+  survival.smgWave = run.survivalSmgWave;
+  survival.weaponsWave = run.survivalWeaponsWave;
+  survival.cycle = run.survivalCycle;
+  survival.cap = run.survivalCap;
+  survival.useCuts = run.survivalCut;
+  survival.testBuyer = run.survivalBuyer;
+  survival.startGame(rt, players);
+}
+
 TickClock bootTickClock(const Startup& s) {
   TickClock clock;
   clock.bossTick = s.boot.bossTick;

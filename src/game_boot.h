@@ -54,6 +54,12 @@ BossStart startBossMode(game::Runtime& rt, int mode, int players, double msPerTi
 // their drops mode; the size's name.
 std::string startHorde(game::Runtime& rt, int size);
 
+// The boot hook of survival: the run's choices (arena, seed, the SMG's and
+// the weapons' rounds, the cycle check, the cap, the borrowed creatures, the
+// test buyer) copied into the runtime's survival record and its game
+// started in the arena's chapter.
+void startSurvival(game::Runtime& rt, const RunOptions& run, int players);
+
 // Boots the game of the session's choices. False when it cannot, with the
 // reason in the boot's error; the runtime may then be partly set.
 bool bootGame(Startup& s);

@@ -27,9 +27,11 @@
 #include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
 #include "src/game_boot.h"
+#include "src/folders.h"
 #include "src/game_leave.h"
 #include "src/game_main.h"
 #include "src/game_start.h"
+#include "src/install_tools.h"
 #include "src/jukebox_tools.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
@@ -41,6 +43,8 @@
 #include "src/steam_tool.h"
 #include "src/window_hud.h"
 #include "util/game_exe.h"
+#include "util/update.h"
+#include "util/winshell.h"
 
 int main(int argc, char** argv) {
   vesk::startSwitches();  // read at start, before anything can change the environment
@@ -60,12 +64,25 @@ int main(int argc, char** argv) {
     return vesk::steamTool(run, settings);
   };
   parts.entry.makeGameExe = vesk::util::makeGameExe;
+  parts.start.setupTest = [](const vesk::RunOptions& run, const vesk::game::LaunchConfig& settings) {
+    return vesk::setupTestTool(run, settings);
+  };
+  parts.start.uninstall = vesk::uninstallTool;
+  parts.start.createShortcut = [](const std::string& folder, bool standardPlaces, const std::string&,
+                                  bool replace, std::string& message) {
+    return vesk::winshell::createShortcut(folder, standardPlaces, vesk::programPath(), replace,
+                                          message);
+  };
   parts.session.isInstall = vesk::game::isInstall;
+  parts.session.updateCheck = [](const std::string& version) {
+    vesk::util::updateCheckStart(version.c_str());
+  };
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.start.boot.boss = vesk::startBossMode;
   parts.start.boot.horde = vesk::startHorde;
   parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
+  parts.start.boot.survival = vesk::startSurvival;
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;
   parts.loop.game.retryChapter = [](vesk::MainLoop& l) { return vesk::retryChapter(l.s); };

@@ -355,7 +355,7 @@ void installCrashReport(const std::string& folder, bool showBox) {
 
   if (const char* test = SDL_getenv("VESK_CRASH_TEST"); test && test[0] == '1') {
     provokeSegfault();
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    asm volatile("" ::: "memory");  // no tail call: this frame stays on the stack
   }
 }
 
@@ -377,7 +377,7 @@ void crashHandlerCheck() {
   noteUtcOffset();
   if (gSelfTest == '2') {
     provokeSegfault();
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    asm volatile("" ::: "memory");  // no tail call: this frame stays on the stack
   }
   if (gSelfTest == '3') ::_exit(9);
 }

@@ -171,10 +171,47 @@ class Launcher {
 
   // --- Input and actions (launcher_input.cpp) --------------------------------
 
+  // One pass's event; window may be null (then every size counts as 1).
+  void handle(const SDL_Event& e, SDL_Window* window);
+  // The action of a clickable rectangle's id, then the settings saved.
+  void click(int id, SDL_Window* window);
+
+  struct PicturePoint {
+    int x = 0, y = 0;
+  };
+  // A window position in the picture's pixels (the hot rectangles' units).
+  PicturePoint toPicture(SDL_Window* window, float x, float y) const;
+  // The id of the last rectangle that holds the point; -1 for none.
+  int hitTest(PicturePoint at) const;
+  // The box a file dropped over the id goes to; -1 when it is ignored.
+  int dropTarget(int id);
+  void key(SDL_Keycode key, SDL_Window* window);
+  void scrollBy(int units);
+  // A file (or folder) dialog for the box or folder `what` (as pendingFor).
+  void openDialog(int what, bool folder, const std::string& start, SDL_Window* window);
+  // Leaves the what's-new or update page: straight back to a game that
+  // passed its check, else the start check.
+  void backToGame();
+
   // --- What's new and update pages (launcher_news.cpp) -----------------------
 
   // The page of the what's-new and update modes, with its notes box.
   void drawNotes(Widgets& w);
+
+  // --- Files check and verdicts (launcher_check.cpp) -------------------------
+
+  // The start check on the main thread: both sets checked, their verdicts in
+  // zones 0 and 1, one line in checkLines; true when both passed.
+  bool runCheck();
+  // "state | message | line ... | music tracks" of a zone, for main's zone
+  // test mode.
+  std::string zoneReport(int zone);
+
+  // --- Install start (launcher_install.cpp) -----------------------------------
+
+  // Starts the install (or, in an installed copy's game files mode, the
+  // import into it) on workers[3]; nothing while one runs.
+  void startInstall();
 };
 
 }  // namespace vesk::game

@@ -200,6 +200,17 @@ struct SurvivalMode {
   void roundBegins(Runtime& rt);
   void roundCleared(Runtime& rt);
 
+  // Test switches and traces of unattended runs: the never-attack test
+  // (creature A held, never attacking; B killed when it attacks), the test
+  // buyer of the breaks, the weapon-cycle check, the drained seats, the
+  // arena dump and the creature traces.
+  void testIdleFrame(Runtime& rt);
+  void testBuyerStep(Runtime& rt);
+  void cycleCheck(Runtime& rt);
+  void drainStep(Runtime& rt);
+  void dumpStep(Runtime& rt);
+  void aliveTrace(Runtime& rt);
+
   // Seats, points and the shop. A sign of the shop: its ware's name and
   // price (a weapon's price is the weapon's own), its place in the gun's
   // screen units, its weapon (-1 none), and the model drawn on it.
@@ -234,6 +245,8 @@ struct SurvivalMode {
 
 // The base life of a creature body type.
 SurvivalMode::I baseLife(int type);
+// Whether a native creature body type is set up as number 1.
+bool survivalSetupOne(int type);
 
 // Maps a range of emulated memory when its first page is not mapped yet, and
 // zeroes it.

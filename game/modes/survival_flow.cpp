@@ -325,6 +325,7 @@ void SurvivalMode::playFrame(Runtime& rt) {
     mem.set8(A::kCameraFinish, 3);
     if (mem.u32(A::kCameraBehaviour) != 7) mem.set32(A::kCameraBehaviour, 3);
   }
+  dumpStep(rt);
   // Creatures that never come to attack are sent away so the round can end.
   static const bool keepIdle = survivalEnv("KEEP_IDLE") != nullptr;
   if (state == 3 && !keepIdle) {
@@ -344,15 +345,20 @@ void SurvivalMode::playFrame(Runtime& rt) {
                     .append(std::to_string(rt.frameNumber)));
     }
   }
+  if (testIdle != 0) testIdleFrame(rt);
+  aliveTrace(rt);
+  if (state == 3) drainStep(rt);
   seats(rt);
   if (messageFrames > 0 && --messageFrames == 0) message.clear();
   if (state == 2) {
+    testBuyerStep(rt);
     const I before = breakFrames--;
     if (before <= 1) startWave(rt);
   } else if (state == 3) {
     // The count of creatures alive was read before this frame's spawn: a
     // round whose last creature has just come is not clear until the next
     // frame's count has seen it.
+    cycleCheck(rt);
     const I before = spawned;
     spawnStep(rt);
     if (waveLeft == 0 && alive == 0 && spawned == before) roundCleared(rt);

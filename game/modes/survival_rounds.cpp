@@ -37,11 +37,6 @@ float bruteFactor(I kind) { return kind == kBrutes ? 1.25f : 1.0f; }
 
 I clampLife(I life) { return std::clamp(life, 1, kMostLife); }
 
-// Body types that are set up as number 1 unless they are borrowed types.
-bool setupOne(I type) {
-  return type == 29 || type == 30 || type == 32 || type == 58 || type == 63 || type == 84;
-}
-
 // The last borrowed-type row of a type, or null.
 const SurvivalCut* cutRow(I type) {
   const SurvivalCut* found = nullptr;
@@ -58,6 +53,10 @@ U headingToward(float x, float z, float toX, float toZ) {
 }
 
 }  // namespace
+
+bool survivalSetupOne(int type) {
+  return type == 29 || type == 30 || type == 32 || type == 58 || type == 63 || type == 84;
+}
 
 I baseLife(int type) {
   switch (type) {
@@ -184,7 +183,7 @@ void SurvivalMode::spawnOne(Runtime& rt) {
       if (static_cast<I>(next() % 100) < std::min(8 * round - 24, 70)) flags |= 0x400000;
     }
   }
-  const I setup = row ? row->setup : setupOne(type) ? 1 : 0;
+  const I setup = row ? row->setup : survivalSetupOne(type) ? 1 : 0;
   const U wait = round <= 2 ? next() % 3 : 0;
   const U task = rt.survival_spawn(0, flags, position, at.angles.data(), type, setup, life, wait, runner ? 2 : 0);
   if (task == 0) return;

@@ -317,6 +317,13 @@ class Typing {
   void installHooks(Runtime& runtime);
   void clearHooks();
 
+  // The typing frame.
+  // The step before each game frame, with the tick's length in
+  // milliseconds: watches the threats on the screen, gives them words,
+  // applies the keys typed since the last tick, fires at most one shot and
+  // installs the hold hooks for the frame.
+  void before(Runtime& runtime, double tickMs);
+
   // Finished words, strikes and shots.
   // The target's prompt was typed to its end: counts and grades the word,
   // gives the next prompt where the target takes one, takes a boss
@@ -421,6 +428,8 @@ class Typing {
   std::vector<std::string> practiceList;
   std::string practiceLetters;
   std::vector<std::string> texts;
+  // The typing frame.
+  std::vector<Point> hostagePoints;  // hostages on screen this tick
   // Finished words, strikes and shots.
   std::vector<Follow> follows;
   double lastWordTime = 0;  // clock of the last finished word
@@ -431,6 +440,29 @@ class Typing {
                 offscreenHeldFrames = 0, freshStrikesHeld = 0, strikesLetGo = 0, bossHeldFrames = 0,
                 unseenBossAsks = 0, freedStrikes = 0, strikesBlocked = 0, blockedHitsHeld = 0, blinks = 0,
                 quickLetterChanges = 0, lateReturns = 0;
+
+ private:
+  // The typing frame's steps, in the order of a tick.
+  bool housekeeping(Runtime& runtime, double tickMs);
+  void scan(Runtime& runtime, bool busy);
+  bool scenery(Runtime& runtime, std::uint32_t task, bool busy, float& x, float& y);
+  Target makeTarget(Runtime& runtime, std::uint32_t task, int role, const std::string& name);
+  void updateTarget(Runtime& runtime, Target& target, const std::string& name, float x, float y, float threat);
+  void joinGroup(Runtime& runtime, Target& target, const std::string& name);
+  void personTrace(Runtime& runtime);
+  void dropTargets(Runtime& runtime);
+  void repick(Runtime& runtime);
+  // Typed keys and shots.
+  void attackTiming(Runtime& runtime);
+  void takeKeys(Runtime& runtime);
+  bool quickKey(Runtime& runtime, std::uint32_t key, Target* lock);
+  void takeKey(Runtime& runtime, Target& lock);
+  void miss(Runtime& runtime, bool soundAlways);
+  void holdAfterKeys(Runtime& runtime);
+  void shootOnce(Runtime& runtime);
+  bool killShot(Runtime& runtime, Target& target);
+  void bossLives(Runtime& runtime);
+  void afterHooks(Runtime& runtime);
 };
 
 }  // namespace vesk::game

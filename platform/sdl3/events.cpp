@@ -191,6 +191,10 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
       out.drop.data = dropped.c_str();
       return true;
     }
+    case ::SDL_DROPCOMPLETE:
+      out.type = SDL_EVENT_DROP_COMPLETE;
+      out.drop.windowID = in.drop.windowID;
+      return true;
     default:
       if (in.type >= ::SDL_USEREVENT) {
         out.user.type = in.user.type;

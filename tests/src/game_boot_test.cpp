@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/runtime/mode_steps.h"
 #include "game/session/whizzo_clock.h"
 #include "port/layout.h"
 #include "tests/src/entry_fixture.h"
@@ -455,6 +456,60 @@ TEST(HordeBoot, TheHordeBeginsAtTheSizeWithTheWeaponsInTheirDropsMode) {
   EXPECT_EQ(board.rt.horde.size, 1);
   EXPECT_EQ(board.rt.weapons.mode, vesk::game::Weapons::Mode::Drops);
   EXPECT_EQ(board.rt.extraBodySlots, vesk::game::HordeMode::kExtraSlotCount);
+}
+
+// The boot hook of survival over a runtime on a synthetic board: the run's
+// choices reach the record, the arena's chapter starts, and the lead-in
+// runs the stage's script until its first counted enemy wait starts the
+// arena.
+TEST(SurvivalBoot, TheRunsChoicesStartTheGameAndItsLeadInEndsInTheArena) {
+  vesk::test::RuntimeBoard board;
+  vesk::game::Runtime& rt = board.rt;
+  vesk::port::Mem& mem = board.mem;
+  vesk::RunOptions run;
+  run.survivalArena = 2;
+  run.survivalSeed = 99;
+  run.survivalSmgWave = 3;
+  run.survivalWeaponsWave = 6;
+  run.survivalCycle = true;
+  run.survivalCap = 12;
+  run.survivalCut = false;
+  run.survivalBuyer = true;
+  vesk::startSurvival(rt, run, 2);
+  const vesk::game::SurvivalMode& s = rt.survival;
+  EXPECT_EQ(s.arena, 2);
+  EXPECT_EQ(s.seed, 99u);
+  EXPECT_EQ(s.rng, 99u);
+  EXPECT_EQ(s.smgWave, 3);
+  EXPECT_EQ(s.weaponsWave, 6);
+  EXPECT_TRUE(s.cycle);
+  EXPECT_EQ(s.cap, 12);
+  EXPECT_FALSE(s.useCuts);
+  EXPECT_TRUE(s.testBuyer);
+  EXPECT_EQ(s.players, 2);
+  EXPECT_EQ(s.state, 1);
+  EXPECT_EQ(mem.u8(A::kChapter), 3);
+  EXPECT_EQ(mem.u8(A::kArea), 4);
+
+  // The script stands at an enemy wait; the roof's mark kind is spawned.
+  constexpr std::uint32_t kScript = 0x1F0000, kTask = 0x170000, kRecord = 0x171000;
+  mem.set32(A::kEventOperations + 4 * 7, 0x66F50);
+  mem.set32(kScript, 7);
+  mem.set32(A::kScriptOp, kScript);
+  mem.set32(kTask, 0x77410);
+  mem.set32(kRecord, 20);
+  rt.survival.captured(rt, kTask, kRecord);
+  int frames = 0;
+  while (s.state == 1 && frames < 100) {
+    if (!vesk::game::modes::eventFrameTaken(rt)) ++frames;
+    rt.survival.tick(rt);
+    ++rt.frameNumber;
+  }
+  EXPECT_EQ(frames, 0) << "the first frame at the wait starts the arena";
+  EXPECT_EQ(s.state, 2);
+  EXPECT_TRUE(s.arenaStarted);
+  EXPECT_EQ(s.points.size(), 3u);
+  EXPECT_EQ(s.message, "CHAPTER 4: THE MAGICIAN'S ROOF");
 }
 
 }  // namespace

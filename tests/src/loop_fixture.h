@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "game/runtime/runtime.h"
+#include "game/settings/launch_config.h"
 #include "game/view/game_view.h"
 #include "render/gl.h"
 #include "src/main_loop.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/runtime_board.h"
+#include "util/restore.h"
 
 namespace vesk::test {
 
@@ -38,6 +40,9 @@ struct VirtualClock final : LoopClock {
 
 struct LoopFixture : EntryFixture {
   static constexpr int kWidth = 64, kHeight = 48;
+  // An automated run's session makes the settings read-only for the whole
+  // process; every test gets back the value it started with.
+  util::Restore<bool> keepReadOnly{game::LaunchConfig::readOnly};
   SessionHooks parts;
   LoopHooks hooks;
   VirtualClock clock;

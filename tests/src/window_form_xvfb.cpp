@@ -47,7 +47,7 @@ struct WindowFormOnX : ::testing::Test {
     report = std::fopen(dir.file("report.txt").c_str(), "w+");
   }
   void TearDown() override {
-    std::fclose(report);
+    if (report) std::fclose(report);
     SDL_DestroyWindow(window);
     SDL_Quit();
   }

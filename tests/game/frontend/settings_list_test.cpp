@@ -19,6 +19,7 @@
 #include "game/settings/launch_config.h"
 #include "tests/game/frontend/menu_font.h"
 #include "tests/support/menu_art.h"
+#include "util/restore.h"
 
 namespace vesk::game {
 namespace {
@@ -875,6 +876,8 @@ TEST_F(SettingsList, ASightPictureIsBlendedAndOnlyEverShrunk) {
 // Every row of the six category pages shown, stepped once and, where it has a
 // list, opened, drawn and set to its last choice; the page stays the page.
 TEST_F(SettingsList, TheCategoryPagesRowsAllShowStepAndPick) {
+  // The cheat rows step the process-wide cheat block; later tests get it back.
+  const util::Restore keepCheats(cheats());
   LaunchConfig config;
   MenuHooks hooks;
   int commits = 0, lists = 0, rowsShown = 0;

@@ -104,11 +104,16 @@ TEST_F(RemakeText, BitmapWidthsFollowTheLettersAndTheirHeights) {
       // UTF-8 Latin-1 letters go through the font's code page and are
       // upper-cased there too (0xE9 to 0xC9).
       {"a\xC3\xA9", 22, letter('A', tall) + letter(0xC9, small)},
-      // A code point beyond Latin-1 is drawn as "?".
-      {"\xE2\x82\xAC", 22, letter('?', tall)},
       {"", 22, 0},
   };
   for (const auto& c : cases) EXPECT_FLOAT_EQ(fe.rTextWidthRaw(c.text, c.size), c.width) << c.text;
+}
+
+// With no TrueType font in any font folder, a code point beyond Latin-1 is
+// drawn as "?". The font folders are read once a process, so the check runs
+// in a fresh one: a test before it may have read one with a font.
+TEST_F(RemakeText, BeyondLatin1WithoutAnyFontIsAQuestionMark) {
+  test::inFreshProcess([&] { EXPECT_FLOAT_EQ(fe.rTextWidthRaw("\xE2\x82\xAC", 22), letter('?', 22)); });
 }
 
 TEST_F(RemakeText, BitmapLettersAreTheSpriteScaledAndLit) {

@@ -447,4 +447,122 @@ TEST_F(SurvivalFlow, AGameOverInTheLeadInEndsTheGame) {
   EXPECT_TRUE(saidStart("survival: arena="));
 }
 
+// The test switches of unattended runs.
+
+TEST_F(SurvivalFlow, PointsSwitchSetsTheSeatsPointsAtEachClear) {
+  Switch points("VESK_SURVIVAL_POINTS", "1000");
+  start(0, 2);
+  play(3, 1);
+  s.waves.push_back({});
+  frame();
+  ASSERT_EQ(s.state, 2);
+  EXPECT_EQ(s.perSeat[0].points, 1000);
+  EXPECT_EQ(s.perSeat[1].points, 750);
+  EXPECT_EQ(s.perSeat[2].points, 500);
+  EXPECT_EQ(s.perSeat[3].points, 250);
+}
+
+TEST_F(SurvivalFlow, StartWaveSwitchSetsTheFirstRound) {
+  for (const auto& [value, first] : std::vector<std::pair<const char*, int>>{{"0", 1}, {"1", 1}, {"12", 12}}) {
+    Switch wave("VESK_SURVIVAL_START_WAVE", value);
+    start(0, 1);
+    s.nextDogRound = 100;
+    spawnAt(300, 0);
+    at(kOpWait);
+    ASSERT_TRUE(frame());
+    s.breakFrames = 1;
+    frame();
+    EXPECT_EQ(s.round, first) << value;
+    EXPECT_EQ(s.waveSize, SurvivalMode::roundCount(first, 1)) << value;
+  }
+}
+
+TEST_F(SurvivalFlow, DrainSwitchEmptiesASeatsLivesInItsRound) {
+  Switch drain("VESK_SURVIVAL_DRAIN", "2@3+120");
+  start(0, 2);
+  play(3, 3);
+  s.waveLeft = 5;
+  s.waves.push_back({});
+  s.waves.back().startFrame = rt.frameNumber;
+  for (int i = 0; i < 120; ++i) frame();
+  EXPECT_EQ(mem.s32(record(1) + 0x0C), 3);
+  frame();
+  EXPECT_EQ(mem.s32(record(1) + 0x0C), 0);
+  EXPECT_EQ(rt.livesOutSeats, 2);
+  EXPECT_TRUE(said("survival: test: 2P's lives drained in round 3 at frame 120"));
+}
+
+TEST_F(SurvivalFlow, TheCycleCheckCutsTheMagazineAndMovesOnAfterAReload) {
+  start(0, 1);
+  s.cycle = true;
+  play(3, 1);
+  s.waveLeft = 5;
+  hold(0, kSmg);
+  setBullets(0, 20);
+  rt.frameNumber = 30;
+  frame();
+  EXPECT_EQ(s.cycleWeapon[0], kSmg);
+  EXPECT_EQ(bullets(0), 3);
+  EXPECT_EQ(w.switchRequest[0], 0);
+  seat(0).reloads[kSmg] += 1;
+  rt.frameNumber = 59;
+  frame();
+  EXPECT_EQ(w.switchRequest[0], 0) << "only on every 30th frame";
+  frame();
+  EXPECT_EQ(w.switchRequest[0], 1);
+}
+
+TEST_F(SurvivalFlow, TheTestBuyerShopsInTheBreakAndTheBuyerSwitchPicksTheWeapon) {
+  Switch buyer("VESK_SURVIVAL_BUYER", "rifle");
+  start(0, 1);
+  s.testBuyer = true;
+  play(2, 1);
+  s.breakFrames = 41;
+  s.perSeat[0].points = 5000;
+  frame();
+  EXPECT_EQ(s.perSeat[0].buys[1], 0) << "only on multiples of 20";
+  frame();
+  EXPECT_EQ(s.perSeat[0].buys[1], 1) << "the SMG first";
+  w.give(rt, 0, 2);
+  w.select(rt, 0, 0);
+  s.breakFrames = 1;
+  frame();
+  EXPECT_EQ(seat(0).current, 2);
+}
+
+TEST_F(SurvivalFlow, TheNeverAttackTestHoldsAAndKillsBWhenItAttacks) {
+  Switch idle("VESK_SURVIVAL_TEST_IDLE", "1");
+  start(0, 1);
+  ASSERT_EQ(s.testIdle, 1);
+  play(3, 1);
+  s.waveLeft = 5;
+  s.spawned = 1;
+  frame();
+  ASSERT_NE(s.idleTask[0], 0u);
+  ASSERT_NE(s.idleTask[1], 0u);
+  EXPECT_EQ(s.mines.size(), 2u);
+  EXPECT_EQ(s.spawned, 3);
+  const U a = s.idleTask[0], bTask = s.idleTask[1];
+  EXPECT_FLOAT_EQ(mem.f32(a + 0x20), -60);
+  EXPECT_FLOAT_EQ(mem.f32(a + 0x28), 250);
+  EXPECT_FLOAT_EQ(mem.f32(bTask + 0x20), 60);
+  EXPECT_EQ(mem.u32(bTask + 0x320), 150u) << "B waits";
+  EXPECT_EQ(mem.u16(a + 0xCC), 11) << "the arena's first type";
+  EXPECT_TRUE(said("survival test: A (held: never attacks) at frame 0"));
+  EXPECT_TRUE(said("survival test: B (delayed: comes later) at frame 0"));
+  // A walking toward the players is held where it stands.
+  mem.set32(a, 0x77410);
+  mem.set16(a + 0x5C, 1);
+  frame();
+  mem.setf32(a + 0x20, -40);
+  frame();
+  EXPECT_FLOAT_EQ(mem.f32(a + 0x20), -60);
+  // B is killed the moment it attacks.
+  mem.set32(bTask, 0x77410);
+  mem.set16(bTask + 0x5C, 5);
+  frame();
+  EXPECT_EQ(mem.s16(bTask + 0x70), 0);
+  EXPECT_TRUE(saidStart("survival test: B attacks at frame "));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/modes/weapons.h"
 #include "lang/language.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wav_file.h"
 #include "tests/support/weapons_board.h"
 
 namespace {
@@ -14,32 +15,7 @@ namespace {
 constexpr int kSmg = 1, kRifle = 2, kHand = 5;
 constexpr std::uint32_t kShotA = 0xA01208, kShotB = 0xA01207, kReload = 0xA01200, kHandCue = 0xA01463;
 
-// An 8-bit mono PCM WAV file of a short rising tone.
-std::string wavFile() {
-  const std::uint32_t n = 400, rate = 11025;
-  std::string b;
-  const auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  const auto u16 = [&](std::uint16_t v) {
-    b.push_back(static_cast<char>(v & 0xFF));
-    b.push_back(static_cast<char>(v >> 8));
-  };
-  b += "RIFF";
-  u32(36 + n);
-  b += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate);
-  u16(1);
-  u16(8);
-  b += "data";
-  u32(n);
-  for (std::uint32_t i = 0; i < n; ++i) b.push_back(static_cast<char>(128 + static_cast<int>(i % 40) * 2 - 40));
-  return b;
-}
+std::string wavFile() { return vesk::test::toneWav(); }
 
 struct WeaponSounds : ::testing::Test, vesk::test::WeaponsBoard {
   vesk::test::CueAudio audio;
@@ -82,6 +58,18 @@ TEST_F(WeaponSounds, WeaponShotsPlayTheirOwnFileAndTheHandgunsPlayAsTheGameSends
   w.active = true;
   rt.audio = nullptr;
   EXPECT_FALSE(w.cue(rt, kShotA));
+}
+
+TEST_F(WeaponSounds, SurvivalsFolderHoldsWhatTheWeaponsFolderLacks) {
+  root.write("data/survival/smg_fire.wav", wavFile());
+  root.write("data/survival/smg_reload.wav", wavFile());
+  hold(0, kSmg);
+  shot(0);
+  EXPECT_TRUE(w.cue(rt, kShotA));
+  EXPECT_EQ(audio.extraSource("smg_fire"), "file");
+  w.lastReloader = 0;
+  EXPECT_TRUE(w.cue(rt, kReload));
+  EXPECT_EQ(audio.extraSource("smg_reload"), "file");
 }
 
 TEST_F(WeaponSounds, TheHandFallsBackToItsGameSound) {

@@ -1,0 +1,7 @@
+#include "platform/sdl3/sdl2.h"
+
+namespace vesk::sdl3 {
+
+bool SDL_OpenURL(const char* url) { return ::SDL_OpenURL(url) == 0; }
+
+}  // namespace vesk::sdl3
