@@ -189,6 +189,12 @@ BossStart startBossMode(game::Runtime& rt, int mode, int players, double msPerTi
   return {start[0], start[1]};
 }
 
+std::string startHorde(game::Runtime& rt, int size) {
+  rt.horde.begin(rt, size);
+  rt.weapons.begin(rt, game::Weapons::Mode::Drops);
+  return game::HordeMode::sizeName(size);
+}
+
 void startSurvival(game::Runtime& rt, const RunOptions& run, int players) {
   game::SurvivalMode& survival = rt.survival;
   survival.arena = run.survivalArena;

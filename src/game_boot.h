@@ -50,6 +50,10 @@ TickClock bootTickClock(const Startup& s);
 // started just before its first boss.
 BossStart startBossMode(game::Runtime& rt, int mode, int players, double msPerTick);
 
+// The boot hook of the horde: the mode begun at the size with the weapons in
+// their drops mode; the size's name.
+std::string startHorde(game::Runtime& rt, int size);
+
 // The boot hook of survival: the run's choices (arena, seed, the SMG's and
 // the weapons' rounds, the cycle check, the cap, the borrowed creatures, the
 // test buyer) copied into the runtime's survival record and its game

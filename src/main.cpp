@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
   vesk::bindJukeboxTools(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.start.boot.boss = vesk::startBossMode;
+  parts.start.boot.horde = vesk::startHorde;
+  parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
   parts.start.boot.survival = vesk::startSurvival;
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;

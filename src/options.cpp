@@ -11,6 +11,7 @@
 #include <set>
 
 #include "game/modes/boss_mode.h"
+#include "game/modes/horde.h"
 #include "game/settings/setting_codecs.h"
 #include "lang/subtitle_mode.h"
 #include "render/crt_settings.h"
@@ -174,8 +175,6 @@ constexpr std::array<Word, 8> kPadStyle = {{{"classic", 1},
                                             {"touch", 4},
                                             {"touchpad", 4}}};
 constexpr std::array<Word, 2> kVrEye = {{{"left", 0}, {"right", 1}}};
-constexpr std::array<Word, 6> kHordeSize = {
-    {{"low", 1}, {"1", 1}, {"normal", 2}, {"2", 2}, {"high", 3}, {"3", 3}}};
 
 // Options whose handling is more than a row maker.
 
@@ -298,7 +297,7 @@ void typist(OptionContext& c) {
 // The horde sizes are peeked: the next argument is taken only when it is one.
 int peekHordeSize(OptionContext& c) {
   const char* next = c.args.peek();
-  const int size = next ? wordValue(kHordeSize, next, 0) : 0;
+  const int size = next ? game::HordeMode::sizeParse(next) : 0;
   if (size > 0) c.args.next();
   return size;
 }

@@ -32,11 +32,6 @@ bool creatureKind(U kind) {
 // Kinds of spawn that stand at a place: their places become spawn points.
 bool standingKind(U kind) { return kind == 0 || kind == 1 || kind == 4 || kind == 9; }
 
-void mapZeroed(port::Mem& mem, U base, U bytes) {
-  if (mem.host(base) == nullptr) mem.map(base, bytes);
-  for (U at = base; at < base + bytes; at += 4) mem.set32(at, 0);
-}
-
 // Reads VESK_SURVIVAL_DRAIN: "S[@R][+D]" items separated by commas.
 std::vector<SurvivalMode::Drain> parseDrains(const char* text) {
   std::vector<SurvivalMode::Drain> drains;
@@ -75,6 +70,11 @@ struct Fnv {
 };
 
 }  // namespace
+
+void mapZeroed(port::Mem& mem, std::uint32_t base, std::uint32_t bytes) {
+  if (mem.host(base) == nullptr) mem.map(base, bytes);
+  for (U at = base; at < base + bytes; at += 4) mem.set32(at, 0);
+}
 
 const char* survivalEnv(const char* name) {
   std::string key = "VESK_SURVIVAL_";

@@ -13,6 +13,10 @@
 
 #include "game/modes/engage_watch.h"
 
+namespace vesk::port {
+class Mem;
+}
+
 namespace vesk::game {
 
 class Runtime;
@@ -243,6 +247,10 @@ struct SurvivalMode {
 SurvivalMode::I baseLife(int type);
 // Whether a native creature body type is set up as number 1.
 bool survivalSetupOne(int type);
+
+// Maps a range of emulated memory when its first page is not mapped yet, and
+// zeroes it.
+void mapZeroed(port::Mem& mem, std::uint32_t base, std::uint32_t bytes);
 
 // The value of the environment variable VESK_SURVIVAL_<name>, or null.
 const char* survivalEnv(const char* name);

@@ -19,6 +19,7 @@
 
 #include "game/audio/audio.h"
 #include "game/modes/boss_mode.h"
+#include "game/modes/horde.h"
 #include "game/modes/survival.h"
 #include "game/modes/weapons.h"
 #include "game/runtime/actor_xform.h"
@@ -448,6 +449,7 @@ class Runtime final : public RuntimeBounds {
   // Boss Mode's run; the game logic's own `bossMode` is the id it plays.
   BossMode bossMode;
   SurvivalMode survival;
+  HordeMode horde;
   // The weapon set of survival and horde.
   Weapons weapons;
   // The board's 2D layer: cell writes held back until the next flush

@@ -449,6 +449,15 @@ TEST(BossModeBoot, TheRunBeginsWithThePlayersAndStartsBeforeItsFirstBoss) {
 
 namespace {
 
+// The boot hook of the horde: the mode at the size, the weapons dropping.
+TEST(HordeBoot, TheHordeBeginsAtTheSizeWithTheWeaponsInTheirDropsMode) {
+  vesk::test::RuntimeBoard board;
+  EXPECT_EQ(vesk::startHorde(board.rt, 1), "Low");
+  EXPECT_EQ(board.rt.horde.size, 1);
+  EXPECT_EQ(board.rt.weapons.mode, vesk::game::Weapons::Mode::Drops);
+  EXPECT_EQ(board.rt.extraBodySlots, vesk::game::HordeMode::kExtraSlotCount);
+}
+
 // The boot hook of survival over a runtime on a synthetic board: the run's
 // choices reach the record, the arena's chapter starts, and the lead-in
 // runs the stage's script until its first counted enemy wait starts the

@@ -167,6 +167,9 @@ TEST(CommandLine, ValueForms) {
   r = parse({"--horde-mode", "--players", "2"});
   EXPECT_EQ(r.run.hordeSize, 2);
   EXPECT_EQ(r.run.settings.players, 2);
+  EXPECT_EQ(parse({"--horde-size", "3"}).run.hordeSize, 3);
+  r = parse({"--horde-size", "High"});
+  EXPECT_EQ(r.code, 1) << "sizes are lower case";
   r = parse({"--horde-size", "tiny"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "--horde-size: low, normal or high\n");
