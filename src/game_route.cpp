@@ -280,7 +280,7 @@ void GameScreen::weapon(MainLoop& l, int seat, int offline, int online) {
   }
   game::Runtime& rt = *l.game.runtime;
   const int to = seat < 2 && rt.soloSeat2 != 0 ? 1 - seat : seat;
-  rt.weaponRequest[static_cast<std::size_t>(to)] = offline;
+  rt.weapons.switchRequest[static_cast<std::size_t>(to)] = offline;
 }
 
 void GameScreen::join(MainLoop& l, int seat) {

@@ -106,6 +106,20 @@ void MainLoop::flashFrame(game::Runtime& rt) {
   flash.frame(fired && game::gunFlashOn(s.settings) && rt.mem.s16(port::A::kMode) == kGameModePlay);
 }
 
+void MainLoop::noteModeFinishes(game::Runtime& rt) {
+  // Online the end is only noted: the end checks settle the online game
+  // before the finish, since the other computers may still be behind.
+  const GameHooks& h = hooks.game;
+  if (rt.bossMode.id >= 2 && rt.bossMode.id <= 6 && (online() ? rt.bossMode.state == 4 : rt.bossMode.finished)) {
+    screen.bossDue = true;
+    if (!online() && h.bossModeFinish) h.bossModeFinish(rt);
+  }
+  if (rt.survival.state != 0 && (online() ? rt.survival.state == 4 : rt.survival.endedNow)) {
+    screen.survivalDue = true;
+    if (!online() && h.survivalFinish) h.survivalFinish(rt);
+  }
+}
+
 std::uint16_t MainLoop::tick() {
   game::Runtime& rt = *game.runtime;
   game::applyCheats(rt, online());
@@ -132,8 +146,7 @@ std::uint16_t MainLoop::tick() {
     rt.bossMode.stepMs = 1000.0 / gameTickHz(s.settings.gamespeed, bootTickClock(s)) * (units ? units : 42) / 42;
   flashFrame(rt);
   rt.frame();
-  // A Boss Mode run that ended in this tick is finished by the next pass.
-  if (rt.bossMode.finished) screen.bossDue = true;
+  noteModeFinishes(rt);
   if (rt.audio) rt.audio->renderFrame();
   prefetchNextChapter(*this);
   if (rt.startedChapter != -1) {

@@ -164,6 +164,9 @@ struct MainLoop {
   void seatInputs(game::Runtime& rt);
   // The gun flash's game frame, once the seats' input is written.
   void flashFrame(game::Runtime& rt);
+  // The end of a Boss Mode or survival game seen in this tick: noted for
+  // the end checks; offline the mode's finish runs at once.
+  void noteModeFinishes(game::Runtime& rt);
   // A new view when the game plays a chapter the view does not show.
   void changeChapter(game::Runtime& rt);
   // Drawing, screenshot, swap and pacing of a game pass.

@@ -226,6 +226,7 @@ void bindModeFinishes(GameHooks& h, ModeFinishes& f, ModeTables& tables, const S
   // The Boss Mode run of the game the session plays: its mode and state.
   h.bossNumber = [&s] { return s.boot.host.runtime ? s.boot.host.runtime->bossMode.id : 0; };
   h.bossStep = [&s] { return s.boot.host.runtime ? s.boot.host.runtime->bossMode.state : 0; };
+  h.survivalState = [&s] { return s.boot.host.runtime ? s.boot.host.runtime->survival.state : 0; };
   h.pcModeFinish = [&f](game::Runtime& rt, int seats) { f.pcModeFinish(rt, seats); };
   h.survivalWaiting = [&f](int& round, int& points) {
     if (!f.survivalPending()) return false;

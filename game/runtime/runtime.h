@@ -443,9 +443,6 @@ class Runtime final : public RuntimeBounds {
   // places in the game), and the VR mode, in which only seat 0 joins.
   I soloSeat2 = 0;
   bool vrActive = false;
-  // A seat's weapon asked for by its keys or wheel: -1 the previous, +1 the
-  // next, 100 + k weapon k + 1; 0 none. The weapons feature takes them.
-  std::array<I, 4> weaponRequest{};
   // Boss Mode's run; the game logic's own `bossMode` is the id it plays.
   BossMode bossMode;
   SurvivalMode survival;

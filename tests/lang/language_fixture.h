@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lang/language.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk::test {
@@ -46,19 +47,6 @@ class LanguageTest : public ::testing::Test {
   }
   LangRoot root;
 };
-
-// Runs checks in a fresh copy of the test program, for what the process
-// does once (the font folder is read once).
-template <typename Body>
-void inFreshProcess(Body checks) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        checks();
-        std::exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 

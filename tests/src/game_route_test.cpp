@@ -148,9 +148,9 @@ TEST_F(GameRoute, TheWheelAsksForWeaponsOnlyWithTheWeaponsFeatureAndNotPaused) {
     board.rt.weaponsOn = c.weapons;
     loop->paused = c.paused;
     loop->twoMouse = c.twoMouse;
-    board.rt.weaponRequest = {};
+    board.rt.weapons.switchRequest = {};
     send({wheelEvent(c.y, c.mouse)});
-    EXPECT_EQ(board.rt.weaponRequest[0], c.request)
+    EXPECT_EQ(board.rt.weapons.switchRequest[0], c.request)
         << "weapons " << c.weapons << " paused " << c.paused << " y " << c.y << " mouse "
         << c.mouse;
   }
@@ -170,7 +170,7 @@ TEST_F(GameRoute, WhilePausedOnlyTheSingleStepTheShotAndTheDeveloperLinesWork) {
   EXPECT_TRUE(loop->stepRequested);
   EXPECT_TRUE(loop->shot.due);
   EXPECT_FALSE(loop->screen.devLines) << "on with --dev-lines, F1 turned them off";
-  EXPECT_EQ(board.rt.weaponRequest[0], 0);
+  EXPECT_EQ(board.rt.weapons.switchRequest[0], 0);
   EXPECT_FALSE(loop->guns[1].trigger);
   EXPECT_FALSE(loop->guns[1].reload);
   EXPECT_EQ(board.rt.startLatch[1], 0) << "no join";
@@ -214,11 +214,11 @@ TEST_F(GameRoute, WeaponRequestsOfflineAndOnline) {
   for (const Case& c : cases) {
     if (c.online && !s->online) goOnline();
     board.rt.soloSeat2 = c.solo;
-    board.rt.weaponRequest = {};
+    board.rt.weapons.switchRequest = {};
     loop->screen.netWeapon = {};
     send({c.event});
     const int got = c.online ? loop->screen.netWeapon[static_cast<std::size_t>(c.seat)]
-                             : board.rt.weaponRequest[static_cast<std::size_t>(c.seat)];
+                             : board.rt.weapons.switchRequest[static_cast<std::size_t>(c.seat)];
     EXPECT_EQ(got, c.request) << "case " << n;
     ++n;
   }
@@ -226,9 +226,9 @@ TEST_F(GameRoute, WeaponRequestsOfflineAndOnline) {
   // A digit bound to an action is that action's.
   s->online.reset();
   s->settings.keyBinds[0].keys[6] = {SDL_SCANCODE_1, 0};
-  board.rt.weaponRequest = {};
+  board.rt.weapons.switchRequest = {};
   send({keyEvent(SDL_SCANCODE_1, SDLK_1)});
-  EXPECT_EQ(board.rt.weaponRequest[0], 0);
+  EXPECT_EQ(board.rt.weapons.switchRequest[0], 0);
   EXPECT_EQ(board.rt.startLatch[0], 1) << "player 1's Start";
 }
 

@@ -366,3 +366,39 @@ TEST_F(ModeFinishHooks, ThePcModeSeatsOfThisComputerOfflineAndOnline) {
 }
 
 }  // namespace
+
+// A tick's end of a mode: offline the finish runs in the tick that ends it
+// and the end checks are told; a flag of another mode, or an over state
+// without the tick's end, finishes nothing.
+TEST_F(ModeFinishHooks, AnOfflineModesEndRunsItsFinishInTheTickAndNotesItForTheEndChecks) {
+  struct Case {
+    int boss;
+    bool bossFinished;
+    int survival;
+    bool survivalEnded;
+    std::vector<std::string> finishes;
+  };
+  const Case cases[] = {
+      {3, true, 0, false, {"boss"}},
+      {6, true, 0, false, {"boss"}},
+      {1, true, 0, false, {}},  // no time attack runs
+      {3, false, 0, false, {}},
+      {0, false, 4, true, {"survival"}},
+      {0, false, 4, false, {}},  // over, but not ended in this tick
+      {0, false, 0, true, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> ran;
+    hooks.game.bossModeFinish = [&](vesk::game::Runtime&) { ran.push_back("boss"); };
+    hooks.game.survivalFinish = [&](vesk::game::Runtime&) { ran.push_back("survival"); };
+    loop->screen.bossDue = loop->screen.survivalDue = false;
+    board.rt.bossMode.id = c.boss;
+    board.rt.bossMode.finished = c.bossFinished;
+    board.rt.survival.state = c.survival;
+    board.rt.survival.endedNow = c.survivalEnded;
+    loop->noteModeFinishes(board.rt);
+    EXPECT_EQ(ran, c.finishes) << "boss " << c.boss << " survival " << c.survival;
+    EXPECT_EQ(loop->screen.bossDue, c.finishes == std::vector<std::string>{"boss"});
+    EXPECT_EQ(loop->screen.survivalDue, c.finishes == std::vector<std::string>{"survival"});
+  }
+}

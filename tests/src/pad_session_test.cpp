@@ -171,7 +171,7 @@ TEST_F(PadSessionTest, WithTheWeaponsOnTheShouldersStepTheWeaponInsteadOfShootin
   step(1);
   pad.button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, false);
   EXPECT_TRUE(board.rt.gunInput[0].fire) << "R1 shoots";
-  EXPECT_EQ(board.rt.weaponRequest[0], 0);
+  EXPECT_EQ(board.rt.weapons.switchRequest[0], 0);
 
   board.rt.weaponsOn = 1;
   step(1);
@@ -179,10 +179,10 @@ TEST_F(PadSessionTest, WithTheWeaponsOnTheShouldersStepTheWeaponInsteadOfShootin
   step(1);
   pad.button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, false);
   EXPECT_FALSE(board.rt.gunInput[0].fire);
-  EXPECT_EQ(board.rt.weaponRequest[0], 1) << "the next weapon";
+  EXPECT_EQ(board.rt.weapons.switchRequest[0], 1) << "the next weapon";
   pad.button(SDL_GAMEPAD_BUTTON_DPAD_LEFT, true);
   step(1);
-  EXPECT_EQ(board.rt.weaponRequest[0], -1) << "the previous one";
+  EXPECT_EQ(board.rt.weapons.switchRequest[0], -1) << "the previous one";
   EXPECT_EQ(session.pads.weaponStep[0], 0) << "taken";
 }
 

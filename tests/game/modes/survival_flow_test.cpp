@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/modes/survival.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/weapons_board.h"
 
 namespace {
@@ -232,20 +233,19 @@ TEST_F(SurvivalFlow, MarkKindCountsTheWaitAndTheSwitchesSetHowManyPass) {
   EXPECT_EQ(s.points.size(), 3u) << "the arena's own points";
 }
 
+// The switch is read once a process: the checks run in a fresh one.
 TEST_F(SurvivalFlow, TheWaitSwitchLetsCountedWaitsPass) {
-  Switch wait("VESK_SURVIVAL_WAIT", "2");
-  start(1, 1);
-  at(kOpWait);
-  int counted = 0;
-  for (int i = 0; i < 3; ++i) {
-    spawnAt(400, 100 + 5.0f * static_cast<float>(i));
-    const bool started = frame();
-    counted += 1;
-    EXPECT_EQ(started, i == 2) << i;
-  }
-  EXPECT_EQ(counted, 3);
-  EXPECT_EQ(s.leadInWaits, 2);
-  EXPECT_TRUE(saidStart("survival: lead-in wait 3 at frame "));
+  vesk::test::inFreshProcess([this] {
+    Switch wait("VESK_SURVIVAL_WAIT", "2");
+    start(1, 1);
+    at(kOpWait);
+    for (int i = 0; i < 3; ++i) {
+      spawnAt(400, 100 + 5.0f * static_cast<float>(i));
+      EXPECT_EQ(frame(), i == 2) << i;
+    }
+    EXPECT_EQ(s.leadInWaits, 2);
+    EXPECT_TRUE(saidStart("survival: lead-in wait 3 at frame "));
+  });
 }
 
 TEST_F(SurvivalFlow, ALeadInWithoutWaitsEndsAfter30000Frames) {
