@@ -15,7 +15,6 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-
 TEST(LauncherNews, BlocksOfTheNotes) {
   const std::pair<const char*, Entries> cases[] = {
       {"one\ntwo", {"one two"}},

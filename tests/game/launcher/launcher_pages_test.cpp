@@ -17,7 +17,6 @@
 namespace vesk::game {
 namespace {
 
-
 // Every pass written as a setup screenshot, so that no GL is needed.
 class LauncherPages : public ::testing::Test {
  protected:
