@@ -74,7 +74,7 @@ using HostState = Members<
     &Runtime::fadeTo, &Runtime::fadeStart, &Runtime::fadeFrames, &Runtime::fade,
     &Runtime::greyActive, &Runtime::greyGeneration, &Runtime::routeChoices, &Runtime::area>;
 
-bool inSnapshotRange(std::uint32_t base) { return base >= 0x500000 && base <= 0x1FFFFFF; }
+bool inSnapshotRange(std::uint32_t base) { return base >= port::A::kWorkRam && base <= 0x1FFFFFF; }
 
 }  // namespace
 
