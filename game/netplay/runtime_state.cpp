@@ -62,7 +62,7 @@ using LogicState = Members<
 using HostState = Members<
     &Runtime::gunInput, &Runtime::shotsOnScreen, &Runtime::shotsOffScreen, &Runtime::startPresses,
     &Runtime::inputFrames, &Runtime::startLatch, &Runtime::startDelay, &Runtime::titleCodeClock,
-    &Runtime::startStepFrame, &Runtime::weaponRequest, &Runtime::bossMode, &Runtime::survival,
+    &Runtime::startStepFrame, &Runtime::bossMode, &Runtime::survival,
     &Runtime::weapons, &Runtime::cardLatch, &Runtime::retryChapter,
     &Runtime::retryRescue, &Runtime::retryInPlay, &Runtime::retryScore, &Runtime::retryLives,
     &Runtime::letterbox, &Runtime::attractBegun, &Runtime::rankingAtEnd, &Runtime::nameKeys,
