@@ -1,9 +1,11 @@
 #include "assets/gltf.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "assets/gltf_document.h"
@@ -250,7 +252,7 @@ class Reader {
         }
         const bool skin = node.get("skin") != nullptr;
         skinned_ = skinned_ || skin;
-        if (!readMesh(meshes_->items[static_cast<std::size_t>(m)], skin ? kIdentity : world)) return false;
+        if (!readMesh(m, skin ? kIdentity : world)) return false;
       }
       // The children come after the node's own mesh. Every entry on the stack
       // is a visit still to come, so children that would take the visits past
@@ -267,57 +269,19 @@ class Reader {
     return true;
   }
 
-  bool readMesh(const Json& mesh, const Matrix& matrix) {
-    const Json* primitives = nonEmptyArray(mesh, "primitives");
+  // A mesh's primitives are read once, into triangles in the mesh's own
+  // space, and placed again at every node that shows the mesh: a node reached
+  // many times costs its triangles, not the decoding of its accessors.
+  bool readMesh(std::int32_t index, const Matrix& matrix) {
+    const Json* primitives = nonEmptyArray(meshes_->items[static_cast<std::size_t>(index)], "primitives");
     if (!primitives) return true;
-    for (const Json& p : primitives->items) {
-      const std::int32_t mode = jsonIndex(p.numOr("mode", 4));
-      if (mode < 4 || mode > 6) continue;
-      const Json* attributes = p.get("attributes");
-      if (!attributes || attributes->type != Json::Object || !attributes->get("POSITION")) {
-        doc_.fail("a primitive without POSITION");
-        return false;
+    std::vector<std::vector<ImportModel::Tri>>& cache = meshCache_[index];
+    for (std::size_t k = 0; k < primitives->items.size(); ++k) {
+      if (k == cache.size()) {
+        cache.emplace_back();
+        if (!readPrimitive(primitives->items[k], cache.back())) return false;
       }
-      std::size_t count = 0;
-      if (!doc_.accessor(jsonIndex(attributes->numOr("POSITION", -1)), 3, positions_, count)) return false;
-      hasUv_ = false;
-      if (attributes->get("TEXCOORD_0")) {
-        std::size_t uvCount = 0;
-        if (!doc_.accessor(jsonIndex(attributes->numOr("TEXCOORD_0", -1)), 2, uvs_, uvCount)) return false;
-        if (uvCount != 0 && uvCount != count) {
-          doc_.fail("TEXCOORD_0 and POSITION differ in count");
-          return false;
-        }
-        hasUv_ = uvCount != 0;
-      }
-      std::vector<std::uint32_t> index;
-      if (p.get("indices")) {
-        if (!doc_.indices(jsonIndex(p.numOr("indices", -1)), index)) return false;
-      } else {
-        index.resize(count);
-        for (std::size_t i = 0; i < count; ++i) index[i] = static_cast<std::uint32_t>(i);
-      }
-      for (std::uint32_t i : index) {
-        if (i >= count) {
-          doc_.fail("index " + std::to_string(i) + " past the vertices (" + std::to_string(count) + ")");
-          return false;
-        }
-      }
-      material_ = materialFor_(jsonIndex(p.numOr("material", -1)));
-      const std::size_t n = index.size();
-      for (std::size_t k = 0; k + 2 < n; ++k) {
-        if (mode == 4) {
-          if (k % 3 == 0) addTriangle(matrix, index[k], index[k + 1], index[k + 2]);
-        } else if (mode == 5) {
-          if (k % 2 == 0) {
-            addTriangle(matrix, index[k], index[k + 1], index[k + 2]);
-          } else {
-            addTriangle(matrix, index[k + 1], index[k], index[k + 2]);
-          }
-        } else {
-          addTriangle(matrix, index[0], index[k + 1], index[k + 2]);
-        }
-      }
+      for (const ImportModel::Tri& local : cache[k]) model_.tris.push_back(placed(local, matrix));
       if (model_.tris.size() > kModelTriangleLimit) {
         doc_.fail("more than 1048576 triangles");
         return false;
@@ -326,21 +290,82 @@ class Reader {
     return true;
   }
 
-  void addTriangle(const Matrix& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    ImportModel::Tri tri;
-    const std::uint32_t corners[3] = {a, b, c};
+  bool readPrimitive(const Json& p, std::vector<ImportModel::Tri>& tris) {
+    const std::int32_t mode = jsonIndex(p.numOr("mode", 4));
+    if (mode < 4 || mode > 6) return true;
+    const Json* attributes = p.get("attributes");
+    if (!attributes || attributes->type != Json::Object || !attributes->get("POSITION")) {
+      doc_.fail("a primitive without POSITION");
+      return false;
+    }
+    std::vector<float> positions, uvs;
+    std::size_t count = 0;
+    if (!doc_.accessor(jsonIndex(attributes->numOr("POSITION", -1)), 3, positions, count)) return false;
+    if (attributes->get("TEXCOORD_0")) {
+      std::size_t uvCount = 0;
+      if (!doc_.accessor(jsonIndex(attributes->numOr("TEXCOORD_0", -1)), 2, uvs, uvCount)) return false;
+      if (uvCount != 0 && uvCount != count) {
+        doc_.fail("TEXCOORD_0 and POSITION differ in count");
+        return false;
+      }
+    }
+    std::vector<std::uint32_t> index;
+    if (p.get("indices")) {
+      if (!doc_.indices(jsonIndex(p.numOr("indices", -1)), index)) return false;
+    } else {
+      index.resize(count);
+      for (std::size_t i = 0; i < count; ++i) index[i] = static_cast<std::uint32_t>(i);
+    }
+    for (std::uint32_t i : index) {
+      if (i >= count) {
+        doc_.fail("index " + std::to_string(i) + " past the vertices (" + std::to_string(count) + ")");
+        return false;
+      }
+    }
+    const std::int32_t material = materialFor_(jsonIndex(p.numOr("material", -1)));
+    auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+      ImportModel::Tri tri;
+      const std::uint32_t corners[3] = {a, b, c};
+      for (int k = 0; k < 3; ++k) {
+        const std::size_t v = corners[k];
+        std::copy_n(&positions[3 * v], 3, &tri.pos[3 * k]);
+        if (!uvs.empty()) {
+          tri.uv[2 * k] = uvs[2 * v];
+          tri.uv[2 * k + 1] = 1.0f - uvs[2 * v + 1];
+        }
+      }
+      tri.material = material;
+      tris.push_back(tri);
+    };
+    const std::size_t n = index.size();
+    for (std::size_t k = 0; k + 2 < n; ++k) {
+      if (mode == 4) {
+        if (k % 3 == 0) add(index[k], index[k + 1], index[k + 2]);
+      } else if (mode == 5) {
+        if (k % 2 == 0) {
+          add(index[k], index[k + 1], index[k + 2]);
+        } else {
+          add(index[k + 1], index[k], index[k + 2]);
+        }
+      } else {
+        add(index[0], index[k + 1], index[k + 2]);
+      }
+      // Past the limit the model fails anyway; stop before filling memory.
+      if (tris.size() > kModelTriangleLimit) break;
+    }
+    return true;
+  }
+
+  // The triangle with its corners transformed as points by the mesh matrix.
+  static ImportModel::Tri placed(const ImportModel::Tri& local, const Matrix& m) {
+    ImportModel::Tri tri = local;
     for (int k = 0; k < 3; ++k) {
-      const float* p = &positions_[3 * std::size_t{corners[k]}];
+      const float* p = &local.pos[3 * k];
       for (int row = 0; row < 3; ++row) {
         tri.pos[3 * k + row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
       }
-      if (hasUv_) {
-        tri.uv[2 * k] = uvs_[2 * std::size_t{corners[k]}];
-        tri.uv[2 * k + 1] = 1.0f - uvs_[2 * std::size_t{corners[k]} + 1];
-      }
     }
-    tri.material = material_;
-    model_.tris.push_back(tri);
+    return tri;
   }
 
   Gltf doc_;
@@ -348,9 +373,7 @@ class Reader {
   detail::MaterialFor materialFor_;
   const Json* meshes_ = nullptr;
   bool skinned_ = false;
-  std::vector<float> positions_, uvs_;
-  bool hasUv_ = false;
-  std::int32_t material_ = -1;
+  std::map<std::int32_t, std::vector<std::vector<ImportModel::Tri>>> meshCache_;  // by mesh, by primitive
 };
 
 }  // namespace

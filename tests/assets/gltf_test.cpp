@@ -640,6 +640,31 @@ TEST_F(GltfReader, TriangleLimit) {
   EXPECT_EQ(readText(two), ": more than 1048576 triangles");
 }
 
+TEST_F(GltfReader, NodesReachedManyTimes) {
+  // A node that is its own child, showing a mesh of three million vertices
+  // and no triangles: the mesh is decoded once, not at each of the 100000
+  // visits before the cycle is called one.
+  const std::string cycle = R"({"asset": {"version": "2.0"},
+    "buffers": [{"uri": "data:;base64,AAAAAA=="}], "bufferViews": [{"buffer": 0, "byteLength": 4}],
+    "accessors": [{"componentType": 5126, "count": 3145728, "type": "VEC3"},
+                  {"bufferView": 0, "componentType": 5123, "count": 0, "type": "SCALAR"}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+    "nodes": [{"mesh": 0, "children": [0]}], "scenes": [{"nodes": [0]}]})";
+  EXPECT_EQ(readText(cycle), ": node cycle");
+  // A node listed as a child many times shows its mesh each time, moved by
+  // its parent.
+  std::string children;
+  for (int i = 0; i < 5000; ++i) children += (i ? ",1" : "1");
+  EXPECT_EQ(readText(quadDoc(kTriangle, R"([{"children": [)" + children + R"(], "translation": [0, 0, 2]}, {"mesh": 0}])")),
+            "ok");
+  ASSERT_EQ(model_.tris.size(), 5000u);
+  EXPECT_EQ(model_.tris[4999].pos[2], 2);
+  // Children that would take the visits past the limit are a cycle at once.
+  EXPECT_EQ(readText(quadDoc(kTriangle, R"([{"children": [1, 1, 1, 1], "mesh": 0}, {"children": [0, 0, 0, 0]}])",
+                             R"(, "scenes": [{"nodes": [0]}])")),
+            ": node cycle");
+}
+
 // A GLB file that Python's own json and struct modules write, with an
 // interleaved buffer view and a node matrix.
 TEST_F(GltfReader, ReadsAGlbWrittenByPython) {
