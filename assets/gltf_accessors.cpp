@@ -64,6 +64,24 @@ bool elementCount(Gltf& doc, const Json& a, const std::string& name, std::size_t
   return true;
 }
 
+// An accessor's buffer view and its "byteOffset" into it.
+struct ViewPart {
+  const std::uint8_t* data = nullptr;
+  std::size_t length = 0;
+  std::uint64_t stride = 0, offset = 0;
+};
+
+bool accessorView(Gltf& doc, const Json& a, const std::string& outside, ViewPart& part) {
+  if (!doc.view(jsonIndex(a.numOr("bufferView", -1)), part.data, part.length, part.stride)) return false;
+  const double offset = a.numOr("byteOffset", 0);
+  if (offset < 0) {
+    doc.fail(outside);
+    return false;
+  }
+  part.offset = byteCount(offset);
+  return true;
+}
+
 }  // namespace
 
 std::int32_t jsonIndex(double number) {
@@ -132,16 +150,12 @@ bool Gltf::accessor(std::int32_t index, int wanted, std::vector<float>& values, 
   values.assign(count * wantedCount, 0.0f);
   // An accessor without a buffer view reads as zeros.
   if (!a.get("bufferView")) return true;
-  const std::uint8_t* data = nullptr;
-  std::size_t length = 0;
-  std::uint64_t stride = 0;
-  if (!view(jsonIndex(a.numOr("bufferView", -1)), data, length, stride)) return false;
-  const double offsetNumber = a.numOr("byteOffset", 0);
-  if (offsetNumber < 0) {
-    fail(name + " outside its bufferView");
-    return false;
-  }
-  const std::uint64_t offset = byteCount(offsetNumber);
+  ViewPart part;
+  if (!accessorView(*this, a, name + " outside its bufferView", part)) return false;
+  const std::uint8_t* const data = part.data;
+  const std::uint64_t offset = part.offset;
+  std::uint64_t stride = part.stride;
+  const std::size_t length = part.length;
   const std::uint64_t element = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(components);
   if (stride == 0) stride = element;
   if (count > 0 && passesEnd(offset, stride, count, element, length)) {
@@ -194,18 +208,14 @@ bool Gltf::indices(std::int32_t index, std::vector<std::uint32_t>& values) {
   const int size = componentSize(componentType, true);
   std::size_t count = 0;
   if (!checkComponents(*this, name, size, componentType) || !elementCount(*this, a, name, count)) return false;
-  const std::uint8_t* data = nullptr;
-  std::size_t length = 0;
-  std::uint64_t stride = 0;
-  if (!view(jsonIndex(a.numOr("bufferView", -1)), data, length, stride)) return false;
-  const double offsetNumber = a.numOr("byteOffset", 0);
-  if (offsetNumber < 0) {
-    fail("index accessor outside its bufferView");
-    return false;
-  }
+  ViewPart part;
+  if (!accessorView(*this, a, "index accessor outside its bufferView", part)) return false;
+  const std::uint8_t* const data = part.data;
+  const std::uint64_t offset = part.offset;
+  std::uint64_t stride = part.stride;
+  const std::size_t length = part.length;
   values.clear();
   if (count == 0) return true;
-  const std::uint64_t offset = byteCount(offsetNumber);
   if (stride == 0) stride = static_cast<std::uint64_t>(size);
   if (passesEnd(offset, stride, count, static_cast<std::uint64_t>(size), length)) {
     fail("index accessor outside its bufferView");

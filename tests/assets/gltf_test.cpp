@@ -9,6 +9,7 @@
 
 #include "assets/gltf_document.h"
 #include "render/png.h"
+#include "tests/support/imported_models.h"
 #include "tests/support/jpeg_tools.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -377,11 +378,7 @@ class GltfReader : public testing::Test {
     if (result.rfind(path, 0) == 0) result.erase(0, path.size());
     return result;
   }
-  std::vector<float> positions() const {
-    std::vector<float> out;
-    for (const ImportModel::Tri& t : model_.tris) out.insert(out.end(), t.pos, t.pos + 9);
-    return out;
-  }
+  std::vector<float> positions() const { return vesk::test::cornerPositions(model_); }
 
   TempDir dir_;
   ImportModel model_;

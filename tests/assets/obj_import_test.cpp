@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/imported_models.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -27,16 +28,8 @@ class ObjImport : public testing::Test {
     EXPECT_EQ(error.rfind(path, 0), 0u) << error;
     return error.substr(std::min(error.size(), path.size()));
   }
-  std::vector<float> positions() const {
-    std::vector<float> out;
-    for (const ImportModel::Tri& t : model_.tris) out.insert(out.end(), t.pos, t.pos + 9);
-    return out;
-  }
-  std::vector<float> uvs() const {
-    std::vector<float> out;
-    for (const ImportModel::Tri& t : model_.tris) out.insert(out.end(), t.uv, t.uv + 6);
-    return out;
-  }
+  std::vector<float> positions() const { return vesk::test::cornerPositions(model_); }
+  std::vector<float> uvs() const { return vesk::test::cornerUvs(model_); }
 
   TempDir dir_;
   ImportModel model_;
