@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "game/netplay/net_game.h"
+#include "game/netplay/net_text.h"
 #include "game/netplay/state_hash.h"
 #include "game/runtime/runtime.h"
 
@@ -22,7 +23,7 @@ constexpr uint32_t kLeftFrame = 0xFFFFFFFFu;  // a bye's frame when the PC left 
 std::string seatList(uint8_t bits) {
   std::string out;
   for (int s = 1; s <= 3; ++s)
-    if (bits & (1 << s)) out += (out.empty() ? "P" : " + P") + std::to_string(s + 1);
+    if (bits & (1 << s)) out += cat(out.empty() ? "P" : " + P", s + 1);
   return out;
 }
 
@@ -48,7 +49,7 @@ int NetGame::hostWithoutPeer(game::Runtime& rt, int waitMs) {
         alone = rejoinWait = joining = false;
         dropFlags = 0;
         dropCount = 0;
-        logLine("player 2 joined the running game at frame " + std::to_string(frame));
+        logLine(cat("player 2 joined the running game at frame ", frame));
         return -1;
       }
       logLine("the joining PC's game came out different (another build or other game files): not joined");
@@ -103,8 +104,7 @@ void NetGame::beginJoin(game::Runtime& rt) {
   joinHash = bootHash(rt);
   session.setReady(joinHash);
   joining = true;
-  logLine("player 2 is joining at frame " + std::to_string(frame) + " (log " + std::to_string(bytes.size()) +
-          " bytes)");
+  logLine(cat("player 2 is joining at frame ", frame, " (log ", bytes.size(), " bytes)"));
 }
 
 std::vector<uint8_t> NetGame::encodeLog(uint32_t frames) const {
@@ -181,7 +181,7 @@ void NetGame::beginRejoinWait(game::Runtime& rt) {
     lastSubmitted = std::min<int64_t>(lastSubmitted, int64_t{frame} + session.inputDelay - 1);
   }
   inputLog.resize(frame);
-  logLine("player 2 lost the connection at frame " + std::to_string(frame) + ": open for them to join again");
+  logLine(cat("player 2 lost the connection at frame ", frame, ": open for them to join again"));
   renewSession();
   rejoinWait = true;
   dropFlags = settings.seats == 4 ? 10 : 2;
@@ -226,7 +226,7 @@ std::string NetGame::pausedText() const {
   if (!host && drops != 0) return seatList(drops) + " left: the host waits for them or goes on";
   std::string out;
   for (int s = 0; s < 4; ++s)
-    if ((b & ~own) & (1 << s)) out += "P" + std::to_string(s + 1) + " ";
+    if ((b & ~own) & (1 << s)) out += cat("P", s + 1, " ");
   return out.empty() ? out : out + "PAUSED";
 }
 
@@ -243,15 +243,14 @@ std::string NetGame::dropText() const {
   const int mode = dropMode();
   if (mode >= 1) {
     const double left = std::floor(dropStart + mode - nowSeconds() + 0.999);
-    text += " (on by itself in " + std::to_string(static_cast<long long>(std::max(0.0, left))) + " s)";
+    text += cat(" (on by itself in ", static_cast<long long>(std::max(0.0, left)), " s)");
   }
   return text;
 }
 
 void NetGame::dropContinue() {
   if (dropCount <= 0) return;
-  logLine("the host goes on without the players who left (frame " + std::to_string(frame) +
-          "): their seats are free to join");
+  logLine(cat("the host goes on without the players who left (frame ", frame, "): their seats are free to join"));
   if (rejoinWait) {
     rejoinWait = false;
     alone = true;
@@ -267,11 +266,11 @@ void NetGame::leave(int ms) {
   session.bye(kLeftFrame, 0);
   const double until = nowSeconds() + ms / 1000.0;
   while (nowSeconds() < until) session.pump(5);
-  logLine("left the online game at frame " + std::to_string(frame));
+  logLine(cat("left the online game at frame ", frame));
 }
 
 std::string NetGame::finish(game::Runtime& rt, int ms) {
-  if (leftGame) return "NET: result=left frames=" + std::to_string(frame);
+  if (leftGame) return cat("NET: result=left frames=", frame);
   finished = true;
   settle(rt, ms);
   const uint64_t h = gameHash(rt);

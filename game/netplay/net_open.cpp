@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "game/netplay/net_game.h"
+#include "game/netplay/net_text.h"
 #include "net/address.h"
 #include "net/codes.h"
 #include "net/text.h"
@@ -110,8 +111,8 @@ bool NetGame::open(const NetArgs& given, std::string& error) {
         error = why;
       } else if (why.find("resolve") != std::string::npos) {
         const size_t colon = a.join.rfind(':');
-        error = "Cannot find the host \"" + (colon == std::string::npos ? a.join : a.join.substr(0, colon)) +
-                "\": check the address (or use the code).";
+        error = cat("Cannot find the host \"", colon == std::string::npos ? a.join : a.join.substr(0, colon),
+                    "\": check the address (or use the code).");
       } else {
         error =
             "That is not a code or an address. Type or paste the host's code (like ABCD-EFGH-JKMN-PQRS), or its "
@@ -186,7 +187,7 @@ bool NetGame::open(const NetArgs& given, std::string& error) {
       std::string why;
       if (port >= 1 && port <= 65535 && stunMocks[k].start(static_cast<uint16_t>(port), offset, why)) {
         if (!servers.empty()) servers += ",";
-        servers += "127.0.0.1:" + std::to_string(port);
+        servers += cat("127.0.0.1:", port);
       } else {
         logLine("--stun-mock " + entry + ": " + why);
       }
@@ -199,7 +200,7 @@ bool NetGame::open(const NetArgs& given, std::string& error) {
   }
 
   if (!host) {
-    logLine("joining " + o.address.str() + " ...");
+    logLine(cat("joining ", o.address.str(), " ..."));
     return true;
   }
   if (!a.noLan) {
@@ -226,8 +227,8 @@ bool NetGame::open(const NetArgs& given, std::string& error) {
     std::string codePassword;
     const bool hidden = parseShareCode(code, at, codePassword) && !isPrivateIp(at.ip) &&
                         std::getenv("VESK_NET_LOG_IPS") == nullptr;
-    logLine("hosting on UDP " + lanAddress().str() + "; password " + shownCode() + "; join code " +
-            (hidden ? std::string("(not logged: it holds your internet address)") : code));
+    logLine(cat("hosting on UDP ", lanAddress().str(), "; password ", shownCode(), "; join code ",
+                hidden ? std::string("(not logged: it holds your internet address)") : code));
   }
   mapperShown = false;
   return true;
@@ -286,8 +287,7 @@ bool NetGame::addReply(const std::string& text, std::string& note) {
     return true;
   }
   repliedAt = nowSeconds();
-  logLine("hole punching: " + std::to_string(fresh) + " reply code" + (fresh > 1 ? "s" : "") +
-          " pasted, punching for 10 s");
+  logLine(cat("hole punching: ", fresh, " reply code", fresh > 1 ? "s" : "", " pasted, punching for 10 s"));
   note = fresh == 1 ? "1 reply code found: punching..." : std::to_string(fresh) + " reply codes found: punching...";
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/netplay/net_game.h"
+#include "game/netplay/net_text.h"
 #include "net/text.h"
 
 namespace vesk::net {
@@ -45,7 +46,7 @@ int NetGame::poll(Settings& out, std::string& error, int waitMs) {
       const int mine = session.multiPc ? session.mySeat : 1;
       std::string line = "the waiting room's seats:";
       for (int s = 0; s < 4; ++s)
-        if (mask & (1 << s)) line += " " + std::to_string(s + 1) + (s == mine ? " (this PC)" : "");
+        if (mask & (1 << s)) line += cat(" ", s + 1, s == mine ? " (this PC)" : "");
       logLine(line);
     }
   }

@@ -5,6 +5,7 @@
 
 #include "game/modes/boss_mode.h"
 #include "game/netplay/net_game.h"
+#include "game/netplay/net_text.h"
 #include "net/text.h"
 
 namespace vesk::net {
@@ -16,7 +17,7 @@ std::string wholeMs(double ms) { return std::to_string(static_cast<long long>(ms
 
 std::string joined(const uint8_t* chars) {
   std::string out;
-  for (int s = 0; s < 4; ++s) out += (s ? ", " : "") + std::to_string(chars[s]);
+  for (int s = 0; s < 4; ++s) out += cat(s ? ", " : "", chars[s]);
   return out;
 }
 
@@ -66,7 +67,7 @@ void NetGame::hostStart(Settings s) {
     s.survivalCap = static_cast<uint8_t>(std::clamp<int>(s.survivalCap, 1, 64));
     s.survivalCut = s.survivalCut ? 1 : 0;
     s.survivalFlags &= 3;
-    logLine("Survival Mode: arena " + std::to_string(s.survivalArena) + ", seed " + std::to_string(s.survivalSeed));
+    logLine(cat("Survival Mode: arena ", s.survivalArena, ", seed ", s.survivalSeed));
   } else {
     s.survivalSeed = 0x484F5244;
     s.survivalCap = 24;
@@ -77,10 +78,9 @@ void NetGame::hostStart(Settings s) {
   if (s.bossMode >= 2 && s.bossMode <= 6)
     logLine(std::string("Boss Mode: ") + game::kBossNames[static_cast<size_t>(s.bossMode - 2)]);
   if (s.pcMode)
-    logLine("PC Mode: characters " + joined(s.pcChars) + "; continues " + std::to_string(s.continues) +
-            (s.freePlay ? ", free play" : ""));
+    logLine(cat("PC Mode: characters ", joined(s.pcChars), "; continues ", s.continues, s.freePlay ? ", free play" : ""));
   else if (charsChosen)
-    logLine("Character Select: characters " + joined(s.pcChars));
+    logLine(cat("Character Select: characters ", joined(s.pcChars)));
 
   if (!session.connected) {
     s.players = 1;
@@ -89,13 +89,12 @@ void NetGame::hostStart(Settings s) {
     session.inputDelay = s.inputDelay;
     session.seatsPerPc = s.seats < 4 ? 1 : (session.multiPc ? 1 : 2);
     session.startAt(0);
-    logLine("playing alone, open for player 2 to join (input delay " + std::to_string(s.inputDelay) + " frames)");
+    logLine(cat("playing alone, open for player 2 to join (input delay ", s.inputDelay, " frames)"));
     return;
   }
   settings = s;
   session.release(s);
-  logLine("starting: round trip " + wholeMs(session.rttMs) + " ms, input delay " + std::to_string(s.inputDelay) +
-          " frames");
+  logLine(cat("starting: round trip ", wholeMs(session.rttMs), " ms, input delay ", s.inputDelay, " frames"));
 }
 
 bool NetGame::connect(const NetArgs& given, Settings& s, std::string& error, int timeoutSeconds) {
@@ -142,15 +141,13 @@ bool NetGame::connect(const NetArgs& given, Settings& s, std::string& error, int
       if (session.rttSamples > 3 || nowSeconds() - connectedAt > 2) hostStart(s);
     }
     if (timeoutSeconds > 0 && nowSeconds() - t0 > timeoutSeconds) {
-      error = host ? "nobody joined in " + std::to_string(timeoutSeconds) + " s"
-                   : "no answer from the host in " + std::to_string(timeoutSeconds) + " s. " +
-                         reachHint(session.peer.port);
+      error = host ? cat("nobody joined in ", timeoutSeconds, " s")
+                   : cat("no answer from the host in ", timeoutSeconds, " s. ", reachHint(session.peer.port));
       return false;
     }
   }
-  logLine(std::string("connected: ") + (host ? "player 2 at " : "the host at ") + session.peer.str() +
-          ", round trip " + wholeMs(session.rttMs) + " ms, input delay " + std::to_string(session.inputDelay) +
-          " frames");
+  logLine(cat("connected: ", host ? "player 2 at " : "the host at ", session.peer.str(), ", round trip ",
+              wholeMs(session.rttMs), " ms, input delay ", session.inputDelay, " frames"));
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "game/audio/audio.h"
 #include "game/netplay/net_game.h"
+#include "game/netplay/net_text.h"
 #include "game/netplay/state_hash.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
@@ -151,7 +152,7 @@ int NetGame::step(game::Runtime& rt, const std::function<Input()>& local, int wa
       logLine(line);
       desyncShown = true;
     }
-    status = "Out of sync with the other PC at frame " + std::to_string(frame) + ": the game stopped (Esc)";
+    status = cat("Out of sync with the other PC at frame ", frame, ": the game stopped (Esc)");
     // The link is still served, so the other PC receives the hashes that
     // show it the desync too rather than waiting for inputs that never come.
     session.pump(0);
@@ -237,11 +238,11 @@ int NetGame::wait(game::Runtime& rt) {
     return 1;
   }
   const double s = session.silentSeconds();
-  const std::string secs = std::to_string(static_cast<long long>(s));
+  const long long secs = static_cast<long long>(s);
   if (s > 20)
-    status = "The other PC seems gone (no signal for " + secs + " s). Esc: quit";
+    status = cat("The other PC seems gone (no signal for ", secs, " s). Esc: quit");
   else if (s > 3)
-    status = "Connection to the other PC lost for " + secs + " s: waiting (Esc: quit)";
+    status = cat("Connection to the other PC lost for ", secs, " s: waiting (Esc: quit)");
   else if (const std::string p = pausedText(); !p.empty())
     status = p;
   else
