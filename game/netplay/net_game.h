@@ -39,7 +39,14 @@ class NetGame {
     uint64_t hash = 0;
     std::vector<uint32_t> cues;
   };
+  // A complete frame of a game of three or four PCs: all four seats, laid
+  // out as a frame's pair; frame -1 is an empty entry.
+  struct Full {
+    int64_t frame = -1;
+    net::Frame seats{};
+  };
   static constexpr size_t kRingSlots = 16;
+  static constexpr size_t kFullSlots = 512;
   static constexpr int kMaxWindow = 12;
 
   // The round trip and how the link fares, for the notes over the game.
@@ -77,6 +84,9 @@ class NetGame {
   void roster(RosterSeat* four) const;
   void sendRosters();
   void announce(bool force);
+  void renewSeat(int seat);
+  void takePair(int seat);
+  void dropPair(int pc);
 
   // --- starting
   void hostStart(Settings s);
@@ -91,13 +101,26 @@ class NetGame {
   void settle(game::Runtime& runtime, int ms);
   bool settled() const;
   std::string stats() const;
-  Link link();
+  // Samples the link once a second, so it keeps that clock in mutable members.
+  Link link() const;
   void applyInputs(game::Runtime& runtime, const net::Frame& pair);
   void apply(game::Runtime& runtime, const net::Frame& pair, uint32_t at);
   Input picked(Input input) const;
   bool onlyHostSkips(game::Runtime& runtime) const;
   bool mySeat(int seat) const;
   void markRestart();
+
+  // --- games of three or four PCs
+  int stepMulti(game::Runtime& runtime, const std::function<Input()>& local, int waitMs);
+  void reconcileMulti(game::Runtime& runtime);
+  void relay();
+  void predictFull(uint32_t at, net::Frame& out) const;
+  bool realFull(uint32_t at, net::Frame& out) const;
+  bool ownKnown(uint32_t at, Input& out);
+  void frameHashAll(uint32_t at, uint64_t hash);
+  bool anyDesync(uint32_t& at, uint32_t& here, uint32_t& there) const;
+  uint8_t freeSeats() const;
+  void beginJoinSeat(game::Runtime& runtime, int pc);
 
   // --- joining, pausing, dropping, finishing
   void beginJoin(game::Runtime& runtime);
@@ -139,6 +162,17 @@ class NetGame {
   int window = 0;
   std::vector<Frame> ring;
   bool multi = false;
+  // The host of three or four PCs: the session of each of PCs 1 to 3, their
+  // state (0 free, 1 joining, 2 playing), first relayed frame and expected
+  // start hash; its own input and the complete frames by frame.
+  std::array<std::unique_ptr<Session>, 3> extra;
+  std::array<uint32_t, 3> joinFrame{};
+  std::array<uint64_t, 3> expectedHash{};
+  std::vector<Full> ownRing, fullRing;
+  uint32_t relayNext = 0;
+  net::Frame lastFull{};
+  int pendingJoiner = 0;
+  std::function<void(game::Runtime&, uint32_t, net::Frame&)> seatFill;
 
   std::array<uint8_t, 3> present{};
   std::array<int, 4> pairs{};
@@ -159,8 +193,8 @@ class NetGame {
   double waitStart = -1;
   uint64_t predictedCount = 0, rollbacks = 0, resimulated = 0, lateSounds = 0, waits = 0;
   bool desyncShown = false;
-  double linkSampleAt = -1, badUntil = 0;
-  uint64_t sampledResim = 0, sampledWaits = 0;
+  mutable double linkSampleAt = -1, badUntil = 0;
+  mutable uint64_t sampledResim = 0, sampledWaits = 0;
 
   bool rejoinWait = false, joining = false;
   uint64_t joinHash = 0;
@@ -182,6 +216,16 @@ class NetGame {
   Input lastRemoteAt(uint32_t at);
   void pumpAll(int ms);
   int hostWithoutPeer(game::Runtime& runtime, int waitMs);
+  int hostCare(game::Runtime& runtime, int waitMs);
+  bool runFull(game::Runtime& runtime);
+  void runAhead(game::Runtime& runtime, const net::Frame& pair, bool predicted);
+  // The session of PC k (1 to 3), or null.
+  Session* pcSession(int pc) const;
+  int myPc() const;
+  bool readyMulti(game::Runtime& runtime, std::string& error, int timeoutSeconds);
+  void hostStartMulti(Settings& s);
+  std::string finishMulti(uint64_t hash, int ms);
+  int pollSeats();
   int wait(game::Runtime& runtime);
   void record(const net::Frame& pair, uint32_t at);
 };

@@ -189,13 +189,38 @@ void NetGame::beginRejoinWait(game::Runtime& rt) {
   dropStart = nowSeconds();
 }
 
+namespace {
+
+// The seats this PC plays: its first seat and its second one.
+uint8_t ownSeats(const NetGame& g) {
+  const bool host = g.session.options.host;
+  if (g.multi || g.session.multiPc) {
+    const int first = host ? 0 : std::clamp<int>(g.session.settings.seat, 1, 3);
+    const int second = g.secondSeat();
+    return static_cast<uint8_t>(1 << first | (second > 0 ? 1 << second : 0));
+  }
+  uint8_t own = host ? 1 : 2;
+  if (g.settings.seats == 4) own = static_cast<uint8_t>(own | (host ? 4 : 8));
+  return own;
+}
+
+}  // namespace
+
 uint8_t NetGame::pausedSeats() const {
   const bool host = session.options.host;
-  uint8_t own = host ? 1 : 2;
-  if (settings.seats == 4) own |= host ? 4 : 8;
+  const uint8_t own = ownSeats(*this);
   uint8_t b = paused ? own : 0;
-  if (host) b |= static_cast<uint8_t>(dropFlags << 4);
-  if (session.connected) b |= static_cast<uint8_t>(session.peerPaused & (host ? 0x0F : 0xFF) & ~own);
+  if (host) b = static_cast<uint8_t>(b | dropFlags << 4);
+  if (host && multi) {
+    for (int k = 1; k <= 3; ++k) {
+      const Session* e = extra[static_cast<size_t>(k - 1)].get();
+      if (!e || !e->connected || present[static_cast<size_t>(k - 1)] == 0) continue;
+      const int t = pairs[static_cast<size_t>(k)];
+      b = static_cast<uint8_t>(b | (e->peerPaused & (1 << k | (t > 0 ? 1 << t : 0))));
+    }
+  } else if (session.connected) {
+    b = static_cast<uint8_t>(b | (session.peerPaused & (host ? 0x0F : 0xFF) & ~own));
+  }
   return b;
 }
 
@@ -208,19 +233,20 @@ void NetGame::setPaused(bool p) {
 uint8_t NetGame::syncPause() {
   const uint8_t b = pausedSeats();
   session.setPausedOut(b);
+  for (size_t k = 0; k < 3; ++k)
+    if (extra[k] && present[k] != 0) extra[k]->setPausedOut(b);
   return b;
 }
 
 uint8_t NetGame::idle() {
   syncPause();
-  session.pump(0);
+  pumpAll(0);
   return syncPause();
 }
 
 std::string NetGame::pausedText() const {
   const bool host = session.options.host;
-  uint8_t own = host ? 1 : 2;
-  if (settings.seats == 4) own |= host ? 4 : 8;
+  const uint8_t own = ownSeats(*this);
   const uint8_t b = pausedSeats();
   const uint8_t drops = static_cast<uint8_t>(b >> 4);
   if (!host && drops != 0) return seatList(drops) + " left: the host waits for them or goes on";
@@ -263,9 +289,14 @@ void NetGame::dropContinue() {
 void NetGame::leave(int ms) {
   if (leftGame || finished) return;
   leftGame = true;
-  session.bye(kLeftFrame, 0);
+  if (multi && session.options.host) {
+    for (size_t k = 0; k < 3; ++k)
+      if (extra[k] && present[k] != 0) extra[k]->bye(frame, 0);
+  } else {
+    session.bye(kLeftFrame, 0);
+  }
   const double until = nowSeconds() + ms / 1000.0;
-  while (nowSeconds() < until) session.pump(5);
+  while (nowSeconds() < until) pumpAll(5);
   logLine(cat("left the online game at frame ", frame));
 }
 
@@ -274,6 +305,7 @@ std::string NetGame::finish(game::Runtime& rt, int ms) {
   finished = true;
   settle(rt, ms);
   const uint64_t h = gameHash(rt);
+  if (multi && session.options.host) return finishMulti(h, ms);
   session.bye(frame, h);
   const double until = nowSeconds() + ms / 1000.0;
   double byeAt = -1;

@@ -142,10 +142,6 @@ bool NetGame::open(const NetArgs& given, std::string& error) {
   o.password = pass;
   multi = a.pcs == 4 && host;
   o.multi = multi;
-  if (multi) {
-    error = "A game of three or four PCs cannot be hosted by this build: host a game of two (--net-pcs 2).";
-    return false;
-  }
 
   char line[96];
   std::snprintf(line, sizeof line, "game data: ROMs %016llx, PC files %016llx%s",
@@ -199,6 +195,16 @@ bool NetGame::open(const NetArgs& given, std::string& error) {
     logLine("hole punching: trying the host directly and punching toward it");
   }
 
+  if (multi) {
+    ownRing.assign(kFullSlots, Full{});
+    fullRing.assign(kFullSlots, Full{});
+    for (int s = 1; s <= 3; ++s) renewSeat(s);
+    if (a.seats == 2) {
+      pairs[0] = 2;
+      seatOwner[2] = 0;
+      extra[1]->taken = true;
+    }
+  }
   if (!host) {
     logLine(cat("joining ", o.address.str(), " ..."));
     return true;
@@ -344,6 +350,11 @@ void NetGame::natPoll() {
   }
 }
 
-bool NetGame::peerIn() const { return session.connected; }
+bool NetGame::peerIn() const {
+  if (!multi) return session.connected;
+  for (const auto& e : extra)
+    if (e && e->connected) return true;
+  return false;
+}
 
 }  // namespace vesk::net

@@ -33,6 +33,7 @@ int NetGame::poll(Settings& out, std::string& error, int waitMs) {
     logLine(mapper.message());
   }
   if (rc < 0) return -1;
+  if (multi) return pollSeats();
   if (session.options.host) {
     sendRosters();
     return !session.released.empty() || alone ? 1 : 0;
@@ -59,8 +60,9 @@ int NetGame::poll(Settings& out, std::string& error, int waitMs) {
 
 int NetGame::secondSeat() const {
   if (multi || session.multiPc) {
+    // A joiner's second seat comes from the host: only a seat of 1 to 3 is one.
     const int seat = session.options.host ? pairs[0] : session.settings.secondSeat;
-    return seat == 0 ? -1 : seat;
+    return seat >= 1 && seat <= 3 ? seat : -1;
   }
   if (settings.seats == 4) return session.options.host ? 2 : 3;
   return -1;
@@ -85,7 +87,16 @@ int NetGame::seatChar(int seat) const {
   if (settingsKnown) return settings.pcMode || settings.pcChars[0] != 0 ? settings.pcChars[s] : -1;
   if (session.options.host && (args.pcMode || args.charSelect || charsChosen)) {
     int c;
-    if (seat % 2 == 0)
+    if (multi) {
+      const int owner = seatOwner[s];
+      const Session* e = pcSession(owner > 0 ? owner : seat);
+      if (seat == 0 || owner == 0)
+        c = seat == 0 ? args.pcChar1 : args.pcChar2;
+      else if (!e || !e->connected)
+        c = seat + 1;
+      else
+        c = owner > 0 ? e->peerChar2 : e->peerChar1;
+    } else if (seat % 2 == 0)
       c = seat == 0 ? args.pcChar1 : args.pcChar2;
     else if (!session.connected)
       c = seat + 1;
@@ -126,7 +137,24 @@ void NetGame::roster(RosterSeat* four) const {
   }
   four[0].occupied = true;
   four[0].name = session.options.name;
-  if (session.connected) {
+  if (multi) {
+    for (int s = 1; s <= 3; ++s) {
+      const int owner = seatOwner[static_cast<size_t>(s)];
+      if (owner == 0) {
+        four[s].occupied = true;
+        four[s].name = session.options.name;
+        four[s].owner = 0;
+        continue;
+      }
+      const int pc = owner > 0 ? owner : s;
+      const Session* e = pcSession(pc);
+      if (!e || !e->connected || (started && present[static_cast<size_t>(pc - 1)] == 0)) continue;
+      four[s].occupied = true;
+      four[s].roundTripMs = roundTrip(*e);
+      four[s].name = e->peerName;
+      four[s].owner = pc != s ? pc : -1;
+    }
+  } else if (session.connected) {
     four[1].occupied = true;
     four[1].roundTripMs = roundTrip(session);
     four[1].name = session.peerName;
@@ -142,7 +170,13 @@ void NetGame::sendRosters() {
   rosterAt = now;
   RosterSeat four[4];
   roster(four);
-  session.sendRoster(four);
+  if (!multi) {
+    session.sendRoster(four);
+    return;
+  }
+  for (int s = 1; s <= 3; ++s)
+    if (seatOwner[static_cast<size_t>(s)] < 0 && extra[static_cast<size_t>(s - 1)])
+      extra[static_cast<size_t>(s - 1)]->sendRoster(four);
 }
 
 void NetGame::announce(bool force) {
@@ -173,6 +207,14 @@ void NetGame::announce(bool force) {
     g.publicIp = mapped;
   else if (traversal.state == NatTraversal::Known)
     g.publicIp = traversal.publicAddress.ip;
+  if (multi) {
+    RosterSeat four[4];
+    roster(four);
+    g.players = 0;
+    for (const RosterSeat& r : four) g.players = static_cast<uint8_t>(g.players + (r.occupied ? 1 : 0));
+    g.seats = 4;
+    g.full = g.players == 4 ? 1 : 0;
+  }
   announcer.tick(g);
 }
 

@@ -44,8 +44,12 @@ void NetGame::hostStart(Settings s) {
   }
   chapter = s.chapter;
   s.pcMode = args.pcMode;
-  if (!args.pcMode)
+  if (!args.pcMode) {
     charsChosen = args.charSelect || (session.connected && (session.peerChar1 != 0 || session.peerChar2 != 0));
+    if (multi)
+      for (const auto& e : extra)
+        charsChosen = charsChosen || (e && e->connected && (e->peerChar1 != 0 || e->peerChar2 != 0));
+  }
   for (int seat = 0; seat < 4; ++seat)
     s.pcChars[seat] = static_cast<uint8_t>(args.pcMode || charsChosen ? std::max(seatChar(seat), 0) : 0);
   if (!args.pcMode) s.continues = 0, s.freePlay = false;
@@ -82,6 +86,10 @@ void NetGame::hostStart(Settings s) {
   else if (charsChosen)
     logLine(cat("Character Select: characters ", joined(s.pcChars)));
 
+  if (multi) {
+    hostStartMulti(s);
+    return;
+  }
   if (!session.connected) {
     s.players = 1;
     settings = s;
@@ -136,7 +144,15 @@ bool NetGame::connect(const NetArgs& given, Settings& s, std::string& error, int
     const int rc = poll(s, error, 20);
     if (rc < 0) return false;
     if (rc > 0) break;
-    if (host && session.connected) {
+    if (host && multi) {
+      int in = 0, samples = 99;
+      for (const auto& e : extra)
+        if (e && e->connected) ++in, samples = std::min(samples, e->rttSamples);
+      if (in >= std::max(a.wait, 1)) {
+        if (connectedAt < 0) connectedAt = nowSeconds();
+        if (samples > 3 || nowSeconds() - connectedAt > 2) hostStart(s);
+      }
+    } else if (host && session.connected) {
       if (connectedAt < 0) connectedAt = nowSeconds();
       if (session.rttSamples > 3 || nowSeconds() - connectedAt > 2) hostStart(s);
     }
@@ -145,6 +161,14 @@ bool NetGame::connect(const NetArgs& given, Settings& s, std::string& error, int
                    : cat("no answer from the host in ", timeoutSeconds, " s. ", reachHint(session.peer.port));
       return false;
     }
+  }
+  if (host && multi) {
+    for (int k = 1; k <= 3; ++k)
+      if (present[static_cast<size_t>(k - 1)] != 0) {
+        const Session& e = *extra[static_cast<size_t>(k - 1)];
+        logLine(cat("connected: player ", k + 1, " at ", e.peer.str(), ", round trip ", wholeMs(e.rttMs), " ms"));
+      }
+    return true;
   }
   logLine(cat("connected: ", host ? "player 2 at " : "the host at ", session.peer.str(), ", round trip ",
               wholeMs(session.rttMs), " ms, input delay ", session.inputDelay, " frames"));

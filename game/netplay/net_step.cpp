@@ -57,7 +57,7 @@ Input predictFrom(const Input& last) {
 }
 
 bool NetGame::mySeat(int seat) const {
-  const int first = session.options.host ? 0 : 1;
+  const int first = session.options.host ? 0 : multi ? myPc() : 1;
   return seat == first || (seat >= 0 && seat == secondSeat());
 }
 
@@ -65,6 +65,7 @@ void NetGame::markRestart() { restarts.push_back(frame); }
 
 bool NetGame::ready(game::Runtime& rt, std::string& error, int timeoutSeconds) {
   if (session.options.host && alone) return true;
+  if (session.options.host && multi) return readyMulti(rt, error, timeoutSeconds);
   const uint64_t h = bootHash(rt);
   session.setReady(h);
   const double until = nowSeconds() + timeoutSeconds;
@@ -140,10 +141,15 @@ void NetGame::apply(game::Runtime& rt, const net::Frame& pair, uint32_t at) {
   applyInputs(rt, pair);
 }
 
-void NetGame::pumpAll(int ms) { session.pump(ms); }
+void NetGame::pumpAll(int ms) {
+  session.pump(ms);
+  for (auto& e : extra)
+    if (e) e->pump(0);
+}
 
 int NetGame::step(game::Runtime& rt, const std::function<Input()>& local, int waitMs) {
-  session.setPausedOut(pausedSeats());
+  syncPause();
+  if (multi) return stepMulti(rt, local, waitMs);
   if (session.desync) {
     if (!desyncShown) {
       char line[112];
@@ -258,6 +264,8 @@ uint64_t NetGame::after(game::Runtime& rt) {
   const uint64_t h = gameHash(rt);
   if (window > 0)
     ring[frame % kRingSlots].hash = h;
+  else if (multi)
+    frameHashAll(frame, h);
   else
     session.frameHash(frame, h);
   ++frame;
@@ -342,9 +350,16 @@ void NetGame::reconcile(game::Runtime& rt) {
 void NetGame::settle(game::Runtime& rt, int ms) {
   if (window == 0) return;
   const double until = nowSeconds() + ms / 1000.0;
-  while (confirmed < frame && !session.desync && nowSeconds() < until) {
-    session.pump(5);
-    reconcile(rt);
+  uint32_t at = 0, here = 0, there = 0;
+  while (confirmed < frame && !anyDesync(at, here, there) && nowSeconds() < until) {
+    if (multi) {
+      pumpAll(5);
+      if (session.options.host) relay();
+      reconcileMulti(rt);
+    } else {
+      session.pump(5);
+      reconcile(rt);
+    }
   }
 }
 
@@ -360,7 +375,7 @@ std::string NetGame::stats() const {
   return text;
 }
 
-NetGame::Link NetGame::link() {
+NetGame::Link NetGame::link() const {
   Link l;
   const bool nobody = session.options.host && (alone || !session.connected);
   l.ms = nobody ? 0 : static_cast<int>(std::lround(session.rttMs));
