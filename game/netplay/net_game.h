@@ -206,6 +206,7 @@ class NetGame {
   bool interactive = false;
 
  private:
+  double soloNext = 0;
   void logLine(const std::string& line) const;
   // This computer's index in a frame's pair: 0 on the host, 1 on a joiner.
   int own() const { return session.options.host ? 0 : 1; }
@@ -216,6 +217,13 @@ class NetGame {
   Input lastRemoteAt(uint32_t at);
   void pumpAll(int ms);
   int hostWithoutPeer(game::Runtime& runtime, int waitMs);
+  // Keeps a host's frames to the --net-solo-fps rate.
+  void paceSolo();
+  // Runs frames from..end-1 again from the state saved before `from`, on
+  // the inputs pairOf gives (false: a guess), with the sound and the log
+  // off, then plays the sounds the corrected frames add.
+  void resimulate(game::Runtime& runtime, uint32_t from, uint32_t end,
+                  const std::function<bool(uint32_t at, net::Frame& pair)>& pairOf);
   int hostCare(game::Runtime& runtime, int waitMs);
   bool runFull(game::Runtime& runtime);
   void runAhead(game::Runtime& runtime, const net::Frame& pair, bool predicted);

@@ -81,13 +81,7 @@ int NetGame::hostWithoutPeer(game::Runtime& rt, int waitMs) {
     }
   }
   session.fillRemote(frame);
-  if (args.soloFps > 0) {
-    static double next = 0;
-    const double now = nowSeconds();
-    if (next < now - 1) next = now;
-    if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
-    next += 1.0 / args.soloFps;
-  }
+  paceSolo();
   return -1;
 }
 

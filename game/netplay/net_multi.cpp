@@ -329,34 +329,11 @@ void NetGame::reconcileMulti(game::Runtime& rt) {
       ++confirmed;
       continue;
     }
-    ++rollbacks;
-    const uint32_t end = frame;
-    const std::vector<uint32_t> before = cuesOf(confirmed, end);
-    slot.state.restore(rt);
-    game::Audio* audio = rt.audio;
-    const auto keptLog = rt.logLine;
-    rt.audio = nullptr;
-    rt.logLine = [](const std::string&) {};
-    for (uint32_t f = confirmed; f < end; ++f) {
-      Frame& s = ring[f % kRingSlots];
-      net::Frame pair;
-      const bool known = realFull(f, pair);
-      if (!known) predictFull(f, pair);
-      s.predicted = !known;
-      if (f != confirmed) s.state.save(rt);
-      s.inputs = pair;
-      record(pair, f);
-      applyInputs(rt, pair);
-      s.cues.clear();
-      rt.cueLog = &s.cues;
-      rt.frame();
-      rt.cueLog = nullptr;
-      s.hash = gameHash(rt);
-      ++resimulated;
-    }
-    rt.audio = audio;
-    rt.logLine = keptLog;
-    playLate(rt, before, cuesOf(confirmed, end));
+    resimulate(rt, confirmed, frame, [&](uint32_t f, net::Frame& pair) {
+      if (realFull(f, pair)) return true;
+      predictFull(f, pair);
+      return false;
+    });
   }
 }
 
@@ -480,13 +457,7 @@ int NetGame::hostCare(game::Runtime& rt, int waitMs) {
       return 1;
     }
   }
-  if (args.soloFps > 0) {
-    static double next = 0;
-    const double now = nowSeconds();
-    if (next < now - 1) next = now;
-    if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
-    next += 1.0 / args.soloFps;
-  }
+  paceSolo();
   return -1;
 }
 

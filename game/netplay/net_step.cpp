@@ -192,15 +192,7 @@ int NetGame::step(game::Runtime& rt, const std::function<Input()>& local, int wa
           ++predictedCount;
         }
         pair[static_cast<size_t>(other)] = theirs;
-        Frame& slot = ring[frame % kRingSlots];
-        slot.predicted = !known;
-        slot.state.save(rt);
-        slot.cues.clear();
-        rt.cueLog = &slot.cues;
-        slot.inputs = pair;
-        waitStart = -1;
-        status.clear();
-        apply(rt, pair, frame);
+        runAhead(rt, pair, !known);
         announce(true);
         return 0;
       }
@@ -314,37 +306,52 @@ void NetGame::reconcile(game::Runtime& rt) {
       ++confirmed;
       continue;
     }
-    ++rollbacks;
-    const uint32_t end = frame;
-    const std::vector<uint32_t> before = cuesOf(confirmed, end);
-    slot.state.restore(rt);
-    game::Audio* audio = rt.audio;
-    const auto keptLog = rt.logLine;
-    rt.audio = nullptr;
-    rt.logLine = [](const std::string&) {};
-    for (uint32_t f = confirmed; f < end; ++f) {
-      Frame& s = ring[f % kRingSlots];
-      net::Frame pair{};
+    resimulate(rt, confirmed, frame, [&](uint32_t f, net::Frame& pair) {
+      pair = {};
       session.localInput(f, pair[static_cast<size_t>(me)]);
       Input theirs;
       const bool known = session.remoteInput(f, theirs);
       pair[static_cast<size_t>(other)] = known ? theirs : lastRemoteAt(f);
-      s.predicted = !known;
-      if (f != confirmed) s.state.save(rt);
-      s.inputs = pair;
-      record(pair, f);
-      applyInputs(rt, pair);
-      s.cues.clear();
-      rt.cueLog = &s.cues;
-      rt.frame();
-      rt.cueLog = nullptr;
-      s.hash = gameHash(rt);
-      ++resimulated;
-    }
-    rt.audio = audio;
-    rt.logLine = keptLog;
-    playLate(rt, before, cuesOf(confirmed, end));
+      return known;
+    });
   }
+}
+
+void NetGame::resimulate(game::Runtime& rt, uint32_t from, uint32_t end,
+                         const std::function<bool(uint32_t at, net::Frame& pair)>& pairOf) {
+  ++rollbacks;
+  const std::vector<uint32_t> before = cuesOf(from, end);
+  ring[from % kRingSlots].state.restore(rt);
+  game::Audio* audio = rt.audio;
+  const auto keptLog = rt.logLine;
+  rt.audio = nullptr;
+  rt.logLine = [](const std::string&) {};
+  for (uint32_t f = from; f < end; ++f) {
+    Frame& s = ring[f % kRingSlots];
+    net::Frame pair;
+    s.predicted = !pairOf(f, pair);
+    if (f != from) s.state.save(rt);
+    s.inputs = pair;
+    record(pair, f);
+    applyInputs(rt, pair);
+    s.cues.clear();
+    rt.cueLog = &s.cues;
+    rt.frame();
+    rt.cueLog = nullptr;
+    s.hash = gameHash(rt);
+    ++resimulated;
+  }
+  rt.audio = audio;
+  rt.logLine = keptLog;
+  playLate(rt, before, cuesOf(from, end));
+}
+
+void NetGame::paceSolo() {
+  if (args.soloFps <= 0) return;
+  const double now = nowSeconds();
+  if (soloNext < now - 1) soloNext = now;
+  if (soloNext > now) std::this_thread::sleep_for(std::chrono::duration<double>(soloNext - now));
+  soloNext += 1.0 / args.soloFps;
 }
 
 void NetGame::settle(game::Runtime& rt, int ms) {
