@@ -5,7 +5,9 @@
 #include <string>
 
 #include "tests/game/netplay/net_game_fixture.h"
+#include "net/codes.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -68,6 +70,75 @@ TEST(NetOpen, AHostGetsARandomPasswordOrWarnsOfAShortOne) {
   ASSERT_TRUE(b.net->open(args, error)) << error;
   EXPECT_EQ(b.net->password, "ABCD");
   EXPECT_TRUE(b.logged("warning: a password shorter than 8 characters is easier to guess (fine on a LAN)"));
+}
+
+TEST(NetOpen, AJoinCodeFromAFileAndTheHostsCodeFileAreUsed) {
+  vesk::test::TempDir dir;
+  Pc host;
+  NetArgs h = hostArgs();
+  h.codeOut = dir.file("code.txt");
+  std::string error;
+  ASSERT_TRUE(host.net->open(h, error)) << error;
+  Settings unused;
+  host.net->poll(unused, error, 0);
+  const std::string written = vesk::test::readAll(h.codeOut);
+  ASSERT_EQ(written, host.net->shareCode() + "\n");
+  // The joiner reads the code's first line, which holds the password too.
+  Pc joiner;
+  NetArgs j;
+  j.join = "@" + h.codeOut;
+  j.stun = "off";
+  ASSERT_TRUE(joiner.net->open(j, error)) << error;
+  EXPECT_EQ(joiner.net->password, host.net->password);
+  EXPECT_EQ(joiner.net->session.peer, host.net->lanAddress());
+}
+
+TEST(NetOpen, ReplyCodesArePastedOnceAndOnlyOnTheHost) {
+  Pc host, joiner;
+  std::string error;
+  ASSERT_TRUE(host.net->open(hostArgs(), error)) << error;
+  ReplyCode code;
+  code.publicAddress = {0x5DB8D822, 40000};
+  code.lanAddress = {0xC0A80114, 40001};
+  const std::string pasted = "here: " + makeReplyCode(code) + " thanks";
+  std::string note;
+  EXPECT_TRUE(host.net->addReply(pasted, note));
+  EXPECT_EQ(note, "1 reply code found: punching...");
+  EXPECT_TRUE(host.logged("hole punching: 1 reply code pasted, punching for 10 s"));
+  EXPECT_TRUE(host.net->addReply(pasted, note));
+  EXPECT_EQ(note, "Waiting for your friend...");
+  EXPECT_FALSE(host.net->addReply("nothing here", note));
+  EXPECT_EQ(note,
+            "No reply code found in what you pasted (a reply code: 20 letters and digits, from your friend's Join "
+            "page).");
+  ASSERT_TRUE(joiner.net->open(joinArgs(*host.net), error)) << error;
+  note = "kept";
+  EXPECT_FALSE(joiner.net->addReply(pasted, note));
+  EXPECT_EQ(note, "kept");
+}
+
+TEST(NetOpen, AtMostTwoTestStunServersStart) {
+  Pc host;
+  NetArgs h = hostArgs();
+  h.stun = "127.0.0.1:3478";
+  h.stunMock = "0,70000,1+2";  // a bad port, an out-of-range one, and a third that is never read
+  std::string error;
+  ASSERT_TRUE(host.net->open(h, error)) << error;
+  EXPECT_TRUE(host.logged("--stun-mock 0: "));
+  EXPECT_TRUE(host.logged("--stun-mock 70000: "));
+  EXPECT_FALSE(host.logged("--stun-mock 1+2"));
+}
+
+TEST(NetConnect, ALanSearchWithNoGameFailsAfterTheTimeOut) {
+  Pc joiner;
+  NetArgs j;
+  j.join = "lan:Somebody";
+  j.lobby = vesk::net::test::freeLoopback();
+  j.stun = "off";
+  Settings s;
+  std::string error;
+  EXPECT_FALSE(joiner.net->connect(j, s, error, 1));
+  EXPECT_EQ(error, "no game found on the LAN");
 }
 
 TEST_F(NetGameTest, AJoinerWithTheWrongPasswordIsRefused) {
