@@ -6,6 +6,10 @@ NetOnline::NetOnline() {
   game.log = [this](const std::string& line) {
     if (log) log(line);
   };
+  // The seats the host's CPU players play, set by the game boot.
+  game.seatFill = [this](game::Runtime& runtime, std::uint32_t frame, net::Frame& seats) {
+    if (hostSeats) hostSeats(runtime, frame, seats);
+  };
 }
 
 bool NetOnline::connect(const net::NetArgs& args, net::Settings& settings, std::string& reason, int timeoutSeconds) {
