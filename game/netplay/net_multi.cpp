@@ -319,6 +319,10 @@ void NetGame::runAhead(game::Runtime& rt, const net::Frame& pair, bool predicted
 }
 
 void NetGame::reconcileMulti(game::Runtime& rt) {
+  if (window == 0) {
+    confirmed = frame;  // in lockstep every frame ran on its complete frame
+    return;
+  }
   while (confirmed < frame) {
     net::Frame real;
     if (!realFull(confirmed, real)) return;
