@@ -103,6 +103,80 @@ TEST_F(NetMultiTest, ThreePcsPlayOneGameThroughTheHost) {
   EXPECT_EQ(host.net->freeSeats(), 1 << 3);
 }
 
+TEST_F(NetMultiTest, AThirdPcJoinsTheRunningGameFromTheLog) {
+  NetArgs h = hostArgs();
+  h.rollback = 0;
+  h.delay = 2;
+  h.pcs = 4;
+  std::string error;
+  ASSERT_TRUE(host.net->open(h, error)) << error;
+  ASSERT_TRUE(one.net->open(joinArgs(*host.net), error)) << error;
+  Settings a, b;
+  for (int i = 0; i < 3000 && !(host.net->extra[0] && host.net->extra[0]->connected); ++i) {
+    host.net->poll(a, error, 1);
+    one.net->poll(b, error, 1);
+  }
+  Settings s;
+  s.inputDelay = 2;
+  host.net->hostStart(s);
+  for (int i = 0; i < 3000 && !one.net->settingsKnown; ++i) {
+    host.net->poll(a, error, 1);
+    one.net->poll(b, error, 1);
+  }
+  std::string e0, e1;
+  auto ready = std::async(std::launch::async, [&] { return host.net->ready(host.rt, e0, 10); });
+  ASSERT_TRUE(one.net->ready(one.rt, e1, 10)) << e1;
+  ASSERT_TRUE(ready.get()) << e0;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  one.input = [](uint32_t f) { return pulls(f, 2); };
+  for (int i = 0; i < 20000 && (host.net->frame < 30 || one.net->frame < 30); ++i) {
+    if (host.net->frame < 30) host.tick();
+    if (one.net->frame < 30) one.tick();
+  }
+  ASSERT_EQ(host.net->frame, 30u);
+
+  // The third PC connects while the game runs; the host brings it in.
+  ASSERT_TRUE(two.net->open(joinArgs(*host.net), error)) << error;
+  Settings c;
+  int rc = 0;
+  for (int i = 0; i < 5000 && rc <= 0; ++i) {
+    host.tick();
+    one.tick();
+    rc = two.net->poll(c, error, 1);
+  }
+  ASSERT_GT(rc, 0) << error;
+  const uint32_t start = c.startFrame;
+  ASSERT_GT(start, 0u);
+  EXPECT_EQ(c.seat, 2);
+  EXPECT_TRUE(host.logged("player 3 is joining at frame " + std::to_string(start)));
+  std::vector<Frame> log;
+  std::vector<uint32_t> marks;
+  ASSERT_TRUE(two.net->joinLog(log, marks, error)) << error;
+  for (uint32_t f = 0; f < start; ++f) {
+    two.net->applyInputs(two.rt, log[f]);
+    two.rt.frame();
+  }
+  two.net->joinedAt(start);
+  std::string e2;
+  auto joined = std::async(std::launch::async, [&] { return two.net->ready(two.rt, e2, 10); });
+  for (int i = 0; i < 5000 && joined.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i) {
+    host.tick();
+    one.tick();
+  }
+  ASSERT_TRUE(joined.get()) << e2;
+  two.input = [](uint32_t f) { return pulls(f, 3); };
+  ASSERT_TRUE(run(start + 40));
+  EXPECT_TRUE(host.logged("player 3 joined the running game at frame " + std::to_string(start)));
+  // The joiners run ahead on guesses (their own rollback setting): settled,
+  // every PC has run the same frames.
+  for (Pc* pc : {&host, &one, &two}) pc->net->settle(pc->rt, 3000);
+  EXPECT_EQ(gameHash(host.rt), gameHash(one.rt));
+  EXPECT_EQ(gameHash(host.rt), gameHash(two.rt));
+  // The joiner ran the frames before it joined from the log.
+  for (uint32_t f = start; f < start + 40; ++f) EXPECT_EQ(host.net->inputLog[f], two.net->inputLog[f]) << f;
+  EXPECT_EQ(host.net->freeSeats(), 1 << 3);
+}
+
 TEST_F(NetMultiTest, APcAskingForTwoSeatsGetsTheNextFreeOne) {
   open(hostArgs(), 2);
   ASSERT_TRUE(room([&] { return host.net->pairs[1] != 0 && connected() == 2; }));
