@@ -379,6 +379,62 @@ TEST_F(NetGameTest, BothSidesFinishWithTheSameFramesAndHash) {
   EXPECT_EQ(joinResult.rfind("NET: result=ok player=2 frames=50 ", 0), 0u) << joinResult;
 }
 
+TEST(NetInputs, TheSeatsOfAPairGoToTheirGunsAndCharacterPicksNeedTheChoice) {
+  Pc pc;
+  vesk::port::Game<vesk::port::A>& logic = pc.board.logic;
+  Frame pair{};
+  pair[0].seat[0] = {3, 10.0f, 20.0f};  // seat 0: on screen, fire
+  pair[1].seat[0] = {1, -5.0f, 6.0f};   // seat 1: on screen
+  pair[0].seat[1] = {2, 7.0f, 8.0f};    // seat 2
+  pair[1].seat[1] = {0x54, 1.0f, 2.0f};  // seat 3: a pick of character 10
+  pc.net->applyInputs(pc.rt, pair);
+  EXPECT_EQ(pc.rt.gunInput[0].onScreen, 1);
+  EXPECT_EQ(pc.rt.gunInput[0].fire, 1);
+  EXPECT_EQ(pc.rt.gunInput[0].x, 10.0f);
+  EXPECT_EQ(pc.rt.gunInput[1].fire, 0);
+  EXPECT_EQ(pc.rt.gunInput[1].y, 6.0f);
+  EXPECT_EQ(pc.rt.gunInput[2].fire, 1);
+  EXPECT_EQ(pc.rt.gunInput[2].onScreen, 0);
+  EXPECT_EQ(logic.seatCharacters[3], 10);
+  EXPECT_EQ(pc.rt.startLatch[3], 1) << "the pick is a join request too";
+  // A seat that is not choosing keeps its character; outside PC Mode and
+  // Character Select the byte only asks to join.
+  pc.board.mem.set32(0x51F284, 5);
+  pair[0].seat[0].buttons = 0x54;
+  pc.net->applyInputs(pc.rt, pair);
+  EXPECT_NE(logic.seatCharacters[0], 10);
+  logic.pcMode = 0;
+  logic.charsOn = 0;
+  pc.board.mem.set32(0x51F350, 9);
+  pair[1].seat[0].buttons = 0x5C;  // character 11
+  pc.net->applyInputs(pc.rt, pair);
+  EXPECT_NE(logic.seatCharacters[1], 11);
+  EXPECT_EQ(pc.rt.startLatch[1], 1);
+}
+
+TEST(NetInputs, AFixedCharacterReplacesThePickWhenTheGameHasCharacters) {
+  NetGame g;
+  g.args.pcChar1 = 7;
+  Input in;
+  in.seat[0].buttons = 0x54;
+  in.seat[1].buttons = 0x54;
+  EXPECT_EQ(g.picked(in), in) << "no characters in the game";
+  g.settings.pcMode = true;
+  const Input out = g.picked(in);
+  EXPECT_EQ(out.seat[0].buttons, (7 << 3) | 4);
+  EXPECT_EQ(out.seat[1].buttons, 0x54) << "no second character asked for";
+}
+
+TEST(NetInputs, AGuessKeepsTheHeldBitsOfTheLastInput) {
+  Input last;
+  last.seat[0] = {0x0B, 3.0f, 4.0f};  // on screen, fire, held fire
+  last.seat[1] = {0x0D, 1.0f, 1.0f};  // on screen, join request, bit 3
+  const Input p = predictFrom(last);
+  EXPECT_EQ(p.seat[0].buttons, 0x09);
+  EXPECT_EQ(p.seat[0].x, 3.0f);
+  EXPECT_EQ(p.seat[1].buttons, 0x01);
+}
+
 TEST(NetLog, RunsOfOneInputAreWrittenOnceAndOnlyEarlierRestartsKept) {
   NetGame g;
   EXPECT_EQ(g.encodeLog(0), (std::vector<uint8_t>{'V', 'L', 0, 0, 0, 0, 0, 0}));
