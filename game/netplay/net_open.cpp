@@ -227,15 +227,11 @@ bool NetGame::open(const NetArgs& given, std::string& error) {
   else if (o.address.ip != 0 || a.upnp == "off")
     mode = PortMapper::Mode::Off;
   mapper.start(session.owner().socket.local().port, mode);
-  if (log) {
-    const std::string code = shareCode();
-    Address at;
-    std::string codePassword;
-    const bool hidden = parseShareCode(code, at, codePassword) && !isPrivateIp(at.ip) &&
-                        std::getenv("VESK_NET_LOG_IPS") == nullptr;
-    logLine(cat("hosting on UDP ", lanAddress().str(), "; password ", shownCode(), "; join code ",
-                hidden ? std::string("(not logged: it holds your internet address)") : code));
-  }
+  // The password, and the join code that holds it, stay out of the log: a
+  // log is shared more easily than the code is meant to be. The code goes
+  // to the --code-out file, and the online pages show both.
+  logLine(cat("hosting on UDP ", lanAddress().str(),
+              "; password and join code not logged (--code-out writes the code to a file)"));
   mapperShown = false;
   return true;
 }

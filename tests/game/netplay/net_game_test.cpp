@@ -64,6 +64,10 @@ TEST(NetOpen, AHostGetsARandomPasswordOrWarnsOfAShortOne) {
   EXPECT_EQ(shown[4], '-');
   EXPECT_FALSE(a.logged("shorter than 8"));
   EXPECT_TRUE(a.logged("hosting on UDP 127.0.0.1:"));
+  // Neither the password nor the code that holds it is logged.
+  EXPECT_FALSE(a.logged(a.net->password));
+  EXPECT_FALSE(a.logged(shown));
+  EXPECT_FALSE(a.logged(a.net->shareCode()));
   Pc b;
   args = hostArgs();
   args.code = "ab-cd";
@@ -139,6 +143,14 @@ TEST(NetConnect, ALanSearchWithNoGameFailsAfterTheTimeOut) {
   std::string error;
   EXPECT_FALSE(joiner.net->connect(j, s, error, 1));
   EXPECT_EQ(error, "no game found on the LAN");
+}
+
+TEST(NetRoom, AGameThatIsNotOpenCannotBePolled) {
+  NetGame g;
+  Settings s;
+  std::string error;
+  EXPECT_EQ(g.poll(s, error, 0), -1);
+  EXPECT_EQ(error, "The online game is not open.");
 }
 
 TEST_F(NetGameTest, AJoinerWithTheWrongPasswordIsRefused) {
