@@ -36,6 +36,7 @@
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/mode_tables.h"
+#include "src/net_game_wiring.h"
 #include "src/overlay_notices.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     vesk::util::updateCheckStart(version.c_str());
   };
   vesk::bindJukeboxTools(parts.start);
+  vesk::bindOnlineGame(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.start.boot.boss = vesk::startBossMode;
   parts.start.boot.horde = vesk::startHorde;
