@@ -45,6 +45,9 @@ struct HeadlessRun {
   // The survival test's round (0 none) and the typing mode's test.
   int survivalTest = 0;
   bool qwelTest = false;
+  // --photo-test F:N: at game frame F, N frozen photo-mode frames.
+  std::uint64_t photoTestAt = 0;
+  int photoTestFor = 0;
   // The extra modes' finishes and the typing test's chapter end.
   const GameHooks* game = nullptr;
   std::function<bool(const game::Runtime&)> survivalFinished{};

@@ -342,6 +342,8 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   given.botGameOvers = run.botGameOvers;
   given.survivalTest = run.survivalTest;
   given.qwelTest = run.qwelTest;
+  given.photoTestAt = run.photoTestAt;
+  given.photoTestFor = run.photoTestFor;
   given.game = &loop.game;
   given.survivalFinished = hooks.survivalFinished;
   given.out = s.out;

@@ -18,6 +18,8 @@
 #include "src/dev_switches.h"
 #include "src/game_hooks.h"
 #include "src/gun_replay.h"
+#include "src/headless_aids.h"
+#include "src/headless_report.h"
 #include "src/lives_out.h"
 #include "src/perf_lines.h"
 #include "src/seat_input.h"
@@ -37,6 +39,8 @@ constexpr std::uint16_t kNormalUnits = 42;  // a tick's units at normal speed
 // traces, the replay, the take-outs of --lives-out, the automatic reloads
 // and the once-read switches.
 struct Aids {
+  HeadlessAids tests;
+  HeadlessTraces traces;
   StateTrace trace;
   GunReplay replay;
   bool replayLoaded = false;
@@ -60,8 +64,10 @@ float msSince(Clock::time_point t0) {
 }
 
 // The first call of the process reads the switches that the run keeps.
-void firstCall(HeadlessState& st, Aids& a) {
+void firstCall(const HeadlessRun& run, HeadlessState& st, Aids& a) {
   st.firstCall = false;
+  a.tests.configure(run.audio, run.photoTestAt, run.photoTestFor);
+  a.traces.configure();
   st.retryAt = envText("VESK_RETRY_AT");
   if (const char* until = devSwitch("VESK_AUTOFIRE_UNTIL")) {
     a.autofireUntilSet = true;
@@ -103,6 +109,7 @@ int endOfRun(const HeadlessRun& run, game::Runtime& rt, int frames, std::uint32_
     f.nanDraws = rt.nanDraws + st.nanDrawsBefore;
     std::fputs(robustLine(f, st.frameMs).c_str(), out);
   }
+  std::fputs(whizzoSummary(game::gWhizzo, "at the end", rt.mem.u8(A::kChapter) + 1).c_str(), out);
   std::fprintf(out, "%d frames, last draw list %zu models\n", frames, rt.drawModels.size());
   std::fflush(out);
   game::report(rt, run.autoreload, aids().reloads, out);
@@ -110,6 +117,7 @@ int endOfRun(const HeadlessRun& run, game::Runtime& rt, int frames, std::uint32_
                rt.routineName(rt.mem.u32(scriptAt)).c_str(), static_cast<unsigned long long>(scriptSince),
                static_cast<unsigned long long>(rt.frameNumber - scriptSince));
   teamStatsPrint(rt, "end", run.bot, run.team, out);
+  std::fputs(HeadlessTraces::fourPlayerSeats(rt).c_str(), out);
   std::fflush(out);
   return 0;
 }
@@ -186,7 +194,8 @@ int runHeadless(const HeadlessRun& run) {
     run.crashHandler(st.totalFrames);
     st.crashHandler = true;
   }
-  if (st.firstCall) firstCall(st, a);
+  if (st.firstCall) firstCall(run, st, a);
+  a.traces.newCall();
 
   std::uint16_t modeShown = rt.mem.u16(A::kMode);
   std::uint32_t subShown = rt.mem.u32(A::kSubMode);
@@ -198,8 +207,14 @@ int runHeadless(const HeadlessRun& run) {
   const int frames = static_cast<int>(std::clamp<long long>(run.frames, 0, INT32_MAX));
   const auto end = [&] { return endOfRun(run, rt, frames, scriptBefore, scriptSince); };
 
-  for (int i = 0;; ++i) {
+  for (int i = 0;;) {
     if (i >= frames) return end();
+    a.traces.progress(rt, out);
+    a.tests.soundRestart(rt, run.audio, out);
+    a.tests.photoTest(rt, run.audio, out);
+    if (a.tests.pauseStep(rt, run.audio, out)) continue;  // held: no tick, the same frame index
+    a.traces.beforeTick(rt, out);
+    HeadlessAids::keepLives(rt);
     const std::uint64_t frameBefore = rt.frameNumber;
     const std::uint32_t script = rt.mem.u32(A::kScriptOp);
     if (script != scriptBefore) scriptSince = frameBefore;
@@ -216,16 +231,19 @@ int runHeadless(const HeadlessRun& run) {
     a.livesOut.tick(rt, run.livesOut);
     game::applyCheats(rt, false);
     autoReloadSeats(rt, run.autoreload, [&rt](int seat) { return game::autoReloadWanted(rt, seat); }, a.reloads);
+    a.tests.edgeReload(rt, i + 1 == frames, out);
     rt.scoreDisplay = scoreDisplay;
     for (const std::uint64_t entry : joins)
       if ((entry & 0xFFFFFFFFu) == frameBefore) rt.player_join(static_cast<int>(entry >> 32));
 
     const std::uint16_t units = game::gWhizzo.account(game::gWhizzo.level ? game::whizzoPhase(rt) : 0);
+    a.tests.whizzoTrace(rt, game::gWhizzo.lastPhase, out);
     const Clock::time_point t0 = Clock::now();
     rt.bossMode.stepMs = (units ? units : kNormalUnits) * kFrameMs / kNormalUnits;
     rt.frame();
 
     if (run.qwelTest && run.game && run.game->qwelChapterOver && run.game->qwelChapterOver(rt)) return end();
+    a.traces.afterTick(rt, out);
     teamStats().bookkeep(rt);
     const float stepMs = msSince(t0);
     st.frameMs.push_back(stepMs);
@@ -243,6 +261,7 @@ int runHeadless(const HeadlessRun& run) {
       rt.startedChapter = -1;
       std::fprintf(out, "frame %d: chapter %d starts (after the clear)\n", i, chapter + 1);
       teamStatsPrint(rt, "clear", run.bot, run.team, out);
+      std::fputs(whizzoSummary(game::gWhizzo, "so far", chapter).c_str(), out);
       if (gChapterChanged) gChapterChanged(chapter);
     }
     if (gRenderFrame) gRenderFrame(rt);
@@ -319,6 +338,7 @@ int runHeadless(const HeadlessRun& run) {
       rt.mem.faultAddress = 0;
     }
     scriptBefore = script;
+    ++i;
   }
 }
 

@@ -25,96 +25,11 @@
 
 namespace {
 
-
 using vesk::game::Runtime;
-
-// A CPU player that plays nothing: its step acts on the game as a test
-// wants, at the run's frame count it is given.
-struct ScriptedBot final : vesk::CpuPlayer {
-  std::function<void(Runtime&, std::uint64_t total)> act;
-  int restarts = 0;
-  Skills skills() const override { return {}; }
-  void frame(Runtime& rt, std::uint64_t total) override {
-    if (act) act(rt, total);
-  }
-  void restarted() override { ++restarts; }
-  Counters counters() const override { return {1, 2, 3, 4, 5, 6}; }
-};
-
-// A watchdog that finds its problem at a given check.
-struct FakeWatchdog final : vesk::RunWatchdog {
-  int checks = 0, resets = 0, problemAt = -1;
-  std::string found;
-  std::uint64_t at = 0;
-  void check(Runtime& rt) override {
-    if (++checks == problemAt) {
-      found = "runaway tasks: 2001";
-      at = rt.frameNumber;
-    }
-  }
-  void reset() override {
-    ++resets;
-    checks = 0;
-  }
-  std::string problem() const override { return found; }
-  std::uint64_t problemFrame() const override { return at; }
-  Maxima maxima() const override { return {2001, 7, 40}; }
-};
-
-// The lines of a text that begin with a prefix.
-std::vector<std::string> linesWith(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> found;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.starts_with(prefix)) found.push_back(line);
-  return found;
-}
-
-struct HeadlessRunnerTest : vesk::test::HeadlessFixture {
-  vesk::SessionHooks sessionHooks;
-  vesk::LoopHooks loop;
-  vesk::HeadlessHooks headless;
-
-  ScriptedBot* bot = nullptr;
-  FakeWatchdog* watchdog = nullptr;
-  // After each frame's tick, with the run's frame index.
-  std::function<void(Runtime&, int frame)> afterTick;
-  int ticks = 0;
-  std::unique_ptr<vesk::Session> session;  // kept: it holds the CPU player and its watchdog
-
-  HeadlessRunnerTest() {
-    vesk::resetHeadlessRun();
-    sessionHooks.bot = [this](long long, int, const std::vector<double>&) {
-      auto b = std::make_unique<ScriptedBot>();
-      bot = b.get();
-      return b;
-    };
-    sessionHooks.watchdog = [this] {
-      auto w = std::make_unique<FakeWatchdog>();
-      watchdog = w.get();
-      return w;
-    };
-    headless.runHeadless = [](const vesk::HeadlessRun& r) { return vesk::runHeadless(r); };
-  }
-  ~HeadlessRunnerTest() override {
-    vesk::resetHeadlessRun();
-    for (const char* name : {"VESK_RETRY_AT", "VESK_STATE_TRACE", "VESK_STATE_DIGITS", "VESK_GUN_REPLAY",
-                             "VESK_LIVES_MIN", "VESK_AUTOFIRE_UNTIL"})
-      unsetenv(name);
-  }
-  std::vector<std::string> frameLines() { return linesWith(text(out), "frame "); }
-  int run(const std::vector<std::string>& args) {
-    const std::vector<std::string> full = settleRun(args);
-    session.reset();
-    session = std::make_unique<vesk::Session>(sessionHooks);
-    vesk::Session& w = *session;
-    ticks = 0;
-    if (afterTick)
-      vesk::gRenderFrame = [this](Runtime& rt) { afterTick(rt, ticks++); };
-    return vesk::headlessRun(*s, w, loop, headless, full);
-  }
-};
-
+using vesk::test::linesWith;
+using vesk::test::FakeWatchdog;
+using vesk::test::ScriptedBot;
+using HeadlessRunnerTest = vesk::test::RunnerFixture;
 
 TEST(RobustLine, ReportsTheFiguresAndTheStepTimesOrderStatistics) {
   vesk::RobustFigures f;
