@@ -31,6 +31,7 @@
 #include "src/game_leave.h"
 #include "src/game_main.h"
 #include "src/game_start.h"
+#include "src/headless_runner.h"
 #include "src/install_tools.h"
 #include "src/jukebox_tools.h"
 #include "src/main_loop.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   parts.start.boot.boss = vesk::startBossMode;
   parts.start.boot.horde = vesk::startHorde;
+  parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
   parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
   parts.start.boot.survival = vesk::startSurvival;
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
