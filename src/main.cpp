@@ -39,6 +39,7 @@
 #include "src/overlay_notices.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
+#include "src/setup_window.h"
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
 #include "src/window_hud.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
   // The menus: the front end and its wiring in the menu pass, the setup
   // window's and the end screen's passes, and the pads' menu part.
   vesk::MenuPassHooks menuHooks;
+  vesk::WindowSetup setupWindow;  // the setup window, the first screen
+  vesk::installSetupWindow(setupWindow, parts.session, parts.loop, menuHooks.screens);
   vesk::MenuPass menus(menuHooks);
   vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
   frontend.pads = &pads;

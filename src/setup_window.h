@@ -1,0 +1,24 @@
+// The game's setup window in the session: one game::Launcher for the whole
+// run, made after the GL context from what the session gives it, and the
+// hooks through which the setup screen's passes hand it their events and
+// frames and open it on a mode, the game's start reads its check of the PC
+// files, and the setup screenshot run drives it.
+#pragma once
+
+namespace vesk {
+namespace game {
+class Launcher;
+}
+struct LoopHooks;
+struct ScreenHooks;
+struct SessionHooks;
+
+struct WindowSetup {
+  // The session's setup window once it was built, until the session lets it go.
+  game::Launcher* launcher = nullptr;
+};
+
+// Fills the session's setup-window factory and the hooks that reach it.
+void installSetupWindow(WindowSetup& setup, SessionHooks& session, LoopHooks& loop, ScreenHooks& screens);
+
+}  // namespace vesk
