@@ -291,6 +291,19 @@ bool takeImageFromZip(Work& w, Failure& failure) {
   return false;
 }
 
+void swapTracks(const std::string& music) {
+  const fs::path a = fs::path(music) / "Track02.wav", b = fs::path(music) / "Track06.wav";
+  std::error_code ea, eb;
+  const std::uintmax_t sizeA = fs::file_size(a, ea), sizeB = fs::file_size(b, eb);
+  if (ea || eb || sizeA <= 2 * sizeB) return;
+  const fs::path tmp = fs::path(music) / "Track02.tmp";
+  std::error_code ec;
+  fs::rename(a, tmp, ec);
+  fs::rename(b, a, ec);
+  fs::rename(tmp, b, ec);
+  SDL_Log("[files] CD music: tracks 2 and 6 swapped (this disc has them the other way round)");
+}
+
 namespace {
 
 // The members of the image's zip that belong with it (its cue sheet, its
@@ -319,17 +332,7 @@ void ripMusic(const std::string& copy, const std::string& cue, Work& w) {
   const fs::path music = fs::path(copy) / "Music";
   std::string error;
   const int n = disc::ripAudio(cue, music.string(), error);
-  const fs::path a = music / "Track02.wav", b = music / "Track06.wav";
-  std::error_code ea, eb;
-  const std::uintmax_t sizeA = fs::file_size(a, ea), sizeB = fs::file_size(b, eb);
-  if (!ea && !eb && sizeA > 2 * sizeB) {
-    const fs::path tmp = music / "Track02.tmp";
-    std::error_code ec;
-    fs::rename(a, tmp, ec);
-    fs::rename(b, a, ec);
-    fs::rename(tmp, b, ec);
-    SDL_Log("[files] CD music: tracks 2 and 6 swapped (this disc has them the other way round)");
-  }
+  swapTracks(music.string());
   SDL_Log("[files] CD music: %d track(s) from %s%s%s", n, cue.c_str(), error.empty() ? "" : ": ", error.c_str());
 }
 

@@ -87,6 +87,11 @@ bool takeImageFromZip(Work& w, Failure& failure);
 // rips its music; refuses other consoles' discs and a disc in the arcade box.
 bool copyDiscImage(Work& w, Failure& failure);
 
+// Some pressings have the long track 2 and the short track 6 the other way
+// round: a ripped Track02.wav more than twice the size of Track06.wav trades
+// names with it.
+void swapTracks(const std::string& music);
+
 // A data folder that keeps the game in the CD's cabinets: the game laid out
 // in a folder of its own.
 bool layOutCabinets(Work& w, Failure& failure);

@@ -276,6 +276,79 @@ TEST_F(LauncherImportThreads, OpeningTheGameFilesChecksEverySetPath) {
   EXPECT_FALSE(l.workers[2].joinable());
 }
 
+TEST_F(LauncherImportThreads, ACdImageInAZipComesOutWithItsCueSheetAndMusic) {
+  dir.write("cd/README", "read me\n");
+  const std::string iso = test::disc::makeIso(dir, "cd", "game.iso", {"-V", "DUNMARROW"});
+  std::vector<short> tone;
+  for (int i = 0; i < 150 * 588; ++i) tone.insert(tone.end(), {short(i % 2 ? 5000 : -5000), 2000});
+  const std::string cue =
+      "FILE \"Game (Track 1).bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
+      "FILE \"Game (Track 2).bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n";
+  // The second track first: the first track's image is the one taken out.
+  const std::string zip = dir.write(
+      "game.zip", test::buildZip({{"Game/Game (Track 2).bin", test::disc::pcmBytes(tone)},
+                                  {"Game/Game (Track 1).bin", test::disc::rawImage(readAll(iso), 1, true)},
+                                  {"Game/Game.cue", cue}}));
+  const Launcher::Zone z = check(1, zip);
+  EXPECT_EQ(z.source, (settings / "disc_pc").string());
+  EXPECT_EQ(readAll(settings / "disc_pc" / "README"), "read me\n");
+  EXPECT_TRUE(fs::is_regular_file(settings / "disc_pc" / "Music" / "Track02.wav"));
+  EXPECT_EQ(z.tracks, 1) << "the ripped track in the checked folder";
+  EXPECT_TRUE(fs::is_directory(settings / "disc_zip"));
+  EXPECT_TRUE(fs::is_empty(settings / "disc_zip")) << "the image and its companions are gone";
+  // A zip that also holds an installed game is checked as the game.
+  const std::string installed = dir.write(
+      "installed.zip", test::buildZip({{"Game/Game (Track 1).bin", "x"}, {"Game/Bin/QARNE.exe", "MZ"}}));
+  EXPECT_EQ(check(1, installed).source, installed);
+}
+
+TEST_F(LauncherImportThreads, AGameKeptInTheCdsCabinetsIsLaidOut) {
+  dir.write("src/GAMESNDS.RBH", "PIFF sounds");
+  dir.write("src/QARNE.EXE", "MZ program");
+  fs::create_directories(dir.path() / "cd" / "cab");
+  const fs::path here = fs::current_path();
+  fs::current_path(dir.path() / "src");
+  ASSERT_EQ(test::runTool({"gcab", "-c", "-z", dir.file("cd/cab/cab1.cab"), "GAMESNDS.RBH", "QARNE.EXE"}), 0);
+  fs::current_path(here);
+  Launcher::Zone z = check(1, test::disc::makeIso(dir, "cd", "cabs.iso", {"-V", "DUNMARROW"}));
+  const fs::path game = settings / "disc_pc_game";
+  EXPECT_EQ(z.source, game.string());
+  EXPECT_EQ(readAll(game / "SOUND" / "GAMESNDS.RBH"), "PIFF sounds");
+  EXPECT_EQ(readAll(game / "QARNE.EXE"), "MZ program");
+  EXPECT_TRUE(fs::is_regular_file(game / "vesk_disc_copy.txt"));
+  EXPECT_FALSE(fs::exists(game / "_cabinets"));
+  EXPECT_FALSE(fs::exists(settings / "disc_pc")) << "the CD copy gave way to the game";
+  // A cabinet that does not unpack: told, and nothing half laid out kept.
+  dir.write("bad/cab/cab1.cab", "MSCF and nothing more");
+  z = check(1, (dir.path() / "bad").string());
+  EXPECT_EQ(z.state, 4);
+  EXPECT_EQ(z.message, "The game on this CD could not be unpacked");
+  ASSERT_EQ(z.lines.size(), 2u);
+  EXPECT_EQ(z.lines[0], "Install the game from the CD and drop the installed folder here.");
+  EXPECT_FALSE(fs::exists(game));
+}
+
+TEST(LauncherUnpack, TracksTwoAndSixTradeNamesWhenTwoIsMoreThanTwiceAsLong) {
+  const struct {
+    std::uintmax_t two, six;
+    bool swapped;
+  } cases[] = {{30'000'001, 15'000'000, true}, {30'000'000, 15'000'000, false}, {10, 0, true}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    // Sparse files of the sizes: only the sizes count.
+    fs::resize_file(dir.write("Track02.wav", ""), c.two);
+    fs::resize_file(dir.write("Track06.wav", ""), c.six);
+    unpack::swapTracks(dir.path().string());
+    EXPECT_EQ(fs::file_size(dir.path() / "Track02.wav"), c.swapped ? c.six : c.two) << c.two;
+    EXPECT_EQ(fs::file_size(dir.path() / "Track06.wav"), c.swapped ? c.two : c.six) << c.two;
+    EXPECT_FALSE(fs::exists(dir.path() / "Track02.tmp"));
+  }
+  test::TempDir lone;
+  fs::resize_file(lone.write("Track02.wav", ""), 100);
+  unpack::swapTracks(lone.path().string());
+  EXPECT_EQ(fs::file_size(lone.path() / "Track02.wav"), 100u);
+}
+
 TEST(LauncherUnpack, ImageOfAFolder) {
   test::TempDir dir;
   dir.write("a/small.bin", std::string(10, 'x'));
