@@ -263,6 +263,38 @@ TEST_F(LauncherImportThreads, ADialogsPathIsCheckedInItsBox) {
   EXPECT_TRUE(l.pendingPath.empty());
 }
 
+TEST_F(LauncherImportThreads, ADroppedFileIsCheckedInTheBoxUnderIt) {
+  l.hots = {{0, 0, 10, 10, 5}, {20, 0, 30, 10, 8}};
+  l.page = 1;
+  const std::string exe = dir.write("pc/QARNE.EXE", "MZ");
+  SDL_Event e{};
+  e.type = SDL_EVENT_DROP_FILE;
+  e.drop.x = 25;
+  e.drop.y = 5;
+  e.drop.data = exe.c_str();
+  l.handle(e, nullptr);
+  ASSERT_TRUE(l.workers[1].joinable());
+  l.workers[1].join();
+  EXPECT_EQ(l.zoneCopy(1).source, (dir.path() / "pc").string());
+  EXPECT_FALSE(l.workers[0].joinable());
+  // Outside the boxes' pages a drop is ignored.
+  l.page = 3;
+  l.handle(e, nullptr);
+  EXPECT_FALSE(l.workers[1].joinable());
+}
+
+TEST_F(LauncherImportThreads, TheFirstPagesNextChecksTheSetPathsOfEmptyBoxes) {
+  l.cfg.arcade = dir.write("roms.zip", "no zip");
+  l.cfg.pc = (dir.path() / "pc").string();
+  l.testZone(0, "/checked", 2, "passed", {});
+  l.next(nullptr);
+  EXPECT_EQ(l.page, 1);
+  EXPECT_FALSE(l.workers[0].joinable()) << "a box that holds something keeps it";
+  ASSERT_TRUE(l.workers[1].joinable());
+  l.workers[1].join();
+  EXPECT_EQ(l.zoneCopy(1).path, l.cfg.pc);
+}
+
 TEST_F(LauncherImportThreads, OpeningTheGameFilesChecksEverySetPath) {
   l.cfg.arcade = dir.write("roms.zip", "no zip");
   l.cfg.pc = (dir.path() / "pc").string();
