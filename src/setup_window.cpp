@@ -118,6 +118,21 @@ void installSetupWindow(WindowSetup& setup, SessionHooks& session, LoopHooks& lo
     return setup.launcher ? setup.launcher->pcFiles : std::map<std::string, std::string>{};
   };
   bindShots(setup, screens.shots);
+  const auto form = [&setup](SDL_Window* window, bool on) {
+    setup.form.pageWidth = static_cast<int>(setup.launcher->pageWidth);
+    setup.form.pageHeight = static_cast<int>(setup.launcher->pageHeight);
+    setupWindowForm(window, setup.form, on);
+  };
+  loop.setupWindowForm = [&setup, form](SDL_Window* window, bool on) {
+    if (!window || !setup.launcher || on == setup.form.setupForm) return;
+    if (on && setup.launcher->hidden) return;  // taken once the window shows
+    form(window, on);
+  };
+  loop.fitSetupWindow = [&setup, form](SDL_Window* window) {
+    if (!window || !setup.launcher || setup.launcher->hidden) return;
+    if (!setup.form.setupForm) form(window, true);
+    else fitSetupWindow(window, setup.form);
+  };
 }
 
 }  // namespace vesk

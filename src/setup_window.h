@@ -2,8 +2,12 @@
 // run, made after the GL context from what the session gives it, and the
 // hooks through which the setup screen's passes hand it their events and
 // frames and open it on a mode, the game's start reads its check of the PC
-// files, and the setup screenshot run drives it.
+// files, and the setup screenshot run drives it. While it is the screen the
+// game window has the setup form; a check behind a black screen keeps the
+// game's form until the window shows.
 #pragma once
+
+#include "src/window_form.h"
 
 namespace vesk {
 namespace game {
@@ -16,6 +20,8 @@ struct SessionHooks;
 struct WindowSetup {
   // The session's setup window once it was built, until the session lets it go.
   game::Launcher* launcher = nullptr;
+  // The game window's form while the setup window is the screen.
+  WindowForm form;
 };
 
 // Fills the session's setup-window factory and the hooks that reach it.

@@ -1,6 +1,7 @@
 // The setup window as the game's first screen on a real X display (Xvfb,
 // SDL's x11 driver), wired as the game's main wires it: drawn in the
-// window, and its Escape on the first page ends the run.
+// window of the setup form, the full-screen key ignored, and its Escape on
+// the first page ends the run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +25,7 @@ TEST(SetupX11, TheSetupWindowIsShownAndItsEscapeEndsTheRun) {
   vesk::test::pinMesa();
   vesk::test::TempDir prefs;
   setenv("VESK_PREF_DIR", prefs.path().c_str(), 1);
-  setenv("VESK_KEYS", "6:Escape;100:quit", 1);
+  setenv("VESK_KEYS", "3:F11;6:Escape;100:quit", 1);
   vesk::startSwitches();
   vesk::GameParts parts;
   vesk::MenuPassHooks menuHooks;
@@ -36,16 +37,20 @@ TEST(SetupX11, TheSetupWindowIsShownAndItsEscapeEndsTheRun) {
   vesk::installFrontend(menus, menuHooks, frontend, picture, parts.loop, true);
   // The fourth frame as drawn, read back before it is shown.
   std::vector<std::uint8_t> rgb;
-  int frames = 0;
-  menuHooks.screens.launcherFrame = [&rgb, &frames, inner = menuHooks.screens.launcherFrame](int w, int h) {
+  int frames = 0, formWidth = 0, formHeight = 0;
+  bool fullscreen = false, resizable = true;
+  menuHooks.screens.launcherFrame = [&, inner = menuHooks.screens.launcherFrame](int w, int h) {
     const int result = inner(w, h);
     if (++frames == 4) rgb = vesk::Renderer::readBack(w, h);
     return result;
   };
   int setupPasses = 0;
-  parts.loop.setupPass = [&setupPasses, inner = parts.loop.setupPass](vesk::MainLoop& l) {
+  parts.loop.setupPass = [&, inner = parts.loop.setupPass](vesk::MainLoop& l) {
     ++setupPasses;
     inner(l);
+    fullscreen = fullscreen || (SDL_GetWindowFlags(l.w.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    resizable = (SDL_GetWindowFlags(l.w.window) & SDL_WINDOW_RESIZABLE) != 0;
+    SDL_GetWindowSize(l.w.window, &formWidth, &formHeight);
   };
   std::vector<std::string> args = {"vesk"};
   std::vector<char*> argv;
@@ -55,6 +60,10 @@ TEST(SetupX11, TheSetupWindowIsShownAndItsEscapeEndsTheRun) {
   EXPECT_LT(setupPasses, 100) << "the Escape ended the run, not the script's quit";
   EXPECT_EQ(setup.launcher, nullptr) << "the session let the window go";
 
+  EXPECT_FALSE(fullscreen) << "F11 is not the setup window's";
+  EXPECT_FALSE(resizable);
+  EXPECT_EQ(formWidth, 960);
+  EXPECT_EQ(formHeight, 600);
   ASSERT_FALSE(rgb.empty()) << "the setup window drew no frame";
   // The window's face colour covers much of the picture; the clear colour
   // alone would be dark red.
