@@ -31,27 +31,6 @@ bool isFolder(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-// The Spanish box takes only the 2003 Spanish release.
-Verdict spanishVerdict(const Verdict& v, const std::string& folder) {
-  if (v.state == 4)
-    return {4,
-            lang::tr("Not a usable Spanish copy: it will not be used"),
-            {v.message,
-             lang::tr("You can go on without it: everything else works, only the Spanish voices and pictures stay off."),
-             lang::tr("Drop the installed Spanish game, or its CD image, here.")}};
-  if (v.state != 2 && v.state != 3) return v;
-  if (isSpanishRelease(folder))
-    return {2,
-            lang::tr("The Spanish PC release (Castilian Spanish, Spain)"),
-            {lang::tr("Spanish voices: yes (Options > Audio > Voice: Auto with Español, or Spanish)."),
-             lang::tr("Spanish signs and cards: with the language Español and the PC models (the arcade models keep "
-                      "some in English).")}};
-  return {4,
-          lang::tr("This is not the Spanish PC release"),
-          {lang::tr("This box takes the 2003 Spanish CD (Castilian Spanish, Spain). Your US / EU PC game goes on the "
-                    "Game files page.")}};
-}
-
 // The file work on the given path; false with the failure that ends the run.
 bool prepare(unpack::Work& w, unpack::Failure& failure) {
   using unpack::extension;
@@ -116,7 +95,7 @@ void importWorker(Launcher& l, int zone, std::string given, std::string prefDir)
     for (const std::string& line : report.lines) SDL_Log("[files] %s", line.c_str());
     v = pcVerdict(w.dataFolder, report);
     if (zone == 1) result.tracks = musicTracks(w.dataFolder);
-    if (zone == 2) v = spanishVerdict(v, w.dataFolder);
+    if (zone == 2) v = spanishVerdict(v, (v.state == 2 || v.state == 3) && isSpanishRelease(w.dataFolder));
   }
   result.state = v.state;
   result.message = v.message;
