@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
     return vesk::setupTestTool(run, settings);
   };
   parts.start.uninstall = vesk::uninstallTool;
+  parts.start.setupShot = [](const vesk::RunOptions& run, const vesk::game::LaunchConfig& settings) {
+    return vesk::setupShotTool(run, settings);
+  };
   parts.start.createShortcut = [](const std::string& folder, bool standardPlaces, const std::string&,
                                   bool replace, std::string& message) {
     return vesk::winshell::createShortcut(folder, standardPlaces, vesk::programPath(), replace,

@@ -4,9 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "game/frontend/frontend.h"
 #include "game/install/install_folders.h"
 #include "game/launcher/launcher.h"
+#include "src/folders.h"
 #include "src/loop_hooks.h"
+#include "src/run_options.h"
 #include "src/screen_passes.h"
 #include "src/session_hooks.h"
 #include "util/update.h"
@@ -133,6 +136,18 @@ void installSetupWindow(WindowSetup& setup, SessionHooks& session, LoopHooks& lo
     if (!setup.form.setupForm) form(window, true);
     else fitSetupWindow(window, setup.form);
   };
+}
+
+int setupShotTool(const RunOptions& run, const game::LaunchConfig& settings, std::FILE* out) {
+  game::Launcher l;
+  l.cfg = settings;
+  l.prefDir = cacheDir();
+  l.wordmarkFile = game::Frontend::wordmarkFile;
+  const bool ok = l.shotPage(run.setupShot);
+  std::fprintf(out, "setup shot: %s (%s)\n", run.setupShot.c_str(), ok ? "OK" : "CANNOT START");
+  for (const std::string& line : l.checkLines) std::fprintf(out, "  %s\n", line.c_str());
+  std::fflush(out);
+  return ok ? 0 : 1;
 }
 
 }  // namespace vesk

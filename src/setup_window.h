@@ -7,12 +7,16 @@
 // game's form until the window shows.
 #pragma once
 
+#include <cstdio>
+
+#include "game/settings/launch_config.h"
 #include "src/window_form.h"
 
 namespace vesk {
 namespace game {
 class Launcher;
 }
+struct RunOptions;
 struct LoopHooks;
 struct ScreenHooks;
 struct SessionHooks;
@@ -26,5 +30,11 @@ struct WindowSetup {
 
 // Fills the session's setup-window factory and the hooks that reach it.
 void installSetupWindow(WindowSetup& setup, SessionHooks& session, LoopHooks& loop, ScreenHooks& screens);
+
+// --check-files with --setup-shot PATH: the start check over the settings'
+// data and a picture of the setup page written to PATH; "setup shot: PATH
+// (OK)" or "(CANNOT START)" with the check's lines. 0 when the game could
+// start, else 1.
+int setupShotTool(const RunOptions& run, const game::LaunchConfig& settings, std::FILE* out = stdout);
 
 }  // namespace vesk

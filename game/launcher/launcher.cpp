@@ -174,6 +174,14 @@ int Launcher::frame(int width, int height) {
   return next;
 }
 
+bool Launcher::shotPage(const std::string& path) {
+  shotFile = path;
+  const bool passed = runCheck();
+  page = std::getenv("VESK_SETUP_SHOT_OPTIONS") ? 3 : 1;
+  render(static_cast<int>(pageWidth), static_cast<int>(pageHeight));
+  return passed;
+}
+
 void Launcher::testZone(int zone, const std::string& path, int state, const std::string& message,
                         const std::vector<std::string>& lines) {
   if (zone < 0 || zone > 2) return;

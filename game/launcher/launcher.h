@@ -97,6 +97,10 @@ class Launcher {
   // Starts the check of every box whose settings path is set (with
   // onlyEmpty, of the boxes that hold nothing yet).
   void checkSetPaths(bool onlyEmpty);
+  // The start check, then the game files page (the options page with
+  // VESK_SETUP_SHOT_OPTIONS) written as a PNG file at the page's size; true
+  // when the game could start.
+  bool shotPage(const std::string& path);
   // Saves cfg to the settings folder's launcher.ini.
   void saveSettings() const;
   // The start action: asks for the start check, the game starting when it

@@ -10,11 +10,14 @@
 
 #include "game/launcher/launcher.h"
 #include "render/gl.h"
+#include "render/png.h"
+#include "src/run_options.h"
 #include "src/loop_hooks.h"
 #include "src/screen_passes.h"
 #include "src/session.h"
 #include "src/session_hooks.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk {
@@ -135,6 +138,28 @@ TEST_F(SetupWindowSession, TheScreenshotRunDrivesTheWindow) {
   l.workers[1].join();
   EXPECT_FALSE(shots.checking(1));
   EXPECT_EQ(l.zoneState(1), 4);
+}
+
+TEST(SetupShotTool, ThePageIsWrittenWithTheChecksVerdict) {
+  test::TempDir dir;
+  test::ScopedEnvValue prefs("VESK_PREF_DIR", dir.path().c_str());
+  RunOptions run;
+  run.setupShot = dir.file("setup.png");
+  game::LaunchConfig settings;
+  settings.arcade = dir.file("missing.zip");
+  const std::string outPath = dir.file("out.txt");
+  std::FILE* out = std::fopen(outPath.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(setupShotTool(run, settings, out), 1);
+  std::fclose(out);
+  EXPECT_EQ(test::readAll(outPath), "setup shot: " + run.setupShot +
+                                        " (CANNOT START)\n  CANNOT START: the arcade ROMs did not pass.\n");
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  std::string error;
+  ASSERT_TRUE(readPngRgba(run.setupShot, width, height, rgba, error)) << error;
+  EXPECT_EQ(width, 960);
+  EXPECT_EQ(height, 600);
 }
 
 }  // namespace
