@@ -103,16 +103,27 @@ TEST_F(SetupWindowSession, TheZoneTestChecksEachLinesBox) {
   std::unique_ptr<SetupWindow> part = make();
   const std::string roms = prefs.write("in/roms.iso", std::string(4096, 'x'));
   const std::string spanish = prefs.write("es/readme.txt", "x");
-  const std::string list = prefs.write("zones.txt", "A:" + roms + "\r\n\nS:" + prefs.file("es") + "\n");
+  std::string list = "A:";
+  list += roms;
+  list += "\r\n\nS:";
+  list += prefs.file("es");
+  list += "\n";
+  list = prefs.write("zones.txt", list);
   const std::string outPath = prefs.file("out.txt");
   std::FILE* out = std::fopen(outPath.c_str(), "w");
   ASSERT_NE(out, nullptr);
   zoneTest(*part, list, out);
   std::fclose(out);
   const std::string text = test::readAll(outPath);
-  EXPECT_NE(text.find("ZONE: " + roms + " => 4 | Not a readable CD image (ISO 9660) | "), std::string::npos) << text;
-  EXPECT_NE(text.find("ZONE: " + prefs.file("es") + " => 4 | Not a usable Spanish copy: it will not be used"),
-            std::string::npos)
+  const auto line = [](const std::string& path, const char* report) {
+    std::string text = "ZONE: ";
+    text += path;
+    text += " => ";
+    text += report;
+    return text;
+  };
+  EXPECT_NE(text.find(line(roms, "4 | Not a readable CD image (ISO 9660) | ")), std::string::npos) << text;
+  EXPECT_NE(text.find(line(prefs.file("es"), "4 | Not a usable Spanish copy: it will not be used")), std::string::npos)
       << text;
   EXPECT_EQ(part->zoneState(0), 4);
 }
@@ -152,8 +163,10 @@ TEST(SetupShotTool, ThePageIsWrittenWithTheChecksVerdict) {
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(setupShotTool(run, settings, out), 1);
   std::fclose(out);
-  EXPECT_EQ(test::readAll(outPath), "setup shot: " + run.setupShot +
-                                        " (CANNOT START)\n  CANNOT START: the arcade ROMs did not pass.\n");
+  std::string expected = "setup shot: ";
+  expected += run.setupShot;
+  expected += " (CANNOT START)\n  CANNOT START: the arcade ROMs did not pass.\n";
+  EXPECT_EQ(test::readAll(outPath), expected);
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
   std::string error;

@@ -94,8 +94,10 @@ TEST_F(LauncherImportThreads, AZipWithOneArchiveIsTakenOutAndUnpacked) {
   const fs::path unpacked = settings / "disc_pc_unpacked";
   EXPECT_EQ(z.source, unpacked.string());
   EXPECT_EQ(readAll(unpacked / "data" / "GAME.DAT"), std::string(300, 'r'));
-  EXPECT_EQ(readAll(unpacked / "vesk_disc_copy.txt"),
-            "Unpacked from " + zip + " by the setup (removed with the next one).\n");
+  std::string marker = "Unpacked from ";
+  marker += zip;
+  marker += " by the setup (removed with the next one).\n";
+  EXPECT_EQ(readAll(unpacked / "vesk_disc_copy.txt"), marker);
   EXPECT_EQ(z.state, 4);  // not a PC game, but checked as the unpacked folder
 }
 
@@ -106,7 +108,10 @@ TEST_F(LauncherImportThreads, ZipsWithMoreThanOneThingAreCheckedWhole) {
   };
   int n = 0;
   for (const auto& members : cases) {
-    const std::string zip = dir.write("z" + std::to_string(n++) + ".zip", test::buildZip(members));
+    std::string name = "z";
+    name += std::to_string(n++);
+    name += ".zip";
+    const std::string zip = dir.write(name, test::buildZip(members));
     EXPECT_EQ(check(0, zip).source, zip);
     EXPECT_FALSE(fs::exists(settings / "arcade_inner"));
   }
@@ -176,8 +181,10 @@ TEST_F(LauncherImportThreads, CdImagesByBox) {
   const fs::path copy = settings / "disc_pc";
   EXPECT_EQ(z.source, copy.string());
   EXPECT_EQ(readAll(copy / "README"), "read me\n");
-  EXPECT_EQ(readAll(copy / "vesk_disc_copy.txt"),
-            "Files copied from " + iso + " by the setup (removed with the next image).\n");
+  std::string marker = "Files copied from ";
+  marker += iso;
+  marker += " by the setup (removed with the next image).\n";
+  EXPECT_EQ(readAll(copy / "vesk_disc_copy.txt"), marker);
   // The Spanish box: the copy does not pass and is not kept.
   z = check(2, iso);
   EXPECT_EQ(z.state, 4);
@@ -223,7 +230,10 @@ TEST_F(LauncherImportThreads, ABoxGivenAnotherPathKeepsItAndTheNextDropWaits) {
   // A tool that runs until the test lets it end.
   test::TempDir tools;
   const std::string flag = tools.file("go");
-  tools.write("bsdtar", "#!/bin/sh\nPATH=/usr/bin:/bin\nwhile [ ! -e '" + flag + "' ]; do sleep 0.02; done\nexit 1\n");
+  std::string script = "#!/bin/sh\nPATH=/usr/bin:/bin\nwhile [ ! -e '";
+  script += flag;
+  script += "' ]; do sleep 0.02; done\nexit 1\n";
+  tools.write("bsdtar", script);
   fs::permissions(tools.path() / "bsdtar", fs::perms::owner_all);
   test::ScopedEnvValue path("PATH", tools.path().c_str());
   const std::string archive = dir.write("a.7z", "7z");
