@@ -1,14 +1,16 @@
 #include "game/mods/builtin_mods.h"
+#include "game/mods/mod_values.h"
 
 namespace vesk::game {
 
-void bigHeadFrame(Runtime&) {}
+std::string valueOf(const std::map<std::string, std::string>& values, const std::string& key, const char* fallback) {
+  const auto it = values.find(key);
+  return it == values.end() ? std::string(fallback) : it->second;
+}
 
 void creatureBloodFrame(Runtime&) {}
 
 void rainbowTableCache(const Runtime&) {}
-
-std::uint16_t magicianAfterimageWord(std::uint16_t word, std::uint32_t) { return word; }
 
 int& customWoundBlood() {
   static int colour = -1;
@@ -38,15 +40,8 @@ bool rainbowColour(const Runtime& runtime, float phase, float* rgb, bool flag) {
   return true;
 }
 
-HermitHeadSettings* hermitHeadSettings() {
-  static HermitHeadSettings settings;
-  return &settings;
-}
-
 float creatureBloodHue(std::uint32_t) { return -1.0f; }
 
 bool creatureBloodKeepsRows(std::uint32_t) { return false; }
-
-std::uint16_t magicianAfterimageItemWord(const Runtime&, std::uint32_t, std::uint32_t, bool) { return 0; }
 
 }  // namespace vesk::game
