@@ -45,7 +45,8 @@ bool bigHeadTypeOn(int type);
 // Scales the frame's draw requests of big heads in place (after the rag
 // dolls and the actor passes, before the creature blood).
 void bigHeadFrame(Runtime& runtime);
-// The creature-blood mod's step of a frame, after the big heads.
+// The creature-blood step of a frame, after the big heads: each creature
+// drawn keeps a hue of its own while it is drawn at least every 120 frames.
 void creatureBloodFrame(Runtime& runtime);
 // Caches the rainbow blood mod's menu colours from the program's colour
 // table once they are all present.
@@ -69,28 +70,40 @@ int afterimageColour(const std::string& text);
 // colour word (unchanged when the mod leaves it).
 std::uint16_t magicianAfterimageWord(std::uint16_t word, std::uint32_t frame);
 
-// The rainbow blood mod's settings: on (1 while the mod is on), its colour
-// mode (0 or 1), its speed, and what of the HUD it colours (0 nothing, 1 the
-// sights, 2 the HUD art, 3 both).
+// The rainbow blood mod's settings: on; all blood one colour at a time
+// (else each splash its own phase); rainbow turns per 60 game frames; the
+// creatures' blood (0 a colour of its own each, 1 the rainbow cycle, 2 as the
+// game paints it); what of the HUD it colours (0 nothing, 1 the sights, 2 the
+// HUD art, 3 both); the main menu's blood in the rainbow.
 struct RainbowBloodSettings {
-  std::uint8_t on = 0;
-  std::uint8_t colourMode = 0;
-  float speed = 0;
+  bool enabled = false;
+  bool together = false;
+  float speed = 0.2f;
+  int creature = 1;
   int hud = 0;
+  bool menu = false;
 };
 // The rainbow blood mod as the view, the HUD and the sights ask it: its
-// settings and its colour of the frame at a phase (0-1). The mod installs
-// itself; with none installed it is off.
+// settings and its colour of the frame at a phase (0-1). The built-in mod is
+// installed unless another is (installing null puts it back).
 class RainbowMod {
  public:
   virtual ~RainbowMod() = default;
   virtual const RainbowBloodSettings& settings() const = 0;
-  virtual void colour(const Runtime& runtime, float phase, float* rgb, bool flag) const = 0;
+  virtual void colour(const Runtime& runtime, float phase, float* rgb, bool own) const = 0;
 };
 void installRainbowMod(const RainbowMod* mod);
 const RainbowBloodSettings& rainbowBloodSettings();
-// False while the mod is off; else its colour (three floats 0-1) in rgb.
-bool rainbowColour(const Runtime& runtime, float phase, float* rgb, bool flag);
+// Sets the built-in mod's record from "colours", "speed", "creature", "hud"
+// and "menu".
+void rainbowBloodConfigure(bool on, const std::map<std::string, std::string>& values);
+// False while the mod is off; else its colour (three floats 0-1) in rgb: the
+// frame's colour at the phase, which a splash without `own` ignores while
+// all blood shows one colour.
+bool rainbowColour(const Runtime& runtime, float phase, float* rgb, bool own);
+// The main menu's blood colour at a time, in twelve steps of three seconds
+// or smoothly; false while the mod or its menu setting is off.
+bool rainbowMenuColour(double seconds, float* rgb, bool smooth);
 // The cosmetic mods' wound-blood colour (0xRRGGBB, -1 none): a process-wide
 // value the view writes at every draw and the mods read, both on the main
 // thread only.
@@ -100,10 +113,11 @@ int& customWoundBlood();
 // settings records are process-wide, read and changed on the main thread.
 bool* hermitHeadSettings();
 void hermitHeadConfigure(bool on, const std::map<std::string, std::string>& values);
-// The blood hue code of a body's items: -1 none, 0 to 1 the creature's own
-// hue, 2 and up the mod's cycling variants; -1 for body 0.
+// The blood hue code of a body's items: -1 none; 0 to 1 the creature's own
+// hue; 2 to 3 cycling with the rest, offset by the fraction; 4 to 5 the same
+// on the blood colour rows only; 6 to 7 the same with the wounds as painted.
 float creatureBloodHue(std::uint32_t body);
-// Whether a body's items keep the blood rows' colour (a stub: false).
+// Whether a body's items keep the blood rows' colour: never.
 bool creatureBloodKeepsRows(std::uint32_t body);
 // The colour word, bit 15 set, of one draw of the Magician's afterimage model
 // by the afterimage task `body`: its rainbow colour of the frame it appeared
