@@ -146,6 +146,30 @@ TEST_F(RagdollFrame, AReusedRecordsRagDollDrawsUnderItsOwnTag) {
   }
 }
 
+TEST_F(RagdollFrame, SkinsFollowTheNearestPartsAndAreRedrawnAfterRelease) {
+  b.mem.set32(0xC73C0 + 4 * 11, 0xD0000);
+  b.mem.setf32(kTask + 36, -10);
+  vesk::game::Runtime::SkinDraw skin;
+  skin.task = kTask;
+  skin.matrixA = at(0, 0.2f, 50);  // nearest the torso
+  skin.matrixB = at(0, 1.9f, 50);  // nearest the head
+  b.rt.frameNumber = 1;
+  b.rt.drawModels = body();
+  b.rt.skinDraws = {skin};
+  b.rt.ragdoll_frame();
+  ASSERT_EQ(state().rags.at(0).cachedSkins.size(), 1u);
+  EXPECT_EQ(state().rags[0].cachedSkins[0].partA, 0);
+  EXPECT_EQ(state().rags[0].cachedSkins[0].partB, 1);
+  EXPECT_NEAR(b.rt.skinDraws[0].matrixA[10], 0.2f - 0.0272f, 1e-5f);
+  EXPECT_NEAR(b.rt.skinDraws[0].matrixB[10], 1.9f - 0.0272f, 1e-5f);
+  b.mem.set32(kTask, kAlive);
+  b.mem.set32(kTask + 8, 8);
+  run(2, {});
+  ASSERT_EQ(b.rt.skinDraws.size(), 1u) << "appended from the cache";
+  EXPECT_EQ(b.rt.skinDraws[0].task, 0xF0000000u | 1u);
+  EXPECT_LT(b.rt.skinDraws[0].matrixA[10], 0.2f - 0.0272f);
+}
+
 TEST_F(RagdollFrame, FramesBackAndChapterChanges) {
   run(1000, body());
   run(1001, body());
