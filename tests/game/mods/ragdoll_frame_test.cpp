@@ -96,6 +96,32 @@ TEST_F(RagdollFrame, ADyingBodyIsTakenOverAndPosedByItsRagDoll) {
   EXPECT_EQ(state().rags.size(), 1u);
 }
 
+TEST_F(RagdollFrame, BodiesWithoutAFiniteOrPartModelAreNotTakenOver) {
+  std::vector<DrawModel> broken = body();
+  for (DrawModel& d : broken) d.matrix[10] = NAN;
+  run(1, broken);
+  EXPECT_TRUE(state().rags.empty());
+  EXPECT_TRUE(state().lastPoses.empty());
+  std::vector<DrawModel> partless = body();
+  for (DrawModel& d : partless) d.part = 0;
+  run(2, partless);
+  EXPECT_TRUE(state().rags.empty()) << "no model with a part id";
+  // A dying loose creature drawing only its shadow.
+  b.mem.set32(kTask + 0x400, 0x83390);
+  b.mem.set16(kTask + 0x400 + 92, 3);
+  b.mem.set32(0xC9D80 + 4 * 3, 0x84180);
+  DrawModel shadow;
+  shadow.task = kTask + 0x400;
+  shadow.shadow = 1;
+  run(3, {shadow});
+  EXPECT_TRUE(state().rags.empty());
+  DrawModel bat = shadow;
+  bat.shadow = 0;
+  run(4, {bat, shadow});
+  ASSERT_EQ(state().rags.size(), 1u);
+  EXPECT_TRUE(state().rags[0].loose);
+}
+
 TEST_F(RagdollFrame, ReleasedBodiesStayAndFadeThenGo) {
   run(1, body());
   b.mem.set32(kTask, kAlive);
