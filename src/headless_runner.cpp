@@ -245,6 +245,7 @@ int runHeadless(const HeadlessRun& run) {
     if (run.qwelTest && run.game && run.game->qwelChapterOver && run.game->qwelChapterOver(rt)) return end();
     a.traces.afterTick(rt, out);
     teamStats().bookkeep(rt);
+    a.tests.rollbackProbe(rt);
     const float stepMs = msSince(t0);
     st.frameMs.push_back(stepMs);
     gPerf.logic.push_back(stepMs);
