@@ -301,6 +301,7 @@ int runHeadless(const HeadlessRun& run) {
       }
     }
 
+    a.traces.draws(rt, i, out);
     if (rt.gameEnded != 0) {
       std::fprintf(out, "frame %d: the chapter is over (the game's end: the next chapter is not playable)\n", i);
       if (rt.pm_on() && run.game && run.game->pcModeFinish)
