@@ -115,6 +115,9 @@ class Typing {
     bool quick = false;
     std::int32_t groupSize = 0;
     float bandLow = 0, bandHigh = 0;
+    // The typing HUD: the anchor's motion per game frame, by which the box
+    // follows its target between two game frames.
+    float dx = 0, dy = 0;
   };
 
   struct Popup {
