@@ -10,6 +10,7 @@
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "tests/game/typing/typing_hud_fixture.h"
+#include "tests/lang/language_fixture.h"
 #include "tests/support/gl_target.h"
 
 namespace vesk::game {
@@ -188,6 +189,43 @@ TEST_F(TypingHudStatus, NoStatusOutsidePlayAndTheResultsDuringTheChapterClear) {
   pic = frame();
   corner(pic, kWhite, wx, wy);
   EXPECT_EQ(wy, -1);
+}
+
+// Translated texts that need more than ASCII go to the overlay's own text
+// drawing: the live line as one line, the panel as four, anchored 6 pixels
+// from the top.
+TEST_F(TypingHudStatus, TextsBeyondAsciiGoToTheOverlaysOwnTextDrawing) {
+  test::LangRoot root;
+  lang::setDataDirs({root.root()});
+  root.lang("de", "TYPING RESULTS = TIPPERGEBNISSE \xC3\x9C\nAccuracy = Genauigkeit \xC3\xBC\n");
+  std::string error;
+  ASSERT_TRUE(lang::set("de", &error)) << error;
+  TypingHud::liveLine = true;
+  frame();
+  EXPECT_EQ(hud.live.lines, std::vector<std::string>{"WPM 0  Genauigkeit \xC3\xBC 100%"});
+  EXPECT_FALSE(hud.live.translate) << "the line comes translated";
+  board.rt.clearState.active = 1;
+  typing.chapters.push_back(tally());
+  typing.chapterOver = true;
+  test::GlTarget target(W, H);
+  target.clear(100, 100, 100);
+  hud.draw(board.rt, typing, W, H,
+           [this](float x, float y) {
+             Typing::Point p;
+             GameView::fromArcade(x, y, W, H, p.x, p.y);
+             return p;
+           },
+           1);
+  const auto pic = target.rgba();
+  const auto lines = TypingHud::resultsLines(typing, typing.chapters.back());
+  lang::set("en");
+  lang::setDataDirs({});
+  EXPECT_EQ(lines[0].substr(0, 17), "TIPPERGEBNISSE \xC3\x9C");
+  EXPECT_EQ(hud.results.lines, lines);
+  EXPECT_TRUE(hud.resultsKey.empty()) << "the key is kept for pictures of the game font";
+  EXPECT_EQ(hud.results.backAlpha, 190);
+  EXPECT_EQ(test::pixelAt(pic, W, W / 2, 5), (test::Pixel{100, 100, 100, 255}));
+  EXPECT_LT(test::pixelAt(pic, W, W / 2, 6).r, 100) << "the panel's dark back from 6 pixels down";
 }
 
 }  // namespace
