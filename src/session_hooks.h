@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@
 #include "src/vr_self_test.h"
 
 namespace vesk {
+namespace game {
+class Runtime;
+}  // namespace game
 
 // An object of the session that main only makes, holds and destroys.
 class SessionPart {
@@ -36,6 +40,10 @@ class CpuPlayer : public SessionPart {
     double p1Continue = 0, p2Skill = 0, p2Continue = 0;
   };
   virtual Skills skills() const = 0;
+  // One game tick of the seats it plays, before the game frame runs.
+  virtual void frame(game::Runtime&, std::uint64_t) {}
+  // The game was started again after a game over.
+  virtual void restarted() {}
 };
 
 // What a VR scene is made with: the back end's name, the folder of the
