@@ -17,13 +17,7 @@ namespace {
 
 using U = std::uint32_t;
 
-bool inList(const std::vector<U>& list, U object) { return std::find(list.begin(), list.end(), object) != list.end(); }
-
 bool mapped(Runtime& rt, U address) { return rt.mem.host(address) != nullptr; }
-
-bool knockedDown(Runtime& rt, U object) {
-  return rt.mem.s16(object + bot::kFullLife) > 0 && rt.mem.s16(object + bot::kLife) <= 0;
-}
 
 }  // namespace
 
@@ -48,7 +42,7 @@ void Bot::trackFrame(Runtime& rt, std::uint64_t f) {
     t.routine = r;
     t.depth = z;
     t.lastFrame = f;
-    if (knockedDown(rt, o)) {
+    if (bot::knockedDown(rt.mem, o)) {
       if (t.downSince == 0) t.downSince = f;
     } else {
       t.downSince = 0;
@@ -109,8 +103,8 @@ void Bot::tallyFrame(Runtime& rt, std::uint64_t f) {
   for (auto it = hitMarks.begin(); it != hitMarks.end();) {
     const U o = it->first;
     const HitMark& mark = it->second;
-    const bool gone = !inList(objects, o);
-    const bool down = mark.category != 4 && (knockedDown(rt, o) || kindOf(rt, o) == Kind::Dead);
+    const bool gone = !bot::inList(objects, o);
+    const bool down = mark.category != 4 && (bot::knockedDown(rt.mem, o) || kindOf(rt, o) == Kind::Dead);
     if (gone || down) {
       if (mark.category != 4 && f - mark.hitFrame <= 60) {
         ++kills[static_cast<std::size_t>(mark.category & 3)];
@@ -136,7 +130,7 @@ void Bot::tallyFrame(Runtime& rt, std::uint64_t f) {
     bossLife[o] = life;
   }
   for (U o : objects) {
-    if (inList(lastObjects, o)) continue;
+    if (bot::inList(lastObjects, o)) continue;
     const int c = category(rt, o);
     if (c <= 3 && (c != 3 || kindOf(rt, o) == Kind::Enemy)) ++appeared[static_cast<std::size_t>(c)];
   }

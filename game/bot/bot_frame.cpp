@@ -15,8 +15,6 @@ using U = std::uint32_t;
 
 void clearGun(Runtime::GunInput& g) { g = Runtime::GunInput{}; }
 
-bool inList(const std::vector<U>& list, U object) { return std::find(list.begin(), list.end(), object) != list.end(); }
-
 bool screenPoint(Runtime& rt, U object, float& sx, float& sy, float& z) {
   z = rt.mem.f32(object + bot::kCamZ);
   if (!(z > 1.0f)) return false;
@@ -180,7 +178,7 @@ void Bot::classicPlay(Runtime& rt, int s, std::uint64_t f, std::uint32_t) {
   float px = 0, py = 0;
   bool point = false;
   const U pick = static_cast<U>(shots);
-  if (S.target != 0 && inList(objects, S.target) && aimPoint(rt, S.target, pick, px, py, kArcadeHalfWidth)) {
+  if (S.target != 0 && bot::inList(objects, S.target) && aimPoint(rt, S.target, pick, px, py, kArcadeHalfWidth)) {
     point = true;
   } else {
     S.target = 0;

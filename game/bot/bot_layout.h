@@ -2,7 +2,11 @@
 // an object's task record and the routines it tells apart by address.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
+
+#include "port/mem.h"
 
 namespace vesk::game::bot {
 
@@ -31,5 +35,15 @@ inline constexpr std::uint32_t kBossHitBox = 0x993A0;
 
 // A player record's state word and rounds left.
 inline constexpr std::uint32_t kPlayerState = 0, kRounds = 61;
+
+// The object is in the list.
+inline bool inList(const std::vector<std::uint32_t>& list, std::uint32_t object) {
+  return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+// Knocked down: it has a full life and no life left.
+inline bool knockedDown(port::Mem& m, std::uint32_t object) {
+  return m.s16(object + kFullLife) > 0 && m.s16(object + kLife) <= 0;
+}
 
 }  // namespace vesk::game::bot

@@ -31,8 +31,6 @@ bool noSpread() {
   return on;
 }
 
-bool knockedDown(port::Mem& m, U object) { return m.s16(object + bot::kFullLife) > 0 && m.s16(object + bot::kLife) <= 0; }
-
 void traceStates(Runtime& rt, int s, std::uint64_t f) {
   std::string line = "BOT f " + std::to_string(f) + " P" + std::to_string(s + 1) + " states";
   for (int n = 0; n < rt.seat_count(); ++n)
@@ -55,7 +53,7 @@ float Bot::threat(Runtime& rt, U object, bool& danger, float& x, float& y, bool*
   if (!aimPoint(rt, object, 0, x, y, halfWidth)) {
     if (!aimed || k == Kind::Projectile || !(z > 1.0f) || z > 130.0f) return 0;
     const float sx = 496.0f * m.f32(object + bot::kCamX) / z, sy = 496.0f * m.f32(object + bot::kCamY) / z;
-    if (std::fabs(sx) > 2 * halfWidth || std::fabs(sy) > 384.0f || knockedDown(m, object)) return 0;
+    if (std::fabs(sx) > 2 * halfWidth || std::fabs(sy) > 384.0f || bot::knockedDown(m, object)) return 0;
     x = std::clamp(sx, -(halfWidth - 18), halfWidth - 18);
     y = std::clamp(sy, -175.0f, 175.0f);
     *aimed = false;
@@ -71,7 +69,7 @@ float Bot::threat(Runtime& rt, U object, bool& danger, float& x, float& y, bool*
   const bool bare = teamMask != 0 && m.u32(object + bot::kBody) == 0;
   danger = fight || (k == Kind::Enemy && bare);
   if (k == Kind::Boss) return z < 40.0f ? 1000.0f : 700.0f;
-  if (knockedDown(m, object)) {
+  if (bot::knockedDown(m, object)) {
     if (track == tracks.end() || track->second.downSince == 0 || track->second.lastFrame - track->second.downSince < 150)
       return 0;
   }
