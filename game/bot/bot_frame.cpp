@@ -35,13 +35,15 @@ void Bot::pressStart(Runtime& rt, int s) {
 void Bot::frame(Runtime& rt, std::uint64_t f) {
   const int seats = rt.coop4_on() ? 4 : 2;
   if (teamMask != 0) {
-    for (int n = 0; n < seats; ++n) {
+    for (int n = 0; n < 4; ++n) {
       if (((teamMask >> n) & 1) == 0) continue;
-      clearGun(rt.gunInput[static_cast<std::size_t>(n)]);
       if (rt.inAttract) {
+        // A game that starts afterwards is a fresh state change.
+        if (n < seats) clearGun(rt.gunInput[static_cast<std::size_t>(n)]);
         seat[static_cast<std::size_t>(n)].lastState = -1;
         seat[static_cast<std::size_t>(n)].joinPending = 0;
-      } else {
+      } else if (n < seats) {
+        clearGun(rt.gunInput[static_cast<std::size_t>(n)]);
         playerFrame(rt, n, f);
       }
     }
