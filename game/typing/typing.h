@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 namespace vesk::game {
 
+class Audio;
 class Runtime;
 
 // The variants of a typing game, each named by its word in the variants
@@ -343,6 +345,13 @@ class Typing {
   Target* leaderOf(const Target& target);
   // Plays a typing sound ("key", "miss" or "ding").
   void sound(Runtime& runtime, const char* name);
+  // Typing sounds and typed keys.
+  // Plays the typing sound through the audio (none: nothing plays): its
+  // WAV file from the sound's folder, else its PC cue; the first time a
+  // name plays, one line says where it came from.
+  void soundTo(Audio* audio, const std::string& name);
+  // Queues a typed character for the next per-tick step.
+  void typed(std::uint32_t character) { keys.push_back(character); }
   // The shot cue of a letter shot.
   void shotSound(Runtime& runtime);
 
@@ -390,6 +399,9 @@ class Typing {
   std::map<std::uint32_t, std::uint32_t> people;
   TypingConfig config;
   std::map<std::string, std::string> soundDirs;
+  // Typing sounds: the names already reported, and "#list" once the cue
+  // table was listed.
+  std::set<std::string> reportedSounds;
   std::map<std::string, std::vector<std::string>> lists;
   std::map<std::uint32_t, Target> targets;
   std::uint32_t locked = 0;

@@ -358,12 +358,7 @@ void Typing::strike(Runtime& rt, Target& target) {
                 name.c_str(), bodyPart ? "body part" : "flags", target.itemHits, int(mem.s16(target.task + kLife)));
 }
 
-void Typing::sound(Runtime& rt, const char* name) {
-  // The typing sounds are played by the typing glue's sound player, which
-  // this program does not have yet: nothing plays.
-  (void)rt;
-  (void)name;
-}
+void Typing::sound(Runtime& rt, const char* name) { soundTo(rt.audio, name); }
 
 void Typing::shotSound(Runtime& rt) {
   static const bool muted = std::getenv("VESK_QWEL_NOSHOT") != nullptr;

@@ -23,7 +23,8 @@ constexpr std::uint32_t kRoutine = 0x0, kGeneration = 0x8, kPosX = 0x20, kPosZ =
 // position, view depth and hit radius.
 constexpr std::uint32_t kChildList = 0x24, kChildCount = 0x34, kPartX = 0x5C, kPartY = 0x60, kPartDepth = 0x64,
                         kPartRadius = 0x74;
-constexpr int kMostChildren = 64, kMostDepth = 16;
+// The root's children are level 0; parts below level 16 are not visited.
+constexpr int kMostChildren = 64, kDeepestLevel = 16;
 // Damaged body data may link a part into its own subtree: the walk visits
 // no more parts than any body has.
 constexpr int kMostParts = 4096;
@@ -383,7 +384,7 @@ bool Typing::bodyCircles(Runtime& rt, std::uint32_t task, std::vector<Circle>& o
         const float k = kScreenScale / z;
         out.push_back({mem.f32(part + kPartX) * k, mem.f32(part + kPartY) * k, radius * k});
       }
-      if (depth + 1 < kMostDepth) self(self, part, depth + 1);
+      if (depth + 1 <= kDeepestLevel) self(self, part, depth + 1);
     }
   };
   walk(walk, root, 0);

@@ -16,18 +16,16 @@ using Lists = std::map<std::string, std::vector<std::string>>;
 
 constexpr const char* kBuiltin = "builtin";
 
-// For each sound the folder of the last root that holds its file; without
-// one, the first root's folder.
+// For each sound the typing folder of the last root that holds its file; a
+// sound no root has gets no entry (the player then tries "data/typing").
 std::map<std::string, std::string> soundFolders(const std::vector<std::string>& roots) {
   std::map<std::string, std::string> dirs;
-  for (const char* name : {"key", "miss", "ding"}) {
+  for (const char* name : {"key", "miss", "ding"})
     for (auto root = roots.rbegin(); root != roots.rend(); ++root)
       if (fileExists(*root + "/data/typing/" + name + ".wav")) {
         dirs[name] = *root + "/data/typing";
         break;
       }
-    if (!dirs.contains(name) && !roots.empty()) dirs[name] = roots.front() + "/data/typing";
-  }
   return dirs;
 }
 
