@@ -334,6 +334,37 @@ TEST(BotTeam, ATeammateSettlesOnItsTargetAndFiresInBursts) {
   EXPECT_TRUE(reloaded);
 }
 
+TEST(BotTeam, ATeammateHoldsItsFireWhileAPersonIsNearItsSight) {
+  BotBoard b;
+  Bot bot = team(4);
+  b.name(0x41000, "fireball_fly");
+  b.name(0x42000, "hostage_walk");
+  b.state(1, 5);
+  b.rounds(1, 50);
+  b.rt.fullRoundsOverride[1] = 50;
+  const U o = b.object(0, 0x41000, 1, 0, 50);
+  b.mem.setf32(o + 144, 2);
+  const U person = b.object(1, 0x42000, 0.5f, 0, 25);  // in front of the target's point
+  b.mem.setf32(person + 144, 0.1f);
+  bot.seat[1].lastState = 5;
+  for (std::uint64_t f = 1; f < 300; ++f) {
+    bot.frame(b.rt, f);
+    ASSERT_FALSE(b.rt.gunInput[1].fire && b.rt.gunInput[1].onScreen) << f;
+  }
+  EXPECT_EQ(bot.seat[1].target, o);
+  EXPECT_GT(bot.held_for_hostage + bot.held_captor, 0u);
+  EXPECT_EQ(bot.cpu_shots_on_hostage, 0u);
+
+  // The person steps aside: the shots come.
+  b.mem.setf32(person + 56, -3);
+  int fired = 0;
+  for (std::uint64_t f = 300; f < 500; ++f) {
+    bot.frame(b.rt, f);
+    fired += b.rt.gunInput[1].fire && b.rt.gunInput[1].onScreen;
+  }
+  EXPECT_GT(fired, 0);
+}
+
 TEST(BotTeam, WithoutATargetTheSightDriftsSlowlyToItsRest) {
   BotBoard b;
   Bot bot = team();
