@@ -63,7 +63,8 @@ bool Bot::pickSpot(Runtime& rt, int s, U object, bool boss, const std::vector<U>
         bool any = false;
         for (const SpotCandidate& c : cs) {
           if (c.damage != maxDamage) continue;
-          const float v = std::hypot(c.x - S.sight.x, c.y - S.sight.y) - 3 * c.r;
+          const float dx = c.x - S.sight.x, dy = c.y - S.sight.y;
+          const float v = std::sqrt(dx * dx + dy * dy) - 3 * c.r;
           if (!any || v < best) {
             best = v;
             chosen = &c;

@@ -365,6 +365,27 @@ TEST(BotTeam, ATeammateHoldsItsFireWhileAPersonIsNearItsSight) {
   EXPECT_GT(fired, 0);
 }
 
+TEST(BotTeam, ATeammateLeavesToAPersonTheThreatThePersonShootsAt) {
+  for (const bool personShoots : {false, true}) {
+    BotBoard b;
+    Bot bot = team(4);
+    b.name(0x41000, "fireball_fly");
+    b.state(0, 5);
+    b.state(1, 5);
+    bot.seat[1].lastState = 5;
+    const U a = b.object(0, 0x41000, 1, 0, 50);   // (9.92, 0), 800
+    const U c = b.object(1, 0x41000, -2, 0, 50);  // (-19.84, 0), 800
+    if (personShoots) b.rt.gunInput[0] = {1, 1, 10, 1, 0};
+    bot.frame(b.rt, 5);
+    EXPECT_EQ(bot.seat[1].target, personShoots ? c : a) << personShoots;
+    EXPECT_EQ(bot.seat[1].targetSince, 5u);
+    EXPECT_EQ(bot.audit[0x41000].cand, 2u);
+    EXPECT_EQ(bot.audit[0x41000].target, 1u);
+    // The person's seat is not the bot's: its input stays.
+    EXPECT_EQ(b.rt.gunInput[0].fire, personShoots ? 1 : 0);
+  }
+}
+
 TEST(BotTeam, WithoutATargetTheSightDriftsSlowlyToItsRest) {
   BotBoard b;
   Bot bot = team();
