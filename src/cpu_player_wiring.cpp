@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/bot/bot.h"
+#include "game/bot/watchdog.h"
 #include "game/mods/aim_points.h"
 #include "game/session/autofire.h"
 
@@ -32,6 +33,9 @@ class BotPlayer final : public CpuPlayer {
   }
   void frame(game::Runtime& rt, std::uint64_t f) override { bot_.frame(rt, f); }
   void restarted() override { bot_.restarted(); }
+  Counters counters() const override {
+    return {bot_.joins, bot_.continues, bot_.retirements, bot_.dropIns, bot_.shots, bot_.reloads};
+  }
 
  private:
   CpuPlayerWiring& wiring_;
@@ -56,6 +60,22 @@ class BotTeam final : public CpuTeam {
   game::Bot bot_;
 };
 
+// The watchdog of a CPU player's run.
+class BotWatchdog final : public RunWatchdog {
+ public:
+  void check(game::Runtime& rt) override { dog_.check(rt); }
+  void reset() override { dog_ = game::Watchdog{}; }
+  std::string problem() const override { return dog_.reason; }
+  std::uint64_t problemFrame() const override { return dog_.reasonFrame; }
+  Maxima maxima() const override {
+    return {static_cast<std::size_t>(dog_.maxTasks), static_cast<std::size_t>(dog_.maxShootable),
+            static_cast<std::size_t>(dog_.maxDraw)};
+  }
+
+ private:
+  game::Watchdog dog_;
+};
+
 }  // namespace
 
 void installCpuPlayer(CpuPlayerWiring& wiring, GameParts& parts) {
@@ -64,6 +84,11 @@ void installCpuPlayer(CpuPlayerWiring& wiring, GameParts& parts) {
   };
   parts.start.boot.team = [](std::uint32_t mask, const std::array<int, 4>& levels, float halfWidth) {
     return std::unique_ptr<CpuTeam>(std::make_unique<BotTeam>(mask, levels, halfWidth));
+  };
+  parts.session.watchdog = [] { return std::unique_ptr<RunWatchdog>(std::make_unique<BotWatchdog>()); };
+  parts.session.crashHandler = [](const std::uint64_t& frames) {
+    static_assert(sizeof(std::uint64_t) == sizeof(unsigned long long));
+    game::installCrashHandler(reinterpret_cast<const unsigned long long*>(&frames));
   };
   parts.loop.game.botRunning = [&wiring] { return wiring.current != nullptr; };
   parts.loop.game.botRestarted = [&wiring] {

@@ -40,10 +40,36 @@ class CpuPlayer : public SessionPart {
     double p1Continue = 0, p2Skill = 0, p2Continue = 0;
   };
   virtual Skills skills() const = 0;
-  // One game tick of the seats it plays, before the game frame runs.
+  // One frame's gun input of the seats it plays; `frame` counts the frames
+  // of the whole run, over its restarts.
   virtual void frame(game::Runtime&, std::uint64_t) {}
-  // The game was started again after a game over.
+  // Forgets the game it played: the next frame is of a freshly booted one.
   virtual void restarted() {}
+  // What it did so far, for the run's verdict line.
+  struct Counters {
+    int joins = 0, continues = 0, leaves = 0, cutsceneStarts = 0, shots = 0, reloads = 0;
+  };
+  virtual Counters counters() const { return {}; }
+  // The seats it plays as a teammate: bit s for seat s (0 for none).
+  virtual unsigned seatMask() const { return 0; }
+};
+
+// The watchdog of a CPU player's run: after each tick it looks for a game
+// that stopped advancing or grew out of bounds, and keeps the first problem.
+class RunWatchdog {
+ public:
+  virtual ~RunWatchdog() = default;
+  virtual void check(game::Runtime& rt) = 0;
+  // Back to its first state, for the next game of the run.
+  virtual void reset() = 0;
+  // The problem found (empty: none) and the frame it was found at.
+  virtual std::string problem() const = 0;
+  virtual std::uint64_t problemFrame() const = 0;
+  // The most tasks, shootable objects and model draws seen in one frame.
+  struct Maxima {
+    std::size_t tasks = 0, shootable = 0, draws = 0;
+  };
+  virtual Maxima maxima() const = 0;
 };
 
 // What a VR scene is made with: the back end's name, the folder of the
@@ -123,6 +149,10 @@ struct SessionHooks {
   std::function<void(SDL_WindowID window)> typingWindow;
   // The CPU player of --bot.
   std::function<std::unique_ptr<CpuPlayer>(long long seed, int players, const std::vector<double>& skills)> bot;
+  // The watchdog of a CPU player's run, and the handler that turns a crash
+  // of that run into its verdict line, reading the run's frame count.
+  std::function<std::unique_ptr<RunWatchdog>()> watchdog;
+  std::function<void(const std::uint64_t& frames)> crashHandler;
   std::function<void(const std::string& version)> updateCheck;
   std::function<bool(const std::string& folder)> isInstall;
   // Decides the depth pre-pass and logs it.
