@@ -13,7 +13,19 @@ std::string importInsideDir(const std::string& dir, const std::string& name) {
   for (const auto& element : p) {
     if (element == "..") return "";
   }
-  return (std::filesystem::path(dir) / p).string();
+  const std::filesystem::path joined = std::filesystem::path(dir) / p;
+  // A link in the pack (the file itself or a folder on its way) that leads
+  // out of the folder is refused as well; where nothing exists yet the name
+  // stays as it is, since only existing links can lead anywhere.
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(std::filesystem::absolute(dir.empty() ? "." : dir, ec), ec);
+  if (ec) return "";
+  const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(joined, ec), ec);
+  if (ec) return "";
+  auto b = base.begin();
+  for (auto t = target.begin(); b != base.end() && t != target.end() && *b == *t; ++t) ++b;
+  if (b != base.end() && !b->empty()) return "";
+  return joined.string();
 }
 
 void importRotation(const float angles[3], float out[9]) {

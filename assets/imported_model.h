@@ -39,8 +39,9 @@ inline constexpr std::uint64_t kModelFileLimit = 67108864;  // bytes of a file o
 inline constexpr std::size_t kModelTriangleLimit = 1048576;
 
 // dir joined with name, or "" when name is empty, absolute or has a ".."
-// element: files that a pack names stay inside its folder. The test is on the
-// text alone; links and the file's existence are not looked at.
+// element, or when a link on the way leads out of dir: files that a pack
+// names stay inside its folder. The file need not exist, and the joined text
+// is not normalised.
 std::string importInsideDir(const std::string& dir, const std::string& name);
 
 // The rotation matrix, row by row, of the angles in degrees about X, Y and Z:

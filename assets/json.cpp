@@ -10,8 +10,8 @@ namespace vesk::detail {
 
 const Json* Json::get(std::string_view name) const {
   if (type != Object) return nullptr;
-  for (const auto& [key, value] : members) {
-    if (key == name) return &value;
+  for (const JsonMember& m : members) {
+    if (m.name == name) return &m.value;
   }
   return nullptr;
 }
@@ -190,8 +190,8 @@ bool JsonParser::value(Json& target) {
           return false;
         }
         ++pos;
-        target.members.emplace_back(std::move(name), Json());
-        if (!value(target.members.back().second)) return false;
+        target.members.push_back({std::move(name), Json()});
+        if (!value(target.members.back().value)) return false;
         skipSpace();
         if (pos < end && *pos == '}') {
           ++pos;

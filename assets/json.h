@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vesk::detail {
+
+struct JsonMember;
 
 struct Json {
   enum Kind : std::int32_t { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
@@ -19,7 +20,7 @@ struct Json {
   bool flag = false;
   std::string text;
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;  // in document order, repeats kept
+  std::vector<JsonMember> members;  // in document order, repeats kept
 
   // The first member of that name; none when missing or this is no Object.
   const Json* get(std::string_view name) const;
@@ -27,6 +28,12 @@ struct Json {
   std::string strOr(std::string_view name) const;
   // The first member's number when it is a Number, else fallback.
   double numOr(std::string_view name, double fallback) const;
+};
+
+// One member of an Object: its name and value.
+struct JsonMember {
+  std::string name;
+  Json value;
 };
 
 struct JsonParser {

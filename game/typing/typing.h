@@ -117,6 +117,9 @@ class Typing {
     bool quick = false;
     std::int32_t groupSize = 0;
     float bandLow = 0, bandHigh = 0;
+    // After each frame: how far the box's target moved on the screen in the
+    // frame (0 for a boss sentence or a jump), for the box to follow it.
+    float dx = 0, dy = 0;
   };
 
   struct Popup {
@@ -326,6 +329,13 @@ class Typing {
   // installs the hold hooks for the frame.
   void before(Runtime& runtime, double tickMs);
 
+  // After each frame.
+  // The step after each game frame: releases the hooks, puts back what the
+  // frame was not allowed to move, counts the attacks and hits on player
+  // one, keeps boss life to the sentence rules, decides the shots of
+  // finished words and lets the word boxes follow their targets.
+  void after(Runtime& runtime);
+
   // Finished words, strikes and shots.
   // The target's prompt was typed to its end: counts and grades the word,
   // gives the next prompt where the target takes one, takes a boss
@@ -446,6 +456,23 @@ class Typing {
   std::vector<Follow> follows;
   double lastWordTime = 0;  // clock of the last finished word
   TypingBot bot;
+  // After each frame. A projectile on the screen is watched until it has a
+  // word: state 0 watching, 1 a word came, 2 reported without one.
+  struct PromptCheck {
+    std::uint64_t firstSeen = 0;
+    std::uint32_t generation = 0xFFFFFFFF;
+    std::int32_t state = 0;
+  };
+  std::map<std::uint32_t, PromptCheck> promptChecks;
+  std::uint32_t checksSeen = 0, checksTimely = 0, checksLate = 0, checksMissing = 0;
+  std::map<std::string, std::uint32_t> hitsByName;  // hits on player one by what hit
+  // Hits by targets whose box had been up at most 20 frames, or longer or never.
+  std::uint32_t hitsFreshBox = 0, hitsStaleBox = 0;
+  std::uint64_t lastAttackFrame = 0;  // 0: none yet
+  std::uint64_t blockTick = 0;        // when a boss strike was last blocked
+  bool bossDamaged = false;           // a boss lost life in the last frame
+  std::uint64_t giveUpAt = 0;         // a downed boss is not given up before this frame
+  std::map<std::uint32_t, std::int16_t> bossHpSeen;  // the boss life trace's memory
   // Counters for the test report.
   std::uint32_t quickTyped = 0, quickIgnored = 0, keysIgnored = 0, groupsFormed = 0, groupKills = 0,
                 pickupsCollected = 0, strikesHeld = 0, bossHitsHeld = 0, bossFightHitsHeld = 0,
@@ -475,6 +502,10 @@ class Typing {
   bool killShot(Runtime& runtime, Target& target);
   void bossLives(Runtime& runtime);
   void afterHooks(Runtime& runtime);
+  // After each frame: attacks and hits, boss life, the finished words' shots.
+  void afterAttacks(Runtime& runtime);
+  void afterBossLives(Runtime& runtime);
+  void afterFollows(Runtime& runtime);
 };
 
 }  // namespace vesk::game

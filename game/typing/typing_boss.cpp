@@ -74,6 +74,7 @@ void Typing::frontSentence(Runtime& rt) {
   if (strikeTask != 0 && !strikeBlocked && (strikeEnd != 0 || now < letGoUntil) && main != nullptr &&
       main->firstSeen >= strikeStart && main->typed >= std::size_t(std::max(config.bossBlockLetters[d], 0))) {
     strikeBlocked = true;
+    blockTick = now;
     ++strikesBlocked;
     // Past its warning the counter shot comes at once; during it, when the
     // warning ends.

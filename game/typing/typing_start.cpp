@@ -92,6 +92,17 @@ void Typing::start(int newDifficulty, std::uint64_t seed) {
   chapter = -1;
   chapterEnded = false;
   shortestHitGap = UINT32_MAX;
+  // After each frame.
+  promptChecks.clear();
+  checksSeen = checksTimely = checksLate = checksMissing = 0;
+  hitsByName.clear();
+  hitsFreshBox = hitsStaleBox = 0;
+  lastAttackFrame = blockTick = giveUpAt = 0;
+  bossDamaged = false;
+  attacksBegun = 0;
+  preyStart.clear();
+  aimAt.clear();
+  projPos.clear();
   peopleBase = INT_MIN;
   beforeFirstSentence = true;
 }

@@ -33,6 +33,35 @@ TEST(ImportInsideDir, KeepsNamesInsideTheFolder) {
   for (const Case& c : cases) EXPECT_EQ(vesk::importInsideDir(c.dir, c.name), c.joined) << c.name;
 }
 
+TEST(ImportInsideDir, LinksOutOfTheFolderAreRefused) {
+  TempDir dir;
+  const std::string pack = dir.file("pack");
+  dir.write("pack/sub/in.png", "in");
+  dir.write("outside/secret.png", "secret");
+  namespace fs = std::filesystem;
+  fs::create_symlink(dir.file("outside/secret.png"), pack + "/leak.png");
+  fs::create_directory_symlink(dir.file("outside"), pack + "/out");
+  fs::create_symlink("sub/in.png", pack + "/alias.png");
+  fs::create_symlink("loop.png", pack + "/loop.png");
+  struct Case {
+    std::string name;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"leak.png", false}, {"out/secret.png", false}, {"out/none.png", false}, {"out", false},
+      {"loop.png", false}, {"alias.png", true},       {"sub/in.png", true},    {"sub/./none.png", true},
+      {"new/none.png", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vesk::importInsideDir(pack, c.name), c.kept ? pack + "/" + c.name : "") << c.name;
+  }
+  // The folder itself may be reached through a link.
+  fs::create_directory_symlink(pack, dir.file("linked"));
+  EXPECT_EQ(vesk::importInsideDir(dir.file("linked"), "sub/in.png"), dir.file("linked") + "/sub/in.png");
+  EXPECT_EQ(vesk::importInsideDir(dir.file("linked") + "/", "sub/in.png"), dir.file("linked") + "/sub/in.png");
+  EXPECT_EQ(vesk::importInsideDir(dir.file("linked"), "leak.png"), "");
+}
+
 TEST(ImportRotation, AnglesInDegreesXThenYThenZ) {
   struct Case {
     float angles[3];

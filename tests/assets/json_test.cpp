@@ -128,7 +128,7 @@ TEST(JsonReader, LookupsSeeTheFirstMemberOfAName) {
   const Parsed r = parse(R"({"a": 1, "a": "two", "s": "text", "n": 2.5, "o": {}})");
   ASSERT_TRUE(r.ok);
   ASSERT_EQ(r.value.members.size(), 5u);
-  EXPECT_EQ(r.value.members[1].second.text, "two");
+  EXPECT_EQ(r.value.members[1].value.text, "two");
   ASSERT_NE(r.value.get("a"), nullptr);
   EXPECT_EQ(r.value.get("a")->number, 1.0);
   EXPECT_EQ(r.value.strOr("a"), "");
