@@ -23,6 +23,7 @@
 #include "render/gl.h"
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
+#include "src/cpu_player_wiring.h"
 #include "src/frontend_session.h"
 #include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
   vesk::bindJukeboxTools(parts.start);
   vesk::bindOnlineGame(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
+  vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
+  vesk::installCpuPlayer(cpuPlayer, parts);
   parts.start.boot.boss = vesk::startBossMode;
   parts.start.boot.horde = vesk::startHorde;
   parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
