@@ -27,6 +27,9 @@ class CpuTeam {
   // How far to each side of the picture's centre the players see, in
   // arcade units, when the window changes it.
   virtual void setHalfWidth(float) {}
+  // One game tick of its seats when no online game runs, before the game
+  // frame runs.
+  virtual void frame(game::Runtime&, std::uint64_t) {}
 };
 
 // The typing mode as its preparation leaves it for a game.

@@ -129,6 +129,10 @@ std::uint16_t MainLoop::tick() {
       game::autofire(rt, rt.frameNumber, seatHeld);
     else
       game::handTestMouse(rt, w.window, windowWidth, windowHeight);
+    // The CPU seats override what the devices gave them; team play reads the
+    // human seats' input of this tick.
+    if (w.bot) w.bot->frame(rt, rt.frameNumber);
+    if (s.boot.team) s.boot.team->frame(rt, rt.frameNumber);
     livesOut.tick(rt, s.run.livesOut);
     autoReloadSeats(rt, s.settings.autoreload != 0, [&](int seat) { return game::autoReloadWanted(rt, seat); },
                     reloads);

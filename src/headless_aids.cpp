@@ -1,8 +1,10 @@
 #include "src/headless_aids.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/audio/audio.h"
+#include "game/netplay/runtime_state.h"
 #include "game/netplay/state_hash.h"
 #include "game/runtime/runtime.h"
 #include "game/session/gun_rules.h"
@@ -23,6 +25,7 @@ constexpr std::uint32_t kRecordLives = 12, kRecordRounds = 61;
 constexpr std::uint32_t kKeptLives = 2;
 constexpr std::uint64_t kEdgePeriod = 40, kEdgeFrames = 2;
 constexpr int kEdgeLines = 3;  // the edge reloads told one by one
+constexpr int kRollbackFrames = 30;
 constexpr std::uint32_t kCardBit = 1u << 5;
 constexpr const char* kPhaseWords[] = {"normal", "play", "boss", "magician"};
 
@@ -50,6 +53,7 @@ void HeadlessAids::configure(game::Audio* audio, std::uint64_t photoTestAt, int 
   photoFor = photoTestFor;
   audioRestartAt = std::strtoull(envText("VESK_AUDIO_RESTART_AT").c_str(), nullptr, 10);
   edgeTest = devSwitchOn("VESK_EDGE_TEST");
+  rollbackEvery = std::max(0, std::atoi(envText("VESK_ROLLBACK_PROBE").c_str()));
   if (audio) {
     pause.sound = [audio](std::int32_t row) { audio->pcCue(row); };
     pause.paused = [audio](bool on) { audio->pause(on); };
@@ -155,6 +159,11 @@ void HeadlessAids::edgeReload(game::Runtime& rt, bool last, std::FILE* out) {
                    rt.pm_full_rounds(0));
   }
   if (last) std::fprintf(out, "edge reloads: %d (%s)\n", edgeReloads, rt.pm_on() ? "PC Mode" : "arcade");
+}
+
+void HeadlessAids::rollbackProbe(game::Runtime& rt) const {
+  if (rollbackEvery > 0 && rt.frameNumber % static_cast<std::uint64_t>(rollbackEvery) == 0)
+    net::rollbackProbe(rt, kRollbackFrames);
 }
 
 void HeadlessAids::whizzoTrace(game::Runtime& rt, int phase, std::FILE* out) {

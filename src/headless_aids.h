@@ -3,7 +3,8 @@
 // script (VESK_PAUSE_AT, VESK_PAUSE_KEYS), a photo-mode freeze that must
 // leave the game untouched (--photo-test), the audio set up again in the
 // middle of a run (VESK_AUDIO_RESTART_AT), lives that do not run out
-// (VESK_KEEP_LIVES), reloads at the screen's edge (VESK_EDGE_TEST) and the
+// (VESK_KEEP_LIVES), reloads at the screen's edge (VESK_EDGE_TEST), the
+// probe that a saved state restores exactly (VESK_ROLLBACK_PROBE) and the
 // fast mode's tick accounting with its summary lines.
 #pragma once
 
@@ -36,6 +37,7 @@ struct HeadlessAids {
   std::uint64_t audioRestartAt = 0;  // 0 off
   bool edgeTest = false;
   int edgeReloads = 0;
+  int rollbackEvery = 0;  // 0 off
   int whizzoTraced = -1;
 
   // Reads the switches of the environment and the photo test's frames;
@@ -51,6 +53,9 @@ struct HeadlessAids {
   // After the tick's input: the gun at the screen's edge 2 frames in 40;
   // last: whether this is the run's last frame.
   void edgeReload(game::Runtime& rt, bool last, std::FILE* out);
+  // After the tick: every rollbackEvery frames, a save, 30 frames played
+  // and the restore proved exact.
+  void rollbackProbe(game::Runtime& rt) const;
   // After the tick's accounting: the fast mode's phase changes.
   void whizzoTrace(game::Runtime& rt, int phase, std::FILE* out);
 };

@@ -17,6 +17,7 @@ constexpr std::size_t kSignatureBytes = 200;  // a longer signature is cut
 constexpr std::uint32_t kInPlay = 5;
 constexpr std::uint32_t kRecordScore = 8, kRecordLives = 12, kRecordSceneRoutine = 176;
 constexpr int kEventFlags = 256;
+constexpr std::uint64_t kDrawHashStart = 0x14650FB0739D0383ull, kFnvPrime = 0x100000001B3ull;
 
 void append(std::string& s, const char* f, auto... values) {
   char buffer[256];
@@ -27,6 +28,9 @@ void append(std::string& s, const char* f, auto... values) {
 }  // namespace
 
 void HeadlessTraces::configure() {
+  drawHash = devSwitchOn("VESK_DRAW_HASH");
+  const char* frame = devSwitch("VESK_DRAW_FRAME");
+  drawFrame = frame ? std::atoi(frame) : -1;
   progressEvery = std::strtoull(envText("VESK_PROGRESS_EVERY").c_str(), nullptr, 10);
   stuckFrames = std::strtoull(envText("VESK_STUCK_FRAMES").c_str(), nullptr, 10);
 }
@@ -115,6 +119,48 @@ void HeadlessTraces::afterTick(game::Runtime& rt, std::FILE* out) {
                    static_cast<unsigned long long>(rt.frameNumber), seat + 1,
                    static_cast<int>(rt.mem.u32(record + kRecordLives)));
     last = state;
+  }
+}
+
+std::uint64_t HeadlessTraces::hashDraws(const game::Runtime& rt, bool withoutFade) {
+  std::uint64_t hash = kDrawHashStart;
+  const auto take = [&hash](const auto& field) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&field);
+    for (std::size_t k = 0; k < sizeof field; ++k) hash = (hash ^ bytes[k]) * kFnvPrime;
+  };
+  for (const game::DrawModel& d : rt.drawModels) {
+    take(d.model);
+    take(d.matrix);
+    take(d.light);
+    take(d.sky);
+    take(d.shadow);
+    take(d.shadowValue);
+    take(d.shadowRows);
+    if (!withoutFade) take(d.fade);
+  }
+  for (const game::Runtime::SkinDraw& k : rt.skinDraws) {
+    take(k.type);
+    take(k.matrixA);
+    take(k.matrixB);
+    take(k.task);
+    take(k.flashSet);
+    take(k.spare);
+  }
+  return hash;
+}
+
+void HeadlessTraces::draws(game::Runtime& rt, int i, std::FILE* out) const {
+  if (!drawHash) return;
+  const std::string mode = envText("VESK_DRAW_HASH");
+  std::fprintf(out, "drawhash %d %zu %016llx\n", i, rt.drawModels.size(),
+               static_cast<unsigned long long>(hashDraws(rt, !mode.empty() && mode[0] == '2')));
+  if (i != drawFrame) return;
+  for (const game::DrawModel& d : rt.drawModels) {
+    const auto m = [&d](std::size_t k) { return static_cast<double>(d.matrix[k]); };
+    std::fprintf(out,
+                 "  model 0x%X m %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.3f %.3f %.3f bg %d sh %d %.3f fade %d\n",
+                 d.model, m(0), m(1), m(2), m(3), m(4), m(5), m(6), m(7), m(8), m(9), m(10), m(11), d.sky, d.shadow,
+                 static_cast<double>(d.shadowValue), d.fade);
   }
 }
 

@@ -2,7 +2,9 @@
 // STUCK lines of long runs (VESK_PROGRESS_EVERY, VESK_STUCK_FRAMES), the
 // event and draw-zone lines printed whenever they change, the scene-state
 // trace (VESK_TRACE_SCENE_STATE), the event flags (VESK_EVENT_FLAGS), the
-// four-player in-play lines, and the four-player seats of the report.
+// four-player in-play lines, the draw hash of each frame (VESK_DRAW_HASH)
+// with the dump of one frame's draws (VESK_DRAW_FRAME), and the
+// four-player seats of the report.
 #pragma once
 
 #include <array>
@@ -27,6 +29,8 @@ struct HeadlessTraces {
   // Of one run call: the last event and draw zone printed.
   int event = -1, zone = -1;
   std::array<int, 4> seatStates{-1, -1, -1, -1};
+  bool drawHash = false;
+  int drawFrame = -1;
 
   // Reads VESK_PROGRESS_EVERY and VESK_STUCK_FRAMES.
   void configure();
@@ -41,6 +45,14 @@ struct HeadlessTraces {
   void beforeTick(game::Runtime& rt, std::FILE* out);
   // After the tick: the four-player seats that came into play.
   void afterTick(game::Runtime& rt, std::FILE* out);
+  // After the tick's traces: the "drawhash" line of frame index i and, at
+  // VESK_DRAW_FRAME, one line a model draw.
+  void draws(game::Runtime& rt, int i, std::FILE* out) const;
+  // The frame's draws hashed (64-bit FNV-1a from 0x14650FB0739D0383): of
+  // each model draw its fields from the model through the two flag bytes,
+  // the shadow value and rows, and the fade byte unless withoutFade; then
+  // every skin draw whole.
+  static std::uint64_t hashDraws(const game::Runtime& rt, bool withoutFade);
   // The report's "4P seats:" line, empty outside four-player sessions.
   static std::string fourPlayerSeats(game::Runtime& rt);
 };

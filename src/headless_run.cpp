@@ -109,6 +109,8 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   rr.aspect = c.aspect;
   rr.shotFrames = run.shotAt;
   rr.shotFolder = !run.shotDir.empty() ? run.shotDir : s.screenshots;
+  rr.shotEvery = shotEveryOf(devSwitch("VESK_SHOT_EVERY"));
+  rr.out = s.out;
   if (!run.vrBackend.empty() && !w.vr && !vrStart(w.hooks, run, vrDataDir(lang::dataDirs()), w.vr, s.out)) {
     if (run.vrTest) return 1;
     std::fputs("vr: off (the flat picture)\n", s.out);

@@ -245,6 +245,7 @@ int runHeadless(const HeadlessRun& run) {
     if (run.qwelTest && run.game && run.game->qwelChapterOver && run.game->qwelChapterOver(rt)) return end();
     a.traces.afterTick(rt, out);
     teamStats().bookkeep(rt);
+    a.tests.rollbackProbe(rt);
     const float stepMs = msSince(t0);
     st.frameMs.push_back(stepMs);
     gPerf.logic.push_back(stepMs);
@@ -300,6 +301,7 @@ int runHeadless(const HeadlessRun& run) {
       }
     }
 
+    a.traces.draws(rt, i, out);
     if (rt.gameEnded != 0) {
       std::fprintf(out, "frame %d: the chapter is over (the game's end: the next chapter is not playable)\n", i);
       if (rt.pm_on() && run.game && run.game->pcModeFinish)

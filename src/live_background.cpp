@@ -239,7 +239,7 @@ void LiveBackground::liveBackground(bool visible, int width, int height) {
     }
     loadingKey_ = key_;
     prep_ = std::async(std::launch::async, hooks_.prepare, in.regions, in.texsets, in.dumps, id_.pcFolder, blood,
-                       id_.mix, game::rainbowBloodSettings().on != 0);
+                       id_.mix, game::rainbowBloodSettings().enabled != 0);
     SDL_Log("live attract: loading (%s models)", modelsWord(id_.pcFolder));
   }
 

@@ -41,8 +41,8 @@ struct LoopHooks {
   GameStartHooks start;
   LeaveHooks leave;
   std::function<bool(std::string& error)> joinerCatchUp;
-  std::function<void(bool on)> setupWindowForm;
-  std::function<void()> fitSetupWindow;
+  std::function<void(SDL_Window* window, bool on)> setupWindowForm;
+  std::function<void(SDL_Window* window)> fitSetupWindow;
   std::function<void(MainLoop&)> leaveGame;
   // The view of a chapter that begins: prepared ahead when it was (prepared
   // set), else loaded now; null with the error when it cannot be.

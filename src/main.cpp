@@ -23,6 +23,7 @@
 #include "render/gl.h"
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
+#include "src/cpu_player_wiring.h"
 #include "src/frontend_session.h"
 #include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
@@ -41,6 +42,7 @@
 #include "src/overlay_notices.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
+#include "src/setup_window.h"
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
 #include "src/window_hud.h"
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
     return vesk::setupTestTool(run, settings);
   };
   parts.start.uninstall = vesk::uninstallTool;
+  parts.start.setupShot = [](const vesk::RunOptions& run, const vesk::game::LaunchConfig& settings) {
+    return vesk::setupShotTool(run, settings);
+  };
   parts.start.createShortcut = [](const std::string& folder, bool standardPlaces, const std::string&,
                                   bool replace, std::string& message) {
     return vesk::winshell::createShortcut(folder, standardPlaces, vesk::programPath(), replace,
@@ -82,6 +87,8 @@ int main(int argc, char** argv) {
   vesk::bindJukeboxTools(parts.start);
   vesk::bindOnlineGame(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
+  vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
+  vesk::installCpuPlayer(cpuPlayer, parts);
   parts.start.boot.boss = vesk::startBossMode;
   parts.start.boot.horde = vesk::startHorde;
   parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
@@ -103,6 +110,8 @@ int main(int argc, char** argv) {
   // The menus: the front end and its wiring in the menu pass, the setup
   // window's and the end screen's passes, and the pads' menu part.
   vesk::MenuPassHooks menuHooks;
+  vesk::WindowSetup setupWindow;  // the setup window, the first screen
+  vesk::installSetupWindow(setupWindow, parts.session, parts.loop, menuHooks.screens);
   vesk::MenuPass menus(menuHooks);
   vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
   frontend.pads = &pads;

@@ -118,10 +118,10 @@ void MainLoop::pass() {
 
   const bool setupWanted = w.screenState == kSetupScreen;
   if (setupWanted != setupForm && hooks.setupWindowForm) {
-    hooks.setupWindowForm(setupWanted);
+    hooks.setupWindowForm(w.window, setupWanted);
     setupForm = setupWanted;
   } else if (setupForm && hooks.fitSetupWindow) {
-    hooks.fitSetupWindow();
+    hooks.fitSetupWindow(w.window);
   }
   if (padStartDeferred && passes != 0) {
     padStartDeferred = false;

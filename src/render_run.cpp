@@ -1,11 +1,16 @@
 #include "src/render_run.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <numeric>
 
 #include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
 #include "game/view/game_view.h"
+#include "render/gamma.h"
 #include "render/gl.h"
+#include "render/png.h"
 #include "render/renderer.h"
 #include "src/clip_encoder.h"
 #include "src/hud_settings.h"
@@ -20,6 +25,16 @@ constexpr double kSpikeFactor = 2.0;
 constexpr game::Hud::Rgb kClear = {0.02f, 0.02f, 0.04f};
 
 float msBetween(std::uint64_t from, std::uint64_t to) { return static_cast<float>(static_cast<double>(to - from) / 1e6); }
+
+// The picture of a shot frame: "render_f<frame>.png" in the shot folder,
+// made with its parents; a picture that cannot be written is left out.
+void writeShot(const RenderRun& rr, std::uint64_t frame) {
+  std::error_code ec;
+  std::filesystem::create_directories(rr.shotFolder, ec);
+  const std::string path = rr.shotFolder + "/render_f" + std::to_string(frame) + ".png";
+  if (writePng(path, rr.width, rr.height, Renderer::readBack(rr.width, rr.height)))
+    std::fprintf(rr.out, "render: screenshot %s\n", path.c_str());
+}
 
 }  // namespace
 
@@ -85,6 +100,16 @@ bool callSpike(const std::vector<std::uint32_t>& before, std::uint32_t calls) {
   return static_cast<double>(calls) > kSpikeFactor * mean;
 }
 
+int shotEveryOf(const char* value) {
+  if (!value) return 0;
+  return std::max(1, std::atoi(value));
+}
+
+bool shotFrame(const RenderRun& rr, std::uint64_t frame) {
+  if (std::find(rr.shotFrames.begin(), rr.shotFrames.end(), frame) != rr.shotFrames.end()) return true;
+  return rr.shotEvery > 0 && frame % static_cast<std::uint64_t>(rr.shotEvery) == 0;
+}
+
 void renderFrame(RenderRun& rr, const game::Runtime& rt) {
   const std::uint64_t start = SDL_GetTicksNS();
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
@@ -100,8 +125,23 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
   const DrawnFrame drawn = rr.draw ? rr.draw(rt, rr.width, rr.height) : DrawnFrame{};
   clearPillarBars(rr.aspect, rr.width, rr.height);
   const std::uint64_t viewed = SDL_GetTicksNS();
-  if (rr.hud) rr.hud->draw(rt, rr.width, rr.height, gameAims(rt, rr.width, rr.height), false, {});
+  // Crisp sights are drawn after the filter, at the points it moved them to.
+  const bool crisp = filter && rr.crt.settings().crispSights;
+  const game::Hud::Aims aims = gameAims(rt, rr.width, rr.height);
+  if (rr.hud) {
+    rr.hud->hideSights = crisp;
+    rr.hud->draw(rt, rr.width, rr.height, aims, false, {});
+    rr.hud->hideSights = false;
+  }
   if (filter) rr.crt.present(rr.width, rr.height, rr.framebuffer);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
+  if (crisp && rr.hud) {
+    game::Hud::Aims onScreen = aims;
+    for (auto& point : onScreen) rr.crt.toScreen(point[0], point[1], rr.width, rr.height);
+    gl::Viewport(0, 0, rr.width, rr.height);
+    rr.hud->drawSights(rt, rr.width, rr.height, onScreen);
+  }
+  gammaApply(rr.framebuffer, rr.width, rr.height);
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   const std::uint64_t submitted = SDL_GetTicksNS();
   // One pixel read back waits for the GPU to finish the frame.
@@ -130,6 +170,7 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
     const std::vector<std::uint8_t> rgb = Renderer::readBack(rr.width, rr.height);
     rr.clip->write(rgb.data(), rgb.size());
   }
+  if (shotFrame(rr, rt.frameNumber)) writeShot(rr, rt.frameNumber);
 }
 
 void bindViewQueries(RenderRun& rr, game::Runtime& rt) {

@@ -49,6 +49,10 @@ struct RenderRun {
   FrameRecord frames;
   std::vector<std::uint64_t> shotFrames;
   std::string shotFolder;
+  // VESK_SHOT_EVERY: a picture of every frame that is a multiple of it too
+  // (0 none).
+  int shotEvery = 0;
+  std::FILE* out = stdout;  // the run's "render:" lines
   int aspect = 0;
   Crt crt;  // the CRT filter over each frame when a preset is on
   // The scene clip's encoder while it records; every frame goes to it.
@@ -62,11 +66,19 @@ struct RenderRun {
 int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, std::FILE* out, std::FILE* err);
 
 // One offscreen frame of the game: the HUD's layers under the world, the
-// world, the HUD over it, drawn into the framebuffer; one pixel read back
+// world, the HUD over it, the CRT filter with the sights over it when they
+// are crisp, and the gamma, drawn into the framebuffer; one pixel read back
 // before the clock stops; the time, the counts and the GL errors recorded,
 // and the parts' times in the PERF series; the frame goes to the clip
-// encoder while it records.
+// encoder while it records; a shot frame's picture is written.
 void renderFrame(RenderRun& rr, const game::Runtime& rt);
+
+// The shot period of VESK_SHOT_EVERY: 0 unset, else its number, values
+// below 2 meaning every frame.
+int shotEveryOf(const char* value);
+// Whether the frame gets a picture: one of the shot frames, or a multiple
+// of the shot period.
+bool shotFrame(const RenderRun& rr, std::uint64_t frame);
 
 // The runtime's questions to the view, answered by the run's view of the
 // moment; unbound again before the run record goes.

@@ -53,7 +53,7 @@ bool anyKind(const Runtime& rt, std::uint8_t kind) {
 
 bool rainbowOnHud(const Runtime& rt) {
   const RainbowBloodSettings& rainbow = rainbowBloodSettings();
-  return rainbow.on && rainbow.hud >= 2 && !rt.greyActive;
+  return rainbow.enabled && rainbow.hud >= 2 && !rt.greyActive;
 }
 
 bool charsPicked(const Runtime& rt) { return rt.pcMode != 0 || rt.charsOn != 0; }
@@ -191,7 +191,7 @@ void Hud::labelLook2D(const Runtime& rt, Pic* const* pics, int n) {
 void Hud::rainbow2D(const Runtime& rt, const std::uint8_t* cells, bool over, Pic* const* pics,
                     int n) {
   const RainbowBloodSettings& rainbow = rainbowBloodSettings();
-  if (!cells || !rainbow.on || rt.greyActive || rt.cellKind.size() < kCellTables) return;
+  if (!cells || !rainbow.enabled || rt.greyActive || rt.cellKind.size() < kCellTables) return;
   bool hitMarks = anyKind(rt, 2);
   bool hudArt = rainbow.hud > 1 && anyKind(rt, 1);
   rainbowKinds.assign(rt.cellKind.begin(), rt.cellKind.end());

@@ -156,7 +156,7 @@ const std::uint8_t* Hud::withoutP2Notice(const Runtime& rt, const std::uint8_t* 
 
 int Hud::labelSwapSeat(const Runtime& rt, std::uint32_t cell) const {
   const RainbowBloodSettings& rainbow = rainbowBloodSettings();
-  if ((rainbow.on && rainbow.hud >= 2 && !rt.greyActive) || !charsPicked(rt) ||
+  if ((rainbow.enabled && rainbow.hud >= 2 && !rt.greyActive) || !charsPicked(rt) ||
       !rt.mem.host(kLabelTable))
     return -1;
   if (rt.seatCharacters[0] == 2 && cell == rt.mem.u32(hud::kLabelCodes)) return 0;

@@ -10,6 +10,10 @@ namespace vesk::game::hud {
 // 64 x 64 16-bit cells and the chip's registers) and the tile pages.
 inline constexpr std::uint32_t kCellBlockBytes = 0x10000;
 inline constexpr std::uint32_t kTilePages = 0x1080000;
+// The arcade program's 8 x 8 text tiles in the data ROM (32 bytes a
+// character; the tile pages hold them too) and their 16 colour words.
+inline constexpr std::uint32_t kTextTiles = 0x2EF3870;
+inline constexpr std::uint32_t kTextColours = 0x168A0;
 // The plane-2 word the cover picture keeps in its first cell.
 inline constexpr std::uint32_t kCoverCell = 0x1004000;
 // The 2D word that stays non-zero while the ending's last cards are up.

@@ -264,7 +264,7 @@ void Hud::loadPcSprites() {
 
 void Hud::labelLookPc(const Runtime& rt, Pic& pic, unsigned code, int x, int y) {
   const RainbowBloodSettings& rainbow = rainbowBloodSettings();
-  if ((rainbow.on && rainbow.hud >= 2 && !rt.greyActive) || !rt.chars_on()) return;
+  if ((rainbow.enabled && rainbow.hud >= 2 && !rt.greyActive) || !rt.chars_on()) return;
   const unsigned first = rt.mem.u32(hud::kLabelCodes),
                  second = rt.mem.u32(hud::kLabelCodes + hud::kLabelBytes);
   int slot;
@@ -288,7 +288,7 @@ void Hud::drawPc2D(const Runtime& rt, int winW, int winH) {
   clearSized(pic2D);
 
   const RainbowBloodSettings& rainbow = rainbowBloodSettings();
-  const bool rainbowOn = rainbow.on && !rt.greyActive;
+  const bool rainbowOn = rainbow.enabled && !rt.greyActive;
   const bool rainbowHud = rainbowOn && rainbow.hud >= 2;
   float rgb[3];
   spr.setBloodTexelTint(rainbowOn && rainbowColour(rt, 0.0f, rgb, false) ? rgb : nullptr);

@@ -273,7 +273,7 @@ void Hud::drawSeatHud(const Runtime& rt, int winW, int winH) {
     }
     bool ownLook = src < 2;
     const RainbowBloodSettings& rainbow = rainbowBloodSettings();
-    if (ownLook && rainbow.on && rainbow.hud >= 2) ownLook = rt.greyActive;
+    if (ownLook && rainbow.enabled && rainbow.hud >= 2) ownLook = rt.greyActive;
 
     const std::uint32_t rec = rt.seat_record(seat);
     const std::uint32_t state = mem.u32(rec);

@@ -150,7 +150,7 @@ void Hud::drawSights(const Runtime& rt, int winW, int winH, const Aims& aims) {
     seatInPlay.fill(false);
   } else {
     const RainbowBloodSettings& rainbow = rainbowBloodSettings();
-    const bool rainbowSights = rainbow.on && (rainbow.hud & 1);
+    const bool rainbowSights = rainbow.enabled && (rainbow.hud & 1);
     const bool pcModels = pcHudArt(rt);
     for (int seat = 0; seat < rt.seat_count() && seat < 4; ++seat) {
       const std::size_t s = std::size_t(seat);

@@ -61,13 +61,23 @@ void Launcher::open(Mode to) {
       return;
     }
   }
-  if (mode == GameFiles) page = 1;
+  if (mode == GameFiles) {
+    page = 1;
+    checkSetPaths(false);
+  }
+}
+
+void Launcher::checkSetPaths(bool onlyEmpty) {
+  const std::string* paths[3] = {&cfg.arcade, &cfg.pc, &cfg.spanishpc};
+  for (int zone = 0; zone < 3; ++zone)
+    if (!paths[zone]->empty() && (!onlyEmpty || zoneState(zone) == 0)) checkZone(zone, *paths[zone]);
 }
 
 void Launcher::next(SDL_Window*) {
   switch (page) {
     case 0:
       if (packageDir.empty() || installDirProblem(installDir, packageDir).empty()) page = 1;
+      checkSetPaths(true);
       break;
     case 1: {
       std::unique_lock<std::mutex> lock(zoneMutex);
@@ -119,7 +129,9 @@ int Launcher::frame(int width, int height) {
   {
     std::lock_guard<std::mutex> lock(dialogMutex);
     if (!pendingPath.empty()) {
-      if (pendingFor == 3) installDir = installDirFor(pendingPath);
+      if (pendingFor == 1 || pendingFor == 2) checkZone(pendingFor - 1, pendingPath);
+      else if (pendingFor == 4) checkZone(2, pendingPath);
+      else if (pendingFor == 3) installDir = installDirFor(pendingPath);
       pendingPath.clear();
     }
   }
@@ -149,11 +161,25 @@ int Launcher::frame(int width, int height) {
   }
   // The start check is asked for in one frame, shown as waiting in the next.
   static bool drawnChecking = false;
-  if (checkWanted && !drawnChecking) drawnChecking = true;
+  if (checkWanted && drawnChecking) {
+    checkWanted = drawnChecking = false;
+    if (runCheck() && startAfterCheck) result = 1;
+    else hidden = false;
+  } else if (checkWanted) {
+    drawnChecking = true;
+  }
   if (!hidden) render(width, height);
   const int next = result;
   result = 0;
   return next;
+}
+
+bool Launcher::shotPage(const std::string& path) {
+  shotFile = path;
+  const bool passed = runCheck();
+  page = std::getenv("VESK_SETUP_SHOT_OPTIONS") ? 3 : 1;
+  render(static_cast<int>(pageWidth), static_cast<int>(pageHeight));
+  return passed;
 }
 
 void Launcher::testZone(int zone, const std::string& path, int state, const std::string& message,

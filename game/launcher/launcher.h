@@ -94,6 +94,13 @@ class Launcher {
   void testInstallProgress(float fraction, const std::string& text);
   void testDone(const std::string& folder);
 
+  // Starts the check of every box whose settings path is set (with
+  // onlyEmpty, of the boxes that hold nothing yet).
+  void checkSetPaths(bool onlyEmpty);
+  // The start check, then the game files page (the options page with
+  // VESK_SETUP_SHOT_OPTIONS) written as a PNG file at the page's size; true
+  // when the game could start.
+  bool shotPage(const std::string& path);
   // Saves cfg to the settings folder's launcher.ini.
   void saveSettings() const;
   // The start action: asks for the start check, the game starting when it
@@ -210,6 +217,19 @@ class Launcher {
   // "state | message | line ... | music tracks" of a zone, for main's zone
   // test mode.
   std::string zoneReport(int zone);
+
+  // --- Import worker (launcher_import.cpp) ------------------------------------
+
+  // Starts the check of a dropped or chosen path for box `zone` (0 to 2) on
+  // the box's own worker thread, once the box's previous worker has ended.
+  void checkZone(int zone, const std::string& path);
+  // The worker's progress: while the box still holds `given`, a text that is
+  // not empty becomes its message (translated) and its progress grows to
+  // the fraction.
+  void reportProgress(int zone, const std::string& given, const std::string& text, float fraction);
+  // The worker's result copied over the box while the box still holds
+  // result.path.
+  void publish(int zone, const Zone& result);
 
   // --- Install start (launcher_install.cpp) -----------------------------------
 

@@ -75,7 +75,7 @@ void Launcher::handle(const SDL_Event& e, SDL_Window* window) {
       dropZone = -1;
       if (!e.drop.data) return;
       const int zone = dropTarget(hitTest(toPicture(window, e.drop.x, e.drop.y)));
-      (void)zone;
+      if (zone >= 0) checkZone(zone, e.drop.data);
       return;
     }
     case SDL_EVENT_MOUSE_MOTION:

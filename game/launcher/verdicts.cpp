@@ -105,4 +105,24 @@ Verdict pcVerdict(const std::string& path, const CheckReport& report) {
   return {4, fmt("{file} is not the 1998 PC version's file", {{"file", namedFile(firstWrong)}}), {}};
 }
 
+Verdict spanishVerdict(const Verdict& v, bool spanishRelease) {
+  if (v.state == 4)
+    return {4,
+            lang::tr("Not a usable Spanish copy: it will not be used"),
+            {v.message,
+             lang::tr("You can go on without it: everything else works, only the Spanish voices and pictures stay off."),
+             lang::tr("Drop the installed Spanish game, or its CD image, here.")}};
+  if (v.state != 2 && v.state != 3) return v;
+  if (spanishRelease)
+    return {2,
+            lang::tr("The Spanish PC release (Castilian Spanish, Spain)"),
+            {lang::tr("Spanish voices: yes (Options > Audio > Voice: Auto with Español, or Spanish)."),
+             lang::tr("Spanish signs and cards: with the language Español and the PC models (the arcade models keep "
+                      "some in English).")}};
+  return {4,
+          lang::tr("This is not the Spanish PC release"),
+          {lang::tr("This box takes the 2003 Spanish CD (Castilian Spanish, Spain). Your US / EU PC game goes on the "
+                    "Game files page.")}};
+}
+
 }  // namespace vesk::game

@@ -20,6 +20,9 @@ struct Verdict {
 Verdict arcadeVerdict(const std::string& path, const CheckReport& report);
 Verdict pcVerdict(const std::string& path, const CheckReport& report);
 
+// The Spanish box's verdict over the PC check's: it takes only the 2003
+// Spanish release (spanishRelease: the checked folder is it).
+Verdict spanishVerdict(const Verdict& pc, bool spanishRelease);
 // The file a report line names: the text after the tag and its blanks, up to
 // the first ':' or " (".
 std::string namedFile(const std::string& line);

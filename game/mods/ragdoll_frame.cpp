@@ -57,11 +57,15 @@ void Ragdolls::ownersAndPoses(Runtime& runtime, FrameWork& work) {
       continue;
     }
     if (shadow) continue;
-    Pose& pose = work.poses[key];
-    pose.loose = d.body == 0;
-    if (pose.mats.count(id) != 0) continue;
+    // A pose holds finite matrices only; a body without one has no pose.
+    if (const auto known = work.poses.find(key); known != work.poses.end()) {
+      known->second.loose = d.body == 0;
+      if (known->second.mats.count(id) != 0) continue;
+    }
     const Mat world = ragdoll::mul(work.cameraInv, ragdoll::fromRuntime(d.matrix));
     if (!ragdoll::finite(world)) continue;
+    Pose& pose = work.poses[key];
+    pose.loose = d.body == 0;
     pose.mats[id] = world;
     pose.order.push_back(id);
   }

@@ -6,17 +6,12 @@
 #include <cstdlib>
 
 #include "game/mods/builtin_mods.h"
+#include "game/mods/mod_values.h"
 #include "game/runtime/runtime.h"
 
 namespace vesk::game {
 
 namespace {
-
-std::string chosen(const std::map<std::string, std::string>& settings, const std::string& key,
-                   const char* fallback) {
-  const auto it = settings.find(key);
-  return it == settings.end() ? fallback : it->second;
-}
 
 // The integer a text begins with: leading white space and a sign allowed,
 // reading stops at the first non-digit, no digits give 0. Saturates instead
@@ -63,10 +58,10 @@ RagdollSettings* ragdollSettings() {
 }
 
 void ragdollConfigure(bool enabled, const std::map<std::string, std::string>& settings) {
-  const std::string friction = chosen(settings, "friction", "Normal");
-  const std::string stay = chosen(settings, "stay", "8 s");
-  const std::string gravity = chosen(settings, "gravity", "Normal");
-  const std::string gore = chosen(settings, "gore", "On");
+  const std::string friction = valueOf(settings, "friction", "Normal");
+  const std::string stay = valueOf(settings, "stay", "8 s");
+  const std::string gravity = valueOf(settings, "gravity", "Normal");
+  const std::string gore = valueOf(settings, "gore", "On");
   RagdollSettings s;
   s.enabled = enabled;
   s.push = 1.0f;

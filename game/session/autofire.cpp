@@ -109,7 +109,12 @@ int firingSeat(Runtime& rt, std::uint64_t frame) {
 }  // namespace
 
 AutofireServices& autofireServices() {
-  static AutofireServices services;
+  static AutofireServices services = [] {
+    AutofireServices made;
+    // The rag-doll mod lives in the runtime: its aim is always at hand.
+    made.ragdollAim = [](Runtime& rt, int shot, float& x, float& y) { return rt.ragdoll_aim(shot, x, y); };
+    return made;
+  }();
   return services;
 }
 

@@ -60,7 +60,7 @@ void ViewPrefetch::start(const std::string& regions, const std::string& texsets,
   key_ = std::move(key);
   // The rainbow blood switch is read here, on the main thread, and handed
   // over as a copy like everything else.
-  const bool rainbow = rainbowBloodSettings().on != 0;
+  const bool rainbow = rainbowBloodSettings().enabled != 0;
   result_ = std::async(std::launch::async, [prepare = prepare_, regions, texsets, dumps, chapter, pcDir, blood,
                                             mix, rainbow]() -> std::unique_ptr<GameView::Prepared> {
     // A preparation that throws yields nothing: the chapter then loads on

@@ -176,7 +176,7 @@ void GameView::drawGameModel(const Runtime& runtime, std::uint32_t id, const M34
   const int areaSet = actorSet(runtime, id, from);
 
   // 8. The Hermit's bare head.
-  if (id == kHermitHead && from && hermitHeadSettings()->on == 1 && drawable(*from, kHermitHeadBare))
+  if (id == kHermitHead && from && *hermitHeadSettings() && drawable(*from, kHermitHeadBare))
     id = kHermitHeadBare;
 
   // 9. The model.

@@ -285,7 +285,7 @@ bool GameView::finish(std::unique_ptr<Prepared> prepared, std::string& error) {
 bool GameView::init(const std::string& regionDir, const std::string& textureDir, const std::string& dumpDir,
                     int stageNumber, std::string& error, const std::string& pcDir, int blood, ModelMix mix) {
   return finish(prepare(regionDir, textureDir, dumpDir, stageNumber, pcDir, blood, false, mix,
-                        rainbowBloodSettings().on != 0),
+                        rainbowBloodSettings().enabled != 0),
                 error);
 }
 

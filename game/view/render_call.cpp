@@ -68,10 +68,10 @@ void GameView::renderFrame(const Runtime& runtime, int width, int height) {
 
   // 6. Blood colour and rainbow blood.
   const bool pcRainbow = pcStage && pcConfig && (pcConfig->blood & (1u << 25)) != 0;
-  const int blood = rainbowMod.on == 0 && arcadeModels ? customBlood : -1;
+  const int blood = !rainbowMod.enabled && arcadeModels ? customBlood : -1;
   customWoundBlood() = blood;
-  if (rainbowMod.on != 0) {
-    options.rainbow = rainbowMod.colourMode + 1;
+  if (rainbowMod.enabled) {
+    options.rainbow = rainbowMod.together ? 2 : 1;
     const double phase = rainbowMod.speed * static_cast<double>(runtime.frameNumber) / 60.0;
     options.rainbowPhase = static_cast<float>(phase - std::floor(phase));
     if (rainbowMod.speed > 0.4f) {
@@ -97,7 +97,7 @@ void GameView::renderFrame(const Runtime& runtime, int width, int height) {
   if (blood >= 0)
     for (int c = 0; c < 3; ++c) options.bloodRgb[c] = static_cast<float>((blood >> (16 - 8 * c)) & 0xFF) / 255.0f;
   options.bloodRowMask = 0;
-  if (rainbowMod.on != 0 && arcadeModels)
+  if (rainbowMod.enabled && arcadeModels)
     for (int row : runtime.bloodRows)
       if (row >= 0 && row < 32) options.bloodRowMask |= 1 << row;
 

@@ -61,7 +61,7 @@ void GameView::drawExtraWorld(const Runtime& runtime) {
   const int version = static_cast<int>(runtime.rowGeneration);
 
   // The blood colour the colour rows are tinted with.
-  const int key = rainbowBloodSettings().on == 0 && arcadeModels ? customBlood : -1;
+  const int key = rainbowBloodSettings().enabled == 0 && arcadeModels ? customBlood : -1;
   if (key != bloodKey) {
     bloodKey = key;
     rowsVersion = version - 1;

@@ -38,6 +38,22 @@ bool SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, U
 
 bool SDL_RenderClear(SDL_Renderer* renderer) { return fromSdl2(::SDL_RenderClear(r2(renderer))); }
 
+static_assert(SDL_BLENDMODE_NONE == ::SDL_BLENDMODE_NONE && SDL_BLENDMODE_BLEND == ::SDL_BLENDMODE_BLEND);
+
+bool SDL_SetRenderDrawBlendMode(SDL_Renderer* renderer, SDL_BlendMode blendMode) {
+  return fromSdl2(::SDL_SetRenderDrawBlendMode(r2(renderer), static_cast<::SDL_BlendMode>(blendMode)));
+}
+
+// A rectangle without width or height draws nothing (SDL2's renderer would
+// fill one pixel); the position and size are taken in whole pixels.
+bool SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_FRect* rect) {
+  if (!renderer) return SDL_SetError("Parameter 'renderer' is invalid");
+  if (!rect) return fromSdl2(::SDL_RenderFillRectF(r2(renderer), nullptr));
+  if (!(rect->w > 0) || !(rect->h > 0)) return true;
+  const ::SDL_FRect r{rect->x, rect->y, rect->w, rect->h};
+  return fromSdl2(::SDL_RenderFillRectF(r2(renderer), &r));
+}
+
 // SDL2 has no text of its own: the glyphs' set pixels go out as points.
 bool SDL_RenderDebugText(SDL_Renderer* renderer, float x, float y, const char* str) {
   if (!renderer || !str) return SDL_SetError("Parameter 'renderer' or 'str' is invalid");

@@ -50,6 +50,18 @@ SDL_Surface* SDL_CreateSurfaceFrom(int width, int height, SDL_PixelFormat format
   return wrap(::SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 0, pitch, format), format);
 }
 
+bool SDL_LockSurface(SDL_Surface* surface) {
+  if (!surface) return SDL_SetError("Parameter 'surface' is invalid");
+  auto* s2 = static_cast<::SDL_Surface*>(surface->reserved);
+  if (::SDL_LockSurface(s2) != 0) return SDL_SetError("%s", ::SDL_GetError());
+  surface->pixels = s2->pixels;
+  return true;
+}
+
+void SDL_UnlockSurface(SDL_Surface* surface) {
+  if (surface) ::SDL_UnlockSurface(static_cast<::SDL_Surface*>(surface->reserved));
+}
+
 void SDL_DestroySurface(SDL_Surface* surface) {
   if (!surface) return;
   ::SDL_FreeSurface(static_cast<::SDL_Surface*>(surface->reserved));

@@ -125,4 +125,45 @@ TEST(Sdl3DebugFont, TextIsDrawnCellByCellInTheDrawColour) {
   }
 }
 
+// Fills replace what is under them, alpha included, while blending is off;
+// with blending on they mix; an empty rectangle draws nothing (SDL2 would
+// fill one pixel); a locked surface shows its pixels.
+TEST(Sdl3Surface, FillsReplaceOrBlendAndEmptyRectanglesDrawNothing) {
+  SDL_Surface* s = SDL_CreateSurface(6, 4, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE));
+  SDL_SetRenderDrawColor(r, 200, 100, 50, 255);
+  SDL_RenderClear(r);
+  const SDL_FRect inner{1, 1, 3, 2};
+  SDL_SetRenderDrawColor(r, 6, 6, 8, 40);
+  ASSERT_TRUE(SDL_RenderFillRect(r, &inner));
+  const SDL_FRect empty{5, 0, 0, 4}, flat{0, 3, 6, 0};
+  SDL_SetRenderDrawColor(r, 1, 1, 1, 1);
+  ASSERT_TRUE(SDL_RenderFillRect(r, &empty));
+  ASSERT_TRUE(SDL_RenderFillRect(r, &flat));
+  SDL_RenderPresent(r);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool in = x >= 1 && x < 4 && y >= 1 && y < 3;
+      EXPECT_EQ(at(s, x, y), (in ? Rgba{6, 6, 8, 40} : Rgba{200, 100, 50, 255})) << x << "," << y;
+    }
+  ASSERT_TRUE(SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND));
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 128);
+  const SDL_FRect corner{0, 0, 1, 1};
+  ASSERT_TRUE(SDL_RenderFillRect(r, &corner));
+  SDL_RenderPresent(r);
+  EXPECT_LT(at(s, 0, 0).r, 200) << "blended towards black";
+  EXPECT_GT(at(s, 0, 0).r, 0);
+  EXPECT_FALSE(SDL_RenderFillRect(nullptr, &corner));
+  SDL_DestroyRenderer(r);
+
+  ASSERT_TRUE(SDL_LockSurface(s));
+  EXPECT_EQ(static_cast<const std::uint8_t*>(s->pixels)[4 * 5], 200);
+  SDL_UnlockSurface(s);
+  EXPECT_FALSE(SDL_LockSurface(nullptr));
+  SDL_DestroySurface(s);
+}
+
 }  // namespace

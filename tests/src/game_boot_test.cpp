@@ -1,6 +1,7 @@
 // The game boot on synthetic region files, with recording doubles for the
 // modes built apart: what it copies into the fresh runtime, which mode it
 // starts in which order, and its failures.
+#include "src/cpu_player_wiring.h"
 #include "src/game_boot.h"
 
 #include <gtest/gtest.h>
@@ -414,6 +415,30 @@ TEST_F(GameBootTest, CpuPlayersTakeTheirSeatsAndTheHostSendsTheirInputs) {
   ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
   EXPECT_FALSE(s->online->hostSeats);
   EXPECT_EQ(rt().cpuSeatMask, 4u);
+}
+
+TEST_F(GameBootTest, TheRealCpuTeammateReloadsItsSeatsEmptyGunInABootedGame) {
+  vesk::CpuPlayerWiring wiring;
+  vesk::GameParts parts;
+  vesk::installCpuPlayer(wiring, parts);
+  hooks.boot.team = parts.start.boot.team;
+  prepare({"--no-title", "--players", "3", "--seat-bot", "3:4"});
+  ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
+  ASSERT_TRUE(s->boot.team);
+  const vesk::game::Runtime::GunInput person{1, 0, 5, 6, 0};
+  rt().mem.set8(rt().seat_record(2) + 61, 0);
+  rt().mem.set32(A::kShotsLive, 1);
+  int reloads = 0;
+  for (int i = 0; i < 120; ++i) {
+    rt().gunInput[0] = person;
+    s->boot.team->frame(rt(), rt().frameNumber);
+    const vesk::game::Runtime::GunInput& g = rt().gunInput[2];
+    reloads += g.fire == 1 && g.onScreen == 0;
+    EXPECT_EQ(rt().gunInput[0].x, person.x) << "a person's seat is left alone";
+    rt().frame();
+  }
+  EXPECT_EQ(rt().mem.u32(rt().seat_record(2)), 5u);
+  EXPECT_GE(reloads, 1) << "the teammate reloads its empty gun off the screen";
 }
 
 }  // namespace

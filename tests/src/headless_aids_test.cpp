@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "game/runtime/runtime.h"
 #include "game/session/gun_rules.h"
 #include "game/session/whizzo_clock.h"
 #include "port/layout.h"
 #include "tests/src/headless_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -149,6 +152,28 @@ TEST_F(HeadlessAidsTest, EdgeReloadsPullTheGunOffTheScreenAtEachEdgeContact) {
   EXPECT_EQ(linesWith(text(out), "edge reloads: "),
             std::vector<std::string>{"edge reloads: " + std::to_string(reloads) + " (arcade)"});
   vesk::game::edgeReloadReset();
+}
+
+TEST_F(HeadlessAidsTest, TheRollbackProbeProvesTheRestoreAtItsFrames) {
+  // The probe prints its verdict on the process's standard output: a child
+  // runs the game with it going to a file.
+  const std::string file = (root.path() / "probe.txt").string();
+  const int status = vesk::test::runInChild([&] {
+    std::FILE* f = std::freopen(file.c_str(), "w", stdout);
+    if (!f) return 99;
+    setenv("VESK_ROLLBACK_PROBE", "4", 1);
+    const int code = run({"--frames", "6", "--autofire"});
+    std::fflush(stdout);
+    return code;
+  });
+  EXPECT_EQ(status, vesk::test::exitedWith(0));
+  std::ifstream in(file);
+  std::vector<std::string> probes;
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("ROLLBACK")) probes.push_back(line);
+  ASSERT_FALSE(probes.empty());
+  EXPECT_EQ(probes[0], "ROLLBACK probe at frame 4: the same after the restore");
+  for (const std::string& line : probes) EXPECT_TRUE(line.ends_with(": the same after the restore")) << line;
 }
 
 TEST(WhizzoSummary, CountsTheTicksOfEachPhaseAndTheirDisplayFrames) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
@@ -91,6 +93,61 @@ TEST_F(HeadlessReportTest, TheEventFlagsFollowTheEventLine) {
   t.beforeTick(rt, out);
   EXPECT_EQ(text(out), "") << "nothing changed";
   unsetenv("VESK_EVENT_FLAGS");
+}
+
+TEST_F(HeadlessReportTest, TheDrawHashTakesTheDrawnFieldsOnly) {
+  run({"--frames", "0"});
+  Runtime& rt = *s->boot.host.runtime;
+  rt.drawModels.clear();
+  rt.skinDraws.clear();
+  EXPECT_EQ(vesk::HeadlessTraces::hashDraws(rt, false), 0x14650FB0739D0383ull) << "nothing drawn: the start";
+  vesk::game::DrawModel d;
+  d.model = 0x123456;
+  d.matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
+  d.light = {0.5f, 0.25f, 1};
+  rt.drawModels = {d};
+  const std::uint64_t base = vesk::HeadlessTraces::hashDraws(rt, false);
+  struct Case {
+    const char* change;
+    std::function<void(vesk::game::DrawModel&)> apply;
+    bool withFade, withoutFade;  // whether each hash changes
+  };
+  const std::vector<Case> cases = {
+      {"model", [](auto& m) { m.model = 0x123457; }, true, true},
+      {"translation", [](auto& m) { m.matrix[11] = 8; }, true, true},
+      {"light", [](auto& m) { m.light[2] = 0.5f; }, true, true},
+      {"shadow flag", [](auto& m) { m.shadow = 1; }, true, true},
+      {"shadow rows", [](auto& m) { m.shadowRows[3] = 2; }, true, true},
+      {"fade", [](auto& m) { m.fade = 128; }, true, false},
+      {"body", [](auto& m) { m.body = 0x500000; }, false, false},
+      {"task", [](auto& m) { m.task = 0x500100; }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    vesk::game::DrawModel changed = d;
+    c.apply(changed);
+    rt.drawModels = {d};
+    const std::uint64_t before = vesk::HeadlessTraces::hashDraws(rt, true);
+    rt.drawModels = {changed};
+    EXPECT_EQ(vesk::HeadlessTraces::hashDraws(rt, false) != base, c.withFade);
+    EXPECT_EQ(vesk::HeadlessTraces::hashDraws(rt, true) != before, c.withoutFade);
+  }
+  rt.drawModels = {d};
+  rt.skinDraws.push_back({});
+  EXPECT_NE(vesk::HeadlessTraces::hashDraws(rt, false), base) << "the skins follow the models";
+
+  // The line of each frame and the dump of the chosen one.
+  clearStreams();
+  vesk::HeadlessTraces t;
+  t.drawHash = true;
+  t.drawFrame = 7;
+  t.draws(rt, 6, out);
+  t.draws(rt, 7, out);
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(vesk::HeadlessTraces::hashDraws(rt, false)));
+  EXPECT_EQ(text(out), std::string("drawhash 6 1 ") + hash + "\ndrawhash 7 1 " + hash +
+                           "\n  model 0x123456 m 1.0000 0.0000 0.0000 0.0000 1.0000 0.0000 0.0000 0.0000 1.0000 5.000 "
+                           "6.000 7.000 bg 0 sh 0 0.000 fade 255\n");
 }
 
 }  // namespace

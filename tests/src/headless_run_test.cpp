@@ -5,6 +5,7 @@
 #include "src/headless_run.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -170,6 +171,70 @@ TEST_F(HeadlessRunTest, TheHudDrawsOverEachOffscreenFrameAndTheRunsViewAnswersTh
   const vesk::game::Runtime& rt = *s->boot.host.runtime;
   EXPECT_FALSE(rt.pcModelDrawable || rt.ragdollWalls) << "unbound with the run";
   EXPECT_FALSE(vesk::gPhotoRender || vesk::gViewTick);
+}
+
+// A PNG file as libpng reads it: its size, colour type and the first
+// pixel; false when it does not read.
+struct PngFile {
+  int width = 0, height = 0, colourType = -1;
+  std::array<int, 3> first{};
+};
+bool readPng(const std::string& path, PngFile& f) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  f.width = static_cast<int>(image.width);
+  f.height = static_cast<int>(image.height);
+  f.colourType = static_cast<int>(image.format);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  f.first = {rgb[0], rgb[1], rgb[2]};
+  return true;
+}
+
+TEST_F(HeadlessRunTest, ShotFramesAreWrittenAsPicturesOfTheFrame) {
+  struct Case {
+    const char* shotEvery;  // null: unset
+    std::vector<std::string> args;
+    std::vector<std::uint64_t> shots;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, {"--shot-at", "3", "--shot-at", "3", "--shot-at", "9"}, {3}},  // given twice: once
+      {"2", {"--shot-at", "3"}, {2, 3, 4}},
+      {"0", {}, {1, 2, 3, 4, 5}},
+      {"-4", {}, {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shotEvery ? c.shotEvery : "unset");
+    clearStreams();
+    vesk::gPerf = {};
+    if (c.shotEvery)
+      setenv("VESK_SHOT_EVERY", c.shotEvery, 1);
+    else
+      unsetenv("VESK_SHOT_EVERY");
+    const std::string folder = (root.path() / "shots" / (c.shotEvery ? c.shotEvery : "unset")).string();
+    std::vector<std::string> args = {"--frames", "5", "--render", "--size", "64x48", "--shot-dir", folder};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(run(args), 0) << text(err);
+    std::vector<std::string> expected;
+    for (const std::uint64_t f : c.shots) {
+      const std::string path = folder + "/render_f" + std::to_string(f) + ".png";
+      expected.push_back("render: screenshot " + path);
+      PngFile png;
+      ASSERT_TRUE(readPng(path, png)) << path;
+      EXPECT_EQ(png.width, 64);
+      EXPECT_EQ(png.height, 48);
+      EXPECT_EQ(png.colourType, PNG_FORMAT_RGB) << "3 bytes a pixel";
+      // The view's picture of the frame: its number in red.
+      EXPECT_EQ(png.first, (std::array<int, 3>{static_cast<int>(f), 0, 255})) << path;
+    }
+    std::vector<std::string> shots;
+    for (const std::string& line : lines(text(out)))
+      if (line.starts_with("render: screenshot ")) shots.push_back(line);
+    EXPECT_EQ(shots, expected);
+  }
+  unsetenv("VESK_SHOT_EVERY");
 }
 
 TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include "game/view/frame_snapshot.h"
@@ -238,6 +239,40 @@ TEST_F(GamePasses, ASixtyHertzDisplayRunsTheArcadeRateAndPassesWithoutATickSleep
     EXPECT_EQ(clock.swaps, static_cast<int>(loop->renders));
     clock.swaps = 0;
   }
+}
+
+// CPU seats that record the ticks they were stepped in and aim seat 1.
+struct RecordingBot final : vesk::CpuPlayer {
+  std::vector<std::uint64_t> frames;
+  Skills skills() const override { return {}; }
+  void frame(vesk::game::Runtime& rt, std::uint64_t f) override {
+    frames.push_back(f);
+    rt.gunInput[0] = {1, 1, 30, -20, 0};
+  }
+};
+struct RecordingTeam final : vesk::CpuTeam {
+  std::vector<std::uint64_t> frames;
+  bool seatInput(vesk::game::Runtime&, int, std::uint64_t, vesk::game::Runtime::GunInput&) override { return false; }
+  void frame(vesk::game::Runtime&, std::uint64_t f) override { frames.push_back(f); }
+};
+
+TEST_F(GamePasses, TheCpuPlayersAreSteppedOnceEveryTickOverTheDevicesInput) {
+  sixtyHertz(false);
+  auto bot = std::make_unique<RecordingBot>();
+  auto team = std::make_unique<RecordingTeam>();
+  RecordingBot& b = *bot;
+  RecordingTeam& t = *team;
+  w->bot = std::move(bot);
+  s->boot.team = std::move(team);
+  const std::uint64_t first = board.rt.frameNumber;
+  const std::uint64_t ran = passes(40);
+  ASSERT_GT(ran, 10u);
+  ASSERT_EQ(b.frames.size(), ran);
+  EXPECT_EQ(t.frames, b.frames);
+  for (std::uint64_t i = 0; i < ran; ++i) EXPECT_EQ(b.frames[i], first + i);
+  EXPECT_EQ(board.rt.gunInput[0].x, 30);
+  EXPECT_EQ(board.rt.gunInput[0].fire, 1);
+  s->boot.team.reset();
 }
 
 TEST_F(GamePasses, LatePassesCatchUpOrDropTheTimeAndAPauseResumesWithOneTick) {

@@ -198,7 +198,7 @@ TEST_F(HitMarks, HolesBetweenRowsFilledFromAboveAndBelow) {
 // A rainbow of fixed colours: the hit-mark bands take (phase x 2, 0.25, 0.5),
 // the HUD art red on the left half and green on the right.
 struct FixedRainbow : RainbowMod {
-  RainbowBloodSettings record{1, 0, 1.0f, 2};
+  RainbowBloodSettings record{.enabled = true, .speed = 1.0f, .hud = 2};
   const RainbowBloodSettings& settings() const override { return record; }
   void colour(const Runtime&, float phase, float* rgb, bool flag) const override {
     if (flag) {
@@ -243,7 +243,7 @@ TEST_F(Rainbow, HitMarksTakeDiagonalBands) {
   apply();
   EXPECT_EQ(texel(pic, 0, 0)[0], 255);
   rt.greyActive = false;
-  mod.record.on = 0;
+  mod.record.enabled = false;
   apply();
   EXPECT_EQ(texel(pic, 0, 0)[0], 255);
 }

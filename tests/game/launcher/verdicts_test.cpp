@@ -107,6 +107,31 @@ TEST(Verdicts, Pc) {
   }
 }
 
+TEST(Verdicts, TheSpanishBoxTakesOnlyTheSpanishRelease) {
+  const struct {
+    Verdict pc;
+    bool spanish;
+    int state;
+    std::string message;
+    std::size_t lines;
+  } cases[] = {
+      {{4, "QARNE.EXE is missing", {"a", "b"}}, true, 4, "Not a usable Spanish copy: it will not be used", 3},
+      {{2, "The PC game", {}}, true, 2, "The Spanish PC release (Castilian Spanish, Spain)", 2},
+      {{3, "The PC game, with a note", {"note"}}, true, 2, "The Spanish PC release (Castilian Spanish, Spain)", 2},
+      {{2, "The PC game", {}}, false, 4, "This is not the Spanish PC release", 1},
+      {{3, "The PC game", {}}, false, 4, "This is not the Spanish PC release", 1},
+      {{0, "empty", {"x"}}, false, 0, "empty", 1},
+  };
+  for (const auto& c : cases) {
+    const Verdict v = spanishVerdict(c.pc, c.spanish);
+    EXPECT_EQ(v.state, c.state) << c.pc.message;
+    EXPECT_EQ(v.message, c.message);
+    EXPECT_EQ(v.lines.size(), c.lines) << c.pc.message;
+  }
+  // A copy that failed is told by the PC check's own title first.
+  EXPECT_EQ(spanishVerdict({4, "QARNE.EXE is missing", {"a"}}, true).lines.front(), "QARNE.EXE is missing");
+}
+
 TEST(Verdicts, PlacementAdvice) {
   test::TempDir dir;
   dir.write("pc/QARNE.EXE", "MZ");

@@ -96,6 +96,32 @@ TEST_F(RagdollFrame, ADyingBodyIsTakenOverAndPosedByItsRagDoll) {
   EXPECT_EQ(state().rags.size(), 1u);
 }
 
+TEST_F(RagdollFrame, BodiesWithoutAFiniteOrPartModelAreNotTakenOver) {
+  std::vector<DrawModel> broken = body();
+  for (DrawModel& d : broken) d.matrix[10] = NAN;
+  run(1, broken);
+  EXPECT_TRUE(state().rags.empty());
+  EXPECT_TRUE(state().lastPoses.empty());
+  std::vector<DrawModel> partless = body();
+  for (DrawModel& d : partless) d.part = 0;
+  run(2, partless);
+  EXPECT_TRUE(state().rags.empty()) << "no model with a part id";
+  // A dying loose creature drawing only its shadow.
+  b.mem.set32(kTask + 0x400, 0x83390);
+  b.mem.set16(kTask + 0x400 + 92, 3);
+  b.mem.set32(0xC9D80 + 4 * 3, 0x84180);
+  DrawModel shadow;
+  shadow.task = kTask + 0x400;
+  shadow.shadow = 1;
+  run(3, {shadow});
+  EXPECT_TRUE(state().rags.empty());
+  DrawModel bat = shadow;
+  bat.shadow = 0;
+  run(4, {bat, shadow});
+  ASSERT_EQ(state().rags.size(), 1u);
+  EXPECT_TRUE(state().rags[0].loose);
+}
+
 TEST_F(RagdollFrame, ReleasedBodiesStayAndFadeThenGo) {
   run(1, body());
   b.mem.set32(kTask, kAlive);
@@ -144,6 +170,30 @@ TEST_F(RagdollFrame, AReusedRecordsRagDollDrawsUnderItsOwnTag) {
     EXPECT_EQ(d.task, tag);
     EXPECT_EQ(d.body, tag);
   }
+}
+
+TEST_F(RagdollFrame, SkinsFollowTheNearestPartsAndAreRedrawnAfterRelease) {
+  b.mem.set32(0xC73C0 + 4 * 11, 0xD0000);
+  b.mem.setf32(kTask + 36, -10);
+  vesk::game::Runtime::SkinDraw skin;
+  skin.task = kTask;
+  skin.matrixA = at(0, 0.2f, 50);  // nearest the torso
+  skin.matrixB = at(0, 1.9f, 50);  // nearest the head
+  b.rt.frameNumber = 1;
+  b.rt.drawModels = body();
+  b.rt.skinDraws = {skin};
+  b.rt.ragdoll_frame();
+  ASSERT_EQ(state().rags.at(0).cachedSkins.size(), 1u);
+  EXPECT_EQ(state().rags[0].cachedSkins[0].partA, 0);
+  EXPECT_EQ(state().rags[0].cachedSkins[0].partB, 1);
+  EXPECT_NEAR(b.rt.skinDraws[0].matrixA[10], 0.2f - 0.0272f, 1e-5f);
+  EXPECT_NEAR(b.rt.skinDraws[0].matrixB[10], 1.9f - 0.0272f, 1e-5f);
+  b.mem.set32(kTask, kAlive);
+  b.mem.set32(kTask + 8, 8);
+  run(2, {});
+  ASSERT_EQ(b.rt.skinDraws.size(), 1u) << "appended from the cache";
+  EXPECT_EQ(b.rt.skinDraws[0].task, 0xF0000000u | 1u);
+  EXPECT_LT(b.rt.skinDraws[0].matrixA[10], 0.2f - 0.0272f);
 }
 
 TEST_F(RagdollFrame, FramesBackAndChapterChanges) {

@@ -191,9 +191,9 @@ TEST_F(GameModels, TheHermitsBareHeadTakesTheHeadsPlace) {
   auto items = drawOne(6873, drawn(6873));
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].model->id, 6873u) << "the option off";
-  vesk::game::hermitHeadSettings()->on = 1;
+  *vesk::game::hermitHeadSettings() = true;
   items = drawOne(6873, drawn(6873));
-  vesk::game::hermitHeadSettings()->on = 0;
+  *vesk::game::hermitHeadSettings() = false;
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].model->id, 6854u);
   EXPECT_EQ(items[0].placement->id, 6854u);

@@ -2,6 +2,7 @@
 // in platform/sdl3 where real SDL3 is absent.
 #pragma once
 #include <SDL3/SDL_audio.h>
+#include <SDL3/SDL_blendmode.h>
 #include <SDL3/SDL_clipboard.h>
 #include <SDL3/SDL_dialog.h>
 #include <SDL3/SDL_error.h>

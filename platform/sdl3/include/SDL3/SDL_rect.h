@@ -12,4 +12,9 @@ struct SDL_Rect {
   int w, h;
 };
 
+struct SDL_FRect {
+  float x, y;
+  float w, h;
+};
+
 }  // namespace vesk::sdl3

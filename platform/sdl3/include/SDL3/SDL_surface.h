@@ -25,5 +25,8 @@ SDL_Surface* SDL_CreateSurface(int width, int height, SDL_PixelFormat format);
 // null with the error set.
 SDL_Surface* SDL_CreateSurfaceFrom(int width, int height, SDL_PixelFormat format, void* pixels, int pitch);
 void SDL_DestroySurface(SDL_Surface* surface);
+// Makes `pixels` safe to read and write directly until the unlock.
+bool SDL_LockSurface(SDL_Surface* surface);
+void SDL_UnlockSurface(SDL_Surface* surface);
 
 }  // namespace vesk::sdl3

@@ -1,0 +1,103 @@
+#include "src/cpu_player_wiring.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "game/bot/bot.h"
+#include "game/bot/watchdog.h"
+#include "game/mods/aim_points.h"
+#include "game/session/autofire.h"
+
+namespace vesk {
+namespace {
+
+// The --bot player: the CPU plays player 1, and player 2 too with two
+// players, with the --bot-skill values for the first seats.
+class BotPlayer final : public CpuPlayer {
+ public:
+  BotPlayer(CpuPlayerWiring& wiring, long long seed, int players, const std::vector<double>& skills)
+      : wiring_(wiring), bot_(static_cast<std::uint64_t>(seed), players) {
+    for (std::size_t i = 0; i < std::min<std::size_t>(skills.size(), 4); ++i)
+      bot_.setSkill(static_cast<int>(i), static_cast<float>(skills[i]));
+    wiring_.current = &bot_;
+  }
+  ~BotPlayer() override {
+    if (wiring_.current == &bot_) wiring_.current = nullptr;
+  }
+  BotPlayer(const BotPlayer&) = delete;
+  BotPlayer& operator=(const BotPlayer&) = delete;
+
+  Skills skills() const override {
+    const auto& p = bot_.persona;
+    return {p[0].skill, p[0].reaction, p[0].gap, p[0].continueChance, p[1].skill, p[1].continueChance};
+  }
+  void frame(game::Runtime& rt, std::uint64_t f) override { bot_.frame(rt, f); }
+  void restarted() override { bot_.restarted(); }
+  Counters counters() const override {
+    return {bot_.joins, bot_.continues, bot_.retirements, bot_.dropIns, bot_.shots, bot_.reloads};
+  }
+
+ private:
+  CpuPlayerWiring& wiring_;
+  game::Bot bot_;
+};
+
+// The CPU teammates of one game: seeded by their seats and levels alone.
+class BotTeam final : public CpuTeam {
+ public:
+  BotTeam(std::uint32_t mask, const std::array<int, 4>& levels, float halfWidth)
+      : bot_(game::Bot::teamSeed(static_cast<std::uint8_t>(mask), levels), 2) {
+    bot_.teammates(static_cast<std::uint8_t>(mask), levels);
+    bot_.halfWidth = halfWidth;
+  }
+  bool seatInput(game::Runtime& rt, int seat, std::uint64_t f, game::Runtime::GunInput& gun) override {
+    return bot_.seatInput(rt, seat, f, gun);
+  }
+  void setHalfWidth(float halfWidth) override { bot_.halfWidth = halfWidth; }
+  void frame(game::Runtime& rt, std::uint64_t f) override { bot_.frame(rt, f); }
+
+ private:
+  game::Bot bot_;
+};
+
+// The watchdog of a CPU player's run.
+class BotWatchdog final : public RunWatchdog {
+ public:
+  void check(game::Runtime& rt) override { dog_.check(rt); }
+  void reset() override { dog_ = game::Watchdog{}; }
+  std::string problem() const override { return dog_.reason; }
+  std::uint64_t problemFrame() const override { return dog_.reasonFrame; }
+  Maxima maxima() const override {
+    return {static_cast<std::size_t>(dog_.maxTasks), static_cast<std::size_t>(dog_.maxShootable),
+            static_cast<std::size_t>(dog_.maxDraw)};
+  }
+
+ private:
+  game::Watchdog dog_;
+};
+
+}  // namespace
+
+void installCpuPlayer(CpuPlayerWiring& wiring, GameParts& parts) {
+  parts.session.bot = [&wiring](long long seed, int players, const std::vector<double>& skills) {
+    return std::unique_ptr<CpuPlayer>(std::make_unique<BotPlayer>(wiring, seed, players, skills));
+  };
+  parts.start.boot.team = [](std::uint32_t mask, const std::array<int, 4>& levels, float halfWidth) {
+    return std::unique_ptr<CpuTeam>(std::make_unique<BotTeam>(mask, levels, halfWidth));
+  };
+  parts.session.watchdog = [] { return std::unique_ptr<RunWatchdog>(std::make_unique<BotWatchdog>()); };
+  parts.session.crashHandler = [](const std::uint64_t& frames) {
+    static_assert(sizeof(std::uint64_t) == sizeof(unsigned long long));
+    game::installCrashHandler(reinterpret_cast<const unsigned long long*>(&frames));
+  };
+  parts.loop.game.botRunning = [&wiring] { return wiring.current != nullptr; };
+  parts.loop.game.botRestarted = [&wiring] {
+    if (wiring.current) wiring.current->restarted();
+  };
+  game::autofireServices().aimPoint = [](game::Runtime& rt, std::uint32_t object, int shot, float& x, float& y,
+                                         float halfW) {
+    return game::aimPoint(rt, object, static_cast<std::uint32_t>(shot), x, y, halfW);
+  };
+}
+
+}  // namespace vesk
