@@ -48,17 +48,6 @@ uint32_t seatRecord(int seat) {
 }
 constexpr uint32_t kChoosing = 9;  // a seat's player state while it picks a character
 
-// A seat's weapon switch for the weapons to take with the next gun input:
-// -1 the previous, +1 the next, 100 + k a weapon. The request is kept by the
-// weapons record, or by the runtime in builds where the record has none.
-template <class R>
-void requestWeapon(R& rt, size_t seat, int32_t request) {
-  if constexpr (requires(R& r) { r.weapons.switchRequest[seat]; })
-    rt.weapons.switchRequest[seat] = request;
-  else
-    rt.weaponRequest[seat] = request;
-}
-
 }  // namespace
 
 Input predictFrom(const Input& last) {
@@ -136,7 +125,9 @@ void NetGame::applyInputs(game::Runtime& rt, const net::Frame& pair) {
       g.extra = (b & 0xC) == 8;
       const int c = (b & kJoin) ? 0 : b >> 4;
       const int d = c < 9 ? c : c - 9;
-      if (d != 0) requestWeapon(rt, static_cast<size_t>(seat), d == 1 ? -1 : d == 2 ? 1 : d + 97);
+      // The weapon switch for the weapons' next gun input: -1 the previous,
+      // +1 the next, 100 + k a weapon.
+      if (d != 0) rt.weapons.switchRequest[static_cast<size_t>(seat)] = d == 1 ? -1 : d == 2 ? 1 : d + 97;
     }
     if (b & kJoin) rt.player_join(seat);
   }
