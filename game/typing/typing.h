@@ -192,8 +192,9 @@ class Typing {
 
   // Reads every typing.ini of the data roots over the settings, takes the
   // dictionary given on the command line (when not empty), then gathers the
-  // word lists of the dictionary and the chosen packs. False, with the error
-  // text for the log, when no prompt is found anywhere.
+  // word lists of the dictionary and the chosen packs (found below the data
+  // roots). False, with the error text for the log, when no prompt is found
+  // anywhere.
   bool load(const std::vector<std::string>& dataRoots, std::string& error, const std::string& dictionaryOverride,
             const std::vector<std::string>& packIds);
   // The same with the packs found in the data roots given.
