@@ -193,12 +193,13 @@ void qwelPress(std::uint32_t ch) {
 
 void qwelSpeakNew(const game::Typing& t) {
   static const bool logOnly = devSwitchOn("VESK_QWEL_TTS_LOG");
-  static std::map<std::uint32_t, std::string> spoken;
+  // What was spoken last for each box, and the boxes of this call.
+  static std::map<std::uint32_t, std::string> spoken, now;
   if (!gQwelTts && !logOnly) {
     spoken.clear();
     return;
   }
-  std::map<std::uint32_t, std::string> now;
+  now.clear();
   for (const auto& box : t.labels) {
     if (box.text.empty()) continue;
     now[box.task] = box.text;

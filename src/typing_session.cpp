@@ -27,18 +27,18 @@ std::string gQwelFolder;
 
 namespace {
 
-// The settings folder unless a caller chose another.
-const std::string& folder() {
-  if (gQwelFolder.empty()) gQwelFolder = cacheDir();
-  return gQwelFolder;
-}
-std::string textFile() { return folder() + "qwel_text.txt"; }
-std::string statsFile() { return folder() + "qwel_stats.txt"; }
+std::string textFile() { return qwelFolder() + "qwel_text.txt"; }
+std::string statsFile() { return qwelFolder() + "qwel_stats.txt"; }
 
 // A scripted run writes nothing of the player's unless asked to.
 bool filesKept() { return !gTypist || devSwitchOn("VESK_QWEL_STATS"); }
 
 }  // namespace
+
+const std::string& qwelFolder() {
+  if (gQwelFolder.empty()) gQwelFolder = cacheDir();
+  return gQwelFolder;
+}
 
 std::vector<std::string> qwelPacksFor(const game::LaunchConfig& settings) {
   const char* chosen = devSwitch("VESK_QWEL_PACKS");

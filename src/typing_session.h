@@ -38,6 +38,8 @@ extern std::string gQwelPracticeTest;
 // The folder, ending in "/", where the two files live: the settings folder
 // when none was chosen.
 extern std::string gQwelFolder;
+// That folder, the settings folder once asked for when none was chosen.
+const std::string& qwelFolder();
 
 // The chosen pack ids: of VESK_QWEL_PACKS when set, else of the settings.
 std::vector<std::string> qwelPacksFor(const game::LaunchConfig& settings);

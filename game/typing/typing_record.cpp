@@ -102,10 +102,11 @@ bool TypingRecord::save(const std::string& path) const {
     if (text.find_first_of("\t\n") != std::string::npos) continue;
     out.append("word\t").append(text).append("\t").append(std::to_string(n)).append("\n");
   }
-  // Through a new file renamed over the old one: a failed save keeps the
-  // statistics there were.
-  std::string error;
-  return replaceFile(path, out, error);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  const bool closed = std::fclose(f) == 0;
+  return written && closed;
 }
 
 std::string TypingRecord::topKeys(int n) const {

@@ -28,8 +28,7 @@ struct TypingRecord {
   // Reads the file over the record: totals and key counts are set, word
   // counts added. False, the record unchanged, when it cannot be opened.
   bool load(const std::string& path);
-  // Writes the file whole, replacing the old one only once every byte is
-  // written; false when it could not be.
+  // Writes the file whole, in place; true only when every byte was written.
   bool save(const std::string& path) const;
   // The n most missed keys ("K 12, E 7") and prompt texts ("ghost 3").
   std::string topKeys(int n) const;
