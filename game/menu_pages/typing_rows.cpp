@@ -175,20 +175,24 @@ Rows qwelPackRows(LaunchConfig& config, std::function<void()> changed, std::vect
 }
 
 Rows qwelMutatorRows(LaunchConfig& config, std::function<void()> changed) {
-  Rows rows;
   using M = TypingMutators;
-  mutatorRow(rows, config, changed, "Long Words Only", &M::longWords,
-             "Every creature gets a long word, the tough ones long phrases (no high score table)");
-  mutatorRow(rows, config, changed, "Short Words Only", &M::shortWords,
-             "Every creature gets a short word (no high score table)");
-  mutatorRow(rows, config, changed, "One Life", &M::oneLife,
-             "The game starts with one life and keeps at most one (no high score table)");
-  mutatorRow(rows, config, changed, "No Backspace", &M::noBackspace,
-             "A word once begun cannot be dropped: Escape and Backspace do nothing (no high score table)");
-  mutatorRow(rows, config, changed, "Double Speed", &M::doubleSpeed,
-             "The creatures and the whole game twice as fast, your typing as it is (no high score table)");
-  mutatorRow(rows, config, changed, "Reversed Words", &M::reversed,
-             "Every word and sentence is typed backwards (no high score table)");
+  static constexpr struct {
+    const char* label;
+    bool M::*flag;
+    const char* help;
+  } kVariants[] = {
+      {"Long Words Only", &M::longWords,
+       "Every creature gets a long word, the tough ones long phrases (no high score table)"},
+      {"Short Words Only", &M::shortWords, "Every creature gets a short word (no high score table)"},
+      {"One Life", &M::oneLife, "The game starts with one life and keeps at most one (no high score table)"},
+      {"No Backspace", &M::noBackspace,
+       "A word once begun cannot be dropped: Escape and Backspace do nothing (no high score table)"},
+      {"Double Speed", &M::doubleSpeed,
+       "The creatures and the whole game twice as fast, your typing as it is (no high score table)"},
+      {"Reversed Words", &M::reversed, "Every word and sentence is typed backwards (no high score table)"},
+  };
+  Rows rows;
+  for (const auto& v : kVariants) mutatorRow(rows, config, changed, v.label, v.flag, v.help);
   return rows;
 }
 
