@@ -3,6 +3,9 @@
 // hooks of the scripted setup tests.
 #include "game/launcher/launcher.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "game/install/install_folders.h"
 
 namespace vesk::game {
@@ -49,6 +52,15 @@ void Launcher::open(Mode to) {
   scroll = 0;
   hidden = false;
   updateMessage.clear();
+  if (mode == Update) {
+    util::updateInfo(update);
+    download.reset();
+    if (std::getenv("VESK_UPDATE_AUTO")) {
+      result = 0;
+      click(17, nullptr);
+      return;
+    }
+  }
   if (mode == GameFiles) page = 1;
 }
 
@@ -110,6 +122,30 @@ int Launcher::frame(int width, int height) {
       if (pendingFor == 3) installDir = installDirFor(pendingPath);
       pendingPath.clear();
     }
+  }
+  if (download && download->state.load() == 2) {
+    std::string archive;
+    {
+      std::lock_guard<std::mutex> lock(download->mutex);
+      archive = download->archivePath;
+    }
+    std::string message;
+    if (util::handOverUpdate(packageDir, archive, restartArgs, message)) {
+      SDL_Log("update: %s (%s)", message.c_str(), archive.c_str());
+      std::printf("UPDATE: downloaded and verified %s, handed over to the updater\n", archive.c_str());
+      std::fflush(stdout);
+      result = 2;
+    } else {
+      updateMessage = "The updater could not start: ";
+      updateMessage += message;
+    }
+    download.reset();
+  }
+  if (std::getenv("VESK_UPDATE_AUTO") && download && download->state.load() == 3) {
+    std::printf("UPDATE: failed: %s\n", download->message().c_str());
+    std::fflush(stdout);
+    result = 2;
+    download.reset();
   }
   // The start check is asked for in one frame, shown as waiting in the next.
   static bool drawnChecking = false;

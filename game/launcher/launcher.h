@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 
 #include "game/settings/launch_config.h"
 #include "render/overlay.h"
+#include "util/update.h"
 
 namespace vesk::game {
 
@@ -151,6 +153,8 @@ class Launcher {
   std::string installText;
   std::string installError;
   std::string installExe;
+  std::unique_ptr<util::UpdateDownload> download;
+  util::UpdateInfo update;
   std::string updateMessage;
   int scroll = 0;
   int scrollMax = 0;

@@ -4,10 +4,12 @@
 #include <SDL3/SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "game/install/install_folders.h"
 #include "game/launcher/launcher.h"
+#include "util/winshell.h"
 
 namespace vesk::game {
 namespace {
@@ -180,10 +182,22 @@ void Launcher::click(int id, SDL_Window* window) {
     case 11: optSteam = !optSteam; break;
     case 12: optMusic = !optMusic; break;
     case 14: startAction(); break;
-    case 15:
+    case 15: {
+      // The installed copy itself, when this run installed one.
+      std::string exe;
+      if (mode == Setup) {
+        std::lock_guard<std::mutex> lock(zoneMutex);
+        exe = installExe;
+      }
+      if (!exe.empty() &&
+          winshell::launch(exe, "", std::filesystem::path(exe).parent_path().string())) {
+        result = 2;
+        return;
+      }
       mode = Setup;
       click(21, window);
       return;  // the start action saved the settings
+    }
     case 16: {
       std::string url = "file://";
       url += installDir;

@@ -106,7 +106,14 @@ void Launcher::drawNotes(Widgets& w) {
   Painter& p = w.p;
   const float hb = mode == Update ? 300.0f : 370.0f;
   const std::string* notes = &whatsNew;
-  p.text(lang::fmt("What's new in {v}", {{"v", version}}), 48, 98, 16, 0x000000);
+  if (mode == Update) {
+    notes = &update.notes;
+    p.text(lang::tr("Update available"), 48, 98, 16, 0x000000);
+    p.text(lang::fmt("Version {new} is out (you have {old}).", {{"new", update.tag}, {"old", version}}), 48, 124,
+           9.5f, 0x404040);
+  } else {
+    p.text(lang::fmt("What's new in {v}", {{"v", version}}), 48, 98, 16, 0x000000);
+  }
   w.sunkenBox(48, 140, 864, hb);
 
   const std::vector<NotesLine> lines = notesLines(notesEntries(*notes), p);
@@ -130,7 +137,27 @@ void Launcher::drawNotes(Widgets& w) {
     p.fill(894, thumbTop, 16, thumb, 0xE1E1E1);
     w.raisedEdges(p.px(894), p.px(thumbTop), p.px(894 + 16), p.px(thumbTop + thumb));
   }
-  w.button("Continue", 782, 556, 130, 30, 20, true, true);
+  if (mode != Update) {
+    w.button("Continue", 782, 556, 130, 30, 20, true, true);
+    return;
+  }
+  float y = 458;
+  const int state = download ? download->state.load() : 0;
+  if (state == 1) {
+    w.progressBar(48, y, 864, download->progress.load());
+    const std::uint64_t got = download->received.load(), all = download->total.load();
+    p.text(all == 0 ? mb(got) : lang::fmt("{got} of {all}", {{"got", mb(got)}, {"all", mb(all)}}), 48, 490, 8.5f,
+           0x404040);
+  } else if (!updateMessage.empty() || state == 3) {
+    p.mark(4, 48, y, 11, 0xB00000);
+    w.paragraph(updateMessage.empty() ? download->message() : updateMessage, 68, y, 844, 9, 0xB00000);
+  } else {
+    w.paragraph(lang::tr("On Linux and macOS the game does not update itself: get the new version from the download "
+                         "page."),
+                48, y, 864, 9, 0x808080);
+  }
+  w.button("Not now", 48, 556, 130, 30, 18, !busy(), false);
+  w.button("Download page", 742, 556, 170, 30, 19, true, true);
 }
 
 }  // namespace vesk::game

@@ -239,7 +239,7 @@ void pageDone(Launcher& l, Widgets& w) {
 
 }  // namespace
 
-bool Launcher::busy() const { return installState.load() == 1; }
+bool Launcher::busy() const { return installState.load() == 1 || (download && download->state.load() == 1); }
 
 std::string Launcher::fingerprint(int w, int h, const Zone (&shown)[3], const std::string& text,
                                   const std::string& error) const {
@@ -270,6 +270,11 @@ std::string Launcher::fingerprint(int w, int h, const Zone (&shown)[3], const st
   add(text);
   add(error);
   add(updateMessage);
+  if (download) {
+    number(download->state.load());
+    number(static_cast<long long>(download->progress.load() * 200));
+    add(download->message());
+  }
   number(static_cast<long long>(checkLines.size()));
   for (const std::string& line : checkLines) add(line);
   return key;

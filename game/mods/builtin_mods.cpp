@@ -49,11 +49,4 @@ bool creatureBloodKeepsRows(std::uint32_t) { return false; }
 
 std::uint16_t magicianAfterimageItemWord(const Runtime&, std::uint32_t, std::uint32_t, bool) { return 0; }
 
-RagdollSettings& ragdollSettings() {
-  static RagdollSettings settings;
-  return settings;
-}
-
-bool ragdollPropTask(const Runtime&, std::uint32_t) { return true; }
-
 }  // namespace vesk::game

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace vesk::game {
 
@@ -18,8 +20,17 @@ class Runtime;
 struct HermitHeadSettings {
   std::uint8_t on = 0;
 };
+// The rag-doll mod's settings: on, a shot's push strength (pushes only above
+// 0), ground friction per step, the game frames a body stays after the game
+// let go of it (0: removed at once), the gravity factor, and whether heads
+// and limbs can come off.
 struct RagdollSettings {
-  std::uint8_t on = 0;
+  bool enabled = false;
+  float push = 1.0f;
+  float friction = 0.12f;
+  std::int32_t stayFrames = 480;
+  float gravity = 1.0f;
+  bool gore = true;
 };
 
 // The big-head mod's step of a frame, after the actor passes.
@@ -71,9 +82,13 @@ bool creatureBloodKeepsRows(std::uint32_t body);
 // 15 set (an RGB555 tint for PC data, the colour of palette entry 583 for
 // arcade data); 0 when it is not tinted.
 std::uint16_t magicianAfterimageItemWord(const Runtime& runtime, std::uint32_t model, std::uint32_t task, bool pc);
-// The rag-doll mod's settings, and whether a prop drawn by the task at that
-// address may be a wall for the rag dolls (always for task 0).
-RagdollSettings& ragdollSettings();
+// The rag-doll mod's settings; the mod set-up sets the whole record from the
+// pack's switch and its chosen values ("friction", "stay", "gravity",
+// "gore"). Whether a prop drawn by the task at that address may be a wall
+// for the rag dolls (always for task 0; never blood, splashes, shot effects,
+// fading pieces, held or thrown objects and item effects).
+RagdollSettings* ragdollSettings();
+void ragdollConfigure(bool enabled, const std::map<std::string, std::string>& settings);
 bool ragdollPropTask(const Runtime& runtime, std::uint32_t task);
 
 }  // namespace vesk::game

@@ -5,6 +5,10 @@
 
 #include "port/mem.h"
 
+namespace vesk::game {
+class Runtime;
+}
+
 // Checksums of the game state that two computers playing one game compare
 // every frame: a difference means their games have drifted apart. They are a
 // desync check only; nothing secret depends on them.
@@ -32,5 +36,13 @@ class Hasher {
 void hashRam(const port::Mem& mem, Hasher& hasher);
 // The fold of a fresh Hasher after hashRam.
 uint64_t stateHash(const port::Mem& mem);
+// The hash compared after every frame: the work memory, and in 4-seat
+// co-op, PC Mode, Boss Mode and Survival the state of those modes that lives
+// outside it.
+uint64_t gameHash(game::Runtime& runtime);
+// The hash of a freshly started game that two computers compare before they
+// play (never 0): the work memory, the other memory regions, the boot-time
+// switches and the mode states.
+uint64_t bootHash(game::Runtime& runtime);
 
 }  // namespace vesk::net

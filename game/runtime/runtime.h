@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +32,7 @@
 namespace vesk::game {
 
 class DiffReplay;
+class Ragdolls;
 struct RagdollWalls;
 
 // The game logic with the hooks that only the PC edition's program needed:
@@ -731,6 +733,13 @@ class Runtime final : public RuntimeBounds {
   // without them). Bound by whoever draws the game.
   std::function<bool(I)> pcModelDrawable;
   std::function<const RagdollWalls*()> ragdollWalls;
+  // The rag-doll mod: its state, made on the first frame with the mod on;
+  // its step of each frame (after the frame's camera is copied, before the
+  // big heads); a screen point on a rag doll for the autofire aid (pick
+  // chooses among those on the screen), false with none or the mod off.
+  std::shared_ptr<Ragdolls> ragdolls;
+  void ragdoll_frame();
+  bool ragdoll_aim(int pick, float& x, float& y) const;
   // Model choice.
   I mixedModels = 0;
   U mixMask = 0;

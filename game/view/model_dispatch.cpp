@@ -62,7 +62,7 @@ void GameView::dispatchModel(const Runtime& runtime, const M34& w, const DrawMod
 void GameView::moveRagdollWalls(const Runtime& runtime) {
   static const bool trace = std::getenv("VESK_RAGDOLL_TRACE") != nullptr;
   walls.objs.resize(std::min<std::size_t>(walls.objs.size(), walls.staticCount));
-  if (ragdollSettings().on != 1 || walls.props.empty() || frameAlt || runtime.drawModels.empty()) return;
+  if (!ragdollSettings()->enabled || walls.props.empty() || frameAlt || runtime.drawModels.empty()) return;
   port::Mem& mem = runtime.mem;
   for (const DrawModel& d : runtime.drawModels) {
     if (d.body != 0 || d.shadow != 0 || d.sky != 0) continue;

@@ -239,5 +239,27 @@ TEST_F(LauncherInput, PlayOnTheDonePageStartsTheCheck) {
   EXPECT_TRUE(saved());
 }
 
+TEST_F(LauncherInput, PlayStartsTheCopyThisRunInstalled) {
+  l.page = 5;
+  {
+    std::lock_guard<std::mutex> lock(l.zoneMutex);
+    l.installExe = "/bin/true";
+  }
+  l.click(15, nullptr);
+  EXPECT_EQ(l.result, 2);
+  EXPECT_FALSE(l.checkWanted);
+  EXPECT_FALSE(saved());
+  // A copy that cannot be started: the game plays from here instead.
+  l.result = 0;
+  {
+    std::lock_guard<std::mutex> lock(l.zoneMutex);
+    l.installExe = (dir.path() / "missing" / "vesk").string();
+  }
+  l.click(15, nullptr);
+  EXPECT_EQ(l.result, 0);
+  EXPECT_TRUE(l.checkWanted);
+  EXPECT_TRUE(saved());
+}
+
 }  // namespace
 }  // namespace vesk::game

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/launcher/launcher.h"
+#include "tests/game/launcher/hot_ids.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk::game {
@@ -75,6 +78,43 @@ TEST(LauncherNews, ScrollingIsBoundByTheNotesLength) {
   l.render(960, 600);
   EXPECT_GT(l.scrollMax, 0);
   EXPECT_EQ(l.scroll, l.scrollMax);
+}
+
+TEST(LauncherNews, TheUpdatePageByDownloadState) {
+  test::TempDir dir;
+  Launcher l;
+  l.shotFile = dir.file("update.png");
+  l.version = "v1.4.1";
+  l.open(Launcher::Update);
+  l.update.tag = "v1.5.0";
+  l.update.notes = "## New\n- more";
+  l.render(960, 600);
+  EXPECT_EQ(hotIds(l), (std::vector<int>{18, 19}));
+  // A running download: Not now waits for it.
+  l.download = std::make_unique<util::UpdateDownload>();
+  l.download->state = 1;
+  l.download->received = 12u << 20;
+  l.render(960, 600);
+  EXPECT_EQ(hotIds(l), (std::vector<int>{19}));
+  const std::string running = l.fingerprint(960, 600, l.zones, "", "");
+  l.download->progress = 0.5f;
+  EXPECT_NE(l.fingerprint(960, 600, l.zones, "", ""), running);
+  l.download->state = 3;
+  l.render(960, 600);
+  EXPECT_EQ(hotIds(l), (std::vector<int>{18, 19}));
+}
+
+TEST(LauncherNews, AFinishedDownloadThatCannotBeHandedOverIsShown) {
+  Launcher l;
+  l.open(Launcher::Update);
+  l.hidden = true;  // drawn never: no GL here
+  l.download = std::make_unique<util::UpdateDownload>();
+  l.download->state = 2;
+  EXPECT_EQ(l.frame(960, 600), 0);
+  EXPECT_EQ(l.download, nullptr);
+  EXPECT_EQ(l.updateMessage.rfind("The updater could not start: ", 0), 0u) << l.updateMessage;
+  l.open(Launcher::Update);
+  EXPECT_TRUE(l.updateMessage.empty());
 }
 
 }  // namespace

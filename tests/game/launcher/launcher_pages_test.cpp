@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "game/launcher/launcher.h"
+#include "tests/game/launcher/hot_ids.h"
 #include "render/gl.h"
 #include "render/png.h"
 #include "tests/support/gl_context.h"
@@ -15,12 +16,6 @@
 
 namespace vesk::game {
 namespace {
-
-std::vector<int> ids(const Launcher& l) {
-  std::vector<int> out;
-  for (const Launcher::Hot& hot : l.hots) out.push_back(hot.id);
-  return out;
-}
 
 // Every pass written as a setup screenshot, so that no GL is needed.
 class LauncherPages : public ::testing::Test {
@@ -85,70 +80,70 @@ TEST_F(LauncherPages, ThePictureEdgeBeyondTheCanvasStaysTransparent) {
 TEST_F(LauncherPages, WelcomePageByBuildAndFolder) {
   // A developer build: no Browse..., Next allowed.
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{3, 1}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{3, 1}));
   // A package whose install folder is the package itself: no Next.
   l.packageDir = dir.path().string();
   l.installDir = dir.path().string();
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{4, 3}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{4, 3}));
   l.installDir = (other.path() / "VESK Ossuvane").string();
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{4, 3, 1}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{4, 3, 1}));
 }
 
 TEST_F(LauncherPages, GameFilesAndExtrasPages) {
   l.page = 1;
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{5, 7, 6, 8, 2}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{5, 7, 6, 8, 2}));
   l.testZone(0, "/in/roms.zip", 2, "Arcade ROMs passed", {});
   l.testZone(1, "/in/pc", 3, "PC game passed", {"note: one file moved"});
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{5, 7, 6, 8, 2, 1}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{5, 7, 6, 8, 2, 1}));
   l.open(Launcher::GameFiles);
   l.checkRan = true;
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{5, 7, 6, 8, 18, 1}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{5, 7, 6, 8, 18, 1}));
   l.checkRan = false;
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{5, 7, 6, 8, 3, 1}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{5, 7, 6, 8, 3, 1}));
 
   l.page = 2;
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{22, 23, 2, 1}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{22, 23, 2, 1}));
   l.testZone(2, "/in/es", 1, "Checking", {});
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{22, 23, 2})) << "no Clear and no Play while checking";
+  EXPECT_EQ(hotIds(l), (std::vector<int>{22, 23, 2})) << "no Clear and no Play while checking";
   l.testZone(2, "/in/es", 4, "Not the Spanish copy", {});
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{22, 23, 24, 2, 1}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{22, 23, 24, 2, 1}));
 }
 
 TEST_F(LauncherPages, OptionsPageOffersTheMusicOnlyWithTracks) {
   l.page = 3;
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{11, 2, 1}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{11, 2, 1}));
   l.testZone(1, "/in/pc", 2, "", {});  // eleven tracks
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{11, 12, 2, 1}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{11, 12, 2, 1}));
 }
 
 TEST_F(LauncherPages, InstallPageAndTheDonePage) {
   l.page = 4;
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{2, 14})) << "a developer build cannot install";
+  EXPECT_EQ(hotIds(l), (std::vector<int>{2, 14})) << "a developer build cannot install";
   l.packageDir = dir.path().string();
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{2, 14, 13}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{2, 14, 13}));
   l.testInstallProgress(0.4f, "Copying the PC game ...");
   l.render(960, 600);
-  EXPECT_TRUE(ids(l).empty()) << "nothing to press while installing";
+  EXPECT_TRUE(hotIds(l).empty()) << "nothing to press while installing";
   l.installState = 2;
   l.render(960, 600);
   EXPECT_EQ(l.page, 5);
-  EXPECT_EQ(ids(l), (std::vector<int>{15, 16, 3}));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{15, 16, 3}));
   l.mode = Launcher::GameFiles;
   l.render(960, 600);
-  EXPECT_EQ(ids(l), (std::vector<int>{15, 3})) << "no install folder to open after an import";
+  EXPECT_EQ(hotIds(l), (std::vector<int>{15, 3})) << "no install folder to open after an import";
 }
 
 TEST_F(LauncherPages, EveryPassWritesTheScreenshotAgain) {

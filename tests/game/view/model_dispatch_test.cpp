@@ -86,7 +86,7 @@ TEST_F(ModelDispatch, MovingPropsAreWallsOfTheDrawThatDrewThem) {
   view.walls.props[kProp] = {0, 0, 0, 0, 0, 1, 3, -4, 0,     //
                              0, 0, 0, 0, 0, 1, 3, -4.01f, 0,  //
                              0, 0, 0, 1, 1, 1, 2, 2, 2};
-  vesk::game::ragdollSettings().on = 1;
+  vesk::game::ragdollSettings()->enabled = true;
   DrawModel prop = drawn(kProp, 10, 0, 0);
   DrawModel bodyProp = prop;
   bodyProp.body = 0x541000;
@@ -106,7 +106,7 @@ TEST_F(ModelDispatch, MovingPropsAreWallsOfTheDrawThatDrewThem) {
   // A draw without the prop leaves the static objects only.
   drawFrame({});
   EXPECT_EQ(view.walls.objs.size(), 1u);
-  vesk::game::ragdollSettings().on = 0;
+  vesk::game::ragdollSettings()->enabled = false;
   drawFrame({prop});
   EXPECT_EQ(view.walls.objs.size(), 1u) << "the mod off";
 }

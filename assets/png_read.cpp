@@ -9,7 +9,7 @@
 #include <span>
 
 #include "assets/inflate.h"
-#include "render/png.h"
+#include "assets/png_read.h"
 
 namespace vesk {
 

@@ -1,0 +1,184 @@
+#include "game/netplay/runtime_state.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <tuple>
+
+#include "game/netplay/state_hash.h"
+#include "game/runtime/runtime.h"
+
+namespace vesk::net {
+
+namespace {
+
+using Logic = port::Game<port::A>;
+using game::Runtime;
+
+template <auto M>
+struct MemberOf;
+template <class C, class T, T C::*M>
+struct MemberOf<M> {
+  using type = T;
+};
+
+// Copies of a list of members of the runtime (its own and the game
+// logic's); assignment reuses the vectors' and maps' storage.
+template <auto... M>
+struct Members {
+  std::tuple<typename MemberOf<M>::type...> copy;
+  void save(Runtime& rt) {
+    [&]<size_t... I>(std::index_sequence<I...>) {
+      ((std::get<I>(copy) = rt.*M), ...);
+    }(std::index_sequence_for<decltype(M)...>{});
+  }
+  void restore(Runtime& rt) const {
+    [&]<size_t... I>(std::index_sequence<I...>) {
+      ((rt.*M = std::get<I>(copy)), ...);
+    }(std::index_sequence_for<decltype(M)...>{});
+  }
+};
+
+// The game logic's state outside emulated memory.
+using LogicState = Members<
+    &Logic::coop4, &Logic::playerScenes, &Logic::sceneCount, &Logic::teamFlash,
+    &Logic::survivalRunning, &Logic::seatPromptOff, &Logic::bossMode, &Logic::bossNextOn,
+    &Logic::bossEvents, &Logic::bossEvent4Count, &Logic::magicianDeaths, &Logic::stagedDefeat,
+    &Logic::bossDeathFlag, &Logic::pcMode, &Logic::seatCharacters, &Logic::charsOn, &Logic::pcmStack,
+    &Logic::pcmIndex, &Logic::cameraPathScratch, &Logic::pcCameraPaths, &Logic::bodyPoseCopies,
+    &Logic::bodyDrawMatrix, &Logic::molbHeightOffset, &Logic::pmStored, &Logic::crandSeed,
+    &Logic::dogPacksExtra, &Logic::chariotLanded, &Logic::actScriptLoop, &Logic::magicianFadeSteps,
+    &Logic::fullRoundsOverride, &Logic::noScoring, &Logic::weaponSeats, &Logic::weaponBlasts,
+    &Logic::weaponShots, &Logic::weaponPending, &Logic::weaponAims, &Logic::weaponCounts,
+    &Logic::blastTarget, &Logic::blastPercents, &Logic::netState, &Logic::frameNumber,
+    &Logic::extraBodySlots, &Logic::extraBodySlotTable, &Logic::seatWords, &Logic::reserved,
+    &Logic::continues, &Logic::credits, &Logic::creditsSeen, &Logic::freePlay, &Logic::shotFrame,
+    &Logic::bloodCount, &Logic::giftCount, &Logic::peopleShot, &Logic::localScratch, &Logic::frogHop,
+    &Logic::msClock, &Logic::magazineOverride, &Logic::pmMotionImage, &Logic::entryZeroRequest,
+    &Logic::pcReloadStart, &Logic::seatHits, &Logic::lastHitObject, &Logic::seatsThatHit,
+    &Logic::lastKiller, &Logic::boundStops, &Logic::cameraNesting>;
+
+// The runtime's own state that a frame changes.
+using HostState = Members<
+    &Runtime::gunInput, &Runtime::shotsOnScreen, &Runtime::shotsOffScreen, &Runtime::startPresses,
+    &Runtime::inputFrames, &Runtime::startLatch, &Runtime::startDelay, &Runtime::titleCodeClock,
+    &Runtime::startStepFrame, &Runtime::weaponRequest, &Runtime::bossMode, &Runtime::survival,
+    &Runtime::weapons, &Runtime::cardLatch, &Runtime::retryChapter,
+    &Runtime::retryRescue, &Runtime::retryInPlay, &Runtime::retryScore, &Runtime::retryLives,
+    &Runtime::letterbox, &Runtime::attractBegun, &Runtime::rankingAtEnd, &Runtime::nameKeys,
+    &Runtime::nameKey, &Runtime::pcNameModels, &Runtime::seatMostRounds, &Runtime::seatMostLives,
+    &Runtime::castTypes, &Runtime::charDressFlag, &Runtime::carMarks, &Runtime::camera,
+    &Runtime::frameNumber, &Runtime::voiceFrame, &Runtime::gameEnded, &Runtime::startedChapter,
+    &Runtime::startedMidChapter, &Runtime::hostagesSeen, &Runtime::whiteFade, &Runtime::brightWord,
+    &Runtime::brightness, &Runtime::whiteIndex, &Runtime::fadeMark, &Runtime::fadeFrom,
+    &Runtime::fadeTo, &Runtime::fadeStart, &Runtime::fadeFrames, &Runtime::fade,
+    &Runtime::greyActive, &Runtime::greyGeneration, &Runtime::routeChoices, &Runtime::area>;
+
+bool inSnapshotRange(std::uint32_t base) { return base >= port::A::kWorkRam && base <= 0x1FFFFFF; }
+
+}  // namespace
+
+struct RuntimeState::Values {
+  LogicState logic;
+  HostState host;
+  std::optional<port::Gxu> gxu;  // the geometry coprocessor model
+};
+
+RuntimeState::RuntimeState() = default;
+RuntimeState::RuntimeState(RuntimeState&& other) noexcept
+    : valid(other.valid), regions(std::move(other.regions)), values(std::move(other.values)) {
+  other.valid = false;
+}
+RuntimeState& RuntimeState::operator=(RuntimeState&& other) noexcept {
+  valid = other.valid;
+  regions = std::move(other.regions);
+  values = std::move(other.values);
+  other.valid = false;
+  return *this;
+}
+RuntimeState::~RuntimeState() = default;
+
+void RuntimeState::save(game::Runtime& rt) {
+  size_t n = 0;
+  for (const port::Mem::Region& r : rt.mem.regions) {
+    if (!inSnapshotRange(r.base)) continue;
+    if (n == regions.size()) regions.emplace_back();
+    regions[n].first = r.base;
+    regions[n].second.assign(r.bytes.get(), r.bytes.get() + r.size);
+    ++n;
+  }
+  regions.resize(n);
+  if (!values) values = std::make_unique<Values>();
+  values->logic.save(rt);
+  values->host.save(rt);
+  if (values->gxu)
+    *values->gxu = rt.gxu;
+  else
+    values->gxu.emplace(rt.gxu);
+  valid = true;
+}
+
+void RuntimeState::restore(game::Runtime& rt) const {
+  if (!valid) return;
+  for (const auto& [base, bytes] : regions)
+    for (port::Mem::Region& r : rt.mem.regions)
+      if (r.base == base && r.size == bytes.size()) {
+        std::memcpy(r.bytes.get(), bytes.data(), bytes.size());
+        break;
+      }
+  values->logic.restore(rt);
+  values->host.restore(rt);
+  rt.gxu = *values->gxu;
+}
+
+namespace {
+
+// The runs of the probe: seats 0 and 1 cleared each frame, seat 0 pulling
+// and pressing start every fifth frame at a moving point; the state hash
+// after each frame, and a hash of every snapshot region at the end.
+std::vector<std::uint64_t> probeRun(Runtime& rt, int frames, std::uint64_t& regionsHash) {
+  std::vector<std::uint64_t> hashes;
+  for (int i = 0; i < frames; ++i) {
+    for (int seat = 0; seat < 2; ++seat) rt.gunInput[static_cast<size_t>(seat)] = {};
+    if (i % 5 == 0) {
+      rt.gunInput[0].onScreen = 1;
+      rt.gunInput[0].fire = 1;
+      rt.gunInput[0].x = static_cast<float>((7 * i) % 200 - 100);
+    }
+    rt.frame();
+    hashes.push_back(stateHash(rt.mem));
+  }
+  Hasher all;
+  for (const port::Mem::Region& r : rt.mem.regions)
+    if (inSnapshotRange(r.base)) all.bytes(r.bytes.get(), r.size & ~31u);
+  regionsHash = all.fold();
+  return hashes;
+}
+
+}  // namespace
+
+bool rollbackProbe(game::Runtime& rt, int frames) {
+  RuntimeState saved;
+  saved.save(rt);
+  const std::uint64_t start = rt.frameNumber;
+  const auto kept = rt.logLine;
+  std::uint64_t m1 = 0, m2 = 0;
+  const std::vector<std::uint64_t> a = probeRun(rt, frames, m1);
+  saved.restore(rt);
+  rt.logLine = [](const std::string&) {};
+  const std::vector<std::uint64_t> b = probeRun(rt, frames, m2);
+  rt.logLine = kept;
+  int differs = -1;
+  for (int i = 0; i < frames && differs < 0; ++i)
+    if (a[static_cast<size_t>(i)] != b[static_cast<size_t>(i)]) differs = i;
+  if (differs < 0 && m1 != m2) differs = frames;
+  if (differs < 0)
+    std::printf("ROLLBACK probe at frame %llu: the same after the restore\n",
+                static_cast<unsigned long long>(start));
+  else
+    std::printf("ROLLBACK probe at frame %llu: differs from frame +%d\n",
+                static_cast<unsigned long long>(start), differs);
+  return differs >= 0;
+}
+
+}  // namespace vesk::net
