@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ struct Host;
 }  // namespace game
 struct RenderRun;
 struct Startup;
+struct GameHooks;
+class CpuPlayer;
+class RunWatchdog;
 
 // What the headless runner is given.
 struct HeadlessRun {
@@ -28,6 +32,26 @@ struct HeadlessRun {
   const std::vector<std::uint64_t>& shotAt;
   const std::vector<std::uint64_t>& livesOut;
   game::Audio* audio = nullptr;
+  // The --start-at entries: the seat in the upper 32 bits, the game frame
+  // at which it presses start in the lower 32 bits.
+  const std::vector<std::uint64_t>* joins = nullptr;
+  // A CPU player's run (bot: it plays the whole game; team: it plays its
+  // teammate seats), its watchdog and the handler of its crashes.
+  CpuPlayer* bot = nullptr;
+  CpuPlayer* team = nullptr;
+  RunWatchdog* watchdog = nullptr;
+  std::function<void(const std::uint64_t& frames)> crashHandler{};
+  int botGameOvers = 2;
+  // The survival test's round (0 none) and the typing mode's test.
+  int survivalTest = 0;
+  bool qwelTest = false;
+  // --photo-test F:N: at game frame F, N frozen photo-mode frames.
+  std::uint64_t photoTestAt = 0;
+  int photoTestFor = 0;
+  // The extra modes' finishes and the typing test's chapter end.
+  const GameHooks* game = nullptr;
+  std::function<bool(const game::Runtime&)> survivalFinished{};
+  std::FILE* out = stdout;
 };
 
 // The cut-scene viewer as the scene test of --scene-view drives it.
@@ -85,6 +109,9 @@ struct HeadlessHooks {
 extern std::function<void(game::Runtime&)> gRenderFrame;
 extern std::function<void(int chapter)> gChapterChanged;
 extern std::function<bool()> gRetry;
+// Boots the game again after a game over of a CPU player's run; false when
+// it could not. Set for every CPU player's run.
+extern std::function<bool()> gRestart;
 // Hooks of the offscreen run that other parts call while it runs: photo
 // pictures at a size, and the view's step after each tick (the next
 // chapter's world prepared ahead during a chapter-clear screen, then the

@@ -36,6 +36,7 @@ namespace vesk {
 std::function<void(game::Runtime&)> gRenderFrame;
 std::function<void(int chapter)> gChapterChanged;
 std::function<bool()> gRetry;
+std::function<bool()> gRestart;
 std::function<void(game::Runtime&, int width, int height)> gPhotoRender;
 std::function<void(game::Runtime&)> gViewTick;
 
@@ -312,6 +313,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
       gRenderFrame = nullptr;
       gChapterChanged = nullptr;
       gRetry = nullptr;
+      gRestart = nullptr;
       gPhotoRender = nullptr;
       gViewTick = nullptr;
       if (s.boot.host.runtime) unbindViewQueries(*s.boot.host.runtime);
@@ -322,6 +324,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   RenderRun* offscreen = run.render ? &rr : nullptr;
   chapterChanges(rr, s, hooks);
   gRetry = [&s] { return retryIfAllowed(s); };
+  if (s.boot.restart) gRestart = s.boot.restart;
   if (run.sceneEntry >= 0) return sceneTest(offscreen, s, hooks);
 
   game::Runtime& rt = *s.boot.host.runtime;
@@ -330,8 +333,22 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
     std::fputs("the headless run is not in this build\n", s.err);
     return 1;
   }
-  const int code = hooks.runHeadless({s.boot.host, frames, run.autofire, s.settings.autoreload != 0, run.shotAt,
-                                      run.livesOut, s.audio.get()});
+  HeadlessRun given{s.boot.host, frames, run.autofire, s.settings.autoreload != 0, run.shotAt,
+                    run.livesOut, s.audio.get()};
+  given.joins = &run.startAt;
+  given.bot = w.bot.get();
+  given.watchdog = w.watchdog.get();
+  given.crashHandler = w.hooks.crashHandler;
+  given.botGameOvers = run.botGameOvers;
+  given.survivalTest = run.survivalTest;
+  given.qwelTest = run.qwelTest;
+  given.photoTestAt = run.photoTestAt;
+  given.photoTestFor = run.photoTestFor;
+  given.game = &loop.game;
+  given.survivalFinished = hooks.survivalFinished;
+  given.out = s.out;
+  game::gAutofireEvery = run.autofireEvery;
+  const int code = hooks.runHeadless(given);
   return reports(code, frames, offscreen, s, w, hooks, args);
 }
 

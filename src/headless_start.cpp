@@ -59,6 +59,7 @@ int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
       return 1;
     }
     w.bot = w.hooks.bot(run.bot, run.botPlayers, run.botSkill);
+    if (w.hooks.watchdog) w.watchdog = w.hooks.watchdog();
     s.boot.restart = [&s] { return bootGame(s); };
     const CpuPlayer::Skills k = w.bot->skills();
     std::fprintf(s.out, "bot seed %lld: P1 skill %.2f reaction %d gap %d continue %.2f; P2 skill %.2f continue %.2f\n",

@@ -32,11 +32,13 @@
 #include "src/game_leave.h"
 #include "src/game_main.h"
 #include "src/game_start.h"
+#include "src/headless_runner.h"
 #include "src/install_tools.h"
 #include "src/jukebox_tools.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/mode_tables.h"
+#include "src/net_game_wiring.h"
 #include "src/overlay_notices.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
@@ -79,11 +81,13 @@ int main(int argc, char** argv) {
     vesk::util::updateCheckStart(version.c_str());
   };
   vesk::bindJukeboxTools(parts.start);
+  vesk::bindOnlineGame(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
   vesk::installCpuPlayer(cpuPlayer, parts);
   parts.start.boot.boss = vesk::startBossMode;
   parts.start.boot.horde = vesk::startHorde;
+  parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
   parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
   parts.start.boot.survival = vesk::startSurvival;
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;

@@ -47,6 +47,7 @@ struct Session {
   std::array<std::unique_ptr<SessionPart>, 2> galleries;
   std::unique_ptr<SessionPart> onlineMenu, pauseHooks;
   std::unique_ptr<CpuPlayer> bot;
+  std::unique_ptr<RunWatchdog> watchdog;  // of the CPU player's run, when this build has one
   game::LaunchConfig setupSettings;  // the setup window's copy
 };
 

@@ -82,6 +82,8 @@ class Audio {
   // Opens the output (or, without a device, what the offline runs ask for
   // through the environment). False only when the output cannot be opened.
   virtual bool init(const std::string& pcDir, bool openDevice, std::string& err);
+  // The PC files folder of the last init.
+  const std::string& pcDir() const { return pcDir_; }
   virtual void shutdown();
   static void callback(void* self, SDL_AudioStream* stream, int additionalBytes, int totalBytes);
   // Mixes `frames` stereo frames into `out`.

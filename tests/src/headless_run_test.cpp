@@ -22,6 +22,7 @@
 #include "src/session.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/src/game_screen_fixture.h"
+#include "tests/src/headless_fixture.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/gl_context.h"
@@ -47,8 +48,7 @@ struct ReadCounter {
   }
 };
 
-struct HeadlessRunTest : vesk::test::EntryFixture {
-  TempDir root, regions;
+struct HeadlessRunTest : vesk::test::HeadlessFixture {
   vesk::SessionHooks sessionHooks;
   vesk::LoopHooks loop;
   vesk::HeadlessHooks headless;
@@ -59,8 +59,6 @@ struct HeadlessRunTest : vesk::test::EntryFixture {
 
   HeadlessRunTest() {
     vesk::gPerf = {};  // each run's series alone
-    vesk::test::ArcadeRegions().write(regions.path().string());
-    regions.write("copro_data.bin", std::string(0x400, '\0'));
     // The runner: each frame one game frame and, offscreen, one frame drawn.
     headless.runHeadless = [this](const vesk::HeadlessRun& r) {
       framesGiven = r.frames;
@@ -87,14 +85,8 @@ struct HeadlessRunTest : vesk::test::EntryFixture {
       return true;
     };
   }
-  int run(std::vector<std::string> args) {
-    std::vector<std::string> full = {"--root", root.path().string(), "--no-title", "--regions",
-                                     regions.path().string()};
-    full.insert(full.end(), args.begin(), args.end());
-    EXPECT_EQ(parse(full), -1);
-    EXPECT_EQ(vesk::prepareFolders(*s), -1);
-    EXPECT_EQ(vesk::settle(*s), -1);
-    s->audio = std::make_unique<SilentAudio>();
+  int run(const std::vector<std::string>& args) {
+    const std::vector<std::string> full = settleRun(args);
     vesk::Session w(sessionHooks);
     return vesk::headlessRun(*s, w, loop, headless, full);
   }

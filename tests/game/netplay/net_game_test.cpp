@@ -1,0 +1,477 @@
+#include "game/netplay/net_game.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/netplay/net_game_fixture.h"
+#include "net/codes.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace vesk::net;
+using vesk::net::test::hostArgs;
+using vesk::net::test::joinArgs;
+using vesk::net::test::kPassword;
+using vesk::net::test::NetGameTest;
+using vesk::net::test::Pc;
+using vesk::net::test::pulls;
+using vesk::net::test::replayHash;
+using vesk::net::test::replayHashes;
+
+TEST(NetOpen, BadCodesAndAddressesAreRefusedWithTheirTexts) {
+  struct Case {
+    bool host;
+    std::string address, code, error;
+  };
+  const std::string notACode =
+      "That is not a code or an address. Type or paste the host's code (like ABCD-EFGH-JKMN-PQRS), or its address "
+      "and port like 192.168.1.20:47800.";
+  const std::string badPassword = "The password must be 4-32 letters or digits (dashes and spaces are ignored).";
+  const Case cases[] = {
+      {false, "nonsense", kPassword, notACode},
+      {false, ":47800", kPassword, "The host's address is missing: type or paste the host's code, or address:port."},
+      {false, "127.0.0.1:47800", "", "Type the host's password (or use the host's code: it holds the password)."},
+      {true, "127.0.0.1:47999", "ABC", badPassword},
+      {true, "127.0.0.1:47999", std::string(33, 'A'), badPassword},
+      {true, "127.0.0.1:47999", "AB_CD", badPassword},
+  };
+  for (const Case& c : cases) {
+    NetGame g;
+    NetArgs a;
+    (c.host ? a.host : a.join) = c.address;
+    a.code = c.code;
+    a.stun = "off";
+    a.noLan = true;
+    a.upnp = "off";
+    std::string error;
+    EXPECT_FALSE(g.open(a, error)) << c.address << " " << c.code;
+    EXPECT_EQ(error, c.error) << c.address << " " << c.code;
+  }
+}
+
+TEST(NetOpen, AHostGetsARandomPasswordOrWarnsOfAShortOne) {
+  Pc a;
+  NetArgs args = hostArgs();
+  args.code.clear();
+  std::string error;
+  ASSERT_TRUE(a.net->open(args, error)) << error;
+  EXPECT_EQ(a.net->password.size(), 8u);
+  const std::string shown = a.net->shownCode();
+  EXPECT_EQ(shown.size(), 9u);
+  EXPECT_EQ(shown[4], '-');
+  EXPECT_FALSE(a.logged("shorter than 8"));
+  EXPECT_TRUE(a.logged("hosting on UDP 127.0.0.1:"));
+  // Neither the password nor the code that holds it is logged.
+  EXPECT_FALSE(a.logged(a.net->password));
+  EXPECT_FALSE(a.logged(shown));
+  EXPECT_FALSE(a.logged(a.net->shareCode()));
+  Pc b;
+  args = hostArgs();
+  args.code = "ab-cd";
+  ASSERT_TRUE(b.net->open(args, error)) << error;
+  EXPECT_EQ(b.net->password, "ABCD");
+  EXPECT_TRUE(b.logged("warning: a password shorter than 8 characters is easier to guess (fine on a LAN)"));
+}
+
+TEST(NetOpen, AJoinCodeFromAFileAndTheHostsCodeFileAreUsed) {
+  vesk::test::TempDir dir;
+  Pc host;
+  NetArgs h = hostArgs();
+  h.codeOut = dir.file("code.txt");
+  std::string error;
+  ASSERT_TRUE(host.net->open(h, error)) << error;
+  Settings unused;
+  host.net->poll(unused, error, 0);
+  const std::string written = vesk::test::readAll(h.codeOut);
+  ASSERT_EQ(written, host.net->shareCode() + "\n");
+  // The joiner reads the code's first line, which holds the password too.
+  Pc joiner;
+  NetArgs j;
+  j.join = "@" + h.codeOut;
+  j.stun = "off";
+  ASSERT_TRUE(joiner.net->open(j, error)) << error;
+  EXPECT_EQ(joiner.net->password, host.net->password);
+  EXPECT_EQ(joiner.net->session.peer, host.net->lanAddress());
+}
+
+TEST(NetOpen, ReplyCodesArePastedOnceAndOnlyOnTheHost) {
+  Pc host, joiner;
+  std::string error;
+  ASSERT_TRUE(host.net->open(hostArgs(), error)) << error;
+  ReplyCode code;
+  code.publicAddress = {0x5DB8D822, 40000};
+  code.lanAddress = {0xC0A80114, 40001};
+  const std::string pasted = "here: " + makeReplyCode(code) + " thanks";
+  std::string note;
+  EXPECT_TRUE(host.net->addReply(pasted, note));
+  EXPECT_EQ(note, "1 reply code found: punching...");
+  EXPECT_TRUE(host.logged("hole punching: 1 reply code pasted, punching for 10 s"));
+  EXPECT_TRUE(host.net->addReply(pasted, note));
+  EXPECT_EQ(note, "Waiting for your friend...");
+  EXPECT_FALSE(host.net->addReply("nothing here", note));
+  EXPECT_EQ(note,
+            "No reply code found in what you pasted (a reply code: 20 letters and digits, from your friend's Join "
+            "page).");
+  ASSERT_TRUE(joiner.net->open(joinArgs(*host.net), error)) << error;
+  note = "kept";
+  EXPECT_FALSE(joiner.net->addReply(pasted, note));
+  EXPECT_EQ(note, "kept");
+}
+
+TEST(NetOpen, AtMostTwoTestStunServersStart) {
+  Pc host;
+  NetArgs h = hostArgs();
+  h.stun = "127.0.0.1:3478";
+  h.stunMock = "0,70000,1+2";  // a bad port, an out-of-range one, and a third that is never read
+  std::string error;
+  ASSERT_TRUE(host.net->open(h, error)) << error;
+  EXPECT_TRUE(host.logged("--stun-mock 0: "));
+  EXPECT_TRUE(host.logged("--stun-mock 70000: "));
+  EXPECT_FALSE(host.logged("--stun-mock 1+2"));
+}
+
+TEST(NetConnect, ALanSearchWithNoGameFailsAfterTheTimeOut) {
+  Pc joiner;
+  NetArgs j;
+  j.join = "lan:Somebody";
+  j.lobby = vesk::net::test::freeLoopback();
+  j.stun = "off";
+  Settings s;
+  std::string error;
+  EXPECT_FALSE(joiner.net->connect(j, s, error, 1));
+  EXPECT_EQ(error, "no game found on the LAN");
+}
+
+TEST(NetRoom, AGameThatIsNotOpenCannotBePolled) {
+  NetGame g;
+  Settings s;
+  std::string error;
+  EXPECT_EQ(g.poll(s, error, 0), -1);
+  EXPECT_EQ(error, "The online game is not open.");
+}
+
+TEST_F(NetGameTest, AJoinerWithTheWrongPasswordIsRefused) {
+  openBoth(hostArgs(), [](NetArgs& a) { a.code = "WRONGCODE"; });
+  Settings hs, joined;
+  std::string error;
+  EXPECT_EQ(joinRoom(hs, joined, error), -1);
+  EXPECT_EQ(error, "Wrong code: the host refused it. Check the code with the host (or paste it).");
+  EXPECT_FALSE(host.net->session.connected);
+}
+
+TEST_F(NetGameTest, AJoinerIsAdmittedSeesTheRosterAndGetsTheHostsGame) {
+  NetArgs h = hostArgs();
+  h.delay = 4;
+  openBoth(h);
+  Settings hs, joined;
+  ASSERT_TRUE(room([&] { return host.net->session.connected; }, hs, joined));
+  EXPECT_EQ(host.net->pcAt(1), 1);
+  EXPECT_EQ(host.net->pcAt(3), 1);
+  RosterSeat seats[4];
+  host.net->roster(seats);
+  EXPECT_TRUE(seats[0].occupied);
+  EXPECT_TRUE(seats[1].occupied);
+  EXPECT_FALSE(seats[2].occupied);
+  Settings s;
+  s.chapter = 2;
+  s.inputDelay = 4;
+  host.net->hostStart(s);
+  EXPECT_TRUE(host.logged("starting: round trip "));
+  std::string error;
+  ASSERT_GT(joinRoom(hs, joined, error), 0) << error;
+  EXPECT_EQ(joined.chapter, 2);
+  EXPECT_EQ(joined.inputDelay, 4);
+  EXPECT_TRUE(joiner.net->settingsKnown);
+  for (int i = 0; i < 2000 && !joiner.net->session.rosterKnown; ++i) {
+    host.net->poll(hs, error, 1);
+    joiner.net->poll(joined, error, 1);
+  }
+  EXPECT_TRUE(joiner.logged("the waiting room's seats: 1 2 (this PC)"));
+}
+
+TEST_F(NetGameTest, TheAutomaticDelayWithRollbackIsAtMostTwoFrames) {
+  openBoth();
+  Settings hs, joined;
+  ASSERT_TRUE(room([&] { return host.net->session.connected; }, hs, joined));
+  host.net->hostStart(Settings{});
+  EXPECT_LE(host.net->settings.inputDelay, 2);
+  EXPECT_EQ(host.net->settings.inputDelay, std::min(host.net->session.suggestedDelay(), 2));
+}
+
+TEST_F(NetGameTest, TwoComputersInLockstepRunTheSameFramesWithTheInputDelay) {
+  NetArgs h = hostArgs();
+  h.rollback = 0;
+  h.delay = 3;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  joiner.input = [](uint32_t f) { return pulls(f, 4); };
+  Settings s;
+  s.inputDelay = 3;
+  startPair(h, s);
+  ASSERT_TRUE(host.logged("both games started the same (state "));
+  ASSERT_TRUE(run(90));
+  EXPECT_EQ(gameHash(host.rt), gameHash(joiner.rt));
+  ASSERT_EQ(host.net->inputLog.size(), 90u);
+  EXPECT_EQ(host.net->inputLog, joiner.net->inputLog);
+  // The first frames run on neutral input; from the delay on each
+  // computer's own input is in its half of the pair.
+  for (uint32_t f = 0; f < 3; ++f) EXPECT_EQ(host.net->inputLog[f], (Frame{})) << f;
+  for (uint32_t f = 3; f < 90; ++f) {
+    EXPECT_EQ(host.net->inputLog[f][0], pulls(f, 1)) << f;
+    EXPECT_EQ(host.net->inputLog[f][1], pulls(f, 4)) << f;
+  }
+  EXPECT_EQ(host.net->predictedCount, 0u);
+  EXPECT_FALSE(host.net->session.desync);
+  EXPECT_GT(host.net->session.hashesCompared, 0u);
+  EXPECT_EQ(gameHash(host.rt), replayHash(host.net->inputLog, 90));
+}
+
+TEST_F(NetGameTest, AWrongGuessIsRolledBackToTheStateOfARunWithoutGuesses) {
+  NetArgs h = hostArgs();
+  h.rollback = 8;
+  h.delay = 1;
+  host.input = [](uint32_t f) { return pulls(f, 2); };
+  joiner.input = [](uint32_t f) { return pulls(f, 5); };
+  Settings s;
+  s.inputDelay = 1;
+  startPair(h, s);
+  // The host steps three times for each of the joiner's steps: it runs
+  // ahead on guesses of the joiner's input, which keeps changing.
+  ASSERT_TRUE(run(120, 3));
+  host.net->settle(host.rt, 3000);
+  joiner.net->settle(joiner.rt, 3000);
+  EXPECT_GT(host.net->predictedCount, 0u);
+  EXPECT_GT(host.net->rollbacks, 0u);
+  EXPECT_GT(host.net->resimulated, 0u);
+  EXPECT_TRUE(host.net->settled());
+  EXPECT_EQ(host.net->inputLog, joiner.net->inputLog);
+  // Every frame confirmed on either side has the hash of the same frame of
+  // a run that never guessed.
+  const std::vector<uint64_t> reference = replayHashes(host.net->inputLog, 120);
+  EXPECT_EQ(gameHash(host.rt), reference.back());
+  EXPECT_EQ(gameHash(joiner.rt), reference.back());
+  for (const Pc* pc : {&host, &joiner})
+    for (uint32_t f = 0; f < 120; ++f) {
+      const HashEntry& e = pc->net->session.localHashes[f % Session::kRing];
+      ASSERT_EQ(e.frame, f);
+      EXPECT_EQ(e.hash, static_cast<uint32_t>(reference[f] ^ (reference[f] >> 32))) << f;
+    }
+  EXPECT_FALSE(host.net->session.desync);
+  EXPECT_FALSE(joiner.net->session.desync);
+}
+
+TEST_F(NetGameTest, TheInputsShowInTheHashSoTheRollbackTestMeansSomething) {
+  std::vector<Frame> a(30), b(30);
+  for (uint32_t f = 0; f < 30; ++f) a[f][0] = pulls(f, 1), b[f][0] = pulls(f, 0);
+  EXPECT_NE(replayHash(a, 30), replayHash(b, 30));
+}
+
+TEST_F(NetGameTest, AStateThatDriftsApartStopsBothComputers) {
+  NetArgs h = hostArgs();
+  h.rollback = 0;
+  Settings s;
+  s.inputDelay = 2;
+  startPair(h, s);
+  ASSERT_TRUE(run(10));
+  joiner.board.mem.set8(0x540000, 0x77);
+  run(60);
+  int hostRc = 0, joinRc = 0;
+  // The main loop keeps stepping a stopped game while it shows the text.
+  for (int i = 0; i < 3000 && (hostRc != 2 || joinRc != 2); ++i) {
+    hostRc = host.tick();
+    joinRc = joiner.tick();
+  }
+  EXPECT_EQ(hostRc, 2) << host.net->status;
+  EXPECT_EQ(joinRc, 2);
+  EXPECT_EQ(host.net->status.rfind("Out of sync with the other PC at frame ", 0), 0u) << host.net->status;
+  EXPECT_TRUE(host.logged("NET: desync at frame 10: this PC's state hash "));
+  const std::string result = host.net->finish(host.rt, 300);
+  EXPECT_EQ(result.rfind("NET: result=desync player=1 ", 0), 0u) << result;
+}
+
+TEST(NetDesync, TheTestSwitchCorruptsOneWorkMemoryByteAtItsFrame) {
+  vesk::test::ScopedEnvValue at("VESK_NET_DESYNC_AT", "3");
+  Pc a;
+  for (int f = 0; f < 5; ++f) {
+    const uint8_t before = a.board.mem.u8(0x5FFF00);
+    a.rt.frame();
+    a.net->after(a.rt);
+    EXPECT_EQ(a.board.mem.u8(0x5FFF00) != before, f == 3) << f;
+  }
+}
+
+TEST_F(NetGameTest, ALateJoinerCatchesUpFromTheHostsInputLog) {
+  NetArgs h = hostArgs();
+  h.rollback = 0;
+  h.startAlone = true;
+  h.delay = 2;
+  host.input = [](uint32_t f) { return pulls(f, 3); };
+  std::string error;
+  Settings s;
+  s.inputDelay = 2;
+  ASSERT_TRUE(host.net->connect(h, s, error, 5)) << error;
+  EXPECT_TRUE(host.logged("playing alone, open for player 2 to join (input delay 2 frames)"));
+  EXPECT_TRUE(host.net->ready(host.rt, error, 1));
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(host.tick(), 0);
+  ASSERT_EQ(host.net->frame, 40u);
+
+  ASSERT_TRUE(joiner.net->open(joinArgs(*host.net), error)) << error;
+  Settings joined;
+  int rc = 0;
+  for (int i = 0; i < 3000 && rc <= 0; ++i) {
+    host.tick();
+    rc = joiner.net->poll(joined, error, 1);
+  }
+  ASSERT_GT(rc, 0) << error;
+  // The host ran on alone while the joiner's handshake went on.
+  const uint32_t start = joined.startFrame;
+  ASSERT_GE(start, 40u);
+  EXPECT_TRUE(host.logged("player 2 is joining at frame " + std::to_string(start) + " (log "));
+  std::vector<Frame> log;
+  std::vector<uint32_t> marks;
+  ASSERT_TRUE(joiner.net->joinLog(log, marks, error)) << error;
+  ASSERT_EQ(log.size(), start);
+  EXPECT_EQ(log[35][0], pulls(35, 3));
+  for (uint32_t f = 0; f < start; ++f) {
+    joiner.net->applyInputs(joiner.rt, log[f]);
+    joiner.rt.frame();
+  }
+  joiner.net->joinedAt(start);
+  std::string joinError;
+  auto ready = std::async(std::launch::async, [&] { return joiner.net->ready(joiner.rt, joinError, 10); });
+  for (int i = 0; i < 5000 && ready.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
+    host.tick();
+  ASSERT_TRUE(ready.get()) << joinError;
+  joiner.input = [](uint32_t f) { return pulls(f, 6); };
+  ASSERT_TRUE(run(100));
+  EXPECT_TRUE(host.logged("player 2 joined the running game at frame " + std::to_string(start)));
+  EXPECT_FALSE(host.net->alone);
+  EXPECT_EQ(gameHash(host.rt), gameHash(joiner.rt));
+  EXPECT_FALSE(host.net->session.desync);
+}
+
+TEST_F(NetGameTest, APlayerWhoLeavesFreesTheSeatAndTheHostGoesOnAlone) {
+  NetArgs h = hostArgs();
+  h.rollback = 0;
+  h.drop = 0;  // go on without them
+  Settings s;
+  s.inputDelay = 2;
+  startPair(h, s);
+  ASSERT_TRUE(run(20));
+  joiner.net->leave(300);
+  EXPECT_TRUE(joiner.logged("left the online game at frame 20"));
+  int rc = 1;
+  for (int i = 0; i < 2000 && host.net->frame < 40; ++i) rc = host.tick();
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(host.logged("player 2 left the game (closed or quit)"));
+  EXPECT_TRUE(host.logged("player 2 lost the connection at frame "));
+  EXPECT_TRUE(host.logged("the host goes on without the players who left"));
+  EXPECT_TRUE(host.net->alone);
+  EXPECT_FALSE(host.net->session.connected);
+  RosterSeat seats[4];
+  host.net->roster(seats);
+  EXPECT_FALSE(seats[1].occupied);
+  EXPECT_EQ(joiner.net->finish(joiner.rt, 100), "NET: result=left frames=20");
+}
+
+TEST_F(NetGameTest, BothSidesFinishWithTheSameFramesAndHash) {
+  NetArgs h = hostArgs();
+  h.rollback = 4;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  joiner.input = [](uint32_t f) { return pulls(f, 2); };
+  startPair(h);
+  ASSERT_TRUE(run(50));
+  std::string joinResult;
+  auto other = std::async(std::launch::async, [&] { return joiner.net->finish(joiner.rt, 3000); });
+  const std::string hostResult = host.net->finish(host.rt, 3000);
+  joinResult = other.get();
+  EXPECT_EQ(hostResult.rfind("NET: result=ok player=1 frames=50 ", 0), 0u) << hostResult;
+  EXPECT_EQ(joinResult.rfind("NET: result=ok player=2 frames=50 ", 0), 0u) << joinResult;
+}
+
+TEST(NetInputs, TheSeatsOfAPairGoToTheirGunsAndCharacterPicksNeedTheChoice) {
+  Pc pc;
+  vesk::port::Game<vesk::port::A>& logic = pc.board.logic;
+  Frame pair{};
+  pair[0].seat[0] = {3, 10.0f, 20.0f};  // seat 0: on screen, fire
+  pair[1].seat[0] = {1, -5.0f, 6.0f};   // seat 1: on screen
+  pair[0].seat[1] = {2, 7.0f, 8.0f};    // seat 2
+  pair[1].seat[1] = {0x54, 1.0f, 2.0f};  // seat 3: a pick of character 10
+  pc.net->applyInputs(pc.rt, pair);
+  EXPECT_EQ(pc.rt.gunInput[0].onScreen, 1);
+  EXPECT_EQ(pc.rt.gunInput[0].fire, 1);
+  EXPECT_EQ(pc.rt.gunInput[0].x, 10.0f);
+  EXPECT_EQ(pc.rt.gunInput[1].fire, 0);
+  EXPECT_EQ(pc.rt.gunInput[1].y, 6.0f);
+  EXPECT_EQ(pc.rt.gunInput[2].fire, 1);
+  EXPECT_EQ(pc.rt.gunInput[2].onScreen, 0);
+  EXPECT_EQ(logic.seatCharacters[3], 10);
+  EXPECT_EQ(pc.rt.startLatch[3], 1) << "the pick is a join request too";
+  // A seat that is not choosing keeps its character; outside PC Mode and
+  // Character Select the byte only asks to join.
+  pc.board.mem.set32(0x51F284, 5);
+  pair[0].seat[0].buttons = 0x54;
+  pc.net->applyInputs(pc.rt, pair);
+  EXPECT_NE(logic.seatCharacters[0], 10);
+  logic.pcMode = 0;
+  logic.charsOn = 0;
+  pc.board.mem.set32(0x51F350, 9);
+  pair[1].seat[0].buttons = 0x5C;  // character 11
+  pc.net->applyInputs(pc.rt, pair);
+  EXPECT_NE(logic.seatCharacters[1], 11);
+  EXPECT_EQ(pc.rt.startLatch[1], 1);
+}
+
+TEST(NetInputs, AFixedCharacterReplacesThePickWhenTheGameHasCharacters) {
+  NetGame g;
+  g.args.pcChar1 = 7;
+  Input in;
+  in.seat[0].buttons = 0x54;
+  in.seat[1].buttons = 0x54;
+  EXPECT_EQ(g.picked(in), in) << "no characters in the game";
+  g.settings.pcMode = true;
+  const Input out = g.picked(in);
+  EXPECT_EQ(out.seat[0].buttons, (7 << 3) | 4);
+  EXPECT_EQ(out.seat[1].buttons, 0x54) << "no second character asked for";
+}
+
+TEST(NetInputs, AGuessKeepsTheHeldBitsOfTheLastInput) {
+  Input last;
+  last.seat[0] = {0x0B, 3.0f, 4.0f};  // on screen, fire, held fire
+  last.seat[1] = {0x0D, 1.0f, 1.0f};  // on screen, join request, bit 3
+  const Input p = predictFrom(last);
+  EXPECT_EQ(p.seat[0].buttons, 0x09);
+  EXPECT_EQ(p.seat[0].x, 3.0f);
+  EXPECT_EQ(p.seat[1].buttons, 0x01);
+}
+
+TEST(NetLog, RunsOfOneInputAreWrittenOnceAndOnlyEarlierRestartsKept) {
+  NetGame g;
+  EXPECT_EQ(g.encodeLog(0), (std::vector<uint8_t>{'V', 'L', 0, 0, 0, 0, 0, 0}));
+  g.inputLog.assign(70000, Frame{});
+  g.inputLog[0][1].seat[0].buttons = 3;
+  g.restarts = {5, 69999, 70001};
+  const std::vector<uint8_t> bytes = g.encodeLog(70000);
+  // Header, two restart marks, then runs of 1, 65535 and 4464 frames.
+  ASSERT_EQ(bytes.size(), 8u + 8u + 3u * (2u + 18u));
+  std::vector<Frame> back;
+  std::vector<uint32_t> marks;
+  ASSERT_TRUE(g.decodeLog(bytes, back, marks));
+  EXPECT_EQ(back, g.inputLog);
+  EXPECT_EQ(marks, (std::vector<uint32_t>{5, 69999}));
+}
+
+TEST(NetPause, TextsNameTheOtherSeatsAndTheDropWait) {
+  NetGame g;
+  g.dropFlags = 10;
+  EXPECT_EQ(g.dropText().rfind("P2 + P4 left: waiting for them to join again (same code). Enter / Start: go on without them", 0), 0u);
+  g.args.drop = 30;
+  g.dropStart = static_cast<double>(monotonicNs()) / 1e9;
+  EXPECT_NE(g.dropText().find(" (on by itself in 30 s)"), std::string::npos) << g.dropText();
+  g.paused = true;
+  EXPECT_EQ(g.pausedText(), "") << "this PC's own seat is not named";
+}
+
+}  // namespace

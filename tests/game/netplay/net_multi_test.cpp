@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+
+#include "game/netplay/net_game.h"
+#include "tests/game/netplay/net_game_fixture.h"
+
+namespace {
+
+using namespace vesk::net;
+using vesk::net::test::hostArgs;
+using vesk::net::test::joinArgs;
+using vesk::net::test::Pc;
+using vesk::net::test::pulls;
+using vesk::net::test::replayHashes;
+
+// A host of up to four PCs and two joiners, stepped in turn.
+class NetMultiTest : public ::testing::Test {
+ protected:
+  Pc host, one, two;
+
+  void open(NetArgs h, int secondSeats = 1) {
+    h.pcs = 4;
+    std::string error;
+    ASSERT_TRUE(host.net->open(h, error)) << error;
+    for (Pc* pc : {&one, &two}) {
+      NetArgs j = joinArgs(*host.net);
+      j.seats = pc == &one ? secondSeats : 1;
+      ASSERT_TRUE(pc->net->open(j, error)) << error;
+    }
+  }
+  // Polls every waiting room; the joiners' results once both are positive.
+  bool room(const std::function<bool()>& until) {
+    Settings a, b, c;
+    std::string error;
+    for (int i = 0; i < 3000 && !until(); ++i) {
+      host.net->poll(a, error, 1);
+      one.net->poll(b, error, 1);
+      two.net->poll(c, error, 1);
+    }
+    return until();
+  }
+  int connected() const {
+    int n = 0;
+    for (const auto& e : host.net->extra) n += e && e->connected ? 1 : 0;
+    return n;
+  }
+  void start(Settings s) {
+    ASSERT_TRUE(room([&] { return connected() == 2; }));
+    host.net->hostStart(s);
+    ASSERT_TRUE(room([&] { return one.net->settingsKnown && two.net->settingsKnown; }));
+    std::string e0, e1, e2;
+    auto h = std::async(std::launch::async, [&] { return host.net->ready(host.rt, e0, 10); });
+    auto a = std::async(std::launch::async, [&] { return one.net->ready(one.rt, e1, 10); });
+    const bool b = two.net->ready(two.rt, e2, 10);
+    ASSERT_TRUE(h.get()) << e0;
+    ASSERT_TRUE(a.get()) << e1;
+    ASSERT_TRUE(b) << e2;
+  }
+  bool run(uint32_t frames) {
+    for (int i = 0; i < 30000; ++i) {
+      bool done = true;
+      for (Pc* pc : {&host, &one, &two})
+        if (pc->net->frame < frames) {
+          done = false;
+          if (pc->tick() == 2) return false;
+        }
+      if (done) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(NetMultiTest, ThreePcsPlayOneGameThroughTheHost) {
+  NetArgs h = hostArgs();
+  h.rollback = 6;
+  h.delay = 2;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  one.input = [](uint32_t f) { return pulls(f, 2); };
+  two.input = [](uint32_t f) { return pulls(f, 3); };
+  open(h);
+  Settings s;
+  s.inputDelay = 2;
+  start(s);
+  EXPECT_TRUE(host.logged("starting with 3 player(s), input delay 2 frames; free seats can join the running game"));
+  EXPECT_TRUE(host.logged("every PC's game started the same"));
+  EXPECT_EQ(one.net->settings.seat, 1);
+  EXPECT_EQ(two.net->settings.seat, 2);
+  ASSERT_TRUE(run(80));
+  for (Pc* pc : {&host, &one, &two}) pc->net->settle(pc->rt, 3000);
+  EXPECT_EQ(host.net->inputLog, one.net->inputLog);
+  EXPECT_EQ(host.net->inputLog, two.net->inputLog);
+  // Each PC's input is on its own seat of the complete frame.
+  const Frame& f40 = host.net->inputLog[40];
+  EXPECT_EQ(f40[0].seat[0], pulls(40, 1).seat[0]);
+  EXPECT_EQ(f40[1].seat[0], pulls(40, 2).seat[0]);
+  EXPECT_EQ(f40[0].seat[1], pulls(40, 3).seat[0]);
+  const uint64_t reference = replayHashes(host.net->inputLog, 80).back();
+  EXPECT_EQ(gameHash(host.rt), reference);
+  EXPECT_EQ(gameHash(one.rt), reference);
+  EXPECT_EQ(gameHash(two.rt), reference);
+  EXPECT_EQ(host.net->freeSeats(), 1 << 3);
+}
+
+TEST_F(NetMultiTest, AThirdPcJoinsTheRunningGameFromTheLog) {
+  NetArgs h = hostArgs();
+  h.rollback = 0;
+  h.delay = 2;
+  h.pcs = 4;
+  std::string error;
+  ASSERT_TRUE(host.net->open(h, error)) << error;
+  ASSERT_TRUE(one.net->open(joinArgs(*host.net), error)) << error;
+  Settings a, b;
+  for (int i = 0; i < 3000 && !(host.net->extra[0] && host.net->extra[0]->connected); ++i) {
+    host.net->poll(a, error, 1);
+    one.net->poll(b, error, 1);
+  }
+  Settings s;
+  s.inputDelay = 2;
+  host.net->hostStart(s);
+  for (int i = 0; i < 3000 && !one.net->settingsKnown; ++i) {
+    host.net->poll(a, error, 1);
+    one.net->poll(b, error, 1);
+  }
+  std::string e0, e1;
+  auto ready = std::async(std::launch::async, [&] { return host.net->ready(host.rt, e0, 10); });
+  ASSERT_TRUE(one.net->ready(one.rt, e1, 10)) << e1;
+  ASSERT_TRUE(ready.get()) << e0;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  one.input = [](uint32_t f) { return pulls(f, 2); };
+  for (int i = 0; i < 20000 && (host.net->frame < 30 || one.net->frame < 30); ++i) {
+    if (host.net->frame < 30) host.tick();
+    if (one.net->frame < 30) one.tick();
+  }
+  ASSERT_EQ(host.net->frame, 30u);
+
+  // The third PC connects while the game runs; the host brings it in.
+  ASSERT_TRUE(two.net->open(joinArgs(*host.net), error)) << error;
+  Settings c;
+  int rc = 0;
+  for (int i = 0; i < 5000 && rc <= 0; ++i) {
+    host.tick();
+    one.tick();
+    rc = two.net->poll(c, error, 1);
+  }
+  ASSERT_GT(rc, 0) << error;
+  const uint32_t start = c.startFrame;
+  ASSERT_GT(start, 0u);
+  EXPECT_EQ(c.seat, 2);
+  EXPECT_TRUE(host.logged("player 3 is joining at frame " + std::to_string(start)));
+  std::vector<Frame> log;
+  std::vector<uint32_t> marks;
+  ASSERT_TRUE(two.net->joinLog(log, marks, error)) << error;
+  for (uint32_t f = 0; f < start; ++f) {
+    two.net->applyInputs(two.rt, log[f]);
+    two.rt.frame();
+  }
+  two.net->joinedAt(start);
+  std::string e2;
+  auto joined = std::async(std::launch::async, [&] { return two.net->ready(two.rt, e2, 10); });
+  for (int i = 0; i < 5000 && joined.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i) {
+    host.tick();
+    one.tick();
+  }
+  ASSERT_TRUE(joined.get()) << e2;
+  two.input = [](uint32_t f) { return pulls(f, 3); };
+  ASSERT_TRUE(run(start + 40));
+  EXPECT_TRUE(host.logged("player 3 joined the running game at frame " + std::to_string(start)));
+  // The joiners run ahead on guesses (their own rollback setting): settled,
+  // every PC has run the same frames.
+  for (Pc* pc : {&host, &one, &two}) pc->net->settle(pc->rt, 3000);
+  EXPECT_EQ(gameHash(host.rt), gameHash(one.rt));
+  EXPECT_EQ(gameHash(host.rt), gameHash(two.rt));
+  // The joiner ran the frames before it joined from the log.
+  for (uint32_t f = start; f < start + 40; ++f) EXPECT_EQ(host.net->inputLog[f], two.net->inputLog[f]) << f;
+  EXPECT_EQ(host.net->freeSeats(), 1 << 3);
+}
+
+TEST_F(NetMultiTest, APcAskingForTwoSeatsGetsTheNextFreeOne) {
+  open(hostArgs(), 2);
+  ASSERT_TRUE(room([&] { return host.net->pairs[1] != 0 && connected() == 2; }));
+  // The first joiner took seat 1 and asked for two: it plays seats 1 and 2
+  // when the second joiner was not on seat 2 yet, else 1 and 3.
+  const int second = host.net->pairs[1];
+  EXPECT_TRUE(second == 2 || second == 3) << second;
+  EXPECT_EQ(host.net->seatOwner[static_cast<size_t>(second)], 1);
+  EXPECT_TRUE(host.logged("player 2's PC plays seats 2 and " + std::to_string(second + 1)));
+  EXPECT_EQ(host.net->pcAt(second), -1) << "nobody is in the running game yet";
+}
+
+}  // namespace
