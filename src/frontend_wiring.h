@@ -196,6 +196,8 @@ struct FrontendWiring {
   void bindJukebox(MainLoop& l);
   // The Steam shortcut page, when the build has the Steam writer.
   void bindSteamPage(MainLoop& l);
+  // The typing mode's options page and its three sub-pages.
+  void bindTypingPages(game::LaunchConfig& edited);
   // The remake look's splashes from the arcade region files the run knows.
   void bindRemakeBlood(MainLoop& l);
   // Shows rows on the settings list page under a title, as a category

@@ -83,6 +83,10 @@ struct GameHooks {
   std::function<bool()> sceneViewerBack, vrMenuPressed;
   std::function<void()> sceneViewerClose;
   std::function<bool(const game::Runtime&)> typingInPlay;
+  // The typing mode around each game tick: before it with the tick rate in
+  // ticks a second, and after it.
+  std::function<void(game::Runtime&, double tickHz)> qwelBefore;
+  std::function<void(game::Runtime&)> qwelAfter;
   // The typing mode's test play (--qwel-play): whether its chapter is over,
   // its report, whether it holds statistics not saved yet, and its end of a
   // chapter.

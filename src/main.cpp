@@ -45,6 +45,7 @@
 #include "src/setup_window.h"
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
+#include "src/typing_loop.h"
 #include "src/window_hud.h"
 #include "util/game_exe.h"
 #include "util/update.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
   parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
   parts.start.boot.survival = vesk::startSurvival;
+  vesk::installTyping(parts);
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
   parts.loop.chapterView = vesk::chapterView;
   parts.loop.game.retryChapter = [](vesk::MainLoop& l) { return vesk::retryChapter(l.s); };

@@ -63,6 +63,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   bindDisplay(l);
   bindCrtPage(l);
   bindSteamPage(l);
+  bindTypingPages(edited);
 
   hooks.menuMusicChanged = [this, &l, &edited, &f] {
     if (l.overGame) return;

@@ -6,6 +6,7 @@
 // through those hooks.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ namespace vesk::game {
 
 class LaunchConfig;
 struct BindCapture;
+class Typing;
+struct TypingPack;
+struct TypingRecord;
 
 using Rows = std::vector<Frontend::Extra>;
 
@@ -187,5 +191,33 @@ Rows& lightGunRow(Rows& rows, const std::string& label, float* cal, std::functio
 Rows menuGunAssignRows(LaunchConfig& config, const MenuHooks& hooks);
 // `text` and the seat's number 1-4, with " (4P)" after seats 3 and 4.
 std::string seatLabel(const char* text, int seat);
+
+// --- The typing mode -----------------------------------------------------------
+// The openers of the typing mode's three sub-pages (an empty one: its link
+// does nothing); the rows keep a reference, so they may be set later.
+struct TypingPages {
+  std::function<void()> packs, mutators, stats;
+};
+// Words per minute (five letters a word), 0 without typing time; accuracy in
+// percent, 100 without keys; typing time as "12 min 05 s" or "1 h 00 min".
+float typingWpm(std::uint32_t letters, double typingMs);
+float typingAccuracy(std::uint32_t letters, std::uint32_t misses);
+std::string typingTime(double typingMs);
+// The typing options: the live line, practising the misses, the word packs,
+// the variants, speaking the words and the statistics. `changed` (may be
+// empty) runs after every edit.
+Rows qwelMenuRows(LaunchConfig& config, std::function<void()> changed, const TypingPages& pages);
+// One row per word pack found below the data roots (kept in `packList`),
+// the built-in words first; the last chosen pack cannot be switched off.
+Rows qwelPackRows(LaunchConfig& config, std::function<void()> changed, std::vector<TypingPack>& packList);
+// The six game variants; long and short words exclude each other.
+Rows qwelMutatorRows(LaunchConfig& config, std::function<void()> changed);
+// This session's and all games' statistics (`readLife` first reads the
+// latter once) and their reset in two clicks, which rewrites `lifePath`.
+Rows qwelStatsRows(TypingRecord& session, TypingRecord& life, const std::function<void()>& readLife,
+                   const std::string& lifePath);
+// The practice drill that just ended (no typing state: no rows), and its
+// "Practice Again" row running `again`.
+Rows qwelPracticeRows(const Typing* typing, std::function<void()> again);
 
 }  // namespace vesk::game

@@ -192,8 +192,9 @@ class Typing {
 
   // Reads every typing.ini of the data roots over the settings, takes the
   // dictionary given on the command line (when not empty), then gathers the
-  // word lists of the dictionary and the chosen packs. False, with the error
-  // text for the log, when no prompt is found anywhere.
+  // word lists of the dictionary and the chosen packs (found below the data
+  // roots). False, with the error text for the log, when no prompt is found
+  // anywhere.
   bool load(const std::vector<std::string>& dataRoots, std::string& error, const std::string& dictionaryOverride,
             const std::vector<std::string>& packIds);
   // The same with the packs found in the data roots given.
@@ -329,6 +330,16 @@ class Typing {
   // installs the hold hooks for the frame.
   void before(Runtime& runtime, double tickMs);
 
+  // The practice drill.
+  // Arms the drill: from the player's missed words when asked and there are
+  // some, else from the chosen lists.
+  void drillStart(bool fromMisses);
+  // One drill tick: serves a word when one is due, takes the typed keys,
+  // slides the words and rebuilds the boxes. Sounds through the audio.
+  void drillTick(Audio* audio, double ms);
+  // Every word of the run was served and none is up.
+  bool drillOver() const { return drillOn && drillShown >= std::uint32_t(drillTotal) && targets.empty(); }
+
   // After each frame.
   // The step after each game frame: releases the hooks, puts back what the
   // frame was not allowed to move, counts the attacks and hits on player
@@ -456,6 +467,15 @@ class Typing {
   std::vector<Follow> follows;
   double lastWordTime = 0;  // clock of the last finished word
   TypingBot bot;
+  // The practice drill.
+  bool drillOn = false, drillFromMisses = false;
+  std::int32_t drillTotal = 0;
+  std::uint32_t drillShown = 0, drillDone = 0, drillLost = 0, drillClashes = 0, drillRepeats = 0, drillSeq = 0;
+  std::uint64_t drillNext = 0;
+  std::map<std::string, std::uint32_t> drillLostWords;
+  std::map<std::uint32_t, float> drillSpeed;  // word id -> step along x a tick
+  std::deque<std::string> drillRecent;
+  std::uint32_t strayKeys = 0;  // keys typed while no drill word was up
   // After each frame. A projectile on the screen is watched until it has a
   // word: state 0 watching, 1 a word came, 2 reported without one.
   struct PromptCheck {

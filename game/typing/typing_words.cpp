@@ -80,9 +80,7 @@ void joinInto(std::string& text, const std::string& sep, const std::string& part
 
 bool Typing::load(const std::vector<std::string>& dataRoots, std::string& error,
                   const std::string& dictionaryOverride, const std::vector<std::string>& packIds) {
-  // The packs are not searched for: every pack asked for is missing, and the
-  // built-in lists serve.
-  return load(dataRoots, error, dictionaryOverride, packIds, {});
+  return load(dataRoots, error, dictionaryOverride, packIds, typingPacksScan(dataRoots));
 }
 
 bool Typing::load(const std::vector<std::string>& dataRoots, std::string& error,

@@ -225,6 +225,12 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
       out.key.keysym.sym = keycodeTo2(in.key.key);
       out.key.keysym.mod = in.key.mod;
       return true;
+    case SDL_EVENT_TEXT_INPUT:
+      // SDL2 carries the text in the event itself, cut to its 31 bytes.
+      out.type = ::SDL_TEXTINPUT;
+      out.text.windowID = in.text.windowID;
+      ::SDL_strlcpy(out.text.text, in.text.text ? in.text.text : "", sizeof out.text.text);
+      return true;
     case SDL_EVENT_MOUSE_MOTION:
       out.type = ::SDL_MOUSEMOTION;
       out.motion.windowID = in.motion.windowID;

@@ -30,6 +30,11 @@ SDL_Keycode SDL_GetKeyFromScancode(SDL_Scancode scancode, SDL_Keymod, bool) {
   return keycodeFrom2(::SDL_GetKeyFromScancode(static_cast<::SDL_Scancode>(scancodeTo2(scancode))));
 }
 
+SDL_Scancode SDL_GetScancodeFromKey(SDL_Keycode key, SDL_Keymod* modstate) {
+  if (modstate) *modstate = SDL_KMOD_NONE;
+  return scancodeFrom2(::SDL_GetScancodeFromKey(keycodeTo2(key)));
+}
+
 bool SDL_StartTextInput(SDL_Window*) {
   ::SDL_StartTextInput();
   return true;

@@ -278,6 +278,8 @@ SDL_Scancode SDL_GetScancodeFromName(const char* name);
 // The key of a scan code on the current layout; SDL2 gives the unshifted key
 // whatever the modifiers.
 SDL_Keycode SDL_GetKeyFromScancode(SDL_Scancode scancode, SDL_Keymod modstate, bool key_event);
+// The scan code of a key on the current layout; no modifiers are reported.
+SDL_Scancode SDL_GetScancodeFromKey(SDL_Keycode key, SDL_Keymod* modstate);
 
 // Text input events; SDL2 has one switch for the program, so the window only
 // names where the text goes.
