@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "game/runtime/runtime.h"
@@ -83,13 +82,19 @@ TEST_F(HeadlessRunnerTest, ACpuRunBootsAGameAfterEachGameOverUntilItsLimit) {
     SCOPED_TRACE(c.gameOvers);
     vesk::resetHeadlessRun();
     clearStreams();
-    std::set<const Runtime*> games;
+    // A fresh game is another runtime or one whose frame counter went back
+    // (a new runtime may be made where the old one was).
+    int games = 0;
+    const Runtime* last = nullptr;
+    std::uint64_t lastFrame = 0;
     sessionHooks.bot = [&](long long, int, const std::vector<double>&) {
       auto b = std::make_unique<ScriptedBot>();
       // A game over at the 10th frame of the run, the 20th of the next
       // game and the 30th of the third.
-      b->act = [&games](Runtime& rt, std::uint64_t total) {
-        games.insert(&rt);
+      b->act = [&](Runtime& rt, std::uint64_t total) {
+        if (&rt != last || rt.frameNumber < lastFrame) ++games;
+        last = &rt;
+        lastFrame = rt.frameNumber;
         if (total == 9 || total == 29 || total == 59) rt.menuReturn = true;
       };
       bot = b.get();
@@ -110,7 +115,7 @@ TEST_F(HeadlessRunnerTest, ACpuRunBootsAGameAfterEachGameOverUntilItsLimit) {
     EXPECT_TRUE(verdict[0].ends_with(" nan_draws=0 problem_frame=0 problem=\"\"")) << verdict[0];
     EXPECT_EQ(bot->restarts, c.restarts);
     EXPECT_EQ(watchdog->resets, c.restarts);
-    EXPECT_EQ(games.size(), static_cast<std::size_t>(c.restarts + 1)) << "a fresh game after each restart";
+    EXPECT_EQ(games, c.restarts + 1) << "a fresh game after each restart";
     EXPECT_EQ(vesk::headlessState().frameMs.size(), vesk::headlessState().totalFrames);
   }
 }
