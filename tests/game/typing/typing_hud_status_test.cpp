@@ -84,9 +84,10 @@ class TypingHudStatus : public test::TypingHudGl {
     TypingHud::liveLine = false;
     TypingHudGl::TearDown();
   }
-  std::vector<std::uint8_t> frame() {
+  // One HUD frame over a cleared picture, grey level `grey`.
+  std::vector<std::uint8_t> frame(int grey = 0) {
     test::GlTarget target(W, H);
-    target.clear(0, 0, 0);
+    target.clear(grey, grey, grey);
     hud.draw(board.rt, typing, W, H,
              [this](float x, float y) {
                Typing::Point p;
@@ -207,16 +208,7 @@ TEST_F(TypingHudStatus, TextsBeyondAsciiGoToTheOverlaysOwnTextDrawing) {
   board.rt.clearState.active = 1;
   typing.chapters.push_back(tally());
   typing.chapterOver = true;
-  test::GlTarget target(W, H);
-  target.clear(100, 100, 100);
-  hud.draw(board.rt, typing, W, H,
-           [this](float x, float y) {
-             Typing::Point p;
-             GameView::fromArcade(x, y, W, H, p.x, p.y);
-             return p;
-           },
-           1);
-  const auto pic = target.rgba();
+  const auto pic = frame(100);
   const auto lines = TypingHud::resultsLines(typing, typing.chapters.back());
   lang::set("en");
   lang::setDataDirs({});
