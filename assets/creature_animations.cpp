@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "assets/region_reader.h"
+#include "assets/rotation.h"
 #include "util/file_io.h"
 
 namespace vesk {
@@ -88,17 +89,7 @@ void rotation(const std::uint8_t* angles, float out[9]) {
   std::int16_t a[3];
   std::memcpy(a, angles, sizeof a);
   const float p = -float(a[0]) * kAngleUnit, q = -float(a[1]) * kAngleUnit, r = float(a[2]) * kAngleUnit;
-  const float sp = std::sin(p), cp = std::cos(p), sq = std::sin(q), cq = std::cos(q);
-  const float sr = std::sin(r), cr = std::cos(r);
-  out[0] = cq * cr;
-  out[1] = sp * sq * cr - cp * sr;
-  out[2] = cp * sq * cr + sp * sr;
-  out[3] = cq * sr;
-  out[4] = sp * sq * sr + cp * cr;
-  out[5] = cp * sq * sr - sp * cr;
-  out[6] = -sq;
-  out[7] = sp * cq;
-  out[8] = cp * cq;
+  rotationZyx(p, q, r, out);
 }
 
 void multiply(const float a[9], const float b[9], float out[9]) {

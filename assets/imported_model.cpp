@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assets/rotation.h"
+
 namespace vesk {
 
 std::string importInsideDir(const std::string& dir, const std::string& name) {
@@ -30,19 +32,7 @@ std::string importInsideDir(const std::string& dir, const std::string& name) {
 
 void importRotation(const float angles[3], float out[9]) {
   constexpr float kRadians = 0.017453292f;
-  const float ax = angles[0] * kRadians, ay = angles[1] * kRadians, az = angles[2] * kRadians;
-  const float sx = std::sin(ax), cx = std::cos(ax);
-  const float sy = std::sin(ay), cy = std::cos(ay);
-  const float sz = std::sin(az), cz = std::cos(az);
-  out[0] = cy * cz;
-  out[1] = sx * sy * cz - cx * sz;
-  out[2] = cx * sy * cz + sx * sz;
-  out[3] = cy * sz;
-  out[4] = sx * sy * sz + cx * cz;
-  out[5] = cx * sy * sz - sx * cz;
-  out[6] = -sy;
-  out[7] = sx * cy;
-  out[8] = cx * cy;
+  rotationZyx(angles[0] * kRadians, angles[1] * kRadians, angles[2] * kRadians, out);
 }
 
 namespace detail {

@@ -125,6 +125,9 @@ class NetGame {
   // --- joining, pausing, dropping, finishing
   void beginJoin(game::Runtime& runtime);
   std::vector<uint8_t> encodeLog(uint32_t frames) const;
+  // Hands the input log up to this frame to a joiner's session and gives
+  // the settings that start the joiner at this frame.
+  Settings joinSettings(Session& joiner);
   bool joinLog(std::vector<net::Frame>& log, std::vector<uint32_t>& restartsOut, std::string& error);
   bool decodeLog(const std::vector<uint8_t>& bytes, std::vector<net::Frame>& log,
                  std::vector<uint32_t>& restartsOut) const;

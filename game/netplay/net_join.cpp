@@ -85,20 +85,24 @@ int NetGame::hostWithoutPeer(game::Runtime& rt, int waitMs) {
   return -1;
 }
 
-void NetGame::beginJoin(game::Runtime& rt) {
+Settings NetGame::joinSettings(Session& joiner) {
   inputLog.resize(frame);
-  const std::vector<uint8_t> bytes = encodeLog(frame);
-  session.logBuffer = bytes;
-  session.logAcked = 0;
+  joiner.logBuffer = encodeLog(frame);
+  joiner.logAcked = 0;
   Settings s = settings;
   s.startFrame = frame;
-  s.logBytes = static_cast<uint32_t>(bytes.size());
+  s.logBytes = static_cast<uint32_t>(joiner.logBuffer.size());
   s.inputDelay = session.inputDelay;
+  return s;
+}
+
+void NetGame::beginJoin(game::Runtime& rt) {
+  const Settings s = joinSettings(session);
   session.release(s);
   joinHash = bootHash(rt);
   session.setReady(joinHash);
   joining = true;
-  logLine(cat("player 2 is joining at frame ", frame, " (log ", bytes.size(), " bytes)"));
+  logLine(cat("player 2 is joining at frame ", frame, " (log ", s.logBytes, " bytes)"));
 }
 
 std::vector<uint8_t> NetGame::encodeLog(uint32_t frames) const {

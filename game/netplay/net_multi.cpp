@@ -343,14 +343,7 @@ void NetGame::reconcileMulti(game::Runtime& rt) {
 
 void NetGame::beginJoinSeat(game::Runtime& rt, int k) {
   Session& e = *pcSession(k);
-  inputLog.resize(frame);
-  const std::vector<uint8_t> bytes = encodeLog(frame);
-  e.logBuffer = bytes;
-  e.logAcked = 0;
-  Settings s = settings;
-  s.startFrame = frame;
-  s.logBytes = static_cast<uint32_t>(bytes.size());
-  s.inputDelay = session.inputDelay;
+  Settings s = joinSettings(e);
   s.seat = static_cast<uint8_t>(k);
   s.secondSeat = static_cast<uint8_t>(pairs[static_cast<size_t>(k)]);
   e.release(s);
@@ -365,7 +358,7 @@ void NetGame::beginJoinSeat(game::Runtime& rt, int k) {
   expectedHash[static_cast<size_t>(k - 1)] = bootHash(rt);
   e.setReady(expectedHash[static_cast<size_t>(k - 1)]);
   present[static_cast<size_t>(k - 1)] = 1;
-  logLine(cat("player ", k + 1, " is joining at frame ", frame, " (log ", bytes.size(), " bytes)"));
+  logLine(cat("player ", k + 1, " is joining at frame ", frame, " (log ", s.logBytes, " bytes)"));
 }
 
 // The host's care of the joined PCs each tick: joins, readiness and
