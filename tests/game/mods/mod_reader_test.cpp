@@ -175,14 +175,9 @@ TEST(ModPacks, RecolourRulesAndBlood) {
 
 TEST(ModPacks, TextureIdsOfPictureNames) {
   TempDir root;
-  root.write("p/textures/wall_p0012.png", "x");
-  root.write("p/textures/sub/P0013.PNG", "x");
-  root.write("p/textures/x_0123456789ABCDEF-c0099.png", "x");
-  root.write("p/textures/y_fedcba9876543210.png", "x");
-  root.write("p/textures/z_fedcba9876543210-c0.png", "x");
-  root.write("p/textures/x_0123456789abcdef-c1024.png", "x");
-  root.write("p/textures/x_p12a.png", "x");
-  root.write("p/textures/notes.txt", "x");
+  for (const char* name : {"wall_p0012.png", "sub/P0013.PNG", "x_0123456789ABCDEF-c0099.png", "y_fedcba9876543210.png",
+                           "z_fedcba9876543210-c0.png", "x_0123456789abcdef-c1024.png", "x_p12a.png", "notes.txt"})
+    root.write(std::string("p/textures/") + name, "x");
   std::string err;
   const std::vector<ModPack> packs = readRoot(root, &err);
   const std::map<std::string, std::string> want = {
@@ -334,12 +329,9 @@ TEST(ModModelEntries, SectionsKeysAndValidation) {
 
 TEST(ModModelEntries, ModelsFolderNames) {
   TempDir root;
-  root.write("p/models/fountain_o0A23.obj", "");
-  root.write("p/models/deep/more_O1f.OBJ", "");
-  root.write("p/models/tree.obj", "");
-  root.write("p/models/tree_o.obj", "");
-  root.write("p/models/zero_o0.obj", "");
-  root.write("p/models/tree_o0a24.gltf", "");
+  for (const char* name :
+       {"fountain_o0A23.obj", "deep/more_O1f.OBJ", "tree.obj", "tree_o.obj", "zero_o0.obj", "tree_o0a24.gltf"})
+    root.write(std::string("p/models/") + name, "");
   std::string err;
   const std::vector<ModPack> packs = readRoot(root, &err);
   const std::map<std::uint32_t, std::string> want = {{0x1F, root.file("p/models/deep/more_O1f.OBJ")},
