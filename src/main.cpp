@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   };
   vesk::bindJukeboxTools(parts.start);
   vesk::bindOnlineGame(parts.start);
-  parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
+  parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout, vesk::modsSelfTests()); };
   vesk::bindMods(parts.start);
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
   vesk::installCpuPlayer(cpuPlayer, parts);

@@ -3,8 +3,11 @@
 #include <map>
 
 #include "game/mods/builtin_mods.h"
+#include "game/menu_pages/menu_pages.h"
 #include "game/mods/builtin_packs.h"
+#include "game/mods/mod_depth.h"
 #include "game/mods/mod_reader.h"
+#include "game/mods/texture_pack_store.h"
 #include "src/start_hooks.h"
 
 namespace vesk {
@@ -26,6 +29,13 @@ void bindMods(StartHooks& hooks) {
     else if (mod == "magicianafterimage")
       game::magicianAfterimageConfigure(on, values);
   };
+  parts.setTexturePacks = useTexturePacks;
+}
+
+game::ModsSelfTests modsSelfTests() {
+  game::ModsSelfTests tests;
+  tests.depth = modDepthTest;
+  return tests;
 }
 
 }  // namespace vesk
