@@ -6,6 +6,9 @@
 #include "game/menu_pages/menu_pages.h"
 #include "game/mods/builtin_packs.h"
 #include "game/mods/mod_depth.h"
+#include "game/mods/model_export.h"
+#include "game/mods/model_pack_test.h"
+#include "game/mods/texture_export.h"
 #include "game/mods/mod_reader.h"
 #include "game/mods/texture_pack_store.h"
 #include "src/start_hooks.h"
@@ -30,11 +33,18 @@ void bindMods(StartHooks& hooks) {
       game::magicianAfterimageConfigure(on, values);
   };
   parts.setTexturePacks = useTexturePacks;
+  hooks.exportTextures = [](const std::string& dir, bool pc, const std::string& regions, const std::string& pcDir,
+                            std::string& reason) { return exportTextures(dir, pc ? 1 : 0, regions, pcDir, reason); };
+  hooks.exportModels = [](const std::string& dir, bool pc, const std::string& regions, const std::string& pcDir,
+                          const std::vector<std::uint32_t>& ids, std::string& reason) {
+    return exportModels(dir, pc ? 1 : 0, regions, pcDir, ids, reason);
+  };
 }
 
 game::ModsSelfTests modsSelfTests() {
   game::ModsSelfTests tests;
   tests.depth = modDepthTest;
+  tests.modelPack = modelPackTest;
   return tests;
 }
 
