@@ -7,7 +7,9 @@
 #include "assets/texture_ids.h"
 #include "game/mods/mod_reader.h"
 #include "render/recolour.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/png_files.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/texture_stage.h"
 
@@ -200,6 +202,23 @@ TEST(TexturePackStore, ArcadeExportsAreLeftOutAndEditsKeepTheirReference) {
   }
 }
 
+TEST(TexturePackStore, KeepSameUsesAnExportWithItsRenderingAsReference) {
+  vesk::test::inFreshProcess([] {
+    vesk::test::ScopedEnvValue keep("VESK_MODS_KEEP_SAME", "1");
+    const StageData stage = arcadeStage();
+    const ReplImage blue = exported(stage, 5);
+    TempDir root;
+    ASSERT_TRUE(png(root, "p/textures/door_" + arcadeId(stage) + ".png", 4, 4, blue.rgba));
+    ModTexturePacks store;
+    const StageReplacements repl = buildWith(store, root, {"p"}, stage);
+    ASSERT_EQ(repl.sets.size(), 1u);
+    ASSERT_EQ(repl.sets[0].size(), 1u);
+    EXPECT_EQ(repl.sets[0][0].close, 1);
+    ASSERT_GE(repl.sets[0][0].reference, 0);
+    EXPECT_EQ(repl.pictures[static_cast<std::size_t>(repl.sets[0][0].reference)]->rgba, blue.rgba);
+  });
+}
+
 TEST(TexturePackStore, ColourOnlyPicturesAndRecolouredGameTextures) {
   const StageData stage = arcadeStage();
   const std::string id = arcadeId(stage);
@@ -233,6 +252,31 @@ TEST(TexturePackStore, ColourOnlyPicturesAndRecolouredGameTextures) {
   EXPECT_NE(err.find("mods: arcade stage 1: 1 textures from pack pictures, 1 recoloured, 0 unchanged (left out)"),
             std::string::npos)
       << err;
+}
+
+TEST(TexturePackStore, AStageHoldsAtMost2047ColourOnlyVariants) {
+  // Two textures drawn in every palette entry; a rule recolours every
+  // colour-only ID, which makes 2048 candidates.
+  StageData stage;
+  stage.source = vesk::Source::Arcade;
+  stage.textureSets = {vesk::test::arcadeTextureSet()};
+  vesk::Mesh& mesh = vesk::test::addStageModel(stage, 1, "m").meshes[0];
+  for (std::uint16_t p = 0; p < 1024; ++p) {
+    vesk::test::texturedTriangle(mesh, 0, 0, 1, 1, p);
+    vesk::test::texturedTriangle(mesh, 32, 0, 1, 1, p);
+  }
+  TempDir root;
+  root.write("a/mod.ini", "[recolour]\n*-c* = #ff0000\n");
+  ModTexturePacks store;
+  std::string err;
+  const StageReplacements repl = buildWith(store, root, {"a"}, stage, &err);
+  EXPECT_EQ(repl.colourOnly.size(), 2047u);
+  ASSERT_EQ(repl.sets.size(), 1u);
+  EXPECT_EQ(repl.sets[0].size(), 2047u);
+  EXPECT_EQ(repl.sets[0].back().key, StageReplacements::kColourKeyBase + 2046);
+  const std::uint32_t second = vesk::arcadeTextureKey(mesh.vertices[3]);
+  EXPECT_EQ(repl.colourOnly.count(std::uint64_t{second} * 1024 + 1023), 0u) << "the 2048th is dropped";
+  EXPECT_EQ(repl.colourOnly.count(std::uint64_t{second} * 1024 + 1022), 1u);
 }
 
 TEST(TexturePackStore, LargePicturesAreHalvedUntilTheyFit) {
