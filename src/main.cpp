@@ -39,6 +39,7 @@
 #include "src/layout_reports.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
+#include "src/mod_wiring.h"
 #include "src/mode_tables.h"
 #include "src/net_game_wiring.h"
 #include "src/overlay_notices.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   };
   parts.start.checkFiles = vesk::checkFilesTool;
   parts.start.qwelPracticeTest = vesk::qwelPracticeTool;
+  vesk::bindMods(parts.start);
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
   vesk::installCpuPlayer(cpuPlayer, parts);
   parts.start.boot.boss = vesk::startBossMode;
