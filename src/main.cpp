@@ -24,6 +24,7 @@
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
 #include "src/cpu_player_wiring.h"
+#include "src/dev_tools.h"
 #include "src/frontend_session.h"
 #include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
@@ -35,12 +36,14 @@
 #include "src/headless_runner.h"
 #include "src/install_tools.h"
 #include "src/jukebox_tools.h"
+#include "src/layout_reports.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/mod_wiring.h"
 #include "src/mode_tables.h"
 #include "src/net_game_wiring.h"
 #include "src/overlay_notices.h"
+#include "src/pace_model.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
 #include "src/setup_window.h"
@@ -89,6 +92,15 @@ int main(int argc, char** argv) {
   vesk::bindJukeboxTools(parts.start);
   vesk::bindOnlineGame(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout, vesk::modsSelfTests()); };
+  // The developer tools.
+  parts.entry.glCheck = [] { return vesk::glCheck(stdout); };
+  parts.entry.aimAreaTest = [] { return vesk::aimAreaTest(stdout); };
+  parts.entry.paceModel = [](bool current, double displayHz, double gameHz, double capFps,
+                             unsigned seed) {
+    return vesk::game::paceModel(current, displayHz, gameHz, static_cast<int>(capFps), seed);
+  };
+  parts.start.checkFiles = vesk::checkFilesTool;
+  parts.start.qwelPracticeTest = vesk::qwelPracticeTool;
   vesk::bindMods(parts.start);
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
   vesk::installCpuPlayer(cpuPlayer, parts);
