@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "render/gl.h"
 #include "src/viewer/viewer_app.h"
 #include "src/viewer/viewer_loop.h"
+#include "tests/game/view/stage_builder.h"
 #include "tests/render/renderer_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -302,6 +304,91 @@ TEST_F(ViewerScene, TheHelpNamesTheSwitches) {
   EXPECT_EQ(lines[12], "L     lighting (on)   G  arcade gamma (on)");
   EXPECT_EQ(lines[14], "V     arcade texture sets: per model");
   EXPECT_EQ(lines[17], "C     print camera   F12 screenshot   Esc quit");
+}
+
+// An arcade stage of models 0x30 and 0x31 in zone groups 0 and 1, and a PC
+// stage with the same objects and one of its own (0x40).
+TEST_F(ViewerScene, DrawZonesKeepTheGroupsOfTheZone) {
+  auto arcade = test::arcadePairStage(0x30, {0});
+  arcade->zoneRows = {{0, 1}, {0}};
+  auto pc = std::make_unique<StageData>();
+  pc->source = Source::Pc;
+  for (std::uint32_t id : {0x30u, 0x31u, 0x40u}) {
+    pc->models[id] = test::boxModel(id, {0, 0, 0}, {1, 1, 1});
+    pc->placements.push_back(test::placementOf(id, -1));
+  }
+  app.sources[0] = std::make_unique<FakeSource>(Source::Pc, std::move(pc));
+  app.sources[1] = std::make_unique<FakeSource>(Source::Arcade, std::move(arcade));
+  app.selection.setAll(Source::Arcade);
+  app.selection.overrides[0x40] = Source::Pc;
+  auto ids = [&] {
+    std::vector<std::uint32_t> out;
+    for (const DrawItem& d : app.scene()) out.push_back(d.placement->id);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // Outside the ride, with the switch off or no zone points: everything.
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{0x30, 0x31, 0x40}));
+  // The ride's zone 1 shows group 0 only.
+  app.scriptRide = true;
+  app.runner.scripts = &app.scripts;
+  app.runner.finished = false;
+  app.runner.zone = 1;
+  app.runner.area = 7;
+  EXPECT_EQ(app.currentZone(), 1);
+  EXPECT_EQ(app.textureArea, 7);
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{0x30, 0x40}));
+  // A PC object that the arcade stage places out of the zone goes too.
+  app.selection.overrides[0x31] = Source::Pc;
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{0x30, 0x40}));
+  // Alternate states hide nothing while a zone above 0 is in use.
+  App::StateGroup g;
+  g.models = {0x30, 0x40};
+  g.seen[0x40] = {{{0, 0, 0}}};
+  app.states[0].push_back(g);
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{0x30, 0x40}));
+  // Zone 0, or one past the table, removes nothing; the states hide again at 0.
+  app.runner.zone = 5;
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{0x30, 0x31, 0x40}));
+  app.runner.zone = 0;
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{0x31, 0x40}));
+  // Without the ride and without zone points the zone is unknown and the
+  // texture area stays.
+  app.scriptRide = false;
+  app.drawZones = true;
+  EXPECT_EQ(app.currentZone(), -1);
+  EXPECT_EQ(app.textureArea, 7);
+}
+
+// Seven rails of ten frames each: the rail ride plays 0, 2, 4, 5, 6 in turn.
+TEST_F(ViewerScene, TheRailRideFollowsTheChapterOneRails) {
+  sources(pcWalls());
+  for (int p = 0; p < 7; ++p) {
+    CameraPaths::Path path;
+    for (int t = 0; t < 6; ++t) {
+      const float value = t == 0 ? static_cast<float>(p) : (t == 5 ? 100.0f : 0.0f);
+      path.tracks[static_cast<std::size_t>(t)] = {{0, value, 0, 0}, {10, value, 0, 0}};
+    }
+    app.rails.paths.push_back(path);
+  }
+  viewer::LoopState loop;
+  app.chapter = 2;
+  viewer::applyKey(app, loop, SDLK_Y, SDL_KMOD_NONE);
+  EXPECT_TRUE(app.ride);
+  EXPECT_FALSE(app.scriptRide);  // no event scripts: the rails alone
+  EXPECT_EQ(app.chapter, 0);
+  LogCapture log;
+  viewer::rideStep(app, 0.1f);  // 6 frames into path 0
+  EXPECT_FLOAT_EQ(app.camera.pos[0], 0);
+  EXPECT_NEAR(app.camera.yaw, 0, 1e-6);  // looking along +z at the target
+  viewer::rideStep(app, 0.1f);  // past its 10 frames: path 2
+  EXPECT_TRUE(log.has("rail: path 2 (10 frames)"));
+  EXPECT_FLOAT_EQ(app.camera.pos[0], 2);
+  for (int i = 0; i < 8; ++i) viewer::rideStep(app, 0.1f);
+  EXPECT_TRUE(log.has("rail: path 6 (10 frames)"));
+  EXPECT_TRUE(log.has("rail: path 0 (10 frames)"));
+  viewer::applyKey(app, loop, SDLK_Y, SDL_KMOD_NONE);
+  EXPECT_FALSE(app.ride);
 }
 
 // The red of a PNG file's centre pixel, read with libpng.
