@@ -42,6 +42,7 @@
 #include "src/overlay_notices.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
+#include "src/scene_view_wiring.h"
 #include "src/setup_window.h"
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   parts.start.boot.horde = vesk::startHorde;
   parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
   parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
+  vesk::installSceneViewer(parts.entry, parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
   parts.start.boot.survival = vesk::startSurvival;
   vesk::installTyping(parts);
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
