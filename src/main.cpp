@@ -43,6 +43,7 @@
 #include "src/overlay_notices.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
+#include "src/scene_view_session.h"
 #include "src/scene_view_wiring.h"
 #include "src/setup_window.h"
 #include "src/skip_rules.h"
@@ -127,5 +128,7 @@ int main(int argc, char** argv) {
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,
                         static_cast<bool>(parts.session.setupWindow));
   vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);
+  vesk::SceneViewSession scenes;  // the cut-scene viewer of the Scenes page
+  vesk::installSceneViewSession(scenes, frontend, menuHooks, parts.loop);
   return vesk::gameMain(argc, argv, parts);
 }
