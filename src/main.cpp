@@ -46,6 +46,8 @@
 #include "src/pace_model.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
+#include "src/scene_view_session.h"
+#include "src/scene_view_wiring.h"
 #include "src/setup_window.h"
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
   parts.start.boot.horde = vesk::startHorde;
   parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
   parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
+  vesk::installSceneViewer(parts.entry, parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
   parts.start.boot.survival = vesk::startSurvival;
   vesk::installTyping(parts);
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
@@ -137,5 +140,7 @@ int main(int argc, char** argv) {
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,
                         static_cast<bool>(parts.session.setupWindow));
   vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);
+  vesk::SceneViewSession scenes;  // the cut-scene viewer of the Scenes page
+  vesk::installSceneViewSession(scenes, frontend, menuHooks, parts.loop);
   return vesk::gameMain(argc, argv, parts);
 }
