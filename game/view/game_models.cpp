@@ -12,7 +12,7 @@
 #include <string>
 
 #include "assets/part_draw.h"
-#include "game/gallery/gallery_looks.h"
+#include "game/gallery/gallery_catalogue.h"
 #include "game/mods/builtin_mods.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
@@ -76,8 +76,7 @@ const char* actorRows(const Runtime& runtime, int area) {
     for (const auto& [a, l] : kActorLooks)
       if (a == area) look = l;
   }
-  const GalleryLook* record = look >= 0 ? galleryLook(look) : nullptr;
-  return record ? record->colourRows : nullptr;
+  return look >= 0 ? galleryLook(look).rows : nullptr;
 }
 
 }  // namespace
