@@ -40,6 +40,7 @@
 #include "src/mod_wiring.h"
 #include "src/mode_tables.h"
 #include "src/net_game_wiring.h"
+#include "src/online_menu_wiring.h"
 #include "src/overlay_notices.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   };
   vesk::bindJukeboxTools(parts.start);
   vesk::bindOnlineGame(parts.start);
+  vesk::bindOnlineMenu(parts.session);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   vesk::bindMods(parts.start);
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
   menuPicture.hud = &hud;
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,
                         static_cast<bool>(parts.session.setupWindow));
+  vesk::installOnlineMenu(menuHooks, frontend, setupWindow);
   vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);
   return vesk::gameMain(argc, argv, parts);
 }
