@@ -42,6 +42,7 @@
 #include "src/mod_wiring.h"
 #include "src/mode_tables.h"
 #include "src/net_game_wiring.h"
+#include "src/online_menu_wiring.h"
 #include "src/overlay_notices.h"
 #include "src/pace_model.h"
 #include "src/pad_session.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   };
   vesk::bindJukeboxTools(parts.start);
   vesk::bindOnlineGame(parts.start);
+  vesk::bindOnlineMenu(parts.session);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
   // The developer tools.
   parts.entry.glCheck = [] { return vesk::glCheck(stdout); };
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
   menuPicture.hud = &hud;
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,
                         static_cast<bool>(parts.session.setupWindow));
+  vesk::installOnlineMenu(menuHooks, frontend, setupWindow);
   vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);
   vesk::SceneViewSession scenes;  // the cut-scene viewer of the Scenes page
   vesk::installSceneViewSession(scenes, frontend, menuHooks, parts.loop);
