@@ -53,6 +53,7 @@
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
 #include "src/typing_loop.h"
+#include "src/vr_wiring.h"
 #include "src/window_hud.h"
 #include "util/game_exe.h"
 #include "util/update.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
   vesk::bindMods(parts.start);
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
   vesk::installCpuPlayer(cpuPlayer, parts);
+  vesk::VrWiring vr;  // --vr-check, the VR scene of --vr and its back end's events
+  vesk::installVr(vr, parts);
   parts.start.boot.boss = vesk::startBossMode;
   parts.start.boot.horde = vesk::startHorde;
   parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
