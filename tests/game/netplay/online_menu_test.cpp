@@ -581,3 +581,36 @@ TEST_F(TextMenu, TestCommandsStepThePicksAndJoinByAddress) {
 
 }  // namespace
 }  // namespace vesk::net
+
+namespace vesk::net {
+namespace {
+
+// A sample screen laid out and painted by the front end's classic look.
+TEST_F(MeasuredMenu, ASampleWaitingRoomIsLaidOutAndPainted) {
+  ASSERT_TRUE(menu.preview(fe, "hosting2"));
+  EXPECT_EQ(fe.pageId, game::Frontend::kSettingsList);
+  auto shows = [&](const std::string& text) {
+    for (const auto& w : fe.widgets)
+      if (w->text == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows("Online Co-op"));
+  EXPECT_TRUE(shows("Your Code"));
+  EXPECT_TRUE(shows("Player 2"));
+  EXPECT_TRUE(shows("Start Game"));
+  std::vector<std::uint8_t> picture;
+  fe.render(picture);
+  ASSERT_EQ(picture.size(), 640u * 480u * 4u);
+  std::size_t lit = 0;
+  for (std::size_t i = 0; i < picture.size(); i += 4)
+    if (picture[i] | picture[i + 1] | picture[i + 2]) ++lit;
+  EXPECT_GT(lit, 1000u);
+  // The page's Back goes to the host's choices and leaves sample mode.
+  ASSERT_TRUE(fe.rowsBack);
+  fe.rowsBack();
+  EXPECT_EQ(menu.page, OnlineMenu::Page::Host);
+  EXPECT_FALSE(menu.sampleMode);
+}
+
+}  // namespace
+}  // namespace vesk::net
