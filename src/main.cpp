@@ -42,6 +42,7 @@
 #include "src/net_game_wiring.h"
 #include "src/overlay_notices.h"
 #include "src/pad_session.h"
+#include "src/photo_mode_part.h"
 #include "src/run_options.h"
 #include "src/scene_view_session.h"
 #include "src/scene_view_wiring.h"
@@ -130,5 +131,8 @@ int main(int argc, char** argv) {
   vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);
   vesk::SceneViewSession scenes;  // the cut-scene viewer of the Scenes page
   vesk::installSceneViewSession(scenes, frontend, menuHooks, parts.loop);
+  vesk::PhotoModeOf photoMode;  // F8: the free camera over the paused game
+  vesk::PhotoSession photo(photoMode);
+  parts.loopMade = [&photo, &parts](vesk::MainLoop& l) { photo.bind(parts.loop.game, l); };
   return vesk::gameMain(argc, argv, parts);
 }

@@ -1,0 +1,33 @@
+// Photo mode's own state as the game screen's photo session reaches it: the
+// photo mode record with its free camera, field of view, hidden HUD, button
+// style and notes.
+#pragma once
+
+#include "game/sceneview/photo_mode.h"
+#include "src/photo_session.h"
+
+namespace vesk {
+
+class PhotoModeOf final : public PhotoModePart {
+ public:
+  bool on() const override { return photo.active; }
+  bool fromPause() const override { return photo.fromPause; }
+  const char* blocked(bool online, bool vr) const override { return game::PhotoMode::blocked(online, vr); }
+  void enter(const Camera& camera, bool fromPause) override { photo.enter(camera, fromPause); }
+  void leave() override { photo.leave(); }
+  void note(const std::string& text, std::uint64_t now, std::uint64_t ms) override { photo.showNote(text, now, ms); }
+  void setPadStyle(int style) override { photo.padStyle = style; }
+  bool hudHidden() const override { return photo.hudHidden; }
+  void setHudHidden(bool hidden) override { photo.hudHidden = hidden; }
+  void toggleSlowCam() override { photo.freeCam.slowCam = !photo.freeCam.slowCam; }
+  void toggleFast() override { photo.freeCam.fast = !photo.freeCam.fast; }
+  bool fast() const override { return photo.freeCam.fast; }
+  void resetFov() override { photo.freeCam.camera.fovY = photo.saved.fovY; }
+  void resetCamera() override { photo.freeCam.start(photo.saved); }
+  void step(const FreeCamInput& in, float dt) override { photo.freeCam.step(in, dt); }
+  const Camera& camera() const override { return photo.freeCam.camera; }
+
+  game::PhotoMode photo;
+};
+
+}  // namespace vesk
