@@ -134,5 +134,6 @@ int main(int argc, char** argv) {
   vesk::PhotoModeOf photoMode;  // F8: the free camera over the paused game
   vesk::PhotoSession photo(photoMode);
   parts.loopMade = [&photo, &parts](vesk::MainLoop& l) { photo.bind(parts.loop.game, l); };
+  vesk::bindPhotoLines(photoMode, parts.loop.game);
   return vesk::gameMain(argc, argv, parts);
 }

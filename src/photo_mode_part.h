@@ -6,6 +6,10 @@
 #include "game/sceneview/photo_mode.h"
 #include "src/photo_session.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace vesk {
 
 class PhotoModeOf final : public PhotoModePart {
@@ -27,7 +31,14 @@ class PhotoModeOf final : public PhotoModePart {
   void step(const FreeCamInput& in, float dt) override { photo.freeCam.step(in, dt); }
   const Camera& camera() const override { return photo.freeCam.camera; }
 
+  // The lines shown over the picture at a tick time (ms): the help lines
+  // while photo mode is on with its HUD shown, then the note while it lasts.
+  std::vector<std::string> lines(std::uint64_t nowMs) const;
+
   game::PhotoMode photo;
 };
+
+// Photo mode's lines and HUD switch bound into the game screen's hooks.
+void bindPhotoLines(PhotoModeOf& part, GameHooks& h);
 
 }  // namespace vesk

@@ -104,6 +104,11 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
   game.sceneViewer = [&session] { return session.view.state != game::SceneView::kIdle; };
   game.sceneViewerFrame = [&session](MainLoop& l) { session.frame(l); };
   game.sceneViewerTicked = [&session](game::Runtime& rt) { session.view.afterFrame(rt); };
+  game.sceneViewerLines = [&session](const MainLoop& l) {
+    const game::SceneView& view = session.view;
+    if (view.state == game::SceneView::kIdle || !l.game.runtime) return std::vector<std::string>{};
+    return view.lines(*l.game.runtime);
+  };
   game.sceneViewerClose = [&session, &wiring] {
     if (wiring.loop) session.close(*wiring.loop);
   };

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "src/game_hooks.h"
 
 #include "game/view/game_view.h"
 #include "tests/src/game_screen_fixture.h"
@@ -55,9 +59,15 @@ TEST_F(PhotoModePartTest, TheKeysWorkThePhotoCameraAndItsLines) {
   EXPECT_EQ(photo.freeCam.camera.pos[2], -40);
   EXPECT_FALSE(photo.freeCam.slowCam) << "a reset starts the camera afresh";
 
+  vesk::bindPhotoLines(part, hooks.game);
+  EXPECT_EQ(hooks.game.photoLines(*loop).size(), 3u);
+  EXPECT_FALSE(hooks.game.photoHudHidden());
   key(SDL_SCANCODE_H, SDLK_H);
   EXPECT_TRUE(photo.hudHidden);
+  EXPECT_TRUE(hooks.game.photoHudHidden());
   EXPECT_EQ(photo.noteNow(clock.now() / 1'000'000), "HUD hidden (H shows it)");
+  // The HUD hidden: the note alone, not the help.
+  EXPECT_EQ(hooks.game.photoLines(*loop), (std::vector<std::string>{"HUD hidden (H shows it)"}));
   key(SDL_SCANCODE_H, SDLK_H);
   EXPECT_EQ(photo.noteNow(clock.now() / 1'000'000), "HUD shown");
 
@@ -65,6 +75,7 @@ TEST_F(PhotoModePartTest, TheKeysWorkThePhotoCameraAndItsLines) {
   EXPECT_FALSE(photo.active);
   EXPECT_FALSE(photo.freeCam.active);
   EXPECT_EQ(loop->game.view->cameraOverride, nullptr);
+  EXPECT_FALSE(hooks.game.photoHudHidden());
 }
 
 TEST_F(PhotoModePartTest, AnOnlineGameIsRefusedWithANote) {
@@ -73,6 +84,8 @@ TEST_F(PhotoModePartTest, AnOnlineGameIsRefusedWithANote) {
   key(SDL_SCANCODE_F8, SDLK_F8);
   EXPECT_FALSE(photo.active);
   EXPECT_EQ(photo.noteNow(clock.now() / 1'000'000), "Photo Mode is for offline games only");
+  // The note shows out of photo mode too.
+  EXPECT_EQ(part.lines(clock.now() / 1'000'000), (std::vector<std::string>{"Photo Mode is for offline games only"}));
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ TEST_F(SceneViewSessionTest, EachDrawnFrameSeeksPutsTheCastOnAndLeavingEndsTheVi
   EXPECT_GT(board.rt.frameNumber, before) << "the seek ran";
   EXPECT_EQ(board.rt.castFlag, 1);
   EXPECT_EQ(board.rt.castTypes[2], 34);
+  const auto lines = hooks.game.sceneViewerLines(*loop);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "CUT-SCENE 2-09 Stance shoot  4P arcade");
 
   session.view.state = SceneView::kPlaying;
   session.view.watchFrame = board.rt.frameNumber;
@@ -81,6 +84,7 @@ TEST_F(SceneViewSessionTest, EachDrawnFrameSeeksPutsTheCastOnAndLeavingEndsTheVi
   hooks.leaveGame(*loop);
   EXPECT_EQ(left, 1);
   EXPECT_FALSE(hooks.game.sceneViewer());
+  EXPECT_TRUE(hooks.game.sceneViewerLines(*loop).empty());
   EXPECT_EQ(board.rt.castFlag, 0);
   EXPECT_EQ(board.rt.castTypes[2], -1);
 }
