@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <array>
+#include <utility>
 
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
@@ -16,6 +17,7 @@
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/menu_requests.h"
+#include "src/photo_session.h"
 #include "src/scene_viewer_start.h"
 
 namespace vesk {
@@ -59,7 +61,67 @@ void SceneViewSession::frame(MainLoop& l) {
   }
 }
 
+bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e) {
+  enum class Key { kNone, kBack, kReplay, kHints, kActors, kUp, kDown, kLeft, kRight };
+  Key key = Key::kNone;
+  if (e.type == SDL_EVENT_KEY_DOWN && !e.key.repeat) {
+    view.padStyle = -1;
+    switch (e.key.key) {
+      case SDLK_ESCAPE: key = Key::kBack; break;
+      case SDLK_R: key = Key::kReplay; break;
+      case SDLK_H: key = Key::kHints; break;
+      case SDLK_A: key = Key::kActors; break;
+      case SDLK_UP: key = Key::kUp; break;
+      case SDLK_DOWN: key = Key::kDown; break;
+      case SDLK_LEFT: key = Key::kLeft; break;
+      case SDLK_RIGHT: key = Key::kRight; break;
+      default: break;
+    }
+  } else if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN) {
+    view.padStyle = promptStyleAfter(view.padStyle, e, l.s.settings.padprompts);
+    switch (e.gbutton.button) {
+      case SDL_GAMEPAD_BUTTON_EAST: key = view.castOpen ? Key::kActors : Key::kBack; break;
+      case SDL_GAMEPAD_BUTTON_WEST: key = Key::kReplay; break;
+      case SDL_GAMEPAD_BUTTON_LEFT_SHOULDER: key = Key::kActors; break;
+      case SDL_GAMEPAD_BUTTON_DPAD_UP: key = Key::kUp; break;
+      case SDL_GAMEPAD_BUTTON_DPAD_DOWN: key = Key::kDown; break;
+      case SDL_GAMEPAD_BUTTON_DPAD_LEFT: key = Key::kLeft; break;
+      case SDL_GAMEPAD_BUTTON_DPAD_RIGHT: key = Key::kRight; break;
+      default: break;
+    }
+  }
+  const bool panel = view.castOpen;
+  switch (key) {
+    case Key::kNone: return false;
+    case Key::kBack:
+      if (panel) {
+        view.castOpen = false;
+      } else {
+        backAsked = true;
+      }
+      return true;
+    case Key::kReplay:
+      if (l.game.runtime && view.replay(*l.game.runtime)) SDL_Log("cut-scene viewer: replay");
+      return true;
+    case Key::kHints: view.hintsHidden = !view.hintsHidden; return true;
+    case Key::kActors: view.castOpen = !view.castOpen; return true;
+    case Key::kUp:
+    case Key::kDown:
+      if (!panel) return false;
+      view.castRole = (view.castRole + (key == Key::kDown ? 1 : 3)) % 4;
+      return true;
+    case Key::kLeft:
+    case Key::kRight:
+      if (!panel) return false;
+      command(l, wiring, (key == Key::kRight ? game::kScenesNextActor : game::kScenesPrevActor) + view.castRole);
+      return true;
+  }
+  return false;
+}
+
 void SceneViewSession::close(MainLoop& l) {
+  backAsked = false;
+  view.castOpen = false;
   if (view.state == game::SceneView::kIdle && !view.freeCam.active) return;
   view.state = game::SceneView::kIdle;
   view.freeCam.stop();
@@ -101,6 +163,10 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
     };
     return startSceneViewer(*wiring.loop, hooks);
   };
+  game.sceneViewerEvent = [&session, &wiring](const SDL_Event& e) {
+    return wiring.loop != nullptr && session.event(*wiring.loop, wiring, e);
+  };
+  game.sceneViewerBack = [&session] { return std::exchange(session.backAsked, false); };
   game.sceneViewer = [&session] { return session.view.state != game::SceneView::kIdle; };
   game.sceneViewerFrame = [&session](MainLoop& l) { session.frame(l); };
   game.sceneViewerTicked = [&session](game::Runtime& rt) { session.view.afterFrame(rt); };

@@ -90,3 +90,45 @@ TEST_F(SceneViewSessionTest, EachDrawnFrameSeeksPutsTheCastOnAndLeavingEndsTheVi
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event press(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_EVENT_KEY_DOWN;
+  e.key.key = key;
+  e.key.down = true;
+  return e;
+}
+
+TEST_F(SceneViewSessionTest, TheViewersKeysGoBackReplayAndCastWhileItWatches) {
+  begin();
+  board.mem.set8(0x51F9D1, 1);
+  session.view.row = 7;
+  session.view.begin(board.rt);
+  EXPECT_FALSE(hooks.game.sceneViewerBack());
+  EXPECT_FALSE(hooks.game.sceneViewerEvent(press(SDLK_Q)));
+  EXPECT_FALSE(hooks.game.sceneViewerEvent(press(SDLK_RIGHT))) << "arrows belong to the actor panel";
+
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_A)));
+  EXPECT_TRUE(session.view.castOpen);
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_DOWN)));
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_RIGHT)));
+  EXPECT_EQ(session.view.castRole, 1);
+  EXPECT_EQ(session.view.cast[1], 2);
+  EXPECT_EQ(w->setupSettings.scenecast, "vardell,p3,p3,p4");
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_ESCAPE)));  // closes the panel first
+  EXPECT_FALSE(session.view.castOpen);
+  EXPECT_FALSE(hooks.game.sceneViewerBack());
+
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_R)));  // nothing kept yet: no replay
+  EXPECT_EQ(session.view.state, SceneView::kSeeking);
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_H)));
+  EXPECT_TRUE(session.view.hintsHidden);
+
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_ESCAPE)));
+  EXPECT_TRUE(hooks.game.sceneViewerBack());
+  EXPECT_FALSE(hooks.game.sceneViewerBack()) << "taken once";
+}
+
+}  // namespace
