@@ -3,6 +3,8 @@
 #include <SDL3/SDL.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "game/audio/audio.h"
@@ -25,6 +27,30 @@ namespace {
 
 // The wall time the seek takes of each rendered frame.
 constexpr double kSeekBudgetMs = 12.0;
+
+// The viewer's keys and pad buttons.
+enum class Key { kNone, kBack, kReplay, kHints, kActors, kUp, kDown, kLeft, kRight };
+struct KeyRow {
+  std::uint32_t input;
+  Key key;
+};
+constexpr KeyRow kViewerKeys[] = {
+    {SDLK_ESCAPE, Key::kBack}, {SDLK_R, Key::kReplay}, {SDLK_H, Key::kHints},  {SDLK_A, Key::kActors},
+    {SDLK_UP, Key::kUp},       {SDLK_DOWN, Key::kDown}, {SDLK_LEFT, Key::kLeft}, {SDLK_RIGHT, Key::kRight},
+};
+constexpr KeyRow kViewerButtons[] = {
+    {SDL_GAMEPAD_BUTTON_EAST, Key::kBack},         {SDL_GAMEPAD_BUTTON_WEST, Key::kReplay},
+    {SDL_GAMEPAD_BUTTON_LEFT_SHOULDER, Key::kActors}, {SDL_GAMEPAD_BUTTON_DPAD_UP, Key::kUp},
+    {SDL_GAMEPAD_BUTTON_DPAD_DOWN, Key::kDown},    {SDL_GAMEPAD_BUTTON_DPAD_LEFT, Key::kLeft},
+    {SDL_GAMEPAD_BUTTON_DPAD_RIGHT, Key::kRight},
+};
+
+template <std::size_t N>
+Key keyOf(const KeyRow (&rows)[N], std::uint32_t input) {
+  for (const KeyRow& r : rows)
+    if (r.input == input) return r.key;
+  return Key::kNone;
+}
 
 }  // namespace
 
@@ -62,33 +88,15 @@ void SceneViewSession::frame(MainLoop& l) {
 }
 
 bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e) {
-  enum class Key { kNone, kBack, kReplay, kHints, kActors, kUp, kDown, kLeft, kRight };
   Key key = Key::kNone;
   if (e.type == SDL_EVENT_KEY_DOWN && !e.key.repeat) {
     view.padStyle = -1;
-    switch (e.key.key) {
-      case SDLK_ESCAPE: key = Key::kBack; break;
-      case SDLK_R: key = Key::kReplay; break;
-      case SDLK_H: key = Key::kHints; break;
-      case SDLK_A: key = Key::kActors; break;
-      case SDLK_UP: key = Key::kUp; break;
-      case SDLK_DOWN: key = Key::kDown; break;
-      case SDLK_LEFT: key = Key::kLeft; break;
-      case SDLK_RIGHT: key = Key::kRight; break;
-      default: break;
-    }
+    key = keyOf(kViewerKeys, static_cast<std::uint32_t>(e.key.key));
   } else if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN) {
     view.padStyle = promptStyleAfter(view.padStyle, e, l.s.settings.padprompts);
-    switch (e.gbutton.button) {
-      case SDL_GAMEPAD_BUTTON_EAST: key = view.castOpen ? Key::kActors : Key::kBack; break;
-      case SDL_GAMEPAD_BUTTON_WEST: key = Key::kReplay; break;
-      case SDL_GAMEPAD_BUTTON_LEFT_SHOULDER: key = Key::kActors; break;
-      case SDL_GAMEPAD_BUTTON_DPAD_UP: key = Key::kUp; break;
-      case SDL_GAMEPAD_BUTTON_DPAD_DOWN: key = Key::kDown; break;
-      case SDL_GAMEPAD_BUTTON_DPAD_LEFT: key = Key::kLeft; break;
-      case SDL_GAMEPAD_BUTTON_DPAD_RIGHT: key = Key::kRight; break;
-      default: break;
-    }
+    key = keyOf(kViewerButtons, e.gbutton.button);
+    // B closes the open actor panel before it goes back.
+    if (key == Key::kBack && view.castOpen) key = Key::kActors;
   }
   const bool panel = view.castOpen;
   switch (key) {

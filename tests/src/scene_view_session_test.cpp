@@ -13,6 +13,7 @@
 #include "src/menu_music.h"
 #include "src/menu_pass.h"
 #include "src/menu_requests.h"
+#include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
 
 namespace {
@@ -93,13 +94,7 @@ TEST_F(SceneViewSessionTest, EachDrawnFrameSeeksPutsTheCastOnAndLeavingEndsTheVi
 
 namespace {
 
-SDL_Event press(SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = SDL_EVENT_KEY_DOWN;
-  e.key.key = key;
-  e.key.down = true;
-  return e;
-}
+SDL_Event press(SDL_Keycode key) { return vesk::test::keyEvent(SDL_SCANCODE_UNKNOWN, key); }
 
 TEST_F(SceneViewSessionTest, TheViewersKeysGoBackReplayAndCastWhileItWatches) {
   begin();
