@@ -86,6 +86,10 @@ struct GameHooks {
   // the game), and after each game tick.
   std::function<void(MainLoop&)> sceneViewerFrame;
   std::function<void(game::Runtime&)> sceneViewerTicked;
+  // The lines over the game's picture: the viewer's status and hints, photo
+  // mode's help and its note; whether photo mode hides the HUD.
+  std::function<std::vector<std::string>(const MainLoop&)> sceneViewerLines, photoLines;
+  std::function<bool()> photoHudHidden;
   std::function<bool(const game::Runtime&)> typingInPlay;
   // The typing mode around each game tick: before it with the tick rate in
   // ticks a second, and after it.

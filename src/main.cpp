@@ -46,6 +46,7 @@
 #include "src/overlay_notices.h"
 #include "src/pace_model.h"
 #include "src/pad_session.h"
+#include "src/photo_mode_part.h"
 #include "src/run_options.h"
 #include "src/scene_view_session.h"
 #include "src/scene_view_wiring.h"
@@ -148,5 +149,9 @@ int main(int argc, char** argv) {
   vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);
   vesk::SceneViewSession scenes;  // the cut-scene viewer of the Scenes page
   vesk::installSceneViewSession(scenes, frontend, menuHooks, parts.loop);
+  vesk::PhotoModeOf photoMode;  // F8: the free camera over the paused game
+  vesk::PhotoSession photo(photoMode);
+  parts.loopMade = [&photo, &parts](vesk::MainLoop& l) { photo.bind(parts.loop.game, l); };
+  vesk::bindPhotoLines(photoMode, parts.loop.game);
   return vesk::gameMain(argc, argv, parts);
 }
