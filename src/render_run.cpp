@@ -13,6 +13,7 @@
 #include "render/png.h"
 #include "render/renderer.h"
 #include "src/clip_encoder.h"
+#include "src/hud_cover.h"
 #include "src/hud_settings.h"
 #include "src/present.h"
 
@@ -128,10 +129,20 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
   // Crisp sights are drawn after the filter, at the points it moved them to.
   const bool crisp = filter && rr.crt.settings().crispSights;
   const game::Hud::Aims aims = gameAims(rt, rr.width, rr.height);
+  // --hud-cover compares the picture before the HUD with the one after it,
+  // the sights held back until then.
+  const bool cover = rr.hud && hudCoverSampled(rt, rr.vr, filter);
+  const std::vector<std::uint8_t> beforeHud =
+      cover ? Renderer::readBack(rr.width, rr.height) : std::vector<std::uint8_t>{};
   if (rr.hud) {
-    rr.hud->hideSights = crisp;
+    rr.hud->hideSights = crisp || cover;
     rr.hud->draw(rt, rr.width, rr.height, aims, false, {});
     rr.hud->hideSights = false;
+  }
+  if (cover) {
+    hudCoverRecord(rr.out, rt.frameNumber, beforeHud, Renderer::readBack(rr.width, rr.height),
+                   rr.width, rr.height, rr.shotFolder);
+    rr.hud->drawSights(rt, rr.width, rr.height, aims);
   }
   if (filter) rr.crt.present(rr.width, rr.height, rr.framebuffer);
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);

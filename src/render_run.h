@@ -54,6 +54,7 @@ struct RenderRun {
   int shotEvery = 0;
   std::FILE* out = stdout;  // the run's "render:" lines
   int aspect = 0;
+  bool vr = false;  // a VR back end shows the frames
   Crt crt;  // the CRT filter over each frame when a preset is on
   // The scene clip's encoder while it records; every frame goes to it.
   ClipEncoder* clip = nullptr;

@@ -17,6 +17,7 @@
 #include "port/layout.h"
 #include "render/gl.h"
 #include "src/clip_encoder.h"
+#include "src/layout_reports.h"
 #include "src/perf_lines.h"
 #include "src/loop_hooks.h"
 #include "src/render_run.h"
@@ -235,6 +236,47 @@ TEST_F(HeadlessRunTest, ShotFramesAreWrittenAsPicturesOfTheFrame) {
     EXPECT_EQ(shots, expected);
   }
   unsetenv("VESK_SHOT_EVERY");
+}
+
+// --hud-cover samples the frames of play: the cut scene's bars over the
+// view's picture cover the rows of the middle 70 % between 15 % and 25 % of
+// the height and between 75 % and 85 %, 2 / 7 of the middle.
+TEST_F(HeadlessRunTest, TheHudCoverSamplesFramesOfPlayBeforeAndAfterTheHud) {
+  vesk::gHudCover = {};
+  vesk::gHudCover.threshold = 20;
+  vesk::gHudCover.every = 1;
+  headless.runHeadless = [&](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    rt.frameNumber = 1;
+    vesk::gRenderFrame(rt);  // not in play: not sampled
+    rt.mem.set16(vesk::port::A::kMode, 4);
+    rt.mem.set32(vesk::port::A::kShotsLive, 1);
+    rt.frameNumber = 2;
+    rt.letterbox = 96;
+    vesk::gRenderFrame(rt);
+    rt.mem.set32(vesk::port::A::kShotsLive, 0);  // a cut scene plays
+    rt.frameNumber = 3;
+    vesk::gRenderFrame(rt);
+    return 0;
+  };
+  const std::string folder = (root.path() / "shots").string();
+  EXPECT_EQ(run({"--frames", "3", "--render", "--size", "100x100", "--shot-dir", folder}), 0) << text(err);
+  EXPECT_EQ(vesk::gHudCover.sampled, 1);
+  EXPECT_EQ(vesk::gHudCover.cardsLeftOut, 0);
+  EXPECT_EQ(vesk::gHudCover.maxFrame, 2u);
+  EXPECT_NEAR(vesk::gHudCover.max, 100.0 * 20 / 70, 100.0 * 2 / 70) << "the bars' rows, within a row each";
+  EXPECT_EQ(vesk::gHudCover.folder, folder) << "the run's picture folder";
+  EXPECT_EQ(vesk::gHudCover.width, 100);
+  ASSERT_EQ(vesk::gHudCover.pixels.size(), 100u * 100 * 3);
+  // The bar's pixels are marked, the view's are not.
+  EXPECT_EQ(vesk::gHudCover.pixels[0], 255);
+  EXPECT_EQ(vesk::gHudCover.pixels[1], 0);
+  EXPECT_EQ(vesk::gHudCover.pixels[2], 255);
+  const std::size_t middle = (50 * 100 + 50) * 3;
+  EXPECT_EQ(vesk::gHudCover.pixels[middle + 1], 0);
+  EXPECT_NE(vesk::gHudCover.pixels[middle], 255);
+  EXPECT_NE(text(out).find("HUDCOVER frame 2: "), std::string::npos) << text(out);
+  vesk::gHudCover = {};
 }
 
 TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
