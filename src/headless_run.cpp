@@ -122,6 +122,10 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
 
   const CrtGrid grid = crtGrid(c.models, c.mixedmodels);
   rr.crt.configure(c.crt, grid.lines, grid.columns);
+  rr.crtSettings = c.crt;
+  rr.crtLines = grid.lines;
+  rr.crtColumns = grid.columns;
+  rr.crtShotsAll = run.crtShotsAll;
   if (c.crt.preset != 0)
     std::fprintf(s.out, "render: CRT filter %s (%s), %d lines, sights %s\n", crtPresetName(c.crt.preset),
                  rr.crt.active() ? "on" : "failed", grid.lines, c.crt.crispSights ? "crisp" : "filtered");

@@ -13,6 +13,7 @@
 #include "render/png.h"
 #include "render/renderer.h"
 #include "src/clip_encoder.h"
+#include "src/crt_pictures.h"
 #include "src/hud_cover.h"
 #include "src/hud_settings.h"
 #include "src/present.h"
@@ -144,7 +145,10 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
                    rr.width, rr.height, rr.shotFolder);
     rr.hud->drawSights(rt, rr.width, rr.height, aims);
   }
-  if (filter) rr.crt.present(rr.width, rr.height, rr.framebuffer);
+  if (filter) {
+    crtAids(rr, rt, aims, crisp);
+    rr.crt.present(rr.width, rr.height, rr.framebuffer);
+  }
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   if (crisp && rr.hud) {
     game::Hud::Aims onScreen = aims;

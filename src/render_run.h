@@ -56,6 +56,11 @@ struct RenderRun {
   int aspect = 0;
   bool vr = false;  // a VR back end shows the frames
   Crt crt;  // the CRT filter over each frame when a preset is on
+  // The run's CRT choice and the source picture's grid it was configured
+  // with; --crt-shots-all pictures every preset at the shot frames.
+  CrtSettings crtSettings;
+  int crtLines = 384, crtColumns = 496;
+  bool crtShotsAll = false;
   // The scene clip's encoder while it records; every frame goes to it.
   ClipEncoder* clip = nullptr;
   bool clipOn = false;

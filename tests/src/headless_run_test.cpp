@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "game/hud/hud.h"
@@ -277,6 +278,50 @@ TEST_F(HeadlessRunTest, TheHudCoverSamplesFramesOfPlayBeforeAndAfterTheHud) {
   EXPECT_NE(vesk::gHudCover.pixels[middle], 255);
   EXPECT_NE(text(out).find("HUDCOVER frame 2: "), std::string::npos) << text(out);
   vesk::gHudCover = {};
+}
+
+// --crt-shots-all at a --shot-at frame: the frame through every preset and
+// unfiltered; VESK_CRT_BENCH times each preset's passes at its frame.
+TEST_F(HeadlessRunTest, EveryCrtPresetsPictureAtAShotFrameAndTheBenchAtItsFrame) {
+  setenv("VESK_CRT_BENCH", "3", 1);  // read once a process
+  const std::string folder = (root.path() / "crt").string();
+  EXPECT_EQ(run({"--frames", "3", "--render", "--size", "64x48", "--crt", "arcade", "--shot-at", "2",
+                 "--crt-shots-all", "--shot-dir", folder}),
+            0)
+      << text(err);
+  std::map<std::string, PngFile> pictures;
+  for (const char* key : {"arcade", "tv", "sharp", "custom", "off"}) {
+    const std::string path = folder + "/render_f2_crt_" + key + ".png";
+    ASSERT_TRUE(readPng(path, pictures[key])) << path;
+    EXPECT_EQ(pictures[key].width, 64);
+    EXPECT_EQ(pictures[key].height, 48);
+  }
+  EXPECT_EQ(pictures["off"].first, (std::array<int, 3>{2, 0, 255})) << "the scene picture of frame 2";
+  EXPECT_NE(pictures["arcade"].first, pictures["off"].first) << "the tube's rounded corner";
+  std::vector<std::string> crtLines;
+  for (const std::string& line : lines(text(out)))
+    if (line.starts_with("render: CRT pictures") || line.starts_with("render: CRT bench")) crtLines.push_back(line);
+  ASSERT_EQ(crtLines.size(), 5u) << text(out);
+  EXPECT_EQ(crtLines[0], "render: CRT pictures of frame 2 (every preset)");
+  const char* names[] = {"Arcade Monitor", "Consumer TV", "Sharp Scanlines", "Custom"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string& line = crtLines[static_cast<std::size_t>(i) + 1];
+    EXPECT_EQ(line.rfind(std::string("render: CRT bench 64x48 ") + names[i] + ": ", 0), 0u) << line;
+    EXPECT_TRUE(line.ends_with(" ms per frame (200 frames)")) << line;
+  }
+
+  // Without --shot-at, VESK_SHOT_EVERY's frames get no preset pictures.
+  clearStreams();
+  setenv("VESK_SHOT_EVERY", "1", 1);
+  const std::string every = (root.path() / "every").string();
+  EXPECT_EQ(run({"--frames", "2", "--render", "--size", "64x48", "--crt", "arcade", "--crt-shots-all",
+                 "--shot-dir", every}),
+            0)
+      << text(err);
+  unsetenv("VESK_SHOT_EVERY");
+  EXPECT_TRUE(std::filesystem::exists(every + "/render_f1.png"));
+  EXPECT_FALSE(std::filesystem::exists(every + "/render_f1_crt_off.png"));
+  unsetenv("VESK_CRT_BENCH");
 }
 
 TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
