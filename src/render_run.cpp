@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <numeric>
 
 #include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
@@ -17,13 +16,11 @@
 #include "src/hud_cover.h"
 #include "src/hud_settings.h"
 #include "src/present.h"
+#include "src/render_stats.h"
 
 namespace vesk {
 namespace {
 
-// A frame spikes when it makes more than twice the mean calls of the
-// frames before it.
-constexpr double kSpikeFactor = 2.0;
 constexpr game::Hud::Rgb kClear = {0.02f, 0.02f, 0.04f};
 
 float msBetween(std::uint64_t from, std::uint64_t to) { return static_cast<float>(static_cast<double>(to - from) / 1e6); }
@@ -96,12 +93,6 @@ int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, s
   return -1;
 }
 
-bool callSpike(const std::vector<std::uint32_t>& before, std::uint32_t calls) {
-  if (before.empty()) return false;
-  const double mean = std::accumulate(before.begin(), before.end(), 0.0) / static_cast<double>(before.size());
-  return static_cast<double>(calls) > kSpikeFactor * mean;
-}
-
 int shotEveryOf(const char* value) {
   if (!value) return 0;
   return std::max(1, std::atoi(value));
@@ -124,7 +115,12 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const std::uint64_t under = SDL_GetTicksNS();
+  // The GPU time of the world alone.
+  if (!rr.gpuQuery) gl::GenQueries(1, &rr.gpuQuery);
+  const std::uint64_t trianglesBefore = rr.view ? rr.view->renderer.triangles : 0;
+  gl::BeginQuery(GL_TIME_ELAPSED, rr.gpuQuery);
   const DrawnFrame drawn = rr.draw ? rr.draw(rt, rr.width, rr.height) : DrawnFrame{};
+  gl::EndQuery(GL_TIME_ELAPSED);
   clearPillarBars(rr.aspect, rr.width, rr.height);
   const std::uint64_t viewed = SDL_GetTicksNS();
   // Crisp sights are drawn after the filter, at the points it moved them to.
@@ -165,22 +161,25 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
   gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   const std::uint64_t end = SDL_GetTicksNS();
 
-  FrameRecord& f = rr.frames;
-  f.ms.push_back(msBetween(start, end));
-  if (callSpike(f.calls, drawn.calls)) ++f.spikes;
-  f.calls.push_back(drawn.calls);
-  f.drawList.push_back(drawn.items);
+  GLuint64 gpuNs = 0;
+  gl::GetQueryObjectui64v(rr.gpuQuery, GL_QUERY_RESULT, &gpuNs);
+
   gPerf.under.push_back(msBetween(start, under));
   gPerf.view.push_back(msBetween(under, viewed));
   gPerf.hud.push_back(msBetween(viewed, submitted));
   gPerf.gpu_wait.push_back(msBetween(submitted, end));
+  gPerf.gpu_3d.push_back(static_cast<float>(static_cast<double>(gpuNs) / 1e6));
   gPerf.glStateCalls.push_back(drawn.stateCalls);
-  for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError()) {
-    if (f.glErrors++ == 0) {
-      f.firstError = e;
-      f.firstErrorFrame = rt.frameNumber;
-    }
-  }
+  FrameStages stages;
+  stages.total = msBetween(start, end);
+  stages.view = msBetween(start, viewed);
+  stages.hud = msBetween(viewed, submitted);
+  stages.wait = msBetween(submitted, end);
+  stages.calls = drawn.calls;
+  stages.stateCalls = drawn.stateCalls;
+  stages.items = drawn.items;
+  stages.triangles = rr.view ? rr.view->renderer.triangles - trianglesBefore : 0;
+  frameStats(rr, rt, stages);
   if (rr.clip && rr.clipOn && !rr.clip->broken()) {
     const std::vector<std::uint8_t> rgb = Renderer::readBack(rr.width, rr.height);
     rr.clip->write(rgb.data(), rgb.size());

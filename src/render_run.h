@@ -55,6 +55,8 @@ struct RenderRun {
   std::FILE* out = stdout;  // the run's "render:" lines
   int aspect = 0;
   bool vr = false;  // a VR back end shows the frames
+  bool questSim = false;  // --quest-sim: each frame's figures into gQuestBudget
+  unsigned gpuQuery = 0;  // the world's GPU time (it goes with the context)
   Crt crt;  // the CRT filter over each frame when a preset is on
   // The run's CRT choice and the source picture's grid it was configured
   // with; --crt-shots-all pictures every preset at the shot frames.
@@ -90,8 +92,5 @@ bool shotFrame(const RenderRun& rr, std::uint64_t frame);
 // moment; unbound again before the run record goes.
 void bindViewQueries(RenderRun& rr, game::Runtime& rt);
 void unbindViewQueries(game::Runtime& rt);
-
-// Whether a frame's call count spikes over the frames before it.
-bool callSpike(const std::vector<std::uint32_t>& before, std::uint32_t calls);
 
 }  // namespace vesk

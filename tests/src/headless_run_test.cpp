@@ -324,6 +324,33 @@ TEST_F(HeadlessRunTest, EveryCrtPresetsPictureAtAShotFrameAndTheBenchAtItsFrame)
   unsetenv("VESK_CRT_BENCH");
 }
 
+// The first 20 GL errors of a run print their lines, all are counted; a
+// draw-call spike over the 120 frames before prints its line; the world's
+// GPU time is kept for every frame.
+TEST_F(HeadlessRunTest, GlErrorsAndDrawCallSpikesPrintTheirLines) {
+  headless.prepareView = [](vesk::RenderRun& rr, vesk::Startup&, int, std::string&) {
+    rr.draw = [](const vesk::game::Runtime& rt, int, int) {
+      gl::Enable(0xFFFF);  // GL_INVALID_ENUM
+      return vesk::DrawnFrame{rt.frameNumber == 125 ? 1000u : 10u, 3, 0};
+    };
+    return true;
+  };
+  EXPECT_EQ(run({"--frames", "130", "--render", "--size", "32x32"}), 0) << text(err);
+  std::vector<std::string> errors, spikes;
+  for (const std::string& line : lines(text(out))) {
+    if (line.starts_with("render: GL error ")) errors.push_back(line);
+    if (line.starts_with("render: draw-call spike")) spikes.push_back(line);
+  }
+  ASSERT_EQ(errors.size(), 20u);
+  EXPECT_EQ(errors.front(), "render: GL error 0x500 at frame 1 (event 0)");
+  EXPECT_EQ(errors.back(), "render: GL error 0x500 at frame 20 (event 0)");
+  EXPECT_EQ(spikes, (std::vector<std::string>{
+                        "render: draw-call spike at frame 125 (event 0): 1000 calls, median 10, draw list 3"}));
+  EXPECT_EQ(vesk::gPerf.gpu_3d.size(), 130u);
+  EXPECT_NE(text(out).find(" gl_errors=130 first_error=0x500 first_error_frame=1 spikes=1"), std::string::npos)
+      << text(out);
+}
+
 TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
   headless.prepareView = [](vesk::RenderRun&, vesk::Startup&, int, std::string& error) {
     error = "no world for chapter 1";
