@@ -16,6 +16,7 @@
 #include "src/hud_cover.h"
 #include "src/hud_settings.h"
 #include "src/present.h"
+#include "src/render_checks.h"
 #include "src/render_stats.h"
 
 namespace vesk {
@@ -115,6 +116,7 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const std::uint64_t under = SDL_GetTicksNS();
+  renderCameraChecks(rr.view.get());
   // The GPU time of the world alone.
   if (!rr.gpuQuery) gl::GenQueries(1, &rr.gpuQuery);
   const std::uint64_t trianglesBefore = rr.view ? rr.view->renderer.triangles : 0;
@@ -132,6 +134,7 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
   const std::vector<std::uint8_t> beforeHud =
       cover ? Renderer::readBack(rr.width, rr.height) : std::vector<std::uint8_t>{};
   if (rr.hud) {
+    renderOverlayChecks(*rr.hud);
     rr.hud->hideSights = crisp || cover;
     rr.hud->draw(rt, rr.width, rr.height, aims, false, {});
     rr.hud->hideSights = false;

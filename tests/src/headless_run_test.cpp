@@ -119,7 +119,10 @@ TEST_F(HeadlessRunTest, ARenderRunDrawsEachFrameOffscreenAndReportsItsTimes) {
   gl::ReadPixels = ReadCounter::real;
 
   EXPECT_EQ(framesGiven, 100);
-  const std::vector<std::string> got = lines(text(out));
+  // Slow frames print their lines as the machine's speed has them.
+  std::vector<std::string> got;
+  for (const std::string& line : lines(text(out)))
+    if (!line.starts_with("render: slow frame ")) got.push_back(line);
   ASSERT_GE(got.size(), 6u) << text(out);
   EXPECT_TRUE(got[0].starts_with("start: regions ")) << got[0];
   EXPECT_EQ(got[1], "render: " + driver + ", 992x768 offscreen");

@@ -1,0 +1,28 @@
+// Switches of the render run that put on the picture what a headless run
+// never shows by itself, for screenshots and trailers: a fixed developer
+// camera (VESK_DEV_CAM) and the pause box (VESK_PAUSE_TEST, with
+// VESK_PAUSE_TEST_SETTINGS and VESK_PAUSE_TEST_OVER).
+#pragma once
+
+#include "render/renderer.h"
+
+namespace vesk {
+namespace game {
+class GameView;
+class Hud;
+}  // namespace game
+
+// The developer camera of a "x,y,z,yaw,pitch,fov" text (degrees; missing
+// values 0, the field of view 46) over a copy of the view's camera.
+Camera devCamera(const char* value, const Camera& from);
+
+// The pause box of a selected row: the Settings item offered or else Retry
+// Chapter, and the game-over menu when asked; a row below 0 hides it.
+void pauseTestBox(game::Hud& hud, int row, bool settings, bool gameOver);
+
+// Before the world of a frame: the developer camera over the view's.
+void renderCameraChecks(game::GameView* view);
+// Before the HUD of a frame: the pause box.
+void renderOverlayChecks(game::Hud& hud);
+
+}  // namespace vesk
