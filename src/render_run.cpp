@@ -15,6 +15,7 @@
 #include "src/crt_pictures.h"
 #include "src/hud_cover.h"
 #include "src/hud_settings.h"
+#include "src/typing_draw.h"
 #include "src/present.h"
 #include "src/render_checks.h"
 #include "src/render_stats.h"
@@ -43,6 +44,7 @@ RenderRun::~RenderRun() {
   hud.reset();
   if (context) {
     SDL_GL_MakeCurrent(window, context);
+    typingHud.shutdown();
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (framebuffer) gl::DeleteFramebuffers(1, &framebuffer);
     if (colour) gl::DeleteTextures(1, &colour);
@@ -104,7 +106,7 @@ bool shotFrame(const RenderRun& rr, std::uint64_t frame) {
   return rr.shotEvery > 0 && frame % static_cast<std::uint64_t>(rr.shotEvery) == 0;
 }
 
-void renderFrame(RenderRun& rr, const game::Runtime& rt) {
+void renderFrame(RenderRun& rr, game::Runtime& rt) {
   const std::uint64_t start = SDL_GetTicksNS();
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   gl::Viewport(0, 0, rr.width, rr.height);
@@ -139,6 +141,7 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
     rr.hud->draw(rt, rr.width, rr.height, aims, false, {});
     rr.hud->hideSights = false;
   }
+  drawTypingHud(rr.typingHud, rt, rr.width, rr.height, rr.width, rr.height, 1);
   if (cover) {
     hudCoverRecord(rr.out, rt.frameNumber, beforeHud, Renderer::readBack(rr.width, rr.height),
                    rr.width, rr.height, rr.shotFolder);
