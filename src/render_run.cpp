@@ -15,6 +15,7 @@
 #include "src/crt_pictures.h"
 #include "src/hud_cover.h"
 #include "src/hud_settings.h"
+#include "src/interp_clips.h"
 #include "src/typing_draw.h"
 #include "src/present.h"
 #include "src/render_checks.h"
@@ -107,6 +108,7 @@ bool shotFrame(const RenderRun& rr, std::uint64_t frame) {
 }
 
 void renderFrame(RenderRun& rr, game::Runtime& rt) {
+  interpClipStep(rr, rt);
   const std::uint64_t start = SDL_GetTicksNS();
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   gl::Viewport(0, 0, rr.width, rr.height);

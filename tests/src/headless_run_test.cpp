@@ -29,6 +29,7 @@
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
@@ -352,6 +353,25 @@ TEST_F(HeadlessRunTest, GlErrorsAndDrawCallSpikesPrintTheirLines) {
   EXPECT_EQ(vesk::gPerf.gpu_3d.size(), 130u);
   EXPECT_NE(text(out).find(" gl_errors=130 first_error=0x500 first_error_frame=1 spikes=1"), std::string::npos)
       << text(out);
+}
+
+// An interpolation clip of frames 2 to 11 at 60 pictures a second: ten game
+// frames of 0.017384 s hold 11 pictures, which ffprobe counts in the file.
+TEST_F(HeadlessRunTest, AnInterpolationClipWritesThePicturesOfItsFramesAtItsRate) {
+  const std::string file = (root.path() / "clip dir;x" / "interp.mp4").string();
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  setenv("VESK_INTERP_CLIP", (file + ",2,11,60").c_str(), 1);  // read once a process
+  EXPECT_EQ(run({"--frames", "15", "--render", "--size", "64x48"}), 0) << text(err);
+  unsetenv("VESK_INTERP_CLIP");
+  EXPECT_NE(text(out).find("interp clip: " + file + ": frames 2..11, 11 pictures at 60 Hz, smooth on (ffmpeg 0)\n"),
+            std::string::npos)
+      << text(out);
+  const std::string report = (root.path() / "probe.txt").string();
+  ASSERT_EQ(vesk::test::runTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                 "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0", file},
+                                report),
+            0);
+  EXPECT_EQ(vesk::test::readAll(report), "64,48,11\n");
 }
 
 TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
