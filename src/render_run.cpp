@@ -20,6 +20,7 @@
 #include "src/present.h"
 #include "src/render_checks.h"
 #include "src/render_stats.h"
+#include "src/shot_diagnostics.h"
 
 namespace vesk {
 namespace {
@@ -192,7 +193,11 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
     const std::vector<std::uint8_t> rgb = Renderer::readBack(rr.width, rr.height);
     rr.clip->write(rgb.data(), rgb.size());
   }
-  if (shotFrame(rr, rt.frameNumber)) writeShot(rr, rt.frameNumber);
+  if (shotFrame(rr, rt.frameNumber)) {
+    writeShot(rr, rt.frameNumber);
+    // After the picture, so that it shows the frame as it was drawn.
+    shotDiagnostics(rr, rt);
+  }
 }
 
 void bindViewQueries(RenderRun& rr, game::Runtime& rt) {
