@@ -1,7 +1,8 @@
 // Switches of the render run that put on the picture what a headless run
 // never shows by itself, for screenshots and trailers: a fixed developer
-// camera (VESK_DEV_CAM) and the pause box (VESK_PAUSE_TEST, with
-// VESK_PAUSE_TEST_SETTINGS and VESK_PAUSE_TEST_OVER).
+// camera (VESK_DEV_CAM), the pause box (VESK_PAUSE_TEST, with
+// VESK_PAUSE_TEST_SETTINGS and VESK_PAUSE_TEST_OVER) and the cut scenes'
+// hold-to-skip ring at 60 % (VESK_SKIP_SHOT).
 #pragma once
 
 #include "render/renderer.h"
@@ -10,7 +11,9 @@ namespace vesk {
 namespace game {
 class GameView;
 class Hud;
+class Runtime;
 }  // namespace game
+struct RenderRun;
 
 // The developer camera of a "x,y,z,yaw,pitch,fov" text (degrees; missing
 // values 0, the field of view 46) over a copy of the view's camera.
@@ -24,5 +27,8 @@ void pauseTestBox(game::Hud& hud, int row, bool settings, bool gameOver);
 void renderCameraChecks(game::GameView* view);
 // Before the HUD of a frame: the pause box.
 void renderOverlayChecks(game::Hud& hud);
+// After the CRT filter, before gamma: the hold-to-skip ring in a cut scene
+// that a player may skip.
+void renderSkipRing(RenderRun& rr, const game::Runtime& rt);
 
 }  // namespace vesk

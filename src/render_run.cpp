@@ -161,6 +161,7 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
     gl::Viewport(0, 0, rr.width, rr.height);
     rr.hud->drawSights(rt, rr.width, rr.height, onScreen);
   }
+  renderSkipRing(rr, rt);
   gammaApply(rr.framebuffer, rr.width, rr.height);
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   const std::uint64_t submitted = SDL_GetTicksNS();

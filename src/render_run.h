@@ -15,6 +15,7 @@
 
 #include "game/typing/typing_hud.h"
 #include "render/crt.h"
+#include "render/overlay.h"
 #include "src/perf_lines.h"
 
 namespace vesk {
@@ -57,6 +58,9 @@ struct RenderRun {
   int aspect = 0;
   bool vr = false;  // a VR back end shows the frames
   bool questSim = false;  // --quest-sim: each frame's figures into gQuestBudget
+  // VESK_SKIP_SHOT's ring: 0 not built yet, 1 built, -1 failed.
+  SkipRing skipRing;
+  int skipRingInit = 0;
   unsigned gpuQuery = 0;  // the world's GPU time (it goes with the context)
   Crt crt;  // the CRT filter over each frame when a preset is on
   // The run's CRT choice and the source picture's grid it was configured

@@ -17,6 +17,7 @@
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "render/gl.h"
+#include "render/renderer.h"
 #include "src/clip_encoder.h"
 #include "src/layout_reports.h"
 #include "src/perf_lines.h"
@@ -372,6 +373,35 @@ TEST_F(HeadlessRunTest, AnInterpolationClipWritesThePicturesOfItsFramesAtItsRate
                                 report),
             0);
   EXPECT_EQ(vesk::test::readAll(report), "64,48,11\n");
+}
+
+// VESK_SKIP_SHOT: the hold-to-skip ring in a cut scene's bar while a player
+// may skip it, and none once the scene may not be skipped.
+TEST_F(HeadlessRunTest, TheSkipRingShowsInASkippableCutScene) {
+  setenv("VESK_SKIP_SHOT", "1", 1);  // read once a process
+  std::vector<int> reddish;
+  headless.runHeadless = [&](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    rt.mem.set16(vesk::port::A::kMode, 4);
+    rt.mem.set32(vesk::port::A::kShotsLive, 0);
+    rt.letterbox = 96;
+    for (const std::uint32_t skippable : {0u, 1u}) {
+      rt.mem.set32(vesk::port::A::kSkippable, skippable);
+      ++rt.frameNumber;
+      vesk::gRenderFrame(rt);
+      const std::vector<std::uint8_t> rgb = vesk::Renderer::readBack(128, 96);
+      int n = 0;
+      for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        if (rgb[i] > 150 && rgb[i + 1] < 80 && rgb[i + 2] < 80) ++n;
+      reddish.push_back(n);
+    }
+    return 0;
+  };
+  EXPECT_EQ(run({"--frames", "2", "--render", "--size", "128x96"}), 0) << text(err);
+  unsetenv("VESK_SKIP_SHOT");
+  ASSERT_EQ(reddish.size(), 2u);
+  EXPECT_GT(reddish[0], 0) << "the ring";
+  EXPECT_EQ(reddish[1], 0) << "no ring";
 }
 
 TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
