@@ -7,12 +7,14 @@
 
 #include "render/renderer.h"
 
-namespace vesk {
-namespace game {
+namespace vesk::game {
 class GameView;
 class Hud;
 class Runtime;
-}  // namespace game
+}  // namespace vesk::game
+
+namespace vesk {
+
 struct RenderRun;
 
 // The developer camera of a "x,y,z,yaw,pitch,fov" text (degrees; missing
