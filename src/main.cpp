@@ -36,6 +36,7 @@
 #include "src/headless_runner.h"
 #include "src/install_tools.h"
 #include "src/jukebox_tools.h"
+#include "src/lang_tools.h"
 #include "src/layout_reports.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   };
   parts.start.checkFiles = vesk::checkFilesTool;
   parts.start.qwelPracticeTest = vesk::qwelPracticeTool;
+  parts.start.langTool = vesk::langToolRun;
   vesk::bindMods(parts.start);
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
   vesk::installCpuPlayer(cpuPlayer, parts);
