@@ -412,6 +412,9 @@ class Frontend {
   void screenScenes();
   // The category column of both pages: a row per name and "Cut-scenes".
   void galleryColumn(Widget* parent, const std::vector<std::string>& names, int selected);
+  // A category row's click: the gallery opened when it is not (from the
+  // Scenes page), the category chosen, the Gallery page built.
+  void galleryCategory(int category);
   // What every coded control of the classic pages ends in.
   void gallerySend(int code);
   void scenesSend(int code);
@@ -471,7 +474,9 @@ class Frontend {
   // on one row or, when it does not fit, two.
   void reColumn(const GalleryText& text, int selected);
   void reLegend(const std::vector<RePrompt>& prompts, int left, int right);
-  // What every coded control of the remake pages ends in.
+  // What every coded control of the remake pages (and of the classic Scenes
+  // page) ends in: the code to its hook, then the main menu for the page's
+  // back code, else the page built again while it is still the one shown.
   void reGallerySend(int code);
   void reScenesSend(int code);
   // A remake text widget painted by `drawRText`; a click on the widget's

@@ -82,17 +82,7 @@ void Frontend::galleryColumn(Widget* parent, const std::vector<std::string>& nam
       row->help = j < 6 ? kGalleryCategoryHelp[j] : "";
       setAction(
           row,
-          [this, j] {
-            if (pageId == kScenes && openGallery) {
-              const std::function<void()> open = openGallery;
-              open();
-            }
-            if (galleryCommand) {
-              const std::function<void(int)> command = galleryCommand;
-              command(100 + j);
-            }
-            screenGallery();
-          },
+          [this, j] { galleryCategory(j); },
           &Frontend::hitText);
     } else {
       row->help = "The players' cut-scenes, played by the game itself: 1-4 players, arcade or PC models. Key: C";
@@ -104,6 +94,19 @@ void Frontend::galleryColumn(Widget* parent, const std::vector<std::string>& nam
       }
     }
   }
+}
+
+void Frontend::galleryCategory(int category) {
+  // From the Scenes page the gallery is opened first.
+  if (pageId == kScenes && openGallery) {
+    const std::function<void()> open = openGallery;
+    open();
+  }
+  if (galleryCommand) {
+    const std::function<void(int)> command = galleryCommand;
+    command(100 + category);
+  }
+  screenGallery();
 }
 
 void Frontend::gallerySend(int code) {

@@ -44,16 +44,8 @@ void append(Widget* parent, Widget* c) {
 }  // namespace
 
 void Frontend::scenesSend(int code) {
-  walking = false;
   scenesRole = -1;
-  if (scenesCommand) {
-    const std::function<void(int)> command = scenesCommand;
-    command(code);
-  }
-  if (code == 3)
-    screenMainMenu();
-  else if (pageId == kScenes)
-    screenScenes();
+  reScenesSend(code);
 }
 
 void Frontend::screenScenes() {

@@ -167,17 +167,7 @@ void Frontend::reColumn(const GalleryText& text, int selected) {
     if (j < n) {
       row->row = j == selected ? 1 : 0;
       row->help = j <= 5 ? kGalleryCategoryHelp[j] : "";
-      reClick(row, [this, j] {
-        if (pageId == kScenes && openGallery) {
-          const std::function<void()> open = openGallery;
-          open();
-        }
-        if (galleryCommand) {
-          const std::function<void(int)> command = galleryCommand;
-          command(100 + j);
-        }
-        screenGallery();
-      });
+      reClick(row, [this, j] { galleryCategory(j); });
     } else {
       row->row = (n == selected ? 1 : 0) + (scenesCommand ? 0 : 2);
       row->help = "The players' cut-scenes, played by the game itself: 1-4 players, arcade or PC models. Key: C";
