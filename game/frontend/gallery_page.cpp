@@ -110,15 +110,9 @@ void Frontend::galleryCategory(int category) {
 }
 
 void Frontend::gallerySend(int code) {
-  walking = false;
-  if (galleryCommand) {
-    const std::function<void(int)> command = galleryCommand;
-    command(code);
-  }
-  if (code == 6)
-    screenMainMenu();
-  else
-    screenGallery();
+  // As the remake page's, but built again whatever page the hook left.
+  reGallerySend(code);
+  if (code != 6 && pageId != kGallery) screenGallery();
 }
 
 void Frontend::screenGallery() {
