@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -219,6 +220,26 @@ TEST_F(ScenesPage, AnOpenListTakesTheClicksOverThePage) {
     clickAt(centres[i].first, centres[i].second);
     EXPECT_EQ(sceneCodes, (std::vector<int>{-1000 - static_cast<int>(i)})) << i;
   }
+}
+
+TEST_F(ScenesPage, TheListSwitchOpensARoleOnTheFirstBuildOnly) {
+  ScenesText t = record(2, 0);
+  t.roles = {"Agent 1", "Agent 2", "Agent 3", "Agent 4"};
+  t.cast = {"A", "B", "C", "D"};
+  t.actors = {"A", "B", "C", "D"};
+  t.castIndex = {0, 1, 2, 3};
+  ::setenv("VESK_SCENES_LIST", "7", 1);
+  show(t);
+  ::unsetenv("VESK_SCENES_LIST");
+  EXPECT_EQ(f.scenesRole, 3) << "held to 0..3";
+  EXPECT_EQ(f.ddRow, 3);
+  EXPECT_EQ(f.ddKey, "scenes");
+  EXPECT_EQ(actorRows().size(), 4u);
+  f.scenesRole = -1;
+  ::setenv("VESK_SCENES_LIST", "1", 1);
+  show(t);
+  ::unsetenv("VESK_SCENES_LIST");
+  EXPECT_EQ(f.scenesRole, -1) << "read once a run";
 }
 
 TEST_F(ScenesPage, WithoutHooksTheDefaultsShow) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend/frontend_input.h"
 #include "game/frontend_remake/gpu_layers.h"
 #include "tests/game/frontend/gallery_fixture.h"
 
@@ -95,6 +96,24 @@ TEST_F(RemakeScenes, OneChapterShowsTwentyOneLinesAndScrollsToTheChosenScene) {
   f.sceneTop = 3;
   show(t);
   EXPECT_EQ(f.sceneTop, 3) << "a scrolled list stays while the scene does";
+}
+
+TEST_F(RemakeScenes, TheWheelScrollsTheSceneListTwoLinesANotch) {
+  ScenesText t;
+  for (int i = 0; i < 30; ++i) t.rows.push_back("1 Scene" + std::to_string(i));
+  show(t);
+  FrontendInput in;
+  in.wheel = -2;
+  unsigned now = 1000;
+  f.update(in, now += 16);
+  EXPECT_EQ(f.sceneTop, 4);
+  EXPECT_EQ(sceneRows().front()->text, "Scene3") << "line 4 is the fourth scene";
+  in.wheel = -9;
+  f.update(in, now += 16);
+  EXPECT_EQ(f.sceneTop, 10) << "held to the last start";
+  in.wheel = 1;
+  f.update(in, now += 16);
+  EXPECT_EQ(f.sceneTop, 8);
 }
 
 TEST_F(RemakeScenes, NoScenesStillBuildTheSettings) {
