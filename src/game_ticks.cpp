@@ -153,6 +153,7 @@ std::uint16_t MainLoop::tick() {
   flashFrame(rt);
   rt.frame();
   if (typing && hooks.game.qwelAfter) hooks.game.qwelAfter(rt);
+  if (hooks.game.sceneViewerTicked) hooks.game.sceneViewerTicked(rt);
   noteModeFinishes(rt);
   if (rt.audio) rt.audio->renderFrame();
   prefetchNextChapter(*this);
