@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,8 +159,9 @@ struct MainLoop {
   // The game's part of a pass: the time base, the input, the ticks; false
   // when the pass draws nothing (no new frame to show).
   bool gameTicks();
-  // One game tick; its units.
-  std::uint16_t tick();
+  // One game tick; its units, none when an online game's frame cannot run
+  // this tick.
+  std::optional<std::uint16_t> tick();
   // The tick's local input: key aim, and the seats' records from the guns.
   void seatInputs(game::Runtime& rt);
   // The gun flash's game frame, once the seats' input is written.

@@ -67,6 +67,15 @@ class OnlineGame {
   virtual void markRestart() {}
   virtual void setPaused(bool) {}
   virtual void idle() {}
+  // Each tick: this computer's input for the network frame goes out and
+  // the frame's inputs come in (0: the frame runs, then after; 1 waiting
+  // for the other computers; 2 the online game ended, its message set),
+  // and after the frame its check with the peers.
+  virtual int step(game::Runtime&, const std::function<net::Input()>& /*local*/, int /*waitMs*/) { return 0; }
+  virtual void after(game::Runtime&) {}
+  // The host waits for players who left; it goes on without them.
+  virtual bool dropWaiting() const { return false; }
+  virtual void dropContinue() {}
   // A joiner that entered a game already running: the host's frames before
   // it (0 none), the host's input log with the frames at which the host
   // restarted its game (false with the reason when it does not decode), a
