@@ -8,18 +8,12 @@
 #include <array>
 #include <cstdint>
 
+#include "game/sceneview/free_cam.h"
+
 namespace vesk {
 
-// One frame of the free camera's input (the free camera's Input record):
-// movement along the camera's right, up and forward vectors (-1 to 1),
-// turn and tilt in radians, zoom steps (positive narrows the view), and
-// the speed modifiers.
-struct FreeCamInput {
-  float moveRight = 0, moveUp = 0, moveForward = 0;
-  float yaw = 0, pitch = 0;
-  float zoom = 0;
-  bool fast = false, slow = false;
-};
+// One frame of the free camera's input.
+using FreeCamInput = game::FreeCam::Input;
 
 // What the events left since the last frame.
 struct FreeCamKeys {

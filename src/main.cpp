@@ -37,6 +37,7 @@
 #include "src/jukebox_tools.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
+#include "src/mod_wiring.h"
 #include "src/mode_tables.h"
 #include "src/net_game_wiring.h"
 #include "src/online_tick.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   vesk::bindJukeboxTools(parts.start);
   vesk::bindOnlineGame(parts.start);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
+  vesk::bindMods(parts.start);
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
   vesk::installCpuPlayer(cpuPlayer, parts);
   parts.start.boot.boss = vesk::startBossMode;

@@ -10,6 +10,7 @@
 // pages themselves); each section below names its subject.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -399,6 +400,69 @@ class Frontend {
   Widget* jukeboxTime = nullptr;
   Widget* jukeboxBar = nullptr;
   std::vector<std::pair<Widget*, int>> jukeboxRows;
+
+  // --- The Gallery and Scenes pages ----------------------------------------
+  // Page 17 frames the gallery's 3D view, page 19 chooses a cut-scene to
+  // replay. Both are built from a fresh `galleryText` / `scenesText` record
+  // (gallery_text.h) at every build; every control sends one action code
+  // through `galleryCommand` / `scenesCommand` and then builds the page again
+  // (or opens the main menu). The pages keep no state of their own beyond
+  // the few members at the end of this section.
+  void screenGallery();
+  void screenScenes();
+  // The category column of both pages: a row per name and "Cut-scenes".
+  void galleryColumn(Widget* parent, const std::vector<std::string>& names, int selected);
+  // What every coded control of the classic pages ends in.
+  void gallerySend(int code);
+  void scenesSend(int code);
+  // Makes the widget's box fully transparent in the classic canvas, so that
+  // the 3D view under the menu shows through.
+  void drawHole(Widget& w);
+  // Mirrors the root's children left to right for a right-to-left language.
+  void mirrorPage(Widget* root);
+  // `text`, translated when translation applies, broken into lines: by the
+  // language's display columns when a language file is in use, else by
+  // `breaker`.
+  using LineBreaker = std::vector<std::string> (*)(const std::string&, std::size_t);
+  std::vector<std::string> wrapTr(const std::string& text, std::size_t width, LineBreaker breaker) const;
+  // The gallery's portraits layout on the classic canvas, added to `root`.
+  void screenGalleryRemake(const GalleryText& text, Widget* root);
+
+  // The canvas painters of the portraits layout: a translucent panel
+  // (`kind` its 0xAARRGGBB colour, `id` 0 plain, 1 torn edges, 2 bordered),
+  // an entry's thumbnail tile (`kind` the entry, `id` bit 0 selected), the
+  // card picture in a frame and a row of page dots (`kind` the count, `id`
+  // the current one).
+  void drawFill(Widget& w);
+  void drawTile(Widget& w);
+  void drawCard(Widget& w);
+  void drawDots(Widget& w);
+  // The remake painters of the Gallery and Scenes pages: a rule fading to
+  // the right, a category row (`row` bit 0 selected, bit 1 dimmed), a list
+  // row's hover, a key prompt (`value` "key|pad"), a settings row (`value`
+  // the value; `row` bit 0 dimmed, bit 2 arrows), a button (`row` 1 the
+  // primary one) and the Scenes page root's edge shading.
+  void drawReRule(Widget& w);
+  void drawReCat(Widget& w);
+  void drawReRow(Widget& w);
+  void drawRePrompt(Widget& w);
+  void drawReOpt(Widget& w);
+  void drawReButton(Widget& w);
+  void drawReRoot(Widget& w);
+  // The x of the left arrow's centre of a `drawReOpt` row.
+  float reOptLeftArrow(Widget& w);
+  // `text` shortened with ".." until it is at most `room` units wide at
+  // `size`, cut only at UTF-8 character starts.
+  std::string reFit(const std::string& text, float size, float room) const;
+
+  // The Scenes page: the role whose actor list is open (-1 none) and the
+  // list's first shown row (-1: centred on the role's actor); whether the
+  // VESK_SCENES_LIST switch was read.
+  int scenesRole = -1;
+  int scenesActorTop = -1;
+  bool scenesListSwitchRead = false;
+  // The portraits layout is shown.
+  bool galleryPortraits = false;
 
   // --- The cheat page and the creature test page -------------------------
   void screenCheat();
@@ -1117,8 +1181,11 @@ class Frontend {
   std::function<void()> hordeSizeStep;
   std::function<void(int)> setHordeSize;
   std::function<GalleryText()> galleryText;
-  std::function<const std::uint8_t*(int entry)> galleryThumb;
-  std::function<const std::uint8_t*()> galleryCard;
+  // The gallery's pictures, lent while a page is drawn (null: none): an
+  // entry's 50 x 70 RGBA thumbnail, and the current entry's card picture as
+  // a 16-bit little-endian width and height followed by its RGBA pixels.
+  std::function<const std::vector<std::uint8_t>*(int entry)> galleryThumb;
+  std::function<const std::vector<std::uint8_t>*()> galleryCard;
 
   bool handHidden = false;
   float handAlpha = 1.0f;
