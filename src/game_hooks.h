@@ -97,7 +97,7 @@ struct GameHooks {
   // The typing mode's test play (--qwel-play): whether its chapter is over,
   // its report, whether it holds statistics not saved yet, and its end of a
   // chapter.
-  std::function<bool(const game::Runtime&)> qwelChapterOver;
+  std::function<bool(game::Runtime&)> qwelChapterOver;
   std::function<void(game::Runtime&)> qwelReport, typingChapterEnd;
   std::function<bool()> typingUnsaved;
 
