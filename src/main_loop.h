@@ -26,6 +26,7 @@
 #include "src/game_test_hooks.h"
 #include "src/key_script.h"
 #include "src/lives_out.h"
+#include "src/online_input.h"
 #include "src/loop_clock.h"
 #include "src/loop_hooks.h"
 #include "src/pause_callbacks.h"
@@ -126,6 +127,9 @@ struct MainLoop {
   // The white flash of a light gun's shot.
   game::GunFlash flash;
   std::array<int, 4> reloads{};
+  // What this computer's online input keeps from one network frame to the
+  // next, the note that only the host skips among it.
+  OnlineInputState onlineInput;
   LivesOut livesOut;
   std::unique_ptr<game::FrameSnapshot> snapshot;
   Crt crt;

@@ -53,7 +53,7 @@ bool OnlineTick::step(MainLoop& l, OnlineGame& net, game::Pads& pads) {
                        .team = {l.s.boot.team.get(), l.s.boot.teamMask},
                        .bugs4Before = startSwitches().bugs4Before,
                        .reloads = l.reloads,
-                       .state = input,
+                       .state = l.onlineInput,
                        .nowMs = l.clock.now() / 1'000'000};
   return net.step(rt, [&provider] { return provider(); }, 0) == 0;
 }

@@ -19,7 +19,6 @@ struct PadSession;
 class OnlineGame;
 
 struct OnlineTick {
-  OnlineInputState input;
   std::uint64_t quitAt = 0;  // VESK_NET_QUIT_AT: the game frame the window closes at; 0 never
 
   // True when the tick's game frame runs: this computer's input went out

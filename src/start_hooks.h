@@ -95,15 +95,14 @@ class OnlineGame {
   virtual std::uint64_t frame() const { return 0; }
   virtual int inputDelay() const { return 0; }
   virtual bool onlyHostSkips(game::Runtime&) const { return false; }
-  // What the notes over the game show: until when "Only the host can skip"
-  // stays (ms), the game's message (empty: none), whether the game ended,
+  // What the notes over the game show: the game's message (empty: none),
+  // whether the game ended,
   // the link statistics' lines and the round trip (its level 0 to 2 and
   // whether it lags; nothing before a first measurement).
   struct Link {
     int ms = 0, level = 0;
     bool lagging = false, measured = false;
   };
-  virtual std::uint64_t skipNoteUntil() const { return 0; }
   virtual std::string message() const { return {}; }
   virtual bool ended() const { return false; }
   virtual std::string stats() const { return {}; }

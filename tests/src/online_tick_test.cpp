@@ -13,6 +13,7 @@
 
 #include "game/input/pads.h"
 #include "src/main_loop.h"
+#include "src/overlay_notices.h"
 #include "tests/src/loop_fixture.h"
 
 namespace vesk {
@@ -117,6 +118,12 @@ TEST_F(OnlineTicks, TheQuitSwitchClosesTheWindowOnceAtItsFrame) {
   int quits = 0;
   for (SDL_Event e; SDL_PollEvent(&e);) quits += e.type == SDL_EVENT_QUIT;
   EXPECT_EQ(quits, 1);
+}
+
+TEST_F(OnlineTicks, TheNoteThatOnlyTheHostSkipsReachesTheNotices) {
+  begin();
+  loop->onlineInput.skipNoteUntil = 5000;
+  EXPECT_EQ(noticeFrame(*loop, 64, 48).skipNoteUntil, 5000u);
 }
 
 }  // namespace
