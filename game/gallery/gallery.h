@@ -1,0 +1,186 @@
+// The creature gallery's viewer: it owns the arcade and PC data sources, the
+// chapters it has loaded for its entries, the creatures' skeletons and
+// motions, its own renderer and backdrop shader, and the whole viewing state
+// (entry, motion, view, light, backdrop, blood and damage). Main thread only;
+// everything that touches GL needs the window's context current.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets/arcade_source.h"
+#include "assets/creature_animations.h"
+#include "assets/pc_source.h"
+#include "assets/scene.h"
+#include "game/gallery/gallery_catalogue.h"
+#include "render/renderer.h"
+
+namespace vesk::game {
+
+struct GalleryBlood {
+  std::int32_t color = 0;  // 0 Red .. 4 Yellow, 5 Custom
+  std::uint32_t rgb = 0xFFFFFF;
+  bool rainbow = false;
+  bool together = false;
+  float speed = 0.2f;
+  std::int32_t creature = 1;  // 0 own colour each, 1 rainbow cycle, 2 off
+  // Taken over from the rainbow mod's settings and kept as they are.
+  std::int32_t modValue = 0;
+  bool modFlag = false;
+  bool gore = true;
+};
+
+class Gallery {
+ public:
+  struct Paths {
+    std::string arcade, textures, dumps, pc;
+    std::int32_t pcBlood = 0;
+  };
+  // A gore effect: its kind, start time on the gallery clock, position and
+  // skeleton node.
+  struct Fx {
+    std::int32_t kind = 0;
+    float start = 0;
+    float pos[3] = {0, 0, 0};
+    std::int32_t node = 0;
+  };
+  static constexpr int kRegions = 5;
+  static constexpr int kClasses = 16;
+  static constexpr int kSteps = 8;
+
+  Gallery();
+  ~Gallery();
+  Gallery(const Gallery&) = delete;
+  Gallery& operator=(const Gallery&) = delete;
+
+  // --- State and loading ---------------------------------------------------
+  bool open(const Paths& paths, std::string& error);
+  void close();
+  StageData* stage(Source source, int chapter);
+  bool backdropInit(std::string& error);
+  std::int32_t pcBloodWanted() const;
+
+  // --- Navigation and view -------------------------------------------------
+  void select(int index);
+  bool selectKey(const std::string& key);
+  void step(int direction);
+  std::int32_t indexInCategory() const;
+  std::int32_t countInCategory(int category) const;
+  void selectCategory(int category);
+  const GalleryEntry& entryNow() const;
+  void pick();
+  void nextMotion(int direction);
+  void cycleBackground(int direction);
+  void setSource(Source source);
+  void resetView();
+  void turn(float yawStep, float pitchStep);
+  void turnNow(float yawStep, float pitchStep);
+  void zoom(float factor);
+  void pan(float dx, float dy);
+  void panPixels(float dx, float dy);
+  std::string lightLabel() const;
+  // The motion numbers the game itself plays for a body type.
+  static const std::vector<int>& seenMotions(int type);
+
+  // --- Blood and damage ----------------------------------------------------
+  void setBlood(const GalleryBlood& settings);
+  std::string bloodLabel() const;
+  void damageInit();
+  std::int32_t damageSteps(int region) const;
+  bool partCanGo(int region) const;
+  void stepDamage(int region, int delta);
+  void resetDamage();
+  std::string damageLabel(int region) const;
+  std::string damageNote() const;
+  void damageModels(const Skeleton& skeleton, std::vector<std::uint32_t>& models,
+                    std::vector<bool>& removed) const;
+  // The body region (0..4) of a drawing part class, -1 for none.
+  static int regionOfClass(int partClass);
+
+  bool playing = false;
+  bool spin = false;
+  std::int32_t light = 0;
+  std::int32_t background = 0;
+  bool untextured = false;
+  bool remakeLook = false;
+  float panelLeft = 0, panelRight = 0, panelTop = 0;
+  bool portraitFrame = false;
+  float fov = 30;
+  float portraitHeadTurn[3] = {0, 0, 0};
+  std::int32_t portraitPoseFrame = 1;
+  float lightYaw = -1;
+  float lightRise = 0.574f;
+  float portraitArmTurn[2] = {0, 0};
+  std::int32_t damagePart = 0;
+  bool isOpen = false;
+  Paths paths;
+  std::unique_ptr<ArcadeSource> arcade;
+  std::unique_ptr<PcSource> pc;
+  std::map<std::pair<Source, int>, std::unique_ptr<StageData>> stages;
+  std::set<std::pair<Source, int>> failedStages;
+  CreatureAnimations animations;
+  Renderer renderer;
+  RenderOptions options;
+  Source source = Source::Arcade;
+  std::int32_t current = 0;
+  std::int32_t lastInCategory[kGalleryCategories] = {-1, -1, -1, -1, -1, -1};
+  std::vector<std::int32_t> motions;
+  std::int32_t motion = 0;
+  float frame = 1;
+  float yaw = 0, pitch = 0, zoomNow = 1;
+  float yawTo = 0, pitchTo = 0, zoomTo = 1;
+  float panNow[2] = {0, 0};
+  float panTo[2] = {0, 0};
+  std::int32_t viewHeight = 1;
+  unsigned backdropProgram = 0;
+  unsigned backdropVao = 0;
+  std::int32_t uArea = -1, uBase = -1, uShadow = -1, uMode = -1, uStage = -1, uPanels = -1;
+  float stageRect[4] = {0, 0, 0, 0};
+  float fade = 1;
+  std::vector<Placement> reflectionPlacements;
+  float boundsCentre[3] = {0, 0, 0};
+  float boundsHalf[2] = {10, 10};
+  float clock = 0;
+  std::map<std::pair<int, int>, std::vector<std::uint8_t>> colourKeys;
+  bool boundsKnown = false;
+  std::vector<Xform> poseXforms;
+  std::vector<Placement> bodyPlacements, roomPlacements, skyPlacements;
+  bool thumbPass = false;
+  GalleryEntry custom{nullptr, nullptr, 0, -1, 0, nullptr, nullptr, nullptr, nullptr, "", 0, "", false, 0, 0};
+  bool useCustom = false;
+  std::map<std::pair<Source, int>, std::vector<std::uint8_t>> thumbs;
+  std::map<std::string, std::vector<std::uint8_t>> cards;
+  unsigned splitTexture = 0;
+  std::int32_t uPos = -1, uUv = -1;
+  std::string message;
+  GalleryBlood blood;
+  bool bloodSet = false;
+  std::int32_t pcBlood = 0;
+  std::map<std::uint32_t, std::vector<std::uint8_t>> bloodVariants;
+  std::uint16_t lastPaletteColour = 0;
+  std::uint32_t bloodRows = 0;
+  // Damage state, reset by damageInit.
+  bool hasDamage = false;
+  std::uint32_t damageModel[kClasses][kSteps] = {};
+  std::int32_t classSteps[kClasses] = {};
+  std::uint32_t damageRoutine = 0;
+  std::int32_t blowOff = 0;
+  std::int32_t partSteps[kRegions] = {};
+  bool partOff[kRegions] = {};
+  std::int32_t partState[kRegions] = {};
+  bool boundsPass = false;
+  std::vector<Fx> fx;
+  float fxTime = 0;
+  std::vector<Placement> fxPlacements;
+
+ private:
+  void writeDump(const char* path);
+  void dropPcStages();
+};
+
+}  // namespace vesk::game
