@@ -95,6 +95,7 @@ void MainLoop::drawGame() {
   setBlackLevel(s.settings.blacklevel);
 
   const auto [alpha, from] = frameBlend();
+  if (hooks.game.sceneViewerFrame) hooks.game.sceneViewerFrame(*this);
   if (hooks.game.freeCamFrame) hooks.game.freeCamFrame(*this);
 
   // A screenshot that does not go through the filter is the plain picture

@@ -83,6 +83,10 @@ struct GameHooks {
   std::function<void(MainLoop&)> freeCamFrame;
   std::function<bool()> sceneViewerBack, vrMenuPressed;
   std::function<void()> sceneViewerClose;
+  // The cut-scene viewer's steps: each drawn frame (its seek, its cast on
+  // the game), and after each game tick.
+  std::function<void(MainLoop&)> sceneViewerFrame;
+  std::function<void(game::Runtime&)> sceneViewerTicked;
   std::function<bool(const game::Runtime&)> typingInPlay;
   // The typing mode around each game tick: before it with the tick rate in
   // ticks a second, and after it.

@@ -158,6 +158,7 @@ std::optional<std::uint16_t> MainLoop::tick() {
     net->after(rt);
   else if (typing && hooks.game.qwelAfter)
     hooks.game.qwelAfter(rt);
+  if (hooks.game.sceneViewerTicked) hooks.game.sceneViewerTicked(rt);
   noteModeFinishes(rt);
   if (rt.audio) rt.audio->renderFrame();
   prefetchNextChapter(*this);

@@ -194,7 +194,7 @@ int sceneClip(RenderRun& rr, Startup& s, SceneViewer& viewer, const char* path) 
 // clip or the replay check. The run's exit code.
 int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
   game::Runtime& rt = *s.boot.host.runtime;
-  std::unique_ptr<SceneViewer> viewer = hooks.sceneViewer ? hooks.sceneViewer() : nullptr;
+  std::unique_ptr<SceneViewer> viewer = hooks.sceneViewer ? hooks.sceneViewer(s.scene) : nullptr;
   if (!viewer) {
     std::fputs("scene view: the cut-scene viewer is not in this build\n", s.out);
     return 2;

@@ -24,6 +24,7 @@
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
 #include "src/cpu_player_wiring.h"
+#include "src/dev_tools.h"
 #include "src/frontend_session.h"
 #include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
@@ -35,15 +36,20 @@
 #include "src/headless_runner.h"
 #include "src/install_tools.h"
 #include "src/jukebox_tools.h"
+#include "src/layout_reports.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/mod_wiring.h"
 #include "src/mode_tables.h"
 #include "src/net_game_wiring.h"
+#include "src/online_menu_wiring.h"
 #include "src/online_tick.h"
 #include "src/overlay_notices.h"
+#include "src/pace_model.h"
 #include "src/pad_session.h"
 #include "src/run_options.h"
+#include "src/scene_view_session.h"
+#include "src/scene_view_wiring.h"
 #include "src/setup_window.h"
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
@@ -89,7 +95,17 @@ int main(int argc, char** argv) {
   };
   vesk::bindJukeboxTools(parts.start);
   vesk::bindOnlineGame(parts.start);
+  vesk::bindOnlineMenu(parts.session);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
+  // The developer tools.
+  parts.entry.glCheck = [] { return vesk::glCheck(stdout); };
+  parts.entry.aimAreaTest = [] { return vesk::aimAreaTest(stdout); };
+  parts.entry.paceModel = [](bool current, double displayHz, double gameHz, double capFps,
+                             unsigned seed) {
+    return vesk::game::paceModel(current, displayHz, gameHz, static_cast<int>(capFps), seed);
+  };
+  parts.start.checkFiles = vesk::checkFilesTool;
+  parts.start.qwelPracticeTest = vesk::qwelPracticeTool;
   vesk::bindMods(parts.start);
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
   vesk::installCpuPlayer(cpuPlayer, parts);
@@ -97,6 +113,7 @@ int main(int argc, char** argv) {
   parts.start.boot.horde = vesk::startHorde;
   parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
   parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
+  vesk::installSceneViewer(parts.entry, parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
   parts.start.boot.survival = vesk::startSurvival;
   vesk::installTyping(parts);
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
@@ -126,6 +143,9 @@ int main(int argc, char** argv) {
   menuPicture.hud = &hud;
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,
                         static_cast<bool>(parts.session.setupWindow));
+  vesk::installOnlineMenu(menuHooks, frontend, setupWindow);
   vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);
+  vesk::SceneViewSession scenes;  // the cut-scene viewer of the Scenes page
+  vesk::installSceneViewSession(scenes, frontend, menuHooks, parts.loop);
   return vesk::gameMain(argc, argv, parts);
 }

@@ -1,8 +1,10 @@
 #include "src/net_game_wiring.h"
 
+#include <utility>
+
 namespace vesk {
 
-NetOnline::NetOnline() {
+NetOnline::NetOnline(std::unique_ptr<net::NetGame> taken) : owned(std::move(taken)), game(*owned) {
   game.log = [this](const std::string& line) {
     if (log) log(line);
   };

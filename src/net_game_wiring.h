@@ -11,7 +11,8 @@ namespace vesk {
 
 class NetOnline final : public OnlineGame {
  public:
-  NetOnline();
+  // A fresh game for the command line, or the one the online menu set up.
+  explicit NetOnline(std::unique_ptr<net::NetGame> taken = std::make_unique<net::NetGame>());
   bool connect(const net::NetArgs& args, net::Settings& settings, std::string& reason, int timeoutSeconds) override;
   Session session() const override;
   bool ready(game::Runtime& runtime, std::string& error, int timeoutSeconds) override;
@@ -39,7 +40,8 @@ class NetOnline final : public OnlineGame {
   std::string stats() const override;
   Link link() const override;
 
-  net::NetGame game;
+  std::unique_ptr<net::NetGame> owned;
+  net::NetGame& game;
 };
 
 // Makes the start-up's online game the netplay driver.

@@ -5,6 +5,7 @@
 // everything that touches GL needs the window's context current.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "assets/arcade_source.h"
+#include "assets/draw_item.h"
 #include "assets/creature_animations.h"
 #include "assets/pc_source.h"
 #include "assets/scene.h"
@@ -34,6 +36,9 @@ struct GalleryBlood {
   bool modFlag = false;
   bool gore = true;
 };
+
+// Grows the box lo..hi by the eight corners of a model's box as placed.
+void growPlacedBox(const Model& model, const Placement& placement, float lo[3], float hi[3]);
 
 class Gallery {
  public:
@@ -102,6 +107,19 @@ class Gallery {
   // The body region (0..4) of a drawing part class, -1 for none.
   static int regionOfClass(int partClass);
 
+  // --- Drawing ---------------------------------------------------------------
+  void update(float dt);
+  // One frame of the view into the rectangle (y from the top) of the current
+  // framebuffer; cover is the fraction of the view's height the page covers
+  // at its bottom (negative: none); frameRect, when given, is the rectangle
+  // the model is framed in. A frame that cannot be drawn leaves its sentence
+  // in `message` and draws nothing.
+  void draw(int fbW, int fbH, int x, int y, int w, int h, float cover, const int* frameRect);
+  void backdropDraw(int mode, int fbW, int fbH, int x, int y, int w, int h, const float* base, const float* shadow);
+  // The look rows with their blood rows in the chosen blood variant; slots
+  // gets the look slots that hold blood rows.
+  std::string lookRows(const char* rows, std::set<int>& slots) const;
+
   bool playing = false;
   bool spin = false;
   std::int32_t light = 0;
@@ -146,7 +164,7 @@ class Gallery {
   float boundsCentre[3] = {0, 0, 0};
   float boundsHalf[2] = {10, 10};
   float clock = 0;
-  std::map<std::pair<int, int>, std::vector<std::uint8_t>> colourKeys;
+  std::map<std::pair<int, int>, std::string> colourKeys;
   bool boundsKnown = false;
   std::vector<Xform> poseXforms;
   std::vector<Placement> bodyPlacements, roomPlacements, skyPlacements;
@@ -161,7 +179,8 @@ class Gallery {
   GalleryBlood blood;
   bool bloodSet = false;
   std::int32_t pcBlood = 0;
-  std::map<std::uint32_t, std::vector<std::uint8_t>> bloodVariants;
+  // Colour-row value -> its four blood variants; built on first use.
+  mutable std::map<std::int32_t, std::array<std::int32_t, 4>> bloodVariants;
   std::uint16_t lastPaletteColour = 0;
   std::uint32_t bloodRows = 0;
   // Damage state, reset by damageInit.
@@ -178,9 +197,27 @@ class Gallery {
   float fxTime = 0;
   std::vector<Placement> fxPlacements;
 
+  // Per frame: the entry's stage and chapter, the look's texture set (-1
+  // none), the skeleton node of each body placement, the draw items.
+  StageData* frameStage = nullptr;
+  int frameChapter = 0;
+  int lookSet = -1;
+  std::vector<int> placementNodes;
+  std::vector<DrawItem> items;
+  float nextSpurt = 0;
+
  private:
   void writeDump(const char* path);
   void dropPcStages();
+  void poseAt(int motionNumber, float atFrame);
+  void place(std::uint32_t model, const Xform& transform, int node);
+  void sampleBounds();
+  void bodyItems();
+  void effects(const float right[3], const float up[3], const float forward[3]);
+  int textureVariant(const Model& model, const StageData& data, int preferred) const;
+  void colourStep(const GalleryLook& look);
+  void bloodOptions(bool arcadeStage);
+  void skyAndRoomItems(const Backdrop& row, const float cameraPos[3], float feetY);
 };
 
 }  // namespace vesk::game

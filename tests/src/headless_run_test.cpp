@@ -455,7 +455,7 @@ struct SceneViewRun : HeadlessRunTest {
   SceneViewRun() {
     entry.sceneEntries = {{0, 1, ""}};
     entry.sceneEntryOf = [](int chapter, int scene) { return chapter == 0 && scene == 1 ? 0 : -1; };
-    headless.sceneViewer = [this] {
+    headless.sceneViewer = [this](const vesk::SceneRequest&) {
       auto v = std::make_unique<StubViewer>();
       v->reachable = reachable;
       v->poke = replayPoke;

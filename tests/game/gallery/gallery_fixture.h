@@ -58,6 +58,21 @@ class GalleryTest : public GlTest {
   }
   void blowOff(int type, std::uint8_t count) { ArcadeRegions::put8(regions.program, kBlowOffTable + type, count); }
 
+  // Models for the body's four nodes: each one triangle standing 10 units
+  // tall, so the posed body has a size to frame.
+  void bodyModels() {
+    std::uint32_t word = 0x100;
+    for (std::uint32_t model : {kTorso, kHead, kArm, kHand}) {
+      ArcadeRegions::Polygon tri;
+      tri.header = 2;  // a triangle
+      tri.normal = {0, 0, 1};
+      tri.a = {0, 10, 0};
+      tri.b = {0, 10, 0};
+      regions.model(model, word, ArcadeRegions::stream({-3, 0, 0}, {3, 0, 0}, {tri}), 0x8000, 0x10);
+      word += 0x100;
+    }
+  }
+
   game::Gallery::Paths paths() {
     regions.write(dir.path().string());
     game::Gallery::Paths p;

@@ -1,0 +1,166 @@
+#include <array>
+#include <cmath>
+
+#include "render/gl.h"
+#include "tests/game/gallery/gallery_fixture.h"
+
+namespace vesk::test {
+namespace {
+
+using Pixel = std::array<int, 3>;
+
+class GalleryFrame : public GalleryTest {
+ protected:
+  void clearTo(float r, float g, float b) {
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::ClearColor(r, g, b, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  void drawWhole() { gallery.draw(kWidth, kHeight, 0, 0, kWidth, kHeight, -1, nullptr); }
+  Pixel at(int x, int y) {
+    std::uint8_t rgba[4] = {};
+    gl::ReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+  }
+};
+
+TEST_F(GalleryFrame, MissingDataLeavesASentenceAndDrawsNothing) {
+  openGallery();  // the body's nodes have no models in the stage
+  struct Case {
+    int entry;
+    const char* message;
+  };
+  for (const Case& c : {Case{22, "No skeleton for this one"}, Case{0, "Not in the arcade files"},
+                        Case{1, "No skeleton for this one"}}) {
+    SCOPED_TRACE(c.entry);
+    gallery.select(c.entry);
+    clearTo(0, 1, 0);
+    drawWhole();
+    EXPECT_EQ(gallery.message, c.message);
+    EXPECT_EQ(at(kWidth / 2, kHeight / 2), (Pixel{0, 255, 0})) << "not even the backdrop";
+    EXPECT_EQ(at(0, 0), (Pixel{0, 255, 0}));
+  }
+  gallery.source = Source::Pc;  // as if a PC source had gone
+  gallery.select(0);
+  drawWhole();
+  EXPECT_EQ(gallery.message, "The PC files could not be read for this one");
+  gallery.source = Source::Arcade;
+  gallery.draw(kWidth, kHeight, 0, 0, kWidth, 0, -1, nullptr);
+  EXPECT_EQ(gallery.message, "") << "an empty view only clears the message";
+}
+
+TEST_F(GalleryFrame, BodyIsFramedOverItsBackdrop) {
+  bodyModels();
+  openGallery();
+  gallery.select(0);
+  gallery.background = 6;  // White
+  clearTo(0, 1, 0);
+  drawWhole();
+  ASSERT_EQ(gallery.message, "");
+  EXPECT_TRUE(gallery.boundsKnown);
+  EXPECT_EQ(gallery.bodyPlacements.size(), 4u);
+  EXPECT_EQ(gallery.viewHeight, kHeight);
+  // The bounds hold the 10-unit triangles of the posed body.
+  EXPECT_GE(gallery.boundsHalf[1], 5.0f);
+  // The spot backdrop lights the white room; the vignette darkens a corner.
+  const Pixel corner = at(0, 0), edge = at(kWidth / 2, 2);
+  EXPECT_NE(corner, (Pixel{0, 255, 0}));
+  EXPECT_LT(corner[0], edge[0]) << "vignette";
+
+  // A thumbnail pass draws over the key colour, with no vignette.
+  gallery.thumbPass = true;
+  clearTo(0, 1, 0);
+  drawWhole();
+  gallery.thumbPass = false;
+  EXPECT_EQ(at(0, 0), (Pixel{255, 0, 255}));
+  std::vector<std::uint8_t> picture(kWidth * kHeight * 4);
+  gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+  int body = 0;
+  for (std::size_t i = 0; i < picture.size(); i += 4)
+    body += !(picture[i] == 255 && picture[i + 1] == 0 && picture[i + 2] == 255);
+  EXPECT_GT(body, 20) << "the body's triangles cover part of the key colour";
+  EXPECT_LT(body, kWidth * kHeight);
+  EXPECT_EQ(gallery.viewHeight, kHeight) << "not written by the thumbnail pass";
+
+  // The page covering the lower part frames the model in the part above.
+  gallery.draw(kWidth, kHeight, 0, 0, kWidth, kHeight, 0.7f, nullptr);
+  EXPECT_EQ(gallery.viewHeight, kHeight / 2);
+}
+
+TEST_F(GalleryFrame, ViewOutsideTheRectangleIsLeftAlone) {
+  bodyModels();
+  openGallery();
+  gallery.select(0);
+  gallery.background = 6;
+  clearTo(0, 1, 0);
+  gallery.draw(kWidth, kHeight, kWidth / 2, 0, kWidth / 2, kHeight, -1, nullptr);
+  EXPECT_EQ(at(2, kHeight / 2), (Pixel{0, 255, 0}));
+  EXPECT_NE(at(kWidth - 8, kHeight / 2), (Pixel{0, 255, 0}));
+}
+
+TEST_F(GalleryFrame, UpdateEasesTheViewAndPlaysTheMotion) {
+  openGallery();
+  gallery.select(0);
+  gallery.yawTo = gallery.yaw + 1;
+  gallery.fade = 0;
+  gallery.update(0.1f);
+  EXPECT_NEAR(gallery.yawTo - gallery.yaw, std::exp(-1.0f), 1e-4);
+  EXPECT_NEAR(gallery.fade, 0.1f / 0.28f, 1e-5);
+  EXPECT_FLOAT_EQ(gallery.clock, 6);
+  EXPECT_FLOAT_EQ(gallery.frame, 1) << "not playing";
+  gallery.playing = true;
+  gallery.update(1 / 60.0f);
+  EXPECT_NEAR(gallery.frame, 2, 1e-4);
+  gallery.update(2 / 60.0f);
+  EXPECT_NEAR(gallery.frame, 1, 1e-4) << "three frames wrap within [1, 4)";
+  gallery.spin = true;
+  const float before = gallery.yawTo;
+  gallery.update(1);
+  EXPECT_FLOAT_EQ(gallery.yawTo, before + 0.5f);
+  gallery.close();
+  gallery.update(1);
+  EXPECT_FLOAT_EQ(gallery.yawTo, before + 0.5f) << "a closed gallery stands still";
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(GalleryTest, LookRowsTakeTheChosenBloodVariant) {
+  // One variant group: colour arrays for red, green, blue and purple whose
+  // first values are 28, 40, 50 and 60.
+  const std::uint32_t group = 0x180000, arrays = 0x180100;
+  ArcadeRegions::put32(regions.program, 0xC5A40, group);
+  const std::int16_t values[4] = {28, 40, 50, 60};
+  for (int a = 0; a < 4; ++a) {
+    ArcadeRegions::put32(regions.program, group + 4 * a, arrays + 8 * a);
+    ArcadeRegions::put16(regions.program, arrays + 8 * a, static_cast<std::uint16_t>(values[a]));
+    for (int j = 1; j < 4; ++j) ArcadeRegions::put16(regions.program, arrays + 8 * a + 2 * j, 7);  // all alike
+  }
+  openGallery();
+  game::GalleryBlood b;
+  struct Case {
+    int color;
+    bool rainbow;
+    const char* rows;
+  };
+  for (const Case& c : {Case{1, false, "5:66 7:81 9:40 11:61 "}, Case{3, false, "5:66 7:81 9:60 11:61 "},
+                        Case{4, false, "5:66 7:81 9:28 11:61 "}, Case{2, true, "5:66 7:81 9:28 11:61 "}}) {
+    b.color = c.color;
+    b.rainbow = c.rainbow;
+    gallery.setBlood(b);
+    std::set<int> slots;
+    EXPECT_EQ(gallery.lookRows("5:66 7:81 9:28 11:61", slots), c.rows) << c.color;
+    EXPECT_EQ(slots, (std::set<int>{9}));
+  }
+  std::set<int> slots{3};
+  EXPECT_EQ(gallery.lookRows(nullptr, slots), "");
+  EXPECT_TRUE(slots.empty());
+  EXPECT_EQ(gallery.lookRows("7:7", slots), "7:7 ") << "a value whose variants are all alike is no blood row";
+  EXPECT_TRUE(slots.empty());
+}
+
+}  // namespace
+}  // namespace vesk::test
