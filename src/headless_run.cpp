@@ -66,6 +66,8 @@ bool gameView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
   rr.draw = [&rr](const game::Runtime& rt, int width, int height) {
     Renderer& r = rr.view->renderer;
     const std::uint64_t draws = r.drawCalls, states = r.stateCalls;
+    rr.view->overlayModels.clear();
+    rt.weapons.overlay(rt, rr.view->overlayModels);
     rr.view->draw(rt, width, height, nullptr, 1.0f);
     const auto stateCalls = static_cast<std::uint32_t>(r.stateCalls - states);
     return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws) + stateCalls,

@@ -44,6 +44,7 @@
 #include "src/mode_tables.h"
 #include "src/net_game_wiring.h"
 #include "src/online_menu_wiring.h"
+#include "src/online_tick.h"
 #include "src/overlay_notices.h"
 #include "src/pace_model.h"
 #include "src/pad_session.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
   vesk::installHud(hud, parts.session, parts.loop);
   vesk::PadSession pads;  // the gamepads, the menu cursor, the binding capture and the Wii Remotes
   vesk::installPads(pads, parts.loop);
+  vesk::installOnlineTick(pads, parts.loop);
   // The menus: the front end and its wiring in the menu pass, the setup
   // window's and the end screen's passes, and the pads' menu part.
   vesk::MenuPassHooks menuHooks;
