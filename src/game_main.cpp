@@ -53,6 +53,7 @@ int gameMain(int argc, char** argv, GameParts& parts) {
       WindowClock clock(session.window);
       MainLoop loop(start, session, parts.loop, clock);
       loop.startedAt = startedAt;
+      if (parts.loopMade) parts.loopMade(loop);
       code = loop.run();
     }
   }

@@ -36,6 +36,7 @@
 #include "src/headless_runner.h"
 #include "src/install_tools.h"
 #include "src/jukebox_tools.h"
+#include "src/lang_tools.h"
 #include "src/layout_reports.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
@@ -43,9 +44,11 @@
 #include "src/mode_tables.h"
 #include "src/net_game_wiring.h"
 #include "src/online_menu_wiring.h"
+#include "src/online_tick.h"
 #include "src/overlay_notices.h"
 #include "src/pace_model.h"
 #include "src/pad_session.h"
+#include "src/photo_mode_part.h"
 #include "src/run_options.h"
 #include "src/scene_view_session.h"
 #include "src/scene_view_wiring.h"
@@ -53,6 +56,7 @@
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
 #include "src/typing_loop.h"
+#include "src/vr_wiring.h"
 #include "src/window_hud.h"
 #include "util/game_exe.h"
 #include "util/update.h"
@@ -105,9 +109,12 @@ int main(int argc, char** argv) {
   };
   parts.start.checkFiles = vesk::checkFilesTool;
   parts.start.qwelPracticeTest = vesk::qwelPracticeTool;
+  parts.start.langTool = vesk::langToolRun;
   vesk::bindMods(parts.start);
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
   vesk::installCpuPlayer(cpuPlayer, parts);
+  vesk::VrWiring vr;  // --vr-check, the VR scene of --vr and its back end's events
+  vesk::installVr(vr, parts);
   parts.start.boot.boss = vesk::startBossMode;
   parts.start.boot.horde = vesk::startHorde;
   parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
@@ -128,6 +135,7 @@ int main(int argc, char** argv) {
   vesk::installHud(hud, parts.session, parts.loop);
   vesk::PadSession pads;  // the gamepads, the menu cursor, the binding capture and the Wii Remotes
   vesk::installPads(pads, parts.loop);
+  vesk::installOnlineTick(pads, parts.loop);
   // The menus: the front end and its wiring in the menu pass, the setup
   // window's and the end screen's passes, and the pads' menu part.
   vesk::MenuPassHooks menuHooks;
@@ -145,5 +153,9 @@ int main(int argc, char** argv) {
   vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);
   vesk::SceneViewSession scenes;  // the cut-scene viewer of the Scenes page
   vesk::installSceneViewSession(scenes, frontend, menuHooks, parts.loop);
+  vesk::PhotoModeOf photoMode;  // F8: the free camera over the paused game
+  vesk::PhotoSession photo(photoMode);
+  parts.loopMade = [&photo, &parts](vesk::MainLoop& l) { photo.bind(parts.loop.game, l); };
+  vesk::bindPhotoLines(photoMode, parts.loop.game);
   return vesk::gameMain(argc, argv, parts);
 }

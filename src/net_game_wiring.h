@@ -23,6 +23,10 @@ class NetOnline final : public OnlineGame {
   void markRestart() override;
   void setPaused(bool paused) override;
   void idle() override;
+  int step(game::Runtime& runtime, const std::function<net::Input()>& local, int waitMs) override;
+  void after(game::Runtime& runtime) override;
+  bool dropWaiting() const override;
+  void dropContinue() override;
   bool joiner() const override;
   std::uint64_t lateJoinFrames() const override;
   bool joinLog(std::vector<net::Frame>& frames, std::vector<std::uint64_t>& restarts, std::string& error) override;

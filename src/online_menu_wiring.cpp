@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/modes/survival_arenas.h"
 #include "net/address.h"
 #include "src/arcade_choice.h"
+#include "src/dev_switches.h"
 #include "src/frontend_wiring.h"
 #include "src/host_settings.h"
 #include "src/main_loop.h"
@@ -32,6 +34,22 @@ constexpr int kMostArenas = 16;
 
 // Whether this program turned text input on for the pages' text box.
 bool textInputOn = false;
+
+// Runs the test command on the opened pages and prints what it did; the
+// character and mode picks also as the settings saved them.
+void runOnlineTest(net::OnlineMenu& menu, game::Frontend& f, const std::string& command, MainLoop& l) {
+  menu.open(f, {});
+  menu.script(f, command);
+  std::fprintf(l.s.out, "ONLINE TEST: %s (editing %d)\n", command.c_str(), menu.editing ? 1 : 0);
+  if (command == "pc-picks" || command == "boss-picks") {
+    const game::LaunchConfig& saved = l.s.settings;
+    std::fprintf(l.s.out, "ONLINE TEST: loaded pc mode %d, characters %d %d, boss %d\n", menu.args.pcMode ? 1 : 0,
+                 menu.args.pcChar1, menu.args.pcChar2, menu.args.bossMode);
+    std::fprintf(l.s.out, "ONLINE TEST: saved pc mode %d, characters %d %d, boss %d\n", saved.netpcmode,
+                 saved.netpcchar[0], saved.netpcchar[1], saved.netbossmode);
+  }
+  std::fflush(l.s.out);
+}
 
 }  // namespace
 
@@ -185,6 +203,13 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     net::OnlineMenu* menu = menuOf();
     if (!menu || !wiring.frontend) return;
     game::Frontend& f = *wiring.frontend;
+    // VESK_ONLINE_TEST: the pages open once the menus run and take the
+    // one scripted command.
+    static bool scripted = false;
+    if (!scripted) {
+      scripted = true;
+      if (const char* command = devSwitch("VESK_ONLINE_TEST")) runOnlineTest(*menu, f, command, *wiring.loop);
+    }
     const bool shown = menu->textMode || menu->active(f);
     if (shown) menu->frame(menu->textMode ? net::OnlineMenu::textFrontend() : f);
     // The text box takes typed characters while it is open.

@@ -3,6 +3,9 @@
 #include <SDL3/SDL.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
@@ -16,6 +19,7 @@
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/menu_requests.h"
+#include "src/photo_session.h"
 #include "src/scene_viewer_start.h"
 
 namespace vesk {
@@ -23,6 +27,30 @@ namespace {
 
 // The wall time the seek takes of each rendered frame.
 constexpr double kSeekBudgetMs = 12.0;
+
+// The viewer's keys and pad buttons.
+enum class Key { kNone, kBack, kReplay, kHints, kActors, kUp, kDown, kLeft, kRight };
+struct KeyRow {
+  std::uint32_t input;
+  Key key;
+};
+constexpr KeyRow kViewerKeys[] = {
+    {SDLK_ESCAPE, Key::kBack}, {SDLK_R, Key::kReplay}, {SDLK_H, Key::kHints},  {SDLK_A, Key::kActors},
+    {SDLK_UP, Key::kUp},       {SDLK_DOWN, Key::kDown}, {SDLK_LEFT, Key::kLeft}, {SDLK_RIGHT, Key::kRight},
+};
+constexpr KeyRow kViewerButtons[] = {
+    {SDL_GAMEPAD_BUTTON_EAST, Key::kBack},         {SDL_GAMEPAD_BUTTON_WEST, Key::kReplay},
+    {SDL_GAMEPAD_BUTTON_LEFT_SHOULDER, Key::kActors}, {SDL_GAMEPAD_BUTTON_DPAD_UP, Key::kUp},
+    {SDL_GAMEPAD_BUTTON_DPAD_DOWN, Key::kDown},    {SDL_GAMEPAD_BUTTON_DPAD_LEFT, Key::kLeft},
+    {SDL_GAMEPAD_BUTTON_DPAD_RIGHT, Key::kRight},
+};
+
+template <std::size_t N>
+Key keyOf(const KeyRow (&rows)[N], std::uint32_t input) {
+  for (const KeyRow& r : rows)
+    if (r.input == input) return r.key;
+  return Key::kNone;
+}
 
 }  // namespace
 
@@ -59,7 +87,49 @@ void SceneViewSession::frame(MainLoop& l) {
   }
 }
 
+bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e) {
+  Key key = Key::kNone;
+  if (e.type == SDL_EVENT_KEY_DOWN && !e.key.repeat) {
+    view.padStyle = -1;
+    key = keyOf(kViewerKeys, static_cast<std::uint32_t>(e.key.key));
+  } else if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN) {
+    view.padStyle = promptStyleAfter(view.padStyle, e, l.s.settings.padprompts);
+    key = keyOf(kViewerButtons, e.gbutton.button);
+    // B closes the open actor panel before it goes back.
+    if (key == Key::kBack && view.castOpen) key = Key::kActors;
+  }
+  const bool panel = view.castOpen;
+  switch (key) {
+    case Key::kNone: return false;
+    case Key::kBack:
+      if (panel) {
+        view.castOpen = false;
+      } else {
+        backAsked = true;
+      }
+      return true;
+    case Key::kReplay:
+      if (l.game.runtime && view.replay(*l.game.runtime)) SDL_Log("cut-scene viewer: replay");
+      return true;
+    case Key::kHints: view.hintsHidden = !view.hintsHidden; return true;
+    case Key::kActors: view.castOpen = !view.castOpen; return true;
+    case Key::kUp:
+    case Key::kDown:
+      if (!panel) return false;
+      view.castRole = (view.castRole + (key == Key::kDown ? 1 : 3)) % 4;
+      return true;
+    case Key::kLeft:
+    case Key::kRight:
+      if (!panel) return false;
+      command(l, wiring, (key == Key::kRight ? game::kScenesNextActor : game::kScenesPrevActor) + view.castRole);
+      return true;
+  }
+  return false;
+}
+
 void SceneViewSession::close(MainLoop& l) {
+  backAsked = false;
+  view.castOpen = false;
   if (view.state == game::SceneView::kIdle && !view.freeCam.active) return;
   view.state = game::SceneView::kIdle;
   view.freeCam.stop();
@@ -101,9 +171,18 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
     };
     return startSceneViewer(*wiring.loop, hooks);
   };
+  game.sceneViewerEvent = [&session, &wiring](const SDL_Event& e) {
+    return wiring.loop != nullptr && session.event(*wiring.loop, wiring, e);
+  };
+  game.sceneViewerBack = [&session] { return std::exchange(session.backAsked, false); };
   game.sceneViewer = [&session] { return session.view.state != game::SceneView::kIdle; };
   game.sceneViewerFrame = [&session](MainLoop& l) { session.frame(l); };
   game.sceneViewerTicked = [&session](game::Runtime& rt) { session.view.afterFrame(rt); };
+  game.sceneViewerLines = [&session](const MainLoop& l) {
+    const game::SceneView& view = session.view;
+    if (view.state == game::SceneView::kIdle || !l.game.runtime) return std::vector<std::string>{};
+    return view.lines(*l.game.runtime);
+  };
   game.sceneViewerClose = [&session, &wiring] {
     if (wiring.loop) session.close(*wiring.loop);
   };

@@ -4,6 +4,8 @@
 // the step after each tick, the cast on the game and the kept music.
 #pragma once
 
+#include <SDL3/SDL.h>
+
 #include "game/sceneview/scene_view.h"
 
 namespace vesk {
@@ -14,6 +16,7 @@ struct MenuPassHooks;
 
 struct SceneViewSession {
   game::SceneView view;
+  bool backAsked = false;  // Esc asked to go back to the Scenes page
 
   // The viewer's choices after one code of the Scenes page: the settings
   // keep the cast, a play asks the menus to start the viewer.
@@ -22,6 +25,11 @@ struct SceneViewSession {
   // it, the game's automatic fire on the seats), the cast on the game, and
   // the kept music started again after a rewind.
   void frame(MainLoop& l);
+  // One event of the game screen while the viewer is on: true when it was
+  // the viewer's. Esc (a pad's B) goes back, R (X) replays, H hides the
+  // hints, A (LB) opens the actor panel, where Up and Down choose a role and
+  // Left and Right its actor.
+  bool event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e);
   // Ends the viewing: idle, the free camera stopped, the cast off the game.
   void close(MainLoop& l);
 };

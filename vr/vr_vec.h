@@ -124,4 +124,18 @@ inline void quatFromAxes(const float* x, const float* y, const float* z, float* 
   }
 }
 
+// The rotation of a unit quaternion as a 3 x 3 matrix, row by row.
+inline void quatToMatrix(const float* q, float* m) {
+  const float x = q[0], y = q[1], z = q[2], w = q[3];
+  m[0] = 1 - 2 * (y * y + z * z);
+  m[1] = 2 * (x * y - z * w);
+  m[2] = 2 * (x * z + y * w);
+  m[3] = 2 * (x * y + z * w);
+  m[4] = 1 - 2 * (x * x + z * z);
+  m[5] = 2 * (y * z - x * w);
+  m[6] = 2 * (x * z - y * w);
+  m[7] = 2 * (y * z + x * w);
+  m[8] = 1 - 2 * (x * x + y * y);
+}
+
 }  // namespace vesk::vr

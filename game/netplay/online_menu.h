@@ -145,6 +145,14 @@ class OnlineMenu {
   Shown shown() const;
   void frame(game::Frontend& frontend);
 
+  // --- sample screens and test commands
+  // Shows a sample screen; false for an unknown name (after the reset).
+  bool preview(game::Frontend& frontend, const std::string& name);
+  // The screens the menu-screenshot tool shows, in order.
+  static const std::vector<std::string>& sampleScreens();
+  // Runs one scripted test command; an unknown one does nothing.
+  void script(game::Frontend& frontend, const std::string& command);
+
   // --- the rows of the current page
   std::vector<game::Frontend::Extra> makeRows(game::Frontend& frontend);
 

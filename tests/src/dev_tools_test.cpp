@@ -22,6 +22,7 @@
 #include "src/typing_session.h"
 #include "tests/support/child_process.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/files.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,20 +31,8 @@ namespace {
 
 using test::TempDir;
 
-std::string textOf(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string t;
-  for (int c; (c = std::fgetc(f)) != EOF;) t += static_cast<char>(c);
-  return t;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::linesOf;
+using test::textOf;
 
 // A tool run in a child whose output goes to a file: its exit code and lines.
 struct ChildRun {

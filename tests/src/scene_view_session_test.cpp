@@ -13,6 +13,7 @@
 #include "src/menu_music.h"
 #include "src/menu_pass.h"
 #include "src/menu_requests.h"
+#include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
 
 namespace {
@@ -70,6 +71,9 @@ TEST_F(SceneViewSessionTest, EachDrawnFrameSeeksPutsTheCastOnAndLeavingEndsTheVi
   EXPECT_GT(board.rt.frameNumber, before) << "the seek ran";
   EXPECT_EQ(board.rt.castFlag, 1);
   EXPECT_EQ(board.rt.castTypes[2], 34);
+  const auto lines = hooks.game.sceneViewerLines(*loop);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "CUT-SCENE 2-09 Stance shoot  4P arcade");
 
   session.view.state = SceneView::kPlaying;
   session.view.watchFrame = board.rt.frameNumber;
@@ -81,8 +85,45 @@ TEST_F(SceneViewSessionTest, EachDrawnFrameSeeksPutsTheCastOnAndLeavingEndsTheVi
   hooks.leaveGame(*loop);
   EXPECT_EQ(left, 1);
   EXPECT_FALSE(hooks.game.sceneViewer());
+  EXPECT_TRUE(hooks.game.sceneViewerLines(*loop).empty());
   EXPECT_EQ(board.rt.castFlag, 0);
   EXPECT_EQ(board.rt.castTypes[2], -1);
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event press(SDL_Keycode key) { return vesk::test::keyEvent(SDL_SCANCODE_UNKNOWN, key); }
+
+TEST_F(SceneViewSessionTest, TheViewersKeysGoBackReplayAndCastWhileItWatches) {
+  begin();
+  board.mem.set8(0x51F9D1, 1);
+  session.view.row = 7;
+  session.view.begin(board.rt);
+  EXPECT_FALSE(hooks.game.sceneViewerBack());
+  EXPECT_FALSE(hooks.game.sceneViewerEvent(press(SDLK_Q)));
+  EXPECT_FALSE(hooks.game.sceneViewerEvent(press(SDLK_RIGHT))) << "arrows belong to the actor panel";
+
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_A)));
+  EXPECT_TRUE(session.view.castOpen);
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_DOWN)));
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_RIGHT)));
+  EXPECT_EQ(session.view.castRole, 1);
+  EXPECT_EQ(session.view.cast[1], 2);
+  EXPECT_EQ(w->setupSettings.scenecast, "vardell,p3,p3,p4");
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_ESCAPE)));  // closes the panel first
+  EXPECT_FALSE(session.view.castOpen);
+  EXPECT_FALSE(hooks.game.sceneViewerBack());
+
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_R)));  // nothing kept yet: no replay
+  EXPECT_EQ(session.view.state, SceneView::kSeeking);
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_H)));
+  EXPECT_TRUE(session.view.hintsHidden);
+
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_ESCAPE)));
+  EXPECT_TRUE(hooks.game.sceneViewerBack());
+  EXPECT_FALSE(hooks.game.sceneViewerBack()) << "taken once";
 }
 
 }  // namespace

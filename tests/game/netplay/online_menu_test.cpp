@@ -494,3 +494,123 @@ TEST(OnlineMenuLoopback, AJoinerByAddressAndPasswordReachesTheHostAndBothStart) 
 
 }  // namespace
 }  // namespace vesk::net
+
+namespace vesk::net {
+namespace {
+
+// The sample screens: every one of the tool's list is known and opens no
+// socket; suffixes change the screen of the name without them.
+TEST_F(TextMenu, EverySampleScreenOfTheToolIsKnownAndUnknownOnesAreRefused) {
+  for (const std::string& name : OnlineMenu::sampleScreens()) {
+    EXPECT_TRUE(menu.preview(fe(), name)) << name;
+    EXPECT_FALSE(menu.game) << name;
+    EXPECT_FALSE(menu.textRows().empty()) << name;
+  }
+  EXPECT_EQ(OnlineMenu::sampleScreens().size(), 20u);
+  menu.preview(fe(), "hosting4-3");
+  EXPECT_EQ(menu.page, Page::Hosting);
+  EXPECT_EQ(value("Player 4"), "Quentin4Marlow77, 999 ms");
+  // "-surv" takes one digit: this is the general four-PC waiting room.
+  EXPECT_TRUE(menu.preview(fe(), "hosting2-surv12"));
+  EXPECT_EQ(menu.args.survival, 0);
+  EXPECT_TRUE(menu.sample.fourPcs);
+  EXPECT_FALSE(menu.preview(fe(), "nothing"));
+  EXPECT_FALSE(menu.sampleMode);
+  EXPECT_EQ(menu.message, "");
+
+  menu.preview(fe(), "join");
+  EXPECT_FALSE(menu.lanOpen);  // no network traffic
+  EXPECT_EQ(value("Tamsel's Morthane Mansio"), "Ch 1  2/4");  // names keep 24 bytes
+  EXPECT_EQ(value("G's game"), "full");
+  menu.preview(fe(), "fail-noanswer");
+  EXPECT_EQ(menu.message.rfind("No answer from 203.0.113.47:47800. Is the host hosting", 0), 0u) << menu.message;
+}
+
+TEST_F(TextMenu, SuffixesApplyFromTheOutsideIn) {
+  ASSERT_TRUE(menu.preview(fe(), "joining4-pc-wide"));
+  EXPECT_EQ(menu.page, Page::Joining);
+  EXPECT_TRUE(menu.args.pcMode);
+  EXPECT_EQ(menu.sample.seats[0].name, std::string(16, 'W'));
+  EXPECT_EQ(menu.sample.seats[0].character, 1);
+  EXPECT_EQ(menu.sample.seats[1].roundTripMs, 9999);
+  EXPECT_EQ(value("Game Mode"), "PC Mode");
+  ASSERT_TRUE(menu.preview(fe(), "hosting2-boss"));
+  EXPECT_EQ(menu.args.bossMode, 6);
+  ASSERT_TRUE(menu.preview(fe(), "host-surv2"));
+  EXPECT_EQ(menu.args.survival, 2);
+  EXPECT_EQ(value("Game Mode"), "Survival");
+}
+
+TEST_F(TextMenu, TestCommandsStepThePicksAndJoinByAddress) {
+  menu.args.pcChar1 = 17;
+  menu.args.pcChar2 = 19;
+  menu.script(fe(), "pc-picks");
+  EXPECT_EQ(menu.page, Page::Host);
+  EXPECT_TRUE(menu.args.pcMode);
+  EXPECT_EQ(menu.args.pcChar1, 19);
+  EXPECT_EQ(menu.args.pcChar2, 0);
+  menu.script(fe(), "pc-picks");
+  EXPECT_EQ(menu.args.pcChar1, 1);
+  menu.args.pcMode = true;
+  menu.script(fe(), "boss-picks");
+  EXPECT_FALSE(menu.args.pcMode);
+  EXPECT_EQ(menu.args.bossMode, 2);
+  for (int i = 0; i < 4; ++i) menu.script(fe(), "boss-picks");
+  EXPECT_EQ(menu.args.bossMode, 6);
+  menu.script(fe(), "boss-picks");
+  EXPECT_EQ(menu.args.bossMode, 2);
+  EXPECT_EQ(changes, 8);
+  menu.script(fe(), "edit-name");
+  EXPECT_EQ(menu.editing, &menu.gameName);
+  menu.endEdit(fe(), false);
+  // An address with a password after "|" joins by address; the game opens
+  // and waits for its host.
+  menu.args.stun = "off";
+  menu.args.timeout = 1;
+  menu.script(fe(), "join:127.0.0.1:9|SECRET12");
+  EXPECT_EQ(menu.page, Page::Joining);
+  EXPECT_EQ(menu.passwordBox, "SECRET12");
+  menu.cancel();
+  menu.script(fe(), "join:ABCD");
+  EXPECT_EQ(menu.passwordBox, "");
+  EXPECT_EQ(menu.message, "That code is too short: a code has 16 letters and digits (like ABCD-EFGH-JKMN-PQRS).");
+  menu.script(fe(), "join-lan:ABCD-EFGH-JKMN-PQRS");
+  EXPECT_EQ(menu.testLanCode, "ABCD-EFGH-JKMN-PQRS");
+  menu.script(fe(), "unknown");
+}
+
+}  // namespace
+}  // namespace vesk::net
+
+namespace vesk::net {
+namespace {
+
+// A sample screen laid out and painted by the front end's classic look.
+TEST_F(MeasuredMenu, ASampleWaitingRoomIsLaidOutAndPainted) {
+  ASSERT_TRUE(menu.preview(fe, "hosting2"));
+  EXPECT_EQ(fe.pageId, game::Frontend::kSettingsList);
+  auto shows = [&](const std::string& text) {
+    for (const auto& w : fe.widgets)
+      if (w->text == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows("Online Co-op"));
+  EXPECT_TRUE(shows("Your Code"));
+  EXPECT_TRUE(shows("Player 2"));
+  EXPECT_TRUE(shows("Start Game"));
+  std::vector<std::uint8_t> picture;
+  fe.render(picture);
+  ASSERT_EQ(picture.size(), 640u * 480u * 4u);
+  std::size_t lit = 0;
+  for (std::size_t i = 0; i < picture.size(); i += 4)
+    if (picture[i] | picture[i + 1] | picture[i + 2]) ++lit;
+  EXPECT_GT(lit, 1000u);
+  // The page's Back goes to the host's choices and leaves sample mode.
+  ASSERT_TRUE(fe.rowsBack);
+  fe.rowsBack();
+  EXPECT_EQ(menu.page, OnlineMenu::Page::Host);
+  EXPECT_FALSE(menu.sampleMode);
+}
+
+}  // namespace
+}  // namespace vesk::net

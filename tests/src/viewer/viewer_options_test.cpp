@@ -8,6 +8,7 @@
 
 #include "src/viewer/viewer_options.h"
 #include "tests/src/viewer/viewer_program.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -89,9 +90,8 @@ TEST(ViewerOptions, UnknownArgumentsStopTheLoop) {
 // video driver that cannot start, it still names the option, not SDL.
 TEST(ViewerProgram, UnknownOptionEndsWithOneBeforeAnyWindow) {
   TempDir home;
-  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const vesk::test::ScopedEnvValue driver("SDL_VIDEODRIVER", "no-such-driver");
   const auto run = runViewerProgram({"--windowed", "--chapter", "2", "--nonsense"}, home);
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   EXPECT_EQ(run.status, exitedWith(1));
   EXPECT_NE(run.output.find("unknown option --nonsense (see the comment at the top of src/viewer/main)"),
             std::string::npos)
@@ -101,9 +101,8 @@ TEST(ViewerProgram, UnknownOptionEndsWithOneBeforeAnyWindow) {
 
 TEST(ViewerProgram, AVideoDriverThatCannotStartEndsWithOne) {
   TempDir home;
-  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const vesk::test::ScopedEnvValue driver("SDL_VIDEODRIVER", "no-such-driver");
   const auto run = runViewerProgram({"--root", home.path().string()}, home);
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   EXPECT_EQ(run.status, exitedWith(1));
   EXPECT_NE(run.output.find("SDL_Init failed: "), std::string::npos) << run.output;
 }
