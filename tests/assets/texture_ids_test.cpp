@@ -110,7 +110,11 @@ TEST(TextureIds, ArcadeUsersAreCappedAtTwelve) {
   StageData stage;
   stage.source = vesk::Source::Arcade;
   stage.textureSets = {arcadeSet(), arcadeSet()};
-  for (std::uint32_t id = 1; id <= 20; ++id) triangle(addModel(stage, id, "m" + std::to_string(100 + id)).meshes[0], 0, 0, 8, 8, 0);
+  for (std::uint32_t id = 1; id <= 20; ++id) {
+    std::string name = "m";
+    name.append(std::to_string(100 + id));
+    triangle(addModel(stage, id, name).meshes[0], 0, 0, 8, 8, 0);
+  }
   EXPECT_EQ(vesk::listStageTextures(stage, true)[0].users.size(), 12u);
 }
 

@@ -21,9 +21,9 @@ StageData chapter(int number, int users) {
   stage.textureSets = {vesk::test::arcadeTextureSet()};
   stage.textureSets[0].pages[0][1] = 9;
   for (int u = 0; u < users; ++u) {
-    vesk::Mesh& mesh =
-        vesk::test::addStageModel(stage, static_cast<std::uint32_t>(u + 1), "c" + std::to_string(number) + "u" + std::to_string(u))
-            .meshes[0];
+    std::string name = "c";
+    name.append(std::to_string(number)).append("u").append(std::to_string(u));
+    vesk::Mesh& mesh = vesk::test::addStageModel(stage, static_cast<std::uint32_t>(u + 1), name).meshes[0];
     vesk::test::texturedTriangle(mesh, 0, 0, 2, 2, 4);
     vesk::test::texturedTriangle(mesh, 0, 0, 2, 2, 1023, 0, vesk::vflag::TEXTURED | vesk::vflag::TRANSLUCENT);
   }
