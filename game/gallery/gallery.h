@@ -107,6 +107,19 @@ class Gallery {
   // The body region (0..4) of a drawing part class, -1 for none.
   static int regionOfClass(int partClass);
 
+  // --- Card and labels (always of the catalogue entry `current`) ----------
+  std::string key() const;
+  std::string name() const;
+  std::string text() const;
+  std::string where() const;
+  std::string group() const;
+  std::string facts() const;
+  std::string sourceLabel() const;
+  std::string motionLabel() const;
+  // A boss's title card: a 4-byte head (u16 width, u16 height) and RGBA
+  // pixels; null for other entries or when it cannot be made.
+  const std::uint8_t* card(int& w, int& h);
+
   // --- Drawing ---------------------------------------------------------------
   void update(float dt);
   // One frame of the view into the rectangle (y from the top) of the current
@@ -146,7 +159,7 @@ class Gallery {
   RenderOptions options;
   Source source = Source::Arcade;
   std::int32_t current = 0;
-  std::int32_t lastInCategory[kGalleryCategories] = {-1, -1, -1, -1, -1, -1};
+  std::int32_t lastInCategory[kGalleryCategoryCount] = {-1, -1, -1, -1, -1, -1};
   std::vector<std::int32_t> motions;
   std::int32_t motion = 0;
   float frame = 1;
