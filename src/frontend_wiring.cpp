@@ -137,6 +137,7 @@ void FrontendWiring::bind(MainLoop& l) {
   bindSettingsPages(l);
   bindStarts(l);
   bindPcMode(l);
+  bindPractice(l);
   bindModsPages(l);
 
   // The settings list page holds the Video rows until a category opens.

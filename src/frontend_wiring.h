@@ -216,6 +216,8 @@ struct FrontendWiring {
   void bindStarts(MainLoop& l);
   // The PC Mode page's openers and its start.
   void bindPcMode(MainLoop& l);
+  // The typing practice's start and its results page.
+  void bindPractice(MainLoop& l);
   // The ranking pages' tables and their rows from the score files.
   void bindRanking(MainLoop& l);
   // A chapter start at a scene (-1 the chapter's start), without a horde.

@@ -27,6 +27,7 @@ namespace vesk {
 
 void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
   game::Runtime& rt = *game.runtime;
+  sceneAlpha = alpha;
   // The view's clear colour: black in game over.
   const std::array<float, 3> clear =
       rt.mem.u16(port::A::kMode) == 5 ? std::array{0.0f, 0.0f, 0.0f} : std::array{0.02f, 0.02f, 0.04f};
@@ -41,6 +42,11 @@ void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
 }
 
 void MainLoop::drawAids() {
+  const GameHooks& h = hooks.game;
+  // The typing mode's boxes: not online, nor over the pause or the
+  // cut-scene viewer.
+  if (h.typingHud && game.runtime && game.view && !online() && !pause.open && !(h.sceneViewer && h.sceneViewer()))
+    h.typingHud(*game.runtime, width, height, windowWidth, windowHeight, sceneAlpha);
   if (hooks.overlayNotices) hooks.overlayNotices(*this, width, height);
   game::drawGunAids(s.settings, width, height, flash.on && !pause.open);
 }

@@ -87,6 +87,9 @@ struct GameHooks {
   // ticks a second, and after it.
   std::function<void(game::Runtime&, double tickHz)> qwelBefore;
   std::function<void(game::Runtime&)> qwelAfter;
+  // The typing mode's word boxes over a game frame of pw x ph pixels drawn
+  // in a window of ww x wh units, at the frame's blend.
+  std::function<void(game::Runtime&, int pw, int ph, int ww, int wh, float alpha)> typingHud;
   // The typing mode's test play (--qwel-play): whether its chapter is over,
   // its report, whether it holds statistics not saved yet, and its end of a
   // chapter.

@@ -177,9 +177,11 @@ struct MainLoop {
   // The picture under the CRT filter: the 2D layers under the world, the
   // world blended by alpha from the snapshot, the side bars, the HUD.
   void drawScene(float alpha, const game::FrameSnapshot* from);
+  float sceneAlpha = 1;  // the blend of the picture drawScene drew last
   // The view and effect settings the game logic reads, every pass.
   void presentationSettings(game::Runtime& rt);
-  // Over the filter: the overlay notices and the gun aids.
+  // Over the filter: the typing mode's word boxes, the overlay notices and
+  // the gun aids.
   void drawAids();
   // The system cursor hidden while the HUD draws the mouse's sight, in
   // photo mode, in trailer mode while not paused and while the typing

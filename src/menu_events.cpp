@@ -85,6 +85,7 @@ bool MenuEvents::route(MainLoop& loop, const SDL_Event& original) {
   if ((isPress(e) && !e.key.repeat && !isSystemKey(e.key)) || e.type == SDL_EVENT_MOUSE_BUTTON_DOWN ||
       isPadButton(e))
     in.anyPress = true;
+  if (hooks.typingDrillEvent && hooks.typingDrillEvent(e)) return true;
   const MenuView v = hooks.view ? hooks.view() : MenuView{};
   if (hooks.captureBinding && hooks.captureBinding(e)) return true;
   if (hooks.assignGun && hooks.assignGun(e)) return true;

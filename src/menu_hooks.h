@@ -52,6 +52,9 @@ struct MenuView {
 struct MenuHooks {
   std::function<MenuView()> view;
 
+  // A running practice drill takes typed text and its keys before anything.
+  std::function<bool(const SDL_Event&)> typingDrillEvent;
+
   // Optional receivers the bindings pages set: true when they used the event.
   std::function<bool(const SDL_Event&)> captureBinding, assignGun;
   std::function<void()> cancelCalibration;

@@ -199,9 +199,9 @@ void MenuPass::pass(MainLoop& loop) {
   const MenuView view = hooks.menu.view ? hooks.menu.view() : MenuView{};
   events.afterEvents(view);
   const std::uint64_t now = loop.clock.now();
-  events.galleryMotion(view, galleryTick == 0 ? 0 : static_cast<double>(now - galleryTick) / 1e9,
-                       (SDL_GetModState() & SDL_KMOD_SHIFT) != 0);
-  galleryTick = now;
+  const double sinceSeconds = lastPass == 0 ? 0 : static_cast<double>(now - lastPass) / 1e9;
+  events.galleryMotion(view, sinceSeconds, (SDL_GetModState() & SDL_KMOD_SHIFT) != 0);
+  lastPass = now;
   if (view.firingRange) {
     range.pass(hooks.range, events.range, loop.windowWidth, loop.windowHeight, now, rangeOut);
   } else {
@@ -238,7 +238,9 @@ void MenuPass::pass(MainLoop& loop) {
     if (front.settingsPicturesReport) std::fputs(front.settingsPicturesReport().c_str(), loop.s.out);
     loop.running = false;
   }
+  if (front.typingDrill) front.typingDrill(view, sinceSeconds * 1000);
   if (front.draw) front.draw(loop);
+  if (front.typingDrillDraw) front.typingDrillDraw(loop.width, loop.height);
   tail(loop, view);
 }
 

@@ -43,6 +43,10 @@ struct FrontPassHooks {
   std::function<void()> resolutionKeep;
   // The front end's picture and its layers.
   std::function<void(MainLoop&)> draw;
+  // The practice drill's ticks for the time since the last pass (ms), before
+  // the picture, and its screen over the picture (pixels).
+  std::function<void(const MenuView& view, double sinceMs)> typingDrill;
+  std::function<void(int width, int height)> typingDrillDraw;
   // The live background: whether this frame counts for its budget, is a
   // capture frame, and its time this frame.
   std::function<bool()> liveCounts, liveCapture;
@@ -95,7 +99,7 @@ struct MenuPass {
   PortraitWork portraits;
   MenuScripts scripts;
   double gpuAdd = 0;  // VESK_MENU_GPU_ADD, ms
-  std::uint64_t galleryTick = 0;  // the clock at the previous pass, for the gallery's motion
+  std::uint64_t lastPass = 0;  // the clock at the previous pass, for the gallery's motion and the drill
   std::uint64_t lastMeasure = 0, deadline = 0;  // the clock at the previous frame's measurement; the menu deadline
   // The automated pictures: shown frames after the splashes, the picture
   // sequence and the VESK_MENU_SHOT frame.

@@ -14,6 +14,7 @@
 #include "render/renderer.h"
 #include "src/clip_encoder.h"
 #include "src/hud_settings.h"
+#include "src/typing_draw.h"
 #include "src/present.h"
 
 namespace vesk {
@@ -43,6 +44,7 @@ RenderRun::~RenderRun() {
   hud.reset();
   if (context) {
     SDL_GL_MakeCurrent(window, context);
+    typingHud.shutdown();
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (framebuffer) gl::DeleteFramebuffers(1, &framebuffer);
     if (colour) gl::DeleteTextures(1, &colour);
@@ -110,7 +112,7 @@ bool shotFrame(const RenderRun& rr, std::uint64_t frame) {
   return rr.shotEvery > 0 && frame % static_cast<std::uint64_t>(rr.shotEvery) == 0;
 }
 
-void renderFrame(RenderRun& rr, const game::Runtime& rt) {
+void renderFrame(RenderRun& rr, game::Runtime& rt) {
   const std::uint64_t start = SDL_GetTicksNS();
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   gl::Viewport(0, 0, rr.width, rr.height);
@@ -133,6 +135,7 @@ void renderFrame(RenderRun& rr, const game::Runtime& rt) {
     rr.hud->draw(rt, rr.width, rr.height, aims, false, {});
     rr.hud->hideSights = false;
   }
+  drawTypingHud(rr.typingHud, rt, rr.width, rr.height, rr.width, rr.height, 1);
   if (filter) rr.crt.present(rr.width, rr.height, rr.framebuffer);
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   if (crisp && rr.hud) {

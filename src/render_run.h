@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/typing/typing_hud.h"
 #include "render/crt.h"
 #include "src/perf_lines.h"
 
@@ -55,6 +56,7 @@ struct RenderRun {
   std::FILE* out = stdout;  // the run's "render:" lines
   int aspect = 0;
   Crt crt;  // the CRT filter over each frame when a preset is on
+  game::TypingHud typingHud;  // the typing mode's boxes over each frame
   // The scene clip's encoder while it records; every frame goes to it.
   ClipEncoder* clip = nullptr;
   bool clipOn = false;
@@ -66,12 +68,12 @@ struct RenderRun {
 int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, std::FILE* out, std::FILE* err);
 
 // One offscreen frame of the game: the HUD's layers under the world, the
-// world, the HUD over it, the CRT filter with the sights over it when they
+// world, the HUD and the typing mode's boxes over it, the CRT filter with the sights over it when they
 // are crisp, and the gamma, drawn into the framebuffer; one pixel read back
 // before the clock stops; the time, the counts and the GL errors recorded,
 // and the parts' times in the PERF series; the frame goes to the clip
 // encoder while it records; a shot frame's picture is written.
-void renderFrame(RenderRun& rr, const game::Runtime& rt);
+void renderFrame(RenderRun& rr, game::Runtime& rt);
 
 // The shot period of VESK_SHOT_EVERY: 0 unset, else its number, values
 // below 2 meaning every frame.

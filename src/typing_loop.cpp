@@ -5,12 +5,15 @@
 #include <string>
 
 #include "game/runtime/runtime.h"
+#include "game/bot/typing_seam.h"
 #include "game/session/whizzo_clock.h"
+#include "game/typing/typing_hud.h"
 #include "lang/language.h"
 #include "port/layout.h"
 #include "src/dev_switches.h"
 #include "src/game_main.h"
 #include "src/startup.h"
+#include "src/typing_draw.h"
 #include "src/typing_session.h"
 #include "util/tts.h"
 
@@ -279,7 +282,12 @@ TypingStart bootTyping(Startup& s) {
   if (gQwelTest || gQwelPlay)
     gTypist = std::make_unique<game::Typist>(s.run.qwelSeed, float(s.run.qwelWpm), float(s.run.qwelAcc));
   const int difficulty = std::clamp(s.settings.difficulty, 0, 4);
-  t.start(difficulty, gTypist ? s.run.qwelSeed : (SDL_GetTicks() | 1));
+  const std::uint64_t seed = gTypist ? s.run.qwelSeed : (SDL_GetTicks() | 1);
+  t.start(difficulty, seed);
+  // The typing mode's eyes: a CPU player of its own that plays no seat,
+  // fresh for each game.
+  game::bindTypingBot(t.bot, std::make_shared<game::Bot>(seed, 1));
+  game::TypingHud::liveLine = s.settings.qwel_live != 0 || devSwitch("VESK_QWEL_LIVE") != nullptr;
   gQwelTaken = {};
   t.mutators = game::TypingMutators::parse(s.settings.qwel_mutators);
   if (s.settings.qwel_practice != 0) {
@@ -306,6 +314,10 @@ void installTyping(GameParts& parts) {
   };
   parts.loop.game.qwelBefore = qwelBefore;
   parts.loop.game.qwelAfter = qwelAfter;
+  parts.loop.game.typingHud = [](game::Runtime& rt, int pw, int ph, int ww, int wh, float alpha) {
+    static game::TypingHud hud;  // the window's boxes, kept for the run
+    drawTypingHud(hud, rt, pw, ph, ww, wh, alpha);
+  };
   parts.loop.leave.qwelStatsSync = qwelStatsSync;
 }
 

@@ -183,8 +183,9 @@ struct HordeMode {
   HordeMode() = default;
   HordeMode(HordeMode&&) = default;
   HordeMode& operator=(HordeMode&&) = default;
-  HordeMode(const HordeMode&) = delete;
-  HordeMode& operator=(const HordeMode&) = delete;
+  // Copied whole by the saved game state that online play rolls back to.
+  HordeMode(const HordeMode&) = default;
+  HordeMode& operator=(const HordeMode&) = default;
 
   // "Off", "Low", "Normal" or "High": the size clamped to 0 to 3.
   static const char* sizeName(int size);

@@ -72,7 +72,18 @@ using HostState = Members<
     &Runtime::startedMidChapter, &Runtime::hostagesSeen, &Runtime::whiteFade, &Runtime::brightWord,
     &Runtime::brightness, &Runtime::whiteIndex, &Runtime::fadeMark, &Runtime::fadeFrom,
     &Runtime::fadeTo, &Runtime::fadeStart, &Runtime::fadeFrames, &Runtime::fade,
-    &Runtime::greyActive, &Runtime::greyGeneration, &Runtime::routeChoices, &Runtime::area>;
+    &Runtime::greyActive, &Runtime::routeChoices, &Runtime::area, &Runtime::horde,
+    &Runtime::cellSprite, &Runtime::cellClip, &Runtime::cellSide, &Runtime::cellKind,
+    &Runtime::textMask, &Runtime::cellTexts, &Runtime::subtitleLines, &Runtime::scene4pRecords,
+    &Runtime::scene4pCount, &Runtime::scene4pScene, &Runtime::survivalMusic, &Runtime::magicianColour, &Runtime::modeBeforeSet>;
+
+// What the view and the 2D layers cache by a revision counter: the loaded
+// colour rows, the grey palette and the animated palette. A restore puts
+// the saved counters back and then moves each on by one, so that whatever
+// was drawn from the state being left is made again.
+using ViewState = Members<&Runtime::rowEntries, &Runtime::bloodRows, &Runtime::rowGeneration,
+                          &Runtime::sepia, &Runtime::greyGeneration, &Runtime::paletteAnim,
+                          &Runtime::paletteAnimGeneration>;
 
 bool inSnapshotRange(std::uint32_t base) { return base >= port::A::kWorkRam && base <= 0x1FFFFFF; }
 
@@ -81,6 +92,7 @@ bool inSnapshotRange(std::uint32_t base) { return base >= port::A::kWorkRam && b
 struct RuntimeState::Values {
   LogicState logic;
   HostState host;
+  ViewState view;
   std::optional<port::Gxu> gxu;  // the geometry coprocessor model
 };
 
@@ -111,6 +123,7 @@ void RuntimeState::save(game::Runtime& rt) {
   if (!values) values = std::make_unique<Values>();
   values->logic.save(rt);
   values->host.save(rt);
+  values->view.save(rt);
   if (values->gxu)
     *values->gxu = rt.gxu;
   else
@@ -128,6 +141,10 @@ void RuntimeState::restore(game::Runtime& rt) const {
       }
   values->logic.restore(rt);
   values->host.restore(rt);
+  values->view.restore(rt);
+  ++rt.rowGeneration;
+  ++rt.greyGeneration;
+  ++rt.paletteAnimGeneration;
   rt.gxu = *values->gxu;
 }
 

@@ -337,6 +337,9 @@ class Typing {
   // One drill tick: serves a word when one is due, takes the typed keys,
   // slides the words and rebuilds the boxes. Sounds through the audio.
   void drillTick(Audio* audio, double ms);
+  // Closes the drill: its words, their boxes and the word under way go;
+  // its counters stay for the results.
+  void drillEnd();
   // Every word of the run was served and none is up.
   bool drillOver() const { return drillOn && drillShown >= std::uint32_t(drillTotal) && targets.empty(); }
 

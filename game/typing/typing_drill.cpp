@@ -74,6 +74,13 @@ void Typing::drillStart(bool fromMisses) {
   locked = 0;
 }
 
+void Typing::drillEnd() {
+  drillOn = false;
+  targets.clear();
+  labels.clear();
+  locked = 0;
+}
+
 void Typing::drillTick(Audio* audio, double ms) {
   if (!drillOn) return;
   const int d = std::clamp(difficulty, 0, 4);

@@ -98,6 +98,8 @@ class TypingHud {
   // largest scale at which they fit the top of a W x H window.
   static std::vector<std::string> resultsLines(const Typing& typing, const TypingStats& tally);
   static int resultsScale(const std::vector<std::string>& lines, int W, int H);
+  // The practice drill's header: progress, speed and accuracy.
+  static std::string drillHeader(const Typing& typing);
 
   std::deque<Slot> slots;
   Overlay results, status, live, header;

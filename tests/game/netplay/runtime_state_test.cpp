@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/netplay/state_hash.h"
 #include "tests/support/runtime_board.h"
@@ -98,6 +100,104 @@ TEST(RuntimeState, TheRollbackProbeFindsTheSameFramesAfterARestore) {
   EXPECT_FALSE(vesk::net::rollbackProbe(b.rt, 20));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ROLLBACK probe at frame 5: the same after the restore\n");
   EXPECT_EQ(b.rt.frameNumber, 25u);
+}
+
+TEST(RuntimeState, EachRestoreMovesTheViewsRevisionCountersOnByOneFromTheSavedValues) {
+  Board b;
+  b.rt.rowGeneration = 7;
+  b.rt.greyGeneration = 3;
+  b.rt.paletteAnimGeneration = 11;
+  b.rt.rowEntries[5] = 9;
+  b.rt.paletteAnim[4] = 0x1234;
+  RuntimeState saved;
+  saved.save(b.rt);
+  b.rt.rowEntries.clear();
+  b.rt.paletteAnim[4] = 0;
+  b.rt.rowGeneration = 40;
+  for (int i = 0; i < 2; ++i) {
+    saved.restore(b.rt);
+    EXPECT_EQ(b.rt.rowGeneration, 8u);
+    EXPECT_EQ(b.rt.greyGeneration, 4);
+    EXPECT_EQ(b.rt.paletteAnimGeneration, 12);
+  }
+  EXPECT_EQ(b.rt.rowEntries.at(5), 9);
+  EXPECT_EQ(b.rt.paletteAnim[4], 0x1234);
+}
+
+TEST(RuntimeState, TheHordeAndSurvivalStateComeBack) {
+  Board b;
+  b.rt.horde.size = 2;
+  b.rt.horde.awardText = "Chain x4";
+  b.rt.horde.placeStops = {1, 2, 3};
+  b.rt.horde.lanes.resize(2);
+  b.rt.survival = vesk::game::SurvivalMode{};
+  RuntimeState saved;
+  saved.save(b.rt);
+  b.rt.horde.size = 0;
+  b.rt.horde.awardText.clear();
+  b.rt.horde.placeStops.clear();
+  b.rt.horde.lanes.clear();
+  saved.restore(b.rt);
+  EXPECT_EQ(b.rt.horde.size, 2);
+  EXPECT_EQ(b.rt.horde.awardText, "Chain x4");
+  EXPECT_EQ(b.rt.horde.placeStops, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(b.rt.horde.lanes.size(), 2u);
+}
+
+TEST(RuntimeState, RegionsAreRestoredOnlyWhereTheSameBaseAndLengthAreMapped) {
+  // Survival's page at 0x7E1000 is smaller than the horde's; a state saved
+  // in survival is not poured into the horde's page, and a region mapped
+  // after the save keeps what it holds.
+  Board survival, horde;
+  survival.mem.map(0x7E1000, 0xA00);
+  horde.mem.map(0x7E1000, 0x2000);
+  survival.mem.set32(0x7E1000, 0x11111111);
+  survival.mem.set32(0x540000, 0x22222222);
+  RuntimeState saved;
+  saved.save(survival.rt);
+  ASSERT_EQ(saved.regions.size(), 4u);  // work memory, scratch, palette, survival page
+  horde.mem.set32(0x7E1000, 0x33333333);
+  horde.mem.map(0x1D00000, 0x10000);
+  horde.mem.set32(0x1D00000, 0x44444444);
+  saved.restore(horde.rt);
+  EXPECT_EQ(horde.mem.u32(0x540000), 0x22222222u);
+  EXPECT_EQ(horde.mem.u32(0x7E1000), 0x33333333u);
+  EXPECT_EQ(horde.mem.u32(0x1D00000), 0x44444444u);
+  // The program region at 0 is never part of the copy.
+  for (const auto& [base, bytes] : saved.regions) EXPECT_GE(base, 0x500000u);
+}
+
+TEST(RuntimeState, SavingARuntimeWithFewerRegionsDropsTheSurplusSlots) {
+  Board big, small;
+  big.mem.map(0x1080000, 0x80000);
+  big.mem.map(0x1D00000, 0x10000);
+  RuntimeState saved;
+  saved.save(big.rt);
+  EXPECT_EQ(saved.regions.size(), 5u);
+  saved.save(small.rt);
+  ASSERT_EQ(saved.regions.size(), 3u);
+  EXPECT_EQ(saved.regions[0].first, 0x500000u);
+  EXPECT_EQ(saved.regions[0].second.size(), 0x100000u);
+}
+
+TEST(RuntimeState, SavedFramesRunTheSameWayTwice) {
+  Board b;
+  for (int i = 0; i < 4; ++i) b.rt.frame();
+  RuntimeState saved;
+  saved.save(b.rt);
+  std::vector<std::uint64_t> first, second;
+  for (int i = 0; i < 30; ++i) {
+    b.rt.frame();
+    first.push_back(gameHash(b.rt));
+  }
+  const auto memoryAfter = stateHash(b.mem);
+  saved.restore(b.rt);
+  for (int i = 0; i < 30; ++i) {
+    b.rt.frame();
+    second.push_back(gameHash(b.rt));
+  }
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(stateHash(b.mem), memoryAfter);
 }
 
 }  // namespace
