@@ -24,6 +24,7 @@ namespace vesk {
 
 void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   game::Frontend& f = *wiring.frontend;
+  makeGalleryThumbs(l, wiring);
   f.frame(pixels);
   const int w = f.canvasPixelsW(), h = f.canvasPixelsH();
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);

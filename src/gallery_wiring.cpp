@@ -23,7 +23,8 @@ using game::Gallery;
 using game::GalleryBlood;
 
 constexpr int kCustomColour = 5;
-constexpr double kMaxDt = 0.1;  // seconds: a stalled frame does not jump the view
+constexpr double kMaxDt = 0.1;
+constexpr int kThumbBudget = 3;  // thumbnails drawn a frame  // seconds: a stalled frame does not jump the view
 
 int wrap(int value, int count) { return ((value % count) + count) % count; }
 
@@ -246,8 +247,15 @@ void FrontendWiring::bindGallery(MainLoop& l) {
     if (!g.gallery.isOpen || !g.gallery.card(w, h)) return nullptr;
     return &g.gallery.cards.at(g.gallery.key());
   };
-  // No thumbnails are made yet: the page shows its own placeholders.
-  f.galleryThumb = nullptr;
+  f.galleryThumb = [&g](int entry) { return g.gallery.thumb(entry); };
+}
+
+void makeGalleryThumbs(MainLoop& l, FrontendWiring& wiring) {
+  if (!wiring.frontend || wiring.frontend->pageId != game::Frontend::kGallery) return;
+  Gallery& gallery = wiring.gallery.gallery;
+  if (!gallery.isOpen) return;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gallery.makeThumbs(l.width, l.height, game::galleryEntries()[gallery.current].category, kThumbBudget);
 }
 
 void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring) {

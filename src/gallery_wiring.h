@@ -42,6 +42,9 @@ GalleryOutcome galleryAction(GalleryWiring& g, int code, int& layout);
 // The Gallery page's record from the gallery and the page state.
 game::Frontend::GalleryText galleryText(const GalleryWiring& g, int layout, bool pad);
 void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring);
+// A few missing thumbnails of the shown category, drawn before the page's
+// picture covers the window.
+void makeGalleryThumbs(MainLoop& l, FrontendWiring& wiring);
 // The gallery's view over the front end's picture while the Gallery page is
 // shown with the gallery open.
 void drawGalleryView(MainLoop& l, FrontendWiring& wiring, const MenuPicture& picture);

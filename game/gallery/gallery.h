@@ -120,6 +120,18 @@ class Gallery {
   // pixels; null for other entries or when it cannot be made.
   const std::uint8_t* card(int& w, int& h);
 
+  // --- Thumbnails and the split page -----------------------------------------
+  static constexpr int kThumbW = 50, kThumbH = 70;
+  // Draws up to budget missing thumbnails of the category (window at least
+  // 100 x 140), at the bottom left of the current framebuffer.
+  void makeThumbs(int width, int height, int category, int budget);
+  // The entry's 50 x 70 RGBA thumbnail for the current source, or null.
+  const std::vector<std::uint8_t>* thumb(int entry) const;
+  // A 640 x 480 page spread over a window in three columns of 200, 240 and
+  // 200 page pixels: its scale, the columns' left edges and its top.
+  static void splitRect(float width, float height, float& scale, float* columns, float& top);
+  void drawSplit(const std::vector<std::uint8_t>& picture, int width, int height);
+
   // --- Drawing ---------------------------------------------------------------
   void update(float dt);
   // One frame of the view into the rectangle (y from the top) of the current

@@ -3,6 +3,7 @@
 
 #include "render/gl.h"
 #include "tests/game/gallery/gallery_fixture.h"
+#include "tests/support/gl_target.h"
 
 namespace vesk::test {
 namespace {
@@ -160,6 +161,67 @@ TEST_F(GalleryTest, LookRowsTakeTheChosenBloodVariant) {
   EXPECT_TRUE(slots.empty());
   EXPECT_EQ(gallery.lookRows("7:7", slots), "7:7 ") << "a value whose variants are all alike is no blood row";
   EXPECT_TRUE(slots.empty());
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST(GallerySplit, ColumnsKeepThePageOrSpreadApart) {
+  struct Case {
+    float w, h, scale, top, x0, x1, x2;
+  };
+  for (const Case& c : {Case{800, 600, 1.25f, 0, 0, 250, 550}, Case{1920, 1080, 2.25f, 0, 0, 690, 1470},
+                        Case{640, 600, 1, 60, 0, 200, 440}}) {
+    float scale = 0, top = -1, x[3] = {};
+    game::Gallery::splitRect(c.w, c.h, scale, x, top);
+    EXPECT_FLOAT_EQ(scale, c.scale) << c.w;
+    EXPECT_FLOAT_EQ(top, c.top);
+    EXPECT_FLOAT_EQ(x[0], c.x0);
+    EXPECT_FLOAT_EQ(x[1], c.x1);
+    EXPECT_FLOAT_EQ(x[2], c.x2);
+  }
+}
+
+class GalleryThumbs : public GalleryTest {
+ protected:
+  static constexpr int kW = 100, kH = 140;
+};
+
+TEST_F(GalleryThumbs, ThumbnailsAreMadeAFewAtATimeOverTheKeyColour) {
+  bodyModels();
+  openGallery();
+  GlTarget target(kW, kH);
+  ASSERT_TRUE(target.complete());
+  gallery.select(5);
+  const float yawBefore = gallery.yaw;
+  gallery.makeThumbs(kW, 139, 0, 3);
+  EXPECT_TRUE(gallery.thumbs.empty()) << "a window under 140 pixels high";
+  gallery.makeThumbs(kW, kH, 0, 1);
+  ASSERT_EQ(gallery.thumbs.size(), 1u);
+  const std::vector<std::uint8_t>* t = gallery.thumb(0);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->size(), 50u * 70u * 4u);
+  int opaque = 0, clear = 0;
+  for (std::size_t i = 3; i < t->size(); i += 4) {
+    opaque += (*t)[i] == 255;
+    clear += (*t)[i] == 0;
+  }
+  EXPECT_GT(opaque, 0) << "the body";
+  EXPECT_GT(clear, 0) << "the key colour is left out";
+  EXPECT_EQ(gallery.current, 5) << "the viewing state is put back";
+  EXPECT_FLOAT_EQ(gallery.yaw, yawBefore);
+
+  gallery.makeThumbs(kW, kH, 0, 1);  // G: no skeleton, an empty thumbnail
+  EXPECT_EQ(gallery.thumbs.size(), 2u);
+  EXPECT_EQ(gallery.thumb(1), nullptr);
+  gallery.makeThumbs(kW, kH, 0, 5);
+  EXPECT_EQ(gallery.thumbs.size(), 4u) << "each player drawn once";
+  gallery.makeThumbs(kW, kH, 0, 5);
+  EXPECT_EQ(gallery.thumbs.size(), 4u);
+  EXPECT_EQ(gallery.message, "") << "the view's own message is kept";
 }
 
 }  // namespace
