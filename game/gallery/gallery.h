@@ -37,6 +37,13 @@ struct GalleryBlood {
   bool gore = true;
 };
 
+// The 2 x 2 reduction of a bottom-up RGBA picture (srcW x srcH, read from
+// the framebuffer) into a top-down outW x outH one: the key colour (1, 0, 1)
+// counts as transparency and the alpha tells how many of the four pixels
+// were kept.
+std::vector<std::uint8_t> reduceKeyed(const std::vector<std::uint8_t>& pixels, int srcW, int srcH, int outW,
+                                      int outH);
+
 // Grows the box lo..hi by the eight corners of a model's box as placed.
 void growPlacedBox(const Model& model, const Placement& placement, float lo[3], float hi[3]);
 
@@ -131,6 +138,20 @@ class Gallery {
   // 200 page pixels: its scale, the columns' left edges and its top.
   static void splitRect(float width, float height, float& scale, float* columns, float& top);
   void drawSplit(const std::vector<std::uint8_t>& picture, int width, int height);
+
+  // --- Portraits ----------------------------------------------------------------
+  // A creature of `type` drawn off screen over transparency at w x h, lent
+  // the catalogue entry's texts and chapter; motionPrefixes (null: the
+  // entry's) choose its motions. The visible state is put back.
+  bool makePortrait(int type, int entry, const char* motionPrefixes, int w, int h, float yawDeg, float pitchDeg,
+                    float zoomBy, float panX, float panY, std::vector<std::uint8_t>& rgba);
+
+  // --- Rail test (VESK_GALLERY_RAIL) -------------------------------------------
+  // Whether the model stands in a chapter's room at a camera-path point
+  // (decided once a run on the first call with the variable set).
+  bool roomDebug();
+  // The room of the rail test, filled by roomDebug.
+  static Backdrop& railRoom();
 
   // --- Drawing ---------------------------------------------------------------
   void update(float dt);
@@ -232,6 +253,19 @@ class Gallery {
   float nextSpurt = 0;
 
  private:
+  // What a thumbnail or portrait borrows of the visible state.
+  struct SavedView {
+    int current = 0, motion = 0, light = 0, background = 0;
+    std::vector<std::int32_t> motions;
+    float centre[3] = {}, half[2] = {};
+    float frame = 1;
+    float view[6] = {};
+    float pans[4] = {};
+    bool boundsKnown = false;
+    std::string message;
+  };
+  SavedView saveView() const;
+  void restoreView(const SavedView& saved);
   void writeDump(const char* path);
   void dropPcStages();
   void poseAt(int motionNumber, float atFrame);

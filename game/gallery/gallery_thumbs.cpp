@@ -18,21 +18,77 @@ bool keyColour(const std::uint8_t* px) { return px[0] > 240 && px[1] < 16 && px[
 
 }  // namespace
 
+std::vector<std::uint8_t> reduceKeyed(const std::vector<std::uint8_t>& pixels, int srcW, int srcH, int outW,
+                                      int outH) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * outH * 4, 0);
+  for (int y = 0; y < outH; ++y)
+    for (int x = 0; x < outW; ++x) {
+      int sum[3] = {0, 0, 0}, n = 0;
+      const int rows[2] = {srcH - 1 - 2 * y, srcH - 2 - 2 * y};
+      for (int sy : rows)
+        for (int sx : {2 * x, 2 * x + 1}) {
+          if (sy < 0 || sx >= srcW) continue;
+          const std::uint8_t* px = &pixels[(static_cast<std::size_t>(sy) * srcW + sx) * 4];
+          if (keyColour(px)) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += px[c];
+          ++n;
+        }
+      if (n == 0) continue;
+      std::uint8_t* o = &out[(static_cast<std::size_t>(y) * outW + x) * 4];
+      for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(sum[c] / n);
+      o[3] = static_cast<std::uint8_t>(255 * n / 4);
+    }
+  return out;
+}
+
+Gallery::SavedView Gallery::saveView() const {
+  SavedView s;
+  s.current = current;
+  s.motion = motion;
+  s.light = light;
+  s.background = background;
+  s.motions = motions;
+  std::copy(boundsCentre, boundsCentre + 3, s.centre);
+  std::copy(boundsHalf, boundsHalf + 2, s.half);
+  s.frame = frame;
+  const float view[6] = {yaw, pitch, zoomNow, yawTo, pitchTo, zoomTo};
+  std::copy(view, view + 6, s.view);
+  const float pans[4] = {panNow[0], panNow[1], panTo[0], panTo[1]};
+  std::copy(pans, pans + 4, s.pans);
+  s.boundsKnown = boundsKnown;
+  s.message = message;
+  return s;
+}
+
+void Gallery::restoreView(const SavedView& s) {
+  current = s.current;
+  motion = s.motion;
+  light = s.light;
+  background = s.background;
+  motions = s.motions;
+  std::copy(s.centre, s.centre + 3, boundsCentre);
+  std::copy(s.half, s.half + 2, boundsHalf);
+  frame = s.frame;
+  yaw = s.view[0];
+  pitch = s.view[1];
+  zoomNow = s.view[2];
+  yawTo = s.view[3];
+  pitchTo = s.view[4];
+  zoomTo = s.view[5];
+  panNow[0] = s.pans[0];
+  panNow[1] = s.pans[1];
+  panTo[0] = s.pans[2];
+  panTo[1] = s.pans[3];
+  boundsKnown = s.boundsKnown;
+  message = s.message;
+}
+
 void Gallery::makeThumbs(int width, int height, int category, int budget) {
   if (!isOpen || width < kDrawW || height < kDrawH) return;
   const auto& entries = galleryEntries();
   for (int i = 0; i < kGalleryEntryCount && budget > 0; ++i) {
     if (entries[i].category != category || thumbs.count({source, i})) continue;
-    const int keptCurrent = current, keptMotion = motion, keptLight = light, keptBackground = background;
-    const std::vector<std::int32_t> keptMotions = motions;
-    float keptCentre[3], keptHalf[2];
-    std::copy(boundsCentre, boundsCentre + 3, keptCentre);
-    std::copy(boundsHalf, boundsHalf + 2, keptHalf);
-    const float keptFrame = frame;
-    const float view[6] = {yaw, pitch, zoomNow, yawTo, pitchTo, zoomTo};
-    const float pans[4] = {panNow[0], panNow[1], panTo[0], panTo[1]};
-    const bool keptBounds = boundsKnown;
-    const std::string keptMessage = message;
+    const SavedView saved = saveView();
 
     current = i;
     pick();
@@ -51,50 +107,17 @@ void Gallery::makeThumbs(int width, int height, int category, int budget) {
       std::vector<std::uint8_t> pixels(kDrawW * kDrawH * 4);
       gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
       gl::ReadPixels(0, 0, kDrawW, kDrawH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-      out.assign(kThumbW * kThumbH * 4, 0);
-      for (int y = 0; y < kThumbH; ++y)
-        for (int x = 0; x < kThumbW; ++x) {
-          int sum[3] = {0, 0, 0}, n = 0;
-          const int sources[4][2] = {{2 * x, 139 - 2 * y}, {2 * x + 1, 139 - 2 * y}, {2 * x, 138 - 2 * y},
-                                     {2 * x + 1, 138 - 2 * y}};
-          for (const auto& [sx, sy] : sources) {
-            const std::uint8_t* px = &pixels[(sy * kDrawW + sx) * 4];
-            if (keyColour(px)) continue;
-            for (int c = 0; c < 3; ++c) sum[c] += px[c];
-            ++n;
+      out = reduceKeyed(pixels, kDrawW, kDrawH, kThumbW, kThumbH);
+      // Cut bodies show as silhouettes.
+      if (e.category == kCut)
+        for (std::size_t p = 0; p < out.size(); p += 4)
+          if (out[p + 3] != 0) {
+            out[p] = 18;
+            out[p + 1] = 18;
+            out[p + 2] = 30;
           }
-          if (n == 0) continue;
-          std::uint8_t* o = &out[(y * kThumbW + x) * 4];
-          for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(sum[c] / n);
-          if (e.category == kCut) {
-            o[0] = 18;
-            o[1] = 18;
-            o[2] = 30;
-          }
-          o[3] = static_cast<std::uint8_t>(255 * n / 4);
-        }
     }
-
-    current = keptCurrent;
-    motion = keptMotion;
-    light = keptLight;
-    background = keptBackground;
-    motions = keptMotions;
-    std::copy(keptCentre, keptCentre + 3, boundsCentre);
-    std::copy(keptHalf, keptHalf + 2, boundsHalf);
-    frame = keptFrame;
-    yaw = view[0];
-    pitch = view[1];
-    zoomNow = view[2];
-    yawTo = view[3];
-    pitchTo = view[4];
-    zoomTo = view[5];
-    panNow[0] = pans[0];
-    panNow[1] = pans[1];
-    panTo[0] = pans[2];
-    panTo[1] = pans[3];
-    boundsKnown = keptBounds;
-    message = keptMessage;
+    restoreView(saved);
     --budget;
   }
 }

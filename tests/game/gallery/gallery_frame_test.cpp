@@ -226,3 +226,60 @@ TEST_F(GalleryThumbs, ThumbnailsAreMadeAFewAtATimeOverTheKeyColour) {
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST(GalleryReduce, KeyPixelsBecomeTransparency) {
+  // A 2 x 2 picture, bottom row first: one key pixel and three greys.
+  const std::vector<std::uint8_t> pixels = {255, 0, 255, 255, 30, 60, 90, 255,  // bottom row
+                                            10, 20, 30, 255, 20, 40, 60, 255};  // top row
+  const std::vector<std::uint8_t> out = game::reduceKeyed(pixels, 2, 2, 1, 1);
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{20, 40, 60, 191}));
+  std::vector<std::uint8_t> allKey;
+  for (int i = 0; i < 4; ++i) allKey.insert(allKey.end(), {250, 10, 250, 255});
+  EXPECT_EQ(game::reduceKeyed(allKey, 2, 2, 1, 1), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  // The top output row comes from the last rendered rows.
+  std::vector<std::uint8_t> tall(2 * 4 * 4, 0);
+  for (int i = 0; i < 8; ++i) tall[i * 4 + 3] = 255;
+  tall[3 * 2 * 4] = 200;  // the top rendered row
+  const std::vector<std::uint8_t> rows = game::reduceKeyed(tall, 2, 4, 1, 2);
+  EXPECT_EQ(rows[0], 50);
+  EXPECT_EQ(rows[4], 0);
+}
+
+TEST_F(GalleryTest, PortraitsDrawALentEntryAndPutTheViewBack) {
+  bodyModels();
+  openGallery();
+  gallery.select(20);
+  gallery.nextMotion(0);
+  gallery.yaw = 0.25f;
+  const int current = gallery.current;
+  std::vector<std::uint8_t> rgba{1, 2, 3};
+  EXPECT_FALSE(gallery.makePortrait(2, 70, nullptr, 160, 160, 0, 0, 1, 0, 0, rgba));
+  EXPECT_TRUE(rgba.empty());
+  EXPECT_FALSE(gallery.makePortrait(2, 0, nullptr, 0, 160, 0, 0, 1, 0, 0, rgba));
+
+  gallery.portraitFrame = true;
+  ASSERT_TRUE(gallery.makePortrait(2, 4, "MO_p_", 160, 160, 0, 0, 1, 0, 0, rgba));
+  ASSERT_EQ(rgba.size(), 102400u);
+  int opaque = 0, clear = 0;
+  for (std::size_t i = 3; i < rgba.size(); i += 4) {
+    opaque += rgba[i] == 255;
+    clear += rgba[i] == 0;
+  }
+  EXPECT_GT(opaque, 0);
+  EXPECT_GT(clear, 0);
+  EXPECT_EQ(gallery.current, current);
+  EXPECT_FLOAT_EQ(gallery.yaw, 0.25f);
+  EXPECT_FALSE(gallery.useCustom);
+  EXPECT_FALSE(gallery.thumbPass);
+  // A body with no skeleton fails with its message on standard error.
+  EXPECT_FALSE(gallery.makePortrait(13, 1, nullptr, 16, 16, 0, 0, 1, 0, 0, rgba));
+  EXPECT_TRUE(rgba.empty());
+  EXPECT_EQ(gallery.message, "") << "the page's message is put back";
+  EXPECT_FALSE(gallery.roomDebug()) << "no rail test without its variable";
+}
+
+}  // namespace
+}  // namespace vesk::test
