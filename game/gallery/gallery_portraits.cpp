@@ -61,38 +61,23 @@ bool Gallery::makePortrait(int type, int entry, const char* motionPrefixes, int 
     frame = portraitPoseFrame < 1 ? 1.0f : static_cast<float>(std::min(portraitPoseFrame, frames));
   }
   const int fw = 2 * w, fh = 2 * h;
-  GLuint fbo = 0, colour = 0, depth = 0;
-  gl::GenFramebuffers(1, &fbo);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl::GenTextures(1, &colour);
-  gl::BindTexture(GL_TEXTURE_2D, colour);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fw, fh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-  gl::GenRenderbuffers(1, &depth);
-  gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, fw, fh);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   thumbPass = true;
-  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    draw(fw, fh, 0, 0, fw, fh, 0, nullptr);
-  } else {
-    message = "no framebuffer";
-  }
-  thumbPass = false;
-  bool ok = false;
+  bool drawn = false;
   std::vector<std::uint8_t> pixels;
-  if (!message.empty()) {
-    std::fprintf(stderr, "gallery portrait of type %d: %s\n", type, message.c_str());
-  } else {
+  // The renderer's off-screen target draws at the doubled size; the RGBA
+  // pixels are read inside it, before it goes.
+  Renderer::offscreenImage(fw, fh, [&] {
+    drawn = true;
+    draw(fw, fh, 0, 0, fw, fh, 0, nullptr);
+    if (!message.empty()) return;
     pixels.resize(static_cast<std::size_t>(fw) * fh * 4);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, fw, fh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    ok = true;
-  }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl::DeleteFramebuffers(1, &fbo);
-  gl::DeleteRenderbuffers(1, &depth);
-  gl::DeleteTextures(1, &colour);
+  });
+  if (!drawn) message = "no framebuffer";
+  thumbPass = false;
+  const bool ok = message.empty();
+  if (!ok) std::fprintf(stderr, "gallery portrait of type %d: %s\n", type, message.c_str());
   if (ok) rgba = reduceKeyed(pixels, fw, fh, w, h);
   restoreView(saved);
   useCustom = false;
