@@ -31,10 +31,10 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   gl::Viewport(0, 0, l.width, l.height);
   gl::ClearColor(0, 0, 0, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (drawRemakeLayers(f, hud ? hud->hud : nullptr, l.width, l.height)) {
-    drawGalleryView(l, wiring, *this);
-    return;
-  }
+  // The remake look's Gallery page leaves its backdrop out: the gallery's
+  // view goes under its layers.
+  if (f.pageLook >= 2) drawGalleryView(l, wiring, *this);
+  if (drawRemakeLayers(f, hud ? hud->hud : nullptr, l.width, l.height)) return;
   if (!ready) {
     std::string error;
     if (!overlay.init(error)) {
@@ -50,7 +50,7 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   overlay.unscaled = false;
   overlay.scale = scale;
   overlay.drawAnchored(l.width, l.height, static_cast<float>(left), static_cast<float>(top), 0, 0);
-  drawGalleryView(l, wiring, *this);
+  if (f.pageLook < 2) drawGalleryView(l, wiring, *this);
 }
 
 MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPicture& picture) {
