@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "game/frontend/frontend.h"
@@ -196,6 +197,8 @@ GalleryOutcome galleryAction(GalleryWiring& g, int code, int& layout) {
 void FrontendWiring::bindGallery(MainLoop& l) {
   game::Frontend& f = *frontend;
   GalleryWiring& g = gallery;
+  // A developer switch: the cut bodies start without their borrowed looks.
+  if (std::getenv("VESK_GALLERY_CLAY")) g.gallery.untextured = true;
   g.open = [this, &l, &g, &f] {
     Startup& s = l.s;
     const game::LaunchConfig& settings = l.w.setupSettings;
