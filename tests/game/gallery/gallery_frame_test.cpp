@@ -236,8 +236,11 @@ TEST(GalleryReduce, KeyPixelsBecomeTransparency) {
                                             10, 20, 30, 255, 20, 40, 60, 255};  // top row
   const std::vector<std::uint8_t> out = game::reduceKeyed(pixels, 2, 2, 1, 1);
   EXPECT_EQ(out, (std::vector<std::uint8_t>{20, 40, 60, 191}));
-  std::vector<std::uint8_t> allKey;
-  for (int i = 0; i < 4; ++i) allKey.insert(allKey.end(), {250, 10, 250, 255});
+  std::vector<std::uint8_t> allKey(16, 250);
+  for (std::size_t i = 0; i < allKey.size(); i += 4) {
+    allKey[i + 1] = 10;
+    allKey[i + 3] = 255;
+  }
   EXPECT_EQ(game::reduceKeyed(allKey, 2, 2, 1, 1), (std::vector<std::uint8_t>{0, 0, 0, 0}));
   // The top output row comes from the last rendered rows.
   std::vector<std::uint8_t> tall(2 * 4 * 4, 0);
