@@ -12,6 +12,7 @@
 #include "game/settings/launch_config.h"
 #include "render/gl.h"
 #include "src/arcade_choice.h"
+#include "src/dev_switches.h"
 #include "src/frontend_session.h"
 #include "src/frontend_wiring.h"
 #include "src/main_loop.h"
@@ -36,7 +37,7 @@ GalleryBlood bloodFromSettings(const game::LaunchConfig& settings) {
   GalleryBlood b;
   b.color = std::clamp(settings.blood, 0, kCustomColour);
   b.rgb = static_cast<std::uint32_t>(settings.bloodrgb) & 0xFFFFFFu;
-  if (const char* env = std::getenv("VESK_GALLERY_BLOOD_RGB"))
+  if (const char* env = devSwitch("VESK_GALLERY_BLOOD_RGB"))
     b.rgb = static_cast<std::uint32_t>(std::strtoul(env, nullptr, 16)) & 0xFFFFFFu;
   const game::RainbowBloodSettings& rainbow = game::rainbowBloodSettings();
   b.rainbow = rainbow.enabled;
@@ -198,7 +199,7 @@ void FrontendWiring::bindGallery(MainLoop& l) {
   game::Frontend& f = *frontend;
   GalleryWiring& g = gallery;
   // A developer switch: the cut bodies start without their borrowed looks.
-  if (std::getenv("VESK_GALLERY_CLAY")) g.gallery.untextured = true;
+  if (devSwitchOn("VESK_GALLERY_CLAY")) g.gallery.untextured = true;
   g.open = [this, &l, &g, &f] {
     Startup& s = l.s;
     const game::LaunchConfig& settings = l.w.setupSettings;
