@@ -1,4 +1,4 @@
-# make run    installs what is missing, builds the game and starts it
+# make run    installs what is missing, builds the game (and vesk-viewer) and starts it
 # make test   installs what is missing, builds and runs every test
 # make test-release  the same tests, built like the game (Release, no sanitizers)
 # make bench  builds and runs the benchmarks
@@ -27,7 +27,7 @@ deps:
 
 run: deps
 	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF > /dev/null
-	@cmake --build $(RELEASE) --target vesk
+	@cmake --build $(RELEASE) --target vesk vesk-viewer
 	./$(RELEASE)/vesk $(ARGS)
 
 # Tests run on a build with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -34,24 +34,32 @@ function(vesk_deterministic target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math -msse2 -mfpmath=sse)
 endfunction()
 
-# vesk_tests(<folder> [PREFIX <text>] [DEPS <targets>...])
+# vesk_tests(<folder> [NAME <name>] [PREFIX <text>] [EXCLUDE <sub-folders>...] [DEPS <targets>...])
 #
-# Makes the test program test_<folder> from tests/<folder>/*_test.cpp (with
-# the sanitizer defaults of tests/sanitizer_options.cpp) and registers each of
-# its cases with CTest, their names led by PREFIX if given.
+# Makes the test program test_<name> (test_<folder> without NAME) from
+# tests/<folder>/*_test.cpp but those under the EXCLUDE sub-folders (with
+# the sanitizer defaults of tests/sanitizer_options.cpp) and registers each
+# of its cases with CTest, their names led by PREFIX if given.
 function(vesk_tests folder)
-  cmake_parse_arguments(ARG "" "PREFIX" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;NAME" "DEPS;EXCLUDE" ${ARGN})
+  set(name ${folder})
+  if(ARG_NAME)
+    set(name ${ARG_NAME})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${excluded}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${folder} ${sources} ${PROJECT_SOURCE_DIR}/tests/sanitizer_options.cpp)
-  target_link_libraries(test_${folder} PRIVATE vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(test_${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/sanitizer_options.cpp)
+  target_link_libraries(test_${name} PRIVATE vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(prefix)
   if(ARG_PREFIX)
     set(prefix TEST_PREFIX ${ARG_PREFIX})
   endif()
-  gtest_discover_tests(test_${folder} ${prefix}
+  gtest_discover_tests(test_${name} ${prefix}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "VESK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
     DISCOVERY_TIMEOUT 60)

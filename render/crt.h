@@ -61,6 +61,8 @@ class Crt {
   const CrtSettings& settings() const { return settings_; }
   const CrtParams& params() const { return params_; }
   int lines() const { return lines_; }
+  // The offscreen scene that begin redirects drawing into.
+  unsigned sceneFramebuffer() const { return scene_.fbo; }
   // The sizes the output pass uses for a window height.
   static int maskPixel(int height);
   static void glowSize(int width, int height, int& gw, int& gh);

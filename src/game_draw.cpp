@@ -36,7 +36,12 @@ void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
     gl::ClearColor(clear[0], clear[1], clear[2], 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (game.view) game.view->draw(rt, width, height, from, alpha);
+  if (game.view) {
+    // The weapons' shop items, pickups and bolts join the frame's models.
+    game.view->overlayModels.clear();
+    if (!trailer) rt.weapons.overlay(rt, game.view->overlayModels);
+    game.view->draw(rt, width, height, from, alpha);
+  }
   clearPillarBars(s.settings.aspect, width, height);
   if (hooks.hudDraw) hooks.hudDraw(*this, width, height);
 }
@@ -90,6 +95,7 @@ void MainLoop::drawGame() {
   setBlackLevel(s.settings.blacklevel);
 
   const auto [alpha, from] = frameBlend();
+  if (hooks.game.sceneViewerFrame) hooks.game.sceneViewerFrame(*this);
   if (hooks.game.freeCamFrame) hooks.game.freeCamFrame(*this);
 
   // A screenshot that does not go through the filter is the plain picture

@@ -16,6 +16,7 @@ namespace game {
 class Runtime;
 }  // namespace game
 struct MainLoop;
+class OnlineGame;
 
 // The pause menu's requests, raised by its items and taken by the loop.
 struct PauseRequests {
@@ -82,18 +83,29 @@ struct GameHooks {
   std::function<void(MainLoop&)> freeCamFrame;
   std::function<bool()> sceneViewerBack, vrMenuPressed;
   std::function<void()> sceneViewerClose;
+  // The cut-scene viewer's steps: each drawn frame (its seek, its cast on
+  // the game), and after each game tick.
+  std::function<void(MainLoop&)> sceneViewerFrame;
+  std::function<void(game::Runtime&)> sceneViewerTicked;
+  // The lines over the game's picture: the viewer's status and hints, photo
+  // mode's help and its note; whether photo mode hides the HUD.
+  std::function<std::vector<std::string>(const MainLoop&)> sceneViewerLines, photoLines;
+  std::function<bool()> photoHudHidden;
   std::function<bool(const game::Runtime&)> typingInPlay;
   // The typing mode around each game tick: before it with the tick rate in
   // ticks a second, and after it.
   std::function<void(game::Runtime&, double tickHz)> qwelBefore;
   std::function<void(game::Runtime&)> qwelAfter;
+  // An online game's network step of a tick, in place of the local input:
+  // false when the tick's game frame cannot run.
+  std::function<bool(MainLoop&, OnlineGame&)> onlineStep;
   // The typing mode's word boxes over a game frame of pw x ph pixels drawn
   // in a window of ww x wh units, at the frame's blend.
   std::function<void(game::Runtime&, int pw, int ph, int ww, int wh, float alpha)> typingHud;
   // The typing mode's test play (--qwel-play): whether its chapter is over,
   // its report, whether it holds statistics not saved yet, and its end of a
   // chapter.
-  std::function<bool(const game::Runtime&)> qwelChapterOver;
+  std::function<bool(game::Runtime&)> qwelChapterOver;
   std::function<void(game::Runtime&)> qwelReport, typingChapterEnd;
   std::function<bool()> typingUnsaved;
 

@@ -9,6 +9,7 @@
 #include "src/catch_up.h"
 #include "src/headless_run.h"
 #include "src/jukebox_tools.h"
+#include "src/layout_reports.h"
 #include "src/loop_clock.h"
 #include "src/main_loop.h"
 #include "src/mode_finishes.h"
@@ -33,6 +34,9 @@ int gameMain(int argc, char** argv, GameParts& parts) {
   if (const int code = parseCommandLine(argc, argv, run, parts.entry, start.netError, stdout, stderr);
       code >= 0)
     return code;
+  // The layout reports record while the run goes on and print at exit.
+  if (run.textFit) startTextFit();
+  if (run.hudCover >= 0) startHudCover(run.hudCover);
   if (const int code = startUp(start); code >= 0) return code;
   std::optional<ModeFinishes> finishes;
   if (parts.modeTables)
@@ -49,6 +53,7 @@ int gameMain(int argc, char** argv, GameParts& parts) {
       WindowClock clock(session.window);
       MainLoop loop(start, session, parts.loop, clock);
       loop.startedAt = startedAt;
+      if (parts.loopMade) parts.loopMade(loop);
       code = loop.run();
     }
   }

@@ -3,6 +3,8 @@
 // apart handed in.
 #pragma once
 
+#include <functional>
+
 #include "src/entry_hooks.h"
 #include "src/headless_hooks.h"
 #include "src/loop_hooks.h"
@@ -11,6 +13,7 @@
 
 namespace vesk {
 class ModeTables;
+struct MainLoop;
 
 struct GameParts {
   EntryHooks entry;
@@ -21,6 +24,9 @@ struct GameParts {
   // The extra modes' score tables and ends; with them the game screen's
   // mode finishes are bound (none: the extra modes are not in this build).
   ModeTables* modeTables = nullptr;
+  // Told of the window's main loop once it is made, before it runs: the
+  // parts whose hooks need the loop bind them here.
+  std::function<void(MainLoop&)> loopMade;
 };
 
 // The process's exit code.

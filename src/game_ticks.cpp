@@ -120,10 +120,12 @@ void MainLoop::noteModeFinishes(game::Runtime& rt) {
   }
 }
 
-std::uint16_t MainLoop::tick() {
+std::optional<std::uint16_t> MainLoop::tick() {
   game::Runtime& rt = *game.runtime;
   game::applyCheats(rt, online());
-  if (!online()) {
+  OnlineGame* net = s.online.get();
+  if (net && hooks.game.onlineStep && !hooks.game.onlineStep(*this, *net)) return std::nullopt;
+  if (!net) {
     seatInputs(rt);
     if (s.run.autofire)
       game::autofire(rt, rt.frameNumber, seatHeld);
@@ -152,7 +154,11 @@ std::uint16_t MainLoop::tick() {
   if (typing && hooks.game.qwelBefore) hooks.game.qwelBefore(rt, gameTickHz(s.settings.gamespeed, bootTickClock(s)));
   flashFrame(rt);
   rt.frame();
-  if (typing && hooks.game.qwelAfter) hooks.game.qwelAfter(rt);
+  if (net)
+    net->after(rt);
+  else if (typing && hooks.game.qwelAfter)
+    hooks.game.qwelAfter(rt);
+  if (hooks.game.sceneViewerTicked) hooks.game.sceneViewerTicked(rt);
   noteModeFinishes(rt);
   if (rt.audio) rt.audio->renderFrame();
   prefetchNextChapter(*this);

@@ -19,6 +19,7 @@ class Runtime;
 struct Host;
 }  // namespace game
 struct RenderRun;
+struct SceneRequest;
 struct Startup;
 struct GameHooks;
 class CpuPlayer;
@@ -92,8 +93,9 @@ struct HeadlessHooks {
   std::function<std::string(const game::Runtime&)> hordeSummary, weaponsSummary, survivalSummary;
   std::function<std::array<int, 7>(const game::Runtime&)> hordeCounters;
   std::function<bool(const game::Runtime&)> survivalFinished;
-  // The cut-scene viewer and the digest of a play-through of its scene.
-  std::function<std::unique_ptr<SceneViewer>()> sceneViewer;
+  // The cut-scene viewer for the run's scene request (players, models,
+  // cast) and the digest of a play-through of its scene.
+  std::function<std::unique_ptr<SceneViewer>(const SceneRequest& request)> sceneViewer;
   std::function<std::string(game::Runtime&, const char* label)> sceneRunDigest;
   // The steps that the runner's two-gun script has made so far.
   std::function<int()> dualScriptSteps;

@@ -66,6 +66,8 @@ bool gameView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
   rr.draw = [&rr](const game::Runtime& rt, int width, int height) {
     Renderer& r = rr.view->renderer;
     const std::uint64_t draws = r.drawCalls, states = r.stateCalls;
+    rr.view->overlayModels.clear();
+    rt.weapons.overlay(rt, rr.view->overlayModels);
     rr.view->draw(rt, width, height, nullptr, 1.0f);
     const auto stateCalls = static_cast<std::uint32_t>(r.stateCalls - states);
     return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws) + stateCalls,
@@ -115,12 +117,18 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     if (run.vrTest) return 1;
     std::fputs("vr: off (the flat picture)\n", s.out);
   }
+  rr.vr = w.vr != nullptr;
+  rr.questSim = s.questSim;
   std::fprintf(s.out, "render: view ready in %.0f ms (%s)\n", msSince(start), kMemory);
   for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError())
     std::fprintf(s.out, "render: GL error 0x%X after the set-up\n", e);
 
   const CrtGrid grid = crtGrid(c.models, c.mixedmodels);
   rr.crt.configure(c.crt, grid.lines, grid.columns);
+  rr.crtSettings = c.crt;
+  rr.crtLines = grid.lines;
+  rr.crtColumns = grid.columns;
+  rr.crtShotsAll = run.crtShotsAll;
   if (c.crt.preset != 0)
     std::fprintf(s.out, "render: CRT filter %s (%s), %d lines, sights %s\n", crtPresetName(c.crt.preset),
                  rr.crt.active() ? "on" : "failed", grid.lines, c.crt.crispSights ? "crisp" : "filtered");
@@ -192,7 +200,7 @@ int sceneClip(RenderRun& rr, Startup& s, SceneViewer& viewer, const char* path) 
 // clip or the replay check. The run's exit code.
 int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
   game::Runtime& rt = *s.boot.host.runtime;
-  std::unique_ptr<SceneViewer> viewer = hooks.sceneViewer ? hooks.sceneViewer() : nullptr;
+  std::unique_ptr<SceneViewer> viewer = hooks.sceneViewer ? hooks.sceneViewer(s.scene) : nullptr;
   if (!viewer) {
     std::fputs("scene view: the cut-scene viewer is not in this build\n", s.out);
     return 2;

@@ -110,6 +110,8 @@ int endOfRun(const HeadlessRun& run, game::Runtime& rt, int frames, std::uint32_
     std::fputs(robustLine(f, st.frameMs).c_str(), out);
   }
   std::fputs(whizzoSummary(game::gWhizzo, "at the end", rt.mem.u8(A::kChapter) + 1).c_str(), out);
+  std::fflush(out);
+  if (run.game && run.game->qwelReport) run.game->qwelReport(rt);
   std::fprintf(out, "%d frames, last draw list %zu models\n", frames, rt.drawModels.size());
   std::fflush(out);
   game::report(rt, run.autoreload, aids().reloads, out);

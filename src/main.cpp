@@ -24,6 +24,7 @@
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
 #include "src/cpu_player_wiring.h"
+#include "src/dev_tools.h"
 #include "src/frontend_session.h"
 #include "src/frontend_shot_tool.h"
 #include "src/frontend_wiring.h"
@@ -35,18 +36,27 @@
 #include "src/headless_runner.h"
 #include "src/install_tools.h"
 #include "src/jukebox_tools.h"
+#include "src/lang_tools.h"
+#include "src/layout_reports.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/mod_wiring.h"
 #include "src/mode_tables.h"
 #include "src/net_game_wiring.h"
+#include "src/online_menu_wiring.h"
+#include "src/online_tick.h"
 #include "src/overlay_notices.h"
+#include "src/pace_model.h"
 #include "src/pad_session.h"
+#include "src/photo_mode_part.h"
 #include "src/run_options.h"
+#include "src/scene_view_session.h"
+#include "src/scene_view_wiring.h"
 #include "src/setup_window.h"
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
 #include "src/typing_loop.h"
+#include "src/vr_wiring.h"
 #include "src/window_hud.h"
 #include "util/game_exe.h"
 #include "util/update.h"
@@ -88,14 +98,28 @@ int main(int argc, char** argv) {
   };
   vesk::bindJukeboxTools(parts.start);
   vesk::bindOnlineGame(parts.start);
+  vesk::bindOnlineMenu(parts.session);
   parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
+  // The developer tools.
+  parts.entry.glCheck = [] { return vesk::glCheck(stdout); };
+  parts.entry.aimAreaTest = [] { return vesk::aimAreaTest(stdout); };
+  parts.entry.paceModel = [](bool current, double displayHz, double gameHz, double capFps,
+                             unsigned seed) {
+    return vesk::game::paceModel(current, displayHz, gameHz, static_cast<int>(capFps), seed);
+  };
+  parts.start.checkFiles = vesk::checkFilesTool;
+  parts.start.qwelPracticeTest = vesk::qwelPracticeTool;
+  parts.start.langTool = vesk::langToolRun;
   vesk::bindMods(parts.start);
   vesk::CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
   vesk::installCpuPlayer(cpuPlayer, parts);
+  vesk::VrWiring vr;  // --vr-check, the VR scene of --vr and its back end's events
+  vesk::installVr(vr, parts);
   parts.start.boot.boss = vesk::startBossMode;
   parts.start.boot.horde = vesk::startHorde;
   parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
   parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
+  vesk::installSceneViewer(parts.entry, parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
   parts.start.boot.survival = vesk::startSurvival;
   vesk::installTyping(parts);
   parts.loop.startGameFromMenu = vesk::startGameFromMenu;
@@ -111,6 +135,7 @@ int main(int argc, char** argv) {
   vesk::installHud(hud, parts.session, parts.loop);
   vesk::PadSession pads;  // the gamepads, the menu cursor, the binding capture and the Wii Remotes
   vesk::installPads(pads, parts.loop);
+  vesk::installOnlineTick(pads, parts.loop);
   // The menus: the front end and its wiring in the menu pass, the setup
   // window's and the end screen's passes, and the pads' menu part.
   vesk::MenuPassHooks menuHooks;
@@ -124,6 +149,13 @@ int main(int argc, char** argv) {
   menuPicture.hud = &hud;
   vesk::installFrontend(menus, menuHooks, frontend, menuPicture, parts.loop,
                         static_cast<bool>(parts.session.setupWindow));
+  vesk::installOnlineMenu(menuHooks, frontend, setupWindow);
   vesk::installMenuPads(pads, menuHooks.menu, menuHooks.range);
+  vesk::SceneViewSession scenes;  // the cut-scene viewer of the Scenes page
+  vesk::installSceneViewSession(scenes, frontend, menuHooks, parts.loop);
+  vesk::PhotoModeOf photoMode;  // F8: the free camera over the paused game
+  vesk::PhotoSession photo(photoMode);
+  parts.loopMade = [&photo, &parts](vesk::MainLoop& l) { photo.bind(parts.loop.game, l); };
+  vesk::bindPhotoLines(photoMode, parts.loop.game);
   return vesk::gameMain(argc, argv, parts);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "src/game_test_hooks.h"
 #include "src/key_script.h"
 #include "src/lives_out.h"
+#include "src/online_input.h"
 #include "src/loop_clock.h"
 #include "src/loop_hooks.h"
 #include "src/pause_callbacks.h"
@@ -125,6 +127,9 @@ struct MainLoop {
   // The white flash of a light gun's shot.
   game::GunFlash flash;
   std::array<int, 4> reloads{};
+  // What this computer's online input keeps from one network frame to the
+  // next, the note that only the host skips among it.
+  OnlineInputState onlineInput;
   LivesOut livesOut;
   std::unique_ptr<game::FrameSnapshot> snapshot;
   Crt crt;
@@ -158,8 +163,9 @@ struct MainLoop {
   // The game's part of a pass: the time base, the input, the ticks; false
   // when the pass draws nothing (no new frame to show).
   bool gameTicks();
-  // One game tick; its units.
-  std::uint16_t tick();
+  // One game tick; its units, none when an online game's frame cannot run
+  // this tick.
+  std::optional<std::uint16_t> tick();
   // The tick's local input: key aim, and the seats' records from the guns.
   void seatInputs(game::Runtime& rt);
   // The gun flash's game frame, once the seats' input is written.

@@ -1,8 +1,10 @@
 #include "src/net_game_wiring.h"
 
+#include <utility>
+
 namespace vesk {
 
-NetOnline::NetOnline() {
+NetOnline::NetOnline(std::unique_ptr<net::NetGame> taken) : owned(std::move(taken)), game(*owned) {
   game.log = [this](const std::string& line) {
     if (log) log(line);
   };
@@ -41,6 +43,12 @@ void NetOnline::settle(game::Runtime& runtime, int timeoutMs) { game.settle(runt
 void NetOnline::markRestart() { game.markRestart(); }
 void NetOnline::setPaused(bool paused) { game.setPaused(paused); }
 void NetOnline::idle() { game.idle(); }
+int NetOnline::step(game::Runtime& runtime, const std::function<net::Input()>& local, int waitMs) {
+  return game.step(runtime, local, waitMs);
+}
+void NetOnline::after(game::Runtime& runtime) { game.after(runtime); }
+bool NetOnline::dropWaiting() const { return !joiner() && game.dropCount > 0; }
+void NetOnline::dropContinue() { game.dropContinue(); }
 bool NetOnline::joiner() const { return !game.session.options.host; }
 std::uint64_t NetOnline::lateJoinFrames() const { return joiner() ? game.settings.startFrame : 0; }
 

@@ -11,7 +11,8 @@ namespace vesk {
 
 class NetOnline final : public OnlineGame {
  public:
-  NetOnline();
+  // A fresh game for the command line, or the one the online menu set up.
+  explicit NetOnline(std::unique_ptr<net::NetGame> taken = std::make_unique<net::NetGame>());
   bool connect(const net::NetArgs& args, net::Settings& settings, std::string& reason, int timeoutSeconds) override;
   Session session() const override;
   bool ready(game::Runtime& runtime, std::string& error, int timeoutSeconds) override;
@@ -22,6 +23,10 @@ class NetOnline final : public OnlineGame {
   void markRestart() override;
   void setPaused(bool paused) override;
   void idle() override;
+  int step(game::Runtime& runtime, const std::function<net::Input()>& local, int waitMs) override;
+  void after(game::Runtime& runtime) override;
+  bool dropWaiting() const override;
+  void dropContinue() override;
   bool joiner() const override;
   std::uint64_t lateJoinFrames() const override;
   bool joinLog(std::vector<net::Frame>& frames, std::vector<std::uint64_t>& restarts, std::string& error) override;
@@ -35,7 +40,8 @@ class NetOnline final : public OnlineGame {
   std::string stats() const override;
   Link link() const override;
 
-  net::NetGame game;
+  std::unique_ptr<net::NetGame> owned;
+  net::NetGame& game;
 };
 
 // Makes the start-up's online game the netplay driver.

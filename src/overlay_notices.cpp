@@ -181,7 +181,7 @@ NoticeFrame noticeFrame(MainLoop& l, int pw, int ph) {
   f.skipping = l.screen.skipping;
   if (const OnlineGame* net = l.s.online.get()) {
     f.online = true;
-    f.skipNoteUntil = net->skipNoteUntil();
+    f.skipNoteUntil = l.onlineInput.skipNoteUntil;
     f.message = net->message();
     f.onlineEnded = net->ended();
     f.netInfo = l.s.settings.netinfo;

@@ -34,7 +34,7 @@ extern std::vector<QuestFrame> gQuestBudget;
 struct FrameRecord {
   std::vector<float> ms;
   std::vector<std::uint32_t> calls, drawList;
-  std::uint64_t glErrors = 0, firstErrorFrame = 0, spikes = 0;
+  std::uint64_t glErrors = 0, firstErrorFrame = 0, spikes = 0, slowFrames = 0;
   std::uint32_t firstError = 0;
 };
 

@@ -3,14 +3,12 @@
 #include "src/frontend_wiring.h"
 #include "src/main_loop.h"
 #include "src/startup.h"
-#include "util/file_io.h"
+#include "src/dev_tools.h"
 
 namespace vesk {
 
 std::string menuRegionsGuess(const Startup& s) {
-  if (!s.run.regions.empty()) return s.run.regions;
-  const std::string built = s.settingsFolder + "arcade_regions";
-  return fileExists(built + "/maincpu.bin") ? built : std::string();
+  return menuRegionsGuess(s.run.regions, s.settingsFolder, s.run.root);
 }
 
 void FrontendWiring::bindRemakeBlood(MainLoop& l) {

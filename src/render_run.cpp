@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <numeric>
 
 #include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
@@ -13,16 +12,19 @@
 #include "render/png.h"
 #include "render/renderer.h"
 #include "src/clip_encoder.h"
+#include "src/crt_pictures.h"
+#include "src/hud_cover.h"
 #include "src/hud_settings.h"
+#include "src/interp_clips.h"
 #include "src/typing_draw.h"
 #include "src/present.h"
+#include "src/render_checks.h"
+#include "src/render_stats.h"
+#include "src/shot_diagnostics.h"
 
 namespace vesk {
 namespace {
 
-// A frame spikes when it makes more than twice the mean calls of the
-// frames before it.
-constexpr double kSpikeFactor = 2.0;
 constexpr game::Hud::Rgb kClear = {0.02f, 0.02f, 0.04f};
 
 float msBetween(std::uint64_t from, std::uint64_t to) { return static_cast<float>(static_cast<double>(to - from) / 1e6); }
@@ -96,12 +98,6 @@ int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, s
   return -1;
 }
 
-bool callSpike(const std::vector<std::uint32_t>& before, std::uint32_t calls) {
-  if (before.empty()) return false;
-  const double mean = std::accumulate(before.begin(), before.end(), 0.0) / static_cast<double>(before.size());
-  return static_cast<double>(calls) > kSpikeFactor * mean;
-}
-
 int shotEveryOf(const char* value) {
   if (!value) return 0;
   return std::max(1, std::atoi(value));
@@ -113,6 +109,7 @@ bool shotFrame(const RenderRun& rr, std::uint64_t frame) {
 }
 
 void renderFrame(RenderRun& rr, game::Runtime& rt) {
+  interpClipStep(rr, rt);
   const std::uint64_t start = SDL_GetTicksNS();
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   gl::Viewport(0, 0, rr.width, rr.height);
@@ -124,19 +121,39 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const std::uint64_t under = SDL_GetTicksNS();
+  renderCameraChecks(rr.view.get());
+  // The GPU time of the world alone.
+  if (!rr.gpuQuery) gl::GenQueries(1, &rr.gpuQuery);
+  const std::uint64_t trianglesBefore = rr.view ? rr.view->renderer.triangles : 0;
+  gl::BeginQuery(GL_TIME_ELAPSED, rr.gpuQuery);
   const DrawnFrame drawn = rr.draw ? rr.draw(rt, rr.width, rr.height) : DrawnFrame{};
+  gl::EndQuery(GL_TIME_ELAPSED);
   clearPillarBars(rr.aspect, rr.width, rr.height);
   const std::uint64_t viewed = SDL_GetTicksNS();
   // Crisp sights are drawn after the filter, at the points it moved them to.
   const bool crisp = filter && rr.crt.settings().crispSights;
   const game::Hud::Aims aims = gameAims(rt, rr.width, rr.height);
+  // --hud-cover compares the picture before the HUD with the one after it,
+  // the sights held back until then.
+  const bool cover = rr.hud && hudCoverSampled(rt, rr.vr, filter);
+  const std::vector<std::uint8_t> beforeHud =
+      cover ? Renderer::readBack(rr.width, rr.height) : std::vector<std::uint8_t>{};
   if (rr.hud) {
-    rr.hud->hideSights = crisp;
+    renderOverlayChecks(*rr.hud);
+    rr.hud->hideSights = crisp || cover;
     rr.hud->draw(rt, rr.width, rr.height, aims, false, {});
     rr.hud->hideSights = false;
   }
   drawTypingHud(rr.typingHud, rt, rr.width, rr.height, rr.width, rr.height, 1);
-  if (filter) rr.crt.present(rr.width, rr.height, rr.framebuffer);
+  if (cover) {
+    hudCoverRecord(rr.out, rt.frameNumber, beforeHud, Renderer::readBack(rr.width, rr.height),
+                   rr.width, rr.height, rr.shotFolder);
+    rr.hud->drawSights(rt, rr.width, rr.height, aims);
+  }
+  if (filter) {
+    crtAids(rr, rt, aims, crisp);
+    rr.crt.present(rr.width, rr.height, rr.framebuffer);
+  }
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   if (crisp && rr.hud) {
     game::Hud::Aims onScreen = aims;
@@ -144,6 +161,7 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
     gl::Viewport(0, 0, rr.width, rr.height);
     rr.hud->drawSights(rt, rr.width, rr.height, onScreen);
   }
+  renderSkipRing(rr, rt);
   gammaApply(rr.framebuffer, rr.width, rr.height);
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   const std::uint64_t submitted = SDL_GetTicksNS();
@@ -153,27 +171,34 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   const std::uint64_t end = SDL_GetTicksNS();
 
-  FrameRecord& f = rr.frames;
-  f.ms.push_back(msBetween(start, end));
-  if (callSpike(f.calls, drawn.calls)) ++f.spikes;
-  f.calls.push_back(drawn.calls);
-  f.drawList.push_back(drawn.items);
+  GLuint64 gpuNs = 0;
+  gl::GetQueryObjectui64v(rr.gpuQuery, GL_QUERY_RESULT, &gpuNs);
+
   gPerf.under.push_back(msBetween(start, under));
   gPerf.view.push_back(msBetween(under, viewed));
   gPerf.hud.push_back(msBetween(viewed, submitted));
   gPerf.gpu_wait.push_back(msBetween(submitted, end));
+  gPerf.gpu_3d.push_back(static_cast<float>(static_cast<double>(gpuNs) / 1e6));
   gPerf.glStateCalls.push_back(drawn.stateCalls);
-  for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError()) {
-    if (f.glErrors++ == 0) {
-      f.firstError = e;
-      f.firstErrorFrame = rt.frameNumber;
-    }
-  }
+  FrameStages stages;
+  stages.total = msBetween(start, end);
+  stages.view = msBetween(start, viewed);
+  stages.hud = msBetween(viewed, submitted);
+  stages.wait = msBetween(submitted, end);
+  stages.calls = drawn.calls;
+  stages.stateCalls = drawn.stateCalls;
+  stages.items = drawn.items;
+  stages.triangles = rr.view ? rr.view->renderer.triangles - trianglesBefore : 0;
+  frameStats(rr, rt, stages);
   if (rr.clip && rr.clipOn && !rr.clip->broken()) {
     const std::vector<std::uint8_t> rgb = Renderer::readBack(rr.width, rr.height);
     rr.clip->write(rgb.data(), rgb.size());
   }
-  if (shotFrame(rr, rt.frameNumber)) writeShot(rr, rt.frameNumber);
+  if (shotFrame(rr, rt.frameNumber)) {
+    writeShot(rr, rt.frameNumber);
+    // After the picture, so that it shows the frame as it was drawn.
+    shotDiagnostics(rr, rt);
+  }
 }
 
 void bindViewQueries(RenderRun& rr, game::Runtime& rt) {

@@ -15,6 +15,7 @@
 
 #include "game/typing/typing_hud.h"
 #include "render/crt.h"
+#include "render/overlay.h"
 #include "src/perf_lines.h"
 
 namespace vesk {
@@ -55,7 +56,18 @@ struct RenderRun {
   int shotEvery = 0;
   std::FILE* out = stdout;  // the run's "render:" lines
   int aspect = 0;
+  bool vr = false;  // a VR back end shows the frames
+  bool questSim = false;  // --quest-sim: each frame's figures into gQuestBudget
+  // VESK_SKIP_SHOT's ring: 0 not built yet, 1 built, -1 failed.
+  SkipRing skipRing;
+  int skipRingInit = 0;
+  unsigned gpuQuery = 0;  // the world's GPU time (it goes with the context)
   Crt crt;  // the CRT filter over each frame when a preset is on
+  // The run's CRT choice and the source picture's grid it was configured
+  // with; --crt-shots-all pictures every preset at the shot frames.
+  CrtSettings crtSettings;
+  int crtLines = 384, crtColumns = 496;
+  bool crtShotsAll = false;
   game::TypingHud typingHud;  // the typing mode's boxes over each frame
   // The scene clip's encoder while it records; every frame goes to it.
   ClipEncoder* clip = nullptr;
@@ -86,8 +98,5 @@ bool shotFrame(const RenderRun& rr, std::uint64_t frame);
 // moment; unbound again before the run record goes.
 void bindViewQueries(RenderRun& rr, game::Runtime& rt);
 void unbindViewQueries(game::Runtime& rt);
-
-// Whether a frame's call count spikes over the frames before it.
-bool callSpike(const std::vector<std::uint32_t>& before, std::uint32_t calls);
 
 }  // namespace vesk

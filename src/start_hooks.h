@@ -67,6 +67,15 @@ class OnlineGame {
   virtual void markRestart() {}
   virtual void setPaused(bool) {}
   virtual void idle() {}
+  // Each tick: this computer's input for the network frame goes out and
+  // the frame's inputs come in (0: the frame runs, then after; 1 waiting
+  // for the other computers; 2 the online game ended, its message set),
+  // and after the frame its check with the peers.
+  virtual int step(game::Runtime&, const std::function<net::Input()>& /*local*/, int /*waitMs*/) { return 0; }
+  virtual void after(game::Runtime&) {}
+  // The host waits for players who left; it goes on without them.
+  virtual bool dropWaiting() const { return false; }
+  virtual void dropContinue() {}
   // A joiner that entered a game already running: the host's frames before
   // it (0 none), the host's input log with the frames at which the host
   // restarted its game (false with the reason when it does not decode), a
@@ -86,15 +95,14 @@ class OnlineGame {
   virtual std::uint64_t frame() const { return 0; }
   virtual int inputDelay() const { return 0; }
   virtual bool onlyHostSkips(game::Runtime&) const { return false; }
-  // What the notes over the game show: until when "Only the host can skip"
-  // stays (ms), the game's message (empty: none), whether the game ended,
+  // What the notes over the game show: the game's message (empty: none),
+  // whether the game ended,
   // the link statistics' lines and the round trip (its level 0 to 2 and
   // whether it lags; nothing before a first measurement).
   struct Link {
     int ms = 0, level = 0;
     bool lagging = false, measured = false;
   };
-  virtual std::uint64_t skipNoteUntil() const { return 0; }
   virtual std::string message() const { return {}; }
   virtual bool ended() const { return false; }
   virtual std::string stats() const { return {}; }

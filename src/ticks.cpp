@@ -45,7 +45,7 @@ void TickSchedule::advance(std::uint16_t units, game::WhizzoClock& clock, bool s
 }
 
 std::uint32_t runTicks(TickSchedule& s, const TickPass& pass, game::WhizzoClock& clock,
-                       const std::function<std::uint16_t()>& tick,
+                       const std::function<std::optional<std::uint16_t>()>& tick,
                        const std::function<bool()>& stop) {
   s.passTicks = 0;
   const bool held = pass.paused && !pass.step;
@@ -59,7 +59,9 @@ std::uint32_t runTicks(TickSchedule& s, const TickPass& pass, game::WhizzoClock&
         limit = pass.inputTest ? 1 : pass.whizzo ? 8 : 4;
       }
       if (s.passTicks >= limit) break;
-      s.advance(tick(), clock, pass.slowMotion);
+      const std::optional<std::uint16_t> units = tick();
+      if (!units) break;
+      s.advance(*units, clock, pass.slowMotion);
       ++s.totalTicks;
       ++s.reportTicks;
       ++s.passTicks;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace vesk {
 namespace game {
@@ -56,10 +57,11 @@ struct TickPass {
   bool slowMotion = false;
 };
 
-// Runs the pass's ticks: tick() runs one (its result: the tick's units),
+// Runs the pass's ticks: tick() runs one (its result: the tick's units;
+// none when no game frame could run, which ends the pass's ticks uncounted),
 // then stop() says whether the pass takes no more. Returns the ticks run.
 std::uint32_t runTicks(TickSchedule& s, const TickPass& pass, game::WhizzoClock& clock,
-                       const std::function<std::uint16_t()>& tick,
+                       const std::function<std::optional<std::uint16_t>()>& tick,
                        const std::function<bool()>& stop);
 
 // How long a pass that ran no tick and has nothing new to draw sleeps: until

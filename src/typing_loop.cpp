@@ -14,6 +14,7 @@
 #include "src/game_main.h"
 #include "src/startup.h"
 #include "src/typing_draw.h"
+#include "src/typing_report.h"
 #include "src/typing_session.h"
 #include "util/tts.h"
 
@@ -314,6 +315,14 @@ void installTyping(GameParts& parts) {
   };
   parts.loop.game.qwelBefore = qwelBefore;
   parts.loop.game.qwelAfter = qwelAfter;
+  parts.loop.game.qwelChapterOver = qwelChapterOver;
+  parts.loop.game.qwelReport = qwelReport;
+  parts.loop.game.typingUnsaved = [] {
+    return gTyping != nullptr && (gTyping->chapterStats.letters != 0 || gTyping->chapterStats.words != 0);
+  };
+  parts.loop.game.typingChapterEnd = [](game::Runtime& rt) {
+    if (gTyping) gTyping->chapterEnd(rt);
+  };
   parts.loop.game.typingHud = [](game::Runtime& rt, int pw, int ph, int ww, int wh, float alpha) {
     static game::TypingHud hud;  // the window's boxes, kept for the run
     drawTypingHud(hud, rt, pw, ph, ww, wh, alpha);

@@ -80,6 +80,7 @@ void hudFrameFlags(WindowHud& h, const MainLoop& l) {
   // viewer.
   const bool viewer = l.hooks.game.sceneViewer && l.hooks.game.sceneViewer();
   hud.hideHud = hud.hideGameText = l.trailer && !viewer;
+  if (l.hooks.game.photoHudHidden && l.hooks.game.photoHudHidden()) hud.hideHud = true;
   hud.pauseSel = l.pause.open ? l.pause.selected : -1;
   hud.pauseLines = l.pause.open ? pauseLinesOf(l.pause) : std::vector<std::string>{};
   hud.pauseDimItem = l.pause.open ? photoItemGreyed(l.pause) : -1;
@@ -107,9 +108,11 @@ void installHud(WindowHud& h, SessionHooks& session, LoopHooks& loop) {
   loop.hudDraw = [&h](MainLoop& l, int width, int height) {
     if (!h.hud) return;
     game::Runtime& rt = *l.game.runtime;
-    const bool lines = l.screen.devLines;
-    h.hud->draw(rt, width, height, seatSights(l, rt, width, height).source, lines,
-                lines ? hudLines(rt, l.paused) : std::vector<std::string>{});
+    std::vector<std::string> lines = l.screen.devLines ? hudLines(rt, l.paused) : std::vector<std::string>{};
+    for (const auto* more : {&l.hooks.game.sceneViewerLines, &l.hooks.game.photoLines})
+      if (*more)
+        for (std::string& line : (*more)(l)) lines.push_back(std::move(line));
+    h.hud->draw(rt, width, height, seatSights(l, rt, width, height).source, !lines.empty(), lines);
   };
   loop.hudMouseSight = [&h] { return h.hud && h.hud->seatInPlay[0]; };
   loop.hudSights = [&h](MainLoop& l, int width, int height) {

@@ -145,6 +145,8 @@ void Frontend::setViewAspect(float aspect) {
 }
 
 const int* Frontend::galleryRect() {
+  // The remake Gallery page keeps its own view rectangle.
+  if (pageLook >= 2 && pageId == kGallery && galleryView) return galleryViewRect;
   constexpr int kX = 158, kY = 44, kW = 474, kShortH = 262, kTallH = 338;
   const int r[4] = {galleryMirrored ? kClassicWidth - kX - kW : kX, kY, kW,
                     galleryShort ? kShortH : kTallH};

@@ -412,6 +412,9 @@ class Frontend {
   void screenScenes();
   // The category column of both pages: a row per name and "Cut-scenes".
   void galleryColumn(Widget* parent, const std::vector<std::string>& names, int selected);
+  // A category row's click: the gallery opened when it is not (from the
+  // Scenes page), the category chosen, the Gallery page built.
+  void galleryCategory(int category);
   // What every coded control of the classic pages ends in.
   void gallerySend(int code);
   void scenesSend(int code);
@@ -454,6 +457,53 @@ class Frontend {
   // `text` shortened with ".." until it is at most `room` units wide at
   // `size`, cut only at UTF-8 character starts.
   std::string reFit(const std::string& text, float size, float room) const;
+
+  // The remake look's Gallery and Scenes pages. One prompt of a button
+  // legend: the key and the pad button ("key|pad", pad "-": none), what it
+  // does, its click (empty: none) and the widget number (1: the back one).
+  struct RePrompt {
+    std::string keys;
+    std::string label;
+    std::function<void()> action;
+    int tag = 0;
+  };
+  void remakeGallery(const GalleryText& text);
+  void remakeScenes(const ScenesText& scenes, const GalleryText& gallery);
+  // The category column ("Cut-scenes" is the row after the last category)
+  // and the button legend, right-aligned at `right` within `left`..`right`,
+  // on one row or, when it does not fit, two.
+  void reColumn(const GalleryText& text, int selected);
+  void reLegend(const std::vector<RePrompt>& prompts, int left, int right);
+  // What every coded control of the remake pages (and of the classic Scenes
+  // page) ends in: the code to its hook, then the main menu for the page's
+  // back code, else the page built again while it is still the one shown.
+  void reGallerySend(int code);
+  void reScenesSend(int code);
+  // A remake text widget painted by `drawRText`; a click on the widget's
+  // box (which also makes it take the focus).
+  Widget* reLabel(int x, int y, int w, int h, const std::string& text, unsigned colour, int align, int seed);
+  void reClick(Widget* w, std::function<void()> action);
+  // Sets sliding layer `slot` (0 the file, 1 the list): what it shows (its
+  // identity; a change slides it), its content signature (a change paints it
+  // again), its rectangle in logical units, the slide's direction and its
+  // painter. An empty identity and signature show nothing.
+  void reSetLayer(int slot, const std::string& id, const std::string& signature, const int rect[4], int direction,
+                  std::function<void()> painter);
+  // Turns the mouse wheel over the remake Gallery page's list into list
+  // scrolling; false when the wheel is not the list's.
+  bool galleryListWheel(int wheel, int x, int y);
+  // The remake Gallery page's 3D view rectangle, and its entry list: the
+  // first row shown (-1: follow the current entry), the entry it was kept
+  // for (category * 100000 + index), its size and its rows' rectangle.
+  int galleryViewRect[4] = {0, 0, 0, 0};
+  int galleryListTop = -1, galleryListKey = -1, galleryListSize = 0;
+  int galleryListRect[4] = {0, 0, 0, 0};
+  // The remake Scenes page's list: the first line shown, the scene it was
+  // chosen for (-2: none yet) and the last start line; the actor list's
+  // rectangle as the layers' painters leave it out, and each role row's
+  // rectangle.
+  int sceneTop = 0, sceneFor = -2, sceneLast = 0;
+  int sceneListRect[4] = {0, 0, 0, 0};
 
   // The Scenes page: the role whose actor list is open (-1 none) and the
   // list's first shown row (-1: centred on the role's actor); whether the

@@ -13,6 +13,16 @@
 
 namespace vesk::game {
 
+const char* const kGalleryCategories[6] = {"Players", "Humans", "Creatures", "Bosses", "Items", "Cut Content"};
+const char* const kGalleryCategoryHelp[6] = {
+    "The two agents and their second looks. Key: 1",
+    "Tamsel, Dr. Morthane and the researchers to rescue. Key: 2",
+    "Every creature the game sends at you, with the official names. Key: 3",
+    "The four chapter bosses. Key: 4",
+    "The golden frog, the items hidden in props, and props worth a look. Key: 5",
+    "Creatures and models in the arcade data that the game never uses. Key: 6",
+};
+
 std::string Frontend::GalleryText::bloodHex() const {
   if (bloodColor != 5 || rainbow) return {};
   char hex[16];

@@ -72,6 +72,11 @@ struct Frontend::ScenesText {
   std::vector<int> castIndex;       // each role's actor in `actors`
 };
 
+// The six built-in category names, used when a record names none, and the
+// category rows' help texts.
+extern const char* const kGalleryCategories[6];
+extern const char* const kGalleryCategoryHelp[6];
+
 // `text` broken at white space into lines of at most `width` bytes; a word
 // longer than that stands alone, uncut. A blank text gives no lines.
 std::vector<std::string> wrapText(const std::string& text, std::size_t width);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/frontend/frontend.h"
 
@@ -34,5 +35,9 @@ inline unsigned mixRgb(unsigned to, unsigned from, float k) {
   }
   return out;
 }
+
+// Moves `moved` (children of `root`, in the order given) to the end of the
+// root's child list, so that they are drawn over everything else.
+void moveToEnd(Widget* root, const std::vector<Widget*>& moved);
 
 }  // namespace vesk::game

@@ -19,12 +19,6 @@
 
 namespace vesk::game {
 
-namespace {
-
-constexpr int kRowTop = 86;
-constexpr int kRowPitch = 26;
-constexpr int kListTopLimit = 79;  // an upward list's top, before its 2-unit lift
-
 // Moves `moved` (children of `root`, in the order given) to the end of the
 // root's child list, so that they are drawn over everything else.
 void moveToEnd(Widget* root, const std::vector<Widget*>& moved) {
@@ -41,6 +35,13 @@ void moveToEnd(Widget* root, const std::vector<Widget*>& moved) {
     link = &w->next;
   }
 }
+
+namespace {
+
+constexpr int kRowTop = 86;
+constexpr int kRowPitch = 26;
+constexpr int kListTopLimit = 79;  // an upward list's top, before its 2-unit lift
+
 
 }  // namespace
 

@@ -247,7 +247,10 @@ void Frontend::remakeNav(FrontendInput& input, unsigned nowMs) {
   // A settings row under the hand steps its value.
   if (root)
     for (Widget* w = root->firstChild; w; w = w->next) {
-      if (w->draw != &Frontend::drawRRow || !w->onActivate || !contains(*w, pointerX, pointerY)) continue;
+      // Settings rows, and the Gallery and Scenes pages' option rows that
+      // have a left action.
+      const bool row = w->draw == &Frontend::drawRRow || (w->draw == &Frontend::drawReOpt && w->remakeActionA);
+      if (!row || !w->onActivate || !contains(*w, pointerX, pointerY)) continue;
       navCue();
       walking = false;
       const std::function<void(Widget&)> step =

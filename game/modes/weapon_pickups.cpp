@@ -31,17 +31,8 @@ int dropSwitch() {
 }
 
 using V3 = std::array<float, 3>;
+using weapon_game::toView;
 
-// The camera is a matrix B (row by row) and a vector T: a world point w is
-// seen at Bᵀ·w + T.
-V3 toView(const std::array<float, 12>& c, const V3& w) {
-  V3 v;
-  for (int j = 0; j < 3; ++j)
-    v[static_cast<std::size_t>(j)] = c[static_cast<std::size_t>(j)] * w[0] +
-                                     c[static_cast<std::size_t>(3 + j)] * w[1] +
-                                     c[static_cast<std::size_t>(6 + j)] * w[2] + c[static_cast<std::size_t>(9 + j)];
-  return v;
-}
 V3 toWorld(const std::array<float, 12>& c, const V3& v) {
   const V3 d = {v[0] - c[9], v[1] - c[10], v[2] - c[11]};
   V3 w;

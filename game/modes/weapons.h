@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/modes/weapon_defs.h"
+#include "game/runtime/draw_model.h"
 
 namespace vesk::game {
 
@@ -128,6 +129,14 @@ struct Weapons {
               const std::string& why, bool upgrade);
   bool pickupScreen(const Runtime& runtime, int index, float& x, float& y) const;
   int pickupAt(const Runtime& runtime, float x, float y) const;
+
+  // --- Models drawn over the world -----------------------------------
+  // Appends this frame's shop items, pickups and bolts and blasts, in view
+  // space; nothing unless the weapons are in play and the game is.
+  void overlay(const Runtime& runtime, std::vector<DrawModel>& out) const;
+  // A model turned by the angle about its upright axis, scaled, at a view
+  // position (the hand weapon's models are laid the way they lie).
+  static DrawModel turning(std::uint32_t model, const std::array<float, 3>& position, float angle, float scale);
 
   // --- Sounds ---------------------------------------------------------
   // True when the set played the weapon's own sound for a game sound code.

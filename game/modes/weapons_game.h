@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,14 @@ inline constexpr std::uint32_t kHandModel = 0x1C6C, kBoltModels = 0x1CAB, kBoltM
 inline constexpr int kHandStage = 12;
 
 inline std::uint32_t record(const Runtime& rt, int seat) { return rt.seat_record(seat); }
+
+// The camera is a matrix B (row by row) and a vector T: a world point w is
+// seen at Bᵀ·w + T.
+inline std::array<float, 3> toView(const std::array<float, 12>& c, const std::array<float, 3>& w) {
+  std::array<float, 3> v;
+  for (std::size_t j = 0; j < 3; ++j) v[j] = c[j] * w[0] + c[3 + j] * w[1] + c[6 + j] * w[2] + c[9 + j];
+  return v;
+}
 inline bool playing(const Runtime& rt, int seat) {
   return static_cast<std::int32_t>(rt.mem.u32(record(rt, seat) + kState)) == kPlaying;
 }

@@ -26,6 +26,8 @@ SDL_Scancode SDL_GetScancodeFromName(const char* name) {
   return scancodeFrom2(::SDL_GetScancodeFromName(name));
 }
 
+const char* SDL_GetKeyName(SDL_Keycode key) { return ::SDL_GetKeyName(keycodeTo2(key)); }
+
 SDL_Keycode SDL_GetKeyFromScancode(SDL_Scancode scancode, SDL_Keymod, bool) {
   return keycodeFrom2(::SDL_GetKeyFromScancode(static_cast<::SDL_Scancode>(scancodeTo2(scancode))));
 }

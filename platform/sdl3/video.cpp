@@ -125,6 +125,9 @@ void SDL_DestroyWindow(SDL_Window* window) {
   ::SDL_DestroyWindow(w2(window));
 }
 SDL_WindowID SDL_GetWindowID(SDL_Window* window) { return ::SDL_GetWindowID(w2(window)); }
+SDL_Window* SDL_GetWindowFromID(SDL_WindowID id) {
+  return reinterpret_cast<SDL_Window*>(::SDL_GetWindowFromID(id));
+}
 SDL_WindowFlags SDL_GetWindowFlags(SDL_Window* window) {
   return flagsFromSdl2(::SDL_GetWindowFlags(w2(window)));
 }

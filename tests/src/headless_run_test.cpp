@@ -10,13 +10,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "render/gl.h"
+#include "render/renderer.h"
 #include "src/clip_encoder.h"
+#include "src/layout_reports.h"
 #include "src/perf_lines.h"
 #include "src/loop_hooks.h"
 #include "src/render_run.h"
@@ -27,6 +30,7 @@
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
@@ -117,7 +121,10 @@ TEST_F(HeadlessRunTest, ARenderRunDrawsEachFrameOffscreenAndReportsItsTimes) {
   gl::ReadPixels = ReadCounter::real;
 
   EXPECT_EQ(framesGiven, 100);
-  const std::vector<std::string> got = lines(text(out));
+  // Slow frames print their lines as the machine's speed has them.
+  std::vector<std::string> got;
+  for (const std::string& line : lines(text(out)))
+    if (!line.starts_with("render: slow frame ")) got.push_back(line);
   ASSERT_GE(got.size(), 6u) << text(out);
   EXPECT_TRUE(got[0].starts_with("start: regions ")) << got[0];
   EXPECT_EQ(got[1], "render: " + driver + ", 992x768 offscreen");
@@ -235,6 +242,166 @@ TEST_F(HeadlessRunTest, ShotFramesAreWrittenAsPicturesOfTheFrame) {
     EXPECT_EQ(shots, expected);
   }
   unsetenv("VESK_SHOT_EVERY");
+}
+
+// --hud-cover samples the frames of play: the cut scene's bars over the
+// view's picture cover the rows of the middle 70 % between 15 % and 25 % of
+// the height and between 75 % and 85 %, 2 / 7 of the middle.
+TEST_F(HeadlessRunTest, TheHudCoverSamplesFramesOfPlayBeforeAndAfterTheHud) {
+  vesk::gHudCover = {};
+  vesk::gHudCover.threshold = 20;
+  vesk::gHudCover.every = 1;
+  headless.runHeadless = [&](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    rt.frameNumber = 1;
+    vesk::gRenderFrame(rt);  // not in play: not sampled
+    rt.mem.set16(vesk::port::A::kMode, 4);
+    rt.mem.set32(vesk::port::A::kShotsLive, 1);
+    rt.frameNumber = 2;
+    rt.letterbox = 96;
+    vesk::gRenderFrame(rt);
+    rt.mem.set32(vesk::port::A::kShotsLive, 0);  // a cut scene plays
+    rt.frameNumber = 3;
+    vesk::gRenderFrame(rt);
+    return 0;
+  };
+  const std::string folder = (root.path() / "shots").string();
+  EXPECT_EQ(run({"--frames", "3", "--render", "--size", "100x100", "--shot-dir", folder}), 0) << text(err);
+  EXPECT_EQ(vesk::gHudCover.sampled, 1);
+  EXPECT_EQ(vesk::gHudCover.cardsLeftOut, 0);
+  EXPECT_EQ(vesk::gHudCover.maxFrame, 2u);
+  EXPECT_NEAR(vesk::gHudCover.max, 100.0 * 20 / 70, 100.0 * 2 / 70) << "the bars' rows, within a row each";
+  EXPECT_EQ(vesk::gHudCover.folder, folder) << "the run's picture folder";
+  EXPECT_EQ(vesk::gHudCover.width, 100);
+  ASSERT_EQ(vesk::gHudCover.pixels.size(), 100u * 100 * 3);
+  // The bar's pixels are marked, the view's are not.
+  EXPECT_EQ(vesk::gHudCover.pixels[0], 255);
+  EXPECT_EQ(vesk::gHudCover.pixels[1], 0);
+  EXPECT_EQ(vesk::gHudCover.pixels[2], 255);
+  const std::size_t middle = (50 * 100 + 50) * 3;
+  EXPECT_EQ(vesk::gHudCover.pixels[middle + 1], 0);
+  EXPECT_NE(vesk::gHudCover.pixels[middle], 255);
+  EXPECT_NE(text(out).find("HUDCOVER frame 2: "), std::string::npos) << text(out);
+  vesk::gHudCover = {};
+}
+
+// --crt-shots-all at a --shot-at frame: the frame through every preset and
+// unfiltered; VESK_CRT_BENCH times each preset's passes at its frame.
+TEST_F(HeadlessRunTest, EveryCrtPresetsPictureAtAShotFrameAndTheBenchAtItsFrame) {
+  setenv("VESK_CRT_BENCH", "3", 1);  // read once a process
+  const std::string folder = (root.path() / "crt").string();
+  EXPECT_EQ(run({"--frames", "3", "--render", "--size", "64x48", "--crt", "arcade", "--shot-at", "2",
+                 "--crt-shots-all", "--shot-dir", folder}),
+            0)
+      << text(err);
+  std::map<std::string, PngFile> pictures;
+  for (const char* key : {"arcade", "tv", "sharp", "custom", "off"}) {
+    const std::string path = folder + "/render_f2_crt_" + key + ".png";
+    ASSERT_TRUE(readPng(path, pictures[key])) << path;
+    EXPECT_EQ(pictures[key].width, 64);
+    EXPECT_EQ(pictures[key].height, 48);
+  }
+  EXPECT_EQ(pictures["off"].first, (std::array<int, 3>{2, 0, 255})) << "the scene picture of frame 2";
+  EXPECT_NE(pictures["arcade"].first, pictures["off"].first) << "the tube's rounded corner";
+  std::vector<std::string> crtLines;
+  for (const std::string& line : lines(text(out)))
+    if (line.starts_with("render: CRT pictures") || line.starts_with("render: CRT bench")) crtLines.push_back(line);
+  ASSERT_EQ(crtLines.size(), 5u) << text(out);
+  EXPECT_EQ(crtLines[0], "render: CRT pictures of frame 2 (every preset)");
+  const char* names[] = {"Arcade Monitor", "Consumer TV", "Sharp Scanlines", "Custom"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string& line = crtLines[static_cast<std::size_t>(i) + 1];
+    EXPECT_EQ(line.rfind(std::string("render: CRT bench 64x48 ") + names[i] + ": ", 0), 0u) << line;
+    EXPECT_TRUE(line.ends_with(" ms per frame (200 frames)")) << line;
+  }
+
+  // Without --shot-at, VESK_SHOT_EVERY's frames get no preset pictures.
+  clearStreams();
+  setenv("VESK_SHOT_EVERY", "1", 1);
+  const std::string every = (root.path() / "every").string();
+  EXPECT_EQ(run({"--frames", "2", "--render", "--size", "64x48", "--crt", "arcade", "--crt-shots-all",
+                 "--shot-dir", every}),
+            0)
+      << text(err);
+  unsetenv("VESK_SHOT_EVERY");
+  EXPECT_TRUE(std::filesystem::exists(every + "/render_f1.png"));
+  EXPECT_FALSE(std::filesystem::exists(every + "/render_f1_crt_off.png"));
+  unsetenv("VESK_CRT_BENCH");
+}
+
+// The first 20 GL errors of a run print their lines, all are counted; a
+// draw-call spike over the 120 frames before prints its line; the world's
+// GPU time is kept for every frame.
+TEST_F(HeadlessRunTest, GlErrorsAndDrawCallSpikesPrintTheirLines) {
+  headless.prepareView = [](vesk::RenderRun& rr, vesk::Startup&, int, std::string&) {
+    rr.draw = [](const vesk::game::Runtime& rt, int, int) {
+      gl::Enable(0xFFFF);  // GL_INVALID_ENUM
+      return vesk::DrawnFrame{rt.frameNumber == 125 ? 1000u : 10u, 3, 0};
+    };
+    return true;
+  };
+  EXPECT_EQ(run({"--frames", "130", "--render", "--size", "32x32"}), 0) << text(err);
+  std::vector<std::string> errors, spikes;
+  for (const std::string& line : lines(text(out))) {
+    if (line.starts_with("render: GL error ")) errors.push_back(line);
+    if (line.starts_with("render: draw-call spike")) spikes.push_back(line);
+  }
+  ASSERT_EQ(errors.size(), 20u);
+  EXPECT_EQ(errors.front(), "render: GL error 0x500 at frame 1 (event 0)");
+  EXPECT_EQ(errors.back(), "render: GL error 0x500 at frame 20 (event 0)");
+  EXPECT_EQ(spikes, (std::vector<std::string>{
+                        "render: draw-call spike at frame 125 (event 0): 1000 calls, median 10, draw list 3"}));
+  EXPECT_EQ(vesk::gPerf.gpu_3d.size(), 130u);
+  EXPECT_NE(text(out).find(" gl_errors=130 first_error=0x500 first_error_frame=1 spikes=1"), std::string::npos)
+      << text(out);
+}
+
+// An interpolation clip of frames 2 to 11 at 60 pictures a second: ten game
+// frames of 0.017384 s hold 11 pictures, which ffprobe counts in the file.
+TEST_F(HeadlessRunTest, AnInterpolationClipWritesThePicturesOfItsFramesAtItsRate) {
+  const std::string file = (root.path() / "clip dir;x" / "interp.mp4").string();
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  setenv("VESK_INTERP_CLIP", (file + ",2,11,60").c_str(), 1);  // read once a process
+  EXPECT_EQ(run({"--frames", "15", "--render", "--size", "64x48"}), 0) << text(err);
+  unsetenv("VESK_INTERP_CLIP");
+  EXPECT_NE(text(out).find("interp clip: " + file + ": frames 2..11, 11 pictures at 60 Hz, smooth on (ffmpeg 0)\n"),
+            std::string::npos)
+      << text(out);
+  const std::string report = (root.path() / "probe.txt").string();
+  ASSERT_EQ(vesk::test::runTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                 "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0", file},
+                                report),
+            0);
+  EXPECT_EQ(vesk::test::readAll(report), "64,48,11\n");
+}
+
+// VESK_SKIP_SHOT: the hold-to-skip ring in a cut scene's bar while a player
+// may skip it, and none once the scene may not be skipped.
+TEST_F(HeadlessRunTest, TheSkipRingShowsInASkippableCutScene) {
+  setenv("VESK_SKIP_SHOT", "1", 1);  // read once a process
+  std::vector<int> reddish;
+  headless.runHeadless = [&](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    rt.mem.set16(vesk::port::A::kMode, 4);
+    rt.mem.set32(vesk::port::A::kShotsLive, 0);
+    rt.letterbox = 96;
+    for (const std::uint32_t skippable : {0u, 1u}) {
+      rt.mem.set32(vesk::port::A::kSkippable, skippable);
+      ++rt.frameNumber;
+      vesk::gRenderFrame(rt);
+      const std::vector<std::uint8_t> rgb = vesk::Renderer::readBack(128, 96);
+      int n = 0;
+      for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        if (rgb[i] > 150 && rgb[i + 1] < 80 && rgb[i + 2] < 80) ++n;
+      reddish.push_back(n);
+    }
+    return 0;
+  };
+  EXPECT_EQ(run({"--frames", "2", "--render", "--size", "128x96"}), 0) << text(err);
+  unsetenv("VESK_SKIP_SHOT");
+  ASSERT_EQ(reddish.size(), 2u);
+  EXPECT_GT(reddish[0], 0) << "the ring";
+  EXPECT_EQ(reddish[1], 0) << "no ring";
 }
 
 TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
@@ -455,7 +622,7 @@ struct SceneViewRun : HeadlessRunTest {
   SceneViewRun() {
     entry.sceneEntries = {{0, 1, ""}};
     entry.sceneEntryOf = [](int chapter, int scene) { return chapter == 0 && scene == 1 ? 0 : -1; };
-    headless.sceneViewer = [this] {
+    headless.sceneViewer = [this](const vesk::SceneRequest&) {
       auto v = std::make_unique<StubViewer>();
       v->reachable = reachable;
       v->poke = replayPoke;

@@ -475,6 +475,9 @@ TEST_F(LiveBackgroundTest, TheAttractsEndStartsTheSameKeyAgain) {
   script.ended = false;
   ASSERT_TRUE(untilRunning());
   EXPECT_EQ(script.prepares, 2);
+  // The still's writer logs from its thread: it ends while the log is kept.
+  bg.reset();
+  stills.reset();
 }
 
 TEST_F(LiveBackgroundTest, ACaptureRunEndsAfterSixModesOr14000FramesWithTheMarker) {

@@ -12,18 +12,10 @@
 #include "port/layout.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sdl_events.h"
 
 namespace vesk::test {
 namespace {
-
-SDL_Event keyDown(SDL_Keycode key, SDL_Keymod mod = 0) {
-  SDL_Event e{};
-  e.type = SDL_EVENT_KEY_DOWN;
-  e.key.key = key;
-  e.key.down = true;
-  e.key.mod = mod;
-  return e;
-}
 
 TEST(EndScreenLines, ChapterScoresAndHints) {
   const EndSeat both[2] = {{true, -40}, {false, 1234}};

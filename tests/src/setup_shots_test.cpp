@@ -12,20 +12,13 @@
 #include <map>
 
 #include "render/gl.h"
+#include "tests/support/files.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk {
 namespace {
-
-std::string text(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string s;
-  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
-  return s;
-}
 
 // The setup window's side: what the run did to it.
 struct Window {
@@ -116,7 +109,7 @@ TEST_F(SetupShotsTest, TwelveOrFourteenPicturesEachOnItsFourthReadyFrame) {
     EXPECT_EQ(taken.size(), all ? 14u : 12u);
     EXPECT_EQ(std::count(taken.begin(), taken.end(), "05b_files_vantor.png"), all ? 1 : 0);
     EXPECT_EQ(std::count(taken.begin(), taken.end(), "09_update.png"), all ? 1 : 0);
-    const std::string lines = text(out);
+    const std::string lines = test::textOf(out);
     EXPECT_NE(lines.find("SETUP SHOT: " + folder + "/01_welcome.png (64 x 48)\n"), std::string::npos);
     EXPECT_NE(lines.find("SETUP SHOT: " + folder + "/10_whatsnew.png (64 x 48)\n"), std::string::npos);
     for (const std::string& name : taken)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/session/whizzo_clock.h"
 
 namespace {
@@ -175,6 +177,21 @@ TEST(Ticks, TheInputTestRunsOneTickAPassWhateverTheTime) {
   int calls = 0;
   EXPECT_EQ(vesk::runTicks(loop.s, p, loop.clock, [&] { ++calls; return std::uint16_t{42}; }, [&] { return calls == 2; }), 2u)
       << "a tick that stops the pass";
+}
+
+TEST(Ticks, ATickWhoseFrameCannotRunEndsThePassUncounted) {
+  TickLoop loop;
+  TickPass p;
+  p.now = 0;
+  int calls = 0;
+  const auto waiting = [&]() -> std::optional<std::uint16_t> {
+    ++calls;
+    return std::nullopt;
+  };
+  EXPECT_EQ(vesk::runTicks(loop.s, p, loop.clock, waiting, [] { return false; }), 0u);
+  EXPECT_EQ(calls, 1) << "an online game waiting for the other computer: one try a pass";
+  EXPECT_EQ(loop.s.totalTicks, 0u);
+  EXPECT_EQ(loop.s.next, 0u) << "the schedule waits with the game";
 }
 
 }  // namespace

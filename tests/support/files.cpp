@@ -17,6 +17,14 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+std::string textOf(std::FILE* stream) {
+  std::fflush(stream);
+  std::rewind(stream);
+  std::string text;
+  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
 std::vector<std::filesystem::path> filesMatching(const std::filesystem::path& folder,
                                                  const std::string& pattern) {
   std::vector<std::filesystem::path> found;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ std::string folderOf(const TempDir& dir);
 
 // The lines of a text, without their '\n'; a last line without one counts.
 std::vector<std::string> linesOf(const std::string& text);
+// Everything written to a stream so far (a temporary file a tool printed to).
+std::string textOf(std::FILE* stream);
 
 // The files of a folder whose names match a shell pattern ("crash-*.txt"),
 // sorted.

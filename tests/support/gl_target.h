@@ -63,6 +63,7 @@ class GlTarget {
     gl::ReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &d);
     return d >> 8;
   }
+  unsigned framebuffer() const { return fbo_; }
   int width() const { return w_; }
   int height() const { return h_; }
 

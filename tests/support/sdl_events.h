@@ -16,6 +16,16 @@ inline SDL_Event keyEvent(std::int32_t scancode, bool down = true, bool repeat =
   return e;
 }
 
+// A key going down by its key code, with modifiers.
+inline SDL_Event keyDown(SDL_Keycode key, SDL_Keymod mod = 0) {
+  SDL_Event e{};
+  e.type = SDL_EVENT_KEY_DOWN;
+  e.key.key = key;
+  e.key.down = true;
+  e.key.mod = mod;
+  return e;
+}
+
 inline SDL_Event padButton(int button, bool down = true, SDL_JoystickID which = 7,
                            std::uint64_t ns = 0) {
   SDL_Event e{};

@@ -280,6 +280,8 @@ SDL_Scancode SDL_GetScancodeFromName(const char* name);
 SDL_Keycode SDL_GetKeyFromScancode(SDL_Scancode scancode, SDL_Keymod modstate, bool key_event);
 // The scan code of a key on the current layout; no modifiers are reported.
 SDL_Scancode SDL_GetScancodeFromKey(SDL_Keycode key, SDL_Keymod* modstate);
+// The key's name as the keyboard's labels show it ("Tab", "F1", "A").
+const char* SDL_GetKeyName(SDL_Keycode key);
 
 // Text input events; SDL2 has one switch for the program, so the window only
 // names where the text goes.

@@ -91,6 +91,8 @@ const char* SDL_GetCurrentVideoDriver(void);
 SDL_Window* SDL_CreateWindow(const char* title, int w, int h, SDL_WindowFlags flags);
 void SDL_DestroyWindow(SDL_Window* window);
 SDL_WindowID SDL_GetWindowID(SDL_Window* window);
+// The window of that id; null when there is none.
+SDL_Window* SDL_GetWindowFromID(SDL_WindowID id);
 SDL_WindowFlags SDL_GetWindowFlags(SDL_Window* window);
 bool SDL_SetWindowTitle(SDL_Window* window, const char* title);
 // The window's icon, copied from the surface.

@@ -1,0 +1,253 @@
+#include "src/online_menu_wiring.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include <string>
+#include <utility>
+
+#include "game/launcher/launcher.h"
+#include "game/modes/survival_arenas.h"
+#include "net/address.h"
+#include "src/arcade_choice.h"
+#include "src/dev_switches.h"
+#include "src/frontend_wiring.h"
+#include "src/host_settings.h"
+#include "src/main_loop.h"
+#include "src/menu_pass.h"
+#include "src/net_game_wiring.h"
+#include "src/online_callbacks.h"
+#include "src/online_start.h"
+#include "src/session.h"
+#include "src/setup_window.h"
+#include "src/startup.h"
+
+namespace vesk {
+
+namespace {
+
+constexpr int kMostArenas = 16;
+
+// Whether this program turned text input on for the pages' text box.
+bool textInputOn = false;
+
+// Runs the test command on the opened pages and prints what it did; the
+// character and mode picks also as the settings saved them.
+void runOnlineTest(net::OnlineMenu& menu, game::Frontend& f, const std::string& command, MainLoop& l) {
+  menu.open(f, {});
+  menu.script(f, command);
+  std::fprintf(l.s.out, "ONLINE TEST: %s (editing %d)\n", command.c_str(), menu.editing ? 1 : 0);
+  if (command == "pc-picks" || command == "boss-picks") {
+    const game::LaunchConfig& saved = l.s.settings;
+    std::fprintf(l.s.out, "ONLINE TEST: loaded pc mode %d, characters %d %d, boss %d\n", menu.args.pcMode ? 1 : 0,
+                 menu.args.pcChar1, menu.args.pcChar2, menu.args.bossMode);
+    std::fprintf(l.s.out, "ONLINE TEST: saved pc mode %d, characters %d %d, boss %d\n", saved.netpcmode,
+                 saved.netpcchar[0], saved.netpcchar[1], saved.netbossmode);
+  }
+  std::fflush(l.s.out);
+}
+
+}  // namespace
+
+std::unique_ptr<OnlineMenuPart> makeOnlineMenu(const OnlineDefaults& d) {
+  auto part = std::make_unique<OnlineMenuPart>();
+  net::OnlineMenu& m = part->menu;
+  m.args = d.args;
+  if (d.port > 0 && d.port <= 65535) m.port = static_cast<std::uint16_t>(d.port);
+  m.arenaCount = std::min(static_cast<int>(game::survivalArenas().size()), kMostArenas);
+  m.toClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+  m.fromClipboard = pasteFromClipboard;
+  // Addresses in the log are hidden: a code is the host's address.
+  m.log = [](const std::string& line) { SDL_Log("[net] %s", net::redactLog(line).c_str()); };
+  if (!d.roomTitle.empty()) m.gameName = d.roomTitle;
+  m.playerName = d.playerName.empty() ? "Player" : d.playerName;
+  m.infoMode = d.netinfo;
+  m.args.stun = d.stun;
+  m.savedStun = d.stun == "off" ? std::string() : d.stun;
+  m.args.pcMode = d.pcMode;
+  m.args.bossMode = d.bossMode;
+  m.args.pcChar1 = d.pcChar1;
+  m.args.pcChar2 = d.pcChar2;
+  return part;
+}
+
+void bindOnlineMenu(SessionHooks& hooks) {
+  hooks.onlineMenu = [](const OnlineDefaults& d) -> std::unique_ptr<SessionPart> { return makeOnlineMenu(d); };
+}
+
+net::OnlineMenu* onlineMenuOf(Session& w) {
+  auto* part = dynamic_cast<OnlineMenuPart*>(w.onlineMenu.get());
+  return part ? &part->menu : nullptr;
+}
+
+void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
+  if (menu.hostSettings) return;
+  Startup& s = l.s;
+  menu.hostSettings = [&s, &menu] { return makeHostSettings(s.settings, s.run, menu.args, false, s.questSim); };
+  menu.completeArgs = [&s](net::NetArgs& a) {
+    std::string ignored;
+    chooseArcadeRoms(s, ignored);
+    a.romDigest = s.digests.romDigest(s.run.regions);
+    a.pcDigest = s.digests.pmData(s.settings.pc).digest;
+  };
+  menu.onChanged = [&s, &l, &menu] {
+    OnlineChoices c;
+    c.name = menu.playerName;
+    c.info = menu.infoMode;
+    c.stun = menu.args.stun;
+    c.pcMode = menu.args.pcMode;
+    c.bossMode = menu.args.bossMode;
+    c.pcChar1 = menu.args.pcChar1;
+    c.pcChar2 = menu.args.pcChar2;
+    if (menu.args.stun != "off") menu.savedStun = menu.args.stun;
+    saveOnlineChoices(c, s.settings, l.w.setupSettings, s.settingsFolder);
+  };
+}
+
+bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_Event& e) {
+  game::Frontend& f = menu.textMode ? net::OnlineMenu::textFrontend() : frontend;
+  if (!menu.textMode && !menu.active(frontend)) return false;
+  if (e.type == SDL_EVENT_WINDOW_FOCUS_GAINED) {
+    menu.focusGained(f);
+    return false;
+  }
+  const bool ctrlV = e.type == SDL_EVENT_KEY_DOWN && e.key.key == SDLK_V && (e.key.mod & SDL_KMOD_CTRL) != 0;
+  if (!menu.editing) return ctrlV && menu.pasteCode(f);
+  if (e.type == SDL_EVENT_TEXT_INPUT) {
+    menu.typed(e.text.text ? e.text.text : "");
+    menu.build(f);
+    return true;
+  }
+  if (e.type == SDL_EVENT_MOUSE_BUTTON_DOWN) {
+    menu.endEdit(f, true);
+    return true;
+  }
+  if (e.type != SDL_EVENT_KEY_DOWN) return e.type == SDL_EVENT_KEY_UP;
+  if (ctrlV) {
+    menu.typed(pasteFromClipboard());
+  } else {
+    switch (e.key.key) {
+      case SDLK_BACKSPACE:
+      case SDLK_LEFT:
+        menu.backspace();
+        break;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        menu.endEdit(f, true);
+        return true;
+      case SDLK_ESCAPE:
+        menu.endEdit(f, false);
+        return true;
+      case SDLK_RIGHT:
+        menu.pickNext();
+        break;
+      case SDLK_UP:
+        menu.pick(1);
+        break;
+      case SDLK_DOWN:
+        menu.pick(-1);
+        break;
+      default:
+        return true;  // other keys are the box's while it is open
+    }
+  }
+  menu.build(f);
+  return true;
+}
+
+void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher) {
+  auto lines = std::make_shared<OnlineLines>();
+  launcher.onlineTitle = "Online Co-op";
+  launcher.onlineShown = [&menu] { return menu.textMode; };
+  launcher.onlineRows = [&menu, lines] {
+    if (!menu.textMode) menu.openText([&menu] { menu.textMode = false; });
+    std::vector<OnlineTextRow> rows;
+    for (const net::OnlineMenu::TextRow& r : menu.textRows())
+      rows.push_back({r.label, r.value, static_cast<std::uint8_t>(r.active ? 1 : 0), false});
+    std::vector<game::Launcher::ExtraLine> out;
+    for (const ExtraLine& l : lines->lines(rows)) out.push_back({l.text, l.value, l.flags != 0});
+    return out;
+  };
+  launcher.onlineAction = [&menu, lines](int i) { menu.clickText(lines->row(i)); };
+}
+
+void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup& setup) {
+  auto menuOf = [&wiring]() -> net::OnlineMenu* { return wiring.loop ? onlineMenuOf(wiring.loop->w) : nullptr; };
+
+  // The Co-op page's online entry, bound each time the front end's hooks
+  // are bound.
+  hooks.screens.buildFrontend = [&wiring, menuOf, before = hooks.screens.buildFrontend] {
+    const bool built = before && before();
+    net::OnlineMenu* menu = menuOf();
+    if (!menu) return built;
+    bindOnlineCallbacks(*menu, *wiring.loop);
+    wiring.hooks.openOnlineMenu = [&wiring, menu] {
+      if (!wiring.frontend || !wiring.loop || wiring.loop->w.vr) return;
+      game::Frontend& f = *wiring.frontend;
+      menu->open(f, [&wiring, &f] {
+        if (wiring.coopPage)
+          wiring.coopPage();
+        else
+          f.screenMainMenu();
+      });
+    };
+    return built;
+  };
+
+  hooks.front.onlineFrame = [&wiring, menuOf, before = hooks.front.onlineFrame] {
+    if (before) before();
+    net::OnlineMenu* menu = menuOf();
+    if (!menu || !wiring.frontend) return;
+    game::Frontend& f = *wiring.frontend;
+    // VESK_ONLINE_TEST: the pages open once the menus run and take the
+    // one scripted command.
+    static bool scripted = false;
+    if (!scripted) {
+      scripted = true;
+      if (const char* command = devSwitch("VESK_ONLINE_TEST")) runOnlineTest(*menu, f, command, *wiring.loop);
+    }
+    const bool shown = menu->textMode || menu->active(f);
+    if (shown) menu->frame(menu->textMode ? net::OnlineMenu::textFrontend() : f);
+    // The text box takes typed characters while it is open.
+    SDL_Window* window = wiring.loop->w.window;
+    if (window && menu->editing && shown && !SDL_TextInputActive(window)) {
+      SDL_StartTextInput(window);
+      textInputOn = true;
+    } else if (window && textInputOn && !menu->editing) {
+      SDL_StopTextInput(window);
+      textInputOn = false;
+    }
+    if (!menu->startReady) return;
+    MainLoop& l = *wiring.loop;
+    OnlineMenuHooks start;
+    start.take = [menu](net::Settings& settings) -> std::unique_ptr<OnlineGame> {
+      std::unique_ptr<net::NetGame> game = menu->take(settings);
+      if (!game) return nullptr;
+      return std::make_unique<NetOnline>(std::move(game));
+    };
+    start.startFailed = [menu, &f](const std::string& why) { menu->startFailed(f, why); };
+    if (startOnlineGame(l, start)) l.w.screenState = kGameScreen;
+  };
+
+  // The setup window's frames step the pages while its online lines show.
+  hooks.screens.launcherFrame = [&setup, menuOf, before = hooks.screens.launcherFrame](int w, int h) {
+    net::OnlineMenu* menu = menuOf();
+    if (menu && setup.launcher) {
+      if (!setup.launcher->onlineRows) bindSetupLines(*menu, *setup.launcher);
+      if (menu->textMode) menu->frame(net::OnlineMenu::textFrontend());
+    }
+    return before ? before(w, h) : 0;
+  };
+
+  hooks.menu.captureBinding = [&wiring, menuOf, before = hooks.menu.captureBinding](const SDL_Event& e) {
+    net::OnlineMenu* menu = menuOf();
+    if (menu && wiring.frontend && onlineMenuEvent(*menu, *wiring.frontend, e)) return true;
+    return before && before(e);
+  };
+}
+
+}  // namespace vesk

@@ -1,0 +1,54 @@
+// The online co-op pages in the program: the one menu of the run, made with
+// the command line's and the settings' values; opened from the front end's
+// Co-op page or as the setup window's online lines; stepped every menu
+// frame; its text box fed with the keys; and the ready game handed to the
+// online start.
+#pragma once
+
+#include <SDL3/SDL_events.h>
+
+#include <memory>
+
+#include "game/netplay/online_menu.h"
+#include "src/session_hooks.h"
+
+namespace vesk {
+namespace game {
+class Launcher;
+}
+struct FrontendWiring;
+struct WindowSetup;
+struct MainLoop;
+struct MenuPassHooks;
+struct Session;
+
+class OnlineMenuPart final : public SessionPart {
+ public:
+  net::OnlineMenu menu;
+};
+
+// The menu made from the session's online defaults.
+std::unique_ptr<OnlineMenuPart> makeOnlineMenu(const OnlineDefaults& d);
+void bindOnlineMenu(SessionHooks& hooks);
+
+// The session's online menu, or null in a build or run without one.
+net::OnlineMenu* onlineMenuOf(Session& w);
+
+// Binds the callbacks that need the running program (the host's settings,
+// the digests, saving the choices) once the loop is known.
+void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l);
+
+// The text box's keys and the paste and focus keys of the pages; true when
+// the event was used.
+bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_Event& e);
+
+// The setup window's online lines: the pages as text (every row but
+// "In-game Info"), a click on a line choosing its row.
+void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher);
+
+// The front end's online co-op entry, the per-frame step with the start of
+// a ready game, the pages' keys ahead of the other menu keys, and the setup
+// window's online lines, stepped with its frames.
+void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup& setup);
+
+}  // namespace vesk

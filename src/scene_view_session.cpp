@@ -1,0 +1,199 @@
+#include "src/scene_view_session.h"
+
+#include <SDL3/SDL.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "game/audio/audio.h"
+#include "game/frontend/frontend.h"
+#include "game/runtime/runtime.h"
+#include "game/sceneview/scenes_choice.h"
+#include "game/session/autofire.h"
+#include "game/settings/launch_config.h"
+#include "src/frontend_wiring.h"
+#include "src/game_hooks.h"
+#include "src/loop_hooks.h"
+#include "src/main_loop.h"
+#include "src/menu_pass.h"
+#include "src/menu_requests.h"
+#include "src/photo_session.h"
+#include "src/scene_viewer_start.h"
+
+namespace vesk {
+namespace {
+
+// The wall time the seek takes of each rendered frame.
+constexpr double kSeekBudgetMs = 12.0;
+
+// The viewer's keys and pad buttons.
+enum class Key { kNone, kBack, kReplay, kHints, kActors, kUp, kDown, kLeft, kRight };
+struct KeyRow {
+  std::uint32_t input;
+  Key key;
+};
+constexpr KeyRow kViewerKeys[] = {
+    {SDLK_ESCAPE, Key::kBack}, {SDLK_R, Key::kReplay}, {SDLK_H, Key::kHints},  {SDLK_A, Key::kActors},
+    {SDLK_UP, Key::kUp},       {SDLK_DOWN, Key::kDown}, {SDLK_LEFT, Key::kLeft}, {SDLK_RIGHT, Key::kRight},
+};
+constexpr KeyRow kViewerButtons[] = {
+    {SDL_GAMEPAD_BUTTON_EAST, Key::kBack},         {SDL_GAMEPAD_BUTTON_WEST, Key::kReplay},
+    {SDL_GAMEPAD_BUTTON_LEFT_SHOULDER, Key::kActors}, {SDL_GAMEPAD_BUTTON_DPAD_UP, Key::kUp},
+    {SDL_GAMEPAD_BUTTON_DPAD_DOWN, Key::kDown},    {SDL_GAMEPAD_BUTTON_DPAD_LEFT, Key::kLeft},
+    {SDL_GAMEPAD_BUTTON_DPAD_RIGHT, Key::kRight},
+};
+
+template <std::size_t N>
+Key keyOf(const KeyRow (&rows)[N], std::uint32_t input) {
+  for (const KeyRow& r : rows)
+    if (r.input == input) return r.key;
+  return Key::kNone;
+}
+
+}  // namespace
+
+void SceneViewSession::command(MainLoop& l, FrontendWiring& wiring, int code) {
+  const game::ScenesOutcome out = game::scenesChoice(view, code, wiring.pcPassed);
+  if (out.castChanged) {
+    game::LaunchConfig& edited = l.w.setupSettings;
+    edited.scenecast = view.castString();
+    edited.save(l.s.settingsFolder + "launcher.ini");
+  }
+  if (out.play) {
+    // The start reads the request: the scene, its players, models and cast.
+    l.s.run.sceneEntry = view.row;
+    l.s.scene.entry = view.row;
+    l.s.scene.players = view.players;
+    l.s.scene.models = view.models;
+    l.s.scene.cast = view.castString();
+    wiring.asks.request = kSceneViewer;
+  }
+}
+
+void SceneViewSession::frame(MainLoop& l) {
+  if (!l.game.runtime) return;
+  game::Runtime& rt = *l.game.runtime;
+  if (view.state == game::SceneView::kSeeking) {
+    std::array<bool, 4> held{};
+    view.seek(rt, kSeekBudgetMs, [&held](game::Runtime& r) { game::autofire(r, r.frameNumber, held); });
+    if (view.state == game::SceneView::kIdle) SDL_Log("cut-scene viewer: %s", view.message.c_str());
+  }
+  view.applyCast(rt);
+  if (view.musicPending) {
+    view.musicPending = false;
+    if (rt.audio && view.music != 0) rt.audio->cue(view.music);
+  }
+}
+
+bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e) {
+  Key key = Key::kNone;
+  if (e.type == SDL_EVENT_KEY_DOWN && !e.key.repeat) {
+    view.padStyle = -1;
+    key = keyOf(kViewerKeys, static_cast<std::uint32_t>(e.key.key));
+  } else if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN) {
+    view.padStyle = promptStyleAfter(view.padStyle, e, l.s.settings.padprompts);
+    key = keyOf(kViewerButtons, e.gbutton.button);
+    // B closes the open actor panel before it goes back.
+    if (key == Key::kBack && view.castOpen) key = Key::kActors;
+  }
+  const bool panel = view.castOpen;
+  switch (key) {
+    case Key::kNone: return false;
+    case Key::kBack:
+      if (panel) {
+        view.castOpen = false;
+      } else {
+        backAsked = true;
+      }
+      return true;
+    case Key::kReplay:
+      if (l.game.runtime && view.replay(*l.game.runtime)) SDL_Log("cut-scene viewer: replay");
+      return true;
+    case Key::kHints: view.hintsHidden = !view.hintsHidden; return true;
+    case Key::kActors: view.castOpen = !view.castOpen; return true;
+    case Key::kUp:
+    case Key::kDown:
+      if (!panel) return false;
+      view.castRole = (view.castRole + (key == Key::kDown ? 1 : 3)) % 4;
+      return true;
+    case Key::kLeft:
+    case Key::kRight:
+      if (!panel) return false;
+      command(l, wiring, (key == Key::kRight ? game::kScenesNextActor : game::kScenesPrevActor) + view.castRole);
+      return true;
+  }
+  return false;
+}
+
+void SceneViewSession::close(MainLoop& l) {
+  backAsked = false;
+  view.castOpen = false;
+  if (view.state == game::SceneView::kIdle && !view.freeCam.active) return;
+  view.state = game::SceneView::kIdle;
+  view.freeCam.stop();
+  if (l.game.runtime) view.applyCast(*l.game.runtime);
+}
+
+void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, MenuPassHooks& menus,
+                             LoopHooks& loop) {
+  GameHooks& game = loop.game;
+  // The front end's Scenes page gets its texts and codes once it is built.
+  auto build = std::move(menus.screens.buildFrontend);
+  menus.screens.buildFrontend = [build, &session, &wiring] {
+    const bool built = build && build();
+    if (built && wiring.frontend && wiring.loop) {
+      MainLoop& l = *wiring.loop;
+      game::Frontend& f = *wiring.frontend;
+      if (!session.view.castFrom(l.w.setupSettings.scenecast)) session.view.castFrom("");
+      f.scenesText = [&session, &wiring] { return game::scenesText(session.view, wiring.pcPassed); };
+      f.scenesCommand = [&session, &wiring](int code) { session.command(*wiring.loop, wiring, code); };
+    }
+    return built;
+  };
+  menus.menu.scenesAction = [&session, &wiring](int code) {
+    if (wiring.loop) session.command(*wiring.loop, wiring, code);
+  };
+  menus.requests.startSceneViewer = [&session, &wiring] {
+    if (!wiring.loop) return false;
+    game::SceneView& view = session.view;
+    SceneViewerHooks hooks;
+    hooks.selected = [&view] { return view.row; };
+    hooks.begin = [&view](game::Runtime& rt) { view.begin(rt); };
+    hooks.fromSaveState = [] { return false; };
+    hooks.promptStyle = [&view](int style) { view.padStyle = style; };
+    hooks.failed = [&view](const std::string& error) {
+      view.message = error;
+      view.messageNew = true;
+      view.state = game::SceneView::kIdle;
+      view.freeCam.stop();
+    };
+    return startSceneViewer(*wiring.loop, hooks);
+  };
+  game.sceneViewerEvent = [&session, &wiring](const SDL_Event& e) {
+    return wiring.loop != nullptr && session.event(*wiring.loop, wiring, e);
+  };
+  game.sceneViewerBack = [&session] { return std::exchange(session.backAsked, false); };
+  game.sceneViewer = [&session] { return session.view.state != game::SceneView::kIdle; };
+  game.sceneViewerFrame = [&session](MainLoop& l) { session.frame(l); };
+  game.sceneViewerTicked = [&session](game::Runtime& rt) { session.view.afterFrame(rt); };
+  game.sceneViewerLines = [&session](const MainLoop& l) {
+    const game::SceneView& view = session.view;
+    if (view.state == game::SceneView::kIdle || !l.game.runtime) return std::vector<std::string>{};
+    return view.lines(*l.game.runtime);
+  };
+  game.sceneViewerClose = [&session, &wiring] {
+    if (wiring.loop) session.close(*wiring.loop);
+  };
+  loop.leaveGame = [&session, leave = std::move(loop.leaveGame)](MainLoop& l) {
+    session.close(l);
+    if (leave) leave(l);
+  };
+  loop.startGameFromMenu = [&session, start = std::move(loop.startGameFromMenu)](MainLoop& l) {
+    session.close(l);
+    return start && start(l);
+  };
+}
+
+}  // namespace vesk

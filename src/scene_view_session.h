@@ -1,0 +1,44 @@
+// The cut-scene viewer in the interactive session: the Scenes page's texts
+// and codes (the cast kept in the settings), the start of the chosen scene
+// from the menus, and the game screen's steps: the seek a rendered frame,
+// the step after each tick, the cast on the game and the kept music.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include "game/sceneview/scene_view.h"
+
+namespace vesk {
+struct FrontendWiring;
+struct LoopHooks;
+struct MainLoop;
+struct MenuPassHooks;
+
+struct SceneViewSession {
+  game::SceneView view;
+  bool backAsked = false;  // Esc asked to go back to the Scenes page
+
+  // The viewer's choices after one code of the Scenes page: the settings
+  // keep the cast, a play asks the menus to start the viewer.
+  void command(MainLoop& l, FrontendWiring& wiring, int code);
+  // One rendered frame of the game screen: the seek while it seeks (12 ms of
+  // it, the game's automatic fire on the seats), the cast on the game, and
+  // the kept music started again after a rewind.
+  void frame(MainLoop& l);
+  // One event of the game screen while the viewer is on: true when it was
+  // the viewer's. Esc (a pad's B) goes back, R (X) replays, H hides the
+  // hints, A (LB) opens the actor panel, where Up and Down choose a role and
+  // Left and Right its actor.
+  bool event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e);
+  // Ends the viewing: idle, the free camera stopped, the cast off the game.
+  void close(MainLoop& l);
+};
+
+// Binds the session's viewer into the front end's Scenes page, the menus'
+// start of the viewer and the game screen's hooks. Leaving the game or
+// starting another from the menus ends the viewing (the cast is taken off
+// the game).
+void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, MenuPassHooks& menus,
+                             LoopHooks& loop);
+
+}  // namespace vesk

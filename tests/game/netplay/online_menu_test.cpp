@@ -1,0 +1,616 @@
+// The online pages: the text box, the rows of every page with their exact
+// texts, the join code's explanations, the network list, the waiting rooms
+// from a status record, and hosting and joining over loopback UDP with two
+// menus.
+#include "game/netplay/online_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "net/codes.h"
+#include "net/udp_socket.h"
+#include "port/game.h"
+#include "tests/game/frontend/menu_font.h"
+
+namespace vesk::net {
+namespace {
+
+using Page = OnlineMenu::Page;
+
+// A menu shown as text lines (nothing is measured), on a page.
+struct TextMenu : ::testing::Test {
+  OnlineMenu menu;
+  int changes = 0, closes = 0;
+  TextMenu() {
+    menu.args.lobby = "127.0.0.1:0";  // a listener of its own, on no fixed port
+    menu.onChanged = [this] { ++changes; };
+    menu.openText([this] { ++closes; });
+  }
+  game::Frontend& fe() { return OnlineMenu::textFrontend(); }
+  void go(Page p) { menu.show(fe(), p); }
+  std::vector<std::string> labels() const {
+    std::vector<std::string> out;
+    for (const auto& r : menu.textRows()) out.push_back(r.label);
+    return out;
+  }
+  int indexOf(const std::string& label) const {
+    const auto rows = menu.textRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].label == label) return static_cast<int>(i);
+    return -1;
+  }
+  std::string value(const std::string& label) const {
+    const int i = indexOf(label);
+    return i < 0 ? "<no row>" : menu.textRows()[static_cast<std::size_t>(i)].value;
+  }
+  void click(const std::string& label) {
+    const int i = indexOf(label);
+    ASSERT_GE(i, 0) << label;
+    menu.clickText(i);
+  }
+};
+
+TEST_F(TextMenu, TheMainPageRowsCycleTheirValues) {
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Host a Game", "Join a Game", "Your Name", "In-game Info",
+                                                "Address Lookup"}));
+  EXPECT_EQ(menu.password.size(), 8u);
+  EXPECT_EQ(value("Your Name"), "Player");
+  for (const char* v : {"Detailed", "Off", "Small (Ping)"}) {
+    click("In-game Info");
+    EXPECT_EQ(value("In-game Info"), v);
+  }
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(value("Address Lookup"), "On");
+  click("Address Lookup");
+  EXPECT_EQ(menu.args.stun, "off");
+  EXPECT_EQ(value("Address Lookup"), "Off");
+  click("Address Lookup");
+  EXPECT_EQ(menu.args.stun, NetArgs::defaultStun());
+  menu.savedStun = "stun.example:3478";
+  click("Address Lookup");
+  click("Address Lookup");
+  EXPECT_EQ(menu.args.stun, "stun.example:3478");
+  // Back on the main page leaves the pages.
+  menu.backText();
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(TextMenu, TheTextBoxTypesPicksAndUndoes) {
+  click("Your Name");
+  ASSERT_EQ(menu.editing, &menu.playerName);
+  EXPECT_EQ(value("Your Name"), "Player_");
+  EXPECT_EQ(labels().back(), "Pad");
+  EXPECT_EQ(value("Pad"), "Up Dn letter  Rt next  Lt del");
+  menu.typed("\xC3\xA9x\tyz12345678901234");  // UTF-8 and a tab are dropped; 16 at most
+  EXPECT_EQ(menu.playerName, "Playerxyz1234567");
+  menu.endEdit(fe(), false);  // cancelled: the old name, no change reported
+  EXPECT_EQ(menu.playerName, "Player");
+  EXPECT_EQ(changes, 0);
+
+  std::string box;
+  menu.startEdit(fe(), box, 4);
+  menu.pick(1);
+  EXPECT_EQ(box, "A");
+  struct Case {
+    std::string before;
+    int direction;
+    std::string after;
+  } cases[] = {{"Z", 1, "0"}, {" ", 1, "A"}, {"A", -1, " "}, {"a", 1, "B"}, {"#", -1, " "}, {"9", 1, "-"}};
+  for (const auto& c : cases) {
+    box = c.before;
+    menu.pick(c.direction);
+    EXPECT_EQ(box, c.after) << c.before << " " << c.direction;
+  }
+  box = "AB";
+  menu.pickNext();
+  menu.pickNext();
+  menu.pickNext();  // at the limit of 4
+  EXPECT_EQ(box, "ABBB");
+  menu.backspace();
+  EXPECT_EQ(box, "ABB");
+  menu.endEdit(fe(), false);
+  EXPECT_EQ(box, "");  // the text when editing began
+
+  // An accepted name is tidied and reported; an empty one becomes "Player".
+  menu.startEdit(fe(), menu.playerName, 16);
+  menu.playerName = "  ";
+  menu.endEdit(fe(), true);
+  EXPECT_EQ(menu.playerName, "Player");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(value("Your Name"), "Player");
+  menu.gameName.clear();
+  go(Page::Host);
+  EXPECT_EQ(value("Game Name"), "-");
+}
+
+TEST_F(TextMenu, GameModeCyclesAndSkipsSurvivalWithoutArenas) {
+  go(Page::Host);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Start Hosting", "4P Online", "Game Mode", "Game Name"}));
+  std::vector<std::string> seen;
+  for (int i = 0; i < 4; ++i) {
+    seen.push_back(value("Game Mode"));
+    click("Game Mode");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Arcade", "PC Mode", "Boss Mode", "Arcade"}));
+  EXPECT_EQ(menu.textRows()[2].label, "Game Mode");
+
+  // With arenas the cycle passes Survival; one arena shows no arena row.
+  menu.arenaCount = 1;
+  ASSERT_EQ(value("Game Mode"), "PC Mode");
+  EXPECT_EQ(value("Your Character"), "Auto (Vardell)");
+  click("Your Character");
+  EXPECT_EQ(value("Your Character"), "Vardell");
+  click("Game Mode");  // Boss Mode, all bosses
+  EXPECT_EQ(value("Boss"), "All Bosses");
+  click("Boss");
+  EXPECT_EQ(value("Boss"), "Chariot");
+  click("Game Mode");
+  EXPECT_EQ(value("Game Mode"), "Survival");
+  EXPECT_EQ(indexOf("Survival Arena"), -1);
+  menu.arenaCount = 3;
+  go(Page::Host);
+  EXPECT_EQ(value("Survival Arena"), "Chapter 1: the courtyard");
+  click("Survival Arena");
+  click("Survival Arena");
+  EXPECT_EQ(value("Survival Arena"), "Chapter 4: the Magician's roof");
+  click("Survival Arena");
+  EXPECT_EQ(menu.args.survival, 1);
+  // An arena beyond those offered goes back to none when the page is built.
+  menu.args.survival = 9;
+  go(Page::Host);
+  EXPECT_EQ(menu.args.survival, 0);
+  EXPECT_EQ(value("Game Mode"), "Arcade");
+
+  click("4P Online");
+  EXPECT_EQ(value("4P Online"), "Up to 4 PCs");
+  EXPECT_EQ(value("Your Seats"), "1 (P1)");
+  click("Your Seats");
+  EXPECT_EQ(value("Your Seats"), "2 (P1 + P3)");
+}
+
+TEST_F(TextMenu, AJoinCodeThatCannotBeReadIsExplained) {
+  go(Page::Join);
+  struct Case {
+    std::string typed, message;
+  } cases[] = {
+      {"   ", "Type or paste the host's code first (Join Code)."},
+      {"ABCD-EFGH", "That code is too short: a code has 16 letters and digits (like ABCD-EFGH-JKMN-PQRS)."},
+      {"ABCD-EFGH-JKMN-PQR0", "A code never has 0, O, 1, I or L: check those letters with the host."},
+      {"ABCD-EFGH-JKMN-PQRS-TVWX", "That code is too long: a code has 16 letters and digits (like ABCD-EFGH-JKMN-PQRS)."},
+      {"ABCD-EFGH-JKMN-PQRS", "That code has a typo: check it with the host (or paste it)."},
+  };
+  for (const auto& c : cases) {
+    menu.joinBox = c.typed;
+    menu.joinTyped(fe());
+    EXPECT_EQ(menu.message, c.message) << c.typed;
+    EXPECT_EQ(menu.page, Page::Join);
+    EXPECT_FALSE(menu.game);
+  }
+  // The message shows as rows at the page's end.
+  EXPECT_EQ(labels().back(), "That code has a typo: check it with the host (or paste it).");
+
+  // An address opens the password box instead, and shows the Password row.
+  EXPECT_EQ(indexOf("Password"), -1);
+  menu.joinBox = "192.168.1.9:47800";
+  menu.joinTyped(fe());
+  EXPECT_EQ(menu.editing, &menu.passwordBox);
+  EXPECT_TRUE(menu.joinOnAccept);
+  EXPECT_NE(indexOf("Password"), -1);
+  menu.endEdit(fe(), false);
+
+  // Pasting keeps 48 printable bytes, trimmed.
+  menu.fromClipboard = [] { return std::string("  abcd-efgh\n") + std::string(60, 'K'); };
+  EXPECT_TRUE(menu.pasteCode(fe()));
+  EXPECT_EQ(menu.joinBox, "abcd-efgh" + std::string(37, 'K'));
+}
+
+TEST_F(TextMenu, TheNetworkListShowsThreeGamesAndOnlyOursCanBeChosen) {
+  go(Page::Join);
+  EXPECT_EQ(value("Your Network"), "No games yet");
+  menu.sampleMode = true;
+  auto game = [](std::string name, uint64_t build, bool full, uint8_t players) {
+    LobbyGame g;
+    g.name = std::move(name);
+    g.build = build;
+    g.full = full;
+    g.players = players;
+    g.seats = 2;
+    g.chapter = 1;
+    g.address = {0xC0A80105, 47800};
+    return g;
+  };
+  menu.sampleLan = {game(std::string(30, 'n'), buildId(), false, 1), game("Old", buildId() + 1, false, 1),
+                    game("Busy", buildId(), true, 1), game("Fourth", buildId(), false, 1)};
+  menu.build(fe());
+  const auto rows = menu.textRows();
+  EXPECT_EQ(indexOf("Fourth"), -1);
+  EXPECT_EQ(value(std::string(24, 'n')), "Ch 2  1/2");
+  EXPECT_TRUE(rows[static_cast<std::size_t>(indexOf(std::string(24, 'n')))].active);
+  EXPECT_EQ(value("Old"), "other version");
+  EXPECT_FALSE(rows[static_cast<std::size_t>(indexOf("Old"))].active);
+  EXPECT_EQ(value("Busy"), "playing");
+  EXPECT_FALSE(rows[static_cast<std::size_t>(indexOf("Busy"))].active);
+  // A game that keeps its code private asks for it.
+  click(std::string(24, 'n'));
+  EXPECT_EQ(menu.editing, &menu.joinBox);
+  EXPECT_EQ(menu.lanPick, (Address{0xC0A80105, 47800}));
+
+  // Your Seats shows or hides the second character, without a change report.
+  menu.endEdit(fe(), false);
+  const int before = changes;
+  EXPECT_EQ(indexOf("2nd Character"), -1);
+  click("Your Seats");
+  EXPECT_EQ(value("Your Seats"), "2");
+  EXPECT_EQ(value("2nd Character"), "Auto");
+  EXPECT_EQ(changes, before);
+}
+
+// The waiting rooms drawn from a sample status record.
+struct RoomMenu : TextMenu {
+  RoomMenu() {
+    menu.sampleMode = true;
+    menu.sample.seats[0] = {true, 0, "Ann", -1, -1, 0, 0};
+  }
+};
+
+TEST_F(RoomMenu, TheHostsWaitingRoomShowsWhoJoinedAndHowToReachIt) {
+  menu.sample.shareCode = "ABCD-EFGH-JKMN-PQRS";
+  menu.sample.lanAddress = "192.168.1.5:47800";
+  menu.sample.code = "ZQXJWVKY";
+  menu.sample.internet = "Your network only";
+  menu.sample.lookup = 1;
+  go(Page::Hosting);
+  menu.sampleMode = true;
+  menu.build(fe());
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Your Code", "Copy Code", "Player 2", "Start Game", "Play Alone",
+                                                "Stop Hosting", "Internet", "Reply Code", "Paste Reply Code"}));
+  EXPECT_EQ(value("Your Code"), "ABCD-EFGH-JKMN-PQRS");
+  EXPECT_EQ(value("Player 2"), "Waiting...");
+  EXPECT_EQ(value("Internet"), "Your network only");
+  EXPECT_NE(indexOf("Play Alone"), -1);
+  EXPECT_NE(indexOf("Reply Code"), -1);
+  const auto rows = menu.textRows();
+  EXPECT_EQ(rows[static_cast<std::size_t>(indexOf("Internet"))].label, "Internet");
+  EXPECT_EQ(menu.rows[static_cast<std::size_t>(indexOf("Internet"))].help,
+            "Internet: forward UDP 47800 to this PC (192.168.1.5); joiners type address + password ZQXJWVKY");
+  // "Copied!" for two seconds after a copy.
+  std::int64_t t = 5'000'000'000;
+  menu.clock = [&t] { return t; };
+  click("Copy Code");
+  EXPECT_EQ(value("Copy Code"), "Copied!");
+  t += 2'000'000'001;
+  EXPECT_EQ(value("Copy Code"), "");
+
+  // A friend joins: Start Game gets its action, Play Alone and the reply
+  // rows go.
+  menu.sample.peerIn = 1;
+  menu.sample.seats[1] = {true, 42, "", -1, 7, 0, 0};
+  menu.sample.wrongCodes = 3;
+  menu.sample.internet = "Hole punching";
+  menu.build(fe());
+  EXPECT_EQ(value("Player 2"), "Player 2, " + std::string(port::Game<port::A>::pm_table(7).name) + ", 42 ms");
+  EXPECT_EQ(indexOf("Play Alone"), -1);
+  EXPECT_EQ(indexOf("Reply Code"), -1);
+  EXPECT_TRUE(menu.textRows()[static_cast<std::size_t>(indexOf("Start Game"))].active);
+  EXPECT_EQ(value("Wrong Codes"), "3 tried (20 = locked)");
+  EXPECT_EQ(menu.rows[static_cast<std::size_t>(indexOf("Internet"))].help,
+            "Your code holds your internet address: most routers let a friend in (else they send you a reply code)");
+  menu.sample.internet = "Port open (UPnP)";
+  menu.sample.lanAddress = "nowhere";
+  menu.build(fe());
+  EXPECT_EQ(menu.rows[static_cast<std::size_t>(indexOf("Internet"))].help,
+            "Internet: forward UDP nowhere to this PC (nowhere); joiners type address + password ZQXJWVKY");
+
+  // Stop Hosting goes back to the host's choices.
+  click("Stop Hosting");
+  EXPECT_EQ(menu.page, Page::Host);
+  EXPECT_FALSE(menu.sampleMode);
+}
+
+TEST_F(RoomMenu, TheJoinersWaitingRoomShowsTheHostsGameAndThePlayers) {
+  menu.sample.host = 0;
+  menu.sample.mySeat = 1;
+  menu.sample.peerIn = 1;
+  menu.sample.players = 4;
+  menu.sample.seats[0].bossMode = 4;
+  menu.sample.seats[1] = {true, 30, "Bob", -1, 3, 0, 0};
+  menu.sample.seats[2] = {true, 0, "", 0, -1, 0, 0};
+  menu.sample.seats[3] = {true, 0, "", 1, 4, 0, 0};
+  menu.message = "Waiting for the host to start, and this goes past the cut";
+  go(Page::Joining);
+  menu.sampleMode = true;
+  menu.build(fe());
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Status", "Game Mode", "Host", "Players 2 + 4", "Cancel"}));
+  EXPECT_EQ(value("Status"), "Waiting for the host to start, and");
+  EXPECT_EQ(value("Game Mode"), "Boss Mode: Hermit");
+  EXPECT_EQ(value("Host"), "Ann, host");
+  EXPECT_EQ(value("Players 2 + 4"), "Bob (you), Vardell 2 + G 2, 30 ms");
+  // A second seat played on the host's PC names that PC.
+  menu.sample.host = 1;
+  menu.sample.fourPcs = 1;
+  menu.build(fe());
+  EXPECT_EQ(value("Player 3"), "Player 1 (you), P1's PC");
+  EXPECT_EQ(value("Player 4"), "Player 2, G 2, P2's PC");
+
+  // Arenas beyond the local list still name the number.
+  menu.sample.seats[0].bossMode = 0;
+  menu.sample.seats[0].survival = 7;
+  menu.build(fe());
+  EXPECT_EQ(value("Game Mode"), "Survival: arena 7");
+  menu.sampleMode = false;
+  menu.build(fe());
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Waiting for the host to start, and this goes past the cut", " ",
+                                                "Back"}));
+  click("Back");
+  EXPECT_EQ(menu.page, Page::Join);
+  EXPECT_EQ(menu.message, "");
+}
+
+// A measured front end: the synthetic sprite font of the menus.
+struct MeasuredMenu : ::testing::Test {
+  game::Frontend fe;
+  test::MenuFont font{fe};
+  OnlineMenu menu;
+  MeasuredMenu() {
+    menu.args.lobby = "127.0.0.1:0";
+    menu.open(fe, {});
+  }
+  std::string value(const std::string& label) {
+    for (const auto& r : menu.rows)
+      if (r.label == label) return r.value ? r.value() : "";
+    return "<no row>";
+  }
+};
+
+TEST_F(MeasuredMenu, LongTextsAreCutWithDotsAtCharacterStarts) {
+  ASSERT_TRUE(menu.measurable(fe));
+  EXPECT_EQ(fe.rowsTitle, "Online Co-op");
+  EXPECT_TRUE(menu.active(fe));
+  // A typed text keeps its end.
+  std::string name;
+  for (int i = 0; i < 80; ++i) name += "\xC3\xA9W";  // two-byte characters between letters
+  menu.gameName = name;
+  menu.show(fe, OnlineMenu::Page::Host);
+  const std::string shown = value("Game Name");
+  ASSERT_EQ(shown.rfind("..", 0), 0u) << shown;
+  const std::string kept = shown.substr(2);
+  EXPECT_EQ(name.substr(name.size() - kept.size()), kept);
+  EXPECT_NE(static_cast<unsigned char>(kept[0]) & 0xC0, 0x80);
+  int w = 0, h = 0, lw = 0, lh = 0;
+  fe.measure(shown, 0x20000, w, h);
+  fe.measure("Game Name", 0x20000, lw, lh);
+  EXPECT_LE(w, 432 - lw);
+
+  // A player's name keeps its start and its suffix whole.
+  menu.sampleMode = true;
+  menu.sample.seats[0] = {true, 0, "Ann", -1, -1, 0, 0};
+  menu.sample.seats[1] = {true, 12, std::string(60, 'M'), -1, 19, 0, 0};
+  menu.page = OnlineMenu::Page::Hosting;
+  menu.build(fe);
+  const std::string player = value("Player 2");
+  const std::string suffix = ", " + std::string(port::Game<port::A>::pm_table(19).name) + ", 12 ms";
+  ASSERT_GE(player.size(), suffix.size());
+  EXPECT_EQ(player.substr(player.size() - suffix.size()), suffix);
+  EXPECT_EQ(player.rfind("MM", 0), 0u);
+  EXPECT_NE(player.find("..,"), std::string::npos) << player;
+
+  // Messages wrap into rows no wider than the list.
+  menu.message = std::string(200, 'x') + " and more words after it";
+  menu.build(fe);
+  int rowsOfMessage = 0;
+  for (const auto& r : menu.rows)
+    if (!r.value && !r.activate && r.label.find('x') != std::string::npos) {
+      ++rowsOfMessage;
+      fe.measureRaw(r.label, 0x20000, w, h);
+      EXPECT_LE(w, 448);
+    }
+  EXPECT_GE(rowsOfMessage, 2);
+}
+
+// Two menus, a host and a joiner, over loopback UDP.
+TEST(OnlineMenuLoopback, AJoinerByAddressAndPasswordReachesTheHostAndBothStart) {
+  UdpSocket probe;
+  std::string error;
+  ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+  const uint16_t port = probe.local().port;
+  probe.close();
+
+  auto setUp = [](OnlineMenu& m) {
+    m.args.lobby = "127.0.0.1:0";
+    m.args.noLan = true;
+    m.args.stun = "off";
+    m.args.upnp = "off";
+    m.args.timeout = 10;
+  };
+  OnlineMenu host, joiner;
+  setUp(host);
+  setUp(joiner);
+  host.args.bind = "127.0.0.1";
+  host.port = port;
+  host.playerName = "Ann";
+  joiner.playerName = "Bob";
+  host.hostSettings = [] {
+    Settings s;
+    s.players = 2;
+    return s;
+  };
+  game::Frontend fe;
+  host.open(fe, {});
+  host.show(fe, Page::Host);
+  host.startHost(fe);
+  ASSERT_EQ(host.page, Page::Hosting) << host.message;
+  ASSERT_TRUE(host.game);
+
+  joiner.open(fe, {});
+  joiner.show(fe, Page::Join);
+  joiner.joinBox = "127.0.0.1:" + std::to_string(port);
+  joiner.passwordBox = host.password;
+  joiner.joinTyped(fe);
+  ASSERT_EQ(joiner.page, Page::Joining);
+  ASSERT_TRUE(joiner.game) << joiner.message;
+
+  for (int i = 0; i < 2000 && !(host.shown().peerIn && joiner.shown().peerIn); ++i) {
+    host.frame(fe);
+    joiner.frame(fe);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(host.shown().peerIn);
+  EXPECT_EQ(joiner.message, "Waiting for the host to start");
+  host.sampleMode = false;
+  host.build(fe);
+  // Start Game now has its action.
+  bool started = false;
+  for (const auto& r : host.rows)
+    if (r.label == "Start Game" && r.activate) {
+      r.activate();
+      started = true;
+    }
+  ASSERT_TRUE(started);
+  for (int i = 0; i < 2000 && !(host.startReady && joiner.startReady); ++i) {
+    host.frame(fe);
+    joiner.frame(fe);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(host.startReady);
+  ASSERT_TRUE(joiner.startReady) << joiner.message;
+  Settings hs, js;
+  std::unique_ptr<NetGame> hg = host.take(hs), jg = joiner.take(js);
+  EXPECT_TRUE(hg && jg);
+  EXPECT_FALSE(host.game);
+  EXPECT_TRUE(host.wasHosting);
+  EXPECT_FALSE(joiner.wasHosting);
+  EXPECT_EQ(host.page, Page::Main);
+  EXPECT_EQ(js.players, hs.players);
+  // The program could not start: the joiner is told so on its page.
+  joiner.startFailed(fe, "");
+  EXPECT_EQ(joiner.page, Page::Joining);
+  EXPECT_EQ(joiner.message, "The online game could not start.");
+}
+
+}  // namespace
+}  // namespace vesk::net
+
+namespace vesk::net {
+namespace {
+
+// The sample screens: every one of the tool's list is known and opens no
+// socket; suffixes change the screen of the name without them.
+TEST_F(TextMenu, EverySampleScreenOfTheToolIsKnownAndUnknownOnesAreRefused) {
+  for (const std::string& name : OnlineMenu::sampleScreens()) {
+    EXPECT_TRUE(menu.preview(fe(), name)) << name;
+    EXPECT_FALSE(menu.game) << name;
+    EXPECT_FALSE(menu.textRows().empty()) << name;
+  }
+  EXPECT_EQ(OnlineMenu::sampleScreens().size(), 20u);
+  menu.preview(fe(), "hosting4-3");
+  EXPECT_EQ(menu.page, Page::Hosting);
+  EXPECT_EQ(value("Player 4"), "Quentin4Marlow77, 999 ms");
+  // "-surv" takes one digit: this is the general four-PC waiting room.
+  EXPECT_TRUE(menu.preview(fe(), "hosting2-surv12"));
+  EXPECT_EQ(menu.args.survival, 0);
+  EXPECT_TRUE(menu.sample.fourPcs);
+  EXPECT_FALSE(menu.preview(fe(), "nothing"));
+  EXPECT_FALSE(menu.sampleMode);
+  EXPECT_EQ(menu.message, "");
+
+  menu.preview(fe(), "join");
+  EXPECT_FALSE(menu.lanOpen);  // no network traffic
+  EXPECT_EQ(value("Tamsel's Morthane Mansio"), "Ch 1  2/4");  // names keep 24 bytes
+  EXPECT_EQ(value("G's game"), "full");
+  menu.preview(fe(), "fail-noanswer");
+  EXPECT_EQ(menu.message.rfind("No answer from 203.0.113.47:47800. Is the host hosting", 0), 0u) << menu.message;
+}
+
+TEST_F(TextMenu, SuffixesApplyFromTheOutsideIn) {
+  ASSERT_TRUE(menu.preview(fe(), "joining4-pc-wide"));
+  EXPECT_EQ(menu.page, Page::Joining);
+  EXPECT_TRUE(menu.args.pcMode);
+  EXPECT_EQ(menu.sample.seats[0].name, std::string(16, 'W'));
+  EXPECT_EQ(menu.sample.seats[0].character, 1);
+  EXPECT_EQ(menu.sample.seats[1].roundTripMs, 9999);
+  EXPECT_EQ(value("Game Mode"), "PC Mode");
+  ASSERT_TRUE(menu.preview(fe(), "hosting2-boss"));
+  EXPECT_EQ(menu.args.bossMode, 6);
+  ASSERT_TRUE(menu.preview(fe(), "host-surv2"));
+  EXPECT_EQ(menu.args.survival, 2);
+  EXPECT_EQ(value("Game Mode"), "Survival");
+}
+
+TEST_F(TextMenu, TestCommandsStepThePicksAndJoinByAddress) {
+  menu.args.pcChar1 = 17;
+  menu.args.pcChar2 = 19;
+  menu.script(fe(), "pc-picks");
+  EXPECT_EQ(menu.page, Page::Host);
+  EXPECT_TRUE(menu.args.pcMode);
+  EXPECT_EQ(menu.args.pcChar1, 19);
+  EXPECT_EQ(menu.args.pcChar2, 0);
+  menu.script(fe(), "pc-picks");
+  EXPECT_EQ(menu.args.pcChar1, 1);
+  menu.args.pcMode = true;
+  menu.script(fe(), "boss-picks");
+  EXPECT_FALSE(menu.args.pcMode);
+  EXPECT_EQ(menu.args.bossMode, 2);
+  for (int i = 0; i < 4; ++i) menu.script(fe(), "boss-picks");
+  EXPECT_EQ(menu.args.bossMode, 6);
+  menu.script(fe(), "boss-picks");
+  EXPECT_EQ(menu.args.bossMode, 2);
+  EXPECT_EQ(changes, 8);
+  menu.script(fe(), "edit-name");
+  EXPECT_EQ(menu.editing, &menu.gameName);
+  menu.endEdit(fe(), false);
+  // An address with a password after "|" joins by address; the game opens
+  // and waits for its host.
+  menu.args.stun = "off";
+  menu.args.timeout = 1;
+  menu.script(fe(), "join:127.0.0.1:9|SECRET12");
+  EXPECT_EQ(menu.page, Page::Joining);
+  EXPECT_EQ(menu.passwordBox, "SECRET12");
+  menu.cancel();
+  menu.script(fe(), "join:ABCD");
+  EXPECT_EQ(menu.passwordBox, "");
+  EXPECT_EQ(menu.message, "That code is too short: a code has 16 letters and digits (like ABCD-EFGH-JKMN-PQRS).");
+  menu.script(fe(), "join-lan:ABCD-EFGH-JKMN-PQRS");
+  EXPECT_EQ(menu.testLanCode, "ABCD-EFGH-JKMN-PQRS");
+  menu.script(fe(), "unknown");
+}
+
+}  // namespace
+}  // namespace vesk::net
+
+namespace vesk::net {
+namespace {
+
+// A sample screen laid out and painted by the front end's classic look.
+TEST_F(MeasuredMenu, ASampleWaitingRoomIsLaidOutAndPainted) {
+  ASSERT_TRUE(menu.preview(fe, "hosting2"));
+  EXPECT_EQ(fe.pageId, game::Frontend::kSettingsList);
+  auto shows = [&](const std::string& text) {
+    for (const auto& w : fe.widgets)
+      if (w->text == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows("Online Co-op"));
+  EXPECT_TRUE(shows("Your Code"));
+  EXPECT_TRUE(shows("Player 2"));
+  EXPECT_TRUE(shows("Start Game"));
+  std::vector<std::uint8_t> picture;
+  fe.render(picture);
+  ASSERT_EQ(picture.size(), 640u * 480u * 4u);
+  std::size_t lit = 0;
+  for (std::size_t i = 0; i < picture.size(); i += 4)
+    if (picture[i] | picture[i + 1] | picture[i + 2]) ++lit;
+  EXPECT_GT(lit, 1000u);
+  // The page's Back goes to the host's choices and leaves sample mode.
+  ASSERT_TRUE(fe.rowsBack);
+  fe.rowsBack();
+  EXPECT_EQ(menu.page, OnlineMenu::Page::Host);
+  EXPECT_FALSE(menu.sampleMode);
+}
+
+}  // namespace
+}  // namespace vesk::net

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The developer tools as a script runs them: each one's last line and exit
+# code, in a settings folder of the test's own.
+# Usage: dev_tools_test.sh <vesk>
+set -u
+vesk=$1
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+export VESK_PREF_DIR=$t/settings
+mkdir -p "$VESK_PREF_DIR" "$t/roms" "$t/pc"
+failed=0
+
+# expect <exit code> <last line> <command...>
+expect() {
+  local code=$1 last=$2
+  shift 2
+  local out status
+  out=$("$@" 2>/dev/null)
+  status=$?
+  if [ "$status" -ne "$code" ]; then
+    echo "$*: ended with $status, not $code"
+    failed=1
+  fi
+  if [ "$(tail -n 1 <<<"$out")" != "$last" ]; then
+    echo "$*: last line '$(tail -n 1 <<<"$out")', not '$last'"
+    failed=1
+  fi
+}
+
+expect 0 "pace check: passed" "$vesk" --pace-check
+[ "$("$vesk" --pace-check | grep -c '^pace: display ')" = 12 ] || { echo "not 12 pace lines"; failed=1; }
+expect 0 "aim area test: 0 failed" "$vesk" --aim-area-test
+# Options after a tool that runs inside the option loop are not read.
+expect 0 "aim area test: 0 failed" "$vesk" --aim-area-test --no-such-option
+expect 1 "arcade: FAILED, PC: FAILED" "$vesk" --check-files --arcade "$t/roms" --pc "$t/pc"
+
+# The practice drill on a word list of the test's own, in the data of the
+# developer tree given by --root.
+mkdir -p "$t/tree/data/typing/default"
+for a in a b c d e f g h i j k l m n o p q r s t u v w x y z; do
+  for tail in mber ster rrow llow nder stle; do echo "$a$tail"; done
+done > "$t/tree/data/typing/default/words.txt"
+expect 0 "QWEL PRACTICE TEST: PASS" "$vesk" --root "$t/tree" --qwel-practice-test packs
+expect 1 "QWEL PRACTICE TEST: FAIL (no words)" "$vesk" --root "$t/roms" --qwel-practice-test packs
+exit $failed

@@ -1,0 +1,168 @@
+// The VR scene: the one object through which the game is shown in a
+// headset. It owns the back end, the live VR settings (and a copy of them as
+// vr.ini and the overrides left them), the GL resources VR draws with beyond
+// the game's own renderer, and the gun input gathered from the controllers.
+// The main loop keeps one while VR runs; every GL call happens on the main
+// thread with the game's context current.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/gl.h"
+#include "vr/vr_backend.h"
+#include "vr/vr_gestures.h"
+#include "vr/vr_math.h"
+#include "vr/vr_rigid.h"
+#include "vr/vr_settings.h"
+
+namespace vesk::vr {
+
+// The game's models that stand for the gun hand and the empty left hand.
+inline constexpr unsigned kGunHandModel = 0x719;
+inline constexpr unsigned kLeftHandModel = 0x717;
+
+class Scene {
+ public:
+  // The gun input handed out once a game tick; the main loop turns it into
+  // the first seat's gun state.
+  struct Aim {
+    bool valid = false;
+    float x = 0, y = 0;  // game 2D units, clamped to +-4000
+    bool onScreen = false;
+    std::int32_t pulls = 0;  // pulls that fire since the last take
+    bool reload = false, reloadOff = false, reloadGun = false;
+    bool triggerHeld = false, pullIgnored = false;
+    bool join = false, select = false;
+    std::int32_t weaponStep = 0;  // -1, 0 or +1
+    bool dual = false;
+    bool offValid = false;
+    float offX = 0, offY = 0;
+    bool offOnScreen = false;
+    std::int32_t offPulls = 0;
+    bool offPullIgnored = false, offTriggerHeld = false;
+  };
+
+  // Where a hand's ray meets the flat game screen, in game 2D units.
+  struct ScreenAim {
+    bool valid = false, hit = false, down = false;
+    float x = 0, y = 0;
+  };
+
+  // A hand's ray as the eye pass measured it: 0 the off hand, 1 the gun hand.
+  struct HandRay {
+    bool valid = false;
+    float origin[3] = {0, 0, 0};
+    float dir[3] = {0, 0, 1};
+    float distance = 0;  // game units
+    float point[3] = {0, 0, 0};
+    std::int32_t pull = 0;
+  };
+
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // GL objects must have been released by shutdown first.
+  ~Scene() = default;
+
+  // Reads vr.ini from the data folder and the overrides, starts the back end
+  // and makes the sprite program; takes the back end only on success.
+  bool init(std::unique_ptr<Backend>&& backend, const std::string& dataDir, std::string& error);
+  bool makePrograms(std::string& error);
+  // Shuts the back end down and releases every GL object.
+  void shutdown();
+  // Makes sure the HUD panel target exists at this size; leaves it bound.
+  bool ensurePanel(int width, int height);
+  // count vertices (five floats each) as a triangle strip; texture 0 is the
+  // white texture; tint four floats, viewProj sixteen (column-major).
+  void drawSprite(const float* vertices, int count, GLuint texture, int mode, const float* tint,
+                  const float* viewProj);
+  // How far the ray (o + t d) reaches before it passes behind the eye's
+  // depth picture, bound for reading (width x height, drawn with the
+  // column-major viewProj); -1 when it does not within maxDistance.
+  float march(const float* origin, const float* dir, const float* viewProj, int width, int height,
+              float maxDistance);
+  // The back end's frame, with the hands exchanged when left-handed so that
+  // hands[1] is always the gun hand.
+  void takeHands();
+  // The frame's gun input from the measured rays and the controls, gathered
+  // into aimInput: aimCamera is the game camera the aim maps through, the
+  // screen view shows the whole game on the cinema screen, frameNumber is
+  // the runtime's.
+  void gunInput(const GameCamera& aimCamera, bool screenView, float screenHalfWidth,
+                std::uint64_t frameNumber);
+  // Sets the latches to the controls as they are, so that nothing held over
+  // from the menus fires.
+  void reseedLatches();
+  // The input gathered since the last take; its one-shot fields are cleared.
+  Aim takeAim();
+  bool takeMenu();
+  // The frame-gap watch, at the start of every VR frame: gaps over 50 ms
+  // are counted, the longest kept with its phase, and logged.
+  void noteFrame();
+  void noteFrameAt(std::uint64_t nowNs);
+  // The fades over the bound target: white true the white fade and the
+  // cover, false the PC-style fade.
+  void drawFades(bool white);
+  // The eye's pose in seat space (the tracking space with z reversed, +z
+  // ahead) and its view-projection matrix, column-major.
+  void seatViewProj(int eye, Rigid& rigid, float* matrix) const;
+  bool lost() const { return backend && backend->lost(); }
+  bool exitAsked() const { return backend && backend->exitAsked(); }
+
+  Settings settings;
+  Settings loaded;  // settings as vr.ini and the overrides left them
+  std::vector<std::string> overrides;  // "key=value", applied after vr.ini
+  bool dual = false;
+  bool laser = false;
+  bool crosshair = false;
+  bool leftHanded = false;
+  bool testRun = false;
+  AimResult gunAim, offAim;
+  std::string phase = "start";
+  std::int32_t gapCount = 0;
+  double worstGap = 0;
+  std::string worstPhase;
+  std::unique_ptr<Backend> backend;
+  FrameState state;
+  std::string dataDir;
+  GLuint program = 0;
+  GLint locVp = -1, locTex = -1, locMode = -1, locTint = -1;
+  GLuint vao = 0, vbo = 0;
+  GLuint whiteTexture = 0;
+  GLuint panelFbo = 0, panelTexture = 0;
+  int panelWidth = 0, panelHeight = 0;
+  bool depthReadback = true;
+  std::vector<float> depthPixels;
+  Aim aimInput;
+  HandRay rays[2];
+  ScreenAim screenAims[2];  // the gun hand's, the off hand's
+  bool gunTriggerOn = false, gunPullLatched = false;
+  bool offTriggerOn = false, offPullLatched = false;
+  bool gunDownLatched = false, offDownLatched = false;
+  bool offSqueezeOn = false, offSqueezeLatched = false;
+  bool gunSqueezeOn = false, gunReloadLatched = false;
+  bool joinLatched = false, selectLatched = false, menuLatched = false, stickLatched = false;
+  bool menuPressed = false;
+  // New gun-hand pulls by what they did: shot, reload, nothing.
+  std::int32_t pullsShot = 0, pullsReload = 0, pullsIgnored = 0;
+  ReloadGestures offGestures, gunGestures;
+  std::int32_t controlRun = 0;
+  // The target that the aim's depth is read from.
+  GLuint aimDepthFbo = 0, aimDepthTexture = 0, aimDepthBuffer = 0;
+  GLuint menuFbo = 0, menuTexture = 0;
+  int menuWidth = 0, menuHeight = 0;
+  bool menuMode = false;
+  std::uint64_t lastFrameNs = 0;
+  GLuint cinemaFbo = 0, cinemaTexture = 0, cinemaDepth = 0;
+  int cinemaWidth = 0, cinemaHeight = 0;
+  bool flatMade = false;
+  float whiteFade = 0, pcFade = 1.0f;
+  std::int32_t cover = 0;
+
+  static constexpr int kSpriteVertices = 64;  // the sprite buffer's room
+};
+
+}  // namespace vesk::vr
