@@ -68,7 +68,7 @@ struct InputTestLinks {
   game::LaunchConfig* live = nullptr;      // what the running game uses
   std::function<game::Frontend*()> frontend;  // made on the first choice to play
   game::Pads* pads = nullptr;
-  game::Audio* audio = nullptr;
+  game::Audio* audio = nullptr;  // none: the loop's audio
   // The next game's choices: its PC Mode switch and its Boss Mode boss.
   GameStart* start = nullptr;
   std::string reportName;
@@ -221,6 +221,12 @@ class InputTest {
 
   friend struct InputTestAccess;  // the tests' view of the private parts
 };
+
+// Makes the test of the loop's --input-test report and installs its step
+// in the loop's hooks, which own it; false (logged) when the report cannot
+// be written.
+struct LoopHooks;
+bool installInputTest(LoopHooks& hooks, const InputTestLinks& links);
 
 // Whether seat's sight sits on its aim pixel and the arcade origin on the
 // window's middle at a window size: the largest distance, pixels.

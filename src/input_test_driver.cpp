@@ -35,6 +35,18 @@ double readLimit() {
 
 }  // namespace
 
+bool installInputTest(LoopHooks& hooks, const InputTestLinks& links) {
+  auto test = std::make_shared<InputTest>();
+  if (!test->open(links)) {
+    SDL_Log("--input-test: cannot write %s", links.reportName.c_str());
+    return false;
+  }
+  hooks.inputTestStep = [test](int point, game::Runtime& rt, int width, int height) {
+    test->step(point, rt, width, height);
+  };
+  return true;
+}
+
 bool InputTest::open(const InputTestLinks& with) {
   links = with;
   t = InputTestState{};
@@ -251,9 +263,10 @@ int InputTest::startsSince(const game::Runtime& rt, int player) const {
 }
 
 std::uint64_t InputTest::reloadSounds() const {
-  if (links.audio == nullptr) return 0;
-  const auto it = links.audio->codeCounts.find(kReloadCue);
-  return it == links.audio->codeCounts.end() ? 0 : it->second;
+  game::Audio* audio = links.audio ? links.audio : links.loop ? links.loop->s.audio.get() : nullptr;
+  if (audio == nullptr) return 0;
+  const auto it = audio->codeCounts.find(kReloadCue);
+  return it == audio->codeCounts.end() ? 0 : it->second;
 }
 
 // --- Input operations.
