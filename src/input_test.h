@@ -22,6 +22,7 @@
 
 #include "game/input/bind_self_test.h"
 #include "game/input/pad_self_test.h"
+#include "game/input/virtual_pad.h"
 #include "game/runtime/runtime.h"
 #include "src/input_test_fields.h"
 
@@ -140,9 +141,10 @@ class InputTest {
   // coordinates.
   static void canvasToWindow(float cx, float cy, int width, int height, float canvasW, float& x, float& y);
   void tapPadButton(int button);
-  // An SDL virtual gamepad (6 axes, 26 buttons); its ID in id (0 on failure).
-  static SDL_Joystick* attachTestPad(std::uint16_t vendor, std::uint16_t product, const char* name,
-                                     SDL_JoystickID& id);
+  // Attaches and opens pad as an SDL virtual gamepad (6 axes, 26 buttons)
+  // of the USB vendor, product and name; false when SDL refuses (the pad's
+  // ID then stays 0).
+  static bool attachTestPad(game::VPad& pad, std::uint16_t vendor, std::uint16_t product, const char* name);
   void mouseUsed(SDL_MouseID mouse);
 
   // --- Check operations.

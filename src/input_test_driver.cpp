@@ -351,32 +351,16 @@ void InputTest::canvasToWindow(float cx, float cy, int width, int height, float 
 }
 
 void InputTest::tapPadButton(int button) {
-  SDL_Joystick* pad = t.pcSeats.pad;
-  if (pad == nullptr) return;
-  SDL_SetJoystickVirtualButton(pad, button, true);
-  SDL_UpdateJoysticks();
-  SDL_SetJoystickVirtualButton(pad, button, false);
-  SDL_UpdateJoysticks();
+  game::VPad* pad = t.pcSeats.pad.get();
+  if (pad == nullptr || pad->joystick == nullptr) return;
+  pad->button(button, true);
+  pad->button(button, false);
 }
 
-SDL_Joystick* InputTest::attachTestPad(std::uint16_t vendor, std::uint16_t product, const char* name,
-                                       SDL_JoystickID& id) {
-  SDL_VirtualJoystickDesc desc;
-  SDL_INIT_INTERFACE(&desc);
-  desc.type = SDL_JOYSTICK_TYPE_GAMEPAD;
-  desc.naxes = 6;
-  desc.nbuttons = 26;
-  desc.vendor_id = vendor;
-  desc.product_id = product;
-  desc.name = name;
-  id = SDL_AttachVirtualJoystick(&desc);
-  if (id == 0) return nullptr;
-  SDL_Joystick* pad = SDL_OpenJoystick(id);
-  if (pad == nullptr) {
-    SDL_DetachVirtualJoystick(id);
-    id = 0;
-  }
-  return pad;
+bool InputTest::attachTestPad(game::VPad& pad, std::uint16_t vendor, std::uint16_t product, const char* name) {
+  if (pad.attach(game::VPad::Model{name, vendor, product, false, false})) return true;
+  pad.id = 0;
+  return false;
 }
 
 void InputTest::mouseUsed(SDL_MouseID mouse) {

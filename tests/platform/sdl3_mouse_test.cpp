@@ -95,31 +95,25 @@ TEST_F(Sdl3Mouse, PushedMotionsComeBackWithTheirFractions) {
   const struct {
     float x, y, xrel, yrel;
   } kMoves[] = {{827.5f, 266.25f, -0.5f, 0.75f}, {3, 3, -500, -500}, {-0.25f, 99.75f, 0, 0}};
-  for (const auto& m : kMoves) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_MOUSE_MOTION;
-    e.motion.which = 101;
-    e.motion.x = m.x;
-    e.motion.y = m.y;
-    e.motion.xrel = m.xrel;
-    e.motion.yrel = m.yrel;
-    ASSERT_TRUE(SDL_PushEvent(&e));
-  }
+  const auto pushAll = [&] {
+    for (const auto& m : kMoves) {
+      SDL_Event e{};
+      e.type = SDL_EVENT_MOUSE_MOTION;
+      e.motion.which = 101;
+      e.motion.x = m.x;
+      e.motion.y = m.y;
+      e.motion.xrel = m.xrel;
+      e.motion.yrel = m.yrel;
+      ASSERT_TRUE(SDL_PushEvent(&e));
+    }
+  };
+  pushAll();
   SDL_Event lost{};
   lost.type = SDL_EVENT_MOUSE_MOTION;
   lost.motion.x = 1.5f;
   ASSERT_TRUE(SDL_PushEvent(&lost));
   SDL_FlushEvents(SDL_EVENT_MOUSE_MOTION, SDL_EVENT_MOUSE_MOTION);
-  for (const auto& m : kMoves) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_MOUSE_MOTION;
-    e.motion.which = 101;
-    e.motion.x = m.x;
-    e.motion.y = m.y;
-    e.motion.xrel = m.xrel;
-    e.motion.yrel = m.yrel;
-    ASSERT_TRUE(SDL_PushEvent(&e));
-  }
+  pushAll();
   std::vector<SDL_MouseMotionEvent> seen;
   for (SDL_Event out; SDL_PollEvent(&out);)
     if (out.type == SDL_EVENT_MOUSE_MOTION) seen.push_back(out.motion);
