@@ -188,6 +188,18 @@ TEST_F(GalleryEntryTest, TheMenuEntryOpensTheGalleryAndItsPage) {
   EXPECT_EQ(f().pageId, game::Frontend::kGallery);
 }
 
+TEST_F(GalleryEntryTest, ACategoryChosenOnTheScenesPageOpensTheGalleryFirst) {
+  enter(true);
+  f().screenScenes();
+  ASSERT_EQ(f().pageId, game::Frontend::kScenes);
+  ASSERT_FALSE(wiring.gallery.gallery.isOpen);
+  f().galleryCategory(3);
+  const game::Gallery& g = wiring.gallery.gallery;
+  EXPECT_TRUE(g.isOpen);
+  EXPECT_EQ(game::galleryEntries()[g.current].category, 3);
+  EXPECT_EQ(f().pageId, game::Frontend::kGallery);
+}
+
 TEST_F(GalleryEntryTest, AGalleryThatCannotOpenLeavesTheMenu) {
   enter(false);
   click("Gallery");
