@@ -311,13 +311,7 @@ class PmPortraitMake : public GalleryTest {
  protected:
   void SetUp() override {
     GalleryTest::SetUp();
-    Node hand{kHand, {0, -4, 0}, 0, 3, {}};
-    Node arm{kArm, {3, 6, 0}, 0, 2, {hand}};
-    Node head{kHead, {0, 8, 0}, 0, 1, {}};
-    Node torso{kTorso, {0, 0, 0}, 0, 0, {head, arm}};
-    regions.skeleton(17, 4, 0x150400, torso);
-    const std::int8_t classes[4] = {8, 1, 2, 4};
-    for (int part = 0; part < 4; ++part) regions.partClasses(17, part, {0, 0, 0, classes[part], 0, 0, 0, 0});
+    body(17, 0x150400);
     motion(40, 0x160400, "MO_p_l_tomari");
     bodyModels();
     // The big portraits' background colour: PC sprite 242's pixel (2, 2).
