@@ -19,19 +19,20 @@ struct ReplImage {
 
 struct StageReplacements {
   struct Entry {
-    std::uint32_t key = 0;        // a texture key, or 262144 + n for per-colour picture n
-    std::uint32_t picture = 0;    // index into pictures
-    std::uint32_t reference = 0;  // the game's colours as exported; out of range: none
-    std::uint8_t nearReference = 0;
+    std::uint32_t key = 0;        // a texture key or PC page index, or 262144 + n for colour-only variant n
+    std::int32_t picture = 0;     // index into pictures
+    std::int32_t reference = -1;  // the game's rendering the picture was compared with; -1 none
+    std::uint8_t close = 0;       // 1: the picture is an edit of its reference
   };
   static constexpr std::uint32_t kColourKeyBase = 262144;
   static constexpr std::uint32_t kLastKey = 264191;
 
-  std::vector<std::shared_ptr<const ReplImage>> pictures;
-  std::vector<std::vector<Entry>> sets;                // per texture set
-  std::map<std::uint64_t, std::uint32_t> colourKeys;   // (texture key << 10) | palette entry -> n
-  std::map<std::uint32_t, std::vector<Vertex>> models;  // whole replacement models
-  std::map<std::uint32_t, int> keyModes;               // 0 never use the sort key, 1 always
+  std::vector<std::shared_ptr<const ReplImage>> pictures;  // each at most 2048 x 2048
+  std::vector<std::vector<Entry>> sets;                    // per texture set; none without pictures
+  std::map<std::uint64_t, std::int32_t> colourOnly;        // texture key * 1024 + palette entry -> variant n
+  std::map<std::uint32_t, std::vector<Vertex>> models;     // whole replacement models by object ID
+  // Per model: 0 drawn with the depth buffer, 1 sorted like the arcade's polygons.
+  std::map<std::uint32_t, std::int32_t> modelDepth;
 };
 
 // The texture key of an arcade polygon from its first vertex: sheet bit,

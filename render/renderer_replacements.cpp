@@ -15,10 +15,10 @@ namespace {
 constexpr int kMapW = 512, kMapH = 516;
 
 void writeTexel(std::vector<std::uint16_t>& map, std::uint32_t key, const Renderer::Place& p, const ReplImage& img,
-                bool nearReference) {
+                bool close) {
   std::uint16_t* t = &map[4 * ((key >> 9) * kMapW + (key & 511))];
   t[0] = static_cast<std::uint16_t>(p.x | (p.layer << 11));
-  t[1] = static_cast<std::uint16_t>(p.y | (nearReference ? 0x8000 : 0));
+  t[1] = static_cast<std::uint16_t>(p.y | (close ? 0x8000 : 0));
   t[2] = static_cast<std::uint16_t>(img.width);
   t[3] = static_cast<std::uint16_t>(img.height);
 }
@@ -99,12 +99,16 @@ void Renderer::uploadReplacements(const StageReplacements& repl, GpuStage& gpu) 
     if (repl.sets[s].empty()) continue;
     std::vector<std::uint16_t> map(4u * kMapW * kMapH, 0), ref(map.size(), 0);
     bool anyRef = false;
+    const auto placed = [&](std::int32_t i) {
+      return i >= 0 && static_cast<std::size_t>(i) < repl.pictures.size() && places[static_cast<std::size_t>(i)].layer >= 0;
+    };
     for (const StageReplacements::Entry& e : repl.sets[s]) {
-      if (e.key > StageReplacements::kLastKey || e.picture >= repl.pictures.size() || places[e.picture].layer < 0)
-        continue;
-      writeTexel(map, e.key, places[e.picture], *repl.pictures[e.picture], e.nearReference);
-      if (e.reference < repl.pictures.size() && places[e.reference].layer >= 0) {
-        writeTexel(ref, e.key, places[e.reference], *repl.pictures[e.reference], false);
+      if (e.key > StageReplacements::kLastKey || !placed(e.picture)) continue;
+      const auto picture = static_cast<std::size_t>(e.picture);
+      writeTexel(map, e.key, places[picture], *repl.pictures[picture], e.close != 0);
+      if (placed(e.reference)) {
+        const auto reference = static_cast<std::size_t>(e.reference);
+        writeTexel(ref, e.key, places[reference], *repl.pictures[reference], false);
         anyRef = true;
       }
     }

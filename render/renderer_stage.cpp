@@ -197,8 +197,8 @@ void Renderer::upload(const StageData& stage, const StageReplacements& repl) {
   if (stages_.count(&stage)) return;
   GpuStage gpu;
   const bool arcade = stage.source == Source::Arcade;
-  gpu.colourKeys = repl.colourKeys;
-  gpu.keyModes = repl.keyModes;
+  gpu.colourKeys.insert(repl.colourOnly.begin(), repl.colourOnly.end());
+  gpu.keyModes = repl.modelDepth;
   if (arcade && !headsKeepKeys())
     for (const auto& [id, m] : stage.models)
       if (headModel(m)) gpu.keyModes.emplace(id, 0);  // a pack's own mode stays

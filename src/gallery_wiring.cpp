@@ -25,8 +25,8 @@ using game::Gallery;
 using game::GalleryBlood;
 
 constexpr int kCustomColour = 5;
-constexpr double kMaxDt = 0.1;
-constexpr int kThumbBudget = 3;  // thumbnails drawn a frame  // seconds: a stalled frame does not jump the view
+constexpr double kMaxDt = 0.1;  // seconds: a stalled frame does not jump the view
+constexpr int kThumbBudget = 3;  // thumbnails drawn a frame
 
 int wrap(int value, int count) { return ((value % count) + count) % count; }
 
@@ -233,9 +233,14 @@ void FrontendWiring::bindGallery(MainLoop& l) {
     g.drawnAtNs = SDL_GetTicksNS();
     return true;
   };
-  // The menu's Gallery entry opens the gallery once the page that shows it
-  // is part of the program.
-  f.openGallery = nullptr;
+  // The menu's Gallery entry: the gallery opened, then its page built (the
+  // entry's walk stops at the old menu's widgets). A gallery that cannot
+  // open leaves the menu as it was; the reason is in the log.
+  f.openGallery = [&g, &f] {
+    if (!g.open || !g.open()) return;
+    f.walking = false;
+    f.screenGallery();
+  };
   f.galleryCommand = [this, &l, &g](int code) {
     game::LaunchConfig& edited = l.w.setupSettings;
     int layout = edited.gallerylayout;

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   vesk::bindJukeboxTools(parts.start);
   vesk::bindOnlineGame(parts.start);
   vesk::bindOnlineMenu(parts.session);
-  parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout); };
+  parts.entry.modsPageTest = [] { return vesk::game::modsPageTest(stdout, vesk::modsSelfTests()); };
   // The developer tools.
   parts.entry.glCheck = [] { return vesk::glCheck(stdout); };
   parts.entry.aimAreaTest = [] { return vesk::aimAreaTest(stdout); };

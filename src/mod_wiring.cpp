@@ -3,8 +3,14 @@
 #include <map>
 
 #include "game/mods/builtin_mods.h"
+#include "game/menu_pages/menu_pages.h"
 #include "game/mods/builtin_packs.h"
+#include "game/mods/mod_depth.h"
+#include "game/mods/model_export.h"
+#include "game/mods/model_pack_test.h"
+#include "game/mods/texture_export.h"
 #include "game/mods/mod_reader.h"
+#include "game/mods/texture_pack_store.h"
 #include "src/start_hooks.h"
 
 namespace vesk {
@@ -26,6 +32,20 @@ void bindMods(StartHooks& hooks) {
     else if (mod == "magicianafterimage")
       game::magicianAfterimageConfigure(on, values);
   };
+  parts.setTexturePacks = useTexturePacks;
+  hooks.exportTextures = [](const std::string& dir, bool pc, const std::string& regions, const std::string& pcDir,
+                            std::string& reason) { return exportTextures(dir, pc ? 1 : 0, regions, pcDir, reason); };
+  hooks.exportModels = [](const std::string& dir, bool pc, const std::string& regions, const std::string& pcDir,
+                          const std::vector<std::uint32_t>& ids, std::string& reason) {
+    return exportModels(dir, pc ? 1 : 0, regions, pcDir, ids, reason);
+  };
+}
+
+game::ModsSelfTests modsSelfTests() {
+  game::ModsSelfTests tests;
+  tests.depth = modDepthTest;
+  tests.modelPack = modelPackTest;
+  return tests;
 }
 
 }  // namespace vesk

@@ -10,3 +10,14 @@ struct StartHooks;
 void bindMods(StartHooks& hooks);
 
 }  // namespace vesk
+
+namespace vesk::game {
+struct ModsSelfTests;
+}
+
+namespace vesk {
+
+// The mods code's self-tests that --mods-test runs after the Mods page's.
+game::ModsSelfTests modsSelfTests();
+
+}  // namespace vesk

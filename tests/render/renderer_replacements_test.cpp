@@ -161,9 +161,9 @@ TEST_F(PackUpload, ColourKeysReplacementModelsAndKeyModes) {
   s.models[2].meshes.push_back(mesh);
   s.models[3].meshes.push_back(mesh);
   StageReplacements repl;
-  repl.colourKeys[(std::uint64_t{vesk::arcadeTextureKey(mesh.vertices[0])} << 10) | 5] = 7;
+  repl.colourOnly[(std::uint64_t{vesk::arcadeTextureKey(mesh.vertices[0])} << 10) | 5] = 7;
   repl.models[3] = std::vector<Vertex>(6);
-  repl.keyModes[2] = 1;
+  repl.modelDepth[2] = 1;
   r.upload(s, repl);
   const Renderer::GpuStage& g = *r.gpuStage(s);
   EXPECT_EQ(g.keyModes.at(2), 1) << "a pack's key mode for a head stays";
@@ -201,7 +201,7 @@ class OnePack : public vesk::TexturePacks {
     StageReplacements repl;
     repl.pictures = {picture(16, 16, 7)};
     repl.sets = {{{5, 0, 1000, 0}}};
-    repl.keyModes[3] = 1;
+    repl.modelDepth[3] = 1;
     return repl;
   }
 

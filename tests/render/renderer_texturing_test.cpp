@@ -738,7 +738,7 @@ std::uint32_t textureKey(const Vertex& v) {
   return textureKey(v.rect[0], v.rect[1], v.rect[2], v.rect[3], v.layer & 1);
 }
 
-constexpr std::uint32_t kNone = 1000;  // a picture index past the stage's pictures: no reference
+constexpr std::int32_t kNone = 1000;  // a picture index past the stage's pictures: no reference
 
 // The grey look: the sepia colour of the picture's mean level.
 Colour greyLook(const Rgba& c, const RenderOptions& o) {
@@ -777,7 +777,7 @@ TEST_F(RendererDrawTexturing, PackPicturesColouredByTheGamesPixel) {
     options.sepia[i][2] = std::uint8_t(2 * i);
   struct Case {
     const char* what;
-    std::uint32_t reference;
+    std::int32_t reference;
     bool nearReference, lit, grey;
   };
   const Case cases[] = {
@@ -883,7 +883,7 @@ TEST_F(RendererDrawTexturing, PackPicturesSampledAtTheirOwnSize) {
     const Vertex vx = arcadeVertex(32 * static_cast<int>(id), 0, 4, 4, 0, c.flags);
     addModel(s, id, facing(10, u1, v1, vx));
     repl.pictures.push_back(rgbaPicture(c.w, c.h, colours));
-    repl.sets[0].push_back({textureKey(vx), id - 1, kNone, 0});
+    repl.sets[0].push_back({textureKey(vx), static_cast<std::int32_t>(id - 1), kNone, 0});
     ++id;
   }
   r.upload(s, repl);
@@ -932,7 +932,7 @@ TEST_F(RendererDrawTexturing, PackLookupFindsEachTextureKey) {
     const std::uint32_t key = textureKey(c.x, c.y, c.w, c.h, c.sheet);
     EXPECT_TRUE(keys.insert(key).second) << "the cases' keys differ";
     if (c.entry) {
-      repl.sets[0].push_back({key, static_cast<std::uint32_t>(repl.pictures.size()), kNone, 0});
+      repl.sets[0].push_back({key, static_cast<std::int32_t>(repl.pictures.size()), kNone, 0});
       const int n = static_cast<int>(id);
       repl.pictures.push_back(rgbaPicture(1, 1, [n](int, int) {
         return std::array<int, 4>{n * 20, 250 - n * 20, n * 7, 255};
@@ -977,7 +977,7 @@ TEST_F(RendererDrawTexturing, PerColourPicturesFollowThePaletteEntry) {
                    rgbaPicture(1, 1, [](int, int) {
                      return std::array<int, 4>{20, 40, 240, 255};
                    })};
-  repl.colourKeys[std::uint64_t{textureKey(five)} << 10 | 5] = 3;
+  repl.colourOnly[std::uint64_t{textureKey(five)} << 10 | 5] = 3;
   repl.sets = {
       {{StageReplacements::kColourKeyBase + 3, 0, kNone, 0}, {textureKey(five), 1, kNone, 0}}};
   r.upload(s, repl);

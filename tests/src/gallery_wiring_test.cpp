@@ -1,7 +1,13 @@
+// The Gallery page's wiring: the action codes on a gallery opened over
+// synthetic region files, the record the page is built from, and the menu's
+// Gallery entry opening the gallery and its page over a loaded front end.
 #include "src/gallery_wiring.h"
 
 #include "game/frontend/gallery_text.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/game/gallery/gallery_fixture.h"
+#include "tests/src/frontend_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace vesk::test {
 namespace {
@@ -137,6 +143,54 @@ TEST_F(GalleryWiringTest, TextRecordMirrorsTheGallery) {
   const game::Frontend::GalleryText body = galleryText(wired, 0, false);
   EXPECT_EQ(body.damageSteps, (std::vector<int>{2, 1, 0, 0, 0}));
   EXPECT_EQ(body.motion, "1 / 3:  Idle  (p_kamae)");
+}
+
+// The menus of a run whose region folder is `regions` (written when
+// `write`), the main menu's Extras shown.
+struct GalleryEntryTest : FrontendFixture {
+  TempDir folder;
+  ArcadeRegions regions;
+  LogCapture log;
+
+  void enter(bool write) {
+    if (write) regions.write(folder.path().string());
+    begin({"--regions", write ? folder.path().string() : (folder.path() / "missing").string()});
+    ASSERT_TRUE(wiring.build(*loop));
+    f().mainGroup = 2;
+    f().screenMainMenu();
+  }
+  void click(const std::string& shown) { test::click(f(), shown); }
+};
+
+TEST_F(GalleryEntryTest, TheMenuEntryOpensTheGalleryAndItsPage) {
+  enter(true);
+  ASSERT_TRUE(f().openGallery) << "the entry is live";
+  click("Gallery");
+  const game::Gallery& g = wiring.gallery.gallery;
+  EXPECT_TRUE(g.isOpen) << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(f().pageId, game::Frontend::kGallery);
+  EXPECT_FALSE(f().walking);
+  EXPECT_EQ(g.key(), "t2") << "a fresh settings folder starts on its first entry";
+  ASSERT_TRUE(f().galleryText);
+  EXPECT_EQ(f().galleryText().name, g.name()) << "the page reads the open gallery";
+
+  // Back closes it and shows the menu again; the entry opens it anew.
+  f().galleryCommand(6);
+  EXPECT_FALSE(g.isOpen);
+  EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
+  f().mainGroup = 2;
+  f().screenMainMenu();
+  click("Gallery");
+  EXPECT_TRUE(g.isOpen);
+  EXPECT_EQ(f().pageId, game::Frontend::kGallery);
+}
+
+TEST_F(GalleryEntryTest, AGalleryThatCannotOpenLeavesTheMenu) {
+  enter(false);
+  click("Gallery");
+  EXPECT_FALSE(wiring.gallery.gallery.isOpen);
+  EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
+  EXPECT_EQ(log.count("gallery: "), 1) << ::testing::PrintToString(log.lines());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/mods/builtin_mods.h"
+#include "assets/texture_packs.h"
 #include "src/start_hooks.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,6 +51,25 @@ TEST(ModWiring, TheFoldersPacksAndTheModList) {
   const std::vector<vesk::ModPack> lang = hooks.modParts.findModPacks(root.file("lang/de"));
   ASSERT_EQ(lang.size(), 1u);
   EXPECT_EQ(lang[0].name, "Wörter");
+  ASSERT_TRUE(hooks.modParts.setTexturePacks);
+  ASSERT_TRUE(hooks.exportTextures && hooks.exportModels);
+  std::string reason;
+  EXPECT_EQ(hooks.exportTextures(root.path().string(), true, "", "", reason), -1);
+  EXPECT_EQ(reason, "no PC files (the launcher's PC folder, or --pc)");
+}
+
+TEST(ModWiring, TheActiveTexturePacksReachTheRenderersStore) {
+  vesk::StartHooks hooks;
+  vesk::bindMods(hooks);
+  vesk::ModPack pack;
+  pack.id = "red";
+  pack.blood = 0xFF0000;
+  hooks.modParts.setTexturePacks({pack});
+  EXPECT_FALSE(vesk::texturePacks().empty());
+  EXPECT_EQ(vesk::texturePacks().bloodRgb(), 0xFF0000);
+  hooks.modParts.setTexturePacks({});
+  EXPECT_TRUE(vesk::texturePacks().empty());
+  EXPECT_EQ(vesk::texturePacks().bloodRgb(), -1);
 }
 
 }  // namespace
