@@ -152,7 +152,9 @@ std::array<std::uint8_t, 3> bigBackground(const assets::PcSprites& sprites) {
 std::vector<int> candidateEntries(int type) {
   const std::vector<GalleryEntry>& entries = galleryEntries();
   std::vector<int> out;
-  const std::string keys[] = {"t" + std::to_string(type), "t21", "t25", "t60", "t67"};
+  std::string own = "t";
+  own.append(std::to_string(type));
+  const std::string keys[] = {own, "t21", "t25", "t60", "t67"};
   for (const std::string& key : keys)
     for (int i = 0; i < static_cast<int>(entries.size()); ++i)
       if (entries[i].key && key == entries[i].key && std::find(out.begin(), out.end(), i) == out.end())
