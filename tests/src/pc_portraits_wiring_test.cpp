@@ -50,7 +50,7 @@ TEST_F(PcPortraitSession, TheCacheOfTheArcadeModelsIsLoadedOnceTheMenusExist) {
     EXPECT_EQ(f().menuSprites.image(f().pcPortraitId(c, false))[0], c);
     EXPECT_GT(f().pcPortraitId(c, true), 0) << c;
   }
-  EXPECT_TRUE(log.has("PC Mode portraits: from " + folder(0)));
+  EXPECT_TRUE(log.has(std::string("PC Mode portraits: from ").append(folder(0))));
 }
 
 TEST_F(PcPortraitSession, ThePcModelsHaveACacheOfTheirOwn) {
@@ -60,7 +60,7 @@ TEST_F(PcPortraitSession, ThePcModelsHaveACacheOfTheirOwn) {
   ASSERT_EQ(w->screenState, kMenuScreen);
   ASSERT_TRUE(wiring.pcPassed);
   EXPECT_GT(f().pcPortraitId(7, false), 0);
-  EXPECT_TRUE(log.has("PC Mode portraits: from " + folder(1)));
+  EXPECT_TRUE(log.has(std::string("PC Mode portraits: from ").append(folder(1))));
 }
 
 TEST_F(PcPortraitSession, ASourceThatCannotBeMadeIsNotTriedAgain) {

@@ -366,6 +366,20 @@ TEST_F(PmPortraitMake, AResearcherIsRenderedIntoBothOpaquePortraits) {
   EXPECT_FALSE(gallery.useCustom);
 }
 
+TEST_F(PmPortraitMake, ABodyOutOfTheUpperMiddleIsRefusedInEveryEntry) {
+  openGallery();
+  // The view panned far to the side: each render shows no body there.
+  setenv("VESK_PM_PORTRAIT_HEAD", "30,2.73,40,0", 1);
+  Rgba big{1}, small{2};
+  const bool made = game::pmPortraitMake(gallery, sprites, 7, false, big, small);
+  unsetenv("VESK_PM_PORTRAIT_HEAD");
+  EXPECT_FALSE(made);
+  EXPECT_EQ(big, Rgba{1});
+  EXPECT_EQ(small, Rgba{2});
+  expectFramingPutBack();
+  EXPECT_TRUE(game::pmPortraitMake(gallery, sprites, 7, false, big, small)) << "the view put back";
+}
+
 TEST_F(PmPortraitMake, ACharacterWithoutABodyIsNotMadeAndTheFramingIsPutBack) {
   openGallery();
   Rgba big{1}, small{2};
