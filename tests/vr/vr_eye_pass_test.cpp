@@ -583,5 +583,88 @@ TEST_F(VrEyePass, TheDesktopCursorReachIsSentInMetres) {
   EXPECT_NEAR(backend->distances[0], 5, 0.03f);
 }
 
+// The cinema road draws the frame on the screen and nothing in the eyes;
+// the spectator picture follows the eyes only in an immersive frame.
+TEST_F(VrEyePass, CinemaAndSpectatorFramesTakeTheUnchangedList) {
+  model(1, 50, -400, 400, -400, 400, kGreen);
+  r.upload(s);
+  scene.settings.desktopView = 2;
+  int cinemaCalls = 0, flatCalls = 0;
+  std::size_t listed = 0;
+  pass.game.drawCinema = [&](const std::vector<DrawItem>& list, const Camera&, float halfWidth) {
+    ++cinemaCalls;
+    listed = list.size();
+    EXPECT_EQ(halfWidth, 384);
+  };
+  pass.game.flatPicture = [&](const std::vector<DrawItem>& list, const Camera&, float) {
+    ++flatCalls;
+    listed = list.size();
+  };
+  targets[1].clear(9, 9, 9);
+  Hand& gun = scene.state.hands[1];
+  gun.active = gun.aim.valid = true;
+  pass.cinemaFrame = true;
+  pass.handRays[1].distance = 30;
+  pass({item(s, 1)});
+  EXPECT_EQ(cinemaCalls, 1);
+  EXPECT_EQ(flatCalls, 0);
+  EXPECT_EQ(listed, 1u);
+  EXPECT_EQ(scene.stats.cinemaFrames, 1);
+  EXPECT_EQ(at(1, 16, 8), (test::Rgb{9, 9, 9}));  // no eye was drawn
+  EXPECT_NEAR(pass.handRays[1].point[2], kMuzzle + 30, 1e-4f);
+  EXPECT_FALSE(scene.screenAims[0].valid);  // neither a chapter end nor the screen view
+
+  // The game's chapter-end screens aim at the cinema screen, beams on.
+  pass.game.mode = 4, pass.game.subMode = 9;
+  pass({item(s, 1)});
+  EXPECT_TRUE(scene.screenAims[0].valid);
+  EXPECT_TRUE(scene.screenAims[0].hit);
+  EXPECT_TRUE(scene.cinemaBeams);
+
+  pass.cinemaFrame = false;
+  pass({item(s, 1)});
+  EXPECT_EQ(cinemaCalls, 2);
+  EXPECT_EQ(flatCalls, 1);
+  EXPECT_EQ(at(1, 16, 8), kGreen);
+}
+
+TEST_F(VrEyePass, TheVignetteDarkensTheEdgesExceptUnderACover) {
+  model(1, 50, -400, 400, -400, 400, kGreen);
+  r.upload(s);
+  scene.settings.vignetteStrength = 1;
+  for (const int cover : {0, 1}) {
+    scene.vignetteLevel = 1;
+    scene.cover = cover;
+    pass({item(s, 1)});
+    const test::Rgb middle = at(1, 16, 8), corner = at(1, 0, 0);
+    if (cover) {
+      EXPECT_EQ(middle, kBlack);  // the cover itself, and no vignette over it
+      EXPECT_EQ(corner, kBlack);
+      continue;
+    }
+    EXPECT_EQ(middle, kGreen);
+    EXPECT_LT(corner.g, 100);
+  }
+}
+
+TEST_F(VrEyePass, RunsOfFramesWithoutTheGamesOwnHands) {
+  model(1, 50, -400, 400, -400, 400, kGreen);
+  model(0x36B, 0, -1, 1, -1, 1, kOrange);
+  r.upload(s);
+  Placement hands;
+  hands.model = 0x36B;
+  hands.pos[2] = 40;
+  DrawItem own = item(s, 0x36B);
+  own.placement = &hands;
+  pass.firstPersonCheck = true;
+  for (int i = 0; i < 20; ++i) pass({item(s, 1)});
+  EXPECT_EQ(scene.noGameHandsRun, 15);
+  pass({item(s, 1), own});
+  EXPECT_EQ(scene.noGameHandsRun, 0);
+  pass.firstPersonCheck = false;
+  pass({item(s, 1)});
+  EXPECT_EQ(scene.noGameHandsRun, 0);
+}
+
 }  // namespace
 }  // namespace vesk::vr
