@@ -137,7 +137,9 @@ TEST_F(VrCpuRay, GapModesCountTheBoxCrossedBetweenTriangles) {
   for (const auto& m : modes)
     test::inFreshProcess("VESK_AIM_GAP", m.value, [&](test::FreshProcessChecks& check) {
       const float got = cast(-1.6f, -1.6f);
-      check.expect(std::fabs(got - m.want) < 1e-4f, "gap mode " + std::string(m.value) + ": " + std::to_string(got));
+      std::string what = "gap mode ";
+      what.append(m.value).append(": ").append(std::to_string(got));
+      check.expect(std::fabs(got - m.want) < 1e-4f, what);
       // A triangle hit is not a gap.
       check.expect(std::fabs(cast(1, 1) - 20) < 1e-4f, "the triangle");
     });
