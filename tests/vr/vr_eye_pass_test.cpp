@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "tests/render/renderer_fixture.h"
 #include "tests/support/gl_target.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 #include "vr/vr_vec.h"
 
@@ -664,6 +666,68 @@ TEST_F(VrEyePass, RunsOfFramesWithoutTheGamesOwnHands) {
   pass.firstPersonCheck = false;
   pass({item(s, 1)});
   EXPECT_EQ(scene.noGameHandsRun, 0);
+}
+
+// In the screen view's test run, one frame puts the preview's cursor on
+// the game's aim point on the cinema screen; the next checks where the gun
+// meets the screen.
+TEST_F(VrEyePass, TheScreenViewRoundTripSpansTwoFrames) {
+  scene.testRun = true;
+  scene.controlRun = 2;
+  Hand& gun = scene.state.hands[1];
+  gun.active = gun.aim.valid = true;
+  pass.cinemaFrame = pass.screenView = pass.aimActive = true;
+  pass.screenHalfWidth = 256;
+  pass.game.seatAim[1] = 0.5f;  // the straight gun meets the screen at (0, 0)
+  pass({});
+  EXPECT_TRUE(scene.screenTestSet);
+  EXPECT_EQ(scene.stats.screenRoundTrips, 0);
+  ASSERT_EQ(backend->cursors.size(), 1u);
+  EXPECT_NEAR(backend->cursors[0][1], 0.5f, 1e-4f);
+  EXPECT_TRUE(scene.cinemaBeams);
+  pass({});
+  EXPECT_EQ(scene.stats.screenRoundTrips, 1);
+  EXPECT_NEAR(scene.stats.screenErrorSum, 0.5, 1e-3);
+  EXPECT_EQ(scene.stats.screenRoundTripsOver2, 0);
+  EXPECT_EQ(scene.stats.screenPlayFrames, 2);
+  EXPECT_EQ(scene.stats.cinemaFrames, 2);
+  // Outside a test run the link is dropped.
+  scene.testRun = false;
+  pass({});
+  EXPECT_FALSE(scene.screenTestSet);
+}
+
+// The ground probe of VESK_VR_DEBUG, read once a run: in a fresh copy.
+TEST_F(VrEyePass, TheGroundProbeLogsEveryThreeHundredthFrame) {
+  // A floor 2 m below the eyes.
+  addModel(s, 1, [] {
+    Mesh m = test::quad(0, -400, 400, 0, 400, 1, 1, test::pcFlat(kGreen));
+    for (Vertex& v : m.vertices) v.pos[2] = v.pos[1], v.pos[1] = -20;
+    return m;
+  }());
+  // The aim's depth picture at the eye's size: fine enough for a floor
+  // seen at 45 degrees.
+  for (Eye& eye : scene.state.eyes) eye.width = 512, eye.height = 256;
+  test::inFreshProcess("VESK_VR_DEBUG", "1", [&](test::FreshProcessChecks& check) {
+    r.upload(s);
+    test::LogCapture log;
+    for (const std::uint64_t frame : {299, 300}) {
+      pass.game.frameNumber = frame;
+      pass({item(s, 1)});
+    }
+    check.expect(log.count("vr: frame 299 ") == 0, "frame 299 logs nothing");
+    const std::vector<std::string> lines = log.lines();
+    float height = 0, metres = 0, units = 0;
+    bool logged = false;
+    for (const std::string& line : lines)
+      logged = logged || std::sscanf(line.c_str(),
+                                     "vr: frame 300 the right eye %f units over the ground ahead (%f m at %f units / m)",
+                                     &height, &metres, &units) == 3;
+    std::string seen = "frame 300 logs the height:";
+    for (const std::string& line : lines) seen.append(" | ").append(line);
+    check.expect(logged && std::fabs(height - 20) < 0.5f && std::fabs(metres - height / 10) < 0.01f && units == 10,
+                 seen);
+  });
 }
 
 }  // namespace
