@@ -28,6 +28,7 @@
 namespace vesk {
 namespace game {
 class Audio;
+struct BindCapture;
 class Frontend;
 class GameView;
 class Pads;
@@ -69,6 +70,7 @@ struct InputTestLinks {
   std::function<game::Frontend*()> frontend;  // made on the first choice to play
   game::Pads* pads = nullptr;
   game::Audio* audio = nullptr;
+  game::BindCapture* bindCapture = nullptr;  // the Keys & Buttons page's key capture
   // The next game's choices: its PC Mode switch and its Boss Mode boss.
   GameStart* start = nullptr;
   std::string reportName;

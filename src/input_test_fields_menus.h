@@ -6,8 +6,8 @@
 namespace vesk {
 
 struct MenuScenarioFields {
-  int attractMark = -1;  // the attract scenario's own mark; -1 until it runs
-  int menuCount = 1;     // the menu scenarios' counter
+  // The step ended an attract (cleared when a row starts one).
+  bool attractEnded = false;
 };
 
 }  // namespace vesk

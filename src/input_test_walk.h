@@ -1,0 +1,24 @@
+// What the input test's menu walks share: the classic walk's rows and
+// extra checks, the menu music test, and the attract that the remake boot
+// starts.
+#pragma once
+
+namespace vesk {
+class InputTest;
+namespace game {
+class Audio;
+class Runtime;
+}  // namespace game
+
+// The rows of the classic walk, 30 front-end passes each.
+int classicWalkRows();
+// The extra check of a walk row of the kind, after its screen check.
+void walkExtraCheck(InputTest& test, int kind);
+// Whether the front end's menu song has a music track to play: a cue row
+// that starts a track, and that track's file.
+bool menuSongHasMusic(game::Audio& audio, int song);
+// The attract that follows the remake boot's logo and story, at call points
+// 0 and 1.
+void bootAttractPass(InputTest& test, int point, game::Runtime& rt, int width, int height);
+
+}  // namespace vesk
