@@ -1,0 +1,129 @@
+// The input test's classic menu scripts, one front-end pass a step, over a
+// front end whose shown page each case sets: the pointer's canvas points in
+// a window of another shape, the checks' texts and the hand-over to the
+// next stage.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "game/frontend/frontend.h"
+#include "tests/src/input_test_fixture.h"
+
+namespace {
+
+using vesk::game::Frontend;
+
+struct InputTestMenus : vesk::test::InputTestFixture {
+  Frontend front;
+  void begin(int stage) {
+    vesk::InputTestLinks links;
+    links.frontend = [this] { return &front; };
+    InputTestFixture::begin(stage, 0, links);
+    test.t.step = 0;
+  }
+  // Front-end passes up to a step; the events of the last one.
+  std::vector<SDL_Event> passTo(int step, int width, int height) {
+    std::vector<SDL_Event> sent;
+    while (test.t.step < step) {
+      test.step(vesk::kPointFrontend, board.rt, width, height);
+      sent = events();
+    }
+    return sent;
+  }
+};
+
+std::string motion(const std::vector<SDL_Event>& sent) {
+  for (const SDL_Event& e : sent)
+    if (e.type == SDL_EVENT_MOUSE_MOTION)
+      return std::to_string(int(e.motion.x)) + "," + std::to_string(int(e.motion.y));
+  return "none";
+}
+int clicks(const std::vector<SDL_Event>& sent) {
+  int n = 0;
+  for (const SDL_Event& e : sent) n += e.type == SDL_EVENT_MOUSE_BUTTON_DOWN && e.button.button == 1;
+  return n;
+}
+bool escape(const std::vector<SDL_Event>& sent) {
+  for (const SDL_Event& e : sent)
+    if (e.type == SDL_EVENT_KEY_DOWN && e.key.scancode == SDL_SCANCODE_ESCAPE) return true;
+  return false;
+}
+
+TEST_F(InputTestMenus, TheClassicMenusPickArcadeTwiceByTheMouseInAWideWindow) {
+  for (const int players : {1, 3}) {
+    SCOPED_TRACE(players);
+    begin(vesk::kStageClassicMenus);
+    w->setupSettings.players = players;
+    front.pageId = Frontend::kMainMenu;
+    EXPECT_EQ(clicks(passTo(5, 1280, 720)), 1);
+    front.mainGroup = 4;
+    // 1280 x 720: s = 1.5, the canvas 160 px from the left, canvas y 252 at 378.
+    EXPECT_EQ(motion(passTo(40, 1280, 720)), "640,378");
+    EXPECT_EQ(clicks(passTo(45, 1280, 720)), 1);
+    front.pageId = Frontend::kPlayers;
+    front.players = players;
+    EXPECT_TRUE(escape(passTo(80, 1280, 720)));
+    front.pageId = Frontend::kMainMenu;
+    front.mainGroup = 0;  // the top list, not Story Mode's
+    EXPECT_EQ(motion(passTo(100, 1280, 720)), "640,378");
+    EXPECT_EQ(clicks(passTo(110, 1280, 720)), 1);
+    front.pageId = Frontend::kPlayers;
+    EXPECT_EQ(clicks(passTo(140, 1280, 720)), 1);
+    const std::vector<std::string> wanted = {
+        "ok   frame 0: Classic: Story Mode: its list (screen 1)",
+        "ok   frame 0: Classic: Arcade: the players' choice (screen 22, players " + std::to_string(players) + ")",
+        "FAIL frame 0: Classic: Escape on the players' choice: Story Mode (screen 1)",
+        "ok   frame 0: Classic: Arcade again: the players' choice (screen 22)",
+    };
+    EXPECT_EQ(lines(), wanted);
+  }
+}
+
+TEST_F(InputTestMenus, ThePlayersChoiceMustShowOneForOneOrNoSecondPlayer) {
+  begin(vesk::kStageClassicMenus);
+  w->setupSettings.players = 1;
+  front.pageId = Frontend::kPlayers;
+  front.players = 2;
+  passTo(80, 640, 480);
+  EXPECT_EQ(lines().back(), "FAIL frame 0: Classic: Arcade: the players' choice (screen 22, players 2)");
+}
+
+TEST_F(InputTestMenus, TheClassicWalkMapsItsRowsClicksAndChecksTheScreenShowing) {
+  begin(vesk::kStageClassicWalk);
+  front.pageId = Frontend::kMainMenu;
+  // Row 0: (320, 316) at 1280 x 720 is (640, 474); the click at sub 4.
+  EXPECT_EQ(motion(passTo(1, 1280, 720)), "640,474");
+  EXPECT_EQ(clicks(passTo(5, 1280, 720)), 1);
+  passTo(30, 1280, 720);
+  // The line names the screen that shows, not the one wanted.
+  EXPECT_EQ(lines().back(), "FAIL frame 0: main menu > Options: the Options screen (screen 1)");
+  // Row 1 wants the Video page of the settings list.
+  front.pageId = Frontend::kSettingsList;
+  front.rowsTitle = "Video";
+  passTo(60, 1280, 720);
+  EXPECT_EQ(lines().back(), "ok   frame 0: Options > the Video tab: the Video page (screen 100)");
+  // Row 6 presses G, row 8 Escape; neither moves the pointer.
+  passTo(6 * 30, 1280, 720);
+  const std::vector<SDL_Event> g = passTo(6 * 30 + 5, 1280, 720);
+  ASSERT_FALSE(g.empty());
+  EXPECT_EQ(g[0].key.scancode, SDL_SCANCODE_G);
+  EXPECT_EQ(g[0].key.key, SDLK_G);
+  EXPECT_EQ(motion(passTo(8 * 30 + 1, 1280, 720)), "none");
+  EXPECT_TRUE(escape(passTo(8 * 30 + 5, 1280, 720)));
+}
+
+TEST_F(InputTestMenus, TheClassicWalkHandsOverToTheNextStageWithoutAPassInBetween) {
+  begin(vesk::kStageClassicWalk);
+  passTo(930, 640, 480);
+  EXPECT_EQ(test.t.stage, vesk::kStageClassicWalk);
+  // A line a row, and the six extra checks: the capture's three, the
+  // jukebox's two and the attract's.
+  EXPECT_EQ(lines().size(), 31u + 6u);
+  test.step(vesk::kPointFrontend, board.rt, 640, 480);
+  EXPECT_NE(test.t.stage, vesk::kStageClassicWalk);
+}
+
+}  // namespace
