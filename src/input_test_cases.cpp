@@ -21,6 +21,20 @@ int fixStep(int frame) { return frame - game::PadTest::kFixFrame0; }
 // The lent objects: none when a part of them is not in this run, and the
 // cases do not run.
 struct InputTestCases {
+  // A case check and a counter check, each counted by the case's test.
+  static game::CheckFn check(InputTest& test, int& count) {
+    return [&test, &count](bool ok, const std::string& text) {
+      ++count;
+      test.recordCheck(ok, text);
+    };
+  }
+  static game::CountCheckFn counts(InputTest& test, game::Runtime& rt, int& count) {
+    return [&test, &rt, &count](int s1, int s2, int r1, int r2, int st1, int st2, const std::string& label) {
+      ++count;
+      test.checkCounts(rt, s1, s2, r1, r2, st1, st2, label);
+    };
+  }
+
   static bool ready(const InputTest& test) {
     const InputTestLinks& l = test.links;
     return l.loop && l.pads && l.live && test.t.padTest && test.t.bindTest;
@@ -38,14 +52,8 @@ struct InputTestCases {
         loop.pause,
         width,
         height,
-        [&test, &count](bool ok, const std::string& text) {
-          ++count;
-          test.recordCheck(ok, text);
-        },
-        [&test, &rt, &count](int s1, int s2, int r1, int r2, int st1, int st2, const std::string& label) {
-          ++count;
-          test.checkCounts(rt, s1, s2, r1, r2, st1, st2, label);
-        },
+        check(test, count),
+        counts(test, rt, count),
         [&test](float x, float y) { test.motionTo(0, x, y); },
     };
   }
@@ -61,14 +69,8 @@ struct InputTestCases {
         loop.pause,
         width,
         height,
-        [&test, &count](bool ok, const std::string& text) {
-          ++count;
-          test.recordCheck(ok, text);
-        },
-        [&test, &rt, &count](int s1, int s2, int r1, int r2, int st1, int st2, const std::string& label) {
-          ++count;
-          test.checkCounts(rt, s1, s2, r1, r2, st1, st2, label);
-        },
+        check(test, count),
+        counts(test, rt, count),
         [&test](SDL_Scancode code, bool down) {
           const SDL_Keycode key = SDL_GetKeyFromScancode(code, SDL_KMOD_NONE, false);
           if (down)
