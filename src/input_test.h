@@ -29,6 +29,7 @@ namespace vesk {
 namespace game {
 class Audio;
 struct BindCapture;
+class PhotoMode;
 class Frontend;
 class GameView;
 class Pads;
@@ -71,6 +72,7 @@ struct InputTestLinks {
   game::Pads* pads = nullptr;
   game::Audio* audio = nullptr;
   game::BindCapture* bindCapture = nullptr;  // the Keys & Buttons page's key capture
+  const game::PhotoMode* photo = nullptr;     // Photo Mode's state: its camera, HUD and entry
   // The next game's choices: its PC Mode switch and its Boss Mode boss.
   GameStart* start = nullptr;
   std::string reportName;

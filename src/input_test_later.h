@@ -7,6 +7,7 @@
 
 namespace vesk {
 class InputTest;
+struct Camera;
 namespace game {
 class Runtime;
 }
@@ -31,6 +32,13 @@ void flashChecks(InputTest& test, game::Runtime& rt, int width, int height);
 constexpr int kPhotoFirst = 1867, kPhotoEnd = 1907;
 void photoEvents(InputTest& test, game::Runtime& rt, int width, int height);
 void photoChecks(InputTest& test, game::Runtime& rt);
+// Whether two cameras stand at one place and look one way (the field of
+// view aside).
+bool sameCamera(const Camera& a, const Camera& b);
+// The two operations that keep Photo Mode out of an online game: the
+// pause's item greyed as "Photo Mode (offline only)", and the key refused
+// with a reason online but not offline.
+bool photoModeRefusedOnline();
 
 // The opening's cut-scene script: steps 0 to 8 in each pass of the start
 // wait, step 9 in every game pass after it.
