@@ -66,18 +66,12 @@ void InputTest::classicMenusMenu(game::Runtime&, int width, int height) {
   }
 }
 
-// Until the remake walk and the pads in the menus are scripted, each stage
-// moves on at its first pass.
-void InputTest::remakeWalkMenu(game::Runtime&, int, int) {
-  t.stage = kStagePcSeats;
-  t.step = 0;
-}
-
+// Until the pads in the menus are scripted, the stage moves on at its
+// first pass.
 void InputTest::padsInMenusMenu(game::Runtime&, int, int) {
   t.stage = kStageBossMode;
   t.step = 0;
 }
 
-void bootAttractPass(InputTest&, int, game::Runtime&, int, int) {}
 
 }  // namespace vesk

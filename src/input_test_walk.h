@@ -21,4 +21,16 @@ bool menuSongHasMusic(game::Audio& audio, int song);
 // 0 and 1.
 void bootAttractPass(InputTest& test, int point, game::Runtime& rt, int width, int height);
 
+// The remake walk's canvas width for a window: the front end's own rule.
+int remakeWidthFor(int width, int height);
+
+// The remake walk's rows of the live background, the window churn, the
+// boot and the autostart, and the conditions the walk itself does not
+// decide: the row's start (sub 0, before its pointer move), each pass of
+// the row (it may hold the row by taking a step back), and the condition at
+// its check, which may write the row's own lines first.
+void remakeRowStart(InputTest& test, game::Runtime& rt);
+void remakeRowPass(InputTest& test, game::Runtime& rt, int kind, int sub, int width, int height);
+bool remakeRowCondition(InputTest& test, game::Runtime& rt, int kind, int width, int height);
+
 }  // namespace vesk

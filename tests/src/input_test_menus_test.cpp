@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "src/input_test_walk.h"
 #include "tests/src/input_test_fixture.h"
 
 namespace {
@@ -124,6 +125,90 @@ TEST_F(InputTestMenus, TheClassicWalkHandsOverToTheNextStageWithoutAPassInBetwee
   EXPECT_EQ(lines().size(), 31u + 6u);
   test.step(vesk::kPointFrontend, board.rt, 640, 480);
   EXPECT_NE(test.t.stage, vesk::kStageClassicWalk);
+}
+
+TEST(InputTestRemake, TheCanvasWidthFollowsTheWindowsAspectWithinItsBounds) {
+  struct Case {
+    int w, h, want;
+  };
+  for (const Case c : {Case{640, 480, 640}, Case{1366, 768, 854}, Case{3440, 1000, 1200}, Case{600, 900, 640},
+                       Case{1280, 720, 852}, Case{0, 0, 640}}) {
+    EXPECT_EQ(vesk::remakeWidthFor(c.w, c.h), c.want) << c.w << "x" << c.h;
+  }
+}
+
+// A remake page of one focusable entry under the hand.
+void remakePage(Frontend& f, const std::string& focused) {
+  f.freeTree();
+  f.pageLook = 2;
+  f.style = 1;
+  f.logicalWidth = 854;
+  f.root = f.widgetNew();
+  vesk::game::Widget* entry = f.widgetNew();
+  f.addChild(f.root, entry);
+  f.setRect(entry, 0, 0, 854, 480);
+  entry->focusable = true;
+  entry->text = focused;
+}
+
+TEST_F(InputTestMenus, TheRemakeWalkSwitchesTheLookHoldsArrowsAndChecksScreenFocusAndWidth) {
+  begin(vesk::kStageRemakeWalk);
+  w->setupSettings.menustyle = 0;
+  front.pageId = Frontend::kMainMenu;
+  // Row 0: the remake look asked for, the pointer to canvas (2, 2) on the
+  // classic canvas still showing: 1366 x 768 maps it to (174.2, 3.2).
+  EXPECT_EQ(motion(passTo(1, 1366, 768)), "174,3");
+  EXPECT_EQ(w->setupSettings.menustyle, 1);
+  remakePage(front, "");
+  passTo(30, 1366, 768);
+  EXPECT_EQ(lines().back(),
+            "ok   frame 0: Remake menu: Menu Style Remake: the Remake main menu, as wide as the window (screen 1, "
+            "focus \"\", width 854)");
+  // Row 1: Down held from sub 4 to sub 8.
+  std::vector<SDL_EventType> keys;
+  while (test.t.step < 60) {
+    if (test.t.step == 55) remakePage(front, "Story Mode");
+    test.step(vesk::kPointFrontend, board.rt, 1366, 768);
+    for (const SDL_Event& e : events())
+      if (e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP) {
+        EXPECT_EQ(e.key.scancode, SDL_SCANCODE_DOWN);
+        keys.push_back(SDL_EventType(e.type));
+        EXPECT_EQ(test.t.step - 31, e.type == SDL_EVENT_KEY_DOWN ? 4 : 8);
+      }
+  }
+  EXPECT_EQ(keys, (std::vector<SDL_EventType>{SDL_EVENT_KEY_DOWN, SDL_EVENT_KEY_UP}));
+  EXPECT_EQ(lines().back(),
+            "ok   frame 0: Remake menu: Down: the focus on Story Mode (screen 1, focus \"Story Mode\", width 854)");
+  // A 4:3 window makes the wide canvas wrong for row 0's check.
+  begin(vesk::kStageRemakeWalk);
+  remakePage(front, "");
+  front.pageId = Frontend::kMainMenu;
+  passTo(30, 640, 480);
+  EXPECT_EQ(lines().back().substr(0, 4), "FAIL");
+}
+
+TEST_F(InputTestMenus, ThePlayersChoiceRowsKeepThePlayersSettingsOnceAndPutThemBack) {
+  begin(vesk::kStageRemakeWalk);
+  w->setupSettings.players = 4;
+  w->setupSettings.bots = {0, 2, 2, 1};
+  test.t.step = 64 * 30;
+  passTo(64 * 30 + 1, 640, 480);
+  EXPECT_EQ(w->setupSettings.players, 2);
+  EXPECT_EQ(w->setupSettings.bots[1], 0);
+  EXPECT_EQ(test.t.menus.pickPlayers, 4);
+  // Row 73 puts them back after its check.
+  test.t.step = 73 * 30;
+  passTo(74 * 30, 640, 480);
+  EXPECT_EQ(w->setupSettings.players, 4);
+  EXPECT_EQ(w->setupSettings.bots[2], 2);
+  EXPECT_EQ(test.t.menus.pickPlayers, -1);
+}
+
+TEST_F(InputTestMenus, TheRemakeWalkHandsOverToThePcSeatsAfterItsLastRow) {
+  begin(vesk::kStageRemakeWalk);
+  test.t.step = 106 * 30;
+  test.step(vesk::kPointFrontend, board.rt, 640, 480);
+  EXPECT_NE(test.t.stage, vesk::kStageRemakeWalk);
 }
 
 }  // namespace
