@@ -22,6 +22,7 @@
 
 #include "game/input/bind_self_test.h"
 #include "game/input/pad_self_test.h"
+#include "game/input/virtual_pad.h"
 #include "game/runtime/runtime.h"
 #include "src/input_test_fields.h"
 
@@ -70,7 +71,7 @@ struct InputTestLinks {
   game::LaunchConfig* live = nullptr;      // what the running game uses
   std::function<game::Frontend*()> frontend;  // made on the first choice to play
   game::Pads* pads = nullptr;
-  game::Audio* audio = nullptr;
+  game::Audio* audio = nullptr;  // none: the loop's audio
   game::BindCapture* bindCapture = nullptr;  // the Keys & Buttons page's key capture
   const game::PhotoMode* photo = nullptr;     // Photo Mode's state: its camera, HUD and entry
   // The next game's choices: its PC Mode switch and its Boss Mode boss.
@@ -144,9 +145,10 @@ class InputTest {
   // coordinates.
   static void canvasToWindow(float cx, float cy, int width, int height, float canvasW, float& x, float& y);
   void tapPadButton(int button);
-  // An SDL virtual gamepad (6 axes, 26 buttons); its ID in id (0 on failure).
-  static SDL_Joystick* attachTestPad(std::uint16_t vendor, std::uint16_t product, const char* name,
-                                     SDL_JoystickID& id);
+  // Attaches and opens pad as an SDL virtual gamepad (6 axes, 26 buttons)
+  // of the USB vendor, product and name; false when SDL refuses (the pad's
+  // ID then stays 0).
+  static bool attachTestPad(game::VPad& pad, std::uint16_t vendor, std::uint16_t product, const char* name);
   void mouseUsed(SDL_MouseID mouse);
 
   // --- Check operations.
@@ -174,6 +176,8 @@ class InputTest {
   // The window and the loop's state through the links.
   SDL_Window* window() const;
   SDL_WindowID windowId() const;
+  // The audio: the lent one, else the loop's; none without either.
+  game::Audio* audio() const;
 
  private:
   void gameInput(game::Runtime& rt, int width, int height);
@@ -225,6 +229,12 @@ class InputTest {
 
   friend struct InputTestAccess;  // the tests' view of the private parts
 };
+
+// Makes the test of the loop's --input-test report and installs its step
+// in the loop's hooks, which own it; false (logged) when the report cannot
+// be written.
+struct LoopHooks;
+bool installInputTest(LoopHooks& hooks, const InputTestLinks& links);
 
 // Whether seat's sight sits on its aim pixel and the arcade origin on the
 // window's middle at a window size: the largest distance, pixels.

@@ -35,6 +35,18 @@ double readLimit() {
 
 }  // namespace
 
+bool installInputTest(LoopHooks& hooks, const InputTestLinks& links) {
+  auto test = std::make_shared<InputTest>();
+  if (!test->open(links)) {
+    SDL_Log("--input-test: cannot write %s", links.reportName.c_str());
+    return false;
+  }
+  hooks.inputTestStep = [test](int point, game::Runtime& rt, int width, int height) {
+    test->step(point, rt, width, height);
+  };
+  return true;
+}
+
 bool InputTest::open(const InputTestLinks& with) {
   links = with;
   t = InputTestState{};
@@ -49,6 +61,10 @@ InputTest::~InputTest() {
 }
 
 SDL_Window* InputTest::window() const { return links.loop ? links.loop->w.window : nullptr; }
+
+game::Audio* InputTest::audio() const {
+  return links.audio ? links.audio : links.loop ? links.loop->s.audio.get() : nullptr;
+}
 
 SDL_WindowID InputTest::windowId() const {
   SDL_Window* w = window();
@@ -245,9 +261,10 @@ int InputTest::startsSince(const game::Runtime& rt, int player) const {
 }
 
 std::uint64_t InputTest::reloadSounds() const {
-  if (links.audio == nullptr) return 0;
-  const auto it = links.audio->codeCounts.find(kReloadCue);
-  return it == links.audio->codeCounts.end() ? 0 : it->second;
+  game::Audio* audio = this->audio();
+  if (audio == nullptr) return 0;
+  const auto it = audio->codeCounts.find(kReloadCue);
+  return it == audio->codeCounts.end() ? 0 : it->second;
 }
 
 // --- Input operations.
@@ -332,32 +349,16 @@ void InputTest::canvasToWindow(float cx, float cy, int width, int height, float 
 }
 
 void InputTest::tapPadButton(int button) {
-  SDL_Joystick* pad = t.pcSeats.pad;
-  if (pad == nullptr) return;
-  SDL_SetJoystickVirtualButton(pad, button, true);
-  SDL_UpdateJoysticks();
-  SDL_SetJoystickVirtualButton(pad, button, false);
-  SDL_UpdateJoysticks();
+  game::VPad* pad = t.pcSeats.pad.get();
+  if (pad == nullptr || pad->joystick == nullptr) return;
+  pad->button(button, true);
+  pad->button(button, false);
 }
 
-SDL_Joystick* InputTest::attachTestPad(std::uint16_t vendor, std::uint16_t product, const char* name,
-                                       SDL_JoystickID& id) {
-  SDL_VirtualJoystickDesc desc;
-  SDL_INIT_INTERFACE(&desc);
-  desc.type = SDL_JOYSTICK_TYPE_GAMEPAD;
-  desc.naxes = 6;
-  desc.nbuttons = 26;
-  desc.vendor_id = vendor;
-  desc.product_id = product;
-  desc.name = name;
-  id = SDL_AttachVirtualJoystick(&desc);
-  if (id == 0) return nullptr;
-  SDL_Joystick* pad = SDL_OpenJoystick(id);
-  if (pad == nullptr) {
-    SDL_DetachVirtualJoystick(id);
-    id = 0;
-  }
-  return pad;
+bool InputTest::attachTestPad(game::VPad& pad, std::uint16_t vendor, std::uint16_t product, const char* name) {
+  if (pad.attach(game::VPad::Model{name, vendor, product, false, false})) return true;
+  pad.id = 0;
+  return false;
 }
 
 void InputTest::mouseUsed(SDL_MouseID mouse) {

@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+#include "game/input/virtual_pad.h"
 
 #include "src/input_test_fields_later.h"
 #include "src/input_test_fields_menus.h"
@@ -42,8 +45,7 @@ struct PcSeatsFields {
   std::array<int, 4> picksAtStart{};
   int rememberedPick = 0;
   int playersForDialog = 0;
-  SDL_JoystickID padId = 0;
-  SDL_Joystick* pad = nullptr;
+  std::unique_ptr<game::VPad> pad;  // the virtual Xbox pad of the scenario
 };
 
 // Boss Mode with the Hermit and its hold-to-skip.

@@ -40,7 +40,7 @@ void startChecks(InputTest& test, game::Runtime& rt, int width, int height) {
     test.pressKey(SDLK_M, SDL_SCANCODE_M);
   } else if (test.t.frame == kMusicCheck) {
     const bool was = test.t.later.musicWas != 0;
-    const bool ok = live && (live->music != 0) == was && test.links.audio && test.links.audio->musicOn.load() == was;
+    const bool ok = live && (live->music != 0) == was && test.audio() && test.audio()->musicOn.load() == was;
     test.recordCheck(ok, "key M in play: the music unchanged (launcher only)");
   }
 }

@@ -157,11 +157,12 @@ void walkExtraCheck(InputTest& test, int kind) {
                        "Keys & Buttons: Reset Keys = player 1's defaults (" + status + ")");
       break;
     case kMusicStopped:
-      test.recordCheck(l.audio && !l.audio->musicPlaying(), "Jukebox: the menu music stopped");
+      test.recordCheck(test.audio() && !test.audio()->musicPlaying(), "Jukebox: the menu music stopped");
       break;
     case kMusicAgain: {
       game::Frontend* f = l.frontend ? l.frontend() : nullptr;
-      const bool ok = l.audio && (l.audio->musicPlaying() || !f || !menuSongHasMusic(*l.audio, f->menuSong));
+      game::Audio* audio = test.audio();
+      const bool ok = audio && (audio->musicPlaying() || !f || !menuSongHasMusic(*audio, f->menuSong));
       test.recordCheck(ok, "Jukebox: Exit, the menu music plays again");
       break;
     }
