@@ -208,6 +208,9 @@ class InputTest {
   void classicWalkMenu(game::Runtime& rt, int width, int height);
   void remakeWalkMenu(game::Runtime& rt, int width, int height);
   void padsInMenusMenu(game::Runtime& rt, int width, int height);
+  // The check line of the pads' walk row that ends in this pass.
+  void padWalkCheck(int check, int action, const char* text, int screen, const char* page, const char* focus,
+                    int width, int height);
   void attractPass(int point, game::Runtime& rt, int width, int height);
   // The second game's later stretches: the opening's cut-scene script (a
   // wait like the start's), the window edges, the light-gun aids, Photo

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 namespace vesk {
+
+struct PadWalkState;
 
 struct MenuScenarioFields {
   // The step ended an attract (cleared when a row starts one).
@@ -18,6 +21,9 @@ struct MenuScenarioFields {
   // The players settings the players' choice rows changed; -1: none kept.
   int pickPlayers = -1;
   std::array<int, 3> pickBots{};
+  // The pads in the menus: their virtual pads, row and saved settings; made
+  // when the walk begins.
+  std::shared_ptr<PadWalkState> padWalk;
 };
 
 }  // namespace vesk

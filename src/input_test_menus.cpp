@@ -66,12 +66,4 @@ void InputTest::classicMenusMenu(game::Runtime&, int width, int height) {
   }
 }
 
-// Until the pads in the menus are scripted, the stage moves on at its
-// first pass.
-void InputTest::padsInMenusMenu(game::Runtime&, int, int) {
-  t.stage = kStageBossMode;
-  t.step = 0;
-}
-
-
 }  // namespace vesk

@@ -396,7 +396,7 @@ void InputTest::remakeWalkMenu(game::Runtime& rt, int width, int height) {
   const std::string click = row.click ? row.click : "";
   if (click == "Story Mode") cond = cond && f && f->widgetCentre("Chapter Select", lx, ly);
   if (click == "More Modes") cond = cond && f && f->widgetCentre("Boss Mode", lx, ly);
-  const bool ok = screen == row.screen && (!row.page || screen == kOptions || (f && f->rowsTitle == row.page)) &&
+  const bool ok = screen == row.screen && (!row.page || screen == kOptions || (f && pageLabel(*f) == row.page)) &&
                   (row.focus[0] == '\0' || focus == row.focus) &&
                   (row.models < 0 || (settings && settings->models == row.models)) && cond;
   recordCheck(ok, std::string("Remake menu: ") + row.text + " (screen " + std::to_string(screen) + ", focus \"" +

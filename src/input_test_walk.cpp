@@ -87,6 +87,10 @@ bool gIsFire(const game::KeyBinds& keys) {
 
 }  // namespace
 
+std::string pageLabel(const game::Frontend& f) {
+  return f.pageId == game::Frontend::kSettingsList ? f.rowsTitle : std::string();
+}
+
 int classicWalkRows() { return int(kWalk.size()); }
 
 bool menuSongHasMusic(game::Audio& audio, int song) {
@@ -131,7 +135,7 @@ void InputTest::classicWalkMenu(game::Runtime&, int width, int height) {
       pressKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
   } else if (sub == kCheckSub) {
     const int screen = f ? f->pageId : 0;
-    const bool ok = f && screen == row.screen && (row.page == nullptr || f->rowsTitle == row.page);
+    const bool ok = f && screen == row.screen && (row.page == nullptr || pageLabel(*f) == row.page);
     recordCheck(ok, std::string(row.text) + " (screen " + std::to_string(screen) + ")");
     walkExtraCheck(*this, row.kind);
   }

@@ -3,12 +3,18 @@
 // starts.
 #pragma once
 
+#include <string>
+
 namespace vesk {
 class InputTest;
 namespace game {
 class Audio;
+class Frontend;
 class Runtime;
 }  // namespace game
+
+// The label of the settings page that shows; empty on other pages.
+std::string pageLabel(const game::Frontend& f);
 
 // The rows of the classic walk, 30 front-end passes each.
 int classicWalkRows();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "src/input_test_pads.h"
 #include "src/input_test_walk.h"
 #include "tests/src/input_test_fixture.h"
 
@@ -33,6 +34,11 @@ struct InputTestMenus : vesk::test::InputTestFixture {
       sent = events();
     }
     return sent;
+  }
+  // n front-end passes.
+  void frontPasses(int n) {
+    for (int i = 0; i < n; ++i) test.step(vesk::kPointFrontend, board.rt, 640, 480);
+    events();
   }
 };
 
@@ -209,6 +215,63 @@ TEST_F(InputTestMenus, TheRemakeWalkHandsOverToThePcSeatsAfterItsLastRow) {
   test.t.step = 106 * 30;
   test.step(vesk::kPointFrontend, board.rt, 640, 480);
   EXPECT_NE(test.t.stage, vesk::kStageRemakeWalk);
+}
+
+TEST_F(InputTestMenus, ThePadWalkRowsLastTwentyPassesOrUntilTheFocusAndEndInTheirLines) {
+  begin(vesk::kStagePadsInMenus);
+  w->setupSettings.sfxvolume = 70;
+  // Row 0 saves the settings and sets its own; its check is on pass 20.
+  frontPasses(20);
+  EXPECT_EQ(w->setupSettings.sfxvolume, 100);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0].substr(0, 4), "FAIL") << "no pad, no remake canvas here";
+  // Row 1 presses a button for its 20 passes; row 2 walks down to Options,
+  // which already has the focus: its check comes at its sixth pass.
+  frontPasses(20);
+  remakePage(front, "Options");
+  front.pageId = Frontend::kMainMenu;
+  frontPasses(6);
+  EXPECT_EQ(lines().back(), "ok   frame 0: pads in the menus: d-pad Down to Options (screen 1, \"\", focus \"Options\")");
+  // Row 10's line carries the volume.
+  auto& walk = *test.t.menus.padWalk;
+  walk.step = 10;
+  walk.sub = 0;
+  front.pageId = Frontend::kSettingsList;
+  front.rowsTitle = "Audio";
+  remakePage(front, "Sound Effects Volume");
+  w->setupSettings.sfxvolume = 95;
+  frontPasses(20);
+  EXPECT_EQ(lines().back(),
+            "ok   frame 0: pads in the menus: d-pad Left on the volume bar: 100% -> 95% (5 % steps) (screen 100, "
+            "\"Audio\", focus \"Sound Effects Volume\", 95%)");
+  // The restore puts the settings back, then Boss Mode's stage follows.
+  walk.step = 89;
+  test.step(vesk::kPointFrontend, board.rt, 640, 480);
+  EXPECT_EQ(w->setupSettings.sfxvolume, 70);
+  EXPECT_EQ(test.t.stage, vesk::kStagePadsInMenus);
+  test.step(vesk::kPointFrontend, board.rt, 640, 480);
+  EXPECT_EQ(test.t.stage, vesk::kStageBossMode);
+  EXPECT_EQ(test.t.step, 0);
+}
+
+TEST_F(InputTestMenus, ADpadRowThatNeverReachesItsFocusChecksAfterFortyPresses) {
+  begin(vesk::kStagePadsInMenus);
+  test.t.menus.padWalk = nullptr;
+  test.step(vesk::kPointFrontend, board.rt, 640, 480);  // makes the walk, row 0's first pass
+  auto& walk = *test.t.menus.padWalk;
+  walk.step = 2;
+  walk.sub = 0;
+  const std::size_t before = lines().size();
+  int passes = 0;
+  while (lines().size() == before && passes < 1000) {
+    test.step(vesk::kPointFrontend, board.rt, 640, 480);
+    ++passes;
+  }
+  EXPECT_EQ(walk.step, 3);
+  // Presses every eight passes; the fortieth at the 313th pass, then its
+  // release and the check on the first pass past the middle of its eight.
+  EXPECT_EQ(passes, 39 * 8 + 6);
+  EXPECT_EQ(lines().back().substr(0, 4), "FAIL");
 }
 
 }  // namespace
