@@ -74,6 +74,9 @@ struct InputTestLinks {
   game::Audio* audio = nullptr;  // none: the loop's audio
   game::BindCapture* bindCapture = nullptr;  // the Keys & Buttons page's key capture
   const game::PhotoMode* photo = nullptr;     // Photo Mode's state: its camera, HUD and entry
+  // Where the menus show a point of their canvas in the window, as the
+  // session places their picture; empty: fitted and centred.
+  std::function<bool(float cx, float cy, float& x, float& y)> menuPoint;
   // The next game's choices: its PC Mode switch and its Boss Mode boss.
   GameStart* start = nullptr;
   std::string reportName;
@@ -144,6 +147,9 @@ class InputTest {
   // A front-end canvas point (640 x 480, or the remake's width) in window
   // coordinates.
   static void canvasToWindow(float cx, float cy, int width, int height, float canvasW, float& x, float& y);
+  // A menu canvas point in the window where the session shows it (the
+  // classic picture keeps whole scales); the fitted mapping without it.
+  void menuToWindow(float cx, float cy, int width, int height, float canvasW, float& x, float& y) const;
   void tapPadButton(int button);
   // Attaches and opens pad as an SDL virtual gamepad (6 axes, 26 buttons)
   // of the USB vendor, product and name; false when SDL refuses (the pad's

@@ -27,7 +27,7 @@ void InputTest::classicMenusMenu(game::Runtime&, int width, int height) {
   const int list = f ? f->mainGroup : 0;
   const auto moveTo = [&](float canvasY) {
     float x = 0, y = 0;
-    canvasToWindow(0, canvasY, width, height, 640, x, y);
+    menuToWindow(0, canvasY, width, height, 640, x, y);
     motionTo(0, float(width) / 2, y);
   };
   const auto storyList = [&](const std::string& text) {

@@ -247,7 +247,7 @@ void InputTest::remakeWalkMenu(game::Runtime& rt, int width, int height) {
   const float canvasW = f && f->pageLook >= 2 ? float(f->logicalWidth) : 640.0f;
   const auto pointTo = [&](float cx, float cy) {
     float x = 0, y = 0;
-    canvasToWindow(cx, cy, width, height, canvasW, x, y);
+    menuToWindow(cx, cy, width, height, canvasW, x, y);
     motionTo(0, x, y);
   };
   const auto handAt = [&](float& x, float& y) {

@@ -87,6 +87,11 @@ bool gIsFire(const game::KeyBinds& keys) {
 
 }  // namespace
 
+void InputTest::menuToWindow(float cx, float cy, int width, int height, float canvasW, float& x, float& y) const {
+  if (links.menuPoint && links.menuPoint(cx, cy, x, y)) return;
+  canvasToWindow(cx, cy, width, height, canvasW, x, y);
+}
+
 std::string pageLabel(const game::Frontend& f) {
   return f.pageId == game::Frontend::kSettingsList ? f.rowsTitle : std::string();
 }
@@ -113,7 +118,7 @@ void InputTest::classicWalkMenu(game::Runtime&, int width, int height) {
   game::Frontend* f = links.frontend ? links.frontend() : nullptr;
   const auto pointTo = [&](float cx, float cy) {
     float x = 0, y = 0;
-    canvasToWindow(cx, cy, width, height, 640, x, y);
+    menuToWindow(cx, cy, width, height, 640, x, y);
     motionTo(0, x, y);
   };
   if (sub == 0) {
