@@ -14,20 +14,11 @@
 namespace vesk {
 namespace {
 
-struct InputTestFrontend : test::FrontendFixture {
-  MenuPicture picture;
+struct InputTestFrontend : test::FrontendSessionFixture {
   InputTest input;
-  int starts = 0;
 
   void SetUp() override {
-    FrontendFixture::SetUp();
-    installFrontend(menus, menuHooks, wiring, picture, hooks, false);
-    hooks.startGameFromMenu = [this](MainLoop&) {
-      ++starts;
-      return true;
-    };
-    begin();
-    w->readyToPlay = true;
+    FrontendSessionFixture::SetUp();
     edited().menustyle = 0;
     edited().charselect = 0;
   }
