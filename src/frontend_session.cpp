@@ -87,6 +87,13 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   return v;
 }
 
+bool menuPointInWindow(const MenuView& v, float cx, float cy, float& x, float& y) {
+  if (!(v.scale > 0)) return false;
+  x = v.offsetX + cx * v.scale;
+  y = v.offsetY + cy * v.scale;
+  return true;
+}
+
 namespace {
 
 // The menu tour's pages opened on the front end, its keys as the window's
