@@ -159,10 +159,18 @@ bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_
   return true;
 }
 
-void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher) {
+bool setupLinesWanted(const game::Launcher& launcher, bool frontendFailed) {
+  if (frontendFailed) return true;
+  if (launcher.checkRan && !(launcher.arcadeOk && launcher.pcOk)) return true;
+  return devSwitchOn("VESK_ONLINE_TEST");
+}
+
+void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher, std::function<bool()> frontendFailed) {
   auto lines = std::make_shared<OnlineLines>();
-  launcher.onlineTitle = "Online Co-op";
-  launcher.onlineShown = [&menu] { return menu.textMode; };
+  launcher.onlineTitle = "Online Co-op (two PCs)";
+  launcher.onlineShown = [&launcher, failed = std::move(frontendFailed)] {
+    return setupLinesWanted(launcher, failed && failed());
+  };
   launcher.onlineRows = [&menu, lines] {
     if (!menu.textMode) menu.openText([&menu] { menu.textMode = false; });
     std::vector<OnlineTextRow> rows;
@@ -234,10 +242,11 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
   };
 
   // The setup window's frames step the pages while its online lines show.
-  hooks.screens.launcherFrame = [&setup, menuOf, before = hooks.screens.launcherFrame](int w, int h) {
+  hooks.screens.launcherFrame = [&setup, &wiring, menuOf, before = hooks.screens.launcherFrame](int w, int h) {
     net::OnlineMenu* menu = menuOf();
     if (menu && setup.launcher) {
-      if (!setup.launcher->onlineRows) bindSetupLines(*menu, *setup.launcher);
+      if (!setup.launcher->onlineRows)
+        bindSetupLines(*menu, *setup.launcher, [&wiring] { return wiring.failed; });
       if (menu->textMode) menu->frame(net::OnlineMenu::textFrontend());
     }
     return before ? before(w, h) : 0;

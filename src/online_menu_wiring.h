@@ -7,6 +7,7 @@
 
 #include <SDL3/SDL_events.h>
 
+#include <functional>
 #include <memory>
 
 #include "game/netplay/online_menu.h"
@@ -42,9 +43,15 @@ void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l);
 // the event was used.
 bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_Event& e);
 
+// Whether the setup window shows its online lines: when the menus could not
+// be built (the setup window stands in for them), when its start check ran
+// and did not pass, or when VESK_ONLINE_TEST is set.
+bool setupLinesWanted(const game::Launcher& launcher, bool frontendFailed);
+
 // The setup window's online lines: the pages as text (every row but
-// "In-game Info"), a click on a line choosing its row.
-void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher);
+// "In-game Info"), a click on a line choosing its row, shown while
+// setupLinesWanted says so (frontendFailed: the menus could not be built).
+void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher, std::function<bool()> frontendFailed);
 
 // The front end's online co-op entry, the per-frame step with the start of
 // a ready game, the pages' keys ahead of the other menu keys, and the setup

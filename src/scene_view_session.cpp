@@ -236,6 +236,8 @@ void SceneViewSession::close(MainLoop& l) {
   view.castOpen = false;
   if (view.state == game::SceneView::kIdle && !view.freeCam.active) return;
   view.state = game::SceneView::kIdle;
+  // A paused scene paused the sound too; the menus get it back.
+  if (view.paused && l.s.audio) l.s.audio->pause(false);
   view.paused = view.slow = false;
   view.freeCam.stop();
   camKeys.clear();

@@ -113,6 +113,9 @@ class Launcher {
   bool pcOk = false;
   std::map<std::string, std::string> pcFiles;
   std::vector<std::string> notices;
+  // The online group that the Extras page shows while onlineShown says so:
+  // its title, its lines, and the click on line i (hot id kOnlineLineId + i).
+  static constexpr int kOnlineLineId = 100;
   std::string onlineTitle;
   std::function<std::vector<ExtraLine>()> onlineRows;
   std::function<void(int)> onlineAction;

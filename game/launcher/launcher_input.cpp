@@ -225,7 +225,9 @@ void Launcher::click(int id, SDL_Window* window) {
       break;
     }
     case 25: optVr = !optVr; break;
-    default: break;
+    default:
+      if (id >= kOnlineLineId && onlineAction) onlineAction(id - kOnlineLineId);
+      break;
   }
   saveSettings();
 }

@@ -22,6 +22,8 @@ constexpr std::uint32_t kFace = 0xF0F0F0, kGroove = 0xA0A0A0, kWhite = 0xFFFFFF,
 struct Shown {
   Launcher::Zone zones[3];
   std::string installText, installError;
+  bool online = false;  // the online group is wanted on the Extras page
+  std::vector<Launcher::ExtraLine> onlineLines;
 };
 
 void title(Painter& p, const std::string& text) { p.text(lang::tr(text), 48, 98, 16, kTitle); }
@@ -144,6 +146,24 @@ void pageGameFiles(Launcher& l, Widgets& w, const Shown& shown) {
   w.button("Next", 782, 556, 130, 30, 1, l.zonesReady(), true);
 }
 
+// The online group in the Extras page's right box: its title, and a line
+// a row of the online pages in their text form, the value beside the
+// label; a row that can be chosen is a link.
+void onlineGroup(const Launcher& l, Widgets& w, const std::vector<Launcher::ExtraLine>& lines) {
+  Painter& p = w.p;
+  p.text(w.elide(l.onlineTitle, 380, 13, false), 512, 196, 13, kTitle);
+  constexpr float kFirst = 226, kStep = 13, kLast = 440;
+  float y = kFirst;
+  for (std::size_t i = 0; i < lines.size() && y <= kLast; ++i, y += kStep) {
+    const Launcher::ExtraLine& line = lines[i];
+    const int id = Launcher::kOnlineLineId + static_cast<int>(i);
+    const std::uint32_t colour = !line.selectable ? kSecondary : l.hoverId == id ? kError : kLink;
+    p.text(w.elide(line.label, line.value.empty() ? 380 : 200, 8.5f, false), 512, y, 8.5f, colour);
+    if (!line.value.empty()) p.text(w.elide(line.value, 170, 8.5f, false), 722, y, 8.5f, kBody);
+    if (line.selectable) w.hotRect(508, y - 10, 396, kStep, id);
+  }
+}
+
 void pageExtras(Launcher& l, Widgets& w, const Shown& shown) {
   Painter& p = w.p;
   title(p, "Extras");
@@ -155,10 +175,14 @@ void pageExtras(Launcher& l, Widgets& w, const Shown& shown) {
             22, 23, false);
   w.sunkenBox(492, 162, 420, 290);
   p.frame(498, 168, 408, 278, 0xA0A0A0);
-  p.text(lang::tr("More extras"), 512, 196, 13, kSecondary);
-  p.text(lang::tr("Coming later"), 512, 218, 8.5f, kSecondary);
-  const std::string notYet = lang::tr("Not available yet");
-  p.text(notYet, 492 + (420 - p.textW(notYet, 11)) / 2, 317, 11, kSecondary);
+  if (shown.online) {
+    onlineGroup(l, w, shown.onlineLines);
+  } else {
+    p.text(lang::tr("More extras"), 512, 196, 13, kSecondary);
+    p.text(lang::tr("Coming later"), 512, 218, 8.5f, kSecondary);
+    const std::string notYet = lang::tr("Not available yet");
+    p.text(notYet, 492 + (420 - p.textW(notYet, 11)) / 2, 317, 11, kSecondary);
+  }
   if (!spanish.path.empty() && spanish.state != 1) w.button("Clear", 68, 406, 90, 28, 24, true, false);
   w.button("Back", 48, 556, 110, 30, 2, true, false);
   const bool play = l.mode == Launcher::GameFiles && !l.installedCopy;
@@ -298,8 +322,20 @@ void Launcher::render(int w, int h) {
     shown.installError = installError;
   }
   if (installState.load() == 2 && page == 4) page = 5;
+  shown.online = (mode == Setup || mode == GameFiles) && page == 2 && onlineShown && onlineShown();
+  if (shown.online && onlineRows) shown.onlineLines = onlineRows();
 
   std::string key = fingerprint(w, h, shown.zones, shown.installText, shown.installError);
+  key += onlineTitle;
+  key += '\x1f';
+  key += std::to_string(shown.online);
+  for (const ExtraLine& line : shown.onlineLines) {
+    key += '\x1f';
+    key += line.label;
+    key += '\x1e';
+    key += line.value;
+    key += line.selectable ? '1' : '0';
+  }
   if (key == pictureKey) {
     overlay.drawAnchored(w, h, offsetX, offsetY, 0, 0);
     return;

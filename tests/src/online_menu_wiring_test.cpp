@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/launcher/launcher.h"
 #include "src/net_game_wiring.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/sdl_events.h"
 
 namespace vesk {
@@ -78,11 +80,15 @@ TEST(OnlineMenuWiring, TheSetupWindowShowsThePagesAsLinesAndClicksChooseRows) {
   net::OnlineMenu menu;
   menu.args.lobby = "127.0.0.1:0";
   game::Launcher launcher;
-  bindSetupLines(menu, launcher);
-  EXPECT_EQ(launcher.onlineTitle, "Online Co-op");
+  bool failed = true;
+  bindSetupLines(menu, launcher, [&failed] { return failed; });
+  EXPECT_EQ(launcher.onlineTitle, "Online Co-op (two PCs)");
+  EXPECT_TRUE(launcher.onlineShown()) << "the menus could not be built";
+  failed = false;
   EXPECT_FALSE(launcher.onlineShown());
+  EXPECT_FALSE(menu.textMode);
   const auto lines = launcher.onlineRows();
-  EXPECT_TRUE(launcher.onlineShown());
+  EXPECT_TRUE(menu.textMode) << "the pages opened as text";
   std::vector<std::string> labels;
   for (const auto& l : lines) labels.push_back(l.label);
   EXPECT_EQ(labels, (std::vector<std::string>{"Host a Game", "Join a Game", "Your Name", "Address Lookup"}));
@@ -95,6 +101,30 @@ TEST(OnlineMenuWiring, TheSetupWindowShowsThePagesAsLinesAndClicksChooseRows) {
   EXPECT_EQ(menu.page, net::OnlineMenu::Page::Join);
   launcher.onlineAction(99);  // no such line: nothing
   EXPECT_EQ(menu.page, net::OnlineMenu::Page::Join);
+}
+
+TEST(OnlineMenuWiring, TheSetupWindowWantsItsOnlineLinesWithoutMenusAfterAFailedCheckOrForTheTest) {
+  struct Case {
+    bool frontendFailed, checkRan, arcadeOk, pcOk, testSwitch, wanted;
+  };
+  const Case cases[] = {
+      {false, false, false, false, false, false},  // nothing checked yet
+      {true, false, false, false, false, true},    // no menus: the setup window stands in
+      {false, true, true, false, false, true},     // the PC files did not pass
+      {false, true, false, true, false, true},     // the arcade ROMs did not pass
+      {false, true, true, true, false, false},     // the check passed
+      {false, true, true, true, true, true},       // VESK_ONLINE_TEST
+  };
+  for (const Case& c : cases) {
+    game::Launcher launcher;
+    launcher.checkRan = c.checkRan;
+    launcher.arcadeOk = c.arcadeOk;
+    launcher.pcOk = c.pcOk;
+    std::optional<test::ScopedEnvValue> env;
+    if (c.testSwitch) env.emplace("VESK_ONLINE_TEST", "1");
+    EXPECT_EQ(setupLinesWanted(launcher, c.frontendFailed), c.wanted)
+        << c.frontendFailed << c.checkRan << c.arcadeOk << c.pcOk << c.testSwitch;
+  }
 }
 
 TEST(OnlineMenuWiring, AGameTheMenuSetUpBecomesTheProgramsOnlineGame) {

@@ -12,6 +12,7 @@
 #include "render/gl.h"
 #include "render/png.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/gl_target.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk::game {
@@ -193,6 +194,51 @@ TEST_F(LauncherPagesGl, AnUnchangedWindowIsNotPaintedAgain) {
   l.testInstallProgress(0.3f, "copying");
   l.render(kWidth, kHeight);
   EXPECT_FALSE(l.hots.empty());
+}
+
+TEST_F(LauncherPagesGl, TheExtrasPageShowsTheOnlineGroupWhileItIsWanted) {
+  test::TempDir prefs;
+  l.prefDir = prefs.path().string() + "/";
+  l.page = 2;
+  bool wanted = false;
+  std::vector<int> clicked;
+  l.onlineTitle = "Online Co-op (two PCs)";
+  l.onlineShown = [&wanted] { return wanted; };
+  l.onlineRows = [] {
+    return std::vector<Launcher::ExtraLine>{{"Host a Game", "", true}, {"Your Name", "BP", true},
+                                            {"Waiting for the host", "", false}};
+  };
+  l.onlineAction = [&clicked](int i) { clicked.push_back(i); };
+  test::GlTarget target(960, 600);
+  ASSERT_TRUE(target.complete());
+  // The pixels of the right box whose blue stands out: the group's links.
+  const auto links = [&] {
+    target.clear(0, 0, 0);
+    l.render(960, 600);
+    const std::vector<std::uint8_t> rgba = target.rgba();
+    int n = 0;
+    for (int y = 216; y < 446; ++y)
+      for (int x = 508; x < 904; ++x) {
+        const std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * 960 + x) * 4];
+        n += px[2] > px[0] + 60 && px[2] > px[1] + 60;
+      }
+    return n;
+  };
+  EXPECT_EQ(links(), 0) << "More extras, coming later";
+  EXPECT_EQ(hotIds(l), (std::vector<int>{22, 23, 2, 1}));
+  wanted = true;
+  EXPECT_GT(links(), 20) << "the two links drawn";
+  EXPECT_EQ(hotIds(l), (std::vector<int>{22, 23, 100, 101, 2, 1})) << "the waiting line is no link";
+  l.click(101, nullptr);
+  EXPECT_EQ(clicked, std::vector<int>{1});
+  // A line that changes paints the window again.
+  l.hots.clear();
+  l.onlineRows = [] { return std::vector<Launcher::ExtraLine>{{"Join a Game", "", true}}; };
+  l.render(960, 600);
+  EXPECT_EQ(hotIds(l), (std::vector<int>{22, 23, 100, 2, 1}));
+  l.page = 1;
+  l.render(960, 600);
+  EXPECT_EQ(hotIds(l), (std::vector<int>{5, 7, 6, 8, 2})) << "only on the Extras page";
 }
 
 }  // namespace
