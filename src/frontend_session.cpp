@@ -15,6 +15,7 @@
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/pc_mode_wiring.h"
+#include "src/pc_portraits_wiring.h"
 #include "src/practice_pass.h"
 #include "src/range_pass.h"
 #include "src/remake_menu.h"
@@ -231,6 +232,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
 
   installJukeboxPass(hooks, wiring);
   installGalleryPass(hooks, wiring);
+  installPcPortraitPass(hooks, wiring);
   installPcModePass(menus, hooks, wiring);
   installRangePass(menus, hooks, wiring, picture);
   installPracticePass(hooks, wiring);
