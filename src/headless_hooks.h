@@ -15,6 +15,7 @@
 namespace vesk {
 namespace game {
 class Audio;
+class FreeCam;
 class Runtime;
 struct Host;
 }  // namespace game
@@ -80,6 +81,8 @@ class SceneViewer {
   };
   virtual Scene scene() const = 0;
   virtual bool started(const game::Runtime& rt) const = 0;
+  // The viewer's free camera; null for a viewer without one.
+  virtual game::FreeCam* freeCam() { return nullptr; }
 };
 
 struct HeadlessHooks {

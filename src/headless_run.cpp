@@ -205,6 +205,14 @@ int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
     std::fputs("scene view: the cut-scene viewer is not in this build\n", s.out);
     return 2;
   }
+  // The offscreen frames see the viewer (its free camera) while it runs.
+  struct Watched {
+    RenderRun* rr;
+    ~Watched() {
+      if (rr) rr->scene = nullptr;
+    }
+  } watched{rr};
+  if (rr) rr->scene = viewer.get();
   game::gAutofireQuiet = true;
   const std::uint64_t began = SDL_GetTicksNS();
   const auto seekScene = [&](game::Runtime& r) {
