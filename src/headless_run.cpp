@@ -26,6 +26,7 @@
 #include "src/loop_hooks.h"
 #include "src/perf_lines.h"
 #include "src/render_run.h"
+#include "src/run_options.h"
 #include "src/scene_view_run.h"
 #include "src/session.h"
 #include "src/startup.h"
@@ -362,6 +363,12 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   given.qwelTest = run.qwelTest;
   given.photoTestAt = run.photoTestAt;
   given.photoTestFor = run.photoTestFor;
+  if (s.online) {
+    given.online = s.online.get();
+    given.netFrames = run.frames;
+    given.netTimeout = s.netTimeout;
+    given.netQuitAt = startSwitches().netQuitAt;
+  }
   given.game = &loop.game;
   given.survivalFinished = hooks.survivalFinished;
   given.out = s.out;
