@@ -55,7 +55,7 @@ Frontend::GalleryText galleryPreview(int index) {
   t.background = orEmpty(game::galleryBackgroundName(0));
   t.light = "Game";
   t.category = e.category;
-  for (int c = 0; c < game::kGalleryCategories; ++c) t.categories.emplace_back(orEmpty(game::galleryCategoryName(c)));
+  for (int c = 0; c < game::kGalleryCategoryCount; ++c) t.categories.emplace_back(orEmpty(game::galleryCategoryName(c)));
   for (std::size_t j = 0; j < entries.size(); ++j) {
     if (entries[j].category != e.category) continue;
     if (static_cast<int>(j) == index) t.index = static_cast<int>(t.entries.size());
