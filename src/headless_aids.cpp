@@ -1,5 +1,7 @@
 #include "src/headless_aids.h"
 
+#include <SDL3/SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -14,9 +16,12 @@
 #include "src/dev_switches.h"
 #include "src/game_test_hooks.h"
 #include "src/headless_hooks.h"
+#include "src/start_hooks.h"
 
 namespace vesk {
 namespace {
+
+constexpr Uint32 kOnlinePauseMs = 16;  // a paused online pass
 
 using port::A;
 
@@ -95,7 +100,7 @@ void HeadlessAids::photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* o
                static_cast<unsigned long long>(memory1), static_cast<unsigned long long>(memory2));
 }
 
-bool HeadlessAids::pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* out) {
+bool HeadlessAids::pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* out, OnlineGame* online) {
   const auto frame = static_cast<unsigned long long>(rt.frameNumber);
   if (pauseFor > 0 && rt.frameNumber >= pauseAt && !pause.open) {
     game::PauseInput toggle;
@@ -125,11 +130,17 @@ bool HeadlessAids::pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* o
     ++key;
   }
   if (audio) audio->renderFrame();
+  if (online) {
+    online->setPaused(true);
+    online->idle();
+    SDL_Delay(kOnlinePauseMs);
+  }
   if (pause.open && pauseLeft-- <= 1) {
     game::PauseInput toggle;
     toggle.toggle = true;
     pause.frame(rt, toggle);
     std::fprintf(out, "frame %llu: resumed (VESK_PAUSE_AT)\n", frame);
+    if (online && !pause.open) online->setPaused(false);
   }
   return true;
 }

@@ -21,6 +21,7 @@ class Audio;
 class Runtime;
 struct WhizzoClock;
 }  // namespace game
+class OnlineGame;
 
 struct HeadlessAids {
   // The test pause: opened at frame pauseAt for pauseFor passes, fed one
@@ -45,10 +46,12 @@ struct HeadlessAids {
   void configure(game::Audio* audio, std::uint64_t photoTestAt, int photoTestFor);
 
   // Each pass, before its input, in this order. pauseStep returns true
-  // while the test pause holds the game: the pass runs no tick.
+  // while the test pause holds the game: the pass runs no tick. Online the
+  // other computers are told of the pause, the link is kept alive and each
+  // paused pass takes 16 ms.
   void soundRestart(game::Runtime& rt, game::Audio* audio, std::FILE* out);
   void photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* out);
-  bool pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* out);
+  bool pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* out, OnlineGame* online = nullptr);
   static void keepLives(game::Runtime& rt);
   // After the tick's input: the gun at the screen's edge 2 frames in 40;
   // last: whether this is the run's last frame.

@@ -15,6 +15,7 @@
 namespace vesk {
 namespace game {
 class Audio;
+class FreeCam;
 class Runtime;
 struct Host;
 }  // namespace game
@@ -23,6 +24,7 @@ struct SceneRequest;
 struct Startup;
 struct GameHooks;
 class CpuPlayer;
+class OnlineGame;
 class RunWatchdog;
 
 // What the headless runner is given.
@@ -49,6 +51,13 @@ struct HeadlessRun {
   // --photo-test F:N: at game frame F, N frozen photo-mode frames.
   std::uint64_t photoTestAt = 0;
   int photoTestFor = 0;
+  // The online game of --host or --join (null offline): the online frame
+  // the run ends at (-1 none), the seconds of silence that stop it and the
+  // online frame at which this computer leaves (VESK_NET_QUIT_AT, 0 never).
+  OnlineGame* online = nullptr;
+  long long netFrames = -1;
+  int netTimeout = 20;
+  std::uint64_t netQuitAt = 0;
   // The extra modes' finishes and the typing test's chapter end.
   const GameHooks* game = nullptr;
   std::function<bool(const game::Runtime&)> survivalFinished{};
@@ -80,6 +89,8 @@ class SceneViewer {
   };
   virtual Scene scene() const = 0;
   virtual bool started(const game::Runtime& rt) const = 0;
+  // The viewer's free camera; null for a viewer without one.
+  virtual game::FreeCam* freeCam() { return nullptr; }
 };
 
 struct HeadlessHooks {

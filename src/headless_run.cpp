@@ -26,6 +26,7 @@
 #include "src/loop_hooks.h"
 #include "src/perf_lines.h"
 #include "src/render_run.h"
+#include "src/run_options.h"
 #include "src/scene_view_run.h"
 #include "src/session.h"
 #include "src/startup.h"
@@ -205,6 +206,14 @@ int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
     std::fputs("scene view: the cut-scene viewer is not in this build\n", s.out);
     return 2;
   }
+  // The offscreen frames see the viewer (its free camera) while it runs.
+  struct Watched {
+    RenderRun* rr;
+    ~Watched() {
+      if (rr) rr->scene = nullptr;
+    }
+  } watched{rr};
+  if (rr) rr->scene = viewer.get();
   game::gAutofireQuiet = true;
   const std::uint64_t began = SDL_GetTicksNS();
   const auto seekScene = [&](game::Runtime& r) {
@@ -354,6 +363,12 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   given.qwelTest = run.qwelTest;
   given.photoTestAt = run.photoTestAt;
   given.photoTestFor = run.photoTestFor;
+  if (s.online) {
+    given.online = s.online.get();
+    given.netFrames = run.frames;
+    given.netTimeout = s.netTimeout;
+    given.netQuitAt = startSwitches().netQuitAt;
+  }
   given.game = &loop.game;
   given.survivalFinished = hooks.survivalFinished;
   given.out = s.out;

@@ -19,10 +19,12 @@
 #include "src/game_hooks.h"
 #include "src/gun_replay.h"
 #include "src/headless_aids.h"
+#include "src/headless_online.h"
 #include "src/headless_report.h"
 #include "src/lives_out.h"
 #include "src/perf_lines.h"
 #include "src/seat_input.h"
+#include "src/start_hooks.h"
 #include "src/state_trace.h"
 #include "src/team_stats.h"
 
@@ -45,6 +47,7 @@ struct Aids {
   GunReplay replay;
   bool replayLoaded = false;
   LivesOut livesOut{LivesOut::seatsFromEnvironment()};
+  HeadlessOnline online;
   std::array<int, 4> reloads{};
   std::array<bool, 4> held{};
   bool autofireUntilSet = false;
@@ -132,14 +135,20 @@ HeadlessRun nested(const HeadlessRun& run, long long i) {
 }
 
 // The Boss Mode's or survival's end of this tick, finished: true ends the run.
+// Online the boss mode's end needs no ended-this-tick flag, and the online
+// game is settled before either finish.
 bool modeFinished(const HeadlessRun& run, game::Runtime& rt) {
   const GameHooks* h = run.game;
-  if (rt.bossMode.id >= 2 && rt.bossMode.id <= 6 && rt.bossMode.finished && rt.bossMode.state == game::BossMode::kOver) {
+  const bool online = run.online != nullptr;
+  if (rt.bossMode.id >= 2 && rt.bossMode.id <= 6 && (online || rt.bossMode.finished) &&
+      rt.bossMode.state == game::BossMode::kOver) {
+    HeadlessOnline::settle(run, rt);
     if (h && h->bossModeFinish) h->bossModeFinish(rt);
     return true;
   }
   const bool testDone = run.survivalTest > 0 && run.survivalFinished && run.survivalFinished(rt);
   if (rt.survival.state == 4 || testDone) {
+    HeadlessOnline::settle(run, rt);
     if (h && h->survivalFinish) h->survivalFinish(rt);
     return true;
   }
@@ -209,42 +218,54 @@ int runHeadless(const HeadlessRun& run) {
   const int frames = static_cast<int>(std::clamp<long long>(run.frames, 0, INT32_MAX));
   const auto end = [&] { return endOfRun(run, rt, frames, scriptBefore, scriptSince); };
 
+  // Online the online frame counter ends the run and the online step gives
+  // the input; the offline input steps and the player joins are left out.
+  const bool online = run.online != nullptr;
   for (int i = 0;;) {
-    if (i >= frames) return end();
+    if (online && run.netFrames >= 0 ? HeadlessOnline::limitReached(run) : i >= frames) return end();
     a.traces.progress(rt, out);
     a.tests.soundRestart(rt, run.audio, out);
     a.tests.photoTest(rt, run.audio, out);
-    if (a.tests.pauseStep(rt, run.audio, out)) continue;  // held: no tick, the same frame index
+    if (a.tests.pauseStep(rt, run.audio, out, run.online)) continue;  // held: no tick, the same frame index
     a.traces.beforeTick(rt, out);
     HeadlessAids::keepLives(rt);
     const std::uint64_t frameBefore = rt.frameNumber;
     const std::uint32_t script = rt.mem.u32(A::kScriptOp);
     if (script != scriptBefore) scriptSince = frameBefore;
 
-    // The tick's input: the CPU player's, the replay's or the automatic fire's.
-    if (run.bot) {
+    if (HeadlessOnline::leaves(run, i, out)) return end();
+    // The tick's input: the online step's, the CPU player's, the replay's or
+    // the automatic fire's.
+    if (online) {
+      if (!a.online.step(run, rt, i, out)) return end();
+    } else if (run.bot) {
       run.bot->frame(rt, st.totalFrames);
     } else if (!a.replay.events.empty()) {
       a.replay.step(rt, a.trace.gameFrame0, frameBefore);
     } else if (run.autofire && !(a.autofireUntilSet && frameBefore >= a.autofireUntil)) {
       game::autofire(rt, static_cast<std::uint64_t>(i), a.held);
     }
-    if (run.team) run.team->frame(rt, st.totalFrames);
+    if (run.team && !online) run.team->frame(rt, st.totalFrames);
     a.livesOut.tick(rt, run.livesOut);
-    game::applyCheats(rt, false);
-    autoReloadSeats(rt, run.autoreload, [&rt](int seat) { return game::autoReloadWanted(rt, seat); }, a.reloads);
-    a.tests.edgeReload(rt, i + 1 == frames, out);
-    rt.scoreDisplay = scoreDisplay;
-    for (const std::uint64_t entry : joins)
-      if ((entry & 0xFFFFFFFFu) == frameBefore) rt.player_join(static_cast<int>(entry >> 32));
+    game::applyCheats(rt, online);
+    if (!online) {
+      autoReloadSeats(rt, run.autoreload, [&rt](int seat) { return game::autoReloadWanted(rt, seat); }, a.reloads);
+      a.tests.edgeReload(rt, i + 1 == frames, out);
+    }
+    rt.scoreDisplay = online ? false : scoreDisplay;
+    if (!online)
+      for (const std::uint64_t entry : joins)
+        if ((entry & 0xFFFFFFFFu) == frameBefore) rt.player_join(static_cast<int>(entry >> 32));
 
     const std::uint16_t units = game::gWhizzo.account(game::gWhizzo.level ? game::whizzoPhase(rt) : 0);
     a.tests.whizzoTrace(rt, game::gWhizzo.lastPhase, out);
     const Clock::time_point t0 = Clock::now();
-    rt.bossMode.stepMs = (units ? units : kNormalUnits) * kFrameMs / kNormalUnits;
+    if (!online) rt.bossMode.stepMs = (units ? units : kNormalUnits) * kFrameMs / kNormalUnits;
     rt.frame();
+    if (online) run.online->after(rt);
 
     if (run.qwelTest && run.game && run.game->qwelChapterOver && run.game->qwelChapterOver(rt)) return end();
+    if (online) a.online.pcModeLines(rt, out);
     a.traces.afterTick(rt, out);
     teamStats().bookkeep(rt);
     a.tests.rollbackProbe(rt);
@@ -273,6 +294,7 @@ int runHeadless(const HeadlessRun& run) {
     if (run.audio) run.audio->renderFrame();
     gPerf.sound.push_back(msSince(s0));
     ++st.totalFrames;
+    if (online && (rt.gameEnded != 0 || rt.menuReturn)) HeadlessOnline::settle(run, rt);
 
     if (run.bot) {
       if (run.watchdog) {

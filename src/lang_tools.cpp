@@ -13,6 +13,7 @@
 #include "lang/language.h"
 #include "src/dev_tools.h"
 #include "src/folders.h"
+#include "src/lang_pages.h"
 #include "src/run_options.h"
 #include "util/file_io.h"
 
@@ -70,11 +71,6 @@ std::string subtitleLine(const std::vector<std::uint8_t>& bytes, std::size_t at)
   }
   return line;
 }
-
-// The extra pages of the tour that need sample contents: the gallery and the
-// online menu fill theirs from the running game, and neither is in this
-// build, so the tour shows its fixed pages only.
-std::vector<game::LangPage> extraPages() { return {}; }
 
 // One tour with recording on; the English keys of the texts recorded.
 struct Tour {
@@ -233,9 +229,8 @@ std::vector<std::pair<std::string, std::string>> subtitleTable(const std::string
 int langTool(std::FILE* out, std::FILE* err, const game::LaunchConfig& config,
              const std::string& exportLang, const std::string& langOut,
              const std::string& langCheck, const std::string& langShots,
-             const std::string& regionsDir) {
+             const std::string& regionsDir, const std::vector<game::LangPage>& pages) {
   for (const char* pattern : kTourPatterns) lang::addPattern(pattern);
-  const std::vector<game::LangPage> pages = extraPages();
   if (!regionsDir.empty()) setenv("VESK_FE_REGIONS", regionsDir.c_str(), 1);
 
   if (!exportLang.empty())
@@ -251,7 +246,7 @@ int langTool(std::FILE* out, std::FILE* err, const game::LaunchConfig& config,
 
 int langToolRun(const RunOptions& run, const game::LaunchConfig& settings) {
   return langTool(stdout, stderr, settings, run.exportLang, run.langOut, run.langCheck, run.langShots,
-                  menuRegionsGuess(run.regions, cacheDir(), run.root));
+                  menuRegionsGuess(run.regions, cacheDir(), run.root), langTourPages());
 }
 
 }  // namespace vesk

@@ -17,6 +17,7 @@ namespace vesk {
 
 namespace game {
 class LaunchConfig;
+struct LangPage;
 }
 struct RunOptions;
 
@@ -37,12 +38,13 @@ std::vector<std::pair<std::string, std::string>> subtitleTable(const std::string
 // The whole tool; 0 on success, 1 when a language cannot be activated or the
 // export cannot be written (the message on err). Each option value is empty
 // when not given; regionsDir is the arcade regions folder for the menus'
-// pictures.
+// pictures; `pages` are toured after the fixed ones.
 int langTool(std::FILE* out, std::FILE* err, const game::LaunchConfig& config,
              const std::string& exportLang, const std::string& langOut,
              const std::string& langCheck, const std::string& langShots,
-             const std::string& regionsDir);
-// The same for the run's options and settings folder.
+             const std::string& regionsDir, const std::vector<game::LangPage>& pages);
+// The same for the run's options and settings folder, with the gallery's
+// and the online menu's sample pages.
 int langToolRun(const RunOptions& run, const game::LaunchConfig& settings);
 
 }  // namespace vesk

@@ -67,6 +67,12 @@ int NetOnline::inputDelay() const { return game.session.inputDelay; }
 bool NetOnline::onlyHostSkips(game::Runtime& runtime) const { return game.onlyHostSkips(runtime); }
 std::string NetOnline::message() const { return game.status; }
 std::string NetOnline::stats() const { return game.stats(); }
+int NetOnline::firstSeat() const {
+  if (game.session.options.host) return 0;
+  return game.session.multiPc ? game.session.mySeat : 1;
+}
+std::string NetOnline::pausedText() const { return game.pausedText(); }
+double NetOnline::silentSeconds() const { return game.session.silentSeconds(); }
 
 OnlineGame::Link NetOnline::link() const {
   const net::NetGame::Link l = game.link();

@@ -37,6 +37,9 @@ class NetOnline final : public OnlineGame {
   int inputDelay() const override;
   bool onlyHostSkips(game::Runtime& runtime) const override;
   std::string message() const override;
+  int firstSeat() const override;
+  std::string pausedText() const override;
+  double silentSeconds() const override;
   std::string stats() const override;
   Link link() const override;
 

@@ -128,15 +128,7 @@ void netTeamSeats(game::Runtime& rt, net::Input& input, const OnlineTeam& team,
   setPoint(record, gun.x, gun.y);
 }
 
-void OnlineInput::autofireSeats(net::Input& input, int seat, int second, std::uint64_t frame) {
-  netAutofire(input.seat[0], rt, autofire, joins, seat, frame, state);
-  int other = -1;
-  if (rt.seat_count() == 4) other = !online.plainSeats() ? second : seat < 2 ? seat + 2 : -1;
-  if (other >= 0) netAutofire(input.seat[1], rt, autofire, joins, other, frame, state);
-  if (rt.autoReload) autoReloads(input, seat, other);
-}
-
-void OnlineInput::autoReloads(net::Input& input, int seat, int second) {
+void netAutoReloads(net::Input& input, game::Runtime& rt, int seat, int second, std::array<int, 4>& reloads) {
   for (const int r : {0, 1}) {
     const int s = r == 0 ? seat : second;
     if (s < 0 || !game::autoReloadWanted(rt, s)) continue;
@@ -145,6 +137,17 @@ void OnlineInput::autoReloads(net::Input& input, int seat, int second) {
     ++reloads[at(s)];
   }
 }
+
+void netAutofireSeats(net::Input& input, game::Runtime& rt, bool on, const std::vector<std::uint64_t>& joins,
+                      const OnlineGame& online, int seat, int second, std::uint64_t frame, OnlineInputState& state,
+                      std::array<int, 4>& reloads) {
+  netAutofire(input.seat[0], rt, on, joins, seat, frame, state);
+  int other = -1;
+  if (rt.seat_count() == 4) other = !online.plainSeats() ? second : seat < 2 ? seat + 2 : -1;
+  if (other >= 0) netAutofire(input.seat[1], rt, on, joins, other, frame, state);
+  if (rt.autoReload) netAutoReloads(input, rt, seat, other, reloads);
+}
+
 
 void OnlineInput::secondRecord(net::SeatInput& record, int seat, std::uint64_t frame) {
   game::GunState gun = guns[1];
@@ -235,7 +238,7 @@ net::Input OnlineInput::operator()() {
   const std::uint64_t frame =
       online.frame() + static_cast<std::uint64_t>(std::max(0, online.inputDelay()));
   if (autofire) {
-    autofireSeats(input, seat, second, frame);
+    netAutofireSeats(input, rt, autofire, joins, online, seat, second, frame, state, reloads);
     netTeamSeats(rt, input, team, online, frame);
     return input;
   }
@@ -255,7 +258,7 @@ net::Input OnlineInput::operator()() {
   firstRecord(input.seat[0], seat, halfW);
 
   rt.autoReload = settings.autoreload != 0;
-  if (rt.autoReload) autoReloads(input, seat, second);
+  if (rt.autoReload) netAutoReloads(input, rt, seat, second, reloads);
   weaponBits(input, second >= 0);
   netTeamSeats(rt, input, team, online, frame);
   const bool fired = ((input.seat[0].buttons | input.seat[1].buttons) & kFire) != 0;

@@ -66,6 +66,17 @@ void netAutofire(net::SeatInput& record, game::Runtime& rt, bool on,
                  const std::vector<std::uint64_t>& joins, int seat, std::uint64_t frame,
                  OnlineInputState& state);
 
+// With the automatic reload on: each of the two seats (-1 none) that wants
+// a reload fires off the screen, and is counted.
+void netAutoReloads(net::Input& input, game::Runtime& rt, int seat, int second, std::array<int, 4>& reloads);
+
+// Autofire's input of this computer's seat and, in a four-player game, of
+// its second seat (the seat two on in the plain layout, else `second`),
+// then the automatic reloads.
+void netAutofireSeats(net::Input& input, game::Runtime& rt, bool on, const std::vector<std::uint64_t>& joins,
+                      const OnlineGame& online, int seat, int second, std::uint64_t frame, OnlineInputState& state,
+                      std::array<int, 4>& reloads);
+
 // Fills the second record with this computer's CPU teammate's input: only
 // in a four-player game in the plain seat layout, where that seat is seat 2
 // on the host and seat 3 on a joining computer.
@@ -101,13 +112,9 @@ struct OnlineInput {
  private:
   // The steps of the players' input; the seats are this computer's own and
   // its second (-1 none), the frame the one the input is for.
-  void autofireSeats(net::Input& input, int seat, int second, std::uint64_t frame);
   void secondRecord(net::SeatInput& record, int seat, std::uint64_t frame);
   void firstRecord(net::SeatInput& record, int seat, float halfW);
   void weaponBits(net::Input& input, bool second);
-  // With the automatic reload on: a seat that wants one fires off the
-  // screen, and is counted.
-  void autoReloads(net::Input& input, int seat, int second);
 };
 
 }  // namespace vesk

@@ -7,9 +7,11 @@
 #include "game/hud/hud.h"
 #include "game/input/pause.h"
 #include "game/runtime/runtime.h"
+#include "game/sceneview/free_cam.h"
 #include "game/session/skip_ring_spot.h"
 #include "game/view/game_view.h"
 #include "src/dev_switches.h"
+#include "src/headless_hooks.h"
 #include "port/layout.h"
 #include "src/overlay_texts.h"
 #include "src/render_run.h"
@@ -21,6 +23,11 @@ constexpr float kDegrees = std::numbers::pi_v<float> / 180;
 constexpr float kDefaultFov = 46;
 constexpr float kRingFill = 0.6f;
 constexpr std::uint8_t kModeChanging = 0x20;
+// The scripted free-camera move: seven values, the moves given per second
+// of a 60 Hz frame, ten steps of the longest step.
+constexpr int kFreeCamValues = 7, kFreeCamSteps = 10;
+constexpr float kFreeCamRate = 60, kFreeCamDt = 0.1f;
+constexpr float kFrameLimit = 1.8e19f;  // below 2^64
 
 // A cut scene plays that a player may skip now.
 bool skippableScene(const game::Runtime& rt) {
@@ -55,10 +62,40 @@ void pauseTestBox(game::Hud& hud, int row, bool settings, bool gameOver) {
   hud.pauseLines = pauseLinesOf(pause);
 }
 
-void renderCameraChecks(game::GameView* view) {
+void sceneFreeCam(SceneViewer* scene, game::GameView& view, std::uint64_t frame, const char* value) {
+  const SceneViewer::State state = scene ? scene->state() : SceneViewer::kOff;
+  game::FreeCam* cam = state != SceneViewer::kOff ? scene->freeCam() : nullptr;
+  if (value && cam && !cam->active) {
+    float v[kFreeCamValues] = {};
+    std::sscanf(value, "%f,%f,%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    // A negative or unreadable offset names a frame that never comes.
+    if (v[0] >= 0 && v[0] < kFrameLimit && frame == static_cast<std::uint64_t>(v[0]) + scene->scene().watchFrom) {
+      cam->start(view.camera);
+      game::FreeCam::Input in;
+      in.moveRight = v[1] / kFreeCamRate;
+      in.moveUp = v[2] / kFreeCamRate;
+      in.moveForward = v[3] / kFreeCamRate;
+      in.yaw = v[4] * kDegrees;
+      in.pitch = v[5] * kDegrees;
+      in.zoom = v[6];
+      // The turn and the zoom are one step's; the move goes on.
+      for (int k = 0; k < kFreeCamSteps; ++k) {
+        cam->step(in, kFreeCamDt);
+        in.yaw = in.pitch = in.zoom = 0;
+      }
+    }
+  }
+  const bool flies = cam && cam->active && (state == SceneViewer::kPlaying || state == SceneViewer::kOver);
+  view.cameraOverride = flies ? &cam->camera : nullptr;
+}
+
+void renderCameraChecks(RenderRun& rr, const game::Runtime& rt) {
   static const char* const value = devSwitch("VESK_DEV_CAM");
   static Camera devCam;
-  if (!value || !view) return;
+  game::GameView* view = rr.view.get();
+  if (!view) return;
+  sceneFreeCam(rr.scene, *view, rt.frameNumber, devSwitch("VESK_SCENE_FREECAM"));
+  if (!value) return;
   devCam = devCamera(value, view->camera);
   view->cameraOverride = &devCam;
 }

@@ -13,6 +13,7 @@
 #include "render/renderer.h"
 #include "src/clip_encoder.h"
 #include "src/crt_pictures.h"
+#include "src/dev_switches.h"
 #include "src/hud_cover.h"
 #include "src/hud_settings.h"
 #include "src/interp_clips.h"
@@ -121,12 +122,17 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const std::uint64_t under = SDL_GetTicksNS();
-  renderCameraChecks(rr.view.get());
-  // The GPU time of the world alone.
+  renderCameraChecks(rr, rt);
+  // The GPU time of the world alone and, with VESK_FS_COUNT, its fragment
+  // shader runs (a driver without pipeline statistics reports GL errors).
+  static const bool fsCount = devSwitchOn("VESK_FS_COUNT");
   if (!rr.gpuQuery) gl::GenQueries(1, &rr.gpuQuery);
+  if (fsCount && !rr.fsQuery) gl::GenQueries(1, &rr.fsQuery);
   const std::uint64_t trianglesBefore = rr.view ? rr.view->renderer.triangles : 0;
   gl::BeginQuery(GL_TIME_ELAPSED, rr.gpuQuery);
+  if (fsCount) gl::BeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS, rr.fsQuery);
   const DrawnFrame drawn = rr.draw ? rr.draw(rt, rr.width, rr.height) : DrawnFrame{};
+  if (fsCount) gl::EndQuery(GL_FRAGMENT_SHADER_INVOCATIONS);
   gl::EndQuery(GL_TIME_ELAPSED);
   clearPillarBars(rr.aspect, rr.width, rr.height);
   const std::uint64_t viewed = SDL_GetTicksNS();
@@ -179,6 +185,12 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   gPerf.hud.push_back(msBetween(viewed, submitted));
   gPerf.gpu_wait.push_back(msBetween(submitted, end));
   gPerf.gpu_3d.push_back(static_cast<float>(static_cast<double>(gpuNs) / 1e6));
+  if (fsCount) {
+    GLuint64 invocations = 0;
+    gl::GetQueryObjectui64v(rr.fsQuery, GL_QUERY_RESULT, &invocations);
+    gPerf.fs_screens_3d.push_back(static_cast<float>(static_cast<double>(invocations) /
+                                                     (static_cast<double>(rr.width) * rr.height)));
+  }
   gPerf.glStateCalls.push_back(drawn.stateCalls);
   FrameStages stages;
   stages.total = msBetween(start, end);

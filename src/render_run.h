@@ -25,6 +25,7 @@ class Hud;
 class Runtime;
 }  // namespace game
 class ClipEncoder;
+class SceneViewer;
 
 // What one offscreen frame drew: GL calls (of them the state calls) and
 // draw items.
@@ -62,6 +63,7 @@ struct RenderRun {
   SkipRing skipRing;
   int skipRingInit = 0;
   unsigned gpuQuery = 0;  // the world's GPU time (it goes with the context)
+  unsigned fsQuery = 0;   // the world's fragment shader runs (VESK_FS_COUNT)
   Crt crt;  // the CRT filter over each frame when a preset is on
   // The run's CRT choice and the source picture's grid it was configured
   // with; --crt-shots-all pictures every preset at the shot frames.
@@ -69,6 +71,8 @@ struct RenderRun {
   int crtLines = 384, crtColumns = 496;
   bool crtShotsAll = false;
   game::TypingHud typingHud;  // the typing mode's boxes over each frame
+  // The cut-scene viewer of --scene-view while it runs (its free camera).
+  SceneViewer* scene = nullptr;
   // The scene clip's encoder while it records; every frame goes to it.
   ClipEncoder* clip = nullptr;
   bool clipOn = false;

@@ -45,6 +45,7 @@ class SceneViewerOf final : public SceneViewer {
   }
   // Once the playback has seen the scene start, the players' guns rest.
   bool started(const game::Runtime&) const override { return view_.running; }
+  game::FreeCam* freeCam() override { return &view_.freeCam; }
 
  private:
   game::SceneView view_;

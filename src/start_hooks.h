@@ -105,6 +105,13 @@ class OnlineGame {
   };
   virtual std::string message() const { return {}; }
   virtual bool ended() const { return false; }
+  // What a headless run's online step asks: this computer's first seat (0
+  // on the host; a joiner's own seat among four PCs, else 1), the text
+  // naming the computer or seat that paused (empty: none) and how long the
+  // link has been silent.
+  virtual int firstSeat() const { return session().ownSeat; }
+  virtual std::string pausedText() const { return {}; }
+  virtual double silentSeconds() const { return 0; }
   virtual std::string stats() const { return {}; }
   virtual Link link() const { return {}; }
 

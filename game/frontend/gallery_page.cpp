@@ -182,7 +182,7 @@ void Frontend::screenGallery() {
 
   text(rx, 6, rw, 0, "Gallery", kTitleFont | CentreX);
   std::vector<std::string> names = t.categories;
-  if (names.empty()) names.assign(std::begin(kGalleryCategories), std::end(kGalleryCategories));
+  if (names.empty()) names.assign(std::begin(kGalleryCategoryNames), std::end(kGalleryCategoryNames));
   galleryColumn(root, names, t.category);
   const int n = static_cast<int>(names.size());
 

@@ -74,7 +74,7 @@ struct Frontend::ScenesText {
 
 // The six built-in category names, used when a record names none, and the
 // category rows' help texts.
-extern const char* const kGalleryCategories[6];
+extern const char* const kGalleryCategoryNames[6];
 extern const char* const kGalleryCategoryHelp[6];
 
 // `text` broken at white space into lines of at most `width` bytes; a word

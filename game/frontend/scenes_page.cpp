@@ -97,7 +97,7 @@ void Frontend::screenScenes() {
   {
     std::vector<std::string> names;
     if (galleryText) names = galleryText().categories;
-    if (names.empty()) names.assign(std::begin(kGalleryCategories), std::end(kGalleryCategories));
+    if (names.empty()) names.assign(std::begin(kGalleryCategoryNames), std::end(kGalleryCategoryNames));
     galleryColumn(root, names, static_cast<int>(names.size()));
   }
 

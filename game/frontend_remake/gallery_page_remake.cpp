@@ -158,7 +158,7 @@ void Frontend::reColumn(const GalleryText& text, int selected) {
   reLabel(g.m, 22, g.c, 22, "Gallery", 0xFFF2E6, 0, 11);
   rWidget(g.m, 50, g.c, 2, &Frontend::drawReRule, "");
   std::vector<std::string> names = text.categories;
-  if (names.empty()) names.assign(std::begin(kGalleryCategories), std::end(kGalleryCategories));
+  if (names.empty()) names.assign(std::begin(kGalleryCategoryNames), std::end(kGalleryCategoryNames));
   const int n = static_cast<int>(names.size());
   for (int j = 0; j <= n; ++j) {
     Widget* row = rWidget(g.m - 4, 60 + 22 * j, g.c + 4, 20, &Frontend::drawReCat,

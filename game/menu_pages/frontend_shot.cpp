@@ -379,6 +379,15 @@ bool buildPage(Frontend& f, MenuHooks& hooks, int screen, int page,
       pcModePage(f);
       return true;
     case 17:
+      // The gallery's texts come from the caller's page, which installs the
+      // front end's gallery-text hook.
+      if (pageHook) {
+        if (!pageHook(f)) return false;
+        f.screenGallery();
+        return true;
+      }
+      std::fprintf(stderr, "front end: screen %d's page is not in this build\n", screen);
+      return false;
     case 19:
       std::fprintf(stderr, "front end: screen %d's page is not in this build\n", screen);
       return false;

@@ -15,7 +15,10 @@
 
 #include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
+#include "game/sceneview/free_cam.h"
+#include "game/view/game_view.h"
 #include "port/layout.h"
+#include "render/fullscreen.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/clip_encoder.h"
@@ -329,6 +332,48 @@ TEST_F(HeadlessRunTest, EveryCrtPresetsPictureAtAShotFrameAndTheBenchAtItsFrame)
   unsetenv("VESK_CRT_BENCH");
 }
 
+// VESK_FS_COUNT: the world's fragment shader runs of each frame, counted by
+// the driver and given in screens: a frame that covers the picture, one
+// that draws nothing and one that covers the left half.
+TEST_F(HeadlessRunTest, TheFragmentShaderCountGivesTheWorldsRunsInScreens) {
+  setenv("VESK_FS_COUNT", "", 1);  // read once a process; an empty value is set
+  GLuint program = 0, vao = 0;
+  headless.prepareView = [&](vesk::RenderRun& rr, vesk::Startup&, int, std::string& error) {
+    std::string log;
+    program = gl::linkStages(gl::compileStage(GL_VERTEX_SHADER, vesk::kFullScreenVertex, "test", 512, log),
+                             gl::compileStage(GL_FRAGMENT_SHADER,
+                                              "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n",
+                                              "test", 512, log),
+                             "test", 512, log);
+    gl::GenVertexArrays(1, &vao);
+    error = log;
+    rr.draw = [&program, &vao](const vesk::game::Runtime& rt, int width, int height) {
+      if (rt.frameNumber == 2) return vesk::DrawnFrame{};
+      gl::Viewport(0, 0, rt.frameNumber == 3 ? width / 2 : width, height);
+      gl::UseProgram(program);
+      gl::BindVertexArray(vao);
+      gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      gl::BindVertexArray(0);
+      gl::UseProgram(0);
+      gl::Viewport(0, 0, width, height);
+      return vesk::DrawnFrame{1, 1, 0};
+    };
+    return program != 0;
+  };
+  EXPECT_EQ(run({"--frames", "3", "--render", "--size", "64x48"}), 0) << text(err);
+  unsetenv("VESK_FS_COUNT");
+  // The driver may run the shader for a few helper pixels more than the
+  // picture has along the strip's diagonal.
+  const std::vector<float>& screens = vesk::gPerf.fs_screens_3d;
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_GE(screens[0], 1.0f);
+  EXPECT_LT(screens[0], 1.25f);
+  EXPECT_EQ(screens[1], 0.0f);
+  EXPECT_GE(screens[2], 0.5f);
+  EXPECT_LT(screens[2], 0.625f);
+  EXPECT_NE(text(out).find(" gl_errors=0 "), std::string::npos) << text(out);
+}
+
 // The first 20 GL errors of a run print their lines, all are counted; a
 // draw-call spike over the 120 frames before prints its line; the world's
 // GPU time is kept for every frame.
@@ -614,6 +659,8 @@ struct StubViewer : vesk::SceneViewer {
   std::string message() const override { return "the scene lies past the last chapter"; }
   Scene scene() const override { return {0, 1, 4, "The gate", false, 110, 100}; }
   bool started(const vesk::game::Runtime& rt) const override { return rt.frameNumber >= 110; }
+  vesk::game::FreeCam* freeCam() override { return &cam; }
+  vesk::game::FreeCam cam;
 };
 
 struct SceneViewRun : HeadlessRunTest {
@@ -700,6 +747,34 @@ TEST_F(SceneViewRun, FfmpegEncodesTheClipAndFfprobeReadsItsFramesAndSize) {
   ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
   EXPECT_EQ(pclose(p), 0);
   EXPECT_EQ(std::string(line), "64,48,60\n");
+}
+
+// VESK_SCENE_FREECAM in a clip: from the watched frame + 10 each frame is
+// drawn through the scene's free camera, moved to the right of the game's.
+TEST_F(SceneViewRun, TheScriptedFreeCameraTakesOverTheClipAtItsFrame) {
+  std::vector<std::uint64_t> flown;
+  float startX = 0, flownX = 0;
+  headless.prepareView = [&](vesk::RenderRun& rr, vesk::Startup&, int, std::string&) {
+    rr.view = std::make_unique<vesk::game::GameView>();
+    rr.draw = [&rr, &flown, &startX, &flownX](const vesk::game::Runtime& rt, int, int) {
+      if (const vesk::Camera* c = rr.view->cameraOverride) {
+        flown.push_back(rt.frameNumber);
+        flownX = c->pos[0];
+        startX = rr.view->camera.pos[0];
+      }
+      return vesk::DrawnFrame{};
+    };
+    return true;
+  };
+  setenv("VESK_SCENE_FREECAM", "10,60", 1);
+  const int code = clip((root.path() / "clip.mp4").string());
+  unsetenv("VESK_SCENE_FREECAM");
+  ASSERT_EQ(code, 0) << text(err) << text(out);
+  ASSERT_FALSE(flown.empty());
+  EXPECT_EQ(flown.front(), 110u);
+  EXPECT_EQ(flown.back(), 160u);
+  EXPECT_EQ(flown.size(), 51u) << "every frame after the start";
+  EXPECT_GT(flownX, startX) << "the camera's right is +x at yaw 0";
 }
 
 TEST_F(SceneViewRun, AnEncoderThatIsNotThereEndsWith2) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "game/menu_pages/frontend_shot.h"
 #include "game/settings/launch_config.h"
 #include "lang/language.h"
 #include "tests/support/menu_pc_files.h"
@@ -92,7 +93,7 @@ struct LangTools : ::testing::Test {
   }
   int tool(const std::string& exportLang, const std::string& langOut, const std::string& check,
            const std::string& shots, const std::string& regions = "") {
-    return langTool(out, err, settings, exportLang, langOut, check, shots, regions);
+    return langTool(out, err, settings, exportLang, langOut, check, shots, regions, {});
   }
 };
 
