@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
     links.frontend = [&frontend] { return frontend.frontend.get(); };
     links.pads = &pads.pads;
     links.start = &menus.start;
+    links.pcModeTakePicks = menuHooks.requests.pcModeTakePicks;
     links.reportName = l.s.run.inputTest;
     return vesk::installInputTest(parts.loop, links);
   };
