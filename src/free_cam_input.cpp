@@ -92,4 +92,14 @@ FreeCamInput freeCamInput(FreeCamKeys& keys, bool fast, float dt) {
   return in;
 }
 
+float freeCamDt(std::uint64_t now, std::uint64_t& lastStep, bool inputTest) {
+  float dt = 0;
+  if (inputTest)
+    dt = 1.0f / 60;
+  else if (lastStep != 0 && now > lastStep)
+    dt = static_cast<float>(now - lastStep) / 1e9f;
+  lastStep = now;
+  return dt;
+}
+
 }  // namespace vesk

@@ -35,4 +35,9 @@ bool freeCamEvent(FreeCamKeys& keys, const SDL_Event& e, bool leftDrags);
 // triggers and shoulders, and the free camera's own fast toggle.
 FreeCamInput freeCamInput(FreeCamKeys& keys, bool fast, float dt);
 
+// A free camera's time step in seconds at now (ns): the time since its last
+// step (0 at the first, lastStep 0), 1/60 s under the input-test harness;
+// lastStep becomes now.
+float freeCamDt(std::uint64_t now, std::uint64_t& lastStep, bool inputTest);
+
 }  // namespace vesk

@@ -15,6 +15,7 @@
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/pc_mode_wiring.h"
+#include "src/pc_portraits_wiring.h"
 #include "src/practice_pass.h"
 #include "src/range_pass.h"
 #include "src/remake_menu.h"
@@ -84,6 +85,13 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   v.offsetX = static_cast<float>(picture.left) * points;
   v.offsetY = static_cast<float>(picture.top) * points;
   return v;
+}
+
+bool menuPointInWindow(const MenuView& v, float cx, float cy, float& x, float& y) {
+  if (!(v.scale > 0)) return false;
+  x = v.offsetX + cx * v.scale;
+  y = v.offsetY + cy * v.scale;
+  return true;
 }
 
 namespace {
@@ -231,6 +239,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
 
   installJukeboxPass(hooks, wiring);
   installGalleryPass(hooks, wiring);
+  installPcPortraitPass(hooks, wiring);
   installPcModePass(menus, hooks, wiring);
   installRangePass(menus, hooks, wiring, picture);
   installPracticePass(hooks, wiring);

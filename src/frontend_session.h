@@ -34,6 +34,9 @@ struct MenuPicture {
 // What the event route reads of the page the front end shows, with the
 // picture's place turned into window points.
 MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPicture& picture);
+// Where a point of the menus' canvas shows in the window (points); false
+// while no menu picture is placed.
+bool menuPointInWindow(const MenuView& v, float cx, float cy, float& x, float& y);
 
 // Fills the menu pass's hooks from the wiring, makes its passes those of
 // the loop, and without a setup window (setupWindowBuilt false) lets the

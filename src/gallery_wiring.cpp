@@ -195,24 +195,29 @@ GalleryOutcome galleryAction(GalleryWiring& g, int code, int& layout) {
   return out;
 }
 
+bool galleryPaths(MainLoop& l, bool withPc, Gallery::Paths& paths, std::string& error) {
+  Startup& s = l.s;
+  if (!chooseArcadeRoms(s, error)) return false;
+  paths.arcade = s.run.regions;
+  paths.textures = s.run.texsets;
+  paths.dumps = s.run.dumps;
+  if (withPc) paths.pc = s.settings.pc;
+  return true;
+}
+
 void FrontendWiring::bindGallery(MainLoop& l) {
   game::Frontend& f = *frontend;
   GalleryWiring& g = gallery;
   // A developer switch: the cut bodies start without their borrowed looks.
   if (devSwitchOn("VESK_GALLERY_CLAY")) g.gallery.untextured = true;
   g.open = [this, &l, &g, &f] {
-    Startup& s = l.s;
     const game::LaunchConfig& settings = l.w.setupSettings;
     std::string error;
-    if (!chooseArcadeRoms(s, error)) {
+    Gallery::Paths paths;
+    if (!galleryPaths(l, pcPassed, paths, error)) {
       SDL_Log("gallery: %s", error.c_str());
       return false;
     }
-    Gallery::Paths paths;
-    paths.arcade = s.run.regions;
-    paths.textures = s.run.texsets;
-    paths.dumps = s.run.dumps;
-    if (pcPassed) paths.pc = s.settings.pc;
     const GalleryBlood blood = bloodFromSettings(settings);
     paths.pcBlood = blood.color == kCustomColour ? static_cast<std::int32_t>(0x1000000u | blood.rgb) : blood.color;
     g.gallery.setBlood(blood);
@@ -248,8 +253,10 @@ void FrontendWiring::bindGallery(MainLoop& l) {
       edited.gallery = game::galleryEntries()[g.gallery.current].key;
     if (out.leave && !out.keepOpen && frontend) frontend->screenMainMenu();
   };
-  f.galleryText = [&l, &g] {
-    return galleryText(g, l.w.setupSettings.gallerylayout, false);
+  // The pages' prompts follow the legend's device: pad buttons after pad
+  // input.
+  f.galleryText = [&l, &g, &f] {
+    return galleryText(g, l.w.setupSettings.gallerylayout, f.promptMode != 0);
   };
   f.galleryCard = [&g]() -> const std::vector<std::uint8_t>* {
     int w = 0, h = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "game/frontend/frontend.h"
 #include "game/gallery/gallery.h"
@@ -28,6 +29,10 @@ struct GalleryWiring {
   // settings' blood, selection and backdrop; false when it cannot.
   std::function<bool()> open;
 };
+
+// The session's arcade files (chosen now when they are not yet) and, with
+// withPc, the PC folder, for a gallery to open on; false with the reason.
+bool galleryPaths(MainLoop& l, bool withPc, game::Gallery::Paths& paths, std::string& error);
 
 // Result of one action code for the session: leave the page (and close the
 // gallery or keep it open for the Scenes page), or a new layout to save.

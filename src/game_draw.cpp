@@ -70,8 +70,10 @@ void MainLoop::cursorVisibility() {
 std::pair<float, const game::FrameSnapshot*> MainLoop::frameBlend() {
   if (!s.settings.smooth || w.pacing.paceByTick || paused || !snapshot->valid || inputTest())
     return {1.0f, nullptr};
-  return {interpolationAlpha(now, ticks.next, ticks.period, ticks.lastAdvance, w.pacing.oldPacing,
-                             clock.now()),
+  // In the cut-scene viewer's slow motion a tick lasts two advances.
+  const bool slow = hooks.game.sceneViewerSlow && hooks.game.sceneViewerSlow();
+  const std::uint64_t advance = slow ? 2 * ticks.lastAdvance : ticks.lastAdvance;
+  return {interpolationAlpha(now, ticks.next, ticks.period, advance, w.pacing.oldPacing, clock.now()),
           snapshot.get()};
 }
 

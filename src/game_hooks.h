@@ -83,6 +83,10 @@ struct GameHooks {
   std::function<void(MainLoop&)> freeCamFrame;
   std::function<bool()> sceneViewerBack, vrMenuPressed;
   std::function<void()> sceneViewerClose;
+  // The viewer's hold of the game's ticks (it seeks, is paused or is over),
+  // its half speed, its clean view (no HUD or sights while it shows a
+  // scene) and its subtitles switched off.
+  std::function<bool()> sceneViewerHold, sceneViewerSlow, sceneViewerCleanView, sceneViewerNoSubtitles;
   // The cut-scene viewer's steps: each drawn frame (its seek, its cast on
   // the game), and after each game tick.
   std::function<void(MainLoop&)> sceneViewerFrame;

@@ -57,14 +57,21 @@ bool MainLoop::gameTicks() {
   p.fastForward = screen.skipping;
   p.inputTest = inputTest();
   p.whizzo = game::gWhizzo.level >= 1 && game::gWhizzo.level <= 3;
+  // The cut-scene viewer holds the ticks while it seeks, is paused or is
+  // over, and in slow motion a tick takes two periods.
+  const auto& viewerHold = hooks.game.sceneViewerHold;
+  p.viewerHold = viewerHold && viewerHold();
+  p.slowMotion = hooks.game.sceneViewerSlow && hooks.game.sceneViewerSlow();
   runTicks(ticks, p, game::gWhizzo, [this] { return tick(); },
-           [this] {
+           [this, &viewerHold] {
              const bool shotStops = shot.due && !w.checkpoints.empty();
              if (paused) stepRequested = false;
              // A fast-forward stops with the cut-scene.
              const bool skipOver = screen.skipping && !(hooks.game.canSkipCutscene &&
                                                         hooks.game.canSkipCutscene(*this));
-             return shotStops || !running || skipOver || game.runtime->stopTicking;
+             // A scene that ends (or a viewer that stops) takes no more ticks.
+             const bool viewerStops = viewerHold && viewerHold();
+             return shotStops || !running || skipOver || viewerStops || game.runtime->stopTicking;
            });
   if (hooks.inputTestStep) hooks.inputTestStep(1, *game.runtime, windowWidth, windowHeight);
 

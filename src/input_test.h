@@ -29,6 +29,8 @@
 namespace vesk {
 namespace game {
 class Audio;
+struct BindCapture;
+class PhotoMode;
 class Frontend;
 class GameView;
 class Pads;
@@ -70,6 +72,11 @@ struct InputTestLinks {
   std::function<game::Frontend*()> frontend;  // made on the first choice to play
   game::Pads* pads = nullptr;
   game::Audio* audio = nullptr;  // none: the loop's audio
+  game::BindCapture* bindCapture = nullptr;  // the Keys & Buttons page's key capture
+  const game::PhotoMode* photo = nullptr;     // Photo Mode's state: its camera, HUD and entry
+  // Where the menus show a point of their canvas in the window, as the
+  // session places their picture; empty: fitted and centred.
+  std::function<bool(float cx, float cy, float& x, float& y)> menuPoint;
   // The next game's choices: its PC Mode switch and its Boss Mode boss; and
   // the PC Mode page's picks and computer seats taken into them.
   GameStart* start = nullptr;
@@ -142,6 +149,9 @@ class InputTest {
   // A front-end canvas point (640 x 480, or the remake's width) in window
   // coordinates.
   static void canvasToWindow(float cx, float cy, int width, int height, float canvasW, float& x, float& y);
+  // A menu canvas point in the window where the session shows it (the
+  // classic picture keeps whole scales); the fitted mapping without it.
+  void menuToWindow(float cx, float cy, int width, int height, float canvasW, float& x, float& y) const;
   void tapPadButton(int button);
   // Attaches and opens pad as an SDL virtual gamepad (6 axes, 26 buttons)
   // of the USB vendor, product and name; false when SDL refuses (the pad's
@@ -176,6 +186,8 @@ class InputTest {
   // The window and the loop's state through the links.
   SDL_Window* window() const;
   SDL_WindowID windowId() const;
+  // The audio: the lent one, else the loop's; none without either.
+  game::Audio* audio() const;
 
  private:
   void gameInput(game::Runtime& rt, int width, int height);
@@ -207,6 +219,9 @@ class InputTest {
   void classicWalkMenu(game::Runtime& rt, int width, int height);
   void remakeWalkMenu(game::Runtime& rt, int width, int height);
   void padsInMenusMenu(game::Runtime& rt, int width, int height);
+  // The check line of the pads' walk row that ends in this pass.
+  void padWalkCheck(int check, int action, const char* text, int screen, const char* page, const char* focus,
+                    int width, int height);
   void attractPass(int point, game::Runtime& rt, int width, int height);
   // The second game's later stretches: the opening's cut-scene script (a
   // wait like the start's), the window edges, the light-gun aids, Photo

@@ -22,8 +22,8 @@ using L = port::A;
 
 constexpr std::uint64_t kProgressEveryNs = 30'000'000'000ull;
 constexpr std::uint32_t kReloadCue = 0xA01200;
-// The last step of the two menu walks and of the classic menus' script.
-constexpr int kClassicWalkLast = 929, kRemakeWalkLast = 3179, kClassicMenusLast = 598;
+// The last step of the classic menus' script.
+constexpr int kClassicMenusLast = 598;
 
 double readLimit() {
   const char* text = devSwitch("VESK_INPUT_TEST_LIMIT");
@@ -61,6 +61,10 @@ InputTest::~InputTest() {
 }
 
 SDL_Window* InputTest::window() const { return links.loop ? links.loop->w.window : nullptr; }
+
+game::Audio* InputTest::audio() const {
+  return links.audio ? links.audio : links.loop ? links.loop->s.audio.get() : nullptr;
+}
 
 SDL_WindowID InputTest::windowId() const {
   SDL_Window* w = window();
@@ -173,19 +177,13 @@ void InputTest::frontendPass(game::Runtime& rt, int width, int height) {
       t.step = 0;
       return;
     case kStageClassicWalk:
+      // Each walk hands over to the next stage itself, which then runs its
+      // first pass in this same pass.
       classicWalkMenu(rt, width, height);
-      if (t.stage == kStageClassicWalk && t.step > kClassicWalkLast) {
-        t.stage = kStageRemakeWalk;
-        t.step = 1;
-      }
       if (t.stage != kStageRemakeWalk) return;
       [[fallthrough]];
     case kStageRemakeWalk:
       remakeWalkMenu(rt, width, height);
-      if (t.stage == kStageRemakeWalk && t.step > kRemakeWalkLast) {
-        t.stage = kStagePcSeats;
-        t.step = 0;
-      }
       if (t.stage != kStagePcSeats) return;
       [[fallthrough]];
     case kStagePcSeats:
@@ -263,7 +261,7 @@ int InputTest::startsSince(const game::Runtime& rt, int player) const {
 }
 
 std::uint64_t InputTest::reloadSounds() const {
-  game::Audio* audio = links.audio ? links.audio : links.loop ? links.loop->s.audio.get() : nullptr;
+  game::Audio* audio = this->audio();
   if (audio == nullptr) return 0;
   const auto it = audio->codeCounts.find(kReloadCue);
   return it == audio->codeCounts.end() ? 0 : it->second;

@@ -3,11 +3,27 @@
 // background, and the pads in the menus.
 #pragma once
 
+#include <array>
+#include <memory>
+
 namespace vesk {
 
+struct PadWalkState;
+
 struct MenuScenarioFields {
-  int attractMark = -1;  // the attract scenario's own mark; -1 until it runs
-  int menuCount = 1;     // the menu scenarios' counter
+  // The step ended an attract (cleared when a row starts one).
+  bool attractEnded = false;
+  // The remake walk's row baselines: the front end's menu sounds, the
+  // pointer's hand where a row remembered it, the scroll bar's first row.
+  int soundBase = 0;
+  float handX = 0, handY = 0;
+  float barFirst = 0;
+  // The players settings the players' choice rows changed; -1: none kept.
+  int pickPlayers = -1;
+  std::array<int, 3> pickBots{};
+  // The pads in the menus: their virtual pads, row and saved settings; made
+  // when the walk begins.
+  std::shared_ptr<PadWalkState> padWalk;
 };
 
 }  // namespace vesk

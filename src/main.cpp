@@ -165,6 +165,11 @@ int main(int argc, char** argv) {
     links.settings = links.live = &l.s.settings;
     links.frontend = [&frontend] { return frontend.frontend.get(); };
     links.pads = &pads.pads;
+    links.bindCapture = &pads.capture;
+    links.photo = &photoMode.photo;
+    links.menuPoint = [&l, &frontend, &menuPicture](float cx, float cy, float& x, float& y) {
+      return vesk::menuPointInWindow(vesk::menuView(l, frontend, menuPicture), cx, cy, x, y);
+    };
     links.start = &menus.start;
     links.pcModeTakePicks = menuHooks.requests.pcModeTakePicks;
     links.reportName = l.s.run.inputTest;

@@ -200,13 +200,7 @@ bool PhotoSession::event(MainLoop& l, const SDL_Event& e) {
 
 void PhotoSession::frame(MainLoop& l) {
   if (!photo.on()) return;
-  const std::uint64_t now = l.clock.now();
-  float dt = 0;
-  if (l.inputTest())
-    dt = 1.0f / 60;
-  else if (lastStep != 0 && now > lastStep)
-    dt = static_cast<float>(now - lastStep) / 1e9f;
-  lastStep = now;
+  const float dt = freeCamDt(l.clock.now(), lastStep, l.inputTest());
   photo.step(freeCamInput(keys, photo.fast(), dt), dt);
   if (l.game.view) l.game.view->cameraOverride = &photo.camera();
 }

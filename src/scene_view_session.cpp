@@ -5,12 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
 #include "game/runtime/runtime.h"
 #include "game/sceneview/scenes_choice.h"
+#include "game/view/game_view.h"
 #include "game/session/autofire.h"
 #include "game/settings/launch_config.h"
 #include "src/frontend_wiring.h"
@@ -19,6 +21,7 @@
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/menu_requests.h"
+#include "src/free_cam_input.h"
 #include "src/photo_session.h"
 #include "src/scene_viewer_start.h"
 
@@ -29,21 +32,49 @@ namespace {
 constexpr double kSeekBudgetMs = 12.0;
 
 // The viewer's keys and pad buttons.
-enum class Key { kNone, kBack, kReplay, kHints, kActors, kUp, kDown, kLeft, kRight };
+enum class Key {
+  kNone, kBack, kReplay, kHints, kActors, kUp, kDown, kLeft, kRight,
+  kPause, kSlow, kFreeCam, kCleanView, kSubtitles, kSparks, kFlash, kBlood,
+  kCamFast, kCamSmooth
+};
 struct KeyRow {
   std::uint32_t input;
   Key key;
 };
 constexpr KeyRow kViewerKeys[] = {
-    {SDLK_ESCAPE, Key::kBack}, {SDLK_R, Key::kReplay}, {SDLK_H, Key::kHints},  {SDLK_A, Key::kActors},
-    {SDLK_UP, Key::kUp},       {SDLK_DOWN, Key::kDown}, {SDLK_LEFT, Key::kLeft}, {SDLK_RIGHT, Key::kRight},
+    {SDLK_ESCAPE, Key::kBack},     {SDLK_BACKSPACE, Key::kBack},  {SDLK_R, Key::kReplay},
+    {SDLK_RETURN, Key::kReplay},   {SDLK_KP_ENTER, Key::kReplay}, {SDLK_H, Key::kHints},
+    {SDLK_A, Key::kActors},        {SDLK_UP, Key::kUp},           {SDLK_DOWN, Key::kDown},
+    {SDLK_LEFT, Key::kLeft},       {SDLK_RIGHT, Key::kRight},     {SDLK_SPACE, Key::kPause},
+    {SDLK_P, Key::kPause},         {SDLK_S, Key::kSlow},          {SDLK_M, Key::kSlow},
+    {SDLK_F, Key::kFreeCam},       {SDLK_C, Key::kCleanView},     {SDLK_T, Key::kSubtitles},
+    {SDLK_1, Key::kSparks},        {SDLK_2, Key::kFlash},         {SDLK_3, Key::kBlood},
 };
 constexpr KeyRow kViewerButtons[] = {
-    {SDL_GAMEPAD_BUTTON_EAST, Key::kBack},         {SDL_GAMEPAD_BUTTON_WEST, Key::kReplay},
+    {SDL_GAMEPAD_BUTTON_EAST, Key::kBack},           {SDL_GAMEPAD_BUTTON_WEST, Key::kReplay},
+    {SDL_GAMEPAD_BUTTON_SOUTH, Key::kPause},         {SDL_GAMEPAD_BUTTON_START, Key::kPause},
+    {SDL_GAMEPAD_BUTTON_NORTH, Key::kSlow},          {SDL_GAMEPAD_BUTTON_RIGHT_STICK, Key::kFreeCam},
+    {SDL_GAMEPAD_BUTTON_LEFT_STICK, Key::kFreeCam},  {SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, Key::kCleanView},
     {SDL_GAMEPAD_BUTTON_LEFT_SHOULDER, Key::kActors}, {SDL_GAMEPAD_BUTTON_DPAD_UP, Key::kUp},
-    {SDL_GAMEPAD_BUTTON_DPAD_DOWN, Key::kDown},    {SDL_GAMEPAD_BUTTON_DPAD_LEFT, Key::kLeft},
-    {SDL_GAMEPAD_BUTTON_DPAD_RIGHT, Key::kRight},
+    {SDL_GAMEPAD_BUTTON_DPAD_DOWN, Key::kDown},      {SDL_GAMEPAD_BUTTON_DPAD_LEFT, Key::kLeft},
+    {SDL_GAMEPAD_BUTTON_DPAD_RIGHT, Key::kRight},    {SDL_GAMEPAD_BUTTON_BACK, Key::kBack},
 };
+
+// What a key or button does while the free camera flies: C and a pad's
+// Back smooth it, the left stick latches its speed, and the pad's shoulders
+// are the camera's own (they move it down and up).
+Key underFreeCam(Key key, bool pad, std::uint32_t input) {
+  if (key == Key::kCleanView) return pad ? Key::kNone : Key::kCamSmooth;
+  if (pad && input == SDL_GAMEPAD_BUTTON_BACK) return Key::kCamSmooth;
+  if (pad && input == SDL_GAMEPAD_BUTTON_LEFT_STICK) return Key::kCamFast;
+  if (key == Key::kActors && pad) return Key::kNone;
+  return key;
+}
+
+// The three effect switches of the viewer's 1, 2 and 3.
+using EffectFlag = game::LaunchConfig::Flag game::LaunchConfig::*;
+constexpr EffectFlag kEffects[] = {&game::LaunchConfig::hitsparks, &game::LaunchConfig::muzzleflash,
+                                   &game::LaunchConfig::bloodparticles};
 
 template <std::size_t N>
 Key keyOf(const KeyRow (&rows)[N], std::uint32_t input) {
@@ -81,6 +112,8 @@ void SceneViewSession::frame(MainLoop& l) {
     if (view.state == game::SceneView::kIdle) SDL_Log("cut-scene viewer: %s", view.message.c_str());
   }
   view.applyCast(rt);
+  effectsFrom(l.s.settings);
+  cameraFrame(l);
   if (view.musicPending) {
     view.musicPending = false;
     if (rt.audio && view.music != 0) rt.audio->cue(view.music);
@@ -88,17 +121,28 @@ void SceneViewSession::frame(MainLoop& l) {
 }
 
 bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e) {
+  // The flying free camera takes its movement keys, drag and wheel first.
+  if (view.freeCam.active && freeCamEvent(camKeys, e, false)) return true;
   Key key = Key::kNone;
+  const bool pad = e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+  std::uint32_t input = 0;
   if (e.type == SDL_EVENT_KEY_DOWN && !e.key.repeat) {
     view.padStyle = -1;
-    key = keyOf(kViewerKeys, static_cast<std::uint32_t>(e.key.key));
-  } else if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN) {
+    input = static_cast<std::uint32_t>(e.key.key);
+    key = keyOf(kViewerKeys, input);
+  } else if (pad) {
     view.padStyle = promptStyleAfter(view.padStyle, e, l.s.settings.padprompts);
-    key = keyOf(kViewerButtons, e.gbutton.button);
+    input = e.gbutton.button;
+    key = keyOf(kViewerButtons, input);
     // B closes the open actor panel before it goes back.
     if (key == Key::kBack && view.castOpen) key = Key::kActors;
   }
+  if (view.freeCam.active) key = underFreeCam(key, pad, input);
   const bool panel = view.castOpen;
+  // The pad's D-pad down is the subtitles' switch outside the actor panel.
+  if (pad && key == Key::kDown && !panel) key = Key::kSubtitles;
+  game::Runtime* rt = l.game.runtime;
+  const bool watching = view.state == game::SceneView::kPlaying || view.state == game::SceneView::kOver;
   switch (key) {
     case Key::kNone: return false;
     case Key::kBack:
@@ -109,7 +153,7 @@ bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Even
       }
       return true;
     case Key::kReplay:
-      if (l.game.runtime && view.replay(*l.game.runtime)) SDL_Log("cut-scene viewer: replay");
+      replay(l);
       return true;
     case Key::kHints: view.hintsHidden = !view.hintsHidden; return true;
     case Key::kActors: view.castOpen = !view.castOpen; return true;
@@ -123,8 +167,68 @@ bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Even
       if (!panel) return false;
       command(l, wiring, (key == Key::kRight ? game::kScenesNextActor : game::kScenesPrevActor) + view.castRole);
       return true;
+    case Key::kPause:
+      if (view.state == game::SceneView::kOver) {
+        replay(l);
+      } else if (view.state == game::SceneView::kPlaying) {
+        view.paused = !view.paused;
+        if (l.s.audio) l.s.audio->pause(view.paused);
+      }
+      return true;
+    case Key::kSlow: view.slow = !view.slow; return true;
+    case Key::kFreeCam:
+      if (watching && l.game.view && rt) {
+        view.freeCamToggle(l.game.view->camera);
+        camKeys.clear();
+        camStep = 0;
+      }
+      return true;
+    case Key::kCamFast: view.freeCam.fast = !view.freeCam.fast; return true;
+    case Key::kCamSmooth: view.freeCam.slowCam = !view.freeCam.slowCam; return true;
+    case Key::kCleanView: view.cleanView = !view.cleanView; return true;
+    case Key::kSubtitles: view.subtitles = !view.subtitles; return true;
+    case Key::kSparks:
+    case Key::kFlash:
+    case Key::kBlood: {
+      const EffectFlag flag = kEffects[static_cast<int>(key) - static_cast<int>(Key::kSparks)];
+      game::LaunchConfig& running = l.s.settings;
+      running.*flag = running.*flag ? 0 : 1;
+      game::LaunchConfig& edited = l.w.setupSettings;
+      for (const EffectFlag f : kEffects) edited.*f = running.*f;
+      edited.save(l.s.settingsFolder + "launcher.ini");
+      effectsFrom(running);
+      return true;
+    }
   }
   return false;
+}
+
+void SceneViewSession::replay(MainLoop& l) {
+  if (!l.game.runtime || view.state == game::SceneView::kSeeking) return;
+  const bool wasPaused = view.paused;
+  if (!view.replay(*l.game.runtime)) return;
+  SDL_Log("cut-scene viewer: replay");
+  if (wasPaused && l.s.audio) l.s.audio->pause(false);
+}
+
+void SceneViewSession::effectsFrom(const game::LaunchConfig& settings) {
+  for (std::size_t i = 0; i < std::size(kEffects); ++i) view.fx[i] = settings.*kEffects[i] != 0;
+}
+
+bool SceneViewSession::held() const {
+  return view.state != game::SceneView::kIdle && (view.state != game::SceneView::kPlaying || view.paused);
+}
+
+void SceneViewSession::cameraFrame(MainLoop& l) {
+  game::GameView* gv = l.game.view.get();
+  const bool watching = view.state == game::SceneView::kPlaying || view.state == game::SceneView::kOver;
+  if (!view.freeCam.active || !watching) {
+    if (gv && gv->cameraOverride == &view.freeCam.camera) gv->cameraOverride = nullptr;
+    return;
+  }
+  const float dt = freeCamDt(l.clock.now(), camStep, l.inputTest());
+  view.freeCam.step(freeCamInput(camKeys, view.freeCam.fast, dt), dt);
+  if (gv) gv->cameraOverride = &view.freeCam.camera;
 }
 
 void SceneViewSession::close(MainLoop& l) {
@@ -132,7 +236,10 @@ void SceneViewSession::close(MainLoop& l) {
   view.castOpen = false;
   if (view.state == game::SceneView::kIdle && !view.freeCam.active) return;
   view.state = game::SceneView::kIdle;
+  view.paused = view.slow = false;
   view.freeCam.stop();
+  camKeys.clear();
+  if (l.game.view && l.game.view->cameraOverride == &view.freeCam.camera) l.game.view->cameraOverride = nullptr;
   if (l.game.runtime) view.applyCast(*l.game.runtime);
 }
 
@@ -176,6 +283,19 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
   };
   game.sceneViewerBack = [&session] { return std::exchange(session.backAsked, false); };
   game.sceneViewer = [&session] { return session.view.state != game::SceneView::kIdle; };
+  game.sceneViewerHold = [&session] { return session.held(); };
+  game.sceneViewerSlow = [&session] { return session.view.state != game::SceneView::kIdle && session.view.slow; };
+  game.sceneViewerCleanView = [&session] {
+    const int state = session.view.state;
+    return session.view.cleanView && (state == game::SceneView::kPlaying || state == game::SceneView::kOver);
+  };
+  game.sceneViewerNoSubtitles = [&session] {
+    return session.view.state != game::SceneView::kIdle && !session.view.subtitles;
+  };
+  game.freeCamRelease = [&session, release = std::move(game.freeCamRelease)] {
+    session.camKeys.clear();
+    if (release) release();
+  };
   game.sceneViewerFrame = [&session](MainLoop& l) { session.frame(l); };
   game.sceneViewerTicked = [&session](game::Runtime& rt) { session.view.afterFrame(rt); };
   game.sceneViewerLines = [&session](const MainLoop& l) {

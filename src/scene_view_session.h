@@ -6,7 +6,10 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdint>
+
 #include "game/sceneview/scene_view.h"
+#include "src/free_cam_input.h"
 
 namespace vesk {
 struct FrontendWiring;
@@ -14,9 +17,15 @@ struct LoopHooks;
 struct MainLoop;
 struct MenuPassHooks;
 
+namespace game {
+struct LaunchConfig;
+}
+
 struct SceneViewSession {
   game::SceneView view;
   bool backAsked = false;  // Esc asked to go back to the Scenes page
+  FreeCamKeys camKeys;       // the free camera's held keys, drag and zoom
+  std::uint64_t camStep = 0;  // ns of the free camera's last step; 0 none yet
 
   // The viewer's choices after one code of the Scenes page: the settings
   // keep the cast, a play asks the menus to start the viewer.
@@ -28,8 +37,21 @@ struct SceneViewSession {
   // One event of the game screen while the viewer is on: true when it was
   // the viewer's. Esc (a pad's B) goes back, R (X) replays, H hides the
   // hints, A (LB) opens the actor panel, where Up and Down choose a role and
-  // Left and Right its actor.
+  // Left and Right its actor. Space (A) pauses (replays once over), S (Y)
+  // runs at half speed, F (a stick) flies the free camera, C (RB) switches
+  // the clean view, T (D-pad down) the subtitles, and 1 to 3 the hit
+  // sparks, muzzle flashes and blood, kept in the settings file.
   bool event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e);
+  // Plays the scene again from its kept moment (not while seeking); the
+  // sound goes on when the scene was paused.
+  void replay(MainLoop& l);
+  // Whether the game's ticks wait: the viewer seeks, is paused or is over.
+  bool held() const;
+  // The viewer's copies of the three effect settings.
+  void effectsFrom(const game::LaunchConfig& settings);
+  // The free camera's step of a drawn frame; the view draws from it while
+  // it flies over the playing or ended scene.
+  void cameraFrame(MainLoop& l);
   // Ends the viewing: idle, the free camera stopped, the cast off the game.
   void close(MainLoop& l);
 };

@@ -81,6 +81,11 @@ void hudFrameFlags(WindowHud& h, const MainLoop& l) {
   const bool viewer = l.hooks.game.sceneViewer && l.hooks.game.sceneViewer();
   hud.hideHud = hud.hideGameText = l.trailer && !viewer;
   if (l.hooks.game.photoHudHidden && l.hooks.game.photoHudHidden()) hud.hideHud = true;
+  // The viewer's clean view leaves only the picture; its subtitles switch
+  // takes the scene's captions (the game's texts) away.
+  if (viewer && l.hooks.game.sceneViewerCleanView && l.hooks.game.sceneViewerCleanView()) hud.hideHud = true;
+  if (viewer && l.hooks.game.sceneViewerNoSubtitles && l.hooks.game.sceneViewerNoSubtitles())
+    hud.hideGameText = true;
   hud.pauseSel = l.pause.open ? l.pause.selected : -1;
   hud.pauseLines = l.pause.open ? pauseLinesOf(l.pause) : std::vector<std::string>{};
   hud.pauseDimItem = l.pause.open ? photoItemGreyed(l.pause) : -1;

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "assets/draw_item.h"
+#include "assets/world_pieces.h"
 #include "render/gl.h"
 #include "vr/vr_backend.h"
 #include "vr/vr_gestures.h"
@@ -45,10 +48,45 @@ class Scene {
     bool offPullIgnored = false, offTriggerHeld = false;
   };
 
-  // Where a hand's ray meets the flat game screen, in game 2D units.
+  // Where a hand's ray meets the cinema screen, in game 2D units (x +-4000
+  // by the ray's side when it misses the screen's plane); the muzzle and the
+  // end point in metres of the player's space.
   struct ScreenAim {
     bool valid = false, hit = false, down = false;
     float x = 0, y = 0;
+    float muzzle[3] = {0, 0, 0};
+    float end[3] = {0, 0, 0};
+  };
+
+  // A body met in the draw list, for the fade-in of bodies first seen
+  // outside the flat view: seconds on the fade-in clock, whether it fades,
+  // and the runtime frame it was last listed in.
+  struct Seen {
+    double firstSeen = 0;
+    bool fades = false;
+    std::uint64_t lastFrame = 0;
+  };
+
+  // What the eye pass counts for the VR test run's report; never reset.
+  struct Stats {
+    std::int32_t testFrames = 0, cinemaFrames = 0;
+    std::int32_t roundTrips = 0, roundTripsOver6 = 0, gunViewBlocked = 0, gunRayHits = 0;
+    double errorSum = 0, worstError = 0;
+    std::int32_t offRoundTrips = 0, offRayHits = 0;
+    double offErrorSum = 0;
+    std::int32_t aimOnScreenFrames = 0, takenAsOff = 0;
+    std::int32_t cpuRays = 0, cpuRaysAgree = 0;
+    std::int32_t cpuRayMisses[4] = {0, 0, 0, 0};  // CPU none, march none, CPU nearer, march nearer
+    std::uint64_t cpuRayNs = 0;
+    std::int32_t screenPlayFrames = 0, screenRoundTrips = 0, screenRoundTripsOver2 = 0;
+    double screenErrorSum = 0, screenWorstError = 0;
+    std::int32_t hudCreatureFrames = 0, hudNearerThanPanel = 0, hudNearerThanMin = 0;
+    std::int32_t hudNearerThanDrawn = 0, hudPulledInFrames = 0;
+    float hudNearest = 1e9f;
+    std::int32_t fireballsMoved = 0, shotEffectsMoved = 0, fadeInBodies = 0, fadeInFrames = 0;
+    double shotEffectMetres = 0;
+    std::int32_t pitchHeldFrames = 0, vignetteCuts = 0, vignetteHalfFrames = 0;
+    std::int32_t gunTrackedFrames = 0, gunLeftOfHeadFrames = 0;
   };
 
   // A hand's ray as the eye pass measured it: 0 the off hand, 1 the gun hand.
@@ -84,6 +122,13 @@ class Scene {
   // column-major viewProj); -1 when it does not within maxDistance.
   float march(const float* origin, const float* dir, const float* viewProj, int width, int height,
               float maxDistance);
+  // The distance along the ray (o + t d, d of unit length) to the nearest
+  // surface of the world pieces in play or of the list's creature parts and
+  // skinned bodies within maxDistance; -1 when none. VESK_AIM_GAP (1 the
+  // middle, 2 the entry) counts a creature part's box crossed between its
+  // triangles; VESK_AIM_BOXES counts every part as its box.
+  float cpuRay(const WorldPieces* pieces, const std::vector<DrawItem>& items, const float* origin,
+               const float* dir, float maxDistance) const;
   // The back end's frame, with the hands exchanged when left-handed so that
   // hands[1] is always the gun hand.
   void takeHands();
@@ -161,6 +206,35 @@ class Scene {
   bool flatMade = false;
   float whiteFade = 0, pcFade = 1.0f;
   std::int32_t cover = 0;
+
+  // The eye pass's state from frame to frame: the yaw held while the camera
+  // looks steeply, the previous seat for the turn vignette, the run of
+  // frames without the game's own hands, and the overlay of each eye.
+  float heldYaw = 0;
+  bool heldYawValid = false;
+  float lastForward[3] = {0, 0, 0}, lastPosition[3] = {0, 0, 0};
+  std::int64_t lastTime = 0;  // display time, ns; 0 none yet
+  float vignetteLevel = 0;
+  std::int32_t noGameHandsRun = 0;
+  std::vector<DrawItem> overlay;
+  // The world adjustments: the HUD panel's distance (metres), the frame's
+  // changed copy of the draw list with its moved placements, and the bodies
+  // seen for the fade-in.
+  HudDistance hudDistance;
+  std::int64_t hudTime = 0;
+  float hudDrawn = 0;
+  std::vector<DrawItem> adjusted;
+  std::vector<Placement> moved;
+  std::map<std::uint32_t, Seen> seen;
+  std::uint64_t seenFrame = 0;
+  // The aim: the aim depth target's size, the cinema frame's beams and hands,
+  // and the screen-view test's point under the preview cursor.
+  int aimDepthWidth = 0, aimDepthHeight = 0;
+  bool cinemaBeams = false;
+  std::vector<DrawItem> cinemaHands;
+  float screenTestX = 0, screenTestY = 0;
+  bool screenTestSet = false;
+  Stats stats;
 
   static constexpr int kSpriteVertices = 64;  // the sprite buffer's room
 };

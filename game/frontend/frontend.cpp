@@ -130,11 +130,16 @@ void Frontend::langChanged() {
   setStyle(shown);
 }
 
+int Frontend::remakeWidthFor(float aspect) {
+  if (!(aspect > 0)) return kClassicWidth;
+  const int w = aspect < 4.0f / 3.0f ? kClassicWidth
+                                     : int(std::lround(std::min(aspect, kWidestAspect) * float(kHeight)));
+  return std::clamp(w & ~1, kClassicWidth, kRemakeWidthMax);
+}
+
 void Frontend::setViewAspect(float aspect) {
   if (!(aspect > 0)) return;
-  int w = aspect < 4.0f / 3.0f ? kClassicWidth
-                               : int(std::lround(std::min(aspect, kWidestAspect) * float(kHeight)));
-  w = std::clamp(w & ~1, kClassicWidth, kRemakeWidthMax);
+  const int w = remakeWidthFor(aspect);
   if (w == remakeWidth) return;
   const int old = std::max(remakeWidth, 1);
   remakeWidth = w;

@@ -195,6 +195,9 @@ class Frontend {
   void setStyle(int style);
   void langChanged();
   void setViewAspect(float aspect);
+  // The remake canvas's width in units for a window's aspect: 640 below
+  // 4:3, else the aspect (at most 2.5) times 480, even, at most the widest.
+  static int remakeWidthFor(float aspect);
   const int* galleryRect();
   bool classicBackdrop() const;
   int canvasPixelsW() const;

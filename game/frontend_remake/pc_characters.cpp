@@ -19,6 +19,7 @@ PcCharacter pcCharacter(int id) {
   if (const port::PmExtra* extra = Table::pm_extra(id)) {
     c.base = extra->rulesChar;
     c.ownModel = extra->flag != 0;
+    c.bodyType = extra->bodyType;
   }
   return c;
 }

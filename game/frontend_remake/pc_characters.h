@@ -16,6 +16,7 @@ struct PcCharacter {
   float hitSize = 0;
   int base = -1;          // an extra character's built-in character, -1 for the others
   bool ownModel = false;  // an extra character has a PC model of its own
+  int bodyType = -1;      // an extra character's arcade body type, -1 for the others
 };
 
 constexpr int kFirstExtraCharacter = 7, kLastCharacter = 19;

@@ -85,6 +85,17 @@ using ViewState = Members<&Runtime::rowEntries, &Runtime::bloodRows, &Runtime::r
                           &Runtime::sepia, &Runtime::greyGeneration, &Runtime::paletteAnim,
                           &Runtime::paletteAnimGeneration>;
 
+}  // namespace
+
+// The geometrizer's capture: the command being filled, its words so far,
+// the light and the matrix it last took, and the focal length.
+struct GeoCapture {
+  using Registers = Members<&Runtime::geoCommand, &Runtime::geoParams, &Runtime::geoCount, &Runtime::geoLight,
+                            &Runtime::geoLightCount, &Runtime::geoMatrix, &Runtime::focal>;
+};
+
+namespace {
+
 bool inSnapshotRange(std::uint32_t base) { return base >= port::A::kWorkRam && base <= 0x1FFFFFF; }
 
 }  // namespace
@@ -93,6 +104,7 @@ struct RuntimeState::Values {
   LogicState logic;
   HostState host;
   ViewState view;
+  GeoCapture::Registers geo;
   std::optional<port::Gxu> gxu;  // the geometry coprocessor model
 };
 
@@ -124,6 +136,7 @@ void RuntimeState::save(game::Runtime& rt) {
   values->logic.save(rt);
   values->host.save(rt);
   values->view.save(rt);
+  values->geo.save(rt);
   if (values->gxu)
     *values->gxu = rt.gxu;
   else
@@ -142,6 +155,7 @@ void RuntimeState::restore(game::Runtime& rt) const {
   values->logic.restore(rt);
   values->host.restore(rt);
   values->view.restore(rt);
+  values->geo.restore(rt);
   ++rt.rowGeneration;
   ++rt.greyGeneration;
   ++rt.paletteAnimGeneration;

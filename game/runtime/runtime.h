@@ -29,6 +29,10 @@
 #include "game/runtime/draw_model.h"
 #include "port/game.h"
 
+namespace vesk::net {
+struct GeoCapture;
+}
+
 namespace vesk::game {
 
 class DiffReplay;
@@ -883,6 +887,9 @@ class Runtime final : public RuntimeBounds {
   // The flow trace's last line.
   std::string lastFlow;
   // The geometrizer's registers, and its model table by key (built once).
+  // A command's words may span frames, so the saved game state copies the
+  // registers (and only they are open to it).
+  friend struct net::GeoCapture;
   U geoCommand = 0;
   std::array<U, 12> geoParams{};
   U geoCount = 0;

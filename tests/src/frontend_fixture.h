@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/settings/launch_config.h"
+#include "src/frontend_session.h"
 #include "src/frontend_wiring.h"
 #include "src/menu_pass.h"
 #include "tests/src/loop_fixture.h"
@@ -39,6 +40,24 @@ struct FrontendFixture : LoopFixture {
     game::LaunchConfig c;
     c.load(s->settingsFolder + "launcher.ini");
     return c;
+  }
+};
+
+// The front end installed in the loop over its menu picture, the setup
+// window's choice to play made, and game starts counted instead of run.
+struct FrontendSessionFixture : FrontendFixture {
+  MenuPicture picture;
+  int starts = 0;
+
+  void SetUp() override {
+    FrontendFixture::SetUp();
+    installFrontend(menus, menuHooks, wiring, picture, hooks, false);
+    hooks.startGameFromMenu = [this](MainLoop&) {
+      ++starts;
+      return true;
+    };
+    begin();
+    w->readyToPlay = true;
   }
 };
 

@@ -15,20 +15,10 @@
 namespace vesk {
 namespace {
 
-struct Session : test::FrontendFixture {
-  MenuPicture picture;
-  int starts = 0;
-
+struct Session : test::FrontendSessionFixture {
   void SetUp() override {
-    FrontendFixture::SetUp();
-    installFrontend(menus, menuHooks, wiring, picture, hooks, false);
-    hooks.startGameFromMenu = [this](MainLoop&) {
-      ++starts;
-      return true;
-    };
-    begin();
+    FrontendSessionFixture::SetUp();
     edited().menublood = 1;
-    w->readyToPlay = true;
   }
   // Runs the main menu's entry of that English text.
   void choose(const std::string& text) {

@@ -5,28 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "game/settings/launch_config.h"
-#include "src/frontend_wiring.h"
-#include "src/menu_music.h"
-#include "src/menu_pass.h"
-#include "src/menu_requests.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
+#include "tests/src/scene_view_fixture.h"
 
 namespace {
 
 using vesk::game::SceneView;
 
-struct SceneViewSessionTest : vesk::test::LoopFixture {
-  vesk::MenuAsks asks;
-  vesk::GameStart gameStart;
-  vesk::MenuMusic music;
-  vesk::FrontendWiring wiring{asks, gameStart, music};
-  vesk::MenuPassHooks menus;
-  vesk::SceneViewSession session;
+struct SceneViewSessionTest : vesk::test::LoopFixture, vesk::test::SceneViewWiring {
   int left = 0;
 
   void begin() {
@@ -35,12 +25,7 @@ struct SceneViewSessionTest : vesk::test::LoopFixture {
     start({"--no-launcher"});
     wiring.loop = loop.get();
   }
-  std::string savedSettings() const {
-    std::ifstream in(s->settingsFolder + "launcher.ini");
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  std::string savedSettings() const { return settingsText(s->settingsFolder); }
 };
 
 TEST_F(SceneViewSessionTest, TheCastIsKeptInTheSettingsAndPlayAsksForTheViewerWithTheChoices) {

@@ -41,23 +41,26 @@ TEST(PcCharacters, TheBuiltInRecordsAndTheExtraCharactersOverTheirBase) {
     EXPECT_EQ(got.reloadTime, c.reload) << c.id;
     EXPECT_FLOAT_EQ(got.hitSize, c.hitSize) << c.id;
     EXPECT_EQ(got.base, -1) << c.id;
+    EXPECT_EQ(got.bodyType, -1) << c.id;
   }
   const struct {
     int id;
     const char* name;
     int base;
     bool ownModel;
+    int bodyType;
   } kExtra[] = {
-      {7, "Researcher (1)", 6, true},         {12, "Researcher (6)", 6, true},
-      {13, "Researcher (woman)", 5, true},    {14, "Researcher (woman, 2)", 5, true},
-      {16, "Researcher (woman, 4)", 5, true}, {17, "Dr. Morthane", 6, true},
-      {18, "Dr. Morthane (Dead)", 6, true},   {19, "Tamsel (zombie)", 5, false},
+      {7, "Researcher (1)", 6, true, 17},         {12, "Researcher (6)", 6, true, 49},
+      {13, "Researcher (woman)", 5, true, 23},    {14, "Researcher (woman, 2)", 5, true, 25},
+      {16, "Researcher (woman, 4)", 5, true, 27}, {17, "Dr. Morthane", 6, true, 60},
+      {18, "Dr. Morthane (Dead)", 6, true, 78},   {19, "Tamsel (zombie)", 5, false, 67},
   };
   for (const auto& c : kExtra) {
     const PcCharacter got = pcCharacter(c.id), base = pcCharacter(c.base);
     EXPECT_STREQ(got.name, c.name) << c.id;
     EXPECT_EQ(got.base, c.base) << c.id;
     EXPECT_EQ(got.ownModel, c.ownModel) << c.id;
+    EXPECT_EQ(got.bodyType, c.bodyType) << c.id;
     EXPECT_EQ(got.hitPoints, base.hitPoints) << c.id << ": the base character's rules";
     EXPECT_EQ(got.chamber, base.chamber) << c.id;
     EXPECT_EQ(got.bigPortrait, base.bigPortrait) << c.id;

@@ -27,19 +27,23 @@ class GalleryTest : public GlTest {
   void SetUp() override {
     GlTest::SetUp();
     ASSERT_EQ(gl::load(), nullptr);
-    // Type 2: torso (part 0, body) > head (part 1), arm (part 2, right arm)
-    // > hand (part 3, right arm too).
-    Node hand{kHand, {0, -4, 0}, 0, 3, {}};
-    Node arm{kArm, {3, 6, 0}, 0, 2, {hand}};
-    Node head{kHead, {0, 8, 0}, 0, 1, {}};
-    Node torso{kTorso, {0, 0, 0}, 0, 0, {head, arm}};
-    regions.skeleton(2, 4, 0x150000, torso);
-    const std::int8_t classes[4] = {8, 1, 2, 4};
-    for (int part = 0; part < 4; ++part) regions.partClasses(2, part, {0, 0, 0, classes[part], 0, 0, 0, 0});
+    body(2, 0x150000);
     motion(5, 0x160000, "MO_p_kamae");
     motion(9, 0x160100, "MO_p_dead");
     motion(20, 0x160200, "MO_p_walk");
     motion(30, 0x160300, "MO_zz_odd");
+  }
+
+  // The body of a type, its skeleton at `at`: torso (part 0, body) > head
+  // (part 1), arm (part 2, right arm) > hand (part 3, right arm too).
+  void body(int type, std::uint32_t at) {
+    Node hand{kHand, {0, -4, 0}, 0, 3, {}};
+    Node arm{kArm, {3, 6, 0}, 0, 2, {hand}};
+    Node head{kHead, {0, 8, 0}, 0, 1, {}};
+    Node torso{kTorso, {0, 0, 0}, 0, 0, {head, arm}};
+    regions.skeleton(type, 4, at, torso);
+    const std::int8_t classes[4] = {8, 1, 2, 4};
+    for (int part = 0; part < 4; ++part) regions.partClasses(type, part, {0, 0, 0, classes[part], 0, 0, 0, 0});
   }
 
   // Motion j of three frames and four channels (the count whose block is 112

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -198,6 +199,46 @@ TEST(RuntimeState, SavedFramesRunTheSameWayTwice) {
   }
   EXPECT_EQ(first, second);
   EXPECT_EQ(stateHash(b.mem), memoryAfter);
+}
+
+// One frame of a game whose geometrizer commands span frames: after the
+// frame, one word of the light (a new light command every third frame) and
+// one word of the focal length (its command every other frame), then a
+// model drawn under whatever the geometrizer holds. The frame's hash covers
+// the memory, the drawn model's light and the focal length.
+std::uint64_t splitCaptureFrame(vesk::game::Runtime& rt, int i) {
+  constexpr std::uint32_t kData = 0x804000, kLight = 0x8000A0, kFocal = 0x800090;
+  rt.frame();
+  if (i % 3 == 0) rt.hw_write32(kLight, 0);
+  rt.hw_write32(kData, std::bit_cast<std::uint32_t>(0.125f * static_cast<float>(i + 1)));
+  if (i % 2 == 0)
+    rt.hw_write32(kFocal, 0);
+  else
+    rt.hw_write32(kData, std::bit_cast<std::uint32_t>(300.0f + static_cast<float>(i)));
+  rt.geo_draw_model(5);
+  vesk::net::Hasher h;
+  h.add(gameHash(rt));
+  const auto& light = rt.drawModels.back().light;
+  h.bytes(light.data(), sizeof light);
+  h.bytes(&rt.focal, sizeof rt.focal);
+  return h.fold();
+}
+
+TEST(RuntimeState, ARestoreInTheMiddleOfACaptureGivesTheFramesOfAStraightRun) {
+  // Saved after frame 4: the light has one of its three words, the focal
+  // command waits for its word.
+  for (const int savedAt : {4, 5}) {
+    Board b;
+    int i = 0;
+    for (; i <= savedAt; ++i) splitCaptureFrame(b.rt, i);
+    RuntimeState saved;
+    saved.save(b.rt);
+    std::vector<std::uint64_t> straight, again;
+    for (int k = i; k < i + 8; ++k) straight.push_back(splitCaptureFrame(b.rt, k));
+    saved.restore(b.rt);
+    for (int k = i; k < i + 8; ++k) again.push_back(splitCaptureFrame(b.rt, k));
+    EXPECT_EQ(again, straight) << "saved after frame " << savedAt;
+  }
 }
 
 }  // namespace

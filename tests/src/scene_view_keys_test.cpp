@@ -1,0 +1,170 @@
+// The cut-scene viewer's keys over a game booted from synthetic region
+// files: pause and slow motion hold and halve the game's ticks, the free
+// camera takes over the view's camera, the clean view and the subtitles
+// switch the HUD's layers, and 1 to 3 switch the effects in the running
+// game and in the settings file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/hud/hud.h"
+#include "game/runtime/runtime.h"
+#include "game/view/game_view.h"
+#include "src/game_boot.h"
+#include "src/window_hud.h"
+#include "tests/src/game_screen_fixture.h"
+#include "tests/src/loop_fixture.h"
+#include "tests/src/scene_view_fixture.h"
+#include "tests/support/arcade_regions.h"
+
+namespace {
+
+using vesk::game::SceneView;
+using vesk::test::TempDir;
+
+SDL_Event press(SDL_Keycode key) { return vesk::test::keyEvent(SDL_SCANCODE_UNKNOWN, key); }
+
+struct SceneViewKeysTest : vesk::test::LoopFixture, vesk::test::SceneViewWiring {
+  TempDir root, regions;
+  vesk::game::Hud hud;
+  vesk::WindowHud windowHud;
+
+  // A booted game in the game screen, the viewer watching its scene from a
+  // kept moment of it, the ticks one period a drawn pass.
+  void SetUp() override {
+    LoopFixture::SetUp();
+    vesk::test::ArcadeRegions().write(regions.path().string());
+    regions.write("copro_data.bin", std::string(0x400, '\0'));
+    vesk::installSceneViewSession(session, wiring, menus, hooks);
+    start({"--root", root.path().string(), "--regions", regions.path().string(), "--no-title"});
+    ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
+    loop->game.runtime = &rt();
+    loop->game.view = std::make_unique<vesk::game::GameView>();
+    loop->game.view->camera.pos[0] = 12;
+    wiring.loop = loop.get();
+    windowHud.hud = &hud;
+    session.view.row = 7;
+    session.view.begin(rt());
+    session.view.keptSnaps[{session.view.row, session.view.players, session.view.models}] = SceneView::take(rt());
+    session.view.state = SceneView::kPlaying;
+    session.view.watchFrame = rt().frameNumber;
+    clock.refresh = loop->ticks.period;
+  }
+  vesk::game::Runtime& rt() { return *s->boot.host.runtime; }
+  std::string savedSettings() const { return settingsText(s->settingsFolder); }
+  void hudFlags() { vesk::hudFrameFlags(windowHud, *loop); }
+  // n passes; the booted game's frames they ran.
+  std::uint64_t frames(int n) {
+    const std::uint64_t before = rt().frameNumber;
+    for (int i = 0; i < n && loop->running; ++i) loop->pass();
+    return rt().frameNumber - before;
+  }
+};
+
+// What one key changes, seen twice: after the first press and after the
+// second.
+struct KeyCase {
+  const char* name;
+  SDL_Keycode key;
+  std::function<bool(SceneViewKeysTest&)> effect;
+};
+
+TEST_F(SceneViewKeysTest, EachKeySwitchesItsEffectOnAndOffAgain) {
+  const KeyCase cases[] = {
+      {"Space pauses the scene and holds the ticks", SDLK_SPACE,
+       [](SceneViewKeysTest& t) { return t.session.view.paused && t.hooks.game.sceneViewerHold(); }},
+      {"S slows the ticks down", SDLK_S, [](SceneViewKeysTest& t) { return t.hooks.game.sceneViewerSlow(); }},
+      {"F flies the free camera from the view's camera", SDLK_F,
+       [](SceneViewKeysTest& t) {
+         t.hooks.game.sceneViewerFrame(*t.loop);
+         const vesk::game::FreeCam& cam = t.session.view.freeCam;
+         return cam.active && cam.camera.pos[0] == 12 && t.loop->game.view->cameraOverride == &cam.camera;
+       }},
+      {"C leaves only the picture", SDLK_C,
+       [](SceneViewKeysTest& t) {
+         t.hudFlags();
+         return t.hud.hideHud;
+       }},
+      {"T takes the subtitles away", SDLK_T,
+       [](SceneViewKeysTest& t) {
+         t.hudFlags();
+         return t.hud.hideGameText;
+       }},
+      {"1 switches the hit sparks off", SDLK_1,
+       [](SceneViewKeysTest& t) {
+         t.loop->presentationSettings(t.rt());
+         return t.rt().hitSparksOff && !t.session.view.fx[0] &&
+                t.savedSettings().find("hitsparks=0") != std::string::npos;
+       }},
+      {"2 switches the muzzle flashes off", SDLK_2,
+       [](SceneViewKeysTest& t) {
+         t.loop->presentationSettings(t.rt());
+         return t.rt().muzzleFlashOff && !t.session.view.fx[1] &&
+                t.savedSettings().find("muzzleflash=0") != std::string::npos;
+       }},
+      {"3 switches the blood off", SDLK_3,
+       [](SceneViewKeysTest& t) {
+         t.loop->presentationSettings(t.rt());
+         return t.rt().bloodParticlesOff && !t.session.view.fx[2] &&
+                t.savedSettings().find("bloodparticles=0") != std::string::npos;
+       }},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The clean view starts on: its case begins with it off.
+    if (c.key == SDLK_C) session.view.cleanView = false;
+    EXPECT_FALSE(c.effect(*this)) << "before";
+    EXPECT_TRUE(hooks.game.sceneViewerEvent(press(c.key)));
+    EXPECT_TRUE(c.effect(*this)) << "after the first press";
+    EXPECT_TRUE(hooks.game.sceneViewerEvent(press(c.key)));
+    EXPECT_FALSE(c.effect(*this)) << "after the second press";
+  }
+}
+
+TEST_F(SceneViewKeysTest, PauseHoldsTheGameAndSlowMotionRunsItAtHalfSpeed) {
+  frames(2);  // the schedule catches up with the clock
+  // A tick a period; where the schedule stands when a pass begins moves
+  // the count by one.
+  EXPECT_NEAR(static_cast<double>(frames(20)), 20, 1) << "a tick a period";
+  hooks.game.sceneViewerEvent(press(SDLK_SPACE));
+  EXPECT_EQ(frames(20), 0u) << "paused";
+  hooks.game.sceneViewerEvent(press(SDLK_SPACE));
+  hooks.game.sceneViewerEvent(press(SDLK_S));
+  EXPECT_NEAR(static_cast<double>(frames(40)), 20, 1) << "slow motion";
+  hooks.game.sceneViewerEvent(press(SDLK_S));
+  EXPECT_NEAR(static_cast<double>(frames(20)), 20, 1);
+}
+
+TEST_F(SceneViewKeysTest, SpaceReplaysAnEndedSceneAndTheEndedSceneHoldsTheTicks) {
+  frames(30);
+  session.view.state = SceneView::kOver;
+  EXPECT_EQ(frames(5), 0u) << "the last picture stays";
+  EXPECT_FALSE(hooks.game.sceneViewerEvent(press(SDLK_Q)));
+  hooks.game.sceneViewerEvent(press(SDLK_SPACE));
+  EXPECT_EQ(session.view.state, SceneView::kPlaying);
+  EXPECT_EQ(rt().frameNumber, session.view.watchFrame) << "back at the kept moment";
+  EXPECT_NEAR(static_cast<double>(frames(20)), 20, 1) << "it plays again";
+}
+
+TEST_F(SceneViewKeysTest, UnderTheFreeCameraCSmoothsItAndItsKeysMoveIt) {
+  hooks.game.sceneViewerEvent(press(SDLK_F));
+  hooks.game.sceneViewerFrame(*loop);
+  hooks.game.sceneViewerEvent(press(SDLK_C));
+  EXPECT_TRUE(session.view.freeCam.slowCam);
+  EXPECT_TRUE(session.view.cleanView) << "the clean view stays";
+  const float before = session.view.freeCam.camera.pos[0];
+  clock.t += 50'000'000;
+  hooks.game.sceneViewerEvent(vesk::test::keyEvent(SDL_SCANCODE_D, SDLK_D));
+  hooks.game.sceneViewerFrame(*loop);
+  clock.t += 50'000'000;
+  hooks.game.sceneViewerFrame(*loop);
+  EXPECT_NE(session.view.freeCam.camera.pos[0], before) << "D moves it right";
+  hooks.game.freeCamRelease();
+  session.view.state = SceneView::kIdle;
+  hooks.game.sceneViewerFrame(*loop);
+  EXPECT_EQ(loop->game.view->cameraOverride, nullptr) << "the game's camera again";
+}
+
+}  // namespace
