@@ -77,8 +77,10 @@ struct InputTestLinks {
   // Where the menus show a point of their canvas in the window, as the
   // session places their picture; empty: fitted and centred.
   std::function<bool(float cx, float cy, float& x, float& y)> menuPoint;
-  // The next game's choices: its PC Mode switch and its Boss Mode boss.
+  // The next game's choices: its PC Mode switch and its Boss Mode boss; and
+  // the PC Mode page's picks and computer seats taken into them.
   GameStart* start = nullptr;
+  std::function<void(std::array<int, 4>& chars, int& cpuSeats)> pcModeTakePicks;
   std::string reportName;
 };
 
@@ -172,6 +174,8 @@ class InputTest {
   int inputFramesSince(const game::Runtime& rt) const;
   std::uint64_t reloadSounds() const;
   std::string holdSkipState(game::Runtime& rt) const;
+  // The page the front end shows; -1 without a front end.
+  static int frontendPage(const game::Frontend* fe);
   std::string pcModeState() const;
 
   // The end: the two final checks (unless timed out), the summary, the log
@@ -205,6 +209,7 @@ class InputTest {
   void secondGameChecks(game::Runtime& rt, int width, int height);
   // PC Mode seats (stage 6), Boss Mode (stage 8, game passes and the front end).
   void pcSeatsMenu(game::Runtime& rt, int width, int height);
+  void pcSeatsTwoPanels(game::Frontend& fe, game::LaunchConfig& settings);
   void bossGamePass(game::Runtime& rt, int width, int height);
   void bossMenu(game::Runtime& rt, int width, int height);
   // The menu scenarios: the classic menus to the second game (stage 1), the

@@ -40,6 +40,8 @@ struct PcSeatsFields {
   int players = 0, p3input = 0;
   std::array<int, 4> bots{};
   std::array<int, 4> picks{};
+  std::array<int, 4> gamePicks{};  // the next game's picks and computer seats
+  int gameCpuSeats = 0;
   std::function<void()> startCallback;
   bool started = false;
   std::array<int, 4> picksAtStart{};

@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
       return vesk::menuPointInWindow(vesk::menuView(l, frontend, menuPicture), cx, cy, x, y);
     };
     links.start = &menus.start;
+    links.pcModeTakePicks = menuHooks.requests.pcModeTakePicks;
     links.reportName = l.s.run.inputTest;
     return vesk::installInputTest(parts.loop, links);
   };

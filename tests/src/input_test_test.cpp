@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "port/layout.h"
+#include "src/menu_requests.h"
+#include "src/skip_rules.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -171,6 +173,31 @@ TEST_F(InputTestDriver, TheFrontEndAfterTheFirstGameMakesTheStageZeroChecks) {
     EXPECT_EQ(test->t.stage, vesk::kStageClassicWalk);
     EXPECT_EQ(test->t.failed, c.ok ? 0 : 1);
   }
+}
+
+TEST_F(InputTestDriver, BossModesFrontEndChecksWantTheMainMenuAndNoBossLeftThenTheClassicMenus) {
+  vesk::GameStart start;
+  start.bossMode = 3;
+  open(vesk::kMenuScreen);
+  test->links.start = &start;
+  test->t.frame = 180;
+  test->t.stage = vesk::kStageBossMode;
+  step(2, 1280, 720);
+  EXPECT_EQ(report(), (std::vector<std::string>{
+                          "FAIL frame 180: Boss Mode, the pause's Exit: the main menu (screen -1)",
+                          "FAIL frame 180: Boss Mode left: no boss kept for the next game (boss mode 3)"}));
+  EXPECT_EQ(test->t.stage, vesk::kStageClassicMenus);
+  EXPECT_EQ(test->t.step, 0);
+  const std::vector<SDL_Event> e = drainEvents();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].motion.x, 640);
+  EXPECT_EQ(e[0].motion.y, 330) << "canvas y 220 at scale 1.5";
+  // PC Mode's seats need the front end: without one the stage fails once
+  // and the pads in the menus follow.
+  test->t.stage = vesk::kStagePcSeats;
+  step(2);
+  EXPECT_EQ(report().back(), "FAIL frame 180: PC Mode seats: no front end to drive");
+  EXPECT_EQ(test->t.stage, vesk::kStagePadsInMenus);
 }
 
 TEST_F(InputTestDriver, KeysAndClicksArePairsOfCompleteEventsAndThePointerStaysInTheWindow) {
@@ -394,6 +421,86 @@ TEST_F(FirstGameScript, ADroppedBindingOrADoubledEventShowsAsFailedChecks) {
   for (int f = 10; f <= 83; ++f)
     EXPECT_TRUE(has(lines, "FAIL frame " + std::to_string(f) + ": the input task ran once this frame")) << f;
   EXPECT_TRUE(has(lines, "FAIL frame 83: press + release in one frame: shots 2/0 reloads 0/0 starts 0/0 (wanted 1/0 0/0 0/0)"));
+}
+
+// Boss Mode's game passes: the Hermit's cut-scene held to skip with key 1
+// through the loop's own hold-to-skip, the setting off and then on.
+TEST_F(FirstGameScript, TheHermitsCutSceneIsHeldOffThenOnAndSkippedAndTheExitFollows) {
+  int skipped = 0;
+  bool exited = false;
+  const std::vector<std::string> lines = play(400, [&] {
+    test->t.stage = vesk::kStageBossMode;
+    board.mem.set16(L::kMode, 4);
+    board.mem.set32(L::kShotsLive, 0);  // a cut-scene
+    board.mem.set8(L::kChapter, 2);
+    board.rt.letterbox = 40;
+    board.rt.bossMode.id = 2;
+    loop->pause.exit = [&] { exited = true; };
+    hooks.game.canSkipCutscene = [](const vesk::MainLoop& l) { return vesk::canSkipCutscene(l); };
+    hooks.game.canHoldSkip = [](const vesk::MainLoop& l) { return vesk::canHoldSkip(l); };
+    // The cut-scene ends a few frames into the skip.
+    hooks.game.sceneViewerTicked = [&](vesk::game::Runtime& rt) {
+      if (loop->screen.skipping && ++skipped == 10) rt.mem.set32(L::kShotsLive, 1);
+      rt.mem.set8(L::kChapter, 2);
+    };
+  });
+  const std::string want[] = {
+      "ok   frame -1: Hold to Skip Cut-scenes Off: held 0.7 s, no ring (wait 41, ",
+      "ok   frame -1: On: start key pressed and held 1 s: the ring at 50 %, no skip yet (wait 105, ",
+      "ok   frame -1: the ring in the bottom bar's middle (640, ",
+      "ok   frame -1: Boss Mode (the Hermit): chapter 3, boss 2 (wait 120, ",
+      "ok   frame -1: held 2 s: the skip starts (121 frames) (wait 166, ",
+      "ok   frame -1: the skip: the cut-scene over within a second (wait 167, "};
+  ASSERT_EQ(lines.size(), std::size(want));
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(want[i], 0), 0u) << lines[i];
+  EXPECT_EQ(test->t.hermitStep, 7);
+  EXPECT_TRUE(exited) << "the pause's Exit ends the Boss Mode game";
+  EXPECT_EQ(s->settings.holdskip, 1) << "the player's setting is back";
+}
+
+// The second game: the first game pass after the classic menus is frame
+// 300; frame 302 waits until player 1 can shoot, then the triggers in play,
+// player 2 joining and the auto-reload setting.
+TEST_F(FirstGameScript, TheSecondGameWaitsForTheShootingThenPlaysAsScripted) {
+  const std::vector<std::string> lines = play(60, [&] {
+    test->t.stage = vesk::kStageClassicMenus;
+    test->t.step = 599;
+    board.mem.set32(L::kShotsLive, 0);  // not ready to shoot
+    board.mem.set32(L::kSeats + L::kSeatBytes, 0);  // player 2 joins with key 2
+    s->settings.autoreload = 0;
+    hooks.game.sceneViewerTicked = [](vesk::game::Runtime& rt) {
+      rt.input_task_stand_in(0);
+      if (rt.frameNumber == 20) rt.mem.set32(L::kShotsLive, 1);
+      // Player 2's START puts player 2 in play, as the game's own join does.
+      if (rt.startPresses[1] > 0) rt.mem.set32(L::kSeats + L::kSeatBytes, 5);
+    };
+  });
+  EXPECT_GT(test->t.wait, 0);
+  EXPECT_LT(test->t.wait, 30);
+  EXPECT_EQ(test->t.stage, vesk::kStageSecondGame);
+  const std::string want[] = {
+      "ok   frame 302: second game: the shooting started after " + std::to_string(test->t.wait) +
+          " frames (P1 state 5, shot_enable 1)",
+      "ok   frame 302: in play: a shot (no reload sound): shots 1/0 reloads 0/0 starts 0/0 (wanted 1/0 0/0 0/0)",
+      "ok   frame 303: in play: right button = reload: shots 0/0 reloads 1/0 starts 0/0 (wanted 0/0 1/0 0/0)",
+      "ok   frame 304: in play: trigger at the window's corner = reload: shots 0/0 reloads 1/0 starts 0/0 (wanted "
+      "0/0 1/0 0/0)",
+      "ok   frame 305: in play: Enter = P2 reload (P2 not in play: no sound): shots 0/0 reloads 0/1 starts 0/0 "
+      "(wanted 0/0 0/1 0/0)",
+      "ok   frame 309: P2 joined with key 2: state 5",
+      "ok   frame 309: in play: Enter = P2's keyboard reload: shots 0/0 reloads 0/1 starts 0/0 (wanted 0/0 0/1 0/0)",
+      "ok   frame 310: auto reload on: a shot: shots 1/0 reloads 0/0 starts 0/0 (wanted 1/0 0/0 0/0)",
+      "ok   frame 323: auto reload off: a shot: shots 1/0 reloads 0/0 starts 0/0 (wanted 1/0 0/0 0/0)",
+      "ok   frame 324: auto reload off: no reload: shots 0/0 reloads 0/0 starts 0/0 (wanted 0/0 0/0 0/0)",
+  };
+  for (const std::string& line : want) EXPECT_TRUE(has(lines, line)) << line;
+  // No frame of the script ran early: nothing before the wait ended but
+  // the frames up to 302.
+  for (const std::string& line : lines) {
+    const int f = std::atoi(line.c_str() + 11);
+    EXPECT_TRUE(f >= 300) << line;
+  }
+  EXPECT_EQ(s->settings.autoreload, 0) << "the player's auto reload is back from frame 326";
 }
 
 }  // namespace
