@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   vesk::MenuPassHooks menuHooks;
   vesk::WindowSetup setupWindow;  // the setup window, the first screen
   vesk::installSetupWindow(setupWindow, parts.session, parts.loop, menuHooks.screens);
+  vesk::installVrScreens(menuHooks.screens);
   vesk::MenuPass menus(menuHooks);
   vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
   frontend.pads = &pads;
