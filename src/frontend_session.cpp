@@ -24,12 +24,16 @@ namespace vesk {
 
 void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   game::Frontend& f = *wiring.frontend;
+  makeGalleryThumbs(l, wiring);
   f.frame(pixels);
   const int w = f.canvasPixelsW(), h = f.canvasPixelsH();
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::Viewport(0, 0, l.width, l.height);
   gl::ClearColor(0, 0, 0, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The remake look's Gallery page leaves its backdrop out: the gallery's
+  // view goes under its layers.
+  if (f.pageLook >= 2) drawGalleryView(l, wiring, *this);
   if (drawRemakeLayers(f, hud ? hud->hud : nullptr, l.width, l.height)) return;
   if (!ready) {
     std::string error;
@@ -46,6 +50,7 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   overlay.unscaled = false;
   overlay.scale = scale;
   overlay.drawAnchored(l.width, l.height, static_cast<float>(left), static_cast<float>(top), 0, 0);
+  if (f.pageLook < 2) drawGalleryView(l, wiring, *this);
 }
 
 MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPicture& picture) {
@@ -59,6 +64,10 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   v.menuWidth = f->logicalWidth;
   v.jukeboxHook = static_cast<bool>(f->openJukebox);
   v.jukebox = jukeboxView(wiring);
+  const game::Gallery& gallery = wiring.gallery.gallery;
+  v.galleryOpen = gallery.isOpen;
+  v.galleryLayout = l.w.setupSettings.gallerylayout;
+  v.galleryGroup = game::galleryEntries()[gallery.current].category;
   v.nameEntry = f->pageId == game::Frontend::kNameEntry;
   // PC Mode's four-panel page takes the seats' own keys and pads. The
   // Character Select keeps the menu's keys, which reach its Start entry.
@@ -221,6 +230,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     };
 
   installJukeboxPass(hooks, wiring);
+  installGalleryPass(hooks, wiring);
   installPcModePass(menus, hooks, wiring);
   installRangePass(menus, hooks, wiring, picture);
   installPracticePass(hooks, wiring);

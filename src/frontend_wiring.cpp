@@ -195,6 +195,7 @@ void FrontendWiring::refresh(MainLoop& l) {
   music.audio = s.audio.get();
   music.sound = s.audioRunning;
   bindJukebox(l);
+  bindGallery(l);
   f.menuSong = game::menuSongOf(edited.menumusic).code;
   f.start();
   asks.request = kNoRequest;

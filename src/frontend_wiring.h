@@ -16,6 +16,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/frontend/menu_hooks.h"
+#include "src/gallery_wiring.h"
 #include "src/jukebox_wiring.h"
 #include "src/menu_requests.h"
 #include "src/settings_apply.h"
@@ -123,6 +124,9 @@ struct FrontendWiring {
   std::function<void()> resolutionPage, resKeepPage, resRevert;
   // The Jukebox page's jukebox and its lengths' measurement, for the run.
   JukeboxWiring jukebox;
+  // The run's two galleries (the Gallery page's and the PC Mode portraits')
+  // and the Gallery page's state.
+  GalleryWiring gallery;
 
   // The player chose to play: the edited settings become the running ones,
   // the front end is loaded once and bound, then refreshed and opened on
@@ -194,6 +198,7 @@ struct FrontendWiring {
   void bindCrtPage(MainLoop& l);
   // The Jukebox page's callbacks, set only while audio runs.
   void bindJukebox(MainLoop& l);
+  void bindGallery(MainLoop& l);
   // The Steam shortcut page, when the build has the Steam writer.
   void bindSteamPage(MainLoop& l);
   // The typing mode's options page and its three sub-pages.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "assets/rotation.h"
+
 namespace vesk::vr {
 
 inline constexpr float kPi = 3.14159265358979323846f;
@@ -91,51 +93,17 @@ inline void axisAngle(const float* axis, float angle, float* out) {
   out[3] = std::cos(angle / 2);
 }
 
-// The unit quaternion of a rotation whose columns are the axes x, y, z
-// (the trace method).
+// The unit quaternion (x, y, z, w) of a rotation whose columns are the axes
+// x, y, z.
 inline void quatFromAxes(const float* x, const float* y, const float* z, float* q) {
-  const float m00 = x[0], m01 = y[0], m02 = z[0], m10 = x[1], m11 = y[1], m12 = z[1], m20 = x[2],
-              m21 = y[2], m22 = z[2];
-  const float trace = m00 + m11 + m22;
-  if (trace > 0) {
-    const float s = 0.5f / std::sqrt(trace + 1);
-    q[3] = 0.25f / s;
-    q[0] = (m21 - m12) * s;
-    q[1] = (m02 - m20) * s;
-    q[2] = (m10 - m01) * s;
-  } else if (m00 > m11 && m00 > m22) {
-    const float s = 2 * std::sqrt(1 + m00 - m11 - m22);
-    q[3] = (m21 - m12) / s;
-    q[0] = 0.25f * s;
-    q[1] = (m01 + m10) / s;
-    q[2] = (m02 + m20) / s;
-  } else if (m11 > m22) {
-    const float s = 2 * std::sqrt(1 + m11 - m00 - m22);
-    q[3] = (m02 - m20) / s;
-    q[0] = (m01 + m10) / s;
-    q[1] = 0.25f * s;
-    q[2] = (m12 + m21) / s;
-  } else {
-    const float s = 2 * std::sqrt(1 + m22 - m00 - m11);
-    q[3] = (m10 - m01) / s;
-    q[0] = (m02 + m20) / s;
-    q[1] = (m12 + m21) / s;
-    q[2] = 0.25f * s;
-  }
+  const float m[9] = {x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]};
+  float wxyz[4];
+  rotationQuat(m, wxyz);
+  q[0] = wxyz[1], q[1] = wxyz[2], q[2] = wxyz[3], q[3] = wxyz[0];
 }
 
-// The rotation of a unit quaternion as a 3 x 3 matrix, row by row.
-inline void quatToMatrix(const float* q, float* m) {
-  const float x = q[0], y = q[1], z = q[2], w = q[3];
-  m[0] = 1 - 2 * (y * y + z * z);
-  m[1] = 2 * (x * y - z * w);
-  m[2] = 2 * (x * z + y * w);
-  m[3] = 2 * (x * y + z * w);
-  m[4] = 1 - 2 * (x * x + z * z);
-  m[5] = 2 * (y * z - x * w);
-  m[6] = 2 * (x * z - y * w);
-  m[7] = 2 * (y * z + x * w);
-  m[8] = 1 - 2 * (x * x + y * y);
-}
+// The rotation of a unit quaternion (x, y, z, w) as a 3 x 3 matrix, row by
+// row.
+inline void quatToMatrix(const float* q, float* m) { quatRotation(q[3], q[0], q[1], q[2], m); }
 
 }  // namespace vesk::vr

@@ -37,6 +37,13 @@ struct GalleryBlood {
   bool gore = true;
 };
 
+// The 2 x 2 reduction of a bottom-up RGBA picture (srcW x srcH, read from
+// the framebuffer) into a top-down outW x outH one: the key colour (1, 0, 1)
+// counts as transparency and the alpha tells how many of the four pixels
+// were kept.
+std::vector<std::uint8_t> reduceKeyed(const std::vector<std::uint8_t>& pixels, int srcW, int srcH, int outW,
+                                      int outH);
+
 // Grows the box lo..hi by the eight corners of a model's box as placed.
 void growPlacedBox(const Model& model, const Placement& placement, float lo[3], float hi[3]);
 
@@ -107,6 +114,45 @@ class Gallery {
   // The body region (0..4) of a drawing part class, -1 for none.
   static int regionOfClass(int partClass);
 
+  // --- Card and labels (always of the catalogue entry `current`) ----------
+  std::string key() const;
+  std::string name() const;
+  std::string text() const;
+  std::string where() const;
+  std::string group() const;
+  std::string facts() const;
+  std::string sourceLabel() const;
+  std::string motionLabel() const;
+  // A boss's title card: a 4-byte head (u16 width, u16 height) and RGBA
+  // pixels; null for other entries or when it cannot be made.
+  const std::uint8_t* card(int& w, int& h);
+
+  // --- Thumbnails and the split page -----------------------------------------
+  static constexpr int kThumbW = 50, kThumbH = 70;
+  // Draws up to budget missing thumbnails of the category (window at least
+  // 100 x 140), at the bottom left of the current framebuffer.
+  void makeThumbs(int width, int height, int category, int budget);
+  // The entry's 50 x 70 RGBA thumbnail for the current source, or null.
+  const std::vector<std::uint8_t>* thumb(int entry) const;
+  // A 640 x 480 page spread over a window in three columns of 200, 240 and
+  // 200 page pixels: its scale, the columns' left edges and its top.
+  static void splitRect(float width, float height, float& scale, float* columns, float& top);
+  void drawSplit(const std::vector<std::uint8_t>& picture, int width, int height);
+
+  // --- Portraits ----------------------------------------------------------------
+  // A creature of `type` drawn off screen over transparency at w x h, lent
+  // the catalogue entry's texts and chapter; motionPrefixes (null: the
+  // entry's) choose its motions. The visible state is put back.
+  bool makePortrait(int type, int entry, const char* motionPrefixes, int w, int h, float yawDeg, float pitchDeg,
+                    float zoomBy, float panX, float panY, std::vector<std::uint8_t>& rgba);
+
+  // --- Rail test (VESK_GALLERY_RAIL) -------------------------------------------
+  // Whether the model stands in a chapter's room at a camera-path point
+  // (decided once a run on the first call with the variable set).
+  bool roomDebug();
+  // The room of the rail test, filled by roomDebug.
+  static Backdrop& railRoom();
+
   // --- Drawing ---------------------------------------------------------------
   void update(float dt);
   // One frame of the view into the rectangle (y from the top) of the current
@@ -146,7 +192,7 @@ class Gallery {
   RenderOptions options;
   Source source = Source::Arcade;
   std::int32_t current = 0;
-  std::int32_t lastInCategory[kGalleryCategories] = {-1, -1, -1, -1, -1, -1};
+  std::int32_t lastInCategory[kGalleryCategoryCount] = {-1, -1, -1, -1, -1, -1};
   std::vector<std::int32_t> motions;
   std::int32_t motion = 0;
   float frame = 1;
@@ -207,6 +253,19 @@ class Gallery {
   float nextSpurt = 0;
 
  private:
+  // What a thumbnail or portrait borrows of the visible state.
+  struct SavedView {
+    int current = 0, motion = 0, light = 0, background = 0;
+    std::vector<std::int32_t> motions;
+    float centre[3] = {}, half[2] = {};
+    float frame = 1;
+    float view[6] = {};
+    float pans[4] = {};
+    bool boundsKnown = false;
+    std::string message;
+  };
+  SavedView saveView() const;
+  void restoreView(const SavedView& saved);
   void writeDump(const char* path);
   void dropPcStages();
   void poseAt(int motionNumber, float atFrame);

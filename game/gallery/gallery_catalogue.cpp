@@ -15,7 +15,7 @@ constexpr const char* kLookDeer = "5:39 7:81 9:28 11:56";
 
 // key, name, category, type, chapter, motions, where, facts, text, models,
 // area, look, untextured, yaw, pitch.
-const GalleryEntry kEntries[kGalleryEntries] = {
+const GalleryEntry kEntries[kGalleryEntryCount] = {
     {"t2", "Corwin Vardell", 0, 2, 0, "MO_p_ MO_hesk", "Every chapter", "Player 1",
      "The first agent, sent into the mansion after the outbreak.", "", 0, "", false, 0, 0},
     {"t13", "G", 0, 13, 0, "MO_gman MO_p_", "Every chapter", "Player 2",
@@ -244,7 +244,7 @@ constexpr CutLook kCutLooks[] = {
     {66, 3, kLookCoin, "BO_pbaba. Textures found: Chapter 1 (area 3). U: untextured"},
 };
 
-constexpr Backdrop kBackdrops[kGalleryBackdrops] = {
+constexpr Backdrop kBackdrops[kGalleryBackdropCount] = {
     {"Dark", -1, 0, {0, 0}, 0, {0.03f, 0.025f, 0.03f}, false, {0, 0, 0}, 0},
     {"Chapter 1 sky", 0, 1, {1544, 2601}, -9, {0, 0, 0}, false, {0, 0, 0}, 0},
     {"Chapter 2 sky", 1, 5, {1544, 4664}, -9, {0, 0, 0}, false, {0, 0, 0}, 0},
@@ -256,7 +256,7 @@ constexpr Backdrop kBackdrops[kGalleryBackdrops] = {
     {"Mansion corridor (Chapter 2)", 1, 6, {0, 0}, 0, {0, 0, 0}, true, {370.0f, -20.8f, -3.1f}, 1.573f},
 };
 
-constexpr const char* kCategories[kGalleryCategories] = {"Players", "Humans", "Creatures",
+constexpr const char* kCategories[kGalleryCategoryCount] = {"Players", "Humans", "Creatures",
                                                          "Bosses", "Items", "Cut Content"};
 constexpr const char* kBloodColours[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Custom"};
 constexpr const char* kCreatureBlood[] = {"Own Color Each", "Rainbow Cycle", "Off"};
@@ -285,7 +285,7 @@ const std::vector<GalleryEntry>& galleryEntries() {
 }
 
 const char* galleryCategoryName(int category) {
-  return category >= 0 && category < kGalleryCategories ? kCategories[category] : "";
+  return category >= 0 && category < kGalleryCategoryCount ? kCategories[category] : "";
 }
 
 const CutLook* galleryCutLook(int type) {
@@ -314,9 +314,9 @@ GalleryLook galleryLook(int type) {
   return {0, nullptr};
 }
 
-const Backdrop& galleryBackdrop(int index) { return kBackdrops[clampIndex(index, kGalleryBackdrops - 1)]; }
+const Backdrop& galleryBackdrop(int index) { return kBackdrops[clampIndex(index, kGalleryBackdropCount - 1)]; }
 
-int galleryBackgroundCount() { return kGalleryBackdrops; }
+int galleryBackgroundCount() { return kGalleryBackdropCount; }
 
 const char* galleryBackgroundName(int index) { return galleryBackdrop(index).name; }
 

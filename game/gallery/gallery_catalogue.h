@@ -54,9 +54,9 @@ struct Backdrop {
   float roomYaw = 0;
 };
 
-constexpr int kGalleryEntries = 70;
-constexpr int kGalleryCategories = 6;
-constexpr int kGalleryBackdrops = 9;
+constexpr int kGalleryEntryCount = 70;
+constexpr int kGalleryCategoryCount = 6;
+constexpr int kGalleryBackdropCount = 9;
 
 const std::vector<GalleryEntry>& galleryEntries();
 const char* galleryCategoryName(int category);

@@ -265,7 +265,7 @@ void Gallery::draw(int fbW, int fbH, int x, int y, int w, int h, float cover, co
   effects(right, up, forward);
   if (bloodSet) bloodOptions(arcadeStage);
 
-  const Backdrop& row = thumbPass ? kKey : galleryBackdrop(background);
+  const Backdrop& row = thumbPass ? kKey : (roomDebug() ? railRoom() : galleryBackdrop(background));
   const float* clear = row.chapter == -1 ? row.colour : galleryBackdrop(0).colour;
   std::copy(clear, clear + 3, options.clearColor);
   const float feetY = boundsCentre[1] - half;

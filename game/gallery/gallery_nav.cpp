@@ -62,7 +62,7 @@ const std::vector<int>& Gallery::seenMotions(int type) {
 const GalleryEntry& Gallery::entryNow() const { return useCustom ? custom : galleryEntries()[current]; }
 
 void Gallery::select(int index) {
-  current = wrap(index, kGalleryEntries);
+  current = wrap(index, kGalleryEntryCount);
   lastInCategory[galleryEntries()[current].category] = current;
   pick();
   damageInit();
@@ -97,8 +97,8 @@ void Gallery::step(int direction) {
   const auto& entries = galleryEntries();
   const int category = entries[current].category;
   int at = current;
-  for (int n = 0; n < kGalleryEntries; ++n) {
-    at = wrap(at + direction, kGalleryEntries);
+  for (int n = 0; n < kGalleryEntryCount; ++n) {
+    at = wrap(at + direction, kGalleryEntryCount);
     if (entries[at].category == category) break;
   }
   select(at);
@@ -119,14 +119,14 @@ std::int32_t Gallery::countInCategory(int category) const {
 }
 
 void Gallery::selectCategory(int category) {
-  if (category < 0 || category >= kGalleryCategories) return;
+  if (category < 0 || category >= kGalleryCategoryCount) return;
   const auto& entries = galleryEntries();
   const int last = lastInCategory[category];
-  if (category != 0 && last >= 0 && last < kGalleryEntries && entries[last].category == category) {
+  if (category != 0 && last >= 0 && last < kGalleryEntryCount && entries[last].category == category) {
     select(last);
     return;
   }
-  for (int i = 0; i < kGalleryEntries; ++i)
+  for (int i = 0; i < kGalleryEntryCount; ++i)
     if (entries[i].category == category) {
       select(i);
       return;
@@ -166,7 +166,7 @@ void Gallery::nextMotion(int direction) {
   if (entryNow().type >= 0) boundsKnown = false;
 }
 
-void Gallery::cycleBackground(int direction) { background = wrap(background + direction, kGalleryBackdrops); }
+void Gallery::cycleBackground(int direction) { background = wrap(background + direction, kGalleryBackdropCount); }
 
 void Gallery::setSource(Source to) {
   if ((to == Source::Arcade && arcade) || (to == Source::Pc && pc)) source = to;

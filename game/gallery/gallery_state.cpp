@@ -140,7 +140,7 @@ void gatherRequests(const CreatureAnimations& animations, int chapter, bool from
     nodeModels(type);
     skinOf(type);
   }
-  for (int b = 0; b < kGalleryBackdrops; ++b) {
+  for (int b = 0; b < kGalleryBackdropCount; ++b) {
     const Backdrop& backdrop = galleryBackdrop(b);
     if (backdrop.chapter != chapter) continue;
     for (std::int32_t sky : backdrop.skyModels) models.push_back(static_cast<std::uint32_t>(sky));

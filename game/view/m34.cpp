@@ -1,5 +1,7 @@
 #include "game/view/m34.h"
 
+#include "assets/rotation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,20 +74,7 @@ bool jumped(const M34& a, const M34& b, float minCos) {
 
 Quat quatOf(const float* m) {
   Quat q;
-  const float tr = m[0] + m[4] + m[8];
-  if (tr > 0) {
-    const float s = 2 * std::sqrt(tr + 1);
-    q = {s / 4, (m[7] - m[5]) / s, (m[2] - m[6]) / s, (m[3] - m[1]) / s};
-  } else if (m[0] > m[4] && m[0] > m[8]) {
-    const float s = 2 * std::sqrt(1 + m[0] - m[4] - m[8]);
-    q = {(m[7] - m[5]) / s, s / 4, (m[1] + m[3]) / s, (m[2] + m[6]) / s};
-  } else if (m[4] > m[8]) {
-    const float s = 2 * std::sqrt(1 + m[4] - m[0] - m[8]);
-    q = {(m[2] - m[6]) / s, (m[1] + m[3]) / s, s / 4, (m[5] + m[7]) / s};
-  } else {
-    const float s = 2 * std::sqrt(1 + m[8] - m[0] - m[4]);
-    q = {(m[3] - m[1]) / s, (m[2] + m[6]) / s, (m[5] + m[7]) / s, s / 4};
-  }
+  rotationQuat(m, q.data());
   const float n2 = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
   if (!(n2 > 0)) return {1, 0, 0, 0};
   const float n = std::sqrt(n2);
@@ -93,18 +82,7 @@ Quat quatOf(const float* m) {
   return q;
 }
 
-void rotationOf(const Quat& q, float* m) {
-  const float w = q[0], x = q[1], y = q[2], z = q[3];
-  m[0] = 1 - 2 * (y * y + z * z);
-  m[1] = 2 * (x * y - w * z);
-  m[2] = 2 * (x * z + w * y);
-  m[3] = 2 * (x * y + w * z);
-  m[4] = 1 - 2 * (x * x + z * z);
-  m[5] = 2 * (y * z - w * x);
-  m[6] = 2 * (x * z - w * y);
-  m[7] = 2 * (y * z + w * x);
-  m[8] = 1 - 2 * (x * x + y * y);
-}
+void rotationOf(const Quat& q, float* m) { quatRotation(q[0], q[1], q[2], q[3], m); }
 
 Quat slerp(const Quat& q0, Quat q1, float t) {
   float d = q0[0] * q1[0] + q0[1] * q1[1] + q0[2] * q1[2] + q0[3] * q1[3];

@@ -10,6 +10,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/settings/launch_config.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/support/menu_art.h"
 
 namespace vesk::game {
@@ -57,11 +58,7 @@ class ClassicOptions : public ::testing::Test {
         out.insert(out.begin(), w->flags & UsesId ? f.label(w->id) : w->text);
     return out;
   }
-  void clickAt(int x, int y) {
-    f.pointerX = x;
-    f.pointerY = y;
-    f.activate();
-  }
+  void clickAt(int x, int y) { vesk::test::clickAt(f, x, y); }
   // A click on the left end of a line, over its label.
   void clickLine(int label) { clickAt(kBoxX + 4, kBoxY + line(label)->y + 12); }
   // The picture's colour at (x, y) as 0xRRGGBB.

@@ -10,6 +10,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/frontend/gallery_text.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/game/frontend/menu_font.h"
 #include "tests/lang/language_fixture.h"
 
@@ -48,28 +49,15 @@ class GalleryPageTest : public LanguageTest {
     return t;
   }
 
-  // The root's children in the order they were made.
-  std::vector<Widget*> made() const {
-    std::vector<Widget*> out;
-    for (Widget* w = f.root ? f.root->firstChild : nullptr; w; w = w->next) out.insert(out.begin(), w);
-    return out;
-  }
-  Widget* withText(const std::string& text) const {
-    for (Widget* w : made())
-      if (w->text == text) return w;
-    return nullptr;
-  }
+  std::vector<Widget*> made() const { return rootWidgets(f); }
+  Widget* withText(const std::string& text) const { return widgetWithText(f, text); }
   std::vector<Widget*> drawnBy(void (game::Frontend::*painter)(Widget&)) const {
     std::vector<Widget*> out;
     for (Widget* w : made())
       if (w->draw == painter) out.push_back(w);
     return out;
   }
-  void clickAt(int x, int y) {
-    f.pointerX = x;
-    f.pointerY = y;
-    f.activate();
-  }
+  void clickAt(int x, int y) { vesk::test::clickAt(f, x, y); }
   // A click on the text of the first widget with an action that shows it:
   // at its start, its centre or its end, as the text is aligned.
   void click(const std::string& text) {

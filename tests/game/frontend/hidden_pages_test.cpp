@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/support/menu_art.h"
 
 namespace vesk::game {
@@ -23,11 +24,7 @@ class HiddenPages : public ::testing::Test {
     test::addSolid(f.menuSprites, 209, 640, 480, 0x202040);
   }
 
-  void clickAt(int x, int y) {
-    f.pointerX = x;
-    f.pointerY = y;
-    f.activate();
-  }
+  void clickAt(int x, int y) { vesk::test::clickAt(f, x, y); }
   // The root's child that shows `shown` (a PC label's text or its own).
   Widget* widget(const std::string& shown) {
     for (Widget* w = f.root->firstChild; w; w = w->next)

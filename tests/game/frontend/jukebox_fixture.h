@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/game/frontend/menu_font.h"
 #include "tests/lang/language_fixture.h"
 
@@ -40,22 +41,9 @@ class JukeboxPageTest : public LanguageTest {
     f.screenJukebox();
   }
 
-  // The root's children in the order they were made.
-  std::vector<Widget*> made() const {
-    std::vector<Widget*> out;
-    for (Widget* w = f.root ? f.root->firstChild : nullptr; w; w = w->next) out.insert(out.begin(), w);
-    return out;
-  }
-  Widget* withText(const std::string& text) const {
-    for (Widget* w : made())
-      if (w->text == text) return w;
-    return nullptr;
-  }
-  void clickAt(int x, int y) {
-    f.pointerX = x;
-    f.pointerY = y;
-    f.activate();
-  }
+  std::vector<Widget*> made() const { return rootWidgets(f); }
+  Widget* withText(const std::string& text) const { return widgetWithText(f, text); }
+  void clickAt(int x, int y) { vesk::test::clickAt(f, x, y); }
   // Whether the page was built again since the last call: a mark on the root.
   bool rebuilt() {
     const bool again = f.root->help != "mark";

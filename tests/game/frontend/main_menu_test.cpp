@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/menu_pages/quest_menus.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/game/frontend/menu_font.h"
 #include "tests/lang/language_fixture.h"
 
@@ -80,13 +81,7 @@ struct MainMenu : ::testing::Test {
     return nullptr;
   }
   // Clicks the entry that shows `shown` on the built page.
-  void click(const std::string& shown) {
-    int x = 0, y = 0;
-    ASSERT_TRUE(f.widgetCentre(shown, x, y)) << shown;
-    f.pointerX = x;
-    f.pointerY = y;
-    f.activate();
-  }
+  void click(const std::string& shown) { vesk::test::click(f, shown); }
   int canvasY(const std::string& shown) {
     int x = 0, y = 0;
     return f.widgetCentre(shown, x, y) ? y - 12 : -1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/game/frontend/menu_font.h"
 
 namespace vesk::game {
@@ -47,11 +48,7 @@ struct Seats {
       if (((w->flags & UsesId) ? f.label(w->id) : w->text) == shown) return w.get();
     return nullptr;
   }
-  void clickAt(int x, int y) {
-    f.pointerX = x;
-    f.pointerY = y;
-    f.activate();
-  }
+  void clickAt(int x, int y) { vesk::test::clickAt(f, x, y); }
   void click(const std::string& shown) {
     int x = 0, y = 0;
     ASSERT_TRUE(f.widgetCentre(shown, x, y)) << shown;

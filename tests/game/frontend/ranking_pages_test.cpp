@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/support/menu_art.h"
 
 namespace vesk::game {
@@ -25,11 +26,7 @@ class RankingPages : public ::testing::Test {
   }
 
   // Moves the hand to a point and activates what lies under it.
-  void clickAt(int x, int y) {
-    f.pointerX = x;
-    f.pointerY = y;
-    f.activate();
-  }
+  void clickAt(int x, int y) { vesk::test::clickAt(f, x, y); }
   bool click(const std::string& text) {
     int x = 0, y = 0;
     if (!f.widgetCentre(text, x, y)) return false;

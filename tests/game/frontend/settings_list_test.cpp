@@ -17,6 +17,7 @@
 #include "game/hud/sight_art.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/game/frontend/menu_font.h"
 #include "tests/support/menu_art.h"
 #include "util/restore.h"
@@ -119,11 +120,7 @@ class SettingsList : public ::testing::Test {
     return texts;
   }
 
-  void clickAt(int x, int y) {
-    f.pointerX = x;
-    f.pointerY = y;
-    f.activate();
-  }
+  void clickAt(int x, int y) { vesk::test::clickAt(f, x, y); }
   // The middle of row k of the page.
   void clickRow(int k) {
     const Frontend::RowRect& r = f.rowRects.at(std::size_t(k));

@@ -39,7 +39,7 @@ class GalleryTest : public GlTest {
     motion(5, 0x160000, "MO_p_kamae");
     motion(9, 0x160100, "MO_p_dead");
     motion(20, 0x160200, "MO_p_walk");
-    motion(30, 0x160300, "MO_zz_naguri");
+    motion(30, 0x160300, "MO_zz_odd");
   }
 
   // Motion j of three frames and four channels (the count whose block is 112

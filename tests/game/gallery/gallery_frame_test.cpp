@@ -3,6 +3,7 @@
 
 #include "render/gl.h"
 #include "tests/game/gallery/gallery_fixture.h"
+#include "tests/support/gl_target.h"
 
 namespace vesk::test {
 namespace {
@@ -160,6 +161,127 @@ TEST_F(GalleryTest, LookRowsTakeTheChosenBloodVariant) {
   EXPECT_TRUE(slots.empty());
   EXPECT_EQ(gallery.lookRows("7:7", slots), "7:7 ") << "a value whose variants are all alike is no blood row";
   EXPECT_TRUE(slots.empty());
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST(GallerySplit, ColumnsKeepThePageOrSpreadApart) {
+  struct Case {
+    float w, h, scale, top, x0, x1, x2;
+  };
+  for (const Case& c : {Case{800, 600, 1.25f, 0, 0, 250, 550}, Case{1920, 1080, 2.25f, 0, 0, 690, 1470},
+                        Case{640, 600, 1, 60, 0, 200, 440}}) {
+    float scale = 0, top = -1, x[3] = {};
+    game::Gallery::splitRect(c.w, c.h, scale, x, top);
+    EXPECT_FLOAT_EQ(scale, c.scale) << c.w;
+    EXPECT_FLOAT_EQ(top, c.top);
+    EXPECT_FLOAT_EQ(x[0], c.x0);
+    EXPECT_FLOAT_EQ(x[1], c.x1);
+    EXPECT_FLOAT_EQ(x[2], c.x2);
+  }
+}
+
+class GalleryThumbs : public GalleryTest {
+ protected:
+  static constexpr int kW = 100, kH = 140;
+};
+
+TEST_F(GalleryThumbs, ThumbnailsAreMadeAFewAtATimeOverTheKeyColour) {
+  bodyModels();
+  openGallery();
+  GlTarget target(kW, kH);
+  ASSERT_TRUE(target.complete());
+  gallery.select(5);
+  const float yawBefore = gallery.yaw;
+  gallery.makeThumbs(kW, 139, 0, 3);
+  EXPECT_TRUE(gallery.thumbs.empty()) << "a window under 140 pixels high";
+  gallery.makeThumbs(kW, kH, 0, 1);
+  ASSERT_EQ(gallery.thumbs.size(), 1u);
+  const std::vector<std::uint8_t>* t = gallery.thumb(0);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->size(), 50u * 70u * 4u);
+  int opaque = 0, clear = 0;
+  for (std::size_t i = 3; i < t->size(); i += 4) {
+    opaque += (*t)[i] == 255;
+    clear += (*t)[i] == 0;
+  }
+  EXPECT_GT(opaque, 0) << "the body";
+  EXPECT_GT(clear, 0) << "the key colour is left out";
+  EXPECT_EQ(gallery.current, 5) << "the viewing state is put back";
+  EXPECT_FLOAT_EQ(gallery.yaw, yawBefore);
+
+  gallery.makeThumbs(kW, kH, 0, 1);  // G: no skeleton, an empty thumbnail
+  EXPECT_EQ(gallery.thumbs.size(), 2u);
+  EXPECT_EQ(gallery.thumb(1), nullptr);
+  gallery.makeThumbs(kW, kH, 0, 5);
+  EXPECT_EQ(gallery.thumbs.size(), 4u) << "each player drawn once";
+  gallery.makeThumbs(kW, kH, 0, 5);
+  EXPECT_EQ(gallery.thumbs.size(), 4u);
+  EXPECT_EQ(gallery.message, "") << "the view's own message is kept";
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST(GalleryReduce, KeyPixelsBecomeTransparency) {
+  // A 2 x 2 picture, bottom row first: one key pixel and three greys.
+  const std::vector<std::uint8_t> pixels = {255, 0, 255, 255, 30, 60, 90, 255,  // bottom row
+                                            10, 20, 30, 255, 20, 40, 60, 255};  // top row
+  const std::vector<std::uint8_t> out = game::reduceKeyed(pixels, 2, 2, 1, 1);
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{20, 40, 60, 191}));
+  std::vector<std::uint8_t> allKey(16, 250);
+  for (std::size_t i = 0; i < allKey.size(); i += 4) {
+    allKey[i + 1] = 10;
+    allKey[i + 3] = 255;
+  }
+  EXPECT_EQ(game::reduceKeyed(allKey, 2, 2, 1, 1), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  // The top output row comes from the last rendered rows.
+  std::vector<std::uint8_t> tall(2 * 4 * 4, 0);
+  for (int i = 0; i < 8; ++i) tall[i * 4 + 3] = 255;
+  tall[3 * 2 * 4] = 200;  // the top rendered row
+  const std::vector<std::uint8_t> rows = game::reduceKeyed(tall, 2, 4, 1, 2);
+  EXPECT_EQ(rows[0], 50);
+  EXPECT_EQ(rows[4], 0);
+}
+
+TEST_F(GalleryTest, PortraitsDrawALentEntryAndPutTheViewBack) {
+  bodyModels();
+  openGallery();
+  gallery.select(20);
+  gallery.nextMotion(0);
+  gallery.yaw = 0.25f;
+  const int current = gallery.current;
+  std::vector<std::uint8_t> rgba{1, 2, 3};
+  EXPECT_FALSE(gallery.makePortrait(2, 70, nullptr, 160, 160, 0, 0, 1, 0, 0, rgba));
+  EXPECT_TRUE(rgba.empty());
+  EXPECT_FALSE(gallery.makePortrait(2, 0, nullptr, 0, 160, 0, 0, 1, 0, 0, rgba));
+
+  gallery.portraitFrame = true;
+  ASSERT_TRUE(gallery.makePortrait(2, 4, "MO_p_", 160, 160, 0, 0, 1, 0, 0, rgba));
+  ASSERT_EQ(rgba.size(), 102400u);
+  int opaque = 0, clear = 0;
+  for (std::size_t i = 3; i < rgba.size(); i += 4) {
+    opaque += rgba[i] == 255;
+    clear += rgba[i] == 0;
+  }
+  EXPECT_GT(opaque, 0);
+  EXPECT_GT(clear, 0);
+  EXPECT_EQ(gallery.current, current);
+  EXPECT_FLOAT_EQ(gallery.yaw, 0.25f);
+  EXPECT_FALSE(gallery.useCustom);
+  EXPECT_FALSE(gallery.thumbPass);
+  // A body with no skeleton fails with its message on standard error.
+  EXPECT_FALSE(gallery.makePortrait(13, 1, nullptr, 16, 16, 0, 0, 1, 0, 0, rgba));
+  EXPECT_TRUE(rgba.empty());
+  EXPECT_EQ(gallery.message, "") << "the page's message is put back";
+  EXPECT_FALSE(gallery.roomDebug()) << "no rail test without its variable";
 }
 
 }  // namespace

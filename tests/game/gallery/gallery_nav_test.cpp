@@ -60,7 +60,7 @@ TEST_F(GalleryTest, SelectKeyMatchesExactly) {
 TEST_F(GalleryTest, MotionsFollowPrefixesThenKindOrder) {
   openGallery();
   gallery.select(0);
-  // The three "MO_p_" motions, idle, walk, death; the unprefixed attack is
+  // The three "MO_p_" motions, idle, walk, death; the unprefixed one is
   // not offered.
   EXPECT_EQ(gallery.motions, (std::vector<std::int32_t>{5, 20, 9}));
   gallery.nextMotion(1);

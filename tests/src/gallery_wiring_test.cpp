@@ -1,0 +1,197 @@
+// The Gallery page's wiring: the action codes on a gallery opened over
+// synthetic region files, the record the page is built from, and the menu's
+// Gallery entry opening the gallery and its page over a loaded front end.
+#include "src/gallery_wiring.h"
+
+#include "game/frontend/gallery_text.h"
+#include "tests/game/frontend/clicks.h"
+#include "tests/game/gallery/gallery_fixture.h"
+#include "tests/src/frontend_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace vesk::test {
+namespace {
+
+class GalleryWiringTest : public GalleryTest {
+ protected:
+  void SetUp() override {
+    GalleryTest::SetUp();
+    damage(2, 1, {0x200, 0x201});
+    routine(2, 0x68EC0);
+    regions.write(dir.path().string());
+    game::Gallery::Paths p;
+    p.arcade = dir.path().string();
+    std::string error;
+    ASSERT_TRUE(wired.gallery.open(p, error)) << error;
+  }
+  GalleryOutcome act(int code) { return galleryAction(wired, code, layout); }
+  GalleryWiring wired;
+  int layout = 0;
+};
+
+TEST_F(GalleryWiringTest, CodesMoveThroughTheCatalogue) {
+  game::Gallery& g = wired.gallery;
+  struct Case {
+    int code, current;
+  };
+  for (const Case& c : {Case{1, 1}, Case{1, 2}, Case{0, 1}, Case{8, 4}, Case{9, 0}, Case{104, 51}, Case{1020, 20},
+                        Case{100, 0}, Case{102, 20}, Case{1069, 69}, Case{1070, 69}}) {
+    act(c.code);
+    EXPECT_EQ(g.current, c.current) << c.code;
+  }
+  wired.extraCount = 3;
+  act(16);
+  EXPECT_EQ(wired.extraCount, 4);
+  act(1);
+  EXPECT_EQ(wired.extraCount, 0);
+}
+
+TEST_F(GalleryWiringTest, CodesFlipTheViewAndPageState) {
+  game::Gallery& g = wired.gallery;
+  act(4);
+  EXPECT_TRUE(g.playing);
+  act(13);
+  EXPECT_TRUE(g.spin);
+  act(31);
+  EXPECT_EQ(g.light, 8);
+  act(14);
+  EXPECT_EQ(g.light, 0);
+  act(32);
+  EXPECT_EQ(g.background, 8);
+  act(11);
+  act(12);
+  EXPECT_TRUE(wired.uiHidden);
+  EXPECT_TRUE(wired.fileShown);
+  act(35);
+  EXPECT_EQ(wired.panel, 2);
+  act(37);
+  EXPECT_EQ(wired.panel, 1);
+  EXPECT_TRUE(act(33).layoutChanged);
+  EXPECT_EQ(layout, 2);
+  act(15);
+  EXPECT_EQ(layout, 0);
+  const GalleryOutcome scenes = act(17);
+  EXPECT_TRUE(scenes.leave && scenes.keepOpen);
+  EXPECT_TRUE(g.isOpen);
+  const GalleryOutcome back = act(6);
+  EXPECT_TRUE(back.leave && !back.keepOpen);
+  EXPECT_FALSE(g.isOpen);
+}
+
+TEST_F(GalleryWiringTest, BloodAndDamageCodesShowTheirPanels) {
+  game::Gallery& g = wired.gallery;
+  act(41);
+  EXPECT_EQ(g.blood.color, 5);
+  EXPECT_EQ(wired.panel, 1);
+  act(40);
+  EXPECT_EQ(g.blood.color, 0);
+  act(43);  // custom red down by 16
+  EXPECT_EQ(g.blood.rgb, 0xEFFFFFu);
+  EXPECT_EQ(g.blood.color, 5);
+  act(44);
+  EXPECT_EQ(g.blood.rgb, 0xEFFFFFu) << "clamped at 255";
+  act(48);
+  EXPECT_TRUE(g.blood.rainbow);
+  act(51);
+  EXPECT_FLOAT_EQ(g.blood.speed, 0.1f);
+  act(53);
+  EXPECT_EQ(g.blood.creature, 0);
+  act(54);
+  EXPECT_FALSE(g.blood.gore);
+
+  act(60);  // the head: two steps
+  EXPECT_EQ(wired.panel, 2);
+  EXPECT_EQ(g.damageLabel(0), "Damage 1");
+  act(70);
+  EXPECT_EQ(g.damageLabel(0), "Whole");
+  act(56);
+  EXPECT_EQ(g.damagePart, 1);
+  act(57);
+  EXPECT_EQ(g.damageLabel(1), "Off") << "the arm has no steps but comes off";
+  act(59);
+  EXPECT_EQ(g.damageLabel(1), "Whole");
+}
+
+TEST_F(GalleryWiringTest, TextRecordMirrorsTheGallery) {
+  act(1048);  // the Hangedman
+  wired.fileShown = true;
+  wired.panel = 2;
+  const game::Frontend::GalleryText t = galleryText(wired, 1, true);
+  EXPECT_EQ(t.name, "The Hangedman");
+  EXPECT_EQ(t.key, "t50");
+  EXPECT_EQ(t.group, "Bosses");
+  EXPECT_EQ(t.category, 3);
+  EXPECT_EQ(t.index, 2);
+  EXPECT_EQ(t.count, 5);
+  EXPECT_EQ(t.entries, (std::vector<int>{46, 47, 48, 49, 50}));
+  EXPECT_EQ(t.entryNames.size(), 5u);
+  EXPECT_EQ(t.categories.size(), 6u);
+  EXPECT_EQ(t.layout, 1);
+  EXPECT_TRUE(t.pad);
+  EXPECT_TRUE(t.infoShown);
+  EXPECT_EQ(t.panel, 2);
+  EXPECT_EQ(t.source, "Arcade");
+  EXPECT_FALSE(t.bothSources);
+  EXPECT_EQ(t.background, "Dark");
+  EXPECT_EQ(t.light, "Game");
+  EXPECT_EQ(t.parts.size(), 5u);
+  EXPECT_EQ(t.damage[0], "-");
+  EXPECT_EQ(t.damageNote, "No damage models for this one");
+  EXPECT_EQ(t.bloodLabel, "Red");
+  EXPECT_EQ(t.rainbowSpeed, "Normal");
+  act(1000);
+  const game::Frontend::GalleryText body = galleryText(wired, 0, false);
+  EXPECT_EQ(body.damageSteps, (std::vector<int>{2, 1, 0, 0, 0}));
+  EXPECT_EQ(body.motion, "1 / 3:  Idle  (p_kamae)");
+}
+
+// The menus of a run whose region folder is `regions` (written when
+// `write`), the main menu's Extras shown.
+struct GalleryEntryTest : FrontendFixture {
+  TempDir folder;
+  ArcadeRegions regions;
+  LogCapture log;
+
+  void enter(bool write) {
+    if (write) regions.write(folder.path().string());
+    begin({"--regions", write ? folder.path().string() : (folder.path() / "missing").string()});
+    ASSERT_TRUE(wiring.build(*loop));
+    f().mainGroup = 2;
+    f().screenMainMenu();
+  }
+  void click(const std::string& shown) { test::click(f(), shown); }
+};
+
+TEST_F(GalleryEntryTest, TheMenuEntryOpensTheGalleryAndItsPage) {
+  enter(true);
+  ASSERT_TRUE(f().openGallery) << "the entry is live";
+  click("Gallery");
+  const game::Gallery& g = wiring.gallery.gallery;
+  EXPECT_TRUE(g.isOpen) << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(f().pageId, game::Frontend::kGallery);
+  EXPECT_FALSE(f().walking);
+  EXPECT_EQ(g.key(), "t2") << "a fresh settings folder starts on its first entry";
+  ASSERT_TRUE(f().galleryText);
+  EXPECT_EQ(f().galleryText().name, g.name()) << "the page reads the open gallery";
+
+  // Back closes it and shows the menu again; the entry opens it anew.
+  f().galleryCommand(6);
+  EXPECT_FALSE(g.isOpen);
+  EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
+  f().mainGroup = 2;
+  f().screenMainMenu();
+  click("Gallery");
+  EXPECT_TRUE(g.isOpen);
+  EXPECT_EQ(f().pageId, game::Frontend::kGallery);
+}
+
+TEST_F(GalleryEntryTest, AGalleryThatCannotOpenLeavesTheMenu) {
+  enter(false);
+  click("Gallery");
+  EXPECT_FALSE(wiring.gallery.gallery.isOpen);
+  EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
+  EXPECT_EQ(log.count("gallery: "), 1) << ::testing::PrintToString(log.lines());
+}
+
+}  // namespace
+}  // namespace vesk::test
