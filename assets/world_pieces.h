@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/draw_item.h"
+
 namespace vesk {
 
 struct WorldPiece {
@@ -23,5 +25,13 @@ struct WorldPieces {
   // range entries name none.
   std::vector<std::int32_t> inPlay;
 };
+
+// One piece per item, in the items' order: the meshes of the item's model
+// that its texture variant draws (a mesh of variant -1 with every one),
+// from their vertices or, once those are released, their kept positions,
+// placed in the world by the item's placement; the box holds the piece's
+// triangles. An item without a model or placement, or without triangles,
+// gives an empty piece (its box from the placement's position alone).
+WorldPieces worldPiecesOf(const std::vector<DrawItem>& items);
 
 }  // namespace vesk

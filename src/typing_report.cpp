@@ -181,13 +181,12 @@ void qwelReport(game::Runtime& rt) {
   if (!t.practiceList.empty() || !t.practiceLetters.empty())
     print(out, "QWEL PRACTICE: %u creature words, %u your missed words, %u with your missed keys\n", t.practiceOffered,
           t.practiceWordPicks, t.practiceLetterPicks);
-  // Nor of let-go boss strikes that landed.
   print(out,
         "QWEL HELD STRIKES:%u creature strikes with no damage (word still up), %u boss hits held (sentence in time), %u "
         "other hits held in boss fights; boss strikes let go %u (%u free: %u blocked, their hits held %u), landed %u "
         "(held %u frames, %u asks with no boss seen)\n",
         t.strikesHeld, t.bossHitsHeld, t.bossFightHitsHeld, t.strikesLetGo, t.freedStrikes, t.strikesBlocked,
-        t.blockedHitsHeld, 0u, t.bossHeldFrames, t.unseenBossAsks);
+        t.blockedHitsHeld, t.strikesLanded, t.bossHeldFrames, t.unseenBossAsks);
   for (const game::TypingStats& c : t.chapters) out += chapterLines(c);
   out += qwelVerdict(t);
   std::fputs(out.c_str(), stdout);

@@ -69,6 +69,63 @@ struct EyePass {
 
   // The draw hook: the game view's list of this frame, read only.
   void operator()(const std::vector<DrawItem>& drawList);
+
+  // The steps of the pass, in its order.
+  // The seat from the camera: the yaw held while it looks steeply, the
+  // pitch limited (level with follow = "level").
+  void placeSeat(const Camera& camera);
+  // The turn vignette's level from the seat's turn since the last pass.
+  void turnVignette();
+  // The guns' and the empty hand's placements in the world, and the rays.
+  void poseHands();
+  // The world adjustments of an immersive frame: the HUD panel's distance,
+  // the fireballs and shot effects moved, the fade-in; the list to draw.
+  const std::vector<DrawItem>& adjustWorld(const std::vector<DrawItem>& drawList, const Camera& camera);
+  void hudStep(const std::vector<DrawItem>& drawList, const Camera& camera);
+  const std::vector<DrawItem>& pushEffects(const std::vector<DrawItem>& drawList, const Camera& camera);
+  const std::vector<DrawItem>& fadeIn(const std::vector<DrawItem>& drawList, const std::vector<DrawItem>& world,
+                                      const Camera& camera);
+  // The distance along a world ray to the first surface by the setting
+  // aim_depth, or a value <= 0 for none.
+  float aimDepth(const float* origin, const float* dir, float maxDistance);
+  // The rays' depths, aims and pulls, the desktop cursor, the ground probe
+  // and the test run's round trips, during the first eye; true when it drew
+  // into a target of its own.
+  bool aimFirstEye(const Camera& eyeCamera);
+  // Where a gun (placed in the player's space) meets the cinema screen.
+  void screenAimOf(const Rigid& gun, Scene::ScreenAim& out) const;
+  // The cinema frame's screen aims and hands.
+  void cinemaAim();
+
+  // Working state of one pass.
+  const std::vector<DrawItem>* drawList_ = nullptr;
+  const std::vector<DrawItem>* world_ = nullptr;
+  Rigid gunWorld_, offGunWorld_, emptyWorld_;  // the hand models in the world
+  bool emptyShown_ = false;
+  std::vector<DrawItem> handItems_;
+  VrEye eyeView_;
+  Rigid eyeWorld_;          // the eye drawn now, in the world
+  float eyeViewProj_[16] = {};
+  int pictureWidth_ = 0, pictureHeight_ = 0;  // the depth picture marched
 };
+
+// The seat's mappings: a tracked point (metres) into the world, a tracked
+// orientation into a world rotation (row by row, columns the local axes),
+// and a tracked pose as a world placement. The default seat gives the
+// player's own space.
+void seatPoint(const Rigid& seat, float unitsPerMetre, const float* tracked, float* out);
+void seatRotation(const Rigid& seat, const float* quaternion, float* out);
+Rigid seatPose(const Rigid& seat, float unitsPerMetre, const Pose& pose);
+// The local placement carried by a placement: rotation a.r b.r, position
+// a.p + a.r b.p.
+Rigid carry(const Rigid& a, const Rigid& b);
+// The gun model's muzzle and the point 1.0 behind it on the barrel, placed.
+void gunMuzzle(const Rigid& gun, float* muzzle, float* behind);
+// The bounding sphere of an item's model box under its placement.
+void boundingSphere(const DrawItem& item, float* centre, float& radius);
+// The distance from the seat's plane to the nearest creature part (kind 1,
+// fade at least 0.05) within the flat view's slopes sx and sy ahead of the
+// seat, measured to its bounding sphere; -1 when none.
+float nearestCreature(const std::vector<DrawItem>& list, const Rigid& seat, float sx, float sy);
 
 }  // namespace vesk::vr

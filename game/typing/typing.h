@@ -499,7 +499,7 @@ class Typing {
   // Counters for the test report.
   std::uint32_t quickTyped = 0, quickIgnored = 0, keysIgnored = 0, groupsFormed = 0, groupKills = 0,
                 pickupsCollected = 0, strikesHeld = 0, bossHitsHeld = 0, bossFightHitsHeld = 0,
-                offscreenHeldFrames = 0, freshStrikesHeld = 0, strikesLetGo = 0, bossHeldFrames = 0,
+                offscreenHeldFrames = 0, freshStrikesHeld = 0, strikesLetGo = 0, strikesLanded = 0, bossHeldFrames = 0,
                 unseenBossAsks = 0, freedStrikes = 0, strikesBlocked = 0, blockedHitsHeld = 0, blinks = 0,
                 quickLetterChanges = 0, lateReturns = 0;
 

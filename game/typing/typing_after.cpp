@@ -94,6 +94,14 @@ void Typing::after(Runtime& rt) {
 
   clearHooks();
 
+  // A let-go boss strike whose hit landed has had its chance: its window
+  // ends, and the boss's further hits fall under the hold rules again.
+  if (letGoHitLanded) {
+    letGoHitLanded = false;
+    letGoUntil = 0;
+    ++strikesLanded;
+  }
+
   // A held captor stays where it was when it was first held.
   for (const auto& [task, at] : preyStart)
     if (mem.u32(task + kRoutine) != 0) {

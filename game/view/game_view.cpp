@@ -277,6 +277,7 @@ bool GameView::finish(std::unique_ptr<Prepared> prepared, std::string& error) {
   } else {
     worldItems = std::move(items);
   }
+  worldPieces = Mesh::keepMeshPositions ? worldPiecesOf(worldItems) : WorldPieces{};
   buildPlacementTables();
   camera.fovY = kArcadeFovY;
   return true;

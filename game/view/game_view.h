@@ -20,6 +20,7 @@
 #include "assets/creature_categories.h"
 #include "assets/draw_item.h"
 #include "assets/pc_source.h"
+#include "assets/world_pieces.h"
 #include "game/runtime/runtime.h"
 #include "game/view/m34.h"
 #include "game/view/ragdoll_walls.h"
@@ -313,6 +314,9 @@ class GameView {
   mutable std::set<std::uint32_t> mixLogged;
   CreatureAnimations animations;
   std::vector<DrawItem> worldItems;
+  // The world items as ray-test geometry, one piece each, made when the
+  // mesh positions are kept (VR); with the pieces each frame draws.
+  WorldPieces worldPieces;
   // Drawing state: the placement records the model stages make in a frame;
   // reserved before them, so the items pointing in stay valid.
   std::vector<Placement> framePlacements;

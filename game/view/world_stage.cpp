@@ -83,6 +83,7 @@ void GameView::drawWorld(const Runtime& runtime, int width, int height) {
     switchedPlacements.reserve(walked.size() + 8);
   }
   walls.live.clear();
+  worldPieces.inPlay.clear();
   if (envSet("VESK_CLEAR_KEY")) {
     options.clearColor[0] = 1;
     options.clearColor[1] = 0;
@@ -270,6 +271,8 @@ void GameView::drawWorld(const Runtime& runtime, int width, int height) {
     }
     // 12. The piece, and 13. its canal layers.
     frameItems.push_back(item);
+    if (!alt && !worldPieces.pieces.empty())
+      worldPieces.inPlay.push_back(static_cast<std::int32_t>(&prepared - worldItems.data()));
     if (canal && fromArcade && index >= kCanalFirst && index <= kCanalLast)
       for (std::uint32_t layer : kCanalLayers) {
         const std::uint32_t id = static_cast<std::uint32_t>(index) + layer;

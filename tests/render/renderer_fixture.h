@@ -33,7 +33,11 @@ struct Rgb {
 };
 
 inline std::string text(const Rgb& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  // Appended piece by piece: GCC 12 at -O3 warns wrongly about a literal
+  // put before a string.
+  std::string out = "(";
+  out.append(std::to_string(c.r)).append(", ").append(std::to_string(c.g)).append(", ");
+  return out.append(std::to_string(c.b)).append(")");
 }
 // How gtest prints an Rgb.
 inline void PrintTo(const Rgb& c, std::ostream* os) { *os << text(c); }

@@ -191,6 +191,33 @@ TEST_F(VrScene, MarchFindsWhereTheRayGoesBehindTheDepth) {
   EXPECT_EQ(scene.march(o, ahead, vp.data(), 64, 48, 20), -1);
 }
 
+// A picture without depth: the read fails, and the scene stops reading
+// depth for the rest of the run with one line of log.
+TEST_F(VrScene, MarchGivesUpForGoodWhenTheDepthCannotBeRead) {
+  std::string error;
+  ASSERT_TRUE(scene.init(preview(), dir.path().string(), error));
+  GLuint fbo = 0, colour = 0;
+  gl::GenFramebuffers(1, &fbo);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::GenTextures(1, &colour);
+  gl::BindTexture(GL_TEXTURE_2D, colour);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  const std::vector<float> vp = perspective(1.2f, 1, 0.1f, 100);
+  const float o[3] = {0, 0, 0}, ahead[3] = {0, 0, -1};
+  test::LogCapture log;
+  EXPECT_EQ(scene.march(o, ahead, vp.data(), 16, 16, 20), -1);
+  EXPECT_FALSE(scene.depthReadback);
+  EXPECT_EQ(scene.march(o, ahead, vp.data(), 16, 16, 20), -1);
+  EXPECT_EQ(log.count("vr: the eye's depth cannot be read here: the aim's depth from the CPU ray test "
+                      "(aim_depth = auto; aim_depth = depth: the fixed aim_distance)"),
+            1);
+  EXPECT_EQ(gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::DeleteFramebuffers(1, &fbo);
+  gl::DeleteTextures(1, &colour);
+}
+
 TEST_F(VrScene, ShutdownReleasesEverythingOnce) {
   std::string error;
   ASSERT_TRUE(scene.init(preview("0:rx"), dir.path().string(), error));

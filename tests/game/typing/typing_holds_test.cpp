@@ -406,6 +406,24 @@ TEST_F(TypingHoldsBoss, AStrikeIsAnnouncedHeldThroughItsWarningThenLetGo) {
   EXPECT_EQ(t.strikesLetGo, 1u);
 }
 
+TEST_F(TypingHoldsBoss, ALandedLetGoHitEndsItsWindowAfterTheFrame) {
+  t.letGoTask = kBoss;
+  t.letGoUntil = t.now + 360;
+  current(kBoss);
+  EXPECT_FALSE(t.holdsHit(0));  // the let-go strike lands
+  EXPECT_TRUE(t.letGoHitLanded);
+  t.after(rt);
+  EXPECT_FALSE(t.letGoHitLanded);
+  EXPECT_EQ(t.strikesLanded, 1u);
+  EXPECT_LE(t.letGoUntil, t.now);
+  // The next frame's hits are no longer the let-go strike's.
+  t.installHooks(rt);
+  t.holdsHit(0);
+  EXPECT_FALSE(t.letGoHitLanded);
+  t.after(rt);
+  EXPECT_EQ(t.strikesLanded, 1u);
+}
+
 TEST_F(TypingHoldsBoss, RestingBossesWaitForTheNextStrike) {
   t.nextStrikeAt = t.now + 5;
   EXPECT_TRUE(ask());
