@@ -29,6 +29,7 @@
 #include "src/scene_view_run.h"
 #include "src/session.h"
 #include "src/startup.h"
+#include "src/vr_frames.h"
 #include "src/vr_start.h"
 
 namespace vesk {
@@ -118,6 +119,23 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     std::fputs("vr: off (the flat picture)\n", s.out);
   }
   rr.vr = w.vr != nullptr;
+  if (rr.vr)
+    rr.vrFrame = [&rr, &w, &s](game::Runtime& rt) {
+      if (!w.vr) return;
+      VrGameFrame g;
+      g.runtime = &rt;
+      g.view = rr.view.get();
+      g.hud = rr.hud.get();
+      g.settings = &s.settings;
+      g.framebuffer = rr.framebuffer;
+      g.width = rr.width;
+      g.height = rr.height;
+      g.hudHook = [&rr, &rt](int width, int height, const VrSights& sights) {
+        if (rr.hud) rr.hud->draw(rt, width, height, sights, false, {});
+      };
+      w.vr->gameFrame(g);
+      if (vrSessionEnded(w.vr)) rr.vr = false;
+    };
   rr.questSim = s.questSim;
   std::fprintf(s.out, "render: view ready in %.0f ms (%s)\n", msSince(start), kMemory);
   for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError())

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
+#include "port/layout.h"
+#include "src/hud_settings.h"
 #include "port/layout.h"
 #include "src/screen_passes.h"
 #include "src/vr_frames.h"
@@ -47,6 +50,36 @@ class VrSession final : public VrScene {
   bool lost() const override { return scene_.lost(); }
   bool exitAsked() const override { return scene_.exitAsked(); }
   bool takeMenu() override { return scene_.takeMenu(); }
+
+  void gameFrame(const VrGameFrame& g) override {
+    if (!scene_.backend || !g.runtime || !g.view) return;
+    game::Runtime& rt = *g.runtime;
+    vr::Scene::Frame f;
+    f.view = g.view;
+    f.runtime = g.runtime;
+    f.hud = g.hud;
+    f.snapshot = g.snapshot;
+    f.alpha = g.alpha;
+    f.screenHalfWidth = vrScreenHalfWidth(g.settings ? g.settings->aspect : 0);
+    f.outputFbo = g.framebuffer;
+    f.outputWidth = g.width;
+    f.outputHeight = g.height;
+    f.cutScene = vrGameRunning(rt);
+    f.drawPanel = [&g, &rt](int w, int h) {
+      const VrSights sights = gameAims(rt, w, h);
+      // VR draws the first seat's sight in the world.
+      game::Hud* hud = g.hud;
+      const bool first = hud && hud->sightShown[0];
+      if (hud) {
+        hud->sightShown[0] = false;
+        if (rt.mem.host(port::A::kMode) && rt.mem.u16(port::A::kMode) == 5) hud->drawUnder(rt, w, h, {0, 0, 0});
+      }
+      if (g.hudHook) g.hudHook(w, h, sights);
+      if (hud) hud->sightShown[0] = first;
+    };
+    if (g.settings) applyVrSettings(scene_, *g.settings, true);
+    scene_.frame(f);
+  }
 
   VrPointer flatFrame(unsigned framebuffer, int pw, int ph, int ww, int wh, const game::LaunchConfig& c,
                       const char* screen) override {
@@ -138,14 +171,16 @@ VrTestCounts vrTestCounts(const vr::Scene& scene) {
   return c;
 }
 
-bool vrPlayerInControl(game::Runtime& rt) {
+bool vrPlayerInControl(game::Runtime& rt) { return vr::Scene::playerInControl(rt); }
+
+float vrScreenHalfWidth(int aspect) { return aspect == 1 ? 248.0f : aspect == 2 ? 307.2f : 341.3333f; }
+
+bool vrGameRunning(game::Runtime& rt) {
   using port::A;
   port::Mem& m = rt.mem;
-  for (const std::uint32_t a : {A::kMode, A::kShotsLive, A::kSubMode, A::kSeats})
-    if (!m.host(a)) return false;
-  if (m.u16(A::kMode) != 4 || rt.clearState.active || m.u32(A::kShotsLive) == 0) return false;
-  const std::uint32_t sub = m.u32(A::kSubMode), player = m.u32(A::kSeats);
-  return sub != 7 && sub != 8 && (player == 5 || player == 8);
+  if (rt.clearState.active || !m.host(A::kMode) || m.u16(A::kMode) != 4) return false;
+  if (!m.host(A::kLetterboxTarget) || !m.host(A::kSubMode)) return true;
+  return m.u8(A::kLetterboxTarget) == 4 || rt.letterbox > 0 || m.u32(A::kSubMode) == 7;
 }
 
 void applyVrSettings(vr::Scene& scene, const game::LaunchConfig& c, bool pointers) {

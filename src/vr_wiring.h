@@ -10,6 +10,9 @@ namespace vesk {
 namespace game {
 class Runtime;
 }  // namespace game
+namespace game {
+class Runtime;
+}  // namespace game
 namespace vr {
 class Scene;
 }  // namespace vr
@@ -35,6 +38,13 @@ bool vrPlayerInControl(game::Runtime& rt);
 // hand, the view, the cut-scenes, the vignette, and the screens' distance
 // and size, which keep vr.ini's width over distance when no size is chosen.
 void applyVrSettings(vr::Scene& scene, const game::LaunchConfig& settings, bool pointers);
+// Half the game picture's width in arcade units by the aspect setting
+// (0 16:9, 1 4:3, 2 16:10).
+float vrScreenHalfWidth(int aspect);
+// A cut-scene plays inside the game: no chapter clear, the game mode, and
+// the letterbox asked for or shown or the chapter's end; the mode alone
+// decides when the rest of that memory is not mapped.
+bool vrGameRunning(game::Runtime& rt);
 // What the scene counted for the self-test's report, with the settings its
 // lines name.
 VrTestCounts vrTestCounts(const vr::Scene& scene);

@@ -88,6 +88,19 @@ void Scene::seatViewProj(int eye, Rigid& rigid, float* m) const {
     }
 }
 
+GLuint Scene::flatEye(int eye, Rigid& pose, float* viewProj) {
+  const Eye& e = state.eyes[eye ? 1 : 0];
+  const GLuint fbo = backend ? backend->eyeFramebuffer(eye) : 0;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::Viewport(0, 0, e.width, e.height);
+  gl::ClearColor(0.02f, 0.02f, 0.03f, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  seatViewProj(eye, pose, viewProj);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  return fbo;
+}
+
 void Scene::drawEyeHands(Renderer& renderer, const RenderOptions& options, const std::vector<DrawItem>& items,
                          Camera camera, int eye, const Rigid& pose) {
   const Eye& e = state.eyes[eye ? 1 : 0];

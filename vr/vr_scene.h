@@ -207,6 +207,10 @@ class Scene {
   // The flat picture letter-boxed in the desktop window (desktop view
   // "spectator").
   void presentSpectator(const Frame& frame);
+  // The eye's framebuffer bound, its viewport set and cleared to the
+  // backdrop, for flat screens drawn with depth test and culling off; the
+  // eye's seat pose and matrix (seatViewProj). The framebuffer's name.
+  GLuint flatEye(int eye, Rigid& pose, float* viewProj);
   // The hand models of the list into the bound eye framebuffer: the camera
   // moved to the eye's seat position (pose, from seatViewProj) scaled by
   // units_per_metre, its key band on, the eye's own view and field of view

@@ -172,17 +172,9 @@ Scene::MenuPointer Scene::panelFrame(GLuint source, int pw, int ph, int ww, int 
   }
 
   for (int eye = 0; eye < 2; ++eye) {
-    const Eye& e = state.eyes[eye];
-    const GLuint fbo = backend->eyeFramebuffer(eye);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl::Viewport(0, 0, e.width, e.height);
-    gl::ClearColor(0.02f, 0.02f, 0.03f, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Rigid pose;
     float vp[16];
-    seatViewProj(eye, pose, vp);
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Disable(GL_CULL_FACE);
+    flatEye(eye, pose, vp);
     float v[20];
     flatQuad(0, 0, D, w, h, v);
     drawSprite(v, 4, menuTexture, 4, kOpaque, vp);
