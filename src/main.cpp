@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
   parts.loop.game.canHoldSkip = [](const vesk::MainLoop& l) { return vesk::canHoldSkip(l); };
   vesk::WindowHud hud;  // the HUD over the game's frames
   vesk::installHud(hud, parts.session, parts.loop);
+  vr.windowHud = &hud;
   vesk::PadSession pads;  // the gamepads, the menu cursor, the binding capture and the Wii Remotes
   vesk::installPads(pads, parts.loop);
   vesk::installOnlineTick(pads, parts.loop);

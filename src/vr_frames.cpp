@@ -64,6 +64,25 @@ std::optional<std::array<float, 2>> panelPointOf(const char* text) {
   return std::array<float, 2>{*x, *y};
 }
 
+void vrGameFrame(MainLoop& l, float alpha, const game::FrameSnapshot* from, game::Hud* hud) {
+  if (!l.w.vr || !l.game.runtime || !l.game.view) return;
+  VrGameFrame g;
+  g.runtime = l.game.runtime;
+  g.view = l.game.view.get();
+  g.hud = hud;
+  g.settings = &l.s.settings;
+  g.framebuffer = 0;
+  g.width = l.width;
+  g.height = l.height;
+  g.snapshot = from;
+  g.alpha = alpha;
+  g.hudHook = [&l](int w, int h, const VrSights&) {
+    if (l.hooks.hudDraw) l.hooks.hudDraw(l, w, h);
+  };
+  l.w.vr->gameFrame(g);
+  vrSessionEnded(l.w.vr);
+}
+
 bool vrSessionEnded(std::unique_ptr<VrScene>& scene) {
   if (!scene || !scene->lost()) return false;
   const bool quit = scene->exitAsked();

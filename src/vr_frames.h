@@ -14,7 +14,15 @@
 namespace vesk {
 
 struct MainLoop;
+namespace game {
+class Hud;
+struct FrameSnapshot;
+}  // namespace game
 
+// The game's drawn frame in the headset (when a scene runs): the window's
+// picture as the desktop one, the window's HUD drawn into the scene's
+// panel; the session ends here when the headset's did.
+void vrGameFrame(MainLoop& loop, float alpha, const game::FrameSnapshot* from, game::Hud* hud);
 // The flat screen's frame on the headset's panel (when a scene runs), then
 // the window's buffer swap.
 void vrFlatFrame(MainLoop& loop, const char* screen);

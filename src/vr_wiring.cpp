@@ -11,6 +11,7 @@
 #include "port/layout.h"
 #include "src/screen_passes.h"
 #include "src/vr_frames.h"
+#include "src/window_hud.h"
 #include "vr/vr_backend.h"
 #include "vr/vr_scene.h"
 #include "vr/vr_self_test.h"
@@ -227,6 +228,9 @@ void installVr(VrWiring& wiring, GameParts& parts) {
     return wiring.current && wiring.current->backend && wiring.current->backend->event(e);
   };
   parts.loop.game.vrMenuPressed = [&wiring] { return wiring.current && wiring.current->takeMenu(); };
+  parts.loop.game.vrFrame = [&wiring](MainLoop& l, float alpha, const game::FrameSnapshot* from) {
+    vrGameFrame(l, alpha, from, wiring.windowHud ? wiring.windowHud->hud : nullptr);
+  };
 
 }
 

@@ -17,10 +17,13 @@ namespace vr {
 class Scene;
 }  // namespace vr
 struct ScreenHooks;
+struct WindowHud;
 
-// The VR scene alive now, for the loop's hooks; main keeps it.
+// The VR scene alive now, for the loop's hooks, and the window's HUD that
+// its game frames draw into the panel; main keeps it.
 struct VrWiring {
   vr::Scene* current = nullptr;
+  const WindowHud* windowHud = nullptr;
 };
 
 // Fills the VR tool, factory and hooks in the parts.

@@ -32,6 +32,11 @@ struct PanelVr final : VrScene {
     ww = windowWidth;
     return answer;
   }
+  void gameFrame(const VrGameFrame& g) override {
+    frames.push_back(g);
+    if (g.hudHook) g.hudHook(30, 20, VrSights{});
+  }
+  std::vector<VrGameFrame> frames;
   bool lost() const override { return isLost; }
   bool exitAsked() const override { return quit; }
 };
@@ -137,6 +142,31 @@ TEST_F(VrFlatFrame, TheEndOfTheHeadsetSession) {
   for (const SDL_Event& e : queued()) quitQueued = quitQueued || e.type == SDL_EVENT_QUIT;
   EXPECT_TRUE(quitQueued);
   EXPECT_FALSE(vrSessionEnded(scene)) << "no scene left";
+}
+
+TEST_F(VrFlatFrame, TheGamesFrameGoesToTheHeadsetWithTheWindowsHud) {
+  std::vector<std::pair<int, int>> huds;
+  vrGameFrame(*loop, 0.25f, nullptr, nullptr);
+  EXPECT_TRUE(vr->frames.empty()) << "no game to show";
+
+  hooks.hudDraw = [&huds](MainLoop&, int width, int height) { huds.emplace_back(width, height); };
+  loop->game.runtime = &board.rt;
+  loop->game.view = std::make_unique<game::GameView>();
+  vrGameFrame(*loop, 0.25f, nullptr, nullptr);
+  ASSERT_EQ(vr->frames.size(), 1u);
+  const VrGameFrame& g = vr->frames[0];
+  EXPECT_EQ(g.runtime, &board.rt);
+  EXPECT_EQ(g.view, loop->game.view.get());
+  EXPECT_EQ(g.settings, &loop->s.settings);
+  EXPECT_EQ(g.framebuffer, 0u) << "the window";
+  EXPECT_EQ(g.width, test::LoopFixture::kWidth);
+  EXPECT_EQ(g.height, test::LoopFixture::kHeight);
+  EXPECT_FLOAT_EQ(g.alpha, 0.25f);
+  EXPECT_EQ(huds, (std::vector<std::pair<int, int>>{{30, 20}})) << "the HUD drawn at the panel's size";
+
+  vr->isLost = true;
+  vrGameFrame(*loop, 1, nullptr, nullptr);
+  EXPECT_EQ(w->vr, nullptr) << "the headset session ended";
 }
 
 TEST(VrPanelPoint, TwoFractions) {
