@@ -248,8 +248,10 @@ void FrontendWiring::bindGallery(MainLoop& l) {
       edited.gallery = game::galleryEntries()[g.gallery.current].key;
     if (out.leave && !out.keepOpen && frontend) frontend->screenMainMenu();
   };
-  f.galleryText = [&l, &g] {
-    return galleryText(g, l.w.setupSettings.gallerylayout, false);
+  // The pages' prompts follow the legend's device: pad buttons after pad
+  // input.
+  f.galleryText = [&l, &g, &f] {
+    return galleryText(g, l.w.setupSettings.gallerylayout, f.promptMode != 0);
   };
   f.galleryCard = [&g]() -> const std::vector<std::uint8_t>* {
     int w = 0, h = 0;

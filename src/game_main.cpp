@@ -54,7 +54,8 @@ int gameMain(int argc, char** argv, GameParts& parts) {
       MainLoop loop(start, session, parts.loop, clock);
       loop.startedAt = startedAt;
       if (parts.loopMade) parts.loopMade(loop);
-      code = loop.run();
+      if (!run.inputTest.empty() && parts.inputTest && !parts.inputTest(loop)) code = 1;
+      else code = loop.run();
     }
   }
   game::viewPrefetch().finish();  // a world still being prepared is waited for

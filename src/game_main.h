@@ -27,6 +27,9 @@ struct GameParts {
   // Told of the window's main loop once it is made, before it runs: the
   // parts whose hooks need the loop bind them here.
   std::function<void(MainLoop&)> loopMade;
+  // With --input-test: makes the test and installs its step once the loop
+  // is made; false when its report cannot be written (the run ends with 1).
+  std::function<bool(MainLoop&)> inputTest;
 };
 
 // The process's exit code.

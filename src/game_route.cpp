@@ -115,7 +115,9 @@ int MouseSeats::seatOf(SDL_MouseID mouse, int p1input, int p2input) {
 }
 
 void MouseSeats::moved(SDL_MouseID mouse) {
-  if (!pseudoMouse(mouse) && std::find(used.begin(), used.end(), mouse) == used.end())
+  // Mouse 0 is the desktop cursor, player 1's whatever the other mice do:
+  // it is no mouse of its own for two-mouse play.
+  if (mouse != 0 && !pseudoMouse(mouse) && std::find(used.begin(), used.end(), mouse) == used.end())
     used.push_back(mouse);
 }
 
@@ -359,7 +361,11 @@ bool GameScreen::key(MainLoop& l, const SDL_KeyboardEvent& k) {
   if (nameEntry && !l.online() && !alt) {
     if (const int code = nameEntryCode(k); code >= 0) rt.name_entry_key(code);
   }
-  if (fullscreenKey(k) && l.w.window) util::toggleFullscreen(l.w.window);
+  // Alt+Enter and F11 belong to the window: no seat's binding sees them.
+  if (fullscreenKey(k)) {
+    if (l.w.window) util::toggleFullscreen(l.w.window);
+    return true;
+  }
   if (l.s.run.devLines && k.key == SDLK_N) {
     l.stepRequested = true;
     return true;

@@ -63,8 +63,9 @@ struct LoopHooks {
   std::function<void()> remoteClick, clearRemoteEdges;
 
   // The scripted input test of --input-test, at each phase of a pass it
-  // checks (0 the game screen's checks, 1 after a game pass's ticks, 2 the
-  // setup window's pass), with the runtime and the window's size; phase 5
+  // checks (0 a game pass before its input, 1 after a game pass's ticks, 2
+  // the setup window's and the front end's passes, 4 the end screen's pass
+  // before its events), with the runtime and the window's size; phase 5
   // with two zeros is its final check at shutdown.
   std::function<void(int phase, game::Runtime&, int width, int height)> inputTestStep;
 

@@ -34,6 +34,7 @@
 #include "src/game_main.h"
 #include "src/game_start.h"
 #include "src/headless_runner.h"
+#include "src/input_test.h"
 #include "src/install_tools.h"
 #include "src/jukebox_tools.h"
 #include "src/lang_tools.h"
@@ -159,5 +160,16 @@ int main(int argc, char** argv) {
   vesk::PhotoSession photo(photoMode);
   parts.loopMade = [&photo, &parts](vesk::MainLoop& l) { photo.bind(parts.loop.game, l); };
   vesk::bindPhotoLines(photoMode, parts.loop.game);
+  // --input-test: the scripted test drives the session's own objects.
+  parts.inputTest = [&](vesk::MainLoop& l) {
+    vesk::InputTestLinks links;
+    links.loop = &l;
+    links.settings = links.live = &l.s.settings;
+    links.frontend = [&frontend] { return frontend.frontend.get(); };
+    links.pads = &pads.pads;
+    links.start = &menus.start;
+    links.reportName = l.s.run.inputTest;
+    return vesk::installInputTest(parts.loop, links);
+  };
   return vesk::gameMain(argc, argv, parts);
 }

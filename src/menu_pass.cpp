@@ -195,6 +195,9 @@ void MenuPass::pass(MainLoop& loop) {
   if (front.portraitSource) portraits.pass(hooks.portraits, front.portraitSource());
   if (front.followWindow) front.followWindow(loop.windowWidth, loop.windowHeight);
 
+  // The scripted input test's menu step; the events it pushes arrive below.
+  if (loop.hooks.inputTestStep && loop.game.runtime)
+    loop.hooks.inputTestStep(2, *loop.game.runtime, loop.windowWidth, loop.windowHeight);
   for (SDL_Event e; SDL_PollEvent(&e);) events.route(loop, e);
   const MenuView view = hooks.menu.view ? hooks.menu.view() : MenuView{};
   events.afterEvents(view);

@@ -198,6 +198,8 @@ bool ScreenPasses::endScreenEvent(MainLoop& loop, const SDL_Event& event) {
 
 void ScreenPasses::endScreenPass(MainLoop& loop) {
   bool leave = false;
+  if (loop.hooks.inputTestStep && loop.game.runtime)
+    loop.hooks.inputTestStep(4, *loop.game.runtime, loop.windowWidth, loop.windowHeight);
   for (SDL_Event e; SDL_PollEvent(&e);) leave |= endScreenEvent(loop, e);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::Viewport(0, 0, loop.width, loop.height);

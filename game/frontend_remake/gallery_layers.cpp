@@ -1,5 +1,5 @@
 // The sliding layers' painters of the remake Gallery and Scenes pages: the
-// entry list, the entry's paper file, the scene list and the scene's file.
+// entry list, the scene list and the scene's file.
 // Each paints from the copies it was given, into whatever draw target the
 // remake renderer points it at.
 #include <algorithm>
@@ -67,45 +67,30 @@ float paintLines(Frontend& f, const std::vector<std::string>& lines, float x, fl
 }  // namespace
 
 void paintGalleryList(Frontend& f, const std::vector<std::string>& names, int index, int top, int n, int m, int c) {
+  const float s = f.scale, left = float(m - 4), right = float(m + c), span = float(c + 4);
+  constexpr unsigned kDim = 0x8E867E;
   for (int j = 0; j < 9 && top + j < n; ++j) {
     const float y = static_cast<float>(250 + 17 * j);
     const bool current = top + j == index;
     if (current) {
-      fillRect(f, float(m - 4), y, float(c + 4), 16, f.tint(0x7A0A08), 0.55f);
-      fillRect(f, float(m - 4), y, 2.5f, 16, f.tint(0xD0180E), 0.95f);
+      // The current row: a shade fading out to the right, a bright bar at
+      // its left edge.
+      const unsigned shade = f.tint(0x7A0A08), bar = f.tint(0xD0180E);
+      for (int py = static_cast<int>(s * y); py < static_cast<int>(s * (y + 16)); ++py)
+        for (int px = static_cast<int>(s * left); px < static_cast<int>(s * right); ++px) {
+          const float X = float(px) / s, t = 1 - (X - left) / span;
+          f.rBlend(px, py, shade, 0.5f * t * t);
+          if (X < left + 2.5f) f.rBlend(px, py, bar, 0.95f);
+        }
     }
     const std::size_t e = static_cast<std::size_t>(top + j);
-    if (e < names.size())
-      fittedName(f, names[e], float(m + 6), y, float(c - 14), current ? 0xFFF2E6 : 0xC4BDB5, 300 + j);
+    fittedName(f, e < names.size() ? names[e] : std::string(), float(m + 6), y, float(c - 14),
+               current ? 0xFFF2E6 : kDim, 300 + j);
   }
-}
-
-void paintGalleryFile(Frontend& f, const Frontend::GalleryText& t, const GalleryCardCopy& card, int F, int width,
-                      int tabsTop) {
-  const float x = static_cast<float>(F), w = static_cast<float>(width), bottom = static_cast<float>(tabsTop - 8);
-  f.rPaper(x, 24, w, bottom - 24, 71, 0, 1);
-  const unsigned ink = f.paperInk(0x2A1E18), red = f.paperInk(0xA01810);
-  f.rText(t.name, x + 12, 34, 16, red, 0, 0, 72, 0);
-  f.rText(std::to_string(t.index + 1) + " / " + std::to_string(t.count), x + w - 12, 38, 9, ink, 2, 0, 73, 0);
-  f.rText(t.group, x + 12, 54, 8, ink, 0, 0, 74, 0);
-  float y = 68;
-  float room = w - 24;
-  if (card.width > 0 && card.height > 0) {
-    // The card at the right, at most 64 units wide and 90 high.
-    const float k = std::min(64.0f / float(card.width), 90.0f / float(card.height));
-    const float cw = float(card.width) * k, ch = float(card.height) * k;
-    f.rImage(card.pixels, card.width, card.height, x + w - 12 - cw, y, cw, ch, 1);
-    room -= cw + 8;
-  }
-  if (!t.where.empty()) {
-    std::string appears = f.noTranslate || !lang::on() ? "Appears:" : lang::tr("Appears:");
-    y = paintLines(f, measuredLines(f, appears.append(" ").append(t.where), 8.5f, room), x + 12, y, 8.5f, 11, bottom,
-                   red);
-    y += 4;
-  }
-  y = paintLines(f, measuredLines(f, t.facts, 8.5f, room), x + 12, y, 8.5f, 11, bottom, ink);
-  y += 4;
-  paintLines(f, measuredLines(f, t.text, 8.5f, w - 24), x + 12, y, 8.5f, 11, bottom, ink);
+  // Chevrons where rows lie above or below the shown nine.
+  const float middle = float(m) + float(c) / 2;
+  if (top > 0) f.rChevron(middle, 247, -4, kDim, 0.9f);
+  if (top + 9 < n) f.rChevron(middle, 406, 4, kDim, 0.9f);
 }
 
 void paintScenesList(Frontend& f, const std::vector<SceneLine>& lines, int scene, int x, int width) {

@@ -393,8 +393,10 @@ void Frontend::remakeGallery(const GalleryText& t) {
   if (card.width > 0) signature.append("card");
   signature.append(std::to_string(accentColour)).append("|b").append(std::to_string(Y));
   const int rect[4] = {F - 8, 20, f + 16, 356 - 15 * k};
+  // The file ends above the settings tabs.
+  const int bottom = std::min(m + 370, 362 - 15 * k);
   reSetLayer(0, id, signature, rect, 1,
-             [this, t, card = std::move(card), F, f, tabsTop = 370 - 15 * k] { paintGalleryFile(*this, t, card, F, f, tabsTop); });
+             [this, t, card = std::move(card), F, f, bottom] { paintGalleryFile(*this, t, card, F, f, bottom); });
 }
 
 }  // namespace vesk::game

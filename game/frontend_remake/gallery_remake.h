@@ -34,11 +34,48 @@ struct SceneLine {
 };
 
 // The Gallery page's list layer: up to nine names from `top`, the current
-// one lit; and its file layer: the entry's paper file with its name, texts
-// and card picture, in the column F..F + f above the tabs.
+// one lit, chevrons where more rows lie above or below.
 void paintGalleryList(Frontend& f, const std::vector<std::string>& names, int index, int top, int n, int m, int c);
-void paintGalleryFile(Frontend& f, const Frontend::GalleryText& t, const GalleryCardCopy& card, int F, int width,
-                      int tabsTop);
+
+// The entry's file as it is laid out in its column: every text with its
+// place (`raw`: drawn as it is, already translated), the rule under the
+// title, the rows' separators and the card's box. `stacked`: each row's
+// label above its value.
+struct GalleryFile {
+  struct Stat {
+    std::string label, value;
+  };
+  struct Text {
+    std::string text;
+    float x, y, size;
+    unsigned colour;
+    int align, seed;
+    bool raw;
+  };
+  struct Separator {
+    float y, width;
+  };
+  struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+  };
+  std::vector<Stat> rows;
+  std::vector<Text> texts;
+  std::vector<Separator> separators;
+  float ruleY = 0;
+  Box card;
+  bool stacked = false;
+};
+// `text` (translated unless the front end says not) broken at spaces into
+// lines no wider than `width` at `size`, or by the language's own breaker
+// when a language file is in use; a word too wide stands alone.
+std::vector<std::string> wrapLines(Frontend& f, const std::string& text, float size, float width);
+// The file of `t` in the column X..X + W down to `bottom`, with a card of
+// cardW x cardH pixels (0: none).
+GalleryFile layoutGalleryFile(Frontend& f, const Frontend::GalleryText& t, int cardW, int cardH, int X, int W,
+                              int bottom);
+// Paints that file; the front end's no-translation flag is as it was after.
+void paintGalleryFile(Frontend& f, const Frontend::GalleryText& t, const GalleryCardCopy& card, int X, int W,
+                      int bottom);
 // The Scenes page's list layer (the shown lines, the chosen scene lit, none
 // under the open actor list) and its file layer (the scene's title, its
 // number and its line).

@@ -1,6 +1,8 @@
 #include "platform/sdl3/sdl2.h"
 
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
 
 namespace vesk::sdl3 {
@@ -51,6 +53,43 @@ void copyFinger(const From& in, To& out) {
   out.windowID = in.windowID;
 }
 
+// SDL2's motion events carry whole pixels; SDL3's carry fractions. A pushed
+// motion keeps its fractions here until it comes back out of the queue,
+// matched by its whole-pixel fields, so that a synthetic pointer lands where
+// it was put. A pushed motion that never comes back (flushed) is dropped once
+// a later one matches, and the list stays short.
+struct PushedMotion {
+  ::SDL_MouseMotionEvent whole;
+  float x, y, xrel, yrel;
+};
+std::mutex gMotionLock;
+std::deque<PushedMotion> gPushedMotions;
+constexpr std::size_t kMostPushedMotions = 256;
+
+bool sameWhole(const ::SDL_MouseMotionEvent& a, const ::SDL_MouseMotionEvent& b) {
+  return a.windowID == b.windowID && a.which == b.which && a.x == b.x && a.y == b.y && a.xrel == b.xrel &&
+         a.yrel == b.yrel;
+}
+
+void keepFractions(const SDL_Event& in, const ::SDL_Event& out) {
+  const std::lock_guard<std::mutex> hold(gMotionLock);
+  if (gPushedMotions.size() >= kMostPushedMotions) gPushedMotions.pop_front();
+  gPushedMotions.push_back({out.motion, in.motion.x, in.motion.y, in.motion.xrel, in.motion.yrel});
+}
+
+void restoreFractions(const ::SDL_MouseMotionEvent& in, SDL_MouseMotionEvent& out) {
+  const std::lock_guard<std::mutex> hold(gMotionLock);
+  for (auto it = gPushedMotions.begin(); it != gPushedMotions.end(); ++it) {
+    if (!sameWhole(it->whole, in)) continue;
+    out.x = it->x;
+    out.y = it->y;
+    out.xrel = it->xrel;
+    out.yrel = it->yrel;
+    gPushedMotions.erase(gPushedMotions.begin(), it + 1);
+    return;
+  }
+}
+
 // The text of the last text event, kept until the next poll as SDL3 promises.
 thread_local char gText[sizeof(::SDL_TextInputEvent::text)];
 
@@ -94,6 +133,7 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
       out.motion.y = static_cast<float>(in.motion.y);
       out.motion.xrel = static_cast<float>(in.motion.xrel);
       out.motion.yrel = static_cast<float>(in.motion.yrel);
+      restoreFractions(in.motion, out.motion);
       return true;
     case ::SDL_MOUSEBUTTONDOWN:
     case ::SDL_MOUSEBUTTONUP:
@@ -324,6 +364,7 @@ bool SDL_WaitEventTimeout(SDL_Event* event, Sint32 timeoutMS) {
 bool SDL_PushEvent(SDL_Event* event) {
   ::SDL_Event out;
   if (!event || !toSdl2(*event, out)) return SDL_SetError("Event kind not carried by the layer");
+  if (event->type == SDL_EVENT_MOUSE_MOTION) keepFractions(*event, out);
   return ::SDL_PushEvent(&out) == 1;
 }
 

@@ -2,6 +2,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class Sdl3Mouse : public ::testing::Test {
@@ -84,6 +86,44 @@ TEST_F(Sdl3Mouse, TheSystemMouseHasItsOwnIdBesideTheTouchAndPenIds) {
     while (SDL_PollEvent(&out))
       if (out.type == SDL_EVENT_MOUSE_MOTION) seen = out.motion.which == which;
     EXPECT_TRUE(seen) << which;
+  }
+}
+
+TEST_F(Sdl3Mouse, PushedMotionsComeBackWithTheirFractions) {
+  // SDL2's queue holds whole pixels; the layer gives a pushed motion its
+  // fractions back, also when an earlier pushed one was flushed.
+  const struct {
+    float x, y, xrel, yrel;
+  } kMoves[] = {{827.5f, 266.25f, -0.5f, 0.75f}, {3, 3, -500, -500}, {-0.25f, 99.75f, 0, 0}};
+  const auto pushAll = [&] {
+    for (const auto& m : kMoves) {
+      SDL_Event e{};
+      e.type = SDL_EVENT_MOUSE_MOTION;
+      e.motion.which = 101;
+      e.motion.x = m.x;
+      e.motion.y = m.y;
+      e.motion.xrel = m.xrel;
+      e.motion.yrel = m.yrel;
+      ASSERT_TRUE(SDL_PushEvent(&e));
+    }
+  };
+  pushAll();
+  SDL_Event lost{};
+  lost.type = SDL_EVENT_MOUSE_MOTION;
+  lost.motion.x = 1.5f;
+  ASSERT_TRUE(SDL_PushEvent(&lost));
+  SDL_FlushEvents(SDL_EVENT_MOUSE_MOTION, SDL_EVENT_MOUSE_MOTION);
+  pushAll();
+  std::vector<SDL_MouseMotionEvent> seen;
+  for (SDL_Event out; SDL_PollEvent(&out);)
+    if (out.type == SDL_EVENT_MOUSE_MOTION) seen.push_back(out.motion);
+  ASSERT_EQ(seen.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[i].which, 101u);
+    EXPECT_EQ(seen[i].x, kMoves[i].x);
+    EXPECT_EQ(seen[i].y, kMoves[i].y);
+    EXPECT_EQ(seen[i].xrel, kMoves[i].xrel);
+    EXPECT_EQ(seen[i].yrel, kMoves[i].yrel);
   }
 }
 

@@ -173,6 +173,9 @@ TEST_F(GalleryEntryTest, TheMenuEntryOpensTheGalleryAndItsPage) {
   EXPECT_EQ(g.key(), "t2") << "a fresh settings folder starts on its first entry";
   ASSERT_TRUE(f().galleryText);
   EXPECT_EQ(f().galleryText().name, g.name()) << "the page reads the open gallery";
+  EXPECT_FALSE(f().galleryText().pad);
+  f().promptMode = 1;
+  EXPECT_TRUE(f().galleryText().pad) << "the prompts follow the legend's device";
 
   // Back closes it and shows the menu again; the entry opens it anew.
   f().galleryCommand(6);
@@ -182,6 +185,18 @@ TEST_F(GalleryEntryTest, TheMenuEntryOpensTheGalleryAndItsPage) {
   f().screenMainMenu();
   click("Gallery");
   EXPECT_TRUE(g.isOpen);
+  EXPECT_EQ(f().pageId, game::Frontend::kGallery);
+}
+
+TEST_F(GalleryEntryTest, ACategoryChosenOnTheScenesPageOpensTheGalleryFirst) {
+  enter(true);
+  f().screenScenes();
+  ASSERT_EQ(f().pageId, game::Frontend::kScenes);
+  ASSERT_FALSE(wiring.gallery.gallery.isOpen);
+  f().galleryCategory(3);
+  const game::Gallery& g = wiring.gallery.gallery;
+  EXPECT_TRUE(g.isOpen);
+  EXPECT_EQ(game::galleryEntries()[g.current].category, 3);
   EXPECT_EQ(f().pageId, game::Frontend::kGallery);
 }
 

@@ -339,6 +339,27 @@ TEST(MouseSeats, ASecondMouseIsPlayerTwosOnlyWithItsMouseInputAndAThirdNever) {
   EXPECT_TRUE(log.has("player 2: mouse 5"));
 }
 
+TEST(MouseSeats, TheDesktopCursorIsNoMouseOfItsOwnForTwoMousePlay) {
+  vesk::MouseSeats mice;
+  for (const SDL_MouseID mouse : {SDL_MouseID{0}, SDL_MouseID{101}, SDL_MouseID{0}, SDL_TOUCH_MOUSEID,
+                                  SDL_MouseID{101}, SDL_MouseID{202}})
+    mice.moved(mouse);
+  EXPECT_EQ(mice.used, (std::vector<SDL_MouseID>{101, 202}));
+}
+
+TEST_F(GameRoute, AltEnterAndF11AreTheWindowsKeysNotASeatsBinding) {
+  start({"--no-launcher"});
+  const SDL_Scancode reload2 = SDL_SCANCODE_RETURN;
+  ASSERT_EQ(s->settings.keyBinds[1].keys[5][1], reload2) << "Enter is player 2's reload";
+  send({keyEvent(reload2, SDLK_RETURN, true, SDL_KMOD_LALT)});
+  EXPECT_FALSE(loop->guns[1].reload) << "Alt+Enter";
+  s->settings.keyBinds[1].keys[5][0] = SDL_SCANCODE_F11;
+  send({keyEvent(SDL_SCANCODE_F11, SDLK_F11)});
+  EXPECT_FALSE(loop->guns[1].reload) << "F11, even when bound";
+  send({keyEvent(reload2, SDLK_RETURN)});
+  EXPECT_TRUE(loop->guns[1].reload) << "Enter alone is player 2's reload";
+}
+
 TEST(RelativeAim, HeldWithinATwentiethOfTheHeightAroundTheWindow) {
   vesk::game::GunState gun;
   gun.x = 100;

@@ -278,5 +278,33 @@ TEST_F(RemakeGallery, TheColumnOpensCategoriesAndTheScenes) {
   EXPECT_FALSE(off->onActivate);
 }
 
+TEST_F(RemakeGallery, TheWheelScrollsTwoRowsANotchOverTheListAndItsEdges) {
+  // Twelve entries, the eleventh shown: the list starts at 12 - 9.
+  show(record(12, 10, 0));
+  EXPECT_EQ(listRows().front()->text, "Entry 3");
+  const int* r = f.galleryListRect;
+  const int x = r[0] + 10, y = r[1] + 10;
+  EXPECT_TRUE(f.galleryListWheel(-1, x, y));
+  EXPECT_EQ(listRows().front()->text, "Entry 3") << "already at the end";
+  EXPECT_TRUE(f.galleryListWheel(1, x, y));
+  EXPECT_EQ(listRows().front()->text, "Entry 1");
+
+  // The wheel's area: the list's rectangle and a margin of 4 to the left,
+  // 6 to the right, 14 above and 4 below.
+  const struct {
+    int x, y;
+    bool scrolls;
+  } cases[] = {
+      {r[0] - 4, y, true},         {r[0] - 5, y, false},        {r[0] + r[2] + 5, y, true},
+      {r[0] + r[2] + 6, y, false}, {x, r[1] - 13, true},        {x, r[1] - 15, false},
+      {x, r[1] + r[3] + 3, true},  {x, r[1] + r[3] + 4, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(f.galleryListWheel(1, c.x, c.y), c.scrolls) << c.x << "," << c.y;
+
+  // Nine rows or fewer do not scroll.
+  show(record(9, 4, 0));
+  EXPECT_FALSE(f.galleryListWheel(1, x, y));
+}
+
 }  // namespace
 }  // namespace vesk::game
