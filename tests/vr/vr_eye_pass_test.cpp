@@ -730,5 +730,39 @@ TEST_F(VrEyePass, TheGroundProbeLogsEveryThreeHundredthFrame) {
   });
 }
 
+// A sight on a ray whose pull would do nothing (the aim above the game's
+// screen) is grey and more transparent.
+TEST_F(VrEyePass, TheSightGreysWhereAPullWouldBeIgnored) {
+  model(1, 10, -400, 400, -400, 400, kGreen);
+  r.upload(s);
+  GLuint white = 0;
+  gl::GenTextures(1, &white);
+  gl::BindTexture(GL_TEXTURE_2D, white);
+  const std::uint8_t texel[4] = {255, 255, 255, 255};
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  Hand& gun = scene.state.hands[1];
+  gun.active = gun.aim.valid = true;
+  scene.crosshair = true;
+  scene.settings.crosshairDegrees = 120;  // a sight of several pixels
+  pass.sightShown = pass.aimActive = true;
+  pass.sightTexture = white;
+  pass.aimCamera.focal = 192;
+  for (const bool above : {false, true}) {
+    SCOPED_TRACE(above ? "aim above the screen" : "aim on the screen");
+    // Seen from 10 m below, the point lies far above the game's screen.
+    pass.aimCamera.position[1] = above ? -100.0f : 0.0f;
+    pass({item(s, 1)});
+    EXPECT_EQ(pass.handRays[1].pull, above ? kPullNothing : kPullShoot);
+    const test::Rgb got = at(1, 16, 8);
+    const test::Rgb want = above ? test::Rgb{63, 153, 63} : test::Rgb{255, 255, 255};
+    EXPECT_NEAR(got.r, want.r, 2);
+    EXPECT_NEAR(got.g, want.g, 2);
+    EXPECT_NEAR(got.b, want.b, 2);
+    EXPECT_EQ(at(1, 1, 1), kGreen);
+  }
+  gl::DeleteTextures(1, &white);
+}
+
 }  // namespace
 }  // namespace vesk::vr
