@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "src/dev_switches.h"
 #include "src/main_loop.h"
 
 namespace vesk {
@@ -105,7 +106,7 @@ void vrFlatFrame(MainLoop& l, const char* screen) {
     const VrPointer p = vr->flatFrame(0, pw, ph, ww, wh, l.s.settings, screen);
     bool pointer = p.onPanel;
     float x = p.x, y = p.y;
-    if (const auto fixed = panelPointOf(std::getenv("VESK_VR_PANEL_POINT"))) {
+    if (const auto fixed = panelPointOf(devSwitch("VESK_VR_PANEL_POINT"))) {
       pointer = true;
       x = (*fixed)[0] * static_cast<float>(ww);
       y = (*fixed)[1] * static_cast<float>(wh);
