@@ -334,10 +334,17 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   const long long frames = std::max(0LL, run.frames - static_cast<long long>(s.netReplayed));
   RenderRun rr;
   // The hooks and the game's view queries hold the render run: they end
-  // with it.
+  // with it. So does the VR scene that started in its context: its GL
+  // objects (and its back end's) go while that context is current.
   struct Unhook {
     Startup& s;
+    Session& w;
+    RenderRun& rr;
     ~Unhook() {
+      if (w.vr && rr.context) {
+        SDL_GL_MakeCurrent(rr.window, rr.context);
+        w.vr.reset();
+      }
       gRenderFrame = nullptr;
       gChapterChanged = nullptr;
       gRetry = nullptr;
@@ -346,7 +353,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
       gViewTick = nullptr;
       if (s.boot.host.runtime) unbindViewQueries(*s.boot.host.runtime);
     }
-  } unhook{s};
+  } unhook{s, w, rr};
   if (run.render)
     if (const int code = setUpOffscreen(rr, s, w, hooks); code >= 0) return code;
   RenderRun* offscreen = run.render ? &rr : nullptr;
