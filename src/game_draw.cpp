@@ -129,6 +129,7 @@ void MainLoop::drawGame() {
   drawAids();
   cursorVisibility();
   gammaApply(0, width, height);
+  if (w.vr && hooks.game.vrFrame) hooks.game.vrFrame(*this, alpha, from);
   tests.interpDump(*this, alpha, from);
   if (shot.due) writeScreenshot();
   tests.record(*this);

@@ -14,6 +14,7 @@
 namespace vesk {
 namespace game {
 class Runtime;
+struct FrameSnapshot;
 }  // namespace game
 struct MainLoop;
 class OnlineGame;
@@ -82,6 +83,9 @@ struct GameHooks {
   // and the view draws from it.
   std::function<void(MainLoop&)> freeCamFrame;
   std::function<bool()> sceneViewerBack, vrMenuPressed;
+  // The drawn frame in the headset too, at the frame's blend, once the
+  // window's picture is finished.
+  std::function<void(MainLoop&, float alpha, const game::FrameSnapshot* from)> vrFrame;
   std::function<void()> sceneViewerClose;
   // The viewer's hold of the game's ticks (it seeks, is paused or is over),
   // its half speed, its clean view (no HUD or sights while it shows a

@@ -30,6 +30,7 @@
 #include "src/scene_view_run.h"
 #include "src/session.h"
 #include "src/startup.h"
+#include "src/vr_frames.h"
 #include "src/vr_start.h"
 
 namespace vesk {
@@ -119,6 +120,23 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     std::fputs("vr: off (the flat picture)\n", s.out);
   }
   rr.vr = w.vr != nullptr;
+  if (rr.vr)
+    rr.vrFrame = [&rr, &w, &s](game::Runtime& rt) {
+      if (!w.vr) return;
+      VrGameFrame g;
+      g.runtime = &rt;
+      g.view = rr.view.get();
+      g.hud = rr.hud.get();
+      g.settings = &s.settings;
+      g.framebuffer = rr.framebuffer;
+      g.width = rr.width;
+      g.height = rr.height;
+      g.hudHook = [&rr, &rt](int width, int height, const VrSights& sights) {
+        if (rr.hud) rr.hud->draw(rt, width, height, sights, false, {});
+      };
+      w.vr->gameFrame(g);
+      if (vrSessionEnded(w.vr)) rr.vr = false;
+    };
   rr.questSim = s.questSim;
   std::fprintf(s.out, "render: view ready in %.0f ms (%s)\n", msSince(start), kMemory);
   for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError())
@@ -325,10 +343,17 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   const long long frames = std::max(0LL, run.frames - static_cast<long long>(s.netReplayed));
   RenderRun rr;
   // The hooks and the game's view queries hold the render run: they end
-  // with it.
+  // with it. So does the VR scene that started in its context: its GL
+  // objects (and its back end's) go while that context is current.
   struct Unhook {
     Startup& s;
+    Session& w;
+    RenderRun& rr;
     ~Unhook() {
+      if (w.vr && rr.context) {
+        SDL_GL_MakeCurrent(rr.window, rr.context);
+        w.vr.reset();
+      }
       gRenderFrame = nullptr;
       gChapterChanged = nullptr;
       gRetry = nullptr;
@@ -337,7 +362,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
       gViewTick = nullptr;
       if (s.boot.host.runtime) unbindViewQueries(*s.boot.host.runtime);
     }
-  } unhook{s};
+  } unhook{s, w, rr};
   if (run.render)
     if (const int code = setUpOffscreen(rr, s, w, hooks); code >= 0) return code;
   RenderRun* offscreen = run.render ? &rr : nullptr;

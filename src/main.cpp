@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   parts.loop.game.canHoldSkip = [](const vesk::MainLoop& l) { return vesk::canHoldSkip(l); };
   vesk::WindowHud hud;  // the HUD over the game's frames
   vesk::installHud(hud, parts.session, parts.loop);
+  vr.windowHud = &hud;
   vesk::PadSession pads;  // the gamepads, the menu cursor, the binding capture and the Wii Remotes
   vesk::installPads(pads, parts.loop);
   vesk::installOnlineTick(pads, parts.loop);
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
   vesk::MenuPassHooks menuHooks;
   vesk::WindowSetup setupWindow;  // the setup window, the first screen
   vesk::installSetupWindow(setupWindow, parts.session, parts.loop, menuHooks.screens);
+  vesk::installVrScreens(menuHooks.screens);
   vesk::MenuPass menus(menuHooks);
   vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
   frontend.pads = &pads;

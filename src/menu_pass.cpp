@@ -265,7 +265,7 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
     if (tour) tour->gpuSample(tag, ms);
   });
   tourMeasure(loop);
-  if (hooks.screens.flatFrame) hooks.screens.flatFrame("menu");
+  if (hooks.screens.flatFrame) hooks.screens.flatFrame(loop, "menu");
   else loop.clock.swap();
   paceMenuFrame(loop);
   tourReport(loop);

@@ -169,6 +169,7 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   }
   renderSkipRing(rr, rt);
   gammaApply(rr.framebuffer, rr.width, rr.height);
+  if (rr.vrFrame) rr.vrFrame(rt);
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   const std::uint64_t submitted = SDL_GetTicksNS();
   // One pixel read back waits for the GPU to finish the frame.

@@ -58,6 +58,8 @@ struct RenderRun {
   std::FILE* out = stdout;  // the run's "render:" lines
   int aspect = 0;
   bool vr = false;  // a VR back end shows the frames
+  // The frame in the headset too, after the window's picture is drawn.
+  std::function<void(game::Runtime&)> vrFrame;
   bool questSim = false;  // --quest-sim: each frame's figures into gQuestBudget
   // VESK_SKIP_SHOT's ring: 0 not built yet, 1 built, -1 failed.
   SkipRing skipRing;

@@ -94,7 +94,7 @@ bool ScreenPasses::padsTake(SDL_Event& e) const {
 }
 
 void ScreenPasses::swap(MainLoop& loop, const char* label) {
-  if (hooks.flatFrame) hooks.flatFrame(label);
+  if (hooks.flatFrame) hooks.flatFrame(loop, label);
   else loop.clock.swap();
 }
 

@@ -31,7 +31,7 @@ struct ScreenHooks {
   std::function<bool()> updateAvailable;
   std::function<void()> silence;
   // The frame to the screen (the VR panels first) and the menus' pacing.
-  std::function<void(const char* label)> flatFrame;
+  std::function<void(MainLoop&, const char* label)> flatFrame;
   std::function<void()> paceMenuFrame;
   // The setup window's calls for the screenshot run.
   SetupShotHooks shots;

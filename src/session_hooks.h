@@ -18,7 +18,10 @@
 
 namespace vesk {
 namespace game {
+class GameView;
+class Hud;
 class Runtime;
+struct FrameSnapshot;
 }  // namespace game
 
 // An object of the session that main only makes, holds and destroys.
@@ -84,10 +87,51 @@ struct VrStart {
   bool test = false;
 };
 
+// What the headset's panel of a flat screen answers: the controller's
+// pointer in window units (y down) and this frame's edges of the trigger,
+// the back and the confirm buttons.
+struct VrPointer {
+  bool onPanel = false;
+  float x = 0, y = 0;
+  bool press = false, release = false, back = false, ok = false;
+};
+
+// The sight points of the four seats in pixels of a picture.
+using VrSights = std::array<std::array<float, 2>, 4>;
+
+// One game frame for the headset: the game, its view and HUD, the player's
+// settings, the window's framebuffer and size (the desktop picture), the
+// frame's blend and the HUD's drawing into a w x h panel.
+struct VrGameFrame {
+  game::Runtime* runtime = nullptr;
+  game::GameView* view = nullptr;
+  game::Hud* hud = nullptr;
+  const game::LaunchConfig* settings = nullptr;
+  unsigned framebuffer = 0;
+  int width = 0, height = 0;
+  const game::FrameSnapshot* snapshot = nullptr;
+  float alpha = 1;
+  std::function<void(int w, int h, const VrSights& sights)> hudHook;
+};
+
 // The VR scene of --vr as the session sets it up; init builds it on its
 // back end.
 class VrScene : public SessionPart {
  public:
+  // A game frame in the headset.
+  virtual void gameFrame(const VrGameFrame&) {}
+  // A flat screen (its name: "setup", "menu", "end screen") on the
+  // headset's panel: the window's framebuffer of pw x ph pixels in a window
+  // of ww x wh units, the player's settings.
+  virtual VrPointer flatFrame(unsigned /*framebuffer*/, int /*pw*/, int /*ph*/, int /*ww*/, int /*wh*/,
+                              const game::LaunchConfig&, const char* /*screen*/) {
+    return {};
+  }
+  // The headset session ended; the run time asked the game to quit.
+  virtual bool lost() const { return false; }
+  virtual bool exitAsked() const { return false; }
+  // The back end's menu button since the last take.
+  virtual bool takeMenu() { return false; }
   virtual bool pacesFrames() const = 0;  // the back end paces the frames itself
   virtual bool arcadeSort() const = 0;   // vr.ini's arcade_sort: the arcade's draw order
   virtual bool menuPanel() const = 0;    // vr.ini's menu_panel

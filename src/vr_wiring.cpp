@@ -1,10 +1,17 @@
 #include "src/vr_wiring.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
+#include "src/hud_settings.h"
+#include "port/layout.h"
+#include "src/screen_passes.h"
+#include "src/vr_frames.h"
+#include "src/window_hud.h"
 #include "vr/vr_backend.h"
 #include "vr/vr_scene.h"
 #include "vr/vr_self_test.h"
@@ -40,6 +47,49 @@ class VrSession final : public VrScene {
   bool arcadeSort() const override { return scene_.settings.arcadeSort; }
   bool menuPanel() const override { return scene_.settings.menuPanel; }
   bool sessionFocused() const override { return !scene_.backend || scene_.backend->focused(); }
+  VrTestCounts testCounts() const override { return vrTestCounts(scene_); }
+  bool lost() const override { return scene_.lost(); }
+  bool exitAsked() const override { return scene_.exitAsked(); }
+  bool takeMenu() override { return scene_.takeMenu(); }
+
+  void gameFrame(const VrGameFrame& g) override {
+    if (!scene_.backend || !g.runtime || !g.view) return;
+    game::Runtime& rt = *g.runtime;
+    vr::Scene::Frame f;
+    f.view = g.view;
+    f.runtime = g.runtime;
+    f.hud = g.hud;
+    f.snapshot = g.snapshot;
+    f.alpha = g.alpha;
+    f.screenHalfWidth = vrScreenHalfWidth(g.settings ? g.settings->aspect : 0);
+    f.outputFbo = g.framebuffer;
+    f.outputWidth = g.width;
+    f.outputHeight = g.height;
+    f.cutScene = vrGameRunning(rt);
+    f.drawPanel = [&g, &rt](int w, int h) {
+      const VrSights sights = gameAims(rt, w, h);
+      // VR draws the first seat's sight in the world.
+      game::Hud* hud = g.hud;
+      const bool first = hud && hud->sightShown[0];
+      if (hud) {
+        hud->sightShown[0] = false;
+        if (rt.mem.host(port::A::kMode) && rt.mem.u16(port::A::kMode) == 5) hud->drawUnder(rt, w, h, {0, 0, 0});
+      }
+      if (g.hudHook) g.hudHook(w, h, sights);
+      if (hud) hud->sightShown[0] = first;
+    };
+    if (g.settings) applyVrSettings(scene_, *g.settings, true);
+    scene_.frame(f);
+  }
+
+  VrPointer flatFrame(unsigned framebuffer, int pw, int ph, int ww, int wh, const game::LaunchConfig& c,
+                      const char* screen) override {
+    scene_.phase = screen;
+    if (!scene_.backend || !scene_.settings.menuPanel) return {};
+    applyVrSettings(scene_, c, false);
+    const vr::Scene::MenuPointer m = scene_.panelFrame(framebuffer, pw, ph, ww, wh, nullptr);
+    return VrPointer{m.onPanel, m.x, m.y, m.press, m.release, m.back, m.ok};
+  }
 
  private:
   VrWiring& wiring_;
@@ -49,6 +99,119 @@ class VrSession final : public VrScene {
 };
 
 }  // namespace
+
+VrTestCounts vrTestCounts(const vr::Scene& scene) {
+  const vr::Scene::Stats& st = scene.stats;
+  const vr::Settings& set = scene.settings;
+  VrTestCounts c;
+  c.frames = st.testFrames;
+  c.cinemaFrames = st.cinemaFrames;
+  c.roundTrips = st.roundTrips;
+  c.over6 = st.roundTripsOver6;
+  c.blocked = st.gunViewBlocked;
+  c.depthHits = st.gunRayHits;
+  c.errorSum = st.errorSum;
+  c.worst = st.worstError;
+  c.pullsShot = scene.pullsShot;
+  c.pullsReload = scene.pullsReload;
+  c.pullsIgnored = scene.pullsIgnored;
+  c.aimOnScreen = st.aimOnScreenFrames;
+  c.aimTakenOff = st.takenAsOff;
+  c.offscreenReloadAny = set.offscreenReload != 0;
+  c.cpuRay = set.aimDepth == 2;
+  c.rays = st.cpuRays;
+  c.raysAgree = st.cpuRaysAgree;
+  c.cpuMissed = st.cpuRayMisses[0];
+  c.depthMissed = st.cpuRayMisses[1];
+  c.cpuNearer = st.cpuRayMisses[2];
+  c.cpuFarther = st.cpuRayMisses[3];
+  c.rayNs = double(st.cpuRayNs);
+  c.flashesMoved = st.shotEffectsMoved;
+  c.flashMovedMean = st.shotEffectsMoved > 0 ? st.shotEffectMetres / st.shotEffectsMoved : 0;
+  c.shotFlashAtHit = set.shotFlashAtHit;
+  c.fadeFrames = scene.fadeFrames;
+  c.handsShown = scene.handsShownFrames;
+  c.handsOutsideControl = scene.handsOutsideControl;
+  c.handsHiddenInControl = scene.handsHiddenInControl;
+  c.handsPaused = scene.pausedFrames;
+  c.handsFirstPerson = scene.firstPersonFrames;
+  c.fireballsMoved = st.fireballsMoved;
+  c.pitchHeld = st.pitchHeldFrames;
+  c.bigScreenFrames = scene.panelFrames;
+  c.bigScreenHands = scene.panelHandFrames;
+  c.fadedIn = st.fadeInBodies;
+  c.fadingFrames = st.fadeInFrames;
+  c.fadeIn = set.fadeIn;
+  c.fadeInAll = set.fadeInAll;
+  c.leftHanded = scene.leftHanded;
+  c.gunTracked = st.gunTrackedFrames;
+  c.gunOnLeft = st.gunLeftOfHeadFrames;
+  c.vignette = set.vignette;
+  c.cutsIgnored = st.vignetteCuts;
+  c.vignetteHalf = st.vignetteHalfFrames;
+  c.panelCreature = st.hudCreatureFrames;
+  c.nearerPanelDistance = st.hudNearerThanPanel;
+  c.nearerPanelDrawn = st.hudNearerThanDrawn;
+  c.nearerHudMin = st.hudNearerThanMin;
+  c.panelPulled = st.hudPulledInFrames;
+  c.hudAdaptive = set.hudDistance == 1;
+  c.nearest = st.hudNearest;
+  c.panelDistance = set.panelDistance;
+  c.leftRoundTrips = st.offRoundTrips;
+  c.leftDepthHits = st.offRayHits;
+  c.leftErrorSum = st.offErrorSum;
+  c.cinema = set.cutscenes == 1;
+  c.screenView = set.view == 1;
+  c.screenPlay = st.screenPlayFrames;
+  c.screenTrips = st.screenRoundTrips;
+  c.screenOver2 = st.screenRoundTripsOver2;
+  c.screenDistance = set.cinemaDistance;
+  c.screenWidth = set.cinemaWidth;
+  c.screenErrorSum = st.screenErrorSum;
+  c.screenWorst = st.screenWorstError;
+  return c;
+}
+
+bool vrPlayerInControl(game::Runtime& rt) { return vr::Scene::playerInControl(rt); }
+
+float vrScreenHalfWidth(int aspect) { return aspect == 1 ? 248.0f : aspect == 2 ? 307.2f : 341.3333f; }
+
+bool vrGameRunning(game::Runtime& rt) {
+  using port::A;
+  port::Mem& m = rt.mem;
+  if (rt.clearState.active || !m.host(A::kMode) || m.u16(A::kMode) != 4) return false;
+  if (!m.host(A::kLetterboxTarget) || !m.host(A::kSubMode)) return true;
+  return m.u8(A::kLetterboxTarget) == 4 || rt.letterbox > 0 || m.u32(A::kSubMode) == 7;
+}
+
+void applyVrSettings(vr::Scene& scene, const game::LaunchConfig& c, bool pointers) {
+  static constexpr float kSizeRatios[3] = {0.9f, 1.3333f, 1.8f};
+  const vr::Settings& file = scene.loaded;
+  vr::Settings& s = scene.settings;
+  const auto pick = [](int chosen, bool fallback) { return chosen >= 0 ? chosen != 0 : fallback; };
+  if (pointers) {
+    scene.laser = pick(c.vrlaser, file.laser);
+    scene.crosshair = pick(c.vrcrosshair, file.crosshair);
+  }
+  scene.leftHanded = pick(c.vrgunhand, file.leftHanded);
+  s.view = c.vrview >= 0 ? c.vrview : file.view;
+  s.cutscenes = c.vrcutscenes >= 0 ? c.vrcutscenes : file.cutscenes;
+  s.vignette = pick(c.vrvignette, file.vignette);
+  s.cinemaDistance = c.vrscreendist > 0 ? float(c.vrscreendist) : file.cinemaDistance;
+  s.menuDistance = c.vrscreendist > 0 ? float(c.vrscreendist) : file.menuDistance;
+  if (c.vrscreensize >= 0) {
+    const float ratio = kSizeRatios[std::min(c.vrscreensize, 2)];
+    s.cinemaWidth = ratio * s.cinemaDistance;
+    s.menuWidth = 0.96f * ratio * s.menuDistance;
+  } else {
+    // The file's width over its distance is kept.
+    s.cinemaWidth = file.cinemaDistance > 0 ? s.cinemaDistance * file.cinemaWidth / file.cinemaDistance
+                                            : file.cinemaWidth;
+    s.menuWidth = file.menuDistance > 0 ? s.menuDistance * file.menuWidth / file.menuDistance : file.menuWidth;
+  }
+}
+
+void installVrScreens(ScreenHooks& screens) { screens.flatFrame = vrFlatFrame; }
 
 void installVr(VrWiring& wiring, GameParts& parts) {
   parts.start.vrCheck = [] { return vr::checkOpenXr(); };
@@ -64,16 +227,11 @@ void installVr(VrWiring& wiring, GameParts& parts) {
   parts.loop.game.vrEvent = [&wiring](const SDL_Event& e) {
     return wiring.current && wiring.current->backend && wiring.current->backend->event(e);
   };
-}
+  parts.loop.game.vrMenuPressed = [&wiring] { return wiring.current && wiring.current->takeMenu(); };
+  parts.loop.game.vrFrame = [&wiring](MainLoop& l, float alpha, const game::FrameSnapshot* from) {
+    vrGameFrame(l, alpha, from, wiring.windowHud ? wiring.windowHud->hud : nullptr);
+  };
 
-bool vrPlayerInControl(game::Runtime& rt) {
-  using port::A;
-  port::Mem& m = rt.mem;
-  for (const std::uint32_t a : {A::kMode, A::kShotsLive, A::kSubMode, A::kSeats})
-    if (!m.host(a)) return false;
-  if (m.u16(A::kMode) != 4 || rt.clearState.active || m.u32(A::kShotsLive) == 0) return false;
-  const std::uint32_t sub = m.u32(A::kSubMode), player = m.u32(A::kSeats);
-  return sub != 7 && sub != 8 && (player == 5 || player == 8);
 }
 
 }  // namespace vesk

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "vr/vr_panel.h"
 #include "vr/vr_scene.h"
 #include "vr/vr_vec.h"
 
@@ -13,6 +14,8 @@ namespace {
 constexpr float kFull[20] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr double kGapMs = 50;
+// The key band's width when it is kept on with the depth buffer.
+constexpr float kSwitchedKeyBand = 0.05f;
 
 }  // namespace
 
@@ -69,17 +72,8 @@ void Scene::seatViewProj(int eye, Rigid& rigid, float* m) const {
   rigid.position[1] = e.pose.position[1];
   rigid.position[2] = -e.pose.position[2];
 
-  // View coordinates: the transposed rotation of the position relative to
-  // the eye.
-  float view[12];
-  for (int i = 0; i < 3; ++i) {
-    float t = 0;
-    for (int j = 0; j < 3; ++j) {
-      view[4 * i + j] = rigid.rotation[3 * j + i];
-      t += rigid.rotation[3 * j + i] * rigid.position[j];
-    }
-    view[4 * i + 3] = -t;
-  }
+  float view[16];
+  eyeViewMatrix(rigid, rigid.position, view);
   // An off-axis projection of a +z-forward view, near 0.05, far 100.
   const float l = e.fov[0], rr = e.fov[1], u = e.fov[2], d = e.fov[3];
   const float proj[16] = {2 / (rr - l), 0, -(rr + l) / (rr - l), 0,   //
@@ -89,10 +83,42 @@ void Scene::seatViewProj(int eye, Rigid& rigid, float* m) const {
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 4; ++col) {
       float v = 0;
-      for (int k = 0; k < 3; ++k) v += proj[4 * row + k] * view[4 * k + col];
-      if (col == 3) v += proj[4 * row + 3];
+      for (int k = 0; k < 4; ++k) v += proj[4 * row + k] * view[4 * col + k];
       m[4 * col + row] = v;
     }
+}
+
+GLuint Scene::flatEye(int eye, Rigid& pose, float* viewProj) {
+  const Eye& e = state.eyes[eye ? 1 : 0];
+  const GLuint fbo = backend ? backend->eyeFramebuffer(eye) : 0;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::Viewport(0, 0, e.width, e.height);
+  gl::ClearColor(0.02f, 0.02f, 0.03f, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  seatViewProj(eye, pose, viewProj);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  return fbo;
+}
+
+void Scene::drawEyeHands(Renderer& renderer, const RenderOptions& options, const std::vector<DrawItem>& items,
+                         Camera camera, int eye, const Rigid& pose) {
+  const Eye& e = state.eyes[eye ? 1 : 0];
+  for (int i = 0; i < 3; ++i) camera.pos[i] = pose.position[i] * settings.unitsPerMetre;
+  if (camera.keyBand < 0) camera.keyBand = kSwitchedKeyBand;
+  VrEye view;
+  eyeViewMatrix(pose, camera.pos, view.worldToEye);
+  view.tanLeft = e.fov[0];
+  view.tanRight = e.fov[1];
+  view.tanUp = e.fov[2];
+  view.tanDown = e.fov[3];
+  view.nearPlane = camera.nearPlane;
+  RenderOptions o = options;
+  o.clearColorBuffer = 0;
+  const VrEye* was = renderer.vrEye;
+  renderer.vrEye = &view;
+  renderer.draw(items, camera, e.width, e.height, o);
+  renderer.vrEye = was;
 }
 
 }  // namespace vesk::vr

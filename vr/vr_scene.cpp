@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "vr/vr_panel.h"
+
 namespace vesk::vr {
 namespace {
 
@@ -174,13 +176,7 @@ bool Scene::ensurePanel(int width, int height) {
   panelHeight = height;
   gl::GenFramebuffers(1, &panelFbo);
   gl::BindFramebuffer(GL_FRAMEBUFFER, panelFbo);
-  gl::GenTextures(1, &panelTexture);
-  gl::BindTexture(GL_TEXTURE_2D, panelTexture);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  panelTexture = pictureTexture(width, height);
   gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, panelTexture, 0);
   return gl::framebufferOk("vr panel");
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,11 +16,19 @@
 #include "assets/draw_item.h"
 #include "assets/world_pieces.h"
 #include "render/gl.h"
+#include "render/renderer.h"
 #include "vr/vr_backend.h"
 #include "vr/vr_gestures.h"
 #include "vr/vr_math.h"
 #include "vr/vr_rigid.h"
 #include "vr/vr_settings.h"
+
+namespace vesk::game {
+class GameView;
+class Hud;
+class Runtime;
+struct FrameSnapshot;
+}  // namespace vesk::game
 
 namespace vesk::vr {
 
@@ -99,6 +108,30 @@ class Scene {
     std::int32_t pull = 0;
   };
 
+  // What the main loop hands to frame for each rendered game frame.
+  struct Frame {
+    game::GameView* view = nullptr;
+    game::Runtime* runtime = nullptr;
+    game::Hud* hud = nullptr;  // may be null
+    const game::FrameSnapshot* snapshot = nullptr;
+    float alpha = 1;
+    // Draws the game's 2D layer into the bound framebuffer of that size,
+    // the first seat's sight left out (VR draws it in the world).
+    std::function<void(int width, int height)> drawPanel;
+    float screenHalfWidth = 248;  // units in which half the height is 192
+    GLuint outputFbo = 0;
+    int outputWidth = 0, outputHeight = 0;
+    bool cutScene = false;  // a cut-scene plays inside the game mode
+  };
+
+  // What a menu-panel frame answers: the pointer in window units (y down)
+  // and the edges of the trigger and the buttons this frame.
+  struct MenuPointer {
+    bool onPanel = false;
+    float x = 0, y = 0;
+    bool press = false, release = false, back = false, ok = false;
+  };
+
   Scene() = default;
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -154,6 +187,38 @@ class Scene {
   // The eye's pose in seat space (the tracking space with z reversed, +z
   // ahead) and its view-projection matrix, column-major.
   void seatViewProj(int eye, Rigid& rigid, float* matrix) const;
+  // One VR frame of the game: the HUD panel, the fades, the cinema or
+  // immersive decision, the hands, the eyes through the view's item sink,
+  // the back end's frame, the gun input and the spectator picture. Lives
+  // in the game library beside the view it draws with.
+  void frame(const Frame& frame);
+  // One VR frame of the menus: the window's picture on a panel in front of
+  // the player, pointed at with a controller.
+  MenuPointer panelFrame(GLuint sourceFramebuffer, int pixelWidth, int pixelHeight, int windowWidth,
+                         int windowHeight, game::GameView* view);
+  // The flat picture of this frame (world, fades, HUD panel) into the
+  // flat-picture target; sets flatMade.
+  void flatPicture(game::GameView& view, const std::vector<DrawItem>& items, const Camera& camera,
+                   float screenHalfWidth);
+  // The flat picture on the cinema screen in front of the player, in both
+  // eyes, with the sights, the beams and the hands.
+  void drawCinema(game::GameView& view, const std::vector<DrawItem>& items, const Camera& camera,
+                  float screenHalfWidth);
+  // The flat picture letter-boxed in the desktop window (desktop view
+  // "spectator").
+  void presentSpectator(const Frame& frame);
+  // The eye's framebuffer bound, its viewport set and cleared to the
+  // backdrop, for flat screens drawn with depth test and culling off; the
+  // eye's seat pose and matrix (seatViewProj). The framebuffer's name.
+  GLuint flatEye(int eye, Rigid& pose, float* viewProj);
+  // The hand models of the list into the bound eye framebuffer: the camera
+  // moved to the eye's seat position (pose, from seatViewProj) scaled by
+  // units_per_metre, its key band on, the eye's own view and field of view
+  // standing in for the camera's, no colour clear.
+  void drawEyeHands(Renderer& renderer, const RenderOptions& options, const std::vector<DrawItem>& items,
+                    Camera camera, int eye, const Rigid& pose);
+  // The player controls the game now.
+  static bool playerInControl(game::Runtime& runtime);
   bool lost() const { return backend && backend->lost(); }
   bool exitAsked() const { return backend && backend->exitAsked(); }
 
@@ -204,6 +269,15 @@ class Scene {
   GLuint cinemaFbo = 0, cinemaTexture = 0, cinemaDepth = 0;
   int cinemaWidth = 0, cinemaHeight = 0;
   bool flatMade = false;
+  const Frame* current = nullptr;  // the frame being drawn, during frame
+  // The hands decision of the previous frame.
+  bool firstPersonLast = false, handsLast = false;
+  // The menu panel's latches: the pointing hand's trigger, back and ok.
+  bool menuTriggerOn = false, menuBackLatched = false, menuOkLatched = false;
+  // Test statistics of the frame and the menu panel.
+  std::int32_t fadeFrames = 0, handsShownFrames = 0, handsOutsideControl = 0,
+               handsHiddenInControl = 0, pausedFrames = 0, firstPersonFrames = 0;
+  std::int32_t panelFrames = 0, panelHandFrames = 0;
   float whiteFade = 0, pcFade = 1.0f;
   std::int32_t cover = 0;
 

@@ -21,6 +21,8 @@ class FakeVrBackend final : public vr::Backend {
   vr::FrameState next;  // what beginFrame reports
   std::vector<Buzz> buzzes;
   bool leftHanded = false;
+  GLuint eyes[2] = {0, 0};  // the eye framebuffers handed out
+  int presents = 0;         // present calls
 
   std::string name() const override { return "fake"; }
   bool init(const vr::Settings&, std::string& error) override {
@@ -33,10 +35,10 @@ class FakeVrBackend final : public vr::Backend {
     state = next;
     return true;
   }
-  GLuint eyeFramebuffer(int) override { return 0; }
+  GLuint eyeFramebuffer(int eye) override { return eyes[eye ? 1 : 0]; }
   GLuint eyeTexture(int) override { return 0; }
   void endFrame(const vr::FrameState&) override {}
-  void present(GLuint, int, int) override {}
+  void present(GLuint, int, int) override { ++presents; }
   void haptic(int hand, float amplitude, float seconds) override {
     buzzes.push_back({hand, amplitude, seconds});
   }
