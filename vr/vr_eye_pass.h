@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "assets/draw_item.h"
-#include "assets/world_pieces.h"
+#include "assets/world_meshes.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "vr/vr_math.h"

@@ -20,7 +20,7 @@
 #include "assets/creature_categories.h"
 #include "assets/draw_item.h"
 #include "assets/pc_source.h"
-#include "assets/world_pieces.h"
+#include "assets/world_meshes.h"
 #include "game/runtime/runtime.h"
 #include "game/view/m34.h"
 #include "game/view/ragdoll_walls.h"

@@ -1,4 +1,4 @@
-#include "assets/world_pieces.h"
+#include "assets/world_meshes.h"
 
 #include <gtest/gtest.h>
 
