@@ -31,6 +31,7 @@
 #include "src/session.h"
 #include "src/startup.h"
 #include "src/vr_frames.h"
+#include "src/vr_session_settings.h"
 #include "src/vr_start.h"
 
 namespace vesk {
@@ -120,6 +121,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     std::fputs("vr: off (the flat picture)\n", s.out);
   }
   rr.vr = w.vr != nullptr;
+  if (rr.vr) vrSettingsFrom(s.settings);
   if (rr.vr)
     rr.vrFrame = [&rr, &w, &s](game::Runtime& rt) {
       if (!w.vr) return;
