@@ -286,7 +286,7 @@ void MenuPass::paceMenuFrame(MainLoop& loop) {
                        [](int interval) { return SDL_GL_SetSwapInterval(interval); });
   const std::uint64_t now = loop.clock.now();
   const std::uint64_t next = deadline + rate.period;
-  deadline = deadline == 0 || next <= now ? now + rate.period : next;
+  deadline = deadline == 0 || next < now ? now + rate.period : next;
   if (deadline > now) loop.clock.sleep(deadline - now);
 }
 

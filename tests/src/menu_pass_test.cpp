@@ -74,6 +74,32 @@ TEST_F(MenuPassTest, AKeyReachesTheFrontEndAndTheFrameIsPacedAtTheMenusRate) {
   EXPECT_EQ(clock.t - t0, 2 * 15'432'098u) << "one period after the last deadline";
 }
 
+// The limiter's deadline: a period after the last one while frames keep up,
+// a period after now once a frame ran past it, no wait for a frame that
+// ended on it.
+TEST_F(MenuPassTest, TheMenusDeadlineMovesAPeriodOnOrStartsAfreshAfterALateFrame) {
+  constexpr std::uint64_t kPeriod = 15'432'098;  // Auto on a 60 Hz display
+  std::uint64_t cost = 0;
+  parts.front.draw = [&](MainLoop&) { clock.t += cost; };
+  menu = std::make_unique<MenuPass>(parts);
+  menu->install(LoopFixture::hooks);
+  const std::uint64_t t0 = clock.t;
+  const struct {
+    std::uint64_t cost, endsAt;  // the frame's drawing, the pass's end after t0
+  } frames[] = {
+      {0, kPeriod},                     // the first deadline: a period from now
+      {3 * kPeriod, 5 * kPeriod},       // late: a period after its end
+      {kPeriod / 2, 6 * kPeriod},       // on time again: the next period
+      {kPeriod, 7 * kPeriod},           // ends on its deadline: no wait
+      {kPeriod / 4, 8 * kPeriod},
+  };
+  for (const auto& f : frames) {
+    cost = f.cost;
+    loop->pass();
+    EXPECT_EQ(clock.t - t0, f.endsAt) << f.cost;
+  }
+}
+
 TEST_F(MenuPassTest, TheRequestLeftByTheFrontEndIsTakenAfterTheSwap) {
   parts.front.update = [this](const game::FrontendInput&, std::uint64_t) { menu->asks.request = kQuitRequest; };
   loop->pass();
