@@ -19,6 +19,7 @@
 #include "src/main_loop.h"
 #include "src/menu_music.h"
 #include "src/vr_session_settings.h"
+#include "vr/vr_settings.h"
 
 namespace vesk {
 namespace {
@@ -151,9 +152,21 @@ void FrontendWiring::bindHooks(MainLoop& l) {
   if (l.hooks.start.padsConfigure)
     hooks.configurePads = [&l, &edited] { l.hooks.start.padsConfigure(edited); };
   hooks.openSetupFiles = [this] { asks.request = kOpenSetup; };
-  // The VR rows' Default shows vr.ini's value, of the scene alive now.
-  if (!l.s.run.vrBackend.empty())
+  // The VR rows' Default shows vr.ini's value, of the scene alive now, and
+  // the built-in one while no scene runs.
+  if (!l.s.run.vrBackend.empty()) {
     hooks.vrComfortDefault = [&l](int setting) { return vrComfortDefault(l.w.vr.get(), setting); };
+    const auto fileFlag = [&l](bool vr::Settings::*flag, bool none) {
+      return [&l, flag, none] {
+        const vr::Settings* file = l.w.vr ? l.w.vr->fileSettings() : nullptr;
+        return file ? file->*flag : none;
+      };
+    };
+    hooks.vrDualDefault = fileFlag(&vr::Settings::dualPistols, false);
+    hooks.vrLaserDefault = fileFlag(&vr::Settings::laser, true);
+    hooks.vrCrosshairDefault = fileFlag(&vr::Settings::crosshair, true);
+    hooks.vrGunHandDefault = fileFlag(&vr::Settings::leftHanded, false);
+  }
   hooks.openWhatsNew = [this] { asks.request = kWhatsNew; };
   hooks.startLocalCoop = [this, &edited](int players) {
     edited.players = players;

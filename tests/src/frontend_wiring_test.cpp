@@ -8,6 +8,7 @@
 #include "game/settings/setting_codecs.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/log_capture.h"
+#include "vr/vr_settings.h"
 
 namespace vesk {
 namespace {
@@ -186,6 +187,44 @@ TEST_F(Wiring, WithoutAShortcutMakerTheRowHasNoAction) {
   ASSERT_TRUE(wiring.build(*loop));
   EXPECT_FALSE(wiring.hooks.createShortcut);
   EXPECT_FALSE(wiring.hooks.shortcutStatus);
+}
+
+// The VR rows' Default of a --vr run: vr.ini's choice of the scene alive
+// now, the built-in one while none runs; a flat run has no VR rows.
+struct FileVr final : VrScene {
+  vr::Settings file;
+  const vr::Settings* fileSettings() const override { return &file; }
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return false; }
+  bool menuPanel() const override { return false; }
+};
+
+TEST_F(Wiring, TheVrRowsDefaultsAreTheScenesFileOrTheBuiltInOnes) {
+  begin();
+  s->run.vrBackend = "preview";
+  ASSERT_TRUE(wiring.build(*loop));
+  const game::MenuHooks& h = wiring.hooks;
+  ASSERT_TRUE(h.vrDualDefault && h.vrLaserDefault && h.vrCrosshairDefault && h.vrGunHandDefault);
+  const auto values = [&h] {
+    return std::vector<bool>{h.vrDualDefault(), h.vrLaserDefault(), h.vrCrosshairDefault(), h.vrGunHandDefault()};
+  };
+  EXPECT_EQ(values(), (std::vector<bool>{false, true, true, false})) << "no scene";
+  auto scene = std::make_unique<FileVr>();
+  scene->file.dualPistols = true;
+  scene->file.laser = false;
+  scene->file.crosshair = false;
+  scene->file.leftHanded = true;
+  w->vr = std::move(scene);
+  EXPECT_EQ(values(), (std::vector<bool>{true, false, false, true})) << "vr.ini's choices";
+  w->vr.reset();
+}
+
+TEST_F(Wiring, AFlatRunHasNoVrDefaults) {
+  begin();
+  ASSERT_TRUE(wiring.build(*loop));
+  const game::MenuHooks& h = wiring.hooks;
+  EXPECT_FALSE(h.vrDualDefault || h.vrLaserDefault || h.vrCrosshairDefault || h.vrGunHandDefault ||
+               h.vrComfortDefault);
 }
 
 }  // namespace
