@@ -43,4 +43,13 @@ bool chooseArcadeRoms(Startup& s, std::string& error) {
   return true;
 }
 
+bool chooseArcadePaths(Startup& s, std::string& regions, std::string& texsets, std::string& dumps,
+                       std::string& error) {
+  if (!chooseArcadeRoms(s, error)) return false;
+  regions = s.run.regions;
+  texsets = s.run.texsets;
+  dumps = s.run.dumps;
+  return true;
+}
+
 }  // namespace vesk

@@ -21,5 +21,9 @@ game::CheckReport checkAcceptedArcade(const std::string& set, const std::string&
 
 // Settles the run's regions folder; false with the reason in error.
 bool chooseArcadeRoms(Startup& s, std::string& error);
+// The same for the menus' background runs: the run's three arcade paths
+// once the regions are settled.
+bool chooseArcadePaths(Startup& s, std::string& regions, std::string& texsets, std::string& dumps,
+                       std::string& error);
 
 }  // namespace vesk

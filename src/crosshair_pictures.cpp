@@ -17,6 +17,7 @@
 #include "game/settings/launch_config.h"
 #include "src/frontend_wiring.h"
 #include "src/main_loop.h"
+#include "src/settings_pictures.h"
 
 namespace vesk {
 namespace {
@@ -44,7 +45,7 @@ void FrontendWiring::bindPictures(MainLoop& l) {
   game::LaunchConfig& edited = l.w.setupSettings;
   const std::vector<std::string>& folders = l.s.crosshairFolders;
   const std::string& settingsFolder = l.s.settingsFolder;
-  const std::string previews = settingsFolder + "previews6";
+  const std::string previews = previewsFolder(settingsFolder);
 
   // The seat's two low bits choose its settings: 4 to 7 are 0 to 3, -1 is 3.
   f.seatSightArt = [this, &edited, &folders](int seat, int size, game::SightArt& out) {

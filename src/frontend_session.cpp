@@ -12,6 +12,7 @@
 #include "render/gl.h"
 #include "src/frontend_wiring.h"
 #include "src/live_wiring.h"
+#include "src/preview_wiring.h"
 #include "src/loop_hooks.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
@@ -245,6 +246,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   installRangePass(menus, hooks, wiring, picture);
   installPracticePass(hooks, wiring);
   installLivePass(hooks, wiring, loop);
+  installPreviewPass(hooks, wiring, loop);
 
   RequestHooks& requests = hooks.requests;
   requests.inGameMenu = front.inGameSettings;

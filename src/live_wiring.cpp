@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,13 +38,7 @@ struct LivePart : SessionPart {
 std::unique_ptr<LivePart> makeLive(MainLoop& l, FrontendWiring& wiring) {
   Startup& s = l.s;
   LiveHooks h;
-  h.chooseArcadeRoms = [&s](std::string& regions, std::string& texsets, std::string& dumps, std::string& error) {
-    if (!chooseArcadeRoms(s, error)) return false;
-    regions = s.run.regions;
-    texsets = s.run.texsets;
-    dumps = s.run.dumps;
-    return true;
-  };
+  h.chooseArcadeRoms = std::bind_front(chooseArcadePaths, std::ref(s));
   h.liveOn = [&l, &wiring] {
     return wiring.menuRate && gpuClassOfRenderer(*wiring.menuRate, l.s.settings.livebg, l.s.questSim);
   };

@@ -16,6 +16,9 @@
 
 namespace vesk {
 
+// The previews folder of a settings folder (which ends with its separator).
+inline std::string previewsFolder(const std::string& settingsFolder) { return settingsFolder + "previews6"; }
+
 // Whether the pictures of a kind are there; kind -1: all a source needs
 // (the transparency pictures, variants 0 and 1, are the arcade source's
 // alone).

@@ -8,6 +8,9 @@
 
 #include "game/frontend/frontend.h"
 #include "src/live_background.h"
+#include "src/preview_run.h"
+#include "src/preview_wiring.h"
+#include "src/settings_pictures.h"
 #include "tests/src/background_worlds.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -74,6 +77,33 @@ TEST_F(LiveWiringTest, TheClassicLookAndThePausedGameRunNoBackground) {
   loop->overGame = true;
   draw();
   EXPECT_FALSE(ask(menuHooks.front.liveLoading)) << "the menus over a paused game leave the background alone";
+}
+
+// The same menus make the settings pages' pictures a share of each frame;
+// each picture made raises the front end's picture generation.
+struct PreviewWiringTest : LiveWiringTest {};
+
+TEST_F(PreviewWiringTest, TheMenuFramesMakeTheSettingsPicturesAndRaiseTheirGeneration) {
+  game::LaunchConfig::readOnly = false;
+  ASSERT_TRUE(menuHooks.front.settingsPictures);
+  EXPECT_TRUE(menuHooks.front.settingsPictures()) << "the first frame starts the arcade models' run";
+  bool busy = true;
+  // The boot and the world load run on a worker: frames while they do, up
+  // to 60 s.
+  for (int i = 0; i < 60000 && busy; ++i) {
+    busy = menuHooks.front.settingsPictures();
+    if (previewRunOf(*w)->loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(busy);
+  const std::string folder = previewsFolder(s->settingsFolder);
+  EXPECT_TRUE(previewFilesReady(folder, 0, 0)) << "the arcade base picture";
+  EXPECT_GT(wiring.pictures.generation, 0);
+  EXPECT_EQ(wiring.pictures.generation, previewRunOf(*w)->made());
+  ASSERT_TRUE(menuHooks.front.settingsPicturesReport);
+  EXPECT_EQ(menuHooks.front.settingsPicturesReport().rfind("settings pictures: ", 0), 0u);
+  ASSERT_TRUE(hooks.start.releasePreviewWorld);
+  hooks.start.releasePreviewWorld();
+  EXPECT_FALSE(previewRunOf(*w)->loading());
 }
 
 }  // namespace
