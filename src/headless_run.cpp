@@ -108,7 +108,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     std::fprintf(s.err, "render: %s\n", error.c_str());
     return 1;
   }
-  rr.hud->setPcDir(game::viewPcDirOf(c, s.boot.pcUsable, s.questSim), game::bloodColour(c, texturePacks()));
+  rr.hud->setPcDir(game::viewPcDirOf(c, s.boot.pcUsable, questMenus(s)), game::bloodColour(c, texturePacks()));
   bindViewQueries(rr, *s.boot.host.runtime);
   applyHudSettings(*rr.hud, c, s.crosshairFolders, s.run.qwel && !s.online);
   rr.aspect = c.aspect;
