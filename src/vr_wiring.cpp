@@ -237,6 +237,9 @@ void installVr(VrWiring& wiring, GameParts& parts) {
   parts.loop.game.vrFrame = [&wiring](MainLoop& l, float alpha, const game::FrameSnapshot* from) {
     vrGameFrame(l, alpha, from, wiring.windowHud ? wiring.windowHud->hud : nullptr);
   };
+  parts.loop.game.vrShotFrame = [&wiring](MainLoop& l, unsigned framebuffer) {
+    vrShotFrame(l, framebuffer, wiring.windowHud ? wiring.windowHud->hud : nullptr);
+  };
   parts.loop.start.vrLoading = [&wiring] {
     if (wiring.current) wiring.current->phase = "loading";
     vrPauseHintArm();
