@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+
 #include "src/main_loop.h"
 
 namespace vesk {
@@ -28,14 +30,16 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
   asks.request = kNoRequest;
   if (ask(hooks.inGameMenu)) request = kNoRequest;
 
-  if (asks.idleAttract || asks.attractItem) {
-    const bool item = asks.attractItem;
-    asks.idleAttract = asks.attractItem = false;
+  if (asks.idleAttract || asks.attractItem || asks.bootAttract) {
+    const bool item = asks.attractItem, boot = asks.bootAttract;
+    asks.idleAttract = asks.attractItem = asks.bootAttract = false;
     if (ask(hooks.onlineConnected)) return;
     call(hooks.restartIdle);
-    SDL_Log("front end: %s -> the attract", item ? "Attract Demo" : "idle on the main menu");
-    if (hooks.toAttract && hooks.toAttract(item)) {
-      loop.attractOrigin = item ? 2 : 0;
+    SDL_Log("front end: %s -> the attract",
+            boot ? "the boot replayed" : item ? "Attract Demo" : "idle on the main menu");
+    // The boot's attract, like the item's, runs whatever the title setting.
+    if (hooks.toAttract && hooks.toAttract(item || boot)) {
+      loop.attractOrigin = boot ? 1 : item ? 2 : 0;
       call(hooks.showCursor);
       loop.w.screenState = kGameScreen;
     }
@@ -159,13 +163,16 @@ void TimedStart::raise(MenuAsks& asks, GameStart& start, int hordeSize) const {
 }
 
 void MenuRequests::charSelectDone(MenuAsks& asks, bool skip, const std::array<int, 4>& picks) {
-  start.charPick = skip ? std::array<int, 4>{} : picks;
-  call(hooks.saveCharPick);
-  if (skip) {
-    SDL_Log("Character Select: the default characters");
-  } else {
-    SDL_Log("Character Select: %d, %d, %d, %d", picks[0], picks[1], picks[2], picks[3]);
+  start.charPick = {};
+  std::string characters;
+  const int seats = skip ? 0 : std::clamp(players, 0, 4);
+  for (int seat = 0; seat < seats; ++seat) {
+    start.charPick[static_cast<std::size_t>(seat)] = picks[static_cast<std::size_t>(seat)];
+    if (!characters.empty()) characters += ',';
+    characters.append(std::to_string(seat + 1)).append("=").append(std::to_string(picks[static_cast<std::size_t>(seat)]));
   }
+  if (hooks.saveCharPick) hooks.saveCharPick(characters);
+  SDL_Log("Character Select: %s", characters.empty() ? "default characters" : characters.c_str());
   asks.request = kCharSelectDone;
 }
 
