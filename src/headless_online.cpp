@@ -1,5 +1,6 @@
 #include "src/headless_online.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "game/runtime/runtime.h"
@@ -69,10 +70,17 @@ bool HeadlessOnline::step(const HeadlessRun& run, game::Runtime& rt, int i, std:
     return made;
   };
   int result = kApplied;
+  const auto waitStart = std::chrono::steady_clock::now();
   for (;;) {
     result = online.step(rt, local, kStepWaitMs);
     if (result == kApplied || result == kStopped) break;
-    if (online.silentSeconds() >= run.netTimeout) {
+    // A host that reopened its game for a player who left has a new
+    // session that has heard no one and so reports no silence: then the
+    // wait itself is the silence, or a run without a person would wait for
+    // ever.
+    double silent = online.silentSeconds();
+    if (silent <= 0) silent = std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count();
+    if (silent >= run.netTimeout) {
       result = kStopped;
       break;
     }

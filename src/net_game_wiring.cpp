@@ -28,7 +28,7 @@ OnlineGame::Session NetOnline::session() const {
   out.gamespeed = s.speed60 ? 60 : -1;
   out.survivalArena = s.survivalArena;
   for (size_t i = 0; i < 4; ++i) out.pcChars[i] = s.pcChars[i];
-  out.ownSeat = game.session.options.host ? 0 : 1;
+  out.ownSeat = firstSeat();
   out.onePerPc = s.seats < 4;
   return out;
 }

@@ -114,6 +114,8 @@ TEST(HeadlessOnline, TheKeyAimTestWantsTwoNumbers) {
   EXPECT_EQ(vesk::HeadlessOnline::keyAimFrames(nullptr), (std::array<long long, 2>{-1, -1}));
 }
 
+// The seat the driver plays and the one the game boot and the window take
+// as this computer's are one.
 TEST(HeadlessOnline, TheDriversFirstSeatIsTheHostsZeroOrTheJoinersOwn) {
   const struct {
     bool host, multi;
@@ -125,6 +127,7 @@ TEST(HeadlessOnline, TheDriversFirstSeatIsTheHostsZeroOrTheJoinersOwn) {
     online.game.session.multiPc = c.multi;
     online.game.session.mySeat = c.mySeat;
     EXPECT_EQ(online.firstSeat(), c.seat) << c.host << c.multi << c.mySeat;
+    EXPECT_EQ(online.session().ownSeat, c.seat) << c.host << c.multi << c.mySeat;
   }
 }
 
@@ -284,15 +287,16 @@ struct HeadlessLoopback : vesk::test::RunnerFixture {
     std::string hostText, joinerText;
   };
   // Both computers' runs; the joiner leaves at its online frame `quitAt`
-  // (0 never).
-  Played both(int quitAt) {
+  // (0 never); the host goes on alone when its player leaves unless it is
+  // told to wait for them.
+  Played both(int quitAt, bool hostWaits = false, const char* timeout = "10") {
     vesk::net::UdpSocket probe;
     std::string error;
     EXPECT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
     const std::string address = probe.local().str();
     probe.close();
     const std::vector<std::string> common = {"--frames", "40", "--code", "ZQXJWVKY", "--no-lan", "--stun", "off",
-                                             "--upnp", "off", "--net-timeout", "10", "--autofire"};
+                                             "--upnp", "off", "--net-timeout", timeout, "--autofire"};
     const auto with = [&common](std::vector<std::string> role) {
       role.insert(role.end(), common.begin(), common.end());
       return role;
@@ -311,8 +315,7 @@ struct HeadlessLoopback : vesk::test::RunnerFixture {
         },
         60);
     Played p;
-    // A host whose player left goes on alone rather than wait for a rejoin.
-    p.hostCode = play(with({"--host", address, "--net-drop", "continue"}));
+    p.hostCode = play(hostWaits ? with({"--host", address}) : with({"--host", address, "--net-drop", "continue"}));
     p.joinerStatus = joiner.wait();
     p.hostText = text(out);
     p.joinerText = vesk::test::readAll(joinerFile);
@@ -347,6 +350,23 @@ TEST_F(HeadlessLoopback, AJoinerLeavesAtItsFrameAndTheHostGoesOnAlone) {
   EXPECT_NE(p.hostText.find("[net] player 2 left the game"), std::string::npos) << p.hostText;
   EXPECT_EQ(p.hostText.find("netplay stopped"), std::string::npos) << p.hostText;
   EXPECT_EQ(p.hostCode, 4) << "no result=ok without the peer: " << p.hostText;
+}
+
+// Under the default drop rule a host without a person waits for its player
+// to join again; the new session hears no one, and the wait ends the run as
+// a silence of --net-timeout seconds instead of lasting for ever.
+TEST_F(HeadlessLoopback, AHostWaitingForItsPlayerToComeBackStopsAfterTheTimeOut) {
+  const Played p = both(20, true, "2");
+  EXPECT_NE(p.hostText.find("[net] player 2 lost the connection at frame "), std::string::npos) << p.hostText;
+  std::vector<std::string> stopped;
+  for (const std::string& line : linesWith(p.hostText, "frame "))
+    if (line.find(": netplay stopped: ") != std::string::npos) stopped.push_back(line);
+  ASSERT_EQ(stopped.size(), 1u) << p.hostText;
+  EXPECT_NE(stopped[0].find(": netplay stopped: P2 left: waiting for them to join again (same code)"),
+            std::string::npos)
+      << stopped[0];
+  EXPECT_NE(p.hostText.find("NET: result=nobye player=1 frames="), std::string::npos) << p.hostText;
+  EXPECT_EQ(p.hostCode, 4) << p.hostText;
 }
 
 }  // namespace
