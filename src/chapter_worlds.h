@@ -16,6 +16,10 @@ class Runtime;
 struct MainLoop;
 struct Startup;
 
+// Whether the menus' Quest layout rules the models: VESK_QUEST_MENUS or the
+// Quest simulation. The Quest layout draws arcade models, never a mix.
+bool questMenus(const Startup& s);
+
 // What the running game's worlds are made with: the view's PC folder, the
 // blood colour and the model mix of its settings.
 struct WorldChoices {

@@ -11,6 +11,7 @@
 #include "game/runtime/diff_replay.h"
 #include "port/layout.h"
 #include "src/boot_choices.h"
+#include "src/chapter_worlds.h"
 #include "src/host_settings.h"
 #include "src/startup.h"
 
@@ -283,7 +284,7 @@ bool bootGame(Startup& s) {
   rt.routeChoices.clear();
   for (const auto& [key, choice] : run.route) rt.routeChoices[key] = static_cast<std::uint8_t>(choice);
 
-  game::runtimeModels(rt, c, b.pcUsable, s.questSim);
+  game::runtimeModels(rt, c, b.pcUsable, questMenus(s));
   rt.fbiScreen = c.fbi || run.fbiScreen;
   if (headless) {
     std::FILE* out = s.out;

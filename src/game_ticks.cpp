@@ -21,7 +21,6 @@
 #include "src/dev_switches.h"
 #include "src/main_loop.h"
 #include "src/seat_input.h"
-#include "src/vr_gun_input.h"
 
 namespace vesk {
 namespace {
@@ -136,10 +135,7 @@ std::optional<std::uint16_t> MainLoop::tick() {
   if (!net) {
     const bool localReload = guns[static_cast<std::size_t>(sourceSeat(0, rt.soloSeat2 != 0))].reload;
     seatInputs(rt);
-    if (w.vr) {
-      gVrDualCfg = s.settings.vrdual;
-      seatHeld[0] = w.vr->gunTick(rt, localReload, seatHeld[0]);
-    }
+    if (w.vr) seatHeld[0] = w.vr->gunTick(rt, localReload, seatHeld[0]);
     if (s.run.autofire)
       game::autofire(rt, rt.frameNumber, seatHeld);
     else

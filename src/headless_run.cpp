@@ -31,6 +31,7 @@
 #include "src/session.h"
 #include "src/startup.h"
 #include "src/vr_frames.h"
+#include "src/vr_session_settings.h"
 #include "src/vr_start.h"
 
 namespace vesk {
@@ -107,7 +108,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     std::fprintf(s.err, "render: %s\n", error.c_str());
     return 1;
   }
-  rr.hud->setPcDir(game::viewPcDirOf(c, s.boot.pcUsable, s.questSim), game::bloodColour(c, texturePacks()));
+  rr.hud->setPcDir(game::viewPcDirOf(c, s.boot.pcUsable, questMenus(s)), game::bloodColour(c, texturePacks()));
   bindViewQueries(rr, *s.boot.host.runtime);
   applyHudSettings(*rr.hud, c, s.crosshairFolders, s.run.qwel && !s.online);
   rr.aspect = c.aspect;
@@ -120,6 +121,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     std::fputs("vr: off (the flat picture)\n", s.out);
   }
   rr.vr = w.vr != nullptr;
+  if (rr.vr) vrSettingsFrom(s.settings);
   if (rr.vr)
     rr.vrFrame = [&rr, &w, &s](game::Runtime& rt) {
       if (!w.vr) return;

@@ -51,9 +51,19 @@ void drop(GLuint& texture) {
   texture = 0;
 }
 
+// A task of its own thread. What its body throws ends the task with an
+// empty result (no picture, a failed write) instead of reaching the main
+// thread at get.
 template <typename T>
 std::future<T> task(std::function<T()> body) {
-  return std::async(std::launch::async, std::move(body));
+  return std::async(std::launch::async, [body = std::move(body)]() -> T {
+    try {
+      return body();
+    } catch (const std::exception& e) {
+      SDL_Log("live background: a still's task failed: %s", e.what());
+      return T{};
+    }
+  });
 }
 
 }  // namespace

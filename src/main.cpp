@@ -174,6 +174,10 @@ int main(int argc, char** argv) {
     };
     links.start = &menus.start;
     links.pcModeTakePicks = menuHooks.requests.pcModeTakePicks;
+    links.gallery = [&frontend] { return &frontend.gallery.gallery; };
+    links.setDisplayMode = [&frontend](int mode) {
+      if (frontend.hooks.setDisplayMode) frontend.hooks.setDisplayMode(mode);
+    };
     links.reportName = l.s.run.inputTest;
     return vesk::installInputTest(parts.loop, links);
   };

@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "src/menu_pass.h"
 #include "src/menu_requests.h"
 #include "src/free_cam_input.h"
+#include "src/game_screen.h"
 #include "src/photo_session.h"
 #include "src/scene_viewer_start.h"
 
@@ -30,6 +32,7 @@ namespace {
 
 // The wall time the seek takes of each rendered frame.
 constexpr double kSeekBudgetMs = 12.0;
+constexpr std::uint64_t kNsPerMs = 1'000'000;
 
 // The viewer's keys and pad buttons.
 enum class Key {
@@ -125,11 +128,28 @@ bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Even
   if (view.freeCam.active && freeCamEvent(camKeys, e, false)) return true;
   Key key = Key::kNone;
   const bool pad = e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+  const bool keyPress = e.type == SDL_EVENT_KEY_DOWN && !e.key.repeat;
+  // Every press shows the hints again, before what it does.
+  if (keyPress || pad || e.type == SDL_EVENT_MOUSE_BUTTON_DOWN) noteInput(l);
   std::uint32_t input = 0;
-  if (e.type == SDL_EVENT_KEY_DOWN && !e.key.repeat) {
-    view.padStyle = -1;
+  if (keyPress) {
+    // The hints name the keys now, or the style the settings force; a
+    // volume or media key leaves them as they are.
+    if (!isSystemKey(e.key.scancode, e.key.key))
+      view.padStyle = promptStyleAfter(view.padStyle, e, l.s.settings.padprompts);
     input = static_cast<std::uint32_t>(e.key.key);
     key = keyOf(kViewerKeys, input);
+  } else if (e.type == SDL_EVENT_MOUSE_BUTTON_DOWN || e.type == SDL_EVENT_MOUSE_BUTTON_UP) {
+    // The left button pauses, the right one replays; the others and the
+    // releases are the viewer's too, so that no shot reaches the game.
+    if (e.type == SDL_EVENT_MOUSE_BUTTON_UP) return true;
+    if (e.button.button == SDL_BUTTON_LEFT) {
+      key = Key::kPause;
+    } else if (e.button.button == SDL_BUTTON_RIGHT) {
+      key = Key::kReplay;
+    } else {
+      return true;
+    }
   } else if (pad) {
     view.padStyle = promptStyleAfter(view.padStyle, e, l.s.settings.padprompts);
     input = e.gbutton.button;
@@ -201,6 +221,18 @@ bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Even
     }
   }
   return false;
+}
+
+void SceneViewSession::noteInput(const MainLoop& l) {
+  view.keysShownAt = std::max<std::uint64_t>(l.clock.now() / kNsPerMs, 1);
+}
+
+void SceneViewSession::focusLost(MainLoop& l) {
+  // Away from the window a playing scene waits, its sound with it; only a
+  // key brings it back.
+  if (view.state != game::SceneView::kPlaying || view.paused) return;
+  view.paused = true;
+  if (l.s.audio) l.s.audio->pause(true);
 }
 
 void SceneViewSession::replay(MainLoop& l) {
@@ -282,6 +314,9 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
   };
   game.sceneViewerEvent = [&session, &wiring](const SDL_Event& e) {
     return wiring.loop != nullptr && session.event(*wiring.loop, wiring, e);
+  };
+  game.sceneViewerFocusLost = [&session, &wiring] {
+    if (wiring.loop) session.focusLost(*wiring.loop);
   };
   game.sceneViewerBack = [&session] { return std::exchange(session.backAsked, false); };
   game.sceneViewer = [&session] { return session.view.state != game::SceneView::kIdle; };

@@ -35,16 +35,21 @@ struct SceneViewSession {
   // the kept music started again after a rewind.
   void frame(MainLoop& l);
   // One event of the game screen while the viewer is on: true when it was
-  // the viewer's. Esc (a pad's B) goes back, R (X) replays, H hides the
-  // hints, A (LB) opens the actor panel, where Up and Down choose a role and
-  // Left and Right its actor. Space (A) pauses (replays once over), S (Y)
-  // runs at half speed, F (a stick) flies the free camera, C (RB) switches
-  // the clean view, T (D-pad down) the subtitles, and 1 to 3 the hit
-  // sparks, muzzle flashes and blood, kept in the settings file.
+  // the viewer's. Esc (a pad's B) goes back, R (X) and the right mouse
+  // button replay, H hides the hints, A (LB) opens the actor panel, where
+  // Up and Down choose a role and Left and Right its actor. Space (A) and
+  // the left button pause (replay once over), S (Y) runs at half speed, F
+  // (a stick) flies the free camera, C (RB) switches the clean view, T
+  // (D-pad down) the subtitles, and 1 to 3 the hit sparks, muzzle flashes
+  // and blood, kept in the settings file. Every press notes the input time.
   bool event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e);
   // Plays the scene again from its kept moment (not while seeking); the
   // sound goes on when the scene was paused.
   void replay(MainLoop& l);
+  // A key, button or pad press: the time the hints show from (ms, never 0).
+  void noteInput(const MainLoop& l);
+  // The window lost the focus: a playing scene pauses with its sound.
+  void focusLost(MainLoop& l);
   // Whether the game's ticks wait: the viewer seeks, is paused or is over.
   bool held() const;
   // The viewer's copies of the three effect settings.

@@ -125,6 +125,9 @@ TEST_F(CatchUpTest, ALogThatDoesNotDecodeOrARestartThatFailsEndsTheStart) {
   s->run.regions = empty.path().string();
   EXPECT_FALSE(catchUp());
   EXPECT_EQ(lines, std::vector<std::string>{"error: the replay's restart failed"});
+  ASSERT_NE(s->boot.host.runtime, nullptr) << "the failed boot left the replayed game";
+  EXPECT_EQ(rt().audio, nullptr) << "its sound is not put back: the caller abandons the start";
+  EXPECT_TRUE(online->calls.size() == 1 && online->calls[0].find("with sound") == std::string::npos);
 }
 
 TEST(CaughtUpLine, WholeMillisecondsTruncated) {

@@ -6,7 +6,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "game/menu_pages/frontend_shot.h"
+#include "src/typing_session.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,6 +83,125 @@ TEST(FrontendShotTool, TheRunsArcadeRegionsUnlessTheCallerNamedSome) {
   EXPECT_STREQ(std::getenv("VESK_FE_REGIONS"), "/the/caller's");
   unsetenv("VESK_FE_REGIONS");
   unsetenv("VESK_FE_STYLE");
+}
+
+// Screen 120 shot by the tool with the page's rows read back from the front
+// end after its last frame; the tool's standard output.
+struct CustomPageShot {
+  test::MenuPcFiles pc;
+  test::TempDir out;
+  game::LaunchConfig settings;
+  RunOptions run;
+  std::string title, printed;
+  std::vector<std::string> labels, values;
+  int category = 0;
+
+  CustomPageShot() {
+    pc.write();
+    settings.pc = pc.dir;
+    run.frontendShot = (out.path() / "page.png").string();
+    run.frontendScreen = 120;
+    game::gShotAfter = [this](game::Frontend& f) {
+      title = f.rowsTitle;
+      category = f.rowsCategory;
+      labels.clear();
+      values.clear();
+      for (const game::Frontend::Extra& row : f.rows) {
+        labels.push_back(row.label);
+        values.push_back(row.value ? row.value() : "");
+      }
+      if (f.rowsBack) f.rowsBack();  // leads nowhere
+    };
+  }
+  ~CustomPageShot() {
+    game::gShotAfter = nullptr;
+    for (const char* name : {"VESK_FE_QWEL", "VESK_FE_ONLINE", "VESK_FE_STYLE"}) unsetenv(name);
+  }
+  int shoot() {
+    title.clear();
+    testing::internal::CaptureStdout();
+    const int code = frontendShotTool(run, settings);
+    printed = testing::internal::GetCapturedStdout();
+    return code;
+  }
+};
+
+TEST(FrontendShotTool, EachTypingPageOfScreen120WithItsTitleAndRows) {
+  CustomPageShot shot;
+  gQwelFolder = (shot.out.path() / "").string();  // no statistics of the player's
+  const std::vector<std::string> options = {"Live WPM / Accuracy", "Practice Your Misses", "Word Packs",
+                                            "Mutators",            "Speak the Words",      "Statistics"};
+  struct Case {
+    const char* value;
+    std::string title;
+    std::vector<std::string> first;  // the first rows
+    const char* live;                // the live line's value on the options page
+  } cases[] = {
+      {"0", "Keyfright 0", options, "Off"},
+      {"3", "Keyfright 0", options, "On"},
+      {"1", "Keyfright 0", options, "Off"},
+      {"2", "Typing Statistics", {"Session: WPM", "Session: Accuracy", "Session: Words"}, nullptr},
+      {"4", "Word Packs", {"Built-in Words"}, nullptr},
+      {"5", "Mutators", {"Long Words Only", "Short Words Only", "One Life", "No Backspace", "Double Speed",
+                         "Reversed Words"}, nullptr},
+      {"3", "Keyfright 0", options, "On"},
+  };
+  for (const Case& c : cases) {
+    setenv("VESK_FE_QWEL", c.value, 1);
+    ASSERT_EQ(shot.shoot(), 0) << c.value;
+    EXPECT_EQ(shot.title, c.title) << c.value;
+    EXPECT_EQ(shot.category, -1) << c.value;
+    ASSERT_GE(shot.labels.size(), c.first.size()) << c.value;
+    EXPECT_EQ(std::vector<std::string>(shot.labels.begin(), shot.labels.begin() + c.first.size()), c.first)
+        << c.value;
+    if (c.live) {
+      EXPECT_EQ(shot.values[0], c.live) << c.value;
+    }
+    EXPECT_EQ(shot.printed.find("TEXT"), std::string::npos) << "the typing pages print no rows";
+  }
+  setenv("VESK_FE_QWEL", "2", 1);
+  ASSERT_EQ(shot.shoot(), 0);
+  EXPECT_EQ(shot.values[0], "0.0") << "a session without typing";
+  EXPECT_EQ(shot.labels.back(), "Reset Statistics");
+  gQwelFolder.clear();
+}
+
+TEST(FrontendShotTool, AnOnlineSampleScreenPrintsItsRowsAsTheTextFormShowsThem) {
+  CustomPageShot shot;
+  // Rows that act are shown as buttons; values start at column 24 of the row.
+  const struct {
+    const char* screen;
+    std::string lines;
+  } cases[] = {
+      {"main",
+       "TEXT  19|    [ Host a Game ]\n"
+       "TEXT  19|    [ Join a Game ]\n"
+       "TEXT  34|    [ Your Name ]           Player\n"
+       "TEXT  40|    [ In-game Info ]        Small (Ping)\n"
+       "TEXT  30|    [ Address Lookup ]      On\n"},
+      {"fail-password",
+       "TEXT  80|    Wrong code: the host refused it. Check the code with the host (or paste it).\n"
+       "TEXT   5|     \n"
+       "TEXT  12|    [ Back ]\n"},
+  };
+  for (const auto& c : cases) {
+    setenv("VESK_FE_ONLINE", c.screen, 1);
+    ASSERT_EQ(shot.shoot(), 0) << c.screen;
+    // The rows, then the harness's own line of the picture.
+    EXPECT_EQ(shot.printed, c.lines + "front end: main menu -> " + shot.run.frontendShot + "\n") << c.screen;
+    EXPECT_EQ(shot.title, "Online Co-op") << c.screen;
+  }
+}
+
+TEST(FrontendShotTool, Screen120WithoutAPageOrWithAnUnknownSampleShootsNothing) {
+  CustomPageShot shot;
+  for (const char* online : {static_cast<const char*>(nullptr), "no-such-screen"}) {
+    if (online) setenv("VESK_FE_ONLINE", online, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(shot.shoot(), 1) << (online ? online : "unset");
+    EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with("front end: nothing to shoot for screen 120\n"));
+    EXPECT_EQ(shot.printed, "");
+  }
 }
 
 }  // namespace

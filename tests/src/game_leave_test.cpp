@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/audio/audio.h"
 #include "game/session/whizzo_clock.h"
 #include "game/view/game_view.h"
 #include "tests/src/loop_fixture.h"
@@ -124,9 +125,23 @@ TEST_F(GameLeaveTest, TheAttractOnlyWhenTheTitleIsOnAndItWasAskedFor) {
   EXPECT_FALSE(vesk::toAttract(*loop, false));
   EXPECT_TRUE(calls.empty());
 
-  // No region files: the start fails after the song stopped.
+  // No region files: the start fails after the song stopped, and the sound
+  // that played stays stopped.
+  s->audio = std::make_unique<vesk::game::Audio>();
+  s->audio->cues.resize(1);
+  const std::vector<std::uint8_t> sound(4000, 200);
+  vesk::game::Audio::SampleInfo info{};
+  info.volume = 255;
+  info.length = 4000;
+  info.present = 1;
+  s->audio->samples.push_back(info);
+  ASSERT_TRUE(s->audio->play(0, sound.data(), 4000));
+  s->audio->pause(true);
   EXPECT_FALSE(vesk::toAttract(*loop, true));
   EXPECT_EQ(calls, (std::vector<std::string>{"stop menu song", "stop menu song"})) << "here and by the start";
+  for (const auto& voice : s->audio->voicesNow())
+    EXPECT_TRUE(!voice.data || voice.fading) << "a sound still plays";
+  EXPECT_FALSE(s->audio->musicPlaying());
   EXPECT_EQ(s->boot.titleOverride, -1);
   EXPECT_FALSE(loop->attractDemo);
 }

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL3/SDL.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -15,12 +18,14 @@
 #include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
 #include "game/session/view_prefetch.h"
+#include "game/view/frame_snapshot.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "src/chapter_worlds.h"
 #include "tests/src/regions_loop_fixture.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/quest_layout.h"
 
 namespace {
 
@@ -34,28 +39,34 @@ struct GameStartTest : vesk::test::RegionsLoopFixture {
 
   GameStartTest() {
     vesk::GameStartHooks& h = hooks.start;
-    const auto record = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
+    const auto record = [this](const char* name) { return [this, name] { note(name); }; };
     h.vrLoading = record("vr loading");
     h.releasePreviewWorld = record("release preview world");
     h.stopMenuSong = record("stop menu song");
     h.releaseLiveWorld = record("release live world");
     h.setupPcPassed = [this] {
-      calls.push_back("pc passed?");
+      note("pc passed?");
       return pcPassed;
     };
     h.setupPcFiles = [this] {
-      calls.push_back("pc files");
+      note("pc files");
       return std::map<std::string, std::string>{{"qarne.exe", "/x/QARNE.EXE"}};
     };
     h.setupMessage = [this](const std::string& text) { messages.push_back(text); };
     h.hudPcDir = [this](const std::string& folder, int blood) {
-      calls.push_back(std::string("hud pc dir '") + folder + "' " + std::to_string(blood));
+      note(std::string("hud pc dir '") + folder + "' " + std::to_string(blood));
     };
-    h.padsConfigure = [this](const vesk::game::LaunchConfig&) { calls.push_back("pads configure"); };
+    h.padsConfigure = [this](const vesk::game::LaunchConfig&) { note("pads configure"); };
     h.padsReset = [this](vesk::game::GunState* seats, int, int) {
-      calls.push_back(std::string("pads reset ") + std::to_string(static_cast<int>(seats[1].x)));
+      note(std::string("pads reset ") + std::to_string(static_cast<int>(seats[1].x)));
     };
-    parts.windowIcon = [this](SDL_Window*, const std::string& folder) { calls.push_back(std::string("icon ") + folder); };
+    parts.windowIcon = [this](SDL_Window*, const std::string& folder) { note(std::string("icon ") + folder); };
+  }
+  // A double's call, recorded and logged, so that the log holds the doubles'
+  // calls among the start's own lines in the order they came.
+  void note(const std::string& call) {
+    calls.push_back(call);
+    SDL_Log("double: %s", call.c_str());
   }
 
   // The loop of the arguments over the suite's regions, in the menus; the
@@ -80,14 +91,53 @@ TEST_F(GameStartTest, TheStepsInTheirOrder) {
   w->setupSettings.difficulty = 3;
   w->setupSettings.models = 1;
   w->setupSettings.blood = 2;
+  w->setupSettings.p2input = 2;
   loop->lastChapter = 2;
   loop->guns[2].trigger = true;
+  loop->relativeMouse = true;
+  loop->pause.open = true;
+  loop->pause.selected = 3;
+  if (loop->snapshot) loop->snapshot->valid = true;
   ASSERT_TRUE(startGame()) << (messages.empty() ? "" : messages.back());
   const std::string pcDir = pc.path().string();
   const std::vector<std::string> order = {
       "vr loading", "release preview world", "stop menu song", "release live world", "pc passed?", "pc files",
       "pc passed?", std::string("icon ") + pcDir, std::string("hud pc dir '") + pcDir + "' 2", "pads configure", "pads reset 32"};
   EXPECT_EQ(calls, order);
+  // The doubles' calls among the start's own lines: ROM choice, sound,
+  // boot, view, HUD, timing, devices, relative mouse, input, speed.
+  const std::vector<std::string> steps = {"double: vr loading",
+                                          "double: release preview world",
+                                          "double: stop menu song",
+                                          "double: release live world",
+                                          "double: pc passed?",
+                                          "double: pc files",
+                                          "double: pc passed?",
+                                          "double: icon ",
+                                          "no sound: ",
+                                          "[runtime] ",
+                                          "view: set-up ",
+                                          "double: hud pc dir ",
+                                          "start: ",
+                                          "double: pads configure",
+                                          "double: pads reset ",
+                                          "input: the game's start: relative mouse mode off at the raw input (it was on)",
+                                          log.count("input: 0 mice listed") ? "input: 0 mice listed"
+                                                                            : "input: 1 mice listed",
+                                          "input: player 2's gamepad: none connected yet",
+                                          "game speed: "};
+  std::vector<std::string> seen;
+  for (const std::string& line : log.lines())
+    for (const std::string& step : steps)
+      if (line.rfind(step, 0) == 0 && (seen.empty() || seen.back() != step || step.rfind("double: ", 0) == 0)) {
+        seen.push_back(step);
+        break;
+      }
+  EXPECT_EQ(seen, steps);
+  EXPECT_FALSE(loop->relativeMouse);
+  EXPECT_FALSE(loop->pause.open) << "the pause is closed";
+  EXPECT_EQ(loop->pause.selected, 0);
+  EXPECT_FALSE(loop->snapshot && loop->snapshot->valid) << "no blend from the menus' last frame";
   EXPECT_EQ(s->settings.difficulty, 3) << "the setup window's settings are the game's";
   EXPECT_TRUE(messages.empty());
   ASSERT_NE(loop->game.runtime, nullptr);
@@ -103,9 +153,8 @@ TEST_F(GameStartTest, TheStepsInTheirOrder) {
   for (const std::string& line : log.lines())
     if (line.rfind("start: ", 0) == 0 && line.find(" ms (regions ") != std::string::npos) ++regions;
   EXPECT_EQ(regions, 0) << "one timing line";
-  EXPECT_TRUE(logged("input: 0 mice listed; player 1: mouse, player 2: mouse (the desktop cursor until a second "
-                     "mouse is used)") ||
-              logged("input: 1 mice listed; player 1: mouse, player 2: mouse (the desktop cursor"));
+  EXPECT_TRUE(log.has("input: 0 mice listed; player 1: mouse, player 2: gamepad") ||
+              log.has("input: 1 mice listed; player 1: mouse, player 2: gamepad"));
   EXPECT_TRUE(logged("game speed: arcade (57.5242 ticks/s); frame rate: Display Refresh (limit "));
   EXPECT_EQ(loop->ticks.numerator, 17384000u);
   EXPECT_EQ(loop->ticks.next, clock.t) << "the schedule starts now";
@@ -220,6 +269,58 @@ TEST_F(GameStartTest, AWorldPreparedAheadIsTakenAtTheStartAndAtAChapterChange) {
   EXPECT_FALSE(prefetch.pending());
 }
 
+TEST_F(GameStartTest, TheQuestMenusGiveTheViewNoPcFolderAndNoMix) {
+  open({});
+  w->setupSettings.models = 2;
+  w->setupSettings.mixedmodels = 0x3F;
+  w->setupSettings.blood = 2;
+  const std::string pcDir = pc.path().string();
+  {
+    vesk::test::QuestLayout quest(true);
+    // Only a world of no PC folder can be the one the start takes.
+    vesk::game::viewPrefetch().start(s->run.regions, s->run.texsets, s->run.dumps, 0, "", 2, vesk::game::ModelMix{});
+    ASSERT_TRUE(startGame()) << (messages.empty() ? "" : messages.back());
+    EXPECT_TRUE(log.has("start: the view was prepared ahead"));
+    const vesk::WorldChoices w = vesk::worldChoices(*s);
+    EXPECT_EQ(w.pcDir, "");
+    EXPECT_FALSE(w.mix.mixed);
+    EXPECT_EQ(loop->game.runtime->mixedModels, 0);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "hud pc dir '" + pcDir + "' 2"), calls.end())
+        << "the HUD's PC art whatever the models";
+  }
+  const vesk::WorldChoices w = vesk::worldChoices(*s);
+  EXPECT_EQ(w.pcDir, pcDir) << "the desktop menus mix from the PC folder";
+  EXPECT_TRUE(w.mix.mixed);
+}
+
+// The switch is read once per process: the start and the chapter change run
+// in a fresh copy of the test program.
+TEST_F(GameStartTest, WithoutThePrefetchEveryChapterLoadsHere) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("VESK_NO_VIEW_PREFETCH", "", 1);
+  const auto run = [this] {
+    open({});
+    vesk::game::ViewPrefetch& prefetch = vesk::game::viewPrefetch();
+    prefetch.start(s->run.regions, s->run.texsets, s->run.dumps, 0, "", 0, vesk::game::ModelMix{});
+    bool ok = !prefetch.pending() && startGame() && !log.has("start: the view was prepared ahead");
+    vesk::game::Runtime& rt = *loop->game.runtime;
+    rt.clearState.active = 1;
+    rt.mem.set8(vesk::port::A::kChapter, 0);
+    vesk::prefetchNextChapter(*loop);
+    ok = ok && !prefetch.pending();
+    rt.clearState.active = 0;
+    rt.mem.set16(vesk::port::A::kMode, 4);
+    rt.mem.set8(vesk::port::A::kChapter, 1);
+    hooks.chapterView = vesk::chapterView;
+    loop->changeChapter(rt);
+    ok = ok && log.count("chapter 2: the view loaded its world (here, ") == 1 && loop->viewChapter == 1;
+    std::fflush(stdout);
+    std::_Exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+  unsetenv("VESK_NO_VIEW_PREFETCH");
+}
+
 TEST_F(GameStartTest, TheChapterClearScreenPreparesTheNextChaptersWorld) {
   open({});
   ASSERT_TRUE(startGame());
@@ -272,6 +373,12 @@ TEST_F(GameStartTest, AnInputTestPlaysWithTheMouse) {
   ASSERT_TRUE(startGame());
   EXPECT_EQ(s->settings.p1input, 0);
   EXPECT_EQ(s->settings.p2input, 0);
+  int mouseLines = 0;
+  for (const std::string& line : log.lines())
+    mouseLines += line.rfind("input: ", 0) == 0 &&
+                  line.find(" mice listed; player 1: mouse, player 2: mouse (the desktop cursor until a second mouse "
+                            "is used)") != std::string::npos;
+  EXPECT_EQ(mouseLines, 1);
 }
 
 TEST(GameStartText, TheChapterOfTheStageByte) {

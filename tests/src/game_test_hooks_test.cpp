@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "port/layout.h"
 #include "render/gl.h"
@@ -390,6 +393,36 @@ TEST_F(GamePassHooks, APassOfTwoTicksSkipsAFrameIndexAndTheQuitCountEndsTheRun) 
   EXPECT_TRUE(after.count(name)) << "the late pass drew its last frame";
   EXPECT_EQ(after.count("f00000023.png"), 0u) << "and left out the one before";
   EXPECT_EQ(filesIn(rec).size(), 5u) << "one picture a drawn pass, five passes";
+}
+
+TEST_F(GamePassHooks, TheRunsEndWritesEveryQueuedPictureWholeAndLeavesNoPartFile) {
+  setenv("VESK_REC", rec.path().c_str(), 1);
+  setenv("VESK_REC_EVERY", "1", 1);
+  sixty({});
+  board.rt.frameNumber = 20;
+  toFrame(21);
+  const auto file = [](std::uint64_t frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%08llu.png", static_cast<unsigned long long>(frame));
+    return std::string(name);
+  };
+  // The next picture's part file is a pipe nobody reads yet: the writer
+  // stays on it while the three after it wait in its queue.
+  const std::uint64_t next = board.rt.frameNumber + 1;
+  const std::string pipe = rec.file(file(next).append(".new"));
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (int i = 0; i < 100 && board.rt.frameNumber < next + 3; ++i) loop->pass();
+  ASSERT_EQ(board.rt.frameNumber, next + 3);
+  for (std::uint64_t f = next + 1; f <= next + 3; ++f)
+    EXPECT_FALSE(std::filesystem::exists(rec.file(file(f)))) << "still queued: " << f;
+  std::thread reader([&] { vesk::test::readAll(pipe); });
+  loop->shutDown();
+  reader.join();
+  for (std::uint64_t f = next + 1; f <= next + 3; ++f) {
+    int w = 0, h = 0;
+    EXPECT_EQ(readPicture(rec.file(file(f)), w, h).size(), std::size_t{kWidth / 2} * (kHeight / 2) * 4) << f;
+  }
+  for (const std::string& name : filesIn(rec)) EXPECT_FALSE(name.ends_with(".new")) << name;
 }
 
 TEST_F(GamePassHooks, TheInterpolationDumpWritesTheDrawnPassesOfThreeFrames) {

@@ -635,7 +635,7 @@ TEST_F(HeadlessRunTest, ARunWithoutTheRunnerSaysSo) {
 // at frame 160 (or never, when it cannot be reached).
 struct StubViewer : vesk::SceneViewer {
   State now = kOff;
-  bool reachable = true, poke = false;
+  bool reachable = true, poke = false, endless = false;
   void begin(vesk::game::Runtime&, int) override {
     now = reachable ? kSeeking : kOff;
   }
@@ -647,7 +647,7 @@ struct StubViewer : vesk::SceneViewer {
     now = kPlaying;
   }
   void afterFrame(vesk::game::Runtime& rt) override {
-    if (rt.frameNumber >= 160) now = kOver;
+    if (!endless && rt.frameNumber >= 160) now = kOver;
   }
   void replay(vesk::game::Runtime& rt) override {
     rt.frameNumber = 100;
@@ -665,7 +665,7 @@ struct StubViewer : vesk::SceneViewer {
 
 struct SceneViewRun : HeadlessRunTest {
   StubViewer* viewer = nullptr;
-  bool reachable = true, replayPoke = false;
+  bool reachable = true, replayPoke = false, endless = false;
   SceneViewRun() {
     entry.sceneEntries = {{0, 1, ""}};
     entry.sceneEntryOf = [](int chapter, int scene) { return chapter == 0 && scene == 1 ? 0 : -1; };
@@ -673,6 +673,7 @@ struct SceneViewRun : HeadlessRunTest {
       auto v = std::make_unique<StubViewer>();
       v->reachable = reachable;
       v->poke = replayPoke;
+      v->endless = endless;
       viewer = v.get();
       return v;
     };
@@ -706,6 +707,20 @@ TEST_F(SceneViewRun, TheReplayCheckComparesThreePlayThroughs) {
   replayPoke = true;
   clearStreams();
   EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 3);
+  EXPECT_TRUE(text(out).ends_with("SCENE VIEW: result=MISMATCH\n")) << text(out);
+}
+
+TEST_F(SceneViewRun, ASceneThatDoesNotEndInItsFrameLimitIsAMismatch) {
+  // Three play-throughs that reach the same memory, none of them the end.
+  endless = true;
+  EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 3) << text(err);
+  std::vector<std::string> plays;
+  for (const std::string& line : lines(text(out)))
+    if (line.rfind("scene view: ", 0) == 0 && line.find(": frames ") != std::string::npos)
+      plays.push_back(line.substr(0, line.find(", state ")));
+  EXPECT_EQ(plays, (std::vector<std::string>{"scene view: first: frames 100..6100, NOT OVER",
+                                             "scene view: replay: frames 160..6160, NOT OVER",
+                                             "scene view: new start, seek again: frames 100..6100, NOT OVER"}));
   EXPECT_TRUE(text(out).ends_with("SCENE VIEW: result=MISMATCH\n")) << text(out);
 }
 

@@ -14,6 +14,7 @@
 
 #include "game/settings/launch_config.h"
 #include "src/menu_governors.h"
+#include "tests/src/faulty_sources.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -174,11 +175,12 @@ class LiveBackgroundTest : public test::GlTest {
   }
   // A new background; with fresh, a new run of the program (its stills
   // forgotten, their writers done).
-  void make(LiveSwitches sw, bool fresh = false) {
+  void make(LiveSwitches sw, bool fresh = false, LivePrepare prepare = {}) {
     bg.reset();
     if (fresh) stills = std::make_unique<LiveStills>(names);
     LiveHooks h;
-    h.prepare = [this](const std::string&, const std::string&, const std::string&, const std::string&, int,
+    if (prepare) h.prepare = std::move(prepare);
+    else h.prepare = [this](const std::string&, const std::string&, const std::string&, const std::string&, int,
                        game::ModelMix, bool) {
       ++script.prepares;
       LivePrep p;
@@ -507,6 +509,58 @@ TEST_F(LiveBackgroundTest, ACaptureRunEndsAfterSixModesOr14000FramesWithTheMarke
     for (int i = 0; i < 10; ++i) call();
     EXPECT_EQ(script.prepares, prepared) << "the marker says the slides are taken";
     EXPECT_FALSE(bg->captureRun());
+  }
+}
+
+TEST_F(LiveBackgroundTest, ASlowMenuDrawsEveryOtherTickedFrameWithoutSnapshots) {
+  settings.smooth = 1;
+  for (const bool slow : {false, true}) {
+    SCOPED_TRACE(slow ? "slow" : "fast");
+    make({});
+    ASSERT_TRUE(untilShown());
+    rate.live30 = slow;
+    const std::uint64_t frame = script.frame, pictures = bg->pictures();
+    for (int i = 0; i < 60; ++i) call();
+    const std::uint64_t ticks = script.frame - frame;
+    EXPECT_NEAR(static_cast<double>(ticks), 60, 1) << "the attract keeps its pace";
+    EXPECT_EQ(bg->pictures() - pictures, slow ? 30u : 60u) << "a picture a menu frame, or every other one";
+    EXPECT_EQ(script.lastSnapshot, !slow) << "no interpolation snapshots while slow";
+  }
+}
+
+TEST_F(LiveBackgroundTest, ACaptureRunTicksEightFramesACallWhateverTheClock) {
+  live = false;
+  make({}, true);
+  ASSERT_TRUE(untilRunning());
+  ASSERT_TRUE(bg->captureRun());
+  for (int i = 0; i < 3; ++i) {
+    const std::uint64_t frame = script.frame;
+    bg->liveBackground(true, kWidth, kHeight);  // the clock stands still
+    EXPECT_EQ(script.frame - frame, 8u) << i;
+  }
+}
+
+// The real preparation over the synthetic region files: a source that
+// throws on the worker ends in the task's own error, not in the main
+// thread's get, and the key fails as any other failed start does.
+TEST_F(LiveBackgroundTest, AThrowingPreparationEndsInItsErrorNotTheGame) {
+  const std::string regions = test::bootableRegions(dir);
+  for (const test::SourceFault& fault : test::sourceFaults()) {
+    SCOPED_TRACE(fault.error);
+    test::LogCapture log;
+    const LivePrepare prepare = livePreparation(test::faultyArcade(fault.raise));
+    const LivePrep direct = prepare(regions, "", "", "", 0, game::ModelMix{}, false);
+    EXPECT_FALSE(direct.world);
+    EXPECT_EQ(direct.error, fault.error);
+    make({}, false, prepare);
+    bg->in.regions = regions;
+    for (int i = 0; i < 10000 && bg->failedKey().empty(); ++i) {
+      call();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(bg->failedKey(), bg->liveKey());
+    EXPECT_TRUE(log.has(std::string("live attract: cannot start (") + fault.error + "): the hall picture"));
+    EXPECT_EQ(bg->record.texture, 0u);
   }
 }
 

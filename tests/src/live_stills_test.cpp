@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "game/settings/launch_config.h"
@@ -203,6 +204,26 @@ TEST_F(LiveStillsTest, ABrokenSlideIsTriedOnceAndTheStillReadOncePerKey) {
   for (int i = 0; i < 20; ++i) EXPECT_FALSE(stills.loadStill("k3", "k3", "", 1)) << "a failed key";
   EXPECT_FALSE(stills.stillReady("k3"));
   EXPECT_EQ(readsOf("_1.png"), 2);
+}
+
+// A read whose body throws (memory gone while a picture decodes) ends as
+// a failed read: the slide is failed for the key, the still not ready, and
+// nothing reaches the main thread's get.
+TEST_F(LiveStillsTest, AReadThatThrowsIsAFailedReadNotAnEndOfTheGame) {
+  slide(1);
+  ASSERT_TRUE(writePng(names.slide("", 1, 0), 4, 3, rgb));
+  stills.reader = [](const std::string&) -> StillImg { throw std::bad_alloc(); };
+  ASSERT_TRUE(until([&] {
+    stills.slides("k", "", 1, false);
+    return stills.slot(1).width == -1;
+  }));
+  EXPECT_EQ(stills.slot(1).texture, 0u);
+  ASSERT_TRUE(until([&] {
+    EXPECT_FALSE(stills.loadStill("k", "", "", 1));
+    return log.count("live background: a still's task failed: std::bad_alloc") == 2;
+  }));
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(stills.loadStill("k", "", "", 1));
+  EXPECT_FALSE(stills.stillReady("k"));
 }
 
 TEST_F(LiveStillsTest, CaptureTakesTwoSlidesAModeAndMarksThemPresentOnceWhole) {

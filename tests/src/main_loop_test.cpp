@@ -15,7 +15,6 @@
 #include "render/gamma.h"
 #include "render/gl.h"
 #include "render/png.h"
-#include "src/vr_gun_input.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -297,7 +296,6 @@ TEST_F(GamePasses, TheVrGunInputFollowsTheSeatsOnceEveryTick) {
   auto scene = std::make_unique<RecordingVrScene>();
   RecordingVrScene& vr = *scene;
   w->vr = std::move(scene);
-  s->settings.vrdual = 1;
   loop->guns[0].reload = true;
   loop->guns[0].held = true;
   const std::uint64_t ran = passes(3);
@@ -311,8 +309,6 @@ TEST_F(GamePasses, TheVrGunInputFollowsTheSeatsOnceEveryTick) {
   EXPECT_FALSE(vr.calls[1].reload) << "the reload is one tick's";
   EXPECT_TRUE(vr.calls[1].held);
   EXPECT_FALSE(loop->seatHeld[0]) << "the scene's fire level stands";
-  EXPECT_EQ(vesk::gVrDualCfg, 1) << "the running vrdual setting";
-  vesk::gVrDualCfg = -1;
   w->vr.reset();
 }
 

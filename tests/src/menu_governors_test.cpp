@@ -90,13 +90,25 @@ TEST_F(Governors, TheLiveBackgroundGoesToThirtyAboveSixAndOffUnderAutoOnly) {
     double gpu;
     int late;
     bool live30, off;
+    std::vector<std::string> lines;
   } cases[] = {
-      {0, 5.9, 0, false, false}, {0, 6.5, 0, true, false},  {0, 10.5, 0, true, true},
-      {0, 1.0, 61, false, true}, {0, 1.0, 60, false, false}, {1, 20.0, 180, true, false},
-      {2, 20.0, 180, true, false},
+      {0, 5.9, 0, false, false, {}},
+      {0, 6.5, 0, true, false,
+       {"live background: the menu's GPU time 6.5 ms a frame: the attract at 30 pictures a second"}},
+      {0, 10.5, 0, true, true,
+       {"live background: the menu's GPU time 10.5 ms a frame: the attract at 30 pictures a second",
+        "live background: Auto: the menu runs slow (GPU 10.5 ms a frame, 0 of 180 frames late): off"}},
+      {0, 1.0, 61, false, true,
+       {"live background: Auto: the menu runs slow (GPU 1.0 ms a frame, 61 of 180 frames late): off"}},
+      {0, 1.0, 60, false, false, {}},
+      {1, 20.0, 180, true, false,
+       {"live background: the menu's GPU time 20.0 ms a frame: the attract at 30 pictures a second"}},
+      {2, 20.0, 180, true, false,
+       {"live background: the menu's GPU time 20.0 ms a frame: the attract at 30 pictures a second"}},
   };
   for (const Case& c : cases) {
     rate.live30 = rate.liveOff = false;
+    log.clear();
     LiveGovernor live;
     for (int i = 0; i < 180; ++i) {
       live.sample(c.gpu);
@@ -106,6 +118,7 @@ TEST_F(Governors, TheLiveBackgroundGoesToThirtyAboveSixAndOffUnderAutoOnly) {
     EXPECT_EQ(rate.live30, c.live30) << c.livebg << " " << c.gpu << " " << c.late;
     EXPECT_EQ(rate.liveOff, c.off) << c.livebg << " " << c.gpu << " " << c.late;
     EXPECT_EQ(live.frames, 0);
+    EXPECT_EQ(log.lines(), c.lines) << "each flag is said once, as it goes up";
   }
 }
 

@@ -74,6 +74,32 @@ TEST_F(MenuPassTest, AKeyReachesTheFrontEndAndTheFrameIsPacedAtTheMenusRate) {
   EXPECT_EQ(clock.t - t0, 2 * 15'432'098u) << "one period after the last deadline";
 }
 
+// The limiter's deadline: a period after the last one while frames keep up,
+// a period after now once a frame ran past it, no wait for a frame that
+// ended on it.
+TEST_F(MenuPassTest, TheMenusDeadlineMovesAPeriodOnOrStartsAfreshAfterALateFrame) {
+  constexpr std::uint64_t kPeriod = 15'432'098;  // Auto on a 60 Hz display
+  std::uint64_t cost = 0;
+  parts.front.draw = [&](MainLoop&) { clock.t += cost; };
+  menu = std::make_unique<MenuPass>(parts);
+  menu->install(LoopFixture::hooks);
+  const std::uint64_t t0 = clock.t;
+  const struct {
+    std::uint64_t cost, endsAt;  // the frame's drawing, the pass's end after t0
+  } frames[] = {
+      {0, kPeriod},                     // the first deadline: a period from now
+      {3 * kPeriod, 5 * kPeriod},       // late: a period after its end
+      {kPeriod / 2, 6 * kPeriod},       // on time again: the next period
+      {kPeriod, 7 * kPeriod},           // ends on its deadline: no wait
+      {kPeriod / 4, 8 * kPeriod},
+  };
+  for (const auto& f : frames) {
+    cost = f.cost;
+    loop->pass();
+    EXPECT_EQ(clock.t - t0, f.endsAt) << f.cost;
+  }
+}
+
 TEST_F(MenuPassTest, TheRequestLeftByTheFrontEndIsTakenAfterTheSwap) {
   parts.front.update = [this](const game::FrontendInput&, std::uint64_t) { menu->asks.request = kQuitRequest; };
   loop->pass();
@@ -280,6 +306,41 @@ TEST_F(MenuPassTest, TheTourWaitsForTheSplashesAndALiveBackgroundNotWanted) {
   EXPECT_TRUE(menu->tour->started()) << "on the 61st counted frame";
 }
 
+
+TEST_F(MenuPassTest, AReplayedBootGoesToTheBootsAttractOnceItsSplashIsOver) {
+  bool splash = false;
+  parts.front.splashOver = [&] { return !splash; };
+  std::vector<bool> attracts;  // whether each was forced past the title setting
+  parts.requests.toAttract = [&](bool forced) {
+    attracts.push_back(forced);
+    return true;
+  };
+  loop->replayBoot = true;
+  loop->pass();
+  EXPECT_TRUE(attracts.empty()) << "no splash of the replay seen yet";
+  splash = true;
+  for (int i = 0; i < 3; ++i) loop->pass();
+  EXPECT_TRUE(attracts.empty()) << "not while the splash shows";
+  splash = false;
+  loop->pass();
+  EXPECT_EQ(attracts, std::vector<bool>{true});
+  EXPECT_EQ(loop->attractOrigin, 1) << "its end goes back to the menus";
+  EXPECT_EQ(w->screenState, kGameScreen);
+
+  // Back in the menus with the flag still set: no second attract.
+  w->screenState = kMenuScreen;
+  loop->pass();
+  EXPECT_EQ(attracts.size(), 1u);
+  // The flag cleared and set again: a new replay.
+  loop->replayBoot = false;
+  loop->pass();
+  loop->replayBoot = true;
+  splash = true;
+  loop->pass();
+  splash = false;
+  loop->pass();
+  EXPECT_EQ(attracts.size(), 2u);
+}
 
 TEST_F(MenuPassTest, TheSettingsPicturesWorkEachFrameAndThePreviewTestEndsWithTheirReport) {
   int calls = 0;

@@ -145,6 +145,34 @@ TEST(CommandLine, UnknownOptionsAndTheNetplayOptions) {
   EXPECT_EQ(parse({"--lobby"}, EntryHooks{}).code, 1);  // no netplay in the build: unknown
 }
 
+// The netplay parser's next argument: each call takes the one after the
+// current, and at the last argument it gives "" and stays there.
+TEST(CommandLine, TheNetplayParsersNextArgumentStopsAtTheLast) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> taken;
+    int players;
+  } cases[] = {
+      {{"--pair", "a", "b", "--players", "3"}, {"a", "b"}, 3},
+      {{"--players", "3", "--pair", "a"}, {"a", ""}, 3},
+      {{"--players", "3", "--pair"}, {"", ""}, 3},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> taken;
+    EntryHooks h = doubles();
+    h.netArgs = [&taken](const std::string& arg, const std::function<std::string()>& next, std::string&) {
+      if (arg != "--pair") return false;
+      taken.push_back(next());
+      taken.push_back(next());
+      return true;
+    };
+    const Parsed r = parse(c.args, h);
+    EXPECT_EQ(r.code, -1) << r.err;
+    EXPECT_EQ(taken, c.taken) << c.args.size();
+    EXPECT_EQ(r.run.settings.players, c.players);
+  }
+}
+
 TEST(CommandLine, ValueForms) {
   // Required: the next argument, whatever it is; the empty text at the end.
   EXPECT_EQ(parse({"--shot-dir", "--players"}).run.shotDir, "--players");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "game/view/game_view.h"
 #include "tests/src/game_screen_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -78,14 +80,30 @@ TEST_F(PhotoModePartTest, TheKeysWorkThePhotoCameraAndItsLines) {
   EXPECT_FALSE(hooks.game.photoHudHidden());
 }
 
-TEST_F(PhotoModePartTest, AnOnlineGameIsRefusedWithANote) {
+TEST_F(PhotoModePartTest, AnOnlineGameOrAVrSceneIsRefusedWithANoteOfTwoSeconds) {
   begin();
-  goOnline();
+  const struct {
+    const char* why;
+    std::function<void()> set, reset;
+  } kCases[] = {
+      {"Photo Mode is for offline games only", [this] { goOnline(); }, [this] { s->online.reset(); }},
+      {"Not available in VR", [this] { w->vr = std::make_unique<vesk::test::TestVr>(); }, [this] { w->vr.reset(); }},
+  };
+  for (const auto& c : kCases) {
+    c.set();
+    vesk::test::LogCapture log;
+    const std::uint64_t at = clock.now() / 1'000'000;
+    key(SDL_SCANCODE_F8, SDLK_F8);
+    EXPECT_FALSE(photo.active) << c.why;
+    EXPECT_TRUE(log.has(std::string("photo mode: not here (").append(c.why).append(")"))) << c.why;
+    // The note shows out of photo mode too, for two seconds.
+    EXPECT_EQ(part.lines(at), (std::vector<std::string>{c.why}));
+    EXPECT_EQ(photo.noteNow(at + 1999), c.why);
+    EXPECT_EQ(photo.noteNow(at + 2000), "");
+    c.reset();
+  }
   key(SDL_SCANCODE_F8, SDLK_F8);
-  EXPECT_FALSE(photo.active);
-  EXPECT_EQ(photo.noteNow(clock.now() / 1'000'000), "Photo Mode is for offline games only");
-  // The note shows out of photo mode too.
-  EXPECT_EQ(part.lines(clock.now() / 1'000'000), (std::vector<std::string>{"Photo Mode is for offline games only"}));
+  EXPECT_TRUE(photo.active) << "offline and flat";
 }
 
 }  // namespace

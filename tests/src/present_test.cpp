@@ -85,6 +85,49 @@ TEST(Present, TheDetectorHandsTheFramesToTheLimiterWhenTheSwapDoesNotWait) {
   EXPECT_EQ(switchedAt(1000000, 2000, q, 100, 4801 * kVsync), 100 + 240);
 }
 
+// The bars cleared black over a white framebuffer of the size given: the
+// red channel of its middle row, read back.
+std::vector<std::uint8_t> barsRow(int aspect, int width, int height) {
+  GLuint fbo = 0, colour = 0;
+  gl::GenFramebuffers(1, &fbo);
+  gl::GenRenderbuffers(1, &colour);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, colour);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  EXPECT_EQ(gl::CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  gl::Viewport(0, 0, width, height);
+  gl::ClearColor(1, 1, 1, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT);
+  vesk::clearPillarBars(aspect, width, height);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4), red(static_cast<std::size_t>(width));
+  gl::ReadPixels(0, height / 2, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (std::size_t x = 0; x < red.size(); ++x) red[x] = rgba[x * 4];
+  // The scissor test is off again: a clear reaches the middle.
+  gl::ClearColor(0, 0, 1, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT);
+  gl::ReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  EXPECT_EQ(rgba[2], 255) << "the scissor test is left on";
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::DeleteRenderbuffers(1, &colour);
+  gl::DeleteFramebuffers(1, &fbo);
+  return red;
+}
+
+// The black pixels at each end of a row, and whether the rest is white.
+struct Bars {
+  int left = 0, right = 0;
+  bool middleWhite = true;
+};
+Bars barsOf(const std::vector<std::uint8_t>& red) {
+  Bars b;
+  const int width = static_cast<int>(red.size());
+  while (b.left < width && red[static_cast<std::size_t>(b.left)] == 0) ++b.left;
+  while (b.right < width - b.left && red[static_cast<std::size_t>(width - 1 - b.right)] == 0) ++b.right;
+  for (int x = b.left; x < width - b.right; ++x) b.middleWhite = b.middleWhite && red[static_cast<std::size_t>(x)] == 255;
+  return b;
+}
+
 struct PillarBarsGl : vesk::test::GlTest {};
 
 TEST_F(PillarBarsGl, TheArcadeShapeOnAFullHdPicture) {
@@ -95,45 +138,31 @@ TEST_F(PillarBarsGl, TheArcadeShapeOnAFullHdPicture) {
   EXPECT_EQ(vesk::pillarBars(2, 1920, 1080).picture, 1728);
   EXPECT_EQ(vesk::pillarBars(0, 1920, 1080).picture, 0);
   EXPECT_EQ(vesk::pillarBars(1, 1200, 1080).picture, 0) << "narrower than the picture: no bars";
-  const struct {
-    int aspect, left, right;
-  } at720[] = {{1, 175, 175}, {2, 64, 64}, {0, 0, 0}};
-  for (const auto& c : at720) {
-    EXPECT_EQ(vesk::pillarBars(c.aspect, 1280, 720).left, c.left) << c.aspect;
-    EXPECT_EQ(vesk::pillarBars(c.aspect, 1280, 720).right, c.right) << c.aspect;
-  }
 
-  // The bars on a 1920 x 1080 framebuffer filled white, read back.
   ASSERT_EQ(gl::load(), nullptr);
-  GLuint fbo = 0, colour = 0;
-  gl::GenFramebuffers(1, &fbo);
-  gl::GenRenderbuffers(1, &colour);
-  gl::BindRenderbuffer(GL_RENDERBUFFER, colour);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1920, 1080);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-  ASSERT_EQ(gl::CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-  gl::Viewport(0, 0, 1920, 1080);
-  gl::ClearColor(1, 1, 1, 1);
-  gl::Clear(GL_COLOR_BUFFER_BIT);
-  vesk::clearPillarBars(1, 1920, 1080);
-  std::vector<std::uint8_t> row(1920 * 4);
-  gl::ReadPixels(0, 540, 1920, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
-  int black = 0;
-  for (int x = 0; x < 1920; ++x) black += row[static_cast<std::size_t>(x) * 4] == 0;
-  EXPECT_EQ(black, 262 + 263);
-  EXPECT_EQ(row[261 * 4], 0);
-  EXPECT_EQ(row[262 * 4], 255);
-  EXPECT_EQ(row[(1920 - 264) * 4], 255);
-  EXPECT_EQ(row[(1920 - 263) * 4], 0);
-  // The scissor test is off again: a clear reaches the middle.
-  gl::ClearColor(0, 0, 1, 1);
-  gl::Clear(GL_COLOR_BUFFER_BIT);
-  gl::ReadPixels(960, 540, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
-  EXPECT_EQ(row[2], 255);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl::DeleteRenderbuffers(1, &colour);
-  gl::DeleteFramebuffers(1, &fbo);
+  const Bars drawn = barsOf(barsRow(1, 1920, 1080));
+  EXPECT_EQ(drawn.left, 262);
+  EXPECT_EQ(drawn.right, 263) << "the odd pixel goes to the right bar";
+  EXPECT_TRUE(drawn.middleWhite);
+}
+
+TEST_F(PillarBarsGl, TheBarsOfEachAspectAt1280x720ReadBack) {
+  ASSERT_EQ(gl::load(), nullptr);
+  const struct {
+    int aspect, width, left, right;
+  } kCases[] = {
+      {1, 1280, 175, 175},  // the arcade's 496 x 384 shape: 930 pixels wide
+      {2, 1280, 64, 64},    // 16:10: 1152 pixels
+      {0, 1280, 0, 0},      // stretched: no bars
+      {1, 900, 0, 0},       // a window narrower than the picture: none
+  };
+  for (const auto& c : kCases) {
+    const Bars drawn = barsOf(barsRow(c.aspect, c.width, 720));
+    EXPECT_EQ(drawn.left, c.left) << "aspect " << c.aspect << ", " << c.width << " wide";
+    EXPECT_EQ(drawn.right, c.right) << "aspect " << c.aspect << ", " << c.width << " wide";
+    EXPECT_TRUE(drawn.middleWhite) << "aspect " << c.aspect << ", " << c.width << " wide";
+    EXPECT_EQ(vesk::pillarBars(c.aspect, c.width, 720).left, c.left) << "the numbers say what was drawn";
+  }
 }
 
 TEST(Present, ScreenshotNames) {

@@ -19,6 +19,7 @@
 #include "game/settings/launch_config.h"
 #include "render/png.h"
 #include "render/renderer.h"
+#include "tests/src/faulty_sources.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -102,10 +103,11 @@ class PreviewRunTest : public test::GlTest {
     makeRun();
   }
   // A new run of the program over the scripted game and short target frames.
-  void makeRun() {
+  void makeRun(PreviewPrepare prepare = {}) {
     run.reset();
     PreviewHooks h;
-    h.prepare = [this](const std::string&, const std::string&, const std::string&, const std::string&, bool view) {
+    if (prepare) h.prepare = std::move(prepare);
+    else h.prepare = [this](const std::string&, const std::string&, const std::string&, const std::string&, bool view) {
       ++played.boots;
       PrvPrep p;
       if (!played.bootError.empty()) {
@@ -259,6 +261,27 @@ TEST_F(PreviewRunTest, AFailedBootOrNoArcadeFilesEndsTheSourceForTheRun) {
   EXPECT_TRUE(run->done(game::kPreviewArcade));
   EXPECT_TRUE(run->done(game::kPreviewPc));
   EXPECT_EQ(played.boots, 1);
+}
+
+// The real preparation over the synthetic region files, its view's source
+// throwing on the worker: the task hands back its error, the source ends
+// for the run and nothing reaches the main thread's get.
+TEST_F(PreviewRunTest, AThrowingPreparationEndsTheSourceWithItsError) {
+  const std::string regions = test::bootableRegions(dir);
+  for (const test::SourceFault& fault : test::sourceFaults()) {
+    SCOPED_TRACE(fault.error);
+    test::LogCapture log;
+    const PreviewPrepare prepare = previewPreparation(test::faultyArcade(fault.raise));
+    const PrvPrep direct = prepare(regions, "", "", "", true);
+    EXPECT_FALSE(direct.host);
+    EXPECT_FALSE(direct.view);
+    EXPECT_EQ(direct.error, fault.error);
+    makeRun(prepare);
+    run->in.regions = regions;
+    for (int i = 0; i < 10000 && run->settingsPictures(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(log.has(std::string("settings pictures: cannot render (") + fault.error + ")"));
+    EXPECT_TRUE(run->done(game::kPreviewArcade));
+  }
 }
 
 }  // namespace

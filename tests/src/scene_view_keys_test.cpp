@@ -2,14 +2,18 @@
 // files: pause and slow motion hold and halve the game's ticks, the free
 // camera takes over the view's camera, the clean view and the subtitles
 // switch the HUD's layers, and 1 to 3 switch the effects in the running
-// game and in the settings file.
+// game and in the settings file. The mouse buttons pause and replay, every
+// press notes the hints' time, and a lost focus pauses the scene's sound.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "game/audio/audio.h"
 #include "game/hud/hud.h"
+#include "game/input/pad_style.h"
 #include "game/runtime/runtime.h"
 #include "game/view/game_view.h"
 #include "src/game_boot.h"
@@ -165,6 +169,146 @@ TEST_F(SceneViewKeysTest, UnderTheFreeCameraCSmoothsItAndItsKeysMoveIt) {
   session.view.state = SceneView::kIdle;
   hooks.game.sceneViewerFrame(*loop);
   EXPECT_EQ(loop->game.view->cameraOverride, nullptr) << "the game's camera again";
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event windowEvent(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+// A real audio object with one sample sounding.
+vesk::game::Audio& soundingAudio(vesk::Startup& s) {
+  auto audio = std::make_unique<vesk::game::Audio>();
+  audio->samples = {vesk::game::Audio::SampleInfo{0, 255, 100000, 44100, 0, 1, 0, 0, 0, {}, 1}};
+  audio->bank.assign(100000, 255);
+  audio->play(0, nullptr, 0);
+  s.audio = std::move(audio);
+  return *s.audio;
+}
+
+// The sample voices that sound, and how many of them are paused.
+std::pair<int, int> voices(vesk::game::Audio& audio) {
+  int sounding = 0, paused = 0;
+  for (const vesk::game::Audio::Voice& v : audio.voicesNow())
+    if (v.data) {
+      ++sounding;
+      paused += v.paused ? 1 : 0;
+    }
+  return {sounding, paused};
+}
+
+struct ClickCase {
+  const char* name;
+  Uint8 button;
+  bool down;
+  int state;  // the viewer's state at the click
+  std::function<bool(SceneViewKeysTest&)> effect;
+};
+
+TEST_F(SceneViewKeysTest, TheMouseButtonsPauseAndReplayAndNoClickReachesTheGame) {
+  const auto atKeptMoment = [](SceneViewKeysTest& t) {
+    return t.session.view.state == SceneView::kPlaying && t.rt().frameNumber == t.session.view.watchFrame;
+  };
+  const auto untouched = [](SceneViewKeysTest& t) {
+    return !t.session.view.paused && t.session.view.state == SceneView::kPlaying &&
+           t.rt().frameNumber != t.session.view.watchFrame;
+  };
+  const ClickCase cases[] = {
+      {"a left press pauses the scene", SDL_BUTTON_LEFT, true, SceneView::kPlaying,
+       [](SceneViewKeysTest& t) { return t.session.view.paused && t.hooks.game.sceneViewerHold(); }},
+      {"a left press replays an ended scene", SDL_BUTTON_LEFT, true, SceneView::kOver, atKeptMoment},
+      {"a right press replays the scene", SDL_BUTTON_RIGHT, true, SceneView::kPlaying, atKeptMoment},
+      {"a middle press does nothing", SDL_BUTTON_MIDDLE, true, SceneView::kPlaying, untouched},
+      {"a left release does nothing", SDL_BUTTON_LEFT, false, SceneView::kPlaying, untouched},
+      {"a right release does nothing", SDL_BUTTON_RIGHT, false, SceneView::kPlaying, untouched},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.view.paused = false;
+    session.view.state = SceneView::kPlaying;
+    frames(4);
+    session.view.state = c.state;
+    SDL_Event click = vesk::test::buttonEvent(c.button, c.down);
+    EXPECT_TRUE(loop->screen.route(*loop, click)) << "the viewer's";
+    EXPECT_TRUE(c.effect(*this));
+    EXPECT_FALSE(loop->guns[0].trigger || loop->guns[0].held) << "no shot";
+    EXPECT_FALSE(loop->screen.leftHeld);
+  }
+}
+
+struct InputCase {
+  const char* name;
+  SDL_Event event;
+  bool noted;  // the hints show again from it
+};
+
+TEST_F(SceneViewKeysTest, EveryPressNotesTheTimeTheHintsShowFrom) {
+  SDL_Event padPress{};
+  padPress.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+  padPress.gbutton.button = SDL_GAMEPAD_BUTTON_NORTH;
+  padPress.gbutton.down = true;
+  const InputCase cases[] = {
+      {"a viewer key", press(SDLK_S), true},
+      {"a key the viewer leaves alone", press(SDLK_Q), true},
+      {"a mouse button", vesk::test::buttonEvent(SDL_BUTTON_MIDDLE, true), true},
+      {"a pad button", padPress, true},
+      {"a key's release", vesk::test::keyEvent(SDL_SCANCODE_S, SDLK_S, false), false},
+      {"a key's repeat", vesk::test::keyEvent(SDL_SCANCODE_S, SDLK_S, true, 0, true), false},
+      {"a mouse motion", vesk::test::motionEvent(1, 5, 5, 1, 1), false},
+  };
+  for (const InputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.view.keysShownAt = 0;
+    clock.t += 7'654'321;
+    hooks.game.sceneViewerEvent(c.event);
+    EXPECT_EQ(session.view.keysShownAt, c.noted ? clock.t / 1'000'000 : 0);
+  }
+}
+
+TEST_F(SceneViewKeysTest, AVolumeKeyLeavesThePadsButtonNamesAndAForcedStyleWins) {
+  session.view.padStyle = 2;
+  // Volume Up: scancode 128, its key code the scancode with the mask.
+  const auto volumeUp = static_cast<SDL_Scancode>(128);
+  EXPECT_FALSE(hooks.game.sceneViewerEvent(vesk::test::keyEvent(volumeUp, SDLK_SCANCODE_MASK | 128)));
+  EXPECT_EQ(session.view.padStyle, 2);
+  const SDL_Event q = vesk::test::keyEvent(SDL_SCANCODE_Q, SDLK_Q);
+  hooks.game.sceneViewerEvent(q);
+  EXPECT_EQ(session.view.padStyle, -1) << "a key names the keys";
+  s->settings.padprompts = 2;
+  hooks.game.sceneViewerEvent(q);
+  EXPECT_EQ(session.view.padStyle, vesk::game::promptChoiceStyle(2)) << "the settings' style";
+}
+
+TEST_F(SceneViewKeysTest, LosingTheFocusPausesTheSceneAndItsSoundUntilSpaceResumesThem) {
+  vesk::game::Audio& audio = soundingAudio(*s);
+  frames(2);
+  SDL_Event lost = windowEvent(SDL_EVENT_WINDOW_FOCUS_LOST);
+  loop->screen.route(*loop, lost);
+  EXPECT_TRUE(session.view.paused);
+  EXPECT_EQ(voices(audio), std::make_pair(1, 1)) << "the sound waits";
+  EXPECT_FALSE(loop->pause.open) << "the viewer's pause, not the game's menu";
+  EXPECT_EQ(frames(10), 0u) << "the scene waits";
+
+  SDL_Event gained = windowEvent(SDL_EVENT_WINDOW_FOCUS_GAINED);
+  loop->screen.route(*loop, gained);
+  loop->screen.route(*loop, lost);  // once paused, a second loss changes nothing
+  EXPECT_TRUE(session.view.paused) << "the focus back does not resume it";
+  EXPECT_EQ(voices(audio), std::make_pair(1, 1));
+
+  hooks.game.sceneViewerEvent(press(SDLK_SPACE));
+  EXPECT_FALSE(session.view.paused);
+  EXPECT_EQ(voices(audio), std::make_pair(1, 0)) << "the sound goes on";
+  EXPECT_GT(frames(10), 0u) << "the scene goes on";
+
+  session.view.state = SceneView::kOver;
+  loop->screen.route(*loop, lost);
+  EXPECT_FALSE(session.view.paused) << "an ended scene has nothing to pause";
+  EXPECT_EQ(voices(audio), std::make_pair(1, 0));
 }
 
 }  // namespace
