@@ -50,11 +50,7 @@ const std::string& regions() {
   static const vesk::bench::SyntheticStartup files;
   static const bool ordered = [] {
     vesk::test::ArcadeRegions r;
-    constexpr std::uint32_t kTables = 0xA9630, kOrder = 0xA9700;
-    for (std::uint32_t region = 0; region < 8; ++region)
-      vesk::test::ArcadeRegions::put32(r.program, kTables + 4 * region, kOrder);
-    for (const auto& [mode, next] : {std::pair{0, 9}, std::pair{9, 3}, std::pair{3, 6}, std::pair{6, 8}, std::pair{8, 9}})
-      vesk::test::ArcadeRegions::put8(r.program, kOrder + static_cast<std::uint32_t>(mode), static_cast<std::uint8_t>(next));
+    r.attractOrder({{0, 9}, {9, 3}, {3, 6}, {6, 8}, {8, 9}});
     r.write(files.run.regions);
     return true;
   }();

@@ -40,7 +40,7 @@ std::function<void(game::Runtime&)> gRenderFrame;
 std::function<void(int chapter)> gChapterChanged;
 std::function<bool()> gRetry;
 std::function<bool()> gRestart;
-std::function<void(game::Runtime&, int width, int height)> gPhotoRender;
+std::function<void(game::Runtime&, int k, int n)> gPhotoRender;
 std::function<void(game::Runtime&)> gViewTick;
 
 namespace {
@@ -155,7 +155,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
                  rr.crt.active() ? "on" : "failed", grid.lines, c.crt.crispSights ? "crisp" : "filtered");
   gRenderFrame = [&rr](game::Runtime& rt) { renderFrame(rr, rt); };
   if (hooks.photoRender)
-    gPhotoRender = [&rr, &hooks](game::Runtime& rt, int width, int height) { hooks.photoRender(rr, rt, width, height); };
+    gPhotoRender = [&rr, &hooks](game::Runtime& rt, int k, int n) { hooks.photoRender(rr, rt, k, n); };
   gViewTick = [&rr, &s, &hooks](game::Runtime& rt) {
     prefetchNextChapter(s, rt, rr.view != nullptr);
     if (hooks.viewTick) hooks.viewTick(rr, rt);

@@ -29,7 +29,7 @@ void bindJukeboxTools(StartHooks& hooks) {
   };
 }
 
-int jukeboxTestRun(Startup& s) {
+int jukeboxTestRun(Startup& s, LoopClock* clock, const char* programFolder) {
   game::Audio audio;
   audio.log = [](const std::string& line) { SDL_Log("[sound] %s", line.c_str()); };
   audio.packageDir = s.root;
@@ -44,9 +44,10 @@ int jukeboxTestRun(Startup& s) {
   audio.stopBoard();
   if (board) {
     LengthsJob job;
-    job.start(s.settingsFolder, s.run.regions, s.settings.arcade);
-    WindowClock clock(nullptr);  // only its time and its sleeps
-    awaitArcadeLengths(job, clock, s.settingsFolder, s.out);
+    job.start(s.settingsFolder, s.run.regions, s.settings.arcade, programFolder ? programFolder : SDL_GetBasePath());
+    WindowClock window(nullptr);  // only its time and its sleeps
+    // Lengths that never came are no test of the jukebox: the run ends.
+    if (!awaitArcadeLengths(job, clock ? *clock : window, s.settingsFolder, s.out)) return 1;
   }
   const auto restartBoard = [&s, &audio] {
     std::string ignored;

@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+
 #include "src/main_loop.h"
 
 namespace vesk {
@@ -161,13 +163,16 @@ void TimedStart::raise(MenuAsks& asks, GameStart& start, int hordeSize) const {
 }
 
 void MenuRequests::charSelectDone(MenuAsks& asks, bool skip, const std::array<int, 4>& picks) {
-  start.charPick = skip ? std::array<int, 4>{} : picks;
-  call(hooks.saveCharPick);
-  if (skip) {
-    SDL_Log("Character Select: the default characters");
-  } else {
-    SDL_Log("Character Select: %d, %d, %d, %d", picks[0], picks[1], picks[2], picks[3]);
+  start.charPick = {};
+  std::string characters;
+  const int seats = skip ? 0 : std::clamp(players, 0, 4);
+  for (int seat = 0; seat < seats; ++seat) {
+    start.charPick[static_cast<std::size_t>(seat)] = picks[static_cast<std::size_t>(seat)];
+    if (!characters.empty()) characters += ',';
+    characters.append(std::to_string(seat + 1)).append("=").append(std::to_string(picks[static_cast<std::size_t>(seat)]));
   }
+  if (hooks.saveCharPick) hooks.saveCharPick(characters);
+  SDL_Log("Character Select: %s", characters.empty() ? "default characters" : characters.c_str());
   asks.request = kCharSelectDone;
 }
 

@@ -65,7 +65,9 @@ struct RequestHooks {
   std::function<std::array<int, 4>()> picks;
   std::function<void(const std::array<int, 4>&)> setPicks;
   std::function<void(int players)> charSelectOpen;
-  std::function<void()> saveCharPick;  // the picks into launcher.ini
+  // The picks as characters= ("1=5,2=3", "" for the defaults) into both
+  // settings records, the setup window's saved to launcher.ini.
+  std::function<void(const std::string& characters)> saveCharPick;
   std::function<bool()> vr;
 };
 
@@ -97,7 +99,9 @@ struct MenuRequests {
 
   // The frame's request, taken once.
   void handle(MainLoop& loop, MenuAsks& asks);
-  // The character select is done: its picks, or the defaults when skipped.
+  // The character select is done: the players' picks (seats past the
+  // players take their default), or the defaults when skipped; they are
+  // saved and the start it held back goes on.
   void charSelectDone(MenuAsks& asks, bool skip, const std::array<int, 4>& picks);
 
  private:

@@ -77,6 +77,12 @@ void installPcModePass(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wi
     };
     f.charSelectOpen(players);
   };
+  requests.saveCharPick = [&wiring](const std::string& characters) {
+    MainLoop& l = *wiring.loop;
+    l.s.settings.characters = characters;
+    l.w.setupSettings.characters = characters;
+    l.w.setupSettings.save(l.s.settingsFolder + "launcher.ini");
+  };
 
   hooks.menu.pcModeSelectEvent = [&wiring](const SDL_Event& e) {
     if (!wiring.frontend || !wiring.loop || !wiring.pads) return false;

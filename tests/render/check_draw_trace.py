@@ -40,6 +40,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from apitrace_run import traced_run  # noqa: E402
+
 BEGIN = re.compile(r"frame draw: (\d+) ranges")
 END = "frame draw end"
 UNIFORM = re.compile(r"glUniform(Matrix)?([1-4](?:x[234])?)(f|i|ui|d)(v?)$")
@@ -184,19 +187,8 @@ def main():
         sys.exit(__doc__.split("\n\n")[1])
     apitrace, program = sys.argv[1], sys.argv[2]
     gtest_filter = sys.argv[3] if len(sys.argv) == 4 else "RendererTrace.*"
-    env = dict(os.environ)
-    # The sanitizer runtime must come first unless told otherwise; apitrace's
-    # wrapper is preloaded before it. Its leak check has nothing to do here.
-    env["ASAN_OPTIONS"] = "verify_asan_link_order=0:detect_leaks=0"
-    env.setdefault("SDL_VIDEODRIVER", "offscreen")
     with tempfile.TemporaryDirectory() as folder:
-        trace = os.path.join(folder, "frames.trace")
-        run = subprocess.run([apitrace, "trace", "--api", "egl", "-o", trace, program,
-                              f"--gtest_filter={gtest_filter}"],
-                             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        if run.returncode != 0 or not os.path.exists(trace):
-            sys.stdout.write(run.stdout)
-            sys.exit(f"the traced run failed (exit {run.returncode})")
+        trace = traced_run(apitrace, program, gtest_filter, folder)
         checker = Checker()
         with subprocess.Popen([apitrace, "pickle", trace], stdout=subprocess.PIPE) as pickled:
             unpickler = TraceUnpickler(pickled.stdout)

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "render/gl.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
 
 namespace vesk {
 namespace {
@@ -69,6 +73,27 @@ TEST_F(GpuClassTest, MesasSoftwareRendererIsWeakAndLoggedOnce) {
             std::vector<std::string>{std::string("live background: ") + renderer() + " (integrated / software graphics): Auto: off"});
   EXPECT_TRUE(gpuClassOfRenderer(rate, 1, false)) << "On runs it on a weak GPU too";
   EXPECT_EQ(log.lines().size(), 1u) << "classed once";
+}
+
+// The renderer that Mesa's own glxinfo -B names on a real X display is the
+// one the class reads from the test's context, and it is weak.
+TEST_F(GpuClassTest, TheRendererIsTheOneGlxinfoNamesAndIsWeak) {
+  test::TempDir dir;
+  const std::string out = dir.file("glxinfo.txt");
+  ASSERT_EQ(test::runTool({"xvfb-run", "-a", "-s", "-screen 0 640x480x24", "glxinfo", "-B"}, out), 0);
+  std::string vendor, name;
+  std::istringstream lines(test::readAll(out));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("OpenGL vendor string: ")) vendor = line.substr(22);
+    if (line.starts_with("OpenGL renderer string: ")) name = line.substr(24);
+  }
+  ASSERT_FALSE(name.empty()) << test::readAll(out);
+  EXPECT_EQ(name, renderer());
+  EXPECT_TRUE(weakGpu(vendor.c_str(), name.c_str())) << vendor << " / " << name;
+  test::LogCapture log;
+  MenuRate rate;
+  EXPECT_FALSE(gpuClassOfRenderer(rate, 0, false));
+  EXPECT_TRUE(log.has("live background: " + name + " (integrated / software graphics): Auto: off"));
 }
 
 TEST_F(GpuClassTest, TheSettingTheForcedClassAndTheQuestSimulation) {

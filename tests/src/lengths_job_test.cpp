@@ -4,7 +4,6 @@
 #include "src/lengths_job.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/src/fake_program.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_tool.h"
@@ -21,15 +21,7 @@
 namespace vesk {
 namespace {
 
-// A program named vesk in a folder of its own.
-struct FakeProgram {
-  test::TempDir dir;
-  std::string folder = dir.path().string() + "/";
-  explicit FakeProgram(const std::string& body) {
-    const std::string path = dir.write("vesk", std::string("#!/bin/sh\n") + body + "\n");
-    ::chmod(path.c_str(), 0755);
-  }
-};
+using test::FakeProgram;
 
 // Polls the children in real time until they end (at most 30 s).
 bool ended(LengthsJob& job) {

@@ -14,7 +14,7 @@
 
 #include "game/settings/launch_config.h"
 #include "src/menu_governors.h"
-#include "tests/src/faulty_sources.h"
+#include "tests/src/background_worlds.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -562,6 +562,34 @@ TEST_F(LiveBackgroundTest, AThrowingPreparationEndsInItsErrorNotTheGame) {
     EXPECT_TRUE(log.has(std::string("live attract: cannot start (") + fault.error + "): the hall picture"));
     EXPECT_EQ(bg->record.texture, 0u);
   }
+}
+
+// The real preparation and world: the arcade program booted and chapter 1
+// prepared on the task's thread, its attract run and drawn into the
+// targets on this one. Run under apitrace (LiveBackgroundTrace.apitrace),
+// every GL call of it is on this thread.
+TEST_F(LiveBackgroundTest, TheRealAttractIsPreparedOnAWorkerAndDrawnOnTheMainThread) {
+  LiveSwitches sw;
+  sw.noHold = true;  // the synthetic attract draws no models of its own
+  std::atomic<bool> onMain{false};
+  const std::thread::id main = std::this_thread::get_id();
+  make(sw, false,
+       [&, real = livePreparation(test::twoBoxArcade())](const std::string& r, const std::string& t,
+                                                        const std::string& d, const std::string& pc, int blood,
+                                                        game::ModelMix mix, bool rainbow) {
+         if (std::this_thread::get_id() == main) onMain = true;
+         return real(r, t, d, pc, blood, mix, rainbow);
+       });
+  bg->in.regions = test::bootableRegions(dir, true);
+  for (int i = 0; i < 20000 && !bg->liveShown(); ++i) {
+    call();
+    if (bg->loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(bg->liveShown());
+  EXPECT_FALSE(onMain) << "the boot and the stage load are the task's";
+  EXPECT_NE(bg->record.texture, 0u);
+  EXPECT_GT(bg->pictures(), 0u);
+  EXPECT_TRUE(bg->failedKey().empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 #include "tests/support/log_capture.h"
 
@@ -191,9 +192,9 @@ TEST(MenuFpsAuto, WeakOrSlowGpusGetSixtyAndALowerCapWins) {
 
 TEST(MenuTour, FramesAPageAndTheWalkDownAndUp) {
   EXPECT_EQ(menuTourFrames(nullptr), 0);
-  EXPECT_EQ(menuTourFrames("1"), 60);
-  EXPECT_EQ(menuTourFrames("60"), 60);
-  EXPECT_EQ(menuTourFrames("90"), 90);
+  for (const auto& [value, frames] : {std::pair{"1", 60}, std::pair{"10", 60}, std::pair{"60", 60},
+                                      std::pair{"90", 90}, std::pair{"100", 100}})
+    EXPECT_EQ(menuTourFrames(value), frames) << value;
   std::ostringstream walk;
   for (int n = 0; n < 60; ++n)
     if (const auto k = tourWalkKey(n, 60))

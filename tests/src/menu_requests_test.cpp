@@ -122,12 +122,13 @@ TEST_F(MenuRequestsTest, ARequestOverARunningGameIsDropped) {
 
 TEST_F(MenuRequestsTest, TheCharacterSelectComesFirstAndTheSameKindOfGameFollows) {
   gs.charPick = {3, 0, 0, 4};
+  requests.players = 4;
   take(kStartChapter);
-  EXPECT_EQ(calls, (std::vector<std::string>{"select 1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"select 4"}));
   EXPECT_EQ(frontPicks, (std::array<int, 4>{3, 2, 3, 4})) << "unpicked seats are preset to their own";
   EXPECT_EQ(w->screenState, kMenuScreen);
   requests.charSelectDone(asks, false, {11, 12, 13, 14});
-  EXPECT_TRUE(log.has("Character Select: 11, 12, 13, 14"));
+  EXPECT_TRUE(log.has("Character Select: 1=11,2=12,3=13,4=14"));
   gs.chapter = 2;
   requests.handle(*loop, asks);
   EXPECT_EQ(calls.back(), "start context 0 chapter 2 pc 0 typing 0") << "a chapter start, its chapter kept";
@@ -142,6 +143,38 @@ TEST_F(MenuRequestsTest, TheCharacterSelectComesFirstAndTheSameKindOfGameFollows
   requests.handle(*loop, asks);
   EXPECT_EQ(calls.back(), "start context 0 chapter 0 pc 0 typing 0");
   EXPECT_EQ(gs.charPick, (std::array<int, 4>{}));
+}
+
+// What the character select's end stores for the players' seats, what it
+// saves as characters= and what it logs.
+TEST_F(MenuRequestsTest, TheSelectsEndSavesThePlayersPicksOrTheDefaults) {
+  const struct {
+    int players;
+    bool skip;
+    std::array<int, 4> picks;
+    const char* characters;
+  } cases[] = {
+      {2, false, {5, 3, 7, 8}, "1=5,2=3"},
+      {1, false, {0, 4, 4, 4}, "1=0"},
+      {4, false, {1, 2, 3, 4}, "1=1,2=2,3=3,4=4"},
+      {2, true, {5, 3, 7, 8}, ""},
+      {0, false, {5, 3, 7, 8}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> saved;
+    hooks.saveCharPick = [&saved](const std::string& characters) { saved.push_back(characters); };
+    log.clear();
+    requests.players = c.players;
+    requests.charSelectDone(asks, c.skip, c.picks);
+    EXPECT_EQ(saved, std::vector<std::string>{c.characters}) << c.players << c.skip;
+    std::array<int, 4> stored{};
+    for (int seat = 0; seat < (c.skip ? 0 : c.players); ++seat) stored[seat] = c.picks[seat];
+    EXPECT_EQ(gs.charPick, stored) << c.players << c.skip;
+    EXPECT_EQ(log.lines(), std::vector<std::string>{std::string("Character Select: ") +
+                                                    (*c.characters ? c.characters : "default characters")});
+    EXPECT_EQ(asks.request, kCharSelectDone);
+  }
+  hooks.saveCharPick = nullptr;
 }
 
 TEST_F(MenuRequestsTest, TypingOnlineAndPcModeGamesShowNoSelect) {

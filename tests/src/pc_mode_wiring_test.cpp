@@ -1,7 +1,8 @@
 // The PC Mode page in the session: from the main menu's PC Mode entry to a
 // PC Mode game with the seats' picks and computer teammates, the Character
 // Select held before an arcade start and carried on with its picks or the
-// default characters, and the seats' keys on the four-panel page.
+// default characters (saved as characters=), and the seats' keys on the
+// four-panel page.
 #include "src/pc_mode_wiring.h"
 
 #include <SDL3/SDL.h>
@@ -108,7 +109,8 @@ TEST_F(PcModeSession, TheCharacterSelectComesBeforeAnArcadeStart) {
     const char* entry;
     bool defaults;
     std::array<int, 4> picks;
-  } cases[] = {{"Start", false, {5, 2, 3, 4}}, {"Default Characters", true, {0, 0, 0, 0}}};
+    const char* characters;
+  } cases[] = {{"Start", false, {5, 0, 0, 0}, "1=5"}, {"Default Characters", true, {0, 0, 0, 0}, ""}};
   for (const Case& c : cases) {
     starts = 0;
     f().mainGroup = 0;
@@ -125,8 +127,11 @@ TEST_F(PcModeSession, TheCharacterSelectComesBeforeAnArcadeStart) {
     click(c.entry);
     passes(1);
     EXPECT_EQ(starts, 1) << c.entry;
-    EXPECT_EQ(startedWith, c.picks) << c.entry;
+    EXPECT_EQ(startedWith, c.picks) << c.entry << ": one player's pick, the other seats their own";
     EXPECT_EQ(game.pcMode, 0) << c.entry;
+    EXPECT_EQ(s->settings.characters, c.characters) << c.entry;
+    EXPECT_EQ(edited().characters, c.characters) << c.entry;
+    EXPECT_EQ(saved().characters, c.characters) << c.entry << ": in launcher.ini";
     w->screenState = kMenuScreen;
   }
 }

@@ -19,7 +19,7 @@
 #include "game/settings/launch_config.h"
 #include "render/png.h"
 #include "render/renderer.h"
-#include "tests/src/faulty_sources.h"
+#include "tests/src/background_worlds.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"

@@ -24,6 +24,7 @@ namespace {
 struct Window {
   std::vector<std::string> calls;
   std::map<int, int> checkingFor;  // box -> frames it still checks
+  std::map<int, bool> checked;     // box -> its last check was seen to end
   std::vector<std::array<float, 2>> drops;
   std::vector<std::string> dropped;
   int page = -1;
@@ -45,8 +46,16 @@ struct Window {
     h.checkZone = [this](int box, const std::string& path) {
       calls.push_back("check " + std::to_string(box) + " " + path);
       checkingFor[box] = 3;
+      checked[box] = false;
     };
-    h.checking = [this](int box) { return checkingFor[box] > 0 && checkingFor[box]-- > 0; };
+    h.checking = [this](int box) {
+      const bool still = checkingFor[box] > 0 && checkingFor[box]-- > 0;
+      if (!still && !checked[box]) {
+        checked[box] = true;
+        calls.push_back("checked " + std::to_string(box));
+      }
+      return still;
+    };
     h.choose = [this](const std::string& a, const std::string& p) { calls.push_back("choose " + a + " " + p); };
     h.installProgress = [this](float f, const std::string& t) {
       calls.push_back("progress " + std::to_string(static_cast<int>(f * 100)) + " " + t);
@@ -144,7 +153,9 @@ TEST_F(SetupShotsTest, TheDropsLandOnTheFileBoxesAndTheOptionsWaitForThePcBox) {
   };
   const auto options = at("page 3"), lastCheck = at("check 1 /d/pc");
   ASSERT_LT(lastCheck, static_cast<long>(window.calls.size()));
-  EXPECT_GT(options, lastCheck) << "the options page after the PC box's check";
+  const auto checkEnded = std::find(window.calls.begin() + lastCheck, window.calls.end(), "checked 1") - window.calls.begin();
+  ASSERT_LT(checkEnded, static_cast<long>(window.calls.size()));
+  EXPECT_GT(options, checkEnded) << "the options page once the PC box's check has ended";
   EXPECT_LT(at("choose /d/arcade /d/pc"), static_cast<long>(window.calls.size()));
   EXPECT_LT(at("progress 46 Importing mpr-19715.17"), static_cast<long>(window.calls.size()));
   EXPECT_LT(at("done /home/p/vesk"), static_cast<long>(window.calls.size()));

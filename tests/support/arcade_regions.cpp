@@ -207,6 +207,14 @@ void ArcadeRegions::partClasses(int type, int part, const std::array<std::int8_t
     put8(program, kPartTable + 248ull * type + 8ull * part + std::uint64_t(k), std::uint8_t(classes[std::size_t(k)]));
 }
 
+void ArcadeRegions::attractOrder(const std::vector<std::pair<int, int>>& next) {
+  // The next-mode tables' pointers, one a region, all at one order here.
+  constexpr std::uint32_t kTables = 0xA9630, kOrder = 0xA9700;
+  for (std::uint32_t region = 0; region < 8; ++region) put32(program, kTables + 4 * region, kOrder);
+  for (const auto& [mode, following] : next)
+    put8(program, kOrder + static_cast<std::uint32_t>(mode), static_cast<std::uint8_t>(following));
+}
+
 void ArcadeRegions::write(const std::string& dir) const {
   save(dir + "/maincpu.bin", program);
   save(dir + "/main_data.bin", data);

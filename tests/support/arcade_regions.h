@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesk::test {
@@ -87,6 +88,10 @@ class ArcadeRegions {
   void motionName(int j, std::uint32_t programOffset, const std::string& name);
   // The eight class bytes of a body's part slot in the part table.
   void partClasses(int type, int part, const std::array<std::int8_t, 8>& classes);
+
+  // The attract's order of modes: for every region's table, the mode that
+  // follows each (mode, next) pair's mode.
+  void attractOrder(const std::vector<std::pair<int, int>>& next);
 
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
   void write(const std::string& dir) const;
