@@ -275,6 +275,43 @@ TEST_F(GamePasses, TheCpuPlayersAreSteppedOnceEveryTickOverTheDevicesInput) {
   s->boot.team.reset();
 }
 
+// A VR scene that records the ticks' gun input calls and lets go of the
+// trigger.
+struct RecordingVrScene final : vesk::VrScene {
+  struct Call {
+    bool reload, held, fire, onScreen;
+  };
+  std::vector<Call> calls;
+  bool gunTick(vesk::game::Runtime& rt, bool reload, bool held) override {
+    calls.push_back({reload, held, rt.gunInput[0].fire != 0, rt.gunInput[0].onScreen != 0});
+    return false;
+  }
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return true; }
+  bool menuPanel() const override { return false; }
+};
+
+TEST_F(GamePasses, TheVrGunInputFollowsTheSeatsOnceEveryTick) {
+  sixtyHertz(false);
+  auto scene = std::make_unique<RecordingVrScene>();
+  RecordingVrScene& vr = *scene;
+  w->vr = std::move(scene);
+  loop->guns[0].reload = true;
+  loop->guns[0].held = true;
+  const std::uint64_t ran = passes(3);
+  ASSERT_GT(ran, 1u);
+  ASSERT_EQ(vr.calls.size(), ran);
+  // The first tick: the devices' reload, already the game's input.
+  EXPECT_TRUE(vr.calls[0].reload);
+  EXPECT_TRUE(vr.calls[0].fire);
+  EXPECT_FALSE(vr.calls[0].onScreen);
+  EXPECT_FALSE(vr.calls[0].held) << "a reload holds no fire";
+  EXPECT_FALSE(vr.calls[1].reload) << "the reload is one tick's";
+  EXPECT_TRUE(vr.calls[1].held);
+  EXPECT_FALSE(loop->seatHeld[0]) << "the scene's fire level stands";
+  w->vr.reset();
+}
+
 TEST_F(GamePasses, LatePassesCatchUpOrDropTheTimeAndAPauseResumesWithOneTick) {
   sixtyHertz(true);
   passes(10);
