@@ -8,6 +8,7 @@
 #include "src/game_boot.h"
 #include "src/overlay_texts.h"
 #include "src/startup.h"
+#include "util/restore.h"
 
 namespace vesk {
 namespace {
@@ -35,15 +36,16 @@ bool retryChapter(Startup& s) {
   const std::string report = retryReport(old);  // the boot replaces this runtime
 
   game::LaunchConfig& c = s.settings;
-  const int players = c.players, soloSeat = c.soloseat, request = s.boot.titleOverride;
-  c.players = inPlay[0] && inPlay[1] ? 2 : 1;
-  c.soloseat = inPlay[0] ? 0 : 1;
-  s.boot.titleOverride = kBootTheGame;
-  s.boot.pendingChapter = chapter;
-  const bool booted = bootGame(s);
-  c.players = players;
-  c.soloseat = soloSeat;
-  s.boot.titleOverride = request;
+  bool booted = false;
+  {
+    // The seats and the boot request are the retry's only for its boot.
+    const util::Restore kept(c.players, c.soloseat, s.boot.titleOverride);
+    c.players = inPlay[0] && inPlay[1] ? 2 : 1;
+    c.soloseat = inPlay[0] ? 0 : 1;
+    s.boot.titleOverride = kBootTheGame;
+    s.boot.pendingChapter = chapter;
+    booted = bootGame(s);
+  }
   if (!booted) return false;
 
   game::Runtime& rt = *s.boot.host.runtime;

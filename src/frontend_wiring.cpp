@@ -18,6 +18,7 @@
 #include "src/game_boot.h"
 #include "src/main_loop.h"
 #include "src/menu_music.h"
+#include "src/vr_session_settings.h"
 
 namespace vesk {
 namespace {
@@ -150,6 +151,9 @@ void FrontendWiring::bindHooks(MainLoop& l) {
   if (l.hooks.start.padsConfigure)
     hooks.configurePads = [&l, &edited] { l.hooks.start.padsConfigure(edited); };
   hooks.openSetupFiles = [this] { asks.request = kOpenSetup; };
+  // The VR rows' Default shows vr.ini's value, of the scene alive now.
+  if (!l.s.run.vrBackend.empty())
+    hooks.vrComfortDefault = [&l](int setting) { return vrComfortDefault(l.w.vr.get(), setting); };
   hooks.openWhatsNew = [this] { asks.request = kWhatsNew; };
   hooks.startLocalCoop = [this, &edited](int players) {
     edited.players = players;

@@ -17,6 +17,7 @@ class Runtime;
 struct FrameSnapshot;
 }  // namespace game
 struct MainLoop;
+struct NoticeFrame;
 class OnlineGame;
 
 // The pause menu's requests, raised by its items and taken by the loop.
@@ -98,6 +99,10 @@ struct GameHooks {
   // The lines over the game's picture: the viewer's status and hints, photo
   // mode's help and its note; whether photo mode hides the HUD.
   std::function<std::vector<std::string>(const MainLoop&)> sceneViewerLines, photoLines;
+  // The viewer's key hints over the picture, into a frame's notices: shown
+  // at all (it plays and they are not hidden), its panel and state, the
+  // time they show from (ms; 0 none) and the lines.
+  std::function<void(NoticeFrame&)> sceneViewerHints;
   std::function<bool()> photoHudHidden;
   std::function<bool(const game::Runtime&)> typingInPlay;
   // The typing mode around each game tick: before it with the tick rate in

@@ -11,6 +11,7 @@
 #include "src/game_start.h"
 #include "src/host_settings.h"
 #include "src/main_loop.h"
+#include "util/restore.h"
 
 namespace vesk {
 namespace {
@@ -89,10 +90,13 @@ bool toAttract(MainLoop& l, bool force) {
   if (!force && !(l.s.settings.title && asked)) return false;
   if (l.hooks.start.stopMenuSong) l.hooks.start.stopMenuSong();
   silence(l.s.audio.get());
-  int& request = l.s.boot.titleOverride;
-  request = kBootTheAttract;
-  const bool started = startGameFromMenu(l);
-  request = kNoBootRequest;
+  bool started = false;
+  {
+    int& request = l.s.boot.titleOverride;
+    request = kBootTheAttract;
+    const util::AtExit back([&request] { request = kNoBootRequest; });
+    started = startGameFromMenu(l);
+  }
   if (!started) return false;
   l.attractDemo = true;
   l.screen.attractPasses = 0;

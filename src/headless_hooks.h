@@ -110,9 +110,9 @@ struct HeadlessHooks {
   std::function<std::string(game::Runtime&, const char* label)> sceneRunDigest;
   // The steps that the runner's two-gun script has made so far.
   std::function<int()> dualScriptSteps;
-  // The session's photo pictures and per-tick view step over the offscreen
-  // run's record.
-  std::function<void(RenderRun&, game::Runtime&, int width, int height)> photoRender;
+  // The session's photo pictures (frozen frame k of n) and per-tick view
+  // step over the offscreen run's record.
+  std::function<void(RenderRun&, game::Runtime&, int k, int n)> photoRender;
   std::function<void(RenderRun&, game::Runtime&)> viewTick;
 };
 
@@ -125,11 +125,11 @@ extern std::function<bool()> gRetry;
 // Boots the game again after a game over of a CPU player's run; false when
 // it could not. Set for every CPU player's run.
 extern std::function<bool()> gRestart;
-// Hooks of the offscreen run that other parts call while it runs: photo
-// pictures at a size, and the view's step after each tick (the next
+// Hooks of the offscreen run that other parts call while it runs: the photo
+// picture of frozen frame k of n, and the view's step after each tick (the next
 // chapter's world prepared ahead during a chapter-clear screen, then the
 // session's own step).
-extern std::function<void(game::Runtime&, int width, int height)> gPhotoRender;
+extern std::function<void(game::Runtime&, int k, int n)> gPhotoRender;
 extern std::function<void(game::Runtime&)> gViewTick;
 
 }  // namespace vesk

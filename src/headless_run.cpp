@@ -31,6 +31,7 @@
 #include "src/session.h"
 #include "src/startup.h"
 #include "src/vr_frames.h"
+#include "src/vr_session_settings.h"
 #include "src/vr_start.h"
 
 namespace vesk {
@@ -39,7 +40,7 @@ std::function<void(game::Runtime&)> gRenderFrame;
 std::function<void(int chapter)> gChapterChanged;
 std::function<bool()> gRetry;
 std::function<bool()> gRestart;
-std::function<void(game::Runtime&, int width, int height)> gPhotoRender;
+std::function<void(game::Runtime&, int k, int n)> gPhotoRender;
 std::function<void(game::Runtime&)> gViewTick;
 
 namespace {
@@ -120,6 +121,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     std::fputs("vr: off (the flat picture)\n", s.out);
   }
   rr.vr = w.vr != nullptr;
+  if (rr.vr) vrSettingsFrom(s.settings);
   if (rr.vr)
     rr.vrFrame = [&rr, &w, &s](game::Runtime& rt) {
       if (!w.vr) return;
@@ -153,7 +155,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
                  rr.crt.active() ? "on" : "failed", grid.lines, c.crt.crispSights ? "crisp" : "filtered");
   gRenderFrame = [&rr](game::Runtime& rt) { renderFrame(rr, rt); };
   if (hooks.photoRender)
-    gPhotoRender = [&rr, &hooks](game::Runtime& rt, int width, int height) { hooks.photoRender(rr, rt, width, height); };
+    gPhotoRender = [&rr, &hooks](game::Runtime& rt, int k, int n) { hooks.photoRender(rr, rt, k, n); };
   gViewTick = [&rr, &s, &hooks](game::Runtime& rt) {
     prefetchNextChapter(s, rt, rr.view != nullptr);
     if (hooks.viewTick) hooks.viewTick(rr, rt);

@@ -32,6 +32,7 @@ class Audio;
 struct BindCapture;
 class PhotoMode;
 class Frontend;
+class Gallery;
 class GameView;
 class Pads;
 struct LaunchConfig;
@@ -62,6 +63,16 @@ enum InputTestPoint : int {
   kPointShutdown = 5,
 };
 
+// What the test reads of the live menu background behind the remake main
+// menu: its game (null while none runs), whether its view is made, whether
+// a world load is pending and the name of the world it loaded (empty: none).
+struct InputTestLive {
+  game::Runtime* runtime = nullptr;
+  bool view = false;
+  bool loading = false;
+  std::string world;
+};
+
 // The session objects the test drives, lent by the game's entry. Any may be
 // null in a build or a test without that part; the scenarios that need one
 // record a failed check instead.
@@ -81,6 +92,12 @@ struct InputTestLinks {
   // the PC Mode page's picks and computer seats taken into them.
   GameStart* start = nullptr;
   std::function<void(std::array<int, 4>& chars, int& cpuSeats)> pcModeTakePicks;
+  // The Gallery page's gallery; the live menu background's state; the
+  // display mode setter of the Video page (0 windowed, 1 borderless, 2 full
+  // screen). Each may be empty.
+  std::function<const game::Gallery*()> gallery;
+  std::function<InputTestLive()> liveBackground;
+  std::function<void(int mode)> setDisplayMode;
   std::string reportName;
 };
 

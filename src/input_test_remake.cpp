@@ -14,6 +14,9 @@
 #include <string>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend/gallery_text.h"
+#include "game/gallery/gallery.h"
+#include "game/gallery/gallery_catalogue.h"
 #include "game/settings/launch_config.h"
 #include "src/input_test.h"
 #include "src/input_test_walk.h"
@@ -218,6 +221,26 @@ bool listOpen(const game::Frontend& f) {
   return (f.ddRow >= 0 && f.ddKey == f.pageName) || f.listRow >= 0;
 }
 
+// The Gallery page's own layout of the remake look (not the portraits nor
+// the classic page).
+bool remakeLayout(const game::Frontend& f) { return f.galleryText && f.galleryText().layout == 0; }
+
+// The gallery's current entry and its category; -1 while it is closed.
+void galleryPlace(const game::Gallery* g, int& entry, int& category) {
+  const bool open = g && g->isOpen;
+  entry = open ? g->current : -1;
+  category = open ? game::galleryEntries()[std::size_t(g->current)].category : -1;
+}
+
+// The red gain of the backdrop's tint on the page shown, under the menu's
+// own red whatever the player's colour: the quiet tint of the main menu
+// (and of its quit question) stays below 1.2, the strong one is above.
+float backdropTint(const game::Frontend& f) {
+  float mul[3], add[3];
+  game::Frontend::backdropTintFor(game::Frontend::kAccentRed, f.backdropStrong(), mul, add);
+  return mul[0];
+}
+
 // The players PC Mode's page seats.
 int pcSeats(const game::Frontend& f) {
   int n = 0;
@@ -276,7 +299,7 @@ void InputTest::remakeWalkMenu(game::Runtime& rt, int width, int height) {
       settings->bots[1] = settings->bots[2] = settings->bots[3] = 0;
     }
     m.soundBase = f ? f->cueCount : 0;
-    remakeRowStart(*this, rt);
+    galleryPlace(links.gallery ? links.gallery() : nullptr, m.galleryBase, m.categoryBase);
     int x = 0, y = 0;
     if (row.click && f && f->widgetCentre(row.click, x, y)) pointTo(float(x), float(y));
   }
@@ -326,6 +349,20 @@ void InputTest::remakeWalkMenu(game::Runtime& rt, int width, int height) {
   const bool hand = f && !f->handHidden;
   float hx = 0, hy = 0;
   handAt(hx, hy);
+  const bool common = screen == row.screen &&
+                      (!row.page || screen == kOptions || (f && pageLabel(*f) == row.page)) &&
+                      (row.focus[0] == '\0' || focus == row.focus) &&
+                      (row.models < 0 || (settings && settings->models == row.models));
+  const game::Gallery* gallery = links.gallery ? links.gallery() : nullptr;
+  int entry = -1, category = -1;
+  galleryPlace(gallery, entry, category);
+  // The Gallery and Cut-scenes pages in the remake look's own layout, as
+  // wide as the window, not a classic page over the remake backdrop; for
+  // the Gallery's own rows also the gallery open with its view up.
+  const bool remakePages = f && f->pageLook >= 2 && (screen == kGalleryPage || screen == kScenesPage) &&
+                           remakeLayout(*f) && canvas == remakeWidthFor(width, height) && f->style == 1 &&
+                           !f->classicBackdrop();
+  const bool galleryUp = remakePages && entry >= 0 && gallery->remakeLook && f->galleryView;
   bool cond = true;
   switch (row.kind) {
     case kRemakeOn:
@@ -346,6 +383,32 @@ void InputTest::remakeWalkMenu(game::Runtime& rt, int width, int height) {
       break;
     case kSound:
       cond = f && f->cueCount > m.soundBase;
+      break;
+    case kTint:
+      cond = f && backdropTint(*f) < 1.2f;
+      break;
+    case kClassicGallery: {
+      const bool host = links.liveBackground && links.liveBackground().runtime;
+      cond = f && f->classicBackdrop() && host && f->liveTexture != 0;
+      break;
+    }
+    case kGallery:
+      cond = galleryUp && screen == kGalleryPage && !f->galleryNoMenu;
+      break;
+    case kNextEntry:
+      cond = galleryUp && entry != m.galleryBase && category == m.categoryBase && f->cueCount > m.soundBase;
+      break;
+    case kNextCategory:
+      cond = galleryUp && category != m.categoryBase;
+      break;
+    case kFullView:
+      cond = galleryUp && screen == kGalleryPage && f->galleryNoMenu;
+      break;
+    case kScenes:
+      cond = remakePages;
+      break;
+    case kPortraits:
+      cond = f && screen == kGalleryPage && f->galleryPortraits && (f->pageLook < 2 || !remakeLayout(*f));
       break;
     case kNextTable:
       cond = wide && f->rankingTable == (f->rankingTables.size() >= 2 ? 1 : 0);
@@ -388,7 +451,7 @@ void InputTest::remakeWalkMenu(game::Runtime& rt, int width, int height) {
       break;
     }
     default:
-      cond = remakeRowCondition(*this, rt, row.kind, width, height);
+      cond = remakeRowCondition(*this, rt, row.kind, common, width, height);
       break;
   }
   // A click that opens a list must have opened it.
@@ -396,9 +459,7 @@ void InputTest::remakeWalkMenu(game::Runtime& rt, int width, int height) {
   const std::string click = row.click ? row.click : "";
   if (click == "Story Mode") cond = cond && f && f->widgetCentre("Chapter Select", lx, ly);
   if (click == "More Modes") cond = cond && f && f->widgetCentre("Boss Mode", lx, ly);
-  const bool ok = screen == row.screen && (!row.page || screen == kOptions || (f && pageLabel(*f) == row.page)) &&
-                  (row.focus[0] == '\0' || focus == row.focus) &&
-                  (row.models < 0 || (settings && settings->models == row.models)) && cond;
+  const bool ok = common && cond;
   recordCheck(ok, std::string("Remake menu: ") + row.text + " (screen " + std::to_string(screen) + ", focus \"" +
                       focus + "\", width " + std::to_string(canvas) + ")");
   if (row.kind == kPickKept && settings && m.pickPlayers >= 0) {

@@ -31,12 +31,11 @@ void bootAttractPass(InputTest& test, int point, game::Runtime& rt, int width, i
 int remakeWidthFor(int width, int height);
 
 // The remake walk's rows of the live background, the window churn, the
-// boot and the autostart, and the conditions the walk itself does not
-// decide: the row's start (sub 0, before its pointer move), each pass of
-// the row (it may hold the row by taking a step back), and the condition at
-// its check, which may write the row's own lines first.
-void remakeRowStart(InputTest& test, game::Runtime& rt);
+// boot and the autostart: each pass of the row (it may hold the row by
+// taking a step back), and the condition at its check, which may write the
+// row's own lines first; common is the row's check of the screen, page,
+// focus and models. Kinds without a condition of their own pass.
 void remakeRowPass(InputTest& test, game::Runtime& rt, int kind, int sub, int width, int height);
-bool remakeRowCondition(InputTest& test, game::Runtime& rt, int kind, int width, int height);
+bool remakeRowCondition(InputTest& test, game::Runtime& rt, int kind, bool common, int width, int height);
 
 }  // namespace vesk

@@ -21,7 +21,6 @@ namespace vesk {
 namespace {
 
 constexpr double kGameFrame = 0.017384;  // seconds: the arcade's 17,384,000 ns
-constexpr game::Hud::Rgb kClear = {0.02f, 0.02f, 0.04f};
 
 struct InterpClip {
   InterpClipConfig config;
@@ -39,27 +38,19 @@ InterpClip& clip() {
   return c;
 }
 
-// One picture between the previous game frame (a = 0) and this one (1).
+// One picture between the previous game frame (a = 0) and this one (1),
+// without sights.
 void drawPicture(RenderRun& rr, const game::Runtime& rt, const InterpClip& c, float a) {
-  gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
-  gl::Viewport(0, 0, rr.width, rr.height);
-  const bool cleared = rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, kClear);
-  if (!cleared) {
-    gl::ClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  if (rr.view) {
-    const bool blend = c.config.smooth && c.previous.valid;
-    rr.view->draw(rt, rr.width, rr.height, blend ? &c.previous : nullptr, blend ? std::clamp(a, 0.0f, 1.0f) : 1.0f);
-  } else if (rr.draw) {
-    rr.draw(rt, rr.width, rr.height);  // a world drawn without interpolation
-  }
-  clearPillarBars(rr.aspect, rr.width, rr.height);
-  if (rr.hud) {
-    rr.hud->hideSights = true;  // the clip shows no sights
-    rr.hud->draw(rt, rr.width, rr.height, gameAims(rt, rr.width, rr.height), false, {});
-    rr.hud->hideSights = false;
-  }
+  const auto world = [&] {
+    if (rr.view) {
+      const bool blend = c.config.smooth && c.previous.valid;
+      rr.view->draw(rt, rr.width, rr.height, blend ? &c.previous : nullptr,
+                    blend ? std::clamp(a, 0.0f, 1.0f) : 1.0f);
+    } else if (rr.draw) {
+      rr.draw(rt, rr.width, rr.height);  // a world drawn without interpolation
+    }
+  };
+  drawGamePicture(rr, rt, world, false, true);
 }
 
 }  // namespace

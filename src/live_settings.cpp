@@ -1,6 +1,7 @@
 #include "src/live_settings.h"
 
 #include "game/settings/launch_config.h"
+#include "src/vr_session_settings.h"
 
 namespace vesk {
 
@@ -76,6 +77,9 @@ void liveSettings(game::LaunchConfig& r, const game::LaunchConfig& e, bool onlin
   r.vrscreensize = e.vrscreensize;
   r.vrcutscenes = e.vrcutscenes;
   r.vrvignette = e.vrvignette;
+  // The VR scene takes them from the next frame; the hands in the menus
+  // keep the running choice until the next start.
+  vrSettingsFrom(r);
 }
 
 }  // namespace vesk

@@ -50,6 +50,7 @@
 #include "src/pace_model.h"
 #include "src/pad_session.h"
 #include "src/photo_mode_part.h"
+#include "src/photo_test_frames.h"
 #include "src/run_options.h"
 #include "src/scene_view_session.h"
 #include "src/scene_view_wiring.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
   parts.start.boot.boss = vesk::startBossMode;
   parts.start.boot.horde = vesk::startHorde;
   parts.headless.runHeadless = [](const vesk::HeadlessRun& run) { return vesk::runHeadless(run); };
+  parts.headless.photoRender = vesk::PhotoTestFrames();  // --photo-test's pictures in a --render run
   parts.headless.hordeSummary = [](const vesk::game::Runtime& rt) { return rt.horde.summary(); };
   vesk::installSceneViewer(parts.entry, parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
   parts.start.boot.survival = vesk::startSurvival;
@@ -174,6 +176,10 @@ int main(int argc, char** argv) {
     };
     links.start = &menus.start;
     links.pcModeTakePicks = menuHooks.requests.pcModeTakePicks;
+    links.gallery = [&frontend] { return &frontend.gallery.gallery; };
+    links.setDisplayMode = [&frontend](int mode) {
+      if (frontend.hooks.setDisplayMode) frontend.hooks.setDisplayMode(mode);
+    };
     links.reportName = l.s.run.inputTest;
     return vesk::installInputTest(parts.loop, links);
   };

@@ -73,6 +73,9 @@ struct MainLoop {
   bool attractDemo = false;
   bool onlineFromMenus = false;  // the online game was started from the online menu
   int attractOrigin = 0;  // 1 the attract at boot, 2 the Scenes page's attract item
+  // The menus replay the boot: once the splash started again ends, the
+  // attract that follows the boot runs, then the menus come back.
+  bool replayBoot = false;
   bool setupEnabled = true;   // there is a setup window or menu to return to
   bool frontendBuilt = false;  // the menus exist
   bool twoMouse = false;       // players 1 and 2 each aim with a mouse of their own

@@ -111,6 +111,17 @@ void MenuPass::cheatFlags(MainLoop& loop) {
   if (online) cheats[game::kCheatInvincible] = cheats[game::kCheatInfiniteAmmo] = 0;
 }
 
+void MenuPass::replayedBoot(const MainLoop& loop) {
+  if (!loop.replayBoot) {
+    bootReplay = 0;
+  } else if (!splashOver()) {
+    bootReplay = 1;
+  } else if (bootReplay == 1) {
+    bootReplay = 2;
+    asks.bootAttract = true;
+  }
+}
+
 void MenuPass::pictures(MainLoop& loop, const MenuView& view) {
   if (startupTime) {
     startupTime = false;
@@ -213,6 +224,7 @@ void MenuPass::pass(MainLoop& loop) {
   if (front.rangeInput) front.rangeInput(rangeOut);
 
   if (front.update) front.update(events.in, SDL_GetTicks());
+  replayedBoot(loop);
   const int page = hooks.menu.view ? hooks.menu.view().page : view.page;
   if (inGameSettings && (page == kMainMenuPage || page == kQuitPage)) {
     gpu.end();  // the next pass closes the settings and goes back to the game

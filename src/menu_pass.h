@@ -118,6 +118,8 @@ struct MenuPass {
   // The menus' song: the front end's sound cues play it, each frame keeps
   // it up, a game's start or the attract stops it.
   MenuMusic music;
+  // The replayed boot: 0 none asked, 1 its splash shows, 2 its attract asked.
+  int bootReplay = 0;
 
   void pass(MainLoop& loop);
   // The menus' frame rate and the sleep until the next menu frame.
@@ -140,6 +142,8 @@ struct MenuPass {
   // Before the front end's request: the cheats know whether a game runs
   // under the menus and whether the menus are online.
   void cheatFlags(MainLoop& loop);
+  // The loop's replayed boot: its attract once the splash started again is over.
+  void replayedBoot(const MainLoop& loop);
   bool splashOver() const { return !hooks.front.splashOver || hooks.front.splashOver(); }
   // The tour's start and its page's step of this frame; true when the
   // frame is a tour page's.

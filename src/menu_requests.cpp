@@ -30,14 +30,16 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
   asks.request = kNoRequest;
   if (ask(hooks.inGameMenu)) request = kNoRequest;
 
-  if (asks.idleAttract || asks.attractItem) {
-    const bool item = asks.attractItem;
-    asks.idleAttract = asks.attractItem = false;
+  if (asks.idleAttract || asks.attractItem || asks.bootAttract) {
+    const bool item = asks.attractItem, boot = asks.bootAttract;
+    asks.idleAttract = asks.attractItem = asks.bootAttract = false;
     if (ask(hooks.onlineConnected)) return;
     call(hooks.restartIdle);
-    SDL_Log("front end: %s -> the attract", item ? "Attract Demo" : "idle on the main menu");
-    if (hooks.toAttract && hooks.toAttract(item)) {
-      loop.attractOrigin = item ? 2 : 0;
+    SDL_Log("front end: %s -> the attract",
+            boot ? "the boot replayed" : item ? "Attract Demo" : "idle on the main menu");
+    // The boot's attract, like the item's, runs whatever the title setting.
+    if (hooks.toAttract && hooks.toAttract(item || boot)) {
+      loop.attractOrigin = boot ? 1 : item ? 2 : 0;
       call(hooks.showCursor);
       loop.w.screenState = kGameScreen;
     }

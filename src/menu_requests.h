@@ -32,6 +32,7 @@ struct MenuAsks {
   int bossMode = 0;     // the boss selection; 0 none
   bool horde = false;   // the Horde entry was chosen
   bool idleAttract = false, attractItem = false;
+  bool bootAttract = false;  // the replayed boot's splash is over: its attract
   bool timedStart = false;  // --auto-start's timed start raised the request
 };
 

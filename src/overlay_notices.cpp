@@ -168,6 +168,7 @@ NoticeFrame noticeFrame(MainLoop& l, int pw, int ph) {
   const bool viewer = h.sceneViewer && h.sceneViewer();
   f.trailer = l.trailer;
   f.trailerHides = l.trailer && !viewer;
+  if (viewer && h.sceneViewerHints) h.sceneViewerHints(f);
   std::uint64_t& switched = l.screen.trailerNoteAt;
   if (switched != 0 && f.now - switched / 1'000'000 >= kTrailerNoteMs) switched = 0;
   f.trailerSwitchedAt = switched == 0 ? 0 : std::max<std::uint64_t>(switched / 1'000'000, 1);

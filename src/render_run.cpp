@@ -214,6 +214,27 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   }
 }
 
+void drawGamePicture(RenderRun& rr, const game::Runtime& rt, const std::function<void()>& world, bool noHud,
+                     bool noSights) {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
+  gl::Viewport(0, 0, rr.width, rr.height);
+  const bool cleared = rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, kClear);
+  if (!cleared) {
+    gl::ClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (world) world();
+  clearPillarBars(rr.aspect, rr.width, rr.height);
+  if (!rr.hud) return;
+  game::Hud& hud = *rr.hud;
+  const bool hudWas = hud.hideHud, sightsWere = hud.hideSights;
+  hud.hideHud = hudWas || noHud;
+  hud.hideSights = sightsWere || noSights;
+  hud.draw(rt, rr.width, rr.height, gameAims(rt, rr.width, rr.height), false, {});
+  hud.hideHud = hudWas;
+  hud.hideSights = sightsWere;
+}
+
 void bindViewQueries(RenderRun& rr, game::Runtime& rt) {
   rt.pcModelDrawable = [&rr](int id) { return rr.view && rr.view->hasModel(static_cast<std::uint32_t>(id)); };
   rt.ragdollWalls = [&rr]() -> const game::RagdollWalls* { return rr.view ? &rr.view->walls : nullptr; };

@@ -93,6 +93,14 @@ int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, s
 // encoder while it records; a shot frame's picture is written.
 void renderFrame(RenderRun& rr, game::Runtime& rt);
 
+// A picture of the game into the run's framebuffer, without the frame's
+// timing, filter and shots: the HUD's layers under the world (else the
+// run's clear colour), the world that `world` draws, the pillar bars of the
+// run's aspect and the HUD over it, its sights left out with `noSights` and
+// all of it but the game's texts with `noHud`.
+void drawGamePicture(RenderRun& rr, const game::Runtime& rt, const std::function<void()>& world, bool noHud,
+                     bool noSights);
+
 // The shot period of VESK_SHOT_EVERY: 0 unset, else its number, values
 // below 2 meaning every frame.
 int shotEveryOf(const char* value);

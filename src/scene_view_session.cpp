@@ -16,12 +16,14 @@
 #include "game/view/game_view.h"
 #include "game/session/autofire.h"
 #include "game/settings/launch_config.h"
+#include "game/view/frame_snapshot.h"
 #include "src/frontend_wiring.h"
 #include "src/game_hooks.h"
 #include "src/loop_hooks.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/menu_requests.h"
+#include "src/overlay_notices.h"
 #include "src/free_cam_input.h"
 #include "src/game_screen.h"
 #include "src/photo_session.h"
@@ -113,6 +115,8 @@ void SceneViewSession::frame(MainLoop& l) {
     std::array<bool, 4> held{};
     view.seek(rt, kSeekBudgetMs, [&held](game::Runtime& r) { game::autofire(r, r.frameNumber, held); });
     if (view.state == game::SceneView::kIdle) SDL_Log("cut-scene viewer: %s", view.message.c_str());
+    // The scene starts with its keys shown.
+    if (view.state == game::SceneView::kPlaying) noteInput(l);
   }
   view.applyCast(rt);
   effectsFrom(l.s.settings);
@@ -223,6 +227,11 @@ bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Even
   return false;
 }
 
+void SceneViewSession::takeOptions(const MainLoop& l) {
+  if (std::exchange(optionsTaken, true)) return;
+  if (l.s.run.sceneNoSubtitles) view.subtitles = false;
+}
+
 void SceneViewSession::noteInput(const MainLoop& l) {
   view.keysShownAt = std::max<std::uint64_t>(l.clock.now() / kNsPerMs, 1);
 }
@@ -237,10 +246,31 @@ void SceneViewSession::focusLost(MainLoop& l) {
 
 void SceneViewSession::replay(MainLoop& l) {
   if (!l.game.runtime || view.state == game::SceneView::kSeeking) return;
-  const bool wasPaused = view.paused;
   if (!view.replay(*l.game.runtime)) return;
   SDL_Log("cut-scene viewer: replay");
-  if (wasPaused && l.s.audio) l.s.audio->pause(false);
+  // The kept moment sounds afresh: nothing of the last play rings on, the
+  // sound board starts clean, and the kept music starts again next frame.
+  if (l.s.audio) {
+    l.s.audio->pause(false);
+    l.s.audio->silence();
+  }
+  // The picture starts at the kept moment, not blended from the last one,
+  // and the ticks run from now on.
+  if (l.snapshot) l.snapshot->valid = false;
+  l.ticks.next = l.clock.now();
+  noteInput(l);
+}
+
+bool SceneViewSession::hintsShown() const {
+  return view.state >= game::SceneView::kPlaying && !view.hintsHidden;
+}
+
+void SceneViewSession::hints(NoticeFrame& f) const {
+  f.hints = hintsShown();
+  f.panelOpen = view.castOpen;
+  f.viewerState = view.state;
+  f.hintTime = view.keysShownAt;
+  if (f.hints) f.hintLines = view.hintLines();
 }
 
 void SceneViewSession::effectsFrom(const game::LaunchConfig& settings) {
@@ -287,6 +317,7 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
     if (built && wiring.frontend && wiring.loop) {
       MainLoop& l = *wiring.loop;
       game::Frontend& f = *wiring.frontend;
+      session.takeOptions(l);
       if (!session.view.castFrom(l.w.setupSettings.scenecast)) session.view.castFrom("");
       f.scenesText = [&session, &wiring] { return game::scenesText(session.view, wiring.pcPassed); };
       f.scenesCommand = [&session, &wiring](int code) { session.command(*wiring.loop, wiring, code); };
@@ -298,6 +329,7 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
   };
   menus.requests.startSceneViewer = [&session, &wiring] {
     if (!wiring.loop) return false;
+    session.takeOptions(*wiring.loop);
     game::SceneView& view = session.view;
     SceneViewerHooks hooks;
     hooks.selected = [&view] { return view.row; };
@@ -335,11 +367,15 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
   };
   game.sceneViewerFrame = [&session](MainLoop& l) { session.frame(l); };
   game.sceneViewerTicked = [&session](game::Runtime& rt) { session.view.afterFrame(rt); };
+  // The status lines go with the HUD while the seek runs or the hints are
+  // hidden; the hints of a playing scene show over the picture.
   game.sceneViewerLines = [&session](const MainLoop& l) {
     const game::SceneView& view = session.view;
-    if (view.state == game::SceneView::kIdle || !l.game.runtime) return std::vector<std::string>{};
+    if (view.state == game::SceneView::kIdle || session.hintsShown() || !l.game.runtime)
+      return std::vector<std::string>{};
     return view.lines(*l.game.runtime);
   };
+  game.sceneViewerHints = [&session](NoticeFrame& f) { session.hints(f); };
   game.sceneViewerClose = [&session, &wiring] {
     if (wiring.loop) session.close(*wiring.loop);
   };

@@ -16,6 +16,7 @@ struct FrontendWiring;
 struct LoopHooks;
 struct MainLoop;
 struct MenuPassHooks;
+struct NoticeFrame;
 
 namespace game {
 struct LaunchConfig;
@@ -26,6 +27,11 @@ struct SceneViewSession {
   bool backAsked = false;  // Esc asked to go back to the Scenes page
   FreeCamKeys camKeys;       // the free camera's held keys, drag and zoom
   std::uint64_t camStep = 0;  // ns of the free camera's last step; 0 none yet
+  bool optionsTaken = false;  // the command line's choices are the viewer's
+
+  // The command line's choices, once, before the Scenes page or the viewer
+  // first shows: --scene-no-subtitles starts the subtitles off.
+  void takeOptions(const MainLoop& l);
 
   // The viewer's choices after one code of the Scenes page: the settings
   // keep the cast, a play asks the menus to start the viewer.
@@ -43,9 +49,16 @@ struct SceneViewSession {
   // (D-pad down) the subtitles, and 1 to 3 the hit sparks, muzzle flashes
   // and blood, kept in the settings file. Every press notes the input time.
   bool event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e);
-  // Plays the scene again from its kept moment (not while seeking); the
-  // sound goes on when the scene was paused.
+  // Plays the scene again from its kept moment (not while seeking), its
+  // sound from a clean start: the sound unpaused, the music and every sound
+  // stopped, the sound board reset (the kept music follows); the picture
+  // unblended and the ticks from now.
   void replay(MainLoop& l);
+  // The key hints show over the picture: a scene plays (or is over) and
+  // they are not hidden.
+  bool hintsShown() const;
+  // The hints' part of a frame's notices.
+  void hints(NoticeFrame& f) const;
   // A key, button or pad press: the time the hints show from (ms, never 0).
   void noteInput(const MainLoop& l);
   // The window lost the focus: a playing scene pauses with its sound.

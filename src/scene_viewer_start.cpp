@@ -9,6 +9,7 @@
 #include "src/dev_switches.h"
 #include "src/game_start.h"
 #include "src/main_loop.h"
+#include "util/restore.h"
 
 namespace vesk {
 namespace {
@@ -25,27 +26,24 @@ bool startSceneViewer(MainLoop& l, const SceneViewerHooks& viewer) {
   run.bossMode = 0;
   run.survivalArena = kNoChoice;
 
-  const auto routes = run.route;
-  const auto refused = run.routeRefused;
-  const bool livesKept = run.livesKept;
-  const int entryBefore = run.sceneEntry;
   const int entry = viewer.selected ? viewer.selected() : 0;
   const std::vector<SceneEntry>& entries = s.entry.sceneEntries;
   const SceneEntry chosen =
       entry >= 0 && static_cast<std::size_t>(entry) < entries.size() ? entries[static_cast<std::size_t>(entry)]
                                                                      : SceneEntry{};
-  run.livesKept = true;
   s.boot.menuChapter = chosen.chapter;
-  run.sceneEntry = entry;  // the entry's routes are applied
-  s.boot.titleOverride = kBootTheGame;
-
   std::string error;
-  const bool started = startGame(l, nullptr, error);
-  s.boot.titleOverride = kNoBootRequest;
-  run.sceneEntry = entryBefore;
-  run.route = routes;
-  run.routeRefused = refused;
-  run.livesKept = livesKept;
+  bool started = false;
+  {
+    // The session's routes and keep-lives flag come back whatever the start
+    // does, and the boot request ends with it.
+    const util::Restore kept(run.route, run.routeRefused, run.livesKept, run.sceneEntry);
+    const util::AtExit request([&s] { s.boot.titleOverride = kNoBootRequest; });
+    run.livesKept = true;
+    run.sceneEntry = entry;  // the entry's routes are applied
+    s.boot.titleOverride = kBootTheGame;
+    started = startGame(l, nullptr, error);
+  }
 
   if (!started) {
     if (viewer.failed) viewer.failed(std::string("The game could not start: ") + error);

@@ -13,6 +13,7 @@
 #include "render/renderer.h"
 #include "src/changelog.h"
 #include "src/dev_switches.h"
+#include "src/vr_session_settings.h"
 #include "src/vr_start.h"
 #include "util/crash_report.h"
 #include "util/display.h"
@@ -312,6 +313,7 @@ int makeObjects(Startup& s, Session& w) {
     if (run.vrTest) return 1;
   }
   if (w.vr) {
+    vrSettingsFrom(s.settings);
     if (!w.vr->arcadeSort() && drawDepth()) {
       setDrawDepth(0);
       SDL_Log("vr: Draw Depth: the depth buffer (vr.ini arcade_sort off)");

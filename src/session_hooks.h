@@ -23,6 +23,9 @@ class Hud;
 class Runtime;
 struct FrameSnapshot;
 }  // namespace game
+namespace vr {
+struct Settings;
+}  // namespace vr
 
 // An object of the session that main only makes, holds and destroys.
 class SessionPart {
@@ -122,11 +125,22 @@ class VrScene : public SessionPart {
   virtual void gameFrame(const VrGameFrame&) {}
   // A flat screen (its name: "setup", "menu", "end screen") on the
   // headset's panel: the window's framebuffer of pw x ph pixels in a window
-  // of ww x wh units, the player's settings.
+  // of ww x wh units; the panel shows the hands and gun of panelView when
+  // there is one.
   virtual VrPointer flatFrame(unsigned /*framebuffer*/, int /*pw*/, int /*ph*/, int /*ww*/, int /*wh*/,
-                              const game::LaunchConfig&, const char* /*screen*/) {
+                              game::GameView* /*panelView*/, const char* /*screen*/) {
     return {};
   }
+  // The screen the player sees now, by name ("game", "pause", "attract",
+  // "cut-scene viewer", "loading"), for the scene's frame-gap notes.
+  virtual void setScreen(const char* /*name*/) {}
+  // The controllers are held the other way round: the gun in the left hand.
+  virtual bool leftHanded() const { return false; }
+  // The back end's controller profile (an OpenXR interaction profile path);
+  // empty when it names none.
+  virtual std::string interactionProfile() const { return {}; }
+  // The settings as vr.ini left them; none before the scene read it.
+  virtual const vr::Settings* fileSettings() const { return nullptr; }
   // The headset session ended; the run time asked the game to quit.
   virtual bool lost() const { return false; }
   virtual bool exitAsked() const { return false; }

@@ -11,6 +11,7 @@
 #include "game/settings/launch_config.h"
 #include "lang/language.h"
 #include "src/live_settings.h"
+#include "src/vr_session_settings.h"
 
 namespace vesk {
 namespace {
@@ -60,6 +61,7 @@ void SettingsApply::takeEdited() const {
     liveSettings(running, edited, online && online());
   } else {
     running = edited;
+    vrSettingsFrom(running);
   }
 }
 

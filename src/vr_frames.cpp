@@ -3,12 +3,26 @@
 #include <SDL3/SDL.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "game/input/pad_style.h"
+#include "render/gl.h"
+#include "render/overlay.h"
+#include "render/png.h"
+#include "render/renderer.h"
 #include "src/dev_switches.h"
 #include "src/main_loop.h"
+#include "src/vr_session_settings.h"
+#include "src/vr_wiring.h"
 
 namespace vesk {
+
+bool gVrDropped = false;
+bool gVrPauseHintDone = false;
+std::uint64_t gVrPauseHintUntil = 0;
+VrPanelShots gVrPanelShot;
+
 namespace {
 
 void pushKey(SDL_Keycode key) {
@@ -53,7 +67,95 @@ std::optional<float> number(const std::string& text) {
   return v;
 }
 
+// The screen of a game frame by its name in the scene; in the attract and
+// the cut-scene viewer the pause hint waits for the next game.
+const char* gameScreen(MainLoop& l) {
+  const bool viewer = l.hooks.game.sceneViewer && l.hooks.game.sceneViewer();
+  if (l.attractDemo || viewer) vrPauseHintArm();
+  return l.attractDemo ? "attract" : l.pause.open ? "pause" : viewer ? "cut-scene viewer" : "game";
+}
+
+// Whether the pause hint shows this frame: the first frame the player is in
+// control starts its time, paused or not; the open pause menu hides it.
+bool pauseHintShown(MainLoop& l, const VrScene& scene) {
+  const std::uint64_t now = l.clock.now() / 1'000'000;
+  if (!l.attractDemo && !gVrPauseHintDone &&
+      !(l.hooks.game.sceneViewer && l.hooks.game.sceneViewer()) &&
+      vrPlayerInControl(*l.game.runtime)) {
+    gVrPauseHintDone = true;
+    gVrPauseHintUntil = now + kVrPauseHintMs;
+    SDL_Log("vr: the pause hint (%s)", game::padStyleName(vrPromptStyle(&scene)));
+  }
+  return gVrPauseHintDone && now < gVrPauseHintUntil && !l.pause.open;
+}
+
+// The hint over the HUD of a w x h panel, in white on a dimmed box near the
+// bottom.
+void drawPauseHint(int w, int h, const char* button) {
+  static Overlay overlay;
+  static int state = 0;  // 0 not made, 1 ready, -1 failed
+  if (state == 0) {
+    std::string error;
+    state = overlay.init(error) ? 1 : -1;
+    if (state < 0) SDL_Log("vr: the pause hint: %s", error.c_str());
+    overlay.backAlpha = 150;
+    for (std::uint8_t& c : overlay.color) c = 255;
+  }
+  if (state != 1) return;
+  const int scale = h / 240 < 3 ? 2 : h / 240;
+  overlay.setText({std::string(button).append(": Pause")}, scale);
+  overlay.drawAnchored(w, h, static_cast<float>(w) / 2, static_cast<float>(h) * 0.8f, 0.5f, 1.0f);
+}
+
+// With VESK_VR_PANEL_SHOT, the window's picture of the asked flat frame.
+void panelShot(MainLoop& l, int pw, int ph, bool pointer, float x, float y) {
+  VrPanelShots& shots = gVrPanelShot;
+  if (!shots.read) {
+    shots.read = true;
+    shots.shot = panelShotOf(devSwitch("VESK_VR_PANEL_SHOT"));
+  }
+  if (!shots.shot || ++shots.calls != shots.shot->at) return;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!writePng(shots.shot->path, pw, ph, Renderer::readBack(pw, ph))) {
+    SDL_Log("vr: the panel shot could not be written to %s", shots.shot->path.c_str());
+    return;
+  }
+  std::fprintf(l.s.out, "VR PANEL SHOT: %s (%d x %d), pointer %s %.0f %.0f\n",
+               shots.shot->path.c_str(), pw, ph, pointer ? "on" : "off", static_cast<double>(x),
+               static_cast<double>(y));
+  std::fflush(l.s.out);
+}
+
 }  // namespace
+
+void vrPauseHintArm() {
+  gVrPauseHintDone = false;
+  gVrPauseHintUntil = 0;
+}
+
+const char* vrPauseButton(int style, bool leftHanded) {
+  if (style == 47) return leftHanded ? "Right B" : "Left B";
+  if (style == 48 || style == 49 || style == 51) return "Menu";
+  return leftHanded ? "B / Menu" : "Y / Menu";
+}
+
+int vrPromptStyle(const VrScene* scene) {
+  if (!scene) return 0;
+  static const std::string forced = envText("VESK_VR_PROFILE");
+  return game::vrStyleOfProfile(!forced.empty() ? forced : scene->interactionProfile());
+}
+
+std::optional<VrPanelShot> panelShotOf(const char* text) {
+  if (!text) return std::nullopt;
+  const std::string s = text;
+  const std::size_t comma = s.rfind(',');
+  if (comma == std::string::npos || comma == 0) return std::nullopt;
+  const std::string count = s.substr(comma + 1);
+  char* end = nullptr;
+  const long at = std::strtol(count.c_str(), &end, 10);
+  if (count.empty() || *end != '\0' || at < 1 || at > 1'000'000'000) return std::nullopt;
+  return VrPanelShot{s.substr(0, comma), static_cast<int>(at)};
+}
 
 std::optional<std::array<float, 2>> panelPointOf(const char* text) {
   if (!text) return std::nullopt;
@@ -77,10 +179,15 @@ void vrGameFrame(MainLoop& l, float alpha, const game::FrameSnapshot* from, game
   g.height = l.height;
   g.snapshot = from;
   g.alpha = alpha;
-  g.hudHook = [&l](int w, int h, const VrSights&) {
+  VrScene& scene = *l.w.vr;
+  scene.setScreen(gameScreen(l));
+  const char* hint =
+      pauseHintShown(l, scene) ? vrPauseButton(vrPromptStyle(&scene), scene.leftHanded()) : nullptr;
+  g.hudHook = [&l, hint](int w, int h, const VrSights&) {
     if (l.hooks.hudDraw) l.hooks.hudDraw(l, w, h);
+    if (hint) drawPauseHint(w, h, hint);
   };
-  l.w.vr->gameFrame(g);
+  scene.gameFrame(g);
   vrSessionEnded(l.w.vr);
 }
 
@@ -89,6 +196,7 @@ bool vrSessionEnded(std::unique_ptr<VrScene>& scene) {
   const bool quit = scene->exitAsked();
   SDL_Log("vr: the headset session ended%s", quit ? "" : ": back to the flat game");
   scene.reset();
+  gVrDropped = true;
   if (quit) {
     SDL_Log("vr: the runtime asked the game to quit (its Quit / the session's end): closing");
     SDL_Event e{};
@@ -103,7 +211,8 @@ void vrFlatFrame(MainLoop& l, const char* screen) {
   if (std::unique_ptr<VrScene>& vr = l.w.vr) {
     SDL_Window* window = l.w.window;
     const int pw = l.width, ph = l.height, ww = l.windowWidth, wh = l.windowHeight;
-    const VrPointer p = vr->flatFrame(0, pw, ph, ww, wh, l.s.settings, screen);
+    game::GameView* hands = gVrMenuHandsCfg != 0 ? l.game.keptView.get() : nullptr;
+    const VrPointer p = vr->flatFrame(0, pw, ph, ww, wh, hands, screen);
     bool pointer = p.onPanel;
     float x = p.x, y = p.y;
     if (const auto fixed = panelPointOf(devSwitch("VESK_VR_PANEL_POINT"))) {
@@ -124,6 +233,7 @@ void vrFlatFrame(MainLoop& l, const char* screen) {
     }
     if (p.back) pushKey(SDLK_ESCAPE);
     if (p.ok) pushKey(SDLK_RETURN);
+    panelShot(l, pw, ph, pointer, x, y);
     vrSessionEnded(vr);
   }
   l.clock.swap();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,5 +34,40 @@ bool vrSessionEnded(std::unique_ptr<VrScene>& scene);
 // VESK_VR_PANEL_POINT: two fractions of the window's width and height,
 // separated by a comma; none when the text is not that.
 std::optional<std::array<float, 2>> panelPointOf(const char* text);
+
+// A headset session ended during the run (the game went on flat).
+extern bool gVrDropped;
+
+// The one-time hint that names the pause button: shown once the player
+// first takes control in a game, until gVrPauseHintUntil (ms of the loop's
+// clock), hidden while the pause menu is open. The attract, the cut-scene
+// viewer and a game's start arm it again.
+extern bool gVrPauseHintDone;
+extern std::uint64_t gVrPauseHintUntil;
+void vrPauseHintArm();
+inline constexpr std::uint64_t kVrPauseHintMs = 6000;
+// The pause button's name on the controllers of a prompt style, the gun in
+// the left hand or the right.
+const char* vrPauseButton(int style, bool leftHanded);
+
+// The prompt style of the headset's controllers: VESK_VR_PROFILE's
+// interaction profile when it is set, else the back end's; 0 without a
+// scene.
+int vrPromptStyle(const VrScene* scene);
+
+// VESK_VR_PANEL_SHOT: the picture of the `at`-th flat frame while the
+// headset session runs, written as a PNG to `path` (the text's last comma
+// separates the two). The variable is read on the first flat frame.
+struct VrPanelShot {
+  std::string path;
+  int at = 0;
+};
+std::optional<VrPanelShot> panelShotOf(const char* text);
+struct VrPanelShots {
+  bool read = false;
+  std::optional<VrPanelShot> shot;
+  int calls = 0;  // flat frames while the headset session ran
+};
+extern VrPanelShots gVrPanelShot;
 
 }  // namespace vesk

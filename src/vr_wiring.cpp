@@ -8,9 +8,9 @@
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "src/hud_settings.h"
-#include "port/layout.h"
 #include "src/screen_passes.h"
 #include "src/vr_frames.h"
+#include "src/vr_session_settings.h"
 #include "src/window_hud.h"
 #include "vr/vr_backend.h"
 #include "vr/vr_scene.h"
@@ -78,18 +78,24 @@ class VrSession final : public VrScene {
       if (g.hudHook) g.hudHook(w, h, sights);
       if (hud) hud->sightShown[0] = first;
     };
-    if (g.settings) applyVrSettings(scene_, *g.settings, true);
+    applyVrSettings(scene_, true);
     scene_.frame(f);
   }
 
-  VrPointer flatFrame(unsigned framebuffer, int pw, int ph, int ww, int wh, const game::LaunchConfig& c,
+  VrPointer flatFrame(unsigned framebuffer, int pw, int ph, int ww, int wh, game::GameView* panelView,
                       const char* screen) override {
     scene_.phase = screen;
     if (!scene_.backend || !scene_.settings.menuPanel) return {};
-    applyVrSettings(scene_, c, false);
-    const vr::Scene::MenuPointer m = scene_.panelFrame(framebuffer, pw, ph, ww, wh, nullptr);
+    applyVrSettings(scene_, false);
+    const vr::Scene::MenuPointer m = scene_.panelFrame(framebuffer, pw, ph, ww, wh, panelView);
     return VrPointer{m.onPanel, m.x, m.y, m.press, m.release, m.back, m.ok};
   }
+  void setScreen(const char* name) override { scene_.phase = name; }
+  bool leftHanded() const override { return scene_.leftHanded; }
+  std::string interactionProfile() const override {
+    return scene_.backend ? scene_.backend->interactionProfile() : std::string();
+  }
+  const vr::Settings* fileSettings() const override { return scene_.backend ? &scene_.loaded : nullptr; }
 
  private:
   VrWiring& wiring_;
@@ -184,23 +190,23 @@ bool vrGameRunning(game::Runtime& rt) {
   return m.u8(A::kLetterboxTarget) == 4 || rt.letterbox > 0 || m.u32(A::kSubMode) == 7;
 }
 
-void applyVrSettings(vr::Scene& scene, const game::LaunchConfig& c, bool pointers) {
-  static constexpr float kSizeRatios[3] = {0.9f, 1.3333f, 1.8f};
+void applyVrSettings(vr::Scene& scene, bool pointers) {
   const vr::Settings& file = scene.loaded;
   vr::Settings& s = scene.settings;
   const auto pick = [](int chosen, bool fallback) { return chosen >= 0 ? chosen != 0 : fallback; };
   if (pointers) {
-    scene.laser = pick(c.vrlaser, file.laser);
-    scene.crosshair = pick(c.vrcrosshair, file.crosshair);
+    scene.laser = pick(gVrLaserCfg, file.laser);
+    scene.crosshair = pick(gVrCrossCfg, file.crosshair);
   }
-  scene.leftHanded = pick(c.vrgunhand, file.leftHanded);
-  s.view = c.vrview >= 0 ? c.vrview : file.view;
-  s.cutscenes = c.vrcutscenes >= 0 ? c.vrcutscenes : file.cutscenes;
-  s.vignette = pick(c.vrvignette, file.vignette);
-  s.cinemaDistance = c.vrscreendist > 0 ? float(c.vrscreendist) : file.cinemaDistance;
-  s.menuDistance = c.vrscreendist > 0 ? float(c.vrscreendist) : file.menuDistance;
-  if (c.vrscreensize >= 0) {
-    const float ratio = kSizeRatios[std::min(c.vrscreensize, 2)];
+  const auto [view, distance, size, cutscenes, vignette] = gVrComfort;
+  scene.leftHanded = pick(gVrGunHandCfg, file.leftHanded);
+  s.view = view >= 0 ? view : file.view;
+  s.cutscenes = cutscenes >= 0 ? cutscenes : file.cutscenes;
+  s.vignette = pick(vignette, file.vignette);
+  s.cinemaDistance = distance > 0 ? float(distance) : file.cinemaDistance;
+  s.menuDistance = distance > 0 ? float(distance) : file.menuDistance;
+  if (size >= 0) {
+    const float ratio = kVrScreenRatios[static_cast<std::size_t>(std::min(size, 2))];
     s.cinemaWidth = ratio * s.cinemaDistance;
     s.menuWidth = 0.96f * ratio * s.menuDistance;
   } else {
@@ -230,6 +236,10 @@ void installVr(VrWiring& wiring, GameParts& parts) {
   parts.loop.game.vrMenuPressed = [&wiring] { return wiring.current && wiring.current->takeMenu(); };
   parts.loop.game.vrFrame = [&wiring](MainLoop& l, float alpha, const game::FrameSnapshot* from) {
     vrGameFrame(l, alpha, from, wiring.windowHud ? wiring.windowHud->hud : nullptr);
+  };
+  parts.loop.start.vrLoading = [&wiring] {
+    if (wiring.current) wiring.current->phase = "loading";
+    vrPauseHintArm();
   };
 
 }

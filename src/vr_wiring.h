@@ -36,11 +36,11 @@ void installVrScreens(ScreenHooks& screens);
 // first seat's player is in play. False when that memory is not mapped.
 bool vrPlayerInControl(game::Runtime& rt);
 
-// The player's VR choices of launcher.ini over vr.ini's values (a choice of
-// -1 leaves vr.ini's): the beam and the sight (with `pointers`), the gun
+// The session's VR choices of launcher.ini over vr.ini's values (a choice
+// of -1 leaves vr.ini's): the beam and the sight (with `pointers`), the gun
 // hand, the view, the cut-scenes, the vignette, and the screens' distance
 // and size, which keep vr.ini's width over distance when no size is chosen.
-void applyVrSettings(vr::Scene& scene, const game::LaunchConfig& settings, bool pointers);
+void applyVrSettings(vr::Scene& scene, bool pointers);
 // Half the game picture's width in arcade units by the aspect setting
 // (0 16:9, 1 4:3, 2 16:10).
 float vrScreenHalfWidth(int aspect);

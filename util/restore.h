@@ -4,6 +4,7 @@
 #pragma once
 
 #include <tuple>
+#include <utility>
 
 namespace vesk::util {
 
@@ -18,6 +19,27 @@ class Restore {
  private:
   std::tuple<T&...> refs_;
   std::tuple<T...> saved_;
+};
+
+// A clean-up that runs when its scope is left, however it is left, unless
+// the work succeeded and dismissed it; run() does it at once, and only once.
+template <class F>
+class AtExit {
+ public:
+  explicit AtExit(F cleanUp) : cleanUp_(std::move(cleanUp)) {}
+  ~AtExit() { run(); }
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+  void run() {
+    if (!armed_) return;
+    armed_ = false;
+    cleanUp_();
+  }
+  void dismiss() { armed_ = false; }
+
+ private:
+  F cleanUp_;
+  bool armed_ = true;
 };
 
 }  // namespace vesk::util

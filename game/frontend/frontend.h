@@ -879,6 +879,11 @@ class Frontend {
   // The tint's three colour multipliers and three addends (0-255 scale) for
   // the current accent colour; the quiet tint when `strong` is false.
   void backdropTint(bool strong, float mul[3], float add[3]) const;
+  // The same for an accent colour.
+  static void backdropTintFor(unsigned accent, bool strong, float mul[3], float add[3]);
+  // Whether the page shown takes the strong tint: any but the main menu,
+  // its quit question and a page that asks for the quiet one.
+  bool backdropStrong() const;
   // The backdrop and splatter layers at `remakeWidth` for the classic
   // Gallery and Scenes pages, which the main loop draws under their canvas.
   RemakeLayers* backdropLayers();

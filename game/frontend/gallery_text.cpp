@@ -13,8 +13,7 @@
 
 namespace vesk::game {
 
-const char* const kGalleryCategoryNames[6] = {"Players", "Humans", "Creatures", "Bosses", "Items", "Cut Content"};
-const char* const kGalleryCategoryHelp[6] = {
+const char* const kGalleryCategoryHelp[kGalleryCategoryCount] = {
     "The two agents and their second looks. Key: 1",
     "Tamsel, Dr. Morthane and the researchers to rescue. Key: 2",
     "Every creature the game sends at you, with the official names. Key: 3",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/gallery/gallery_catalogue.h"
 
 namespace vesk::game {
 
@@ -72,10 +73,9 @@ struct Frontend::ScenesText {
   std::vector<int> castIndex;       // each role's actor in `actors`
 };
 
-// The six built-in category names, used when a record names none, and the
-// category rows' help texts.
-extern const char* const kGalleryCategoryNames[6];
-extern const char* const kGalleryCategoryHelp[6];
+// The category rows' help texts (the names, used when a record names none,
+// are the catalogue's kGalleryCategoryNames).
+extern const char* const kGalleryCategoryHelp[kGalleryCategoryCount];
 
 // `text` broken at white space into lines of at most `width` bytes; a word
 // longer than that stands alone, uncut. A blank text gives no lines.

@@ -95,8 +95,12 @@ struct Saved {
 }  // namespace
 
 void Frontend::backdropTint(bool strong, float mul[3], float add[3]) const {
+  backdropTintFor(accentColour, strong, mul, add);
+}
+
+void Frontend::backdropTintFor(unsigned accent, bool strong, float mul[3], float add[3]) {
   const float a = strong ? 1.0f : 0.3f;
-  if (accentColour == kAccentRed) {
+  if (accent == kAccentRed) {
     mul[0] = 1 + 0.5f * a;
     mul[1] = mul[2] = 1 - 0.45f * a;
     add[0] = 14 * a;
@@ -104,11 +108,13 @@ void Frontend::backdropTint(bool strong, float mul[3], float add[3]) const {
     return;
   }
   for (int c = 0; c < 3; ++c) {
-    const float g = static_cast<float>((accentColour >> (16 - 8 * c)) & 0xFF) / 160.0f;
+    const float g = static_cast<float>((accent >> (16 - 8 * c)) & 0xFF) / 160.0f;
     mul[c] = (0.95f * g + 0.55f - 1) * a + 1;
     add[c] = 14 * g * a;
   }
 }
+
+bool Frontend::backdropStrong() const { return pageId != kMainMenu && pageId != kQuit && !quietBackdrop; }
 
 bool Frontend::rBackground() {
   if (backdropArt.empty()) {
@@ -130,7 +136,7 @@ bool Frontend::rBackground() {
     vignetteWidth = width;
     makeVignette(vignette, width);
   }
-  const bool strong = pageId != kMainMenu && pageId != kQuit && !quietBackdrop;
+  const bool strong = backdropStrong();
   const Motion m = motionAt(clockMs, width, aw, ah);
   float mul[3], add[3];
   backdropTint(strong, mul, add);

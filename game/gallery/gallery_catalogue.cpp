@@ -256,8 +256,6 @@ constexpr Backdrop kBackdrops[kGalleryBackdropCount] = {
     {"Mansion corridor (Chapter 2)", 1, 6, {0, 0}, 0, {0, 0, 0}, true, {370.0f, -20.8f, -3.1f}, 1.573f},
 };
 
-constexpr const char* kCategories[kGalleryCategoryCount] = {"Players", "Humans", "Creatures",
-                                                         "Bosses", "Items", "Cut Content"};
 constexpr const char* kBloodColours[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Custom"};
 constexpr const char* kCreatureBlood[] = {"Own Color Each", "Rainbow Cycle", "Off"};
 constexpr const char* kParts[] = {"Head", "Right Arm", "Left Arm", "Body", "Legs"};
@@ -279,13 +277,16 @@ int clampIndex(int value, int last) { return std::clamp(value, 0, last); }
 
 }  // namespace
 
+const char* const kGalleryCategoryNames[kGalleryCategoryCount] = {"Players", "Humans", "Creatures",
+                                                                "Bosses", "Items", "Cut Content"};
+
 const std::vector<GalleryEntry>& galleryEntries() {
   static const std::vector<GalleryEntry> entries(std::begin(kEntries), std::end(kEntries));
   return entries;
 }
 
 const char* galleryCategoryName(int category) {
-  return category >= 0 && category < kGalleryCategoryCount ? kCategories[category] : "";
+  return category >= 0 && category < kGalleryCategoryCount ? kGalleryCategoryNames[category] : "";
 }
 
 const CutLook* galleryCutLook(int type) {

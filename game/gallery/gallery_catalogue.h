@@ -59,6 +59,8 @@ constexpr int kGalleryCategoryCount = 6;
 constexpr int kGalleryBackdropCount = 9;
 
 const std::vector<GalleryEntry>& galleryEntries();
+// The six built-in category names; "" for a category out of range.
+extern const char* const kGalleryCategoryNames[kGalleryCategoryCount];
 const char* galleryCategoryName(int category);
 // The look of a body type ("VESK_GALLERY_LOOK" = "type:area:rows" overrides
 // one type's); area 0 and no rows when there is none.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,15 @@ TEST_F(ChapterRetryTest, AFailedBootChangesNothing) {
   EXPECT_EQ(s->boot.titleOverride, 1);
   EXPECT_EQ(record(kPlayer1), before);
   EXPECT_EQ(log.count("[runtime] Chapter Retry"), 0);
+
+  // A boot cut short by a throw puts them back just the same.
+  s->run.regions = regions.path().string();
+  s->run.qwel = true;
+  hooks.boot.typing = [](vesk::Startup&) -> vesk::TypingStart { throw std::runtime_error("cut short"); };
+  EXPECT_THROW(vesk::retryChapter(*s), std::runtime_error);
+  EXPECT_EQ(s->settings.players, 3);
+  EXPECT_EQ(s->settings.soloseat, 1);
+  EXPECT_EQ(s->boot.titleOverride, 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "game/hud/hud.h"
@@ -18,6 +19,7 @@
 #include "game/sceneview/free_cam.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
+#include "port/mem.h"
 #include "render/fullscreen.h"
 #include "render/gl.h"
 #include "render/renderer.h"
@@ -645,12 +647,18 @@ struct StubViewer : vesk::SceneViewer {
       frame(rt);
     }
     now = kPlaying;
+    start = rt.mem;
   }
   void afterFrame(vesk::game::Runtime& rt) override {
     if (!endless && rt.frameNumber >= 160) now = kOver;
   }
   void replay(vesk::game::Runtime& rt) override {
     rt.frameNumber = 100;
+    // A scene without an end plays again from its start.
+    if (endless) {
+      rt.mem = start;
+      return;
+    }
     while (rt.frameNumber < 160) ++rt.frameNumber;
     if (poke) rt.mem.set8(0x5FFFF0, 1);
   }
@@ -661,6 +669,7 @@ struct StubViewer : vesk::SceneViewer {
   bool started(const vesk::game::Runtime& rt) const override { return rt.frameNumber >= 110; }
   vesk::game::FreeCam* freeCam() override { return &cam; }
   vesk::game::FreeCam cam;
+  vesk::port::Mem start;  // the memory where the scene is watched from
 };
 
 struct SceneViewRun : HeadlessRunTest {
@@ -711,16 +720,21 @@ TEST_F(SceneViewRun, TheReplayCheckComparesThreePlayThroughs) {
 }
 
 TEST_F(SceneViewRun, ASceneThatDoesNotEndInItsFrameLimitIsAMismatch) {
-  // Three play-throughs that reach the same memory, none of them the end.
+  // Three play-throughs to the frame limit that reach the same memory: the
+  // scene that never ends alone makes the mismatch.
   endless = true;
   EXPECT_EQ(run({"--frames", "1", "--scene-view", "1:1"}), 3) << text(err);
   std::vector<std::string> plays;
+  std::set<std::string> states;
   for (const std::string& line : lines(text(out)))
-    if (line.rfind("scene view: ", 0) == 0 && line.find(": frames ") != std::string::npos)
+    if (line.rfind("scene view: ", 0) == 0 && line.find(": frames ") != std::string::npos) {
       plays.push_back(line.substr(0, line.find(", state ")));
+      states.insert(line.substr(line.find(", state ")));
+    }
   EXPECT_EQ(plays, (std::vector<std::string>{"scene view: first: frames 100..6100, NOT OVER",
-                                             "scene view: replay: frames 160..6160, NOT OVER",
+                                             "scene view: replay: frames 100..6100, NOT OVER",
                                              "scene view: new start, seek again: frames 100..6100, NOT OVER"}));
+  EXPECT_EQ(states.size(), 1u) << text(out);
   EXPECT_TRUE(text(out).ends_with("SCENE VIEW: result=MISMATCH\n")) << text(out);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/settings/launch_config.h"
+#include "src/vr_session_settings.h"
 
 namespace {
 
@@ -76,5 +77,25 @@ TEST(LiveSettings, ExactlyTheListedSettingsTakeEffectDuringPlay) {
 }
 
 TEST(LiveSettings, TheReloadAndRetryRulesWaitDuringAnOnlineGame) { EXPECT_EQ(copiedMembers(true), kLive); }
+
+TEST(LiveSettings, TheVrSceneTakesTheNewChoices) {
+  LaunchConfig running, edited;
+  running.vrmenuhands = 0;
+  edited.vrmenuhands = 1;
+  edited.vrlaser = 1;
+  edited.vrcrosshair = 0;
+  edited.vrgunhand = 1;
+  edited.vrview = 1;
+  edited.vrscreendist = 4;
+  edited.vrscreensize = 2;
+  edited.vrcutscenes = 0;
+  edited.vrvignette = 1;
+  vesk::liveSettings(running, edited, false);
+  EXPECT_EQ(vesk::gVrLaserCfg, 1);
+  EXPECT_EQ(vesk::gVrCrossCfg, 0);
+  EXPECT_EQ(vesk::gVrGunHandCfg, 1);
+  EXPECT_EQ(vesk::gVrComfort, (std::array<int, 5>{1, 4, 2, 0, 1}));
+  EXPECT_EQ(vesk::gVrMenuHandsCfg, 0) << "the hands in the menus keep the running choice";
+}
 
 }  // namespace

@@ -307,6 +307,41 @@ TEST_F(MenuPassTest, TheTourWaitsForTheSplashesAndALiveBackgroundNotWanted) {
 }
 
 
+TEST_F(MenuPassTest, AReplayedBootGoesToTheBootsAttractOnceItsSplashIsOver) {
+  bool splash = false;
+  parts.front.splashOver = [&] { return !splash; };
+  std::vector<bool> attracts;  // whether each was forced past the title setting
+  parts.requests.toAttract = [&](bool forced) {
+    attracts.push_back(forced);
+    return true;
+  };
+  loop->replayBoot = true;
+  loop->pass();
+  EXPECT_TRUE(attracts.empty()) << "no splash of the replay seen yet";
+  splash = true;
+  for (int i = 0; i < 3; ++i) loop->pass();
+  EXPECT_TRUE(attracts.empty()) << "not while the splash shows";
+  splash = false;
+  loop->pass();
+  EXPECT_EQ(attracts, std::vector<bool>{true});
+  EXPECT_EQ(loop->attractOrigin, 1) << "its end goes back to the menus";
+  EXPECT_EQ(w->screenState, kGameScreen);
+
+  // Back in the menus with the flag still set: no second attract.
+  w->screenState = kMenuScreen;
+  loop->pass();
+  EXPECT_EQ(attracts.size(), 1u);
+  // The flag cleared and set again: a new replay.
+  loop->replayBoot = false;
+  loop->pass();
+  loop->replayBoot = true;
+  splash = true;
+  loop->pass();
+  splash = false;
+  loop->pass();
+  EXPECT_EQ(attracts.size(), 2u);
+}
+
 TEST_F(MenuPassTest, TheSettingsPicturesWorkEachFrameAndThePreviewTestEndsWithTheirReport) {
   int calls = 0;
   parts.front.settingsPictures = [&] { return ++calls < 3; };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,20 @@ TEST_F(OnlineStartTest, AFailedCatchUpEndsTheAttempt) {
   logOk = false;
   EXPECT_FALSE(vesk::startOnlineGame(*loop, menu));
   EXPECT_EQ(shown, std::vector<std::string>{"the host's log is cut short"});
+  expectNothingLeft(chapter);
+}
+
+// A step that throws ends the attempt as early as a return would: the host's
+// choices that the start had put in place are gone all the same.
+TEST_F(OnlineStartTest, AnAttemptCutShortLeavesNoOnlineSettingsInForce) {
+  open(regions.path().string());
+  const int chapter = s->run.chapter;
+  hooks.start.hudPcDir = [this](const std::string&, int) {
+    EXPECT_TRUE(s->saved.saved) << "the host's settings are in force here";
+    throw std::runtime_error("cut short");
+  };
+  EXPECT_THROW(vesk::startOnlineGame(*loop, menu), std::runtime_error);
+  EXPECT_TRUE(shown.empty());
   expectNothingLeft(chapter);
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "game/runtime/runtime.h"
@@ -105,6 +107,50 @@ TEST_F(OverlayNoticesGl, TheTrailerTagAndNoticeScalesChangeAt720Lines) {
   late.trailerSwitchedAt = late.now - 1000;
   notices.draw(late);
   EXPECT_EQ(notices.trailerTag.state, 0) << "a second after the switch no tag";
+}
+
+TEST_F(OverlayNoticesGl, TheViewersHintsDrawInTheirFadingColoursAtTheBottom) {
+  // Over white: the box's shade and the text's colour at each level, read
+  // back, and how far above the bottom the box ends.
+  const struct {
+    std::uint64_t since;  // ms since the hint time
+    int box;              // 255 x (1 - alpha / 255)
+    std::array<int, 3> text;
+  } kCases[] = {{0, 125, {215, 215, 197}}, {1750, 190, {107, 107, 98}}, {1000, 125, {215, 215, 197}}};
+  for (const auto& c : kCases) {
+    vesk::test::GlTarget t(320, 240);
+    t.clear(255, 255, 255);
+    vesk::NoticeFrame f = frame(320, 240);
+    f.hints = true;
+    f.viewerState = 2;
+    f.hintTime = f.now - c.since;
+    f.hintLines = {"SPACE PAUSE  R REPLAY"};
+    notices.draw(f);
+    const std::vector<std::uint8_t> px = t.rgba();
+    int box = 0, text = 0, lowest = -1;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const int r = channelAt(px, 320, x, y, 0), g = channelAt(px, 320, x, y, 1), b = channelAt(px, 320, x, y, 2);
+        if (std::abs(r - c.box) <= 2 && std::abs(g - c.box) <= 2 && std::abs(b - c.box) <= 2) {
+          ++box;
+          lowest = y;
+        }
+        text += std::abs(r - c.text[0]) <= 2 && std::abs(g - c.text[1]) <= 2 && std::abs(b - c.text[2]) <= 2;
+      }
+    EXPECT_GT(box, 0) << c.since;
+    EXPECT_GT(text, 0) << c.since;
+    EXPECT_EQ(lowest, 240 - 6 - 1) << "anchored 6 pixels above the bottom";
+  }
+  vesk::test::GlTarget t(320, 240);
+  t.clear(255, 255, 255);
+  vesk::NoticeFrame f = frame(320, 240);
+  f.hints = true;
+  f.viewerState = 2;
+  f.hintTime = f.now - 2000;
+  f.hintLines = {"SPACE PAUSE"};
+  notices.draw(f);
+  const std::vector<std::uint8_t> px = t.rgba();
+  EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](std::uint8_t v) { return v == 255; })) << "two seconds on: gone";
 }
 
 TEST_F(OverlayNoticesGl, TheSkipRingShowsAfterAFifteenthOfASecondInTheLetterboxBar) {

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "render/png.h"
@@ -97,24 +99,35 @@ open(sys.argv[2], "wb").write(img.crop((0, 0, w // 2 * 2, h // 2 * 2)).reduce(2)
 
 TEST(PictureWriterThreads, AnOfferToAFullQueueIsDroppedAndLogged) {
   // The first picture's file is a pipe nobody reads yet, so the thread
-  // stays on it while the queue of one fills.
-  TempDir dir;
-  ASSERT_EQ(::mkfifo(dir.file("p0.png.new").c_str(), 0600), 0);
-  vesk::test::LogCapture log;
-  vesk::PictureWriter writer(1);
-  const auto picture = [&](int i) {
-    return vesk::PictureWriter::Picture{dir.file(name(i)), 4, 4, std::vector<std::uint8_t>(48, 7), false};
-  };
-  EXPECT_TRUE(writer.offer(picture(0)));
-  writer.write(picture(1));  // waits until the thread took the first
-  EXPECT_FALSE(writer.offer(picture(2)));
-  EXPECT_TRUE(log.has("recording: the writer is 1 pictures behind; " + dir.file(name(2)) + " dropped"));
-  std::thread reader([&] { vesk::test::readAll(dir.file("p0.png.new")); });
-  writer.finish();
-  reader.join();
-  int w = 0, h = 0;
-  EXPECT_EQ(readPicture(dir.file(name(1)), w, h).size(), 64u) << "the queued picture is written";
-  EXPECT_FALSE(std::filesystem::exists(dir.file(name(2))));
+  // stays on it while the queue fills: a queue of one, and the recording's
+  // own of eight.
+  for (const std::size_t capacity : {std::size_t{1}, std::size_t{0}}) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("p0.png.new").c_str(), 0600), 0);
+    vesk::test::LogCapture log;
+    std::optional<vesk::PictureWriter> writer;
+    if (capacity == 0) writer.emplace();
+    else writer.emplace(capacity);
+    const std::size_t queued = capacity == 0 ? 8 : capacity;
+    const auto picture = [&](std::size_t i) {
+      return vesk::PictureWriter::Picture{dir.file(name(static_cast<int>(i))), 4, 4, std::vector<std::uint8_t>(48, 7),
+                                          false};
+    };
+    EXPECT_TRUE(writer->offer(picture(0)));
+    // The last of these waits until the thread took the first.
+    for (std::size_t i = 1; i <= queued; ++i) writer->write(picture(i));
+    EXPECT_FALSE(writer->offer(picture(queued + 1)));
+    EXPECT_TRUE(log.has("recording: the writer is " + std::to_string(queued) + " pictures behind; " +
+                        dir.file(name(static_cast<int>(queued + 1))) + " dropped"));
+    std::thread reader([&] { vesk::test::readAll(dir.file("p0.png.new")); });
+    writer->finish();
+    reader.join();
+    for (std::size_t i = 1; i <= queued; ++i) {
+      int w = 0, h = 0;
+      EXPECT_EQ(readPicture(dir.file(name(static_cast<int>(i))), w, h).size(), 64u) << "queued picture " << i;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file(name(static_cast<int>(queued + 1)))));
+  }
 }
 
 }  // namespace

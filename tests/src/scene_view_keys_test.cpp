@@ -4,23 +4,34 @@
 // switch the HUD's layers, and 1 to 3 switch the effects in the running
 // game and in the settings file. The mouse buttons pause and replay, every
 // press notes the hints' time, and a lost focus pauses the scene's sound.
+// A replay starts the sound afresh, the hints show over the picture for two
+// seconds after a press, and --scene-no-subtitles starts the viewer without
+// subtitles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/audio/audio.h"
 #include "game/hud/hud.h"
 #include "game/input/pad_style.h"
 #include "game/runtime/runtime.h"
 #include "game/view/game_view.h"
+#include "game/view/frame_snapshot.h"
 #include "src/game_boot.h"
+#include "src/overlay_notices.h"
+#include "src/overlay_texts.h"
 #include "src/window_hud.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/scene_view_fixture.h"
+#include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
 
 namespace {
@@ -32,6 +43,7 @@ SDL_Event press(SDL_Keycode key) { return vesk::test::keyEvent(SDL_SCANCODE_UNKN
 
 struct SceneViewKeysTest : vesk::test::LoopFixture, vesk::test::SceneViewWiring {
   TempDir root, regions;
+  bool noSubtitlesOption = false;  // the command line has --scene-no-subtitles
   vesk::game::Hud hud;
   vesk::WindowHud windowHud;
 
@@ -42,7 +54,10 @@ struct SceneViewKeysTest : vesk::test::LoopFixture, vesk::test::SceneViewWiring 
     vesk::test::ArcadeRegions().write(regions.path().string());
     regions.write("copro_data.bin", std::string(0x400, '\0'));
     vesk::installSceneViewSession(session, wiring, menus, hooks);
-    start({"--root", root.path().string(), "--regions", regions.path().string(), "--no-title"});
+    std::vector<std::string> args = {"--root", root.path().string(), "--regions", regions.path().string(),
+                                     "--no-title"};
+    if (noSubtitlesOption) args.push_back("--scene-no-subtitles");
+    start(args);
     ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
     loop->game.runtime = &rt();
     loop->game.view = std::make_unique<vesk::game::GameView>();
@@ -195,7 +210,7 @@ vesk::game::Audio& soundingAudio(vesk::Startup& s) {
 std::pair<int, int> voices(vesk::game::Audio& audio) {
   int sounding = 0, paused = 0;
   for (const vesk::game::Audio::Voice& v : audio.voicesNow())
-    if (v.data) {
+    if (v.data && !v.fading) {
       ++sounding;
       paused += v.paused ? 1 : 0;
     }
@@ -309,6 +324,101 @@ TEST_F(SceneViewKeysTest, LosingTheFocusPausesTheSceneAndItsSoundUntilSpaceResum
   loop->screen.route(*loop, lost);
   EXPECT_FALSE(session.view.paused) << "an ended scene has nothing to pause";
   EXPECT_EQ(voices(audio), std::make_pair(1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The tone program's key-on of slot 0.
+constexpr std::uint32_t kToneOn = 0xA04000;
+
+// The loudest sample of n frames of the audio's output.
+float loudest(vesk::game::Audio& audio, int frames) {
+  std::vector<float> out(2 * static_cast<std::size_t>(frames));
+  audio.mix(out.data(), frames);
+  float most = 0;
+  for (const float v : out) most = std::max(most, std::abs(v));
+  return most;
+}
+
+TEST_F(SceneViewKeysTest, AReplayStartsTheSoundAfreshFromAResetBoard) {
+  vesk::game::Audio& audio = soundingAudio(*s);
+  const std::string program = vesk::test::readAll(std::filesystem::path(VESK_M68K_PROGRAMS) / "src_tone.bin");
+  std::string err;
+  ASSERT_TRUE(audio.startBoard({program.begin(), program.end()}, {}, err)) << err;
+  audio.cue(kToneOn);
+  ASSERT_GT(loudest(audio, 3000), 0.01f) << "the board's tone sounds";
+  frames(5);
+  hooks.game.sceneViewerEvent(press(SDLK_SPACE));  // paused, the sound with it
+  ASSERT_EQ(voices(audio), std::make_pair(1, 1));
+  loop->snapshot->valid = true;
+  clock.t += 3'000'000'000;
+
+  hooks.game.sceneViewerEvent(press(SDLK_R));
+  EXPECT_EQ(rt().frameNumber, session.view.watchFrame) << "back at the kept moment";
+  EXPECT_FALSE(session.view.paused);
+  EXPECT_EQ(voices(audio).first, 0) << "no sound of the last play rings on";
+  loudest(audio, 44100);  // the cut sample fades out
+  EXPECT_LT(loudest(audio, 3000), 1e-4f) << "the board starts clean";
+  EXPECT_FALSE(loop->snapshot->valid) << "the picture starts unblended";
+  EXPECT_EQ(loop->ticks.next, clock.t) << "the ticks run from now";
+  audio.cue(kToneOn);
+  EXPECT_GT(loudest(audio, 3000), 0.01f) << "and the board plays, not paused";
+}
+
+TEST_F(SceneViewKeysTest, AfterAPressTheHintsShowOverThePictureForTwoSecondsAndFade) {
+  const auto level = [this] {
+    const vesk::NoticeFrame f = vesk::noticeFrame(*loop, 64, 48);
+    return f.hints ? vesk::hintLevel(f.panelOpen, f.viewerState, f.hintTime, f.now) : 0;
+  };
+  hooks.game.sceneViewerEvent(press(SDLK_S));
+  const vesk::NoticeFrame f = vesk::noticeFrame(*loop, 64, 48);
+  EXPECT_TRUE(f.hints);
+  EXPECT_EQ(f.hintLines, session.view.hintLines());
+  EXPECT_TRUE(hooks.game.sceneViewerLines(*loop).empty()) << "not in the HUD's lines as well";
+  EXPECT_EQ(level(), 8);
+  clock.t += 1'750'000'000;
+  EXPECT_EQ(level(), 4) << "fading over the last half second";
+  clock.t += 300'000'000;
+  EXPECT_EQ(level(), 0) << "the clean picture again";
+
+  hooks.game.sceneViewerEvent(press(SDLK_A));
+  clock.t += 5'000'000'000;
+  EXPECT_EQ(level(), 8) << "the actor panel stays";
+  hooks.game.sceneViewerEvent(press(SDLK_A));
+
+  hooks.game.sceneViewerEvent(press(SDLK_H));
+  EXPECT_FALSE(vesk::noticeFrame(*loop, 64, 48).hints) << "hidden";
+  session.view.state = SceneView::kSeeking;
+  session.view.hintsHidden = false;
+  EXPECT_FALSE(vesk::noticeFrame(*loop, 64, 48).hints) << "the seek's lines are the HUD's";
+  EXPECT_FALSE(hooks.game.sceneViewerLines(*loop).empty());
+}
+
+struct SceneViewNoSubtitlesTest : SceneViewKeysTest {
+  SceneViewNoSubtitlesTest() { noSubtitlesOption = true; }
+};
+
+TEST_F(SceneViewNoSubtitlesTest, TheOptionStartsTheViewerWithoutSubtitlesAndTTurnsThemOn) {
+  s->audio = std::make_unique<vesk::test::SilentAudio>();
+  ASSERT_TRUE(menus.requests.startSceneViewer());
+  loop->game.runtime = &rt();
+  session.view.state = SceneView::kPlaying;
+  EXPECT_FALSE(session.view.subtitles);
+  hudFlags();
+  EXPECT_TRUE(hud.hideGameText) << "no captions over the scene";
+  hooks.game.sceneViewerEvent(press(SDLK_T));
+  hudFlags();
+  EXPECT_FALSE(hud.hideGameText) << "T brings them back";
+  ASSERT_TRUE(menus.requests.startSceneViewer());
+  EXPECT_TRUE(session.view.subtitles) << "the player's choice holds for the next scene";
+}
+
+TEST_F(SceneViewKeysTest, WithoutTheOptionTheViewerStartsWithSubtitles) {
+  s->audio = std::make_unique<vesk::test::SilentAudio>();
+  ASSERT_TRUE(menus.requests.startSceneViewer());
+  EXPECT_TRUE(session.view.subtitles);
 }
 
 }  // namespace

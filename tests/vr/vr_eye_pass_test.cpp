@@ -122,6 +122,17 @@ class VrEyePass : public test::RendererFixture {
     const std::vector<std::uint8_t> p = targets[eye].rgba();
     return {test::channelAt(p, kW, x, y, 0), test::channelAt(p, kW, x, y, 1), test::channelAt(p, kW, x, y, 2)};
   }
+  // The item of a creature's body of model `id`, `z` model units ahead on
+  // the placement p, drawn for the creature `originId` of kind `originKind`.
+  DrawItem body(Placement& p, std::uint32_t id, float z, std::uint32_t originId, std::uint8_t originKind = 1) {
+    p.model = id;
+    p.pos[2] = z;
+    DrawItem out = item(s, id);
+    out.placement = &p;
+    out.originKind = originKind;
+    out.originId = originId;
+    return out;
+  }
   void run(const std::vector<DrawItem>& list) {
     r.upload(s);
     pass(list);
@@ -205,13 +216,8 @@ TEST_F(VrEyePass, HandsAreDrawnOverTheWorldAndHideThePanelBehindThem) {
 TEST_F(VrEyePass, BodiesFirstSeenOutsideTheFlatViewDissolveIn) {
   model(1, 50, -400, 400, -400, 400, kGreen);
   model(2, 0, -5, 5, -5, 5, kRed);
-  Placement body;
-  body.model = 2;
-  body.pos[2] = 20;
-  DrawItem creature = item(s, 2);
-  creature.placement = &body;
-  creature.originKind = 1;
-  creature.originId = 0x1234;
+  Placement placement;
+  const DrawItem creature = body(placement, 2, 20, 0x1234);
   r.upload(s);
   struct Case {
     const char* name;
@@ -247,12 +253,8 @@ TEST_F(VrEyePass, BodiesFirstSeenOutsideTheFlatViewDissolveIn) {
 
 TEST_F(VrEyePass, FadeInHalfWayAndTheBodiesForgotten) {
   model(2, 0, -5, 5, -5, 5, kRed);
-  Placement body;
-  body.model = 2;
-  body.pos[2] = 20;
-  DrawItem creature = item(s, 2);
-  creature.placement = &body;
-  creature.originId = 7;
+  Placement placement;
+  const DrawItem creature = body(placement, 2, 20, 7, 0);
   scene.settings.fadeInAll = true;
   pass.placeSeat(camera);
   const std::vector<DrawItem> list = {creature};
@@ -382,11 +384,8 @@ TEST_F(VrEyePass, TheHudPanelComesInBeforeANearCreature) {
     scene.settings.hudMinDistance = c.minimum;
     scene.settings.panelDistance = c.panel;
     Placement p;
-    p.model = 4;
-    p.pos[2] = c.metresAhead > 0 ? c.metresAhead * kU + 5 * std::sqrt(2.0f) : c.metresAhead * kU - 10;
-    DrawItem creature = item(s, 4);
-    creature.placement = &p;
-    creature.originKind = 1;
+    DrawItem creature =
+        body(p, 4, c.metresAhead > 0 ? c.metresAhead * kU + 5 * std::sqrt(2.0f) : c.metresAhead * kU - 10, 0);
     creature.fade = c.fade;
     pass.placeSeat(camera);
     pass.hudStep({creature}, camera);
@@ -395,12 +394,7 @@ TEST_F(VrEyePass, TheHudPanelComesInBeforeANearCreature) {
   // Fixed: the panel's distance whatever comes near.
   scene.settings.hudDistance = 0;
   Placement p;
-  p.model = 4;
-  p.pos[2] = 12;
-  DrawItem creature = item(s, 4);
-  creature.placement = &p;
-  creature.originKind = 1;
-  pass.hudStep({creature}, camera);
+  pass.hudStep({body(p, 4, 12, 0)}, camera);
   EXPECT_FLOAT_EQ(scene.hudDrawn, 2.0f);
 }
 
