@@ -11,6 +11,7 @@
 #include "game/settings/launch_config.h"
 #include "render/gl.h"
 #include "src/frontend_wiring.h"
+#include "src/live_wiring.h"
 #include "src/loop_hooks.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
@@ -243,6 +244,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   installPcModePass(menus, hooks, wiring);
   installRangePass(menus, hooks, wiring, picture);
   installPracticePass(hooks, wiring);
+  installLivePass(hooks, wiring, loop);
 
   RequestHooks& requests = hooks.requests;
   requests.inGameMenu = front.inGameSettings;

@@ -97,6 +97,8 @@ class LiveWorld {
   virtual std::uint64_t frame() const = 0;
   virtual std::uint32_t subMode() const = 0;
   virtual std::array<float, 12> camera() const = 0;
+  // The background's game, for the scripted tests; none in a double.
+  virtual game::Runtime* runtime() { return nullptr; }
   // The view's blood colour: an RGB, or -1 for the setting's own.
   virtual void bloodColour(int rgb) = 0;
   // A frame into the bound framebuffer; factor -1: no blending.
@@ -178,6 +180,9 @@ class LiveBackground {
   std::array<int, 2> targetSize() const { return {targetW_, targetH_}; }
   std::uint64_t pictures() const { return pictures_; }
   bool liveShown() const { return liveShown_; }
+  LiveWorld* world() const { return world_.get(); }
+  // The key of the world that runs (empty: none).
+  const std::string& runningKey() const { return runningKey_; }
 
  private:
   void draw(bool weak, bool slow, float factor, int width, int height);

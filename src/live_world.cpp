@@ -84,6 +84,7 @@ class HostWorld final : public LiveWorld {
   }
 
  private:
+  game::Runtime* runtime() override { return host_->runtime.get(); }
   game::Runtime& rt_() { return *host_->runtime; }
   std::unique_ptr<game::Host> host_;
   std::unique_ptr<game::GameView::Prepared> prepared_;

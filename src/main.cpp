@@ -39,6 +39,8 @@
 #include "src/jukebox_tools.h"
 #include "src/lang_tools.h"
 #include "src/layout_reports.h"
+#include "src/live_background.h"
+#include "src/live_wiring.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 #include "src/mod_wiring.h"
@@ -177,6 +179,16 @@ int main(int argc, char** argv) {
     links.start = &menus.start;
     links.pcModeTakePicks = menuHooks.requests.pcModeTakePicks;
     links.gallery = [&frontend] { return &frontend.gallery.gallery; };
+    links.liveBackground = [&l] {
+      vesk::InputTestLive live;
+      if (const vesk::LiveBackground* bg = vesk::liveBackgroundOf(l.w)) {
+        live.runtime = bg->world() ? bg->world()->runtime() : nullptr;
+        live.view = bg->running();
+        live.loading = bg->loading();
+        live.world = bg->runningKey();
+      }
+      return live;
+    };
     links.setDisplayMode = [&frontend](int mode) {
       if (frontend.hooks.setDisplayMode) frontend.hooks.setDisplayMode(mode);
     };

@@ -81,6 +81,7 @@ Session::~Session() {
   bot.reset();
   pauseHooks.reset();
   onlineMenu.reset();
+  liveBackground.reset();
   for (auto g = galleries.rbegin(); g != galleries.rend(); ++g) g->reset();
   frontend.reset();
   statusLines.reset();

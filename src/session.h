@@ -45,6 +45,7 @@ struct Session {
   std::unique_ptr<Overlay> endLines, statusLines;
   std::unique_ptr<SessionPart> frontend;
   std::array<std::unique_ptr<SessionPart>, 2> galleries;
+  std::unique_ptr<SessionPart> liveBackground;  // the remake menus' live background, made on their first frame
   std::unique_ptr<SessionPart> onlineMenu, pauseHooks;
   std::unique_ptr<CpuPlayer> bot;
   std::unique_ptr<RunWatchdog> watchdog;  // of the CPU player's run, when this build has one
