@@ -165,6 +165,9 @@ class Renderer {
   // What draw draws into a framebuffer of its own (RGBA8 with a 24-bit depth
   // buffer of that size), read back; empty when it cannot be made complete.
   static std::vector<std::uint8_t> offscreenImage(int width, int height, const std::function<void()>& draw);
+  // The same, draw told the framebuffer's name, which it leaves bound.
+  static std::vector<std::uint8_t> offscreenImageIn(int width, int height,
+                                                    const std::function<void(unsigned framebuffer)>& draw);
   // The items drawn so, and read back.
   std::vector<std::uint8_t> drawToImage(const std::vector<DrawItem>& items, const Camera& camera, int width,
                                         int height, const RenderOptions& options);

@@ -528,6 +528,11 @@ std::vector<std::uint8_t> Renderer::drawToImage(const std::vector<DrawItem>& ite
 }
 
 std::vector<std::uint8_t> Renderer::offscreenImage(int width, int height, const std::function<void()>& draw) {
+  return offscreenImageIn(width, height, [&draw](unsigned) { draw(); });
+}
+
+std::vector<std::uint8_t> Renderer::offscreenImageIn(int width, int height,
+                                                     const std::function<void(unsigned framebuffer)>& draw) {
   GLuint fbo = 0, colour = 0, depth = 0;
   gl::GenFramebuffers(1, &fbo);
   gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -541,7 +546,7 @@ std::vector<std::uint8_t> Renderer::offscreenImage(int width, int height, const 
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   std::vector<std::uint8_t> out;
   if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    draw();
+    draw(fbo);
     out = readBack(width, height);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);

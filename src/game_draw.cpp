@@ -104,8 +104,14 @@ void MainLoop::drawGame() {
   // with the HUD, drawn once more on its own.
   const bool shotFiltered = crt.active() && s.settings.crt.shotFiltered;
   if (shot.due && !shotFiltered) {
-    shot.pixels = Renderer::offscreenImage(width, height, [&] {
+    shot.pixels = Renderer::offscreenImageIn(width, height, [&](unsigned framebuffer) {
       gl::Viewport(0, 0, width, height);
+      if (w.vr && hooks.game.vrShotFrame) {
+        // In VR the picture is the headset frame's window picture alone.
+        hooks.game.vrShotFrame(*this, framebuffer);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        return;
+      }
       drawScene(1, nullptr);
       drawAids();
     });
@@ -148,7 +154,8 @@ void MainLoop::writeScreenshot() {
   if (shot.pixels.empty()) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     shot.pixels = Renderer::readBack(width, height);
-  } else {
+  } else if (!w.vr) {
+    // The headset frame's window picture is written as the scene drew it.
     gammaImage(shot.pixels, 3);
   }
   const std::string folder = !s.run.shotDir.empty() ? s.run.shotDir : s.screenshots;

@@ -87,6 +87,9 @@ struct GameHooks {
   // The drawn frame in the headset too, at the frame's blend, once the
   // window's picture is finished.
   std::function<void(MainLoop&, float alpha, const game::FrameSnapshot* from)> vrFrame;
+  // A screenshot's frame while VR runs: the headset's frame with its window
+  // picture drawn into the given framebuffer of the drawable's size.
+  std::function<void(MainLoop&, unsigned framebuffer)> vrShotFrame;
   std::function<void()> sceneViewerClose;
   // The viewer's hold of the game's ticks (it seeks, is paused or is over),
   // its half speed, its clean view (no HUD or sights while it shows a

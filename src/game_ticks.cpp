@@ -133,7 +133,9 @@ std::optional<std::uint16_t> MainLoop::tick() {
   OnlineGame* net = s.online.get();
   if (net && hooks.game.onlineStep && !hooks.game.onlineStep(*this, *net)) return std::nullopt;
   if (!net) {
+    const bool localReload = guns[static_cast<std::size_t>(sourceSeat(0, rt.soloSeat2 != 0))].reload;
     seatInputs(rt);
+    if (w.vr) seatHeld[0] = w.vr->gunTick(rt, localReload, seatHeld[0]);
     if (s.run.autofire)
       game::autofire(rt, rt.frameNumber, seatHeld);
     else

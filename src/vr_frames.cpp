@@ -167,16 +167,25 @@ std::optional<std::array<float, 2>> panelPointOf(const char* text) {
   return std::array<float, 2>{*x, *y};
 }
 
-void vrGameFrame(MainLoop& l, float alpha, const game::FrameSnapshot* from, game::Hud* hud) {
-  if (!l.w.vr || !l.game.runtime || !l.game.view) return;
+namespace {
+
+VrGameFrame frameOf(MainLoop& l, game::Hud* hud, unsigned framebuffer) {
   VrGameFrame g;
   g.runtime = l.game.runtime;
   g.view = l.game.view.get();
   g.hud = hud;
   g.settings = &l.s.settings;
-  g.framebuffer = 0;
+  g.framebuffer = framebuffer;
   g.width = l.width;
   g.height = l.height;
+  return g;
+}
+
+}  // namespace
+
+void vrGameFrame(MainLoop& l, float alpha, const game::FrameSnapshot* from, game::Hud* hud) {
+  if (!l.w.vr || !l.game.runtime || !l.game.view) return;
+  VrGameFrame g = frameOf(l, hud, 0);
   g.snapshot = from;
   g.alpha = alpha;
   VrScene& scene = *l.w.vr;
@@ -188,6 +197,16 @@ void vrGameFrame(MainLoop& l, float alpha, const game::FrameSnapshot* from, game
     if (hint) drawPauseHint(w, h, hint);
   };
   scene.gameFrame(g);
+  vrSessionEnded(l.w.vr);
+}
+
+void vrShotFrame(MainLoop& l, unsigned framebuffer, game::Hud* hud) {
+  if (!l.w.vr || !l.game.runtime || !l.game.view) return;
+  VrGameFrame g = frameOf(l, hud, framebuffer);
+  g.hudHook = [&l](int w, int h, const VrSights&) {
+    if (l.hooks.hudDraw) l.hooks.hudDraw(l, w, h);
+  };
+  l.w.vr->gameFrame(g);
   vrSessionEnded(l.w.vr);
 }
 

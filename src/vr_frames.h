@@ -24,6 +24,9 @@ struct FrameSnapshot;
 // picture as the desktop one, the window's HUD drawn into the scene's
 // panel; the session ends here when the headset's did.
 void vrGameFrame(MainLoop& loop, float alpha, const game::FrameSnapshot* from, game::Hud* hud);
+// A screenshot's game frame in the headset: the window picture drawn into
+// the framebuffer, unblended, the HUD without the pause hint.
+void vrShotFrame(MainLoop& loop, unsigned framebuffer, game::Hud* hud);
 // The flat screen's frame on the headset's panel (when a scene runs), then
 // the window's buffer swap.
 void vrFlatFrame(MainLoop& loop, const char* screen);

@@ -5,6 +5,7 @@
 
 #include "game/settings/launch_config.h"
 #include "src/session_hooks.h"
+#include "src/vr_gun_input.h"
 #include "vr/vr_settings.h"
 
 namespace vesk {
@@ -19,6 +20,7 @@ void vrSettingsFrom(const game::LaunchConfig& c) {
   gVrGunHandCfg = c.vrgunhand;
   gVrComfort = {c.vrview, c.vrscreendist, c.vrscreensize, c.vrcutscenes, c.vrvignette};
   gVrMenuHandsCfg = c.vrmenuhands;
+  gVrDualCfg = c.vrdual;
 }
 
 int vrComfortOf(const vr::Settings& file, int index) {

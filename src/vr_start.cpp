@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "src/run_options.h"
+#include "src/vr_gun_input.h"
 
 namespace vesk {
 
@@ -27,6 +28,7 @@ bool vrStart(const SessionHooks& hooks, const RunOptions& run, const std::string
   start.headSet = run.vrHeadSet;
   start.head = run.vrHead;
   start.test = run.vrTest;
+  gVrDualForce = run.vrDualForce;
   std::unique_ptr<VrScene> made = hooks.vr ? hooks.vr(start) : nullptr;
   if (!made) {
     SDL_Log("vr: backend \"%s\" not available (%s)", run.vrBackend.c_str(),

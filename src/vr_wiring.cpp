@@ -10,6 +10,7 @@
 #include "src/hud_settings.h"
 #include "src/screen_passes.h"
 #include "src/vr_frames.h"
+#include "src/vr_gun_input.h"
 #include "src/vr_session_settings.h"
 #include "src/window_hud.h"
 #include "vr/vr_backend.h"
@@ -51,6 +52,9 @@ class VrSession final : public VrScene {
   bool lost() const override { return scene_.lost(); }
   bool exitAsked() const override { return scene_.exitAsked(); }
   bool takeMenu() override { return scene_.takeMenu(); }
+  bool gunTick(game::Runtime& rt, bool reload, bool held) override {
+    return scene_.backend ? vrGunTick(scene_, rt, reload, held) : held;
+  }
 
   void gameFrame(const VrGameFrame& g) override {
     if (!scene_.backend || !g.runtime || !g.view) return;
@@ -236,6 +240,9 @@ void installVr(VrWiring& wiring, GameParts& parts) {
   parts.loop.game.vrMenuPressed = [&wiring] { return wiring.current && wiring.current->takeMenu(); };
   parts.loop.game.vrFrame = [&wiring](MainLoop& l, float alpha, const game::FrameSnapshot* from) {
     vrGameFrame(l, alpha, from, wiring.windowHud ? wiring.windowHud->hud : nullptr);
+  };
+  parts.loop.game.vrShotFrame = [&wiring](MainLoop& l, unsigned framebuffer) {
+    vrShotFrame(l, framebuffer, wiring.windowHud ? wiring.windowHud->hud : nullptr);
   };
   parts.loop.start.vrLoading = [&wiring] {
     if (wiring.current) wiring.current->phase = "loading";

@@ -202,8 +202,10 @@ void Weapons::setShot(Runtime& rt, int seat, bool fire) {
   if (!fire) return;
   auto& p = rt.weaponSeats[at(seat)];
   int n = 0;
-  // A second gun of its own, unless the seat already holds two in VR.
-  const bool vrPair = seat == 0 && rt.vrDual;
+  // A second gun of its own, unless the seat already holds two in VR (the
+  // headset shows them whenever two are wanted, also while this weapon
+  // keeps the two magazines off).
+  const bool vrPair = seat == 0 && (rt.vrDual || rt.vrDualWanted);
   if (w.dual > 0 && !vrPair) {
     p.offsets[0] = {w.dual, w.dual * 0.35f};
     p.pelletEffects = 1;

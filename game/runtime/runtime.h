@@ -531,8 +531,13 @@ class Runtime final : public RuntimeBounds {
   std::vector<PcNameModel> pcNameModels;
   // The typing mode runs: the start prompts do not blink.
   bool typingMode = false;
-  // The second gun in VR.
+  // The second gun in VR: vrDual while two pistols are in use. vrDualWanted
+  // tells that two are wanted (the headset shows the second gun, also while
+  // a weapon of the extra modes decides); vrDualBarred keeps them off when
+  // the game forbids a second gun.
   bool vrDual = false;
+  bool vrDualWanted = false;
+  bool vrDualBarred = false;
   bool vrLeftPending = false;
   std::uint8_t vrLeftRounds = 6;
   std::uint8_t vrLeftExtra = 0;

@@ -204,5 +204,28 @@ TEST_F(Session, ThePicturesPlaceIsTheEventRoutesMenuCoordinates) {
   EXPECT_EQ(v.menuWidth, 640);
 }
 
+// The menu tour over the real front end, the menus' benchmark as a smoke:
+// it walks every page in both looks' wiring, prints its table and ends the
+// run normally. Its times are not checked.
+struct TourSwitch {
+  TourSwitch() { setenv("VESK_MENU_PERF_TOUR", "10", 1); }
+  ~TourSwitch() { unsetenv("VESK_MENU_PERF_TOUR"); }
+};
+struct TourSession : TourSwitch, Session {};
+
+TEST_F(TourSession, TheTourWalksTheRealMenusAndEndsTheRunWithItsTable) {
+  ASSERT_TRUE(menus.tour);
+  passes(20000);
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(loop->exitCode, 0);
+  const std::size_t pages = menus.tour->pageCount();
+  EXPECT_GT(pages, 19u) << "the pages and the options tabs";
+  for (const MenuTourStats& page : menus.tour->stats()) EXPECT_EQ(page.frames, 50) << page.label;
+  const std::string printed = text(out);
+  EXPECT_NE(printed.find("menu tour: " + std::to_string(pages) + " pages, 60 frames each"), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("menu tour: the slowest page's mean CPU"), std::string::npos) << printed;
+}
+
 }  // namespace
 }  // namespace vesk

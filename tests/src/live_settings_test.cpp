@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/settings/launch_config.h"
+#include "src/vr_gun_input.h"
 #include "src/vr_session_settings.h"
 
 namespace {
@@ -90,7 +91,10 @@ TEST(LiveSettings, TheVrSceneTakesTheNewChoices) {
   edited.vrscreensize = 2;
   edited.vrcutscenes = 0;
   edited.vrvignette = 1;
+  edited.vrdual = 0;
+  vesk::gVrDualCfg = -1;
   vesk::liveSettings(running, edited, false);
+  EXPECT_EQ(vesk::gVrDualCfg, 0) << "one gun from now on";
   EXPECT_EQ(vesk::gVrLaserCfg, 1);
   EXPECT_EQ(vesk::gVrCrossCfg, 0);
   EXPECT_EQ(vesk::gVrGunHandCfg, 1);

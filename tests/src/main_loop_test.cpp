@@ -275,6 +275,43 @@ TEST_F(GamePasses, TheCpuPlayersAreSteppedOnceEveryTickOverTheDevicesInput) {
   s->boot.team.reset();
 }
 
+// A VR scene that records the ticks' gun input calls and lets go of the
+// trigger.
+struct RecordingVrScene final : vesk::VrScene {
+  struct Call {
+    bool reload, held, fire, onScreen;
+  };
+  std::vector<Call> calls;
+  bool gunTick(vesk::game::Runtime& rt, bool reload, bool held) override {
+    calls.push_back({reload, held, rt.gunInput[0].fire != 0, rt.gunInput[0].onScreen != 0});
+    return false;
+  }
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return true; }
+  bool menuPanel() const override { return false; }
+};
+
+TEST_F(GamePasses, TheVrGunInputFollowsTheSeatsOnceEveryTick) {
+  sixtyHertz(false);
+  auto scene = std::make_unique<RecordingVrScene>();
+  RecordingVrScene& vr = *scene;
+  w->vr = std::move(scene);
+  loop->guns[0].reload = true;
+  loop->guns[0].held = true;
+  const std::uint64_t ran = passes(3);
+  ASSERT_GT(ran, 1u);
+  ASSERT_EQ(vr.calls.size(), ran);
+  // The first tick: the devices' reload, already the game's input.
+  EXPECT_TRUE(vr.calls[0].reload);
+  EXPECT_TRUE(vr.calls[0].fire);
+  EXPECT_FALSE(vr.calls[0].onScreen);
+  EXPECT_FALSE(vr.calls[0].held) << "a reload holds no fire";
+  EXPECT_FALSE(vr.calls[1].reload) << "the reload is one tick's";
+  EXPECT_TRUE(vr.calls[1].held);
+  EXPECT_FALSE(loop->seatHeld[0]) << "the scene's fire level stands";
+  w->vr.reset();
+}
+
 TEST_F(GamePasses, LatePassesCatchUpOrDropTheTimeAndAPauseResumesWithOneTick) {
   sixtyHertz(true);
   passes(10);
@@ -496,6 +533,33 @@ TEST_F(Shots, AnUnnamedShotIsNamedByTheTimeAndTheFrameAndHasTheGamma) {
   EXPECT_EQ(at(rgba, 12, kHeight - 12), hud);
   EXPECT_EQ(at(rgba, 40, 4), (std::array<int, 3>{curve(51 / 255.0), curve(153 / 255.0), curve(51 / 255.0)}))
       << "the notices";
+}
+
+TEST_F(Shots, InVrTheShotIsTheHeadsetFramesWindowPictureAsItWasDrawn) {
+  struct Headset final : vesk::VrScene {
+    bool pacesFrames() const override { return false; }
+    bool arcadeSort() const override { return true; }
+    bool menuPanel() const override { return true; }
+  };
+  start({"--no-launcher", "--shot-dir", shots.path().string(), "--gamma", "1.5"});
+  w->vr = std::make_unique<Headset>();
+  std::vector<unsigned> framebuffers;
+  hooks.game.vrShotFrame = [&framebuffers](vesk::MainLoop&, unsigned framebuffer) {
+    framebuffers.push_back(framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);  // the scene leaves others bound
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    fill(0, 0, kWidth, kHeight, 0.2f, 0.4f, 0.6f);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  };
+  loop->shot.due = true;
+  loop->shot.name = "vr";
+  loop->drawGame();
+  ASSERT_EQ(framebuffers.size(), 1u);
+  EXPECT_NE(framebuffers[0], 0u) << "a picture of its own, not the window";
+  const auto rgba = read("vr.png");
+  for (const auto& [x, y] : {std::pair{12, kHeight - 12}, std::pair{40, 4}, std::pair{1, 1}})
+    EXPECT_EQ(at(rgba, x, y), (std::array<int, 3>{51, 102, 153})) << "no HUD, notices or gamma at " << x << "," << y;
+  w->vr.reset();
 }
 
 TEST_F(Shots, CrispSightsAreLeftOutOfTheFilteredPictureAndDrawnSharpOverIt) {

@@ -107,6 +107,21 @@ TEST_F(OverlayNoticesGl, TheTrailerTagAndNoticeScalesChangeAt720Lines) {
   late.trailerSwitchedAt = late.now - 1000;
   notices.draw(late);
   EXPECT_EQ(notices.trailerTag.state, 0) << "a second after the switch no tag";
+
+  // The tag alone, read back: its box ends 6 pixels above the bottom and
+  // is one text line high at its scale.
+  for (const auto& [ph, scale] : {std::pair{719, 1}, std::pair{720, 2}}) {
+    vesk::test::GlTarget t(400, ph);
+    t.clear(255, 255, 255);
+    vesk::OverlayNotices n;
+    vesk::NoticeFrame f = frame(400, ph);
+    f.trailerSwitchedAt = f.now - 10;
+    n.draw(f);
+    const auto [top, bottom] = darkRows(t, 200);
+    EXPECT_EQ(bottom, ph - 7) << ph;
+    EXPECT_NEAR(bottom - top + 1, Overlay::boxHeight(1) * scale, 1) << ph;
+    n.shutdown();
+  }
 }
 
 TEST_F(OverlayNoticesGl, TheViewersHintsDrawInTheirFadingColoursAtTheBottom) {

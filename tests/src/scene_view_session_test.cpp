@@ -112,3 +112,22 @@ TEST_F(SceneViewSessionTest, TheViewersKeysGoBackReplayAndCastWhileItWatches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneViewSessionTest, TheSceneStartsWithItsKeysShown) {
+  begin();
+  board.mem.set8(0x51F9D1, 1);
+  session.view.row = 12;  // the Hangedman's defeat: a boss's death starts it
+  session.view.begin(board.rt);
+  hooks.game.sceneViewerFrame(*loop);
+  ASSERT_EQ(session.view.state, SceneView::kSeeking);
+  EXPECT_EQ(session.view.keysShownAt, 0u) << "nothing shows while the seek runs";
+  ++board.rt.bossEvent4Count;
+  clock.t += 5'000'000;
+  hooks.game.sceneViewerFrame(*loop);
+  ASSERT_EQ(session.view.state, SceneView::kPlaying);
+  EXPECT_EQ(session.view.keysShownAt, clock.t / 1'000'000);
+}
+
+}  // namespace

@@ -281,6 +281,9 @@ struct VrGameFrames : VrFlatFrame {
   // One game frame; the number of white pixels the panel's HUD shows.
   int frameWhites() {
     vrGameFrame(*loop, 1, nullptr, nullptr);
+    return whites();
+  }
+  int whites() {
     const std::vector<std::uint8_t> rgb =
         Renderer::readBack(test::LoopFixture::kWidth, test::LoopFixture::kHeight);
     int whites = 0;
@@ -343,6 +346,23 @@ TEST_F(VrGameFrames, AGameStartArmsTheHintAgain) {
   wait(kVrPauseHintMs);
   parts.loop.start.vrLoading();
   EXPECT_GT(frameWhites(), 0);
+}
+
+TEST_F(VrGameFrames, AScreenshotsFrameDrawsIntoItsPictureWithTheHudAlone) {
+  int huds = 0;
+  hooks.hudDraw = [&huds](MainLoop&, int width, int height) {
+    huds += width == test::LoopFixture::kWidth && height == test::LoopFixture::kHeight;
+  };
+  inControl(true);
+  EXPECT_GT(frameWhites(), 0) << "the hint is due";
+  vr->frames.clear();
+  vrShotFrame(*loop, 7, nullptr);
+  ASSERT_EQ(vr->frames.size(), 1u);
+  EXPECT_EQ(vr->frames[0].framebuffer, 7u);
+  EXPECT_FLOAT_EQ(vr->frames[0].alpha, 1);
+  EXPECT_EQ(vr->frames[0].snapshot, nullptr);
+  EXPECT_EQ(whites(), 0) << "no pause hint in the picture";
+  EXPECT_EQ(huds, 2);
 }
 
 TEST(VrPauseHint, TheButtonByStyleAndHand) {

@@ -212,6 +212,10 @@ TEST_F(WeaponGunInput, ShotPatternsOfTheWeapons) {
   ASSERT_TRUE(frame(0, true, true));
   EXPECT_EQ(d.pellets, 0) << "the seat already holds two guns in VR";
   rt.vrDual = false;
+  rt.vrDualWanted = true;
+  ASSERT_TRUE(frame(0, true, true));
+  EXPECT_EQ(d.pellets, 0) << "two guns shown in VR, one magazine: each hand's pull is one shot";
+  rt.vrDualWanted = false;
 
   weaponDefs()[kDual].pellets = 15;
   weaponDefs()[kDual].spread = 30;
