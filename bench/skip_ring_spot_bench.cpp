@@ -1,8 +1,9 @@
 // The skip ring's spot with the full bars on a 2D layer whose every tile is
-// drawn (no spot is clear: every candidate row of both bars, its tiles and
-// mask words are read, at most 32,640 bytes), against an empty frame (the
-// first candidate is clear); the allocations a call makes, which must be
-// none.
+// drawn (no spot is clear: every candidate row of both bars is tried, each
+// stopping at its first drawn tile; a frame reads at most 204 rows of 20
+// tile words and 160 mask words, 32,640 mask words in all), against an
+// empty frame (the first candidate is clear); the allocations a call makes,
+// which must be none.
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_count.h"
