@@ -6,6 +6,7 @@
 
 #include "render/png.h"
 #include "util/display.h"
+#include "util/file_io.h"
 
 namespace vesk::viewer {
 
@@ -97,17 +98,26 @@ void toggleRide(App& app) {
                      std::vector<std::int32_t>(std::begin(App::kChapter1Events), std::end(App::kChapter1Events)));
 }
 
-void screenshot(const LoopState& loop, int width, int height, const std::string& file) {
-  makeFolder(loop.screenshots);
+void screenshot(int width, int height, const std::string& file) {
   const std::vector<std::uint8_t> pixels = Renderer::readBack(width, height);
   if (writePng(file, width, height, pixels)) SDL_Log("screenshot: %s", file.c_str());
 }
 
-std::string timedName(const std::string& folder) {
+// A screenshot's file: "viewer_" and the local time; a second shot in the
+// same second takes the name with "_2" (and so on) instead of replacing it.
+std::string shotName(const LoopState& loop) {
+  makeFolder(loop.screenshots);
+  const std::string name = claimFreeName(viewerShotFile(loop.screenshots, std::time(nullptr)));
+  if (name.empty()) SDL_Log("screenshot: no free name in %s", loop.screenshots.c_str());
+  return name;
+}
+
+}  // namespace
+
+std::string viewerShotFile(const std::string& folder, std::time_t when) {
   char stamp[32] = {};
-  const std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&when, &local);
   std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
   std::string file = folder;
   file += "/viewer_";
@@ -115,8 +125,6 @@ std::string timedName(const std::string& folder) {
   file += ".png";
   return file;
 }
-
-}  // namespace
 
 const SDL_Keycode kSelftestKeys[20] = {SDLK_2,  SDLK_TAB, SDLK_F1, SDLK_P,   SDLK_R,   SDLK_V,  SDLK_L,
                                        SDLK_G,  SDLK_F,   SDLK_PAGEUP, SDLK_3, SDLK_4, SDLK_1,  SDLK_F2,
@@ -326,7 +334,8 @@ int runFrameLoop(App& app, Overlay& overlay, LoopState& loop) {
     const std::vector<DrawItem> items = app.scene();
     app.renderer.draw(items, app.camera, width, height, app.options);
 
-    if (loop.screenshotWanted) screenshot(loop, width, height, timedName(loop.screenshots));
+    if (loop.screenshotWanted)
+      if (const std::string name = shotName(loop); !name.empty()) screenshot(width, height, name);
     if (app.showHelp) {
       overlay.setText(helpLines(app), height >= 720 ? 2 : 1);
       overlay.draw(width, height);

@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,7 @@ void rideStep(App& app, float dt);
 void lookAt(Camera& camera, const float* eye, const float* target);
 // Frames until Escape or the window closes; 0.
 int runFrameLoop(App& app, Overlay& overlay, LoopState& loop);
+// A screenshot's file in folder: "viewer_" and the local time of when.
+std::string viewerShotFile(const std::string& folder, std::time_t when);
 
 }  // namespace vesk::viewer

@@ -14,6 +14,7 @@
 #include "tests/render/renderer_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
+#include "util/file_io.h"
 
 namespace {
 
@@ -451,6 +452,21 @@ TEST_F(ViewerScene, NoskyLastsForTheRestOfTheFile) {
   EXPECT_EQ(runShots(app, shots, dir.file("out"), 8, 8), 0);
   EXPECT_FALSE(app.showSky);
   EXPECT_FALSE(app.showCreatures);
+}
+
+// A screenshot's name is the local time of the shot; a second shot in the
+// same second takes its own name and the first file stays.
+TEST(ViewerShots, TheNameIsTheLocalTimeAndASecondShotOfTheSecondKeepsTheFirst) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(viewer::viewerShotFile("/shots", 1798554000), "/shots/viewer_20261229_142000.png");
+  unsetenv("TZ");
+  tzset();
+  TempDir dir;
+  const std::string file = viewer::viewerShotFile(dir.path().string(), 1798554000);
+  const std::string first = claimFreeName(file), second = claimFreeName(file);
+  EXPECT_EQ(first, file);
+  EXPECT_EQ(second, file.substr(0, file.size() - 4) + "_2.png");
 }
 
 }  // namespace
