@@ -10,6 +10,7 @@
 
 #include "game/view/game_view.h"
 #include "render/gl.h"
+#include "tests/game/view/view_gl_fixture.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/gl_target.h"
 #include "tests/support/temp_dir.h"
@@ -33,13 +34,12 @@ void expectNear(const Rgb& got, const Rgb& want, const char* what) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 2) << what << " channel " << k;
 }
 
-class VrFlatPicture : public test::GlTest {
+class VrFlatPicture : public test::ViewGlTest {
  protected:
   void SetUp() override {
-    GlTest::SetUp();
-    ASSERT_EQ(gl::load(), nullptr);
+    ViewGlTest::SetUp();
+    if (HasFatalFailure()) return;
     std::string error;
-    ASSERT_TRUE(view.renderer.init(error)) << error;
     auto made = std::make_unique<test::FakeVrBackend>();
     backend = made.get();
     for (int e = 0; e < 2; ++e) {
@@ -73,7 +73,7 @@ class VrFlatPicture : public test::GlTest {
   void TearDown() override {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     scene.shutdown();
-    view.renderer.shutdown();
+    ViewGlTest::TearDown();
   }
   // The flat picture's pixel, top row first.
   Rgb picture(int x, int y) {
@@ -85,7 +85,6 @@ class VrFlatPicture : public test::GlTest {
   }
 
   test::TempDir dir;
-  game::GameView view;
   Camera camera;
   test::FakeVrBackend* backend = nullptr;
   std::unique_ptr<test::GlTarget> eyes[2];
