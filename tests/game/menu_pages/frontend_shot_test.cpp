@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "game/frontend/gallery_text.h"
 #include "game/gallery/pc_portraits.h"
@@ -627,9 +628,9 @@ struct Fed {
   int frames = -1;
   std::string focus, printed;
   int pointerX = -1;
-  std::vector<std::string> rows;  // the page's row labels
-  // The place of the focused row among them.
-  long place() const { return std::find(rows.begin(), rows.end(), focus) - rows.begin(); }
+  std::vector<std::string> entries;  // the page's focusable entries in reading order
+  // The place of the focused entry among them.
+  long place() const { return std::find(entries.begin(), entries.end(), focus) - entries.begin(); }
 };
 
 TEST_F(FrontendShot, FocusStepsAndPressesOnRemakePagesOnly) {
@@ -644,7 +645,11 @@ TEST_F(FrontendShot, FocusStepsAndPressesOnRemakePagesOnly) {
       fed.frames = fe.updateCount;
       fed.focus = fe.focusText();
       fed.pointerX = fe.pointerX;
-      for (const Frontend::Extra& row : fe.rows) fed.rows.push_back(row.label);
+      std::vector<std::tuple<int, int, std::string>> placed;
+      for (const Widget* w = fe.root->firstChild; w; w = w->next)
+        if (w->focusable) placed.emplace_back(w->y, w->x, w->text);
+      std::sort(placed.begin(), placed.end());
+      for (const auto& entry : placed) fed.entries.push_back(std::get<2>(entry));
     });
     fed.printed = testing::internal::GetCapturedStdout();
     return fed;
@@ -657,10 +662,10 @@ TEST_F(FrontendShot, FocusStepsAndPressesOnRemakePagesOnly) {
   const Fed pressed = feed("remake", "2", "1");
   EXPECT_EQ(pressed.frames, 1 + 2 * 2 + 2 * 1);
   EXPECT_EQ(pressed.printed, "front end: pressed, focus " + pressed.focus + "\n");
-  ASSERT_LT(start.place(), static_cast<long>(start.rows.size())) << start.focus;
+  ASSERT_LT(start.place(), static_cast<long>(start.entries.size())) << start.focus;
   EXPECT_EQ(pressed.place(), start.place() + 2) << "two rows down: " << pressed.focus;
   const Fed moved = feed("remake", "2", nullptr);
-  EXPECT_NE(moved.focus, start.focus);
+  EXPECT_EQ(moved.focus, pressed.focus) << "the press leaves the focus where the steps took it";
   EXPECT_EQ(moved.printed, "");
 
   const Fed pressOnly = feed("remake", nullptr, "1");
