@@ -437,7 +437,8 @@ std::vector<std::uint8_t> finalPicture(Frontend& f, const std::vector<std::uint8
 
 std::vector<std::uint8_t> shotCompose(const std::vector<std::uint8_t>& canvas, int w, int h, int width,
                                       int height, int pageLook, const std::vector<std::uint8_t>* backdrop) {
-  const std::size_t size = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 3;
+  const std::size_t size =
+      static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 3;
   const bool blend = pageLook < 2 && backdrop && backdrop->size() == size;
   std::vector<std::uint8_t> picture = blend ? *backdrop : std::vector<std::uint8_t>(size, 0);
   if (w <= 0 || h <= 0 || width <= 0 || height <= 0 ||
@@ -453,8 +454,7 @@ std::vector<std::uint8_t> shotCompose(const std::vector<std::uint8_t>& canvas, i
     return &picture[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(width) +
                      static_cast<std::size_t>(x0 + x)) * 3];
   };
-  // The columns inside the picture and, for bilinear sampling, each one's
-  // two canvas columns and weight.
+  // Only the fitted columns that fall inside the picture are drawn.
   const int first = std::max(0, -x0), last = std::min(fw, width - x0);
   if (pageLook < 2) {
     for (int y = 0; y < fh; ++y)
@@ -470,6 +470,8 @@ std::vector<std::uint8_t> shotCompose(const std::vector<std::uint8_t>& canvas, i
       }
     return picture;
   }
+  // Bilinear: each output column's (and row's) two canvas taps and the
+  // weight of the second.
   struct Tap {
     int a, b;
     double t;
@@ -492,7 +494,8 @@ std::vector<std::uint8_t> shotCompose(const std::vector<std::uint8_t>& canvas, i
                          *p11 = pixel(c.b, r.b);
       std::uint8_t* to = out(x, y);
       for (int k = 0; k < 3; ++k) {
-        const double v = (p00[k] * (1 - c.t) + p10[k] * c.t) * (1 - r.t) + (p01[k] * (1 - c.t) + p11[k] * c.t) * r.t + 0.5;
+        const double v =
+            (p00[k] * (1 - c.t) + p10[k] * c.t) * (1 - r.t) + (p01[k] * (1 - c.t) + p11[k] * c.t) * r.t + 0.5;
         to[k] = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
       }
     }

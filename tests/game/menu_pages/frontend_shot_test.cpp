@@ -118,7 +118,8 @@ TEST(ShotCompose, ARemakeCanvasIsScaledBilinearly) {
   const auto c = [&canvas](int x, int y, int k) { return double(canvas[(std::size_t(y) * 4 + x) * 4 + k]); };
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
-      const double fy = std::clamp((y + 0.5) * 4 / 8 - 0.5, 0.0, 3.0), fx = std::clamp((x + 0.5) * 4 / 8 - 0.5, 0.0, 3.0);
+      const double fy = std::clamp((y + 0.5) * 4 / 8 - 0.5, 0.0, 3.0);
+      const double fx = std::clamp((x + 0.5) * 4 / 8 - 0.5, 0.0, 3.0);
       const int xa = int(fx), ya = int(fy), xb = std::min(xa + 1, 3), yb = std::min(ya + 1, 3);
       const double dx = fx - xa, dy = fy - ya;
       for (int k = 0; k < 3; ++k) {
