@@ -1,6 +1,7 @@
 // Fonts and text against FreeType and ICU: first rasterisation of the ASCII
-// glyphs and of every glyph of the font at four sizes, a cached glyph look-up, measuring and wrapping a paragraph, and the
-// display order of a mixed right-to-left line.
+// glyphs and of every glyph of the font at four sizes, a cached glyph
+// look-up, measuring and wrapping a paragraph, and the display order of a
+// mixed right-to-left line.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
