@@ -1,6 +1,7 @@
 #include "assets/inflate.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -65,21 +66,32 @@ std::uint32_t codeLengthEntry(std::uint32_t symbol, std::uint32_t length) {
 
 using EntryOf = std::uint32_t (*)(std::uint32_t symbol, std::uint32_t length);
 
+// Each byte with its bits in the opposite order.
+constexpr auto kReversed = [] {
+  std::array<std::uint8_t, 256> r{};
+  for (int v = 0; v < 256; ++v)
+    for (int b = 0; b < 8; ++b) r[v] = std::uint8_t(r[v] | ((v >> b) & 1) << (7 - b));
+  return r;
+}();
+
+// A code of len bits (at most 15) in the order the bit reader delivers it.
+std::uint32_t reversedCode(std::uint32_t code, int len) {
+  return (std::uint32_t(kReversed[code & 0xFF]) << 8 | kReversed[(code >> 8) & 0xFF]) >> (16 - len);
+}
+
 // A canonical Huffman code: the count of codes of each length and the
 // symbols ordered by length, then value. A look-up table of 2^bits entries
 // holds every code of up to `bits` bits; longer codes, and bit patterns that
 // match no code, take the slow walk over the counts. The counts are not
 // checked for completeness: incomplete and over-subscribed codes decode
-// exactly as the canonical walk reads them.
-template <int Bits, int Symbols>
+// exactly as the canonical walk reads them. Of gives a symbol's entry.
+template <int Bits, int Symbols, EntryOf Of>
 struct Huffman {
   std::uint16_t count[kMaxBits + 1];
   std::uint16_t symbol[Symbols];
   std::uint32_t table[1u << Bits];
-  EntryOf entryOf;
 
-  void build(const std::uint8_t* lengths, int n, EntryOf of) {
-    entryOf = of;
+  void build(const std::uint8_t* lengths, int n) {
     std::memset(count, 0, sizeof count);
     for (int s = 0; s < n; ++s) ++count[lengths[s]];
     std::uint16_t offset[kMaxBits + 2];
@@ -88,25 +100,21 @@ struct Huffman {
     for (int s = 0; s < n; ++s)
       if (lengths[s]) symbol[offset[lengths[s]]++] = std::uint16_t(s);
 
-    // Holes stay where the short codes leave room (longer codes, or an
-    // incomplete code): only then is the table cleared first.
-    std::uint32_t covered = 0;
-    for (int len = 1; len <= Bits; ++len) covered += std::uint32_t(count[len]) << (Bits - len);
-    if (covered != (1u << Bits)) std::memset(table, 0, sizeof table);
     // Level `len` gives codes first .. first + count - 1 (most significant
     // bit first) to its symbols; a code is only reached when it still fits in
     // len bits. The bit reader delivers codes reversed, so the table is
-    // indexed by the reversed code, repeated over every longer suffix.
+    // indexed by the reversed code, repeated over every longer suffix: the
+    // table is built over the first 2^len entries and doubled for the next
+    // level, the holes (longer codes, or an incomplete code) staying 0.
+    table[0] = table[1] = 0;
     std::uint32_t first = 0;
     int index = 0;
     for (int len = 1; len <= Bits; ++len) {
+      if (len > 1) std::memcpy(table + (1u << (len - 1)), table, sizeof(std::uint32_t) << (len - 1));
       for (std::uint32_t k = 0; k < count[len]; ++k) {
         const std::uint32_t code = first + k;
         if (code >= (1u << len)) break;
-        std::uint32_t reversed = 0;
-        for (int b = 0; b < len; ++b) reversed |= ((code >> b) & 1u) << (len - 1 - b);
-        const std::uint32_t e = entryOf(symbol[index + k], std::uint32_t(len));
-        for (std::uint32_t fill = reversed; fill < (1u << Bits); fill += 1u << len) table[fill] = e;
+        table[reversedCode(code, len)] = Of(symbol[index + k], std::uint32_t(len));
       }
       index += count[len];
       first = (first + count[len]) << 1;
@@ -123,7 +131,7 @@ struct Huffman {
       code |= bits & 1u;
       bits >>= 1;
       const std::uint32_t n = count[len];
-      if (code < first + n) return entryOf(symbol[index + int(code - first)], std::uint32_t(len));
+      if (code < first + n) return Of(symbol[index + int(code - first)], std::uint32_t(len));
       index += int(n);
       first = (first + n) << 1;
       code <<= 1;
@@ -139,9 +147,9 @@ struct Huffman {
   }
 };
 
-using LiteralCode = Huffman<11, 288>;
-using DistanceCode = Huffman<9, 32>;
-using LengthCode = Huffman<7, 19>;
+using LiteralCode = Huffman<11, 288, literalEntry>;
+using DistanceCode = Huffman<9, 32, distanceEntry>;
+using LengthCode = Huffman<7, 19, codeLengthEntry>;
 
 std::uint64_t load64(const std::uint8_t* p) {
   std::uint64_t v;
@@ -305,7 +313,7 @@ bool readDynamic(BitReader& br, LiteralCode& lit, DistanceCode& dist) {
   }
   if (br.overrun()) return false;
   LengthCode lc;
-  lc.build(lengths, 19, codeLengthEntry);
+  lc.build(lengths, 19);
   std::memset(lengths, 0, 19);
   const unsigned total = hlit + hdist;
   unsigned n = 0;
@@ -335,8 +343,8 @@ bool readDynamic(BitReader& br, LiteralCode& lit, DistanceCode& dist) {
     n += repeat;
   }
   if (br.overrun()) return false;
-  lit.build(lengths, int(hlit), literalEntry);
-  dist.build(lengths + hlit, int(hdist), distanceEntry);
+  lit.build(lengths, int(hlit));
+  dist.build(lengths + hlit, int(hdist));
   return true;
 }
 
@@ -346,9 +354,9 @@ void buildFixed(LiteralCode& lit, DistanceCode& dist) {
   std::memset(lengths + 144, 9, 112);
   std::memset(lengths + 256, 7, 24);
   std::memset(lengths + 280, 8, 8);
-  lit.build(lengths, 288, literalEntry);
+  lit.build(lengths, 288);
   std::memset(lengths, 5, 30);
-  dist.build(lengths, 30, distanceEntry);
+  dist.build(lengths, 30);
 }
 
 // The longest match and the room its block copy may write past its end.
