@@ -485,10 +485,9 @@ bool Decoder::block(Comp& c, int column, int row) {
   for (int y = 0; y < 8; ++y, out += c.stride) {
     const int from = rowsUsed != 1 ? 2 * y : 0;
     const Int4 a = toSamples(half[from] + 128.0f), b = toSamples(half[from + 1] + 128.0f);
-    for (int x = 0; x < 4; ++x) {
-      out[x] = static_cast<std::uint8_t>(a[x]);
-      out[x + 4] = static_cast<std::uint8_t>(b[x]);
-    }
+    // Samples of 0..255 pack to bytes unchanged.
+    const __m128i words = _mm_packs_epi32(__m128i(a), __m128i(b));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
   }
   return true;
 }
