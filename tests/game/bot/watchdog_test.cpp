@@ -71,21 +71,18 @@ TEST(Watchdog, ASoftlockTripsAfter3600FramesWithoutProgressAndStaysTheFirstReaso
 // the softlock count starts again at that frame instead of wrapping around.
 TEST(Watchdog, ARestoredEarlierFrameStartsTheCountThere) {
   WatchBoard b;
-  b.ring(1);
   Watchdog w;
-  b.rt.frameNumber = 5000;
-  w.check(b.rt);
-  ASSERT_EQ(w.progressFrame, 5000u);
-  b.rt.frameNumber = 1000;
-  w.check(b.rt);
-  EXPECT_EQ(w.progressFrame, 1000u);
-  EXPECT_TRUE(w.reason.empty());
-  b.rt.frameNumber = 4600;
-  w.check(b.rt);
-  EXPECT_TRUE(w.reason.empty()) << "3600 frames after the restored one";
+  struct Step {
+    std::uint64_t frame, progress;
+    bool tripped;
+  };
   testing::internal::CaptureStdout();
-  b.rt.frameNumber = 4601;
-  w.check(b.rt);
+  for (const Step s : {Step{5000, 5000, false}, {1000, 1000, false}, {4600, 1000, false}, {4601, 1000, true}}) {
+    b.rt.frameNumber = s.frame;
+    w.check(b.rt);
+    EXPECT_EQ(w.progressFrame, s.progress) << s.frame;
+    EXPECT_EQ(!w.reason.empty(), s.tripped) << s.frame;
+  }
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(w.reason.rfind("softlock: nothing advanced since frame 1000 ", 0), 0u) << w.reason;
 }
