@@ -16,13 +16,15 @@
 #include "assets/json.h"
 #include "assets/obj_import.h"
 #include "tests/support/child_process.h"
+#include "tests/support/replaced_new.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 std::atomic<std::size_t> gLive{0}, gPeak{0};
 std::atomic<std::size_t> gFailAbove{0};  // 0: every allocation may succeed
+}  // namespace
 
-void* counted(std::size_t n) {
+void* vesk::test::allocate(std::size_t n) {
   const std::size_t limit = gFailAbove.load(std::memory_order_relaxed);
   if (limit != 0 && n > limit) throw std::bad_alloc();
   void* p = std::malloc(n ? n : 1);
@@ -33,25 +35,12 @@ void* counted(std::size_t n) {
   }
   return p;
 }
-void released(void* p) {
+
+void vesk::test::release(void* p) noexcept {
   if (!p) return;
   gLive.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
   std::free(p);
 }
-}  // namespace
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
-void operator delete(void* p) noexcept { released(p); }
-void operator delete[](void* p) noexcept { released(p); }
-void operator delete(void* p, std::size_t) noexcept { released(p); }
-void operator delete[](void* p, std::size_t) noexcept { released(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
