@@ -89,10 +89,11 @@ TEST_F(OpeningSplash, APacksLogoShowsFirstOverQuietAudioThenTheSecondSplashThenT
   EXPECT_FALSE(f().splashOnlyWithPicture) << "the PC splash is on: the second splash shows its TITLE picture";
 
   passes(1);
-  const int w = f().canvasPixelsW(), h = f().canvasPixelsH();
-  ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  EXPECT_EQ(at(w / 4, h / 2), std::vector<std::uint8_t>(kLeft, kLeft + 3)) << "the logo's left half";
-  EXPECT_EQ(at(3 * w / 4, h / 2), std::vector<std::uint8_t>(kRight, kRight + 3)) << "the logo's right half";
+  const int width = f().canvasPixelsW(), height = f().canvasPixelsH();
+  ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  EXPECT_EQ(at(width / 4, height / 2), std::vector<std::uint8_t>(kLeft, kLeft + 3)) << "the logo's left half";
+  EXPECT_EQ(at(3 * width / 4, height / 2), std::vector<std::uint8_t>(kRight, kRight + 3))
+      << "the logo's right half";
   EXPECT_FALSE(menuHooks.front.splashOver());
 
   after(2900);
