@@ -48,11 +48,12 @@ TEST_F(WiredProgram, TheTableNamesOnlyEmptySlotsOnceEachWithAReason) {
 }
 
 TEST_F(WiredProgram, TheWalkReachesTheRecordsInsideRecords) {
-  // GameHooks lies in LoopHooks, BootHooks in StartHooks, SetupShotHooks in
-  // ScreenHooks: their slots are walked as their own record's.
+  // GameHooks lies in LoopHooks, BootHooks in StartHooks, SetupShotHooks and
+  // SplashSlots in ScreenHooks: their slots are walked as their own record's.
   for (const char* slot :
        {"GameHooks::backToMenu", "BootHooks::survival", "LoopHooks::startGameFromMenu",
-        "SetupShotHooks::open", "TourHooks::mainMenu", "SteamServices::addToSteam"})
+        "SetupShotHooks::open", "SplashSlots::loadFolder", "TourHooks::mainMenu",
+        "SteamServices::addToSteam"})
     EXPECT_TRUE(slots.contains(slot)) << slot;
 }
 
