@@ -38,6 +38,11 @@ enum class Flush {
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& error,
                  Flush flush = Flush::Rename);
 
+// Replaces the file at path like replaceFile, for a secret only this user may
+// read: path + ".new" is removed first and created afresh (never through a
+// link) with mode 0600.
+bool replacePrivateFile(const std::string& path, std::string_view bytes, std::string& error);
+
 // Takes a name no file has yet: path itself, else path with "_2", "_3", ...
 // before its extension, created empty and exclusively (O_EXCL), so that two
 // writers never get the same name. A write then replaces the empty file.

@@ -188,13 +188,13 @@ void NetGame::announce(bool force) {
   if (settings.seats == 4) g.players = static_cast<uint8_t>(g.players * 2);
   g.seats = settings.seats;
   g.chapter = chapter;
-  if (args.lanCode) {
-    g.needsCode = 1;
-  } else if (normaliseCode(password).empty()) {
-    g.needsCode = 1;
-  } else {
+  // The password goes on the LAN only when the host opened the game to it;
+  // --lan-code keeps it out even then.
+  if (args.lanShowCode && !args.lanCode && !normaliseCode(password).empty()) {
     g.needsCode = 0;
     g.code = password;
+  } else {
+    g.needsCode = 1;
   }
   if (alone)
     g.full = 0;

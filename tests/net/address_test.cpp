@@ -188,7 +188,10 @@ TEST(address, LocalInterfacesMatchesWhatIpReportsWithoutLoopback) {
     want.insert({ip, ip | (0xFFFFFFFFu >> prefix)});
   }
   std::set<std::pair<uint32_t, uint32_t>> got;
-  for (const auto& i : vesk::net::localInterfaces()) got.insert({i.address, i.broadcast});
+  for (const auto& i : vesk::net::localInterfaces()) {
+    got.insert({i.address, i.broadcast});
+    EXPECT_EQ(i.netmask, ~(i.broadcast & ~i.address)) << "the network's bits are those the broadcast keeps";
+  }
   EXPECT_EQ(got, want);
   EXPECT_FALSE(got.empty());
 }

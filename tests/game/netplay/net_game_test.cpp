@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/game/netplay/net_game_fixture.h"
 #include "net/codes.h"
@@ -97,6 +102,46 @@ TEST(NetOpen, AJoinCodeFromAFileAndTheHostsCodeFileAreUsed) {
   EXPECT_EQ(joiner.net->session.peer, host.net->lanAddress());
 }
 
+// The code holds the password: its file is this user's alone, and a link
+// planted at its temporary name leads nowhere.
+TEST(NetOpen, TheCodeFileIsPrivateAndWrittenPastAPlantedLink) {
+  vesk::test::TempDir dir;
+  const std::string target = dir.write("victim.txt", "keep me");
+  const std::string codeFile = dir.file("code.txt");
+  std::filesystem::create_symlink(target, codeFile + ".new");
+  const mode_t old = ::umask(022);
+  NetGame host;
+  NetArgs h = hostArgs();
+  h.codeOut = codeFile;
+  std::string error;
+  ASSERT_TRUE(host.open(h, error)) << error;
+  Settings unused;
+  host.poll(unused, error, 0);
+  ::umask(old);
+  EXPECT_EQ(vesk::test::readAll(target), "keep me");
+  EXPECT_EQ(vesk::test::readAll(codeFile), host.shareCode() + "\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat(codeFile.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(codeFile + ".new")));
+}
+
+TEST(NetOpen, ACodeFileThatCannotBeWrittenIsLogged) {
+  vesk::test::TempDir dir;
+  NetGame host;
+  std::vector<std::string> lines;
+  host.log = [&](const std::string& line) { lines.push_back(line); };
+  NetArgs h = hostArgs();
+  h.codeOut = dir.file("no-such-folder/code.txt");
+  std::string error;
+  ASSERT_TRUE(host.open(h, error)) << error;
+  Settings unused;
+  host.poll(unused, error, 0);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "cannot write " + h.codeOut + ": No such file or directory"),
+            lines.end());
+}
+
 TEST(NetOpen, ReplyCodesArePastedOnceAndOnlyOnTheHost) {
   Pc host, joiner;
   std::string error;
@@ -143,6 +188,41 @@ TEST(NetConnect, ALanSearchWithNoGameFailsAfterTheTimeOut) {
   std::string error;
   EXPECT_FALSE(joiner.net->connect(j, s, error, 1));
   EXPECT_EQ(error, "no game found on the LAN");
+}
+
+// What a passworded host tells its network: by default the game needs its
+// code and the announcement holds none; --lan-open puts the code in, and
+// --lan-code keeps it out even then.
+TEST(NetRoom, TheLanAnnouncementCarriesTheCodeOnlyWhenTheHostOpensTheGame) {
+  const struct {
+    bool open, lanCode, carries;
+  } cases[] = {{false, false, false}, {false, true, false}, {true, false, true}, {true, true, false}};
+  for (const auto& c : cases) {
+    UdpSocket lobby;
+    std::string error;
+    ASSERT_TRUE(lobby.open({0x7F000001, 0}, error)) << error;
+    NetGame host;
+    NetArgs h = hostArgs();
+    h.noLan = false;
+    h.lobby = lobby.local().str();
+    h.lanName = "Foo";
+    h.lanShowCode = c.open;
+    h.lanCode = c.lanCode;
+    ASSERT_TRUE(host.open(h, error)) << error;
+    Settings unused;
+    host.poll(unused, error, 0);
+    uint8_t bytes[256];
+    Address from;
+    const int n = lobby.recv(bytes, sizeof bytes, from, 2000);
+    const std::string code = kPassword;
+    ASSERT_EQ(n, c.carries ? int(26 + 3 + 1 + code.size()) : 26 + 3) << c.open << c.lanCode;
+    EXPECT_EQ(bytes[11], c.carries ? 0 : 1);
+    const std::string wire(reinterpret_cast<const char*>(bytes), size_t(n));
+    EXPECT_EQ(wire.find(code) != std::string::npos, c.carries);
+    LobbyGame heard;
+    ASSERT_TRUE(decodeAnnouncement(bytes, size_t(n), heard));
+    EXPECT_EQ(heard.code, c.carries ? code : "");
+  }
 }
 
 TEST(NetRoom, AGameThatIsNotOpenCannotBePolled) {
