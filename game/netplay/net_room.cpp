@@ -35,6 +35,12 @@ int NetGame::poll(Settings& out, std::string& error, int waitMs) {
   if (rc < 0) return -1;
   if (multi) return pollSeats();
   if (session.options.host) {
+    // The friend's PC joined again and proved the password: the seat goes on
+    // with its new link.
+    if (session.rejoinSeen && session.released.empty()) {
+      renewSession();
+      rosterAt = -1;
+    }
     sendRosters();
     return !session.released.empty() || alone ? 1 : 0;
   }
