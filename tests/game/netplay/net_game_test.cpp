@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -208,13 +210,16 @@ TEST(NetRoom, TheLanAnnouncementCarriesTheCodeOnlyWhenTheHostOpensTheGame) {
     h.lanName = "Foo";
     h.lanShowCode = c.open;
     h.lanCode = c.lanCode;
+    // The game that shows its code has one of its own, so a capture of this
+    // test's traffic finds the usual password nowhere.
+    if (c.carries) h.code = "LANOPEN7";
     ASSERT_TRUE(host.open(h, error)) << error;
     Settings unused;
     host.poll(unused, error, 0);
     uint8_t bytes[256];
     Address from;
     const int n = lobby.recv(bytes, sizeof bytes, from, 2000);
-    const std::string code = kPassword;
+    const std::string code = h.code;
     ASSERT_EQ(n, c.carries ? int(26 + 3 + 1 + code.size()) : 26 + 3) << c.open << c.lanCode;
     EXPECT_EQ(bytes[11], c.carries ? 0 : 1);
     const std::string wire(reinterpret_cast<const char*>(bytes), size_t(n));
@@ -454,6 +459,108 @@ TEST_F(NetGameTest, APlayerWhoLeavesFreesTheSeatAndTheHostGoesOnAlone) {
   host.net->roster(seats);
   EXPECT_FALSE(seats[1].occupied);
   EXPECT_EQ(joiner.net->finish(joiner.rt, 100), "NET: result=left frames=20");
+}
+
+// The host's clock runs ahead of the system's by what the test adds: the
+// player's silence without waiting for it.
+struct Skewed {
+  int64_t ahead = 0;
+  void install(Session& s) {
+    s.clock = [this] { return monotonicNs() + ahead; };
+  }
+};
+
+// Steps the host until the session's datagrams sent so far are read.
+void drain(Pc& pc) {
+  for (int i = 0; i < 20; ++i) pc.tick();
+}
+
+TEST_F(NetGameTest, AStrangersHelloFromThePlayersAddressLeavesTheGameAsItWas) {
+  NetArgs h = hostArgs();
+  h.rollback = 4;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  joiner.input = [](uint32_t f) { return pulls(f, 2); };
+  startPair(h);
+  ASSERT_TRUE(run(20));
+  Skewed clock;
+  clock.install(host.net->session);
+  drain(host);
+  clock.ahead = 1'500'000'000;  // the joiner silent for 1.5 s
+  Session stranger;
+  Options o;
+  o.address = host.net->lanAddress();
+  o.password = "WRONGPASS";
+  std::string error;
+  ASSERT_TRUE(stranger.start(o, error)) << error;
+  Settings out;
+  for (int i = 0; i < 2000 && stranger.error.empty(); ++i) {
+    stranger.handshake(out, error, 1);
+    host.tick();
+  }
+  EXPECT_EQ(stranger.error, refusalText(1));
+  EXPECT_EQ(host.net->session.wrongCodesFrom(stranger.socket.local()), 1);
+  EXPECT_TRUE(host.net->session.connected);
+  const uint32_t before = host.net->frame;
+  ASSERT_TRUE(run(60));
+  EXPECT_GT(host.net->frame, before);
+  EXPECT_FALSE(host.logged("lost the connection"));
+  EXPECT_FALSE(host.logged("joining again"));
+  EXPECT_FALSE(host.net->rejoinWait);
+  for (Pc* pc : {&host, &joiner}) pc->net->settle(pc->rt, 3000);
+  EXPECT_EQ(host.net->inputLog, joiner.net->inputLog);
+  EXPECT_EQ(gameHash(host.rt), gameHash(joiner.rt));
+}
+
+// The player's PC starts its game again and joins with the password from a
+// new port: it gets its seat back at the last confirmed frame.
+TEST_F(NetGameTest, APlayerWhosePcJoinsAgainWithThePasswordGetsTheSeatBack) {
+  NetArgs h = hostArgs();
+  h.rollback = 4;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  startPair(h);
+  ASSERT_TRUE(run(20));
+  Skewed clock;
+  clock.install(host.net->session);
+  drain(host);
+  clock.ahead = 1'500'000'000;
+  Pc again;
+  std::string error;
+  ASSERT_TRUE(again.net->open(joinArgs(*host.net), error)) << error;
+  Settings joined;
+  int rc = 0;
+  for (int i = 0; i < 3000 && rc <= 0; ++i) {
+    host.tick();
+    rc = again.net->poll(joined, error, 1);
+  }
+  ASSERT_GT(rc, 0) << error;
+  EXPECT_TRUE(host.logged("player 2's PC is joining again from " + again.net->session.socket.local().str() +
+                          ": its seat back at once"));
+  EXPECT_FALSE(host.logged("lost the connection"));
+  const uint32_t start = joined.startFrame;
+  EXPECT_TRUE(host.logged("player 2 is joining at frame " + std::to_string(start) + " (log "));
+  std::vector<Frame> log;
+  std::vector<uint32_t> marks;
+  ASSERT_TRUE(again.net->joinLog(log, marks, error)) << error;
+  for (uint32_t f = 0; f < start; ++f) {
+    again.net->applyInputs(again.rt, log[f]);
+    again.rt.frame();
+  }
+  again.net->joinedAt(start);
+  std::string joinError;
+  auto ready = std::async(std::launch::async, [&] { return again.net->ready(again.rt, joinError, 10); });
+  for (int i = 0; i < 5000 && ready.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
+    host.tick();
+  ASSERT_TRUE(ready.get()) << joinError;
+  EXPECT_TRUE(host.logged("player 2 joined the running game at frame " + std::to_string(start)));
+  again.input = [](uint32_t f) { return pulls(f, 5); };
+  for (int i = 0; i < 20000 && (host.net->frame < start + 30 || again.net->frame < start + 30); ++i) {
+    if (host.net->frame < start + 30) ASSERT_NE(host.tick(), 2);
+    if (again.net->frame < start + 30) ASSERT_NE(again.tick(), 2);
+  }
+  for (Pc* pc : {&host, &again}) pc->net->settle(pc->rt, 3000);
+  EXPECT_EQ(host.net->frame, again.net->frame);
+  EXPECT_EQ(gameHash(host.rt), gameHash(again.rt));
+  EXPECT_FALSE(host.net->session.desync);
 }
 
 TEST_F(NetGameTest, BothSidesFinishWithTheSameFramesAndHash) {

@@ -189,4 +189,43 @@ TEST_F(NetMultiTest, APcAskingForTwoSeatsGetsTheNextFreeOne) {
   EXPECT_EQ(host.net->pcAt(second), -1) << "nobody is in the running game yet";
 }
 
+// Every seat taken, both joiners silent for 1.5 s: a stranger's hello from
+// their address is a rejoin hint for a seat, and without the password the
+// seat and the game stay as they were.
+TEST_F(NetMultiTest, AStrangersHelloLeavesEverySeatAsItWas) {
+  NetArgs h = hostArgs();
+  h.rollback = 4;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  one.input = [](uint32_t f) { return pulls(f, 2); };
+  two.input = [](uint32_t f) { return pulls(f, 3); };
+  open(h, 2);
+  ASSERT_TRUE(room([&] { return host.net->pairs[1] != 0 && connected() == 2; }));
+  start(Settings{});
+  ASSERT_TRUE(run(20));
+  int64_t ahead = 0;
+  host.net->session.clock = [&ahead] { return monotonicNs() + ahead; };
+  for (int i = 0; i < 20; ++i) host.tick();
+  ahead = 1'500'000'000;
+  Session stranger;
+  Options o;
+  o.address = host.net->lanAddress();
+  o.password = "WRONGPASS";
+  std::string error;
+  ASSERT_TRUE(stranger.start(o, error)) << error;
+  Settings out;
+  for (int i = 0; i < 2000 && stranger.error.empty(); ++i) {
+    stranger.handshake(out, error, 1);
+    host.tick();
+  }
+  EXPECT_EQ(stranger.error, refusalText(1));
+  EXPECT_EQ(host.net->session.wrongCodesFrom(stranger.socket.local()), 1);
+  EXPECT_EQ(connected(), 2);
+  EXPECT_FALSE(host.logged("left (frame"));
+  EXPECT_FALSE(host.logged("joining again"));
+  ASSERT_TRUE(run(60));
+  for (Pc* pc : {&host, &one, &two}) pc->net->settle(pc->rt, 3000);
+  EXPECT_EQ(host.net->inputLog, one.net->inputLog);
+  EXPECT_EQ(gameHash(host.rt), gameHash(two.rt));
+}
+
 }  // namespace
