@@ -403,27 +403,39 @@ std::string resultHash(const std::string& text) {
 // on with the player once it runs again and both end the same.
 TEST_F(HeadlessLoopback, HellosFromThePlayersAddressWhileItIsStoppedLeaveTheGameAsItWas) {
   const vesk::net::Address host = freeAddress();
-  const std::vector<std::string> common = {"--frames", "3000", "--code", "ABCD-EFGH", "--no-lan", "--stun", "off",
+  const std::vector<std::string> common = {"--frames", "1000", "--code", "ABCD-EFGH", "--no-lan", "--stun", "off",
                                            "--upnp", "off", "--net-timeout", "10", "--autofire"};
   auto with = [&common](std::vector<std::string> role) {
     role.insert(role.end(), common.begin(), common.end());
     return role;
   };
-  // Stops the joiner once the game runs, sends a hello every 100 ms for 2 s
-  // and lets the joiner go on: exit code 0 when the host answered a hello.
+  // Once the host has its player, stops the joiner, sends a hello every
+  // 100 ms for 2 s and lets the joiner go on: exit code 0 when the host
+  // answered a hello (on a handshake of its own), 1 when it never did, 2 when
+  // the host never had its player.
   auto stranger = [host](pid_t joiner) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    kill(joiner, SIGSTOP);
     vesk::net::UdpSocket socket;
     std::string error;
-    if (!socket.open({0x7F000001, 0}, error)) return 2;
+    if (!socket.open({0x7F000001, 0}, error)) return 3;
+    uint8_t reply[2048];
+    vesk::net::Address from;
+    // A hello of another version is refused for its version until the host
+    // has its player, then as a game that is full.
+    bool full = false;
+    for (int i = 0; i < 600 && !full; ++i) {
+      const uint8_t old[120] = {'V', 'N', 'P', '1', 1, 21, 0};
+      socket.send(host, old, sizeof old);
+      for (int n; !full && (n = socket.recv(reply, sizeof reply, from, 50)) >= 0;)
+        full = n == 6 && reply[4] == 9 && reply[5] == 2;
+    }
+    if (!full) return 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(joiner, SIGSTOP);
     int answers = 0;
     for (int i = 0; i < 20; ++i) {
       uint8_t hello[120] = {'V', 'N', 'P', '1', 1, 22, 0};
       for (size_t b = 7; b < 55; ++b) hello[b] = uint8_t(std::rand());
       socket.send(host, hello, sizeof hello);
-      uint8_t reply[2048];
-      vesk::net::Address from;
       for (int n; (n = socket.recv(reply, sizeof reply, from, 100)) >= 0;)
         if (n == 71 && reply[4] == 2) ++answers;
     }

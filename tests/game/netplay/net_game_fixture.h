@@ -81,6 +81,35 @@ inline NetArgs joinArgs(const NetGame& host) {
   return a;
 }
 
+// Makes the host's players silent for `ns` without waiting: what they sent
+// so far is read, then the host's session clock runs that far ahead of the
+// system's.
+inline void silence(Pc& host, int64_t ns) {
+  auto ahead = std::make_shared<int64_t>(0);
+  host.net->session.clock = [ahead] { return monotonicNs() + *ahead; };
+  for (int i = 0; i < 20; ++i) host.tick();
+  *ahead = ns;
+}
+
+// Somebody else at this PC's address: it sends the host real hellos and then
+// its join sealed with a wrong password, while the host plays on, until it
+// is refused. Its address.
+inline Address strangerTries(Pc& host) {
+  Session stranger;
+  Options o;
+  o.address = host.net->lanAddress();
+  o.password = "WRONGPASS";
+  std::string error;
+  EXPECT_TRUE(stranger.start(o, error)) << error;
+  Settings out;
+  for (int i = 0; i < 2000 && stranger.error.empty(); ++i) {
+    stranger.handshake(out, error, 1);
+    host.tick();
+  }
+  EXPECT_EQ(stranger.error, refusalText(1));
+  return stranger.socket.local();
+}
+
 // A pattern of trigger pulls, character picks and aim points that differs
 // between frames.
 inline Input pulls(uint32_t frame, int salt) {

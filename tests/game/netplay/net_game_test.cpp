@@ -27,6 +27,8 @@ using vesk::net::test::Pc;
 using vesk::net::test::pulls;
 using vesk::net::test::replayHash;
 using vesk::net::test::replayHashes;
+using vesk::net::test::silence;
+using vesk::net::test::strangerTries;
 
 TEST(NetOpen, BadCodesAndAddressesAreRefusedWithTheirTexts) {
   struct Case {
@@ -461,20 +463,6 @@ TEST_F(NetGameTest, APlayerWhoLeavesFreesTheSeatAndTheHostGoesOnAlone) {
   EXPECT_EQ(joiner.net->finish(joiner.rt, 100), "NET: result=left frames=20");
 }
 
-// The host's clock runs ahead of the system's by what the test adds: the
-// player's silence without waiting for it.
-struct Skewed {
-  int64_t ahead = 0;
-  void install(Session& s) {
-    s.clock = [this] { return monotonicNs() + ahead; };
-  }
-};
-
-// Steps the host until the session's datagrams sent so far are read.
-void drain(Pc& pc) {
-  for (int i = 0; i < 20; ++i) pc.tick();
-}
-
 TEST_F(NetGameTest, AStrangersHelloFromThePlayersAddressLeavesTheGameAsItWas) {
   NetArgs h = hostArgs();
   h.rollback = 4;
@@ -482,23 +470,9 @@ TEST_F(NetGameTest, AStrangersHelloFromThePlayersAddressLeavesTheGameAsItWas) {
   joiner.input = [](uint32_t f) { return pulls(f, 2); };
   startPair(h);
   ASSERT_TRUE(run(20));
-  Skewed clock;
-  clock.install(host.net->session);
-  drain(host);
-  clock.ahead = 1'500'000'000;  // the joiner silent for 1.5 s
-  Session stranger;
-  Options o;
-  o.address = host.net->lanAddress();
-  o.password = "WRONGPASS";
-  std::string error;
-  ASSERT_TRUE(stranger.start(o, error)) << error;
-  Settings out;
-  for (int i = 0; i < 2000 && stranger.error.empty(); ++i) {
-    stranger.handshake(out, error, 1);
-    host.tick();
-  }
-  EXPECT_EQ(stranger.error, refusalText(1));
-  EXPECT_EQ(host.net->session.wrongCodesFrom(stranger.socket.local()), 1);
+  silence(host, 1'500'000'000);
+  const Address from = strangerTries(host);
+  EXPECT_EQ(host.net->session.wrongCodesFrom(from), 1);
   EXPECT_TRUE(host.net->session.connected);
   const uint32_t before = host.net->frame;
   ASSERT_TRUE(run(60));
@@ -519,10 +493,7 @@ TEST_F(NetGameTest, APlayerWhosePcJoinsAgainWithThePasswordGetsTheSeatBack) {
   host.input = [](uint32_t f) { return pulls(f, 1); };
   startPair(h);
   ASSERT_TRUE(run(20));
-  Skewed clock;
-  clock.install(host.net->session);
-  drain(host);
-  clock.ahead = 1'500'000'000;
+  silence(host, 1'500'000'000);
   Pc again;
   std::string error;
   ASSERT_TRUE(again.net->open(joinArgs(*host.net), error)) << error;
@@ -554,8 +525,12 @@ TEST_F(NetGameTest, APlayerWhosePcJoinsAgainWithThePasswordGetsTheSeatBack) {
   EXPECT_TRUE(host.logged("player 2 joined the running game at frame " + std::to_string(start)));
   again.input = [](uint32_t f) { return pulls(f, 5); };
   for (int i = 0; i < 20000 && (host.net->frame < start + 30 || again.net->frame < start + 30); ++i) {
-    if (host.net->frame < start + 30) ASSERT_NE(host.tick(), 2);
-    if (again.net->frame < start + 30) ASSERT_NE(again.tick(), 2);
+    if (host.net->frame < start + 30) {
+      ASSERT_NE(host.tick(), 2);
+    }
+    if (again.net->frame < start + 30) {
+      ASSERT_NE(again.tick(), 2);
+    }
   }
   for (Pc* pc : {&host, &again}) pc->net->settle(pc->rt, 3000);
   EXPECT_EQ(host.net->frame, again.net->frame);

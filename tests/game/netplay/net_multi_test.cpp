@@ -202,23 +202,9 @@ TEST_F(NetMultiTest, AStrangersHelloLeavesEverySeatAsItWas) {
   ASSERT_TRUE(room([&] { return host.net->pairs[1] != 0 && connected() == 2; }));
   start(Settings{});
   ASSERT_TRUE(run(20));
-  int64_t ahead = 0;
-  host.net->session.clock = [&ahead] { return monotonicNs() + ahead; };
-  for (int i = 0; i < 20; ++i) host.tick();
-  ahead = 1'500'000'000;
-  Session stranger;
-  Options o;
-  o.address = host.net->lanAddress();
-  o.password = "WRONGPASS";
-  std::string error;
-  ASSERT_TRUE(stranger.start(o, error)) << error;
-  Settings out;
-  for (int i = 0; i < 2000 && stranger.error.empty(); ++i) {
-    stranger.handshake(out, error, 1);
-    host.tick();
-  }
-  EXPECT_EQ(stranger.error, refusalText(1));
-  EXPECT_EQ(host.net->session.wrongCodesFrom(stranger.socket.local()), 1);
+  vesk::net::test::silence(host, 1'500'000'000);
+  const Address from = vesk::net::test::strangerTries(host);
+  EXPECT_EQ(host.net->session.wrongCodesFrom(from), 1);
   EXPECT_EQ(connected(), 2);
   EXPECT_FALSE(host.logged("left (frame"));
   EXPECT_FALSE(host.logged("joining again"));
