@@ -5,6 +5,7 @@
 // the system picks. The tests step both sides in turn, frame by frame.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -108,6 +109,25 @@ inline Address strangerTries(Pc& host) {
   }
   EXPECT_EQ(stranger.error, refusalText(1));
   return stranger.socket.local();
+}
+
+// A late joiner's catch-up: it replays the host's input log (kept in log)
+// up to its start frame, starts there, and its start check runs while
+// `others` steps the PCs already playing. False, with the reason, when the
+// log is not valid or the check fails.
+inline bool catchUp(Pc& late, uint32_t start, const std::function<void()>& others, std::vector<Frame>& log,
+                    std::string& error) {
+  std::vector<uint32_t> marks;
+  if (!late.net->joinLog(log, marks, error)) return false;
+  for (uint32_t f = 0; f < start; ++f) {
+    late.net->applyInputs(late.rt, log[f]);
+    late.rt.frame();
+  }
+  late.net->joinedAt(start);
+  auto ready = std::async(std::launch::async, [&] { return late.net->ready(late.rt, error, 10); });
+  for (int i = 0; i < 5000 && ready.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
+    others();
+  return ready.get();
 }
 
 // A pattern of trigger pulls, character picks and aim points that differs

@@ -19,6 +19,7 @@
 namespace {
 
 using namespace vesk::net;
+using vesk::net::test::catchUp;
 using vesk::net::test::hostArgs;
 using vesk::net::test::joinArgs;
 using vesk::net::test::kPassword;
@@ -417,20 +418,9 @@ TEST_F(NetGameTest, ALateJoinerCatchesUpFromTheHostsInputLog) {
   ASSERT_GE(start, 40u);
   EXPECT_TRUE(host.logged("player 2 is joining at frame " + std::to_string(start) + " (log "));
   std::vector<Frame> log;
-  std::vector<uint32_t> marks;
-  ASSERT_TRUE(joiner.net->joinLog(log, marks, error)) << error;
+  ASSERT_TRUE(catchUp(joiner, start, [&] { host.tick(); }, log, error)) << error;
   ASSERT_EQ(log.size(), start);
   EXPECT_EQ(log[35][0], pulls(35, 3));
-  for (uint32_t f = 0; f < start; ++f) {
-    joiner.net->applyInputs(joiner.rt, log[f]);
-    joiner.rt.frame();
-  }
-  joiner.net->joinedAt(start);
-  std::string joinError;
-  auto ready = std::async(std::launch::async, [&] { return joiner.net->ready(joiner.rt, joinError, 10); });
-  for (int i = 0; i < 5000 && ready.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
-    host.tick();
-  ASSERT_TRUE(ready.get()) << joinError;
   joiner.input = [](uint32_t f) { return pulls(f, 6); };
   ASSERT_TRUE(run(100));
   EXPECT_TRUE(host.logged("player 2 joined the running game at frame " + std::to_string(start)));
@@ -510,18 +500,7 @@ TEST_F(NetGameTest, APlayerWhosePcJoinsAgainWithThePasswordGetsTheSeatBack) {
   const uint32_t start = joined.startFrame;
   EXPECT_TRUE(host.logged("player 2 is joining at frame " + std::to_string(start) + " (log "));
   std::vector<Frame> log;
-  std::vector<uint32_t> marks;
-  ASSERT_TRUE(again.net->joinLog(log, marks, error)) << error;
-  for (uint32_t f = 0; f < start; ++f) {
-    again.net->applyInputs(again.rt, log[f]);
-    again.rt.frame();
-  }
-  again.net->joinedAt(start);
-  std::string joinError;
-  auto ready = std::async(std::launch::async, [&] { return again.net->ready(again.rt, joinError, 10); });
-  for (int i = 0; i < 5000 && ready.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
-    host.tick();
-  ASSERT_TRUE(ready.get()) << joinError;
+  ASSERT_TRUE(catchUp(again, start, [&] { host.tick(); }, log, error)) << error;
   EXPECT_TRUE(host.logged("player 2 joined the running game at frame " + std::to_string(start)));
   again.input = [](uint32_t f) { return pulls(f, 5); };
   for (int i = 0; i < 20000 && (host.net->frame < start + 30 || again.net->frame < start + 30); ++i) {

@@ -150,20 +150,10 @@ TEST_F(NetMultiTest, AThirdPcJoinsTheRunningGameFromTheLog) {
   EXPECT_EQ(c.seat, 2);
   EXPECT_TRUE(host.logged("player 3 is joining at frame " + std::to_string(start)));
   std::vector<Frame> log;
-  std::vector<uint32_t> marks;
-  ASSERT_TRUE(two.net->joinLog(log, marks, error)) << error;
-  for (uint32_t f = 0; f < start; ++f) {
-    two.net->applyInputs(two.rt, log[f]);
-    two.rt.frame();
-  }
-  two.net->joinedAt(start);
-  std::string e2;
-  auto joined = std::async(std::launch::async, [&] { return two.net->ready(two.rt, e2, 10); });
-  for (int i = 0; i < 5000 && joined.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i) {
+  ASSERT_TRUE(vesk::net::test::catchUp(two, start, [&] {
     host.tick();
     one.tick();
-  }
-  ASSERT_TRUE(joined.get()) << e2;
+  }, log, error)) << error;
   two.input = [](uint32_t f) { return pulls(f, 3); };
   ASSERT_TRUE(run(start + 40));
   EXPECT_TRUE(host.logged("player 3 joined the running game at frame " + std::to_string(start)));
