@@ -184,7 +184,7 @@ std::vector<LocalInterface> localInterfaces() {
     if (prefix < 1 || prefix > 30 || ip == 0 || (ip >> 24) == 127) continue;
     bool seen = false;
     for (const LocalInterface& k : list) seen = seen || k.address == ip;
-    if (!seen) list.push_back({ip, ip | ~mask});
+    if (!seen) list.push_back({ip, ip | ~mask, mask});
   }
   freeifaddrs(all);
   return list;

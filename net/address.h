@@ -38,6 +38,7 @@ std::string logAddr(const Address& address);
 struct LocalInterface {
   uint32_t address = 0;    // host order
   uint32_t broadcast = 0;  // the address with all host bits set
+  uint32_t netmask = 0;    // the network's bits set
 };
 
 // This PC's up, non-loopback IPv4 interfaces (at most 16, no address twice);

@@ -138,6 +138,13 @@ uint32_t localLanAddress() {
   return ip;
 }
 
+bool lanSenderAllowed(uint32_t ip, const std::vector<LocalInterface>& interfaces) {
+  if (isPrivateIp(ip)) return true;  // loopback among them
+  for (const LocalInterface& i : interfaces)
+    if (i.netmask != 0 && (ip & i.netmask) == (i.address & i.netmask)) return true;
+  return false;
+}
+
 bool LobbyAnnouncer::start(Address to, std::string& error) {
   destination = to;
   lastSend = 0;
@@ -168,15 +175,31 @@ bool LobbyListener::start(Address bindTo, std::string& error) {
   return socket.open(bindTo, error, true);
 }
 
+bool LobbyListener::senderAllowed(const Address& from, int64_t t) {
+  const uint32_t ip = from.ip;
+  if (isPrivateIp(ip)) return true;
+  if (interfacesTime == 0 || t - interfacesTime > kInterfacesAge) {
+    interfaces = listInterfaces ? listInterfaces() : localInterfaces();
+    interfacesTime = t;
+  }
+  if (lanSenderAllowed(ip, interfaces)) return true;
+  if (log && std::find(logged.begin(), logged.end(), ip) == logged.end() && logged.size() < kLoggedMax) {
+    logged.push_back(ip);
+    log("lan: announcement from " + logAddr(from) + " dropped (not on this PC's networks)");
+  }
+  return false;
+}
+
 void LobbyListener::poll(int timeoutMs) {
   const int64_t t = now(clock);
   uint8_t buffer[256];
   for (int i = 0; i < 64; ++i) {
     Address from;
-    const int n = socket.recv(buffer, sizeof buffer, from, i == 0 ? timeoutMs : 0);
+    const int wait = i == 0 ? timeoutMs : 0;
+    const int n = receive ? receive(buffer, sizeof buffer, from, wait) : socket.recv(buffer, sizeof buffer, from, wait);
     if (n < 0) break;
     LobbyGame game;
-    if (!decodeAnnouncement(buffer, size_t(n), game)) continue;
+    if (!decodeAnnouncement(buffer, size_t(n), game) || !senderAllowed(from, t)) continue;
     game.address.ip = from.ip;
     game.seen = t;
     auto same = std::find_if(games.begin(), games.end(),

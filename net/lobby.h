@@ -43,6 +43,10 @@ bool decodeAnnouncement(const uint8_t* bytes, size_t n, LobbyGame& out);
 // This PC's address on the network that carries its internet traffic, or 0.
 uint32_t localLanAddress();
 
+// Whether an announcement from ip may be listed: a sender on this PC, at a
+// private address or inside one of this PC's networks.
+bool lanSenderAllowed(uint32_t ip, const std::vector<LocalInterface>& interfaces);
+
 // Sends the host's announcement once a second.
 class LobbyAnnouncer {
  public:
@@ -74,14 +78,25 @@ class LobbyListener {
   void close() { socket.close(); }
   Address local() const { return socket.local(); }
   // Reads the waiting announcements (the first wait up to timeoutMs) and
-  // drops games not heard for 3 s.
+  // drops games not heard for 3 s. A game announced from outside this PC's
+  // networks is not listed, and its sender is logged once.
   void poll(int timeoutMs);
 
   std::vector<LobbyGame> games;
   std::function<int64_t()> clock;  // monotonic ns; the system's when empty
+  std::function<std::vector<LocalInterface>()> listInterfaces;  // localInterfaces when empty
+  // Where datagrams come from, shaped as UdpSocket::recv; the socket when empty.
+  std::function<int(void* buffer, size_t size, Address& from, int timeoutMs)> receive;
+  std::function<void(const std::string&)> log;
 
  private:
+  static constexpr size_t kLoggedMax = 64;
+  bool senderAllowed(const Address& from, int64_t now);
+
   UdpSocket socket;
+  int64_t interfacesTime = 0;
+  std::vector<LocalInterface> interfaces;
+  std::vector<uint32_t> logged;  // IP addresses whose dropped game was logged
 };
 
 }  // namespace vesk::net

@@ -77,6 +77,7 @@ constexpr Flag kFlags[] = {
     {"--no-lan", &NetArgs::noLan},
     {"--net-sim-nat", &NetArgs::simNat},
     {"--lan-code", &NetArgs::lanCode},
+    {"--lan-open", &NetArgs::lanShowCode},
     {"--net-alone", &NetArgs::startAlone},
 };
 

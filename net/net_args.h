@@ -19,7 +19,8 @@ struct NetArgs {
   std::string bind;         // the address the online menu hosts on
   int port = 0;             // 0: not given
   bool noLan = false;
-  bool lanCode = false;
+  bool lanCode = false;      // --lan-code: LAN joiners type the code (the default)
+  bool lanShowCode = false;  // --lan-open: the LAN announcement carries the code
   int drop = -2;       // -2 not given, -1 wait, 0 continue, else seconds
   int delay = 0;       // frames of input delay, 0 automatic
   int hashEvery = 1;   // frames between two state hashes

@@ -78,6 +78,7 @@ std::string dataRefusal(uint8_t code, bool joinerSide) {
 }
 
 Session::~Session() {
+  rejoinPending.reset();
   if (parent)
     for (Session*& child : parent->children)
       if (child == this) child = nullptr;
@@ -213,6 +214,7 @@ void Session::sendRaw(const Address& to, const uint8_t* bytes, size_t length) {
 }
 
 void Session::flushDelayed() {
+  if (rejoinPending) rejoinPending->flushDelayed();
   while (!delayed.empty() && delayed.front().due <= now()) {
     owner().socket.send(delayed.front().to, delayed.front().bytes.data(), delayed.front().bytes.size());
     delayed.pop_front();
@@ -246,7 +248,8 @@ void Session::handle(const Address& from, const uint8_t* bytes, size_t length) {
 
 void Session::handleRoot(const Address& from, const uint8_t* bytes, size_t length) {
   for (Session* c : children)
-    if (c && ((c->connected && c->peer == from) || (c->replyCached && c->pending == from))) {
+    if (c && ((c->connected && c->peer == from) || (c->replyCached && c->pending == from) ||
+              c->forRejoin(from, bytes[4]))) {
       c->handleHost(from, bytes, length);
       return;
     }
@@ -278,6 +281,10 @@ void Session::handleRoot(const Address& from, const uint8_t* bytes, size_t lengt
 
 void Session::handleHost(const Address& from, const uint8_t* bytes, size_t length) {
   const uint8_t kind = bytes[4];
+  if (kind != 1 && forRejoin(from, kind)) {
+    toRejoin(from, bytes, length);
+    return;
+  }
   if (kind == 1) {
     if (length != kHelloBytes) ++counts.malformed;
     else if (!connected) answerHello(from, bytes);
@@ -419,8 +426,12 @@ void Session::admitJoin(const Address& from, const uint8_t* datagram, size_t len
   replyCached = false;
   authRecvAt = now();
   const int player = options.seat ? options.seat + 1 : 2;
-  log("player " + std::to_string(player) + (peerName.empty() ? "" : " (" + peerName + ")") +
-      " joined from " + logAddr(from));
+  if (rejoining)
+    log("player " + std::to_string(player) + "'s PC is joining again from " + logAddr(from) +
+        ": its seat back at once");
+  else
+    log("player " + std::to_string(player) + (peerName.empty() ? "" : " (" + peerName + ")") +
+        " joined from " + logAddr(from));
   if (!released.empty()) {
     sendSealed(17, released.data(), released.size());
   } else {
@@ -509,15 +520,72 @@ int Session::countWrongCode(const Address& from) {
 }
 
 bool Session::rejoinHello(const Address& from, const uint8_t* hello) {
-  if (!options.host || !connected || from.ip != peer.ip || authRecvAt == kNever ||
+  if (!options.host || !connected || rejoining || from.ip != peer.ip || authRecvAt == kNever ||
       !elapsed(authRecvAt, 1000 * kMs) || get16(hello + 5) != kProtocolVersion)
     return false;
   if (from == peer && std::memcmp(hello + 7, joinerRandom, 16) == 0) return false;
-  if (!rejoinSeen)
-    log("player " + std::to_string(options.seat ? options.seat + 1 : 2) + "'s PC is joining again from " +
-        logAddr(from) + ": its seat back at once");
-  rejoinSeen = true;
+  // Nothing of the authenticated link changes on a hello, which anybody can
+  // send: a session of its own answers it, sharing the socket, and only a
+  // join sealed with the password there gives the seat to its PC.
+  if (rejoinPending && rejoinPending->connected) return true;
+  if (!rejoinPending) {
+    rejoinPending = std::make_unique<Session>();
+    Session& p = *rejoinPending;
+    p.parent = &owner();
+    p.options = options;
+    p.startedAt = now();
+    p.multiPc = multiPc;
+    p.rng = rng ^ 0x5851F42D4C957F2Dull;
+    p.rejoining = true;
+  }
+  toRejoin(from, hello, kHelloBytes);
   return true;
+}
+
+bool Session::forRejoin(const Address& from, uint8_t kind) const {
+  const Session* p = rejoinPending.get();
+  if (!p || !((p->replyCached && p->pending == from) || (p->connected && p->peer == from))) return false;
+  // From the peer's own address only a join can be the new handshake's.
+  return !(connected && from == peer) || kind == 16;
+}
+
+void Session::toRejoin(const Address& from, const uint8_t* bytes, size_t length) {
+  rejoinPending->handleHost(from, bytes, length);
+  if (rejoinPending->connected) rejoinSeen = true;
+}
+
+std::unique_ptr<Session> Session::takeRejoin() {
+  if (!rejoinPending || !rejoinPending->connected) return nullptr;
+  rejoinPending->rejoining = false;
+  return std::move(rejoinPending);
+}
+
+void Session::takeLink(Session& p, UdpSocket&& own) {
+  options = p.options;
+  socket = std::move(own);
+  startedAt = p.startedAt;
+  multiPc = p.multiPc;
+  rng = p.rng;
+  peer = p.peer;
+  connected = p.connected;
+  peerSeats = p.peerSeats;
+  peerChar1 = p.peerChar1;
+  peerChar2 = p.peerChar2;
+  peerName = p.peerName;
+  recvKey = std::move(p.recvKey);
+  sendKey = std::move(p.sendKey);
+  sendPrefix = p.sendPrefix;
+  recvPrefix = p.recvPrefix;
+  sendCounter = p.sendCounter;
+  recvHighest = p.recvHighest;
+  recvWindow = p.recvWindow;
+  authRecvAt = p.authRecvAt;
+  sealedSentAt = p.sealedSentAt;
+  counts = p.counts;
+  delayed = std::move(p.delayed);
+  rttMs = p.rttMs;
+  rttLastMs = p.rttLastMs;
+  rttSamples = p.rttSamples;
 }
 
 void Session::sendHello() {

@@ -23,6 +23,8 @@ inline constexpr size_t kMaxSealed = 1200;
 // how many addresses are remembered.
 inline constexpr int kWrongCodeLimit = 20;
 inline constexpr size_t kWrongCodeAddresses = 64;
+// How long a handshake of the admitted PC joining again may take.
+inline constexpr int64_t kRejoinWaitNs = 10'000'000'000;
 
 // Monotonic nanoseconds.
 int64_t monotonicNs();
@@ -158,9 +160,18 @@ class Session {
   // more; both on the socket's owner.
   int wrongCodesFrom(const Address& from) const;
   int countWrongCode(const Address& from);
-  // A hint that the admitted PC is joining again; it changes nothing of the
-  // authenticated link.
+  // A hello that may be the admitted PC joining again from scratch: it goes
+  // to rejoinPending, a handshake of its own beside the authenticated link,
+  // which it leaves as it is.
   bool rejoinHello(const Address& from, const uint8_t* hello);
+  // Whether a datagram from there belongs to the rejoin handshake.
+  bool forRejoin(const Address& from, uint8_t kind) const;
+  void toRejoin(const Address& from, const uint8_t* bytes, size_t length);
+  // The rejoin session once its joiner proved the password, else null.
+  std::unique_ptr<Session> takeRejoin();
+  // This fresh session goes on with the link a proven rejoin session
+  // admitted, on the socket given.
+  void takeLink(Session& proven, UdpSocket&& own);
   void handlePayload(uint8_t kind, const uint8_t* payload, size_t length);
   void receiveSettings(const uint8_t* payload, size_t length);
   void receiveInputs(const uint8_t* payload, size_t length);
@@ -185,7 +196,11 @@ class Session {
   std::string peerName;
   std::string error;
   bool helloAnswered = false;
+  // host: the admitted PC joined again on rejoinPending and proved the
+  // password there; the driver renews the link with it.
   bool rejoinSeen = false;
+  std::unique_ptr<Session> rejoinPending;
+  bool rejoining = false;  // this is a rejoin session
   std::array<WrongCodes, kWrongCodeAddresses> wrongCodes{};  // on the socket's owner
   std::unique_ptr<crypto::Cpace> cpace;
   uint8_t myRandom[16] = {};

@@ -44,6 +44,10 @@ void Session::pump(int waitMs) {
 }
 
 void Session::periodic() {
+  // A rejoin handshake that failed or never finished goes.
+  if (rejoinPending && !rejoinPending->connected &&
+      (!rejoinPending->replyCached || elapsed(rejoinPending->startedAt, kRejoinWaitNs)))
+    rejoinPending.reset();
   if (options.host && connected && !released.empty()) sendLog();
   if (!options.host && settingsKnown && settings.logBytes != 0 && elapsed(logAt, 30 * kMs)) {
     // Bytes received without a gap from the start.

@@ -92,16 +92,14 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes, std::string& error, Flush flush) {
-  const std::string temp = path + ".new";
-  const bool durable = flush == Flush::Durable;
+namespace {
+
+// Writes bytes to the open temporary file fd and renames it over path; on
+// failure the temporary is removed and path is left as it was.
+bool writeAndRename(int fd, const std::string& temp, const std::string& path, std::string_view bytes,
+                    bool durable, std::string& error) {
   const std::string folder = folderOf(path);
   int failed = 0;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
   if (!writeAll(fd, bytes) || (durable && ::fsync(fd) != 0)) failed = errno;
   if (::close(fd) != 0 && !failed) failed = errno;
   if (!failed && durable) flushFolder(folder);
@@ -113,6 +111,31 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& e
   }
   if (durable) flushFolder(folder);
   return true;
+}
+
+}  // namespace
+
+bool replaceFile(const std::string& path, std::string_view bytes, std::string& error, Flush flush) {
+  const std::string temp = path + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return writeAndRename(fd, temp, path, bytes, flush == Flush::Durable, error);
+}
+
+bool replacePrivateFile(const std::string& path, std::string_view bytes, std::string& error) {
+  const std::string temp = path + ".new";
+  // Whatever is left at the temporary name, a link planted there among
+  // them, goes: the new file is created afresh and never through a link.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return writeAndRename(fd, temp, path, bytes, false, error);
 }
 
 bool isPlainFileName(std::string_view name) {

@@ -38,6 +38,11 @@ enum class Flush {
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& error,
                  Flush flush = Flush::Rename);
 
+// Replaces the file at path like replaceFile, for a secret only this user may
+// read: path + ".new" is removed first and created afresh (never through a
+// link) with mode 0600.
+bool replacePrivateFile(const std::string& path, std::string_view bytes, std::string& error);
+
 // Whether a name taken from a data file names one entry of the folder it is
 // joined to: not empty, no "/", "\" or NUL, and neither "." nor "..".
 bool isPlainFileName(std::string_view name);

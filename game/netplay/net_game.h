@@ -211,6 +211,7 @@ class NetGame {
  private:
   double soloNext = 0;
   void logLine(const std::string& line) const;
+  void writeLine(const std::string& path, const std::string& line) const;
   // This computer's index in a frame's pair: 0 on the host, 1 on a joiner.
   int own() const { return session.options.host ? 0 : 1; }
   void reconcile(game::Runtime& runtime);

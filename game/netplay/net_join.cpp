@@ -160,10 +160,20 @@ void NetGame::renewSession() {
   }
   const uint8_t delay = session.inputDelay;
   const auto wrong = session.wrongCodes;
+  const auto clock = session.clock;
+  // A PC that joined again on a handshake of its own goes on with that link,
+  // on the same socket.
+  std::unique_ptr<Session> rejoined = session.takeRejoin();
+  UdpSocket socket;
+  if (rejoined) socket = std::move(session.socket);
   session.~Session();
   new (&session) Session();
+  session.clock = clock;
   std::string error;
-  if (!session.start(options, error)) logLine("hosting again failed: " + error);
+  if (rejoined)
+    session.takeLink(*rejoined, std::move(socket));
+  else if (!session.start(options, error))
+    logLine("hosting again failed: " + error);
   session.wrongCodes = wrong;
   session.inputDelay = delay;
   session.seatsPerPc = settings.seats < 4 ? 1 : 2;
@@ -179,7 +189,7 @@ void NetGame::beginRejoinWait(game::Runtime& rt) {
     lastSubmitted = std::min<int64_t>(lastSubmitted, int64_t{frame} + session.inputDelay - 1);
   }
   inputLog.resize(frame);
-  logLine(cat("player 2 lost the connection at frame ", frame, ": open for them to join again"));
+  if (!session.rejoinSeen) logLine(cat("player 2 lost the connection at frame ", frame, ": open for them to join again"));
   renewSession();
   rejoinWait = true;
   dropFlags = settings.seats == 4 ? 10 : 2;

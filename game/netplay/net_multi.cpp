@@ -55,12 +55,20 @@ void NetGame::renewSeat(int s) {
     seatOwner[static_cast<size_t>(t)] = -1;
     renewSeat(t);
   }
+  // A PC that joined the seat again and proved the password on a handshake
+  // of its own keeps it with that session.
+  std::unique_ptr<Session> rejoined = extra[i - 1] ? extra[i - 1]->takeRejoin() : nullptr;
   extra[i - 1].reset();
-  extra[i - 1] = std::make_unique<Session>();
-  Options o = options;
-  o.seat = s;
-  std::string error;
-  if (!extra[i - 1]->startShared(o, session, error)) logLine(cat("seat ", s + 1, ": ", error));
+  if (rejoined) {
+    extra[i - 1] = std::move(rejoined);
+    session.children[i - 1] = extra[i - 1].get();
+  } else {
+    extra[i - 1] = std::make_unique<Session>();
+    Options o = options;
+    o.seat = s;
+    std::string error;
+    if (!extra[i - 1]->startShared(o, session, error)) logLine(cat("seat ", s + 1, ": ", error));
+  }
   extra[i - 1]->taken = seatOwner[i] >= 0;
   present[i - 1] = 0;
 }

@@ -11,6 +11,7 @@
 #include "net/address.h"
 #include "net/codes.h"
 #include "net/text.h"
+#include "util/file_io.h"
 
 namespace vesk::net {
 
@@ -30,16 +31,6 @@ std::string firstLine(const std::string& path) {
   return end == std::string::npos ? text : text.substr(0, end);
 }
 
-// Writes the line through a temporary file, so a reader never sees half of it.
-void writeLine(const std::string& path, const std::string& line) {
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "%s\n", line.c_str());
-  std::fclose(f);
-  std::remove(path.c_str());
-  std::rename(temp.c_str(), path.c_str());
-}
 
 std::string readAll(const std::string& path) {
   std::string text;
@@ -58,6 +49,13 @@ bool asking(int state) { return state == NatTraversal::Resolving || state == Nat
 
 void NetGame::logLine(const std::string& line) const {
   if (log) log(line);
+}
+
+// A code file holds the password: it is written whole, for this user only,
+// so a reader never sees half of it.
+void NetGame::writeLine(const std::string& path, const std::string& line) const {
+  std::string error;
+  if (!replacePrivateFile(path, line + "\n", error)) logLine("cannot write " + path + ": " + error);
 }
 
 bool NetGame::open(const NetArgs& given, std::string& error) {

@@ -35,6 +35,12 @@ int NetGame::poll(Settings& out, std::string& error, int waitMs) {
   if (rc < 0) return -1;
   if (multi) return pollSeats();
   if (session.options.host) {
+    // The friend's PC joined again and proved the password: the seat goes on
+    // with its new link.
+    if (session.rejoinSeen && session.released.empty()) {
+      renewSession();
+      rosterAt = -1;
+    }
     sendRosters();
     return !session.released.empty() || alone ? 1 : 0;
   }
@@ -188,13 +194,13 @@ void NetGame::announce(bool force) {
   if (settings.seats == 4) g.players = static_cast<uint8_t>(g.players * 2);
   g.seats = settings.seats;
   g.chapter = chapter;
-  if (args.lanCode) {
-    g.needsCode = 1;
-  } else if (normaliseCode(password).empty()) {
-    g.needsCode = 1;
-  } else {
+  // The password goes on the LAN only when the host opened the game to it;
+  // --lan-code keeps it out even then.
+  if (args.lanShowCode && !args.lanCode && !normaliseCode(password).empty()) {
     g.needsCode = 0;
     g.code = password;
+  } else {
+    g.needsCode = 1;
   }
   if (alone)
     g.full = 0;

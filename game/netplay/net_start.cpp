@@ -111,6 +111,7 @@ bool NetGame::connect(const NetArgs& given, Settings& s, std::string& error, int
     Address at{0, kLobbyPort};
     if (!a.lobby.empty() && !parseAddress(a.lobby, at, false, error)) return false;
     LobbyListener listener;
+    listener.log = log;
     if (!listener.start(at, error)) return false;
     const std::string wanted = a.join.size() > 4 ? a.join.substr(4) : std::string();
     const double until = nowSeconds() + (timeoutSeconds > 0 ? timeoutSeconds : 10);

@@ -166,6 +166,12 @@ int NetGame::step(game::Runtime& rt, const std::function<Input()>& local, int wa
     session.pump(0);
     return 2;
   }
+  if (session.options.host && session.rejoinSeen) {
+    // Player 2's PC joined again and proved the password: it gets its seat
+    // back from the last confirmed frame.
+    beginRejoinWait(rt);
+    return 1;
+  }
   if (session.options.host) {
     const int held = hostWithoutPeer(rt, waitMs);
     if (held >= 0) return held;
@@ -233,7 +239,7 @@ int NetGame::wait(game::Runtime& rt) {
     status = byeFrame == 0xFFFFFFFFu ? "The host left the game (Esc: quit)" : "The other player left the game (Esc: quit)";
     return 2;
   }
-  if (host && session.connected && (session.silentSeconds() > 6 || session.rejoinSeen)) {
+  if (host && session.connected && session.silentSeconds() > 6) {
     beginRejoinWait(rt);
     return 1;
   }

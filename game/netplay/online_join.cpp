@@ -79,7 +79,9 @@ void OnlineMenu::joinTyped(game::Frontend& frontend) {
   }
   if (boxIsAddress()) {
     if (!passwordBox.empty()) {
-      startJoin(frontend, lanPick.ip != 0 ? lanPick.str() : t, passwordBox);
+      // The typed address is the one joined: a game picked from the list
+      // before does not redirect it.
+      startJoin(frontend, t, passwordBox);
       return;
     }
     joinOnAccept = true;
@@ -184,6 +186,7 @@ bool OnlineMenu::pasteCode(game::Frontend& frontend) {
       kept.push_back(c);
     }
     joinBox = trimmed(kept);
+    lanPick = {};  // a pasted code names its own host
     message.clear();
     build(frontend);
     return true;
@@ -334,8 +337,13 @@ void OnlineMenu::frame(game::Frontend& frontend) {
         const std::string name = game->session.peerName.empty() ? "Player 2" : game->session.peerName;
         if (log) log("player 2 left the waiting room; hosting again");
         cancel();
+        page = Page::Host;
         startHost(frontend);
-        message = name + " left the waiting room. Still hosting.";
+        if (page == Page::Hosting) {
+          message = name + " left the waiting room. Still hosting.";
+        } else if (log) {
+          log("online: " + message);  // why hosting again failed, shown on the Host page
+        }
       }
     } else if (page == Page::Joining) {
       const bool in = game->peerIn();

@@ -75,6 +75,7 @@ void OnlineMenu::show(game::Frontend& frontend, Page p) {
       if (parseAddress(args.lobby, given, false, ignored)) at = given;
     }
     std::string error;
+    lan.log = log;
     lanOpen = lan.start(at, error);
     lanSince = now();
     if (!lanOpen && log) log("the LAN list is not available: " + error);

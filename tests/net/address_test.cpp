@@ -1,6 +1,7 @@
 #include "net/address.h"
 
 #include <gtest/gtest.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <tuple>
 #include <string>
 #include <utility>
 
@@ -175,7 +177,7 @@ std::string runProgram(std::vector<const char*> argv) {
 TEST(address, LocalInterfacesMatchesWhatIpReportsWithoutLoopback) {
   const std::string json = runProgram({"ip", "-j", "-4", "addr"});
   ASSERT_FALSE(json.empty());
-  std::set<std::pair<uint32_t, uint32_t>> want;
+  std::set<std::tuple<uint32_t, uint32_t, uint32_t>> want;
   const std::string key = "\"local\":\"";
   for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
     unsigned a, b, c, d;
@@ -185,10 +187,10 @@ TEST(address, LocalInterfacesMatchesWhatIpReportsWithoutLoopback) {
       continue;
     const uint32_t ip = ip4(a, b, c, d);
     if ((ip >> 24) == 127 || prefix < 1 || prefix > 30) continue;
-    want.insert({ip, ip | (0xFFFFFFFFu >> prefix)});
+    want.insert({ip, ip | (0xFFFFFFFFu >> prefix), ~(0xFFFFFFFFu >> prefix)});
   }
-  std::set<std::pair<uint32_t, uint32_t>> got;
-  for (const auto& i : vesk::net::localInterfaces()) got.insert({i.address, i.broadcast});
+  std::set<std::tuple<uint32_t, uint32_t, uint32_t>> got;
+  for (const auto& i : vesk::net::localInterfaces()) got.insert({i.address, i.broadcast, i.netmask});
   EXPECT_EQ(got, want);
   EXPECT_FALSE(got.empty());
 }

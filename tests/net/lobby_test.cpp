@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,86 @@ TEST(lobby, BuildIdAndLanAddress) {
     for (const auto& i : vesk::net::localInterfaces()) listed = listed || i.address == lan;
     EXPECT_TRUE(listed);
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t ip(int a, int b, int c, int d) { return uint32_t(a) << 24 | uint32_t(b) << 16 | uint32_t(c) << 8 | uint32_t(d); }
+
+// This PC on a documentation network, which isPrivateIp calls public.
+const std::vector<vesk::net::LocalInterface> kOnDocNet = {{ip(192, 0, 2, 2), ip(192, 0, 2, 255), 0xFFFFFF00}};
+
+TEST(lobby, OnlySendersOnThisPcsNetworksAreListed) {
+  const struct {
+    uint32_t sender;
+    bool allowed;
+  } cases[] = {
+      {ip(127, 0, 0, 5), true},     {ip(10, 1, 2, 3), true},      {ip(192, 168, 7, 7), true},
+      {ip(172, 16, 0, 1), true},    {ip(192, 0, 2, 77), true},    {ip(198, 51, 100, 9), false},
+      {ip(8, 8, 8, 8), false},      {ip(192, 0, 3, 1), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vesk::net::lanSenderAllowed(c.sender, kOnDocNet), c.allowed) << Address{c.sender, 0}.str();
+    // Without the interface only the private ranges stay.
+    EXPECT_EQ(vesk::net::lanSenderAllowed(c.sender, {}), c.allowed && c.sender != ip(192, 0, 2, 77));
+  }
+}
+
+// Datagrams handed to the listener as its socket would receive them.
+struct FedListener {
+  struct Datagram {
+    Address from;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Datagram> queue;
+  size_t next = 0;
+  std::vector<std::string> lines;
+  int listed = 0;
+  vesk::net::LobbyListener listener;
+  FedListener() {
+    listener.clock = [] { return 100 * kSecond; };
+    listener.listInterfaces = [this] {
+      ++listed;
+      return kOnDocNet;
+    };
+    listener.log = [this](const std::string& line) { lines.push_back(line); };
+    listener.receive = [this](void* buffer, size_t size, Address& from, int) {
+      if (next == queue.size()) return vesk::net::UdpSocket::kNothing;
+      const Datagram& d = queue[next++];
+      from = d.from;
+      const size_t n = std::min(size, d.bytes.size());
+      std::memcpy(buffer, d.bytes.data(), n);
+      return int(n);
+    };
+  }
+  void announce(uint32_t sender, uint16_t port, const std::string& name) {
+    LobbyGame g = sample();
+    g.address.port = port;
+    g.name = name;
+    queue.push_back({{sender, 40000}, vesk::net::encodeAnnouncement(g)});
+  }
+};
+
+TEST(lobby, AGameFromOutsideThisPcsNetworksIsDroppedAndItsSenderLoggedOnce) {
+  FedListener fed;
+  fed.announce(ip(198, 51, 100, 9), 47800, "public");
+  fed.announce(ip(192, 168, 1, 20), 47800, "private");
+  fed.announce(ip(198, 51, 100, 9), 47801, "public again");
+  fed.announce(ip(192, 0, 2, 77), 47800, "beside this PC");
+  fed.listener.poll(0);
+  ASSERT_EQ(fed.listener.games.size(), 2u);
+  EXPECT_EQ(fed.listener.games[0].name, "private");
+  EXPECT_EQ(fed.listener.games[1].name, "beside this PC");
+  ASSERT_EQ(fed.lines.size(), 1u);
+  EXPECT_EQ(fed.lines[0], "lan: announcement from " + vesk::net::logAddr({ip(198, 51, 100, 9), 40000}) +
+                              " dropped (not on this PC's networks)");
+  EXPECT_EQ(fed.lines[0].find("198.51.100.9"), std::string::npos) << "a public address is redacted";
+  fed.announce(ip(198, 51, 100, 9), 47800, "public");
+  fed.listener.poll(0);
+  EXPECT_EQ(fed.lines.size(), 1u);
+  EXPECT_EQ(fed.listed, 1) << "the interface list is kept";
 }
 
 }  // namespace

@@ -107,6 +107,10 @@ TEST(NetArgs, FlagsTakeNoValueAndUnknownOptionsAreLeftAlone) {
   EXPECT_TRUE(a.startAlone);
   p = parseOne(a, "--lan-code", {});
   EXPECT_TRUE(a.lanCode);
+  EXPECT_FALSE(a.lanShowCode);
+  p = parseOne(a, "--lan-open", {"next"});
+  EXPECT_EQ(p.used, 0u);
+  EXPECT_TRUE(a.lanShowCode);
   p = parseOne(a, "--Net-Alone", {"x"});
   EXPECT_FALSE(p.taken);
   EXPECT_EQ(p.used, 0u);

@@ -16,6 +16,9 @@ using session = SessionTest;
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
+bool containsPart(const std::vector<std::string>& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
 
 // A hand-made hello: version, random and a real public key.
 Bytes hello(uint16_t version, uint8_t randomByte, size_t length = 120) {
@@ -500,28 +503,92 @@ TEST_F(session, FourPcHostWrongCodesCountOnTheRoot) {
 }
 
 
-TEST_F(session, RejoinAHelloIsOnlyAHintAndLeavesTheLinkAlone) {
+// A hello from the admitted PC's IP address after a second of silence may
+// be that PC joining again, or anybody behind the same router: it gets a
+// handshake of its own, and the authenticated link stays as it is.
+TEST_F(session, RejoinAHelloFromThePeersAddressOpensAHandshakeOfItsOwn) {
   Session host, joiner;
   connectPair(host, joiner);
-  advanceMs(1500);  // nothing received for more than a second
-  Session again;
-  start(again, joinOptions(host));
-  Settings out;
-  std::string error;
-  again.handshake(out, error, 0);
-  step(host);
-  EXPECT_TRUE(host.rejoinSeen);
-  EXPECT_TRUE(contains(hostLog, "player 2's PC is joining again from " + again.socket.local().str() +
-                                    ": its seat back at once"));
-  // The authenticated link is untouched: same peer, keys and traffic.
+  drive({&host}, [] { return false; }, 5);  // what the joiner still sent is read
+  advanceMs(1500);
+  // Strangers with a wrong password each cost a wrong code of their address
+  // and change nothing of the link, even once the address is locked out.
+  for (int i = 1; i <= kWrongCodeLimit; ++i) {
+    Session stranger;
+    start(stranger, joinOptions(host, "WRONGPASS"));
+    ASSERT_TRUE(drive({&host, &stranger}, [&] { return !stranger.error.empty(); })) << i;
+    EXPECT_EQ(stranger.error, refusalText(1));
+    EXPECT_EQ(host.wrongCodesFrom(stranger.socket.local()), i);
+    advanceMs(1000);
+  }
+  EXPECT_TRUE(containsPart(hostLog, ": wrong password (1 of 20)"));
+  EXPECT_TRUE(containsPart(hostLog, ": wrong password (20 of 20)"));
+  EXPECT_FALSE(containsPart(hostLog, "joining again"));
+  EXPECT_FALSE(host.rejoinSeen);
+  EXPECT_FALSE(host.rejoinPending) << "a failed rejoin handshake goes";
+  EXPECT_TRUE(host.connected);
   EXPECT_EQ(host.peer, joiner.socket.local());
-  EXPECT_TRUE(host.connected && host.recvKey && host.sendKey);
   const uint64_t received = host.counts.received;
   joiner.setReady(7);
   ASSERT_TRUE(drive({&host, &joiner}, [&] { return host.counts.received > received; }));
   EXPECT_EQ(host.peerReadyValue, 7u);
 }
 
+TEST_F(session, RejoinThePasswordOnTheNewHandshakeHandsItTheLink) {
+  Session host, joiner;
+  connectPair(host, joiner);
+  drive({&host}, [] { return false; }, 5);  // what the joiner still sent is read
+  advanceMs(1500);
+  Session again;
+  start(again, joinOptions(host));
+  ASSERT_TRUE(drive({&host, &again}, [&] { return host.rejoinSeen; }));
+  EXPECT_TRUE(again.connected) << "admitted on the rejoin handshake";
+  EXPECT_TRUE(contains(hostLog, "player 2's PC is joining again from " + again.socket.local().str() +
+                                    ": its seat back at once"));
+  EXPECT_FALSE(contains(hostLog, "player 2 (Joiner Jo) joined from " + again.socket.local().str()));
+  // Until the driver renews the link, the old one is as it was.
+  EXPECT_EQ(host.peer, joiner.socket.local());
+  std::unique_ptr<Session> proven = host.takeRejoin();
+  ASSERT_TRUE(proven);
+  EXPECT_EQ(proven->peer, again.socket.local());
+  EXPECT_EQ(proven->peerName, "Joiner Jo");
+  // The renewed session goes on with it on the host's socket.
+  Session renewed;
+  renewed.clock = fakeClock();
+  renewed.takeLink(*proven, std::move(host.socket));
+  renewed.release(Settings{});
+  ASSERT_TRUE(drive({&renewed, &again}, [&] { return again.settingsKnown; }));
+  again.setReady(9);
+  ASSERT_TRUE(drive({&renewed, &again}, [&] { return renewed.peerReadyValue == 9; }));
+  EXPECT_EQ(renewed.counts.unauth, 0u);
+}
+
+// The same for a seat of a four-PC host: the root routes the new handshake
+// to the seat's own rejoin session.
+TEST_F(session, RejoinASeatsNewHandshakeNeedsThePasswordToo) {
+  Session root, seat, joiner;
+  startRoot(root);
+  startSeat(seat, 1, root);
+  start(joiner, joinOptions(root));
+  ASSERT_TRUE(drive({&root, &seat, &joiner}, [&] { return seat.connected && joiner.connected; }));
+  drive({&root, &seat}, [] { return false; }, 5);  // what the joiner still sent is read
+  advanceMs(1500);
+  Session stranger;
+  start(stranger, joinOptions(root, "WRONGPASS"));
+  ASSERT_TRUE(drive({&root, &seat, &stranger}, [&] { return !stranger.error.empty(); }));
+  EXPECT_EQ(stranger.error, refusalText(1));
+  EXPECT_EQ(root.wrongCodesFrom(stranger.socket.local()), 1);
+  EXPECT_TRUE(seat.connected);
+  EXPECT_FALSE(seat.rejoinSeen);
+  EXPECT_EQ(seat.peer, joiner.socket.local());
+  advanceMs(1000);
+  Session again;
+  start(again, joinOptions(root));
+  ASSERT_TRUE(drive({&root, &seat, &again}, [&] { return seat.rejoinSeen; }));
+  EXPECT_TRUE(contains(hostLog, "player 2's PC is joining again from " + again.socket.local().str() +
+                                    ": its seat back at once"));
+  EXPECT_EQ(seat.peer, joiner.socket.local());
+}
 
 TEST_F(session, PrivacyNoPasswordOrNameTravelsInTheClear) {
   Session host, joiner;

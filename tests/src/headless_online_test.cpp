@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <memory>
+#include <thread>
 
 #include "game/runtime/runtime.h"
 #include "net/udp_socket.h"
@@ -283,43 +288,59 @@ struct HeadlessLoopback : vesk::test::RunnerFixture {
     return vesk::headlessRun(*s, *session, loop, headless, full);
   }
   struct Played {
-    int hostCode = -1, joinerStatus = -1;
+    int hostCode = -1, joinerStatus = -1, asideStatus = -1;
     std::string hostText, joinerText;
   };
+  // A UDP address of 127.0.0.1 that the system just handed out and took back.
+  static vesk::net::Address freeAddress() {
+    vesk::net::UdpSocket probe;
+    std::string error;
+    EXPECT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+    return probe.local();
+  }
+  // The host's run here and the joiner's in a child, each with its own
+  // arguments; `aside`, when given, runs in a child of its own beside them
+  // with the joiner's process id, and its exit code is kept.
+  Played pairUp(const std::vector<std::string>& hostArgs, const std::vector<std::string>& joinArgs,
+                const std::function<void()>& inJoiner = {}, const std::function<int(pid_t)>& aside = {}) {
+    vesk::test::TempDir joinerOut;
+    const std::string joinerFile = joinerOut.file("joiner.txt");
+    vesk::test::ChildProcess joiner(
+        [&] {
+          if (inJoiner) inJoiner();
+          clearStreams();
+          const int code = play(joinArgs);
+          std::FILE* f = std::fopen(joinerFile.c_str(), "w");
+          std::fputs((text(out) + text(err)).c_str(), f);
+          std::fclose(f);
+          return code;
+        },
+        60);
+    std::unique_ptr<vesk::test::ChildProcess> beside;
+    if (aside) beside = std::make_unique<vesk::test::ChildProcess>([&] { return aside(joiner.pid()); }, 60);
+    Played p;
+    p.hostCode = play(hostArgs);
+    p.joinerStatus = joiner.wait();
+    if (beside) p.asideStatus = beside->wait();
+    p.hostText = text(out);
+    p.joinerText = vesk::test::readAll(joinerFile);
+    return p;
+  }
   // Both computers' runs; the joiner leaves at its online frame `quitAt`
   // (0 never); the host goes on alone when its player leaves unless it is
   // told to wait for them.
   Played both(int quitAt, bool hostWaits = false, const char* timeout = "10") {
-    vesk::net::UdpSocket probe;
-    std::string error;
-    EXPECT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
-    const std::string address = probe.local().str();
-    probe.close();
+    const std::string address = freeAddress().str();
     const std::vector<std::string> common = {"--frames", "40", "--code", "ZQXJWVKY", "--no-lan", "--stun", "off",
                                              "--upnp", "off", "--net-timeout", timeout, "--autofire"};
     const auto with = [&common](std::vector<std::string> role) {
       role.insert(role.end(), common.begin(), common.end());
       return role;
     };
-    vesk::test::TempDir joinerOut;
-    const std::string joinerFile = joinerOut.file("joiner.txt");
-    vesk::test::ChildProcess joiner(
-        [&] {
-          if (quitAt > 0) setenv("VESK_NET_QUIT_AT", std::to_string(quitAt).c_str(), 1);
-          clearStreams();
-          const int code = play(with({"--join", address}));
-          std::FILE* f = std::fopen(joinerFile.c_str(), "w");
-          std::fputs(text(out).c_str(), f);
-          std::fclose(f);
-          return code;
-        },
-        60);
-    Played p;
-    p.hostCode = play(hostWaits ? with({"--host", address}) : with({"--host", address, "--net-drop", "continue"}));
-    p.joinerStatus = joiner.wait();
-    p.hostText = text(out);
-    p.joinerText = vesk::test::readAll(joinerFile);
-    return p;
+    return pairUp(hostWaits ? with({"--host", address}) : with({"--host", address, "--net-drop", "continue"}),
+                  with({"--join", address}), [quitAt] {
+                    if (quitAt > 0) setenv("VESK_NET_QUIT_AT", std::to_string(quitAt).c_str(), 1);
+                  });
   }
 };
 
@@ -367,6 +388,100 @@ TEST_F(HeadlessLoopback, AHostWaitingForItsPlayerToComeBackStopsAfterTheTimeOut)
       << stopped[0];
   EXPECT_NE(p.hostText.find("NET: result=nobye player=1 frames="), std::string::npos) << p.hostText;
   EXPECT_EQ(p.hostCode, 4) << p.hostText;
+}
+
+// The hash a run's result line ends its game with.
+std::string resultHash(const std::string& text) {
+  const std::vector<std::string> lines = linesWith(text, "NET: result=");
+  if (lines.size() != 1) return "no single result line";
+  const size_t at = lines[0].find(" hash=");
+  return at == std::string::npos ? "no hash" : lines[0].substr(at + 6, 16);
+}
+
+// While the joiner's process is stopped for 2 s, hellos from this PC's
+// address reach the host: a stranger's, not the player's, so the game goes
+// on with the player once it runs again and both end the same.
+TEST_F(HeadlessLoopback, HellosFromThePlayersAddressWhileItIsStoppedLeaveTheGameAsItWas) {
+  const vesk::net::Address host = freeAddress();
+  const std::vector<std::string> common = {"--frames", "1000", "--code", "ABCD-EFGH", "--no-lan", "--stun", "off",
+                                           "--upnp", "off", "--net-timeout", "10", "--autofire"};
+  auto with = [&common](std::vector<std::string> role) {
+    role.insert(role.end(), common.begin(), common.end());
+    return role;
+  };
+  // Once the host has its player, stops the joiner, sends a hello every
+  // 100 ms for 2 s and lets the joiner go on: exit code 0 when the host
+  // answered a hello (on a handshake of its own), 1 when it never did, 2 when
+  // the host never had its player.
+  auto stranger = [host](pid_t joiner) {
+    vesk::net::UdpSocket socket;
+    std::string error;
+    if (!socket.open({0x7F000001, 0}, error)) return 3;
+    uint8_t reply[2048];
+    vesk::net::Address from;
+    // A hello of another version is refused for its version until the host
+    // has its player, then as a game that is full.
+    bool full = false;
+    for (int i = 0; i < 600 && !full; ++i) {
+      const uint8_t old[120] = {'V', 'N', 'P', '1', 1, 21, 0};
+      socket.send(host, old, sizeof old);
+      for (int n; !full && (n = socket.recv(reply, sizeof reply, from, 50)) >= 0;)
+        full = n == 6 && reply[4] == 9 && reply[5] == 2;
+    }
+    if (!full) return 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(joiner, SIGSTOP);
+    int answers = 0;
+    for (int i = 0; i < 20; ++i) {
+      uint8_t hello[120] = {'V', 'N', 'P', '1', 1, 22, 0};
+      for (size_t b = 7; b < 55; ++b) hello[b] = uint8_t(std::rand());
+      socket.send(host, hello, sizeof hello);
+      for (int n; (n = socket.recv(reply, sizeof reply, from, 100)) >= 0;)
+        if (n == 71 && reply[4] == 2) ++answers;
+    }
+    kill(joiner, SIGCONT);
+    return answers > 0 ? 0 : 1;
+  };
+  const Played p = pairUp(with({"--host", host.str()}), with({"--join", host.str()}), {}, stranger);
+  EXPECT_EQ(p.asideStatus, vesk::test::exitedWith(0)) << "the host answered the stranger's hellos";
+  EXPECT_EQ(p.hostCode, 0) << p.hostText << text(err);
+  EXPECT_EQ(p.joinerStatus, vesk::test::exitedWith(0)) << p.joinerText;
+  for (const std::string* t : {&p.hostText, &p.joinerText})
+    EXPECT_NE(t->find("NET: result=ok"), std::string::npos) << *t;
+  EXPECT_EQ(resultHash(p.hostText), resultHash(p.joinerText));
+  EXPECT_EQ(p.hostText.find("lost the connection"), std::string::npos) << p.hostText;
+}
+
+// A LAN game found by name: by default its announcement holds no code, so
+// the joiner needs one; with the host's --lan-open it joins without.
+TEST_F(HeadlessLoopback, ALanGameNeedsItsCodeUnlessTheHostOpensIt) {
+  const struct {
+    bool open, joinerHasCode;
+    const char* joinerSays;
+  } cases[] = {
+      {false, false, "Type the host's password (or use the host's code: it holds the password)."},
+      {false, true, "NET: result=ok"},
+      {true, false, "(open on the LAN: no code needed)"},
+  };
+  for (const auto& c : cases) {
+    const std::string host = freeAddress().str(), lobby = freeAddress().str();
+    std::vector<std::string> hostArgs = {"--host", host, "--code", "ABCD-EFGH", "--lobby", lobby, "--lan-name", "Foo",
+                                         "--frames", "40", "--stun", "off", "--upnp", "off", "--net-timeout",
+                                         c.joinerHasCode || c.open ? "10" : "3", "--autofire"};
+    if (c.open) hostArgs.push_back("--lan-open");
+    std::vector<std::string> joinArgs = {"--join", "lan:Foo", "--lobby", lobby, "--frames", "40", "--stun", "off",
+                                         "--net-timeout", "10", "--autofire"};
+    if (c.joinerHasCode) joinArgs.insert(joinArgs.end(), {"--code", "ABCD-EFGH"});
+    clearStreams();
+    const Played p = pairUp(hostArgs, joinArgs);
+    EXPECT_NE(p.joinerText.find(c.joinerSays), std::string::npos) << p.joinerText;
+    if (c.open || c.joinerHasCode) {
+      EXPECT_EQ(p.joinerStatus, vesk::test::exitedWith(0)) << p.joinerText;
+      EXPECT_NE(p.hostText.find("NET: result=ok"), std::string::npos) << p.hostText;
+    } else {
+      EXPECT_EQ(p.joinerStatus, vesk::test::exitedWith(103)) << p.joinerText;
+    }
+  }
 }
 
 }  // namespace

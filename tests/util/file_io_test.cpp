@@ -1,6 +1,7 @@
 #include "util/file_io.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -148,6 +149,25 @@ TEST(ReplaceFile, KilledAtRandomPointsTheFileIsAlwaysWholeOldOrNew) {
     ASSERT_TRUE(vesk::replaceFile(path, payload(1), error, flush));
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"data.bin"}) << "the next save removes a leftover";
   }
+}
+
+TEST(ReplacePrivateFile, TheFileIsTheUsersAloneAndALinkAtTheTemporaryNameIsNotFollowed) {
+  vesk::test::TempDir dir;
+  const std::string path = dir.file("secret.txt");
+  const std::string target = dir.write("target.txt", "untouched");
+  std::filesystem::create_symlink(target, path + ".new");
+  const mode_t old = ::umask(022);
+  std::string error;
+  const bool written = vesk::replacePrivateFile(path, "code\n", error);
+  ::umask(old);
+  ASSERT_TRUE(written) << error;
+  EXPECT_EQ(vesk::test::readAll(path), "code\n");
+  EXPECT_EQ(vesk::test::readAll(target), "untouched");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".new")));
+  EXPECT_FALSE(vesk::replacePrivateFile(dir.file("none/secret.txt"), "code", error));
+  EXPECT_EQ(error, "No such file or directory");
 }
 
 TEST(PlainFileName, OneEntryOfTheFolderAndNothingElse) {

@@ -5,6 +5,7 @@
 // the system picks. The tests step both sides in turn, frame by frame.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -79,6 +80,54 @@ inline NetArgs joinArgs(const NetGame& host) {
   a.stun = "off";
   a.timeout = 10;
   return a;
+}
+
+// Makes the host's players silent for `ns` without waiting: what they sent
+// so far is read, then the host's session clock runs that far ahead of the
+// system's.
+inline void silence(Pc& host, int64_t ns) {
+  auto ahead = std::make_shared<int64_t>(0);
+  host.net->session.clock = [ahead] { return monotonicNs() + *ahead; };
+  for (int i = 0; i < 20; ++i) host.tick();
+  *ahead = ns;
+}
+
+// Somebody else at this PC's address: it sends the host real hellos and then
+// its join sealed with a wrong password, while the host plays on, until it
+// is refused. Its address.
+inline Address strangerTries(Pc& host) {
+  Session stranger;
+  Options o;
+  o.address = host.net->lanAddress();
+  o.password = "WRONGPASS";
+  std::string error;
+  EXPECT_TRUE(stranger.start(o, error)) << error;
+  Settings out;
+  for (int i = 0; i < 2000 && stranger.error.empty(); ++i) {
+    stranger.handshake(out, error, 1);
+    host.tick();
+  }
+  EXPECT_EQ(stranger.error, refusalText(1));
+  return stranger.socket.local();
+}
+
+// A late joiner's catch-up: it replays the host's input log (kept in log)
+// up to its start frame, starts there, and its start check runs while
+// `others` steps the PCs already playing. False, with the reason, when the
+// log is not valid or the check fails.
+inline bool catchUp(Pc& late, uint32_t start, const std::function<void()>& others, std::vector<Frame>& log,
+                    std::string& error) {
+  std::vector<uint32_t> marks;
+  if (!late.net->joinLog(log, marks, error)) return false;
+  for (uint32_t f = 0; f < start; ++f) {
+    late.net->applyInputs(late.rt, log[f]);
+    late.rt.frame();
+  }
+  late.net->joinedAt(start);
+  auto ready = std::async(std::launch::async, [&] { return late.net->ready(late.rt, error, 10); });
+  for (int i = 0; i < 5000 && ready.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
+    others();
+  return ready.get();
 }
 
 // A pattern of trigger pulls, character picks and aim points that differs

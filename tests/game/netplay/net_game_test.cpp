@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "tests/game/netplay/net_game_fixture.h"
 #include "net/codes.h"
@@ -12,6 +19,7 @@
 namespace {
 
 using namespace vesk::net;
+using vesk::net::test::catchUp;
 using vesk::net::test::hostArgs;
 using vesk::net::test::joinArgs;
 using vesk::net::test::kPassword;
@@ -20,6 +28,8 @@ using vesk::net::test::Pc;
 using vesk::net::test::pulls;
 using vesk::net::test::replayHash;
 using vesk::net::test::replayHashes;
+using vesk::net::test::silence;
+using vesk::net::test::strangerTries;
 
 TEST(NetOpen, BadCodesAndAddressesAreRefusedWithTheirTexts) {
   struct Case {
@@ -97,6 +107,46 @@ TEST(NetOpen, AJoinCodeFromAFileAndTheHostsCodeFileAreUsed) {
   EXPECT_EQ(joiner.net->session.peer, host.net->lanAddress());
 }
 
+// The code holds the password: its file is this user's alone, and a link
+// planted at its temporary name leads nowhere.
+TEST(NetOpen, TheCodeFileIsPrivateAndWrittenPastAPlantedLink) {
+  vesk::test::TempDir dir;
+  const std::string target = dir.write("victim.txt", "keep me");
+  const std::string codeFile = dir.file("code.txt");
+  std::filesystem::create_symlink(target, codeFile + ".new");
+  const mode_t old = ::umask(022);
+  NetGame host;
+  NetArgs h = hostArgs();
+  h.codeOut = codeFile;
+  std::string error;
+  ASSERT_TRUE(host.open(h, error)) << error;
+  Settings unused;
+  host.poll(unused, error, 0);
+  ::umask(old);
+  EXPECT_EQ(vesk::test::readAll(target), "keep me");
+  EXPECT_EQ(vesk::test::readAll(codeFile), host.shareCode() + "\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat(codeFile.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(codeFile + ".new")));
+}
+
+TEST(NetOpen, ACodeFileThatCannotBeWrittenIsLogged) {
+  vesk::test::TempDir dir;
+  NetGame host;
+  std::vector<std::string> lines;
+  host.log = [&](const std::string& line) { lines.push_back(line); };
+  NetArgs h = hostArgs();
+  h.codeOut = dir.file("no-such-folder/code.txt");
+  std::string error;
+  ASSERT_TRUE(host.open(h, error)) << error;
+  Settings unused;
+  host.poll(unused, error, 0);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "cannot write " + h.codeOut + ": No such file or directory"),
+            lines.end());
+}
+
 TEST(NetOpen, ReplyCodesArePastedOnceAndOnlyOnTheHost) {
   Pc host, joiner;
   std::string error;
@@ -143,6 +193,44 @@ TEST(NetConnect, ALanSearchWithNoGameFailsAfterTheTimeOut) {
   std::string error;
   EXPECT_FALSE(joiner.net->connect(j, s, error, 1));
   EXPECT_EQ(error, "no game found on the LAN");
+}
+
+// What a passworded host tells its network: by default the game needs its
+// code and the announcement holds none; --lan-open puts the code in, and
+// --lan-code keeps it out even then.
+TEST(NetRoom, TheLanAnnouncementCarriesTheCodeOnlyWhenTheHostOpensTheGame) {
+  const struct {
+    bool open, lanCode, carries;
+  } cases[] = {{false, false, false}, {false, true, false}, {true, false, true}, {true, true, false}};
+  for (const auto& c : cases) {
+    UdpSocket lobby;
+    std::string error;
+    ASSERT_TRUE(lobby.open({0x7F000001, 0}, error)) << error;
+    NetGame host;
+    NetArgs h = hostArgs();
+    h.noLan = false;
+    h.lobby = lobby.local().str();
+    h.lanName = "Foo";
+    h.lanShowCode = c.open;
+    h.lanCode = c.lanCode;
+    // The game that shows its code has one of its own, so a capture of this
+    // test's traffic finds the usual password nowhere.
+    if (c.carries) h.code = "LANOPEN7";
+    ASSERT_TRUE(host.open(h, error)) << error;
+    Settings unused;
+    host.poll(unused, error, 0);
+    uint8_t bytes[256];
+    Address from;
+    const int n = lobby.recv(bytes, sizeof bytes, from, 2000);
+    const std::string code = h.code;
+    ASSERT_EQ(n, c.carries ? int(26 + 3 + 1 + code.size()) : 26 + 3) << c.open << c.lanCode;
+    EXPECT_EQ(bytes[11], c.carries ? 0 : 1);
+    const std::string wire(reinterpret_cast<const char*>(bytes), size_t(n));
+    EXPECT_EQ(wire.find(code) != std::string::npos, c.carries);
+    LobbyGame heard;
+    ASSERT_TRUE(decodeAnnouncement(bytes, size_t(n), heard));
+    EXPECT_EQ(heard.code, c.carries ? code : "");
+  }
 }
 
 TEST(NetRoom, AGameThatIsNotOpenCannotBePolled) {
@@ -330,20 +418,9 @@ TEST_F(NetGameTest, ALateJoinerCatchesUpFromTheHostsInputLog) {
   ASSERT_GE(start, 40u);
   EXPECT_TRUE(host.logged("player 2 is joining at frame " + std::to_string(start) + " (log "));
   std::vector<Frame> log;
-  std::vector<uint32_t> marks;
-  ASSERT_TRUE(joiner.net->joinLog(log, marks, error)) << error;
+  ASSERT_TRUE(catchUp(joiner, start, [&] { host.tick(); }, log, error)) << error;
   ASSERT_EQ(log.size(), start);
   EXPECT_EQ(log[35][0], pulls(35, 3));
-  for (uint32_t f = 0; f < start; ++f) {
-    joiner.net->applyInputs(joiner.rt, log[f]);
-    joiner.rt.frame();
-  }
-  joiner.net->joinedAt(start);
-  std::string joinError;
-  auto ready = std::async(std::launch::async, [&] { return joiner.net->ready(joiner.rt, joinError, 10); });
-  for (int i = 0; i < 5000 && ready.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
-    host.tick();
-  ASSERT_TRUE(ready.get()) << joinError;
   joiner.input = [](uint32_t f) { return pulls(f, 6); };
   ASSERT_TRUE(run(100));
   EXPECT_TRUE(host.logged("player 2 joined the running game at frame " + std::to_string(start)));
@@ -374,6 +451,70 @@ TEST_F(NetGameTest, APlayerWhoLeavesFreesTheSeatAndTheHostGoesOnAlone) {
   host.net->roster(seats);
   EXPECT_FALSE(seats[1].occupied);
   EXPECT_EQ(joiner.net->finish(joiner.rt, 100), "NET: result=left frames=20");
+}
+
+TEST_F(NetGameTest, AStrangersHelloFromThePlayersAddressLeavesTheGameAsItWas) {
+  NetArgs h = hostArgs();
+  h.rollback = 4;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  joiner.input = [](uint32_t f) { return pulls(f, 2); };
+  startPair(h);
+  ASSERT_TRUE(run(20));
+  silence(host, 1'500'000'000);
+  const Address from = strangerTries(host);
+  EXPECT_EQ(host.net->session.wrongCodesFrom(from), 1);
+  EXPECT_TRUE(host.net->session.connected);
+  const uint32_t before = host.net->frame;
+  ASSERT_TRUE(run(60));
+  EXPECT_GT(host.net->frame, before);
+  EXPECT_FALSE(host.logged("lost the connection"));
+  EXPECT_FALSE(host.logged("joining again"));
+  EXPECT_FALSE(host.net->rejoinWait);
+  for (Pc* pc : {&host, &joiner}) pc->net->settle(pc->rt, 3000);
+  EXPECT_EQ(host.net->inputLog, joiner.net->inputLog);
+  EXPECT_EQ(gameHash(host.rt), gameHash(joiner.rt));
+}
+
+// The player's PC starts its game again and joins with the password from a
+// new port: it gets its seat back at the last confirmed frame.
+TEST_F(NetGameTest, APlayerWhosePcJoinsAgainWithThePasswordGetsTheSeatBack) {
+  NetArgs h = hostArgs();
+  h.rollback = 4;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  startPair(h);
+  ASSERT_TRUE(run(20));
+  silence(host, 1'500'000'000);
+  Pc again;
+  std::string error;
+  ASSERT_TRUE(again.net->open(joinArgs(*host.net), error)) << error;
+  Settings joined;
+  int rc = 0;
+  for (int i = 0; i < 3000 && rc <= 0; ++i) {
+    host.tick();
+    rc = again.net->poll(joined, error, 1);
+  }
+  ASSERT_GT(rc, 0) << error;
+  EXPECT_TRUE(host.logged("player 2's PC is joining again from " + again.net->session.socket.local().str() +
+                          ": its seat back at once"));
+  EXPECT_FALSE(host.logged("lost the connection"));
+  const uint32_t start = joined.startFrame;
+  EXPECT_TRUE(host.logged("player 2 is joining at frame " + std::to_string(start) + " (log "));
+  std::vector<Frame> log;
+  ASSERT_TRUE(catchUp(again, start, [&] { host.tick(); }, log, error)) << error;
+  EXPECT_TRUE(host.logged("player 2 joined the running game at frame " + std::to_string(start)));
+  again.input = [](uint32_t f) { return pulls(f, 5); };
+  for (int i = 0; i < 20000 && (host.net->frame < start + 30 || again.net->frame < start + 30); ++i) {
+    if (host.net->frame < start + 30) {
+      ASSERT_NE(host.tick(), 2);
+    }
+    if (again.net->frame < start + 30) {
+      ASSERT_NE(again.tick(), 2);
+    }
+  }
+  for (Pc* pc : {&host, &again}) pc->net->settle(pc->rt, 3000);
+  EXPECT_EQ(host.net->frame, again.net->frame);
+  EXPECT_EQ(gameHash(host.rt), gameHash(again.rt));
+  EXPECT_FALSE(host.net->session.desync);
 }
 
 TEST_F(NetGameTest, BothSidesFinishWithTheSameFramesAndHash) {

@@ -150,20 +150,10 @@ TEST_F(NetMultiTest, AThirdPcJoinsTheRunningGameFromTheLog) {
   EXPECT_EQ(c.seat, 2);
   EXPECT_TRUE(host.logged("player 3 is joining at frame " + std::to_string(start)));
   std::vector<Frame> log;
-  std::vector<uint32_t> marks;
-  ASSERT_TRUE(two.net->joinLog(log, marks, error)) << error;
-  for (uint32_t f = 0; f < start; ++f) {
-    two.net->applyInputs(two.rt, log[f]);
-    two.rt.frame();
-  }
-  two.net->joinedAt(start);
-  std::string e2;
-  auto joined = std::async(std::launch::async, [&] { return two.net->ready(two.rt, e2, 10); });
-  for (int i = 0; i < 5000 && joined.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i) {
+  ASSERT_TRUE(vesk::net::test::catchUp(two, start, [&] {
     host.tick();
     one.tick();
-  }
-  ASSERT_TRUE(joined.get()) << e2;
+  }, log, error)) << error;
   two.input = [](uint32_t f) { return pulls(f, 3); };
   ASSERT_TRUE(run(start + 40));
   EXPECT_TRUE(host.logged("player 3 joined the running game at frame " + std::to_string(start)));
@@ -187,6 +177,31 @@ TEST_F(NetMultiTest, APcAskingForTwoSeatsGetsTheNextFreeOne) {
   EXPECT_EQ(host.net->seatOwner[static_cast<size_t>(second)], 1);
   EXPECT_TRUE(host.logged("player 2's PC plays seats 2 and " + std::to_string(second + 1)));
   EXPECT_EQ(host.net->pcAt(second), -1) << "nobody is in the running game yet";
+}
+
+// Every seat taken, both joiners silent for 1.5 s: a stranger's hello from
+// their address is a rejoin hint for a seat, and without the password the
+// seat and the game stay as they were.
+TEST_F(NetMultiTest, AStrangersHelloLeavesEverySeatAsItWas) {
+  NetArgs h = hostArgs();
+  h.rollback = 4;
+  host.input = [](uint32_t f) { return pulls(f, 1); };
+  one.input = [](uint32_t f) { return pulls(f, 2); };
+  two.input = [](uint32_t f) { return pulls(f, 3); };
+  open(h, 2);
+  ASSERT_TRUE(room([&] { return host.net->pairs[1] != 0 && connected() == 2; }));
+  start(Settings{});
+  ASSERT_TRUE(run(20));
+  vesk::net::test::silence(host, 1'500'000'000);
+  const Address from = vesk::net::test::strangerTries(host);
+  EXPECT_EQ(host.net->session.wrongCodesFrom(from), 1);
+  EXPECT_EQ(connected(), 2);
+  EXPECT_FALSE(host.logged("left (frame"));
+  EXPECT_FALSE(host.logged("joining again"));
+  ASSERT_TRUE(run(60));
+  for (Pc* pc : {&host, &one, &two}) pc->net->settle(pc->rt, 3000);
+  EXPECT_EQ(host.net->inputLog, one.net->inputLog);
+  EXPECT_EQ(gameHash(host.rt), gameHash(two.rt));
 }
 
 }  // namespace

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -250,6 +256,55 @@ TEST_F(TextMenu, TheNetworkListShowsThreeGamesAndOnlyOursCanBeChosen) {
   EXPECT_EQ(changes, before);
 }
 
+// After a game was picked from the network list, a pasted code or a typed
+// address is joined where it says; the picked game's own code still joins
+// its address on the network.
+TEST_F(TextMenu, AJoinAfterALanPickGoesWhereThePastedOrTypedTextSays) {
+  const Address mansion{0xC0A80114, 47800};  // 192.168.1.20, the sample game
+  const Address other{0x0A000009, 47800};    // 10.0.0.9
+  const std::string password = "SECRET12";
+  std::string clipboard;
+  menu.fromClipboard = [&] { return clipboard; };
+  menu.args.stun = "off";
+  const struct {
+    const char* what;
+    std::function<void()> enter;
+    Address target;
+  } cases[] = {
+      {"another host's code pasted",
+       [&] {
+         clipboard = makeJoinCode(other, password);
+         ASSERT_TRUE(menu.pasteCode(fe()));
+       },
+       other},
+      {"an address typed with a password",
+       [&] {
+         menu.joinBox = "10.0.0.9:47800";
+         menu.passwordBox = password;
+       },
+       other},
+      {"its own code, holding its internet address, typed",
+       [&] { menu.joinBox = makeJoinCode({0xCB007105, 47800}, password); }, mansion},
+  };
+  for (const auto& c : cases) {
+    menu.cancel();
+    ASSERT_TRUE(menu.preview(fe(), "join"));
+    const auto rows = menu.textRows();
+    const auto picked = std::find_if(rows.begin(), rows.end(), [](const auto& r) {
+      return r.label.rfind("Tamsel's Morthane", 0) == 0;
+    });
+    ASSERT_NE(picked, rows.end());
+    menu.clickText(static_cast<int>(picked - rows.begin()));
+    ASSERT_EQ(menu.lanPick, mansion) << c.what;
+    menu.endEdit(fe(), false);
+    c.enter();
+    click("Join");
+    ASSERT_TRUE(menu.game) << c.what << ": " << menu.message;
+    EXPECT_EQ(menu.game->session.peer, c.target) << c.what;
+  }
+  menu.cancel();
+}
+
 // The waiting rooms drawn from a sample status record.
 struct RoomMenu : TextMenu {
   RoomMenu() {
@@ -413,6 +468,78 @@ TEST_F(MeasuredMenu, LongTextsAreCutWithDotsAtCharacterStarts) {
 }
 
 // Two menus, a host and a joiner, over loopback UDP.
+// Another descriptor of the socket bound to this UDP port, which keeps the
+// port taken after its first owner closes it; -1 when none is found.
+int holdPort(uint16_t port) {
+  for (int fd = 3; fd < 1024; ++fd) {
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    int type = 0;
+    socklen_t typeLength = sizeof type;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 && local.sin_family == AF_INET &&
+        ntohs(local.sin_port) == port && ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 &&
+        type == SOCK_DGRAM)
+      return ::dup(fd);
+  }
+  return -1;
+}
+
+// A two-PC host whose friend went silent in the waiting room hosts again on
+// its port; when that port is taken meanwhile, the Host page says why.
+TEST(OnlineMenuLoopback, AFriendWhoLeftTheWaitingRoomMakesTheHostHostAgainOrSayWhyNot) {
+  for (const bool held : {true, false}) {
+    UdpSocket probe;
+    std::string error;
+    ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+    const uint16_t port = probe.local().port;
+    probe.close();
+    OnlineMenu host;
+    std::vector<std::string> lines;
+    host.log = [&](const std::string& line) { lines.push_back(line); };
+    host.args.noLan = true;
+    host.args.stun = "off";
+    host.args.upnp = "off";
+    host.args.bind = "127.0.0.1";
+    host.port = port;
+    game::Frontend fe;
+    host.open(fe, {});
+    host.show(fe, Page::Host);
+    host.startHost(fe);
+    ASSERT_EQ(host.page, Page::Hosting) << host.message;
+    Session friendPc;  // unnamed
+    Options o;
+    o.address = {0x7F000001, port};
+    o.password = host.game->password;
+    ASSERT_TRUE(friendPc.start(o, error)) << error;
+    Settings out;
+    for (int i = 0; i < 2000 && !host.shown().peerIn; ++i) {
+      host.frame(fe);
+      friendPc.handshake(out, error, 1);
+    }
+    ASSERT_TRUE(host.shown().peerIn);
+    for (int i = 0; i < 20; ++i) host.frame(fe);  // what the friend still sent is read
+    const int holder = held ? holdPort(port) : -1;
+    ASSERT_EQ(held, holder >= 0);
+    const int64_t later = monotonicNs() + 5'100'000'000;
+    host.game->session.clock = [later] { return later; };
+    host.frame(fe);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "player 2 left the waiting room; hosting again"), lines.end());
+    if (held) {
+      const std::string why =
+          "UDP port " + std::to_string(port) + " is already in use (is another copy of the game hosting?)";
+      EXPECT_EQ(host.page, Page::Host);
+      EXPECT_FALSE(host.game);
+      EXPECT_EQ(host.message, why);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "online: " + why), lines.end());
+      ::close(holder);
+    } else {
+      EXPECT_EQ(host.page, Page::Hosting);
+      ASSERT_TRUE(host.game);
+      EXPECT_EQ(host.message, "Player 2 left the waiting room. Still hosting.");
+    }
+  }
+}
+
 TEST(OnlineMenuLoopback, AJoinerByAddressAndPasswordReachesTheHostAndBothStart) {
   UdpSocket probe;
   std::string error;
