@@ -7,35 +7,48 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
+#include <stdexcept>
 
 namespace vesk {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+struct FdCloser {
+  int fd;
+  ~FdCloser() { ::close(fd); }
 };
+
+// Reads count bytes at the file's position; false on an error or an early end.
+bool readAll(int fd, std::uint8_t* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::read(fd, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 template <typename Bytes>
 ReadResult readInto(const std::string& path, Bytes& out) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rbe"));
-  if (!f) return ReadResult::CannotOpen;
-  // A folder opens on Linux, and its end position is no byte count.
+  // Opened without blocking: a FIFO in a file's place would wait for a
+  // writer for ever. Only a regular file is read: a folder has no byte count
+  // and a device (/dev/zero) no end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReadResult::CannotOpen;
+  const FdCloser closer{fd};
   struct stat st;
-  if (::fstat(::fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode)) return ReadResult::CannotRead;
-  if (fseeko(f.get(), 0, SEEK_END) != 0) return ReadResult::CannotRead;
-  const off_t size = ftello(f.get());
-  if (size < 0 || fseeko(f.get(), 0, SEEK_SET) != 0) return ReadResult::CannotRead;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::CannotRead;
   try {
-    out.resize(static_cast<std::size_t>(size));
+    out.resize(static_cast<std::size_t>(st.st_size));
   } catch (const std::bad_alloc&) {
     return ReadResult::CannotRead;
   } catch (const std::length_error&) {
     return ReadResult::CannotRead;
   }
-  if (size > 0 && std::fread(out.data(), 1, out.size(), f.get()) != out.size()) return ReadResult::CannotRead;
+  if (!readAll(fd, reinterpret_cast<std::uint8_t*>(out.data()), out.size())) return ReadResult::CannotRead;
   return ReadResult::Ok;
 }
 
@@ -83,7 +96,9 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
     case ReadResult::CannotRead:
       break;
   }
-  error = "can't read " + path;
+  struct stat st;
+  const bool special = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  error = "can't read " + path + (special ? ": is not a regular file" : "");
   return false;
 }
 
@@ -97,7 +112,13 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& e
   const bool durable = flush == Flush::Durable;
   const std::string folder = folderOf(path);
   int failed = 0;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A leftover of an interrupted save goes first, and the new file is made
+  // afresh: a link planted at the temporary name is removed, never followed.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
