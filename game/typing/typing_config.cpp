@@ -214,6 +214,8 @@ template <class... F>
 struct Visit : F... {
   using F::operator()...;
 };
+template <class... F>
+Visit(F...) -> Visit<F...>;
 
 void store(C& c, const Key& k, const std::string& value) {
   std::visit(Visit{

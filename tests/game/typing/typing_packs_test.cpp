@@ -159,7 +159,7 @@ TEST_F(TypingPacks, ALongTextInOrderIsReadInOnePass) {
 }
 
 TEST_F(TypingPacks, AListFileOverSixteenMegabytesIsLeftOutAndSaidSo) {
-  put(0, "huge/words.txt", "stone\n");
+  put(0, "huge/animals.txt", "stone\n");
   const std::string big = put(0, "huge/letters.txt", "");
   fs::resize_file(big, (std::uintmax_t{16} << 20) + 1);  // a 16 MB list of NUL bytes and one more
   const std::string fits = put(0, "huge/most.txt", "a\n");
