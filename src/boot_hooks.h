@@ -1,6 +1,6 @@
 // What the game boot asks of the modes that are built apart: the typing
 // mode, the CPU players' team and the extra modes. Each hook is filled by
-// the part that owns it; an empty hook is a part that is not in this build.
+// the part that owns it, all of them by the program's wiring (wireProgram).
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/runtime/runtime.h"
+#include "util/slots.h"
 
 namespace vesk {
 
@@ -63,5 +64,6 @@ struct BootHooks {
   // started.
   std::function<BossStart(game::Runtime& runtime, int mode, int players, double msPerTick)> boss;
 };
+VESK_SLOTS(BootHooks, typing, team, horde, survival, boss)
 
 }  // namespace vesk

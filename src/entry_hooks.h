@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "util/slots.h"
 
 namespace vesk {
 
@@ -50,5 +51,8 @@ struct EntryHooks {
   // The keys of the PC Mode extra characters, in their table's order.
   std::vector<std::string> extraCharacterKeys;
 };
+VESK_SLOTS(EntryHooks, netArgs, padIcon, keyIcon, aimAreaTest, glCheck, modsPageTest, vrSelfTest,
+           makeGameExe, paceModel, backendFromKey, sightStyleFromWord, survivalArenaParse,
+           survivalArenas, castFrom, actors, sceneEntryOf, sceneEntries, extraCharacterKeys)
 
 }  // namespace vesk

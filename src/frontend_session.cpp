@@ -99,7 +99,7 @@ bool menuPointInWindow(const MenuView& v, float cx, float cy, float& x, float& y
 namespace {
 
 // The menu tour's pages opened on the front end, its keys as the window's
-// key events; a page whose part is not in this build opens nothing.
+// key events.
 void bindTour(TourHooks& tour, FrontendWiring& wiring) {
   const auto page = [&wiring](void (game::Frontend::*open)()) {
     return [&wiring, open] {
@@ -235,7 +235,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     screens.launcherFrame = [&wiring](int, int) {
       MainLoop& l = *wiring.loop;
       if (l.w.readyToPlay) return 1;
-      l.notInThisBuild();
+      l.noOwnPass();
       return 0;
     };
 
@@ -264,6 +264,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   requests.restartIdle = [&wiring] { wiring.frontend->idleReset = true; };
   requests.showCursor = [] { SDL_ShowCursor(); };
   requests.silence = screens.silence;
+  requests.vr = [&wiring] { return wiring.loop->w.vr != nullptr; };  // a VR scene runs
 
   loop.leave.frontendStart = [&wiring](int song) {
     if (!wiring.frontend) return;

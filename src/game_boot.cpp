@@ -20,18 +20,6 @@ namespace {
 
 using port::A;
 
-// The first mode the run asks for whose part is not in this build, or null.
-const char* missingMode(const Startup& s) {
-  const RunOptions& run = s.run;
-  const BootHooks& hooks = s.hooks.boot;
-  const bool online = s.online != nullptr;
-  if (run.qwel && !online && !hooks.typing) return "the typing mode";
-  if (run.hordeSize > 0 && !hooks.horde) return "Horde Mode";
-  if (run.survivalArena >= 0 && !hooks.survival) return "Survival Mode";
-  if (run.bossMode != 0 && !hooks.boss) return "Boss Mode";
-  return nullptr;
-}
-
 // Replaces the session's game with a fresh one over the region files.
 bool loadRegions(Startup& s) {
   GameBoot& b = s.boot;
@@ -111,8 +99,7 @@ void cpuPlayers(Startup& s, game::Runtime& rt, bool fourSeats) {
   const CpuSeats seats = cpuSeats(rules);
   b.team.reset();
   b.teamMask = 0;
-  if (seats.mask != 0 && !s.hooks.boot.team) SDL_Log("CPU players are not in this build");
-  if (seats.mask != 0 && s.hooks.boot.team) {
+  if (seats.mask != 0) {
     b.team = s.hooks.boot.team(seats.mask, seats.levels, cpuHalfWidth(c.aspect));
     if (b.team) b.teamMask = seats.mask;
   }
@@ -243,11 +230,6 @@ bool bootGame(Startup& s) {
   const bool online = s.online != nullptr;
   const bool headless = run.frames >= 0;
   b.error.clear();
-  if (const char* mode = missingMode(s)) {
-    b.error = std::string(mode) + " is not in this build";
-    std::fprintf(s.err, "%s\n", b.error.c_str());
-    return false;
-  }
   if (!loadRegions(s)) return false;
   game::Runtime& rt = *b.host.runtime;
   port::Game<A>& logic = rt;

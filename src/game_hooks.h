@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "util/slots.h"
 
 namespace vesk {
 namespace game {
@@ -159,5 +160,20 @@ struct GameHooks {
   std::function<void()> dropContinue;
   std::function<void(bool notify)> cycleNetInfo;
 };
+VESK_SLOTS(GameHooks, padEvent, padMenuKey, wiimoteCalibrating, cancelWiimoteCalibration,
+           padFireHeld, wiimoteFireHeld, padNotice, wiimoteTarget, pauseItemAt, backToMenu,
+           toAttract, bootGame, retryChapter, retryOffered, canSkipCutscene, canHoldSkip,
+           enterPhotoMode, photoMode, sceneViewer, photoModeEvent, sceneViewerEvent, vrEvent,
+           qwelEvent, sceneViewerFocusLost, freeCamRelease, freeCamFrame, sceneViewerBack,
+           vrMenuPressed, vrFrame, vrShotFrame, sceneViewerClose, sceneViewerHold, sceneViewerSlow,
+           sceneViewerCleanView, sceneViewerNoSubtitles, sceneViewerFrame, sceneViewerTicked,
+           sceneViewerLines, photoLines, sceneViewerHints, photoHudHidden, typingInPlay,
+           qwelBefore, qwelAfter, onlineStep, typingHud, qwelChapterOver, qwelReport,
+           typingChapterEnd, typingUnsaved, botRunning, botRestarted, survivalState, bossNumber,
+           bossStep, survivalFinish, bossModeFinish, pcModeFinish, survivalWaiting, bossWaiting,
+           bossTimeText, survivalNameEntered, bossNameEntered, pmNameEntered, clearSurvivalArena,
+           pcModeRankingOrNameEntry, pmOwnSeats, screenNameEntry, screenSurvivalRanking,
+           screenBossTimes, screenPcModeRanking, screenScenes, openInGameSettings, cheatsOn,
+           awaitedPlayers, dropContinue, cycleNetInfo)
 
 }  // namespace vesk

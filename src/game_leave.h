@@ -5,13 +5,14 @@
 #pragma once
 
 #include <functional>
+#include "util/slots.h"
 
 namespace vesk {
 struct MainLoop;
 struct Startup;
 
-// What these steps call of parts built apart; an empty one is a part that
-// is not in this build.
+// What these steps call of parts built apart, bound by the program's wiring
+// (wireProgram).
 struct LeaveHooks {
   std::function<void()> photoLeave;            // photo mode is left
   std::function<void(int song)> frontendStart; // the main menu opens with its song
@@ -23,6 +24,8 @@ struct LeaveHooks {
   std::function<void()> qwelStatsSync;
   std::function<bool()> attractRequested;  // the front end asked for the attract
 };
+VESK_SLOTS(LeaveHooks, photoLeave, frontendStart, qwelRankTable, hordeRankTable, rankingTable,
+           qwelStatsSync, attractRequested)
 
 // Ends the game's audio, view and mouse modes; an online game started from
 // the menus is left and the local choices come back.

@@ -3,16 +3,12 @@
 #include <SDL3/SDL.h>
 
 #include <cstdio>
-#include <optional>
 
 #include "game/session/view_prefetch.h"
-#include "src/catch_up.h"
 #include "src/headless_run.h"
-#include "src/jukebox_tools.h"
 #include "src/layout_reports.h"
 #include "src/loop_clock.h"
 #include "src/main_loop.h"
-#include "src/mode_finishes.h"
 #include "src/options.h"
 #include "src/run_options.h"
 #include "src/session.h"
@@ -20,17 +16,9 @@
 
 namespace vesk {
 
-int gameMain(int argc, char** argv, GameParts& parts) {
+int gameMain(int argc, char** argv, GameParts& parts, Startup& start) {
   const std::uint64_t startedAt = SDL_GetTicksNS();  // SDL's clock starts here, with the process
-  RunOptions run;
-  Startup start(run, parts.entry, parts.start, stdout, stderr);
-  parts.entry.netArgs = [&start](const std::string& arg, const std::function<std::string()>& next,
-                                 std::string& error) { return start.net.parse(arg, next, error); };
-  // The jukebox test runs over the start-up's arcade choice and folders.
-  if (!parts.start.jukeboxTest)
-    parts.start.jukeboxTest = [&start](const RunOptions&, const game::LaunchConfig&) {
-      return jukeboxTestRun(start);
-    };
+  RunOptions& run = start.run;
   if (const int code = parseCommandLine(argc, argv, run, parts.entry, start.netError, stdout, stderr);
       code >= 0)
     return code;
@@ -38,11 +26,6 @@ int gameMain(int argc, char** argv, GameParts& parts) {
   if (run.textFit) startTextFit();
   if (run.hudCover >= 0) startHudCover(run.hudCover);
   if (const int code = startUp(start); code >= 0) return code;
-  std::optional<ModeFinishes> finishes;
-  if (parts.modeTables)
-    bindModeFinishes(parts.loop.game, finishes.emplace(*parts.modeTables), *parts.modeTables, start);
-  if (!parts.loop.joinerCatchUp)
-    parts.loop.joinerCatchUp = [&start](std::string& error) { return joinerCatchUp(start, error); };
   int code = -1;
   {
     Session session(parts.session);

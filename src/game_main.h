@@ -10,10 +10,12 @@
 #include "src/loop_hooks.h"
 #include "src/session_hooks.h"
 #include "src/start_hooks.h"
+#include "util/slots.h"
 
 namespace vesk {
 class ModeTables;
 struct MainLoop;
+struct Startup;
 
 struct GameParts {
   EntryHooks entry;
@@ -21,8 +23,7 @@ struct GameParts {
   SessionHooks session;
   LoopHooks loop;
   HeadlessHooks headless;
-  // The extra modes' score tables and ends; with them the game screen's
-  // mode finishes are bound (none: the extra modes are not in this build).
+  // The extra modes' score tables and ends.
   ModeTables* modeTables = nullptr;
   // Told of the window's main loop once it is made, before it runs: the
   // parts whose hooks need the loop bind them here.
@@ -31,8 +32,10 @@ struct GameParts {
   // is made; false when its report cannot be written (the run ends with 1).
   std::function<bool(MainLoop&)> inputTest;
 };
+VESK_SLOTS(GameParts, entry, start, session, loop, headless, modeTables, loopMade, inputTest)
 
-// The process's exit code.
-int gameMain(int argc, char** argv, GameParts& parts);
+// The process's exit code: the command line read into the start-up's run
+// options, the start-up, the session and the main loop over the parts.
+int gameMain(int argc, char** argv, GameParts& parts, Startup& start);
 
 }  // namespace vesk

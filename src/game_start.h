@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include "util/slots.h"
 
 namespace vesk {
 namespace game {
@@ -18,8 +19,8 @@ struct Settings;
 }
 struct MainLoop;
 
-// What a start calls of parts built apart; an empty one is a part that is
-// not in this build, and its step does nothing.
+// What a start calls of parts built apart, bound by the program's wiring
+// (wireProgram).
 struct GameStartHooks {
   // The VR scene's phase becomes "loading" and its pause hint is armed again.
   std::function<void()> vrLoading;
@@ -39,6 +40,9 @@ struct GameStartHooks {
   std::function<void(game::GunState* seats, int width, int height)> padsReset;
   std::function<std::string(int seat)> padOfSeat;
 };
+VESK_SLOTS(GameStartHooks, vrLoading, releasePreviewWorld, stopMenuSong, releaseLiveWorld,
+           setupPcPassed, setupPcFiles, setupMessage, hudPcDir, padsConfigure, padsReset,
+           padOfSeat)
 
 // The chapter whose world the booted game's view loads: the stage byte, 6
 // standing for the last chapter and anything else outside 0-3 for the first.

@@ -185,21 +185,21 @@ void MainLoop::changeChapter(game::Runtime& rt) {
   if (!game.view) return;
   const int chapter = rt.mem.u8(port::A::kChapter);
   if (rt.mem.u16(port::A::kMode) != kGameModePlay || chapter > 3 || chapter == viewChapter) return;
+  viewChapter = chapter;
+  if (!hooks.chapterView) return;  // a loop made without the chapters' worlds keeps its view
   const std::uint64_t start = clock.now();
   bool prepared = false;
-  std::string error = "the chapter's world is not in this build";
-  std::unique_ptr<game::GameView> view =
-      hooks.chapterView ? hooks.chapterView(*this, chapter, prepared, error) : nullptr;
-  if (view) {
-    game.view->renderer.shutdown();
-    game.view = std::move(view);
-    snapshot->valid = false;
-    SDL_Log("chapter %d: the view loaded its world (%s, %.0f ms in this frame)", chapter + 1,
-            prepared ? "prepared ahead" : "here", static_cast<double>(clock.now() - start) / 1e6);
-  } else {
+  std::string error;
+  std::unique_ptr<game::GameView> view = hooks.chapterView(*this, chapter, prepared, error);
+  if (!view) {
     SDL_Log("chapter %d: %s", chapter + 1, error.c_str());
+    return;
   }
-  viewChapter = chapter;
+  game.view->renderer.shutdown();
+  game.view = std::move(view);
+  snapshot->valid = false;
+  SDL_Log("chapter %d: the view loaded its world (%s, %.0f ms in this frame)", chapter + 1,
+          prepared ? "prepared ahead" : "here", static_cast<double>(clock.now() - start) / 1e6);
 }
 
 }  // namespace vesk

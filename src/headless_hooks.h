@@ -1,7 +1,7 @@
 // What a headless run (--frames) calls of parts that are built apart: the
 // runner of its frames, the offscreen view, the extra modes' summaries and
-// the cut-scene viewer. Each is filled by the part that owns it; an empty
-// one is a part that is not in this build.
+// the cut-scene viewer. Each is filled by the part that owns it, all of
+// them by the program's wiring (wireProgram).
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "util/slots.h"
 
 namespace vesk {
 namespace game {
@@ -115,6 +116,9 @@ struct HeadlessHooks {
   std::function<void(RenderRun&, game::Runtime&, int k, int n)> photoRender;
   std::function<void(RenderRun&, game::Runtime&)> viewTick;
 };
+VESK_SLOTS(HeadlessHooks, runHeadless, prepareView, hordeSummary, weaponsSummary, survivalSummary,
+           hordeCounters, survivalFinished, sceneViewer, sceneRunDigest, dualScriptSteps,
+           photoRender, viewTick)
 
 // Hooks that the headless runner calls: one offscreen frame (set with
 // --render), a chapter change and a chapter retry (false when it is not

@@ -221,11 +221,7 @@ int sceneClip(RenderRun& rr, Startup& s, SceneViewer& viewer, const char* path) 
 // clip or the replay check. The run's exit code.
 int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
   game::Runtime& rt = *s.boot.host.runtime;
-  std::unique_ptr<SceneViewer> viewer = hooks.sceneViewer ? hooks.sceneViewer(s.scene) : nullptr;
-  if (!viewer) {
-    std::fputs("scene view: the cut-scene viewer is not in this build\n", s.out);
-    return 2;
-  }
+  std::unique_ptr<SceneViewer> viewer = hooks.sceneViewer(s.scene);
   // The offscreen frames see the viewer (its free camera) while it runs.
   struct Watched {
     RenderRun* rr;
@@ -375,10 +371,6 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
 
   game::Runtime& rt = *s.boot.host.runtime;
   rt.scoreDisplay = s.settings.scoredisplay != 0;
-  if (!hooks.runHeadless) {
-    std::fputs("the headless run is not in this build\n", s.err);
-    return 1;
-  }
   HeadlessRun given{s.boot.host, frames, run.autofire, s.settings.autoreload != 0, run.shotAt,
                     run.livesOut, s.audio.get()};
   given.joins = &run.startAt;

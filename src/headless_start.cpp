@@ -44,8 +44,7 @@ int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
   if (s.online) s.online->runFrames = run.frames;
   if (s.online || loop.joinerCatchUp) {
     const std::uint64_t booted = s.boot.host.runtime->frameNumber;
-    error = "the online game is not in this build";
-    const bool ready = loop.joinerCatchUp && loop.joinerCatchUp(error) &&
+    const bool ready = loop.joinerCatchUp(error) &&
                        (!s.online || s.online->ready(*s.boot.host.runtime, error, s.netTimeout));
     if (!ready) {
       std::fprintf(s.out, "NET: result=mismatch (%s)\n", net::redactLog(error, 0).c_str());
@@ -54,10 +53,6 @@ int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
     s.netReplayed = s.boot.host.runtime->frameNumber - booted;
   }
   if (run.bot >= 0) {
-    if (!w.hooks.bot) {
-      std::fputs("--bot is not in this build\n", s.err);
-      return 1;
-    }
     w.bot = w.hooks.bot(run.bot, run.botPlayers, run.botSkill);
     if (w.hooks.watchdog) w.watchdog = w.hooks.watchdog();
     s.boot.restart = [&s] { return bootGame(s); };

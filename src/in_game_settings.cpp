@@ -50,10 +50,6 @@ PauseBackdrop backdropTexture(const std::vector<std::uint8_t>& rgba, int width, 
 void MainLoop::openSettings() {
   if (!screen.requests.settings) return;
   screen.requests.settings = false;
-  if (!hooks.game.openInGameSettings) {
-    SDL_Log("in-game settings: the menus are not in this build");
-    return;
-  }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (backdrop.texture != 0) gl::DeleteTextures(1, &backdrop.texture);
   backdrop = backdropTexture(backdropPixels(Renderer::readBack(width, height), width, height), width,

@@ -15,6 +15,10 @@
 namespace vesk {
 
 void bindJukeboxTools(StartHooks& hooks) {
+  hooks.measureArcade = [](audio::SoundBoard& board, std::uint32_t code, bool music) {
+    const game::Jukebox::ArcadeLength l = game::Jukebox::measureArcade(board, code, music);
+    return SoundLength{l.total, l.intro, l.loop, l.loops, l.text()};
+  };
   hooks.lengthsFile = game::Jukebox::lengthsFile;
   hooks.measureArcadeFile = [](const std::vector<std::uint8_t>& program,
                                const std::vector<std::uint8_t>& samples, const std::string& file,

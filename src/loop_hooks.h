@@ -1,7 +1,7 @@
 // What the main loop calls of parts that are built apart: the session's
 // actions, the input devices, the screen states' own passes, the HUD's
-// drawing. Each is filled by the part that owns it; an empty
-// one is a part that is not in this build.
+// drawing. Each is filled by the part that owns it, all of them by the
+// program's wiring (wireProgram).
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -15,6 +15,7 @@
 #include "src/game_leave.h"
 #include "src/game_start.h"
 #include "src/wii_menu_keys.h"
+#include "util/slots.h"
 
 namespace vesk {
 namespace game {
@@ -85,5 +86,10 @@ struct LoopHooks {
   // is its sight, and the system cursor hides.
   std::function<bool()> hudMouseSight;
 };
+VESK_SLOTS(LoopHooks, startGameFromMenu, start, leave, joinerCatchUp, setupWindowForm,
+           fitSetupWindow, leaveGame, chapterView, padsStart, padsRefresh, applyDevices,
+           applyRemotes, aimPads, remotes, remoteClick, clearRemoteEdges, inputTestStep, setupPass,
+           menuPass, endScreenPass, game, hudDrawUnder, hudDraw, hudSights, overlayNotices,
+           hudMouseSight)
 
 }  // namespace vesk

@@ -14,9 +14,8 @@ namespace {
 
 bool set(const char* name) { return devSwitchOn(name); }
 
-// What says that a screen state's own pass is missing.
-const char* const kMissingStates[] = {"the setup window is", "the menus are", "the game is",
-                                      "the end screen is"};
+// The screen states' names in the line of a state without a pass.
+const char* const kStateNames[] = {"the setup window", "the menus", "the game", "the end screen"};
 
 }  // namespace
 
@@ -60,16 +59,10 @@ int MainLoop::prepare() {
   } else {
     padStartDeferred = true;
   }
-  if (w.screenState == kGameScreen) {
-    if (!hooks.startGameFromMenu) {
-      SDL_Log("starting a game is not in this build");
-      return 1;
-    }
-    if (!hooks.startGameFromMenu(*this)) return 1;
-  }
+  if (w.screenState == kGameScreen && !hooks.startGameFromMenu(*this)) return 1;
   if (online()) {
-    std::string error = "the online game is not in this build";
-    const bool ready = hooks.joinerCatchUp && hooks.joinerCatchUp(error) && game.runtime &&
+    std::string error;
+    const bool ready = hooks.joinerCatchUp(error) && game.runtime &&
                        s.online->ready(*game.runtime, error, s.netTimeout);
     if (!ready) {
       SDL_Log("netplay: %s", error.c_str());
@@ -153,7 +146,7 @@ void MainLoop::pass() {
   } else if (*own[w.screenState]) {
     (*own[w.screenState])(*this);
   } else {
-    notInThisBuild();
+    noOwnPass();
   }
   ++passes;
 }
@@ -167,23 +160,21 @@ void MainLoop::remoteKeys(SDL_WindowID window) {
   remoteWord = step.word;
 }
 
-void MainLoop::notInThisBuild() {
+void MainLoop::noOwnPass() {
   std::string missing;
   if (s.settings.arcade.empty()) missing = "the arcade ROMs (--arcade PATH)";
   if (s.settings.pc.empty()) missing += std::string(missing.empty() ? "" : " and ") + "the PC files (--pc PATH)";
   if (w.screenState == kSetupScreen && !missing.empty()) {
-    SDL_Log("no game data: %s not chosen; the setup window that asks for them is not in this build",
-            missing.c_str());
+    SDL_Log("no game data: %s not chosen, and no setup window asks for them", missing.c_str());
   } else if (w.screenState == kSetupScreen && w.readyToPlay) {
     // The setup window's silent check would start the game now.
     w.screenState = kGameScreen;
-    if (hooks.startGameFromMenu && hooks.startGameFromMenu(*this)) {
+    if (hooks.startGameFromMenu(*this)) {
       startSchedule();
       return;
     }
-    if (!hooks.startGameFromMenu) SDL_Log("starting a game is not in this build");
   } else {
-    SDL_Log("%s not in this build", kMissingStates[w.screenState]);
+    SDL_Log("%s: no pass is bound", kStateNames[w.screenState]);
   }
   exitCode = 1;
   running = false;

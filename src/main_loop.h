@@ -154,9 +154,10 @@ struct MainLoop {
   // prepare, the passes until a quit, and the orderly end: the exit code.
   int run();
 
-  // A state whose pass is not in this build: the run ends with 1, saying
-  // what is missing; a setup window's silent start goes to the game.
-  void notInThisBuild();
+  // A state without a pass of its own (a loop made without the setup window
+  // or the menus): the run ends with 1, saying what is missing; a setup
+  // window's silent start goes to the game.
+  void noOwnPass();
   // The remotes' buttons as menu keys for the window.
   void remoteKeys(SDL_WindowID window);
   // A quit or a focus change outside the game, whose route takes its own.

@@ -1,7 +1,7 @@
 // What the menus' passes call of the parts that draw and run the menus: the
 // front end and its pages, the setup window, the pads and the menu cursor,
 // the gallery and the jukebox, and the session's starts. Each is filled by
-// the part that owns it; an empty one is a part that is not in this build.
+// the part that owns it, all of them by the program's wiring (wireProgram).
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -12,6 +12,7 @@
 #include "game/frontend/frontend_input.h"
 #include "game/input/binds.h"
 #include "src/menu_keys.h"
+#include "util/slots.h"
 
 namespace vesk {
 
@@ -85,5 +86,11 @@ struct MenuHooks {
   std::function<void(int sound)> menuSound;
   std::function<void()> langChanged;
 };
+VESK_SLOTS(MenuHooks, view, typingDrillEvent, captureBinding, assignGun, cancelCalibration,
+           editedKeys, padEvent, padMenuKey, padPlayer, padStyle, cursorEvent, cursorTake,
+           cursorStyle, scenesAction, galleryAction, jukeboxAction, scenesGallery, screenScenes,
+           screenGallery, screenJukebox, screenExtras, galleryGrid, galleryNextMotion, galleryFlag,
+           gallerySelectionSave, galleryZoom, galleryTurn, galleryPan, galleryClose, jukeboxSelect,
+           pcModeSelectEvent, menuSound, langChanged)
 
 }  // namespace vesk

@@ -21,6 +21,7 @@
 #include "src/menu_steps.h"
 #include "src/menu_tour.h"
 #include "src/screen_passes.h"
+#include "util/slots.h"
 
 namespace vesk {
 struct LoopHooks;
@@ -68,6 +69,11 @@ struct FrontPassHooks {
   std::function<bool()> settingsPictures;
   std::function<std::string()> settingsPicturesReport;
 };
+VESK_SLOTS(FrontPassHooks, update, rangeInput, inGameSettings, closeInGameSettings, jukeboxStream,
+           jukeboxUpdate, refreshJukebox, jukeboxStop, liveRows, onlineFrame, resolutionKeep, draw,
+           typingDrill, typingDrillDraw, liveCounts, liveCapture, liveMs, portraitSource,
+           followWindow, splashOver, liveLoading, perfHead, backgroundShown, liveRunning,
+           settingsPictures, settingsPicturesReport)
 
 struct MenuPassHooks {
   MenuHooks menu;
@@ -79,6 +85,7 @@ struct MenuPassHooks {
   ScriptHooks scripts;
   TourHooks tour;
 };
+VESK_SLOTS(MenuPassHooks, menu, front, screens, requests, range, portraits, scripts, tour)
 
 struct MenuPass {
   explicit MenuPass(const MenuPassHooks& hooks);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "util/slots.h"
 
 namespace vesk {
 struct MainLoop;
@@ -70,6 +71,9 @@ struct RequestHooks {
   std::function<void(const std::string& characters)> saveCharPick;
   std::function<bool()> vr;
 };
+VESK_SLOTS(RequestHooks, inGameMenu, onlineConnected, onlineGame, toAttract, restartIdle,
+           startGame, startSceneViewer, screenScenes, showCursor, silence, pcModeTakePicks,
+           openSetup, whatsNew, picks, setPicks, charSelectOpen, saveCharPick, vr)
 
 // The timed start of --auto-start (or an input test): waitMs (VESK_MENU_WAIT,
 // a fraction allowed; 0 unset) after the first menu pass, the start is asked

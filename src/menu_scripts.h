@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "util/slots.h"
 
 namespace vesk {
 struct MenuAsks;
@@ -23,6 +24,7 @@ struct ScriptHooks {
   std::function<void(int a, int b)> pcModeChars;  // the PC Mode page's two picks
   std::function<void(int entry)> sceneEntry;      // the entry the cut-scene viewer opens at
 };
+VESK_SLOTS(ScriptHooks, openPcMode, pcModeChars, sceneEntry)
 
 // One step of VESK_MENU_PCMODE: after `ms` since the previous step, PC Mode
 // with characters a and b, or (a below 0) the cut-scene viewer at entry b.

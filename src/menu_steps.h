@@ -9,6 +9,7 @@
 
 #include "game/input/gun_state.h"
 #include "src/menu_events.h"
+#include "util/slots.h"
 
 namespace vesk {
 
@@ -33,6 +34,7 @@ struct RangeHooks {
   std::function<int(int seat)> hits;
   std::function<void(float& x, float& y)> toCanvas;
 };
+VESK_SLOTS(RangeHooks, aim, apply, hasPad, rumble, keyboardDrives, aimBound, hits, toCanvas)
 
 struct FiringRange {
   std::array<game::GunState, 4> guns{};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "src/menu_governors.h"
+#include "util/slots.h"
 
 namespace vesk {
 
@@ -26,6 +27,8 @@ struct TourHooks {
   std::function<void(int tab)> optionsTab;
   std::function<void(SDL_Keycode key, bool down)> key;
 };
+VESK_SLOTS(TourHooks, mainMenu, options, chapters, bossMode, pcMode, ranking, jukebox, firingRange,
+           language, typing, typingStats, gallery, optionsTabs, optionsTab, key)
 
 struct TourPage {
   std::string name;

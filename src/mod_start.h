@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/mods/mod_pack.h"
+#include "util/slots.h"
 
 namespace vesk {
 
@@ -31,6 +32,7 @@ struct ModParts {
   // The active texture packs, in order.
   std::function<void(const std::vector<ModPack>& packs)> setTexturePacks;
 };
+VESK_SLOTS(ModParts, findMods, findModPacks, configure, setTexturePacks)
 
 // Chooses the active packs (the --mod names, else the packs the settings
 // switch on, in their load order) and hands them on; the splash pack's folder goes

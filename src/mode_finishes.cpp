@@ -212,22 +212,25 @@ void ModeFinishes::pcModeNameEntry(
 }
 
 void bindModeFinishes(GameHooks& h, ModeFinishes& f, ModeTables& tables, const Startup& s) {
-  f.survivalFile = s.survivalScoresFile;
-  f.bossFile = s.bossTimesFile;
-  f.pmFile = s.pmScoresFile;
-  f.survivalTest = s.run.survivalTest;
-  f.out = s.out;
-  // A start from the menus may make the audio anew: it is the run's at each end.
-  h.survivalFinish = [&f, &s](game::Runtime& rt) {
+  // The hooks are bound before the start-up chooses the score files, and a
+  // start from the menus may make the audio anew: the finishes take the
+  // run's files, output and audio at each call.
+  const auto settled = [&f, &s]() -> ModeFinishes& {
+    f.survivalFile = s.survivalScoresFile;
+    f.bossFile = s.bossTimesFile;
+    f.pmFile = s.pmScoresFile;
+    f.survivalTest = s.run.survivalTest;
+    f.out = s.out;
     f.audio = s.audio.get();
-    f.survivalFinish(rt);
+    return f;
   };
-  h.bossModeFinish = [&f](game::Runtime& rt) { f.bossModeFinish(rt); };
+  h.survivalFinish = [settled](game::Runtime& rt) { settled().survivalFinish(rt); };
+  h.bossModeFinish = [settled](game::Runtime& rt) { settled().bossModeFinish(rt); };
   // The Boss Mode run of the game the session plays: its mode and state.
   h.bossNumber = [&s] { return s.boot.host.runtime ? s.boot.host.runtime->bossMode.id : 0; };
   h.bossStep = [&s] { return s.boot.host.runtime ? s.boot.host.runtime->bossMode.state : 0; };
   h.survivalState = [&s] { return s.boot.host.runtime ? s.boot.host.runtime->survival.state : 0; };
-  h.pcModeFinish = [&f](game::Runtime& rt, int seats) { f.pcModeFinish(rt, seats); };
+  h.pcModeFinish = [settled](game::Runtime& rt, int seats) { settled().pcModeFinish(rt, seats); };
   h.survivalWaiting = [&f](int& round, int& points) {
     if (!f.survivalPending()) return false;
     round = f.survivalRow().round;
@@ -240,10 +243,12 @@ void bindModeFinishes(GameHooks& h, ModeFinishes& f, ModeTables& tables, const S
     return true;
   };
   h.bossTimeText = [&tables](int ms) { return tables.timeText(ms); };
-  h.survivalNameEntered = [&f](const std::string& name) { f.survivalNameEntered(name); };
-  h.bossNameEntered = [&f](const std::string& name) { f.bossNameEntered(name); };
-  h.pmNameEntered = [&f](const std::string& name) { return f.pmNameEntered(name); };
-  h.pcModeRankingOrNameEntry = [&f, &h] { f.pcModeNameEntry(h.screenNameEntry, h.screenPcModeRanking); };
+  h.survivalNameEntered = [settled](const std::string& name) { settled().survivalNameEntered(name); };
+  h.bossNameEntered = [settled](const std::string& name) { settled().bossNameEntered(name); };
+  h.pmNameEntered = [settled](const std::string& name) { return settled().pmNameEntered(name); };
+  h.pcModeRankingOrNameEntry = [settled, &h] {
+    settled().pcModeNameEntry(h.screenNameEntry, h.screenPcModeRanking);
+  };
   h.pmOwnSeats = [&s] {
     const OnlineGame* online = s.online.get();
     return pmOwnSeats(online != nullptr, online ? online->session().ownSeat : 0, online ? online->secondSeat() : -1);

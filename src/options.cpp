@@ -500,36 +500,19 @@ void pcMode(OptionContext& c) { c.run.pcMode = true; }
 
 // Options that end the run inside the loop, with only the options to their
 // left recorded.
-int missing(OptionContext& c, const char* what) {
-  std::fprintf(c.err, "%s: not in this build\n", what);
-  return 1;
-}
-void aimAreaTest(OptionContext& c) {
-  c.exitCode = c.hooks.aimAreaTest ? c.hooks.aimAreaTest() : missing(c, "aim area test");
-}
-void glCheck(OptionContext& c) {
-  c.exitCode = c.hooks.glCheck ? c.hooks.glCheck() : missing(c, "gl check");
-}
-void modsTest(OptionContext& c) {
-  c.exitCode =
-      c.hooks.modsPageTest ? (c.hooks.modsPageTest() == 0 ? 0 : 2) : missing(c, "mods test");
-}
-void paceCheckOption(OptionContext& c) { c.exitCode = paceCheck(c.hooks, c.out, c.err); }
+void aimAreaTest(OptionContext& c) { c.exitCode = c.hooks.aimAreaTest(); }
+void glCheck(OptionContext& c) { c.exitCode = c.hooks.glCheck(); }
+void modsTest(OptionContext& c) { c.exitCode = c.hooks.modsPageTest() == 0 ? 0 : 2; }
+void paceCheckOption(OptionContext& c) { c.exitCode = paceCheck(c.hooks, c.out); }
 void makeGameExe(OptionContext& c) {
   const std::string path = c.args.next();
-  if (!c.hooks.makeGameExe) {
-    c.exitCode = missing(c, "game exe");
-    return;
-  }
   std::string output;
   const bool ok = c.hooks.makeGameExe(packageFolder(), path, output);
   std::fprintf(c.out, "game exe: %s\n", output.c_str());
   c.exitCode = ok ? 0 : 1;
 }
 void vrPreviewTest(OptionContext& c) {
-  if (!c.hooks.vrSelfTest) {
-    c.exitCode = missing(c, "vr preview test");
-  } else if (c.hooks.vrSelfTest() != 0) {
+  if (c.hooks.vrSelfTest() != 0) {
     c.exitCode = 1;
   } else {
     c.run.render = true;
@@ -754,11 +737,7 @@ constexpr const char* kKeyNames[] = {"Esc",   "Enter",  "Space",     "Tab",  "Sh
                                      "PgDn",  "Insert", "Up",        "Down", "Left",  "Right",
                                      "Wheel", "Drag",   "R-Drag",    "-",    "+"};
 
-int listPromptIcons(const EntryHooks& hooks, std::FILE* out, std::FILE* err) {
-  if (!hooks.padIcon || !hooks.keyIcon) {
-    std::fputs("prompt icons: not in this build\n", err);
-    return 1;
-  }
+int listPromptIcons(const EntryHooks& hooks, std::FILE* out) {
   std::vector<std::string> keys(std::begin(kKeyNames), std::end(kKeyNames));
   for (char ch = 'A'; ch <= 'Z'; ++ch) keys.emplace_back(1, ch);
   for (char ch = '0'; ch <= '9'; ++ch) keys.emplace_back(1, ch);
@@ -847,11 +826,7 @@ bool charPicksParse(std::string_view text, std::array<int, 4>& picks,
   return true;
 }
 
-int paceCheck(const EntryHooks& hooks, std::FILE* out, std::FILE* err) {
-  if (!hooks.paceModel) {
-    std::fputs("pace check: not in this build\n", err);
-    return 1;
-  }
+int paceCheck(const EntryHooks& hooks, std::FILE* out) {
   static constexpr double kRates[6][2] = {{60, 57.5241}, {60, 60},         {59.94, 57.5241},
                                           {59.94, 60},   {60.02, 57.5241}, {60.02, 60}};
   bool passed = true;
@@ -880,7 +855,7 @@ int parseCommandLine(int argc, char** argv, RunOptions& run, const EntryHooks& h
     }
   }
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--list-prompt-icons") == 0) return listPromptIcons(hooks, out, err);
+    if (std::strcmp(argv[i], "--list-prompt-icons") == 0) return listPromptIcons(hooks, out);
   }
   if (const char* jukebox = devSwitch("VESK_JUKEBOX_TEST")) run.jukeboxTest = jukebox;
 

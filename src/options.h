@@ -71,6 +71,6 @@ bool charPicksParse(std::string_view text, std::array<int, 4>& picks,
 
 // The frame-pacing check: six display and game rates, the earlier and the
 // current pacing each; 0 when the current pacing neither jerks nor repeats.
-int paceCheck(const EntryHooks& hooks, std::FILE* out, std::FILE* err);
+int paceCheck(const EntryHooks& hooks, std::FILE* out);
 
 }  // namespace vesk

@@ -92,8 +92,7 @@ bool GameScreen::pauseStep(MainLoop& l) {
     l.pause.selected = 0;
     l.paused = false;
     if (l.s.audio) l.s.audio->silence();
-    if (!h.retryChapter || !h.retryChapter(l)) {
-      if (!h.retryChapter) SDL_Log("Retry Chapter: restarting the chapter is not in this build");
+    if (!h.retryChapter(l)) {
       if (l.setupEnabled)
         backToMenus(l);
       else

@@ -205,9 +205,9 @@ void PhotoSession::frame(MainLoop& l) {
   if (l.game.view) l.game.view->cameraOverride = &photo.camera();
 }
 
-void PhotoSession::bind(GameHooks& h, MainLoop& l) {
+void PhotoSession::bind(GameHooks& h) {
   h.photoMode = [this] { return photo.on(); };
-  h.photoModeEvent = [this, &l](const SDL_Event& e) { return event(l, e); };
+  h.photoModeEvent = [this](const SDL_Event& e) { return loop && event(*loop, e); };
   h.enterPhotoMode = [this](MainLoop& loop) { enter(loop, loop.pause.open); };
   h.freeCamFrame = [this](MainLoop& loop) { frame(loop); };
 }

@@ -53,6 +53,7 @@ struct PhotoSession {
   FreeCamKeys keys;
   std::uint64_t lastStep = 0;  // ns; 0 before the first step
   int padStyle = -1;
+  MainLoop* loop = nullptr;  // the loop whose events photo mode takes, set once it is made
 
   void enter(MainLoop& l, bool fromPause);
   void leave(MainLoop& l);
@@ -61,8 +62,9 @@ struct PhotoSession {
   bool event(MainLoop& l, const SDL_Event& e);
   // The frame's free-camera step; the view draws from photo mode's camera.
   void frame(MainLoop& l);
-  // Puts the session into the game screen's hooks of the loop.
-  void bind(GameHooks& h, MainLoop& l);
+  // Puts the session into the game screen's hooks; its events are those of
+  // `loop` once that is set.
+  void bind(GameHooks& h);
 
  private:
   // What entering and leaving forget: the free camera's keys, the seats'

@@ -60,9 +60,8 @@ void PortraitWork::pass(const PortraitHooks& hooks, int wanted) {
       }
       return;
     case 1:
-      if (!hooks.open || !hooks.open(source, error)) {
-        SDL_Log("PC Mode portraits: %s (the extras without pictures)",
-                hooks.open ? error.c_str() : "the gallery is not in this build");
+      if (!hooks.open(source, error)) {
+        SDL_Log("PC Mode portraits: %s (the extras without pictures)", error.c_str());
         failed |= 1u << source;
         step = -1;
         return;

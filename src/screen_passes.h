@@ -12,6 +12,7 @@
 
 #include "src/menu_hooks.h"
 #include "src/setup_shots.h"
+#include "util/slots.h"
 
 namespace vesk {
 struct MainLoop;
@@ -36,6 +37,8 @@ struct ScreenHooks {
   // The setup window's calls for the screenshot run.
   SetupShotHooks shots;
 };
+VESK_SLOTS(ScreenHooks, launcherHandle, launcherFrame, launcherOpen, buildFrontend, enterFrontend,
+           backToMenu, updateAvailable, silence, flatFrame, paceMenuFrame, shots)
 
 // The end screen's lines: the chapter (held to 1..4), the thanks, the two
 // front seats' scores when in play or above 0, and the hint for what follows.
@@ -58,6 +61,7 @@ struct PortraitHooks {
   std::function<void(const std::string& path)> sheet;  // one picture of all portraits
   std::function<std::uint64_t()> ms;
 };
+VESK_SLOTS(PortraitHooks, load, open, make, close, changed, folder, sheet, ms)
 struct PortraitWork {
   int step = -1;       // -1 idle, 0 the cache, 1 render, 2 rendering
   int source = -1;     // 0 arcade models, 1 PC models; -1 none made yet

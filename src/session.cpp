@@ -166,10 +166,6 @@ int startVideo(Startup& s, Session& w) {
   if (s.audio) s.audio->log = [](const std::string& line) { SDL_Log("[sound] %s", line.c_str()); };
   if (run.frames != -1) return -1;
   if (run.bot >= 0) {
-    if (!w.hooks.bot) {
-      std::fputs("--bot is not in this build\n", s.err);
-      return 1;
-    }
     w.bot = w.hooks.bot(run.bot, run.botPlayers, run.botSkill);
   }
   if (!run.checkpoints.empty()) {

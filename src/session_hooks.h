@@ -1,6 +1,6 @@
 // The session objects of parts that are built apart, as main makes and
-// holds them: each factory is filled by the part that owns it. An empty
-// factory is a part that is not in this build; its object is not made.
+// holds them: each factory is filled by the part that owns it, all of them by
+// the program's wiring (wireProgram). An empty factory makes no object.
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -15,6 +15,7 @@
 #include "game/settings/launch_config.h"
 #include "net/net_args.h"
 #include "src/vr_self_test.h"
+#include "util/slots.h"
 
 namespace vesk {
 namespace game {
@@ -221,5 +222,8 @@ struct SessionHooks {
   // Decides the depth pre-pass and logs it.
   std::function<void()> depthPrepassAuto;
 };
+VESK_SLOTS(SessionHooks, setupWindow, hud, frontend, gallery, onlineMenu, pauseHooks, vr,
+           windowIcon, typingWindow, bot, watchdog, crashHandler, updateCheck, isInstall,
+           depthPrepassAuto)
 
 }  // namespace vesk

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "util/slots.h"
 
 namespace vesk {
 
@@ -31,6 +32,8 @@ struct SetupShotHooks {
   std::function<bool()> updateAvailable;
   std::function<void(const std::string& text)> whatsNew;
 };
+VESK_SLOTS(SetupShotHooks, open, page, handle, checkZone, checking, choose, installProgress,
+           installDone, defaultInstallDir, updateAvailable, whatsNew)
 
 // The paths the run drops and checks, from VESK_SHOT_ARCADE, _PC,
 // _PC_NOTE, _PC_BAD, _PC_VANTOR and _ES; and whether VESK_UPDATE_URL is set.

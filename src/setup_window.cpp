@@ -120,6 +120,9 @@ void installSetupWindow(WindowSetup& setup, SessionHooks& session, LoopHooks& lo
   loop.start.setupPcFiles = [&setup] {
     return setup.launcher ? setup.launcher->pcFiles : std::map<std::string, std::string>{};
   };
+  loop.start.setupMessage = [&setup](const std::string& text) {
+    if (setup.launcher) setup.launcher->notices.push_back(text);
+  };
   bindShots(setup, screens.shots);
   const auto form = [&setup](SDL_Window* window, bool on) {
     setup.form.pageWidth = static_cast<int>(setup.launcher->pageWidth);

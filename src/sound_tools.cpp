@@ -61,14 +61,8 @@ bool loadBoard(Startup& s, const char* tag, const std::string& roms, audio::Soun
   return false;
 }
 
-int notBuilt(Startup& s, const char* option) {
-  std::fprintf(s.err, "%s is not in this build\n", option);
-  return 1;
-}
-
 int exportSounds(Startup& s) {
   const std::string& folder = s.run.exportSounds[0];
-  if (!s.hooks.measureArcade) return notBuilt(s, "--export-sounds");
   audio::SoundBoard board;
   if (!loadBoard(s, "export sounds", s.run.exportSounds[1], board)) return 1;
   int written = 0;
@@ -161,8 +155,6 @@ int jukeboxLengths(Startup& s) {
     std::fprintf(s.err, "jukebox lengths: part %d: 0 to 3, or -1\n", part);
     return 1;
   }
-  if (!s.hooks.measureArcadeFile || !s.hooks.lengthsFile)
-    return notBuilt(s, "--jukebox-lengths");
   std::vector<std::uint8_t> program, samples;
   if (!loadRoms(s, "jukebox lengths", regions, roms, program, samples)) return 1;
   const auto start = std::chrono::steady_clock::now();

@@ -1,6 +1,6 @@
 // What the start-up asks of parts of the program that are built apart: each
-// hook is filled by the part that owns it. An empty hook is a part that is
-// not in this build; the step that needs it says so and ends the run with 1.
+// hook is filled by the part that owns it, all of them by the program's
+// wiring (wireProgram).
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "net/wire.h"
 #include "src/boot_hooks.h"
 #include "src/mod_start.h"
+#include "util/slots.h"
 
 namespace vesk {
 namespace audio {
@@ -169,5 +170,8 @@ struct StartHooks {
   // The modes the game boot prepares and starts.
   BootHooks boot;
 };
+VESK_SLOTS(StartHooks, measureArcade, measureArcadeFile, lengthsFile, vrCheck, modParts, steam,
+           checkFiles, setupShot, uninstall, setupTest, qwelPracticeTest, langTool, frontendShot,
+           jukeboxTest, createShortcut, exportTextures, exportModels, onlineGame, boot)
 
 }  // namespace vesk

@@ -229,10 +229,6 @@ void openLog(Startup& s) {
 int settle(Startup& s) {
   RunOptions& run = s.run;
   if (run.vrCheck) {
-    if (!s.hooks.vrCheck) {
-      std::fputs("--vr-check is not in this build\n", s.err);
-      return 1;
-    }
     std::fprintf(s.out, "vr-check: these lines are also in %svesk.log\n", s.settingsFolder.c_str());
     return s.hooks.vrCheck();
   }
@@ -281,10 +277,6 @@ int connectOnline(Startup& s) {
   }
   if (!net.host.empty() && !net.join.empty()) {
     std::fputs("--host and --join: one of them\n", s.err);
-    return 1;
-  }
-  if (!s.hooks.onlineGame) {
-    std::fputs("online play is not in this build\n", s.err);
     return 1;
   }
   std::setvbuf(s.out, nullptr, _IONBF, 0);

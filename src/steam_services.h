@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "steam/steam.h"
+#include "util/slots.h"
 
 namespace vesk {
 
@@ -24,5 +25,6 @@ struct SteamServices {
       writeDefaultPictures;
   std::function<steam::Result(const steam::Options& options)> addToSteam;
 };
+VESK_SLOTS(SteamServices, artDir, artChoices, writeDefaultPictures, addToSteam)
 
 }  // namespace vesk

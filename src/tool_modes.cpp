@@ -8,20 +8,12 @@
 namespace vesk {
 namespace {
 
-int notBuilt(Startup& s, const char* option) {
-  std::fprintf(s.err, "%s is not in this build\n", option);
-  return 1;
-}
-
-int runTool(Startup& s, const StartHooks::Tool& tool, const char* option) {
-  return tool ? tool(s.run, s.settings) : notBuilt(s, option);
-}
+int runTool(Startup& s, const StartHooks::Tool& tool) { return tool(s.run, s.settings); }
 
 // The desktop shortcut; one that exists is replaced only when the player
 // says so (or --yes did).
 int createShortcut(Startup& s) {
   const auto& make = s.hooks.createShortcut;
-  if (!make) return notBuilt(s, "--create-shortcut");
   const std::string& folder = s.run.shortcutDir;
   std::string message;
   int result = make(folder, folder.empty(), s.settings.pc, false, message);
@@ -52,8 +44,6 @@ int exportData(Startup& s) {
     std::fputs("--export-models: which models? --model-ids <hex,hex,...>\n", s.err);
     return 1;
   }
-  if (models ? !s.hooks.exportModels : !s.hooks.exportTextures)
-    return notBuilt(s, models ? "--export-models" : "--export-textures");
   const bool pc = s.settings.models == 1;
   std::string reason;
   if (!pc && !chooseArcadeRoms(s, reason)) {
@@ -81,28 +71,22 @@ int exportData(Startup& s) {
 int runSettingsTools(Startup& s) {
   const RunOptions& run = s.run;
   const StartHooks& h = s.hooks;
-  if (run.steam != 0)
-    return runTool(s, h.steam, run.steam == 1 ? "--add-to-steam" : "--remove-from-steam");
+  if (run.steam != 0) return runTool(s, h.steam);
   if (run.createShortcut) return createShortcut(s);
   if (run.checkFiles)
-    return run.setupShot.empty() ? runTool(s, h.checkFiles, "--check-files")
-                                 : runTool(s, h.setupShot, "--setup-shot");
-  if (run.uninstall) return runTool(s, h.uninstall, "--uninstall");
-  if (!run.setupTest.empty()) return runTool(s, h.setupTest, "--setup-test");
-  if (!run.qwelPracticeTest.empty())
-    return runTool(s, h.qwelPracticeTest, "--qwel-practice-test");
+    return runTool(s, run.setupShot.empty() ? h.checkFiles : h.setupShot);
+  if (run.uninstall) return runTool(s, h.uninstall);
+  if (!run.setupTest.empty()) return runTool(s, h.setupTest);
+  if (!run.qwelPracticeTest.empty()) return runTool(s, h.qwelPracticeTest);
   if (!run.exportLang.empty() || !run.langCheck.empty() || !run.langShots.empty())
-    return runTool(s, h.langTool,
-                   !run.exportLang.empty()  ? "--export-lang"
-                   : !run.langCheck.empty() ? "--lang-check"
-                                            : "--lang-shots");
-  if (!run.frontendShot.empty()) return runTool(s, h.frontendShot, "--frontend-shot");
+    return runTool(s, h.langTool);
+  if (!run.frontendShot.empty()) return runTool(s, h.frontendShot);
   return -1;
 }
 
 int runExportTools(Startup& s) {
   if (!s.run.exportTextures.empty() || !s.run.exportModels.empty()) return exportData(s);
-  if (!s.run.jukeboxTest.empty()) return runTool(s, s.hooks.jukeboxTest, "--jukebox-test");
+  if (!s.run.jukeboxTest.empty()) return runTool(s, s.hooks.jukeboxTest);
   return -1;
 }
 

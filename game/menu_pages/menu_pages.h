@@ -172,7 +172,7 @@ Rows menuModRows(LaunchConfig& config, const std::vector<ModPack>& packs,
 Rows menuModSettingRows(LaunchConfig& config, const ModPack& pack, std::function<void()> onChange);
 
 // The mods code's own self-tests that the Mods page self-test runs after its
-// own checks; an empty one is not in this build and is left out.
+// own checks (the program binds both; an empty one is skipped).
 struct ModsSelfTests {
   std::function<int()> depth;                 // makes five checks; the number failed
   std::function<int(int& checks)> modelPack;  // adds its checks; the number failed

@@ -330,14 +330,6 @@ TEST_F(GameBootTest, TheGameLogicHaltingDuringTheBootFailsItWithTheReason) {
       << s->boot.error;
 }
 
-TEST_F(GameBootTest, AModeNotInThisBuildIsRefusedBeforeAnythingLoads) {
-  hooks.boot.survival = nullptr;
-  EXPECT_FALSE(boot({"--survival", ""}));
-  EXPECT_EQ(s->boot.error, "Survival Mode is not in this build");
-  EXPECT_EQ(text(err), "Survival Mode is not in this build\n");
-  EXPECT_FALSE(s->boot.host.runtime);
-}
-
 TEST_F(GameBootTest, AHeadlessRunLogsTheRuntimesLinesWithItsFrame) {
   ASSERT_TRUE(boot({"--no-title", "--frames", "5"}));
   rt().frameNumber = 42;

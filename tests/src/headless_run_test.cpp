@@ -627,12 +627,6 @@ TEST_F(HeadlessRunTest, ARenderRunStartsItsVrSceneOrGoesOnFlatButATestDoesNot) {
   EXPECT_NE(printed.find("\nvr preview test: ok\n"), std::string::npos) << "the counts of the scene it started";
 }
 
-TEST_F(HeadlessRunTest, ARunWithoutTheRunnerSaysSo) {
-  headless.runHeadless = nullptr;
-  EXPECT_EQ(run({"--frames", "10"}), 1);
-  EXPECT_EQ(text(err), "the headless run is not in this build\n");
-}
-
 // A viewer whose scene is watched from frame 100, starts at 110 and is over
 // at frame 160 (or never, when it cannot be reached).
 struct StubViewer : vesk::SceneViewer {

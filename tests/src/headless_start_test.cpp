@@ -77,11 +77,6 @@ TEST_F(HeadlessStartTest, ACpuPlayersRunBootsItsNextGameThroughTheRestart) {
   const vesk::game::Runtime* first = s->boot.host.runtime.get();
   EXPECT_TRUE(s->boot.restart());
   EXPECT_NE(s->boot.host.runtime.get(), first) << "a fresh game";
-
-  sessionHooks.bot = nullptr;
-  clearStreams();
-  EXPECT_EQ(start({"--bot", "7"}), 1);
-  EXPECT_EQ(text(err), "--bot is not in this build\n");
 }
 
 TEST_F(HeadlessStartTest, NoArcadeDataOrAFailedCatchUpEndTheRun) {

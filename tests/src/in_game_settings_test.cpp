@@ -90,17 +90,6 @@ TEST_F(InGameSettingsOpen, TheBackdropIsThePictureBottomRowFirstAndTheFrontEndGe
   gl::DeleteTextures(1, &loop->backdrop.texture);
 }
 
-TEST_F(InGameSettingsOpen, WithoutTheMenusTheGameStaysPaused) {
-  start({"--no-launcher"});
-  loop->screen.requests.settings = true;
-  vesk::test::LogCapture log;
-  loop->openSettings();
-  EXPECT_TRUE(log.has("in-game settings: the menus are not in this build"));
-  EXPECT_EQ(w->screenState, vesk::kGameScreen);
-  EXPECT_EQ(loop->backdrop.texture, 0u);
-  EXPECT_FALSE(loop->screen.requests.settings);
-}
-
 TEST(BackdropPixels, RowsTurnOverAndGainAnOpaqueAlpha) {
   const std::vector<std::uint8_t> rgb = {1, 2, 3, 4, 5, 6,  // the top row
                                          7, 8, 9, 10, 11, 12};

@@ -15,6 +15,7 @@
 #include "src/input_test.h"
 #include "src/main_loop.h"
 #include "src/run_options.h"
+#include "src/startup.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/runtime_board.h"
 #include "tests/support/temp_dir.h"
@@ -45,7 +46,9 @@ TEST(GameX11, NoLauncherEntersTheGameTicksDrawsAndQuitsAtPass10) {
   std::vector<std::string> args = {"vesk", "--no-launcher", "--shot-dir", shots.path().string()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  EXPECT_EQ(vesk::gameMain(static_cast<int>(argv.size()), argv.data(), parts), 0);
+  vesk::RunOptions run;
+  vesk::Startup start(run, parts.entry, parts.start, stdout, stderr);
+  EXPECT_EQ(vesk::gameMain(static_cast<int>(argv.size()), argv.data(), parts, start), 0);
   ASSERT_FALSE(gamePasses.empty());
   EXPECT_EQ(gamePasses.front(), 0u) << "the game from the first pass";
   EXPECT_EQ(gamePasses.back(), 10u) << "the quit ends pass 10";
@@ -109,7 +112,9 @@ TEST(GameX11, TheInputTestsReportOrItsRefusalEndTheRun) {
                                      "--pc",          prefs.path().string(), "--input-test", report};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    EXPECT_EQ(vesk::gameMain(static_cast<int>(argv.size()), argv.data(), parts), writable ? 0 : 1);
+    vesk::RunOptions run;
+    vesk::Startup start(run, parts.entry, parts.start, stdout, stderr);
+    EXPECT_EQ(vesk::gameMain(static_cast<int>(argv.size()), argv.data(), parts, start), writable ? 0 : 1);
     if (!writable) {
       EXPECT_EQ(games, 0) << "no pass ran";
       continue;

@@ -179,26 +179,20 @@ TEST_F(MainLoopTest, AGameTheCommandLineAskedForThatCannotStartEndsWith1AndNoRep
   EXPECT_EQ(tries, 1);
   EXPECT_EQ(loop->passes, 0u);
   EXPECT_EQ(text(out), "");
-
-  vesk::test::LogCapture log;
-  hooks.startGameFromMenu = nullptr;
-  start({"--no-launcher"});
-  EXPECT_EQ(loop->run(), 1);
-  EXPECT_TRUE(log.has("starting a game is not in this build"));
 }
 
-TEST_F(MainLoopTest, StatesThatAreNotInThisBuildSayWhatIsMissing) {
+TEST_F(MainLoopTest, StatesWithoutAPassSayWhatIsMissing) {
   vesk::test::LogCapture log;
   start({}, vesk::kSetupScreen);
   loop->pass();
   EXPECT_FALSE(loop->running);
   EXPECT_EQ(loop->exitCode, 1);
   EXPECT_TRUE(log.has("no game data: the arcade ROMs (--arcade PATH) and the PC files (--pc PATH) not "
-                      "chosen; the setup window that asks for them is not in this build"));
+                      "chosen, and no setup window asks for them"));
   log.clear();
   start({}, kMenuScreen);
   loop->pass();
-  EXPECT_TRUE(log.has("the menus are not in this build"));
+  EXPECT_TRUE(log.has("the menus: no pass is bound"));
 }
 
 // Game passes at a steady 60 Hz display whose swap waits for the refresh.

@@ -310,7 +310,6 @@ struct ModeFinishHooks : vesk::test::GameScreenFixture {
 };
 
 TEST_F(ModeFinishHooks, APcModeGameOverAsksEachHighSeatsNameThenShowsTheTable) {
-  EXPECT_EQ(finishes.pmFile, s->pmScoresFile);
   EXPECT_FALSE(s->pmScoresFile.empty());
   board.rt.seatCharacters = {3, 4, 0, 0};
   seat(0, 1500, 1);
@@ -318,6 +317,7 @@ TEST_F(ModeFinishHooks, APcModeGameOverAsksEachHighSeatsNameThenShowsTheTable) {
   board.rt.pcMode = true;
   board.rt.menuReturn = true;
   loop->screen.endChecks(*loop);
+  EXPECT_EQ(finishes.pmFile, s->pmScoresFile) << "the finish takes the run's score file";
   ASSERT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"1500", false}}));
   answer("ANNA");
   ASSERT_EQ(asked.size(), 2u);

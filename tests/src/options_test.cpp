@@ -477,9 +477,6 @@ TEST(CommandLine, ChecksThatEndTheRunInsideTheLoop) {
   EntryHooks failing = doubles();
   failing.modsPageTest = [] { return 3; };
   EXPECT_EQ(parse({"--mods-test"}, failing).code, 2);
-  r = parse({"--pace-check"}, EntryHooks{});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, "pace check: not in this build\n");
 }
 
 TEST(CommandLine, RunFlagsAndStartingValues) {

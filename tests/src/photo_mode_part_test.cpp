@@ -30,7 +30,8 @@ struct PhotoModePartTest : vesk::test::GameScreenFixture {
     loop->game.view = std::make_unique<vesk::game::GameView>();
     loop->game.view->camera.fovY = 0.8f;
     loop->game.view->camera.pos[2] = -40;
-    session.bind(hooks.game, *loop);
+    session.loop = loop.get();
+    session.bind(hooks.game);
   }
   void TearDown() override {
     if (loop) loop->game.view.reset();

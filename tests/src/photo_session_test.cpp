@@ -73,7 +73,8 @@ struct PhotoSessionTest : vesk::test::GameScreenFixture {
   void begin() {
     start({"--no-launcher"});
     loop->game.view = std::make_unique<vesk::game::GameView>();
-    session.bind(hooks.game, *loop);
+    session.loop = loop.get();
+    session.bind(hooks.game);
   }
   void TearDown() override {
     if (loop) loop->game.view.reset();

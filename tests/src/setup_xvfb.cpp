@@ -16,6 +16,7 @@
 #include "src/menu_pass.h"
 #include "src/run_options.h"
 #include "src/setup_window.h"
+#include "src/startup.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/temp_dir.h"
 
@@ -55,7 +56,9 @@ TEST(SetupX11, TheSetupWindowIsShownAndItsEscapeEndsTheRun) {
   std::vector<std::string> args = {"vesk"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  EXPECT_EQ(vesk::gameMain(static_cast<int>(argv.size()), argv.data(), parts), 0);
+  vesk::RunOptions run;
+  vesk::Startup start(run, parts.entry, parts.start, stdout, stderr);
+  EXPECT_EQ(vesk::gameMain(static_cast<int>(argv.size()), argv.data(), parts, start), 0);
   EXPECT_GE(setupPasses, 6);
   EXPECT_LT(setupPasses, 100) << "the Escape ended the run, not the script's quit";
   EXPECT_EQ(setup.launcher, nullptr) << "the session let the window go";

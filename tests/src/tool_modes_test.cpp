@@ -208,23 +208,9 @@ TEST_F(SettingsToolsTest, AnExistingShortcutIsReplacedOnlyOnYes) {
   EXPECT_EQ(replaces, (std::vector<bool>{false, true})) << "--yes asks nothing";
 }
 
-TEST_F(SettingsToolsTest, ExportsNeedModelIdsAndToolsNotInThisBuildSaySo) {
-  const struct {
-    std::vector<std::string> args;
-    const char* error;
-  } kCases[] = {
-      {{"--export-models", "out"}, "--export-models: which models? --model-ids <hex,hex,...>\n"},
-      {{"--export-models", "out", "--model-ids", "1a,2b"}, "--export-models is not in this build\n"},
-      {{"--add-to-steam"}, "--add-to-steam is not in this build\n"},
-      {{"--uninstall"}, "--uninstall is not in this build\n"},
-      {{"--lang-check", "de"}, "--lang-check is not in this build\n"},
-      {{"--jukebox-test", "all"}, "--jukebox-test is not in this build\n"},
-  };
-  for (const auto& c : kCases) {
-    clearStreams();
-    EXPECT_EQ(tool(c.args), 1) << c.error;
-    EXPECT_EQ(text(err), c.error);
-  }
+TEST_F(SettingsToolsTest, TheModelExportNeedsModelIds) {
+  EXPECT_EQ(tool({"--export-models", "out"}), 1);
+  EXPECT_EQ(text(err), "--export-models: which models? --model-ids <hex,hex,...>\n");
 }
 
 TEST_F(SettingsToolsTest, ModelExportReportsItsCount) {

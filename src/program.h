@@ -1,0 +1,74 @@
+// The game program's parts, made once by main and bound to each other by
+// wireProgram (src/program_wiring.cpp), the one place where the program's
+// hook records are filled.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "src/cpu_player_wiring.h"
+#include "src/frontend_session.h"
+#include "src/frontend_wiring.h"
+#include "src/game_main.h"
+#include "src/menu_pass.h"
+#include "src/mode_finishes.h"
+#include "src/mode_tables.h"
+#include "src/pad_session.h"
+#include "src/photo_mode_part.h"
+#include "src/photo_session.h"
+#include "src/run_options.h"
+#include "src/scene_view_session.h"
+#include "src/setup_window.h"
+#include "src/startup.h"
+#include "src/vr_wiring.h"
+#include "src/window_hud.h"
+
+namespace vesk {
+
+// Every object main makes, in the order they are made: a part is made
+// before the parts that hold a reference to it, and all are made before
+// any is bound.
+struct Program {
+  GameParts parts;  // the records that gameMain hands on
+  RunOptions run;   // what the command line asks of this run
+  Startup start{run, parts.entry, parts.start, stdout, stderr};
+  ExtraModeTables modeTables;  // the extra modes' score tables and ends
+  ModeFinishes finishes{modeTables};
+  CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
+  VrWiring vr;                // --vr-check, the VR scene of --vr and its back end's events
+  WindowHud hud;              // the HUD over the game's frames
+  PadSession pads;            // the gamepads, the menu cursor, the binding capture, the Wii Remotes
+  MenuPassHooks menuHooks;    // the menus' pass and its screens
+  WindowSetup setupWindow;    // the setup window, the first screen
+  MenuPass menus{menuHooks};
+  FrontendWiring frontend{menus.asks, menus.start, menus.music};
+  MenuPicture menuPicture;
+  SceneViewSession scenes;  // the cut-scene viewer of the Scenes page
+  PhotoModeOf photoMode;    // F8: the free camera over the paused game
+  PhotoSession photo{photoMode};
+};
+
+// Binds every hook record of the program's parts.
+void wireProgram(Program& program);
+
+// One slot of the program's records that the wiring leaves empty on
+// purpose, with the reason.
+struct UnboundSlot {
+  const char* slot;  // "Record::member"
+  const char* reason;
+};
+std::span<const UnboundSlot> unboundSlots();
+
+// Calls slot("Record::member", bound) for every slot of the records that
+// wireProgram binds.
+void forEachSlot(Program& program,
+                 const std::function<void(const std::string& slot, bool bound)>& slot);
+
+// VESK_WIRING_REPORT: each record with its count of bound slots, then one
+// line per empty slot ("GameHooks::retryOffered is not bound") that the
+// table of slots left empty does not name. The number of such lines.
+int wiringReport(Program& program, std::FILE* out);
+
+}  // namespace vesk

@@ -1,0 +1,306 @@
+// The program's one wiring: every hook record of the parts that main makes
+// is bound here, and the slots left empty on purpose are listed here with
+// their reasons. A test walks every record after wireProgram and fails on an
+// empty slot that the table does not name.
+#include "src/program.h"
+
+#include "game/hud/sight_catalogue.h"
+#include "game/input/prompt_icons.h"
+#include "game/install/install_folders.h"
+#include "game/menu_pages/menu_pages.h"
+#include "game/modes/survival_arenas.h"
+#include "game/view/game_view.h"
+#include "peicon/peicon.h"
+#include "render/gl.h"
+#include "src/catch_up.h"
+#include "src/chapter_retry.h"
+#include "src/chapter_worlds.h"
+#include "src/dev_tools.h"
+#include "src/folders.h"
+#include "src/frontend_shot_tool.h"
+#include "src/game_boot.h"
+#include "src/game_leave.h"
+#include "src/game_start.h"
+#include "src/headless_runner.h"
+#include "src/input_test.h"
+#include "src/install_tools.h"
+#include "src/jukebox_tools.h"
+#include "src/lang_tools.h"
+#include "src/layout_reports.h"
+#include "src/live_background.h"
+#include "src/live_wiring.h"
+#include "src/main_loop.h"
+#include "src/mod_wiring.h"
+#include "src/net_game_wiring.h"
+#include "src/online_menu_wiring.h"
+#include "src/online_tick.h"
+#include "src/overlay_notices.h"
+#include "src/pace_model.h"
+#include "src/photo_test_frames.h"
+#include "src/run_options.h"
+#include "src/scene_view_wiring.h"
+#include "src/skip_rules.h"
+#include "src/steam_tool.h"
+#include "src/typing_loop.h"
+#include "util/game_exe.h"
+#include "util/slots.h"
+#include "util/update.h"
+#include "util/winshell.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+namespace {
+
+// The open work that binds the most slots of the table.
+constexpr const char* kSessionV = "Session V: the game screen's session actions";
+
+// The slots that stay empty after the wiring, each with its reason: a part
+// that is made elsewhere, a test's stand-in, or the area of the open work
+// that binds it (that work takes its rows out).
+constexpr UnboundSlot kUnboundSlots[] = {
+    {"SessionHooks::frontend",
+     "the front end is made by the menus' wiring on the first choice to play "
+     "(FrontendWiring::build), not with the session's objects"},
+    {"SessionHooks::gallery",
+     "the two galleries are the menus' wiring's (GalleryWiring), made when their pages first open"},
+    {"SessionHooks::pauseHooks",
+     "the pause menu's box is the HUD's (GameHooks::pauseItemAt): the session makes no object of "
+     "its own for it"},
+    {"SessionHooks::typingWindow", "Typing mode I: the window's id in games"},
+    {"SessionHooks::depthPrepassAuto",
+     "Session VI: the start-up's loose ends (the depth pre-pass choice)"},
+    {"LeaveHooks::photoLeave", kSessionV},
+    {"LeaveHooks::qwelRankTable", kSessionV},
+    {"LeaveHooks::hordeRankTable", kSessionV},
+    {"LoopHooks::remoteClick",
+     "Program entry VIII: the menus' open ends (Wii Remote aids over the menus)"},
+    {"LoopHooks::inputTestStep",
+     "installed by --input-test once the loop is made (parts.inputTest); a run without the test "
+     "has no test step"},
+    {"GameHooks::bootGame",
+     "Program entry VII: the game screen's open ends (the restart after a game over)"},
+    {"GameHooks::retryOffered",
+     "Program entry VII: the game screen's open ends (the Chapter Retry offer)"},
+    {"GameHooks::clearSurvivalArena", kSessionV},
+    {"GameHooks::screenNameEntry", kSessionV},
+    {"GameHooks::screenSurvivalRanking", kSessionV},
+    {"GameHooks::screenBossTimes", kSessionV},
+    {"GameHooks::screenPcModeRanking", kSessionV},
+    {"GameHooks::screenScenes",
+     "Program entry VII: the game screen's open ends (the way back to the Cut-scenes page)"},
+    {"GameHooks::cheatsOn", "Program entry VII: the game screen's open ends (the cheat keys)"},
+    {"GameHooks::awaitedPlayers",
+     "Program entry VII: the game screen's open ends (the online keys)"},
+    {"GameHooks::dropContinue", "Program entry VII: the game screen's open ends (the online keys)"},
+    {"GameHooks::cycleNetInfo", "Program entry VII: the game screen's open ends (the online keys)"},
+    {"HeadlessHooks::prepareView",
+     "no part fills it: a test's stand-in for the offscreen run's own world preparation "
+     "(gameView)"},
+    {"HeadlessHooks::weaponsSummary", "Program entry IX: the scripted checks (the HORDE summary)"},
+    {"HeadlessHooks::survivalSummary",
+     "Program entry IX: the scripted checks (the SURVIVAL TEST summary)"},
+    {"HeadlessHooks::hordeCounters", "Program entry IX: the scripted checks (the HORDE counters)"},
+    {"HeadlessHooks::survivalFinished",
+     "Program entry IX: the scripted checks (the SURVIVAL TEST result)"},
+    {"HeadlessHooks::sceneRunDigest",
+     "no part fills it: a test's stand-in for the cut-scene replay check's own digest "
+     "(sceneViewRun)"},
+    {"HeadlessHooks::dualScriptSteps", "Developer runs II: the VR two-gun test"},
+    {"HeadlessHooks::viewTick",
+     "no part fills it: a test's own step in each frame of an offscreen run"},
+    {"MenuHooks::scenesGallery",
+     "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
+    {"MenuHooks::screenScenes",
+     "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
+    {"MenuHooks::screenGallery",
+     "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
+    {"MenuHooks::screenExtras",
+     "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
+    {"MenuHooks::galleryGrid",
+     "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
+    {"MenuHooks::menuSound", "Program entry VIII: the menus' open ends (the Wii menu keys' click)"},
+    {"FrontPassHooks::perfHead", "Program entry IX: the scripted checks (the perf line's look)"},
+    {"ScreenHooks::backToMenu",
+     "Session V: the game screen's session actions (the end screen's way back to the menus)"},
+    {"RequestHooks::onlineConnected",
+     "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
+    {"RequestHooks::screenScenes",
+     "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
+    {"RequestHooks::openSetup",
+     "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
+    {"RequestHooks::whatsNew",
+     "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
+    {"ScriptHooks::sceneEntry",
+     "Program entry IX: the scripted checks (the menu script's cut-scene entry)"},
+    {"TourHooks::typing", "Developer runs III: the menu tour's typing pages"},
+    {"TourHooks::typingStats", "Developer runs III: the menu tour's typing pages"},
+};
+
+}  // namespace
+
+std::span<const UnboundSlot> unboundSlots() { return kUnboundSlots; }
+
+void wireProgram(Program& p) {
+  p.parts.modeTables = &p.modeTables;
+  bindModeFinishes(p.parts.loop.game, p.finishes, p.modeTables, p.start);
+  p.parts.entry.netArgs = [&p](const std::string& arg, const std::function<std::string()>& next,
+                               std::string& error) { return p.start.net.parse(arg, next, error); };
+  // The jukebox test runs over the start-up's arcade choice and folders.
+  p.parts.start.jukeboxTest = [&p](const RunOptions&, const game::LaunchConfig&) {
+    return jukeboxTestRun(p.start);
+  };
+  p.parts.loop.joinerCatchUp = [&p](std::string& error) { return joinerCatchUp(p.start, error); };
+  p.parts.entry.backendFromKey = gl::backendFromKey;
+  p.parts.entry.sightStyleFromWord = game::sightStyleFromWord;
+  p.parts.entry.padIcon = game::padIcon;
+  p.parts.entry.keyIcon = game::keyIcon;
+  p.parts.entry.survivalArenaParse = game::survivalArenaParse;
+  for (const game::SurvivalArena& arena : game::survivalArenas())
+    p.parts.entry.survivalArenas.push_back(arena.key);
+  p.parts.start.frontendShot = frontendShotTool;
+  p.parts.session.windowIcon = [](SDL_Window* window, const std::string& pc) {
+    setWindowIconFromPc(window, pc);
+  };
+  p.parts.start.steam = [](const RunOptions& run, const game::LaunchConfig& settings) {
+    return steamTool(run, settings);
+  };
+  p.parts.entry.makeGameExe = util::makeGameExe;
+  p.parts.start.setupTest = [](const RunOptions& run, const game::LaunchConfig& settings) {
+    return setupTestTool(run, settings);
+  };
+  p.parts.start.uninstall = uninstallTool;
+  p.parts.start.setupShot = [](const RunOptions& run, const game::LaunchConfig& settings) {
+    return setupShotTool(run, settings);
+  };
+  p.parts.start.createShortcut = [](const std::string& folder, bool standardPlaces,
+                                    const std::string&, bool replace, std::string& message) {
+    return winshell::createShortcut(folder, standardPlaces, programPath(), replace, message);
+  };
+  p.parts.session.isInstall = game::isInstall;
+  p.parts.session.updateCheck = [](const std::string& version) {
+    util::updateCheckStart(version.c_str());
+  };
+  bindJukeboxTools(p.parts.start);
+  bindOnlineGame(p.parts.start);
+  bindOnlineMenu(p.parts.session);
+  p.parts.entry.modsPageTest = [] { return game::modsPageTest(stdout, modsSelfTests()); };
+  // The developer tools.
+  p.parts.entry.glCheck = [] { return glCheck(stdout); };
+  p.parts.entry.aimAreaTest = [] { return aimAreaTest(stdout); };
+  p.parts.entry.paceModel = [](bool current, double displayHz, double gameHz, double capFps,
+                               unsigned seed) {
+    return game::paceModel(current, displayHz, gameHz, static_cast<int>(capFps), seed);
+  };
+  p.parts.start.checkFiles = checkFilesTool;
+  p.parts.start.qwelPracticeTest = qwelPracticeTool;
+  p.parts.start.langTool = langToolRun;
+  bindMods(p.parts.start);
+  installCpuPlayer(p.cpuPlayer, p.parts);
+  installVr(p.vr, p.parts);
+  p.parts.start.boot.boss = startBossMode;
+  p.parts.start.boot.horde = startHorde;
+  p.parts.headless.runHeadless = [](const HeadlessRun& run) { return runHeadless(run); };
+  p.parts.headless.photoRender = PhotoTestFrames();  // --photo-test's pictures in a --render run
+  p.parts.headless.hordeSummary = [](const game::Runtime& rt) { return rt.horde.summary(); };
+  installSceneViewer(
+      p.parts.entry,
+      p.parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
+  p.parts.start.boot.survival = startSurvival;
+  installTyping(p.parts);
+  p.parts.loop.startGameFromMenu = startGameFromMenu;
+  p.parts.loop.chapterView = chapterView;
+  p.parts.loop.game.retryChapter = [](MainLoop& l) { return retryChapter(l.s); };
+  p.parts.loop.leaveGame = leaveGame;
+  p.parts.loop.game.backToMenu = backToMenu;
+  p.parts.loop.game.toAttract = toAttract;
+  p.parts.loop.game.canSkipCutscene = [](const MainLoop& l) { return canSkipCutscene(l); };
+  p.parts.loop.overlayNotices = drawOverlayNotices;
+  p.parts.loop.game.canHoldSkip = [](const MainLoop& l) { return canHoldSkip(l); };
+  installHud(p.hud, p.parts.session, p.parts.loop);
+  p.vr.windowHud = &p.hud;
+  installPads(p.pads, p.parts.loop);
+  installOnlineTick(p.pads, p.parts.loop);
+  // The menus: the front end and its wiring in the menu pass, the setup
+  // window's and the end screen's passes, and the pads' menu part.
+  installSetupWindow(p.setupWindow, p.parts.session, p.parts.loop, p.menuHooks.screens);
+  installVrScreens(p.menuHooks.screens);
+  p.frontend.pads = &p.pads;
+  p.frontend.steam = steamServices();
+  p.menuPicture.hud = &p.hud;
+  installFrontend(p.menus, p.menuHooks, p.frontend, p.menuPicture, p.parts.loop,
+                  static_cast<bool>(p.parts.session.setupWindow));
+  installOnlineMenu(p.menuHooks, p.frontend, p.setupWindow);
+  installMenuPads(p.pads, p.menuHooks.menu, p.menuHooks.range);
+  installSceneViewSession(p.scenes, p.frontend, p.menuHooks, p.parts.loop);
+  p.photo.bind(p.parts.loop.game);
+  p.parts.loopMade = [&p](MainLoop& l) { p.photo.loop = &l; };
+  bindPhotoLines(p.photoMode, p.parts.loop.game);
+  // --input-test: the scripted test drives the session's own objects.
+  p.parts.inputTest = [&p](MainLoop& l) {
+    InputTestLinks links;
+    links.loop = &l;
+    links.settings = links.live = &l.s.settings;
+    links.frontend = [&p] { return p.frontend.frontend.get(); };
+    links.pads = &p.pads.pads;
+    links.bindCapture = &p.pads.capture;
+    links.photo = &p.photoMode.photo;
+    links.menuPoint = [&l, &p](float cx, float cy, float& x, float& y) {
+      return menuPointInWindow(menuView(l, p.frontend, p.menuPicture), cx, cy, x, y);
+    };
+    links.start = &p.menus.start;
+    links.pcModeTakePicks = p.menuHooks.requests.pcModeTakePicks;
+    links.gallery = [&p] { return &p.frontend.gallery.gallery; };
+    links.liveBackground = [&l] {
+      InputTestLive live;
+      if (const LiveBackground* bg = liveBackgroundOf(l.w)) {
+        live.runtime = bg->world() ? bg->world()->runtime() : nullptr;
+        live.view = bg->running();
+        live.loading = bg->loading();
+        live.world = bg->runningKey();
+      }
+      return live;
+    };
+    links.setDisplayMode = [&p](int mode) {
+      if (p.frontend.hooks.setDisplayMode) p.frontend.hooks.setDisplayMode(mode);
+    };
+    links.reportName = l.s.run.inputTest;
+    return installInputTest(p.parts.loop, links);
+  };
+}
+
+void forEachSlot(Program& p, const std::function<void(const std::string& slot, bool bound)>& slot) {
+  slots::walk(p.parts, slot);
+  slots::walk(p.menuHooks, slot);
+  slots::walk(p.frontend.steam, slot);
+}
+
+int wiringReport(Program& p, std::FILE* out) {
+  struct Count {
+    std::string record;
+    int bound = 0, all = 0;
+  };
+  std::vector<Count> counts;
+  std::vector<std::string> missing;
+  forEachSlot(p, [&](const std::string& slot, bool bound) {
+    const std::string record = slot.substr(0, slot.find("::"));
+    auto c = std::find_if(counts.begin(), counts.end(),
+                          [&](const Count& c) { return c.record == record; });
+    if (c == counts.end()) c = counts.insert(c, Count{record});
+    ++c->all;
+    c->bound += bound;
+    if (bound) return;
+    for (const UnboundSlot& left : kUnboundSlots)
+      if (slot == left.slot) return;
+    missing.push_back(slot);
+  });
+  for (const Count& c : counts)
+    std::fprintf(out, "%s: %d of %d slots bound\n", c.record.c_str(), c.bound, c.all);
+  for (const std::string& slot : missing) std::fprintf(out, "%s is not bound\n", slot.c_str());
+  return static_cast<int>(missing.size());
+}
+
+}  // namespace vesk
