@@ -46,6 +46,7 @@ bool CameraPaths::load(const std::string& path, std::string& error) {
 }
 
 float CameraPaths::length(std::int32_t index) const {
+  if (!has(index)) return 0.0f;
   const std::vector<Key>& track = paths[std::size_t(index)].tracks[0];
   return track.empty() ? 0.0f : track.back().time;
 }
@@ -67,12 +68,14 @@ float CameraPaths::eval(const std::vector<Key>& keys, float t) {
   return (((h00 * a.value) + (h10 * d * a.outTangent)) + (h01 * b->value)) + (h11 * d * b->inTangent);
 }
 
-void CameraPaths::evaluate(std::int32_t index, float time, float* eye, float* target) const {
+bool CameraPaths::evaluate(std::int32_t index, float time, float* eye, float* target) const {
+  if (!has(index)) return false;
   const Path& p = paths[std::size_t(index)];
   for (std::size_t j = 0; j < 3; ++j) {
     eye[j] = eval(p.tracks[j], time);
     target[j] = eval(p.tracks[3 + j], time);
   }
+  return true;
 }
 
 }  // namespace vesk

@@ -24,10 +24,15 @@ class CameraPaths {
 
   // Replaces paths; on failure they stay as they were.
   bool load(const std::string& path, std::string& error);
-  // The time of the last key of the path's track 0, 0 when it is empty.
+  // The time of the last key of the path's track 0, 0 when it is empty or
+  // there is no such path.
   float length(std::int32_t index) const;
   static float eval(const std::vector<Key>& keys, float time);
-  void evaluate(std::int32_t index, float time, float* eye, float* target) const;
+  // The eye and target of the path at the time; false, with both left as
+  // they were, when there is no such path (none loaded, or an index that a
+  // damaged event script gives).
+  bool evaluate(std::int32_t index, float time, float* eye, float* target) const;
+  bool has(std::int32_t index) const { return index >= 0 && std::size_t(index) < paths.size(); }
 
   std::vector<Path> paths;
 };

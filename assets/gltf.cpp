@@ -162,18 +162,31 @@ class Reader {
   bool loadBuffers(bool hasBin, std::vector<std::uint8_t>& bin) {
     const Json* buffers = nonEmptyArray(doc_.root, "buffers");
     if (!buffers) return true;
+    // All buffers together hold at most what one file may: a list that
+    // names one file thousands of times is refused, not read into memory
+    // thousands of times. Each URI is read once.
+    std::map<std::string, std::size_t> read;  // URI to the first buffer of it
+    std::uint64_t total = 0;
     for (std::size_t i = 0; i < buffers->items.size(); ++i) {
       const Json& b = buffers->items[i];
       const std::string name = "buffer " + std::to_string(i);
       doc_.buffers.emplace_back();
       std::vector<std::uint8_t>& bytes = doc_.buffers.back();
       const std::string uri = b.strOr("uri");
-      if (!uri.empty()) {
+      if (const auto again = read.find(uri); !uri.empty() && again != read.end()) {
+        const std::vector<std::uint8_t>& first = doc_.buffers[again->second];
+        if (kModelFileLimit - total < first.size()) {
+          doc_.fail(name + ": the buffers hold more than 64 MB in all (refused)");
+          return false;
+        }
+        bytes = first;
+      } else if (!uri.empty()) {
         std::string why;
         if (!detail::uriBytes(uri, doc_.folder, bytes, why)) {
           doc_.fail(name + ": " + why);
           return false;
         }
+        read.emplace(uri, i);
       } else if (i == 0 && hasBin) {
         bytes = std::move(bin);
       } else {
@@ -182,6 +195,11 @@ class Reader {
       }
       if (static_cast<double>(bytes.size()) < b.numOr("byteLength", 0)) {
         doc_.fail(name + " shorter than its byteLength");
+        return false;
+      }
+      total += bytes.size();
+      if (total > kModelFileLimit) {
+        doc_.fail(name + ": the buffers hold more than 64 MB in all (refused)");
         return false;
       }
     }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "assets/rotation.h"
+#include "util/file_io.h"
 
 namespace vesk {
 
@@ -40,25 +40,37 @@ void importRotation(const float angles[3], float out[9]) {
 namespace detail {
 
 bool readModelBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Only a regular file is read: a FIFO in a buffer's place would wait for a
+  // writer for ever, a device would never end.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
     error = path + ": cannot open";
     return false;
   }
-  in.seekg(0, std::ios::end);
-  const std::streamoff end = in.tellg();
-  // A failed position query (a folder, a pipe) counts as a huge size.
-  const std::uint64_t size = end < 0 ? UINT64_MAX : static_cast<std::uint64_t>(end);
-  if (size > kModelFileLimit) {
+  if (!std::filesystem::is_regular_file(status)) {
+    error = path + ": is not a regular file";
+    return false;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kModelFileLimit) {
     error = path + ": too large (64 MB at most)";
     return false;
   }
-  in.seekg(0, std::ios::beg);
-  bytes.assign(size, 0);
-  if (size == 0) return true;
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  if (!in) {
-    error = path + ": cannot read";
+  switch (readWholeFile(path, bytes)) {
+    case ReadResult::Ok:
+      break;
+    case ReadResult::CannotOpen:
+      error = path + ": cannot open";
+      return false;
+    case ReadResult::CannotRead:
+      error = path + ": cannot read";
+      return false;
+  }
+  // The file grew since its size was asked.
+  if (bytes.size() > kModelFileLimit) {
+    bytes.clear();
+    error = path + ": too large (64 MB at most)";
     return false;
   }
   return true;

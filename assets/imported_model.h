@@ -50,7 +50,8 @@ void importRotation(const float angles[3], float out[9]);
 
 namespace detail {
 
-// The whole file of at most 64 MB into bytes. Errors: path + ": cannot open",
+// The whole regular file of at most 64 MB into bytes. Errors: path +
+// ": cannot open", ": is not a regular file" (a folder, a FIFO, a device),
 // ": too large (64 MB at most)", ": cannot read".
 bool readModelBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <new>
+#include <set>
 #include <string_view>
 
 #include "assets/gltf.h"
@@ -172,11 +173,17 @@ class ObjReader {
     return index;
   }
 
-  // A material library; one that is refused or cannot be opened is skipped.
-  // Its picture names are resolved against the OBJ file's folder.
+  // A material library; one that is refused or cannot be opened is skipped,
+  // and one named again (by any name that leads to the same file) is read
+  // only the first time. Its picture names are resolved against the OBJ
+  // file's folder.
   void library(const std::string& name) {
+    if (!libraryNames_.insert(name).second) return;
     const std::string path = importInsideDir(folder_, name);
     if (path.empty()) return;
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+    if (!libraries_.insert(ec ? path : resolved.string()).second) return;
     std::vector<std::uint8_t> bytes;
     std::string ignored;
     if (!detail::readModelBytes(path, bytes, ignored)) return;
@@ -210,6 +217,7 @@ class ObjReader {
   const std::string folder_;
   std::vector<float> positions_, uvs_;
   std::map<std::string, std::int32_t> names_;
+  std::set<std::string> libraryNames_, libraries_;  // the material libraries met, as named and resolved
   std::int32_t current_ = -1;
 };
 

@@ -204,8 +204,13 @@ void LobbyListener::poll(int timeoutMs) {
     game.seen = t;
     auto same = std::find_if(games.begin(), games.end(),
                              [&](const LobbyGame& g) { return g.address == game.address; });
-    if (same != games.end()) *same = game;
-    else if (games.size() < kMaxGames) games.push_back(game);
+    // One sender announcing from many ports keeps at most a few places, so
+    // that it cannot fill the list and keep every other host's game off it.
+    const auto fromSender = [&](const LobbyGame& g) { return g.address.ip == game.address.ip; };
+    if (same != games.end())
+      *same = game;
+    else if (games.size() < kMaxGames && size_t(std::count_if(games.begin(), games.end(), fromSender)) < kMaxPerSender)
+      games.push_back(game);
   }
   std::erase_if(games, [&](const LobbyGame& g) { return t - g.seen > kStale; });
 }

@@ -69,10 +69,12 @@ class LobbyAnnouncer {
   std::vector<LocalInterface> interfaces;
 };
 
-// Listens on the lobby port and keeps the games heard lately.
+// Listens on the lobby port and keeps the games heard lately, at most
+// kMaxPerSender of them from one address.
 class LobbyListener {
  public:
   static constexpr size_t kMaxGames = 32;
+  static constexpr size_t kMaxPerSender = 4;  // games of one sender address
   // Opens the socket with address reuse, so several copies can listen.
   bool start(Address bindTo, std::string& error);
   void close() { socket.close(); }

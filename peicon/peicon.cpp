@@ -1,8 +1,12 @@
 #include "peicon/peicon.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <utility>
+
+#include "util/file_io.h"
 
 namespace peicon {
 namespace {
@@ -13,6 +17,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t kBitmap = 2, kIcon = 3, kGroupIcon = 14;
 // Counts taken from a file are capped before use.
 constexpr std::size_t kMostSections = 96, kMostEntries = 512;
+// The entries one walk of a resource tree reads at most: a program's icons,
+// bitmaps, dialogs and strings are a few hundred.
+constexpr std::size_t kMostWalkEntries = 16384;
 constexpr std::uint64_t kMostFileBytes = std::uint64_t{1} << 30;
 
 // Little-endian fields; one that does not lie wholly inside reads 0.
@@ -25,7 +32,7 @@ std::uint32_t field(const Bytes& b, std::uint64_t at, int width) {
 std::uint32_t u16(const Bytes& b, std::uint64_t at) { return field(b, at, 2); }
 std::uint32_t u32(const Bytes& b, std::uint64_t at) { return field(b, at, 4); }
 
-// One program file: its sections and the root of its resource tree.
+// One program file: its sections and the resources of its tree.
 class Pe {
  public:
   struct Sec {
@@ -38,18 +45,30 @@ class Pe {
     std::uint32_t id, offset;
     bool dir;
   };
+  // A resource's first language: where its data lies in the file, or none
+  // when its data entry points outside the file.
+  struct Res {
+    std::uint32_t type, id;
+    bool inFile;
+    std::uint64_t at, size;
+  };
 
   bool load(Bytes bytes);
   std::vector<Ent> entries(std::uint32_t d) const;
   // The data of the first language of resource (type, id).
   bool find(std::uint32_t type, std::uint32_t id, Bytes& out) const;
+  // Every resource with data, each (type, id) once, in the tree's order.
+  const std::vector<Res>& resources() const { return resources_; }
 
  private:
   bool fileOffset(std::uint32_t rva, std::uint64_t& out) const;
+  void walk();
 
   Bytes file_;
   std::vector<Sec> sections_;
   std::uint64_t root_ = 0;
+  std::vector<Res> resources_;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> byKey_;  // (type, id) to its resource
 };
 
 bool Pe::load(Bytes bytes) {
@@ -69,7 +88,42 @@ bool Pe::load(Bytes bytes) {
     const std::uint64_t s = table + 40 * i;
     sections_.push_back({u32(file_, s + 12), u32(file_, s + 8), u32(file_, s + 20), u32(file_, s + 16)});
   }
-  return resources != 0 && fileOffset(resources, root_) && root_ < file_.size();
+  if (resources == 0 || !fileOffset(resources, root_) || root_ >= file_.size()) return false;
+  walk();
+  return true;
+}
+
+// The tree is walked once: types, their names, the names' languages. A
+// directory is read at most once, so entries that lead back up the tree
+// (to the root, or to a type) end there, and the whole walk reads at most
+// kMostWalkEntries entries, however the directories are laid out.
+void Pe::walk() {
+  std::set<std::uint32_t> seen{0};
+  std::size_t budget = kMostWalkEntries;
+  const auto visit = [&](const Ent& e) { return e.dir && budget > 0 && seen.insert(e.offset).second; };
+  const auto read = [&](std::uint32_t d) {
+    std::vector<Ent> list = entries(d);
+    if (list.size() > budget) list.resize(budget);
+    budget -= list.size();
+    return list;
+  };
+  for (const Ent& t : read(0)) {
+    if (!visit(t)) continue;
+    for (const Ent& n : read(t.offset)) {
+      if (!visit(n) || byKey_.count({t.id, n.id}) != 0) continue;
+      for (const Ent& language : read(n.offset)) {
+        if (language.dir) continue;
+        // The first data entry is the resource's.
+        const std::uint64_t entry = root_ + language.offset;
+        const std::uint32_t size = u32(file_, entry + 4);
+        std::uint64_t at = 0;
+        const bool inFile = fileOffset(u32(file_, entry), at) && at < file_.size() && at + size <= file_.size();
+        byKey_.emplace(std::pair{t.id, n.id}, resources_.size());
+        resources_.push_back({t.id, n.id, inFile, at, size});
+        break;
+      }
+    }
+  }
 }
 
 // The first section in table order that holds the address.
@@ -97,24 +151,11 @@ std::vector<Pe::Ent> Pe::entries(std::uint32_t d) const {
 }
 
 bool Pe::find(std::uint32_t type, std::uint32_t id, Bytes& out) const {
-  for (const Ent& t : entries(0)) {
-    if (t.id != type || !t.dir) continue;
-    for (const Ent& n : entries(t.offset)) {
-      if (n.id != id || !n.dir) continue;
-      for (const Ent& language : entries(n.offset)) {
-        if (language.dir) continue;
-        // The first data entry ends the search.
-        const std::uint64_t entry = root_ + language.offset;
-        const std::uint32_t size = u32(file_, entry + 4);
-        std::uint64_t at = 0;
-        if (!fileOffset(u32(file_, entry), at) || at >= file_.size() || at + size > file_.size())
-          return false;
-        out.assign(file_.begin() + std::ptrdiff_t(at), file_.begin() + std::ptrdiff_t(at + size));
-        return true;
-      }
-    }
-  }
-  return false;
+  const auto key = byKey_.find({type, id});
+  if (key == byKey_.end() || !resources_[key->second].inFile) return false;
+  const Res& r = resources_[key->second];
+  out.assign(file_.begin() + std::ptrdiff_t(r.at), file_.begin() + std::ptrdiff_t(r.at + r.size));
+  return true;
 }
 
 // One image of the icon group, as the group describes it.
@@ -131,12 +172,16 @@ bool readGroup(const Pe& pe, std::vector<Entry>& out) {
   const std::vector<Pe::Ent> names = pe.entries(groups->offset);
   Bytes group;
   if (names.empty() || !pe.find(kGroupIcon, names.front().id, group) || group.size() < 6) return false;
+  // An image listed again is the same image: each is read once, and a
+  // group lists at most as many as a directory holds.
   const std::uint32_t count = u16(group, 4);
-  for (std::uint32_t i = 0; i < count; ++i) {
+  std::set<std::uint16_t> listed;
+  for (std::uint32_t i = 0; i < count && out.size() < kMostEntries; ++i) {
     const std::uint64_t at = 6 + 14 * std::uint64_t(i);
     if (at + 14 > group.size()) break;
-    out.push_back({group[at] ? group[at] : 256, group[at + 1] ? group[at + 1] : 256, int(u16(group, at + 6)),
-                   static_cast<std::uint16_t>(u16(group, at + 12))});
+    const auto id = static_cast<std::uint16_t>(u16(group, at + 12));
+    if (!listed.insert(id).second) continue;
+    out.push_back({group[at] ? group[at] : 256, group[at + 1] ? group[at + 1] : 256, int(u16(group, at + 6)), id});
   }
   return !out.empty();
 }
@@ -268,12 +313,14 @@ void put32(Bytes& b, std::uint32_t v) {
 }  // namespace
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || !in.seekg(0, std::ios::end)) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 1 || std::uint64_t(size) > kMostFileBytes || !in.seekg(0)) return false;
-  out.resize(std::size_t(size));
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size < 1 || size > kMostFileBytes) return false;
+  Bytes bytes;
+  if (vesk::readWholeFile(path, bytes) != vesk::ReadResult::Ok || bytes.empty() || bytes.size() > kMostFileBytes)
+    return false;
+  out = std::move(bytes);
+  return true;
 }
 
 bool largestImage(std::vector<std::uint8_t> file, Rgba& out) {
@@ -336,12 +383,9 @@ bool extractIco(const std::string& path, std::vector<std::uint8_t>& out) {
 bool firstBitmap(std::vector<std::uint8_t> file, Rgba& out) {
   Pe pe;
   if (!pe.load(std::move(file))) return false;
-  for (const Pe::Ent& t : pe.entries(0)) {
-    if (t.id != kBitmap || !t.dir) continue;
-    for (const Pe::Ent& n : pe.entries(t.offset)) {
-      Bytes data;
-      if (n.dir && pe.find(kBitmap, n.id, data) && decodeBitmap(data, out)) return true;
-    }
+  for (const Pe::Res& r : pe.resources()) {
+    Bytes data;
+    if (r.type == kBitmap && pe.find(kBitmap, r.id, data) && decodeBitmap(data, out)) return true;
   }
   return false;
 }

@@ -165,6 +165,24 @@ bool startMode(Startup& s, game::Runtime& rt, int chapter, bool title) {
   return true;
 }
 
+// Starts the mode as startMode does; the game logic halting on the way (the
+// arcade program's endless loop after an error, over damaged regions) or a
+// task ending outside a task walk fails the boot with its reason.
+bool startModeCaught(Startup& s, game::Runtime& rt, int chapter, bool title) {
+  const char* what = nullptr;
+  try {
+    return startMode(s, rt, chapter, title);
+  } catch (const game::Runtime::Halt&) {
+    what = "debug_halt";
+  } catch (const game::Runtime::Unwind&) {
+    what = "a task's end outside a task walk";
+  }
+  GameBoot& b = s.boot;
+  b.error = std::string("the game stopped during the boot: ") + what + " in " + rt.routineName(rt.runningRoutine());
+  std::fprintf(s.err, "%s\n", b.error.c_str());
+  return false;
+}
+
 }  // namespace
 
 BossStart startBossMode(game::Runtime& rt, int mode, int players, double msPerTick) {
@@ -309,7 +327,7 @@ bool bootGame(Startup& s) {
   t.setting = c.title != 0;
   t.inputTest = !run.inputTest.empty();
   t.autoStart = run.autoStart;
-  return startMode(s, rt, chapter, showTitle(t, chapter));
+  return startModeCaught(s, rt, chapter, showTitle(t, chapter));
 }
 
 }  // namespace vesk

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 
 #include "assets/crc32.h"
 #include "util/ascii.h"
+#include "util/file_io.h"
 
 namespace vesk::steam {
 namespace {
@@ -113,8 +113,11 @@ void writeMap(std::vector<std::uint8_t>& out, const std::vector<KV>& entries) {
 bool loadVdf(const std::string& path, std::vector<KV>& entries, std::string& error) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return true;
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> bytes;
+  if (readWholeFile(path, bytes) != ReadResult::Ok) {
+    error = "cannot read " + path + " (left as it is)";
+    return false;
+  }
   if (bytes.empty()) return true;
   // Past the outer map's name, whatever it is.
   std::size_t at = 2;
@@ -135,11 +138,9 @@ bool saveVdf(const std::string& path, const std::vector<KV>& entries) {
   putText(bytes, "shortcuts");
   writeMap(bytes, entries);
   bytes.push_back(kEnd);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  const bool ok = out.good();
-  out.close();
-  return ok && !out.fail();
+  std::string error;
+  return replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error,
+                     Flush::Durable);
 }
 
 std::string text(const KV& map, const std::string& key) {

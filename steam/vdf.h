@@ -22,11 +22,11 @@ struct KV {
 };
 
 // The entries of the file's outer map; a missing or empty file has none.
-// False with "cannot read <path> (left as it is)" when the file is there but
-// breaks the format.
+// False with "cannot read <path> (left as it is)" when something is there
+// that is no readable file (a folder, a FIFO) or that breaks the format.
 bool loadVdf(const std::string& path, std::vector<KV>& entries, std::string& error);
-// Writes the entries as the whole file, in place; false when the write
-// failed.
+// Replaces the file whole with the entries (a failed write leaves the old
+// file as it was); false when the write failed.
 bool saveVdf(const std::string& path, const std::vector<KV>& entries);
 // One map's entries from `at` up to and past its end byte, and their bytes.
 bool readMap(const std::vector<std::uint8_t>& bytes, std::size_t& at, std::vector<KV>& entries);

@@ -205,14 +205,14 @@ bool writeReport(const char* reason, void* const* frames, int count, LongText& p
   bool written = false;
   if (fd >= 0) {
     LongText head;
-    head.add("Dunmarrow: Ossuvane crash report\n")
-        .add(name.c_str())
-        .add("\n\n")
-        .add(reason)
-        .add("\n\nLast log lines (the whole log: ")
-        .add(logstate::logPath())
-        .add("):\n")
-        .writeTo(fd);
+    head.add("Dunmarrow: Ossuvane crash report\n").add(name.c_str()).add("\n\n").add(reason);
+    // A run without a log file (a headless run) keeps its lines in memory only.
+    const char* log = logstate::logPath();
+    if (*log != '\0')
+      head.add("\n\nLast log lines (the whole log: ").add(log).add("):\n");
+    else
+      head.add("\n\nLast log lines (this run keeps no log file):\n");
+    head.writeTo(fd);
     logstate::writeRecent(fd);
     writeAll(fd, "\nStack (module + offset):\n", 26);
     writeStack(fd, frames, count);

@@ -7,35 +7,48 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
+#include <stdexcept>
 
 namespace vesk {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+struct FdCloser {
+  int fd;
+  ~FdCloser() { ::close(fd); }
 };
+
+// Reads count bytes at the file's position; false on an error or an early end.
+bool readAll(int fd, std::uint8_t* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::read(fd, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 template <typename Bytes>
 ReadResult readInto(const std::string& path, Bytes& out) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rbe"));
-  if (!f) return ReadResult::CannotOpen;
-  // A folder opens on Linux, and its end position is no byte count.
+  // Opened without blocking: a FIFO in a file's place would wait for a
+  // writer for ever. Only a regular file is read: a folder has no byte count
+  // and a device (/dev/zero) no end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReadResult::CannotOpen;
+  const FdCloser closer{fd};
   struct stat st;
-  if (::fstat(::fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode)) return ReadResult::CannotRead;
-  if (fseeko(f.get(), 0, SEEK_END) != 0) return ReadResult::CannotRead;
-  const off_t size = ftello(f.get());
-  if (size < 0 || fseeko(f.get(), 0, SEEK_SET) != 0) return ReadResult::CannotRead;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::CannotRead;
   try {
-    out.resize(static_cast<std::size_t>(size));
+    out.resize(static_cast<std::size_t>(st.st_size));
   } catch (const std::bad_alloc&) {
     return ReadResult::CannotRead;
   } catch (const std::length_error&) {
     return ReadResult::CannotRead;
   }
-  if (size > 0 && std::fread(out.data(), 1, out.size(), f.get()) != out.size()) return ReadResult::CannotRead;
+  if (!readAll(fd, reinterpret_cast<std::uint8_t*>(out.data()), out.size())) return ReadResult::CannotRead;
   return ReadResult::Ok;
 }
 
@@ -83,7 +96,9 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
     case ReadResult::CannotRead:
       break;
   }
-  error = "can't read " + path;
+  struct stat st;
+  const bool special = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  error = "can't read " + path + (special ? ": is not a regular file" : "");
   return false;
 }
 
@@ -93,6 +108,19 @@ bool fileExists(const std::string& path) {
 }
 
 namespace {
+
+// The temporary file of a save, made afresh with mode: a leftover of an
+// interrupted save goes first, and a link planted at the name is removed,
+// never followed. -1 with the error when it cannot be made.
+int openFresh(const std::string& temp, mode_t mode, std::string& error) {
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) error = std::strerror(errno);
+  return fd;
+}
 
 // Writes bytes to the open temporary file fd and renames it over path; on
 // failure the temporary is removed and path is left as it was.
@@ -117,25 +145,14 @@ bool writeAndRename(int fd, const std::string& temp, const std::string& path, st
 
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& error, Flush flush) {
   const std::string temp = path + ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return writeAndRename(fd, temp, path, bytes, flush == Flush::Durable, error);
+  const int fd = openFresh(temp, 0644, error);
+  return fd >= 0 && writeAndRename(fd, temp, path, bytes, flush == Flush::Durable, error);
 }
 
 bool replacePrivateFile(const std::string& path, std::string_view bytes, std::string& error) {
   const std::string temp = path + ".new";
-  // Whatever is left at the temporary name, a link planted there among
-  // them, goes: the new file is created afresh and never through a link.
-  ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return writeAndRename(fd, temp, path, bytes, false, error);
+  const int fd = openFresh(temp, 0600, error);
+  return fd >= 0 && writeAndRename(fd, temp, path, bytes, false, error);
 }
 
 bool isPlainFileName(std::string_view name) {

@@ -10,14 +10,16 @@
 namespace vesk {
 
 enum class ReadResult { Ok, CannotOpen, CannotRead };
-// The whole file as raw bytes. A folder, an I/O error or a file too large
-// for memory is CannotRead, never an exception; on CannotRead out may have
+// The whole file as raw bytes. Only a regular file is read: a folder, a
+// FIFO or a device in its place, an I/O error or a file too large for memory
+// is CannotRead, never an exception nor a wait; on CannotRead out may have
 // been resized.
 ReadResult readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 ReadResult readWholeFile(const std::string& path, std::string& out);
 
 // Reads the whole file as raw bytes into out. On failure error is
-// "can't open <path>" or "can't read <path>" and false comes back; on
+// "can't open <path>", "can't read <path>" or, for a folder, FIFO or device,
+// "can't read <path>: is not a regular file", and false comes back; on
 // success error is left as it was.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error);
 
@@ -30,7 +32,8 @@ enum class Flush {
 };
 
 // Replaces the file at path whole: the bytes go to path + ".new" (a file
-// of that name left by an interrupted save is replaced), which is renamed
+// or link of that name left by an interrupted save is removed and the file
+// created afresh, so no write goes through a link), which is renamed
 // over path once all of it is written. Durable flushes the new file and then
 // the folder before the rename, and the folder again after it. On failure false comes
 // back with the system's text for the error, the file at path is as it was

@@ -30,9 +30,16 @@ std::atomic<bool> gStarted{false};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The number of the digits at i, moving i past them; -1 for more than nine
+// digits, which no release part has and which would overflow the sum of the
+// parts.
 std::int64_t digitsAt(const std::string& text, std::size_t& i) {
   std::int64_t n = 0;
-  while (i < text.size() && isDigit(text[i])) n = n * 10 + (text[i++] - '0');
+  int digits = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) {
+    if (++digits > 9) return -1;
+    n = n * 10 + (text[i] - '0');
+  }
   return n;
 }
 
@@ -173,12 +180,15 @@ std::int64_t versionNumber(const std::string& text) {
   if (i < text.size() && (text[i] == 'v' || text[i] == 'V')) ++i;
   if (i >= text.size() || !isDigit(text[i])) return -1;
   const std::int64_t major = digitsAt(text, i);
+  if (major < 0) return -1;
   if (!partFollows(text, i)) return major * 1000000;
   ++i;
   const std::int64_t minor = digitsAt(text, i);
+  if (minor < 0) return -1;
   if (!partFollows(text, i)) return major * 1000000 + minor * 1000;
   ++i;
-  return major * 1000000 + minor * 1000 + digitsAt(text, i);
+  const std::int64_t patch = digitsAt(text, i);
+  return patch < 0 ? -1 : major * 1000000 + minor * 1000 + patch;
 }
 
 bool updateAvailable(std::string& version) {

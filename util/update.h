@@ -30,7 +30,7 @@ struct UpdateInfo {
 void updateCheckStart(const char* version);
 
 // major * 1000000 + minor * 1000 + patch of "v1.4.1", "2", "1.2"...; -1 when
-// the text holds no version number.
+// the text holds no version number or a part of more than nine digits.
 std::int64_t versionNumber(const std::string& text);
 
 // True once the check found a newer release; `version` then receives its tag.

@@ -4,6 +4,7 @@
 // of codes it holds; an end line marks it finished.
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,8 @@ constexpr int kParts = 4;
 std::uint64_t fnv1a(std::uint64_t h, const std::vector<std::uint8_t>& bytes) {
   return vesk::fnv1a(h, bytes.data(), bytes.size());
 }
+
+bool plausibleSeconds(double seconds) { return std::isfinite(seconds) && std::fabs(seconds) <= 24 * 60 * 60; }
 
 std::string partKey(const std::string& romKey, int part, int parts) {
   return romKey + "-" + std::to_string(part) + "of" + std::to_string(parts);
@@ -64,6 +67,8 @@ Jukebox::Lengths Jukebox::readArcadeLengths(const std::string& path, std::string
     ArcadeLength m;
     int loops = 0;
     if (std::sscanf(line.c_str(), "%x %lf %lf %lf %d", &code, &m.total, &m.intro, &m.loop, &loops) != 5) continue;
+    // A damaged file's inf, nan or 1e300 is no length: no piece plays a day.
+    if (!plausibleSeconds(m.total) || !plausibleSeconds(m.intro) || !plausibleSeconds(m.loop)) continue;
     m.measured = true;
     m.loops = loops != 0;
     lengths[code] = m;

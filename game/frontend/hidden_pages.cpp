@@ -183,7 +183,7 @@ void Frontend::screenCreatureTest() {
     addChild(root, w);
     setRect(w, 96, 352, 196, rowPitch);
     setLabel(w, label, style);
-    setAction(w, change([this, turn] { testYaw += turn; }));
+    setAction(w, change([this, turn = turn] { testYaw += turn; }));
   }
 
   Widget* back = widgetNew();

@@ -39,7 +39,10 @@ bool Gallery::roomDebug() {
     return false;
   }
   float eye[3] = {}, target[3] = {};
-  rails.evaluate(path, at, eye, target);
+  if (!rails.evaluate(path, at, eye, target)) {
+    std::printf("GALLERY RAIL: no camera path %d\n", path);
+    return false;
+  }
   StageData* data = stage(arcade ? Source::Arcade : source, chapter);
   if (!data) return false;
   float best = -1e9f;

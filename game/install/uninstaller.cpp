@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "assets/imported_model.h"
 #include "game/install/install_folders.h"
 #include "game/install/installer.h"
 #include "game/install/manifest.h"
@@ -44,6 +45,20 @@ bool gameShortcut(const fs::path& path) {
 bool ownFolder(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec) && !fs::is_symlink(path, ec);
+}
+
+// Removes the first folder link on the way from root to the entry, as a
+// link: never anything it leads to.
+void removeLinkOnTheWay(const fs::path& root, const std::string& entry) {
+  fs::path way = root;
+  for (const fs::path& part : fs::path(entry).parent_path()) {
+    way /= part;
+    std::error_code ec;
+    if (fs::is_symlink(way, ec)) {
+      fs::remove(way, ec);
+      return;
+    }
+  }
 }
 
 void removeEmptyDirs(const fs::path& root) {
@@ -115,6 +130,12 @@ int uninstallGame(const std::string& dir, bool quiet, int settingsChoice) {
       const fs::path path = root / entry;
       std::error_code kind;
       if (!fs::is_regular_file(path, kind)) continue;
+      // A file reached through a link that leads out of the copy is not the
+      // copy's: the link goes, what it leads to stays.
+      if (importInsideDir(rootText, entry).empty()) {
+        removeLinkOnTheWay(root, entry);
+        continue;
+      }
       std::error_code removed;
       if (!fs::remove(path, removed) || removed) leftover.push_back(path.string());
     }

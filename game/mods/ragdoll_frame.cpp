@@ -111,7 +111,7 @@ void Ragdolls::frame(Runtime& runtime) {
       if (!dying(runtime, key)) continue;
       const U serial = mem.u32(key + 8);
       const bool held = std::any_of(rags.begin(), rags.end(),
-                                    [&](const Rag& r) { return r.task == key && r.identity == serial; });
+                                    [&, key = key](const Rag& r) { return r.task == key && r.identity == serial; });
       if (held) continue;
       const std::size_t before = rags.size();
       const std::int32_t number = nextNumber;

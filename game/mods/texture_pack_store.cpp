@@ -192,7 +192,7 @@ bool PackBuild::addReplacement(const TexEntry& entry, const std::string& id, std
     if (!recoloured.count(id) && id.find("-c") == std::string::npos)
       for (const TexEntry* listed : byId[id])
         for (const auto& [p, luma] : listed->palettes) {
-          const bool present = std::any_of(candidates.begin(), candidates.end(), [&](const TexEntry& c) {
+          const bool present = std::any_of(candidates.begin(), candidates.end(), [&, p = p](const TexEntry& c) {
             return c.set == listed->set && c.palette == p;
           });
           if (present) continue;

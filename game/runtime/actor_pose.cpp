@@ -103,7 +103,7 @@ const std::map<U, PartXform>& Runtime::actor_pose(U obj, I from, I to) {
     float worst = 0;
     I worstJoint = -1;
     for (const auto& [part, oldWorld] : oldWorlds) {
-      const auto drawn = std::find_if(drawModels.begin(), drawModels.end(), [&](const DrawModel& d) {
+      const auto drawn = std::find_if(drawModels.begin(), drawModels.end(), [&, part = part](const DrawModel& d) {
         return d.body == obj && d.part == part && d.shadow == 0;
       });
       if (drawn == drawModels.end()) continue;

@@ -52,7 +52,7 @@ void Runtime::frame_one() {
 void Runtime::outsideWalk(const char* kind) {
   // Tasks end by throwing, and only the group walk catches that; thrown
   // anywhere else, the frame ends there and the game goes on with the next.
-  const U routine = mem.u32(mem.u32(A::kCurrentTask));
+  const U routine = runningRoutine();
   char line[160];
   std::snprintf(line, sizeof line, "frame %llu: %s outside a task walk (%s)",
                 static_cast<unsigned long long>(frameNumber), kind, routineName(routine).c_str());

@@ -110,6 +110,8 @@ class Runtime final : public RuntimeBounds {
 
   // The boundary report.
   std::string routineName(U address) const { return boundary.routineName(address); }
+  // The routine of the task that runs now.
+  U runningRoutine() const { return mem.u32(mem.u32(port::A::kCurrentTask)); }
   void missing(const char* name, U address) override;
   BoundaryHit& boundaryHit(const std::string& key, U address, const char* kind) {
     return boundary.hit(key, address, kind);

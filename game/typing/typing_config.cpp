@@ -220,6 +220,8 @@ template <class... F>
 struct Visit : F... {
   using F::operator()...;
 };
+template <class... F>
+Visit(F...) -> Visit<F...>;
 
 // Whether each name of the value is one file name; the value of a one-name
 // field may also be empty.

@@ -446,7 +446,7 @@ void Typing::joinGroup(Runtime& rt, Target& t, const std::string& name) {
     if (std::fabs(l.x - t.x) > dx || std::fabs(l.y - t.y) > dy || std::fabs(mem.f32(task + kDepth) - depth) > dz)
       continue;
     const auto members = std::count_if(targets.begin(), targets.end(),
-                                       [&](const auto& e) { return e.second.leader == task; });
+                                       [&, task = task](const auto& e) { return e.second.leader == task; });
     if (members + 1 >= config.groupMax) return;
     t.leader = task;
     if (members == 0) groupsFormed += 1;

@@ -4,12 +4,16 @@
 // for the menus; and the chosen ids in the settings' comma-separated form.
 // A pack names its files only by their names in its own folder, and a link
 // in that folder is read only when it leads to a file inside the folder.
+#include <SDL3/SDL_log.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 
 #include "game/typing/typing_pack.h"
 #include "game/typing/typing_text.h"
@@ -26,6 +30,8 @@ constexpr const char* kBuiltin = "builtin";
 constexpr int kChunk = 18, kLeastChunk = 4, kMostChunk = 60;
 // lacks holds no more characters once it is this long.
 constexpr std::size_t kMostLacks = 63;
+// A list file larger than this is left out: a pack's lists are a few MB.
+constexpr std::uintmax_t kMostListBytes = std::uintmax_t{16} << 20;
 
 const std::set<std::string>& listNames() {
   static const std::set<std::string> names = {"short",   "easy",         "words",      "long",     "phrases",
@@ -201,13 +207,23 @@ bool typingPackRead(const std::string& path, TypingPack& pack) {
   }
 
   for (const fs::path& file : files) {
+    std::error_code sizeEc;
+    if (const std::uintmax_t size = fs::file_size(file, sizeEc); !sizeEc && size > kMostListBytes) {
+      SDL_Log("typing pack %s: %s is larger than %d MB: left out", pack.id.c_str(), file.string().c_str(),
+              int(kMostListBytes >> 20));
+      continue;
+    }
     std::string bytes;
-    if (readWholeFile(file.string(), bytes) != ReadResult::Ok) continue;
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+    if (readWholeFile(file.string(), bytes) != ReadResult::Ok || bytes.size() > kMostListBytes) continue;
+    std::string_view rest(bytes);
+    if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
     std::vector<std::string> entries;
-    std::istringstream lines(bytes);
-    for (std::string line; std::getline(lines, line);)
-      if (std::string e = entryOf(std::move(line), pack, r); !e.empty()) entries.push_back(std::move(e));
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      if (std::string e = entryOf(std::string(rest.substr(0, end)), pack, r); !e.empty())
+        entries.push_back(std::move(e));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
     pack.lines += entries.size();
 
     const std::string name = lowered(file.filename().string()), stem = lowered(file.stem().string());
@@ -217,20 +233,26 @@ bool typingPackRead(const std::string& path, TypingPack& pack) {
     const bool text = pack.inOrder && (r.textFiles.contains(name) || (r.textFiles.empty() && list.empty()));
     if (text)
       for (const auto& e : entries) cutIntoPieces(e, r.chunk, pack.text);
-    for (const auto& e : entries) {
+    for (auto& e : entries) {
       if (!list.empty()) {
-        pack.lists[list].push_back(e);
+        pack.lists[list].push_back(std::move(e));
         continue;
       }
-      for (const char* to : sortedLists(e)) pack.lists[to].push_back(e);
+      const std::vector<const char*> to = sortedLists(e);
+      for (std::size_t i = 0; i + 1 < to.size(); ++i) pack.lists[to[i]].push_back(e);
+      pack.lists[to.back()].push_back(std::move(e));
     }
   }
 
+  // The text's pieces join the lists their length gives, each once there.
+  std::map<std::string, std::unordered_set<std::string>> inList;
   for (const auto& piece : pack.text) {
     if (piece.size() < 2) continue;
     for (const char* to : sortedLists(piece)) {
       auto& list = pack.lists[to];
-      if (std::find(list.begin(), list.end(), piece) == list.end()) list.push_back(piece);
+      auto [seen, fresh] = inList.try_emplace(to);
+      if (fresh) seen->second.insert(list.begin(), list.end());
+      if (seen->second.insert(piece).second) list.push_back(piece);
     }
   }
   return pack.lines != 0;

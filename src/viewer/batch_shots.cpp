@@ -94,9 +94,13 @@ void ride(App& app, float seconds) {
     app.stepScripts();
     app.updateAnimation(1.0f / 60.0f, false);
   }
+  // Without the rails file, or on a path a damaged script names, the shot
+  // keeps its own camera.
   float eye[3], target[3];
-  app.rails.evaluate(app.runner.path, app.runner.frame, eye, target);
-  viewer::lookAt(app.camera, eye, target);
+  if (app.rails.evaluate(app.runner.path, app.runner.frame, eye, target))
+    viewer::lookAt(app.camera, eye, target);
+  else
+    SDL_Log("no camera path for chapter %d", app.chapter + 1);
   const int event = app.runner.position < app.runner.order.size() ? app.runner.order[app.runner.position] : -1;
   SDL_Log("ride %.1f s: event %d, path %d, frame %.0f", seconds, event, app.runner.path, app.runner.frame);
 }

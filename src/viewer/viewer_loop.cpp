@@ -276,7 +276,8 @@ void rideStep(App& app, float dt) {
       app.scriptRide = false;
       SDL_Log("script ride: end of the scripted part");
     }
-    app.rails.evaluate(app.runner.path, app.runner.frame, eye, target);
+    // A path that a damaged script names leaves the camera where it is.
+    if (!app.rails.evaluate(app.runner.path, app.runner.frame, eye, target)) return;
   } else {
     std::int32_t path = App::kChapter1Rail[app.railIndex];
     if (app.ridePhase > app.rails.length(path)) {

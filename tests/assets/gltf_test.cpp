@@ -637,6 +637,29 @@ TEST_F(GltfReader, TriangleLimit) {
   EXPECT_EQ(readText(two), ": more than 1048576 triangles");
 }
 
+TEST_F(GltfReader, BuffersShareOneBudgetAndEachFileIsReadOnce) {
+  // Two buffers of one file read as the same bytes: the model is as with one.
+  const Bytes quad = quadBuffer();
+  write("models/quad.bin", quad);
+  const std::string twice = R"({"asset": {"version": "2.0"},
+    "buffers": [{"uri": "quad.bin", "byteLength": 56}, {"uri": "quad.bin", "byteLength": 56}],
+    "bufferViews": [{"buffer": 0, "byteLength": 48}, {"buffer": 1, "byteOffset": 48, "byteLength": 8}],
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3"},
+                  {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}], "nodes": [{"mesh": 0}]})";
+  ASSERT_EQ(read(write("models/twice.gltf", twice)), "ok");
+  EXPECT_EQ(positions(), (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
+
+  // 6,000 buffers that name the file itself: each is a copy of a file of
+  // 20 KB and more, over the 64 MB the buffers may hold in all.
+  std::string self = R"({"asset": {"version": "2.0"}, "buffers": [)";
+  for (int i = 0; i < 6000; ++i) self += std::string(i ? "," : "") + R"({"uri": "self.gltf"})";
+  self += R"(], "meshes": [{}]})";
+  const std::string path = write("models/self.gltf", self);
+  EXPECT_EQ(read(path), path + ": buffer " + std::to_string((64 << 20) / self.size()) +
+                            ": the buffers hold more than 64 MB in all (refused)");
+}
+
 TEST_F(GltfReader, NodesReachedManyTimes) {
   // A node that is its own child, showing a mesh of three million vertices
   // and no triangles: the mesh is decoded once, not at each of the 100000

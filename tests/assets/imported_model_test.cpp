@@ -1,6 +1,7 @@
 #include "assets/imported_model.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -118,11 +119,14 @@ TEST(ReadModelBytes, SizeLimitAndFailures) {
   EXPECT_FALSE(readModelBytes(dir.file("missing.bin"), bytes, error));
   EXPECT_EQ(error, dir.file("missing.bin") + ": cannot open");
 
-  // A folder in the file's place is a failed read with a message.
+  // A folder, a FIFO (a plain open would wait for a writer for ever) or a
+  // device in the file's place is a failed read with a message.
   std::filesystem::create_directory(dir.file("folder.bin"));
-  error.clear();
-  EXPECT_FALSE(readModelBytes(dir.file("folder.bin"), bytes, error));
-  EXPECT_EQ(error.rfind(dir.file("folder.bin") + ": ", 0), 0u) << error;
+  ASSERT_EQ(::mkfifo(dir.file("fifo.bin").c_str(), 0600), 0);
+  for (const std::string& special : {dir.file("folder.bin"), dir.file("fifo.bin"), std::string("/dev/zero")}) {
+    EXPECT_FALSE(readModelBytes(special, bytes, error));
+    EXPECT_EQ(error, special + ": is not a regular file");
+  }
 }
 
 std::string decoded(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }

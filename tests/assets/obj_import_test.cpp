@@ -126,6 +126,21 @@ TEST_F(ObjImport, MaterialLibraries) {
   }
 }
 
+TEST_F(ObjImport, EachLibraryIsReadOnceHoweverOftenItIsNamed) {
+  // 40,000 lines that name the OBJ file itself as a library, by two names:
+  // read each time, the import would read 40,000 x 40,000 lines.
+  dir_.write("pack/mats.mtl", "newmtl red\nKd 1 0 0\n");
+  std::string obj = std::string(kFourVertices) + "mtllib mats.mtl\nusemtl red\nf 1 2 3\n";
+  for (int i = 0; i < 40000; ++i) obj += i % 2 ? "mtllib self.obj\n" : "mtllib ./self.obj\n";
+  obj += "mtllib mats.mtl\nf 1 3 4\n";
+  ASSERT_EQ(read("pack/self.obj", obj), "ok");
+  ASSERT_EQ(model_.tris.size(), 2u);
+  ASSERT_EQ(model_.materials.size(), 1u);
+  EXPECT_EQ(model_.materials[0].name, "red");
+  EXPECT_EQ(model_.materials[0].colour[0], 1.0f);
+  EXPECT_EQ(model_.tris[1].material, 0);
+}
+
 TEST_F(ObjImport, DispatchByExtension) {
   const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
   EXPECT_EQ(read("upper.OBJ", triangle), "ok");

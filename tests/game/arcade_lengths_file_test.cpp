@@ -196,6 +196,27 @@ TEST(ArcadeLengthsRead, OnlyWholeWellFormedLinesCount) {
   EXPECT_FALSE(complete);
 }
 
+TEST(ArcadeLengthsRead, LengthsThatAreNoTimeAreRefusedAsBadLines) {
+  // inf, nan and 1e300 would reach a conversion to a whole number when the
+  // jukebox writes the time; no piece plays longer than a day.
+  TempDir dir;
+  const std::string path = dir.write("lengths.txt", kHeader +
+                                                        "k\nA01000 inf 0.00 0.00 0\n"
+                                                        "A01001 8.00 3.00 1e300 1\n"
+                                                        "A01002 nan 0.00 0.00 0\n"
+                                                        "A01003 -inf 0.00 0.00 0\n"
+                                                        "A01004 86400.01 0.00 0.00 0\n"
+                                                        "A01005 8.00 1e300 5.00 1\n"
+                                                        "A01006 86400.00 0.00 86400.00 1\n"
+                                                        "end\n");
+  bool complete = false;
+  const Jukebox::Lengths lengths = Jukebox::readArcadeLengths(path, nullptr, &complete);
+  EXPECT_TRUE(complete);
+  ASSERT_EQ(lengths.size(), 1u);
+  EXPECT_EQ(lengths.begin()->first, 0xA01006u) << "a day is still a length";
+  EXPECT_EQ(lengths.begin()->second.text(), "loops: intro 0.00 s + loop 86400.00 s (1440:00)");
+}
+
 TEST(ArcadeLengthsRead, AllFourFilesMergeAndAnotherKeyIsLeftOut) {
   TempDir dir;
   const auto file = [&](int part, const std::string& key, const std::string& body) {

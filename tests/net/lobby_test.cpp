@@ -194,22 +194,56 @@ TEST(lobby, ListenerKeepsOneEntryPerHostAndPortAndForgetsSilentHosts) {
   EXPECT_EQ(listener.games[1].name, "third again");
 }
 
-TEST(lobby, ListenerHoldsAtMost32Games) {
+// Sends one announcement of the port from the socket.
+void announceFrom(vesk::net::UdpSocket& from, const vesk::net::LobbyListener& listener, uint16_t port) {
+  LobbyGame g = sample();
+  g.address.port = port;
+  const auto bytes = vesk::net::encodeAnnouncement(g);
+  ASSERT_TRUE(from.send(listener.local(), bytes.data(), bytes.size()));
+}
+
+// Polls until the listener holds count games, with a generous limit, then
+// reads what is still waiting.
+void pollUntil(vesk::net::LobbyListener& listener, size_t count) {
+  for (int i = 0; i < 20 && listener.games.size() < count; ++i) listener.poll(200);
+  listener.poll(50);
+}
+
+TEST(lobby, ListenerHoldsAtMost32GamesAndFourOfOneSender) {
+  // Every 127.x.y.z is this PC: each socket below is a sender of its own.
+  // Loopback delivers in the order sent, so a game from another sender,
+  // once heard, says that all before it were read.
   vesk::net::LobbyListener listener;
   std::string error;
   ASSERT_TRUE(listener.start({kLoopback, 0}, error)) << error;
-  vesk::net::UdpSocket host;
-  ASSERT_TRUE(host.open({kLoopback, 0}, error));
-  for (uint16_t p = 1; p <= 40; ++p) {
-    LobbyGame g = sample();
-    g.address.port = p;
-    const auto bytes = vesk::net::encodeAnnouncement(g);
-    ASSERT_TRUE(host.send(listener.local(), bytes.data(), bytes.size()));
+  listener.clock = [] { return 100 * kSecond; };
+  vesk::net::UdpSocket flood, other, third;
+  ASSERT_TRUE(flood.open({kLoopback, 0}, error)) << error;
+  ASSERT_TRUE(other.open({kLoopback + 1, 0}, error)) << error;
+  ASSERT_TRUE(third.open({kLoopback + 2, 0}, error)) << error;
+  for (uint16_t p = 1; p <= 40; ++p) announceFrom(flood, listener, p);
+  announceFrom(other, listener, 47800);
+  pollUntil(listener, 5);
+  ASSERT_EQ(listener.games.size(), 5u) << "40 ports of one sender take four places";
+  EXPECT_EQ(listener.games[3].address, (Address{kLoopback, 4}));
+  EXPECT_EQ(listener.games[4].address, (Address{kLoopback + 1, 47800}));
+  // Repeated, the flood keeps its four places and no more; the 33rd
+  // announcement's sender, another address, still shows.
+  for (uint16_t p = 1; p <= 32; ++p) announceFrom(flood, listener, p);
+  announceFrom(third, listener, 47800);
+  pollUntil(listener, 6);
+  ASSERT_EQ(listener.games.size(), 6u);
+  EXPECT_EQ(listener.games.back().address, (Address{kLoopback + 2, 47800}));
+
+  // 40 more senders of a game each fill the 32 places.
+  std::vector<vesk::net::UdpSocket> senders(40);
+  for (size_t i = 0; i < senders.size(); ++i) {
+    ASSERT_TRUE(senders[i].open({uint32_t(kLoopback + 3 + i), 0}, error)) << error;
+    announceFrom(senders[i], listener, 47800);
   }
-  for (int i = 0; i < 40 && listener.games.size() < 32; ++i) listener.poll(2000);
-  listener.poll(200);
+  pollUntil(listener, 32);
   EXPECT_EQ(listener.games.size(), 32u);
-  EXPECT_EQ(listener.games.back().address.port, 32);
+  EXPECT_EQ(listener.games.back().address, (Address{kLoopback + 3 + 25, 47800}));
 }
 
 TEST(lobby, BroadcastGoesToEveryInterfaceOnceASecond) {

@@ -202,8 +202,8 @@ Bytes resourceTree(const std::vector<Res>& res) {
   return b;
 }
 
-Bytes program(const std::vector<Res>& res, const Layout& layout = {}) {
-  const Bytes tree = resourceTree(res);
+// A program whose resource section holds the tree's bytes.
+Bytes programOf(const Bytes& tree, const Layout& layout = {}) {
   const std::size_t pe = 0x80, optional = layout.magic == 0x20B ? 240 : 224;
   const std::size_t sections = layout.before.size() + 1;
   const std::size_t table = pe + 24 + optional;
@@ -234,6 +234,8 @@ Bytes program(const std::vector<Res>& res, const Layout& layout = {}) {
   append(b, tree);
   return b;
 }
+
+Bytes program(const std::vector<Res>& res, const Layout& layout = {}) { return programOf(resourceTree(res), layout); }
 
 struct GroupEntry {
   std::uint8_t width, height;
@@ -467,6 +469,35 @@ TEST(PeIconFile, ABitmapStoredTopFirstComesOutTheSameWayUp) {
   peicon::Rgba out;
   ASSERT_TRUE(peicon::firstBitmap(program({{2, 1, broken}, {2, 2, dib(3, 2, 32, px, 2)}}), out));
   EXPECT_EQ(out.pixels, bottomFirst.pixels);
+}
+
+TEST(PeIconFile, DirectoriesThatLeadBackUpTheTreeAreWalkedOnce) {
+  // 512 entries in the root, each a group-icon directory that is the root
+  // itself: read naively, every search walks 512 x 512 x 512 entries.
+  Bytes loop;
+  put16(loop, 14, 512);
+  for (std::size_t i = 0; i < 512; ++i) {
+    put32(loop, 16 + 8 * i, i % 2 == 0 ? 14 : 3);
+    put32(loop, 20 + 8 * i, 0x80000000u);
+  }
+  const Bytes file = programOf(loop);
+  peicon::Rgba out;
+  Bytes ico = {1};
+  EXPECT_FALSE(peicon::largestImage(file, out));
+  EXPECT_FALSE(peicon::extractIco(file, ico));
+  EXPECT_FALSE(peicon::firstBitmap(file, out));
+}
+
+TEST(PeIconFile, AnImageListedManyTimesInTheGroupIsReadOnce) {
+  std::vector<GroupEntry> many(65535, GroupEntry{2, 2, 32, 1});
+  const Bytes file = program({{14, 1, iconGroup(many)}, {3, 1, solidIcon(2, 0xFF112233)}});
+  peicon::Rgba out;
+  ASSERT_TRUE(peicon::largestImage(file, out));
+  EXPECT_EQ(pixel(out, 0, 0), (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 255}));
+  Bytes ico;
+  ASSERT_TRUE(peicon::extractIco(file, ico));
+  EXPECT_EQ(ico[4], 1) << "one image in the rebuilt .ico";
+  EXPECT_EQ(ico[5], 0);
 }
 
 TEST(PeIconFile, AnEmptyFileIsNotRead) {

@@ -310,6 +310,26 @@ TEST_F(GameBootTest, RegionsThatDoNotLoadKeepTheRunningGame) {
   EXPECT_EQ(s->boot.host.runtime.get(), running);
 }
 
+TEST_F(GameBootTest, TheGameLogicHaltingDuringTheBootFailsItWithTheReason) {
+  // The game logic's endless loop after an error text, reached while the
+  // mode starts (as damaged regions reach it in the chapter's load).
+  hooks.boot.boss = [](vesk::game::Runtime& rt, int, int, double) {
+    rt.debug_halt();
+    return vesk::BossStart{};
+  };
+  EXPECT_FALSE(boot({"--boss-mode", "hermit", "--no-title", "--frames", "5"}));
+  EXPECT_EQ(s->boot.error.rfind("the game stopped during the boot: debug_halt in ", 0), 0u) << s->boot.error;
+  EXPECT_EQ(text(err), s->boot.error + "\n");
+  // A task's end outside a task walk is caught the same way.
+  hooks.boot.boss = [](vesk::game::Runtime&, int, int, double) -> vesk::BossStart {
+    throw vesk::game::Runtime::Unwind{1};
+  };
+  clearStreams();
+  EXPECT_FALSE(vesk::bootGame(*s));
+  EXPECT_EQ(s->boot.error.rfind("the game stopped during the boot: a task's end outside a task walk in ", 0), 0u)
+      << s->boot.error;
+}
+
 TEST_F(GameBootTest, AHeadlessRunLogsTheRuntimesLinesWithItsFrame) {
   ASSERT_TRUE(boot({"--no-title", "--frames", "5"}));
   rt().frameNumber = 42;

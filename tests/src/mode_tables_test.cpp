@@ -154,15 +154,16 @@ TEST_F(ExtraModeTablesTest, TheEndsOfScriptedGamesReplaceTheirFilesWhole) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"bosstimes.cfg", "pcmode_scores.txt", "survival_scores.txt"}));
 
-  // A save that cannot be written is said and keeps the file as it was.
+  // A save that cannot be written (a folder holds the temporary file's
+  // name) is said and keeps the file, and the folder, as they were.
   const std::string before = vesk::test::readAll(finishes.survivalFile);
-  std::filesystem::create_symlink("/dev/full", finishes.survivalFile + ".new");
+  std::filesystem::create_directories(finishes.survivalFile + ".new/kept");
   vesk::test::LogCapture log;
   finishes.survivalFinish(board.rt);
   finishes.survivalNameEntered("LATE");
   EXPECT_TRUE(log.has("survival: " + finishes.survivalFile + " not written"));
   EXPECT_EQ(vesk::test::readAll(finishes.survivalFile), before);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(finishes.survivalFile + ".new")));
+  EXPECT_TRUE(std::filesystem::is_directory(finishes.survivalFile + ".new/kept"));
 }
 
 }  // namespace

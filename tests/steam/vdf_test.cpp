@@ -2,13 +2,17 @@
 // malformed files that are never written, the key lookups, the shortcut's
 // id against zlib's CRC-32, and the copy aside before a write.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "steam/vdf.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk::steam {
@@ -103,6 +107,41 @@ TEST(SteamVdf, FilesThatBreakTheFormatAreRefused) {
     EXPECT_EQ(error, "cannot read " + path + " (left as it is)") << c.name;
     EXPECT_EQ(test::readAll(path), c.file) << c.name;
   }
+}
+
+TEST(SteamVdf, AFolderOrFifoInTheFilesPlaceIsAFailedRead) {
+  TempDir dir;
+  const std::string folder = dir.file("folder/shortcuts.vdf");
+  std::filesystem::create_directories(folder);
+  const std::string fifo = dir.file("shortcuts.vdf");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {folder, fifo}) {
+    std::vector<KV> entries;
+    std::string error;
+    EXPECT_FALSE(loadVdf(path, entries, error)) << path;
+    EXPECT_EQ(error, "cannot read " + path + " (left as it is)");
+  }
+}
+
+TEST(SteamVdf, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
+  TempDir dir;
+  const std::string old = oneShortcut() + "\x08";
+  const std::string path = dir.write("shortcuts.vdf", old);
+  std::vector<KV> entries;
+  std::string error;
+  ASSERT_TRUE(loadVdf(path, entries, error)) << error;
+  // Enough shortcuts for 2,000 bytes and more; a file size limit of 2,000
+  // bytes stands for a disk that fills during the write.
+  for (int i = 0; i < 40; ++i) entries.push_back(entries[0]);
+  const int status = test::runInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{2000, 2000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return saveVdf(path, entries) ? 1 : 0;
+  });
+  EXPECT_EQ(status, test::exitedWith(0)) << "a cut write is no success";
+  EXPECT_EQ(test::readAll(path), old);
+  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 }
 
 TEST(SteamVdf, KeysMatchWithoutCaseAndFieldsKeepWhatIsThere) {

@@ -190,7 +190,7 @@ TEST(CrashReportDeathTest, AnUncaughtExceptionExitsWithCodeFourWithoutALogFile) 
   const std::vector<std::string> lines = linesOf(readAll(onlyReport(dir)));
   ASSERT_GT(lines.size(), 8u);
   EXPECT_EQ(lines[3], "std::terminate() (an unhandled exception ended the program)");
-  EXPECT_EQ(lines[5], "Last log lines (the whole log: ):");
+  EXPECT_EQ(lines[5], "Last log lines (this run keeps no log file):");
   EXPECT_THAT(lines[6], MatchesRegex(std::string("  ") + kTime + "  kept though no file is open"));
 }
 

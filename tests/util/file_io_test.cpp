@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
+#include "tests/support/child_process.h"
 #include "tests/support/kill_rounds.h"
 #include "tests/support/temp_dir.h"
 
@@ -49,7 +54,32 @@ TEST(ReadFile, FailuresNameThePath) {
   // A folder opens on Linux but must never read as a file.
   const std::string folder = dir.path().string();
   EXPECT_FALSE(vesk::readFile(folder, out, error));
-  EXPECT_TRUE(error == "can't read " + folder || error == "can't open " + folder) << error;
+  EXPECT_EQ(error, "can't read " + folder + ": is not a regular file");
+}
+
+TEST(ReadFile, OnlyRegularFilesAreReadNeverAFifoOrADevice) {
+  TempDir dir;
+  // A FIFO with no writer would block an ordinary open for ever.
+  const std::string fifo = dir.file("typing.ini");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::uint8_t> out;
+  std::string error;
+  EXPECT_FALSE(vesk::readFile(fifo, out, error));
+  EXPECT_EQ(error, "can't read " + fifo + ": is not a regular file");
+  // A device has no end: /dev/zero would grow the read without limit. A
+  // link to one reads as the device.
+  fs::create_symlink("/dev/zero", dir.file("buffer.bin"));
+  for (const std::string& device : {std::string("/dev/zero"), std::string("/dev/full"), dir.file("buffer.bin")}) {
+    SCOPED_TRACE(device);
+    std::string text;
+    EXPECT_EQ(vesk::readWholeFile(device, text), ReadResult::CannotRead);
+    EXPECT_TRUE(text.empty());
+  }
+  // A link to a regular file reads as the file.
+  fs::create_symlink(dir.write("real.txt", "real"), dir.file("link.txt"));
+  std::string text;
+  ASSERT_EQ(vesk::readWholeFile(dir.file("link.txt"), text), ReadResult::Ok);
+  EXPECT_EQ(text, "real");
 }
 
 TEST(ReadFile, AFolderIsAFailedReadAsText) {
@@ -107,16 +137,36 @@ TEST(ReplaceFile, AFailedSaveLeavesTheOldFileAndNoTemporary) {
   error.clear();
   EXPECT_FALSE(vesk::replaceFile(dir.file("none/file"), "text", error));
   EXPECT_EQ(error, "No such file or directory");
-  // A full disk: the device takes no byte.
-  if (fs::exists("/dev/full")) {
-    error.clear();
-    const std::string old = dir.write("old.txt", "old");
-    fs::create_symlink("/dev/full", dir.file("old.txt.new"));
-    EXPECT_FALSE(vesk::replaceFile(old, "new", error));
-    EXPECT_EQ(error, "No space left on device");
-    EXPECT_EQ(readAll(old), "old");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("old.txt.new"))));
-  }
+  // A full disk: a file size limit of 100 bytes stands for it.
+  const std::string old = dir.write("old.txt", "old");
+  const int status = vesk::test::runInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string e;
+    return vesk::replaceFile(old, std::string(2000, 'n'), e) ? 2 : e == "File too large" ? 0 : 1;
+  });
+  EXPECT_EQ(status, vesk::test::exitedWith(0));
+  EXPECT_EQ(readAll(old), "old");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("old.txt.new"))));
+}
+
+TEST(ReplaceFile, ALinkAtTheTemporaryNameIsRemovedNeverWrittenThrough) {
+  TempDir dir;
+  const std::string outside = dir.write("outside/victim.txt", "victim");
+  const std::string path = dir.file("launcher.ini");
+  dir.write("launcher.ini", "old");
+  fs::create_symlink(outside, path + ".new");
+  std::string error;
+  ASSERT_TRUE(vesk::replaceFile(path, "[launcher]\n", error)) << error;
+  EXPECT_EQ(readAll(outside), "victim");
+  EXPECT_EQ(readAll(path), "[launcher]\n");
+  EXPECT_FALSE(fs::is_symlink(path));
+  // A link to a missing file is no way out either.
+  fs::create_symlink(dir.file("outside/made.txt"), path + ".new");
+  ASSERT_TRUE(vesk::replaceFile(path, "again", error)) << error;
+  EXPECT_FALSE(fs::exists(dir.file("outside/made.txt")));
+  EXPECT_EQ(readAll(path), "again");
 }
 
 // Three payloads of 256 KiB, so that a kill lands inside a write.

@@ -28,6 +28,10 @@ TEST(UpdateCheck, VersionNumber) {
       {"1.x.3", 1000000},  {"1.4.1-beta", 1004001}, {"1.4.1.9", 1004001}, {"1.1000.0", 2000000},
       {"v0.0.0", 0},       {"", -1},             {"v", -1},               {"vv1", -1},
       {" 1.0", -1},        {"x1", -1},           {"v1.10.0", 1010000},    {"1.2.", 1002000},
+      // A part of more than nine digits makes the tag unreadable: it would
+      // overflow the number (UB) rather than name a release.
+      {"v999999999.999999999.999999999", 1001000998998999}, {"v1234567890", -1},
+      {"v1.9223372036854775807.0", -1}, {"v1.0.99999999999999999999", -1}, {"v0000000001.0", -1},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(versionNumber(text), expected) << text;
   EXPECT_GT(versionNumber("v1.10.0"), versionNumber("v1.9.9"));

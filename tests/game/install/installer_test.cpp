@@ -424,5 +424,29 @@ TEST(Uninstaller, RemovesOnlyWhatTheManifestMayName) {
             (std::vector<std::string>{"Dunmarrow - Ossuvane.txt", "Other.lnk"}));
 }
 
+TEST(Uninstaller, AFolderLinkThatLeadsOutOfTheCopyGoesAndWhatItLeadsToStays) {
+  TempDir dir;
+  const std::string root = dir.file("copy");
+  dir.write("copy/vesk_package.txt", "p");
+  dir.write("copy/bin/vesk", "program");
+  dir.write("copy/pc/GAME.CFG", "the copy's own");
+  const std::string victim = dir.write("victim/arcade/maincpu.bin", "the player's");
+  fs::create_directory_symlink(dir.file("victim"), dir.file("copy/data"));
+  // A link that stays inside the copy leads to the copy's own file.
+  fs::create_directory_symlink(root + "/pc", root + "/pcfiles");
+  Manifest m;
+  m.files = {"bin/vesk"};
+  m.data = {"data/arcade/maincpu.bin", "pcfiles/GAME.CFG"};
+  ASSERT_TRUE(writeManifest(root, m));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(uninstallGame(root, true, 1), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "uninstall: " + root + " removed (0 file(s) after the program exits, settings deleted)\n");
+  EXPECT_EQ(test::readAll(victim), "the player's");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/data"))) << "the link itself goes";
+  EXPECT_FALSE(fs::exists(root + "/bin/vesk"));
+  EXPECT_FALSE(fs::exists(root + "/pc/GAME.CFG"));
+}
+
 }  // namespace
 }  // namespace vesk::game

@@ -4,8 +4,10 @@
 #include "game/modes/score_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "game/modes/pc_mode_scores.h"
 #include "game/modes/survival_scores.h"
 #include "game/typing/typing_record.h"
+#include "tests/support/child_process.h"
 #include "tests/support/kill_rounds.h"
 #include "tests/support/temp_dir.h"
 
@@ -132,11 +135,15 @@ TEST(ScoreFiles, ASaveThatCannotBeWrittenIsNoSuccessAndKeepsTheOldFile) {
     fs::create_directories(folder + "/kept");
     EXPECT_FALSE(f.save(folder, 1)) << "a folder in the file's place";
     EXPECT_TRUE(fs::is_directory(folder + "/kept"));
-    // A full disk: the temporary file is a link to a device that takes no
-    // byte.
+    // A full disk: a file size limit of no byte stands for it.
     const std::string path = dir.write(f.name, "old");
-    fs::create_symlink("/dev/full", path + ".new");
-    EXPECT_FALSE(f.save(path, 1));
+    const int status = test::runInChild([&] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{0, 0};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      return f.save(path, 1) ? 1 : 0;
+    });
+    EXPECT_EQ(status, test::exitedWith(0)) << "a write that fails is no success";
     EXPECT_EQ(test::readAll(path), "old");
     EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".new")));
     std::vector<std::string> left{f.name, "folder"};

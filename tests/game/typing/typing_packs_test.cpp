@@ -10,6 +10,7 @@
 
 #include "game/typing/typing.h"
 #include "game/typing/typing_pack.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk::game {
@@ -136,6 +137,40 @@ TEST_F(TypingPacks, TheInOrderTextAndItsPiecesInTheLists) {
   put(0, "named/story.txt", "one two\n");
   put(0, "named/other.txt", "three four\n");
   EXPECT_EQ(read("named").text, Strings{"one two"});
+}
+
+TEST_F(TypingPacks, ALongTextInOrderIsReadInOnePass) {
+  // 120,000 distinct pieces: each line is two of them at chunk 10.
+  std::string story;
+  for (int i = 0; i < 60000; ++i) {
+    const std::string n = std::to_string(100000 + i);
+    story += "x" + n + " y" + n + "\n";
+  }
+  put(0, "long/pack.ini", "order = text\nchunk = 10\n");
+  put(0, "long/story.txt", story + "x100000\n");
+  const TypingPack p = read("long");
+  ASSERT_EQ(p.text.size(), 120001u);
+  const Strings& words = p.lists.at("words");
+  ASSERT_EQ(words.size(), 120000u) << "the piece equal to an entry is not added twice";
+  EXPECT_EQ(words.front(), "x100000");
+  EXPECT_EQ(words[1], "y100000");
+  EXPECT_EQ(words.back(), "y159999");
+  EXPECT_EQ(p.lists.at("phrases").size(), 60000u);
+}
+
+TEST_F(TypingPacks, AListFileOverSixteenMegabytesIsLeftOutAndSaidSo) {
+  put(0, "huge/animals.txt", "stone\n");
+  const std::string big = put(0, "huge/letters.txt", "");
+  fs::resize_file(big, (std::uintmax_t{16} << 20) + 1);  // a 16 MB list of NUL bytes and one more
+  const std::string fits = put(0, "huge/most.txt", "a\n");
+  fs::resize_file(fits, std::uintmax_t{16} << 20);
+  test::LogCapture log;
+  const TypingPack p = read("huge");
+  EXPECT_TRUE(log.has("typing pack huge: " + big + " is larger than 16 MB: left out"));
+  EXPECT_EQ(log.count("typing pack huge: "), 1);
+  EXPECT_EQ(p.lists.at("easy"), Strings{"stone"});
+  EXPECT_EQ(p.lists.at("short"), Strings{"a"}) << "16 MB is still read";
+  EXPECT_EQ(p.lines, 2u);
 }
 
 TEST_F(TypingPacks, LinksAreFollowedOnlyInsideThePacksFolder) {

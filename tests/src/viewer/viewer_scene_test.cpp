@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "render/gl.h"
 #include "src/viewer/viewer_app.h"
 #include "src/viewer/viewer_loop.h"
 #include "tests/game/view/stage_builder.h"
+#include "tests/src/viewer/rbh_events.h"
 #include "tests/render/renderer_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -21,6 +23,7 @@ namespace {
 using namespace vesk;
 using vesk::test::LogCapture;
 using vesk::test::TempDir;
+namespace fs = std::filesystem;
 
 // A source that hands out copies of one stage for Chapter 1, or fails.
 class FakeSource : public AssetSource {
@@ -443,6 +446,48 @@ TEST_F(ViewerScene, BatchShotsWritePicturesAndCountFailures) {
   EXPECT_EQ(app.options.cull, 1);
   EXPECT_EQ(runShots(app, dir.file("none.txt"), dir.file("out"), 8, 8), 1);
   EXPECT_TRUE(log.has("can't open " + dir.file("none.txt")));
+}
+
+TEST_F(ViewerScene, ARideWithoutItsCameraPathKeepsTheShotsOwnCamera) {
+  // Chapter 1's event 0 moves the camera onto path 0 (op 60 with the move
+  // mark, start frame 0, end frame 100, path 0).
+  const auto scripts = [](std::size_t cut) {
+    test::EventFileWriter w(0);
+    w.words(0, {0x40, -1});
+    w.words(0x40, {0x100, -1});
+    w.words(0x100, {7, -1, 60, 64, 0, 100, 0});
+    return w.bytes(cut);
+  };
+  sources(pcWalls());
+  TempDir dir;
+  const std::string shots = dir.write("shots.txt", "ride 1 pc 0 0 0 0 0 ride:0.1\n");
+  struct Case {
+    const char* name;
+    std::size_t cut;  // bytes cut from the end of the event file
+    std::size_t rails;
+  } cases[] = {
+      {"events but no rails file", 0, 0},
+      {"the path word cut off the event file: path -1", 4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    ASSERT_TRUE(app.scripts.load(dir.write("EVTALL.RBH", scripts(c.cut)), error)) << error;
+    app.rails.paths.assign(c.rails, CameraPaths::Path{});
+    LogCapture log;
+    EXPECT_EQ(runShots(app, shots, dir.file("out"), 8, 8), 0) << "the shot is still taken";
+    EXPECT_TRUE(log.has("no camera path for chapter 1"));
+    EXPECT_TRUE(fs::exists(dir.file("out/ride.png")));
+    EXPECT_FLOAT_EQ(app.camera.pos[0], 0);
+    EXPECT_FLOAT_EQ(app.camera.yaw, 0);
+    // The frame loop's ride on the same scripts keeps its camera too.
+    app.camera.pos[0] = 5;
+    app.ride = app.scriptRide = true;
+    app.runner.start(&app.scripts, 0, {0});
+    viewer::rideStep(app, 0.1f);
+    EXPECT_FLOAT_EQ(app.camera.pos[0], 5);
+    fs::remove(dir.file("out/ride.png"));
+  }
 }
 
 TEST_F(ViewerScene, NoskyLastsForTheRestOfTheFile) {
