@@ -136,7 +136,7 @@ class Reader {
     } else {
       text.assign(file.begin(), file.end());
     }
-    file = {};
+    std::vector<std::uint8_t>().swap(file);  // the text holds what is read from here on
 
     detail::JsonParser parser;
     parser.pos = text.data();

@@ -9,7 +9,9 @@
 namespace vesk {
 
 std::string importInsideDir(const std::string& dir, const std::string& name) {
-  if (name.empty()) return "";
+  // A NUL byte (from a decoded "%00") would end the name the system sees
+  // early, after the ".." test: "..%00" would pass as a plain element.
+  if (name.empty() || name.find('\0') != std::string::npos) return "";
   const std::filesystem::path p(name);
   if (p.has_root_name() || p.has_root_directory()) return "";
   for (const auto& element : p) {

@@ -38,8 +38,8 @@ struct ImportModel {
 inline constexpr std::uint64_t kModelFileLimit = 67108864;  // bytes of a file or of a data: URI
 inline constexpr std::size_t kModelTriangleLimit = 1048576;
 
-// dir joined with name, or "" when name is empty, absolute or has a ".."
-// element, or when a link on the way leads out of dir: files that a pack
+// dir joined with name, or "" when name is empty, absolute, holds a NUL byte
+// or has a ".." element, or when a link on the way leads out of dir: files that a pack
 // names stay inside its folder. The file need not exist, and the joined text
 // is not normalised.
 std::string importInsideDir(const std::string& dir, const std::string& name);

@@ -1,6 +1,7 @@
 #include "assets/inflate.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -23,48 +24,74 @@ constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
 constexpr int kMaxBits = 15;
 
 // What a decoded symbol means, packed so that one table look-up gives the
-// whole step: bits 0-3 the code length (0: not in the table), bits 4-5 the
-// kind, bits 8-12 the count of extra bits, bits 16-31 the value (literal
-// byte, length base or distance base).
-enum Kind : std::uint32_t { kLiteral = 0, kLength = 1, kEnd = 2, kBad = 3 };
+// whole step: bits 0-4 the bits the step takes (the code and its extra
+// bits), bits 8-11 the code length (0: no code matches), bit 14 the end of
+// the block, bit 15 an exception (the end, a symbol no code may carry, no
+// match), bits 16-30 the value (literal byte, length base or distance base)
+// and bit 31 a literal. An entry of 0 in a table is a longer code.
+constexpr std::uint32_t kEndBit = 1u << 14;
+constexpr std::uint32_t kException = 1u << 15;
+constexpr std::uint32_t kLiteralBit = 1u << 31;
+constexpr std::uint32_t kNoMatch = kException;
 
-constexpr std::uint32_t entry(std::uint32_t length, Kind kind, std::uint32_t extra, std::uint32_t value) {
-  return length | std::uint32_t(kind) << 4 | extra << 8 | value << 16;
+constexpr std::uint32_t entry(std::uint32_t length, std::uint32_t extra, std::uint32_t value,
+                              std::uint32_t flags) {
+  return (length + extra) | length << 8 | value << 16 | flags;
+}
+// Bits 5-7 are clear, so that a shift by the step needs no mask of its own.
+constexpr std::uint32_t stepBits(std::uint32_t e) { return e & 63u; }
+constexpr std::uint32_t codeLength(std::uint32_t e) { return (e >> 8) & 15u; }
+constexpr std::uint32_t valueOf(std::uint32_t e) { return (e >> 16) & 0x7FFFu; }
+// The value plus the extra bits that follow the code in `bits`, the buffer
+// as it was before the step.
+constexpr std::size_t valueWithExtra(std::uint32_t e, std::uint64_t bits) {
+  return valueOf(e) + std::size_t((bits & ((std::uint64_t(1) << stepBits(e)) - 1)) >> codeLength(e));
 }
 
 std::uint32_t literalEntry(std::uint32_t symbol, std::uint32_t length) {
-  if (symbol < 256) return entry(length, kLiteral, 0, symbol);
-  if (symbol == 256) return entry(length, kEnd, 0, 0);
-  if (symbol < 286) return entry(length, kLength, kLenExtra[symbol - 257], kLenBase[symbol - 257]);
-  return entry(length, kBad, 0, 0);
+  if (symbol < 256) return entry(length, 0, symbol, kLiteralBit);
+  if (symbol == 256) return entry(length, 0, 0, kException | kEndBit);
+  if (symbol < 286) return entry(length, kLenExtra[symbol - 257], kLenBase[symbol - 257], 0);
+  return entry(length, 0, 0, kException);
 }
 
 std::uint32_t distanceEntry(std::uint32_t symbol, std::uint32_t length) {
-  if (symbol < 30) return entry(length, kLength, kDistExtra[symbol], kDistBase[symbol]);
-  return entry(length, kBad, 0, 0);
+  if (symbol < 30) return entry(length, kDistExtra[symbol], kDistBase[symbol], 0);
+  return entry(length, 0, 0, kException);
 }
 
 std::uint32_t codeLengthEntry(std::uint32_t symbol, std::uint32_t length) {
-  return entry(length, kLiteral, 0, symbol);
+  return entry(length, 0, symbol, 0);
 }
 
 using EntryOf = std::uint32_t (*)(std::uint32_t symbol, std::uint32_t length);
+
+// Each byte with its bits in the opposite order.
+constexpr auto kReversed = [] {
+  std::array<std::uint8_t, 256> r{};
+  for (int v = 0; v < 256; ++v)
+    for (int b = 0; b < 8; ++b) r[v] = std::uint8_t(r[v] | ((v >> b) & 1) << (7 - b));
+  return r;
+}();
+
+// A code of len bits (at most 15) in the order the bit reader delivers it.
+std::uint32_t reversedCode(std::uint32_t code, int len) {
+  return (std::uint32_t(kReversed[code & 0xFF]) << 8 | kReversed[(code >> 8) & 0xFF]) >> (16 - len);
+}
 
 // A canonical Huffman code: the count of codes of each length and the
 // symbols ordered by length, then value. A look-up table of 2^bits entries
 // holds every code of up to `bits` bits; longer codes, and bit patterns that
 // match no code, take the slow walk over the counts. The counts are not
 // checked for completeness: incomplete and over-subscribed codes decode
-// exactly as the canonical walk reads them.
-template <int Bits, int Symbols>
+// exactly as the canonical walk reads them. Of gives a symbol's entry.
+template <int Bits, int Symbols, EntryOf Of>
 struct Huffman {
   std::uint16_t count[kMaxBits + 1];
   std::uint16_t symbol[Symbols];
   std::uint32_t table[1u << Bits];
-  EntryOf entryOf;
 
-  void build(const std::uint8_t* lengths, int n, EntryOf of) {
-    entryOf = of;
+  void build(const std::uint8_t* lengths, int n) {
     std::memset(count, 0, sizeof count);
     for (int s = 0; s < n; ++s) ++count[lengths[s]];
     std::uint16_t offset[kMaxBits + 2];
@@ -73,21 +100,21 @@ struct Huffman {
     for (int s = 0; s < n; ++s)
       if (lengths[s]) symbol[offset[lengths[s]]++] = std::uint16_t(s);
 
-    std::memset(table, 0, sizeof table);
     // Level `len` gives codes first .. first + count - 1 (most significant
     // bit first) to its symbols; a code is only reached when it still fits in
     // len bits. The bit reader delivers codes reversed, so the table is
-    // indexed by the reversed code, repeated over every longer suffix.
+    // indexed by the reversed code, repeated over every longer suffix: the
+    // table is built over the first 2^len entries and doubled for the next
+    // level, the holes (longer codes, or an incomplete code) staying 0.
+    table[0] = table[1] = 0;
     std::uint32_t first = 0;
     int index = 0;
     for (int len = 1; len <= Bits; ++len) {
+      if (len > 1) std::memcpy(table + (1u << (len - 1)), table, sizeof(std::uint32_t) << (len - 1));
       for (std::uint32_t k = 0; k < count[len]; ++k) {
         const std::uint32_t code = first + k;
         if (code >= (1u << len)) break;
-        std::uint32_t reversed = 0;
-        for (int b = 0; b < len; ++b) reversed |= ((code >> b) & 1u) << (len - 1 - b);
-        const std::uint32_t e = entryOf(symbol[index + k], std::uint32_t(len));
-        for (std::uint32_t fill = reversed; fill < (1u << Bits); fill += 1u << len) table[fill] = e;
+        table[reversedCode(code, len)] = Of(symbol[index + k], std::uint32_t(len));
       }
       index += count[len];
       first = (first + count[len]) << 1;
@@ -95,8 +122,8 @@ struct Huffman {
     }
   }
 
-  // The canonical walk over up to 15 bits (least significant first); 0 when
-  // no code matches.
+  // The canonical walk over up to 15 bits (least significant first);
+  // kNoMatch when no code matches.
   std::uint32_t slow(std::uint32_t bits) const {
     std::uint32_t code = 0, first = 0;
     int index = 0;
@@ -104,29 +131,36 @@ struct Huffman {
       code |= bits & 1u;
       bits >>= 1;
       const std::uint32_t n = count[len];
-      if (code < first + n) return entryOf(symbol[index + int(code - first)], std::uint32_t(len));
+      if (code < first + n) return Of(symbol[index + int(code - first)], std::uint32_t(len));
       index += int(n);
       first = (first + n) << 1;
       code <<= 1;
     }
-    return 0;
+    return kNoMatch;
   }
 
+  std::uint32_t lookUp(std::uint64_t bits) const { return table[bits & ((1u << Bits) - 1)]; }
+  // The entry of the code at the start of at least 15 bits.
   std::uint32_t decode(std::uint64_t bits) const {
-    const std::uint32_t e = table[bits & ((1u << Bits) - 1)];
-    return (e & 15u) ? e : slow(std::uint32_t(bits) & 0x7FFFu);
+    const std::uint32_t e = lookUp(bits);
+    return e ? e : slow(std::uint32_t(bits) & 0x7FFFu);
   }
 };
 
-using LiteralCode = Huffman<11, 288>;
-using DistanceCode = Huffman<9, 32>;
-using LengthCode = Huffman<7, 19>;
+using LiteralCode = Huffman<11, 288, literalEntry>;
+using DistanceCode = Huffman<9, 32, distanceEntry>;
+using LengthCode = Huffman<7, 19, codeLengthEntry>;
 
 std::uint64_t load64(const std::uint8_t* p) {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
   if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   return v;
+}
+
+void store64(std::uint8_t* p, std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, 8);
 }
 
 // Least significant bit first. Past the input's end the reader delivers
@@ -138,12 +172,10 @@ class BitReader {
   BitReader(const std::uint8_t* in, std::size_t length, InflateInput* more)
       : p_(in), end_(in + length), more_(more) {}
 
-  // At least 57 bits in the buffer afterwards.
+  // At least 56 bits in the buffer afterwards.
   void refill() {
-    if (end_ - p_ >= 8) {
-      buf_ |= load64(p_) << count_;
-      p_ += (63 - count_) >> 3;
-      count_ |= 56;
+    if (canRefillFast()) {
+      refillFast();
       return;
     }
     while (count_ <= 56) {
@@ -154,6 +186,14 @@ class BitReader {
       }
       count_ += 8;
     }
+  }
+
+  // A whole-word refill, where the current piece has 8 bytes left.
+  bool canRefillFast() const { return end_ - p_ >= 8; }
+  void refillFast() {
+    buf_ |= load64(p_) << count_;
+    p_ += (63 - count_) >> 3;
+    count_ |= 56;
   }
 
   std::uint64_t peek() const { return buf_; }
@@ -218,26 +258,47 @@ class BitReader {
 };
 
 // Copies length bytes from distance back; the same as a byte-by-byte copy
-// for overlapping ranges. Blocks are copied when the distance lets each
-// block read only bytes already written and the buffer has room past the
-// copy for the last block's overshoot.
-inline void copyMatch(std::uint8_t* op, std::size_t distance, std::size_t length, const std::uint8_t* outEnd) {
+// for overlapping ranges. Used where the buffer may not have room past the
+// copy.
+inline void copyMatchExact(std::uint8_t* op, std::size_t distance, std::size_t length) {
   const std::uint8_t* from = op - distance;
-  if (std::size_t(outEnd - op) >= length + 32) {
-    if (distance >= 32) {
-      for (std::size_t i = 0; i < length; i += 32) std::memcpy(op + i, from + i, 32);
-      return;
-    }
-    if (distance >= 8) {
-      for (std::size_t i = 0; i < length; i += 8) std::memcpy(op + i, from + i, 8);
-      return;
-    }
-  }
   if (distance == 1) {
     std::memset(op, *from, length);
     return;
   }
   for (std::size_t i = 0; i < length; ++i) op[i] = from[i];
+}
+
+// The same where the buffer has room for 32 bytes past the copy: it goes in
+// 8-byte words, each reading only bytes already written, and may write past
+// the copy's end. A distance under 8 repeats
+// its pattern: eight bytes of it, stored at steps of the largest multiple of
+// the distance that fits in 8, hold the right bytes at every place. The word
+// read at the distance may take bytes past op: room the copy may write too.
+inline void copyMatchFast(std::uint8_t* op, std::size_t distance, std::size_t length) {
+  const std::uint8_t* from = op - distance;
+  std::uint8_t* const end = op + length;
+  if (distance >= 8) {
+    // Four words whatever the length: most matches are shorter.
+    for (int i = 0; i < 4; ++i) std::memcpy(op + 8 * i, from + 8 * i, 8);
+    op += 32;
+    from += 32;
+    while (op < end) {
+      std::memcpy(op, from, 8);
+      op += 8;
+      from += 8;
+    }
+    return;
+  }
+  // The distance's bytes, doubled until they fill the word.
+  std::uint64_t pattern = load64(from) & ((std::uint64_t(1) << (8 * distance)) - 1);
+  for (std::size_t shift = 8 * distance; shift < 64; shift *= 2) pattern |= pattern << shift;
+  constexpr std::uint8_t kStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+  const std::size_t step = kStep[distance];
+  do {
+    store64(op, pattern);
+    op += step;
+  } while (op < end);
 }
 
 bool readDynamic(BitReader& br, LiteralCode& lit, DistanceCode& dist) {
@@ -252,16 +313,16 @@ bool readDynamic(BitReader& br, LiteralCode& lit, DistanceCode& dist) {
   }
   if (br.overrun()) return false;
   LengthCode lc;
-  lc.build(lengths, 19, codeLengthEntry);
+  lc.build(lengths, 19);
   std::memset(lengths, 0, 19);
   const unsigned total = hlit + hdist;
   unsigned n = 0;
   while (n < total) {
     if (br.available() < 22) br.refill();
     const std::uint32_t e = lc.decode(br.peek());
-    if (!(e & 15u)) return false;
-    br.drop(e & 15u);
-    const unsigned sym = e >> 16;
+    if (!codeLength(e)) return false;
+    br.drop(stepBits(e));
+    const unsigned sym = valueOf(e);
     unsigned repeat;
     std::uint8_t value = 0;
     if (sym < 16) {
@@ -282,8 +343,8 @@ bool readDynamic(BitReader& br, LiteralCode& lit, DistanceCode& dist) {
     n += repeat;
   }
   if (br.overrun()) return false;
-  lit.build(lengths, int(hlit), literalEntry);
-  dist.build(lengths + hlit, int(hdist), distanceEntry);
+  lit.build(lengths, int(hlit));
+  dist.build(lengths + hlit, int(hdist));
   return true;
 }
 
@@ -293,45 +354,135 @@ void buildFixed(LiteralCode& lit, DistanceCode& dist) {
   std::memset(lengths + 144, 9, 112);
   std::memset(lengths + 256, 7, 24);
   std::memset(lengths + 280, 8, 8);
-  lit.build(lengths, 288, literalEntry);
+  lit.build(lengths, 288);
   std::memset(lengths, 5, 30);
-  dist.build(lengths, 30, distanceEntry);
+  dist.build(lengths, 30);
 }
 
-// One block of Huffman-coded data. 1: ended, 0: failed.
+// The longest match and the room its block copy may write past its end.
+constexpr std::size_t kFastRoom = 258 + 32;
+
+enum class Run { kEnded, kFailed, kNearEnd };
+
+// The block's symbols while the input has a whole word left and the output
+// room for the longest match: one refill for up to three literals or one
+// match, no bounds checks but the distance's, the bit reader kept in
+// registers, and the next literal's look-up made before the refill (which
+// leaves the bits already in the buffer as they are). Stops near either end
+// for the careful loop.
+Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
+               std::uint8_t*& op, std::uint8_t* outEnd) {
+  BitReader br = reader;
+  std::uint8_t* o = op;
+  const auto roomLeft = [&] { return br.canRefillFast() && std::size_t(outEnd - o) >= kFastRoom; };
+  Run run = Run::kNearEnd;
+  if (!roomLeft()) return run;
+  // 56 bits cover the longest step: a 15-bit length code with 5 extra bits
+  // and a 15-bit distance code with 13 extra bits, or three literals of up
+  // to 15 bits.
+  br.refillFast();
+  std::uint32_t e = lit.lookUp(br.peek());
+  for (;;) {
+    if (e & kLiteralBit) {
+      br.drop(stepBits(e));
+      *o++ = std::uint8_t(valueOf(e));
+      e = lit.lookUp(br.peek());
+      if (e & kLiteralBit) {
+        br.drop(stepBits(e));
+        *o++ = std::uint8_t(valueOf(e));
+        e = lit.lookUp(br.peek());
+        if (e & kLiteralBit) {
+          br.drop(stepBits(e));
+          *o++ = std::uint8_t(valueOf(e));
+          e = lit.lookUp(br.peek());  // 11 bits are left at least
+        }
+      }
+      if (!roomLeft()) break;
+      br.refillFast();
+      continue;
+    }
+    if (!e) e = lit.slow(std::uint32_t(br.peek()) & 0x7FFFu);
+    if (e & kException) {
+      if (e & kEndBit) {
+        br.drop(stepBits(e));
+        run = Run::kEnded;
+      } else {
+        run = Run::kFailed;
+      }
+      break;
+    }
+    if (e & kLiteralBit) {  // a literal of a code longer than the table
+      br.drop(stepBits(e));
+      *o++ = std::uint8_t(valueOf(e));
+      if (!roomLeft()) break;
+      br.refillFast();
+      e = lit.lookUp(br.peek());
+      continue;
+    }
+    const std::size_t length = valueWithExtra(e, br.peek());
+    br.drop(stepBits(e));
+    const std::uint32_t d = dist.decode(br.peek());
+    if (d & kException) {
+      run = Run::kFailed;
+      break;
+    }
+    const std::size_t distance = valueWithExtra(d, br.peek());
+    br.drop(stepBits(d));
+    if (distance > std::size_t(o - out)) {
+      run = Run::kFailed;
+      break;
+    }
+    // The next symbol's look-up goes ahead of the copy.
+    std::uint8_t* const to = o;
+    o += length;
+    const bool more = roomLeft();
+    if (more) {
+      br.refillFast();
+      e = lit.lookUp(br.peek());
+    }
+    copyMatchFast(to, distance, length);
+    if (!more) break;
+  }
+  reader = br;
+  op = o;
+  return run;
+}
+
+// One block of Huffman-coded data: the fast loop where it may run, else one
+// careful step at a time. 1: ended, 0: failed.
 bool decodeBlock(BitReader& br, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
                  std::uint8_t*& op, std::uint8_t* outEnd) {
   for (;;) {
-    // 57 bits cover the longest step: a 15-bit length code with 5 extra
-    // bits and a 15-bit distance code with 13 extra bits.
+    switch (decodeFast(br, lit, dist, out, op, outEnd)) {
+      case Run::kEnded: return !br.overrun();
+      case Run::kFailed: return false;
+      case Run::kNearEnd: break;
+    }
     br.refill();
-    std::uint32_t e = lit.decode(br.peek());
-    if (!(e & 15u)) return false;
-    br.drop(e & 15u);
-    const std::uint32_t kind = (e >> 4) & 3u;
-    if (kind == kLiteral) {
+    const std::uint32_t e = lit.decode(br.peek());
+    if (e & kException) {
+      if (!(e & kEndBit)) return false;
+      br.drop(stepBits(e));
+      return !br.overrun();
+    }
+    if (e & kLiteralBit) {
+      br.drop(stepBits(e));
       if (op == outEnd) return false;
-      *op++ = std::uint8_t(e >> 16);
-      // A second literal from the same refill when it is short enough.
-      if (br.available() >= 15) {
-        e = lit.decode(br.peek());
-        if ((e & 15u) && ((e >> 4) & 3u) == kLiteral) {
-          if (op == outEnd) return false;
-          br.drop(e & 15u);
-          *op++ = std::uint8_t(e >> 16);
-        }
-      }
+      *op++ = std::uint8_t(valueOf(e));
       continue;
     }
-    if (kind == kEnd) return !br.overrun();
-    if (kind == kBad) return false;
-    const std::size_t length = (e >> 16) + br.take((e >> 8) & 31u);
+    const std::size_t length = valueWithExtra(e, br.peek());
+    br.drop(stepBits(e));
     const std::uint32_t d = dist.decode(br.peek());
-    if (!(d & 15u) || ((d >> 4) & 3u) == kBad) return false;
-    br.drop(d & 15u);
-    const std::size_t distance = (d >> 16) + br.take((d >> 8) & 31u);
+    if (d & kException) return false;
+    const std::size_t distance = valueWithExtra(d, br.peek());
+    br.drop(stepBits(d));
     if (distance > std::size_t(op - out) || length > std::size_t(outEnd - op)) return false;
-    copyMatch(op, distance, length, outEnd);
+    if (std::size_t(outEnd - op) >= length + 32) {
+      copyMatchFast(op, distance, length);
+    } else {
+      copyMatchExact(op, distance, length);
+    }
     op += length;
   }
 }

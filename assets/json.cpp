@@ -136,6 +136,10 @@ bool JsonParser::value(Json& target) {
     fail("nested too deeply");
     return false;
   }
+  if (++values > kJsonValueLimit) {
+    fail("too many values");
+    return false;
+  }
   skipSpace();
   if (pos >= end) {
     fail("unexpected end");

@@ -1,9 +1,11 @@
 // The small JSON reader of the glTF reader: a value tree and a
 // recursive-descent parser that reports the first error as a short text.
 // Lenient where it costs nothing (numbers, escapes, text after the root
-// value), strict about structure, at most 64 levels deep.
+// value), strict about structure, at most 64 levels deep and 2,097,152
+// values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,10 +38,15 @@ struct JsonMember {
   Json value;
 };
 
+// The most values one document may hold: a file of the model size limit
+// could otherwise make tens of millions of them and take gigabytes.
+inline constexpr std::size_t kJsonValueLimit = 2097152;
+
 struct JsonParser {
   const char* pos = nullptr;
   const char* end = nullptr;
   std::int32_t depth = 0;
+  std::size_t values = 0;  // values begun so far, at most kJsonValueLimit
   std::string error;
 
   // One value at pos into target (passed zeroed); pos then stands just after it.

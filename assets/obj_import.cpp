@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <string_view>
 
 #include "assets/gltf.h"
@@ -112,12 +113,17 @@ class ObjReader {
     return true;
   }
 
+  struct Corner {
+    std::size_t pos = 0, uv = 0;  // from 1; uv 0 for none
+  };
+
+  // A face as a fan of triangles from its first corner, each appended as its
+  // corner is read: the triangle limit holds before the rest of a long line
+  // is built.
   bool face(std::string_view text, std::size_t at, std::string& error) {
     const std::size_t positions = positions_.size() / 3, uvs = uvs_.size() / 2;
-    struct Corner {
-      std::size_t pos, uv;  // from 1; uv 0 for none
-    };
-    std::vector<Corner> corners;
+    Corner first, previous;
+    std::size_t count = 0;
     for (std::string_view word = nextWord(text, at); !word.empty(); word = nextWord(text, at)) {
       Corner c{resolveIndex(leadingInt(word), positions), 0};
       if (c.pos == 0) {
@@ -128,26 +134,31 @@ class ObjReader {
       if (slash != std::string_view::npos && slash + 1 < word.size() && word[slash + 1] != '/') {
         c.uv = resolveIndex(leadingInt(word.substr(slash + 1)), uvs);
       }
-      corners.push_back(c);
-    }
-    for (std::size_t j = 1; j + 1 < corners.size(); ++j) {
-      ImportModel::Tri tri;
-      const Corner* three[3] = {&corners[0], &corners[j], &corners[j + 1]};
-      for (int k = 0; k < 3; ++k) {
-        for (int e = 0; e < 3; ++e) tri.pos[3 * k + e] = positions_[3 * (three[k]->pos - 1) + e];
-        if (three[k]->uv != 0) {
-          tri.uv[2 * k] = uvs_[2 * (three[k]->uv - 1)];
-          tri.uv[2 * k + 1] = uvs_[2 * (three[k]->uv - 1) + 1];
+      if (++count >= 3) {
+        if (model_.tris.size() >= kModelTriangleLimit) {
+          error = path_ + ": more than 1048576 triangles";
+          return false;
         }
+        model_.tris.push_back(triangle(first, previous, c));
       }
-      tri.material = current_;
-      model_.tris.push_back(tri);
-    }
-    if (model_.tris.size() > kModelTriangleLimit) {
-      error = path_ + ": more than 1048576 triangles";
-      return false;
+      if (count == 1) first = c;
+      previous = c;
     }
     return true;
+  }
+
+  ImportModel::Tri triangle(const Corner& a, const Corner& b, const Corner& c) const {
+    ImportModel::Tri tri;
+    const Corner* three[3] = {&a, &b, &c};
+    for (int k = 0; k < 3; ++k) {
+      for (int e = 0; e < 3; ++e) tri.pos[3 * k + e] = positions_[3 * (three[k]->pos - 1) + e];
+      if (three[k]->uv != 0) {
+        tri.uv[2 * k] = uvs_[2 * (three[k]->uv - 1)];
+        tri.uv[2 * k + 1] = uvs_[2 * (three[k]->uv - 1) + 1];
+      }
+    }
+    tri.material = current_;
+    return tri;
   }
 
   // The material of that name, made white the first time it is met.
@@ -213,10 +224,20 @@ bool readModelFile(const std::string& path, ImportModel& model, std::string& err
   for (char& c : extension) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  if (extension == ".obj") return readObj(path, model, error);
-  if (extension == ".gltf" || extension == ".glb") return readGltf(path, model, error);
-  error = path + ": not an .obj, .gltf or .glb file";
-  return false;
+  const bool obj = extension == ".obj";
+  if (!obj && extension != ".gltf" && extension != ".glb") {
+    error = path + ": not an .obj, .gltf or .glb file";
+    return false;
+  }
+  // A file within the limits can still ask for more memory than there is;
+  // that fails the one file, not the game.
+  try {
+    return obj ? readObj(path, model, error) : readGltf(path, model, error);
+  } catch (const std::bad_alloc&) {
+    model = ImportModel{};
+    error = path + ": not enough memory to read it";
+    return false;
+  }
 }
 
 }  // namespace vesk

@@ -10,6 +10,8 @@ namespace vesk {
 
 // Reads the model file by its extension, case ignored. On failure error is
 // the path as passed, a colon and the reason; the model may be partly filled.
+// Memory that gives out while reading fails the file with ": not enough
+// memory to read it".
 bool readModelFile(const std::string& path, ImportModel& model, std::string& error);
 
 // The OBJ reader: positions, texture coordinates, polygon faces (a fan around

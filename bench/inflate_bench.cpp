@@ -1,6 +1,8 @@
-// Our raw inflate against zlib's on one mixed corpus, in the same run; the
-// counters give both throughputs and their ratio (goal: at least 0.8).
+// Our raw inflate against zlib's and libdeflate's over the same streams, in
+// the same run, the three taking turns on each stream: the counters give each
+// throughput and our ratio to both (goal: at least 0.85 of libdeflate).
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -13,27 +15,42 @@
 
 namespace {
 
-struct Corpus {
-  std::string data;
-  std::vector<std::string> streams;  // one per zlib level 1, 6, 9 over pieces
+struct Streams {
+  std::size_t bytes = 0;
+  std::vector<std::string> packed;
   std::vector<std::size_t> sizes;
 };
 
-// 64 MiB of mixed data in 1 MiB pieces, each deflated at one of three levels,
-// as the members of a zipped game folder are.
-const Corpus& corpus() {
-  static const Corpus c = [] {
-    Corpus k;
-    k.data = vesk::test::mixedCorpus(64u << 20, 2);
-    const int levels[] = {1, 6, 9};
-    for (std::size_t at = 0, i = 0; at < k.data.size(); at += 1u << 20, ++i) {
-      const std::string piece = k.data.substr(at, 1u << 20);
-      k.streams.push_back(vesk::test::zlibDeflateRaw(piece, levels[i % 3]));
-      k.sizes.push_back(piece.size());
+enum Packer { kZlib6, kZlib9, kLibdeflate6, kLibdeflate9 };
+
+std::string libdeflateRaw(const std::string& data, int level) {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+  std::string out(libdeflate_deflate_compress_bound(c, data.size()), '\0');
+  out.resize(libdeflate_deflate_compress(c, data.data(), data.size(), out.data(), out.size()));
+  libdeflate_free_compressor(c);
+  return out;
+}
+
+// 48 MiB of mixed data (text, texel runs, tables, noise) in 1 MiB pieces, as
+// the members of a zipped game folder are, packed by one compressor.
+const Streams& streams(Packer packer) {
+  static const std::string data = vesk::test::mixedCorpus(48u << 20, 2);
+  static Streams made[4];
+  Streams& s = made[packer];
+  if (s.packed.empty()) {
+    for (std::size_t at = 0; at < data.size(); at += 1u << 20) {
+      const std::string piece = data.substr(at, 1u << 20);
+      switch (packer) {
+        case kZlib6: s.packed.push_back(vesk::test::zlibDeflateRaw(piece, 6)); break;
+        case kZlib9: s.packed.push_back(vesk::test::zlibDeflateRaw(piece, 9)); break;
+        case kLibdeflate6: s.packed.push_back(libdeflateRaw(piece, 6)); break;
+        case kLibdeflate9: s.packed.push_back(libdeflateRaw(piece, 9)); break;
+      }
+      s.sizes.push_back(piece.size());
+      s.bytes += piece.size();
     }
-    return k;
-  }();
-  return c;
+  }
+  return s;
 }
 
 bool zlibInflate(const std::string& in, std::uint8_t* out, std::size_t size) {
@@ -48,28 +65,43 @@ bool zlibInflate(const std::string& in, std::uint8_t* out, std::size_t size) {
   return rc == Z_STREAM_END;
 }
 
-void BM_InflateAgainstZlib(benchmark::State& state) {
-  const Corpus& c = corpus();
+void BM_InflateAgainstZlibAndLibdeflate(benchmark::State& state) {
+  const Streams& s = streams(Packer(state.range(0)));
   std::vector<std::uint8_t> out(1u << 20);
-  double ours = 0, zlib = 0;
+  libdeflate_decompressor* reference = libdeflate_alloc_decompressor();
+  double ours = 0, zlib = 0, libdeflate = 0;
+  using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
-    for (std::size_t i = 0; i < c.streams.size(); ++i) {
-      const auto* in = reinterpret_cast<const std::uint8_t*>(c.streams[i].data());
-      const auto t0 = std::chrono::steady_clock::now();
-      if (!vesk::inflateRaw(in, c.streams[i].size(), out.data(), c.sizes[i])) state.SkipWithError("ours failed");
-      const auto t1 = std::chrono::steady_clock::now();
-      if (!zlibInflate(c.streams[i], out.data(), c.sizes[i])) state.SkipWithError("zlib failed");
-      const auto t2 = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < s.packed.size(); ++i) {
+      const std::string& in = s.packed[i];
+      const auto t0 = Clock::now();
+      if (!vesk::inflateRaw(reinterpret_cast<const std::uint8_t*>(in.data()), in.size(), out.data(), s.sizes[i]))
+        state.SkipWithError("ours failed");
+      const auto t1 = Clock::now();
+      if (!zlibInflate(in, out.data(), s.sizes[i])) state.SkipWithError("zlib failed");
+      const auto t2 = Clock::now();
+      if (libdeflate_deflate_decompress(reference, in.data(), in.size(), out.data(), s.sizes[i], nullptr) !=
+          LIBDEFLATE_SUCCESS)
+        state.SkipWithError("libdeflate failed");
+      const auto t3 = Clock::now();
       ours += std::chrono::duration<double>(t1 - t0).count();
       zlib += std::chrono::duration<double>(t2 - t1).count();
+      libdeflate += std::chrono::duration<double>(t3 - t2).count();
     }
     benchmark::DoNotOptimize(out.data());
   }
-  const double mib = double(c.data.size()) * double(state.iterations()) / (1 << 20);
+  libdeflate_free_decompressor(reference);
+  const double mib = double(s.bytes) * double(state.iterations()) / (1 << 20);
   state.counters["ours_MiB/s"] = mib / ours;
   state.counters["zlib_MiB/s"] = mib / zlib;
-  state.counters["ratio"] = zlib / ours;
+  state.counters["libdeflate_MiB/s"] = mib / libdeflate;
+  state.counters["ratio_zlib"] = zlib / ours;
+  state.counters["ratio_libdeflate"] = libdeflate / ours;
 }
-BENCHMARK(BM_InflateAgainstZlib)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InflateAgainstZlibAndLibdeflate)
+    ->ArgName("packer")  // 0: zlib -6, 1: zlib -9, 2: libdeflate -6, 3: libdeflate -9
+    ->DenseRange(kZlib6, kLibdeflate9)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -2,7 +2,8 @@
 // with our reader against libjpeg doing the same work (nearest-neighbour
 // upsampling, the float inverse DCT) on the same file, made by libjpeg in
 // memory; both in the same loop, the ratio is libjpeg's time over ours
-// (goal: 0.4).
+// (goal: 0.6 at every size). Each side decodes into the same buffer on every
+// pass, as a reader of many pictures would.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,7 +39,7 @@ const std::vector<std::uint8_t>& file(int side, int sampling) {
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);  // YCbCr with 2 x 2 luma sampling
   if (sampling == 444) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
-  jpeg_set_quality(&c, 85, TRUE);
+  jpeg_set_quality(&c, 90, TRUE);
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(picture.pixels.data() + static_cast<std::size_t>(c.next_scanline) * side * 3);
@@ -99,6 +100,7 @@ BENCHMARK(BM_JpegAgainstLibjpeg)
     ->Args({2048, 420})
     ->Args({4096, 420})
     ->Args({1024, 444})
+    ->Args({2048, 444})
     ->Args({4096, 444})
     ->Unit(benchmark::kMillisecond);
 

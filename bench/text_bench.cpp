@@ -1,6 +1,7 @@
 // Fonts and text against FreeType and ICU: first rasterisation of the ASCII
-// glyphs, a cached glyph look-up, measuring and wrapping a paragraph, and the
-// display order of a mixed right-to-left line.
+// glyphs and of every glyph of the font at four sizes, a cached glyph
+// look-up, measuring and wrapping a paragraph, and the display order of a
+// mixed right-to-left line.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,6 +9,7 @@
 #include <unicode/ubidi.h>
 #include <unicode/ushape.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,39 @@ void BM_FirstRasteriseAscii_FreeType(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * 95);
 }
 BENCHMARK(BM_FirstRasteriseAscii_FreeType);
+
+// Every glyph of DejaVu Sans rasterised at the pixel size, ours (from an
+// empty cache) and FreeType's unhinted rendering taking turns in the same
+// run; the counters give both rates and their ratio (goal: at least 1).
+void BM_RasteriseAllGlyphsAgainstFreeType(benchmark::State& state) {
+  const float px = float(state.range(0));
+  Ft ft;
+  FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(px));
+  TtfFont font;
+  std::string err;
+  using Clock = std::chrono::steady_clock;
+  double ours = 0, freetype = 0;
+  for (auto _ : state) {
+    font.loadMemory(fontBytes(), err);  // an empty cache
+    const float scale = px / float(font.unitsPerEm);
+    const auto t0 = Clock::now();
+    for (int g = 0; g < font.numGlyphs; ++g) benchmark::DoNotOptimize(font.glyph(g, scale).pixels.data());
+    const auto t1 = Clock::now();
+    for (int g = 0; g < font.numGlyphs; ++g) {
+      FT_Load_Glyph(ft.face, FT_UInt(g), FT_LOAD_NO_HINTING | FT_LOAD_RENDER);
+      benchmark::DoNotOptimize(ft.face->glyph->bitmap.buffer);
+    }
+    const auto t2 = Clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    freetype += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double glyphs = double(font.numGlyphs) * double(state.iterations());
+  state.counters["ours_glyphs/s"] = glyphs / ours;
+  state.counters["freetype_glyphs/s"] = glyphs / freetype;
+  state.counters["ratio"] = freetype / ours;
+}
+BENCHMARK(BM_RasteriseAllGlyphsAgainstFreeType)->ArgName("px")->Arg(12)->Arg(24)->Arg(48)->Arg(96)->Unit(
+    benchmark::kMillisecond);
 
 void BM_CachedGlyph_Vesk(benchmark::State& state) {
   TtfFont font;

@@ -22,6 +22,12 @@ vesk::EntryHooks hooks() {
   h.sceneEntries = {{0, 1}, {1, 4}};
   h.sceneEntryOf = [](int chapter, int scene) { return chapter == 1 && scene == 4 ? 1 : -1; };
   h.extraCharacterKeys = {"r1", "w1", "morthane"};
+  // The tool options end the parse in their tools, which the fuzzer does not run.
+  h.aimAreaTest = h.glCheck = h.modsPageTest = h.vrSelfTest = [] { return 0; };
+  h.makeGameExe = [](const std::string&, const std::string&, std::string&) { return false; };
+  h.paceModel = [](bool, double, double, double, unsigned) { return vesk::PaceResult{}; };
+  h.padIcon = [](int, int, int) { return std::string(); };
+  h.keyIcon = [](int, const std::string&) { return std::string(); };
   return h;
 }
 

@@ -1,7 +1,10 @@
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 
 #include "render/image_file.h"
@@ -65,42 +68,102 @@ void idct8(T* p, int stride) {
   p[4 * stride] = e3 - o4;
 }
 
-// Rounded to the nearest integer (halves away from zero), held to 0..255.
-// Below 0.5 every value ends at 0; above it the sum in double is exact.
-std::uint8_t toSample(float v) {
-  // Clamped first, v + 0.5 is exact in float for every v of [0.5, 255], so
-  // truncation rounds as the double sum would; NaN ends at 0.
-  v = v >= 0.5f ? v : 0.0f;
-  v = v <= 255.0f ? v : 255.0f;
-  return static_cast<std::uint8_t>(static_cast<int>(v + 0.5f));
-}
-
 // Four floats side by side; each lane's arithmetic is the scalar one.
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = std::int32_t __attribute__((vector_size(16)));
 
-Float4 load4(const float* p) {
-  Float4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-// toSample on four lanes.
+// Four samples rounded to the nearest integer (halves away from zero), held
+// to 0..255. Clamped first, v + 0.5 is exact in float for every v of
+// [0.5, 255], so truncation rounds as the double sum would; below 0.5 every
+// value, NaN too, ends at 0.
 Int4 toSamples(Float4 v) {
   v = v >= 0.5f ? v : Float4{};
   v = v <= 255.0f ? v : Float4{} + 255.0f;
   return __builtin_convertvector(v + 0.5f, Int4);
 }
 
+// The `size` bits v as the signed value they code.
+int extend(int v, int size) { return size > 0 && v < 1 << (size - 1) ? v - (1 << size) + 1 : v; }
+
+// YCbCr to RGB in 16-bit fixed point, as libjpeg converts: the chroma
+// terms are rounded multiples (green's two summed first) added to the luma
+// and held to 0..255.
+constexpr int kCrToR = 91881, kCbToB = 116130, kCbToG = 22554, kCrToG = 46802;  // x 65536
+constexpr int kHalf = 1 << 15;
+
+void toRgba(std::uint8_t* out, int luma, int cb, int cr) {
+  cb -= 128;
+  cr -= 128;
+  const auto sample = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
+  out[0] = sample(luma + ((kCrToR * cr + kHalf) >> 16));
+  out[1] = sample(luma + ((kHalf - kCbToG * cb - kCrToG * cr) >> 16));
+  out[2] = sample(luma + ((kCbToB * cb + kHalf) >> 16));
+  out[3] = 255;
+}
+
+__m128i load8(const std::uint8_t* p) {
+  return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+
+// The same for eight pixels: the products in 32-bit lanes from 16-bit
+// multiply-adds, each constant split where it does not fit 16 bits
+// (91881 = 65536 + 26345, 116130 = 131072 - 14942, 46802 = 65536 - 18734).
+void eightToRgba(std::uint8_t* out, const std::uint8_t* luma, const std::uint8_t* cb,
+                 const std::uint8_t* cr) {
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(kHalf);
+  const __m128i y16 = load8(luma);
+  const __m128i cb16 = _mm_sub_epi16(load8(cb), _mm_set1_epi16(128));
+  const __m128i cr16 = _mm_sub_epi16(load8(cr), _mm_set1_epi16(128));
+  // In 32-bit lanes, (x, 0) is x for a multiply-add by a 16-bit constant and
+  // (0, x) is x x 65536.
+  const __m128i toR = _mm_set1_epi32(kCrToR - 65536);
+  const __m128i toB = _mm_set1_epi32((kCbToB - 131072) & 0xFFFF);
+  const __m128i toG = _mm_set1_epi32((65536 - kCrToG) << 16 | (-kCbToG & 0xFFFF));
+  // The luma plus (term + 1/2) / 65536, rounded down, for both halves of the
+  // eight; `unpack` takes the lanes of one half.
+  const auto channel = [&](auto term) {
+    const auto part = [&](auto unpack) {
+      return _mm_srai_epi32(_mm_add_epi32(term(unpack), half), 16);
+    };
+    const auto low = [](__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); };
+    const auto high = [](__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); };
+    return _mm_add_epi16(y16, _mm_packs_epi32(part(low), part(high)));
+  };
+  const __m128i r = channel([&](auto unpack) {
+    return _mm_add_epi32(_mm_madd_epi16(unpack(cr16, zero), toR), unpack(zero, cr16));
+  });
+  const __m128i b = channel([&](auto unpack) {
+    const __m128i cb65536 = unpack(zero, cb16);
+    return _mm_add_epi32(_mm_madd_epi16(unpack(cb16, zero), toB), _mm_add_epi32(cb65536, cb65536));
+  });
+  const __m128i g = channel([&](auto unpack) {
+    return _mm_sub_epi32(_mm_madd_epi16(unpack(cb16, cr16), toG), unpack(zero, cr16));
+  });
+  const __m128i r8 = _mm_packus_epi16(r, r), g8 = _mm_packus_epi16(g, g);
+  const __m128i b8 = _mm_packus_epi16(b, b);
+  const __m128i rg = _mm_unpacklo_epi8(r8, g8), ba = _mm_unpacklo_epi8(b8, _mm_set1_epi8(-1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rg, ba));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(rg, ba));
+}
+
 std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 
-constexpr int kFastBits = 9;
+constexpr int kFastBits = 10;
+
+// A whole AC step read from the first kFastBits bits: the zeros it skips,
+// the coefficient's value and the bits the code and the value take
+// together; 0 bits where they do not fit, or the symbol is no coefficient.
+struct FastAc {
+  std::int16_t value;
+  std::uint8_t run, bits;
+};
 
 struct Huff {
   std::uint8_t symbols[256] = {};
   // For each first kFastBits bits of the data: the length of the code they
   // start with (high byte) and its symbol, or 0 for a longer code.
   std::uint16_t fast[1 << kFastBits] = {};
+  FastAc fastAc[1 << kFastBits] = {};
   int minCode[17] = {};
   int maxCode[17] = {};  // -1 where a length has no codes
   int firstIndex[17] = {};
@@ -112,8 +175,11 @@ struct Comp {
   int dc = 0, ac = 0;
   // The running DC value: wide, so that a damaged file cannot overflow it.
   long long prediction = 0;
-  std::vector<std::uint8_t> plane;
+  // Left as allocated: every sample the picture shows is written by a scan,
+  // and a component no scan names is filled before the output.
+  std::unique_ptr<std::uint8_t[]> plane;
   int stride = 0, rows = 0;
+  bool scanned = false;
 };
 
 class Decoder {
@@ -136,7 +202,7 @@ class Decoder {
   bool scan(const std::uint8_t* seg, std::size_t len);
   bool block(Comp& c, int column, int row);
   void restart();
-  void output(std::vector<std::uint8_t>& rgba) const;
+  void output(std::vector<std::uint8_t>& rgba);
 
   void fill() {
     if (accBits_ <= 32) refill();
@@ -172,18 +238,23 @@ class Decoder {
 
 // Bits come most significant first; FF 00 is the byte FF. Any other marker
 // stops the reader, which then, like past the end, supplies zero bits. The
-// reader keeps at least 33 bits ahead, four bytes at a time where none of
-// them is FF; it never reads past a marker, so the bytes it has taken early
-// are entropy-coded data that every search for a marker passes over anyway.
+// reader keeps at least 33 bits ahead, as many whole bytes as fit from eight
+// at a time where none of them is FF; it never reads past a marker, so the
+// bytes it has taken early are entropy-coded data that every search for a
+// marker passes over anyway.
 void Decoder::refill() {
-  if (!atMarker_ && size_ - pos_ >= 4) {
-    const std::uint32_t w = static_cast<std::uint32_t>(data_[pos_]) << 24 | data_[pos_ + 1] << 16 |
-                            data_[pos_ + 2] << 8 | data_[pos_ + 3];
-    const std::uint32_t inverted = ~w;
-    if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {  // no byte is FF
-      acc_ |= static_cast<std::uint64_t>(w) << (32 - accBits_);
-      accBits_ += 32;
-      pos_ += 4;
+  if (!atMarker_ && size_ - pos_ >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, data_ + pos_, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    const std::uint64_t inverted = ~w;
+    // No byte is FF.
+    if (((inverted - 0x0101010101010101u) & ~inverted & 0x8080808080808080u) == 0) {
+      const int bytes = (64 - accBits_) >> 3;
+      w &= ~std::uint64_t{0} << (64 - 8 * bytes);  // the bytes taken, nothing of the next
+      acc_ |= w >> accBits_;
+      accBits_ += 8 * bytes;
+      pos_ += bytes;
       return;
     }
   }
@@ -222,11 +293,7 @@ inline int Decoder::take(int count) {
 }
 
 // `size` bits, extended to a signed value.
-inline int Decoder::receive(int size) {
-  int v = take(size);
-  if (size > 0 && v < 1 << (size - 1)) v = v - (1 << size) + 1;
-  return v;
-}
+inline int Decoder::receive(int size) { return extend(take(size), size); }
 
 // The next symbol of a table, or -1 when no code of 16 bits or fewer fits.
 // Codes of up to kFastBits bits come from the table's look-up of them.
@@ -289,7 +356,7 @@ bool Decoder::frameHeader(const std::uint8_t* seg, std::size_t len) {
     c.quant = p[2] & 3;
     c.stride = mcuX_ * 8 * c.h;
     c.rows = mcuY_ * 8 * c.v;
-    c.plane.assign(static_cast<std::size_t>(c.stride) * c.rows, 128);
+    c.plane.reset(new std::uint8_t[static_cast<std::size_t>(c.stride) * c.rows]);
   }
   frameRead_ = true;
   return true;
@@ -328,6 +395,13 @@ bool Decoder::huffmanTables(const std::uint8_t* seg, std::size_t len) {
           break;
         }
       }
+    for (int bits = 0; bits < 1 << kFastBits; ++bits) {
+      const int length = t.fast[bits] >> 8, s = t.fast[bits] & 0xFF, size = s & 15;
+      if (!length || !size || length + size > kFastBits) continue;
+      const int v = (bits >> (kFastBits - length - size)) & ((1 << size) - 1);
+      t.fastAc[bits] = {static_cast<std::int16_t>(extend(v, size)), static_cast<std::uint8_t>(s >> 4),
+                        static_cast<std::uint8_t>(length + size)};
+    }
     t.defined = true;
     i += 17 + n;
   }
@@ -365,8 +439,21 @@ bool Decoder::block(Comp& c, int column, int row) {
   if (dcSize < 0 || dcSize >= 12) return fail("broken image data (DC)");
   c.prediction += receive(dcSize);
   coef[0] = static_cast<float>(c.prediction) * q[0];
+  const Huff& ac = acTables_[c.ac];
   for (int k = 1; k <= 63;) {
-    const int s = symbol(acTables_[c.ac]);
+    fill();
+    const FastAc step = ac.fastAc[acc_ >> (64 - kFastBits)];
+    if (step.bits) {
+      acc_ <<= step.bits;
+      accBits_ -= step.bits;
+      k += step.run;
+      if (k > 63) return fail("broken image data (AC run)");
+      coef[kZigzag[k]] = static_cast<float>(step.value) * q[k];
+      rowsUsed |= 1u << (kZigzag[k] >> 3);
+      ++k;
+      continue;
+    }
+    const int s = symbol(ac);
     if (s < 0) return fail("broken image data (AC)");
     const int run = s >> 4, size = s & 15;
     if (size == 0) {
@@ -390,7 +477,7 @@ bool Decoder::block(Comp& c, int column, int row) {
   for (int i = 0; i < 16; ++i) half[i] = coef_[i];
   for (int v = 0; v < 8; ++v)
     if (rowsUsed >> v & 1) coef_[2 * v] = coef_[2 * v + 1] = Float4{};
-  std::uint8_t* out = c.plane.data() + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
+  std::uint8_t* out = c.plane.get() + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
   if (rowsUsed != 1) {
     idct8(half, 2);
     idct8(half + 1, 2);
@@ -398,10 +485,9 @@ bool Decoder::block(Comp& c, int column, int row) {
   for (int y = 0; y < 8; ++y, out += c.stride) {
     const int from = rowsUsed != 1 ? 2 * y : 0;
     const Int4 a = toSamples(half[from] + 128.0f), b = toSamples(half[from + 1] + 128.0f);
-    for (int x = 0; x < 4; ++x) {
-      out[x] = static_cast<std::uint8_t>(a[x]);
-      out[x + 4] = static_cast<std::uint8_t>(b[x]);
-    }
+    // Samples of 0..255 pack to bytes unchanged.
+    const __m128i words = _mm_packs_epi32(__m128i(a), __m128i(b));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
   }
   return true;
 }
@@ -420,6 +506,7 @@ bool Decoder::scan(const std::uint8_t* seg, std::size_t len) {
     found->dc = (seg[2 + 2 * i] >> 4) % 4;
     found->ac = (seg[2 + 2 * i] & 15) % 4;
     found->prediction = 0;
+    found->scanned = true;
     members[i] = found;
   }
   for (int i = 0; i < count; ++i)
@@ -459,74 +546,67 @@ bool Decoder::scan(const std::uint8_t* seg, std::size_t len) {
   return true;
 }
 
-void Decoder::output(std::vector<std::uint8_t>& rgba) const {
+void Decoder::output(std::vector<std::uint8_t>& rgba) {
+  // A component that no scan named shows its middle value.
+  for (int i = 0; i < compCount_; ++i) {
+    const Comp& c = comps_[i];
+    if (!c.scanned) std::memset(c.plane.get(), 128, static_cast<std::size_t>(c.stride) * c.rows);
+  }
   rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);  // every byte is written below
-  // Nearest-neighbour upsampling: the column of a subsampled component each
-  // output column takes.
+  // Nearest-neighbour upsampling: a subsampled component's row is widened
+  // to the picture's once for each of its plane rows.
+  const int width = width_;
   std::vector<int> columnOf[3];
+  std::vector<std::uint8_t> wide[3];
   for (int i = 0; i < compCount_; ++i) {
     if (comps_[i].h == hMax_) continue;
-    columnOf[i].resize(width_);
-    for (int x = 0; x < width_; ++x) columnOf[i][x] = x * comps_[i].h / hMax_;
+    wide[i].resize(width);
+    if (2 * comps_[i].h == hMax_) continue;  // every column the half of its own
+    columnOf[i].resize(width);
+    for (int x = 0; x < width; ++x) columnOf[i][x] = x * comps_[i].h / hMax_;
   }
-  // A pixel's four bytes as one word, in memory order R, G, B, A.
-  constexpr bool kLittle = std::endian::native == std::endian::little;
-  constexpr int kR = kLittle ? 0 : 24, kG = kLittle ? 8 : 16, kB = kLittle ? 16 : 8, kA = kLittle ? 24 : 0;
-  const Int4 opaque = Int4{} + (255 << kA);
-  // A row's samples are gathered as floats first, then converted side by side.
-  std::vector<float> sample[3];
-  for (int i = 0; i < compCount_; ++i) sample[i].resize(width_);
+  const std::uint8_t* rows[3] = {};
+  int widened[3] = {-1, -1, -1};  // the plane row each wide row holds
   const bool colour = compCount_ == 3 && !(adobe_ && adobeNoTransform_);
-  const int width = width_;
-  int gathered[3] = {-1, -1, -1};  // the plane row each sample row holds
   for (int y = 0; y < height_; ++y) {
     for (int i = 0; i < compCount_; ++i) {
       const Comp& c = comps_[i];
       const int planeRow = y * c.v / vMax_;
-      if (planeRow == gathered[i]) continue;  // a vertically subsampled row again
-      gathered[i] = planeRow;
-      const std::uint8_t* from = c.plane.data() + static_cast<std::size_t>(planeRow) * c.stride;
-      const float offset = colour && i > 0 ? 128.0f : 0.0f;
-      float* to = sample[i].data();
+      const std::uint8_t* from = c.plane.get() + static_cast<std::size_t>(planeRow) * c.stride;
       if (c.h == hMax_) {
-        for (int x = 0; x < width; ++x) to[x] = static_cast<float>(from[x]) - offset;
+        rows[i] = from;
+        continue;
+      }
+      rows[i] = wide[i].data();
+      if (planeRow == widened[i]) continue;  // a vertically subsampled row again
+      widened[i] = planeRow;
+      std::uint8_t* to = wide[i].data();
+      if (columnOf[i].empty()) {
+        for (int x = 0; x < width; ++x) to[x] = from[x >> 1];
       } else {
-        const int* column = columnOf[i].data();
-        for (int x = 0; x < width; ++x) to[x] = static_cast<float>(from[column[x]]) - offset;
+        for (int x = 0; x < width; ++x) to[x] = from[columnOf[i][x]];
       }
     }
     std::uint8_t* out = rgba.data() + static_cast<std::size_t>(y) * width * 4;
-    const float* s0 = sample[0].data();
+    const std::uint8_t* s0 = rows[0];
     if (compCount_ == 1) {
-      for (int x = 0; x < width; ++x, out += 4) out[0] = out[1] = out[2] = static_cast<std::uint8_t>(s0[x]), out[3] = 255;
+      for (int x = 0; x < width; ++x, out += 4) out[0] = out[1] = out[2] = s0[x], out[3] = 255;
       continue;
     }
-    const float* s1 = sample[1].data();
-    const float* s2 = sample[2].data();
+    const std::uint8_t* s1 = rows[1];
+    const std::uint8_t* s2 = rows[2];
     if (!colour) {
       for (int x = 0; x < width; ++x, out += 4) {
-        out[0] = static_cast<std::uint8_t>(s0[x]);
-        out[1] = static_cast<std::uint8_t>(s1[x]);
-        out[2] = static_cast<std::uint8_t>(s2[x]);
+        out[0] = s0[x];
+        out[1] = s1[x];
+        out[2] = s2[x];
         out[3] = 255;
       }
       continue;
     }
     int x = 0;
-    for (; x + 4 <= width; x += 4, out += 16) {
-      const Float4 y4 = load4(s0 + x), cb4 = load4(s1 + x), cr4 = load4(s2 + x);
-      const Int4 r = toSamples(y4 + 1.402f * cr4);
-      const Int4 g = toSamples(y4 - 0.344136f * cb4 - 0.714136f * cr4);
-      const Int4 b = toSamples(y4 + 1.772f * cb4);
-      const Int4 px = r << kR | g << kG | b << kB | opaque;
-      std::memcpy(out, &px, sizeof px);
-    }
-    for (; x < width; ++x, out += 4) {
-      out[0] = toSample(s0[x] + 1.402f * s2[x]);
-      out[1] = toSample(s0[x] - 0.344136f * s1[x] - 0.714136f * s2[x]);
-      out[2] = toSample(s0[x] + 1.772f * s1[x]);
-      out[3] = 255;
-    }
+    for (; x + 8 <= width; x += 8, out += 32) eightToRgba(out, s0 + x, s1 + x, s2 + x);
+    for (; x < width; ++x, out += 4) toRgba(out, s0[x], s1[x], s2[x]);
   }
 }
 
@@ -603,16 +683,16 @@ bool Decoder::decode(int& width, int& height, std::vector<std::uint8_t>& rgba) {
 
 bool readJpegRgbaMem(const std::uint8_t* data, std::size_t size, const std::string& name,
                      int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error) {
+  // The picture goes straight into rgba, whose buffer a reader of many
+  // pictures keeps: the decoder writes it only once every check passed.
   Decoder decoder(data, size);
   int w = 0, h = 0;
-  std::vector<std::uint8_t> pixels;
-  if (!decoder.decode(w, h, pixels)) {
+  if (!decoder.decode(w, h, rgba)) {
     error = name + ": " + decoder.message();
     return false;
   }
   width = w;
   height = h;
-  rgba = std::move(pixels);
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
+#include "game/frontend/splash.h"
 #include "game/input/wiimotes.h"
 #include "game/settings/launch_config.h"
 #include "render/gl.h"
@@ -15,6 +16,7 @@
 #include "src/preview_wiring.h"
 #include "src/loop_hooks.h"
 #include "src/main_loop.h"
+#include "src/menu_glue.h"
 #include "src/menu_pass.h"
 #include "src/pc_mode_wiring.h"
 #include "src/pc_portraits_wiring.h"
@@ -94,6 +96,16 @@ bool menuPointInWindow(const MenuView& v, float cx, float cy, float& x, float& y
   x = v.offsetX + cx * v.scale;
   y = v.offsetY + cy * v.scale;
   return true;
+}
+
+void startOpeningSplash(MainLoop& l, const ScreenHooks& screens, game::Frontend& f) {
+  const game::LaunchConfig& settings = l.s.settings;
+  const bool picture = splashModLoad(screens.splash, l.s.splashModDir);
+  if (!picture && settings.menustyle != 1 && !settings.pcsplash && !settings.title) return;
+  if (screens.silence) screens.silence();
+  if (l.hooks.start.stopMenuSong) l.hooks.start.stopMenuSong();  // the menus' song on the board
+  f.splashStart(static_cast<unsigned>(l.clock.now() / 1'000'000), false,
+                settings.menustyle == 1 && !settings.pcsplash);
 }
 
 namespace {
@@ -221,11 +233,19 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   ScreenHooks& screens = hooks.screens;
   screens.buildFrontend = [&wiring] { return wiring.build(*wiring.loop); };
   screens.enterFrontend = [&menus, &hooks, &wiring] {
-    const MainLoop& l = *wiring.loop;
+    MainLoop& l = *wiring.loop;
     // Without the character select in this build a start goes straight on.
     menus.requests.charSelect = l.s.settings.charselect != 0 && hooks.requests.charSelectOpen;
     menus.requests.inputTest = l.inputTest();
     menus.requests.players = l.s.settings.players;
+    if (!std::exchange(wiring.entered, true) && l.w.openingSplash)
+      startOpeningSplash(l, hooks.screens, *wiring.frontend);
+  };
+  screens.splash.clear = [&wiring](int slot) {
+    if (wiring.frontend) wiring.frontend->setCustomSplash(slot, {}, 0, 0);
+  };
+  screens.splash.loadFolder = [&wiring](const std::string& folder, std::string& message) {
+    return wiring.frontend ? game::loadSplashFolder(*wiring.frontend, folder, message) : 0;
   };
   screens.silence = [&wiring] {
     if (wiring.loop && wiring.loop->s.audio) wiring.loop->s.audio->silence();

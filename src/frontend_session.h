@@ -11,12 +11,16 @@
 #include "render/overlay.h"
 
 namespace vesk {
+namespace game {
+class Frontend;
+}
 struct FrontendWiring;
 struct LoopHooks;
 struct MainLoop;
 struct MenuPass;
 struct MenuPassHooks;
 struct MenuView;
+struct ScreenHooks;
 struct WindowHud;
 
 // The front end's picture on the window: the canvas scaled by the largest
@@ -37,6 +41,15 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
 // Where a point of the menus' canvas shows in the window (points); false
 // while no menu picture is placed.
 bool menuPointInWindow(const MenuView& v, float cx, float cy, float& x, float& y);
+
+// The opening splashes at the run's first hand-over to the menus: the
+// splash pack's pictures loaded into the front end ("[mods] splash screen:"
+// in the log), then, when a splash is to show (a picture loaded, the
+// remake look, the PC splash or the title on), the audio and the menus'
+// board song silenced and the splash started on the loop's clock. The
+// remake look without the PC splash shows its second splash only with a
+// picture of its own.
+void startOpeningSplash(MainLoop& l, const ScreenHooks& screens, game::Frontend& f);
 
 // Fills the menu pass's hooks from the wiring, makes its passes those of
 // the loop, and without a setup window (setupWindowBuilt false) lets the

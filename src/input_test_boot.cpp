@@ -151,7 +151,9 @@ void bootPass(InputTest& test, int kind, int sub) {
     // The logo first; the remake look shows no second splash without a
     // picture of its own.
     const bool remake = test.links.settings && test.links.settings->menustyle == 1;
-    if (f) f->splashStart(static_cast<unsigned>(SDL_GetTicks()), false, remake);
+    // On the loop's clock, which the menu pass hands the front end.
+    const std::uint64_t ms = loop ? loop->clock.now() / 1'000'000 : SDL_GetTicks();
+    if (f) f->splashStart(static_cast<unsigned>(ms), false, remake);
   }
   if (sub == kLogoSub) {
     const bool logo = f && f->splashStage == 0;

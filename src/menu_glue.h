@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "util/slots.h"
+
 namespace vesk {
 namespace game {
 class LaunchConfig;
@@ -63,6 +65,7 @@ struct SplashSlots {
   std::function<void(int slot)> clear;
   std::function<int(const std::string& folder, std::string& message)> loadFolder;
 };
+VESK_SLOTS(SplashSlots, clear, loadFolder)
 
 // Empties both slots, then loads the splash pack's folder (none: false);
 // true when at least one picture loaded.

@@ -223,7 +223,7 @@ void MenuPass::pass(MainLoop& loop) {
   }
   if (front.rangeInput) front.rangeInput(rangeOut);
 
-  if (front.update) front.update(events.in, SDL_GetTicks());
+  if (front.update) front.update(events.in, now / 1'000'000);
   replayedBoot(loop);
   const int page = hooks.menu.view ? hooks.menu.view().page : view.page;
   if (inGameSettings && (page == kMainMenuPage || page == kQuitPage)) {

@@ -31,22 +31,22 @@ namespace vesk {
 // before the parts that hold a reference to it, and all are made before
 // any is bound.
 struct Program {
-  GameParts parts;                   // the records that gameMain hands on
-  RunOptions run;                    // what the command line asks of this run
+  GameParts parts;  // the records that gameMain hands on
+  RunOptions run;   // what the command line asks of this run
   Startup start{run, parts.entry, parts.start, stdout, stderr};
-  ExtraModeTables modeTables;        // the extra modes' score tables and ends
+  ExtraModeTables modeTables;  // the extra modes' score tables and ends
   ModeFinishes finishes{modeTables};
-  CpuPlayerWiring cpuPlayer;         // the --bot player, the CPU teammates and the aim rules
-  VrWiring vr;                       // --vr-check, the VR scene of --vr and its back end's events
-  WindowHud hud;                     // the HUD over the game's frames
-  PadSession pads;                   // the gamepads, the menu cursor, the binding capture, the Wii Remotes
-  MenuPassHooks menuHooks;           // the menus' pass and its screens
-  WindowSetup setupWindow;           // the setup window, the first screen
+  CpuPlayerWiring cpuPlayer;  // the --bot player, the CPU teammates and the aim rules
+  VrWiring vr;                // --vr-check, the VR scene of --vr and its back end's events
+  WindowHud hud;              // the HUD over the game's frames
+  PadSession pads;            // the gamepads, the menu cursor, the binding capture, the Wii Remotes
+  MenuPassHooks menuHooks;    // the menus' pass and its screens
+  WindowSetup setupWindow;    // the setup window, the first screen
   MenuPass menus{menuHooks};
   FrontendWiring frontend{menus.asks, menus.start, menus.music};
   MenuPicture menuPicture;
-  SceneViewSession scenes;           // the cut-scene viewer of the Scenes page
-  PhotoModeOf photoMode;             // F8: the free camera over the paused game
+  SceneViewSession scenes;  // the cut-scene viewer of the Scenes page
+  PhotoModeOf photoMode;    // F8: the free camera over the paused game
   PhotoSession photo{photoMode};
 };
 
@@ -63,7 +63,8 @@ std::span<const UnboundSlot> unboundSlots();
 
 // Calls slot("Record::member", bound) for every slot of the records that
 // wireProgram binds.
-void forEachSlot(Program& program, const std::function<void(const std::string& slot, bool bound)>& slot);
+void forEachSlot(Program& program,
+                 const std::function<void(const std::string& slot, bool bound)>& slot);
 
 // VESK_WIRING_REPORT: each record with its count of bound slots, then one
 // line per empty slot ("GameHooks::retryOffered is not bound") that the

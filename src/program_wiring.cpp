@@ -12,8 +12,8 @@
 #include "game/view/game_view.h"
 #include "peicon/peicon.h"
 #include "render/gl.h"
-#include "src/chapter_retry.h"
 #include "src/catch_up.h"
+#include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
 #include "src/dev_tools.h"
 #include "src/folders.h"
@@ -61,47 +61,45 @@ namespace {
 // that binds it (that work takes its rows out).
 constexpr UnboundSlot kUnboundSlots[] = {
     {"SessionHooks::frontend",
-     "the front end is made by the menus' wiring on the first choice to play (FrontendWiring::build), not with the session's objects"},
+     "the front end is made by the menus' wiring on the first choice to play "
+     "(FrontendWiring::build), not with the session's objects"},
     {"SessionHooks::gallery",
      "the two galleries are the menus' wiring's (GalleryWiring), made when their pages first open"},
     {"SessionHooks::pauseHooks",
-     "the pause menu's box is the HUD's (GameHooks::pauseItemAt): the session makes no object of its own for it"},
-    {"SessionHooks::typingWindow",
-     "Typing mode I: the window's id in games"},
+     "the pause menu's box is the HUD's (GameHooks::pauseItemAt): the session makes no object of "
+     "its own for it"},
+    {"SessionHooks::typingWindow", "Typing mode I: the window's id in games"},
     {"SessionHooks::depthPrepassAuto",
      "Session VI: the start-up's loose ends (the depth pre-pass choice)"},
     {"LoopHooks::remoteClick",
      "Program entry VIII: the menus' open ends (Wii Remote aids over the menus)"},
     {"LoopHooks::inputTestStep",
-     "installed by --input-test once the loop is made (parts.inputTest); a run without the test has no test step"},
+     "installed by --input-test once the loop is made (parts.inputTest); a run without the test "
+     "has no test step"},
     {"GameHooks::bootGame",
      "Program entry VII: the game screen's open ends (the restart after a game over)"},
     {"GameHooks::retryOffered",
      "Program entry VII: the game screen's open ends (the Chapter Retry offer)"},
     {"GameHooks::screenScenes",
      "Program entry VII: the game screen's open ends (the way back to the Cut-scenes page)"},
-    {"GameHooks::cheatsOn",
-     "Program entry VII: the game screen's open ends (the cheat keys)"},
+    {"GameHooks::cheatsOn", "Program entry VII: the game screen's open ends (the cheat keys)"},
     {"GameHooks::awaitedPlayers",
      "Program entry VII: the game screen's open ends (the online keys)"},
-    {"GameHooks::dropContinue",
-     "Program entry VII: the game screen's open ends (the online keys)"},
-    {"GameHooks::cycleNetInfo",
-     "Program entry VII: the game screen's open ends (the online keys)"},
+    {"GameHooks::dropContinue", "Program entry VII: the game screen's open ends (the online keys)"},
+    {"GameHooks::cycleNetInfo", "Program entry VII: the game screen's open ends (the online keys)"},
     {"HeadlessHooks::prepareView",
-     "no part fills it: a test's stand-in for the offscreen run's own world preparation (gameView)"},
-    {"HeadlessHooks::weaponsSummary",
-     "Program entry IX: the scripted checks (the HORDE summary)"},
+     "no part fills it: a test's stand-in for the offscreen run's own world preparation "
+     "(gameView)"},
+    {"HeadlessHooks::weaponsSummary", "Program entry IX: the scripted checks (the HORDE summary)"},
     {"HeadlessHooks::survivalSummary",
      "Program entry IX: the scripted checks (the SURVIVAL TEST summary)"},
-    {"HeadlessHooks::hordeCounters",
-     "Program entry IX: the scripted checks (the HORDE counters)"},
+    {"HeadlessHooks::hordeCounters", "Program entry IX: the scripted checks (the HORDE counters)"},
     {"HeadlessHooks::survivalFinished",
      "Program entry IX: the scripted checks (the SURVIVAL TEST result)"},
     {"HeadlessHooks::sceneRunDigest",
-     "no part fills it: a test's stand-in for the cut-scene replay check's own digest (sceneViewRun)"},
-    {"HeadlessHooks::dualScriptSteps",
-     "Developer runs II: the VR two-gun test"},
+     "no part fills it: a test's stand-in for the cut-scene replay check's own digest "
+     "(sceneViewRun)"},
+    {"HeadlessHooks::dualScriptSteps", "Developer runs II: the VR two-gun test"},
     {"HeadlessHooks::viewTick",
      "no part fills it: a test's own step in each frame of an offscreen run"},
     {"MenuHooks::scenesGallery",
@@ -114,10 +112,8 @@ constexpr UnboundSlot kUnboundSlots[] = {
      "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
     {"MenuHooks::galleryGrid",
      "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
-    {"MenuHooks::menuSound",
-     "Program entry VIII: the menus' open ends (the Wii menu keys' click)"},
-    {"FrontPassHooks::perfHead",
-     "Program entry IX: the scripted checks (the perf line's look)"},
+    {"MenuHooks::menuSound", "Program entry VIII: the menus' open ends (the Wii menu keys' click)"},
+    {"FrontPassHooks::perfHead", "Program entry IX: the scripted checks (the perf line's look)"},
     {"RequestHooks::onlineConnected",
      "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
     {"RequestHooks::screenScenes",
@@ -128,10 +124,8 @@ constexpr UnboundSlot kUnboundSlots[] = {
      "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
     {"ScriptHooks::sceneEntry",
      "Program entry IX: the scripted checks (the menu script's cut-scene entry)"},
-    {"TourHooks::typing",
-     "Developer runs III: the menu tour's typing pages"},
-    {"TourHooks::typingStats",
-     "Developer runs III: the menu tour's typing pages"},
+    {"TourHooks::typing", "Developer runs III: the menu tour's typing pages"},
+    {"TourHooks::typingStats", "Developer runs III: the menu tour's typing pages"},
 };
 
 }  // namespace
@@ -156,7 +150,9 @@ void wireProgram(Program& p) {
   for (const game::SurvivalArena& arena : game::survivalArenas())
     p.parts.entry.survivalArenas.push_back(arena.key);
   p.parts.start.frontendShot = frontendShotTool;
-  p.parts.session.windowIcon = [](SDL_Window* window, const std::string& pc) { setWindowIconFromPc(window, pc); };
+  p.parts.session.windowIcon = [](SDL_Window* window, const std::string& pc) {
+    setWindowIconFromPc(window, pc);
+  };
   p.parts.start.steam = [](const RunOptions& run, const game::LaunchConfig& settings) {
     return steamTool(run, settings);
   };
@@ -168,10 +164,9 @@ void wireProgram(Program& p) {
   p.parts.start.setupShot = [](const RunOptions& run, const game::LaunchConfig& settings) {
     return setupShotTool(run, settings);
   };
-  p.parts.start.createShortcut = [](const std::string& folder, bool standardPlaces, const std::string&,
-                                  bool replace, std::string& message) {
-    return winshell::createShortcut(folder, standardPlaces, programPath(), replace,
-                                          message);
+  p.parts.start.createShortcut = [](const std::string& folder, bool standardPlaces,
+                                    const std::string&, bool replace, std::string& message) {
+    return winshell::createShortcut(folder, standardPlaces, programPath(), replace, message);
   };
   p.parts.session.isInstall = game::isInstall;
   p.parts.session.updateCheck = [](const std::string& version) {
@@ -185,7 +180,7 @@ void wireProgram(Program& p) {
   p.parts.entry.glCheck = [] { return glCheck(stdout); };
   p.parts.entry.aimAreaTest = [] { return aimAreaTest(stdout); };
   p.parts.entry.paceModel = [](bool current, double displayHz, double gameHz, double capFps,
-                             unsigned seed) {
+                               unsigned seed) {
     return game::paceModel(current, displayHz, gameHz, static_cast<int>(capFps), seed);
   };
   p.parts.start.checkFiles = checkFilesTool;
@@ -199,7 +194,9 @@ void wireProgram(Program& p) {
   p.parts.headless.runHeadless = [](const HeadlessRun& run) { return runHeadless(run); };
   p.parts.headless.photoRender = PhotoTestFrames();  // --photo-test's pictures in a --render run
   p.parts.headless.hordeSummary = [](const game::Runtime& rt) { return rt.horde.summary(); };
-  installSceneViewer(p.parts.entry, p.parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
+  installSceneViewer(
+      p.parts.entry,
+      p.parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
   p.parts.start.boot.survival = startSurvival;
   installTyping(p.parts);
   p.parts.loop.startGameFromMenu = startGameFromMenu;
@@ -227,7 +224,7 @@ void wireProgram(Program& p) {
   p.frontend.steam = steamServices();
   p.menuPicture.hud = &p.hud;
   installFrontend(p.menus, p.menuHooks, p.frontend, p.menuPicture, p.parts.loop,
-                        static_cast<bool>(p.parts.session.setupWindow));
+                  static_cast<bool>(p.parts.session.setupWindow));
   installOnlineMenu(p.menuHooks, p.frontend, p.setupWindow);
   bindResultPages(p.parts.loop.game, p.parts.loop.leave, p.finishes, p.frontend);
   installMenuPads(p.pads, p.menuHooks.menu, p.menuHooks.range);
@@ -283,7 +280,8 @@ int wiringReport(Program& p, std::FILE* out) {
   std::vector<std::string> missing;
   forEachSlot(p, [&](const std::string& slot, bool bound) {
     const std::string record = slot.substr(0, slot.find("::"));
-    auto c = std::find_if(counts.begin(), counts.end(), [&](const Count& c) { return c.record == record; });
+    auto c = std::find_if(counts.begin(), counts.end(),
+                          [&](const Count& c) { return c.record == record; });
     if (c == counts.end()) c = counts.insert(c, Count{record});
     ++c->all;
     c->bound += bound;
@@ -292,7 +290,8 @@ int wiringReport(Program& p, std::FILE* out) {
       if (slot == left.slot) return;
     missing.push_back(slot);
   });
-  for (const Count& c : counts) std::fprintf(out, "%s: %d of %d slots bound\n", c.record.c_str(), c.bound, c.all);
+  for (const Count& c : counts)
+    std::fprintf(out, "%s: %d of %d slots bound\n", c.record.c_str(), c.bound, c.all);
   for (const std::string& slot : missing) std::fprintf(out, "%s is not bound\n", slot.c_str());
   return static_cast<int>(missing.size());
 }

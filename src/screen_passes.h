@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "src/menu_glue.h"
 #include "src/menu_hooks.h"
 #include "src/setup_shots.h"
 #include "util/slots.h"
@@ -28,6 +29,9 @@ struct ScreenHooks {
   // 0 the setup window without them), a newer release known.
   std::function<bool()> buildFrontend;
   std::function<void()> enterFrontend;
+  // The front end's splash pictures, which the first entry fills from the
+  // splash pack.
+  SplashSlots splash;
   std::function<int()> backToMenu;
   std::function<bool()> updateAvailable;
   std::function<void()> silence;
@@ -38,7 +42,7 @@ struct ScreenHooks {
   SetupShotHooks shots;
 };
 VESK_SLOTS(ScreenHooks, launcherHandle, launcherFrame, launcherOpen, buildFrontend, enterFrontend,
-           backToMenu, updateAvailable, silence, flatFrame, paceMenuFrame, shots)
+           splash, backToMenu, updateAvailable, silence, flatFrame, paceMenuFrame, shots)
 
 // The end screen's lines: the chapter (held to 1..4), the thanks, the two
 // front seats' scores when in play or above 0, and the hint for what follows.

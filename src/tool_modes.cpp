@@ -2,6 +2,7 @@
 // each does one job, prints what happened and ends the run with its code.
 // The jobs themselves belong to other parts, reached through the start hooks.
 #include <cstdio>
+#include <filesystem>
 
 #include "src/startup.h"
 
@@ -61,8 +62,8 @@ int exportData(Startup& s) {
   if (models)
     std::fprintf(s.out, "export: %d model(s) written\n", count);
   else
-    std::fprintf(s.out, "export: %d textures written to %s\\%s (index.tsv lists them)\n", count,
-                 dir.c_str(), pc ? "pc" : "arcade");
+    std::fprintf(s.out, "export: %d textures written to %s (index.tsv lists them)\n", count,
+                 (std::filesystem::path(dir) / (pc ? "pc" : "arcade")).c_str());
   return 0;
 }
 

@@ -115,6 +115,11 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& e
   return true;
 }
 
+bool isPlainFileName(std::string_view name) {
+  constexpr std::string_view kSeparators("/\\\0", 3);
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparators) == std::string_view::npos;
+}
+
 std::string claimFreeName(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');

@@ -38,6 +38,10 @@ enum class Flush {
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& error,
                  Flush flush = Flush::Rename);
 
+// Whether a name taken from a data file names one entry of the folder it is
+// joined to: not empty, no "/", "\" or NUL, and neither "." nor "..".
+bool isPlainFileName(std::string_view name);
+
 // Takes a name no file has yet: path itself, else path with "_2", "_3", ...
 // before its extension, created empty and exclusively (O_EXCL), so that two
 // writers never get the same name. A write then replaces the empty file.

@@ -77,7 +77,12 @@ void softlockDump(Runtime& rt) {
   }
 }
 
-const unsigned long long* gCrashFrame = nullptr;
+// Read in the handlers: volatile, so each read is the counter's value then.
+const volatile unsigned long long* gCrashFrame = nullptr;
+
+// The stack the handlers run on: a crash by a stack overflow has none left
+// of its own.
+alignas(16) char gHandlerStack[64 * 1024];
 
 // A result line written straight to the output, for a signal handler: no
 // locks and no allocation.
@@ -124,7 +129,9 @@ void Watchdog::check(Runtime& rt) {
   port::Mem& m = rt.mem;
   const std::uint64_t n = rt.frameNumber;
   const std::uint64_t h = fingerprint(rt);
-  if (h != progressHash) {
+  // A frame number below the last progress is a restored state: the count
+  // starts again there rather than wrapping around.
+  if (h != progressHash || n < progressFrame) {
     progressHash = h;
     progressFrame = n;
   }
@@ -206,8 +213,19 @@ void abortHandler(int) {
 
 void installCrashHandler(const unsigned long long* frame) {
   gCrashFrame = frame;
-  for (int s : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) std::signal(s, crashSignal);
-  std::signal(SIGABRT, abortHandler);
+  stack_t stack{};
+  stack.ss_sp = gHandlerStack;
+  stack.ss_size = sizeof gHandlerStack;
+  ::sigaltstack(&stack, nullptr);
+  const auto install = [](int signal, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sa.sa_flags = SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(signal, &sa, nullptr);
+  };
+  for (const int s : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) install(s, crashSignal);
+  install(SIGABRT, abortHandler);
 }
 
 }  // namespace vesk::game

@@ -21,7 +21,8 @@ struct Watchdog {
   std::string reason;  // the first problem found; empty while all is well
   std::uint64_t reasonFrame = 0;
 
-  // The check of one game frame.
+  // The check of one game frame. A frame number below the last progress (a
+  // restored state) starts the softlock count there.
   void check(Runtime& runtime);
   // The records in the task ring, with their positions checked when asked.
   std::uint64_t countTasks(Runtime& runtime, bool checkNan);
@@ -33,7 +34,8 @@ struct Watchdog {
 // From now on a crash prints "ROBUST: result=crash signal=%d frame=%llu"
 // and ends the process with status 3, an abort "ROBUST: result=assert
 // frame=%llu" with status 4; `frame` is the caller's frame counter (may be
-// null).
+// null). The handlers run on a stack of their own, so a stack overflow gets
+// its line too; they replace the crash report's handlers of normal runs.
 void installCrashHandler(const unsigned long long* frame);
 void crashSignal(int signal);
 void abortHandler(int signal);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 
+#include <SDL3/SDL.h>
+
 #include "game/checks/check_files.h"
 #include "util/winshell.h"
 
@@ -59,8 +61,11 @@ std::string installedPlace(const std::string& rel, const std::string& name) {
 struct Arranger {
   fs::path game;
   std::multimap<std::string, std::string> names;  // last component lower-cased -> the list's path
+  const detail::PlaceOps& ops;
   std::int32_t placed = 0;
 
+  // Nothing at the destination is removed before the file is there whole:
+  // a move renames over it, a copy is written beside it and renamed over it.
   void place(const fs::path& file, std::string rel, bool move) {
     std::replace(rel.begin(), rel.end(), '\\', '/');
     const std::string r = lower(rel);
@@ -77,15 +82,26 @@ struct Arranger {
       return;
     }
     fs::create_directories(dest.parent_path(), ec);
-    fs::remove(dest, ec);
     if (move) {
-      fs::rename(file, dest, ec);
+      ec.clear();
+      ops.rename(file, dest, ec);
       if (!ec) {
         ++placed;
         return;
       }
     }
-    if (fs::copy_file(file, dest, fs::copy_options::overwrite_existing, ec) && !ec) ++placed;
+    fs::path copy = dest;
+    copy += ".new";
+    ec.clear();
+    ops.copy(file, copy, ec);
+    if (!ec) ops.rename(copy, dest, ec);
+    if (!ec) {
+      ++placed;
+      return;
+    }
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+    SDL_Log("cabinets: cannot place %s: %s", rel.c_str(), ec.message().c_str());
   }
 };
 
@@ -161,10 +177,11 @@ bool extractSet(const std::string& cabinet, const std::string& destination, std:
   return detail::extractSetWith(cabinet, destination, error, noProgram, "/usr/bin/tar");
 }
 
-std::int32_t arrange(const std::string& unpacked, const std::string& cdFolder, const std::string& gameFolder,
-                     const std::vector<std::string>& pcFiles) {
-  Arranger a;
-  a.game = gameFolder;
+namespace detail {
+
+std::int32_t arrangeWith(const std::string& unpacked, const std::string& cdFolder, const std::string& gameFolder,
+                         const std::vector<std::string>& pcFiles, const PlaceOps& ops) {
+  Arranger a{gameFolder, {}, ops};
   for (const std::string& name : pcFiles) a.names.emplace(lower(fs::path(name).filename().string()), name);
   for (const Found& f : filesBelow(unpacked)) a.place(f.path, f.rel, true);
   if (!cdFolder.empty()) {
@@ -178,6 +195,18 @@ std::int32_t arrange(const std::string& unpacked, const std::string& cdFolder, c
     }
   }
   return a.placed;
+}
+
+}  // namespace detail
+
+std::int32_t arrange(const std::string& unpacked, const std::string& cdFolder, const std::string& gameFolder,
+                     const std::vector<std::string>& pcFiles) {
+  const detail::PlaceOps ops{
+      [](const fs::path& from, const fs::path& to, std::error_code& ec) { fs::rename(from, to, ec); },
+      [](const fs::path& from, const fs::path& to, std::error_code& ec) {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+      }};
+  return detail::arrangeWith(unpacked, cdFolder, gameFolder, pcFiles, ops);
 }
 
 }  // namespace vesk::cab

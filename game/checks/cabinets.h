@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace vesk::cab {
@@ -22,11 +25,22 @@ bool extractSet(const std::string& cabinet, const std::string& destination, std:
 // Moves the files under `unpacked` into gameFolder where an installed game
 // keeps them (the places of pcFiles, the game's relative paths, first), and
 // copies the CD folder's own "art" folder beside them. The number of files
-// placed.
+// placed. A file at a destination stays until the new one is there whole; a
+// file that cannot be placed is left out with the log line "cabinets: cannot
+// place <relative path>: <reason>".
 std::int32_t arrange(const std::string& unpacked, const std::string& cdFolder, const std::string& gameFolder,
                      const std::vector<std::string>& pcFiles);
 
 namespace detail {
+// The two file operations of the layout; each sets ec on failure.
+struct PlaceOps {
+  std::function<void(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)>
+      rename, copy;  // copy: to a new file, replacing one of that name
+};
+// arrange with those operations.
+std::int32_t arrangeWith(const std::string& unpacked, const std::string& cdFolder, const std::string& gameFolder,
+                         const std::vector<std::string>& pcFiles, const PlaceOps& ops);
+
 // extractSet with the system tar looked for at systemTar.
 bool extractSetWith(const std::string& cabinet, const std::string& destination, std::string& error,
                     bool& noProgram, const std::string& systemTar);

@@ -119,7 +119,7 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
     cdClose();
     return;
   }
-  if (in.back && remake && ddRow >= 0 && ddKey == pageName) {
+  if (in.back && remake && dropdownOpen()) {
     navCue();
     ddClose();
     return;

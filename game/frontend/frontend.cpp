@@ -111,6 +111,8 @@ bool Frontend::cdOpen() const {
   return listRow >= 0 && pageLook == 1 && pageId == kSettingsList && listTitle == rowsTitle;
 }
 
+bool Frontend::dropdownOpen() const { return (pageLook == 2 && ddRow >= 0 && ddKey == pageName) || cdOpen(); }
+
 void Frontend::setStyle(int newStyle) {
   if (newStyle == style) return;
   style = newStyle;

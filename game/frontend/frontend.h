@@ -192,6 +192,9 @@ class Frontend {
   bool load(const std::string& pcDir, std::string& error);
   void start();
   bool cdOpen() const;
+  // A drop-down list is open on the page shown: a remake list opened on this
+  // page, or the classic settings list's (`cdOpen`).
+  bool dropdownOpen() const;
   void setStyle(int style);
   void langChanged();
   void setViewAspect(float aspect);
@@ -540,6 +543,9 @@ class Frontend {
   // pad's prompt style.
   std::uint8_t promptMode = 0;
   int promptStyle = 0;
+  // Set only by the screenshot harness: the legend keeps the device and
+  // style it was given, whatever the input or the settings say.
+  bool promptsLocked = false;
   // The Button Style setting (0 Plume icons, 1 Tolva icons, 2 or more drawn
   // buttons) and the Icon Outline setting.
   int buttonStyle = 0;

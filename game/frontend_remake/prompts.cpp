@@ -193,6 +193,7 @@ void Frontend::drawRPrompt(Widget& w) {
 }
 
 void Frontend::promptDevice(const FrontendInput& in) {
+  if (promptsLocked) return;
   if (in.fromPad) {
     promptMode = 1;
     promptStyle = in.padStyle;

@@ -61,6 +61,10 @@ class Gallery {
     float pos[3] = {0, 0, 0};
     std::int32_t node = 0;
   };
+  // The gore effects' models: one a frame of an effect's life, from its
+  // first model on (a hit splash lives 30 frames, a stump spurt 58).
+  static constexpr std::uint32_t kSplashModel = 7, kSpurtModel = 1131;
+  static constexpr std::uint32_t kSplashFrames = 30, kSpurtFrames = 58;
   static constexpr int kRegions = 5;
   static constexpr int kClasses = 16;
   static constexpr int kSteps = 8;

@@ -313,7 +313,8 @@ void Gallery::effects(const float right[3], const float up[3], const float forwa
   const int posed = static_cast<int>(poseXforms.size());
   fx.erase(std::remove_if(fx.begin(), fx.end(),
                           [&](const Fx& e) {
-                            return clock - e.start > (e.kind == 1 ? 57 : 29) || clock < e.start ||
+                            const std::uint32_t life = e.kind == 1 ? kSpurtFrames : kSplashFrames;
+                            return clock - e.start > life - 1 || clock < e.start ||
                                    (e.kind == 0 && (e.node < 0 || e.node >= posed));
                           }),
            fx.end());
@@ -322,7 +323,7 @@ void Gallery::effects(const float right[3], const float up[3], const float forwa
   std::vector<std::pair<const StageData*, const Model*>> found;
   for (const Fx& e : fx) {
     const int age = static_cast<int>(clock - e.start);
-    const std::uint32_t id = static_cast<std::uint32_t>(age + (e.kind == 1 ? 1131 : 7));
+    const std::uint32_t id = static_cast<std::uint32_t>(age) + (e.kind == 1 ? kSpurtModel : kSplashModel);
     const StageData* from = frameStage;
     const Model* model = drawable(frameStage, id);
     if (!model) {

@@ -145,8 +145,8 @@ void gatherRequests(const CreatureAnimations& animations, int chapter, bool from
     if (backdrop.chapter != chapter) continue;
     for (std::int32_t sky : backdrop.skyModels) models.push_back(static_cast<std::uint32_t>(sky));
   }
-  for (std::uint32_t m = 7; m <= 35; ++m) models.push_back(m);
-  for (std::uint32_t m = 1131; m <= 1187; ++m) models.push_back(m);
+  for (std::uint32_t age = 0; age < Gallery::kSplashFrames; ++age) models.push_back(Gallery::kSplashModel + age);
+  for (std::uint32_t age = 0; age < Gallery::kSpurtFrames; ++age) models.push_back(Gallery::kSpurtModel + age);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <optional>
 
 #include "assets/pc_sprites.h"
+#include "game/frontend/gallery_text.h"
 #include "game/frontend/splash.h"
+#include "game/gallery/pc_portraits.h"
 #include "game/hud/sight_art.h"
 #include "game/input/bind_capture.h"
 #include "game/input/pad_style.h"
@@ -21,9 +23,11 @@
 #include "game/menu_pages/previews.h"
 #include "game/menu_pages/quest_menus.h"
 #include "game/modes/survival_arenas.h"
+#include "game/mods/builtin_packs.h"
 #include "game/mods/mod_pack.h"
 #include "game/settings/launch_config.h"
 #include "game/settings/setting_codecs.h"
+#include "lang/language.h"
 #include "render/png.h"
 
 namespace vesk::game {
@@ -74,11 +78,9 @@ struct Kept {
   Pads pads;
   int seat = 0;
   std::vector<ModPack> mods;
+  bool modsFound = false;  // searched on the first call
   assets::PcSprites spr;
   bool tried = false, loaded = false;  // one load a process, kept when it fails
-  // The button prompts VESK_FE_PAD shows: their style, when shown.
-  bool promptsShown = false;
-  int promptStyle = 0;
 };
 
 Kept& kept() {
@@ -98,7 +100,7 @@ void installSamples(Frontend& f, MenuHooks& hooks, const std::string& dataDir) {
     }
     return k.loaded ? &k.spr : nullptr;
   };
-  hooks.promptStyle = [] { return kept().promptsShown ? kept().promptStyle : 0; };
+  hooks.promptStyle = [&f] { return f.promptMode ? f.promptStyle : 0; };
   if (const char* still = env("VESK_FE_STILL")) f.stills.emplace_back(still);
   if (const char* sights = env("VESK_FE_CROSSHAIR")) {
     int v[4] = {0, 0, 0, 0};
@@ -124,8 +126,13 @@ void installSamples(Frontend& f, MenuHooks& hooks, const std::string& dataDir) {
       return previewRender(key, dir, kept().cfg, hc, pixels, w, h);
     };
   }
-  // The Mods page's rows over the packs found: the harness searches for
-  // none in this build.
+  // The mods of every data root's data/mods folder, with the built-in packs.
+  if (!k.modsFound) {
+    k.modsFound = true;
+    std::vector<std::string> roots;
+    for (const std::string& dir : lang::dataDirs()) roots.push_back(dir + "/data/mods");
+    k.mods = findMods(roots);
+  }
   hooks.modRows = [] { return menuModRows(kept().cfg, kept().mods, {}, {}); };
   if (menuQuest) {
     hooks.vrDualDefault = [] { return false; };
@@ -153,14 +160,18 @@ void installSamples(Frontend& f, MenuHooks& hooks, const std::string& dataDir) {
   f.rankingTables = menuRankingTables();
 }
 
+// The remake look's button-icon style by its name.
+int buttonStyleOf(const std::string& name) { return name == "tolva" ? 1 : name == "simple" ? 2 : 0; }
+
 // The settings applied after the callbacks, in their fixed order.
 void applySettings(Frontend& f, int width, int height) {
   Kept& k = kept();
   if (const char* style = env("VESK_FE_STYLE"); style && std::string(style) == "remake") f.style = 1;
-  f.setViewAspect(static_cast<float>(width) / static_cast<float>(height < 2 ? 1 : height));
-  if (const char* seed = env("VESK_FE_SPLAT")) f.splatterSeed = static_cast<unsigned>(std::strtoul(seed, nullptr, 10));
   // The arcade region files whose blood pictures the remake look draws.
   if (const char* regions = env("VESK_FE_REGIONS")) f.setArcadeRegions(regions);
+  f.setViewAspect(static_cast<float>(width) / static_cast<float>(height < 2 ? 1 : height));
+  f.setOutputHeight(height);
+  if (const char* seed = env("VESK_FE_SPLAT")) f.splatterSeed = static_cast<unsigned>(std::strtoul(seed, nullptr, 10));
   if (const char* blood = env("VESK_FE_BLOOD")) {
     if (std::string(blood).size() == 6) {
       const auto rgb = static_cast<std::uint32_t>(std::strtoul(blood, nullptr, 16)) & 0xFFFFFFu;
@@ -175,20 +186,24 @@ void applySettings(Frontend& f, int width, int height) {
     k.cfg.load(ini);
     f.livesCode = k.cfg.lives;
   }
+  if (const char* buttons = env("VESK_FE_BUTTONS")) f.buttonStyle = buttonStyleOf(buttons);
   if (const char* freeplay = env("VESK_FE_FREEPLAY")) {
     const bool on = number(freeplay) != 0;
     k.cfg.freeplay = on ? 1 : 0;
     f.freeplay = on;
   }
+  if (const char* outline = env("VESK_FE_OUTLINE")) f.iconOutline = number(outline) != 0 ? 1 : 0;
+  // A pad's button prompts, shown in its style whatever the input says.
   if (const char* pad = env("VESK_FE_PAD")) {
-    const int style = padStyleByKey(pad);
-    if (style >= 0) {
-      k.promptsShown = true;
-      k.promptStyle = style;
-    } else if (std::string(pad) != "keyboard") {
+    int style = padStyleByKey(pad);
+    if (style < 0 && std::string(pad) != "keyboard") {
       std::fprintf(stderr, "VESK_FE_PAD: unknown pad '%s' (Xbox)\n", pad);
-      k.promptsShown = true;
-      k.promptStyle = kUnknownPadStyle;
+      style = kUnknownPadStyle;
+    }
+    if (style >= 0) {
+      f.promptsLocked = true;
+      f.promptMode = 1;
+      f.promptStyle = style;
     }
   }
 }
@@ -310,11 +325,19 @@ bool buildPage(Frontend& f, MenuHooks& hooks, int screen, int page,
       f.rowsTitle = "Advanced";
       f.screenExtras();
       return true;
-    case 118:
-      // A ragdoll mod's settings: this build's harness finds no mods, so the
-      // list stays as the front end holds it.
+    case 118: {
+      // The settings of the last ragdoll pack found; the built-in one when
+      // no folder stands in for it.
+      const std::vector<ModPack>& mods = kept().mods;
+      const auto ragdoll =
+          std::find_if(mods.rbegin(), mods.rend(), [](const ModPack& m) { return m.type == "ragdoll"; });
+      if (ragdoll != mods.rend()) {
+        f.rows = menuModSettingRows(cfg, *ragdoll, {});
+        f.rowsTitle = ragdoll->name;
+      }
       f.screenExtras();
       return true;
+    }
     case 119:
       rangePage(f, hooks, page);
       return true;
@@ -379,18 +402,17 @@ bool buildPage(Frontend& f, MenuHooks& hooks, int screen, int page,
       pcModePage(f);
       return true;
     case 17:
-      // The gallery's texts come from the caller's page, which installs the
-      // front end's gallery-text hook.
-      if (pageHook) {
-        if (!pageHook(f)) return false;
-        f.screenGallery();
-        return true;
-      }
-      std::fprintf(stderr, "front end: screen %d's page is not in this build\n", screen);
-      return false;
+      // The caller's page may give the gallery its texts; without them the
+      // page shows the front end's default record.
+      if (pageHook) pageHook(f);
+      f.scenesCommand = [](int) {};
+      f.screenGallery();
+      return true;
     case 19:
-      std::fprintf(stderr, "front end: screen %d's page is not in this build\n", screen);
-      return false;
+      f.scenesText = [page] { return shot::scenes(page); };
+      f.scenesCommand = [](int) {};
+      f.screenScenes();
+      return true;
     default:
       if (page >= 1 && page <= 6) {
         f.mainGroup = page;
@@ -401,30 +423,83 @@ bool buildPage(Frontend& f, MenuHooks& hooks, int screen, int page,
   }
 }
 
+// The final frame's picture; a page that shows the 3D view through lies
+// over the remake backdrop.
+std::vector<std::uint8_t> finalPicture(Frontend& f, const std::vector<std::uint8_t>& canvas, int width,
+                                       int height) {
+  std::vector<std::uint8_t> backdrop;
+  if (f.classicBackdrop()) backdrop = f.backdropPicture(width, height);
+  return shotCompose(canvas, f.canvasPixelsW(), f.canvasPixelsH(), width, height, f.pageLook,
+                     backdrop.empty() ? nullptr : &backdrop);
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> shotPicture(const std::vector<std::uint8_t>& canvas, int w, int h,
-                                      int width, int height) {
-  std::vector<std::uint8_t> picture(static_cast<std::size_t>(std::max(width, 0)) *
-                                        static_cast<std::size_t>(std::max(height, 0)) * 3,
-                                    0);
+std::vector<std::uint8_t> shotCompose(const std::vector<std::uint8_t>& canvas, int w, int h, int width,
+                                      int height, int pageLook, const std::vector<std::uint8_t>* backdrop) {
+  const std::size_t size =
+      static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 3;
+  const bool blend = pageLook < 2 && backdrop && backdrop->size() == size;
+  std::vector<std::uint8_t> picture = blend ? *backdrop : std::vector<std::uint8_t>(size, 0);
   if (w <= 0 || h <= 0 || width <= 0 || height <= 0 ||
       canvas.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
     return picture;
   const int fh = std::min(h * width / w, height), fw = w * fh / h;
   if (fw <= 0 || fh <= 0) return picture;
   const int x0 = (width - fw) / 2, y0 = (height - fh) / 2;
-  for (int y = 0; y < fh; ++y)
-    for (int x = 0; x < fw; ++x) {
-      const int px = x0 + x;
-      if (px < 0 || px >= width) continue;
-      const std::uint8_t* from =
-          &canvas[(static_cast<std::size_t>(y * h / fh) * static_cast<std::size_t>(w) +
-                   static_cast<std::size_t>(x * w / fw)) * 4];
-      std::uint8_t* to = &picture[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(px)) * 3];
-      std::copy(from, from + 3, to);
+  const auto pixel = [&canvas, w](int x, int y) {
+    return &canvas[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+  };
+  const auto out = [&picture, width, x0, y0](int x, int y) {
+    return &picture[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x0 + x)) * 3];
+  };
+  // Only the fitted columns that fall inside the picture are drawn.
+  const int first = std::max(0, -x0), last = std::min(fw, width - x0);
+  if (pageLook < 2) {
+    for (int y = 0; y < fh; ++y)
+      for (int x = first; x < last; ++x) {
+        const std::uint8_t* from = pixel(x * w / fw, y * h / fh);
+        std::uint8_t* to = out(x, y);
+        if (!blend) {
+          std::copy(from, from + 3, to);
+          continue;
+        }
+        const unsigned a = from[3];
+        for (int c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>((from[c] * a + to[c] * (255 - a) + 127) / 255);
+      }
+    return picture;
+  }
+  // Bilinear: each output column's (and row's) two canvas taps and the
+  // weight of the second.
+  struct Tap {
+    int a, b;
+    double t;
+  };
+  const auto taps = [](int n, int fitted) {
+    std::vector<Tap> list(static_cast<std::size_t>(fitted));
+    for (int i = 0; i < fitted; ++i) {
+      const double f = std::clamp((i + 0.5) * n / fitted - 0.5, 0.0, static_cast<double>(n - 1));
+      const int a = static_cast<int>(f);
+      list[static_cast<std::size_t>(i)] = {a, std::min(a + 1, n - 1), f - a};
     }
+    return list;
+  };
+  const std::vector<Tap> cols = taps(w, fw), rows = taps(h, fh);
+  for (int y = 0; y < fh; ++y) {
+    const Tap& r = rows[static_cast<std::size_t>(y)];
+    for (int x = first; x < last; ++x) {
+      const Tap& c = cols[static_cast<std::size_t>(x)];
+      const std::uint8_t *p00 = pixel(c.a, r.a), *p10 = pixel(c.b, r.a), *p01 = pixel(c.a, r.b),
+                         *p11 = pixel(c.b, r.b);
+      std::uint8_t* to = out(x, y);
+      for (int k = 0; k < 3; ++k) {
+        const double v =
+            (p00[k] * (1 - c.t) + p10[k] * c.t) * (1 - r.t) + (p01[k] * (1 - c.t) + p11[k] * c.t) * r.t + 0.5;
+        to[k] = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+      }
+    }
+  }
   return picture;
 }
 
@@ -438,16 +513,17 @@ int frontendShot(const std::string& dataDir, const std::string& outPath, int cur
     std::fprintf(stderr, "front end: %s\n", error.c_str());
     return 1;
   }
+  if (const char* portraits = env("VESK_FE_PMPORTRAITS")) pmPortraitsLoad(*f, portraits);
   MenuHooks hooks;
   installSamples(*f, hooks, dataDir);
   applySettings(*f, width, height);
   const int page = number(env("VESK_FE_PAGE"));
   if (!buildPage(*f, hooks, screen, page, pageHook)) return 1;
 
-  // The classic look shows the hand where the cursor is.
-  f->pointerX = cursorX;
-  f->pointerY = cursorY;
   const unsigned ms = static_cast<unsigned>(number(env("VESK_FE_MS")));
+  const char* focus = env("VESK_FE_FOCUS");
+  shotInput(*f, cursorX, cursorY, ms, focus ? std::optional<int>(number(focus)) : std::nullopt,
+            number(env("VESK_FE_PRESS")));
   const char* bench = env("VESK_FE_BENCH_ACT");
   if (const char* turn = env("VESK_FE_JBTURN"); turn && screen == 20)
     shotJukeboxTurn(*f, number(turn),
@@ -462,9 +538,8 @@ int frontendShot(const std::string& dataDir, const std::string& outPath, int cur
   f->frame(canvas);
   if (gShotAfter) gShotAfter(*f);
   if (outPath.empty()) return 0;
-  const std::vector<std::uint8_t> picture =
-      shotPicture(canvas, f->canvasPixelsW(), f->canvasPixelsH(), width, height);
-  if (!writePng(outPath, width, height, picture)) {
+  // A picture without pixels makes no PNG: it fails as a failed write does.
+  if (width <= 0 || height <= 0 || !writePng(outPath, width, height, finalPicture(*f, canvas, width, height))) {
     std::fprintf(stderr, "front end: cannot write %s\n", outPath.c_str());
     return 1;
   }

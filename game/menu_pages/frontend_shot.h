@@ -30,10 +30,13 @@ extern std::function<void(Frontend&)> gShotAfter;
 int frontendShot(const std::string& dataDir, const std::string& outPath, int cursorX, int cursorY,
                  int width, int height, int screen, const std::function<bool(Frontend&)>& pageHook);
 
-// The canvas (RGBA, w x h) fitted into a width x height RGB picture,
-// keeping its shape, centred on black, by nearest sampling.
-std::vector<std::uint8_t> shotPicture(const std::vector<std::uint8_t>& canvas, int w, int h,
-                                      int width, int height);
+// The canvas (RGBA, w x h) of a page of look `pageLook` fitted into a
+// width x height RGB picture, keeping its shape and centred. Below page look
+// 2 by nearest sampling, over black, or blended by the canvas's alpha over
+// `backdrop` (width x height RGB) when one is given; from page look 2
+// bilinear, over black.
+std::vector<std::uint8_t> shotCompose(const std::vector<std::uint8_t>& canvas, int w, int h, int width,
+                                      int height, int pageLook, const std::vector<std::uint8_t>* backdrop);
 
 // The language tour: every menu screen once in each look, the classic
 // first, through the harness, so that a translation can be reviewed page by
@@ -53,6 +56,12 @@ int langTour(const std::string& dataDir, const std::string& outDir,
              const std::vector<LangPage>& pages, bool check,
              const std::function<void(Frontend&, const std::string& stem)>& each);
 
+// The input after the page: the classic hand put at the cursor; on a
+// remake page one pointer move to the cursor at `ms`, or with `focus` a
+// keyboard frame, `focus` steps down and then `presses` presses, the focus
+// they leave printed.
+void shotInput(Frontend& f, int cursorX, int cursorY, unsigned ms, std::optional<int> focus, int presses);
+
 // The harness's timings, printed: `frames` (at least 2) frames of wheel
 // scrolling and then of opening row `list`'s drop-down and closing it; and
 // `frames` (at least 1) frames in each of four phases, still and with the
@@ -63,6 +72,7 @@ void shotActionBench(Frontend& f, unsigned ms, int frames, int list, bool log);
 // picture shows the turn; with `frames` (at least 2) the turn is timed
 // first, back and forth.
 void shotJukeboxTurn(Frontend& f, int to, std::optional<int> frames);
+// The frame benchmark's four phases end with a new page splatter timed.
 void shotFrameBench(Frontend& f, unsigned ms, int frames);
 // Shots on the Firing Range page at `ms` + 1000, released 60 ms later, and
 // the players' hits and shots printed.
@@ -83,6 +93,9 @@ Rows controllerRows(LaunchConfig& config);
 // The Jukebox page's record: eleven tracks, the second playing, `chosen`
 // the chosen row.
 JukeboxText jukebox(int chosen);
+// The Scenes page's record: every scene row, `chosen` the chosen one, two
+// sample lines, four players and four roles cast with sample actors.
+Frontend::ScenesText scenes(int chosen);
 // The seat, then each player's crosshair style, colour and size.
 std::string rangeText(int seat, const LaunchConfig& config);
 

@@ -1,7 +1,7 @@
 // The screenshot harness's timings of the page it built: the Jukebox page
 // turned, the action benchmark (rows scrolled by the wheel, a row's list
 // opened and closed) and the frame benchmark (still and moving focus, drawn
-// for the screen and for GPU layers). They time only the front end's own
+// for the screen and for GPU layers, then a new blood splatter). They time only the front end's own
 // update and drawing and print to the standard output.
 #include <algorithm>
 #include <chrono>
@@ -37,7 +37,7 @@ void shotActionBench(Frontend& f, unsigned ms, int frames, int list, bool log) {
       f.render(canvas);
       const auto t2 = std::chrono::steady_clock::now();
       if (log)
-        std::printf("  %d: list %d focus %s %.2f ms\n", i, f.cdOpen() ? 1 : 0, f.focusText().c_str(),
+        std::printf("  %d: list %d focus %s %.2f ms\n", i, f.dropdownOpen() ? 1 : 0, f.focusText().c_str(),
                     msSince(t0, t2));
       sum += msSince(t0, t2);
       most = std::max(most, msSince(t0, t2));
@@ -95,6 +95,13 @@ void shotFrameBench(Frontend& f, unsigned ms, int frames) {
                 k >= 2 ? " (GPU layers, CPU part)" : "", msSince(t0, t1) / frames, f.canvasPixelsW(),
                 f.canvasPixelsH());
   }
+  // A new page splatter, as a worker makes it when the seed changes, timed alone.
+  const auto t0 = std::chrono::steady_clock::now();
+  const std::vector<std::uint8_t> splatter =
+      Frontend::splatterLayer(f.logicalWidth, static_cast<float>(f.canvasPixelsH()) / 480.0f, f.splatterSeed + 1,
+                              Frontend::kAccentRed);
+  std::printf("front end: a new splatter %.1f ms (on a worker; %zu bytes)\n",
+              msSince(t0, std::chrono::steady_clock::now()), splatter.size());
   f.gpuLayers = false;
 }
 

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "game/menu_pages/frontend_shot.h"
+#include "game/frontend/gallery_text.h"
 #include "game/modes/boss_mode.h"
 #include "game/modes/boss_times.h"
 #include "game/modes/pc_mode_scores.h"
+#include "game/sceneview/scene_table.h"
+#include "game/sceneview/scene_view.h"
 #include "game/settings/launch_config.h"
 #include "game/settings/pad_settings.h"
 
@@ -17,6 +20,8 @@ constexpr std::array<const char*, 4> kWhizzoNames = {"Off", "Frenzy", "Overkill"
 constexpr int kRankRows = 10;
 constexpr int kMixKindBit = 4;  // the fields of the "Motion + Stick" aim kind
 constexpr std::array<const char*, 4> kStage = {"Stage 1", "Stage 2", "Stage 3", "Stage 4"};
+constexpr int kSceneRoles = 4;
+constexpr std::size_t kFirstSampleActor = 4;  // the roles' actors: entries 4 to 7 of the cast table
 
 }  // namespace
 
@@ -91,6 +96,20 @@ JukeboxText jukebox(int chosen) {
   t.detail = "Music\\Track03, Vantor disc 03, cue 9 MUSIC_STG1, loops";
   t.mode = "Loop all";
   t.progress = 271;
+  return t;
+}
+
+Frontend::ScenesText scenes(int chosen) {
+  Frontend::ScenesText t;
+  t.rows = sceneRowLabels();
+  t.line = "Chapter 2, scene 12: four bodies with 3 or 4 players";
+  t.message = "Scene 12 was not reached: an example status line.";
+  t.scene = chosen;
+  const std::vector<SceneView::Actor>& actors = SceneView::actors();
+  for (int r = 0; r < kSceneRoles; ++r) {
+    t.roles.emplace_back(SceneView::roleName(r));
+    t.cast.emplace_back(actors[(kFirstSampleActor + static_cast<std::size_t>(r)) % actors.size()].label);
+  }
   return t;
 }
 

@@ -31,8 +31,8 @@ struct BossTimes {
   // minutes. False, the tables unchanged, when the file cannot be read.
   bool load(const std::string& path);
   // Writes the 50 rows in the form `load` reads, ids 2 to 6 and each id's
-  // rows in order, rewriting the file in place. False when the file cannot
-  // be opened or a write fails.
+  // rows in order, replacing the file whole (writeScoreFile). False when
+  // any step fails; the old file then stays.
   bool save(const std::string& path) const;
   // Whether the time is shorter than one of the table's rows; false for an
   // id outside 2-6.

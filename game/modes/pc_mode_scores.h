@@ -34,10 +34,8 @@ struct PcModeScores {
   // False, the table unchanged, when the file cannot be read.
   bool load(const std::string& path);
   // Writes the ten rows in the format `load` reads, a space in a name as an
-  // underscore and an empty name as "_". The file is truncated and written
-  // in place: a failure part-way can leave a short file, whose whole lines
-  // the next load takes. False when the file cannot be opened or any write
-  // fails.
+  // underscore and an empty name as "_", replacing the file whole
+  // (writeScoreFile). False when any step fails; the old file then stays.
   bool save(const std::string& path) const;
   // Whether `score` earns a place when the other seats that finish the same
   // game score `others`: above 0 and at least the tenth best of the table's

@@ -1,5 +1,6 @@
-// The score files' one way of being written: opened for writing with
-// truncation and rewritten in place, no temporary file beside them.
+// The score and statistics files' one way of being written: whole or not at
+// all, through a temporary file renamed over the old one and flushed to the
+// disk, so that a kill, a power cut or a full disk never leaves a cut file.
 #pragma once
 
 #include <string>
@@ -7,9 +8,8 @@
 
 namespace vesk::game {
 
-// Writes `text` as the whole file. False when the file cannot be opened or
-// any write, the flush or the close fails; a failure part-way can leave a
-// short file, whose whole lines the next read takes.
+// Replaces the file with `text`. False when any step fails; the file then
+// holds what it held before and no temporary file is left.
 bool writeScoreFile(const std::string& path, std::string_view text);
 
 }  // namespace vesk::game

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/modes/score_file.h"
+#include "game/modes/score_name.h"
 #include "util/file_io.h"
 
 namespace vesk::game {
@@ -34,7 +35,7 @@ bool SurvivalScores::save(const std::string& path) const {
         .append(" ")
         .append(std::to_string(row.arena))
         .append(" ")
-        .append(row.name)
+        .append(printableName(row.name))
         .append("\n");
   return writeScoreFile(path, text);
 }
@@ -47,6 +48,7 @@ int SurvivalScores::insert(const Row& row) {
       std::find_if(rows.begin(), rows.end(), [&](const Row& kept) { return kept.score < row.score; });
   std::move_backward(place, rows.end() - 1, rows.end());
   *place = row;
+  place->name = printableName(row.name);
   return static_cast<int>(place - rows.begin());
 }
 

@@ -27,13 +27,15 @@ struct SurvivalScores {
   // no row.
   bool load(const std::string& path);
   // Writes the ten rows in the form `load` reads ("<score> <round> <arena>
-  // <name>", the name as stored), rewriting the file in place. False when
-  // the file cannot be opened or a write fails.
+  // <name>", the name as stored without its control bytes, so that a name
+  // never splits its line into forged rows), replacing the file whole
+  // (writeScoreFile). False when any step fails; the old file then stays.
   bool save(const std::string& path) const;
   // Whether the score enters the table: above 0 and above the tenth row.
   bool isHigh(int score) const;
-  // Puts the row in its place below the rows that score as much, the last
-  // row dropping out; its index, or -1 when it does not enter.
+  // Puts the row in its place below the rows that score as much, its name
+  // without control bytes, the last row dropping out; its index, or -1
+  // when it does not enter.
   int insert(const Row& row);
 };
 

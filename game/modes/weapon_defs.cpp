@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "lang/language.h"
+#include "util/file_io.h"
 
 namespace vesk::game {
 
@@ -50,7 +51,8 @@ const std::vector<WeaponDef>& builtins() {
 // How a key's value is read: an integer kept within bounds, a spare
 // magazine count (any negative value is unlimited), a number kept within
 // bounds, a flag or an unsigned number (C notation: decimal, 0x hex, 0
-// octal), or the text as written.
+// octal), the text as written, or the stem of a sound file, which must name
+// a file of the sound folder itself (empty: the weapon's default stem).
 struct IntKey {
   std::int32_t WeaponDef::* field;
   std::int32_t lo = INT_MIN, hi = INT_MAX;
@@ -71,7 +73,10 @@ struct UnsignedKey {
 struct TextKey {
   std::string WeaponDef::* field;
 };
-using Reader = std::variant<IntKey, ReserveKey, FloatKey, FlagKey, UnsignedKey, TextKey>;
+struct StemKey {
+  std::string WeaponDef::* field;
+};
+using Reader = std::variant<IntKey, ReserveKey, FloatKey, FlagKey, UnsignedKey, TextKey, StemKey>;
 
 struct Key {
   const char* key;
@@ -98,8 +103,8 @@ const Key kKeys[] = {
     {"model", UnsignedKey{&WeaponDef::model}},
     {"pickup_model", UnsignedKey{&WeaponDef::pickupModel}},
     {"scale", FloatKey{&WeaponDef::scale, 0.05f, 10}},
-    {"fire_sound", TextKey{&WeaponDef::fireSound}},
-    {"reload_sound", TextKey{&WeaponDef::reloadSound}},
+    {"fire_sound", StemKey{&WeaponDef::fireSound}},
+    {"reload_sound", StemKey{&WeaponDef::reloadSound}},
     {"fire_standin_cue", IntKey{&WeaponDef::fireStandinCue}},
     {"fire_standin_speed", FloatKey{&WeaponDef::fireStandinSpeed, 0.1f, 8}},
     {"fire_standin_length", FloatKey{&WeaponDef::fireStandinLength, 0.05f, 1}},
@@ -130,7 +135,10 @@ std::uint32_t unsignedNumber(const std::string& v) {
   return static_cast<std::uint32_t>(std::strtoul(v.c_str(), nullptr, 0));
 }
 
-void store(WeaponDef& w, const Reader& reader, const std::string& v) {
+// Stores the value; false, the field as it was, when a sound stem is not
+// one file name.
+bool store(WeaponDef& w, const Reader& reader, const std::string& v) {
+  if (std::holds_alternative<StemKey>(reader) && !v.empty() && !isPlainFileName(v)) return false;
   std::visit(
       [&](const auto& k) {
         using K = std::decay_t<decltype(k)>;
@@ -148,6 +156,7 @@ void store(WeaponDef& w, const Reader& reader, const std::string& v) {
           w.*k.field = v;
       },
       reader);
+  return true;
 }
 
 std::string trimmed(const std::string& s) {
@@ -238,7 +247,10 @@ bool loadWeapons(const std::string& path, std::string* messages) {
       say("weapons.ini: unknown key " + key + " in [" + current->id + "]");
       continue;
     }
-    store(*current, k->reader, value);
+    if (!store(*current, k->reader, value)) {
+      say("weapons.ini: " + key + " in [" + current->id + "] is not a file name");
+      continue;
+    }
     ++count;
   }
   // The handgun's reserve is always unlimited.

@@ -29,6 +29,7 @@ struct WeaponDef {
   std::uint32_t model = 0x719;  // drawn in the hand
   std::uint32_t pickupModel = 0;  // lying as a pickup; 0 the generic gun
   float scale = 1.0f;
+  // Stems of the sound files, each one file name of the sound folder.
   std::string fireSound{};    // empty: id + "_fire"
   std::string reloadSound{};  // empty: id + "_reload"
   std::int32_t fireStandinCue = 30;
@@ -69,7 +70,8 @@ std::string modeDataDir(const char* leaf);
 
 // Resets the table and the options to the built-in ones and reads the file
 // over them. False when the file cannot be opened (no message then); each
-// message (unknown weapons and keys, the count of values read) is appended
+// message (unknown weapons and keys, sound stems that are no plain file
+// name and keep the value they had, the count of values read) is appended
 // to `messages` as one line ending in "\n".
 bool loadWeapons(const std::string& path, std::string* messages);
 

@@ -1,6 +1,8 @@
 #include "game/mods/builtin_packs.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <span>
 
 #include "game/mods/mod_reader.h"
@@ -70,8 +72,28 @@ ModPack builtinOfType(const std::string& type) {
   return type == "ragdoll" ? builtinRagdoll() : builtinCosmetic(type);
 }
 
+// The built-in packs' ids and types, in the order they are added.
+struct Builtin {
+  const char* id;
+  const char* type;
+};
+const Builtin kBuiltins[] = {
+    {"ragdoll", "ragdoll"}, {"rainbow-blood", "rainbowblood"}, {"big-head", "bighead"}, {"hermit-head", "hermithead"}};
+
 bool visualType(const std::string& type) {
-  return type == "ragdoll" || type == "rainbowblood" || type == "bighead" || type == "hermithead";
+  return std::any_of(std::begin(kBuiltins), std::end(kBuiltins), [&type](const Builtin& b) { return type == b.type; });
+}
+
+// A folder named as a built-in pack but of another type would give the list
+// two packs of one id, the key of --mod and of the saved settings: it is left
+// out with a message.
+bool takesBuiltinName(const ModPack& pack) {
+  for (const Builtin& b : kBuiltins)
+    if (sameModId(pack.id, b.id) && pack.type != b.type) {
+      std::fprintf(stderr, "mods: %s: the name of a built-in mod (rename the folder to use it)\n", pack.id.c_str());
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
@@ -100,6 +122,7 @@ ModPack builtinCosmetic(const std::string& type) {
 
 std::vector<ModPack> findMods(const std::vector<std::string>& roots) {
   std::vector<ModPack> packs = findModPacks(roots);
+  packs.erase(std::remove_if(packs.begin(), packs.end(), takesBuiltinName), packs.end());
   for (ModPack& pack : packs) {
     if (!visualType(pack.type)) continue;
     for (ModSetting& row : builtinOfType(pack.type).settings)
@@ -108,9 +131,9 @@ std::vector<ModPack> findMods(const std::vector<std::string>& roots) {
         pack.settings.push_back(std::move(row));
   }
   bool added = false;
-  for (const char* type : {"ragdoll", "rainbowblood", "bighead", "hermithead"}) {
-    if (std::any_of(packs.begin(), packs.end(), [type](const ModPack& p) { return p.type == type; })) continue;
-    packs.push_back(builtinOfType(type));
+  for (const Builtin& b : kBuiltins) {
+    if (std::any_of(packs.begin(), packs.end(), [&b](const ModPack& p) { return p.type == b.type; })) continue;
+    packs.push_back(builtinOfType(b.type));
     added = true;
   }
   if (added)

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <system_error>
 
 #include "game/mods/mod_reader.h"
+#include "game/mods/scratch_folder.h"
 #include "game/mods/texture_pack_store.h"
 
 namespace vesk {
@@ -32,10 +32,14 @@ int modDepthFor(const ModPack& pack, bool customModel) {
 }
 
 int modDepthTest() {
-  std::error_code ec;
-  const fs::path root =
-      fs::temp_directory_path(ec) / ("vesk_mods_depth_test_" + std::to_string(std::random_device{}()));
+  const ScratchFolder scratch("vesk_mods_depth_test_");
+  if (scratch.path().empty()) {
+    std::printf("mods test: depth: no scratch folder: %s   FAILED\n", scratch.error().c_str());
+    return 1;
+  }
+  const fs::path& root = scratch.path();
   const fs::path mod = root / "depthmod";
+  std::error_code ec;
   fs::create_directories(mod / "models", ec);
   writeText(mod / "models" / "test_o1.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   StageData stage;
@@ -65,7 +69,6 @@ int modDepthTest() {
     std::printf("mods test: depth: the values   FAILED\n");
     ++failed;
   }
-  fs::remove_all(root, ec);
   return failed;
 }
 

@@ -97,7 +97,7 @@ bool exportStageModel(const StageData& stage, const Model& model, const std::str
   if (!obj.f || !mtl.f) return false;
   std::fprintf(obj.f,
                "# vesk --export-models: model %x (%s), %s models, in its own space (left-handed: x right, y up, z "
-               "forward). docs/mods.md\nmtllib %s.mtl\n",
+               "forward). docs/modding.md\nmtllib %s.mtl\n",
                model.id, model.name.c_str(), sourceName(stage.source), base);
   const int sets = static_cast<int>(stage.textureSets.size());
   const int set = sets < 2 || model.textureSet < 0 ? 0 : std::min(model.textureSet, sets - 1);

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <system_error>
 
 #include "assets/gltf.h"
 #include "game/mods/mod_reader.h"
+#include "game/mods/scratch_folder.h"
 #include "game/mods/texture_pack_store.h"
 
 namespace vesk {
@@ -165,23 +165,26 @@ StageData testStage() {
 }  // namespace
 
 int modelPackTest(int& checks) {
-  std::error_code ec;
-  const fs::path root =
-      fs::temp_directory_path(ec) / ("vesk_model_pack_test_" + std::to_string(std::random_device{}()));
-  const fs::path mod = root / "modelpack";
-  fs::create_directories(mod / "models", ec);
-  writePack(mod);
-  const std::vector<ModPack> packs = findModPacks({root.string()});
-  ModTexturePacks store;
-  store.setActive(packs);
-  const StageReplacements repl = store.build(testStage());
-
   int failed = 0;
   const auto check = [&](const char* what, bool ok) {
     ++checks;
     if (!ok) ++failed;
     std::printf("mods test: model packs: %-58s %s\n", what, ok ? "ok" : "FAILED");
   };
+  const ScratchFolder scratch("vesk_model_pack_test_");
+  if (scratch.path().empty()) {
+    check(("no scratch folder: " + scratch.error()).c_str(), false);
+    return failed;
+  }
+  const fs::path mod = scratch.path() / "modelpack";
+  std::error_code ec;
+  fs::create_directories(mod / "models", ec);
+  writePack(mod);
+  const std::vector<ModPack> packs = findModPacks({scratch.path().string()});
+  ModTexturePacks store;
+  store.setActive(packs);
+  const StageReplacements repl = store.build(testStage());
+
   // Vertex n of the replacement of id at (x, y, z).
   const auto at = [&repl](std::uint32_t id, std::size_t n, float x, float y, float z) {
     const auto it = repl.models.find(id);
@@ -208,7 +211,6 @@ int modelPackTest(int& checks) {
   std::string error;
   check("readGltf: a broken GLB chunk gives a message",
         !readGltf((mod / "models" / "brokenchunk.glb").string(), broken, error) && !error.empty());
-  fs::remove_all(root, ec);
   return failed;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <system_error>
 
@@ -12,6 +12,7 @@
 #include "assets/texture_ids.h"
 #include "assets/vmc.h"
 #include "render/png.h"
+#include "util/file_io.h"
 
 namespace vesk {
 namespace fs = std::filesystem;
@@ -55,6 +56,18 @@ std::set<int> pcBloodPageSet(const StageData& stage, const std::string& pcDir) {
   return pages;
 }
 
+// The picture as the PNG file name in dir; the name goes into the index only
+// once the file is written.
+bool writePicture(const std::string& dir, const std::string& name, const ReplImage& img, std::string& file) {
+  const std::string path = (fs::path(dir) / name).string();
+  if (!writePngRgba(path, img.width, img.height, img.rgba)) {
+    std::fprintf(stderr, "export: cannot write %s\n", path.c_str());
+    return false;
+  }
+  file = name;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<AssetSource> exportSource(bool pc, const std::string& arcadeDir, const std::string& pcDir,
@@ -93,27 +106,24 @@ int exportStageTextures(const StageData& stage, const std::string& dir, ExportIn
       TexEntry variant = e;
       variant.palette = 1023;
       variant.lumaBase = blood->second;
-      if (textureRgba(stage, variant, img)) {
-        row.bloodFile = "blood-" + e.name + "_" + paletteId(e.id, 1023) + ".png";
-        if (writePngRgba((fs::path(dir) / row.bloodFile).string(), img.width, img.height, img.rgba)) ++files;
-      }
+      if (textureRgba(stage, variant, img) &&
+          writePicture(dir, "blood-" + e.name + "_" + paletteId(e.id, 1023) + ".png", img, row.bloodFile))
+        ++files;
     }
     if (added && textureRgba(stage, e, img)) {
-      row.file = e.name + "_" + e.id + ".png";
       row.width = img.width;
       row.height = img.height;
-      if (writePngRgba((fs::path(dir) / row.file).string(), img.width, img.height, img.rgba)) ++files;
+      if (writePicture(dir, e.name + "_" + e.id + ".png", img, row.file)) ++files;
     }
   }
   return files;
 }
 
 bool writeExportIndex(const ExportIndex& index, const std::string& path, const std::string& sourceWord) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  std::ostringstream out;
   out << "# vesk --export-textures (" << sourceWord
       << " models): one line per texture. The ID (the name's last part, after the\n"
-         "# last '_') is what a pack's PNG must end with; the rest of the name is free. docs/mods.md\n"
+         "# last '_') is what a pack's PNG must end with; the rest of the name is free. docs/modding.md\n"
          "# Arcade: the picture applies to every polygon colour (palette entry) the texture is drawn in; "
          "<id>-c<entry>\n"
          "# applies to that entry only (palettes column; 1023 = the blood colour, written as blood-*-c1023.png).\n"
@@ -136,7 +146,8 @@ bool writeExportIndex(const ExportIndex& index, const std::string& path, const s
       out << paletteId(id, 1023) << '\t' << row.bloodFile << '\t' << size << "\tblood\t" << chapters << "\t1023\t"
           << users << '\n';
   }
-  return true;
+  std::string error;
+  return replaceFile(path, out.str(), error);
 }
 
 int exportTextures(const std::string& outDir, int source, const std::string& arcadeDir, const std::string& pcDir,
@@ -179,7 +190,11 @@ int exportTextures(const std::string& outDir, int source, const std::string& arc
     error = "no stage could be loaded";
     return -1;
   }
-  writeExportIndex(index, (fs::path(dir) / "index.tsv").string(), word);
+  const std::string indexPath = dir + "/index.tsv";
+  if (!writeExportIndex(index, indexPath, word)) {
+    error = "cannot write " + indexPath;
+    return -1;
+  }
   return total;
 }
 

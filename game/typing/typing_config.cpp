@@ -90,8 +90,14 @@ struct Range {
 struct Band {
   int band;
 };
-struct Text {
-  std::string C::*field;
+// The name of the dictionary folder or of list files under data/typing: one
+// name, a list of names, or one name per difficulty. Every root's typing.ini
+// is read, a mod's too: a value is taken only when each name in it is one
+// file name, so that the lists stay inside their folder, and is otherwise
+// ignored, as a value that does not read. An empty one-name value is taken
+// (an empty dictionary is data/typing itself).
+struct FileNameKey {
+  std::variant<std::string C::*, std::vector<std::string> C::*, std::string (C::*)[5]> field;
 };
 struct Unsigned {
   std::uint32_t C::*field;
@@ -100,9 +106,9 @@ struct FirstChar {
   char C::*field;
 };
 
-using Field = std::variant<Text, bool C::*, std::int32_t C::*, float C::*, Unsigned, FirstChar,
+using Field = std::variant<FileNameKey, bool C::*, std::int32_t C::*, float C::*, Unsigned, FirstChar,
                            std::vector<std::string> C::*, std::vector<std::int32_t> C::*,
-                           float (C::*)[5], PerInt, std::string (C::*)[5], Range, Band>;
+                           float (C::*)[5], PerInt, Range, Band>;
 
 struct Key {
   const char* key;
@@ -112,17 +118,17 @@ struct Key {
 
 // Every plain key of typing.ini, with the field it fills and its limits.
 const Key kKeys[] = {
-    {"dictionary", Text{&C::dictionary}},
+    {"dictionary", FileNameKey{&C::dictionary}},
     {"auto_skip_punctuation", &C::autoSkipPunctuation},
     {"drop_lock_keys", &C::dropLockKeys, clamped(0, 2)},
     {"case_from_difficulty", &C::caseFromDifficulty},
     {"combo_bonus", &C::comboBonus},
     {"combo_cap", &C::comboCap},
-    {"tough_list", &C::toughList},
-    {"item_list", &C::itemList},
-    {"small_list", Text{&C::smallList}},
+    {"tough_list", FileNameKey{&C::toughList}},
+    {"item_list", FileNameKey{&C::itemList}},
+    {"small_list", FileNameKey{&C::smallList}},
     {"small_letters", Range{&C::smallLettersMin, &C::smallLettersMax}},
-    {"word_lists", &C::wordLists},
+    {"word_lists", FileNameKey{&C::wordLists}},
     {"word_letters_near", Band{0}},
     {"word_letters_mid", Band{1}},
     {"word_letters_far", Band{2}},
@@ -131,7 +137,7 @@ const Key kKeys[] = {
     {"far_seconds", &C::farSeconds},
     {"near_depth", &C::nearDepth},
     {"far_depth", &C::farDepth},
-    {"boss_lists", &C::bossLists},
+    {"boss_lists", FileNameKey{&C::bossLists}},
     {"boss_letters", Range{&C::bossLettersMin, &C::bossLettersMax}},
     {"projectile_speed", &C::projectileSpeed},
     {"projectile_letters", Range{&C::projectileLettersMin, &C::projectileLettersMax}},
@@ -215,9 +221,27 @@ struct Visit : F... {
   using F::operator()...;
 };
 
+// Whether each name of the value is one file name; the value of a one-name
+// field may also be empty.
+bool plainNames(const FileNameKey& f, const std::string& value) {
+  if (std::holds_alternative<std::string C::*>(f.field)) return value.empty() || isPlainFileName(value);
+  const auto items = splitList(value);
+  return std::all_of(items.begin(), items.end(), [](const std::string& item) { return isPlainFileName(item); });
+}
+
 void store(C& c, const Key& k, const std::string& value) {
   std::visit(Visit{
-                 [&](Text f) { c.*f.field = value; },
+                 [&](const FileNameKey& f) {
+                   if (!plainNames(f, value)) return;
+                   std::visit(Visit{
+                                  [&](std::string C::*g) { c.*g = value; },
+                                  [&](std::vector<std::string> C::*g) { c.*g = splitList(value); },
+                                  [&](std::string (C::*g)[5]) {
+                                    perDifficulty(value, c.*g, [](const std::string& s) { return s; });
+                                  },
+                              },
+                              f.field);
+                 },
                  [&](bool C::*f) { c.*f = integer(value) != 0; },
                  [&](std::int32_t C::*f) { c.*f = limited(integer(value), k.limit); },
                  [&](float C::*f) { c.*f = limited(number(value), k.limit); },
@@ -239,7 +263,6 @@ void store(C& c, const Key& k, const std::string& value) {
                  [&](PerInt f) {
                    perDifficulty(value, c.*f.field, [&](const std::string& s) { return std::max(integer(s), f.least); });
                  },
-                 [&](std::string (C::*f)[5]) { perDifficulty(value, c.*f, [](const std::string& s) { return s; }); },
                  [&](Range f) { letters(value, c.*f.min, c.*f.max); },
                  [&](Band f) {
                    lettersInto(

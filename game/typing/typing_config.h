@@ -130,8 +130,9 @@ struct TypingConfig {
 
 // Reads <root>/data/typing/typing.ini of every root in order over the
 // record: a later line or root overrides an earlier value, a key no file
-// names keeps its value. Files that cannot be opened, unknown keys and
-// lines without '=' are passed over without a message.
+// names keeps its value. Files that cannot be opened, unknown keys, lines
+// without '=' and dictionary or list names that are not each one file name
+// are passed over without a message.
 void readTypingIni(TypingConfig& config, const std::vector<std::string>& dataRoots);
 
 }  // namespace vesk::game

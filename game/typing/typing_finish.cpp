@@ -5,6 +5,7 @@
 // reactions of targets that cannot be shot.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,8 +81,12 @@ std::size_t gradeIndex(char grade) {
   return 5;
 }
 
+// A score the signed score word holds: a sum past its top stays there
+// instead of wrapping to a negative score.
+std::int32_t clampedScore(std::int64_t sum) { return std::int32_t(std::clamp<std::int64_t>(sum, 0, INT32_MAX)); }
+
 void addScore(Runtime& rt, std::int64_t points) {
-  rt.mem.set32(kScore, std::uint32_t(std::int64_t(rt.mem.s32(kScore)) + points));
+  rt.mem.set32(kScore, std::uint32_t(clampedScore(std::int64_t(rt.mem.s32(kScore)) + points)));
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
+#include "game/modes/score_file.h"
 #include "game/typing/typing_text.h"
 #include "util/file_io.h"
 
@@ -102,11 +102,7 @@ bool TypingRecord::save(const std::string& path) const {
     if (text.find_first_of("\t\n") != std::string::npos) continue;
     out.append("word\t").append(text).append("\t").append(std::to_string(n)).append("\n");
   }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  const bool closed = std::fclose(f) == 0;
-  return written && closed;
+  return writeScoreFile(path, out);
 }
 
 std::string TypingRecord::topKeys(int n) const {

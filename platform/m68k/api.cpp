@@ -24,39 +24,45 @@ class MachineBus final : public vesk::m68k::Bus {
 };
 
 MachineBus g_bus;
-Cpu g_cpu(g_bus);
+
+// Made on first use, not before main: a Cpu takes the decode table, and a
+// program that never starts a sound board never builds it.
+Cpu& cpu() {
+  static Cpu processor(g_bus);
+  return processor;
+}
 
 }  // namespace
 
 // A machine that starts its processor gets a power-on one: registers,
 // status, interrupt level, read windows and clocks all as new, so nothing of
 // an earlier machine in this process carries over.
-void m68k_init() { g_cpu = Cpu(g_bus); }
+void m68k_init() { cpu() = Cpu(g_bus); }
 
 void m68k_set_cpu_type(unsigned int) {}
 
 void m68k_set_int_ack_callback(int (*callback)(int level)) { g_bus.ack = callback; }
 
-void m68k_pulse_reset() { g_cpu.reset(); }
+void m68k_pulse_reset() { cpu().reset(); }
 
-void m68k_set_irq(unsigned int level) { g_cpu.setIrq(static_cast<int>(level)); }
+void m68k_set_irq(unsigned int level) { cpu().setIrq(static_cast<int>(level)); }
 
-int m68k_execute(int cycles) { return g_cpu.execute(cycles); }
+int m68k_execute(int cycles) { return cpu().execute(cycles); }
 
-int m68k_cycles_run() { return g_cpu.cyclesRun(); }
+int m68k_cycles_run() { return cpu().cyclesRun(); }
 
 void m68k_set_read_window(int window, unsigned int start, unsigned int size, const unsigned char* bytes) {
-  g_cpu.setReadWindow(window, {start, bytes ? size : 0, bytes});
+  cpu().setReadWindow(window, {start, bytes ? size : 0, bytes});
 }
 
 unsigned int m68k_get_reg(void*, m68k_register_t reg) {
   int r = static_cast<int>(reg);
-  if (r >= 0 && r < 8) return g_cpu.d[r];
-  if (r >= 8 && r < 16) return g_cpu.a[r - 8];
+  if (r >= 0 && r < 8) return cpu().d[r];
+  if (r >= 8 && r < 16) return cpu().a[r - 8];
   switch (reg) {
-    case M68K_REG_PC: return g_cpu.pc - 4;
-    case M68K_REG_SR: return g_cpu.sr();
-    case M68K_REG_PPC: return g_cpu.ppc;
+    case M68K_REG_PC: return cpu().pc - 4;
+    case M68K_REG_SR: return cpu().sr();
+    case M68K_REG_PPC: return cpu().ppc;
     default: return 0;
   }
 }

@@ -452,6 +452,7 @@ void TtfFont::glyfOutline(int glyph, Contours& out, float flatness, int depth, c
     if (end < start || end >= numPoints) break;
     const int count = end - start + 1;
     Contour contour;
+    contour.reserve(size_t(count) * 2);  // a curve's few segments a point, mostly
     auto emit = [&](Pt q) {
       contour.push_back(place(q));
       ++budget.points;

@@ -1,5 +1,7 @@
 // The glyph rasteriser and cache: exact-area coverage accumulated per cell
 // from the flattened outline, then one running sum over the buffer.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,54 @@ float sideLimit(float scale, int unitsPerEm) {
   return std::min(4096.0f, 8.0f * scale * float(unitsPerEm) + 64.0f);
 }
 
+// floor and ceil of a float within the int range, as std::floor and
+// std::ceil give them without their library calls.
+int floorToInt(float v) {
+  const int i = static_cast<int>(v);
+  return i - (v < float(i));
+}
+int ceilToInt(float v) {
+  const int i = static_cast<int>(v);
+  return i + (v > float(i));
+}
+
+// Sums within the register: lane k holds lanes 0 to k.
+__m128 prefixSum(__m128 v) {
+  v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)));
+  return _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8)));
+}
+
+__m128 lastLane(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)); }
+
+// min(|sum|, 1) * 255 + 0.5, truncated, as 32-bit lanes.
+__m128i coverageOf(__m128 sum) {
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 c = _mm_min_ps(_mm_and_ps(sum, absMask), _mm_set1_ps(1.0f));
+  return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+}
+
+// The running sum of the accumulated cells as coverage, 0 to 255: eight
+// cells at a time, each four summed within a register, the second four
+// raised by the first's total and both by the sum carried from the cells
+// before, so that the carry waits on one addition per eight cells.
+void coverage(const float* acc, uint8_t* pixels, size_t n) {
+  __m128 carry = _mm_setzero_ps();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128 low = prefixSum(_mm_loadu_ps(acc + i));
+    const __m128 high = _mm_add_ps(prefixSum(_mm_loadu_ps(acc + i + 4)), lastLane(low));
+    const __m128 sumLow = _mm_add_ps(low, carry), sumHigh = _mm_add_ps(high, carry);
+    carry = lastLane(sumHigh);
+    const __m128i words = _mm_packs_epi32(coverageOf(sumLow), coverageOf(sumHigh));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(words, words));
+  }
+  float sum = _mm_cvtss_f32(carry);
+  for (; i < n; ++i) {
+    sum += acc[i];
+    pixels[i] = static_cast<uint8_t>(std::min(std::fabs(sum), 1.0f) * 255.0f + 0.5f);
+  }
+}
+
 void addEdge(std::vector<float>& acc, int w, int h, float x0, float y0, float x1, float y1) {
   if (y0 == y1) return;
   const float dir = y1 > y0 ? 1.0f : -1.0f;
@@ -26,24 +76,25 @@ void addEdge(std::vector<float>& acc, int w, int h, float x0, float y0, float x1
   const float dxdy = (xb - xa) / (yb - ya);
   float x = xa;
   if (ya < 0) x = xa - ya * dxdy;
-  const int rowEnd = std::min(h, static_cast<int>(std::ceil(yb)));
+  const int rowEnd = std::min(h, ceilToInt(yb));
   for (int r = ya <= 0 ? 0 : static_cast<int>(ya); r < rowEnd; ++r) {
     const float dy = std::min(float(r + 1), yb) - std::max(float(r), ya);
     const float xnext = x + dxdy * dy;
     const float d = dy * dir;
     const float lo = std::min(x, xnext), hi = std::max(x, xnext);
-    const int i0 = std::max(0, static_cast<int>(std::floor(lo)));
-    const int i1 = static_cast<int>(std::ceil(hi));
+    const int lo0 = floorToInt(lo);
+    const int i0 = std::max(0, lo0);
+    const int i1 = ceilToInt(hi);
     float* row = acc.data() + size_t(r) * size_t(w);
     if (i1 <= i0 + 1) {
-      const float m = (x + xnext) / 2 - std::floor(lo);
+      const float m = (x + xnext) / 2 - float(lo0);
       row[i0] += d - d * m;
       row[i0 + 1] += d * m;
     } else {
       const float s = 1 / (hi - lo);
-      const float f0 = lo - std::floor(lo);
+      const float f0 = lo - float(lo0);
       const float a0 = 0.5f * s * (1 - f0) * (1 - f0);
-      const float f1 = hi - std::ceil(hi) + 1;
+      const float f1 = hi - float(i1) + 1;
       const float am = 0.5f * s * f1 * f1;
       row[i0] += d * a0;
       if (i1 == i0 + 2) {
@@ -103,11 +154,7 @@ const TtfFont::Bitmap& TtfFont::glyph(int g, float scale) const {
     }
   }
   bm.pixels.resize(size_t(bm.w) * size_t(bm.h));
-  float sum = 0;
-  for (size_t i = 0; i < bm.pixels.size(); ++i) {
-    sum += acc[i];
-    bm.pixels[i] = static_cast<uint8_t>(std::min(std::fabs(sum), 1.0f) * 255.0f + 0.5f);
-  }
+  coverage(acc.data(), bm.pixels.data(), bm.pixels.size());
   return bm;
 }
 

@@ -29,6 +29,9 @@ TEST(ImportInsideDir, KeepsNamesInsideTheFolder) {
       {"pack", "sub/b.png", "pack/sub/b.png"},
       {"pack", "..b.png", "pack/..b.png"},
       {"", "b.png", "b.png"},
+      // The system would read the name only up to its NUL byte.
+      {"pack", std::string("a\0.png", 6), ""},
+      {"pack", std::string("x/..\0/y.bin", 11), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(vesk::importInsideDir(c.dir, c.name), c.joined) << c.name;
 }
@@ -173,6 +176,10 @@ TEST(UriBytes, FileUrisStayInTheFolder) {
       {"a/../../secret.bin", false, "a/../../secret.bin: outside the mod's folder (refused)"},
       {"/etc/passwd", false, "/etc/passwd: outside the mod's folder (refused)"},
       {"%2Fetc%2Fpasswd", false, "%2Fetc%2Fpasswd: outside the mod's folder (refused)"},
+      // "%zz" decodes to a NUL byte, which hid the ".." before it.
+      {"x/..%zz/y.bin", false, "x/..%zz/y.bin: outside the mod's folder (refused)"},
+      {"a%00.bin", false, "a%00.bin: outside the mod's folder (refused)"},
+      {"sub/data.bin%00.png", false, "sub/data.bin%00.png: outside the mod's folder (refused)"},
       {"sub/none.bin", false, model + "/sub/none.bin: cannot open"},
   };
   for (const Case& c : cases) {

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/checks/pc_check.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -222,6 +224,74 @@ TEST(DataChecksCabinets, FilesInPlaceAndAcrossFileSystems) {
   EXPECT_EQ(vesk::cab::arrange(other.string(), "", dir.file("game2"), {"SOUND/GAMESNDS.RBH"}), 1);
   EXPECT_EQ(vesk::test::readAll(dir.file("game2/SOUND/GAMESNDS.RBH")), "sounds");
   fs::remove_all(other);
+}
+
+// The destination is replaced only by a whole new file: a move renames over
+// it, a copy (or a move whose rename fails) goes to "<destination>.new" and is
+// renamed over it. A file that can be placed neither way leaves the old one
+// as it was, no ".new" behind, and a log line.
+TEST(DataChecksCabinets, AnOldDestinationStaysUntilTheNewFileIsWhole) {
+  const std::error_code refused = std::make_error_code(std::errc::cross_device_link);
+  struct Case {
+    const char* name;
+    bool renameFails, copyFails;
+    int placed;
+    const char* kept;
+  } cases[] = {
+      {"moved", false, false, 1, "new sounds"},
+      {"copied", true, false, 1, "new sounds"},
+      {"neither", true, true, 0, "old sounds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("unpacked/GAMESNDS.RBH", "new sounds");
+    const std::string dest = dir.write("game/SOUND/GAMESNDS.RBH", "old sounds");
+    vesk::cab::detail::PlaceOps ops;
+    ops.rename = [&](const fs::path& from, const fs::path& to, std::error_code& ec) {
+      // The rename of the finished copy stands for the one that fails too.
+      if (c.renameFails && (from.extension() != ".new" || c.copyFails))
+        ec = refused;
+      else
+        fs::rename(from, to, ec);
+    };
+    ops.copy = [&](const fs::path& from, const fs::path& to, std::error_code& ec) {
+      fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    };
+    vesk::test::LogCapture log;
+    EXPECT_EQ(vesk::cab::detail::arrangeWith(dir.file("unpacked"), "", dir.file("game"), {"SOUND/GAMESNDS.RBH"}, ops),
+              c.placed);
+    EXPECT_EQ(vesk::test::readAll(dest), c.kept);
+    EXPECT_FALSE(fs::exists(dest + ".new"));
+    EXPECT_EQ(log.lines(), c.placed ? std::vector<std::string>{}
+                                    : std::vector<std::string>{"cabinets: cannot place GAMESNDS.RBH: " +
+                                                               refused.message()});
+  }
+}
+
+// A copy that breaks off halfway leaves neither its part nor a changed
+// destination.
+TEST(DataChecksCabinets, AFailedCopyLeavesNoPartBehind) {
+  TempDir dir;
+  dir.write("cd/ART/MENU/TITLE.VMC", "new menu");
+  const std::string dest = dir.write("game/ART/MENU/TITLE.VMC", "old menu");
+  vesk::cab::detail::PlaceOps ops;
+  ops.rename = [](const fs::path&, const fs::path&, std::error_code& ec) {
+    ec = std::make_error_code(std::errc::io_error);
+  };
+  ops.copy = [](const fs::path&, const fs::path& to, std::error_code& ec) {
+    std::FILE* f = std::fopen(to.c_str(), "wb");
+    std::fputs("new m", f);
+    std::fclose(f);
+    ec = std::make_error_code(std::errc::no_space_on_device);
+  };
+  fs::create_directories(dir.file("unpacked"));
+  vesk::test::LogCapture log;
+  EXPECT_EQ(vesk::cab::detail::arrangeWith(dir.file("unpacked"), dir.file("cd"), dir.file("game"), {}, ops), 0);
+  EXPECT_EQ(vesk::test::readAll(dest), "old menu");
+  EXPECT_FALSE(fs::exists(dest + ".new"));
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"cabinets: cannot place ART/MENU/TITLE.VMC: " +
+                                                  std::make_error_code(std::errc::no_space_on_device).message()});
 }
 
 }  // namespace

@@ -42,4 +42,19 @@ for a in a b c d e f g h i j k l m n o p q r s t u v w x y z; do
 done > "$t/tree/data/typing/default/words.txt"
 expect 0 "QWEL PRACTICE TEST: PASS" "$vesk" --root "$t/tree" --qwel-practice-test packs
 expect 1 "QWEL PRACTICE TEST: FAIL (no words)" "$vesk" --root "$t/roms" --qwel-practice-test packs
+
+# A typing.ini whose dictionary leads out of data/typing changes nothing: the
+# default dictionary's lists are read all the same, not the file planted
+# where the name leads.
+dict=$t/dict/data/typing/default
+mkdir -p "$dict"
+for list in short easy words long; do
+  for a in a b c d e f g h i j k l m n o p q r s t u v w x y z; do echo "$a$list"; done > "$dict/$list.txt"
+done
+echo planted > "$t/dict/data/short.txt"
+plain=$("$vesk" --qwel-practice-test 1 --root "$t/dict" 2>/dev/null)
+echo "dictionary=.." > "$t/dict/data/typing/typing.ini"
+expect 0 "QWEL PRACTICE TEST: PASS" "$vesk" --qwel-practice-test 1 --root "$t/dict"
+led=$("$vesk" --qwel-practice-test 1 --root "$t/dict" 2>/dev/null)
+[ "$led" = "$plain" ] || { echo "dictionary=.. changed the practice run: '$led', not '$plain'"; failed=1; }
 exit $failed

@@ -1,16 +1,23 @@
 // --frontend-shot from the command line's options: the window size given or
-// 1280 x 720, the settings' menu look handed to the harness, its result.
+// 1280 x 720, the settings' menu look handed to the harness, its result; the
+// Gallery, Scenes and mod-settings screens through the parsed options, and a
+// picture without pixels refused.
 #include "src/frontend_shot_tool.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/menu_pages/frontend_shot.h"
+#include "lang/language.h"
 #include "src/typing_session.h"
+#include "tests/lang/language_fixture.h"
+#include "tests/src/entry_fixture.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -202,6 +209,74 @@ TEST(FrontendShotTool, Screen120WithoutAPageOrWithAnUnknownSampleShootsNothing) 
     EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with("front end: nothing to shoot for screen 120\n"));
     EXPECT_EQ(shot.printed, "");
   }
+}
+
+// The tool run over the options of a command line, with the PC files of
+// the settings; the picture's folder is the fixture's own.
+struct ShotFromTheCommandLine : test::EntryFixture {
+  test::MenuPcFiles pc;
+  test::TempDir pictures;
+  std::string png = pictures.file("o.png");
+  game::LaunchConfig settings;
+  std::string title;
+
+  ShotFromTheCommandLine() {
+    pc.write();
+    settings.pc = pc.dir;
+    game::gShotAfter = [this](game::Frontend& f) { title = f.rowsTitle; };
+  }
+  ~ShotFromTheCommandLine() override {
+    game::gShotAfter = nullptr;
+    unsetenv("VESK_FE_STYLE");
+  }
+  int shoot(std::vector<std::string> args) {
+    EXPECT_EQ(parse(std::move(args)), -1);
+    testing::internal::CaptureStdout();
+    const int code = frontendShotTool(run, settings);
+    testing::internal::GetCapturedStdout();
+    return code;
+  }
+  // The size of the PNG as libpng reads it; 0 x 0 when it does not.
+  std::pair<int, int> decoded() const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.c_str())) return {0, 0};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {0, 0};
+    return {static_cast<int>(image.width), static_cast<int>(image.height)};
+  }
+};
+
+TEST_F(ShotFromTheCommandLine, TheGalleryAndScenesScreensInBothLooks) {
+  for (const int look : {0, 1}) {
+    settings.menustyle = look;
+    for (const char* screen : {"17", "19"}) {
+      ASSERT_EQ(shoot({"--frontend-shot", png, "--frontend-screen", screen}), 0) << screen << " look " << look;
+      EXPECT_EQ(decoded(), std::make_pair(1280, 720)) << screen << " look " << look;
+      std::filesystem::remove(png);
+    }
+  }
+}
+
+TEST_F(ShotFromTheCommandLine, APictureWithoutPixelsIsNotWritten) {
+  for (const char* size : {"0x720", "1280x0"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(shoot({"--frontend-shot", png, "--frontend-screen", "21", "--size", size}), 1) << size;
+    EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with("front end: cannot write " + png + "\n")) << size;
+    EXPECT_FALSE(std::filesystem::exists(png)) << size;
+  }
+}
+
+TEST_F(ShotFromTheCommandLine, ADataRootsRagdollPackTitlesTheModSettingsScreen) {
+  test::LangRoot root;
+  root.dir.write("data/mods/Floppy/mod.ini", "name = Floppy Friends\ntype = ragdoll\n");
+  // The harness searches the mods once a process: a fresh one sees this root.
+  test::inFreshProcess([&] {
+    lang::setDataDirs({root.root()});
+    EXPECT_EQ(shoot({"--frontend-shot", png, "--frontend-screen", "118"}), 0);
+    EXPECT_EQ(title, "Floppy Friends");
+  });
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST(LangTourPages, TheTourDrawsTheSamplePagesInBothLooks) {
   lang::record(false);
   EXPECT_EQ(stems, (std::vector<std::string>{"classic_gallery_t11", "classic_gallery_panel1", "classic_online_fail-full",
                                              "remake_gallery_t11", "remake_gallery_panel1", "remake_online_fail-full"}));
-  EXPECT_EQ(made, 2 * (23 + 18 + 8 + 5 + 3));
+  EXPECT_EQ(made, 2 * (25 + 18 + 8 + 5 + 3));
   const std::string name = galleryPreviewPanel(1).name;
   EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Rainbow Cycle"), texts.end());

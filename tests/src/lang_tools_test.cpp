@@ -107,7 +107,7 @@ TEST_F(LangTools, EnglishExportGoesToTheLanguageFolderWithTheNotesAndSubtitles) 
   const std::vector<std::string> lines = linesOf(textOf(out));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("export-lang: ", 0), 0u);
-  EXPECT_TRUE(lines[0].ends_with(" keys + 1 subtitle lines from 108 screens -> " + file)) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with(" keys + 1 subtitle lines from 112 screens -> " + file)) << lines[0];
   EXPECT_EQ(textOf(err), "");
   const std::string written = test::readAll(file);
   for (const char* key : {"PAUSED", "> Continue <", "Calibration geometry invalid; repeat the four points",
@@ -130,7 +130,7 @@ TEST_F(LangTools, AnExportThenTheShotsAndCheckOfThatLanguage) {
   const std::vector<std::string> lines = linesOf(textOf(out));
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.front().rfind("export-lang: ", 0), 0u);
-  EXPECT_TRUE(lines.front().ends_with(" keys + 0 subtitle lines from 108 screens -> " + file)) << lines.front();
+  EXPECT_TRUE(lines.front().ends_with(" keys + 0 subtitle lines from 112 screens -> " + file)) << lines.front();
   int missing = 0;
   for (const std::string& line : lines) {
     if (line.rfind("MISSING ", 0) == 0) ++missing;
@@ -138,7 +138,7 @@ TEST_F(LangTools, AnExportThenTheShotsAndCheckOfThatLanguage) {
   }
   EXPECT_EQ(missing, 400) << "only the first 400 are listed";
   const std::string& summary = lines.back();
-  EXPECT_EQ(summary.rfind("lang-check de: 108 screens, ", 0), 0u) << summary;
+  EXPECT_EQ(summary.rfind("lang-check de: 112 screens, ", 0), 0u) << summary;
   EXPECT_TRUE(summary.ends_with(" keys not translated (screens: " + shots + ")")) << summary;
   int counted = 0;
   const std::size_t comma = summary.rfind(", ");

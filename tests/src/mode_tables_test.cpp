@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "tests/support/log_capture.h"
 #include "tests/support/runtime_board.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -103,6 +108,61 @@ TEST_F(ExtraModeTablesTest, SurvivalAndPcModeRowsGoThroughTheirTables) {
   EXPECT_EQ(again.pm.rows[0].character, 3);
   EXPECT_EQ(again.pm.rows[0].stage, 2);
   EXPECT_FALSE(tables.bossSave(dir.file("missing/bosstimes.cfg")));
+}
+
+TEST_F(ExtraModeTablesTest, TheEndsOfScriptedGamesReplaceTheirFilesWhole) {
+  vesk::test::ScopedEnvValue noBossName("VESK_BOSS_NAME", nullptr);
+  finishes.pmFile = dir.file("pcmode_scores.txt");
+  // Longer files of an older run, which the saves replace whole.
+  for (const std::string& path : {finishes.bossFile, finishes.survivalFile, finishes.pmFile})
+    dir.write(std::filesystem::path(path).filename().string(), std::string(5000, 'x'));
+
+  // A survival game, a cleared Boss Mode run and a PC Mode game end, and
+  // their players enter names.
+  board.mem.set32(board.rt.seat_record(0) + 8, 40'000);
+  finishes.survivalFinish(board.rt);
+  ASSERT_TRUE(finishes.survivalPending());
+  finishes.survivalNameEntered("ANN MARIE");
+  BossMode& run = board.rt.bossMode;
+  run.begin(4);
+  run.result = BossMode::kCleared;
+  run.totalMs = 39'990.7;
+  finishes.bossModeFinish(board.rt);
+  EXPECT_EQ(finishes.bossNameEntered("ZED"), 0);
+  finishes.pcModeFinish(board.rt, 1);
+  ASSERT_TRUE(finishes.pmNameEntered("BEST"));
+
+  // Each file holds what its table saves, and nothing is left beside them.
+  vesk::test::TempDir reference;
+  const struct {
+    const std::string& path;
+    bool (vesk::ExtraModeTables::*save)(const std::string&);
+    int row;
+    const char* ends;  // the new row's line ends so
+  } files[] = {{finishes.survivalFile, &vesk::ExtraModeTables::survivalSave, 0, " ANN MARIE"},
+               {finishes.bossFile, &vesk::ExtraModeTables::bossSave, 20, "4 ZED 39990"},
+               {finishes.pmFile, &vesk::ExtraModeTables::pmSave, 4, " BEST"}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.path);
+    const std::string again = reference.file("again");
+    ASSERT_TRUE((tables.*f.save)(again));
+    EXPECT_EQ(vesk::test::readAll(f.path), vesk::test::readAll(again));
+    EXPECT_TRUE(line(f.path, f.row).ends_with(f.ends)) << line(f.path, f.row);
+  }
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bosstimes.cfg", "pcmode_scores.txt", "survival_scores.txt"}));
+
+  // A save that cannot be written is said and keeps the file as it was.
+  const std::string before = vesk::test::readAll(finishes.survivalFile);
+  std::filesystem::create_symlink("/dev/full", finishes.survivalFile + ".new");
+  vesk::test::LogCapture log;
+  finishes.survivalFinish(board.rt);
+  finishes.survivalNameEntered("LATE");
+  EXPECT_TRUE(log.has("survival: " + finishes.survivalFile + " not written"));
+  EXPECT_EQ(vesk::test::readAll(finishes.survivalFile), before);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(finishes.survivalFile + ".new")));
 }
 
 }  // namespace

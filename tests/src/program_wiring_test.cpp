@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "game/launcher/launcher.h"
 #include "tests/support/scoped_env.h"
 #include "util/slots.h"
 
@@ -47,10 +48,12 @@ TEST_F(WiredProgram, TheTableNamesOnlyEmptySlotsOnceEachWithAReason) {
 }
 
 TEST_F(WiredProgram, TheWalkReachesTheRecordsInsideRecords) {
-  // GameHooks lies in LoopHooks, BootHooks in StartHooks, SetupShotHooks in
-  // ScreenHooks: their slots are walked as their own record's.
-  for (const char* slot : {"GameHooks::backToMenu", "BootHooks::survival", "LoopHooks::startGameFromMenu",
-                           "SetupShotHooks::open", "TourHooks::mainMenu", "SteamServices::addToSteam"})
+  // GameHooks lies in LoopHooks, BootHooks in StartHooks, SetupShotHooks and
+  // SplashSlots in ScreenHooks: their slots are walked as their own record's.
+  for (const char* slot :
+       {"GameHooks::backToMenu", "BootHooks::survival", "LoopHooks::startGameFromMenu",
+        "SetupShotHooks::open", "SplashSlots::loadFolder", "TourHooks::mainMenu",
+        "SteamServices::addToSteam"})
     EXPECT_TRUE(slots.contains(slot)) << slot;
 }
 
@@ -65,6 +68,15 @@ TEST_F(WiredProgram, TheReportPrintsEachRecordAndCountsWhatTheTableLeavesOut) {
   EXPECT_EQ(missing, 0) << report;
   EXPECT_NE(report.find("\nGameHooks: "), std::string::npos) << report;
   EXPECT_EQ(report.find(" is not bound"), std::string::npos) << report;
+}
+
+TEST_F(WiredProgram, AStartThatCannotBootAddsItsMessageToTheSetupWindow) {
+  program.parts.loop.start.setupMessage(
+      "Cannot start: no maincpu.bin");  // no setup window yet: nothing
+  game::Launcher launcher;
+  program.setupWindow.launcher = &launcher;
+  program.parts.loop.start.setupMessage("Cannot start: no maincpu.bin");
+  EXPECT_EQ(launcher.notices, std::vector<std::string>{"Cannot start: no maincpu.bin"});
 }
 
 // A record whose list is walked: slots named by the record that declares
@@ -87,7 +99,9 @@ TEST(HookSlots, TheWalkNamesEverySlotWithItsRecordAndWhetherItIsBound) {
   record.first = [](int x) { return x; };
   record.inner.on = [] {};
   std::string seen;
-  slots::walk(record, [&](const std::string& slot, bool bound) { seen += slot + (bound ? " bound\n" : " empty\n"); });
+  slots::walk(record, [&](const std::string& slot, bool bound) {
+    seen += slot + (bound ? " bound\n" : " empty\n");
+  });
   EXPECT_EQ(seen, "OuterRecord::first bound\nInnerRecord::on bound\nOuterRecord::last empty\n");
   static_assert(slots::memberCount<OuterRecord>() == 4 && slots::memberCount<InnerRecord>() == 2);
 }

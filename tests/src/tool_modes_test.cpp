@@ -229,4 +229,24 @@ TEST_F(SettingsToolsTest, ModelExportReportsItsCount) {
   EXPECT_EQ(text(out), "export: 2 model(s) written\n");
 }
 
+// The texture export's closing line joins the folder and the source with
+// '/'; an export that fails, its index included, ends the run with 1.
+TEST_F(SettingsToolsTest, TextureExportReportsItsFolderOrItsFailure) {
+  int result = 3;
+  hooks.exportTextures = [&](const std::string& dir, bool pc, const std::string& regions, const std::string&,
+                             std::string& reason) {
+    EXPECT_FALSE(pc);
+    EXPECT_EQ(regions, "regions");
+    if (result < 0) reason = "cannot write " + dir + "/arcade/index.tsv";
+    return result;
+  };
+  EXPECT_EQ(tool({"--export-textures", "out", "--regions", "regions"}), 0);
+  EXPECT_EQ(text(out), "export: 3 textures written to out/arcade (index.tsv lists them)\n");
+  clearStreams();
+  result = -1;
+  EXPECT_EQ(tool({"--export-textures", "out", "--regions", "regions"}), 1);
+  EXPECT_EQ(text(err), "export: cannot write out/arcade/index.tsv\n");
+  EXPECT_EQ(text(out), "");
+}
+
 }  // namespace

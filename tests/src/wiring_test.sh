@@ -37,8 +37,7 @@ fi
 
 # No product source says "not in this build" but these, each with the open
 # work that binds its part and the most lines it may keep.
-allowed="game/menu_pages/frontend_shot.cpp 2 (Front end core II: the harness's Scenes and Gallery screens)
-src/game_end.cpp 1 (Program entry VII: the restart after a game over)"
+allowed="src/game_end.cpp 1 (Program entry VII: the restart after a game over)"
 for folder in src game util port render lang audio net vr steam assets; do
   grep -rcF 'not in this build' "$top/$folder" | grep -v ':0$'
 done | sed "s|^$top/||" | while IFS=: read -r file count; do

@@ -150,6 +150,18 @@ TEST(ReplaceFile, KilledAtRandomPointsTheFileIsAlwaysWholeOldOrNew) {
   }
 }
 
+TEST(PlainFileName, OneEntryOfTheFolderAndNothingElse) {
+  using namespace std::string_literals;
+  const struct {
+    std::string name;
+    bool plain;
+  } cases[] = {{"smg_boom", true}, {"default", true},   {"two words.v2", true}, {"..x", true},
+               {"\xC5\xBB" "aneta", true}, {"", false},  {".", false},           {"..", false},
+               {"../x", false},    {"a/b", false},       {"/etc", false},        {"a\\b", false},
+               {"a\0b"s, false},   {"x/", false}};
+  for (const auto& c : cases) EXPECT_EQ(vesk::isPlainFileName(c.name), c.plain) << c.name;
+}
+
 TEST(ClaimFreeName, TakenNamesGetANumberBeforeTheExtensionAndEachNameIsCreated) {
   TempDir dir;
   const std::string shot = dir.file("vesk_20261220_143005_f7.png");

@@ -6,8 +6,16 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <limits>
+#include <string>
 
+#include <unistd.h>
+
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
 #include "tests/support/runtime_board.h"
 
 namespace {
@@ -57,6 +65,26 @@ TEST(Watchdog, ASoftlockTripsAfter3600FramesWithoutProgressAndStaysTheFirstReaso
   EXPECT_EQ(w.progressFrame, 3702u);
   EXPECT_EQ(w.reasonFrame, 3701u);
   EXPECT_EQ(w.reason.rfind("softlock", 0), 0u);
+}
+
+// A restored state goes back to an earlier frame with the same fingerprint:
+// the softlock count starts again at that frame instead of wrapping around.
+TEST(Watchdog, ARestoredEarlierFrameStartsTheCountThere) {
+  WatchBoard b;
+  Watchdog w;
+  struct Step {
+    std::uint64_t frame, progress;
+    bool tripped;
+  };
+  testing::internal::CaptureStdout();
+  for (const Step s : {Step{5000, 5000, false}, {1000, 1000, false}, {4600, 1000, false}, {4601, 1000, true}}) {
+    b.rt.frameNumber = s.frame;
+    w.check(b.rt);
+    EXPECT_EQ(w.progressFrame, s.progress) << s.frame;
+    EXPECT_EQ(!w.reason.empty(), s.tripped) << s.frame;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(w.reason.rfind("softlock: nothing advanced since frame 1000 ", 0), 0u) << w.reason;
 }
 
 TEST(Watchdog, ProgressOfTheCameraOrAPlayerMovesTheFingerprint) {
@@ -147,6 +175,56 @@ TEST(Watchdog, ValuesThatAreNotFiniteAndRunawayDrawLists) {
     b.rt.drawModels.resize(n);
     w.check(b.rt);
     EXPECT_EQ(w.reason, n == 20000 ? "" : "runaway draw list: 20001");
+  }
+}
+
+// Recurses until the stack runs out; each frame's array keeps the frames
+// from being folded into a loop.
+volatile bool gDeeper = true;
+int overflow(int depth) {
+  if (!gDeeper) return depth;
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  return overflow(depth + 1) + frame[0];
+}
+
+// The crash line of a child that crashes after installing the handler, and
+// its wait status: the line goes to the standard output.
+struct Crash {
+  int status;
+  std::string line;
+};
+Crash crashInChild(const std::function<void()>& crash) {
+  std::FILE* out = std::tmpfile();
+  vesk::test::ChildProcess child([&] {
+    ::dup2(fileno(out), STDOUT_FILENO);
+    static unsigned long long frame = 42;
+    vesk::game::installCrashHandler(&frame);
+    crash();
+    return 0;
+  });
+  const int status = child.wait();
+  const std::string line = vesk::test::textOf(out);
+  std::fclose(out);
+  return {status, line};
+}
+
+TEST(WatchdogDeathTest, AStackOverflowAndAnAbortPrintTheirLine) {
+  struct Case {
+    const char* name;
+    std::function<void()> crash;
+    int code;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"stack overflow", [] { std::exit(overflow(0)); }, 3, "ROBUST: result=crash signal=11 frame=42\n"},
+      {"abort", [] { std::abort(); }, 4, "ROBUST: result=assert frame=42\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Crash crash = crashInChild(c.crash);
+    EXPECT_EQ(crash.status, vesk::test::exitedWith(c.code));
+    EXPECT_EQ(crash.line, c.line);
   }
 }
 

@@ -538,5 +538,27 @@ TEST_F(RemakePrompts, TheLegendSpeaksForTheLastDevice) {
   }
 }
 
+TEST_F(RemakePrompts, LockedPromptsKeepTheirStyleWhateverTheDeviceOrSetting) {
+  fe.promptsLocked = true;
+  fe.promptMode = 1;
+  fe.promptStyle = kPs5;
+  FrontendInput keys, xbox, vr, mouse;
+  keys.fromKeyboard = true;
+  xbox.fromPad = true;
+  xbox.padStyle = 45;
+  vr.fromPad = true;
+  vr.padStyle = kVr;
+  mouse.pointerMoved = true;
+  mouse.pointerX = mouse.pointerY = 40;
+  for (const int setting : {0, 14, 1}) {
+    fe.buttonIcons = setting;
+    for (const FrontendInput& in : {keys, xbox, vr, mouse}) {
+      fe.update(in, 10);
+      EXPECT_EQ(fe.promptMode, 1) << setting;
+      EXPECT_EQ(fe.promptStyle, kPs5) << setting;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vesk::game

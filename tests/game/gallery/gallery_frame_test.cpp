@@ -251,6 +251,42 @@ TEST(GalleryReduce, KeyPixelsBecomeTransparency) {
   EXPECT_EQ(rows[4], 0);
 }
 
+// Each effect draws the model of its age up to the last frame of its life:
+// a hit splash at age 29 its 30th model (36), a stump spurt at age 57 its
+// 58th (1188); one frame later both are gone.
+TEST_F(GalleryFrame, EffectsDrawTheirModelToTheLastFrameOfTheirLife) {
+  bodyModels();
+  std::uint32_t word = 0x800;
+  for (const std::uint32_t model : {36u, 1188u}) {
+    ArcadeRegions::Polygon tri;
+    tri.header = 2;
+    tri.normal = {0, 0, 1};
+    tri.a = tri.b = {0, 1, 0};
+    regions.model(model, word, ArcadeRegions::stream({-1, 0, 0}, {1, 0, 0}, {tri}), 0x8000, 0x10);
+    word += 0x100;
+  }
+  openGallery();
+  gallery.select(0);
+  const auto effectModels = [this](float clock) {
+    gallery.clock = clock;
+    gallery.fx.clear();
+    game::Gallery::Fx splash, spurt;
+    splash.kind = 0;
+    splash.start = 1;
+    spurt.kind = 1;
+    spurt.start = 29;
+    gallery.fx = {splash, spurt};
+    drawWhole();
+    std::vector<std::uint32_t> models;
+    for (const Placement& p : gallery.fxPlacements) models.push_back(p.model);
+    return models;
+  };
+  EXPECT_EQ(effectModels(30), (std::vector<std::uint32_t>{36})) << "the splash at 29, the spurt's model 1132 absent";
+  EXPECT_EQ(effectModels(86), (std::vector<std::uint32_t>{1188})) << "the spurt at 57";
+  EXPECT_TRUE(effectModels(87).empty());
+  EXPECT_TRUE(gallery.fx.empty()) << "both effects ended";
+}
+
 TEST_F(GalleryTest, PortraitsDrawALentEntryAndPutTheViewBack) {
   bodyModels();
   openGallery();

@@ -45,10 +45,13 @@ TEST_F(GalleryTest, ChaptersLoadOnceAndFailuresAreRemembered) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(gallery.stage(Source::Arcade, 2), first) << "cached";
   EXPECT_EQ(gallery.stages.size(), 1u);
-  // The request list names the chapter's shared effect models.
+  // The request list names the chapter's shared effect models, each
+  // effect's last frame included.
   const auto& asked = gallery.arcade->requested.at(2);
-  for (std::uint32_t m : {7u, 35u, 1131u, 1187u})
+  for (const std::uint32_t m : {7u, 35u, 36u, 1131u, 1187u, 1188u})
     EXPECT_NE(std::find(asked.begin(), asked.end(), m), asked.end()) << m;
+  for (const std::uint32_t m : {6u, 37u, 1130u, 1189u})
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), m), asked.end()) << m;
   EXPECT_NE(std::find(asked.begin(), asked.end(), 0x312u), asked.end()) << "the life item's model (chapter 3)";
   EXPECT_EQ(std::find(asked.begin(), asked.end(), 0x3B5u), asked.end()) << "the coin lives in chapter 1";
   // The CPU copies go once the chapter is uploaded.

@@ -11,11 +11,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
+#include "game/frontend/gallery_text.h"
+#include "game/gallery/pc_portraits.h"
+#include "game/input/pad_style.h"
 #include "game/modes/boss_mode.h"
+#include "game/mods/builtin_packs.h"
 #include "game/mods/mod_pack.h"
+#include "game/sceneview/scene_table.h"
+#include "game/sceneview/scene_view.h"
 #include "game/settings/pad_settings.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/temp_dir.h"
@@ -50,9 +58,9 @@ const std::uint8_t* at(const Bytes& rgb, int width, int x, int y) {
   return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
 }
 
-TEST(ShotPicture, AClassicCanvasFillsTheMiddleOfAWidePictureAndDoublesIntoATallOne) {
+TEST(ShotCompose, AClassicCanvasFillsTheMiddleOfAWidePictureAndDoublesIntoATallOne) {
   const Bytes canvas = canvasOf(640, 480);
-  const Bytes wide = shotPicture(canvas, 640, 480, 1280, 720);
+  const Bytes wide = shotCompose(canvas, 640, 480, 1280, 720, 1, nullptr);
   ASSERT_EQ(wide.size(), std::size_t{1280} * 720 * 3);
   for (int y : {0, 359, 719}) {
     EXPECT_EQ(at(wide, 1280, 159, y)[0] + at(wide, 1280, 159, y)[1] + at(wide, 1280, 159, y)[2], 0);
@@ -62,15 +70,65 @@ TEST(ShotPicture, AClassicCanvasFillsTheMiddleOfAWidePictureAndDoublesIntoATallO
   EXPECT_EQ(at(wide, 1280, 160, 0)[2], 0);
   EXPECT_EQ(at(wide, 1280, 160 + 959, 719)[0], static_cast<std::uint8_t>(959 * 640 / 960));
   EXPECT_EQ(at(wide, 1280, 160 + 959, 719)[1], static_cast<std::uint8_t>(719 * 480 / 720));
+  EXPECT_EQ(at(wide, 1280, 160 + 300, 200)[2], static_cast<std::uint8_t>(300 * 640 / 960 + 200 * 480 / 720))
+      << "the RGB copied, its alpha of 128 ignored";
 
-  const Bytes tall = shotPicture(canvas, 640, 480, 1280, 960);
+  const Bytes tall = shotCompose(canvas, 640, 480, 1280, 960, 1, nullptr);
   for (auto [x, y] : {std::pair{0, 0}, {1, 1}, {2, 3}, {1279, 959}, {641, 300}}) {
     const std::uint8_t* p = at(tall, 1280, x, y);
     EXPECT_EQ(p[0], static_cast<std::uint8_t>(x / 2)) << x << "," << y;
     EXPECT_EQ(p[1], static_cast<std::uint8_t>(y / 2)) << "each canvas pixel 2 x 2";
   }
-  EXPECT_TRUE(shotPicture(canvas, 640, 480, 0, 720).empty()) << "a zero width: an empty picture";
-  EXPECT_EQ(shotPicture(Bytes(7), 640, 480, 4, 2), Bytes(24, 0)) << "a short canvas: all black";
+  EXPECT_TRUE(shotCompose(canvas, 640, 480, 0, 720, 1, nullptr).empty()) << "a zero width: an empty picture";
+  EXPECT_EQ(shotCompose(Bytes(7), 640, 480, 4, 2, 1, nullptr), Bytes(24, 0)) << "a short canvas: all black";
+}
+
+TEST(ShotCompose, AClassicPageOverTheBackdropIsBlendedByItsAlpha) {
+  const Bytes canvas = canvasOf(2, 2);  // alpha 128
+  Bytes backdrop(2 * 2 * 3);
+  for (std::size_t i = 0; i < backdrop.size(); i += 3) {
+    backdrop[i] = 10;
+    backdrop[i + 1] = 20;
+    backdrop[i + 2] = 30;
+  }
+  const Bytes picture = shotCompose(canvas, 2, 2, 2, 2, 1, &backdrop);
+  ASSERT_EQ(picture.size(), backdrop.size());
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      const std::uint8_t c[3] = {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y)};
+      const int p[3] = {10, 20, 30};
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(at(picture, 2, x, y)[k], (c[k] * 128 + p[k] * 127 + 127) / 255) << x << "," << y << "," << k;
+    }
+  // Outside the fitted page the backdrop stays as it is.
+  const Bytes grey(4 * 2 * 3, 77);
+  const Bytes wide = shotCompose(canvas, 2, 2, 4, 2, 1, &grey);
+  EXPECT_EQ(at(wide, 4, 0, 0)[0], 77);
+  EXPECT_EQ(at(wide, 4, 3, 1)[2], 77);
+  EXPECT_EQ(at(wide, 4, 1, 0)[0], (0 * 128 + 77 * 127 + 127) / 255);
+}
+
+TEST(ShotCompose, ARemakeCanvasIsScaledBilinearly) {
+  // A canvas of varied values, so that every tap's weight shows.
+  Bytes canvas(4 * 4 * 4);
+  for (std::size_t i = 0; i < canvas.size(); ++i) canvas[i] = static_cast<std::uint8_t>(i * 37 % 251);
+  const Bytes backdrop(8 * 8 * 3, 99);
+  const Bytes picture = shotCompose(canvas, 4, 4, 8, 8, 2, &backdrop);
+  ASSERT_EQ(picture.size(), std::size_t{8} * 8 * 3);
+  const auto c = [&canvas](int x, int y, int k) { return double(canvas[(std::size_t(y) * 4 + x) * 4 + k]); };
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const double fy = std::clamp((y + 0.5) * 4 / 8 - 0.5, 0.0, 3.0);
+      const double fx = std::clamp((x + 0.5) * 4 / 8 - 0.5, 0.0, 3.0);
+      const int xa = int(fx), ya = int(fy), xb = std::min(xa + 1, 3), yb = std::min(ya + 1, 3);
+      const double dx = fx - xa, dy = fy - ya;
+      for (int k = 0; k < 3; ++k) {
+        const double v = (c(xa, ya, k) * (1 - dx) + c(xb, ya, k) * dx) * (1 - dy) +
+                         (c(xa, yb, k) * (1 - dx) + c(xb, yb, k) * dx) * dy + 0.5;
+        EXPECT_EQ(at(picture, 8, x, y)[k], static_cast<int>(std::clamp(v, 0.0, 255.0))) << x << "," << y << "," << k;
+      }
+    }
+  EXPECT_NE(at(picture, 8, 1, 0)[0], at(picture, 8, 2, 0)[0]) << "not nearest: neighbours differ";
 }
 
 TEST(ShotSamples, RankRowsWhizzoNamesAndTheRangeText) {
@@ -170,7 +228,7 @@ TEST_F(FrontendShot, ThePictureIsTheFinalFrameFittedAsLibpngReadsIt) {
   ASSERT_NE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr), 0) << image.message;
   EXPECT_EQ(image.width, 1280u);
   EXPECT_EQ(image.height, 720u);
-  EXPECT_EQ(read, shotPicture(canvas, w, h, 1280, 720));
+  EXPECT_EQ(read, shotCompose(canvas, w, h, 1280, 720, 1, nullptr));
 }
 
 TEST_F(FrontendShot, FailuresSayWhyAndWriteNothing) {
@@ -202,9 +260,12 @@ TEST_F(FrontendShot, FailuresSayWhyAndWriteNothing) {
   EXPECT_EQ(shoot(21, nullptr, folder), 1);
   EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with("\nfront end: cannot write " + folder + "\n"));
 
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(shoot(19, nullptr, path), 1);
-  EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with("\nfront end: screen 19's page is not in this build\n"));
+  for (auto [width, height] : {std::pair{0, 720}, {1280, 0}}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(frontendShot(pc.dir, path, 0, 0, width, height, 21, nullptr), 1);
+    EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with("\nfront end: cannot write " + path + "\n"));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no PNG without pixels";
+  }
 }
 
 TEST_F(FrontendShot, TheBloodAndLookVariablesReadAsTheirRulesSay) {
@@ -257,15 +318,20 @@ TEST_F(FrontendShot, ThePageParameterChoosesSeatsPlayersAndTheNameEntryTakesItsK
     shoot(15);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "NAME ENTRY: name=AC\n");
   }
+  // No data root holds mods: the built-in packs stand in.
   shoot(118, [](Frontend& f) {
-    EXPECT_TRUE(f.rows.empty()) << "no ragdoll mod: an empty list";
-    EXPECT_EQ(f.rowsTitle, "More Options");
+    LaunchConfig c;
+    const Rows want = menuModSettingRows(c, builtinRagdoll(), {});
+    ASSERT_EQ(f.rows.size(), want.size()) << "the built-in ragdoll's settings";
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(f.rows[i].label, want[i].label);
+    EXPECT_EQ(f.rowsTitle, "Ragdoll");
+    EXPECT_EQ(f.rowsCategory, -1);
   });
   shoot(14, [](Frontend& f) {
     LaunchConfig c;
-    const Rows none = menuModRows(c, {}, {}, {});
-    ASSERT_EQ(f.rows.size(), none.size()) << "the Mods page from the sample over no packs";
-    for (std::size_t i = 0; i < none.size(); ++i) EXPECT_EQ(f.rows[i].label, none[i].label);
+    const Rows builtin = menuModRows(c, findMods({}), {}, {});
+    ASSERT_EQ(f.rows.size(), builtin.size()) << "the Mods page from the sample over the built-in packs";
+    for (std::size_t i = 0; i < builtin.size(); ++i) EXPECT_EQ(f.rows[i].label, builtin[i].label);
   });
   Env page("VESK_FE_PAGE", "2");
   shoot(12, [](Frontend& f) {
@@ -296,32 +362,51 @@ TEST_F(FrontendShot, TheFiringRangeShotsAreCountedAndPrinted) {
   EXPECT_EQ(shots[3], 0);
 }
 
-TEST_F(FrontendShot, TheBenchmarksRunTheirFramesAndTheListOfDdIsOpenInThePicture) {
-  {
-    Env dd("VESK_FE_DD", "0");
-    shoot(10, [](Frontend& f) { EXPECT_TRUE(f.cdOpen()) << "the first row's list, open once"; });
-  }
-  Env act("VESK_FE_BENCH_ACT", "1"), log("VESK_FE_BENCH_LOG", ""), frames("VESK_FE_BENCH", "0");
-  testing::internal::CaptureStdout();
-  shoot(10, [](Frontend& f) {
-    EXPECT_FALSE(f.cdOpen()) << "closed by the benchmark's last frame";
-    EXPECT_FALSE(f.gpuLayers);
-  });
-  std::istringstream out(testing::internal::GetCapturedStdout());
+// The lines a run printed, each cut before its first time.
+std::vector<std::string> untimed(const std::string& printed) {
+  std::istringstream out(printed);
   std::vector<std::string> lines;
   for (std::string line; std::getline(out, line);) lines.push_back(line.substr(0, line.find(" ms")));
-  // Two frames a pass, each logged, then one frame a phase; the times vary
-  // and are cut off.
-  ASSERT_EQ(lines.size(), 2u + 1 + 2 + 1 + 4) << testing::PrintToString(lines);
-  EXPECT_TRUE(lines[0].starts_with("  0: list 0 focus "));
-  EXPECT_TRUE(lines[2].starts_with("front end: rows scrolled "));
-  EXPECT_TRUE(lines[3].starts_with("  0: list 1 focus ")) << "the list opened";
-  EXPECT_TRUE(lines[4].starts_with("  1: list 0 focus ")) << "and closed by Back";
-  EXPECT_TRUE(lines[5].starts_with("front end: dropdown open / close "));
-  EXPECT_TRUE(lines[6].starts_with("front end: still "));
-  EXPECT_TRUE(lines[7].starts_with("front end: focus moving "));
-  EXPECT_TRUE(lines[8].starts_with("front end: still (GPU layers, CPU part) "));
-  EXPECT_TRUE(lines[9].starts_with("front end: focus moving (GPU layers, CPU part) "));
+  return lines;
+}
+
+TEST_F(FrontendShot, TheBenchmarksRunTheirFramesAndTheListOfDdIsOpenInThePicture) {
+  for (const char* look : {"classic", "remake"}) {
+    SCOPED_TRACE(look);
+    Env style("VESK_FE_STYLE", look);
+    {
+      Env dd("VESK_FE_DD", "0");
+      shoot(10, [](Frontend& f) { EXPECT_TRUE(f.dropdownOpen()) << "the first row's list, open once"; });
+    }
+    Env act("VESK_FE_BENCH_ACT", "1"), log("VESK_FE_BENCH_LOG", ""), frames("VESK_FE_BENCH", "0");
+    Env dd("VESK_FE_DD", "0");
+    testing::internal::CaptureStdout();
+    std::size_t splatter = 0;
+    shoot(10, [&splatter](Frontend& f) {
+      EXPECT_TRUE(f.dropdownOpen()) << "opened again after the benchmark";
+      EXPECT_FALSE(f.gpuLayers);
+      splatter = Frontend::splatterLayer(f.logicalWidth, static_cast<float>(f.canvasPixelsH()) / 480,
+                                         f.splatterSeed + 1, Frontend::kAccentRed)
+                     .size();
+    });
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::vector<std::string> lines = untimed(printed);
+    // Two frames a pass, each logged, then one frame a phase and the
+    // splatter; the times vary and are cut off.
+    ASSERT_EQ(lines.size(), 2u + 1 + 2 + 1 + 4 + 1) << testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with("  0: list 0 focus "));
+    EXPECT_TRUE(lines[2].starts_with("front end: rows scrolled "));
+    EXPECT_TRUE(lines[3].starts_with("  0: list 1 focus ")) << "the list opened";
+    EXPECT_TRUE(lines[4].starts_with("  1: list 0 focus ")) << "and closed by Back";
+    EXPECT_TRUE(lines[5].starts_with("front end: dropdown open / close "));
+    EXPECT_TRUE(lines[6].starts_with("front end: still "));
+    EXPECT_TRUE(lines[7].starts_with("front end: focus moving "));
+    EXPECT_TRUE(lines[8].starts_with("front end: still (GPU layers, CPU part) "));
+    EXPECT_TRUE(lines[9].starts_with("front end: focus moving (GPU layers, CPU part) "));
+    EXPECT_TRUE(lines[10].starts_with("front end: a new splatter "));
+    EXPECT_TRUE(printed.ends_with(" ms (on a worker; " + std::to_string(splatter) + " bytes)\n"))
+        << "the size of the page's next splatter";
+  }
 }
 
 TEST_F(FrontendShot, TheJukeboxPageShowsTheSampleAndTurnsFromTheChosenRow) {
@@ -386,6 +471,211 @@ TEST_F(FrontendShot, ThePcModePageTakesItsSeatsFromTheEnvironment) {
               EXPECT_EQ(f.pcPick[0], 1);
             }),
             0);
+}
+
+TEST(ShotSamples, TheScenesSampleCastsFourRolesWithSampleActors) {
+  const Frontend::ScenesText t = shot::scenes(7);
+  EXPECT_EQ(t.rows, sceneRowLabels());
+  EXPECT_EQ(t.line, "Chapter 2, scene 12: four bodies with 3 or 4 players");
+  EXPECT_EQ(t.message, "Scene 12 was not reached: an example status line.");
+  EXPECT_EQ(t.scene, 7);
+  EXPECT_EQ(t.players, 4);
+  EXPECT_FALSE(t.pcModels);
+  EXPECT_TRUE(t.pcReady && t.cleanView && t.subtitles) << "the record's defaults";
+  const std::vector<SceneView::Actor>& actors = SceneView::actors();
+  ASSERT_FALSE(actors.empty());
+  std::vector<std::string> roles, cast;
+  for (std::size_t r = 0; r < 4; ++r) {
+    roles.emplace_back(SceneView::roleName(static_cast<int>(r)));
+    cast.emplace_back(actors[(4 + r) % actors.size()].label);
+  }
+  EXPECT_EQ(t.roles, roles);
+  EXPECT_EQ(t.cast, cast);
+}
+
+TEST_F(FrontendShot, TheGalleryAndScenesScreensBuildTheirPagesWithOrWithoutAHook) {
+  for (const char* look : {"classic", "remake"}) {
+    SCOPED_TRACE(look);
+    Env style("VESK_FE_STYLE", look);
+    Env page("VESK_FE_PAGE", "3");
+    EXPECT_EQ(shoot(19, [](Frontend& f) {
+                EXPECT_EQ(f.pageId, Frontend::kScenes);
+                ASSERT_TRUE(f.scenesText && f.scenesCommand);
+                EXPECT_EQ(f.scenesText().scene, 3) << "the page parameter's row";
+                EXPECT_EQ(f.classicBackdrop(), f.style == 1) << "the remake look shows the 3D view through";
+              }),
+              0);
+    int hooked = 0;
+    for (bool withHook : {false, true}) {
+      EXPECT_EQ(shoot(17, [](Frontend& f) {
+                  EXPECT_EQ(f.pageId, Frontend::kGallery);
+                  EXPECT_TRUE(f.scenesCommand);
+                },
+                      "",
+                      withHook ? std::function<bool(Frontend&)>([&hooked](Frontend&) {
+                        ++hooked;
+                        return false;  // ignored
+                      })
+                               : nullptr),
+                0);
+    }
+    EXPECT_EQ(hooked, 1);
+  }
+}
+
+TEST_F(FrontendShot, AClassicBackdropPageIsBlendedOverTheBackdropPicture) {
+  Env style("VESK_FE_STYLE", "remake");
+  Bytes canvas, backdrop;
+  int w = 0, h = 0, look = 0;
+  const std::string path = (out.path() / "scenes.png").string();
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(shoot(19, [&](Frontend& f) {
+              ASSERT_TRUE(f.classicBackdrop());
+              f.render(canvas);
+              w = f.canvasPixelsW();
+              h = f.canvasPixelsH();
+              look = f.pageLook;
+              backdrop = f.backdropPicture(1280, 720);
+            }, path),
+            0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(look, 1) << "page look 1: blended, not bilinear";
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
+  image.format = PNG_FORMAT_RGB;
+  Bytes read(PNG_IMAGE_SIZE(image));
+  ASSERT_NE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr), 0) << image.message;
+  EXPECT_EQ(read, shotCompose(canvas, w, h, 1280, 720, 1, &backdrop));
+  EXPECT_NE(read, shotCompose(canvas, w, h, 1280, 720, 1, nullptr)) << "not over black";
+}
+
+TEST_F(FrontendShot, TheButtonAndOutlineVariablesSetTheRemakeIconLook) {
+  for (auto [value, want] : {std::pair{"tolva", 1}, {"simple", 2}, {"Tolva", 0}}) {
+    Env buttons("VESK_FE_BUTTONS", value);
+    shoot(1, [want = want, value = value](Frontend& f) { EXPECT_EQ(f.buttonStyle, want) << value; });
+  }
+  for (auto [value, want] : {std::pair{"0", 0}, {"3", 1}}) {
+    Env outline("VESK_FE_OUTLINE", value);
+    shoot(1, [want = want, value = value](Frontend& f) { EXPECT_EQ(f.iconOutline, want) << value; });
+  }
+}
+
+TEST_F(FrontendShot, APadLocksItsPromptsShownInItsStyle) {
+  Env style("VESK_FE_STYLE", "remake");
+  std::map<std::string, Bytes> legend;
+  for (const char* pad : {"ps5", "xbox"}) {
+    Env key("VESK_FE_PAD", pad);
+    shoot(10, [&legend, pad](Frontend& f) {
+      EXPECT_TRUE(f.promptsLocked);
+      EXPECT_EQ(f.promptMode, 1);
+      EXPECT_EQ(f.promptStyle, padStyleByKey(pad));
+      f.render(legend[pad]);
+      FrontendInput keys;
+      keys.fromKeyboard = true;
+      f.update(keys, 100);
+      EXPECT_EQ(f.promptMode, 1) << "a later keyboard frame keeps them";
+      EXPECT_EQ(f.promptStyle, padStyleByKey(pad));
+    });
+  }
+  ASSERT_EQ(legend["ps5"].size(), legend["xbox"].size());
+  EXPECT_NE(legend["ps5"], legend["xbox"]) << "each pad's own buttons in the legend";
+  {
+    Env key("VESK_FE_PAD", "keyboard");
+    shoot(10, [](Frontend& f) {
+      EXPECT_FALSE(f.promptsLocked);
+      EXPECT_EQ(f.promptMode, 0);
+    });
+  }
+  Env key("VESK_FE_PAD", "joypad9");
+  testing::internal::CaptureStderr();
+  shoot(10, [](Frontend& f) {
+    EXPECT_TRUE(f.promptsLocked);
+    EXPECT_EQ(f.promptMode, 1);
+    EXPECT_EQ(f.promptStyle, 3);
+  });
+  EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with("VESK_FE_PAD: unknown pad 'joypad9' (Xbox)\n"));
+}
+
+TEST_F(FrontendShot, ThePcModePortraitsOfAStampedFolderReachTheFrontEnd) {
+  test::TempDir cache;
+  const Bytes big(std::size_t{kPmPortraitBig} * kPmPortraitBig * 4, 200),
+      small(std::size_t{kPmPortraitSmall} * kPmPortraitSmall * 4, 90);
+  for (int c = 7; c <= 19; ++c) ASSERT_TRUE(pmPortraitSave(cache.path().string(), c, big, small));
+  Env folder("VESK_FE_PMPORTRAITS", cache.path().c_str());
+  shoot(1, [](Frontend& f) {
+    for (int c = 7; c <= 19; ++c) {
+      EXPECT_NE(f.pcPortraitId(c, false), 0) << c;
+      EXPECT_NE(f.pcPortraitId(c, true), 0) << c;
+    }
+  });
+  std::filesystem::remove(cache.path() / "version.txt");
+  shoot(1, [](Frontend& f) {
+    for (int c = 7; c <= 19; ++c) EXPECT_EQ(f.pcPortraitId(c, false), 0) << "no stamp, no portraits: " << c;
+  });
+}
+
+TEST_F(FrontendShot, TheRemakeScaleFollowsThePictureHeight) {
+  Env style("VESK_FE_STYLE", "remake");
+  for (auto [height, scale] : {std::pair{720, 2.0f}, {1080, 2.25f}, {1440, 3.0f}}) {
+    gShotAfter = [scale = scale](Frontend& f) { EXPECT_EQ(f.scale, scale); };
+    EXPECT_EQ(frontendShot(pc.dir, "", 0, 0, height * 16 / 9, height, 1, nullptr), 0) << height;
+  }
+}
+
+// The number of frames the harness fed the front end, its focus after
+// them and what it printed.
+struct Fed {
+  int frames = -1;
+  std::string focus, printed;
+  int pointerX = -1;
+  std::vector<std::string> entries;  // the page's focusable entries in reading order
+  // The place of the focused entry among them.
+  long place() const { return std::find(entries.begin(), entries.end(), focus) - entries.begin(); }
+};
+
+TEST_F(FrontendShot, FocusStepsAndPressesOnRemakePagesOnly) {
+  const auto feed = [this](const char* look, const char* focus, const char* press) {
+    Env style("VESK_FE_STYLE", look);
+    std::optional<Env> f, p;
+    if (focus) f.emplace("VESK_FE_FOCUS", focus);
+    if (press) p.emplace("VESK_FE_PRESS", press);
+    Fed fed;
+    testing::internal::CaptureStdout();
+    shoot(10, [&fed](Frontend& fe) {
+      fed.frames = fe.updateCount;
+      fed.focus = fe.focusText();
+      fed.pointerX = fe.pointerX;
+      std::vector<std::tuple<int, int, std::string>> placed;
+      for (const Widget* w = fe.root->firstChild; w; w = w->next)
+        if (w->focusable) placed.emplace_back(w->y, w->x, w->text);
+      std::sort(placed.begin(), placed.end());
+      for (const auto& entry : placed) fed.entries.push_back(std::get<2>(entry));
+    });
+    fed.printed = testing::internal::GetCapturedStdout();
+    return fed;
+  };
+  const Fed start = feed("remake", "0", nullptr);
+  EXPECT_EQ(start.frames, 1) << "the keyboard frame alone";
+  EXPECT_EQ(start.printed, "");
+  ASSERT_FALSE(start.focus.empty());
+
+  const Fed pressed = feed("remake", "2", "1");
+  EXPECT_EQ(pressed.frames, 1 + 2 * 2 + 2 * 1);
+  EXPECT_EQ(pressed.printed, "front end: pressed, focus " + pressed.focus + "\n");
+  ASSERT_LT(start.place(), static_cast<long>(start.entries.size())) << start.focus;
+  EXPECT_EQ(pressed.place(), start.place() + 2) << "two rows down: " << pressed.focus;
+  const Fed moved = feed("remake", "2", nullptr);
+  EXPECT_EQ(moved.focus, pressed.focus) << "the press leaves the focus where the steps took it";
+  EXPECT_EQ(moved.printed, "");
+
+  const Fed pressOnly = feed("remake", nullptr, "1");
+  EXPECT_EQ(pressOnly.frames, 1) << "the pointer moved to the cursor";
+  EXPECT_EQ(pressOnly.printed, "");
+  const Fed classic = feed("classic", "2", "1");
+  EXPECT_EQ(classic.frames, 0);
+  EXPECT_EQ(classic.printed, "");
+  EXPECT_EQ(classic.pointerX, 321) << "the hand at the cursor";
 }
 
 }  // namespace

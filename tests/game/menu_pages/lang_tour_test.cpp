@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "game/menu_pages/frontend_shot.h"
 #include "tests/support/menu_pc_files.h"
@@ -41,10 +42,9 @@ TEST_F(LangTour, EveryBuiltScreenIsShotInBothLooksUnderItsStemAndTheEnvironmentI
     pointerX = f.pointerX;
     pointerY = f.pointerY;
   });
-  // Per look: 23 of the 25 first shots (the Scenes and Gallery pages are
-  // not in this build), 18 category shots, 8 high-score tables, the 5
-  // bosses' best times and the caller's page.
-  EXPECT_EQ(made, 2 * (23 + 18 + 8 + 5 + 1));
+  // Per look: the 25 first shots, 18 category shots, 8 high-score tables,
+  // the 5 bosses' best times and the caller's page.
+  EXPECT_EQ(made, 2 * (25 + 18 + 8 + 5 + 1));
   EXPECT_EQ(stems.size(), static_cast<std::size_t>(made)) << "each succeeding shot is handed over once";
   EXPECT_EQ(checked, made) << "every front end in the language check";
   EXPECT_EQ(pointerX, 375);
@@ -72,14 +72,17 @@ TEST_F(LangTour, WithoutAFolderNothingIsWrittenAndAShortSizeMeansTheDefault) {
   test::TempDir cwd;
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(cwd.path());
-  int pointerX = -1, shots = 0;
-  const int made = langTour(pc.dir, "", {}, false, [&](Frontend& f, const std::string&) {
+  int pointerX = -1;
+  std::set<std::string> stems;
+  const int made = langTour(pc.dir, "", {}, false, [&](Frontend& f, const std::string& stem) {
     pointerX = f.pointerX;
-    ++shots;
+    stems.insert(stem);
   });
   std::filesystem::current_path(before);
-  EXPECT_EQ(made, 2 * (23 + 18 + 8 + 5));
-  EXPECT_EQ(shots, made);
+  EXPECT_EQ(made, 112) << "every shot of both looks";
+  EXPECT_EQ(stems.size(), 112u) << "each under a stem of its own";
+  EXPECT_EQ(stems.count("classic_cutscenes"), 1u);
+  EXPECT_EQ(stems.count("remake_gallery"), 1u);
   EXPECT_EQ(pointerX, 600) << "1280 x 720";
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "no picture written";
 }

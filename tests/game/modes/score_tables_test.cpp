@@ -1,13 +1,11 @@
 // Survival's and PC Mode's high-score tables read from and written to their
-// text files, and what every score file does when it cannot be written.
+// text files (how every score file is saved: score_file_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "game/modes/boss_times.h"
 #include "game/modes/pc_mode_scores.h"
 #include "game/modes/survival_scores.h"
 #include "tests/support/temp_dir.h"
@@ -56,6 +54,7 @@ TEST(SurvivalScoresFile, SavedRowsReadBackWithTheirNamesAsStored) {
   SurvivalScores scores;
   scores.rows[0] = {"ANNA  MARIA ", 99'999, 40, 2};
   scores.rows[1] = {"", 50'000, 20, 1};
+  scores.rows[5] = {"\xC5\xBB" "aneta \xE2\x82\xAC", 17'000, 7, 1};
   const std::string path = dir.write("survival_scores.txt", std::string(4000, 'x'));
   ASSERT_TRUE(scores.save(path));
   const std::string text = test::readAll(path);
@@ -71,6 +70,43 @@ TEST(SurvivalScoresFile, SavedRowsReadBackWithTheirNamesAsStored) {
     EXPECT_EQ(back.rows[r].round, scores.rows[r].round) << r;
     EXPECT_EQ(back.rows[r].arena, scores.rows[r].arena) << r;
   }
+}
+
+TEST(SurvivalScoresTable, ANameKeepsToItsLine) {
+  // Control bytes go; spaces and UTF-8 stay.
+  const struct {
+    const char* name;
+    const char* stored;
+  } cases[] = {{"AB\nCD", "ABCD"},
+               {"EF\rG", "EFG"},
+               {"H\tI", "HI"},
+               {"J\x7FK", "JK"},
+               {"\x01\x1F", ""},
+               {"ANN  MARIE \xC5\xBB", "ANN  MARIE \xC5\xBB"}};
+  for (const auto& c : cases) {
+    SurvivalScores scores;
+    const int place = scores.insert({c.name, 40'000, 5, 1});
+    ASSERT_EQ(place, 0) << c.name;
+    EXPECT_EQ(scores.rows[0].name, c.stored);
+  }
+
+  // A hand-edited file's name with a control byte loads, and saves without
+  // it; a row never becomes two.
+  test::TempDir dir;
+  SurvivalScores edited;
+  ASSERT_TRUE(edited.load(dir.write("survival_scores.txt", "900 4 1 ZO\x01\tE\x7F\n")));
+  EXPECT_EQ(edited.rows[0].name, "ZO\x01\tE\x7F");
+  edited.rows[1].name = "FORGED\n99999 99 0 ROW";
+  const std::string path = dir.file("saved.txt");
+  ASSERT_TRUE(edited.save(path));
+  const std::string text = test::readAll(path);
+  EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1), "900 4 1 ZOE\n27500 11 0 FORGED99999 99 0 ROW\n");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
+  SurvivalScores back;
+  for (auto& row : back.rows) row.name = "STALE";
+  ASSERT_TRUE(back.load(path));
+  for (int r = 0; r < SurvivalScores::kRows; ++r) EXPECT_NE(back.rows[r].name, "STALE") << r;
+  EXPECT_EQ(back.rows[0].name, "ZOE");
 }
 
 TEST(SurvivalScoresTable, AScoreEntersAboveTheTenthRowBelowItsEquals) {
@@ -169,24 +205,6 @@ TEST(PcModeScoresFile, SavedRowsReadBackAsTheyWereWithSpacesAsUnderscores) {
   EXPECT_EQ(back.rows[0].name, "");
   EXPECT_EQ(back.rows[1].name, "RED FOX");
   EXPECT_EQ(back.rows[2].name, "TAB AND LINE");
-}
-
-// Every score file: a save that did not reach the file is no success.
-TEST(ScoreFiles, AFileThatCannotBeWrittenIsNoSuccess) {
-  test::TempDir dir;
-  const struct {
-    const char* file;
-    std::function<bool(const std::string&)> save;
-  } tables[] = {{"pcmode_scores.txt", [](const std::string& path) { return PcModeScores().save(path); }},
-                {"survival_scores.txt", [](const std::string& path) { return SurvivalScores().save(path); }},
-                {"bosstimes.cfg", [](const std::string& path) { return BossTimes().save(path); }}};
-  for (const auto& t : tables) {
-    SCOPED_TRACE(t.file);
-    EXPECT_FALSE(t.save(dir.file(std::string("missing/") + t.file))) << "no folder";
-    EXPECT_FALSE(t.save(dir.path().string())) << "a folder in the file's place";
-    EXPECT_FALSE(t.save("/dev/full")) << "opened, but the writes fail";
-    EXPECT_TRUE(t.save(dir.file(t.file)));
-  }
 }
 
 TEST(PcModeScoresTable, AScoreQualifiesAtLeastAtTheTenthBestWithTheOtherSeats) {

@@ -169,6 +169,25 @@ TEST_F(WeaponDefs, UnknownSectionsAndKeysAreReportedAndIgnored) {
   EXPECT_EQ(t[5].price, 20) << "a later section overwrites";
 }
 
+TEST_F(WeaponDefs, SoundStemsAreFileNamesOfTheSoundFolder) {
+  // A stem that leads out of the sound folder, or into a folder of it, is
+  // refused: the stem before it stays and the line is not counted.
+  ASSERT_TRUE(read("[smg]\nfire_sound = smg_boom\nfire_sound=../../x\nfire_sound=a/b\nreload_sound=..\n"
+                   "fire_sound=a\\b\n[rifle]\nfire_sound =\nreload_sound = .\n"));
+  EXPECT_EQ(messages,
+            "weapons.ini: fire_sound in [smg] is not a file name\n"
+            "weapons.ini: fire_sound in [smg] is not a file name\n"
+            "weapons.ini: reload_sound in [smg] is not a file name\n"
+            "weapons.ini: fire_sound in [smg] is not a file name\n"
+            "weapons.ini: reload_sound in [rifle] is not a file name\n" +
+                countLine(2));
+  const auto& t = weaponDefs();
+  EXPECT_EQ(t[1].fireSound, "smg_boom") << "a plain stem is taken";
+  EXPECT_EQ(t[1].reloadSound, "smg_reload") << "the built-in stem stays";
+  EXPECT_EQ(t[2].fireSound, "") << "empty: the default <id>_fire";
+  EXPECT_EQ(t[2].reloadSound, "rifle_reload");
+}
+
 TEST_F(WeaponDefs, EachReadStartsFromTheBuiltInWeapons) {
   ASSERT_TRUE(read("[smg]\nmagazine = 40\n[options]\nauto_best_light_gun = 0\n"));
   ASSERT_TRUE(read("[rifle]\nmagazine = 20\n"));

@@ -24,7 +24,10 @@ struct WeaponSounds : ::testing::Test, vesk::test::WeaponsBoard {
     rt.audio = &audio;
     vesk::lang::setDataDirs({root.path().string()});
   }
-  void TearDown() override { vesk::lang::setDataDirs({}); }
+  void TearDown() override {
+    vesk::game::loadWeapons("", nullptr);
+    vesk::lang::setDataDirs({});
+  }
   // A counted shot of the seat in this frame.
   void shot(int seat) {
     std::uint8_t fire = 1;
@@ -70,6 +73,35 @@ TEST_F(WeaponSounds, SurvivalsFolderHoldsWhatTheWeaponsFolderLacks) {
   w.lastReloader = 0;
   EXPECT_TRUE(w.cue(rt, kReload));
   EXPECT_EQ(audio.extraSource("smg_reload"), "file");
+}
+
+TEST_F(WeaponSounds, AStemFromWeaponsIniNeverLeadsOutOfTheSoundFolders) {
+  // Sound files where the refused stems would lead, from the weapons folder
+  // and from survival's.
+  root.write("x.wav", wavFile());
+  root.write("data/y.wav", wavFile());
+  root.write("data/weapons/sub/z.wav", wavFile());
+  root.write("data/weapons/smg_boom.wav", wavFile());
+  const std::string ini = root.write("data/weapons.ini",
+                                     "[smg]\nfire_sound=../../x\nreload_sound=../y\n"
+                                     "[rifle]\nfire_sound=sub/z\nreload_sound=smg_boom\n");
+  w.begin(rt, vesk::game::Weapons::Mode::Survival);
+  w.active = true;
+  EXPECT_TRUE(said("weapons.ini: fire_sound in [smg] is not a file name\n"
+                   "weapons.ini: reload_sound in [smg] is not a file name\n"
+                   "weapons.ini: fire_sound in [rifle] is not a file name\n"
+                   "weapons.ini: 1 values from " + ini));
+  hold(0, kSmg);
+  shot(0);
+  EXPECT_FALSE(w.cue(rt, kShotA)) << "smg_fire, which no folder holds";
+  w.lastReloader = 0;
+  EXPECT_FALSE(w.cue(rt, kReload)) << "smg_reload";
+  hold(0, kRifle);
+  shot(0);
+  EXPECT_FALSE(w.cue(rt, kShotA)) << "rifle_fire";
+  EXPECT_TRUE(w.cue(rt, kReload)) << "a stem of the weapons folder";
+  EXPECT_EQ(audio.extraSource("smg_boom"), "file");
+  for (const char* refused : {"../../x", "../y", "sub/z"}) EXPECT_EQ(audio.extraSource(refused), "") << refused;
 }
 
 TEST_F(WeaponSounds, TheHandFallsBackToItsGameSound) {

@@ -72,6 +72,33 @@ TEST(BuiltinPacks, AFolderOfAVisualTypeTakesTheBuiltInPlace) {
   EXPECT_FALSE(packs[1].defaultOn);
 }
 
+// A folder named as a built-in pack (in any case) but of another type is left
+// out with a message, so that each id names one pack; the built-in pack of
+// that name comes in as usual. A folder of the built-in's own type replaces it.
+TEST(BuiltinPacks, AFolderWithABuiltInNameOfAnotherTypeIsLeftOut) {
+  TempDir root;
+  root.write("RagDoll/mod.ini", "type = textures\n");
+  root.write("Big-Head/mod.ini", "type = ragdoll\n");
+  root.write("HERMIT-HEAD/mod.ini", "type = hermithead\n[settings]\neyes = Eyes | Red | Red, Green\n");
+  testing::internal::CaptureStderr();
+  const std::vector<ModPack> packs = vesk::findMods({root.path().string()});
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "mods: Big-Head: the name of a built-in mod (rename the folder to use it)\n"
+            "mods: RagDoll: the name of a built-in mod (rename the folder to use it)\n");
+  std::vector<std::string> ids, types;
+  for (const ModPack& p : packs) {
+    ids.push_back(p.id);
+    types.push_back(p.type);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"big-head", "HERMIT-HEAD", "ragdoll", "rainbow-blood"}));
+  EXPECT_EQ(types, (std::vector<std::string>{"bighead", "hermithead", "ragdoll", "rainbowblood"}));
+  EXPECT_TRUE(packs[0].builtin);
+  EXPECT_FALSE(packs[1].builtin) << "the folder of the built-in's own type takes its place";
+  EXPECT_TRUE(packs[2].builtin);
+  EXPECT_EQ(packs[2].settings.size(), 4u);
+}
+
 TEST(BuiltinPacks, CosmeticOfAnyOtherTypeIsTheBigHead) {
   const ModPack p = vesk::builtinCosmetic("xyz");
   EXPECT_EQ(p.id, "big-head");

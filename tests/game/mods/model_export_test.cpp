@@ -35,7 +35,7 @@ TEST(ModelExport, ObjAndMtlReadBackIntoTheSameTriangles) {
   const std::string id = vesk::arcadeHash(stage.textureSets[0], 0, 0, 0, 4, 2);
   const std::string tex = "tex_" + id + "-c5";
   EXPECT_EQ(obj.rfind("# vesk --export-models: model 12 (), arcade models, in its own space (left-handed: x right, y up, "
-                      "z forward). docs/mods.md\nmtllib model_o0012.mtl\nusemtl " + tex + "\n",
+                      "z forward). docs/modding.md\nmtllib model_o0012.mtl\nusemtl " + tex + "\n",
                       0),
             0u)
       << obj;

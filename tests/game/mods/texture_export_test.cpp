@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "assets/texture_ids.h"
 #include "tests/support/png_files.h"
 #include "tests/support/temp_dir.h"
@@ -97,6 +99,54 @@ TEST(TextureExport, PcPagesAndTheBloodPageSet) {
   EXPECT_EQ(text[5], "p0003\tpage_p0003.png\t1\t1\t-\t1\t-\t");
   EXPECT_EQ(text[6], "p0004\tpage_p0004.png\t1\t1\tblood\t1\t-\t");
   EXPECT_FALSE(vesk::writeExportIndex(index, out.file("pc/none/index.tsv"), "pc"));
+}
+
+// A picture that cannot be written (a folder in its place) is not counted
+// and gets no index line; the other picture of the texture is still written.
+TEST(TextureExport, APictureThatCannotBeWrittenIsNotListed) {
+  const StageData first = chapter(0, 1);
+  const vesk::TexEntry e = vesk::listStageTextures(first, false).at(0);
+  const std::string main = "c0u0_" + e.id + ".png", blood = "blood-c0u0_" + e.id + "-c1023.png";
+  struct Case {
+    std::string blocked, file, bloodFile;
+    std::size_t lines;
+  };
+  const Case cases[] = {{main, "", blood, 5}, {blood, main, "", 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    TempDir out;
+    std::filesystem::create_directories(out.file("arcade/" + c.blocked));
+    vesk::ExportIndex index;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vesk::exportStageTextures(first, out.file("arcade"), index, nullptr), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "export: cannot write " + out.file("arcade/" + c.blocked) + "\n");
+    const vesk::ExportIndex::Row& row = index.rows.at(e.id);
+    EXPECT_EQ(row.file, c.file);
+    EXPECT_EQ(row.bloodFile, c.bloodFile);
+    ASSERT_TRUE(vesk::writeExportIndex(index, out.file("arcade/index.tsv"), "arcade"));
+    const std::vector<std::string> text = lines(vesk::test::readAll(out.file("arcade/index.tsv")));
+    EXPECT_EQ(text.size(), c.lines);
+    for (const std::string& line : text) EXPECT_EQ(line.find(c.blocked), std::string::npos) << line;
+  }
+}
+
+// The index is written beside the old one and renamed over it: when that
+// cannot be done the old index stays as it was.
+TEST(TextureExport, AnIndexThatCannotBeWrittenLeavesTheOldOne) {
+  TempDir out;
+  vesk::ExportIndex index;
+  const StageData first = chapter(0, 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vesk::exportStageTextures(first, out.file("arcade"), index, nullptr), 2);
+  testing::internal::GetCapturedStderr();
+  out.write("arcade/index.tsv", "the old index\n");
+  std::filesystem::create_directory(out.file("arcade/index.tsv.new"));
+  EXPECT_FALSE(vesk::writeExportIndex(index, out.file("arcade/index.tsv"), "arcade"));
+  EXPECT_EQ(vesk::test::readAll(out.file("arcade/index.tsv")), "the old index\n");
+  std::filesystem::remove(out.file("arcade/index.tsv.new"));
+  EXPECT_TRUE(vesk::writeExportIndex(index, out.file("arcade/index.tsv"), "arcade"));
+  EXPECT_EQ(lines(vesk::test::readAll(out.file("arcade/index.tsv"))).size(), 7u);
+  EXPECT_FALSE(std::filesystem::exists(out.file("arcade/index.tsv.new")));
 }
 
 TEST(TextureExport, RunsThatCannotStart) {

@@ -234,6 +234,39 @@ TEST(TypingConfig, ListsAndIntegerLists) {
   EXPECT_EQ(c.rankPoints, (std::vector<std::int32_t>{35, 20, 15, 10, 5, 0}));
 }
 
+TEST(TypingConfig, DictionaryAndListNamesMustEachBeOneFileName) {
+  // A value naming anything but an entry of its folder is ignored whole;
+  // the rest of the file is read.
+  using namespace std::string_literals;
+  const TypingConfig c = readOne("dictionary=..\nsmall_list=../x\nitem_list=.\nword_lists=easy, ../x\n"
+                                 "tough_list=long, a\\b\nboss_lists=boss, /etc\ncombo_cap=4\nsmall_list=a\0b\n"s);
+  const TypingConfig defaults;
+  EXPECT_EQ(c.dictionary, "default");
+  EXPECT_EQ(c.smallList, "short");
+  EXPECT_EQ(five(c.itemList), five(defaults.itemList));
+  EXPECT_EQ(five(c.toughList), five(defaults.toughList));
+  EXPECT_EQ(c.wordLists, defaults.wordLists);
+  EXPECT_EQ(c.bossLists, defaults.bossLists);
+  EXPECT_EQ(c.comboCap, 4);
+
+  // A good later value still overrides; a name may hold spaces and dots.
+  const TypingConfig later = readOne("small_list=../x\nsmall_list=tiny words\nword_lists=easy, ../x\n"
+                                     "word_lists=easy, hard.v2\nitem_list=..\nitem_list=long\n");
+  EXPECT_EQ(later.smallList, "tiny words");
+  EXPECT_EQ(later.wordLists, (std::vector<std::string>{"easy", "hard.v2"}));
+  EXPECT_EQ(five(later.itemList), std::vector<std::string>(5, "long"));
+}
+
+TEST(TypingConfig, ALaterRootCannotLeadTheDictionaryOutOfItsFolder) {
+  Root first("dictionary=animals\n"), second("dictionary=..\n");
+  TypingConfig c;
+  readTypingIni(c, {first.path(), second.path()});
+  EXPECT_EQ(c.dictionary, "animals");
+  TypingConfig alone;
+  readTypingIni(alone, {second.path()});
+  EXPECT_EQ(alone.dictionary, "default");
+}
+
 TEST(TypingConfig, GradeRows) {
   const TypingConfig c = readOne("grade_s=99 75\ngrade_Q=10 1\ngrade_SS=1 1\ngrade_A=50\nkill_grade_f=5 2\n"
                                  "kill_grade_b=80 20\n");

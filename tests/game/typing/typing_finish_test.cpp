@@ -179,6 +179,31 @@ TEST_F(TypingFinish, ComboPaysCappedPointsUnlessTheWordHadMisses) {
   EXPECT_EQ(t.chapterStats.words, 2u);
 }
 
+TEST_F(TypingFinish, PointsStopAtTheTopOfTheScoreWordInsteadOfWrapping) {
+  // typing.ini may set the combo bonus and the rank points as high as it
+  // likes; seat 0's signed score word then holds its largest value.
+  const std::vector<std::int32_t> huge(6, 2'000'000'000);
+  const struct {
+    const char* what;
+    std::int32_t bonus;
+    std::vector<std::int32_t> rankPoints;
+  } cases[] = {{"a combo bonus of 2,000,000,000 at combo 12", 2'000'000'000, {}},
+               {"rank points of 2,000,000,000", 0, huge}};
+  for (const auto& c : cases) {
+    t.config.comboBonus = c.bonus;
+    t.config.comboCap = 10;
+    t.config.rankPoints = c.rankPoints;
+    t.combo = 11;
+    mem.set32(kScore, 500'000'000);
+    t.finished(rt, target(0x600100, kZombie, 0, 50, 50));
+    EXPECT_EQ(mem.s32(kScore), 2'147'483'647) << c.what;
+    t.targets.clear();
+    t.finished(rt, target(0x600200, kZombie, 0, 50, 50));
+    EXPECT_EQ(mem.s32(kScore), 2'147'483'647) << c.what << ", and a second word";
+    t.targets.clear();
+  }
+}
+
 TEST_F(TypingFinish, KillGradesCountLettersOverATimeSpanOfAtLeast50Ms) {
   t.config.keyCostGrade = false;
   t.config.killGrades = {{'S', 0, 500}, {'A', 0, 400}, {'B', 0, 30}, {'C', 0, 10}};

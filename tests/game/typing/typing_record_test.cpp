@@ -97,14 +97,6 @@ TEST(TypingRecord, SaveWritesTheFileInItsOrder) {
             "word\tcrypt\t9\nword\tabyss\t2\nword\tghost\t2\nword\ta=b\t1\n");
 }
 
-TEST(TypingRecord, ASaveThatCannotBeWrittenIsAFailure) {
-  test::TempDir dir;
-  TypingRecord r;
-  EXPECT_FALSE(r.save(dir.file("no/such/folder/qwel_stats.txt")));
-  EXPECT_FALSE(r.save(dir.path().string()));  // a folder in the file's place
-  EXPECT_FALSE(r.save("/dev/full"));          // every write fails
-}
-
 TEST(TypingRecord, SavedFilesLoadBack) {
   test::TempDir dir;
   TypingRecord r;

@@ -92,6 +92,22 @@ TEST(TypingWords, TheDictionaryComesFromTheIniOrTheCommandLine) {
   EXPECT_EQ(empty.lists.at("tiny"), (Strings{"directly under typing"}));
 }
 
+TEST(TypingWords, ListsComeOnlyFromTheDictionaryFolderUnlessTheCommandLineSaysOtherwise) {
+  Roots roots(1);
+  roots.write(0, "typing.ini", "dictionary=..\nsmall_list=../short\n");
+  roots.write(0, "default/short.txt", "ant\n");
+  roots.dirs[0]->write("data/short.txt", "planted\n");
+  roots.dirs[0]->write("data/typing/short.txt", "beside the dictionaries\n");
+  Typing t;
+  std::string error;
+  ASSERT_TRUE(t.load(roots.paths(), error, "", {}));
+  EXPECT_EQ(t.config.dictionary, "default");
+  EXPECT_EQ(t.lists, (std::map<std::string, Strings>{{"short", {"ant"}}}));
+  // The player's own --qwel-dict is a path and is taken as given.
+  ASSERT_TRUE(t.load(roots.paths(), error, "..", {}));
+  EXPECT_EQ(t.lists, (std::map<std::string, Strings>{{"short", {"planted"}}}));
+}
+
 TEST(TypingWords, NoPromptAnywhereIsAnError) {
   Roots roots(2);
   roots.write(1, "default/easy.txt", "# only a comment\n");

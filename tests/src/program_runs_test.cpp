@@ -1,0 +1,230 @@
+// The game program itself, run as a player or a script runs it, over
+// synthetic region files: mod folders and model files that cannot stop it,
+// the mods self-test without a temporary folder, the texture export and its
+// index, the CD cabinets laid out by the setup window's zone test, and the
+// crash line of a headless run.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/src/background_worlds.h"
+#include "tests/support/arcade_regions.h"
+#include "tests/support/files.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using vesk::test::TempDir;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+  // The exit code, or -1 when the program did not end by exiting.
+  int code() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+  std::vector<std::string> errLines(const std::string& prefix) const {
+    std::vector<std::string> lines;
+    for (const std::string& l : vesk::test::linesOf(err))
+      if (l.rfind(prefix, 0) == 0) lines.push_back(l);
+    return lines;
+  }
+};
+
+class ProgramRun : public testing::Test {
+ protected:
+  TempDir prefs, scratch;
+
+  // The program with these arguments, in a settings folder of the test's own,
+  // with the environment's variables changed by `env` ("NAME=value").
+  // `during` runs while the program does, given its process id and the file
+  // its standard output goes to.
+  Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+          const std::function<void(pid_t, const std::string&)>& during = {}) {
+    std::vector<std::string> vars = {"VESK_PREF_DIR=" + prefs.path().string(), "SDL_VIDEODRIVER=offscreen",
+                                     "SDL_AUDIODRIVER=dummy"};
+    vars.insert(vars.end(), env.begin(), env.end());
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+      const std::string var = *e;
+      const std::string name = var.substr(0, var.find('=') + 1);
+      bool replaced = false;
+      for (const std::string& v : vars) replaced = replaced || v.rfind(name, 0) == 0;
+      if (!replaced) environment.push_back(var);
+    }
+    environment.insert(environment.end(), vars.begin(), vars.end());
+    std::vector<std::string> argv = {VESK_GAME_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argp, envp;
+    for (std::string& a : argv) argp.push_back(a.data());
+    for (std::string& e : environment) envp.push_back(e.data());
+    argp.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    const std::string outPath = scratch.file("stdout"), errPath = scratch.file("stderr");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::FILE* in = std::freopen("/dev/null", "rb", stdin);
+      std::FILE* out = std::freopen(outPath.c_str(), "wb", stdout);
+      std::FILE* err = std::freopen(errPath.c_str(), "wb", stderr);
+      if (in && out && err) ::execve(argp[0], argp.data(), envp.data());
+      ::_exit(127);
+    }
+    Outcome r;
+    if (pid < 0) return r;
+    if (during) during(pid, outPath);
+    ::waitpid(pid, &r.status, 0);
+    r.out = vesk::test::readAll(outPath);
+    r.err = vesk::test::readAll(errPath);
+    return r;
+  }
+};
+
+// For runs that draw: Mesa's driver, unloaded at the end, leaves blocks that
+// the leak check can no longer name.
+const char* const kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
+
+// A face line of more corners than a model may have triangles.
+std::string tooManyTriangles() {
+  std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf";
+  for (std::size_t i = 0; i < 1048579; ++i) text += i % 2 ? " 2" : " 3";
+  return text + "\n";
+}
+
+// The mod folders at start: a folder with a built-in pack's name of another
+// type is left out with its line; a model file of too many triangles gives
+// one line when the stage is built, and the run goes on to its end.
+TEST_F(ProgramRun, ModFoldersAndModelFilesCannotStopTheGame) {
+  TempDir regions, mods;
+  vesk::test::bootableRegions(regions);
+  mods.write("RagDoll/mod.ini", "type = textures\n");
+  mods.write("Big-Head/mod.ini", "type = ragdoll\n");
+  mods.write("heavy/mod.ini", "[mod]\nname = Heavy\n");
+  const std::string model = mods.write("heavy/models/x_o1.obj", tooManyTriangles());
+  const Outcome r = run({"--regions", regions.path().string(), "--mods-dir", mods.path().string(), "--mod", "heavy",
+                     "--frames", "1", "--render"},
+                    {kNoLeakCheck});
+  EXPECT_EQ(r.code(), 0) << r.err;
+  int named = 0;
+  for (const std::string& l : r.errLines("mods: "))
+    named += l == "mods: RagDoll: the name of a built-in mod (rename the folder to use it)";
+  EXPECT_EQ(named, 1) << r.err;
+  int triangles = 0;
+  for (const std::string& l : r.errLines("mods: "))
+    triangles += l.find(model + ": more than 1048576 triangles") != std::string::npos;
+  EXPECT_EQ(triangles, 1) << r.err;
+}
+
+// The mods self-test with a temporary folder that cannot hold its scratch
+// folders fails each of its two file checks and ends with 2; with one that
+// can, it passes and leaves nothing there.
+TEST_F(ProgramRun, TheModsSelfTestNeedsAScratchFolder) {
+  TempDir temp;
+  const std::string file = temp.write("plain", "a file");
+  const Outcome refused = run({"--mods-test"}, {"TMPDIR=" + file + "/tmp"});
+  EXPECT_EQ(refused.code(), 2);
+  EXPECT_NE(refused.out.find("mods test: depth: no scratch folder: Not a directory   FAILED\n"), std::string::npos)
+      << refused.out;
+  EXPECT_NE(refused.out.find("mods test: model packs: no scratch folder: Not a directory "), std::string::npos)
+      << refused.out;
+  const Outcome passed = run({"--mods-test"}, {"TMPDIR=" + temp.path().string()});
+  EXPECT_EQ(passed.code(), 0) << passed.out;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(temp.path())) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"plain"});
+}
+
+// Regions whose first chapter places one textured triangle.
+std::string texturedRegions(const TempDir& dir) {
+  vesk::test::ArcadeRegions regions;
+  regions.blockLists({{{1}, {1}, {1}, {1}, {}}});
+  regions.textureWords(0x10, {0x4000, 0, 1, 0});  // a 32 x 32 texture
+  regions.model(0x100, 0x100, vesk::test::ArcadeRegions::stream({0, 0, 0}, {1, 0, 0}, {{2}}), 0x8000, 0x10);
+  regions.placements(0, {{0x100, 0, 0, 0}});
+  regions.write(dir.path().string());
+  dir.write("copro_data.bin", std::string(0x400, '\0'));
+  return dir.path().string();
+}
+
+// Every picture the index names is there and is a good PNG; an index that
+// cannot be written fails the export.
+TEST_F(ProgramRun, TheTextureExportListsOnlyWhatItWrote) {
+  TempDir regions, out;
+  texturedRegions(regions);
+  const Outcome r = run({"--export-textures", out.path().string(), "--regions", regions.path().string()});
+  ASSERT_EQ(r.code(), 0) << r.err;
+  const std::string folder = out.file("arcade");
+  EXPECT_NE(r.out.find(" textures written to " + folder + " (index.tsv lists them)\n"), std::string::npos) << r.out;
+  int listed = 0;
+  for (const std::string& line : vesk::test::linesOf(vesk::test::readAll(folder + "/index.tsv"))) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    const std::string name = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+    EXPECT_EQ(vesk::test::runTool({"pngcheck", "-q", folder + "/" + name}), 0) << name;
+    ++listed;
+  }
+  EXPECT_GT(listed, 0);
+
+  const std::string old = vesk::test::readAll(folder + "/index.tsv");
+  fs::create_directory(folder + "/index.tsv.new");
+  const Outcome failed = run({"--export-textures", out.path().string(), "--regions", regions.path().string()});
+  EXPECT_EQ(failed.code(), 1);
+  EXPECT_NE(failed.err.find("export: cannot write " + folder + "/index.tsv\n"), std::string::npos) << failed.err;
+  EXPECT_EQ(vesk::test::readAll(folder + "/index.tsv"), old);
+}
+
+// The setup window's zone test given a CD folder whose game is packed in
+// cabinets: a stand-in cabextract unpacks it, and the check report follows.
+TEST_F(ProgramRun, TheZoneTestLaysOutACdOfCabinets) {
+  TempDir cd, bin;
+  cd.write("cab/cab1.cab", "MSCF");
+  const std::string tool = bin.write("cabextract",
+                                     "#!/bin/sh\n"
+                                     "# cabextract -q -d <folder> <cabinet>\n"
+                                     "mkdir -p \"$3\" && echo sounds > \"$3/GAMESNDS.RBH\" && "
+                                     "echo program > \"$3/QARNE.EXE\"\n");
+  fs::permissions(tool, fs::perms::owner_all);
+  const std::string zones = scratch.write("zones.txt", cd.path().string() + "\n");
+  const char* path = std::getenv("PATH");
+  const Outcome r =
+      run({}, {"VESK_ZONE_TEST=" + zones, "PATH=" + bin.path().string() + ":" + (path ? path : ""), kNoLeakCheck});
+  EXPECT_EQ(r.code(), 0) << r.err;
+  // The check report of the laid-out folder: its two files are not the game.
+  EXPECT_EQ(r.out.rfind("ZONE: " + cd.path().string() + " => 4 | Only QARNE.EXE is here", 0), 0u) << r.out;
+  const std::vector<fs::path> games = vesk::test::filesMatching(prefs.path(), "*_game");
+  ASSERT_EQ(games.size(), 1u) << r.err;
+  EXPECT_EQ(vesk::test::readAll(games[0] / "SOUND" / "GAMESNDS.RBH"), "sounds\n");
+  EXPECT_EQ(vesk::test::readAll(games[0] / "QARNE.EXE"), "program\n");
+}
+
+// A headless CPU-player run that gets a SIGSEGV prints its crash line and
+// ends with 3. The run is held paused from frame 100 on, its handler in
+// place since its first frame, until the signal comes.
+TEST_F(ProgramRun, AHeadlessRunKilledBySegvPrintsItsCrashLine) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const Outcome r = run({"--frames", "200000", "--bot", "1", "--regions", regions.path().string()},
+                    {"VESK_PAUSE_AT=100:100000000"}, [](pid_t pid, const std::string& out) {
+                      for (int i = 0; i < 1200; ++i) {
+                        if (vesk::test::readAll(out).find("frame 100: paused") != std::string::npos) break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                      }
+                      ::kill(pid, SIGSEGV);
+                    });
+  EXPECT_EQ(r.code(), 3) << r.out << r.err;
+  EXPECT_NE(r.out.find("ROBUST: result=crash signal=11 frame=100\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
