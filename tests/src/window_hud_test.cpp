@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,19 @@
 #include "src/start_hooks.h"
 #include "tests/src/regions_loop_fixture.h"
 #include "tests/src/silent_audio.h"
+#include "tests/support/replaced_new.h"
+
+// Every allocation of this test program is counted while `gCounting` is set.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<int> gAllocations{0};
+}  // namespace
+void* vesk::test::allocate(std::size_t n) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void vesk::test::release(void* p) noexcept { std::free(p); }
 
 namespace {
 
@@ -290,6 +305,11 @@ TEST_F(WindowHudTest, EachFrameLabelsTheCpuTeamsSeatsThatThisComputerShows) {
   net.free = 0b1100;
   EXPECT_EQ(labels(), (Labels{false, false, true, false})) << "three computers: only the free seats of the team";
   EXPECT_EQ(rt.teamSightMask, 0b0100u);
+  gAllocations = 0;
+  gCounting = true;
+  vesk::teamSights(*hud.hud, *loop, rt);
+  gCounting = false;
+  EXPECT_EQ(gAllocations, 0) << "the frame's label step allocates nothing";
   s->online.reset();
   s->boot.team.reset();
   EXPECT_EQ(labels(), Labels{}) << "no team";
