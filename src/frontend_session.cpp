@@ -251,6 +251,11 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     if (wiring.loop && wiring.loop->s.audio) wiring.loop->s.audio->silence();
   };
   screens.paceMenuFrame = [&menus, &wiring] { menus.paceMenuFrame(*wiring.loop); };
+  // The end screen goes back to the menus as a left game does.
+  screens.backToMenu = [&wiring] {
+    MainLoop& l = *wiring.loop;
+    return l.hooks.game.backToMenu ? l.hooks.game.backToMenu(l) : kSetupScreen;
+  };
   if (!setupWindowBuilt)
     screens.launcherFrame = [&wiring](int, int) {
       MainLoop& l = *wiring.loop;

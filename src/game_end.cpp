@@ -65,8 +65,8 @@ void GameScreen::backToMenus(MainLoop& l) {
   l.w.screenState = menuState(l);
 }
 
-void GameScreen::toResult(MainLoop& l, bool waiting, const std::string& entry,
-                          const std::function<void()>& table,
+void GameScreen::toResult(MainLoop& l, bool waiting, const std::string& entry, const std::function<void()>& table,
+                          const std::function<void(const std::string&)>& done,
                           const std::function<void(const std::string&)>& store, const char* name) {
   const GameHooks& h = l.hooks.game;
   if (!menus(l)) {
@@ -76,13 +76,11 @@ void GameScreen::toResult(MainLoop& l, bool waiting, const std::string& entry,
   }
   backToMenus(l);
   if (waiting && h.screenNameEntry) {
-    // The entered name is stored, then the table shows it.
-    h.screenNameEntry(entry, false, [store, table](const std::string& given) {
-      if (store) store(given);
-      if (table) table();
-    });
-  } else if (!waiting && table) {
-    table();
+    h.screenNameEntry(entry, false, done);
+  } else {
+    // No page to ask on: the result is kept under the mode's own name.
+    if (waiting && store) store(name);
+    if (table) table();
   }
 }
 
@@ -101,7 +99,7 @@ bool GameScreen::modeFinishes(MainLoop& l) {
     int round = 0, points = 0;
     const bool waiting = h.survivalWaiting && h.survivalWaiting(round, points);
     toResult(l, waiting, "ROUND " + std::to_string(round) + "  " + std::to_string(points) + " PTS",
-             h.screenSurvivalRanking, h.survivalNameEntered, "PLAYER");
+             h.screenSurvivalRanking, h.survivalNameDone, h.survivalNameEntered, "PLAYER");
     return true;
   }
   if (bossDue) {
@@ -116,7 +114,7 @@ bool GameScreen::modeFinishes(MainLoop& l) {
     int ms = 0;
     const bool waiting = h.bossWaiting && h.bossWaiting(ms);
     toResult(l, waiting, waiting && h.bossTimeText ? h.bossTimeText(ms) : "", h.screenBossTimes,
-             h.bossNameEntered, "ANONYMOUS");
+             h.bossNameDone, h.bossNameEntered, "ANONYMOUS");
     return true;
   }
   if (!rt.menuReturn && rt.gameEnded == 0) return false;

@@ -139,6 +139,9 @@ struct GameHooks {
   std::function<bool(int& ms)> bossWaiting;
   std::function<std::string(int ms)> bossTimeText;
   std::function<void(const std::string&)> survivalNameEntered, bossNameEntered;
+  // The name entry's result after a survival game or a Boss Mode run: the
+  // name stored, then the mode's table shown.
+  std::function<void(const std::string&)> survivalNameDone, bossNameDone;
   std::function<bool(const std::string&)> pmNameEntered;  // false: no seat waits
   std::function<void()> clearSurvivalArena, pcModeRankingOrNameEntry;
   std::function<int()> pmOwnSeats;
@@ -171,7 +174,8 @@ VESK_SLOTS(GameHooks, padEvent, padMenuKey, wiimoteCalibrating, cancelWiimoteCal
            qwelBefore, qwelAfter, onlineStep, typingHud, qwelChapterOver, qwelReport,
            typingChapterEnd, typingUnsaved, botRunning, botRestarted, survivalState, bossNumber,
            bossStep, survivalFinish, bossModeFinish, pcModeFinish, survivalWaiting, bossWaiting,
-           bossTimeText, survivalNameEntered, bossNameEntered, pmNameEntered, clearSurvivalArena,
+           bossTimeText, survivalNameEntered, bossNameEntered, survivalNameDone, bossNameDone,
+           pmNameEntered, clearSurvivalArena,
            pcModeRankingOrNameEntry, pmOwnSeats, screenNameEntry, screenSurvivalRanking,
            screenBossTimes, screenPcModeRanking, screenScenes, openInGameSettings, cheatsOn,
            awaitedPlayers, dropContinue, cycleNetInfo)

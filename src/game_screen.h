@@ -143,11 +143,11 @@ struct GameScreen {
   void vrFocus(MainLoop& l);
   void backToMenus(MainLoop& l);
   // A finished mode's result: with menus the name entry of a result that
-  // waits for a name (the name stored, then the mode's table), else the
-  // mode's table; without menus the waiting
-  // result takes the given name and the run ends.
-  void toResult(MainLoop& l, bool waiting, const std::string& entry,
-                const std::function<void()>& table,
+  // waits for a name (its result hook `done` stores the name and shows the
+  // mode's table), else the mode's table; without menus the waiting result
+  // is stored under the given name and the run ends.
+  void toResult(MainLoop& l, bool waiting, const std::string& entry, const std::function<void()>& table,
+                const std::function<void(const std::string&)>& done,
                 const std::function<void(const std::string&)>& store, const char* name);
 };
 

@@ -138,7 +138,7 @@ void ModeFinishes::bossModeFinish(game::Runtime& rt) {
 
 int ModeFinishes::bossNameEntered(const std::string& name) {
   if (!bossFile.empty()) tables_.bossLoad(bossFile);
-  const std::string stored = tableName(name, kBossNameMost);
+  const std::string stored = tableName(orDefault(name, "ANONYMOUS"), kBossNameMost);
   bossShowRank_ = tables_.bossInsert(bossShowMode_, stored, bossEntryMs_);
   if (!bossFile.empty() && !tables_.bossSave(bossFile)) SDL_Log("boss mode: %s not written", bossFile.c_str());
   std::fprintf(out, "BOSS MODE: name=%s rank=%d\n", stored.c_str(), bossShowRank_ + 1);
@@ -184,7 +184,7 @@ bool ModeFinishes::pmNameEntered(const std::string& name) {
   if (!pmFile.empty()) tables_.pmLoad(pmFile);
   PcModeRow row = pmQueue_.front();
   const int seat = pmQueueSeat_.front();
-  row.name = tableName(name, kPmNameMost);
+  row.name = tableName(orDefault(name, "ANONYMOUS"), kPmNameMost);
   const int index = tables_.pmInsert(row);
   if (!pmFile.empty() && !tables_.pmSave(pmFile)) SDL_Log("PC Mode: %s not written", pmFile.c_str());
   std::fprintf(out, "PC MODE RANK: P%d name=%s score=%d char=%d stage=%d place=%d\n", seat + 1, row.name.c_str(),
@@ -198,6 +198,9 @@ void ModeFinishes::pcModeNameEntry(
     const std::function<void(const std::string&, bool, std::function<void(const std::string&)>)>& nameEntry,
     const std::function<void()>& showTable) {
   if (pmQueue_.empty() || !nameEntry) {
+    // No page to ask on: the rows are kept under the default name.
+    while (pmNameEntered("ANONYMOUS")) {
+    }
     if (showTable) showTable();
     return;
   }
@@ -245,6 +248,15 @@ void bindModeFinishes(GameHooks& h, ModeFinishes& f, ModeTables& tables, const S
   h.bossTimeText = [&tables](int ms) { return tables.timeText(ms); };
   h.survivalNameEntered = [settled](const std::string& name) { settled().survivalNameEntered(name); };
   h.bossNameEntered = [settled](const std::string& name) { settled().bossNameEntered(name); };
+  h.survivalNameDone = [settled, &h](const std::string& name) {
+    settled().survivalNameEntered(name);
+    if (h.screenSurvivalRanking) h.screenSurvivalRanking();
+  };
+  // The best times open on the boss of the run with the stored row marked.
+  h.bossNameDone = [settled, &h](const std::string& name) {
+    settled().bossNameEntered(name);
+    if (h.screenBossTimes) h.screenBossTimes();
+  };
   h.pmNameEntered = [settled](const std::string& name) { return settled().pmNameEntered(name); };
   h.pcModeRankingOrNameEntry = [settled, &h] {
     settled().pcModeNameEntry(h.screenNameEntry, h.screenPcModeRanking);

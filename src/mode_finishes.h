@@ -108,7 +108,8 @@ class ModeFinishes {
   // Stores the first queued PC Mode row under the name; false when none waits.
   bool pmNameEntered(const std::string& name);
   // The next PC Mode name entry (its score's text, the seat's side and the
-  // callback that takes the name), or the PC Mode table when none is left.
+  // callback that takes the name), or the PC Mode table when none is left;
+  // without a name entry the waiting rows are stored as "ANONYMOUS".
   void pcModeNameEntry(const std::function<void(const std::string&, bool, std::function<void(const std::string&)>)>&
                            nameEntry,
                        const std::function<void()>& showTable);
@@ -137,7 +138,8 @@ class ModeFinishes {
 // The game screen's hooks of the extra modes' ends, answered by the
 // finishes over their tables with the run's score files, survival test,
 // output and audio: the finishes, the results that wait for a name, the
-// names entered, the PC Mode name entries (the front end's name entry and
+// names entered and the name entries' results (the name stored, then the
+// table shown through the screen hooks), the PC Mode name entries (the front end's name entry and
 // ranking, read when they are asked for) and this computer's PC Mode seats.
 void bindModeFinishes(GameHooks& hooks, ModeFinishes& finishes, ModeTables& tables, const Startup& s);
 

@@ -62,6 +62,8 @@ bool NetOnline::joinLog(std::vector<net::Frame>& frames, std::vector<std::uint64
 void NetOnline::applyInputs(game::Runtime& runtime, const net::Frame& inputs) { game.applyInputs(runtime, inputs); }
 void NetOnline::joinedAt(std::uint64_t frame) { game.joinedAt(static_cast<std::uint32_t>(frame)); }
 int NetOnline::secondSeat() const { return game.secondSeat(); }
+bool NetOnline::manyComputers() const { return game.multi; }
+int NetOnline::freeSeats() const { return game.freeSeats(); }
 std::uint64_t NetOnline::frame() const { return game.frame; }
 int NetOnline::inputDelay() const { return game.session.inputDelay; }
 bool NetOnline::onlyHostSkips(game::Runtime& runtime) const { return game.onlyHostSkips(runtime); }

@@ -33,6 +33,8 @@ class NetOnline final : public OnlineGame {
   void applyInputs(game::Runtime& runtime, const net::Frame& inputs) override;
   void joinedAt(std::uint64_t frame) override;
   int secondSeat() const override;
+  bool manyComputers() const override;
+  int freeSeats() const override;
   std::uint64_t frame() const override;
   int inputDelay() const override;
   bool onlyHostSkips(game::Runtime& runtime) const override;

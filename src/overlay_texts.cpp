@@ -82,9 +82,9 @@ bool chapterRetryAllowed(const game::Runtime& rt, const RetryBlocks& b) {
   return static_cast<unsigned>(rt.retryChapter) <= 3 && (rt.retryInPlay[0] != 0 || rt.retryInPlay[1] != 0);
 }
 
-bool teamSeatShown(int seat, bool team, int teamSeats, bool online, int computers, int freeSeats) {
+bool teamSeatShown(int seat, bool team, int teamSeats, bool online, bool manyComputers, int freeSeats) {
   if (!team || !(teamSeats & (1 << seat))) return false;
-  if (!online || computers <= 2) return true;
+  if (!online || !manyComputers) return true;
   return (freeSeats & (1 << seat)) != 0;
 }
 

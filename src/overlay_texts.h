@@ -63,7 +63,7 @@ bool chapterRetryAllowed(const game::Runtime& rt, const RetryBlocks& blocks);
 
 // Whether this computer shows the CPU team's sight of a seat: the team
 // plays the seat and the game is offline, of two computers, or the seat is
-// one of the free seats of a larger online game.
-bool teamSeatShown(int seat, bool team, int teamSeats, bool online, int computers, int freeSeats);
+// one of the free seats of a game of three or four computers.
+bool teamSeatShown(int seat, bool team, int teamSeats, bool online, bool manyComputers, int freeSeats);
 
 }  // namespace vesk

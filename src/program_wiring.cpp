@@ -36,6 +36,7 @@
 #include "src/online_tick.h"
 #include "src/overlay_notices.h"
 #include "src/pace_model.h"
+#include "src/result_pages.h"
 #include "src/photo_test_frames.h"
 #include "src/run_options.h"
 #include "src/scene_view_wiring.h"
@@ -55,9 +56,6 @@ namespace vesk {
 
 namespace {
 
-// The open work that binds the most slots of the table.
-constexpr const char* kSessionV = "Session V: the game screen's session actions";
-
 // The slots that stay empty after the wiring, each with its reason: a part
 // that is made elsewhere, a test's stand-in, or the area of the open work
 // that binds it (that work takes its rows out).
@@ -73,9 +71,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"SessionHooks::typingWindow", "Typing mode I: the window's id in games"},
     {"SessionHooks::depthPrepassAuto",
      "Session VI: the start-up's loose ends (the depth pre-pass choice)"},
-    {"LeaveHooks::photoLeave", kSessionV},
-    {"LeaveHooks::qwelRankTable", kSessionV},
-    {"LeaveHooks::hordeRankTable", kSessionV},
     {"LoopHooks::remoteClick",
      "Program entry VIII: the menus' open ends (Wii Remote aids over the menus)"},
     {"LoopHooks::inputTestStep",
@@ -85,11 +80,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
      "Program entry VII: the game screen's open ends (the restart after a game over)"},
     {"GameHooks::retryOffered",
      "Program entry VII: the game screen's open ends (the Chapter Retry offer)"},
-    {"GameHooks::clearSurvivalArena", kSessionV},
-    {"GameHooks::screenNameEntry", kSessionV},
-    {"GameHooks::screenSurvivalRanking", kSessionV},
-    {"GameHooks::screenBossTimes", kSessionV},
-    {"GameHooks::screenPcModeRanking", kSessionV},
     {"GameHooks::screenScenes",
      "Program entry VII: the game screen's open ends (the way back to the Cut-scenes page)"},
     {"GameHooks::cheatsOn", "Program entry VII: the game screen's open ends (the cheat keys)"},
@@ -124,8 +114,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
      "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
     {"MenuHooks::menuSound", "Program entry VIII: the menus' open ends (the Wii menu keys' click)"},
     {"FrontPassHooks::perfHead", "Program entry IX: the scripted checks (the perf line's look)"},
-    {"ScreenHooks::backToMenu",
-     "Session V: the game screen's session actions (the end screen's way back to the menus)"},
     {"RequestHooks::onlineConnected",
      "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
     {"RequestHooks::screenScenes",
@@ -216,6 +204,10 @@ void wireProgram(Program& p) {
   p.parts.loop.game.retryChapter = [](MainLoop& l) { return retryChapter(l.s); };
   p.parts.loop.leaveGame = leaveGame;
   p.parts.loop.game.backToMenu = backToMenu;
+  p.parts.loop.game.clearSurvivalArena = [&p] { p.run.survivalArena = -1; };
+  p.parts.loop.leave.photoLeave = [&p] {
+    if (p.photo.loop) p.photo.leave(*p.photo.loop);
+  };
   p.parts.loop.game.toAttract = toAttract;
   p.parts.loop.game.canSkipCutscene = [](const MainLoop& l) { return canSkipCutscene(l); };
   p.parts.loop.overlayNotices = drawOverlayNotices;
@@ -234,6 +226,7 @@ void wireProgram(Program& p) {
   installFrontend(p.menus, p.menuHooks, p.frontend, p.menuPicture, p.parts.loop,
                   static_cast<bool>(p.parts.session.setupWindow));
   installOnlineMenu(p.menuHooks, p.frontend, p.setupWindow);
+  bindResultPages(p.parts.loop.game, p.parts.loop.leave, p.finishes, p.frontend);
   installMenuPads(p.pads, p.menuHooks.menu, p.menuHooks.range);
   installSceneViewSession(p.scenes, p.frontend, p.menuHooks, p.parts.loop);
   p.photo.bind(p.parts.loop.game);

@@ -20,6 +20,7 @@
 #include "src/frontend_wiring.h"
 #include "src/game_boot.h"
 #include "src/main_loop.h"
+#include "src/ranking_rows.h"
 #include "src/startup.h"
 
 namespace vesk {
@@ -41,8 +42,8 @@ constexpr const char* kSessionTables[] = {"PC Mode",
                                           "Keyfright 0: Nightmare",
                                           "Survival",
                                           "Horde"};
-constexpr int kPcModeTable = 8, kFirstBossTable = 9, kTypingTable = 14, kSurvivalTable = 18,
-              kHordeTable = 19, kTableCount = 20;
+constexpr int kPcModeTable = kPcModeRankTable, kFirstBossTable = 9, kTypingTable = kQwelRankTable,
+              kSurvivalTable = kSurvivalRankTable, kHordeTable = kHordeRankTable, kTableCount = 20;
 static_assert(kTableCount == 8 + static_cast<int>(std::size(kSessionTables)));
 
 constexpr const char* kStage[] = {"Stage 1", "Stage 2", "Stage 3", "Stage 4"};

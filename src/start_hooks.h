@@ -92,6 +92,10 @@ class OnlineGame {
   // the others, the current network frame with the input delay, and whether
   // the game is where only the host decides a cut-scene skip.
   virtual int secondSeat() const { return -1; }
+  // Whether the game is one of three or four computers, and its seats that
+  // no computer plays (a bit a seat).
+  virtual bool manyComputers() const { return false; }
+  virtual int freeSeats() const { return 0; }
   virtual bool plainSeats() const { return true; }
   virtual std::uint64_t frame() const { return 0; }
   virtual int inputDelay() const { return 0; }

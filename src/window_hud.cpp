@@ -61,7 +61,9 @@ SeatSights seatSights(const MainLoop& l, const game::Runtime& rt, int width, int
   for (int seat = 0; seat < 4; ++seat) {
     auto& source = sights.source[static_cast<std::size_t>(seat)];
     auto& screen = sights.screen[static_cast<std::size_t>(seat)];
-    if (const game::GunState* gun = localGun(l, rt, seat)) {
+    // A CPU teammate's sight follows the team's aim in the game.
+    const bool team = ((rt.teamSightMask >> seat) & 1u) != 0;
+    if (const game::GunState* gun = team ? nullptr : localGun(l, rt, seat)) {
       game::gunPoint(*gun, l.windowWidth, l.windowHeight, screen[0], screen[1]);
       screen = {screen[0] * sx, screen[1] * sy};
       source = screen;
@@ -71,6 +73,21 @@ SeatSights seatSights(const MainLoop& l, const game::Runtime& rt, int width, int
     }
   }
   return sights;
+}
+
+void teamSights(game::Hud& hud, const MainLoop& l, game::Runtime& rt) {
+  const OnlineGame* online = l.s.online.get();
+  const bool team = l.s.boot.team != nullptr;
+  const int teamSeats = static_cast<int>(l.s.boot.teamMask);
+  const bool many = online && online->manyComputers();
+  const int freeSeats = online ? online->freeSeats() : 0;
+  std::uint32_t mask = 0;
+  for (int seat = 0; seat < 4; ++seat) {
+    const bool shown = teamSeatShown(seat, team, teamSeats, online != nullptr, many, freeSeats);
+    hud.seatCpuLabel[static_cast<std::size_t>(seat)] = shown;
+    if (shown) mask |= 1u << seat;
+  }
+  rt.teamSightMask = mask;
 }
 
 void hudFrameFlags(WindowHud& h, const MainLoop& l) {
@@ -90,6 +107,7 @@ void hudFrameFlags(WindowHud& h, const MainLoop& l) {
   hud.pauseLines = l.pause.open ? pauseLinesOf(l.pause) : std::vector<std::string>{};
   hud.pauseDimItem = l.pause.open ? photoItemGreyed(l.pause) : -1;
   hud.hideSights = l.crispSights;
+  teamSights(hud, l, *l.game.runtime);
   // The start note of the typing mode and of a horde game, not in trailer
   // mode; outside both its time is forgotten.
   if (!l.s.run.qwel && l.s.run.hordeSize <= 0)

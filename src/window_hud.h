@@ -41,6 +41,11 @@ struct SeatSights {
 };
 SeatSights seatSights(const MainLoop& l, const game::Runtime& rt, int width, int height);
 
+// The seats whose CPU team sight this computer shows, as the HUD's "CPU"
+// labels and the runtime's team-sight mask; once a drawn frame, allocating
+// nothing.
+void teamSights(game::Hud& hud, const MainLoop& l, game::Runtime& rt);
+
 // The frame flags and the settings members of the frame about to be drawn
 // into the session's HUD.
 void hudFrameFlags(WindowHud& h, const MainLoop& l);

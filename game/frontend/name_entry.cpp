@@ -151,8 +151,10 @@ void Frontend::nameDone() {
   walking = false;
   if (typedName.empty()) typedName = "ANONYMOUS";
   if (nameEntered) {
+    // The callback may open the next entry, which puts its own in its place.
+    const auto entered = nameEntered;
     const std::string name = typedName;
-    nameEntered(name);
+    entered(name);
   }
 }
 

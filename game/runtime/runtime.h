@@ -876,6 +876,8 @@ class Runtime final : public RuntimeBounds {
   bool trailerMode = false;
   I ownSeat = -1;
   U cpuSeatMask = 0;
+  // The seats whose CPU team sight this computer shows (a bit a seat).
+  U teamSightMask = 0;
   float shotFlashScale = 1.0f;
   // The shot effects drawn in the frame teamFxFrame.
   std::vector<TeamFx> teamFx;

@@ -359,6 +359,36 @@ TEST_F(ModeFinishHooks, SurvivalAndBossModeResultsWaitingForANameAreStoredThenTh
   EXPECT_EQ(finishes.bossEntryMs(), -1);
 }
 
+// A result is never dropped: a name entry given no name, or no page to
+// ask on, stores the mode's default name.
+TEST_F(ModeFinishHooks, AnEmptyNameOrNoNameEntryStoresTheDefaultName) {
+  tables.bossState = {3, true, 83'000, "01:23:00"};
+  hooks.game.bossModeFinish(board.rt);
+  EXPECT_EQ(finishes.bossNameEntered(""), 0);
+  EXPECT_EQ(tables.boss[3].front().first, "ANONYMOUS");
+
+  hooks.game.screenNameEntry = nullptr;
+  seat(0, 1500, 1);
+  board.rt.pcMode = true;
+  board.rt.menuReturn = true;
+  loop->screen.endChecks(*loop);
+  ASSERT_EQ(tables.pm.size(), 1u);
+  EXPECT_EQ(tables.pm[0].name, "ANONYMOUS");
+  EXPECT_TRUE(finishes.pmQueue().empty());
+  EXPECT_EQ(calls, (std::vector<std::string>{"leave", "pc ranking"}));
+
+  calls.clear();
+  tables.survivalState.state = 4;
+  tables.survivalState.round = 5;
+  tables.survivalState.total = 700;
+  hooks.game.survivalFinish(board.rt);
+  loop->screen.survivalDue = true;
+  loop->screen.endChecks(*loop);
+  ASSERT_EQ(tables.survival.size(), 1u);
+  EXPECT_EQ(tables.survival[0].name, "PLAYER");
+  EXPECT_EQ(calls, (std::vector<std::string>{"leave", "survival ranking"})) << "stored, not asked";
+}
+
 TEST_F(ModeFinishHooks, ThePcModeSeatsOfThisComputerOfflineAndOnline) {
   EXPECT_EQ(hooks.game.pmOwnSeats(), 15);
   goOnline();

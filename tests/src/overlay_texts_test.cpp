@@ -142,16 +142,17 @@ TEST(TeamSeats, ShownOfflineAndWithTwoComputersAndOnlyFreeSeatsWithMore) {
     bool team;
     int teamSeats;
     bool online;
-    int computers, freeSeats;
+    bool manyComputers;
+    int freeSeats;
     bool shown;
   } kCases[] = {
-      {1, false, 0b10, false, 1, 0, false}, {0, true, 0b10, false, 1, 0, false}, {1, true, 0b10, false, 1, 0, true},
-      {1, true, 0b10, true, 2, 0, true},    {1, true, 0b1010, true, 4, 0b1000, false},
-      {3, true, 0b1010, true, 4, 0b1000, true},
+      {1, false, 0b10, false, false, 0, false}, {0, true, 0b10, false, false, 0, false},
+      {1, true, 0b10, false, false, 0, true},   {1, true, 0b10, true, false, 0, true},
+      {1, true, 0b1010, true, true, 0b1000, false}, {3, true, 0b1010, true, true, 0b1000, true},
   };
   for (const auto& c : kCases)
-    EXPECT_EQ(vesk::teamSeatShown(c.seat, c.team, c.teamSeats, c.online, c.computers, c.freeSeats), c.shown)
-        << c.seat << " " << c.computers;
+    EXPECT_EQ(vesk::teamSeatShown(c.seat, c.team, c.teamSeats, c.online, c.manyComputers, c.freeSeats), c.shown)
+        << c.seat << " " << c.manyComputers;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,12 +17,26 @@
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "render/gl.h"
+#include "src/boot_hooks.h"
 #include "src/chapter_worlds.h"
 #include "src/game_start.h"
 #include "src/overlay_texts.h"
 #include "src/start_hooks.h"
 #include "tests/src/regions_loop_fixture.h"
 #include "tests/src/silent_audio.h"
+#include "tests/support/replaced_new.h"
+
+// Every allocation of this test program is counted while `gCounting` is set.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<int> gAllocations{0};
+}  // namespace
+void* vesk::test::allocate(std::size_t n) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void vesk::test::release(void* p) noexcept { std::free(p); }
 
 namespace {
 
@@ -79,6 +95,24 @@ struct SecondAndFourthSeats final : vesk::OnlineGame {
   bool ready(vesk::game::Runtime&, std::string&, int) override { return true; }
   std::string finish(vesk::game::Runtime&, int) override { return {}; }
   void leave(int) override {}
+};
+
+// A CPU team that gives no input of its own: its seats are what counts.
+struct IdleTeam final : vesk::CpuTeam {
+  bool seatInput(vesk::game::Runtime&, int, std::uint64_t, vesk::game::Runtime::GunInput&) override { return false; }
+};
+
+// An online game of two computers, or of more with some seats free.
+struct Computers final : vesk::OnlineGame {
+  bool many = false;
+  int free = 0;
+  bool connect(const vesk::net::NetArgs&, vesk::net::Settings&, std::string&, int) override { return true; }
+  Session session() const override { return {}; }
+  bool ready(vesk::game::Runtime&, std::string&, int) override { return true; }
+  std::string finish(vesk::game::Runtime&, int) override { return {}; }
+  void leave(int) override {}
+  bool manyComputers() const override { return many; }
+  int freeSeats() const override { return free; }
 };
 
 TEST_F(WindowHudTest, EveryStartsAndChaptersFrameDrawsTheSessionsHudOverTheView) {
@@ -245,6 +279,55 @@ TEST_F(WindowHudTest, TheSeatsSightsFollowThisComputersPointersInPixelsAndTheGam
     // lies further out.
     EXPECT_LT(curved.source[k][0], pointers[k][0]);
   }
+}
+
+TEST_F(WindowHudTest, EachFrameLabelsTheCpuTeamsSeatsThatThisComputerShows) {
+  start({});
+  ASSERT_NO_FATAL_FAILURE(buildHud());
+  vesk::game::Runtime& rt = board.rt;
+  s->boot.team = std::make_unique<IdleTeam>();
+  s->boot.teamMask = 0b0110;  // seats 2 and 3
+  using Labels = std::array<bool, 4>;
+  const auto labels = [&] {
+    frame();
+    return hud.hud->seatCpuLabel;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(labels(), (Labels{false, true, true, false})) << "offline, frame " << pass;
+    EXPECT_EQ(rt.teamSightMask, 0b0110u);
+  }
+  EXPECT_EQ(rt.cpuSeatMask, 0u) << "the team's own mask is the boot's";
+  auto online = std::make_unique<Computers>();
+  Computers& net = *online;
+  s->online = std::move(online);
+  EXPECT_EQ(labels(), (Labels{false, true, true, false})) << "two computers: the team's seats";
+  net.many = true;
+  net.free = 0b1100;
+  EXPECT_EQ(labels(), (Labels{false, false, true, false})) << "three computers: only the free seats of the team";
+  EXPECT_EQ(rt.teamSightMask, 0b0100u);
+  gAllocations = 0;
+  gCounting = true;
+  vesk::teamSights(*hud.hud, *loop, rt);
+  gCounting = false;
+  EXPECT_EQ(gAllocations, 0) << "the frame's label step allocates nothing";
+  s->online.reset();
+  s->boot.team.reset();
+  EXPECT_EQ(labels(), Labels{}) << "no team";
+  EXPECT_EQ(rt.teamSightMask, 0u);
+}
+
+TEST_F(WindowHudTest, ATeamSeatsSightStandsWhereTheTeamAims) {
+  start({});
+  ASSERT_NO_FATAL_FAILURE(buildHud());
+  vesk::game::Runtime& rt = board.rt;
+  rt.gunInput[1] = {};                    // the team aims at the picture's centre
+  loop->guns[1].x = loop->guns[1].y = 2;  // where this computer's second pointer lies
+  s->boot.team = std::make_unique<IdleTeam>();
+  s->boot.teamMask = 0b0010;
+  vesk::hudFrameFlags(hud, *loop);
+  const vesk::game::Hud::Aims aims = vesk::seatSights(*loop, rt, kWidth, kHeight).screen;
+  EXPECT_NEAR(aims[1][0], kWidth / 2.0f, 0.5f) << "the team's aim, not the pointer";
+  EXPECT_NEAR(aims[1][1], kHeight / 2.0f, 0.5f);
 }
 
 }  // namespace
