@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -406,25 +405,21 @@ TEST_F(GamePassHooks, TheRunsEndWritesEveryQueuedPictureWholeAndLeavesNoPartFile
     std::snprintf(name, sizeof name, "f%08llu.png", static_cast<unsigned long long>(frame));
     return std::string(name);
   };
-  // The next picture's part file is a pipe nobody reads yet: the writer
-  // stays on it while the seven after it fill its queue.
+  // A pipe planted at the next picture's part file is removed, never written
+  // through, so the writer does not stall on it; the end of the run returns
+  // once every queued picture is written whole.
   constexpr std::uint64_t kQueued = 7;
   const std::uint64_t next = board.rt.frameNumber + 1;
   const std::string pipe = rec.file(file(next).append(".new"));
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   for (int i = 0; i < 100 && board.rt.frameNumber < next + kQueued; ++i) loop->pass();
   ASSERT_EQ(board.rt.frameNumber, next + kQueued);
-  for (std::uint64_t f = next + 1; f <= next + kQueued; ++f)
-    EXPECT_FALSE(std::filesystem::exists(rec.file(file(f)))) << "still queued: " << f;
-  // The end of the run returns once the writer has written them all.
-  std::thread reader([&] { vesk::test::readAll(pipe); });
   loop->shutDown();
-  for (std::uint64_t f = next + 1; f <= next + kQueued; ++f) {
+  for (std::uint64_t f = next; f <= next + kQueued; ++f) {
     int w = 0, h = 0;
     EXPECT_EQ(readPicture(rec.file(file(f)), w, h).size(), std::size_t{kWidth / 2} * (kHeight / 2) * 4) << f;
   }
   for (const std::string& name : filesIn(rec)) EXPECT_FALSE(name.ends_with(".new")) << name;
-  reader.join();
 }
 
 TEST_F(GamePassHooks, TheInterpolationDumpWritesTheDrawnPassesOfThreeFrames) {

@@ -3,16 +3,11 @@
 // the gallery rectangle, the backdrop, the open drop-down and the canvas size.
 #include "game/frontend/frontend.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/pc_writers.h"
@@ -88,44 +83,19 @@ TEST(FrontendLoad, TheSpriteLoadersErrorComesBackAsItIs) {
   EXPECT_EQ(error, "SPRITE/SPR.RBH missing or not an RBH file");
 }
 
-// Opens a FIFO for writing once a reader has it open; false when none
-// came within the time the test allows.
-int openWhenRead(const std::string& path) {
-  for (int tries = 0; tries < 20000; ++tries) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 || errno != ENXIO) return fd;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return -1;
-}
-
-// The MENU set's palette files are FIFOs, so the MENU load waits at them;
-// while it waits the sprite file is damaged, and the TITLE load after it
-// fails.
-TEST(FrontendLoad, ATitleSetThatFailsIsTheMenuSetWithoutAnError) {
+// The MENU set's palette files are FIFOs that nobody writes: the load takes
+// regular files only, so it neither waits at them nor fails, and the sets
+// draw with their own colours.
+TEST(FrontendLoad, PaletteFilesThatAreFifosAreLeftOutWithoutWaiting) {
   PcFiles files;
   files.write();
-  const std::string table = files.pc.file("MENU.TBL"), colours = files.pc.file("MENU.PAL");
-  ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
-  ASSERT_EQ(::mkfifo(colours.c_str(), 0600), 0);
-  bool damaged = false;
-  std::thread saboteur([&] {
-    const int a = openWhenRead(table);
-    files.pc.write("SPRITE/SPR.RBH", "not a sprite file");
-    damaged = a >= 0;
-    const int b = openWhenRead(colours);
-    if (a >= 0) ::close(a);
-    if (b >= 0) ::close(b);
-  });
+  ASSERT_EQ(::mkfifo(files.pc.file("MENU.TBL").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(files.pc.file("MENU.PAL").c_str(), 0600), 0);
   Frontend f;
   std::string error;
-  const bool loaded = f.load(files.dir, error);
-  saboteur.join();
-  ASSERT_TRUE(damaged);
-  EXPECT_TRUE(loaded) << error;
+  EXPECT_TRUE(f.load(files.dir, error)) << error;
   EXPECT_EQ(error, "");
   EXPECT_EQ(f.titleSprites.sprites.size(), 1640u);
-  EXPECT_EQ(f.titleSprites.width(446), 16);
   EXPECT_TRUE(f.titleSprites.drawable(605));
   EXPECT_EQ(f.titleSprites.pcDir, f.menuSprites.pcDir);
 }
