@@ -452,7 +452,7 @@ TEST_F(ViewerScene, ARideWithoutItsCameraPathKeepsTheShotsOwnCamera) {
   // Chapter 1's event 0 moves the camera onto path 0 (op 60 with the move
   // mark, start frame 0, end frame 100, path 0).
   const auto scripts = [](std::size_t cut) {
-    test::EventFileWriter w(0);
+    test::EventFileWriter w(0x11C / 4);  // the body the words below fill, to 0x118
     w.words(0, {0x40, -1});
     w.words(0x40, {0x100, -1});
     w.words(0x100, {7, -1, 60, 64, 0, 100, 0});
