@@ -81,7 +81,7 @@ void PictureWriter::run() {
       p.width /= 2;
       p.height /= 2;
     }
-    if (!writePng(p.path, p.width, p.height, p.rgb)) {
+    if (!(save_ ? save_(p.path, p.width, p.height, p.rgb) : writePng(p.path, p.width, p.height, p.rgb))) {
       SDL_Log("recording: could not write %s", p.path.c_str());
       std::lock_guard lock(mutex_);
       ++failures_;

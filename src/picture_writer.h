@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,7 +30,12 @@ class PictureWriter {
     bool halve = false;  // written at half the size
   };
 
-  explicit PictureWriter(std::size_t capacity = 8) : capacity_(capacity) {}
+  // How a picture reaches its file: a PNG, unless a test stands in.
+  using Save = std::function<bool(const std::string& path, int width, int height,
+                                  const std::vector<std::uint8_t>& rgb)>;
+
+  explicit PictureWriter(std::size_t capacity = 8, Save save = {})
+      : capacity_(capacity), save_(std::move(save)) {}
   ~PictureWriter() { finish(); }
   PictureWriter(const PictureWriter&) = delete;
   PictureWriter& operator=(const PictureWriter&) = delete;
@@ -53,6 +59,7 @@ class PictureWriter {
   void run();
 
   std::size_t capacity_;
+  Save save_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Picture> queue_;

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -98,16 +99,22 @@ open(sys.argv[2], "wb").write(img.crop((0, 0, w // 2 * 2, h // 2 * 2)).reduce(2)
 }
 
 TEST(PictureWriterThreads, AnOfferToAFullQueueIsDroppedAndLogged) {
-  // The first picture's file is a pipe nobody reads yet, so the thread
+  // The first picture's save waits until the test lets it go, so the thread
   // stays on it while the queue fills: a queue of one, and the recording's
   // own of eight.
   for (const std::size_t capacity : {std::size_t{1}, std::size_t{0}}) {
     TempDir dir;
-    ASSERT_EQ(::mkfifo(dir.file("p0.png.new").c_str(), 0600), 0);
+    std::promise<void> slowDisk;
+    const std::shared_future<void> diskReady = slowDisk.get_future().share();
+    const vesk::PictureWriter::Save save = [&, diskReady](const std::string& path, int w, int h,
+                                                           const std::vector<std::uint8_t>& rgb) {
+      if (path == dir.file(name(0))) diskReady.wait();
+      return vesk::writePng(path, w, h, rgb);
+    };
     vesk::test::LogCapture log;
     std::optional<vesk::PictureWriter> writer;
-    if (capacity == 0) writer.emplace();
-    else writer.emplace(capacity);
+    if (capacity == 0) writer.emplace(8, save);
+    else writer.emplace(capacity, save);
     const std::size_t queued = capacity == 0 ? 8 : capacity;
     const auto picture = [&](std::size_t i) {
       return vesk::PictureWriter::Picture{dir.file(name(static_cast<int>(i))), 4, 4, std::vector<std::uint8_t>(48, 7),
@@ -119,10 +126,9 @@ TEST(PictureWriterThreads, AnOfferToAFullQueueIsDroppedAndLogged) {
     EXPECT_FALSE(writer->offer(picture(queued + 1)));
     EXPECT_TRUE(log.has("recording: the writer is " + std::to_string(queued) + " pictures behind; " +
                         dir.file(name(static_cast<int>(queued + 1))) + " dropped"));
-    std::thread reader([&] { vesk::test::readAll(dir.file("p0.png.new")); });
+    slowDisk.set_value();
     writer->finish();
-    reader.join();
-    for (std::size_t i = 1; i <= queued; ++i) {
+    for (std::size_t i = 0; i <= queued; ++i) {
       int w = 0, h = 0;
       EXPECT_EQ(readPicture(dir.file(name(static_cast<int>(i))), w, h).size(), 64u) << "queued picture " << i;
     }
