@@ -14,19 +14,11 @@
 #include <vector>
 
 #include "tests/support/game_host.h"
-#include "tests/support/replaced_new.h"
+#include "tests/support/counting_new.h"
 
 // Every allocation of this test program is counted while `gCounting` is set.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
-}  // namespace
-void* vesk::test::allocate(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void vesk::test::release(void* p) noexcept { std::free(p); }
+using vesk::test::gAllocations;
+using vesk::test::gCounting;
 
 namespace {
 

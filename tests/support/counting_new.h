@@ -1,0 +1,21 @@
+// The program's operator new and delete (tests/support/replaced_new.h),
+// counting every allocation while `gCounting` is set. Include this header in
+// one file of a test program only.
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+
+#include "tests/support/replaced_new.h"
+
+namespace vesk::test {
+inline std::atomic<bool> gCounting{false};
+inline std::atomic<int> gAllocations{0};
+}  // namespace vesk::test
+
+void* vesk::test::allocate(std::size_t n) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void vesk::test::release(void* p) noexcept { std::free(p); }
