@@ -35,20 +35,49 @@ constexpr int kMostArenas = 16;
 // Whether this program turned text input on for the pages' text box.
 bool textInputOn = false;
 
-// Runs the test command on the opened pages and prints what it did; the
-// character and mode picks also as the settings saved them.
-void runOnlineTest(net::OnlineMenu& menu, game::Frontend& f, const std::string& command, MainLoop& l) {
+// The scripted test's own typing, fed to the pages as the window's events are.
+SDL_Event testText(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_EVENT_TEXT_INPUT;
+  e.text.text = text;
+  return e;
+}
+
+SDL_Event testKey(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_EVENT_KEY_DOWN;
+  e.key.key = key;
+  e.key.down = true;
+  return e;
+}
+
+}  // namespace
+
+std::string onlineTestShown(const std::string& command) {
+  // A join command carries the host's code and the room's password.
+  for (const char* join : {"join:", "join-lan:"})
+    if (command.starts_with(join)) return std::string(join) + "<code hidden>";
+  return command;
+}
+
+void runOnlineTest(net::OnlineMenu& menu, game::Frontend& f, const std::string& command, std::FILE* out,
+                   const game::LaunchConfig& saved) {
   menu.open(f, {});
   menu.script(f, command);
-  std::fprintf(l.s.out, "ONLINE TEST: %s (editing %d)\n", command.c_str(), menu.editing ? 1 : 0);
+  std::fprintf(out, "ONLINE TEST: %s (editing %d)\n", onlineTestShown(command).c_str(), menu.editing ? 1 : 0);
+  if (command == "edit-name") {
+    // The emptied name takes two typed letters and Return through the
+    // pages' own event route.
+    for (const SDL_Event& e : {testText("B"), testText("A"), testKey(SDLK_RETURN)}) onlineMenuEvent(menu, f, e);
+    std::fprintf(out, "ONLINE TEST: name \"%s\" (want \"BA\")\n", menu.gameName.c_str());
+  }
   if (command == "pc-picks" || command == "boss-picks") {
-    const game::LaunchConfig& saved = l.s.settings;
-    std::fprintf(l.s.out, "ONLINE TEST: loaded pc mode %d, characters %d %d, boss %d\n", menu.args.pcMode ? 1 : 0,
+    std::fprintf(out, "ONLINE TEST: loaded game mode %d, characters %d,%d, boss %d\n", menu.args.pcMode ? 1 : 0,
                  menu.args.pcChar1, menu.args.pcChar2, menu.args.bossMode);
-    std::fprintf(l.s.out, "ONLINE TEST: saved pc mode %d, characters %d %d, boss %d\n", saved.netpcmode,
+    std::fprintf(out, "ONLINE TEST: saved game mode %d, characters %d,%d, boss %d\n", saved.netpcmode,
                  saved.netpcchar[0], saved.netpcchar[1], saved.netbossmode);
   }
-  std::fflush(l.s.out);
+  std::fflush(out);
 }
 
 }  // namespace
@@ -216,7 +245,7 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     static bool scripted = false;
     if (!scripted) {
       scripted = true;
-      if (const char* command = devSwitch("VESK_ONLINE_TEST")) runOnlineTest(*menu, f, command, *wiring.loop);
+      if (const char* command = devSwitch("VESK_ONLINE_TEST")) runOnlineTest(*menu, f, command, wiring.loop->s.out, wiring.loop->s.settings);
     }
     const bool shown = menu->textMode || menu->active(f);
     if (shown) menu->frame(menu->textMode ? net::OnlineMenu::textFrontend() : f);

@@ -49,6 +49,7 @@
 #include "util/winshell.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -90,12 +91,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"HeadlessHooks::prepareView",
      "no part fills it: a test's stand-in for the offscreen run's own world preparation "
      "(gameView)"},
-    {"HeadlessHooks::weaponsSummary", "Program entry IX: the scripted checks (the HORDE summary)"},
-    {"HeadlessHooks::survivalSummary",
-     "Program entry IX: the scripted checks (the SURVIVAL TEST summary)"},
-    {"HeadlessHooks::hordeCounters", "Program entry IX: the scripted checks (the HORDE counters)"},
-    {"HeadlessHooks::survivalFinished",
-     "Program entry IX: the scripted checks (the SURVIVAL TEST result)"},
     {"HeadlessHooks::sceneRunDigest",
      "no part fills it: a test's stand-in for the cut-scene replay check's own digest "
      "(sceneViewRun)"},
@@ -113,7 +108,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"MenuHooks::galleryGrid",
      "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
     {"MenuHooks::menuSound", "Program entry VIII: the menus' open ends (the Wii menu keys' click)"},
-    {"FrontPassHooks::perfHead", "Program entry IX: the scripted checks (the perf line's look)"},
     {"RequestHooks::onlineConnected",
      "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
     {"RequestHooks::screenScenes",
@@ -194,6 +188,16 @@ void wireProgram(Program& p) {
   p.parts.headless.runHeadless = [](const HeadlessRun& run) { return runHeadless(run); };
   p.parts.headless.photoRender = PhotoTestFrames();  // --photo-test's pictures in a --render run
   p.parts.headless.hordeSummary = [](const game::Runtime& rt) { return rt.horde.summary(); };
+  p.parts.headless.weaponsSummary = [](const game::Runtime& rt) { return rt.weapons.summary(); };
+  p.parts.headless.survivalSummary = [](const game::Runtime& rt) { return rt.survival.summary(rt); };
+  p.parts.headless.hordeCounters = [](const game::Runtime& rt) {
+    const auto& c = rt.weaponCounts;
+    return std::array<int, 7>{c.blasts, c.struckOne, c.struckTwo, c.objectsStruck, c.stageBolts, c.items, c.kills};
+  };
+  // A survival test is done once the break after its target round is reached.
+  p.parts.headless.survivalFinished = [&p](const game::Runtime& rt) {
+    return rt.survival.state == 2 && rt.survival.round >= p.run.survivalTest;
+  };
   installSceneViewer(
       p.parts.entry,
       p.parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
