@@ -261,7 +261,10 @@ void MenuPass::pass(MainLoop& loop) {
 }
 
 void MenuPass::tail(MainLoop& loop, const MenuView& view) {
+  if (hooks.front.galleryShot && splashOver()) hooks.front.galleryShot(loop, view);
   measurePerf(loop, view);
+  if (hooks.front.jukeboxShot && splashOver()) hooks.front.jukeboxShot(loop, view);
+  if (hooks.front.cursorTest && splashOver()) hooks.front.cursorTest(loop, view);
   pictures(loop, view);
   gpu.end();
   const std::uint64_t now = loop.clock.now();

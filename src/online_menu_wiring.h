@@ -7,6 +7,7 @@
 
 #include <SDL3/SDL_events.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -54,6 +55,12 @@ void runOnlineTest(net::OnlineMenu& menu, game::Frontend& f, const std::string& 
 // The command as the test's line shows it: a join command's code and
 // password are hidden.
 std::string onlineTestShown(const std::string& command);
+
+// VESK_ONLINE_TEST "launcher-alone": while the setup window shows its online
+// lines, the next of "Host a Game", "Start Hosting" and "Play Alone" is
+// clicked once it is there and can be chosen, with its line; next counts
+// the rows clicked. True when a row was clicked this call.
+bool launcherAloneStep(game::Launcher& launcher, std::size_t& next, std::FILE* out);
 
 // Whether the setup window shows its online lines: when the menus could not
 // be built (the setup window stands in for them), when its start check ran

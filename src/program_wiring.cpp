@@ -15,6 +15,7 @@
 #include "src/catch_up.h"
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
+#include "src/cursor_test.h"
 #include "src/dev_tools.h"
 #include "src/folders.h"
 #include "src/frontend_shot_tool.h"
@@ -232,6 +233,7 @@ void wireProgram(Program& p) {
   installOnlineMenu(p.menuHooks, p.frontend, p.setupWindow);
   bindResultPages(p.parts.loop.game, p.parts.loop.leave, p.finishes, p.frontend);
   installMenuPads(p.pads, p.menuHooks.menu, p.menuHooks.range);
+  installCursorTest(p.menuHooks, p.frontend, p.pads);
   installSceneViewSession(p.scenes, p.frontend, p.menuHooks, p.parts.loop);
   p.photo.bind(p.parts.loop.game);
   p.parts.loopMade = [&p](MainLoop& l) { p.photo.loop = &l; };

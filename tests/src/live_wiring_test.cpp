@@ -85,6 +85,7 @@ TEST_F(LiveWiringTest, ThePerfLineNamesHowTheMenusAreDrawn) {
   // PC models once the chosen PC files passed their check.
   s->settings.pc = folder.path().string();
   s->settings.models = 1;
+  wiring.pcPassed = false;
   EXPECT_FALSE(menuHooks.front.perfHead().pcModels) << "the PC files' check has not passed";
   wiring.pcPassed = true;
   EXPECT_TRUE(menuHooks.front.perfHead().pcModels);

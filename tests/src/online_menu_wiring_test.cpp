@@ -13,6 +13,7 @@
 
 #include "game/launcher/launcher.h"
 #include "game/settings/launch_config.h"
+#include "net/udp_socket.h"
 #include "src/net_game_wiring.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sdl_events.h"
@@ -49,6 +50,15 @@ TEST(OnlineMenuWiring, TheMenuStartsWithTheSessionsDefaults) {
 }
 
 SDL_Event key(SDL_Keycode k) { return test::keyDown(k); }
+
+// Everything written to a temporary file, which is closed.
+std::string closeAndRead(std::FILE* out) {
+  std::string text(static_cast<std::size_t>(std::ftell(out)), '\0');
+  std::rewind(out);
+  text.resize(std::fread(text.data(), 1, text.size(), out));
+  std::fclose(out);
+  return text;
+}
 
 TEST(OnlineMenuWiring, KeysAndTypedTextGoToTheOpenBox) {
   net::OnlineMenu menu;
@@ -105,6 +115,37 @@ TEST(OnlineMenuWiring, TheSetupWindowShowsThePagesAsLinesAndClicksChooseRows) {
   EXPECT_EQ(menu.page, net::OnlineMenu::Page::Join);
 }
 
+// "launcher-alone" clicks the setup window's online rows one a call, each
+// once it is there and can be chosen: hosting opens, and the game would
+// start alone.
+TEST(OnlineMenuWiring, TheLauncherAloneTestClicksItsRowsOneACall) {
+  test::ScopedEnvValue command("VESK_ONLINE_TEST", "launcher-alone");
+  net::OnlineMenu menu;
+  menu.args.lobby = "127.0.0.1:0";
+  // A free port of the loopback, no upnp, stun or network list.
+  net::UdpSocket probe;
+  std::string error;
+  ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+  menu.port = probe.local().port;
+  probe.close();
+  menu.args.noLan = true;
+  menu.args.stun = "off";
+  menu.args.upnp = "off";
+  menu.args.bind = "127.0.0.1";
+  game::Launcher launcher;
+  bindSetupLines(menu, launcher, [] { return false; });
+  std::FILE* out = std::tmpfile();
+  std::size_t next = 0;
+  for (int call = 0; call < 3; ++call) EXPECT_TRUE(launcherAloneStep(launcher, next, out)) << call << menu.message;
+  EXPECT_FALSE(launcherAloneStep(launcher, next, out)) << "every row clicked";
+  EXPECT_EQ(next, 3u);
+  EXPECT_EQ(menu.page, net::OnlineMenu::Page::Hosting);
+  EXPECT_EQ(closeAndRead(out),
+            "ONLINE TEST: launcher row \"Host a Game\"\n"
+            "ONLINE TEST: launcher row \"Start Hosting\"\n"
+            "ONLINE TEST: launcher row \"Play Alone\"\n");
+}
+
 TEST(OnlineMenuWiring, TheSetupWindowWantsItsOnlineLinesWithoutMenusAfterAFailedCheckOrForTheTest) {
   struct Case {
     bool frontendFailed, checkRan, arcadeOk, pcOk, testSwitch, wanted;
@@ -135,11 +176,7 @@ std::string onlineTestOutput(const std::string& command, const game::LaunchConfi
   menu.args.lobby = "127.0.0.1:0";
   std::FILE* out = std::tmpfile();
   runOnlineTest(menu, net::OnlineMenu::textFrontend(), command, out, saved);
-  std::string text(static_cast<std::size_t>(std::ftell(out)), '\0');
-  std::rewind(out);
-  text.resize(std::fread(text.data(), 1, text.size(), out));
-  std::fclose(out);
-  return text;
+  return closeAndRead(out);
 }
 
 TEST(OnlineMenuWiring, TheOnlineTestPrintsWhatItsCommandDid) {

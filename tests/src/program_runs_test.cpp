@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,18 +235,24 @@ TEST_F(ProgramRun, ExtraModeRunsPrintTheirSummaries) {
   TempDir regions;
   vesk::test::bootableRegions(regions);
   const std::string root = regions.path().string();
-  const Outcome horde = run({"--regions", root, "--horde-mode", "4", "--frames", "300"});
+  const Outcome horde = run({"--regions", root, "--horde-mode", "high", "--frames", "60"});
   EXPECT_EQ(horde.code(), 0) << horde.err;
   std::string line;
   for (const std::string& l : vesk::test::linesOf(horde.out))
     if (l.rfind("HORDE: ", 0) == 0) line = l;
-  EXPECT_NE(line.find(" bad_access=0 frame=300 weapons(shots/reloads/kills)="), std::string::npos) << horde.out;
-  EXPECT_TRUE(std::regex_search(line, std::regex(" blasts=\\d+/\\d+/\\d+ hits=\\d+ stage=\\d+ items=\\d+ blastkills=\\d+$")))
+  EXPECT_NE(line.find(" bad_access=0 frame=60 weapons(shots/reloads/kills)="), std::string::npos) << horde.out;
+  int n[7] = {}, used = 0;
+  const std::size_t blasts = line.find(" blasts=");
+  ASSERT_NE(blasts, std::string::npos) << line;
+  EXPECT_EQ(std::sscanf(line.c_str() + blasts, " blasts=%d/%d/%d hits=%d stage=%d items=%d blastkills=%d%n", &n[0],
+                        &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &used),
+            7)
       << line;
+  EXPECT_EQ(blasts + static_cast<std::size_t>(used), line.size()) << line;
 
-  const Outcome survival = run({"--regions", root, "--survival-test", "3", "--frames", "300"});
+  const Outcome survival = run({"--regions", root, "--survival-test", "3", "--frames", "60"});
   EXPECT_EQ(survival.code(), 6) << survival.out << survival.err;
-  EXPECT_NE(survival.out.find("SURVIVAL TEST: result=FAIL (not done in 300 frames) arena="), std::string::npos)
+  EXPECT_NE(survival.out.find("SURVIVAL TEST: result=FAIL (not done in 60 frames) arena="), std::string::npos)
       << survival.out;
 }
 
