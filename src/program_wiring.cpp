@@ -15,6 +15,7 @@
 #include "src/catch_up.h"
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
+#include "src/cursor_test.h"
 #include "src/dev_tools.h"
 #include "src/folders.h"
 #include "src/frontend_shot_tool.h"
@@ -49,6 +50,7 @@
 #include "util/winshell.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -90,12 +92,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"HeadlessHooks::prepareView",
      "no part fills it: a test's stand-in for the offscreen run's own world preparation "
      "(gameView)"},
-    {"HeadlessHooks::weaponsSummary", "Program entry IX: the scripted checks (the HORDE summary)"},
-    {"HeadlessHooks::survivalSummary",
-     "Program entry IX: the scripted checks (the SURVIVAL TEST summary)"},
-    {"HeadlessHooks::hordeCounters", "Program entry IX: the scripted checks (the HORDE counters)"},
-    {"HeadlessHooks::survivalFinished",
-     "Program entry IX: the scripted checks (the SURVIVAL TEST result)"},
     {"HeadlessHooks::sceneRunDigest",
      "no part fills it: a test's stand-in for the cut-scene replay check's own digest "
      "(sceneViewRun)"},
@@ -113,7 +109,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"MenuHooks::galleryGrid",
      "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
     {"MenuHooks::menuSound", "Program entry VIII: the menus' open ends (the Wii menu keys' click)"},
-    {"FrontPassHooks::perfHead", "Program entry IX: the scripted checks (the perf line's look)"},
     {"RequestHooks::onlineConnected",
      "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
     {"RequestHooks::screenScenes",
@@ -194,6 +189,16 @@ void wireProgram(Program& p) {
   p.parts.headless.runHeadless = [](const HeadlessRun& run) { return runHeadless(run); };
   p.parts.headless.photoRender = PhotoTestFrames();  // --photo-test's pictures in a --render run
   p.parts.headless.hordeSummary = [](const game::Runtime& rt) { return rt.horde.summary(); };
+  p.parts.headless.weaponsSummary = [](const game::Runtime& rt) { return rt.weapons.summary(); };
+  p.parts.headless.survivalSummary = [](const game::Runtime& rt) { return rt.survival.summary(rt); };
+  p.parts.headless.hordeCounters = [](const game::Runtime& rt) {
+    const auto& c = rt.weaponCounts;
+    return std::array<int, 7>{c.blasts, c.struckOne, c.struckTwo, c.objectsStruck, c.stageBolts, c.items, c.kills};
+  };
+  // A survival test is done once the break after its target round is reached.
+  p.parts.headless.survivalFinished = [&p](const game::Runtime& rt) {
+    return rt.survival.state == 2 && rt.survival.round >= p.run.survivalTest;
+  };
   installSceneViewer(
       p.parts.entry,
       p.parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
@@ -228,6 +233,7 @@ void wireProgram(Program& p) {
   installOnlineMenu(p.menuHooks, p.frontend, p.setupWindow);
   bindResultPages(p.parts.loop.game, p.parts.loop.leave, p.finishes, p.frontend);
   installMenuPads(p.pads, p.menuHooks.menu, p.menuHooks.range);
+  installCursorTest(p.menuHooks, p.frontend, p.pads);
   installSceneViewSession(p.scenes, p.frontend, p.menuHooks, p.parts.loop);
   p.photo.bind(p.parts.loop.game);
   p.parts.loopMade = [&p](MainLoop& l) { p.photo.loop = &l; };

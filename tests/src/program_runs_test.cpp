@@ -1,8 +1,8 @@
 // The game program itself, run as a player or a script runs it, over
 // synthetic region files: mod folders and model files that cannot stop it,
 // the mods self-test without a temporary folder, the texture export and its
-// index, the CD cabinets laid out by the setup window's zone test, and the
-// crash line of a headless run.
+// index, the CD cabinets laid out by the setup window's zone test, the
+// crash line of a headless run and the extra modes' summaries.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -225,6 +226,34 @@ TEST_F(ProgramRun, AHeadlessRunKilledBySegvPrintsItsCrashLine) {
                     });
   EXPECT_EQ(r.code(), 3) << r.out << r.err;
   EXPECT_NE(r.out.find("ROBUST: result=crash signal=11 frame=100\n"), std::string::npos) << r.out;
+}
+
+// The extra modes' headless runs end with their summaries: the horde's line
+// with the weapons' summary and the blast counters, and a survival test
+// that did not reach its round with its failure line and code 6.
+TEST_F(ProgramRun, ExtraModeRunsPrintTheirSummaries) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const std::string root = regions.path().string();
+  const Outcome horde = run({"--regions", root, "--horde-mode", "high", "--frames", "60"});
+  EXPECT_EQ(horde.code(), 0) << horde.err;
+  std::string line;
+  for (const std::string& l : vesk::test::linesOf(horde.out))
+    if (l.rfind("HORDE: ", 0) == 0) line = l;
+  EXPECT_NE(line.find(" bad_access=0 frame=60 weapons(shots/reloads/kills)="), std::string::npos) << horde.out;
+  int n[7] = {}, used = 0;
+  const std::size_t blasts = line.find(" blasts=");
+  ASSERT_NE(blasts, std::string::npos) << line;
+  EXPECT_EQ(std::sscanf(line.c_str() + blasts, " blasts=%d/%d/%d hits=%d stage=%d items=%d blastkills=%d%n", &n[0],
+                        &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &used),
+            7)
+      << line;
+  EXPECT_EQ(blasts + static_cast<std::size_t>(used), line.size()) << line;
+
+  const Outcome survival = run({"--regions", root, "--survival-test", "3", "--frames", "60"});
+  EXPECT_EQ(survival.code(), 6) << survival.out << survival.err;
+  EXPECT_NE(survival.out.find("SURVIVAL TEST: result=FAIL (not done in 60 frames) arena="), std::string::npos)
+      << survival.out;
 }
 
 }  // namespace
