@@ -1,8 +1,9 @@
 // The game program itself, run as a player or a script runs it, over
 // synthetic region files: mod folders and model files that cannot stop it,
 // the mods self-test without a temporary folder, the texture export and its
-// index, the CD cabinets laid out by the setup window's zone test, and the
-// crash line of a headless run.
+// index, the CD cabinets laid out by the setup window's zone test, the
+// crash line of a headless run, a headless typing game's boot lines and a
+// render run's depth pre-pass line.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -225,6 +226,51 @@ TEST_F(ProgramRun, AHeadlessRunKilledBySegvPrintsItsCrashLine) {
                     });
   EXPECT_EQ(r.code(), 3) << r.out << r.err;
   EXPECT_NE(r.out.find("ROBUST: result=crash signal=11 frame=100\n"), std::string::npos) << r.out;
+}
+
+// The typing game's boot lines of a headless run, on standard output: the
+// dictionary of the developer tree given by --root, and the variants of the
+// environment.
+TEST_F(ProgramRun, AHeadlessTypingGameSaysWhatItPlays) {
+  TempDir regions, tree;
+  vesk::test::bootableRegions(regions);
+  tree.write("data/typing/default/words.txt", "amber\nbasil\ncedar\n");
+  const std::vector<std::string> args = {"--frames", "30", "--qwel", "--regions", regions.path().string(),
+                                         "--root", tree.path().string()};
+  const auto lines = [](const Outcome& r, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& l : vesk::test::linesOf(r.out))
+      if (l.rfind(prefix, 0) == 0) found.push_back(l);
+    return found;
+  };
+  const Outcome plain = run(args);
+  ASSERT_EQ(plain.code(), 0) << plain.err;
+  const auto keyfright = lines(plain, "QWEL: The Keyfright 0, dictionary default (3 prompts), difficulty ");
+  EXPECT_EQ(keyfright.size(), 1u) << plain.out;
+  EXPECT_TRUE(lines(plain, "QWEL mutators: ").empty()) << plain.out;
+
+  const Outcome doubled = run(args, {"VESK_QWEL_MUTATORS=double"});
+  ASSERT_EQ(doubled.code(), 0) << doubled.err;
+  EXPECT_EQ(lines(doubled, "QWEL mutators: "),
+            std::vector<std::string>{"QWEL mutators: double (no high score table)"})
+      << doubled.out;
+  EXPECT_EQ(lines(doubled, "QWEL: The Keyfright 0, "), keyfright);
+}
+
+// A render run decides the depth pre-pass once, as the window does.
+TEST_F(ProgramRun, ARenderRunLogsTheDepthPrepass) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const std::vector<std::string> args = {"--frames", "1", "--render", "--regions", regions.path().string()};
+  const Outcome plain = run(args, {kNoLeakCheck});
+  ASSERT_EQ(plain.code(), 0) << plain.err;
+  EXPECT_EQ(plain.errLines("INFO: 3D depth pre-pass: "), std::vector<std::string>{"INFO: 3D depth pre-pass: off"})
+      << plain.err;
+  const Outcome forced = run(args, {kNoLeakCheck, "VESK_PREPASS=1"});
+  ASSERT_EQ(forced.code(), 0) << forced.err;
+  EXPECT_EQ(forced.errLines("INFO: 3D depth pre-pass: "),
+            std::vector<std::string>{"INFO: 3D depth pre-pass: on (VESK_PREPASS=1)"})
+      << forced.err;
 }
 
 }  // namespace
