@@ -69,7 +69,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"SessionHooks::pauseHooks",
      "the pause menu's box is the HUD's (GameHooks::pauseItemAt): the session makes no object of "
      "its own for it"},
-    {"SessionHooks::typingWindow", "Typing mode I: the window's id in games"},
     {"LoopHooks::remoteClick",
      "Program entry VIII: the menus' open ends (Wii Remote aids over the menus)"},
     {"LoopHooks::inputTestStep",

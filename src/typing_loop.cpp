@@ -13,6 +13,7 @@
 #include "src/dev_switches.h"
 #include "src/game_main.h"
 #include "src/startup.h"
+#include "src/typing_box_pictures.h"
 #include "src/typing_draw.h"
 #include "src/typing_report.h"
 #include "src/typing_session.h"
@@ -33,6 +34,8 @@ constexpr std::uint32_t kPlayerInPlay = 5, kPlayerContinue = 4;
 // The statistics are written every half minute of play.
 constexpr std::uint64_t kSyncEvery = 1800;
 constexpr std::uint64_t kSkipWait = 60, kSkipCycle = 200, kSkipHeld = 180;
+// The tick at which the word boxes' reference pictures are written.
+constexpr std::uint64_t kBoxPicturesAt = 30;
 
 bool needsShift(std::uint32_t ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch < 128 && std::string_view("\"!#$%&()*+:<>?@^_{|}~").find(char(ch)) !=
@@ -241,6 +244,8 @@ void qwelBefore(game::Runtime& rt, double tickHz) {
 
 void qwelAfter(game::Runtime& rt) {
   if (!gQwel || !gTyping) return;
+  static const std::string boxes = envText("VESK_QWEL_BOXES");
+  if (!boxes.empty() && rt.frameNumber == kBoxPicturesAt) qwelBoxTest(rt, boxes, stdout);
   game::Typing& t = *gTyping;
   t.after(rt);
   qwelSpeakNew(t);
@@ -328,6 +333,7 @@ TypingStart bootTyping(Startup& s) {
 
 void installTyping(GameParts& parts) {
   parts.start.boot.typing = bootTyping;
+  parts.session.typingWindow = [](SDL_WindowID window) { gQwelWindowId = window; };
   parts.loop.game.qwelEvent = qwelEvent;
   parts.loop.game.typingInPlay = [](const game::Runtime& rt) {
     return gTyping != nullptr && gTyping->inPlay(const_cast<game::Runtime&>(rt));

@@ -16,11 +16,13 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/src/background_worlds.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/files.h"
+#include "tests/support/png_files.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -271,6 +273,44 @@ TEST_F(ProgramRun, ARenderRunLogsTheDepthPrepass) {
   EXPECT_EQ(forced.errLines("INFO: 3D depth pre-pass: "),
             std::vector<std::string>{"INFO: 3D depth pre-pass: on (VESK_PREPASS=1)"})
       << forced.err;
+}
+
+// The word boxes' reference pictures of a headless typing test: the four
+// lines once and in order, then the test's verdict; the pictures RGB at
+// their sizes over the graded backdrop. Without the switch, none.
+TEST_F(ProgramRun, AHeadlessTypingTestWritesTheBoxPicturesOnce) {
+  TempDir regions, shots;
+  vesk::test::bootableRegions(regions);
+  const std::string folder = shots.file("boxes");
+  const std::vector<std::string> args = {"--qwel-test", "--frames", "60", "--regions", regions.path().string()};
+  const Outcome r = run(args, {"VESK_QWEL_BOXES=" + folder});
+  ASSERT_GE(r.code(), 0) << r.err;
+  // The box lines and the verdict (its result left out: the run is short).
+  std::vector<std::string> seen;
+  for (const std::string& l : vesk::test::linesOf(r.out)) {
+    if (l.rfind("QWEL boxes: ", 0) == 0) seen.push_back(l);
+    if (l.rfind("QWEL TEST: PASS", 0) == 0 || l.rfind("QWEL TEST: FAIL", 0) == 0) seen.push_back("QWEL TEST:");
+  }
+  const std::vector<std::string> expected = {"QWEL boxes: " + folder + "/boxes_2_plain.png",
+                                             "QWEL boxes: " + folder + "/boxes_2_shadow.png",
+                                             "QWEL boxes: " + folder + "/boxes_4_plain.png",
+                                             "QWEL boxes: " + folder + "/boxes_4_shadow.png", "QWEL TEST:"};
+  EXPECT_EQ(seen, expected) << r.out;
+  for (const auto& [name, width, height] : {std::tuple{"boxes_2_plain.png", 640, 400}, {"boxes_2_shadow.png", 640, 400},
+                                            {"boxes_4_plain.png", 1920, 800}, {"boxes_4_shadow.png", 1920, 800}}) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(vesk::test::readLibpngRgb(folder + "/" + name, w, h, rgb)) << name;
+    EXPECT_EQ(w, width) << name;
+    EXPECT_EQ(h, height) << name;
+    EXPECT_EQ(std::vector<int>(rgb.begin(), rgb.begin() + 3), (std::vector<int>{38, 36, 44})) << name;
+    EXPECT_EQ(std::vector<int>(rgb.end() - 3, rgb.end()), (std::vector<int>{67, 55, 59})) << name;
+  }
+
+  fs::remove_all(folder);
+  const Outcome plain = run(args);
+  EXPECT_EQ(plain.out.find("QWEL boxes"), std::string::npos) << plain.out;
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 }  // namespace

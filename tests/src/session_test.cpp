@@ -2,13 +2,15 @@
 // context: which runs are automated and start full screen, the fatal GL
 // message, the objects in their order over stand-ins that log their making,
 // the what's-new page once per version, the online menu's names, and the
-// depth pre-pass as the program's wiring decides it.
+// depth pre-pass and the typing mode's window as the program's wiring binds
+// them.
 #include "src/session.h"
 
 #include <gtest/gtest.h>
 
 #include "render/renderer.h"
 #include "src/program.h"
+#include "src/typing_loop.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/fresh_process.h"
@@ -217,6 +219,7 @@ struct WiredWindowStart : SessionTest {
     SessionTest::SetUp();
     vesk::wireProgram(program);
     parts.depthPrepassAuto = program.parts.session.depthPrepassAuto;
+    parts.typingWindow = program.parts.session.typingWindow;
   }
   std::vector<std::string> linesFromTheRenderer() {
     LogCapture captured;
@@ -235,6 +238,31 @@ TEST_F(WiredWindowStart, TheDepthPrepassIsDecidedOnceAfterTheRenderer) {
   ASSERT_FALSE(lines.empty()) << "no renderer line";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "3D depth pre-pass: off"), 1);
   EXPECT_FALSE(vesk::depthPrepass());
+}
+
+// The typing mode's injected keys go to the game window.
+TEST_F(WiredWindowStart, TheTypedKeysCarryTheGameWindowsId) {
+  vesk::gQwelWindowId = 0;
+  ASSERT_EQ(open({"--auto-start"}), -1);
+  const SDL_WindowID id = SDL_GetWindowID(w->window);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(vesk::gQwelWindowId, id);
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+  }
+  vesk::qwelRealKey('A');
+  std::vector<std::string> events;
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+    if (e.type == SDL_EVENT_TEXT_INPUT) {
+      EXPECT_EQ(e.text.windowID, id);
+      events.push_back(std::string("text ") + e.text.text);
+    } else if (e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP) {
+      EXPECT_EQ(e.key.windowID, id);
+      events.push_back(std::string(e.type == SDL_EVENT_KEY_DOWN ? "down " : "up ") +
+                       (e.key.key == SDLK_LSHIFT ? "shift" : SDL_GetKeyName(e.key.key)));
+    }
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"down shift", "down A", "text A", "up A", "up shift"}));
+  vesk::gQwelWindowId = 0;
 }
 
 TEST_F(WiredWindowStart, VeskPrepassTurnsItOnForTheProcess) {
