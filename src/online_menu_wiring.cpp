@@ -16,6 +16,7 @@
 #include "game/modes/survival_arenas.h"
 #include "net/address.h"
 #include "src/arcade_choice.h"
+#include "src/chapter_worlds.h"
 #include "src/dev_switches.h"
 #include "src/frontend_wiring.h"
 #include "src/host_settings.h"
@@ -118,7 +119,7 @@ net::OnlineMenu* onlineMenuOf(Session& w) {
 void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
   if (menu.hostSettings) return;
   Startup& s = l.s;
-  menu.hostSettings = [&s, &menu] { return makeHostSettings(s.settings, s.run, menu.args, false, s.questSim); };
+  menu.hostSettings = [&s, &menu] { return makeHostSettings(s.settings, s.run, menu.args, false, questMenus(s)); };
   menu.completeArgs = [&s](net::NetArgs& a) {
     std::string ignored;
     chooseArcadeRoms(s, ignored);

@@ -8,6 +8,7 @@
 #include "game/input/prompt_icons.h"
 #include "game/install/install_folders.h"
 #include "game/menu_pages/menu_pages.h"
+#include "game/session/session_helpers.h"
 #include "game/modes/survival_arenas.h"
 #include "game/view/game_view.h"
 #include "peicon/peicon.h"
@@ -70,9 +71,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"SessionHooks::pauseHooks",
      "the pause menu's box is the HUD's (GameHooks::pauseItemAt): the session makes no object of "
      "its own for it"},
-    {"SessionHooks::typingWindow", "Typing mode I: the window's id in games"},
-    {"SessionHooks::depthPrepassAuto",
-     "Session VI: the start-up's loose ends (the depth pre-pass choice)"},
     {"LoopHooks::remoteClick",
      "Program entry VIII: the menus' open ends (Wii Remote aids over the menus)"},
     {"LoopHooks::inputTestStep",
@@ -164,6 +162,7 @@ void wireProgram(Program& p) {
     return winshell::createShortcut(folder, standardPlaces, programPath(), replace, message);
   };
   p.parts.session.isInstall = game::isInstall;
+  p.parts.session.depthPrepassAuto = game::depthPrepassAuto;
   p.parts.session.updateCheck = [](const std::string& version) {
     util::updateCheckStart(version.c_str());
   };

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "game/launcher/launcher.h"
+#include "game/menu_pages/quest_menus.h"
 #include "game/settings/launch_config.h"
 #include "net/udp_socket.h"
 #include "src/net_game_wiring.h"
+#include "tests/src/loop_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sdl_events.h"
+#include "util/restore.h"
 
 namespace vesk {
 namespace {
@@ -223,6 +226,34 @@ TEST(OnlineMenuWiring, AGameTheMenuSetUpBecomesTheProgramsOnlineGame) {
   NetOnline online(std::move(game));
   EXPECT_EQ(&online.game, raw);
   EXPECT_EQ(online.session().players, 2);
+}
+
+// The host's record from the online menu: under the Quest menus (their
+// simulation or VESK_QUEST_MENUS) the mixed models are not offered, so the
+// models byte is the plain choice.
+struct OnlineMenuHost : test::LoopFixture {};
+
+TEST_F(OnlineMenuHost, TheQuestMenusKeepTheModelsByteOutOfTheMixedForm) {
+  util::Restore<bool> keep{game::menuQuest};
+  const struct {
+    bool simulation, questMenus;
+    int models;
+    std::uint8_t byte;
+  } cases[] = {
+      {false, false, 2, 0x85}, {true, false, 2, 0}, {false, true, 2, 0},
+      {true, true, 2, 0},      {false, true, 1, 1}, {false, false, 0, 0},
+  };
+  start({}, kMenuScreen);
+  net::OnlineMenu menu;
+  bindOnlineCallbacks(menu, *loop);
+  for (const auto& c : cases) {
+    s->questSim = c.simulation;
+    game::menuQuest = c.questMenus;
+    s->settings.models = c.models;
+    s->settings.mixedmodels = 5;
+    s->settings.mixextras = 1;
+    EXPECT_EQ(menu.hostSettings().models, c.byte) << c.simulation << c.questMenus << c.models;
+  }
 }
 
 }  // namespace
