@@ -257,6 +257,8 @@ TEST_F(ProgramRun, ExtraModeRunsPrintTheirSummaries) {
   EXPECT_EQ(survival.code(), 6) << survival.out << survival.err;
   EXPECT_NE(survival.out.find("SURVIVAL TEST: result=FAIL (not done in 60 frames) arena="), std::string::npos)
       << survival.out;
+}
+
 // The typing game's boot lines of a headless run, on standard output: the
 // dictionary of the developer tree given by --root, and the variants of the
 // environment.
