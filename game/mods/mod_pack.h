@@ -64,5 +64,9 @@ struct ModPack {
 // Whether two pack ids name the same pack: equal lengths, each byte equal
 // after ASCII lower-casing.
 bool sameModId(std::string_view a, std::string_view b);
+// Whether the settings' "mods=" and "modsoff=" lines can keep a pack id as
+// it is: they split at ',', their "modset." keys at '=', and a line ends at
+// a control byte.
+bool listSafeModId(std::string_view id);
 
 }  // namespace vesk
