@@ -65,8 +65,8 @@ struct ModPack {
 // after ASCII lower-casing.
 bool sameModId(std::string_view a, std::string_view b);
 // Whether the settings' "mods=" and "modsoff=" lines can keep a pack id as
-// it is: they split at ',', their "modset." keys at '=', and a line ends at
-// a control byte.
+// it is: they split at ',', its "modset." keys at '=', and a control byte
+// makes the whole file read as damaged.
 bool listSafeModId(std::string_view id);
 
 }  // namespace vesk
