@@ -14,6 +14,7 @@
 #include "game/hud/sight_art.h"
 #include "game/menu_pages/previews.h"
 #include "render/png.h"
+#include "src/settings_pictures.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -213,6 +214,8 @@ TEST_F(RangeBackground, TheFirstStillThatReadsIsTheBackground) {
   const std::string still = s->settingsFolder + "previews6/base_pc.png";
   fs::create_directories(fs::path(still).parent_path());
   ASSERT_TRUE(writePngRgba(still, 64, 36, std::vector<std::uint8_t>(64 * 36 * 4, 90)));
+  // Made for these files, so the settings pictures' maker keeps it.
+  std::ofstream(s->settingsFolder + "previews6/source.txt") << previewSourceText(edited().arcade, edited().pc);
   showRange();
   EXPECT_EQ(f().previewBgW, 64);
   EXPECT_EQ(f().previewBgH, 36);

@@ -165,22 +165,25 @@ TEST_F(Session, OverAPausedGameAPageSetUpOnEveryWheelNotchKeepsItsNotesOneDeep) 
   EXPECT_EQ(game::test::rowNamed(f().rows, "Language").note(),
             "Not in a game: Exit to the main menu to change it");
   EXPECT_EQ(asked, 1) << "one note call runs the row's own note once";
-  for (const game::Frontend::Extra& r : f().rows)
-    if (const game::InGameNote* held = r.note.target<game::InGameNote>())
-      EXPECT_FALSE(held->own.target<game::InGameNote>()) << r.label;
+  for (const game::Frontend::Extra& r : f().rows) {
+    const game::InGameNote* held = r.note.target<game::InGameNote>();
+    EXPECT_FALSE(held && held->own.target<game::InGameNote>()) << r.label;
+  }
 }
 
 TEST_F(Session, TheClassicOptionsPageKeepsACustomBloodUntilItsBloodLineIsClicked) {
+  for (int n = 220; n <= 226; ++n) pc.sprite(n, 16, 24, 1);  // the volume sliders' pictures
+  pc.write();
   edited().menustyle = 0;
   edited().blood = 5;
   edited().bloodrgb = 0xABCDEF;
   passes(2);
   choose("Options");
   ASSERT_EQ(f().pageId, game::Frontend::kOptions);
-  // The lines stand every 32 units from (96, 96): Blood Color is the fifth,
-  // Sound Effects the sixth, its slider's right arrow at x 534.
+  // The lines stand every 32 units from (96, 96); Blood Color is the fifth.
+  // Sound Effects, the sixth line: its slider's left arrow at x 384 to 399.
   const int sfxVolume = f().sfxVolume;
-  test::clickAt(f(), 534, 96 + 5 * 32 + 10);
+  test::clickAt(f(), 388, 96 + 5 * 32 + 10);
   ASSERT_NE(saved().sfxvolume, sfxVolume) << "the slider was clicked";
   EXPECT_EQ(saved().blood, 5);
   EXPECT_EQ(saved().bloodrgb, 0xABCDEF);
@@ -192,7 +195,7 @@ TEST_F(Session, TheClassicOptionsPageKeepsACustomBloodUntilItsBloodLineIsClicked
   edited().blood = 2;
   wiring.hooks.commit();
   f().screenOptions();
-  test::clickAt(f(), 534, 96 + 5 * 32 + 10);
+  test::clickAt(f(), 388, 96 + 5 * 32 + 10);
   EXPECT_EQ(saved().blood, 2);
   test::clickAt(f(), 100, 96 + 4 * 32 + 12);
   EXPECT_EQ(saved().blood, 3);
@@ -225,7 +228,8 @@ TEST_F(Session, TheRemakeVideoPageWithTransparencyFocusedRecordsItsFourCaptions)
                                [](const game::Frontend::Extra& r) { return r.label == "Transparency"; });
   ASSERT_NE(at, f().rows.end());
   f().settingsTop = static_cast<int>(at - f().rows.begin());
-  f().remakeRebuild();
+  const auto rebuild = f().remakeRebuild;  // a build replaces the page's own
+  rebuild();
   int x = 0, y = 0;
   ASSERT_TRUE(f().widgetCentre("Transparency", x, y));
   game::FrontendInput hover;
@@ -235,9 +239,9 @@ TEST_F(Session, TheRemakeVideoPageWithTransparencyFocusedRecordsItsFourCaptions)
   f().update(hover, 0);
   passes(2);
   ASSERT_TRUE(f().previewsShown) << "the focused row's preview is up";
-  for (const char* caption : {"Dotted Edge", "Smooth Edge", "Dark Edge"})
-    EXPECT_NE(std::find(f().recorded.begin(), f().recorded.end(), caption), f().recorded.end()) << caption;
-  EXPECT_EQ(std::count(f().recorded.begin(), f().recorded.end(), "Dotted Edge"), 2);
+  const std::vector<std::string> captions = {"Dotted Edge", "Dotted Edge", "Smooth Edge", "Dark Edge"};
+  EXPECT_NE(std::search(f().recorded.begin(), f().recorded.end(), captions.begin(), captions.end()),
+            f().recorded.end());
 }
 
 TEST_F(Session, WithoutTheMenusThePauseMenusSettingsStayShut) {

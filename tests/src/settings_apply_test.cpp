@@ -129,10 +129,11 @@ TEST_F(Apply, TheOptionsPageStoresTheBloodOnlyOnceThePlayerChangesIt) {
     wiring.hooks.commit();
     ASSERT_EQ(f().bloodColour, c.shown);
     const std::uint32_t colour = f().customBlood;
+    const int stored = saved().blood;
     f().sfxVolume = 35;
     f().settingsChanged();
     EXPECT_EQ(edited().blood, c.blood);
-    EXPECT_EQ(saved().blood, c.blood);
+    EXPECT_EQ(saved().blood, stored);
     EXPECT_EQ(saved().bloodrgb, 0xABCDEF);
     EXPECT_EQ(f().customBlood, colour) << "the menus' blood colour stays";
     f().optionsStep(4, +1);
