@@ -758,9 +758,11 @@ class Frontend {
   // opacity `alpha` and brightness `bright`, in the accent's hue.
   void rBlood(int art, float x, float y, float size, float angle, float alpha, bool flip, float stretch,
               float bright);
-  // The blood colour of the moment, 0xRRGGBB: the chosen colour scaled to
-  // a brightest channel of 176, or the blood choice's own colour.
-  // (`bloodColour` is the classic Options page's blood choice.)
+  // The blood colour of the moment, 0xRRGGBB: the rainbow's at the clock
+  // while `menuRainbow` answers (smoothly or in its steps), else the chosen
+  // colour, each scaled to a brightest channel of 176, or the blood
+  // choice's own colour. (`bloodColour` is the classic Options page's blood
+  // choice.)
   unsigned remakeBloodColour(bool smooth) const;
   BloodArt bloodArt[6];
   bool bloodArtLoaded = false;  // a load has been made, good or not
