@@ -10,6 +10,7 @@
 #include "assets/pc_files.h"
 #include "assets/texture_packs.h"
 #include "game/menu_pages/menu_pages.h"
+#include "game/mods/builtin_mods.h"
 #include "game/settings/launch_config.h"
 #include "game/settings/setting_codecs.h"
 #include "render/png.h"
@@ -134,6 +135,9 @@ void FrontendWiring::bind(MainLoop& l) {
   bindRanking(l);
 
   f.settingsChanged = [this] { applier().optionsApply(); };
+  // The menus' blood in the rainbow while the rainbow blood mod and its
+  // menu option are on.
+  f.menuRainbow = game::rainbowMenuColour;
   bindHooks(l);
   bindPictures(l);
   bindSettingsPages(l);

@@ -126,6 +126,7 @@ void Frontend::setStyle(int newStyle) {
 
 void Frontend::langChanged() {
   colourCache.clear();
+  emptyTextTiles();
   emptyLayers();
   const int shown = style;
   style = -1;

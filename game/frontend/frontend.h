@@ -622,10 +622,20 @@ class Frontend {
   void layer(const std::string& key, float x, float y, float w, float h, const std::function<void()>& draw);
   // The help of the focused widget as the hint line, centred on hintX.
   void drawHintLine();
+  // The layer key of a floating widget: its box, its row and value, and for
+  // a settings preview the picture generation, the row's value and, while
+  // the pictures cycle, which is large this second. Empty for a live one.
+  std::string overlayKey(const Widget& w) const;
   // Ruvarad Ezavo colours the menu this frame: the CPU draws in the default
   // red and the GPU recolours it to `frameTint`.
   bool rainbowOn = false;
   unsigned frameTint = kAccentRed;
+  // The rainbow blood mod's menu colour at a time (seconds), as red, green
+  // and blue 0-1 in `rgb`, smoothly or in its steps; false while the mod or
+  // its menu option is off (unset: off). The layered frame's colour of the
+  // mod, asked at time 0, lands in `rainbowRgb`.
+  std::function<bool(double seconds, float* rgb, bool smooth)> menuRainbow;
+  float rainbowRgb[3] = {0, 0, 0};
   // The canvas of the frame being drawn, its size in pixels.
   std::vector<std::uint8_t>* mainTarget = nullptr;
   int frameW = 0, frameH = 0;
@@ -705,9 +715,12 @@ class Frontend {
   void rBlitTile(const Tile& tile, int x, int y);
   // Empties the layer cache (a language change, new blood pictures).
   void emptyLayers();
-  // The text tiles by text and style, and the bytes their pixels hold.
+  // The text tiles by text and style, and the bytes their pixels hold;
+  // emptied whole at their limit and by a language change, whose font and
+  // capitals rule a tile's key does not hold.
   std::unordered_map<std::string, TextTile> textTiles;
   std::uint64_t textTileBytes = 0;
+  void emptyTextTiles();
   // The cached layers by key, with the canvas size (pixel width * 4096 +
   // pixel height), accent colour and splatter seed they were made for.
   std::map<std::string, Tile> layerTiles;
@@ -750,9 +763,11 @@ class Frontend {
   // opacity `alpha` and brightness `bright`, in the accent's hue.
   void rBlood(int art, float x, float y, float size, float angle, float alpha, bool flip, float stretch,
               float bright);
-  // The blood colour of the moment, 0xRRGGBB: the chosen colour scaled to
-  // a brightest channel of 176, or the blood choice's own colour.
-  // (`bloodColour` is the classic Options page's blood choice.)
+  // The blood colour of the moment, 0xRRGGBB: the rainbow's at the clock
+  // while `menuRainbow` answers (smoothly or in its steps), else the chosen
+  // colour, each scaled to a brightest channel of 176, or the blood
+  // choice's own colour. (`bloodColour` is the classic Options page's blood
+  // choice.)
   unsigned remakeBloodColour(bool smooth) const;
   BloodArt bloodArt[6];
   bool bloodArtLoaded = false;  // a load has been made, good or not
@@ -965,6 +980,10 @@ class Frontend {
   // strip of the choices' pictures, or the pictures in turn beside the
   // enlarged detail where they differ most.
   void drawRPreview(Widget& w);
+  // The choices a row's preview shows, in order, and in `current` its
+  // current choice (by index, else by value; among the shown when the row
+  // lists them; -1 unknown). The detail arrangement cycles through them.
+  static std::vector<int> previewChoicesShown(const Extra& row, int& current);
   // A sight picture with its hotspot at (x, y), shrunk so that its larger
   // drawn side is at most `maxSize` units (0 or less: its own size).
   void rSightArt(const SightArt& art, float x, float y, float maxSize);
@@ -1290,6 +1309,10 @@ class Frontend {
 
   // The classic Options page's values.
   int difficulty = 2, livesCode = 9, bloodColour = 0, sfxVolume = 100, musicVolume = 100;
+  // The blood choice the values were given: the page's commit stores the
+  // blood only when the player's choice differs from it, so a colour the
+  // page cannot show (custom, or a texture pack's) stays until changed.
+  int bloodGiven = 0;
   bool autoReload = false;
   int continues = 5;
   // Set while a game runs: added to the help of the lines whose settings
@@ -1304,8 +1327,6 @@ class Frontend {
   std::function<void()> openControls;
   std::function<std::string()> optionsText;
   std::function<void()> openResolution;
-
-  std::vector<std::string> stills;
 
   // Callback 45 (44, the settings pictures' generation, is `previewGenHook`).
   std::function<bool(const std::string& key, std::vector<std::uint8_t>& rgba, int& w, int& h)> previewRender;

@@ -243,6 +243,9 @@ Frontend::RemakeLayers* Frontend::backdropLayers() {
   l.animParts = nullptr;
   l.hand = nullptr;
   l.noBackdrop = 0;
+  // Its colours are the CPU's (the rainbow's step of the moment included):
+  // no tint of a remake frame before it.
+  l.tintOn = 0;
   l.baseW = w;
   l.baseH = h;
   l.logicalWidth = remakeWidth;

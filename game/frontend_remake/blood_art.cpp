@@ -277,7 +277,15 @@ void Frontend::rBlood(int art, float x, float y, float size, float angle, float 
   }
 }
 
-unsigned Frontend::remakeBloodColour(bool /*smooth*/) const {
+unsigned Frontend::remakeBloodColour(bool smooth) const {
+  // The rainbow blood mod's menu colour, its brightest channel at 176 (a
+  // black answer counts as a hundredth bright).
+  if (float rgb[3]; menuRainbow && menuRainbow(static_cast<double>(clockMs) / 1000.0, rgb, smooth)) {
+    const double k = 176.0 / std::max(0.01, static_cast<double>(std::max({rgb[0], rgb[1], rgb[2]})));
+    unsigned out = 0;
+    for (const float c : rgb) out = out << 8 | static_cast<unsigned>(static_cast<double>(c) * k);
+    return out;
+  }
   // The colour of each blood choice: red, green, blue, purple, yellow.
   static constexpr unsigned kHue[5] = {0xA00C08, 0x1E8A12, 0x1630B4, 0x7C129E, 0xB09A10};
   if (static_cast<std::int32_t>(customBlood) < 0) return kHue[std::clamp(bloodColour, 0, 4)];

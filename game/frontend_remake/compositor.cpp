@@ -176,6 +176,26 @@ HintLayout hintLayout(const std::string& text, int hintY, int width, bool transl
   return out;
 }
 
+std::string Frontend::overlayKey(const Widget& w) const {
+  if (w.hidden) return {};
+  std::string key = "o";
+  // The height too: a room that changed its height is drawn again.
+  appendInts(key, {w.x, w.y, w.w, w.h}, ",");
+  key.append(std::to_string(w.row)).append(w.value);
+  const int rows = previewRows ? static_cast<int>(previewRows->size()) : 0;
+  if (!previewOwners.count(const_cast<Widget*>(&w)) || w.row < 0 || w.row >= rows) return key;
+  const Extra& row = (*previewRows)[std::size_t(w.row)];
+  if (!row.value) return key;
+  key.append("P").append(std::to_string(previewGen)).append(row.value());
+  // The large picture of the cycling pictures, one choice a second.
+  if (!row.previewCaptions.empty()) {
+    int current = -1;
+    const unsigned n = static_cast<unsigned>(std::max<std::size_t>(1, previewChoicesShown(row, current).size()));
+    key.append("F").append(std::to_string(clockMs / 1000 % n));
+  }
+  return key;
+}
+
 void Frontend::drawHintLine() {
   const float size = hintY < 40 ? 10.0f : 11.0f;
   const std::string text = !noTranslate && lang::on() ? lang::tr(hoverHelp) : hoverHelp;
@@ -215,9 +235,11 @@ void Frontend::remakeRender() {
   };
   toMain();
 
-  // The frame's colours: everything the CPU draws takes the accent; with
-  // the rainbow on it draws in the default red, which the GPU recolours.
-  rainbowOn = false;
+  // The frame's colours: everything the CPU draws takes the accent. In
+  // layered mode the rainbow blood mod's menu colour is the GPU's: the CPU
+  // draws in the default red, which the GPU recolours to the smooth colour
+  // of the moment, so the layers never change with it.
+  rainbowOn = layered && menuRainbow && menuRainbow(0.0, rainbowRgb, true);
   accentColour = remakeBloodColour(rainbowOn);
   frameTint = accentColour;
   const bool backdropChanged = rBackground();
@@ -452,21 +474,7 @@ void Frontend::remakeRender() {
     if (w->w < 1 || w->h < 1) continue;
     const auto owner = previewOwners.find(w);
     if (owner != previewOwners.end() && !listed(lists.highlighted, owner->second)) continue;
-    std::string preview;
-    if (owner != previewOwners.end() && w->row >= 0 && w->row < previewCount) {
-      const Extra& row = (*previewRows)[std::size_t(w->row)];
-      if (row.value) {
-        preview.append("P").append(std::to_string(previewGen)).append(row.value());
-        if (!row.previewCaptions.empty()) preview.append("F").append(std::to_string(clockMs / 1000 % 6));
-      }
-    }
-    std::string key;
-    if (!w->hidden) {
-      key = "o";
-      appendInts(key, {w->x, w->y, w->w}, ",");
-      key.append(std::to_string(w->row)).append(w->value).append(preview);
-    }
-    layer(key, float(w->x - 8), float(w->y - 8), float(w->w + 16), float(w->h + 16), [this, w] {
+    layer(overlayKey(*w), float(w->x - 8), float(w->y - 8), float(w->w + 16), float(w->h + 16), [this, w] {
       if (w->draw) drawW(*w);
     });
   }

@@ -170,11 +170,13 @@ void Frontend::remakeQuit() {
   hintY = 354;
   remakePrompts(root, false, [this] { screenMainMenu(); });
 
-  // The question opens on No: from a hand on neither button the first step
-  // lands on Yes and the next on No.
+  // The question opens on No, the hand put on its centre, with the move
+  // sound unless the hand lay on No already; the mouse's hand stays.
   if (pageChanged && !pointerMode) {
-    remakeFocus(0);
-    remakeFocus(+1);
+    const bool onNo = pointerX >= no->x && pointerX < no->x + no->w && pointerY >= no->y && pointerY < no->y + no->h;
+    if (!onNo) navCue();
+    pointerX = no->x + no->w / 2;
+    pointerY = no->y + no->h / 2;
   }
 }
 

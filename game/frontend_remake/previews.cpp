@@ -203,6 +203,26 @@ struct PreviewDraw {
 
 }  // namespace
 
+std::vector<int> Frontend::previewChoicesShown(const Extra& row, int& current) {
+  current = row.index ? row.index() : -1;
+  if (current < 0 && row.value) {
+    const std::string v = row.value();
+    const auto it = std::find(row.items.begin(), row.items.end(), v);
+    if (it != row.items.end()) current = static_cast<int>(it - row.items.begin());
+  }
+  std::vector<int> shown;
+  const int count = static_cast<int>(row.items.size());
+  if (!row.previewItems.empty()) {
+    shown.assign(row.previewItems.begin(), row.previewItems.end());
+    if (std::find(shown.begin(), shown.end(), current) == shown.end()) current = shown.front();
+  } else if (count > 3) {
+    shown.push_back(current > 0 ? current : 0);
+  } else {
+    for (int i = 0; i < count; ++i) shown.push_back(i);
+  }
+  return shown;
+}
+
 void Frontend::drawRPreview(Widget& w) {
   if (!previewRows || w.row < 0 || w.row >= static_cast<int>(previewRows->size())) return;
   const Extra& e = (*previewRows)[std::size_t(w.row)];
@@ -211,23 +231,9 @@ void Frontend::drawRPreview(Widget& w) {
   absRect(&w, ix, iy, iw, ih);
   const float x = static_cast<float>(ix), y = static_cast<float>(iy);
   const float bw = static_cast<float>(iw), bh = static_cast<float>(ih);
-  const int count = static_cast<int>(e.items.size());
 
-  int c = e.index ? e.index() : -1;
-  if (c < 0 && e.value) {
-    const std::string v = e.value();
-    const auto it = std::find(e.items.begin(), e.items.end(), v);
-    if (it != e.items.end()) c = static_cast<int>(it - e.items.begin());
-  }
-  std::vector<int> shown;
-  if (!e.previewItems.empty()) {
-    shown.assign(e.previewItems.begin(), e.previewItems.end());
-    if (std::find(shown.begin(), shown.end(), c) == shown.end()) c = shown.front();
-  } else if (count > 3) {
-    shown.push_back(c > 0 ? c : 0);
-  } else {
-    for (int i = 0; i < count; ++i) shown.push_back(i);
-  }
+  int c = -1;
+  const std::vector<int> shown = previewChoicesShown(e, c);
   const int n = std::max(1, static_cast<int>(shown.size()));
   const float fn = static_cast<float>(n);
   const float D = bh - 30, F = 16 * D / 9;

@@ -415,12 +415,14 @@ void Frontend::rText(const std::string& text, float x, float y, float size, unsi
   rBlitTile(tile, X + tile.x, Y + tile.y);
 
   const std::uint64_t bytes = tile.pixels.size();
-  if (textTileBytes + bytes > kTileBytesMax) {
-    textTiles.clear();
-    textTileBytes = 0;
-  }
+  if (textTileBytes + bytes > kTileBytesMax) emptyTextTiles();
   textTileBytes += bytes;
   textTiles.insert_or_assign(std::move(key), std::move(tile));
+}
+
+void Frontend::emptyTextTiles() {
+  textTiles.clear();
+  textTileBytes = 0;
 }
 
 void Frontend::rBlitTile(const Tile& tile, int x, int y) {

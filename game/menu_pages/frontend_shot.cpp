@@ -24,6 +24,7 @@
 #include "game/menu_pages/previews.h"
 #include "game/menu_pages/quest_menus.h"
 #include "game/modes/survival_arenas.h"
+#include "game/mods/builtin_mods.h"
 #include "game/mods/builtin_packs.h"
 #include "game/mods/mod_pack.h"
 #include "game/settings/launch_config.h"
@@ -102,7 +103,9 @@ void installSamples(Frontend& f, MenuHooks& hooks, const std::string& dataDir) {
     return k.loaded ? &k.spr : nullptr;
   };
   hooks.promptStyle = [&f] { return f.promptMode ? f.promptStyle : 0; };
-  if (const char* still = env("VESK_FE_STILL")) f.stills.emplace_back(still);
+  // The run's rainbow blood mod colours the menus as in the game's menus.
+  f.menuRainbow = rainbowMenuColour;
+  if (const char* still = env("VESK_FE_STILL")) f.previewBgFiles.emplace_back(still);
   if (const char* sights = env("VESK_FE_CROSSHAIR")) {
     int v[4] = {0, 0, 0, 0};
     std::sscanf(sights, "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]);

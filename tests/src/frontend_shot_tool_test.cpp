@@ -1,7 +1,8 @@
 // --frontend-shot from the command line's options: the window size given or
 // 1280 x 720, the settings' menu look handed to the harness, its result; the
-// Gallery, Scenes and mod-settings screens through the parsed options, and a
-// picture without pixels refused.
+// Gallery, Scenes and mod-settings screens through the parsed options, a
+// picture without pixels refused, and the main menu in the rainbow blood
+// mod's colours through the wired program.
 #include "src/frontend_shot_tool.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,14 @@
 
 #include "game/menu_pages/frontend_shot.h"
 #include "lang/language.h"
+#include "src/options.h"
+#include "src/program.h"
+#include "src/startup.h"
 #include "src/typing_session.h"
 #include "tests/lang/language_fixture.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/support/menu_pc_files.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk {
@@ -312,6 +317,54 @@ TEST_F(ShotFromTheCommandLine, ADataRootsRagdollPackTitlesTheModSettingsScreen) 
     EXPECT_EQ(shoot({"--frontend-shot", png, "--frontend-screen", "118"}), 0);
     EXPECT_EQ(title, "Floppy Friends");
   });
+}
+
+// `vesk --frontend-shot` as main runs it, the program wired: the main menu
+// over the run's settings in launcher.ini, which switch the rainbow blood
+// mod and its menu option.
+struct ShotThroughTheProgram : ::testing::Test {
+  test::TempDir prefs;
+  test::ScopedEnvValue prefDir{"VESK_PREF_DIR", prefs.path().c_str()};
+  test::MenuPcFiles pc;
+  test::TempDir pictures;
+
+  ShotThroughTheProgram() { pc.write(); }
+  ~ShotThroughTheProgram() override { unsetenv("VESK_FE_STYLE"); }
+  // The picture's bytes for launcher.ini's mod lines.
+  std::string shoot(const std::string& modLines, const std::string& name) {
+    prefs.write("launcher.ini", "pc=" + pc.dir + "\n" + modLines);
+    const std::string png = pictures.file(name);
+    Program p;
+    wireProgram(p);
+    std::vector<std::string> args = {"vesk", "--frontend-shot", png, "--size", "640x360"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), p.run, p.parts.entry, p.start.netError,
+                               out, err),
+              -1);
+    p.start.out = out;
+    p.start.err = err;
+    EXPECT_EQ(prepareFolders(p.start), -1);
+    EXPECT_EQ(settle(p.start), -1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runSettingsTools(p.start), 0) << name;
+    testing::internal::GetCapturedStdout();
+    std::fclose(out);
+    std::fclose(err);
+    return test::readAll(png);
+  }
+};
+
+TEST_F(ShotThroughTheProgram, TheRainbowBloodModsMenuOptionColoursTheMainMenu) {
+  const std::string rainbow =
+      shoot("mods=rainbow-blood\nmodset.rainbow-blood.menu=Rainbow\n", "rainbow.png");
+  const std::string menuOff = shoot("mods=rainbow-blood\nmodset.rainbow-blood.menu=Off\n", "menu-off.png");
+  const std::string off = shoot("", "off.png");
+  ASSERT_FALSE(off.empty());
+  EXPECT_NE(rainbow, off);
+  EXPECT_EQ(menuOff, off);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
-// The front end's set-up: made and bound on the first choice to play,
-// refreshed (settings, blood colour, splatter seed, song, main menu) on every
-// later one, the requests its callbacks leave, and the runs without menus.
+// The front end's set-up: made and bound on the first choice to play (the
+// menus' blood asking the rainbow blood mod), refreshed (settings, blood
+// colour, splatter seed, song, main menu) on every later one, the requests
+// its callbacks leave, and the runs without menus.
 #include "src/frontend_wiring.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/mods/builtin_mods.h"
 #include "game/settings/setting_codecs.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/log_capture.h"
@@ -41,6 +45,19 @@ TEST_F(Wiring, TheFirstChoiceToPlayOpensTheMainMenuWithNoRequestLeft) {
   EXPECT_FALSE(f().startHorde);
   EXPECT_TRUE(f().sessionAction);
   EXPECT_TRUE(wiring.hooks.commit);
+}
+
+TEST_F(Wiring, TheMenusBloodAsksTheRainbowBloodMod) {
+  begin();
+  ASSERT_TRUE(wiring.build(*loop));
+  ASSERT_TRUE(f().menuRainbow);
+  float shown[3] = {}, mod[3] = {};
+  EXPECT_FALSE(f().menuRainbow(3.0, shown, false)) << "the mod off";
+  game::rainbowBloodConfigure(true, {{"menu", "Rainbow"}});
+  EXPECT_TRUE(f().menuRainbow(3.0, shown, false));
+  game::rainbowMenuColour(3.0, mod, false);
+  game::rainbowBloodConfigure(false, {});
+  EXPECT_EQ(std::vector<float>(shown, shown + 3), std::vector<float>(mod, mod + 3));
 }
 
 TEST_F(Wiring, ThePromptIconFolderIsTheStartUpsOne) {

@@ -301,6 +301,18 @@ TEST_F(RemakeBackdrop, GalleryLayersAreTheQuietBackdropAtTheViewWidth) {
   EXPECT_EQ(fe.accentColour, 0x1E8A12u);
   EXPECT_NEAR(l.backdropMul[1], (0.95 * 0.8625 + 0.55 - 1) * 0.3 + 1, 1e-5);
   EXPECT_NEAR(l.backdropAdd[1], 14 * 0.8625 * 0.3, 1e-5);
+
+  // The rainbow blood mod's menu colour in its step of the moment, drawn
+  // on the CPU: the GPU's tint of a layered frame before it is off.
+  fe.menuRainbow = [](double, float* rgb, bool smooth) {
+    EXPECT_FALSE(smooth);
+    rgb[0] = rgb[2] = 0, rgb[1] = 1;
+    return true;
+  };
+  fe.layers->tintOn = 1;
+  fe.backdropLayers();
+  EXPECT_EQ(fe.accentColour, 0x00B000u);
+  EXPECT_EQ(l.tintOn, 0);
 }
 
 TEST_F(RemakeBackdrop, GalleryLayersCarryThePageSplatterOnceItsJobIsDone) {

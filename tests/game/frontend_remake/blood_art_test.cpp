@@ -1,7 +1,7 @@
 // The blood splashes: decoded from synthetic arcade region files (tile
 // lists, palettes and maps built to known pictures), the PC sprites in their
 // place whenever one arcade picture fails, the drawing's geometry and
-// colours, and the blood colour of the settings.
+// colours, and the blood colour of the settings or of the rainbow blood mod.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "tests/game/frontend_remake/rainbow_menus.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk {
@@ -474,13 +478,56 @@ TEST(RemakeBloodArt, TheBloodColourIsTheChoicesOrTheOverrideScaledToABrightestOf
       {-2, 0xFFFFFFFFu, 0xA00C08}, {3, 0x000005, 0x2A2626},  {0, 0x102030, 0x3A75B0},
       {4, 0xFF0000, 0xB00000},    {0, 0x000008, 0x0000B0},   {0, 0xFFFFFF, 0xB0B0B0},
   };
-  for (const Case& c : cases) {
+  // Without the rainbow's menu colour: no hook, or one that answers no.
+  const std::function<bool(double, float*, bool)> noRainbow[] = {
+      nullptr, [](double, float* rgb, bool) {
+        rgb[0] = 1;
+        return false;
+      }};
+  for (const auto& hook : noRainbow)
+    for (const Case& c : cases) {
+      Frontend f;
+      f.menuRainbow = hook;
+      f.bloodColour = c.hue;
+      f.customBlood = c.override;
+      EXPECT_EQ(f.remakeBloodColour(false), c.colour) << c.hue << " " << std::hex << c.override;
+      EXPECT_EQ(f.remakeBloodColour(true), c.colour);
+    }
+}
+
+TEST(RemakeBloodArt, TheRainbowModsMenuColourInItsStepsOrSmoothlyWithTheClock) {
+  test::inFreshProcess([] {
     Frontend f;
-    f.bloodColour = c.hue;
-    f.customBlood = c.override;
-    EXPECT_EQ(f.remakeBloodColour(false), c.colour) << c.hue << " " << std::hex << c.override;
-    EXPECT_EQ(f.remakeBloodColour(true), c.colour);
-  }
+    const test::RainbowMenus rainbow(f);
+    f.bloodColour = 2;  // the rainbow goes before the choice
+    const struct {
+      unsigned ms;
+      bool smooth;
+      unsigned colour;
+    } cases[] = {
+        {0, false, 0xB00000},    {2999, false, 0xB00000}, {3000, false, 0xB05800},
+        {1500, false, 0xB00000}, {1500, true, 0xB02C00},  {36000, false, 0xB00000},
+    };
+    for (const auto& c : cases) {
+      f.clockMs = c.ms;
+      EXPECT_EQ(f.remakeBloodColour(c.smooth), c.colour) << c.ms << " ms, smooth " << c.smooth;
+    }
+  });
+}
+
+TEST(RemakeBloodArt, TheRainbowIsAskedAtTheClocksSecondsAndADarkAnswerHasAFloor) {
+  Frontend f;
+  std::vector<std::pair<double, bool>> asked;
+  f.menuRainbow = [&asked](double seconds, float* rgb, bool smooth) {
+    asked.emplace_back(seconds, smooth);
+    rgb[0] = rgb[1] = rgb[2] = 0.001f;
+    return true;
+  };
+  f.clockMs = 2500;
+  EXPECT_EQ(f.remakeBloodColour(true), 0x111111u) << "176 over a hundredth";
+  f.clockMs = 40;
+  f.remakeBloodColour(false);
+  EXPECT_EQ(asked, (std::vector<std::pair<double, bool>>{{2.5, true}, {0.04, false}}));
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/frontend_remake/gpu_layers.h"
 #include "tests/game/frontend/menu_font.h"
+#include "tests/game/frontend_remake/rainbow_menus.h"
 #include "tests/game/frontend_remake/remake_page.h"
+#include "tests/support/fresh_process.h"
 
 namespace vesk::game {
 namespace {
@@ -402,6 +405,103 @@ TEST(RemakeCompositor, TheHintLineLayout) {
   EXPECT_EQ(hintLayout("x y", 30, 5, false, width).tooMany, 4);
   EXPECT_EQ(hintLayout("x y", 458, 5, true, width).tooMany, 3);
   EXPECT_EQ(hintLayout("x y", 458, 5, false, width).tooMany, 0);
+}
+
+// A page of two splashes of blood art (the PC edition's grey ones), the
+// second focused in every frame.
+struct BloodPage : PaintedPage {
+  Widget* focused = nullptr;
+  void splash(Widget& w) { rBlood(0, float(w.x + 20), float(w.y + 20), 40, 0, 1, false, 1, 1); }
+  BloodPage() {
+    for (int i = 0; i < 6; ++i) menuSprites.addImage(1150 + i, 4, 4, std::vector<std::uint8_t>(64, 200));
+    begin("main", 100);
+    for (int x : {10, 50}) add(x, 30, 40, 40, "splash", 0)->draw = static_cast<void (Frontend::*)(Widget&)>(&BloodPage::splash);
+    focused = root->firstChild->next;
+  }
+  void frameAt(unsigned ms) {
+    clockMs = ms;
+    focused->flags |= Hovered;
+    remakeRender();
+  }
+};
+
+TEST(RemakeCompositor, OnTheCpuTheRainbowIsTheAccentInItsThreeSecondSteps) {
+  test::inFreshProcess([] {
+    BloodPage p;
+    const test::RainbowMenus rainbow(p);
+    std::vector<std::uint8_t> at2900, at3000;
+    p.target = &at2900;
+    p.frameAt(2900);
+    EXPECT_FALSE(p.rainbowOn);
+    EXPECT_EQ(p.accentColour, 0xB00000u);
+    const std::string key = p.baseKey;
+    const std::uint64_t version = p.baseVersion;
+    p.target = &at3000;
+    p.frameAt(3000);
+    EXPECT_FALSE(p.rainbowOn);
+    EXPECT_EQ(p.accentColour, 0xB05800u);
+    EXPECT_NE(p.baseKey, key);
+    EXPECT_EQ(p.baseVersion, version + 1) << "the base is drawn again in the new colour";
+    // The splashes are in the hue of the moment: as a front end without the
+    // mod draws them in a chosen colour of 0xB05800.
+    BloodPage chosen;
+    chosen.customBlood = 0xB05800;
+    std::vector<std::uint8_t> picture;
+    chosen.target = &picture;
+    chosen.frameAt(3000);
+    EXPECT_EQ(at3000, picture);
+    EXPECT_NE(at2900, at3000);
+  });
+}
+
+// The layered frame's base and parts, pixel for pixel.
+std::vector<std::vector<std::uint8_t>> layersOf(Frontend& f) {
+  std::vector<std::vector<std::uint8_t>> out = {f.basePixels};
+  for (const Frontend::GpuLayers::Part& part : f.layerState().frameParts) out.push_back(part.pixels);
+  return out;
+}
+
+TEST(RemakeCompositor, LayeredTheRainbowIsTheGpusTintOverLayersInTheDefaultRed) {
+  test::inFreshProcess([] {
+    BloodPage unset, off, on;
+    off.menuRainbow = rainbowMenuColour;  // the mod is off
+    for (BloodPage* p : {&unset, &off, &on}) p->layered = true;
+    unset.frameAt(0);
+    off.frameAt(0);
+    EXPECT_FALSE(off.rainbowOn);
+    EXPECT_EQ(off.remakeLayers().tintOn, 0);
+    EXPECT_EQ(layersOf(off), layersOf(unset));
+    ASSERT_EQ(layersOf(unset).size(), 2u) << "the base and the focus";
+
+    const test::RainbowMenus rainbow(on);
+    on.frameAt(0);
+    EXPECT_TRUE(on.rainbowOn);
+    EXPECT_EQ((std::vector<float>(on.rainbowRgb, on.rainbowRgb + 3)), (std::vector<float>{1, 0, 0}));
+    const Frontend::RemakeLayers& l = on.remakeLayers();
+    EXPECT_EQ(l.tintOn, 1);
+    EXPECT_EQ((std::vector<float>(l.tint, l.tint + 3)), (std::vector<float>{176, 0, 0}));
+    EXPECT_EQ(on.frameTint, 0xB00000u);
+    EXPECT_EQ(on.accentColour, Frontend::kAccentRed) << "what the CPU draws";
+    EXPECT_EQ(layersOf(on), layersOf(unset));
+    Frontend::GpuLayers& g = on.layerState();
+    EXPECT_TRUE(g.splatterJobKey.ends_with(",10488840")) << g.splatterJobKey;
+
+    // Once round the wheel: the tint follows the smooth colour while the
+    // layers and the one splatter job stay.
+    const std::string job = g.splatterJobKey;
+    const std::uint64_t base = on.baseVersion;
+    std::set<std::vector<float>> tints;
+    for (unsigned ms = 0; ms <= 36000; ms += 500) {
+      if (g.splatterJob.valid()) g.splatterJob.wait();
+      on.frameAt(ms);
+      tints.insert(std::vector<float>(l.tint, l.tint + 3));
+      EXPECT_EQ(g.splatterJobKey, job) << ms;
+    }
+    EXPECT_EQ(g.splatterVersion, 1u) << "one splatter picture made";
+    EXPECT_EQ(on.baseVersion, base);
+    EXPECT_GT(tints.size(), 60u);
+    EXPECT_EQ((std::vector<float>(l.tint, l.tint + 3)), (std::vector<float>{176, 0, 0})) << "36 s: round again";
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend_remake/gpu_layers.h"
 #include "game/hud/sight_art.h"
 #include "tests/game/frontend_remake/drawing.h"
 #include "tests/game/frontend_remake/settings_fixture.h"
@@ -408,6 +409,36 @@ TEST_F(FiringRange, TheRemakeSettingsPageEmbedsTheRangeUnderItsRows) {
   f.rowsTitle = "Video";
   show(-1, "Video");
   EXPECT_FALSE(f.rangeOn);
+}
+
+TEST_F(FiringRange, ARangeOfANewHeightIsDrawnAgainInLayeredFrames) {
+  // Three rows, the first with pictures: the range takes the room the rows
+  // leave, less while the first row's preview shows.
+  f.rowsTitle = "Firing Range";
+  int look = 0;
+  rows.push_back(choiceRow("Look", 3, &look));
+  rows.back().preview = [](int) { return std::string(); };
+  rows.push_back(commandRow("Row 1", &runs));
+  rows.push_back(commandRow("Row 2", &runs));
+  f.layered = true;
+  show(-1, "Firing Range");
+  // The range background's layer in a frame with the row focused.
+  const auto rangeFrame = [this](const std::string& label) -> Frontend::GpuLayers::Part {
+    row(label)->flags |= Hovered;
+    f.remakeRender();
+    for (const Frontend::GpuLayers::Part& p : f.layerState().frameParts)
+      if (p.x == (f.rangeRect[0] - 8) * 2 && p.y == (f.rangeRect[1] - 8) * 2) return p;
+    return {};
+  };
+  const auto heightFor = [this] { return (f.rangeRect[1] + f.rangeRect[3] + 8) * 2 + 1 - (f.rangeRect[1] - 8) * 2; };
+  const int tall = f.rangeRect[3];
+  EXPECT_EQ(rangeFrame("Row 1").h, heightFor());
+  rangeFrame("Look");  // asks for the preview's room
+  ASSERT_TRUE(f.rebuildRequest);
+  f.remakeRender();
+  ASSERT_TRUE(f.previewsShown);
+  ASSERT_LT(f.rangeRect[3], tall);
+  EXPECT_EQ(rangeFrame("Look").h, heightFor()) << "not the taller range's layer from the cache";
 }
 
 TEST_F(FiringRange, TheClassicListPageEmbedsTheRangeUnderItsRows) {

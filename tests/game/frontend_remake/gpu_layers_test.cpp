@@ -7,15 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdlib>
 #include <future>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/hud/hud.h"
+#include "tests/game/frontend/menu_font.h"
+#include "tests/game/frontend_remake/rainbow_menus.h"
 #include "tests/game/frontend_remake/remake_page.h"
 #include "tests/game/hud/hud_fixture.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/gl_target.h"
 
 namespace vesk::game {
@@ -329,6 +335,51 @@ TEST_F(RemakeGpuLayersOnGl, TheHudShowsTheBaseAndTheFocusLayer) {
   EXPECT_TRUE(near(325, 240, {0, 255, 0})) << "the focus layer over the base";
   EXPECT_FALSE(near(200, 240, {255, 0, 0}));
   EXPECT_FALSE(near(200, 240, {0, 255, 0}));
+}
+
+// The main menu in layered frames at 12 s, the blood marks read back from a
+// window of the canvas's size: the rainbow's green of that moment with the
+// rainbow blood mod's menu option on, the look's red without.
+TEST_F(RemakeGpuLayersOnGl, TheRainbowRecoloursTheMenusBloodOnTheGpu) {
+  // The red and green over the pixels the page's base has in the look's
+  // reds; sound when there are some.
+  const auto bloodOnScreen = [this](bool rainbowOn) {
+    Frontend f;
+    test::MenuFont font(f);
+    for (int i = 0; i < 6; ++i) f.menuSprites.addImage(1150 + i, 8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 220));
+    std::optional<test::RainbowMenus> rainbow;
+    if (rainbowOn) rainbow.emplace(f);
+    f.style = 1;
+    f.remakeWidth = 640;
+    f.scale = 2;
+    f.screenMainMenu();
+    f.layered = true;
+    f.clockMs = 12000;
+    f.remakeRender();
+    EXPECT_EQ(f.remakeLayers().tintOn, rainbowOn ? 1 : 0);
+    test::GlTarget window(1280, 960);
+    window.clear(0, 0, 0);
+    hud.drawRemake(f.remakeLayers(), 1280, 960);
+    const std::vector<std::uint8_t> shown = window.rgba();
+    std::array<long, 2> sum = {0, 0};
+    int marks = 0;
+    for (int y = 0; y < 960; ++y)
+      for (int x = 0; x < 1280; ++x) {
+        const std::uint8_t* b = f.basePixels.data() + (std::size_t(y) * 1280 + std::size_t(x)) * 4;
+        if (b[3] != 255 || b[0] < 60 || b[1] * 4 > b[0] || std::abs(b[1] - b[2]) > 8) continue;
+        ++marks;
+        sum[0] += test::channelAt(shown, 1280, x, y, 0);
+        sum[1] += test::channelAt(shown, 1280, x, y, 1);
+      }
+    EXPECT_GT(marks, 100);
+    return sum;
+  };
+  const std::array<long, 2> red = bloodOnScreen(false);
+  EXPECT_GT(red[0], red[1]);
+  test::inFreshProcess([&] {
+    const std::array<long, 2> green = bloodOnScreen(true);
+    EXPECT_GT(green[1], green[0]) << "the tint (0, 176, 0)";
+  });
 }
 
 }  // namespace

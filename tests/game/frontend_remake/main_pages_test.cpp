@@ -274,6 +274,48 @@ TEST_F(RemakeMainPages, TheQuitQuestionOpensOnNo) {
   EXPECT_EQ(f.pageId, Frontend::kMainMenu);
 }
 
+TEST_F(RemakeMainPages, TheQuitQuestionOpenedWithTheHandOnNoStaysOnNo) {
+  f.pointerX = 854 / 2;
+  f.pointerY = 289;  // No's centre
+  f.screenQuit();
+  EXPECT_EQ(focused(), Frontend::label(10));
+  EXPECT_EQ(f.pointerX, 427);
+  EXPECT_EQ(f.pointerY, 289);
+  EXPECT_TRUE(cues.empty()) << "the hand did not move";
+  f.activate();  // Enter: what lies under the hand
+  EXPECT_EQ(f.pageId, Frontend::kMainMenu);
+  EXPECT_TRUE(actions.empty()) << "never the leave of the game";
+
+  // Elsewhere on the page the hand goes to No's centre, with the move sound.
+  for (const int y : {255, 320}) {  // on Yes, below No
+    f.screenMainMenu();
+    cues.clear();
+    f.pointerX = 854 / 2 + 60;
+    f.pointerY = y;
+    f.screenQuit();
+    EXPECT_EQ(focused(), Frontend::label(10)) << y;
+    EXPECT_EQ((std::vector<int>{f.pointerX, f.pointerY}), (std::vector<int>{427, 289})) << y;
+    EXPECT_EQ(cues, std::vector<int>{28}) << y;
+  }
+}
+
+TEST_F(RemakeMainPages, TheQuitQuestionLeavesTheMousesHandAndARebuildKeepsTheFocus) {
+  f.pointerMode = true;
+  f.pointerX = 100;
+  f.pointerY = 100;
+  f.screenQuit();
+  EXPECT_EQ((std::vector<int>{f.pointerX, f.pointerY}), (std::vector<int>{100, 100}));
+  f.pointerMode = false;
+  const Widget* yes = find(Frontend::label(9));
+  const std::vector<int> onYes = {yes->x + 3, yes->y + 3};
+  f.pointerX = onYes[0];
+  f.pointerY = onYes[1];
+  f.remakeRebuild();  // the same page built again keeps its focus
+  EXPECT_EQ(focused(), Frontend::label(9));
+  EXPECT_EQ((std::vector<int>{f.pointerX, f.pointerY}), onYes);
+  EXPECT_TRUE(cues.empty());
+}
+
 TEST_F(RemakeMainPages, QuitWithoutASessionHookStaysPut) {
   f.sessionAction = nullptr;
   f.screenQuit();

@@ -1,19 +1,25 @@
 // The settings previews: sight pictures centred on their hotspot and
 // shrunk to a size, the strip of choice pictures with the current one framed
 // in red, the detail arrangement with its cycling picture and the zoom window
-// on the spot where the choices differ, and the picture cache (PNG files
-// written by libpng, in-memory pictures, the cap on the latter).
+// on the spot where the choices differ, the picture cache (PNG files
+// written by libpng, in-memory pictures, the cap on the latter), and the
+// cycling preview's layers in layered frames.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend_remake/gpu_layers.h"
 #include "game/hud/sight_art.h"
+#include "game/menu_pages/menu_pages.h"
+#include "game/settings/launch_config.h"
 #include "tests/game/frontend/menu_font.h"
 #include "tests/game/frontend_remake/drawing.h"
 #include "tests/support/temp_dir.h"
@@ -421,6 +427,36 @@ TEST_F(RemakePreviews, IdenticalPicturesPutTheWindowAtTheCornerAndOtherSizesShow
   EXPECT_EQ(rgb(262, 278), kBase) << "the large picture still shows";
 }
 
+// The texts drawn since the tiles were emptied, by their tiles' keys.
+bool drawnText(const Frontend& fe, const std::string& text) {
+  return std::any_of(fe.textTiles.begin(), fe.textTiles.end(),
+                     [&text](const auto& tile) { return tile.first.starts_with(text + "|"); });
+}
+
+TEST_F(RemakePreviews, TheTransparencyRowComparesItsThreeLooksInTheDetailArrangement) {
+  LaunchConfig config;
+  config.transparency = 0;  // Smooth, Dark Edges: the current choice is shown
+  MenuHooks hooks;
+  hooks.previewSource = [this](const std::string& name) {
+    return name.empty() ? std::string("x") : dir.file(name + ".png");
+  };
+  rows.clear();
+  videoRows(rows, config, hooks);
+  const auto at = std::find_if(rows.begin(), rows.end(), [](const Frontend::Extra& r) { return r.label == "Transparency"; });
+  ASSERT_NE(at, rows.end());
+  widget.row = static_cast<int>(at - rows.begin());
+  for (int m = 1; m <= 3; ++m)
+    Picture(64, 36, kBase).block(10 * m, 10, 6, 6, kSpot).write(dir.file("transp_" + std::to_string(m) + ".png"));
+  d.fe.textTiles.clear();
+  draw();
+  EXPECT_FALSE(d.fe.previewPictures[dir.file("transp_1.png")].crops.empty())
+      << "the detail arrangement's zoom window, which the strip has not";
+  // The large picture shows Arcade Dots first, with its own caption.
+  EXPECT_TRUE(drawnText(d.fe, "Dotted Edge"));
+  EXPECT_TRUE(drawnText(d.fe, "Smooth Edge"));
+  EXPECT_TRUE(drawnText(d.fe, "Dark Edge"));
+}
+
 TEST_F(RemakePreviews, AFetchThatEmptiesTheCacheFetchesTheDetailsSetAgain) {
   // Two in-memory pictures over 24 kept ones: the second's miss empties the
   // cache the first was just stored in.
@@ -440,6 +476,120 @@ TEST_F(RemakePreviews, AFetchThatEmptiesTheCacheFetchesTheDetailsSetAgain) {
   EXPECT_EQ(d.fe.previewPictures.size(), 2u);
   EXPECT_EQ(rgb(526 + 136, 212 + 80), kSpot) << "both pictures in the enlarged details";
   EXPECT_EQ(rgb(352 + 136, 212 + 80), kBase);
+}
+
+// A settings page of one row whose preview shows its `n` choices in turn
+// beside the enlarged details (a caption for each), drawn in layered frames
+// with the row focused; choice m's picture is a block of its own colour,
+// made in memory. `drawings` counts the preview's drawings (each asks for
+// its pictures).
+struct CyclingPreviewPage {
+  Frontend f;
+  test::MenuFont font{f};
+  std::vector<Frontend::Extra> rows = std::vector<Frontend::Extra>(1);
+  int drawings = 0;
+
+  explicit CyclingPreviewPage(int n) {
+    Frontend::Extra& e = rows[0];
+    e.label = "Look";
+    for (int m = 0; m < n; ++m) {
+      e.items.push_back("Look " + std::to_string(m));
+      e.previewItems.push_back(m);
+      e.previewCaptions.push_back("Shows look " + std::to_string(m));
+    }
+    e.value = [] { return std::string("Look 0"); };
+    e.index = [] { return 0; };
+    e.activate = [] {};
+    e.preview = [this](int m) {
+      drawings += m == 0;
+      return m < 0 ? std::string() : "mem:" + std::to_string(m);
+    };
+    f.previewRender = [](const std::string& name, std::vector<std::uint8_t>& rgba, int& w, int& h) {
+      const unsigned m = unsigned(std::stoi(name));
+      const Picture p(32, 18, 0x204080u + 0x280000u * m);
+      rgba = p.rgba, w = p.w, h = p.h;
+      return true;
+    };
+    f.style = 1;
+    f.remakeWidth = 640;
+    f.scale = 2;
+    f.layered = true;
+    f.remakeSettings("Video", &rows, -1, [] {});
+    const Widget* row = drawnBy(&Frontend::drawRRow);
+    f.pointerX = row->x + row->w / 2;
+    f.pointerY = row->y + row->h / 2;
+    // The focused row asks for the preview's room; the next frame makes it.
+    frameAt(0);
+    frameAt(0);
+  }
+  Widget* drawnBy(void (Frontend::*member)(Widget&)) const {
+    for (Widget* w = f.root->firstChild; w; w = w->next)
+      if (w->draw == member) return w;
+    return nullptr;
+  }
+  void frameAt(unsigned ms) {
+    f.clockMs = ms;
+    drawnBy(&Frontend::drawRRow)->flags |= Hovered;
+    f.remakeRender();
+  }
+  // The preview's layer in the last frame; empty without one.
+  std::vector<std::uint8_t> previewPart() {
+    const Widget* p = drawnBy(&Frontend::drawRPreview);
+    if (!p) return {};
+    for (const Frontend::GpuLayers::Part& part : f.layerState().frameParts)
+      if (part.x == (p->x - 8) * 2 && part.y == (p->y - 8) * 2) return part.pixels;
+    return {};
+  }
+  int cachedOverlays() {
+    int n = 0;
+    for (const auto& [key, part] : f.layerState().layerCache) n += key.starts_with("o");
+    return n;
+  }
+};
+
+TEST(RemakePreviewLayers, EachSecondShowsItsOwnLargePicture) {
+  CyclingPreviewPage page(4);
+  page.frameAt(1000);
+  const std::vector<std::uint8_t> second = page.previewPart();
+  page.frameAt(7000);
+  const std::vector<std::uint8_t> seventh = page.previewPart();
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(seventh, second);
+  CyclingPreviewPage fresh(4);
+  fresh.frameAt(7000);
+  EXPECT_EQ(seventh, fresh.previewPart()) << "choice 3 large";
+}
+
+TEST(RemakePreviewLayers, FromTheSecondRoundEverySecondIsACacheHit) {
+  for (const int n : {4, 6}) {
+    SCOPED_TRACE(n);
+    CyclingPreviewPage page(n);
+    page.frameAt(1000);
+    const int first = page.drawings;
+    page.frameAt(1000 * unsigned(n + 1));
+    EXPECT_EQ(page.drawings, first) << "the layer of " << n << " seconds before";
+    for (int s = 1; s <= 3 * n; ++s) page.frameAt(1000 * unsigned(s));
+    EXPECT_EQ(page.drawings, first + n - 1) << "each choice drawn large once";
+    EXPECT_EQ(page.cachedOverlays(), n);
+  }
+}
+
+TEST(RemakePreviewLayers, TheOverlayKeyHoldsTheLargeChoiceAndTheHeight) {
+  for (const auto& [n, same] : {std::pair{4, false}, std::pair{6, true}}) {
+    CyclingPreviewPage page(n);
+    const Widget& preview = *page.drawnBy(&Frontend::drawRPreview);
+    page.f.clockMs = 1000;
+    const std::string second = page.f.overlayKey(preview);
+    page.f.clockMs = 7000;
+    EXPECT_EQ(page.f.overlayKey(preview) == second, same) << n << " choices: " << second;
+  }
+  Frontend f;
+  Widget room, lower;
+  room.x = lower.x = 10, room.y = lower.y = 20, room.w = lower.w = 300;
+  room.h = 200, lower.h = 96;
+  EXPECT_NE(f.overlayKey(room), f.overlayKey(lower));
+  lower.hidden = true;
+  EXPECT_EQ(f.overlayKey(lower), "") << "a live overlay is never cached";
 }
 
 }  // namespace

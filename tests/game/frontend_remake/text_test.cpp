@@ -2,7 +2,8 @@
 // bitmap menu font, the letters' pixels, the tile cache (reuse across
 // positions and alignments, keys, the limit), outline, shadow and grain,
 // TrueType text in DejaVu Sans, translation and the language check, the
-// tile blit rule and the layer cache.
+// tile blit rule and the layer cache, and the tiles a language change
+// empties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -283,6 +284,30 @@ TEST_F(RemakeText, TheTileCacheEmptiesWholeAtItsLimit) {
   EXPECT_GT(inked().bottom, 120);
   fe.rText("Old", 10, 10, 12, 0xFFFFFF, 0, 0, 0, 0);
   EXPECT_EQ(fe.textTiles.size(), 2u);
+}
+
+TEST_F(RemakeText, ALanguageChangeEmptiesTheTiles) {
+  ownFont();
+  fe.rText("Espa\xC3\xB1ol", 10, 10, 15, 0xFFFFFF, 0, 0, 0, 3);
+  fe.rText("Espa\xC3\xB1ol", 10, 60, 15, 0xFFFFFF, 0, 0, 0, 3);
+  EXPECT_EQ(fe.textTiles.size(), 1u) << "one language: the second drawing is the tile's";
+  lang::set("en");
+  fe.langChanged();
+  EXPECT_TRUE(fe.textTiles.empty());
+  EXPECT_EQ(fe.textTileBytes, 0u);
+  // Drawn in English as a front end that never knew the other language
+  // draws it: in the bitmap font.
+  clear();
+  fe.rText("Espa\xC3\xB1ol", 10, 10, 15, 0xFFFFFF, 0, 0, 0, 3);
+  game::Frontend fresh;
+  MenuFont freshFont{fresh};
+  fresh.scale = 2.0f;
+  std::vector<std::uint8_t> freshCanvas(canvas.size(), 0);
+  fresh.target = &freshCanvas;
+  fresh.targetSize[0] = kW, fresh.targetSize[1] = kH;
+  fresh.rText("Espa\xC3\xB1ol", 10, 10, 15, 0xFFFFFF, 0, 0, 0, 3);
+  EXPECT_EQ(canvas, freshCanvas);
+  EXPECT_FALSE(blank());
 }
 
 TEST_F(RemakeText, TranslatedUnlessToldOtherwise) {
