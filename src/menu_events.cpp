@@ -455,21 +455,22 @@ bool MenuEvents::plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& 
     case SDL_EVENT_MOUSE_MOTION: {
       float x = e.motion.x, y = e.motion.y;
       loop.crt.toSource(x, y, loop.windowWidth, loop.windowHeight);
-      menuUnits(v, x, y, mouseX, mouseY);
       pointerBright = 1;
       hideCursor = true;
-      if (v.page == kGalleryPage && v.galleryOpen) {
-        if (v.remake && (v.galleryFocus || inside(v.galleryRect, mouseX, mouseY))) pointerBright = kDimPointer;
-        // Between the split page's columns the system cursor stands in for
-        // the hand, which the columns alone draw.
-        if (int ux = 0, uy = 0; splitPage(v)) {
-          if (splitPoint(loop, x, y, ux, uy)) {
-            mouseX = static_cast<float>(ux);
-            mouseY = static_cast<float>(uy);
-          } else {
-            hideCursor = false;
-          }
+      if (int ux = 0, uy = 0; splitPage(v)) {
+        // Between the split page's columns there is no menu point: the hand
+        // stays where it was and the system cursor stands in for it.
+        if (!splitPoint(loop, x, y, ux, uy)) {
+          hideCursor = false;
+          return true;
         }
+        mouseX = static_cast<float>(ux);
+        mouseY = static_cast<float>(uy);
+      } else {
+        menuUnits(v, x, y, mouseX, mouseY);
+        if (v.page == kGalleryPage && v.galleryOpen && v.remake &&
+            (v.galleryFocus || inside(v.galleryRect, mouseX, mouseY)))
+          pointerBright = kDimPointer;
       }
       in.pointerX = static_cast<int>(mouseX);
       in.pointerY = static_cast<int>(mouseY);

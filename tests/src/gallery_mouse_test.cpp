@@ -272,6 +272,7 @@ TEST_F(GalleryMouse, BetweenTheSplitPagesColumnsTheSystemCursorShows) {
   move(570, 500);
   passes(1);
   EXPECT_EQ(cursor, (std::vector<bool>{true})) << "shown once, on the change";
+  EXPECT_EQ(events().mouseX, 497) << "between the columns no menu point: the hand stays";
   move(900, 500);
   passes(1);
   EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
