@@ -263,6 +263,26 @@ TEST_F(ProgramMenus, ARunningCalibrationTakesTheKeysUntilEscapeShowsExtras) {
   EXPECT_EQ(f().pageId, Frontend::kSettingsList) << "Extras";
 }
 
+TEST_F(ProgramMenus, APadsEastButtonCancelsACalibrationToo) {
+  const test::VirtualPads sdl;
+  ASSERT_TRUE(sdl.ok) << SDL_GetError();
+  p.pads.pads.virtualOnly = true;
+  p.pads.wiimotes.settings.enabled = true;
+  startDevices();
+  game::VPad pad;
+  ASSERT_TRUE(pad.attach(game::VPad::kXbox)) << SDL_GetError();
+  pass();
+  ASSERT_TRUE(p.pads.wiimotes.StartCalibration(0));
+  f().screenChapters();
+  pad.button(SDL_GAMEPAD_BUTTON_SOUTH, true);
+  pass();
+  EXPECT_EQ(p.pads.wiimotes.calibrationSlot(), 0) << "south is taken";
+  pad.button(SDL_GAMEPAD_BUTTON_EAST, true);
+  pass();
+  EXPECT_EQ(p.pads.wiimotes.calibrationSlot(), -1);
+  EXPECT_EQ(f().pageId, Frontend::kSettingsList);
+}
+
 TEST_F(ProgramMenus, AfterTheEventsTheHeldFlagIsSdlsAndTheRangeGetsTheSettings) {
   SDL_Event click{};
   click.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
