@@ -202,6 +202,7 @@ TEST_F(ProgramMenus, TheRemakeLookCuesSound28ForAScenesCodeButPlay) {
   pass();  // the front end follows the look
   EXPECT_EQ(cues(SDLK_P), 1) << "code 0";
   EXPECT_EQ(cues(SDLK_E), 1) << "code 100 + the next scene";
+  EXPECT_EQ(cues(SDLK_F5), 0) << "code 2, play (here a start that fails)";
 }
 
 TEST_F(ProgramMenus, TheSplitGalleryStepsItsGridAndGoesBackToTheScenesPage) {
@@ -560,10 +561,13 @@ TEST_F(ProgramSetupOnline, PastedTextIsTypedByTheFieldsOwnRules) {
 
 TEST_F(ProgramSetupOnline, CtrlVWithNoFieldOpenOffersTheClipboardAsACode) {
   ASSERT_EQ(menu->editing, nullptr);
-  ASSERT_TRUE(SDL_SetClipboardText("not a code"));
-  const net::OnlineMenu::Page page = menu->page;
+  ASSERT_TRUE(SDL_SetClipboardText("ZQXJWVKY"));
   send({key(SDLK_V, SDL_KMOD_LCTRL)});
-  EXPECT_EQ(menu->page, page) << "no code: nothing joined";
+  EXPECT_EQ(menu->joinBox, "") << "the main page takes no code";
+  launcher.onlineAction(1);  // Join a Game
+  ASSERT_EQ(menu->page, net::OnlineMenu::Page::Join);
+  send({key(SDLK_V, SDL_KMOD_LCTRL)});
+  EXPECT_EQ(menu->joinBox, "ZQXJWVKY") << "the join page's code";
   EXPECT_EQ(session->screenState, kSetupScreen);
 }
 
