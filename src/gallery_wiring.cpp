@@ -302,7 +302,8 @@ void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring) {
   menu.galleryGrid = [&gallery](int step) {
     std::vector<int> categories;
     for (const game::GalleryEntry& e : game::galleryEntries()) categories.push_back(e.category);
-    if (const int to = galleryStep(categories, gallery.current, step); to != gallery.current) gallery.select(to);
+    const int to = galleryStep(categories, gallery.current, step);
+    if (to != gallery.current) gallery.select(to);
   };
   // Tab and the triggers of the Scenes page open the gallery where it left.
   menu.scenesGallery = [&wiring] {

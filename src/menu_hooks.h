@@ -91,9 +91,9 @@ struct MenuHooks {
 };
 VESK_SLOTS(MenuHooks, view, typingDrillEvent, captureBinding, assignGun, cancelCalibration,
            editedKeys, padEvent, padMenuKey, padPlayer, padStyle, cursorEvent, cursorTake,
-           cursorStyle, remotePointer, scenesAction, galleryAction, jukeboxAction, scenesGallery, screenScenes,
-           screenGallery, screenJukebox, screenExtras, galleryGrid, galleryNextMotion, galleryFlag,
-           gallerySelectionSave, galleryZoom, galleryTurn, galleryPan, galleryClose, jukeboxSelect,
-           pcModeSelectEvent, menuSound, langChanged)
+           cursorStyle, remotePointer, scenesAction, galleryAction, jukeboxAction, scenesGallery,
+           screenScenes, screenGallery, screenJukebox, screenExtras, galleryGrid, galleryNextMotion,
+           galleryFlag, gallerySelectionSave, galleryZoom, galleryTurn, galleryPan, galleryClose,
+           jukeboxSelect, pcModeSelectEvent, menuSound, langChanged)
 
 }  // namespace vesk

@@ -267,7 +267,8 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
   hooks.screens.onlineStep = [&setup, &wiring, menuOf](MainLoop& l) {
     net::OnlineMenu* menu = menuOf();
     if (!menu || !setup.launcher) return false;
-    if (!setup.launcher->onlineRows) bindSetupLines(*menu, *setup.launcher, [&wiring] { return wiring.failed; });
+    if (!setup.launcher->onlineRows)
+      bindSetupLines(*menu, *setup.launcher, [&wiring] { return wiring.failed; });
     game::Frontend& text = net::OnlineMenu::textFrontend();
     if (menu->textMode) menu->frame(text);
     followTextBox(l.w.window, menu->textMode && menu->editing);

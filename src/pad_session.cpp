@@ -49,7 +49,8 @@ void PadSession::start(MainLoop& l) {
     wiimotes.settings.enabled = true;
   if (!wiimotes.settings.enabled) return;
   wiimotes.Reconnect();
-  SDL_Log("wiimotes: support on: reconnecting paired remotes (the Bluetooth search only from Scan for Remotes)");
+  SDL_Log("wiimotes: support on: reconnecting paired remotes (the Bluetooth search only from Scan "
+          "for Remotes)");
 }
 
 void PadSession::refresh(MainLoop& l) {

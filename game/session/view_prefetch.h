@@ -54,7 +54,9 @@ class ViewPrefetch {
   const std::string& key() const { return key_; }
   bool pending() const { return result_.valid(); }
   // The pending work is done: a take now does not wait.
-  bool ready() const { return pending() && result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+  bool ready() const {
+    return pending() && result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
 
  private:
   Prepare prepare_;
