@@ -26,6 +26,7 @@
 #include "game/session/gun_area.h"
 #include "game/session/view_prefetch.h"
 #include "game/settings/launch_config.h"
+#include "net/udp_socket.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/chapter_worlds.h"
@@ -94,6 +95,7 @@ struct ProgramMenus : test::LoopFixture {
     p.start.out = out;
     p.start.settings.charselect = 0;
     session = std::make_unique<Session>(p.parts.session);
+    session->onlineMenu = p.parts.session.onlineMenu(OnlineDefaults{});
     session->screenState = kMenuScreen;
     session->setupSettings = p.start.settings;
     session->setupSettings.pc = pc.dir;
@@ -475,7 +477,6 @@ TEST_F(ProgramMenus, AViewerThatCannotStartShowsTheScenesPageWithWhy) {
 }
 
 TEST_F(ProgramMenus, WhileTheOnlineMenuIsConnectedNoAttractStarts) {
-  session->onlineMenu = makeOnlineMenu(OnlineDefaults{});
   net::OnlineMenu& menu = *onlineMenuOf(*session);
   menu.game = std::make_unique<net::NetGame>();
   menu.game->session.connected = true;  // a peer came in
@@ -492,7 +493,6 @@ struct ProgramSetupOnline : ProgramMenus {
   net::OnlineMenu* menu = nullptr;
   void SetUp() override {
     ProgramMenus::SetUp();
-    session->onlineMenu = makeOnlineMenu(OnlineDefaults{});
     menu = onlineMenuOf(*session);
     menu->args.lobby = "127.0.0.1:0";
     session->window = context()->window();
@@ -569,6 +569,37 @@ TEST_F(ProgramSetupOnline, CtrlVWithNoFieldOpenOffersTheClipboardAsACode) {
   send({key(SDLK_V, SDL_KMOD_LCTRL)});
   EXPECT_EQ(menu->joinBox, "ZQXJWVKY") << "the join page's code";
   EXPECT_EQ(session->screenState, kSetupScreen);
+}
+
+TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindow) {
+  regions.write("copro_data.bin", std::string(0x400, '\0'));
+  net::UdpSocket probe;
+  std::string error;
+  ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+  menu->port = probe.local().port;
+  probe.close();
+  menu->args.bind = "127.0.0.1";
+  menu->args.noLan = true;
+  menu->args.stun = menu->args.upnp = "off";
+  menu->args.timeout = 10;
+  // A line of the section chosen by its label, as a click on it.
+  const auto choose = [&](const std::string& label) {
+    const std::vector<game::Launcher::ExtraLine> lines = launcher.onlineRows();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].label == label) {
+        launcher.onlineAction(static_cast<int>(i));
+        pass();
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(choose("Host a Game"));
+  ASSERT_TRUE(choose("Start Hosting")) << menu->message;
+  ASSERT_EQ(menu->page, net::OnlineMenu::Page::Hosting) << menu->message;
+  ASSERT_TRUE(choose("Play Alone"));
+  for (int i = 0; i < 500 && session->screenState == kSetupScreen; ++i) pass();
+  EXPECT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
+  EXPECT_NE(p.start.online, nullptr) << "the hosted game is the program's online game";
 }
 
 TEST_F(ProgramSetupOnline, AReadyGameIsStartedFromTheSetupWindow) {
