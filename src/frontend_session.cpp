@@ -11,6 +11,7 @@
 #include "game/input/wiimotes.h"
 #include "game/settings/launch_config.h"
 #include "render/gl.h"
+#include "src/changelog.h"
 #include "src/frontend_wiring.h"
 #include "src/live_wiring.h"
 #include "src/preview_wiring.h"
@@ -24,6 +25,7 @@
 #include "src/range_pass.h"
 #include "src/remake_menu.h"
 #include "src/window_hud.h"
+#include "util/version.h"
 
 namespace vesk {
 
@@ -112,12 +114,15 @@ namespace {
 
 // The menu tour's pages opened on the front end, its keys as the window's
 // key events.
-void bindTour(TourHooks& tour, FrontendWiring& wiring) {
-  const auto page = [&wiring](void (game::Frontend::*open)()) {
-    return [&wiring, open] {
-      if (wiring.frontend) (wiring.frontend.get()->*open)();
-    };
+// A page of the front end opened, once there is a front end.
+std::function<void()> pageOpener(FrontendWiring& wiring, void (game::Frontend::*open)()) {
+  return [&wiring, open] {
+    if (wiring.frontend) (wiring.frontend.get()->*open)();
   };
+}
+
+void bindTour(TourHooks& tour, FrontendWiring& wiring) {
+  const auto page = [&wiring](void (game::Frontend::*open)()) { return pageOpener(wiring, open); };
   const auto callback = [&wiring](std::function<void()> game::Frontend::*member) {
     return [&wiring, member] {
       if (wiring.frontend && (*wiring.frontend).*member) ((*wiring.frontend).*member)();
@@ -192,6 +197,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     wiring.aimTestRefresh();
   };
   front.resolutionKeep = [&wiring] { wiring.resolutionCountdown(); };
+  front.dataChecked = [&wiring] { return wiring.pcPassed; };
   front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
   front.inGameSettings = [&wiring] { return wiring.loop && wiring.loop->overGame; };
   front.closeInGameSettings = [&wiring] { wiring.closeOverGame(); };
@@ -222,6 +228,14 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   };
   hooks.menu.langChanged = [&wiring] {
     if (wiring.frontend) wiring.frontend->langChanged();
+  };
+  // The pages that read their own input are built again through the front
+  // end, and their clicks are the menu music's cues.
+  hooks.menu.screenScenes = pageOpener(wiring, &game::Frontend::screenScenes);
+  hooks.menu.screenGallery = pageOpener(wiring, &game::Frontend::screenGallery);
+  hooks.menu.screenExtras = pageOpener(wiring, &game::Frontend::screenExtras);
+  hooks.menu.menuSound = [&wiring](int code) {
+    if (wiring.frontend && wiring.frontend->menuSound) wiring.frontend->menuSound(code);
   };
   // New PC Mode portraits show at once on a page that shows portraits.
   hooks.portraits.changed = [&wiring] {
@@ -290,6 +304,14 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   requests.showCursor = [] { SDL_ShowCursor(); };
   requests.silence = screens.silence;
   requests.vr = [&wiring] { return wiring.loop->w.vr != nullptr; };  // a VR scene runs
+  requests.screenScenes = hooks.menu.screenScenes;
+  requests.openSetup = [&screens](int mode) {
+    if (screens.launcherOpen) screens.launcherOpen(mode);
+  };
+  // The setup window's what's-new page shows this version's changes.
+  requests.whatsNew = [&wiring, &screens] {
+    if (screens.shots.whatsNew) screens.shots.whatsNew(changelogSection(wiring.loop->s.root, kVersion));
+  };
 
   loop.leave.frontendStart = [&wiring](int song) {
     if (!wiring.frontend) return;

@@ -2,15 +2,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "game/audio/audio.h"
 #include "game/hud/hud.h"
+#include "game/session/gun_area.h"
+#include "game/session/view_prefetch.h"
 #include "game/settings/launch_config.h"
 #include "render/renderer.h"
+#include "src/arcade_choice.h"
+#include "src/chapter_worlds.h"
 #include "src/dev_switches.h"
 #include "src/gpu_class.h"
 #include "src/main_loop.h"
 #include "src/menu_shots.h"
+#include "src/overlay_notices.h"
 #include "src/present.h"
 
 namespace vesk {
@@ -176,6 +183,7 @@ void MenuPass::install(LoopHooks& loop) {
   loop.setupPass = [this](MainLoop& l) { screens.setupPass(l); };
   loop.endScreenPass = [this](MainLoop& l) { screens.endScreenPass(l); };
   loop.start.stopMenuSong = [this] { music.stop(); };
+  loop.remoteClick = [this] { events.remoteClick = true; };
 }
 
 bool MenuPass::overPausedGame(MainLoop& loop) {
@@ -209,10 +217,18 @@ void MenuPass::pass(MainLoop& loop) {
   // The scripted input test's menu step; the events it pushes arrive below.
   if (loop.hooks.inputTestStep && loop.game.runtime)
     loop.hooks.inputTestStep(2, *loop.game.runtime, loop.windowWidth, loop.windowHeight);
+  // The pointing Wii Remote moves the pointer before this pass's mouse
+  // motion, so that the last to move wins.
+  if (float x = 0, y = 0; hooks.menu.remotePointer && hooks.menu.remotePointer(x, y))
+    events.remotePoint(loop, x * static_cast<float>(loop.windowWidth), y * static_cast<float>(loop.windowHeight),
+                       hooks.menu.view ? hooks.menu.view() : MenuView{});
   for (SDL_Event e; SDL_PollEvent(&e);) events.route(loop, e);
   const MenuView view = hooks.menu.view ? hooks.menu.view() : MenuView{};
   events.afterEvents(view);
   scripts.typeStep(events.in);
+  // The left button as SDL knows it is held or not; the scripted input
+  // test's pushed clicks never reach SDL's own state.
+  if (!loop.inputTest()) events.in.buttonHeld = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
   const std::uint64_t now = loop.clock.now();
   const double sinceSeconds = lastPass == 0 ? 0 : static_cast<double>(now - lastPass) / 1e9;
   events.galleryMotion(view, sinceSeconds, (SDL_GetModState() & SDL_KMOD_SHIFT) != 0);
@@ -260,11 +276,25 @@ void MenuPass::pass(MainLoop& loop) {
   tail(loop, view);
 }
 
+void MenuPass::prepareFirstChapter(MainLoop& loop) {
+  if (++tails < 3 || loop.inputTest() || !ask(hooks.front.dataChecked)) return;
+  Startup& s = loop.s;
+  if (s.run.regions.empty() && !std::exchange(arcadeLooked, true)) {
+    std::string error;
+    chooseArcadeRoms(s, error);
+  }
+  if (s.run.regions.empty()) return;
+  const WorldChoices w = worldChoices(s);
+  game::viewPrefetch().start(s.run.regions, s.run.texsets, s.run.dumps, 0, w.pcDir, w.blood, w.mix);
+}
+
 void MenuPass::tail(MainLoop& loop, const MenuView& view) {
+  drawCalibrationNotice(loop, loop.width, loop.height);
   if (hooks.front.galleryShot && splashOver()) hooks.front.galleryShot(loop, view);
   measurePerf(loop, view);
   if (hooks.front.jukeboxShot && splashOver()) hooks.front.jukeboxShot(loop, view);
   if (hooks.front.cursorTest && splashOver()) hooks.front.cursorTest(loop, view);
+  prepareFirstChapter(loop);
   pictures(loop, view);
   gpu.end();
   const std::uint64_t now = loop.clock.now();
@@ -281,6 +311,7 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
     if (tour) tour->gpuSample(tag, ms);
   });
   tourMeasure(loop);
+  game::drawGunAids(loop.s.settings, loop.width, loop.height, false);
   if (hooks.screens.flatFrame) hooks.screens.flatFrame(loop, "menu");
   else loop.clock.swap();
   paceMenuFrame(loop);

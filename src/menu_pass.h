@@ -67,6 +67,8 @@ struct FrontPassHooks {
   std::function<MenuPerfLook()> perfHead;
   // The menu tour: a background picture is shown; the live attract runs.
   std::function<bool()> backgroundShown, liveRunning;
+  // The game data passed the setup window's check.
+  std::function<bool()> dataChecked;
   // The settings pictures' share of this frame (true while work is under
   // way) and their report line.
   std::function<bool()> settingsPictures;
@@ -76,7 +78,7 @@ VESK_SLOTS(FrontPassHooks, update, rangeInput, inGameSettings, closeInGameSettin
            jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot, cursorTest, liveRows, onlineFrame, resolutionKeep, draw,
            typingDrill, typingDrillDraw, liveCounts, liveCapture, liveMs, portraitSource,
            followWindow, splashOver, liveLoading, perfHead, backgroundShown, liveRunning,
-           settingsPictures, settingsPicturesReport)
+           dataChecked, settingsPictures, settingsPicturesReport)
 
 struct MenuPassHooks {
   MenuHooks menu;
@@ -130,6 +132,10 @@ struct MenuPass {
   MenuMusic music;
   // The replayed boot: 0 none asked, 1 its splash shows, 2 its attract asked.
   int bootReplay = 0;
+  // The menu frames' tails so far, and whether the arcade files were looked
+  // for to prepare the first chapter.
+  int tails = 0;
+  bool arcadeLooked = false;
 
   void pass(MainLoop& loop);
   // The menus' frame rate and the sleep until the next menu frame.
@@ -149,6 +155,11 @@ struct MenuPass {
   void pictures(MainLoop& loop, const MenuView& view);
   // VESK_MENU_PERF's measurement of a frame of the remake look.
   void measurePerf(MainLoop& loop, const MenuView& view);
+  // From the third menu frame, once the game data passed their check and
+  // outside the scripted input test: the first chapter's world prepared on
+  // the prefetch's worker (the arcade files chosen once when none are yet),
+  // so that a start from the menus finds it ready.
+  void prepareFirstChapter(MainLoop& loop);
   // Before the front end's request: the cheats know whether a game runs
   // under the menus and whether the menus are online.
   void cheatFlags(MainLoop& loop);

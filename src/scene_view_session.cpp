@@ -12,6 +12,7 @@
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
 #include "game/runtime/runtime.h"
+#include "game/sceneview/scene_table.h"
 #include "game/sceneview/scenes_choice.h"
 #include "game/view/game_view.h"
 #include "game/session/autofire.h"
@@ -323,6 +324,17 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
       f.scenesCommand = [&session, &wiring](int code) { session.command(*wiring.loop, wiring, code); };
     }
     return built;
+  };
+  // The Scenes page's keys choose among its scenes while its list shows
+  // (not the cast panel).
+  menus.menu.view = [&session, view = std::move(menus.menu.view)] {
+    MenuView v = view ? view() : MenuView{};
+    if (v.page == kScenesPage && !session.view.castOpen) {
+      v.scenesList = true;
+      v.scene = session.view.row;
+      v.scenes = static_cast<int>(game::sceneEntries().size());
+    }
+    return v;
   };
   menus.menu.scenesAction = [&session, &wiring](int code) {
     if (wiring.loop) session.command(*wiring.loop, wiring, code);

@@ -103,7 +103,7 @@ TEST_F(MainLoopTest, FocusLossPausesOnlyWhenAPlayerWatches) {
 TEST_F(MainLoopTest, ARemoteButtonHeldIntoTheGameDeliversItsReleaseThere) {
   vesk::RemoteMenuState remotes;
   remotes.remotes[0] = {true, true, 0x0008, 0x0008, 0};  // A held
-  hooks.remotes = [&] { return remotes; };
+  hooks.remotes = [&](vesk::MainLoop&) { return remotes; };
   std::vector<std::pair<int, bool>> returns;  // screen state, down
   const auto route = [&](vesk::MainLoop& l, const SDL_Event& e) {
     if ((e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP) && e.key.key == SDLK_RETURN)
