@@ -94,8 +94,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"HeadlessHooks::dualScriptSteps", "Developer runs II: the VR two-gun test"},
     {"HeadlessHooks::viewTick",
      "no part fills it: a test's own step in each frame of an offscreen run"},
-    {"ScriptHooks::sceneEntry",
-     "Program entry IX: the scripted checks (the menu script's cut-scene entry)"},
     {"TourHooks::typing", "Developer runs III: the menu tour's typing pages"},
     {"TourHooks::typingStats", "Developer runs III: the menu tour's typing pages"},
 };

@@ -339,6 +339,11 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
   menus.menu.scenesAction = [&session, &wiring](int code) {
     if (wiring.loop) session.command(*wiring.loop, wiring, code);
   };
+  // VESK_MENU_PCMODE's viewer steps choose the scene the viewer opens at.
+  menus.scripts.sceneEntry = [&session](int entry) {
+    const int n = static_cast<int>(game::sceneEntries().size());
+    if (n > 0) session.view.row = std::clamp(entry, 0, n - 1);
+  };
   menus.requests.startSceneViewer = [&session, &wiring] {
     if (!wiring.loop) return false;
     session.takeOptions(*wiring.loop);
