@@ -96,6 +96,17 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
   front.liveLoading = [background] { return background() && background()->loading(); };
   front.liveRunning = front.liveCounts;
   front.backgroundShown = [background] { return background() && background()->record.texture != 0; };
+  front.gpuSpike = [&wiring, background] {
+    GpuSpikeView view;
+    if (wiring.frontend) view.mix = wiring.frontend->liveFade;
+    if (const LiveBackground* bg = background()) {
+      view.slide = bg->slideshow().shown;
+      view.previous = bg->slideshow().previous;
+      view.live = bg->running();
+      view.capture = bg->captureRun();
+    }
+    return view;
+  };
   // A game from the menus takes the one view slot: the background's world
   // and its targets go.
   loop.start.releaseLiveWorld = [background] {

@@ -9,6 +9,7 @@
 #include "game/install/install_folders.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/modes/survival_arenas.h"
+#include "game/session/autofire.h"
 #include "game/view/game_view.h"
 #include "peicon/peicon.h"
 #include "render/gl.h"
@@ -124,8 +125,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
      "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
     {"ScriptHooks::sceneEntry",
      "Program entry IX: the scripted checks (the menu script's cut-scene entry)"},
-    {"TourHooks::typing", "Developer runs III: the menu tour's typing pages"},
-    {"TourHooks::typingStats", "Developer runs III: the menu tour's typing pages"},
 };
 
 }  // namespace
@@ -269,6 +268,7 @@ void forEachSlot(Program& p, const std::function<void(const std::string& slot, b
   slots::walk(p.parts, slot);
   slots::walk(p.menuHooks, slot);
   slots::walk(p.frontend.steam, slot);
+  slots::walk(game::autofireServices(), slot);
 }
 
 int wiringReport(Program& p, std::FILE* out) {
