@@ -256,7 +256,7 @@ struct MaskTourSwitch {
     unsetenv("VESK_MENU_MASK_CHECK");
   }
 };
-struct MaskTourSession : MaskTourSwitch, Session {
+struct HudSession : Session {
   game::Hud hud;
   WindowHud windowHud;
   void SetUp() override {
@@ -265,6 +265,18 @@ struct MaskTourSession : MaskTourSwitch, Session {
     picture.hud = &windowHud;
   }
 };
+struct MaskTourSession : MaskTourSwitch, HudSession {};
+
+TEST_F(HudSession, TheGalleryWithItsOwnViewUnderTheLayersIsNoPageForTheMaskCheck) {
+  passes(3);
+  ASSERT_TRUE(menuHooks.front.layersDrawn);
+  EXPECT_TRUE(menuHooks.front.layersDrawn()) << "the main menu over its backdrop";
+  f().screenGallery();
+  passes(1);
+  ASSERT_TRUE(f().galleryView);
+  EXPECT_EQ(f().pageId, game::Frontend::kGallery);
+  EXPECT_FALSE(menuHooks.front.layersDrawn());
+}
 
 TEST_F(MaskTourSession, EveryPageDrawnWithItsBackdropIsTheSameMaskedAndWhole) {
   ASSERT_TRUE(menus.tour && menus.mask.on);
