@@ -14,6 +14,7 @@
 #include "tests/src/headless_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/png_files.h"
 #include "tests/support/temp_dir.h"
 #include "util/restore.h"
 
@@ -343,12 +344,14 @@ struct MaskCheckTest : MenuPassTest {
     };
   }
   // A whole tour of `frames` a page under the mask switches; its lines.
-  std::vector<std::string> tour(const char* frames, bool same = false) {
+  std::vector<std::string> tour(const char* frames, bool same = false, const std::string& pictures = "") {
     setenv("VESK_MENU_MASK_CHECK", "", 1);
     if (same) setenv("VESK_MENU_MASK_SAME", "", 1);
+    if (!pictures.empty()) setenv("VESK_MENU_MASK_PNG", pictures.c_str(), 1);
     withSwitch("VESK_MENU_PERF_TOUR", frames);
     unsetenv("VESK_MENU_MASK_CHECK");
     unsetenv("VESK_MENU_MASK_SAME");
+    unsetenv("VESK_MENU_MASK_PNG");
     clearStreams();
     for (int passes = 0; passes < 5000 && loop->running; ++passes) loop->pass();
     EXPECT_FALSE(loop->running);
@@ -358,12 +361,27 @@ struct MaskCheckTest : MenuPassTest {
 };
 
 TEST_F(MaskCheckTest, ALayerLeftOutOfThePartialDrawingCountsOnEachPagesFrame60) {
-  const std::vector<std::string> lines = tour("100");
+  const TempDir pictures;
+  const std::vector<std::string> lines = tour("100", false, pictures.path().string());
   const std::size_t pages = menu->tour->pageCount();
   ASSERT_EQ(lines.size(), pages);
   EXPECT_EQ(lines[0], "mask check Main menu: 192 bytes differ (64x48)");
   EXPECT_EQ(lines.back(), "mask check Main menu (again): 192 bytes differ (64x48)");
   EXPECT_EQ(wholeRedraws, static_cast<int>(pages));
+  // Each page's two pictures: the red frame, and the cyan square over it.
+  for (const std::size_t page : {std::size_t{0}, pages - 1}) {
+    SCOPED_TRACE(page);
+    const std::string stem = pictures.file("mask_" + std::to_string(page));
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> a, b;
+    ASSERT_TRUE(readLibpngRgba(stem + "_a.png", w, h, a) && w == 64 && h == 48);
+    ASSERT_TRUE(readLibpngRgba(stem + "_b.png", w, h, b) && w == 64 && h == 48);
+    // A pixel of the square, 10 up and 10 in from the bottom-left corner.
+    const std::size_t green = static_cast<std::size_t>(((47 - 10) * 64 + 10) * 4 + 1);
+    EXPECT_EQ(a[0], 255);
+    EXPECT_EQ(a[green], 0);
+    EXPECT_EQ(b[green], 255);
+  }
   // The check's own drawing is no part of the page's figures.
   for (const MenuTourStats& page : menu->tour->stats()) {
     EXPECT_EQ(page.uploadSum, 0u) << page.label;
