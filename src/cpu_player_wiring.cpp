@@ -5,9 +5,9 @@
 
 #include "game/bot/bot.h"
 #include "game/bot/watchdog.h"
-#include "game/mods/aim_points.h"
 #include "game/modes/survival.h"
 #include "game/modes/weapons.h"
+#include "game/mods/aim_points.h"
 #include "game/runtime/runtime.h"
 #include "game/session/autofire.h"
 
@@ -93,7 +93,8 @@ void bindAutofireModes(game::AutofireServices& af) {
   af.buySign = [](game::Runtime& rt, int seat, float& x, float& y) {
     const int item = seat >= 0 && seat < 4 ? rt.survival.testBuy(rt, seat) : -1;
     if (item < 0 || item >= static_cast<int>(game::SurvivalMode::kSigns.size())) return false;
-    const game::SurvivalMode::Sign& sign = game::SurvivalMode::kSigns[static_cast<std::size_t>(item)];
+    const game::SurvivalMode::Sign& sign =
+        game::SurvivalMode::kSigns[static_cast<std::size_t>(item)];
     x = sign.x;
     y = sign.y;
     return true;
@@ -104,7 +105,9 @@ void bindAutofireModes(game::AutofireServices& af) {
     return weapon >= 0 && weapon < game::kWeaponCount && game::Weapons::def(weapon).firePeriod > 0;
   };
   af.pickups = [](game::Runtime& rt) {
-    return rt.weapons.mode == game::Weapons::Mode::Drops ? static_cast<int>(rt.weapons.pickups.size()) : 0;
+    return rt.weapons.mode == game::Weapons::Mode::Drops
+               ? static_cast<int>(rt.weapons.pickups.size())
+               : 0;
   };
   af.pickupScreen = [](game::Runtime& rt, int index, float& x, float& y) {
     return rt.weapons.pickupScreen(rt, index, x, y);

@@ -66,7 +66,8 @@ bool MenuPass::tourStep(MainLoop& loop) {
 
 void MenuPass::tourMeasure(MainLoop& loop) {
   const std::uint64_t now = loop.clock.now();
-  const std::uint64_t upload = game::Hud::remakeUploadBytes - uploadSeen - std::exchange(maskUpload, 0);
+  const std::uint64_t upload =
+      game::Hud::remakeUploadBytes - uploadSeen - std::exchange(maskUpload, 0);
   const std::uint64_t fill = game::Hud::remakeFillPixels - fillSeen - std::exchange(maskFill, 0);
   const std::uint64_t cpuNs = now - frameStart - std::exchange(maskNs, 0);
   uploadSeen = game::Hud::remakeUploadBytes;
@@ -75,7 +76,8 @@ void MenuPass::tourMeasure(MainLoop& loop) {
   tourGapAt = now;
   if (!touring) return;
   const double pixels = std::max(1.0, static_cast<double>(loop.width) * static_cast<double>(loop.height));
-  tour->measured(static_cast<double>(cpuNs) / 1e6, gapMs, hooks.front.liveMs ? hooks.front.liveMs() : 0, upload,
+  tour->measured(static_cast<double>(cpuNs) / 1e6, gapMs,
+                 hooks.front.liveMs ? hooks.front.liveMs() : 0, upload,
                  static_cast<double>(fill) / pixels);
 }
 

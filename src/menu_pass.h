@@ -112,7 +112,7 @@ struct MenuPass {
   PortraitWork portraits;
   MenuScripts scripts;
   double gpuAdd = 0;  // VESK_MENU_GPU_ADD, ms
-  bool gpuLog = false;  // VESK_MENU_GPU_LOG: a line for each frame over 3 ms of GPU time
+  bool gpuLog = false;         // VESK_MENU_GPU_LOG: a line for each frame over 3 ms of GPU time
   std::uint64_t lastPass = 0;  // the clock at the previous pass, for the gallery's motion and the drill
   std::uint64_t lastMeasure = 0, deadline = 0;  // the clock at the previous frame's measurement; the menu deadline
   // The automated pictures: shown frames after the splashes, the picture

@@ -113,16 +113,20 @@ std::size_t maskDifference(const std::vector<std::uint8_t>& a, const std::vector
   return differ;
 }
 
-std::size_t MaskCheck::compare(const std::string& page, int index, const std::vector<std::uint8_t>& a,
-                               const std::vector<std::uint8_t>& b, int width, int height, std::FILE* out) const {
+std::size_t MaskCheck::compare(const std::string& page, int index,
+                               const std::vector<std::uint8_t>& a,
+                               const std::vector<std::uint8_t>& b, int width, int height,
+                               std::FILE* out) const {
   const std::size_t differ = maskDifference(a, b);
-  std::fprintf(out, "mask check %s: %zu bytes differ (%dx%d)\n", page.c_str(), differ, width, height);
+  std::fprintf(out, "mask check %s: %zu bytes differ (%dx%d)\n", page.c_str(), differ, width,
+               height);
   if (differ == 0 || folder.empty()) return differ;
   // The names are the folder's and the page's number only.
   const std::string stem = folder + "/mask_" + std::to_string(index);
   for (const auto& [suffix, picture] : {std::pair{"_a.png", &a}, std::pair{"_b.png", &b}}) {
     const std::string path = stem + suffix;
-    if (!writePng(path, width, height, *picture)) SDL_Log("mask check: cannot write %s", path.c_str());
+    if (!writePng(path, width, height, *picture))
+      SDL_Log("mask check: cannot write %s", path.c_str());
   }
   return differ;
 }

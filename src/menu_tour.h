@@ -98,7 +98,8 @@ struct MaskCheck {
   // when they differ and a folder is named, both written there as
   // "mask_<index>_a.png" and "_b.png". The count of differing bytes.
   std::size_t compare(const std::string& page, int index, const std::vector<std::uint8_t>& a,
-                      const std::vector<std::uint8_t>& b, int width, int height, std::FILE* out) const;
+                      const std::vector<std::uint8_t>& b, int width, int height,
+                      std::FILE* out) const;
 };
 
 // The bytes that differ over the shorter of two pictures, counted from the

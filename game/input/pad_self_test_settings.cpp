@@ -54,7 +54,8 @@ constexpr int kStylePs5 = 6, kStyleSwitch2 = 34, kStyleGameCube = 37, kStyleN64 
 // The Controls category of the settings pages.
 constexpr int kControls = 2;
 // Keys of the pad settings older than the four per-input speeds.
-constexpr const char* kOlderPadKeys[] = {"sticksens", "gyrosens", "touchsens", "aimsens", "speed", "fine"};
+constexpr const char* kOlderPadKeys[] = {"sticksens", "gyrosens", "touchsens",
+                                         "aimsens",   "speed",    "fine"};
 
 // The Controls rows over a copy of the session's settings, with the connected
 // pad reported as `style`. The copy's button icons, button style and menu
@@ -103,7 +104,8 @@ ButtonStyle buttonStyle(const LaunchConfig& session, int style) {
   ButtonStyle b;
   const Frontend::Extra* r = c.row("Button Style");
   if (!r) return b;
-  for (int i = 0; i < 3; ++i) b.grey[std::size_t(i)] = r->itemDisabled ? int(r->itemDisabled(i)) : 0;
+  for (int i = 0; i < 3; ++i)
+    b.grey[std::size_t(i)] = r->itemDisabled ? int(r->itemDisabled(i)) : 0;
   b.help = "\"" + r->help + "\"";
   return b;
 }
@@ -436,14 +438,16 @@ void PadTest::fixAfter(int fix, Ctx& outer) {
                            "GameCube %d, N64 -> %d (Simple 2)",
                            int(a), int(b), int(c), int(d), n64));
       const ButtonStyle sw2 = buttonStyle(ctx.config, kStyleSwitch2);
-      ctx.check(sw2.grey == std::array<int, 3>{1, 0, 0} && sw2.help.find("No Plume icons") != std::string::npos &&
+      ctx.check(sw2.grey == std::array<int, 3>{1, 0, 0} &&
+                    sw2.help.find("No Plume icons") != std::string::npos &&
                     sw2.help.find("Tolva") != std::string::npos,
-                printfText("Button Style with a Switch 2 pad: Plume grey %d, Tolva grey %d, help ", sw2.grey[0],
-                           sw2.grey[1]) +
+                printfText("Button Style with a Switch 2 pad: Plume grey %d, Tolva grey %d, help ",
+                           sw2.grey[0], sw2.grey[1]) +
                     sw2.help);
       const ButtonStyle ps5 = buttonStyle(ctx.config, kStylePs5);
-      ctx.check(ps5.grey == std::array<int, 3>{0, 0, 0} && ps5.help.find("No ") == std::string::npos,
-                "Button Style with a DualSense: nothing grey, the usual help");
+      ctx.check(
+          ps5.grey == std::array<int, 3>{0, 0, 0} && ps5.help.find("No ") == std::string::npos,
+          "Button Style with a DualSense: nothing grey, the usual help");
       {
         ControlsRows c(ctx.config, kStylePs5);
         Frontend::Extra* touchRow = c.row("Touchpad Cursor Sensitivity");
@@ -453,19 +457,22 @@ void PadTest::fixAfter(int fix, Ctx& outer) {
           touchRow->setNumber(150);
           touchText = touchRow->value();
         }
-        const int touchAfterTouch = c.config().touchcursorsens, gyroAfterTouch = c.config().gyrocursorsens;
+        const int touchAfterTouch = c.config().touchcursorsens,
+                  gyroAfterTouch = c.config().gyrocursorsens;
         if (gyroRow && gyroRow->setIndex && gyroRow->value) {
           gyroRow->setIndex(19);
           gyroText = gyroRow->value();
         }
         const int aimRows = c.count("Aim Sensitivity");
-        ctx.check(aimRows == 0 && touchText == "150%" && touchAfterTouch == 150 && gyroAfterTouch == 100 &&
-                      gyroText == "200%" && c.config().touchcursorsens == 150 && c.config().gyrocursorsens == 200,
-                  printfText("Controls: %d Aim Sensitivity rows; Touchpad Cursor Sensitivity "
-                             "bar 150 = \"%s\" (touch %d, gyro %d), Gyro Cursor Sensitivity "
-                             "200%% = \"%s\" (touch %d, gyro %d)",
-                             aimRows, touchText.c_str(), touchAfterTouch, gyroAfterTouch, gyroText.c_str(),
-                             c.config().touchcursorsens, c.config().gyrocursorsens));
+        ctx.check(
+            aimRows == 0 && touchText == "150%" && touchAfterTouch == 150 &&
+                gyroAfterTouch == 100 && gyroText == "200%" && c.config().touchcursorsens == 150 &&
+                c.config().gyrocursorsens == 200,
+            printfText("Controls: %d Aim Sensitivity rows; Touchpad Cursor Sensitivity "
+                       "bar 150 = \"%s\" (touch %d, gyro %d), Gyro Cursor Sensitivity "
+                       "200%% = \"%s\" (touch %d, gyro %d)",
+                       aimRows, touchText.c_str(), touchAfterTouch, gyroAfterTouch,
+                       gyroText.c_str(), c.config().touchcursorsens, c.config().gyrocursorsens));
       }
       const std::array<float, 2> base = cursorStep(100, 100), touch = cursorStep(250, 100),
                                  gyro = cursorStep(100, 250);
@@ -492,8 +499,8 @@ void PadTest::fixAfter(int fix, Ctx& outer) {
         ranges = ranges && f.lo == 10 && f.hi == 500 && padFieldText(f, 120) == "120%";
         onTop = onTop || std::strstr(padFieldHelp(f.word), "on top of") != nullptr;
       }
-      ctx.check(speeds == std::vector<std::string>{"aimstick", "aimfine", "aimgyro", "aimtouch"} && ranges &&
-                    !olderKey && !onTop,
+      ctx.check(speeds == std::vector<std::string>{"aimstick", "aimfine", "aimgyro", "aimtouch"} &&
+                    ranges && !olderKey && !onTop,
                 printfText("Controller page: the per-input speed rows%s (want aimstick aimfine "
                            "aimgyro aimtouch), 10-500 %%",
                            keys.c_str()));

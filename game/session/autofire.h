@@ -39,8 +39,8 @@ struct AutofireServices {
   std::function<int(Runtime&)> pickups;
   std::function<bool(Runtime&, int index, float& x, float& y)> pickupScreen;
 };
-VESK_SLOTS(AutofireServices, aimPoint, ragdollAim, survival, survivalShop, buySign, automatic, pickups,
-           pickupScreen)
+VESK_SLOTS(AutofireServices, aimPoint, ragdollAim, survival, survivalShop, buySign, automatic,
+           pickups, pickupScreen)
 AutofireServices& autofireServices();
 
 // Autofire reloads an empty gun (VESK_NO_RELOAD unset).

@@ -112,7 +112,9 @@ struct ModesBoard : vesk::test::RuntimeBoard {
     }
     return frames;
   }
-  const vesk::game::Runtime::GunInput& gun(int seat) const { return rt.gunInput[static_cast<std::size_t>(seat)]; }
+  const vesk::game::Runtime::GunInput& gun(int seat) const {
+    return rt.gunInput[static_cast<std::size_t>(seat)];
+  }
 };
 
 // The program as main makes and binds it: every autofire service is set,
@@ -210,8 +212,10 @@ TEST(AutofireServices, SurvivalAimsUpAndReloadsOnEvenFramesUnlessReloadsAreOff) 
                 b.mem.set8(b.rt.seat_record(0) + 61, 0);
                 const std::vector<int> reloads = b.fired(0, 1, 6);
                 const bool offScreen = !b.gun(0).onScreen;
-                return failedChecks({target, aimed, reloads == (c.noReload ? std::vector<int>{} : std::vector<int>{2, 4, 6}),
-                                     offScreen});
+                return failedChecks(
+                    {target, aimed,
+                     reloads == (c.noReload ? std::vector<int>{} : std::vector<int>{2, 4, 6}),
+                     offScreen});
               }),
               exitedWith(0));
   }
@@ -238,13 +242,15 @@ TEST(AutofireServices, InDropsModeEveryTenthFrameShootsTheFirstPickupOnTheScreen
                 }
                 const std::vector<int> fired = b.fired(0, 1, 20);
                 autofire(b.rt, 10, b.held);
-                const bool atPickup = b.gun(0).fire && b.gun(0).onScreen && std::abs(b.gun(0).x - 99.2f) < 1e-3f &&
+                const bool atPickup = b.gun(0).fire && b.gun(0).onScreen &&
+                                      std::abs(b.gun(0).x - 99.2f) < 1e-3f &&
                                       std::abs(b.gun(0).y - 49.6f) < 1e-3f;
                 // In another mode the pick-ups are no targets.
                 b.rt.weapons.mode = vesk::game::Weapons::Mode::Survival;
                 const std::vector<int> otherMode = b.fired(0, 1, 20);
-                return failedChecks({fired == (leave ? std::vector<int>{15} : std::vector<int>{10, 15, 20}),
-                                     atPickup != leave, otherMode == std::vector<int>{15}});
+                return failedChecks(
+                    {fired == (leave ? std::vector<int>{15} : std::vector<int>{10, 15, 20}),
+                     atPickup != leave, otherMode == std::vector<int>{15}});
               }),
               exitedWith(0));
   }

@@ -8,8 +8,8 @@
 
 #include "game/frontend/main_menu.h"
 #include "game/hud/hud.h"
-#include "tests/game/menu_pages/row_named.h"
 #include "src/window_hud.h"
+#include "tests/game/menu_pages/row_named.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/headless_fixture.h"
@@ -287,7 +287,8 @@ TEST_F(MaskTourSession, EveryPageDrawnWithItsBackdropIsTheSameMaskedAndWhole) {
   EXPECT_GT(lines.size(), 19u) << text(out);
   EXPECT_LE(lines.size(), menus.tour->pageCount());
   EXPECT_EQ(lines.at(0), "mask check Main menu: 0 bytes differ (64x48)");
-  for (const std::string& line : lines) EXPECT_TRUE(line.ends_with(": 0 bytes differ (64x48)")) << line;
+  for (const std::string& line : lines)
+    EXPECT_TRUE(line.ends_with(": 0 bytes differ (64x48)")) << line;
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ TEST_F(HeadlessAidsTest, AutofirePlaysSurvivalToTheRunsEndOnTheProgramsServices)
   vesk::GameParts parts;
   vesk::installCpuPlayer(wiring, parts);
   entry.survivalArenaParse = vesk::game::survivalArenaParse;
-  for (const vesk::game::SurvivalArena& arena : vesk::game::survivalArenas()) entry.survivalArenas.push_back(arena.key);
+  for (const vesk::game::SurvivalArena& arena : vesk::game::survivalArenas())
+    entry.survivalArenas.push_back(arena.key);
   hooks.boot.survival = vesk::startSurvival;
   // The program's survival answer, watched.
   int inSurvival = 0;

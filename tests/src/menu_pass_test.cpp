@@ -311,12 +311,12 @@ TEST_F(MenuPassTest, TheTourWaitsForTheSplashesAndALiveBackgroundNotWanted) {
   EXPECT_TRUE(menu->tour->started()) << "on the 61st counted frame";
 }
 
-
 // The tour's mask check over a front end whose layers are a red frame and,
 // drawn whole only, a cyan 8 x 8 square: the layer a partial drawing leaves
 // out. The second drawing also uploads and fills, as the layers' does.
 struct MaskCheckTest : MenuPassTest {
-  util::Restore<std::uint64_t, std::uint64_t> keepCounters{game::Hud::remakeUploadBytes, game::Hud::remakeFillPixels};
+  util::Restore<std::uint64_t, std::uint64_t> keepCounters{game::Hud::remakeUploadBytes,
+                                                           game::Hud::remakeFillPixels};
   bool withBackdrop = true;
   int redraws = 0, wholeRedraws = 0;
 
@@ -344,7 +344,8 @@ struct MaskCheckTest : MenuPassTest {
     };
   }
   // A whole tour of `frames` a page under the mask switches; its lines.
-  std::vector<std::string> tour(const char* frames, bool same = false, const std::string& pictures = "") {
+  std::vector<std::string> tour(const char* frames, bool same = false,
+                                const std::string& pictures = "") {
     setenv("VESK_MENU_MASK_CHECK", "", 1);
     if (same) setenv("VESK_MENU_MASK_SAME", "", 1);
     if (!pictures.empty()) setenv("VESK_MENU_MASK_PNG", pictures.c_str(), 1);
@@ -392,7 +393,8 @@ TEST_F(MaskCheckTest, ALayerLeftOutOfThePartialDrawingCountsOnEachPagesFrame60) 
 TEST_F(MaskCheckTest, TheSameSwitchDrawsBothPartialAndEveryPageReportsNothing) {
   const std::vector<std::string> lines = tour("100", true);
   ASSERT_EQ(lines.size(), menu->tour->pageCount());
-  for (const std::string& line : lines) EXPECT_TRUE(line.ends_with(": 0 bytes differ (64x48)")) << line;
+  for (const std::string& line : lines)
+    EXPECT_TRUE(line.ends_with(": 0 bytes differ (64x48)")) << line;
   EXPECT_EQ(redraws, static_cast<int>(lines.size()));
   EXPECT_EQ(wholeRedraws, 0);
 }
@@ -421,7 +423,8 @@ TEST_F(MenuPassTest, TheGpuLogWritesALineForEachSampleOverThreeMilliseconds) {
   clearStreams();
   menu->gpuSample(*loop, 4, 2.9, false, false);
   menu->gpuSample(*loop, 4, 3.1, false, false);
-  EXPECT_EQ(text(out), "gpu 3.10 ms: tag 4, slide 3 (prev 2, mix 0.25), live 0 capture 1, uploads 5 KB\n");
+  EXPECT_EQ(text(out),
+            "gpu 3.10 ms: tag 4, slide 3 (prev 2, mix 0.25), live 0 capture 1, uploads 5 KB\n");
   menu = std::make_unique<MenuPass>(parts);
   clearStreams();
   menu->gpuSample(*loop, 4, 3.1, false, false);

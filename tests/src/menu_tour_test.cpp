@@ -199,7 +199,8 @@ struct MaskPictures : ::testing::Test {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba, rgb;
     if (!test::readLibpngRgba(path, w, h, rgba) || w != kW || h != kH) return rgb;
-    for (std::size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+      rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
     return rgb;
   }
 };
@@ -219,7 +220,9 @@ TEST_F(MaskPictures, TheSamePicturesOrNoFolderWriteNothing) {
   EXPECT_EQ(check.compare("Extras", 4, a, a, kW, kH, out), 0u);
   MaskCheck noFolder;
   EXPECT_EQ(noFolder.compare("Extras", 4, a, b, kW, kH, out), 3072u);
-  EXPECT_EQ(printed(), "mask check Extras: 0 bytes differ (96x64)\nmask check Extras: 3072 bytes differ (96x64)\n");
+  EXPECT_EQ(
+      printed(),
+      "mask check Extras: 0 bytes differ (96x64)\nmask check Extras: 3072 bytes differ (96x64)\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

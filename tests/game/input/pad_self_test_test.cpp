@@ -194,14 +194,18 @@ TEST_F(PadSelfTest, TheSettingsScriptPassesWithTheControlsRowsAndLeavesTheSettin
   EXPECT_EQ(failures(), std::vector<std::string>{});
   // The four checks of the menu rows, as passes.
   for (const std::string& line :
-       {std::string("ok   frame 1453: Button Style with a Switch 2 pad: Plume grey 1, Tolva grey 0, help "
-                    "\"No Plume icons for Switch 2 Pro: Tolva's are shown\""),
+       {std::string(
+            "ok   frame 1453: Button Style with a Switch 2 pad: Plume grey 1, Tolva grey 0, help "
+            "\"No Plume icons for Switch 2 Pro: Tolva's are shown\""),
         std::string("ok   frame 1453: Button Style with a DualSense: nothing grey, the usual help"),
-        std::string("ok   frame 1453: Controls: 0 Aim Sensitivity rows; Touchpad Cursor Sensitivity bar 150 = "
-                    "\"150%\" (touch 150, gyro 100), Gyro Cursor Sensitivity 200% = \"200%\" (touch 150, gyro "
+        std::string("ok   frame 1453: Controls: 0 Aim Sensitivity rows; Touchpad Cursor "
+                    "Sensitivity bar 150 = "
+                    "\"150%\" (touch 150, gyro 100), Gyro Cursor Sensitivity 200% = \"200%\" "
+                    "(touch 150, gyro "
                     "200)"),
-        std::string("ok   frame 1453: Controller page: the per-input speed rows aimstick aimfine aimgyro "
-                    "aimtouch (want aimstick aimfine aimgyro aimtouch), 10-500 %")})
+        std::string(
+            "ok   frame 1453: Controller page: the per-input speed rows aimstick aimfine aimgyro "
+            "aimtouch (want aimstick aimfine aimgyro aimtouch), 10-500 %")})
     EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << line;
   EXPECT_EQ(checks, PadTest::kFixChecks + 1);
   EXPECT_EQ(report.back(), "ok   frame 1866: padfix: 32 of 32 checks ran");

@@ -134,7 +134,8 @@ TEST(Autofire, ATickInSurvivalOrAtThePickupsAllocatesNothing) {
   EXPECT_EQ(runInChild([] {
               AutofireBoard b(6);
               vesk::game::gAutofireQuiet = true;
-              for (int i = 0; i < 8; ++i) b.target(0x200 + static_cast<std::uint32_t>(i), 2.0f * i, 1, 20.0f + i);
+              for (int i = 0; i < 8; ++i)
+                b.target(0x200 + static_cast<std::uint32_t>(i), 2.0f * i, 1, 20.0f + i);
               vesk::game::AutofireServices& af = vesk::game::autofireServices();
               bool survival = true, shop = false;
               af.survival = [&survival](vesk::game::Runtime&) { return survival; };
@@ -155,7 +156,8 @@ TEST(Autofire, ATickInSurvivalOrAtThePickupsAllocatesNothing) {
               b.mem.set8(b.rt.seat_record(1) + 61, 6);
               std::array<bool, 4> held{};
               const auto ticks = [&](int from, int to) {
-                for (int f = from; f <= to; ++f) vesk::game::autofire(b.rt, static_cast<std::uint64_t>(f), held);
+                for (int f = from; f <= to; ++f)
+                  vesk::game::autofire(b.rt, static_cast<std::uint64_t>(f), held);
               };
               ticks(0, 15);  // the target list has its room now
               vesk::test::gCounting = true;
