@@ -93,9 +93,6 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
   front.liveCapture = [background] { return background() && background()->captureRun(); };
   front.liveCounts = [background] { return background() && background()->running(); };
   front.liveMs = [background] { return background() ? background()->mainMs : 0.0; };
-  front.liveLoading = [background] { return background() && background()->loading(); };
-  front.liveRunning = front.liveCounts;
-  front.backgroundShown = [background] { return background() && background()->record.texture != 0; };
   front.gpuSpike = [&wiring, background] {
     GpuSpikeView view;
     if (wiring.frontend) view.mix = wiring.frontend->liveFade;
@@ -107,6 +104,9 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
     }
     return view;
   };
+  front.liveLoading = [background] { return background() && background()->loading(); };
+  front.liveRunning = front.liveCounts;
+  front.backgroundShown = [background] { return background() && background()->record.texture != 0; };
   // A game from the menus takes the one view slot: the background's world
   // and its targets go.
   loop.start.releaseLiveWorld = [background] {
