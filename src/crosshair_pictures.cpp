@@ -26,6 +26,9 @@ namespace {
 // sight and the PC edition's.
 bool spriteStyle(int style) { return style >= game::kSightAuto && style <= game::kSightPc; }
 
+// The menu backdrop stills tried for the previews' background: blood 0 to 4.
+constexpr int kLastBackdropBlood = 4;
+
 }  // namespace
 
 std::string sightsKey(const game::LaunchConfig& settings, int rangeSeat) {
@@ -58,10 +61,16 @@ void FrontendWiring::bindPictures(MainLoop& l) {
   };
   f.rangeText = [this, &edited] { return sightsKey(edited, rangeSeat); };
   hooks.customSights = [&folders] { return game::findCustomSights(folders); };
-  hooks.customSightFolder = [&settingsFolder] {
+  // A folder that cannot be made is the sets' loss, not the menus': its
+  // path is still given, and the reason said once a run.
+  hooks.customSightFolder = [this, &settingsFolder] {
     const std::string folder = settingsFolder + "crosshairs";
-    std::error_code ignored;  // a folder that cannot be made is the sets' loss, not the menus'
-    std::filesystem::create_directories(folder, ignored);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec && !sightFolderFailed) {
+      sightFolderFailed = true;
+      SDL_Log("crosshairs: cannot create %s: %s", folder.c_str(), ec.message().c_str());
+    }
     return folder;
   };
   // Loaded once a run, at the first call with a PC folder set; a failed load
@@ -90,6 +99,18 @@ void FrontendWiring::bindPictures(MainLoop& l) {
     return game::previewRender(key, previews, edited, hooks, rgba, w, h);
   };
   f.previewGenHook = [this] { return pictures.generation; };
+
+  // The settings previews' background (the Firing Range page's): the
+  // attract's base still of the models in use and the arcade's, then the
+  // menu backdrop stills of blood 0 to 4, the models in use first.
+  const bool pc = edited.models == 1;
+  f.previewBgFiles = {
+      game::previewBaseFile(previews, pc ? game::kPreviewPc : game::kPreviewArcade, game::kPreviewBase, 0),
+      game::previewBaseFile(previews, game::kPreviewArcade, game::kPreviewBase, 0)};
+  for (const char* source : {pc ? "pc" : "arcade", pc ? "arcade" : "pc"})
+    for (int blood = 0; blood <= kLastBackdropBlood; ++blood)
+      f.previewBgFiles.push_back(settingsFolder + "menu_backdrop_" + source + "_" + std::to_string(blood) +
+                                 ".png");
 }
 
 }  // namespace vesk

@@ -104,6 +104,7 @@ struct FrontendWiring {
   // The PC sprites of the crosshair pictures, loaded at most once a run.
   assets::PcSprites sightSprites;
   bool sightSpritesTried = false;
+  bool sightFolderFailed = false;  // the crosshair folder could not be made (said once a run)
   // What the settings pictures' background maker reports: it cannot render
   // them; the number it raises whenever it has made new ones.
   struct SettingsPictures {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "game/frontend/frontend.h"
@@ -15,6 +16,7 @@
 #include "src/dev_switches.h"
 #include "src/frontend_session.h"
 #include "src/frontend_wiring.h"
+#include "src/gallery_shot.h"
 #include "src/main_loop.h"
 #include "src/menu_pass.h"
 
@@ -284,6 +286,12 @@ void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring) {
     if (command) command(code);
   };
   menu.galleryNextMotion = [&gallery] { gallery.nextMotion(1); };
+  hooks.front.galleryShot = [&wiring, shot = std::optional<GalleryShot>()](MainLoop& l, const MenuView& v) mutable {
+    static const char* const value = devSwitch("VESK_GALLERY_SHOT");
+    if (!value) return;
+    if (!shot) shot = parseGalleryShot(value, l.s.settingsFolder);
+    galleryShotFrame(*shot, wiring, l, v.page);
+  };
   menu.galleryFlag = [&gallery] { gallery.untextured = !gallery.untextured; };
   menu.galleryZoom = [&gallery](float factor) { gallery.zoom(factor); };
   menu.galleryTurn = [&gallery](float dx, float dy) { gallery.turn(dx, dy); };

@@ -3,7 +3,13 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
@@ -11,11 +17,15 @@
 #include "game/settings/launch_config.h"
 #include "lang/language.h"
 #include "src/arcade_choice.h"
+#include "render/gl.h"
+#include "render/renderer.h"
 #include "src/audio_start.h"
+#include "src/dev_switches.h"
 #include "src/frontend_wiring.h"
 #include "src/main_loop.h"
 #include "src/menu_music.h"
 #include "src/menu_pass.h"
+#include "src/present.h"
 
 namespace vesk {
 namespace {
@@ -35,6 +45,57 @@ void takeLengths(JukeboxWiring& j, const std::string& settingsFolder) {
 }
 
 }  // namespace
+
+JukeboxShot parseJukeboxShot(const std::string& value, const std::string& settingsFolder) {
+  std::vector<std::string> fields;
+  for (std::size_t at = 0; at <= value.size();) {
+    const std::size_t end = std::min(value.find(',', at), value.size());
+    fields.push_back(value.substr(at, end - at));
+    at = end + 1;
+  }
+  fields.resize(std::max<std::size_t>(fields.size(), 5));
+  JukeboxShot shot;
+  shot.source = fields[0] == "arcade" ? Jukebox::kArcade : Jukebox::kPc;
+  shot.category = std::clamp(std::atoi(fields[1].c_str()), 0, 2);
+  shot.track = std::max(std::atoi(fields[2].c_str()), 0);
+  if (!fields[3].empty()) shot.frames = std::max(std::atoi(fields[3].c_str()), 1);
+  shot.file = fields[4].empty() ? settingsFolder + "/private/screenshots/jukebox.png" : fields[4];
+  return shot;
+}
+
+void jukeboxShotFrame(JukeboxShot& shot, FrontendWiring& wiring, MainLoop& l, int page) {
+  game::Frontend* f = wiring.frontend.get();
+  if (!f) return;
+  if (shot.seen < 0) {
+    if (!f->openJukebox) {
+      std::fputs("JUKEBOX SHOT: no Jukebox (no sound)\n", l.s.out);
+      l.exitCode = 1;
+      l.running = false;
+      return;
+    }
+    f->openJukebox();
+    Jukebox& box = wiring.jukebox.jukebox;
+    box.setSource(shot.source);  // the arcade source only with its board
+    box.setCategory(shot.category);
+    box.play(shot.track);
+    f->screenJukebox();
+    shot.seen = 0;
+    return;
+  }
+  if (page != kJukeboxPage || ++shot.seen < shot.frames) return;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(shot.file).parent_path(), ec);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  const Jukebox& box = wiring.jukebox.jukebox;
+  if (writeShot(shot.file, false, l.width, l.height, Renderer::readBack(l.width, l.height)).empty()) {
+    l.exitCode = 1;  // the writer logged it: a missing picture fails the check
+  } else {
+    std::fprintf(l.s.out, "JUKEBOX SHOT: %s (%s; %s)\n", shot.file.c_str(), box.nowText().c_str(),
+                 box.timeText().c_str());
+  }
+  std::fflush(l.s.out);
+  l.running = false;
+}
 
 void FrontendWiring::bindJukebox(MainLoop& l) {
   game::Frontend& f = *frontend;
@@ -235,6 +296,12 @@ void installJukeboxPass(MenuPassHooks& hooks, FrontendWiring& wiring) {
     if (ready() && wiring.frontend->jukeboxCommand) wiring.frontend->jukeboxCommand(code);
   };
   menu.jukeboxSelect = [&box](int row) { box.select(row); };
+  front.jukeboxShot = [&wiring, shot = std::optional<JukeboxShot>()](MainLoop& l, const MenuView& v) mutable {
+    static const char* const value = devSwitch("VESK_JUKEBOX_SHOT");
+    if (!value) return;
+    if (!shot) shot = parseJukeboxShot(value, l.s.settingsFolder);
+    jukeboxShotFrame(*shot, wiring, l, v.page);
+  };
   menu.screenJukebox = [&wiring, ready] {
     if (ready()) wiring.frontend->screenJukebox();
   };

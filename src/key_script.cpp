@@ -41,7 +41,7 @@ KeyScript::Pass KeyScript::at(std::uint32_t pass) {
   return p;
 }
 
-bool pushKey(const std::string& name, bool down, SDL_WindowID window) {
+bool pushKey(const std::string& name, bool down, SDL_WindowID window, SDL_Keymod mod) {
   const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
   if (code == SDL_SCANCODE_UNKNOWN) return false;
   SDL_Event e{};
@@ -49,6 +49,7 @@ bool pushKey(const std::string& name, bool down, SDL_WindowID window) {
   e.key.windowID = window;
   e.key.scancode = code;
   e.key.key = SDL_GetKeyFromScancode(code, SDL_KMOD_NONE, true);
+  e.key.mod = mod;
   e.key.down = down;
   return SDL_PushEvent(&e);
 }

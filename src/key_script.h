@@ -30,7 +30,7 @@ class KeyScript {
 };
 
 // A key event of the named key (SDL's key names) pushed into the window's
-// queue; false for a name SDL does not know.
-bool pushKey(const std::string& name, bool down, SDL_WindowID window);
+// queue, with the modifier keys held; false for a name SDL does not know.
+bool pushKey(const std::string& name, bool down, SDL_WindowID window, SDL_Keymod mod = SDL_KMOD_NONE);
 
 }  // namespace vesk

@@ -107,6 +107,22 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
   front.liveLoading = [background] { return background() && background()->loading(); };
   front.liveRunning = front.liveCounts;
   front.backgroundShown = [background] { return background() && background()->record.texture != 0; };
+  // The menu performance line's look: how the remake layers are composed,
+  // whether the live attract runs, and the models the menus show.
+  front.perfHead = [&wiring, background] {
+    MenuPerfLook look;
+    look.cpuComposing = wiring.frontend && !wiring.frontend->layered;
+    if (wiring.loop) {
+      Startup& s = wiring.loop->s;
+      look.pcModels = !liveIdentityOf(s.settings, wiring.pcPassed, questMenus(s), 0).pcFolder.empty();
+    }
+    if (const LiveBackground* bg = background()) {
+      look.liveAttract = bg->running();
+      look.livePictures = bg->pictures();
+      if (const LiveWorld* world = bg->world()) look.gameFrame = world->frame();
+    }
+    return look;
+  };
   // A game from the menus takes the one view slot: the background's world
   // and its targets go.
   loop.start.releaseLiveWorld = [background] {

@@ -243,6 +243,7 @@ void MenuPass::pass(MainLoop& loop) {
   for (SDL_Event e; SDL_PollEvent(&e);) events.route(loop, e);
   const MenuView view = hooks.menu.view ? hooks.menu.view() : MenuView{};
   events.afterEvents(view);
+  scripts.typeStep(events.in);
   const std::uint64_t now = loop.clock.now();
   const double sinceSeconds = lastPass == 0 ? 0 : static_cast<double>(now - lastPass) / 1e9;
   events.galleryMotion(view, sinceSeconds, (SDL_GetModState() & SDL_KMOD_SHIFT) != 0);
@@ -292,7 +293,10 @@ void MenuPass::pass(MainLoop& loop) {
 }
 
 void MenuPass::tail(MainLoop& loop, const MenuView& view) {
+  if (hooks.front.galleryShot && splashOver()) hooks.front.galleryShot(loop, view);
   measurePerf(loop, view);
+  if (hooks.front.jukeboxShot && splashOver()) hooks.front.jukeboxShot(loop, view);
+  if (hooks.front.cursorTest && splashOver()) hooks.front.cursorTest(loop, view);
   pictures(loop, view);
   gpu.end();
   const std::uint64_t now = loop.clock.now();

@@ -39,6 +39,9 @@ struct FrontPassHooks {
   std::function<bool()> jukeboxStream;
   std::function<void(double dt)> jukeboxUpdate;
   std::function<void()> refreshJukebox, jukeboxStop;
+  // VESK_GALLERY_SHOT's, VESK_JUKEBOX_SHOT's and VESK_CURSOR_TEST's steps
+  // of a menu frame after the splashes, before its picture is shown.
+  std::function<void(MainLoop&, const MenuView&)> galleryShot, jukeboxShot, cursorTest;
   std::function<void()> liveRows, onlineFrame;
   // The countdown of a new full-screen size waiting to be kept.
   std::function<void()> resolutionKeep;
@@ -76,7 +79,7 @@ struct FrontPassHooks {
   std::function<void()> drawLayersAgain;
 };
 VESK_SLOTS(FrontPassHooks, update, rangeInput, inGameSettings, closeInGameSettings, jukeboxStream,
-           jukeboxUpdate, refreshJukebox, jukeboxStop, liveRows, onlineFrame, resolutionKeep, draw,
+           jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot, cursorTest, liveRows, onlineFrame, resolutionKeep, draw,
            typingDrill, typingDrillDraw, liveCounts, liveCapture, liveMs, portraitSource,
            followWindow, splashOver, liveLoading, perfHead, backgroundShown, liveRunning,
            settingsPictures, settingsPicturesReport, gpuSpike, layersDrawn, drawLayersAgain)

@@ -3,10 +3,15 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+#include "game/frontend/frontend_input.h"
 #include "src/dev_switches.h"
 #include "src/menu_hooks.h"
+#include "src/menu_keys.h"
 #include "src/menu_requests.h"
 
 namespace vesk {
@@ -39,6 +44,29 @@ std::vector<PcModeStep> parsePcModeSteps(const std::string& value) {
   return steps;
 }
 
+std::vector<MenuTypeStep> parseMenuType(const std::string& value) {
+  std::vector<MenuTypeStep> steps;
+  for (std::size_t at = 0; at <= value.size();) {
+    const std::size_t end = std::min(value.find(';', at), value.size());
+    const std::string group = value.substr(at, end - at);
+    at = end + 1;
+    const std::size_t colon = group.find(':');
+    if (colon == std::string::npos) continue;
+    MenuTypeStep step;
+    step.frame = std::atoi(group.substr(0, colon).c_str());
+    const std::string what = group.substr(colon + 1);
+    int used = 0;
+    step.click = std::sscanf(what.c_str(), "%d,%d%n", &step.x, &step.y, &used) == 2 &&
+                 static_cast<std::size_t>(used) == what.size();
+    if (!step.click) {
+      step.x = step.y = 0;
+      step.text = what;
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
 void MenuScripts::read() {
   if (const char* v = devSwitch("VESK_MENU_PICK")) {
     const std::vector<int> n = commaNumbers(v);
@@ -53,6 +81,27 @@ void MenuScripts::read() {
     for (std::size_t i = 1; i < n.size() && i <= picks.size(); ++i) picks[i - 1] = n[i];
   }
   if (const char* v = devSwitch("VESK_MENU_PCMODE")) steps = parsePcModeSteps(v);
+  if (const char* v = devSwitch("VESK_MENU_TYPE")) typeSteps = parseMenuType(v);
+}
+
+void MenuScripts::typeStep(game::FrontendInput& in) {
+  if (typeSteps.empty()) return;
+  ++typeFrame;
+  for (const MenuTypeStep& step : typeSteps) {
+    if (step.frame != typeFrame) continue;
+    if (step.click) {
+      in.pointerX = step.x;
+      in.pointerY = step.y;
+      in.pointerMoved = in.select = in.click = true;
+      continue;
+    }
+    // The text as its keys would type it on the name entry page; characters
+    // that no key gives are left out.
+    for (const char c : step.text) {
+      const auto key = static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(c)));
+      if (const std::optional<int> code = nameEntryCode(key, false)) in.keys.push_back(*code);
+    }
+  }
 }
 
 void MenuScripts::frame(const MenuView& view, bool splashOver, std::uint64_t ms, MenuAsks& asks,

@@ -1,7 +1,8 @@
 // Scripted starts from the menus for automated runs: PC Mode picks with its
 // page opened (VESK_MENU_PICK), the character select opened with picks
 // (VESK_MENU_CHARSEL), and timed PC Mode games and cut-scene viewer runs one
-// after another (VESK_MENU_PCMODE).
+// after another (VESK_MENU_PCMODE), and clicks and typing at given front-end
+// frames (VESK_MENU_TYPE).
 #pragma once
 
 #include <array>
@@ -14,6 +15,9 @@
 #include "util/slots.h"
 
 namespace vesk {
+namespace game {
+struct FrontendInput;
+}
 struct MenuAsks;
 struct MenuView;
 struct RequestHooks;
@@ -35,6 +39,18 @@ struct PcModeStep {
 // "a,b,ms;a,b,ms…"; a step without its three numbers is left out.
 std::vector<PcModeStep> parsePcModeSteps(const std::string& value);
 
+// One group of VESK_MENU_TYPE: at a front-end frame (the first is 1), a
+// click at a menu position or text typed into the menu input.
+struct MenuTypeStep {
+  int frame = 0;
+  bool click = false;
+  int x = 0, y = 0;
+  std::string text;
+  bool operator==(const MenuTypeStep&) const = default;
+};
+// "frame:x,y;frame:text…"; a group without a colon is left out.
+std::vector<MenuTypeStep> parseMenuType(const std::string& value);
+
 struct MenuScripts {
   std::optional<std::array<int, 4>> pick;  // VESK_MENU_PICK's characters
   int pickPlayers = 2;
@@ -44,6 +60,8 @@ struct MenuScripts {
   std::size_t nextStep = 0;
   std::uint64_t stepFrom = 0;  // ms of the previous step, or of the first frame
   bool stepsStarted = false;
+  std::vector<MenuTypeStep> typeSteps;
+  int typeFrame = 0;  // front-end frames seen by typeStep
 
   // From the environment, read once.
   void read();
@@ -51,6 +69,9 @@ struct MenuScripts {
   // splashes are done.
   void frame(const MenuView& view, bool splashOver, std::uint64_t ms, MenuAsks& asks, const ScriptHooks& hooks,
              const RequestHooks& requests);
+  // After the frame's events: this frame's VESK_MENU_TYPE groups become
+  // its menu input, a click at the position or the text's name-entry codes.
+  void typeStep(game::FrontendInput& in);
 };
 
 }  // namespace vesk

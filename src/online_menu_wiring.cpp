@@ -3,17 +3,20 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <vector>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/launcher/launcher.h"
 #include "game/modes/survival_arenas.h"
 #include "net/address.h"
 #include "src/arcade_choice.h"
+#include "src/chapter_worlds.h"
 #include "src/dev_switches.h"
 #include "src/frontend_wiring.h"
 #include "src/host_settings.h"
@@ -31,27 +34,56 @@ namespace vesk {
 namespace {
 
 constexpr int kMostArenas = 16;
+// The online test's command that clicks through the setup window's rows.
+constexpr std::string_view kLauncherAlone = "launcher-alone";
 
 // Whether this program turned text input on for the pages' text box.
 bool textInputOn = false;
 
-// Runs the test command on the opened pages and prints what it did; the
-// character and mode picks also as the settings saved them.
-void runOnlineTest(net::OnlineMenu& menu, game::Frontend& f, const std::string& command, MainLoop& l) {
-  menu.open(f, {});
-  menu.script(f, command);
-  std::fprintf(l.s.out, "ONLINE TEST: %s (editing %d)\n", command.c_str(), menu.editing ? 1 : 0);
-  if (command == "pc-picks" || command == "boss-picks") {
-    const game::LaunchConfig& saved = l.s.settings;
-    std::fprintf(l.s.out, "ONLINE TEST: loaded pc mode %d, characters %d %d, boss %d\n", menu.args.pcMode ? 1 : 0,
-                 menu.args.pcChar1, menu.args.pcChar2, menu.args.bossMode);
-    std::fprintf(l.s.out, "ONLINE TEST: saved pc mode %d, characters %d %d, boss %d\n", saved.netpcmode,
-                 saved.netpcchar[0], saved.netpcchar[1], saved.netbossmode);
-  }
-  std::fflush(l.s.out);
+// The scripted test's own typing, fed to the pages as the window's events are.
+SDL_Event testText(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_EVENT_TEXT_INPUT;
+  e.text.text = text;
+  return e;
+}
+
+SDL_Event testKey(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_EVENT_KEY_DOWN;
+  e.key.key = key;
+  e.key.down = true;
+  return e;
 }
 
 }  // namespace
+
+std::string onlineTestShown(const std::string& command) {
+  // A join command carries the host's code and the room's password.
+  for (const char* join : {"join:", "join-lan:"})
+    if (command.starts_with(join)) return std::string(join) + "<code hidden>";
+  return command;
+}
+
+void runOnlineTest(net::OnlineMenu& menu, game::Frontend& f, const std::string& command, std::FILE* out,
+                   const game::LaunchConfig& saved) {
+  menu.open(f, {});
+  menu.script(f, command);
+  std::fprintf(out, "ONLINE TEST: %s (editing %d)\n", onlineTestShown(command).c_str(), menu.editing ? 1 : 0);
+  if (command == "edit-name") {
+    // The emptied name takes two typed letters and Return through the
+    // pages' own event route.
+    for (const SDL_Event& e : {testText("B"), testText("A"), testKey(SDLK_RETURN)}) onlineMenuEvent(menu, f, e);
+    std::fprintf(out, "ONLINE TEST: name \"%s\" (want \"BA\")\n", menu.gameName.c_str());
+  }
+  if (command == "pc-picks" || command == "boss-picks") {
+    std::fprintf(out, "ONLINE TEST: loaded game mode %d, characters %d,%d, boss %d\n", menu.args.pcMode ? 1 : 0,
+                 menu.args.pcChar1, menu.args.pcChar2, menu.args.bossMode);
+    std::fprintf(out, "ONLINE TEST: saved game mode %d, characters %d,%d, boss %d\n", saved.netpcmode,
+                 saved.netpcchar[0], saved.netpcchar[1], saved.netbossmode);
+  }
+  std::fflush(out);
+}
 
 std::unique_ptr<OnlineMenuPart> makeOnlineMenu(const OnlineDefaults& d) {
   auto part = std::make_unique<OnlineMenuPart>();
@@ -87,7 +119,7 @@ net::OnlineMenu* onlineMenuOf(Session& w) {
 void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
   if (menu.hostSettings) return;
   Startup& s = l.s;
-  menu.hostSettings = [&s, &menu] { return makeHostSettings(s.settings, s.run, menu.args, false, s.questSim); };
+  menu.hostSettings = [&s, &menu] { return makeHostSettings(s.settings, s.run, menu.args, false, questMenus(s)); };
   menu.completeArgs = [&s](net::NetArgs& a) {
     std::string ignored;
     chooseArcadeRoms(s, ignored);
@@ -159,6 +191,23 @@ bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_
   return true;
 }
 
+bool launcherAloneStep(game::Launcher& launcher, std::size_t& next, std::FILE* out) {
+  static constexpr std::array<const char*, 3> kRows = {"Host a Game", "Start Hosting", "Play Alone"};
+  if (next >= kRows.size() || !launcher.onlineShown || !launcher.onlineShown() || !launcher.onlineRows ||
+      !launcher.onlineAction)
+    return false;
+  const std::vector<game::Launcher::ExtraLine> rows = launcher.onlineRows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].label != kRows[next] || !rows[i].selectable) continue;
+    std::fprintf(out, "ONLINE TEST: launcher row \"%s\"\n", kRows[next]);
+    std::fflush(out);
+    ++next;
+    launcher.onlineAction(static_cast<int>(i));
+    return true;
+  }
+  return false;
+}
+
 bool setupLinesWanted(const game::Launcher& launcher, bool frontendFailed) {
   if (frontendFailed) return true;
   if (launcher.checkRan && !(launcher.arcadeOk && launcher.pcOk)) return true;
@@ -216,7 +265,9 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     static bool scripted = false;
     if (!scripted) {
       scripted = true;
-      if (const char* command = devSwitch("VESK_ONLINE_TEST")) runOnlineTest(*menu, f, command, *wiring.loop);
+      const char* command = devSwitch("VESK_ONLINE_TEST");
+      if (command && std::string_view(command) != kLauncherAlone)
+        runOnlineTest(*menu, f, command, wiring.loop->s.out, wiring.loop->s.settings);
     }
     const bool shown = menu->textMode || menu->active(f);
     if (shown) menu->frame(menu->textMode ? net::OnlineMenu::textFrontend() : f);
@@ -242,12 +293,18 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
   };
 
   // The setup window's frames step the pages while its online lines show.
-  hooks.screens.launcherFrame = [&setup, &wiring, menuOf, before = hooks.screens.launcherFrame](int w, int h) {
+  hooks.screens.launcherFrame = [&setup, &wiring, menuOf, before = hooks.screens.launcherFrame,
+                                 aloneRow = std::size_t{0}](int w, int h) mutable {
     net::OnlineMenu* menu = menuOf();
     if (menu && setup.launcher) {
       if (!setup.launcher->onlineRows)
         bindSetupLines(*menu, *setup.launcher, [&wiring] { return wiring.failed; });
       if (menu->textMode) menu->frame(net::OnlineMenu::textFrontend());
+      static const bool alone = [] {
+        const char* command = devSwitch("VESK_ONLINE_TEST");
+        return command && std::string_view(command) == kLauncherAlone;
+      }();
+      if (alone && wiring.loop) launcherAloneStep(*setup.launcher, aloneRow, wiring.loop->s.out);
     }
     return before ? before(w, h) : 0;
   };

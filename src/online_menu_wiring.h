@@ -7,8 +7,11 @@
 
 #include <SDL3/SDL_events.h>
 
+#include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "game/netplay/online_menu.h"
 #include "src/session_hooks.h"
@@ -16,6 +19,7 @@
 namespace vesk {
 namespace game {
 class Launcher;
+class LaunchConfig;
 }
 struct FrontendWiring;
 struct WindowSetup;
@@ -42,6 +46,21 @@ void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l);
 // The text box's keys and the paste and focus keys of the pages; true when
 // the event was used.
 bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_Event& e);
+
+// VESK_ONLINE_TEST: runs one test command on the opened pages and prints
+// what it did to out; the name edit types "BA" itself, the character and
+// mode picks print the values as the pages hold them and as saved.
+void runOnlineTest(net::OnlineMenu& menu, game::Frontend& f, const std::string& command, std::FILE* out,
+                   const game::LaunchConfig& saved);
+// The command as the test's line shows it: a join command's code and
+// password are hidden.
+std::string onlineTestShown(const std::string& command);
+
+// VESK_ONLINE_TEST "launcher-alone": while the setup window shows its online
+// lines, the next of "Host a Game", "Start Hosting" and "Play Alone" is
+// clicked once it is there and can be chosen, with its line; next counts
+// the rows clicked. True when a row was clicked this call.
+bool launcherAloneStep(game::Launcher& launcher, std::size_t& next, std::FILE* out);
 
 // Whether the setup window shows its online lines: when the menus could not
 // be built (the setup window stands in for them), when its start check ran

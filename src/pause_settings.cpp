@@ -13,7 +13,7 @@ bool FrontendWiring::openOverGame(const InGameSettings& open) {
   game::Frontend& f = *frontend;
   f.difficulty = open.difficulty;
   f.livesCode = open.lives;
-  f.bloodColour = open.blood;
+  f.bloodColour = f.bloodGiven = open.blood;
   f.sfxVolume = open.sfxvolume;
   f.musicVolume = open.musicvolume;
   f.autoReload = open.autoreload;

@@ -2,13 +2,19 @@
 
 #include <SDL3/SDL.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "game/menu_pages/previews.h"
+#include "render/png.h"
 #include "render/renderer.h"
 #include "src/arcade_choice.h"
+#include "src/dev_switches.h"
 #include "src/frontend_wiring.h"
 #include "src/loop_hooks.h"
 #include "src/main_loop.h"
@@ -35,7 +41,29 @@ std::unique_ptr<PreviewPart> makePreviews(Startup& s) {
   return std::make_unique<PreviewPart>(std::move(h));
 }
 
+// The settings rows' preview names whose pictures VESK_PREVIEW_OUT writes.
+constexpr std::array kPreviewNames = {"models_0", "models_1", "blood_0", "blood_1",  "blood_2",  "blood_3",
+                                      "blood_4",  "blood_5",  "marks_0", "marks_1",  "transp_0", "transp_1",
+                                      "transp_2", "transp_3"};
+
 }  // namespace
+
+bool writeSettingsPictures(const std::string& out, const std::string& previews, const game::LaunchConfig& settings,
+                           bool pcUsable, const game::MenuHooks& hooks) {
+  bool ok = true;
+  for (const char* name : kPreviewNames) {
+    const std::string key = game::previewKey(name, settings, pcUsable);
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (key.empty() || !game::previewRender(key, previews, settings, hooks, rgba, w, h)) continue;
+    const std::string path = out + "/preview_" + name + ".png";
+    if (!writePngRgba(path, w, h, rgba)) {
+      SDL_Log("settings pictures: cannot write %s", path.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
 
 PreviewRun* previewRunOf(Session& session) {
   SessionPart* part = session.previewRun.get();
@@ -58,8 +86,13 @@ void installPreviewPass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks&
     return busy;
   };
   front.settingsPicturesReport = [&wiring] {
-    PreviewRun* run = wiring.loop ? previewRunOf(wiring.loop->w) : nullptr;
-    return run ? run->report() : std::string();
+    MainLoop* l = wiring.loop;
+    PreviewRun* run = l ? previewRunOf(l->w) : nullptr;
+    if (!run) return std::string();
+    static const char* const out = devSwitch("VESK_PREVIEW_OUT");
+    if (out && !writeSettingsPictures(out, run->in.folder, l->s.settings, wiring.pcPassed, wiring.hooks))
+      l->exitCode = 1;  // a picture not written fails the check
+    return run->report();
   };
   // A game from the menus takes the one view slot.
   loop.start.releasePreviewWorld = [&wiring] {

@@ -8,6 +8,7 @@
 #include "game/input/prompt_icons.h"
 #include "game/install/install_folders.h"
 #include "game/menu_pages/menu_pages.h"
+#include "game/session/session_helpers.h"
 #include "game/modes/survival_arenas.h"
 #include "game/session/autofire.h"
 #include "game/view/game_view.h"
@@ -16,6 +17,7 @@
 #include "src/catch_up.h"
 #include "src/chapter_retry.h"
 #include "src/chapter_worlds.h"
+#include "src/cursor_test.h"
 #include "src/dev_tools.h"
 #include "src/folders.h"
 #include "src/frontend_shot_tool.h"
@@ -50,6 +52,7 @@
 #include "util/winshell.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -69,9 +72,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"SessionHooks::pauseHooks",
      "the pause menu's box is the HUD's (GameHooks::pauseItemAt): the session makes no object of "
      "its own for it"},
-    {"SessionHooks::typingWindow", "Typing mode I: the window's id in games"},
-    {"SessionHooks::depthPrepassAuto",
-     "Session VI: the start-up's loose ends (the depth pre-pass choice)"},
     {"LoopHooks::remoteClick",
      "Program entry VIII: the menus' open ends (Wii Remote aids over the menus)"},
     {"LoopHooks::inputTestStep",
@@ -91,12 +91,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"HeadlessHooks::prepareView",
      "no part fills it: a test's stand-in for the offscreen run's own world preparation "
      "(gameView)"},
-    {"HeadlessHooks::weaponsSummary", "Program entry IX: the scripted checks (the HORDE summary)"},
-    {"HeadlessHooks::survivalSummary",
-     "Program entry IX: the scripted checks (the SURVIVAL TEST summary)"},
-    {"HeadlessHooks::hordeCounters", "Program entry IX: the scripted checks (the HORDE counters)"},
-    {"HeadlessHooks::survivalFinished",
-     "Program entry IX: the scripted checks (the SURVIVAL TEST result)"},
     {"HeadlessHooks::sceneRunDigest",
      "no part fills it: a test's stand-in for the cut-scene replay check's own digest "
      "(sceneViewRun)"},
@@ -114,7 +108,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"MenuHooks::galleryGrid",
      "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
     {"MenuHooks::menuSound", "Program entry VIII: the menus' open ends (the Wii menu keys' click)"},
-    {"FrontPassHooks::perfHead", "Program entry IX: the scripted checks (the perf line's look)"},
     {"RequestHooks::onlineConnected",
      "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
     {"RequestHooks::screenScenes",
@@ -168,6 +161,7 @@ void wireProgram(Program& p) {
     return winshell::createShortcut(folder, standardPlaces, programPath(), replace, message);
   };
   p.parts.session.isInstall = game::isInstall;
+  p.parts.session.depthPrepassAuto = game::depthPrepassAuto;
   p.parts.session.updateCheck = [](const std::string& version) {
     util::updateCheckStart(version.c_str());
   };
@@ -193,6 +187,16 @@ void wireProgram(Program& p) {
   p.parts.headless.runHeadless = [](const HeadlessRun& run) { return runHeadless(run); };
   p.parts.headless.photoRender = PhotoTestFrames();  // --photo-test's pictures in a --render run
   p.parts.headless.hordeSummary = [](const game::Runtime& rt) { return rt.horde.summary(); };
+  p.parts.headless.weaponsSummary = [](const game::Runtime& rt) { return rt.weapons.summary(); };
+  p.parts.headless.survivalSummary = [](const game::Runtime& rt) { return rt.survival.summary(rt); };
+  p.parts.headless.hordeCounters = [](const game::Runtime& rt) {
+    const auto& c = rt.weaponCounts;
+    return std::array<int, 7>{c.blasts, c.struckOne, c.struckTwo, c.objectsStruck, c.stageBolts, c.items, c.kills};
+  };
+  // A survival test is done once the break after its target round is reached.
+  p.parts.headless.survivalFinished = [&p](const game::Runtime& rt) {
+    return rt.survival.state == 2 && rt.survival.round >= p.run.survivalTest;
+  };
   installSceneViewer(
       p.parts.entry,
       p.parts.headless);  // the cut-scene viewer's table, cast words and --scene-view
@@ -227,6 +231,7 @@ void wireProgram(Program& p) {
   installOnlineMenu(p.menuHooks, p.frontend, p.setupWindow);
   bindResultPages(p.parts.loop.game, p.parts.loop.leave, p.finishes, p.frontend);
   installMenuPads(p.pads, p.menuHooks.menu, p.menuHooks.range);
+  installCursorTest(p.menuHooks, p.frontend, p.pads);
   installSceneViewSession(p.scenes, p.frontend, p.menuHooks, p.parts.loop);
   p.photo.bind(p.parts.loop.game);
   p.parts.loopMade = [&p](MainLoop& l) { p.photo.loop = &l; };

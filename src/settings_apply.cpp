@@ -35,7 +35,7 @@ int menuBloodColour(const game::LaunchConfig& c, const TexturePacks& packs) {
 void optionsFromSettings(game::Frontend& f, const game::LaunchConfig& c) {
   f.difficulty = c.difficulty;
   f.livesCode = c.lives;
-  f.bloodColour = std::min(c.blood, kLastFixedBlood);
+  f.bloodColour = f.bloodGiven = std::min(c.blood, kLastFixedBlood);
   f.sfxVolume = c.sfxvolume;
   f.musicVolume = c.musicvolume;
   f.autoReload = c.autoreload != 0;
@@ -93,9 +93,12 @@ void SettingsApply::apply() const {
 void SettingsApply::optionsApply() const {
   edited.difficulty = frontend.difficulty;
   edited.lives = frontend.livesCode;
-  // Choice 0 on the page leaves a custom colour as it is.
-  if (!(edited.blood == kCustomBlood && frontend.bloodColour == 0))
-    edited.blood = frontend.bloodColour;
+  // The page shows a colour it has no choice for (custom, or one carried in
+  // the value) as Yellow: the blood is stored only once the player changes it.
+  if (frontend.bloodColour != frontend.bloodGiven) {
+    edited.blood = frontend.bloodGiven = frontend.bloodColour;
+    frontend.customBlood = static_cast<std::uint32_t>(menuBloodColour(edited, texturePacks()));
+  }
   edited.autoreload = frontend.autoReload ? 1 : 0;
   edited.continues = frontend.continues;
   edited.musicvolume = frontend.musicVolume;

@@ -16,6 +16,7 @@
 #include "render/gamma.h"
 #include "render/gl.h"
 #include "render/renderer.h"
+#include "src/chapter_worlds.h"
 #include "src/dev_switches.h"
 #include "src/folders.h"
 #include "src/options.h"
@@ -307,7 +308,7 @@ int connectOnline(Startup& s) {
   net.romDigest = s.digests.romDigest(run.regions);
   net.pcDigest = s.digests.pmData(s.settings.pc).digest;
   net::Settings game;
-  if (hosting) game = makeHostSettings(s.settings, run, net, false, s.questSim);
+  if (hosting) game = makeHostSettings(s.settings, run, net, false, questMenus(s));
   reason.clear();
   const int timeout = hosting && s.online->interactive ? 0 : net.timeout;
   if (!s.online->connect(net, game, reason, timeout)) {

@@ -13,6 +13,7 @@
 #include "src/dev_switches.h"
 #include "src/game_main.h"
 #include "src/startup.h"
+#include "src/typing_box_pictures.h"
 #include "src/typing_draw.h"
 #include "src/typing_report.h"
 #include "src/typing_session.h"
@@ -33,6 +34,8 @@ constexpr std::uint32_t kPlayerInPlay = 5, kPlayerContinue = 4;
 // The statistics are written every half minute of play.
 constexpr std::uint64_t kSyncEvery = 1800;
 constexpr std::uint64_t kSkipWait = 60, kSkipCycle = 200, kSkipHeld = 180;
+// The tick at which the word boxes' reference pictures are written.
+constexpr std::uint64_t kBoxPicturesAt = 30;
 
 bool needsShift(std::uint32_t ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch < 128 && std::string_view("\"!#$%&()*+:<>?@^_{|}~").find(char(ch)) !=
@@ -199,7 +202,7 @@ void qwelSpeakNew(const game::Typing& t) {
   static const bool logOnly = devSwitchOn("VESK_QWEL_TTS_LOG");
   // What was spoken last for each box, and the boxes of this call.
   static std::map<std::uint32_t, std::string> spoken, now;
-  if (!gQwelTts && !logOnly) {
+  if (!gQwelTts) {
     spoken.clear();
     return;
   }
@@ -241,6 +244,8 @@ void qwelBefore(game::Runtime& rt, double tickHz) {
 
 void qwelAfter(game::Runtime& rt) {
   if (!gQwel || !gTyping) return;
+  static const std::string boxes = envText("VESK_QWEL_BOXES");
+  if (!boxes.empty() && rt.frameNumber == kBoxPicturesAt) qwelBoxTest(rt, boxes, stdout);
   game::Typing& t = *gTyping;
   t.after(rt);
   qwelSpeakNew(t);
@@ -255,9 +260,14 @@ void qwelAfter(game::Runtime& rt) {
 
 namespace {
 
+// Every typing game starts from this seed: the same prompts in the same
+// order, while the kept text position moves the in-order texts on.
+constexpr std::uint64_t kTypingSeed = 0x70D0;
+
 // The typing game of a boot: the lists and packs loaded, the text position,
-// the statistics synchronised, the variants and practice words taken, the
-// scripted typist made for a scripted run, and the game started.
+// the statistics synchronised and the game counted, the practice words,
+// variants and speech taken, the scripted typist made for a scripted run,
+// and the game started; its lines go to the start-up's output.
 TypingStart bootTyping(Startup& s) {
   gQwel = true;
   gQwelTest = s.run.qwelTest;
@@ -270,38 +280,52 @@ TypingStart bootTyping(Startup& s) {
   qwelTextSave();
   std::string error;
   if (!t.load(lang::dataDirs(), error, gQwelDict, qwelPacksFor(s.settings))) SDL_Log("Keyfright 0: %s", error.c_str());
-  if (!t.packText.empty()) SDL_Log("Keyfright 0: word packs %s", t.packText.c_str());
-  if (!t.missingPacks.empty()) SDL_Log("Keyfright 0: word packs not found: %s", t.missingPacks.c_str());
-  if (!t.textKey.empty()) {
+  if (!t.packText.empty())
+    std::fprintf(s.out, "QWEL packs: %s%s%s\n", t.packText.c_str(), t.missingPacks.empty() ? "" : "; not found: ",
+                 t.missingPacks.c_str());
+  const bool kept = qwelFilesKept();
+  if (!t.textKey.empty() && kept) {
     const auto positions = qwelTextRead();
-    if (const auto kept = positions.find(t.textKey); kept != positions.end()) t.textPos = kept->second;
+    if (const auto stored = positions.find(t.textKey); stored != positions.end()) t.textPos = stored->second;
   }
   qwelStatsSync();
-  qwelStatsRead();
-  gQwelPrinted = 0;
-  gTypist.reset();
-  if (gQwelTest || gQwelPlay)
-    gTypist = std::make_unique<game::Typist>(s.run.qwelSeed, float(s.run.qwelWpm), float(s.run.qwelAcc));
   const int difficulty = std::clamp(s.settings.difficulty, 0, 4);
-  const std::uint64_t seed = gTypist ? s.run.qwelSeed : (SDL_GetTicks() | 1);
-  t.start(difficulty, seed);
+  t.start(difficulty, kTypingSeed);
   // The typing mode's eyes: a CPU player of its own that plays no seat,
   // fresh for each game.
-  game::bindTypingBot(t.bot, std::make_shared<game::Bot>(seed, 1));
-  game::TypingHud::liveLine = s.settings.qwel_live != 0 || devSwitch("VESK_QWEL_LIVE") != nullptr;
+  game::bindTypingBot(t.bot, std::make_shared<game::Bot>(kTypingSeed, 1));
   gQwelTaken = {};
-  t.mutators = game::TypingMutators::parse(s.settings.qwel_mutators);
-  if (s.settings.qwel_practice != 0) {
-    std::vector<std::string> words;
-    std::string keys;
-    qwelMisses(words, keys);
-    t.setPractice(words, keys);
+  if (kept) {
+    qwelStatsRead();
+    ++gQwelSession.games;
+    ++gQwelLife.games;
   }
+  game::TypingHud::liveLine = s.settings.qwel_live != 0 || devSwitch("VESK_QWEL_LIVE") != nullptr;
+
+  std::vector<std::string> words;
+  std::string label;
+  if (!qwelPracticeSwitch(words, label) && s.settings.qwel_practice != 0) qwelMisses(words, label);
+  t.setPractice(words, label);
+  if (!words.empty() || !label.empty()) std::fprintf(s.out, "QWEL: Practice Your Misses on\n");
+
+  const char* variants = devSwitch("VESK_QWEL_MUTATORS");
+  t.mutators = game::TypingMutators::parse(variants != nullptr ? std::string(variants) : s.settings.qwel_mutators);
   const game::TypingMutators& m = t.mutators;
   TypingStart start;
   start.variants = m.longWords || m.shortWords || m.oneLife || m.noBackspace || m.doubleSpeed || m.reversed;
   start.oneLife = m.oneLife;
   start.speed = double(t.config.gameSpeed[difficulty]) * (m.doubleSpeed ? 2 : 1);
+  if (start.variants) std::fprintf(s.out, "QWEL mutators: %s (no high score table)\n", m.csv().c_str());
+
+  // A drill or an earlier game must not leave speech on for this one.
+  gQwelTts = (s.settings.qwel_tts != 0 || devSwitchOn("VESK_QWEL_TTS")) && !gQwelTest && !gQwelPlay;
+  gQwelPrinted = 0;
+  gTypist.reset();
+  if (gQwelTest || gQwelPlay)
+    gTypist = std::make_unique<game::Typist>(s.run.qwelSeed, float(s.run.qwelWpm), float(s.run.qwelAcc));
+  std::fprintf(s.out, "QWEL: The Keyfright 0, dictionary %s (%zu prompts), difficulty %d%s\n",
+               t.config.dictionary.c_str(), t.promptCount(), s.settings.difficulty,
+               gTypist ? ", the scripted typist" : "");
   return start;
 }
 
@@ -309,6 +333,7 @@ TypingStart bootTyping(Startup& s) {
 
 void installTyping(GameParts& parts) {
   parts.start.boot.typing = bootTyping;
+  parts.session.typingWindow = [](SDL_WindowID window) { gQwelWindowId = window; };
   parts.loop.game.qwelEvent = qwelEvent;
   parts.loop.game.typingInPlay = [](const game::Runtime& rt) {
     return gTyping != nullptr && gTyping->inPlay(const_cast<game::Runtime&>(rt));

@@ -30,8 +30,8 @@ bool qwelEvent(const SDL_Event& event);
 void qwelRealKey(std::uint32_t ch);
 // Injects one typed character as key and text events for the typing glue.
 void qwelPress(std::uint32_t ch);
-// Speaks the boxes' newly shown words (or logs them under
-// VESK_QWEL_TTS_LOG) while speech is asked for.
+// Speaks the boxes' newly shown words while the game's speech is on
+// (gQwelTts); under VESK_QWEL_TTS_LOG they are printed in its place.
 void qwelSpeakNew(const game::Typing& typing);
 // Before each game tick, with the tick rate in ticks a second.
 void qwelBefore(game::Runtime& runtime, double tickHz);

@@ -108,8 +108,7 @@ std::string qwelVerdict(const game::Typing& t) {
       std::all_of(t.chapters.begin(), t.chapters.end(), [](const game::TypingStats& c) { return !c.bossSeen || c.bossBeaten; });
   const bool flickered = t.blinks != 0 || t.quickLetterChanges != 0;
   const bool unprompted = t.checksMissing != 0;
-  // The typing state keeps no count of enemies killed by letters alone.
-  const std::uint32_t letterKills = 0;
+  const std::uint32_t letterKills = t.heldWentDown;
   const bool closeAttacks =
       t.attacksBegun >= 2 && t.shortestHitGap != UINT32_MAX && std::uint64_t(t.shortestHitGap) + 1 < attackGapTicks(t);
   const bool pass = !t.chapters.empty() && g.words >= 1 && g.letters >= 1 && smallOk && bossesOk && letterKills == 0 &&
@@ -143,11 +142,10 @@ void qwelReport(game::Runtime& rt) {
   print(out, "QWEL attacks: %u begun, %u hits taken, closest %u frames apart (attack_gap %u), wait %.1f s + %.2f s a letter\n",
         t.attacksBegun, unsigned(std::max(t.hitCount, 0)), t.shortestHitGap == UINT32_MAX ? 0u : t.shortestHitGap,
         attackGapTicks(t), double(t.config.attackWait[d]), double(t.config.attackPerLetter[d]));
-  // The typing state keeps no count of enemies killed by letters alone.
   print(out,
         "QWEL small targets / projectiles: %u typed, %u gone at the last letter, %u killing shots that never landed; "
         "letter kills %u\n",
-        t.smallWordsTyped, t.goneAtLastLetter, t.shotsNeverLanded, 0u);
+        t.smallWordsTyped, t.goneAtLastLetter, t.shotsNeverLanded, t.heldWentDown);
   std::string from;
   for (const auto& [name, count] : t.hitsByName) print(from, " %s x%u", name.c_str(), count);
   print(out, "QWEL HITS FROM:%s; typed things that reached the screen without a hit: %u\n",

@@ -10,6 +10,7 @@
 #include "lang/language.h"
 #include "src/dev_switches.h"
 #include "src/folders.h"
+#include "src/typing_loop.h"
 #include "util/file_io.h"
 
 namespace vesk {
@@ -30,10 +31,25 @@ namespace {
 std::string textFile() { return qwelFolder() + "qwel_text.txt"; }
 std::string statsFile() { return qwelFolder() + "qwel_stats.txt"; }
 
-// A scripted run writes nothing of the player's unless asked to.
-bool filesKept() { return !gTypist || devSwitchOn("VESK_QWEL_STATS"); }
-
 }  // namespace
+
+bool qwelFilesKept() {
+  return (!gTypist && !gQwelTest && !gQwelPlay) || devSwitchOn("VESK_QWEL_STATS");
+}
+
+bool qwelPracticeSwitch(std::vector<std::string>& words, std::string& label) {
+  words.clear();
+  label.clear();
+  const char* given = devSwitch("VESK_QWEL_PRACTICE");
+  if (given == nullptr) return false;
+  const std::string_view value(given);
+  const std::size_t semicolon = value.find(';');
+  if (semicolon != std::string_view::npos) label = value.substr(semicolon + 1);
+  std::istringstream items{std::string(value.substr(0, semicolon))};
+  for (std::string item; std::getline(items, item, ',');)
+    if (!item.empty()) words.push_back(item);
+  return true;
+}
 
 const std::string& qwelFolder() {
   if (gQwelFolder.empty()) gQwelFolder = cacheDir();
@@ -63,7 +79,7 @@ std::map<std::string, std::uint64_t> qwelTextRead() {
 }
 
 void qwelTextSave() {
-  if (!gTyping || gTyping->textKey.empty() || !filesKept()) return;
+  if (!gTyping || gTyping->textKey.empty() || !qwelFilesKept()) return;
   auto positions = qwelTextRead();
   auto [entry, made] = positions.try_emplace(gTyping->textKey, 0);
   if (!made && entry->second == gTyping->textPos && fileExists(textFile())) return;
@@ -81,7 +97,7 @@ void qwelStatsRead() {
 }
 
 void qwelStatsSync() {
-  if (!gTyping || !filesKept()) return;
+  if (!gTyping || !qwelFilesKept()) return;
   qwelTextSave();
   qwelStatsRead();
   const game::TypingStats now = gTyping->stats;
@@ -125,16 +141,8 @@ bool qwelPracticeBegin(const game::LaunchConfig& settings, bool fromMisses, std:
   gQwelTaken = {};
 
   std::vector<std::string> words;
-  if (const char* given = devSwitch("VESK_QWEL_PRACTICE")) {
-    std::string list(given);
-    list.resize(std::min(list.size(), list.find(';')));
-    std::istringstream items(list);
-    for (std::string item; std::getline(items, item, ',');)
-      if (!item.empty()) words.push_back(item);
-  } else if (fromMisses) {
-    std::string keys;
-    qwelMisses(words, keys);
-  }
+  std::string label;
+  if (!qwelPracticeSwitch(words, label) && fromMisses) qwelMisses(words, label);
   if (!fromMisses) words.clear();
   t.setPractice(words, "");
   t.mutators = {};

@@ -41,6 +41,14 @@ extern std::string gQwelFolder;
 // That folder, the settings folder once asked for when none was chosen.
 const std::string& qwelFolder();
 
+// Whether the player's two files are read and written: not in a typing
+// test or scripted play (nor while their typist exists) unless
+// VESK_QWEL_STATS asks for it.
+bool qwelFilesKept();
+// The practice material of VESK_QWEL_PRACTICE, "word,word;label": the
+// words before the first ';' (empty items dropped) and the label after it
+// (empty without a ';'); false, both empty, when the switch is unset.
+bool qwelPracticeSwitch(std::vector<std::string>& words, std::string& label);
 // The chosen pack ids: of VESK_QWEL_PACKS when set, else of the settings.
 std::vector<std::string> qwelPacksFor(const game::LaunchConfig& settings);
 // The in-order texts' positions kept in qwel_text.txt; none when it cannot

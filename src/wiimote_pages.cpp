@@ -228,6 +228,12 @@ void FrontendWiring::wiimotePlayerPage(int p) {
 void FrontendWiring::wiimoteMenuRefresh() {
   if (!loaded || !loop || !wiimotes) return;
   const game::Frontend& f = *frontend;
+  // A button capture ends once its player's page is gone, however it was
+  // left: else the next button pressed anywhere would be bound.
+  if (const int slot = wiimotes->bindingSlot();
+      slot >= 0 && (f.pageId != game::Frontend::kSettingsList ||
+                    f.rowsTitle != kPlayerTitle + std::to_string(slot + 1)))
+    wiimotes->CancelBinding();
   if (f.pageId != game::Frontend::kSettingsList) return;
   const bool overview = f.rowsTitle == kOverviewTitle;
   if (!overview && f.rowsTitle.rfind(kPlayerTitle, 0) != 0) return;

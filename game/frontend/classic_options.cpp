@@ -6,6 +6,7 @@
 // into the settings, applies and saves them.
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -29,6 +30,8 @@ constexpr int kLabelOptions = 11, kLabelDifficulty = 12, kLabelLife = 13, kLabel
               kLabel1P = 52, kLabel2P = 53, kLabelResolution = 93;
 // The label of each blood colour: red, green, blue, purple, yellow, none.
 constexpr int kBlood[6] = {29, 28, 31, 32, 30, 33};
+// The colours the page's choices reach: all but "None".
+constexpr std::span<const int> kBloodItems(kBlood, 5);
 
 // The volume slider's MENU pictures, each kCell wide: the arrows plain and
 // lit, a cell, and the knob plain and lit. Ten of them side by side.
@@ -247,7 +250,15 @@ std::vector<Frontend::Extra> Frontend::optionsRows() {
   out.push_back(typed(3, label(kLabelAutoReload),
                       "An empty gun reloads by itself (not in the originals; 1P and 2P together)"));
   e = typed(4, label(kLabelBlood), kBloodHelp);
-  for (const int b : kBlood) e.items.push_back(label(b));
+  for (const int b : kBloodItems) e.items.push_back(label(b));
+  // A pick stores its colour at once, in one change.
+  e.index = [this] {
+    return bloodColour >= 0 && bloodColour < static_cast<int>(kBloodItems.size()) ? bloodColour : -1;
+  };
+  e.setIndex = [this, changed](int i) {
+    bloodColour = i;
+    changed();
+  };
   out.push_back(e);
   out.push_back(volume(5, &Frontend::sfxVolume, kLabelSfx, kSfxHelp));
   out.push_back(volume(6, &Frontend::musicVolume, kLabelMusic, kMusicHelp));

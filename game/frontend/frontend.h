@@ -1285,6 +1285,10 @@ class Frontend {
 
   // The classic Options page's values.
   int difficulty = 2, livesCode = 9, bloodColour = 0, sfxVolume = 100, musicVolume = 100;
+  // The blood choice the values were given: the page's commit stores the
+  // blood only when the player's choice differs from it, so a colour the
+  // page cannot show (custom, or a texture pack's) stays until changed.
+  int bloodGiven = 0;
   bool autoReload = false;
   int continues = 5;
   // Set while a game runs: added to the help of the lines whose settings
@@ -1299,8 +1303,6 @@ class Frontend {
   std::function<void()> openControls;
   std::function<std::string()> optionsText;
   std::function<void()> openResolution;
-
-  std::vector<std::string> stills;
 
   // Callback 45 (44, the settings pictures' generation, is `previewGenHook`).
   std::function<bool(const std::string& key, std::vector<std::uint8_t>& rgba, int& w, int& h)> previewRender;

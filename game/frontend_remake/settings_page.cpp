@@ -207,6 +207,7 @@ void Frontend::remakeSettings(const std::string& title, std::vector<Extra>* rows
       preview->hiddenToo = true;
       previewOwners[preview] = w;
       previewRows = rows;
+      recorded.insert(recorded.end(), e.previewCaptions.begin(), e.previewCaptions.end());
     }
 
     if (e.colour && enabled) {

@@ -79,6 +79,8 @@ class Wiimotes {
   void CaptureBinding();
   void CancelBinding();
   bool BindingActive(int k, int action) const { return bindSlot == k && bindAction == action; }
+  // The slot whose button is being captured; -1 none.
+  int bindingSlot() const { return bindSlot; }
   std::string BindingText(int k, int action) const;
 
   // The first remote pointing at the screen, smoothed, in 0..1.

@@ -101,7 +101,7 @@ void installSamples(Frontend& f, MenuHooks& hooks, const std::string& dataDir) {
     return k.loaded ? &k.spr : nullptr;
   };
   hooks.promptStyle = [&f] { return f.promptMode ? f.promptStyle : 0; };
-  if (const char* still = env("VESK_FE_STILL")) f.stills.emplace_back(still);
+  if (const char* still = env("VESK_FE_STILL")) f.previewBgFiles.emplace_back(still);
   if (const char* sights = env("VESK_FE_CROSSHAIR")) {
     int v[4] = {0, 0, 0, 0};
     std::sscanf(sights, "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]);

@@ -78,17 +78,24 @@ bool volumeRow(const Frontend::Extra& row) {
 }
 
 // Keeps a row disabled: its own reason while it has one, else `message`.
+// A row held before keeps its own note and takes the new message.
 void disable(Frontend::Extra& row, const char* message) {
-  row.note = [own = std::move(row.note), message]() -> std::string {
-    if (own) {
-      std::string text = own();
-      if (!text.empty()) return text;
-    }
-    return message;
-  };
+  if (InGameNote* held = row.note.target<InGameNote>()) {
+    held->message = message;
+    return;
+  }
+  row.note = InGameNote{std::move(row.note), message};
 }
 
 }  // namespace
+
+std::string InGameNote::operator()() const {
+  if (own) {
+    std::string text = own();
+    if (!text.empty()) return text;
+  }
+  return message;
+}
 
 void menuInGameRows(Rows& rows, const std::string& page, bool online) {
   const bool hostPage = listed(kHostPages, page);

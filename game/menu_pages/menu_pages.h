@@ -137,6 +137,14 @@ std::vector<std::string> menuRankingTables();
 // why (its own note first), and a row whose change waits for the next game
 // says so on its help line. Applying it again changes nothing more.
 void menuInGameRows(Rows& rows, const std::string& page, bool online);
+// The note of a row held in a running game: the row's own note while it
+// gives a text, else the message. A row that holds one already only gets
+// its message replaced, so applying the rows again never nests the notes.
+struct InGameNote {
+  std::function<std::string()> own;
+  const char* message = "";
+  std::string operator()() const;
+};
 
 // --- Category rows -------------------------------------------------------------
 // Each appends its category's own rows (without the reset row, which

@@ -14,6 +14,8 @@ namespace vesk::game {
 namespace {
 
 constexpr std::size_t kNameBytes = 22, kAuthorBytes = 18;
+constexpr const char* kUnkeptNote =
+    "This mod's folder name cannot be kept in the settings: rename its folder to switch it";
 
 bool listed(const LaunchConfig::Names& list, const std::string& id) {
   return std::any_of(list.begin(), list.end(),
@@ -62,11 +64,13 @@ bool onFrom(const LaunchConfig& config, const std::vector<ModPack>& packs, const
 }
 
 // Both lists rewritten from the order: the packs that are on into `mods`,
-// the others into `modsoff`, as the packs spell their ids.
+// the others into `modsoff`, as the packs spell their ids; an id the lists
+// cannot keep is left out of both.
 void writeBack(LaunchConfig& config, const ModOrder& order, const std::function<void()>& onChange) {
   config.mods.clear();
   config.modsOff.clear();
-  for (const auto& [pack, on] : order) (on ? config.mods : config.modsOff).push_back(pack->id);
+  for (const auto& [pack, on] : order)
+    if (listSafeModId(pack->id)) (on ? config.mods : config.modsOff).push_back(pack->id);
   if (onChange) onChange();
 }
 
@@ -98,11 +102,14 @@ Rows menuModRows(LaunchConfig& config, const std::vector<ModPack>& packs,
   for (std::size_t i = 0; i < order.size(); ++i) {
     const ModPack& pack = *order[i].first;
     const std::string id = pack.id;
+    // A pack whose id the lists cannot keep shows its state but stays as it is.
+    const bool kept = listSafeModId(id);
     const std::string help = packHelp(pack);
     Frontend::Extra& row = addRow(
         rows, shortened(pack.name, kNameBytes),
         [&config, &packs, id] { return std::string(onFrom(config, packs, id, 0) ? "On" : "Off"); },
-        [&config, &packs, id, onChange] {
+        [&config, &packs, id, kept, onChange] {
+          if (!kept) return;
           ModOrder now = modOrder(config, packs);
           const auto at = entryOf(now, id);
           if (at == now.end()) return;
@@ -111,6 +118,7 @@ Rows menuModRows(LaunchConfig& config, const std::vector<ModPack>& packs,
         },
         help);
     row.rawLabel = true;
+    if (!kept) row.note = [] { return std::string(kUnkeptNote); };
     if (!pack.author.empty() || !pack.version.empty()) {
       std::string kind = kindText(pack);
       if (!pack.author.empty()) {
@@ -124,7 +132,7 @@ Rows menuModRows(LaunchConfig& config, const std::vector<ModPack>& packs,
       }
       addRow(rows, kind, [version] { return version; }, {}, help).rawLabel = true;
     }
-    if (!pack.settings.empty())
+    if (!pack.settings.empty() && kept)
       addRow(
           rows, "  Settings", [] { return std::string("Open"); },
           [id, openSettings] {
@@ -134,9 +142,11 @@ Rows menuModRows(LaunchConfig& config, const std::vector<ModPack>& packs,
     if (i >= 1 && pack.type == "textures" && textures >= 2)
       addRow(
           rows, "  Move Up",
-          [&config, &packs, id] { return std::string(onFrom(config, packs, id, 1) ? "Move" : "-"); },
-          [&config, &packs, id, onChange] {
-            if (!onFrom(config, packs, id, 1)) return;
+          [&config, &packs, id, kept] {
+            return std::string(kept && onFrom(config, packs, id, 1) ? "Move" : "-");
+          },
+          [&config, &packs, id, kept, onChange] {
+            if (!kept || !onFrom(config, packs, id, 1)) return;
             ModOrder now = modOrder(config, packs);
             const auto at = entryOf(now, id);
             std::iter_swap(at - 1, at);  // the one moved down keeps its flag

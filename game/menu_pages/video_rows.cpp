@@ -391,8 +391,9 @@ void effectRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
                 "The PC models' blood and water have sharp edges (as the 1998 PC): this "
                 "setting is for the arcade models");
   previewed(rows, hooks, "transp");
+  // One caption a choice, as the pane reads them; Auto is Arcade Dots.
   rows.back().previewItems = {1, 2, 3};
-  rows.back().previewCaptions = {"Dotted Edge", "Smooth Edge", "Dark Edge"};
+  rows.back().previewCaptions = {"Dotted Edge", "Dotted Edge", "Smooth Edge", "Dark Edge"};
 
   const std::string backend = gl::backendInUse();
   addRow(

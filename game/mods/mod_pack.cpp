@@ -12,4 +12,10 @@ bool sameModId(std::string_view a, std::string_view b) {
          });
 }
 
+bool listSafeModId(std::string_view id) {
+  return std::none_of(id.begin(), id.end(), [](char c) {
+    return c == ',' || c == '=' || static_cast<unsigned char>(c) < 0x20;
+  });
+}
+
 }  // namespace vesk

@@ -64,5 +64,9 @@ struct ModPack {
 // Whether two pack ids name the same pack: equal lengths, each byte equal
 // after ASCII lower-casing.
 bool sameModId(std::string_view a, std::string_view b);
+// Whether the settings' "mods=" and "modsoff=" lines can keep a pack id as
+// it is: they split at ',', its "modset." keys at '=', and a control byte
+// makes the whole file read as damaged.
+bool listSafeModId(std::string_view id);
 
 }  // namespace vesk

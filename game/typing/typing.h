@@ -95,6 +95,8 @@ class Typing {
     bool pickup = false;
     std::uint64_t unshootableSince = 0;
     std::uint64_t noLockUntil = 0;
+    std::uint64_t struckAt = 0;  // the frame the game took its strike; 0 not yet
+    bool wentDown = false;       // it went down while a letter's shot held its life
   };
 
   // A word box to show.
@@ -496,12 +498,18 @@ class Typing {
   bool bossDamaged = false;           // a boss lost life in the last frame
   std::uint64_t giveUpAt = 0;         // a downed boss is not given up before this frame
   std::map<std::uint32_t, std::int16_t> bossHpSeen;  // the boss life trace's memory
+  // The frame's strike and grace let-through, cleared after each frame.
+  std::uint32_t struckTask = 0;  // the target `strike` struck this frame (0: none)
+  bool graceLetThrough = false;  // the grace hold let an attack through this frame
   // Counters for the test report.
   std::uint32_t quickTyped = 0, quickIgnored = 0, keysIgnored = 0, groupsFormed = 0, groupKills = 0,
                 pickupsCollected = 0, strikesHeld = 0, bossHitsHeld = 0, bossFightHitsHeld = 0,
                 offscreenHeldFrames = 0, freshStrikesHeld = 0, strikesLetGo = 0, strikesLanded = 0, bossHeldFrames = 0,
                 unseenBossAsks = 0, freedStrikes = 0, strikesBlocked = 0, blockedHitsHeld = 0, blinks = 0,
                 quickLetterChanges = 0, lateReturns = 0;
+  // Hits taken after the grace hold let their attack through; enemies that
+  // went down while a letter's shot held their life (killed by letters).
+  std::uint32_t graceHits = 0, heldWentDown = 0;
 
  private:
   // The typing frame's steps, in the order of a tick.
@@ -529,6 +537,8 @@ class Typing {
   void afterAttacks(Runtime& runtime);
   void afterBossLives(Runtime& runtime);
   void afterFollows(Runtime& runtime);
+  void afterStrike(Runtime& runtime);
+  void afterHeldDown(Runtime& runtime);
 };
 
 }  // namespace vesk::game

@@ -4,7 +4,9 @@
 // captor's place, a slowed projectile's flight), notices whether player one
 // was attacked or hit and renews the waiting enemies' attack times, keeps a
 // boss's life to the sentence rules, decides whether the shots of finished
-// words killed their targets and lets each word box follow its target.
+// words killed their targets, lets each word box follow its target, notes
+// when the game took the frame's strike and counts the enemies that went
+// down while a letter's shot held their life.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -140,9 +142,12 @@ void Typing::after(Runtime& rt) {
   }
   aimAt.clear();
 
+  afterStrike(rt);
   if (underHooks) afterAttacks(rt);
+  graceLetThrough = false;
   afterBossLives(rt);
   afterFollows(rt);
+  afterHeldDown(rt);
 
   if (bossHpTrace())
     for (const std::uint32_t task : rt.depthObjects) {
@@ -155,6 +160,15 @@ void Typing::after(Runtime& rt) {
                     int(life), int(rt.gunInput[0].fire));
       seen->second = life;
     }
+}
+
+void Typing::afterStrike(Runtime& rt) {
+  auto& mem = rt.mem;
+  const auto own = targets.find(struckTask);
+  if (own != targets.end() && alive(mem, struckTask, own->second.generation) &&
+      (mem.u8(struckTask + kHitFlags) & 1) != 0 && own->second.struckAt == 0)
+    own->second.struckAt = rt.frameNumber;
+  struckTask = 0;
 }
 
 void Typing::afterAttacks(Runtime& rt) {
@@ -189,6 +203,7 @@ void Typing::afterAttacks(Runtime& rt) {
                   ready.c_str());
     }
     hitCount += 1;
+    if (graceLetThrough) graceHits += 1;
     stats.hitsTaken += 1;
     chapterStats.hitsTaken += 1;
     lastHitFrame = frame;
@@ -327,6 +342,22 @@ void Typing::afterFollows(Runtime& rt) {
                   nameOf(rt, f.routine).c_str(), killed == 1 ? "killed" : "NOT killed");
     return true;
   });
+}
+
+// An enemy whose life a letter's shot holds has no business going down: one
+// that does was killed by letters, not by its word's shots.
+void Typing::afterHeldDown(Runtime& rt) {
+  auto& mem = rt.mem;
+  for (auto& [task, t] : targets) {
+    if (!t.holding || t.wentDown || !alive(mem, task, t.generation)) continue;
+    const std::int16_t life = mem.s16(task + kLife);
+    if (life > 0) continue;
+    t.wentDown = true;
+    heldWentDown += 1;
+    if (trace)
+      std::printf("frame %llu: QWEL held %X went down (hp %d)\n", static_cast<unsigned long long>(rt.frameNumber), task,
+                  int(life));
+  }
 }
 
 }  // namespace vesk::game

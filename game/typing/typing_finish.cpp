@@ -339,6 +339,7 @@ bool Typing::fire(Runtime& rt, const Shot& shot) {
 void Typing::strike(Runtime& rt, Target& target) {
   auto& mem = rt.mem;
   if (!isObject(rt, target)) return;
+  struckTask = target.task;
   target.itemHits += 1;
   const std::string name = nameOf(rt, mem.u32(target.task + kRoutine));
   const auto flag = [&] { mem.set32(target.task + kFlags, mem.u32(target.task + kFlags) | kHitBySeat0); };

@@ -194,6 +194,7 @@ bool Typing::graceHolds(const char* kind) {
   if (runtime == nullptr) return false;
   Runtime& rt = *runtime;
   const auto let = [&] {
+    graceLetThrough = true;
     noteHit(kind);
     return false;
   };

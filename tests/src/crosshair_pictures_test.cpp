@@ -8,11 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "game/hud/sight_art.h"
 #include "game/menu_pages/previews.h"
 #include "render/png.h"
+#include "src/settings_pictures.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -98,10 +100,17 @@ TEST_F(Pictures, CustomSetsAreFoundAnewEachTimeInTheCrosshairFolderWhichIsMadeWh
   EXPECT_GT(art.width, 0);
 }
 
-TEST_F(Pictures, ACrosshairFolderThatCannotBeMadeIsStillNamed) {
+TEST_F(Pictures, ACrosshairFolderThatCannotBeMadeIsStillNamedAndSaidOnce) {
   fs::create_directories(s->settingsFolder);
-  std::ofstream(crosshairs()) << "a file in the folder's place";
-  EXPECT_EQ(wiring.hooks.customSightFolder(), crosshairs());
+  const std::string file = s->settingsFolder + "a file";
+  std::ofstream(file) << "a file where a folder would be";
+  s->settingsFolder = file + "/settings/";  // not a folder, even to root
+  const std::string folder = s->settingsFolder + "crosshairs";
+  EXPECT_EQ(wiring.hooks.customSightFolder(), folder);
+  EXPECT_EQ(wiring.hooks.customSightFolder(), folder);
+  EXPECT_EQ(log.count("crosshairs: cannot create "), 1);
+  EXPECT_TRUE(log.has("crosshairs: cannot create " + folder + ": " +
+                      std::make_error_code(std::errc::not_a_directory).message()));
 }
 
 TEST_F(Pictures, ThePcSpritesAreTriedOnceARunAndOnlyWithAPcFolder) {
@@ -147,6 +156,75 @@ TEST_F(Pictures, NoSettingsPicturesOnceTheirMakerCannotRenderAndANewGenerationIs
   EXPECT_EQ(f().previewGenHook(), 3);
   wiring.pictures.cannotRender = true;
   EXPECT_EQ(wiring.hooks.previewSource(""), "");
+}
+
+// The previews' background list as the load that binds makes it.
+struct BackdropList : test::FrontendFixture {
+  void build(int models) {
+    begin();
+    edited().menublood = 1;
+    edited().models = models;
+    ASSERT_TRUE(wiring.build(*loop));
+  }
+  // The base stills, then five backdrop stills of each source.
+  std::vector<std::string> expected(const char* first, const char* second) const {
+    const std::string folder = s->settingsFolder, previews = folder + "previews6/";
+    std::vector<std::string> out = {previews + "base_" + first + ".png", previews + "base_arcade.png"};
+    for (const char* source : {first, second})
+      for (int i = 0; i < 5; ++i)
+        out.push_back(folder + "menu_backdrop_" + source + "_" + std::to_string(i) + ".png");
+    return out;
+  }
+};
+
+TEST_F(BackdropList, ThePcModelsStillsComeFirstWithThePcModels) {
+  build(1);
+  EXPECT_EQ(f().previewBgFiles, expected("pc", "arcade"));
+}
+
+TEST_F(BackdropList, TheArcadeStillsComeFirstOtherwiseAndTheListIsMadeOnce) {
+  build(0);
+  EXPECT_EQ(f().previewBgFiles, expected("arcade", "pc"));
+  edited().models = 1;
+  ASSERT_TRUE(wiring.build(*loop));
+  EXPECT_EQ(f().previewBgFiles, expected("arcade", "pc"));
+}
+
+// The remake Firing Range page over the session's backdrop stills.
+struct RangeBackground : test::FrontendSessionFixture {
+  void SetUp() override {
+    FrontendSessionFixture::SetUp();
+    pc.sprite(209, 40, 30, 1);  // the stand-in
+    pc.write();
+    edited().menustyle = 1;
+    edited().models = 1;
+    edited().menublood = 1;
+  }
+  void showRange() {
+    passes(2);
+    ASSERT_EQ(w->screenState, kMenuScreen);
+    wiring.hooks.openRangePage();
+    ASSERT_EQ(f().rowsTitle, "Firing Range");
+    passes(1);
+    EXPECT_TRUE(f().previewBgTried) << "the page drew its background";
+  }
+};
+
+TEST_F(RangeBackground, TheFirstStillThatReadsIsTheBackground) {
+  const std::string still = s->settingsFolder + "previews6/base_pc.png";
+  fs::create_directories(fs::path(still).parent_path());
+  ASSERT_TRUE(writePngRgba(still, 64, 36, std::vector<std::uint8_t>(64 * 36 * 4, 90)));
+  // Made for these files, so the settings pictures' maker keeps it.
+  std::ofstream(s->settingsFolder + "previews6/source.txt") << previewSourceText(edited().arcade, edited().pc);
+  showRange();
+  EXPECT_EQ(f().previewBgW, 64);
+  EXPECT_EQ(f().previewBgH, 36);
+}
+
+TEST_F(RangeBackground, WithoutAStillSprite209StandsIn) {
+  showRange();
+  EXPECT_EQ(f().previewBgW, 40);
+  EXPECT_EQ(f().previewBgH, 30);
 }
 
 }  // namespace

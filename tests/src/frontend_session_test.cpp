@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/frontend/main_menu.h"
 #include "game/hud/hud.h"
 #include "src/window_hud.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/game/menu_pages/row_named.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/src/game_screen_fixture.h"
@@ -115,6 +120,131 @@ TEST_F(Session, OverAPausedGameTheRowsWaitForTheNextGameAndTheMainMenuGoesBackTo
   f().openCategory(0);
   EXPECT_FALSE(game::test::rowNamed(f().rows, "Models").help.ends_with(note))
       << "the menus opened later show the rows as they are";
+}
+
+TEST_F(Session, OverAPausedGameAPageSetUpOnEveryWheelNotchKeepsItsNotesOneDeep) {
+  edited().menustyle = 0;  // the classic list sets its page up again on every notch
+  passes(2);
+  ASSERT_EQ(w->screenState, kMenuScreen);
+  w->screenState = kGameScreen;
+  loop->game.runtime = &board.rt;
+  loop->screen.requests.settings = true;
+  loop->openSettings();
+  ASSERT_TRUE(loop->overGame);
+  f().openCategory(5);  // System: its Language and update rows are held
+  ASSERT_EQ(f().rowsTitle, "System");
+  const auto notes = [this] {
+    std::vector<std::string> out;
+    for (const game::Frontend::Extra& r : f().rows) out.push_back(r.note ? r.note() : "");
+    return out;
+  };
+  const std::vector<std::string> before = notes();
+  EXPECT_EQ(game::test::rowNamed(f().rows, "Language").note(),
+            "Not in a game: Exit to the main menu to change it");
+  int setUps = 0;
+  f().addRows = [&setUps, adapt = f().addRows](game::Rows& rows, const std::string& page) {
+    ++setUps;
+    adapt(rows, page);
+  };
+  // The Language row's own note, counted.
+  int asked = 0;
+  for (game::Frontend::Extra& r : f().rows)
+    if (r.label == "Language") {
+      game::InGameNote* held = r.note.target<game::InGameNote>();
+      ASSERT_NE(held, nullptr);
+      held->own = [&asked] {
+        ++asked;
+        return std::string();
+      };
+    }
+  game::FrontendInput wheel;
+  for (int i = 0; i < 1000; ++i) {
+    wheel.wheel = i % 2 == 0 ? -1 : 1;
+    f().update(wheel, static_cast<unsigned>(i));
+  }
+  EXPECT_EQ(setUps, 1000);
+  EXPECT_EQ(notes(), before);
+  asked = 0;
+  EXPECT_EQ(game::test::rowNamed(f().rows, "Language").note(),
+            "Not in a game: Exit to the main menu to change it");
+  EXPECT_EQ(asked, 1) << "one note call runs the row's own note once";
+  for (const game::Frontend::Extra& r : f().rows) {
+    const game::InGameNote* held = r.note.target<game::InGameNote>();
+    EXPECT_FALSE(held && held->own.target<game::InGameNote>()) << r.label;
+  }
+}
+
+TEST_F(Session, TheClassicOptionsPageKeepsACustomBloodUntilItsBloodLineIsClicked) {
+  for (int n = 220; n <= 226; ++n) pc.sprite(n, 16, 24, 1);  // the volume sliders' pictures
+  pc.write();
+  edited().menustyle = 0;
+  edited().blood = 5;
+  edited().bloodrgb = 0xABCDEF;
+  passes(2);
+  choose("Options");
+  ASSERT_EQ(f().pageId, game::Frontend::kOptions);
+  // The lines stand every 32 units from (96, 96); Blood Color is the fifth.
+  // Sound Effects, the sixth line: its slider's left arrow at x 384 to 399.
+  const int sfxVolume = f().sfxVolume;
+  test::clickAt(f(), 388, 96 + 5 * 32 + 10);
+  ASSERT_NE(saved().sfxvolume, sfxVolume) << "the slider was clicked";
+  EXPECT_EQ(saved().blood, 5);
+  EXPECT_EQ(saved().bloodrgb, 0xABCDEF);
+  EXPECT_EQ(f().customBlood, 0xABCDEFu);
+  test::clickAt(f(), 100, 96 + 4 * 32 + 12);
+  EXPECT_EQ(saved().blood, 0) << "Yellow, as shown, steps to Red";
+  EXPECT_EQ(f().bloodColour, 0);
+
+  edited().blood = 2;
+  wiring.hooks.commit();
+  f().screenOptions();
+  test::clickAt(f(), 388, 96 + 5 * 32 + 10);
+  EXPECT_EQ(saved().blood, 2);
+  test::clickAt(f(), 100, 96 + 4 * 32 + 12);
+  EXPECT_EQ(saved().blood, 3);
+}
+
+TEST_F(Session, TheRemakeOptionsPagePicksABloodColourFromItsList) {
+  edited().menustyle = 1;
+  passes(2);
+  choose("Options");
+  ASSERT_EQ(f().pageId, game::Frontend::kOptions);
+  std::vector<game::Frontend::Extra>& rows = f().optionRows;
+  const auto row = std::find_if(rows.begin(), rows.end(),
+                                [](const game::Frontend::Extra& r) { return r.label == "Blood Color"; });
+  ASSERT_NE(row, rows.end());
+  const auto purple = std::find(row->items.begin(), row->items.end(), "Purple");
+  ASSERT_NE(purple, row->items.end());
+  game::Frontend::pickChoice(rows, static_cast<int>(row - rows.begin()),
+                             static_cast<int>(purple - row->items.begin()));
+  EXPECT_EQ(saved().blood, 3);
+}
+
+TEST_F(Session, TheRemakeVideoPageWithTransparencyFocusedRecordsItsFourCaptions) {
+  edited().menustyle = 1;
+  edited().models = 0;  // the row is for the arcade models
+  passes(2);
+  choose("Options");
+  f().openCategory(0);
+  ASSERT_EQ(f().rowsTitle, "Video");
+  const auto at = std::find_if(f().rows.begin(), f().rows.end(),
+                               [](const game::Frontend::Extra& r) { return r.label == "Transparency"; });
+  ASSERT_NE(at, f().rows.end());
+  f().settingsTop = static_cast<int>(at - f().rows.begin());
+  const auto rebuild = f().remakeRebuild;  // a build replaces the page's own
+  rebuild();
+  int x = 0, y = 0;
+  ASSERT_TRUE(f().widgetCentre("Transparency", x, y));
+  game::FrontendInput hover;
+  hover.pointerMoved = true;
+  hover.pointerX = x;
+  hover.pointerY = y;
+  f().update(hover, 0);
+  passes(2);
+  ASSERT_TRUE(f().previewsShown) << "the focused row's preview is up";
+  const std::vector<std::string> captions = {"Dotted Edge", "Dotted Edge", "Smooth Edge", "Dark Edge"};
+  EXPECT_NE(std::search(f().recorded.begin(), f().recorded.end(), captions.begin(), captions.end()),
+            f().recorded.end());
 }
 
 TEST_F(Session, WithoutTheMenusThePauseMenusSettingsStayShut) {

@@ -1,13 +1,21 @@
 // The Gallery page's wiring: the action codes on a gallery opened over
 // synthetic region files, the record the page is built from, and the menu's
-// Gallery entry opening the gallery and its page over a loaded front end.
+// Gallery entry opening the gallery and its page over a loaded front end, and
+// the gallery's picture check.
 #include "src/gallery_wiring.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "src/gallery_shot.h"
 
 #include "game/frontend/gallery_text.h"
 #include "tests/game/frontend/clicks.h"
 #include "tests/game/gallery/gallery_fixture.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/png_files.h"
 
 namespace vesk::test {
 namespace {
@@ -206,6 +214,87 @@ TEST_F(GalleryEntryTest, AGalleryThatCannotOpenLeavesTheMenu) {
   EXPECT_FALSE(wiring.gallery.gallery.isOpen);
   EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
   EXPECT_EQ(log.count("gallery: "), 1) << ::testing::PrintToString(log.lines());
+}
+
+TEST(GalleryShot, ItsFieldsAndTheirDefaults) {
+  const std::string settings = "/home/a/.vesk";
+  const std::string picture = settings + "/private/gallery/gallery.png";
+  struct Case {
+    const char* value;
+    GalleryShot shot;
+  } cases[] = {
+      {"3,pc,2,30,/tmp/g.png", {"3", true, 2, 30, "/tmp/g.png"}},
+      {"t7,arcade,1", {"t7", false, 1, 30, picture}},
+      {"-,pc,0,5", {"-", true, 0, 5, picture}},
+      {",,,", {"-", false, 0, 30, picture}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseGalleryShot(c.value, settings), c.shot) << c.value;
+}
+
+// The shot on the menus over synthetic region files: the page opened on
+// the entry and motion, and on the wanted frame the picture (read back by
+// libpng) with its line; the Cut-scenes page's line; an unknown entry and a
+// page left early end the run with code 1.
+struct GalleryShotTest : GalleryEntryTest {
+  void SetUp() override {
+    GalleryEntryTest::SetUp();
+    enter(true);
+    loop->width = 64;
+    loop->height = 48;
+    loop->running = true;
+  }
+  void frame(GalleryShot& shot) { galleryShotFrame(shot, wiring, *loop, f().pageId); }
+};
+
+TEST_F(GalleryShotTest, TheGalleryPageOnItsFrame) {
+  GalleryShot shot = parseGalleryShot("3,arcade,1,2," + folder.file("shots/g.png"), s->settingsFolder);
+  frame(shot);
+  const game::Gallery& g = wiring.gallery.gallery;
+  ASSERT_TRUE(g.isOpen);
+  EXPECT_EQ(f().pageId, game::Frontend::kGallery);
+  EXPECT_EQ(g.current, 3);
+  EXPECT_EQ(g.motion, g.motions.size() > 1 ? 1 : 0);
+  frame(shot);
+  EXPECT_TRUE(loop->running);
+  frame(shot);
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(loop->exitCode, 0);
+  EXPECT_EQ(text(out), "GALLERY SHOT: " + shot.file + " (" + g.name() + ", " + g.group() + ", " + g.sourceLabel() +
+                           ", " + g.motionLabel() + ", " + game::galleryBackdrop(g.background).name + ")" +
+                           (g.message.empty() ? "" : ": " + g.message) + "\n");
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(readLibpngRgba(shot.file, w, h, rgba));
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 48);
+}
+
+TEST_F(GalleryShotTest, TheCutScenesPageHasItsOwnLine) {
+  GalleryShot shot = parseGalleryShot("-,arcade,0,1," + folder.file("s.png"), s->settingsFolder);
+  frame(shot);
+  f().screenScenes();
+  frame(shot);
+  EXPECT_EQ(text(out), "GALLERY SHOT: " + shot.file + " (Cut-scenes page)\n");
+  EXPECT_EQ(loop->exitCode, 0);
+}
+
+TEST_F(GalleryShotTest, AnUnknownEntryOrALeftPageFailsTheCheck) {
+  GalleryShot unknown = parseGalleryShot("zz,arcade,0", s->settingsFolder);
+  frame(unknown);
+  EXPECT_EQ(text(out), "GALLERY SHOT: no entry zz\n");
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(loop->exitCode, 1);
+
+  clearStreams();
+  loop->running = true;
+  loop->exitCode = 0;
+  GalleryShot left = parseGalleryShot("-,arcade,0", s->settingsFolder);
+  frame(left);
+  f().screenMainMenu();
+  frame(left);
+  EXPECT_EQ(text(out), "GALLERY SHOT: left the page (screen 1), gallery=" + loop->w.setupSettings.gallery +
+                           " gallerybg=" + std::to_string(loop->w.setupSettings.gallerybg) + "\n");
+  EXPECT_EQ(loop->exitCode, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "tests/src/board_audio.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/png_files.h"
 #include "util/restore.h"
 
 namespace vesk {
@@ -153,6 +155,59 @@ TEST_F(JukeboxWiringTest, TheRecordShowsTheListWhatPlaysAndTheSettings) {
   t = f().jukeboxText();
   EXPECT_EQ(t.playing, -1) << "the playing row is in another list";
   EXPECT_EQ(t.detail, effects[3].detail) << "what plays";
+}
+
+TEST(JukeboxShot, ItsFieldsAndTheirDefaults) {
+  const std::string settings = "/home/a/.vesk";
+  struct Case {
+    const char* value;
+    JukeboxShot shot;
+  } cases[] = {
+      {"arcade,0,3", {Jukebox::kArcade, 0, 3, 60, settings + "/private/screenshots/jukebox.png"}},
+      {"pc,2,5,10,/tmp/j.png", {Jukebox::kPc, 2, 5, 10, "/tmp/j.png"}},
+      {"arcade,7,-4,0", {Jukebox::kArcade, 2, 0, 1, settings + "/private/screenshots/jukebox.png"}},
+      {"", {Jukebox::kPc, 0, 0, 60, settings + "/private/screenshots/jukebox.png"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseJukeboxShot(c.value, settings), c.shot) << c.value;
+}
+
+// The shot opens the page with its track playing and, on the page's wanted
+// frame, writes the picture (libpng reads it back), prints its line and
+// ends the run.
+TEST_F(JukeboxWiringTest, TheShotPicturesThePageOnItsFrameAndEndsTheRun) {
+  enter();
+  loop->width = 64;
+  loop->height = 48;
+  loop->running = true;
+  JukeboxShot shot = parseJukeboxShot("arcade,1,1,3," + regions.file("shots/j.png"), s->settingsFolder);
+  jukeboxShotFrame(shot, wiring, *loop, f().pageId);
+  EXPECT_EQ(f().pageId, game::Frontend::kJukebox);
+  ASSERT_NE(box().nowItem(), nullptr);
+  EXPECT_EQ(box().nowSource, Jukebox::kArcade);
+  EXPECT_EQ(box().nowCategory, Jukebox::kEffects);
+  EXPECT_EQ(box().nowIndex, 1);
+  for (int i = 0; i < 2; ++i) jukeboxShotFrame(shot, wiring, *loop, f().pageId);
+  EXPECT_TRUE(loop->running) << "two frames of the page: not yet";
+  jukeboxShotFrame(shot, wiring, *loop, f().pageId);
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(loop->exitCode, 0);
+  EXPECT_EQ(text(out), "JUKEBOX SHOT: " + shot.file + " (" + box().nowText() + "; " + box().timeText() + ")\n");
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(test::readLibpngRgba(shot.file, w, h, rgba));
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 48);
+}
+
+TEST_F(JukeboxWiringTest, WithoutSoundTheShotEndsTheRunWithItsLine) {
+  enter();
+  f().openJukebox = nullptr;  // as the wiring leaves it without audio
+  loop->running = true;
+  JukeboxShot shot = parseJukeboxShot("arcade,0,3", s->settingsFolder);
+  jukeboxShotFrame(shot, wiring, *loop, f().pageId);
+  EXPECT_EQ(text(out), "JUKEBOX SHOT: no Jukebox (no sound)\n");
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(loop->exitCode, 1);
 }
 
 TEST_F(JukeboxWiringTest, TheActionCodes) {

@@ -8,6 +8,7 @@
 
 #include "game/frontend/frontend.h"
 #include "src/live_background.h"
+#include "src/menu_perf.h"
 #include "src/preview_run.h"
 #include "src/preview_wiring.h"
 #include "src/settings_pictures.h"
@@ -66,6 +67,28 @@ TEST_F(LiveWiringTest, TheMenuFramesBootTheAttractBehindTheRemakePagesAndAGameRe
   EXPECT_EQ(f().liveTexture, 0u);
   draw();
   EXPECT_TRUE(ask(menuHooks.front.liveLoading)) << "back in the menus it starts again";
+}
+
+// The menu performance line names the look of the menus it measured.
+TEST_F(LiveWiringTest, ThePerfLineNamesHowTheMenusAreDrawn) {
+  ASSERT_TRUE(menuHooks.front.perfHead);
+  f().layered = true;
+  MenuPerfLook look = menuHooks.front.perfHead();
+  EXPECT_FALSE(look.cpuComposing);
+  EXPECT_FALSE(look.liveAttract);
+  EXPECT_FALSE(look.pcModels);
+  f().layered = false;
+  EXPECT_TRUE(menuHooks.front.perfHead().cpuComposing);
+  ASSERT_TRUE(untilRunning());
+  look = menuHooks.front.perfHead();
+  EXPECT_TRUE(look.liveAttract);
+  // PC models once the chosen PC files passed their check.
+  s->settings.pc = folder.path().string();
+  s->settings.models = 1;
+  wiring.pcPassed = false;
+  EXPECT_FALSE(menuHooks.front.perfHead().pcModels) << "the PC files' check has not passed";
+  wiring.pcPassed = true;
+  EXPECT_TRUE(menuHooks.front.perfHead().pcModels);
 }
 
 TEST_F(LiveWiringTest, TheClassicLookAndThePausedGameRunNoBackground) {

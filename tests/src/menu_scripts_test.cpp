@@ -1,5 +1,6 @@
 // The scripted starts from the menus: their switches, when each acts, and
-// the timed steps of PC Mode games and cut-scene viewer runs.
+// the timed steps of PC Mode games and cut-scene viewer runs, and the menu
+// script's clicks and typing.
 #include "src/menu_scripts.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/frontend_input.h"
 #include "src/menu_hooks.h"
 #include "src/menu_requests.h"
 #include "tests/support/log_capture.h"
@@ -26,6 +28,42 @@ TEST(PcModeSteps, ThreeNumbersAStep) {
       {"x;1,2,3,4", {{1, 2, 3}}},
   };
   for (const Case& c : cases) EXPECT_EQ(parsePcModeSteps(c.value), c.steps) << c.value;
+}
+
+TEST(MenuType, AGroupIsAClickOrText) {
+  struct Case {
+    const char* value;
+    std::vector<MenuTypeStep> steps;
+  } cases[] = {
+      {"12:320,240;30:abc", {{12, true, 320, 240, ""}, {30, false, 0, 0, "abc"}}},
+      {"5;7:x", {{7, false, 0, 0, "x"}}},  // a group without a colon is left out
+      {"8:1,2,3", {{8, false, 0, 0, "1,2,3"}}},
+      {"9:10,", {{9, false, 0, 0, "10,"}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseMenuType(c.value), c.steps) << c.value;
+}
+
+// The script's groups become the menu input of their frame only.
+TEST(MenuType, EachGroupActsOnItsOwnFrame) {
+  MenuScripts scripts;
+  scripts.typeSteps = parseMenuType("2:320,240;3:Ab 9!;5x");
+  game::FrontendInput in;
+  scripts.typeStep(in);
+  EXPECT_FALSE(in.click);
+  EXPECT_TRUE(in.keys.empty());
+  scripts.typeStep(in);
+  EXPECT_TRUE(in.click && in.select && in.pointerMoved);
+  EXPECT_EQ(in.pointerX, 320);
+  EXPECT_EQ(in.pointerY, 240);
+  in = {};
+  scripts.typeStep(in);
+  EXPECT_FALSE(in.click);
+  EXPECT_EQ(in.keys, (std::vector<int>{'A', 'B', 32, '9'})) << "what no key types is left out";
+  in = {};
+  for (int i = 0; i < 5; ++i) scripts.typeStep(in);
+  EXPECT_FALSE(in.click);
+  EXPECT_TRUE(in.keys.empty());
 }
 
 struct MenuScriptsTest : ::testing::Test {

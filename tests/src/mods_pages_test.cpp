@@ -4,11 +4,16 @@
 // way back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/frontend/settings_row.h"
+#include "game/mods/builtin_packs.h"
 #include "game/mods/mod_pack.h"
 #include "tests/src/frontend_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace vesk {
 namespace {
@@ -111,6 +116,44 @@ TEST_F(ModsPages, AnIdOnlyEqualIgnoringCaseOpensNothing) {
   settings.activate();
   EXPECT_EQ(f().rowsTitle, "Mods");
   EXPECT_EQ(labels(), (std::vector<std::string>{"HD Pack", "Extra Gore", "  Settings", "  Move Up"}));
+}
+
+// The packs of a mods folder on disk, as the session's mod search finds them.
+struct ModsFolderPages : test::FrontendFixture {
+  test::TempDir root;
+  void SetUp() override {
+    FrontendFixture::SetUp();
+    std::filesystem::create_directories(root.path() / "a,b");
+    std::filesystem::create_directories(root.path() / "hd");
+    EntryFixture::hooks.modParts.findMods = findMods;
+    begin();
+    s->modFolders = {root.path().string()};
+    edited().menublood = 1;
+    ASSERT_TRUE(wiring.build(*loop));
+  }
+};
+
+TEST_F(ModsFolderPages, AFolderNameTheListsCannotKeepIsShownButNotSwitched) {
+  f().openCategory(kModsPage);
+  const auto row = [this](const std::string& label) -> const Frontend::Extra* {
+    for (const Frontend::Extra& r : f().rows)
+      if (r.label == label) return &r;
+    return nullptr;
+  };
+  ASSERT_NE(row("a,b"), nullptr);
+  ASSERT_NE(row("hd"), nullptr);
+  EXPECT_FALSE(game::rowState(*row("a,b")).usable);
+  EXPECT_TRUE(game::rowState(*row("hd")).usable);
+  row("a,b")->activate();
+  EXPECT_TRUE(saved().mods.empty());
+  EXPECT_TRUE(saved().modsOff.empty());
+  row("hd")->activate();
+  const game::LaunchConfig file = saved();
+  EXPECT_NE(std::find(file.modsOff.begin(), file.modsOff.end(), "hd"), file.modsOff.end());
+  for (const game::LaunchConfig::Names* list : {&file.mods, &file.modsOff})
+    for (const std::string& id : *list) EXPECT_TRUE(id != "a" && id != "b" && id != "a,b") << id;
+  EXPECT_EQ(row("hd")->value(), "Off");
+  EXPECT_EQ(row("a,b")->value(), "On");
 }
 
 }  // namespace

@@ -5,15 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/launcher/launcher.h"
+#include "game/menu_pages/quest_menus.h"
+#include "game/settings/launch_config.h"
+#include "net/udp_socket.h"
 #include "src/net_game_wiring.h"
+#include "tests/src/loop_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sdl_events.h"
+#include "util/restore.h"
 
 namespace vesk {
 namespace {
@@ -47,6 +53,15 @@ TEST(OnlineMenuWiring, TheMenuStartsWithTheSessionsDefaults) {
 }
 
 SDL_Event key(SDL_Keycode k) { return test::keyDown(k); }
+
+// Everything written to a temporary file, which is closed.
+std::string closeAndRead(std::FILE* out) {
+  std::string text(static_cast<std::size_t>(std::ftell(out)), '\0');
+  std::rewind(out);
+  text.resize(std::fread(text.data(), 1, text.size(), out));
+  std::fclose(out);
+  return text;
+}
 
 TEST(OnlineMenuWiring, KeysAndTypedTextGoToTheOpenBox) {
   net::OnlineMenu menu;
@@ -103,6 +118,37 @@ TEST(OnlineMenuWiring, TheSetupWindowShowsThePagesAsLinesAndClicksChooseRows) {
   EXPECT_EQ(menu.page, net::OnlineMenu::Page::Join);
 }
 
+// "launcher-alone" clicks the setup window's online rows one a call, each
+// once it is there and can be chosen: hosting opens, and the game would
+// start alone.
+TEST(OnlineMenuWiring, TheLauncherAloneTestClicksItsRowsOneACall) {
+  test::ScopedEnvValue command("VESK_ONLINE_TEST", "launcher-alone");
+  net::OnlineMenu menu;
+  menu.args.lobby = "127.0.0.1:0";
+  // A free port of the loopback, no upnp, stun or network list.
+  net::UdpSocket probe;
+  std::string error;
+  ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+  menu.port = probe.local().port;
+  probe.close();
+  menu.args.noLan = true;
+  menu.args.stun = "off";
+  menu.args.upnp = "off";
+  menu.args.bind = "127.0.0.1";
+  game::Launcher launcher;
+  bindSetupLines(menu, launcher, [] { return false; });
+  std::FILE* out = std::tmpfile();
+  std::size_t next = 0;
+  for (int call = 0; call < 3; ++call) EXPECT_TRUE(launcherAloneStep(launcher, next, out)) << call << menu.message;
+  EXPECT_FALSE(launcherAloneStep(launcher, next, out)) << "every row clicked";
+  EXPECT_EQ(next, 3u);
+  EXPECT_EQ(menu.page, net::OnlineMenu::Page::Hosting);
+  EXPECT_EQ(closeAndRead(out),
+            "ONLINE TEST: launcher row \"Host a Game\"\n"
+            "ONLINE TEST: launcher row \"Start Hosting\"\n"
+            "ONLINE TEST: launcher row \"Play Alone\"\n");
+}
+
 TEST(OnlineMenuWiring, TheSetupWindowWantsItsOnlineLinesWithoutMenusAfterAFailedCheckOrForTheTest) {
   struct Case {
     bool frontendFailed, checkRan, arcadeOk, pcOk, testSwitch, wanted;
@@ -127,6 +173,52 @@ TEST(OnlineMenuWiring, TheSetupWindowWantsItsOnlineLinesWithoutMenusAfterAFailed
   }
 }
 
+// Runs one test command on a fresh menu and returns what it printed.
+std::string onlineTestOutput(const std::string& command, const game::LaunchConfig& saved = {}) {
+  net::OnlineMenu menu;
+  menu.args.lobby = "127.0.0.1:0";
+  std::FILE* out = std::tmpfile();
+  runOnlineTest(menu, net::OnlineMenu::textFrontend(), command, out, saved);
+  return closeAndRead(out);
+}
+
+TEST(OnlineMenuWiring, TheOnlineTestPrintsWhatItsCommandDid) {
+  game::LaunchConfig saved;
+  saved.netpcmode = 1;
+  saved.netpcchar[0] = 2;
+  saved.netpcchar[1] = 1;
+  EXPECT_EQ(onlineTestOutput("edit-name"),
+            "ONLINE TEST: edit-name (editing 1)\n"
+            "ONLINE TEST: name \"BA\" (want \"BA\")\n");
+  EXPECT_EQ(onlineTestOutput("pc-picks", saved),
+            "ONLINE TEST: pc-picks (editing 0)\n"
+            "ONLINE TEST: loaded game mode 1, characters 2,1, boss 0\n"
+            "ONLINE TEST: saved game mode 1, characters 2,1, boss 0\n");
+  EXPECT_EQ(onlineTestOutput("boss-picks"),
+            "ONLINE TEST: boss-picks (editing 0)\n"
+            "ONLINE TEST: loaded game mode 0, characters 0,0, boss 2\n"
+            "ONLINE TEST: saved game mode 0, characters 0,0, boss 0\n");
+}
+
+TEST(OnlineMenuWiring, TheOnlineTestLineHidesAJoinCommandsCodeAndPassword) {
+  const std::string out = onlineTestOutput("join:ABCD-EFGH-JKMN-PQRS|WXYZ2345");
+  EXPECT_EQ(out.substr(0, out.find(" (editing")), "ONLINE TEST: join:<code hidden>");
+  EXPECT_EQ(out.find("ABCD"), std::string::npos);
+  EXPECT_EQ(out.find("WXYZ"), std::string::npos);
+  const struct {
+    const char* command;
+    const char* shown;
+  } cases[] = {
+      {"join:ABCD-EFGH-JKMN-PQRS|WXYZ2345", "join:<code hidden>"},
+      {"join-lan:ABCD-EFGH", "join-lan:<code hidden>"},
+      {"join", "join"},
+      {"join-typing", "join-typing"},
+      {"join-lan-open", "join-lan-open"},
+      {"host-alone", "host-alone"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(onlineTestShown(c.command), c.shown) << c.command;
+}
+
 TEST(OnlineMenuWiring, AGameTheMenuSetUpBecomesTheProgramsOnlineGame) {
   auto game = std::make_unique<net::NetGame>();
   net::NetGame* raw = game.get();
@@ -134,6 +226,34 @@ TEST(OnlineMenuWiring, AGameTheMenuSetUpBecomesTheProgramsOnlineGame) {
   NetOnline online(std::move(game));
   EXPECT_EQ(&online.game, raw);
   EXPECT_EQ(online.session().players, 2);
+}
+
+// The host's record from the online menu: under the Quest menus (their
+// simulation or VESK_QUEST_MENUS) the mixed models are not offered, so the
+// models byte is the plain choice.
+struct OnlineMenuHost : test::LoopFixture {};
+
+TEST_F(OnlineMenuHost, TheQuestMenusKeepTheModelsByteOutOfTheMixedForm) {
+  util::Restore<bool> keep{game::menuQuest};
+  const struct {
+    bool simulation, questMenus;
+    int models;
+    std::uint8_t byte;
+  } cases[] = {
+      {false, false, 2, 0x85}, {true, false, 2, 0}, {false, true, 2, 0},
+      {true, true, 2, 0},      {false, true, 1, 1}, {false, false, 0, 0},
+  };
+  start({}, kMenuScreen);
+  net::OnlineMenu menu;
+  bindOnlineCallbacks(menu, *loop);
+  for (const auto& c : cases) {
+    s->questSim = c.simulation;
+    game::menuQuest = c.questMenus;
+    s->settings.models = c.models;
+    s->settings.mixedmodels = 5;
+    s->settings.mixextras = 1;
+    EXPECT_EQ(menu.hostSettings().models, c.byte) << c.simulation << c.questMenus << c.models;
+  }
 }
 
 }  // namespace

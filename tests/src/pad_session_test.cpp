@@ -2,18 +2,22 @@
 // the pads start after the first pass, a pad's Start joins its seat through
 // the loop's join callback (offline at once, online as a request), the
 // sticks' aim reaches the seat's gun, a pad unplugged in play keeps its seat
-// for the next one, and in the menus a touchpad moves the cursor.
+// for the next one, in the menus a touchpad moves the cursor, and the cursor
+// check drives its own pad through the menus' route.
 #include "src/pad_session.h"
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/input/virtual_pad.h"
 #include "port/layout.h"
+#include "src/cursor_test.h"
 #include "src/menu_events.h"
 #include "src/menu_steps.h"
 #include "tests/src/game_screen_fixture.h"
@@ -267,6 +271,73 @@ TEST_F(PadMenus, ATouchpadMovesTheCursorWithThePadsPrompts) {
   step(1);
   EXPECT_GT(events.cx, x) << "further right";
   EXPECT_EQ(session.cursor.touchMoves, 2);
+}
+
+// The cursor check on the menus' route: its own DualSense attached on frame
+// 10, the touchpad stroked, the pad tilted with the left trigger held and
+// the touchpad clicked, each frame after the last; the check ends on frame 64.
+struct CursorCheck : PadMenus {
+  std::FILE* out = std::tmpfile();
+  ~CursorCheck() override { std::fclose(out); }
+  // The frames the check ran, the hand and the prompts as the menus' route
+  // leaves them (the prompts stay the pad's until a key is used).
+  int run(CursorTest& test) {
+    bool prompts = false;
+    int frames = 0;
+    for (bool going = true; going && frames < 100;) {
+      step(1);
+      ++frames;
+      if (events.in.fromPad) prompts = true;
+      if (events.in.fromKeyboard) prompts = false;
+      going = test.frame({static_cast<int>(events.cx), prompts, true}, session, s->settings, out);
+    }
+    return frames;
+  }
+  std::vector<std::string> lines() {
+    std::fflush(out);
+    std::rewind(out);
+    std::vector<std::string> all;
+    for (char line[512]; std::fgets(line, sizeof line, out);) all.emplace_back(line);
+    return all;
+  }
+};
+
+TEST_F(CursorCheck, TheTouchpadAndTheGyroMoveTheHandAndTheTouchpadClicks) {
+  begin(kMenuScreen);
+  CursorTest test(2);
+  EXPECT_EQ(run(test), 64);
+  EXPECT_TRUE(test.passed);
+  const std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
+  EXPECT_EQ(got[0], "cursor test: prompts after the touchpad pad, after the gyro pad (Auto: the pad's, #40)\n");
+  int touch = 0, touches = 0, gyro = 0, samples = 0;
+  ASSERT_EQ(std::sscanf(got[1].c_str(),
+                        "cursor test (Remake menu): touchpad stroke moved the hand %d (%d touches), the gyro %d "
+                        "(%d samples): passed",
+                        &touch, &touches, &gyro, &samples),
+            4)
+      << got[1];
+  EXPECT_GE(touch, 21);
+  EXPECT_GE(touches, 10);
+  EXPECT_GE(std::abs(gyro), 6);
+  EXPECT_GE(samples, 6);
+  EXPECT_EQ(got[2], "cursor test: touchpad " + std::string(touch >= 0 ? "+" : "") + std::to_string(touch) +
+                        ", gyro " + (gyro >= 0 ? "+" : "") + std::to_string(gyro) +
+                        " (the pad: player 2's): passed\n");
+  EXPECT_EQ(got[3], "cursor test: touchpad click passed\n");
+  EXPECT_EQ(s->settings.p1input, 0);
+  EXPECT_EQ(s->settings.p2input, 2);
+}
+
+TEST_F(CursorCheck, WithoutTheGyroCursorTheCheckFails) {
+  begin(kMenuScreen);
+  s->settings.gyrocursor = 0;
+  CursorTest test(1);
+  run(test);
+  EXPECT_FALSE(test.passed);
+  const std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
+  EXPECT_NE(got[1].find("the gyro +0 (0 samples): FAILED"), std::string::npos) << got[1];
 }
 
 }  // namespace

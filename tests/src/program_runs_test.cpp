@@ -1,8 +1,9 @@
 // The game program itself, run as a player or a script runs it, over
 // synthetic region files: mod folders and model files that cannot stop it,
 // the mods self-test without a temporary folder, the texture export and its
-// index, the CD cabinets laid out by the setup window's zone test, and the
-// crash line of a headless run.
+// index, the CD cabinets laid out by the setup window's zone test, the
+// crash line of a headless run, the extra modes' summaries, a headless
+// typing game's boot lines and a render run's depth pre-pass line.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,16 +11,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/src/background_worlds.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/files.h"
+#include "tests/support/png_files.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -225,6 +229,117 @@ TEST_F(ProgramRun, AHeadlessRunKilledBySegvPrintsItsCrashLine) {
                     });
   EXPECT_EQ(r.code(), 3) << r.out << r.err;
   EXPECT_NE(r.out.find("ROBUST: result=crash signal=11 frame=100\n"), std::string::npos) << r.out;
+}
+
+// The extra modes' headless runs end with their summaries: the horde's line
+// with the weapons' summary and the blast counters, and a survival test
+// that did not reach its round with its failure line and code 6.
+TEST_F(ProgramRun, ExtraModeRunsPrintTheirSummaries) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const std::string root = regions.path().string();
+  const Outcome horde = run({"--regions", root, "--horde-mode", "high", "--frames", "60"});
+  EXPECT_EQ(horde.code(), 0) << horde.err;
+  std::string line;
+  for (const std::string& l : vesk::test::linesOf(horde.out))
+    if (l.rfind("HORDE: ", 0) == 0) line = l;
+  EXPECT_NE(line.find(" bad_access=0 frame=60 weapons(shots/reloads/kills)="), std::string::npos) << horde.out;
+  int n[7] = {}, used = 0;
+  const std::size_t blasts = line.find(" blasts=");
+  ASSERT_NE(blasts, std::string::npos) << line;
+  EXPECT_EQ(std::sscanf(line.c_str() + blasts, " blasts=%d/%d/%d hits=%d stage=%d items=%d blastkills=%d%n", &n[0],
+                        &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &used),
+            7)
+      << line;
+  EXPECT_EQ(blasts + static_cast<std::size_t>(used), line.size()) << line;
+
+  const Outcome survival = run({"--regions", root, "--survival-test", "3", "--frames", "60"});
+  EXPECT_EQ(survival.code(), 6) << survival.out << survival.err;
+  EXPECT_NE(survival.out.find("SURVIVAL TEST: result=FAIL (not done in 60 frames) arena="), std::string::npos)
+      << survival.out;
+}
+
+// The typing game's boot lines of a headless run, on standard output: the
+// dictionary of the developer tree given by --root, and the variants of the
+// environment.
+TEST_F(ProgramRun, AHeadlessTypingGameSaysWhatItPlays) {
+  TempDir regions, tree;
+  vesk::test::bootableRegions(regions);
+  tree.write("data/typing/default/words.txt", "amber\nbasil\ncedar\n");
+  const std::vector<std::string> args = {"--frames", "30", "--qwel", "--regions", regions.path().string(),
+                                         "--root", tree.path().string()};
+  const auto lines = [](const Outcome& r, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& l : vesk::test::linesOf(r.out))
+      if (l.rfind(prefix, 0) == 0) found.push_back(l);
+    return found;
+  };
+  const Outcome plain = run(args);
+  ASSERT_EQ(plain.code(), 0) << plain.err;
+  const auto keyfright = lines(plain, "QWEL: The Keyfright 0, dictionary default (3 prompts), difficulty ");
+  EXPECT_EQ(keyfright.size(), 1u) << plain.out;
+  EXPECT_TRUE(lines(plain, "QWEL mutators: ").empty()) << plain.out;
+
+  const Outcome doubled = run(args, {"VESK_QWEL_MUTATORS=double"});
+  ASSERT_EQ(doubled.code(), 0) << doubled.err;
+  EXPECT_EQ(lines(doubled, "QWEL mutators: "),
+            std::vector<std::string>{"QWEL mutators: double (no high score table)"})
+      << doubled.out;
+  EXPECT_EQ(lines(doubled, "QWEL: The Keyfright 0, "), keyfright);
+}
+
+// A render run decides the depth pre-pass once, as the window does.
+TEST_F(ProgramRun, ARenderRunLogsTheDepthPrepass) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const std::vector<std::string> args = {"--frames", "1", "--render", "--regions", regions.path().string()};
+  const Outcome plain = run(args, {kNoLeakCheck});
+  ASSERT_EQ(plain.code(), 0) << plain.err;
+  EXPECT_EQ(plain.errLines("INFO: 3D depth pre-pass: "), std::vector<std::string>{"INFO: 3D depth pre-pass: off"})
+      << plain.err;
+  const Outcome forced = run(args, {kNoLeakCheck, "VESK_PREPASS=1"});
+  ASSERT_EQ(forced.code(), 0) << forced.err;
+  EXPECT_EQ(forced.errLines("INFO: 3D depth pre-pass: "),
+            std::vector<std::string>{"INFO: 3D depth pre-pass: on (VESK_PREPASS=1)"})
+      << forced.err;
+}
+
+// The word boxes' reference pictures of a headless typing test: the four
+// lines once and in order, then the test's verdict; the pictures RGB at
+// their sizes over the graded backdrop. Without the switch, none.
+TEST_F(ProgramRun, AHeadlessTypingTestWritesTheBoxPicturesOnce) {
+  TempDir regions, shots;
+  vesk::test::bootableRegions(regions);
+  const std::string folder = shots.file("boxes");
+  const std::vector<std::string> args = {"--qwel-test", "--frames", "60", "--regions", regions.path().string()};
+  const Outcome r = run(args, {"VESK_QWEL_BOXES=" + folder});
+  ASSERT_GE(r.code(), 0) << r.err;
+  // The box lines and the verdict (its result left out: the run is short).
+  std::vector<std::string> seen;
+  for (const std::string& l : vesk::test::linesOf(r.out)) {
+    if (l.rfind("QWEL boxes: ", 0) == 0) seen.push_back(l);
+    if (l.rfind("QWEL TEST: PASS", 0) == 0 || l.rfind("QWEL TEST: FAIL", 0) == 0) seen.push_back("QWEL TEST:");
+  }
+  const std::vector<std::string> expected = {"QWEL boxes: " + folder + "/boxes_2_plain.png",
+                                             "QWEL boxes: " + folder + "/boxes_2_shadow.png",
+                                             "QWEL boxes: " + folder + "/boxes_4_plain.png",
+                                             "QWEL boxes: " + folder + "/boxes_4_shadow.png", "QWEL TEST:"};
+  EXPECT_EQ(seen, expected) << r.out;
+  for (const auto& [name, width, height] : {std::tuple{"boxes_2_plain.png", 640, 400}, {"boxes_2_shadow.png", 640, 400},
+                                            {"boxes_4_plain.png", 1920, 800}, {"boxes_4_shadow.png", 1920, 800}}) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(vesk::test::readLibpngRgb(folder + "/" + name, w, h, rgb)) << name;
+    EXPECT_EQ(w, width) << name;
+    EXPECT_EQ(h, height) << name;
+    EXPECT_EQ(std::vector<int>(rgb.begin(), rgb.begin() + 3), (std::vector<int>{38, 36, 44})) << name;
+    EXPECT_EQ(std::vector<int>(rgb.end() - 3, rgb.end()), (std::vector<int>{67, 55, 59})) << name;
+  }
+
+  fs::remove_all(folder);
+  const Outcome plain = run(args);
+  EXPECT_EQ(plain.out.find("QWEL boxes"), std::string::npos) << plain.out;
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // The session after the start-up on SDL's offscreen driver with a real GL
 // context: which runs are automated and start full screen, the fatal GL
 // message, the objects in their order over stand-ins that log their making,
-// the what's-new page once per version, and the online menu's names.
+// the what's-new page once per version, the online menu's names, and the
+// depth pre-pass and the typing mode's window as the program's wiring binds
+// them.
 #include "src/session.h"
 
 #include <gtest/gtest.h>
 
 #include "render/renderer.h"
+#include "src/program.h"
+#include "src/typing_loop.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
 #include "util/display.h"
@@ -204,6 +209,69 @@ TEST_F(SessionTest, AVrBackEndThatPacesFramesTakesThePacingAndItsSortChoosesTheD
   EXPECT_TRUE(captured.has("vr: Draw Depth: the depth buffer (vr.ini arcade_sort off)"));
   EXPECT_EQ(typing, SDL_GetWindowID(w->window));
   EXPECT_EQ(iconFolder.rfind(root.path().string(), 0), 0u) << iconFolder;
+}
+
+// The depth pre-pass as the program's wiring decides it when the window
+// starts: the lines from the renderer's on.
+struct WiredWindowStart : SessionTest {
+  vesk::Program program;
+  void SetUp() override {
+    SessionTest::SetUp();
+    vesk::wireProgram(program);
+    parts.depthPrepassAuto = program.parts.session.depthPrepassAuto;
+    parts.typingWindow = program.parts.session.typingWindow;
+  }
+  std::vector<std::string> linesFromTheRenderer() {
+    LogCapture captured;
+    EXPECT_EQ(open({"--auto-start"}), -1);
+    std::vector<std::string> lines = captured.lines();
+    const auto renderer = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.rfind("renderer: ", 0) == 0;
+    });
+    lines.erase(lines.begin(), renderer);
+    return lines;
+  }
+};
+
+TEST_F(WiredWindowStart, TheDepthPrepassIsDecidedOnceAfterTheRenderer) {
+  const std::vector<std::string> lines = linesFromTheRenderer();
+  ASSERT_FALSE(lines.empty()) << "no renderer line";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "3D depth pre-pass: off"), 1);
+  EXPECT_FALSE(vesk::depthPrepass());
+}
+
+// The typing mode's injected keys go to the game window.
+TEST_F(WiredWindowStart, TheTypedKeysCarryTheGameWindowsId) {
+  vesk::gQwelWindowId = 0;
+  ASSERT_EQ(open({"--auto-start"}), -1);
+  const SDL_WindowID id = SDL_GetWindowID(w->window);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(vesk::gQwelWindowId, id);
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+  }
+  vesk::qwelRealKey('A');
+  std::vector<std::string> events;
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+    if (e.type == SDL_EVENT_TEXT_INPUT) {
+      EXPECT_EQ(e.text.windowID, id);
+      events.push_back(std::string("text ") + e.text.text);
+    } else if (e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP) {
+      EXPECT_EQ(e.key.windowID, id);
+      events.push_back(std::string(e.type == SDL_EVENT_KEY_DOWN ? "down " : "up ") +
+                       (e.key.key == SDLK_LSHIFT ? "shift" : SDL_GetKeyName(e.key.key)));
+    }
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"down shift", "down A", "text A", "up A", "up shift"}));
+  vesk::gQwelWindowId = 0;
+}
+
+TEST_F(WiredWindowStart, VeskPrepassTurnsItOnForTheProcess) {
+  setenv("VESK_PREPASS", "1", 1);
+  vesk::test::inFreshProcess([this] {
+    const std::vector<std::string> lines = linesFromTheRenderer();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "3D depth pre-pass: on (VESK_PREPASS=1)"), 1);
+  });
+  unsetenv("VESK_PREPASS");
 }
 
 TEST_F(SessionTest, TheWindowIsTheGamesAndAnAutomatedOneStaysHidden) {

@@ -91,11 +91,9 @@ TEST_F(Apply, UnderAGameOnlyTheLiveSettingsAndTheSoundChoicesChange) {
   EXPECT_EQ(saved().models, edited().models) << "the file holds the edited settings";
 }
 
-TEST_F(Apply, TheOptionsPageCommitsItsValuesAndKeepsACustomColourOnChoiceZero) {
-  edited().blood = 5;
+TEST_F(Apply, TheOptionsPageCommitsItsValues) {
   f().difficulty = 0;
   f().livesCode = 3;
-  f().bloodColour = 0;
   f().autoReload = true;
   f().continues = 2;
   f().sfxVolume = 50;
@@ -103,16 +101,52 @@ TEST_F(Apply, TheOptionsPageCommitsItsValuesAndKeepsACustomColourOnChoiceZero) {
   f().settingsChanged();
   EXPECT_EQ(edited().difficulty, 0);
   EXPECT_EQ(edited().lives, 3);
-  EXPECT_EQ(edited().blood, 5);
   EXPECT_EQ(edited().autoreload, 1);
   EXPECT_EQ(edited().continues, 2);
   EXPECT_EQ(s->settings, edited());
   EXPECT_EQ(saved().sfxvolume, 50);
   EXPECT_FLOAT_EQ(s->audio->sfxGain, 0.4f);
   EXPECT_FLOAT_EQ(s->audio->musicGain, 0.6f);
-  f().bloodColour = 3;
-  f().settingsChanged();
-  EXPECT_EQ(edited().blood, 3);
+}
+
+// The blood the page was given stays, whatever it shows, until the player
+// steps the page's own choice.
+TEST_F(Apply, TheOptionsPageStoresTheBloodOnlyOnceThePlayerChangesIt) {
+  struct Case {
+    int blood;
+    int shown;  // the page's choice
+    int stepped;
+  } const cases[] = {
+      {5, 4, 0},  // a custom colour shows as Yellow; a step gives Red
+      {0x1000000 | 0x123456, 4, 0},
+      {2, 2, 3},
+      {4, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blood);
+    edited().blood = c.blood;
+    edited().bloodrgb = 0xABCDEF;
+    wiring.hooks.commit();
+    ASSERT_EQ(f().bloodColour, c.shown);
+    const std::uint32_t colour = f().customBlood;
+    const int stored = saved().blood;
+    f().sfxVolume = 35;
+    f().settingsChanged();
+    EXPECT_EQ(edited().blood, c.blood);
+    EXPECT_EQ(saved().blood, stored);
+    EXPECT_EQ(saved().bloodrgb, 0xABCDEF);
+    EXPECT_EQ(f().customBlood, colour) << "the menus' blood colour stays";
+    f().optionsStep(4, +1);
+    f().settingsChanged();
+    EXPECT_EQ(saved().blood, c.stepped);
+    EXPECT_EQ(f().customBlood, 0xFFFFFFFFu) << "the chosen colour's own";
+    // Stepping on round to the colour first shown stores that one.
+    for (int i = 0; i < 4; ++i) {
+      f().optionsStep(4, +1);
+      f().settingsChanged();
+    }
+    EXPECT_EQ(saved().blood, c.shown);
+  }
 }
 
 TEST_F(Apply, TheButtonLegendFollowsItsSettings) {

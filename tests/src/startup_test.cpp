@@ -10,10 +10,12 @@
 #include <memory>
 
 #include "game/frontend/frontend.h"
+#include "game/menu_pages/quest_menus.h"
 #include "game/runtime/diff_replay.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/log_capture.h"
+#include "util/restore.h"
 
 namespace {
 
@@ -304,6 +306,27 @@ TEST_F(StartupTest, AHostSendsTheRecordOfItsSettingsAndTheDigestOfItsRegions) {
   EXPECT_NE(game->seen.romDigest, 0u);
   EXPECT_EQ(game->seen.pcDigest, 0u) << "no PC files in /games/pc";
   EXPECT_FALSE(s->saved.saved);
+}
+
+// Under the Quest menus of VESK_QUEST_MENUS, without their simulation, the
+// host sends its models plain: the joiners' menus offer no mix either.
+TEST_F(StartupTest, AHostUnderTheQuestMenusSendsNoModelMix) {
+  vesk::util::Restore<bool> keep{vesk::game::menuQuest};
+  for (const bool quest : {false, true}) {
+    vesk::net::Settings sent;
+    hooks.onlineGame = [&] {
+      auto g = std::make_unique<ConnectingGame>();
+      g->sent = &sent;
+      return g;
+    };
+    ASSERT_EQ(start({"--frames", "100", "--host", "0.0.0.0"}), -1);
+    vesk::game::menuQuest = quest;
+    s->settings.models = 2;
+    s->settings.mixedmodels = 5;
+    s->settings.mixextras = 1;
+    ASSERT_EQ(vesk::connectOnline(*s), -1);
+    EXPECT_EQ(sent.models, quest ? 0 : 0x85) << quest;
+  }
 }
 
 TEST_F(StartupTest, AnOnlineGameThatDoesNotConnectEndsWith3AndItsResultWord) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,6 +165,36 @@ TEST_F(TypingReport, ThePlayersGameAloneOutsideATestRunAndEveryLineInOne) {
   EXPECT_EQ(out[1], "QWEL lists (difficulty 2, case ignored): empty 0 (0.0 letters) words 2 (4.5 letters)");
   EXPECT_EQ(out[4], "QWEL HITS FROM: axe x1 zombie x2; typed things that reached the screen without a hit: 0");
   EXPECT_EQ(out[12], "QWEL LENGTHS chapter 1 (mean letters, prompts): words 4.5 (2)");
+}
+
+// Enemies that went down while a letter's shot held their life are the
+// report's letter kills, and any of them fails the run.
+TEST_F(TypingReport, LetterKillsAreCountedAndFailTheRun) {
+  game::Typing& t = *gTyping;
+  gQwelTest = true;
+  result();
+  t.stats.words = 3;
+  t.stats.letters = 12;
+  const struct {
+    std::uint32_t kills;
+    const char* verdict;
+  } cases[] = {
+      {0, "QWEL TEST: PASS (1 chapter(s) with results, 3 prompts typed)"},
+      {1, "QWEL TEST: FAIL (1 chapter(s) with results, 3 prompts typed, enemies killed by letters)"},
+  };
+  for (const auto& c : cases) {
+    t.heldWentDown = c.kills;
+    testing::internal::CaptureStdout();
+    qwelReport(rt);
+    const std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
+    const auto small = std::find_if(out.begin(), out.end(), [](const std::string& l) {
+      return l.rfind("QWEL small targets / projectiles: ", 0) == 0;
+    });
+    ASSERT_NE(small, out.end());
+    const std::string count = "; letter kills " + std::to_string(c.kills);
+    EXPECT_EQ(small->substr(small->size() - count.size()), count);
+    EXPECT_EQ(out.back(), c.verdict);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,42 @@ TEST_F(WiiPages, ARemotesStateAndACaptureThatLeavingThePageCancels) {
   row("Player 1").activate();
   row("Calibrate Aim").activate();
   EXPECT_EQ(remotes.calibrationSlot(), 0);
+}
+
+TEST_F(WiiPages, ACaptureEndsOnceItsPlayersPageIsGoneHoweverItWasLeft) {
+  const auto frame = [this] { menuHooks.front.liveRows(); };
+  plugIn(0);
+  const auto capture = [this] {
+    wiring.hooks.openWiimotePage();
+    row("Player 1").activate();
+    row("Fire Button").activate();
+    ASSERT_TRUE(remotes.BindingActive(0, 0));
+  };
+  const std::function<void()> leaves[] = {
+      [this] { wiring.openCategory(0); },
+      [this] { f().screenMainMenu(); },
+      [this] { wiring.wiimotePlayerPage(1); },
+  };
+  for (const auto& leave : leaves) {
+    capture();
+    leave();
+    frame();
+    EXPECT_FALSE(remotes.BindingActive(0, 0)) << f().rowsTitle;
+    EXPECT_EQ(remotes.bindingSlot(), -1);
+  }
+
+  // Its own page, rebuilt four times a second, keeps it running.
+  capture();
+  const int before = rebuilds;
+  for (int i = 0; i < 8; ++i) {
+    clock.t += 250'000'000;
+    frame();
+  }
+  EXPECT_EQ(rebuilds, before + 8);
+  EXPECT_TRUE(remotes.BindingActive(0, 0));
+  EXPECT_EQ(value("Fire Button"), "Press a button...");
+  f().rowsBack();
+  EXPECT_EQ(remotes.bindingSlot(), -1) << "Back cancels it too";
 }
 
 TEST_F(WiiPages, ASavedCalibrationIsShownAndResetToTheIdentity) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,8 @@
 
 #include "game/frontend/frontend.h"
 #include "game/hud/sight_art.h"
+#include "game/menu_pages/menu_pages.h"
+#include "game/settings/launch_config.h"
 #include "tests/game/frontend/menu_font.h"
 #include "tests/game/frontend_remake/drawing.h"
 #include "tests/support/temp_dir.h"
@@ -419,6 +422,36 @@ TEST_F(RemakePreviews, IdenticalPicturesPutTheWindowAtTheCornerAndOtherSizesShow
   EXPECT_EQ(rgb(354, 214), kEmpty);
   EXPECT_EQ(rgb(528, 214), kEmpty);
   EXPECT_EQ(rgb(262, 278), kBase) << "the large picture still shows";
+}
+
+// The texts drawn since the tiles were emptied, by their tiles' keys.
+bool drawnText(const Frontend& fe, const std::string& text) {
+  return std::any_of(fe.textTiles.begin(), fe.textTiles.end(),
+                     [&text](const auto& tile) { return tile.first.starts_with(text + "|"); });
+}
+
+TEST_F(RemakePreviews, TheTransparencyRowComparesItsThreeLooksInTheDetailArrangement) {
+  LaunchConfig config;
+  config.transparency = 0;  // Smooth, Dark Edges: the current choice is shown
+  MenuHooks hooks;
+  hooks.previewSource = [this](const std::string& name) {
+    return name.empty() ? std::string("x") : dir.file(name + ".png");
+  };
+  rows.clear();
+  videoRows(rows, config, hooks);
+  const auto at = std::find_if(rows.begin(), rows.end(), [](const Frontend::Extra& r) { return r.label == "Transparency"; });
+  ASSERT_NE(at, rows.end());
+  widget.row = static_cast<int>(at - rows.begin());
+  for (int m = 1; m <= 3; ++m)
+    Picture(64, 36, kBase).block(10 * m, 10, 6, 6, kSpot).write(dir.file("transp_" + std::to_string(m) + ".png"));
+  d.fe.textTiles.clear();
+  draw();
+  EXPECT_FALSE(d.fe.previewPictures[dir.file("transp_1.png")].crops.empty())
+      << "the detail arrangement's zoom window, which the strip has not";
+  // The large picture shows Arcade Dots first, with its own caption.
+  EXPECT_TRUE(drawnText(d.fe, "Dotted Edge"));
+  EXPECT_TRUE(drawnText(d.fe, "Smooth Edge"));
+  EXPECT_TRUE(drawnText(d.fe, "Dark Edge"));
 }
 
 TEST_F(RemakePreviews, AFetchThatEmptiesTheCacheFetchesTheDetailsSetAgain) {

@@ -391,6 +391,26 @@ TEST_F(RemakeSettingsPage, TheOptionsPageShowsItsValuesAsRows) {
   EXPECT_NE(row(f.optionRows[0].label)->value, before);
 }
 
+TEST_F(RemakeSettingsPage, TheOptionsPagesBloodRowOffersTheFiveColoursItsStepsReach) {
+  int changes = 0;
+  f.settingsChanged = [&changes] { ++changes; };
+  f.screenOptions();
+  const Extra& blood = f.optionRows[6];
+  ASSERT_EQ(blood.label, "Blood Color");
+  EXPECT_EQ(blood.items, (std::vector<std::string>{"Red", "Green", "Blue", "Purple", "Yellow"}));
+  for (int i = 0; i < 5; ++i) {
+    f.bloodColour = (i + 2) % 5;
+    changes = 0;
+    Frontend::pickChoice(f.optionRows, 6, i);
+    EXPECT_EQ(f.bloodColour, i);
+    EXPECT_EQ(changes, 1) << "one change a pick, however far the colour is";
+    EXPECT_EQ(blood.index(), i);
+  }
+  f.bloodColour = 5;
+  EXPECT_EQ(blood.value(), "None") << "shown, though no pick gives it";
+  EXPECT_EQ(blood.index(), -1);
+}
+
 TEST_F(RemakeSettingsPage, AHotRowWithPicturesHasItsPreviewUnderTheRows) {
   int a = 0, b = 0;
   rows.push_back(choiceRow("Look", 3, &a));

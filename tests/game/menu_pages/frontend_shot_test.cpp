@@ -362,6 +362,29 @@ TEST_F(FrontendShot, TheFiringRangeShotsAreCountedAndPrinted) {
   EXPECT_EQ(shots[3], 0);
 }
 
+TEST_F(FrontendShot, TheStillVariableIsTheRemakeFiringRangesBackground) {
+  const std::string still = (out.path() / "still.png").string();
+  std::vector<std::uint8_t> rgba(48 * 27 * 4, 255);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = 30, rgba[i + 1] = 140, rgba[i + 2] = 60;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 48;
+  image.height = 27;
+  image.format = PNG_FORMAT_RGBA;
+  ASSERT_NE(png_image_write_to_file(&image, still.c_str(), 0, rgba.data(), 0, nullptr), 0) << image.message;
+  Env look("VESK_FE_STYLE", "remake"), picture("VESK_FE_STILL", still.c_str());
+  EXPECT_EQ(shoot(119, [&still](Frontend& f) {
+              EXPECT_EQ(f.previewBgFiles, std::vector<std::string>{still});
+              EXPECT_TRUE(f.previewBgTried) << "the page drew its background";
+              EXPECT_EQ(f.previewBgW, 48);
+              EXPECT_EQ(f.previewBgH, 27);
+              ASSERT_GE(f.previewBg.size(), 4u);
+              EXPECT_EQ((std::array<int, 3>{f.previewBg[0], f.previewBg[1], f.previewBg[2]}),
+                        (std::array<int, 3>{30, 140, 60}));
+            }),
+            0);
+}
+
 // The lines a run printed, each cut before its first time.
 std::vector<std::string> untimed(const std::string& printed) {
   std::istringstream out(printed);

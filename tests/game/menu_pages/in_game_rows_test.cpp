@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/frontend/settings_row.h"
 #include "game/menu_pages/menu_pages.h"
+#include "game/settings/launch_config.h"
+#include "tests/game/menu_pages/row_named.h"
 
 namespace vesk::game {
 
@@ -154,6 +157,43 @@ TEST(InGameRows, ApplyingAgainChangesNothingMore) {
   EXPECT_EQ(rows[0].help, std::string("Help") + kEnding);
   EXPECT_EQ(noteOf(rows[1]), kNotInGame);
   EXPECT_EQ(rows[2].help, "Help (In a game: from the next game.) More");
+}
+
+// How many InGameNote layers a row's note holds.
+int noteDepth(const Frontend::Extra& r) {
+  int depth = 0;
+  for (const std::function<std::string()>* note = &r.note; const InGameNote* held = note->target<InGameNote>();
+       note = &held->own)
+    ++depth;
+  return depth;
+}
+
+TEST(InGameRows, APageSetUpAgainAndAgainKeepsOneNoteARow) {
+  LaunchConfig config;
+  Rows rows = menuCategoryRows(0, config, MenuHooks{});
+  int asked = 0;
+  Frontend::Extra& counted = rows.emplace_back(row("Language"));
+  counted.note = [&asked] {
+    ++asked;
+    return std::string();
+  };
+  for (int i = 0; i < 10'000; ++i) menuInGameRows(rows, "Video", false);
+  for (const Frontend::Extra& r : rows)
+    EXPECT_EQ(noteDepth(r), r.label == "Language" ? 1 : 0) << r.label;
+  EXPECT_EQ(noteOf(rows.back()), kNotInGame);
+  EXPECT_EQ(asked, 1) << "the row's own note once a call";
+  const std::string& help = test::rowNamed(rows, "Models").help;
+  EXPECT_TRUE(help.ends_with(kEnding));
+  EXPECT_EQ(help.find(kEnding), help.size() - std::string(kEnding).size()) << "the ending once";
+
+  // Set up for another page the rows take its message, still one note deep.
+  for (int i = 0; i < 100; ++i) menuInGameRows(rows, "Mods", false);
+  EXPECT_EQ(noteOf(rows.back()), kMods);
+  for (const Frontend::Extra& r : rows)
+    if (r.activate && !r.label.empty() && !r.rawLabel) {
+      EXPECT_EQ(noteDepth(r), 1) << r.label;
+      EXPECT_FALSE(rowState(r).usable) << r.label;
+    }
 }
 
 TEST(InGameRows, UnlabelledAndRawRowsArePassedOver) {

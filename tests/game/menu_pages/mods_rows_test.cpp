@@ -68,6 +68,15 @@ TEST(ModOrder, TwoPacksOfOneIdBothFollowTheirListEntry) {
   EXPECT_EQ(order[1].first, &packs[2]);
 }
 
+TEST(ListSafeModId, TheIdsTheModsListsCanKeep) {
+  const struct {
+    const char* id;
+    bool safe;
+  } cases[] = {{"hd", true},    {"Big Heads", true}, {"caf\xC3\xA9", true}, {"a,b", false},
+               {"a=b", false},  {"x\ty", false},    {"\x01", false},      {"end\x1F", false}};
+  for (const auto& c : cases) EXPECT_EQ(listSafeModId(c.id), c.safe) << c.id;
+}
+
 struct ModsPageRows : test::RowsFixture {
   std::vector<ModPack> packs;
   int changes = 0;
@@ -241,6 +250,46 @@ TEST_F(ModsPageRows, RowsOfTwoPacksOfOneIdActOnTheFirst) {
   rows[1].activate();
   EXPECT_EQ(config.modsOff, (LaunchConfig::Names{"twin", "twin"}));
   EXPECT_EQ(rows[0].value(), "Off");
+}
+
+TEST_F(ModsPageRows, APackWhoseIdTheListsCannotKeepIsShownButNeverSwitchedOrWritten) {
+  ModPack odd = pack("a,b");
+  odd.settings.push_back({"level", "Level", "low", "", {"low", "high"}});
+  packs = {pack("hd"), odd, pack("crisp")};
+  config.mods = {"hd"};
+  const Rows rows = build();
+  EXPECT_EQ(labels(rows), (std::vector<std::string>{"hd", "a,b", "  Move Up", "crisp", "  Move Up"}))
+      << "no Settings row for the odd pack";
+  const Frontend::Extra& oddRow = rowNamed(rows, "a,b");
+  EXPECT_EQ(oddRow.value(), "On") << "its state as the search gives it";
+  ASSERT_TRUE(oddRow.note);
+  EXPECT_EQ(oddRow.note(),
+            "This mod's folder name cannot be kept in the settings: rename its folder to switch it");
+  EXPECT_FALSE(rowNamed(rows, "hd").note);
+  oddRow.activate();
+  rows[2].activate();  // its move
+  EXPECT_EQ(rows[2].value(), "-");
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(config.mods, LaunchConfig::Names{"hd"});
+  EXPECT_TRUE(config.modsOff.empty());
+
+  // The other packs switch and move as before; the lists never name it.
+  rowNamed(rows, "crisp").activate();
+  EXPECT_EQ(config.mods, LaunchConfig::Names{"hd"});
+  EXPECT_EQ(config.modsOff, LaunchConfig::Names{"crisp"});
+  rowNamed(rows, "crisp").activate();
+  EXPECT_EQ(config.mods, (LaunchConfig::Names{"hd", "crisp"}));
+  EXPECT_TRUE(config.modsOff.empty());
+  rows[4].activate();  // crisp's move, past hd
+  EXPECT_EQ(config.mods, (LaunchConfig::Names{"crisp", "hd"}));
+  EXPECT_EQ(changes, 3);
+  const vesk::test::TempDir dir;
+  const std::string file = dir.write("launcher.ini", "");
+  config.save(file);
+  LaunchConfig read;
+  ASSERT_TRUE(read.load(file));
+  EXPECT_EQ(read.mods, (LaunchConfig::Names{"crisp", "hd"}));
+  EXPECT_TRUE(read.modsOff.empty());
 }
 
 }  // namespace

@@ -667,8 +667,12 @@ TEST_F(VideoRows, PreviewsOnlyWithTheSessionsPictureSource) {
 
   EXPECT_EQ(row(rows, "Models").previewItems, (std::vector<std::int32_t>{0, 1}));
   EXPECT_EQ(row(rows, "Transparency").previewItems, (std::vector<std::int32_t>{1, 2, 3}));
-  EXPECT_EQ(row(rows, "Transparency").previewCaptions,
-            (std::vector<std::string>{"Dotted Edge", "Smooth Edge", "Dark Edge"}));
+  // A caption for each choice, Auto's as Arcade Dots'.
+  const Frontend::Extra& transparency = row(rows, "Transparency");
+  EXPECT_EQ(transparency.previewCaptions,
+            (std::vector<std::string>{"Dotted Edge", "Dotted Edge", "Smooth Edge", "Dark Edge"}));
+  EXPECT_EQ(transparency.previewCaptions.size(), transparency.items.size());
+  EXPECT_EQ(row(rows, "Hit Marks").previewCaptions.size(), 2u);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The step after each game frame: attacks and hits on player one and the
 // renewed attack waits, the boss life rules, the prompt check of
 // projectiles, the word boxes following their targets, the outcome of the
-// finished words' shots, and what the frame was not allowed to move.
+// finished words' shots, what the frame was not allowed to move, the frame
+// at which the game took a strike, the hits the grace hold let through and
+// the enemies killed by letters.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -301,6 +303,106 @@ TEST_F(TypingAfter, HeldCaptorsStayPutAndSlowedProjectilesCoverTheirShare) {
   EXPECT_FLOAT_EQ(mem.f32(shot + 0x28), 90);
   EXPECT_TRUE(t.preyStart.empty());
   EXPECT_TRUE(t.projPos.empty());
+}
+
+// The strike of the frame is confirmed once the game marked the task as
+// hit (bit 0 of its byte +89), on the same object, and only the first time.
+TEST_F(TypingAfter, TheFrameAStrikeWasTakenIsKeptOnce) {
+  const struct {
+    const char* what;
+    bool hitBit, sameObject;
+    std::uint64_t struckAt;
+  } cases[] = {
+      {"taken", true, true, 1000},
+      {"not taken", false, true, 0},
+      {"another object in the task", true, false, 0},
+  };
+  for (const auto& c : cases) {
+    const std::uint32_t task = place(1, kWalk, "enemy_walk", 0, 0);
+    Typing::Target& w = waiting(task, 0);
+    w.role = 0;
+    w.struckAt = 0;
+    t.strike(rt, w);
+    EXPECT_EQ(t.struckTask, task) << c.what;
+    mem.set8(task + 0x59, c.hitBit ? 1 : 0);
+    if (!c.sameObject) mem.set32(task + 8, 2);
+    after();
+    EXPECT_EQ(t.targets[task].struckAt, c.struckAt) << c.what;
+    EXPECT_EQ(t.struckTask, 0u) << c.what;
+  }
+  // A later strike on the same target keeps the first frame.
+  const std::uint32_t task = place(1, kWalk, "enemy_walk", 0, 0);
+  Typing::Target& w = waiting(task, 0);
+  w.struckAt = 0;
+  t.strike(rt, w);
+  mem.set8(task + 0x59, 1);
+  after();
+  rt.frameNumber = t.now = 1005;
+  t.strike(rt, t.targets[task]);
+  after();
+  EXPECT_EQ(t.targets[task].struckAt, 1000u);
+}
+
+// A hit in a frame where the grace hold let an attack through counts as a
+// grace hit; the let-through lasts one frame, hit or not.
+TEST_F(TypingAfter, AHitAfterTheGraceLetAnAttackThroughIsCounted) {
+  const struct {
+    const char* what;
+    int attackHold;  // 0: every hit is let through; 1 with no enemy due: held
+    bool hit;
+    std::uint32_t graceHits;
+  } cases[] = {
+      {"let through, hit", 0, true, 1},
+      {"held, hit", 1, true, 0},
+      {"let through, no hit", 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    t.graceHits = 0;
+    t.config.attackHold = c.attackHold;
+    underHooks();
+    EXPECT_EQ(t.holdsHit(0), c.attackHold == 1) << c.what;
+    mem.set32(A::kInvuln, c.hit ? 30 : 0);
+    after();
+    EXPECT_EQ(t.graceHits, c.graceHits) << c.what;
+    EXPECT_FALSE(t.graceLetThrough) << c.what;
+  }
+}
+
+// An enemy whose life a letter's shot holds and that the frame took to 0
+// went down by letters: counted once, traced; one killed by its finished
+// word's shots, or still alive, is not.
+TEST_F(TypingAfter, AnEnemyThatWentDownWhileALetterHeldItsLifeIsCountedOnce) {
+  t.trace = true;
+  const struct {
+    const char* what;
+    std::uint8_t shot;  // 1 a letter's shot, 0 a kill shot of its finished word
+    std::int16_t lifeAfter;
+    std::uint32_t counted;
+  } cases[] = {
+      {"a letter held it, the frame took its life", 1, 0, 1},
+      {"a letter held it, life 1 left", 1, 1, 0},
+      {"its word's kill shot", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    t.heldWentDown = 0;
+    const std::uint32_t task = place(1, kWalk, "enemy_walk", 0, 0);
+    Typing::Target& w = waiting(task, 0);
+    w.role = 0;
+    w.holding = w.wentDown = false;
+    w.shotsLeft = c.shot == 0 ? 1 : 0;
+    ASSERT_TRUE(t.fire(rt, {task, 1, c.shot})) << c.what;
+    EXPECT_EQ(w.holding, c.shot == 1) << c.what;
+    mem.set16(task + 0x70, std::uint16_t(c.lifeAfter));
+    std::string printed = after();
+    EXPECT_EQ(t.heldWentDown, c.counted) << c.what;
+    EXPECT_EQ(printed.find("QWEL held ") != std::string::npos, c.counted == 1) << c.what << ": " << printed;
+    if (c.counted) {
+      EXPECT_NE(printed.find("frame 1000: QWEL held 600400 went down (hp 0)\n"), std::string::npos) << printed;
+    }
+    printed = after();
+    EXPECT_EQ(t.heldWentDown, c.counted) << c.what << ": never counted again";
+    EXPECT_EQ(printed.find("QWEL held "), std::string::npos) << c.what;
+  }
 }
 
 }  // namespace
