@@ -5,7 +5,10 @@
 
 #include "game/bot/bot.h"
 #include "game/bot/watchdog.h"
+#include "game/modes/survival.h"
+#include "game/modes/weapons.h"
 #include "game/mods/aim_points.h"
+#include "game/runtime/runtime.h"
 #include "game/session/autofire.h"
 
 namespace vesk {
@@ -76,6 +79,41 @@ class BotWatchdog final : public RunWatchdog {
   game::Watchdog dog_;
 };
 
+// Survival's states: the break between rounds, when the shop is open.
+constexpr int kSurvivalBreak = 2;
+
+// What autofire asks of the extra modes: survival and its shop, the sign of
+// the ware the test buyer picks, the seat's automatic weapon and the
+// weapons feature's pick-ups.
+void bindAutofireModes(game::AutofireServices& af) {
+  af.survival = [](game::Runtime& rt) { return rt.survival.state != 0 && rt.survival.arena >= 0; };
+  af.survivalShop = [](game::Runtime& rt) {
+    return rt.survival.state == kSurvivalBreak && rt.survival.breakFrames > 0;
+  };
+  af.buySign = [](game::Runtime& rt, int seat, float& x, float& y) {
+    const int item = seat >= 0 && seat < 4 ? rt.survival.testBuy(rt, seat) : -1;
+    if (item < 0 || item >= static_cast<int>(game::SurvivalMode::kSigns.size())) return false;
+    const game::SurvivalMode::Sign& sign =
+        game::SurvivalMode::kSigns[static_cast<std::size_t>(item)];
+    x = sign.x;
+    y = sign.y;
+    return true;
+  };
+  af.automatic = [](game::Runtime& rt, int seat) {
+    if (seat < 0 || seat >= 4) return false;
+    const int weapon = rt.weapons.seats[static_cast<std::size_t>(seat)].current;
+    return weapon >= 0 && weapon < game::kWeaponCount && game::Weapons::def(weapon).firePeriod > 0;
+  };
+  af.pickups = [](game::Runtime& rt) {
+    return rt.weapons.mode == game::Weapons::Mode::Drops
+               ? static_cast<int>(rt.weapons.pickups.size())
+               : 0;
+  };
+  af.pickupScreen = [](game::Runtime& rt, int index, float& x, float& y) {
+    return rt.weapons.pickupScreen(rt, index, x, y);
+  };
+}
+
 }  // namespace
 
 void installCpuPlayer(CpuPlayerWiring& wiring, GameParts& parts) {
@@ -98,6 +136,7 @@ void installCpuPlayer(CpuPlayerWiring& wiring, GameParts& parts) {
                                          float halfW) {
     return game::aimPoint(rt, object, static_cast<std::uint32_t>(shot), x, y, halfW);
   };
+  bindAutofireModes(game::autofireServices());
 }
 
 }  // namespace vesk

@@ -7,8 +7,10 @@
 
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
+#include "game/frontend/remake_layers.h"
 #include "game/frontend/splash.h"
 #include "game/input/wiimotes.h"
+#include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
 #include "render/gl.h"
 #include "src/changelog.h"
@@ -31,6 +33,7 @@ namespace vesk {
 
 void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   game::Frontend& f = *wiring.frontend;
+  layersDrawn = false;
   makeGalleryThumbs(l, wiring);
   f.frame(pixels);
   const int w = f.canvasPixelsW(), h = f.canvasPixelsH();
@@ -41,7 +44,7 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   // The remake look's Gallery page leaves its backdrop out: the gallery's
   // view goes under its layers.
   if (f.pageLook >= 2) drawGalleryView(l, wiring, *this);
-  if (drawRemakeLayers(f, hud ? hud->hud : nullptr, l.width, l.height)) return;
+  if ((layersDrawn = drawRemakeLayers(f, hud ? hud->hud : nullptr, l.width, l.height))) return;
   if (!ready) {
     std::string error;
     if (!overlay.init(error)) {
@@ -147,6 +150,10 @@ void bindTour(TourHooks& tour, FrontendWiring& wiring) {
   tour.gallery = callback(&game::Frontend::openGallery);
   tour.firingRange = hook(&game::MenuHooks::openRangePage);
   tour.language = hook(&game::MenuHooks::openLanguagePage);
+  tour.typing = hook(&game::MenuHooks::openTypingPage);
+  tour.typingStats = [] {
+    if (gQwelPages.stats) gQwelPages.stats();
+  };
   tour.optionsTabs = [&wiring] {
     return wiring.frontend ? wiring.frontend->tabNames : std::vector<std::string>{};
   };
@@ -191,6 +198,15 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     if (wiring.frontend->attractWanted) wiring.asks.idleAttract = true;
   };
   front.draw = [&wiring, &picture](MainLoop& l) { picture.draw(l, wiring); };
+  // The mask check: this frame's remake layers, when they were drawn with
+  // their backdrop, drawn once more over the frame.
+  front.layersDrawn = [&wiring, &picture] {
+    return picture.layersDrawn && wiring.frontend && !wiring.frontend->remakeLayers().noBackdrop;
+  };
+  front.drawLayersAgain = [&wiring, &picture] {
+    if (wiring.loop && wiring.frontend && picture.hud)
+      drawRemakeLayers(*wiring.frontend, picture.hud->hud, wiring.loop->width, wiring.loop->height);
+  };
   // The pages whose rows show live readings.
   front.liveRows = [&wiring] {
     wiring.bindRefresh();

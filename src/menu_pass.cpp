@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/audio/audio.h"
 #include "game/hud/hud.h"
@@ -19,6 +20,7 @@
 #include "src/menu_shots.h"
 #include "src/overlay_notices.h"
 #include "src/present.h"
+#include "util/restore.h"
 
 namespace vesk {
 namespace {
@@ -39,6 +41,7 @@ bool focused(SDL_Window* window) {
 MenuPass::MenuPass(const MenuPassHooks& hooks)
     : hooks(hooks), events(hooks.menu), requests(hooks.requests, start), screens(hooks.screens, hooks.menu) {
   if (const char* add = devSwitch("VESK_MENU_GPU_ADD")) gpuAdd = std::atof(add);
+  gpuLog = devSwitchOn("VESK_MENU_GPU_LOG");
   portraits.off = devSwitch("VESK_NO_PM_PORTRAITS") != nullptr;
   if (const char* sheet = devSwitch("VESK_PM_PORTRAIT_SHEET")) portraits.sheetPath = sheet;
   if (const char* seq = devSwitch("VESK_MENU_SEQ")) sequence = parseMenuSequence(seq);
@@ -50,6 +53,9 @@ MenuPass::MenuPass(const MenuPassHooks& hooks)
   requests.charSelHold = devSwitchOn("VESK_CHARSEL_HOLD");
   if (const char* wait = devSwitch("VESK_MENU_WAIT")) timedStart.waitMs = std::atof(wait);
   if (const int n = menuTourFrames(devSwitch("VESK_MENU_PERF_TOUR")); n > 0) tour.emplace(n, hooks.tour);
+  mask.on = devSwitchOn("VESK_MENU_MASK_CHECK");
+  mask.same = devSwitchOn("VESK_MENU_MASK_SAME");
+  mask.folder = envText("VESK_MENU_MASK_PNG");
   scripts.read();
 }
 
@@ -66,16 +72,40 @@ bool MenuPass::tourStep(MainLoop& loop) {
 
 void MenuPass::tourMeasure(MainLoop& loop) {
   const std::uint64_t now = loop.clock.now();
-  const std::uint64_t upload = game::Hud::remakeUploadBytes - uploadSeen;
-  const std::uint64_t fill = game::Hud::remakeFillPixels - fillSeen;
+  const std::uint64_t upload =
+      game::Hud::remakeUploadBytes - uploadSeen - std::exchange(maskUpload, 0);
+  const std::uint64_t fill = game::Hud::remakeFillPixels - fillSeen - std::exchange(maskFill, 0);
+  const std::uint64_t cpuNs = now - frameStart - std::exchange(maskNs, 0);
   uploadSeen = game::Hud::remakeUploadBytes;
   fillSeen = game::Hud::remakeFillPixels;
   const double gapMs = tourGapAt == 0 ? 0 : static_cast<double>(now - tourGapAt) / 1e6;
   tourGapAt = now;
   if (!touring) return;
   const double pixels = std::max(1.0, static_cast<double>(loop.width) * static_cast<double>(loop.height));
-  tour->measured(static_cast<double>(now - frameStart) / 1e6, gapMs, hooks.front.liveMs ? hooks.front.liveMs() : 0,
-                 upload, static_cast<double>(fill) / pixels);
+  tour->measured(static_cast<double>(cpuNs) / 1e6, gapMs,
+                 hooks.front.liveMs ? hooks.front.liveMs() : 0, upload,
+                 static_cast<double>(fill) / pixels);
+}
+
+void MenuPass::checkMask(MainLoop& loop) {
+  if (!ask(hooks.front.layersDrawn) || !hooks.front.drawLayersAgain) return;
+  const std::uint64_t began = loop.clock.now();
+  const std::uint64_t upload = game::Hud::remakeUploadBytes, fill = game::Hud::remakeFillPixels;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  const std::vector<std::uint8_t> partial = Renderer::readBack(loop.width, loop.height);
+  {
+    // Whole layers for the second drawing only: nothing after it draws them so.
+    const util::Restore keep(game::Hud::fullLayers);
+    game::Hud::fullLayers = !mask.same;
+    hooks.front.drawLayersAgain();
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  const std::vector<std::uint8_t> whole = Renderer::readBack(loop.width, loop.height);
+  mask.compare(tour->pageName(), tour->page(), partial, whole, loop.width, loop.height, loop.s.out);
+  // The check is no part of the page's frame.
+  maskNs = loop.clock.now() - began;
+  maskUpload = game::Hud::remakeUploadBytes - upload;
+  maskFill = game::Hud::remakeFillPixels - fill;
 }
 
 void MenuPass::tourReport(MainLoop& loop) {
@@ -272,6 +302,7 @@ void MenuPass::pass(MainLoop& loop) {
   }
   if (front.typingDrill) front.typingDrill(view, sinceSeconds * 1000);
   if (front.draw) front.draw(loop);
+  if (touring && mask.on && tour->maskFrame()) checkMask(loop);
   if (front.typingDrillDraw) front.typingDrillDraw(loop.width, loop.height);
   tail(loop, view);
 }
@@ -305,11 +336,7 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   const int menufps = loop.s.settings.menufps;
   if (!capture) tier.frame(gapMs, isFocused, rate, menufps);
   live.frame(counted, gapMs, isFocused, rate, loop.s.settings.livebg);
-  gpu.collect([&](int tag, double ms) {
-    if (counted) live.sample(ms);
-    if (ms < 1000 && !capture) tier.sample(ms + gpuAdd);
-    if (tour) tour->gpuSample(tag, ms);
-  });
+  gpu.collect([&](int tag, double ms) { gpuSample(loop, tag, ms, counted, capture); });
   tourMeasure(loop);
   game::drawGunAids(loop.s.settings, loop.width, loop.height, false);
   if (hooks.screens.flatFrame) hooks.screens.flatFrame(loop, "menu");
@@ -324,6 +351,17 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   if (timedStart.due(loop.s.run.autoStart || loop.inputTest(), loop.clock.now()))
     timedStart.raise(asks, start, loop.s.run.hordeSize);
   requests.handle(loop, asks);
+}
+
+void MenuPass::gpuSample(MainLoop& loop, int tag, double ms, bool counted, bool capture) {
+  if (gpuLog)
+    std::fputs(gpuSpikeLine(tag, ms, hooks.front.gpuSpike ? hooks.front.gpuSpike() : GpuSpikeView{},
+                            game::Hud::remakeUploadBytes)
+                   .c_str(),
+               loop.s.out);
+  if (counted) live.sample(ms);
+  if (ms < 1000 && !capture) tier.sample(ms + gpuAdd);
+  if (tour) tour->gpuSample(tag, ms);
 }
 
 void MenuPass::paceMenuFrame(MainLoop& loop) {

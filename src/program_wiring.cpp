@@ -10,6 +10,7 @@
 #include "game/menu_pages/menu_pages.h"
 #include "game/session/session_helpers.h"
 #include "game/modes/survival_arenas.h"
+#include "game/session/autofire.h"
 #include "game/view/game_view.h"
 #include "peicon/peicon.h"
 #include "render/gl.h"
@@ -94,8 +95,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"HeadlessHooks::dualScriptSteps", "Developer runs II: the VR two-gun test"},
     {"HeadlessHooks::viewTick",
      "no part fills it: a test's own step in each frame of an offscreen run"},
-    {"TourHooks::typing", "Developer runs III: the menu tour's typing pages"},
-    {"TourHooks::typingStats", "Developer runs III: the menu tour's typing pages"},
 };
 
 }  // namespace
@@ -251,6 +250,7 @@ void forEachSlot(Program& p, const std::function<void(const std::string& slot, b
   slots::walk(p.parts, slot);
   slots::walk(p.menuHooks, slot);
   slots::walk(p.frontend.steam, slot);
+  slots::walk(game::autofireServices(), slot);
 }
 
 int wiringReport(Program& p, std::FILE* out) {
