@@ -82,7 +82,8 @@ struct FrontPassHooks {
 };
 VESK_SLOTS(FrontPassHooks, update, rangeInput, inGameSettings, closeInGameSettings, jukeboxStream,
            jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot, cursorTest, liveRows,
-           onlineFrame, resolutionKeep, draw, typingDrill, typingDrillDraw, liveCounts, liveCapture, liveMs, portraitSource,
+           onlineFrame, resolutionKeep, draw, typingDrill, typingDrillDraw, liveCounts, liveCapture,
+           liveMs, portraitSource,
            followWindow, splashOver, liveLoading, perfHead, backgroundShown, liveRunning,
            dataChecked, settingsPictures, settingsPicturesReport, gpuSpike, layersDrawn, drawLayersAgain)
 
