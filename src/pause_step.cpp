@@ -45,7 +45,7 @@ void GameScreen::pauseOffer(MainLoop& l) {
   game::Pause& p = l.pause;
   p.offline = !l.online();
   p.onlineGame = l.online();
-  p.retryShown = l.s.settings.chapterretry && h.retryOffered && h.retryOffered(*l.game.runtime);
+  p.retryShown = retryAvailable(l);
   p.settingsShown = !vr && !viewer && !l.attractDemo && !l.inputTest();
   p.photoShown = !vr && !viewer;
 }
