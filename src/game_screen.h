@@ -132,6 +132,9 @@ struct GameScreen {
   void holdToSkip(MainLoop& l);
   // The trace line of VESK_SKIP_TRACE for a frame of a skippable cut-scene.
   void traceSkip(const MainLoop& l, bool held);
+  // In VR the aim stands for the pointer over the paused game: the item
+  // it points at, chosen by a trigger pull.
+  void vrPointer(MainLoop& l);
   // The cut-scene viewer's request to go back: true when it was taken.
   bool leaveViewer(MainLoop& l);
   // What the pause menu offers now.

@@ -159,6 +159,15 @@ class VrScene : public SessionPart {
   // the attract.
   virtual bool attractButton() { return false; }
   virtual VrFrameGaps frameGaps() const { return {}; }
+  // The aim over the paused game since the last take: its point in game 2D
+  // units, whether the trigger was pulled, and the height of the headset's
+  // panel; false without a valid aim.
+  struct PauseAim {
+    float x = 0, y = 0;
+    bool pulled = false;
+    int panelHeight = 0;
+  };
+  virtual bool pauseAim(PauseAim&) { return false; }
   // A game tick's gun input from the hand controllers over player 1's,
   // after the seats' guns became the game's input: `reload` player 1's
   // reload from the devices this tick, `held` the fire level they gave;

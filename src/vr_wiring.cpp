@@ -57,6 +57,12 @@ class VrSession final : public VrScene {
     const bool menu = scene_.takeMenu();
     return aim.select || aim.reload || menu;
   }
+  bool pauseAim(PauseAim& out) override {
+    const vr::Scene::Aim aim = scene_.takeAim();
+    if (!aim.valid) return false;
+    out = {aim.x, aim.y, aim.pulls > 0, scene_.panelHeight};
+    return true;
+  }
   VrFrameGaps frameGaps() const override { return {scene_.gapCount, scene_.worstGap, scene_.worstPhase}; }
   bool gunTick(game::Runtime& rt, bool reload, bool held) override {
     return scene_.backend ? vrGunTick(scene_, rt, reload, held) : held;

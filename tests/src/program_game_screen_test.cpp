@@ -29,6 +29,7 @@
 #include "src/overlay_texts.h"
 #include "src/program.h"
 #include "tests/src/game_screen_fixture.h"
+#include "tests/support/allocation_count.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/fresh_process.h"
 #include "tests/support/log_capture.h"
@@ -240,6 +241,14 @@ TEST_F(ProgramGameScreen, NoRetryIsOfferedWhereTheChapterCannotBePlayedAgain) {
       game->pause.leave();
     }
     EXPECT_EQ(log.count("game over: Retry Chapter / Exit"), 0);
+
+    // The game over and the pause ask once a pass; the answer allocates nothing.
+    test::gAllocations = 0;
+    test::gCounting = true;
+    const bool offered = GameScreen::retryAvailable(*game);
+    test::gCounting = false;
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(test::gAllocations, 0);
   });
 }
 
