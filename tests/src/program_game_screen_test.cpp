@@ -34,6 +34,7 @@
 #include "tests/support/fresh_process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
+#include "vr/vr_scene.h"
 
 namespace vesk {
 namespace {
@@ -486,6 +487,43 @@ TEST_F(ProgramGameScreen, TheViewersFirstWatchStartsCleanAndTheScenesEndIsLogged
     p.parts.loop.game.sceneViewerTicked(rt());
     EXPECT_EQ(log.count("cut-scene viewer: the scene is over"), 1);
     rt().audio = nullptr;
+  });
+}
+
+TEST_F(ProgramGameScreen, WithTheVrPreviewATriggerLeavesTheAttractAndTheRunEndsWithItsFrameGaps) {
+  test::inFreshProcess([&] {
+    boot();
+    VrStart start;
+    start.backend = "preview";
+    start.dataFolder = (root.path() / "vr").string();
+    start.test = true;
+    session->vr = p.parts.session.vr(start);
+    ASSERT_NE(session->vr, nullptr);
+    std::string error;
+    ASSERT_TRUE(session->vr->init(error)) << error;
+    vr::Scene& scene = *p.vr.current;
+
+    game->attractDemo = true;
+    ASSERT_TRUE(game->tick());
+    EXPECT_EQ(log.count("vr: the attract"), 0) << "no button";
+    scene.aimInput.select = true;  // a trigger
+    ASSERT_TRUE(game->tick());
+    EXPECT_TRUE(log.has("vr: the attract: a controller button, the main menu"));
+    SDL_Event e{};
+    ASSERT_TRUE(SDL_PollEvent(&e));
+    EXPECT_EQ(e.type, SDL_EVENT_KEY_DOWN);
+    EXPECT_EQ(e.key.key, SDLK_RETURN);
+    game->attractDemo = false;
+
+    scene.phase = "game";
+    for (const std::uint64_t ms : {1000, 1073, 1133, 1160}) scene.noteFrameAt(ms * 1'000'000);
+    clearStreams();
+    p.start.out = out;
+    game->shutDown();
+    EXPECT_NE(text(out).find("vr frame gaps: 2 over 50 ms (the worst 73 ms in game)\n"), std::string::npos)
+        << text(out);
+    EXPECT_TRUE(log.has("vr: frame gaps over 50 ms: 2 (the worst 73 ms in game)"));
+    session->vr.reset();
   });
 }
 
