@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "src/start_hooks.h"
@@ -82,15 +81,12 @@ struct CountingOnline : OnlineGame {
 };
 
 // A VR back end for tests: there, with the session's focus, the self-test
-// counters, the attract's button, the frame gaps and the aim over the pause
-// that the test sets.
+// counters, the frame gaps and the aim over the pause that the test sets.
 struct TestVr final : VrScene {
   bool focused = true;
   VrTestCounts counts;
-  bool button = false;
   VrFrameGaps gaps;
   std::optional<PauseAim> aim;
-  bool attractButton() override { return std::exchange(button, false); }
   VrFrameGaps frameGaps() const override { return gaps; }
   bool pauseAim(PauseAim& out) override {
     if (aim) out = *aim;

@@ -307,26 +307,6 @@ TEST_F(GamePasses, TheVrGunInputFollowsTheSeatsOnceEveryTick) {
   w->vr.reset();
 }
 
-TEST_F(GamePasses, InTheAttractAControllerButtonLeavesAsReturnDoes) {
-  sixtyHertz(false);
-  auto scene = std::make_unique<vesk::test::TestVr>();
-  vesk::test::TestVr& vr = *scene;
-  w->vr = std::move(scene);
-  loop->attractDemo = true;
-  vesk::test::LogCapture log;
-  SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
-  ASSERT_TRUE(loop->tick());
-  EXPECT_EQ(log.count("vr: the attract"), 0) << "no button";
-  vr.button = true;
-  ASSERT_TRUE(loop->tick());
-  EXPECT_TRUE(log.has("vr: the attract: a controller button, the main menu"));
-  SDL_Event e{};
-  ASSERT_TRUE(SDL_PollEvent(&e));
-  EXPECT_EQ(e.type, SDL_EVENT_KEY_DOWN);
-  EXPECT_EQ(e.key.key, SDLK_RETURN);
-  w->vr.reset();
-}
-
 TEST_F(GamePasses, AVrRunEndsWithItsFrameGaps) {
   sixtyHertz(false);
   const struct {
