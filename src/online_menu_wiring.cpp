@@ -144,6 +144,15 @@ net::OnlineMenu* onlineMenuOf(Session& w) {
   return part ? &part->menu : nullptr;
 }
 
+void cycleNetInfo(MainLoop& l, bool notify) {
+  net::OnlineMenu* menu = onlineMenuOf(l.w);
+  const int next = (std::clamp(menu ? menu->infoMode : l.s.settings.netinfo, 0, 2) + 1) % 3;
+  l.s.settings.netinfo = next;
+  if (!menu) return;
+  menu->infoMode = next;
+  if (notify && menu->onChanged) menu->onChanged();
+}
+
 void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
   if (menu.hostSettings) return;
   Startup& s = l.s;

@@ -4,6 +4,7 @@
 // empty slot that the table does not name.
 #include "src/program.h"
 
+#include "game/frontend/frontend.h"
 #include "game/hud/sight_catalogue.h"
 #include "game/input/prompt_icons.h"
 #include "game/install/install_folders.h"
@@ -75,17 +76,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"LoopHooks::inputTestStep",
      "installed by --input-test once the loop is made (parts.inputTest); a run without the test "
      "has no test step"},
-    {"GameHooks::bootGame",
-     "Program entry VII: the game screen's open ends (the restart after a game over)"},
-    {"GameHooks::retryOffered",
-     "Program entry VII: the game screen's open ends (the Chapter Retry offer)"},
-    {"GameHooks::screenScenes",
-     "Program entry VII: the game screen's open ends (the way back to the Cut-scenes page)"},
-    {"GameHooks::cheatsOn", "Program entry VII: the game screen's open ends (the cheat keys)"},
-    {"GameHooks::awaitedPlayers",
-     "Program entry VII: the game screen's open ends (the online keys)"},
-    {"GameHooks::dropContinue", "Program entry VII: the game screen's open ends (the online keys)"},
-    {"GameHooks::cycleNetInfo", "Program entry VII: the game screen's open ends (the online keys)"},
     {"HeadlessHooks::prepareView",
      "no part fills it: a test's stand-in for the offscreen run's own world preparation "
      "(gameView)"},
@@ -96,6 +86,31 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"HeadlessHooks::viewTick",
      "no part fills it: a test's own step in each frame of an offscreen run"},
 };
+
+// The game screen's ends: the restart after a game over and the Chapter
+// Retry with its offer, the online game's keys, the cheat keys' flag and
+// the way back to the Cut-scenes page.
+void bindGameScreenEnds(Program& p) {
+  GameHooks& h = p.parts.loop.game;
+  h.bootGame = restartGame;
+  h.retryOffered = [&p](const game::Runtime& rt) {
+    return retryOffered(p.start, rt, p.parts.loop.game.sceneViewer && p.parts.loop.game.sceneViewer());
+  };
+  h.retryChapter = [](MainLoop& l) {
+    const bool retried = retryChapter(l.s);
+    takeBootedGame(l);
+    return retried;
+  };
+  h.awaitedPlayers = [&p] { return p.start.online && p.start.online->dropWaiting(); };
+  h.dropContinue = [&p] {
+    if (p.start.online) p.start.online->dropContinue();
+  };
+  h.cycleNetInfo = cycleNetInfo;
+  h.cheatsOn = [&p] { return p.frontend.frontend && p.frontend.frontend->cheatShown; };
+  h.screenScenes = [&p] {
+    if (p.frontend.frontend) p.frontend.frontend->screenScenes();
+  };
+}
 
 }  // namespace
 
@@ -181,7 +196,7 @@ void wireProgram(Program& p) {
   installTyping(p.parts);
   p.parts.loop.startGameFromMenu = startGameFromMenu;
   p.parts.loop.chapterView = chapterView;
-  p.parts.loop.game.retryChapter = [](MainLoop& l) { return retryChapter(l.s); };
+  bindGameScreenEnds(p);
   p.parts.loop.leaveGame = leaveGame;
   p.parts.loop.game.backToMenu = backToMenu;
   p.parts.loop.game.clearSurvivalArena = [&p] { p.run.survivalArena = -1; };

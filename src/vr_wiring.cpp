@@ -52,6 +52,18 @@ class VrSession final : public VrScene {
   bool lost() const override { return scene_.lost(); }
   bool exitAsked() const override { return scene_.exitAsked(); }
   bool takeMenu() override { return scene_.takeMenu(); }
+  bool attractButton() override {
+    const vr::Scene::Aim aim = scene_.takeAim();
+    const bool menu = scene_.takeMenu();
+    return aim.select || aim.reload || menu;
+  }
+  bool pauseAim(PauseAim& out) override {
+    const vr::Scene::Aim aim = scene_.takeAim();
+    if (!aim.valid) return false;
+    out = {aim.x, aim.y, aim.pulls > 0, scene_.panelHeight};
+    return true;
+  }
+  VrFrameGaps frameGaps() const override { return {scene_.gapCount, scene_.worstGap, scene_.worstPhase}; }
   bool gunTick(game::Runtime& rt, bool reload, bool held) override {
     return scene_.backend ? vrGunTick(scene_, rt, reload, held) : held;
   }
