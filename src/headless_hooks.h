@@ -25,6 +25,7 @@ struct SceneRequest;
 struct Startup;
 struct GameHooks;
 class CpuPlayer;
+class CpuTeam;
 class OnlineGame;
 class RunWatchdog;
 
@@ -39,10 +40,14 @@ struct HeadlessRun {
   // The --start-at entries: the seat in the upper 32 bits, the game frame
   // at which it presses start in the lower 32 bits.
   const std::vector<std::uint64_t>* joins = nullptr;
-  // A CPU player's run (bot: it plays the whole game; team: it plays its
-  // teammate seats), its watchdog and the handler of its crashes.
+  // A CPU player's run (bot: it plays the whole game), its watchdog and the
+  // handler of its crashes.
   CpuPlayer* bot = nullptr;
-  CpuPlayer* team = nullptr;
+  // The CPU teammates of the boot's seats: the boot's own holder, since
+  // each boot (a restart, a Chapter Retry) makes them again. cpuTeam() is
+  // the team of the game that runs now, null for none.
+  const std::unique_ptr<CpuTeam>* team = nullptr;
+  CpuTeam* cpuTeam() const { return team ? team->get() : nullptr; }
   RunWatchdog* watchdog = nullptr;
   std::function<void(const std::uint64_t& frames)> crashHandler{};
   int botGameOvers = 2;

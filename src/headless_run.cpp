@@ -140,6 +140,8 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
       if (vrSessionEnded(w.vr)) rr.vr = false;
     };
   rr.questSim = s.questSim;
+  rr.team = &s.boot.team;
+  rr.online = s.online.get();
   std::fprintf(s.out, "render: view ready in %.0f ms (%s)\n", msSince(start), kMemory);
   for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError())
     std::fprintf(s.out, "render: GL error 0x%X after the set-up\n", e);
@@ -375,6 +377,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
                     run.livesOut, s.audio.get()};
   given.joins = &run.startAt;
   given.bot = w.bot.get();
+  given.team = &s.boot.team;
   given.watchdog = w.watchdog.get();
   given.crashHandler = w.hooks.crashHandler;
   given.botGameOvers = run.botGameOvers;

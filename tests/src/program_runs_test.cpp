@@ -1,8 +1,9 @@
 // The game program itself, run as a player or a script runs it, over
 // synthetic region files: mod folders and model files that cannot stop it,
 // the mods self-test without a temporary folder, the texture export and its
-// index, the CD cabinets laid out by the setup window's zone test, and the
-// crash line of a headless run.
+// index, the CD cabinets laid out by the setup window's zone test, the
+// crash line of a headless run, a run with a CPU teammate and the traces
+// and dumps of a run's end.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -225,6 +226,33 @@ TEST_F(ProgramRun, AHeadlessRunKilledBySegvPrintsItsCrashLine) {
                     });
   EXPECT_EQ(r.code(), 3) << r.out << r.err;
   EXPECT_NE(r.out.find("ROBUST: result=crash signal=11 frame=100\n"), std::string::npos) << r.out;
+}
+
+// A CPU teammate in seat 2: the run's last TEAM line marks its seat.
+TEST_F(ProgramRun, AHeadlessRunWithACpuTeammateMarksItsSeatInTheTeamLine) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const Outcome r =
+      run({"--frames", "900", "--autofire", "--seat-bot", "2:2", "--regions", regions.path().string()});
+  EXPECT_EQ(r.code(), 0) << r.err;
+  std::vector<std::string> team;
+  for (const std::string& line : vesk::test::linesOf(r.out))
+    if (line.starts_with("TEAM (end, frame ")) team.push_back(line);
+  ASSERT_EQ(team.size(), 1u) << r.out;
+  EXPECT_NE(team[0].find(" P2 cpu shots "), std::string::npos) << team[0];
+  EXPECT_NE(team[0].find(" KILLS bats "), std::string::npos) << team[0];
+}
+
+// The counts every 300 frames, the task dump and the sound table.
+TEST_F(ProgramRun, AHeadlessRunPrintsItsCountsTasksAndSoundTable) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const Outcome r = run({"--frames", "601", "--autofire", "--regions", regions.path().string()},
+                        {"VESK_TRACE_COUNTS=1", "VESK_DUMP_TASKS=1", "VESK_SOUND_TABLE=1"});
+  EXPECT_EQ(r.code(), 0) << r.err;
+  for (const char* line : {"\nframe 300 event ", "\nframe 600 event ", "\ntasks:\n", "\nevent flags set:",
+                           "\nsound cues (PC cue: calls):", "\narcade sound codes (code calls -> PC cue):\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 
 }  // namespace
