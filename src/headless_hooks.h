@@ -27,6 +27,7 @@ struct GameHooks;
 class CpuPlayer;
 class CpuTeam;
 class OnlineGame;
+class VrScene;
 class RunWatchdog;
 
 // What the headless runner is given.
@@ -64,6 +65,9 @@ struct HeadlessRun {
   long long netFrames = -1;
   int netTimeout = 20;
   std::uint64_t netQuitAt = 0;
+  // The VR scene (null without one) and whether its self-test runs.
+  VrScene* vr = nullptr;
+  bool vrTest = false;
   // The extra modes' finishes and the typing test's chapter end.
   const GameHooks* game = nullptr;
   std::function<bool(const game::Runtime&)> survivalFinished{};

@@ -29,6 +29,7 @@
 #include "src/start_hooks.h"
 #include "src/state_trace.h"
 #include "src/team_stats.h"
+#include "src/vr_dual_test.h"
 
 namespace vesk {
 namespace {
@@ -174,6 +175,7 @@ void resetHeadlessRun() {
   aids() = Aids{};
   headlessState() = HeadlessState{};
   teamStats() = TeamStats{};
+  vrDualTest() = VrDualTest{};
 }
 
 std::string robustLine(const RobustFigures& f, const std::vector<float>& frameMs) {
@@ -252,6 +254,7 @@ int runHeadless(const HeadlessRun& run) {
     } else if (run.autofire && !(a.autofireUntilSet && frameBefore >= a.autofireUntil)) {
       game::autofire(rt, static_cast<std::uint64_t>(i), a.held);
     }
+    if (run.vr && run.vrTest && !online) run.vr->dualTestTick(rt, vrDualTest());
     // Offline the typing mode steps before the game frame, at the arcade's
     // 60 Hz, and the CPU teammates aim.
     if (!online) {

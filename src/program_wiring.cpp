@@ -43,6 +43,7 @@
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
 #include "src/typing_loop.h"
+#include "src/vr_dual_test.h"
 #include "util/game_exe.h"
 #include "util/slots.h"
 #include "util/update.h"
@@ -99,7 +100,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"HeadlessHooks::sceneRunDigest",
      "no part fills it: a test's stand-in for the cut-scene replay check's own digest "
      "(sceneViewRun)"},
-    {"HeadlessHooks::dualScriptSteps", "Developer runs II: the VR two-gun test"},
     {"HeadlessHooks::viewTick",
      "no part fills it: a test's own step in each frame of an offscreen run"},
     {"MenuHooks::scenesGallery",
@@ -193,6 +193,7 @@ void wireProgram(Program& p) {
   p.parts.start.boot.horde = startHorde;
   p.parts.headless.runHeadless = [](const HeadlessRun& run) { return runHeadless(run); };
   p.parts.headless.photoRender = PhotoTestFrames();  // --photo-test's pictures in a --render run
+  p.parts.headless.dualScriptSteps = [] { return vrDualTest().pulses; };
   p.parts.headless.hordeSummary = [](const game::Runtime& rt) { return rt.horde.summary(); };
   installSceneViewer(
       p.parts.entry,

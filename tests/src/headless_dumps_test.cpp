@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "tests/src/headless_fixture.h"
@@ -118,7 +119,10 @@ TEST(HeadlessSounds, TheCountsListEachInAscendingOrderAndAnEmptyListKeepsItsHead
 }
 
 TEST(HeadlessSounds, TheTableNamesEachCodesCueOrNone) {
-  vesk::test::SilentAudio audio;
+  // An audio without an output or PC files: its cue map alone.
+  vesk::game::Audio audio;
+  std::string error;
+  ASSERT_TRUE(audio.init("/nonexistent", false, error));
   audio.cues.resize(400);
   for (std::size_t row = 0; row < audio.cues.size(); ++row) audio.cues[row] = {1, "", static_cast<int>(row)};
   std::uint32_t mapped = 0;

@@ -651,6 +651,8 @@ TEST_F(TeamRender, TheSceneClipsPicturesCarryNoSights) {
   frames = [&](vesk::RenderRun& rr, vesk::game::Runtime& rt) {
     rt.mem.set16(vesk::port::A::kMode, 4);
     rt.mem.set32(vesk::port::A::kSubMode, 0);
+    rt.mem.set8(vesk::port::A::kLetterboxTarget, 2);  // play, no cut-scene
+    rt.letterbox = 0;
     rt.mem.set32(rt.seat_record(0), 5);
     rt.gunInput[0] = {1, 0, 0, 0, 0};  // on the screen, in the middle
     const auto picture = [&] {

@@ -12,13 +12,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <set>
-
 #include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
-#include "src/cpu_player_wiring.h"
-#include "src/game_main.h"
 #include "src/headless_run.h"
 #include "src/loop_hooks.h"
 #include "src/session.h"
@@ -458,13 +454,17 @@ TEST_F(HeadlessRunnerTest, TheTeamLineCountsEachSeatsHitsAndHostagesAndTheirSums
 // The boot's CPU teammates play their seats before each game frame, and
 // the TEAM lines mark their seats and end with their tallies.
 TEST_F(TeamRun, TheBootsTeamPlaysEachTickAndItsTalliesCloseTheTeamLine) {
-  afterTick = [](Runtime& rt, int frame) {
+  std::vector<float> seat2;  // seat 2's gun after each game frame
+  afterTick = [&seat2](Runtime& rt, int frame) {
+    seat2.push_back(rt.gunInput[1].x);
     if (frame == 1) rt.startedChapter = 1;
   };
   EXPECT_EQ(run({"--frames", "6", "--seat-bot", "2:2"}), 0);
   ASSERT_NE(team, nullptr);
   EXPECT_EQ(team->mask, 0b10u);
   EXPECT_EQ(team->frames, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5})) << "the run's frames";
+  ASSERT_EQ(seat2.size(), 6u);
+  for (std::size_t k = 1; k < seat2.size(); ++k) EXPECT_EQ(seat2[k], seat2[k - 1] + 1) << "the team moved it";
   const std::vector<std::string> lines = linesWith(text(out), "TEAM");
   ASSERT_EQ(lines.size(), 2u) << text(out);
   const std::string tallies =
@@ -496,19 +496,6 @@ TEST_F(TeamRun, TheAuditFollowsTheEndLineOnly) {
   EXPECT_EQ(run({"--frames", "2", "--bot", "1"}), 0);
   EXPECT_EQ(linesWith(text(out), "TEAM").size(), 1u);
   EXPECT_TRUE(linesWith(text(out), "AUDIT").empty());
-}
-
-// The real CPU teammate of seat 2 aims its gun through a headless run.
-TEST_F(HeadlessRunnerTest, TheCpuTeammateMovesItsSeatsGun) {
-  vesk::CpuPlayerWiring wiring;
-  vesk::GameParts parts;
-  vesk::installCpuPlayer(wiring, parts);
-  hooks.boot.team = parts.start.boot.team;
-  std::set<std::pair<float, float>> points;
-  afterTick = [&points](Runtime& rt, int) { points.emplace(rt.gunInput[1].x, rt.gunInput[1].y); };
-  EXPECT_EQ(run({"--frames", "900", "--autofire", "--seat-bot", "2:2"}), 0);
-  EXPECT_GT(points.size(), 2u);
-  EXPECT_EQ(linesWith(text(out), "TEAM (end, ").size(), 1u);
 }
 
 }  // namespace

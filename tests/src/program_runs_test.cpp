@@ -255,4 +255,26 @@ TEST_F(ProgramRun, AHeadlessRunPrintsItsCountsTasksAndSoundTable) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 
+// The VR self-test's two-gun test on the desktop preview reports its
+// lines, and the run ends by the verdicts. The synthetic game shows the
+// automatic fire nothing to shoot at, so its script never pulses here.
+TEST_F(ProgramRun, TheVrTwoGunTestReportsAndTheRunEndsByItsVerdict) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const Outcome r = run({"--frames", "120", "--autofire", "--vr", "preview", "--vr-preview-test", "--vr-dual",
+                         "--regions", regions.path().string()},
+                        {kNoLeakCheck});
+  std::vector<std::string> dual;
+  bool failed = false;
+  for (const std::string& line : vesk::test::linesOf(r.out)) {
+    failed = failed || (line.starts_with("vr ") && line.find("FAILED") != std::string::npos);
+    if (line.starts_with("vr dual test: ")) dual.push_back(line);
+  }
+  ASSERT_EQ(dual.size(), 2u) << r.out << r.err;
+  EXPECT_TRUE(dual[0].starts_with("vr dual test: right alone 0 pulls / 0 shots / 0 hits, left alone 0 / 0 / 0, "))
+      << dual[0];
+  EXPECT_TRUE(dual[1].starts_with("vr dual test: FAILED")) << dual[1];
+  EXPECT_EQ(r.code(), failed ? 1 : 0) << r.out;
+}
+
 }  // namespace
