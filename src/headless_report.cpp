@@ -6,8 +6,8 @@
 
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
-#include "port/mem.h"
 #include "src/dev_switches.h"
+#include "src/trace_memory.h"
 #include "util/printf_text.h"
 
 namespace vesk {
@@ -33,15 +33,6 @@ constexpr std::uint32_t kTaskPos = 32, kTaskWord44 = 44, kTaskHeading = 48, kTas
 // Work memory: a prey is a task there.
 constexpr std::uint32_t kWorkFirst = 0x500000, kWorkLast = 0x5FFFFF;
 
-// Reads that never touch the memory's fault record (0 off the map).
-struct Peek {
-  const port::Mem& mem;
-  std::uint32_t u32(std::uint32_t a) const { return mem.peek<std::uint32_t>(a); }
-  int s32(std::uint32_t a) const { return mem.peek<std::int32_t>(a); }
-  int s16(std::uint32_t a) const { return mem.peek<std::int16_t>(a); }
-  int s8(std::uint32_t a) const { return mem.peek<std::int8_t>(a); }
-  double f(std::uint32_t a) const { return static_cast<double>(mem.peek<float>(a)); }
-};
 
 // Appends the formatted text whole, however long the game's values make it.
 void append(std::string& s, const char* f, auto... values) { s += util::printfText(f, values...); }
@@ -90,7 +81,7 @@ void HeadlessTraces::progress(game::Runtime& rt, std::FILE* out) {
 }
 
 std::string HeadlessTraces::eventOpName(game::Runtime& rt, std::uint32_t script) {
-  const Peek m{rt.mem};
+  const TracePeek m{rt.mem};
   return rt.routineName(m.u32(A::kEventOperations + 4 * m.u32(script)));
 }
 
@@ -209,7 +200,7 @@ std::uint64_t HeadlessTraces::hashDraws(const game::Runtime& rt, bool withoutFad
 }
 
 void HeadlessTraces::afterFrame(game::Runtime& rt, int i, std::FILE* out) const {
-  const Peek m{rt.mem};
+  const TracePeek m{rt.mem};
   const auto f = static_cast<unsigned long long>(rt.frameNumber);
   const double camX = m.f(A::kCameraPosition), camY = m.f(A::kCameraPosition + 4), camZ = m.f(A::kCameraPosition + 8);
   if (devSwitchOn("VESK_TRACE_ENEMIES") && rt.frameNumber % enemiesPeriod(devSwitch("VESK_TRACE_EVERY")) == 0) {

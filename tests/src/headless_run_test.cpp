@@ -666,7 +666,7 @@ TEST_F(TeamRender, TheSceneClipsPicturesCarryNoSights) {
     rr.hud->sightShown = shown;
     vesk::ClipEncoder encoder;
     std::string error;
-    ASSERT_TRUE(encoder.start({"sh", "-c", "cat > '" + raw + "'"}, error)) << error;
+    ASSERT_TRUE(encoder.start({"dd", "of=" + raw, "status=none"}, error)) << error;  // keeps what it is given
     rr.clip = &encoder;
     rr.clipOn = true;
     clipped = picture();
