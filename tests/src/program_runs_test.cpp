@@ -1,9 +1,8 @@
 // The game program itself, run as a player or a script runs it, over
 // synthetic region files: mod folders and model files that cannot stop it,
 // the mods self-test without a temporary folder, the texture export and its
-// index, the CD cabinets laid out by the setup window's zone test, the
-// crash line of a headless run, a run with a CPU teammate and the traces
-// and dumps of a run's end.
+// index, the CD cabinets laid out by the setup window's zone test, and the
+// crash line of a headless run.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -210,24 +209,6 @@ TEST_F(ProgramRun, TheZoneTestLaysOutACdOfCabinets) {
   EXPECT_EQ(vesk::test::readAll(games[0] / "QARNE.EXE"), "program\n");
 }
 
-// A headless CPU-player run that gets a SIGSEGV prints its crash line and
-// ends with 3. The run is held paused from frame 100 on, its handler in
-// place since its first frame, until the signal comes.
-TEST_F(ProgramRun, AHeadlessRunKilledBySegvPrintsItsCrashLine) {
-  TempDir regions;
-  vesk::test::bootableRegions(regions);
-  const Outcome r = run({"--frames", "200000", "--bot", "1", "--regions", regions.path().string()},
-                    {"VESK_PAUSE_AT=100:100000000"}, [](pid_t pid, const std::string& out) {
-                      for (int i = 0; i < 1200; ++i) {
-                        if (vesk::test::readAll(out).find("frame 100: paused") != std::string::npos) break;
-                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                      }
-                      ::kill(pid, SIGSEGV);
-                    });
-  EXPECT_EQ(r.code(), 3) << r.out << r.err;
-  EXPECT_NE(r.out.find("ROBUST: result=crash signal=11 frame=100\n"), std::string::npos) << r.out;
-}
-
 // A CPU teammate in seat 2: the run's last TEAM line marks its seat.
 TEST_F(ProgramRun, AHeadlessRunWithACpuTeammateMarksItsSeatInTheTeamLine) {
   TempDir regions;
@@ -275,6 +256,24 @@ TEST_F(ProgramRun, TheVrTwoGunTestReportsAndTheRunEndsByItsVerdict) {
       << dual[0];
   EXPECT_TRUE(dual[1].starts_with("vr dual test: FAILED")) << dual[1];
   EXPECT_EQ(r.code(), failed ? 1 : 0) << r.out;
+}
+
+// A headless CPU-player run that gets a SIGSEGV prints its crash line and
+// ends with 3. The run is held paused from frame 100 on, its handler in
+// place since its first frame, until the signal comes.
+TEST_F(ProgramRun, AHeadlessRunKilledBySegvPrintsItsCrashLine) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const Outcome r = run({"--frames", "200000", "--bot", "1", "--regions", regions.path().string()},
+                    {"VESK_PAUSE_AT=100:100000000"}, [](pid_t pid, const std::string& out) {
+                      for (int i = 0; i < 1200; ++i) {
+                        if (vesk::test::readAll(out).find("frame 100: paused") != std::string::npos) break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                      }
+                      ::kill(pid, SIGSEGV);
+                    });
+  EXPECT_EQ(r.code(), 3) << r.out << r.err;
+  EXPECT_NE(r.out.find("ROBUST: result=crash signal=11 frame=100\n"), std::string::npos) << r.out;
 }
 
 }  // namespace
