@@ -58,6 +58,20 @@ class BotTeam final : public CpuTeam {
   }
   void setHalfWidth(float halfWidth) override { bot_.halfWidth = halfWidth; }
   void frame(game::Runtime& rt, std::uint64_t f) override { bot_.frame(rt, f); }
+  std::uint32_t seatMask() const override { return bot_.teamMask; }
+  bool aimPoint(int seat, float& x, float& y) const override {
+    if (seat < 0 || seat > 3 || ((bot_.teamMask >> seat) & 1u) == 0) return false;
+    const game::Bot::Point& sight = bot_.seat[static_cast<std::size_t>(seat)].sight;
+    x = sight.x;
+    y = sight.y;
+    return true;
+  }
+  Tallies tallies() const override {
+    const game::Bot& b = bot_;
+    return {b.cpu_boss_shots, b.weak_aimed, b.weak,     b.held_for_hostage, b.cpu_shots_on_hostage,
+            b.cpu_near_hostage, b.held_captor, b.held_hidden, b.kills, b.appeared, b.bossHits, b.bossDamage};
+  }
+  void printAudit(game::Runtime& rt) const override { bot_.printAudit(rt); }
 
  private:
   game::Bot bot_;

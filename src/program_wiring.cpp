@@ -47,6 +47,7 @@
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
 #include "src/typing_loop.h"
+#include "src/vr_dual_test.h"
 #include "util/game_exe.h"
 #include "util/slots.h"
 #include "util/update.h"
@@ -82,7 +83,6 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"HeadlessHooks::sceneRunDigest",
      "no part fills it: a test's stand-in for the cut-scene replay check's own digest "
      "(sceneViewRun)"},
-    {"HeadlessHooks::dualScriptSteps", "Developer runs II: the VR two-gun test"},
     {"HeadlessHooks::viewTick",
      "no part fills it: a test's own step in each frame of an offscreen run"},
 };
@@ -178,6 +178,7 @@ void wireProgram(Program& p) {
   p.parts.start.boot.horde = startHorde;
   p.parts.headless.runHeadless = [](const HeadlessRun& run) { return runHeadless(run); };
   p.parts.headless.photoRender = PhotoTestFrames();  // --photo-test's pictures in a --render run
+  p.parts.headless.dualScriptSteps = [] { return vrDualTest().pulses; };
   p.parts.headless.hordeSummary = [](const game::Runtime& rt) { return rt.horde.summary(); };
   p.parts.headless.weaponsSummary = [](const game::Runtime& rt) { return rt.weapons.summary(); };
   p.parts.headless.survivalSummary = [](const game::Runtime& rt) { return rt.survival.summary(rt); };

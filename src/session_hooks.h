@@ -27,6 +27,7 @@ struct FrameSnapshot;
 namespace vr {
 struct Settings;
 }  // namespace vr
+struct VrDualTest;
 
 // An object of the session that main only makes, holds and destroys.
 class SessionPart {
@@ -181,6 +182,10 @@ class VrScene : public SessionPart {
   virtual bool sessionFocused() const { return true; }
   // What the scene counted for the self-test of --vr-preview-test.
   virtual VrTestCounts testCounts() const { return {}; }
+  // A headless run's tick of the self-test's two-gun test, after the tick's
+  // input was written: the scripted pulls and aim, player 1's gun from the
+  // hands, and the record of what each gun did.
+  virtual void dualTestTick(game::Runtime&, VrDualTest&) {}
 };
 
 // What the setup window is given when it is made.
