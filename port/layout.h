@@ -150,6 +150,8 @@ struct A : BodyLayout, HostageLayout, PropLayout {
   // The camera's sub-mode (the camera-drive mode that the event scripts set)
   // and the next one, which becomes current at the end of a camera frame.
   static constexpr std::uint32_t kCameraDriveMode = 0x51F630;
+  // The camera record's current job (a routine address).
+  static constexpr std::uint32_t kCameraJob = 0x51EAFC;
   static constexpr std::uint32_t kCameraNextDriveMode = 0x51F634;
   // The slot-2 follow case (0 to 5) and the in-game camera's behaviour.
   static constexpr std::uint32_t kCameraFollowCase = 0x51F63C;

@@ -73,6 +73,16 @@ class Mem {
     return h ? h + (a & (kPageSize - 1)) : nullptr;
   }
 
+  // The value at a, read without touching the fault record: 0 on an
+  // unmapped page. For the traces that follow addresses the game holds.
+  template <class T>
+  T peek(std::uint32_t a) const {
+    const std::uint8_t* h = host(a);
+    T v{};
+    if (h) std::memcpy(&v, h, sizeof v);
+    return v;
+  }
+
   template <class T>
   T load(std::uint32_t a) {
     std::uint8_t* h = pages[a >> kPageBits];

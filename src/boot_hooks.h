@@ -31,6 +31,22 @@ class CpuTeam {
   // One game tick of its seats when no online game runs, before the game
   // frame runs.
   virtual void frame(game::Runtime&, std::uint64_t) {}
+  // The seats it plays: bit s for seat s.
+  virtual std::uint32_t seatMask() const { return 0; }
+  // Where it aims for one of its seats, in arcade units; false for a seat
+  // it does not play.
+  virtual bool aimPoint(int /*seat*/, float& /*x*/, float& /*y*/) const { return false; }
+  // What its shots did so far, for a headless run's TEAM line: the kills
+  // and appearances by category (bats, small, projectiles, enemies).
+  struct Tallies {
+    std::uint32_t bossShots = 0, weakAimed = 0, weak = 0, heldForHostage = 0, shotsOnHostage = 0,
+                  nearHostage = 0, heldCaptor = 0, heldHidden = 0;
+    std::array<std::int32_t, 4> kills{}, appeared{};
+    std::int32_t bossHits = 0, bossDamage = 0;
+  };
+  virtual Tallies tallies() const { return {}; }
+  // Prints what it saw and shot, by routine ("AUDIT ..." lines).
+  virtual void printAudit(game::Runtime&) const {}
 };
 
 // The typing mode as its preparation leaves it for a game.

@@ -63,7 +63,7 @@ bool retryChapter(Startup& s) {
   return true;
 }
 
-bool retryIfAllowed(Startup& s) {
+bool retryOffered(const Startup& s, const game::Runtime& rt, bool viewer) {
   const RunOptions& run = s.run;
   RetryBlocks blocks;
   blocks.online = s.online != nullptr;
@@ -71,8 +71,10 @@ bool retryIfAllowed(Startup& s) {
   blocks.survival = run.survivalArena >= 0;
   blocks.typing = run.qwel;
   blocks.horde = run.hordeSize >= 1;
-  blocks.viewer = run.sceneEntry >= 0;
-  return chapterRetryAllowed(*s.boot.host.runtime, blocks) && retryChapter(s);
+  blocks.viewer = viewer || run.sceneEntry >= 0;
+  return chapterRetryAllowed(rt, blocks);
 }
+
+bool retryIfAllowed(Startup& s) { return retryOffered(s, *s.boot.host.runtime, false) && retryChapter(s); }
 
 }  // namespace vesk

@@ -20,8 +20,15 @@ std::string retryReport(const game::Runtime& rt);
 // nothing. False when the boot failed.
 bool retryChapter(Startup& s);
 
+// Whether the runtime's chapter can be played again in this session: its
+// retry point holds a chapter with a player in it, and neither the online
+// game nor the session's mode (Boss Mode, survival, the typing mode, a
+// horde, the cut-scene viewer, which also runs while `viewer` is set)
+// keeps it from a retry (chapterRetryAllowed).
+bool retryOffered(const Startup& s, const game::Runtime& rt, bool viewer);
+
 // The retry of the headless runs: false when the run's mode or its retry
-// point does not allow one (chapterRetryAllowed), else retryChapter's result.
+// point does not allow one (retryOffered), else retryChapter's result.
 bool retryIfAllowed(Startup& s);
 
 }  // namespace vesk

@@ -5,7 +5,10 @@
 
 #include "game/bot/bot.h"
 #include "game/bot/watchdog.h"
+#include "game/modes/survival.h"
+#include "game/modes/weapons.h"
 #include "game/mods/aim_points.h"
+#include "game/runtime/runtime.h"
 #include "game/session/autofire.h"
 
 namespace vesk {
@@ -55,6 +58,20 @@ class BotTeam final : public CpuTeam {
   }
   void setHalfWidth(float halfWidth) override { bot_.halfWidth = halfWidth; }
   void frame(game::Runtime& rt, std::uint64_t f) override { bot_.frame(rt, f); }
+  std::uint32_t seatMask() const override { return bot_.teamMask; }
+  bool aimPoint(int seat, float& x, float& y) const override {
+    if (seat < 0 || seat > 3 || ((bot_.teamMask >> seat) & 1u) == 0) return false;
+    const game::Bot::Point& sight = bot_.seat[static_cast<std::size_t>(seat)].sight;
+    x = sight.x;
+    y = sight.y;
+    return true;
+  }
+  Tallies tallies() const override {
+    const game::Bot& b = bot_;
+    return {b.cpu_boss_shots, b.weak_aimed, b.weak,     b.held_for_hostage, b.cpu_shots_on_hostage,
+            b.cpu_near_hostage, b.held_captor, b.held_hidden, b.kills, b.appeared, b.bossHits, b.bossDamage};
+  }
+  void printAudit(game::Runtime& rt) const override { bot_.printAudit(rt); }
 
  private:
   game::Bot bot_;
@@ -75,6 +92,41 @@ class BotWatchdog final : public RunWatchdog {
  private:
   game::Watchdog dog_;
 };
+
+// Survival's states: the break between rounds, when the shop is open.
+constexpr int kSurvivalBreak = 2;
+
+// What autofire asks of the extra modes: survival and its shop, the sign of
+// the ware the test buyer picks, the seat's automatic weapon and the
+// weapons feature's pick-ups.
+void bindAutofireModes(game::AutofireServices& af) {
+  af.survival = [](game::Runtime& rt) { return rt.survival.state != 0 && rt.survival.arena >= 0; };
+  af.survivalShop = [](game::Runtime& rt) {
+    return rt.survival.state == kSurvivalBreak && rt.survival.breakFrames > 0;
+  };
+  af.buySign = [](game::Runtime& rt, int seat, float& x, float& y) {
+    const int item = seat >= 0 && seat < 4 ? rt.survival.testBuy(rt, seat) : -1;
+    if (item < 0 || item >= static_cast<int>(game::SurvivalMode::kSigns.size())) return false;
+    const game::SurvivalMode::Sign& sign =
+        game::SurvivalMode::kSigns[static_cast<std::size_t>(item)];
+    x = sign.x;
+    y = sign.y;
+    return true;
+  };
+  af.automatic = [](game::Runtime& rt, int seat) {
+    if (seat < 0 || seat >= 4) return false;
+    const int weapon = rt.weapons.seats[static_cast<std::size_t>(seat)].current;
+    return weapon >= 0 && weapon < game::kWeaponCount && game::Weapons::def(weapon).firePeriod > 0;
+  };
+  af.pickups = [](game::Runtime& rt) {
+    return rt.weapons.mode == game::Weapons::Mode::Drops
+               ? static_cast<int>(rt.weapons.pickups.size())
+               : 0;
+  };
+  af.pickupScreen = [](game::Runtime& rt, int index, float& x, float& y) {
+    return rt.weapons.pickupScreen(rt, index, x, y);
+  };
+}
 
 }  // namespace
 
@@ -98,6 +150,7 @@ void installCpuPlayer(CpuPlayerWiring& wiring, GameParts& parts) {
                                          float halfW) {
     return game::aimPoint(rt, object, static_cast<std::uint32_t>(shot), x, y, halfW);
   };
+  bindAutofireModes(game::autofireServices());
 }
 
 }  // namespace vesk

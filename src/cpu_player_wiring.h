@@ -1,5 +1,6 @@
 // The CPU player in the program: the --bot player, the CPU teammates of a
-// game and the aim rules the autofire aid shares with them.
+// game, the aim rules the autofire aid shares with them and what autofire
+// reads of the extra modes.
 #pragma once
 
 #include "src/game_main.h"
@@ -15,7 +16,8 @@ struct CpuPlayerWiring {
   game::Bot* current = nullptr;
 };
 
-// Fills the CPU player's factories and hooks in the parts.
+// Fills the CPU player's factories and hooks in the parts, and autofire's
+// services.
 void installCpuPlayer(CpuPlayerWiring& wiring, GameParts& parts);
 
 }  // namespace vesk

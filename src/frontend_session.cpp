@@ -7,10 +7,13 @@
 
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
+#include "game/frontend/remake_layers.h"
 #include "game/frontend/splash.h"
 #include "game/input/wiimotes.h"
+#include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
 #include "render/gl.h"
+#include "src/changelog.h"
 #include "src/frontend_wiring.h"
 #include "src/live_wiring.h"
 #include "src/preview_wiring.h"
@@ -24,11 +27,13 @@
 #include "src/range_pass.h"
 #include "src/remake_menu.h"
 #include "src/window_hud.h"
+#include "util/version.h"
 
 namespace vesk {
 
 void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   game::Frontend& f = *wiring.frontend;
+  layersDrawn = false;
   makeGalleryThumbs(l, wiring);
   f.frame(pixels);
   const int w = f.canvasPixelsW(), h = f.canvasPixelsH();
@@ -41,7 +46,7 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   // The remake look's Gallery page leaves its backdrop out: the gallery's
   // view goes under its layers.
   if (f.pageLook >= 2) drawGalleryView(l, wiring, *this);
-  if (drawRemakeLayers(f, hud ? hud->hud : nullptr, l.width, l.height)) return;
+  if ((layersDrawn = drawRemakeLayers(f, hud ? hud->hud : nullptr, l.width, l.height))) return;
   if (!ready) {
     std::string error;
     if (!overlay.init(error)) {
@@ -119,12 +124,15 @@ namespace {
 
 // The menu tour's pages opened on the front end, its keys as the window's
 // key events.
-void bindTour(TourHooks& tour, FrontendWiring& wiring) {
-  const auto page = [&wiring](void (game::Frontend::*open)()) {
-    return [&wiring, open] {
-      if (wiring.frontend) (wiring.frontend.get()->*open)();
-    };
+// A page of the front end opened, once there is a front end.
+std::function<void()> pageOpener(FrontendWiring& wiring, void (game::Frontend::*open)()) {
+  return [&wiring, open] {
+    if (wiring.frontend) (wiring.frontend.get()->*open)();
   };
+}
+
+void bindTour(TourHooks& tour, FrontendWiring& wiring) {
+  const auto page = [&wiring](void (game::Frontend::*open)()) { return pageOpener(wiring, open); };
   const auto callback = [&wiring](std::function<void()> game::Frontend::*member) {
     return [&wiring, member] {
       if (wiring.frontend && (*wiring.frontend).*member) ((*wiring.frontend).*member)();
@@ -149,6 +157,10 @@ void bindTour(TourHooks& tour, FrontendWiring& wiring) {
   tour.gallery = callback(&game::Frontend::openGallery);
   tour.firingRange = hook(&game::MenuHooks::openRangePage);
   tour.language = hook(&game::MenuHooks::openLanguagePage);
+  tour.typing = hook(&game::MenuHooks::openTypingPage);
+  tour.typingStats = [] {
+    if (gQwelPages.stats) gQwelPages.stats();
+  };
   tour.optionsTabs = [&wiring] {
     return wiring.frontend ? wiring.frontend->tabNames : std::vector<std::string>{};
   };
@@ -195,12 +207,22 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     if (wiring.frontend->attractWanted) wiring.asks.idleAttract = true;
   };
   front.draw = [&wiring, &picture](MainLoop& l) { picture.draw(l, wiring); };
+  // The mask check: this frame's remake layers, when they were drawn with
+  // their backdrop, drawn once more over the frame.
+  front.layersDrawn = [&wiring, &picture] {
+    return picture.layersDrawn && wiring.frontend && !wiring.frontend->remakeLayers().noBackdrop;
+  };
+  front.drawLayersAgain = [&wiring, &picture] {
+    if (wiring.loop && wiring.frontend && picture.hud)
+      drawRemakeLayers(*wiring.frontend, picture.hud->hud, wiring.loop->width, wiring.loop->height);
+  };
   // The pages whose rows show live readings.
   front.liveRows = [&wiring] {
     wiring.bindRefresh();
     wiring.aimTestRefresh();
   };
   front.resolutionKeep = [&wiring] { wiring.resolutionCountdown(); };
+  front.dataChecked = [&wiring] { return wiring.pcPassed; };
   front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
   front.inGameSettings = [&wiring] { return wiring.loop && wiring.loop->overGame; };
   front.closeInGameSettings = [&wiring] { wiring.closeOverGame(); };
@@ -231,6 +253,14 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   };
   hooks.menu.langChanged = [&wiring] {
     if (wiring.frontend) wiring.frontend->langChanged();
+  };
+  // The pages that read their own input are built again through the front
+  // end, and their clicks are the menu music's cues.
+  hooks.menu.screenScenes = pageOpener(wiring, &game::Frontend::screenScenes);
+  hooks.menu.screenGallery = pageOpener(wiring, &game::Frontend::screenGallery);
+  hooks.menu.screenExtras = pageOpener(wiring, &game::Frontend::screenExtras);
+  hooks.menu.menuSound = [&wiring](int code) {
+    if (wiring.frontend && wiring.frontend->menuSound) wiring.frontend->menuSound(code);
   };
   // New PC Mode portraits show at once on a page that shows portraits.
   hooks.portraits.changed = [&wiring] {
@@ -299,6 +329,14 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   requests.showCursor = [] { SDL_ShowCursor(); };
   requests.silence = screens.silence;
   requests.vr = [&wiring] { return wiring.loop->w.vr != nullptr; };  // a VR scene runs
+  requests.screenScenes = hooks.menu.screenScenes;
+  requests.openSetup = [&screens](int mode) {
+    if (screens.launcherOpen) screens.launcherOpen(mode);
+  };
+  // The setup window's what's-new page shows this version's changes.
+  requests.whatsNew = [&wiring, &screens] {
+    if (screens.shots.whatsNew) screens.shots.whatsNew(changelogSection(wiring.loop->s.root, kVersion));
+  };
 
   loop.leave.frontendStart = [&wiring](int song) {
     if (!wiring.frontend) return;

@@ -31,6 +31,7 @@ struct MenuPicture {
   std::vector<std::uint8_t> pixels;
   int scale = 1, left = 0, top = 0;  // window pixels
   WindowHud* hud = nullptr;  // composes the remake look's layers, when there is one
+  bool layersDrawn = false;  // this frame's picture is the remake look's layers
 
   void draw(MainLoop& l, FrontendWiring& wiring);
 };

@@ -27,6 +27,7 @@ namespace vesk {
 namespace game {
 class LaunchConfig;
 class Wiimotes;
+struct TypingPages;
 }  // namespace game
 struct InGameSettings;
 struct MainLoop;
@@ -230,6 +231,10 @@ struct FrontendWiring {
   // Logs and writes the PC sprites of VESK_DUMP_PM_SPRITES.
   void dumpSprites(const char* folder) const;
 };
+
+// The openers of the typing mode's sub-pages, set by bindTypingPages (the
+// statistics page is also a page of the menu tour).
+extern game::TypingPages gQwelPages;
 
 // The text that changes whenever a crosshair picture of the menus would:
 // the models, the Firing Range's player and every seat's sight settings.

@@ -18,6 +18,7 @@
 #include "src/frontend_wiring.h"
 #include "src/gallery_shot.h"
 #include "src/main_loop.h"
+#include "src/menu_glue.h"
 #include "src/menu_pass.h"
 
 namespace vesk {
@@ -318,8 +319,24 @@ void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring) {
     else SDL_HideCursor();
   };
   menu.galleryClose = [&gallery] { gallery.close(); };
+  // Leaving for the Scenes page keeps the entry and the backdrop in both
+  // settings records and in launcher.ini.
   menu.gallerySelectionSave = [&wiring, &gallery, ready] {
-    if (ready()) wiring.loop->w.setupSettings.gallery = game::galleryEntries()[gallery.current].key;
+    if (!ready()) return;
+    MainLoop& l = *wiring.loop;
+    gallerySelectionSave({gallery.isOpen, gallery.key(), gallery.background}, l.s.settings, l.w.setupSettings,
+                         l.s.settingsFolder);
+  };
+  // The split layout's grid: an entry step within the selected entry's group.
+  menu.galleryGrid = [&gallery](int step) {
+    std::vector<int> categories;
+    for (const game::GalleryEntry& e : game::galleryEntries()) categories.push_back(e.category);
+    const int to = galleryStep(categories, gallery.current, step);
+    if (to != gallery.current) gallery.select(to);
+  };
+  // Tab and the triggers of the Scenes page open the gallery where it left.
+  menu.scenesGallery = [&wiring] {
+    if (wiring.gallery.open) wiring.gallery.open();
   };
 }
 

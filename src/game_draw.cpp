@@ -169,6 +169,7 @@ void MainLoop::writeScreenshot() {
              !written.empty()) {
     SDL_Log("screenshot: %s (frame %llu, event %d)", written.c_str(),
             static_cast<unsigned long long>(rt.frameNumber), rt.mem.u8(port::A::kArea));
+    if (hooks.game.screenshotSaved) hooks.game.screenshotSaved(*this);
   }
   shot.due = false;
   shot.name.clear();

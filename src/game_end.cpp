@@ -142,14 +142,19 @@ bool GameScreen::modeFinishes(MainLoop& l) {
   return true;
 }
 
+bool GameScreen::retryAvailable(const MainLoop& l) {
+  const GameHooks& h = l.hooks.game;
+  return l.s.settings.chapterretry && h.retryOffered && h.retryOffered(*l.game.runtime) &&
+         !call(h.botRunning) && !l.inputTest() && l.w.checkpoints.empty();
+}
+
 bool GameScreen::gameOver(MainLoop& l) {
   const GameHooks& h = l.hooks.game;
   game::Runtime& rt = *l.game.runtime;
   if (!rt.menuReturn) return false;
   const bool choiceShows = l.pause.open && l.pause.gameOver;
   const bool bot = call(h.botRunning);
-  if (l.s.settings.chapterretry && h.retryOffered && h.retryOffered(rt) && !bot && !l.inputTest() &&
-      l.w.checkpoints.empty() && !choiceShows) {
+  if (!choiceShows && retryAvailable(l)) {
     SDL_Log("game over: Retry Chapter / Exit");
     l.pause.openGameOver();
     l.paused = true;
@@ -169,9 +174,10 @@ bool GameScreen::gameOver(MainLoop& l) {
     }
     return true;
   }
+  // The online game marks where the game starts again before the boot
+  // replaces the runtime it plays.
   if (l.online()) l.s.online->markRestart();
   if (!h.bootGame || !h.bootGame(l)) {
-    if (!h.bootGame) SDL_Log("game over: restarting the game is not in this build");
     l.exitCode = 1;
     l.running = false;
     return true;
@@ -249,13 +255,12 @@ void GameScreen::twoMice(MainLoop& l) {
 }
 
 bool GameScreen::endChecks(MainLoop& l) {
-  game::Runtime& rt = *l.game.runtime;
   if (modeFinishes(l)) {
     survivalDue = bossDue = false;
     return false;
   }
   if (const long long at = envNumber("VESK_RELMOUSE_TEST");
-      at > 0 && !relMouseTestDone && rt.frameNumber == static_cast<std::uint64_t>(at)) {
+      at > 0 && !relMouseTestDone && l.game.runtime->frameNumber == static_cast<std::uint64_t>(at)) {
     relMouseTestDone = true;
     SDL_Log(
         "relative mouse test: the game entered again at frame %lld (player 1's relative mode %s)",
@@ -271,6 +276,7 @@ bool GameScreen::endChecks(MainLoop& l) {
     survivalDue = bossDue = false;
     return false;
   }
+  game::Runtime& rt = *l.game.runtime;  // after a restart, the new game's
   if (rt.gameEnded != 0) {
     l.w.screenState = kEndScreen;
     if (!l.s.run.shotAt.empty()) l.shot.due = true;

@@ -108,6 +108,8 @@ struct GameHooks {
   // time they show from (ms; 0 none) and the lines.
   std::function<void(NoticeFrame&)> sceneViewerHints;
   std::function<bool()> photoHudHidden;
+  // A screenshot was written: photo mode notes it over the picture.
+  std::function<void(MainLoop&)> screenshotSaved;
   std::function<bool(const game::Runtime&)> typingInPlay;
   // The typing mode around each game tick: before it with the tick rate in
   // ticks a second, and after it.
@@ -157,11 +159,12 @@ struct GameHooks {
   std::function<bool(const InGameSettings&)> openInGameSettings;
   std::function<bool()> cheatsOn;
 
-  // Online: the players the host waits for, going on without them, the
-  // network information line's cycle (told to the setup window's options).
-  std::function<int()> awaitedPlayers;
+  // Online: whether the host waits for players who lost the connection,
+  // going on without them, the network information line's cycle (told to
+  // the setup window's options with notify).
+  std::function<bool()> awaitedPlayers;
   std::function<void()> dropContinue;
-  std::function<void(bool notify)> cycleNetInfo;
+  std::function<void(MainLoop&, bool notify)> cycleNetInfo;
 };
 VESK_SLOTS(GameHooks, padEvent, padMenuKey, wiimoteCalibrating, cancelWiimoteCalibration,
            padFireHeld, wiimoteFireHeld, padNotice, wiimoteTarget, pauseItemAt, backToMenu,
@@ -170,7 +173,8 @@ VESK_SLOTS(GameHooks, padEvent, padMenuKey, wiimoteCalibrating, cancelWiimoteCal
            qwelEvent, sceneViewerFocusLost, freeCamRelease, freeCamFrame, sceneViewerBack,
            vrMenuPressed, vrFrame, vrShotFrame, sceneViewerClose, sceneViewerHold, sceneViewerSlow,
            sceneViewerCleanView, sceneViewerNoSubtitles, sceneViewerFrame, sceneViewerTicked,
-           sceneViewerLines, photoLines, sceneViewerHints, photoHudHidden, typingInPlay,
+           sceneViewerLines, photoLines, sceneViewerHints, photoHudHidden, screenshotSaved,
+           typingInPlay,
            qwelBefore, qwelAfter, onlineStep, typingHud, qwelChapterOver, qwelReport,
            typingChapterEnd, typingUnsaved, botRunning, botRestarted, survivalState, bossNumber,
            bossStep, survivalFinish, bossModeFinish, pcModeFinish, survivalWaiting, bossWaiting,

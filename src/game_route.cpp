@@ -195,7 +195,7 @@ bool GameScreen::route(MainLoop& l, SDL_Event& e) {
     return true;
   }
   if (l.online() && e.type == SDL_EVENT_KEY_DOWN && !e.key.repeat && isReturn(e.key.key) &&
-      h.awaitedPlayers && h.awaitedPlayers() > 0) {
+      h.awaitedPlayers && h.awaitedPlayers()) {
     if (h.dropContinue) h.dropContinue();
     return true;
   }
@@ -384,7 +384,7 @@ bool GameScreen::key(MainLoop& l, const SDL_KeyboardEvent& k) {
     return true;
   }
   if (k.key == SDLK_F3 && l.online()) {
-    if (h.cycleNetInfo) h.cycleNetInfo(l.setupEnabled);
+    if (h.cycleNetInfo) h.cycleNetInfo(l, l.setupEnabled);
     return true;
   }
   if (ctrl && (k.scancode == SDL_SCANCODE_1 || k.scancode == SDL_SCANCODE_1 + 1) && !l.online() &&

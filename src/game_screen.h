@@ -111,6 +111,10 @@ struct GameScreen {
   bool pauseStep(MainLoop& l);
   // The item of the pause menu under the first seat's pointer, -1 none.
   static int pointerItem(const MainLoop& l);
+  // Whether Retry Chapter is offered, by the game over's choice and by the
+  // pause menu alike: the chapterretry setting on, the session's retry test
+  // passed, and no CPU player, input test or checkpoint run.
+  static bool retryAvailable(const MainLoop& l);
   // A seat's weapon change: the request of the game logic offline, this
   // computer's online input's code online.
   void weapon(MainLoop& l, int seat, int offline, int online);
@@ -128,6 +132,9 @@ struct GameScreen {
   void holdToSkip(MainLoop& l);
   // The trace line of VESK_SKIP_TRACE for a frame of a skippable cut-scene.
   void traceSkip(const MainLoop& l, bool held);
+  // In VR the aim stands for the pointer over the paused game: the item
+  // it points at, chosen by a trigger pull.
+  void vrPointer(MainLoop& l);
   // The cut-scene viewer's request to go back: true when it was taken.
   bool leaveViewer(MainLoop& l);
   // What the pause menu offers now.

@@ -79,13 +79,6 @@ bool buildView(MainLoop& l, std::string& error) {
     return false;
   }
   l.viewChapter = chapter;
-  // The runtime asks the view of the moment, whichever that is.
-  l.game.runtime->pcModelDrawable = [&game = l.game](int id) {
-    return game.view && game.view->hasModel(static_cast<std::uint32_t>(id));
-  };
-  l.game.runtime->ragdollWalls = [&game = l.game]() -> const game::RagdollWalls* {
-    return game.view ? &game.view->walls : nullptr;
-  };
   return true;
 }
 
@@ -215,9 +208,9 @@ bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
     message(h, std::string("Cannot start: ") + error);
     return false;
   }
-  l.game.runtime = s.boot.host.runtime.get();
   const std::uint64_t t3 = SDL_GetTicksNS();
 
+  takeBootedGame(l);
   if (!buildView(l, error)) {
     SDL_Log("%s", error.c_str());
     message(h, std::string("Cannot start: ") + error);
@@ -231,6 +224,30 @@ bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
   startInput(l);
   startClock(l);
   return true;
+}
+
+void takeBootedGame(MainLoop& l) {
+  game::Runtime* rt = l.s.boot.host.runtime.get();
+  l.game.runtime = rt;
+  if (!rt) return;
+  // The runtime asks the view of the moment, whichever that is.
+  rt->pcModelDrawable = [&game = l.game](int id) {
+    return game.view && game.view->hasModel(static_cast<std::uint32_t>(id));
+  };
+  rt->ragdollWalls = [&game = l.game]() -> const game::RagdollWalls* {
+    return game.view ? &game.view->walls : nullptr;
+  };
+}
+
+bool restartGame(MainLoop& l) {
+  // A world still being prepared for the old game's next chapter is of no
+  // use to the new one.
+  game::viewPrefetch().finish();
+  const bool booted = bootGame(l.s);
+  takeBootedGame(l);
+  if (l.snapshot) l.snapshot->valid = false;  // nothing of the old game is blended in
+  if (!booted) SDL_Log("game over: the game cannot start again: %s", l.s.boot.error.c_str());
+  return booted;
 }
 
 bool startGameFromMenu(MainLoop& l) {

@@ -58,4 +58,16 @@ std::string frameRateText(int framerate, bool renderFpsForced);
 bool startGame(MainLoop& l, const net::Settings* host, std::string& error);
 bool startGameFromMenu(MainLoop& l);
 
+// The loop takes the game of the session's last boot, whatever its result:
+// its runtime, which asks the loop's view of the moment about its models
+// and rag-doll walls.
+void takeBootedGame(MainLoop& l);
+
+// The game booted again in place of the running one (a game over without
+// menus, online, in Boss Mode or with a CPU player): the world prepared
+// ahead for the old game is dropped, and the loop takes the new game
+// before its first tick. False when the boot failed, with its reason
+// logged.
+bool restartGame(MainLoop& l);
+
 }  // namespace vesk

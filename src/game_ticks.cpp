@@ -19,6 +19,7 @@
 #include "port/layout.h"
 #include "src/chapter_worlds.h"
 #include "src/dev_switches.h"
+#include "src/key_script.h"
 #include "src/main_loop.h"
 #include "src/seat_input.h"
 
@@ -135,7 +136,15 @@ std::optional<std::uint16_t> MainLoop::tick() {
   if (!net) {
     const bool localReload = guns[static_cast<std::size_t>(sourceSeat(0, rt.soloSeat2 != 0))].reload;
     seatInputs(rt);
-    if (w.vr) seatHeld[0] = w.vr->gunTick(rt, localReload, seatHeld[0]);
+    if (w.vr && attractDemo) {
+      // A controller button leaves the attract as Return does.
+      if (w.vr->attractButton()) {
+        pushKey("Return", true, w.window ? SDL_GetWindowID(w.window) : 0);
+        SDL_Log("vr: the attract: a controller button, the main menu");
+      }
+    } else if (w.vr) {
+      seatHeld[0] = w.vr->gunTick(rt, localReload, seatHeld[0]);
+    }
     if (s.run.autofire)
       game::autofire(rt, rt.frameNumber, seatHeld);
     else

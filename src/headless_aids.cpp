@@ -76,8 +76,8 @@ void HeadlessAids::soundRestart(game::Runtime& rt, game::Audio* audio, std::FILE
                static_cast<unsigned long long>(rt.frameNumber), ok ? "ok" : error.c_str());
 }
 
-void HeadlessAids::photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* out) {
-  if (photoFor <= 0 || rt.frameNumber < photoAt) return;
+void HeadlessAids::photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* out, bool online) {
+  if (online || photoFor <= 0 || rt.frameNumber < photoAt) return;
   const int n = photoFor;
   photoFor = 0;
   const std::uint64_t state1 = gameState(rt), memory1 = net::stateHash(rt.mem), frame1 = rt.frameNumber;

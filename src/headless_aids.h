@@ -50,7 +50,8 @@ struct HeadlessAids {
   // other computers are told of the pause, the link is kept alive and each
   // paused pass takes 16 ms.
   void soundRestart(game::Runtime& rt, game::Audio* audio, std::FILE* out);
-  void photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* out);
+  // The photo test freezes an offline game only.
+  void photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* out, bool online);
   bool pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* out, OnlineGame* online = nullptr);
   static void keepLives(game::Runtime& rt);
   // After the tick's input: the gun at the screen's edge 2 frames in 40;

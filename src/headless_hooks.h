@@ -25,7 +25,9 @@ struct SceneRequest;
 struct Startup;
 struct GameHooks;
 class CpuPlayer;
+class CpuTeam;
 class OnlineGame;
+class VrScene;
 class RunWatchdog;
 
 // What the headless runner is given.
@@ -39,10 +41,14 @@ struct HeadlessRun {
   // The --start-at entries: the seat in the upper 32 bits, the game frame
   // at which it presses start in the lower 32 bits.
   const std::vector<std::uint64_t>* joins = nullptr;
-  // A CPU player's run (bot: it plays the whole game; team: it plays its
-  // teammate seats), its watchdog and the handler of its crashes.
+  // A CPU player's run (bot: it plays the whole game), its watchdog and the
+  // handler of its crashes.
   CpuPlayer* bot = nullptr;
-  CpuPlayer* team = nullptr;
+  // The CPU teammates of the boot's seats: the boot's own holder, since
+  // each boot (a restart, a Chapter Retry) makes them again. cpuTeam() is
+  // the team of the game that runs now, null for none.
+  const std::unique_ptr<CpuTeam>* team = nullptr;
+  CpuTeam* cpuTeam() const { return team ? team->get() : nullptr; }
   RunWatchdog* watchdog = nullptr;
   std::function<void(const std::uint64_t& frames)> crashHandler{};
   int botGameOvers = 2;
@@ -59,6 +65,9 @@ struct HeadlessRun {
   long long netFrames = -1;
   int netTimeout = 20;
   std::uint64_t netQuitAt = 0;
+  // The VR scene (null without one) and whether its self-test runs.
+  VrScene* vr = nullptr;
+  bool vrTest = false;
   // The extra modes' finishes and the typing test's chapter end.
   const GameHooks* game = nullptr;
   std::function<bool(const game::Runtime&)> survivalFinished{};

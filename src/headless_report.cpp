@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "src/dev_switches.h"
+#include "src/trace_memory.h"
+#include "util/printf_text.h"
 
 namespace vesk {
 namespace {
@@ -18,16 +21,29 @@ constexpr std::uint32_t kInPlay = 5;
 constexpr std::uint32_t kRecordScore = 8, kRecordLives = 12, kRecordSceneRoutine = 176;
 constexpr int kEventFlags = 256;
 constexpr std::uint64_t kDrawHashStart = 0x14650FB0739D0383ull, kFnvPrime = 0x100000001B3ull;
+constexpr std::uint64_t kCountsEvery = 300, kEnemiesEvery = 60;
+constexpr std::uint32_t kAttackPlaceBytes = 20;
+constexpr std::uint32_t kAttackPlacesTraced = 14;
+// A task's fields that the object and hang lines print.
+constexpr std::uint32_t kTaskPos = 32, kTaskWord44 = 44, kTaskHeading = 48, kTaskWord52 = 52, kTaskViewZ = 64,
+                        kTaskCounter = 80, kTaskModel = 84, kTaskMagic = 12, kTaskFlags = 88, kTaskState = 92,
+                        kTaskAction = 100, kTaskLife = 112, kTaskFullLife = 114, kTaskMotion = 208,
+                        kTaskMotionFrame = 244, kTaskSubMotion = 246, kTaskPlace = 742, kTaskAttackPlace = 743,
+                        kTaskPrey = 912;
+// Work memory: a prey is a task there.
+constexpr std::uint32_t kWorkFirst = 0x500000, kWorkLast = 0x5FFFFF;
 
-void append(std::string& s, const char* f, auto... values) {
-  char buffer[256];
-  const int n = std::snprintf(buffer, sizeof buffer, f, values...);
-  if (n > 0) s.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
-}
+
+// Appends the formatted text whole, however long the game's values make it.
+void append(std::string& s, const char* f, auto... values) { s += util::printfText(f, values...); }
 
 }  // namespace
 
 void HeadlessTraces::configure() {
+  scenes = devSwitchOn("VESK_TRACE_SCENES");
+  const char* task = devSwitch("VESK_TRACE_HANG");
+  hang = task != nullptr;
+  hangTask = task ? static_cast<std::uint32_t>(std::strtoul(task, nullptr, 16)) : 0;
   drawHash = devSwitchOn("VESK_DRAW_HASH");
   const char* frame = devSwitch("VESK_DRAW_FRAME");
   drawFrame = frame ? std::atoi(frame) : -1;
@@ -64,9 +80,29 @@ void HeadlessTraces::progress(game::Runtime& rt, std::FILE* out) {
                  "memory=unknown");
 }
 
+std::string HeadlessTraces::eventOpName(game::Runtime& rt, std::uint32_t script) {
+  const TracePeek m{rt.mem};
+  return rt.routineName(m.u32(A::kEventOperations + 4 * m.u32(script)));
+}
+
+std::uint64_t HeadlessTraces::enemiesPeriod(const char* value) {
+  const int every = value ? std::atoi(value) : 0;
+  return every > 0 ? static_cast<std::uint64_t>(every) : kEnemiesEvery;
+}
+
 void HeadlessTraces::beforeTick(game::Runtime& rt, std::FILE* out) {
   const auto f = static_cast<unsigned long long>(rt.frameNumber);
   const std::uint32_t lives1 = rt.mem.u32(rt.seat_record(0) + kRecordLives);
+  if (devSwitchOn("VESK_TRACE_COUNTS") && rt.frameNumber % kCountsEvery == 0) {
+    std::string line;
+    append(line, "frame %llu event %d alive %d count %d op %s cam sub %u slots", f, rt.mem.s8(A::kArea),
+           rt.mem.s16(A::kLiveEnemies), rt.mem.s16(A::kEnemyCount),
+           eventOpName(rt, rt.mem.u32(A::kScriptOp)).c_str(), rt.mem.u32(A::kCameraBehaviour));
+    for (std::uint32_t k = 0; k < kAttackPlacesTraced; ++k)
+      if (rt.mem.u8(A::kAttackPlaces + kAttackPlaceBytes * k) != 0) append(line, " %u", k);
+    append(line, " lives %d\n", static_cast<int>(lives1));
+    std::fputs(line.c_str(), out);
+  }
   if (devSwitchOn("VESK_TRACE_SCENE_STATE")) {
     if (const int state = rt.mem.u8(A::kLetterboxTarget); state != sceneState) {
       sceneState = state;
@@ -109,17 +145,31 @@ void HeadlessTraces::beforeTick(game::Runtime& rt, std::FILE* out) {
 }
 
 void HeadlessTraces::afterTick(game::Runtime& rt, std::FILE* out) {
-  if (!rt.coop4_on()) return;
-  for (int seat = 0; seat < 4; ++seat) {
-    const std::uint32_t record = rt.seat_record(seat);
-    const auto state = static_cast<int>(rt.mem.u32(record));
-    int& last = seatStates[static_cast<std::size_t>(seat)];
-    if (state == static_cast<int>(kInPlay) && last != state)
-      std::fprintf(out, "frame %llu: player %d in play with %d lives\n",
-                   static_cast<unsigned long long>(rt.frameNumber), seat + 1,
-                   static_cast<int>(rt.mem.u32(record + kRecordLives)));
-    last = state;
+  const auto f = static_cast<unsigned long long>(rt.frameNumber);
+  if (rt.coop4_on())
+    for (int seat = 0; seat < 4; ++seat) {
+      const std::uint32_t record = rt.seat_record(seat);
+      const auto state = static_cast<int>(rt.mem.u32(record));
+      int& last = seatStates[static_cast<std::size_t>(seat)];
+      if (state == static_cast<int>(kInPlay) && last != state)
+        std::fprintf(out, "frame %llu: player %d in play with %d lives\n", f, seat + 1,
+                     static_cast<int>(rt.mem.u32(record + kRecordLives)));
+      last = state;
+    }
+  if (!scenes) return;
+  const std::uint32_t routine1 = rt.mem.u32(rt.seat_record(0) + kRecordSceneRoutine);
+  if (rt.sceneCount != sceneStarts) {
+    sceneStarts = rt.sceneCount;
+    std::fprintf(out, "frame %llu: player cut-scene %02d starts (chapter %d, event %d, routine 0x%X)\n", f,
+                 rt.playerScenes[1], rt.mem.s8(A::kChapter) + 1, rt.mem.s8(A::kArea), routine1);
   }
+  const int sceneNow = rt.player_scene_now();
+  if (sceneNow != playerScene) {
+    if (playerScene >= 0) std::fprintf(out, "frame %llu: player cut-scene %02d ends\n", f, playerScene);
+    playerScene = sceneNow;
+  }
+  if ((sceneRoutine1 == 0) != (routine1 == 0)) std::fprintf(out, "frame %llu: player 1's scene routine 0x%X\n", f, routine1);
+  sceneRoutine1 = routine1;
 }
 
 std::uint64_t HeadlessTraces::hashDraws(const game::Runtime& rt, bool withoutFade) {
@@ -149,7 +199,50 @@ std::uint64_t HeadlessTraces::hashDraws(const game::Runtime& rt, bool withoutFad
   return hash;
 }
 
-void HeadlessTraces::draws(game::Runtime& rt, int i, std::FILE* out) const {
+void HeadlessTraces::afterFrame(game::Runtime& rt, int i, std::FILE* out) const {
+  const TracePeek m{rt.mem};
+  const auto f = static_cast<unsigned long long>(rt.frameNumber);
+  const double camX = m.f(A::kCameraPosition), camY = m.f(A::kCameraPosition + 4), camZ = m.f(A::kCameraPosition + 8);
+  if (devSwitchOn("VESK_TRACE_ENEMIES") && rt.frameNumber % enemiesPeriod(devSwitch("VESK_TRACE_EVERY")) == 0) {
+    std::string lines;
+    append(lines, "frame %llu camera %.1f %.1f %.1f heading 0x%X\n", f, camX, camY, camZ, m.u32(A::kCameraHeading));
+    for (const std::uint32_t o : rt.depthObjects)
+      append(lines,
+             "  obj 0x%X routine 0x%X pos %.1f %.1f %.1f state %d slot %d attack_slot %d view_z %.1f motion %d frame %d "
+             "sub %d action %d heading 0x%X\n",
+             o, m.u32(o), m.f(o + kTaskPos), m.f(o + kTaskPos + 4), m.f(o + kTaskPos + 8), m.s16(o + kTaskState),
+             m.s8(o + kTaskPlace), m.s8(o + kTaskAttackPlace), m.f(o + kTaskViewZ), m.s16(o + kTaskMotion),
+             m.s16(o + kTaskMotionFrame), m.s16(o + kTaskSubMotion), m.s16(o + kTaskAction), m.u32(o + kTaskHeading));
+    // VESK_TRACE_OBJ: hexadecimal task addresses separated by commas.
+    const std::string listed = envText("VESK_TRACE_OBJ");
+    for (const char* p = listed.c_str(); *p;) {
+      const auto o = static_cast<std::uint32_t>(std::strtoul(p, nullptr, 16));
+      append(lines,
+             "    obj 0x%X routine 0x%X pos %.1f %.1f %.1f state %d motion %d frame %d flags 0x%X magic 0x%X hp %d / "
+             "%d\n",
+             o, m.u32(o), m.f(o + kTaskPos), m.f(o + kTaskPos + 4), m.f(o + kTaskPos + 8), m.s16(o + kTaskState),
+             m.s16(o + kTaskMotion), m.s16(o + kTaskMotionFrame), m.u32(o + kTaskFlags), m.u32(o + kTaskMagic),
+             m.s16(o + kTaskLife), m.s16(o + kTaskFullLife));
+      const char* comma = std::strchr(p, ',');
+      p = comma ? comma + 1 : p + std::strlen(p);
+    }
+    for (const std::uint32_t o : rt.depthObjects) {
+      const std::uint32_t prey = m.u32(o + kTaskPrey);
+      if (prey < kWorkFirst || prey > kWorkLast) continue;
+      append(lines, "    prey of 0x%X: 0x%X routine 0x%X pos %.1f %.1f %.1f flags 0x%X magic 0x%X\n", o, prey,
+             m.u32(prey), m.f(prey + kTaskPos), m.f(prey + kTaskPos + 4), m.f(prey + kTaskPos + 8),
+             m.u32(prey + kTaskFlags), m.u32(prey + kTaskMagic));
+    }
+    std::fputs(lines.c_str(), out);
+  }
+  if (hang) {
+    const std::uint32_t t = hangTask;
+    std::fprintf(out, "hang %llu %X %d %.4f %.4f %.4f %X %X %X %d %X %d %d %X %.3f %.3f %.3f\n", f, m.u32(t),
+                 m.s16(t + kTaskState), m.f(t + kTaskPos), m.f(t + kTaskPos + 4), m.f(t + kTaskPos + 8),
+                 m.u32(t + kTaskWord44), m.u32(t + kTaskHeading), m.u32(t + kTaskWord52), m.s32(t + kTaskCounter),
+                 m.u32(t + kTaskModel), m.s16(t + kTaskMotion), m.s16(t + kTaskMotionFrame), m.u32(t + kTaskFlags),
+                 camX, camY, camZ);
+  }
   if (!drawHash) return;
   const std::string mode = envText("VESK_DRAW_HASH");
   std::fprintf(out, "drawhash %d %zu %016llx\n", i, rt.drawModels.size(),

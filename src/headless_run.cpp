@@ -30,6 +30,7 @@
 #include "src/scene_view_run.h"
 #include "src/session.h"
 #include "src/startup.h"
+#include "src/vr_dual_test.h"
 #include "src/vr_frames.h"
 #include "src/vr_session_settings.h"
 #include "src/vr_start.h"
@@ -140,6 +141,8 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
       if (vrSessionEnded(w.vr)) rr.vr = false;
     };
   rr.questSim = s.questSim;
+  rr.team = &s.boot.team;
+  rr.online = s.online.get();
   std::fprintf(s.out, "render: view ready in %.0f ms (%s)\n", msSince(start), kMemory);
   for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError())
     std::fprintf(s.out, "render: GL error 0x%X after the set-up\n", e);
@@ -305,7 +308,9 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const S
                s.out);
   if (!run.vrBackend.empty() && run.vrTest && w.vr) {
     const bool dual = run.vrDualForce || (hooks.dualScriptSteps && hooks.dualScriptSteps() >= 1);
-    const VrTestReport vr = vrTestReport(w.vr->testCounts(), run.questSim, dual);
+    VrTestCounts counts = w.vr->testCounts();
+    vrDualTest().fill(counts);
+    const VrTestReport vr = vrTestReport(counts, run.questSim, dual);
     std::fputs(vr.lines.c_str(), s.out);
     if (!vr.ok && code == 0) code = 1;
   }
@@ -375,6 +380,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
                     run.livesOut, s.audio.get()};
   given.joins = &run.startAt;
   given.bot = w.bot.get();
+  given.team = &s.boot.team;
   given.watchdog = w.watchdog.get();
   given.crashHandler = w.hooks.crashHandler;
   given.botGameOvers = run.botGameOvers;
@@ -382,6 +388,8 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   given.qwelTest = run.qwelTest;
   given.photoTestAt = run.photoTestAt;
   given.photoTestFor = run.photoTestFor;
+  given.vr = w.vr.get();
+  given.vrTest = run.vrTest;
   if (s.online) {
     given.online = s.online.get();
     given.netFrames = run.frames;

@@ -15,10 +15,12 @@
 #include "game/session/run_report.h"
 #include "game/session/whizzo_clock.h"
 #include "port/layout.h"
+#include "src/boot_hooks.h"
 #include "src/dev_switches.h"
 #include "src/game_hooks.h"
 #include "src/gun_replay.h"
 #include "src/headless_aids.h"
+#include "src/headless_dumps.h"
 #include "src/headless_online.h"
 #include "src/headless_report.h"
 #include "src/lives_out.h"
@@ -27,6 +29,7 @@
 #include "src/start_hooks.h"
 #include "src/state_trace.h"
 #include "src/team_stats.h"
+#include "src/vr_dual_test.h"
 
 namespace vesk {
 namespace {
@@ -36,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameMs = 16.666666666666668;
 constexpr std::uint16_t kNormalUnits = 42;  // a tick's units at normal speed
+constexpr double kTypingTickHz = 60.0;
 
 // What the frame loop keeps for the process besides the run state: the
 // traces, the replay, the take-outs of --lives-out, the automatic reloads
@@ -116,13 +120,17 @@ int endOfRun(const HeadlessRun& run, game::Runtime& rt, int frames, std::uint32_
   std::fflush(out);
   if (run.game && run.game->qwelReport) run.game->qwelReport(rt);
   std::fprintf(out, "%d frames, last draw list %zu models\n", frames, rt.drawModels.size());
+  if (devSwitchOn("VESK_DUMP_DRAWLIST")) std::fputs(drawListDump(rt).c_str(), out);
   std::fflush(out);
   game::report(rt, run.autoreload, aids().reloads, out);
+  if (devSwitchOn("VESK_DUMP_TASKS")) std::fputs(taskDump(rt).c_str(), out);
   std::fprintf(out, "event script at 0x%X (op %s) since frame %llu (%llu frames)\n", scriptAt,
-               rt.routineName(rt.mem.u32(scriptAt)).c_str(), static_cast<unsigned long long>(scriptSince),
+               HeadlessTraces::eventOpName(rt, scriptAt).c_str(), static_cast<unsigned long long>(scriptSince),
                static_cast<unsigned long long>(rt.frameNumber - scriptSince));
-  teamStatsPrint(rt, "end", run.bot, run.team, out);
+  teamStatsPrint(rt, "end", run.bot, run.cpuTeam(), out);
   std::fputs(HeadlessTraces::fourPlayerSeats(rt).c_str(), out);
+  std::fputs(soundCounts(run.audio).c_str(), out);
+  if (run.audio && devSwitchOn("VESK_SOUND_TABLE")) std::fputs(soundTable(*run.audio).c_str(), out);
   std::fflush(out);
   return 0;
 }
@@ -167,6 +175,7 @@ void resetHeadlessRun() {
   aids() = Aids{};
   headlessState() = HeadlessState{};
   teamStats() = TeamStats{};
+  vrDualTest() = VrDualTest{};
 }
 
 std::string robustLine(const RobustFigures& f, const std::vector<float>& frameMs) {
@@ -225,7 +234,7 @@ int runHeadless(const HeadlessRun& run) {
     if (online && run.netFrames >= 0 ? HeadlessOnline::limitReached(run) : i >= frames) return end();
     a.traces.progress(rt, out);
     a.tests.soundRestart(rt, run.audio, out);
-    a.tests.photoTest(rt, run.audio, out);
+    a.tests.photoTest(rt, run.audio, out, online);
     if (a.tests.pauseStep(rt, run.audio, out, run.online)) continue;  // held: no tick, the same frame index
     a.traces.beforeTick(rt, out);
     HeadlessAids::keepLives(rt);
@@ -245,7 +254,13 @@ int runHeadless(const HeadlessRun& run) {
     } else if (run.autofire && !(a.autofireUntilSet && frameBefore >= a.autofireUntil)) {
       game::autofire(rt, static_cast<std::uint64_t>(i), a.held);
     }
-    if (run.team && !online) run.team->frame(rt, st.totalFrames);
+    if (run.vr && run.vrTest && !online) run.vr->dualTestTick(rt, vrDualTest());
+    // Offline the typing mode steps before the game frame, at the arcade's
+    // 60 Hz, and the CPU teammates aim.
+    if (!online) {
+      if (run.game && run.game->qwelBefore) run.game->qwelBefore(rt, kTypingTickHz);
+      if (CpuTeam* team = run.cpuTeam()) team->frame(rt, st.totalFrames);
+    }
     a.livesOut.tick(rt, run.livesOut);
     game::applyCheats(rt, online);
     if (!online) {
@@ -257,12 +272,16 @@ int runHeadless(const HeadlessRun& run) {
       for (const std::uint64_t entry : joins)
         if ((entry & 0xFFFFFFFFu) == frameBefore) rt.player_join(static_cast<int>(entry >> 32));
 
+    if (run.audio) run.audio->traceFrame = frameBefore;  // the frame of the tick's sound lines
     const std::uint16_t units = game::gWhizzo.account(game::gWhizzo.level ? game::whizzoPhase(rt) : 0);
     a.tests.whizzoTrace(rt, game::gWhizzo.lastPhase, out);
     const Clock::time_point t0 = Clock::now();
     if (!online) rt.bossMode.stepMs = (units ? units : kNormalUnits) * kFrameMs / kNormalUnits;
     rt.frame();
+    // Online the typing mode takes its after-step only once the online
+    // game has ended.
     if (online) run.online->after(rt);
+    if ((!online || run.online->ended()) && run.game && run.game->qwelAfter) run.game->qwelAfter(rt);
 
     if (run.qwelTest && run.game && run.game->qwelChapterOver && run.game->qwelChapterOver(rt)) return end();
     if (online) a.online.pcModeLines(rt, out);
@@ -284,7 +303,7 @@ int runHeadless(const HeadlessRun& run) {
       const int chapter = rt.startedChapter;
       rt.startedChapter = -1;
       std::fprintf(out, "frame %d: chapter %d starts (after the clear)\n", i, chapter + 1);
-      teamStatsPrint(rt, "clear", run.bot, run.team, out);
+      teamStatsPrint(rt, "clear", run.bot, run.cpuTeam(), out);
       std::fputs(whizzoSummary(game::gWhizzo, "so far", chapter).c_str(), out);
       if (gChapterChanged) gChapterChanged(chapter);
     }
@@ -325,7 +344,7 @@ int runHeadless(const HeadlessRun& run) {
       }
     }
 
-    a.traces.draws(rt, i, out);
+    a.traces.afterFrame(rt, i, out);
     if (rt.gameEnded != 0) {
       std::fprintf(out, "frame %d: the chapter is over (the game's end: the next chapter is not playable)\n", i);
       if (rt.pm_on() && run.game && run.game->pcModeFinish)

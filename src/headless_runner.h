@@ -29,8 +29,8 @@ struct HeadlessState {
   std::string retryAt;
 };
 HeadlessState& headlessState();
-// Forgets everything the runner kept (its state, traces, replay and team
-// statistics), as at the start of a process.
+// Forgets everything the runner kept (its state, traces, replay, team
+// statistics and two-gun test), as at the start of a process.
 void resetHeadlessRun();
 
 // Runs up to run.frames game frames; the run's exit code: 0 when it ended

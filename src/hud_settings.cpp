@@ -3,6 +3,8 @@
 #include "game/runtime/runtime.h"
 #include "game/settings/launch_config.h"
 #include "game/view/game_view.h"
+#include "src/overlay_texts.h"
+#include "src/start_hooks.h"
 
 namespace vesk {
 namespace {
@@ -33,6 +35,20 @@ game::Hud::Aims gameAims(const game::Runtime& rt, int width, int height) {
     game::GameView::fromArcade(rt.gunInput[seat].x, rt.gunInput[seat].y, width, height, aims[seat][0],
                                aims[seat][1]);
   return aims;
+}
+
+std::uint32_t markTeamSights(game::Hud& hud, game::Runtime& rt, bool team, std::uint32_t teamSeats,
+                             const OnlineGame* online) {
+  const bool many = online && online->manyComputers();
+  const int freeSeats = online ? online->freeSeats() : 0;
+  std::uint32_t mask = 0;
+  for (int seat = 0; seat < 4; ++seat) {
+    const bool shown = teamSeatShown(seat, team, static_cast<int>(teamSeats), online != nullptr, many, freeSeats);
+    hud.seatCpuLabel[static_cast<std::size_t>(seat)] = shown;
+    if (shown) mask |= 1u << seat;
+  }
+  rt.teamSightMask = mask;
+  return mask;
 }
 
 }  // namespace vesk

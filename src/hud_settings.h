@@ -4,6 +4,7 @@
 // as the game logic holds them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,14 @@ void applyHudSettings(game::Hud& hud, const game::LaunchConfig& settings,
 // The seats' aims in a width x height frame's pixels, from the game's gun
 // input.
 game::Hud::Aims gameAims(const game::Runtime& rt, int width, int height);
+
+class OnlineGame;
+
+// Marks the seats whose CPU teammate's sight shows (teamSeatShown): the
+// HUD's CPU label of each and the runtime's team-sight mask. team: a team
+// plays the seats of teamSeats (bit s: seat s); online: the online game,
+// null offline. The mask.
+std::uint32_t markTeamSights(game::Hud& hud, game::Runtime& rt, bool team, std::uint32_t teamSeats,
+                             const OnlineGame* online);
 
 }  // namespace vesk

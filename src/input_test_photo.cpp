@@ -1,12 +1,14 @@
 // The last series of the input test's second game: Photo Mode opened with
 // F8 in play, its camera moved and turned by a held key and a drag, the
-// field of view narrowed by the wheel, the HUD hidden, a click, the field of
-// view and the camera reset, F8 again; then Photo Mode from the pause menu
+// field of view narrowed by the wheel, the HUD hidden, a click, a picture
+// taken with F12 and its note, the field of view and the camera reset, F8
+// again; then Photo Mode from the pause menu
 // and back with Escape twice. Photo Mode must hold the game completely: no
 // game frame, an unchanged state hash and no shot. At the end the game ends
 // as at a chapter's end.
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,7 +26,8 @@
 namespace vesk::later {
 namespace {
 
-constexpr int kStart = kPhotoFirst, kDrag = 1868, kClick = 1869, kHeldUntil = 1888, kFovReset = 1889;
+constexpr int kStart = kPhotoFirst, kDrag = 1868, kClick = 1869, kShot = 1870, kShotNoted = 1872;
+constexpr int kHeldUntil = 1888, kFovReset = 1889;
 constexpr int kCameraReset = 1890, kLeave = 1891, kLeft = 1893, kPause = 1895, kDown = 1896, kPick = 1897;
 constexpr int kBack = 1899, kPlay = 1901, kOnline = 1902;
 constexpr int kRight = 3;
@@ -75,6 +78,9 @@ void photoEvents(InputTest& test, game::Runtime& rt, int width, int height) {
     }
     case kClick:
       test.clickMouse(0, 1);
+      break;
+    case kShot:
+      test.pressKey(SDLK_F12, SDL_SCANCODE_F12);
       break;
     case kHeldUntil:
       test.keyUp(SDLK_D, SDL_SCANCODE_D);
@@ -127,6 +133,13 @@ void photoChecks(InputTest& test, game::Runtime& rt) {
       check(photo->active && !photo->fromPause && loop->paused && throughPhoto, "Photo Mode: F8 starts it, the game held");
       check(rt.frameNumber == f.photoFrame, "Photo Mode: no game frame on its first loop");
       break;
+    case kShotNoted: {
+      const auto& lines = loop->hooks.game.photoLines;
+      const std::vector<std::string> shown = lines ? lines(*loop) : std::vector<std::string>{};
+      check(std::find(shown.begin(), shown.end(), "Screenshot saved") != shown.end(),
+            "Photo Mode: F12 takes a picture, noted \"Screenshot saved\"");
+      break;
+    }
     case kHeldUntil:
       check(stateHash(rt) == f.photoHash && rt.frameNumber == f.photoFrame,
             "Photo Mode, 21 loops: no game frame, the state hash unchanged (" + std::to_string(rt.frameNumber) + ")");

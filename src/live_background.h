@@ -177,6 +177,7 @@ class LiveBackground {
   int modeChanges() const { return modeChanges_; }
   GLuint target(int i) const { return textures_[static_cast<std::size_t>(i)]; }
   int shownIndex() const { return shown_; }
+  const Slideshow& slideshow() const { return stills_.slideshow(); }
   std::array<int, 2> targetSize() const { return {targetW_, targetH_}; }
   std::uint64_t pictures() const { return pictures_; }
   bool liveShown() const { return liveShown_; }

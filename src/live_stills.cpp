@@ -33,9 +33,13 @@ bool fits(const StillImg& img) {
          img.pixels.size() >= static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
 }
 
-void upload(GLuint& texture, const StillImg& img) {
+// The picture into its texture, made on the first upload; label is the name
+// debuggers and GL traces show.
+void upload(GLuint& texture, const StillImg& img, const char* label) {
   if (texture == 0) gl::GenTextures(1, &texture);
   gl::BindTexture(GL_TEXTURE_2D, texture);
+  if (gl::ObjectLabel) gl::ObjectLabel(GL_TEXTURE, texture, -1, label);
+  gl::texTag(label);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -171,7 +175,7 @@ bool LiveStills::loadStill(const std::string& key, const std::string& failedKey,
   stillLoading_.clear();
   still_.width = still_.height = 0;
   if (!fits(img)) return false;
-  upload(still_.texture, img);
+  upload(still_.texture, img, "live still");
   still_.width = img.width;
   still_.height = img.height;
   return true;
@@ -206,7 +210,7 @@ void LiveStills::slides(const std::string& key, const std::string& pcFolder, std
     if (n >= 1) {
       Slot& s = slots_[static_cast<std::size_t>(n)];
       if (fits(img)) {
-        upload(s.texture, img);
+        upload(s.texture, img, "live slide");
         s.width = img.width;
         s.height = img.height;
       } else {

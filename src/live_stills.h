@@ -126,6 +126,7 @@ class LiveStills {
   };
   const Slot& slot(int n) const { return slots_[static_cast<std::size_t>(n)]; }
   GLuint stillTexture() const { return still_.texture; }
+  const Slideshow& slideshow() const { return show_; }
   const Slot& still() const { return still_; }
 
  private:

@@ -93,6 +93,17 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
   front.liveCapture = [background] { return background() && background()->captureRun(); };
   front.liveCounts = [background] { return background() && background()->running(); };
   front.liveMs = [background] { return background() ? background()->mainMs : 0.0; };
+  front.gpuSpike = [&wiring, background] {
+    GpuSpikeView view;
+    if (wiring.frontend) view.mix = wiring.frontend->liveFade;
+    if (const LiveBackground* bg = background()) {
+      view.slide = bg->slideshow().shown;
+      view.previous = bg->slideshow().previous;
+      view.live = bg->running();
+      view.capture = bg->captureRun();
+    }
+    return view;
+  };
   front.liveLoading = [background] { return background() && background()->loading(); };
   front.liveRunning = front.liveCounts;
   front.backgroundShown = [background] { return background() && background()->record.texture != 0; };

@@ -58,9 +58,10 @@ struct LoopHooks {
   std::function<void(MainLoop&)> padsStart, padsRefresh;
   std::function<void(MainLoop&)> applyDevices, applyRemotes, aimPads;
 
-  // The Wii Remotes: their buttons this pass, a pointer click in the menus,
-  // and the clearing of their button edges.
-  std::function<RemoteMenuState()> remotes;
+  // The Wii Remotes: their buttons this pass (in the menus with the remote
+  // that points at the screen), a pointer click in the menus, and the
+  // clearing of their button edges.
+  std::function<RemoteMenuState(MainLoop&)> remotes;
   std::function<void()> remoteClick, clearRemoteEdges;
 
   // The scripted input test of --input-test, at each phase of a pass it

@@ -52,6 +52,8 @@ int MainLoop::prepare() {
   lightGuns.configure(s.settings);
   scriptedTest = inputTest() || set("VESK_GALLERY_SHOT") || set("VESK_JUKEBOX_SHOT") ||
                  set("VESK_CURSOR_TEST");
+  quietTest = scriptedTest || set("VESK_MENU_SHOT") || set("VESK_MENU_TYPE") || set("VESK_SCENE_TEST") ||
+              set("VESK_PREVIEW_TEST");
   if (inputTest() || set("VESK_SCENE_TEST") || set("VESK_CURSOR_TEST"))
     SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
   if (scriptedTest) {
@@ -153,7 +155,7 @@ void MainLoop::pass() {
 
 void MainLoop::remoteKeys(SDL_WindowID window) {
   const RemoteMenuStep step =
-      remoteMenuKeys(remoteWord, hooks.remotes(), w.screenState == kGameScreen, attractDemo);
+      remoteMenuKeys(remoteWord, hooks.remotes(*this), w.screenState == kGameScreen, attractDemo);
   for (const auto& [key, down] : step.keys) pushKey(key, down, window);
   if (step.click && hooks.remoteClick) hooks.remoteClick();
   if (step.clearEdges && hooks.clearRemoteEdges) hooks.clearRemoteEdges();

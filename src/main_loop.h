@@ -66,6 +66,9 @@ struct MainLoop {
   std::uint32_t passes = 0;
   int exitCode = 0;
   bool scriptedTest = false;  // an input test or a gallery, jukebox or cursor shot
+  // A scripted test, a menu shot or script, a scene test or a settings
+  // pictures test: no Wii Remote is reached for.
+  bool quietTest = false;
   bool padStartDeferred = false;
   bool setupForm = false;  // the window has the setup window's fixed-size form
   bool paused = false;  // the pause menu is open or photo mode is on

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "lang/language.h"
 #include "src/main_loop.h"
@@ -452,41 +453,49 @@ bool MenuEvents::plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& 
     case SDL_EVENT_MOUSE_WHEEL:
       if (e.wheel.y != 0) in.wheel += e.wheel.y > 0 ? 1 : -1;
       return true;
-    case SDL_EVENT_MOUSE_MOTION: {
-      float x = e.motion.x, y = e.motion.y;
-      loop.crt.toSource(x, y, loop.windowWidth, loop.windowHeight);
-      pointerBright = 1;
-      hideCursor = true;
-      if (int ux = 0, uy = 0; splitPage(v)) {
-        // Between the split page's columns there is no menu point: the hand
-        // stays where it was and the system cursor stands in for it.
-        if (!splitPoint(loop, x, y, ux, uy)) {
-          hideCursor = false;
-          return true;
-        }
-        mouseX = static_cast<float>(ux);
-        mouseY = static_cast<float>(uy);
-      } else {
-        menuUnits(v, x, y, mouseX, mouseY);
-        if (v.page == kGalleryPage && v.galleryOpen && v.remake &&
-            (v.galleryFocus || inside(v.galleryRect, mouseX, mouseY)))
-          pointerBright = kDimPointer;
-      }
-      in.pointerX = static_cast<int>(mouseX);
-      in.pointerY = static_cast<int>(mouseY);
-      in.pointerMoved = true;
+    case SDL_EVENT_MOUSE_MOTION:
+      pointAt(loop, e.motion.x, e.motion.y, v);
       return true;
-    }
     default:
       return false;
   }
 }
 
+void MenuEvents::pointAt(MainLoop& loop, float x, float y, const MenuView& v) {
+  loop.crt.toSource(x, y, loop.windowWidth, loop.windowHeight);
+  pointerBright = 1;
+  hideCursor = true;
+  if (int ux = 0, uy = 0; splitPage(v)) {
+    // Between the split page's columns there is no menu point: the hand
+    // stays where it was and the system cursor stands in for it.
+    if (!splitPoint(loop, x, y, ux, uy)) {
+      hideCursor = false;
+      return;
+    }
+    mouseX = static_cast<float>(ux);
+    mouseY = static_cast<float>(uy);
+  } else {
+    menuUnits(v, x, y, mouseX, mouseY);
+    if (v.page == kGalleryPage && v.galleryOpen && v.remake &&
+        (v.galleryFocus || inside(v.galleryRect, mouseX, mouseY)))
+      pointerBright = kDimPointer;
+  }
+  in.pointerX = static_cast<int>(mouseX);
+  in.pointerY = static_cast<int>(mouseY);
+  in.pointerMoved = true;
+}
+
+void MenuEvents::remotePoint(MainLoop& loop, float x, float y, const MenuView& v) {
+  if (x == remoteX && y == remoteY) return;
+  remoteX = x;
+  remoteY = y;
+  pointAt(loop, x, y, v);
+}
+
 void MenuEvents::afterEvents(const MenuView& v) {
-  if (!hooks.cursorTake) return;
   float dx = 0, dy = 0;
   bool click = false;
-  hooks.cursorTake(dx, dy, click);
+  if (hooks.cursorTake) hooks.cursorTake(dx, dy, click);
   if (dx != 0 || dy != 0) {
     if (cx < 0 || std::fabs(cx - mouseX) >= 1 || std::fabs(cy - mouseY) >= 1) {
       cx = std::max(mouseX, 0.0f);
@@ -503,7 +512,7 @@ void MenuEvents::afterEvents(const MenuView& v) {
     in.fromKeyboard = false;
     if (hooks.cursorStyle) in.padStyle = hooks.cursorStyle();
   }
-  if (click) in.select = in.click = in.buttonHeld = true;
+  if (click || std::exchange(remoteClick, false)) in.select = in.click = in.buttonHeld = true;
 }
 
 void MenuEvents::galleryMotion(const MenuView& v, double seconds, bool shift) {

@@ -36,6 +36,8 @@ struct MenuEvents {
   bool ctrlDown = false;
   float cx = -1, cy = -1;          // the pad cursor in menu coordinates
   float mouseX = -1, mouseY = -1;  // the mouse pointer in menu coordinates
+  float remoteX = -1, remoteY = -1;  // where the pointing remote pointed last, in window points
+  bool remoteClick = false;          // the pointing remote's A went down since the last pass
   // The menu pointer's brightness and whether the last motion asked for
   // the system cursor to be hidden; whether the gallery page shows it.
   float pointerBright = 1;
@@ -61,8 +63,12 @@ struct MenuEvents {
   void begin();
   // One event; true when a step took it.
   bool route(MainLoop& loop, const SDL_Event& event);
+  // The pointing Wii Remote at a window point: the menu pointer follows it
+  // when it moved since the last pass, so that a remote held still leaves
+  // the pointer to the mouse and the pad cursor.
+  void remotePoint(MainLoop& loop, float x, float y, const MenuView& view);
   // After the events: the held flags kept, the pad cursor's motion and
-  // click.
+  // click, and the pointing remote's click.
   void afterEvents(const MenuView& view);
   // The gallery page's held keys, sticks and triggers over dt seconds (at
   // most 0.1), and the gallery closed when its page is left.
@@ -84,6 +90,8 @@ struct MenuEvents {
   bool programKeys(MainLoop& loop, const SDL_Event& e);
   bool plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& v);
   void markPad(SDL_JoystickID which);
+  // The menu pointer at a window point, through the CRT filter's curve.
+  void pointAt(MainLoop& loop, float x, float y, const MenuView& v);
 };
 
 }  // namespace vesk

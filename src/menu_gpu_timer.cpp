@@ -1,5 +1,7 @@
 #include "src/menu_gpu_timer.h"
 
+#include "util/printf_text.h"
+
 namespace vesk {
 
 void MenuGpuTimer::begin(int tag) {
@@ -30,6 +32,15 @@ void MenuGpuTimer::collect(const std::function<void(int tag, double ms)>& sample
     pending[slot] = false;
     sample(tags[slot], static_cast<double>(ns) / 1e6);
   }
+}
+
+std::string gpuSpikeLine(int tag, double ms, const GpuSpikeView& view, std::uint64_t uploadBytes) {
+  constexpr double kSpikeMs = 3;
+  if (!(ms > kSpikeMs)) return {};
+  return util::printfText(
+      "gpu %.2f ms: tag %d, slide %d (prev %d, mix %.2f), live %d capture %d, uploads %llu KB\n",
+      ms, tag, view.slide, view.previous, static_cast<double>(view.mix), view.live ? 1 : 0,
+      view.capture ? 1 : 0, static_cast<unsigned long long>(uploadBytes / 1024));
 }
 
 }  // namespace vesk

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "render/gl.h"
 
@@ -24,5 +26,18 @@ struct MenuGpuTimer {
   // Each finished query's tag and milliseconds; its slot is free again.
   void collect(const std::function<void(int tag, double ms)>& sample);
 };
+
+// What VESK_MENU_GPU_LOG's line of a slow menu frame tells of the
+// background: the slideshow's picture and the one it fades from, the front
+// end's blend of the two, whether a live attract runs and whether it is the
+// hidden run that takes the slides.
+struct GpuSpikeView {
+  int slide = -1, previous = -1;
+  float mix = 0;
+  bool live = false, capture = false;
+};
+// The line of a GPU sample above 3 ms, "" for one of 3 ms or less;
+// uploadBytes is what the remake layers have uploaded so far.
+std::string gpuSpikeLine(int tag, double ms, const GpuSpikeView& view, std::uint64_t uploadBytes);
 
 }  // namespace vesk

@@ -72,6 +72,9 @@ struct MenuHooks {
   std::function<bool(const SDL_Event&)> cursorEvent;
   std::function<void(float& dx, float& dy, bool& click)> cursorTake;
   std::function<int()> cursorStyle;
+  // The Wii Remote that points at the screen: where (fractions of the
+  // window); false when none does.
+  std::function<bool(float& x, float& y)> remotePointer;
 
   // Pages that read their own input: their action codes, page changes and
   // rebuilds.
@@ -97,10 +100,10 @@ struct MenuHooks {
 };
 VESK_SLOTS(MenuHooks, view, typingDrillEvent, captureBinding, assignGun, cancelCalibration,
            editedKeys, padEvent, padMenuKey, padPlayer, padStyle, cursorEvent, cursorTake,
-           cursorStyle, scenesAction, galleryAction, jukeboxAction, scenesGallery, screenScenes,
-           screenGallery, screenJukebox, screenExtras, galleryGrid, galleryNextMotion, galleryFlag,
-           gallerySelectionSave, galleryZoom, galleryTurn, galleryPan, galleryTurnNow, galleryPanPixels,
-           galleryListWheel, systemCursor, galleryClose, jukeboxSelect,
-           pcModeSelectEvent, menuSound, langChanged)
+           cursorStyle, remotePointer, scenesAction, galleryAction, jukeboxAction, scenesGallery,
+           screenScenes, screenGallery, screenJukebox, screenExtras, galleryGrid, galleryNextMotion,
+           galleryFlag, gallerySelectionSave, galleryZoom, galleryTurn, galleryPan, galleryTurnNow,
+           galleryPanPixels, galleryListWheel, systemCursor, galleryClose, jukeboxSelect, pcModeSelectEvent,
+           menuSound, langChanged)
 
 }  // namespace vesk

@@ -2,16 +2,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/audio/audio.h"
 #include "game/hud/hud.h"
+#include "game/session/gun_area.h"
+#include "game/session/view_prefetch.h"
 #include "game/settings/launch_config.h"
 #include "render/renderer.h"
+#include "src/arcade_choice.h"
+#include "src/chapter_worlds.h"
 #include "src/dev_switches.h"
 #include "src/gpu_class.h"
 #include "src/main_loop.h"
 #include "src/menu_shots.h"
+#include "src/overlay_notices.h"
 #include "src/present.h"
+#include "util/restore.h"
 
 namespace vesk {
 namespace {
@@ -32,6 +41,7 @@ bool focused(SDL_Window* window) {
 MenuPass::MenuPass(const MenuPassHooks& hooks)
     : hooks(hooks), events(hooks.menu), requests(hooks.requests, start), screens(hooks.screens, hooks.menu) {
   if (const char* add = devSwitch("VESK_MENU_GPU_ADD")) gpuAdd = std::atof(add);
+  gpuLog = devSwitchOn("VESK_MENU_GPU_LOG");
   portraits.off = devSwitch("VESK_NO_PM_PORTRAITS") != nullptr;
   if (const char* sheet = devSwitch("VESK_PM_PORTRAIT_SHEET")) portraits.sheetPath = sheet;
   if (const char* seq = devSwitch("VESK_MENU_SEQ")) sequence = parseMenuSequence(seq);
@@ -43,6 +53,9 @@ MenuPass::MenuPass(const MenuPassHooks& hooks)
   requests.charSelHold = devSwitchOn("VESK_CHARSEL_HOLD");
   if (const char* wait = devSwitch("VESK_MENU_WAIT")) timedStart.waitMs = std::atof(wait);
   if (const int n = menuTourFrames(devSwitch("VESK_MENU_PERF_TOUR")); n > 0) tour.emplace(n, hooks.tour);
+  mask.on = devSwitchOn("VESK_MENU_MASK_CHECK");
+  mask.same = devSwitchOn("VESK_MENU_MASK_SAME");
+  mask.folder = envText("VESK_MENU_MASK_PNG");
   scripts.read();
 }
 
@@ -59,16 +72,40 @@ bool MenuPass::tourStep(MainLoop& loop) {
 
 void MenuPass::tourMeasure(MainLoop& loop) {
   const std::uint64_t now = loop.clock.now();
-  const std::uint64_t upload = game::Hud::remakeUploadBytes - uploadSeen;
-  const std::uint64_t fill = game::Hud::remakeFillPixels - fillSeen;
+  const std::uint64_t upload =
+      game::Hud::remakeUploadBytes - uploadSeen - std::exchange(maskUpload, 0);
+  const std::uint64_t fill = game::Hud::remakeFillPixels - fillSeen - std::exchange(maskFill, 0);
+  const std::uint64_t cpuNs = now - frameStart - std::exchange(maskNs, 0);
   uploadSeen = game::Hud::remakeUploadBytes;
   fillSeen = game::Hud::remakeFillPixels;
   const double gapMs = tourGapAt == 0 ? 0 : static_cast<double>(now - tourGapAt) / 1e6;
   tourGapAt = now;
   if (!touring) return;
   const double pixels = std::max(1.0, static_cast<double>(loop.width) * static_cast<double>(loop.height));
-  tour->measured(static_cast<double>(now - frameStart) / 1e6, gapMs, hooks.front.liveMs ? hooks.front.liveMs() : 0,
-                 upload, static_cast<double>(fill) / pixels);
+  tour->measured(static_cast<double>(cpuNs) / 1e6, gapMs,
+                 hooks.front.liveMs ? hooks.front.liveMs() : 0, upload,
+                 static_cast<double>(fill) / pixels);
+}
+
+void MenuPass::checkMask(MainLoop& loop) {
+  if (!ask(hooks.front.layersDrawn) || !hooks.front.drawLayersAgain) return;
+  const std::uint64_t began = loop.clock.now();
+  const std::uint64_t upload = game::Hud::remakeUploadBytes, fill = game::Hud::remakeFillPixels;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  const std::vector<std::uint8_t> partial = Renderer::readBack(loop.width, loop.height);
+  {
+    // Whole layers for the second drawing only: nothing after it draws them so.
+    const util::Restore keep(game::Hud::fullLayers);
+    game::Hud::fullLayers = !mask.same;
+    hooks.front.drawLayersAgain();
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  const std::vector<std::uint8_t> whole = Renderer::readBack(loop.width, loop.height);
+  mask.compare(tour->pageName(), tour->page(), partial, whole, loop.width, loop.height, loop.s.out);
+  // The check is no part of the page's frame.
+  maskNs = loop.clock.now() - began;
+  maskUpload = game::Hud::remakeUploadBytes - upload;
+  maskFill = game::Hud::remakeFillPixels - fill;
 }
 
 void MenuPass::tourReport(MainLoop& loop) {
@@ -176,6 +213,7 @@ void MenuPass::install(LoopHooks& loop) {
   loop.setupPass = [this](MainLoop& l) { screens.setupPass(l); };
   loop.endScreenPass = [this](MainLoop& l) { screens.endScreenPass(l); };
   loop.start.stopMenuSong = [this] { music.stop(); };
+  loop.remoteClick = [this] { events.remoteClick = true; };
 }
 
 bool MenuPass::overPausedGame(MainLoop& loop) {
@@ -209,10 +247,18 @@ void MenuPass::pass(MainLoop& loop) {
   // The scripted input test's menu step; the events it pushes arrive below.
   if (loop.hooks.inputTestStep && loop.game.runtime)
     loop.hooks.inputTestStep(2, *loop.game.runtime, loop.windowWidth, loop.windowHeight);
+  // The pointing Wii Remote moves the pointer before this pass's mouse
+  // motion, so that the last to move wins.
+  if (float x = 0, y = 0; hooks.menu.remotePointer && hooks.menu.remotePointer(x, y))
+    events.remotePoint(loop, x * static_cast<float>(loop.windowWidth), y * static_cast<float>(loop.windowHeight),
+                       hooks.menu.view ? hooks.menu.view() : MenuView{});
   for (SDL_Event e; SDL_PollEvent(&e);) events.route(loop, e);
   const MenuView view = hooks.menu.view ? hooks.menu.view() : MenuView{};
   events.afterEvents(view);
   scripts.typeStep(events.in);
+  // The left button as SDL knows it is held or not; the scripted input
+  // test's pushed clicks never reach SDL's own state.
+  if (!loop.inputTest()) events.in.buttonHeld = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
   const std::uint64_t now = loop.clock.now();
   const double sinceSeconds = lastPass == 0 ? 0 : static_cast<double>(now - lastPass) / 1e9;
   events.galleryMotion(view, sinceSeconds, (SDL_GetModState() & SDL_KMOD_SHIFT) != 0);
@@ -257,15 +303,30 @@ void MenuPass::pass(MainLoop& loop) {
   }
   if (front.typingDrill) front.typingDrill(view, sinceSeconds * 1000);
   if (front.draw) front.draw(loop);
+  if (touring && mask.on && tour->maskFrame()) checkMask(loop);
   if (front.typingDrillDraw) front.typingDrillDraw(loop.width, loop.height);
   tail(loop, view);
 }
 
+void MenuPass::prepareFirstChapter(MainLoop& loop) {
+  if (++tails < 3 || loop.inputTest() || !ask(hooks.front.dataChecked)) return;
+  Startup& s = loop.s;
+  if (s.run.regions.empty() && !std::exchange(arcadeLooked, true)) {
+    std::string error;
+    chooseArcadeRoms(s, error);
+  }
+  if (s.run.regions.empty()) return;
+  const WorldChoices w = worldChoices(s);
+  game::viewPrefetch().start(s.run.regions, s.run.texsets, s.run.dumps, 0, w.pcDir, w.blood, w.mix);
+}
+
 void MenuPass::tail(MainLoop& loop, const MenuView& view) {
+  drawCalibrationNotice(loop, loop.width, loop.height);
   if (hooks.front.galleryShot && splashOver()) hooks.front.galleryShot(loop, view);
   measurePerf(loop, view);
   if (hooks.front.jukeboxShot && splashOver()) hooks.front.jukeboxShot(loop, view);
   if (hooks.front.cursorTest && splashOver()) hooks.front.cursorTest(loop, view);
+  prepareFirstChapter(loop);
   pictures(loop, view);
   gpu.end();
   const std::uint64_t now = loop.clock.now();
@@ -276,12 +337,9 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   const int menufps = loop.s.settings.menufps;
   if (!capture) tier.frame(gapMs, isFocused, rate, menufps);
   live.frame(counted, gapMs, isFocused, rate, loop.s.settings.livebg);
-  gpu.collect([&](int tag, double ms) {
-    if (counted) live.sample(ms);
-    if (ms < 1000 && !capture) tier.sample(ms + gpuAdd);
-    if (tour) tour->gpuSample(tag, ms);
-  });
+  gpu.collect([&](int tag, double ms) { gpuSample(loop, tag, ms, counted, capture); });
   tourMeasure(loop);
+  game::drawGunAids(loop.s.settings, loop.width, loop.height, false);
   if (hooks.screens.flatFrame) hooks.screens.flatFrame(loop, "menu");
   else loop.clock.swap();
   paceMenuFrame(loop);
@@ -294,6 +352,17 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   if (timedStart.due(loop.s.run.autoStart || loop.inputTest(), loop.clock.now()))
     timedStart.raise(asks, start, loop.s.run.hordeSize);
   requests.handle(loop, asks);
+}
+
+void MenuPass::gpuSample(MainLoop& loop, int tag, double ms, bool counted, bool capture) {
+  if (gpuLog)
+    std::fputs(gpuSpikeLine(tag, ms, hooks.front.gpuSpike ? hooks.front.gpuSpike() : GpuSpikeView{},
+                            game::Hud::remakeUploadBytes)
+                   .c_str(),
+               loop.s.out);
+  if (counted) live.sample(ms);
+  if (ms < 1000 && !capture) tier.sample(ms + gpuAdd);
+  if (tour) tour->gpuSample(tag, ms);
 }
 
 void MenuPass::paceMenuFrame(MainLoop& loop) {

@@ -67,16 +67,25 @@ struct FrontPassHooks {
   std::function<MenuPerfLook()> perfHead;
   // The menu tour: a background picture is shown; the live attract runs.
   std::function<bool()> backgroundShown, liveRunning;
+  // The game data passed the setup window's check.
+  std::function<bool()> dataChecked;
   // The settings pictures' share of this frame (true while work is under
   // way) and their report line.
   std::function<bool()> settingsPictures;
   std::function<std::string()> settingsPicturesReport;
+  // VESK_MENU_GPU_LOG: what its line of a slow frame says of the background.
+  std::function<GpuSpikeView()> gpuSpike;
+  // The tour's mask check: this frame's picture is the remake layers drawn
+  // with their backdrop; the same layers drawn once more over it.
+  std::function<bool()> layersDrawn;
+  std::function<void()> drawLayersAgain;
 };
 VESK_SLOTS(FrontPassHooks, update, rangeInput, inGameSettings, closeInGameSettings, jukeboxStream,
-           jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot, cursorTest, liveRows, onlineFrame, resolutionKeep, draw,
-           typingDrill, typingDrillDraw, liveCounts, liveCapture, liveMs, portraitSource,
+           jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot, cursorTest, liveRows,
+           onlineFrame, resolutionKeep, draw, typingDrill, typingDrillDraw, liveCounts, liveCapture,
+           liveMs, portraitSource,
            followWindow, splashOver, liveLoading, perfHead, backgroundShown, liveRunning,
-           settingsPictures, settingsPicturesReport)
+           dataChecked, settingsPictures, settingsPicturesReport, gpuSpike, layersDrawn, drawLayersAgain)
 
 struct MenuPassHooks {
   MenuHooks menu;
@@ -109,6 +118,7 @@ struct MenuPass {
   PortraitWork portraits;
   MenuScripts scripts;
   double gpuAdd = 0;  // VESK_MENU_GPU_ADD, ms
+  bool gpuLog = false;         // VESK_MENU_GPU_LOG: a line for each frame over 3 ms of GPU time
   std::uint64_t lastPass = 0;  // the clock at the previous pass, for the gallery's motion and the drill
   std::uint64_t lastMeasure = 0, deadline = 0;  // the clock at the previous frame's measurement; the menu deadline
   // The automated pictures: shown frames after the splashes, the picture
@@ -122,6 +132,10 @@ struct MenuPass {
   std::optional<MenuTour> tour;  // VESK_MENU_PERF_TOUR
   bool touring = false;          // this frame is a tour page's
   std::uint64_t tourGapAt = 0, uploadSeen = 0, fillSeen = 0;
+  MaskCheck mask;  // VESK_MENU_MASK_CHECK and its switches
+  // What this frame's mask check took, which the page's figures leave out:
+  // its time (ns) and its drawing's uploads and fill.
+  std::uint64_t maskNs = 0, maskUpload = 0, maskFill = 0;
   bool startupTime = false;      // VESK_STARTUP_TIME, until the first menu frame
   bool previewTest = false;      // VESK_PREVIEW_TEST: report the settings pictures once made, and end
   std::uint64_t frameStart = 0;  // the clock when this frame began
@@ -130,8 +144,16 @@ struct MenuPass {
   MenuMusic music;
   // The replayed boot: 0 none asked, 1 its splash shows, 2 its attract asked.
   int bootReplay = 0;
+  // The menu frames' tails so far, and whether the arcade files were looked
+  // for to prepare the first chapter.
+  int tails = 0;
+  bool arcadeLooked = false;
 
   void pass(MainLoop& loop);
+  // A menu frame's GPU sample as it arrives: the GPU log's line, the two
+  // governors' sums (`counted`: the live background counts the frame;
+  // `capture`: a capture run's) and the tagged tour page.
+  void gpuSample(MainLoop& loop, int tag, double ms, bool counted, bool capture);
   // The menus' frame rate and the sleep until the next menu frame.
   void paceMenuFrame(MainLoop& loop);
   // The loop's menu, setup window and end screen passes become this one's,
@@ -149,6 +171,11 @@ struct MenuPass {
   void pictures(MainLoop& loop, const MenuView& view);
   // VESK_MENU_PERF's measurement of a frame of the remake look.
   void measurePerf(MainLoop& loop, const MenuView& view);
+  // From the third menu frame, once the game data passed their check and
+  // outside the scripted input test: the first chapter's world prepared on
+  // the prefetch's worker (the arcade files chosen once when none are yet),
+  // so that a start from the menus finds it ready.
+  void prepareFirstChapter(MainLoop& loop);
   // Before the front end's request: the cheats know whether a game runs
   // under the menus and whether the menus are online.
   void cheatFlags(MainLoop& loop);
@@ -160,6 +187,9 @@ struct MenuPass {
   bool tourStep(MainLoop& loop);
   // Just before the picture is presented: the frame's figures.
   void tourMeasure(MainLoop& loop);
+  // The mask check of a tour page's frame 60, right after the front end
+  // drew the frame.
+  void checkMask(MainLoop& loop);
   // After the last page: the remaining GPU samples, the table and the end.
   void tourReport(MainLoop& loop);
 };

@@ -1,5 +1,12 @@
 #include "src/menu_tour.h"
 
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "render/png.h"
+
 namespace vesk {
 namespace {
 
@@ -97,6 +104,31 @@ void MenuTour::measured(double cpuMs, double gapMs, double liveMs, std::uint64_t
 
 void MenuTour::gpuSample(int tag, double ms) {
   if (tag >= 0 && static_cast<std::size_t>(tag) < stats_.size()) stats_[static_cast<std::size_t>(tag)].gpuSample(ms);
+}
+
+std::size_t maskDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  std::size_t differ = a.size() == b.size() ? 0 : a.size();
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) differ += a[i] != b[i];
+  return differ;
+}
+
+std::size_t MaskCheck::compare(const std::string& page, int index,
+                               const std::vector<std::uint8_t>& a,
+                               const std::vector<std::uint8_t>& b, int width, int height,
+                               std::FILE* out) const {
+  const std::size_t differ = maskDifference(a, b);
+  std::fprintf(out, "mask check %s: %zu bytes differ (%dx%d)\n", page.c_str(), differ, width,
+               height);
+  if (differ == 0 || folder.empty()) return differ;
+  // The names are the folder's and the page's number only.
+  const std::string stem = folder + "/mask_" + std::to_string(index);
+  for (const auto& [suffix, picture] : {std::pair{"_a.png", &a}, std::pair{"_b.png", &b}}) {
+    const std::string path = stem + suffix;
+    if (!writePng(path, width, height, *picture))
+      SDL_Log("mask check: cannot write %s", path.c_str());
+  }
+  return differ;
 }
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -71,6 +72,9 @@ class MenuTour {
   void gpuSample(int tag, double ms);
   // Whether this frame is the mask check's (the 61st of a page).
   bool maskFrame() const { return frame_ == 60; }
+  // The page shown now, its place in the list and its name.
+  int page() const { return page_; }
+  const std::string& pageName() const { return pages_[static_cast<std::size_t>(page_)].name; }
   const std::vector<MenuTourStats>& stats() const { return stats_; }
   std::size_t pageCount() const { return pages_.size(); }
 
@@ -81,5 +85,25 @@ class MenuTour {
   std::vector<MenuTourStats> stats_;
   int page_ = -1, frame_ = 0, wait_ = 0;
 };
+
+// The tour's mask check (VESK_MENU_MASK_CHECK): on a page's frame 60 the
+// remake layers' drawing of the frame, read back, is compared with the same
+// layers drawn whole over it.
+struct MaskCheck {
+  bool on = false;
+  bool same = false;   // VESK_MENU_MASK_SAME: the second drawing is partial too, a control
+  std::string folder;  // VESK_MENU_MASK_PNG: the folder for differing pictures; empty none
+
+  // The two read-backs of page `index` compared, the line printed and,
+  // when they differ and a folder is named, both written there as
+  // "mask_<index>_a.png" and "_b.png". The count of differing bytes.
+  std::size_t compare(const std::string& page, int index, const std::vector<std::uint8_t>& a,
+                      const std::vector<std::uint8_t>& b, int width, int height,
+                      std::FILE* out) const;
+};
+
+// The bytes that differ over the shorter of two pictures, counted from the
+// first one's length when their lengths differ.
+std::size_t maskDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
 }  // namespace vesk

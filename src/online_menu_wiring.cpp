@@ -40,6 +40,34 @@ constexpr std::string_view kLauncherAlone = "launcher-alone";
 // Whether this program turned text input on for the pages' text box.
 bool textInputOn = false;
 
+// SDL's text input runs while the pages' text box is open: started when it
+// opens, stopped when it closes.
+void followTextBox(SDL_Window* window, bool editing) {
+  if (!window) return;
+  if (editing && !SDL_TextInputActive(window)) {
+    SDL_StartTextInput(window);
+    textInputOn = true;
+  } else if (!editing && textInputOn) {
+    SDL_StopTextInput(window);
+    textInputOn = false;
+  }
+}
+
+// The game the pages brought together started as this program's online
+// game; a failure shows on the pages `f` draws. True when it runs.
+bool startFromMenu(MainLoop& l, net::OnlineMenu& menu, game::Frontend& f) {
+  OnlineMenuHooks start;
+  start.take = [&menu](net::Settings& settings) -> std::unique_ptr<OnlineGame> {
+    std::unique_ptr<net::NetGame> game = menu.take(settings);
+    if (!game) return nullptr;
+    return std::make_unique<NetOnline>(std::move(game));
+  };
+  start.startFailed = [&menu, &f](const std::string& why) { menu.startFailed(f, why); };
+  if (!startOnlineGame(l, start)) return false;
+  l.w.screenState = kGameScreen;
+  return true;
+}
+
 // The scripted test's own typing, fed to the pages as the window's events are.
 SDL_Event testText(const char* text) {
   SDL_Event e{};
@@ -116,6 +144,15 @@ net::OnlineMenu* onlineMenuOf(Session& w) {
   return part ? &part->menu : nullptr;
 }
 
+void cycleNetInfo(MainLoop& l, bool notify) {
+  net::OnlineMenu* menu = onlineMenuOf(l.w);
+  const int next = (std::clamp(menu ? menu->infoMode : l.s.settings.netinfo, 0, 2) + 1) % 3;
+  l.s.settings.netinfo = next;
+  if (!menu) return;
+  menu->infoMode = next;
+  if (notify && menu->onChanged) menu->onChanged();
+}
+
 void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
   if (menu.hostSettings) return;
   Startup& s = l.s;
@@ -155,8 +192,8 @@ bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_
     return true;
   }
   if (e.type == SDL_EVENT_MOUSE_BUTTON_DOWN) {
-    menu.endEdit(f, true);
-    return true;
+    menu.endEdit(f, true);  // the click goes on to what it was on
+    return false;
   }
   if (e.type != SDL_EVENT_KEY_DOWN) return e.type == SDL_EVENT_KEY_UP;
   if (ctrlV) {
@@ -272,41 +309,35 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     const bool shown = menu->textMode || menu->active(f);
     if (shown) menu->frame(menu->textMode ? net::OnlineMenu::textFrontend() : f);
     // The text box takes typed characters while it is open.
-    SDL_Window* window = wiring.loop->w.window;
-    if (window && menu->editing && shown && !SDL_TextInputActive(window)) {
-      SDL_StartTextInput(window);
-      textInputOn = true;
-    } else if (window && textInputOn && !menu->editing) {
-      SDL_StopTextInput(window);
-      textInputOn = false;
-    }
-    if (!menu->startReady) return;
-    MainLoop& l = *wiring.loop;
-    OnlineMenuHooks start;
-    start.take = [menu](net::Settings& settings) -> std::unique_ptr<OnlineGame> {
-      std::unique_ptr<net::NetGame> game = menu->take(settings);
-      if (!game) return nullptr;
-      return std::make_unique<NetOnline>(std::move(game));
-    };
-    start.startFailed = [menu, &f](const std::string& why) { menu->startFailed(f, why); };
-    if (startOnlineGame(l, start)) l.w.screenState = kGameScreen;
+    followTextBox(wiring.loop->w.window, menu->editing && shown);
+    if (menu->startReady) startFromMenu(*wiring.loop, *menu, f);
+  };
+  hooks.requests.onlineConnected = [menuOf] {
+    const net::OnlineMenu* menu = menuOf();
+    return menu && menu->game && menu->game->peerIn();
   };
 
-  // The setup window's frames step the pages while its online lines show.
-  hooks.screens.launcherFrame = [&setup, &wiring, menuOf, before = hooks.screens.launcherFrame,
-                                 aloneRow = std::size_t{0}](int w, int h) mutable {
+  // The setup window's online section: the pages as its lines, their text
+  // box's keys and paste on the route the menus use, and after the events
+  // the pages' step, the text input and the start of a ready game.
+  hooks.screens.onlineEvent = [menuOf](const SDL_Event& e) {
     net::OnlineMenu* menu = menuOf();
-    if (menu && setup.launcher) {
-      if (!setup.launcher->onlineRows)
-        bindSetupLines(*menu, *setup.launcher, [&wiring] { return wiring.failed; });
-      if (menu->textMode) menu->frame(net::OnlineMenu::textFrontend());
-      static const bool alone = [] {
-        const char* command = devSwitch("VESK_ONLINE_TEST");
-        return command && std::string_view(command) == kLauncherAlone;
-      }();
-      if (alone && wiring.loop) launcherAloneStep(*setup.launcher, aloneRow, wiring.loop->s.out);
-    }
-    return before ? before(w, h) : 0;
+    return menu && menu->textMode && onlineMenuEvent(*menu, net::OnlineMenu::textFrontend(), e);
+  };
+  hooks.screens.onlineStep = [&setup, &wiring, menuOf, aloneRow = std::size_t{0}](MainLoop& l) mutable {
+    net::OnlineMenu* menu = menuOf();
+    if (!menu || !setup.launcher) return false;
+    if (!setup.launcher->onlineRows)
+      bindSetupLines(*menu, *setup.launcher, [&wiring] { return wiring.failed; });
+    game::Frontend& text = net::OnlineMenu::textFrontend();
+    if (menu->textMode) menu->frame(text);
+    static const bool alone = [] {
+      const char* command = devSwitch("VESK_ONLINE_TEST");
+      return command && std::string_view(command) == kLauncherAlone;
+    }();
+    if (alone) launcherAloneStep(*setup.launcher, aloneRow, l.s.out);
+    followTextBox(l.w.window, menu->textMode && menu->editing);
+    return menu->textMode && menu->startReady && startFromMenu(l, *menu, text);
   };
 
   hooks.menu.captureBinding = [&wiring, menuOf, before = hooks.menu.captureBinding](const SDL_Event& e) {

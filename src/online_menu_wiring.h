@@ -39,6 +39,11 @@ void bindOnlineMenu(SessionHooks& hooks);
 // The session's online menu, or null in a build or run without one.
 net::OnlineMenu* onlineMenuOf(Session& w);
 
+// F3 in an online game: the information shown during play goes round (0
+// off, 1 small, 2 detailed) in the running settings and the online menu;
+// with notify the menu's change hook stores the choice.
+void cycleNetInfo(MainLoop& l, bool notify);
+
 // Binds the callbacks that need the running program (the host's settings,
 // the digests, saving the choices) once the loop is known.
 void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l);

@@ -26,6 +26,8 @@ namespace {
 
 using game::LaunchConfig;
 
+constexpr long long kSurvivalTestFrames = 400000;
+
 // Number rules of the command line.
 int num(const std::string& v) { return util::leadingInt(v).value_or(0); }
 std::uint64_t frameNumber(const std::string& v) { return std::strtoull(v.c_str(), nullptr, 10); }
@@ -327,8 +329,12 @@ void survival(OptionContext& c) {
   c.run.autofireQuiet = true;
 }
 
+// The survival test plays by the automatic fire, 400000 frames unless
+// --frames gives the count.
 void survivalTest(OptionContext& c) {
   c.run.survivalTest = std::max(num(c.args.next()), 1);
+  c.run.autofire = true;
+  if (c.run.frames == -1) c.run.frames = kSurvivalTestFrames;
   if (c.run.survivalArena < 0) c.run.survivalArena = 0;
   c.run.autofireQuiet = true;
 }

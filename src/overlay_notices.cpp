@@ -154,6 +154,27 @@ void OverlayNotices::shutdown() {
   hintLevel = linkLevel = -1;
 }
 
+namespace {
+
+// The calibration under way, a Wii Remote's or else a light gun's: its
+// target and instructions.
+void calibrationNotice(MainLoop& l, NoticeFrame& f) {
+  const GameHooks& h = l.hooks.game;
+  f.calibrating = (h.wiimoteTarget && h.wiimoteTarget(f.targetX, f.targetY, f.calibrationLines));
+  if (!f.calibrating && l.lightGuns.calibrationTarget(f.targetX, f.targetY)) {
+    f.calibrating = true;
+    f.calibrationLines = l.lightGuns.calibrationLines();
+  }
+}
+
+// The run's one set of overlays, made on first use.
+OverlayNotices& runNotices() {
+  static OverlayNotices notices;
+  return notices;
+}
+
+}  // namespace
+
 NoticeFrame noticeFrame(MainLoop& l, int pw, int ph) {
   const GameHooks& h = l.hooks.game;
   NoticeFrame f;
@@ -173,11 +194,7 @@ NoticeFrame noticeFrame(MainLoop& l, int pw, int ph) {
   if (switched != 0 && f.now - switched / 1'000'000 >= kTrailerNoteMs) switched = 0;
   f.trailerSwitchedAt = switched == 0 ? 0 : std::max<std::uint64_t>(switched / 1'000'000, 1);
   if (h.padNotice) f.padNotice = h.padNotice();
-  f.calibrating = (h.wiimoteTarget && h.wiimoteTarget(f.targetX, f.targetY, f.calibrationLines));
-  if (!f.calibrating && l.lightGuns.calibrationTarget(f.targetX, f.targetY)) {
-    f.calibrating = true;
-    f.calibrationLines = l.lightGuns.calibrationLines();
-  }
+  calibrationNotice(l, f);
   f.heldSeconds = l.screen.heldSeconds;
   f.skipping = l.screen.skipping;
   if (const OnlineGame* net = l.s.online.get()) {
@@ -197,8 +214,17 @@ NoticeFrame noticeFrame(MainLoop& l, int pw, int ph) {
 }
 
 void drawOverlayNotices(MainLoop& l, int pw, int ph) {
-  static OverlayNotices notices;  // the run's overlays, made on first use
-  notices.draw(noticeFrame(l, pw, ph));
+  runNotices().draw(noticeFrame(l, pw, ph));
+}
+
+void drawCalibrationNotice(MainLoop& l, int pw, int ph) {
+  NoticeFrame f;
+  f.pw = pw;
+  f.ph = ph;
+  f.ww = l.windowWidth;
+  f.wh = l.windowHeight;
+  calibrationNotice(l, f);
+  if (f.calibrating) runNotices().draw(f);
 }
 
 }  // namespace vesk

@@ -86,5 +86,8 @@ class OverlayNotices {
 NoticeFrame noticeFrame(MainLoop& l, int pw, int ph);
 // The game pass's notices, drawn by the run's one set of overlays.
 void drawOverlayNotices(MainLoop& l, int pw, int ph);
+// Over the menus: a calibration's target and instructions alone, as the
+// game pass draws them.
+void drawCalibrationNotice(MainLoop& l, int pw, int ph);
 
 }  // namespace vesk

@@ -1,11 +1,14 @@
 #include "src/pad_session.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "game/input/pad_style.h"
 #include "game/runtime/runtime.h"
 #include "game/session/gun_area.h"
 #include "game/settings/pad_settings.h"
+#include "src/dev_switches.h"
 #include "src/loop_hooks.h"
 #include "src/main_loop.h"
 #include "src/menu_hooks.h"
@@ -39,7 +42,15 @@ void PadSession::start(MainLoop& l) {
   pads.start();
   wiimotes.inert = l.scriptedTest;
   wiimotes.Load(l.s.settingsFolder + "wiimotes.ini");
+  // A quiet test reaches for no remote; otherwise VESK_WII_REMOTES switches
+  // support on, and the paired remotes come back without a search.
+  if (l.quietTest) return;
+  if (const char* on = devSwitch("VESK_WII_REMOTES"); on && std::string_view(on) == "1")
+    wiimotes.settings.enabled = true;
+  if (!wiimotes.settings.enabled) return;
   wiimotes.Reconnect();
+  SDL_Log("wiimotes: support on: reconnecting paired remotes (the Bluetooth search only from Scan "
+          "for Remotes)");
 }
 
 void PadSession::refresh(MainLoop& l) {
@@ -53,11 +64,18 @@ void PadSession::refresh(MainLoop& l) {
   wiimotes.Refresh();
   wiimotes.CaptureCalibration();
   wiimotes.CaptureBinding();
-  if (wiimotes.bindingsChanged || wiimotes.calibrationChanged) {
-    wiimotes.bindingsChanged = wiimotes.calibrationChanged = false;
-    wiimotes.Save(l.s.settingsFolder + "wiimotes.ini");
-  }
-  if (!inGame) wiimotes.Idle(l.guns);
+  // A failed save leaves the file as it was (it is replaced whole) and says so.
+  const std::string file = l.s.settingsFolder + "wiimotes.ini";
+  if (std::exchange(wiimotes.bindingsChanged, false))
+    SDL_Log("%s", wiimotes.Save(file) ? "wiimotes: button bindings saved"
+                                      : "wiimotes: could not save Wii Remote button bindings");
+  if (std::exchange(wiimotes.calibrationChanged, false))
+    SDL_Log("%s", wiimotes.Save(file) ? "wiimotes: calibration saved"
+                                      : "wiimotes: could not save calibration to wiimotes.ini");
+  // Outside the game the remotes' guns let go; their new presses stay for
+  // the menu keys, which clear them.
+  if (!inGame)
+    for (int k = 0; k < 4; ++k) wiimotes.ReleaseHeld(l.guns, k);
 }
 
 void PadSession::apply(MainLoop& l) {
@@ -112,9 +130,14 @@ std::string PadSession::seatPad(int seat) const {
   return pads.padName(seat) + " (style " + game::kPadStyleNames[static_cast<std::size_t>(style)] + ")";
 }
 
-RemoteMenuState PadSession::remoteButtons() const {
+RemoteMenuState PadSession::remoteButtons(const MainLoop& l) {
   RemoteMenuState state;
   state.capturing = wiimotes.calibrationSlot() >= 0;
+  // In the menus a remote that points at the screen moves the menu pointer.
+  remotePoint = {0.5f, 0.5f};
+  if (loop == &l && l.w.screenState == kMenuScreen)
+    wiimotes.MenuPointer(remotePoint[0], remotePoint[1], &state.pointing);
+  pointing = state.pointing;
   for (int k = 0; k < 4; ++k) {
     const game::wii::Remote& remote = wiimotes.remotes[static_cast<std::size_t>(k)];
     const game::wii::Profile& profile = wiimotes.settings.profiles[static_cast<std::size_t>(k)];
@@ -136,7 +159,7 @@ void installPads(PadSession& p, LoopHooks& hooks) {
   hooks.applyDevices = [&p](MainLoop& l) { p.apply(l); };
   hooks.applyRemotes = [&p](MainLoop& l) { p.applyRemotes(l); };
   hooks.aimPads = [&p](MainLoop& l) { p.aim(l); };
-  hooks.remotes = [&p] { return p.remoteButtons(); };
+  hooks.remotes = [&p](MainLoop& l) { return p.remoteButtons(l); };
   hooks.clearRemoteEdges = [&p] { p.wiimotes.ClearEdges(); };
 
   GameHooks& game = hooks.game;
@@ -182,6 +205,11 @@ void installMenuPads(PadSession& p, MenuHooks& menu, RangeHooks& range) {
   };
   menu.cursorTake = [&p](float& dx, float& dy, bool& click) { p.cursor.take(dx, dy, click); };
   menu.cursorStyle = [&p] { return p.cursorStyle(); };
+  menu.remotePointer = [&p](float& x, float& y) {
+    x = p.remotePoint[0];
+    y = p.remotePoint[1];
+    return p.pointing >= 0;
+  };
 
   // The firing range aims on the whole window.
   range.aim = [&p](std::array<game::GunState, 4>& guns, int w, int h, double dt) {

@@ -9,6 +9,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -61,8 +62,12 @@ struct PadSession {
   int cursorStyle();
   // A seat's pad as "name (style X)"; "" when it has none.
   std::string seatPad(int seat) const;
-  // The remotes' buttons of this pass for the menu keys they send.
-  RemoteMenuState remoteButtons() const;
+  // The remotes' buttons of this pass for the menu keys they send, and in
+  // the menus the remote that points at the screen (-1 none) with where it
+  // points (fractions of the window; the middle when none does).
+  RemoteMenuState remoteButtons(const MainLoop& l);
+  int pointing = -1;
+  std::array<float, 2> remotePoint{0.5f, 0.5f};
 };
 
 // The loop's, the game screen's and the game start's hooks of the pads and

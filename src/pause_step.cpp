@@ -3,15 +3,29 @@
 // its items, and the online game told of the pause; then the hold-to-skip.
 #include <SDL3/SDL.h>
 
+#include <cmath>
+
 #include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
+#include "game/view/game_view.h"
 #include "src/game_screen.h"
 #include "src/main_loop.h"
+#include "src/vr_wiring.h"
 
 namespace vesk {
 namespace {
 
 bool call(const std::function<bool()>& f) { return f && f(); }
+
+constexpr float kPictureHalfHeight = 192;  // the game picture's, in game 2D units
+
+// The item at a point of a picture of width x height: the menu lies in a
+// 640 x 480 space centred across it and scaled to its height.
+int itemAt(const MainLoop& l, float x, float y, int width, int height) {
+  if (!l.hooks.game.pauseItemAt || height < 1) return -1;
+  const float s = static_cast<float>(height) / 480;
+  return l.hooks.game.pauseItemAt((x - (static_cast<float>(width) / 2 - 320 * s)) / s, y / s);
+}
 
 }  // namespace
 
@@ -30,13 +44,24 @@ bool GameScreen::leaveViewer(MainLoop& l) {
 }
 
 int GameScreen::pointerItem(const MainLoop& l) {
-  // The menu lies in a 640 x 480 space centred across the window and scaled
-  // to its height.
-  if (!l.hooks.game.pauseItemAt || l.windowHeight < 1) return -1;
-  const float s = static_cast<float>(l.windowHeight) / 480;
   const game::GunState& gun = l.guns[0];
-  return l.hooks.game.pauseItemAt((gun.x - (static_cast<float>(l.windowWidth) / 2 - 320 * s)) / s,
-                                  gun.y / s);
+  return itemAt(l, gun.x, gun.y, l.windowWidth, l.windowHeight);
+}
+
+void GameScreen::vrPointer(MainLoop& l) {
+  // The aim points at the game's picture on the headset's panel, as wide as
+  // the picture of the aspect setting at the panel's height.
+  VrScene::PauseAim aim;
+  if (!l.w.vr->pauseAim(aim) || aim.panelHeight < 1) return;
+  const int width =
+      static_cast<int>(std::lround(aim.panelHeight * vrScreenHalfWidth(l.s.settings.aspect) / kPictureHalfHeight));
+  float x = 0, y = 0;
+  game::GameView::fromArcade(aim.x, aim.y, width, aim.panelHeight, x, y);
+  const int item = itemAt(l, x, y, width, aim.panelHeight);
+  if (item < 0) return;
+  l.pauseInput.pointerItem = item;
+  l.pauseInput.pointerMoved = true;
+  if (aim.pulled) l.pauseInput.select = true;
 }
 
 void GameScreen::pauseOffer(MainLoop& l) {
@@ -45,7 +70,7 @@ void GameScreen::pauseOffer(MainLoop& l) {
   game::Pause& p = l.pause;
   p.offline = !l.online();
   p.onlineGame = l.online();
-  p.retryShown = l.s.settings.chapterretry && h.retryOffered && h.retryOffered(*l.game.runtime);
+  p.retryShown = retryAvailable(l);
   p.settingsShown = !vr && !viewer && !l.attractDemo && !l.inputTest();
   p.photoShown = !vr && !viewer;
 }
@@ -59,7 +84,10 @@ bool GameScreen::pauseStep(MainLoop& l) {
     l.pauseInput.toggle = true;
     SDL_Log("vr: the pause button (%s)", l.pause.open ? "Continue" : "pause");
   }
-  if (l.paused) l.pauseInput.pointerItem = pointerItem(l);
+  if (l.paused) {
+    l.pauseInput.pointerItem = pointerItem(l);
+    if (l.w.vr && l.game.view) vrPointer(l);
+  }
   pauseOffer(l);
   if (call(h.sceneViewer) && l.pause.open) {
     // The viewer has a pause of its own; the game's voices play on.

@@ -51,7 +51,7 @@ Act actOf(const Row& rows, Key key) {
   return row == std::end(rows) ? Act::kNone : row->act;
 }
 
-constexpr std::uint64_t kBlockedNoteMs = 2000, kHudNoteMs = 1500;
+constexpr std::uint64_t kBlockedNoteMs = 2000, kHudNoteMs = 1500, kShotNoteMs = 1500;
 
 bool fullscreenKey(const SDL_KeyboardEvent& k) {
   const bool altReturn =
@@ -210,6 +210,9 @@ void PhotoSession::bind(GameHooks& h) {
   h.photoModeEvent = [this](const SDL_Event& e) { return loop && event(*loop, e); };
   h.enterPhotoMode = [this](MainLoop& loop) { enter(loop, loop.pause.open); };
   h.freeCamFrame = [this](MainLoop& loop) { frame(loop); };
+  h.screenshotSaved = [this](MainLoop& loop) {
+    if (photo.on()) photo.note("Screenshot saved", nowMs(loop), kShotNoteMs);
+  };
 }
 
 }  // namespace vesk

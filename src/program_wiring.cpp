@@ -4,12 +4,14 @@
 // empty slot that the table does not name.
 #include "src/program.h"
 
+#include "game/frontend/frontend.h"
 #include "game/hud/sight_catalogue.h"
 #include "game/input/prompt_icons.h"
 #include "game/install/install_folders.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/session/session_helpers.h"
 #include "game/modes/survival_arenas.h"
+#include "game/session/autofire.h"
 #include "game/view/game_view.h"
 #include "peicon/peicon.h"
 #include "render/gl.h"
@@ -45,6 +47,7 @@
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
 #include "src/typing_loop.h"
+#include "src/vr_dual_test.h"
 #include "util/game_exe.h"
 #include "util/slots.h"
 #include "util/update.h"
@@ -71,55 +74,43 @@ constexpr UnboundSlot kUnboundSlots[] = {
     {"SessionHooks::pauseHooks",
      "the pause menu's box is the HUD's (GameHooks::pauseItemAt): the session makes no object of "
      "its own for it"},
-    {"LoopHooks::remoteClick",
-     "Program entry VIII: the menus' open ends (Wii Remote aids over the menus)"},
     {"LoopHooks::inputTestStep",
      "installed by --input-test once the loop is made (parts.inputTest); a run without the test "
      "has no test step"},
-    {"GameHooks::bootGame",
-     "Program entry VII: the game screen's open ends (the restart after a game over)"},
-    {"GameHooks::retryOffered",
-     "Program entry VII: the game screen's open ends (the Chapter Retry offer)"},
-    {"GameHooks::screenScenes",
-     "Program entry VII: the game screen's open ends (the way back to the Cut-scenes page)"},
-    {"GameHooks::cheatsOn", "Program entry VII: the game screen's open ends (the cheat keys)"},
-    {"GameHooks::awaitedPlayers",
-     "Program entry VII: the game screen's open ends (the online keys)"},
-    {"GameHooks::dropContinue", "Program entry VII: the game screen's open ends (the online keys)"},
-    {"GameHooks::cycleNetInfo", "Program entry VII: the game screen's open ends (the online keys)"},
     {"HeadlessHooks::prepareView",
      "no part fills it: a test's stand-in for the offscreen run's own world preparation "
      "(gameView)"},
     {"HeadlessHooks::sceneRunDigest",
      "no part fills it: a test's stand-in for the cut-scene replay check's own digest "
      "(sceneViewRun)"},
-    {"HeadlessHooks::dualScriptSteps", "Developer runs II: the VR two-gun test"},
     {"HeadlessHooks::viewTick",
      "no part fills it: a test's own step in each frame of an offscreen run"},
-    {"MenuHooks::scenesGallery",
-     "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
-    {"MenuHooks::screenScenes",
-     "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
-    {"MenuHooks::screenGallery",
-     "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
-    {"MenuHooks::screenExtras",
-     "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
-    {"MenuHooks::galleryGrid",
-     "Program entry VIII: the menus' open ends (the Scenes and gallery routes)"},
-    {"MenuHooks::menuSound", "Program entry VIII: the menus' open ends (the Wii menu keys' click)"},
-    {"RequestHooks::onlineConnected",
-     "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
-    {"RequestHooks::screenScenes",
-     "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
-    {"RequestHooks::openSetup",
-     "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
-    {"RequestHooks::whatsNew",
-     "Program entry VIII: the menus' open ends (the front-end requests that wait for their hooks)"},
-    {"ScriptHooks::sceneEntry",
-     "Program entry IX: the scripted checks (the menu script's cut-scene entry)"},
-    {"TourHooks::typing", "Developer runs III: the menu tour's typing pages"},
-    {"TourHooks::typingStats", "Developer runs III: the menu tour's typing pages"},
 };
+
+// The game screen's ends: the restart after a game over and the Chapter
+// Retry with its offer, the online game's keys, the cheat keys' flag and
+// the way back to the Cut-scenes page.
+void bindGameScreenEnds(Program& p) {
+  GameHooks& h = p.parts.loop.game;
+  h.bootGame = restartGame;
+  h.retryOffered = [&p](const game::Runtime& rt) {
+    return retryOffered(p.start, rt, p.parts.loop.game.sceneViewer && p.parts.loop.game.sceneViewer());
+  };
+  h.retryChapter = [](MainLoop& l) {
+    const bool retried = retryChapter(l.s);
+    takeBootedGame(l);
+    return retried;
+  };
+  h.awaitedPlayers = [&p] { return p.start.online && p.start.online->dropWaiting(); };
+  h.dropContinue = [&p] {
+    if (p.start.online) p.start.online->dropContinue();
+  };
+  h.cycleNetInfo = cycleNetInfo;
+  h.cheatsOn = [&p] { return p.frontend.frontend && p.frontend.frontend->cheatShown; };
+  h.screenScenes = [&p] {
+    if (p.frontend.frontend) p.frontend.frontend->screenScenes();
+  };
+}
 
 }  // namespace
 
@@ -187,6 +178,7 @@ void wireProgram(Program& p) {
   p.parts.start.boot.horde = startHorde;
   p.parts.headless.runHeadless = [](const HeadlessRun& run) { return runHeadless(run); };
   p.parts.headless.photoRender = PhotoTestFrames();  // --photo-test's pictures in a --render run
+  p.parts.headless.dualScriptSteps = [] { return vrDualTest().pulses; };
   p.parts.headless.hordeSummary = [](const game::Runtime& rt) { return rt.horde.summary(); };
   p.parts.headless.weaponsSummary = [](const game::Runtime& rt) { return rt.weapons.summary(); };
   p.parts.headless.survivalSummary = [](const game::Runtime& rt) { return rt.survival.summary(rt); };
@@ -205,7 +197,7 @@ void wireProgram(Program& p) {
   installTyping(p.parts);
   p.parts.loop.startGameFromMenu = startGameFromMenu;
   p.parts.loop.chapterView = chapterView;
-  p.parts.loop.game.retryChapter = [](MainLoop& l) { return retryChapter(l.s); };
+  bindGameScreenEnds(p);
   p.parts.loop.leaveGame = leaveGame;
   p.parts.loop.game.backToMenu = backToMenu;
   p.parts.loop.game.clearSurvivalArena = [&p] { p.run.survivalArena = -1; };
@@ -274,6 +266,7 @@ void forEachSlot(Program& p, const std::function<void(const std::string& slot, b
   slots::walk(p.parts, slot);
   slots::walk(p.menuHooks, slot);
   slots::walk(p.frontend.steam, slot);
+  slots::walk(game::autofireServices(), slot);
 }
 
 int wiringReport(Program& p, std::FILE* out) {

@@ -11,6 +11,7 @@
 #include "render/gl.h"
 #include "render/png.h"
 #include "render/renderer.h"
+#include "src/boot_hooks.h"
 #include "src/clip_encoder.h"
 #include "src/crt_pictures.h"
 #include "src/dev_switches.h"
@@ -99,6 +100,21 @@ int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, s
   return -1;
 }
 
+game::Hud::Aims renderSights(RenderRun& rr, game::Runtime& rt) {
+  game::Hud::Aims aims = gameAims(rt, rr.width, rr.height);
+  if (!rr.hud) return aims;
+  const CpuTeam* team = rr.team ? rr.team->get() : nullptr;
+  const std::uint32_t shown = markTeamSights(*rr.hud, rt, team != nullptr, team ? team->seatMask() : 0, rr.online);
+  for (int seat = 0; seat < 4; ++seat) {
+    float x = 0, y = 0;
+    if (((shown >> seat) & 1u) != 0 && team->aimPoint(seat, x, y)) {
+      auto& point = aims[static_cast<std::size_t>(seat)];
+      game::GameView::fromArcade(x, y, rr.width, rr.height, point[0], point[1]);
+    }
+  }
+  return aims;
+}
+
 int shotEveryOf(const char* value) {
   if (!value) return 0;
   return std::max(1, std::atoi(value));
@@ -137,8 +153,9 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   clearPillarBars(rr.aspect, rr.width, rr.height);
   const std::uint64_t viewed = SDL_GetTicksNS();
   // Crisp sights are drawn after the filter, at the points it moved them to.
+  // A scene clip's pictures show none.
   const bool crisp = filter && rr.crt.settings().crispSights;
-  const game::Hud::Aims aims = gameAims(rt, rr.width, rr.height);
+  const game::Hud::Aims aims = renderSights(rr, rt);
   // --hud-cover compares the picture before the HUD with the one after it,
   // the sights held back until then.
   const bool cover = rr.hud && hudCoverSampled(rt, rr.vr, filter);
@@ -146,7 +163,7 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
       cover ? Renderer::readBack(rr.width, rr.height) : std::vector<std::uint8_t>{};
   if (rr.hud) {
     renderOverlayChecks(*rr.hud);
-    rr.hud->hideSights = crisp || cover;
+    rr.hud->hideSights = crisp || cover || rr.clip != nullptr;
     rr.hud->draw(rt, rr.width, rr.height, aims, false, {});
     rr.hud->hideSights = false;
   }
@@ -161,7 +178,7 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
     rr.crt.present(rr.width, rr.height, rr.framebuffer);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
-  if (crisp && rr.hud) {
+  if (crisp && rr.hud && !rr.clip) {
     game::Hud::Aims onScreen = aims;
     for (auto& point : onScreen) rr.crt.toScreen(point[0], point[1], rr.width, rr.height);
     gl::Viewport(0, 0, rr.width, rr.height);

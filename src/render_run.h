@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/hud/hud.h"
 #include "game/typing/typing_hud.h"
 #include "render/crt.h"
 #include "render/overlay.h"
@@ -21,10 +22,11 @@
 namespace vesk {
 namespace game {
 class GameView;
-class Hud;
 class Runtime;
 }  // namespace game
 class ClipEncoder;
+class CpuTeam;
+class OnlineGame;
 class SceneViewer;
 
 // What one offscreen frame drew: GL calls (of them the state calls) and
@@ -75,9 +77,14 @@ struct RenderRun {
   game::TypingHud typingHud;  // the typing mode's boxes over each frame
   // The cut-scene viewer of --scene-view while it runs (its free camera).
   SceneViewer* scene = nullptr;
-  // The scene clip's encoder while it records; every frame goes to it.
+  // The scene clip's encoder while it records; every frame goes to it,
+  // without the sights.
   ClipEncoder* clip = nullptr;
   bool clipOn = false;
+  // The game's CPU team (the boot's holder: each boot makes it again) and
+  // the online game (null offline), whose rules decide the team's sights.
+  const std::unique_ptr<CpuTeam>* team = nullptr;
+  const OnlineGame* online = nullptr;
 };
 
 // The hidden window, its context and the framebuffer; prints the
@@ -100,6 +107,11 @@ void renderFrame(RenderRun& rr, game::Runtime& rt);
 // all of it but the game's texts with `noHud`.
 void drawGamePicture(RenderRun& rr, const game::Runtime& rt, const std::function<void()>& world, bool noHud,
                      bool noSights);
+
+// The frame's sights in the run's pixels: each seat's gun, but where a CPU
+// teammate's sight shows, the team's aim point; the shown teammates are
+// marked for the HUD (its CPU labels) and the game (its team-sight mask).
+game::Hud::Aims renderSights(RenderRun& rr, game::Runtime& rt);
 
 // The shot period of VESK_SHOT_EVERY: 0 unset, else its number, values
 // below 2 meaning every frame.

@@ -12,6 +12,7 @@
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
 #include "game/runtime/runtime.h"
+#include "game/sceneview/scene_table.h"
 #include "game/sceneview/scenes_choice.h"
 #include "game/view/game_view.h"
 #include "game/session/autofire.h"
@@ -34,6 +35,8 @@ namespace {
 
 // The wall time the seek takes of each rendered frame.
 constexpr double kSeekBudgetMs = 12.0;
+// The sound command with which the game starts its play: every sound off.
+constexpr std::uint32_t kPlayStartSound = 0xBE5000;
 constexpr std::uint64_t kNsPerMs = 1'000'000;
 
 // The viewer's keys and pad buttons.
@@ -111,20 +114,38 @@ void SceneViewSession::command(MainLoop& l, FrontendWiring& wiring, int code) {
 void SceneViewSession::frame(MainLoop& l) {
   if (!l.game.runtime) return;
   game::Runtime& rt = *l.game.runtime;
+  bool started = false;
   if (view.state == game::SceneView::kSeeking) {
     std::array<bool, 4> held{};
     view.seek(rt, kSeekBudgetMs, [&held](game::Runtime& r) { game::autofire(r, r.frameNumber, held); });
     if (view.state == game::SceneView::kIdle) SDL_Log("cut-scene viewer: %s", view.message.c_str());
     // The scene starts with its keys shown.
-    if (view.state == game::SceneView::kPlaying) noteInput(l);
+    started = view.state == game::SceneView::kPlaying;
+    if (started) noteInput(l);
   }
   view.applyCast(rt);
   effectsFrom(l.s.settings);
   cameraFrame(l);
   if (view.musicPending) {
     view.musicPending = false;
+    // Before the scene's first tick nothing of the silent seek rings on:
+    // the game's start of play sounds first, then the kept moment's music.
+    if (started && rt.audio) {
+      rt.audio->silence();
+      rt.audio->cue(kPlayStartSound);
+    }
+    if (started)
+      SDL_Log("cut-scene viewer: watching from frame %llu, music 0x%06X",
+              static_cast<unsigned long long>(view.watchFrame), static_cast<unsigned>(view.music));
     if (rt.audio && view.music != 0) rt.audio->cue(view.music);
   }
+}
+
+void SceneViewSession::ticked(game::Runtime& rt) {
+  const bool playing = view.state == game::SceneView::kPlaying;
+  view.afterFrame(rt);
+  if (playing && view.state == game::SceneView::kOver)
+    SDL_Log("cut-scene viewer: the scene is over (frame %llu)", static_cast<unsigned long long>(rt.frameNumber));
 }
 
 bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e) {
@@ -324,8 +345,24 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
     }
     return built;
   };
+  // The Scenes page's keys choose among its scenes while its list shows
+  // (not the cast panel).
+  menus.menu.view = [&session, view = std::move(menus.menu.view)] {
+    MenuView v = view ? view() : MenuView{};
+    if (v.page == kScenesPage && !session.view.castOpen) {
+      v.scenesList = true;
+      v.scene = session.view.row;
+      v.scenes = static_cast<int>(game::sceneEntries().size());
+    }
+    return v;
+  };
   menus.menu.scenesAction = [&session, &wiring](int code) {
     if (wiring.loop) session.command(*wiring.loop, wiring, code);
+  };
+  // VESK_MENU_PCMODE's viewer steps choose the scene the viewer opens at.
+  menus.scripts.sceneEntry = [&session](int entry) {
+    const int n = static_cast<int>(game::sceneEntries().size());
+    if (n > 0) session.view.row = std::clamp(entry, 0, n - 1);
   };
   menus.requests.startSceneViewer = [&session, &wiring] {
     if (!wiring.loop) return false;
@@ -366,7 +403,7 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
     if (release) release();
   };
   game.sceneViewerFrame = [&session](MainLoop& l) { session.frame(l); };
-  game.sceneViewerTicked = [&session](game::Runtime& rt) { session.view.afterFrame(rt); };
+  game.sceneViewerTicked = [&session](game::Runtime& rt) { session.ticked(rt); };
   // The status lines go with the HUD while the seek runs or the hints are
   // hidden; the hints of a playing scene show over the picture.
   game.sceneViewerLines = [&session](const MainLoop& l) {

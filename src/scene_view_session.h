@@ -20,6 +20,7 @@ struct NoticeFrame;
 
 namespace game {
 struct LaunchConfig;
+class Runtime;
 }
 
 struct SceneViewSession {
@@ -38,8 +39,12 @@ struct SceneViewSession {
   void command(MainLoop& l, FrontendWiring& wiring, int code);
   // One rendered frame of the game screen: the seek while it seeks (12 ms of
   // it, the game's automatic fire on the seats), the cast on the game, and
-  // the kept music started again after a rewind.
+  // the kept music started again after a rewind. As the seek reaches the
+  // scene, before its first tick, the sound starts clean and the watching
+  // is logged.
   void frame(MainLoop& l);
+  // The step after each game tick; the scene's end is logged.
+  void ticked(game::Runtime& rt);
   // One event of the game screen while the viewer is on: true when it was
   // the viewer's. Esc (a pad's B) goes back, R (X) and the right mouse
   // button replay, H hides the hints, A (LB) opens the actor panel, where

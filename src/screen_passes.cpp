@@ -108,9 +108,11 @@ void ScreenPasses::shot(MainLoop& loop, const char* prefix) {
 }
 
 void ScreenPasses::setupEvent(MainLoop& loop, const SDL_Event& e) {
+  const bool quit = e.type == SDL_EVENT_QUIT || e.type == SDL_EVENT_WINDOW_CLOSE_REQUESTED;
+  if (!quit && hooks.onlineEvent && hooks.onlineEvent(e)) return;
   const bool pad = e.type >= SDL_EVENT_JOYSTICK_AXIS_MOTION && e.type <= SDL_EVENT_GAMEPAD_SENSOR_UPDATE;
   if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && hooks.launcherHandle) hooks.launcherHandle(e, loop.w.window);
-  if (e.type == SDL_EVENT_QUIT || e.type == SDL_EVENT_WINDOW_CLOSE_REQUESTED) {
+  if (quit) {
     loop.running = false;
     return;
   }
@@ -129,6 +131,10 @@ void ScreenPasses::setupEvent(MainLoop& loop, const SDL_Event& e) {
 
 void ScreenPasses::setupPass(MainLoop& loop) {
   for (SDL_Event e; SDL_PollEvent(&e);) setupEvent(loop, e);
+  if (hooks.onlineStep && hooks.onlineStep(loop)) {
+    loop.startSchedule();
+    return;
+  }
   if (loop.hooks.inputTestStep && loop.game.runtime)
     loop.hooks.inputTestStep(2, *loop.game.runtime, loop.windowWidth, loop.windowHeight);
   gl::Viewport(0, 0, loop.width, loop.height);

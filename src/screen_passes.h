@@ -40,9 +40,15 @@ struct ScreenHooks {
   std::function<void()> paceMenuFrame;
   // The setup window's calls for the screenshot run.
   SetupShotHooks shots;
+  // The setup window's online section: an event for its text box or a
+  // pasted code (true when it took it), and after the events its step
+  // (true when it started an online game).
+  std::function<bool(const SDL_Event&)> onlineEvent;
+  std::function<bool(MainLoop&)> onlineStep;
 };
 VESK_SLOTS(ScreenHooks, launcherHandle, launcherFrame, launcherOpen, buildFrontend, enterFrontend,
-           splash, backToMenu, updateAvailable, silence, flatFrame, paceMenuFrame, shots)
+           splash, backToMenu, updateAvailable, silence, flatFrame, paceMenuFrame, shots, onlineEvent,
+           onlineStep)
 
 // The end screen's lines: the chapter (held to 1..4), the thanks, the two
 // front seats' scores when in play or above 0, and the hint for what follows.

@@ -27,6 +27,7 @@ struct FrameSnapshot;
 namespace vr {
 struct Settings;
 }  // namespace vr
+struct VrDualTest;
 
 // An object of the session that main only makes, holds and destroys.
 class SessionPart {
@@ -118,6 +119,14 @@ struct VrGameFrame {
   std::function<void(int w, int h, const VrSights& sights)> hudHook;
 };
 
+// The headset's late frames: the gaps over 50 ms between its frames, the
+// worst of them and the screen it came in (empty: none).
+struct VrFrameGaps {
+  int count = 0;
+  double worstMs = 0;
+  std::string where;
+};
+
 // The VR scene of --vr as the session sets it up; init builds it on its
 // back end.
 class VrScene : public SessionPart {
@@ -147,6 +156,19 @@ class VrScene : public SessionPart {
   virtual bool exitAsked() const { return false; }
   // The back end's menu button since the last take.
   virtual bool takeMenu() { return false; }
+  // A trigger, a grip or the menu button since the last take: what leaves
+  // the attract.
+  virtual bool attractButton() { return false; }
+  virtual VrFrameGaps frameGaps() const { return {}; }
+  // The aim over the paused game since the last take: its point in game 2D
+  // units, whether the trigger was pulled, and the height of the headset's
+  // panel; false without a valid aim.
+  struct PauseAim {
+    float x = 0, y = 0;
+    bool pulled = false;
+    int panelHeight = 0;
+  };
+  virtual bool pauseAim(PauseAim&) { return false; }
   // A game tick's gun input from the hand controllers over player 1's,
   // after the seats' guns became the game's input: `reload` player 1's
   // reload from the devices this tick, `held` the fire level they gave;
@@ -160,6 +182,10 @@ class VrScene : public SessionPart {
   virtual bool sessionFocused() const { return true; }
   // What the scene counted for the self-test of --vr-preview-test.
   virtual VrTestCounts testCounts() const { return {}; }
+  // A headless run's tick of the self-test's two-gun test, after the tick's
+  // input was written: the scripted pulls and aim, player 1's gun from the
+  // hands, and the record of what each gun did.
+  virtual void dualTestTick(game::Runtime&, VrDualTest&) {}
 };
 
 // What the setup window is given when it is made.

@@ -84,6 +84,13 @@ void MainLoop::shutDown() {
   // The scripted input test's final check.
   if (hooks.inputTestStep && game.runtime) hooks.inputTestStep(5, *game.runtime, 0, 0);
   if (game.view && game.runtime) game::report(*game.runtime, s.settings.autoreload != 0, reloads, s.out);
+  if (w.vr) {
+    const VrFrameGaps gaps = w.vr->frameGaps();
+    const char* where = gaps.where.empty() ? "-" : gaps.where.c_str();
+    std::fprintf(s.out, "vr frame gaps: %d over 50 ms (the worst %.0f ms in %s)\n", gaps.count, gaps.worstMs,
+                 where);
+    SDL_Log("vr: frame gaps over 50 ms: %d (the worst %.0f ms in %s)", gaps.count, gaps.worstMs, where);
+  }
   if (online()) {
     // A quit in an online game comes here: it is settled once its stop frame
     // was reached, else left with a goodbye.

@@ -6,6 +6,7 @@
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "src/dev_switches.h"
+#include "src/trace_memory.h"
 
 namespace vesk {
 namespace {
@@ -14,8 +15,8 @@ using port::A;
 
 constexpr std::int16_t kGameModePlay = 4;
 constexpr int kMaxTasks = 600;  // a broken ring stops here
-// The word that holds the first task of the ring, and a task's fields.
-constexpr std::uint32_t kTaskNext = 20, kTaskPos = 32, kTaskFlags = 88, kTaskState = 92, kTaskWord94 = 94,
+// A task's fields.
+constexpr std::uint32_t kTaskPos = 32, kTaskFlags = 88, kTaskState = 92, kTaskWord94 = 94,
                         kTaskWord96 = 96, kTaskLife = 112, kTaskMotion = 208, kTaskWords = 216, kTaskMotionFrame = 244,
                         kTaskDirection = 332, kTaskHome = 724, kTaskFlagBytes = 964;
 // A seat's player record.
@@ -31,22 +32,16 @@ void append(std::string& s, const char* f, auto... values) {
   if (n > 0) s.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
 }
 
-// Each task of the ring, at most kMaxTasks.
-template <class F>
-void eachTask(game::Runtime& rt, F&& f) {
-  const std::uint32_t first = rt.mem.u32(A::kCurrentTask);
-  std::uint32_t task = first;
-  for (int n = 0; task != 0 && n < kMaxTasks; ++n) {
-    f(task);
-    task = rt.mem.u32(task + kTaskNext);
-    if (task == first) break;
-  }
-}
-
 std::FILE* openFile(const std::string& path) {
   if (path.empty()) return nullptr;
   std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) std::fprintf(stderr, "state trace: cannot write %s\n", path.c_str());
+  if (!f) {
+    std::fprintf(stderr, "state trace: cannot write %s\n", path.c_str());
+    return nullptr;
+  }
+  // Line by line, so that a run that ends in the crash handler keeps its
+  // lines.
+  std::setvbuf(f, nullptr, _IOLBF, BUFSIZ);
   return f;
 }
 
@@ -80,21 +75,22 @@ std::string StateTrace::camLines(game::Runtime& rt, bool camHomes, bool allTasks
   const long long frame = static_cast<long long>(rt.frameNumber) - gameFrame0;
   append(s, "%lld", frame);
   for (const float c : rt.camera) append(s, " %.9g", static_cast<double>(c));
-  const auto f = [&rt](std::uint32_t a) { return static_cast<double>(rt.mem.f32(a)); };
+  const TracePeek m{rt.mem};
+  const auto f = [&m](std::uint32_t a) { return m.f(a); };
   append(s, " | %.9g %.9g %.9g %X %X %X %.9g %.9g %.9g", f(kCamBlock), f(kCamBlock + 4), f(kCamBlock + 8),
-         rt.mem.u32(kCamBlock + 12), rt.mem.u32(kCamBlock + 16), rt.mem.u32(kCamBlock + 20), f(kCamBlock + 24),
-         f(kCamBlock + 28), f(kCamBlock + 32));
+         m.u32(kCamBlock + 12), m.u32(kCamBlock + 16), m.u32(kCamBlock + 20), f(kCamBlock + 24), f(kCamBlock + 28),
+         f(kCamBlock + 32));
   append(s, " | %.9g %.9g %.9g\n", f(A::kCameraPosition), f(A::kCameraPosition + 4), f(A::kCameraPosition + 8));
   if (!camHomes) return s;
   append(s, "H %lld", frame);
-  eachTask(rt, [&](std::uint32_t t) {
-    if (!allTasks && (rt.mem.u32(t + kTaskFlags) & 1u) == 0) return;
-    append(s, " | %X %.9g %.9g %.9g mot %d frame %d fl %02X %02X %02X %02X st %d %d %d dir %X", rt.mem.u32(t),
-           f(t + kTaskHome), f(t + kTaskHome + 4), f(t + kTaskHome + 8), rt.mem.s16(t + kTaskMotion),
-           rt.mem.s16(t + kTaskMotionFrame), rt.mem.u8(t + kTaskFlagBytes), rt.mem.u8(t + kTaskFlagBytes + 1),
-           rt.mem.u8(t + kTaskFlagBytes + 2), rt.mem.u8(t + kTaskFlagBytes + 3), rt.mem.s16(t + kTaskState),
-           rt.mem.s16(t + kTaskWord94), rt.mem.s16(t + kTaskWord96), rt.mem.u32(t + kTaskDirection));
-    for (std::uint32_t w = 0; w < 32; ++w) append(s, " %04X", rt.mem.u16(t + kTaskWords + 2 * w));
+  eachTask(rt.mem, kMaxTasks, [&](std::uint32_t t) {
+    if (!allTasks && (m.u32(t + kTaskFlags) & 1u) == 0) return;
+    append(s, " | %X %.9g %.9g %.9g mot %d frame %d fl %02X %02X %02X %02X st %d %d %d dir %X", m.u32(t),
+           f(t + kTaskHome), f(t + kTaskHome + 4), f(t + kTaskHome + 8), m.s16(t + kTaskMotion),
+           m.s16(t + kTaskMotionFrame), m.u8(t + kTaskFlagBytes), m.u8(t + kTaskFlagBytes + 1),
+           m.u8(t + kTaskFlagBytes + 2), m.u8(t + kTaskFlagBytes + 3), m.s16(t + kTaskState), m.s16(t + kTaskWord94),
+           m.s16(t + kTaskWord96), m.u32(t + kTaskDirection));
+    for (std::uint32_t w = 0; w < 32; ++w) append(s, " %04X", m.u16(t + kTaskWords + 2 * w));
   });
   s += '\n';
   return s;
@@ -120,11 +116,11 @@ void StateTrace::step(game::Runtime& rt, std::uint64_t frameBefore) {
     std::fputs(cam.c_str(), camOut);
   }
   if (!out) return;
-  eachTask(rt, [&](std::uint32_t t) {
-    if ((rt.mem.u32(t + kTaskFlags) & 1u) == 0) return;
-    append(s, " | O %X %d %d %.*f %.*f %.*f", rt.mem.u32(t), rt.mem.s16(t + kTaskState), rt.mem.s16(t + kTaskLife),
-           digits, static_cast<double>(rt.mem.f32(t + kTaskPos)), digits,
-           static_cast<double>(rt.mem.f32(t + kTaskPos + 4)), digits, static_cast<double>(rt.mem.f32(t + kTaskPos + 8)));
+  const TracePeek m{rt.mem};
+  eachTask(rt.mem, kMaxTasks, [&](std::uint32_t t) {
+    if ((m.u32(t + kTaskFlags) & 1u) == 0) return;
+    append(s, " | O %X %d %d %.*f %.*f %.*f", m.u32(t), m.s16(t + kTaskState), m.s16(t + kTaskLife), digits,
+           m.f(t + kTaskPos), digits, m.f(t + kTaskPos + 4), digits, m.f(t + kTaskPos + 8));
   });
   s += '\n';
   std::fputs(s.c_str(), out);

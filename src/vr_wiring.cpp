@@ -9,6 +9,7 @@
 #include "port/layout.h"
 #include "src/hud_settings.h"
 #include "src/screen_passes.h"
+#include "src/vr_dual_test.h"
 #include "src/vr_frames.h"
 #include "src/vr_gun_input.h"
 #include "src/vr_session_settings.h"
@@ -19,6 +20,26 @@
 
 namespace vesk {
 namespace {
+
+// The two-gun test's hands: the scene's dual flag, its back end's scripted
+// triggers, its scripted aim and its aim as player 1's gun.
+struct SceneHands final : VrDualHands {
+  vr::Scene& scene;
+  explicit SceneHands(vr::Scene& s) : scene(s) {}
+  bool dual(game::Runtime& rt) override {
+    scene.dual = vrUpdateDual(rt, scene.settings.dualPistols);
+    return scene.dual;
+  }
+  void trigger(int hand, float value) override { scene.backend->scriptTrigger(hand, value); }
+  void aim(float x, float y) override {
+    scene.scriptedAim = true;
+    scene.scriptedAimX = x;
+    scene.scriptedAimY = y;
+  }
+  void gunInput(game::Runtime& rt) override {
+    vrGunInput(rt, scene.takeAim(), false, false, scene.settings.dualPistols);
+  }
+};
 
 // The session's VR scene: made on its back end, started by init, shut down
 // (with the GL context still current) when the session lets it go.
@@ -52,8 +73,25 @@ class VrSession final : public VrScene {
   bool lost() const override { return scene_.lost(); }
   bool exitAsked() const override { return scene_.exitAsked(); }
   bool takeMenu() override { return scene_.takeMenu(); }
+  bool attractButton() override {
+    const vr::Scene::Aim aim = scene_.takeAim();
+    const bool menu = scene_.takeMenu();
+    return aim.select || aim.reload || menu;
+  }
+  bool pauseAim(PauseAim& out) override {
+    const vr::Scene::Aim aim = scene_.takeAim();
+    if (!aim.valid) return false;
+    out = {aim.x, aim.y, aim.pulls > 0, scene_.panelHeight};
+    return true;
+  }
+  VrFrameGaps frameGaps() const override { return {scene_.gapCount, scene_.worstGap, scene_.worstPhase}; }
   bool gunTick(game::Runtime& rt, bool reload, bool held) override {
     return scene_.backend ? vrGunTick(scene_, rt, reload, held) : held;
+  }
+  void dualTestTick(game::Runtime& rt, VrDualTest& test) override {
+    if (!scene_.backend) return;
+    SceneHands hands{scene_};
+    test.step(rt, hands);
   }
 
   void gameFrame(const VrGameFrame& g) override {

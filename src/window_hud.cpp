@@ -76,18 +76,7 @@ SeatSights seatSights(const MainLoop& l, const game::Runtime& rt, int width, int
 }
 
 void teamSights(game::Hud& hud, const MainLoop& l, game::Runtime& rt) {
-  const OnlineGame* online = l.s.online.get();
-  const bool team = l.s.boot.team != nullptr;
-  const int teamSeats = static_cast<int>(l.s.boot.teamMask);
-  const bool many = online && online->manyComputers();
-  const int freeSeats = online ? online->freeSeats() : 0;
-  std::uint32_t mask = 0;
-  for (int seat = 0; seat < 4; ++seat) {
-    const bool shown = teamSeatShown(seat, team, teamSeats, online != nullptr, many, freeSeats);
-    hud.seatCpuLabel[static_cast<std::size_t>(seat)] = shown;
-    if (shown) mask |= 1u << seat;
-  }
-  rt.teamSightMask = mask;
+  markTeamSights(hud, rt, l.s.boot.team != nullptr, l.s.boot.teamMask, l.s.online.get());
 }
 
 void hudFrameFlags(WindowHud& h, const MainLoop& l) {

@@ -129,6 +129,12 @@ void Scene::gunInput(const GameCamera& cam, bool screenView, float screenHalfWid
     in.onScreen = in.offOnScreen;
     in.pullIgnored = in.offPullIgnored;
   }
+  if (scriptedAim) {
+    in.x = in.offX = scriptedAimX;
+    in.y = in.offY = scriptedAimY;
+    in.onScreen = true;
+    in.offOnScreen = in.offValid;
+  }
 
   // Grips and face buttons.
   offSqueezeOn = pressed(off.squeeze, offSqueezeOn);

@@ -247,6 +247,11 @@ class Scene {
   bool depthReadback = true;
   std::vector<float> depthPixels;
   Aim aimInput;
+  // A scripted run's aim: both guns at this arcade point, on the screen,
+  // whatever the hands' rays meet (their pulls still count as the rays
+  // decide).
+  bool scriptedAim = false;
+  float scriptedAimX = 0, scriptedAimY = 0;
   HandRay rays[2];
   ScreenAim screenAims[2];  // the gun hand's, the off hand's
   bool gunTriggerOn = false, gunPullLatched = false;

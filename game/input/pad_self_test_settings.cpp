@@ -12,12 +12,15 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "game/frontend/menu_hooks.h"
 #include "game/input/menu_cursor.h"
 #include "game/input/pad_script.h"
 #include "game/input/pad_self_test.h"
 #include "game/input/pads.h"
 #include "game/input/prompt_icons.h"
+#include "game/menu_pages/menu_pages.h"
 #include "game/runtime/runtime.h"
 #include "game/settings/launch_config.h"
 #include "util/file_io.h"
@@ -47,6 +50,65 @@ constexpr const char* kStylesFile = "relpad_padv_test.ini";
 // The prompt packs and the pad styles of the pack checks.
 constexpr int kPlume = 0, kTolva = 1, kNoPack = 2;
 constexpr int kStylePs5 = 6, kStyleSwitch2 = 34, kStyleGameCube = 37, kStyleN64 = 38;
+
+// The Controls category of the settings pages.
+constexpr int kControls = 2;
+// Keys of the pad settings older than the four per-input speeds.
+constexpr const char* kOlderPadKeys[] = {"sticksens", "gyrosens", "touchsens",
+                                         "aimsens",   "speed",    "fine"};
+
+// The Controls rows over a copy of the session's settings, with the connected
+// pad reported as `style`. The copy's button icons, button style and menu
+// cursor speeds are the defaults the checks start from; the session's own
+// settings are never written.
+class ControlsRows {
+ public:
+  ControlsRows(const LaunchConfig& session, int style) : config_(session) {
+    const LaunchConfig defaults;
+    config_.padprompts = defaults.padprompts;
+    config_.buttonstyle = defaults.buttonstyle;
+    config_.touchcursorsens = defaults.touchcursorsens;
+    config_.gyrocursorsens = defaults.gyrocursorsens;
+    MenuHooks hooks;
+    hooks.promptStyle = [style] { return style; };
+    rows_ = menuCategoryRows(kControls, config_, hooks);
+  }
+  ControlsRows(const ControlsRows&) = delete;  // the rows keep a reference to the copy
+  ControlsRows& operator=(const ControlsRows&) = delete;
+
+  Frontend::Extra* row(const char* label) {
+    for (Frontend::Extra& r : rows_)
+      if (r.label == label) return &r;
+    return nullptr;
+  }
+  int count(const char* label) const {
+    int n = 0;
+    for (const Frontend::Extra& r : rows_) n += r.label == label;
+    return n;
+  }
+  const LaunchConfig& config() const { return config_; }
+
+ private:
+  LaunchConfig config_;
+  Rows rows_;
+};
+
+// The Button Style row with a pad of `style`: each pack's item greyed (-1
+// without the row) and its help ("(no row)" without it, else in quotes).
+struct ButtonStyle {
+  std::array<int, 3> grey{-1, -1, -1};
+  std::string help = "(no row)";
+};
+ButtonStyle buttonStyle(const LaunchConfig& session, int style) {
+  ControlsRows c(session, style);
+  ButtonStyle b;
+  const Frontend::Extra* r = c.row("Button Style");
+  if (!r) return b;
+  for (int i = 0; i < 3; ++i)
+    b.grey[std::size_t(i)] = r->itemDisabled ? int(r->itemDisabled(i)) : 0;
+  b.help = "\"" + r->help + "\"";
+  return b;
+}
 
 // The menu picture's width the menu cursor checks move in.
 constexpr float kMenuWidth = 640;
@@ -375,16 +437,43 @@ void PadTest::fixAfter(int fix, Ctx& outer) {
                 printfText("button packs: Plume Switch 2 %d, Tolva Switch 2 %d, Plume PS5 %d, Plume "
                            "GameCube %d, N64 -> %d (Simple 2)",
                            int(a), int(b), int(c), int(d), n64));
-      // The Controls rows and the pad rows' help texts belong to the menu
-      // pages, which this build lacks: their checks fail, as a run without
-      // those pages must.
-      ctx.check(false, "Button Style with a Switch 2 pad: Plume grey -1, Tolva grey -1, help (no row)");
-      ctx.check(false, "Button Style with a DualSense: nothing grey, the usual help");
-      ctx.check(false, printfText("Controls: %d Aim Sensitivity rows; Touchpad Cursor Sensitivity "
-                                  "bar 150 = \"%s\" (touch %d, gyro %d), Gyro Cursor Sensitivity "
-                                  "200%% = \"%s\" (touch %d, gyro %d)",
-                                  0, "", ctx.config.touchcursorsens, ctx.config.gyrocursorsens, "",
-                                  ctx.config.touchcursorsens, ctx.config.gyrocursorsens));
+      const ButtonStyle sw2 = buttonStyle(ctx.config, kStyleSwitch2);
+      ctx.check(sw2.grey == std::array<int, 3>{1, 0, 0} &&
+                    sw2.help.find("No Plume icons") != std::string::npos &&
+                    sw2.help.find("Tolva") != std::string::npos,
+                printfText("Button Style with a Switch 2 pad: Plume grey %d, Tolva grey %d, help ",
+                           sw2.grey[0], sw2.grey[1]) +
+                    sw2.help);
+      const ButtonStyle ps5 = buttonStyle(ctx.config, kStylePs5);
+      ctx.check(
+          ps5.grey == std::array<int, 3>{0, 0, 0} && ps5.help.find("No ") == std::string::npos,
+          "Button Style with a DualSense: nothing grey, the usual help");
+      {
+        ControlsRows c(ctx.config, kStylePs5);
+        Frontend::Extra* touchRow = c.row("Touchpad Cursor Sensitivity");
+        Frontend::Extra* gyroRow = c.row("Gyro Cursor Sensitivity");
+        std::string touchText, gyroText;
+        if (touchRow && touchRow->setNumber && touchRow->value) {
+          touchRow->setNumber(150);
+          touchText = touchRow->value();
+        }
+        const int touchAfterTouch = c.config().touchcursorsens,
+                  gyroAfterTouch = c.config().gyrocursorsens;
+        if (gyroRow && gyroRow->setIndex && gyroRow->value) {
+          gyroRow->setIndex(19);
+          gyroText = gyroRow->value();
+        }
+        const int aimRows = c.count("Aim Sensitivity");
+        ctx.check(
+            aimRows == 0 && touchText == "150%" && touchAfterTouch == 150 &&
+                gyroAfterTouch == 100 && gyroText == "200%" && c.config().touchcursorsens == 150 &&
+                c.config().gyrocursorsens == 200,
+            printfText("Controls: %d Aim Sensitivity rows; Touchpad Cursor Sensitivity "
+                       "bar 150 = \"%s\" (touch %d, gyro %d), Gyro Cursor Sensitivity "
+                       "200%% = \"%s\" (touch %d, gyro %d)",
+                       aimRows, touchText.c_str(), touchAfterTouch, gyroAfterTouch,
+                       gyroText.c_str(), c.config().touchcursorsens, c.config().gyrocursorsens));
+      }
       const std::array<float, 2> base = cursorStep(100, 100), touch = cursorStep(250, 100),
                                  gyro = cursorStep(100, 250);
       ctx.check(base[0] > 5 && base[1] > 5 && std::fabs(touch[0] - 2.5f * base[0]) <= 0.025f * base[0] &&
@@ -395,13 +484,23 @@ void PadTest::fixAfter(int fix, Ctx& outer) {
                            "/ %.2f, gyro 250 %.2f / %.2f",
                            double(base[0]), double(base[1]), double(touch[0]), double(touch[1]),
                            double(gyro[0]), double(gyro[1])));
-      // The speed rows found are shown; their help texts are the menu pages' too.
+      // The speed rows are the percentage fields; the keys found are shown.
       std::string keys;
+      std::vector<std::string> speeds;
+      bool ranges = true, olderKey = false, onTop = false;
       int count = 0;
       const PadField* fields = padFields(count);
-      for (int i = 0; i < count; ++i)
-        if (std::strncmp(fields[i].word, "aim", 3) == 0) keys += std::string(" ") + fields[i].word;
-      ctx.check(false,
+      for (int i = 0; i < count; ++i) {
+        const PadField& f = fields[i];
+        for (const char* old : kOlderPadKeys) olderKey = olderKey || std::strcmp(f.word, old) == 0;
+        if (f.step <= 1) continue;
+        speeds.emplace_back(f.word);
+        keys += std::string(" ") + f.word;
+        ranges = ranges && f.lo == 10 && f.hi == 500 && padFieldText(f, 120) == "120%";
+        onTop = onTop || std::strstr(padFieldHelp(f.word), "on top of") != nullptr;
+      }
+      ctx.check(speeds == std::vector<std::string>{"aimstick", "aimfine", "aimgyro", "aimtouch"} &&
+                    ranges && !olderKey && !onTop,
                 printfText("Controller page: the per-input speed rows%s (want aimstick aimfine "
                            "aimgyro aimtouch), 10-500 %%",
                            keys.c_str()));

@@ -66,7 +66,6 @@ class Wiimotes {
   void Refresh();
   void ClearEdges();
   void ReleaseHeld(std::array<GunState, 4>& states, int k);
-  void Idle(std::array<GunState, 4>& states);
   void PulseRumble(int k, int ms);
 
   bool StartCalibration(int k);

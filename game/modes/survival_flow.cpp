@@ -25,9 +25,8 @@ using port::A;
 
 // The event operations whose routines the lead-in looks for.
 constexpr U kWaitEnemyNumber = 0x66D00, kWaitEnemiesAlive = 0x66F50, kWaitItem = 0x66DF0;
-// The camera record's current job, the height taken from its eye for the
-// camera position, and the camera word after the heading.
-constexpr U kCameraJob = 0x51EAFC;
+// The height taken from the camera's eye for the camera position, and the
+// camera word after the heading.
 constexpr U kCameraEyeDrop = 0x51EB88;
 constexpr U kCameraAfterHeading = 0x51F264;
 
@@ -281,7 +280,7 @@ void SurvivalMode::arenaStart(Runtime& rt) {
                   "survival: arena camera: mode %u sub-state %u job %s, eye %.1f %.1f %.1f look %.1f %.1f %.1f, %zu "
                   "entry records",
                   mem.u32(A::kCameraNextDriveMode), mem.u32(A::kCameraBehaviour),
-                  rt.routineName(mem.u32(kCameraJob)).c_str(), static_cast<double>(mem.f32(A::kCameraEye)),
+                  rt.routineName(mem.u32(A::kCameraJob)).c_str(), static_cast<double>(mem.f32(A::kCameraEye)),
                   static_cast<double>(mem.f32(A::kCameraEye + 4)), static_cast<double>(mem.f32(A::kCameraEye + 8)),
                   static_cast<double>(mem.f32(A::kCameraAim)), static_cast<double>(mem.f32(A::kCameraAim + 4)),
                   static_cast<double>(mem.f32(A::kCameraAim + 8)), entries.size());

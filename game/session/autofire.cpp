@@ -48,6 +48,7 @@ const Switches& switches() {
 struct Candidate {
   std::uint32_t object;
   float z;
+  std::size_t order;  // in the runtime's list: the nearer of two at one depth is the earlier
 };
 
 Runtime::GunInput shotAt(float x, float y, bool onScreen) {
@@ -97,10 +98,11 @@ void survivalFire(Runtime& rt, std::uint64_t frame, std::array<bool, 4>& held) {
 int firingSeat(Runtime& rt, std::uint64_t frame) {
   const std::uint64_t turn = frame / 15;
   if (rt.seat_count() == 4) {
-    std::vector<int> playing;
+    std::array<int, 4> playing{};
+    std::size_t count = 0;
     for (int seat = 0; seat < 4; ++seat)
-      if (inPlay(rt, seat)) playing.push_back(seat);
-    return playing.empty() ? 0 : playing[turn % playing.size()];
+      if (inPlay(rt, seat)) playing[count++] = seat;
+    return count == 0 ? 0 : playing[turn % count];
   }
   if (rt.soloSeat2 && !inPlay(rt, 0)) return 1;
   return inPlay(rt, 1) && turn % 2 == 1 ? 1 : 0;
@@ -124,14 +126,17 @@ bool autofireTarget(Runtime& rt, std::uint64_t frame, float& x, float& y) {
   const auto every = static_cast<std::uint64_t>(gAutofireEvery);
   if (frame % every != 0) return false;
   const auto n = static_cast<int>(frame / every);
-  std::vector<Candidate> candidates;
+  // Kept from call to call (each thread that runs a game has its own), so
+  // that a tick allocates nothing once the list has grown to the targets.
+  thread_local std::vector<Candidate> candidates;
+  candidates.clear();
   for (const std::uint32_t obj : rt.depthObjects) {
     if (aimSkipped(rt.mem.u32(obj + kRoutine), frame)) continue;
     const float z = rt.mem.f32(obj + kCamZ);
     if (!(z > 1) || std::fabs(rt.mem.f32(obj + kCamX) * 496 / z) > kScreenHalfW ||
         std::fabs(rt.mem.f32(obj + kCamY) * 496 / z) > kScreenHalfH)
       continue;
-    candidates.push_back({obj, z});
+    candidates.push_back({obj, z, candidates.size()});
   }
   const AutofireServices& af = autofireServices();
   const Switches& sw = switches();
@@ -139,7 +144,10 @@ bool autofireTarget(Runtime& rt, std::uint64_t frame, float& x, float& y) {
   if (!af.aimPoint) return false;
   const Candidate* chosen = nullptr;
   if (n % 3 != 2 || candidates.size() < 2) {
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.z < b.z; });
+    // A plain sort with the list order as the tie: a stable sort would take a buffer each time.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+      return a.z != b.z ? a.z < b.z : a.order < b.order;
+    });
     for (const Candidate& c : candidates)
       if (af.aimPoint(rt, c.object, n, x, y, kScreenHalfW)) {
         chosen = &c;
@@ -183,9 +191,10 @@ void autofire(Runtime& rt, std::uint64_t frame, std::array<bool, 4>& held) {
     return;
   }
   float x = 0, y = 0;
-  if (af.pickups && af.pickups(rt) && frame % 10 == 0 && !sw.weaponsLeave) {
-    for (int i = 0; af.pickupScreen && af.pickupScreen(rt, i, x, y); ++i)
-      if (std::fabs(x) < 240 && std::fabs(y) < 185) {
+  if (frame % 10 == 0 && !sw.weaponsLeave && af.pickups && af.pickupScreen) {
+    // A pick-up behind the camera has no screen point: the next may have one.
+    for (int i = 0, n = af.pickups(rt); i < n; ++i)
+      if (af.pickupScreen(rt, i, x, y) && std::fabs(x) < 240 && std::fabs(y) < 185) {
         in = shotAt(x, y, true);
         return;
       }

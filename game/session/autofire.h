@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "util/slots.h"
+
 namespace vesk::game {
 
 class Runtime;
@@ -31,11 +33,14 @@ struct AutofireServices {
   std::function<bool(Runtime&, int seat, float& x, float& y)> buySign;
   // The seat's current weapon fires while the trigger is held.
   std::function<bool(Runtime&, int seat)> automatic;
-  // The weapons feature drops pick-ups and some lie about; the screen point
-  // of pick-up i (false past the last).
-  std::function<bool(Runtime&)> pickups;
+  // The pick-ups lying about while the weapons feature drops them (0 in
+  // any other mode), and the screen point of pick-up i (false when it has
+  // none: behind the camera, or past the last).
+  std::function<int(Runtime&)> pickups;
   std::function<bool(Runtime&, int index, float& x, float& y)> pickupScreen;
 };
+VESK_SLOTS(AutofireServices, aimPoint, ragdollAim, survival, survivalShop, buySign, automatic,
+           pickups, pickupScreen)
 AutofireServices& autofireServices();
 
 // Autofire reloads an empty gun (VESK_NO_RELOAD unset).

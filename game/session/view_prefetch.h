@@ -6,6 +6,7 @@
 // key: one for another key is waited for and thrown away.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -52,6 +53,10 @@ class ViewPrefetch {
 
   const std::string& key() const { return key_; }
   bool pending() const { return result_.valid(); }
+  // The pending work is done: a take now does not wait.
+  bool ready() const {
+    return pending() && result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
 
  private:
   Prepare prepare_;

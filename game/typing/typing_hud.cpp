@@ -44,21 +44,6 @@ constexpr int kCell = 8, kLineStep = 11;
 // A 5-bit colour component as the text tiles show it.
 int level5(int c) { return c < 8 ? 0 : ((c * 255 / 31) - 64) * 255 / 191; }
 
-// The 32-bit word at a 4-aligned address, read without touching the
-// memory's fault record; 0 on an unmapped page.
-std::uint32_t peek32(const port::Mem& mem, std::uint32_t a) {
-  const std::uint8_t* h = mem.host(a);
-  std::uint32_t v = 0;
-  if (h) std::memcpy(&v, h, sizeof v);
-  return v;
-}
-std::uint16_t peek16(const port::Mem& mem, std::uint32_t a) {
-  const std::uint8_t* h = mem.host(a);
-  std::uint16_t v = 0;
-  if (h) std::memcpy(&v, h, sizeof v);
-  return v;
-}
-
 void printFont(const char* wanted) {
   std::string have, missing;
   for (int c = 33; c <= 126; ++c) (gFont.has[c] ? have : missing).push_back(char(c));
@@ -212,7 +197,7 @@ void TypingHud::loadFont(const Runtime& rt) {
   for (std::uint32_t j = 0; j < 128; ++j) {
     gFont.has[j] = false;
     for (std::uint32_t r = 0; r < 8; ++r) {
-      const std::uint32_t word = peek32(mem, source + 32 * j + 4 * r);
+      const std::uint32_t word = mem.peek<std::uint32_t>(source + 32 * j + 4 * r);
       for (int half = 0; half < 2; ++half) {
         const std::uint32_t bits = (word >> (16 * half)) & 0xFFFF;
         for (int k = 0; k < 4; ++k) {
@@ -224,7 +209,7 @@ void TypingHud::loadFont(const Runtime& rt) {
     }
   }
   for (std::uint32_t i = 0; i < 16; ++i) {
-    const std::uint16_t c = peek16(mem, hud::kTextColours + 2 * i);
+    const std::uint16_t c = mem.peek<std::uint16_t>(hud::kTextColours + 2 * i);
     gFont.levels[i] = std::uint8_t(std::max({level5(c & 31), level5((c >> 5) & 31), level5((c >> 10) & 31)}));
   }
   gFont.has[' '] = false;

@@ -75,6 +75,23 @@ TEST(Mem, UnmappedAccessRecordsTheFirstAddressAndUsesScratch) {
   EXPECT_EQ(mem.faultAddress, 0x900000u);
 }
 
+TEST(Mem, APeekReadsTheMapAndGivesZeroElsewhereWithoutAFault) {
+  Mem mem;
+  mem.map(0x500000, 0x2000);
+  mem.set32(0x500FFE, 0xA1B2C3D4);  // across the two pages
+  mem.setf32(0x501000 + 8, 2.5f);
+  EXPECT_EQ(mem.peek<std::uint32_t>(0x500FFE), 0xA1B2C3D4u);
+  EXPECT_EQ(mem.peek<std::int16_t>(0x501000), static_cast<std::int16_t>(0xA1B2));
+  EXPECT_EQ(mem.peek<float>(0x501008), 2.5f);
+  mem.set32(0x900000, 7);  // off the map: into the scratch, a fault
+  mem.fault = false;
+  mem.faultAddress = 0;
+  EXPECT_EQ(mem.peek<std::uint32_t>(0x900000), 0u) << "not the scratch's value";
+  EXPECT_EQ(mem.peek<float>(0xF0000000), 0.0f);
+  EXPECT_FALSE(mem.fault);
+  EXPECT_EQ(mem.faultAddress, 0u);
+}
+
 TEST(Mem, RemappingGivesFreshZeroesAndKeepsTheOldRegion) {
   Mem mem;
   std::uint8_t* first = mem.map(0x500000, 0x2000);

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "game/frontend/main_menu.h"
+#include "game/hud/hud.h"
+#include "src/window_hud.h"
 #include "tests/game/frontend/clicks.h"
 #include "tests/game/menu_pages/row_named.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/src/game_screen_fixture.h"
+#include "tests/src/headless_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace vesk {
@@ -308,6 +311,14 @@ TEST_F(Session, TheMenuToursPagesOpenOnTheFrontEndAndItsKeysBecomeKeyEvents) {
   EXPECT_EQ(f().rowsTitle, "Language");
   tour.gallery();  // no gallery in this build: nothing opens
   EXPECT_EQ(f().rowsTitle, "Language");
+  // The typing mode's options page and its statistics page.
+  tour.typing();
+  EXPECT_EQ(f().pageId, game::Frontend::kSettingsList);
+  EXPECT_EQ(f().rowsTitle, "Keyfright 0");
+  tour.mainMenu(0);
+  tour.typingStats();
+  EXPECT_EQ(f().pageId, game::Frontend::kSettingsList);
+  EXPECT_EQ(f().rowsTitle, "Typing Statistics");
 
   SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
   tour.key(SDLK_RETURN, true);
@@ -351,10 +362,63 @@ TEST_F(TourSession, TheTourWalksTheRealMenusAndEndsTheRunWithItsTable) {
   const std::size_t pages = menus.tour->pageCount();
   EXPECT_GT(pages, 19u) << "the pages and the options tabs";
   for (const MenuTourStats& page : menus.tour->stats()) EXPECT_EQ(page.frames, 50) << page.label;
+  // The typing pages are tour rows of their own, measured as every page.
+  int typingRows = 0;
+  for (const MenuTourStats& page : menus.tour->stats())
+    typingRows += page.label == "Keyfright 0" || page.label == "Typing Statistics";
+  EXPECT_EQ(typingRows, 2);
   const std::string printed = text(out);
   EXPECT_NE(printed.find("menu tour: " + std::to_string(pages) + " pages, 60 frames each"), std::string::npos)
       << printed;
   EXPECT_NE(printed.find("menu tour: the slowest page's mean CPU"), std::string::npos) << printed;
+}
+
+// The tour's mask check on the real front end in the remake look, its
+// layers composed by the HUD on Mesa: the masked drawing of every page is
+// the whole one.
+struct MaskTourSwitch {
+  MaskTourSwitch() {
+    setenv("VESK_MENU_PERF_TOUR", "100", 1);
+    setenv("VESK_MENU_MASK_CHECK", "", 1);
+  }
+  ~MaskTourSwitch() {
+    unsetenv("VESK_MENU_PERF_TOUR");
+    unsetenv("VESK_MENU_MASK_CHECK");
+  }
+};
+struct HudSession : Session {
+  game::Hud hud;
+  WindowHud windowHud;
+  void SetUp() override {
+    Session::SetUp();
+    windowHud.hud = &hud;
+    picture.hud = &windowHud;
+  }
+};
+struct MaskTourSession : MaskTourSwitch, HudSession {};
+
+TEST_F(HudSession, TheGalleryWithItsOwnViewUnderTheLayersIsNoPageForTheMaskCheck) {
+  passes(3);
+  ASSERT_TRUE(menuHooks.front.layersDrawn);
+  EXPECT_TRUE(menuHooks.front.layersDrawn()) << "the main menu over its backdrop";
+  f().screenGallery();
+  passes(1);
+  ASSERT_TRUE(f().galleryView);
+  EXPECT_EQ(f().pageId, game::Frontend::kGallery);
+  EXPECT_FALSE(menuHooks.front.layersDrawn());
+}
+
+TEST_F(MaskTourSession, EveryPageDrawnWithItsBackdropIsTheSameMaskedAndWhole) {
+  ASSERT_TRUE(menus.tour && menus.mask.on);
+  passes(40000);
+  EXPECT_FALSE(loop->running);
+  EXPECT_FALSE(game::Hud::fullLayers);
+  const std::vector<std::string> lines = test::linesWith(text(out), "mask check ");
+  EXPECT_GT(lines.size(), 19u) << text(out);
+  EXPECT_LE(lines.size(), menus.tour->pageCount());
+  EXPECT_EQ(lines.at(0), "mask check Main menu: 0 bytes differ (64x48)");
+  for (const std::string& line : lines)
+    EXPECT_TRUE(line.ends_with(": 0 bytes differ (64x48)")) << line;
 }
 
 }  // namespace

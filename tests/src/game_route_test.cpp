@@ -159,7 +159,7 @@ TEST_F(GameRoute, TheWheelAsksForWeaponsOnlyWithTheWeaponsFeatureAndNotPaused) {
 TEST_F(GameRoute, WhilePausedOnlyTheSingleStepTheShotAndTheDeveloperLinesWork) {
   start({"--no-launcher", "--dev-lines"});
   int cycles = 0, joins = 0;
-  hooks.game.cycleNetInfo = [&](bool) { ++cycles; };
+  hooks.game.cycleNetInfo = [&](vesk::MainLoop&, bool) { ++cycles; };
   board.rt.weaponsOn = 1;
   s->settings.keyBinds[0].keys[6] = {0, 0};  // key 1 free for the weapons
   loop->paused = true;

@@ -4,6 +4,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,18 @@ struct CountingOnline : OnlineGame {
   void idle() override { calls.push_back("idle"); }
 };
 
-// A VR back end for tests: there, with the session's focus and the self-test
-// counters that the test sets.
+// A VR back end for tests: there, with the session's focus, the self-test
+// counters, the frame gaps and the aim over the pause that the test sets.
 struct TestVr final : VrScene {
   bool focused = true;
   VrTestCounts counts;
+  VrFrameGaps gaps;
+  std::optional<PauseAim> aim;
+  VrFrameGaps frameGaps() const override { return gaps; }
+  bool pauseAim(PauseAim& out) override {
+    if (aim) out = *aim;
+    return aim.has_value();
+  }
   bool pacesFrames() const override { return false; }
   bool arcadeSort() const override { return false; }
   bool menuPanel() const override { return false; }

@@ -1,6 +1,7 @@
 // The test aids of a headless run over a real game booted from synthetic
 // regions: the scripted pause, the photo-mode freeze, the second set-up of
-// the audio, kept lives, edge reloads and the fast mode's summary lines.
+// the audio, kept lives, edge reloads, autofire in survival and the fast
+// mode's summary lines.
 #include "src/headless_aids.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,17 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "game/modes/survival_arenas.h"
 #include "game/runtime/runtime.h"
+#include "game/session/autofire.h"
 #include "game/session/gun_rules.h"
 #include "game/session/whizzo_clock.h"
 #include "port/layout.h"
+#include "src/cpu_player_wiring.h"
+#include "src/game_boot.h"
 #include "tests/src/headless_fixture.h"
 #include "tests/support/child_process.h"
+#include "util/restore.h"
 
 namespace {
 
@@ -174,6 +180,33 @@ TEST_F(HeadlessAidsTest, TheRollbackProbeProvesTheRestoreAtItsFrames) {
   ASSERT_FALSE(probes.empty());
   EXPECT_EQ(probes[0], "ROLLBACK probe at frame 4: the same after the restore");
   for (const std::string& line : probes) EXPECT_TRUE(line.ends_with(": the same after the restore")) << line;
+}
+
+// Survival's lead-in on the synthetic regions steps the game far ahead each
+// tick (its arena never starts there), so the run is a short one.
+TEST_F(HeadlessAidsTest, AutofirePlaysSurvivalToTheRunsEndOnTheProgramsServices) {
+  const vesk::util::Restore keep(vesk::game::autofireServices());
+  vesk::CpuPlayerWiring wiring;
+  vesk::GameParts parts;
+  vesk::installCpuPlayer(wiring, parts);
+  entry.survivalArenaParse = vesk::game::survivalArenaParse;
+  for (const vesk::game::SurvivalArena& arena : vesk::game::survivalArenas())
+    entry.survivalArenas.push_back(arena.key);
+  hooks.boot.survival = vesk::startSurvival;
+  // The program's survival answer, watched.
+  int inSurvival = 0;
+  vesk::game::AutofireServices& af = vesk::game::autofireServices();
+  af.survival = [&inSurvival, programs = af.survival](Runtime& rt) {
+    const bool on = programs(rt);
+    inSurvival += on;
+    return on;
+  };
+  bool survival = true;
+  afterTick = [&](Runtime& rt, int) { survival = survival && rt.survival.state != 0; };
+  EXPECT_EQ(run({"--autofire", "--survival", "courtyard", "--frames", "6"}), 0) << text(err);
+  EXPECT_EQ(ticks, 6);
+  EXPECT_TRUE(survival);
+  EXPECT_EQ(inSurvival, 6) << "autofire took survival's branch in every tick";
 }
 
 TEST(WhizzoSummary, CountsTheTicksOfEachPhaseAndTheirDisplayFrames) {

@@ -4,6 +4,7 @@
 // runner with doubles of the CPU player and its watchdog.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "game/runtime/runtime.h"
+#include "src/boot_hooks.h"
 #include "src/headless_run.h"
 #include "src/headless_runner.h"
 #include "src/loop_hooks.h"
@@ -55,6 +57,33 @@ struct ScriptedBot final : CpuPlayer {
   }
   void restarted() override { ++restarts; }
   Counters counters() const override { return {1, 2, 3, 4, 5, 6}; }
+};
+
+// CPU teammates of the test's own: the seats of their mask, an aim point of
+// each, tallies of distinct values and an audit written to a stream; each
+// tick moves their seats' guns one unit to the right.
+struct ScriptedTeam final : CpuTeam {
+  std::uint32_t mask = 0b10;
+  float aimX = 40, aimY = -30;
+  std::FILE* auditOut = nullptr;
+  std::vector<std::uint64_t> frames;
+  bool seatInput(game::Runtime&, int, std::uint64_t, game::Runtime::GunInput&) override { return false; }
+  void frame(game::Runtime& rt, std::uint64_t f) override {
+    frames.push_back(f);
+    for (int seat = 0; seat < 4; ++seat)
+      if ((mask >> seat) & 1u) rt.gunInput[static_cast<std::size_t>(seat)].x += 1;
+  }
+  std::uint32_t seatMask() const override { return mask; }
+  bool aimPoint(int seat, float& x, float& y) const override {
+    if (((mask >> seat) & 1u) == 0) return false;
+    x = aimX;
+    y = aimY;
+    return true;
+  }
+  Tallies tallies() const override { return {1, 2, 3, 4, 5, 6, 7, 8, {9, 10, 11, 12}, {13, 14, 15, 16}, 17, -18}; }
+  void printAudit(game::Runtime&) const override {
+    if (auditOut) std::fputs("AUDIT 0x70000 type 3 kind enemy seen 1 cand 1 target 1 cpu_shots 1\n", auditOut);
+  }
 };
 
 // A watchdog that finds its problem at a given check.
@@ -119,7 +148,7 @@ struct RunnerFixture : HeadlessFixture {
     for (const char* name : {"VESK_RETRY_AT", "VESK_STATE_TRACE", "VESK_STATE_DIGITS", "VESK_GUN_REPLAY",
                              "VESK_LIVES_MIN", "VESK_AUTOFIRE_UNTIL", "VESK_PAUSE_AT", "VESK_PAUSE_KEYS",
                              "VESK_KEEP_LIVES", "VESK_EDGE_TEST", "VESK_AUDIO_RESTART_AT", "VESK_TRACE_WHIZZO",
-                             "VESK_PROGRESS_EVERY", "VESK_STUCK_FRAMES", "VESK_EVENT_FLAGS"})
+                             "VESK_PROGRESS_EVERY", "VESK_STUCK_FRAMES", "VESK_EVENT_FLAGS", "VESK_BOT_AUDIT"})
       unsetenv(name);
   }
   // The run's "frame" lines but the event and draw-zone lines that every

@@ -80,6 +80,9 @@ struct ScriptedOnline final : vesk::OnlineGame {
     return r;
   }
   void after(Runtime&) override { ++counter; }
+  // The game ends once the counter reaches endsAt (0 never).
+  std::uint64_t endsAt = 0;
+  bool ended() const override { return endsAt != 0 && counter >= endsAt; }
   std::uint64_t frame() const override { return counter; }
   int inputDelay() const override { return delay; }
   int firstSeat() const override { return seat; }
@@ -156,6 +159,25 @@ TEST_F(HeadlessOnlineRun, TheOnlineFrameLimitEndsTheRunAndEachPauseTextPrintsOnc
       << "a new wait prints its text again";
   EXPECT_NE(text(out).find("\n10 frames, last draw list "), std::string::npos) << text(out);
   EXPECT_NE(text(out).find("NET: result=ok\n"), std::string::npos);
+}
+
+// Online the typing mode takes no step before the frame, and its after-step
+// only once the online game has ended.
+TEST_F(HeadlessOnlineRun, TheTypingModeStepsOnlyAfterTheOnlineGameEnded) {
+  int before = 0, after = 0;
+  loop.game.qwelBefore = [&before](Runtime&, double) { ++before; };
+  loop.game.qwelAfter = [&after](Runtime&) { ++after; };
+  script = [](ScriptedOnline& o) { o.endsAt = 3; };
+  EXPECT_EQ(runOnline({"--frames", "5"}), 0) << text(err);
+  EXPECT_EQ(online->counter, 5u);
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 3) << "the frames from the one that ended the game on";
+}
+
+TEST_F(HeadlessOnlineRun, ThePhotoTestLeavesAnOnlineGameAlone) {
+  EXPECT_EQ(runOnline({"--frames", "3", "--photo-test", "0:4"}), 0) << text(err);
+  EXPECT_EQ(text(out).find("photo mode"), std::string::npos) << text(out);
+  EXPECT_EQ(online->counter, 3u);
 }
 
 TEST_F(HeadlessOnlineRun, AStoppedOrSilentGameEndsTheRunWithItsStatusAndExit4) {

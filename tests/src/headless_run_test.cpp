@@ -577,6 +577,111 @@ TEST_F(HeadlessRunTest, TheBoundaryReportRecordsTheCommandLineWithoutItsFolders)
   EXPECT_EQ(written.find(root.path().string() + " "), std::string::npos) << "the root is left out";
 }
 
+// Four computers online, whose seats 3 and 4 no computer plays.
+struct FourComputers final : vesk::OnlineGame {
+  bool connect(const vesk::net::NetArgs&, vesk::net::Settings&, std::string&, int) override { return true; }
+  Session session() const override { return {}; }
+  bool ready(vesk::game::Runtime&, std::string&, int) override { return true; }
+  std::string finish(vesk::game::Runtime&, int) override { return {}; }
+  void leave(int) override {}
+  bool manyComputers() const override { return true; }
+  int freeSeats() const override { return 0b1100; }
+};
+
+// A render run whose boot gives seat 2 to CPU teammates of the test's own;
+// the test's steps run as the run's frames, with its record.
+struct TeamRender : HeadlessRunTest {
+  vesk::RenderRun* render = nullptr;
+  std::function<void(vesk::RenderRun&, vesk::game::Runtime&)> frames;
+  TeamRender() {
+    hooks.boot.team = [](std::uint32_t mask, const std::array<int, 4>&, float) {
+      auto t = std::make_unique<vesk::test::ScriptedTeam>();
+      t->mask = mask;
+      return std::unique_ptr<vesk::CpuTeam>(std::move(t));
+    };
+    headless.prepareView = [this, inner = headless.prepareView](vesk::RenderRun& rr, vesk::Startup& st, int c,
+                                                                std::string& e) {
+      render = &rr;
+      return inner(rr, st, c, e);
+    };
+    headless.runHeadless = [this](const vesk::HeadlessRun& r) {
+      frames(*render, *r.host.runtime);
+      return 0;
+    };
+  }
+};
+
+TEST_F(TeamRender, ATeamSeatsSightStandsAtTheTeamsAimUnlessAComputerPlaysTheSeat) {
+  struct Seen {
+    std::array<bool, 4> labels;
+    std::uint32_t mask;
+    vesk::game::Hud::Aims aims;
+  };
+  std::vector<Seen> seen;
+  FourComputers online;
+  frames = [&](vesk::RenderRun& rr, vesk::game::Runtime& rt) {
+    rt.gunInput[1].x = -100;
+    rt.gunInput[1].y = 50;
+    for (const vesk::OnlineGame* game : {static_cast<const vesk::OnlineGame*>(nullptr),
+                                         static_cast<const vesk::OnlineGame*>(&online)}) {
+      rr.online = game;
+      const vesk::game::Hud::Aims aims = vesk::renderSights(rr, rt);
+      seen.push_back({rr.hud->seatCpuLabel, rt.teamSightMask, aims});
+    }
+    rr.online = nullptr;
+  };
+  EXPECT_EQ(run({"--frames", "1", "--render", "--size", "160x120", "--seat-bot", "2:2"}), 0) << text(err);
+  ASSERT_EQ(seen.size(), 2u);
+  float teamX = 0, teamY = 0, gunX = 0, gunY = 0;
+  vesk::game::GameView::fromArcade(40, -30, 160, 120, teamX, teamY);
+  vesk::game::GameView::fromArcade(-100, 50, 160, 120, gunX, gunY);
+  EXPECT_EQ(seen[0].labels, (std::array<bool, 4>{false, true, false, false}));
+  EXPECT_EQ(seen[0].mask, 0b10u);
+  EXPECT_EQ(seen[0].aims[1], (std::array<float, 2>{teamX, teamY})) << "the team's aim point";
+  EXPECT_EQ(seen[1].labels, (std::array<bool, 4>{})) << "a computer plays seat 2";
+  EXPECT_EQ(seen[1].mask, 0u);
+  EXPECT_EQ(seen[1].aims[1], (std::array<float, 2>{gunX, gunY})) << "the seat's gun";
+}
+
+// The pictures of a scene clip carry no sights: the clip's picture is the
+// one drawn with the sights switched off, and not the one with them.
+TEST_F(TeamRender, TheSceneClipsPicturesCarryNoSights) {
+  const std::string raw = (root.path() / "clip.raw").string();
+  std::vector<std::uint8_t> withSights, without, clipped;
+  frames = [&](vesk::RenderRun& rr, vesk::game::Runtime& rt) {
+    rt.mem.set16(vesk::port::A::kMode, 4);
+    rt.mem.set32(vesk::port::A::kSubMode, 0);
+    rt.mem.set8(vesk::port::A::kLetterboxTarget, 2);  // play, no cut-scene
+    rt.letterbox = 0;
+    rt.mem.set32(rt.seat_record(0), 5);
+    rt.gunInput[0] = {1, 0, 0, 0, 0};  // on the screen, in the middle
+    const auto picture = [&] {
+      vesk::gRenderFrame(rt);
+      return vesk::Renderer::readBack(rr.width, rr.height);
+    };
+    withSights = picture();
+    const std::array<bool, 4> shown = rr.hud->sightShown;
+    rr.hud->sightShown.fill(false);
+    without = picture();
+    rr.hud->sightShown = shown;
+    vesk::ClipEncoder encoder;
+    std::string error;
+    ASSERT_TRUE(encoder.start({"dd", "of=" + raw, "status=none"}, error)) << error;  // keeps what it is given
+    rr.clip = &encoder;
+    rr.clipOn = true;
+    clipped = picture();
+    rr.clip = nullptr;
+    rr.clipOn = false;
+    EXPECT_EQ(encoder.close(), 0);
+  };
+  EXPECT_EQ(run({"--frames", "1", "--render", "--size", "160x120"}), 0) << text(err);
+  ASSERT_EQ(without.size(), 160u * 120 * 3);
+  EXPECT_NE(withSights, without) << "player 1's sight shows in a plain frame";
+  EXPECT_EQ(clipped, without);
+  const std::string written = vesk::test::readAll(raw);
+  EXPECT_TRUE(written == std::string(without.begin(), without.end())) << "the encoder got the picture without sights";
+}
+
 TEST_F(HeadlessRunTest, TheVrPreviewTestPrintsItsLinesAndAFailedVerdictEndsWith1) {
   entry.vrSelfTest = [] { return 0; };
   for (const bool pass : {true, false}) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "src/headless_run.h"
@@ -28,7 +29,22 @@ using vesk::game::Runtime;
 using vesk::test::linesWith;
 using vesk::test::FakeWatchdog;
 using vesk::test::ScriptedBot;
+using vesk::test::ScriptedTeam;
 using HeadlessRunnerTest = vesk::test::RunnerFixture;
+
+// Boots make CPU teammates of the test's own; `team` is the last one made.
+struct TeamRun : HeadlessRunnerTest {
+  ScriptedTeam* team = nullptr;
+  TeamRun() {
+    hooks.boot.team = [this](std::uint32_t mask, const std::array<int, 4>&, float) {
+      auto t = std::make_unique<ScriptedTeam>();
+      t->mask = mask;
+      t->auditOut = out;
+      team = t.get();
+      return std::unique_ptr<vesk::CpuTeam>(std::move(t));
+    };
+  }
+};
 
 TEST(RobustLine, ReportsTheFiguresAndTheStepTimesOrderStatistics) {
   vesk::RobustFigures f;
@@ -377,6 +393,109 @@ TEST_F(HeadlessRunnerTest, TeamBookkeepingCountsSingleRoundsAndLivesWhileInPlay)
   EXPECT_TRUE(stats.line(rt, "end", &cpu, nullptr)
                   .starts_with("TEAM (end, frame 0): P1 shots 3 hits 0 (0%) hostages 0 lives_lost 1 score 1500; P2 "))
       << stats.line(rt, "end", &cpu, nullptr);
+}
+
+// Offline the typing mode steps around each game frame, at the arcade's
+// 60 Hz: its before-step first, the frame, then its after-step.
+TEST_F(HeadlessRunnerTest, OfflineTheTypingModeStepsAroundEachGameFrame) {
+  std::vector<std::uint64_t> before, after;
+  std::vector<double> rates;
+  loop.game.qwelBefore = [&](Runtime& rt, double hz) {
+    before.push_back(rt.frameNumber);
+    rates.push_back(hz);
+  };
+  loop.game.qwelAfter = [&](Runtime& rt) { after.push_back(rt.frameNumber); };
+  EXPECT_EQ(run({"--frames", "10"}), 0);
+  ASSERT_EQ(before.size(), 10u);
+  ASSERT_EQ(after.size(), 10u);
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    EXPECT_EQ(rates[k], 60.0);
+    EXPECT_EQ(after[k], before[k] + 1) << "the game frame runs between them";
+  }
+}
+
+// The audio's sound lines of a tick carry the frame the tick started at.
+TEST_F(HeadlessRunnerTest, TheSoundLinesOfATickCarryItsFrame) {
+  std::vector<std::uint64_t> stamps, frames;
+  std::string line;
+  afterTick = [&](Runtime& rt, int frame) {
+    stamps.push_back(s->audio->traceFrame);
+    frames.push_back(rt.frameNumber - 1);
+    if (frame != 2) return;
+    s->audio->traceSound = true;
+    testing::internal::CaptureStdout();
+    s->audio->cue(0x000123);
+    line = testing::internal::GetCapturedStdout();
+    s->audio->traceSound = false;
+  };
+  EXPECT_EQ(run({"--frames", "4"}), 0);
+  EXPECT_EQ(stamps, frames);
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(line, "[sound " + std::to_string(frames[2]) + "] 0x000123 -> no PC cue\n");
+}
+
+TEST_F(HeadlessRunnerTest, TheTeamLineCountsEachSeatsHitsAndHostagesAndTheirSums) {
+  EXPECT_EQ(run({"--frames", "0"}), 0);
+  Runtime& rt = *s->boot.host.runtime;
+  vesk::TeamStats stats;
+  stats.seats[0].shots = 4;
+  stats.seats[1].shots = 2;
+  stats.seats[1].livesLost = 1;
+  rt.seatHits = {3, 1, 0, 0};
+  rt.peopleShot = {1, 0, 0, 0};
+  for (int seat = 0; seat < 2; ++seat) rt.mem.set32(rt.seat_record(seat) + 8, 0);
+  ScriptedBot cpu;
+  EXPECT_EQ(stats.line(rt, "end", &cpu, nullptr),
+            "TEAM (end, frame " + std::to_string(rt.frameNumber) +
+                "): P1 shots 4 hits 3 (75%) hostages 1 lives_lost 0 score 0; P2 shots 2 hits 1 (50%) hostages 0 "
+                "lives_lost 1 score 0; all shots 6 hits 4 (67%) hostages 1 lives_lost 1\n");
+}
+
+// The boot's CPU teammates play their seats before each game frame, and
+// the TEAM lines mark their seats and end with their tallies.
+TEST_F(TeamRun, TheBootsTeamPlaysEachTickAndItsTalliesCloseTheTeamLine) {
+  std::vector<float> seat2;  // seat 2's gun after each game frame
+  afterTick = [&seat2](Runtime& rt, int frame) {
+    seat2.push_back(rt.gunInput[1].x);
+    if (frame == 1) rt.startedChapter = 1;
+  };
+  EXPECT_EQ(run({"--frames", "6", "--seat-bot", "2:2"}), 0);
+  ASSERT_NE(team, nullptr);
+  EXPECT_EQ(team->mask, 0b10u);
+  EXPECT_EQ(team->frames, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5})) << "the run's frames";
+  ASSERT_EQ(seat2.size(), 6u);
+  for (std::size_t k = 1; k < seat2.size(); ++k) EXPECT_EQ(seat2[k], seat2[k - 1] + 1) << "the team moved it";
+  const std::vector<std::string> lines = linesWith(text(out), "TEAM");
+  ASSERT_EQ(lines.size(), 2u) << text(out);
+  const std::string tallies =
+      "; all shots 0 hits 0 (0%) hostages 0 lives_lost 0 cpu_boss_shots 1 weak_aimed 2 weak 3 held_for_hostage 4 "
+      "cpu_shots_on_hostage 5 cpu_near_hostage 6 held_captor 7 held_hidden 8 KILLS bats 9/13 small 10/14 "
+      "projectiles 11/15 enemies 12/16 boss_hits 17 boss_damage -18";
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find(" P1 shots "), std::string::npos) << line;
+    EXPECT_NE(line.find(" P2 cpu shots "), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with(tallies)) << line;
+  }
+  EXPECT_TRUE(linesWith(text(out), "AUDIT").empty()) << "without VESK_BOT_AUDIT";
+}
+
+TEST_F(TeamRun, TheAuditFollowsTheEndLineOnly) {
+  setenv("VESK_BOT_AUDIT", "", 1);
+  afterTick = [](Runtime& rt, int frame) {
+    if (frame == 1) rt.startedChapter = 1;
+  };
+  EXPECT_EQ(run({"--frames", "4", "--seat-bot", "2:2"}), 0);
+  std::vector<std::string> order;
+  for (const std::string& line : linesWith(text(out), ""))
+    if (line.starts_with("TEAM (") || line.starts_with("AUDIT ")) order.push_back(line.substr(0, 11));
+  EXPECT_EQ(order, (std::vector<std::string>{"TEAM (clear", "TEAM (end, ", "AUDIT 0x700"}));
+
+  // A CPU player's run without teammates prints its TEAM line alone.
+  clearStreams();
+  vesk::resetHeadlessRun();
+  EXPECT_EQ(run({"--frames", "2", "--bot", "1"}), 0);
+  EXPECT_EQ(linesWith(text(out), "TEAM").size(), 1u);
+  EXPECT_TRUE(linesWith(text(out), "AUDIT").empty());
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ TEST_F(InputTestPhoto, WithoutAGameViewTheSeriesRecordsNothingButSendsItsEvents)
   EXPECT_EQ(sent[1][2].motion.yrel, -20);
   EXPECT_EQ(sent[1][3].wheel.y, 3);
   EXPECT_EQ(sent[1][4].key.scancode, SDL_SCANCODE_H);
+  EXPECT_EQ(sent[3][0].key.scancode, SDL_SCANCODE_F12) << "1870 takes a picture";
   EXPECT_EQ(sent[21][0].type, SDL_EVENT_KEY_UP) << "1888 lets D go";
   EXPECT_EQ(sent[21][1].type, SDL_EVENT_MOUSE_BUTTON_UP);
   EXPECT_EQ(sent[30][0].key.scancode, SDL_SCANCODE_RETURN) << "1897 picks the pause's Photo Mode";

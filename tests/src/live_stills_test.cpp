@@ -206,6 +206,27 @@ TEST_F(LiveStillsTest, ABrokenSlideIsTriedOnceAndTheStillReadOncePerKey) {
   EXPECT_EQ(readsOf("_1.png"), 2);
 }
 
+TEST_F(LiveStillsTest, TheStillAndTheSlidesCarryTheirLabelsForDebuggersAndTraces) {
+  if (!gl::ObjectLabel) GTEST_SKIP() << "this driver has no object labels";
+  PFNGLGETOBJECTLABELPROC getLabel = nullptr;
+  ASSERT_TRUE(gl::lookUp("glGetObjectLabel", getLabel));
+  slide(2);
+  ASSERT_TRUE(writePng(names.slide("", 1, 0), 4, 3, rgb));
+  ASSERT_TRUE(until([&] { return stills.loadStill("k", "", "", 1); }));
+  ASSERT_TRUE(until([&] {
+    stills.slides("k", "", 1, false);
+    return stills.slot(2).texture != 0;
+  }));
+  const auto label = [&](GLuint texture) {
+    char text[64] = {};
+    GLsizei length = 0;
+    getLabel(GL_TEXTURE, texture, sizeof text, &length, text);
+    return std::string(text, static_cast<std::size_t>(length));
+  };
+  EXPECT_EQ(label(stills.stillTexture()), "live still");
+  EXPECT_EQ(label(stills.slot(2).texture), "live slide");
+}
+
 // A read whose body throws (memory gone while a picture decodes) ends as
 // a failed read: the slide is failed for the key, the still not ready, and
 // nothing reaches the main thread's get.

@@ -15,6 +15,7 @@
 #include "render/gamma.h"
 #include "render/gl.h"
 #include "render/png.h"
+#include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -103,7 +104,7 @@ TEST_F(MainLoopTest, FocusLossPausesOnlyWhenAPlayerWatches) {
 TEST_F(MainLoopTest, ARemoteButtonHeldIntoTheGameDeliversItsReleaseThere) {
   vesk::RemoteMenuState remotes;
   remotes.remotes[0] = {true, true, 0x0008, 0x0008, 0};  // A held
-  hooks.remotes = [&] { return remotes; };
+  hooks.remotes = [&](vesk::MainLoop&) { return remotes; };
   std::vector<std::pair<int, bool>> returns;  // screen state, down
   const auto route = [&](vesk::MainLoop& l, const SDL_Event& e) {
     if ((e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP) && e.key.key == SDLK_RETURN)
@@ -304,6 +305,41 @@ TEST_F(GamePasses, TheVrGunInputFollowsTheSeatsOnceEveryTick) {
   EXPECT_TRUE(vr.calls[1].held);
   EXPECT_FALSE(loop->seatHeld[0]) << "the scene's fire level stands";
   w->vr.reset();
+}
+
+TEST_F(GamePasses, AVrRunEndsWithItsFrameGaps) {
+  sixtyHertz(false);
+  const struct {
+    bool vr;
+    vesk::VrFrameGaps gaps;
+    const char* printed;
+    const char* logged;
+  } cases[] = {
+      {true, {2, 73.4, "game"}, "vr frame gaps: 2 over 50 ms (the worst 73 ms in game)\n",
+       "vr: frame gaps over 50 ms: 2 (the worst 73 ms in game)"},
+      {true, {}, "vr frame gaps: 0 over 50 ms (the worst 0 ms in -)\n",
+       "vr: frame gaps over 50 ms: 0 (the worst 0 ms in -)"},
+      {false, {}, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    if (c.vr) {
+      auto scene = std::make_unique<vesk::test::TestVr>();
+      scene->gaps = c.gaps;
+      w->vr = std::move(scene);
+    }
+    clearStreams();
+    vesk::test::LogCapture log;
+    loop->shutDown();
+    const std::string printed = text(out);
+    if (c.printed) {
+      EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+      EXPECT_TRUE(log.has(c.logged));
+    } else {
+      EXPECT_EQ(printed.find("vr frame gaps"), std::string::npos) << printed;
+      EXPECT_EQ(log.count("vr: frame gaps"), 0);
+    }
+    w->vr.reset();
+  }
 }
 
 TEST_F(GamePasses, LatePassesCatchUpOrDropTheTimeAndAPauseResumesWithOneTick) {

@@ -1,6 +1,7 @@
 // The front end's whole pass through the loop: the events reach the front
 // end's update, the frame is swapped and paced at the menus' rate, and the
-// request the front end left is taken.
+// request the front end left is taken; the tour's mask check and the GPU
+// log of slow frames.
 #include "src/menu_pass.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,14 @@
 #include <vector>
 
 #include "game/audio/audio.h"
+#include "game/hud/hud.h"
 #include "render/png.h"
+#include "tests/src/headless_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/png_files.h"
 #include "tests/support/temp_dir.h"
+#include "util/restore.h"
 
 namespace vesk::test {
 namespace {
@@ -306,6 +311,125 @@ TEST_F(MenuPassTest, TheTourWaitsForTheSplashesAndALiveBackgroundNotWanted) {
   EXPECT_TRUE(menu->tour->started()) << "on the 61st counted frame";
 }
 
+// The tour's mask check over a front end whose layers are a red frame and,
+// drawn whole only, a cyan 8 x 8 square: the layer a partial drawing leaves
+// out. The second drawing also uploads and fills, as the layers' does.
+struct MaskCheckTest : MenuPassTest {
+  util::Restore<std::uint64_t, std::uint64_t> keepCounters{game::Hud::remakeUploadBytes,
+                                                           game::Hud::remakeFillPixels};
+  bool withBackdrop = true;
+  int redraws = 0, wholeRedraws = 0;
+
+  static void clear(float r, float g, float b) {
+    gl::ClearColor(r, g, b, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+  }
+  void SetUp() override {
+    MenuPassTest::SetUp();
+    parts.front.backgroundShown = [] { return true; };
+    parts.front.liveRunning = [] { return true; };
+    parts.front.draw = [](MainLoop&) { clear(1, 0, 0); };
+    parts.front.layersDrawn = [this] { return withBackdrop; };
+    parts.front.drawLayersAgain = [this] {
+      ++redraws;
+      game::Hud::remakeUploadBytes += 4096;
+      game::Hud::remakeFillPixels += 64 * 48;
+      clear(1, 0, 0);
+      if (!game::Hud::fullLayers) return;
+      ++wholeRedraws;
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(8, 8, 8, 8);
+      clear(0, 1, 1);
+      gl::Disable(GL_SCISSOR_TEST);
+    };
+  }
+  // A whole tour of `frames` a page under the mask switches; its lines.
+  std::vector<std::string> tour(const char* frames, bool same = false,
+                                const std::string& pictures = "") {
+    setenv("VESK_MENU_MASK_CHECK", "", 1);
+    if (same) setenv("VESK_MENU_MASK_SAME", "", 1);
+    if (!pictures.empty()) setenv("VESK_MENU_MASK_PNG", pictures.c_str(), 1);
+    withSwitch("VESK_MENU_PERF_TOUR", frames);
+    unsetenv("VESK_MENU_MASK_CHECK");
+    unsetenv("VESK_MENU_MASK_SAME");
+    unsetenv("VESK_MENU_MASK_PNG");
+    clearStreams();
+    for (int passes = 0; passes < 5000 && loop->running; ++passes) loop->pass();
+    EXPECT_FALSE(loop->running);
+    EXPECT_FALSE(game::Hud::fullLayers) << "put back after the check";
+    return linesWith(text(out), "mask check ");
+  }
+};
+
+TEST_F(MaskCheckTest, ALayerLeftOutOfThePartialDrawingCountsOnEachPagesFrame60) {
+  const TempDir pictures;
+  const std::vector<std::string> lines = tour("100", false, pictures.path().string());
+  const std::size_t pages = menu->tour->pageCount();
+  ASSERT_EQ(lines.size(), pages);
+  EXPECT_EQ(lines[0], "mask check Main menu: 192 bytes differ (64x48)");
+  EXPECT_EQ(lines.back(), "mask check Main menu (again): 192 bytes differ (64x48)");
+  EXPECT_EQ(wholeRedraws, static_cast<int>(pages));
+  // Each page's two pictures: the red frame, and the cyan square over it.
+  for (const std::size_t page : {std::size_t{0}, pages - 1}) {
+    SCOPED_TRACE(page);
+    const std::string stem = pictures.file("mask_" + std::to_string(page));
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> a, b;
+    ASSERT_TRUE(readLibpngRgba(stem + "_a.png", w, h, a) && w == 64 && h == 48);
+    ASSERT_TRUE(readLibpngRgba(stem + "_b.png", w, h, b) && w == 64 && h == 48);
+    // A pixel of the square, 10 up and 10 in from the bottom-left corner.
+    const std::size_t green = static_cast<std::size_t>(((47 - 10) * 64 + 10) * 4 + 1);
+    EXPECT_EQ(a[0], 255);
+    EXPECT_EQ(a[green], 0);
+    EXPECT_EQ(b[green], 255);
+  }
+  // The check's own drawing is no part of the page's figures.
+  for (const MenuTourStats& page : menu->tour->stats()) {
+    EXPECT_EQ(page.uploadSum, 0u) << page.label;
+    EXPECT_EQ(page.fillSum, 0.0) << page.label;
+  }
+}
+
+TEST_F(MaskCheckTest, TheSameSwitchDrawsBothPartialAndEveryPageReportsNothing) {
+  const std::vector<std::string> lines = tour("100", true);
+  ASSERT_EQ(lines.size(), menu->tour->pageCount());
+  for (const std::string& line : lines)
+    EXPECT_TRUE(line.ends_with(": 0 bytes differ (64x48)")) << line;
+  EXPECT_EQ(redraws, static_cast<int>(lines.size()));
+  EXPECT_EQ(wholeRedraws, 0);
+}
+
+TEST_F(MaskCheckTest, NoLineWithoutAFrame60OrWithoutTheBackdrop) {
+  EXPECT_EQ(tour("60"), std::vector<std::string>{}) << "frame 60 is never reached";
+  EXPECT_EQ(redraws, 0);
+  loop->running = true;
+  withBackdrop = false;  // the gallery's own view under the layers
+  EXPECT_EQ(tour("100"), std::vector<std::string>{});
+  EXPECT_EQ(redraws, 0);
+}
+
+TEST_F(MenuPassTest, TheGpuLogWritesALineForEachSampleOverThreeMilliseconds) {
+  const util::Restore keep(game::Hud::remakeUploadBytes);
+  game::Hud::remakeUploadBytes = 5 * 1024 + 1000;
+  parts.front.gpuSpike = [] {
+    GpuSpikeView v;
+    v.slide = 3;
+    v.previous = 2;
+    v.mix = 0.25f;
+    v.capture = true;
+    return v;
+  };
+  withSwitch("VESK_MENU_GPU_LOG", "");
+  clearStreams();
+  menu->gpuSample(*loop, 4, 2.9, false, false);
+  menu->gpuSample(*loop, 4, 3.1, false, false);
+  EXPECT_EQ(text(out),
+            "gpu 3.10 ms: tag 4, slide 3 (prev 2, mix 0.25), live 0 capture 1, uploads 5 KB\n");
+  menu = std::make_unique<MenuPass>(parts);
+  clearStreams();
+  menu->gpuSample(*loop, 4, 3.1, false, false);
+  EXPECT_EQ(text(out), "") << "the log is off";
+}
 
 TEST_F(MenuPassTest, AReplayedBootGoesToTheBootsAttractOnceItsSplashIsOver) {
   bool splash = false;

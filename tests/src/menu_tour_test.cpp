@@ -1,13 +1,19 @@
 // The menu tour over a front end that records what it is asked: the page
 // list and what each page opens, the start rule, the keys of the walk and
-// the taps, the measured frames and the GPU samples by page.
+// the taps, the measured frames and the GPU samples by page; the mask
+// check's comparison and its pictures.
 #include "src/menu_tour.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/png_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace vesk {
 namespace {
@@ -163,6 +169,82 @@ TEST(MenuTourRun, EachPageMeasuresNMinusTenFramesAndTakesItsGpuSamples) {
     sixty.measured(1, 1, 0, 0, 0);
   }
   EXPECT_TRUE(sixty.done()) << "no mask check at 60 frames a page";
+}
+
+// Two read-backs of a 96 x 64 frame that differ in one 32 x 32 tile, and
+// the mask check's printed line.
+struct MaskPictures : ::testing::Test {
+  static constexpr int kW = 96, kH = 64;
+  std::vector<std::uint8_t> a = std::vector<std::uint8_t>(kW * kH * 3), b;
+  std::FILE* out = std::tmpfile();
+  test::TempDir dir;
+
+  MaskPictures() {
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<std::uint8_t>(i * 7);
+    b = a;
+    for (int y = 32; y < 64; ++y)
+      for (int x = 32; x < 64; ++x)
+        for (int c = 0; c < 3; ++c) b[static_cast<std::size_t>((y * kW + x) * 3 + c)] ^= 0x55;
+  }
+  ~MaskPictures() override { std::fclose(out); }
+  std::string printed() {
+    std::fflush(out);
+    std::rewind(out);
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+  // A written picture as libpng reads it, in RGB.
+  std::vector<std::uint8_t> readRgb(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba, rgb;
+    if (!test::readLibpngRgba(path, w, h, rgba) || w != kW || h != kH) return rgb;
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+      rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
+    return rgb;
+  }
+};
+
+TEST_F(MaskPictures, ATileThatDiffersCountsItsBytesAndBothPicturesAreWritten) {
+  MaskCheck check;
+  check.folder = dir.path().string();
+  EXPECT_EQ(check.compare("Main menu", 3, a, b, kW, kH, out), 32u * 32u * 3u);
+  EXPECT_EQ(printed(), "mask check Main menu: 3072 bytes differ (96x64)\n");
+  EXPECT_EQ(readRgb(dir.file("mask_3_a.png")), a);
+  EXPECT_EQ(readRgb(dir.file("mask_3_b.png")), b);
+}
+
+TEST_F(MaskPictures, TheSamePicturesOrNoFolderWriteNothing) {
+  MaskCheck check;
+  check.folder = dir.path().string();
+  EXPECT_EQ(check.compare("Extras", 4, a, a, kW, kH, out), 0u);
+  MaskCheck noFolder;
+  EXPECT_EQ(noFolder.compare("Extras", 4, a, b, kW, kH, out), 3072u);
+  EXPECT_EQ(
+      printed(),
+      "mask check Extras: 0 bytes differ (96x64)\nmask check Extras: 3072 bytes differ (96x64)\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(MaskPictures, AFolderThatIsNotThereWritesNothingAndSaysSo) {
+  const test::LogCapture log;
+  MaskCheck check;
+  check.folder = dir.file("gone");
+  EXPECT_EQ(check.compare("Extras", 4, a, b, kW, kH, out), 3072u);
+  EXPECT_TRUE(log.has("mask check: cannot write " + dir.file("gone") + "/mask_4_a.png"));
+  EXPECT_TRUE(log.has("mask check: cannot write " + dir.file("gone") + "/mask_4_b.png"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(MaskDifference, PicturesOfTwoLengthsCountFromTheFirstOnesLength) {
+  const std::vector<std::uint8_t> six(6, 1), ten(10, 1);
+  std::vector<std::uint8_t> otherTen = ten;
+  otherTen[2] = 9;
+  EXPECT_EQ(maskDifference(ten, six), 10u);
+  EXPECT_EQ(maskDifference(six, ten), 6u);
+  EXPECT_EQ(maskDifference(otherTen, six), 11u);
+  EXPECT_EQ(maskDifference(ten, otherTen), 1u);
+  EXPECT_EQ(maskDifference({}, {}), 0u);
 }
 
 }  // namespace

@@ -403,6 +403,26 @@ TEST(CommandLine, Refusals) {
   EXPECT_EQ(parse({"--photo-test", "3000:120"}).run.photoTestFor, 120);
 }
 
+// The survival test plays by the automatic fire for 400000 frames unless
+// --frames, before or after it, gives the count.
+TEST(CommandLine, TheSurvivalTestFiresByItselfForItsFramesOrTheGivenOnes) {
+  const struct {
+    std::vector<std::string> args;
+    long long frames;
+  } cases[] = {
+      {{"--survival-test", "3"}, 400000},
+      {{"--survival-test", "3", "--frames", "50"}, 50},
+      {{"--frames", "50", "--survival-test", "3"}, 50},
+  };
+  for (const auto& c : cases) {
+    const Parsed r = parse(c.args);
+    EXPECT_EQ(r.run.survivalTest, 3) << c.args[0];
+    EXPECT_EQ(r.run.frames, c.frames) << c.args[0];
+    EXPECT_TRUE(r.run.autofire) << c.args[0];
+  }
+  EXPECT_FALSE(parse({"--frames", "50"}).run.autofire);
+}
+
 TEST(CommandLine, CharacterPicks) {
   const std::vector<std::string> extra = doubles().extraCharacterKeys;
   const struct {

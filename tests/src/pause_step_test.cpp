@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/runtime/runtime.h"
+#include "game/view/game_view.h"
 #include "port/layout.h"
 #include "src/game_screen.h"
 #include "tests/src/game_screen_fixture.h"
@@ -207,6 +208,39 @@ TEST_F(PauseStep, TheVrMenuButtonTogglesThePause) {
   loop->attractDemo = true;
   pass();
   EXPECT_TRUE(pressed) << "the attract leaves the button alone";
+  w->vr.reset();
+}
+
+TEST_F(PauseStep, InVrTheAimPointsAtAnItemOnThePanelAndAPullChoosesIt) {
+  begin();
+  auto scene = std::make_unique<vesk::test::TestVr>();
+  vesk::test::TestVr& vr = *scene;
+  w->vr = std::move(scene);
+  loop->game.view = std::make_unique<vesk::game::GameView>();
+  s->settings.aspect = 1;  // 4:3, 248 units of half width
+  float seenX = -1, seenY = -1;
+  int item = 1;
+  hooks.game.pauseItemAt = [&](float x, float y) {
+    seenX = x;
+    seenY = y;
+    return item;
+  };
+  ASSERT_TRUE(pass({kEscape}));
+  ASSERT_TRUE(loop->paused);
+  vr.aim = vesk::VrScene::PauseAim{124, 96, false, 480};
+  pass();
+  // A panel of round(480 x 248 / 192) = 620 pixels: the aim at (465, 120) of
+  // it, (475, 120) of the menu's 640 x 480.
+  EXPECT_NEAR(seenX, 475, 1e-3);
+  EXPECT_NEAR(seenY, 120, 1e-3);
+  EXPECT_EQ(loop->pause.selected, 1) << "pointed at";
+  EXPECT_TRUE(loop->pause.open);
+
+  item = 0;
+  vr.aim->pulled = true;
+  pass();
+  EXPECT_FALSE(loop->pause.open) << "the pull chose Continue";
+  loop->game.view.reset();
   w->vr.reset();
 }
 

@@ -213,6 +213,55 @@ TEST_F(ProgramRun, TheZoneTestLaysOutACdOfCabinets) {
   EXPECT_EQ(vesk::test::readAll(games[0] / "QARNE.EXE"), "program\n");
 }
 
+// A CPU teammate in seat 2: the run's last TEAM line marks its seat.
+TEST_F(ProgramRun, AHeadlessRunWithACpuTeammateMarksItsSeatInTheTeamLine) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const Outcome r =
+      run({"--frames", "900", "--autofire", "--seat-bot", "2:2", "--regions", regions.path().string()});
+  EXPECT_EQ(r.code(), 0) << r.err;
+  std::vector<std::string> team;
+  for (const std::string& line : vesk::test::linesOf(r.out))
+    if (line.starts_with("TEAM (end, frame ")) team.push_back(line);
+  ASSERT_EQ(team.size(), 1u) << r.out;
+  EXPECT_NE(team[0].find(" P2 cpu shots "), std::string::npos) << team[0];
+  EXPECT_NE(team[0].find(" KILLS bats "), std::string::npos) << team[0];
+}
+
+// The counts every 300 frames, the task dump and the sound table.
+TEST_F(ProgramRun, AHeadlessRunPrintsItsCountsTasksAndSoundTable) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const Outcome r = run({"--frames", "601", "--autofire", "--regions", regions.path().string()},
+                        {"VESK_TRACE_COUNTS=1", "VESK_DUMP_TASKS=1", "VESK_SOUND_TABLE=1"});
+  EXPECT_EQ(r.code(), 0) << r.err;
+  for (const char* line : {"\nframe 300 event ", "\nframe 600 event ", "\ntasks:\n", "\nevent flags set:",
+                           "\nsound cues (PC cue: calls):", "\narcade sound codes (code calls -> PC cue):\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
+// The VR self-test's two-gun test on the desktop preview reports its
+// lines, and the run ends by the verdicts. The synthetic game shows the
+// automatic fire nothing to shoot at, so its script never pulses here.
+TEST_F(ProgramRun, TheVrTwoGunTestReportsAndTheRunEndsByItsVerdict) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const Outcome r = run({"--frames", "120", "--autofire", "--vr", "preview", "--vr-preview-test", "--vr-dual",
+                         "--regions", regions.path().string()},
+                        {kNoLeakCheck});
+  std::vector<std::string> dual;
+  bool failed = false;
+  for (const std::string& line : vesk::test::linesOf(r.out)) {
+    failed = failed || (line.starts_with("vr ") && line.find("FAILED") != std::string::npos);
+    if (line.starts_with("vr dual test: ")) dual.push_back(line);
+  }
+  ASSERT_EQ(dual.size(), 2u) << r.out << r.err;
+  EXPECT_TRUE(dual[0].starts_with("vr dual test: right alone 0 pulls / 0 shots / 0 hits, left alone 0 / 0 / 0, "))
+      << dual[0];
+  EXPECT_TRUE(dual[1].starts_with("vr dual test: FAILED")) << dual[1];
+  EXPECT_EQ(r.code(), failed ? 1 : 0) << r.out;
+}
+
 // A headless CPU-player run that gets a SIGSEGV prints its crash line and
 // ends with 3. The run is held paused from frame 100 on, its handler in
 // place since its first frame, until the signal comes.

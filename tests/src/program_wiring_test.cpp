@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/launcher/launcher.h"
+#include "src/vr_dual_test.h"
 #include "tests/support/scoped_env.h"
 #include "util/slots.h"
 
@@ -45,6 +46,16 @@ TEST_F(WiredProgram, TheTableNamesOnlyEmptySlotsOnceEachWithAReason) {
     EXPECT_TRUE(seen.insert(row.slot).second) << "named twice";
     EXPECT_NE(std::string(row.reason), "");
   }
+}
+
+// The VR self-test reports its two-gun test once the run's script pulsed.
+TEST_F(WiredProgram, TheTwoGunScriptsStepsAreTheRunsPulses) {
+  ASSERT_TRUE(program.parts.headless.dualScriptSteps);
+  vrDualTest() = VrDualTest{};
+  EXPECT_EQ(program.parts.headless.dualScriptSteps(), 0);
+  vrDualTest().pulses = 4;
+  EXPECT_EQ(program.parts.headless.dualScriptSteps(), 4);
+  vrDualTest() = VrDualTest{};
 }
 
 TEST_F(WiredProgram, TheWalkReachesTheRecordsInsideRecords) {

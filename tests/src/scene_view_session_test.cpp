@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "game/sceneview/scene_table.h"
 #include "game/settings/launch_config.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
@@ -42,6 +44,18 @@ TEST_F(SceneViewSessionTest, TheCastIsKeptInTheSettingsAndPlayAsksForTheViewerWi
   EXPECT_EQ(s->run.sceneEntry, 12);
   EXPECT_EQ(s->scene.players, 1);
   EXPECT_EQ(s->scene.cast, "g,g,p3,morthane");
+}
+
+// The menu script's viewer step chooses the scene that the viewer's start
+// plays; an entry past either end is the nearest scene.
+TEST_F(SceneViewSessionTest, TheMenuScriptChoosesTheViewersScene) {
+  begin();
+  ASSERT_TRUE(menus.scripts.sceneEntry);
+  const int n = static_cast<int>(vesk::game::sceneEntries().size());
+  for (const auto& [entry, row] : {std::pair{12, 12}, {-3, 0}, {n + 5, n - 1}}) {
+    menus.scripts.sceneEntry(entry);
+    EXPECT_EQ(session.view.row, row) << entry;
+  }
 }
 
 TEST_F(SceneViewSessionTest, EachDrawnFrameSeeksPutsTheCastOnAndLeavingEndsTheViewing) {

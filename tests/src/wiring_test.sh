@@ -37,7 +37,7 @@ fi
 
 # No product source says "not in this build" but these, each with the open
 # work that binds its part and the most lines it may keep.
-allowed="src/game_end.cpp 1 (Program entry VII: the restart after a game over)"
+allowed=""
 for folder in src game util port render lang audio net vr steam assets; do
   grep -rcF 'not in this build' "$top/$folder" | grep -v ':0$'
 done | sed "s|^$top/||" | while IFS=: read -r file count; do

@@ -3,15 +3,10 @@
 // one file of a test program only.
 #pragma once
 
-#include <atomic>
 #include <cstdlib>
 
+#include "tests/support/allocation_count.h"
 #include "tests/support/replaced_new.h"
-
-namespace vesk::test {
-inline std::atomic<bool> gCounting{false};
-inline std::atomic<int> gAllocations{0};
-}  // namespace vesk::test
 
 void* vesk::test::allocate(std::size_t n) {
   if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);

@@ -54,11 +54,7 @@ TEST_F(InputSelfTests, TheRunsReportHoldsOnlyOkLines) {
                                    BindTest::kChecks));
         });
   }
-  // Only the settings script's four checks of the Controls rows, which come
-  // with the menu pages, fail.
-  const std::vector<std::string> failed = failures();
-  EXPECT_EQ(failed.size(), 4u);
-  for (const auto& line : failed) EXPECT_EQ(line.rfind("FAIL frame 1453: ", 0), 0u) << line;
+  EXPECT_EQ(failures(), std::vector<std::string>{});
   EXPECT_NE(std::find(report.begin(), report.end(),
                       "ok   frame 1200: bindings: 64 of 64 binding-case checks ran"),
             report.end());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -187,22 +188,33 @@ TEST_F(PadSelfTest, TheWholePadScriptPasses) {
 // The settings script's first frame.
 constexpr int kFix = PadTest::kFixFrame0;
 
-TEST_F(PadSelfTest, TheSettingsScriptFailsOnlyTheControlsRowsChecks) {
+TEST_F(PadSelfTest, TheSettingsScriptPassesWithTheControlsRowsAndLeavesTheSettingsAlone) {
+  const LaunchConfig before = config;
   run(test, kFix, kFix + PadTest::kLastFix);
-  // The Controls rows and the pad rows' help texts come with the menu pages.
-  EXPECT_EQ(failures(),
-            (std::vector<std::string>{
-                "FAIL frame 1453: Button Style with a Switch 2 pad: Plume grey -1, Tolva grey -1, "
-                "help (no row)",
-                "FAIL frame 1453: Button Style with a DualSense: nothing grey, the usual help",
-                "FAIL frame 1453: Controls: 0 Aim Sensitivity rows; Touchpad Cursor Sensitivity "
-                "bar 150 = \"\" (touch 100, gyro 100), Gyro Cursor Sensitivity 200% = \"\" (touch "
-                "100, gyro 100)",
-                "FAIL frame 1453: Controller page: the per-input speed rows aimstick aimfine aimgyro "
-                "aimtouch (want aimstick aimfine aimgyro aimtouch), 10-500 %"}));
+  EXPECT_EQ(failures(), std::vector<std::string>{});
+  // The four checks of the menu rows, as passes.
+  for (const std::string& line :
+       {std::string(
+            "ok   frame 1453: Button Style with a Switch 2 pad: Plume grey 1, Tolva grey 0, help "
+            "\"No Plume icons for Switch 2 Pro: Tolva's are shown\""),
+        std::string("ok   frame 1453: Button Style with a DualSense: nothing grey, the usual help"),
+        std::string("ok   frame 1453: Controls: 0 Aim Sensitivity rows; Touchpad Cursor "
+                    "Sensitivity bar 150 = "
+                    "\"150%\" (touch 150, gyro 100), Gyro Cursor Sensitivity 200% = \"200%\" "
+                    "(touch 150, gyro "
+                    "200)"),
+        std::string(
+            "ok   frame 1453: Controller page: the per-input speed rows aimstick aimfine aimgyro "
+            "aimtouch (want aimstick aimfine aimgyro aimtouch), 10-500 %")})
+    EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << line;
   EXPECT_EQ(checks, PadTest::kFixChecks + 1);
   EXPECT_EQ(report.back(), "ok   frame 1866: padfix: 32 of 32 checks ran");
   EXPECT_EQ(gamepads(), 0);
+  // The rows were built over a copy: the session's cursor speeds and button
+  // choices are as they were.
+  EXPECT_EQ(config.touchcursorsens, before.touchcursorsens);
+  EXPECT_EQ(config.gyrocursorsens, before.gyrocursorsens);
+  EXPECT_EQ(config.buttonstyle, before.buttonstyle);
 }
 
 TEST_F(PadSelfTest, TheSettingsFilesGoToAPrivateFolderAndSavingStaysRefused) {

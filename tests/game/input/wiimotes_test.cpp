@@ -7,6 +7,7 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/runtime_board.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wii_transport.h"
 
 namespace vesk::game {
 namespace {
@@ -14,33 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 using port::A;
 
-// A transport whose four slots the test writes; it keeps what it was told.
-struct FakeTransport {
-  wii::PollState state;
-  std::vector<std::string> calls;
-  std::array<bool, 4> rumble{};
-};
-
-class FakeBackend final : public wii::Backend {
- public:
-  explicit FakeBackend(std::shared_ptr<FakeTransport> t) : t_(std::move(t)) {}
-  void Enable(bool enabled, bool continuous) override {
-    t_->calls.push_back("enable " + std::to_string(enabled) + std::to_string(continuous));
-  }
-  void Scan() override { t_->calls.push_back("scan"); }
-  void SetRumble(int slot, bool on) override {
-    t_->calls.push_back("rumble " + std::to_string(slot) + " " + std::to_string(on));
-    t_->rumble[std::size_t(slot)] = on;
-  }
-  wii::PollState Poll() override {
-    wii::PollState s = t_->state;
-    for (wii::Remote& r : t_->state.remotes) r.pressed = 0;
-    return s;
-  }
-
- private:
-  std::shared_ptr<FakeTransport> t_;
-};
+using FakeTransport = vesk::test::WiiTransport;
+using FakeBackend = vesk::test::WiiBackend;
 
 // A game in play with both front players in, a manager on the fake
 // transport with support on and remote 0 connected, aiming at the middle.

@@ -1,7 +1,7 @@
 // Autofire: its aim at the targets on the screen (the nearest, or every
-// third shot one by its index), its rhythm, the routines it leaves alone and
-// the reload of an empty gun; each case with the switches it reads once, in
-// a fresh process.
+// third shot one by its index), its rhythm, the routines it leaves alone,
+// the reload of an empty gun and a tick without allocations; each case with
+// the switches it reads once, in a fresh process.
 #include "game/session/autofire.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/counting_new.h"
 #include "tests/support/runtime_board.h"
 
 namespace {
@@ -125,6 +126,48 @@ TEST(Autofire, TheFiringSeatTakesTurnsAndTheOtherIsCleared) {
               const bool second = b.rt.gunInput[1].fire && !b.rt.gunInput[0].fire && !held[0];
               vesk::game::autofire(b.rt, 30, held);  // even: seat 0
               return vesk::test::failedChecks({second, b.rt.gunInput[0].fire == 1 && b.rt.gunInput[1].fire == 0});
+            }),
+            exitedWith(0));
+}
+
+TEST(Autofire, ATickInSurvivalOrAtThePickupsAllocatesNothing) {
+  EXPECT_EQ(runInChild([] {
+              AutofireBoard b(6);
+              vesk::game::gAutofireQuiet = true;
+              for (int i = 0; i < 8; ++i)
+                b.target(0x200 + static_cast<std::uint32_t>(i), 2.0f * i, 1, 20.0f + i);
+              vesk::game::AutofireServices& af = vesk::game::autofireServices();
+              bool survival = true, shop = false;
+              af.survival = [&survival](vesk::game::Runtime&) { return survival; };
+              af.survivalShop = [&shop](vesk::game::Runtime&) { return shop; };
+              af.buySign = [](vesk::game::Runtime&, int, float& x, float& y) {
+                x = -135;
+                y = 90;
+                return true;
+              };
+              af.automatic = [](vesk::game::Runtime&, int seat) { return seat == 1; };
+              af.pickups = [](vesk::game::Runtime&) { return 3; };
+              af.pickupScreen = [](vesk::game::Runtime&, int i, float& x, float& y) {
+                x = 300.0f - 100.0f * static_cast<float>(i);
+                y = 0;
+                return i != 0;
+              };
+              b.mem.set8(b.rt.seat_record(1), 5);
+              b.mem.set8(b.rt.seat_record(1) + 61, 6);
+              std::array<bool, 4> held{};
+              const auto ticks = [&](int from, int to) {
+                for (int f = from; f <= to; ++f)
+                  vesk::game::autofire(b.rt, static_cast<std::uint64_t>(f), held);
+              };
+              ticks(0, 15);  // the target list has its room now
+              vesk::test::gCounting = true;
+              ticks(16, 90);
+              shop = true;
+              ticks(91, 150);
+              survival = false;
+              ticks(151, 240);
+              vesk::test::gCounting = false;
+              return vesk::test::failedChecks({vesk::test::gAllocations.load() == 0});
             }),
             exitedWith(0));
 }

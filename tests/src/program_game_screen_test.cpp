@@ -1,0 +1,531 @@
+// The game screen's ends in the program as main wires it, over a game booted
+// from synthetic region files: the game over's Chapter Retry choice and the
+// retry it runs, the cases that offer no retry, the restart of a game over
+// without menus, online, in Boss Mode or with a CPU player, the online and
+// cheat keys, and the ways back to the Cut-scenes page. Only the online
+// game is the test's own; each test runs in a fresh copy of the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/audio/audio.h"
+#include "game/bot/bot.h"
+#include "game/frontend/frontend.h"
+#include "game/launcher/launcher.h"
+#include "game/netplay/online_menu.h"
+#include "game/runtime/runtime.h"
+#include "game/sceneview/scene_view.h"
+#include "src/game_boot.h"
+#include "src/game_start.h"
+#include "src/online_menu_wiring.h"
+#include "src/options.h"
+#include "src/overlay_texts.h"
+#include "src/program.h"
+#include "tests/src/game_screen_fixture.h"
+#include "tests/support/allocation_count.h"
+#include "tests/support/arcade_regions.h"
+#include "tests/support/fresh_process.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/menu_pc_files.h"
+#include "vr/vr_scene.h"
+
+namespace vesk {
+namespace {
+
+using test::keyEvent;
+
+// An online game that says whether the host waits for players, counts its
+// going on without them, and notes whether a restart was marked before the
+// boot replaced the runtime.
+struct WaitingOnline : test::CountingOnline {
+  const Startup* start = nullptr;
+  const game::Runtime* before = nullptr;  // the runtime of the game that ended
+  bool waiting = false;
+  bool isJoiner = false;
+  int continued = 0;
+  bool dropWaiting() const override { return waiting; }
+  void dropContinue() override { ++continued; }
+  bool joiner() const override { return isJoiner; }
+  void markRestart() override {
+    calls.push_back(start->boot.host.runtime.get() == before ? "restart, then the boot" : "restart after the boot");
+  }
+};
+
+struct ProgramGameScreen : test::LoopFixture {
+  test::TempDir root, regions;
+  test::MenuPcFiles pc;
+  game::Launcher launcher;  // the setup window, whose check of the PC files passed
+  Program p;
+  std::unique_ptr<Session> session;
+  std::unique_ptr<MainLoop> game;
+  test::LogCapture log;
+
+  void SetUp() override {
+    LoopFixture::SetUp();
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    test::ArcadeRegions().write(regions.path().string());
+    regions.write("copro_data.bin", std::string(0x400, '\0'));
+    pc.write();
+    wireProgram(p);
+    p.setupWindow.launcher = &launcher;
+    launcher.pcOk = true;
+  }
+  void TearDown() override { SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST); }
+
+  // The program's start-up of a command line, its game booted and taken by
+  // the loop on the game screen.
+  void boot(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"vesk", "--mute", "--root", root.path().string(), "--regions",
+                                     regions.path().string(), "--no-title"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), p.run, p.parts.entry, p.start.netError,
+                               out, err),
+              -1);
+    p.start.interactive = interactive(p.run);
+    p.start.launcher = p.run.launcher;
+    ASSERT_EQ(prepareFolders(p.start), -1);
+    ASSERT_EQ(settle(p.start), -1);
+    p.start.out = out;
+    session = std::make_unique<Session>(p.parts.session);
+    session->screenState = kGameScreen;
+    session->onlineMenu = p.parts.session.onlineMenu(onlineDefaults(p.start.net, p.start.settings, nullptr));
+    game = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
+    p.parts.loopMade(*game);
+    game->width = game->windowWidth = kWidth;
+    game->height = game->windowHeight = kHeight;
+    ASSERT_TRUE(bootGame(p.start)) << p.start.boot.error;
+    takeBootedGame(*game);
+    game->game.view = std::make_unique<game::GameView>();
+  }
+  // The menus as the program builds them on the first choice to play.
+  void buildMenus() {
+    session->setupSettings = p.start.settings;
+    session->setupSettings.pc = pc.dir;
+    session->setupSettings.menustyle = 0;  // the classic look
+    p.frontend.exeMade = true;             // no game exe beside the package
+    p.frontend.loop = game.get();
+    ASSERT_TRUE(p.menuHooks.screens.buildFrontend());
+    game->setupEnabled = game->frontendBuilt = true;
+  }
+  game::Runtime& rt() { return *game->game.runtime; }
+  // n passes of the loop; the game frames they ran.
+  std::uint64_t ranFrames(int n) {
+    const std::uint64_t before = rt().frameNumber;
+    for (int i = 0; i < n && game->running; ++i) {
+      clock.t += 20'000'000;  // a pass of 20 ms
+      game->pass();
+    }
+    return rt().frameNumber - before;
+  }
+  // A game over in chapter index 1 with player 1 in at its retry point.
+  void gameOverInChapter2() {
+    p.start.settings.chapterretry = 1;
+    rt().retryChapter = 1;
+    rt().retryInPlay = {1, 0};
+    rt().retryScore = {4200, 0};
+    rt().retryLives = {3, 0};
+    rt().menuReturn = true;
+  }
+  std::vector<std::string> pauseLines() const { return pauseLinesOf(game->pause); }
+  bool pauseOffersRetry() const {
+    for (int i = 0; i < game->pause.itemCount(); ++i)
+      if (game->pause.itemAt(i) == game::Pause::kRetry) return true;
+    return false;
+  }
+  // The events pushed through SDL's queue and routed as one game pass's;
+  // what the system queued before (the cursor's and the window's own) goes.
+  void send(std::vector<SDL_Event> events) {
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    for (SDL_Event& e : events) ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
+  
+    game->screen.events(*game);
+    ++game->passes;
+  }
+  WaitingOnline& goOnline() {
+    auto online = std::make_unique<WaitingOnline>();
+    WaitingOnline& ref = *online;
+    ref.start = &p.start;
+    p.start.online = std::move(online);
+    return ref;
+  }
+  static std::string read(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST_F(ProgramGameScreen, AGameOverInAChapterOffersItsRetryAndTheRetryPlaysItAgain) {
+  test::inFreshProcess([&] {
+    boot();
+    gameOverInChapter2();
+    const game::Runtime* ended = &rt();
+    game->screen.endChecks(*game);
+    EXPECT_TRUE(log.has("game over: Retry Chapter / Exit"));
+    EXPECT_TRUE(game->pause.open && game->pause.gameOver);
+    EXPECT_TRUE(game->paused);
+    EXPECT_EQ(pauseLines(), (std::vector<std::string>{"GAME OVER", "Retry Chapter", "Exit"}));
+
+    game->screen.endChecks(*game);
+    EXPECT_EQ(log.count("game over: Retry Chapter / Exit"), 1) << "the choice shows already";
+
+    game->pause.selected = 0;
+    game->pauseInput.select = true;
+    EXPECT_FALSE(game->screen.pauseStep(*game)) << "no tick in the pass of the retry";
+    EXPECT_TRUE(log.has("[runtime] Chapter Retry: chapter 2 again (P1 4200 points, 3 lives; P2 out)"));
+    ASSERT_NE(game->game.runtime, ended) << "the retry's boot made a new game";
+    EXPECT_EQ(game->game.runtime, p.start.boot.host.runtime.get());
+    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->pause.open);
+    ASSERT_TRUE(rt().ragdollWalls) << "the new game asks the view";
+    EXPECT_EQ(rt().ragdollWalls(), &game->game.view->walls);
+    const std::uint64_t frame = rt().frameNumber;
+    EXPECT_GT(ranFrames(3), 0u) << "the retried chapter runs";
+    EXPECT_GT(rt().frameNumber, frame);
+    EXPECT_TRUE(game->running);
+  });
+}
+
+TEST_F(ProgramGameScreen, NoRetryIsOfferedWhereTheChapterCannotBePlayedAgain) {
+  test::inFreshProcess([&] {
+    boot();
+    std::unique_ptr<CpuPlayer> bot;
+    const struct Case {
+      const char* name;
+      std::function<void(ProgramGameScreen&)> make;
+    } cases[] = {
+        {"online", [](ProgramGameScreen& t) { t.goOnline(); }},
+        {"PC Mode", [](ProgramGameScreen& t) { static_cast<port::Game<port::A>&>(t.rt()).pcMode = true; }},
+        {"Boss Mode 2", [](ProgramGameScreen& t) { t.p.run.bossMode = 2; }},
+        {"Boss Mode 6", [](ProgramGameScreen& t) { t.p.run.bossMode = 6; }},
+        {"survival", [](ProgramGameScreen& t) { t.p.run.survivalArena = 0; }},
+        {"the typing mode", [](ProgramGameScreen& t) { t.p.run.qwel = true; }},
+        {"a horde", [](ProgramGameScreen& t) { t.p.run.hordeSize = 20; }},
+        {"the cut-scene viewer", [](ProgramGameScreen& t) { t.p.scenes.view.state = game::SceneView::kPlaying; }},
+        {"four players", [](ProgramGameScreen& t) { static_cast<port::Game<port::A>&>(t.rt()).coop4 = 1; }},
+        {"a CPU player", [&bot](ProgramGameScreen& t) { bot = t.p.parts.session.bot(7, 1, {}); }},
+        {"an input test", [](ProgramGameScreen& t) { t.p.run.inputTest = "input.txt"; }},
+        {"a checkpoint run", [](ProgramGameScreen& t) { t.session->checkpoints.resize(1); }},
+        {"no retry point", [](ProgramGameScreen& t) { t.rt().retryChapter = -1; }},
+        {"nobody in at the retry point", [](ProgramGameScreen& t) { t.rt().retryInPlay = {0, 0}; }},
+        {"chapterretry=0", [](ProgramGameScreen& t) { t.p.start.settings.chapterretry = 0; }},
+    };
+    const RunOptions run = p.run;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      gameOverInChapter2();
+      c.make(*this);
+      EXPECT_FALSE(GameScreen::retryAvailable(*game));
+      game->pause.open = true;  // the ordinary pause
+      game->screen.pauseStep(*game);
+      EXPECT_FALSE(pauseOffersRetry()) << "the pause menu lists it exactly when the game over offers it";
+      // Back to an offline story game in chapter 2.
+      p.run = run;
+      p.start.online.reset();
+      p.scenes.view.state = game::SceneView::kIdle;
+      bot.reset();
+      session->checkpoints.clear();
+      static_cast<port::Game<port::A>&>(rt()).pcMode = false;
+      static_cast<port::Game<port::A>&>(rt()).coop4 = 0;
+      gameOverInChapter2();
+      EXPECT_TRUE(GameScreen::retryAvailable(*game));
+      game->screen.pauseStep(*game);
+      EXPECT_TRUE(pauseOffersRetry()) << "an offline chapter's pause lists Retry Chapter";
+      game->pause.leave();
+    }
+    EXPECT_EQ(log.count("game over: Retry Chapter / Exit"), 0);
+
+    // The game over and the pause ask once a pass; the answer allocates nothing.
+    test::gAllocations = 0;
+    test::gCounting = true;
+    const bool offered = GameScreen::retryAvailable(*game);
+    test::gCounting = false;
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(test::gAllocations, 0);
+  });
+}
+
+TEST_F(ProgramGameScreen, AGameOverWithoutMenusOnlineInBossModeOrWithACpuPlayerStartsTheGameAgain) {
+  test::inFreshProcess([&] {
+    boot({"--no-launcher"});
+    std::unique_ptr<CpuPlayer> bot;
+    const struct Case {
+      const char* name;
+      std::function<void()> make;
+    } cases[] = {
+        {"without menus", [] {}},
+        {"online, the host", [&] { goOnline(); }},
+        {"online, a joiner", [&] { goOnline().isJoiner = true; }},
+        {"Boss Mode", [&] { p.run.bossMode = 3; }},
+        {"a CPU player", [&] { bot = p.parts.session.bot(7, 1, {}); }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      c.make();
+      if (p.cpuPlayer.current) p.cpuPlayer.current->seat[0].lastState = 99;
+      auto* online = dynamic_cast<WaitingOnline*>(p.start.online.get());
+      if (online) online->before = &rt();
+      const game::Runtime* ended = &rt();
+      rt().menuReturn = true;
+      game->screen.endChecks(*game);
+      EXPECT_TRUE(game->running);
+      EXPECT_EQ(game->exitCode, 0);
+      ASSERT_NE(game->game.runtime, ended) << "a new game";
+      EXPECT_EQ(game->game.runtime, p.start.boot.host.runtime.get());
+      EXPECT_FALSE(rt().menuReturn);
+      ASSERT_TRUE(rt().ragdollWalls && rt().pcModelDrawable) << "the new game asks the view";
+      EXPECT_EQ(rt().ragdollWalls(), &game->game.view->walls);
+      if (online) {
+        EXPECT_EQ(online->calls, (std::vector<std::string>{"settle 3000", "restart, then the boot"}))
+            << "settled as every online game over is, marked for the restart before the boot";
+      }
+      if (p.cpuPlayer.current) {
+        EXPECT_EQ(p.cpuPlayer.current->seat[0].lastState, -1) << "the CPU player was told";
+      }
+      EXPECT_GT(ranFrames(2), 0u) << "the run goes on";
+      p.start.online.reset();
+      p.run.bossMode = 0;
+      bot.reset();
+    }
+    EXPECT_EQ(log.count("game over: restarting the game is not in this build"), 0);
+  });
+}
+
+TEST_F(ProgramGameScreen, ARestartThatCannotBootEndsTheRunWithExitCode1) {
+  test::inFreshProcess([&] {
+    boot({"--no-launcher"});
+    std::filesystem::remove_all(regions.path());
+    rt().menuReturn = true;
+    game->screen.endChecks(*game);
+    EXPECT_FALSE(game->running);
+    EXPECT_EQ(game->exitCode, 1);
+    EXPECT_EQ(log.count("game over: the game cannot start again: "), 1);
+  });
+}
+
+TEST_F(ProgramGameScreen, TheOnlineKeysGoOnWithoutTheAwaitedPlayersAndCycleTheNetworkLine) {
+  test::inFreshProcess([&] {
+    boot();
+    buildMenus();
+    WaitingOnline& online = goOnline();
+    online.waiting = true;
+    send({keyEvent(SDL_SCANCODE_RETURN, SDLK_RETURN, true, 0, true)});
+    EXPECT_EQ(online.continued, 0) << "a repeat";
+    send({keyEvent(SDL_SCANCODE_RETURN, SDLK_RETURN)});
+    EXPECT_EQ(online.continued, 1);
+    online.waiting = false;
+    send({keyEvent(SDL_SCANCODE_RETURN, SDLK_RETURN)});
+    EXPECT_EQ(online.continued, 1) << "nobody awaited: Return goes on down the route";
+
+    p.start.settings.netinfo = 1;
+    onlineMenuOf(*session)->infoMode = 1;
+    const std::string ini = p.start.settingsFolder + "launcher.ini";
+    for (const int want : {2, 0, 1}) {
+      send({keyEvent(SDL_SCANCODE_F3, SDLK_F3)});
+      EXPECT_EQ(p.start.settings.netinfo, want);
+      EXPECT_EQ(onlineMenuOf(*session)->infoMode, want);
+      EXPECT_NE(read(ini).find("netinfo=" + std::to_string(want) + "\n"), std::string::npos)
+          << "the online options stored it";
+    }
+    game->setupEnabled = false;
+    send({keyEvent(SDL_SCANCODE_F3, SDLK_F3)});
+    EXPECT_EQ(p.start.settings.netinfo, 2);
+    EXPECT_NE(read(ini).find("netinfo=1\n"), std::string::npos) << "without the setup window nothing is stored";
+
+    p.start.online.reset();
+    send({keyEvent(SDL_SCANCODE_F3, SDLK_F3)});
+    EXPECT_EQ(p.start.settings.netinfo, 2) << "offline F3 does nothing";
+  });
+}
+
+TEST_F(ProgramGameScreen, CtrlWithAPlayersNumberTogglesTheCheatWhileTheFrontEndShowsIt) {
+  test::inFreshProcess([&] {
+    boot();
+    buildMenus();
+    const SDL_Event ctrl1 = keyEvent(SDL_SCANCODE_1, SDLK_1, true, SDL_KMOD_LCTRL);
+    send({ctrl1});
+    EXPECT_EQ(rt().infiniteSeats, 0u) << "the cheat flag is clear";
+
+    p.frontend.frontend->cheatShown = true;
+    rt().seatMostRounds[0] = rt().seatMostLives[0] = 5;
+    send({ctrl1});
+    EXPECT_EQ(rt().infiniteSeats, 1u);
+    EXPECT_EQ(rt().seatMostRounds[0], 0);
+    EXPECT_EQ(rt().seatMostLives[0], 0);
+    EXPECT_TRUE(log.has("cheat: player 1 infinite rounds / lives on"));
+    send({ctrl1});
+    EXPECT_EQ(rt().infiniteSeats, 0u);
+    EXPECT_TRUE(log.has("cheat: player 1 infinite rounds / lives off"));
+
+    goOnline();
+    send({ctrl1});
+    EXPECT_EQ(rt().infiniteSeats, 0u) << "online: nothing";
+  });
+}
+
+TEST_F(ProgramGameScreen, TheScenesPagesAttractAndTheViewersEscGoBackToTheCutScenesPage) {
+  test::inFreshProcess([&] {
+    boot();
+    buildMenus();
+    game::Frontend& f = *p.frontend.frontend;
+    game->attractDemo = true;
+    game->attractOrigin = 2;
+    send({keyEvent(SDL_SCANCODE_A, SDLK_A)});
+    EXPECT_FALSE(game->attractDemo);
+    EXPECT_EQ(session->screenState, kMenuScreen);
+    EXPECT_EQ(f.pageId, game::Frontend::kScenes);
+
+    f.screenMainMenu();
+    session->screenState = kGameScreen;
+    p.scenes.view.state = game::SceneView::kPlaying;
+    send({keyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)});
+    EXPECT_FALSE(game->screen.pauseStep(*game));
+    EXPECT_EQ(p.scenes.view.state, game::SceneView::kIdle);
+    EXPECT_EQ(session->screenState, kMenuScreen);
+    EXPECT_EQ(f.pageId, game::Frontend::kScenes) << "not the main menu";
+  });
+}
+
+TEST_F(ProgramGameScreen, APictureTakenInPhotoModeIsNotedForOneAndAHalfSeconds) {
+  test::inFreshProcess([&] {
+    boot();
+    const auto photoLines = [&] { return p.parts.loop.game.photoLines(*game); };
+    const auto noted = [&] {
+      const std::vector<std::string> lines = photoLines();
+      return std::find(lines.begin(), lines.end(), "Screenshot saved") != lines.end();
+    };
+    p.run.shotDir = (root.path() / "shots").string();
+    send({keyEvent(SDL_SCANCODE_F12, SDLK_F12)});
+    ASSERT_TRUE(game->shot.due);
+    game->writeScreenshot();
+    EXPECT_EQ(log.count("screenshot: "), 1);
+    EXPECT_FALSE(noted()) << "no note outside photo mode";
+
+    send({keyEvent(SDL_SCANCODE_F8, SDLK_F8)});
+    ASSERT_TRUE(p.photoMode.on());
+    game->shot.name = "not/plain";
+    send({keyEvent(SDL_SCANCODE_F12, SDLK_F12)});
+    ASSERT_TRUE(game->shot.due);
+    game->writeScreenshot();
+    EXPECT_TRUE(log.has("screenshot: not/plain: a screenshot takes a plain file name"));
+    EXPECT_FALSE(noted()) << "a failed write notes nothing";
+
+    send({keyEvent(SDL_SCANCODE_F12, SDLK_F12)});
+    game->writeScreenshot();
+    EXPECT_EQ(log.count("screenshot: " + p.run.shotDir), 2);
+    const std::uint64_t at = clock.t;
+    EXPECT_TRUE(noted());
+    clock.t = at + 1'499'000'000;
+    EXPECT_TRUE(noted()) << "still at 1499 ms";
+    clock.t = at + 1'500'000'000;
+    EXPECT_FALSE(noted()) << "gone at 1500 ms";
+  });
+}
+
+// An audio object that keeps the commands it is given, each with whether a
+// sound still played when it came.
+struct SoundingAudio : game::Audio {
+  std::vector<std::pair<std::uint32_t, bool>> cues;
+  SoundingAudio() {
+    bank.assign(4000, 128);
+    game::Audio::SampleInfo one{};
+    one.kind = 1;
+    one.volume = 200;
+    one.length = 4000;
+    one.present = 1;
+    samples.push_back(one);
+  }
+  void cue(std::uint32_t code) override {
+    const auto voices = voicesNow();
+    cues.emplace_back(code, std::any_of(voices.begin(), voices.end(), [](const Voice& v) { return v.data; }));
+  }
+};
+
+TEST_F(ProgramGameScreen, TheViewersFirstWatchStartsCleanAndTheScenesEndIsLoggedOnce) {
+  test::inFreshProcess([&] {
+    boot();
+    SoundingAudio audio;
+    rt().audio = &audio;
+    ASSERT_TRUE(audio.play(0, nullptr, 0)) << "a sound of the seek rings";
+    game::SceneView& view = p.scenes.view;
+    view.row = 0;  // chapter 1's opening run
+    rt().frameNumber = 1234;
+    view.begin(rt());
+    view.ring.front().music = 0xA01003;
+    rt().sceneCount += 1;  // the scene starts in the seek's first frame
+    rt().playerScenes[1] = 0;
+    p.parts.loop.game.sceneViewerFrame(*game);
+    ASSERT_EQ(view.state, game::SceneView::kPlaying);
+    EXPECT_EQ(audio.cues, (std::vector<std::pair<std::uint32_t, bool>>{{0xBE5000, false}, {0xA01003, false}}))
+        << "silenced, then the start of play, then the music";
+    EXPECT_TRUE(log.has("cut-scene viewer: watching from frame 1234, music 0xA01003"));
+
+    audio.cues.clear();
+    p.parts.loop.game.sceneViewerFrame(*game);
+    EXPECT_TRUE(audio.cues.empty()) << "once";
+    ASSERT_TRUE(view.replay(rt()));
+    p.parts.loop.game.sceneViewerFrame(*game);
+    EXPECT_EQ(audio.cues, (std::vector<std::pair<std::uint32_t, bool>>{{0xA01003, false}}))
+        << "a replay restarts its own music only";
+    EXPECT_EQ(log.count("cut-scene viewer: watching from frame "), 1);
+
+    p.parts.loop.game.sceneViewerTicked(rt());
+    EXPECT_EQ(view.state, game::SceneView::kPlaying);
+    // The scene was not seen to start within its wait after the kept moment.
+    rt().frameNumber = view.watchFrame + 1000;
+    p.parts.loop.game.sceneViewerTicked(rt());
+    ASSERT_EQ(view.state, game::SceneView::kOver);
+    EXPECT_TRUE(log.has("cut-scene viewer: the scene is over (frame " + std::to_string(rt().frameNumber) + ")"));
+    p.parts.loop.game.sceneViewerTicked(rt());
+    EXPECT_EQ(log.count("cut-scene viewer: the scene is over"), 1);
+    rt().audio = nullptr;
+  });
+}
+
+TEST_F(ProgramGameScreen, WithTheVrPreviewATriggerLeavesTheAttractAndTheRunEndsWithItsFrameGaps) {
+  test::inFreshProcess([&] {
+    boot();
+    VrStart start;
+    start.backend = "preview";
+    start.dataFolder = (root.path() / "vr").string();
+    start.test = true;
+    session->vr = p.parts.session.vr(start);
+    ASSERT_NE(session->vr, nullptr);
+    std::string error;
+    ASSERT_TRUE(session->vr->init(error)) << error;
+    vr::Scene& scene = *p.vr.current;
+
+    game->attractDemo = true;
+    ASSERT_TRUE(game->tick());
+    EXPECT_EQ(log.count("vr: the attract"), 0) << "no button";
+    scene.aimInput.select = true;  // a trigger
+    ASSERT_TRUE(game->tick());
+    EXPECT_TRUE(log.has("vr: the attract: a controller button, the main menu"));
+    SDL_Event e{};
+    ASSERT_TRUE(SDL_PollEvent(&e));
+    EXPECT_EQ(e.type, SDL_EVENT_KEY_DOWN);
+    EXPECT_EQ(e.key.key, SDLK_RETURN);
+    game->attractDemo = false;
+
+    scene.phase = "game";
+    for (const std::uint64_t ms : {1000, 1073, 1133, 1160}) scene.noteFrameAt(ms * 1'000'000);
+    clearStreams();
+    p.start.out = out;
+    game->shutDown();
+    EXPECT_NE(text(out).find("vr frame gaps: 2 over 50 ms (the worst 73 ms in game)\n"), std::string::npos)
+        << text(out);
+    EXPECT_TRUE(log.has("vr: frame gaps over 50 ms: 2 (the worst 73 ms in game)"));
+    session->vr.reset();
+  });
+}
+
+}  // namespace
+}  // namespace vesk

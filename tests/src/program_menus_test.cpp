@@ -1,0 +1,613 @@
+// The menus as main wires them, driven by events pushed into SDL's queue
+// and whole main-loop passes: the Scenes and Gallery pages' own keys, the
+// calibration that takes the keys, the pass's after-event values, the Wii
+// Remotes over the menus, the tail of a menu frame (the calibration cross,
+// the light-gun border, the first chapter prepared ahead), the front end's
+// requests and the setup window's online section. Only the Wii Remotes'
+// transport, the settings folder, the game files and the online game's
+// connection are the test's own.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/audio/audio.h"
+#include "game/frontend/frontend.h"
+#include "game/frontend/gallery_text.h"
+#include "game/input/light_gun_settings.h"
+#include "game/input/virtual_pad.h"
+#include "game/launcher/launcher.h"
+#include "game/session/gun_area.h"
+#include "game/session/view_prefetch.h"
+#include "game/settings/launch_config.h"
+#include "net/udp_socket.h"
+#include "render/gl.h"
+#include "render/renderer.h"
+#include "src/chapter_worlds.h"
+#include "src/input_test_aids.h"
+#include "src/online_menu_wiring.h"
+#include "src/options.h"
+#include "src/overlay_notices.h"
+#include "src/program.h"
+#include "tests/src/loop_fixture.h"
+#include "tests/src/pad_menus_fixture.h"
+#include "tests/src/silent_audio.h"
+#include "tests/support/arcade_regions.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/menu_pc_files.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/sdl_events.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wii_transport.h"
+
+namespace vesk {
+namespace {
+
+using game::Frontend;
+namespace wii = game::wii;
+
+// The program over synthetic game files in the menus (the classic look),
+// on a window big enough for the calibration's texts.
+struct ProgramMenus : test::LoopFixture {
+  static constexpr int kW = 640, kH = 480;
+  static void SetUpTestSuite() {
+    context() = new test::GlContext;
+    std::string error;
+    ASSERT_TRUE(context()->create(kW, kH, error)) << error;
+    ASSERT_EQ(gl::load(), nullptr);
+  }
+
+  test::ScopedEnvValue noPortraits{"VESK_NO_PM_PORTRAITS", "1"};
+  test::ScopedEnvValue wiiSwitch{"VESK_WII_REMOTES", nullptr};
+  test::MenuPcFiles pc;
+  test::TempDir regions;
+  game::Launcher launcher;  // the setup window, whose check of the PC files passed
+  Program p;
+  std::unique_ptr<Session> session;
+  std::unique_ptr<MainLoop> l;
+  std::shared_ptr<test::WiiTransport> transport = std::make_shared<test::WiiTransport>();
+  test::LogCapture log;
+
+  void SetUp() override {
+    LoopFixture::SetUp();
+    pc.write();
+    test::ArcadeRegions().write(regions.path().string());
+    wireProgram(p);
+    p.setupWindow.launcher = &launcher;
+    launcher.pcOk = true;
+    p.pads.wiimotes.makeBackend = [t = transport] { return std::make_unique<test::WiiBackend>(t); };
+    std::vector<std::string> args = {"vesk", "--mute", "--regions", regions.path().string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), p.run, p.parts.entry, p.start.netError,
+                               out, err),
+              -1);
+    p.start.interactive = interactive(p.run);
+    p.start.launcher = p.run.launcher;
+    ASSERT_EQ(prepareFolders(p.start), -1);
+    ASSERT_EQ(settle(p.start), -1);
+    p.start.out = out;
+    p.start.settings.charselect = 0;
+    session = std::make_unique<Session>(p.parts.session);
+    session->onlineMenu = p.parts.session.onlineMenu(OnlineDefaults{});
+    session->screenState = kMenuScreen;
+    session->setupSettings = p.start.settings;
+    session->setupSettings.pc = pc.dir;
+    session->setupSettings.menustyle = 0;  // the classic look
+    l = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
+    p.parts.loopMade(*l);
+    l->width = l->windowWidth = kW;
+    l->height = l->windowHeight = kH;
+    p.frontend.exeMade = true;  // no game exe beside the package
+    p.frontend.loop = l.get();
+    ASSERT_TRUE(p.menuHooks.screens.buildFrontend());
+    l->setupEnabled = l->frontendBuilt = true;
+    p.menus.requests.charSelect = false;
+    p.start.audio = std::make_unique<test::SilentAudio>();
+    // The first chapter is prepared ahead only where a test asks for it.
+    p.frontend.pcPassed = false;
+  }
+  void TearDown() override {
+    game::viewPrefetch().finish();
+    p.pads.pads.stop();
+  }
+
+  Frontend& f() { return *p.frontend.frontend; }
+  game::Gallery& gallery() { return p.frontend.gallery.gallery; }
+  int category() { return game::galleryEntries()[gallery().current].category; }
+  void pass(int n = 1) {
+    for (int i = 0; i < n; ++i) l->pass();
+  }
+  // Pushes the events, then runs one pass.
+  void send(std::initializer_list<SDL_Event> events) {
+    for (SDL_Event e : events) ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
+    pass();
+  }
+  static SDL_Event key(SDL_Keycode k, SDL_Keymod mod = 0) { return test::keyDown(k, mod); }
+  // The pads and the remotes started as the first passes start them, with
+  // remote 1 connected and its IR dots seen.
+  void startDevices() {
+    p.parts.loop.padsStart(*l);
+    wii::Remote& r = transport->state.remotes[0];
+    r.connected = r.known = r.irValid = true;
+    r.dots = 2;
+    r.x = 0.25;
+    r.y = 0.75;
+  }
+  void press(std::uint16_t bits) {
+    wii::Remote& r = transport->state.remotes[0];
+    r.buttons = static_cast<std::uint16_t>(r.buttons | bits);
+    r.pressed = static_cast<std::uint16_t>(r.pressed | bits);
+  }
+  void release(std::uint16_t bits) {
+    wii::Remote& r = transport->state.remotes[0];
+    r.buttons = static_cast<std::uint16_t>(r.buttons & ~bits);
+  }
+  std::vector<std::uint8_t> picture() {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return Renderer::readBack(kW, kH);
+  }
+};
+
+TEST_F(ProgramMenus, TabOnTheScenesPageOpensTheGalleryOnTheFirstOrLastGroup) {
+  f().screenScenes();
+  send({key(SDLK_TAB, SDL_KMOD_LSHIFT)});
+  ASSERT_TRUE(gallery().isOpen) << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(f().pageId, Frontend::kGallery);
+  EXPECT_EQ(category(), 5) << "Shift+Tab: code 105";
+  f().screenScenes();
+  send({key(SDLK_TAB)});
+  EXPECT_EQ(f().pageId, Frontend::kGallery);
+  EXPECT_EQ(category(), 0) << "Tab: code 100";
+}
+
+TEST_F(ProgramMenus, APulledRightTriggerOpensTheGalleryOnceUntilItFallsBelow8000) {
+  const test::VirtualPads sdl;
+  ASSERT_TRUE(sdl.ok) << SDL_GetError();
+  p.pads.pads.virtualOnly = true;
+  startDevices();
+  game::VPad pad;
+  ASSERT_TRUE(pad.attach(game::VPad::kXbox)) << SDL_GetError();
+  pass();  // the pads see the new pad
+  const auto pull = [&](float fraction) {
+    f().screenScenes();
+    pad.trigger(SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, fraction);
+    pass();
+    return f().pageId == Frontend::kGallery;
+  };
+  EXPECT_TRUE(pull(0.7f)) << "past 20000";
+  EXPECT_FALSE(pull(0.5f)) << "still above 8000";
+  EXPECT_FALSE(pull(0.8f)) << "pulled again without falling below 8000";
+  EXPECT_FALSE(pull(0.1f));
+  EXPECT_TRUE(pull(0.9f)) << "after falling below 8000";
+}
+
+TEST_F(ProgramMenus, TheRemakeLookCuesSound28ForAScenesCodeButPlay) {
+  auto audio = std::make_unique<game::Audio>();
+  audio->traceSound = true;
+  p.start.audio = std::move(audio);
+  const auto cues = [&](SDL_Keycode k) {
+    f().screenScenes();
+    EXPECT_EQ(f().pageLook == 2, session->setupSettings.menustyle == 1);
+    log.clear();
+    send({key(k)});
+    return log.count("[sound] front end: PC cue 28 ");
+  };
+  EXPECT_EQ(cues(SDLK_P), 0) << "the classic look: none";
+  session->setupSettings.menustyle = 1;
+  pass();  // the front end follows the look
+  EXPECT_EQ(cues(SDLK_P), 1) << "code 0";
+  EXPECT_EQ(cues(SDLK_E), 1) << "code 100 + the next scene";
+  EXPECT_EQ(cues(SDLK_F5), 0) << "code 2, play (here a start that fails)";
+}
+
+TEST_F(ProgramMenus, TheSplitGalleryStepsItsGridAndGoesBackToTheScenesPage) {
+  session->setupSettings.gallerylayout = 1;  // split, the focus flag clear
+  f().openGallery();
+  ASSERT_TRUE(gallery().isOpen);
+  gallery().selectCategory(1);
+  std::vector<int> group;
+  for (int i = 0; i < game::kGalleryEntryCount; ++i)
+    if (game::galleryEntries()[i].category == 1) group.push_back(i);
+  ASSERT_GE(group.size(), 5u);
+  gallery().select(group[1]);
+  struct Step {
+    SDL_Keycode key;
+    std::size_t at;  // where the entry is after it, in its group
+  };
+  for (const Step& s : {Step{SDLK_S, 4}, Step{SDLK_A, 3}, Step{SDLK_W, 0}, Step{SDLK_D, 1}, Step{SDLK_W, 1}}) {
+    send({key(s.key)});
+    EXPECT_EQ(gallery().current, group[s.at]) << SDL_GetKeyName(s.key);
+    EXPECT_EQ(f().pageId, Frontend::kGallery);
+  }
+  for (SDL_Keycode k : {SDLK_7, SDLK_C}) {
+    f().openGallery();
+    send({key(k)});
+    EXPECT_EQ(f().pageId, Frontend::kScenes) << SDL_GetKeyName(k);
+    game::LaunchConfig saved;
+    saved.load(p.start.settingsFolder + "launcher.ini");
+    EXPECT_EQ(saved.gallery, gallery().key()) << "the selection saved";
+  }
+}
+
+TEST_F(ProgramMenus, AGroupStepPastTheLastGroupShowsTheScenesPage) {
+  session->setupSettings.gallerylayout = 0;
+  f().openGallery();
+  gallery().selectCategory(4);
+  send({key(SDLK_TAB)});
+  EXPECT_EQ(category(), 5) << "group step +1: code 105";
+  EXPECT_EQ(f().pageId, Frontend::kGallery);
+  send({key(SDLK_TAB)});
+  EXPECT_EQ(f().pageId, Frontend::kScenes) << "group 6 lies beyond 0-5";
+  f().openGallery();
+  gallery().selectCategory(0);
+  send({key(SDLK_TAB, SDL_KMOD_LSHIFT)});
+  EXPECT_EQ(f().pageId, Frontend::kScenes) << "group -1";
+}
+
+TEST_F(ProgramMenus, ARunningCalibrationTakesTheKeysUntilEscapeShowsExtras) {
+  p.pads.wiimotes.settings.enabled = true;
+  startDevices();
+  pass();
+  ASSERT_TRUE(p.pads.wiimotes.StartCalibration(0));
+  f().screenChapters();
+  const int page = f().pageId;
+  send({key(SDLK_DOWN), key(SDLK_RETURN)});
+  EXPECT_EQ(f().pageId, page) << "taken by the calibration";
+  EXPECT_EQ(p.pads.wiimotes.calibrationSlot(), 0);
+  send({key(SDLK_ESCAPE)});
+  EXPECT_EQ(p.pads.wiimotes.calibrationSlot(), -1) << "cancelled";
+  EXPECT_EQ(f().pageId, Frontend::kSettingsList) << "Extras";
+}
+
+TEST_F(ProgramMenus, APadsEastButtonCancelsACalibrationToo) {
+  const test::VirtualPads sdl;
+  ASSERT_TRUE(sdl.ok) << SDL_GetError();
+  p.pads.pads.virtualOnly = true;
+  p.pads.wiimotes.settings.enabled = true;
+  startDevices();
+  game::VPad pad;
+  ASSERT_TRUE(pad.attach(game::VPad::kXbox)) << SDL_GetError();
+  pass();
+  ASSERT_TRUE(p.pads.wiimotes.StartCalibration(0));
+  f().screenChapters();
+  pad.button(SDL_GAMEPAD_BUTTON_SOUTH, true);
+  pass();
+  EXPECT_EQ(p.pads.wiimotes.calibrationSlot(), 0) << "south is taken";
+  pad.button(SDL_GAMEPAD_BUTTON_EAST, true);
+  pass();
+  EXPECT_EQ(p.pads.wiimotes.calibrationSlot(), -1);
+  EXPECT_EQ(f().pageId, Frontend::kSettingsList);
+}
+
+TEST_F(ProgramMenus, AfterTheEventsTheHeldFlagIsSdlsAndTheRangeGetsTheSettings) {
+  SDL_Event click{};
+  click.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.down = true;
+  send({click});
+  EXPECT_TRUE(p.menus.events.in.click);
+  EXPECT_FALSE(p.menus.events.in.buttonHeld) << "SDL's own button is up: a pushed press moves no state";
+  p.start.run.inputTest = "x";
+  send({click});
+  EXPECT_TRUE(p.menus.events.in.buttonHeld) << "the input test keeps its click held";
+  p.start.run.inputTest.clear();
+
+  session->setupSettings.teamflash = 2;
+  session->setupSettings.p1input = 1;  // the keyboard
+  session->setupSettings.p2input = 0;  // the mouse
+  pass();
+  EXPECT_EQ(f().rangeFlash, 2);
+  EXPECT_EQ(f().rangeMouseSeat, 1) << "player 2 holds the pointer";
+  session->setupSettings.p1input = 3;  // a gun
+  pass();
+  EXPECT_EQ(f().rangeMouseSeat, 0);
+}
+
+TEST_F(ProgramMenus, WiiRemoteSupportSwitchedOnReconnectsOutsideAQuietTest) {
+  {
+    test::ScopedEnvValue on{"VESK_WII_REMOTES", "1"};
+    startDevices();
+  }
+  EXPECT_TRUE(p.pads.wiimotes.settings.enabled);
+  EXPECT_NE(std::find(transport->calls.begin(), transport->calls.end(), "scan"), transport->calls.end())
+      << "reconnected: the paired remotes searched for";
+  EXPECT_EQ(log.count("wiimotes: support on: reconnecting paired remotes (the Bluetooth search only from Scan for "
+                      "Remotes)"),
+            1);
+}
+
+TEST_F(ProgramMenus, AQuietTestLeavesTheRemotesAlone) {
+  test::ScopedEnvValue on{"VESK_WII_REMOTES", "1"};
+  test::ScopedEnvValue quiet{"VESK_MENU_TYPE", "9999:x"};
+  ASSERT_EQ(l->prepare(), -1);
+  pass(2);  // the deferred start
+  EXPECT_FALSE(p.pads.wiimotes.settings.enabled);
+  EXPECT_TRUE(transport->calls.empty());
+  EXPECT_EQ(log.count("wiimotes: support on"), 0);
+}
+
+TEST_F(ProgramMenus, ChangedBindingsAndCalibrationsAreSavedOrSaySoWhenTheyCannotBe) {
+  p.pads.wiimotes.settings.enabled = true;
+  startDevices();
+  pass();
+  const std::string file = p.start.settingsFolder + "wiimotes.ini";
+  ASSERT_TRUE(p.pads.wiimotes.BeginBinding(0, 0));
+  press(wii::kTwo);
+  pass();
+  EXPECT_EQ(log.count("wiimotes: button bindings saved"), 1);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  release(wii::kTwo);
+  pass();
+
+  const std::string kept = p.start.settingsFolder;
+  p.start.settingsFolder = file + "/";  // a folder under a file: nothing can be written
+  p.pads.wiimotes.bindingsChanged = true;
+  pass();
+  EXPECT_EQ(log.count("wiimotes: could not save Wii Remote button bindings"), 1);
+  p.pads.wiimotes.calibrationChanged = true;
+  pass();
+  EXPECT_EQ(log.count("wiimotes: could not save calibration to wiimotes.ini"), 1);
+  p.start.settingsFolder = kept;
+  p.pads.wiimotes.calibrationChanged = true;
+  pass();
+  EXPECT_EQ(log.count("wiimotes: calibration saved"), 1);
+}
+
+TEST_F(ProgramMenus, ThePointingRemoteMovesThePointerAndItsAIsAClick) {
+  p.pads.wiimotes.settings.enabled = true;
+  startDevices();
+  pass();
+  EXPECT_EQ(f().pointerX, static_cast<int>(0.25f * kW)) << "one canvas pixel a window pixel";
+  EXPECT_EQ(f().pointerY, static_cast<int>(0.75f * kH));
+  press(wii::kA);
+  pass();
+  EXPECT_TRUE(p.menus.events.in.click) << "the pointing remote's A";
+  EXPECT_EQ(l->remoteWord & 0x2000, 0) << "no Enter";
+  release(wii::kA);
+  pass();
+
+  // A remote that does not point: its A is Enter.
+  transport->state.remotes[0].irValid = false;
+  press(wii::kA);
+  pass();
+  EXPECT_FALSE(p.menus.events.in.click);
+  EXPECT_NE(l->remoteWord & 0x2000, 0) << "Enter";
+  EXPECT_EQ(p.pads.pointing, -1);
+}
+
+TEST_F(ProgramMenus, TheCalibrationCrossOverTheMenusIsTheGamePassesOne) {
+  p.pads.wiimotes.settings.enabled = true;
+  startDevices();
+  pass();
+  ASSERT_TRUE(p.pads.wiimotes.StartCalibration(0));
+  pass();
+  const std::vector<std::uint8_t> menus = picture();
+
+  // The game pass's notices of the same state, alone on black.
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, kW, kH);
+  gl::ClearColor(0, 0, 0, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT);
+  drawOverlayNotices(*l, kW, kH);
+  const std::vector<std::uint8_t> alone = picture();
+
+  float tx = 0, ty = 0;
+  ASSERT_TRUE(p.pads.wiimotes.CalibrationTarget(tx, ty));
+  int text = 0, nearTarget = 0, nearMiddle = 0, differ = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 3;
+      if (alone[i] < 200 || alone[i + 1] < 200) continue;  // the texts are drawn in 235, 235, 220
+      ++text;
+      differ += !std::equal(&alone[i], &alone[i + 3], &menus[i]);
+      nearTarget += std::abs(x - tx * kW) < 60 && std::abs(y - ty * kH) < 40;
+      nearMiddle += std::abs(x - kW / 2) < 320 && std::abs(y - kH / 2) < 60;
+    }
+  EXPECT_GT(nearTarget, 50) << "the cross at the target";
+  EXPECT_GT(nearMiddle, 200) << "the instructions in the middle";
+  EXPECT_GT(text, nearTarget);
+  EXPECT_EQ(differ, 0) << "every text pixel as the game pass draws it";
+}
+
+TEST_F(ProgramMenus, ABorderLightGunShowsItsBorderOverTheMenus) {
+  p.start.settings = sindenAuto(p.start.settings);
+  const int b = game::gunBorderPx(p.start.settings, kH);
+  ASSERT_GE(b, 2);
+  pass();
+  const std::vector<std::uint8_t> menus = picture();
+  const auto white = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 3;
+    return menus[i] == 255 && menus[i + 1] == 255 && menus[i + 2] == 255;
+  };
+  for (const auto& [x, y] : {std::pair{b / 2, kH / 2}, std::pair{kW / 2, b / 2}, std::pair{kW - 1 - b / 2, kH / 3},
+                             std::pair{kW / 3, kH - 1 - b / 2}})
+    EXPECT_TRUE(white(x, y)) << x << "," << y;
+  EXPECT_FALSE(white(kW / 2, kH / 2)) << "the menus inside";
+}
+
+TEST_F(ProgramMenus, TheFirstChapterIsPreparedAheadFromTheThirdMenuFrame) {
+  regions.write("copro_data.bin", std::string(0x400, '\0'));
+  p.frontend.pcPassed = true;
+  const WorldChoices w = worldChoices(p.start);
+  const std::string key = game::ViewPrefetch::keyOf(0, w.pcDir, w.blood, w.mix);
+  pass(2);
+  EXPECT_EQ(game::viewPrefetch().key(), "");
+  pass();
+  EXPECT_EQ(game::viewPrefetch().key(), key);
+  pass(3);
+  EXPECT_EQ(game::viewPrefetch().key(), key) << "the same request: the same work";
+
+  p.menus.asks.request = kStartStory;
+  pass();
+  EXPECT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(log.count("start: the view was prepared ahead"), 1);
+}
+
+TEST_F(ProgramMenus, TheSetupAndWhatsNewRequestsOpenTheSetupWindowOnTheirPage) {
+  test::TempDir root;
+  root.write("CHANGELOG.md", "## v1.4.1\n- the menus' open ends\n## v1.4.0\n- older\n");
+  p.start.root = root.path().string();
+  p.menus.asks.request = kOpenSetup;
+  pass();
+  EXPECT_EQ(session->screenState, kSetupScreen);
+  EXPECT_EQ(launcher.mode, game::Launcher::GameFiles);
+
+  session->screenState = kMenuScreen;
+  p.menus.asks.request = kWhatsNew;
+  pass();
+  EXPECT_EQ(session->screenState, kSetupScreen);
+  EXPECT_EQ(launcher.mode, game::Launcher::WhatsNew);
+  EXPECT_EQ(launcher.whatsNew, "- the menus' open ends\n");
+}
+
+TEST_F(ProgramMenus, AViewerThatCannotStartShowsTheScenesPageWithWhy) {
+  f().screenScenes();
+  send({key(SDLK_F5)});  // play the chosen scene
+  EXPECT_EQ(session->screenState, kMenuScreen);
+  EXPECT_EQ(f().pageId, Frontend::kScenes);
+  ASSERT_TRUE(f().scenesText);
+  EXPECT_EQ(f().scenesText().message.rfind("The game could not start: ", 0), 0u) << f().scenesText().message;
+}
+
+TEST_F(ProgramMenus, WhileTheOnlineMenuIsConnectedNoAttractStarts) {
+  net::OnlineMenu& menu = *onlineMenuOf(*session);
+  menu.game = std::make_unique<net::NetGame>();
+  menu.game->session.connected = true;  // a peer came in
+  p.menus.asks.idleAttract = p.menus.asks.attractItem = true;
+  pass();
+  EXPECT_FALSE(p.menus.asks.idleAttract);
+  EXPECT_FALSE(p.menus.asks.attractItem);
+  EXPECT_EQ(session->screenState, kMenuScreen);
+  EXPECT_EQ(log.count("front end: "), 0);
+}
+
+// The setup window with its online section open on the name field.
+struct ProgramSetupOnline : ProgramMenus {
+  net::OnlineMenu* menu = nullptr;
+  void SetUp() override {
+    ProgramMenus::SetUp();
+    menu = onlineMenuOf(*session);
+    menu->args.lobby = "127.0.0.1:0";
+    session->window = context()->window();
+    SDL_StopTextInput(session->window);  // SDL2 starts with it on
+    session->screenState = kSetupScreen;
+    test::ScopedEnvValue lines{"VESK_ONLINE_TEST", "1"};
+    pass();  // the section's lines bound and shown
+    ASSERT_TRUE(launcher.onlineRows);
+    launcher.onlineRows();
+    ASSERT_TRUE(menu->textMode);
+  }
+  void TearDown() override {
+    SDL_StopTextInput(context()->window());
+    SDL_SetClipboardText("");
+    ProgramMenus::TearDown();
+  }
+  void edit() {
+    menu->startEdit(net::OnlineMenu::textFrontend(), menu->playerName, 16);
+    menu->playerName.clear();
+  }
+  static SDL_Event text(const char* typed) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_TEXT_INPUT;
+    e.text.text = typed;
+    return e;
+  }
+};
+
+TEST_F(ProgramSetupOnline, TheNameFieldTakesTextAndItsKeys) {
+  edit();
+  pass();
+  EXPECT_TRUE(SDL_TextInputActive(context()->window())) << "text input with the field open";
+  send({text("B"), text("A"), key(SDLK_BACKSPACE), key(SDLK_RETURN)});
+  EXPECT_EQ(menu->playerName, "B");
+  EXPECT_EQ(menu->editing, nullptr);
+  pass();
+  EXPECT_FALSE(SDL_TextInputActive(context()->window())) << "and none once it closed";
+
+  menu->playerName = "Ann";
+  menu->startEdit(net::OnlineMenu::textFrontend(), menu->playerName, 16);
+  send({text("Z"), key(SDLK_ESCAPE)});
+  EXPECT_EQ(menu->playerName, "Ann") << "Escape discards";
+
+  edit();
+  ASSERT_TRUE(SDL_SetClipboardText("Zed"));
+  send({key(SDLK_V, SDL_KMOD_LCTRL)});
+  EXPECT_EQ(menu->playerName, "Zed") << "Ctrl+V types the clipboard";
+
+  // A click ends the edit keeping the text, and reaches the setup window.
+  SDL_Event click{};
+  click.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.down = true;
+  send({click});
+  EXPECT_EQ(menu->editing, nullptr);
+  EXPECT_EQ(menu->playerName, "Zed");
+}
+
+TEST_F(ProgramSetupOnline, PastedTextIsTypedByTheFieldsOwnRules) {
+  edit();
+  ASSERT_TRUE(SDL_SetClipboardText("a very long name for a field of sixteen\n; rm -rf /"));
+  send({key(SDLK_V, SDL_KMOD_LCTRL)});
+  EXPECT_LE(menu->playerName.size(), 16u);
+  EXPECT_EQ(menu->playerName.find('\n'), std::string::npos);
+}
+
+TEST_F(ProgramSetupOnline, CtrlVWithNoFieldOpenOffersTheClipboardAsACode) {
+  ASSERT_EQ(menu->editing, nullptr);
+  ASSERT_TRUE(SDL_SetClipboardText("ZQXJWVKY"));
+  send({key(SDLK_V, SDL_KMOD_LCTRL)});
+  EXPECT_EQ(menu->joinBox, "") << "the main page takes no code";
+  launcher.onlineAction(1);  // Join a Game
+  ASSERT_EQ(menu->page, net::OnlineMenu::Page::Join);
+  send({key(SDLK_V, SDL_KMOD_LCTRL)});
+  EXPECT_EQ(menu->joinBox, "ZQXJWVKY") << "the join page's code";
+  EXPECT_EQ(session->screenState, kSetupScreen);
+}
+
+TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindow) {
+  regions.write("copro_data.bin", std::string(0x400, '\0'));
+  net::UdpSocket probe;
+  std::string error;
+  ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+  menu->port = probe.local().port;
+  probe.close();
+  menu->args.bind = "127.0.0.1";
+  menu->args.noLan = true;
+  menu->args.stun = menu->args.upnp = "off";
+  menu->args.timeout = 10;
+  // A line of the section chosen by its label, as a click on it.
+  const auto choose = [&](const std::string& label) {
+    const std::vector<game::Launcher::ExtraLine> lines = launcher.onlineRows();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].label == label) {
+        launcher.onlineAction(static_cast<int>(i));
+        pass();
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(choose("Host a Game"));
+  ASSERT_TRUE(choose("Start Hosting")) << menu->message;
+  ASSERT_EQ(menu->page, net::OnlineMenu::Page::Hosting) << menu->message;
+  ASSERT_TRUE(choose("Play Alone"));
+  for (int i = 0; i < 500 && session->screenState == kSetupScreen; ++i) pass();
+  EXPECT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
+  EXPECT_NE(p.start.online, nullptr) << "the hosted game is the program's online game";
+}
+
+TEST_F(ProgramSetupOnline, AReadyGameIsStartedFromTheSetupWindow) {
+  menu->startReady = true;  // the pages brought a game together, which is gone again
+  pass();
+  EXPECT_EQ(log.count("[net] the online game could not start: "), 1) << "startOnlineGame ran";
+  EXPECT_EQ(session->screenState, kSetupScreen) << "its failure keeps the setup window";
+}
+
+}  // namespace
+}  // namespace vesk
