@@ -41,6 +41,8 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   gl::Viewport(0, 0, l.width, l.height);
   gl::ClearColor(0, 0, 0, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The portraits layout spreads the page over the whole window.
+  if (drawGallerySplitPage(l, wiring, pixels)) return;
   // The remake look's Gallery page leaves its backdrop out: the gallery's
   // view goes under its layers.
   if (f.pageLook >= 2) drawGalleryView(l, wiring, *this);
@@ -76,7 +78,12 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   v.jukebox = jukeboxView(wiring);
   const game::Gallery& gallery = wiring.gallery.gallery;
   v.galleryOpen = gallery.isOpen;
+  v.galleryFocus = wiring.gallery.uiHidden;  // the model alone, the page's controls hidden
   v.galleryLayout = l.w.setupSettings.gallerylayout;
+  if (f->pageId == game::Frontend::kGallery) {
+    const int* r = wiring.frontend->galleryRect();
+    std::copy(r, r + 4, v.galleryRect.begin());
+  }
   v.galleryGroup = game::galleryEntries()[gallery.current].category;
   v.nameEntry = f->pageId == game::Frontend::kNameEntry;
   // PC Mode's four-panel page takes the seats' own keys and pads. The
@@ -187,9 +194,11 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   auto on = [&wiring] { return wiring.loop != nullptr && wiring.frontend != nullptr; };
 
   FrontPassHooks& front = hooks.front;
-  front.update = [&wiring, &picture](const game::FrontendInput& in, std::uint64_t ms) {
-    // The crosshair pictures show the Firing Range page's player.
+  front.update = [&wiring, &picture, &menus](const game::FrontendInput& in, std::uint64_t ms) {
+    // The crosshair pictures show the Firing Range page's player; the hand
+    // dims over the gallery's model.
     wiring.frontend->rangeSeat = wiring.rangeSeat;
+    wiring.frontend->handAlpha = menus.events.pointerBright;
     remakeFrameMode(*wiring.frontend, wiring.loop ? wiring.loop->height : 0, picture.hud && picture.hud->hud);
     // Regions that a game start settled give the splashes the arcade's art.
     if (!wiring.loop->s.run.regions.empty()) wiring.frontend->setArcadeRegions(wiring.loop->s.run.regions);

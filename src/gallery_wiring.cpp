@@ -99,6 +99,15 @@ void damageCode(Gallery& gallery, int code) {
   }
 }
 
+// The gallery's clocks and eased view moved on by the time since its last
+// frame.
+void advance(GalleryWiring& g) {
+  const std::uint64_t now = SDL_GetTicksNS();
+  const double dt = g.drawnAtNs ? std::min(kMaxDt, static_cast<double>(now - g.drawnAtNs) / 1e9) : 0.0;
+  g.drawnAtNs = now;
+  g.gallery.update(static_cast<float>(dt));
+}
+
 }  // namespace
 
 game::Frontend::GalleryText galleryText(const GalleryWiring& g, int layout, bool pad) {
@@ -297,6 +306,18 @@ void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring) {
   menu.galleryZoom = [&gallery](float factor) { gallery.zoom(factor); };
   menu.galleryTurn = [&gallery](float dx, float dy) { gallery.turn(dx, dy); };
   menu.galleryPan = [&gallery](float dx, float dy) { gallery.pan(dx, dy); };
+  menu.galleryTurnNow = [&gallery](float dx, float dy) { gallery.turnNow(dx, dy); };
+  menu.galleryPanPixels = [&gallery](float dx, float dy) { gallery.panPixels(dx, dy); };
+  menu.galleryListWheel = [&wiring](int x, int y, int dir) {
+    game::Frontend* f = wiring.frontend.get();
+    if (!f || !f->galleryListWheel(dir, x, y)) return false;
+    f->screenGallery();
+    return true;
+  };
+  menu.systemCursor = [](bool shown) {
+    if (shown) SDL_ShowCursor();
+    else SDL_HideCursor();
+  };
   menu.galleryClose = [&gallery] { gallery.close(); };
   // Leaving for the Scenes page keeps the entry and the backdrop in both
   // settings records and in launcher.ini.
@@ -319,16 +340,24 @@ void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring) {
   };
 }
 
+void galleryPanelEdges(Gallery& gallery, const game::Frontend& f, const MenuView& view, float pixelsPerPoint) {
+  const bool remake = f.pageLook >= 2 && f.pageId == game::Frontend::kGallery;
+  const auto at = [&](int units, float offset) {
+    return remake && units > 0 ? (offset + static_cast<float>(units) * view.scale) * pixelsPerPoint : 0.0f;
+  };
+  gallery.panelLeft = at(f.galleryEdges[0], view.offsetX);
+  gallery.panelRight = at(f.galleryEdges[1], view.offsetX);
+  gallery.panelTop = at(f.galleryEdges[2], view.offsetY);
+}
+
 void drawGalleryView(MainLoop& l, FrontendWiring& wiring, const MenuPicture& picture) {
   if (!wiring.frontend || wiring.frontend->pageId != game::Frontend::kGallery) return;
   GalleryWiring& g = wiring.gallery;
   if (!g.gallery.isOpen) return;
-  const std::uint64_t now = SDL_GetTicksNS();
-  const double dt = g.drawnAtNs ? std::min(kMaxDt, static_cast<double>(now - g.drawnAtNs) / 1e9) : 0.0;
-  g.drawnAtNs = now;
-  g.gallery.update(static_cast<float>(dt));
+  advance(g);
   game::Frontend& f = *wiring.frontend;
   g.gallery.remakeLook = f.pageLook >= 2;
+  galleryPanelEdges(g.gallery, f, menuView(l, wiring, picture), l.pixelsPerPoint());
   if (g.gallery.remakeLook) {
     g.gallery.draw(l.width, l.height, 0, 0, l.width, l.height, -1, nullptr);
   } else {
@@ -338,6 +367,25 @@ void drawGalleryView(MainLoop& l, FrontendWiring& wiring, const MenuPicture& pic
                    nullptr);
   }
   gl::Viewport(0, 0, l.width, l.height);
+}
+
+void drawGallerySplit(Gallery& gallery, const std::vector<std::uint8_t>& canvas, int width, int height) {
+  float scale = 1, columns[3], top = 0;
+  Gallery::splitRect(static_cast<float>(width), static_cast<float>(height), scale, columns, top);
+  gallery.draw(width, height, 0, static_cast<int>(top), width, static_cast<int>(480 * scale), -1, nullptr);
+  gallery.drawSplit(canvas, width, height);
+  gl::Viewport(0, 0, width, height);
+}
+
+bool drawGallerySplitPage(MainLoop& l, FrontendWiring& wiring, const std::vector<std::uint8_t>& canvas) {
+  const game::Frontend* f = wiring.frontend.get();
+  GalleryWiring& g = wiring.gallery;
+  if (!f || f->pageId != game::Frontend::kGallery || !f->galleryPortraits || !g.gallery.isOpen) return false;
+  advance(g);
+  g.gallery.remakeLook = f->pageLook >= 2;
+  galleryPanelEdges(g.gallery, *f, MenuView{}, 1);  // a classic page: no panels' shade
+  drawGallerySplit(g.gallery, canvas, l.width, l.height);
+  return true;
 }
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/frontend/frontend.h"
 #include "game/gallery/gallery.h"
@@ -17,6 +18,7 @@ struct FrontendWiring;
 struct MainLoop;
 struct MenuPassHooks;
 struct MenuPicture;
+struct MenuView;
 
 struct GalleryWiring {
   game::Gallery gallery;    // the Gallery page's
@@ -50,8 +52,22 @@ void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring);
 // A few missing thumbnails of the shown category, drawn before the page's
 // picture covers the window.
 void makeGalleryThumbs(MainLoop& l, FrontendWiring& wiring);
+// The remake Gallery page's panel edges for the view's shade, in window
+// pixels from the left and the top: the column's right edge, the file's
+// left edge (0 while it is hidden) and the legend's top; all 0 with the
+// controls hidden and in the classic look. `view` places the page on the
+// window in points, each `pixelsPerPoint` pixels.
+void galleryPanelEdges(game::Gallery& gallery, const game::Frontend& f, const MenuView& view,
+                       float pixelsPerPoint);
 // The gallery's view over the front end's picture while the Gallery page is
 // shown with the gallery open.
 void drawGalleryView(MainLoop& l, FrontendWiring& wiring, const MenuPicture& picture);
+// The portraits layout's split page over a window of width x height
+// pixels: the view drawn into the page's band, then the 640 x 480 canvas
+// composed over it in three columns (nothing of a canvas of another size).
+void drawGallerySplit(game::Gallery& gallery, const std::vector<std::uint8_t>& canvas, int width, int height);
+// The split page in place of the menus' picture while the portraits layout
+// shows with the gallery open; false when it does not show.
+bool drawGallerySplitPage(MainLoop& l, FrontendWiring& wiring, const std::vector<std::uint8_t>& canvas);
 
 }  // namespace vesk

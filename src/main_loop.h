@@ -93,6 +93,10 @@ struct MainLoop {
   // Held keyboard aim keys of the four seats: up, down, left, right.
   std::array<std::array<bool, 4>, 4> aimKeys{};
   int windowWidth = 0, windowHeight = 0, width = 0, height = 0;  // points; pixels
+  // The window's pixels a point (events come in points, pictures in pixels).
+  float pixelsPerPoint() const {
+    return width > 0 && windowWidth > 0 ? static_cast<float>(width) / static_cast<float>(windowWidth) : 1.0f;
+  }
   std::uint64_t crashCheckAt = 0;  // SDL milliseconds
   std::uint16_t remoteWord = 0;    // the remotes' menu keys held at the last pass
   KeyScript keys;

@@ -7,6 +7,7 @@
 
 #include "lang/language.h"
 #include "src/main_loop.h"
+#include "src/menu_glue.h"
 #include "util/display.h"
 
 namespace vesk {
@@ -22,6 +23,31 @@ float live(float v) {
   return (v > 0 ? v - kDead : v + kDead) / (1 - kDead);
 }
 constexpr int kMenuHeight = 480;
+constexpr float kDragTurn = 0.01f;   // radians a point of a turn drag
+constexpr float kDimPointer = 0.55f;  // the pointer's brightness over the gallery's model
+constexpr int kSplitTitleBottom = 48;  // the split page's title panel, in menu units
+
+// The gallery shown over its split page: the portraits layout with its
+// panels up.
+bool splitPage(const MenuView& v) { return v.page == kGalleryPage && v.galleryOpen && v.splitSplit(); }
+
+// A window point (after the curvature) on the split page in its menu
+// units; false between its columns.
+bool splitPoint(const MainLoop& l, float x, float y, int& ux, int& uy) {
+  const float k = l.pixelsPerPoint();
+  return galleryPoint(gallerySplit(static_cast<float>(l.width), static_cast<float>(l.height)), x * k, y * k, ux, uy);
+}
+
+// A window point (after the curvature) in whole menu coordinates.
+void menuUnits(const MenuView& v, float x, float y, float& mx, float& my) {
+  const float scale = v.scale > 0 ? v.scale : 1;
+  mx = std::floor((x - v.offsetX) / scale);
+  my = std::floor((y - v.offsetY) / scale);
+}
+
+bool inside(const std::array<int, 4>& r, float x, float y) {
+  return x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3];
+}
 
 bool isKey(const SDL_Event& e) { return e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP; }
 bool isPress(const SDL_Event& e) { return e.type == SDL_EVENT_KEY_DOWN; }
@@ -93,7 +119,7 @@ bool MenuEvents::route(MainLoop& loop, const SDL_Event& original) {
   if (calibration(e, v)) return true;
   if (v.firingRange && v.rangeKeys && isKey(e) && !isSystemKey(e.key) && rangeAim(e)) return true;
   if (v.page == kScenesPage && v.scenesList && scenes(e, v)) return true;
-  if (v.page == kGalleryPage && v.galleryOpen && gallery(e, v)) return true;
+  if (v.page == kGalleryPage && v.galleryOpen && (gallery(e, v) || galleryMouse(loop, e, v))) return true;
   if (v.page == kJukeboxPage && isPadButton(e)) {
     if (const std::optional<int> code = jukeboxPadCode(e.gbutton.button)) {
       call(hooks.jukeboxAction, *code);
@@ -268,6 +294,61 @@ bool MenuEvents::galleryAct(GalleryAct act, const MenuView& v) {
   return true;
 }
 
+bool MenuEvents::galleryMouse(const MainLoop& loop, const SDL_Event& e, const MenuView& v) {
+  switch (e.type) {
+    case SDL_EVENT_MOUSE_BUTTON_DOWN: {
+      const Uint8 button = e.button.button;
+      if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_MIDDLE && button != SDL_BUTTON_RIGHT) return false;
+      if (!dragStarts(loop, e.button.x, e.button.y, v)) return false;
+      (button == SDL_BUTTON_LEFT ? drag.turn : drag.pan) = true;
+      drag.x = e.button.x;
+      drag.y = e.button.y;
+      return true;  // a drag, not a click on what lies under it
+    }
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+      (e.button.button == SDL_BUTTON_LEFT ? drag.turn : drag.pan) = false;
+      return false;
+    case SDL_EVENT_MOUSE_MOTION: {
+      const float dx = e.motion.x - drag.x, dy = e.motion.y - drag.y;
+      drag.x = e.motion.x;
+      drag.y = e.motion.y;
+      if (drag.turn && hooks.galleryTurnNow) hooks.galleryTurnNow(kDragTurn * dx, -kDragTurn * dy);
+      if (drag.pan && hooks.galleryPanPixels) {
+        const float k = loop.pixelsPerPoint();
+        hooks.galleryPanPixels(dx * k, dy * k);
+      }
+      return false;  // the pointer follows the mouse all the same
+    }
+    case SDL_EVENT_MOUSE_WHEEL: {
+      if (e.wheel.y == 0) return false;
+      const int dir = e.wheel.y > 0 ? 1 : -1;
+      if (!v.galleryFocus && hooks.galleryListWheel &&
+          hooks.galleryListWheel(static_cast<int>(mouseX), static_cast<int>(mouseY), dir))
+        return true;
+      if (hooks.galleryZoom) hooks.galleryZoom(dir > 0 ? kZoomStep : 1 / kZoomStep);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// A press at window point (x, y) starts a drag over the model: anywhere
+// with the page's focus flag set; on the split page outside its panels and
+// below the middle one's title; elsewhere inside the model's rectangle.
+bool MenuEvents::dragStarts(const MainLoop& loop, float x, float y, const MenuView& v) const {
+  if (v.galleryFocus) return true;
+  loop.crt.toSource(x, y, loop.windowWidth, loop.windowHeight);
+  if (v.galleryLayout == 1) {
+    int ux = 0, uy = 0;
+    if (!splitPoint(loop, x, y, ux, uy)) return true;
+    return ux >= kSplitMiddleFrom && ux < kSplitRightFrom && uy >= kSplitTitleBottom;
+  }
+  float mx = 0, my = 0;
+  menuUnits(v, x, y, mx, my);
+  return inside(v.galleryRect, mx, my);
+}
+
 bool MenuEvents::tabs(const SDL_Event& e, const MenuView& v) {
   const bool key = isPress(e) && !e.key.repeat && !ctrl(e.key);
   const SDL_Keycode k = key ? e.key.key : 0;
@@ -382,14 +463,26 @@ bool MenuEvents::plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& 
 
 void MenuEvents::pointAt(MainLoop& loop, float x, float y, const MenuView& v) {
   loop.crt.toSource(x, y, loop.windowWidth, loop.windowHeight);
-  const float scale = v.scale > 0 ? v.scale : 1;
-  mouseX = std::floor((x - v.offsetX) / scale);
-  mouseY = std::floor((y - v.offsetY) / scale);
+  pointerBright = 1;
+  hideCursor = true;
+  if (int ux = 0, uy = 0; splitPage(v)) {
+    // Between the split page's columns there is no menu point: the hand
+    // stays where it was and the system cursor stands in for it.
+    if (!splitPoint(loop, x, y, ux, uy)) {
+      hideCursor = false;
+      return;
+    }
+    mouseX = static_cast<float>(ux);
+    mouseY = static_cast<float>(uy);
+  } else {
+    menuUnits(v, x, y, mouseX, mouseY);
+    if (v.page == kGalleryPage && v.galleryOpen && v.remake &&
+        (v.galleryFocus || inside(v.galleryRect, mouseX, mouseY)))
+      pointerBright = kDimPointer;
+  }
   in.pointerX = static_cast<int>(mouseX);
   in.pointerY = static_cast<int>(mouseY);
   in.pointerMoved = true;
-  pointerBright = 1;
-  hideCursor = true;
 }
 
 void MenuEvents::remotePoint(MainLoop& loop, float x, float y, const MenuView& v) {
@@ -425,6 +518,7 @@ void MenuEvents::afterEvents(const MenuView& v) {
 void MenuEvents::galleryMotion(const MenuView& v, double seconds, bool shift) {
   const bool open = v.page == kGalleryPage && v.galleryOpen;
   if (!open) {
+    drag = {};  // a release off the page ends nothing on it
     if (galleryWasOpen && v.page != kGalleryPage) {
       call(hooks.gallerySelectionSave);
       call(hooks.galleryClose);
@@ -454,6 +548,14 @@ void MenuEvents::galleryMotion(const MenuView& v, double seconds, bool shift) {
   if ((panX != 0 || panY != 0) && hooks.galleryPan) hooks.galleryPan(panX, panY);
   if (zoom != 0 && hooks.galleryZoom) hooks.galleryZoom(std::exp(zoom * kTriggerZoom * dt));
   galleryPrompt = std::max(0.0f, galleryPrompt - dt);
+}
+
+void MenuEvents::galleryCursor(const MenuView& v) {
+  const bool shown = v.page == kGalleryPage && !hideCursor;
+  if (v.page != kGalleryPage) pointerBright = 1;
+  if (shown == cursorShown) return;
+  cursorShown = shown;
+  if (hooks.systemCursor) hooks.systemCursor(shown);
 }
 
 }  // namespace vesk

@@ -38,8 +38,11 @@ struct MenuEvents {
   float mouseX = -1, mouseY = -1;  // the mouse pointer in menu coordinates
   float remoteX = -1, remoteY = -1;  // where the pointing remote pointed last, in window points
   bool remoteClick = false;          // the pointing remote's A went down since the last pass
+  // The menu pointer's brightness and whether the last motion asked for
+  // the system cursor to be hidden; whether the gallery page shows it.
   float pointerBright = 1;
-  bool hideCursor = false;
+  bool hideCursor = true;
+  bool cursorShown = false;
   ScenesTrigger trigger;
   RangeKeys range;
   // The gallery's sticks and triggers (-1 to 1, by pad axis), its prompt
@@ -48,6 +51,13 @@ struct MenuEvents {
   float galleryPrompt = 0;
   bool galleryFromPad = false;
   bool galleryWasOpen = false;  // the gallery page showed with the gallery open
+  // The gallery's mouse drags: the left button turns the model, the middle
+  // and right buttons pan it, each from the last position (window points).
+  struct GalleryDrag {
+    bool turn = false, pan = false;
+    float x = 0, y = 0;
+  };
+  GalleryDrag drag;
 
   // A new pass: the input starts empty but for the held directions.
   void begin();
@@ -63,6 +73,9 @@ struct MenuEvents {
   // The gallery page's held keys, sticks and triggers over dt seconds (at
   // most 0.1), and the gallery closed when its page is left.
   void galleryMotion(const MenuView& view, double dt, bool shift);
+  // The system cursor as the gallery page's last motion asked (on a change
+  // only); elsewhere the pointer at full brightness and the cursor hidden.
+  void galleryCursor(const MenuView& view);
 
  private:
   bool calibration(const SDL_Event& e, const MenuView& v);
@@ -70,6 +83,8 @@ struct MenuEvents {
   bool scenes(const SDL_Event& e, const MenuView& v);
   bool gallery(const SDL_Event& e, const MenuView& v);
   bool galleryAct(GalleryAct act, const MenuView& v);
+  bool galleryMouse(const MainLoop& loop, const SDL_Event& e, const MenuView& v);
+  bool dragStarts(const MainLoop& loop, float x, float y, const MenuView& v) const;
   bool tabs(const SDL_Event& e, const MenuView& v);
   bool jukebox(const SDL_Event& e, const MenuView& v);
   bool programKeys(MainLoop& loop, const SDL_Event& e);

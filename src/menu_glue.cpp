@@ -4,14 +4,14 @@
 
 #include <cstddef>
 
+#include "game/gallery/gallery.h"
 #include "game/settings/launch_config.h"
 
 namespace vesk {
 namespace {
 
-// The three panels: their width in units and where their units begin.
+// The three panels' widths in units.
 constexpr float kSideWidth = 200, kMiddleWidth = 240;
-constexpr int kMiddleFrom = 200, kRightFrom = 440;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ bool galleryPoint(const GallerySplit& split, float x, float y, int& ux, int& uy)
   const struct {
     float from, width;
     int units;
-  } panels[] = {{split.left, kSideWidth, 0}, {split.middle, kMiddleWidth, kMiddleFrom}, {split.right, kSideWidth, kRightFrom}};
+  } panels[] = {{split.left, kSideWidth, 0}, {split.middle, kMiddleWidth, kSplitMiddleFrom}, {split.right, kSideWidth, kSplitRightFrom}};
   for (const auto& p : panels) {
     if (x >= p.from && x < p.from + p.width * s) {
       ux = static_cast<int>((x - p.from) / s) + p.units;
@@ -42,6 +42,16 @@ bool galleryPoint(const GallerySplit& split, float x, float y, int& ux, int& uy)
   }
   ux = -1;
   return false;
+}
+
+GallerySplit gallerySplit(float width, float height) {
+  GallerySplit split;
+  float columns[3] = {0, 0, 0};
+  game::Gallery::splitRect(width, height, split.scale, columns, split.top);
+  split.left = columns[0];
+  split.middle = columns[1];
+  split.right = columns[2];
+  return split;
 }
 
 void gallerySelectionSave(const GalleryChoice& gallery, game::LaunchConfig& running, game::LaunchConfig& setup,

@@ -30,7 +30,9 @@ struct PcModePage {
 void pcModeTakePicks(const PcModePage& page, std::array<int, 4>& chars, int& cpuSeats);
 
 // The gallery's split screen in window pixels: its scale, the left edges of
-// its three panels (200, 240 and 200 units wide) and its top.
+// its three panels (200, 240 and 200 units wide) and its top. The middle
+// panel's units begin at 200, the right one's at 440.
+constexpr int kSplitMiddleFrom = 200, kSplitRightFrom = 440;
 struct GallerySplit {
   float scale = 1, left = 0, middle = 0, right = 0, top = 0;
 };
@@ -38,6 +40,8 @@ struct GallerySplit {
 // The point (x, y) in layout units: ux 0 to 640 over the three panels, -1
 // between or beside them (then false); uy is set in every case.
 bool galleryPoint(const GallerySplit& split, float x, float y, int& ux, int& uy);
+// The split screen over a window of width x height pixels.
+GallerySplit gallerySplit(float width, float height);
 
 // The gallery's choice: whether it is open, its selected entry's key and
 // its background.

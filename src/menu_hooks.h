@@ -6,6 +6,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,7 @@ struct MenuView {
   int scene = 0, scenes = 0;
   bool galleryOpen = false, galleryFocus = false;
   int galleryLayout = 0;  // 1: the split layout
+  std::array<int, 4> galleryRect{};  // the model's rectangle in menu coordinates
   int galleryGroup = 0;
   bool jukeboxHook = false;
   JukeboxView jukebox;
@@ -83,6 +85,13 @@ struct MenuHooks {
   std::function<void()> galleryNextMotion, galleryFlag, gallerySelectionSave;
   std::function<void(float factor)> galleryZoom;
   std::function<void(float dx, float dy)> galleryTurn, galleryPan;
+  // A mouse drag: the model turned at once, panned by window pixels.
+  std::function<void(float dx, float dy)> galleryTurnNow, galleryPanPixels;
+  // One wheel notch (+1 up) at a menu point scrolls the entry list, which
+  // is built again; false when the list does not take it.
+  std::function<bool(int x, int y, int dir)> galleryListWheel;
+  // The system cursor shown (true) or hidden over the gallery's page.
+  std::function<void(bool shown)> systemCursor;
   std::function<void()> galleryClose;
   std::function<void(int track)> jukeboxSelect;
   std::function<bool(const SDL_Event&)> pcModeSelectEvent;
@@ -93,7 +102,8 @@ VESK_SLOTS(MenuHooks, view, typingDrillEvent, captureBinding, assignGun, cancelC
            editedKeys, padEvent, padMenuKey, padPlayer, padStyle, cursorEvent, cursorTake,
            cursorStyle, remotePointer, scenesAction, galleryAction, jukeboxAction, scenesGallery,
            screenScenes, screenGallery, screenJukebox, screenExtras, galleryGrid, galleryNextMotion,
-           galleryFlag, gallerySelectionSave, galleryZoom, galleryTurn, galleryPan, galleryClose,
-           jukeboxSelect, pcModeSelectEvent, menuSound, langChanged)
+           galleryFlag, gallerySelectionSave, galleryZoom, galleryTurn, galleryPan, galleryTurnNow,
+           galleryPanPixels, galleryListWheel, systemCursor, galleryClose, jukeboxSelect, pcModeSelectEvent,
+           menuSound, langChanged)
 
 }  // namespace vesk

@@ -262,6 +262,7 @@ void MenuPass::pass(MainLoop& loop) {
   const std::uint64_t now = loop.clock.now();
   const double sinceSeconds = lastPass == 0 ? 0 : static_cast<double>(now - lastPass) / 1e9;
   events.galleryMotion(view, sinceSeconds, (SDL_GetModState() & SDL_KMOD_SHIFT) != 0);
+  events.galleryCursor(view);
   lastPass = now;
   if (view.firingRange) {
     range.pass(hooks.range, events.range, loop.windowWidth, loop.windowHeight, now, rangeOut);

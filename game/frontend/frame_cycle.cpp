@@ -98,9 +98,8 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
   // The Firing Range's sights and shots; a click it shoots with is its own.
   rangeTick(in, clockMs);
 
-  // The remake Gallery page's entry list and the Scenes page's scene list
-  // take the wheel: two lines a notch.
-  if (remake && in.wheel != 0 && galleryListWheel(in.wheel, pointerX, pointerY)) in.wheel = 0;
+  // The Scenes page's scene list takes the wheel: two lines a notch. (The
+  // Gallery page's list has it from the menus' events, before its zoom.)
   if (remake && in.wheel != 0 && pageId == kScenes && galleryView && sceneLast > 0 && scenesRole < 0 && ddRow < 0) {
     sceneTop = std::clamp(sceneTop - 2 * in.wheel, 0, sceneLast);
     in.wheel = 0;

@@ -477,9 +477,9 @@ class Frontend {
   void remakeScenes(const ScenesText& scenes, const GalleryText& gallery);
   // The category column ("Cut-scenes" is the row after the last category)
   // and the button legend, right-aligned at `right` within `left`..`right`,
-  // on one row or, when it does not fit, two.
+  // on one row or, when it does not fit, two; the legend's top is returned.
   void reColumn(const GalleryText& text, int selected);
-  void reLegend(const std::vector<RePrompt>& prompts, int left, int right);
+  int reLegend(const std::vector<RePrompt>& prompts, int left, int right);
   // What every coded control of the remake pages (and of the classic Scenes
   // page) ends in: the code to its hook, then the main menu for the page's
   // back code, else the page built again while it is still the one shown.
@@ -495,8 +495,9 @@ class Frontend {
   // painter. An empty identity and signature show nothing.
   void reSetLayer(int slot, const std::string& id, const std::string& signature, const int rect[4], int direction,
                   std::function<void()> painter);
-  // Turns the mouse wheel over the remake Gallery page's list into list
-  // scrolling; false when the wheel is not the list's.
+  // Turns a mouse wheel notch (+1 up) over the remake Gallery page's list
+  // into list scrolling, two rows a notch; false when the wheel is not the
+  // list's. The caller builds the page again.
   bool galleryListWheel(int wheel, int x, int y);
   // The remake Gallery page's 3D view rectangle, and its entry list: the
   // first row shown (-1: follow the current entry), the entry it was kept
@@ -504,6 +505,10 @@ class Frontend {
   int galleryViewRect[4] = {0, 0, 0, 0};
   int galleryListTop = -1, galleryListKey = -1, galleryListSize = 0;
   int galleryListRect[4] = {0, 0, 0, 0};
+  // The edges of the remake Gallery page's panels around the view, for its
+  // shade: the column's right edge, the file's left edge (0 while it is
+  // hidden) and the legend's top; all 0 with the controls hidden.
+  int galleryEdges[3] = {0, 0, 0};
   // The remake Scenes page's list: the first line shown, the scene it was
   // chosen for (-2: none yet) and the last start line; the actor list's
   // rectangle as the layers' painters leave it out, and each role row's

@@ -21,6 +21,7 @@ namespace vesk::game {
 namespace {
 
 const char* const kPanels[] = {"Viewer", "Blood", "Damage"};
+constexpr int kLegendUpper = 428, kLegendLower = 450;  // the legend's rows
 const char* const kColours[] = {"Red", "Green", "Blue", "Purple", "Yellow", "Custom"};
 const char kOwnBlood[] = "The Gallery's own: Options and Mods keep theirs.";
 const char kTabHelp[] =
@@ -149,7 +150,6 @@ bool Frontend::galleryListWheel(int wheel, int x, int y) {
   const int n = galleryListSize, index = galleryListKey % 100000;
   if (galleryListTop < 0) galleryListTop = index < 3 ? 0 : std::min(n - 9, index - 3);
   galleryListTop = std::clamp(galleryListTop - 2 * wheel, 0, n - 9);
-  screenGallery();
   return true;
 }
 
@@ -183,7 +183,7 @@ void Frontend::reColumn(const GalleryText& text, int selected) {
   }
 }
 
-void Frontend::reLegend(const std::vector<RePrompt>& prompts, int left, int right) {
+int Frontend::reLegend(const std::vector<RePrompt>& prompts, int left, int right) {
   struct Kept {
     const RePrompt* prompt;
     int width;
@@ -221,13 +221,14 @@ void Frontend::reLegend(const std::vector<RePrompt>& prompts, int left, int righ
     if (i == split - 1) x = right;  // the upper row starts again at the right
     const Kept& k = kept[static_cast<std::size_t>(i)];
     x -= k.width;
-    Widget* w = rWidget(x, i < split ? 428 : 450, k.width, 18, &Frontend::drawRePrompt, k.prompt->label);
+    Widget* w = rWidget(x, i < split ? kLegendUpper : kLegendLower, k.width, 18, &Frontend::drawRePrompt, k.prompt->label);
     x -= 14;
     w->value = k.prompt->keys;
     w->kind = k.prompt->tag;
     w->drawKey = 950 + 3 * i;
     if (k.prompt->action) reClick(w, k.prompt->action);
   }
+  return split > 0 ? kLegendUpper : kLegendLower;
 }
 
 void Frontend::remakeGallery(const GalleryText& t) {
@@ -266,6 +267,7 @@ void Frontend::remakeGallery(const GalleryText& t) {
   };
   const std::string counter = std::to_string(t.index + 1) + " / " + std::to_string(t.count);
 
+  std::fill(std::begin(galleryEdges), std::end(galleryEdges), 0);
   if (t.uiHidden) {
     prompts.erase(std::remove_if(prompts.begin(), prompts.end(), [](const RePrompt& p) { return p.label == "Hide UI"; }),
                   prompts.end());
@@ -292,7 +294,7 @@ void Frontend::remakeGallery(const GalleryText& t) {
   const int last = n >= 10 ? n - 9 : 0;
   int top = t.index < 3 ? 0 : std::min(last, t.index - 3);
   if (galleryListTop >= 0) top = std::min(galleryListTop, last);
-  galleryListRect[0] = m - 4, galleryListRect[1] = 250, galleryListRect[2] = c + 4, galleryListRect[3] = 153;
+  galleryListRect[0] = m - 4, galleryListRect[1] = 244, galleryListRect[2] = c + 8, galleryListRect[3] = 169;
 
   reLabel(m, 228, c, 10, t.group, tint(0xC8241A), 0, 41);
   reLabel(m, 228, c, 10, counter, 0x8E867E, 2, 42);
@@ -326,7 +328,9 @@ void Frontend::remakeGallery(const GalleryText& t) {
         false);
 
   prompts.insert(prompts.begin(), {{"Q/E|LB/RB", "Entry", nullptr, 0}, {"Tab|L3", "Category", nullptr, 0}});
-  reLegend(prompts, m, W - m);
+  galleryEdges[0] = m + c;
+  galleryEdges[1] = t.infoShown ? F : 0;
+  galleryEdges[2] = reLegend(prompts, m, W - m);
 
   if (!t.problem.empty()) reLabel(view[0], view[1] + view[3] / 2 - 6, view[2], 12, t.problem, 0xC4BDB5, 1, 51);
 

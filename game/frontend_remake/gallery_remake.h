@@ -25,14 +25,6 @@ struct GalleryCardCopy {
   int width = 0, height = 0;
 };
 
-// One line of the remake Scenes page's list: its scene (-1 a chapter
-// heading), its text and its top on the page.
-struct SceneLine {
-  int scene = -1;
-  std::string text;
-  int y = 0;
-};
-
 // The Gallery page's list layer: up to nine names from `top`, the current
 // one lit, chevrons where more rows lie above or below.
 void paintGalleryList(Frontend& f, const std::vector<std::string>& names, int index, int top, int n, int m, int c);
@@ -76,11 +68,5 @@ GalleryFile layoutGalleryFile(Frontend& f, const Frontend::GalleryText& t, int c
 // Paints that file; the front end's no-translation flag is as it was after.
 void paintGalleryFile(Frontend& f, const Frontend::GalleryText& t, const GalleryCardCopy& card, int X, int W,
                       int bottom);
-// The Scenes page's list layer (the shown lines, the chosen scene lit, none
-// under the open actor list) and its file layer (the scene's title, its
-// number and its line).
-void paintScenesList(Frontend& f, const std::vector<SceneLine>& lines, int scene, int x, int width);
-void paintScenesFile(Frontend& f, const std::string& title, const std::string& line, int scene, int scenes, int F,
-                     int width);
 
 }  // namespace vesk::game

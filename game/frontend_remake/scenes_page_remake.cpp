@@ -15,6 +15,7 @@
 #include "game/frontend/gallery_text.h"
 #include "game/frontend_remake/canvas.h"
 #include "game/frontend_remake/gallery_remake.h"
+#include "game/sceneview/scenes_painters.h"
 
 namespace vesk::game {
 namespace {
@@ -36,10 +37,10 @@ std::string afterNumber(const std::string& label) {
 
 // How many lines fit from line `s` on, each placed 18 below the one before
 // (6 more for a heading), the first at y = 40, none below y = 413.
-int fitting(const std::vector<SceneLine>& lines, int s) {
+int fitting(const std::vector<ScenesListLine>& lines, int s) {
   int y = kFirstLineY, count = 0;
   for (int i = s; i < static_cast<int>(lines.size()); ++i) {
-    if (i > s) y += kLineStep + (lines[static_cast<std::size_t>(i)].scene < 0 ? kHeadingGap : 0);
+    if (i > s) y += kLineStep + (lines[static_cast<std::size_t>(i)].row < 0 ? kHeadingGap : 0);
     if (y > kLastLineY) break;
     ++count;
   }
@@ -78,7 +79,7 @@ void Frontend::remakeScenes(const ScenesText& t, const GalleryText& gallery) {
   hintY = 8;
   hintWidth = std::max(F - x0, 260) - 60;
 
-  std::vector<SceneLine> lines;
+  std::vector<ScenesListLine> lines;
   int chapter = 0;
   for (std::size_t i = 0; i < t.rows.size(); ++i) {
     const std::string& label = t.rows[i];
@@ -101,22 +102,22 @@ void Frontend::remakeScenes(const ScenesText& t, const GalleryText& gallery) {
   }
   int chosen = 0;
   for (int i = 0; i < n; ++i)
-    if (lines[static_cast<std::size_t>(i)].scene == t.scene) chosen = i;
+    if (lines[static_cast<std::size_t>(i)].row == t.scene) chosen = i;
   if (t.scene != sceneFor) {
     sceneFor = t.scene;
     if (chosen < sceneTop || chosen >= sceneTop + fitting(lines, sceneTop))
-      sceneTop = chosen > 0 && lines[static_cast<std::size_t>(chosen - 1)].scene < 0 ? chosen - 1 : chosen;
+      sceneTop = chosen > 0 && lines[static_cast<std::size_t>(chosen - 1)].row < 0 ? chosen - 1 : chosen;
   }
   sceneTop = std::clamp(sceneTop, 0, last);
   sceneLast = last;
 
-  std::vector<SceneLine> shown;
+  std::vector<ScenesListLine> shown;
   {
     int y = kFirstLineY;
     const int count = fitting(lines, sceneTop);
     for (int i = sceneTop; i < sceneTop + count; ++i) {
-      SceneLine l = lines[static_cast<std::size_t>(i)];
-      if (i > sceneTop) y += kLineStep + (l.scene < 0 ? kHeadingGap : 0);
+      ScenesListLine l = lines[static_cast<std::size_t>(i)];
+      if (i > sceneTop) y += kLineStep + (l.row < 0 ? kHeadingGap : 0);
       l.y = y;
       shown.push_back(l);
     }
@@ -129,14 +130,14 @@ void Frontend::remakeScenes(const ScenesText& t, const GalleryText& gallery) {
           screenScenes();
         },
         false);
-  for (const SceneLine& l : shown) {
-    if (l.scene < 0) continue;
+  for (const ScenesListLine& l : shown) {
+    if (l.row < 0) continue;
     Widget* row = rWidget(m + c + 24, l.y, L - 28, 17, &Frontend::drawReRow, afterNumber(l.text));
-    row->drawKey = 400 + l.scene;
-    const bool isChosen = l.scene == t.scene;
+    row->drawKey = 400 + l.row;
+    const bool isChosen = l.row == t.scene;
     row->help = isChosen ? "The chosen scene: Play shows it" : "Choose this scene (Q / E: the one before / after)";
     if (!isChosen) {
-      const int code = 100 + l.scene;
+      const int code = 100 + l.row;
       reClick(row, [this, code] { reScenesSend(code); });
     }
   }
@@ -146,8 +147,13 @@ void Frontend::remakeScenes(const ScenesText& t, const GalleryText& gallery) {
   listSignature.append("|").append(std::to_string(W));
   const int listRect[4] = {m + c + 20, 30, L - 20, 400};
   const auto setList = [&, scene = t.scene] {
-    reSetLayer(1, kKey, listSignature, listRect, -1,
-               [this, shown, scene, m, c, L] { paintScenesList(*this, shown, scene, m + c + 28, L - 32); });
+    // The rows' own span: x - 4 to x + width; no line under the open actor
+    // list, as it stands when the layer is painted.
+    reSetLayer(1, kKey, listSignature, listRect, -1, [this, shown, scene, m, c, L] {
+      const int* open = sceneListRect;
+      const ScenesCover cover{float(open[0]), float(open[1]), float(open[2]), float(open[3])};
+      paintScenesList(*this, shown, scene, float(m + c + 28), float(L - 32), cover);
+    });
   };
   setList();
 
@@ -161,7 +167,7 @@ void Frontend::remakeScenes(const ScenesText& t, const GalleryText& gallery) {
     const int scenes = static_cast<int>(t.rows.size());
     reSetLayer(0, id, signature, rect, 1,
                [this, title, line = t.line, scene = t.scene, scenes, F, f] {
-                 paintScenesFile(*this, title, line, scene, scenes, F, f);
+                 paintScenesDetail(*this, title, line, scene, scenes, float(F), float(f));
                });
   }
 

@@ -15,6 +15,7 @@
 #include "assets/pc_sprites.h"
 #include "game/frontend/gallery_text.h"
 #include "game/frontend/splash.h"
+#include "game/frontend_remake/gpu_layers.h"
 #include "game/gallery/pc_portraits.h"
 #include "game/hud/sight_art.h"
 #include "game/input/bind_capture.h"
@@ -414,6 +415,9 @@ bool buildPage(Frontend& f, MenuHooks& hooks, int screen, int page,
     case 19:
       f.scenesText = [page] { return shot::scenes(page); };
       f.scenesCommand = [](int) {};
+      // The remake look's page shares the Gallery's column: a fresh record
+      // gives it its categories.
+      if (!f.galleryText) f.galleryText = [] { return Frontend::GalleryText{}; };
       f.screenScenes();
       return true;
     default:
@@ -428,6 +432,43 @@ bool buildPage(Frontend& f, MenuHooks& hooks, int screen, int page,
 
 // The final frame's picture; a page that shows the 3D view through lies
 // over the remake backdrop.
+// The remake look's sliding layers (the Gallery's entry list and file, the
+// Scenes page's list and detail), which the window's compositor lays over
+// the page, painted onto the shot's canvas where they come to rest: each
+// into its own rectangle, then laid over the canvas.
+void paintSlidingLayers(Frontend& f, std::vector<std::uint8_t>& canvas) {
+  if (f.pageLook < 2) return;
+  const float s = f.scale;
+  const int cw = f.canvasPixelsW(), ch = f.canvasPixelsH();
+  if (canvas.size() < std::size_t(cw) * std::size_t(ch) * 4) return;
+  std::vector<std::uint8_t>* const was = f.target;
+  const int origin[2] = {f.targetOrigin[0], f.targetOrigin[1]}, size[2] = {f.targetSize[0], f.targetSize[1]};
+  for (const int slot : {1, 0}) {
+    const Frontend::GpuLayers::AnimPanel& p = f.layerState().animPanels[std::size_t(slot)];
+    if (p.contentKey.empty() || !p.draw) continue;
+    const int x0 = std::max(0, static_cast<int>(p.rect[0] * s)), y0 = std::max(0, static_cast<int>(p.rect[1] * s));
+    const int x1 = std::min(cw, static_cast<int>((p.rect[0] + p.rect[2]) * s));
+    const int y1 = std::min(ch, static_cast<int>((p.rect[1] + p.rect[3]) * s));
+    if (x1 <= x0 || y1 <= y0) continue;
+    std::vector<std::uint8_t> part(std::size_t(x1 - x0) * std::size_t(y1 - y0) * 4, 0);
+    f.target = &part;
+    f.targetOrigin[0] = x0, f.targetOrigin[1] = y0;
+    f.targetSize[0] = x1 - x0, f.targetSize[1] = y1 - y0;
+    p.draw();
+    f.target = &canvas;
+    f.targetOrigin[0] = f.targetOrigin[1] = 0;
+    f.targetSize[0] = cw, f.targetSize[1] = ch;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const std::uint8_t* q = &part[(std::size_t(y - y0) * std::size_t(x1 - x0) + std::size_t(x - x0)) * 4];
+        if (q[3] != 0) f.rBlend(x, y, unsigned(q[0]) << 16 | unsigned(q[1]) << 8 | q[2], q[3] / 255.0f);
+      }
+  }
+  f.target = was;
+  std::copy(origin, origin + 2, f.targetOrigin);
+  std::copy(size, size + 2, f.targetSize);
+}
+
 std::vector<std::uint8_t> finalPicture(Frontend& f, const std::vector<std::uint8_t>& canvas, int width,
                                        int height) {
   std::vector<std::uint8_t> backdrop;
@@ -539,6 +580,7 @@ int frontendShot(const std::string& dataDir, const std::string& outPath, int cur
 
   std::vector<std::uint8_t> canvas;
   f->frame(canvas);
+  paintSlidingLayers(*f, canvas);
   if (gShotAfter) gShotAfter(*f);
   if (outPath.empty()) return 0;
   // A picture without pixels makes no PNG: it fails as a failed write does.

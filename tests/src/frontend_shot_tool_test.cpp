@@ -241,6 +241,16 @@ struct ShotFromTheCommandLine : test::EntryFixture {
     testing::internal::GetCapturedStdout();
     return code;
   }
+  // The PNG's RGB pixels as libpng reads them; none when it does not.
+  std::vector<png_byte> decodedRgb() const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    return pixels;
+  }
   // The size of the PNG as libpng reads it; 0 x 0 when it does not.
   std::pair<int, int> decoded() const {
     png_image image{};
@@ -262,6 +272,31 @@ TEST_F(ShotFromTheCommandLine, TheGalleryAndScenesScreensInBothLooks) {
       std::filesystem::remove(png);
     }
   }
+}
+
+// The remake Scenes page at 1280 x 720: 852 units at 1.5 pixels a unit, the
+// list's column at 219 (318 wide), its first scene chosen, the detail at
+// 567. The places below are those of the reviewed picture.
+TEST_F(ShotFromTheCommandLine, TheRemakeScenesPageShowsTheChosenRowsShadeAndTheHeadingsRules) {
+  settings.menustyle = 1;
+  ASSERT_EQ(shoot({"--frontend-shot", png, "--frontend-screen", "19"}), 0);
+  const std::vector<png_byte> rgb = decodedRgb();
+  ASSERT_EQ(rgb.size(), std::size_t{1280} * 720 * 3);
+  const auto at = [&rgb](int x, int y) { return &rgb[(std::size_t(y) * 1280 + std::size_t(x)) * 3]; };
+  // The chosen row (units 58 to 75): its bright edge from x - 4, its shade
+  // fading out to the right over the page's dark.
+  EXPECT_GT(at(324, 95)[0], 180) << "the edge";
+  EXPECT_LT(at(324, 95)[1], 50);
+  EXPECT_GT(at(400, 95)[0], at(740, 95)[0] + 20) << "the shade fades";
+  EXPECT_GT(at(400, 95)[0], at(400, 130)[0] + 20) << "the row alone";
+  // The first heading's rule under its top at 40 (unit 56), a tenth of
+  // white over the dark: grey, where the rows above and below are not.
+  EXPECT_GT(at(400, 84)[1], at(400, 80)[1] + 10);
+  EXPECT_GT(at(400, 84)[1], at(400, 87)[1] + 10);
+  // The detail's rule under its title (unit 68), red fading to the right.
+  EXPECT_GT(at(860, 102)[0], 120);
+  EXPECT_GT(at(860, 102)[0], at(1200, 102)[0] + 60);
+  EXPECT_LT(at(860, 97)[0], 30) << "no paper behind the title";
 }
 
 TEST_F(ShotFromTheCommandLine, APictureWithoutPixelsIsNotWritten) {

@@ -1,9 +1,11 @@
 // The Gallery page's wiring: the action codes on a gallery opened over
-// synthetic region files, the record the page is built from, and the menu's
-// Gallery entry opening the gallery and its page over a loaded front end, and
-// the gallery's picture check.
+// synthetic region files, the record the page is built from, the remake
+// page's panels shading the view, the split page read back on Mesa, the
+// menu's Gallery entry opening the gallery and its page over a loaded front
+// end, and the gallery's picture check.
 #include "src/gallery_wiring.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +13,11 @@
 #include "src/gallery_shot.h"
 
 #include "game/frontend/gallery_text.h"
+#include "src/menu_hooks.h"
 #include "tests/game/frontend/clicks.h"
 #include "tests/game/gallery/gallery_fixture.h"
 #include "tests/src/frontend_fixture.h"
+#include "tests/support/gl_target.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/png_files.h"
 
@@ -151,6 +155,129 @@ TEST_F(GalleryWiringTest, TextRecordMirrorsTheGallery) {
   const game::Frontend::GalleryText body = galleryText(wired, 0, false);
   EXPECT_EQ(body.damageSteps, (std::vector<int>{2, 1, 0, 0, 0}));
   EXPECT_EQ(body.motion, "1 / 3:  Idle  (p_kamae)");
+}
+
+// The remake page's panels shade the view beside them: their edges in the
+// page's units placed on a 64 x 48 window at a tenth of a pixel a unit.
+class GalleryShade : public GalleryTest {
+ protected:
+  void SetUp() override {
+    GalleryTest::SetUp();
+    bodyModels();
+    openGallery();
+    gallery.select(0);
+    gallery.remakeLook = true;
+    gallery.fade = 1;
+    gallery.background = 6;  // white: a shade shows
+    page.pageLook = 2;
+    page.pageId = game::Frontend::kGallery;
+    view.scale = 0.1f;
+  }
+  // The red of a pixel of the view drawn with the page's edges.
+  int redAt(int x, int y) {
+    galleryPanelEdges(gallery, page, view, 1);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gallery.draw(kWidth, kHeight, 0, 0, kWidth, kHeight, -1, nullptr);
+    std::uint8_t rgba[4] = {};
+    gl::ReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return rgba[0];
+  }
+  game::Frontend page;
+  MenuView view;
+};
+
+TEST_F(GalleryShade, TheEdgesInWindowPixelsDarkenTheViewBesideThePanels) {
+  const int edges[3] = {148, 424, 428};
+  std::copy(edges, edges + 3, page.galleryEdges);
+  view.offsetX = 2;  // the page two points in, two pixels a point
+  galleryPanelEdges(gallery, page, view, 2);
+  EXPECT_FLOAT_EQ(gallery.panelLeft, 33.6f);
+  EXPECT_FLOAT_EQ(gallery.panelRight, 88.8f);
+  EXPECT_FLOAT_EQ(gallery.panelTop, 85.6f);
+  view.offsetX = 0;
+
+  // Ten units left of the column's edge.
+  const int x = 13, y = kHeight / 2;
+  const int shaded = redAt(x, y);
+  std::fill(page.galleryEdges, page.galleryEdges + 3, 0);  // the controls hidden
+  const int plain = redAt(x, y);
+  EXPECT_EQ(gallery.panelLeft, 0.0f);
+  EXPECT_LT(shaded, plain) << "the column's side is darker";
+  EXPECT_EQ(redAt(x, y), plain) << "no edges, the same picture";
+
+  std::copy(edges, edges + 3, page.galleryEdges);
+  page.pageLook = 1;  // the classic look has no panels
+  EXPECT_EQ(redAt(x, y), plain);
+  EXPECT_EQ(gallery.panelLeft, 0.0f);
+  EXPECT_EQ(gallery.panelTop, 0.0f);
+}
+
+// The split page on Mesa: a canvas of three coloured columns, full in its
+// upper half and half as bright below, over a black window.
+class GallerySplitPage : public GalleryTest {
+ protected:
+  void SetUp() override {
+    GalleryTest::SetUp();
+    openGallery();
+    canvas.resize(std::size_t{640} * 480 * 4);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        std::uint8_t* p = &canvas[(std::size_t(y) * 640 + std::size_t(x)) * 4];
+        const std::uint8_t level = y < 240 ? 255 : 128;
+        p[x < 200 ? 0 : x < 440 ? 1 : 2] = level;
+        p[3] = 255;
+      }
+  }
+  // The colour's channel at window pixel (x, y), top row first: 0 red, 1
+  // green, 2 blue, -1 black.
+  static int channel(const std::vector<std::uint8_t>& picture, int width, int x, int y, int& level) {
+    const std::uint8_t* p = &picture[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+    level = std::max({p[0], p[1], p[2]});
+    if (level == 0) return -1;
+    return p[0] == level ? 0 : p[1] == level ? 1 : 2;
+  }
+  std::vector<std::uint8_t> canvas;
+};
+
+TEST_F(GallerySplitPage, TheColumnsSpreadOverAWideWindowAndKeepTheirPlaceOnAFourByThreeOne) {
+  struct Column {
+    int from, to, colour;  // window pixels, inclusive
+  };
+  const struct {
+    int width, height;
+    std::vector<Column> columns;
+  } windows[] = {
+      {1920, 1080, {{0, 449, 0}, {450, 689, -1}, {690, 1229, 1}, {1230, 1469, -1}, {1470, 1919, 2}}},
+      {800, 600, {{0, 249, 0}, {250, 549, 1}, {550, 799, 2}}},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.width);
+    GlTarget target(w.width, w.height);
+    ASSERT_TRUE(target.complete());
+    target.clear(0, 0, 0);
+    drawGallerySplit(gallery, canvas, w.width, w.height);
+    const std::vector<std::uint8_t> picture = target.rgba();
+    for (const Column& c : w.columns)
+      for (const int x : {c.from + 2, (c.from + c.to) / 2, c.to - 2}) {
+        // Black between the columns; the canvas's upper half at the top.
+        int upper = 0, lower = 0;
+        EXPECT_EQ(channel(picture, w.width, x, w.height / 4, upper), c.colour) << x;
+        EXPECT_EQ(channel(picture, w.width, x, w.height * 3 / 4, lower), c.colour) << x;
+        EXPECT_EQ(upper, c.colour < 0 ? 0 : 255) << x;
+        EXPECT_NEAR(lower, c.colour < 0 ? 0 : 128, 1) << x;
+      }
+  }
+}
+
+TEST_F(GallerySplitPage, ACanvasOneByteShortDrawsNothing) {
+  GlTarget target(800, 600);
+  target.clear(0, 0, 0);
+  canvas.pop_back();
+  drawGallerySplit(gallery, canvas, 800, 600);
+  const std::vector<std::uint8_t> picture = target.rgba();
+  for (std::size_t i = 0; i < picture.size(); i += 4) ASSERT_EQ(picture[i] | picture[i + 1] | picture[i + 2], 0) << i;
 }
 
 // The menus of a run whose region folder is `regions` (written when

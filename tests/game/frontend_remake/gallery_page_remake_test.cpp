@@ -98,9 +98,10 @@ TEST_F(RemakeGallery, TheListFollowsTheEntryUntilScrolled) {
   show(t);
   EXPECT_EQ(listRows().front()->text, "Entry 0") << "another entry: the list follows it again";
 
-  // The wheel over the list: two rows a notch.
-  f.pointerX = 40, f.pointerY = 300;
+  // The wheel over the list: two rows a notch, shown once the page is
+  // built again.
   EXPECT_TRUE(f.galleryListWheel(-1, 40, 300));
+  f.screenGallery();
   EXPECT_EQ(listRows().front()->text, "Entry 2");
   EXPECT_FALSE(f.galleryListWheel(-1, 400, 300)) << "not over the list";
 }
@@ -213,6 +214,29 @@ TEST_F(RemakeGallery, LegendRowsAndPadPrompts) {
   EXPECT_EQ(prompts().size(), 10u);
 }
 
+TEST_F(RemakeGallery, ThePanelsEdgesAroundTheViewFollowTheColumnTheFileAndTheLegend) {
+  GalleryText t = record(3, 0, 0);
+  const auto edges = [this] { return std::vector<int>(f.galleryEdges, f.galleryEdges + 3); };
+  const auto legendTop = [this] {  // the prompts along the bottom (not "Show the file")
+    int top = 480;
+    for (Widget* w : prompts())
+      if (w->y > 400) top = std::min(top, w->y);
+    return top;
+  };
+  show(t);
+  EXPECT_EQ(edges(), (std::vector<int>{148, 424, 428})) << "m + c, F and the legend's upper row";
+  t.infoShown = false;
+  show(t);
+  EXPECT_EQ(edges(), (std::vector<int>{148, 0, 428})) << "no file: no edge";
+  f.remakeWidth = 1400;
+  show(t);
+  EXPECT_EQ(edges(), (std::vector<int>{206, 0, legendTop()}));
+  EXPECT_EQ(legendTop(), 450) << "one row on a wide page";
+  t.uiHidden = true;
+  show(t);
+  EXPECT_EQ(edges(), (std::vector<int>{0, 0, 0})) << "the controls hidden";
+}
+
 TEST_F(RemakeGallery, FullViewLeavesOnlyTheWayBack) {
   GalleryText t = record(3, 1, 0);
   show(t);
@@ -282,11 +306,17 @@ TEST_F(RemakeGallery, TheWheelScrollsTwoRowsANotchOverTheListAndItsEdges) {
   // Twelve entries, the eleventh shown: the list starts at 12 - 9.
   show(record(12, 10, 0));
   EXPECT_EQ(listRows().front()->text, "Entry 3");
+  // The list's rectangle: the column (20, 128 wide on a 640 page) widened
+  // by 4 to the left and 4 to the right, from the rule under the group line
+  // down past the ninth row.
   const int* r = f.galleryListRect;
+  EXPECT_EQ(std::vector<int>(r, r + 4), (std::vector<int>{16, 244, 136, 169}));
   const int x = r[0] + 10, y = r[1] + 10;
   EXPECT_TRUE(f.galleryListWheel(-1, x, y));
+  f.screenGallery();
   EXPECT_EQ(listRows().front()->text, "Entry 3") << "already at the end";
   EXPECT_TRUE(f.galleryListWheel(1, x, y));
+  f.screenGallery();
   EXPECT_EQ(listRows().front()->text, "Entry 1");
 
   // The wheel's area: the list's rectangle and a margin of 4 to the left,

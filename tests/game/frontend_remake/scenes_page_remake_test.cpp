@@ -4,8 +4,9 @@
 // scrolling and picks, and the legend with pad prompts.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,46 @@ TEST_F(RemakeScenes, ChaptersHeadTheirScenes) {
   EXPECT_EQ(sceneCodes, (std::vector<int>{102}));
   EXPECT_TRUE(f.scrollBars.empty());
   EXPECT_NE(drawnBy(&Frontend::drawReCat).back()->row & 1, 0) << "the column's Cut-scenes row is selected";
+}
+
+TEST_F(RemakeScenes, TheLayersPaintTheListAndTheChosenScenesDetail) {
+  ScenesText t;
+  t.rows = {"1-01 Arrival", "1-02 The Lab"};
+  t.scene = 1;
+  t.line = "Two bodies, as in a 2-player game";
+  show(t);
+  // The layers paint in page units at scale 2 into a canvas of the page.
+  std::vector<std::uint8_t> canvas(std::size_t{1280} * 960 * 4, 0);
+  f.target = &canvas;
+  f.targetOrigin[0] = f.targetOrigin[1] = 0;
+  f.targetSize[0] = 1280, f.targetSize[1] = 960;
+  const auto alpha = [&](int x, int y) { return canvas[(std::size_t(y) * 1280 + std::size_t(x)) * 4 + 3]; };
+  const auto red = [&](int x, int y) { return canvas[(std::size_t(y) * 1280 + std::size_t(x)) * 4]; };
+
+  // The list: the column at 176, 218 wide. The heading's rule under its
+  // top at 40 (units 56 to 57) from x + 6, a tenth at its left end; the
+  // chosen row (its top at 76) with its bright edge from x - 4 and its
+  // shade fading to the right.
+  const auto& panels = f.layerState().animPanels;
+  ASSERT_TRUE(panels[1].draw);
+  panels[1].draw();
+  EXPECT_NEAR(alpha(364, 112), 0.1 * 255, 1.5);
+  EXPECT_EQ(alpha(362, 112), 0);
+  EXPECT_GE(alpha(345, 160), 240) << "the bright edge";
+  EXPECT_NEAR(red(345, 160), (f.tint(0xD0180E) >> 16) & 0xFF, 12);
+  EXPECT_GT(alpha(360, 153), alpha(700, 153)) << "the shade fades out";
+  EXPECT_EQ(alpha(343, 160), 0) << "nothing left of x - 4";
+
+  // The detail at F = 424, 196 wide: the title at 34, size 26, its rule at
+  // 68 (1.2 units, near-opaque at its left end); no paper behind it.
+  std::fill(canvas.begin(), canvas.end(), 0);
+  ASSERT_TRUE(panels[0].draw);
+  panels[0].draw();
+  EXPECT_GE(alpha(849, 136), 240);
+  EXPECT_GE(alpha(849, 137), 240);
+  EXPECT_EQ(alpha(849, 139), 0);
+  EXPECT_LT(alpha(1236, 136), alpha(849, 136)) << "the rule fades to the right";
+  EXPECT_EQ(alpha(1000, 56), 0) << "above the title: the layer's own background";
 }
 
 TEST_F(RemakeScenes, OneChapterShowsTwentyOneLinesAndScrollsToTheChosenScene) {

@@ -525,7 +525,8 @@ TEST_F(FrontendShot, TheGalleryAndScenesScreensBuildTheirPagesWithOrWithoutAHook
                 EXPECT_EQ(f.pageId, Frontend::kScenes);
                 ASSERT_TRUE(f.scenesText && f.scenesCommand);
                 EXPECT_EQ(f.scenesText().scene, 3) << "the page parameter's row";
-                EXPECT_EQ(f.classicBackdrop(), f.style == 1) << "the remake look shows the 3D view through";
+                EXPECT_EQ(f.pageLook, f.style == 1 ? 2 : 1) << "the remake look's own page, beside the Gallery's column";
+                EXPECT_FALSE(f.classicBackdrop());
               }),
               0);
     int hooked = 0;
@@ -550,9 +551,11 @@ TEST_F(FrontendShot, AClassicBackdropPageIsBlendedOverTheBackdropPicture) {
   Env style("VESK_FE_STYLE", "remake");
   Bytes canvas, backdrop;
   int w = 0, h = 0, look = 0;
-  const std::string path = (out.path() / "scenes.png").string();
+  const std::string path = (out.path() / "gallery.png").string();
   testing::internal::CaptureStdout();
-  ASSERT_EQ(shoot(19, [&](Frontend& f) {
+  // The Gallery without its record: the classic page, in the remake look
+  // over the backdrop the 3D view would show through.
+  ASSERT_EQ(shoot(17, [&](Frontend& f) {
               ASSERT_TRUE(f.classicBackdrop());
               f.render(canvas);
               w = f.canvasPixelsW();
