@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "src/dev_switches.inc"
@@ -34,6 +35,17 @@ const char* devSwitch(const char* name) { return devSwitchRow(name) ? SDL_getenv
 std::string envText(const char* name) {
   const char* value = devSwitch(name);
   return value ? value : "";
+}
+
+std::vector<std::string> switchFields(const std::string& value, std::size_t atLeast) {
+  std::vector<std::string> fields;
+  for (std::size_t at = 0; at <= value.size();) {
+    const std::size_t end = std::min(value.find(',', at), value.size());
+    fields.push_back(value.substr(at, end - at));
+    at = end + 1;
+  }
+  if (fields.size() < atLeast) fields.resize(atLeast);
+  return fields;
 }
 
 }  // namespace vesk

@@ -3,8 +3,10 @@
 // and the form of its value. The entry reads them only through devSwitch.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -29,5 +31,8 @@ const char* devSwitch(const char* name);
 inline bool devSwitchOn(const char* name) { return devSwitch(name) != nullptr; }
 // The listed switch's value as text, empty when it is unset.
 std::string envText(const char* name);
+// The comma-separated fields of a switch's value, empty ones too, with empty
+// fields added up to `atLeast`.
+std::vector<std::string> switchFields(const std::string& value, std::size_t atLeast);
 
 }  // namespace vesk

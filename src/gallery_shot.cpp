@@ -85,13 +85,7 @@ void endRun(MainLoop& l, bool failed) {
 }  // namespace
 
 GalleryShot parseGalleryShot(const std::string& value, const std::string& settingsFolder) {
-  std::vector<std::string> fields;
-  for (std::size_t at = 0; at <= value.size();) {
-    const std::size_t end = std::min(value.find(',', at), value.size());
-    fields.push_back(value.substr(at, end - at));
-    at = end + 1;
-  }
-  fields.resize(std::max<std::size_t>(fields.size(), 5));
+  const std::vector<std::string> fields = switchFields(value, 5);
   GalleryShot shot;
   if (!fields[0].empty()) shot.entry = fields[0];
   shot.pc = fields[1] == "pc";

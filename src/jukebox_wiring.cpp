@@ -47,13 +47,7 @@ void takeLengths(JukeboxWiring& j, const std::string& settingsFolder) {
 }  // namespace
 
 JukeboxShot parseJukeboxShot(const std::string& value, const std::string& settingsFolder) {
-  std::vector<std::string> fields;
-  for (std::size_t at = 0; at <= value.size();) {
-    const std::size_t end = std::min(value.find(',', at), value.size());
-    fields.push_back(value.substr(at, end - at));
-    at = end + 1;
-  }
-  fields.resize(std::max<std::size_t>(fields.size(), 5));
+  const std::vector<std::string> fields = switchFields(value, 5);
   JukeboxShot shot;
   shot.source = fields[0] == "arcade" ? Jukebox::kArcade : Jukebox::kPc;
   shot.category = std::clamp(std::atoi(fields[1].c_str()), 0, 2);

@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -94,6 +96,14 @@ TEST(DevSwitch, ATextSwitchsValueIsItsTextAndEmptyWhenUnsetOrUnlisted) {
   setenv("VESK_NOT_A_SWITCH", "1", 1);
   EXPECT_EQ(vesk::envText("VESK_NOT_A_SWITCH"), "");
   unsetenv("VESK_NOT_A_SWITCH");
+}
+
+TEST(DevSwitch, AValuesFieldsAreItsCommaSeparatedPartsPaddedToTheCountAsked) {
+  using Fields = std::vector<std::string>;
+  EXPECT_EQ(vesk::switchFields("a,,b", 2), (Fields{"a", "", "b"}));
+  EXPECT_EQ(vesk::switchFields("a", 3), (Fields{"a", "", ""}));
+  EXPECT_EQ(vesk::switchFields("", 0), (Fields{""}));
+  EXPECT_EQ(vesk::switchFields("x,", 1), (Fields{"x", ""}));
 }
 
 }  // namespace
