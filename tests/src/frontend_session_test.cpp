@@ -395,7 +395,14 @@ struct HudSession : Session {
     picture.hud = &windowHud;
   }
 };
-struct MaskTourSession : MaskTourSwitch, HudSession {};
+// The layers' own animation stands still, so that the two drawings of a
+// frame show the same moment however long the frame between them takes.
+struct MaskTourSession : MaskTourSwitch, HudSession {
+  void SetUp() override {
+    HudSession::SetUp();
+    hud.remakeClock = [] { return std::int64_t{5000}; };
+  }
+};
 
 TEST_F(HudSession, TheGalleryWithItsOwnViewUnderTheLayersIsNoPageForTheMaskCheck) {
   passes(3);
