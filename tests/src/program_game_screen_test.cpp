@@ -29,6 +29,7 @@
 #include "src/overlay_texts.h"
 #include "src/program.h"
 #include "tests/src/game_screen_fixture.h"
+#include "tests/src/program_start.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/fresh_process.h"
@@ -82,19 +83,10 @@ struct ProgramGameScreen : test::LoopFixture {
   // The program's start-up of a command line, its game booted and taken by
   // the loop on the game screen.
   void boot(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"vesk", "--mute", "--root", root.path().string(), "--regions",
-                                     regions.path().string(), "--no-title"};
+    std::vector<std::string> args = {"--mute", "--root", root.path().string(), "--regions", regions.path().string(),
+                                     "--no-title"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), p.run, p.parts.entry, p.start.netError,
-                               out, err),
-              -1);
-    p.start.interactive = interactive(p.run);
-    p.start.launcher = p.run.launcher;
-    ASSERT_EQ(prepareFolders(p.start), -1);
-    ASSERT_EQ(settle(p.start), -1);
-    p.start.out = out;
+    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, args, out, err));
     session = std::make_unique<Session>(p.parts.session);
     session->screenState = kGameScreen;
     session->onlineMenu = p.parts.session.onlineMenu(onlineDefaults(p.start.net, p.start.settings, nullptr));

@@ -37,6 +37,7 @@
 #include "src/program.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/pad_menus_fixture.h"
+#include "tests/src/program_start.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/log_capture.h"
@@ -82,17 +83,7 @@ struct ProgramMenus : test::LoopFixture {
     p.setupWindow.launcher = &launcher;
     launcher.pcOk = true;
     p.pads.wiimotes.makeBackend = [t = transport] { return std::make_unique<test::WiiBackend>(t); };
-    std::vector<std::string> args = {"vesk", "--mute", "--regions", regions.path().string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), p.run, p.parts.entry, p.start.netError,
-                               out, err),
-              -1);
-    p.start.interactive = interactive(p.run);
-    p.start.launcher = p.run.launcher;
-    ASSERT_EQ(prepareFolders(p.start), -1);
-    ASSERT_EQ(settle(p.start), -1);
-    p.start.out = out;
+    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, {"--mute", "--regions", regions.path().string()}, out, err));
     p.start.settings.charselect = 0;
     session = std::make_unique<Session>(p.parts.session);
     session->onlineMenu = p.parts.session.onlineMenu(OnlineDefaults{});

@@ -21,6 +21,7 @@
 #include "src/options.h"
 #include "src/program.h"
 #include "tests/src/game_screen_fixture.h"
+#include "tests/src/program_start.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/scoped_env.h"
@@ -47,17 +48,7 @@ struct ProgramResults : test::LoopFixture {
     wireProgram(p);
     p.setupWindow.launcher = &launcher;
     launcher.pcOk = true;
-    std::vector<std::string> args = {"vesk", "--mute"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), p.run, p.parts.entry, p.start.netError,
-                               out, err),
-              -1);
-    p.start.interactive = interactive(p.run);
-    p.start.launcher = p.run.launcher;
-    ASSERT_EQ(prepareFolders(p.start), -1);
-    ASSERT_EQ(settle(p.start), -1);
-    p.start.out = out;
+    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, {"--mute"}, out, err));
     session = std::make_unique<Session>(p.parts.session);
     session->screenState = kGameScreen;
     game = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
