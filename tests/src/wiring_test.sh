@@ -3,8 +3,7 @@
 # every hook record with its count of bound slots and exits 0, naming no
 # slot that the wiring leaves empty without a reason; --export-sounds over a
 # synthetic ROM set runs the sound export, not a "not in this build" line;
-# and no product source gains a "not in this build" text beyond the few
-# whose parts open work still binds.
+# and no product source says "not in this build".
 # Usage: wiring_test.sh <vesk> <source folder>
 set -u
 vesk=$1
@@ -35,17 +34,11 @@ if ! grep -q '^export sounds: [0-9]* file(s)$' "$work/out"; then
   echo "--export-sounds: no closing line:"; tail -n 5 "$work/out"; failed=1
 fi
 
-# No product source says "not in this build" but these, each with the open
-# work that binds its part and the most lines it may keep.
-allowed=""
-for folder in src game util port render lang audio net vr steam assets; do
-  grep -rcF 'not in this build' "$top/$folder" | grep -v ':0$'
-done | sed "s|^$top/||" | while IFS=: read -r file count; do
-  most=$(printf '%s\n' "$allowed" | awk -v f="$file" '$1 == f { print $2 }')
-  if [ -z "$most" ] || [ "$count" -gt "$most" ]; then
-    echo "$file says \"not in this build\" $count time(s):"; grep -nF 'not in this build' "$top/$file"
-    echo failed
-  fi
-done >"$work/texts"
-if grep -q '^failed$' "$work/texts"; then grep -v '^failed$' "$work/texts"; failed=1; fi
+# No product source says "not in this build": every part is bound.
+texts=$(cd "$top" && grep -rnF 'not in this build' src game util port render lang audio net vr steam assets)
+if [ -n "$texts" ]; then
+  echo "the product still says \"not in this build\":"
+  echo "$texts"
+  failed=1
+fi
 exit $failed
