@@ -13,7 +13,7 @@
 #include "bench/bench_loop.h"
 #include "bench/synthetic_startup.h"
 #include "game/session/view_prefetch.h"
-#include "src/chapter_worlds.h"
+#include "src/world_choices.h"
 #include "src/game_leave.h"
 #include "src/game_start.h"
 #include "src/main_loop.h"

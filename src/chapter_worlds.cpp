@@ -1,23 +1,11 @@
 #include "src/chapter_worlds.h"
 
-#include "assets/texture_packs.h"
-#include "game/menu_pages/quest_menus.h"
 #include "game/runtime/runtime.h"
-#include "game/session/session_helpers.h"
 #include "game/session/view_prefetch.h"
 #include "port/layout.h"
 #include "src/main_loop.h"
 
 namespace vesk {
-
-bool questMenus(const Startup& s) { return s.questSim || game::menuQuest; }
-
-WorldChoices worldChoices(const Startup& s) {
-  const game::LaunchConfig& c = s.settings;
-  const bool quest = questMenus(s);
-  return {game::viewPcDirOf(c, s.boot.pcUsable, quest), game::bloodColour(c, texturePacks()),
-          game::modelMixOf(c, quest)};
-}
 
 std::unique_ptr<game::GameView> chapterView(MainLoop& l, int chapter, bool& prepared,
                                             std::string& error) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/view/game_view.h"
+#include "src/world_choices.h"
 
 namespace vesk {
 namespace game {
@@ -15,19 +16,6 @@ class Runtime;
 }
 struct MainLoop;
 struct Startup;
-
-// Whether the menus' Quest layout rules the models: VESK_QUEST_MENUS or the
-// Quest simulation. The Quest layout draws arcade models, never a mix.
-bool questMenus(const Startup& s);
-
-// What the running game's worlds are made with: the view's PC folder, the
-// blood colour and the model mix of its settings.
-struct WorldChoices {
-  std::string pcDir;
-  int blood = 0;
-  game::ModelMix mix;
-};
-WorldChoices worldChoices(const Startup& s);
 
 // A new view of chapter (0-3) with the running game's settings; prepared
 // tells whether it came from the prefetch. Null with the error when it

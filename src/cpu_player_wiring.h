@@ -3,7 +3,7 @@
 // reads of the extra modes.
 #pragma once
 
-#include "src/game_main.h"
+#include "src/game_parts.h"
 
 namespace vesk {
 

@@ -11,7 +11,7 @@
 #include "game/runtime/diff_replay.h"
 #include "port/layout.h"
 #include "src/boot_choices.h"
-#include "src/chapter_worlds.h"
+#include "src/world_choices.h"
 #include "src/host_settings.h"
 #include "src/startup.h"
 

@@ -17,7 +17,7 @@
 #include "port/layout.h"
 #include "src/arcade_choice.h"
 #include "src/audio_start.h"
-#include "src/chapter_worlds.h"
+#include "src/world_choices.h"
 #include "src/dev_switches.h"
 #include "src/game_boot.h"
 #include "src/host_settings.h"

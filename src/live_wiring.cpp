@@ -11,7 +11,7 @@
 #include "game/frontend/frontend.h"
 #include "game/session/session_helpers.h"
 #include "src/arcade_choice.h"
-#include "src/chapter_worlds.h"
+#include "src/world_choices.h"
 #include "src/frontend_wiring.h"
 #include "src/gpu_class.h"
 #include "src/live_backdrop.h"

@@ -14,6 +14,7 @@
 // plus the online-play options. --version prints the title and version.
 // An option that the program does not know ends the run with exit code 1.
 #include "src/dev_switches.h"
+#include "src/game_main.h"
 #include "src/program.h"
 #include "src/run_options.h"
 

@@ -13,7 +13,7 @@
 #include "game/settings/launch_config.h"
 #include "render/renderer.h"
 #include "src/arcade_choice.h"
-#include "src/chapter_worlds.h"
+#include "src/world_choices.h"
 #include "src/dev_switches.h"
 #include "src/gpu_class.h"
 #include "src/main_loop.h"

@@ -16,7 +16,7 @@
 #include "game/modes/survival_arenas.h"
 #include "net/address.h"
 #include "src/arcade_choice.h"
-#include "src/chapter_worlds.h"
+#include "src/world_choices.h"
 #include "src/dev_switches.h"
 #include "src/frontend_wiring.h"
 #include "src/host_settings.h"

@@ -10,7 +10,7 @@
 #include "game/view/game_view.h"
 #include "src/game_screen.h"
 #include "src/main_loop.h"
-#include "src/vr_wiring.h"
+#include "src/vr_session_settings.h"
 
 namespace vesk {
 namespace {

@@ -11,7 +11,7 @@
 #include "src/cpu_player_wiring.h"
 #include "src/frontend_session.h"
 #include "src/frontend_wiring.h"
-#include "src/game_main.h"
+#include "src/game_parts.h"
 #include "src/menu_pass.h"
 #include "src/mode_finishes.h"
 #include "src/mode_tables.h"

@@ -16,7 +16,7 @@
 #include "render/gamma.h"
 #include "render/gl.h"
 #include "render/renderer.h"
-#include "src/chapter_worlds.h"
+#include "src/world_choices.h"
 #include "src/dev_switches.h"
 #include "src/folders.h"
 #include "src/options.h"

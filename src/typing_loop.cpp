@@ -11,7 +11,7 @@
 #include "lang/language.h"
 #include "port/layout.h"
 #include "src/dev_switches.h"
-#include "src/game_main.h"
+#include "src/game_parts.h"
 #include "src/startup.h"
 #include "src/typing_box_pictures.h"
 #include "src/typing_draw.h"

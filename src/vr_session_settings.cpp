@@ -51,4 +51,6 @@ int vrComfortDefault(const VrScene* scene, int index) {
   return index == 3 ? 300 : index == 4 ? 1 : 0;
 }
 
+float vrScreenHalfWidth(int aspect) { return aspect == 1 ? 248.0f : aspect == 2 ? 307.2f : 341.3333f; }
+
 }  // namespace vesk

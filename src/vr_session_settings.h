@@ -37,5 +37,8 @@ void vrSettingsFrom(const game::LaunchConfig& settings);
 // distance, 1 for the size, else 0.
 int vrComfortDefault(const VrScene* scene, int index);
 int vrComfortOf(const vr::Settings& file, int index);
+// Half the game picture's width in arcade units by the aspect setting
+// (0 16:9, 1 4:3, 2 16:10).
+float vrScreenHalfWidth(int aspect);
 
 }  // namespace vesk

@@ -222,8 +222,6 @@ VrTestCounts vrTestCounts(const vr::Scene& scene) {
 
 bool vrPlayerInControl(game::Runtime& rt) { return vr::Scene::playerInControl(rt); }
 
-float vrScreenHalfWidth(int aspect) { return aspect == 1 ? 248.0f : aspect == 2 ? 307.2f : 341.3333f; }
-
 bool vrGameRunning(game::Runtime& rt) {
   using port::A;
   port::Mem& m = rt.mem;

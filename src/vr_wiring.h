@@ -3,7 +3,7 @@
 // and the back end's first look at every event.
 #pragma once
 
-#include "src/game_main.h"
+#include "src/game_parts.h"
 
 namespace vesk {
 
@@ -41,9 +41,6 @@ bool vrPlayerInControl(game::Runtime& rt);
 // hand, the view, the cut-scenes, the vignette, and the screens' distance
 // and size, which keep vr.ini's width over distance when no size is chosen.
 void applyVrSettings(vr::Scene& scene, bool pointers);
-// Half the game picture's width in arcade units by the aspect setting
-// (0 16:9, 1 4:3, 2 16:10).
-float vrScreenHalfWidth(int aspect);
 // A cut-scene plays inside the game: no chapter clear, the game mode, and
 // the letterbox asked for or shown or the chapter's end; the mode alone
 // decides when the rest of that memory is not mapped.

@@ -29,7 +29,7 @@
 #include "net/udp_socket.h"
 #include "render/gl.h"
 #include "render/renderer.h"
-#include "src/chapter_worlds.h"
+#include "src/world_choices.h"
 #include "src/input_test_aids.h"
 #include "src/online_menu_wiring.h"
 #include "src/options.h"

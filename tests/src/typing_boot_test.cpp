@@ -11,7 +11,7 @@
 #include "game/typing/typing_hud.h"
 #include "lang/language.h"
 #include "src/game_boot.h"
-#include "src/game_main.h"
+#include "src/game_parts.h"
 #include "src/ticks.h"
 #include "src/typing_loop.h"
 #include "src/typing_session.h"

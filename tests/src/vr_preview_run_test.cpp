@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "src/game_main.h"
+#include "src/game_parts.h"
 #include "src/headless_run.h"
 #include "src/headless_runner.h"
 #include "src/session.h"
