@@ -3,7 +3,7 @@
 // apart handed in.
 #pragma once
 
-#include "src/game_parts.h"
+#include "src/loop/game_parts.h"
 
 namespace vesk {
 struct Startup;
