@@ -163,6 +163,9 @@ void store64(std::uint8_t* p, std::uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
+// How the fast loop left a block.
+enum class Run { kEnded, kFailed, kNearEnd };
+
 // Least significant bit first. Past the input's end the reader delivers
 // zero bits and counts them, so that a stream whose decoding used any of
 // them is refused. A reader over pieces asks for the next one when the
@@ -174,8 +177,10 @@ class BitReader {
 
   // At least 56 bits in the buffer afterwards.
   void refill() {
-    if (canRefillFast()) {
-      refillFast();
+    if (end_ - p_ >= 8) {  // a whole word
+      buf_ |= load64(p_) << count_;
+      p_ += (63 - count_) >> 3;
+      count_ |= 56;
       return;
     }
     while (count_ <= 56) {
@@ -186,14 +191,6 @@ class BitReader {
       }
       count_ += 8;
     }
-  }
-
-  // A whole-word refill, where the current piece has 8 bytes left.
-  bool canRefillFast() const { return end_ - p_ >= 8; }
-  void refillFast() {
-    buf_ |= load64(p_) << count_;
-    p_ += (63 - count_) >> 3;
-    count_ |= 56;
   }
 
   std::uint64_t peek() const { return buf_; }
@@ -249,6 +246,9 @@ class BitReader {
     return true;
   }
 
+  friend Run decodeFastBody(BitReader&, const LiteralCode&, const DistanceCode&, std::uint8_t*,
+                            std::uint8_t*&, std::uint8_t*);
+
   const std::uint8_t* p_;
   const std::uint8_t* end_;
   InflateInput* more_;
@@ -270,24 +270,24 @@ inline void copyMatchExact(std::uint8_t* op, std::size_t distance, std::size_t l
 }
 
 // The same where the buffer has room for 32 bytes past the copy: it goes in
-// 8-byte words, each reading only bytes already written, and may write past
-// the copy's end. A distance under 8 repeats
-// its pattern: eight bytes of it, stored at steps of the largest multiple of
-// the distance that fits in 8, hold the right bytes at every place. The word
-// read at the distance may take bytes past op: room the copy may write too.
+// 16- or 8-byte steps, each reading only bytes already written, and may
+// write past the copy's end. A distance under 8 repeats its pattern: eight
+// bytes of it, stored at steps of the largest multiple of the distance that
+// fits in 8, hold the right bytes at every place. The word read at the
+// distance may take bytes past op: room the copy may write too.
 inline void copyMatchFast(std::uint8_t* op, std::size_t distance, std::size_t length) {
   const std::uint8_t* from = op - distance;
   std::uint8_t* const end = op + length;
+  if (distance >= 16) {
+    // Two steps whatever the length: most matches are shorter.
+    std::memcpy(op, from, 16);
+    std::memcpy(op + 16, from + 16, 16);
+    for (op += 32, from += 32; op < end; op += 16, from += 16) std::memcpy(op, from, 16);
+    return;
+  }
   if (distance >= 8) {
-    // Four words whatever the length: most matches are shorter.
     for (int i = 0; i < 4; ++i) std::memcpy(op + 8 * i, from + 8 * i, 8);
-    op += 32;
-    from += 32;
-    while (op < end) {
-      std::memcpy(op, from, 8);
-      op += 8;
-      from += 8;
-    }
+    for (op += 32, from += 32; op < end; op += 8, from += 8) std::memcpy(op, from, 8);
     return;
   }
   // The distance's bytes, doubled until they fill the word.
@@ -362,49 +362,66 @@ void buildFixed(LiteralCode& lit, DistanceCode& dist) {
 // The longest match and the room its block copy may write past its end.
 constexpr std::size_t kFastRoom = 258 + 32;
 
-enum class Run { kEnded, kFailed, kNearEnd };
-
 // The block's symbols while the input has a whole word left and the output
 // room for the longest match: one refill for up to three literals or one
-// match, no bounds checks but the distance's, the bit reader kept in
-// registers, and the next literal's look-up made before the refill (which
-// leaves the bits already in the buffer as they are). Stops near either end
-// for the careful loop.
-Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
-               std::uint8_t*& op, std::uint8_t* outEnd) {
-  BitReader br = reader;
+// match, no bounds checks but the distance's, and the next literal's
+// look-up made before the refill (which leaves the bits already in the
+// buffer as they are). The reader's state lives in locals; its count is
+// kept in the low six bits of `left` only, so that an entry is subtracted
+// whole (its low bits are its step; what the rest does above them is never
+// read). Stops near either end for the careful loop.
+[[gnu::always_inline]] inline Run decodeFastBody(BitReader& reader, const LiteralCode& lit,
+                                                 const DistanceCode& dist, std::uint8_t* const out,
+                                                 std::uint8_t*& op, std::uint8_t* const outEnd) {
+  const std::uint8_t* in = reader.p_;
   std::uint8_t* o = op;
-  const auto roomLeft = [&] { return br.canRefillFast() && std::size_t(outEnd - o) >= kFastRoom; };
-  Run run = Run::kNearEnd;
-  if (!roomLeft()) return run;
+  if (reader.end_ - in < 8 || std::size_t(outEnd - o) < kFastRoom) return Run::kNearEnd;
+  const std::uint8_t* const inLast = reader.end_ - 8;
+  std::uint8_t* const outLast = outEnd - kFastRoom;
+  std::uint64_t bits = reader.buf_;
+  std::uint32_t left = reader.count_;
   // 56 bits cover the longest step: a 15-bit length code with 5 extra bits
   // and a 15-bit distance code with 13 extra bits, or three literals of up
   // to 15 bits.
-  br.refillFast();
-  std::uint32_t e = lit.lookUp(br.peek());
-  for (;;) {
+  const auto refill = [&] {
+    bits |= load64(in) << (left & 63);
+    in += 7 - ((left >> 3) & 7);
+    left |= 56;
+  };
+  const auto consume = [&](std::uint32_t e) {
+    bits >>= e & 63;
+    left -= e;
+  };
+  // A length's or distance's value with its extra bits, taken from the
+  // buffer as it was before the entry was consumed.
+  const auto withExtra = [](std::uint32_t e, std::uint64_t before) {
+    return std::size_t(e >> 16) + std::size_t((before & ((std::uint64_t(1) << (e & 63)) - 1)) >> ((e >> 8) & 63));
+  };
+  Run run = Run::kNearEnd;
+  refill();
+  std::uint32_t e = lit.lookUp(bits);
+  do {
     if (e & kLiteralBit) {
-      br.drop(stepBits(e));
-      *o++ = std::uint8_t(valueOf(e));
-      e = lit.lookUp(br.peek());
+      consume(e);
+      *o++ = std::uint8_t(e >> 16);
+      e = lit.lookUp(bits);
       if (e & kLiteralBit) {
-        br.drop(stepBits(e));
-        *o++ = std::uint8_t(valueOf(e));
-        e = lit.lookUp(br.peek());
+        consume(e);
+        *o++ = std::uint8_t(e >> 16);
+        e = lit.lookUp(bits);
         if (e & kLiteralBit) {
-          br.drop(stepBits(e));
-          *o++ = std::uint8_t(valueOf(e));
-          e = lit.lookUp(br.peek());  // 11 bits are left at least
+          consume(e);
+          *o++ = std::uint8_t(e >> 16);
+          e = lit.lookUp(bits);  // 11 bits are left at least
         }
       }
-      if (!roomLeft()) break;
-      br.refillFast();
+      refill();
       continue;
     }
-    if (!e) e = lit.slow(std::uint32_t(br.peek()) & 0x7FFFu);
+    if (!e) e = lit.slow(std::uint32_t(bits) & 0x7FFFu);
     if (e & kException) {
       if (e & kEndBit) {
-        br.drop(stepBits(e));
+        consume(e);
         run = Run::kEnded;
       } else {
         run = Run::kFailed;
@@ -412,22 +429,24 @@ Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& di
       break;
     }
     if (e & kLiteralBit) {  // a literal of a code longer than the table
-      br.drop(stepBits(e));
-      *o++ = std::uint8_t(valueOf(e));
-      if (!roomLeft()) break;
-      br.refillFast();
-      e = lit.lookUp(br.peek());
+      consume(e);
+      *o++ = std::uint8_t(e >> 16);
+      refill();
+      e = lit.lookUp(bits);
       continue;
     }
-    const std::size_t length = valueWithExtra(e, br.peek());
-    br.drop(stepBits(e));
-    const std::uint32_t d = dist.decode(br.peek());
+    std::uint64_t before = bits;
+    consume(e);
+    const std::size_t length = withExtra(e, before);
+    std::uint32_t d = dist.lookUp(bits);
+    if (!d) d = dist.slow(std::uint32_t(bits) & 0x7FFFu);
     if (d & kException) {
       run = Run::kFailed;
       break;
     }
-    const std::size_t distance = valueWithExtra(d, br.peek());
-    br.drop(stepBits(d));
+    before = bits;
+    consume(d);
+    const std::size_t distance = withExtra(d, before);
     if (distance > std::size_t(o - out)) {
       run = Run::kFailed;
       break;
@@ -435,17 +454,20 @@ Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& di
     // The next symbol's look-up goes ahead of the copy.
     std::uint8_t* const to = o;
     o += length;
-    const bool more = roomLeft();
-    if (more) {
-      br.refillFast();
-      e = lit.lookUp(br.peek());
-    }
+    refill();
+    e = lit.lookUp(bits);
     copyMatchFast(to, distance, length);
-    if (!more) break;
-  }
-  reader = br;
+  } while (in <= inLast && o <= outLast);
+  reader.p_ = in;
+  reader.buf_ = bits;
+  reader.count_ = left & 63;
   op = o;
   return run;
+}
+
+Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
+               std::uint8_t*& op, std::uint8_t* outEnd) {
+  return decodeFastBody(reader, lit, dist, out, op, outEnd);
 }
 
 // One block of Huffman-coded data: the fast loop where it may run, else one
