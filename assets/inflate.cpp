@@ -34,10 +34,6 @@ constexpr std::uint32_t kException = 1u << 15;
 constexpr std::uint32_t kLiteralBit = 1u << 31;
 constexpr std::uint32_t kNoMatch = kException;
 
-constexpr std::uint32_t entry(std::uint32_t length, std::uint32_t extra, std::uint32_t value,
-                              std::uint32_t flags) {
-  return (length + extra) | length << 8 | value << 16 | flags;
-}
 // Bits 5-7 are clear, so that a shift by the step needs no mask of its own.
 constexpr std::uint32_t stepBits(std::uint32_t e) { return e & 63u; }
 constexpr std::uint32_t codeLength(std::uint32_t e) { return (e >> 8) & 15u; }
@@ -48,23 +44,31 @@ constexpr std::size_t valueWithExtra(std::uint32_t e, std::uint64_t bits) {
   return valueOf(e) + std::size_t((bits & ((std::uint64_t(1) << stepBits(e)) - 1)) >> codeLength(e));
 }
 
-std::uint32_t literalEntry(std::uint32_t symbol, std::uint32_t length) {
-  if (symbol < 256) return entry(length, 0, symbol, kLiteralBit);
-  if (symbol == 256) return entry(length, 0, 0, kException | kEndBit);
-  if (symbol < 286) return entry(length, kLenExtra[symbol - 257], kLenBase[symbol - 257], 0);
-  return entry(length, 0, 0, kException);
-}
+// Each symbol's entry without its code: the code's length, added once to
+// the step and once to bits 8-11, completes it.
+constexpr std::uint32_t withCode(std::uint32_t entry, std::uint32_t length) { return entry + length * 0x101u; }
 
-std::uint32_t distanceEntry(std::uint32_t symbol, std::uint32_t length) {
-  if (symbol < 30) return entry(length, kDistExtra[symbol], kDistBase[symbol], 0);
-  return entry(length, 0, 0, kException);
-}
+constexpr auto kLiteralEntries = [] {
+  std::array<std::uint32_t, 288> e{};
+  for (std::uint32_t s = 0; s < 256; ++s) e[s] = s << 16 | kLiteralBit;
+  e[256] = kException | kEndBit;
+  for (std::uint32_t s = 257; s < 286; ++s) e[s] = kLenExtra[s - 257] | std::uint32_t(kLenBase[s - 257]) << 16;
+  e[286] = e[287] = kException;
+  return e;
+}();
 
-std::uint32_t codeLengthEntry(std::uint32_t symbol, std::uint32_t length) {
-  return entry(length, 0, symbol, 0);
-}
+constexpr auto kDistanceEntries = [] {
+  std::array<std::uint32_t, 32> e{};
+  for (std::uint32_t s = 0; s < 30; ++s) e[s] = kDistExtra[s] | std::uint32_t(kDistBase[s]) << 16;
+  e[30] = e[31] = kException;
+  return e;
+}();
 
-using EntryOf = std::uint32_t (*)(std::uint32_t symbol, std::uint32_t length);
+constexpr auto kCodeLengthEntries = [] {
+  std::array<std::uint32_t, 19> e{};
+  for (std::uint32_t s = 0; s < 19; ++s) e[s] = s << 16;
+  return e;
+}();
 
 // Each byte with its bits in the opposite order.
 constexpr auto kReversed = [] {
@@ -84,11 +88,12 @@ std::uint32_t reversedCode(std::uint32_t code, int len) {
 // holds every code of up to `bits` bits; longer codes, and bit patterns that
 // match no code, take the slow walk over the counts. The counts are not
 // checked for completeness: incomplete and over-subscribed codes decode
-// exactly as the canonical walk reads them. Of gives a symbol's entry.
-template <int Bits, int Symbols, EntryOf Of>
+// exactly as the canonical walk reads them. Entries holds each symbol's
+// entry without its code.
+template <int Bits, const auto& Entries>
 struct Huffman {
   std::uint16_t count[kMaxBits + 1];
-  std::uint16_t symbol[Symbols];
+  std::uint16_t symbol[Entries.size()];
   std::uint32_t table[1u << Bits];
 
   void build(const std::uint8_t* lengths, int n) {
@@ -114,7 +119,7 @@ struct Huffman {
       for (std::uint32_t k = 0; k < count[len]; ++k) {
         const std::uint32_t code = first + k;
         if (code >= (1u << len)) break;
-        table[reversedCode(code, len)] = Of(symbol[index + k], std::uint32_t(len));
+        table[reversedCode(code, len)] = withCode(Entries[symbol[index + k]], std::uint32_t(len));
       }
       index += count[len];
       first = (first + count[len]) << 1;
@@ -131,7 +136,7 @@ struct Huffman {
       code |= bits & 1u;
       bits >>= 1;
       const std::uint32_t n = count[len];
-      if (code < first + n) return Of(symbol[index + int(code - first)], std::uint32_t(len));
+      if (code < first + n) return withCode(Entries[symbol[index + int(code - first)]], std::uint32_t(len));
       index += int(n);
       first = (first + n) << 1;
       code <<= 1;
@@ -147,9 +152,9 @@ struct Huffman {
   }
 };
 
-using LiteralCode = Huffman<11, 288, literalEntry>;
-using DistanceCode = Huffman<9, 32, distanceEntry>;
-using LengthCode = Huffman<7, 19, codeLengthEntry>;
+using LiteralCode = Huffman<11, kLiteralEntries>;
+using DistanceCode = Huffman<9, kDistanceEntries>;
+using LengthCode = Huffman<7, kCodeLengthEntries>;
 
 std::uint64_t load64(const std::uint8_t* p) {
   std::uint64_t v;
@@ -465,8 +470,21 @@ constexpr std::size_t kFastRoom = 258 + 32;
   return run;
 }
 
+#if defined(__x86_64__)
+// The same loop with BMI2's shifts and bit-field extraction, which most
+// x86-64 processors of the last decade have.
+[[gnu::target("bmi2")]] Run decodeFastBmi2(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist,
+                                           std::uint8_t* out, std::uint8_t*& op, std::uint8_t* outEnd) {
+  return decodeFastBody(reader, lit, dist, out, op, outEnd);
+}
+#endif
+
 Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
                std::uint8_t*& op, std::uint8_t* outEnd) {
+#if defined(__x86_64__)
+  static const bool bmi2 = __builtin_cpu_supports("bmi2");
+  if (bmi2) return decodeFastBmi2(reader, lit, dist, out, op, outEnd);
+#endif
   return decodeFastBody(reader, lit, dist, out, op, outEnd);
 }
 
