@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "util/cpu_features.h"
+
 namespace vesk {
 
 namespace {
@@ -470,30 +472,36 @@ constexpr std::size_t kFastRoom = 258 + 32;
   return run;
 }
 
+using FastLoop = Run (*)(BitReader&, const LiteralCode&, const DistanceCode&, std::uint8_t*, std::uint8_t*&,
+                        std::uint8_t*);
+
+Run decodeFastPortable(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
+                       std::uint8_t*& op, std::uint8_t* outEnd) {
+  return decodeFastBody(reader, lit, dist, out, op, outEnd);
+}
+
 #if defined(__x86_64__)
-// The same loop with BMI2's shifts and bit-field extraction, which most
-// x86-64 processors of the last decade have.
+// The same loop with BMI2's shifts and bit-field extraction.
 [[gnu::target("bmi2")]] Run decodeFastBmi2(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist,
                                            std::uint8_t* out, std::uint8_t*& op, std::uint8_t* outEnd) {
   return decodeFastBody(reader, lit, dist, out, op, outEnd);
 }
 #endif
 
-Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
-               std::uint8_t*& op, std::uint8_t* outEnd) {
+FastLoop fastLoop(InflatePath path) {
 #if defined(__x86_64__)
-  static const bool bmi2 = __builtin_cpu_supports("bmi2");
-  if (bmi2) return decodeFastBmi2(reader, lit, dist, out, op, outEnd);
+  if (path == InflatePath::Bmi2) return decodeFastBmi2;
 #endif
-  return decodeFastBody(reader, lit, dist, out, op, outEnd);
+  (void)path;
+  return decodeFastPortable;
 }
 
 // One block of Huffman-coded data: the fast loop where it may run, else one
 // careful step at a time. 1: ended, 0: failed.
 bool decodeBlock(BitReader& br, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
-                 std::uint8_t*& op, std::uint8_t* outEnd) {
+                 std::uint8_t*& op, std::uint8_t* outEnd, FastLoop fast) {
   for (;;) {
-    switch (decodeFast(br, lit, dist, out, op, outEnd)) {
+    switch (fast(br, lit, dist, out, op, outEnd)) {
       case Run::kEnded: return !br.overrun();
       case Run::kFailed: return false;
       case Run::kNearEnd: break;
@@ -527,7 +535,7 @@ bool decodeBlock(BitReader& br, const LiteralCode& lit, const DistanceCode& dist
   }
 }
 
-bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength) {
+bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength, FastLoop fast) {
   std::uint8_t* op = out;
   std::uint8_t* const outEnd = out + outLength;
   LiteralCode lit;
@@ -558,21 +566,44 @@ bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength) {
       if (!readDynamic(br, lit, dist)) return false;
       fixedBuilt = false;
     }
-    if (!decodeBlock(br, lit, dist, out, op, outEnd)) return false;
+    if (!decodeBlock(br, lit, dist, out, op, outEnd, fast)) return false;
   }
   return op == outEnd;
 }
 
+// The fast loop of the best path this processor runs.
+FastLoop bestFastLoop() {
+  static const FastLoop best =
+      fastLoop(inflatePathAvailable(InflatePath::Bmi2) ? InflatePath::Bmi2 : InflatePath::Portable);
+  return best;
+}
+
 }  // namespace
+
+bool inflatePathAvailable(InflatePath path) {
+  switch (path) {
+    case InflatePath::Portable: return true;
+#if defined(__x86_64__)
+    case InflatePath::Bmi2: return cpuFeatures().bmi2;
+#endif
+    default: return false;
+  }
+}
 
 bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out, std::size_t outLength) {
   BitReader br(in, inLength, nullptr);
-  return inflate(br, out, outLength);
+  return inflate(br, out, outLength, bestFastLoop());
+}
+
+bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out, std::size_t outLength,
+                InflatePath path) {
+  BitReader br(in, inLength, nullptr);
+  return inflate(br, out, outLength, fastLoop(path));
 }
 
 bool inflateRaw(InflateInput& in, std::uint8_t* out, std::size_t outLength) {
   BitReader br(nullptr, 0, &in);
-  return inflate(br, out, outLength);
+  return inflate(br, out, outLength, bestFastLoop());
 }
 
 }  // namespace vesk
