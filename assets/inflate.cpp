@@ -404,10 +404,13 @@ constexpr std::size_t kFastRoom = 258 + 32;
   const auto withExtra = [](std::uint32_t e, std::uint64_t before) {
     return std::size_t(e >> 16) + std::size_t((before & ((std::uint64_t(1) << (e & 63)) - 1)) >> ((e >> 8) & 63));
   };
+  // Whether the next step may run: checked before each refill, which
+  // reads a whole word at `in`.
+  const auto more = [&] { return in <= inLast && o <= outLast; };
   Run run = Run::kNearEnd;
   refill();
   std::uint32_t e = lit.lookUp(bits);
-  do {
+  for (;;) {
     if (e & kLiteralBit) {
       consume(e);
       *o++ = std::uint8_t(e >> 16);
@@ -422,6 +425,7 @@ constexpr std::size_t kFastRoom = 258 + 32;
           e = lit.lookUp(bits);  // 11 bits are left at least
         }
       }
+      if (!more()) break;
       refill();
       continue;
     }
@@ -438,6 +442,7 @@ constexpr std::size_t kFastRoom = 258 + 32;
     if (e & kLiteralBit) {  // a literal of a code longer than the table
       consume(e);
       *o++ = std::uint8_t(e >> 16);
+      if (!more()) break;
       refill();
       e = lit.lookUp(bits);
       continue;
@@ -461,10 +466,14 @@ constexpr std::size_t kFastRoom = 258 + 32;
     // The next symbol's look-up goes ahead of the copy.
     std::uint8_t* const to = o;
     o += length;
-    refill();
-    e = lit.lookUp(bits);
+    const bool again = more();
+    if (again) {
+      refill();
+      e = lit.lookUp(bits);
+    }
     copyMatchFast(to, distance, length);
-  } while (in <= inLast && o <= outLast);
+    if (!again) break;
+  }
   reader.p_ = in;
   reader.buf_ = bits;
   reader.count_ = left & 63;
