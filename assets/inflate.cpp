@@ -95,17 +95,26 @@ std::uint32_t reversedCode(std::uint32_t code, int len) {
 template <int Bits, const auto& Entries>
 struct Huffman {
   std::uint16_t count[kMaxBits + 1];
-  std::uint16_t symbol[Entries.size()];
+  std::uint32_t sorted[Entries.size()];  // the symbols' entries in code order
   std::uint32_t table[1u << Bits];
 
   void build(const std::uint8_t* lengths, int n) {
-    std::memset(count, 0, sizeof count);
-    for (int s = 0; s < n; ++s) ++count[lengths[s]];
+    // Four counts at once, so that a run of equal lengths does not wait on
+    // one counter.
+    std::uint16_t counts[4][kMaxBits + 1] = {};
+    int s = 0;
+    for (; s + 4 <= n; s += 4)
+      for (int k = 0; k < 4; ++k) ++counts[k][lengths[s + k]];
+    for (; s < n; ++s) ++counts[0][lengths[s]];
+    for (int len = 0; len <= kMaxBits; ++len)
+      count[len] = std::uint16_t(counts[0][len] + counts[1][len] + counts[2][len] + counts[3][len]);
+    // Symbols without a code go after the rest, so that sorting needs no
+    // branch.
     std::uint16_t offset[kMaxBits + 2];
     offset[1] = 0;
     for (int len = 1; len <= kMaxBits; ++len) offset[len + 1] = std::uint16_t(offset[len] + count[len]);
-    for (int s = 0; s < n; ++s)
-      if (lengths[s]) symbol[offset[lengths[s]]++] = std::uint16_t(s);
+    offset[0] = offset[kMaxBits + 1];
+    for (s = 0; s < n; ++s) sorted[offset[lengths[s]]++] = withCode(Entries[s], lengths[s]);
 
     // Level `len` gives codes first .. first + count - 1 (most significant
     // bit first) to its symbols; a code is only reached when it still fits in
@@ -121,7 +130,7 @@ struct Huffman {
       for (std::uint32_t k = 0; k < count[len]; ++k) {
         const std::uint32_t code = first + k;
         if (code >= (1u << len)) break;
-        table[reversedCode(code, len)] = withCode(Entries[symbol[index + k]], std::uint32_t(len));
+        table[reversedCode(code, len)] = sorted[index + k];
       }
       index += count[len];
       first = (first + count[len]) << 1;
@@ -138,7 +147,7 @@ struct Huffman {
       code |= bits & 1u;
       bits >>= 1;
       const std::uint32_t n = count[len];
-      if (code < first + n) return withCode(Entries[symbol[index + int(code - first)]], std::uint32_t(len));
+      if (code < first + n) return sorted[index + int(code - first)];
       index += int(n);
       first = (first + n) << 1;
       code <<= 1;
