@@ -5,8 +5,6 @@
 #include <bit>
 #include <cstring>
 
-#include "util/cpu_features.h"
-
 namespace vesk {
 
 namespace {
@@ -262,7 +260,7 @@ class BitReader {
     return true;
   }
 
-  friend Run decodeFastBody(BitReader&, const LiteralCode&, const DistanceCode&, std::uint8_t*,
+  friend Run decodeFast(BitReader&, const LiteralCode&, const DistanceCode&, std::uint8_t*,
                             std::uint8_t*&, std::uint8_t*);
 
   const std::uint8_t* p_;
@@ -385,10 +383,10 @@ constexpr std::size_t kFastRoom = 258 + 32;
 // buffer as they are). The reader's state lives in locals; its count is
 // kept in the low six bits of `left` only, so that an entry is subtracted
 // whole (its low bits are its step; what the rest does above them is never
-// read). Stops near either end for the careful loop.
-[[gnu::always_inline]] inline Run decodeFastBody(BitReader& reader, const LiteralCode& lit,
-                                                 const DistanceCode& dist, std::uint8_t* const out,
-                                                 std::uint8_t*& op, std::uint8_t* const outEnd) {
+// read). Stops near either end for the careful loop. A function of its
+// own, so that the compiler keeps that state in registers.
+[[gnu::noinline]] Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist,
+                                 std::uint8_t* const out, std::uint8_t*& op, std::uint8_t* const outEnd) {
   const std::uint8_t* in = reader.p_;
   std::uint8_t* o = op;
   if (reader.end_ - in < 8 || std::size_t(outEnd - o) < kFastRoom) return Run::kNearEnd;
@@ -490,36 +488,12 @@ constexpr std::size_t kFastRoom = 258 + 32;
   return run;
 }
 
-using FastLoop = Run (*)(BitReader&, const LiteralCode&, const DistanceCode&, std::uint8_t*, std::uint8_t*&,
-                        std::uint8_t*);
-
-Run decodeFastPortable(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
-                       std::uint8_t*& op, std::uint8_t* outEnd) {
-  return decodeFastBody(reader, lit, dist, out, op, outEnd);
-}
-
-#if defined(__x86_64__)
-// The same loop with BMI2's shifts and bit-field extraction.
-[[gnu::target("bmi2")]] Run decodeFastBmi2(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist,
-                                           std::uint8_t* out, std::uint8_t*& op, std::uint8_t* outEnd) {
-  return decodeFastBody(reader, lit, dist, out, op, outEnd);
-}
-#endif
-
-FastLoop fastLoop(InflatePath path) {
-#if defined(__x86_64__)
-  if (path == InflatePath::Bmi2) return decodeFastBmi2;
-#endif
-  (void)path;
-  return decodeFastPortable;
-}
-
 // One block of Huffman-coded data: the fast loop where it may run, else one
 // careful step at a time. 1: ended, 0: failed.
 bool decodeBlock(BitReader& br, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
-                 std::uint8_t*& op, std::uint8_t* outEnd, FastLoop fast) {
+                 std::uint8_t*& op, std::uint8_t* outEnd) {
   for (;;) {
-    switch (fast(br, lit, dist, out, op, outEnd)) {
+    switch (decodeFast(br, lit, dist, out, op, outEnd)) {
       case Run::kEnded: return !br.overrun();
       case Run::kFailed: return false;
       case Run::kNearEnd: break;
@@ -553,7 +527,7 @@ bool decodeBlock(BitReader& br, const LiteralCode& lit, const DistanceCode& dist
   }
 }
 
-bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength, FastLoop fast) {
+bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength) {
   std::uint8_t* op = out;
   std::uint8_t* const outEnd = out + outLength;
   LiteralCode lit;
@@ -584,44 +558,21 @@ bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength, FastLoop f
       if (!readDynamic(br, lit, dist)) return false;
       fixedBuilt = false;
     }
-    if (!decodeBlock(br, lit, dist, out, op, outEnd, fast)) return false;
+    if (!decodeBlock(br, lit, dist, out, op, outEnd)) return false;
   }
   return op == outEnd;
 }
 
-// The fast loop of the best path this processor runs.
-FastLoop bestFastLoop() {
-  static const FastLoop best =
-      fastLoop(inflatePathAvailable(InflatePath::Bmi2) ? InflatePath::Bmi2 : InflatePath::Portable);
-  return best;
-}
-
 }  // namespace
-
-bool inflatePathAvailable(InflatePath path) {
-  switch (path) {
-    case InflatePath::Portable: return true;
-#if defined(__x86_64__)
-    case InflatePath::Bmi2: return cpuFeatures().bmi2;
-#endif
-    default: return false;
-  }
-}
 
 bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out, std::size_t outLength) {
   BitReader br(in, inLength, nullptr);
-  return inflate(br, out, outLength, bestFastLoop());
-}
-
-bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out, std::size_t outLength,
-                InflatePath path) {
-  BitReader br(in, inLength, nullptr);
-  return inflate(br, out, outLength, fastLoop(path));
+  return inflate(br, out, outLength);
 }
 
 bool inflateRaw(InflateInput& in, std::uint8_t* out, std::size_t outLength) {
   BitReader br(nullptr, 0, &in);
-  return inflate(br, out, outLength, bestFastLoop());
+  return inflate(br, out, outLength);
 }
 
 }  // namespace vesk

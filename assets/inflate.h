@@ -13,14 +13,6 @@ namespace vesk {
 bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out,
                 std::size_t outLength);
 
-// The builds of the decoding loop: for any processor, or with BMI2's
-// instructions. inflateRaw runs the fastest this processor has; tests and
-// benchmarks pin one. Every path decodes every stream the same way.
-enum class InflatePath { Portable, Bmi2 };
-bool inflatePathAvailable(InflatePath path);
-bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out,
-                std::size_t outLength, InflatePath path);
-
 // A stream handed over in pieces, in order, as a file's chunks or reads
 // deliver it; an empty piece ends it. A piece stays readable until the next
 // one is asked for.

@@ -1,9 +1,8 @@
 // libFuzzer target: the input as a raw DEFLATE stream, its first two bytes
 // choosing the output length and the third the size of the pieces it is
-// also handed over in. Whole, whole on the portable path and in pieces must
-// give the same answer and the same bytes; the outputs and every piece are
-// allocated at exactly their size, so the sanitizers see any access past
-// them.
+// also handed over in. Whole and in pieces must give the same answer and the
+// same bytes; the outputs and every piece are allocated at exactly their
+// size, so the sanitizers see any access past them.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -43,14 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   size -= 3;
   const auto whole = std::make_unique<std::uint8_t[]>(outLength);
   const bool ok = vesk::inflateRaw(data, size, whole.get(), outLength);
-  const auto same = [&](bool answer, const std::uint8_t* bytes) {
-    return answer == ok && (!ok || !outLength || std::memcmp(whole.get(), bytes, outLength) == 0);
-  };
-  const auto portable = std::make_unique<std::uint8_t[]>(outLength);
-  if (!same(vesk::inflateRaw(data, size, portable.get(), outLength, vesk::InflatePath::Portable), portable.get()))
-    __builtin_trap();
   const auto inPieces = std::make_unique<std::uint8_t[]>(outLength);
   Pieces pieces(data, size, pieceSize);
-  if (!same(vesk::inflateRaw(pieces, inPieces.get(), outLength), inPieces.get())) __builtin_trap();
+  if (vesk::inflateRaw(pieces, inPieces.get(), outLength) != ok ||
+      (ok && outLength && std::memcmp(whole.get(), inPieces.get(), outLength) != 0))
+    __builtin_trap();
   return 0;
 }

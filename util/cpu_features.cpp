@@ -26,7 +26,6 @@ CpuFeatures probe() {
   if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) {
     f.sha = b & (1u << 29);
     f.avx2 = wideRegisters && (b & (1u << 5));
-    f.bmi2 = b & (1u << 8);
   }
 #endif
   return f;

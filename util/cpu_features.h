@@ -13,7 +13,6 @@ struct CpuFeatures {
   bool pclmul = false;  // carry-less multiply
   bool sha = false;     // the SHA-1 and SHA-256 instructions
   bool avx2 = false;    // with the operating system saving the wide registers
-  bool bmi2 = false;    // three-operand shifts and bit-field extraction
 };
 
 const CpuFeatures& cpuFeatures();

@@ -265,42 +265,6 @@ TEST(Inflate, ZlibLevelsAndStrategies) {
       }
 }
 
-// Each build of the decoding loop this processor runs gives the same
-// answer and the same bytes: on streams of every zlib strategy, and on the
-// same streams with a bit flipped.
-TEST(Inflate, EveryPathDecodesAlike) {
-  ASSERT_TRUE(vesk::inflatePathAvailable(vesk::InflatePath::Portable));
-  const auto decode = [](const std::string& stream, std::size_t outLength, vesk::InflatePath path,
-                         std::string& out) {
-    out.assign(outLength, '\0');
-    return vesk::inflateRaw(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size(),
-                            reinterpret_cast<std::uint8_t*>(out.data()), out.size(), path);
-  };
-  std::mt19937 rng(21);
-  for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED})
-    for (int level : {1, 6, 9}) {
-      const std::string data = vesk::test::mixedCorpus(60000, rng());
-      const std::string stream = vesk::test::zlibDeflateRaw(data, level, strategy);
-      for (int flip = 0; flip <= 12; ++flip) {
-        std::string mutated = stream;
-        if (flip) mutated[rng() % mutated.size()] ^= char(1 << (rng() % 8));
-        std::string want;
-        const bool ok = decode(mutated, data.size(), vesk::InflatePath::Portable, want);
-        if (!flip) {
-          ASSERT_TRUE(ok && want == data) << "level " << level << " strategy " << strategy;
-        }
-        for (vesk::InflatePath path : {vesk::InflatePath::Bmi2}) {
-          if (!vesk::inflatePathAvailable(path)) continue;
-          std::string got;
-          ASSERT_EQ(decode(mutated, data.size(), path, got), ok) << "path " << int(path) << " flip " << flip;
-          if (ok) {
-            ASSERT_TRUE(got == want) << "path " << int(path) << " flip " << flip;
-          }
-        }
-      }
-    }
-}
-
 // The raw stream of a gzip file written without a name (RFC 1952).
 std::string gzipBody(const std::string& file) {
   if (file.size() < 18 || file[0] != '\x1F' || file[1] != '\x8B' || file[3] != 0) return "";
