@@ -260,8 +260,8 @@ class BitReader {
     return true;
   }
 
-  friend Run decodeFast(BitReader&, const LiteralCode&, const DistanceCode&, std::uint8_t*,
-                            std::uint8_t*&, std::uint8_t*);
+  friend Run decodeFast(BitReader&, const LiteralCode&, const DistanceCode&, std::uint8_t*, std::uint8_t*&,
+                        std::uint8_t*);
 
   const std::uint8_t* p_;
   const std::uint8_t* end_;
@@ -403,13 +403,8 @@ constexpr std::size_t kFastRoom = 258 + 32;
     left |= 56;
   };
   const auto consume = [&](std::uint32_t e) {
-    bits >>= e & 63;
+    bits >>= stepBits(e);
     left -= e;
-  };
-  // A length's or distance's value with its extra bits, taken from the
-  // buffer as it was before the entry was consumed.
-  const auto withExtra = [](std::uint32_t e, std::uint64_t before) {
-    return std::size_t(e >> 16) + std::size_t((before & ((std::uint64_t(1) << (e & 63)) - 1)) >> ((e >> 8) & 63));
   };
   // Whether the next step may run: checked before each refill, which
   // reads a whole word at `in`.
@@ -420,15 +415,15 @@ constexpr std::size_t kFastRoom = 258 + 32;
   for (;;) {
     if (e & kLiteralBit) {
       consume(e);
-      *o++ = std::uint8_t(e >> 16);
+      *o++ = std::uint8_t(valueOf(e));
       e = lit.lookUp(bits);
       if (e & kLiteralBit) {
         consume(e);
-        *o++ = std::uint8_t(e >> 16);
+        *o++ = std::uint8_t(valueOf(e));
         e = lit.lookUp(bits);
         if (e & kLiteralBit) {
           consume(e);
-          *o++ = std::uint8_t(e >> 16);
+          *o++ = std::uint8_t(valueOf(e));
           e = lit.lookUp(bits);  // 11 bits are left at least
         }
       }
@@ -448,7 +443,7 @@ constexpr std::size_t kFastRoom = 258 + 32;
     }
     if (e & kLiteralBit) {  // a literal of a code longer than the table
       consume(e);
-      *o++ = std::uint8_t(e >> 16);
+      *o++ = std::uint8_t(valueOf(e));
       if (!more()) break;
       refill();
       e = lit.lookUp(bits);
@@ -456,7 +451,7 @@ constexpr std::size_t kFastRoom = 258 + 32;
     }
     std::uint64_t before = bits;
     consume(e);
-    const std::size_t length = withExtra(e, before);
+    const std::size_t length = valueWithExtra(e, before);
     std::uint32_t d = dist.lookUp(bits);
     if (!d) d = dist.slow(std::uint32_t(bits) & 0x7FFFu);
     if (d & kException) {
@@ -465,7 +460,7 @@ constexpr std::size_t kFastRoom = 258 + 32;
     }
     before = bits;
     consume(d);
-    const std::size_t distance = withExtra(d, before);
+    const std::size_t distance = valueWithExtra(d, before);
     if (distance > std::size_t(o - out)) {
       run = Run::kFailed;
       break;
