@@ -34,10 +34,6 @@ constexpr std::uint32_t kException = 1u << 15;
 constexpr std::uint32_t kLiteralBit = 1u << 31;
 constexpr std::uint32_t kNoMatch = kException;
 
-constexpr std::uint32_t entry(std::uint32_t length, std::uint32_t extra, std::uint32_t value,
-                              std::uint32_t flags) {
-  return (length + extra) | length << 8 | value << 16 | flags;
-}
 // Bits 5-7 are clear, so that a shift by the step needs no mask of its own.
 constexpr std::uint32_t stepBits(std::uint32_t e) { return e & 63u; }
 constexpr std::uint32_t codeLength(std::uint32_t e) { return (e >> 8) & 15u; }
@@ -48,23 +44,31 @@ constexpr std::size_t valueWithExtra(std::uint32_t e, std::uint64_t bits) {
   return valueOf(e) + std::size_t((bits & ((std::uint64_t(1) << stepBits(e)) - 1)) >> codeLength(e));
 }
 
-std::uint32_t literalEntry(std::uint32_t symbol, std::uint32_t length) {
-  if (symbol < 256) return entry(length, 0, symbol, kLiteralBit);
-  if (symbol == 256) return entry(length, 0, 0, kException | kEndBit);
-  if (symbol < 286) return entry(length, kLenExtra[symbol - 257], kLenBase[symbol - 257], 0);
-  return entry(length, 0, 0, kException);
-}
+// Each symbol's entry without its code: the code's length, added once to
+// the step and once to bits 8-11, completes it.
+constexpr std::uint32_t withCode(std::uint32_t entry, std::uint32_t length) { return entry + length * 0x101u; }
 
-std::uint32_t distanceEntry(std::uint32_t symbol, std::uint32_t length) {
-  if (symbol < 30) return entry(length, kDistExtra[symbol], kDistBase[symbol], 0);
-  return entry(length, 0, 0, kException);
-}
+constexpr auto kLiteralEntries = [] {
+  std::array<std::uint32_t, 288> e{};
+  for (std::uint32_t s = 0; s < 256; ++s) e[s] = s << 16 | kLiteralBit;
+  e[256] = kException | kEndBit;
+  for (std::uint32_t s = 257; s < 286; ++s) e[s] = kLenExtra[s - 257] | std::uint32_t(kLenBase[s - 257]) << 16;
+  e[286] = e[287] = kException;
+  return e;
+}();
 
-std::uint32_t codeLengthEntry(std::uint32_t symbol, std::uint32_t length) {
-  return entry(length, 0, symbol, 0);
-}
+constexpr auto kDistanceEntries = [] {
+  std::array<std::uint32_t, 32> e{};
+  for (std::uint32_t s = 0; s < 30; ++s) e[s] = kDistExtra[s] | std::uint32_t(kDistBase[s]) << 16;
+  e[30] = e[31] = kException;
+  return e;
+}();
 
-using EntryOf = std::uint32_t (*)(std::uint32_t symbol, std::uint32_t length);
+constexpr auto kCodeLengthEntries = [] {
+  std::array<std::uint32_t, 19> e{};
+  for (std::uint32_t s = 0; s < 19; ++s) e[s] = s << 16;
+  return e;
+}();
 
 // Each byte with its bits in the opposite order.
 constexpr auto kReversed = [] {
@@ -84,21 +88,31 @@ std::uint32_t reversedCode(std::uint32_t code, int len) {
 // holds every code of up to `bits` bits; longer codes, and bit patterns that
 // match no code, take the slow walk over the counts. The counts are not
 // checked for completeness: incomplete and over-subscribed codes decode
-// exactly as the canonical walk reads them. Of gives a symbol's entry.
-template <int Bits, int Symbols, EntryOf Of>
+// exactly as the canonical walk reads them. Entries holds each symbol's
+// entry without its code.
+template <int Bits, const auto& Entries>
 struct Huffman {
   std::uint16_t count[kMaxBits + 1];
-  std::uint16_t symbol[Symbols];
+  std::uint32_t sorted[Entries.size()];  // the symbols' entries in code order
   std::uint32_t table[1u << Bits];
 
   void build(const std::uint8_t* lengths, int n) {
-    std::memset(count, 0, sizeof count);
-    for (int s = 0; s < n; ++s) ++count[lengths[s]];
+    // Four counts at once, so that a run of equal lengths does not wait on
+    // one counter.
+    std::uint16_t counts[4][kMaxBits + 1] = {};
+    int s = 0;
+    for (; s + 4 <= n; s += 4)
+      for (int k = 0; k < 4; ++k) ++counts[k][lengths[s + k]];
+    for (; s < n; ++s) ++counts[0][lengths[s]];
+    for (int len = 0; len <= kMaxBits; ++len)
+      count[len] = std::uint16_t(counts[0][len] + counts[1][len] + counts[2][len] + counts[3][len]);
+    // Symbols without a code go after the rest, so that sorting needs no
+    // branch.
     std::uint16_t offset[kMaxBits + 2];
     offset[1] = 0;
     for (int len = 1; len <= kMaxBits; ++len) offset[len + 1] = std::uint16_t(offset[len] + count[len]);
-    for (int s = 0; s < n; ++s)
-      if (lengths[s]) symbol[offset[lengths[s]]++] = std::uint16_t(s);
+    offset[0] = offset[kMaxBits + 1];
+    for (s = 0; s < n; ++s) sorted[offset[lengths[s]]++] = withCode(Entries[s], lengths[s]);
 
     // Level `len` gives codes first .. first + count - 1 (most significant
     // bit first) to its symbols; a code is only reached when it still fits in
@@ -114,7 +128,7 @@ struct Huffman {
       for (std::uint32_t k = 0; k < count[len]; ++k) {
         const std::uint32_t code = first + k;
         if (code >= (1u << len)) break;
-        table[reversedCode(code, len)] = Of(symbol[index + k], std::uint32_t(len));
+        table[reversedCode(code, len)] = sorted[index + k];
       }
       index += count[len];
       first = (first + count[len]) << 1;
@@ -131,7 +145,7 @@ struct Huffman {
       code |= bits & 1u;
       bits >>= 1;
       const std::uint32_t n = count[len];
-      if (code < first + n) return Of(symbol[index + int(code - first)], std::uint32_t(len));
+      if (code < first + n) return sorted[index + int(code - first)];
       index += int(n);
       first = (first + n) << 1;
       code <<= 1;
@@ -147,9 +161,9 @@ struct Huffman {
   }
 };
 
-using LiteralCode = Huffman<11, 288, literalEntry>;
-using DistanceCode = Huffman<9, 32, distanceEntry>;
-using LengthCode = Huffman<7, 19, codeLengthEntry>;
+using LiteralCode = Huffman<11, kLiteralEntries>;
+using DistanceCode = Huffman<9, kDistanceEntries>;
+using LengthCode = Huffman<7, kCodeLengthEntries>;
 
 std::uint64_t load64(const std::uint8_t* p) {
   std::uint64_t v;
@@ -163,6 +177,9 @@ void store64(std::uint8_t* p, std::uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
+// How the fast loop left a block.
+enum class Run { kEnded, kFailed, kNearEnd };
+
 // Least significant bit first. Past the input's end the reader delivers
 // zero bits and counts them, so that a stream whose decoding used any of
 // them is refused. A reader over pieces asks for the next one when the
@@ -174,8 +191,10 @@ class BitReader {
 
   // At least 56 bits in the buffer afterwards.
   void refill() {
-    if (canRefillFast()) {
-      refillFast();
+    if (end_ - p_ >= 8) {  // a whole word
+      buf_ |= load64(p_) << count_;
+      p_ += (63 - count_) >> 3;
+      count_ |= 56;
       return;
     }
     while (count_ <= 56) {
@@ -186,14 +205,6 @@ class BitReader {
       }
       count_ += 8;
     }
-  }
-
-  // A whole-word refill, where the current piece has 8 bytes left.
-  bool canRefillFast() const { return end_ - p_ >= 8; }
-  void refillFast() {
-    buf_ |= load64(p_) << count_;
-    p_ += (63 - count_) >> 3;
-    count_ |= 56;
   }
 
   std::uint64_t peek() const { return buf_; }
@@ -249,6 +260,9 @@ class BitReader {
     return true;
   }
 
+  friend Run decodeFast(BitReader&, const LiteralCode&, const DistanceCode&, std::uint8_t*, std::uint8_t*&,
+                        std::uint8_t*);
+
   const std::uint8_t* p_;
   const std::uint8_t* end_;
   InflateInput* more_;
@@ -270,24 +284,24 @@ inline void copyMatchExact(std::uint8_t* op, std::size_t distance, std::size_t l
 }
 
 // The same where the buffer has room for 32 bytes past the copy: it goes in
-// 8-byte words, each reading only bytes already written, and may write past
-// the copy's end. A distance under 8 repeats
-// its pattern: eight bytes of it, stored at steps of the largest multiple of
-// the distance that fits in 8, hold the right bytes at every place. The word
-// read at the distance may take bytes past op: room the copy may write too.
+// 16- or 8-byte steps, each reading only bytes already written, and may
+// write past the copy's end. A distance under 8 repeats its pattern: eight
+// bytes of it, stored at steps of the largest multiple of the distance that
+// fits in 8, hold the right bytes at every place. The word read at the
+// distance may take bytes past op: room the copy may write too.
 inline void copyMatchFast(std::uint8_t* op, std::size_t distance, std::size_t length) {
   const std::uint8_t* from = op - distance;
   std::uint8_t* const end = op + length;
+  if (distance >= 16) {
+    // Two steps whatever the length: most matches are shorter.
+    std::memcpy(op, from, 16);
+    std::memcpy(op + 16, from + 16, 16);
+    for (op += 32, from += 32; op < end; op += 16, from += 16) std::memcpy(op, from, 16);
+    return;
+  }
   if (distance >= 8) {
-    // Four words whatever the length: most matches are shorter.
     for (int i = 0; i < 4; ++i) std::memcpy(op + 8 * i, from + 8 * i, 8);
-    op += 32;
-    from += 32;
-    while (op < end) {
-      std::memcpy(op, from, 8);
-      op += 8;
-      from += 8;
-    }
+    for (op += 32, from += 32; op < end; op += 8, from += 8) std::memcpy(op, from, 8);
     return;
   }
   // The distance's bytes, doubled until they fill the word.
@@ -362,49 +376,65 @@ void buildFixed(LiteralCode& lit, DistanceCode& dist) {
 // The longest match and the room its block copy may write past its end.
 constexpr std::size_t kFastRoom = 258 + 32;
 
-enum class Run { kEnded, kFailed, kNearEnd };
-
 // The block's symbols while the input has a whole word left and the output
 // room for the longest match: one refill for up to three literals or one
-// match, no bounds checks but the distance's, the bit reader kept in
-// registers, and the next literal's look-up made before the refill (which
-// leaves the bits already in the buffer as they are). Stops near either end
-// for the careful loop.
-Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
-               std::uint8_t*& op, std::uint8_t* outEnd) {
-  BitReader br = reader;
+// match, no bounds checks but the distance's, and the next literal's
+// look-up made before the refill (which leaves the bits already in the
+// buffer as they are). The reader's state lives in locals; its count is
+// kept in the low six bits of `left` only, so that an entry is subtracted
+// whole (its low bits are its step; what the rest does above them is never
+// read). Stops near either end for the careful loop. A function of its
+// own, so that the compiler keeps that state in registers.
+[[gnu::noinline]] Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist,
+                                 std::uint8_t* const out, std::uint8_t*& op, std::uint8_t* const outEnd) {
+  const std::uint8_t* in = reader.p_;
   std::uint8_t* o = op;
-  const auto roomLeft = [&] { return br.canRefillFast() && std::size_t(outEnd - o) >= kFastRoom; };
-  Run run = Run::kNearEnd;
-  if (!roomLeft()) return run;
+  if (reader.end_ - in < 8 || std::size_t(outEnd - o) < kFastRoom) return Run::kNearEnd;
+  const std::uint8_t* const inLast = reader.end_ - 8;
+  std::uint8_t* const outLast = outEnd - kFastRoom;
+  std::uint64_t bits = reader.buf_;
+  std::uint32_t left = reader.count_;
   // 56 bits cover the longest step: a 15-bit length code with 5 extra bits
   // and a 15-bit distance code with 13 extra bits, or three literals of up
   // to 15 bits.
-  br.refillFast();
-  std::uint32_t e = lit.lookUp(br.peek());
+  const auto refill = [&] {
+    bits |= load64(in) << (left & 63);
+    in += 7 - ((left >> 3) & 7);
+    left |= 56;
+  };
+  const auto consume = [&](std::uint32_t e) {
+    bits >>= stepBits(e);
+    left -= e;
+  };
+  // Whether the next step may run: checked before each refill, which
+  // reads a whole word at `in`.
+  const auto more = [&] { return in <= inLast && o <= outLast; };
+  Run run = Run::kNearEnd;
+  refill();
+  std::uint32_t e = lit.lookUp(bits);
   for (;;) {
     if (e & kLiteralBit) {
-      br.drop(stepBits(e));
+      consume(e);
       *o++ = std::uint8_t(valueOf(e));
-      e = lit.lookUp(br.peek());
+      e = lit.lookUp(bits);
       if (e & kLiteralBit) {
-        br.drop(stepBits(e));
+        consume(e);
         *o++ = std::uint8_t(valueOf(e));
-        e = lit.lookUp(br.peek());
+        e = lit.lookUp(bits);
         if (e & kLiteralBit) {
-          br.drop(stepBits(e));
+          consume(e);
           *o++ = std::uint8_t(valueOf(e));
-          e = lit.lookUp(br.peek());  // 11 bits are left at least
+          e = lit.lookUp(bits);  // 11 bits are left at least
         }
       }
-      if (!roomLeft()) break;
-      br.refillFast();
+      if (!more()) break;
+      refill();
       continue;
     }
-    if (!e) e = lit.slow(std::uint32_t(br.peek()) & 0x7FFFu);
+    if (!e) e = lit.slow(std::uint32_t(bits) & 0x7FFFu);
     if (e & kException) {
       if (e & kEndBit) {
-        br.drop(stepBits(e));
+        consume(e);
         run = Run::kEnded;
       } else {
         run = Run::kFailed;
@@ -412,22 +442,25 @@ Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& di
       break;
     }
     if (e & kLiteralBit) {  // a literal of a code longer than the table
-      br.drop(stepBits(e));
+      consume(e);
       *o++ = std::uint8_t(valueOf(e));
-      if (!roomLeft()) break;
-      br.refillFast();
-      e = lit.lookUp(br.peek());
+      if (!more()) break;
+      refill();
+      e = lit.lookUp(bits);
       continue;
     }
-    const std::size_t length = valueWithExtra(e, br.peek());
-    br.drop(stepBits(e));
-    const std::uint32_t d = dist.decode(br.peek());
+    std::uint64_t before = bits;
+    consume(e);
+    const std::size_t length = valueWithExtra(e, before);
+    std::uint32_t d = dist.lookUp(bits);
+    if (!d) d = dist.slow(std::uint32_t(bits) & 0x7FFFu);
     if (d & kException) {
       run = Run::kFailed;
       break;
     }
-    const std::size_t distance = valueWithExtra(d, br.peek());
-    br.drop(stepBits(d));
+    before = bits;
+    consume(d);
+    const std::size_t distance = valueWithExtra(d, before);
     if (distance > std::size_t(o - out)) {
       run = Run::kFailed;
       break;
@@ -435,15 +468,17 @@ Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& di
     // The next symbol's look-up goes ahead of the copy.
     std::uint8_t* const to = o;
     o += length;
-    const bool more = roomLeft();
-    if (more) {
-      br.refillFast();
-      e = lit.lookUp(br.peek());
+    const bool again = more();
+    if (again) {
+      refill();
+      e = lit.lookUp(bits);
     }
     copyMatchFast(to, distance, length);
-    if (!more) break;
+    if (!again) break;
   }
-  reader = br;
+  reader.p_ = in;
+  reader.buf_ = bits;
+  reader.count_ = left & 63;
   op = o;
   return run;
 }

@@ -1,11 +1,13 @@
 // Our raw inflate against zlib's and libdeflate's over the same streams, in
-// the same run, the three taking turns on each stream: the counters give each
-// throughput and our ratio to both (goal: at least 0.85 of libdeflate).
+// the same run, the three taking turns on each stream (and at going first):
+// the counters give each throughput and our ratio to both (goal: at least
+// 0.85 of libdeflate).
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <zlib.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,34 +71,39 @@ void BM_InflateAgainstZlibAndLibdeflate(benchmark::State& state) {
   const Streams& s = streams(Packer(state.range(0)));
   std::vector<std::uint8_t> out(1u << 20);
   libdeflate_decompressor* reference = libdeflate_alloc_decompressor();
-  double ours = 0, zlib = 0, libdeflate = 0;
+  enum { kOurs, kZlib, kLibdeflate };
+  constexpr const char* kFailed[] = {"ours failed", "zlib failed", "libdeflate failed"};
+  double seconds[3] = {};
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     for (std::size_t i = 0; i < s.packed.size(); ++i) {
       const std::string& in = s.packed[i];
-      const auto t0 = Clock::now();
-      if (!vesk::inflateRaw(reinterpret_cast<const std::uint8_t*>(in.data()), in.size(), out.data(), s.sizes[i]))
-        state.SkipWithError("ours failed");
-      const auto t1 = Clock::now();
-      if (!zlibInflate(in, out.data(), s.sizes[i])) state.SkipWithError("zlib failed");
-      const auto t2 = Clock::now();
-      if (libdeflate_deflate_decompress(reference, in.data(), in.size(), out.data(), s.sizes[i], nullptr) !=
-          LIBDEFLATE_SUCCESS)
-        state.SkipWithError("libdeflate failed");
-      const auto t3 = Clock::now();
-      ours += std::chrono::duration<double>(t1 - t0).count();
-      zlib += std::chrono::duration<double>(t2 - t1).count();
-      libdeflate += std::chrono::duration<double>(t3 - t2).count();
+      const std::size_t size = s.sizes[i];
+      const std::function<bool()> decode[] = {
+          [&] { return vesk::inflateRaw(reinterpret_cast<const std::uint8_t*>(in.data()), in.size(), out.data(), size); },
+          [&] { return zlibInflate(in, out.data(), size); },
+          [&] {
+            return libdeflate_deflate_decompress(reference, in.data(), in.size(), out.data(), size, nullptr) ==
+                   LIBDEFLATE_SUCCESS;
+          }};
+      // Each goes first in turn, so that none always finds the stream
+      // already in the cache.
+      for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t which = (i + k) % 3;
+        const auto t0 = Clock::now();
+        if (!decode[which]()) state.SkipWithError(kFailed[which]);
+        seconds[which] += std::chrono::duration<double>(Clock::now() - t0).count();
+      }
     }
     benchmark::DoNotOptimize(out.data());
   }
   libdeflate_free_decompressor(reference);
   const double mib = double(s.bytes) * double(state.iterations()) / (1 << 20);
-  state.counters["ours_MiB/s"] = mib / ours;
-  state.counters["zlib_MiB/s"] = mib / zlib;
-  state.counters["libdeflate_MiB/s"] = mib / libdeflate;
-  state.counters["ratio_zlib"] = zlib / ours;
-  state.counters["ratio_libdeflate"] = libdeflate / ours;
+  state.counters["ours_MiB/s"] = mib / seconds[kOurs];
+  state.counters["zlib_MiB/s"] = mib / seconds[kZlib];
+  state.counters["libdeflate_MiB/s"] = mib / seconds[kLibdeflate];
+  state.counters["ratio_zlib"] = seconds[kZlib] / seconds[kOurs];
+  state.counters["ratio_libdeflate"] = seconds[kLibdeflate] / seconds[kOurs];
 }
 BENCHMARK(BM_InflateAgainstZlibAndLibdeflate)
     ->ArgName("packer")  // 0: zlib -6, 1: zlib -9, 2: libdeflate -6, 3: libdeflate -9

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <span>
 #include <vector>
@@ -203,6 +204,22 @@ TEST(Inflate, CutStreamsFail) {
     for (std::size_t cut = 0; cut < stream.size(); cut += 1 + cut / 4)
       ASSERT_FALSE(inflates(stream.substr(0, cut), data.size())) << level << " cut at " << cut;
     ASSERT_FALSE(inflates(stream.substr(0, stream.size() - 1), data.size())) << level;
+  }
+}
+
+// Every cut of a stream, held in a buffer of exactly its size (a string
+// may have room past its end that the sanitizers allow): refused without a
+// read past it, wherever the cut falls in the fast loop's reach.
+TEST(Inflate, EveryCutStaysInsideItsInput) {
+  const std::string data = vesk::test::mixedCorpus(4000, 7);
+  for (int level : {1, 6}) {
+    const std::string stream = vesk::test::zlibDeflateRaw(data, level);
+    std::vector<std::uint8_t> out(data.size());
+    for (std::size_t cut = 0; cut < stream.size(); ++cut) {
+      const auto in = std::make_unique<std::uint8_t[]>(cut);
+      std::copy_n(stream.begin(), cut, in.get());
+      ASSERT_FALSE(vesk::inflateRaw(in.get(), cut, out.data(), out.size())) << level << " cut at " << cut;
+    }
   }
 }
 
