@@ -29,7 +29,7 @@ extern int vesk_scsp_solo;       // a start address whose slots alone reach the 
 extern int vesk_stack_mul[2];    // multipliers of 68000-written stack words 0-31 and 32-63
 extern uint32_t vesk_sc;         // chip frames, wrapping
 extern int vesk_att[32];         // attenuation of the exponential attack per slot
-extern uint8_t vesk_stack_cpu[64];  // stack words last written by the 68000
+extern bool vesk_stack_cpu[64];  // stack words last written by the 68000
 
 enum { SCSP_ATTACK = 0, SCSP_DECAY1, SCSP_DECAY2, SCSP_RELEASE };
 

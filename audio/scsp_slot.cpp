@@ -255,7 +255,7 @@ template <int Mode>
   }
 
   if (!general || !s.STWINH()) {
-    vesk_stack_cpu[pointer] = 0;  // the stack word at this slot's step
+    vesk_stack_cpu[pointer] = false;  // the stack word at this slot's step
     RINGBUF[pointer] = static_cast<int16_t>((sample * s.stackGain) >> 13);
   }
   return sample;
