@@ -257,16 +257,15 @@ void SCSPDSP::Step() {
       }
 // A run of main operations of one kind goes on without a dispatch, what it
 // adds to its effect output summed in a register.
-#define VESK_DSP_MAIN(k)                                              \
-  case kMain + (k): {                                                 \
-    int32_t sum = 0;                                                  \
-    int32_t& output = r.efreg[op->efreg];                             \
-    for (int n = op->run;; ++op) {                                    \
-      mainStep<k>(r, acc, shifted, sum, temps, tempsAtDec, dec, *op); \
-      if (--n == 0) break;                                            \
-    }                                                                 \
-    output += sum;                                                    \
-    break;                                                            \
+#define VESK_DSP_MAIN(k)                                                                \
+  case kMain + (k): {                                                                   \
+    int32_t sum = 0;                                                                    \
+    int32_t& output = r.efreg[op->efreg];                                               \
+    _Pragma("GCC unroll 2") for (const SCSPDSP_Op* end = op + op->run; op != end; ++op) \
+      mainStep<k>(r, acc, shifted, sum, temps, tempsAtDec, dec, *op);                   \
+    --op;  /* on the run's last operation, for the loop's step */                       \
+    output += sum;                                                                      \
+    break;                                                                              \
   }
 #define VESK_DSP_MAIN4(k) VESK_DSP_MAIN(k) VESK_DSP_MAIN(k + 1) VESK_DSP_MAIN(k + 2) VESK_DSP_MAIN(k + 3)
 #define VESK_DSP_MAIN16(k) VESK_DSP_MAIN4(k) VESK_DSP_MAIN4(k + 4) VESK_DSP_MAIN4(k + 8) VESK_DSP_MAIN4(k + 12)
