@@ -6,6 +6,12 @@
 set -u
 vesk=$1
 bound_us=$(( ${2:-25} * 1000 ))
+# It loads no SDL: the SDL3 layer loads SDL2 (and the dozens of libraries
+# SDL2 needs) on its first call.
+if LD_DEBUG=libs "$vesk" --version 2>&1 >/dev/null | grep -q 'libSDL2'; then
+  echo "vesk --version loads SDL2"
+  exit 1
+fi
 times=()
 for _ in 1 2 3 4 5 6 7 8 9 10; do
   start=${EPOCHREALTIME/./}
