@@ -87,12 +87,12 @@ class device_rom_interface {
   virtual void rom_bank_pre_change() {}
   void set_rom(uint8_t* base, uint32_t bytes) {
     rom_ = base;
-    rom_size_ = bytes;
+    rom_size_ = base ? bytes : 0;
   }
 
  protected:
   uint8_t* rom_ = nullptr;
-  uint32_t rom_size_ = 0;
+  uint32_t rom_size_ = 0;  // 0 without memory
 };
 
 class device_serial_interface {

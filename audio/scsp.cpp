@@ -11,7 +11,7 @@ namespace vesk::audio {
 
 uint32_t vesk_sc = 0;
 int vesk_att[32] = {};
-uint8_t vesk_stack_cpu[64] = {};
+bool vesk_stack_cpu[64] = {};
 
 float scsp_pow(float base, float exponent) {
   return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
@@ -24,7 +24,7 @@ void scsp_device::device_start() {
   // a chip started after another in this process sounds as the first did.
   vesk_sc = 0;
   std::fill(std::begin(vesk_att), std::end(vesk_att), 0);
-  std::fill(std::begin(vesk_stack_cpu), std::end(vesk_stack_cpu), 0);
+  std::fill(std::begin(vesk_stack_cpu), std::end(vesk_stack_cpu), false);
   DSP.Init();
   DSP.SCSPRAM = rom_;
   DSP.SCSPRAM_LENGTH = rom_size_;
@@ -119,7 +119,7 @@ void scsp_device::w16(uint32_t address, uint16_t value) {
   } else if (address < 0x700) {
     int i = (address - 0x600) >> 1;
     RINGBUF[i] = static_cast<int16_t>(value);
-    if (i < 64) vesk_stack_cpu[i] = (vesk_scsp_fix & 32) ? 1 : 0;
+    if (i < 64) vesk_stack_cpu[i] = (vesk_scsp_fix & 32) != 0;
   } else if (address < 0x780) {
     DSP.COEF[(address - 0x700) >> 1] = static_cast<int16_t>(value);
   } else if (address < 0x800) {

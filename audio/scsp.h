@@ -29,7 +29,7 @@ extern int vesk_scsp_solo;       // a start address whose slots alone reach the 
 extern int vesk_stack_mul[2];    // multipliers of 68000-written stack words 0-31 and 32-63
 extern uint32_t vesk_sc;         // chip frames, wrapping
 extern int vesk_att[32];         // attenuation of the exponential attack per slot
-extern uint8_t vesk_stack_cpu[64];  // stack words last written by the 68000
+extern bool vesk_stack_cpu[64];  // stack words last written by the 68000
 
 enum { SCSP_ATTACK = 0, SCSP_DECAY1, SCSP_DECAY2, SCSP_RELEASE };
 
@@ -69,9 +69,10 @@ struct SCSP_SLOT {
   int slot = 0;
   // Kept up to date as the registers are written (scsp_device::SlotSettings):
   // how a frame of the slot runs (a plain slot's PCM8B and LPCTL, or
-  // kGeneralSlot), its start address, and its gains from the level, pan and send registers.
+  // kGeneralSlot), its start address and loop, and its gains from the level, pan and send registers.
   uint8_t mode = 0;
   uint32_t sampleStart = 0;              // SA
+  uint32_t loopStart = 0, loopEnd = 0;   // LSA and LEA as sample positions (12 fraction bits)
   int directLeft = 0, directRight = 0;  // the direct mix
   int sendGain = 0;                      // the effect send, 0 with none
   int stackGain = 0;                     // the sound stack

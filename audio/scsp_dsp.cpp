@@ -39,6 +39,8 @@ enum : uint8_t { kWriteMems, kMemory, kLoads, kEnd, kMain };
 // inputs + 2 * (TEMP written + 2 * EFREG written))).
 enum : uint8_t { kBTemp, kBAcc, kBZero, kBMinusTemp, kBMinusAcc };
 constexpr int kMainKinds = 160;
+// The main kinds from this one on (less kMain) write EFREG.
+constexpr int kEfregKinds = 80;
 
 // The other operations' flags. A MEMS write whose slot is also the step's
 // input:
@@ -57,17 +59,16 @@ constexpr int kMemvalInput = 50;
 struct Run {
   int32_t in[kMemvalInput + 1];
   int32_t ys[kYFrc + 3];
-  // The outputs' sums in two banks, taken by turns by the main operations,
-  // so steps that add to one output do not wait on each other.
-  int32_t efreg[2 * 16];
+  int32_t efreg[16];  // the outputs' sums
 };
 
+// One main operation; what it adds to its effect output is added to `sum`.
 template <int Kind>
-[[gnu::always_inline]] inline void mainStep(Run& r, int32_t& acc, int32_t& shifted, int32_t* temps, uint32_t dec,
-                                            const SCSPDSP_Op& op) {
+[[gnu::always_inline]] inline void mainStep(Run& r, int32_t& acc, int32_t& shifted, int32_t& sum, int32_t* temps,
+                                            const int32_t* tempsAtDec, uint32_t dec, const SCSPDSP_Op& op) {
   constexpr int shift = Kind & 3, source = Kind / 4 % 5;
-  constexpr bool xFromInputs = Kind / 20 % 2, writeTemp = Kind / 40 % 2, writeEfreg = Kind / 80;
-  int32_t temp = temps[(op.tra + dec) & 0x7F];
+  constexpr bool xFromInputs = Kind / 20 % 2, writeTemp = Kind / 40 % 2, writeEfreg = Kind >= kEfregKinds;
+  int32_t temp = tempsAtDec[op.tra];
   int32_t b = source == kBZero ? 0 : (source == kBAcc || source == kBMinusAcc) ? acc : temp;
   if (source >= kBMinusTemp) b = static_cast<int32_t>(0u - static_cast<uint32_t>(b));
   int32_t x = xFromInputs ? r.in[op.input] : temp;
@@ -76,10 +77,13 @@ template <int Kind>
   else if constexpr (shift == 1) shifted = static_cast<int32_t>(std::clamp<int64_t>(int64_t{acc} * 2, -0x800000, 0x7FFFFF));
   else if constexpr (shift == 2) shifted = signExtend24(static_cast<int32_t>(static_cast<uint32_t>(acc) * 2));
   else shifted = signExtend24(acc);
-  if (writeTemp) temps[(op.twa + dec) & 0x7F] = shifted;
+  if (writeTemp) {
+    const uint32_t t = (op.twa + dec) & 0x7F;
+    temps[t] = temps[t + 128] = shifted;
+  }
   // Summed in 32 bits: 128 steps cannot pass them, and the 16-bit result
   // wraps the same.
-  if (writeEfreg) r.efreg[op.efreg] += shifted >> 8;
+  if (writeEfreg) sum += shifted >> 8;
   int64_t product = static_cast<int64_t>(x) * y;
   acc = static_cast<int32_t>(static_cast<uint32_t>(b) + static_cast<uint32_t>(product >> 12));
 }
@@ -169,7 +173,7 @@ void SCSPDSP::Decode() {
     main.tra = (ipt[0] >> 8) & 0x7F;
     main.twa = ipt[0] & 0x7F;
     main.y = static_cast<uint8_t>(ysel == 1 ? (ipt[3] >> 9) & 0x3F : ysel == 0 ? kYFrc : kYFrc + ysel - 1);
-    main.efreg = static_cast<uint8_t>(((ipt[2] >> 8) & 0xF) + 16 * (i & 1));
+    main.efreg = static_cast<uint8_t>((ipt[2] >> 8) & 0xF);
     *o++ = main;
 
     bool read = (i & 1) && bit(ipt[2], 13) && readUsed[i];
@@ -183,9 +187,11 @@ void SCSPDSP::Decode() {
     if (loads) *o++ = SCSPDSP_Op{kLoads, input, 0, 0, 0, 0, static_cast<uint8_t>(loads | flag(shift == 3, kShift3)), 0};
   }
   *o = SCSPDSP_Op{kEnd, 0, 0, 0, 0, 0, 0, 0};
-  // The runs of main operations of one kind, counted from their ends.
+  // The runs of main operations of one kind (and one effect output, where
+  // they add to one), counted from their ends.
   for (SCSPDSP_Op* m = o - 1; m >= ops; --m) {
-    if (m->kind >= kMain) m->run = static_cast<uint8_t>(m[1].kind == m->kind ? std::min(m[1].run + 1, 255) : 1);
+    const bool onward = m[1].kind == m->kind && (m->kind - kMain < kEfregKinds || m[1].efreg == m->efreg);
+    if (m->kind >= kMain) m->run = static_cast<uint8_t>(onward ? std::min(m[1].run + 1, 255) : 1);
   }
 }
 
@@ -207,6 +213,7 @@ void SCSPDSP::Step() {
   uint32_t adrs = 0;
   const uint32_t dec = DEC, ringMask = RBL - 1, ringBase = RBP * 8192;
   int32_t* temps = TEMP;
+  const int32_t* tempsAtDec = TEMP + (dec & 0x7F);
   for (const SCSPDSP_Op* op = ops; op->kind != kEnd; ++op) {
     switch (op->kind) {
       case kWriteMems:
@@ -248,14 +255,18 @@ void SCSPDSP::Step() {
         }
         break;
       }
-// A run of main operations of one kind goes on without a dispatch.
-#define VESK_DSP_MAIN(k)                                  \
-  case kMain + (k):                                       \
-    for (int n = op->run;; ++op) {                        \
-      mainStep<k>(r, acc, shifted, temps, dec, *op);      \
-      if (--n == 0) break;                                \
-    }                                                     \
-    break;
+// A run of main operations of one kind goes on without a dispatch, what it
+// adds to its effect output summed in a register.
+#define VESK_DSP_MAIN(k)                                                                \
+  case kMain + (k): {                                                                   \
+    int32_t sum = 0;                                                                    \
+    int32_t& output = r.efreg[op->efreg];                                               \
+    _Pragma("GCC unroll 2") for (const SCSPDSP_Op* end = op + op->run; op != end; ++op) \
+      mainStep<k>(r, acc, shifted, sum, temps, tempsAtDec, dec, *op);                   \
+    --op;  /* on the run's last operation, for the loop's step */                       \
+    output += sum;                                                                      \
+    break;                                                                              \
+  }
 #define VESK_DSP_MAIN4(k) VESK_DSP_MAIN(k) VESK_DSP_MAIN(k + 1) VESK_DSP_MAIN(k + 2) VESK_DSP_MAIN(k + 3)
 #define VESK_DSP_MAIN16(k) VESK_DSP_MAIN4(k) VESK_DSP_MAIN4(k + 4) VESK_DSP_MAIN4(k + 8) VESK_DSP_MAIN4(k + 12)
       VESK_DSP_MAIN16(0) VESK_DSP_MAIN16(16) VESK_DSP_MAIN16(32) VESK_DSP_MAIN16(48) VESK_DSP_MAIN16(64)
@@ -268,7 +279,7 @@ void SCSPDSP::Step() {
         __builtin_unreachable();
     }
   }
-  for (int i = 0; i < 16; ++i) EFREG[i] = static_cast<int16_t>(r.efreg[i] + r.efreg[16 + i]);
+  for (int i = 0; i < 16; ++i) EFREG[i] = static_cast<int16_t>(r.efreg[i]);
   if (endsEarly) return;  // the rest of this frame's run is skipped
   --DEC;
   std::memset(MIXS, 0, sizeof MIXS);

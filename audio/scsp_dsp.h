@@ -58,7 +58,9 @@ struct SCSPDSP {
   int16_t COEF[64]{};
   uint16_t MADRS[32]{};
   uint16_t MPRO[128 * 4]{};
-  int32_t TEMP[128]{};
+  // TEMP, then a copy of it: a step's TEMP address is its own plus DEC, so
+  // the steps read theirs from TEMP + (DEC & 127) without wrapping.
+  int32_t TEMP[2 * 128]{};
   int32_t MEMS[32]{};
   uint32_t DEC = 0;
   int32_t MIXS[16]{};

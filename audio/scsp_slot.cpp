@@ -95,6 +95,8 @@ void scsp_device::SlotSettings(SCSP_SLOT& s) {
   s.mode = plain ? static_cast<uint8_t>(s.PCM8B() | s.LPCTL() << 1) : kGeneralSlot;
   modeSlots[s.mode] |= bit;
   s.sampleStart = s.SA();
+  s.loopStart = s.LSA() << 12;
+  s.loopEnd = s.LEA() << 12;
   int level = s.SDIR() ? 0 : s.TL();
   int direct = level | s.DIPAN() << 8 | s.DISDL() << 13;
   s.directLeft = LPANTABLE[direct];
@@ -172,9 +174,9 @@ template <int Mode>
   int32_t sample = 0;
   switch (ssctl) {
     case 0: {
-      // Samples past the end of sound RAM read as 0.
+      // Samples past the end of sound RAM (all of them without any) read as 0.
       const uint8_t* rom = rom_;
-      const uint32_t size = rom ? rom_size_ : 0;
+      const uint32_t size = rom_size_;
       auto read16 = [&](uint32_t address) {
         if (address + 1 >= size) return 0;
         uint16_t word;
@@ -208,38 +210,39 @@ template <int Mode>
   s.cur_addr = s.Backwards ? s.cur_addr - step : s.cur_addr + step;
   s.nxt_addr = s.cur_addr + 0x1000;
 
-  if (s.EG.state == SCSP_ATTACK && !s.Backwards && (s.cur_addr >> 12) >= s.LSA() && s.LPSLNK()) {
+  if (s.EG.state == SCSP_ATTACK && !s.Backwards && s.cur_addr >= s.loopStart && s.LPSLNK()) {
     s.EG.state = SCSP_DECAY1;
   }
 
-  uint32_t lsa = s.LSA(), lea = s.LEA();
+  // The loop's ends as positions: a position's sample is at or past LSA
+  // where the position is at or past LSA << 12.
+  const uint32_t start = s.loopStart, end = s.loopEnd;
   const int lpctl = general ? s.LPCTL() : Mode >> 1;
   for (uint32_t* addr : {&s.cur_addr, &s.nxt_addr}) {
-    uint32_t p = *addr >> 12;
     switch (lpctl) {
       case 0:
-        if (p >= lsa && p >= lea) {
+        if (*addr >= start && *addr >= end) {
           s.active = false;
           s.udata[0] &= ~0x800;
         }
         break;
       case 1:
-        if (p >= lea) *addr = *addr - (lea << 12) + (lsa << 12);
+        if (*addr >= end) *addr = *addr - end + start;
         break;
       case 2:
-        if (!s.Backwards && p >= lsa) {
-          *addr = ((lsa + lea) << 12) - *addr;
+        if (!s.Backwards && *addr >= start) {
+          *addr = start + end - *addr;
           s.Backwards = true;
-        } else if (s.Backwards && (p < lsa || static_cast<int32_t>(*addr) < 0)) {
-          *addr = *addr - (lsa << 12) + (lea << 12);
+        } else if (s.Backwards && (*addr < start || static_cast<int32_t>(*addr) < 0)) {
+          *addr = *addr - start + end;
         }
         break;
       default:
-        if (p >= lea) {
-          *addr = (lea << 13) - *addr;
+        if (*addr >= end) {
+          *addr = 2 * end - *addr;
           s.Backwards = true;
-        } else if (s.Backwards && (p < lsa || static_cast<int32_t>(*addr) < 0)) {
-          *addr = (lsa << 13) - *addr;
+        } else if (s.Backwards && (*addr < start || static_cast<int32_t>(*addr) < 0)) {
+          *addr = 2 * start - *addr;
           s.Backwards = false;
         }
         break;
@@ -255,7 +258,7 @@ template <int Mode>
   }
 
   if (!general || !s.STWINH()) {
-    vesk_stack_cpu[pointer] = 0;  // the stack word at this slot's step
+    vesk_stack_cpu[pointer] = false;  // the stack word at this slot's step
     RINGBUF[pointer] = static_cast<int16_t>((sample * s.stackGain) >> 13);
   }
   return sample;
@@ -276,9 +279,10 @@ int32_t scsp_device::UpdateSlot(SCSP_SLOT& s, int pointer) {
 
 void scsp_device::MixSlots(int32_t& left, int32_t& right) {
   // Slots set up alike, as a sound program keys many at once, run without a
-  // dispatch each; slots in different modes (and general ones) each in its own.
+  // dispatch each; slots in different modes (and general ones) each in its
+  // own, as do all of them while one wave plays solo.
   const int mode = Slots[0].mode;
-  inMode(modeSlots[mode] == 0xFFFFFFFFu ? mode : kGeneralSlot,
+  inMode(modeSlots[mode] == 0xFFFFFFFFu && vesk_scsp_solo < 0 ? mode : kGeneralSlot,
          [&](auto all) { MixSlotsAs<decltype(all)::value>(left, right); });
 }
 
@@ -287,7 +291,7 @@ template <int Mode>
 [[gnu::flatten]] void scsp_device::MixSlotsAs(int32_t& left, int32_t& right) {
   // The stack pointer steps once a slot; a playing slot is handed it.
   uint8_t pointer = BUFPTR;
-  const bool solo = vesk_scsp_solo >= 0;
+  const bool solo = Mode < 0 && vesk_scsp_solo >= 0;
   // The sums in locals: the slots' stores could otherwise reach them.
   int32_t sumLeft = left, sumRight = right;
   for (SCSP_SLOT& s : Slots) {

@@ -334,6 +334,9 @@ void installCrashReport(const std::string& folder, bool showBox) {
   // The first backtrace loads the unwinder, which allocates: not in a handler.
   void* warmUp[1];
   ::backtrace(warmUp, 1);
+  // So does the first SDL call, which loads SDL (the box's) where the program
+  // has not yet needed it.
+  if (showBox) SDL_WasInit(0);
 
   stack_t stack{};
   stack.ss_sp = gAltStack;

@@ -2,7 +2,7 @@
 
 #include "platform/m68k/cpu.h"
 
-#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace vesk::m68k {
@@ -95,8 +95,8 @@ void Cpu::runOne() {
 
 Cpu::LoopTop Cpu::loopState() const {
   LoopTop t;
-  std::copy(d, d + 8, t.d);
-  std::copy(a, a + 8, t.a);
+  std::memcpy(t.d, d, sizeof t.d);
+  std::memcpy(t.a, a, sizeof t.a);
   t.pc = pc;
   t.otherSp = otherSp_;
   t.ir = ir;
@@ -165,8 +165,8 @@ void Cpu::waitFromTop() {
 
 void Cpu::takeLoopStep(int k) {
   const LoopStep& s = loopSteps_[k];
-  std::copy(s.state.d, s.state.d + 8, d);
-  std::copy(s.state.a, s.state.a + 8, a);
+  std::memcpy(d, s.state.d, sizeof d);
+  std::memcpy(a, s.state.a, sizeof a);
   pc = s.state.pc;
   otherSp_ = s.state.otherSp;
   ir = s.state.ir;

@@ -62,13 +62,13 @@ void pull(SDL_AudioStream& s, Uint8* out, int len) {
     int available;
     {
       std::lock_guard<std::mutex> hold(s.lock);
-      available = ::SDL_AudioStreamAvailable(s.convert);
+      available = sdl2::SDL_AudioStreamAvailable(s.convert);
     }
     if (available >= len || !s.callback) break;
     s.callback(s.userdata, &s, want, want);
   }
   std::lock_guard<std::mutex> hold(s.lock);
-  const int got = std::max(0, ::SDL_AudioStreamGet(s.convert, out, len));
+  const int got = std::max(0, sdl2::SDL_AudioStreamGet(s.convert, out, len));
   std::memset(out + got, s.dst.format == SDL_AUDIO_U8 ? 0x80 : 0, static_cast<size_t>(len - got));
 }
 
@@ -93,7 +93,7 @@ constexpr FormatName kFormatNames[] = {
 
 }  // namespace
 
-const char* SDL_GetCurrentAudioDriver(void) { return ::SDL_GetCurrentAudioDriver(); }
+const char* SDL_GetCurrentAudioDriver(void) { return sdl2::SDL_GetCurrentAudioDriver(); }
 
 const char* SDL_GetAudioFormatName(SDL_AudioFormat format) {
   for (const FormatName& f : kFormatNames)
@@ -115,7 +115,7 @@ SDL_AudioDeviceID SDL_OpenAudioDevice(SDL_AudioDeviceID devid, const SDL_AudioSp
   want.callback = deviceCallback;
   want.userdata = device;
   // SDL2 converts to the hardware's format itself, so the device keeps ours.
-  device->id = ::SDL_OpenAudioDevice(nullptr, 0, &want, &device->have, 0);
+  device->id = sdl2::SDL_OpenAudioDevice(nullptr, 0, &want, &device->have, 0);
   if (device->id == 0) {
     delete device;
     return 0;
@@ -124,7 +124,7 @@ SDL_AudioDeviceID SDL_OpenAudioDevice(SDL_AudioDeviceID devid, const SDL_AudioSp
     std::lock_guard<std::mutex> hold(gDevicesLock);
     gDevices[device->id] = device;
   }
-  ::SDL_PauseAudioDevice(device->id, 0);
+  sdl2::SDL_PauseAudioDevice(device->id, 0);
   return device->id;
 }
 
@@ -137,7 +137,7 @@ void SDL_CloseAudioDevice(SDL_AudioDeviceID devid) {
     device = it->second;
     gDevices.erase(it);
   }
-  ::SDL_CloseAudioDevice(device->id);  // waits for its callback to end
+  sdl2::SDL_CloseAudioDevice(device->id);  // waits for its callback to end
   if (device->bound) device->bound->device = 0;
   delete device;
 }
@@ -145,14 +145,14 @@ void SDL_CloseAudioDevice(SDL_AudioDeviceID devid) {
 bool SDL_PauseAudioDevice(SDL_AudioDeviceID dev) {
   Device* device = find(dev);
   if (!device) return SDL_SetError("no such audio device");
-  ::SDL_PauseAudioDevice(device->id, 1);
+  sdl2::SDL_PauseAudioDevice(device->id, 1);
   return true;
 }
 
 bool SDL_ResumeAudioDevice(SDL_AudioDeviceID dev) {
   Device* device = find(dev);
   if (!device) return SDL_SetError("no such audio device");
-  ::SDL_PauseAudioDevice(device->id, 0);
+  sdl2::SDL_PauseAudioDevice(device->id, 0);
   return true;
 }
 
@@ -176,7 +176,7 @@ SDL_AudioStream* SDL_CreateAudioStream(const SDL_AudioSpec* src_spec, const SDL_
   const bool same = src_spec->format == dst_spec->format && src_spec->channels == dst_spec->channels &&
                     src_spec->freq == dst_spec->freq;
   if (!same) {
-    stream->convert = ::SDL_NewAudioStream(src_spec->format, static_cast<Uint8>(src_spec->channels), src_spec->freq,
+    stream->convert = sdl2::SDL_NewAudioStream(src_spec->format, static_cast<Uint8>(src_spec->channels), src_spec->freq,
                                            dst_spec->format, static_cast<Uint8>(dst_spec->channels), dst_spec->freq);
     if (!stream->convert) {
       delete stream;
@@ -189,10 +189,10 @@ SDL_AudioStream* SDL_CreateAudioStream(const SDL_AudioSpec* src_spec, const SDL_
 bool SDL_SetAudioStreamGetCallback(SDL_AudioStream* stream, SDL_AudioStreamCallback callback, void* userdata) {
   if (!stream) return SDL_SetError("no audio stream");
   Device* device = find(stream->device);
-  if (device) ::SDL_LockAudioDevice(device->id);
+  if (device) sdl2::SDL_LockAudioDevice(device->id);
   stream->callback = callback;
   stream->userdata = userdata;
-  if (device) ::SDL_UnlockAudioDevice(device->id);
+  if (device) sdl2::SDL_UnlockAudioDevice(device->id);
   return true;
 }
 
@@ -203,10 +203,10 @@ bool SDL_BindAudioStream(SDL_AudioDeviceID devid, SDL_AudioStream* stream) {
   const SDL_AudioSpec have{device->have.format, device->have.channels, device->have.freq};
   if (have.format != stream->dst.format || have.channels != stream->dst.channels || have.freq != stream->dst.freq)
     return SDL_SetError("the stream's output format is not the device's");
-  ::SDL_LockAudioDevice(device->id);
+  sdl2::SDL_LockAudioDevice(device->id);
   device->bound = stream;
   stream->device = devid;
-  ::SDL_UnlockAudioDevice(device->id);
+  sdl2::SDL_UnlockAudioDevice(device->id);
   return true;
 }
 
@@ -215,7 +215,7 @@ SDL_AudioDeviceID SDL_GetAudioStreamDevice(SDL_AudioStream* stream) { return str
 bool SDL_PutAudioStreamData(SDL_AudioStream* stream, const void* buf, int len) {
   if (!stream || !buf || len < 0) return SDL_SetError("invalid audio data");
   std::lock_guard<std::mutex> hold(stream->lock);
-  if (stream->convert) return ::SDL_AudioStreamPut(stream->convert, buf, len) == 0;
+  if (stream->convert) return sdl2::SDL_AudioStreamPut(stream->convert, buf, len) == 0;
   const auto* bytes = static_cast<const Uint8*>(buf);
   stream->pending.insert(stream->pending.end(), bytes, bytes + len);
   return true;
@@ -227,12 +227,12 @@ void SDL_DestroyAudioStream(SDL_AudioStream* stream) {
     if (stream->ownsDevice) {
       SDL_CloseAudioDevice(stream->device);
     } else {
-      ::SDL_LockAudioDevice(device->id);
+      sdl2::SDL_LockAudioDevice(device->id);
       device->bound = nullptr;
-      ::SDL_UnlockAudioDevice(device->id);
+      sdl2::SDL_UnlockAudioDevice(device->id);
     }
   }
-  if (stream->convert) ::SDL_FreeAudioStream(stream->convert);
+  if (stream->convert) sdl2::SDL_FreeAudioStream(stream->convert);
   delete stream;
 }
 

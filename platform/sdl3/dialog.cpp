@@ -142,7 +142,7 @@ void answer(SDL_DialogFileCallback callback, void* userdata, const std::vector<s
   const int status = run(args, output);
   while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
   if (status < 0 || status > 1) {
-    ::SDL_SetError("the file dialog failed");
+    sdl2::SDL_SetError("the file dialog failed");
     callback(userdata, nullptr, -1);
     return;
   }
@@ -157,14 +157,14 @@ void show(SDL_DialogFileCallback callback, void* userdata, bool folder, const SD
           int nfilters, const char* start) {
   std::vector<std::string> args = dialogArgs(folder, filters, nfilters, start);
   if (args.empty()) {
-    ::SDL_SetError("no file dialog program (zenity or kdialog) was found");
+    sdl2::SDL_SetError("no file dialog program (zenity or kdialog) was found");
     callback(userdata, nullptr, -1);
     return;
   }
   std::thread([callback, userdata, args = std::move(args)] {
     answer(callback, userdata, args);
     // SDL keeps an error text per thread; this thread is not SDL's own.
-    ::SDL_TLSCleanup();
+    sdl2::SDL_TLSCleanup();
   }).detach();
 }
 

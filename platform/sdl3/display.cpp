@@ -17,7 +17,7 @@ namespace {
 int indexOf(SDL_DisplayID id) { return static_cast<int>(id) - 1; }
 
 bool validDisplay(SDL_DisplayID id) {
-  const int n = ::SDL_GetNumVideoDisplays();
+  const int n = sdl2::SDL_GetNumVideoDisplays();
   if (id == 0 || indexOf(id) >= n) return SDL_SetError("Invalid display");
   return true;
 }
@@ -74,7 +74,7 @@ int positionToSdl2(int v) {
 void forgetWindowMode(SDL_Window* window) { windowModes().erase(window); }
 
 SDL_DisplayID* SDL_GetDisplays(int* count) {
-  const int n = std::max(::SDL_GetNumVideoDisplays(), 0);
+  const int n = std::max(sdl2::SDL_GetNumVideoDisplays(), 0);
   auto* ids = static_cast<SDL_DisplayID*>(
       SDL_calloc(static_cast<std::size_t>(n) + 1, sizeof(SDL_DisplayID)));
   if (!ids) return nullptr;
@@ -84,7 +84,7 @@ SDL_DisplayID* SDL_GetDisplays(int* count) {
 }
 
 SDL_DisplayID SDL_GetPrimaryDisplay(void) {
-  if (::SDL_GetNumVideoDisplays() < 1) {
+  if (sdl2::SDL_GetNumVideoDisplays() < 1) {
     SDL_SetError("No displays");
     return 0;
   }
@@ -93,14 +93,14 @@ SDL_DisplayID SDL_GetPrimaryDisplay(void) {
 
 const char* SDL_GetDisplayName(SDL_DisplayID id) {
   if (!validDisplay(id)) return nullptr;
-  return ::SDL_GetDisplayName(indexOf(id));
+  return sdl2::SDL_GetDisplayName(indexOf(id));
 }
 
 bool SDL_GetDisplayBounds(SDL_DisplayID id, SDL_Rect* rect) {
   if (!validDisplay(id)) return false;
   if (!rect) return SDL_SetError("Parameter 'rect' is invalid");
   ::SDL_Rect r{};
-  if (::SDL_GetDisplayBounds(indexOf(id), &r) != 0) return false;
+  if (sdl2::SDL_GetDisplayBounds(indexOf(id), &r) != 0) return false;
   *rect = {r.x, r.y, r.w, r.h};
   return true;
 }
@@ -109,26 +109,26 @@ bool SDL_GetDisplayUsableBounds(SDL_DisplayID id, SDL_Rect* rect) {
   if (!validDisplay(id)) return false;
   if (!rect) return SDL_SetError("Parameter 'rect' is invalid");
   ::SDL_Rect r{};
-  if (::SDL_GetDisplayUsableBounds(indexOf(id), &r) != 0) return false;
+  if (sdl2::SDL_GetDisplayUsableBounds(indexOf(id), &r) != 0) return false;
   *rect = {r.x, r.y, r.w, r.h};
   return true;
 }
 
 const SDL_DisplayMode* SDL_GetDesktopDisplayMode(SDL_DisplayID id) {
   ::SDL_DisplayMode m{};
-  if (!validDisplay(id) || ::SDL_GetDesktopDisplayMode(indexOf(id), &m) != 0) return nullptr;
+  if (!validDisplay(id) || sdl2::SDL_GetDesktopDisplayMode(indexOf(id), &m) != 0) return nullptr;
   return &(desktopModes()[id] = fromSdl2(id, m));
 }
 
 const SDL_DisplayMode* SDL_GetCurrentDisplayMode(SDL_DisplayID id) {
   ::SDL_DisplayMode m{};
-  if (!validDisplay(id) || ::SDL_GetCurrentDisplayMode(indexOf(id), &m) != 0) return nullptr;
+  if (!validDisplay(id) || sdl2::SDL_GetCurrentDisplayMode(indexOf(id), &m) != 0) return nullptr;
   return &(currentModes()[id] = fromSdl2(id, m));
 }
 
 SDL_DisplayMode** SDL_GetFullscreenDisplayModes(SDL_DisplayID id, int* count) {
   if (!validDisplay(id)) return nullptr;
-  const int n = std::max(::SDL_GetNumDisplayModes(indexOf(id)), 0);
+  const int n = std::max(sdl2::SDL_GetNumDisplayModes(indexOf(id)), 0);
   // One block: the null-ended pointer list, then the modes it points at.
   const std::size_t pointers = (static_cast<std::size_t>(n) + 1) * sizeof(SDL_DisplayMode*);
   auto* block = static_cast<unsigned char*>(
@@ -139,7 +139,7 @@ SDL_DisplayMode** SDL_GetFullscreenDisplayModes(SDL_DisplayID id, int* count) {
   int kept = 0;
   for (int i = 0; i < n; ++i) {
     ::SDL_DisplayMode m{};
-    if (::SDL_GetDisplayMode(indexOf(id), i, &m) != 0) continue;
+    if (sdl2::SDL_GetDisplayMode(indexOf(id), i, &m) != 0) continue;
     modes[kept] = fromSdl2(id, m);
     list[kept] = &modes[kept];
     ++kept;
@@ -158,7 +158,7 @@ bool SDL_GetClosestFullscreenDisplayMode(SDL_DisplayID id, int w, int h, float r
   want.h = h;
   want.refresh_rate = static_cast<int>(refresh_rate + 0.5f);
   ::SDL_DisplayMode got{};
-  if (!::SDL_GetClosestDisplayMode(indexOf(id), &want, &got)) {
+  if (!sdl2::SDL_GetClosestDisplayMode(indexOf(id), &want, &got)) {
     return SDL_SetError("Couldn't find any matching video modes");
   }
   *closest = fromSdl2(id, got);
@@ -170,7 +170,7 @@ SDL_DisplayID SDL_GetDisplayForWindow(SDL_Window* window) {
     SDL_SetError("Invalid window");
     return 0;
   }
-  const int index = ::SDL_GetWindowDisplayIndex(w2(window));
+  const int index = sdl2::SDL_GetWindowDisplayIndex(w2(window));
   return index < 0 ? 0 : static_cast<SDL_DisplayID>(index + 1);
 }
 
@@ -179,15 +179,15 @@ bool SDL_SetWindowFullscreenMode(SDL_Window* window, const SDL_DisplayMode* mode
   auto& chosen = windowModes()[window];
   if (mode) {
     const ::SDL_DisplayMode m = toSdl2(*mode);
-    if (::SDL_SetWindowDisplayMode(w2(window), &m) != 0) return false;
+    if (sdl2::SDL_SetWindowDisplayMode(w2(window), &m) != 0) return false;
     chosen = *mode;
   } else {
     chosen.reset();
   }
   // A window already in full screen changes its kind at once.
-  const Uint32 flags = ::SDL_GetWindowFlags(w2(window));
+  const Uint32 flags = sdl2::SDL_GetWindowFlags(w2(window));
   if (flags & ::SDL_WINDOW_FULLSCREEN)
-    return ::SDL_SetWindowFullscreen(
+    return sdl2::SDL_SetWindowFullscreen(
                w2(window), mode ? ::SDL_WINDOW_FULLSCREEN : ::SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
   return true;
 }
@@ -204,42 +204,42 @@ bool SDL_SetWindowFullscreen(SDL_Window* window, bool fullscreen) {
   if (fullscreen)
     kind = SDL_GetWindowFullscreenMode(window) ? ::SDL_WINDOW_FULLSCREEN
                                                : ::SDL_WINDOW_FULLSCREEN_DESKTOP;
-  return ::SDL_SetWindowFullscreen(w2(window), kind) == 0;
+  return sdl2::SDL_SetWindowFullscreen(w2(window), kind) == 0;
 }
 
 bool SDL_SetWindowBordered(SDL_Window* window, bool bordered) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_SetWindowBordered(w2(window), bordered ? ::SDL_TRUE : ::SDL_FALSE);
+  sdl2::SDL_SetWindowBordered(w2(window), bordered ? ::SDL_TRUE : ::SDL_FALSE);
   return true;
 }
 
 bool SDL_SetWindowPosition(SDL_Window* window, int x, int y) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_SetWindowPosition(w2(window), positionToSdl2(x), positionToSdl2(y));
+  sdl2::SDL_SetWindowPosition(w2(window), positionToSdl2(x), positionToSdl2(y));
   return true;
 }
 
 bool SDL_GetWindowPosition(SDL_Window* window, int* x, int* y) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_GetWindowPosition(w2(window), x, y);
+  sdl2::SDL_GetWindowPosition(w2(window), x, y);
   return true;
 }
 
 bool SDL_RestoreWindow(SDL_Window* window) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_RestoreWindow(w2(window));
+  sdl2::SDL_RestoreWindow(w2(window));
   return true;
 }
 
 bool SDL_MaximizeWindow(SDL_Window* window) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_MaximizeWindow(w2(window));
+  sdl2::SDL_MaximizeWindow(w2(window));
   return true;
 }
 
 bool SDL_RaiseWindow(SDL_Window* window) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_RaiseWindow(w2(window));
+  sdl2::SDL_RaiseWindow(w2(window));
   return true;
 }
 
@@ -251,8 +251,8 @@ bool SDL_SyncWindow(SDL_Window* window) {
 float SDL_GetWindowPixelDensity(SDL_Window* window) {
   if (!window) return 0.0f;
   int w = 0, h = 0, pw = 0, ph = 0;
-  ::SDL_GetWindowSize(w2(window), &w, &h);
-  ::SDL_GetWindowSizeInPixels(w2(window), &pw, &ph);
+  sdl2::SDL_GetWindowSize(w2(window), &w, &h);
+  sdl2::SDL_GetWindowSizeInPixels(w2(window), &pw, &ph);
   return w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
 }
 

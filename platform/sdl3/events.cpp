@@ -176,7 +176,7 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
     case ::SDL_CONTROLLERDEVICEADDED:
       // SDL2 names an added pad by its device index, SDL3 by its id.
       out.type = SDL_EVENT_GAMEPAD_ADDED;
-      out.gdevice.which = idFrom2(::SDL_JoystickGetDeviceInstanceID(in.cdevice.which));
+      out.gdevice.which = idFrom2(sdl2::SDL_JoystickGetDeviceInstanceID(in.cdevice.which));
       return out.gdevice.which != 0;
     case ::SDL_CONTROLLERDEVICEREMOVED:
     case ::SDL_CONTROLLERDEVICEREMAPPED:
@@ -221,9 +221,9 @@ bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
       // SDL2 hands over its own copy of the path and no place.
       static std::string dropped;
       dropped = in.drop.file ? in.drop.file : "";
-      ::SDL_free(in.drop.file);
+      sdl2::SDL_free(in.drop.file);
       int x = 0, y = 0;
-      ::SDL_GetMouseState(&x, &y);
+      sdl2::SDL_GetMouseState(&x, &y);
       out.type = SDL_EVENT_DROP_FILE;
       out.drop.windowID = in.drop.windowID;
       out.drop.x = static_cast<float>(x);
@@ -269,7 +269,7 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
       // SDL2 carries the text in the event itself, cut to its 31 bytes.
       out.type = ::SDL_TEXTINPUT;
       out.text.windowID = in.text.windowID;
-      ::SDL_strlcpy(out.text.text, in.text.text ? in.text.text : "", sizeof out.text.text);
+      sdl2::SDL_strlcpy(out.text.text, in.text.text ? in.text.text : "", sizeof out.text.text);
       return true;
     case SDL_EVENT_MOUSE_MOTION:
       out.type = ::SDL_MOUSEMOTION;
@@ -315,7 +315,7 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
     case SDL_EVENT_DROP_FILE:
       out.type = ::SDL_DROPFILE;
       out.drop.windowID = in.drop.windowID;
-      out.drop.file = ::SDL_strdup(in.drop.data ? in.drop.data : "");
+      out.drop.file = sdl2::SDL_strdup(in.drop.data ? in.drop.data : "");
       return true;
     default:
       if (in.type >= SDL_EVENT_USER && in.type <= SDL_EVENT_LAST) {
@@ -333,7 +333,7 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
 }  // namespace
 
 void SDL_PumpEvents(void) {
-  ::SDL_PumpEvents();
+  sdl2::SDL_PumpEvents();
   flushVirtualEvents();
 }
 
@@ -343,7 +343,7 @@ bool SDL_PollEvent(SDL_Event* event) {
   if (virtualEventsWaiting()) SDL_UpdateJoysticks();
   ::SDL_Event in;
   SDL_Event scratch;
-  while (::SDL_PollEvent(&in)) {
+  while (sdl2::SDL_PollEvent(&in)) {
     if (fromSdl2(in, event ? *event : scratch)) return true;
   }
   return false;
@@ -356,7 +356,7 @@ bool SDL_WaitEventTimeout(SDL_Event* event, Sint32 timeoutMS) {
   for (;;) {
     const Uint64 now = SDL_GetTicks();
     const int wait = timeoutMS < 0 ? -1 : static_cast<int>(now >= end ? 0 : end - now);
-    if (!::SDL_WaitEventTimeout(&in, wait)) return false;
+    if (!sdl2::SDL_WaitEventTimeout(&in, wait)) return false;
     if (fromSdl2(in, event ? *event : scratch)) return true;
   }
 }
@@ -365,7 +365,7 @@ bool SDL_PushEvent(SDL_Event* event) {
   ::SDL_Event out;
   if (!event || !toSdl2(*event, out)) return SDL_SetError("Event kind not carried by the layer");
   if (event->type == SDL_EVENT_MOUSE_MOTION) keepFractions(*event, out);
-  return ::SDL_PushEvent(&out) == 1;
+  return sdl2::SDL_PushEvent(&out) == 1;
 }
 
 void SDL_FlushEvents(Uint32 minType, Uint32 maxType) {
@@ -373,9 +373,9 @@ void SDL_FlushEvents(Uint32 minType, Uint32 maxType) {
   // that touches window events flushes SDL2's single window event type too.
   Uint32 lo = minType, hi = maxType;
   if (lo <= SDL_EVENT_WINDOW_CLOSE_REQUESTED && hi >= SDL_EVENT_WINDOW_SHOWN) {
-    ::SDL_FlushEvent(::SDL_WINDOWEVENT);
+    sdl2::SDL_FlushEvent(::SDL_WINDOWEVENT);
   }
-  ::SDL_FlushEvents(lo, hi);
+  sdl2::SDL_FlushEvents(lo, hi);
 }
 
 }  // namespace vesk::sdl3

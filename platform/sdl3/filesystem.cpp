@@ -11,15 +11,15 @@ const char* SDL_GetBasePath(void) {
   static std::string path;
   static bool found = false;
   std::call_once(once, [] {
-    if (char* p = ::SDL_GetBasePath()) {
+    if (char* p = sdl2::SDL_GetBasePath()) {
       path = p;
       found = true;
-      ::SDL_free(p);
+      sdl2::SDL_free(p);
     }
   });
   return found ? path.c_str() : nullptr;
 }
 
-char* SDL_GetPrefPath(const char* org, const char* app) { return ::SDL_GetPrefPath(org, app); }
+char* SDL_GetPrefPath(const char* org, const char* app) { return sdl2::SDL_GetPrefPath(org, app); }
 
 }  // namespace vesk::sdl3

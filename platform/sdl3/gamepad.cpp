@@ -65,12 +65,12 @@ SDL_GamepadType typeFrom2(::SDL_GameControllerType type, Uint16 vendor, Uint16 p
 }  // namespace
 
 SDL_JoystickID* SDL_GetGamepads(int* count) {
-  const int n = ::SDL_NumJoysticks();
+  const int n = sdl2::SDL_NumJoysticks();
   auto* ids = static_cast<SDL_JoystickID*>(
       SDL_calloc(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, sizeof(SDL_JoystickID)));
   int found = 0;
   for (int i = 0; ids && i < n; ++i) {
-    if (::SDL_IsGameController(i)) ids[found++] = idFrom2(::SDL_JoystickGetDeviceInstanceID(i));
+    if (sdl2::SDL_IsGameController(i)) ids[found++] = idFrom2(sdl2::SDL_JoystickGetDeviceInstanceID(i));
   }
   if (count) *count = found;
   return ids;
@@ -78,39 +78,39 @@ SDL_JoystickID* SDL_GetGamepads(int* count) {
 
 bool SDL_IsGamepad(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
-  return index >= 0 && ::SDL_IsGameController(index);
+  return index >= 0 && sdl2::SDL_IsGameController(index);
 }
 
 SDL_Gamepad* SDL_OpenGamepad(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
   if (index < 0) return SDL_SetError("Joystick %u is not connected", instance_id), nullptr;
-  return reinterpret_cast<SDL_Gamepad*>(::SDL_GameControllerOpen(index));
+  return reinterpret_cast<SDL_Gamepad*>(sdl2::SDL_GameControllerOpen(index));
 }
 
 void SDL_CloseGamepad(SDL_Gamepad* gamepad) {
-  if (gamepad) ::SDL_GameControllerClose(to2(gamepad));
+  if (gamepad) sdl2::SDL_GameControllerClose(to2(gamepad));
 }
 
 SDL_Gamepad* SDL_GetGamepadFromID(SDL_JoystickID instance_id) {
-  return reinterpret_cast<SDL_Gamepad*>(::SDL_GameControllerFromInstanceID(idTo2(instance_id)));
+  return reinterpret_cast<SDL_Gamepad*>(sdl2::SDL_GameControllerFromInstanceID(idTo2(instance_id)));
 }
 
 bool SDL_GamepadConnected(SDL_Gamepad* gamepad) {
-  return gamepad && ::SDL_GameControllerGetAttached(to2(gamepad)) == ::SDL_TRUE;
+  return gamepad && sdl2::SDL_GameControllerGetAttached(to2(gamepad)) == ::SDL_TRUE;
 }
 
 SDL_JoystickID SDL_GetGamepadID(SDL_Gamepad* gamepad) {
   if (!gamepad) return 0;
-  return idFrom2(::SDL_JoystickInstanceID(::SDL_GameControllerGetJoystick(to2(gamepad))));
+  return idFrom2(sdl2::SDL_JoystickInstanceID(sdl2::SDL_GameControllerGetJoystick(to2(gamepad))));
 }
 
 const char* SDL_GetGamepadName(SDL_Gamepad* gamepad) {
-  return gamepad ? ::SDL_GameControllerName(to2(gamepad)) : nullptr;
+  return gamepad ? sdl2::SDL_GameControllerName(to2(gamepad)) : nullptr;
 }
 
 const char* SDL_GetGamepadNameForID(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
-  return index < 0 ? nullptr : ::SDL_GameControllerNameForIndex(index);
+  return index < 0 ? nullptr : sdl2::SDL_GameControllerNameForIndex(index);
 }
 
 SDL_GamepadType SDL_GetGamepadType(SDL_Gamepad* gamepad) {
@@ -127,52 +127,52 @@ const char* SDL_GetGamepadStringForType(SDL_GamepadType type) {
 SDL_GamepadType SDL_GetGamepadTypeForID(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
   if (index < 0) return SDL_GAMEPAD_TYPE_UNKNOWN;
-  return typeFrom2(::SDL_GameControllerTypeForIndex(index), ::SDL_JoystickGetDeviceVendor(index),
-                   ::SDL_JoystickGetDeviceProduct(index));
+  return typeFrom2(sdl2::SDL_GameControllerTypeForIndex(index), sdl2::SDL_JoystickGetDeviceVendor(index),
+                   sdl2::SDL_JoystickGetDeviceProduct(index));
 }
 
 Uint16 SDL_GetGamepadVendor(SDL_Gamepad* gamepad) {
-  return gamepad ? ::SDL_GameControllerGetVendor(to2(gamepad)) : 0;
+  return gamepad ? sdl2::SDL_GameControllerGetVendor(to2(gamepad)) : 0;
 }
 
 Uint16 SDL_GetGamepadProduct(SDL_Gamepad* gamepad) {
-  return gamepad ? ::SDL_GameControllerGetProduct(to2(gamepad)) : 0;
+  return gamepad ? sdl2::SDL_GameControllerGetProduct(to2(gamepad)) : 0;
 }
 
 int SDL_GetGamepadPlayerIndex(SDL_Gamepad* gamepad) {
-  return gamepad ? ::SDL_GameControllerGetPlayerIndex(to2(gamepad)) : -1;
+  return gamepad ? sdl2::SDL_GameControllerGetPlayerIndex(to2(gamepad)) : -1;
 }
 
 bool SDL_SetGamepadPlayerIndex(SDL_Gamepad* gamepad, int player_index) {
   if (!gamepad) return SDL_SetError("Parameter 'gamepad' is invalid");
-  ::SDL_GameControllerSetPlayerIndex(to2(gamepad), player_index);
+  sdl2::SDL_GameControllerSetPlayerIndex(to2(gamepad), player_index);
   return true;
 }
 
 bool SDL_GetGamepadButton(SDL_Gamepad* gamepad, SDL_GamepadButton button) {
   // SDL2 has no buttons past the touchpad; SDL3's numbers agree up to it.
   if (!gamepad || button < 0 || button > SDL_GAMEPAD_BUTTON_TOUCHPAD) return false;
-  return ::SDL_GameControllerGetButton(to2(gamepad),
+  return sdl2::SDL_GameControllerGetButton(to2(gamepad),
                                        static_cast<::SDL_GameControllerButton>(button)) != 0;
 }
 
 Sint16 SDL_GetGamepadAxis(SDL_Gamepad* gamepad, SDL_GamepadAxis axis) {
   if (!gamepad || axis < 0 || axis >= SDL_GAMEPAD_AXIS_COUNT) return 0;
-  return ::SDL_GameControllerGetAxis(to2(gamepad), static_cast<::SDL_GameControllerAxis>(axis));
+  return sdl2::SDL_GameControllerGetAxis(to2(gamepad), static_cast<::SDL_GameControllerAxis>(axis));
 }
 
 bool SDL_RumbleGamepad(SDL_Gamepad* gamepad, Uint16 low_frequency_rumble,
                        Uint16 high_frequency_rumble, Uint32 duration_ms) {
-  return gamepad && ::SDL_GameControllerRumble(to2(gamepad), low_frequency_rumble,
+  return gamepad && sdl2::SDL_GameControllerRumble(to2(gamepad), low_frequency_rumble,
                                                high_frequency_rumble, duration_ms) == 0;
 }
 
 bool SDL_SetGamepadLED(SDL_Gamepad* gamepad, Uint8 red, Uint8 green, Uint8 blue) {
-  return gamepad && ::SDL_GameControllerSetLED(to2(gamepad), red, green, blue) == 0;
+  return gamepad && sdl2::SDL_GameControllerSetLED(to2(gamepad), red, green, blue) == 0;
 }
 
 bool SDL_SendGamepadEffect(SDL_Gamepad* gamepad, const void* data, int size) {
-  return gamepad && ::SDL_GameControllerSendEffect(to2(gamepad), data, size) == 0;
+  return gamepad && sdl2::SDL_GameControllerSendEffect(to2(gamepad), data, size) == 0;
 }
 
 bool SDL_GamepadHasSensor(SDL_Gamepad* gamepad, SDL_SensorType type) {
@@ -183,7 +183,7 @@ bool SDL_GamepadHasSensor(SDL_Gamepad* gamepad, SDL_SensorType type) {
     }
     return false;
   }
-  return ::SDL_GameControllerHasSensor(to2(gamepad), static_cast<::SDL_SensorType>(type)) ==
+  return sdl2::SDL_GameControllerHasSensor(to2(gamepad), static_cast<::SDL_SensorType>(type)) ==
          ::SDL_TRUE;
 }
 
@@ -199,7 +199,7 @@ bool SDL_SetGamepadSensorEnabled(SDL_Gamepad* gamepad, SDL_SensorType type, bool
     }
     return SDL_SetError("Gamepad has no such sensor");
   }
-  return ::SDL_GameControllerSetSensorEnabled(to2(gamepad), static_cast<::SDL_SensorType>(type),
+  return sdl2::SDL_GameControllerSetSensorEnabled(to2(gamepad), static_cast<::SDL_SensorType>(type),
                                               enabled ? ::SDL_TRUE : ::SDL_FALSE) == 0;
 }
 
@@ -211,14 +211,14 @@ float SDL_GetGamepadSensorDataRate(SDL_Gamepad* gamepad, SDL_SensorType type) {
     }
     return 0;
   }
-  return ::SDL_GameControllerGetSensorDataRate(to2(gamepad), static_cast<::SDL_SensorType>(type));
+  return sdl2::SDL_GameControllerGetSensorDataRate(to2(gamepad), static_cast<::SDL_SensorType>(type));
 }
 
 int SDL_GetNumGamepadTouchpads(SDL_Gamepad* gamepad) {
   if (!gamepad) return 0;
   if (const VirtualExtras* v = virtualExtras(SDL_GetGamepadID(gamepad)))
     return static_cast<int>(v->fingers.size());
-  return ::SDL_GameControllerGetNumTouchpads(to2(gamepad));
+  return sdl2::SDL_GameControllerGetNumTouchpads(to2(gamepad));
 }
 
 int SDL_GetNumGamepadTouchpadFingers(SDL_Gamepad* gamepad, int touchpad) {
@@ -228,7 +228,7 @@ int SDL_GetNumGamepadTouchpadFingers(SDL_Gamepad* gamepad, int touchpad) {
                ? v->fingers[static_cast<std::size_t>(touchpad)]
                : 0;
   }
-  return ::SDL_GameControllerGetNumTouchpadFingers(to2(gamepad), touchpad);
+  return sdl2::SDL_GameControllerGetNumTouchpadFingers(to2(gamepad), touchpad);
 }
 
 }  // namespace vesk::sdl3

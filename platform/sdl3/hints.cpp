@@ -19,22 +19,22 @@ const char* turnedOver(const char* value) {
 
 bool SDL_SetHint(const char* name, const char* value) {
   if (activateWhenShown(name))
-    return ::SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, turnedOver(value)) == ::SDL_TRUE;
-  return ::SDL_SetHint(name, value) == ::SDL_TRUE;
+    return sdl2::SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, turnedOver(value)) == ::SDL_TRUE;
+  return sdl2::SDL_SetHint(name, value) == ::SDL_TRUE;
 }
 const char* SDL_GetHint(const char* name) {
   if (activateWhenShown(name))
-    return turnedOver(::SDL_GetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN));
-  return ::SDL_GetHint(name);
+    return turnedOver(sdl2::SDL_GetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN));
+  return sdl2::SDL_GetHint(name);
 }
 bool SDL_GetHintBoolean(const char* name, bool default_value) {
   if (activateWhenShown(name))
-    return ::SDL_GetHintBoolean(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN,
+    return sdl2::SDL_GetHintBoolean(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN,
                                 default_value ? ::SDL_FALSE : ::SDL_TRUE) == ::SDL_FALSE;
-  return ::SDL_GetHintBoolean(name, default_value ? ::SDL_TRUE : ::SDL_FALSE) == ::SDL_TRUE;
+  return sdl2::SDL_GetHintBoolean(name, default_value ? ::SDL_TRUE : ::SDL_FALSE) == ::SDL_TRUE;
 }
 bool SDL_ResetHint(const char* name) {
-  return ::SDL_ResetHint(activateWhenShown(name) ? SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN
+  return sdl2::SDL_ResetHint(activateWhenShown(name) ? SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN
                                                  : name) == ::SDL_TRUE;
 }
 

@@ -8,22 +8,22 @@ namespace vesk::sdl3 {
 namespace {
 // SDL3 names a pad's buttons by their place; SDL2 swaps Nintendo pads' face
 // buttons to their labels unless told otherwise before it starts.
-void buttonsByPlace() { ::SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0"); }
+void buttonsByPlace() { sdl2::SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0"); }
 }  // namespace
 
 bool SDL_Init(SDL_InitFlags flags) {
   buttonsByPlace();
-  return ::SDL_Init(flags) == 0;
+  return sdl2::SDL_Init(flags) == 0;
 }
 bool SDL_InitSubSystem(SDL_InitFlags flags) {
   buttonsByPlace();
-  return ::SDL_InitSubSystem(flags) == 0;
+  return sdl2::SDL_InitSubSystem(flags) == 0;
 }
-void SDL_QuitSubSystem(SDL_InitFlags flags) { ::SDL_QuitSubSystem(flags); }
-SDL_InitFlags SDL_WasInit(SDL_InitFlags flags) { return ::SDL_WasInit(flags); }
-void SDL_Quit(void) { ::SDL_Quit(); }
+void SDL_QuitSubSystem(SDL_InitFlags flags) { sdl2::SDL_QuitSubSystem(flags); }
+SDL_InitFlags SDL_WasInit(SDL_InitFlags flags) { return sdl2::SDL_WasInit(flags); }
+void SDL_Quit(void) { sdl2::SDL_Quit(); }
 
-const char* SDL_GetError(void) { return ::SDL_GetError(); }
+const char* SDL_GetError(void) { return sdl2::SDL_GetError(); }
 
 bool SDL_SetError(const char* fmt, ...) {
   char text[1024];
@@ -31,12 +31,12 @@ bool SDL_SetError(const char* fmt, ...) {
   va_start(ap, fmt);
   std::vsnprintf(text, sizeof text, fmt, ap);
   va_end(ap);
-  ::SDL_SetError("%s", text);
+  sdl2::SDL_SetError("%s", text);
   return false;
 }
 
 bool SDL_ClearError(void) {
-  ::SDL_ClearError();
+  sdl2::SDL_ClearError();
   return true;
 }
 

@@ -56,13 +56,13 @@ void mapInGamepadOrder(int index, const SDL_VirtualJoystickDesc& desc) {
   static constexpr const char* kAxes[] = {"leftx",  "lefty",       "rightx",
                                           "righty", "lefttrigger", "righttrigger"};
   char guid[33];
-  ::SDL_JoystickGetGUIDString(::SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+  sdl2::SDL_JoystickGetGUIDString(sdl2::SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
   std::string mapping = std::string(guid) + "," + (desc.name ? desc.name : "Virtual") + ",";
   for (int i = 0; i < desc.nbuttons && i < static_cast<int>(std::size(kButtons)); ++i)
     mapping += std::string(kButtons[i]) + ":b" + std::to_string(i) + ",";
   for (int i = 0; i < desc.naxes && i < static_cast<int>(std::size(kAxes)); ++i)
     mapping += std::string(kAxes[i]) + ":a" + std::to_string(i) + ",";
-  ::SDL_GameControllerAddMapping(mapping.c_str());
+  sdl2::SDL_GameControllerAddMapping(mapping.c_str());
 }
 
 int result(bool ok) { return ok ? 0 : -1; }
@@ -96,16 +96,16 @@ int SDLCALL vEffect(void* user, const void* data, int size) {
 
 Virtual* virtualOf(SDL_Joystick* joystick) {
   if (!joystick) return nullptr;
-  auto it = virtuals().find(idFrom2(::SDL_JoystickInstanceID(to2(joystick))));
+  auto it = virtuals().find(idFrom2(sdl2::SDL_JoystickInstanceID(to2(joystick))));
   return it == virtuals().end() ? nullptr : it->second.get();
 }
 
 }  // namespace
 
 int deviceIndexOf(SDL_JoystickID id) {
-  const int n = ::SDL_NumJoysticks();
+  const int n = sdl2::SDL_NumJoysticks();
   for (int i = 0; i < n; ++i) {
-    if (idFrom2(::SDL_JoystickGetDeviceInstanceID(i)) == id) return i;
+    if (idFrom2(sdl2::SDL_JoystickGetDeviceInstanceID(i)) == id) return i;
   }
   return -1;
 }
@@ -129,7 +129,7 @@ void virtualSensorsChanged(SDL_JoystickID id) {
 void flushVirtualEvents() {
   std::vector<::SDL_Event> events;
   events.swap(pending());
-  for (::SDL_Event& e : events) ::SDL_PushEvent(&e);
+  for (::SDL_Event& e : events) sdl2::SDL_PushEvent(&e);
 }
 
 bool virtualEventsWaiting() { return !pending().empty(); }
@@ -144,8 +144,7 @@ SDL_JoystickID SDL_AttachVirtualJoystick(const SDL_VirtualJoystickDesc* desc) {
     v->extras.sensors.push_back(desc->sensors[i]);
     v->extras.enabled.push_back(false);
   }
-  ::SDL_VirtualJoystickDesc d2;
-  SDL_zero(d2);
+  ::SDL_VirtualJoystickDesc d2{};
   d2.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   d2.type = desc->type;
   d2.naxes = desc->naxes;
@@ -163,10 +162,10 @@ SDL_JoystickID SDL_AttachVirtualJoystick(const SDL_VirtualJoystickDesc* desc) {
   d2.RumbleTriggers = vRumbleTriggers;
   d2.SetLED = vLed;
   d2.SendEffect = vEffect;
-  const int index = ::SDL_JoystickAttachVirtualEx(&d2);
+  const int index = sdl2::SDL_JoystickAttachVirtualEx(&d2);
   if (index < 0) return 0;
   mapInGamepadOrder(index, *desc);
-  const SDL_JoystickID id = idFrom2(::SDL_JoystickGetDeviceInstanceID(index));
+  const SDL_JoystickID id = idFrom2(sdl2::SDL_JoystickGetDeviceInstanceID(index));
   virtuals()[id] = std::move(v);
   return id;
 }
@@ -176,7 +175,7 @@ bool SDL_DetachVirtualJoystick(SDL_JoystickID instance_id) {
   auto it = virtuals().find(instance_id);
   if (index < 0 || it == virtuals().end())
     return SDL_SetError("Joystick %u is not virtual", instance_id);
-  const bool ok = ::SDL_JoystickDetachVirtual(index) == 0;
+  const bool ok = sdl2::SDL_JoystickDetachVirtual(index) == 0;
   if (it->second->desc.Cleanup) it->second->desc.Cleanup(it->second->desc.userdata);
   virtuals().erase(it);
   return ok;
@@ -184,15 +183,15 @@ bool SDL_DetachVirtualJoystick(SDL_JoystickID instance_id) {
 
 bool SDL_IsJoystickVirtual(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
-  return index >= 0 && ::SDL_JoystickIsVirtual(index) == ::SDL_TRUE;
+  return index >= 0 && sdl2::SDL_JoystickIsVirtual(index) == ::SDL_TRUE;
 }
 
 bool SDL_SetJoystickVirtualAxis(SDL_Joystick* joystick, int axis, Sint16 value) {
-  return ::SDL_JoystickSetVirtualAxis(to2(joystick), axis, value) == 0;
+  return sdl2::SDL_JoystickSetVirtualAxis(to2(joystick), axis, value) == 0;
 }
 
 bool SDL_SetJoystickVirtualButton(SDL_Joystick* joystick, int button, bool down) {
-  return ::SDL_JoystickSetVirtualButton(to2(joystick), button, down ? SDL_PRESSED : SDL_RELEASED) ==
+  return sdl2::SDL_JoystickSetVirtualButton(to2(joystick), button, down ? SDL_PRESSED : SDL_RELEASED) ==
          0;
 }
 
@@ -205,11 +204,10 @@ bool SDL_SetJoystickVirtualTouchpad(SDL_Joystick* joystick, int touchpad, int fi
     return SDL_SetError("Parameter 'finger' is invalid");
   // The finger's last state decides between down, motion and up.
   static std::map<std::pair<SDL_JoystickID, int>, bool> touching;
-  const SDL_JoystickID id = idFrom2(::SDL_JoystickInstanceID(to2(joystick)));
+  const SDL_JoystickID id = idFrom2(sdl2::SDL_JoystickInstanceID(to2(joystick)));
   bool& was = touching[{id, touchpad * 256 + finger}];
   if (!down && !was) return true;
-  ::SDL_Event e;
-  SDL_zero(e);
+  ::SDL_Event e{};
   e.type = !down ? ::SDL_CONTROLLERTOUCHPADUP
            : was ? ::SDL_CONTROLLERTOUCHPADMOTION
                  : ::SDL_CONTROLLERTOUCHPADDOWN;
@@ -231,10 +229,9 @@ bool SDL_SendJoystickVirtualSensorData(SDL_Joystick* joystick, SDL_SensorType ty
   for (std::size_t i = 0; i < v->extras.sensors.size(); ++i) {
     if (v->extras.sensors[i].type != type) continue;
     if (!v->extras.enabled[i]) return true;  // readings of a switched-off sensor are dropped
-    ::SDL_Event e;
-    SDL_zero(e);
+    ::SDL_Event e{};
     e.type = ::SDL_CONTROLLERSENSORUPDATE;
-    e.csensor.which = ::SDL_JoystickInstanceID(to2(joystick));
+    e.csensor.which = sdl2::SDL_JoystickInstanceID(to2(joystick));
     e.csensor.sensor = type;
     for (int k = 0; k < num_values && k < 3; ++k) e.csensor.data[k] = data[k];
     e.csensor.timestamp_us = sensor_timestamp / 1000;
@@ -247,35 +244,35 @@ bool SDL_SendJoystickVirtualSensorData(SDL_Joystick* joystick, SDL_SensorType ty
 SDL_Joystick* SDL_OpenJoystick(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
   if (index < 0) return SDL_SetError("Joystick %u is not connected", instance_id), nullptr;
-  return reinterpret_cast<SDL_Joystick*>(::SDL_JoystickOpen(index));
+  return reinterpret_cast<SDL_Joystick*>(sdl2::SDL_JoystickOpen(index));
 }
 
 void SDL_CloseJoystick(SDL_Joystick* joystick) {
-  if (joystick) ::SDL_JoystickClose(to2(joystick));
+  if (joystick) sdl2::SDL_JoystickClose(to2(joystick));
 }
 
 SDL_JoystickID SDL_GetJoystickID(SDL_Joystick* joystick) {
-  return joystick ? idFrom2(::SDL_JoystickInstanceID(to2(joystick))) : 0;
+  return joystick ? idFrom2(sdl2::SDL_JoystickInstanceID(to2(joystick))) : 0;
 }
 
 void SDL_UpdateJoysticks(void) {
-  ::SDL_JoystickUpdate();
+  sdl2::SDL_JoystickUpdate();
   flushVirtualEvents();
 }
 
 const char* SDL_GetJoystickNameForID(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
-  return index < 0 ? nullptr : ::SDL_JoystickNameForIndex(index);
+  return index < 0 ? nullptr : sdl2::SDL_JoystickNameForIndex(index);
 }
 
 Uint16 SDL_GetJoystickVendorForID(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
-  return index < 0 ? 0 : ::SDL_JoystickGetDeviceVendor(index);
+  return index < 0 ? 0 : sdl2::SDL_JoystickGetDeviceVendor(index);
 }
 
 Uint16 SDL_GetJoystickProductForID(SDL_JoystickID instance_id) {
   const int index = deviceIndexOf(instance_id);
-  return index < 0 ? 0 : ::SDL_JoystickGetDeviceProduct(index);
+  return index < 0 ? 0 : sdl2::SDL_JoystickGetDeviceProduct(index);
 }
 
 }  // namespace vesk::sdl3

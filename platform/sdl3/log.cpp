@@ -21,7 +21,7 @@ struct Outputs {
   SDL_LogOutputFunction callback = nullptr;
   void* userdata = nullptr;
   std::mutex mutex;
-  Outputs() { ::SDL_LogGetOutputFunction(&sdl2Default, &sdl2DefaultData); }
+  Outputs() { sdl2::SDL_LogGetOutputFunction(&sdl2Default, &sdl2DefaultData); }
 };
 
 Outputs& outputs() {
@@ -50,7 +50,7 @@ void trampoline(void*, int category, ::SDL_LogPriority priority, const char* mes
 
 void SDL_LogMessageV(int category, SDL_LogPriority priority, const char* fmt, va_list ap) {
   outputs();
-  ::SDL_LogMessageV(category, toSdl2(priority), fmt, ap);
+  sdl2::SDL_LogMessageV(category, toSdl2(priority), fmt, ap);
 }
 
 void SDL_LogMessage(int category, SDL_LogPriority priority, const char* fmt, ...) {
@@ -83,12 +83,12 @@ void SDL_Log(const char* fmt, ...) {
   va_end(ap);
 }
 
-void SDL_SetLogPriorities(SDL_LogPriority priority) { ::SDL_LogSetAllPriority(toSdl2(priority)); }
+void SDL_SetLogPriorities(SDL_LogPriority priority) { sdl2::SDL_LogSetAllPriority(toSdl2(priority)); }
 void SDL_SetLogPriority(int category, SDL_LogPriority priority) {
-  ::SDL_LogSetPriority(category, toSdl2(priority));
+  sdl2::SDL_LogSetPriority(category, toSdl2(priority));
 }
-SDL_LogPriority SDL_GetLogPriority(int category) { return fromSdl2(::SDL_LogGetPriority(category)); }
-void SDL_ResetLogPriorities(void) { ::SDL_LogResetPriorities(); }
+SDL_LogPriority SDL_GetLogPriority(int category) { return fromSdl2(sdl2::SDL_LogGetPriority(category)); }
+void SDL_ResetLogPriorities(void) { sdl2::SDL_LogResetPriorities(); }
 
 SDL_LogOutputFunction SDL_GetDefaultLogOutputFunction(void) { return defaultOutput; }
 
@@ -107,9 +107,9 @@ void SDL_SetLogOutputFunction(SDL_LogOutputFunction callback, void* userdata) {
     o.userdata = userdata;
   }
   if (o.callback)
-    ::SDL_LogSetOutputFunction(trampoline, nullptr);
+    sdl2::SDL_LogSetOutputFunction(trampoline, nullptr);
   else
-    ::SDL_LogSetOutputFunction(o.sdl2Default, o.sdl2DefaultData);
+    sdl2::SDL_LogSetOutputFunction(o.sdl2Default, o.sdl2DefaultData);
 }
 
 }  // namespace vesk::sdl3

@@ -6,7 +6,7 @@ namespace vesk::sdl3 {
 
 bool SDL_ShowSimpleMessageBox(SDL_MessageBoxFlags flags, const char* title, const char* message,
                               SDL_Window* window) {
-  return ::SDL_ShowSimpleMessageBox(flags, title, message,
+  return sdl2::SDL_ShowSimpleMessageBox(flags, title, message,
                                     reinterpret_cast<::SDL_Window*>(window)) == 0;
 }
 
@@ -24,7 +24,7 @@ bool SDL_ShowMessageBox(const SDL_MessageBoxData* data, int* buttonid) {
   box.buttons = buttons.data();
   box.colorScheme = nullptr;
   int pressed = -1;
-  if (::SDL_ShowMessageBox(&box, &pressed) != 0) return false;
+  if (sdl2::SDL_ShowMessageBox(&box, &pressed) != 0) return false;
   if (buttonid) *buttonid = pressed;
   return true;
 }

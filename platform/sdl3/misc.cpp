@@ -2,6 +2,6 @@
 
 namespace vesk::sdl3 {
 
-bool SDL_OpenURL(const char* url) { return ::SDL_OpenURL(url) == 0; }
+bool SDL_OpenURL(const char* url) { return sdl2::SDL_OpenURL(url) == 0; }
 
 }  // namespace vesk::sdl3

@@ -5,7 +5,7 @@
 namespace vesk::sdl3 {
 
 SDL_MouseID* SDL_GetMice(int* count) {
-  auto* mice = static_cast<SDL_MouseID*>(::SDL_malloc(2 * sizeof(SDL_MouseID)));
+  auto* mice = static_cast<SDL_MouseID*>(sdl2::SDL_malloc(2 * sizeof(SDL_MouseID)));
   if (!mice) return nullptr;
   mice[0] = kSystemMouseId;
   mice[1] = 0;
@@ -15,13 +15,13 @@ SDL_MouseID* SDL_GetMice(int* count) {
 
 const char* SDL_GetMouseNameForID(SDL_MouseID instance_id) {
   if (instance_id == kSystemMouseId) return "System mouse";
-  ::SDL_SetError("Mouse %u is not connected", static_cast<unsigned>(instance_id));
+  sdl2::SDL_SetError("Mouse %u is not connected", static_cast<unsigned>(instance_id));
   return nullptr;
 }
 
 SDL_MouseButtonFlags SDL_GetMouseState(float* x, float* y) {
   int ix = 0, iy = 0;
-  const Uint32 buttons = ::SDL_GetMouseState(&ix, &iy);
+  const Uint32 buttons = sdl2::SDL_GetMouseState(&ix, &iy);
   if (x) *x = static_cast<float>(ix);
   if (y) *y = static_cast<float>(iy);
   return buttons;
@@ -81,21 +81,21 @@ SDL_Cursor* SDL_CreateSystemCursor(SDL_SystemCursor id) {
     SDL_SetError("Parameter 'id' is invalid");
     return nullptr;
   }
-  return reinterpret_cast<SDL_Cursor*>(::SDL_CreateSystemCursor(cursorToSdl2(id)));
+  return reinterpret_cast<SDL_Cursor*>(sdl2::SDL_CreateSystemCursor(cursorToSdl2(id)));
 }
 
 bool SDL_SetCursor(SDL_Cursor* cursor) {
-  ::SDL_SetCursor(reinterpret_cast<::SDL_Cursor*>(cursor));
+  sdl2::SDL_SetCursor(reinterpret_cast<::SDL_Cursor*>(cursor));
   return true;
 }
 
 void SDL_DestroyCursor(SDL_Cursor* cursor) {
-  ::SDL_FreeCursor(reinterpret_cast<::SDL_Cursor*>(cursor));
+  sdl2::SDL_FreeCursor(reinterpret_cast<::SDL_Cursor*>(cursor));
 }
 
-bool SDL_ShowCursor(void) { return ::SDL_ShowCursor(SDL_ENABLE) >= 0; }
-bool SDL_HideCursor(void) { return ::SDL_ShowCursor(SDL_DISABLE) >= 0; }
-bool SDL_CursorVisible(void) { return ::SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+bool SDL_ShowCursor(void) { return sdl2::SDL_ShowCursor(SDL_ENABLE) >= 0; }
+bool SDL_HideCursor(void) { return sdl2::SDL_ShowCursor(SDL_DISABLE) >= 0; }
+bool SDL_CursorVisible(void) { return sdl2::SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 bool SDL_SetWindowRelativeMouseMode(SDL_Window* window, bool enabled) {
   if (!window) return SDL_SetError("Invalid window");
@@ -108,7 +108,7 @@ bool SDL_SetWindowRelativeMouseMode(SDL_Window* window, bool enabled) {
     after.erase(window);
   }
   if (!after.empty() != before &&
-      ::SDL_SetRelativeMouseMode(after.empty() ? ::SDL_FALSE : ::SDL_TRUE) != 0)
+      sdl2::SDL_SetRelativeMouseMode(after.empty() ? ::SDL_FALSE : ::SDL_TRUE) != 0)
     return false;
   windows = std::move(after);
   return true;

@@ -23,7 +23,7 @@ SDL_Process* SDL_CreateProcessWithProperties(SDL_PropertiesID props) {
   char* const* args =
       static_cast<char* const*>(SDL_GetPointerProperty(props, SDL_PROP_PROCESS_CREATE_ARGS_POINTER, nullptr));
   if (!args || !args[0]) {
-    ::SDL_SetError("a process needs its arguments");
+    sdl2::SDL_SetError("a process needs its arguments");
     return nullptr;
   }
   posix_spawn_file_actions_t actions;
@@ -37,7 +37,7 @@ SDL_Process* SDL_CreateProcessWithProperties(SDL_PropertiesID props) {
   const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
-    ::SDL_SetError("can't start %s: %s", args[0], std::strerror(failed));
+    sdl2::SDL_SetError("can't start %s: %s", args[0], std::strerror(failed));
     return nullptr;
   }
   auto* process = new SDL_Process;

@@ -26,7 +26,7 @@ bool set(SDL_PropertiesID props, const char* name, Value value) {
   const std::lock_guard lock(s.mutex);
   const auto group = s.groups.find(props);
   if (group == s.groups.end() || !name) {
-    ::SDL_SetError("no such properties");
+    sdl2::SDL_SetError("no such properties");
     return false;
   }
   group->second[name] = value;

@@ -6,6 +6,44 @@
 
 #include <vector>
 
+#include "platform/sdl3/sdl2_functions.h"
+
+// SDL2 and the many libraries it needs are loaded on the first call of one
+// of its functions, not as the program starts, so a run that opens no window
+// (`vesk --version`, the tools) never pays for them. The layer calls SDL2
+// through these objects, sdl2::SDL_Init(flags) for ::SDL_Init(flags).
+namespace vesk::sdl2 {
+// Loads SDL2 and resolves its functions, once, from whichever thread comes
+// first. Without SDL2 the program stops here with the loader's message.
+void load();
+
+template <class F>
+struct Function;
+template <class R, class... A>
+struct Function<R (*)(A...)> {
+  R (*address)(A...);
+  R operator()(A... a) const {
+    load();
+    return address(a...);
+  }
+};
+// A function with a format: the arguments after it are passed on as given.
+template <class R, class... A>
+struct Function<R (*)(A..., ...)> {
+  R (*address)(A..., ...);
+  template <class... V>
+  R operator()(A... a, V... v) const {
+    load();
+    return address(a..., v...);
+  }
+};
+
+#define VESK_SDL2_DECLARE(name) extern Function<decltype(&::name)> name;
+VESK_SDL2_FUNCTIONS(VESK_SDL2_DECLARE)
+#undef VESK_SDL2_DECLARE
+extern Function<int (*)(const char*, ...)> SDL_SetError;
+}  // namespace vesk::sdl2
+
 namespace vesk::sdl3 {
 // Drops what the layer keeps about a window that is destroyed.
 void forgetWindowMode(SDL_Window* window);

@@ -12,12 +12,12 @@ namespace {
 // shows its pixels and pitch.
 SDL_Surface* wrap(::SDL_Surface* s, SDL_PixelFormat format) {
   if (!s) {
-    SDL_SetError("%s", ::SDL_GetError());
+    SDL_SetError("%s", sdl2::SDL_GetError());
     return nullptr;
   }
   auto* out = static_cast<SDL_Surface*>(SDL_calloc(1, sizeof(SDL_Surface)));
   if (!out) {
-    ::SDL_FreeSurface(s);
+    sdl2::SDL_FreeSurface(s);
     SDL_SetError("Out of memory");
     return nullptr;
   }
@@ -42,29 +42,29 @@ bool validSize(int width, int height) {
 // SDL3 keeps SDL2's encoding of pixel formats.
 SDL_Surface* SDL_CreateSurface(int width, int height, SDL_PixelFormat format) {
   if (!validSize(width, height)) return nullptr;
-  return wrap(::SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, format), format);
+  return wrap(sdl2::SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, format), format);
 }
 
 SDL_Surface* SDL_CreateSurfaceFrom(int width, int height, SDL_PixelFormat format, void* pixels, int pitch) {
   if (!validSize(width, height)) return nullptr;
-  return wrap(::SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 0, pitch, format), format);
+  return wrap(sdl2::SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 0, pitch, format), format);
 }
 
 bool SDL_LockSurface(SDL_Surface* surface) {
   if (!surface) return SDL_SetError("Parameter 'surface' is invalid");
   auto* s2 = static_cast<::SDL_Surface*>(surface->reserved);
-  if (::SDL_LockSurface(s2) != 0) return SDL_SetError("%s", ::SDL_GetError());
+  if (sdl2::SDL_LockSurface(s2) != 0) return SDL_SetError("%s", sdl2::SDL_GetError());
   surface->pixels = s2->pixels;
   return true;
 }
 
 void SDL_UnlockSurface(SDL_Surface* surface) {
-  if (surface) ::SDL_UnlockSurface(static_cast<::SDL_Surface*>(surface->reserved));
+  if (surface) sdl2::SDL_UnlockSurface(static_cast<::SDL_Surface*>(surface->reserved));
 }
 
 void SDL_DestroySurface(SDL_Surface* surface) {
   if (!surface) return;
-  ::SDL_FreeSurface(static_cast<::SDL_Surface*>(surface->reserved));
+  sdl2::SDL_FreeSurface(static_cast<::SDL_Surface*>(surface->reserved));
   SDL_free(surface);
 }
 

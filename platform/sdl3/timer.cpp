@@ -24,8 +24,8 @@ Uint64 SDL_GetTicksNS(void) {
 }
 
 Uint64 SDL_GetTicks(void) { return SDL_GetTicksNS() / 1000000u; }
-Uint64 SDL_GetPerformanceCounter(void) { return ::SDL_GetPerformanceCounter(); }
-Uint64 SDL_GetPerformanceFrequency(void) { return ::SDL_GetPerformanceFrequency(); }
+Uint64 SDL_GetPerformanceCounter(void) { return sdl2::SDL_GetPerformanceCounter(); }
+Uint64 SDL_GetPerformanceFrequency(void) { return sdl2::SDL_GetPerformanceFrequency(); }
 void SDL_Delay(Uint32 ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 void SDL_DelayNS(Uint64 ns) { std::this_thread::sleep_for(std::chrono::nanoseconds(ns)); }
 

@@ -113,35 +113,35 @@ bool attrToSdl2(SDL_GLAttr a, ::SDL_GLattr& out) {
 
 }  // namespace
 
-const char* SDL_GetCurrentVideoDriver(void) { return ::SDL_GetCurrentVideoDriver(); }
+const char* SDL_GetCurrentVideoDriver(void) { return sdl2::SDL_GetCurrentVideoDriver(); }
 
 SDL_Window* SDL_CreateWindow(const char* title, int w, int h, SDL_WindowFlags flags) {
-  return reinterpret_cast<SDL_Window*>(::SDL_CreateWindow(
+  return reinterpret_cast<SDL_Window*>(sdl2::SDL_CreateWindow(
       title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flagsToSdl2(flags)));
 }
 
 void SDL_DestroyWindow(SDL_Window* window) {
   forgetWindowMode(window);
-  ::SDL_DestroyWindow(w2(window));
+  sdl2::SDL_DestroyWindow(w2(window));
 }
-SDL_WindowID SDL_GetWindowID(SDL_Window* window) { return ::SDL_GetWindowID(w2(window)); }
+SDL_WindowID SDL_GetWindowID(SDL_Window* window) { return sdl2::SDL_GetWindowID(w2(window)); }
 SDL_Window* SDL_GetWindowFromID(SDL_WindowID id) {
-  return reinterpret_cast<SDL_Window*>(::SDL_GetWindowFromID(id));
+  return reinterpret_cast<SDL_Window*>(sdl2::SDL_GetWindowFromID(id));
 }
 SDL_WindowFlags SDL_GetWindowFlags(SDL_Window* window) {
-  return flagsFromSdl2(::SDL_GetWindowFlags(w2(window)));
+  return flagsFromSdl2(sdl2::SDL_GetWindowFlags(w2(window)));
 }
 
 bool SDL_SetWindowIcon(SDL_Window* window, SDL_Surface* icon) {
   if (!window) return SDL_SetError("Invalid window");
   if (!icon) return SDL_SetError("Parameter 'icon' is invalid");
-  ::SDL_SetWindowIcon(w2(window), static_cast<::SDL_Surface*>(icon->reserved));
+  sdl2::SDL_SetWindowIcon(w2(window), static_cast<::SDL_Surface*>(icon->reserved));
   return true;
 }
 
 bool SDL_SetWindowTitle(SDL_Window* window, const char* title) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_SetWindowTitle(w2(window), title);
+  sdl2::SDL_SetWindowTitle(w2(window), title);
   return true;
 }
 
@@ -150,111 +150,111 @@ const char* SDL_GetWindowTitle(SDL_Window* window) {
     SDL_SetError("Invalid window");
     return "";
   }
-  return ::SDL_GetWindowTitle(w2(window));
+  return sdl2::SDL_GetWindowTitle(w2(window));
 }
 
 bool SDL_SetWindowMinimumSize(SDL_Window* window, int min_w, int min_h) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_SetWindowMinimumSize(w2(window), min_w, min_h);
+  sdl2::SDL_SetWindowMinimumSize(w2(window), min_w, min_h);
   return true;
 }
 
 bool SDL_SetWindowResizable(SDL_Window* window, bool resizable) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_SetWindowResizable(w2(window), resizable ? SDL_TRUE : SDL_FALSE);
+  sdl2::SDL_SetWindowResizable(w2(window), resizable ? SDL_TRUE : SDL_FALSE);
   return true;
 }
 
 bool SDL_GetWindowMinimumSize(SDL_Window* window, int* w, int* h) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_GetWindowMinimumSize(w2(window), w, h);
+  sdl2::SDL_GetWindowMinimumSize(w2(window), w, h);
   return true;
 }
 
 bool SDL_GetWindowSize(SDL_Window* window, int* w, int* h) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_GetWindowSize(w2(window), w, h);
+  sdl2::SDL_GetWindowSize(w2(window), w, h);
   return true;
 }
 
 bool SDL_SetWindowSize(SDL_Window* window, int w, int h) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_SetWindowSize(w2(window), w, h);
+  sdl2::SDL_SetWindowSize(w2(window), w, h);
   return true;
 }
 
 bool SDL_GetWindowSizeInPixels(SDL_Window* window, int* w, int* h) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_GetWindowSizeInPixels(w2(window), w, h);
+  sdl2::SDL_GetWindowSizeInPixels(w2(window), w, h);
   return true;
 }
 
 bool SDL_ShowWindow(SDL_Window* window) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_ShowWindow(w2(window));
+  sdl2::SDL_ShowWindow(w2(window));
   return true;
 }
 
 bool SDL_HideWindow(SDL_Window* window) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_HideWindow(w2(window));
+  sdl2::SDL_HideWindow(w2(window));
   return true;
 }
 
 bool SDL_SetWindowMouseGrab(SDL_Window* window, bool grabbed) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_SetWindowMouseGrab(w2(window), grabbed ? ::SDL_TRUE : ::SDL_FALSE);
+  sdl2::SDL_SetWindowMouseGrab(w2(window), grabbed ? ::SDL_TRUE : ::SDL_FALSE);
   return true;
 }
 
 bool SDL_GetWindowMouseGrab(SDL_Window* window) {
-  return window && ::SDL_GetWindowMouseGrab(w2(window)) == ::SDL_TRUE;
+  return window && sdl2::SDL_GetWindowMouseGrab(w2(window)) == ::SDL_TRUE;
 }
 
-bool SDL_GL_LoadLibrary(const char* path) { return ::SDL_GL_LoadLibrary(path) == 0; }
+bool SDL_GL_LoadLibrary(const char* path) { return sdl2::SDL_GL_LoadLibrary(path) == 0; }
 SDL_FunctionPointer SDL_GL_GetProcAddress(const char* proc) {
-  return reinterpret_cast<SDL_FunctionPointer>(::SDL_GL_GetProcAddress(proc));
+  return reinterpret_cast<SDL_FunctionPointer>(sdl2::SDL_GL_GetProcAddress(proc));
 }
 bool SDL_GL_ExtensionSupported(const char* extension) {
-  return ::SDL_GL_ExtensionSupported(extension) == ::SDL_TRUE;
+  return sdl2::SDL_GL_ExtensionSupported(extension) == ::SDL_TRUE;
 }
-void SDL_GL_ResetAttributes(void) { ::SDL_GL_ResetAttributes(); }
+void SDL_GL_ResetAttributes(void) { sdl2::SDL_GL_ResetAttributes(); }
 
 bool SDL_GL_SetAttribute(SDL_GLAttr attr, int value) {
   ::SDL_GLattr a;
   if (!attrToSdl2(attr, a)) return SDL_SetError("Unknown OpenGL attribute");
-  return ::SDL_GL_SetAttribute(a, value) == 0;
+  return sdl2::SDL_GL_SetAttribute(a, value) == 0;
 }
 
 bool SDL_GL_GetAttribute(SDL_GLAttr attr, int* value) {
   ::SDL_GLattr a;
   if (!attrToSdl2(attr, a)) return SDL_SetError("Unknown OpenGL attribute");
-  return ::SDL_GL_GetAttribute(a, value) == 0;
+  return sdl2::SDL_GL_GetAttribute(a, value) == 0;
 }
 
 SDL_GLContext SDL_GL_CreateContext(SDL_Window* window) {
-  return static_cast<SDL_GLContext>(::SDL_GL_CreateContext(w2(window)));
+  return static_cast<SDL_GLContext>(sdl2::SDL_GL_CreateContext(w2(window)));
 }
 bool SDL_GL_MakeCurrent(SDL_Window* window, SDL_GLContext context) {
-  return ::SDL_GL_MakeCurrent(w2(window), context) == 0;
+  return sdl2::SDL_GL_MakeCurrent(w2(window), context) == 0;
 }
 SDL_GLContext SDL_GL_GetCurrentContext(void) {
-  return static_cast<SDL_GLContext>(::SDL_GL_GetCurrentContext());
+  return static_cast<SDL_GLContext>(sdl2::SDL_GL_GetCurrentContext());
 }
-bool SDL_GL_SetSwapInterval(int interval) { return ::SDL_GL_SetSwapInterval(interval) == 0; }
+bool SDL_GL_SetSwapInterval(int interval) { return sdl2::SDL_GL_SetSwapInterval(interval) == 0; }
 bool SDL_GL_GetSwapInterval(int* interval) {
   if (!interval) return SDL_SetError("Parameter 'interval' is invalid");
-  *interval = ::SDL_GL_GetSwapInterval();
+  *interval = sdl2::SDL_GL_GetSwapInterval();
   return true;
 }
 bool SDL_GL_SwapWindow(SDL_Window* window) {
   if (!window) return SDL_SetError("Invalid window");
-  ::SDL_GL_SwapWindow(w2(window));
+  sdl2::SDL_GL_SwapWindow(w2(window));
   return true;
 }
 bool SDL_GL_DestroyContext(SDL_GLContext context) {
   if (!context) return SDL_SetError("Parameter 'context' is invalid");
-  ::SDL_GL_DeleteContext(context);
+  sdl2::SDL_GL_DeleteContext(context);
   return true;
 }
 

@@ -616,6 +616,45 @@ TEST(ScspDsp, MemsWrittenAndReadInOneStep) {
   EXPECT_EQ(dsp.EFREG[1], -8);
 }
 
+// Steps alike but for their effect output add each to its own; a TEMP
+// word written in one frame is read back in the next at its address plus
+// one (DEC has stepped down), also where the address wraps past 127.
+TEST(ScspDsp, StepsAddToTheirOwnOutputsAndTempDelaysByAFrame) {
+  SCSPDSP dsp;
+  dsp.Init();
+  dsp.COEF[1] = 0x4000;  // Y = 0.5: MIXS 0x1000 gives an ACC of 0x8000
+  uint16_t* m = dsp.MPRO;
+  for (int i = 0; i < 4; ++i) {
+    m[i * 4 + 1] = 0x8000 | 1 << 13 | 32 << 6;             // X = MIXS[0], Y = COEF 1
+    m[i * 4 + 2] = 0x1000 | (i & 1) << 8 | 3 << 4 | 0x0002;  // EFREG 0, 1, 0, 1 += SHIFTED; B = 0
+    m[i * 4 + 3] = 1 << 9;
+  }
+  dsp.Start();
+  dsp.SetSample(0x1000, 0, 0);
+  dsp.Step();
+  // Each step's SHIFTED is the ACC before it: 0 for step 0, 0x8000 after.
+  EXPECT_EQ(dsp.EFREG[0], 0x80);
+  EXPECT_EQ(dsp.EFREG[1], 0x100);
+
+  dsp.Init();
+  dsp.COEF[1] = 0x4000;
+  std::fill(std::begin(dsp.MPRO), std::end(dsp.MPRO), 0);
+  m[0 * 4 + 1] = 0x8000 | 1 << 13 | 32 << 6;  // step 0: ACC = MIXS[0] * COEF 1
+  m[0 * 4 + 2] = 3 << 4 | 0x0002;
+  m[0 * 4 + 3] = 1 << 9;
+  m[1 * 4 + 0] = 0x0080;                      // step 1: TEMP[0 + DEC] = SHIFTED
+  m[1 * 4 + 2] = 3 << 4 | 0x0002;
+  m[2 * 4 + 0] = 1 << 8;                      // step 2: ACC = TEMP[1 + DEC]
+  m[2 * 4 + 2] = 3 << 4;
+  m[3 * 4 + 2] = 0x1000 | 3 << 4 | 0x0002;    // step 3: EFREG 0 += SHIFTED
+  dsp.Start();
+  for (int frame = 0; frame < 300; ++frame) {
+    dsp.SetSample(0x1000, 0, 0);
+    dsp.Step();
+    ASSERT_EQ(dsp.EFREG[0], frame == 0 ? 0 : 0x80) << "frame " << frame << ", DEC " << dsp.DEC;
+  }
+}
+
 // Whatever a sound program writes, the chip stays inside its memory and
 // its arithmetic (the sanitizers of the test build watch both).
 TEST(ScspRobustness, RandomRegisterWritesBetweenFrames) {
