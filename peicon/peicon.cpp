@@ -1,7 +1,6 @@
 #include "peicon/peicon.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
@@ -313,12 +312,8 @@ void put32(Bytes& b, std::uint32_t v) {
 }  // namespace
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size < 1 || size > kMostFileBytes) return false;
   Bytes bytes;
-  if (vesk::readWholeFile(path, bytes) != vesk::ReadResult::Ok || bytes.empty() || bytes.size() > kMostFileBytes)
-    return false;
+  if (vesk::readWholeFile(path, bytes, kMostFileBytes) != vesk::ReadResult::Ok || bytes.empty()) return false;
   out = std::move(bytes);
   return true;
 }

@@ -32,7 +32,7 @@ bool readAll(int fd, std::uint8_t* data, std::size_t count) {
 }
 
 template <typename Bytes>
-ReadResult readInto(const std::string& path, Bytes& out) {
+ReadResult readInto(const std::string& path, Bytes& out, std::uint64_t limit) {
   // Opened without blocking: a FIFO in a file's place would wait for a
   // writer for ever. Only a regular file is read: a folder has no byte count
   // and a device (/dev/zero) no end.
@@ -40,7 +40,8 @@ ReadResult readInto(const std::string& path, Bytes& out) {
   if (fd < 0) return ReadResult::CannotOpen;
   const FdCloser closer{fd};
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::CannotRead;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > limit)
+    return ReadResult::CannotRead;
   try {
     out.resize(static_cast<std::size_t>(st.st_size));
   } catch (const std::bad_alloc&) {
@@ -82,9 +83,13 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-ReadResult readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) { return readInto(path, out); }
+ReadResult readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::uint64_t limit) {
+  return readInto(path, out, limit);
+}
 
-ReadResult readWholeFile(const std::string& path, std::string& out) { return readInto(path, out); }
+ReadResult readWholeFile(const std::string& path, std::string& out, std::uint64_t limit) {
+  return readInto(path, out, limit);
+}
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error) {
   switch (readWholeFile(path, out)) {

@@ -12,10 +12,12 @@ namespace vesk {
 enum class ReadResult { Ok, CannotOpen, CannotRead };
 // The whole file as raw bytes. Only a regular file is read: a folder, a
 // FIFO or a device in its place, an I/O error or a file too large for memory
-// is CannotRead, never an exception nor a wait; on CannotRead out may have
+// is CannotRead, never an exception nor a wait; so is a file of more than
+// limit bytes, refused before a byte is read. On CannotRead out may have
 // been resized.
-ReadResult readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
-ReadResult readWholeFile(const std::string& path, std::string& out);
+ReadResult readWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
+                         std::uint64_t limit = UINT64_MAX);
+ReadResult readWholeFile(const std::string& path, std::string& out, std::uint64_t limit = UINT64_MAX);
 
 // Reads the whole file as raw bytes into out. On failure error is
 // "can't open <path>", "can't read <path>" or, for a folder, FIFO or device,

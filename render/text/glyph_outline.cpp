@@ -419,7 +419,12 @@ void TtfFont::glyfOutline(int glyph, Contours& out, float flatness, int depth, c
   uint64_t p = g + 12 + 2 * uint64_t(n) + instructionLength;
 
   budget.points += size_t(numPoints);
-  std::vector<uint8_t> flags(numPoints);
+  // The points' flags and coordinates, in buffers each thread keeps from
+  // glyph to glyph.
+  thread_local std::vector<uint8_t> flags;
+  thread_local std::vector<Pt> pts;
+  flags.resize(size_t(numPoints));
+  pts.resize(size_t(numPoints));
   for (int i = 0; i < numPoints;) {
     const uint8_t f = u8(data, p++);
     flags[i++] = f;
@@ -427,18 +432,23 @@ void TtfFont::glyfOutline(int glyph, Contours& out, float flatness, int depth, c
       for (int r = u8(data, p++); r > 0 && i < numPoints; --r) flags[i++] = f;
     }
   }
-  std::vector<Pt> pts(numPoints);
+  // A point's coordinates take at most four bytes: when all of them lie in
+  // the file they are read without a check each.
+  const bool inFile = fits(data, p, 4 * uint64_t(numPoints) + 1);
+  const auto byteAt = [&](uint64_t q) -> int { return inFile ? data[q] : u8(data, q); };
+  const auto wordAt = [&](uint64_t q) -> int {
+    return inFile ? int16_t(data[q] << 8 | data[q + 1]) : s16(data, q);
+  };
   for (int axis = 0; axis < 2; ++axis) {
     const uint8_t shortBit = axis ? 0x04 : 0x02, sameBit = axis ? 0x20 : 0x10;
     int64_t v = 0;
     for (int i = 0; i < numPoints; ++i) {
-      if (flags[i] & shortBit) {
-        const int delta = u8(data, p++);
-        v += (flags[i] & sameBit) ? delta : -delta;
-      } else if (!(flags[i] & sameBit)) {
-        v += s16(data, p);
-        p += 2;
-      }
+      // Both readings are taken and the flags choose, with no branch on
+      // them: an outline mixes the three forms unpredictably.
+      const int isShort = (flags[i] & shortBit) != 0, same = (flags[i] & sameBit) != 0;
+      const int shortDelta = byteAt(p) * (2 * same - 1), longDelta = wordAt(p) * (1 - same);
+      v += longDelta + isShort * (shortDelta - longDelta);
+      p += uint64_t(isShort + 2 * (1 - isShort) * (1 - same));
       (axis ? pts[i].y : pts[i].x) = float(v);
     }
   }
@@ -446,6 +456,7 @@ void TtfFont::glyfOutline(int glyph, Contours& out, float flatness, int depth, c
   auto place = [&](Pt q) {
     return Pt{m[0] * q.x + m[2] * q.y + m[4], m[1] * q.x + m[3] * q.y + m[5]};
   };
+  if (out.empty()) out.reserve(size_t(n));
   int start = 0;
   for (int ci = 0; ci < n && !budget.spent(); ++ci) {
     const int end = u16(data, endPts + 2 * uint64_t(ci));

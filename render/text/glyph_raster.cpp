@@ -67,13 +67,12 @@ void coverage(const float* acc, uint8_t* pixels, size_t n) {
 
 void addEdge(std::vector<float>& acc, int w, int h, float x0, float y0, float x1, float y1) {
   if (y0 == y1) return;
-  const float dir = y1 > y0 ? 1.0f : -1.0f;
-  float xa = x0, ya = y0, xb = x1, yb = y1;
-  if (ya > yb) {
-    std::swap(xa, xb);
-    std::swap(ya, yb);
-  }
-  const float dxdy = (xb - xa) / (yb - ya);
+  // Walked from its upper end, chosen without a branch (edges go up and
+  // down in turn); the slope is the same either way, negation being exact.
+  const bool down = y1 > y0;
+  const float dir = down ? 1.0f : -1.0f;
+  const float xa = down ? x0 : x1, ya = std::min(y0, y1), yb = std::max(y0, y1);
+  const float dxdy = (x1 - x0) / (y1 - y0);
   float x = xa;
   if (ya < 0) x = xa - ya * dxdy;
   const int rowEnd = std::min(h, ceilToInt(yb));
@@ -147,9 +146,11 @@ const TtfFont::Bitmap& TtfFont::glyph(int g, float scale) const {
   std::vector<float> acc(size_t(bm.h + 1) * size_t(bm.w) + 4, 0.0f);
   const float ox = float(bm.left), oy = float(bm.top);
   for (const Contour& c : contours) {
-    for (size_t i = 0; i < c.size(); ++i) {
-      const Pt& a = c[i];
-      const Pt& b = c[(i + 1) % c.size()];
+    if (c.empty()) continue;
+    // Each point to the next, then the last back to the first.
+    for (size_t i = 1; i <= c.size(); ++i) {
+      const Pt& a = c[i - 1];
+      const Pt& b = c[i == c.size() ? 0 : i];
       addEdge(acc, bm.w, bm.h, a.x - ox, a.y - oy, b.x - ox, b.y - oy);
     }
   }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -506,6 +507,11 @@ TEST(PeIconFile, AnEmptyFileIsNotRead) {
   EXPECT_FALSE(peicon::readFile(dir.write("empty", ""), bytes));
   EXPECT_FALSE(peicon::readFile(dir.file("absent"), bytes));
   ASSERT_TRUE(peicon::readFile(dir.write("one", "x"), bytes));
+  EXPECT_EQ(bytes, (Bytes{'x'}));
+  // A file past 1 GiB (sparse here) is refused before it is read.
+  const std::string big = dir.write("QARNE.EXE", "MZ");
+  std::filesystem::resize_file(big, (std::uintmax_t{1} << 30) + 1);
+  EXPECT_FALSE(peicon::readFile(big, bytes));
   EXPECT_EQ(bytes, (Bytes{'x'}));
 }
 

@@ -44,6 +44,17 @@ TEST(ReadFile, WholeFileAndEmptyFile) {
   EXPECT_TRUE(text.empty());
 }
 
+TEST(ReadFile, AFileOverTheLimitIsRefusedUnread) {
+  TempDir dir;
+  const std::string path = dir.write("list.txt", "four");
+  std::string text = "old";
+  EXPECT_EQ(vesk::readWholeFile(path, text, 3), ReadResult::CannotRead);
+  EXPECT_EQ(text, "old") << "refused before anything was read";
+  std::vector<std::uint8_t> out;
+  ASSERT_EQ(vesk::readWholeFile(path, out, 4), ReadResult::Ok) << "a file of the limit itself is read";
+  EXPECT_EQ(std::string(out.begin(), out.end()), "four");
+}
+
 TEST(ReadFile, FailuresNameThePath) {
   TempDir dir;
   std::vector<std::uint8_t> out;
