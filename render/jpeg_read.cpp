@@ -89,9 +89,8 @@ using Int4 = std::int32_t __attribute__((vector_size(16)));
 // [0.5, 255], so truncation rounds as the double sum would; below 0.5 every
 // value, NaN too, ends at 0.
 Int4 toSamples(Float4 v) {
-  v = v >= 0.5f ? v : Float4{};
-  v = v <= 255.0f ? v : Float4{} + 255.0f;
-  return __builtin_convertvector(v + 0.5f, Int4);
+  const __m128 kept = _mm_and_ps(_mm_cmpge_ps(v, _mm_set1_ps(0.5f)), v);
+  return __builtin_convertvector(Float4(_mm_min_ps(kept, _mm_set1_ps(255.0f))) + 0.5f, Int4);
 }
 
 // The `size` bits v as the signed value they code.
@@ -353,7 +352,7 @@ inline int Decoder::receive(Bits& b, int size) { return extend(take(b, size), si
 
 // A code longer than kFastBits bits, found length by length among the 16
 // bits: its length (high byte) and symbol, or -1 when none fits.
-int longSymbol(const Huff& t, std::uint32_t bits) {
+[[gnu::noinline]] int longSymbol(const Huff& t, std::uint32_t bits) {
   for (int len = 1; len <= 16; ++len) {
     const int code = static_cast<int>(bits >> (16 - len));
     if (t.maxCode[len] >= 0 && code <= t.maxCode[len] && code >= t.minCode[len])
@@ -490,7 +489,6 @@ void Decoder::restart() {
 
 bool Decoder::block(Comp& c, int column, int row) {
   float* const coef = reinterpret_cast<float*>(coef_);  // GCC's vectors alias their element type
-  unsigned rowsUsed = 1;  // bit v: coefficient row v holds a value other than 0
   const float* q = quant_[c.quant];
   Bits bits = bits_;
   const int dcSize = symbol(bits, dcTables_[c.dc]);
@@ -510,7 +508,6 @@ bool Decoder::block(Comp& c, int column, int row) {
         return fail("broken image data (AC run)");
       }
       coef[kTransposed.at[k]] = static_cast<float>(step.value) * q[k];
-      rowsUsed |= 1u << (kTransposed.at[k] & 7);
       ++k;
       continue;
     }
@@ -525,15 +522,25 @@ bool Decoder::block(Comp& c, int column, int row) {
     k += run;
     if (k > 63) return fail("broken image data (AC run)");
     coef[kTransposed.at[k]] = static_cast<float>(receive(bits, size)) * q[k];
-    rowsUsed |= 1u << (kTransposed.at[k] & 7);
     ++k;
   }
   bits_ = bits;
 
-  // Rows first, four at a time (rows of zeros stay zeros), turned back to
-  // rows in `half`, then the columns four at a time; with only the first row
-  // in use every column is that row's value.
-  const bool lowRows = rowsUsed & 0x0F, highRows = rowsUsed & 0xF0;
+  // The rows in use: those with a coefficient other than zero, the lanes of
+  // the OR of every column. Both passes turn zeros (of either sign) into
+  // zeros, and no sample tells the signs apart, so rows of zeros are skipped.
+  __m128 low = coef_[0], high = coef_[1];
+  for (int u = 1; u < 8; ++u) {
+    low = _mm_or_ps(low, coef_[2 * u]);
+    high = _mm_or_ps(high, coef_[2 * u + 1]);
+  }
+  const int lowRows = _mm_movemask_ps(_mm_cmpneq_ps(low, _mm_setzero_ps()));
+  const bool highRows = _mm_movemask_ps(_mm_cmpneq_ps(high, _mm_setzero_ps()));
+  const bool firstRowOnly = !highRows && lowRows <= 1;
+
+  // Rows first, four at a time, turned back to rows in `half` (the
+  // coefficients left zero for the next block), then the columns four at a
+  // time; with only the first row in use every column is that row's value.
   if (lowRows) idct8(coef_, 2);
   if (highRows) idct8(coef_ + 1, 2);
   Float4 half[16];
@@ -544,21 +551,22 @@ bool Decoder::block(Comp& c, int column, int row) {
         for (int m = 0; m < 4; ++m) half[2 * (4 * g + m) + j] = Float4{};
         continue;
       }
-      __m128 r0 = coef_[8 * j + g], r1 = coef_[8 * j + 2 + g], r2 = coef_[8 * j + 4 + g], r3 = coef_[8 * j + 6 + g];
+      Float4* from = coef_ + 8 * j + g;
+      __m128 r0 = from[0], r1 = from[2], r2 = from[4], r3 = from[6];
+      from[0] = from[2] = from[4] = from[6] = Float4{};
       _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
       half[8 * g + j] = r0;
       half[8 * g + 2 + j] = r1;
       half[8 * g + 4 + j] = r2;
       half[8 * g + 6 + j] = r3;
     }
-  for (int i = 0; i < 16; ++i) coef_[i] = Float4{};
   std::uint8_t* out = c.plane.get() + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
-  if (rowsUsed != 1) {
+  if (!firstRowOnly) {
     idct8(half, 2);
     idct8(half + 1, 2);
   }
   for (int y = 0; y < 8; ++y, out += c.stride) {
-    const int from = rowsUsed != 1 ? 2 * y : 0;
+    const int from = firstRowOnly ? 0 : 2 * y;
     const Int4 a = toSamples(half[from] + 128.0f), b = toSamples(half[from + 1] + 128.0f);
     // Samples of 0..255 pack to bytes unchanged.
     const __m128i words = _mm_packs_epi32(__m128i(a), __m128i(b));
