@@ -262,8 +262,22 @@ class Decoder {
   void restart();
   void output(std::vector<std::uint8_t>& rgba);
 
+  // The reader keeps at least 33 bits ahead. Where none of the next eight
+  // bytes is FF it takes as many whole bytes as fit from them at once (the
+  // bits below the count are then the next ones of the data, which a later
+  // refill puts there again).
   void fill(Bits& b) {
-    if (b.count <= 32) b = refill(b);
+    if (b.count > 32) return;
+    if (pos_ + 8 > clean_) {
+      b = refill(b);
+      return;
+    }
+    std::uint64_t w;
+    std::memcpy(&w, data_ + pos_, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    b.acc |= w >> b.count;
+    pos_ += (63 - b.count) >> 3;
+    b.count |= 56;
   }
   Bits refill(Bits b);
   void resetBits();
@@ -278,6 +292,7 @@ class Decoder {
 
   Bits bits_;  // between blocks
   bool atMarker_ = false;
+  std::size_t clean_ = 0;  // no FF from pos_ up to here
 
   Huff dcTables_[4], acTables_[4];
   // Each table's steps in zig-zag order, with the inverse DCT's scales.
@@ -292,27 +307,11 @@ class Decoder {
 };
 
 // Bits come most significant first; FF 00 is the byte FF. Any other marker
-// stops the reader, which then, like past the end, supplies zero bits. The
-// reader keeps at least 33 bits ahead, as many whole bytes as fit from eight
-// at a time where none of them is FF; it never reads past a marker, so the
-// bytes it has taken early are entropy-coded data that every search for a
-// marker passes over anyway.
+// stops the reader, which then, like past the end, supplies zero bits. Near
+// an FF the reader goes byte by byte, then finds the next FF; it never reads
+// past a marker, so the bytes it has taken early are entropy-coded data that
+// every search for a marker passes over anyway.
 Bits Decoder::refill(Bits b) {
-  if (!atMarker_ && size_ - pos_ >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, data_ + pos_, 8);
-    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
-    const std::uint64_t inverted = ~w;
-    // No byte is FF.
-    if (((inverted - 0x0101010101010101u) & ~inverted & 0x8080808080808080u) == 0) {
-      const int bytes = (64 - b.count) >> 3;
-      w &= ~std::uint64_t{0} << (64 - 8 * bytes);  // the bytes taken, nothing of the next
-      b.acc |= w >> b.count;
-      b.count += 8 * bytes;
-      pos_ += bytes;
-      return b;
-    }
-  }
   while (b.count <= 56) {
     std::uint64_t byte = 0;
     if (!atMarker_ && pos_ < size_) {
@@ -326,8 +325,15 @@ Bits Decoder::refill(Bits b) {
         byte = 0;
       }
     }
+    // The bits below the count are zeros or the byte's own.
     b.acc |= byte << (56 - b.count);
     b.count += 8;
+  }
+  if (atMarker_) {
+    clean_ = 0;
+  } else {
+    const void* ff = std::memchr(data_ + pos_, 0xFF, size_ - pos_);
+    clean_ = ff ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - data_) : size_;
   }
   return b;
 }
@@ -335,6 +341,7 @@ Bits Decoder::refill(Bits b) {
 void Decoder::resetBits() {
   bits_ = {};
   atMarker_ = false;
+  clean_ = 0;
 }
 
 // The next `count` bits (at most 16) as a number.
@@ -350,10 +357,11 @@ inline int Decoder::take(Bits& b, int count) {
 // `size` bits, extended to a signed value.
 inline int Decoder::receive(Bits& b, int size) { return extend(take(b, size), size); }
 
-// A code longer than kFastBits bits, found length by length among the 16
-// bits: its length (high byte) and symbol, or -1 when none fits.
+// A code longer than kFastBits bits (no shorter one fits, or the look-up
+// would have had it), found length by length among the 16 bits: its length
+// (high byte) and symbol, or -1 when none fits.
 [[gnu::noinline]] int longSymbol(const Huff& t, std::uint32_t bits) {
-  for (int len = 1; len <= 16; ++len) {
+  for (int len = kFastBits + 1; len <= 16; ++len) {
     const int code = static_cast<int>(bits >> (16 - len));
     if (t.maxCode[len] >= 0 && code <= t.maxCode[len] && code >= t.minCode[len])
       return len << 8 | t.symbols[t.firstIndex[len] + code - t.minCode[len]];
@@ -496,9 +504,10 @@ bool Decoder::block(Comp& c, int column, int row) {
   c.prediction += receive(bits, dcSize);
   coef[0] = static_cast<float>(c.prediction) * q[0];
   const Huff& ac = acTables_[c.ac];
+  const FastAc* const fastAc = ac.fastAc;
   for (int k = 1; k <= 63;) {
     fill(bits);
-    const FastAc step = ac.fastAc[bits.acc >> (64 - kFastBits)];
+    const FastAc step = fastAc[bits.acc >> (64 - kFastBits)];
     if (step.bits) {
       bits.acc <<= step.bits;
       bits.count -= step.bits;
