@@ -1,9 +1,10 @@
-// Decoding baseline JPEGs of 1024 to 4096 pixels a side, 4:2:0 and 4:4:4,
-// with our reader against libjpeg doing the same work (nearest-neighbour
-// upsampling, the float inverse DCT) on the same file, made by libjpeg in
-// memory; both in the same loop, the ratio is libjpeg's time over ours
-// (goal: 0.6 at every size). Each side decodes into the same buffer on every
-// pass, as a reader of many pictures would.
+// Decoding baseline JPEGs of 1024 to 4096 pixels a side at quality 90,
+// 4:2:0 and 4:4:4, with our reader against libjpeg-turbo at its defaults
+// (its integer inverse DCT, interpolating upsampling) asked for RGBA rows as
+// ours, on the same file, made by libjpeg in memory; both in the same loop,
+// the ratio is libjpeg's time over ours (goal: 0.6 at every size). Each side
+// decodes into the same buffer on every pass, as a reader of many pictures
+// would.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,8 +61,6 @@ void libjpegRead(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_
   jpeg_mem_src(&d, bytes.data(), bytes.size());
   jpeg_read_header(&d, TRUE);
   d.out_color_space = JCS_EXT_RGBA;
-  d.do_fancy_upsampling = FALSE;
-  d.dct_method = JDCT_FLOAT;
   jpeg_start_decompress(&d);
   px.resize(static_cast<std::size_t>(d.output_width) * d.output_height * 4);
   while (d.output_scanline < d.output_height) {

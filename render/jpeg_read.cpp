@@ -22,6 +22,18 @@ constexpr std::uint8_t kZigzag[64] = {
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
+// A block's coefficients are held transposed, the one of row v, column u at
+// u x 8 + v, so that one pass four lanes wide runs along four rows at once.
+// kTransposed.at[k] is where the k-th in zig-zag order goes.
+struct Transposed {
+  std::uint8_t at[64];
+  constexpr Transposed() : at() {
+    for (int k = 0; k < 64; ++k)
+      at[k] = static_cast<std::uint8_t>((kZigzag[k] & 7) * 8 + (kZigzag[k] >> 3));
+  }
+};
+constexpr Transposed kTransposed;
+
 constexpr char kProgressive[] =
     "progressive JPEGs are not supported (save it as a baseline JPEG or a PNG)";
 constexpr char kOtherProcess[] =
@@ -77,9 +89,8 @@ using Int4 = std::int32_t __attribute__((vector_size(16)));
 // [0.5, 255], so truncation rounds as the double sum would; below 0.5 every
 // value, NaN too, ends at 0.
 Int4 toSamples(Float4 v) {
-  v = v >= 0.5f ? v : Float4{};
-  v = v <= 255.0f ? v : Float4{} + 255.0f;
-  return __builtin_convertvector(v + 0.5f, Int4);
+  const __m128 kept = _mm_and_ps(_mm_cmpge_ps(v, _mm_set1_ps(0.5f)), v);
+  return __builtin_convertvector(Float4(_mm_min_ps(kept, _mm_set1_ps(255.0f))) + 0.5f, Int4);
 }
 
 // The `size` bits v as the signed value they code.
@@ -105,13 +116,17 @@ __m128i load8(const std::uint8_t* p) {
   return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
 }
 
-// The same for eight pixels: the products in 32-bit lanes from 16-bit
-// multiply-adds, each constant split where it does not fit 16 bits
-// (91881 = 65536 + 26345, 116130 = 131072 - 14942, 46802 = 65536 - 18734).
-void eightToRgba(std::uint8_t* out, const std::uint8_t* luma, const std::uint8_t* cb,
-                 const std::uint8_t* cr) {
+// The chroma terms of eight pixels, in 16-bit lanes, the products in 32-bit
+// lanes from 16-bit multiply-adds, each constant split where it does not
+// fit 16 bits (91881 = 65536 + 26345, 116130 = 131072 - 14942,
+// 46802 = 65536 - 18734). A term depends on the chroma alone, so pixels that
+// share their chroma share its terms.
+struct Terms {
+  __m128i r, g, b;
+};
+
+Terms chromaTerms(const std::uint8_t* cb, const std::uint8_t* cr) {
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(kHalf);
-  const __m128i y16 = load8(luma);
   const __m128i cb16 = _mm_sub_epi16(load8(cb), _mm_set1_epi16(128));
   const __m128i cr16 = _mm_sub_epi16(load8(cr), _mm_set1_epi16(128));
   // In 32-bit lanes, (x, 0) is x for a multiply-add by a 16-bit constant and
@@ -119,31 +134,64 @@ void eightToRgba(std::uint8_t* out, const std::uint8_t* luma, const std::uint8_t
   const __m128i toR = _mm_set1_epi32(kCrToR - 65536);
   const __m128i toB = _mm_set1_epi32((kCbToB - 131072) & 0xFFFF);
   const __m128i toG = _mm_set1_epi32((65536 - kCrToG) << 16 | (-kCbToG & 0xFFFF));
-  // The luma plus (term + 1/2) / 65536, rounded down, for both halves of the
-  // eight; `unpack` takes the lanes of one half.
-  const auto channel = [&](auto term) {
+  // (term + 1/2) / 65536, rounded down, for both halves of the eight;
+  // `unpack` takes the lanes of one half.
+  const auto term = [&](auto product) {
     const auto part = [&](auto unpack) {
-      return _mm_srai_epi32(_mm_add_epi32(term(unpack), half), 16);
+      return _mm_srai_epi32(_mm_add_epi32(product(unpack), half), 16);
     };
     const auto low = [](__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); };
     const auto high = [](__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); };
-    return _mm_add_epi16(y16, _mm_packs_epi32(part(low), part(high)));
+    return _mm_packs_epi32(part(low), part(high));
   };
-  const __m128i r = channel([&](auto unpack) {
-    return _mm_add_epi32(_mm_madd_epi16(unpack(cr16, zero), toR), unpack(zero, cr16));
-  });
-  const __m128i b = channel([&](auto unpack) {
-    const __m128i cb65536 = unpack(zero, cb16);
-    return _mm_add_epi32(_mm_madd_epi16(unpack(cb16, zero), toB), _mm_add_epi32(cb65536, cb65536));
-  });
-  const __m128i g = channel([&](auto unpack) {
-    return _mm_sub_epi32(_mm_madd_epi16(unpack(cb16, cr16), toG), unpack(zero, cr16));
-  });
+  return {term([&](auto unpack) {
+            return _mm_add_epi32(_mm_madd_epi16(unpack(cr16, zero), toR), unpack(zero, cr16));
+          }),
+          term([&](auto unpack) {
+            return _mm_sub_epi32(_mm_madd_epi16(unpack(cb16, cr16), toG), unpack(zero, cr16));
+          }),
+          term([&](auto unpack) {
+            const __m128i cb65536 = unpack(zero, cb16);
+            return _mm_add_epi32(_mm_madd_epi16(unpack(cb16, zero), toB), _mm_add_epi32(cb65536, cb65536));
+          })};
+}
+
+// Eight RGBA pixels: each luma (16-bit lanes) plus its terms, held to 0..255.
+void storeRgba(std::uint8_t* out, __m128i luma, const Terms& t) {
+  const __m128i r = _mm_add_epi16(luma, t.r), g = _mm_add_epi16(luma, t.g), b = _mm_add_epi16(luma, t.b);
   const __m128i r8 = _mm_packus_epi16(r, r), g8 = _mm_packus_epi16(g, g);
   const __m128i b8 = _mm_packus_epi16(b, b);
   const __m128i rg = _mm_unpacklo_epi8(r8, g8), ba = _mm_unpacklo_epi8(b8, _mm_set1_epi8(-1));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rg, ba));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(rg, ba));
+}
+
+// A row of pixels whose chroma comes at the luma's resolution or at half of
+// it across (each chroma sample then serves two pixels side by side).
+void rowToRgba(std::uint8_t* out, const std::uint8_t* luma, const std::uint8_t* cb,
+               const std::uint8_t* cr, int width, bool halfAcross) {
+  int x = 0;
+  if (!halfAcross) {
+    for (; x + 8 <= width; x += 8, out += 32) storeRgba(out, load8(luma + x), chromaTerms(cb + x, cr + x));
+  } else {
+    for (; x + 16 <= width; x += 16, out += 64) {
+      const Terms t = chromaTerms(cb + x / 2, cr + x / 2);
+      storeRgba(out, load8(luma + x),
+                {_mm_unpacklo_epi16(t.r, t.r), _mm_unpacklo_epi16(t.g, t.g), _mm_unpacklo_epi16(t.b, t.b)});
+      storeRgba(out + 32, load8(luma + x + 8),
+                {_mm_unpackhi_epi16(t.r, t.r), _mm_unpackhi_epi16(t.g, t.g), _mm_unpackhi_epi16(t.b, t.b)});
+    }
+  }
+  const int shift = halfAcross ? 1 : 0;
+  for (; x < width; ++x, out += 4) toRgba(out, luma[x], cb[x >> shift], cr[x >> shift]);
+}
+
+// Eight grey samples as RGBA.
+void greyToRgba(std::uint8_t* out, const std::uint8_t* luma) {
+  const __m128i y = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma));
+  const __m128i yy = _mm_unpacklo_epi8(y, y), ya = _mm_unpacklo_epi8(y, _mm_set1_epi8(-1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(yy, ya));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(yy, ya));
 }
 
 std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
@@ -152,10 +200,20 @@ constexpr int kFastBits = 10;
 
 // A whole AC step read from the first kFastBits bits: the zeros it skips,
 // the coefficient's value and the bits the code and the value take
-// together; 0 bits where they do not fit, or the symbol is no coefficient.
+// together. A symbol that ends the block is a step of the code's bits whose
+// run, kEnd, leaves the block. 0 bits where the code and its value do not
+// fit, or the symbol is the run of sixteen zeros.
 struct FastAc {
   std::int16_t value;
   std::uint8_t run, bits;
+};
+constexpr std::uint8_t kEnd = 0x80;
+
+// The entropy-coded bits not yet used, the next one the highest of acc. A
+// block decodes on a copy of them, which stays in registers.
+struct Bits {
+  std::uint64_t acc = 0;
+  int count = 0;
 };
 
 struct Huff {
@@ -204,30 +262,42 @@ class Decoder {
   void restart();
   void output(std::vector<std::uint8_t>& rgba);
 
-  void fill() {
-    if (accBits_ <= 32) refill();
+  // The reader keeps at least 33 bits ahead. Where none of the next eight
+  // bytes is FF it takes as many whole bytes as fit from them at once (the
+  // bits below the count are then the next ones of the data, which a later
+  // refill puts there again).
+  void fill(Bits& b) {
+    if (b.count > 32) return;
+    if (pos_ + 8 > clean_) {
+      b = refill(b);
+      return;
+    }
+    std::uint64_t w;
+    std::memcpy(&w, data_ + pos_, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    b.acc |= w >> b.count;
+    pos_ += (63 - b.count) >> 3;
+    b.count |= 56;
   }
-  void refill();
+  Bits refill(Bits b);
   void resetBits();
-  int take(int count);
-  int receive(int size);
-  int symbol(const Huff& table);
-  int longSymbol(const Huff& table);
+  int take(Bits& b, int count);
+  int receive(Bits& b, int size);
+  int symbol(Bits& b, const Huff& table);
 
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t pos_ = 0;
   const char* message_ = "";
 
-  std::uint64_t acc_ = 0;  // bits not yet used, the next one the highest
-  int accBits_ = 0;
+  Bits bits_;  // between blocks
   bool atMarker_ = false;
+  std::size_t clean_ = 0;  // no FF from pos_ up to here
 
   Huff dcTables_[4], acTables_[4];
   // Each table's steps in zig-zag order, with the inverse DCT's scales.
   float quant_[4][64] = {};
-  // A block's coefficients, zero between blocks: a block clears only the
-  // rows it used.
+  // A block's coefficients, transposed; zero between blocks.
   Float4 coef_[16] = {};
   Comp comps_[4];
   int compCount_ = 0;
@@ -237,88 +307,79 @@ class Decoder {
 };
 
 // Bits come most significant first; FF 00 is the byte FF. Any other marker
-// stops the reader, which then, like past the end, supplies zero bits. The
-// reader keeps at least 33 bits ahead, as many whole bytes as fit from eight
-// at a time where none of them is FF; it never reads past a marker, so the
-// bytes it has taken early are entropy-coded data that every search for a
-// marker passes over anyway.
-void Decoder::refill() {
-  if (!atMarker_ && size_ - pos_ >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, data_ + pos_, 8);
-    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
-    const std::uint64_t inverted = ~w;
-    // No byte is FF.
-    if (((inverted - 0x0101010101010101u) & ~inverted & 0x8080808080808080u) == 0) {
-      const int bytes = (64 - accBits_) >> 3;
-      w &= ~std::uint64_t{0} << (64 - 8 * bytes);  // the bytes taken, nothing of the next
-      acc_ |= w >> accBits_;
-      accBits_ += 8 * bytes;
-      pos_ += bytes;
-      return;
-    }
-  }
-  while (accBits_ <= 56) {
-    std::uint64_t b = 0;
+// stops the reader, which then, like past the end, supplies zero bits. Near
+// an FF the reader goes byte by byte, then finds the next FF; it never reads
+// past a marker, so the bytes it has taken early are entropy-coded data that
+// every search for a marker passes over anyway.
+Bits Decoder::refill(Bits b) {
+  while (b.count <= 56) {
+    std::uint64_t byte = 0;
     if (!atMarker_ && pos_ < size_) {
-      b = data_[pos_];
-      if (b != 0xFF) {
+      byte = data_[pos_];
+      if (byte != 0xFF) {
         ++pos_;
       } else if (pos_ + 1 < size_ && data_[pos_ + 1] == 0x00) {
         pos_ += 2;
       } else {
         atMarker_ = true;
-        b = 0;
+        byte = 0;
       }
     }
-    acc_ |= b << (56 - accBits_);
-    accBits_ += 8;
+    // The bits below the count are zeros or the byte's own.
+    b.acc |= byte << (56 - b.count);
+    b.count += 8;
   }
+  if (atMarker_) {
+    clean_ = 0;
+  } else {
+    const void* ff = std::memchr(data_ + pos_, 0xFF, size_ - pos_);
+    clean_ = ff ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - data_) : size_;
+  }
+  return b;
 }
 
 void Decoder::resetBits() {
-  acc_ = 0;
-  accBits_ = 0;
+  bits_ = {};
   atMarker_ = false;
+  clean_ = 0;
 }
 
 // The next `count` bits (at most 16) as a number.
-inline int Decoder::take(int count) {
+inline int Decoder::take(Bits& b, int count) {
   if (count == 0) return 0;
-  fill();
-  const int v = static_cast<int>(acc_ >> (64 - count));
-  acc_ <<= count;
-  accBits_ -= count;
+  fill(b);
+  const int v = static_cast<int>(b.acc >> (64 - count));
+  b.acc <<= count;
+  b.count -= count;
   return v;
 }
 
 // `size` bits, extended to a signed value.
-inline int Decoder::receive(int size) { return extend(take(size), size); }
+inline int Decoder::receive(Bits& b, int size) { return extend(take(b, size), size); }
 
-// The next symbol of a table, or -1 when no code of 16 bits or fewer fits.
-// Codes of up to kFastBits bits come from the table's look-up of them.
-inline int Decoder::symbol(const Huff& t) {
-  fill();
-  const std::uint16_t fast = t.fast[acc_ >> (64 - kFastBits)];
-  if (!fast) return longSymbol(t);
-  const int length = fast >> 8;
-  acc_ <<= length;
-  accBits_ -= length;
-  return fast & 0xFF;
+// A code longer than kFastBits bits (no shorter one fits, or the look-up
+// would have had it), found length by length among the 16 bits: its length
+// (high byte) and symbol, or -1 when none fits.
+[[gnu::noinline]] int longSymbol(const Huff& t, std::uint32_t bits) {
+  for (int len = kFastBits + 1; len <= 16; ++len) {
+    const int code = static_cast<int>(bits >> (16 - len));
+    if (t.maxCode[len] >= 0 && code <= t.maxCode[len] && code >= t.minCode[len])
+      return len << 8 | t.symbols[t.firstIndex[len] + code - t.minCode[len]];
+  }
+  return -1;
 }
 
-// A code longer than kFastBits bits, found length by length.
-int Decoder::longSymbol(const Huff& t) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(acc_ >> 48);  // fill() keeps at least 16 ahead
-  for (int len = 1; len <= 16; ++len) {
-    const int code = static_cast<int>(bits >> (16 - len));
-    if (t.maxCode[len] >= 0 && code <= t.maxCode[len] && code >= t.minCode[len]) {
-      take(len);
-      return t.symbols[t.firstIndex[len] + code - t.minCode[len]];
-    }
-  }
-  take(16);
-  return -1;
+// The next symbol of a table, or -1 (16 bits taken) when no code of 16
+// bits or fewer fits. Codes of up to kFastBits bits come from the table's
+// look-up of them.
+inline int Decoder::symbol(Bits& b, const Huff& t) {
+  fill(b);
+  int found = t.fast[b.acc >> (64 - kFastBits)];
+  if (!found) found = longSymbol(t, static_cast<std::uint32_t>(b.acc >> 48));  // fill() keeps 16 ahead
+  const int length = found < 0 ? 16 : found >> 8;
+  b.acc <<= length;
+  b.count -= length;
+  return found < 0 ? -1 : found & 0xFF;
 }
 
 bool Decoder::frameHeader(const std::uint8_t* seg, std::size_t len) {
@@ -397,7 +458,11 @@ bool Decoder::huffmanTables(const std::uint8_t* seg, std::size_t len) {
       }
     for (int bits = 0; bits < 1 << kFastBits; ++bits) {
       const int length = t.fast[bits] >> 8, s = t.fast[bits] & 0xFF, size = s & 15;
-      if (!length || !size || length + size > kFastBits) continue;
+      if (!length || s == 0xF0 || length + size > kFastBits) continue;
+      if (!size) {  // the end of the block, whatever the run
+        t.fastAc[bits] = {0, kEnd, static_cast<std::uint8_t>(length)};
+        continue;
+      }
       const int v = (bits >> (kFastBits - length - size)) & ((1 << size) - 1);
       t.fastAc[bits] = {static_cast<std::int16_t>(extend(v, size)), static_cast<std::uint8_t>(s >> 4),
                         static_cast<std::uint8_t>(length + size)};
@@ -431,29 +496,31 @@ void Decoder::restart() {
 }
 
 bool Decoder::block(Comp& c, int column, int row) {
-  // Coefficient rows, which the first pass turns into rows of samples.
   float* const coef = reinterpret_cast<float*>(coef_);  // GCC's vectors alias their element type
-  unsigned rowsUsed = 1;  // bit v: coefficient row v holds a value other than 0
   const float* q = quant_[c.quant];
-  const int dcSize = symbol(dcTables_[c.dc]);
+  Bits bits = bits_;
+  const int dcSize = symbol(bits, dcTables_[c.dc]);
   if (dcSize < 0 || dcSize >= 12) return fail("broken image data (DC)");
-  c.prediction += receive(dcSize);
+  c.prediction += receive(bits, dcSize);
   coef[0] = static_cast<float>(c.prediction) * q[0];
   const Huff& ac = acTables_[c.ac];
+  const FastAc* const fastAc = ac.fastAc;
   for (int k = 1; k <= 63;) {
-    fill();
-    const FastAc step = ac.fastAc[acc_ >> (64 - kFastBits)];
+    fill(bits);
+    const FastAc step = fastAc[bits.acc >> (64 - kFastBits)];
     if (step.bits) {
-      acc_ <<= step.bits;
-      accBits_ -= step.bits;
+      bits.acc <<= step.bits;
+      bits.count -= step.bits;
       k += step.run;
-      if (k > 63) return fail("broken image data (AC run)");
-      coef[kZigzag[k]] = static_cast<float>(step.value) * q[k];
-      rowsUsed |= 1u << (kZigzag[k] >> 3);
+      if (k > 63) {
+        if (step.run == kEnd) break;
+        return fail("broken image data (AC run)");
+      }
+      coef[kTransposed.at[k]] = static_cast<float>(step.value) * q[k];
       ++k;
       continue;
     }
-    const int s = symbol(ac);
+    const int s = symbol(bits, ac);
     if (s < 0) return fail("broken image data (AC)");
     const int run = s >> 4, size = s & 15;
     if (size == 0) {
@@ -463,27 +530,52 @@ bool Decoder::block(Comp& c, int column, int row) {
     }
     k += run;
     if (k > 63) return fail("broken image data (AC run)");
-    coef[kZigzag[k]] = static_cast<float>(receive(size)) * q[k];
-    rowsUsed |= 1u << (kZigzag[k] >> 3);
+    coef[kTransposed.at[k]] = static_cast<float>(receive(bits, size)) * q[k];
     ++k;
   }
+  bits_ = bits;
 
-  // Rows first (rows of zeros stay zeros), then the columns four at a time
-  // on a copy; with only the first row in use every column is that row's
-  // value.
-  for (int v = 0; v < 8; ++v)
-    if (rowsUsed >> v & 1) idct8(coef + v * 8, 1);
+  // The rows in use: those with a coefficient other than zero, the lanes of
+  // the OR of every column. Both passes turn zeros (of either sign) into
+  // zeros, and no sample tells the signs apart, so rows of zeros are skipped.
+  __m128 low = coef_[0], high = coef_[1];
+  for (int u = 1; u < 8; ++u) {
+    low = _mm_or_ps(low, coef_[2 * u]);
+    high = _mm_or_ps(high, coef_[2 * u + 1]);
+  }
+  const int lowRows = _mm_movemask_ps(_mm_cmpneq_ps(low, _mm_setzero_ps()));
+  const bool highRows = _mm_movemask_ps(_mm_cmpneq_ps(high, _mm_setzero_ps()));
+  const bool firstRowOnly = !highRows && lowRows <= 1;
+
+  // Rows first, four at a time, turned back to rows in `half` (the
+  // coefficients left zero for the next block), then the columns four at a
+  // time; with only the first row in use every column is that row's value.
+  if (lowRows) idct8(coef_, 2);
+  if (highRows) idct8(coef_ + 1, 2);
   Float4 half[16];
-  for (int i = 0; i < 16; ++i) half[i] = coef_[i];
-  for (int v = 0; v < 8; ++v)
-    if (rowsUsed >> v & 1) coef_[2 * v] = coef_[2 * v + 1] = Float4{};
+  for (int g = 0; g < 2; ++g)
+    for (int j = 0; j < 2; ++j) {
+      // The rows 4g.. of columns 4j.., from lanes that are rows.
+      if (g && !highRows) {
+        for (int m = 0; m < 4; ++m) half[2 * (4 * g + m) + j] = Float4{};
+        continue;
+      }
+      Float4* from = coef_ + 8 * j + g;
+      __m128 r0 = from[0], r1 = from[2], r2 = from[4], r3 = from[6];
+      from[0] = from[2] = from[4] = from[6] = Float4{};
+      _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+      half[8 * g + j] = r0;
+      half[8 * g + 2 + j] = r1;
+      half[8 * g + 4 + j] = r2;
+      half[8 * g + 6 + j] = r3;
+    }
   std::uint8_t* out = c.plane.get() + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
-  if (rowsUsed != 1) {
+  if (!firstRowOnly) {
     idct8(half, 2);
     idct8(half + 1, 2);
   }
   for (int y = 0; y < 8; ++y, out += c.stride) {
-    const int from = rowsUsed != 1 ? 2 * y : 0;
+    const int from = firstRowOnly ? 0 : 2 * y;
     const Int4 a = toSamples(half[from] + 128.0f), b = toSamples(half[from + 1] + 128.0f);
     // Samples of 0..255 pack to bytes unchanged.
     const __m128i words = _mm_packs_epi32(__m128i(a), __m128i(b));
@@ -553,13 +645,19 @@ void Decoder::output(std::vector<std::uint8_t>& rgba) {
     if (!c.scanned) std::memset(c.plane.get(), 128, static_cast<std::size_t>(c.stride) * c.rows);
   }
   rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);  // every byte is written below
-  // Nearest-neighbour upsampling: a subsampled component's row is widened
-  // to the picture's once for each of its plane rows.
   const int width = width_;
+  const bool colour = compCount_ == 3 && !(adobe_ && adobeNoTransform_);
+  // Nearest-neighbour upsampling. Colour whose luma is at the full
+  // resolution and whose two chroma components share theirs, at it or at
+  // half of it across, converts straight from the planes; any other
+  // subsampled component's row is widened to the picture's once for each of
+  // its plane rows.
+  const bool sameChroma = colour && comps_[1].h == comps_[2].h && comps_[1].v == comps_[2].v;
+  const bool halfAcross = sameChroma && comps_[0].h == hMax_ && 2 * comps_[1].h == hMax_;
   std::vector<int> columnOf[3];
   std::vector<std::uint8_t> wide[3];
   for (int i = 0; i < compCount_; ++i) {
-    if (comps_[i].h == hMax_) continue;
+    if (comps_[i].h == hMax_ || (halfAcross && i > 0)) continue;
     wide[i].resize(width);
     if (2 * comps_[i].h == hMax_) continue;  // every column the half of its own
     columnOf[i].resize(width);
@@ -567,13 +665,12 @@ void Decoder::output(std::vector<std::uint8_t>& rgba) {
   }
   const std::uint8_t* rows[3] = {};
   int widened[3] = {-1, -1, -1};  // the plane row each wide row holds
-  const bool colour = compCount_ == 3 && !(adobe_ && adobeNoTransform_);
   for (int y = 0; y < height_; ++y) {
     for (int i = 0; i < compCount_; ++i) {
       const Comp& c = comps_[i];
       const int planeRow = y * c.v / vMax_;
       const std::uint8_t* from = c.plane.get() + static_cast<std::size_t>(planeRow) * c.stride;
-      if (c.h == hMax_) {
+      if (wide[i].empty()) {
         rows[i] = from;
         continue;
       }
@@ -582,7 +679,12 @@ void Decoder::output(std::vector<std::uint8_t>& rgba) {
       widened[i] = planeRow;
       std::uint8_t* to = wide[i].data();
       if (columnOf[i].empty()) {
-        for (int x = 0; x < width; ++x) to[x] = from[x >> 1];
+        int x = 0;
+        for (; x + 16 <= width; x += 16) {
+          const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + x / 2));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_unpacklo_epi8(v, v));
+        }
+        for (; x < width; ++x) to[x] = from[x >> 1];
       } else {
         for (int x = 0; x < width; ++x) to[x] = from[columnOf[i][x]];
       }
@@ -590,7 +692,9 @@ void Decoder::output(std::vector<std::uint8_t>& rgba) {
     std::uint8_t* out = rgba.data() + static_cast<std::size_t>(y) * width * 4;
     const std::uint8_t* s0 = rows[0];
     if (compCount_ == 1) {
-      for (int x = 0; x < width; ++x, out += 4) out[0] = out[1] = out[2] = s0[x], out[3] = 255;
+      int x = 0;
+      for (; x + 8 <= width; x += 8, out += 32) greyToRgba(out, s0 + x);
+      for (; x < width; ++x, out += 4) out[0] = out[1] = out[2] = s0[x], out[3] = 255;
       continue;
     }
     const std::uint8_t* s1 = rows[1];
@@ -604,9 +708,7 @@ void Decoder::output(std::vector<std::uint8_t>& rgba) {
       }
       continue;
     }
-    int x = 0;
-    for (; x + 8 <= width; x += 8, out += 32) eightToRgba(out, s0 + x, s1 + x, s2 + x);
-    for (; x < width; ++x, out += 4) toRgba(out, s0[x], s1[x], s2[x]);
+    rowToRgba(out, s0, s1, s2, width, halfAcross);
   }
 }
 

@@ -161,6 +161,18 @@ TEST(JpegRead, AFileCutInsideTheScanStillDecodes) {
   EXPECT_TRUE(std::equal(part.rgba.begin(), part.rgba.begin() + static_cast<long>(firstRows),
                          full.rgba.begin()));
   EXPECT_NE(part.rgba, full.rgba);
+  // Past the cut the scan reads zero bits, as it does up to a marker: zero
+  // bytes in place of the rest, or the end marker right at the cut, give
+  // the same picture.
+  Bytes zeros = cut;
+  zeros.resize(whole.size(), 0x00);
+  Bytes marked = cut;
+  marked.insert(marked.end(), {0xFF, 0xD9});
+  for (const Bytes& same : {zeros, marked}) {
+    const Decoded d = decode(same);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.rgba, part.rgba);
+  }
 }
 
 TEST(JpegRead, UnsupportedAndBrokenFilesAreRefusedWithTheirMessage) {
