@@ -43,6 +43,7 @@
 #include "src/result_pages.h"
 #include "src/photo_test_frames.h"
 #include "src/run_options.h"
+#include "src/scene_test.h"
 #include "src/scene_view_wiring.h"
 #include "src/skip_rules.h"
 #include "src/steam_tool.h"
@@ -226,6 +227,7 @@ void wireProgram(Program& p) {
   installMenuPads(p.pads, p.menuHooks.menu, p.menuHooks.range);
   installCursorTest(p.menuHooks, p.frontend, p.pads);
   installSceneViewSession(p.scenes, p.frontend, p.menuHooks, p.parts.loop);
+  installSceneTest(p.scenes, p.menuHooks, p.parts.loop);
   p.photo.bind(p.parts.loop.game);
   p.parts.loopMade = [&p](MainLoop& l) { p.photo.loop = &l; };
   bindPhotoLines(p.photoMode, p.parts.loop.game);
