@@ -58,6 +58,7 @@ const SceneTest::Step SceneTest::kSteps[] = {
     {Wait::kPasses, 30, &SceneTest::paused},
     {Wait::kPasses, 5, &SceneTest::actors},
     {Wait::kFrames, 60, &SceneTest::mouseCam},
+    {Wait::kPasses, 1, &SceneTest::drag},
     {Wait::kPasses, 10, &SceneTest::mouseCamLine},
     {Wait::kPasses, 1, &SceneTest::attachPad},
     {Wait::kPasses, 1, &SceneTest::holdPad},
@@ -159,6 +160,11 @@ void SceneTest::actors(MainLoop& l, SceneViewSession& viewer) {
 void SceneTest::mouseCam(MainLoop& l, SceneViewSession&) {
   picture(l, "b");
   keys(l, {"S", "F"});
+}
+
+void SceneTest::drag(MainLoop& l, SceneViewSession&) {
+  // A pass after F: the free camera's first step only starts its clock, and
+  // a drag of that step would turn nothing.
   const SDL_WindowID window = windowOf(l);
   const float x = static_cast<float>(l.windowWidth) / 2, y = static_cast<float>(l.windowHeight) / 2;
   SDL_Event e{};

@@ -60,6 +60,7 @@ class SceneTest {
   void paused(MainLoop& l, SceneViewSession& v);
   void actors(MainLoop& l, SceneViewSession& v);
   void mouseCam(MainLoop& l, SceneViewSession& v);
+  void drag(MainLoop& l, SceneViewSession& v);
   void mouseCamLine(MainLoop& l, SceneViewSession& v);
   void attachPad(MainLoop& l, SceneViewSession& v);
   void holdPad(MainLoop& l, SceneViewSession& v);
