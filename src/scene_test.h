@@ -41,7 +41,6 @@ class SceneTest {
   // The virtual pad goes, closed and detached (the game was left or the run
   // ends while it was attached).
   void padOff();
-  bool padAttached() const { return pad_ != nullptr; }
 
  private:
   enum class Wait { kFrames, kPasses, kOver, kOverAgain };
