@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "src/main_loop.h"
+#include "src/loop/main_loop.h"
 
 namespace vesk::bench {
 

@@ -8,9 +8,9 @@
 
 #include "bench/synthetic_startup.h"
 #include "game/runtime/runtime.h"
-#include "src/catch_up.h"
-#include "src/game_boot.h"
-#include "src/start_hooks.h"
+#include "src/online/catch_up.h"
+#include "src/start/game_boot.h"
+#include "src/start/start_hooks.h"
 
 namespace {
 

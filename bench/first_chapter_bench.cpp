@@ -13,10 +13,10 @@
 #include "bench/bench_loop.h"
 #include "bench/synthetic_startup.h"
 #include "game/session/view_prefetch.h"
-#include "src/chapter_worlds.h"
-#include "src/game_leave.h"
-#include "src/game_start.h"
-#include "src/main_loop.h"
+#include "src/start/world_choices.h"
+#include "src/loop/game_leave.h"
+#include "src/loop/game_start.h"
+#include "src/loop/main_loop.h"
 #include "tests/src/silent_audio.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/gallery/gallery.h"
 #include "render/gl.h"
 #include "render/overlay.h"
-#include "src/gallery_wiring.h"
+#include "src/frontend/gallery_wiring.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/gl_target.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,7 @@
 
 #include "bench/synthetic_startup.h"
 #include "game/runtime/host.h"
-#include "src/game_boot.h"
+#include "src/start/game_boot.h"
 
 namespace {
 

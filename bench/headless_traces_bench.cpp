@@ -12,8 +12,8 @@
 
 #include "game/runtime/host.h"
 #include "game/runtime/runtime.h"
-#include "src/headless_hooks.h"
-#include "src/headless_runner.h"
+#include "src/loop/headless_hooks.h"
+#include "src/headless/headless_runner.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/temp_dir.h"
 

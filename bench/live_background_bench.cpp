@@ -24,9 +24,9 @@
 #include "game/session/view_prefetch.h"
 #include "game/settings/launch_config.h"
 #include "render/renderer.h"
-#include "src/live_background.h"
-#include "src/menu_governors.h"
-#include "src/preview_run.h"
+#include "src/menus/live_background.h"
+#include "src/menus/menu_governors.h"
+#include "src/menus/preview_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "bench/bench_gl.h"
 #include "bench/bench_loop.h"
 #include "game/session/whizzo_clock.h"
-#include "src/main_loop.h"
-#include "src/ticks.h"
+#include "src/loop/main_loop.h"
+#include "src/start/ticks.h"
 #include "tests/support/runtime_board.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "bench/bench_gl.h"
 #include "bench/menu_loop.h"
-#include "src/menu_pass.h"
+#include "src/menus/menu_pass.h"
 
 namespace {
 

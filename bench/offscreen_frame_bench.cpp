@@ -16,7 +16,7 @@
 #include "bench/synthetic_scene.h"
 #include "game/hud/hud.h"
 #include "game/view/game_view.h"
-#include "src/render_run.h"
+#include "src/headless/render_run.h"
 #include "tests/support/runtime_board.h"
 
 namespace {

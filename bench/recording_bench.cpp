@@ -13,7 +13,7 @@
 
 #include "bench/bench_gl.h"
 #include "render/renderer.h"
-#include "src/picture_writer.h"
+#include "src/loop/picture_writer.h"
 #include "tests/support/gl_target.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "src/present.h"
+#include "src/loop/present.h"
 
 namespace {
 

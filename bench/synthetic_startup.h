@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "src/entry_hooks.h"
-#include "src/run_options.h"
-#include "src/start_hooks.h"
-#include "src/startup.h"
+#include "src/start/entry_hooks.h"
+#include "src/start/run_options.h"
+#include "src/start/start_hooks.h"
+#include "src/start/startup.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/temp_dir.h"
 

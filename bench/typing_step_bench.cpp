@@ -10,10 +10,10 @@
 #include "bench/synthetic_startup.h"
 #include "game/runtime/runtime.h"
 #include "lang/language.h"
-#include "src/game_boot.h"
-#include "src/game_main.h"
-#include "src/typing_loop.h"
-#include "src/typing_session.h"
+#include "src/start/game_boot.h"
+#include "src/loop/game_parts.h"
+#include "src/typing/typing_loop.h"
+#include "src/typing/typing_session.h"
 
 namespace {
 

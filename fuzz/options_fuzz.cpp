@@ -9,8 +9,8 @@
 
 #include "game/settings/launch_config.h"
 #include "render/gl.h"
-#include "src/options.h"
-#include "src/run_options.h"
+#include "src/start/options.h"
+#include "src/start/run_options.h"
 
 namespace {
 

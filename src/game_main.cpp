@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "game/session/view_prefetch.h"
-#include "src/headless_run.h"
-#include "src/layout_reports.h"
-#include "src/loop_clock.h"
-#include "src/main_loop.h"
-#include "src/options.h"
-#include "src/run_options.h"
-#include "src/session.h"
-#include "src/startup.h"
+#include "src/headless/headless_run.h"
+#include "src/game_screen/layout_reports.h"
+#include "src/loop/loop_clock.h"
+#include "src/loop/main_loop.h"
+#include "src/start/options.h"
+#include "src/start/run_options.h"
+#include "src/start/session.h"
+#include "src/start/startup.h"
 
 namespace vesk {
 

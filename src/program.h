@@ -8,22 +8,22 @@
 #include <span>
 #include <string>
 
-#include "src/cpu_player_wiring.h"
-#include "src/frontend_session.h"
-#include "src/frontend_wiring.h"
-#include "src/game_main.h"
-#include "src/menu_pass.h"
-#include "src/mode_finishes.h"
-#include "src/mode_tables.h"
-#include "src/pad_session.h"
-#include "src/photo_mode_part.h"
-#include "src/photo_session.h"
-#include "src/run_options.h"
-#include "src/scene_view_session.h"
-#include "src/setup_window.h"
-#include "src/startup.h"
-#include "src/vr_wiring.h"
-#include "src/window_hud.h"
+#include "src/game_screen/cpu_player_wiring.h"
+#include "src/frontend/frontend_session.h"
+#include "src/frontend/frontend_wiring.h"
+#include "src/loop/game_parts.h"
+#include "src/menus/menu_pass.h"
+#include "src/game_screen/mode_finishes.h"
+#include "src/game_screen/mode_tables.h"
+#include "src/menus/pad_session.h"
+#include "src/game_screen/photo_mode_part.h"
+#include "src/game_screen/photo_session.h"
+#include "src/start/run_options.h"
+#include "src/frontend/scene_view_session.h"
+#include "src/menus/setup_window.h"
+#include "src/start/startup.h"
+#include "src/vr/vr_wiring.h"
+#include "src/game_screen/window_hud.h"
 
 namespace vesk {
 

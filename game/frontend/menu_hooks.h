@@ -7,7 +7,7 @@
 // record. An empty member is a service the program does not offer now:
 // callers test it and leave the feature out or use a fallback.
 //
-// Not to be confused with vesk::MenuHooks (src/menu_hooks.h), the menus'
+// Not to be confused with vesk::MenuHooks (src/loop/menu_hooks.h), the menus'
 // event route of the program's main loop.
 #pragma once
 

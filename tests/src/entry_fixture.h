@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "src/options.h"
-#include "src/startup.h"
+#include "src/start/options.h"
+#include "src/start/startup.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk::test {

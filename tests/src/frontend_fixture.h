@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/settings/launch_config.h"
-#include "src/frontend_session.h"
-#include "src/frontend_wiring.h"
-#include "src/menu_pass.h"
+#include "src/frontend/frontend_session.h"
+#include "src/frontend/frontend_wiring.h"
+#include "src/menus/menu_pass.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/menu_pc_files.h"
 

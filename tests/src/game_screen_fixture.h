@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "src/start_hooks.h"
+#include "src/start/start_hooks.h"
 #include "tests/src/loop_fixture.h"
 
 namespace vesk::test {

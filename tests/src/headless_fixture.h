@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "game/runtime/runtime.h"
-#include "src/boot_hooks.h"
-#include "src/headless_run.h"
-#include "src/headless_runner.h"
-#include "src/loop_hooks.h"
-#include "src/session.h"
-#include "src/startup.h"
+#include "src/start/boot_hooks.h"
+#include "src/headless/headless_run.h"
+#include "src/headless/headless_runner.h"
+#include "src/loop/loop_hooks.h"
+#include "src/start/session.h"
+#include "src/start/startup.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"

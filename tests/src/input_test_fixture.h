@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "src/input_test.h"
+#include "src/input_test/input_test.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -14,7 +14,7 @@
 #include "game/settings/launch_config.h"
 #include "game/view/game_view.h"
 #include "render/gl.h"
-#include "src/main_loop.h"
+#include "src/loop/main_loop.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/runtime_board.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "src/frontend_session.h"
-#include "src/pad_session.h"
+#include "src/frontend/frontend_session.h"
+#include "src/menus/pad_session.h"
 #include "tests/game/menu_pages/row_named.h"
 #include "tests/src/frontend_fixture.h"
 

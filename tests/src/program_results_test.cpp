@@ -18,7 +18,7 @@
 #include "game/modes/boss_mode.h"
 #include "game/session/whizzo_clock.h"
 #include "render/renderer.h"
-#include "src/options.h"
+#include "src/start/options.h"
 #include "src/program.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/program_start.h"

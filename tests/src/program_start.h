@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "src/options.h"
+#include "src/start/options.h"
 #include "src/program.h"
-#include "src/run_options.h"
-#include "src/startup.h"
+#include "src/start/run_options.h"
+#include "src/start/startup.h"
 
 namespace vesk::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/launcher/launcher.h"
-#include "src/vr_dual_test.h"
+#include "src/vr/vr_dual_test.h"
 #include "tests/support/scoped_env.h"
 #include "util/slots.h"
 

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "src/frontend_wiring.h"
-#include "src/menu_music.h"
-#include "src/menu_pass.h"
-#include "src/menu_requests.h"
-#include "src/scene_view_session.h"
+#include "src/frontend/frontend_wiring.h"
+#include "src/menus/menu_music.h"
+#include "src/menus/menu_pass.h"
+#include "src/menus/menu_requests.h"
+#include "src/frontend/scene_view_session.h"
 
 namespace vesk::test {
 

@@ -1,0 +1,65 @@
+#include "src/game_screen/mode_tables.h"
+
+#include <algorithm>
+
+#include "game/runtime/runtime.h"
+
+namespace vesk {
+namespace {
+
+constexpr std::uint32_t kScore = 8;  // in a player record
+
+template <class R>
+void readSurvival(const R& rt, SurvivalEnd& e) {
+  if constexpr (requires { rt.survival.state; }) {
+    e.state = static_cast<int>(rt.survival.state);
+    e.round = static_cast<int>(rt.survival.round);
+    e.spawned = static_cast<int>(rt.survival.spawned);
+    e.arena = static_cast<int>(rt.survival.arena);
+    e.total = static_cast<int>(rt.survival.finalScore);
+  }
+}
+
+}  // namespace
+
+void ExtraModeTables::survivalLoad(const std::string& path) { survival.load(path); }
+bool ExtraModeTables::survivalSave(const std::string& path) { return survival.save(path); }
+bool ExtraModeTables::survivalIsHigh(int score) { return survival.isHigh(score); }
+int ExtraModeTables::survivalInsert(const SurvivalRow& row) {
+  return survival.insert({row.name, row.score, row.round, row.arena});
+}
+
+void ExtraModeTables::bossLoad(const std::string& path) { boss.load(path); }
+bool ExtraModeTables::bossSave(const std::string& path) { return boss.save(path); }
+bool ExtraModeTables::bossIsHigh(int bossId, int ms) { return boss.isHigh(bossId, ms); }
+int ExtraModeTables::bossInsert(int bossId, const std::string& name, int ms) { return boss.insert(bossId, name, ms); }
+
+void ExtraModeTables::pmLoad(const std::string& path) { pm.load(path); }
+bool ExtraModeTables::pmSave(const std::string& path) { return pm.save(path); }
+bool ExtraModeTables::pmIsHigh(int score, const std::vector<int>& otherScores) {
+  return pm.isHigh(score, otherScores);
+}
+int ExtraModeTables::pmInsert(const PcModeRow& row) {
+  return pm.insert({row.score, row.character, row.stage, row.name});
+}
+
+SurvivalEnd ExtraModeTables::survivalEnd(const game::Runtime& rt) {
+  SurvivalEnd e;
+  readSurvival(rt, e);
+  for (int seat = 0; seat < rt.seat_count(); ++seat)
+    e.seatScores[static_cast<std::size_t>(seat)] = rt.mem.s32(rt.seat_record(seat) + kScore);
+  if (e.state != 4) e.total = survivalTotal_;
+  return e;
+}
+
+void ExtraModeTables::setSurvivalTotal(int total) { survivalTotal_ = total; }
+
+BossEnd ExtraModeTables::bossEnd(const game::Runtime& rt) {
+  const game::BossMode& run = rt.bossMode;
+  return {std::clamp(run.id, game::BossMode::kFirstId, game::BossMode::kAllBosses),
+          run.result == game::BossMode::kCleared, run.totalMs, run.clockText()};
+}
+
+std::string ExtraModeTables::timeText(int ms) { return game::BossMode::timeText(ms); }
+
+}  // namespace vesk

@@ -1,0 +1,35 @@
+// A headless run (--frames N) after its start: the offscreen renderer of
+// --render, the cut-scene viewer test of --scene-view or the run of the N
+// frames, and the result lines that test scripts read (horde and survival,
+// online, RENDER and MEMORY, QUEST, PERF) and the boundary report.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "src/loop/headless_hooks.h"
+
+namespace vesk {
+
+struct Startup;
+struct Session;
+struct LoopHooks;
+
+// The run's exit code; args are the command line's arguments after the
+// program's name.
+int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHooks& hooks,
+                const std::vector<std::string>& args);
+
+// The command line the boundary report records: "vesk" and the arguments,
+// without --root and --boundary-report and the value after each.
+std::string boundaryCommandLine(const std::vector<std::string>& args);
+
+// The offscreen view's picture grid for the CRT filter: 496 x 384 for the
+// arcade models, 640 x 480 for the PC models and for mixed models whose 2D
+// layer is the PC edition's (mask bit 3).
+struct CrtGrid {
+  int columns = 496, lines = 384;
+};
+CrtGrid crtGrid(int models, int mixedModels);
+
+}  // namespace vesk

@@ -1,0 +1,215 @@
+// The game's part of a pass after the ticks: the picture drawn in its order,
+// a due screenshot, the swap, the pacing sleep, the phase lock and the
+// detector of a swap that does not wait.
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+
+#include "game/runtime/runtime.h"
+#include "game/session/session_helpers.h"
+#include "game/session/whizzo_clock.h"
+#include "game/view/frame_snapshot.h"
+#include "game/view/game_view.h"
+#include "port/layout.h"
+#include "render/gamma.h"
+#include "render/gl.h"
+#include "render/renderer.h"
+#include "game/session/gun_area.h"
+#include "src/start/dev_switches.h"
+#include "src/loop/main_loop.h"
+#include "util/black_level.h"
+
+namespace vesk {
+
+void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
+  game::Runtime& rt = *game.runtime;
+  sceneAlpha = alpha;
+  // The view's clear colour: black in game over.
+  const std::array<float, 3> clear =
+      rt.mem.u16(port::A::kMode) == 5 ? std::array{0.0f, 0.0f, 0.0f} : std::array{0.02f, 0.02f, 0.04f};
+  const bool cleared = hooks.hudDrawUnder && hooks.hudDrawUnder(*this, width, height, clear);
+  if (!cleared) {
+    gl::ClearColor(clear[0], clear[1], clear[2], 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (game.view) {
+    // The weapons' shop items, pickups and bolts join the frame's models.
+    game.view->overlayModels.clear();
+    if (!trailer) rt.weapons.overlay(rt, game.view->overlayModels);
+    game.view->draw(rt, width, height, from, alpha);
+  }
+  clearPillarBars(s.settings.aspect, width, height);
+  if (hooks.hudDraw) hooks.hudDraw(*this, width, height);
+}
+
+void MainLoop::drawAids() {
+  const GameHooks& h = hooks.game;
+  // The typing mode's boxes: not online, nor over the pause or the
+  // cut-scene viewer.
+  if (h.typingHud && game.runtime && game.view && !online() && !pause.open && !(h.sceneViewer && h.sceneViewer()))
+    h.typingHud(*game.runtime, width, height, windowWidth, windowHeight, sceneAlpha);
+  if (hooks.overlayNotices) hooks.overlayNotices(*this, width, height);
+  game::drawGunAids(s.settings, width, height, flash.on && !pause.open);
+}
+
+void MainLoop::cursorVisibility() {
+  const bool photo = hooks.game.photoMode && hooks.game.photoMode();
+  const bool hide =
+      (hooks.hudMouseSight && hooks.hudMouseSight()) || photo || (trailer && !paused) || screen.typingInPlay;
+  if (hide != SDL_CursorVisible()) return;
+  if (hide)
+    SDL_HideCursor();
+  else
+    SDL_ShowCursor();
+}
+
+std::pair<float, const game::FrameSnapshot*> MainLoop::frameBlend() {
+  if (!s.settings.smooth || w.pacing.paceByTick || paused || !snapshot->valid || inputTest())
+    return {1.0f, nullptr};
+  // In the cut-scene viewer's slow motion a tick lasts two advances.
+  const bool slow = hooks.game.sceneViewerSlow && hooks.game.sceneViewerSlow();
+  const std::uint64_t advance = slow ? 2 * ticks.lastAdvance : ticks.lastAdvance;
+  return {interpolationAlpha(now, ticks.next, ticks.period, advance, w.pacing.oldPacing, clock.now()),
+          snapshot.get()};
+}
+
+void MainLoop::presentationSettings(game::Runtime& rt) {
+  const game::LaunchConfig& c = s.settings;
+  // The trailer setting switches trailer mode when it changes, and at the
+  // first pass when it is on; F7 switches it in between.
+  if (c.trailer != trailerSetting) {
+    if (trailerSetting != -1 || c.trailer) trailer = c.trailer != 0;
+    trailerSetting = c.trailer;
+  }
+  game::effectSettings(rt, c, s.run.qwel && !online());
+  rt.trailerMode = trailer;
+}
+
+void MainLoop::drawGame() {
+  tests.drawnPass(*this);
+  presentationSettings(*game.runtime);
+  crt.configure(s.settings.crt, 384, 496);
+  setGamma100(s.settings.gamma);
+  setBlackLevel(s.settings.blacklevel);
+
+  const auto [alpha, from] = frameBlend();
+  if (hooks.game.sceneViewerFrame) hooks.game.sceneViewerFrame(*this);
+  if (hooks.game.freeCamFrame) hooks.game.freeCamFrame(*this);
+  if (hooks.game.sceneTest) hooks.game.sceneTest(*this);
+
+  // A screenshot that does not go through the filter is the plain picture
+  // with the HUD, drawn once more on its own.
+  const bool shotFiltered = crt.active() && s.settings.crt.shotFiltered;
+  if (shot.due && !shotFiltered) {
+    shot.pixels = Renderer::offscreenImageIn(width, height, [&](unsigned framebuffer) {
+      gl::Viewport(0, 0, width, height);
+      if (w.vr && hooks.game.vrShotFrame) {
+        // In VR the picture is the headset frame's window picture alone.
+        hooks.game.vrShotFrame(*this, framebuffer);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        return;
+      }
+      drawScene(1, nullptr);
+      drawAids();
+    });
+  }
+
+  const bool filter = crt.begin(width, height);
+  crispSights = filter && s.settings.crt.crispSights;
+  gl::Viewport(0, 0, width, height);
+  drawScene(alpha, from);
+  if (filter) {
+    // Crisp sights: the HUD left them out, and they go over the filtered
+    // picture, sharp.
+    const auto sights = [this] {
+      if (crispSights && hooks.hudSights) hooks.hudSights(*this, width, height);
+    };
+    if (shot.due && shotFiltered) shot.pixels = crt.presentToImage(width, height, sights);
+    crt.present(width, height, 0);
+    sights();
+  }
+  crispSights = false;
+  drawAids();
+  cursorVisibility();
+  gammaApply(0, width, height);
+  if (w.vr && hooks.game.vrFrame) hooks.game.vrFrame(*this, alpha, from);
+  tests.interpDump(*this, alpha, from);
+  if (shot.due) writeScreenshot();
+  tests.record(*this);
+  openSettings();
+  clock.swap();
+  if (renders == 0 && devSwitch("VESK_STARTUP_TIME")) {
+    std::fprintf(s.out, "startup: the game's first frame at %.0f ms\n",
+                 static_cast<double>(clock.now() - startedAt) / 1e6);
+    running = false;
+  }
+  present();
+}
+
+void MainLoop::writeScreenshot() {
+  game::Runtime& rt = *game.runtime;
+  if (shot.pixels.empty()) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    shot.pixels = Renderer::readBack(width, height);
+  } else if (!w.vr) {
+    // The headset frame's window picture is written as the scene drew it.
+    gammaImage(shot.pixels, 3);
+  }
+  const std::string folder = !shot.folder.empty()     ? shot.folder
+                             : !s.run.shotDir.empty() ? s.run.shotDir
+                                                      : s.screenshots;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::optional<std::string> path =
+      screenshotPath(folder, shot.name, timestamp(clock.calendar()), rt.frameNumber);
+  bool written = false;
+  if (!path) {
+    SDL_Log("screenshot: %s: a screenshot takes a plain file name", shot.name.c_str());
+  } else if (const std::string file = writeShot(*path, shot.name.empty(), width, height, shot.pixels);
+             !file.empty()) {
+    written = true;
+    SDL_Log("screenshot: %s (frame %llu, event %d)", file.c_str(),
+            static_cast<unsigned long long>(rt.frameNumber), rt.mem.u8(port::A::kArea));
+    if (hooks.game.screenshotSaved) hooks.game.screenshotSaved(*this);
+  }
+  if (shot.required && !written) {
+    // A check whose picture is missing has failed; the writer said why.
+    exitCode = 1;
+    running = false;
+  }
+  shot.due = shot.required = false;
+  shot.name.clear();
+  shot.folder.clear();
+  tests.afterShot(*this);
+}
+
+void MainLoop::present() {
+  const std::uint64_t clockNow = clock.now();
+  const bool byTick = w.pacing.paceByTick && !paused && !online() && !inputTest();
+  if (byTick) {
+    if (ticks.next > clockNow && ticks.next - clockNow <= 2 * ticks.period) clock.sleep(ticks.next - clockNow);
+  } else if (w.pacing.limiterPeriod != 0 && clockNow - passStart < w.pacing.limiterPeriod) {
+    clock.sleep(passStart + w.pacing.limiterPeriod - clockNow);
+  }
+  lastPresent = clock.now();
+  if (vsync != 0) estimate = presentEstimate(estimate, lastPresent, vsync);
+  if (!paused) detector.pass(lastPresent, vsync, w.pacing);  // may hand the pacing to the limiter
+
+  if (!paused && previousPass != 0)
+    game::gWhizzo.displayNs[static_cast<std::size_t>(game::gWhizzo.lastPhase)] += lastPresent - previousPass;
+  previousPass = lastPresent;
+  ++renders;
+  if (firstPresent == 0) firstPresent = lastPresent;
+  latestPresent = lastPresent;
+  if (!paused && ticks.passTicks != 1) ++notOneTick;
+  shot.pixels.clear();
+  if (timingOn)
+    if (const auto line = timing.consider(lastPresent, ticks.totalTicks, renders, notOneTick))
+      SDL_Log("%s", line->c_str());
+}
+
+}  // namespace vesk

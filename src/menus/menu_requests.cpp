@@ -1,0 +1,179 @@
+#include "src/menus/menu_requests.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+
+#include "src/loop/main_loop.h"
+
+namespace vesk {
+namespace {
+
+void call(const std::function<void()>& f) {
+  if (f) f();
+}
+bool ask(const std::function<bool()>& f) { return f && f(); }
+
+}  // namespace
+
+bool MenuRequests::startGame(MainLoop& loop) {
+  call(hooks.showCursor);
+  start.context = 0;
+  const bool ok = ask(hooks.startGame);
+  start.context = -1;
+  loop.w.screenState = ok ? kGameScreen : kSetupScreen;
+  return ok;
+}
+
+void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
+  int request = asks.request;
+  asks.request = kNoRequest;
+  if (ask(hooks.inGameMenu)) request = kNoRequest;
+
+  if (asks.idleAttract || asks.attractItem || asks.bootAttract) {
+    const bool item = asks.attractItem, boot = asks.bootAttract;
+    asks.idleAttract = asks.attractItem = asks.bootAttract = false;
+    if (ask(hooks.onlineConnected)) return;
+    call(hooks.restartIdle);
+    SDL_Log("front end: %s -> the attract",
+            boot ? "the boot replayed" : item ? "Attract Demo" : "idle on the main menu");
+    // The boot's attract, like the item's, runs whatever the title setting.
+    if (hooks.toAttract && hooks.toAttract(item || boot)) {
+      loop.attractOrigin = boot ? 1 : item ? 2 : 0;
+      call(hooks.showCursor);
+      loop.w.screenState = kGameScreen;
+    }
+    return;
+  }
+  if (asks.arena > 0) {
+    start.pcMode = start.bossMode = 0;
+    start.survivalArena = asks.arena - 1;
+    asks.arena = 0;
+    if (!startGame(loop)) start.survivalArena = -1;
+    return;
+  }
+  if (request == kStartStory || request == kStartPcMode || request == kStartTyping || asks.bossMode != 0)
+    start.hordeSize = request == kStartStory && asks.horde ? start.hordeMenuSize : 0;
+  asks.horde = false;
+  if (asks.bossMode != 0) {
+    start.pcMode = 0;
+    start.bossMode = asks.bossMode;
+    start.survivalArena = -1;
+    asks.bossMode = 0;
+    if (!startGame(loop)) start.bossMode = 0;
+    return;
+  }
+  if (request == kStartStory || request == kStartChapter || request == kStartPcMode) start.survivalArena = -1;
+
+  switch (request) {
+    case kStartStory:
+    case kStartChapter:
+      start.typing = false;
+      start.pcMode = 0;
+      break;
+    case kStartPcMode:
+      start.typing = false;
+      start.pcMode = 1;
+      if (hooks.pcModeTakePicks) hooks.pcModeTakePicks(start.pcChars, start.pcCpuSeats);
+      SDL_Log("PC Mode: characters %d, %d, %d, %d, CPU seats %x", start.pcChars[0], start.pcChars[1],
+              start.pcChars[2], start.pcChars[3], static_cast<unsigned>(start.pcCpuSeats));
+      request = kStartStory;
+      break;
+    case kSceneViewer:
+      call(hooks.showCursor);
+      if (ask(hooks.startSceneViewer)) loop.w.screenState = kGameScreen;
+      else call(hooks.screenScenes);
+      return;
+    case kStartTyping:
+      if (ask(hooks.vr)) {
+        SDL_Log("Keyfright 0 is not available in VR");
+      } else {
+        start.typing = true;
+        SDL_Log("Keyfright 0");
+      }
+      start.pcMode = 0;
+      request = kStartStory;
+      break;
+    default:
+      break;
+  }
+
+  if (request == kStartStory || request == kStartChapter) start.bossMode = 0;
+  if (request == kCharSelectDone) {
+    if (csAction == kNoRequest) return;
+    request = csAction;
+    csAction = kNoRequest;
+    if (hooks.setPicks) hooks.setPicks(csKeepPc);
+  } else if ((request == kStartStory || request == kStartChapter) && charSelect && !inputTest &&
+             !start.typing && !ask(hooks.onlineGame) && start.pcMode == 0) {
+    csAction = request;
+    if (hooks.picks) csKeepPc = hooks.picks();
+    std::array<int, 4> preset = start.charPick;
+    for (int seat = 0; seat < 4; ++seat)
+      if (preset[seat] == 0) preset[seat] = seat + 1;
+    if (hooks.setPicks) hooks.setPicks(preset);
+    if (hooks.charSelectOpen) hooks.charSelectOpen(players);
+    if (asks.timedStart && !charSelHold) charSelectDone(asks, true, {});
+    return;
+  }
+
+  switch (request) {
+    case kStartStory:
+      start.chapter = 0;
+      start.point = -1;
+      [[fallthrough]];
+    case kStartChapter:
+      asks.timedStart = false;
+      startGame(loop);
+      break;
+    case kOpenSetup:
+    case kWhatsNew:
+      call(hooks.silence);
+      if (request == kWhatsNew) call(hooks.whatsNew);
+      if (hooks.openSetup) hooks.openSetup(request == kOpenSetup ? 1 : 2);
+      loop.w.screenState = kSetupScreen;
+      break;
+    case kQuitRequest:
+      loop.running = false;
+      break;
+    default:
+      break;
+  }
+}
+
+bool TimedStart::due(bool automaticStart, std::uint64_t now) {
+  if (done) return false;
+  if (!seen) {
+    seen = true;
+    firstPass = now;
+    armed = automaticStart;
+  }
+  if (!armed || static_cast<double>(now - firstPass) / 1e6 < waitMs) return false;
+  done = true;
+  return true;
+}
+
+void TimedStart::raise(MenuAsks& asks, GameStart& start, int hordeSize) const {
+  asks.request = kStartStory;
+  asks.timedStart = true;
+  if (hordeSize >= 1) {
+    start.hordeMenuSize = hordeSize;
+    asks.horde = true;
+  }
+}
+
+void MenuRequests::charSelectDone(MenuAsks& asks, bool skip, const std::array<int, 4>& picks) {
+  start.charPick = {};
+  std::string characters;
+  const int seats = skip ? 0 : std::clamp(players, 0, 4);
+  for (int seat = 0; seat < seats; ++seat) {
+    start.charPick[static_cast<std::size_t>(seat)] = picks[static_cast<std::size_t>(seat)];
+    if (!characters.empty()) characters += ',';
+    characters.append(std::to_string(seat + 1)).append("=").append(std::to_string(picks[static_cast<std::size_t>(seat)]));
+  }
+  if (hooks.saveCharPick) hooks.saveCharPick(characters);
+  SDL_Log("Character Select: %s", characters.empty() ? "default characters" : characters.c_str());
+  asks.request = kCharSelectDone;
+}
+
+}  // namespace vesk

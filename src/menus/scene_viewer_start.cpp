@@ -1,0 +1,62 @@
+#include "src/menus/scene_viewer_start.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstddef>
+
+#include "game/input/pad_style.h"
+#include "game/view/frame_snapshot.h"
+#include "src/start/dev_switches.h"
+#include "src/loop/game_start.h"
+#include "src/loop/main_loop.h"
+#include "util/restore.h"
+
+namespace vesk {
+namespace {
+
+constexpr int kNoChoice = -1;
+
+}  // namespace
+
+bool startSceneViewer(MainLoop& l, const SceneViewerHooks& viewer) {
+  Startup& s = l.s;
+  RunOptions& run = s.run;
+  run.pcMode = false;
+  run.qwel = false;
+  run.bossMode = 0;
+  run.survivalArena = kNoChoice;
+
+  const int entry = viewer.selected ? viewer.selected() : 0;
+  const std::vector<SceneEntry>& entries = s.entry.sceneEntries;
+  const SceneEntry chosen =
+      entry >= 0 && static_cast<std::size_t>(entry) < entries.size() ? entries[static_cast<std::size_t>(entry)]
+                                                                     : SceneEntry{};
+  s.boot.menuChapter = chosen.chapter;
+  std::string error;
+  bool started = false;
+  {
+    // The session's routes and keep-lives flag come back whatever the start
+    // does, and the boot request ends with it.
+    const util::Restore kept(run.route, run.routeRefused, run.livesKept, run.sceneEntry);
+    const util::AtExit request([&s] { s.boot.titleOverride = kNoBootRequest; });
+    run.livesKept = true;
+    run.sceneEntry = entry;  // the entry's routes are applied
+    s.boot.titleOverride = kBootTheGame;
+    started = startGame(l, nullptr, error);
+  }
+
+  if (!started) {
+    if (viewer.failed) viewer.failed(std::string("The game could not start: ") + error);
+    return false;
+  }
+  if (viewer.begin) viewer.begin(*l.game.runtime);
+  if (const char* prompts = devSwitch("VESK_SCENE_PROMPTS"); prompts && viewer.promptStyle)
+    viewer.promptStyle(game::padStyleByKey(prompts));
+  if (l.snapshot) l.snapshot->valid = false;
+  SDL_Log("cut-scene viewer: Chapter %d scene %02d, %d players, %s models%s", chosen.chapter + 1, chosen.scene,
+          s.scene.players, s.scene.models != 0 ? "PC" : "arcade",
+          viewer.fromSaveState && viewer.fromSaveState() ? " (the kept save-state)" : "");
+  return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,67 @@
+// The game boot: a fresh runtime over the arcade region files, every choice
+// of the session and every setting copied into it, the typing mode, the CPU
+// players and the online game's host seats prepared, and the chosen mode
+// started (the title and attract, a chapter, survival, a horde, a boss time
+// attack, PC Mode, the ending).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/runtime/host.h"
+#include "src/start/boot_hooks.h"
+#include "src/start/ticks.h"
+
+namespace vesk {
+
+struct Startup;
+
+// The boot request of a session action (GameBoot::titleOverride): the game,
+// or the attract with its title.
+enum BootRequest : int { kNoBootRequest = -1, kBootTheGame = 0, kBootTheAttract = 1 };
+
+// The boot's part of the session's state.
+struct GameBoot {
+  game::Host host;    // the running game
+  std::string error;  // why the last boot failed
+  // The menus' and the running game's choices; -1 none.
+  int pendingChapter = -1;  // a chapter the running game asked to start again
+  int menuChapter = -1;
+  int titleOverride = -1;   // the boot request: 0 no title, 1 the title
+  int cheatEvent = -1;      // the cheat screen's event
+  bool pcUsable = true;     // the PC files may be used
+  bool bossTick = false;    // the boss clock's 60 Hz tick
+  double typingSpeed = 1.0;
+  std::unique_ptr<CpuTeam> team;
+  std::uint32_t teamMask = 0;  // the seats the team plays
+  // Boots the game again with the session's choices: bound for the
+  // headless runner's next game when a CPU player plays a headless run.
+  std::function<bool()> restart;
+};
+
+// What decides the booted game's tick rate besides the game-speed setting:
+// the boss clock, PC Mode and the typing mode's speed.
+TickClock bootTickClock(const Startup& s);
+
+// The boot hook of Boss Mode: the runtime's run begun for the mode with the
+// player count and, when not 0, the milliseconds of a game tick, and play
+// started just before its first boss.
+BossStart startBossMode(game::Runtime& rt, int mode, int players, double msPerTick);
+
+// The boot hook of the horde: the mode begun at the size with the weapons in
+// their drops mode; the size's name.
+std::string startHorde(game::Runtime& rt, int size);
+
+// The boot hook of survival: the run's choices (arena, seed, the SMG's and
+// the weapons' rounds, the cycle check, the cap, the borrowed creatures, the
+// test buyer) copied into the runtime's survival record and its game
+// started in the arena's chapter.
+void startSurvival(game::Runtime& rt, const RunOptions& run, int players);
+
+// Boots the game of the session's choices. False when it cannot, with the
+// reason in the boot's error; the runtime may then be partly set.
+bool bootGame(Startup& s);
+
+}  // namespace vesk

@@ -1,0 +1,362 @@
+#include "src/start/startup.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "assets/scene.h"
+#include "game/audio/audio.h"
+#include "game/frontend/frontend.h"
+#include "game/runtime/diff_replay.h"
+#include "lang/language.h"
+#include "net/address.h"
+#include "lang/subtitle_file.h"
+#include "port/game.h"
+#include "render/gamma.h"
+#include "render/gl.h"
+#include "render/renderer.h"
+#include "src/start/world_choices.h"
+#include "src/start/dev_switches.h"
+#include "src/start/folders.h"
+#include "src/start/options.h"
+#include "util/black_level.h"
+#include "util/crash_report.h"
+#include "util/display.h"
+#include "util/log.h"
+
+namespace vesk {
+namespace {
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// The score files of the settings folder; a headless run keeps one only when
+// its test names a player for it.
+void scoreFiles(Startup& s) {
+  const struct {
+    std::string Startup::*file;
+    const char* name;
+    const char* player;
+  } kFiles[] = {
+      {&Startup::bossTimesFile, "bosstimes.cfg", "VESK_BOSS_NAME"},
+      {&Startup::pmScoresFile, "pcmode_scores.txt", "VESK_PM_NAME"},
+      {&Startup::survivalScoresFile, "survival_scores.txt", "VESK_SURVIVAL_NAME"},
+  };
+  for (const auto& f : kFiles)
+    if (s.run.frames == -1 || devSwitch(f.player)) s.*f.file = s.settingsFolder + f.name;
+}
+
+void readSettings(Startup& s) {
+  RunOptions& run = s.run;
+  s.settings = game::LaunchConfig{};
+  s.settings.baseFolder = packageFolder();
+  scoreFiles(s);
+  // A test run without a settings folder of its own leaves the player's
+  // launcher.ini as it is.
+  if (!devSwitch("VESK_PREF_DIR") && (run.frames != -1 || !run.inputTest.empty() ||
+                                       !run.frontendShot.empty() || !run.shotAt.empty() ||
+                                       run.autoStart))
+    game::LaunchConfig::readOnly = true;
+  s.settingsRead = s.settings.load(s.settingsFolder + "launcher.ini");
+  port::gAttractGore = s.settings.attractgore;
+  if (!run.inputTest.empty()) {
+    game::LaunchConfig kept;
+    kept.arcade = s.settings.arcade;
+    kept.pc = s.settings.pc;
+    kept.baseFolder = s.settings.baseFolder;
+    kept.menustyle = 0;
+    kept.livebg = 1;
+    s.settings = kept;
+    game::LaunchConfig::readOnly = true;
+  }
+}
+
+void pickLanguage(Startup& s) {
+  lang::setDataDirs(s.roots);
+  if (s.settings.lang.empty() && s.interactive) {
+    if (std::string code = lang::autoPick(); !code.empty()) {
+      s.settings.lang = code;
+      SDL_Log("language: %s (Windows' UI language; Options > System > Language changes it)",
+              code.c_str());
+    }
+  }
+  const std::string& code = !s.run.lang.empty()        ? s.run.lang
+                            : !s.run.langCheck.empty() ? s.run.langCheck
+                                                       : s.settings.lang;
+  if (code.empty() || code == "en") return;
+  std::string note;
+  if (!lang::set(code, &note))
+    SDL_Log("language %s: %s (English)", code.c_str(), note.c_str());
+  else if (!note.empty())
+    SDL_Log("language %s: %s", code.c_str(), note.c_str());
+}
+
+void chooseData(Startup& s) {
+  const SettingOverrides& o = s.run.settings;
+  if (!s.package.empty()) {
+    const PackageData data = packageData(s.package);
+    if (!o.arcade && !data.arcade.empty()) {
+      s.settings.arcade = data.arcade;
+      SDL_Log("[files] arcade ROMs from the package's data: %s", data.arcade.c_str());
+    }
+    if (!o.pc && !data.pc.empty()) {
+      s.settings.pc = data.pc;
+      SDL_Log("[files] PC files from the package's data: %s", data.pc.c_str());
+    }
+  }
+  if (o.arcade) s.settings.arcade = *o.arcade;
+  if (o.pc) s.settings.pc = *o.pc;
+}
+
+// The command line over the settings, then what follows from them.
+void overlayCommandLine(Startup& s) {
+  RunOptions& run = s.run;
+  game::LaunchConfig& c = s.settings;
+  applyOverrides(run.settings, c);
+  if (run.qwelTest && run.frames == -1) run.frames = 40000;
+  if (run.sceneEntry >= 0) {
+    s.scene.entry = run.sceneEntry;
+    s.scene.players = run.settings.players ? *run.settings.players : 4;
+    s.scene.models = c.models;
+  }
+  if (!charPicksParse(c.characters, s.charPick, s.entry.extraCharacterKeys)) s.charPick = {};
+  if (run.castGiven) s.scene.cast = run.cast;
+  subs::configure(c.subtitles, c.subtitlesize);
+  subs::setPrefDir(s.settingsFolder);
+}
+
+void presentation(Startup& s) {
+  RunOptions& run = s.run;
+  game::LaunchConfig& c = s.settings;
+  const char* questEnv = devSwitch("VESK_QUEST_SIM");
+  if (run.questSim || (questEnv && *questEnv && *questEnv != '0')) {
+    s.questSim = true;
+    run.vrSet.insert(run.vrSet.begin(), {"quest_sim=on", "arcade_sort=off"});
+    if (!run.settings.renderer && gl::angleAvailable()) c.renderer = 2;
+    if (run.vrBackend.empty()) run.vrBackend = "preview";
+    std::fprintf(s.out, "quest-sim: the preview as the Meta Quest 3 (renderer %s)\n",
+                 c.renderer == 2 ? "OpenGL ES (ANGLE)" : "OpenGL");
+  }
+  Mesh::keepMeshPositions = !run.vrBackend.empty();
+  if (run.vrBackend == "openxr" && !run.settings.renderer && c.renderer != 1) {
+    c.renderer = 1;
+    SDL_Log("vr: the OpenGL renderer for the headset (Video > Renderer is not OpenGL)");
+  }
+  setDrawDepth(c.drawdepth);
+  setGamma100(c.gamma);
+  setBlackLevel(c.blacklevel);
+  util::borderlessExact() = c.vrr != 0;
+  if (run.safeMode) {
+    c.fullscreen = 0;
+    c.exclusive = 0;
+    c.resolution_window = {1280, 720};
+    c.livebg = 2;
+    c.menufps = 60;
+    c.vsync = 1;
+    c.crt.preset = 0;
+    c.vrr = 0;
+    c.trailer = 0;
+    run.fullscreen = false;
+    SDL_Log(
+        "Safe Mode: a 1280 x 720 window, Live Background Off, menus at 60 fps, vsync on, no CRT "
+        "filter, no texture packs");
+  }
+  if (s.strict) c.cuts = 0;
+}
+
+}  // namespace
+
+Startup::Startup(RunOptions& r, const EntryHooks& e, const StartHooks& h, std::FILE* o,
+                 std::FILE* er)
+    : run(r), entry(e), hooks(h), out(o), err(er) {}
+Startup::~Startup() = default;
+
+int refuseContradictions(Startup& s) {
+  if (s.run.vrBackend.empty()) return -1;
+  if (s.run.qwel) {
+    std::fputs("Keyfright 0 is not available in VR (drop --vr, or drop --qwel)\n", s.err);
+    std::fputs("Keyfright 0 is not available in VR\n", s.out);
+  } else if (!s.net.host.empty() || !s.net.join.empty()) {
+    std::fputs(
+        "Online Co-op is not available in VR: VR is single player only (drop --vr, or drop --host "
+        "/ --join)\n",
+        s.err);
+    std::fputs("Online Co-op is not available in VR (single player only)\n", s.out);
+  } else {
+    return -1;
+  }
+  std::fflush(s.out);
+  return 2;
+}
+
+int prepareFolders(Startup& s) {
+  RunOptions& run = s.run;
+  s.program = programFolder();
+  s.package = packageFolder();
+  s.root = rootFolder(run.root, s.program);
+  if (!run.diffReplay.empty()) {
+    if (!s.diffReplay) s.diffReplay = std::make_unique<game::DiffReplay>();
+    std::string reason;
+    if (!s.diffReplay->load(run.diffReplay, s.root + "/tools/state_map.tsv", reason)) {
+      std::fprintf(s.err, "--diff-replay: %s\n", reason.c_str());
+      return 1;
+    }
+    const auto n = static_cast<std::uint32_t>(s.diffReplay->frames.size());
+    run.snapshot = run.diffReplay + "/snapshot.bin";
+    run.chapterStart = false;
+    run.livesKept = false;
+    s.strict = true;
+    if (run.frames == -1 || run.frames > n) run.frames = n;
+    std::fprintf(s.out, "diff replay: arcade frames %u..%u\n", s.diffReplay->baseFrame + 1,
+                 s.diffReplay->baseFrame + n);
+  }
+  s.strict = s.strict || run.strict;
+  s.roots = dataRoots(s.package, s.root, s.program);
+  s.wordmarkFile = wordmarkFile(s.roots);
+  game::Frontend::wordmarkFile = s.wordmarkFile;
+  s.promptIconDir = promptIconFolder(s.roots);
+  s.settingsFolder = cacheDir();
+  return -1;
+}
+
+void openLog(Startup& s) {
+  if (keepsLog(s.run)) util::logToFile(s.settingsFolder);
+  util::installCrashReport(s.settingsFolder, s.interactive);
+}
+
+int settle(Startup& s) {
+  RunOptions& run = s.run;
+  if (run.vrCheck) {
+    std::fprintf(s.out, "vr-check: these lines are also in %svesk.log\n", s.settingsFolder.c_str());
+    return s.hooks.vrCheck();
+  }
+  if (run.launcher && s.interactive) util::dropOwnConsole();
+  s.screenshots = !s.package.empty() ? s.package + "/screenshots" : s.root + "/private/screenshots";
+  readSettings(s);
+  pickLanguage(s);
+  s.crosshairFolders = crosshairFolders(s.package, s.root, s.settingsFolder);
+  s.modFolders = modFolders(run.modsDir, s.package, s.root, s.settingsFolder);
+  if (s.hooks.modParts.findMods) s.mods = s.hooks.modParts.findMods(s.modFolders);
+  applyModOptions(s);
+  chooseData(s);
+  overlayCommandLine(s);
+  presentation(s);
+  if (s.settings.arcade.empty() && exists(s.root + "/private/vesk.zip"))
+    s.settings.arcade = s.root + "/private/vesk.zip";
+  if (s.settings.pc.empty() && exists(s.root + "/private/pcharness/game/SOUND"))
+    s.settings.pc = s.root + "/private/pcharness/game";
+  return -1;
+}
+
+void prepareRun(Startup& s) {
+  RunOptions& run = s.run;
+  if (!run.texsets.empty() && run.dumps.empty()) {
+    const std::string bufram = s.root + "/private/mame_dumps/fullgame_bufram";
+    run.dumps = exists(bufram + "/index.txt") ? bufram : s.root + "/private/mame_dumps/fullgame_us";
+  }
+  if (!run.inputTest.empty()) {
+    s.launcher = true;
+    run.autoStart = true;
+    run.mute = true;
+  }
+  if (run.frames != -1) {
+    s.launcher = false;
+    std::setvbuf(s.out, nullptr, _IONBF, 0);
+  }
+}
+
+int connectOnline(Startup& s) {
+  RunOptions& run = s.run;
+  net::NetArgs& net = s.net;
+  if (net.host.empty() && net.join.empty() && s.netError.empty()) return -1;
+  if (!s.netError.empty()) {
+    std::fprintf(s.err, "%s\n", s.netError.c_str());
+    return 1;
+  }
+  if (!net.host.empty() && !net.join.empty()) {
+    std::fputs("--host and --join: one of them\n", s.err);
+    return 1;
+  }
+  std::setvbuf(s.out, nullptr, _IONBF, 0);
+  s.netTimeout = net.timeout;
+  s.online = s.hooks.onlineGame();
+  std::FILE* out = s.out;
+  s.online->log = [out](const std::string& line) {
+    std::fprintf(out, "[net] %s\n", net::redactLog(line, 0).c_str());
+  };
+  s.online->interactive = run.frames == -1;
+  const bool hosting = !net.host.empty();
+  if (hosting) {
+    net.bossMode = run.bossMode;
+    net.pcMode = run.pcMode && run.bossMode == 0;
+    net.survival = run.survivalArena >= 0 && run.bossMode == 0 && !run.pcMode
+                       ? run.survivalArena + 1
+                       : 0;
+  }
+  if (!run.pcMode && run.bossMode == 0 && net.pcChar1 == 0 && net.pcChar2 == 0) {
+    net.pcChar1 = s.charPick[0];
+    net.pcChar2 = s.charPick[1];
+    net.charSelect = hosting && (net.pcChar1 != 0 || net.pcChar2 != 0);
+  }
+  // The digests the peers compare; a ROM set that cannot be chosen leaves
+  // its digest 0, which is never taken for a difference.
+  std::string reason;
+  chooseArcadeRoms(s, reason);
+  net.romDigest = s.digests.romDigest(run.regions);
+  net.pcDigest = s.digests.pmData(s.settings.pc).digest;
+  net::Settings game;
+  if (hosting) game = makeHostSettings(s.settings, run, net, false, questMenus(s));
+  reason.clear();
+  const int timeout = hosting && s.online->interactive ? 0 : net.timeout;
+  if (!s.online->connect(net, game, reason, timeout)) {
+    std::fprintf(s.err, "netplay: %s\n", reason.c_str());
+    const bool refused = reason.find("refused") != std::string::npos ||
+                         reason.find("1998 PC files") != std::string::npos ||
+                         reason.find("arcade ROMs") != std::string::npos;
+    std::fprintf(s.out, "NET: result=%s (%s)\n", refused ? "refused" : "failed",
+                 net::redactLog(reason, 0).c_str());
+    return 3;
+  }
+  s.hostGame = game;
+  const OnlineGame::Session session = s.online->session();
+  if (!hosting) {
+    applyHostSettings(game, s.settings, run, s.saved, s.entry.survivalArenas);
+    for (const std::string& line : hostGameLines(game, s.entry.survivalArenas))
+      std::fprintf(s.out, "%s\n", line.c_str());
+  }
+  if (hosting) {
+    s.settings.players = session.players;
+    s.settings.boss4p = session.boss4p;
+    s.settings.enemy4p = session.enemy4p;
+    run.enemyStep = run.bossStep = -1.0;
+    if (run.pcMode) run.pcChars = session.pcChars;
+    s.settings.gamespeed = session.gamespeed;
+    run.survivalArena = session.survivalArena - 1;
+  }
+  s.launcher = false;
+  run.title = 0;
+  run.bot = -1;
+  return -1;
+}
+
+int startUp(Startup& s) {
+  s.interactive = interactive(s.run);
+  s.launcher = s.run.launcher;
+  int code = refuseContradictions(s);
+  if (code < 0) code = runSoundTools(s);
+  if (code < 0) code = prepareFolders(s);
+  if (code >= 0) return code;
+  openLog(s);
+  if (code = settle(s); code < 0) code = runSettingsTools(s);
+  if (code >= 0) return code;
+  prepareRun(s);
+  if (code = runExportTools(s); code < 0) code = connectOnline(s);
+  if (code >= 0) return code;
+  s.audio = std::make_unique<game::Audio>();
+  return -1;
+}
+
+}  // namespace vesk

@@ -1,0 +1,133 @@
+#include "src/frontend/live_wiring.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "game/frontend/frontend.h"
+#include "src/menus/live_background.h"
+#include "src/menus/menu_perf.h"
+#include "src/menus/preview_run.h"
+#include "src/frontend/preview_wiring.h"
+#include "src/menus/settings_pictures.h"
+#include "tests/src/background_worlds.h"
+#include "tests/src/frontend_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace vesk {
+namespace {
+
+// The remake menus of a run over synthetic arcade regions, with the front
+// end's pass installed as the program installs it: each drawn menu frame
+// steps the live background first.
+struct LiveWiringTest : test::FrontendFixture {
+  MenuPicture picture;
+  test::TempDir folder;
+
+  void SetUp() override {
+    FrontendFixture::SetUp();
+    installFrontend(menus, menuHooks, wiring, picture, hooks, false);
+    begin({"--regions", test::bootableRegions(folder)});
+    for (game::LaunchConfig* c : {&s->settings, &edited()}) {
+      c->menustyle = 1;
+      c->livebg = 1;  // on, whatever the GPU class
+    }
+    game::LaunchConfig::readOnly = true;  // no stills written into the settings folder
+    ASSERT_TRUE(wiring.build(*loop));
+    loop->frontendBuilt = true;
+    f().splashStage = -1;
+  }
+  void draw() { menuHooks.front.draw(*loop); }
+  bool ask(const std::function<bool()>& hook) { return hook && hook(); }
+  // Frames until the background's attract runs; false after 20 s.
+  bool untilRunning() {
+    for (int i = 0; i < 20000; ++i) {
+      draw();
+      if (ask(menuHooks.front.liveRunning)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+};
+
+TEST_F(LiveWiringTest, TheMenuFramesBootTheAttractBehindTheRemakePagesAndAGameReleasesIt) {
+  draw();
+  EXPECT_TRUE(ask(menuHooks.front.liveLoading)) << "the first frame starts the attract's preparation";
+  ASSERT_TRUE(untilRunning());
+  EXPECT_FALSE(ask(menuHooks.front.liveLoading));
+  EXPECT_TRUE(ask(menuHooks.front.liveCounts)) << "a running attract's frames count for its budget";
+
+  // A game from the menus takes the view slot: the world and its targets go.
+  ASSERT_TRUE(hooks.start.releaseLiveWorld);
+  hooks.start.releaseLiveWorld();
+  EXPECT_FALSE(ask(menuHooks.front.liveRunning));
+  EXPECT_FALSE(ask(menuHooks.front.backgroundShown));
+  EXPECT_EQ(f().liveTexture, 0u);
+  draw();
+  EXPECT_TRUE(ask(menuHooks.front.liveLoading)) << "back in the menus it starts again";
+}
+
+// The menu performance line names the look of the menus it measured.
+TEST_F(LiveWiringTest, ThePerfLineNamesHowTheMenusAreDrawn) {
+  ASSERT_TRUE(menuHooks.front.perfHead);
+  f().layered = true;
+  MenuPerfLook look = menuHooks.front.perfHead();
+  EXPECT_FALSE(look.cpuComposing);
+  EXPECT_FALSE(look.liveAttract);
+  EXPECT_FALSE(look.pcModels);
+  f().layered = false;
+  EXPECT_TRUE(menuHooks.front.perfHead().cpuComposing);
+  ASSERT_TRUE(untilRunning());
+  look = menuHooks.front.perfHead();
+  EXPECT_TRUE(look.liveAttract);
+  // PC models once the chosen PC files passed their check.
+  s->settings.pc = folder.path().string();
+  s->settings.models = 1;
+  wiring.pcPassed = false;
+  EXPECT_FALSE(menuHooks.front.perfHead().pcModels) << "the PC files' check has not passed";
+  wiring.pcPassed = true;
+  EXPECT_TRUE(menuHooks.front.perfHead().pcModels);
+}
+
+TEST_F(LiveWiringTest, TheClassicLookAndThePausedGameRunNoBackground) {
+  s->settings.menustyle = 0;
+  draw();
+  EXPECT_FALSE(ask(menuHooks.front.liveLoading));
+  EXPECT_FALSE(f().liveWaiting);
+  s->settings.menustyle = 1;
+  loop->overGame = true;
+  draw();
+  EXPECT_FALSE(ask(menuHooks.front.liveLoading)) << "the menus over a paused game leave the background alone";
+}
+
+// The same menus make the settings pages' pictures a share of each frame;
+// each picture made raises the front end's picture generation.
+struct PreviewWiringTest : LiveWiringTest {};
+
+TEST_F(PreviewWiringTest, TheMenuFramesMakeTheSettingsPicturesAndRaiseTheirGeneration) {
+  game::LaunchConfig::readOnly = false;
+  ASSERT_TRUE(menuHooks.front.settingsPictures);
+  EXPECT_TRUE(menuHooks.front.settingsPictures()) << "the first frame starts the arcade models' run";
+  bool busy = true;
+  // The boot and the world load run on a worker: frames while they do, up
+  // to 60 s.
+  for (int i = 0; i < 60000 && busy; ++i) {
+    busy = menuHooks.front.settingsPictures();
+    if (previewRunOf(*w)->loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(busy);
+  const std::string folder = previewsFolder(s->settingsFolder);
+  EXPECT_TRUE(previewFilesReady(folder, 0, 0)) << "the arcade base picture";
+  EXPECT_GT(wiring.pictures.generation, 0);
+  EXPECT_EQ(wiring.pictures.generation, previewRunOf(*w)->made());
+  ASSERT_TRUE(menuHooks.front.settingsPicturesReport);
+  EXPECT_EQ(menuHooks.front.settingsPicturesReport().rfind("settings pictures: ", 0), 0u);
+  ASSERT_TRUE(hooks.start.releasePreviewWorld);
+  hooks.start.releasePreviewWorld();
+  EXPECT_FALSE(previewRunOf(*w)->loading());
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,169 @@
+// The extra modes' real score tables under the session's mode finishes: a
+// finished Boss Mode run as the runtime leaves it, stored in bosstimes.cfg,
+// and survival's and PC Mode's rows through the tables into their files.
+#include "src/game_screen/mode_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/runtime_board.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using vesk::game::BossMode;
+
+struct ExtraModeTablesTest : ::testing::Test {
+  vesk::test::TempDir dir;
+  vesk::test::RuntimeBoard board;
+  vesk::ExtraModeTables tables;
+  vesk::ModeFinishes finishes{tables};
+
+  ExtraModeTablesTest() {
+    finishes.out = std::tmpfile();
+    finishes.bossFile = dir.file("bosstimes.cfg");
+    finishes.survivalFile = dir.file("survival_scores.txt");
+    setenv("VESK_BOSS_NAME", "zed", 1);
+  }
+  ~ExtraModeTablesTest() override {
+    std::fclose(finishes.out);
+    unsetenv("VESK_BOSS_NAME");
+  }
+  // The line of the file's row (0-based), without its line feed.
+  std::string line(const std::string& path, int row) {
+    std::string text = vesk::test::readAll(path);
+    std::size_t at = 0;
+    for (int r = 0; r < row; ++r) at = text.find('\n', at) + 1;
+    return text.substr(at, text.find('\n', at) - at);
+  }
+};
+
+TEST_F(ExtraModeTablesTest, ABossModeRunEndsAsTheRuntimeLeftIt) {
+  BossMode& run = board.rt.bossMode;
+  const struct {
+    int id, result;
+    double ms;
+    int shownId;
+    bool cleared;
+    const char* clock;
+  } cases[] = {{4, BossMode::kCleared, 39'990.7, 4, true, "00:39:99"},
+               {6, BossMode::kGameOver, 12'000.0, 6, false, "00:12:00"},
+               {2, BossMode::kCleared, 9'000'000.0, 2, true, "60:00:00"},
+               {0, BossMode::kNone, 0.0, 2, false, "00:00:00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    run.begin(c.id);
+    run.result = c.result;
+    run.totalMs = c.ms;
+    const vesk::BossEnd end = tables.bossEnd(board.rt);
+    EXPECT_EQ(end.bossId, c.shownId);
+    EXPECT_EQ(end.cleared, c.cleared);
+    EXPECT_EQ(end.totalMs, c.ms);
+    EXPECT_EQ(end.clock, c.clock);
+  }
+}
+
+TEST_F(ExtraModeTablesTest, AClearedRunsTimeIsStoredInBossTimesAndAGameOverIsNot) {
+  BossMode& run = board.rt.bossMode;
+  run.begin(4);
+  run.result = BossMode::kCleared;
+  run.totalMs = 39'990.7;
+  finishes.bossModeFinish(board.rt);
+  EXPECT_EQ(finishes.bossShowRank(), 0);
+  EXPECT_EQ(line(finishes.bossFile, 20), "4 ZED 39990") << "Hermit's first row, after Chariot's and Hangedman's";
+  EXPECT_EQ(line(finishes.bossFile, 21), "4 VELM 40000");
+  EXPECT_EQ(line(finishes.bossFile, 49), "6 GILVE 270000");
+
+  run.begin(4);
+  run.result = BossMode::kGameOver;
+  run.totalMs = 1.0;
+  finishes.bossModeFinish(board.rt);
+  EXPECT_EQ(line(finishes.bossFile, 20), "4 ZED 39990");
+  EXPECT_EQ(line(finishes.bossFile, 21), "4 VELM 40000") << "a game over keeps no time";
+}
+
+TEST_F(ExtraModeTablesTest, SurvivalAndPcModeRowsGoThroughTheirTables) {
+  EXPECT_FALSE(tables.survivalIsHigh(7'500));
+  EXPECT_EQ(tables.survivalInsert({"ANN MARIE", 25'000, 9, 2}), 3);
+  ASSERT_TRUE(tables.survivalSave(finishes.survivalFile));
+  EXPECT_EQ(line(finishes.survivalFile, 3), "25000 9 2 ANN MARIE");
+  vesk::ExtraModeTables again;
+  again.survivalLoad(finishes.survivalFile);
+  EXPECT_EQ(again.survival.rows[3].name, "ANN MARIE");
+
+  const std::string pm = dir.file("pcmode_scores.txt");
+  const int place = tables.pmInsert({1'000'000, 3, 2, "BEST"});
+  EXPECT_EQ(place, 0);
+  ASSERT_TRUE(tables.pmSave(pm));
+  again.pmLoad(pm);
+  EXPECT_EQ(again.pm.rows[0].name, "BEST");
+  EXPECT_EQ(again.pm.rows[0].character, 3);
+  EXPECT_EQ(again.pm.rows[0].stage, 2);
+  EXPECT_FALSE(tables.bossSave(dir.file("missing/bosstimes.cfg")));
+}
+
+TEST_F(ExtraModeTablesTest, TheEndsOfScriptedGamesReplaceTheirFilesWhole) {
+  vesk::test::ScopedEnvValue noBossName("VESK_BOSS_NAME", nullptr);
+  finishes.pmFile = dir.file("pcmode_scores.txt");
+  // Longer files of an older run, which the saves replace whole.
+  for (const std::string& path : {finishes.bossFile, finishes.survivalFile, finishes.pmFile})
+    dir.write(std::filesystem::path(path).filename().string(), std::string(5000, 'x'));
+
+  // A survival game, a cleared Boss Mode run and a PC Mode game end, and
+  // their players enter names.
+  board.mem.set32(board.rt.seat_record(0) + 8, 40'000);
+  finishes.survivalFinish(board.rt);
+  ASSERT_TRUE(finishes.survivalPending());
+  finishes.survivalNameEntered("ANN MARIE");
+  BossMode& run = board.rt.bossMode;
+  run.begin(4);
+  run.result = BossMode::kCleared;
+  run.totalMs = 39'990.7;
+  finishes.bossModeFinish(board.rt);
+  EXPECT_EQ(finishes.bossNameEntered("ZED"), 0);
+  finishes.pcModeFinish(board.rt, 1);
+  ASSERT_TRUE(finishes.pmNameEntered("BEST"));
+
+  // Each file holds what its table saves, and nothing is left beside them.
+  vesk::test::TempDir reference;
+  const struct {
+    const std::string& path;
+    bool (vesk::ExtraModeTables::*save)(const std::string&);
+    int row;
+    const char* ends;  // the new row's line ends so
+  } files[] = {{finishes.survivalFile, &vesk::ExtraModeTables::survivalSave, 0, " ANN MARIE"},
+               {finishes.bossFile, &vesk::ExtraModeTables::bossSave, 20, "4 ZED 39990"},
+               {finishes.pmFile, &vesk::ExtraModeTables::pmSave, 4, " BEST"}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.path);
+    const std::string again = reference.file("again");
+    ASSERT_TRUE((tables.*f.save)(again));
+    EXPECT_EQ(vesk::test::readAll(f.path), vesk::test::readAll(again));
+    EXPECT_TRUE(line(f.path, f.row).ends_with(f.ends)) << line(f.path, f.row);
+  }
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bosstimes.cfg", "pcmode_scores.txt", "survival_scores.txt"}));
+
+  // A save that cannot be written (a folder holds the temporary file's
+  // name) is said and keeps the file, and the folder, as they were.
+  const std::string before = vesk::test::readAll(finishes.survivalFile);
+  std::filesystem::create_directories(finishes.survivalFile + ".new/kept");
+  vesk::test::LogCapture log;
+  finishes.survivalFinish(board.rt);
+  finishes.survivalNameEntered("LATE");
+  EXPECT_TRUE(log.has("survival: " + finishes.survivalFile + " not written"));
+  EXPECT_EQ(vesk::test::readAll(finishes.survivalFile), before);
+  EXPECT_TRUE(std::filesystem::is_directory(finishes.survivalFile + ".new/kept"));
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The input test's classic menu scripts, one front-end pass a step, over a
+// front end whose shown page each case sets: the pointer's canvas points in
+// a window of another shape, the checks' texts and the hand-over to the
+// next stage.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "game/frontend/frontend.h"
+#include "src/input_test/input_test_pads.h"
+#include "src/input_test/input_test_walk.h"
+#include "tests/src/input_test_fixture.h"
+
+namespace {
+
+using vesk::game::Frontend;
+
+struct InputTestMenus : vesk::test::InputTestFixture {
+  Frontend front;
+  void begin(int stage) {
+    vesk::InputTestLinks links;
+    links.frontend = [this] { return &front; };
+    InputTestFixture::begin(stage, 0, links);
+    test.t.step = 0;
+  }
+  // Front-end passes up to a step; the events of the last one.
+  std::vector<SDL_Event> passTo(int step, int width, int height) {
+    std::vector<SDL_Event> sent;
+    while (test.t.step < step) {
+      test.step(vesk::kPointFrontend, board.rt, width, height);
+      sent = events();
+    }
+    return sent;
+  }
+  // n front-end passes.
+  void frontPasses(int n) {
+    for (int i = 0; i < n; ++i) test.step(vesk::kPointFrontend, board.rt, 640, 480);
+    events();
+  }
+};
+
+std::string motion(const std::vector<SDL_Event>& sent) {
+  for (const SDL_Event& e : sent)
+    if (e.type == SDL_EVENT_MOUSE_MOTION)
+      return std::to_string(int(e.motion.x)) + "," + std::to_string(int(e.motion.y));
+  return "none";
+}
+int clicks(const std::vector<SDL_Event>& sent) {
+  int n = 0;
+  for (const SDL_Event& e : sent) n += e.type == SDL_EVENT_MOUSE_BUTTON_DOWN && e.button.button == 1;
+  return n;
+}
+bool escape(const std::vector<SDL_Event>& sent) {
+  for (const SDL_Event& e : sent)
+    if (e.type == SDL_EVENT_KEY_DOWN && e.key.scancode == SDL_SCANCODE_ESCAPE) return true;
+  return false;
+}
+
+TEST_F(InputTestMenus, TheClassicMenusPickArcadeTwiceByTheMouseInAWideWindow) {
+  for (const int players : {1, 3}) {
+    SCOPED_TRACE(players);
+    begin(vesk::kStageClassicMenus);
+    w->setupSettings.players = players;
+    front.pageId = Frontend::kMainMenu;
+    EXPECT_EQ(clicks(passTo(5, 1280, 720)), 1);
+    front.mainGroup = 4;
+    // 1280 x 720: s = 1.5, the canvas 160 px from the left, canvas y 252 at 378.
+    EXPECT_EQ(motion(passTo(40, 1280, 720)), "640,378");
+    EXPECT_EQ(clicks(passTo(45, 1280, 720)), 1);
+    front.pageId = Frontend::kPlayers;
+    front.players = players;
+    EXPECT_TRUE(escape(passTo(80, 1280, 720)));
+    front.pageId = Frontend::kMainMenu;
+    front.mainGroup = 0;  // the top list, not Story Mode's
+    EXPECT_EQ(motion(passTo(100, 1280, 720)), "640,378");
+    EXPECT_EQ(clicks(passTo(110, 1280, 720)), 1);
+    front.pageId = Frontend::kPlayers;
+    EXPECT_EQ(clicks(passTo(140, 1280, 720)), 1);
+    const std::vector<std::string> wanted = {
+        "ok   frame 0: Classic: Story Mode: its list (screen 1)",
+        "ok   frame 0: Classic: Arcade: the players' choice (screen 22, players " + std::to_string(players) + ")",
+        "FAIL frame 0: Classic: Escape on the players' choice: Story Mode (screen 1)",
+        "ok   frame 0: Classic: Arcade again: the players' choice (screen 22)",
+    };
+    EXPECT_EQ(lines(), wanted);
+  }
+}
+
+TEST_F(InputTestMenus, ThePlayersChoiceMustShowOneForOneOrNoSecondPlayer) {
+  begin(vesk::kStageClassicMenus);
+  w->setupSettings.players = 1;
+  front.pageId = Frontend::kPlayers;
+  front.players = 2;
+  passTo(80, 640, 480);
+  EXPECT_EQ(lines().back(), "FAIL frame 0: Classic: Arcade: the players' choice (screen 22, players 2)");
+}
+
+TEST_F(InputTestMenus, TheClassicWalkMapsItsRowsClicksAndChecksTheScreenShowing) {
+  begin(vesk::kStageClassicWalk);
+  front.pageId = Frontend::kMainMenu;
+  // Row 0: (320, 316) at 1280 x 720 is (640, 474); the click at sub 4.
+  EXPECT_EQ(motion(passTo(1, 1280, 720)), "640,474");
+  EXPECT_EQ(clicks(passTo(5, 1280, 720)), 1);
+  passTo(30, 1280, 720);
+  // The line names the screen that shows, not the one wanted.
+  EXPECT_EQ(lines().back(), "FAIL frame 0: main menu > Options: the Options screen (screen 1)");
+  // Row 1 wants the Video page of the settings list.
+  front.pageId = Frontend::kSettingsList;
+  front.rowsTitle = "Video";
+  passTo(60, 1280, 720);
+  EXPECT_EQ(lines().back(), "ok   frame 0: Options > the Video tab: the Video page (screen 100)");
+  // Row 6 presses G, row 8 Escape; neither moves the pointer.
+  passTo(6 * 30, 1280, 720);
+  const std::vector<SDL_Event> g = passTo(6 * 30 + 5, 1280, 720);
+  ASSERT_FALSE(g.empty());
+  EXPECT_EQ(g[0].key.scancode, SDL_SCANCODE_G);
+  EXPECT_EQ(g[0].key.key, SDLK_G);
+  EXPECT_EQ(motion(passTo(8 * 30 + 1, 1280, 720)), "none");
+  EXPECT_TRUE(escape(passTo(8 * 30 + 5, 1280, 720)));
+}
+
+TEST_F(InputTestMenus, TheClassicWalkHandsOverToTheNextStageWithoutAPassInBetween) {
+  begin(vesk::kStageClassicWalk);
+  passTo(930, 640, 480);
+  EXPECT_EQ(test.t.stage, vesk::kStageClassicWalk);
+  // A line a row, and the six extra checks: the capture's three, the
+  // jukebox's two and the attract's.
+  EXPECT_EQ(lines().size(), 31u + 6u);
+  test.step(vesk::kPointFrontend, board.rt, 640, 480);
+  EXPECT_NE(test.t.stage, vesk::kStageClassicWalk);
+}
+
+TEST(InputTestRemake, TheCanvasWidthFollowsTheWindowsAspectWithinItsBounds) {
+  struct Case {
+    int w, h, want;
+  };
+  for (const Case c : {Case{640, 480, 640}, Case{1366, 768, 854}, Case{3440, 1000, 1200}, Case{600, 900, 640},
+                       Case{1280, 720, 852}, Case{0, 0, 640}}) {
+    EXPECT_EQ(vesk::remakeWidthFor(c.w, c.h), c.want) << c.w << "x" << c.h;
+  }
+}
+
+// A remake page of one focusable entry under the hand.
+void remakePage(Frontend& f, const std::string& focused) {
+  f.freeTree();
+  f.pageLook = 2;
+  f.style = 1;
+  f.logicalWidth = 854;
+  f.root = f.widgetNew();
+  vesk::game::Widget* entry = f.widgetNew();
+  f.addChild(f.root, entry);
+  f.setRect(entry, 0, 0, 854, 480);
+  entry->focusable = true;
+  entry->text = focused;
+}
+
+TEST_F(InputTestMenus, TheRemakeWalkSwitchesTheLookHoldsArrowsAndChecksScreenFocusAndWidth) {
+  begin(vesk::kStageRemakeWalk);
+  w->setupSettings.menustyle = 0;
+  front.pageId = Frontend::kMainMenu;
+  // Row 0: the remake look asked for, the pointer to canvas (2, 2) on the
+  // classic canvas still showing: 1366 x 768 maps it to (174.2, 3.2).
+  EXPECT_EQ(motion(passTo(1, 1366, 768)), "174,3");
+  EXPECT_EQ(w->setupSettings.menustyle, 1);
+  remakePage(front, "");
+  passTo(30, 1366, 768);
+  EXPECT_EQ(lines().back(),
+            "ok   frame 0: Remake menu: Menu Style Remake: the Remake main menu, as wide as the window (screen 1, "
+            "focus \"\", width 854)");
+  // Row 1: Down held from sub 4 to sub 8.
+  std::vector<SDL_EventType> keys;
+  while (test.t.step < 60) {
+    if (test.t.step == 55) remakePage(front, "Story Mode");
+    test.step(vesk::kPointFrontend, board.rt, 1366, 768);
+    for (const SDL_Event& e : events())
+      if (e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP) {
+        EXPECT_EQ(e.key.scancode, SDL_SCANCODE_DOWN);
+        keys.push_back(SDL_EventType(e.type));
+        EXPECT_EQ(test.t.step - 31, e.type == SDL_EVENT_KEY_DOWN ? 4 : 8);
+      }
+  }
+  EXPECT_EQ(keys, (std::vector<SDL_EventType>{SDL_EVENT_KEY_DOWN, SDL_EVENT_KEY_UP}));
+  EXPECT_EQ(lines().back(),
+            "ok   frame 0: Remake menu: Down: the focus on Story Mode (screen 1, focus \"Story Mode\", width 854)");
+  // A 4:3 window makes the wide canvas wrong for row 0's check.
+  begin(vesk::kStageRemakeWalk);
+  remakePage(front, "");
+  front.pageId = Frontend::kMainMenu;
+  passTo(30, 640, 480);
+  EXPECT_EQ(lines().back().substr(0, 4), "FAIL");
+}
+
+TEST_F(InputTestMenus, ThePlayersChoiceRowsKeepThePlayersSettingsOnceAndPutThemBack) {
+  begin(vesk::kStageRemakeWalk);
+  w->setupSettings.players = 4;
+  w->setupSettings.bots = {0, 2, 2, 1};
+  test.t.step = 64 * 30;
+  passTo(64 * 30 + 1, 640, 480);
+  EXPECT_EQ(w->setupSettings.players, 2);
+  EXPECT_EQ(w->setupSettings.bots[1], 0);
+  EXPECT_EQ(test.t.menus.pickPlayers, 4);
+  // Row 73 puts them back after its check.
+  test.t.step = 73 * 30;
+  passTo(74 * 30, 640, 480);
+  EXPECT_EQ(w->setupSettings.players, 4);
+  EXPECT_EQ(w->setupSettings.bots[2], 2);
+  EXPECT_EQ(test.t.menus.pickPlayers, -1);
+}
+
+TEST_F(InputTestMenus, TheRemakeWalkHandsOverToThePcSeatsAfterItsLastRow) {
+  begin(vesk::kStageRemakeWalk);
+  test.t.step = 106 * 30;
+  test.step(vesk::kPointFrontend, board.rt, 640, 480);
+  EXPECT_NE(test.t.stage, vesk::kStageRemakeWalk);
+}
+
+TEST_F(InputTestMenus, ThePadWalkRowsLastTwentyPassesOrUntilTheFocusAndEndInTheirLines) {
+  begin(vesk::kStagePadsInMenus);
+  w->setupSettings.sfxvolume = 70;
+  // Row 0 saves the settings and sets its own; its check is on pass 20.
+  frontPasses(20);
+  EXPECT_EQ(w->setupSettings.sfxvolume, 100);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0].substr(0, 4), "FAIL") << "no pad, no remake canvas here";
+  // Row 1 presses a button for its 20 passes; row 2 walks down to Options,
+  // which already has the focus: its check comes at its sixth pass.
+  frontPasses(20);
+  remakePage(front, "Options");
+  front.pageId = Frontend::kMainMenu;
+  frontPasses(6);
+  EXPECT_EQ(lines().back(), "ok   frame 0: pads in the menus: d-pad Down to Options (screen 1, \"\", focus \"Options\")");
+  // Row 10's line carries the volume.
+  auto& walk = *test.t.menus.padWalk;
+  walk.step = 10;
+  walk.sub = 0;
+  front.pageId = Frontend::kSettingsList;
+  front.rowsTitle = "Audio";
+  remakePage(front, "Sound Effects Volume");
+  w->setupSettings.sfxvolume = 95;
+  frontPasses(20);
+  EXPECT_EQ(lines().back(),
+            "ok   frame 0: pads in the menus: d-pad Left on the volume bar: 100% -> 95% (5 % steps) (screen 100, "
+            "\"Audio\", focus \"Sound Effects Volume\", 95%)");
+  // The restore puts the settings back, then Boss Mode's stage follows.
+  walk.step = 89;
+  test.step(vesk::kPointFrontend, board.rt, 640, 480);
+  EXPECT_EQ(w->setupSettings.sfxvolume, 70);
+  EXPECT_EQ(test.t.stage, vesk::kStagePadsInMenus);
+  test.step(vesk::kPointFrontend, board.rt, 640, 480);
+  EXPECT_EQ(test.t.stage, vesk::kStageBossMode);
+  EXPECT_EQ(test.t.step, 0);
+}
+
+TEST_F(InputTestMenus, ADpadRowThatNeverReachesItsFocusChecksAfterFortyPresses) {
+  begin(vesk::kStagePadsInMenus);
+  test.t.menus.padWalk = nullptr;
+  test.step(vesk::kPointFrontend, board.rt, 640, 480);  // makes the walk, row 0's first pass
+  auto& walk = *test.t.menus.padWalk;
+  walk.step = 2;
+  walk.sub = 0;
+  const std::size_t before = lines().size();
+  int passes = 0;
+  while (lines().size() == before && passes < 1000) {
+    test.step(vesk::kPointFrontend, board.rt, 640, 480);
+    ++passes;
+  }
+  EXPECT_EQ(walk.step, 3);
+  // Presses every eight passes; the fortieth at the 313th pass, then its
+  // release and the check on the first pass past the middle of its eight.
+  EXPECT_EQ(passes, 39 * 8 + 6);
+  EXPECT_EQ(lines().back().substr(0, 4), "FAIL");
+}
+
+}  // namespace
