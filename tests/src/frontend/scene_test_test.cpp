@@ -1,8 +1,9 @@
 // The cut-scene viewer's scripted check in the program as main wires it,
 // over a game booted from synthetic region files: whole loop passes from a
 // scene the viewer plays to the Cut-scenes page's picture, its pictures read
-// back by libpng, its virtual pad seen by SDL, its early ends. Each case runs
-// in a fresh copy of the program (the switches are read once a process).
+// back by libpng, its virtual pad seen by SDL, its early ends (each case in a
+// fresh copy of the program: the switches are read once a process); and the
+// answers of a viewer that takes none of its events.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
@@ -17,6 +18,9 @@
 #include "game/frontend/frontend.h"
 #include "game/sceneview/scene_view.h"
 #include "game/session/view_prefetch.h"
+#include "src/frontend/scene_test.h"
+#include "src/frontend/scene_view_session.h"
+#include "tests/src/loop_fixture.h"
 #include "tests/src/program_game_fixture.h"
 #include "tests/support/fresh_process.h"
 #include "tests/support/png_files.h"
@@ -38,6 +42,22 @@ int padsNamed(std::string_view name) {
     if (const char* j = SDL_GetJoystickNameForID(ids[i]); j && name == j) ++found;
   SDL_free(ids);
   return found;
+}
+
+// The check's lines in a run's standard output.
+std::vector<std::string> checkLines(const std::string& output) {
+  std::vector<std::string> all;
+  std::string line;
+  for (const char c : output) {
+    if (c != '\n') {
+      line += c;
+    } else if (line.rfind("scene test: ", 0) == 0) {
+      all.push_back(std::exchange(line, {}));
+    } else {
+      line.clear();
+    }
+  }
+  return all;
 }
 
 struct SceneCheck : test::ProgramGame {
@@ -85,20 +105,7 @@ struct SceneCheck : test::ProgramGame {
     }
     return n;
   }
-  std::vector<std::string> lines() const {
-    std::vector<std::string> all;
-    std::string line;
-    for (const char c : text(out)) {
-      if (c != '\n') {
-        line += c;
-      } else if (line.rfind("scene test: ", 0) == 0) {
-        all.push_back(std::exchange(line, {}));
-      } else {
-        line.clear();
-      }
-    }
-    return all;
-  }
+  std::vector<std::string> lines() const { return checkLines(text(out)); }
   // The pictures the game screen wrote, in order, by their names.
   std::vector<std::string> picturesWritten() const {
     const std::string prefix = "screenshot: " + shots.path().string() + "/";
@@ -209,6 +216,47 @@ TEST_F(SceneCheck, APictureNotWrittenFailsTheCheck) {
     EXPECT_TRUE(log.has("screenshot: could not write " + blocked + "/scene_hint.png"));
     EXPECT_TRUE(lines().empty());
   });
+}
+
+// A viewer that takes none of the check's events, its game running on: each
+// answer names what did not happen.
+struct DeafViewer : test::LoopFixture {
+  SceneViewSession viewer;
+  // The check's lines once it printed n of them (or gave up), a pass
+  // running two game frames.
+  std::vector<std::string> linesOf(SceneTest& check, std::size_t n) {
+    for (int pass = 0; pass < 400 && checkLines(text(out)).size() < n; ++pass) {
+      board.rt.frameNumber += 2;
+      check.pass(*loop, viewer);
+      SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    }
+    return checkLines(text(out));
+  }
+};
+
+TEST_F(DeafViewer, EachLineNamesWhatTheViewerDidNotDo) {
+  start({"--mute"});
+  viewer.view.state = game::SceneView::kPlaying;
+  SceneTest check("unused", false);
+  const std::vector<std::string> got = linesOf(check, 5);
+  ASSERT_EQ(got.size(), 5u) << ::testing::PrintToString(got);
+  EXPECT_EQ(got[0], "scene test: focus lost: viewer NOT PAUSED, game pause CLOSED, frame NOT HELD");
+  EXPECT_EQ(got[1], "scene test: after focus loss, Space: goes on");
+  EXPECT_EQ(got[2].rfind("scene test: paused DID NOT HOLD (frame ", 0), 0u) << got[2];
+  EXPECT_EQ(got[3], "scene test: actors: Vardell's part Vardell, panel CLOSED, frame NOT HELD");
+  EXPECT_EQ(got[4], "scene test: free cam OFF, yaw +0.00 rad, fov x1.00 from the scene's camera (NOT DRAWN)");
+}
+
+TEST_F(DeafViewer, AGamePauseMenuOverTheViewerIsADeadEndAndAPauseThatStaysIsSaid) {
+  start({"--mute"});
+  viewer.view.state = game::SceneView::kPlaying;
+  viewer.view.paused = true;
+  loop->pause.open = true;
+  SceneTest check("unused", false);
+  const std::vector<std::string> got = linesOf(check, 2);
+  ASSERT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+  EXPECT_EQ(got[0], "scene test: focus lost: viewer paused, game pause OPEN (dead end), frame NOT HELD");
+  EXPECT_EQ(got[1], "scene test: after focus loss, Space: STILL PAUSED");
 }
 
 }  // namespace
