@@ -43,6 +43,7 @@
 #include "src/frontend/result_pages.h"
 #include "src/headless/photo_test_frames.h"
 #include "src/start/run_options.h"
+#include "src/frontend/scene_test.h"
 #include "src/menus/scene_view_wiring.h"
 #include "src/loop/skip_rules.h"
 #include "src/tools/steam_tool.h"
@@ -226,6 +227,7 @@ void wireProgram(Program& p) {
   installMenuPads(p.pads, p.menuHooks.menu, p.menuHooks.range);
   installCursorTest(p.menuHooks, p.frontend, p.pads);
   installSceneViewSession(p.scenes, p.frontend, p.menuHooks, p.parts.loop);
+  installSceneTest(p.scenes, p.menuHooks, p.parts.loop);
   p.photo.bind(p.parts.loop.game);
   p.parts.loopMade = [&p](MainLoop& l) { p.photo.loop = &l; };
   bindPhotoLines(p.photoMode, p.parts.loop.game);

@@ -22,24 +22,35 @@ Uint32 mouseTo2(SDL_MouseID which) {
 }
 
 // SDL2 window events are one type with a sub-code; SDL3 gives each its own type.
+struct WindowEventPair {
+  Uint8 sdl2;
+  Uint32 sdl3;
+};
+constexpr WindowEventPair kWindowEvents[] = {
+    {::SDL_WINDOWEVENT_SHOWN, SDL_EVENT_WINDOW_SHOWN},
+    {::SDL_WINDOWEVENT_HIDDEN, SDL_EVENT_WINDOW_HIDDEN},
+    {::SDL_WINDOWEVENT_EXPOSED, SDL_EVENT_WINDOW_EXPOSED},
+    {::SDL_WINDOWEVENT_MOVED, SDL_EVENT_WINDOW_MOVED},
+    {::SDL_WINDOWEVENT_RESIZED, SDL_EVENT_WINDOW_RESIZED},
+    {::SDL_WINDOWEVENT_SIZE_CHANGED, SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED},
+    {::SDL_WINDOWEVENT_MINIMIZED, SDL_EVENT_WINDOW_MINIMIZED},
+    {::SDL_WINDOWEVENT_MAXIMIZED, SDL_EVENT_WINDOW_MAXIMIZED},
+    {::SDL_WINDOWEVENT_RESTORED, SDL_EVENT_WINDOW_RESTORED},
+    {::SDL_WINDOWEVENT_ENTER, SDL_EVENT_WINDOW_MOUSE_ENTER},
+    {::SDL_WINDOWEVENT_LEAVE, SDL_EVENT_WINDOW_MOUSE_LEAVE},
+    {::SDL_WINDOWEVENT_FOCUS_GAINED, SDL_EVENT_WINDOW_FOCUS_GAINED},
+    {::SDL_WINDOWEVENT_FOCUS_LOST, SDL_EVENT_WINDOW_FOCUS_LOST},
+    {::SDL_WINDOWEVENT_CLOSE, SDL_EVENT_WINDOW_CLOSE_REQUESTED},
+};
 Uint32 windowEventType(Uint8 sdl2) {
-  switch (sdl2) {
-    case ::SDL_WINDOWEVENT_SHOWN: return SDL_EVENT_WINDOW_SHOWN;
-    case ::SDL_WINDOWEVENT_HIDDEN: return SDL_EVENT_WINDOW_HIDDEN;
-    case ::SDL_WINDOWEVENT_EXPOSED: return SDL_EVENT_WINDOW_EXPOSED;
-    case ::SDL_WINDOWEVENT_MOVED: return SDL_EVENT_WINDOW_MOVED;
-    case ::SDL_WINDOWEVENT_RESIZED: return SDL_EVENT_WINDOW_RESIZED;
-    case ::SDL_WINDOWEVENT_SIZE_CHANGED: return SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED;
-    case ::SDL_WINDOWEVENT_MINIMIZED: return SDL_EVENT_WINDOW_MINIMIZED;
-    case ::SDL_WINDOWEVENT_MAXIMIZED: return SDL_EVENT_WINDOW_MAXIMIZED;
-    case ::SDL_WINDOWEVENT_RESTORED: return SDL_EVENT_WINDOW_RESTORED;
-    case ::SDL_WINDOWEVENT_ENTER: return SDL_EVENT_WINDOW_MOUSE_ENTER;
-    case ::SDL_WINDOWEVENT_LEAVE: return SDL_EVENT_WINDOW_MOUSE_LEAVE;
-    case ::SDL_WINDOWEVENT_FOCUS_GAINED: return SDL_EVENT_WINDOW_FOCUS_GAINED;
-    case ::SDL_WINDOWEVENT_FOCUS_LOST: return SDL_EVENT_WINDOW_FOCUS_LOST;
-    case ::SDL_WINDOWEVENT_CLOSE: return SDL_EVENT_WINDOW_CLOSE_REQUESTED;
-    default: return 0;
-  }
+  for (const WindowEventPair& w : kWindowEvents)
+    if (w.sdl2 == sdl2) return w.sdl3;
+  return 0;
+}
+const WindowEventPair* windowEventOf(Uint32 sdl3) {
+  for (const WindowEventPair& w : kWindowEvents)
+    if (w.sdl3 == sdl3) return &w;
+  return nullptr;
 }
 
 // The fields that SDL2's and SDL3's finger events name alike.
@@ -318,6 +329,14 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
       out.drop.file = sdl2::SDL_strdup(in.drop.data ? in.drop.data : "");
       return true;
     default:
+      if (const WindowEventPair* w = windowEventOf(in.type)) {
+        out.type = ::SDL_WINDOWEVENT;
+        out.window.event = w->sdl2;
+        out.window.windowID = in.window.windowID;
+        out.window.data1 = in.window.data1;
+        out.window.data2 = in.window.data2;
+        return true;
+      }
       if (in.type >= SDL_EVENT_USER && in.type <= SDL_EVENT_LAST) {
         out.user.type = in.user.type;
         out.user.windowID = in.user.windowID;

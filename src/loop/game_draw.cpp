@@ -99,6 +99,7 @@ void MainLoop::drawGame() {
   const auto [alpha, from] = frameBlend();
   if (hooks.game.sceneViewerFrame) hooks.game.sceneViewerFrame(*this);
   if (hooks.game.freeCamFrame) hooks.game.freeCamFrame(*this);
+  if (hooks.game.sceneTest) hooks.game.sceneTest(*this);
 
   // A screenshot that does not go through the filter is the plain picture
   // with the HUD, drawn once more on its own.
@@ -158,21 +159,31 @@ void MainLoop::writeScreenshot() {
     // The headset frame's window picture is written as the scene drew it.
     gammaImage(shot.pixels, 3);
   }
-  const std::string folder = !s.run.shotDir.empty() ? s.run.shotDir : s.screenshots;
+  const std::string folder = !shot.folder.empty()     ? shot.folder
+                             : !s.run.shotDir.empty() ? s.run.shotDir
+                                                      : s.screenshots;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::optional<std::string> path =
       screenshotPath(folder, shot.name, timestamp(clock.calendar()), rt.frameNumber);
+  bool written = false;
   if (!path) {
     SDL_Log("screenshot: %s: a screenshot takes a plain file name", shot.name.c_str());
-  } else if (const std::string written = writeShot(*path, shot.name.empty(), width, height, shot.pixels);
-             !written.empty()) {
-    SDL_Log("screenshot: %s (frame %llu, event %d)", written.c_str(),
+  } else if (const std::string file = writeShot(*path, shot.name.empty(), width, height, shot.pixels);
+             !file.empty()) {
+    written = true;
+    SDL_Log("screenshot: %s (frame %llu, event %d)", file.c_str(),
             static_cast<unsigned long long>(rt.frameNumber), rt.mem.u8(port::A::kArea));
     if (hooks.game.screenshotSaved) hooks.game.screenshotSaved(*this);
   }
-  shot.due = false;
+  if (shot.required && !written) {
+    // A check whose picture is missing has failed; the writer said why.
+    exitCode = 1;
+    running = false;
+  }
+  shot.due = shot.required = false;
   shot.name.clear();
+  shot.folder.clear();
   tests.afterShot(*this);
 }
 

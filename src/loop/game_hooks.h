@@ -100,6 +100,9 @@ struct GameHooks {
   // the game), and after each game tick.
   std::function<void(MainLoop&)> sceneViewerFrame;
   std::function<void(game::Runtime&)> sceneViewerTicked;
+  // VESK_SCENE_TEST's step of a drawn frame, once the viewer's and the free
+  // camera's steps are done and before the frame's picture is taken.
+  std::function<void(MainLoop&)> sceneTest;
   // The lines over the game's picture: the viewer's status and hints, photo
   // mode's help and its note; whether photo mode hides the HUD.
   std::function<std::vector<std::string>(const MainLoop&)> sceneViewerLines, photoLines;
@@ -173,7 +176,7 @@ VESK_SLOTS(GameHooks, padEvent, padMenuKey, wiimoteCalibrating, cancelWiimoteCal
            qwelEvent, sceneViewerFocusLost, freeCamRelease, freeCamFrame, sceneViewerBack,
            vrMenuPressed, vrFrame, vrShotFrame, sceneViewerClose, sceneViewerHold, sceneViewerSlow,
            sceneViewerCleanView, sceneViewerNoSubtitles, sceneViewerFrame, sceneViewerTicked,
-           sceneViewerLines, photoLines, sceneViewerHints, photoHudHidden, screenshotSaved,
+           sceneTest, sceneViewerLines, photoLines, sceneViewerHints, photoHudHidden, screenshotSaved,
            typingInPlay,
            qwelBefore, qwelAfter, onlineStep, typingHud, qwelChapterOver, qwelReport,
            typingChapterEnd, typingUnsaved, botRunning, botRestarted, survivalState, bossNumber,

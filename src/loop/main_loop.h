@@ -48,6 +48,8 @@ enum ScreenState : int { kSetupScreen = 0, kMenuScreen = 1, kGameScreen = 2, kEn
 struct PendingShot {
   bool due = false;
   std::string name;                  // empty: named by the time and the game frame
+  std::string folder;                // empty: the --shot-dir folder, else the screenshots folder
+  bool required = false;             // a check's picture: one not written ends the run with code 1
   std::vector<std::uint8_t> pixels;  // RGB taken earlier in the pass, before the gamma
 };
 

@@ -328,6 +328,7 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   if (hooks.front.cursorTest && splashOver()) hooks.front.cursorTest(loop, view);
   prepareFirstChapter(loop);
   pictures(loop, view);
+  if (hooks.front.scenePage && splashOver()) hooks.front.scenePage(loop, view);
   gpu.end();
   const std::uint64_t now = loop.clock.now();
   const double gapMs = lastMeasure == 0 ? 0 : static_cast<double>(now - lastMeasure) / 1e6;

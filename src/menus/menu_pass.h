@@ -42,6 +42,9 @@ struct FrontPassHooks {
   // VESK_GALLERY_SHOT's, VESK_JUKEBOX_SHOT's and VESK_CURSOR_TEST's steps
   // of a menu frame after the splashes, before its picture is shown.
   std::function<void(MainLoop&, const MenuView&)> galleryShot, jukeboxShot, cursorTest;
+  // VESK_SCENE_TEST's last stage: the Cut-scenes page's picture once the
+  // viewer's steps brought the menus back to it.
+  std::function<void(MainLoop&, const MenuView&)> scenePage;
   std::function<void()> liveRows, onlineFrame;
   // The countdown of a new full-screen size waiting to be kept.
   std::function<void()> resolutionKeep;
@@ -81,7 +84,8 @@ struct FrontPassHooks {
   std::function<void()> drawLayersAgain;
 };
 VESK_SLOTS(FrontPassHooks, update, rangeInput, inGameSettings, closeInGameSettings, jukeboxStream,
-           jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot, cursorTest, liveRows,
+           jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot, cursorTest, scenePage,
+           liveRows,
            onlineFrame, resolutionKeep, draw, typingDrill, typingDrillDraw, liveCounts, liveCapture,
            liveMs, portraitSource,
            followWindow, splashOver, liveLoading, perfHead, backgroundShown, liveRunning,

@@ -12,7 +12,7 @@ namespace vesk {
 
 enum class DevWhen { Load, Once, Use };
 enum class DevForm { Set, Number, Text };
-enum class DevState { Read, Written, Pending };
+enum class DevState { Read, Written };
 
 struct DevSwitch {
   const char* name;

@@ -132,6 +132,27 @@ TEST_F(Sdl3Video, EventsArriveInSdl3Shape) {
   EXPECT_EQ(got[2].type, SDL_EVENT_QUIT);
 }
 
+TEST_F(Sdl3Video, PushedWindowEventsComeBackAsTheyWent) {
+  SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+  for (const Uint32 type : {SDL_EVENT_WINDOW_FOCUS_LOST, SDL_EVENT_WINDOW_RESIZED, SDL_EVENT_WINDOW_CLOSE_REQUESTED}) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.windowID = 7;
+    e.window.data1 = 640;
+    e.window.data2 = 480;
+    ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
+  }
+  std::vector<SDL_Event> got;
+  for (SDL_Event e; SDL_PollEvent(&e);) got.push_back(e);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].type, SDL_EVENT_WINDOW_FOCUS_LOST);
+  EXPECT_EQ(got[1].type, SDL_EVENT_WINDOW_RESIZED);
+  EXPECT_EQ(got[1].window.data1, 640);
+  EXPECT_EQ(got[1].window.data2, 480);
+  EXPECT_EQ(got[2].type, SDL_EVENT_WINDOW_CLOSE_REQUESTED);
+  for (const SDL_Event& e : got) EXPECT_EQ(e.window.windowID, 7u);
+}
+
 TEST_F(Sdl3Video, ADroppedFileCarriesItsPathAndThePointersPlace) {
   SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
   SDL_Event e{};

@@ -29,6 +29,7 @@
 #include "src/game_screen/overlay_texts.h"
 #include "src/program.h"
 #include "tests/src/game_screen_fixture.h"
+#include "tests/src/program_game_fixture.h"
 #include "tests/src/program_start.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/arcade_regions.h"
@@ -59,65 +60,7 @@ struct WaitingOnline : test::CountingOnline {
   }
 };
 
-struct ProgramGameScreen : test::LoopFixture {
-  test::TempDir root, regions;
-  test::MenuPcFiles pc;
-  game::Launcher launcher;  // the setup window, whose check of the PC files passed
-  Program p;
-  std::unique_ptr<Session> session;
-  std::unique_ptr<MainLoop> game;
-  test::LogCapture log;
-
-  void SetUp() override {
-    LoopFixture::SetUp();
-    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
-    test::ArcadeRegions().write(regions.path().string());
-    regions.write("copro_data.bin", std::string(0x400, '\0'));
-    pc.write();
-    wireProgram(p);
-    p.setupWindow.launcher = &launcher;
-    launcher.pcOk = true;
-  }
-  void TearDown() override { SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST); }
-
-  // The program's start-up of a command line, its game booted and taken by
-  // the loop on the game screen.
-  void boot(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--mute", "--root", root.path().string(), "--regions", regions.path().string(),
-                                     "--no-title"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, args, out, err));
-    session = std::make_unique<Session>(p.parts.session);
-    session->screenState = kGameScreen;
-    session->onlineMenu = p.parts.session.onlineMenu(onlineDefaults(p.start.net, p.start.settings, nullptr));
-    game = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
-    p.parts.loopMade(*game);
-    game->width = game->windowWidth = kWidth;
-    game->height = game->windowHeight = kHeight;
-    ASSERT_TRUE(bootGame(p.start)) << p.start.boot.error;
-    takeBootedGame(*game);
-    game->game.view = std::make_unique<game::GameView>();
-  }
-  // The menus as the program builds them on the first choice to play.
-  void buildMenus() {
-    session->setupSettings = p.start.settings;
-    session->setupSettings.pc = pc.dir;
-    session->setupSettings.menustyle = 0;  // the classic look
-    p.frontend.exeMade = true;             // no game exe beside the package
-    p.frontend.loop = game.get();
-    ASSERT_TRUE(p.menuHooks.screens.buildFrontend());
-    game->setupEnabled = game->frontendBuilt = true;
-  }
-  game::Runtime& rt() { return *game->game.runtime; }
-  // n passes of the loop; the game frames they ran.
-  std::uint64_t ranFrames(int n) {
-    const std::uint64_t before = rt().frameNumber;
-    for (int i = 0; i < n && game->running; ++i) {
-      clock.t += 20'000'000;  // a pass of 20 ms
-      game->pass();
-    }
-    return rt().frameNumber - before;
-  }
+struct ProgramGameScreen : test::ProgramGame {
   // A game over in chapter index 1 with player 1 in at its retry point.
   void gameOverInChapter2() {
     p.start.settings.chapterretry = 1;

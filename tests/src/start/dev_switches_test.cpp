@@ -53,10 +53,8 @@ TEST(DevSwitchRegistry, TheTableAndTheSourcesNameTheSameSwitches) {
   for (const auto& [name, files] : named)
     EXPECT_NE(vesk::devSwitchRow(name.c_str()), nullptr) << name << " is read in " << *files.begin()
                                                         << " but not listed";
-  for (const vesk::DevSwitch& s : vesk::devSwitches()) {
-    if (s.state == vesk::DevState::Pending) continue;
-    EXPECT_TRUE(named.count(s.name)) << s.name << " is listed as read but no source names it";
-  }
+  for (const vesk::DevSwitch& s : vesk::devSwitches())
+    EXPECT_TRUE(named.count(s.name)) << s.name << " is listed but no source names it";
   EXPECT_EQ(directReads, std::vector<std::string>{}) << "a switch read around the table";
 }
 
