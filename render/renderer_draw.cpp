@@ -72,50 +72,6 @@ void viewProjection(const float* right, const float* up, const float* fwd, const
   fromRows(rows, out);
 }
 
-// The uniforms of one draw, each sent only when its value changed.
-class UniformCache {
- public:
-  UniformCache(const int* loc, std::uint64_t& calls) : loc_(loc), calls_(calls) {}
-
-  void i(int u, int v) {
-    if (changed(u, &v, 1)) gl::Uniform1i(loc_[u], v);
-  }
-  void f(int u, float v) {
-    if (changed(u, &v, 1)) gl::Uniform1f(loc_[u], v);
-  }
-  void f2(int u, float a, float b) {
-    const float v[2] = {a, b};
-    if (changed(u, v, 2)) gl::Uniform2f(loc_[u], a, b);
-  }
-  void v3(int u, const float* v, int count = 1) {
-    if (changed(u, v, 3 * count)) gl::Uniform3fv(loc_[u], count, v);
-  }
-  void fv(int u, const float* v, int count) {
-    if (changed(u, v, count)) gl::Uniform1fv(loc_[u], count, v);
-  }
-  void m3RowMajor(int u, const float* m) {
-    if (changed(u, m, 9)) gl::UniformMatrix3fv(loc_[u], 1, GL_TRUE, m);
-  }
-  void m4(int u, const float* m) {
-    if (changed(u, m, 16)) gl::UniformMatrix4fv(loc_[u], 1, GL_FALSE, m);
-  }
-
- private:
-  template <typename T>
-  bool changed(int u, const T* v, int n) {
-    std::vector<std::uint32_t>& last = last_[u];
-    const std::size_t bytes = sizeof(T) * static_cast<std::size_t>(n);
-    if (last.size() * 4 == bytes && std::memcmp(last.data(), v, bytes) == 0) return false;
-    last.resize(bytes / 4);
-    std::memcpy(last.data(), v, bytes);
-    ++calls_;
-    return true;
-  }
-  const int* loc_;
-  std::uint64_t& calls_;
-  std::vector<std::uint32_t> last_[kWorldUniformCount];
-};
-
 // Texture bindings per unit, made only when they change.
 class TextureCache {
  public:
@@ -216,12 +172,11 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
   float band = 0;
   if (!arcadeSort)
     band = env.keyBand > 0 ? env.keyBand : camera.keyBand >= 0 ? camera.keyBand : camera.freeCam ? 0.05f : 0.2f;
-  const bool useBandProgram = band > 0 && keyBandProgram_;
-  if (useBandProgram)
-    for (auto& [u, l] : locationRemap_) std::swap(loc_[u], l);
-  gl::UseProgram(useBandProgram ? keyBandProgram_ : program_);
+  const bool useBandProgram = band > 0 && programs_.hasBand();
+  programs_.generalOnly = generalPrograms;
+  programs_.begin();
 
-  UniformCache uni(loc_, stateCalls);
+  WorldPrograms& uni = programs_;
   TextureCache tex(stateCalls);
   tex.bind(3, GL_TEXTURE_2D, palAnimTex_);
   tex.bind(9, GL_TEXTURE_2D, coverTex_);
@@ -432,6 +387,7 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
         uni.v3(uBoardLight, d.light);
       else if (lastSetObject)
         uni.v3(uBoardLight, lastSetObject->boardLight);
+      programs_.use(useBandProgram, stateCalls);
       gl::DrawArrays(GL_TRIANGLES, r.first, r.count);
       ++drawCalls;
       triangles += static_cast<std::uint64_t>(r.count / 3);
@@ -505,8 +461,6 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
   gl::BindVertexArray(0);
-  if (useBandProgram)
-    for (auto& [u, l] : locationRemap_) std::swap(loc_[u], l);
 }
 
 std::vector<std::uint8_t> Renderer::readBack(int width, int height) {

@@ -356,6 +356,7 @@ void Renderer::release(const StageData& stage) {
 void Renderer::shutdown() {
   while (!stages_.empty()) release(*stages_.begin()->first);
   for (unsigned* t : {&palAnimTex_, &spareUintTex_, &spareRgbaTex_, &spareArrayTex_}) deleteTexture(*t);
+  programs_.shutdown();
 }
 
 }  // namespace vesk

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "render/world_uniforms.h"
+
 namespace vesk {
 
 extern const char* const kWorldVertexShader;
@@ -17,5 +19,8 @@ extern const char* const kWorldFragmentShader;
 // A stage's source with the switch lines (each "#define NAME 1\n") inserted
 // right after its first line.
 std::string worldShaderSource(const char* source, const std::string& lines);
+// The same for one variant: each switch the variant fixes declared a
+// constant of its value in place of its uniform (where the stage has it).
+std::string worldShaderSource(const char* source, const std::string& lines, const WorldVariant& variant);
 
 }  // namespace vesk

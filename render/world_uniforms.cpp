@@ -1,5 +1,7 @@
-// The names of the world program's uniforms.
+// The names of the world program's uniforms and the variants' switches.
 #include "render/world_uniforms.h"
+
+#include <bit>
 
 namespace vesk {
 
@@ -13,5 +15,11 @@ const char* const kWorldUniformNames[kWorldUniformCount] = {
     "uBoardDiffuse", "uBoardAmbient", "uBoardSpecScale", "uBoardSpecCtl", "uCamFwd", "uSideCover", "uCover",
     "uPalOver", "uPcTint", "uRamp", "uRampStops", "uBodyHue",
 };
+
+std::int64_t fixedBits(const WorldSwitch& s, std::uint32_t bits) {
+  const std::uint32_t off =
+      s.isFloat ? std::bit_cast<std::uint32_t>(s.off) : static_cast<std::uint32_t>(static_cast<std::int32_t>(s.off));
+  return s.every || bits == off ? static_cast<std::int64_t>(bits) : kUnfixed;
+}
 
 }  // namespace vesk
