@@ -93,11 +93,18 @@ class Renderer {
     float boardDiffuse[32] = {}, boardAmbient[32] = {}, boardSpecScale[32] = {}, boardSpecCtl[32] = {};
     unsigned replMap = 0, replRef = 0;
     int filterState[2] = {-1, -1};
+    bool cutouts = true;  // an RGBA page may have texels under half alpha
+  };
+  // A model's box in its own space (empty: lo above hi).
+  struct Extent {
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    void add(const std::vector<Vertex>& vertices);
   };
   // The GPU copy of one stage.
   struct GpuStage {
     unsigned vao = 0, vbo = 0;
     std::map<std::uint32_t, std::vector<Range>> models;
+    std::map<std::uint32_t, Extent> extents;  // each model's, for the PC far cut
     std::vector<GpuSet> sets;
     unsigned replAtlas = 0;
     std::map<std::uint64_t, std::uint32_t> colourKeys;

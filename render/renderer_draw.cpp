@@ -101,6 +101,30 @@ class TextureCache {
 
 const float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
+// The view depth past which the program drops PC fragments (those not of
+// the background).
+constexpr double kFarCut = 4000;
+
+// Whether any point of a model's box, placed by rot (rows) and pos, may lie
+// past the far cut in the view of vp (column-major), whose last row gives
+// the view depth: a linear function, largest at a corner of the box. The
+// sum is taken in doubles with a margin far above the rounding of the
+// GPU's float sums.
+bool mayReachFarCut(const Renderer::Extent& e, const float* rot, const float* pos, const float* vp) {
+  if (e.lo[0] > e.hi[0]) return false;
+  const double row[3] = {vp[3], vp[7], vp[11]};
+  double depth = vp[15], size = std::abs(depth);
+  for (int k = 0; k < 3; ++k) {
+    depth += row[k] * pos[k];
+    size += std::abs(row[k] * pos[k]);
+    const double b = row[0] * rot[k] + row[1] * rot[3 + k] + row[2] * rot[6 + k];
+    const double corner = std::max(b * e.lo[k], b * e.hi[k]);
+    depth += corner;
+    size += std::abs(corner);
+  }
+  return depth + 1e-4 * size + 1 >= kFarCut;
+}
+
 }  // namespace
 
 void Camera::basis(float right[3], float up[3], float forward[3]) const {
@@ -223,6 +247,8 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
   uni.i(uIdMode, idMode);
   uni.f2(uSideClip, width / 2.0f, vrEye ? -1.0f : height / 2.0f * 496 / 384);
   uni.i(uSideCover, 0);
+  // Until a texture set is drawn, whatever texture is bound may be cut.
+  uni.i(uAlphaTest, 1);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -308,6 +334,9 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
     uni.f(uPush, d.push);
     uni.f(uFade, d.fade);
     uni.f(uDissolve, d.dissolve);
+    const auto extent = gpu.extents.find(d.model->id);
+    uni.i(uFarCut, extent == gpu.extents.end() ||
+                       mayReachFarCut(extent->second, p ? p->rot : kIdentity, p ? p->pos : zero, viewProj));
     uni.i(uSideOnly, d.sideOnly);
     const int rampIndex = d.ramp == 0 || d.ramp == 1 ? d.ramp : -1;
     uni.i(uRamp, rampIndex);
@@ -350,6 +379,7 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
           }
         }
         uni.i(uBoardKnown, g.boardKnown);
+        uni.i(uAlphaTest, g.cutouts);
         if (lastSetObject != &g) {
           uni.fv(uBoardDiffuse, g.boardDiffuse, 32);
           uni.fv(uBoardAmbient, g.boardAmbient, 32);

@@ -72,6 +72,10 @@ uniform sampler2DArray uRepl;
 uniform usampler2D uReplRef;
 uniform int uPcFilter;
 uniform int uGreyRepl;
+// 0 where no texel of the set is under half alpha, so that none is cut.
+uniform int uAlphaTest;
+// 0 where no point of the item lies past the far cut.
+uniform int uFarCut;
 
 const uint TEXTURED = 1u, MIRRORU = 2u, MIRRORV = 4u, TRANSLUCENT = 8u, CHECKER = 16u, DOUBLESIDED = 32u,
            HALFALPHA = 64u, INSIDERECT = 128u;
@@ -428,7 +432,7 @@ void main() {
     colour = vec4(c * uFade, 1.0);
   } else {
     if (uCull == 1 && !flag(DOUBLESIDED) && uPcCullSign * dot(vNrm, toPixel) < 0.0) discard;
-    if (uClampUV == 0 && 1.0 / gl_FragCoord.w > 4000.0) discard;
+    if (uFarCut == 1 && uClampUV == 0 && 1.0 / gl_FragCoord.w > 4000.0) discard;
     vec4 t;
     if (fromPack) {
       t = packSample(pe, uPcFilter != 0, uClampUV == 1);
@@ -440,7 +444,7 @@ void main() {
         t = textureLod(uLayers, vec3(clamp(vUV, vec2(0.5), size - 0.5) / size, layer), 0.0);
       else
         t = texture(uLayers, vec3(vUV / size, layer));
-      if (t.a < 0.5) discard;
+      if (uAlphaTest == 1 && t.a < 0.5) discard;
       if (t.a > 0.95 && t.a < 0.999 && uRainbow != 0 && uRainbow != 3)
         t.rgb = mix(t.rgb, t.rgb * vRainbow, clamp((1.0 - t.a) * 51.0, 0.0, 1.0));
       if (uPcTint != 0) {

@@ -13,7 +13,7 @@ const char* const kWorldUniformNames[kWorldUniformCount] = {
     "uSideClip", "uGameVP", "uFlat", "uTie", "uTieItem", "uIdMode", "uGrey", "uRainbow", "uRainbowPhase",
     "uBloodRgb", "uRainbowTable", "uRainbowGame", "uRainbowSync", "uBloodRows", "uSepia", "uBoardLight",
     "uBoardDiffuse", "uBoardAmbient", "uBoardSpecScale", "uBoardSpecCtl", "uCamFwd", "uSideCover", "uCover",
-    "uPalOver", "uPcTint", "uRamp", "uRampStops", "uBodyHue",
+    "uPalOver", "uPcTint", "uRamp", "uRampStops", "uBodyHue", "uAlphaTest", "uFarCut",
 };
 
 std::int64_t fixedBits(const WorldSwitch& s, std::uint32_t bits) {

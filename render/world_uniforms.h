@@ -15,10 +15,10 @@ enum WorldUniform : int {
   uPush, uFade, uDissolve, uSideOnly, uSideClip, uGameVP, uFlat, uTie, uTieItem, uIdMode, uGrey, uRainbow,
   uRainbowPhase, uBloodRgb, uRainbowTable, uRainbowGame, uRainbowSync, uBloodRows, uSepia, uBoardLight,
   uBoardDiffuse, uBoardAmbient, uBoardSpecScale, uBoardSpecCtl, uCamFwd, uSideCover, uCover, uPalOver, uPcTint,
-  uRamp, uRampStops, uBodyHue,
+  uRamp, uRampStops, uBodyHue, uAlphaTest, uFarCut,
   kWorldUniformCount
 };
-static_assert(kWorldUniformCount == 64);
+static_assert(kWorldUniformCount == 66);
 
 // The program's names of the uniforms, indexed by WorldUniform.
 extern const char* const kWorldUniformNames[kWorldUniformCount];
@@ -42,8 +42,9 @@ inline constexpr WorldSwitch kWorldSwitches[] = {
     {uBoardGamma, false, true, 0}, {uGrey, false, true, 0}, {uGreyRepl, false, true, 0},
     {uRainbow, false, true, 0}, {uRainbowGame, false, true, 0}, {uIdMode, false, true, 0},
     {uPrepass, false, true, 0}, {uHasRepl, false, true, 0}, {uPcFilter, false, true, 0}, {uSort, false, true, 0},
+    {uAlphaTest, false, true, 0},
     // The item's.
-    {uSideOnly, false, true, 0}, {uSideCover, false, true, 0}, {uRamp, false, true, 0},
+    {uSideOnly, false, true, 0}, {uSideCover, false, true, 0}, {uRamp, false, true, 0}, {uFarCut, false, true, 0},
     {uFloorPull, false, true, 0}, {uKeyless, false, true, 0}, {uPcKeys, false, true, 0},
     {uBloodRows, false, false, 0}, {uPcTint, false, false, 0}, {uFlat, false, false, -1},
     {uPalOver, false, false, 0}, {uRainbowSync, false, false, -1}, {uDissolve, true, false, 0},
