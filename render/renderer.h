@@ -83,6 +83,7 @@ class Renderer {
     int set = -1;      // texture set; -1: the item's
     int variant = -1;  // -1: every variant
     std::uint8_t late = 0;
+    bool translucent = false;  // some polygon may be cut by its cover
   };
   // One texture set on the GPU.
   struct GpuSet {
@@ -93,7 +94,7 @@ class Renderer {
     float boardDiffuse[32] = {}, boardAmbient[32] = {}, boardSpecScale[32] = {}, boardSpecCtl[32] = {};
     unsigned replMap = 0, replRef = 0;
     int filterState[2] = {-1, -1};
-    bool cutouts = true;  // an RGBA page may have texels under half alpha
+    bool cutouts = true;  // RGBA pages: some texel may be under half alpha
   };
   // A model's box in its own space (empty: lo above hi).
   struct Extent {

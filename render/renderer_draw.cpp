@@ -1,7 +1,9 @@
 // Drawing one view of the world: the camera's matrices, the depth policy
 // (Depth Buffer, the key band, Arcade Sort), the zones and passes, and each
-// item's ranges with their texture sets. Uniforms, textures and vertex
-// arrays are set only when they change within a draw.
+// item's ranges with their texture sets. Each draw call goes through the
+// world program's variant for its state, sent only the uniform values it
+// lacks; textures and vertex arrays are set only when they change within a
+// draw.
 #include <SDL3/SDL.h>
 
 #include <algorithm>
@@ -379,7 +381,6 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
           }
         }
         uni.i(uBoardKnown, g.boardKnown);
-        uni.i(uAlphaTest, g.cutouts);
         if (lastSetObject != &g) {
           uni.fv(uBoardDiffuse, g.boardDiffuse, 32);
           uni.fv(uBoardAmbient, g.boardAmbient, 32);
@@ -411,6 +412,9 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
         tex.bind(7, GL_TEXTURE_2D, g.replRef ? g.replRef : spareUintTex_);
         uni.i(uHasRepl, g.replMap != 0);
       }
+      // The cut by alpha: PC texels under half, arcade polygons by their
+      // cover.
+      if (lastSetObject) uni.i(uAlphaTest, lastSetObject->indexed ? r.translucent : lastSetObject->cutouts);
       // The item's own light holds for this item only: the next item of the
       // same set is lit by the set's vector again.
       if (d.ownLight)

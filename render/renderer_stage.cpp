@@ -81,6 +81,10 @@ bool mayCut(const std::vector<std::vector<std::uint8_t>>& pages, int w, int h) {
   return false;
 }
 
+bool anyTranslucent(const std::vector<Vertex>& vertices) {
+  return std::any_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.flags & vflag::TRANSLUCENT; });
+}
+
 Renderer::GpuSet uploadSet(const TextureSet& t) {
   Renderer::GpuSet g;
   g.indexed = t.arcade;
@@ -223,7 +227,7 @@ void Renderer::upload(const StageData& stage, const StageReplacements& repl) {
     Extent& extent = gpu.extents[id];
     if (const auto r = repl.models.find(id); r != repl.models.end()) {
       const int count = static_cast<int>(r->second.size());
-      ranges.push_back({c, count, arcade ? -1 : 0, -1, 0});
+      ranges.push_back({c, count, arcade ? -1 : 0, -1, 0, anyTranslucent(r->second)});
       extent.add(r->second);
       gpu.replacedModels.insert(id);
       c += count;
@@ -232,7 +236,7 @@ void Renderer::upload(const StageData& stage, const StageReplacements& repl) {
     for (const Mesh& mesh : m.meshes) {
       if (mesh.vertices.empty()) continue;
       const int count = static_cast<int>(mesh.vertices.size());
-      ranges.push_back({c, count, mesh.textureSet, mesh.variant, mesh.pass});
+      ranges.push_back({c, count, mesh.textureSet, mesh.variant, mesh.pass, anyTranslucent(mesh.vertices)});
       extent.add(mesh.vertices);
       c += count;
     }
@@ -327,8 +331,9 @@ void Renderer::updateModel(const StageData& stage, const Model& model) {
   for (const Mesh& mesh : model.meshes) {
     if (mesh.vertices.empty()) continue;
     if (r >= ranges->second.size()) break;
-    const Range& range = ranges->second[r++];
+    Range& range = ranges->second[r++];
     if (static_cast<int>(mesh.vertices.size()) != range.count) continue;
+    range.translucent = range.translucent || anyTranslucent(mesh.vertices);
     std::vector<Vertex> scratch;
     const std::vector<Vertex>& v = replPatched(gpu, mesh, scratch);
     gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(range.first) * static_cast<GLintptr>(sizeof(Vertex)),

@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "render/gl.h"
@@ -141,11 +142,13 @@ void WorldPrograms::use(bool band, std::uint64_t& calls) {
 void WorldPrograms::send(const Program& p, int u) const {
   const Value& w = wanted_[u];
   const int at = p.loc[u];
-  const auto* f = reinterpret_cast<const float*>(w.bits.data());
+  // The arrays go to the driver as the floats they were given.
+  const auto* f = reinterpret_cast<const GLfloat*>(w.bits.data());
+  auto scalar = [&](std::size_t k) { return std::bit_cast<float>(w.bits[k]); };
   switch (w.kind) {
-    case Kind::Int: gl::Uniform1i(at, static_cast<GLint>(w.bits[0])); break;
-    case Kind::Float: gl::Uniform1f(at, f[0]); break;
-    case Kind::Float2: gl::Uniform2f(at, f[0], f[1]); break;
+    case Kind::Int: gl::Uniform1i(at, std::bit_cast<GLint>(w.bits[0])); break;
+    case Kind::Float: gl::Uniform1f(at, scalar(0)); break;
+    case Kind::Float2: gl::Uniform2f(at, scalar(0), scalar(1)); break;
     case Kind::Vec3: gl::Uniform3fv(at, w.count, f); break;
     case Kind::Floats: gl::Uniform1fv(at, w.count, f); break;
     case Kind::Mat3RowMajor: gl::UniformMatrix3fv(at, 1, GL_TRUE, f); break;

@@ -72,7 +72,8 @@ uniform sampler2DArray uRepl;
 uniform usampler2D uReplRef;
 uniform int uPcFilter;
 uniform int uGreyRepl;
-// 0 where no texel of the set is under half alpha, so that none is cut.
+// 0 where nothing drawn is cut by its alpha: no texel of the PC pages is
+// under half, no arcade polygon is translucent.
 uniform int uAlphaTest;
 // 0 where no point of the item lies past the far cut.
 uniform int uFarCut;
@@ -323,7 +324,7 @@ void main() {
     }
 
     float shade = 15.0;
-    bool cut = flag(TRANSLUCENT) && !fromPack;
+    bool cut = uAlphaTest == 1 && flag(TRANSLUCENT) && !fromPack;
     if (flag(TEXTURED)) {
       if (uFilter != 0) {
         int maxLevel = max(int(round(log2(float(max(min(vRect.z, vRect.w), 1u))))) - 1, 0);
