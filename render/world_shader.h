@@ -4,7 +4,9 @@
 // arcade shade sheets and the PC pages, with pack pictures, culling,
 // translucency cut-outs, the side strips, the pre-pass and the debug colours.
 // Compile-time switches, inserted after the first line by the renderer:
-// SORT_FRAGDEPTH, KEY_BAND_FRAG and the test switch BAND_SHIFT_TEST.
+// SORT_FRAGDEPTH, KEY_BAND_FRAG and the test switch BAND_SHIFT_TEST. A
+// variant of the program also has the uniforms it fixes (kWorldSwitches)
+// declared as constants.
 #pragma once
 
 #include <string>
