@@ -17,7 +17,7 @@
 #include "assets/draw_item.h"
 #include "assets/scene.h"
 #include "assets/stage_replacements.h"
-#include "render/world_uniforms.h"
+#include "render/world_programs.h"
 
 namespace vesk {
 
@@ -83,6 +83,7 @@ class Renderer {
     int set = -1;      // texture set; -1: the item's
     int variant = -1;  // -1: every variant
     std::uint8_t late = 0;
+    bool translucent = false;  // some polygon may be cut by its cover
   };
   // One texture set on the GPU.
   struct GpuSet {
@@ -93,11 +94,18 @@ class Renderer {
     float boardDiffuse[32] = {}, boardAmbient[32] = {}, boardSpecScale[32] = {}, boardSpecCtl[32] = {};
     unsigned replMap = 0, replRef = 0;
     int filterState[2] = {-1, -1};
+    bool cutouts = true;  // RGBA pages: some texel may be under half alpha
+  };
+  // A model's box in its own space (empty: lo above hi).
+  struct Extent {
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    void add(const std::vector<Vertex>& vertices);
   };
   // The GPU copy of one stage.
   struct GpuStage {
     unsigned vao = 0, vbo = 0;
     std::map<std::uint32_t, std::vector<Range>> models;
+    std::map<std::uint32_t, Extent> extents;  // each model's, for the PC far cut
     std::vector<GpuSet> sets;
     unsigned replAtlas = 0;
     std::map<std::uint64_t, std::uint32_t> colourKeys;
@@ -183,25 +191,25 @@ class Renderer {
   const VrEye* vrEye = nullptr;
   float viewProj[16] = {};
   std::map<std::uint32_t, std::pair<float, float>> uvScroll;
+  // Every draw through the general world programs, no variant (a
+  // developer's check that the variants draw the same).
+  bool generalPrograms = false;
+  // The world programs built so far, general and variants.
+  std::size_t programCount() const { return programs_.programCount(); }
 
  private:
   struct Resolved {
     GpuStage* stage = nullptr;  // its sets' filter states change as they are drawn
     const std::vector<Range>* ranges = nullptr;
   };
-  unsigned buildProgram(const char* extra, std::string& error) const;
 
   std::map<const StageData*, GpuStage> stages_;
   std::map<const StageData*, std::pair<std::uint64_t, std::uint64_t>> stageBytes_;
   std::vector<Resolved> resolved_;
-  unsigned program_ = 0, keyBandProgram_ = 0;
+  WorldPrograms programs_;
   unsigned palAnimTex_ = 0, spareUintTex_ = 0, spareRgbaTex_ = 0, spareArrayTex_ = 0;
   unsigned coverTex_ = 0;
   int coverW_ = 0, coverH_ = 0;
-  int loc_[kWorldUniformCount] = {};
-  // Uniforms whose location in the key band program differs: (uniform, its
-  // location there); swapped into loc_ while that program draws.
-  std::vector<std::pair<int, int>> locationRemap_;
   bool sortFragDepth_ = false;
   std::vector<std::size_t> drawOrder_, scratchOrder_;
 };

@@ -1,7 +1,9 @@
 // Drawing one view of the world: the camera's matrices, the depth policy
 // (Depth Buffer, the key band, Arcade Sort), the zones and passes, and each
-// item's ranges with their texture sets. Uniforms, textures and vertex
-// arrays are set only when they change within a draw.
+// item's ranges with their texture sets. Each draw call goes through the
+// world program's variant for its state, sent only the uniform values it
+// lacks; textures and vertex arrays are set only when they change within a
+// draw.
 #include <SDL3/SDL.h>
 
 #include <algorithm>
@@ -72,50 +74,6 @@ void viewProjection(const float* right, const float* up, const float* fwd, const
   fromRows(rows, out);
 }
 
-// The uniforms of one draw, each sent only when its value changed.
-class UniformCache {
- public:
-  UniformCache(const int* loc, std::uint64_t& calls) : loc_(loc), calls_(calls) {}
-
-  void i(int u, int v) {
-    if (changed(u, &v, 1)) gl::Uniform1i(loc_[u], v);
-  }
-  void f(int u, float v) {
-    if (changed(u, &v, 1)) gl::Uniform1f(loc_[u], v);
-  }
-  void f2(int u, float a, float b) {
-    const float v[2] = {a, b};
-    if (changed(u, v, 2)) gl::Uniform2f(loc_[u], a, b);
-  }
-  void v3(int u, const float* v, int count = 1) {
-    if (changed(u, v, 3 * count)) gl::Uniform3fv(loc_[u], count, v);
-  }
-  void fv(int u, const float* v, int count) {
-    if (changed(u, v, count)) gl::Uniform1fv(loc_[u], count, v);
-  }
-  void m3RowMajor(int u, const float* m) {
-    if (changed(u, m, 9)) gl::UniformMatrix3fv(loc_[u], 1, GL_TRUE, m);
-  }
-  void m4(int u, const float* m) {
-    if (changed(u, m, 16)) gl::UniformMatrix4fv(loc_[u], 1, GL_FALSE, m);
-  }
-
- private:
-  template <typename T>
-  bool changed(int u, const T* v, int n) {
-    std::vector<std::uint32_t>& last = last_[u];
-    const std::size_t bytes = sizeof(T) * static_cast<std::size_t>(n);
-    if (last.size() * 4 == bytes && std::memcmp(last.data(), v, bytes) == 0) return false;
-    last.resize(bytes / 4);
-    std::memcpy(last.data(), v, bytes);
-    ++calls_;
-    return true;
-  }
-  const int* loc_;
-  std::uint64_t& calls_;
-  std::vector<std::uint32_t> last_[kWorldUniformCount];
-};
-
 // Texture bindings per unit, made only when they change.
 class TextureCache {
  public:
@@ -144,6 +102,30 @@ class TextureCache {
 };
 
 const float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+// The view depth past which the program drops PC fragments (those not of
+// the background).
+constexpr double kFarCut = 4000;
+
+// Whether any point of a model's box, placed by rot (rows) and pos, may lie
+// past the far cut in the view of vp (column-major), whose last row gives
+// the view depth: a linear function, largest at a corner of the box. The
+// sum is taken in doubles with a margin far above the rounding of the
+// GPU's float sums.
+bool mayReachFarCut(const Renderer::Extent& e, const float* rot, const float* pos, const float* vp) {
+  if (e.lo[0] > e.hi[0]) return false;
+  const double row[3] = {vp[3], vp[7], vp[11]};
+  double depth = vp[15], size = std::abs(depth);
+  for (int k = 0; k < 3; ++k) {
+    depth += row[k] * pos[k];
+    size += std::abs(row[k] * pos[k]);
+    const double b = row[0] * rot[k] + row[1] * rot[3 + k] + row[2] * rot[6 + k];
+    const double corner = std::max(b * e.lo[k], b * e.hi[k]);
+    depth += corner;
+    size += std::abs(corner);
+  }
+  return depth + 1e-4 * size + 1 >= kFarCut;
+}
 
 }  // namespace
 
@@ -216,12 +198,11 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
   float band = 0;
   if (!arcadeSort)
     band = env.keyBand > 0 ? env.keyBand : camera.keyBand >= 0 ? camera.keyBand : camera.freeCam ? 0.05f : 0.2f;
-  const bool useBandProgram = band > 0 && keyBandProgram_;
-  if (useBandProgram)
-    for (auto& [u, l] : locationRemap_) std::swap(loc_[u], l);
-  gl::UseProgram(useBandProgram ? keyBandProgram_ : program_);
+  const bool useBandProgram = band > 0 && programs_.hasBand();
+  programs_.generalOnly = generalPrograms;
+  programs_.begin();
 
-  UniformCache uni(loc_, stateCalls);
+  WorldPrograms& uni = programs_;
   TextureCache tex(stateCalls);
   tex.bind(3, GL_TEXTURE_2D, palAnimTex_);
   tex.bind(9, GL_TEXTURE_2D, coverTex_);
@@ -268,6 +249,8 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
   uni.i(uIdMode, idMode);
   uni.f2(uSideClip, width / 2.0f, vrEye ? -1.0f : height / 2.0f * 496 / 384);
   uni.i(uSideCover, 0);
+  // Until a texture set is drawn, whatever texture is bound may be cut.
+  uni.i(uAlphaTest, 1);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -353,6 +336,9 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
     uni.f(uPush, d.push);
     uni.f(uFade, d.fade);
     uni.f(uDissolve, d.dissolve);
+    const auto extent = gpu.extents.find(d.model->id);
+    uni.i(uFarCut, extent == gpu.extents.end() ||
+                       mayReachFarCut(extent->second, p ? p->rot : kIdentity, p ? p->pos : zero, viewProj));
     uni.i(uSideOnly, d.sideOnly);
     const int rampIndex = d.ramp == 0 || d.ramp == 1 ? d.ramp : -1;
     uni.i(uRamp, rampIndex);
@@ -426,12 +412,16 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
         tex.bind(7, GL_TEXTURE_2D, g.replRef ? g.replRef : spareUintTex_);
         uni.i(uHasRepl, g.replMap != 0);
       }
+      // The cut by alpha: PC texels under half, arcade polygons by their
+      // cover.
+      if (lastSetObject) uni.i(uAlphaTest, lastSetObject->indexed ? r.translucent : lastSetObject->cutouts);
       // The item's own light holds for this item only: the next item of the
       // same set is lit by the set's vector again.
       if (d.ownLight)
         uni.v3(uBoardLight, d.light);
       else if (lastSetObject)
         uni.v3(uBoardLight, lastSetObject->boardLight);
+      programs_.use(useBandProgram, stateCalls);
       gl::DrawArrays(GL_TRIANGLES, r.first, r.count);
       ++drawCalls;
       triangles += static_cast<std::uint64_t>(r.count / 3);
@@ -505,8 +495,6 @@ void Renderer::draw(const std::vector<DrawItem>& items, const Camera& camera, in
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
   gl::BindVertexArray(0);
-  if (useBandProgram)
-    for (auto& [u, l] : locationRemap_) std::swap(loc_[u], l);
 }
 
 std::vector<std::uint8_t> Renderer::readBack(int width, int height) {

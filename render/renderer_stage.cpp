@@ -69,6 +69,22 @@ std::vector<std::uint8_t> sized(const std::vector<std::uint8_t>& v, std::size_t 
   return out;
 }
 
+// Whether an RGBA page set may show a texel under half alpha: one is there,
+// or a page too short for the texture leaves its layer undefined.
+bool mayCut(const std::vector<std::vector<std::uint8_t>>& pages, int w, int h) {
+  const std::size_t bytes = static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)) * 4;
+  for (const std::vector<std::uint8_t>& page : pages) {
+    if (page.size() < bytes) return true;
+    for (std::size_t a = 3; a < bytes; a += 4)
+      if (page[a] < 128) return true;
+  }
+  return false;
+}
+
+bool anyTranslucent(const std::vector<Vertex>& vertices) {
+  return std::any_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.flags & vflag::TRANSLUCENT; });
+}
+
 Renderer::GpuSet uploadSet(const TextureSet& t) {
   Renderer::GpuSet g;
   g.indexed = t.arcade;
@@ -85,6 +101,8 @@ Renderer::GpuSet uploadSet(const TextureSet& t) {
     gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
   }
   g.layers = pageArray(t.pages, t.width, t.height, t.arcade);
+  g.cutouts = !t.arcade && (mayCut(t.pages, t.width, t.height) ||
+                            (g.greyLayers && mayCut(t.altPages, t.width, t.height)));
   if (t.arcade) {
     nearestFilter(GL_TEXTURE_2D_ARRAY);
     g.luma = plain2D(GL_R8, 128, 128, GL_RED, GL_UNSIGNED_BYTE, sized(t.luma, 128 * 128).data());
@@ -206,9 +224,11 @@ void Renderer::upload(const StageData& stage, const StageReplacements& repl) {
   int c = 0;
   for (const auto& [id, m] : stage.models) {
     auto& ranges = gpu.models[id];
+    Extent& extent = gpu.extents[id];
     if (const auto r = repl.models.find(id); r != repl.models.end()) {
       const int count = static_cast<int>(r->second.size());
-      ranges.push_back({c, count, arcade ? -1 : 0, -1, 0});
+      ranges.push_back({c, count, arcade ? -1 : 0, -1, 0, anyTranslucent(r->second)});
+      extent.add(r->second);
       gpu.replacedModels.insert(id);
       c += count;
       continue;
@@ -216,7 +236,8 @@ void Renderer::upload(const StageData& stage, const StageReplacements& repl) {
     for (const Mesh& mesh : m.meshes) {
       if (mesh.vertices.empty()) continue;
       const int count = static_cast<int>(mesh.vertices.size());
-      ranges.push_back({c, count, mesh.textureSet, mesh.variant, mesh.pass});
+      ranges.push_back({c, count, mesh.textureSet, mesh.variant, mesh.pass, anyTranslucent(mesh.vertices)});
+      extent.add(mesh.vertices);
       c += count;
     }
   }
@@ -291,10 +312,18 @@ const Renderer::GpuStage* Renderer::gpuStage(const StageData& stage) const {
   return it == stages_.end() ? nullptr : &it->second;
 }
 
+void Renderer::Extent::add(const std::vector<Vertex>& vertices) {
+  for (const Vertex& v : vertices)
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], v.pos[k]);
+      hi[k] = std::max(hi[k], v.pos[k]);
+    }
+}
+
 void Renderer::updateModel(const StageData& stage, const Model& model) {
   const auto it = stages_.find(&stage);
   if (it == stages_.end()) return;
-  const GpuStage& gpu = it->second;
+  GpuStage& gpu = it->second;
   const auto ranges = gpu.models.find(model.id);
   if (ranges == gpu.models.end() || gpu.replacedModels.count(model.id)) return;
   gl::BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -302,12 +331,15 @@ void Renderer::updateModel(const StageData& stage, const Model& model) {
   for (const Mesh& mesh : model.meshes) {
     if (mesh.vertices.empty()) continue;
     if (r >= ranges->second.size()) break;
-    const Range& range = ranges->second[r++];
+    Range& range = ranges->second[r++];
     if (static_cast<int>(mesh.vertices.size()) != range.count) continue;
+    range.translucent = range.translucent || anyTranslucent(mesh.vertices);
     std::vector<Vertex> scratch;
     const std::vector<Vertex>& v = replPatched(gpu, mesh, scratch);
     gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(range.first) * static_cast<GLintptr>(sizeof(Vertex)),
                       static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data());
+    // The box grows to hold the new places too: it bounds what may be drawn.
+    gpu.extents[model.id].add(v);
     if (gpu.sortKeyBuffer) {
       std::vector<float> keys;
       sortKeysOf(mesh, mesh.vertices.size(), keys, false);
@@ -356,6 +388,7 @@ void Renderer::release(const StageData& stage) {
 void Renderer::shutdown() {
   while (!stages_.empty()) release(*stages_.begin()->first);
   for (unsigned* t : {&palAnimTex_, &spareUintTex_, &spareRgbaTex_, &spareArrayTex_}) deleteTexture(*t);
+  programs_.shutdown();
 }
 
 }  // namespace vesk

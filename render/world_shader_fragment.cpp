@@ -72,6 +72,11 @@ uniform sampler2DArray uRepl;
 uniform usampler2D uReplRef;
 uniform int uPcFilter;
 uniform int uGreyRepl;
+// 0 where nothing drawn is cut by its alpha: no texel of the PC pages is
+// under half, no arcade polygon is translucent.
+uniform int uAlphaTest;
+// 0 where no point of the item lies past the far cut.
+uniform int uFarCut;
 
 const uint TEXTURED = 1u, MIRRORU = 2u, MIRRORV = 4u, TRANSLUCENT = 8u, CHECKER = 16u, DOUBLESIDED = 32u,
            HALFALPHA = 64u, INSIDERECT = 128u;
@@ -319,7 +324,7 @@ void main() {
     }
 
     float shade = 15.0;
-    bool cut = flag(TRANSLUCENT) && !fromPack;
+    bool cut = uAlphaTest == 1 && flag(TRANSLUCENT) && !fromPack;
     if (flag(TEXTURED)) {
       if (uFilter != 0) {
         int maxLevel = max(int(round(log2(float(max(min(vRect.z, vRect.w), 1u))))) - 1, 0);
@@ -428,7 +433,7 @@ void main() {
     colour = vec4(c * uFade, 1.0);
   } else {
     if (uCull == 1 && !flag(DOUBLESIDED) && uPcCullSign * dot(vNrm, toPixel) < 0.0) discard;
-    if (uClampUV == 0 && 1.0 / gl_FragCoord.w > 4000.0) discard;
+    if (uFarCut == 1 && uClampUV == 0 && 1.0 / gl_FragCoord.w > 4000.0) discard;
     vec4 t;
     if (fromPack) {
       t = packSample(pe, uPcFilter != 0, uClampUV == 1);
@@ -440,7 +445,7 @@ void main() {
         t = textureLod(uLayers, vec3(clamp(vUV, vec2(0.5), size - 0.5) / size, layer), 0.0);
       else
         t = texture(uLayers, vec3(vUV / size, layer));
-      if (t.a < 0.5) discard;
+      if (uAlphaTest == 1 && t.a < 0.5) discard;
       if (t.a > 0.95 && t.a < 0.999 && uRainbow != 0 && uRainbow != 3)
         t.rgb = mix(t.rgb, t.rgb * vRainbow, clamp((1.0 - t.a) * 51.0, 0.0, 1.0));
       if (uPcTint != 0) {

@@ -1,6 +1,9 @@
 // The world program's vertex stage.
 #include "render/world_shader.h"
 
+#include <bit>
+#include <cstdio>
+
 namespace vesk {
 
 const char* const kWorldVertexShader = R"(#version 330 core
@@ -247,6 +250,28 @@ std::string worldShaderSource(const char* source, const std::string& lines) {
   std::string s = source;
   const std::size_t eol = s.find('\n');
   s.insert(eol == std::string::npos ? s.size() : eol + 1, lines);
+  return s;
+}
+
+std::string worldShaderSource(const char* source, const std::string& lines, const WorldVariant& variant) {
+  std::string s = worldShaderSource(source, lines);
+  for (std::size_t k = 0; k < kWorldSwitchCount; ++k) {
+    if (variant[k] == kUnfixed) continue;
+    const WorldSwitch& sw = kWorldSwitches[k];
+    const std::string type = sw.isFloat ? "float " : "int ";
+    const std::string name = kWorldUniformNames[sw.uniform];
+    const std::string declaration = "uniform " + type + name + ";";
+    const std::size_t at = s.find(declaration);
+    if (at == std::string::npos) continue;
+    const auto bits = static_cast<std::uint32_t>(variant[k]);
+    char value[32];
+    // Nine significant digits give a float back exactly.
+    if (sw.isFloat)
+      std::snprintf(value, sizeof value, "%.9e", static_cast<double>(std::bit_cast<float>(bits)));
+    else
+      std::snprintf(value, sizeof value, "%d", static_cast<int>(std::bit_cast<std::int32_t>(bits)));
+    s.replace(at, declaration.size(), "const " + type + name + " = " + value + ";");
+  }
   return s;
 }
 

@@ -1,5 +1,7 @@
-// The names of the world program's uniforms.
+// The names of the world program's uniforms and the variants' switches.
 #include "render/world_uniforms.h"
+
+#include <bit>
 
 namespace vesk {
 
@@ -11,7 +13,13 @@ const char* const kWorldUniformNames[kWorldUniformCount] = {
     "uSideClip", "uGameVP", "uFlat", "uTie", "uTieItem", "uIdMode", "uGrey", "uRainbow", "uRainbowPhase",
     "uBloodRgb", "uRainbowTable", "uRainbowGame", "uRainbowSync", "uBloodRows", "uSepia", "uBoardLight",
     "uBoardDiffuse", "uBoardAmbient", "uBoardSpecScale", "uBoardSpecCtl", "uCamFwd", "uSideCover", "uCover",
-    "uPalOver", "uPcTint", "uRamp", "uRampStops", "uBodyHue",
+    "uPalOver", "uPcTint", "uRamp", "uRampStops", "uBodyHue", "uAlphaTest", "uFarCut",
 };
+
+std::int64_t fixedBits(const WorldSwitch& s, std::uint32_t bits) {
+  const std::uint32_t off =
+      s.isFloat ? std::bit_cast<std::uint32_t>(s.off) : static_cast<std::uint32_t>(static_cast<std::int32_t>(s.off));
+  return s.every || bits == off ? static_cast<std::int64_t>(bits) : kUnfixed;
+}
 
 }  // namespace vesk

@@ -599,7 +599,8 @@ TEST_F(GlEsLayer, EveryStageCompilesAndLinksOnTheEsDriver) {
 // The renderer itself through the layer: an arcade frame under Arcade Sort
 // (sort keys in a buffer texture, shade sheets, luma and translation
 // tables, the set's palette, an RGB read-back) comes out of the ES context
-// as it does out of the desktop one.
+// as it does out of the desktop one, through the program's variants as
+// through its general programs.
 TEST_F(GlEsLayer, TheRendererDrawsTheDesktopsFrame) {
   using namespace vesk;
   using namespace vesk::test;
@@ -644,6 +645,8 @@ TEST_F(GlEsLayer, TheRendererDrawsTheDesktopsFrame) {
     Camera camera = straightAhead();
     camera.keyBand = 0;
     const std::vector<std::uint8_t> image = renderer.drawToImage(items, camera, kW, kH, RenderOptions{});
+    renderer.generalPrograms = true;
+    EXPECT_EQ(renderer.drawToImage(items, camera, kW, kH, RenderOptions{}), image);
     setDrawDepth(0);
     renderer.release(stage);
     renderer.shutdown();

@@ -3,6 +3,8 @@
 // Every GLSL stage the program compiles, for the suites that check them with
 // the Khronos reference compiler (glslangValidator) apart from the driver.
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,17 +28,30 @@ inline std::vector<ShaderStage> everyShaderStage() {
   std::vector<ShaderStage> stages;
   // The world programs the renderer builds: the main one and the key band
   // one (with the developer's band shift or without), each with or without
-  // the sort key written as fragment depth.
+  // the sort key written as fragment depth, and some of their variants.
   const std::string programs[] = {
       "", "#define KEY_BAND_FRAG 1\n",
       "#define KEY_BAND_FRAG 1\n#define BAND_SHIFT_TEST 1\nuniform float uBandShift;\n"};
   int variant = 0;
+  auto add = [&](const std::string& lines, const WorldVariant& fixed) {
+    const std::string name = "world" + std::to_string(variant++);
+    stages.push_back({name + ".vert", worldShaderSource(kWorldVertexShader, lines, fixed), ""});
+    stages.push_back({name + ".frag", worldShaderSource(kWorldFragmentShader, lines, fixed), name + ".vert"});
+  };
   for (const std::string& program : programs)
-    for (const std::string& lines : {program, program + "#define SORT_FRAGDEPTH 1\n"}) {
-      const std::string name = "world" + std::to_string(variant++);
-      stages.push_back({name + ".vert", worldShaderSource(kWorldVertexShader, lines), ""});
-      stages.push_back({name + ".frag", worldShaderSource(kWorldFragmentShader, lines), name + ".vert"});
-    }
+    for (const std::string& lines : {program, program + "#define SORT_FRAGDEPTH 1\n"}) add(lines, kGeneralVariant);
+  // Variants of the main and the key band programs: every switch at its
+  // usual value (the common draw), and every mode at 1 with the others
+  // left uniforms.
+  WorldVariant usual{}, modes{};
+  for (std::size_t k = 0; k < kWorldSwitchCount; ++k) {
+    const WorldSwitch& sw = kWorldSwitches[k];
+    usual[k] = fixedBits(sw, sw.isFloat ? std::bit_cast<std::uint32_t>(sw.off)
+                                        : static_cast<std::uint32_t>(static_cast<std::int32_t>(sw.off)));
+    modes[k] = sw.every ? 1 : kUnfixed;
+  }
+  for (const std::string& lines : {programs[0], programs[1]})
+    for (const WorldVariant* fixed : {&usual, &modes}) add(lines, *fixed);
   const char* const fullScreen = "fullscreen.vert";
   const char* const quad = "overlay_quad.vert";
   stages.insert(stages.end(), {{fullScreen, kFullScreenVertex, ""},
