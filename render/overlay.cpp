@@ -59,13 +59,18 @@ unsigned overlayProgram(const char* fragment, const char* linkFailure, std::stri
   return quadProgram(kOverlayQuadVertex, fragment, "overlay", linkFailure, error);
 }
 
-bool Overlay::init(std::string& error) {
-  shaderProgram = overlayProgram(kOverlayFragment, "overlay shader link failed", error);
-  if (!shaderProgram) return false;
-  rectLoc = gl::GetUniformLocation(shaderProgram, "uRect");
-  gl::UseProgram(shaderProgram);
-  gl::Uniform1i(gl::GetUniformLocation(shaderProgram, "uTex"), 0);
-  gl::UseProgram(0);
+bool Overlay::init(std::string& error, const Overlay* sharing) {
+  if (sharing && sharing->shaderProgram) {
+    shaderProgram = sharing->shaderProgram;
+    rectLoc = sharing->rectLoc;
+  } else {
+    shaderProgram = overlayProgram(kOverlayFragment, "overlay shader link failed", error);
+    if (!shaderProgram) return false;
+    rectLoc = gl::GetUniformLocation(shaderProgram, "uRect");
+    gl::UseProgram(shaderProgram);
+    gl::Uniform1i(gl::GetUniformLocation(shaderProgram, "uTex"), 0);
+    gl::UseProgram(0);
+  }
   gl::GenVertexArrays(1, &vao);
   gl::GenTextures(1, &texture);
   return true;

@@ -16,7 +16,11 @@ class TtfText;
 
 class Overlay {
  public:
-  bool init(std::string& error);
+  // Makes the layer's GL objects; false with the shader's error. With
+  // `sharing`, an overlay of this context that has its program, that
+  // program is used rather than a new one: every linked program costs the
+  // driver its own compiled code, and an owner of many layers needs one.
+  bool init(std::string& error, const Overlay* sharing = nullptr);
   void shutdown();
   // Renders the lines, one row each (no wrapping), into the texture: pure
   // ASCII with the built-in 8 x 8 debug font magnified by scale (at least 1),

@@ -46,8 +46,8 @@ const std::vector<std::string> kTextSight = {"  |  ", "--+--", "  |  "};
 constexpr const char* kPlaceholderNote = "PC HUD sprites (SPR.RBH): placeholder";
 constexpr float kUprightUV[4] = {0, 1, 1, 0};
 
-bool initLook(const Look& look, std::string& error) {
-  if (!look.overlay->init(error)) return false;
+bool initLook(const Look& look, const Overlay* sharing, std::string& error) {
+  if (!look.overlay->init(error, sharing)) return false;
   look.overlay->backAlpha = look.alpha;
   look.overlay->color[0] = look.r;
   look.overlay->color[1] = look.g;
@@ -106,8 +106,9 @@ bool Hud::init(std::string& error) {
       {&pauseOverlay, 150, 255, 255, 255},    {&pcLineOverlays[0], 0, 255, 255, 255},
       {&pcLineOverlays[1], 0, 255, 255, 255},
   };
+  // The first layer's program serves them all.
   for (const Look& look : looks)
-    if (!initLook(look, error)) return false;
+    if (!initLook(look, looks[0].overlay, error)) return false;
   for (Overlay& sight : textSight) sight.setText(kTextSight, 2);
   for (Overlay& label : cpuLabel) label.setText({"CPU"}, 1);
   placeholder[3].setText({kPlaceholderNote}, 1);

@@ -220,6 +220,21 @@ int openWindow(Startup& s, Session& w) {
                         ").\nThe game needs OpenGL 3.3: update the graphics driver (NVIDIA, AMD "
                         "or Intel) and start the game again.");
   SDL_SetWindowMinimumSize(w.window, 320, 240);
+  // The context comes before the window takes its full-screen form: the
+  // driver sizes its buffers to the window it is made on, and a first
+  // screen in a smaller form (the setup window) then never holds buffers
+  // of the whole display.
+  std::string error;
+  w.context = gl::createContext(w.window, renderer, error);
+  if (!w.context)
+    return fatal(s, "This PC's graphics cannot run the game: it needs OpenGL 3.3 or DirectX 10.1 (" +
+                        error +
+                        ").\nUpdate the graphics driver (from NVIDIA, AMD or Intel, not only "
+                        "Windows Update). Older graphics (DirectX 10.0 or 9 only) or virtual "
+                        "graphics adapters (remote desktop, some virtual machines) cannot run it." +
+                        (c.renderer == 1 ? "\nVideo > Renderer is OpenGL: Auto (launcher.ini "
+                                           "renderer=auto) also tries DirectX."
+                                         : ""));
   if (w.hooks.typingWindow) w.hooks.typingWindow(SDL_GetWindowID(w.window));
   if (w.hooks.windowIcon) w.hooks.windowIcon(w.window, c.pc);
   util::ResolutionLive& live = util::resolutionLive();
@@ -245,17 +260,6 @@ int openWindow(Startup& s, Session& w) {
   }
   if (w.automated && run.inputTest.empty() && !w.setupTest) showOnOtherDisplay(w.window);
 
-  std::string error;
-  w.context = gl::createContext(w.window, renderer, error);
-  if (!w.context)
-    return fatal(s, "This PC's graphics cannot run the game: it needs OpenGL 3.3 or DirectX 10.1 (" +
-                        error +
-                        ").\nUpdate the graphics driver (from NVIDIA, AMD or Intel, not only "
-                        "Windows Update). Older graphics (DirectX 10.0 or 9 only) or virtual "
-                        "graphics adapters (remote desktop, some virtual machines) cannot run it." +
-                        (c.renderer == 1 ? "\nVideo > Renderer is OpenGL: Auto (launcher.ini "
-                                           "renderer=auto) also tries DirectX."
-                                         : ""));
   const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
   SDL_Log("renderer: %s (%s)", gl::backendInUse().c_str(), version ? version : "?");
   gl::debugInit();
@@ -326,7 +330,7 @@ int makeObjects(Startup& s, Session& w) {
   } kLooks[] = {{w.endLines.get(), 190, {255, 240, 200}}, {w.statusLines.get(), 200, {255, 230, 150}}};
   for (const auto& look : kLooks) {
     std::string error;
-    if (!look.overlay->init(error)) {
+    if (!look.overlay->init(error, w.endLines.get())) {
       SDL_Log("%s", error.c_str());
       return 1;
     }

@@ -368,6 +368,37 @@ TEST_F(OverlayGl, PictureIsShownPixelExactAndABadOneHidesTheLayer) {
   }
 }
 
+// A layer made with another's program draws its own picture through it; a
+// layer to share with that has no program yet makes one.
+TEST_F(OverlayGl, ALayerSharingAProgramDrawsItsOwnPicture) {
+  Overlay first, second, unmade, third;
+  initOverlay(first);
+  std::string error;
+  ASSERT_TRUE(second.init(error, &first)) << error;
+  EXPECT_EQ(second.shaderProgram, first.shaderProgram);
+  EXPECT_NE(second.texture, first.texture);
+  EXPECT_NE(second.vao, first.vao);
+  ASSERT_TRUE(third.init(error, &unmade)) << error;
+  EXPECT_NE(third.shaderProgram, 0u);
+  EXPECT_NE(third.shaderProgram, first.shaderProgram);
+
+  const Bytes red = {255, 0, 0, 255, 255, 0, 0, 255}, blue = {0, 0, 255, 255, 0, 0, 255, 255};
+  first.setImage(red, 2, 1);
+  second.setImage(blue, 1, 2);
+  target(6, 3, {0, 0, 0, 255});
+  first.drawAnchored(6, 3, 0, 0, 0, 0);
+  second.drawAnchored(6, 3, 4, 1, 0, 0);
+  const Bytes px = read();
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool isRed = y == 0 && x < 2, isBlue = x == 4 && y >= 1;
+      const Rgba got = pixel(px, x, y);
+      EXPECT_EQ(got.r, isRed ? 255 : 0) << x << "," << y;
+      EXPECT_EQ(got.b, isBlue ? 255 : 0) << x << "," << y;
+    }
+  for (Overlay* o : {&first, &second, &third}) o->shutdown();
+}
+
 TEST_F(OverlayGl, AnchorsPlaceTheGivenPointOfTheBox) {
   Overlay o;
   initOverlay(o);

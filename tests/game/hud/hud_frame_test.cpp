@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 #include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
@@ -43,6 +45,24 @@ TEST_F(HudFrame, ProgramErrors) {
   const char* noMain = "#version 330 core\nout vec4 o;\nvoid helper() { o = vec4(1.0); }\n";
   EXPECT_EQ(hudProgram(kHudVertex, noMain, error), 0u);
   EXPECT_EQ(error, "hud shader link failed");
+}
+
+// Every text layer draws with the one overlay program the first one made;
+// each keeps its own texture.
+TEST_F(HudFrame, TheLayersShareOneProgram) {
+  std::vector<const Overlay*> layers = {&hud.linesOverlay, &hud.chapterCard, &hud.pauseOverlay};
+  for (const auto* group : {hud.seatLabel.data(), hud.pcLineOverlays.data()})
+    for (int i = 0; i < 2; ++i) layers.push_back(group + i);
+  for (const auto* group : {hud.textSight.data(), hud.placeholder.data(), hud.cpuLabel.data()})
+    for (int i = 0; i < 4; ++i) layers.push_back(group + i);
+  ASSERT_NE(hud.seatLabel[0].shaderProgram, 0u);
+  std::set<unsigned> textures;
+  for (const Overlay* layer : layers) {
+    EXPECT_EQ(layer->shaderProgram, hud.seatLabel[0].shaderProgram);
+    EXPECT_EQ(layer->rectLoc, hud.seatLabel[0].rectLoc);
+    textures.insert(layer->texture);
+  }
+  EXPECT_EQ(textures.size(), layers.size());
 }
 
 // A 496 x 384 picture: green edge columns, red left half, blue right half.
