@@ -39,8 +39,8 @@ endfunction()
 #
 # Makes the test program test_<name> (test_<folder> without NAME) from
 # tests/<folder>/*_test.cpp but those under the EXCLUDE sub-folders (with
-# the sanitizer defaults of tests/sanitizer_options.cpp and the main of
-# tests/test_main.cpp) and registers each of its cases with CTest
+# vesk_test_main: the sanitizer defaults of tests/sanitizer_options.cpp and
+# the main of tests/test_main.cpp) and registers each of its cases with CTest
 # (vesk_test_cases: a suite in one process but for the ALONE suites), their
 # names led by PREFIX if given.
 include(${CMAKE_CURRENT_LIST_DIR}/TestCases.cmake)
@@ -57,9 +57,8 @@ function(vesk_tests folder)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/sanitizer_options.cpp
-                 ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
-  target_link_libraries(test_${name} PRIVATE vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE vesk_test_main vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   vesk_test_cases(test_${name} PREFIX "${ARG_PREFIX}" ALONE ${ARG_ALONE}
     ENVIRONMENT VESK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
 endfunction()
