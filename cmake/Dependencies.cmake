@@ -19,7 +19,6 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 
 if(VESK_TESTS)
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 if(VESK_BENCH)
   find_package(benchmark REQUIRED)

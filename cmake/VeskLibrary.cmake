@@ -34,14 +34,18 @@ function(vesk_deterministic target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math -msse2 -mfpmath=sse)
 endfunction()
 
-# vesk_tests(<folder> [NAME <name>] [PREFIX <text>] [EXCLUDE <sub-folders>...] [DEPS <targets>...])
+# vesk_tests(<folder> [NAME <name>] [PREFIX <text>] [EXCLUDE <sub-folders>...] [DEPS <targets>...]
+#            [ALONE <suites>...])
 #
 # Makes the test program test_<name> (test_<folder> without NAME) from
 # tests/<folder>/*_test.cpp but those under the EXCLUDE sub-folders (with
-# the sanitizer defaults of tests/sanitizer_options.cpp) and registers each
-# of its cases with CTest, their names led by PREFIX if given.
+# vesk_test_main: the sanitizer defaults of tests/sanitizer_options.cpp and
+# the main of tests/test_main.cpp) and registers each of its cases with CTest
+# (vesk_test_cases: a suite in one process but for the ALONE suites), their
+# names led by PREFIX if given.
+include(${CMAKE_CURRENT_LIST_DIR}/TestCases.cmake)
 function(vesk_tests folder)
-  cmake_parse_arguments(ARG "" "PREFIX;NAME" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;NAME" "DEPS;EXCLUDE;ALONE" ${ARGN})
   set(name ${folder})
   if(ARG_NAME)
     set(name ${ARG_NAME})
@@ -53,14 +57,8 @@ function(vesk_tests folder)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/sanitizer_options.cpp)
-  target_link_libraries(test_${name} PRIVATE vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(prefix)
-  if(ARG_PREFIX)
-    set(prefix TEST_PREFIX ${ARG_PREFIX})
-  endif()
-  gtest_discover_tests(test_${name} ${prefix}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "VESK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
-    DISCOVERY_TIMEOUT 60)
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE vesk_test_main vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  vesk_test_cases(test_${name} PREFIX "${ARG_PREFIX}" ALONE ${ARG_ALONE}
+    ENVIRONMENT VESK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
 endfunction()
