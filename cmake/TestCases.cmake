@@ -1,4 +1,5 @@
-# vesk_test_cases(<test program> [PREFIX <text>] [ALONE <suites>...] [ENVIRONMENT <vars>...])
+# vesk_test_cases(<test program> [PREFIX <text>] [ALONE <suites>...] [FIRST <suites>...]
+#                 [ENVIRONMENT <vars>...])
 #
 # Registers each case of a GoogleTest program with CTest under its own name
 # (PREFIX, suite, '.', case), as CTest's GoogleTest discovery names it, once
@@ -8,9 +9,10 @@
 # once a suite and `ctest -R Suite.Case` still runs (the suite and) the case.
 # A case runs in a process of its own where its suite is a death test suite
 # (`*DeathTest`), has one case, or is named in ALONE: a suite whose cases
-# need a fresh process.
+# need a fresh process. The FIRST suites, the slowest, are started before
+# all others, so that none of them is left running alone at a run's end.
 function(vesk_test_cases target)
-  cmake_parse_arguments(ARG "" "PREFIX" "ALONE;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "ALONE;FIRST;ENVIRONMENT" ${ARGN})
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
   set(setup ${base}_cases_setup.cmake)
   set(cases ${base}_cases.cmake)
@@ -18,6 +20,7 @@ function(vesk_test_cases target)
 "set(PROGRAM [==[$<TARGET_FILE:${target}>]==])
 set(PREFIX [==[${ARG_PREFIX}]==])
 set(ALONE [==[${ARG_ALONE}]==])
+set(FIRST [==[${ARG_FIRST}]==])
 set(WORKING_DIRECTORY [==[${CMAKE_CURRENT_SOURCE_DIR}]==])
 set(ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])
 set(LOGS [==[${base}_cases]==])

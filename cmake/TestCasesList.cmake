@@ -2,7 +2,7 @@
 #
 # Run after a test program is linked: lists its cases and writes the CTest
 # file that registers them (see vesk_test_cases in TestCases.cmake). SETUP
-# sets PROGRAM, PREFIX, ALONE, WORKING_DIRECTORY, ENVIRONMENT, LOGS, RUNNER
+# sets PROGRAM, PREFIX, ALONE, FIRST, WORKING_DIRECTORY, ENVIRONMENT, LOGS, RUNNER
 # and OUTPUT.
 cmake_minimum_required(VERSION 3.25)
 include(${SETUP})
@@ -53,6 +53,12 @@ foreach(suite IN LISTS suites)
   if(suite MATCHES "DeathTest$" OR count EQUAL 1 OR suite IN_LIST ALONE)
     set(alone TRUE)
   endif()
+  # CTest starts the entries of highest cost first: a suite costs its number
+  # of cases, a FIRST suite more than any.
+  set(cost ${count})
+  if(suite IN_LIST FIRST)
+    set(cost 1000000)
+  endif()
   if(alone)
     # Each case in a process of its own, as a program's death tests and the
     # suites that need a fresh process want.
@@ -60,7 +66,7 @@ foreach(suite IN LISTS suites)
       quoted("${name_${suite}.${case}}" name)
       string(APPEND script "add_test(${name} ${PROGRAM} [==[--gtest_filter=${suite}.${case}]==] --gtest_also_run_disabled_tests)" "\n")
       string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${WORKING_DIRECTORY}"
-           " ENVIRONMENT ${environment} LABELS ${label} SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])" "\n")
+           " ENVIRONMENT ${environment} LABELS ${label} COST ${cost} SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])" "\n")
     endforeach()
     continue()
   endif()
@@ -75,7 +81,7 @@ foreach(suite IN LISTS suites)
   string(APPEND script "add_test(${name} ${CMAKE_COMMAND} [==[-DPROGRAM=${PROGRAM}]==] [==[-DSUITE=${suite}]==]"
        " [==[-DLOGS=${logs}]==] -P ${RUNNER})" "\n")
   string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${WORKING_DIRECTORY}"
-       " ENVIRONMENT ${environment} LABELS ${label} FIXTURES_SETUP ${fixture} COST ${count})" "\n")
+       " ENVIRONMENT ${environment} LABELS ${label} FIXTURES_SETUP ${fixture} COST ${cost})" "\n")
   foreach(case IN LISTS cases_${suite})
     quoted("${name_${suite}.${case}}" name)
     string(REPLACE "/" "~" file "${suite}.${case}")

@@ -35,17 +35,39 @@ function(vesk_deterministic target)
 endfunction()
 
 # vesk_tests(<folder> [NAME <name>] [PREFIX <text>] [EXCLUDE <sub-folders>...] [DEPS <targets>...]
-#            [ALONE <suites>...])
+#            [ALONE <suites>...] [FIRST <suites>...])
 #
 # Makes the test program test_<name> (test_<folder> without NAME) from
 # tests/<folder>/*_test.cpp but those under the EXCLUDE sub-folders (with
 # vesk_test_main: the sanitizer defaults of tests/sanitizer_options.cpp and
 # the main of tests/test_main.cpp) and registers each of its cases with CTest
-# (vesk_test_cases: a suite in one process but for the ALONE suites), their
-# names led by PREFIX if given.
+# (vesk_test_cases: a suite in one process but for the ALONE suites, the
+# FIRST suites started before the others), their names led by PREFIX if
+# given.
 include(${CMAKE_CURRENT_LIST_DIR}/TestCases.cmake)
+
+# vesk_test_compile(<target>): how test files compile. GoogleTest and the
+# standard headers that most of them read are parsed once for the target in
+# place of once a file (about two seconds of each file's compile); only
+# headers that never change stand there, so an edit of ours never rebuilds a
+# whole program. The test files themselves are compiled at -O1, and at -O0
+# under the sanitizers, where -O1 costs them 60% more time; the code under
+# test (the libraries) keeps its build's level. At -O1 GCC 12 misreads the
+# standard library's string concatenation (`std::string(a) + "b"`: a copy
+# past the 16 or 32 bytes it sees): its two warnings of that are off in test
+# files, where AddressSanitizer checks every real access.
+function(vesk_test_compile target)
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+    <filesystem> <fstream> <functional> <map> <memory> <set> <sstream> <string> <utility> <vector>)
+  if(VESK_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  else()
+    target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+endfunction()
 function(vesk_tests folder)
-  cmake_parse_arguments(ARG "" "PREFIX;NAME" "DEPS;EXCLUDE;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;NAME" "DEPS;EXCLUDE;ALONE;FIRST" ${ARGN})
   set(name ${folder})
   if(ARG_NAME)
     set(name ${ARG_NAME})
@@ -59,6 +81,7 @@ function(vesk_tests folder)
   endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE vesk_test_main vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
-  vesk_test_cases(test_${name} PREFIX "${ARG_PREFIX}" ALONE ${ARG_ALONE}
+  vesk_test_compile(test_${name})
+  vesk_test_cases(test_${name} PREFIX "${ARG_PREFIX}" ALONE ${ARG_ALONE} FIRST ${ARG_FIRST}
     ENVIRONMENT VESK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
 endfunction()
