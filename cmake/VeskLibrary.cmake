@@ -34,6 +34,17 @@ function(vesk_deterministic target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math -msse2 -mfpmath=sse)
 endfunction()
 
+# vesk_test_compile(<target>): how test files compile: over GoogleTest and
+# the standard headers, precompiled once for the target (cmake/test_headers.h:
+# about two seconds of each file's compile), and at -O0: a test file only
+# drives and checks, and -O1 costs it 60% more time under the sanitizers. The
+# code under test (the libraries) keeps its build's level.
+function(vesk_test_compile target)
+  target_precompile_headers(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/test_headers.h>)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # vesk_tests(<folder> [NAME <name>] [PREFIX <text>] [EXCLUDE <sub-folders>...] [DEPS <targets>...]
 #            [ALONE <suites>...] [FIRST <suites>...])
 #
@@ -46,26 +57,6 @@ endfunction()
 # given.
 include(${CMAKE_CURRENT_LIST_DIR}/TestCases.cmake)
 
-# vesk_test_compile(<target>): how test files compile. GoogleTest and the
-# standard headers that most of them read are parsed once for the target in
-# place of once a file (about two seconds of each file's compile); only
-# headers that never change stand there, so an edit of ours never rebuilds a
-# whole program. The test files themselves are compiled at -O1, and at -O0
-# under the sanitizers, where -O1 costs them 60% more time; the code under
-# test (the libraries) keeps its build's level. At -O1 GCC 12 misreads the
-# standard library's string concatenation (`std::string(a) + "b"`: a copy
-# past the 16 or 32 bytes it sees): its two warnings of that are off in test
-# files, where AddressSanitizer checks every real access.
-function(vesk_test_compile target)
-  target_precompile_headers(${target} PRIVATE
-    <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
-    <filesystem> <fstream> <functional> <map> <memory> <set> <sstream> <string> <utility> <vector>)
-  if(VESK_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
-  else()
-    target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow)
-  endif()
-endfunction()
 function(vesk_tests folder)
   cmake_parse_arguments(ARG "" "PREFIX;NAME" "DEPS;EXCLUDE;ALONE;FIRST" ${ARGN})
   set(name ${folder})
