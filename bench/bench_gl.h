@@ -3,11 +3,13 @@
 #pragma once
 
 #include <SDL3/SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "render/gl.h"
+#include "render/renderer.h"
 
 namespace vesk::bench {
 
@@ -21,6 +23,23 @@ inline bool glContext() {
     return window && gl::createContext(window, 1, error) != nullptr;
   }();
   return ok;
+}
+
+// The context, or the benchmark skipped with the reason: whether it can run.
+inline bool glReady(benchmark::State& state) {
+  if (glContext()) return true;
+  state.SkipWithError("no OpenGL 3.3 context");
+  return false;
+}
+
+// The context and the renderer initialised on it, or the benchmark skipped
+// with the reason.
+inline bool rendererReady(benchmark::State& state, Renderer& renderer) {
+  if (!glReady(state)) return false;
+  std::string error;
+  if (renderer.init(error)) return true;
+  state.SkipWithError(error.c_str());
+  return false;
 }
 
 }  // namespace vesk::bench

@@ -9,10 +9,7 @@
 namespace {
 
 void BM_CrtPresent1080p(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   vesk::Crt crt;
   vesk::CrtSettings s;
   s.preset = static_cast<int>(state.range(0));

@@ -38,10 +38,7 @@ double startToFirstFrame(vesk::MainLoop& l) {
 }
 
 void BM_StoryStartWithTheFirstChapterPreparedAhead(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   vesk::bench::SyntheticStartup start;
   vesk::Startup& s = *start.s;
   s.audio = std::make_unique<vesk::test::SilentAudio>();

@@ -41,7 +41,7 @@ struct SplitScene {
 };
 
 void BM_GallerySplitFrame(benchmark::State& state) {
-  if (!vesk::bench::glContext()) return state.SkipWithError("no OpenGL 3.3 context");
+  if (!vesk::bench::glReady(state)) return;
   SplitScene scene;
   if (!scene.open()) return state.SkipWithError(scene.error.c_str());
   vesk::test::GlTarget target(kWidth, kHeight);
@@ -53,7 +53,7 @@ void BM_GallerySplitFrame(benchmark::State& state) {
 }
 
 void BM_GalleryCentredFrame(benchmark::State& state) {
-  if (!vesk::bench::glContext()) return state.SkipWithError("no OpenGL 3.3 context");
+  if (!vesk::bench::glReady(state)) return;
   SplitScene scene;
   if (!scene.open()) return state.SkipWithError(scene.error.c_str());
   vesk::test::GlTarget target(kWidth, kHeight);

@@ -22,10 +22,7 @@ using vesk::bench::stageOf500;
 using vesk::game::GameView;
 
 void BM_ViewFinish500(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     auto view = std::make_unique<GameView>();
@@ -46,10 +43,7 @@ void BM_ViewFinish500(benchmark::State& state) {
 BENCHMARK(BM_ViewFinish500)->Unit(benchmark::kMillisecond);
 
 void BM_UploadOfTheSame500(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   const std::unique_ptr<StageData> stage = stageOf500();
   vesk::Renderer renderer;
   for (auto _ : state) {

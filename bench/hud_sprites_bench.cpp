@@ -66,10 +66,7 @@ struct PcBoard : vesk::test::HudBoard {
 
 // Frames of the PC picture in a 1280 x 960 window, with or without marks.
 void pcFrames(benchmark::State& state, bool marks) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   PcBoard b(marks);
   if (!b.ok) {
     state.SkipWithError("no HUD");
@@ -159,10 +156,7 @@ void BM_PreviewCopy270(benchmark::State& state) {
 BENCHMARK(BM_PreviewCopy270)->Unit(benchmark::kMicrosecond);
 
 void BM_HudDrawSightsFourSeats(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   vesk::test::HudBoard b;
   Hud hud;
   std::string error;

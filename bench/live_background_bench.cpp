@@ -126,10 +126,7 @@ void againstEmptyFrames(benchmark::State& state, Live& live) {
 }
 
 void BM_LiveBackgroundWhileLoading(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   // The preparation waits until the measurement is over.
   std::promise<void> gate;
   const std::shared_future<void> open = gate.get_future().share();
@@ -147,10 +144,7 @@ void BM_LiveBackgroundWhileLoading(benchmark::State& state) {
 BENCHMARK(BM_LiveBackgroundWhileLoading);
 
 void BM_LiveBackgroundRunning(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   Live live(vesk::livePreparation(vesk::bench::kMakers));
   if (!live.untilShown()) {
     state.SkipWithError("the live attract showed no picture");
@@ -190,10 +184,7 @@ void prefetchedWorld(vesk::game::ViewPrefetch& prefetch) {
 }
 
 void BM_PeakMemoryWhileAllLoad(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   double oneMb = 0, allMb = 0, before = 0;
   for (auto _ : state) {
     if (!newPeak()) {

@@ -124,10 +124,7 @@ std::vector<SDL_Event> routeEvents(int groups, SDL_Scancode fire) {
 // Game passes on the synthetic board, each with four times `groups` events
 // queued before it.
 void gamePasses(benchmark::State& state, int groups) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   StillClock clock;
   Loop l(clock, vesk::kGameScreen);
   vesk::test::RuntimeBoard board;

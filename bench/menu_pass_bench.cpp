@@ -15,20 +15,14 @@ using vesk::bench::clearPicture;
 using vesk::bench::pushMenuInput;
 
 void BM_EmptyMenuFrame(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   vesk::bench::EmptyMenuFrame frame;
   for (auto _ : state) frame.pass();
 }
 BENCHMARK(BM_EmptyMenuFrame);
 
 void BM_MenuFrame(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   vesk::bench::MenuLoop l;
   vesk::MenuPassHooks parts;
   vesk::game::FrontendInput last;

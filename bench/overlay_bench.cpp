@@ -23,10 +23,7 @@ void APIENTRY countingTexImage2D(GLenum target, GLint level, GLint internal, GLs
 const std::vector<std::string> kLines = {"PLAYER 1  SCORE 0012450", "CHAPTER 2  THE EAST WING", "CREDITS 3"};
 
 void setTextLoop(benchmark::State& state, bool change) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   vesk::Overlay overlay;
   std::string error;
   if (!overlay.init(error)) {

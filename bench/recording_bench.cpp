@@ -50,10 +50,7 @@ void pictureSizes(benchmark::internal::Benchmark* b) {
 }
 
 void BM_RecordingReadBack(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   vesk::test::GlTarget target(w, h);
   if (!target.complete()) {

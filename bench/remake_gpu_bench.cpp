@@ -57,10 +57,7 @@ struct MenuPage {
 };
 
 void remakeFrames(benchmark::State& state, bool whole) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   Hud hud;
   std::string error;
   if (!hud.init(error)) {

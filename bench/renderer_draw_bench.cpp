@@ -17,16 +17,8 @@ namespace {
 constexpr int kW = 992, kH = 768;
 
 void drawFrames(benchmark::State& state, bool withItems, bool prepass, int triangles = 400) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
   vesk::Renderer r;
-  std::string error;
-  if (!r.init(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!vesk::bench::rendererReady(state, r)) return;
   const vesk::bench::SyntheticScene s = vesk::bench::syntheticScene(triangles);
   r.upload(s.stage);
   vesk::Camera camera;

@@ -32,10 +32,7 @@ vesk::StageData stage() {
 }
 
 void BM_UploadStage200k(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   const vesk::StageData s = stage();
   vesk::Renderer r;
   for (auto _ : state) {
@@ -50,10 +47,7 @@ void BM_UploadStage200k(benchmark::State& state) {
 BENCHMARK(BM_UploadStage200k)->Unit(benchmark::kMillisecond);
 
 void BM_PlainVertexUpload200k(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   const std::vector<vesk::Vertex> vertices(199500);
   for (auto _ : state) {
     GLuint buffer = 0;

@@ -65,10 +65,7 @@ struct SeatBoard : vesk::test::HudBoard {
 };
 
 void BM_SeatHudFourSeats(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   SeatBoard b(state.range(0) != 0);
   if (!b.ok) {
     state.SkipWithError("no HUD");
@@ -89,10 +86,7 @@ BENCHMARK(BM_SeatHudFourSeats)->Arg(0)->Arg(1)->ArgName("pc")->Unit(benchmark::k
 
 // The reference: the four canvases uploaded and drawn, nothing composed.
 void BM_FourBareSeatUploads(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   SeatBoard b(state.range(0) != 0);
   const int w = state.range(0) ? 640 : 496, h = state.range(0) ? 480 : 384;
   const std::vector<std::uint8_t> canvas(std::size_t(w) * std::size_t(h) * 4, 0);

@@ -51,10 +51,7 @@ struct FontRoot {
 };
 
 void BM_SubtitlesOnAChange(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   FontRoot root;
   Hud hud;
   std::string error;

@@ -36,10 +36,7 @@ bool finished(GameView& view, std::unique_ptr<GameView::Prepared> prepared,
 }
 
 void BM_PreparedStartAgainstInit(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  if (!vesk::bench::glReady(state)) return;
   ViewPrefetch prefetch(prepareStage);
   double preparedSeconds = 0, initSeconds = 0;
   for (auto _ : state) {

@@ -131,16 +131,8 @@ class BareScene {
 };
 
 void BM_WorldShaderAgainstBareProgram(benchmark::State& state) {
-  if (!vesk::bench::glContext()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
   vesk::Renderer r;
-  std::string error;
-  if (!r.init(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!vesk::bench::rendererReady(state, r)) return;
   const vesk::bench::SyntheticScene scene = vesk::bench::syntheticScene(400);
   r.upload(scene.stage);
   vesk::Camera camera;
