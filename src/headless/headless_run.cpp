@@ -111,7 +111,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   }
   rr.hud->setPcDir(game::viewPcDirOf(c, s.boot.pcUsable, questMenus(s)), game::bloodColour(c, texturePacks()));
   bindViewQueries(rr, *s.boot.host.runtime);
-  applyHudSettings(*rr.hud, c, s.crosshairFolders, s.run.qwel && !s.online);
+  applyHudSettings(*rr.hud, c, s.crosshairFolders, s.run.start.typing && !s.online);
   rr.aspect = c.aspect;
   rr.shotFrames = run.shotAt;
   rr.shotFolder = !run.shotDir.empty() ? run.shotDir : s.screenshots;
@@ -281,7 +281,7 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const S
   const auto text = [&rt](const std::function<std::string(const game::Runtime&)>& f) {
     return f ? f(rt) : std::string("-");
   };
-  if (run.hordeSize >= 1) {
+  if (run.start.hordeSize >= 1) {
     const std::array<int, 7> n = hooks.hordeCounters ? hooks.hordeCounters(rt) : std::array<int, 7>{};
     std::fprintf(s.out, "HORDE: %s bad_access=%d frame=%llu %s blasts=%d/%d/%d hits=%d stage=%d items=%d blastkills=%d\n",
                  text(hooks.hordeSummary).c_str(), rt.mem.fault ? 1 : 0,

@@ -142,12 +142,12 @@ TEST_F(Wiring, TheCallbacksLeaveTheirRequestsForTheMenuPass) {
   f().startChapter(2);
   EXPECT_EQ(asks.request, kStartChapter);
   EXPECT_EQ(game.chapter, 2);
-  EXPECT_EQ(game.point, -1);
+  EXPECT_EQ(game.event, -1);
   EXPECT_EQ(game.hordeSize, 0);
   EXPECT_EQ(saved().chapter, 2) << "stored and saved before the request";
   f().startWith(1, 3, true);
   EXPECT_EQ(game.chapter, 1);
-  EXPECT_EQ(game.point, 3);
+  EXPECT_EQ(game.event, 3);
   wiring.hooks.openSetupFiles();
   EXPECT_EQ(asks.request, kOpenSetup);
   wiring.hooks.openWhatsNew();

@@ -53,7 +53,7 @@ struct TypingBoot : test::EntryFixture {
   }
   ~TypingBoot() override {
     fresh();
-    gQwel = gQwelTest = gQwelPlay = false;
+    gQwelTest = gQwelPlay = false;
     gQwelFolder.clear();
     lang::setDataDirs({});
   }
