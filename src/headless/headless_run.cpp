@@ -119,7 +119,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   rr.shotFolder = !run.shotDir.empty() ? run.shotDir : s.screenshots;
   rr.shotEvery = shotEveryOf(devSwitch("VESK_SHOT_EVERY"));
   rr.out = s.out;
-  if (!run.vrBackend.empty() && !w.vr && !vrStart(w.hooks, run, vrDataDir(lang::dataDirs()), w.vr, s.out)) {
+  if (!run.vrBackend.empty() && !w.vr && !vrStart(w.hooks, s.run, vrDataDir(lang::dataDirs()), w.vr, s.out)) {
     if (run.vrTest) return 1;
     std::fputs("vr: off (the flat picture)\n", s.out);
   }
