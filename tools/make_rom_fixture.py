@@ -4,7 +4,9 @@
   OUT/roms/           the 29 arcade ROMs: random bytes at their real sizes
   OUT/arcade_table.tsv  their table (file, region, offset, size, crc32, sha1)
   OUT/reference/      the seven regions built from them by this script
-  OUT/pc/             156 small PC files under the PC edition's paths
+  OUT/pc/             156 small PC files under the PC edition's paths, with a
+                      sprite file (SPRITE/SPR.RBH) and a texture file
+                      (BIGGER.VMC) that the menus' pictures load from
   OUT/pc_table.tsv    their table (path, size, sha1)
   OUT/eu/BIGGER.VMC   a sparse 55,211,636-byte file with the European CD's 5 bytes
   OUT/eu/US.VMC       the same with the US bytes at those offsets
@@ -16,6 +18,7 @@ import argparse
 import hashlib
 import os
 import random
+import struct
 import zlib
 
 REGIONS = [("maincpu", 0x200000), ("main_data", 0x2000000), ("copro_data", 0x800000), ("polygons", 0x2000000),
@@ -47,6 +50,49 @@ def pc_paths():
             elif in_us and '{"' in line:
                 names.append(line.split('"')[1])
     return names
+
+
+def piff(form, chunks):
+    out = b"PIFF" + struct.pack("<I", 0x1234) + form
+    for name, data in chunks:
+        out += name + struct.pack("<I", len(data)) + data
+    return out
+
+
+# The menus' pictures, font and cursor: the sprites the front end loads,
+# each 16 x 24 on texture page 1; and the opening splash's picture, the
+# whole page.
+MENU_SPRITES = {211: (16, 24), 249: (16, 24), 446: (16, 24), 605: (16, 24), 35: (16, 24), 447: (16, 24),
+                161: (256, 256)}
+
+
+def sprite_file(count=1640):
+    """SPRITE/SPR.RBH: an offset table, then per sprite its part count, four
+    header words, width, height and parts (corners, u, v, page)."""
+    table, records = b"", b""
+    for n in range(count):
+        table += struct.pack("<I", 4 * count + len(records))
+        if n in MENU_SPRITES:
+            w, h = MENU_SPRITES[n]
+            records += struct.pack("<I4H2H", 1, 0, 0, 0, 0, w, h)
+            records += struct.pack("<4h2BHHH", 0, 0, w, h, 0, 0, 0, 1, 0)
+        else:
+            records += struct.pack("<I4H2H", 0, 0, 0, 0, 0, 0, 0)
+    return piff(b"RBHF", [(b"HEAD", bytes(12)), (b"BODY", table + records)])
+
+
+def texture_file():
+    """A VMC texture file: texture page 1, 256 x 256 texels of one colour."""
+    page = struct.pack("<IIHH", 0, 1, 256, 256).ljust(64, b"\0") + struct.pack("<H", 0xFC00) * 65536
+    return piff(b"VVTP", [(b"BODY", page)])
+
+
+def pc_file(path, index, rng):
+    if path == "QARNE.EXE":
+        return b"MZ" + rng.randbytes(2046)
+    if path == "ART/STAGE1/CREATURE/BIGGER.VMC":
+        return texture_file()
+    return b"PIFF" + rng.randbytes(100 + 3 * index - 4)
 
 
 def main():
@@ -85,14 +131,13 @@ def main():
 
     with open(os.path.join(out, "pc_table.tsv"), "w") as table:
         for i, path in enumerate(pc_paths()):
-            head = b"MZ" if path == "QARNE.EXE" else b"PIFF"
-            data = head + rng.randbytes((2048 if path == "QARNE.EXE" else 100 + 3 * i) - len(head))
+            data = pc_file(path, i, rng)
             full = os.path.join(out, "pc", *path.split("/"))
             os.makedirs(os.path.dirname(full), exist_ok=True)
             open(full, "wb").write(data)
             table.write("%s\t%d\t%s\n" % (path, len(data), hashlib.sha1(data).hexdigest()))
     os.makedirs(os.path.join(out, "pc", "SPRITE"), exist_ok=True)
-    open(os.path.join(out, "pc", "SPRITE", "SPR.RBH"), "wb").write(b"PIFF sprites")
+    open(os.path.join(out, "pc", "SPRITE", "SPR.RBH"), "wb").write(sprite_file())
 
     for name, column in (("BIGGER.VMC", 1), ("US.VMC", 2)):
         with open(os.path.join(out, "eu", name), "wb") as f:
