@@ -95,6 +95,11 @@ class Player:
         prefs = prefs or os.path.join(folder, "prefs")
         run_env = dict(os.environ)
         run_env.update({"VESK_PREF_DIR": prefs, "VESK_KEYS": keys, "VESK_ARCADE_DIGESTS": self.digests})
+        # In the sanitizer build: the X11 libraries that SDL loads and unloads
+        # again leave a few allocations that LeakSanitizer can no longer
+        # name, in any windowed run; the program's own leaks are the test
+        # programs' to find.
+        run_env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         run_env.update(env or {})
         with open(os.path.join(folder, "output.txt"), "w") as out:
             try:
