@@ -71,9 +71,11 @@ ActiveSet& active() {
   return set;
 }
 
+// Lower-case hexadecimal: `digits` of them without a prefix, or (digits 0)
+// up to 8 after an optional "0x".
 bool hexNumber(const std::string& text, std::size_t digits, std::uint32_t& value) {
   if (text.empty() || (digits && text.size() != digits)) return false;
-  std::size_t at = text.starts_with("0x") ? 2 : 0;
+  std::size_t at = !digits && text.starts_with("0x") ? 2 : 0;
   if (at == text.size() || text.size() - at > 8) return false;
   value = 0;
   for (; at < text.size(); ++at) {

@@ -138,6 +138,8 @@ TEST(DataChecksArcadeDigests, ATableThatIsNotTheSetsIsRefusedNamingItsLineAndFau
        ", line 5: epr-19695.14: not at the set's place (maincpu, offset 0x100002, size 0x080000)"},
       {"a short CRC-32", [](Lines& l) { l[6].replace(l[6].find("f906843b"), 8, "f906843"); },
        ", line 7: mpr-19705.12: the CRC-32 is not 8 hexadecimal digits"},
+      {"a CRC-32 with a prefix", [](Lines& l) { l[6].replace(l[6].find("f906843b"), 8, "0xf90684"); },
+       ", line 7: mpr-19705.12: the CRC-32 is not 8 hexadecimal digits"},
       {"an upper-case SHA-1", [](Lines& l) { l[29].back() = 'E'; },
        ", line 30: mpr-19722.34: the SHA-1 is not 40 lower-case hexadecimal digits"},
       {"a field short", [](Lines& l) { l[7] = l[7].substr(0, l[7].rfind('\t')); },
