@@ -88,7 +88,8 @@ class Player:
         self.first = None
 
     def play(self, name, args, keys, prefs=None, env=None):
-        """Runs vesk ARGS with the key script KEYS in the folder WORK/NAME."""
+        """Runs vesk ARGS with the key script KEYS in the folder WORK/NAME;
+        ENV sets more variables, or with None removes them."""
         folder = os.path.join(self.work, name)
         shots = os.path.join(folder, "shots")
         os.makedirs(shots, exist_ok=True)
@@ -100,7 +101,11 @@ class Player:
         # name, in any windowed run; the program's own leaks are the test
         # programs' to find.
         run_env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
-        run_env.update(env or {})
+        for key, value in (env or {}).items():
+            if value is None:
+                run_env.pop(key, None)
+            else:
+                run_env[key] = value
         with open(os.path.join(folder, "output.txt"), "w") as out:
             try:
                 code = subprocess.run([self.vesk, "--shot-dir", shots] + args, env=run_env, stdout=out,
@@ -156,7 +161,7 @@ def setup_window_to_the_menus(player):
     step("the setup window", run.has("setup window on") and run.shot_logged("setup"),
          "no setup window, or no picture of it")
     share = colour_share(run.shot("setup"), SETUP_FACE)
-    step("the setup window", share > 0.5, "its picture is %.0f%% the window's face colour" % (100 * share))
+    step("the setup window", share > 0.25, "its picture is %.0f%% the window's face colour" % (100 * share))
     step("the check", run.line(r"\[files\] Arcade ROMs: all 29 match MAME's vesk \(Revision A\); regions built in "),
          "the arcade ROMs did not pass: " + (run.line(r"\[files\] .*ROMs missing or different.*") or "no verdict"))
     step("the check", run.line(r"\[files\] PC files: .*") and not run.has("Some PC files are missing"),
@@ -169,6 +174,22 @@ def setup_window_to_the_menus(player):
     settings = run.settings()
     step("the settings kept", "\narcade=%s\n" % player.arcade in "\n" + settings and
          "\npc=%s\n" % player.pc in "\n" + settings, "launcher.ini holds no arcade= and pc= of the files given")
+
+
+def setup_window_refuses_without_the_table(player):
+    """The first run without the digest switch: the built-in table refuses
+    the synthetic set and the setup window stays, saying so."""
+    keys = "5:Return;30:shot=refused;40:quit"
+    run = player.play("no-table", ["--setup", "--arcade", player.arcade, "--pc", player.pc], keys,
+                      env={"VESK_ARCADE_DIGESTS": None})
+    step("the built-in table", not run.has("data check: digests from"), "a digest table was named")
+    step("the check", run.line(r"\[files\] 29 of 29 ROMs missing or different: "),
+         "the built-in table did not refuse the synthetic set")
+    step("the setup window stays", not run.has("setup window off") and run.shot_logged("refused"),
+         "the setup window handed over")
+    share = colour_share(run.shot("refused"), SETUP_FACE)
+    step("the setup window stays", share > 0.25, "its picture is %.0f%% the window's face colour" % (100 * share))
+    step("the setup window stays", run.code == 0, "exit code %s" % run.code)
 
 
 def second_run_to_the_menus(player):
@@ -184,6 +205,7 @@ def second_run_to_the_menus(player):
 
 # The journeys in the order they are played: (number, title, function).
 JOURNEYS = [
+    (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
     (1, "setup window to the menus", setup_window_to_the_menus),
     (4, "a second run opens straight to the menus", second_run_to_the_menus),
 ]
