@@ -50,8 +50,8 @@ def step(name, holds, detail):
 
 
 class Run:
-    """One run of the program: its exit code, its log (what it printed and
-    wrote to the settings folder's vesk.log) and its screenshots folder."""
+    """One run of the program: its exit code, its output (its log lines among
+    them), its settings folder and its screenshots folder."""
 
     def __init__(self, code, log, prefs, shots):
         self.code, self.log, self.prefs, self.shots = code, log, prefs, shots
@@ -111,7 +111,7 @@ class Player:
                 code = subprocess.run([self.vesk, "--shot-dir", shots] + args, env=run_env, stdout=out,
                                       stderr=subprocess.STDOUT, timeout=RUN_TIMEOUT_S).returncode
             except subprocess.TimeoutExpired:
-                code = None
+                raise StepFailed(name, "the run did not end within %d s" % RUN_TIMEOUT_S)
         log = open(os.path.join(folder, "output.txt"), errors="replace").read()
         return Run(code, log, prefs, shots)
 
@@ -155,6 +155,7 @@ def first_run(player):
 
 
 def setup_window_to_the_menus(player):
+    """The first run, step by step; launcher.ini keeps the folders given."""
     run = first_run(player)
     step("the digest table", run.has("data check: digests from " + player.digests),
          "no start-up line naming " + player.digests)
