@@ -12,7 +12,10 @@
   OUT/eu/US.VMC       the same with the US bytes at those offsets
 
 The ROM layout comes from the published table kept with the tests
-(tests/data/arcade_roms.tsv) or from --layout.
+(tests/data/arcade_roms.tsv) or from --layout. With --regions DIR the ROMs
+are cut from the region files of DIR (maincpu.bin, main_data.bin, ..., zero
+past their ends; a region without a file is zeros), so that the regions the
+data check builds from them are those files again, in place of random bytes.
 """
 import argparse
 import hashlib
@@ -50,6 +53,22 @@ def pc_paths():
             elif in_us and '{"' in line:
                 names.append(line.split('"')[1])
     return names
+
+
+def rom_from_region(folder, region, offset, size):
+    """The ROM's bytes as the region file holds them: whole, or bytes 2k and
+    2k + 1 from offset + 4k and offset + 4k + 1."""
+    path = os.path.join(folder, region + ".bin")
+    whole = region in WHOLE
+    span = size if whole else 2 * size
+    held = open(path, "rb").read()[offset:offset + span] if os.path.exists(path) else b""
+    held = held.ljust(span, b"\0")
+    if whole:
+        return held
+    rom = bytearray(size)
+    rom[0::2] = held[0::4]
+    rom[1::2] = held[1::4]
+    return bytes(rom)
 
 
 def piff(form, chunks):
@@ -100,6 +119,7 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--layout", default=None)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--regions", default=None)
     args = ap.parse_args()
     rng = random.Random(args.seed)
     out = args.out
@@ -112,7 +132,7 @@ def main():
         table.write("file\tregion\toffset\tsize\tcrc32\tsha1\n")
         for f, region, offset, size, _, _ in rows:
             offset, size = int(offset, 16), int(size, 16)
-            data = rng.randbytes(size)
+            data = rom_from_region(args.regions, region, offset, size) if args.regions else rng.randbytes(size)
             open(os.path.join(out, "roms", f), "wb").write(data)
             table.write("%s\t%s\t0x%06x\t0x%06x\t%08x\t%s\n" % (f, region, offset, size, zlib.crc32(data),
                                                                 hashlib.sha1(data).hexdigest()))
