@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/view/frame_snapshot.h"
@@ -267,6 +268,48 @@ TEST_F(GamePasses, TheCpuPlayersAreSteppedOnceEveryTickOverTheDevicesInput) {
   for (std::uint64_t i = 0; i < ran; ++i) EXPECT_EQ(b.frames[i], first + i);
   EXPECT_EQ(board.rt.gunInput[0].x, 30);
   EXPECT_EQ(board.rt.gunInput[0].fire, 1);
+  s->boot.team.reset();
+}
+
+// The typing mode's step in a tick: after the CPU player's, before the CPU
+// teammates aim, so that they see the first seat's typed shot of that tick.
+TEST_F(GamePasses, TheTypingStepComesBetweenTheCpuPlayerAndTheTeammates) {
+  sixtyHertz(false);
+  std::vector<std::string> order;
+  struct Player final : vesk::CpuPlayer {
+    std::vector<std::string>& order;
+    explicit Player(std::vector<std::string>& o) : order(o) {}
+    Skills skills() const override { return {}; }
+    void frame(vesk::game::Runtime&, std::uint64_t) override { order.push_back("player"); }
+  };
+  struct Team final : vesk::CpuTeam {
+    std::vector<std::string>& order;
+    explicit Team(std::vector<std::string>& o) : order(o) {}
+    bool seatInput(vesk::game::Runtime&, int, std::uint64_t, vesk::game::Runtime::GunInput&) override { return false; }
+    void frame(vesk::game::Runtime& rt, std::uint64_t) override {
+      order.push_back(rt.gunInput[0].fire == 1 && rt.gunInput[0].onScreen == 1 ? "team, the shot seen" : "team");
+    }
+  };
+  w->bot = std::make_unique<Player>(order);
+  s->boot.team = std::make_unique<Team>(order);
+  hooks.game.qwelBefore = [&order](vesk::game::Runtime& rt, double) {
+    order.push_back("typing");
+    rt.gunInput[0].fire = rt.gunInput[0].onScreen = 1;  // a word typed: seat 1 shoots
+  };
+  for (const bool typing : {true, false}) {
+    SCOPED_TRACE(typing ? "the typing mode" : "a plain game");
+    s->run.qwel = typing;
+    order.clear();
+    while (passes(1) == 0) {
+    }
+    ASSERT_GE(order.size(), 2u);
+    order.resize(typing ? 3 : 2);
+    const std::vector<std::string> want =
+        typing ? std::vector<std::string>{"player", "typing", "team, the shot seen"}
+               : std::vector<std::string>{"player", "team"};
+    EXPECT_EQ(order, want);
+  }
+  s->run.qwel = false;
   s->boot.team.reset();
 }
 
