@@ -51,7 +51,11 @@ struct Session {
   std::unique_ptr<SessionPart> onlineMenu, pauseHooks;
   std::unique_ptr<CpuPlayer> bot;
   std::unique_ptr<RunWatchdog> watchdog;  // of the CPU player's run, when this build has one
-  game::LaunchConfig setupSettings;  // the setup window's copy
+  // The run's edited settings: the one record that the setup window, the
+  // menus, the pause menu's settings and the online Host page change in
+  // place, and the one that every save of launcher.ini writes. A game runs
+  // on Startup::settings, a copy taken at its start.
+  game::LaunchConfig setupSettings;
 };
 
 // What the pacing of the session's window depends on besides the settings.
