@@ -9,6 +9,9 @@
 #include <SDL3/SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include "game/checks/pc_tables.h"
 #include "game/frontend/frontend.h"
+#include "game/input/light_guns.h"
 #include "game/launcher/launcher.h"
 #include "game/settings/launch_config.h"
 #include "src/program.h"
@@ -137,6 +141,14 @@ struct ProgramSettings : test::LoopFixture {
     }
     FAIL() << "no row " << text;
   }
+  // Escape until the main menu shows.
+  void mainMenu() {
+    for (int i = 0; i < 5 && f().pageId != game::Frontend::kMainMenu; ++i) {
+      press(SDLK_ESCAPE);
+      pass(10);
+    }
+    ASSERT_EQ(f().pageId, game::Frontend::kMainMenu);
+  }
   // The main menu's Story Mode, Arcade, then Return on what the start asks
   // until the game runs.
   void startArcade() {
@@ -232,8 +244,7 @@ TEST_F(ProgramSettings, AFreshStartGoesFromTheSetupWindowThroughTheMenusToAGameI
   const int volume = musicUp();
   EXPECT_EQ(saved().arcade, arcadeDir) << "a change in the menus keeps the folders";
   EXPECT_EQ(saved().pc, pc.dir);
-  press(SDLK_ESCAPE);
-  pass(10);
+  ASSERT_NO_FATAL_FAILURE(mainMenu());
   ASSERT_NO_FATAL_FAILURE(startArcade());
   EXPECT_EQ(p().start.settings.arcade, arcadeDir) << "the game runs on the chosen folders";
   EXPECT_EQ(p().start.settings.pc, pc.dir);
@@ -269,9 +280,12 @@ TEST_F(ProgramSettings, TheSetupWindowFromTheMenusKeepsTheirChangesAndItsFolders
   ASSERT_EQ(session->screenState, kMenuScreen) << ::testing::PrintToString(window().checkLines);
   EXPECT_EQ(saved().musicvolume, volume);
   EXPECT_EQ(saved().pc, other.dir);
+  const int louder = musicUp();
+  EXPECT_EQ(saved().pc, other.dir) << "the menus' next save keeps the setup window's folder";
+  ASSERT_NO_FATAL_FAILURE(mainMenu());
   ASSERT_NO_FATAL_FAILURE(startArcade());
   EXPECT_EQ(p().start.settings.pc, other.dir) << "the next game reads the folder chosen again";
-  EXPECT_EQ(p().start.settings.musicvolume, volume);
+  EXPECT_EQ(p().start.settings.musicvolume, louder);
 }
 
 TEST_F(ProgramSettings, TheNextRunChecksBehindBlackAndOpensOnTheMenusWithTheFoldersKept) {
@@ -285,6 +299,49 @@ TEST_F(ProgramSettings, TheNextRunChecksBehindBlackAndOpensOnTheMenusWithTheFold
   EXPECT_EQ(p().start.settings.arcade, arcadeDir);
   EXPECT_EQ(p().start.settings.pc, pc.dir);
   EXPECT_EQ(p().start.settings.musicvolume, volume);
+}
+
+TEST_F(ProgramSettings, AFinishedLightGunCalibrationIsKeptShownAndAimsTheNextGame) {
+  constexpr std::uint64_t kGun = 11;
+  const std::array<float, 4> made = {0.15f, 0.2f, 0.85f, 0.8f};
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  choose("Options");
+  ASSERT_NO_FATAL_FAILURE(findRow("Player 1 Input"));
+  for (int i = 0; i < 3 && saved().p1input != 3; ++i) press(SDLK_RIGHT);
+  ASSERT_EQ(saved().p1input, 3) << "player 1 aims with a light gun";
+  ASSERT_NO_FATAL_FAILURE(mainMenu());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  // F9, then the gun's two shots at the targets as its device reports them.
+  game::LightGuns& guns = l->lightGuns;
+  guns.absolute(kGun, 0.5f, 0.5f);
+  pass();
+  press(SDLK_F9);
+  ASSERT_EQ(guns.calibrating, 0) << "the calibration of player 1";
+  for (int shot = 0; shot < 2; ++shot) {
+    guns.absolute(kGun, made[static_cast<std::size_t>(shot) * 2], made[static_cast<std::size_t>(shot) * 2 + 1]);
+    guns.buttons(kGun, game::LightGuns::kTriggerDown);
+    pass();
+  }
+  ASSERT_EQ(guns.calibrating, -1);
+  EXPECT_EQ(saved().gunCal[0], made) << "the next start reads it";
+
+  ASSERT_NO_FATAL_FAILURE(begin());  // the program started again, on the menus
+  for (int i = 0; i < 5 && session->screenState == kSetupScreen; ++i) pass();
+  ASSERT_EQ(session->screenState, kMenuScreen);
+  choose("Options");
+  ASSERT_NO_FATAL_FAILURE(findRow("Light Gun: Player 1"));
+  const auto row = std::find_if(f().rows.begin(), f().rows.end(),
+                                [](const game::Frontend::Extra& r) { return r.label == "Light Gun: Player 1"; });
+  ASSERT_NE(row, f().rows.end());
+  EXPECT_EQ(row->value(), "Reset") << "the Controls row shows the gun calibrated";
+  ASSERT_NO_FATAL_FAILURE(mainMenu());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  EXPECT_EQ(l->lightGuns.cal[0], made) << "the next game aims by it";
+  l->lightGuns.absolute(kGun, made[2], made[3]);  // the gun on the bottom right target
+  pass();
+  EXPECT_NEAR(l->guns[0].x, 0.9f * kW, 1.0f);
+  EXPECT_NEAR(l->guns[0].y, 0.9f * kH, 1.0f);
 }
 
 }  // namespace
