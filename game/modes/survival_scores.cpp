@@ -6,7 +6,6 @@
 
 #include "game/modes/score_file.h"
 #include "game/modes/score_name.h"
-#include "util/file_io.h"
 
 namespace vesk::game {
 namespace {
@@ -54,7 +53,7 @@ int SurvivalScores::insert(const Row& row) {
 
 bool SurvivalScores::load(const std::string& path) {
   std::string text;
-  if (readWholeFile(path, text) != ReadResult::Ok) return false;
+  if (!readScoreFile(path, text)) return false;
   std::vector<Row> read;
   std::istringstream lines(text);
   for (std::string line; read.size() < rows.size() && std::getline(lines, line);) {

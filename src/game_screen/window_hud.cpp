@@ -81,7 +81,7 @@ void teamSights(game::Hud& hud, const MainLoop& l, game::Runtime& rt) {
 
 void hudFrameFlags(WindowHud& h, const MainLoop& l) {
   game::Hud& hud = *h.hud;
-  applyHudSettings(hud, l.s.settings, l.s.crosshairFolders, l.s.run.qwel && !l.online());
+  applyHudSettings(hud, l.s.settings, l.s.crosshairFolders, l.s.run.start.typing && !l.online());
   // Trailer mode hides the HUD and the game's texts outside the cut-scene
   // viewer.
   const bool viewer = l.hooks.game.sceneViewer && l.hooks.game.sceneViewer();
@@ -99,7 +99,7 @@ void hudFrameFlags(WindowHud& h, const MainLoop& l) {
   teamSights(hud, l, *l.game.runtime);
   // The start note of the typing mode and of a horde game, not in trailer
   // mode; outside both its time is forgotten.
-  if (!l.s.run.qwel && l.s.run.hordeSize <= 0)
+  if (!l.s.run.start.typing && l.s.run.start.hordeSize <= 0)
     h.noteFrom = 0;
   else if (h.noteFrom == 0 && l.game.runtime->mem.u16(port::A::kMode) == kModePlay)
     h.noteFrom = l.clock.now();

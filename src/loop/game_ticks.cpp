@@ -173,7 +173,7 @@ std::optional<std::uint16_t> MainLoop::tick() {
             kPhaseWords[game::gWhizzo.lastPhase], static_cast<double>(clock.now()) / 1e9);
   if (!online())
     rt.bossMode.stepMs = 1000.0 / gameTickHz(s.settings.gamespeed, bootTickClock(s)) * (units ? units : 42) / 42;
-  const bool typing = s.run.qwel && !online();
+  const bool typing = s.run.start.typing && !online();
   if (typing && hooks.game.qwelBefore) hooks.game.qwelBefore(rt, gameTickHz(s.settings.gamespeed, bootTickClock(s)));
   flashFrame(rt);
   rt.frame();

@@ -122,7 +122,8 @@ void overlayCommandLine(Startup& s) {
     s.scene.players = run.settings.players ? *run.settings.players : 4;
     s.scene.models = c.models;
   }
-  if (!charPicksParse(c.characters, s.charPick, s.entry.extraCharacterKeys)) s.charPick = {};
+  GameStart& start = run.start;
+  if (!charPicksParse(c.characters, start.charPick, s.entry.extraCharacterKeys)) start.charPick = {};
   if (run.castGiven) s.scene.cast = run.cast;
   subs::configure(c.subtitles, c.subtitlesize);
   subs::setPrefDir(s.settingsFolder);
@@ -176,7 +177,7 @@ Startup::~Startup() = default;
 
 int refuseContradictions(Startup& s) {
   if (s.run.vrBackend.empty()) return -1;
-  if (s.run.qwel) {
+  if (s.run.start.typing) {
     std::fputs("Keyfright 0 is not available in VR (drop --vr, or drop --qwel)\n", s.err);
     std::fputs("Keyfright 0 is not available in VR\n", s.out);
   } else if (!s.net.host.empty() || !s.net.join.empty()) {
@@ -290,15 +291,15 @@ int connectOnline(Startup& s) {
   s.online->interactive = run.frames == -1;
   const bool hosting = !net.host.empty();
   if (hosting) {
-    net.bossMode = run.bossMode;
-    net.pcMode = run.pcMode && run.bossMode == 0;
-    net.survival = run.survivalArena >= 0 && run.bossMode == 0 && !run.pcMode
-                       ? run.survivalArena + 1
+    net.bossMode = run.start.bossMode;
+    net.pcMode = run.start.pcMode && run.start.bossMode == 0;
+    net.survival = run.start.survivalArena >= 0 && run.start.bossMode == 0 && !run.start.pcMode
+                       ? run.start.survivalArena + 1
                        : 0;
   }
-  if (!run.pcMode && run.bossMode == 0 && net.pcChar1 == 0 && net.pcChar2 == 0) {
-    net.pcChar1 = s.charPick[0];
-    net.pcChar2 = s.charPick[1];
+  if (!run.start.pcMode && run.start.bossMode == 0 && net.pcChar1 == 0 && net.pcChar2 == 0) {
+    net.pcChar1 = run.start.charPick[0];
+    net.pcChar2 = run.start.charPick[1];
     net.charSelect = hosting && (net.pcChar1 != 0 || net.pcChar2 != 0);
   }
   // The digests the peers compare; a ROM set that cannot be chosen leaves
@@ -332,9 +333,9 @@ int connectOnline(Startup& s) {
     s.settings.boss4p = session.boss4p;
     s.settings.enemy4p = session.enemy4p;
     run.enemyStep = run.bossStep = -1.0;
-    if (run.pcMode) run.pcChars = session.pcChars;
+    if (run.start.pcMode) run.start.pcChars = session.pcChars;
     s.settings.gamespeed = session.gamespeed;
-    run.survivalArena = session.survivalArena - 1;
+    run.start.survivalArena = session.survivalArena - 1;
   }
   s.launcher = false;
   run.title = 0;

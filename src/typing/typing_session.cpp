@@ -12,6 +12,7 @@
 #include "src/start/folders.h"
 #include "src/typing/typing_loop.h"
 #include "util/file_io.h"
+#include "util/save_worker.h"
 
 namespace vesk {
 
@@ -30,6 +31,13 @@ namespace {
 
 std::string textFile() { return qwelFolder() + "qwel_text.txt"; }
 std::string statsFile() { return qwelFolder() + "qwel_stats.txt"; }
+
+// The statistics' durable saves, flushed to the disk around the rename, on
+// a thread of their own: the flush costs about a frame.
+SaveWorker& statsSaves() {
+  static SaveWorker saves(Flush::Durable);
+  return saves;
+}
 
 }  // namespace
 
@@ -105,8 +113,10 @@ void qwelStatsSync() {
   game::TypingStats taken = gQwelTaken;
   gQwelSession.add(now, taken);
   gQwelLife.add(now, gQwelTaken);
-  gQwelLife.save(statsFile());
+  statsSaves().save(statsFile(), gQwelLife.text());
 }
+
+void qwelStatsWait() { statsSaves().finish(); }
 
 void qwelMisses(std::vector<std::string>& words, std::string& keys) {
   qwelStatsRead();

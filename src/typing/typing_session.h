@@ -59,8 +59,11 @@ void qwelTextSave();
 // Reads qwel_stats.txt into the all-games record, once a run.
 void qwelStatsRead();
 // Adds what the current game gained since the last call to both records
-// and writes qwel_stats.txt.
+// and hands qwel_stats.txt's new text to the save worker, which replaces
+// the file whole off the frame.
 void qwelStatsSync();
+// Waits until every statistics save handed over is written.
+void qwelStatsWait();
 // The all-games record's missed words and letters a to z, most missed first.
 void qwelMisses(std::vector<std::string>& words, std::string& keys);
 // Starts a practice drill run at the settings' difficulty (seed 0: one

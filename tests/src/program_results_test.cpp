@@ -140,13 +140,13 @@ TEST_F(ProgramResults, ASurvivalBestScoreIsNamedStoredAndItsTableOpens) {
   std::string low;
   for (int r = 0; r < 10; ++r) low += std::to_string(1000 - 100 * r) + " 2 0 OLD\n";
   std::ofstream(file("survival_scores.txt")) << low;
-  p.run.survivalArena = 2;
+  p.run.start.survivalArena = 2;
   survivalEnds(12345);
   EXPECT_EQ(session->screenState, kMenuScreen) << "the state that backToMenu gives";
   ASSERT_EQ(f().pageId, Frontend::kNameEntry);
   EXPECT_TRUE(pageShows("ROUND 7  12345 PTS"));
   EXPECT_EQ(nameEntrySeatLabel(), 77) << "the first seat's line";
-  EXPECT_EQ(p.run.survivalArena, -1) << "the next start from the menus is no survival game";
+  EXPECT_EQ(p.run.start.survivalArena, -1) << "the next start from the menus is no survival game";
   type("ADA");
   EXPECT_NE(test::EntryFixture::text(out).find("SURVIVAL: name=ADA rank=1\n"), std::string::npos);
   EXPECT_EQ(read(file("survival_scores.txt")).substr(0, 15), "12345 7 0 ADA\n1") << "the first row";
@@ -245,10 +245,10 @@ TEST_F(ProgramResults, LeavingAGameLeavesPhotoModeAndOpensTheTypingOrHordeTable)
 
   util::Restore<int> level{game::gWhizzo.level};
   game::gWhizzo.level = 2;
-  p.run.qwel = true;
+  p.run.start.typing = true;
   EXPECT_EQ(hooks().backToMenu(*game), kMenuScreen);
   EXPECT_EQ(f().rankingTable, 16) << "the typing table of Whizzo level 2";
-  p.run.hordeSize = 20;
+  p.run.start.hordeSize = 20;
   hooks().backToMenu(*game);
   EXPECT_EQ(f().rankingTable, 19) << "the horde table";
 }

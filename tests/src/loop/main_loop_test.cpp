@@ -447,7 +447,7 @@ TEST_F(GamePasses, TheViewAndEffectSettingsReachTheGameLogicEveryPass) {
   } kCases[] = {{0, false, 0.5f}, {1, false, 1.0f}, {2, false, 1.5f}, {2, true, 0.25f}};
   for (const auto& c : kCases) {
     start({"--no-launcher"});
-    s->run.qwel = c.typing;
+    s->run.start.typing = c.typing;
     s->settings.shotflashsize = c.size;
     s->settings.hitsparks = 0;
     s->settings.pcrenderer = 1;

@@ -27,6 +27,7 @@ struct TypingSession : ::testing::Test {
     gQwelTaken = {};
   }
   ~TypingSession() override {
+    qwelStatsWait();  // before the folder goes
     gTyping.reset();
     gTypist.reset();
     gQwelDrill = false;
@@ -61,6 +62,7 @@ TEST_F(TypingSession, TheSyncAddsEachGainOnceToBothRecords) {
   EXPECT_EQ(gQwelLife.letters, 10u);
   EXPECT_EQ(gQwelSession.letters, 10u);
   EXPECT_EQ(gQwelTaken.letters, 10u);
+  qwelStatsWait();
   EXPECT_NE(file("qwel_stats.txt").find("letters=10"), std::string::npos);
   qwelStatsSync();
   EXPECT_EQ(gQwelLife.letters, 10u) << "nothing new";
@@ -81,10 +83,12 @@ TEST_F(TypingSession, AScriptedRunLeavesThePlayersFilesAlone) {
   gTyping->stats.letters = 5;
   qwelStatsSync();
   qwelTextSave();
+  qwelStatsWait();
   EXPECT_FALSE(std::filesystem::exists(dir.file("qwel_stats.txt")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("qwel_text.txt")));
   test::ScopedEnvValue keep("VESK_QWEL_STATS", "");
   qwelStatsSync();
+  qwelStatsWait();
   EXPECT_TRUE(std::filesystem::exists(dir.file("qwel_stats.txt")));
   EXPECT_TRUE(std::filesystem::exists(dir.file("qwel_text.txt")));
 }
