@@ -135,7 +135,9 @@ struct ProgramSettings : test::LoopFixture {
   // shows the text has the focus.
   void findRow(const std::string& text) {
     for (int tab = 0; tab < 10; ++tab) {
-      for (int i = 0; i < 30 && f().focusText() != text; ++i) press(SDLK_DOWN);
+      const bool shown = std::any_of(f().rows.begin(), f().rows.end(),
+                                     [&text](const game::Frontend::Extra& r) { return r.label == text; });
+      for (int i = 0; shown && i < 40 && f().focusText() != text; ++i) press(SDLK_DOWN);
       if (f().focusText() == text) return;
       press(SDLK_E);
     }
