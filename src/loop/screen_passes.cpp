@@ -98,11 +98,22 @@ void ScreenPasses::swap(MainLoop& loop, const char* label) {
 }
 
 void ScreenPasses::shot(MainLoop& loop, const char* prefix) {
+  // The folder and the name as the game's and the menus' pictures take them:
+  // --shot-dir over the screenshots folder, a key script's name over the
+  // time stamp.
+  const std::string& folder = !loop.s.run.shotDir.empty() ? loop.s.run.shotDir : loop.s.screenshots;
   std::error_code ec;
-  std::filesystem::create_directories(loop.s.screenshots, ec);
-  const std::string path = loop.s.screenshots + "/" + prefix + timestamp(loop.clock.calendar()) + ".png";
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  writeShot(path, true, loop.width, loop.height, Renderer::readBack(loop.width, loop.height));
+  std::filesystem::create_directories(folder, ec);
+  const std::string& name = loop.shot.name;
+  if (!name.empty() && !plainFileName(name)) {
+    SDL_Log("screenshot: %s: a screenshot takes a plain file name", name.c_str());
+  } else {
+    const std::string path = folder + "/" + (name.empty() ? prefix + timestamp(loop.clock.calendar()) : name) + ".png";
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const std::string written =
+        writeShot(path, name.empty(), loop.width, loop.height, Renderer::readBack(loop.width, loop.height));
+    if (!written.empty() && !name.empty()) SDL_Log("screenshot: %s", written.c_str());
+  }
   loop.shot.due = false;
   loop.shot.name.clear();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "assets/scene.h"
+#include "game/checks/arcade_roms.h"
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
 #include "game/runtime/diff_replay.h"
@@ -228,6 +229,24 @@ void openLog(Startup& s) {
   util::installCrashReport(s.settingsFolder, s.interactive);
 }
 
+// A developer's digest table for the arcade data check in place of the
+// built-in one, read once, before anything is checked. A table that cannot
+// be used ends the start: no set is then checked against half a table, nor
+// against the built-in one the developer asked to replace.
+int chooseArcadeDigests() {
+  const char* file = devSwitch("VESK_ARCADE_DIGESTS");
+  if (!file) return -1;
+  game::ArcadeDigests digests;
+  std::string error = "VESK_ARCADE_DIGESTS names no file";
+  if (!*file || !game::readArcadeDigests(file, digests, error)) {
+    SDL_Log("data check: %s", error.c_str());
+    return 1;
+  }
+  game::useArcadeDigests(digests);
+  SDL_Log("data check: digests from %s", file);
+  return -1;
+}
+
 int settle(Startup& s) {
   RunOptions& run = s.run;
   if (run.vrCheck) {
@@ -351,7 +370,8 @@ int startUp(Startup& s) {
   if (code < 0) code = prepareFolders(s);
   if (code >= 0) return code;
   openLog(s);
-  if (code = settle(s); code < 0) code = runSettingsTools(s);
+  if (code = chooseArcadeDigests(); code < 0) code = settle(s);
+  if (code < 0) code = runSettingsTools(s);
   if (code >= 0) return code;
   prepareRun(s);
   if (code = runExportTools(s); code < 0) code = connectOnline(s);

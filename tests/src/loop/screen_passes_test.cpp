@@ -174,6 +174,29 @@ TEST_F(ScreenPassesTest, TheSetupWindowsShotAtFrameZero) {
   EXPECT_EQ(files, 1);
 }
 
+TEST_F(ScreenPassesTest, TheSetupWindowsNamedShotTakesItsNameAndTheShotFolder) {
+  TempDir folder;
+  s->run.shotDir = folder.path().string();
+  LogCapture log;
+  loop->shot.due = true;
+  loop->shot.name = "setup";
+  passes.setupPass(*loop);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.file("setup.png")));
+  EXPECT_TRUE(log.has("screenshot: " + folder.file("setup.png")));
+  EXPECT_FALSE(loop->shot.due);
+  EXPECT_TRUE(loop->shot.name.empty());
+
+  // A name that is not a plain file name writes nothing, here or there.
+  loop->shot.due = true;
+  loop->shot.name = "../setup";
+  passes.setupPass(*loop);
+  EXPECT_TRUE(log.has("screenshot: ../setup: a screenshot takes a plain file name"));
+  EXPECT_FALSE(loop->shot.due);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "setup.png"));
+  EXPECT_TRUE(std::filesystem::is_empty(shots.path())) << "nothing in the screenshots folder";
+}
+
 TEST_F(ScreenPassesTest, TheSetupWindowPacesOnceAPassAndTellsItsFirstFramesTime) {
   int paces = 0;
   hooks.paceMenuFrame = [&paces] { ++paces; };
