@@ -20,6 +20,7 @@
 #include "src/loop/chapter_worlds.h"
 #include "src/start/dev_switches.h"
 #include "src/loop/key_script.h"
+#include "src/loop/live_settings.h"
 #include "src/loop/main_loop.h"
 #include "src/loop/seat_input.h"
 
@@ -43,6 +44,10 @@ bool MainLoop::gameTicks() {
     if (hooks.applyDevices) hooks.applyDevices(*this);
     lightGuns.evdevPoll(true);
     lightGuns.apply(*game.runtime, guns.data(), pause.open, windowWidth, windowHeight);
+    // A finished calibration is kept for the next game and the next start;
+    // a scripted input test leaves the player's settings alone.
+    keepGunCalibration(lightGuns, s.settings, inputTest() ? nullptr : &w.setupSettings,
+                       s.launcher ? s.settingsFolder + "launcher.ini" : std::string());
     if (hooks.applyRemotes) hooks.applyRemotes(*this);
   }
   tests.beforePause(*this);

@@ -122,7 +122,11 @@ void ScreenPasses::setupEvent(MainLoop& loop, const SDL_Event& e) {
   const bool quit = e.type == SDL_EVENT_QUIT || e.type == SDL_EVENT_WINDOW_CLOSE_REQUESTED;
   if (!quit && hooks.onlineEvent && hooks.onlineEvent(e)) return;
   const bool pad = e.type >= SDL_EVENT_JOYSTICK_AXIS_MOTION && e.type <= SDL_EVENT_GAMEPAD_SENSOR_UPDATE;
-  if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && hooks.launcherHandle) hooks.launcherHandle(e, loop.w.window);
+  // A pad's button works the setup window, but not while its online menu is
+  // open: South would start the check and East quit under the menu.
+  const bool onlineOpen = hooks.onlineOpen && hooks.onlineOpen();
+  if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && hooks.launcherHandle && !onlineOpen)
+    hooks.launcherHandle(e, loop.w.window);
   if (quit) {
     loop.running = false;
     return;
@@ -149,7 +153,9 @@ void ScreenPasses::setupPass(MainLoop& loop) {
   if (loop.hooks.inputTestStep && loop.game.runtime)
     loop.hooks.inputTestStep(2, *loop.game.runtime, loop.windowWidth, loop.windowHeight);
   gl::Viewport(0, 0, loop.width, loop.height);
-  gl::ClearColor(0.08f, 0.02f, 0.02f, 1);
+  // Black behind the silent check, the window's own dark red otherwise.
+  if (hooks.launcherHidden && hooks.launcherHidden()) gl::ClearColor(0, 0, 0, 1);
+  else gl::ClearColor(0.08f, 0.02f, 0.02f, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const int result = hooks.launcherFrame ? hooks.launcherFrame(loop.width, loop.height) : 0;
   if (result == 2) {

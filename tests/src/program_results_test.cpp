@@ -37,7 +37,10 @@ struct ProgramResults : test::LoopFixture {
   test::ScopedEnvValue bossName{"VESK_BOSS_NAME", nullptr};
   test::ScopedEnvValue pmName{"VESK_PM_NAME", nullptr};
   test::MenuPcFiles pc;
-  game::Launcher launcher;  // the setup window, whose check of the PC files passed
+  // The setup window, whose check of the PC files passed; never clicked, so
+  // its record is not saved.
+  game::LaunchConfig launcherSettings;
+  game::Launcher launcher{launcherSettings};
   Program p;
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> game;
