@@ -117,7 +117,12 @@ void overlayCommandLine(Startup& s) {
   RunOptions& run = s.run;
   game::LaunchConfig& c = s.settings;
   applyOverrides(run.settings, c);
-  if (run.qwelTest && run.frames == -1) run.frames = 40000;
+  // The typing test plays by its scripted typist alone, its lives kept.
+  if (run.qwelTest) {
+    if (run.frames == -1) run.frames = 40000;
+    run.livesKept = true;
+    run.autofire = false;
+  }
   if (run.sceneEntry >= 0) {
     s.scene.entry = run.sceneEntry;
     s.scene.players = run.settings.players ? *run.settings.players : 4;

@@ -21,7 +21,6 @@ std::unique_ptr<game::Typist> gTypist;
 game::TypingRecord gQwelSession, gQwelLife;
 bool gQwelLifeRead = false;
 game::TypingStats gQwelTaken;
-std::string gQwelDict;
 bool gQwelDrill = false, gQwelDrillMisses = false, gQwelTts = false;
 double gQwelDrillMs = 0;
 std::string gQwelPracticeTest;
@@ -133,12 +132,13 @@ void qwelMisses(std::vector<std::string>& words, std::string& keys) {
   keys = letters;
 }
 
-bool qwelPracticeBegin(const game::LaunchConfig& settings, bool fromMisses, std::uint64_t seed) {
+bool qwelPracticeBegin(const game::LaunchConfig& settings, const std::string& dictionary, bool fromMisses,
+                       std::uint64_t seed) {
   if (!gTyping) gTyping = std::make_unique<game::Typing>();
   game::Typing& t = *gTyping;
   qwelTextSave();
   std::string error;
-  if (!t.load(lang::dataDirs(), error, gQwelDict, qwelPacksFor(settings))) {
+  if (!t.load(lang::dataDirs(), error, dictionary, qwelPacksFor(settings))) {
     SDL_Log("Keyfright 0 Practice: %s", error.c_str());
     return false;
   }

@@ -260,7 +260,7 @@ TEST_F(TypingBoot, TheWordsAreSpokenInAPlayersGameWithSpeechOn) {
     EXPECT_EQ(spoken(), "") << "a typing test speaks nothing";
     game::LaunchConfig drill;
     drill.qwel_tts = 1;
-    ASSERT_TRUE(qwelPracticeBegin(drill, false, 5));
+    ASSERT_TRUE(qwelPracticeBegin(drill, "", false, 5));
     ASSERT_TRUE(gQwelTts);
     boot({});
     EXPECT_FALSE(gQwelTts) << "the drill's speech ends with it";

@@ -121,7 +121,7 @@ TEST_F(TypingPractice, APracticeStartsTheDrillAtTheClampedDifficulty) {
   for (const auto& c : cases) {
     game::LaunchConfig settings;
     settings.difficulty = c.difficulty;
-    ASSERT_TRUE(qwelPracticeBegin(settings, false, 5));
+    ASSERT_TRUE(qwelPracticeBegin(settings, "", false, 5));
     EXPECT_EQ(gTyping->difficulty, c.started);
   }
   EXPECT_TRUE(gQwelDrill);
@@ -134,23 +134,23 @@ TEST_F(TypingPractice, PracticeWordsComeFromTheMissesOrTheTestHook) {
   game::LaunchConfig settings;
   {
     test::LogCapture log;
-    ASSERT_TRUE(qwelPracticeBegin(settings, true, 5));
+    ASSERT_TRUE(qwelPracticeBegin(settings, "", true, 5));
     EXPECT_TRUE(log.has("Keyfright 0 Practice: the word packs, 30 words (no misses yet: the word packs)"));
   }
   {
     test::ScopedEnvValue words("VESK_QWEL_PRACTICE", "apple,,pear;xyz");
     test::LogCapture log;
-    ASSERT_TRUE(qwelPracticeBegin(settings, true, 5));
+    ASSERT_TRUE(qwelPracticeBegin(settings, "", true, 5));
     EXPECT_EQ(gTyping->practiceList, (std::vector<std::string>{"apple", "pear"}));
     EXPECT_TRUE(gTyping->drillFromMisses);
     EXPECT_TRUE(log.has("Keyfright 0 Practice: your misses, 30 words"));
-    ASSERT_TRUE(qwelPracticeBegin(settings, false, 5));
+    ASSERT_TRUE(qwelPracticeBegin(settings, "", false, 5));
     EXPECT_TRUE(gTyping->practiceList.empty()) << "only a drill of the misses takes them";
   }
   // No word lists anywhere: the start fails with the loader's message.
   lang::setDataDirs({dir.file("nowhere")});
   test::LogCapture log;
-  EXPECT_FALSE(qwelPracticeBegin(settings, false, 5));
+  EXPECT_FALSE(qwelPracticeBegin(settings, "", false, 5));
   EXPECT_EQ(log.count("Keyfright 0 Practice: no prompts"), 1);
 }
 
