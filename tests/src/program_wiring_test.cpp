@@ -90,7 +90,8 @@ TEST_F(WiredProgram, AStartThatCannotBootAddsItsMessageToTheSetupWindow) {
 struct WiredFrontEnd : test::LoopFixture {
   test::ScopedEnvValue noPortraits{"VESK_NO_PM_PORTRAITS", "1"};
   test::MenuPcFiles pc;
-  game::Launcher launcher;
+  game::LaunchConfig launcherSettings;  // the setup window's, never saved
+  game::Launcher launcher{launcherSettings};
   Program p;
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> l;
