@@ -29,7 +29,8 @@ void BM_MenuFrame(benchmark::State& state) {
   parts.menu.view = [] { return vesk::MenuView{}; };
   parts.front.update = [&last](const vesk::game::FrontendInput& in, std::uint64_t) { last = in; };
   parts.front.draw = [](vesk::MainLoop&) { clearPicture(); };
-  vesk::MenuPass menu(parts);
+  vesk::GameStart start;
+  vesk::MenuPass menu(parts, start);
   menu.install(l.l.hooks);
   for (auto _ : state) {
     pushMenuInput();
