@@ -17,6 +17,7 @@
 #include "game/frontend/frontend.h"
 #include "game/runtime/runtime.h"
 #include "game/sceneview/scene_view.h"
+#include "port/layout.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/start/game_boot.h"
@@ -26,7 +27,10 @@
 #include "tests/src/pad_menus_fixture.h"
 #include "tests/src/program_game_fixture.h"
 #include "tests/src/silent_audio.h"
+#include "tests/support/files.h"
 #include "tests/support/fresh_process.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/scoped_env.h"
 
 namespace vesk {
 namespace {
@@ -255,6 +259,63 @@ TEST_P(ProgramSceneViewer, AHeldSceneRunsNoFasterThanTheTickRate) {
     EXPECT_LE(passes, static_cast<int>(hz) + 1) << "an idle pass waits a tick period";
     EXPECT_GE(passes, static_cast<int>(hz) - 1);
   });
+}
+
+struct ProgramSceneViewOption : test::ProgramGame {};
+
+TEST_F(ProgramSceneViewOption, InAWindowItOpensItsRowWithItsChapterPlayersModelsAndCast) {
+  test::inFreshProcess([&] {
+    ASSERT_NO_FATAL_FAILURE(boot({"--scene-view", "2:21", "--players", "2", "--cast", "tamsel"}));
+    ASSERT_NO_FATAL_FAILURE(buildMenus());
+    p.start.audio = std::make_unique<test::SilentAudio>();
+    session->screenState = kMenuScreen;
+    clock.t += 20'000'000;
+    game->pass();
+    ASSERT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
+    const SceneView& view = p.scenes.view;
+    EXPECT_EQ(view.row, 12) << "chapter 2's scene 21, not the first row";
+    EXPECT_EQ(view.players, 2);
+    EXPECT_EQ(view.castString().rfind("tamsel", 0), 0u) << view.castString();
+    EXPECT_EQ(rt().mem.u8(port::A::kChapter), 1) << "the scene's chapter";
+    EXPECT_TRUE(log.has("cut-scene viewer: Chapter 2 scene 21, 2 players, arcade models"))
+        << ::testing::PrintToString(log.lines());
+  });
+}
+
+// A boss-defeat row of the scene table (row 12; rows 14 and 17 take the same
+// path, each a seek of some seconds): the window's playback ends as the
+// headless check of the built program says, on the same frame of the same
+// play.
+TEST_F(ProgramSceneViewOption, TheWindowsPlaybackOfABossDefeatEndsAsTheHeadlessCheckSays) {
+  for (const char* scene : {"2:21"}) {
+    SCOPED_TRACE(scene);
+    const std::string said = root.file(std::string("headless ") + scene);
+    {
+      const test::ScopedEnvValue prefs("VESK_PREF_DIR", root.file("prefs").c_str());
+      test::runTool({VESK_GAME_PROGRAM, "--mute", "--root", root.path().string(), "--regions",
+                     regions.path().string(), "--no-title", "--frames", "1", "--scene-view", scene},
+                    said);
+    }
+    std::string headless;
+    for (const std::string& line : test::linesOf(test::readAll(said)))
+      if (line.rfind("scene view: ", 0) == 0) headless = line;
+    ASSERT_FALSE(headless.empty()) << test::readAll(said);
+    test::inFreshProcess([&] {
+      ASSERT_NO_FATAL_FAILURE(boot({"--scene-view", scene}));
+      ASSERT_NO_FATAL_FAILURE(buildMenus());
+      p.start.audio = std::make_unique<test::SilentAudio>();
+      session->screenState = kMenuScreen;
+      const SceneView& view = p.scenes.view;
+      for (int i = 0; i < 5000 && (session->screenState != kGameScreen || view.state == SceneView::kSeeking);
+           ++i) {
+        clock.t += 20'000'000;
+        game->pass();
+      }
+      std::string window = "scene view: " + view.message;
+      if (view.state != SceneView::kIdle) window = "still watching";
+      EXPECT_EQ(window, headless);
+    });
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Smooth, ProgramSceneViewer, ::testing::Bool(),
