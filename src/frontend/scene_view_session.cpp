@@ -106,7 +106,7 @@ void SceneViewSession::command(MainLoop& l, FrontendWiring& wiring, int code) {
   }
   if (out.play) {
     // The start reads the request: the scene, its players, models and cast.
-    l.s.run.sceneEntry = view.row;
+    // The scene's entry is the viewer start's own, for its boot only.
     l.s.scene.entry = view.row;
     l.s.scene.players = view.players;
     l.s.scene.models = view.models;
@@ -154,7 +154,11 @@ bool SceneViewSession::frame(MainLoop& l) {
     view.seek(rt, kSeekBudgetMs, game::quietAutofire);
     // The seek's frames are no base for a blend.
     if (l.snapshot) l.snapshot->valid = false;
-    if (view.state == game::SceneView::kIdle) SDL_Log("cut-scene viewer: %s", view.message.c_str());
+    // A scene the play does not reach: back to the Scenes page, which says why.
+    if (view.state == game::SceneView::kIdle) {
+      SDL_Log("cut-scene viewer: %s", view.message.c_str());
+      backAsked = true;
+    }
     // The scene starts with its keys shown.
     started = view.state == game::SceneView::kPlaying;
     if (started) noteInput(l);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend/gallery_text.h"
 #include "game/runtime/runtime.h"
 #include "game/sceneview/scene_view.h"
 #include "port/layout.h"
@@ -132,15 +133,19 @@ TEST_P(ProgramSceneViewer, PlayOnTheScenesPageSeeksOverBlackFramesToTheScenesSta
   });
 }
 
-TEST_P(ProgramSceneViewer, ASeekThatNeverReachesItsSceneEndsInBoundedPassesWithItsMessage) {
+TEST_P(ProgramSceneViewer, ASeekThatNeverReachesItsSceneGoesBackToTheScenesPageWithWhy) {
   test::inFreshProcess([&] {
     ASSERT_NO_FATAL_FAILURE(toScenesPage());
     play();
     const int passes = passesWhile(SceneView::kSeeking, 5000);
     EXPECT_LT(passes, 5000);
     EXPECT_EQ(view().state, SceneView::kIdle);
-    EXPECT_EQ(view().message.rfind("Scene 00 was not reached: the play went another way, frame ", 0), 0u)
-        << view().message;
+    pass();
+    EXPECT_EQ(session->screenState, kMenuScreen);
+    EXPECT_EQ(f().pageId, game::Frontend::kScenes);
+    ASSERT_TRUE(f().scenesText);
+    EXPECT_EQ(f().scenesText().message.rfind("Scene 00 was not reached: the play went another way, frame ", 0), 0u)
+        << f().scenesText().message;
   });
 }
 
@@ -306,10 +311,11 @@ TEST_F(ProgramSceneViewOption, TheWindowsPlaybackOfABossDefeatEndsAsTheHeadlessC
       p.start.audio = std::make_unique<test::SilentAudio>();
       session->screenState = kMenuScreen;
       const SceneView& view = p.scenes.view;
-      for (int i = 0; i < 5000 && (session->screenState != kGameScreen || view.state == SceneView::kSeeking);
-           ++i) {
+      bool began = false;
+      for (int i = 0; i < 5000 && !(began && view.state != SceneView::kSeeking); ++i) {
         clock.t += 20'000'000;
         game->pass();
+        began = began || view.state == SceneView::kSeeking;
       }
       std::string window = "scene view: " + view.message;
       if (view.state != SceneView::kIdle) window = "still watching";
