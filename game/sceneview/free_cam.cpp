@@ -56,8 +56,11 @@ void FreeCam::step(const Input& in, float dt) {
     pitchTarget = in.pitch;
   }
   pitchRate += k * (pitchTarget - pitchRate);
-  camera.yaw += yawRate;
-  camera.pitch = std::clamp(camera.pitch + pitchRate, -kPitchLimit, kPitchLimit);
+  // A step of no time (the first one) has nothing to smooth over: its drag
+  // turns the camera at once rather than being lost.
+  const float share = slowCam ? kSlowShare : 1;
+  camera.yaw += dt > 0 ? yawRate : share * in.yaw;
+  camera.pitch = std::clamp(camera.pitch + (dt > 0 ? pitchRate : share * in.pitch), -kPitchLimit, kPitchLimit);
   if (in.zoom != 0) camera.fovY = std::clamp(camera.fovY * std::pow(kZoomStep, in.zoom), kFovMin, kFovMax);
 
   float right[3], up[3], forward[3];

@@ -1,13 +1,16 @@
 #include "game/sceneview/scene_view.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 
 #include "game/netplay/runtime_state.h"
 #include "game/runtime/runtime.h"
+#include "game/session/autofire.h"
 #include "game/sceneview/viewer_hints.h"
 #include "port/layout.h"
+#include "util/restore.h"
 
 namespace vesk::game {
 namespace {
@@ -306,6 +309,21 @@ void SceneView::freeCamToggle(const Camera& gameCamera) {
     freeCam.stop();
   else
     freeCam.start(gameCamera);
+}
+
+void quietAutofire(Runtime& rt) {
+  const util::Restore<bool> keep(gAutofireQuiet);
+  gAutofireQuiet = true;
+  std::array<bool, 4> held{};
+  autofire(rt, rt.frameNumber, held);
+}
+
+void viewerGunInput(Runtime& rt, bool playing, bool sceneStarted) {
+  if (playing && !sceneStarted) {
+    quietAutofire(rt);
+    return;
+  }
+  for (Runtime::GunInput& gun : rt.gunInput) gun = {};
 }
 
 }  // namespace vesk::game

@@ -133,4 +133,15 @@ class SceneView {
   void watchFrom(Runtime& rt);
 };
 
+// One game frame's gun input while the viewer is on, for the window's ticks
+// and the headless check alike: while it plays a scene that has not started
+// yet, the game's automatic fire (kept quiet) carries the play there; once
+// the scene has started, and in every other state, all four seats' guns
+// rest, whatever the pads, light guns and keys gave them.
+void viewerGunInput(Runtime& rt, bool playing, bool sceneStarted);
+
+// The game's automatic fire with its log kept quiet, as the viewer's seek
+// and play use it.
+void quietAutofire(Runtime& rt);
+
 }  // namespace vesk::game

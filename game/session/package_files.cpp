@@ -1,5 +1,7 @@
 #include "game/session/package_files.h"
 
+#include <SDL3/SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -45,6 +47,27 @@ bool findPcProgram(const std::string& folder) {
   return std::any_of(files.begin(), files.end(), [](const fs::path& p) {
     return sameLetters(p.filename().string(), "QARNE.EXE");
   });
+}
+
+std::string cacheDirOf(const char* prefDir, const std::string& package) {
+  std::error_code ec;
+  if (prefDir && *prefDir) {
+    std::string dir = prefDir;
+    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
+    fs::create_directories(dir, ec);
+    return dir;
+  }
+  if (!package.empty()) {
+    const std::string dir = package + "/settings/";
+    fs::create_directories(dir, ec);  // a failure shows when a file is written there
+    return dir;
+  }
+  if (char* pref = SDL_GetPrefPath("vesk-rewrite", "vesk")) {
+    const std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+  }
+  return "./cache/";
 }
 
 }  // namespace vesk::game

@@ -295,7 +295,7 @@ void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring) {
     const std::function<void(int)> command = wiring.frontend->galleryCommand;
     if (command) command(code);
   };
-  menu.galleryNextMotion = [&gallery] { gallery.nextMotion(1); };
+  menu.galleryNextMotion = [&gallery](int step) { gallery.nextMotion(step); };
   hooks.front.galleryShot = [&wiring, shot = std::optional<GalleryShot>()](MainLoop& l, const MenuView& v) mutable {
     static const char* const value = devSwitch("VESK_GALLERY_SHOT");
     if (!value) return;

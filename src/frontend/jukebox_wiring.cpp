@@ -131,7 +131,10 @@ void FrontendWiring::bindJukebox(MainLoop& l) {
       if (!available) SDL_Log("jukebox: the arcade sounds are not there (%s)", error.c_str());
     }
     box.build(audio, available);
-    if (available && !j.lengths.started())
+    // The lengths are measured once, when the cache lacks some of them.
+    bool measured = false;
+    if (available && !j.lengths.started()) Jukebox::readArcadeLengthsAll(s.settingsFolder, &measured);
+    if (available && !j.lengths.started() && !measured)
       j.lengths.start(s.settingsFolder, s.run.regions, s.settings.arcade);
     takeLengths(j, s.settingsFolder);
     j.lengthsReadAt = l.clock.now();

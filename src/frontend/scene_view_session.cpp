@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -15,9 +16,11 @@
 #include "game/sceneview/scene_table.h"
 #include "game/sceneview/scenes_choice.h"
 #include "game/view/game_view.h"
-#include "game/session/autofire.h"
 #include "game/settings/launch_config.h"
 #include "game/view/frame_snapshot.h"
+#include "render/gl.h"
+#include "render/overlay.h"
+#include "render/renderer.h"
 #include "src/frontend/frontend_wiring.h"
 #include "src/loop/game_hooks.h"
 #include "src/loop/loop_hooks.h"
@@ -25,6 +28,7 @@
 #include "src/menus/menu_pass.h"
 #include "src/menus/menu_requests.h"
 #include "src/game_screen/overlay_notices.h"
+#include "src/game_screen/overlay_texts.h"
 #include "src/game_screen/free_cam_input.h"
 #include "src/loop/game_screen.h"
 #include "src/game_screen/photo_session.h"
@@ -111,21 +115,60 @@ void SceneViewSession::command(MainLoop& l, FrontendWiring& wiring, int code) {
   }
 }
 
-void SceneViewSession::frame(MainLoop& l) {
-  if (!l.game.runtime) return;
+namespace {
+
+// A camera moved by more than float noise: the smoothed turn decays towards
+// zero without reaching it.
+bool cameraMoved(const Camera& a, const Camera& b) {
+  constexpr float kEps = 1e-5f;
+  const auto apart = [](float x, float y) { return std::fabs(x - y) > kEps; };
+  return apart(a.pos[0], b.pos[0]) || apart(a.pos[1], b.pos[1]) || apart(a.pos[2], b.pos[2]) ||
+         apart(a.yaw, b.yaw) || apart(a.pitch, b.pitch) || apart(a.fovY, b.fovY);
+}
+
+// The overlay of the seek's lines over the black screen, made on first use
+// for the run.
+Overlay* seekOverlay() {
+  static Overlay overlay;
+  static int state = 0;
+  if (state == 0) {
+    std::string error;
+    state = overlay.init(error) ? 1 : -1;
+    if (state < 0) SDL_Log("cut-scene viewer: %s", error.c_str());
+  }
+  return state == 1 ? &overlay : nullptr;
+}
+
+}  // namespace
+
+bool SceneViewSession::frame(MainLoop& l) {
+  if (!l.game.runtime) return false;
   game::Runtime& rt = *l.game.runtime;
+  bool changed = std::exchange(redraw, false);
+  changed = cameraFrame(l) || changed;
+  view.applyCast(rt);
+  effectsFrom(l.s.settings);
   bool started = false;
   if (view.state == game::SceneView::kSeeking) {
-    std::array<bool, 4> held{};
-    view.seek(rt, kSeekBudgetMs, [&held](game::Runtime& r) { game::autofire(r, r.frameNumber, held); });
-    if (view.state == game::SceneView::kIdle) SDL_Log("cut-scene viewer: %s", view.message.c_str());
+    changed = true;
+    view.seek(rt, kSeekBudgetMs, game::quietAutofire);
+    // The seek's frames are no base for a blend.
+    if (l.snapshot) l.snapshot->valid = false;
+    // A scene the play does not reach: back to the Scenes page, which says why.
+    if (view.state == game::SceneView::kIdle) {
+      SDL_Log("cut-scene viewer: %s", view.message.c_str());
+      backAsked = true;
+    }
     // The scene starts with its keys shown.
     started = view.state == game::SceneView::kPlaying;
     if (started) noteInput(l);
   }
-  view.applyCast(rt);
-  effectsFrom(l.s.settings);
-  cameraFrame(l);
+  // The hints fade out over a held scene too.
+  NoticeFrame hint;
+  hints(hint);
+  const int level = hint.hints ? hintLevel(hint.panelOpen, hint.viewerState, hint.hintTime, l.clock.now() / kNsPerMs)
+                               : 0;
+  changed = std::exchange(hintShown, level) != level || changed;
   if (view.musicPending) {
     view.musicPending = false;
     // Before the scene's first tick nothing of the silent seek rings on:
@@ -139,6 +182,23 @@ void SceneViewSession::frame(MainLoop& l) {
               static_cast<unsigned long long>(view.watchFrame), static_cast<unsigned>(view.music));
     if (rt.audio && view.music != 0) rt.audio->cue(view.music);
   }
+  return changed;
+}
+
+void SceneViewSession::tickInput(game::Runtime& rt) const {
+  game::viewerGunInput(rt, view.state == game::SceneView::kPlaying, view.running);
+}
+
+bool SceneViewSession::picture(MainLoop& l, int width, int height) const {
+  if (view.state != game::SceneView::kSeeking || !l.game.runtime) return false;
+  gl::Viewport(0, 0, width, height);
+  gl::ClearColor(0, 0, 0, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (Overlay* o = seekOverlay()) {
+    o->setText(view.lines(*l.game.runtime), height >= 720 ? 2 : 1);
+    o->draw(width, height);
+  }
+  return true;
 }
 
 void SceneViewSession::ticked(game::Runtime& rt) {
@@ -149,6 +209,13 @@ void SceneViewSession::ticked(game::Runtime& rt) {
 }
 
 bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e) {
+  // What the viewer takes may change the picture of a held scene.
+  const bool taken = takeEvent(l, wiring, e);
+  redraw = redraw || taken;
+  return taken;
+}
+
+bool SceneViewSession::takeEvent(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e) {
   // The flying free camera takes its movement keys, drag and wheel first.
   if (view.freeCam.active && freeCamEvent(camKeys, e, false)) return true;
   Key key = Key::kNone;
@@ -251,6 +318,14 @@ bool SceneViewSession::event(MainLoop& l, FrontendWiring& wiring, const SDL_Even
 void SceneViewSession::takeOptions(const MainLoop& l) {
   if (std::exchange(optionsTaken, true)) return;
   if (l.s.run.sceneNoSubtitles) view.subtitles = false;
+  // --scene-view opens its scene with its players, models and cast.
+  const SceneRequest& asked = l.s.scene;
+  const int rows = static_cast<int>(game::sceneEntries().size());
+  if (l.s.run.sceneEntry < 0 || asked.entry < 0 || asked.entry >= rows) return;
+  view.row = asked.entry;
+  view.players = std::clamp(asked.players, 1, 4);
+  view.models = asked.models == 1 ? 1 : 0;
+  if (l.s.run.castGiven && !view.castFrom(asked.cast)) view.castFrom("");
 }
 
 void SceneViewSession::noteInput(const MainLoop& l) {
@@ -302,16 +377,18 @@ bool SceneViewSession::held() const {
   return view.state != game::SceneView::kIdle && (view.state != game::SceneView::kPlaying || view.paused);
 }
 
-void SceneViewSession::cameraFrame(MainLoop& l) {
+bool SceneViewSession::cameraFrame(MainLoop& l) {
   game::GameView* gv = l.game.view.get();
   const bool watching = view.state == game::SceneView::kPlaying || view.state == game::SceneView::kOver;
   if (!view.freeCam.active || !watching) {
     if (gv && gv->cameraOverride == &view.freeCam.camera) gv->cameraOverride = nullptr;
-    return;
+    return false;
   }
+  const Camera before = view.freeCam.camera;
   const float dt = freeCamDt(l.clock.now(), camStep, l.inputTest());
   view.freeCam.step(freeCamInput(camKeys, view.freeCam.fast, dt), dt);
   if (gv) gv->cameraOverride = &view.freeCam.camera;
+  return cameraMoved(before, view.freeCam.camera);
 }
 
 void SceneViewSession::close(MainLoop& l) {
@@ -338,8 +415,9 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
     if (built && wiring.frontend && wiring.loop) {
       MainLoop& l = *wiring.loop;
       game::Frontend& f = *wiring.frontend;
+      // The kept cast, unless the command line gave one.
+      if (!l.s.run.castGiven && !session.view.castFrom(l.w.setupSettings.scenecast)) session.view.castFrom("");
       session.takeOptions(l);
-      if (!session.view.castFrom(l.w.setupSettings.scenecast)) session.view.castFrom("");
       f.scenesText = [&session, &wiring] { return game::scenesText(session.view, wiring.pcPassed); };
       f.scenesCommand = [&session, &wiring](int code) { session.command(*wiring.loop, wiring, code); };
     }
@@ -402,7 +480,11 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
     session.camKeys.clear();
     if (release) release();
   };
-  game.sceneViewerFrame = [&session](MainLoop& l) { session.frame(l); };
+  game.sceneViewerFrame = [&session](MainLoop& l) { return session.frame(l); };
+  game.sceneViewerInput = [&session](game::Runtime& rt) { session.tickInput(rt); };
+  game.sceneViewerPicture = [&session](MainLoop& l, int width, int height) {
+    return session.picture(l, width, height);
+  };
   game.sceneViewerTicked = [&session](game::Runtime& rt) { session.ticked(rt); };
   // The status lines go with the HUD while the seek runs or the hints are
   // hidden; the hints of a playing scene show over the picture.

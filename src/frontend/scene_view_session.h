@@ -29,20 +29,30 @@ struct SceneViewSession {
   FreeCamKeys camKeys;       // the free camera's held keys, drag and zoom
   std::uint64_t camStep = 0;  // ns of the free camera's last step; 0 none yet
   bool optionsTaken = false;  // the command line's choices are the viewer's
+  bool redraw = false;        // an event it took since the last pass
+  int hintShown = 0;          // the hints' level as the last pass saw it
 
   // The command line's choices, once, before the Scenes page or the viewer
-  // first shows: --scene-no-subtitles starts the subtitles off.
+  // first shows: --scene-no-subtitles starts the subtitles off, and
+  // --scene-view's scene is the row, with its players, models and cast.
   void takeOptions(const MainLoop& l);
 
   // The viewer's choices after one code of the Scenes page: the settings
   // keep the cast, a play asks the menus to start the viewer.
   void command(MainLoop& l, FrontendWiring& wiring, int code);
-  // One rendered frame of the game screen: the seek while it seeks (12 ms of
-  // it, the game's automatic fire on the seats), the cast on the game, and
-  // the kept music started again after a rewind. As the seek reaches the
-  // scene, before its first tick, the sound starts clean and the watching
-  // is logged.
-  void frame(MainLoop& l);
+  // The game pass's input gathering, before the ticks: the free camera's
+  // step, the cast on the game, the seek while it seeks (12 ms of it, the
+  // game's quiet automatic fire on the seats), and the kept music started
+  // again after a rewind. As the seek reaches the scene, before its first
+  // tick, the sound starts clean and the watching is logged. True when the
+  // picture changes: the seek ran, the free camera moved, the hints faded or
+  // an event was taken since the last pass.
+  bool frame(MainLoop& l);
+  // One tick's gun input: the viewer's rule (autofire until the scene has
+  // started, then every gun at rest).
+  void tickInput(game::Runtime& rt) const;
+  // While it seeks: a black screen with its lines, true; else false.
+  bool picture(MainLoop& l, int width, int height) const;
   // The step after each game tick; the scene's end is logged.
   void ticked(game::Runtime& rt);
   // One event of the game screen while the viewer is on: true when it was
@@ -54,6 +64,8 @@ struct SceneViewSession {
   // (D-pad down) the subtitles, and 1 to 3 the hit sparks, muzzle flashes
   // and blood, kept in the settings file. Every press notes the input time.
   bool event(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e);
+  // The event itself, without the note of a redraw.
+  bool takeEvent(MainLoop& l, FrontendWiring& wiring, const SDL_Event& e);
   // Plays the scene again from its kept moment (not while seeking), its
   // sound from a clean start: the sound unpaused, the music and every sound
   // stopped, the sound board reset (the kept music follows); the picture
@@ -72,9 +84,9 @@ struct SceneViewSession {
   bool held() const;
   // The viewer's copies of the three effect settings.
   void effectsFrom(const game::LaunchConfig& settings);
-  // The free camera's step of a drawn frame; the view draws from it while
-  // it flies over the playing or ended scene.
-  void cameraFrame(MainLoop& l);
+  // The free camera's step of a pass; the view draws from it while it flies
+  // over the playing or ended scene. True when it moved.
+  bool cameraFrame(MainLoop& l);
   // Ends the viewing: idle, the free camera stopped, the cast off the game.
   void close(MainLoop& l);
 };

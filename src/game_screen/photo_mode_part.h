@@ -34,11 +34,15 @@ class PhotoModeOf final : public PhotoModePart {
   // The lines shown over the picture at a tick time (ms): the help lines
   // while photo mode is on with its HUD shown, then the note while it lasts.
   std::vector<std::string> lines(std::uint64_t nowMs) const;
+  // Those lines over a finished picture of width x height pixels: the help
+  // at the top centre, the note at the bottom centre.
+  void draw(int width, int height, std::uint64_t nowMs) const;
 
   game::PhotoMode photo;
 };
 
-// Photo mode's lines and HUD switch bound into the game screen's hooks.
+// Photo mode's lines, their drawing and its HUD switch bound into the game
+// screen's hooks.
 void bindPhotoLines(PhotoModeOf& part, GameHooks& h);
 
 }  // namespace vesk

@@ -139,9 +139,8 @@ void installHud(WindowHud& h, SessionHooks& session, LoopHooks& loop) {
     if (!h.hud) return;
     game::Runtime& rt = *l.game.runtime;
     std::vector<std::string> lines = l.screen.devLines ? hudLines(rt, l.paused) : std::vector<std::string>{};
-    for (const auto* more : {&l.hooks.game.sceneViewerLines, &l.hooks.game.photoLines})
-      if (*more)
-        for (std::string& line : (*more)(l)) lines.push_back(std::move(line));
+    if (l.hooks.game.sceneViewerLines)
+      for (std::string& line : l.hooks.game.sceneViewerLines(l)) lines.push_back(std::move(line));
     h.hud->draw(rt, width, height, seatSights(l, rt, width, height).source, !lines.empty(), lines);
   };
   loop.hudMouseSight = [&h] { return h.hud && h.hud->seatInPlay[0]; };

@@ -1,9 +1,7 @@
 #include "src/headless/scene_view_run.h"
 
-#include <array>
-
 #include "game/runtime/runtime.h"
-#include "game/session/autofire.h"
+#include "game/sceneview/scene_view.h"
 #include "port/mem.h"
 #include "src/start/dev_switches.h"
 #include "src/loop/headless_hooks.h"
@@ -36,12 +34,7 @@ SceneDiff& SceneDiff::process() {
 }
 
 void sceneFrameInput(game::Runtime& rt, const SceneViewer& viewer) {
-  if (viewer.started(rt)) {
-    for (auto& in : rt.gunInput) in = {};
-  } else {
-    std::array<bool, 4> held{};
-    game::autofire(rt, rt.frameNumber, held);
-  }
+  game::viewerGunInput(rt, viewer.state() == SceneViewer::kPlaying, viewer.started(rt));
 }
 
 std::uint64_t sceneViewRun(game::Runtime& rt, SceneViewer& viewer, const char* label, SceneDiff& diff,

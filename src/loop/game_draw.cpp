@@ -28,6 +28,9 @@ namespace vesk {
 void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
   game::Runtime& rt = *game.runtime;
   sceneAlpha = alpha;
+  // While the cut-scene viewer seeks, its own picture stands in for the
+  // fast-forwarding game's.
+  if (hooks.game.sceneViewerPicture && hooks.game.sceneViewerPicture(*this, width, height)) return;
   // The view's clear colour: black in game over.
   const std::array<float, 3> clear =
       rt.mem.u16(port::A::kMode) == 5 ? std::array{0.0f, 0.0f, 0.0f} : std::array{0.02f, 0.02f, 0.04f};
@@ -52,6 +55,8 @@ void MainLoop::drawAids() {
   // cut-scene viewer.
   if (h.typingHud && game.runtime && game.view && !online() && !pause.open && !(h.sceneViewer && h.sceneViewer()))
     h.typingHud(*game.runtime, width, height, windowWidth, windowHeight, sceneAlpha);
+  // Photo mode's clean view leaves the notices and the gun aids out too.
+  if (h.photoHudHidden && h.photoHudHidden()) return;
   if (hooks.overlayNotices) hooks.overlayNotices(*this, width, height);
   game::drawGunAids(s.settings, width, height, flash.on && !pause.open);
 }
@@ -97,8 +102,6 @@ void MainLoop::drawGame() {
   setBlackLevel(s.settings.blacklevel);
 
   const auto [alpha, from] = frameBlend();
-  if (hooks.game.sceneViewerFrame) hooks.game.sceneViewerFrame(*this);
-  if (hooks.game.freeCamFrame) hooks.game.freeCamFrame(*this);
   if (hooks.game.sceneTest) hooks.game.sceneTest(*this);
 
   // A screenshot that does not go through the filter is the plain picture
@@ -134,6 +137,9 @@ void MainLoop::drawGame() {
   }
   crispSights = false;
   drawAids();
+  // Photo mode's help and note go over the finished picture, never into a
+  // screenshot's, which was taken above.
+  if (hooks.game.photoDraw) hooks.game.photoDraw(*this, width, height);
   cursorVisibility();
   gammaApply(0, width, height);
   if (w.vr && hooks.game.vrFrame) hooks.game.vrFrame(*this, alpha, from);

@@ -81,8 +81,8 @@ struct GameHooks {
   std::function<bool()> photoMode, sceneViewer;
   std::function<bool(const SDL_Event&)> photoModeEvent, sceneViewerEvent, vrEvent, qwelEvent;
   std::function<void()> sceneViewerFocusLost, freeCamRelease;
-  // Each drawn frame: the free camera of photo mode or of the viewer steps
-  // and the view draws from it.
+  // Each pass's input gathering, before the ticks: photo mode's free camera
+  // steps and the view draws from it.
   std::function<void(MainLoop&)> freeCamFrame;
   std::function<bool()> sceneViewerBack, vrMenuPressed;
   // The drawn frame in the headset too, at the frame's blend, once the
@@ -96,16 +96,23 @@ struct GameHooks {
   // its half speed, its clean view (no HUD or sights while it shows a
   // scene) and its subtitles switched off.
   std::function<bool()> sceneViewerHold, sceneViewerSlow, sceneViewerCleanView, sceneViewerNoSubtitles;
-  // The cut-scene viewer's steps: each drawn frame (its seek, its cast on
-  // the game), and after each game tick.
-  std::function<void(MainLoop&)> sceneViewerFrame;
-  std::function<void(game::Runtime&)> sceneViewerTicked;
+  // The cut-scene viewer's steps: each pass's input gathering before the
+  // ticks (its free camera, its cast on the game, its seek), true when the
+  // picture changes with it; each tick's gun input; after each game tick.
+  std::function<bool(MainLoop&)> sceneViewerFrame;
+  std::function<void(game::Runtime&)> sceneViewerInput, sceneViewerTicked;
+  // The viewer's own picture in place of the game's, into a drawable of
+  // width x height pixels (a black screen with its lines while it seeks):
+  // false when the game's picture shows.
+  std::function<bool(MainLoop&, int width, int height)> sceneViewerPicture;
   // VESK_SCENE_TEST's step of a drawn frame, once the viewer's and the free
   // camera's steps are done and before the frame's picture is taken.
   std::function<void(MainLoop&)> sceneTest;
   // The lines over the game's picture: the viewer's status and hints, photo
-  // mode's help and its note; whether photo mode hides the HUD.
+  // mode's help and its note; whether photo mode hides the HUD. Photo mode
+  // draws its lines over the finished picture, after any screenshot's.
   std::function<std::vector<std::string>(const MainLoop&)> sceneViewerLines, photoLines;
+  std::function<void(MainLoop&, int width, int height)> photoDraw;
   // The viewer's key hints over the picture, into a frame's notices: shown
   // at all (it plays and they are not hidden), its panel and state, the
   // time they show from (ms; 0 none) and the lines.
@@ -175,9 +182,9 @@ VESK_SLOTS(GameHooks, padEvent, padMenuKey, wiimoteCalibrating, cancelWiimoteCal
            enterPhotoMode, photoMode, sceneViewer, photoModeEvent, sceneViewerEvent, vrEvent,
            qwelEvent, sceneViewerFocusLost, freeCamRelease, freeCamFrame, sceneViewerBack,
            vrMenuPressed, vrFrame, vrShotFrame, sceneViewerClose, sceneViewerHold, sceneViewerSlow,
-           sceneViewerCleanView, sceneViewerNoSubtitles, sceneViewerFrame, sceneViewerTicked,
-           sceneTest, sceneViewerLines, photoLines, sceneViewerHints, photoHudHidden, screenshotSaved,
-           typingInPlay,
+           sceneViewerCleanView, sceneViewerNoSubtitles, sceneViewerFrame, sceneViewerInput,
+           sceneViewerTicked, sceneViewerPicture, sceneTest, sceneViewerLines, photoLines, photoDraw,
+           sceneViewerHints, photoHudHidden, screenshotSaved, typingInPlay,
            qwelBefore, qwelAfter, onlineStep, typingHud, qwelChapterOver, qwelReport,
            typingChapterEnd, typingUnsaved, botRunning, botRestarted, survivalState, bossNumber,
            bossStep, survivalFinish, bossModeFinish, pcModeFinish, survivalWaiting, bossWaiting,

@@ -40,21 +40,30 @@ bool MainLoop::gameTicks() {
   if (vsync != 0 && estimate != 0 && passStart >= lastPresent && passStart - lastPresent <= vsync / 2)
     now = estimate + (passStart - lastPresent);
 
+  // The devices give the seats' guns in a game; the cut-scene viewer's
+  // ticks take their input from its own rule instead.
+  const GameHooks& h = hooks.game;
+  const bool viewer = h.sceneViewer && h.sceneViewer();
   if (!attractDemo) {
-    if (hooks.applyDevices) hooks.applyDevices(*this);
+    if (!viewer && hooks.applyDevices) hooks.applyDevices(*this);
     lightGuns.evdevPoll(true);
-    lightGuns.apply(*game.runtime, guns.data(), pause.open, windowWidth, windowHeight);
+    if (!viewer) lightGuns.apply(*game.runtime, guns.data(), pause.open, windowWidth, windowHeight);
     // A finished calibration is kept for the next game and the next start;
     // a scripted input test leaves the player's settings alone.
     keepGunCalibration(lightGuns, s.settings, inputTest() ? nullptr : &w.setupSettings,
                        s.launcher ? s.settingsFolder + "launcher.ini" : std::string());
-    if (hooks.applyRemotes) hooks.applyRemotes(*this);
+    if (!viewer && hooks.applyRemotes) hooks.applyRemotes(*this);
   }
   tests.beforePause(*this);
   if (!screen.pauseStep(*this)) return false;
   if (!attractDemo && hooks.aimPads) hooks.aimPads(*this);
   if (paused && !stepRequested)
     for (game::GunState& gun : guns) gun.trigger = gun.reload = false;
+  // The free cameras and the viewer's seek move before the ticks, so that a
+  // held game (the viewer seeking, paused or over; photo mode) still moves
+  // them; what the viewer changed is drawn even when no tick runs.
+  if (h.freeCamFrame) h.freeCamFrame(*this);
+  const bool viewerChanged = h.sceneViewerFrame && h.sceneViewerFrame(*this);
 
   TickPass p;
   p.now = now;
@@ -65,11 +74,17 @@ bool MainLoop::gameTicks() {
   p.whizzo = game::gWhizzo.level >= 1 && game::gWhizzo.level <= 3;
   // The cut-scene viewer holds the ticks while it seeks, is paused or is
   // over, and in slow motion a tick takes two periods.
-  const auto& viewerHold = hooks.game.sceneViewerHold;
+  const auto& viewerHold = h.sceneViewerHold;
   p.viewerHold = viewerHold && viewerHold();
-  p.slowMotion = hooks.game.sceneViewerSlow && hooks.game.sceneViewerSlow();
+  p.slowMotion = h.sceneViewerSlow && h.sceneViewerSlow();
+  // No tick runs while a light gun or a Wii Remote is calibrated: the player
+  // cannot shoot meanwhile.
+  const auto calibrating = [this, &h] {
+    return lightGuns.calibrating >= 0 || (h.wiimoteCalibrating && h.wiimoteCalibrating());
+  };
+  p.calibrating = calibrating();
   runTicks(ticks, p, game::gWhizzo, [this] { return tick(); },
-           [this, &viewerHold] {
+           [this, &viewerHold, &calibrating] {
              const bool shotStops = shot.due && !w.checkpoints.empty();
              if (paused) stepRequested = false;
              // A fast-forward stops with the cut-scene.
@@ -77,16 +92,20 @@ bool MainLoop::gameTicks() {
                                                         hooks.game.canSkipCutscene(*this));
              // A scene that ends (or a viewer that stops) takes no more ticks.
              const bool viewerStops = viewerHold && viewerHold();
-             return shotStops || !running || skipOver || viewerStops || game.runtime->stopTicking;
+             return shotStops || !running || skipOver || viewerStops || calibrating() ||
+                    game.runtime->stopTicking;
            });
   if (hooks.inputTestStep) hooks.inputTestStep(1, *game.runtime, windowWidth, windowHeight);
 
   // A pass with no new game frame and nothing else to show draws nothing.
   const bool idle = ticks.passTicks == 0 && !s.settings.smooth && !paused && !stepRequested &&
-                    !inputTest() && !shot.due && s.run.renderFps < 0 && s.settings.framerate >= 0 &&
-                    renders > 0 && !online();
+                    !inputTest() && !shot.due && !p.calibrating && !viewerChanged && s.run.renderFps < 0 &&
+                    s.settings.framerate >= 0 && renders > 0 && !online();
   if (!idle) return true;
-  if (const std::uint64_t sleep = idleSleep(ticks, clock.now()); sleep != 0) clock.sleep(sleep);
+  // A held viewer's schedule restarts every pass: its idle pass waits a
+  // period, as a game waits for its next tick, rather than spin.
+  const std::uint64_t sleep = p.viewerHold ? ticks.period : idleSleep(ticks, clock.now());
+  if (sleep != 0) clock.sleep(sleep);
   return false;
 }
 
@@ -167,6 +186,9 @@ std::optional<std::uint16_t> MainLoop::tick() {
     for (const std::uint64_t entry : s.run.startAt)
       if ((entry & 0xFFFFFFFFu) == rt.frameNumber) rt.player_join(static_cast<int>(entry >> 32));
   }
+  // The cut-scene viewer's rule overrides every seat's input of the tick.
+  if (hooks.game.sceneViewerInput && hooks.game.sceneViewer && hooks.game.sceneViewer())
+    hooks.game.sceneViewerInput(rt);
   if (s.settings.smooth) snapshot->take(rt);
   const int before = game::gWhizzo.lastPhase;
   const std::uint16_t units = game::gWhizzo.account(game::gWhizzo.level ? game::whizzoPhase(rt) : 0);

@@ -51,11 +51,11 @@ struct LoopHooks {
                                                 std::string& error)>
       chapterView;
 
-  // Input devices: the pads' start and refresh; in the game screen the
-  // pads' state written into the loop's guns and pause input before the
-  // light guns', the remotes' after them, and after the pause menu's frame
-  // the pads' aim.
-  std::function<void(MainLoop&)> padsStart, padsRefresh;
+  // Input devices: the remotes' start before the first pass, the pads'
+  // start and refresh; in the game screen the pads' state written into the
+  // loop's guns and pause input before the light guns', the remotes' after
+  // them, and after the pause menu's frame the pads' aim.
+  std::function<void(MainLoop&)> remotesStart, padsStart, padsRefresh;
   std::function<void(MainLoop&)> applyDevices, applyRemotes, aimPads;
 
   // The Wii Remotes: their buttons this pass (in the menus with the remote
@@ -88,7 +88,7 @@ struct LoopHooks {
   std::function<bool()> hudMouseSight;
 };
 VESK_SLOTS(LoopHooks, startGameFromMenu, start, leave, joinerCatchUp, setupWindowForm,
-           fitSetupWindow, leaveGame, chapterView, padsStart, padsRefresh, applyDevices,
+           fitSetupWindow, leaveGame, chapterView, remotesStart, padsStart, padsRefresh, applyDevices,
            applyRemotes, aimPads, remotes, remoteClick, clearRemoteEdges, inputTestStep, setupPass,
            menuPass, endScreenPass, game, hudDrawUnder, hudDraw, hudSights, overlayNotices,
            hudMouseSight)

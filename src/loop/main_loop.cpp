@@ -56,6 +56,9 @@ int MainLoop::prepare() {
               set("VESK_PREVIEW_TEST");
   if (inputTest() || set("VESK_SCENE_TEST") || set("VESK_CURSOR_TEST"))
     SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+  // The Wii Remotes' settings and their reconnection come before the first
+  // pass; the pads' start waits for the second one outside a scripted test.
+  if (hooks.remotesStart) hooks.remotesStart(*this);
   if (scriptedTest) {
     if (hooks.padsStart) hooks.padsStart(*this);
   } else {

@@ -81,8 +81,8 @@ struct MenuHooks {
   std::function<void(int code)> scenesAction, galleryAction, jukeboxAction;
   std::function<void()> scenesGallery;  // from the Scenes page to the gallery
   std::function<void()> screenScenes, screenGallery, screenJukebox, screenExtras;
-  std::function<void(int step)> galleryGrid;
-  std::function<void()> galleryNextMotion, galleryFlag, gallerySelectionSave;
+  std::function<void(int step)> galleryGrid, galleryNextMotion;  // the motion: +1 the next, -1 the one before
+  std::function<void()> galleryFlag, gallerySelectionSave;
   std::function<void(float factor)> galleryZoom;
   std::function<void(float dx, float dy)> galleryTurn, galleryPan;
   // A mouse drag: the model turned at once, panned by window pixels.

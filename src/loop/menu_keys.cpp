@@ -130,7 +130,7 @@ constexpr GalleryKey kGalleryKeys[] = {
     {SDLK_J, code(54), code(54), code(54), code(54)},
     {SDLK_K, code(15), code(15), code(15), code(15)},
     {SDLK_L, code(14), code(14), code(14), code(14)},
-    {SDLK_M, kMotionBack, kMotionBack, kMotionBack, kMotionBack},
+    {SDLK_M, code(3), kMotionBack, code(3), kMotionBack},
     {SDLK_N, code(48), code(48), code(48), code(48)},
     {SDLK_O, code(13), code(13), code(13), code(13)},
     {SDLK_U, kFlag, kFlag, kFlag, kFlag},

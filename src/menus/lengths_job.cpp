@@ -22,11 +22,8 @@ LengthsJob::~LengthsJob() {
 void LengthsJob::start(const std::string& settings, const std::string& regions, const std::string& romSet,
                        const char* programFolder) {
   started_ = true;
-  if (!programFolder) {
-    SDL_Log("jukebox: the program's own path is unknown: the arcade lengths are not measured");
-    return;
-  }
-  const std::string program = std::string(programFolder) + "vesk";
+  // Without its own path the program is looked for in the working folder.
+  const std::string program = std::string(programFolder ? programFolder : "./") + "vesk";
   const std::string folders[] = {trimFolder(settings), trimFolder(regions), trimFolder(romSet)};
   for (int part = 0; part < kParts; ++part) {
     const std::string number = std::to_string(part);

@@ -28,8 +28,8 @@ class LengthsJob {
   ~LengthsJob();
 
   // Starts the four children from the program in programFolder (the running
-  // program's own folder, from /proc/self/exe); without one none starts. A
-  // child that cannot start is left out; the log tells how many run.
+  // program's own folder, from /proc/self/exe), or "./" without one. A child
+  // that cannot start is left out; the log tells how many run.
   void start(const std::string& settings, const std::string& regions, const std::string& romSet,
              const char* programFolder = SDL_GetBasePath());
   bool started() const { return started_; }

@@ -282,7 +282,7 @@ bool MenuEvents::galleryAct(GalleryAct act, const MenuView& v) {
       break;
     case GalleryAct::kScenes: toScenes(); break;
     case GalleryAct::kMotion:
-      call(hooks.galleryNextMotion);
+      if (hooks.galleryNextMotion) hooks.galleryNextMotion(act.value);
       if (v.remake) call(hooks.menuSound, 28);
       call(hooks.screenGallery);
       break;

@@ -26,20 +26,22 @@ bool gamepadEvent(const SDL_Event& e) {
 
 }  // namespace
 
-void PadSession::start(MainLoop& l) {
-  loop = &l;
-  pads.configure(l.s.settings);
-  pads.join = l.join;
-  wiimotes.join = l.join;
-  // The rumble on a reload watches the runtime's count of the shots that
-  // player fired off the screen.
-  const auto reloads = [&l](int player) -> std::int32_t {
+namespace {
+
+// The rumble on a reload watches the runtime's count of the shots that
+// player fired off the screen.
+std::function<std::int32_t(int)> reloadsOf(MainLoop& l) {
+  return [&l](int player) -> std::int32_t {
     if (!l.game.runtime || player < 0 || player >= 4) return 0;
     return static_cast<std::int32_t>(l.game.runtime->shotsOffScreen[static_cast<std::size_t>(player)]);
   };
-  pads.reloadsOf = reloads;
-  wiimotes.reloadCount = reloads;
-  pads.start();
+}
+
+}  // namespace
+
+void PadSession::startRemotes(MainLoop& l) {
+  wiimotes.join = l.join;
+  wiimotes.reloadCount = reloadsOf(l);
   wiimotes.inert = l.scriptedTest;
   wiimotes.Load(l.s.settingsFolder + "wiimotes.ini");
   // A quiet test reaches for no remote; otherwise VESK_WII_REMOTES switches
@@ -51,6 +53,14 @@ void PadSession::start(MainLoop& l) {
   wiimotes.Reconnect();
   SDL_Log("wiimotes: support on: reconnecting paired remotes (the Bluetooth search only from Scan "
           "for Remotes)");
+}
+
+void PadSession::start(MainLoop& l) {
+  loop = &l;
+  pads.configure(l.s.settings);
+  pads.join = l.join;
+  pads.reloadsOf = reloadsOf(l);
+  pads.start();
 }
 
 void PadSession::refresh(MainLoop& l) {
@@ -97,11 +107,17 @@ void PadSession::applyRemotes(MainLoop& l) {
 }
 
 void PadSession::aim(MainLoop& l) {
-  if (loop != &l || l.pause.open || l.lightGuns.assignSeat >= 0) return;
+  if (loop != &l) return;
+  // No aim while the game is paused or a gun is calibrated; the first step
+  // after that moves nothing, so the wait is not made up at once.
+  if (l.paused || l.lightGuns.calibrating >= 0 || wiimotes.calibrationSlot() >= 0) {
+    lastAim = 0;
+    return;
+  }
   const std::uint64_t now = l.clock.now();
-  const float dt = lastAim == 0 || now < lastAim || l.inputTest()
-                       ? kFixedStep
-                       : static_cast<float>(static_cast<double>(now - lastAim) / 1e9);
+  const float dt = l.inputTest()                  ? kFixedStep
+                   : lastAim == 0 || now < lastAim ? 0.0f
+                                                   : static_cast<float>(static_cast<double>(now - lastAim) / 1e9);
   lastAim = now;
   pads.aim(l.guns.data(), l.windowWidth, l.windowHeight, dt);
 }
@@ -154,6 +170,7 @@ RemoteMenuState PadSession::remoteButtons(const MainLoop& l) {
 }
 
 void installPads(PadSession& p, LoopHooks& hooks) {
+  hooks.remotesStart = [&p](MainLoop& l) { p.startRemotes(l); };
   hooks.padsStart = [&p](MainLoop& l) { p.start(l); };
   hooks.padsRefresh = [&p](MainLoop& l) { p.refresh(l); };
   hooks.applyDevices = [&p](MainLoop& l) { p.apply(l); };

@@ -36,13 +36,16 @@ struct PadSession {
   // The loop the devices started in; null before that. Nothing reaches
   // the devices from another loop or before they started.
   MainLoop* loop = nullptr;
-  std::uint64_t lastAim = 0;   // the loop's clock at the previous aim; 0 before the first
+  std::uint64_t lastAim = 0;   // the loop's clock at the previous aim; 0 before the first or after a wait
   // The pads whose gyro the menu cursor switched on.
   std::set<SDL_JoystickID> cursorGyros;
 
-  // Once, when the session first needs the pads: their settings, the
-  // loop's join callback in the pads and the remotes, the reload counts
-  // their rumble watches, SDL's gamepads, and the remotes' settings file.
+  // Once, before the loop's first pass: the remotes' settings file, the
+  // loop's join callback and the reload counts their rumble watches, and
+  // with support on the paired remotes reconnected.
+  void startRemotes(MainLoop& l);
+  // Once, when the session first needs the pads: their settings, the loop's
+  // join callback, the reload counts their rumble watches, SDL's gamepads.
   void start(MainLoop& l);
   // Every pass: hot-plug, the online flags, whether the shoulders and the
   // D-pad step the weapons, the remotes' poll and captures (their file saved
@@ -53,7 +56,10 @@ struct PadSession {
   // steps of the pass become the seats' weapon changes.
   void apply(MainLoop& l);
   void applyRemotes(MainLoop& l);
-  // After the pause menu's frame: the sticks', gyro's and touchpad's motion.
+  // After the pause menu's frame: the sticks', gyro's and touchpad's motion
+  // over the time since the last step; none while the game is paused or a
+  // light gun or Wii Remote is calibrated, and the first step after (or the
+  // very first) takes no time.
   void aim(MainLoop& l);
   // The menu cursor's share of an event, with a gyro switched on the first
   // time a pad reaches the menus while the gyro cursor is on.

@@ -57,28 +57,7 @@ std::string packageFolderOf(const std::string& program) {
 
 std::string packageFolder() { return packageFolderOf(programFolder()); }
 
-std::string cacheDirOf(const char* prefDir, const std::string& package) {
-  std::error_code ec;
-  if (prefDir && *prefDir) {
-    std::string dir = prefDir;
-    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
-    fs::create_directories(dir, ec);
-    return dir;
-  }
-  if (!package.empty()) {
-    const std::string dir = package + "/settings/";
-    fs::create_directories(dir, ec);  // a failure shows when a file is written there
-    return dir;
-  }
-  if (char* pref = SDL_GetPrefPath("vesk-rewrite", "vesk")) {
-    const std::string dir = pref;
-    SDL_free(pref);
-    return dir;
-  }
-  return "./cache/";
-}
-
-std::string cacheDir() { return cacheDirOf(devSwitch("VESK_PREF_DIR"), packageFolder()); }
+std::string cacheDir() { return game::cacheDirOf(devSwitch("VESK_PREF_DIR"), packageFolder()); }
 
 std::string rootFolder(const std::string& rootOption, const std::string& program) {
   if (!rootOption.empty()) return rootOption;

@@ -18,9 +18,9 @@ std::string packageFolder();
 std::string packageFolderOf(const std::string& programFolder);
 
 // The settings folder, always ending in a separator: VESK_PREF_DIR, else the
-// package's settings folder, else SDL's preference path, else "./cache/".
+// package's settings folder, else SDL's preference path, else "./cache/"
+// (game::cacheDirOf).
 std::string cacheDir();
-std::string cacheDirOf(const char* prefDir, const std::string& package);
 
 // The root folder: the program folder two levels up, or the package folder
 // when the marker lies beside the program folder and the checkout's private

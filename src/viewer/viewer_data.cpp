@@ -10,6 +10,7 @@
 
 #include "assets/pcfs.h"
 #include "game/checks/arcade_check.h"
+#include "game/session/package_files.h"
 
 namespace vesk::viewer {
 
@@ -145,7 +146,13 @@ void findData(DataPaths& paths, const std::string& programDir, const std::string
   if (paths.root.empty()) paths.root = normal(base / ".." / "..").string();
   if (paths.screenshots.empty()) paths.screenshots = paths.root + "/private/screenshots";
   if (paths.regions.empty()) paths.regions = paths.root + "/private/arcade_exports/regions";
-  if (paths.pc.empty() && !prefDir.empty()) paths.pc = launcherPcFolder((fs::path(prefDir) / "launcher.ini").string());
+  // The PC folder the game's setup window chose, from the launcher.ini the
+  // game writes: the package's settings folder, else the preference folder.
+  const std::string settings = paths.package.empty() ? prefDir : game::cacheDirOf(nullptr, paths.package);
+  if (paths.pc.empty() && !settings.empty()) {
+    paths.pc = launcherPcFolder((fs::path(settings) / "launcher.ini").string());
+    if (!paths.pc.empty()) SDL_Log("[files] PC files from the game's settings: %s", paths.pc.c_str());
+  }
   if (paths.pc.empty()) paths.pc = paths.root + "/private/pcharness/game";
   if (paths.dumps.empty()) {
     paths.dumps = paths.root + "/private/mame_dumps/fullgame_bufram";

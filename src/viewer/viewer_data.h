@@ -29,7 +29,8 @@ bool hasPcProgram(const std::string& folder);
 void findPackageData(const std::string& package, std::string& arcadeFound, std::string& pcFound);
 
 // Fills the empty paths. programDir is the program's folder; prefDir the
-// game's settings folder (empty when there is none).
+// preference folder (empty when there is none), where the game keeps its
+// settings outside a package and without VESK_PREF_DIR.
 void findData(DataPaths& paths, const std::string& programDir, const std::string& prefDir);
 
 // The PC folder that a launcher.ini names: the rest of its last line that

@@ -22,6 +22,8 @@
 #include "game/netplay/online_menu.h"
 #include "game/runtime/runtime.h"
 #include "game/sceneview/scene_view.h"
+#include "render/gl.h"
+#include "render/renderer.h"
 #include "src/start/game_boot.h"
 #include "src/loop/game_start.h"
 #include "src/online/online_menu_wiring.h"
@@ -36,6 +38,7 @@
 #include "tests/support/fresh_process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
+#include "tests/support/png_files.h"
 #include "vr/vr_scene.h"
 
 namespace vesk {
@@ -362,6 +365,78 @@ TEST_F(ProgramGameScreen, APictureTakenInPhotoModeIsNotedForOneAndAHalfSeconds) 
     EXPECT_TRUE(noted()) << "still at 1499 ms";
     clock.t = at + 1'500'000'000;
     EXPECT_FALSE(noted()) << "gone at 1500 ms";
+  });
+}
+
+TEST_F(ProgramGameScreen, APhotoHoldsNoneOfPhotoModesTextWhichShowsOnScreenWithItsNote) {
+  test::inFreshProcess([&] {
+    boot();
+    p.run.shotDir = (root.path() / "shots").string();
+    const auto pass = [&] {
+      clock.t += 20'000'000;
+      game->pass();
+    };
+    // The newest picture of the shots folder, read by libpng.
+    const auto newest = [&] {
+      std::filesystem::path last;
+      for (const auto& e : std::filesystem::directory_iterator(p.run.shotDir))
+        if (last.empty() || e.path().filename() > last.filename()) last = e.path();
+      int w = 0, h = 0;
+      std::vector<std::uint8_t> rgb;
+      EXPECT_TRUE(test::readLibpngRgb(last.string(), w, h, rgb)) << last;
+      return rgb;
+    };
+    const auto screen = [&] {
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+      return Renderer::readBack(kWidth, kHeight);
+    };
+    pass();
+    SDL_Event f8 = keyEvent(SDL_SCANCODE_F8, SDLK_F8);
+    ASSERT_TRUE(SDL_PushEvent(&f8));
+    pass();
+    ASSERT_TRUE(p.photoMode.on());
+    const std::vector<std::uint8_t> helpShown = screen();
+    SDL_Event f12 = keyEvent(SDL_SCANCODE_F12, SDLK_F12);
+    ASSERT_TRUE(SDL_PushEvent(&f12));
+    pass();
+    ASSERT_EQ(log.count("screenshot: " + p.run.shotDir), 1);
+    const std::vector<std::uint8_t> withHelp = newest();
+    EXPECT_NE(screen(), withHelp) << "the screen shows the help";
+    pass();
+    EXPECT_NE(screen(), helpShown) << "\"Screenshot saved\" is drawn from the next pass";
+
+    // The clean view: no help, and once the note is gone nothing over the
+    // picture.
+    SDL_Event h = keyEvent(SDL_SCANCODE_H, SDLK_H);
+    ASSERT_TRUE(SDL_PushEvent(&h));
+    pass();
+    clock.t += 2'000'000'000;
+    pass();
+    const std::vector<std::uint8_t> clean = screen();
+    ASSERT_TRUE(SDL_PushEvent(&f12));
+    pass();
+    ASSERT_EQ(log.count("screenshot: " + p.run.shotDir), 2);
+    EXPECT_EQ(newest(), withHelp) << "both photos are the clean picture";
+    EXPECT_EQ(withHelp.size(), clean.size());
+    EXPECT_TRUE(std::equal(clean.begin(), clean.end(), withHelp.begin())) << "the clean view's pixels";
+  });
+}
+
+TEST_F(ProgramGameScreen, NoTickRunsWhileALightGunIsCalibratedAndTheScheduleRestartsAfter) {
+  test::inFreshProcess([&] {
+    boot({"--p1-input", "gun"});
+    game->lightGuns.configure(p.start.settings);
+    ASSERT_GT(ranFrames(5), 0u) << "the game ticks";
+    SDL_Event f9 = keyEvent(SDL_SCANCODE_F9, SDLK_F9);
+    ASSERT_TRUE(SDL_PushEvent(&f9));
+    EXPECT_EQ(ranFrames(1), 0u);
+    ASSERT_EQ(game->lightGuns.calibrating, 0) << "player 1's calibration";
+    EXPECT_EQ(ranFrames(50), 0u) << "a second of calibration, no tick";
+    SDL_Event esc = keyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    ASSERT_TRUE(SDL_PushEvent(&esc));
+    EXPECT_LE(ranFrames(1), 2u) << "no burst of the second that passed";
+    EXPECT_LT(game->lightGuns.calibrating, 0);
+    EXPECT_GT(ranFrames(5), 0u) << "the game goes on";
   });
 }
 

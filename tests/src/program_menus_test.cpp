@@ -125,9 +125,10 @@ struct ProgramMenus : test::LoopFixture {
     pass();
   }
   static SDL_Event key(SDL_Keycode k, SDL_Keymod mod = 0) { return test::keyDown(k, mod); }
-  // The pads and the remotes started as the first passes start them, with
-  // remote 1 connected and its IR dots seen.
+  // The pads and the remotes started as the loop's set-up and first passes
+  // start them, with remote 1 connected and its IR dots seen.
   void startDevices() {
+    p.parts.loop.remotesStart(*l);
     p.parts.loop.padsStart(*l);
     wii::Remote& r = transport->state.remotes[0];
     r.connected = r.known = r.irValid = true;
@@ -234,6 +235,20 @@ TEST_F(ProgramMenus, TheSplitGalleryStepsItsGridAndGoesBackToTheScenesPage) {
     saved.load(p.start.settingsFolder + "launcher.ini");
     EXPECT_EQ(saved.gallery, gallery().key()) << "the selection saved";
   }
+}
+
+TEST_F(ProgramMenus, MStepsTheGallerysMotionOnAndShiftMBack) {
+  f().openGallery();
+  ASSERT_TRUE(gallery().isOpen);
+  // The synthetic files give the entry no motions of their own.
+  gallery().motions = {10, 11, 12};
+  gallery().motion = 0;
+  send({key(SDLK_M)});
+  EXPECT_EQ(gallery().motion, 1) << "M: the next motion";
+  send({key(SDLK_M, SDL_KMOD_LSHIFT)});
+  send({key(SDLK_M, SDL_KMOD_RSHIFT)});
+  EXPECT_EQ(gallery().motion, 2) << "Shift+M twice: back round to the last";
+  EXPECT_EQ(f().pageId, Frontend::kGallery);
 }
 
 TEST_F(ProgramMenus, AGroupStepPastTheLastGroupShowsTheScenesPage) {

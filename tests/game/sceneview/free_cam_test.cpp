@@ -46,6 +46,20 @@ TEST(FreeCam, StartCopiesTheCameraAsAFreeOneAndResetsTheSmoothing) {
   EXPECT_EQ(cam.camera.pos[2], x);
 }
 
+TEST(FreeCam, AStepOfNoTimeTurnsByItsDragAtOnce) {
+  for (const bool slow : {false, true}) {
+    FreeCam cam;
+    cam.start(at(0.8f));
+    cam.slowCam = slow;
+    cam.step({.yaw = 0.2f, .pitch = -0.1f}, 0);
+    EXPECT_FLOAT_EQ(cam.camera.yaw, slow ? 0.05f : 0.2f) << "slow " << slow;
+    EXPECT_FLOAT_EQ(cam.camera.pitch, slow ? -0.025f : -0.1f);
+    EXPECT_EQ(cam.camera.pos[0], 10) << "and moves nowhere";
+    cam.step({}, 0.02f);
+    EXPECT_FLOAT_EQ(cam.camera.yaw, slow ? 0.05f : 0.2f) << "no turn carried into the next step";
+  }
+}
+
 // The limits: zoom steps from a view, a pitch pushed past straight up.
 struct Limit {
   float fov, pitch;

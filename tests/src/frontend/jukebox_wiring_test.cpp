@@ -53,12 +53,13 @@ struct JukeboxWiringTest : test::FrontendFixture {
     f().openJukebox();
   }
   void command(int code) { f().jukeboxCommand(code); }
-  // A finished lengths file of the first part, with one code measured.
-  void writeLengths(std::uint32_t code, double intro, double loop) {
+  // A finished lengths file of a part (the first unless told), with one
+  // code measured.
+  void writeLengths(std::uint32_t code, double intro, double loop, int part = 0) {
     char line[96];
     std::snprintf(line, sizeof line, "%x %.3f %.3f %.3f 1\n", code, intro + loop, intro, loop);
     const std::string text = std::string("vesk-jukebox-arcade-lengths test\n") + line + "end\n";
-    std::FILE* out = std::fopen(Jukebox::lengthsFile(s->settingsFolder, 0).c_str(), "wb");
+    std::FILE* out = std::fopen(Jukebox::lengthsFile(s->settingsFolder, part).c_str(), "wb");
     ASSERT_NE(out, nullptr);
     std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);
@@ -118,6 +119,24 @@ TEST_F(JukeboxWiringTest, TheLengthsJobStartsOnceAndItsLengthsArriveAtTheNextOpe
   const game::JukeboxItem& measured = box().lists[Jukebox::kArcade][Jukebox::kMusic][0];
   EXPECT_DOUBLE_EQ(measured.length, 8);
   EXPECT_NE(measured.detail.find("loops (intro 3.00 s"), std::string::npos) << measured.detail;
+}
+
+TEST_F(JukeboxWiringTest, ACompleteLengthsCacheStartsNoMeasuring) {
+  enter();
+  const std::uint32_t code = Jukebox::arcadeCodes().front().first;
+  for (int part = 0; part < 4; ++part) writeLengths(code, 2, 4, part);
+  open();
+  EXPECT_FALSE(wiring.jukebox.lengths.started());
+  EXPECT_EQ(log.count("jukebox: measuring the arcade lengths"), 0);
+  const std::vector<game::JukeboxItem>& music = box().lists[Jukebox::kArcade][Jukebox::kMusic];
+  const auto item = std::find_if(music.begin(), music.end(), [&](const auto& i) { return i.code == code; });
+  ASSERT_NE(item, music.end());
+  EXPECT_DOUBLE_EQ(item->length, 6) << "the cache is read";
+
+  std::remove(Jukebox::lengthsFile(s->settingsFolder, 3).c_str());
+  f().screenMainMenu();
+  open();
+  EXPECT_TRUE(wiring.jukebox.lengths.started()) << "a part is missing";
 }
 
 TEST_F(JukeboxWiringTest, TheRecordShowsTheListWhatPlaysAndTheSettings) {

@@ -138,6 +138,7 @@ TEST(MenuKeys, GalleryKeysInTheSplitAndTheOtherLayouts) {
       {SDLK_C, false, scenes, scenes},       {SDLK_G, true, code(41), code(41)},
       {SDLK_H, false, code(34), code(34)},   {SDLK_J, false, code(54), code(54)},
       {SDLK_M, true, {GalleryAct::kMotion, -1}, {GalleryAct::kMotion, -1}},
+      {SDLK_M, false, code(3), code(3)},
       {SDLK_U, false, {GalleryAct::kFlag, 0}, {GalleryAct::kFlag, 0}},
       {SDLK_X, true, code(58), code(58)},    {SDLK_Z, true, code(59), code(59)},
       {SDLK_Z, false, code(56), code(56)},   {SDLK_PAGEDOWN, false, code(1), code(1)},

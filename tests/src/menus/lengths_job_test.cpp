@@ -78,14 +78,18 @@ TEST(LengthsJob, NoShellStandsBetweenTheProgramAndItsChildren) {
   EXPECT_EQ(children, 4);
 }
 
-TEST(LengthsJob, WithoutItsOwnPathNoChildStarts) {
-  test::LogCapture log;
+TEST(LengthsJob, WithoutItsOwnPathTheProgramOfTheWorkingFolderMeasures) {
+  FakeProgram vesk(R"(printf '%s\n' "$0" > "$2/program$5")");
+  test::TempDir settings;
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(vesk.folder);
   LengthsJob job;
-  EXPECT_FALSE(job.running()) << "never started";
-  job.start("/s", "/r", "set", nullptr);
+  job.start(settings.path().string(), "/r", "set", nullptr);
+  std::filesystem::current_path(was);
   EXPECT_TRUE(job.started());
-  EXPECT_FALSE(job.running());
-  EXPECT_TRUE(log.has("jukebox: the program's own path is unknown: the arcade lengths are not measured"));
+  ASSERT_TRUE(ended(job));
+  for (int part = 0; part < 4; ++part)
+    EXPECT_EQ(test::readAll(settings.file("program" + std::to_string(part))), "./vesk\n") << "part " << part;
 }
 
 TEST(LengthsJob, AChildThatCannotStartIsLeftOut) {

@@ -56,12 +56,14 @@ struct PadSessionTest : GameScreenFixture {
     EXPECT_TRUE(vpads.back()->attach(kind)) << SDL_GetError();
     return *vpads.back();
   }
-  // A loop in a screen state with players 1 and 2 on gamepads; the pads
-  // start, as in every interactive run, after the first pass.
+  // A loop in a screen state with players 1 and 2 on gamepads; the remotes
+  // start before the first pass and the pads, as in every interactive run,
+  // after it.
   void begin(int state = kGameScreen) {
     start({"--no-launcher"}, state);
     s->settings.p1input = s->settings.p2input = 2;
     board.mem.set16(A::kMode, 4);  // in play
+    hooks.remotesStart(*loop);
     loop->padStartDeferred = true;
     step(2);
     ASSERT_TRUE(session.pads.started);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "game/session/package_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
 
@@ -25,16 +26,16 @@ TEST(Folders, TheMarkerInTheParentMakesAPackageButNotBesideTheProgram) {
 
 TEST(Folders, TheSettingsFolder) {
   TempDir t;
-  EXPECT_EQ(vesk::cacheDirOf(t.file("a/b").c_str(), ""), t.file("a/b") + "/");
+  EXPECT_EQ(vesk::game::cacheDirOf(t.file("a/b").c_str(), ""), t.file("a/b") + "/");
   EXPECT_TRUE(std::filesystem::is_directory(t.file("a/b")));
-  EXPECT_EQ(vesk::cacheDirOf((t.file("c") + "/").c_str(), "/pkg/"), t.file("c") + "/");
-  EXPECT_EQ(vesk::cacheDirOf((t.file("d") + "\\").c_str(), ""), t.file("d") + "\\");
+  EXPECT_EQ(vesk::game::cacheDirOf((t.file("c") + "/").c_str(), "/pkg/"), t.file("c") + "/");
+  EXPECT_EQ(vesk::game::cacheDirOf((t.file("d") + "\\").c_str(), ""), t.file("d") + "\\");
   const std::string package = t.file("pkg") + "/";
-  EXPECT_EQ(vesk::cacheDirOf("", package), package + "/settings/");
+  EXPECT_EQ(vesk::game::cacheDirOf("", package), package + "/settings/");
   EXPECT_TRUE(std::filesystem::is_directory(package + "settings"));
 
   setenv("XDG_DATA_HOME", t.file("home").c_str(), 1);
-  EXPECT_EQ(vesk::cacheDirOf(nullptr, ""), t.file("home/vesk-rewrite/vesk") + "/");
+  EXPECT_EQ(vesk::game::cacheDirOf(nullptr, ""), t.file("home/vesk-rewrite/vesk") + "/");
   unsetenv("XDG_DATA_HOME");
 }
 

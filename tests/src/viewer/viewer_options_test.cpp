@@ -107,6 +107,25 @@ TEST(ViewerProgram, AVideoDriverThatCannotStartEndsWithOne) {
   EXPECT_NE(run.output.find("SDL_Init failed: "), std::string::npos) << run.output;
 }
 
+// The viewer copied into a package whose setup window saved a PC folder
+// outside the package's data: it takes the folder from the game's own
+// launcher.ini, the one in the package's settings folder.
+TEST(ViewerProgram, BesideAPackageItFindsThePcFolderTheGamesSetupWindowChose) {
+  TempDir home;
+  const std::filesystem::path package = home.path() / "package";
+  std::filesystem::create_directories(package / "bin");
+  home.write("package/vesk_package.txt", "");
+  home.write("package/settings/launcher.ini", "arcade=\npc=" + home.file("my pc game") + "\n");
+  home.write("xdg/vesk-rewrite/vesk/launcher.ini", "pc=/the/preference/folder\n");
+  const std::string program = (package / "bin" / "vesk-viewer").string();
+  std::filesystem::copy_file(VESK_VIEWER_PROGRAM, program);
+  const vesk::test::ScopedEnvValue driver("SDL_VIDEODRIVER", "no-such-driver");
+  const auto run = runViewerProgram({}, home, 120, program);
+  EXPECT_NE(run.output.find("[files] PC files from the game's settings: " + home.file("my pc game")),
+            std::string::npos)
+      << run.output;
+}
+
 // Reads a PNG file's size with libpng.
 bool pngSize(const std::string& path, png_uint_32& w, png_uint_32& h) {
   FILE* f = std::fopen(path.c_str(), "rb");

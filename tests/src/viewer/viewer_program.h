@@ -21,8 +21,9 @@ struct ViewerRun {
 
 // The leak check stays off in the child: Mesa's driver keeps allocations
 // past the program's end that it cannot name.
+// The program is the built one unless another copy of it is named.
 inline ViewerRun runViewerProgram(const std::vector<std::string>& args, const TempDir& home,
-                                  unsigned timeoutSeconds = 120) {
+                                  unsigned timeoutSeconds = 120, const std::string& path = VESK_VIEWER_PROGRAM) {
   const std::string log = home.file("viewer.log");
   ChildProcess child(
       [&] {
@@ -32,7 +33,7 @@ inline ViewerRun runViewerProgram(const std::vector<std::string>& args, const Te
         ::setenv("XDG_DATA_HOME", home.file("xdg").c_str(), 1);
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         std::vector<char*> argv;
-        std::string program = VESK_VIEWER_PROGRAM;
+        std::string program = path;
         argv.push_back(program.data());
         std::vector<std::string> copy = args;
         for (std::string& a : copy) argv.push_back(a.data());
