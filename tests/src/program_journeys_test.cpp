@@ -94,14 +94,7 @@ struct Player {
     session->onlineMenu = p.parts.session.onlineMenu(OnlineDefaults{});
     session->setupSettings = p.start.settings;
     session->screenState = kMenuScreen;
-    l = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
-    p.parts.loopMade(*l);
-    l->width = l->windowWidth = kW;
-    l->height = l->windowHeight = kH;
-    p.frontend.exeMade = true;  // no game exe beside the package
-    p.frontend.loop = l.get();
-    ASSERT_TRUE(p.menuHooks.screens.buildFrontend());
-    l->setupEnabled = l->frontendBuilt = true;
+    l = test::menusLoop(p, *session, clock, kW, kH);
     p.start.audio = std::make_unique<test::SilentAudio>();
     p.frontend.pcPassed = false;
     pass();  // the menus' first frame
