@@ -82,7 +82,8 @@ struct Player {
 
   // The player's launcher.ini (lines "key=value"), the command line, then
   // the program on its menus as the setup window's Play leaves it.
-  void open(const std::vector<std::string>& settings = {}, std::vector<std::string> args = {}) {
+  void open(const std::vector<std::string>& settings = {}, std::vector<std::string> args = {},
+            bool firstScreen = false) {
     {
       std::ofstream ini(prefs.path() / "launcher.ini");
       ini << "pc=" << pc.dir << "\nmenustyle=0\n";
@@ -93,8 +94,12 @@ struct Player {
     session = std::make_unique<Session>(p.parts.session);
     session->onlineMenu = p.parts.session.onlineMenu(OnlineDefaults{});
     session->setupSettings = p.start.settings;
+    // The first screen as main chooses it (with the opening splash), or
+    // the menus as a second game of the run finds them.
+    if (firstScreen) chooseFirstScreen(p.start, *session);
     session->screenState = kMenuScreen;
     l = test::menusLoop(p, *session, clock, kW, kH);
+    p.menuHooks.screens.enterFrontend();  // as the setup window's Play enters them
     p.start.audio = std::make_unique<test::SilentAudio>();
     p.frontend.pcPassed = false;
     pass();  // the menus' first frame
@@ -117,9 +122,9 @@ struct Player {
   // when the page has none.
   // Where a click reaches the n-th widget (in reading order) that shows
   // `text` or has it as its help, one that acts when clicked if there is
-  // one: the middle of its box, of its first line for a text whose box is
-  // its parent's, of the picture for a picture. False when the page has
-  // none.
+  // one: the middle of its picture or text where it takes only those,
+  // else of its box (of its first line for a text whose box is its
+  // parent's). False when the page has none.
   bool pointOf(const std::string& text, int nth, int& x, int& y) {
     struct Found {
       int y, x;
@@ -151,9 +156,17 @@ struct Player {
     x = at.bx + at.bw / 2;
     // A line of text whose box is its parent's: the middle of the line.
     y = at.w->h == 0 && !at.w->text.empty() ? at.by + kTextLine / 2 : at.by + at.bh / 2;
-    if (at.w->hit != &Frontend::hitImage) return true;
-    // A picture lies where its flags place it in the box.
-    const int sw = f().menuSprites.width(at.w->id), sh = f().menuSprites.height(at.w->id);
+    // A picture or a text that takes only its own clicks lies where its
+    // flags place it in the box.
+    int sw = 0, sh = 0;
+    if (at.w->hit == &Frontend::hitImage) {
+      sw = f().menuSprites.width(at.w->id);
+      sh = f().menuSprites.height(at.w->id);
+    } else if (at.w->hit == &Frontend::hitText) {
+      f().measure(at.w->flags & game::UsesId ? Frontend::label(at.w->id) : at.w->text, at.w->flags, sw, sh);
+    } else {
+      return true;
+    }
     const std::uint32_t flags = at.w->flags;
     x = at.bx + (flags & game::CentreX ? (at.bw - sw) / 2 : flags & game::AlignRight ? at.bw - sw : 0) + sw / 2;
     y = at.by + (flags & game::CentreY ? (at.bh - sh) / 2 : flags & game::AlignBottom ? at.bh - sh : 0) + sh / 2;
@@ -411,6 +424,69 @@ TEST_F(ProgramJourneys, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
       EXPECT_TRUE(j.rt().rankingPath.ends_with("/ranking.bin")) << j.rt().rankingPath;
     }
   }
+}
+
+// The Scenes page's Attract Demo runs the attract whatever title= says; a
+// key goes back to the Scenes page.
+TEST_F(ProgramJourneys, AttractDemoPlaysTheAttractAndAKeyGoesBackToTheScenesPage) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"title=0"}));
+  for (const char* step : {"Extras", "Gallery", "Cut-scenes", "Attract Demo"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
+  j.pass(5);
+  EXPECT_EQ(j.rt().attractBegun, 1);
+  EXPECT_TRUE(j.log.has("front end: Attract Demo -> the attract"));
+  j.key(SDLK_SPACE);
+  EXPECT_EQ(j.session->screenState, kMenuScreen);
+  EXPECT_EQ(j.f().pageId, Frontend::kScenes);
+}
+
+// The opening splash's end brings the boot's attract; a key then shows the
+// main menu, and a start from there is the game, not the title.
+TEST_F(ProgramJourneys, TheOpeningSplashEndsInTheBootsAttractThenTheMenus) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}, {}, true));
+  ASSERT_TRUE(j.session->openingSplash);
+  for (int i = 0; i < 600 && j.session->screenState == kMenuScreen; ++i) j.pass();
+  ASSERT_EQ(j.session->screenState, kGameScreen) << "the splash is over";
+  EXPECT_EQ(j.l->attractOrigin, 1);
+  j.pass(5);
+  EXPECT_EQ(j.rt().attractBegun, 1);
+  j.key(SDLK_SPACE);
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  EXPECT_EQ(j.f().pageId, Frontend::kMainMenu);
+  j.pass(10);
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  checkBooted(j, Booted{});
+}
+
+// A Scenes-page Play (the viewer plays its scene), Escape back to the main
+// menu, then Arcade: chapter 1 with the seats and routes
+// of a plain game, which offers Chapter Retry.
+TEST_F(ProgramJourneys, AScenesPagePlayLeavesNothingForTheNextGame) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}));
+  for (const char* step : {"Extras", "Gallery", "Cut-scenes"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kScenes);
+  ASSERT_NO_FATAL_FAILURE(j.act("Play"));
+  j.pass(5);
+  ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
+  EXPECT_EQ(j.log.count("cut-scene viewer: Chapter 1 scene 00"), 1);
+  for (int i = 0; i < 4 && !(j.session->screenState == kMenuScreen && j.f().pageId == Frontend::kMainMenu &&
+                             j.f().mainGroup == 0);
+       ++i) {
+    j.key(SDLK_ESCAPE);
+    j.pass(3);
+  }
+  ASSERT_EQ(j.f().pageId, Frontend::kMainMenu) << j.pageTexts();
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  checkBooted(j, Booted{});
+  EXPECT_EQ(j.p.run.sceneEntry, -1);
+  EXPECT_TRUE(j.p.parts.loop.game.retryOffered(j.rt())) << "a plain game offers Chapter Retry";
 }
 
 }  // namespace
