@@ -199,7 +199,7 @@ void MenuPass::pictures(MainLoop& loop, const MenuView& view) {
   MenuShotAsk ask{envFrame, shotPng, loop.shot.name, loop.s.run.shotDir, loop.s.screenshots,
                   timestamp(loop.clock.calendar())};
   if (const std::optional<std::string> path = menuShotPath(ask)) {
-    if (write(*path, !envFrame && loop.shot.name.empty()) && !loop.shot.name.empty())
+    if (write(*path, !envFrame && loop.shot.name.empty()) && (envFrame || !loop.shot.name.empty()))
       SDL_Log("screenshot: %s (menu screen %d, group %d, cheats %d, first item \"%s\")", path->c_str(),
               view.page, view.group, view.cheats ? 1 : 0, view.firstItem.c_str());
   } else {

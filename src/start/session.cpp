@@ -281,7 +281,7 @@ int makeObjects(Startup& s, Session& w) {
   w.setupSettings = s.settings;
   if (h.setupWindow) {
     SetupWindowStart start;
-    start.settings = s.settings;
+    start.settings = &w.setupSettings;
     start.settingsFolder = s.settingsFolder;
     start.wordmarkFile = s.wordmarkFile;
     start.packageFolder = withoutTrailingSeparators(s.package);

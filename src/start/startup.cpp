@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "assets/scene.h"
+#include "game/checks/arcade_roms.h"
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
 #include "game/runtime/diff_replay.h"
@@ -116,7 +117,12 @@ void overlayCommandLine(Startup& s) {
   RunOptions& run = s.run;
   game::LaunchConfig& c = s.settings;
   applyOverrides(run.settings, c);
-  if (run.qwelTest && run.frames == -1) run.frames = 40000;
+  // The typing test plays by its scripted typist alone, its lives kept.
+  if (run.qwelTest) {
+    if (run.frames == -1) run.frames = 40000;
+    run.livesKept = true;
+    run.autofire = false;
+  }
   if (run.sceneEntry >= 0) {
     s.scene.entry = run.sceneEntry;
     s.scene.players = run.settings.players ? *run.settings.players : 4;
@@ -226,6 +232,24 @@ int prepareFolders(Startup& s) {
 void openLog(Startup& s) {
   if (keepsLog(s.run)) util::logToFile(s.settingsFolder);
   util::installCrashReport(s.settingsFolder, s.interactive);
+}
+
+// A developer's digest table for the arcade data check in place of the
+// built-in one, read once, before anything is checked. A table that cannot
+// be used ends the start: no set is then checked against half a table, nor
+// against the built-in one the developer asked to replace.
+int chooseArcadeDigests() {
+  const char* file = devSwitch("VESK_ARCADE_DIGESTS");
+  if (!file) return -1;
+  game::ArcadeDigests digests;
+  std::string error = "VESK_ARCADE_DIGESTS names no file";
+  if (!*file || !game::readArcadeDigests(file, digests, error)) {
+    SDL_Log("data check: %s", error.c_str());
+    return 1;
+  }
+  game::useArcadeDigests(digests);
+  SDL_Log("data check: digests from %s", file);
+  return -1;
 }
 
 int settle(Startup& s) {
@@ -351,7 +375,8 @@ int startUp(Startup& s) {
   if (code < 0) code = prepareFolders(s);
   if (code >= 0) return code;
   openLog(s);
-  if (code = settle(s); code < 0) code = runSettingsTools(s);
+  if (code = chooseArcadeDigests(); code < 0) code = settle(s);
+  if (code < 0) code = runSettingsTools(s);
   if (code >= 0) return code;
   prepareRun(s);
   if (code = runExportTools(s); code < 0) code = connectOnline(s);

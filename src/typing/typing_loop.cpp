@@ -271,14 +271,13 @@ constexpr std::uint64_t kTypingSeed = 0x70D0;
 TypingStart bootTyping(Startup& s) {
   gQwelTest = s.run.qwelTest;
   gQwelPlay = s.run.qwelPlay;
-  gQwelDict = s.run.qwelDict;
   gQwelPracticeTest = s.run.qwelPracticeTest;
   if (!s.settingsFolder.empty()) gQwelFolder = s.settingsFolder;
   if (!gTyping) gTyping = std::make_unique<game::Typing>();
   game::Typing& t = *gTyping;
   qwelTextSave();
   std::string error;
-  if (!t.load(lang::dataDirs(), error, gQwelDict, qwelPacksFor(s.settings))) SDL_Log("Keyfright 0: %s", error.c_str());
+  if (!t.load(lang::dataDirs(), error, s.run.qwelDict, qwelPacksFor(s.settings))) SDL_Log("Keyfright 0: %s", error.c_str());
   if (!t.packText.empty())
     std::fprintf(s.out, "QWEL packs: %s%s%s\n", t.packText.c_str(), t.missingPacks.empty() ? "" : "; not found: ",
                  t.missingPacks.c_str());

@@ -37,7 +37,10 @@ struct ProgramResults : test::LoopFixture {
   test::ScopedEnvValue bossName{"VESK_BOSS_NAME", nullptr};
   test::ScopedEnvValue pmName{"VESK_PM_NAME", nullptr};
   test::MenuPcFiles pc;
-  game::Launcher launcher;  // the setup window, whose check of the PC files passed
+  // The setup window, whose check of the PC files passed; never clicked, so
+  // its record is not saved.
+  game::LaunchConfig launcherSettings;
+  game::Launcher launcher{launcherSettings};
   Program p;
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> game;
@@ -221,15 +224,29 @@ TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNamesAndTheRun
   EXPECT_FALSE(game->running);
   EXPECT_NE(read(file("bosstimes.cfg")).find("2 ANONYMOUS 5000\n"), std::string::npos);
 
+  // An offline PC Mode game: its seats ranked, then the run ends.
+  const auto anonymous = [&] {
+    const std::string table = read(file("pcmode_scores.txt"));
+    int rows = 0;
+    for (std::size_t at = table.find(" ANONYMOUS\n"); at != std::string::npos; at = table.find(" ANONYMOUS\n", at + 1))
+      ++rows;
+    return rows;
+  };
+  game->running = true;
+  pcModeSeat(0, 900'000);
+  pcModeEnds();
+  EXPECT_FALSE(game->running);
+  EXPECT_EQ(anonymous(), 1);
+
   // An online PC Mode game ends on this computer's seat.
   game->running = true;
   auto online = std::make_unique<test::CountingOnline>();
   online->isSettled = true;
   p.start.online = std::move(online);
-  pcModeSeat(0, 900'000);
+  pcModeSeat(0, 950'000);
   pcModeEnds();
   EXPECT_FALSE(game->running);
-  EXPECT_NE(read(file("pcmode_scores.txt")).find(" ANONYMOUS\n"), std::string::npos);
+  EXPECT_EQ(anonymous(), 2);
 }
 
 TEST_F(ProgramResults, LeavingAGameLeavesPhotoModeAndOpensTheTypingOrHordeTable) {

@@ -185,6 +185,24 @@ TEST_F(GameBootTest, TheRankingFileAndTheNameEntryByRun) {
   }
 }
 
+TEST_F(GameBootTest, TheTypingTestKeepsItsLivesAndFiresOnlyWhatIsTyped) {
+  const struct {
+    std::vector<std::string> args;
+    bool kept;
+  } cases[] = {
+      {{"--no-title", "--qwel-test"}, true},
+      {{"--no-title", "--autofire", "--qwel-test"}, true},
+      {{"--no-title", "--qwel-test", "--autofire"}, true},
+      {{"--no-title", "--typing", "--autofire"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args.back());
+    ASSERT_TRUE(boot(c.args)) << s->boot.error;
+    EXPECT_EQ(rt().livesKept, c.kept);
+    EXPECT_EQ(s->run.autofire, !c.kept) << "the automatic fire";
+  }
+}
+
 TEST_F(GameBootTest, OnlineTheTypingModeIsOffBeforeAnythingOfItIsPrepared) {
   prepare({"--no-title", "--typing"});
   vesk::net::Settings host;
