@@ -73,7 +73,10 @@ struct Player {
   test::ScopedEnvValue noPortraits{"VESK_NO_PM_PORTRAITS", "1"};
   test::MenuPcFiles pc;
   test::TempDir regions;
-  game::Launcher launcher;  // the setup window, whose check of the PC files passed
+  // The setup window, whose check of the PC files passed; never clicked, so
+  // its record is not saved.
+  game::LaunchConfig launcherSettings;
+  game::Launcher launcher{launcherSettings};
   Program p;
   test::VirtualClock clock;
   std::unique_ptr<Session> session;
