@@ -95,14 +95,7 @@ struct ProgramMenus : test::LoopFixture {
     session->setupSettings = p.start.settings;
     session->setupSettings.pc = pc.dir;
     session->setupSettings.menustyle = 0;  // the classic look
-    l = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
-    p.parts.loopMade(*l);
-    l->width = l->windowWidth = kW;
-    l->height = l->windowHeight = kH;
-    p.frontend.exeMade = true;  // no game exe beside the package
-    p.frontend.loop = l.get();
-    ASSERT_TRUE(p.menuHooks.screens.buildFrontend());
-    l->setupEnabled = l->frontendBuilt = true;
+    l = test::menusLoop(p, *session, clock, kW, kH);
     p.menus.requests.charSelect = false;
     p.start.audio = std::make_unique<test::SilentAudio>();
     // The first chapter is prepared ahead only where a test asks for it.

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "src/loop/main_loop.h"
 #include "src/start/options.h"
 #include "src/program.h"
 #include "src/start/run_options.h"
@@ -30,6 +32,21 @@ inline void startProgram(Program& p, std::vector<std::string> args, std::FILE* o
   ASSERT_EQ(prepareFolders(p.start), -1);
   ASSERT_EQ(settle(p.start), -1);
   p.start.out = out;
+}
+
+// The program's main loop over its session, in a window of w x h, made as
+// main makes it, then the menus built as the setup window's Play builds
+// them (no game exe beside the package).
+inline std::unique_ptr<MainLoop> menusLoop(Program& p, Session& session, LoopClock& clock, int w, int h) {
+  auto l = std::make_unique<MainLoop>(p.start, session, p.parts.loop, clock);
+  p.parts.loopMade(*l);
+  l->width = l->windowWidth = w;
+  l->height = l->windowHeight = h;
+  p.frontend.exeMade = true;
+  p.frontend.loop = l.get();
+  EXPECT_TRUE(p.menuHooks.screens.buildFrontend());
+  l->setupEnabled = l->frontendBuilt = true;
+  return l;
 }
 
 }  // namespace vesk::test

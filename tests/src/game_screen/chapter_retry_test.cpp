@@ -64,6 +64,9 @@ TEST_F(ChapterRetryTest, PlayerTwoAloneBootsOnTheSecondSeat) {
   EXPECT_EQ(s->settings.players, 2) << "the session's settings are back";
   EXPECT_EQ(s->settings.soloseat, 0);
   EXPECT_EQ(s->run.start.request, -1);
+  EXPECT_EQ(s->run.start.retryChapter, -1) << "the retried chapter is its boot's only";
+  ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
+  EXPECT_EQ(rt().mem.u8(A::kChapter), 0) << "the next game starts where its own start says";
 }
 
 TEST_F(ChapterRetryTest, RetryingTwiceRestoresTheSameValues) {

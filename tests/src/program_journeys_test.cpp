@@ -1,0 +1,501 @@
+// A player's journeys from the menus to the game that boots, through the
+// program as main wires it: the settings file and the command line are the
+// player's, the clicks are mouse events at the rows the menus show, pushed
+// into SDL's queue and taken by whole main-loop passes, and every check
+// reads the game that booted.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/frontend/frontend.h"
+#include "game/input/binds.h"
+#include "game/launcher/launcher.h"
+#include "game/modes/survival_arenas.h"
+#include "game/runtime/runtime.h"
+#include "game/session/view_prefetch.h"
+#include "port/layout.h"
+#include "src/program.h"
+#include "src/start/session.h"
+#include "tests/src/loop_fixture.h"
+#include "tests/src/program_start.h"
+#include "tests/src/silent_audio.h"
+#include "tests/support/arcade_regions.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/menu_pc_files.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/sdl_events.h"
+#include "tests/support/temp_dir.h"
+
+namespace vesk {
+namespace {
+
+using game::Frontend;
+using port::A;
+
+constexpr std::uint16_t kModePlay = 4;
+constexpr int kSeatInPlay = 5;  // a seat's state while its player plays
+constexpr int kW = 640, kH = 480;
+constexpr int kTextLine = 24;  // the menu font's height
+
+// One run of the program as a player starts it: its own settings folder
+// (VESK_PREF_DIR), game files, wiring, session and main loop.
+struct Player {
+  Player(std::FILE* out, std::FILE* err) : out(out), err(err) {
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    // Pictures a click finds by their size: the select's arrows, the
+    // chapter and boss tiles.
+    for (int n = 216; n <= 219; ++n) pc.sprite(n, 24, 24, 1);
+    for (int n = 227; n <= 236; ++n) pc.sprite(n, 96, 96, 1);
+    pc.write();
+    test::ArcadeRegions().write(regions.path().string());
+    regions.write("copro_data.bin", std::string(0x400, '\0'));
+    wireProgram(p);
+    p.setupWindow.launcher = &launcher;
+    launcher.pcOk = true;
+  }
+  ~Player() {
+    game::viewPrefetch().finish();
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+  }
+
+  std::FILE* out;
+  std::FILE* err;
+  test::TempDir prefs;
+  test::ScopedEnvValue prefDir{"VESK_PREF_DIR", prefs.path().c_str()};
+  test::ScopedEnvValue noPortraits{"VESK_NO_PM_PORTRAITS", "1"};
+  test::MenuPcFiles pc;
+  test::TempDir regions;
+  // The setup window, whose check of the PC files passed; never clicked, so
+  // its record is not saved.
+  game::LaunchConfig launcherSettings;
+  game::Launcher launcher{launcherSettings};
+  Program p;
+  test::VirtualClock clock;
+  std::unique_ptr<Session> session;
+  std::unique_ptr<MainLoop> l;
+  test::LogCapture log;
+
+  // The player's launcher.ini (lines "key=value"), the command line, then
+  // the program on its menus as the setup window's Play leaves it.
+  void open(const std::vector<std::string>& settings = {}, std::vector<std::string> args = {},
+            bool firstScreen = false) {
+    {
+      std::ofstream ini(prefs.path() / "launcher.ini");
+      ini << "pc=" << pc.dir << "\nmenustyle=0\n";
+      for (const std::string& line : settings) ini << line << '\n';
+    }
+    args.insert(args.begin(), {"--mute", "--regions", regions.path().string()});
+    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, args, out, err));
+    session = std::make_unique<Session>(p.parts.session);
+    session->onlineMenu = p.parts.session.onlineMenu(OnlineDefaults{});
+    session->setupSettings = p.start.settings;
+    // The first screen as main chooses it (with the opening splash), or
+    // the menus as a second game of the run finds them.
+    if (firstScreen) chooseFirstScreen(p.start, *session);
+    session->screenState = kMenuScreen;
+    l = test::menusLoop(p, *session, clock, kW, kH);
+    p.menuHooks.screens.enterFrontend();  // as the setup window's Play enters them
+    p.start.audio = std::make_unique<test::SilentAudio>();
+    p.frontend.pcPassed = false;
+    pass();  // the menus' first frame
+  }
+
+  Frontend& f() { return *p.frontend.frontend; }
+  game::Runtime& rt() { return *l->game.runtime; }
+  void pass(int n = 1) {
+    for (int i = 0; i < n && l->running; ++i) {
+      clock.t += 20'000'000;  // a pass of 20 ms
+      l->pass();
+    }
+  }
+  void send(std::initializer_list<SDL_Event> events) {
+    for (SDL_Event e : events) ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
+    pass();
+  }
+  // The centre of the n-th widget (in reading order) that shows `text` or
+  // has it as its help, one that acts when clicked if there is one; false
+  // when the page has none.
+  // Where a click reaches the n-th widget (in reading order) that shows
+  // `text` or has it as its help, one that acts when clicked if there is
+  // one: the middle of its picture or text where it takes only those,
+  // else of its box (of its first line for a text whose box is its
+  // parent's). False when the page has none.
+  bool pointOf(const std::string& text, int nth, int& x, int& y) {
+    struct Found {
+      int y, x;
+      game::Widget* w;
+      int bx, by, bw, bh;
+    };
+    std::vector<Found> found;
+    bool acting = false;
+    // Each widget's box, as the front end lays them out: relative to its
+    // parent's, a size of 0 the parent's.
+    const auto walk = [&](const auto& self, game::Widget* w, int fx, int fy, int fw, int fh) -> void {
+      for (; w; w = w->next) {
+        const int bx = fx + w->x, by = fy + w->y, bw = w->w ? w->w : fw, bh = w->h ? w->h : fh;
+        const std::string shown = w->flags & game::UsesId ? Frontend::label(w->id) : w->text;
+        if ((shown == text || w->help == text) && (w->onActivate || !acting)) {
+          if (w->onActivate && !acting) found.clear();
+          acting = acting || w->onActivate;
+          found.push_back({by, bx, w, bx, by, bw, bh});
+        }
+        self(self, w->firstChild, bx, by, bw, bh);
+      }
+    };
+    walk(walk, f().root, 0, 0, f().logicalWidth, kH);
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+      return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    if (nth >= static_cast<int>(found.size())) return false;
+    const Found& at = found[static_cast<std::size_t>(nth)];
+    x = at.bx + at.bw / 2;
+    // A line of text whose box is its parent's: the middle of the line.
+    y = at.w->h == 0 && !at.w->text.empty() ? at.by + kTextLine / 2 : at.by + at.bh / 2;
+    // A picture or a text that takes only its own clicks lies where its
+    // flags place it in the box.
+    int sw = 0, sh = 0;
+    if (at.w->hit == &Frontend::hitImage) {
+      sw = f().menuSprites.width(at.w->id);
+      sh = f().menuSprites.height(at.w->id);
+    } else if (at.w->hit == &Frontend::hitText) {
+      f().measure(at.w->flags & game::UsesId ? Frontend::label(at.w->id) : at.w->text, at.w->flags, sw, sh);
+    } else {
+      return true;
+    }
+    const std::uint32_t flags = at.w->flags;
+    x = at.bx + (flags & game::CentreX ? (at.bw - sw) / 2 : flags & game::AlignRight ? at.bw - sw : 0) + sw / 2;
+    y = at.by + (flags & game::CentreY ? (at.bh - sh) / 2 : flags & game::AlignBottom ? at.bh - sh : 0) + sh / 2;
+    return true;
+  }
+  // Every text and label the page shows, for a message.
+  std::string pageTexts() {
+    std::string all;
+    const auto walk = [&](const auto& self, const game::Widget* w) -> void {
+      for (; w; w = w->next) {
+        const std::string shown = w->flags & game::UsesId ? Frontend::label(w->id) : w->text;
+        if (!shown.empty()) all.append(" [").append(shown).append("]");
+        self(self, w->firstChild);
+      }
+    };
+    walk(walk, f().root);
+    return all;
+  }
+  // A left click where the page shows `text` (its n-th place), and the
+  // passes until the hand's click has acted.
+  void click(const std::string& text, int nth = 0) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(pointOf(text, nth, x, y)) << "\"" << text << "\" on page " << f().pageId << " group "
+                                           << f().mainGroup << ":" << pageTexts();
+    SDL_Event move{};
+    move.type = SDL_EVENT_MOUSE_MOTION;
+    move.motion.x = static_cast<float>(x);
+    move.motion.y = static_cast<float>(y);
+    SDL_Event down{};
+    down.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.down = true;
+    down.button.x = move.motion.x;
+    down.button.y = move.motion.y;
+    SDL_Event up = down;
+    up.type = SDL_EVENT_MOUSE_BUTTON_UP;
+    up.button.down = false;
+    send({move});  // the hand goes there, then the button
+    send({down, up});
+    for (int i = 0; i < 40 && f().clickState != 0 && session->screenState == kMenuScreen; ++i) pass();
+  }
+  void key(SDL_Keycode k, SDL_Keymod mod = 0) { send({test::keyDown(k, mod)}); }
+  // Escape in the game, then the pause menu's last item, Exit.
+  void leave() {
+    ASSERT_EQ(session->screenState, kGameScreen);
+    for (int i = 0; i < 50 && !l->pause.open; ++i) {
+      key(SDLK_ESCAPE);
+      pass(2);
+    }
+    ASSERT_TRUE(l->pause.open) << "the pause menu";
+    key(SDLK_UP);
+    key(SDLK_RETURN);
+    pass(2);
+    ASSERT_EQ(session->screenState, kMenuScreen) << "Exit: back to the menus";
+  }
+  // One step of a journey: a click on what the page shows ("text", or
+  // "text#n" for its n-th place), "<leave>" the game by its pause menu,
+  // "<Esc>" a key, "^WORD" letters typed with Control held.
+  void act(std::string step) {
+    if (step == "<leave>") return leave();
+    if (step == "<Esc>") return key(SDLK_ESCAPE);
+    if (step.starts_with("^")) {
+      for (char c : step.substr(1)) key(static_cast<SDL_Keycode>(SDLK_A + (c - 'A')), SDL_KMOD_LCTRL);
+      return;
+    }
+    int nth = 0;
+    if (const std::size_t hash = step.rfind('#'); hash != std::string::npos) {
+      nth = std::stoi(step.substr(hash + 1));
+      step.resize(hash);
+    }
+    click(step, nth);
+  }
+
+
+
+  // What the booted game is.
+  int chapter() { return rt().mem.u8(A::kChapter); }
+  std::uint16_t mode() { return rt().mem.u16(A::kMode); }
+  int seatsInPlay() {
+    int n = 0;
+    for (int seat = 0; seat < 4; ++seat) n += rt().seat_state(seat) == kSeatInPlay;
+    return n;
+  }
+};
+
+// The window's GL context, 640 x 480: one canvas unit a window pixel.
+struct ProgramJourneys : test::LoopFixture {
+  static void SetUpTestSuite() {
+    context() = new test::GlContext;
+    std::string error;
+    ASSERT_TRUE(context()->create(kW, kH, error)) << error;
+    ASSERT_EQ(gl::load(), nullptr);
+  }
+};
+
+// What a journey's last start booted; -1 (or the default) is not checked.
+struct Booted {
+  int chapter = 0, event = -1;
+  int boss = 0, arena = -1, horde = 0;
+  bool pcMode = false, typing = false;
+  int seats = -1, charsOn = 0;
+  std::vector<int> characters = {};  // the first seats' characters
+  std::int64_t cpuMask = -1;
+  const char* logLine = nullptr;
+};
+
+struct Journey {
+  const char* name;
+  std::vector<std::string> settings, args, steps;
+  Booted game;
+};
+
+std::string firstArena() { return game::survivalArenas().front().title; }
+
+const std::string kBoss1 =
+    "Ror Azavedu (Chapter 1's boss): beat it as fast as you can, the best times go in its table";
+const std::string kAllBosses = "All Bosses: the four bosses one after the other on one clock";
+
+
+// The menus' starts. A start from the menus never shows the title, whatever
+// title= says; leaving a game by its pause menu puts its start back, so the
+// Arcade start after it is a plain chapter-1 game.
+const Journey kJourneys[] = {
+    {"Arcade, 1 player", {"charselect=0"}, {}, {"Story Mode", "Arcade", "1", "Start"}, {.seats = 1}},
+    {"Arcade, 2 players", {"charselect=0"}, {}, {"Story Mode", "Arcade", "2", "Start"}, {.seats = 2}},
+    {"Arcade, 4 players", {"charselect=0"}, {}, {"Story Mode", "Arcade", "4", "Start"}, {.seats = 4}},
+    {"Arcade with title=0", {"charselect=0", "title=0"}, {}, {"Story Mode", "Arcade", "2", "Start"}, {.seats = 2}},
+    {"Chapter Select 3",
+     {"charselect=0"},
+     {},
+     {"Story Mode", "Chapter Select", "Chapter 3", "Start"},
+     {.chapter = 2}},
+    {"Chapter Select 3, leave, Arcade",
+     {"charselect=0"},
+     {},
+     {"Story Mode", "Chapter Select", "Chapter 3", "Start", "<leave>", "Story Mode", "Arcade", "Start"},
+     {.chapter = 0}},
+    {"Chapter Select 1 with the title on",
+     {"charselect=0", "title=1"},
+     {},
+     {"Story Mode", "Chapter Select", "Chapter 1", "Start"},
+     {.chapter = 0}},
+    {"the Cheat screen, stage 2 scene 3",
+     {"charselect=0"},
+     {},
+     {"^PLONKVET", "Cheat", "Stage:", "Stage:", "Scene:", "Scene:", "Scene:", "Start"},
+     {.chapter = 2, .event = 3, .logLine = "Cheat screen: chapter 3 from event 3"}},
+    {"Character Select, 2 players, picks 5 and 3",
+     {},
+     {},
+     {"Story Mode", "Arcade", "2", "Start", "The next character", "The next character", "The next character",
+      "The next character", "The next character#1", "Start"},
+     {.charsOn = 1, .characters = {5, 3}, .logLine = "Character Select: 1=5,2=3"}},
+    {"Character Select's Default Characters",
+     {"characters=1=5,2=3"},
+     {},
+     {"Story Mode", "Arcade", "2", "Start", "Default Characters"},
+     {.charsOn = 0, .logLine = "Character Select: default characters"}},
+    {"the saved picks open the select and play",
+     {"characters=1=5,2=3"},
+     {},
+     {"Story Mode", "Arcade", "2", "Start", "Start"},
+     {.charsOn = 1, .characters = {5, 3}}},
+    {"Survival, the first arena",
+     {"charselect=0"},
+     {},
+     {"More Modes", "Survival", firstArena(), "Start"},
+     {.arena = 0, .logLine = "Survival Mode: "}},
+    {"Boss Mode, one boss", {}, {}, {"More Modes", "Boss Mode", kBoss1, "Start"}, {.boss = 2}},
+    {"Boss Mode, all bosses", {}, {}, {"More Modes", "Boss Mode", kAllBosses, "Start"}, {.boss = 6}},
+    {"Horde, Low", {"charselect=0"}, {}, {"More Modes", "Horde", "Low", "Start"}, {.horde = 1}},
+    {"Horde, High", {"charselect=0"}, {}, {"More Modes", "Horde", "High", "Start"}, {.horde = 3}},
+    {"PC Mode, 3 players, seat 2 the computer's",
+     {"p2bot=2"},
+     {},
+     {"Story Mode", "PC Mode", "3", "Start", "Ready", "Ready"},
+     {.pcMode = true, .seats = -1, .cpuMask = 2}},
+    {"PC Mode, 3 players, seat 2 switched to a person on the page",
+     {"p2bot=2", "p3bot=2"},
+     {},
+     {"Story Mode", "PC Mode", "3", "Start", "Player", "Ready", "Ready"},
+     {.pcMode = true, .cpuMask = 4}},
+    {"the typing game", {}, {}, {"More Modes", "Keyfright 0", "Play"}, {.typing = true}},
+    {"a command-line survival, then the menus' Arcade",
+     {"charselect=0"},
+     {"--survival", "1"},
+     {"Story Mode", "Arcade", "Start"},
+     {}},
+};
+
+// Each mode, left by the pause menu, then Arcade: a plain chapter-1 game.
+const Journey kAfterwards[] = {
+    {"Survival", {"charselect=0"}, {}, {"More Modes", "Survival", firstArena(), "Start"}, {}},
+    {"Boss Mode", {"charselect=0"}, {}, {"More Modes", "Boss Mode", kBoss1, "Start"}, {}},
+    {"Horde", {"charselect=0"}, {}, {"More Modes", "Horde", "Normal", "Start"}, {}},
+    {"PC Mode", {"charselect=0", "p2bot=2"}, {}, {"Story Mode", "PC Mode", "3", "Start", "Ready", "Ready"}, {}},
+    {"the typing game", {"charselect=0"}, {}, {"More Modes", "Keyfright 0", "Play"}, {}},
+    {"the Cheat screen", {"charselect=0"}, {}, {"^PLONKVET", "Cheat", "Stage:", "Scene:", "Start"}, {}},
+};
+
+void checkBooted(Player& j, const Booted& b) {
+  game::Runtime& rt = j.rt();
+  const port::Game<A>& logic = rt;
+  EXPECT_EQ(rt.attractBegun, 0) << "no title, no attract";
+  EXPECT_EQ(j.chapter(), b.chapter);
+  EXPECT_EQ(logic.bossMode, b.boss);
+  EXPECT_EQ(rt.bossMode.id, b.boss);
+  EXPECT_EQ(rt.survival.arena, b.arena);
+  EXPECT_EQ(rt.horde.size, b.horde);
+  EXPECT_EQ(rt.pm_on(), b.pcMode);
+  EXPECT_EQ(rt.typingMode, b.typing);
+  EXPECT_EQ(logic.charsOn, b.charsOn);
+  for (std::size_t seat = 0; seat < b.characters.size(); ++seat)
+    EXPECT_EQ(logic.seatCharacters[seat], b.characters[seat]) << "seat " << seat + 1;
+  if (b.cpuMask >= 0) { EXPECT_EQ(rt.cpuSeatMask, static_cast<std::uint32_t>(b.cpuMask)); }
+  if (b.logLine) {
+    EXPECT_GT(j.log.count(b.logLine), 0) << ::testing::PrintToString(j.log.lines());
+  }
+}
+
+// Plays a journey's steps from the menus' first frame; true when its last
+// start reached the game screen.
+bool play(Player& j, const Journey& journey) {
+  j.open(journey.settings, journey.args);
+  if (::testing::Test::HasFatalFailure()) return false;
+  for (const std::string& step : journey.steps) {
+    j.act(step);
+    if (::testing::Test::HasFatalFailure()) return false;
+  }
+  if (j.session->screenState != kGameScreen) {
+    ADD_FAILURE() << "no game: page " << j.f().pageId << "; " << ::testing::PrintToString(j.log.lines());
+    return false;
+  }
+  j.pass(5);
+  return true;
+}
+
+TEST_F(ProgramJourneys, EachStartFromTheMenusBootsWhatWasChosen) {
+  for (const Journey& journey : kJourneys) {
+    SCOPED_TRACE(journey.name);
+    Player j(out, err);
+    if (play(j, journey)) {
+      checkBooted(j, journey.game);
+      if (journey.game.seats >= 0) { EXPECT_EQ(j.seatsInPlay(), journey.game.seats); }
+    }
+  }
+}
+
+TEST_F(ProgramJourneys, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
+  for (const Journey& journey : kAfterwards) {
+    SCOPED_TRACE(journey.name);
+    Player j(out, err);
+    if (play(j, journey)) {
+      ASSERT_NO_FATAL_FAILURE(j.leave());
+      for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+      ASSERT_EQ(j.session->screenState, kGameScreen);
+      j.pass(5);
+      checkBooted(j, Booted{});
+      EXPECT_EQ(j.mode(), kModePlay);
+      EXPECT_TRUE(j.rt().rankingPath.ends_with("/ranking.bin")) << j.rt().rankingPath;
+    }
+  }
+}
+
+// The Scenes page's Attract Demo runs the attract whatever title= says; a
+// key goes back to the Scenes page.
+TEST_F(ProgramJourneys, AttractDemoPlaysTheAttractAndAKeyGoesBackToTheScenesPage) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"title=0"}));
+  for (const char* step : {"Extras", "Gallery", "Cut-scenes", "Attract Demo"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
+  j.pass(5);
+  EXPECT_EQ(j.rt().attractBegun, 1);
+  EXPECT_TRUE(j.log.has("front end: Attract Demo -> the attract"));
+  j.key(SDLK_SPACE);
+  EXPECT_EQ(j.session->screenState, kMenuScreen);
+  EXPECT_EQ(j.f().pageId, Frontend::kScenes);
+}
+
+// The opening splash's end brings the boot's attract; a key then shows the
+// main menu, and a start from there is the game, not the title.
+TEST_F(ProgramJourneys, TheOpeningSplashEndsInTheBootsAttractThenTheMenus) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}, {}, true));
+  ASSERT_TRUE(j.session->openingSplash);
+  for (int i = 0; i < 600 && j.session->screenState == kMenuScreen; ++i) j.pass();
+  ASSERT_EQ(j.session->screenState, kGameScreen) << "the splash is over";
+  EXPECT_EQ(j.l->attractOrigin, 1);
+  j.pass(5);
+  EXPECT_EQ(j.rt().attractBegun, 1);
+  j.key(SDLK_SPACE);
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  EXPECT_EQ(j.f().pageId, Frontend::kMainMenu);
+  j.pass(10);
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  checkBooted(j, Booted{});
+}
+
+// A Scenes-page Play (the viewer plays its scene), Escape back to the main
+// menu, then Arcade: chapter 1 with the seats and routes
+// of a plain game, which offers Chapter Retry.
+TEST_F(ProgramJourneys, AScenesPagePlayLeavesNothingForTheNextGame) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}));
+  for (const char* step : {"Extras", "Gallery", "Cut-scenes"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kScenes);
+  ASSERT_NO_FATAL_FAILURE(j.act("Play"));
+  j.pass(5);
+  ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
+  EXPECT_EQ(j.log.count("cut-scene viewer: Chapter 1 scene 00"), 1);
+  for (int i = 0; i < 4 && !(j.session->screenState == kMenuScreen && j.f().pageId == Frontend::kMainMenu &&
+                             j.f().mainGroup == 0);
+       ++i) {
+    j.key(SDLK_ESCAPE);
+    j.pass(3);
+  }
+  ASSERT_EQ(j.f().pageId, Frontend::kMainMenu) << j.pageTexts();
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  checkBooted(j, Booted{});
+  EXPECT_EQ(j.p.run.sceneEntry, -1);
+  EXPECT_TRUE(j.p.parts.loop.game.retryOffered(j.rt())) << "a plain game offers Chapter Retry";
+}
+
+}  // namespace
+}  // namespace vesk
