@@ -50,7 +50,7 @@ void BM_MenuFrame(benchmark::State& state) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, vesk::menuFramebuffer(loop));
     clearPicture();
   };
-  vesk::MenuPass menu(parts);
+  vesk::MenuPass menu(parts, l.l.run.start);
   menu.install(l.l.hooks);
   const auto began = std::chrono::steady_clock::now();
   for (auto _ : state) {
