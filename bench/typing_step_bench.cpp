@@ -25,7 +25,7 @@ void TypingStepAgainstPlainFrames(benchmark::State& state) {
   typing.root.write("data/typing/default/words.txt", "amber\nbasil\ncedar\ndaisy\nelder\nfennel\n");
   vesk::lang::setDataDirs({typing.root.path().string()});
   typing.s->settingsFolder = typing.root.path().string() + "/";
-  typing.run.qwel = typing.run.qwelTest = true;
+  typing.run.start.typing = typing.run.qwelTest = true;
   vesk::GameParts parts;
   vesk::installTyping(parts);
   typing.hooks.boot.typing = parts.start.boot.typing;
@@ -53,7 +53,6 @@ void TypingStepAgainstPlainFrames(benchmark::State& state) {
   state.counters["ratio"] = typingSeconds / plainSeconds;
   vesk::gTyping.reset();
   vesk::gTypist.reset();
-  vesk::gQwel = false;
   vesk::lang::setDataDirs({});
 }
 BENCHMARK(TypingStepAgainstPlainFrames)->Unit(benchmark::kMillisecond)->Iterations(3);

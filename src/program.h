@@ -62,7 +62,8 @@ struct UnboundSlot {
 std::span<const UnboundSlot> unboundSlots();
 
 // Calls slot("Record::member", bound) for every slot of the records that
-// wireProgram binds.
+// wireProgram binds, and, once the front end is built, for every slot of
+// its settings rows' record ("FrontendWiring::hooks.member").
 void forEachSlot(Program& program,
                  const std::function<void(const std::string& slot, bool bound)>& slot);
 

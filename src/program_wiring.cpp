@@ -25,6 +25,7 @@
 #include "src/start/game_boot.h"
 #include "src/loop/game_leave.h"
 #include "src/loop/game_start.h"
+#include "src/headless/headless_run.h"
 #include "src/headless/headless_runner.h"
 #include "src/input_test/input_test.h"
 #include "src/tools/install_tools.h"
@@ -67,25 +68,20 @@ namespace {
 // that is made elsewhere, a test's stand-in, or the area of the open work
 // that binds it (that work takes its rows out).
 constexpr UnboundSlot kUnboundSlots[] = {
-    {"SessionHooks::frontend",
-     "the front end is made by the menus' wiring on the first choice to play "
-     "(FrontendWiring::build), not with the session's objects"},
-    {"SessionHooks::gallery",
-     "the two galleries are the menus' wiring's (GalleryWiring), made when their pages first open"},
-    {"SessionHooks::pauseHooks",
-     "the pause menu's box is the HUD's (GameHooks::pauseItemAt): the session makes no object of "
-     "its own for it"},
+    {"FrontendWiring::hooks.openBindPageFor",
+     "a member of the Keys & Buttons page's own record (bindPageHooks), made when that page opens"},
+    {"FrontendWiring::hooks.defaultBinds",
+     "a member of the Keys & Buttons page's own record (bindPageHooks), made when that page opens"},
+    {"FrontendWiring::hooks.padPromptStyle",
+     "a member of the Keys & Buttons page's own record (bindPageHooks), made when that page opens"},
+    {"FrontendWiring::hooks.vrDualDefault", "bound only while a VR back end is in use: no headset here"},
+    {"FrontendWiring::hooks.vrLaserDefault", "bound only while a VR back end is in use: no headset here"},
+    {"FrontendWiring::hooks.vrCrosshairDefault", "bound only while a VR back end is in use: no headset here"},
+    {"FrontendWiring::hooks.vrGunHandDefault", "bound only while a VR back end is in use: no headset here"},
+    {"FrontendWiring::hooks.vrComfortDefault", "bound only while a VR back end is in use: no headset here"},
     {"LoopHooks::inputTestStep",
      "installed by --input-test once the loop is made (parts.inputTest); a run without the test "
      "has no test step"},
-    {"HeadlessHooks::prepareView",
-     "no part fills it: a test's stand-in for the offscreen run's own world preparation "
-     "(gameView)"},
-    {"HeadlessHooks::sceneRunDigest",
-     "no part fills it: a test's stand-in for the cut-scene replay check's own digest "
-     "(sceneViewRun)"},
-    {"HeadlessHooks::viewTick",
-     "no part fills it: a test's own step in each frame of an offscreen run"},
 };
 
 // The game screen's ends: the restart after a game over and the Chapter
@@ -178,6 +174,7 @@ void wireProgram(Program& p) {
   p.parts.start.boot.boss = startBossMode;
   p.parts.start.boot.horde = startHorde;
   p.parts.headless.runHeadless = [](const HeadlessRun& run) { return runHeadless(run); };
+  p.parts.headless.prepareView = offscreenView;
   p.parts.headless.photoRender = PhotoTestFrames();  // --photo-test's pictures in a --render run
   p.parts.headless.dualScriptSteps = [] { return vrDualTest().pulses; };
   p.parts.headless.hordeSummary = [](const game::Runtime& rt) { return rt.horde.summary(); };
@@ -269,6 +266,12 @@ void forEachSlot(Program& p, const std::function<void(const std::string& slot, b
   slots::walk(p.menuHooks, slot);
   slots::walk(p.frontend.steam, slot);
   slots::walk(game::autofireServices(), slot);
+  // The settings rows' record, bound when the front end is built (on the
+  // first choice to play), named by its holder.
+  if (p.frontend.loaded)
+    slots::walk(p.frontend.hooks, [&slot](const std::string& name, bool bound) {
+      slot("FrontendWiring::hooks." + name.substr(name.find("::") + 2), bound);
+    });
 }
 
 int wiringReport(Program& p, std::FILE* out) {

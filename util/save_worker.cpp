@@ -1,6 +1,8 @@
 #include "util/save_worker.h"
 
 #include <SDL3/SDL.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <utility>
 
@@ -32,6 +34,10 @@ std::size_t SaveWorker::failures() const {
 }
 
 void SaveWorker::run() {
+  // A batch thread: its wake-up never takes the processor from the frame
+  // that handed it a save.
+  const sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });

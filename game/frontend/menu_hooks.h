@@ -19,6 +19,7 @@
 #include "game/frontend/frontend.h"
 #include "game/hud/sight_catalogue.h"
 #include "game/input/binds.h"
+#include "util/slots.h"
 
 namespace vesk::game {
 
@@ -106,5 +107,15 @@ struct MenuHooks {
   std::function<bool(const std::string& device)> gunConnected;  // 51
   std::function<std::string()> miceUnreadable;                  // 52: empty when readable
 };
+VESK_SLOTS(MenuHooks, commit, openPadPage, openBindPage, openBindPageFor, defaultBinds, padPromptStyle,
+           configurePads, promptStyle, openSteamPage, openCrtPage, openRangePage, openResetPage,
+           openLanguagePage, openAdvancedPage, openMixedModelsPage, openTypingPage, vrDualDefault,
+           vrLaserDefault, vrCrosshairDefault, vrGunHandDefault, vrComfortDefault, openSetupFiles,
+           openWhatsNew, createShortcut, shortcutStatus, modRows, customSights, customSightFolder, pcSprites,
+           menuMusicChanged, spanishVoiceAvailable, displayMode, setDisplayMode, languageChanged,
+           menuStyleChanged, liveBackgroundStatus, autoFrameRateText, resolutionText, openResolutionPage,
+           displayName, displayNames, nextDisplay, chooseDisplay, openOnlineMenu, startLocalCoop,
+           openLightGunPage, openWiimotePage, previewSource, awaitGun, gunAwaited, gunWaitSeconds,
+           gunConnected, miceUnreadable)
 
 }  // namespace vesk::game

@@ -33,6 +33,14 @@ void FrontendWiring::bindKeyPages(MainLoop& l) {
   bindPageHooks.padPromptStyle = [&p](int player) { return p.promptStyle(player); };
   bindPageHooks.configurePads = [&p, &edited] { p.configure(edited); };
   hooks.openBindPage = [this] { bindPage(0); };
+  // The style whose buttons the controls rows show: the legend's while it
+  // is held to one, else the pad of the first player who has one.
+  hooks.promptStyle = [this, &p] {
+    if (frontend && frontend->promptsLocked && frontend->promptStyle > 0) return frontend->promptStyle;
+    for (int seat = 0; seat < 4; ++seat)
+      if (p.padOf(seat) != 0) return p.promptStyle(seat);
+    return 0;
+  };
 }
 
 bool FrontendWiring::showsBindPage() const {

@@ -63,7 +63,7 @@ int bootedChapter(const game::Runtime& rt) {
 
 }  // namespace
 
-bool chapterView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
+bool offscreenView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
   if (rr.view) rr.view->renderer.shutdown();
   rr.view = std::make_unique<game::GameView>();
   rr.draw = [&rr](const game::Runtime& rt, int width, int height) {
@@ -102,7 +102,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   const std::uint64_t start = SDL_GetTicksNS();
   std::string error;
   const int chapter = bootedChapter(*s.boot.host.runtime);
-  bool ready = hooks.prepareView ? hooks.prepareView(rr, s, chapter, error) : chapterView(rr, s, chapter, error);
+  bool ready = hooks.prepareView(rr, s, chapter, error);
   if (ready) {
     rr.hud = std::make_unique<game::Hud>();
     ready = rr.hud->init(error);
@@ -161,10 +161,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   gRenderFrame = [&rr](game::Runtime& rt) { renderFrame(rr, rt); };
   if (hooks.photoRender)
     gPhotoRender = [&rr, &hooks](game::Runtime& rt, int k, int n) { hooks.photoRender(rr, rt, k, n); };
-  gViewTick = [&rr, &s, &hooks](game::Runtime& rt) {
-    prefetchNextChapter(s, rt, rr.view != nullptr);
-    if (hooks.viewTick) hooks.viewTick(rr, rt);
-  };
+  gViewTick = [&rr, &s](game::Runtime& rt) { prefetchNextChapter(s, rt, rr.view != nullptr); };
   return -1;
 }
 
@@ -175,7 +172,7 @@ void chapterChanges(RenderRun& rr, Startup& s, const HeadlessHooks& hooks) {
     if (!rr.view && !rr.draw) return;
     const std::uint64_t start = SDL_GetTicksNS();
     std::string error;
-    const bool ok = hooks.prepareView ? hooks.prepareView(rr, s, chapter, error) : chapterView(rr, s, chapter, error);
+    const bool ok = hooks.prepareView(rr, s, chapter, error);
     if (!ok) {
       std::fprintf(s.out, "render: chapter %d: %s (drawing stops)\n", chapter + 1, error.c_str());
       gRenderFrame = nullptr;
@@ -258,9 +255,8 @@ int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
   if (const char* clip = devSwitch("VESK_SCENE_CLIP"); clip && *clip && rr) return sceneClip(*rr, s, *viewer, clip);
 
   SceneDiff& diff = SceneDiff::process();
-  // A play-through's digest: its state hash, unless the hooks give a stand-in.
+  // A play-through's digest: its state hash.
   const auto play = [&](const char* label) {
-    if (hooks.sceneRunDigest) return hooks.sceneRunDigest(*s.boot.host.runtime, label);
     return std::to_string(sceneViewRun(*s.boot.host.runtime, *viewer, label, diff, s.out));
   };
   const std::string first = play("first");

@@ -26,7 +26,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
 // prepared for it when there is one, else loaded here; false with the
 // error when it cannot be. The view before it goes at once, its GPU objects
 // with it.
-bool chapterView(RenderRun& rr, Startup& s, int chapter, std::string& error);
+bool offscreenView(RenderRun& rr, Startup& s, int chapter, std::string& error);
 
 // The command line the boundary report records: "vesk" and the arguments,
 // without --root and --boundary-report and the value after each.

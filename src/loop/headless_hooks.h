@@ -107,7 +107,8 @@ struct HeadlessHooks {
   // Runs the run's frames; the run's exit code.
   std::function<int(const HeadlessRun&)> runHeadless;
   // The offscreen run's view of the chapter, bound to the run's drawing;
-  // false with the error when it cannot be prepared. Empty: the game view.
+  // false with the error when it cannot be prepared: the game view of the
+  // chapter (offscreenView).
   std::function<bool(RenderRun&, Startup&, int chapter, std::string& error)> prepareView;
   // The extra modes' summaries, the horde counters (three blast counts,
   // hits, stage, items, blast kills) and whether the survival test is done.
@@ -115,19 +116,16 @@ struct HeadlessHooks {
   std::function<std::array<int, 7>(const game::Runtime&)> hordeCounters;
   std::function<bool(const game::Runtime&)> survivalFinished;
   // The cut-scene viewer for the run's scene request (players, models,
-  // cast) and the digest of a play-through of its scene.
+  // cast).
   std::function<std::unique_ptr<SceneViewer>(const SceneRequest& request)> sceneViewer;
-  std::function<std::string(game::Runtime&, const char* label)> sceneRunDigest;
   // The steps that the runner's two-gun script has made so far.
   std::function<int()> dualScriptSteps;
-  // The session's photo pictures (frozen frame k of n) and per-tick view
-  // step over the offscreen run's record.
+  // The session's photo pictures (frozen frame k of n) over the offscreen
+  // run's record.
   std::function<void(RenderRun&, game::Runtime&, int k, int n)> photoRender;
-  std::function<void(RenderRun&, game::Runtime&)> viewTick;
 };
 VESK_SLOTS(HeadlessHooks, runHeadless, prepareView, hordeSummary, weaponsSummary, survivalSummary,
-           hordeCounters, survivalFinished, sceneViewer, sceneRunDigest, dualScriptSteps,
-           photoRender, viewTick)
+           hordeCounters, survivalFinished, sceneViewer, dualScriptSteps, photoRender)
 
 // Hooks that the headless runner calls: one offscreen frame (set with
 // --render), a chapter change and a chapter retry (false when it is not

@@ -79,12 +79,9 @@ PacingRun pacingRun(const Startup& s, const Session& w) {
 
 Session::~Session() {
   bot.reset();
-  pauseHooks.reset();
   onlineMenu.reset();
   previewRun.reset();
   liveBackground.reset();
-  for (auto g = galleries.rbegin(); g != galleries.rend(); ++g) g->reset();
-  frontend.reset();
   statusLines.reset();
   endLines.reset();
   vr.reset();
@@ -339,11 +336,7 @@ int makeObjects(Startup& s, Session& w) {
     look.overlay->width = 0;
   }
   w.screenState = s.launcher ? 0 : 2;
-  if (h.frontend) w.frontend = h.frontend();
-  if (h.gallery)
-    for (int g = 0; g < 2; ++g) w.galleries[g] = h.gallery(g);
   if (h.onlineMenu) w.onlineMenu = h.onlineMenu(onlineDefaults(s.net, s.settings, SDL_getenv("USERNAME")));
-  if (h.pauseHooks) w.pauseHooks = h.pauseHooks();
   return -1;
 }
 

@@ -49,12 +49,10 @@ struct Session {
   std::unique_ptr<SessionPart> hud;
   std::unique_ptr<VrScene> vr;
   std::unique_ptr<Overlay> endLines, statusLines;
-  std::unique_ptr<SessionPart> frontend;
-  std::array<std::unique_ptr<SessionPart>, 2> galleries;
   // The remake menus' live background and the settings pictures' run, made
   // on the menus' first frame.
   std::unique_ptr<SessionPart> liveBackground, previewRun;
-  std::unique_ptr<SessionPart> onlineMenu, pauseHooks;
+  std::unique_ptr<SessionPart> onlineMenu;
   std::unique_ptr<CpuPlayer> bot;
   std::unique_ptr<RunWatchdog> watchdog;  // of the CPU player's run, when this build has one
 };

@@ -226,10 +226,8 @@ struct OnlineDefaults {
 
 struct SessionHooks {
   std::function<std::unique_ptr<SetupWindow>(SetupWindowStart start)> setupWindow;
-  std::function<std::unique_ptr<SessionPart>()> hud, frontend;
-  std::function<std::unique_ptr<SessionPart>(int which)> gallery;  // 0 creatures, 1 PC Mode's portraits
+  std::function<std::unique_ptr<SessionPart>()> hud;
   std::function<std::unique_ptr<SessionPart>(const OnlineDefaults&)> onlineMenu;
-  std::function<std::unique_ptr<SessionPart>()> pauseHooks;
   // The scene on the named VR back end; none when that back end is not
   // available.
   std::function<std::unique_ptr<VrScene>(const VrStart& start)> vr;
@@ -248,7 +246,7 @@ struct SessionHooks {
   // Decides the depth pre-pass and logs it.
   std::function<void()> depthPrepassAuto;
 };
-VESK_SLOTS(SessionHooks, setupWindow, hud, frontend, gallery, onlineMenu, pauseHooks, vr,
+VESK_SLOTS(SessionHooks, setupWindow, hud, onlineMenu, vr,
            windowIcon, typingWindow, bot, watchdog, crashHandler, updateCheck, isInstall,
            depthPrepassAuto)
 

@@ -142,6 +142,7 @@ struct RunnerFixture : HeadlessFixture {
       return w;
     };
     headless.runHeadless = [](const HeadlessRun& r) { return runHeadless(r); };
+    headless.prepareView = offscreenView;  // as the program's wiring binds it
   }
   ~RunnerFixture() override {
     resetHeadlessRun();

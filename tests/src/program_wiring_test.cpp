@@ -7,7 +7,11 @@
 #include <string>
 
 #include "game/launcher/launcher.h"
+#include "game/session/view_prefetch.h"
 #include "src/vr/vr_dual_test.h"
+#include "tests/src/loop_fixture.h"
+#include "tests/src/program_start.h"
+#include "tests/support/menu_pc_files.h"
 #include "tests/support/scoped_env.h"
 #include "util/slots.h"
 
@@ -35,17 +39,6 @@ TEST_F(WiredProgram, EverySlotIsBoundButThoseTheTableNames) {
   for (const auto& [slot, bound] : slots)
     if (!bound && !left.contains(slot)) unbound += slot + " is not bound\n";
   EXPECT_EQ(unbound, "");
-}
-
-TEST_F(WiredProgram, TheTableNamesOnlyEmptySlotsOnceEachWithAReason) {
-  std::set<std::string> seen;
-  for (const UnboundSlot& row : unboundSlots()) {
-    SCOPED_TRACE(row.slot);
-    ASSERT_TRUE(slots.contains(row.slot)) << "no such slot";
-    EXPECT_FALSE(slots.at(row.slot)) << "bound: its row goes";
-    EXPECT_TRUE(seen.insert(row.slot).second) << "named twice";
-    EXPECT_NE(std::string(row.reason), "");
-  }
 }
 
 // The VR self-test reports its two-gun test once the run's script pulsed.
@@ -89,6 +82,89 @@ TEST_F(WiredProgram, AStartThatCannotBootAddsItsMessageToTheSetupWindow) {
   program.setupWindow.launcher = &launcher;
   program.parts.loop.start.setupMessage("Cannot start: no maincpu.bin");
   EXPECT_EQ(launcher.notices, std::vector<std::string>{"Cannot start: no maincpu.bin"});
+}
+
+// The program with its front end built, as the first choice to play builds
+// it over synthetic PC files: the walk then takes the settings rows' record
+// too, under the same rule.
+struct WiredFrontEnd : test::LoopFixture {
+  test::ScopedEnvValue noPortraits{"VESK_NO_PM_PORTRAITS", "1"};
+  test::MenuPcFiles pc;
+  game::LaunchConfig launcherSettings;  // the setup window's, never saved
+  game::Launcher launcher{launcherSettings};
+  Program p;
+  std::unique_ptr<Session> session;
+  std::unique_ptr<MainLoop> l;
+
+  void SetUp() override {
+    LoopFixture::SetUp();
+    pc.write();
+    wireProgram(p);
+    p.setupWindow.launcher = &launcher;
+    launcher.pcOk = true;
+    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, {"--mute"}, out, err));
+    session = std::make_unique<Session>(p.parts.session);
+    session->onlineMenu = p.parts.session.onlineMenu(OnlineDefaults{});
+    session->screenState = kMenuScreen;
+    session->setupSettings = p.start.settings;
+    session->setupSettings.pc = pc.dir;
+    l = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
+    p.parts.loopMade(*l);
+    p.frontend.exeMade = true;
+    p.frontend.loop = l.get();
+    ASSERT_TRUE(p.menuHooks.screens.buildFrontend());
+  }
+  void TearDown() override { game::viewPrefetch().finish(); }
+  // The slots that are empty but not named by the table.
+  std::string unbound() {
+    std::set<std::string> left;
+    for (const UnboundSlot& row : unboundSlots()) left.insert(row.slot);
+    std::string text;
+    forEachSlot(p, [&](const std::string& slot, bool bound) {
+      if (!bound && !left.contains(slot)) text += slot + " is not bound\n";
+    });
+    return text;
+  }
+};
+
+// With the front end built every record is walked: each row of the table
+// names a slot that is there and empty.
+TEST_F(WiredFrontEnd, TheTableNamesOnlyEmptySlotsOnceEachWithAReason) {
+  std::map<std::string, bool> slots;
+  forEachSlot(p, [&](const std::string& slot, bool bound) { slots[slot] = bound; });
+  std::set<std::string> seen;
+  for (const UnboundSlot& row : unboundSlots()) {
+    SCOPED_TRACE(row.slot);
+    ASSERT_TRUE(slots.contains(row.slot)) << "no such slot";
+    EXPECT_FALSE(slots.at(row.slot)) << "bound: its row goes";
+    EXPECT_TRUE(seen.insert(row.slot).second) << "named twice";
+    EXPECT_NE(std::string(row.reason), "");
+  }
+}
+
+TEST_F(WiredFrontEnd, TheSettingsRowsRecordIsWalkedAndAnEmptySlotIsNamed) {
+  std::set<std::string> walked;
+  forEachSlot(p, [&](const std::string& slot, bool) { walked.insert(slot); });
+  for (const char* slot : {"FrontendWiring::hooks.commit", "FrontendWiring::hooks.miceUnreadable"})
+    EXPECT_TRUE(walked.contains(slot)) << slot;
+  EXPECT_EQ(unbound(), "");
+  // The style the controls rows preview: no pad here, so the legend's
+  // while it is held to one.
+  ASSERT_TRUE(p.frontend.hooks.promptStyle);
+  EXPECT_EQ(p.frontend.hooks.promptStyle(), 0);
+  p.frontend.frontend->promptsLocked = true;
+  p.frontend.frontend->promptStyle = 3;
+  EXPECT_EQ(p.frontend.hooks.promptStyle(), 3);
+  // A slot of the record left empty fails the walk, by its name.
+  p.frontend.hooks.openCrtPage = nullptr;
+  EXPECT_EQ(unbound(), "FrontendWiring::hooks.openCrtPage is not bound\n");
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* report = open_memstream(&text, &size);
+  EXPECT_EQ(wiringReport(p, report), 1);
+  std::fclose(report);
+  EXPECT_NE(std::string(text, size).find("FrontendWiring::hooks.openCrtPage is not bound\n"), std::string::npos);
+  std::free(text);
 }
 
 // A record whose list is walked: slots named by the record that declares

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,10 @@ struct Quiet {
   std::vector<std::string> args;
   const char* settings;
 };
+
+// A case's value in the test list: its name, never the bytes of its
+// pointers, so that the case keeps its name from build to build.
+void PrintTo(const Quiet& q, std::ostream* os) { *os << q.name; }
 
 struct NoSplash : OpeningSplash, ::testing::WithParamInterface<Quiet> {};
 

@@ -156,9 +156,6 @@ TEST_F(HeadlessRunTest, TheHudDrawsOverEachOffscreenFrameAndTheRunsViewAnswersTh
   headless.photoRender = [&](vesk::RenderRun& rr, vesk::game::Runtime&, int w, int h) {
     seen.push_back("photo " + std::to_string(w) + "x" + std::to_string(h) + " of " + std::to_string(rr.width));
   };
-  headless.viewTick = [&](vesk::RenderRun&, vesk::game::Runtime& rt) {
-    seen.push_back("tick " + std::to_string(rt.frameNumber));
-  };
   std::array<std::uint8_t, 4> plain{}, bar{}, middle{};
   headless.runHeadless = [&](const vesk::HeadlessRun& r) {
     vesk::game::Runtime& rt = *r.host.runtime;
@@ -179,7 +176,7 @@ TEST_F(HeadlessRunTest, TheHudDrawsOverEachOffscreenFrameAndTheRunsViewAnswersTh
   EXPECT_EQ(plain, (std::array<std::uint8_t, 4>{1, 0, 255, 255})) << "the view's picture";
   EXPECT_EQ(bar, (std::array<std::uint8_t, 4>{0, 0, 0, 255})) << "the HUD's bar over it";
   EXPECT_EQ(middle, (std::array<std::uint8_t, 4>{1, 0, 255, 255})) << "between the bars";
-  EXPECT_EQ(seen, (std::vector<std::string>{"tick 0", "photo 320x240 of 992"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"photo 320x240 of 992"}));
   const vesk::game::Runtime& rt = *s->boot.host.runtime;
   EXPECT_FALSE(rt.pcModelDrawable || rt.ragdollWalls) << "unbound with the run";
   EXPECT_FALSE(vesk::gPhotoRender || vesk::gViewTick);
@@ -259,7 +256,7 @@ TEST_F(HeadlessRunTest, ATrailerRunsPicturesShowTheWorldWithoutTheHudOrTheHeldWe
   vesk::RenderRun* render = nullptr;
   headless.prepareView = [&render](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
     render = &rr;
-    return vesk::chapterView(rr, st, chapter, error);
+    return vesk::offscreenView(rr, st, chapter, error);
   };
   bool trailer = false;
   std::vector<std::uint8_t> worldOnly, withHud;
@@ -520,7 +517,7 @@ TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
 }
 
 TEST_F(HeadlessRunTest, AChapterChangeTakesTheWorldPreparedAheadAndTimesItsLoad) {
-  headless.prepareView = nullptr;  // the game view of the synthetic regions
+  headless.prepareView = vesk::offscreenView;  // the game view of the synthetic regions
   headless.runHeadless = [](const vesk::HeadlessRun& r) {
     vesk::game::Runtime& rt = *r.host.runtime;
     rt.clearState.active = true;

@@ -205,11 +205,58 @@ def second_run_to_the_menus(player):
     check_menus_then_quit(run)
 
 
+def settings_value(text, key):
+    """The value of KEY in a launcher.ini text, or None."""
+    match = re.search(r"^" + re.escape(key) + r"=(.*)$", text, re.MULTILINE)
+    return match.group(1) if match else None
+
+
+# From the menus' first pass on: the splashes ended, the main menu's Options
+# (its fourth entry), the page's Music (its ninth) one step up, back to the
+# first row, the tabs (E) to System, whose first row is Repair / Change Files;
+# in the setup window Enter: its check, then back to the menus; then Quit.
+MUSIC_THEN_SETUP_WINDOW = (
+    ["12:F3", "16:F3", "20:F3", "24:F3", "40:shot=menus", "44:Down", "48:Down", "52:Down", "56:Return",
+     "80:shot=options"] +
+    ["%d:Down" % (84 + 4 * i) for i in range(8)] + ["116:Right", "124:shot=music"] +
+    ["%d:Up" % (128 + 4 * i) for i in range(8)] +
+    ["%d:E" % (160 + 4 * i) for i in range(6)] +
+    ["190:shot=system", "194:Return", "220:Return", "260:shot=back", "264:Escape", "280:shot=quit", "284:Up",
+     "288:Return", "600:shot=still-running", "610:quit"])
+
+
+def menu_change_kept_past_the_setup_window(player):
+    """The first run's settings folder: the music volume changed in the menus,
+    then the setup window opened from Options > System and left with its
+    check: the launcher.ini that the next start reads keeps the change."""
+    first = first_run(player)
+    prefs = os.path.join(player.work, "menu-change-prefs")
+    shutil.copytree(first.prefs, prefs, dirs_exist_ok=True)
+    before = settings_value(first.settings(), "musicvolume")
+    run = player.play("menu-change", [], ";".join(MUSIC_THEN_SETUP_WINDOW), prefs=prefs)
+    logged = run.shot_logged("options")
+    step("the Options page", logged and "(menu screen 2," in logged, "not on the Options page: %s" % logged)
+    logged = run.shot_logged("system")
+    step("the System tab", logged and "(menu screen 100," in logged, "not on a settings tab: %s" % logged)
+    step("Repair / Change Files", run.has("setup window on"), "the setup window did not open")
+    step("back to the menus", run.line(r"setup window off") and run.shot_logged("back"),
+         "the setup window did not hand back")
+    logged = run.shot_logged("back")
+    step("back to the menus", logged and "(menu screen 1," in logged, "not on the main menu: %s" % logged)
+    step("Quit", run.code == 0 and not run.shot_logged("still-running"), "exit code %s" % run.code)
+    after = settings_value(run.settings(), "musicvolume")
+    step("the change kept", after is not None and after != before,
+         "launcher.ini's musicvolume is %s, as before the change (%s)" % (after, before))
+    step("the folders kept", settings_value(run.settings(), "arcade") == player.arcade and
+         settings_value(run.settings(), "pc") == player.pc, "launcher.ini lost arcade= or pc=")
+
+
 # The journeys in the order they are played: (number, title, function).
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
     (1, "setup window to the menus", setup_window_to_the_menus),
     (4, "a second run opens straight to the menus", second_run_to_the_menus),
+    (5, "a change in the menus kept past the setup window", menu_change_kept_past_the_setup_window),
 ]
 
 

@@ -102,7 +102,9 @@ TEST_F(GameEnd, ModeFinishesWithAndWithoutMenus) {
       {kBoss, true, false, {"leave", "back", "boss times"}, true},
       {kBoss, false, true, {"boss name ANONYMOUS"}, false},
       {kPcMode, true, false, {"pc finish 15", "leave", "back", "pc ranking"}, true},
-      {kPcMode, false, false, {"boot"}, true},  // the ordinary game-over rule
+      // No menus: the result is ranked, the two seats waiting for a name
+      // kept as ANONYMOUS, and the run ends.
+      {kPcMode, false, false, {"pc finish 15", "pc name ANONYMOUS", "pc name ANONYMOUS"}, false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -117,7 +119,7 @@ TEST_F(GameEnd, ModeFinishesWithAndWithoutMenus) {
     const bool goesOn = loop->screen.endChecks(*loop);
     EXPECT_EQ(calls, c.calls) << "case " << n;
     EXPECT_EQ(loop->running, c.running) << "case " << n;
-    EXPECT_EQ(goesOn, c.mode == kPcMode && !c.menus) << "a finish ends the pass, case " << n;
+    EXPECT_FALSE(goesOn) << "a finish ends the pass, case " << n;
     EXPECT_EQ(w->screenState, c.menus ? kMenuScreen : kGameScreen) << "case " << n;
     EXPECT_FALSE(loop->screen.survivalDue || loop->screen.bossDue) << "case " << n;
     ++n;

@@ -254,9 +254,10 @@ TEST_F(OnlineMenuHost, TheQuestMenusKeepTheModelsByteOutOfTheMixedForm) {
   for (const auto& c : cases) {
     s->questSim = c.simulation;
     game::menuQuest = c.questMenus;
-    s->settings.models = c.models;
-    s->settings.mixedmodels = 5;
-    s->settings.mixextras = 1;
+    // The Host page sends the menus' edited settings.
+    loop->w.setupSettings.models = c.models;
+    loop->w.setupSettings.mixedmodels = 5;
+    loop->w.setupSettings.mixextras = 1;
     EXPECT_EQ(menu.hostSettings().models, c.byte) << c.simulation << c.questMenus << c.models;
   }
 }

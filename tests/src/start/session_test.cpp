@@ -80,12 +80,9 @@ struct SessionTest : vesk::test::EntryFixture {
     parts.vr = [this](const vesk::VrStart& vr) {
       return std::make_unique<FakeVr>(log, "vr " + vr.backend);
     };
-    parts.frontend = [this] { return std::make_unique<Logged>(log, "frontend"); };
-    parts.gallery = [this](int g) { return std::make_unique<Logged>(log, "gallery " + std::to_string(g)); };
     parts.onlineMenu = [this](const vesk::OnlineDefaults&) {
       return std::make_unique<Logged>(log, "online menu");
     };
-    parts.pauseHooks = [this] { return std::make_unique<Logged>(log, "pause hooks"); };
   }
   void TearDown() override {
     w.reset();
@@ -181,9 +178,8 @@ TEST_F(SessionTest, ObjectsAreMadeInOrderAndGoInReverse) {
   w.reset();
   const std::vector<std::string> expected = {
       "settings folder " + vesk::test::folderOf(prefs), "make setup window", "make hud",
-      "make vr preview", "make frontend", "make gallery 0", "make gallery 1", "make online menu",
-      "make pause hooks", "drop pause hooks", "drop online menu", "drop gallery 1",
-      "drop gallery 0", "drop frontend", "drop vr preview", "drop hud", "drop setup window"};
+      "make vr preview", "make online menu", "drop online menu", "drop vr preview", "drop hud",
+      "drop setup window"};
   EXPECT_EQ(log, expected);
 }
 

@@ -41,6 +41,7 @@ struct VrPreviewRun : test::HeadlessFixture {
       hooks.vr = parts.session.vr;
       HeadlessHooks headless;
       headless.runHeadless = [](const HeadlessRun& r) { return runHeadless(r); };
+      headless.prepareView = offscreenView;
       LoopHooks loop;
       const std::vector<std::string> full = settleRun(args);
       int code = 0;
