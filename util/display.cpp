@@ -206,11 +206,14 @@ bool& borderlessExact() {
 }
 
 void setBorderlessExact(SDL_Window* w, bool exact) {
+  // Called every menu frame: only a change moves the window.
+  if (exact == borderlessExact()) return;
   borderlessExact() = exact;
-  if (!w || !has(w, SDL_WINDOW_BORDERLESS)) return;
+  if (!w || !has(w, SDL_WINDOW_BORDERLESS) || has(w, SDL_WINDOW_FULLSCREEN)) return;
   DisplayBackend& b = displayBackend();
   SDL_Rect bounds{};
   if (!b.displayBounds(displayOf(w), bounds)) return;
+  b.setPosition(w, bounds.x, bounds.y);
   b.setSize(w, bounds.w, bounds.h + (exact ? 0 : 1));
   b.sync(w);
 }

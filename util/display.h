@@ -32,7 +32,9 @@ std::string sizeName(Size size);
 int& fullscreenLive();
 // While false a borderless window is one pixel taller than its display.
 bool& borderlessExact();
-// Sets borderlessExact() and resizes a borderless window to match at once.
+// A change of borderlessExact(): a borderless window (not SDL's full screen)
+// is put on its display's corner at the new size at once. The same value
+// again does nothing.
 void setBorderlessExact(SDL_Window* window, bool exact);
 
 // The display state wanted: exclusive full screen's mode, the window's size,

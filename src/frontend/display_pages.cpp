@@ -42,6 +42,20 @@ void liveResolutionFrom(const game::LaunchConfig& c) {
   util::resolutionLive() = {c.resolution_fullscreen, c.resolution_window, c.exclusive != 0};
 }
 
+void applyDisplayMode(SDL_Window* window, const game::LaunchConfig& c) {
+  const int mode = c.fullscreen ? (c.exclusive ? kExclusive : kBorderless) : 0;
+  util::fullscreenLive() = -1;
+  liveResolutionFrom(c);
+  const bool set = util::setDisplayMode(window, mode);
+  util::crashHandlerCheck();
+  SDL_Log("display mode: %s%s",
+          mode < 1              ? "windowed"
+          : mode == kBorderless ? "borderless"
+                                : "fullscreen (exclusive)",
+          set ? "" : " (the display mode could not be set: borderless)");
+  util::logWindowState(window, "display mode");
+}
+
 void FrontendWiring::bindDisplay(MainLoop& l) {
   game::Frontend& f = *frontend;
   game::LaunchConfig& edited = l.w.setupSettings;
@@ -52,16 +66,7 @@ void FrontendWiring::bindDisplay(MainLoop& l) {
   hooks.setDisplayMode = [this, &edited, &window](int mode) {
     edited.fullscreen = mode > 0;
     if (mode > 0) edited.exclusive = mode != kBorderless;
-    util::fullscreenLive() = -1;
-    liveResolutionFrom(edited);
-    const bool set = util::setDisplayMode(window, std::clamp(mode, 0, kExclusive));
-    util::crashHandlerCheck();
-    SDL_Log("display mode: %s%s",
-            mode < 1              ? "windowed"
-            : mode == kBorderless ? "borderless"
-                                  : "fullscreen (exclusive)",
-            set ? "" : " (the display mode could not be set: borderless)");
-    util::logWindowState(window, "display mode");
+    applyDisplayMode(window, edited);
     hooks.commit();
   };
   hooks.resolutionText = [&edited, &window] {

@@ -37,7 +37,7 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   makeGalleryThumbs(l, wiring);
   f.frame(pixels);
   const int w = f.canvasPixelsW(), h = f.canvasPixelsH();
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, menuFramebuffer(l));
   gl::Viewport(0, 0, l.width, l.height);
   gl::ClearColor(0, 0, 0, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -48,6 +48,9 @@ struct ResolutionKeep {
 // The display state the settings ask for (the two sizes and whether full
 // screen is exclusive), as the window's resolution helpers apply it.
 void liveResolutionFrom(const game::LaunchConfig& settings);
+// The window put in the display mode and sizes of the settings (windowed,
+// borderless or exclusive full screen), with its log line.
+void applyDisplayMode(SDL_Window* window, const game::LaunchConfig& settings);
 
 struct FrontendWiring {
   // The request record and the game start the menu pass acts on, and the

@@ -22,6 +22,7 @@
 #include "src/loop/main_loop.h"
 #include "src/loop/menu_hooks.h"
 #include "src/loop/present.h"
+#include "src/menus/menu_pass.h"
 
 namespace vesk {
 namespace {
@@ -121,7 +122,7 @@ void galleryShotFrame(GalleryShot& shot, FrontendWiring& wiring, MainLoop& l, in
   if (++shot.seen < shot.frames) return;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(shot.file).parent_path(), ec);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, menuFramebuffer(l));  // the picture before the filter
   if (writeShot(shot.file, false, l.width, l.height, Renderer::readBack(l.width, l.height)).empty())
     return endRun(l, true);  // the writer logged it
   if (page == kScenesPage) {

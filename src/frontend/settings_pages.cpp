@@ -9,7 +9,6 @@
 #include "src/frontend/frontend_wiring.h"
 #include "src/loop/main_loop.h"
 #include "src/start/mod_start.h"
-#include "util/display.h"
 
 namespace vesk {
 namespace {
@@ -104,9 +103,7 @@ void FrontendWiring::confirmReset(int page) {
     game::menuReset(edited, page);
     if (page == kVideoPage) {
       frontend->setStyle(edited.menustyle);
-      util::fullscreenLive() = -1;
-      liveResolutionFrom(edited);
-      if (l.w.window) util::applyResolution(l.w.window);
+      applyDisplayMode(l.w.window, edited);
     } else if (page == kAudioPage) {
       hooks.menuMusicChanged();
     }

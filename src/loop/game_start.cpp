@@ -159,11 +159,7 @@ void startClock(MainLoop& l) {
   const TickPeriod period = gameTickPeriod(c.gamespeed, clock);
   const double hz = gameTickHz(c.gamespeed, clock);
   if (s.audio) s.audio->wavFps = hz > 1 ? hz : 60;
-  PacingRun run = pacingRun(s, l.w);
-  run.bossTick = clock.bossTick;
-  run.qwelSpeed = clock.qwelSpeed;
-  setUpPacing(l.w.pacing, c, run, SDL_GL_SetSwapInterval);
-  if (l.snapshot) l.snapshot->valid = false;
+  l.paceGame();
   const bool sixty = period.divisor == 60;
   SDL_Log("game speed: %s (%.4f ticks/s); frame rate: %s (limit %d, vsync %d); smooth motion %s%s",
           sixty ? "60 Hz" : "arcade", hz, frameRateText(c.framerate, s.run.renderFps >= 0).c_str(),

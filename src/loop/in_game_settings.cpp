@@ -90,6 +90,9 @@ void MainLoop::closeSettings() {
   if (backdrop.texture != 0) gl::DeleteTextures(1, &backdrop.texture);
   backdrop = {};
   liveSettings(s.settings, w.setupSettings, online());
+  // A changed frame rate, V-Sync or variable refresh paces the game from
+  // now on, and the menus' swap interval gives way to the game's own.
+  paceGame();
   // The game pass sets the mouse mode again by its own rules.
   if (twoMouse && w.window) SDL_SetWindowRelativeMouseMode(w.window, true);
   relativeMouse = false;

@@ -7,6 +7,8 @@
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "src/start/dev_switches.h"
+#include "src/start/game_boot.h"
+#include "src/start/pacing.h"
 #include "util/crash_report.h"
 
 namespace vesk {
@@ -42,6 +44,15 @@ MainLoop::~MainLoop() = default;
 
 void MainLoop::startSchedule() {
   ticks.start(gameTickPeriod(s.settings.gamespeed, bootTickClock(s)), clock.now());
+  snapshot->valid = false;
+}
+
+void MainLoop::paceGame() {
+  const TickClock tick = bootTickClock(s);
+  PacingRun run = pacingRun(s, w);
+  run.bossTick = tick.bossTick;
+  run.qwelSpeed = tick.qwelSpeed;
+  setUpPacing(w.pacing, s.settings, run, SDL_GL_SetSwapInterval);
   snapshot->valid = false;
 }
 

@@ -217,6 +217,10 @@ struct MainLoop {
   void present();
   // Starts the tick schedule for the game that starts.
   void startSchedule();
+  // The game's pacing (swap interval, frame limiter, pacing by tick) from
+  // the running frame rate, V-Sync and variable refresh and the game's
+  // clock; the interpolation starts again.
+  void paceGame();
   // The run's end: the reports, the online game's finish, audio, leaving
   // the game and the full-screen choice.
   void shutDown();

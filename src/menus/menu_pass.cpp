@@ -11,6 +11,7 @@
 #include "game/session/gun_area.h"
 #include "game/session/view_prefetch.h"
 #include "game/settings/launch_config.h"
+#include "render/gamma.h"
 #include "render/renderer.h"
 #include "src/start/arcade_choice.h"
 #include "src/start/world_choices.h"
@@ -20,6 +21,8 @@
 #include "src/menus/menu_shots.h"
 #include "src/game_screen/overlay_notices.h"
 #include "src/loop/present.h"
+#include "util/black_level.h"
+#include "util/display.h"
 #include "util/restore.h"
 
 namespace vesk {
@@ -36,7 +39,11 @@ bool focused(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & mask) == SDL_WINDOW_INPUT_FOCUS;
 }
 
+constexpr int kMenuLines = 480;  // the front end's picture is 480 lines high
+
 }  // namespace
+
+unsigned menuFramebuffer(const MainLoop& loop) { return loop.crt.active() ? loop.crt.sceneFramebuffer() : 0; }
 
 MenuPass::MenuPass(const MenuPassHooks& hooks, GameStart& start)
     : hooks(hooks), events(hooks.menu), start(start), requests(hooks.requests, start), screens(hooks.screens, hooks.menu) {
@@ -91,7 +98,7 @@ void MenuPass::checkMask(MainLoop& loop) {
   if (!ask(hooks.front.layersDrawn) || !hooks.front.drawLayersAgain) return;
   const std::uint64_t began = loop.clock.now();
   const std::uint64_t upload = game::Hud::remakeUploadBytes, fill = game::Hud::remakeFillPixels;
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, menuFramebuffer(loop));
   const std::vector<std::uint8_t> partial = Renderer::readBack(loop.width, loop.height);
   {
     // Whole layers for the second drawing only: nothing after it draws them so.
@@ -99,7 +106,7 @@ void MenuPass::checkMask(MainLoop& loop) {
     game::Hud::fullLayers = !mask.same;
     hooks.front.drawLayersAgain();
   }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, menuFramebuffer(loop));
   const std::vector<std::uint8_t> whole = Renderer::readBack(loop.width, loop.height);
   mask.compare(tour->pageName(), tour->page(), partial, whole, loop.width, loop.height, loop.s.out);
   // The check is no part of the page's frame.
@@ -305,6 +312,7 @@ void MenuPass::pass(MainLoop& loop) {
     loop.running = false;
   }
   if (front.typingDrill) front.typingDrill(view, sinceSeconds * 1000);
+  pictureSettings(loop, view);
   if (front.draw) front.draw(loop);
   if (touring && mask.on && tour->maskFrame()) checkMask(loop);
   if (front.typingDrillDraw) front.typingDrillDraw(loop.width, loop.height);
@@ -323,10 +331,28 @@ void MenuPass::prepareFirstChapter(MainLoop& loop) {
   game::viewPrefetch().start(s.run.regions, s.run.texsets, s.run.dumps, 0, w.pcDir, w.blood, w.mix);
 }
 
+void MenuPass::pictureSettings(MainLoop& loop, const MenuView& view) {
+  const game::LaunchConfig& c = loop.s.settings;
+  loop.crt.configure(c.crt, kMenuLines, view.menuWidth > 0 ? view.menuWidth : 640);
+  setGamma100(c.menugamma);
+  setBlackLevel(c.blacklevel);
+  // The setup window's record: the choice shows on the window at once.
+  util::setBorderlessExact(loop.w.window, loop.w.setupSettings.vrr != 0);
+  if (!loop.crt.begin(loop.width, loop.height)) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void MenuPass::present(MainLoop& loop) {
+  if (loop.crt.active() && loop.width > 0 && loop.height > 0) loop.crt.present(loop.width, loop.height, 0);
+  gammaApply(0, loop.width, loop.height);
+}
+
 void MenuPass::tail(MainLoop& loop, const MenuView& view) {
+  // What the front end's drawing left bound, the frame's own target again.
+  gl::BindFramebuffer(GL_FRAMEBUFFER, menuFramebuffer(loop));
   drawCalibrationNotice(loop, loop.width, loop.height);
   if (hooks.front.galleryShot && splashOver()) hooks.front.galleryShot(loop, view);
   measurePerf(loop, view);
+  present(loop);
   if (hooks.front.jukeboxShot && splashOver()) hooks.front.jukeboxShot(loop, view);
   if (hooks.front.cursorTest && splashOver()) hooks.front.cursorTest(loop, view);
   prepareFirstChapter(loop);

@@ -26,6 +26,10 @@
 namespace vesk {
 struct LoopHooks;
 
+// Where a menu frame draws: the CRT filter's scene while the filter is on
+// for the frame, else the window.
+unsigned menuFramebuffer(const MainLoop& loop);
+
 // The front end's own calls in its pass.
 struct FrontPassHooks {
   std::function<void(const game::FrontendInput& in, std::uint64_t ms)> update;
@@ -171,7 +175,13 @@ struct MenuPass {
   // shows its main menu or quit page (true: the pass ends), else the
   // online game kept waiting.
   bool overPausedGame(MainLoop& loop);
+  // Before the front end draws: the menus' CRT filter, gamma and black
+  // level, the exact borderless size of variable refresh, and the filter's
+  // scene begun when it is on.
+  void pictureSettings(MainLoop& loop, const MenuView& view);
   void tail(MainLoop& loop, const MenuView& view);
+  // The filtered picture onto the window, then the gamma curve over it.
+  void present(MainLoop& loop);
   // The sequence's picture, the VESK_MENU_SHOT frame and a requested menu
   // screenshot, read back before the swap.
   void pictures(MainLoop& loop, const MenuView& view);

@@ -33,12 +33,14 @@
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/program_game_fixture.h"
 #include "tests/src/program_start.h"
+#include "tests/src/settings_list_clicks.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/fresh_process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/png_files.h"
+#include "util/display.h"
 #include "vr/vr_scene.h"
 
 namespace vesk {
@@ -534,6 +536,82 @@ TEST_F(ProgramGameScreen, WithTheVrPreviewATriggerLeavesTheAttractAndTheRunEndsW
         << text(out);
     EXPECT_TRUE(log.has("vr: frame gaps over 50 ms: 2 (the worst 73 ms in game)"));
     session->vr.reset();
+  });
+}
+
+TEST_F(ProgramGameScreen, FrameRateVsyncAndVrrChosenInThePauseSettingsPaceTheGameOnceTheyClose) {
+  test::inFreshProcess([&] {
+    boot();
+    buildMenus();
+    // A window of the menus' canvas size, for the rows' clicks.
+    game->width = game->windowWidth = 640;
+    game->height = game->windowHeight = 480;
+    ranFrames(1);
+    const Pacing& pacing = game->w.pacing;
+    const auto passWith = [&](const SDL_Event& e) {
+      SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+      SDL_Event copy = e;
+      ASSERT_TRUE(SDL_PushEvent(&copy)) << SDL_GetError();
+      clock.t += 20'000'000;
+      game->pass();
+    };
+    const auto press = [&](SDL_Scancode code, SDL_Keycode key) { passWith(keyEvent(code, key)); };
+    game::Frontend& f = *p.frontend.frontend;
+    // Escape, down to Settings, Return; then the Video page.
+    const auto openVideo = [&] {
+      if (!game->pause.open) press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+      ASSERT_TRUE(game->pause.open);
+      for (int i = 0; i < 6 && game->pause.itemAt(game->pause.selected) != game::Pause::kSettings; ++i)
+        press(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      ASSERT_EQ(game->pause.itemAt(game->pause.selected), game::Pause::kSettings);
+      press(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      ASSERT_EQ(session->screenState, kMenuScreen);
+      f.openCategory(0);
+      game->pass();
+      ASSERT_EQ(f.rowsTitle, "Video");
+    };
+    // Escape to the main menu, which leaves for the pause.
+    const auto close = [&] {
+      for (int i = 0; i < 3 && session->screenState != kGameScreen; ++i) press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+      ASSERT_EQ(session->screenState, kGameScreen);
+      EXPECT_FALSE(game->overGame);
+    };
+    const auto windowInterval = [] {
+      int interval = -1;
+      EXPECT_TRUE(SDL_GL_GetSwapInterval(&interval)) << SDL_GetError();
+      return interval;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openVideo());
+    // The display's rate, then 24, then 30 frames a second; V-Sync off.
+    ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(f, "Frame Rate", passWith));
+    ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(f, "Frame Rate", passWith));
+    ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(f, "Vsync", passWith));
+    EXPECT_EQ(p.start.settings.framerate, 30);
+    EXPECT_EQ(p.start.settings.vsync, 0);
+    ASSERT_NO_FATAL_FAILURE(close());
+    EXPECT_EQ(pacing.renderRate, 30);
+    EXPECT_EQ(pacing.framePeriod, 33'333'333u);
+    EXPECT_EQ(pacing.limiterPeriod, 33'333'333u) << "the limiter alone, without V-Sync's allowance";
+    EXPECT_EQ(pacing.swapInterval, 0);
+    EXPECT_EQ(windowInterval(), 0);
+
+    // V-Sync on again and variable refresh: the frames follow the game's
+    // ticks and the swap waits for nothing, where the menus' swap waited for
+    // each refresh.
+    ASSERT_NO_FATAL_FAILURE(openVideo());
+    ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(f, "Vsync", passWith));
+    ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(f, "VRR (G-Sync / FreeSync)", passWith));
+    EXPECT_EQ(p.start.settings.vrr, 1);
+    EXPECT_EQ(pacing.swapInterval, 1) << "the menus' own";
+    EXPECT_EQ(windowInterval(), 1);
+    EXPECT_TRUE(util::borderlessExact()) << "the exact borderless size, within a menu frame";
+    ASSERT_NO_FATAL_FAILURE(close());
+    EXPECT_TRUE(pacing.paceByTick);
+    EXPECT_EQ(pacing.framePeriod, 17'384'000u) << "the arcade's tick";
+    EXPECT_EQ(pacing.swapInterval, 0);
+    EXPECT_EQ(windowInterval(), 0) << "the game's own interval is back on the window";
+    EXPECT_EQ(log.count("in-game settings: closed (back to the pause)"), 2);
   });
 }
 

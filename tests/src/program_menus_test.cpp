@@ -28,6 +28,7 @@
 #include "game/session/view_prefetch.h"
 #include "game/settings/launch_config.h"
 #include "net/udp_socket.h"
+#include "render/gamma.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/start/world_choices.h"
@@ -39,10 +40,12 @@
 #include "tests/src/loop_fixture.h"
 #include "tests/src/pad_menus_fixture.h"
 #include "tests/src/program_start.h"
+#include "tests/src/settings_list_clicks.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
+#include "tests/support/magick_gamma.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sdl_events.h"
 #include "tests/support/temp_dir.h"
@@ -153,6 +156,79 @@ struct ProgramMenus : test::LoopFixture {
     return Renderer::readBack(kW, kH);
   }
 };
+
+// The menus' picture after the Video page's rows changed by the mouse: the
+// rows clicked in the classic look, the pictures taken of the remake look's
+// main menu, whose pages have art of their own, without the live background.
+struct ProgramMenuPicture : ProgramMenus {
+  void SetUp() override {
+    ProgramMenus::SetUp();
+    session->setupSettings.livebg = 2;
+  }
+  void TearDown() override {
+    setGamma100(100);
+    ProgramMenus::TearDown();
+  }
+  void clickRow(const std::string& label) {
+    test::clickSettingsRow(f(), label, [this](const SDL_Event& e) { send({e}); });
+  }
+  // The remake look's main menu with the hand at the window's centre; the
+  // page shows the hand where it saw the pointer before it opened, so it
+  // opens twice.
+  std::vector<std::uint8_t> mainMenu() {
+    session->setupSettings.menustyle = 1;
+    for (int i = 0; i < 2; ++i) {
+      f().screenMainMenu();
+      send({test::mouseMotion(kW / 2, kH / 2)});
+      pass(2);
+    }
+    EXPECT_EQ(f().pageId, Frontend::kMainMenu);
+    std::vector<std::uint8_t> rgb = picture();
+    session->setupSettings.menustyle = 0;
+    return rgb;
+  }
+  std::string launcherIni() {
+    std::ifstream in(p.start.settingsFolder + "launcher.ini");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST_F(ProgramMenuPicture, MenuGammaAndTheCrtFilterShowOnTheNextMenuFrameAndAtTheNextStart) {
+  const std::vector<std::uint8_t> plain = mainMenu();
+  EXPECT_FALSE(l->crt.active());
+
+  f().openCategory(0);
+  pass();
+  ASSERT_EQ(f().rowsTitle, "Video");
+  ASSERT_NO_FATAL_FAILURE(clickRow("Menu Gamma"));
+  EXPECT_NE(launcherIni().find("\nmenugamma=1.05\n"), std::string::npos) << launcherIni();
+  ASSERT_NO_FATAL_FAILURE(clickRow("CRT Filter"));
+  EXPECT_NE(launcherIni().find("\ncrt=arcade\n"), std::string::npos);
+  const std::vector<std::uint8_t> shown = mainMenu();
+  ASSERT_TRUE(l->crt.active());
+  EXPECT_EQ(l->crt.lines(), 480);
+  EXPECT_EQ(gamma100(), 105);
+
+  // What the filter makes of the plain picture, then ImageMagick's gamma.
+  const std::vector<std::uint8_t> filtered = l->crt.filterImage(plain, kW, kH);
+  ASSERT_EQ(filtered.size(), plain.size());
+  const std::vector<std::uint8_t> want = test::magickGamma(filtered, kW, kH, "1.05");
+  ASSERT_EQ(want.size(), shown.size());
+  int off = 0, changed = 0;
+  for (int i = 0; i < kW * kH; ++i)
+    for (int c = 0; c < 3; ++c) {
+      off += std::abs(shown[3 * i + c] - want[3 * i + c]) > 2;
+      changed += std::abs(shown[3 * i + c] - plain[3 * i + c]) > 8;
+    }
+  EXPECT_EQ(off, 0) << "of " << kW * kH * 3 << " channels";
+
+  // The next start reads both back.
+  Program next;
+  wireProgram(next);
+  ASSERT_NO_FATAL_FAILURE(test::startProgram(next, {"--mute", "--regions", regions.path().string()}, out, err));
+  EXPECT_EQ(next.start.settings.menugamma, 105);
+  EXPECT_EQ(next.start.settings.crt.preset, 1);
+}
 
 TEST_F(ProgramMenus, TabOnTheScenesPageOpensTheGalleryOnTheFirstOrLastGroup) {
   f().screenScenes();

@@ -160,6 +160,33 @@ TEST_F(DisplayState, BorderlessIsOnePixelTallerUnlessExact) {
   EXPECT_EQ(fake.h, 768);
 }
 
+TEST_F(DisplayState, TheExactBorderlessSizeFollowsOnlyAChangeOnABorderlessWindow) {
+  SDL_Window* w = fake.window();
+  vesk::util::toggleBorderlessFullscreen(w);
+  ASSERT_EQ(fake.h, 1081);
+  vesk::util::setBorderlessExact(w, true);
+  EXPECT_EQ(fake.h, 1080);
+  // Moved and sized by the player since: the same value again (every menu
+  // frame asks) leaves the window where it is.
+  fake.x = 40;
+  fake.h = 900;
+  vesk::util::setBorderlessExact(w, true);
+  EXPECT_EQ(fake.x, 40);
+  EXPECT_EQ(fake.h, 900);
+  // A change puts it on the display's corner at the display's size.
+  vesk::util::setBorderlessExact(w, false);
+  EXPECT_EQ(fake.x, 0);
+  EXPECT_EQ(fake.y, 0);
+  EXPECT_EQ(fake.w, 1920);
+  EXPECT_EQ(fake.h, 1081);
+  // SDL's own full screen keeps its mode's size; the value is still noted.
+  fake.windowFlags |= SDL_WINDOW_FULLSCREEN;
+  vesk::util::setBorderlessExact(w, true);
+  EXPECT_TRUE(vesk::util::borderlessExact());
+  EXPECT_EQ(fake.h, 1081);
+  fake.windowFlags &= ~SDL_WINDOW_FULLSCREEN;
+}
+
 TEST_F(DisplayState, FullscreenOnAHiddenWindowIsOnlyNoted) {
   SDL_Window* w = fake.window();
   fake.windowFlags = SDL_WINDOW_HIDDEN;

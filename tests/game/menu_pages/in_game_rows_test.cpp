@@ -51,12 +51,16 @@ Outcome adapted(Rows rows, const std::string& page, bool online) {
 using Labels = std::vector<std::string>;
 
 TEST(InGameRows, VideoAndAudioMarkOnlyTheNextGameRows) {
+  // Frame Rate, Vsync and VRR reach the game's pacing when the settings
+  // close; the menus' gamma is the running game's until the next one.
   const Rows video = {row("Models"),           row("Mixed Models"),
                       row("PC Renderer"),      row("Aspect"),
-                      row("Widen 2D Screens"), row("Vsync"),
-                      row("Game Gamma"),       row("Reset to Defaults", kActivate)};
+                      row("Widen 2D Screens"), row("Frame Rate"),
+                      row("Vsync"),            row("VRR (G-Sync / FreeSync)"),
+                      row("Game Gamma"),       row("Menu Gamma"),
+                      row("Reset to Defaults", kActivate)};
   const Outcome v = adapted(video, "Video", false);
-  EXPECT_EQ(v.ended, (Labels{"Models", "Mixed Models", "Aspect"}));
+  EXPECT_EQ(v.ended, (Labels{"Models", "Mixed Models", "Aspect", "Widen 2D Screens", "Menu Gamma"}));
   EXPECT_TRUE(v.noted.empty());
 
   const Rows audio = {row("Sound"), row("Voices"), row("Music Volume", kBoth, "The music's volume"),

@@ -101,6 +101,21 @@ TEST_F(DisplayPages, TheDisplayModeIsSetOnTheWindowKeptInTheSettingsAndSaved) {
   }
 }
 
+TEST_F(DisplayPages, ResettingTheVideoPageTakesTheWindowToTheDefaultDisplayMode) {
+  // The player's choice of a window, and of exclusive full screen.
+  for (const int from : {0, 2}) {
+    SCOPED_TRACE(from);
+    wiring.hooks.setDisplayMode(from);
+    ASSERT_EQ(util::displayMode(w->window), from);
+    wiring.hooks.openResetPage(0);
+    choose("Reset");
+    EXPECT_EQ(util::displayMode(w->window), 1) << "borderless, as saved";
+    EXPECT_EQ(saved().fullscreen, 1);
+    EXPECT_EQ(saved().exclusive, 0);
+    EXPECT_EQ(wiring.hooks.displayMode(), 1) << "the Display Mode row shows what the window is";
+  }
+}
+
 TEST_F(DisplayPages, TheResolutionTextNamesTheSizeOfTheModeOrTheDesktop) {
   edited().resolution_window = {1280, 720};
   edited().resolution_fullscreen = {1680, 1050};

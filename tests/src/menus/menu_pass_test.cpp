@@ -10,12 +10,17 @@
 
 #include "game/audio/audio.h"
 #include "game/hud/hud.h"
+#include "render/crt.h"
+#include "render/gamma.h"
 #include "render/png.h"
+#include "render/renderer.h"
 #include "tests/src/headless_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/png_files.h"
+#include "tests/support/magick_gamma.h"
 #include "tests/support/temp_dir.h"
+#include "util/display.h"
 #include "util/restore.h"
 
 namespace vesk::test {
@@ -520,6 +525,85 @@ TEST_F(MenuPassTest, TheMenuSongIsKeptUpEachFrameAndTheSessionsStopEndsIt) {
   EXPECT_FALSE(music.playing);
   EXPECT_FLOAT_EQ(audio.boardGain, -1.0f);
   EXPECT_EQ(audio.boardStops, 1) << "the song had started the board";
+}
+
+
+// A menu picture of known pixels, drawn where the front end draws: one grey
+// a column, or one grey over the whole picture.
+void drawColumns(MainLoop& l, bool ramp) {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, menuFramebuffer(l));
+  gl::Viewport(0, 0, l.width, l.height);
+  gl::Enable(GL_SCISSOR_TEST);
+  for (int x = 0; x < l.width; ++x) {
+    const float v = ramp ? static_cast<float>(4 * x + 2) / 255.0f : 0.5f;
+    gl::Scissor(x, 0, 1, l.height);
+    gl::ClearColor(v, v, v, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+  }
+  gl::Disable(GL_SCISSOR_TEST);
+}
+
+struct MenuPictureSettings : MenuPassTest {
+  bool ramp = true;
+  void SetUp() override {
+    MenuPassTest::SetUp();
+    parts.front.draw = [this](MainLoop& l) { drawColumns(l, ramp); };
+  }
+  void TearDown() override { setGamma100(100); }
+  std::vector<std::uint8_t> frame() {
+    loop->pass();
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return Renderer::readBack(kWidth, kHeight);
+  }
+};
+
+TEST_F(MenuPictureSettings, TheMenuGammaBendsTheFrameAsImageMagicksGammaDoes) {
+  s->settings.gamma = 150;  // the game's own gamma stays out of the menus
+  const std::vector<std::uint8_t> plain = frame();
+  s->settings.menugamma = 105;
+  const std::vector<std::uint8_t> bent = frame();
+  EXPECT_EQ(gamma100(), 105);
+  const std::vector<std::uint8_t> ref = magickGamma(plain, kWidth, kHeight, "1.05");
+  ASSERT_EQ(ref.size(), plain.size());
+  int changed = 0;
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    ASSERT_NEAR(bent[3 * i], ref[3 * i], 1) << "pixel " << i;
+    changed += bent[3 * i] != plain[3 * i];
+  }
+  EXPECT_GT(changed, kWidth * kHeight / 2) << "the mid tones move";
+}
+
+TEST_F(MenuPictureSettings, TheCrtFilterTakesTheWholeMenuFrameThroughItsMask) {
+  ramp = false;  // one grey: scanlines alone keep it grey, the mask colours it
+  const std::vector<std::uint8_t> plain = frame();
+  EXPECT_FALSE(loop->crt.active());
+  s->settings.crt.preset = 1;
+  const std::vector<std::uint8_t> filtered = frame();
+  ASSERT_TRUE(loop->crt.active());
+  EXPECT_EQ(loop->crt.lines(), 480) << "the menus' picture is 480 lines high";
+  const std::vector<std::uint8_t> want = loop->crt.filterImage(plain, kWidth, kHeight);
+  ASSERT_EQ(want.size(), filtered.size());
+  int coloured = 0;
+  for (std::size_t i = 0; i < filtered.size(); i += 3) {
+    ASSERT_NEAR(filtered[i], want[i], 1) << "pixel " << i / 3;
+    coloured += filtered[i] != filtered[i + 1] || filtered[i + 1] != filtered[i + 2];
+  }
+  EXPECT_GT(coloured, kWidth * kHeight / 4) << "the phosphor mask's stripes over the grey";
+  EXPECT_EQ(plain[3 * (kWidth * kHeight / 2)], 128);
+
+  s->settings.crt.preset = 0;
+  EXPECT_EQ(frame(), plain) << "off again: the frame goes straight to the window";
+}
+
+TEST_F(MenuPictureSettings, VariableRefreshSizesTheBorderlessWindowWithinAMenuFrame) {
+  const util::Restore keep(util::borderlessExact());
+  util::borderlessExact() = false;
+  w->setupSettings.vrr = 1;
+  loop->pass();
+  EXPECT_TRUE(util::borderlessExact()) << "the setup window's value, applied in the frame";
+  w->setupSettings.vrr = 0;
+  loop->pass();
+  EXPECT_FALSE(util::borderlessExact());
 }
 
 }  // namespace
