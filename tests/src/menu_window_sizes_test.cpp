@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/gallery/gallery.h"
 #include "game/hud/hud.h"
 #include "game/input/virtual_pad.h"
 #include "game/launcher/launcher.h"
@@ -159,7 +160,7 @@ struct MenuWindowSizes : test::LoopFixture, ::testing::WithParamInterface<int> {
     int x, y, width, height;
   };
   std::vector<Button> buttons() {
-    std::vector<Button> out;
+    std::vector<Button> all;
     // Each box is taken in its parent's box, as the page's walks take it;
     // the walks reach no child outside its parent's box.
     const auto walk = [&](const auto& self, Widget* first, const Button& frame) -> void {
@@ -168,14 +169,24 @@ struct MenuWindowSizes : test::LoopFixture, ::testing::WithParamInterface<int> {
         const bool within = b.x >= frame.x && b.y >= frame.y && b.x + b.width <= frame.x + frame.width &&
                             b.y + b.height <= frame.y + frame.height;
         if (!within) continue;
-        // A button as big as a panel is a backdrop's click, not a button;
-        // one of a few units shows no colour of its own to find.
-        const bool sized = b.width >= 6 && b.height >= 6 && b.width * b.height < f().logicalWidth * 480 / 8;
-        if (w->onActivate && w->hit && !w->hidden && !w->hiddenToo && sized) out.push_back(b);
+        if (w->onActivate && w->hit && !w->hidden && !w->hiddenToo) all.push_back(b);
         self(self, w->firstChild, b);
       }
     };
     walk(walk, f().root, Button{nullptr, 0, 0, f().logicalWidth, 480});
+    // A button as big as a panel is a backdrop's click, not a button; one
+    // of a few units shows no colour of its own to find; one under a button
+    // before it in the walk never gets the click.
+    std::vector<Button> out;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Button& b = all[i];
+      const int cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+      const bool under = std::any_of(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(i), [&](const Button& o) {
+        return cx >= o.x && cx < o.x + o.width && cy >= o.y && cy < o.y + o.height;
+      });
+      if (!under && b.width >= 6 && b.height >= 6 && b.width * b.height < f().logicalWidth * 480 / 8)
+        out.push_back(b);
+    }
     return out;
   }
   // The buttons nearest the page's top-left and bottom-right corners and
@@ -203,9 +214,10 @@ struct MenuWindowSizes : test::LoopFixture, ::testing::WithParamInterface<int> {
   }
 
   // The window's pixels each button covers in the next drawn pass, each
-  // painted in a colour of its own.
+  // painted in a colour of its own over the box it takes clicks in.
   std::vector<PixelBox> drawnBoxes(const std::vector<Button>& targets) {
     for (std::size_t i = 0; i < targets.size(); ++i) {
+      targets[i].w->hit = &Frontend::hitRect;
       targets[i].w->draw = &Frontend::drawSwatch;
       targets[i].w->tint = kMarks[i];
     }
@@ -266,6 +278,24 @@ struct MenuWindowSizes : test::LoopFixture, ::testing::WithParamInterface<int> {
     pad.button(SDL_GAMEPAD_BUTTON_TOUCHPAD, false);
   }
 
+  // Passes until the page stays as built (the gallery's view rebuilds it
+  // as its models load).
+  void settle() {
+    for (int i = 0, same = 0; i < 20 && same < 2; ++i) {
+      const Widget* root = f().root;
+      pass();
+      same = f().root == root ? same + 1 : 0;
+    }
+  }
+  // The Gallery opened from the Scenes page by its key.
+  void openGallery() {
+    f().screenScenes();
+    push(test::keyDown(SDLK_TAB));
+    pass();
+    ASSERT_TRUE(p.frontend.gallery.gallery.isOpen);
+    ASSERT_EQ(f().pageId, Frontend::kGallery);
+  }
+
   // The page `open` opens at every size: the buttons at two corners and
   // the middle, found in the pixels, acts under a mouse click at its drawn
   // centre, and the last one under the pad's cursor started from the
@@ -276,7 +306,7 @@ struct MenuWindowSizes : test::LoopFixture, ::testing::WithParamInterface<int> {
       SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
       resize(size);
       open();
-      pass();
+      settle();
       const std::vector<Button> targets = cornersAndMiddle();
       ASSERT_GE(targets.size(), 2u) << "page " << f().pageId;
       const std::vector<PixelBox> boxes = drawnBoxes(targets);
@@ -317,6 +347,52 @@ TEST_P(MenuWindowSizes, AfterTheNameEntryTheMainMenusButtonsActWhereTheyAreDrawn
     ASSERT_EQ(f().pageId, Frontend::kNameEntry);
     f().screenMainMenu();
   });
+}
+
+// The Gallery as a player opens it, from the Scenes page, its model between
+// the panels and, in the split layout, across the window.
+TEST_P(MenuWindowSizes, TheGallerysButtonsActWhereTheyAreDrawnInBothLayouts) {
+  for (const int layout : {0, 1}) {
+    SCOPED_TRACE("layout " + std::to_string(layout));
+    session->setupSettings.gallerylayout = layout;
+    resize({1280, 720});
+    ASSERT_NO_FATAL_FAILURE(openGallery());
+    clickEverySize([this] { f().screenGallery(); });
+    p.frontend.gallery.gallery.close();
+  }
+}
+
+// The shade the gallery's view puts under the remake page's panels meets
+// the panels as drawn: the list's right edge and the legend's top.
+TEST_P(MenuWindowSizes, TheGallerysPanelShadeMeetsThePanelsDrawnEdges) {
+  session->setupSettings.gallerylayout = 0;
+  ASSERT_NO_FATAL_FAILURE(openGallery());
+  const game::Gallery& gallery = p.frontend.gallery.gallery;
+  for (const WindowSize size : sizes()) {
+    SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+    resize(size);
+    f().screenGallery();
+    pass();
+    if (look() == 0) {
+      EXPECT_EQ(gallery.panelLeft, 0) << "the classic page has no panels";
+      continue;
+    }
+    // A row of the list ends at its right edge; the legend's buttons start
+    // at its top.
+    const std::vector<Button> all = buttons();
+    const auto row = std::find_if(all.begin(), all.end(),
+                                  [this](const Button& b) { return b.x + b.width == f().galleryEdges[0]; });
+    const auto legend =
+        std::find_if(all.begin(), all.end(), [this](const Button& b) { return b.y == f().galleryEdges[2]; });
+    ASSERT_TRUE(row != all.end() && legend != all.end());
+    const std::vector<Button> edges = {*row, *legend};
+    const std::vector<PixelBox> boxes = drawnBoxes(edges);
+    // The mark's colour starts two of the canvas's pixels inside its box.
+    constexpr float kEdgeSlack = 5;
+    ASSERT_TRUE(boxes[0].found() && boxes[1].found());
+    EXPECT_NEAR(gallery.panelLeft, boxes[0].x1 + 1, kEdgeSlack) << "the list's right edge";
+    EXPECT_NEAR(gallery.panelTop, boxes[1].y0, kEdgeSlack) << "the legend's top";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, MenuWindowSizes, ::testing::Values(0, 1),
