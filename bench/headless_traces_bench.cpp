@@ -2,9 +2,12 @@
 // trace off against 2000 bare game frames, and with every trace on at a
 // period of 1 (counts every frame that is a multiple of 300, the enemies'
 // camera and objects each frame, listed objects, the hang line, the scene
-// lines, the event flags and the draw hash), against the same runs.
+// lines, the event flags and the draw hash), against the same runs; and
+// BM_HeadlessPass, the runner's pass with every trace off against the bare
+// frame in turns in one run, with their ratio.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -79,5 +82,27 @@ void BM_Headless2000BareFramesReference(benchmark::State& state) {
   state.counters["frames"] = benchmark::Counter(static_cast<double>(kFrames * state.iterations()));
 }
 BENCHMARK(BM_Headless2000BareFramesReference)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessPass(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Game game;
+  if (!game.ok) return state.SkipWithError("the synthetic game did not boot");
+  for (const auto& [name, value] : kTraces) unsetenv(name);
+  double passes = 0, bare = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(game.run());
+    const auto t1 = Clock::now();
+    for (long long i = 0; i < kFrames; ++i) game.host.runtime->frame();
+    const auto t2 = Clock::now();
+    passes += std::chrono::duration<double>(t1 - t0).count();
+    bare += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double frames = static_cast<double>(kFrames * state.iterations());
+  state.counters["pass_us"] = 1e6 * passes / frames;
+  state.counters["bare_frame_us"] = 1e6 * bare / frames;
+  state.counters["ratio"] = passes / bare;
+}
+BENCHMARK(BM_HeadlessPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -201,7 +201,7 @@ void wireProgram(Program& p) {
   bindGameScreenEnds(p);
   p.parts.loop.leaveGame = leaveGame;
   p.parts.loop.game.backToMenu = backToMenu;
-  p.parts.loop.game.clearSurvivalArena = [&p] { p.run.survivalArena = -1; };
+  p.parts.loop.game.clearSurvivalArena = [&p] { p.run.start.survivalArena = -1; };
   p.parts.loop.leave.photoLeave = [&p] {
     if (p.photo.loop) p.photo.leave(*p.photo.loop);
   };

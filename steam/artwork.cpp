@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "assets/pc_sprites.h"
@@ -13,6 +11,7 @@
 #include "render/png.h"
 #include "steam/vdf.h"
 #include "util/ascii.h"
+#include "util/file_io.h"
 
 namespace vesk::steam {
 namespace {
@@ -82,8 +81,8 @@ bool pictureSize(const Bytes& b, std::uint32_t& width, std::uint32_t& height) {
 
 bool shapeFits(const fs::path& file, Shape shape) {
   if (shape == Shape::Any) return true;
-  std::ifstream in(file, std::ios::binary);
-  const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Bytes bytes;
+  if (!readPicture(file.string(), bytes)) return false;
   std::uint32_t w = 0, h = 0;
   if (!pictureSize(bytes, w, h)) return false;
   return shape == Shape::Tall ? h > w : h <= w;
@@ -252,6 +251,15 @@ bool writeRgb(const std::string& path, const Img& img) {
   return writePng(path, img.width, img.height, rgb);
 }
 
+bool writeArtFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::string error;
+  return replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
+bool readPicture(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  return readWholeFile(path, bytes, kMostPictureBytes) == ReadResult::Ok;
+}
+
 bool writeDefaultPictures(const Options& options, std::vector<std::string>& lines) {
   const Art art = composeArt(options.pcFolder, lines);
   if (!art.ok) return false;
@@ -274,12 +282,7 @@ bool writeDefaultPictures(const Options& options, std::vector<std::string>& line
     const bool written = p.alpha ? writePngRgba(file, p.img.width, p.img.height, p.img.pixels) : writeRgb(file, p.img);
     all = all && written;
   }
-  if (!art.ico.empty()) {
-    std::ofstream out(target / "icons" / "Default.ico", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(art.ico.data()), std::streamsize(art.ico.size()));
-    out.close();
-    all = all && !out.fail();
-  }
+  if (!art.ico.empty()) all = writeArtFile((target / "icons" / "Default.ico").string(), art.ico) && all;
   lines.push_back("the default pictures (from your PC files): " + target.string() + "\\*\\Default.png");
   return all;
 }

@@ -35,5 +35,12 @@ bool writeDefaultPictures(const Options& options, std::vector<std::string>& line
 Art composeArt(const std::string& pcFolder, std::vector<std::string>& lines);
 // A PNG of the picture without its alpha.
 bool writeRgb(const std::string& path, const Img& img);
+// Writes the bytes whole to path, made afresh (never through a link at its
+// name); false when they cannot be.
+bool writeArtFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// A player's picture of at most kMostPictureBytes from a regular file;
+// false for a folder, a FIFO or a device in its place, without waiting.
+constexpr std::uint64_t kMostPictureBytes = 64u << 20;
+bool readPicture(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 }  // namespace vesk::steam

@@ -166,13 +166,6 @@ std::map<std::string, std::string> ownPictures(const Options& o, const std::stri
   return own;
 }
 
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  out.close();
-  return !out.fail();
-}
-
 // Every kind's picture for one account, its old files removed first; true
 // when every copy and write succeeded.
 bool writeArt(const std::string& base, const Art& art, const std::map<std::string, std::string>& own,
@@ -186,9 +179,9 @@ bool writeArt(const std::string& base, const Art& art, const std::map<std::strin
     }
     const std::string kind = k.kind;
     if (const auto mine = own.find(kind); mine != own.end()) {
-      std::error_code ec;
-      const bool copied = fs::copy_file(mine->second, stem + lowerExt(mine->second), fs::copy_options::overwrite_existing, ec);
-      all = all && copied && !ec;
+      std::vector<std::uint8_t> picture;
+      const bool copied = readPicture(mine->second, picture) && writeArtFile(stem + lowerExt(mine->second), picture);
+      all = all && copied;
       lines.push_back("  " + kind + ": your picture " + mine->second);
       continue;
     }
@@ -197,7 +190,7 @@ bool writeArt(const std::string& base, const Art& art, const std::map<std::strin
                    : kind == "logo"  ? art.logoImg : art.iconImg;
     bool written = false;
     if (kind == "icon" && !art.ico.empty())
-      written = writeBytes(stem + ".ico", art.ico);
+      written = writeArtFile(stem + ".ico", art.ico);
     else if (kind == "logo" || (kind == "icon" && art.iconFromProgram))
       written = writePngRgba(stem + ".png", img.width, img.height, img.pixels);
     else

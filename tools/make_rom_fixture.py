@@ -4,18 +4,24 @@
   OUT/roms/           the 29 arcade ROMs: random bytes at their real sizes
   OUT/arcade_table.tsv  their table (file, region, offset, size, crc32, sha1)
   OUT/reference/      the seven regions built from them by this script
-  OUT/pc/             156 small PC files under the PC edition's paths
+  OUT/pc/             156 small PC files under the PC edition's paths, with a
+                      sprite file (SPRITE/SPR.RBH) and a texture file
+                      (BIGGER.VMC) that the menus' pictures load from
   OUT/pc_table.tsv    their table (path, size, sha1)
   OUT/eu/BIGGER.VMC   a sparse 55,211,636-byte file with the European CD's 5 bytes
   OUT/eu/US.VMC       the same with the US bytes at those offsets
 
 The ROM layout comes from the published table kept with the tests
-(tests/data/arcade_roms.tsv) or from --layout.
+(tests/data/arcade_roms.tsv) or from --layout. With --regions DIR the ROMs
+are cut from the region files of DIR (maincpu.bin, main_data.bin, ..., zero
+past their ends; a region without a file is zeros), so that the regions the
+data check builds from them are those files again, in place of random bytes.
 """
 import argparse
 import hashlib
 import os
 import random
+import struct
 import zlib
 
 REGIONS = [("maincpu", 0x200000), ("main_data", 0x2000000), ("copro_data", 0x800000), ("polygons", 0x2000000),
@@ -49,11 +55,71 @@ def pc_paths():
     return names
 
 
+def rom_from_region(folder, region, offset, size):
+    """The ROM's bytes as the region file holds them: whole, or bytes 2k and
+    2k + 1 from offset + 4k and offset + 4k + 1."""
+    path = os.path.join(folder, region + ".bin")
+    whole = region in WHOLE
+    span = size if whole else 2 * size
+    held = open(path, "rb").read()[offset:offset + span] if os.path.exists(path) else b""
+    held = held.ljust(span, b"\0")
+    if whole:
+        return held
+    rom = bytearray(size)
+    rom[0::2] = held[0::4]
+    rom[1::2] = held[1::4]
+    return bytes(rom)
+
+
+def piff(form, chunks):
+    out = b"PIFF" + struct.pack("<I", 0x1234) + form
+    for name, data in chunks:
+        out += name + struct.pack("<I", len(data)) + data
+    return out
+
+
+# The menus' pictures, font and cursor: the sprites the front end loads,
+# each 16 x 24 on texture page 1; and the opening splash's picture, the
+# whole page.
+MENU_SPRITES = {211: (16, 24), 249: (16, 24), 446: (16, 24), 605: (16, 24), 35: (16, 24), 447: (16, 24),
+                161: (256, 256)}
+
+
+def sprite_file(count=1640):
+    """SPRITE/SPR.RBH: an offset table, then per sprite its part count, four
+    header words, width, height and parts (corners, u, v, page)."""
+    table, records = b"", b""
+    for n in range(count):
+        table += struct.pack("<I", 4 * count + len(records))
+        if n in MENU_SPRITES:
+            w, h = MENU_SPRITES[n]
+            records += struct.pack("<I4H2H", 1, 0, 0, 0, 0, w, h)
+            records += struct.pack("<4h2BHHH", 0, 0, w, h, 0, 0, 0, 1, 0)
+        else:
+            records += struct.pack("<I4H2H", 0, 0, 0, 0, 0, 0, 0)
+    return piff(b"RBHF", [(b"HEAD", bytes(12)), (b"BODY", table + records)])
+
+
+def texture_file():
+    """A VMC texture file: texture page 1, 256 x 256 texels of one colour."""
+    page = struct.pack("<IIHH", 0, 1, 256, 256).ljust(64, b"\0") + struct.pack("<H", 0xFC00) * 65536
+    return piff(b"VVTP", [(b"BODY", page)])
+
+
+def pc_file(path, index, rng):
+    if path == "QARNE.EXE":
+        return b"MZ" + rng.randbytes(2046)
+    if path == "ART/STAGE1/CREATURE/BIGGER.VMC":
+        return texture_file()
+    return b"PIFF" + rng.randbytes(100 + 3 * index - 4)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
     ap.add_argument("--layout", default=None)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--regions", default=None)
     args = ap.parse_args()
     rng = random.Random(args.seed)
     out = args.out
@@ -66,7 +132,7 @@ def main():
         table.write("file\tregion\toffset\tsize\tcrc32\tsha1\n")
         for f, region, offset, size, _, _ in rows:
             offset, size = int(offset, 16), int(size, 16)
-            data = rng.randbytes(size)
+            data = rom_from_region(args.regions, region, offset, size) if args.regions else rng.randbytes(size)
             open(os.path.join(out, "roms", f), "wb").write(data)
             table.write("%s\t%s\t0x%06x\t0x%06x\t%08x\t%s\n" % (f, region, offset, size, zlib.crc32(data),
                                                                 hashlib.sha1(data).hexdigest()))
@@ -85,14 +151,13 @@ def main():
 
     with open(os.path.join(out, "pc_table.tsv"), "w") as table:
         for i, path in enumerate(pc_paths()):
-            head = b"MZ" if path == "QARNE.EXE" else b"PIFF"
-            data = head + rng.randbytes((2048 if path == "QARNE.EXE" else 100 + 3 * i) - len(head))
+            data = pc_file(path, i, rng)
             full = os.path.join(out, "pc", *path.split("/"))
             os.makedirs(os.path.dirname(full), exist_ok=True)
             open(full, "wb").write(data)
             table.write("%s\t%d\t%s\n" % (path, len(data), hashlib.sha1(data).hexdigest()))
     os.makedirs(os.path.join(out, "pc", "SPRITE"), exist_ok=True)
-    open(os.path.join(out, "pc", "SPRITE", "SPR.RBH"), "wb").write(b"PIFF sprites")
+    open(os.path.join(out, "pc", "SPRITE", "SPR.RBH"), "wb").write(sprite_file())
 
     for name, column in (("BIGGER.VMC", 1), ("US.VMC", 2)):
         with open(os.path.join(out, "eu", name), "wb") as f:

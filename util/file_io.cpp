@@ -107,6 +107,17 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
   return false;
 }
 
+std::FILE* openRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  std::FILE* f = nullptr;
+  // Reads of a regular file never wait: the open's flag goes again.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, 0) == 0) f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
 bool fileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
@@ -152,6 +163,25 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& e
   const std::string temp = path + ".new";
   const int fd = openFresh(temp, 0644, error);
   return fd >= 0 && writeAndRename(fd, temp, path, bytes, flush == Flush::Durable, error);
+}
+
+bool replaceFileWith(const std::string& path, const std::function<bool(const FileSink& write)>& fill,
+                     std::string& error, Flush flush) {
+  const std::string temp = path + ".new";
+  const int fd = openFresh(temp, 0644, error);
+  if (fd < 0) return false;
+  int failed = 0;
+  const FileSink write = [fd, &failed](std::string_view bytes) {
+    if (!failed && !writeAll(fd, bytes)) failed = errno;
+    return failed == 0;
+  };
+  if (!fill(write) || failed) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    if (failed) error = std::strerror(failed);
+    return false;
+  }
+  return writeAndRename(fd, temp, path, {}, flush == Flush::Durable, error);
 }
 
 bool replacePrivateFile(const std::string& path, std::string_view bytes, std::string& error) {

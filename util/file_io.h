@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,11 @@ ReadResult readWholeFile(const std::string& path, std::string& out, std::uint64_
 // success error is left as it was.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error);
 
+// Opens a regular file for a read piece by piece (a file too large to read
+// whole, such as a disc image), without waiting: null for a folder, a FIFO
+// or a device in its place, as for a file that cannot be opened.
+std::FILE* openRegularFile(const std::string& path);
+
 // True when anything (a file, a folder, any other entry) is at the path.
 bool fileExists(const std::string& path);
 
@@ -42,6 +49,16 @@ enum class Flush {
 // and path + ".new" is gone.
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& error,
                  Flush flush = Flush::Rename);
+
+// Replaces the file at path like replaceFile, for a file written piece by
+// piece (too large to hold whole): fill gets the writer of each next piece,
+// which answers false once a write failed, and answers false to give up.
+// On failure false comes back and the file at path is as it was; error is
+// the system's text when a write, the flush or the rename failed, and is
+// left as it was when fill gave up by itself.
+using FileSink = std::function<bool(std::string_view bytes)>;
+bool replaceFileWith(const std::string& path, const std::function<bool(const FileSink& write)>& fill,
+                     std::string& error, Flush flush = Flush::Rename);
 
 // Replaces the file at path like replaceFile, for a secret only this user may
 // read: path + ".new" is removed first and created afresh (never through a

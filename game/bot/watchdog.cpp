@@ -24,8 +24,6 @@ constexpr std::uint64_t kMaxTasks = 2000;
 constexpr std::size_t kMaxDraws = 20000;
 constexpr std::uint64_t kRingLimit = 100000;
 constexpr U kTaskNext = 20, kTaskTagWord = 12, kTaskPos = 32;
-// Program ROM: the routine of each event-script operation.
-constexpr U kScriptOps = 0xC6510;
 
 bool finite(float v) { return (std::bit_cast<std::uint32_t>(v) & 0x7FFFFFFFu) < 0x7F800000u; }
 
@@ -141,7 +139,7 @@ void Watchdog::check(Runtime& rt) {
     char text[256];
     std::snprintf(text, sizeof text, "softlock: nothing advanced since frame %llu (event %d, script op %s, mode %d/%u)",
                   static_cast<unsigned long long>(progressFrame), m.s8(A::kArea),
-                  rt.routineName(m.u32(kScriptOps + 4 * op)).c_str(), m.s16(A::kMode), m.u32(A::kSubMode));
+                  rt.routineName(m.u32(A::kEventOperations + 4 * op)).c_str(), m.s16(A::kMode), m.u32(A::kSubMode));
     trip(text, n);
     softlockDump(rt);
     return;

@@ -168,7 +168,10 @@ CheckReport checkArcadeSet(const RomSetSpec& set, const std::string& source, con
   for (const Found& f : search.found) containers.push_back(fs::path(f.path));
   std::sort(containers.begin(), containers.end());
   containers.erase(std::unique(containers.begin(), containers.end()), containers.end());
+  // Regions built against another digest table vouch for nothing checked
+  // against this one.
   std::string stamp = kStampHead;
+  if (!set.digests.empty()) stamp += "digests " + set.digests + "\n";
   for (const fs::path& c : containers)
     stamp += fs::absolute(c, ec).string() + "\t" + fileStamp(c.string()) + "\n";
 

@@ -1,6 +1,11 @@
 #include "game/checks/arcade_roms.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+
+#include "assets/sha1.h"
+#include "util/file_io.h"
 
 namespace vesk::game {
 
@@ -41,19 +46,135 @@ const RegionSpec kRegions[7] = {
     {"textures", 0x1000000}, {"audiocpu", 0x80000},    {"samples", 0x800000},
 };
 
-const RomSetSpec& arcadeRomSet() {
-  static const RomSetSpec set{kRoms, kRegions, "main_data", 0x1800000, 0x100000, 7};
+namespace {
+
+// The set the check compares with: the built-in table's rows, with the
+// digests in use.
+struct ActiveSet {
+  std::vector<std::string> sha1;
+  std::array<RomFile, 29> roms;
+  std::array<ArcadeRomId, 29> ids;
+  RomSetSpec set{{}, kRegions, "main_data", 0x1800000, 0x100000, 7, {}};
+
+  ActiveSet() {
+    std::copy(std::begin(kRoms), std::end(kRoms), roms.begin());
+    refresh();
+  }
+  void refresh() {
+    for (std::size_t i = 0; i < roms.size(); ++i) ids[i] = {roms[i].file, roms[i].size, roms[i].crc32};
+    set.roms = roms;
+  }
+};
+
+ActiveSet& active() {
+  static ActiveSet set;
   return set;
 }
 
+// Lower-case hexadecimal: `digits` of them without a prefix, or (digits 0)
+// up to 8 after an optional "0x".
+bool hexNumber(const std::string& text, std::size_t digits, std::uint32_t& value) {
+  if (text.empty() || (digits && text.size() != digits)) return false;
+  std::size_t at = !digits && text.starts_with("0x") ? 2 : 0;
+  if (at == text.size() || text.size() - at > 8) return false;
+  value = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) return false;
+    value = value << 4 | std::uint32_t(d);
+  }
+  return true;
+}
+
+bool sha1Form(const std::string& text) {
+  return text.size() == 40 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::vector<std::string> tabFields(const std::string& line) {
+  std::vector<std::string> fields;
+  for (std::size_t at = 0;;) {
+    const std::size_t tab = line.find('\t', at);
+    fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+    if (tab == std::string::npos) return fields;
+    at = tab + 1;
+  }
+}
+
+}  // namespace
+
+const RomSetSpec& arcadeRomSet() { return active().set; }
+
+bool readArcadeDigests(const std::string& file, ArcadeDigests& digests, std::string& error) {
+  // The published table is some 3 KB; anything past 64 KB is not one.
+  std::string text;
+  if (readWholeFile(file, text, 64 * 1024) != ReadResult::Ok) {
+    error = "the digest table " + file + " cannot be read";
+    return false;
+  }
+  ArcadeDigests read;
+  read.file = file;
+  read.textSha1 = sha1Hex(text.data(), text.size());
+  std::size_t line = 0, row = 0;
+  const auto fault = [&](const std::string& what) {
+    error = "the digest table " + file + ", line " + std::to_string(line) + ": " + what;
+    return false;
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string content = text.substr(at, end - at);
+    at = end + 1;
+    ++line;
+    if (!content.empty() && content.back() == '\r') content.pop_back();
+    if (line == 1) {
+      if (content != "file\tregion\toffset\tsize\tcrc32\tsha1")
+        return fault("not the header file, region, offset, size, crc32, sha1");
+      continue;
+    }
+    if (content.empty()) continue;
+    if (row == std::size(kRoms)) return fault("a row past the set's " + std::to_string(std::size(kRoms)) + " ROMs");
+    const RomFile& rom = kRoms[row];
+    const std::vector<std::string> f = tabFields(content);
+    if (f.size() != 6) return fault(std::to_string(f.size()) + " fields where a row has 6");
+    std::uint32_t offset = 0, size = 0, crc = 0;
+    if (f[0] != rom.file) return fault(f[0] + " where the set has " + rom.file);
+    if (f[1] != rom.region || !hexNumber(f[2], 0, offset) || offset != rom.offset || !hexNumber(f[3], 0, size) ||
+        size != rom.size) {
+      char place[96];
+      std::snprintf(place, sizeof place, "%s, offset 0x%06x, size 0x%06x", rom.region, rom.offset, rom.size);
+      return fault(f[0] + ": not at the set's place (" + place + ")");
+    }
+    if (!hexNumber(f[4], 8, crc)) return fault(f[0] + ": the CRC-32 is not 8 hexadecimal digits");
+    if (!sha1Form(f[5])) return fault(f[0] + ": the SHA-1 is not 40 lower-case hexadecimal digits");
+    read.crc32.push_back(crc);
+    read.sha1.push_back(f[5]);
+    ++row;
+  }
+  if (row != std::size(kRoms)) {
+    error = "the digest table " + file + " holds " + std::to_string(row) + " of the set's " +
+            std::to_string(std::size(kRoms)) + " ROMs";
+    return false;
+  }
+  digests = std::move(read);
+  return true;
+}
+
+void useArcadeDigests(const ArcadeDigests& digests) {
+  ActiveSet& a = active();
+  a.sha1 = digests.sha1;
+  for (std::size_t i = 0; i < a.roms.size() && i < a.sha1.size() && i < digests.crc32.size(); ++i) {
+    a.roms[i].crc32 = digests.crc32[i];
+    a.roms[i].sha1 = a.sha1[i].c_str();
+  }
+  a.set.digests = digests.file + " " + digests.textSha1;
+  a.refresh();
+}
+
 const ArcadeRomId* arcadeRomIds(int& count) {
-  static const std::array<ArcadeRomId, 29> ids = [] {
-    std::array<ArcadeRomId, 29> a{};
-    for (std::size_t i = 0; i < a.size(); ++i) a[i] = {kRoms[i].file, kRoms[i].size, kRoms[i].crc32};
-    return a;
-  }();
-  count = int(ids.size());
-  return ids.data();
+  count = int(active().ids.size());
+  return active().ids.data();
 }
 
 }  // namespace vesk::game

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace vesk::game {
 
@@ -36,9 +38,35 @@ struct RomSetSpec {
   std::uint32_t mirrorFrom;
   std::uint32_t mirrorSize;
   int mirrorCopies;
+  // Where the digests came from, kept in the stamp of the regions built
+  // with them: empty for the built-in table.
+  std::string digests;
 };
 
+// The accepted set, compared with the digests in use (the built-in ones
+// unless useArcadeDigests gave others).
 const RomSetSpec& arcadeRomSet();
+
+// A digest table in the published table's form: a header line, then a row
+// a ROM of file, region, offset, size, CRC-32 and SHA-1, tab-separated,
+// the numbers in hexadecimal. Its rows are the built-in table's ROMs in
+// their order; only their CRC-32 and SHA-1 are its own.
+struct ArcadeDigests {
+  std::string file;     // the table's path
+  std::string textSha1;  // the SHA-1 of its text, which the regions' stamp keeps
+  std::vector<std::uint32_t> crc32;
+  std::vector<std::string> sha1;
+};
+
+// Reads FILE; false, with a line that names the file and the fault in
+// error, when it cannot be read, or a row is missing, extra, out of order,
+// names another ROM or place, or holds a digest of the wrong form.
+bool readArcadeDigests(const std::string& file, ArcadeDigests& digests, std::string& error);
+
+// From here on the check, and everything that finds the ROMs by their
+// digests, compares with these in place of the built-in ones. Called once,
+// at start-up, before any check runs.
+void useArcadeDigests(const ArcadeDigests& digests);
 
 struct ArcadeRomId {
   const char* file;
@@ -46,7 +74,7 @@ struct ArcadeRomId {
   std::uint32_t crc32;
 };
 
-// The 29 identities in table order; built once, never freed.
+// The 29 identities in table order, with the digests in use.
 const ArcadeRomId* arcadeRomIds(int& count);
 
 }  // namespace vesk::game

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "game/checks/check_files.h"
+#include "util/file_io.h"
 
 namespace vesk::disc {
 
@@ -24,6 +25,7 @@ constexpr int kRawSector = 2352;
 constexpr std::uint32_t kMaxDirectory = 16u << 20;
 constexpr int kMaxDepth = 9;
 constexpr std::uint32_t kDescriptorSector = 16;
+constexpr std::uint64_t kMaxSheet = 1u << 20;  // a cue sheet is a few lines
 constexpr std::uint8_t kSync[12] = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};
 
 // An open image and where the 2048 user bytes of a sector lie in it.
@@ -114,7 +116,9 @@ void walk(const Image& img, std::uint32_t lba, std::uint32_t size, const std::st
 bool list(const std::string& path, Image& img, std::vector<Entry>& entries, Info& info) {
   std::string data = path;
   if (extension(path) == ".cue") {
-    std::ifstream sheet(path, std::ios::binary);
+    std::string text;
+    readWholeFile(path, text, kMaxSheet);
+    std::istringstream sheet(text);
     std::string line, name;
     while (std::getline(sheet, line)) {
       if (line.find("FILE") == std::string::npos) continue;
@@ -127,7 +131,7 @@ bool list(const std::string& path, Image& img, std::vector<Entry>& entries, Info
     }
     data = cueFile(path, name);
   }
-  img.file = std::fopen(data.c_str(), "rb");
+  img.file = openRegularFile(data);
   if (!img.file) {
     info.error = "cannot open " + fs::path(data).filename().string();
     return false;
@@ -231,7 +235,9 @@ std::string cueFor(const std::string& path) {
   for (fs::directory_iterator it(parent.empty() ? fs::path(".") : parent, ec), end; !ec && it != end;
        it.increment(ec)) {
     if (extension(it->path().string()) != ".cue") continue;
-    std::ifstream sheet(it->path(), std::ios::binary);
+    std::string text;
+    if (readWholeFile(it->path().string(), text, kMaxSheet) != ReadResult::Ok) continue;
+    std::istringstream sheet(text);
     std::string line;
     while (std::getline(sheet, line))
       if (line.find("FILE") != std::string::npos && lower(line).find(image) != std::string::npos)
@@ -263,27 +269,33 @@ bool extract(const std::string& path, const std::string& destination, const std:
     const fs::path out = fs::path(destination) / e.path;
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);
-    std::FILE* f = std::fopen(out.c_str(), "wb");
-    if (!f) {
-      error = "cannot write " + out.string();
-      return false;
-    }
-    std::uint32_t left = e.size;
-    for (std::uint32_t j = 0; left > 0; ++j) {
-      if (!img.readSector(std::uint64_t(e.lba) + j, buffer)) {
-        std::fclose(f);
-        error = "the image ends inside " + e.path;
-        return false;
-      }
-      const std::uint32_t n = std::min<std::uint32_t>(left, kUserBytes);
-      std::fwrite(buffer, 1, n, f);
-      left -= n;
-      written += n;
-      if (progress && info.bytes != 0 && j % 256 == 0) progress(float(double(written) / double(info.bytes)));
-    }
-    const bool failed = std::fflush(f) != 0 || std::ferror(f);
-    if (std::fclose(f) != 0 || failed) {
-      error = "cannot write " + out.string() + " (disk full?)";
+    // Each file whole or not at all, made afresh: never written through a
+    // link planted at its name.
+    bool opened = false, ended = false;
+    std::string why;
+    const bool copied = replaceFileWith(
+        out.string(),
+        [&](const FileSink& write) {
+          opened = true;
+          std::uint32_t left = e.size;
+          for (std::uint32_t j = 0; left > 0; ++j) {
+            if (!img.readSector(std::uint64_t(e.lba) + j, buffer)) {
+              ended = true;
+              return false;
+            }
+            const std::uint32_t n = std::min<std::uint32_t>(left, kUserBytes);
+            if (!write({reinterpret_cast<const char*>(buffer), n})) return false;
+            left -= n;
+            written += n;
+            if (progress && info.bytes != 0 && j % 256 == 0) progress(float(double(written) / double(info.bytes)));
+          }
+          return true;
+        },
+        why);
+    if (!copied) {
+      error = ended    ? "the image ends inside " + e.path
+              : opened ? "cannot write " + out.string() + " (disk full?)"
+                       : "cannot write " + out.string();
       return false;
     }
   }

@@ -344,7 +344,8 @@ class Hud {
   bool subIndexBuilt = false;
   std::vector<std::uint8_t> subPic;
   std::vector<SubDraw> subDrawn;
-  // What the extra modes show, written by the caller each frame.
+  // What the extra modes show, taken from the runtime's modes each frame
+  // before their layers are drawn.
   ModeView modeView;
   // The runtime frame whose PC picture drawUnder drew under the world.
   std::int64_t underFrame = -1;

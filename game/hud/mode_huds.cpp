@@ -40,9 +40,7 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
 }  // namespace
 
 void Hud::drawModeHuds(const Runtime& rt, int winW, int winH) {
-  // Boss Mode's clock as its run shows it.
-  modeView.boss.active = rt.bossMode.clockShown;
-  modeView.boss.clockText = modeView.boss.active ? rt.bossMode.clockText() : std::string();
+  modeView.fill(rt);
   if (modeView.boss.active) drawBossClock(rt, winW, winH);
   if (modeView.survival.state != 0 || modeView.weapons.active) drawSurvival(rt, winW, winH, 0);
   if (modeView.horde.size > 0) drawHorde(rt, winW, winH);

@@ -1,7 +1,9 @@
 // What the HUD's mode layers read of the extra modes (survival, horde, boss
-// time attack and their weapon set): one read-only view that the modes fill
-// each frame, named as the modes name their own records. Empty (every mode
-// off) until a mode fills it.
+// time attack and their weapon set): one view, named as the modes name their
+// own records, that the HUD fills from the runtime's records before it draws
+// them. Filling it allocates nothing once it has been filled: strings keep
+// their room, the pop-ups theirs, and survival's two lines are made again
+// only when what they show changes.
 #pragma once
 
 #include <array>
@@ -10,6 +12,8 @@
 #include <vector>
 
 namespace vesk::game {
+
+class Runtime;
 
 // Survival: its state (0 off; 2 and 3 while rounds are played, the shop
 // open in 2; 4 over), the texts it shows and its seats.
@@ -20,22 +24,6 @@ struct SurvivalView {
     int kills = 0;
     bool out = false;  // back next round
   };
-  // The shop's signs: name, offset from the picture's centre (y upwards,
-  // 496 x 384 units) and the weapon whose name it shows (-1 its own).
-  struct Sign {
-    const char* name;
-    int x, y, weapon;
-  };
-  static constexpr std::array<Sign, 9> kSigns = {{{"AMMO", 135, 18, -1},
-                                                  {"SMG", -135, 90, 1},
-                                                  {"LIFE", -135, -54, -1},
-                                                  {"QUICK RELOAD", 0, -54, -1},
-                                                  {"BIG MAG", 135, -54, -1},
-                                                  {"RIFLE", 0, 90, 2},
-                                                  {"DOUBLE PISTOLS", 135, 90, 3},
-                                                  {"SHOTGUN", -135, 18, 4},
-                                                  {"MAGICIAN'S HAND", 0, 18, 5}}};
-
   int arena = -1, state = 0, round = 0;
   int killed = 0, finalScore = 0;
   int messageTone = 2;  // 0 red, 1 gold, 2 white, 3-6 the seats' colours
@@ -47,6 +35,10 @@ struct SurvivalView {
   std::array<std::array<bool, 9>, 4> canBuy = {};
   // The arenas' titles, by arena.
   std::vector<std::string> arenaTitles;
+  // What the two lines were last made of, and in which language.
+  std::array<std::int32_t, 7> linesOf = {};
+  std::uint64_t linesLanguage = 0;
+  bool linesMade = false;
 };
 
 // The weapon set of survival and horde, per seat.
@@ -93,6 +85,9 @@ struct ModeView {
   WeaponsView weapons;
   HordeView horde;
   BossClockView boss;
+
+  // Takes this frame's state of the runtime's modes.
+  void fill(const Runtime& rt);
 };
 
 }  // namespace vesk::game

@@ -9,6 +9,7 @@
 
 #include "game/hud/hud.h"
 #include "game/hud/mode_canvas.h"
+#include "game/modes/survival.h"
 #include "game/runtime/runtime.h"
 #include "lang/language.h"
 #include "port/layout.h"
@@ -110,15 +111,15 @@ void Hud::drawSurvival(const Runtime& rt, int w, int h, int) {
       int inPlay = 0;
       for (int s = 0; s < seats; ++s) inPlay += rt.mem.u32(rt.seat_record(s)) == kInPlay ? 1 : 0;
       gGlyphOutline = true;
-      for (std::size_t i = 0; i < SurvivalView::kSigns.size(); ++i) {
-        const SurvivalView::Sign& sign = SurvivalView::kSigns[i];
+      for (std::size_t i = 0; i < SurvivalMode::kSigns.size(); ++i) {
+        const SurvivalMode::Sign& sign = SurvivalMode::kSigns[i];
         bool buyable = false;
         for (int s = 0; s < seats; ++s) buyable = buyable || sv.canBuy[std::size_t(s)][i];
         const bool named = sign.weapon >= 0 && std::size_t(sign.weapon) < wv.names.size();
-        const float x = float(sign.x + 248) * k;
-        text(lang::tr(named ? wv.names[std::size_t(sign.weapon)] : sign.name), x, float(192 - sign.y) * k, 1, 1,
+        const float x = (sign.x + 248) * k;
+        text(lang::tr(named ? wv.names[std::size_t(sign.weapon)] : sign.name), x, (192 - sign.y) * k, 1, 1,
              buyable ? kWhite : kGrey);
-        text(std::to_string(sv.prices[i]), x, float(192 - (sign.y - 10)) * k, big, 1, buyable ? kGold : kGrey);
+        text(std::to_string(sv.prices[i]), x, (192 - (sign.y - 10)) * k, big, 1, buyable ? kGold : kGrey);
         if (!buyable || inPlay <= 1) continue;
         std::vector<int> buyers;
         for (int s = 0; s < seats; ++s)
@@ -128,7 +129,7 @@ void Hud::drawSurvival(const Runtime& rt, int w, int h, int) {
         total += u * float(buyers.size() - 1);
         float at = x - total / 2;
         for (const int s : buyers)
-          at += text(std::to_string(s + 1) + "P", at, float(192 - (sign.y - 28)) * k, 1, 0, kSeat[s]) + u;
+          at += text(std::to_string(s + 1) + "P", at, (192 - (sign.y - 28)) * k, 1, 0, kSeat[s]) + u;
       }
       gGlyphOutline = false;
     } else if (!sv.message.empty()) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "game/install/install_folders.h"
 #include "util/file_io.h"
@@ -12,13 +12,18 @@
 namespace vesk::game {
 namespace {
 
+// A manifest lists a copy's few thousand files: more is no manifest of ours.
+constexpr std::uint64_t kMostManifestBytes = 16u << 20;
+
 std::string manifestPath(const std::string& dir) { return (std::filesystem::path(dir) / kInstallMarker).string(); }
 
 }  // namespace
 
 Manifest readManifest(const std::string& dir) {
   Manifest m;
-  std::ifstream in(manifestPath(dir), std::ios::binary);
+  std::string text;
+  if (readWholeFile(manifestPath(dir), text, kMostManifestBytes) != ReadResult::Ok) return m;
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t eq = line.find('=');

@@ -19,7 +19,8 @@ struct Manifest {
   bool steam = false;
 };
 
-// The manifest of the install folder; empty when it cannot be opened.
+// The manifest of the install folder; empty when it cannot be read (a
+// folder, a FIFO or a device in its place, or more than 16 MiB).
 Manifest readManifest(const std::string& dir);
 // Writes the whole manifest (files and data listed once, letter case
 // aside); false when it could not be written, the old one then kept.

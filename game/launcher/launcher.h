@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/checks/arcade_roms.h"
+#include "game/checks/pc_tables.h"
 #include "game/settings/launch_config.h"
 #include "render/overlay.h"
 #include "util/update.h"
@@ -65,7 +67,9 @@ class Launcher {
     bool selectable = false;
   };
 
-  Launcher() = default;
+  // settings: the run's edited settings record, which the window edits in
+  // place and saves whole; it outlives the window.
+  explicit Launcher(LaunchConfig& settings) : cfg(settings) {}
   ~Launcher();
   Launcher(const Launcher&) = delete;
   Launcher& operator=(const Launcher&) = delete;
@@ -101,14 +105,22 @@ class Launcher {
   // VESK_SETUP_SHOT_OPTIONS) written as a PNG file at the page's size; true
   // when the game could start.
   bool shotPage(const std::string& path);
-  // Saves cfg to the settings folder's launcher.ini.
+  // Saves the settings record to the settings folder's launcher.ini.
   void saveSettings() const;
   // The start action: asks for the start check, the game starting when it
   // passes.
   void startAction();
 
-  LaunchConfig cfg;
+  // The settings being edited: the menus read and change the same record,
+  // and every save writes it whole.
+  LaunchConfig& cfg;
   std::string prefDir;
+  // The tables the boxes, the start check and the install match the game
+  // data against; null: the game's own (tests give synthetic sets).
+  const RomSetSpec* romTable = nullptr;
+  const PcTables* pcTable = nullptr;
+  const RomSetSpec& roms() const { return romTable ? *romTable : arcadeRomSet(); }
+  const PcTables& pcs() const { return pcTable ? *pcTable : pcTables(); }
   std::vector<std::string> checkLines;
   bool pcOk = false;
   std::map<std::string, std::string> pcFiles;

@@ -15,8 +15,8 @@ bool Launcher::runCheck() {
   checkLines.clear();
   checkRan = true;
   const CheckProgress progress = [](const std::string& text) { SDL_Log("[files] %s", text.c_str()); };
-  const CheckReport arcade = checkArcade(cfg.arcade, prefDir + "arcade_regions", false, progress);
-  const CheckReport pc = checkPc(cfg.pc, prefDir + "pc_files.tsv", pcFiles, progress);
+  const CheckReport arcade = checkArcadeSet(roms(), cfg.arcade, prefDir + "arcade_regions", false, progress);
+  const CheckReport pc = checkPc(cfg.pc, prefDir + "pc_files.tsv", pcFiles, progress, pcs());
   for (const std::string& line : arcade.lines) SDL_Log("[files] %s", line.c_str());
   for (const std::string& line : pc.lines) SDL_Log("[files] %s", line.c_str());
   pcOk = pc.ok;

@@ -85,13 +85,13 @@ void importWorker(Launcher& l, int zone, std::string given, std::string prefDir)
   w.progress("Checking the files ...", 0.9f);
   Verdict v;
   if (zone == 0) {
-    const CheckReport report = checkArcade(w.dataFolder, w.prefDir + "arcade_regions", false, nullptr);
+    const CheckReport report = checkArcadeSet(l.roms(), w.dataFolder, w.prefDir + "arcade_regions", false, nullptr);
     for (const std::string& line : report.lines) SDL_Log("[files] %s", line.c_str());
     v = arcadeVerdict(w.dataFolder, report);
   } else {
     std::map<std::string, std::string> files;
     const CheckReport report =
-        checkPc(w.dataFolder, w.prefDir + (zone == 1 ? "pc_files.tsv" : "pces_files.tsv"), files, nullptr);
+        checkPc(w.dataFolder, w.prefDir + (zone == 1 ? "pc_files.tsv" : "pces_files.tsv"), files, nullptr, l.pcs());
     for (const std::string& line : report.lines) SDL_Log("[files] %s", line.c_str());
     v = pcVerdict(w.dataFolder, report);
     if (zone == 1) result.tracks = musicTracks(w.dataFolder);

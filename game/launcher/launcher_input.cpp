@@ -181,6 +181,7 @@ void Launcher::click(int id, SDL_Window* window) {
     case 10: optStartMenu = !optStartMenu; break;
     case 11: optSteam = !optSteam; break;
     case 12: optMusic = !optMusic; break;
+    case 13: startInstall(); break;
     case 14: startAction(); break;
     case 15: {
       // The installed copy itself, when this run installed one.

@@ -1,6 +1,8 @@
 // The install page's action: an install (or, in an installed copy's game
 // files mode, an import into it) on a thread of its own, its progress and
 // result handed back under the zone mutex.
+#include <vector>
+
 #include "game/install/installer.h"
 #include "game/launcher/launcher.h"
 
@@ -29,12 +31,19 @@ void Launcher::startInstall() {
     std::lock_guard<std::mutex> lock(zoneMutex);
     installError.clear();
   }
-  workers[3] = std::thread([this, o] {
-    const InstallResult r = installGame(o, [this](float fraction, const std::string& text) {
+  std::vector<ArcadeRomId> ids;
+  for (const RomFile& rom : roms().roms) ids.push_back({rom.file, rom.size, rom.crc32});
+  // The settings carried into the copy are the ones on screen.
+  saveSettings();
+  workers[3] = std::thread([this, o, ids = std::move(ids), pc = &pcs()] {
+    const InstallResult r = installGame(
+        o,
+        [this](float fraction, const std::string& text) {
           installProgress.store(fraction);
           std::lock_guard<std::mutex> lock(zoneMutex);
           installText = text;
-        });
+        },
+        {ids, pc});
     std::lock_guard<std::mutex> lock(zoneMutex);
     installError = r.error;
     installExe = r.exe;

@@ -6,7 +6,6 @@
 #include "game/modes/boss_mode.h"
 #include "game/modes/score_file.h"
 #include "game/modes/score_name.h"
-#include "util/file_io.h"
 #include "util/utf8.h"
 
 namespace vesk::game {
@@ -65,7 +64,7 @@ int BossTimes::insert(int id, const std::string& name, int ms) {
 
 bool BossTimes::load(const std::string& path) {
   std::string text;
-  if (readWholeFile(path, text) != ReadResult::Ok) return false;
+  if (!readScoreFile(path, text)) return false;
   BossTimes read;
   std::array<int, kTables> filled{};
   std::istringstream lines(text);

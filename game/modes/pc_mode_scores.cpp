@@ -7,7 +7,6 @@
 
 #include "game/modes/score_file.h"
 #include "game/modes/score_name.h"
-#include "util/file_io.h"
 
 namespace vesk::game {
 namespace {
@@ -30,7 +29,7 @@ PcModeScores::PcModeScores() {
 
 bool PcModeScores::load(const std::string& path) {
   std::string text;
-  if (readWholeFile(path, text) != ReadResult::Ok) return false;
+  if (!readScoreFile(path, text)) return false;
   PcModeScores read;
   std::size_t next = 0;
   std::istringstream lines(text);

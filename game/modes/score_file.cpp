@@ -9,4 +9,8 @@ bool writeScoreFile(const std::string& path, std::string_view text) {
   return replaceFile(path, text, error, Flush::Durable);
 }
 
+bool readScoreFile(const std::string& path, std::string& text) {
+  return readWholeFile(path, text, kMostScoreFileBytes) == ReadResult::Ok;
+}
+
 }  // namespace vesk::game

@@ -236,9 +236,11 @@ struct SurvivalMode {
   // The ware the automatic test buyer would buy now, or -1.
   int testBuy(const Runtime& rt, int seat) const;
 
-  // The HUD's two lines over the arena.
+  // The HUD's two lines over the arena, and what they are made of: while
+  // the key stays the same, so do the lines (in one language).
   std::string titleLine() const;
   std::string statusLine() const;
+  std::array<I, 7> linesKey() const;
   // One line of the whole game for the log and the end of the game.
   std::string summary(const Runtime& rt) const;
 };

@@ -6,7 +6,6 @@
 
 #include "game/modes/score_file.h"
 #include "game/modes/score_name.h"
-#include "util/file_io.h"
 
 namespace vesk::game {
 namespace {
@@ -42,10 +41,16 @@ bool SurvivalScores::save(const std::string& path) const {
 
 bool SurvivalScores::isHigh(int score) const { return score > 0 && score > rows.back().score; }
 
+int SurvivalScores::placeOf(int score) const {
+  if (!isHigh(score)) return -1;
+  return static_cast<int>(
+      std::find_if(rows.begin(), rows.end(), [&](const Row& kept) { return kept.score < score; }) - rows.begin());
+}
+
 int SurvivalScores::insert(const Row& row) {
-  if (!isHigh(row.score)) return -1;
-  const auto place =
-      std::find_if(rows.begin(), rows.end(), [&](const Row& kept) { return kept.score < row.score; });
+  const int at = placeOf(row.score);
+  if (at < 0) return -1;
+  const auto place = rows.begin() + at;
   std::move_backward(place, rows.end() - 1, rows.end());
   *place = row;
   place->name = printableName(row.name);
@@ -54,7 +59,7 @@ int SurvivalScores::insert(const Row& row) {
 
 bool SurvivalScores::load(const std::string& path) {
   std::string text;
-  if (readWholeFile(path, text) != ReadResult::Ok) return false;
+  if (!readScoreFile(path, text)) return false;
   std::vector<Row> read;
   std::istringstream lines(text);
   for (std::string line; read.size() < rows.size() && std::getline(lines, line);) {

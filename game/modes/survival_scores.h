@@ -33,6 +33,8 @@ struct SurvivalScores {
   bool save(const std::string& path) const;
   // Whether the score enters the table: above 0 and above the tenth row.
   bool isHigh(int score) const;
+  // The index a score would take in the table, or -1 when it does not enter.
+  int placeOf(int score) const;
   // Puts the row in its place below the rows that score as much, its name
   // without control bytes, the last row dropping out; its index, or -1
   // when it does not enter.

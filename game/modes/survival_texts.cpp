@@ -31,6 +31,10 @@ std::string SurvivalMode::statusLine() const {
   }
 }
 
+std::array<SurvivalMode::I, 7> SurvivalMode::linesKey() const {
+  return {state, round, (breakFrames + 59) / 60, arenaStarted ? 1 : 0, alive + waveLeft, finalScore, killed};
+}
+
 namespace {
 
 // Appends a printf-formatted part to a buffer of `room` characters; a part

@@ -8,6 +8,7 @@
 
 #include "game/runtime/board2d.h"
 #include "game/runtime/if_built.h"
+#include "game/modes/score_file.h"
 #include "game/runtime/ranking_layout.h"
 #include "game/runtime/runtime.h"
 #include "util/file_io.h"
@@ -67,12 +68,13 @@ void Runtime::rankingLoad() {
 
 void Runtime::ranking_read_file() {
   if (rankingPath.empty()) return;
-  std::FILE* f = std::fopen(rankingPath.c_str(), "rb");
-  if (!f) return;
-  unsigned char bytes[kTableBytes];
-  const std::size_t n = std::fread(bytes, 1, sizeof bytes, f);
-  std::fclose(f);
-  bool valid = n == sizeof bytes;
+  std::string text;
+  // No file: the defaults, silently; a FIFO or a folder in its place is no
+  // table either, and is never waited on.
+  if (!fileExists(rankingPath)) return;
+  const bool read = readScoreFile(rankingPath, text);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  bool valid = read && text.size() >= kTableBytes;
   for (U r = 0; valid && r < kRows; ++r) valid = rowValid(bytes + kRowBytes * r);
   if (!valid) {
     if (logLine) logLine("ranking: " + rankingPath + " not valid, the defaults");

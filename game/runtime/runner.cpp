@@ -267,7 +267,7 @@ void Runtime::evt_watchdog() {
   if (++guardFrames < 1200) return;
   if (unportedTotal() <= guardUnported) return;
   char message[160];
-  const U operation = mem.u32(0xC6510 + 4 * mem.u32(p));
+  const U operation = mem.u32(A::kEventOperations + 4 * mem.u32(p));
   if (operation == 0x66D00 || operation == 0x66F50) {
     mem.set32(A::kScriptOp, p + 8);
     std::snprintf(message, sizeof message, "%s at 0x%X passed by the runtime (unported objects alive)",

@@ -53,7 +53,7 @@ void TypingRecord::add(const TypingStats& now, TypingStats& last) {
 
 bool TypingRecord::load(const std::string& path) {
   std::string text;
-  if (readWholeFile(path, text) != ReadResult::Ok) return false;
+  if (!readScoreFile(path, text)) return false;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
     if (line.empty() || line[0] == '#') continue;
@@ -75,7 +75,7 @@ bool TypingRecord::load(const std::string& path) {
   return true;
 }
 
-bool TypingRecord::save(const std::string& path) const {
+std::string TypingRecord::text() const {
   std::string out = kHeading;
   const auto line = [&out](const char* key, std::uint64_t value) {
     out.append(key).append("=").append(std::to_string(value));
@@ -102,8 +102,10 @@ bool TypingRecord::save(const std::string& path) const {
     if (text.find_first_of("\t\n") != std::string::npos) continue;
     out.append("word\t").append(text).append("\t").append(std::to_string(n)).append("\n");
   }
-  return writeScoreFile(path, out);
+  return out;
 }
+
+bool TypingRecord::save(const std::string& path) const { return writeScoreFile(path, text()); }
 
 std::string TypingRecord::topKeys(int n) const {
   std::vector<std::pair<std::uint32_t, int>> keys;

@@ -28,8 +28,10 @@ struct TypingRecord {
   // Reads the file over the record: totals and key counts are set, word
   // counts added. False, the record unchanged, when it cannot be opened.
   bool load(const std::string& path);
-  // Replaces the file whole (as the score files are written); true only
-  // when all of it reached the disk, else the old file stays.
+  // The file's text: the totals, the missed keys and the most missed words.
+  std::string text() const;
+  // Replaces the file whole with text() (as the score files are written);
+  // true only when all of it reached the disk, else the old file stays.
   bool save(const std::string& path) const;
   // The n most missed keys ("K 12, E 7") and prompt texts ("ghost 3").
   std::string topKeys(int n) const;

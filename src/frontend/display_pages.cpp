@@ -31,8 +31,6 @@ constexpr const char* kKeepTitle = "Keep this resolution?";
 // desktop's: 1 is 4:3, 2 is 16:10, anything else none.
 float aspectShape(int aspect) { return aspect == 1 ? 4.0f / 3.0f : aspect == 2 ? 1.6f : 0.0f; }
 
-std::uint64_t nowMs(const MainLoop& l) { return l.clock.now() / 1'000'000; }
-
 // Whole seconds to the deadline, a started second counting as one.
 int secondsLeft(const ResolutionKeep& keep, std::uint64_t now) {
   return static_cast<int>((keep.deadline - std::min(now, keep.deadline) + 999) / 1000);
@@ -131,7 +129,7 @@ void FrontendWiring::bindDisplay(MainLoop& l) {
     video();
   };
   resKeepPage = [this, &l, video] {
-    resKeep.shown = secondsLeft(resKeep, nowMs(l));
+    resKeep.shown = secondsLeft(resKeep, l.clock.nowMs());
     game::Rows rows(2);
     rows[0].label = "Keep";
     rows[0].help = "Keep the new resolution";
@@ -158,7 +156,7 @@ void FrontendWiring::bindDisplay(MainLoop& l) {
       hooks.commit();
       return video();
     }
-    resKeep = {true, previous, nowMs(l) + kKeepMs, -1};
+    resKeep = {true, previous, l.clock.nowMs() + kKeepMs, -1};
     resKeepPage();
   };
   resolutionPage = [this, &edited, &window, choose, video] {
@@ -213,7 +211,7 @@ void FrontendWiring::bindDisplay(MainLoop& l) {
 
 void FrontendWiring::resolutionCountdown() {
   if (!resKeep.active || !frontend || !loop) return;
-  const std::uint64_t now = nowMs(*loop);
+  const std::uint64_t now = loop->clock.nowMs();
   if (now >= resKeep.deadline) return resRevert();
   const game::Frontend& f = *frontend;
   if (f.pageId == game::Frontend::kSettingsList && f.rowsTitle == kKeepTitle) {

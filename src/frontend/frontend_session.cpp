@@ -221,8 +221,10 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     // Regions that a game start settled give the splashes the arcade's art.
     if (!wiring.loop->s.run.regions.empty()) wiring.frontend->setArcadeRegions(wiring.loop->s.run.regions);
     wiring.frontend->update(in, static_cast<unsigned>(ms));
-    // Idle long enough on the main menu: the attract, once the frame is over.
-    if (wiring.frontend->attractWanted) wiring.asks.idleAttract = true;
+    // Idle long enough on the main menu, or the Scenes page's Attract Demo:
+    // the attract, once the frame is over.
+    if (game::Frontend& f = *wiring.frontend; f.attractWanted)
+      (f.pageId == game::Frontend::kMainMenu ? wiring.asks.idleAttract : wiring.asks.attractItem) = true;
   };
   front.draw = [&wiring, &picture](MainLoop& l) { picture.draw(l, wiring); };
   // The mask check: this frame's remake layers, when they were drawn with
@@ -292,9 +294,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   screens.enterFrontend = [&menus, &hooks, &wiring] {
     MainLoop& l = *wiring.loop;
     // Without the character select in this build a start goes straight on.
-    menus.requests.charSelect = l.s.settings.charselect != 0 && hooks.requests.charSelectOpen;
+    menus.requests.charSelect = hooks.requests.charSelectOpen != nullptr;
     menus.requests.inputTest = l.inputTest();
-    menus.requests.players = l.s.settings.players;
     if (!std::exchange(wiring.entered, true) && l.w.openingSplash)
       startOpeningSplash(l, hooks.screens, *wiring.frontend);
   };

@@ -220,7 +220,7 @@ void FrontendWiring::refresh(MainLoop& l) {
   f.menuSong = game::menuSongOf(edited.menumusic).code;
   f.start();
   asks.request = kNoRequest;
-  start.point = -1;
+  start.event = -1;
   f.rankingTable = edited.whizzomode + (edited.players >= 3 ? 4 : 0);
   SDL_HideCursor();
   if (s.run.sceneEntry >= 0 && !sceneOnce) {

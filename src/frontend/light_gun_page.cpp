@@ -22,8 +22,6 @@ constexpr std::uint64_t kWaitMs = 10'000;  // how long a row waits for a trigger
 constexpr std::uint64_t kPaceMs = 250;     // the countdown's rebuilds while waiting
 constexpr std::uint64_t kEatMs = 400;      // mouse buttons swallowed after an assignment
 
-std::uint64_t nowMs(MainLoop& l) { return l.clock.now() / 1'000'000; }
-
 bool shown(const game::Frontend& f) {
   return f.pageId == game::Frontend::kSettingsList && f.rowsTitle == kGunPage;
 }
@@ -53,12 +51,12 @@ void FrontendWiring::bindLightGunPage(MainLoop& l) {
     guns.evdevPoll(true);
     guns.assignSeat = player;
     guns.lastAssignment = {};
-    gunWait.since = gunWait.shownAt = nowMs(l);
+    gunWait.since = gunWait.shownAt = l.clock.nowMs();
     frontend->screenExtras();
   };
   hooks.gunAwaited = [&guns] { return guns.assignSeat; };
   hooks.gunWaitSeconds = [this, &l] {
-    const std::uint64_t seconds = (nowMs(l) - gunWait.since) / 1000;
+    const std::uint64_t seconds = (l.clock.nowMs() - gunWait.since) / 1000;
     return seconds >= kWaitMs / 1000 ? 0 : static_cast<int>(kWaitMs / 1000 - seconds);
   };
   hooks.gunConnected = [&guns](const std::string& device) { return guns.connected(device); };
@@ -69,7 +67,7 @@ bool FrontendWiring::gunAssignEvent(const SDL_Event& e) {
   if (!loaded || !loop) return false;
   game::LightGuns& guns = loop->lightGuns;
   if (guns.assignSeat < 0)
-    return mouseButton(e) && (guns.lastAssignment.seat >= 0 || nowMs(*loop) < gunWait.eatUntil);
+    return mouseButton(e) && (guns.lastAssignment.seat >= 0 || loop->clock.nowMs() < gunWait.eatUntil);
   if ((e.type == SDL_EVENT_KEY_DOWN && e.key.key == SDLK_ESCAPE) ||
       (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && e.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)) {
     guns.assignSeat = -1;
@@ -97,7 +95,7 @@ void FrontendWiring::gunAssignRefresh() {
   // The menus do not read the devices otherwise: the trigger pull comes in
   // here.
   if (guns.assignSeat >= 0) guns.evdevPoll(true);
-  const std::uint64_t now = nowMs(l);
+  const std::uint64_t now = l.clock.nowMs();
   if (guns.lastAssignment.seat >= 0) {
     const game::LightGuns::Assignment got = std::exchange(guns.lastAssignment, {});
     if (got.seat < kPlayers) {

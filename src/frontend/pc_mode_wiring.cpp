@@ -56,7 +56,7 @@ void FrontendWiring::bindPcMode(MainLoop& l) {
 
 void installPcModePass(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiring) {
   RequestHooks& requests = hooks.requests;
-  requests.pcModeTakePicks = [&wiring](std::array<int, 4>& chars, int& cpuSeats) {
+  requests.pcModeTakePicks = [&wiring](std::array<int, 4>& chars, std::uint32_t& cpuSeats) {
     const game::Frontend& f = *wiring.frontend;
     PcModePage page;
     page.seats = f.pcPanels;

@@ -95,7 +95,7 @@ void FrontendWiring::bindPractice(MainLoop& l) {
     return;
   }
   f.startPractice = [this, &l](bool fromMisses) {
-    if (!qwelPracticeBegin(l.w.setupSettings, fromMisses, 0)) return;
+    if (!qwelPracticeBegin(l.w.setupSettings, l.s.run.qwelDict, fromMisses, 0)) return;
     if (l.game.runtime) game::TypingHud::loadFont(*l.game.runtime);
     openList({}, "", -1, [] {
       if (gQwelDrillEnd) gQwelDrillEnd();

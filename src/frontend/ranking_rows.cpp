@@ -5,7 +5,6 @@
 // file shows the arcade program's default table of the booted game.
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "game/modes/boss_mode.h"
 #include "game/modes/boss_times.h"
 #include "game/modes/pc_mode_scores.h"
+#include "game/modes/score_file.h"
 #include "game/modes/survival_scores.h"
 #include "game/runtime/ranking_layout.h"
 #include "game/session/session_helpers.h"
@@ -62,8 +62,10 @@ std::string arcadeTableFile(int table) {
 // false when neither has them.
 bool arcadeTableBytes(const std::string& path, const port::Mem* mem,
                       unsigned char (&bytes)[ranking::kTableBytes]) {
-  std::ifstream file(path, std::ios::binary);
-  if (file.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return true;
+  if (std::string file; game::readScoreFile(path, file) && file.size() >= sizeof bytes) {
+    std::copy_n(file.begin(), sizeof bytes, bytes);
+    return true;
+  }
   if (!mem) return false;
   for (std::uint32_t k = 0; k < ranking::kTableBytes; ++k) {
     const std::uint8_t* byte = mem->host(ranking::kDefaultTable + k);

@@ -102,7 +102,7 @@ void SceneViewSession::command(MainLoop& l, FrontendWiring& wiring, int code) {
   }
   if (out.play) {
     // The start reads the request: the scene, its players, models and cast.
-    l.s.run.sceneEntry = view.row;
+    // The scene's entry is the viewer start's own, for its boot only.
     l.s.scene.entry = view.row;
     l.s.scene.players = view.players;
     l.s.scene.models = view.models;

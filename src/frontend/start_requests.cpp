@@ -92,7 +92,7 @@ void FrontendWiring::bindStarts(MainLoop& l) {
 void FrontendWiring::startFrom(int chapter, int scene) {
   start.hordeSize = 0;
   start.chapter = chapter;
-  start.point = scene;
+  start.event = scene;
   asks.request = kStartChapter;
 }
 

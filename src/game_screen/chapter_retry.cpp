@@ -38,12 +38,14 @@ bool retryChapter(Startup& s) {
   game::LaunchConfig& c = s.settings;
   bool booted = false;
   {
-    // The seats and the boot request are the retry's only for its boot.
-    const util::Restore kept(c.players, c.soloseat, s.boot.titleOverride);
+    // The seats, the boot request and the chapter are the retry's only for
+    // its boot: the next game starts where its own start says.
+    GameStart& start = s.run.start;
+    const util::Restore kept(c.players, c.soloseat, start.request, start.retryChapter);
     c.players = inPlay[0] && inPlay[1] ? 2 : 1;
     c.soloseat = inPlay[0] ? 0 : 1;
-    s.boot.titleOverride = kBootTheGame;
-    s.boot.pendingChapter = chapter;
+    start.request = kBootTheGame;
+    start.retryChapter = chapter;
     booted = bootGame(s);
   }
   if (!booted) return false;
@@ -67,10 +69,10 @@ bool retryOffered(const Startup& s, const game::Runtime& rt, bool viewer) {
   const RunOptions& run = s.run;
   RetryBlocks blocks;
   blocks.online = s.online != nullptr;
-  blocks.boss = run.bossMode >= 2 && run.bossMode <= 6;
-  blocks.survival = run.survivalArena >= 0;
-  blocks.typing = run.qwel;
-  blocks.horde = run.hordeSize >= 1;
+  blocks.boss = run.start.bossMode >= 2 && run.start.bossMode <= 6;
+  blocks.survival = run.start.survivalArena >= 0;
+  blocks.typing = run.start.typing;
+  blocks.horde = run.start.hordeSize >= 1;
   blocks.viewer = viewer || run.sceneEntry >= 0;
   return chapterRetryAllowed(rt, blocks);
 }

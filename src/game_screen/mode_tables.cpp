@@ -9,17 +9,6 @@ namespace {
 
 constexpr std::uint32_t kScore = 8;  // in a player record
 
-template <class R>
-void readSurvival(const R& rt, SurvivalEnd& e) {
-  if constexpr (requires { rt.survival.state; }) {
-    e.state = static_cast<int>(rt.survival.state);
-    e.round = static_cast<int>(rt.survival.round);
-    e.spawned = static_cast<int>(rt.survival.spawned);
-    e.arena = static_cast<int>(rt.survival.arena);
-    e.total = static_cast<int>(rt.survival.finalScore);
-  }
-}
-
 }  // namespace
 
 void ExtraModeTables::survivalLoad(const std::string& path) { survival.load(path); }
@@ -44,8 +33,20 @@ int ExtraModeTables::pmInsert(const PcModeRow& row) {
 }
 
 SurvivalEnd ExtraModeTables::survivalEnd(const game::Runtime& rt) {
+  const game::SurvivalMode& run = rt.survival;
   SurvivalEnd e;
-  readSurvival(rt, e);
+  e.state = run.state;
+  e.round = run.round;
+  e.spawned = run.spawned;
+  e.arena = run.arena;
+  e.total = run.finalScore;
+  // The weapon flag: some seat held a weapon beyond the handgun.
+  e.smg = run.weaponsHeld;
+  for (const game::SurvivalMode::WaveStat& w : run.waves)
+    if (w.endFrame != 0)
+      e.rounds.push_back({w.round, w.size, w.cut, w.peak, w.kind, w.score, w.points, w.livesLost, w.startFrame,
+                          w.endFrame});
+  if (run.state != 0) e.summary = run.summary(rt);
   for (int seat = 0; seat < rt.seat_count(); ++seat)
     e.seatScores[static_cast<std::size_t>(seat)] = rt.mem.s32(rt.seat_record(seat) + kScore);
   if (e.state != 4) e.total = survivalTotal_;

@@ -28,10 +28,9 @@ class ExtraModeTables final : public ModeTables {
   bool pmSave(const std::string& path) override;
   bool pmIsHigh(int score, const std::vector<int>& otherScores) override;
   int pmInsert(const PcModeRow& row) override;
-  // Survival's state, round, creatures spawned, arena and final score as
-  // the runtime's survival record holds them (while the runtime carries
-  // none, no survival game ends and the end is the empty one), and the
-  // seats' scores.
+  // Survival's state, round, creatures spawned, arena, final score, weapon
+  // flag, finished rounds and summary as the runtime's survival record holds
+  // them, and the seats' scores.
   SurvivalEnd survivalEnd(const game::Runtime& rt) override;
   void setSurvivalTotal(int total) override;
   BossEnd bossEnd(const game::Runtime& rt) override;

@@ -81,7 +81,6 @@ bool inputEvent(const SDL_Event& e) {
   }
 }
 
-std::uint64_t nowMs(MainLoop& l) { return l.clock.now() / 1'000'000; }
 unsigned long long frameOf(const MainLoop& l) {
   return l.game.runtime ? static_cast<unsigned long long>(l.game.runtime->frameNumber) : 0;
 }
@@ -114,7 +113,7 @@ void PhotoSession::forgetInput(MainLoop& l) {
 
 void PhotoSession::enter(MainLoop& l, bool fromPause) {
   if (const char* why = photo.blocked(l.online(), l.w.vr != nullptr)) {
-    photo.note(why, nowMs(l), kBlockedNoteMs);
+    photo.note(why, l.clock.nowMs(), kBlockedNoteMs);
     SDL_Log("photo mode: not here (%s)", why);
     return;
   }
@@ -139,7 +138,7 @@ void PhotoSession::hud(MainLoop& l, bool pad) {
   const bool hide = !photo.hudHidden();
   photo.setHudHidden(hide);
   const char* text = !hide ? "HUD shown" : pad ? "HUD hidden" : "HUD hidden (H shows it)";
-  photo.note(text, nowMs(l), kHudNoteMs);
+  photo.note(text, l.clock.nowMs(), kHudNoteMs);
 }
 
 bool PhotoSession::event(MainLoop& l, const SDL_Event& e) {
@@ -211,7 +210,7 @@ void PhotoSession::bind(GameHooks& h) {
   h.enterPhotoMode = [this](MainLoop& loop) { enter(loop, loop.pause.open); };
   h.freeCamFrame = [this](MainLoop& loop) { frame(loop); };
   h.screenshotSaved = [this](MainLoop& loop) {
-    if (photo.on()) photo.note("Screenshot saved", nowMs(loop), kShotNoteMs);
+    if (photo.on()) photo.note("Screenshot saved", loop.clock.nowMs(), kShotNoteMs);
   };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/modes/survival_scores.h"
 #include "game/runtime/runtime.h"
 #include "game/session/gun_rules.h"
 #include "port/layout.h"
@@ -79,9 +80,25 @@ void teamSights(game::Hud& hud, const MainLoop& l, game::Runtime& rt) {
   markTeamSights(hud, rt, l.s.boot.team != nullptr, l.s.boot.teamMask, l.s.online.get());
 }
 
+void survivalRank(WindowHud& h, const MainLoop& l, const game::Runtime& rt) {
+  constexpr int kOver = 4;
+  if (rt.survival.state != kOver) {
+    h.survivalRanked = false;
+    h.hud->rankWas = -1;
+    return;
+  }
+  if (h.survivalRanked) return;
+  h.survivalRanked = true;
+  h.hud->rankWas = -1;
+  if (l.s.run.survivalTest > 0 || rt.cheatUsed) return;
+  game::SurvivalScores table;
+  if (!l.s.survivalScoresFile.empty()) table.load(l.s.survivalScoresFile);
+  h.hud->rankWas = table.placeOf(rt.survival.finalScore);
+}
+
 void hudFrameFlags(WindowHud& h, const MainLoop& l) {
   game::Hud& hud = *h.hud;
-  applyHudSettings(hud, l.s.settings, l.s.crosshairFolders, l.s.run.qwel && !l.online());
+  applyHudSettings(hud, l.s.settings, l.s.crosshairFolders, l.s.run.start.typing && !l.online());
   // Trailer mode hides the HUD and the game's texts outside the cut-scene
   // viewer.
   const bool viewer = l.hooks.game.sceneViewer && l.hooks.game.sceneViewer();
@@ -97,9 +114,10 @@ void hudFrameFlags(WindowHud& h, const MainLoop& l) {
   hud.pauseDimItem = l.pause.open ? photoItemGreyed(l.pause) : -1;
   hud.hideSights = l.crispSights;
   teamSights(hud, l, *l.game.runtime);
+  survivalRank(h, l, *l.game.runtime);
   // The start note of the typing mode and of a horde game, not in trailer
   // mode; outside both its time is forgotten.
-  if (!l.s.run.qwel && l.s.run.hordeSize <= 0)
+  if (!l.s.run.start.typing && l.s.run.start.hordeSize <= 0)
     h.noteFrom = 0;
   else if (h.noteFrom == 0 && l.game.runtime->mem.u16(port::A::kMode) == kModePlay)
     h.noteFrom = l.clock.now();

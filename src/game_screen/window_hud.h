@@ -26,6 +26,9 @@ struct WindowHud {
   // The loop's clock at the first drawn pass in play of the typing mode or
   // a horde game, from which their start note shows; 0 none.
   std::uint64_t noteFrom = 0;
+  // The survival game over whose place in the table the HUD shows was
+  // ranked; it is ranked once a game.
+  bool survivalRanked = false;
 };
 
 // Fills the session's HUD factory and the hooks that reach the HUD.
@@ -45,6 +48,12 @@ SeatSights seatSights(const MainLoop& l, const game::Runtime& rt, int width, int
 // labels and the runtime's team-sight mask; once a drawn frame, allocating
 // nothing.
 void teamSights(game::Hud& hud, const MainLoop& l, game::Runtime& rt);
+
+// The place a survival game over takes in the survival table, for the
+// results screen's high-score line: read from the table once a game, -1
+// while no survival game is over, in the survival test and for a game with
+// cheats, which never enters the table.
+void survivalRank(WindowHud& h, const MainLoop& l, const game::Runtime& rt);
 
 // The frame flags and the settings members of the frame about to be drawn
 // into the session's HUD.

@@ -58,6 +58,8 @@ void HeadlessAids::configure(game::Audio* audio, std::uint64_t photoTestAt, int 
   photoFor = photoTestFor;
   audioRestartAt = std::strtoull(envText("VESK_AUDIO_RESTART_AT").c_str(), nullptr, 10);
   edgeTest = devSwitchOn("VESK_EDGE_TEST");
+  keepLivesOn = devSwitchOn("VESK_KEEP_LIVES");
+  whizzoTraceOn = devSwitchOn("VESK_TRACE_WHIZZO");
   rollbackEvery = std::max(0, std::atoi(envText("VESK_ROLLBACK_PROBE").c_str()));
   if (audio) {
     pause.sound = [audio](std::int32_t row) { audio->pcCue(row); };
@@ -145,8 +147,8 @@ bool HeadlessAids::pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* o
   return true;
 }
 
-void HeadlessAids::keepLives(game::Runtime& rt) {
-  if (!devSwitchOn("VESK_KEEP_LIVES")) return;
+void HeadlessAids::keepLives(game::Runtime& rt) const {
+  if (!keepLivesOn) return;
   const auto keep = [&rt](int seat) {
     const std::uint32_t lives = rt.seat_record(seat) + kRecordLives;
     if (static_cast<std::int32_t>(rt.mem.u32(lives)) <= 1) rt.mem.set32(lives, kKeptLives);
@@ -178,7 +180,7 @@ void HeadlessAids::rollbackProbe(game::Runtime& rt) const {
 }
 
 void HeadlessAids::whizzoTrace(game::Runtime& rt, int phase, std::FILE* out) {
-  if (!devSwitchOn("VESK_TRACE_WHIZZO") || phase == whizzoTraced || phase < 0 || phase > 3) return;
+  if (!whizzoTraceOn || phase == whizzoTraced || phase < 0 || phase > 3) return;
   whizzoTraced = phase;
   const std::uint64_t f = rt.frameNumber;
   const int voice = rt.voiceFrame != 0 && rt.voiceFrame + 2 >= f ? 1 : 0;

@@ -40,6 +40,7 @@ struct HeadlessAids {
   int edgeReloads = 0;
   int rollbackEvery = 0;  // 0 off
   int whizzoTraced = -1;
+  bool keepLivesOn = false, whizzoTraceOn = false;  // VESK_KEEP_LIVES, VESK_TRACE_WHIZZO
 
   // Reads the switches of the environment and the photo test's frames;
   // binds the pause's sounds and audio pause to the audio.
@@ -53,7 +54,7 @@ struct HeadlessAids {
   // The photo test freezes an offline game only.
   void photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* out, bool online);
   bool pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* out, OnlineGame* online = nullptr);
-  static void keepLives(game::Runtime& rt);
+  void keepLives(game::Runtime& rt) const;
   // After the tick's input: the gun at the screen's edge 2 frames in 40;
   // last: whether this is the run's last frame.
   void edgeReload(game::Runtime& rt, bool last, std::FILE* out);

@@ -49,6 +49,11 @@ void HeadlessTraces::configure() {
   drawFrame = frame ? std::atoi(frame) : -1;
   progressEvery = std::strtoull(envText("VESK_PROGRESS_EVERY").c_str(), nullptr, 10);
   stuckFrames = std::strtoull(envText("VESK_STUCK_FRAMES").c_str(), nullptr, 10);
+  counts = devSwitchOn("VESK_TRACE_COUNTS");
+  sceneStates = devSwitchOn("VESK_TRACE_SCENE_STATE");
+  eventFlags = devSwitchOn("VESK_EVENT_FLAGS");
+  enemies = devSwitchOn("VESK_TRACE_ENEMIES");
+  enemiesEvery = enemiesPeriod(devSwitch("VESK_TRACE_EVERY"));
 }
 
 std::string HeadlessTraces::progressSignature(game::Runtime& rt) {
@@ -93,7 +98,7 @@ std::uint64_t HeadlessTraces::enemiesPeriod(const char* value) {
 void HeadlessTraces::beforeTick(game::Runtime& rt, std::FILE* out) {
   const auto f = static_cast<unsigned long long>(rt.frameNumber);
   const std::uint32_t lives1 = rt.mem.u32(rt.seat_record(0) + kRecordLives);
-  if (devSwitchOn("VESK_TRACE_COUNTS") && rt.frameNumber % kCountsEvery == 0) {
+  if (counts && rt.frameNumber % kCountsEvery == 0) {
     std::string line;
     append(line, "frame %llu event %d alive %d count %d op %s cam sub %u slots", f, rt.mem.s8(A::kArea),
            rt.mem.s16(A::kLiveEnemies), rt.mem.s16(A::kEnemyCount),
@@ -103,7 +108,7 @@ void HeadlessTraces::beforeTick(game::Runtime& rt, std::FILE* out) {
     append(line, " lives %d\n", static_cast<int>(lives1));
     std::fputs(line.c_str(), out);
   }
-  if (devSwitchOn("VESK_TRACE_SCENE_STATE")) {
+  if (sceneStates) {
     if (const int state = rt.mem.u8(A::kLetterboxTarget); state != sceneState) {
       sceneState = state;
       std::fprintf(out, "frame %llu: scene_state %d letterbox %d shots %u lives %d\n", f, state, rt.letterbox,
@@ -120,7 +125,7 @@ void HeadlessTraces::beforeTick(game::Runtime& rt, std::FILE* out) {
     }
   }
   const int zoneNow = rt.mem.s8(A::kCameraZone);
-  const bool flags = devSwitchOn("VESK_EVENT_FLAGS");
+  const bool flags = eventFlags;
   if (flags && zoneNow != flagsZone) {
     flagsZone = zoneNow;
     std::fprintf(out, "frame %llu: draw zone %d\n", f, zoneNow);
@@ -203,7 +208,7 @@ void HeadlessTraces::afterFrame(game::Runtime& rt, int i, std::FILE* out) const 
   const TracePeek m{rt.mem};
   const auto f = static_cast<unsigned long long>(rt.frameNumber);
   const double camX = m.f(A::kCameraPosition), camY = m.f(A::kCameraPosition + 4), camZ = m.f(A::kCameraPosition + 8);
-  if (devSwitchOn("VESK_TRACE_ENEMIES") && rt.frameNumber % enemiesPeriod(devSwitch("VESK_TRACE_EVERY")) == 0) {
+  if (enemies && rt.frameNumber % enemiesEvery == 0) {
     std::string lines;
     append(lines, "frame %llu camera %.1f %.1f %.1f heading 0x%X\n", f, camX, camY, camZ, m.u32(A::kCameraHeading));
     for (const std::uint32_t o : rt.depthObjects)

@@ -43,8 +43,12 @@ struct HeadlessTraces {
   std::uint32_t hangTask = 0;
   bool drawHash = false;
   int drawFrame = -1;
+  // The per-frame traces: VESK_TRACE_COUNTS, VESK_TRACE_SCENE_STATE,
+  // VESK_EVENT_FLAGS and VESK_TRACE_ENEMIES every enemiesEvery frames.
+  bool counts = false, sceneStates = false, eventFlags = false, enemies = false;
+  std::uint64_t enemiesEvery = 1;
 
-  // Reads the switches read once a process.
+  // Reads the switches, once a process: a pass looks up none.
   void configure();
   // At the start of every run call, the restarts' nested ones too.
   void newCall() { event = zone = -1; }

@@ -61,17 +61,17 @@ int bootedChapter(const game::Runtime& rt) {
   return stage == 6 ? 3 : (stage >= 0 && stage <= 3 ? stage : 0);
 }
 
-// The game view of a chapter, drawing the world of each frame: the world
-// the prefetch prepared for it when there is one, else loaded here. The
-// view before it goes at once, its GPU objects with it.
-bool gameView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
+}  // namespace
+
+bool chapterView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
   if (rr.view) rr.view->renderer.shutdown();
   rr.view = std::make_unique<game::GameView>();
   rr.draw = [&rr](const game::Runtime& rt, int width, int height) {
     Renderer& r = rr.view->renderer;
     const std::uint64_t draws = r.drawCalls, states = r.stateCalls;
+    // The trailer mode shows no held weapons, as in the game's window.
     rr.view->overlayModels.clear();
-    rt.weapons.overlay(rt, rr.view->overlayModels);
+    if (!rt.trailerMode) rt.weapons.overlay(rt, rr.view->overlayModels);
     rr.view->draw(rt, width, height, nullptr, 1.0f);
     const auto stateCalls = static_cast<std::uint32_t>(r.stateCalls - states);
     return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws) + stateCalls,
@@ -84,6 +84,8 @@ bool gameView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
   }
   return rr.view->init(s.run.regions, s.run.texsets, s.run.dumps, chapter, error, w.pcDir, w.blood, w.mix);
 }
+
+namespace {
 
 // The offscreen renderer, its view and the frame hook: -1 when ready.
 int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& hooks) {
@@ -100,7 +102,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   const std::uint64_t start = SDL_GetTicksNS();
   std::string error;
   const int chapter = bootedChapter(*s.boot.host.runtime);
-  bool ready = hooks.prepareView ? hooks.prepareView(rr, s, chapter, error) : gameView(rr, s, chapter, error);
+  bool ready = hooks.prepareView ? hooks.prepareView(rr, s, chapter, error) : chapterView(rr, s, chapter, error);
   if (ready) {
     rr.hud = std::make_unique<game::Hud>();
     ready = rr.hud->init(error);
@@ -111,13 +113,13 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   }
   rr.hud->setPcDir(game::viewPcDirOf(c, s.boot.pcUsable, questMenus(s)), game::bloodColour(c, texturePacks()));
   bindViewQueries(rr, *s.boot.host.runtime);
-  applyHudSettings(*rr.hud, c, s.crosshairFolders, s.run.qwel && !s.online);
+  applyHudSettings(*rr.hud, c, s.crosshairFolders, s.run.start.typing && !s.online);
   rr.aspect = c.aspect;
   rr.shotFrames = run.shotAt;
   rr.shotFolder = !run.shotDir.empty() ? run.shotDir : s.screenshots;
   rr.shotEvery = shotEveryOf(devSwitch("VESK_SHOT_EVERY"));
   rr.out = s.out;
-  if (!run.vrBackend.empty() && !w.vr && !vrStart(w.hooks, run, vrDataDir(lang::dataDirs()), w.vr, s.out)) {
+  if (!run.vrBackend.empty() && !w.vr && !vrStart(w.hooks, s.run, vrDataDir(lang::dataDirs()), w.vr, s.out)) {
     if (run.vrTest) return 1;
     std::fputs("vr: off (the flat picture)\n", s.out);
   }
@@ -173,7 +175,7 @@ void chapterChanges(RenderRun& rr, Startup& s, const HeadlessHooks& hooks) {
     if (!rr.view && !rr.draw) return;
     const std::uint64_t start = SDL_GetTicksNS();
     std::string error;
-    const bool ok = hooks.prepareView ? hooks.prepareView(rr, s, chapter, error) : gameView(rr, s, chapter, error);
+    const bool ok = hooks.prepareView ? hooks.prepareView(rr, s, chapter, error) : chapterView(rr, s, chapter, error);
     if (!ok) {
       std::fprintf(s.out, "render: chapter %d: %s (drawing stops)\n", chapter + 1, error.c_str());
       gRenderFrame = nullptr;
@@ -281,7 +283,7 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const S
   const auto text = [&rt](const std::function<std::string(const game::Runtime&)>& f) {
     return f ? f(rt) : std::string("-");
   };
-  if (run.hordeSize >= 1) {
+  if (run.start.hordeSize >= 1) {
     const std::array<int, 7> n = hooks.hordeCounters ? hooks.hordeCounters(rt) : std::array<int, 7>{};
     std::fprintf(s.out, "HORDE: %s bad_access=%d frame=%llu %s blasts=%d/%d/%d hits=%d stage=%d items=%d blastkills=%d\n",
                  text(hooks.hordeSummary).c_str(), rt.mem.fault ? 1 : 0,

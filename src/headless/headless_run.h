@@ -11,6 +11,7 @@
 
 namespace vesk {
 
+struct RenderRun;
 struct Startup;
 struct Session;
 struct LoopHooks;
@@ -19,6 +20,13 @@ struct LoopHooks;
 // program's name.
 int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHooks& hooks,
                 const std::vector<std::string>& args);
+
+// The offscreen run's view of a chapter, drawing the world of each frame
+// (without the held weapons in trailer mode): the world the prefetch
+// prepared for it when there is one, else loaded here; false with the
+// error when it cannot be. The view before it goes at once, its GPU objects
+// with it.
+bool chapterView(RenderRun& rr, Startup& s, int chapter, std::string& error);
 
 // The command line the boundary report records: "vesk" and the arguments,
 // without --root and --boundary-report and the value after each.

@@ -237,7 +237,7 @@ int runHeadless(const HeadlessRun& run) {
     a.tests.photoTest(rt, run.audio, out, online);
     if (a.tests.pauseStep(rt, run.audio, out, run.online)) continue;  // held: no tick, the same frame index
     a.traces.beforeTick(rt, out);
-    HeadlessAids::keepLives(rt);
+    a.tests.keepLives(rt);
     const std::uint64_t frameBefore = rt.frameNumber;
     const std::uint32_t script = rt.mem.u32(A::kScriptOp);
     if (script != scriptBefore) scriptSince = frameBefore;

@@ -126,6 +126,8 @@ bool shotFrame(const RenderRun& rr, std::uint64_t frame) {
 }
 
 void renderFrame(RenderRun& rr, game::Runtime& rt) {
+  // The trailer mode hides the HUD, its sights and the game's texts.
+  if (rr.hud) rr.hud->hideHud = rr.hud->hideGameText = rt.trailerMode;
   interpClipStep(rr, rt);
   const std::uint64_t start = SDL_GetTicksNS();
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
@@ -220,7 +222,9 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   stages.items = drawn.items;
   stages.triangles = rr.view ? rr.view->renderer.triangles - trianglesBefore : 0;
   frameStats(rr, rt, stages);
-  if (rr.clip && rr.clipOn && !rr.clip->broken()) {
+  // The clip encodes 30 pictures a second: every second game frame keeps
+  // the scene at its own speed.
+  if (rr.clip && rr.clipOn && rt.frameNumber % 2 == 0 && !rr.clip->broken()) {
     const std::vector<std::uint8_t> rgb = Renderer::readBack(rr.width, rr.height);
     rr.clip->write(rgb.data(), rgb.size());
   }

@@ -77,8 +77,8 @@ struct RenderRun {
   game::TypingHud typingHud;  // the typing mode's boxes over each frame
   // The cut-scene viewer of --scene-view while it runs (its free camera).
   SceneViewer* scene = nullptr;
-  // The scene clip's encoder while it records; every frame goes to it,
-  // without the sights.
+  // The scene clip's encoder while it records; every even game frame goes
+  // to it, without the sights.
   ClipEncoder* clip = nullptr;
   bool clipOn = false;
   // The game's CPU team (the boot's holder: each boot makes it again) and
@@ -93,10 +93,11 @@ struct RenderRun {
 int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, std::FILE* out, std::FILE* err);
 
 // One offscreen frame of the game: the HUD's layers under the world, the
-// world, the HUD and the typing mode's boxes over it, the CRT filter with the sights over it when they
+// world, the HUD and the typing mode's boxes over it (neither the HUD nor
+// the held weapons in trailer mode), the CRT filter with the sights over it when they
 // are crisp, and the gamma, drawn into the framebuffer; one pixel read back
 // before the clock stops; the time, the counts and the GL errors recorded,
-// and the parts' times in the PERF series; the frame goes to the clip
+// and the parts' times in the PERF series; an even frame goes to the clip
 // encoder while it records; a shot frame's picture is written.
 void renderFrame(RenderRun& rr, game::Runtime& rt);
 

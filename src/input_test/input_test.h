@@ -91,7 +91,7 @@ struct InputTestLinks {
   // The next game's choices: its PC Mode switch and its Boss Mode boss; and
   // the PC Mode page's picks and computer seats taken into them.
   GameStart* start = nullptr;
-  std::function<void(std::array<int, 4>& chars, int& cpuSeats)> pcModeTakePicks;
+  std::function<void(std::array<int, 4>& chars, std::uint32_t& cpuSeats)> pcModeTakePicks;
   // The Gallery page's gallery; the live menu background's state; the
   // display mode setter of the Video page (0 windowed, 1 borderless, 2 full
   // screen). Each may be empty.

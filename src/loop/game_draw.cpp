@@ -85,7 +85,7 @@ void MainLoop::presentationSettings(game::Runtime& rt) {
     if (trailerSetting != -1 || c.trailer) trailer = c.trailer != 0;
     trailerSetting = c.trailer;
   }
-  game::effectSettings(rt, c, s.run.qwel && !online());
+  game::effectSettings(rt, c, s.run.start.typing && !online());
   rt.trailerMode = trailer;
 }
 

@@ -118,23 +118,24 @@ bool GameScreen::modeFinishes(MainLoop& l) {
     return true;
   }
   if (!rt.menuReturn && rt.gameEnded == 0) return false;
-  if (!l.online()) {
-    if (!rt.pm_on() || !menus(l)) return false;
-    if (h.pcModeFinish) h.pcModeFinish(rt, 15);
-    backToMenus(l);
-    if (h.pcModeRankingOrNameEntry) h.pcModeRankingOrNameEntry();
-    return true;
-  }
-  settleOnline(l);
+  // Online every game's end is settled first; PC Mode's then finishes on
+  // this computer's seats.
+  if (l.online()) settleOnline(l);
   if (!rt.pm_on()) return false;
-  const int seats = h.pmOwnSeats ? h.pmOwnSeats() : 15;
-  finishOnline(l, "PC Mode", [&] {
-    if (h.pcModeFinish) h.pcModeFinish(rt, seats);
-  });
+  if (l.online()) {
+    const int seats = h.pmOwnSeats ? h.pmOwnSeats() : 15;
+    finishOnline(l, "PC Mode", [&] {
+      if (h.pcModeFinish) h.pcModeFinish(rt, seats);
+    });
+  } else if (h.pcModeFinish) {
+    h.pcModeFinish(rt, 15);
+  }
   if (menus(l)) {
     backToMenus(l);
     if (h.pcModeRankingOrNameEntry) h.pcModeRankingOrNameEntry();
   } else {
+    // No page to ask on: the seats waiting for a name are kept as
+    // "ANONYMOUS", and the run ends.
     for (int seat = 0; seat < 4 && h.pmNameEntered && h.pmNameEntered("ANONYMOUS"); ++seat) {
     }
     l.running = false;

@@ -30,6 +30,17 @@ void silence(game::Audio* audio) {
 
 bool hasMenus(const MainLoop& l) { return l.setupEnabled && l.frontendBuilt; }
 
+// The left game's own start put back: the next game starts from the menus'
+// choice. The Character Select's picks and the Horde page's size stay.
+void forgetStart(GameStart& start) {
+  start.request = kNoBootRequest;
+  start.chapter = start.event = start.retryChapter = kNoChoice;
+  start.typing = start.pcMode = false;
+  start.survivalArena = kNoChoice;
+  start.bossMode = start.hordeSize = 0;
+  start.pcCpuSeats = kAllPcCpuSeats;
+}
+
 }  // namespace
 
 void leaveGame(MainLoop& l) {
@@ -64,22 +75,18 @@ int backToMenu(MainLoop& l) {
   Startup& s = l.s;
   const LeaveHooks& h = l.hooks.leave;
   if (h.frontendStart) h.frontendStart(game::menuSongOf(s.settings.menumusic).code);
-  s.boot.menuChapter = kNoChoice;
-  s.run.bossMode = 0;
-  s.run.survivalArena = kNoChoice;
-  s.run.pcMode = false;
-  if (s.run.qwel) {
+  GameStart& start = s.run.start;
+  if (start.typing) {
     if (l.w.window && SDL_TextInputActive(l.w.window)) SDL_StopTextInput(l.w.window);
     if (const int table = h.qwelRankTable ? h.qwelRankTable() : kNoChoice; table >= 0 && h.rankingTable)
       h.rankingTable(table + std::clamp(game::gWhizzo.level, 0, 3));
     if (h.qwelStatsSync) h.qwelStatsSync();
-    s.run.qwel = false;
   }
-  if (s.run.hordeSize > 0) {
+  if (start.hordeSize > 0) {
     if (const int table = h.hordeRankTable ? h.hordeRankTable() : kNoChoice; table >= 0 && h.rankingTable)
       h.rankingTable(table);
-    s.run.hordeSize = 0;
   }
+  forgetStart(start);
   SDL_HideCursor();
   return 1;
 }
@@ -90,9 +97,11 @@ bool toAttract(MainLoop& l, bool force) {
   if (!force && !(l.s.settings.title && asked)) return false;
   if (l.hooks.start.stopMenuSong) l.hooks.start.stopMenuSong();
   silence(l.s.audio.get());
+  // The attract plays the title whatever mode the command line asked for.
+  forgetStart(l.s.run.start);
   bool started = false;
   {
-    int& request = l.s.boot.titleOverride;
+    int& request = l.s.run.start.request;
     request = kBootTheAttract;
     const util::AtExit back([&request] { request = kNoBootRequest; });
     started = startGameFromMenu(l);

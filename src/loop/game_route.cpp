@@ -134,7 +134,7 @@ void GameScreen::beforeEvents(MainLoop& l) {
     heldAtStart = true;
   }
   lastGamePass = l.passes;
-  const bool typing = l.s.run.qwel && !l.online() && !l.attractDemo;
+  const bool typing = l.s.run.start.typing && !l.online() && !l.attractDemo;
   const bool viewer = l.hooks.game.sceneViewer && l.hooks.game.sceneViewer();
   typingInPlay = typing && !viewer && !l.paused && !l.pause.open && l.game.runtime &&
                  l.hooks.game.typingInPlay && l.hooks.game.typingInPlay(*l.game.runtime);
@@ -157,7 +157,7 @@ bool GameScreen::route(MainLoop& l, SDL_Event& e) {
   if (viewer && !l.attractDemo && h.sceneViewerEvent && h.sceneViewerEvent(e)) return true;
   if (h.photoModeEvent && h.photoModeEvent(e)) return true;
 
-  const bool typingMode = l.s.run.qwel;
+  const bool typingMode = l.s.run.start.typing;
   if (typingMode) {
     if (e.type == SDL_EVENT_KEY_UP && e.key.scancode > 0 && e.key.scancode < 512)
       heldKeys.reset(e.key.scancode);

@@ -20,6 +20,7 @@
 #include "src/loop/chapter_worlds.h"
 #include "src/start/dev_switches.h"
 #include "src/loop/key_script.h"
+#include "src/loop/live_settings.h"
 #include "src/loop/main_loop.h"
 #include "src/loop/seat_input.h"
 
@@ -43,6 +44,10 @@ bool MainLoop::gameTicks() {
     if (hooks.applyDevices) hooks.applyDevices(*this);
     lightGuns.evdevPoll(true);
     lightGuns.apply(*game.runtime, guns.data(), pause.open, windowWidth, windowHeight);
+    // A finished calibration is kept for the next game and the next start;
+    // a scripted input test leaves the player's settings alone.
+    keepGunCalibration(lightGuns, s.settings, inputTest() ? nullptr : &w.setupSettings,
+                       s.launcher ? s.settingsFolder + "launcher.ini" : std::string());
     if (hooks.applyRemotes) hooks.applyRemotes(*this);
   }
   tests.beforePause(*this);
@@ -150,8 +155,10 @@ std::optional<std::uint16_t> MainLoop::tick() {
     else
       game::handTestMouse(rt, w.window, windowWidth, windowHeight);
     // The CPU seats override what the devices gave them; team play reads the
-    // human seats' input of this tick.
+    // human seats' input of this tick, the typing mode's shots among it.
     if (w.bot) w.bot->frame(rt, rt.frameNumber);
+    if (s.run.start.typing && hooks.game.qwelBefore)
+      hooks.game.qwelBefore(rt, gameTickHz(s.settings.gamespeed, bootTickClock(s)));
     if (s.boot.team) s.boot.team->frame(rt, rt.frameNumber);
     livesOut.tick(rt, s.run.livesOut);
     autoReloadSeats(rt, s.settings.autoreload != 0, [&](int seat) { return game::autoReloadWanted(rt, seat); },
@@ -168,8 +175,7 @@ std::optional<std::uint16_t> MainLoop::tick() {
             kPhaseWords[game::gWhizzo.lastPhase], static_cast<double>(clock.now()) / 1e9);
   if (!online())
     rt.bossMode.stepMs = 1000.0 / gameTickHz(s.settings.gamespeed, bootTickClock(s)) * (units ? units : 42) / 42;
-  const bool typing = s.run.qwel && !online();
-  if (typing && hooks.game.qwelBefore) hooks.game.qwelBefore(rt, gameTickHz(s.settings.gamespeed, bootTickClock(s)));
+  const bool typing = s.run.start.typing && !online();
   flashFrame(rt);
   rt.frame();
   if (net)

@@ -1,5 +1,6 @@
 #include "src/loop/live_settings.h"
 
+#include "game/input/light_guns.h"
 #include "game/settings/launch_config.h"
 #include "src/start/vr_session_settings.h"
 
@@ -80,6 +81,17 @@ void liveSettings(game::LaunchConfig& r, const game::LaunchConfig& e, bool onlin
   // The VR scene takes them from the next frame; the hands in the menus
   // keep the running choice until the next start.
   vrSettingsFrom(r);
+}
+
+bool keepGunCalibration(game::LightGuns& guns, game::LaunchConfig& running, game::LaunchConfig* edited,
+                        const std::string& saveTo) {
+  if (!guns.calChanged) return false;
+  guns.calChanged = false;
+  running.gunCal = guns.cal;
+  if (!edited) return true;
+  edited->gunCal = guns.cal;
+  if (!saveTo.empty()) edited->save(saveTo);
+  return true;
 }
 
 }  // namespace vesk

@@ -13,6 +13,7 @@ class LoopClock {
  public:
   virtual ~LoopClock() = default;
   virtual std::uint64_t now() = 0;           // nanoseconds
+  std::uint64_t nowMs() { return now() / 1'000'000; }
   virtual void sleep(std::uint64_t ns) = 0;  // spins the last part, so the wake is on time
   virtual void swap() = 0;                   // shows the drawn frame
   // The calendar time that names screenshots.

@@ -15,11 +15,11 @@ constexpr float kSideWidth = 200, kMiddleWidth = 240;
 
 }  // namespace
 
-void pcModeTakePicks(const PcModePage& page, std::array<int, 4>& chars, int& cpuSeats) {
+void pcModeTakePicks(const PcModePage& page, std::array<int, 4>& chars, std::uint32_t& cpuSeats) {
   cpuSeats = 0;
   if (page.seats == 4) {
     for (std::size_t seat = 1; seat < 4; ++seat)
-      if (page.computer[seat - 1] && page.picks[seat] != 0) cpuSeats |= 1 << seat;
+      if (page.computer[seat - 1] && page.picks[seat] != 0) cpuSeats |= 1u << seat;
     chars = page.picks;
     return;
   }

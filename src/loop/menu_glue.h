@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ struct PcModePage {
 // The page's picks into chars and the computer's seats into cpuSeats (bit
 // 1 seat 2, bit 2 seat 3, bit 3 seat 4); a page of two seats keeps seats
 // 3 and 4's earlier picks and has no computer seat.
-void pcModeTakePicks(const PcModePage& page, std::array<int, 4>& chars, int& cpuSeats);
+void pcModeTakePicks(const PcModePage& page, std::array<int, 4>& chars, std::uint32_t& cpuSeats);
 
 // The gallery's split screen in window pixels: its scale, the left edges of
 // its three panels (200, 240 and 200 units wide) and its top. The middle

@@ -98,11 +98,22 @@ void ScreenPasses::swap(MainLoop& loop, const char* label) {
 }
 
 void ScreenPasses::shot(MainLoop& loop, const char* prefix) {
+  // The folder and the name as the game's and the menus' pictures take them:
+  // --shot-dir over the screenshots folder, a key script's name over the
+  // time stamp.
+  const std::string& folder = !loop.s.run.shotDir.empty() ? loop.s.run.shotDir : loop.s.screenshots;
   std::error_code ec;
-  std::filesystem::create_directories(loop.s.screenshots, ec);
-  const std::string path = loop.s.screenshots + "/" + prefix + timestamp(loop.clock.calendar()) + ".png";
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  writeShot(path, true, loop.width, loop.height, Renderer::readBack(loop.width, loop.height));
+  std::filesystem::create_directories(folder, ec);
+  const std::string& name = loop.shot.name;
+  if (!name.empty() && !plainFileName(name)) {
+    SDL_Log("screenshot: %s: a screenshot takes a plain file name", name.c_str());
+  } else {
+    const std::string path = folder + "/" + (name.empty() ? prefix + timestamp(loop.clock.calendar()) : name) + ".png";
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const std::string written =
+        writeShot(path, name.empty(), loop.width, loop.height, Renderer::readBack(loop.width, loop.height));
+    if (!written.empty() && !name.empty()) SDL_Log("screenshot: %s", written.c_str());
+  }
   loop.shot.due = false;
   loop.shot.name.clear();
 }
@@ -111,7 +122,11 @@ void ScreenPasses::setupEvent(MainLoop& loop, const SDL_Event& e) {
   const bool quit = e.type == SDL_EVENT_QUIT || e.type == SDL_EVENT_WINDOW_CLOSE_REQUESTED;
   if (!quit && hooks.onlineEvent && hooks.onlineEvent(e)) return;
   const bool pad = e.type >= SDL_EVENT_JOYSTICK_AXIS_MOTION && e.type <= SDL_EVENT_GAMEPAD_SENSOR_UPDATE;
-  if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && hooks.launcherHandle) hooks.launcherHandle(e, loop.w.window);
+  // A pad's button works the setup window, but not while its online menu is
+  // open: South would start the check and East quit under the menu.
+  const bool onlineOpen = hooks.onlineOpen && hooks.onlineOpen();
+  if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && hooks.launcherHandle && !onlineOpen)
+    hooks.launcherHandle(e, loop.w.window);
   if (quit) {
     loop.running = false;
     return;
@@ -138,7 +153,9 @@ void ScreenPasses::setupPass(MainLoop& loop) {
   if (loop.hooks.inputTestStep && loop.game.runtime)
     loop.hooks.inputTestStep(2, *loop.game.runtime, loop.windowWidth, loop.windowHeight);
   gl::Viewport(0, 0, loop.width, loop.height);
-  gl::ClearColor(0.08f, 0.02f, 0.02f, 1);
+  // Black behind the silent check, the window's own dark red otherwise.
+  if (hooks.launcherHidden && hooks.launcherHidden()) gl::ClearColor(0, 0, 0, 1);
+  else gl::ClearColor(0.08f, 0.02f, 0.02f, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const int result = hooks.launcherFrame ? hooks.launcherFrame(loop.width, loop.height) : 0;
   if (result == 2) {

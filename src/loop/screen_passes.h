@@ -24,6 +24,9 @@ struct ScreenHooks {
   std::function<bool(const SDL_Event&, SDL_Window*)> launcherHandle;
   std::function<int(int width, int height)> launcherFrame;
   std::function<void(int mode)> launcherOpen;
+  // Whether the setup window is hidden behind a black screen (the silent
+  // check of an automatic start).
+  std::function<bool()> launcherHidden;
   // The session: the menus built (false: the game starts instead), the
   // front end entered, the state the end screen returns to (1 the menus,
   // 0 the setup window without them), a newer release known.
@@ -42,13 +45,15 @@ struct ScreenHooks {
   SetupShotHooks shots;
   // The setup window's online section: an event for its text box or a
   // pasted code (true when it took it), and after the events its step
-  // (true when it started an online game).
+  // (true when it started an online game), and whether the section's
+  // menu is open.
   std::function<bool(const SDL_Event&)> onlineEvent;
   std::function<bool(MainLoop&)> onlineStep;
+  std::function<bool()> onlineOpen;
 };
-VESK_SLOTS(ScreenHooks, launcherHandle, launcherFrame, launcherOpen, buildFrontend, enterFrontend,
-           splash, backToMenu, updateAvailable, silence, flatFrame, paceMenuFrame, shots, onlineEvent,
-           onlineStep)
+VESK_SLOTS(ScreenHooks, launcherHandle, launcherFrame, launcherOpen, launcherHidden, buildFrontend,
+           enterFrontend, splash, backToMenu, updateAvailable, silence, flatFrame, paceMenuFrame, shots,
+           onlineEvent, onlineStep, onlineOpen)
 
 // The end screen's lines: the chapter (held to 1..4), the thanks, the two
 // front seats' scores when in play or above 0, and the hint for what follows.

@@ -76,8 +76,8 @@ void MainLoop::shutDown() {
   timing.renderLimit = w.pacing.renderRate;
   timing.swapInterval = w.pacing.swapInterval;
   timing.gamespeed = s.settings.gamespeed;
-  timing.clock.pcMode = s.run.pcMode;
-  timing.clock.qwel = s.run.qwel;
+  timing.clock.pcMode = s.run.start.pcMode;
+  timing.clock.qwel = s.run.start.typing;
   timing.smooth = s.settings.smooth != 0;
   std::fputs(timingReport(timing).c_str(), s.out);
   for (const std::string& line : whizzoTiming(game::gWhizzo)) std::fputs(line.c_str(), s.out);

@@ -20,7 +20,7 @@ SkipFacts factsOf(const MainLoop& l) {
   f.attract = l.attractDemo;
   f.viewer = l.hooks.game.sceneViewer && l.hooks.game.sceneViewer();
   f.holdSkip = l.s.settings.holdskip != 0;
-  f.typing = l.s.run.qwel;
+  f.typing = l.s.run.start.typing;
   f.reward = l.screen.rewardScene;
   return f;
 }

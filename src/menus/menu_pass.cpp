@@ -38,8 +38,8 @@ bool focused(SDL_Window* window) {
 
 }  // namespace
 
-MenuPass::MenuPass(const MenuPassHooks& hooks)
-    : hooks(hooks), events(hooks.menu), requests(hooks.requests, start), screens(hooks.screens, hooks.menu) {
+MenuPass::MenuPass(const MenuPassHooks& hooks, GameStart& start)
+    : hooks(hooks), events(hooks.menu), start(start), requests(hooks.requests, start), screens(hooks.screens, hooks.menu) {
   if (const char* add = devSwitch("VESK_MENU_GPU_ADD")) gpuAdd = std::atof(add);
   gpuLog = devSwitchOn("VESK_MENU_GPU_LOG");
   portraits.off = devSwitch("VESK_NO_PM_PORTRAITS") != nullptr;
@@ -149,12 +149,15 @@ void MenuPass::cheatFlags(MainLoop& loop) {
 }
 
 void MenuPass::replayedBoot(const MainLoop& loop) {
-  if (!loop.replayBoot) {
+  // The opening splash's end brings the boot's attract once a run; a
+  // replayed boot's, each time the boot is replayed.
+  if (!loop.replayBoot && !(loop.w.openingSplash && !openingAttract)) {
     bootReplay = 0;
   } else if (!splashOver()) {
     bootReplay = 1;
   } else if (bootReplay == 1) {
     bootReplay = 2;
+    openingAttract = true;
     asks.bootAttract = true;
   }
 }
@@ -196,7 +199,7 @@ void MenuPass::pictures(MainLoop& loop, const MenuView& view) {
   MenuShotAsk ask{envFrame, shotPng, loop.shot.name, loop.s.run.shotDir, loop.s.screenshots,
                   timestamp(loop.clock.calendar())};
   if (const std::optional<std::string> path = menuShotPath(ask)) {
-    if (write(*path, !envFrame && loop.shot.name.empty()) && !loop.shot.name.empty())
+    if (write(*path, !envFrame && loop.shot.name.empty()) && (envFrame || !loop.shot.name.empty()))
       SDL_Log("screenshot: %s (menu screen %d, group %d, cheats %d, first item \"%s\")", path->c_str(),
               view.page, view.group, view.cheats ? 1 : 0, view.firstItem.c_str());
   } else {
@@ -351,7 +354,7 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   if (scripts.nextStep != stepsBefore) loop.scriptedMenuGame = true;
   cheatFlags(loop);
   if (timedStart.due(loop.s.run.autoStart || loop.inputTest(), loop.clock.now()))
-    timedStart.raise(asks, start, loop.s.run.hordeSize);
+    timedStart.raise(asks, start, loop.s.run.start.hordeSize);
   requests.handle(loop, asks);
 }
 

@@ -104,7 +104,7 @@ struct MenuPassHooks {
 VESK_SLOTS(MenuPassHooks, menu, front, screens, requests, range, portraits, scripts, tour)
 
 struct MenuPass {
-  explicit MenuPass(const MenuPassHooks& hooks);
+  MenuPass(const MenuPassHooks& hooks, GameStart& start);
   const MenuPassHooks& hooks;
   MenuEvents events;
   FiringRange range;
@@ -114,7 +114,7 @@ struct MenuPass {
   FrameRateGovernor tier;
   LiveGovernor live;
   MenuGpuTimer gpu;
-  GameStart start;
+  GameStart& start;  // the next game's choices
   MenuAsks asks;
   MenuRequests requests;
   TimedStart timedStart;
@@ -146,8 +146,10 @@ struct MenuPass {
   // The menus' song: the front end's sound cues play it, each frame keeps
   // it up, a game's start or the attract stops it.
   MenuMusic music;
-  // The replayed boot: 0 none asked, 1 its splash shows, 2 its attract asked.
+  // The boot's attract: 0 none asked, 1 its splash shows, 2 its attract
+  // asked; the opening splash's attract was asked.
   int bootReplay = 0;
+  bool openingAttract = false;
   // The menu frames' tails so far, and whether the arcade files were looked
   // for to prepare the first chapter.
   int tails = 0;

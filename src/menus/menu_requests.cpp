@@ -18,11 +18,43 @@ bool ask(const std::function<bool()>& f) { return f && f(); }
 
 bool MenuRequests::startGame(MainLoop& loop) {
   call(hooks.showCursor);
-  start.context = 0;
+  start.request = kBootTheGame;
   const bool ok = ask(hooks.startGame);
-  start.context = -1;
+  start.request = kNoBootRequest;
   loop.w.screenState = ok ? kGameScreen : kSetupScreen;
   return ok;
+}
+
+void MenuRequests::chooseMode(int request, MenuAsks& asks) {
+  const bool horde = asks.horde;
+  asks.horde = false;
+  const bool story = request == kStartStory || request == kStartChapter || request == kStartPcMode ||
+                     request == kStartTyping;
+  if (asks.arena <= 0 && asks.bossMode == 0 && !story) return;
+  start.typing = start.pcMode = false;
+  start.survivalArena = -1;
+  start.bossMode = 0;
+  start.hordeSize = 0;
+  start.pcCpuSeats = kAllPcCpuSeats;
+  if (asks.arena > 0) {
+    start.survivalArena = asks.arena - 1;
+  } else if (asks.bossMode != 0) {
+    start.bossMode = asks.bossMode;
+  } else if (request == kStartStory) {
+    if (horde) start.hordeSize = start.hordeMenuSize;
+  } else if (request == kStartPcMode) {
+    start.pcMode = true;
+    if (hooks.pcModeTakePicks) hooks.pcModeTakePicks(start.pcChars, start.pcCpuSeats);
+    SDL_Log("PC Mode: characters %d, %d, %d, %d, CPU seats %x", start.pcChars[0], start.pcChars[1],
+            start.pcChars[2], start.pcChars[3], static_cast<unsigned>(start.pcCpuSeats));
+  } else if (request == kStartTyping) {
+    if (ask(hooks.vr)) {
+      SDL_Log("Keyfright 0 is not available in VR");
+    } else {
+      start.typing = true;
+      SDL_Log("Keyfright 0");
+    }
+  }
 }
 
 void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
@@ -36,7 +68,7 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
     if (ask(hooks.onlineConnected)) return;
     call(hooks.restartIdle);
     SDL_Log("front end: %s -> the attract",
-            boot ? "the boot replayed" : item ? "Attract Demo" : "idle on the main menu");
+            boot ? "the boot's splash is over" : item ? "Attract Demo" : "idle on the main menu");
     // The boot's attract, like the item's, runs whatever the title setting.
     if (hooks.toAttract && hooks.toAttract(item || boot)) {
       loop.attractOrigin = boot ? 1 : item ? 2 : 0;
@@ -45,38 +77,21 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
     }
     return;
   }
-  if (asks.arena > 0) {
-    start.pcMode = start.bossMode = 0;
-    start.survivalArena = asks.arena - 1;
-    asks.arena = 0;
-    if (!startGame(loop)) start.survivalArena = -1;
+  chooseMode(request, asks);
+  if (asks.arena > 0 || asks.bossMode != 0) {
+    asks.arena = asks.bossMode = 0;
+    start.chapter = 0;
+    start.event = -1;
+    if (!startGame(loop)) {
+      start.survivalArena = -1;
+      start.bossMode = 0;
+    }
     return;
   }
-  if (request == kStartStory || request == kStartPcMode || request == kStartTyping || asks.bossMode != 0)
-    start.hordeSize = request == kStartStory && asks.horde ? start.hordeMenuSize : 0;
-  asks.horde = false;
-  if (asks.bossMode != 0) {
-    start.pcMode = 0;
-    start.bossMode = asks.bossMode;
-    start.survivalArena = -1;
-    asks.bossMode = 0;
-    if (!startGame(loop)) start.bossMode = 0;
-    return;
-  }
-  if (request == kStartStory || request == kStartChapter || request == kStartPcMode) start.survivalArena = -1;
 
   switch (request) {
-    case kStartStory:
-    case kStartChapter:
-      start.typing = false;
-      start.pcMode = 0;
-      break;
     case kStartPcMode:
-      start.typing = false;
-      start.pcMode = 1;
-      if (hooks.pcModeTakePicks) hooks.pcModeTakePicks(start.pcChars, start.pcCpuSeats);
-      SDL_Log("PC Mode: characters %d, %d, %d, %d, CPU seats %x", start.pcChars[0], start.pcChars[1],
-              start.pcChars[2], start.pcChars[3], static_cast<unsigned>(start.pcCpuSeats));
+    case kStartTyping:
       request = kStartStory;
       break;
     case kSceneViewer:
@@ -84,34 +99,25 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
       if (ask(hooks.startSceneViewer)) loop.w.screenState = kGameScreen;
       else call(hooks.screenScenes);
       return;
-    case kStartTyping:
-      if (ask(hooks.vr)) {
-        SDL_Log("Keyfright 0 is not available in VR");
-      } else {
-        start.typing = true;
-        SDL_Log("Keyfright 0");
-      }
-      start.pcMode = 0;
-      request = kStartStory;
-      break;
     default:
       break;
   }
 
-  if (request == kStartStory || request == kStartChapter) start.bossMode = 0;
   if (request == kCharSelectDone) {
     if (csAction == kNoRequest) return;
     request = csAction;
     csAction = kNoRequest;
     if (hooks.setPicks) hooks.setPicks(csKeepPc);
-  } else if ((request == kStartStory || request == kStartChapter) && charSelect && !inputTest &&
-             !start.typing && !ask(hooks.onlineGame) && start.pcMode == 0) {
+  } else if ((request == kStartStory || request == kStartChapter) && charSelect && loop.s.settings.charselect != 0 &&
+             !inputTest && !start.typing && !ask(hooks.onlineGame) && !start.pcMode) {
     csAction = request;
     if (hooks.picks) csKeepPc = hooks.picks();
     std::array<int, 4> preset = start.charPick;
     for (int seat = 0; seat < 4; ++seat)
       if (preset[seat] == 0) preset[seat] = seat + 1;
     if (hooks.setPicks) hooks.setPicks(preset);
+    // The count the players page left, read as the select opens.
+    players = loop.s.settings.players;
     if (hooks.charSelectOpen) hooks.charSelectOpen(players);
     if (asks.timedStart && !charSelHold) charSelectDone(asks, true, {});
     return;
@@ -120,7 +126,7 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
   switch (request) {
     case kStartStory:
       start.chapter = 0;
-      start.point = -1;
+      start.event = -1;
       [[fallthrough]];
     case kStartChapter:
       asks.timedStart = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "src/start/start_record.h"
 #include "util/slots.h"
 
 namespace vesk {
@@ -37,20 +38,6 @@ struct MenuAsks {
   bool timedStart = false;  // --auto-start's timed start raised the request
 };
 
-// What the game's start reads.
-struct GameStart {
-  int pcMode = 0;
-  bool typing = false;
-  int survivalArena = -1;
-  int bossMode = 0;
-  int hordeSize = 0, hordeMenuSize = 0;
-  std::array<int, 4> charPick{};  // 0: not picked
-  std::array<int, 4> pcChars{};
-  int pcCpuSeats = 0;  // a bit a seat
-  int chapter = 0, point = -1;
-  int context = -1;  // 0 a start from the menus, 1 the attract, -1 none
-};
-
 struct RequestHooks {
   std::function<bool()> inGameMenu;       // the menus are open over a running game
   std::function<bool()> onlineConnected;  // the online menu is connected
@@ -60,7 +47,7 @@ struct RequestHooks {
   std::function<bool()> startGame, startSceneViewer;
   std::function<void()> screenScenes, showCursor, silence;
   // The PC Mode page's picks: its characters and the CPU's seats.
-  std::function<void(std::array<int, 4>& chars, int& cpuSeats)> pcModeTakePicks;
+  std::function<void(std::array<int, 4>& chars, std::uint32_t& cpuSeats)> pcModeTakePicks;
   std::function<void(int mode)> openSetup;  // 1 the game folders, 2 what's new
   std::function<void()> whatsNew;           // the setup window's what's-new text
   std::function<std::array<int, 4>()> picks;
@@ -94,12 +81,13 @@ struct TimedStart {
 struct MenuRequests {
   MenuRequests(const RequestHooks& hooks, GameStart& start) : hooks(hooks), start(start) {}
   const RequestHooks& hooks;
-  GameStart& start;
+  GameStart& start;  // the next game's choices, which every start writes
   int csAction = kNoRequest;   // the request behind an open character select
   std::array<int, 4> csKeepPc{};  // the picks in force when it opened
-  // The character select's settings for this run.
+  // The build has the character select; the run is an input test; the
+  // select waits for the player even before a timed start.
   bool charSelect = true, inputTest = false, charSelHold = false;
-  int players = 1;
+  int players = 1;  // the seats of the open select
 
   // The frame's request, taken once.
   void handle(MainLoop& loop, MenuAsks& asks);
@@ -109,9 +97,12 @@ struct MenuRequests {
   void charSelectDone(MenuAsks& asks, bool skip, const std::array<int, 4>& picks);
 
  private:
-  // A start from the menus: the game screen, or the setup window when the
-  // game cannot start.
+  // A start from the menus, with the boot request "the game": the game
+  // screen, or the setup window when the game cannot start.
   bool startGame(MainLoop& loop);
+  // The mode of the request taken: every start writes all of it, so no
+  // earlier choice (the command line's included) is carried into it.
+  void chooseMode(int request, MenuAsks& asks);
 };
 
 }  // namespace vesk

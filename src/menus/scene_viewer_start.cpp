@@ -21,27 +21,27 @@ constexpr int kNoChoice = -1;
 bool startSceneViewer(MainLoop& l, const SceneViewerHooks& viewer) {
   Startup& s = l.s;
   RunOptions& run = s.run;
-  run.pcMode = false;
-  run.qwel = false;
-  run.bossMode = 0;
-  run.survivalArena = kNoChoice;
+  run.start.pcMode = false;
+  run.start.typing = false;
+  run.start.bossMode = 0;
+  run.start.survivalArena = kNoChoice;
 
   const int entry = viewer.selected ? viewer.selected() : 0;
   const std::vector<SceneEntry>& entries = s.entry.sceneEntries;
   const SceneEntry chosen =
       entry >= 0 && static_cast<std::size_t>(entry) < entries.size() ? entries[static_cast<std::size_t>(entry)]
                                                                      : SceneEntry{};
-  s.boot.menuChapter = chosen.chapter;
   std::string error;
   bool started = false;
   {
     // The session's routes and keep-lives flag come back whatever the start
-    // does, and the boot request ends with it.
-    const util::Restore kept(run.route, run.routeRefused, run.livesKept, run.sceneEntry);
-    const util::AtExit request([&s] { s.boot.titleOverride = kNoBootRequest; });
+    // does, and the scene's chapter and the boot request end with it.
+    const util::Restore kept(run.route, run.routeRefused, run.livesKept, run.sceneEntry, run.start.chapter,
+                             run.start.request);
     run.livesKept = true;
     run.sceneEntry = entry;  // the entry's routes are applied
-    s.boot.titleOverride = kBootTheGame;
+    run.start.chapter = chosen.chapter;
+    run.start.request = kBootTheGame;
     started = startGame(l, nullptr, error);
   }
 

@@ -21,9 +21,8 @@ using Mode = game::Launcher::Mode;
 
 class LauncherPart final : public SetupWindow {
  public:
-  LauncherPart(WindowSetup& holder, SetupWindowStart start) : holder_(holder) {
+  LauncherPart(WindowSetup& holder, SetupWindowStart start) : holder_(holder), launcher_(*start.settings) {
     game::Launcher& l = launcher_;
-    l.cfg = std::move(start.settings);
     l.prefDir = std::move(start.settingsFolder);
     if (!l.prefDir.empty() && l.prefDir.back() != '/') l.prefDir += '/';
     l.wordmarkFile = std::move(start.wordmarkFile);
@@ -115,6 +114,7 @@ void installSetupWindow(WindowSetup& setup, SessionHooks& session, LoopHooks& lo
   screens.launcherOpen = [&setup](int mode) {
     if (setup.launcher) setup.launcher->open(static_cast<Mode>(mode));
   };
+  screens.launcherHidden = [&setup] { return setup.launcher && setup.launcher->hidden; };
   screens.updateAvailable = releaseKnown;
   loop.start.setupPcPassed = [&setup] { return setup.launcher && setup.launcher->pcOk; };
   loop.start.setupPcFiles = [&setup] {
@@ -142,8 +142,8 @@ void installSetupWindow(WindowSetup& setup, SessionHooks& session, LoopHooks& lo
 }
 
 int setupShotTool(const RunOptions& run, const game::LaunchConfig& settings, std::FILE* out) {
-  game::Launcher l;
-  l.cfg = settings;
+  game::LaunchConfig edited = settings;
+  game::Launcher l{edited};
   l.prefDir = cacheDir();
   l.wordmarkFile = game::Frontend::wordmarkFile;
   const bool ok = l.shotPage(run.setupShot);

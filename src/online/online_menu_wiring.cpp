@@ -156,7 +156,11 @@ void cycleNetInfo(MainLoop& l, bool notify) {
 void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
   if (menu.hostSettings) return;
   Startup& s = l.s;
-  menu.hostSettings = [&s, &menu] { return makeHostSettings(s.settings, s.run, menu.args, false, questMenus(s)); };
+  // The host sends the menus' settings as they are now: the running copy
+  // may still hold a joined game's, the cut-scene viewer's or VR's.
+  menu.hostSettings = [&s, &edited = l.w.setupSettings, &menu] {
+    return makeHostSettings(edited, s.run, menu.args, false, questMenus(s));
+  };
   menu.completeArgs = [&s](net::NetArgs& a) {
     std::string ignored;
     chooseArcadeRoms(s, ignored);
@@ -245,8 +249,8 @@ bool launcherAloneStep(game::Launcher& launcher, std::size_t& next, std::FILE* o
   return false;
 }
 
-bool setupLinesWanted(const game::Launcher& launcher, bool frontendFailed) {
-  if (frontendFailed) return true;
+bool setupLinesWanted(const game::Launcher& launcher, bool frontendFailed, bool menuOpen) {
+  if (menuOpen || frontendFailed) return true;
   if (launcher.checkRan && !(launcher.arcadeOk && launcher.pcOk)) return true;
   return devSwitchOn("VESK_ONLINE_TEST");
 }
@@ -254,8 +258,8 @@ bool setupLinesWanted(const game::Launcher& launcher, bool frontendFailed) {
 void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher, std::function<bool()> frontendFailed) {
   auto lines = std::make_shared<OnlineLines>();
   launcher.onlineTitle = "Online Co-op (two PCs)";
-  launcher.onlineShown = [&launcher, failed = std::move(frontendFailed)] {
-    return setupLinesWanted(launcher, failed && failed());
+  launcher.onlineShown = [&launcher, &menu, failed = std::move(frontendFailed)] {
+    return setupLinesWanted(launcher, failed && failed(), menu.textMode);
   };
   launcher.onlineRows = [&menu, lines] {
     if (!menu.textMode) menu.openText([&menu] { menu.textMode = false; });
@@ -323,6 +327,10 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
   hooks.screens.onlineEvent = [menuOf](const SDL_Event& e) {
     net::OnlineMenu* menu = menuOf();
     return menu && menu->textMode && onlineMenuEvent(*menu, net::OnlineMenu::textFrontend(), e);
+  };
+  hooks.screens.onlineOpen = [menuOf] {
+    const net::OnlineMenu* menu = menuOf();
+    return menu && menu->textMode;
   };
   hooks.screens.onlineStep = [&setup, &wiring, menuOf, aloneRow = std::size_t{0}](MainLoop& l) mutable {
     net::OnlineMenu* menu = menuOf();

@@ -67,10 +67,11 @@ std::string onlineTestShown(const std::string& command);
 // the rows clicked. True when a row was clicked this call.
 bool launcherAloneStep(game::Launcher& launcher, std::size_t& next, std::FILE* out);
 
-// Whether the setup window shows its online lines: when the menus could not
-// be built (the setup window stands in for them), when its start check ran
-// and did not pass, or when VESK_ONLINE_TEST is set.
-bool setupLinesWanted(const game::Launcher& launcher, bool frontendFailed);
+// Whether the setup window shows its online lines: while its online menu is
+// open; otherwise when the menus could not be built (the setup window stands
+// in for them), when its start check ran and did not pass, or when
+// VESK_ONLINE_TEST is set.
+bool setupLinesWanted(const game::Launcher& launcher, bool frontendFailed, bool menuOpen);
 
 // The setup window's online lines: the pages as text (every row but
 // "In-game Info"), a click on a line choosing its row, shown while

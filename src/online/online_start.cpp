@@ -30,8 +30,8 @@ bool startOnlineGame(MainLoop& l, const OnlineMenuHooks& menu) {
   std::string startError;
   bool started = false;
   {
-    s.boot.titleOverride = kBootTheGame;
-    const util::AtExit request([&s] { s.boot.titleOverride = kNoBootRequest; });
+    s.run.start.request = kBootTheGame;
+    const util::AtExit request([&s] { s.run.start.request = kNoBootRequest; });
     started = startGame(l, &s.hostGame, startError);
   }
 

@@ -128,7 +128,7 @@ bool OnlineTick::step(MainLoop& l, OnlineGame& net, game::Pads& pads) {
                        .edgeTestEnd = edgeTest ? edgeTestEnd : -1,
                        .reloads = l.reloads,
                        .state = l.onlineInput,
-                       .nowMs = l.clock.now() / 1'000'000};
+                       .nowMs = l.clock.nowMs()};
   return net.step(rt, [&provider] { return provider(); }, 0) == 0;
 }
 

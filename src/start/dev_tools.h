@@ -36,9 +36,10 @@ std::string menuRegionsGuess(const std::string& regionsOption, const std::string
 
 // The typing mode's practice drill typed by a scripted typist at 60 ticks a
 // second of simulated time; the seed is the typist's, the practice's derives
-// from it. 0 on PASS.
-int qwelPracticeTest(std::FILE* out, const game::LaunchConfig& config, std::uint64_t seed,
-                     bool fromMisses);
+// from it; the words are the lists', or the dictionary file's when one is
+// named. 0 on PASS.
+int qwelPracticeTest(std::FILE* out, const game::LaunchConfig& config, const std::string& dictionary,
+                     std::uint64_t seed, bool fromMisses);
 // The same for the run: the option's value "misses" practises the missed
 // words, the seed is the third value of --qwel-typist.
 int qwelPracticeTool(const RunOptions& run, const game::LaunchConfig& settings);

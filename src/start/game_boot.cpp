@@ -36,6 +36,7 @@ bool loadRegions(Startup& s) {
 // The choices of seats, PC Mode and characters; online the host's.
 void seatsAndCharacters(Startup& s, game::Runtime& rt) {
   const RunOptions& run = s.run;
+  const GameStart& start = run.start;
   const game::LaunchConfig& c = s.settings;
   port::Game<A>& logic = rt;
   const auto localRules = [&] {
@@ -46,15 +47,15 @@ void seatsAndCharacters(Startup& s, game::Runtime& rt) {
   if (!s.online) {
     rt.ownSeat = -1;
     rt.onlineGame = false;
-    logic.pcMode = run.pcMode && run.bossMode == 0;
+    logic.pcMode = start.pcMode && start.bossMode == 0;
     localRules();
-    const bool picks = !logic.pcMode && run.bossMode == 0 &&
-                       std::any_of(s.charPick.begin(), s.charPick.end(), [](int p) { return p != 0; });
+    const bool picks = !logic.pcMode && start.bossMode == 0 &&
+                       std::any_of(start.charPick.begin(), start.charPick.end(), [](int p) { return p != 0; });
     logic.charsOn = picks;
     for (int seat = 0; seat < 4; ++seat) {
-      const int pick = s.charPick[static_cast<std::size_t>(seat)];
+      const int pick = start.charPick[static_cast<std::size_t>(seat)];
       logic.seatCharacters[static_cast<std::size_t>(seat)] =
-          !picks ? run.pcChars[static_cast<std::size_t>(seat)] : pick != 0 ? pick : seat + 1;
+          !picks ? start.pcChars[static_cast<std::size_t>(seat)] : pick != 0 ? pick : seat + 1;
     }
     return;
   }
@@ -65,7 +66,7 @@ void seatsAndCharacters(Startup& s, game::Runtime& rt) {
     for (int seat = 0; seat < 4; ++seat)
       logic.seatCharacters[static_cast<std::size_t>(seat)] = host.pcChars[seat];
   };
-  if (host.pcMode && run.bossMode == 0) {
+  if (host.pcMode && start.bossMode == 0) {
     logic.pcMode = 1;
     logic.continues = host.continues;
     logic.freePlay = host.freePlay;
@@ -76,11 +77,11 @@ void seatsAndCharacters(Startup& s, game::Runtime& rt) {
   }
   logic.pcMode = 0;
   localRules();
-  logic.charsOn = run.bossMode == 0 && host.pcChars[0] != 0;
+  logic.charsOn = start.bossMode == 0 && host.pcChars[0] != 0;
   if (logic.charsOn)
     hostCharacters();
   else
-    logic.seatCharacters = run.pcChars;
+    logic.seatCharacters = start.pcChars;
 }
 
 // The CPU players of the seats the mode gives them, and on the host of an
@@ -96,6 +97,7 @@ void cpuPlayers(Startup& s, game::Runtime& rt, bool fourSeats) {
   rules.host = s.net.join.empty();
   rules.onePerPc = s.online && s.online->session().onePerPc;
   rules.pcMode = rt.pm_on();
+  rules.pcCpuSeats = s.run.start.pcCpuSeats;
   const CpuSeats seats = cpuSeats(rules);
   b.team.reset();
   b.teamMask = 0;
@@ -119,16 +121,17 @@ void cpuPlayers(Startup& s, game::Runtime& rt, bool fourSeats) {
 bool startMode(Startup& s, game::Runtime& rt, int chapter, bool title) {
   GameBoot& b = s.boot;
   const RunOptions& run = s.run;
+  const GameStart& start = run.start;
   const game::LaunchConfig& c = s.settings;
   const BootHooks& hooks = s.hooks.boot;
   const bool online = s.online != nullptr;
-  b.bossTick = run.bossMode != 0 && run.chapterStart;
-  if (run.hordeSize > 0 && run.chapterStart && run.survivalArena < 0 && !online && run.bossMode == 0)
-    SDL_Log("Horde Mode: %s, %d player(s)", hooks.horde(rt, run.hordeSize).c_str(), c.players);
-  if (run.survivalArena >= 0 && run.chapterStart) {
+  b.bossTick = start.bossMode != 0 && run.chapterStart;
+  if (start.hordeSize > 0 && run.chapterStart && start.survivalArena < 0 && !online && start.bossMode == 0)
+    SDL_Log("Horde Mode: %s, %d player(s)", hooks.horde(rt, start.hordeSize).c_str(), c.players);
+  if (start.survivalArena >= 0 && run.chapterStart) {
     hooks.survival(rt, run, c.players);
     const auto& arenas = s.entry.survivalArenas;
-    const auto arena = static_cast<std::size_t>(run.survivalArena);
+    const auto arena = static_cast<std::size_t>(start.survivalArena);
     SDL_Log("Survival Mode: %s, %d player(s)", arena < arenas.size() ? arenas[arena].c_str() : "?",
             c.players);
     return true;
@@ -138,18 +141,18 @@ bool startMode(Startup& s, game::Runtime& rt, int chapter, bool title) {
     rt.attract_begin();
     return true;
   }
-  if (run.bossMode != 0) {
+  if (start.bossMode != 0) {
     // Online every computer's boss clock counts the same ticks.
     const double msPerTick = online ? 1000.0 / gameTickHz(c.gamespeed, bootTickClock(s)) : 0.0;
-    static_cast<port::Game<A>&>(rt).bossMode = run.bossMode;
-    const BossStart start = hooks.boss(rt, run.bossMode, c.players, msPerTick);
-    SDL_Log("Boss Mode: %s (chapter %d event %d)", bossModeName(run.bossMode), start.chapter + 1,
-            start.event);
+    static_cast<port::Game<A>&>(rt).bossMode = start.bossMode;
+    const BossStart boss = hooks.boss(rt, start.bossMode, c.players, msPerTick);
+    SDL_Log("Boss Mode: %s (chapter %d event %d)", bossModeName(start.bossMode), boss.chapter + 1,
+            boss.event);
     return true;
   }
   if (run.chapterStart) {
-    const bool cheat = b.cheatEvent >= 0 && b.pendingChapter < 0;
-    const int event = cheat ? b.cheatEvent : run.event;
+    const bool cheat = start.event >= 0 && start.retryChapter < 0;
+    const int event = cheat ? start.event : run.event;
     rt.chapter_start(run.ending ? 3 : chapter, event, c.players, 4);
     if (cheat) SDL_Log("Cheat screen: chapter %d from event %d", chapter + 1, event);
     if (run.ending) {
@@ -203,7 +206,7 @@ std::string startHorde(game::Runtime& rt, int size) {
 
 void startSurvival(game::Runtime& rt, const RunOptions& run, int players) {
   game::SurvivalMode& survival = rt.survival;
-  survival.arena = run.survivalArena;
+  survival.arena = run.start.survivalArena;
   survival.seed = run.survivalSeed;
   survival.smgWave = run.survivalSmgWave;
   survival.weaponsWave = run.survivalWeaponsWave;
@@ -217,8 +220,8 @@ void startSurvival(game::Runtime& rt, const RunOptions& run, int players) {
 TickClock bootTickClock(const Startup& s) {
   TickClock clock;
   clock.bossTick = s.boot.bossTick;
-  clock.pcMode = s.run.pcMode;
-  clock.qwel = s.run.qwel;
+  clock.pcMode = s.run.start.pcMode;
+  clock.qwel = s.run.start.typing;
   clock.qwelSpeed = s.boot.typingSpeed;
   return clock;
 }
@@ -226,6 +229,7 @@ TickClock bootTickClock(const Startup& s) {
 bool bootGame(Startup& s) {
   GameBoot& b = s.boot;
   RunOptions& run = s.run;
+  GameStart& start = run.start;
   game::LaunchConfig& c = s.settings;
   const bool online = s.online != nullptr;
   const bool headless = run.frames >= 0;
@@ -252,17 +256,17 @@ bool bootGame(Startup& s) {
   if (game::gWhizzo.level != 0) SDL_Log("Whizzo Mode: %s", game::whizzoName(game::gWhizzo.level));
   // Chosen before the typing mode is: an online game keeps its name.
   rt.rankingPath = !run.rankingFile.empty() ? run.rankingFile
-                   : !headless ? s.settingsFolder + game::rankingName(game::gWhizzo.level, run.qwel,
-                                                                      run.hordeSize)
+                   : !headless ? s.settingsFolder + game::rankingName(game::gWhizzo.level, start.typing,
+                                                                      start.hordeSize)
                                : std::string();
 
-  if (online) run.qwel = false;
+  if (online) start.typing = false;
+  rt.typingMode = start.typing;
   TypingStart typing;
-  if (run.qwel) {
+  if (start.typing) {
     typing = s.hooks.boot.typing(s);
     b.typingSpeed = typing.speed;
   }
-  rt.typingMode = run.qwel;
   rt.nameScript = run.nameKeys;
   rt.rankingZeroScores = run.rankingLow;
   rt.nameEntryAllowed = run.nameEntry || (s.interactive && run.inputTest.empty() && !run.autoStart &&
@@ -270,7 +274,7 @@ bool bootGame(Startup& s) {
   rt.audio = s.audioRunning ? s.audio.get() : nullptr;
   rt.difficulty = c.difficulty;
   rt.lives = c.lives;
-  rt.noRanking = run.qwel && typing.variants;
+  rt.noRanking = start.typing && typing.variants;
   if (rt.noRanking) {
     rt.rankingPath.clear();
     rt.nameEntryAllowed = false;
@@ -310,7 +314,7 @@ bool bootGame(Startup& s) {
   logic.fixedTextRegion = online ? s.hostGame.gameText : c.gametext == 1;
   logic.teamFlash = c.teamflash;
   rt.trailerMode = run.trailer;
-  game::effectSettings(rt, c, run.qwel && !online);
+  game::effectSettings(rt, c, start.typing && !online);
   rt.scenePicks = c.scene4p;
 
   seatsAndCharacters(s, rt);
@@ -319,9 +323,9 @@ bool bootGame(Startup& s) {
   cpuPlayers(s, rt, fourSeats);
 
   const int chapter =
-      bootChapter(b.pendingChapter, b.menuChapter, run.chapter, c.chapter, rt.mem.s8(A::kChapter));
+      bootChapter(start.retryChapter, start.chapter, run.chapter, c.chapter, rt.mem.s8(A::kChapter));
   TitleChoice t;
-  t.override = b.titleOverride;
+  t.override = start.request;
   t.choice = run.title;
   t.interactive = s.interactive;
   t.setting = c.title != 0;

@@ -18,19 +18,10 @@ namespace vesk {
 
 struct Startup;
 
-// The boot request of a session action (GameBoot::titleOverride): the game,
-// or the attract with its title.
-enum BootRequest : int { kNoBootRequest = -1, kBootTheGame = 0, kBootTheAttract = 1 };
-
 // The boot's part of the session's state.
 struct GameBoot {
   game::Host host;    // the running game
   std::string error;  // why the last boot failed
-  // The menus' and the running game's choices; -1 none.
-  int pendingChapter = -1;  // a chapter the running game asked to start again
-  int menuChapter = -1;
-  int titleOverride = -1;   // the boot request: 0 no title, 1 the title
-  int cheatEvent = -1;      // the cheat screen's event
   bool pcUsable = true;     // the PC files may be used
   bool bossTick = false;    // the boss clock's 60 Hz tick
   double typingSpeed = 1.0;

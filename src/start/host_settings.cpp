@@ -39,10 +39,10 @@ void save(const RunOptions& run, SavedChoices& s) {
   s.continueChapters = run.continueChapters;
   s.chapterStart = run.chapterStart;
   s.route = run.route;
-  s.pcMode = run.pcMode;
-  s.pcChars = run.pcChars;
-  s.bossMode = run.bossMode;
-  s.survivalArena = run.survivalArena;
+  s.pcMode = run.start.pcMode;
+  s.pcChars = run.start.pcChars;
+  s.bossMode = run.start.bossMode;
+  s.survivalArena = run.start.survivalArena;
   s.survivalSeed = run.survivalSeed;
   s.survivalCap = run.survivalCap;
   s.survivalCut = run.survivalCut;
@@ -63,10 +63,10 @@ void restoreSavedChoices(RunOptions& run, SavedChoices& s) {
   run.continueChapters = s.continueChapters;
   run.chapterStart = s.chapterStart;
   run.route = s.route;
-  run.pcMode = s.pcMode;
-  run.pcChars = s.pcChars;
-  run.bossMode = s.bossMode;
-  run.survivalArena = s.survivalArena;
+  run.start.pcMode = s.pcMode;
+  run.start.pcChars = s.pcChars;
+  run.start.bossMode = s.bossMode;
+  run.start.survivalArena = s.survivalArena;
   run.survivalSeed = s.survivalSeed;
   run.survivalCap = s.survivalCap;
   run.survivalCut = s.survivalCut;
@@ -131,7 +131,7 @@ net::Settings makeHostSettings(const game::LaunchConfig& settings, const RunOpti
 void applyHostSettings(const net::Settings& host, game::LaunchConfig& settings, RunOptions& run,
                        SavedChoices& saved, const std::vector<std::string>& arenas) {
   if (!saved.saved) save(run, saved);
-  run.survivalArena = static_cast<std::size_t>(host.survivalArena) > arenas.size() ? -1 : host.survivalArena - 1;
+  run.start.survivalArena = static_cast<std::size_t>(host.survivalArena) > arenas.size() ? -1 : host.survivalArena - 1;
   run.survivalSeed = host.survivalSeed;
   run.survivalCap = host.survivalCap;
   run.survivalCut = host.survivalCut;
@@ -139,13 +139,13 @@ void applyHostSettings(const net::Settings& host, game::LaunchConfig& settings, 
   run.survivalWeaponsWave = host.survivalWeaponsWave;
   run.survivalBuyer = (host.survivalFlags & 1) != 0;
   run.survivalCycle = (host.survivalFlags & 2) != 0;
-  run.pcMode = host.pcMode;
+  run.start.pcMode = host.pcMode;
   if (host.pcMode) {
-    std::copy(std::begin(host.pcChars), std::end(host.pcChars), run.pcChars.begin());
+    std::copy(std::begin(host.pcChars), std::end(host.pcChars), run.start.pcChars.begin());
     settings.continues = host.continues;
     settings.freeplay = host.freePlay;
   }
-  run.bossMode = host.bossMode;
+  run.start.bossMode = host.bossMode;
   run.chapter = host.chapter;
   run.event = host.event;
   settings.players = host.players;

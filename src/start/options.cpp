@@ -213,7 +213,7 @@ void seatBot(OptionContext& c) {
 
 void characters(OptionContext& c) {
   const std::string v = c.args.next();
-  if (!charPicksParse(v, c.run.charPicks, c.hooks.extraCharacterKeys))
+  if (!charPicksParse(v, c.run.start.charPick, c.hooks.extraCharacterKeys))
     return refuse(c, 1, "--char " + v + ": seat=character, e.g. 1=tamsel,2=g\n");
   c.run.settings.characters = v;
 }
@@ -306,13 +306,13 @@ int peekHordeSize(OptionContext& c) {
 
 void hordeMode(OptionContext& c) {
   const int size = peekHordeSize(c);
-  c.run.hordeSize = size > 0 ? size : 2;
+  c.run.start.hordeSize = size > 0 ? size : 2;
 }
 
 void hordeSize(OptionContext& c) {
   const int size = peekHordeSize(c);
   if (size <= 0) return refuse(c, 1, "--horde-size: low, normal or high\n");
-  c.run.hordeSize = size;
+  c.run.start.hordeSize = size;
 }
 
 void survival(OptionContext& c) {
@@ -325,7 +325,7 @@ void survival(OptionContext& c) {
     for (const std::string& name : c.hooks.survivalArenas) message += " " + name;
     return refuse(c, 1, message + " (or 1-" + std::to_string(count) + ")\n");
   }
-  c.run.survivalArena = arena;
+  c.run.start.survivalArena = arena;
   c.run.autofireQuiet = true;
 }
 
@@ -335,7 +335,7 @@ void survivalTest(OptionContext& c) {
   c.run.survivalTest = std::max(num(c.args.next()), 1);
   c.run.autofire = true;
   if (c.run.frames == -1) c.run.frames = kSurvivalTestFrames;
-  if (c.run.survivalArena < 0) c.run.survivalArena = 0;
+  if (c.run.start.survivalArena < 0) c.run.start.survivalArena = 0;
   c.run.autofireQuiet = true;
 }
 
@@ -358,15 +358,15 @@ void bossMode(OptionContext& c) {
   const int mode = game::bossModeParse(v);
   if (mode == 0)
     return refuse(c, 1, "--boss-mode " + v + ": chariot, hangedman, hermit, magician or all\n");
-  c.run.bossMode = mode;
+  c.run.start.bossMode = mode;
 }
 
 void pcChars(OptionContext& c) {
   int seat = 0;
   forEachItem(c.args.next(), [&](const std::string& item) {
-    if (seat < 4) c.run.pcChars[seat++] = std::clamp(num(item), 0, 19);
+    if (seat < 4) c.run.start.pcChars[seat++] = std::clamp(num(item), 0, 19);
   });
-  c.run.pcMode = true;
+  c.run.start.pcMode = true;
 }
 
 void chapter(OptionContext& c) { c.run.chapter = std::clamp(num(c.args.next()), 1, 4) - 1; }
@@ -497,12 +497,13 @@ void sightThickness(OptionContext& c) {
 void menuMusic(OptionContext& c) {
   c.run.settings.menumusic = game::menuSongOf(num(c.args.next())).code;
 }
-void qwelTest(OptionContext& c) { c.run.qwel = c.run.qwelTest = true; }
+void qwelTest(OptionContext& c) { c.run.start.typing = c.run.qwelTest = true; }
 void qwelPlay(OptionContext& c) {
-  c.run.qwel = c.run.qwelPlay = true;
+  c.run.start.typing = c.run.qwelPlay = true;
   typist(c);
 }
-void pcMode(OptionContext& c) { c.run.pcMode = true; }
+void pcMode(OptionContext& c) { c.run.start.pcMode = true; }
+void typing(OptionContext& c) { c.run.start.typing = true; }
 
 // Options that end the run inside the loop, with only the options to their
 // left recorded.
@@ -617,8 +618,8 @@ constexpr Option kOptions[] = {
     {"--vr-check", on<&R::vrCheck>},
     {"--vr-preview-test", vrPreviewTest},
     // Typing mode.
-    {"--qwel", on<&R::qwel>},
-    {"--typing", on<&R::qwel>},
+    {"--qwel", typing},
+    {"--typing", typing},
     {"--qwel-test", qwelTest},
     {"--qwel-play", qwelPlay},
     {"--qwel-typist", typist},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/settings/launch_config.h"
+#include "src/start/start_record.h"
 
 namespace vesk {
 
@@ -102,10 +103,11 @@ void applyOverrides(const SettingOverrides& o, game::LaunchConfig& c);
 
 struct RunOptions {
   SettingOverrides settings;
+  // The next game's choices: the command line's first, then every start's.
+  GameStart start;
 
   // Game rules and players.
   double bossStep = -1.0, enemyStep = -1.0;
-  std::array<int, 4> charPicks{};
   std::string lang;
 
   // Window and presentation.
@@ -123,20 +125,17 @@ struct RunOptions {
   bool vrHeadSet = false;
 
   // Typing mode.
-  bool qwel = false, qwelTest = false, qwelPlay = false, qwelVerbose = false;
+  bool qwelTest = false, qwelPlay = false, qwelVerbose = false;
   double qwelWpm = 70, qwelAcc = 0.95;
   std::uint64_t qwelSeed = 1;
   std::string qwelDict, qwelPracticeTest;
 
   // Extra modes.
-  int hordeSize = 0;  // 1 low, 2 normal, 3 high; 0 no horde
-  int survivalArena = -1, survivalTest = 0, survivalSmgWave = 0, survivalWeaponsWave = 0;
+  int survivalTest = 0, survivalSmgWave = 0, survivalWeaponsWave = 0;
   std::uint32_t survivalSeed = 0x484F5244;
   int survivalCap = 24;
   bool survivalCycle = false, survivalCut = true, survivalBuyer = false, autofireQuiet = false;
-  int bossMode = 0;  // 2..5 one boss, 6 all
-  bool pcMode = false, pcFreePlay = false;
-  std::array<int, 4> pcChars{1, 0, 1, 2};
+  bool pcFreePlay = false;
 
   // Starting point, scenes and game flow.
   int chapter = -1, event = 0, title = -1;

@@ -72,8 +72,8 @@ PacingRun pacingRun(const Startup& s, const Session& w) {
   p.vr = w.vr != nullptr;
   p.vrPacesFrames = w.vr && w.vr->pacesFrames();
   p.vrMenuPanel = w.vr && w.vr->menuPanel();
-  p.pcMode = s.run.pcMode;
-  p.qwel = s.run.qwel;
+  p.pcMode = s.run.start.pcMode;
+  p.qwel = s.run.start.typing;
   return p;
 }
 
@@ -281,7 +281,7 @@ int makeObjects(Startup& s, Session& w) {
   w.setupSettings = s.settings;
   if (h.setupWindow) {
     SetupWindowStart start;
-    start.settings = s.settings;
+    start.settings = &w.setupSettings;
     start.settingsFolder = s.settingsFolder;
     start.wordmarkFile = s.wordmarkFile;
     start.packageFolder = withoutTrailingSeparators(s.package);

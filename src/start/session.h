@@ -25,6 +25,12 @@ struct Session {
   Session& operator=(const Session&) = delete;
 
   const SessionHooks& hooks;
+  // The run's edited settings: the one record that the setup window, the
+  // menus, the pause menu's settings and the online Host page change in
+  // place, and the one that every save of launcher.ini writes. A game runs
+  // on Startup::settings, a copy taken at its start. The first member, so
+  // that it outlives every part that holds it.
+  game::LaunchConfig setupSettings;
   bool automated = false;    // driven by a script, a test or a tool: the window starts hidden
   bool setupTest = false;    // VESK_SETUP_TEST
   bool startFullscreen = false;
@@ -51,7 +57,6 @@ struct Session {
   std::unique_ptr<SessionPart> onlineMenu, pauseHooks;
   std::unique_ptr<CpuPlayer> bot;
   std::unique_ptr<RunWatchdog> watchdog;  // of the CPU player's run, when this build has one
-  game::LaunchConfig setupSettings;  // the setup window's copy
 };
 
 // What the pacing of the session's window depends on besides the settings.

@@ -190,7 +190,7 @@ class VrScene : public SessionPart {
 
 // What the setup window is given when it is made.
 struct SetupWindowStart {
-  game::LaunchConfig settings;  // its own copy
+  game::LaunchConfig* settings = nullptr;  // the run's edited settings, edited in place
   std::string settingsFolder, wordmarkFile, packageFolder;
   bool installed = false;
   std::string version;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "assets/scene.h"
+#include "game/checks/arcade_roms.h"
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
 #include "game/runtime/diff_replay.h"
@@ -116,13 +117,19 @@ void overlayCommandLine(Startup& s) {
   RunOptions& run = s.run;
   game::LaunchConfig& c = s.settings;
   applyOverrides(run.settings, c);
-  if (run.qwelTest && run.frames == -1) run.frames = 40000;
+  // The typing test plays by its scripted typist alone, its lives kept.
+  if (run.qwelTest) {
+    if (run.frames == -1) run.frames = 40000;
+    run.livesKept = true;
+    run.autofire = false;
+  }
   if (run.sceneEntry >= 0) {
     s.scene.entry = run.sceneEntry;
     s.scene.players = run.settings.players ? *run.settings.players : 4;
     s.scene.models = c.models;
   }
-  if (!charPicksParse(c.characters, s.charPick, s.entry.extraCharacterKeys)) s.charPick = {};
+  GameStart& start = run.start;
+  if (!charPicksParse(c.characters, start.charPick, s.entry.extraCharacterKeys)) start.charPick = {};
   if (run.castGiven) s.scene.cast = run.cast;
   subs::configure(c.subtitles, c.subtitlesize);
   subs::setPrefDir(s.settingsFolder);
@@ -176,7 +183,7 @@ Startup::~Startup() = default;
 
 int refuseContradictions(Startup& s) {
   if (s.run.vrBackend.empty()) return -1;
-  if (s.run.qwel) {
+  if (s.run.start.typing) {
     std::fputs("Keyfright 0 is not available in VR (drop --vr, or drop --qwel)\n", s.err);
     std::fputs("Keyfright 0 is not available in VR\n", s.out);
   } else if (!s.net.host.empty() || !s.net.join.empty()) {
@@ -225,6 +232,24 @@ int prepareFolders(Startup& s) {
 void openLog(Startup& s) {
   if (keepsLog(s.run)) util::logToFile(s.settingsFolder);
   util::installCrashReport(s.settingsFolder, s.interactive);
+}
+
+// A developer's digest table for the arcade data check in place of the
+// built-in one, read once, before anything is checked. A table that cannot
+// be used ends the start: no set is then checked against half a table, nor
+// against the built-in one the developer asked to replace.
+int chooseArcadeDigests() {
+  const char* file = devSwitch("VESK_ARCADE_DIGESTS");
+  if (!file) return -1;
+  game::ArcadeDigests digests;
+  std::string error = "VESK_ARCADE_DIGESTS names no file";
+  if (!*file || !game::readArcadeDigests(file, digests, error)) {
+    SDL_Log("data check: %s", error.c_str());
+    return 1;
+  }
+  game::useArcadeDigests(digests);
+  SDL_Log("data check: digests from %s", file);
+  return -1;
 }
 
 int settle(Startup& s) {
@@ -290,15 +315,15 @@ int connectOnline(Startup& s) {
   s.online->interactive = run.frames == -1;
   const bool hosting = !net.host.empty();
   if (hosting) {
-    net.bossMode = run.bossMode;
-    net.pcMode = run.pcMode && run.bossMode == 0;
-    net.survival = run.survivalArena >= 0 && run.bossMode == 0 && !run.pcMode
-                       ? run.survivalArena + 1
+    net.bossMode = run.start.bossMode;
+    net.pcMode = run.start.pcMode && run.start.bossMode == 0;
+    net.survival = run.start.survivalArena >= 0 && run.start.bossMode == 0 && !run.start.pcMode
+                       ? run.start.survivalArena + 1
                        : 0;
   }
-  if (!run.pcMode && run.bossMode == 0 && net.pcChar1 == 0 && net.pcChar2 == 0) {
-    net.pcChar1 = s.charPick[0];
-    net.pcChar2 = s.charPick[1];
+  if (!run.start.pcMode && run.start.bossMode == 0 && net.pcChar1 == 0 && net.pcChar2 == 0) {
+    net.pcChar1 = run.start.charPick[0];
+    net.pcChar2 = run.start.charPick[1];
     net.charSelect = hosting && (net.pcChar1 != 0 || net.pcChar2 != 0);
   }
   // The digests the peers compare; a ROM set that cannot be chosen leaves
@@ -332,9 +357,9 @@ int connectOnline(Startup& s) {
     s.settings.boss4p = session.boss4p;
     s.settings.enemy4p = session.enemy4p;
     run.enemyStep = run.bossStep = -1.0;
-    if (run.pcMode) run.pcChars = session.pcChars;
+    if (run.start.pcMode) run.start.pcChars = session.pcChars;
     s.settings.gamespeed = session.gamespeed;
-    run.survivalArena = session.survivalArena - 1;
+    run.start.survivalArena = session.survivalArena - 1;
   }
   s.launcher = false;
   run.title = 0;
@@ -350,7 +375,8 @@ int startUp(Startup& s) {
   if (code < 0) code = prepareFolders(s);
   if (code >= 0) return code;
   openLog(s);
-  if (code = settle(s); code < 0) code = runSettingsTools(s);
+  if (code = chooseArcadeDigests(); code < 0) code = settle(s);
+  if (code < 0) code = runSettingsTools(s);
   if (code >= 0) return code;
   prepareRun(s);
   if (code = runExportTools(s); code < 0) code = connectOnline(s);

@@ -61,7 +61,6 @@ struct Startup {
   bool strict = false;
   bool questSim = false;
   std::string bossTimesFile, pmScoresFile, survivalScoresFile;
-  std::array<int, 4> charPick{};
   SceneRequest scene;
   std::unique_ptr<game::DiffReplay> diffReplay;
   std::unique_ptr<OnlineGame> online;

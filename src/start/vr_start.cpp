@@ -18,7 +18,7 @@ std::string vrDataDir(const std::vector<std::string>& roots) {
   return roots.empty() ? "data/vr" : roots.front() + "/data/vr";
 }
 
-bool vrStart(const SessionHooks& hooks, const RunOptions& run, const std::string& dataFolder,
+bool vrStart(const SessionHooks& hooks, RunOptions& run, const std::string& dataFolder,
              std::unique_ptr<VrScene>& scene, std::FILE* out) {
   VrStart start;
   start.backend = run.vrBackend;
@@ -34,10 +34,12 @@ bool vrStart(const SessionHooks& hooks, const RunOptions& run, const std::string
     SDL_Log("vr: backend \"%s\" not available (%s)", run.vrBackend.c_str(),
             run.vrBackend == "openxr" ? "built without VESK_OPENXR: docs/vr.md"
                                       : "use preview or openxr");
+    run.vrBackend.clear();
     return false;
   }
   if (std::string error; !made->init(error)) {
     SDL_Log("vr: %s", error.c_str());
+    run.vrBackend.clear();
     return false;
   }
   scene = std::move(made);

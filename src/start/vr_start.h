@@ -20,8 +20,11 @@ std::string vrDataDir(const std::vector<std::string>& roots);
 
 // Makes the run's VR scene into scene; false (and scene left as it was)
 // when the back end is not available or the scene cannot be built. Says so
-// in the log; the line of a scene that is on goes to out.
-bool vrStart(const SessionHooks& hooks, const RunOptions& run, const std::string& dataFolder,
+// in the log; the line of a scene that is on goes to out. A scene that does
+// not start leaves the run flat: its back end is dropped from run, so that
+// nothing after it (the menus' VR rows and headset hint, the boot's one
+// player) takes the run for a VR one.
+bool vrStart(const SessionHooks& hooks, RunOptions& run, const std::string& dataFolder,
              std::unique_ptr<VrScene>& scene, std::FILE* out);
 
 }  // namespace vesk

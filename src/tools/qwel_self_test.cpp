@@ -21,9 +21,9 @@ constexpr double kTickMs = 1000.0 / 60;
 
 }  // namespace
 
-int qwelPracticeTest(std::FILE* out, const game::LaunchConfig& config, std::uint64_t seed,
-                     bool fromMisses) {
-  if (!qwelPracticeBegin(config, fromMisses, seed * 7919 + 1) || !gTyping) {
+int qwelPracticeTest(std::FILE* out, const game::LaunchConfig& config, const std::string& dictionary,
+                     std::uint64_t seed, bool fromMisses) {
+  if (!qwelPracticeBegin(config, dictionary, fromMisses, seed * 7919 + 1) || !gTyping) {
     std::fputs("QWEL PRACTICE TEST: FAIL (no words)\n", out);
     return 1;
   }
@@ -79,8 +79,7 @@ int qwelPracticeTest(std::FILE* out, const game::LaunchConfig& config, std::uint
 
 int qwelPracticeTool(const RunOptions& run, const game::LaunchConfig& settings) {
   gQwelPracticeTest = run.qwelPracticeTest;  // the drill's words are not spoken
-  gQwelDict = run.qwelDict;
-  return qwelPracticeTest(stdout, settings, run.qwelSeed, run.qwelPracticeTest == "misses");
+  return qwelPracticeTest(stdout, settings, run.qwelDict, run.qwelSeed, run.qwelPracticeTest == "misses");
 }
 
 }  // namespace vesk

@@ -17,7 +17,7 @@ constexpr std::uint16_t kModePlay = 4;
 }  // namespace
 
 void drawTypingHud(game::TypingHud& hud, game::Runtime& rt, int w, int h, int ww, int wh, float alpha) {
-  if (!gQwel || !gTyping || rt.mem.u16(port::A::kMode) != kModePlay) return;
+  if (!rt.typingMode || !gTyping || rt.mem.u16(port::A::kMode) != kModePlay) return;
   // Window units to the picture's pixels; a size under 2 counts as 1.
   const float sx = float(w) / float(ww < 2 ? 1 : ww), sy = float(h) / float(wh < 2 ? 1 : wh);
   const game::TypingHud::Projection project = [ww, wh, sx, sy](float ax, float ay) {

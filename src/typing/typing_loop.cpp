@@ -21,7 +21,7 @@
 
 namespace vesk {
 
-bool gQwel = false, gQwelTest = false, gQwelPlay = false;
+bool gQwelTest = false, gQwelPlay = false;
 std::uint32_t gQwelWindowId = 0;
 std::uint64_t gQwelStray = 0, gQwelPrinted = 0;
 
@@ -226,7 +226,7 @@ double qwelTickMs(double tickHz, int whizzoLevel, int whizzoPhase, bool doubleSp
 }
 
 void qwelBefore(game::Runtime& rt, double tickHz) {
-  if (!gQwel || !gTyping) return;
+  if (!rt.typingMode || !gTyping) return;
   game::Typing& t = *gTyping;
   const int phase = game::gWhizzo.level != 0 ? game::whizzoPhase(rt) : 0;
   const double ms = qwelTickMs(tickHz, game::gWhizzo.level, phase, t.mutators.doubleSpeed);
@@ -243,7 +243,7 @@ void qwelBefore(game::Runtime& rt, double tickHz) {
 }
 
 void qwelAfter(game::Runtime& rt) {
-  if (!gQwel || !gTyping) return;
+  if (!rt.typingMode || !gTyping) return;
   static const std::string boxes = envText("VESK_QWEL_BOXES");
   if (!boxes.empty() && rt.frameNumber == kBoxPicturesAt) qwelBoxTest(rt, boxes, stdout);
   game::Typing& t = *gTyping;
@@ -269,17 +269,15 @@ constexpr std::uint64_t kTypingSeed = 0x70D0;
 // variants and speech taken, the scripted typist made for a scripted run,
 // and the game started; its lines go to the start-up's output.
 TypingStart bootTyping(Startup& s) {
-  gQwel = true;
   gQwelTest = s.run.qwelTest;
   gQwelPlay = s.run.qwelPlay;
-  gQwelDict = s.run.qwelDict;
   gQwelPracticeTest = s.run.qwelPracticeTest;
   if (!s.settingsFolder.empty()) gQwelFolder = s.settingsFolder;
   if (!gTyping) gTyping = std::make_unique<game::Typing>();
   game::Typing& t = *gTyping;
   qwelTextSave();
   std::string error;
-  if (!t.load(lang::dataDirs(), error, gQwelDict, qwelPacksFor(s.settings))) SDL_Log("Keyfright 0: %s", error.c_str());
+  if (!t.load(lang::dataDirs(), error, s.run.qwelDict, qwelPacksFor(s.settings))) SDL_Log("Keyfright 0: %s", error.c_str());
   if (!t.packText.empty())
     std::fprintf(s.out, "QWEL packs: %s%s%s\n", t.packText.c_str(), t.missingPacks.empty() ? "" : "; not found: ",
                  t.missingPacks.c_str());

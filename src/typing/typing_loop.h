@@ -17,7 +17,7 @@ struct GameParts;
 
 // The typing mode is on for the run; a headless test run; scripted play in
 // the window.
-extern bool gQwel, gQwelTest, gQwelPlay;
+extern bool gQwelTest, gQwelPlay;
 // The game window's id, put into every injected event.
 extern std::uint32_t gQwelWindowId;
 // Keys sent by the stray-key test, and chapter results already printed.

@@ -123,7 +123,7 @@ std::string qwelVerdict(const game::Typing& t) {
 }
 
 void qwelReport(game::Runtime& rt) {
-  if (!gQwel || !gTyping) return;
+  if (!rt.typingMode || !gTyping) return;
   const game::Typing& t = *gTyping;
   std::string out;
   print(out, "QWEL game: %s score %d lives %d\n", t.summary(t.stats).c_str(), rt.mem.s32(A::kSeats + kScoreAt),

@@ -12,6 +12,7 @@
 #include "src/start/folders.h"
 #include "src/typing/typing_loop.h"
 #include "util/file_io.h"
+#include "util/save_worker.h"
 
 namespace vesk {
 
@@ -20,7 +21,6 @@ std::unique_ptr<game::Typist> gTypist;
 game::TypingRecord gQwelSession, gQwelLife;
 bool gQwelLifeRead = false;
 game::TypingStats gQwelTaken;
-std::string gQwelDict;
 bool gQwelDrill = false, gQwelDrillMisses = false, gQwelTts = false;
 double gQwelDrillMs = 0;
 std::string gQwelPracticeTest;
@@ -30,6 +30,13 @@ namespace {
 
 std::string textFile() { return qwelFolder() + "qwel_text.txt"; }
 std::string statsFile() { return qwelFolder() + "qwel_stats.txt"; }
+
+// The statistics' durable saves, flushed to the disk around the rename, on
+// a thread of their own: the flush costs about a frame.
+SaveWorker& statsSaves() {
+  static SaveWorker saves(Flush::Durable);
+  return saves;
+}
 
 }  // namespace
 
@@ -105,8 +112,10 @@ void qwelStatsSync() {
   game::TypingStats taken = gQwelTaken;
   gQwelSession.add(now, taken);
   gQwelLife.add(now, gQwelTaken);
-  gQwelLife.save(statsFile());
+  statsSaves().save(statsFile(), gQwelLife.text());
 }
+
+void qwelStatsWait() { statsSaves().finish(); }
 
 void qwelMisses(std::vector<std::string>& words, std::string& keys) {
   qwelStatsRead();
@@ -123,12 +132,13 @@ void qwelMisses(std::vector<std::string>& words, std::string& keys) {
   keys = letters;
 }
 
-bool qwelPracticeBegin(const game::LaunchConfig& settings, bool fromMisses, std::uint64_t seed) {
+bool qwelPracticeBegin(const game::LaunchConfig& settings, const std::string& dictionary, bool fromMisses,
+                       std::uint64_t seed) {
   if (!gTyping) gTyping = std::make_unique<game::Typing>();
   game::Typing& t = *gTyping;
   qwelTextSave();
   std::string error;
-  if (!t.load(lang::dataDirs(), error, gQwelDict, qwelPacksFor(settings))) {
+  if (!t.load(lang::dataDirs(), error, dictionary, qwelPacksFor(settings))) {
     SDL_Log("Keyfright 0 Practice: %s", error.c_str());
     return false;
   }

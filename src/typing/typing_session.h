@@ -27,8 +27,6 @@ extern std::unique_ptr<game::Typist> gTypist;
 extern game::TypingRecord gQwelSession, gQwelLife;
 extern bool gQwelLifeRead;
 extern game::TypingStats gQwelTaken;
-// The dictionary named on the command line.
-extern std::string gQwelDict;
 // A practice drill runs (from the missed words), its time account in
 // milliseconds, and whether its words are spoken.
 extern bool gQwelDrill, gQwelDrillMisses, gQwelTts;
@@ -59,12 +57,17 @@ void qwelTextSave();
 // Reads qwel_stats.txt into the all-games record, once a run.
 void qwelStatsRead();
 // Adds what the current game gained since the last call to both records
-// and writes qwel_stats.txt.
+// and hands qwel_stats.txt's new text to the save worker, which replaces
+// the file whole off the frame.
 void qwelStatsSync();
+// Waits until every statistics save handed over is written.
+void qwelStatsWait();
 // The all-games record's missed words and letters a to z, most missed first.
 void qwelMisses(std::vector<std::string>& words, std::string& keys);
-// Starts a practice drill run at the settings' difficulty (seed 0: one
-// from the clock); false, logged, when the word lists did not load.
-bool qwelPracticeBegin(const game::LaunchConfig& settings, bool fromMisses, std::uint64_t seed);
+// Starts a practice drill run at the settings' difficulty over the word
+// lists, or the dictionary file when one is named (seed 0: one from the
+// clock); false, logged, when the word lists did not load.
+bool qwelPracticeBegin(const game::LaunchConfig& settings, const std::string& dictionary, bool fromMisses,
+                       std::uint64_t seed);
 
 }  // namespace vesk

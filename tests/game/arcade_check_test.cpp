@@ -89,6 +89,89 @@ TEST(DataChecksArcadeTable, RowsDigestsAndIds) {
   EXPECT_FALSE(CheckReport{}.ok);
 }
 
+// The published table's text, as a developer's digest table starts.
+std::vector<std::string> publishedLines() {
+  std::istringstream in(vesk::test::readAll(vesk::test::dataPath("arcade_roms.tsv")));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string text(const std::vector<std::string>& lines, const char* end = "\n") {
+  std::string s;
+  for (const auto& l : lines) s += l + end;
+  return s;
+}
+
+TEST(DataChecksArcadeDigests, ThePublishedTableReadsAsTheBuiltInDigestsWhateverItsLineEnds) {
+  TempDir dir;
+  for (const char* end : {"\n", "\r\n"}) {
+    vesk::game::ArcadeDigests digests;
+    std::string error;
+    ASSERT_TRUE(vesk::game::readArcadeDigests(dir.write("table.tsv", text(publishedLines(), end) + end), digests,
+                                              error))
+        << error;
+    ASSERT_EQ(digests.crc32.size(), 29u);
+    ASSERT_EQ(digests.sha1.size(), 29u);
+    for (std::size_t i = 0; i < 29; ++i) {
+      EXPECT_EQ(digests.crc32[i], vesk::game::kRoms[i].crc32) << i;
+      EXPECT_EQ(digests.sha1[i], vesk::game::kRoms[i].sha1) << i;
+    }
+    EXPECT_EQ(digests.file, dir.file("table.tsv"));
+    EXPECT_EQ(digests.textSha1.size(), 40u);
+  }
+}
+
+TEST(DataChecksArcadeDigests, ATableThatIsNotTheSetsIsRefusedNamingItsLineAndFault) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* what;
+    void (*edit)(Lines&);
+    const char* error;  // after "the digest table FILE"
+  } kCases[] = {
+      {"another header", [](Lines& l) { l[0] = "name\tcrc"; }, ", line 1: not the header"},
+      {"two rows swapped", [](Lines& l) { std::swap(l[1], l[2]); },
+       ", line 2: epr-19697a.16 where the set has epr-19696a.15"},
+      {"another size", [](Lines& l) { l[1].replace(l[1].find("0x080000"), 8, "0x040000"); },
+       ", line 2: epr-19696a.15: not at the set's place (maincpu, offset 0x000000, size 0x080000)"},
+      {"another region", [](Lines& l) { l[4].replace(l[4].find("maincpu"), 7, "samples"); },
+       ", line 5: epr-19695.14: not at the set's place (maincpu, offset 0x100002, size 0x080000)"},
+      {"a short CRC-32", [](Lines& l) { l[6].replace(l[6].find("f906843b"), 8, "f906843"); },
+       ", line 7: mpr-19705.12: the CRC-32 is not 8 hexadecimal digits"},
+      {"a CRC-32 with a prefix", [](Lines& l) { l[6].replace(l[6].find("f906843b"), 8, "0xf90684"); },
+       ", line 7: mpr-19705.12: the CRC-32 is not 8 hexadecimal digits"},
+      {"an upper-case SHA-1", [](Lines& l) { l[29].back() = 'E'; },
+       ", line 30: mpr-19722.34: the SHA-1 is not 40 lower-case hexadecimal digits"},
+      {"a field short", [](Lines& l) { l[7] = l[7].substr(0, l[7].rfind('\t')); },
+       ", line 8: 5 fields where a row has 6"},
+      {"the last row missing", [](Lines& l) { l.pop_back(); }, " holds 28 of the set's 29 ROMs"},
+      {"only the header", [](Lines& l) { l.resize(1); }, " holds 0 of the set's 29 ROMs"},
+      {"a row more", [](Lines& l) { l.push_back(l[1]); }, ", line 31: a row past the set's 29 ROMs"},
+  };
+  TempDir dir;
+  for (const auto& c : kCases) {
+    Lines lines = publishedLines();
+    c.edit(lines);
+    const std::string file = dir.write("table.tsv", text(lines));
+    vesk::game::ArcadeDigests digests;
+    digests.file = "kept";
+    std::string error;
+    EXPECT_FALSE(vesk::game::readArcadeDigests(file, digests, error)) << c.what;
+    EXPECT_EQ(error.substr(0, ("the digest table " + file).size() + std::string(c.error).size()),
+              "the digest table " + file + c.error)
+        << c.what;
+    EXPECT_EQ(digests.file, "kept") << c.what << ": a refused table leaves the digests as they were";
+  }
+  // No file, and a folder in the file's place.
+  fs::create_directory(dir.file("folder"));
+  for (const std::string& file : {dir.file("none.tsv"), dir.file("folder")}) {
+    vesk::game::ArcadeDigests digests;
+    std::string error;
+    EXPECT_FALSE(vesk::game::readArcadeDigests(file, digests, error)) << file;
+    EXPECT_EQ(error, "the digest table " + file + " cannot be read");
+  }
+}
+
 TEST(DataChecksArcade, NothingChosenOrNotThere) {
   TempDir dir;
   Checked empty = check("", dir.file("regions"));
@@ -175,6 +258,17 @@ TEST(DataChecksArcade, BuildReuseAndRebuild) {
   EXPECT_EQ(check(dir.file("roms"), regions).progress.size(), 30u);
   EXPECT_EQ(check(dir.file("roms"), regions).progress.size(), 1u);
   fs::remove(regions + "/textures.bin");
+  EXPECT_EQ(check(dir.file("roms"), regions).progress.size(), 30u);
+
+  // Regions built against another digest table: checked and built again,
+  // and their stamp names the table.
+  vesk::game::RomSetSpec other = romSet().spec;
+  other.digests = "/dev/table.tsv 0123";
+  const auto otherCheck = [&] { return vesk::game::checkArcadeSet(other, dir.file("roms"), regions, false, {}); };
+  EXPECT_NE(otherCheck().lines[0].find("regions built in"), std::string::npos);
+  EXPECT_NE(vesk::test::readAll(regions + "/vesk_regions.stamp").find("\ndigests /dev/table.tsv 0123\n"),
+            std::string::npos);
+  EXPECT_NE(otherCheck().lines[0].find("checked before"), std::string::npos);
   EXPECT_EQ(check(dir.file("roms"), regions).progress.size(), 30u);
 }
 

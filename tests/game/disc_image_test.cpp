@@ -1,12 +1,17 @@
 #include "game/checks/disc_image.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -92,6 +97,11 @@ TEST(DataChecksDiscImage, RawSectorLayouts) {
 
 TEST(DataChecksDiscImage, UnreadableImages) {
   TempDir dir;
+  // A FIFO or a folder in a file's place is refused at once, never waited on.
+  ASSERT_EQ(::mkfifo(dir.file("pipe.iso").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.file("pipe.cue").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.file("pipe.bin").c_str(), 0600), 0);
+  fs::create_directories(dir.file("folder.iso"));
   struct Case {
     std::string path;
     std::string error;
@@ -101,6 +111,10 @@ TEST(DataChecksDiscImage, UnreadableImages) {
       {dir.file("nowhere/lost.iso"), "cannot open lost.iso"},
       {dir.write("empty.cue", "REM nothing\n"), "the .cue names no data file"},
       {dir.write("missing.cue", "FILE \"gone.bin\" BINARY\n"), "cannot open gone.bin"},
+      {dir.file("pipe.iso"), "cannot open pipe.iso"},
+      {dir.file("folder.iso"), "cannot open folder.iso"},
+      {dir.file("pipe.cue"), "the .cue names no data file"},
+      {dir.write("piped.cue", "FILE \"pipe.bin\" BINARY\n"), "cannot open pipe.bin"},
   };
   for (const Case& c : cases) {
     const vesk::disc::Info info = vesk::disc::probe(c.path);
@@ -201,11 +215,39 @@ TEST(DataChecksDiscImage, WritesThatFail) {
   std::string error;
   EXPECT_FALSE(vesk::disc::extract(cd.iso, dir.file("blocked"), {}, error));
   EXPECT_EQ(error, "cannot write " + dir.file("blocked") + "/ART/STAGE1/WORLD1.RBH");
-  if (fs::exists("/dev/full")) {
-    fs::create_directories(dir.file("full/SOUND"));
-    fs::create_symlink("/dev/full", dir.file("full/SOUND/BIG.RBH"));
-    EXPECT_FALSE(vesk::disc::extract(cd.iso, dir.file("full"), {}, error));
-    EXPECT_EQ(error, "cannot write " + dir.file("full") + "/SOUND/BIG.RBH (disk full?)");
+  // A full disk: a file size limit of 100 KiB stands for it, which the
+  // 600 KiB file passes.
+  const std::string full = dir.file("full");
+  const int status = vesk::test::runInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100 * 1024, 100 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string e;
+    if (vesk::disc::extract(cd.iso, full, {}, e)) return 2;
+    return e == "cannot write " + full + "/SOUND/BIG.RBH (disk full?)" ? 0 : 1;
+  });
+  EXPECT_EQ(status, vesk::test::exitedWith(0));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(full + "/SOUND/BIG.RBH"))) << "no part of the file is left";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(full + "/SOUND/BIG.RBH.new")));
+}
+
+// A link planted at a file's name or at its temporary name is no way out of
+// the folder: the file is made afresh and the link's target stays as it was.
+TEST(DataChecksDiscImage, ALinkPlantedAtAFilesNameIsNeverWrittenThrough) {
+  for (const char* planted : {"out/README", "out/README.new", "out/SOUND/EMPTY.RBH"}) {
+    SCOPED_TRACE(planted);
+    TempDir dir;
+    const GameCd cd(dir);
+    const std::string outside = dir.write("outside/victim", "victim");
+    fs::create_directories(fs::path(dir.file(planted)).parent_path());
+    fs::create_symlink(outside, dir.file(planted));
+    std::string error;
+    ASSERT_TRUE(vesk::disc::extract(cd.iso, dir.file("out"), {}, error)) << error;
+    EXPECT_EQ(vesk::test::readAll(outside), "victim");
+    EXPECT_EQ(vesk::test::readAll(dir.file("out/README")), "read me\n");
+    EXPECT_FALSE(fs::is_symlink(dir.file("out/README")));
+    EXPECT_FALSE(fs::is_symlink(dir.file("out/SOUND/EMPTY.RBH")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("out/README.new"))));
   }
 }
 
@@ -220,6 +262,10 @@ TEST(DataChecksDiscImage, CueSheetsAndTheirDataFile) {
   EXPECT_EQ(vesk::disc::cueFor(sheet), sheet);
   EXPECT_EQ(vesk::disc::cueFor(dir.write("a/lone.bin", "x")), "");
   EXPECT_EQ(vesk::disc::cueFor(dir.file("nowhere/x.bin")), "");
+  const std::string lone = dir.write("c/GAME.BIN", "x");
+  ASSERT_EQ(::mkfifo(dir.file("c/pipe.cue").c_str(), 0600), 0);
+  fs::create_directories(dir.file("c/folder.cue"));
+  EXPECT_EQ(vesk::disc::cueFor(lone), "") << "a FIFO or a folder is no sheet";
   EXPECT_EQ(vesk::disc::cueFile(sheet, "Game.bin\r"), dir.file("a/GAME.BIN"));
   EXPECT_EQ(vesk::disc::cueFile(sheet, "absent.bin"), dir.file("a/absent.bin"));
   EXPECT_EQ(vesk::disc::probe(sheet).files, 4);

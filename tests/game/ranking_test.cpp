@@ -3,6 +3,7 @@
 // places and grades at the end of a game, the four-player table, and the
 // ranking screen's table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -126,6 +127,19 @@ TEST_F(RankingTest, TheFileReplacesTheDefaultsOnlyWhenEveryRowIsValid) {
     EXPECT_EQ(b.score(9), c.loaded ? 81000u : 1000u);
     EXPECT_EQ(b.said("ranking: " + dir.file("ranking.bin") + " not valid, the defaults"), c.logged);
     EXPECT_EQ(b.logged.size(), c.logged ? 1u : 0u);
+  }
+  // A FIFO or a folder in the file's place is no table, and no wait.
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+    std::filesystem::remove(dir.file("ranking.bin"));
+    if (fifo)
+      ASSERT_EQ(::mkfifo(dir.file("ranking.bin").c_str(), 0600), 0);
+    else
+      std::filesystem::create_directory(dir.file("ranking.bin"));
+    Board b(dir);
+    b.rt.ranking_backup_ensure();
+    EXPECT_EQ(b.name(0), "AAA");
+    EXPECT_TRUE(b.said("ranking: " + dir.file("ranking.bin") + " not valid, the defaults"));
   }
 }
 

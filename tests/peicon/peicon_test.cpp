@@ -42,7 +42,7 @@ struct PeIconLinked : ::testing::Test {
 
   void SetUp() override {
     // A 16 x 16 and a 32 x 32 picture with see-through, half-through and
-    // solid pixels, a 256 x 256 one (ImageMagick stores it as PNG), and a
+    // solid pixels, a 256 x 256 one (stored as PNG), and a
     // 13 x 7 picture for the bitmap.
     ASSERT_EQ(vesk::test::runDebianPython(
                   "import sys, os\nfrom PIL import Image\nd = sys.argv[1]\n"
@@ -58,9 +58,8 @@ struct PeIconLinked : ::testing::Test {
                   "im.save(os.path.join(d, 'pic.png'))\n",
                   {dir.path().string()}),
               0);
-    ASSERT_EQ(vesk::test::runTool({"convert", dir.file("a16.png"), dir.file("a32.png"), dir.file("a256.png"),
-                                   dir.file("icon.ico")}),
-              0);
+    ASSERT_TRUE(
+        vesk::test::writeIconGroup({dir.file("a16.png"), dir.file("a32.png"), dir.file("a256.png")}, dir.file("icon.ico")));
     ASSERT_EQ(vesk::test::runTool({"convert", dir.file("pic.png"), "BMP3:" + dir.file("pic.bmp")}), 0);
     ASSERT_TRUE(vesk::test::linkResourceProgram(
         dir, "QARNE.EXE", "1 ICON \"" + dir.file("icon.ico") + "\"\n1 BITMAP \"" + dir.file("pic.bmp") + "\"\n"));

@@ -19,7 +19,7 @@ namespace vesk::test {
 struct FrontendFixture : LoopFixture {
   MenuPcFiles pc;
   MenuPassHooks menuHooks;
-  MenuPass menus{menuHooks};
+  MenuPass menus{menuHooks, run.start};
   MenuAsks& asks = menus.asks;
   GameStart& game = menus.start;
   FrontendWiring wiring{asks, game, menus.music};

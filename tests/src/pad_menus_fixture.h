@@ -25,6 +25,7 @@ struct PadMenusFixture : FrontendFixture {
   MenuPicture picture;
   int rebuilds = 0;
   bool readOnly = false;
+  std::vector<std::string> startArgs;  // the run's command line
 
   void SetUp() override {
     FrontendFixture::SetUp();
@@ -33,7 +34,7 @@ struct PadMenusFixture : FrontendFixture {
     installPads(session, hooks);
     installMenuPads(session, menuHooks.menu, menuHooks.range);
     wiring.pads = &session;
-    begin();
+    begin(startArgs);
     edited().menublood = 1;
   }
   void TearDown() override {

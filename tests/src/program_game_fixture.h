@@ -32,7 +32,10 @@ namespace vesk::test {
 struct ProgramGame : LoopFixture {
   TempDir root, regions;
   MenuPcFiles pc;
-  game::Launcher launcher;  // the setup window, whose check of the PC files passed
+  // The setup window, whose check of the PC files passed; never clicked, so
+  // its record is not saved.
+  game::LaunchConfig launcherSettings;
+  game::Launcher launcher{launcherSettings};
   Program p;
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> game;

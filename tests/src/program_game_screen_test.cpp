@@ -139,11 +139,11 @@ TEST_F(ProgramGameScreen, NoRetryIsOfferedWhereTheChapterCannotBePlayedAgain) {
     } cases[] = {
         {"online", [](ProgramGameScreen& t) { t.goOnline(); }},
         {"PC Mode", [](ProgramGameScreen& t) { static_cast<port::Game<port::A>&>(t.rt()).pcMode = true; }},
-        {"Boss Mode 2", [](ProgramGameScreen& t) { t.p.run.bossMode = 2; }},
-        {"Boss Mode 6", [](ProgramGameScreen& t) { t.p.run.bossMode = 6; }},
-        {"survival", [](ProgramGameScreen& t) { t.p.run.survivalArena = 0; }},
-        {"the typing mode", [](ProgramGameScreen& t) { t.p.run.qwel = true; }},
-        {"a horde", [](ProgramGameScreen& t) { t.p.run.hordeSize = 20; }},
+        {"Boss Mode 2", [](ProgramGameScreen& t) { t.p.run.start.bossMode = 2; }},
+        {"Boss Mode 6", [](ProgramGameScreen& t) { t.p.run.start.bossMode = 6; }},
+        {"survival", [](ProgramGameScreen& t) { t.p.run.start.survivalArena = 0; }},
+        {"the typing mode", [](ProgramGameScreen& t) { t.p.run.start.typing = true; }},
+        {"a horde", [](ProgramGameScreen& t) { t.p.run.start.hordeSize = 20; }},
         {"the cut-scene viewer", [](ProgramGameScreen& t) { t.p.scenes.view.state = game::SceneView::kPlaying; }},
         {"four players", [](ProgramGameScreen& t) { static_cast<port::Game<port::A>&>(t.rt()).coop4 = 1; }},
         {"a CPU player", [&bot](ProgramGameScreen& t) { bot = t.p.parts.session.bot(7, 1, {}); }},
@@ -199,7 +199,7 @@ TEST_F(ProgramGameScreen, AGameOverWithoutMenusOnlineInBossModeOrWithACpuPlayerS
         {"without menus", [] {}},
         {"online, the host", [&] { goOnline(); }},
         {"online, a joiner", [&] { goOnline().isJoiner = true; }},
-        {"Boss Mode", [&] { p.run.bossMode = 3; }},
+        {"Boss Mode", [&] { p.run.start.bossMode = 3; }},
         {"a CPU player", [&] { bot = p.parts.session.bot(7, 1, {}); }},
     };
     for (const Case& c : cases) {
@@ -227,7 +227,7 @@ TEST_F(ProgramGameScreen, AGameOverWithoutMenusOnlineInBossModeOrWithACpuPlayerS
       }
       EXPECT_GT(ranFrames(2), 0u) << "the run goes on";
       p.start.online.reset();
-      p.run.bossMode = 0;
+      p.run.start.bossMode = 0;
       bot.reset();
     }
     EXPECT_EQ(log.count("game over: restarting the game is not in this build"), 0);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,10 @@ struct ProgramMenus : test::LoopFixture {
   test::ScopedEnvValue wiiSwitch{"VESK_WII_REMOTES", nullptr};
   test::MenuPcFiles pc;
   test::TempDir regions;
-  game::Launcher launcher;  // the setup window, whose check of the PC files passed
+  // The setup window, whose check of the PC files passed; never clicked, so
+  // its record is not saved.
+  game::LaunchConfig launcherSettings;
+  game::Launcher launcher{launcherSettings};
   Program p;
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> l;
@@ -131,6 +135,16 @@ struct ProgramMenus : test::LoopFixture {
     r.x = 0.25;
     r.y = 0.75;
   }
+  // A virtual Xbox pad on SDL's own pad layer, seen by the pads.
+  void attachPad(game::VPad& pad) {
+    padLayer.emplace();
+    ASSERT_TRUE(padLayer->ok) << SDL_GetError();
+    p.pads.pads.virtualOnly = true;
+    startDevices();
+    ASSERT_TRUE(pad.attach(game::VPad::kXbox)) << SDL_GetError();
+    pass();  // the pads see the new pad
+  }
+  std::optional<test::VirtualPads> padLayer;
   void press(std::uint16_t bits) {
     wii::Remote& r = transport->state.remotes[0];
     r.buttons = static_cast<std::uint16_t>(r.buttons | bits);
@@ -159,13 +173,8 @@ TEST_F(ProgramMenus, TabOnTheScenesPageOpensTheGalleryOnTheFirstOrLastGroup) {
 }
 
 TEST_F(ProgramMenus, APulledRightTriggerOpensTheGalleryOnceUntilItFallsBelow8000) {
-  const test::VirtualPads sdl;
-  ASSERT_TRUE(sdl.ok) << SDL_GetError();
-  p.pads.pads.virtualOnly = true;
-  startDevices();
   game::VPad pad;
-  ASSERT_TRUE(pad.attach(game::VPad::kXbox)) << SDL_GetError();
-  pass();  // the pads see the new pad
+  ASSERT_NO_FATAL_FAILURE(attachPad(pad));
   const auto pull = [&](float fraction) {
     f().screenScenes();
     pad.trigger(SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, fraction);
@@ -458,6 +467,21 @@ TEST_F(ProgramMenus, TheSetupAndWhatsNewRequestsOpenTheSetupWindowOnTheirPage) {
   EXPECT_EQ(launcher.whatsNew, "- the menus' open ends\n");
 }
 
+TEST_F(ProgramMenus, TheHostPageSendsTheMenusSettingsNotWhatTheLastGameLeftRunning) {
+  session->setupSettings.players = 2;
+  session->setupSettings.difficulty = 1;
+  // What a cut-scene viewer's or a joined game's run leaves in the running
+  // settings.
+  p.start.settings.players = 4;
+  p.start.settings.difficulty = 4;
+  const net::OnlineMenu& menu = *onlineMenuOf(*session);
+  ASSERT_TRUE(menu.hostSettings);
+  const net::Settings sent = menu.hostSettings();
+  EXPECT_EQ(sent.players, 2);
+  EXPECT_EQ(sent.seats, 2);
+  EXPECT_EQ(sent.difficulty, 1);
+}
+
 TEST_F(ProgramMenus, AViewerThatCannotStartShowsTheScenesPageWithWhy) {
   f().screenScenes();
   send({key(SDLK_F5)});  // play the chosen scene
@@ -591,6 +615,26 @@ TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindo
   for (int i = 0; i < 500 && session->screenState == kSetupScreen; ++i) pass();
   EXPECT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
   EXPECT_NE(p.start.online, nullptr) << "the hosted game is the program's online game";
+}
+
+TEST_F(ProgramSetupOnline, UnderItsOpenMenuAPadsSouthAndEastDoNotWorkTheSetupWindow) {
+  launcherSettings.arcade = "/roms";  // both paths set: South would start the check
+  launcherSettings.pc = "/pc";
+  ASSERT_EQ(launcher.page, 0);  // East on the first page would end the program
+  launcher.prefDir = p.start.settingsFolder;
+  game::VPad pad;
+  ASSERT_NO_FATAL_FAILURE(attachPad(pad));
+  for (int button : {SDL_GAMEPAD_BUTTON_SOUTH, SDL_GAMEPAD_BUTTON_EAST}) {
+    pad.button(button, true);
+    pass();
+    pad.button(button, false);
+    pass();
+  }
+  EXPECT_FALSE(launcher.checkWanted);
+  EXPECT_FALSE(launcher.checkRan) << "South started no check";
+  EXPECT_TRUE(l->running) << "East did not end the program";
+  EXPECT_EQ(session->screenState, kSetupScreen);
+  EXPECT_TRUE(launcher.onlineShown()) << "the open menu keeps its lines";
 }
 
 TEST_F(ProgramSetupOnline, AReadyGameIsStartedFromTheSetupWindow) {

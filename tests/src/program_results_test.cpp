@@ -37,7 +37,10 @@ struct ProgramResults : test::LoopFixture {
   test::ScopedEnvValue bossName{"VESK_BOSS_NAME", nullptr};
   test::ScopedEnvValue pmName{"VESK_PM_NAME", nullptr};
   test::MenuPcFiles pc;
-  game::Launcher launcher;  // the setup window, whose check of the PC files passed
+  // The setup window, whose check of the PC files passed; never clicked, so
+  // its record is not saved.
+  game::LaunchConfig launcherSettings;
+  game::Launcher launcher{launcherSettings};
   Program p;
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> game;
@@ -137,13 +140,13 @@ TEST_F(ProgramResults, ASurvivalBestScoreIsNamedStoredAndItsTableOpens) {
   std::string low;
   for (int r = 0; r < 10; ++r) low += std::to_string(1000 - 100 * r) + " 2 0 OLD\n";
   std::ofstream(file("survival_scores.txt")) << low;
-  p.run.survivalArena = 2;
+  p.run.start.survivalArena = 2;
   survivalEnds(12345);
   EXPECT_EQ(session->screenState, kMenuScreen) << "the state that backToMenu gives";
   ASSERT_EQ(f().pageId, Frontend::kNameEntry);
   EXPECT_TRUE(pageShows("ROUND 7  12345 PTS"));
   EXPECT_EQ(nameEntrySeatLabel(), 77) << "the first seat's line";
-  EXPECT_EQ(p.run.survivalArena, -1) << "the next start from the menus is no survival game";
+  EXPECT_EQ(p.run.start.survivalArena, -1) << "the next start from the menus is no survival game";
   type("ADA");
   EXPECT_NE(test::EntryFixture::text(out).find("SURVIVAL: name=ADA rank=1\n"), std::string::npos);
   EXPECT_EQ(read(file("survival_scores.txt")).substr(0, 15), "12345 7 0 ADA\n1") << "the first row";
@@ -221,15 +224,29 @@ TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNamesAndTheRun
   EXPECT_FALSE(game->running);
   EXPECT_NE(read(file("bosstimes.cfg")).find("2 ANONYMOUS 5000\n"), std::string::npos);
 
+  // An offline PC Mode game: its seats ranked, then the run ends.
+  const auto anonymous = [&] {
+    const std::string table = read(file("pcmode_scores.txt"));
+    int rows = 0;
+    for (std::size_t at = table.find(" ANONYMOUS\n"); at != std::string::npos; at = table.find(" ANONYMOUS\n", at + 1))
+      ++rows;
+    return rows;
+  };
+  game->running = true;
+  pcModeSeat(0, 900'000);
+  pcModeEnds();
+  EXPECT_FALSE(game->running);
+  EXPECT_EQ(anonymous(), 1);
+
   // An online PC Mode game ends on this computer's seat.
   game->running = true;
   auto online = std::make_unique<test::CountingOnline>();
   online->isSettled = true;
   p.start.online = std::move(online);
-  pcModeSeat(0, 900'000);
+  pcModeSeat(0, 950'000);
   pcModeEnds();
   EXPECT_FALSE(game->running);
-  EXPECT_NE(read(file("pcmode_scores.txt")).find(" ANONYMOUS\n"), std::string::npos);
+  EXPECT_EQ(anonymous(), 2);
 }
 
 TEST_F(ProgramResults, LeavingAGameLeavesPhotoModeAndOpensTheTypingOrHordeTable) {
@@ -242,10 +259,10 @@ TEST_F(ProgramResults, LeavingAGameLeavesPhotoModeAndOpensTheTypingOrHordeTable)
 
   util::Restore<int> level{game::gWhizzo.level};
   game::gWhizzo.level = 2;
-  p.run.qwel = true;
+  p.run.start.typing = true;
   EXPECT_EQ(hooks().backToMenu(*game), kMenuScreen);
   EXPECT_EQ(f().rankingTable, 16) << "the typing table of Whizzo level 2";
-  p.run.hordeSize = 20;
+  p.run.start.hordeSize = 20;
   hooks().backToMenu(*game);
   EXPECT_EQ(f().rankingTable, 19) << "the horde table";
 }

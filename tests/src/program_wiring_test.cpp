@@ -84,7 +84,8 @@ TEST_F(WiredProgram, TheReportPrintsEachRecordAndCountsWhatTheTableLeavesOut) {
 TEST_F(WiredProgram, AStartThatCannotBootAddsItsMessageToTheSetupWindow) {
   program.parts.loop.start.setupMessage(
       "Cannot start: no maincpu.bin");  // no setup window yet: nothing
-  game::Launcher launcher;
+  game::LaunchConfig settings;
+  game::Launcher launcher{settings};
   program.setupWindow.launcher = &launcher;
   program.parts.loop.start.setupMessage("Cannot start: no maincpu.bin");
   EXPECT_EQ(launcher.notices, std::vector<std::string>{"Cannot start: no maincpu.bin"});

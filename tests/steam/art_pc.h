@@ -90,10 +90,9 @@ struct SteamArtwork : ::testing::Test {
                                     "im.save(os.path.join(d, 'launch.png'))\n",
                                     {d.path().string()}),
               0);
-    std::vector<std::string> ico = {"convert", d.file("i256.png")};
-    if (iconDecodes) ico.push_back(d.file("i32.png"));
-    ico.push_back(d.file("icon.ico"));
-    ASSERT_EQ(test::runTool(ico), 0);
+    std::vector<std::string> pngs = {d.file("i256.png")};
+    if (iconDecodes) pngs.push_back(d.file("i32.png"));
+    ASSERT_TRUE(test::writeIconGroup(pngs, d.file("icon.ico")));
     ASSERT_EQ(test::runTool({"convert", d.file("launch.png"), "BMP3:" + d.file("launch.bmp")}), 0);
     ASSERT_TRUE(test::linkResourceProgram(d, "QARNE.EXE", "1 ICON \"" + d.file("icon.ico") + "\"\n"));
     ASSERT_TRUE(test::linkResourceProgram(d, "QARNERUN.EXE", "1 BITMAP \"" + d.file("launch.bmp") + "\"\n"));

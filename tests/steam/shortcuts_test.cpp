@@ -4,11 +4,13 @@
 // pictures and the composed ones under the shortcut's id, accounts with a
 // damaged file, removal, and the answers when Steam is missing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "steam/artwork.h"
 #include "steam/shortcuts.h"
 #include "steam/vdf.h"
 #include "tests/steam/art_pc.h"
@@ -185,6 +187,70 @@ TEST_F(SteamArtwork, TheComposedPicturesGoUnderTheShortcutsId) {
   for (const char* file : {"p.png", ".png", "_hero.png", "_logo.png", "_icon.ico"}) EXPECT_TRUE(fs::exists(base + file)) << file;
   EXPECT_FALSE(fs::exists(base + "_icon.png")) << "the icon group is the icon";
   EXPECT_EQ(fileBytes(base + "_icon.ico"), fileBytes(files.pc.file("icon.ico")));
+}
+
+// Every picture written, the composed ones, the player's own and the art
+// folder's icon: a link planted at its name or at its temporary name is
+// replaced, never written through, and the file outside stays as it was.
+TEST_F(SteamArtwork, APlantedLinkAtAPicturesNameLeavesTheFileOutsideUntouched) {
+  addPrograms();
+  const struct {
+    const char* planted;  // below the test's folder
+    const char* written;  // the file that the add or the defaults write
+  } cases[] = {
+      {"pictures/ID_icon.ico", "pictures/ID_icon.ico"},     {"pictures/ID_icon.ico.new", "pictures/ID_icon.ico"},
+      {"pictures/IDp.png", "pictures/IDp.png"},             {"pictures/IDp.png.new", "pictures/IDp.png"},
+      {"pictures/ID_logo.png.new", "pictures/ID_logo.png"}, {"art/icons/Default.ico", "art/icons/Default.ico"},
+      {"art/icons/Default.ico.new", "art/icons/Default.ico"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.planted);
+    test::TempDir out;
+    Options o;
+    o.exe = out.write("vesk", "");
+    o.pcFolder = files.dir;
+    o.artFolder = out.file("art");
+    o.testVdf = out.file("s.vdf");
+    o.testGridFolder = out.file("pictures");
+    out.write("art/covers/mine.png", "chosen");
+    o.pictures = {{"cover", "covers/mine.png"}};
+    const std::string id = std::to_string(shortcutId("\"" + o.exe + "\"", kTitle));
+    // A name below the test's folder, its "ID" the shortcut's id.
+    const auto named = [&](std::string name) {
+      if (const std::size_t at = name.find("/ID"); at != std::string::npos) name.replace(at + 1, 2, id);
+      return out.file(name);
+    };
+    const std::string outside = out.write("outside/victim", "victim");
+    fs::create_directories(fs::path(named(c.planted)).parent_path());
+    fs::create_symlink(outside, named(c.planted));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(writeDefaultPictures(o, lines));
+    ASSERT_TRUE(addToSteam(o).ok);
+    EXPECT_EQ(test::readAll(outside), "victim");
+    EXPECT_FALSE(fs::is_symlink(named(c.written)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(named(c.written) + ".new")));
+    EXPECT_TRUE(fs::file_size(named(c.written)) > 0);
+  }
+}
+
+// A FIFO or a folder in place of a picture the player chose or keeps in the
+// art folder is refused at once: it is neither listed nor copied, and the
+// game's picture takes its place.
+TEST_F(SteamShortcuts, AFifoOrAFolderInPlaceOfAPictureIsRefusedWithoutWaiting) {
+  fs::create_directories(dir.path() / "art" / "covers");
+  ASSERT_EQ(::mkfifo(dir.file("art/covers/pipe.png").c_str(), 0600), 0);
+  fs::create_directories(dir.path() / "art" / "grids" / "folder.png");
+  ASSERT_EQ(::mkfifo(dir.file("art/grids/pipe.png").c_str(), 0600), 0);
+  EXPECT_TRUE(artChoices(o.artFolder, "cover").empty()) << "only regular files are offered";
+  for (const char* chosen : {"covers/pipe.png", "grids/folder.png"}) {
+    SCOPED_TRACE(chosen);
+    o.pictures = {{"cover", chosen}};
+    const Result r = addToSteam(o);
+    EXPECT_FALSE(fs::exists(grid + "/" + std::to_string(id()) + "p.png"));
+    EXPECT_FALSE(fs::exists(grid + "/" + std::to_string(id()) + "p.png.new"));
+    EXPECT_TRUE(has(r.lines, "  cover: " + std::string(chosen) + " is not there any more: the game's picture"))
+        << testing::PrintToString(r.lines);
+  }
 }
 
 TEST(SteamAccounts, EveryAccountIsChangedAndADamagedFileIsLeftAlone) {

@@ -24,7 +24,7 @@ SyntheticRomSet::SyntheticRomSet(std::uint32_t scale, unsigned seed) {
     contents.push_back(std::move(bytes));
   }
   const game::RomSetSpec& real = game::arcadeRomSet();
-  spec = {roms, regions, real.mirrorRegion, real.mirrorFrom / scale, real.mirrorSize / scale, real.mirrorCopies};
+  spec = {roms, regions, real.mirrorRegion, real.mirrorFrom / scale, real.mirrorSize / scale, real.mirrorCopies, {}};
 }
 
 std::string SyntheticRomSet::name(std::size_t j, bool renamed) const {

@@ -3,6 +3,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <array>
 #include <cstdint>
 
 namespace vesk::test {
@@ -24,6 +25,20 @@ inline SDL_Event keyDown(SDL_Keycode key, SDL_Keymod mod = 0) {
   e.key.down = true;
   e.key.mod = mod;
   return e;
+}
+
+// A left click at the point: the press and the release.
+inline std::array<SDL_Event, 2> leftClick(float x, float y) {
+  SDL_Event down{};
+  down.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.down = true;
+  down.button.x = x;
+  down.button.y = y;
+  SDL_Event up = down;
+  up.type = SDL_EVENT_MOUSE_BUTTON_UP;
+  up.button.down = false;
+  return {down, up};
 }
 
 inline SDL_Event padButton(int button, bool down = true, SDL_JoystickID which = 7,

@@ -46,17 +46,15 @@ int main(int argc, char** argv) {
   std::deque<std::string> text;
   auto own = [&](const std::string& s) { return text.emplace_back(s).c_str(); };
   if (a.size() >= 4 && a[0] == "arcade") {
-    std::vector<vesk::game::RomFile> roms;
-    for (const auto& f : readTsv(a[3], true)) {
-      if (f.size() < 6) continue;
-      const bool whole = f[1] == "audiocpu" || f[1] == "samples";
-      roms.push_back({own(f[0]), own(f[1]), std::uint32_t(std::stoul(f[2], nullptr, 16)),
-                      std::uint32_t(std::stoul(f[3], nullptr, 16)), std::uint32_t(std::stoul(f[4], nullptr, 16)),
-                      own(f[5]), whole ? 1 : 0});
+    // The table as the program's digest switch reads it.
+    vesk::game::ArcadeDigests digests;
+    std::string error;
+    if (!vesk::game::readArcadeDigests(a[3], digests, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
     }
-    vesk::game::RomSetSpec set = vesk::game::arcadeRomSet();
-    set.roms = roms;
-    return print(vesk::game::checkArcadeSet(set, a[1], a[2], a.size() > 4 && a[4] == "--force", {}));
+    vesk::game::useArcadeDigests(digests);
+    return print(vesk::game::checkArcade(a[1], a[2], a.size() > 4 && a[4] == "--force", {}));
   }
   if (a.size() == 4 && a[0] == "pc") {
     std::vector<vesk::game::PcFile> rows;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The data checks on full-size synthetic files, as a reviewer runs them:
-# check_fixture.sh DRIVER SOURCE_DIR
+# check_fixture.sh DRIVER SOURCE_DIR REGIONS_WRITER
 set -euo pipefail
 driver=$1
 src=$2
+writer=$3
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
@@ -53,4 +54,19 @@ fi
 [ "$("$driver" fix-eu "$t/eu/BIGGER.VMC")" = fixed ] || fail "fix-eu"
 cmp "$t/eu/BIGGER.VMC" "$t/eu/US.VMC" || fail "fixed file differs"
 [ "$("$driver" fix-eu "$t/eu/BIGGER.VMC")" = unchanged ] || fail "second fix-eu"
+# ROMs cut from given regions: the check builds those regions again, zero
+# past the given files' ends.
+"$writer" "$t/given"
+python3 "$src/tools/make_rom_fixture.py" "$t/cut" --regions "$t/given" > /dev/null
+out=$("$driver" arcade "$t/cut/roms" "$t/cut/regions" "$t/cut/arcade_table.tsv")
+[ "$out" = "Arcade ROMs: all 29 match MAME's vesk (Revision A); regions built in $t/cut/regions" ] || fail "cut set: $out"
+for f in "$t"/given/*.bin; do
+  built="$t/cut/regions/$(basename "$f")"
+  size=$(stat -c %s "$f")
+  cmp -n "$size" "$f" "$built" || fail "cut region $(basename "$f")"
+  [ "$(tail -c +"$((size + 1))" "$built" | tr -d '\0' | wc -c)" = 0 ] || fail "cut region $(basename "$f") past its end"
+done
+for r in copro_data audiocpu samples; do
+  [ "$(tr -d '\0' < "$t/cut/regions/$r.bin" | wc -c)" = 0 ] || fail "region $r without a file is not zeros"
+done
 echo "data checks on the fixture: all passed"

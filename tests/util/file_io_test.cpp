@@ -231,6 +231,65 @@ TEST(ReplacePrivateFile, TheFileIsTheUsersAloneAndALinkAtTheTemporaryNameIsNotFo
   EXPECT_EQ(error, "No such file or directory");
 }
 
+// A file written piece by piece: a link planted at its name or at its
+// temporary name leaves the file outside as it was; a fill that gives up
+// or a write that fails leaves the old file and no temporary.
+TEST(ReplaceFileWith, APlantedLinkIsReplacedAndAFailureKeepsTheOldFile) {
+  const auto pieces = [](const vesk::FileSink& write) { return write("piece ") && write("by piece"); };
+  for (const char* planted : {"disc.bin", "disc.bin.new"}) {
+    SCOPED_TRACE(planted);
+    TempDir dir;
+    const std::string outside = dir.write("outside/victim", "victim");
+    fs::create_symlink(outside, dir.file(planted));
+    std::string error;
+    ASSERT_TRUE(vesk::replaceFileWith(dir.file("disc.bin"), pieces, error)) << error;
+    EXPECT_EQ(readAll(outside), "victim");
+    EXPECT_EQ(readAll(dir.file("disc.bin")), "piece by piece");
+    EXPECT_FALSE(fs::is_symlink(dir.file("disc.bin")));
+  }
+  TempDir dir;
+  const std::string old = dir.write("old.bin", "old");
+  std::string error = "kept";
+  EXPECT_FALSE(vesk::replaceFileWith(old, [](const vesk::FileSink& write) {
+    write("half");
+    return false;
+  }, error));
+  EXPECT_EQ(error, "kept") << "a fill that gives up keeps its own reason";
+  EXPECT_EQ(readAll(old), "old");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(old + ".new")));
+  const int status = vesk::test::runInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string e;
+    const bool written = vesk::replaceFileWith(old, [](const vesk::FileSink& write) {
+      for (int n = 0; n < 100; ++n)
+        if (!write(std::string(10, 'x'))) return false;
+      return true;
+    }, e);
+    return written ? 2 : e == "File too large" ? 0 : 1;
+  });
+  EXPECT_EQ(status, vesk::test::exitedWith(0));
+  EXPECT_EQ(readAll(old), "old");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(old + ".new")));
+}
+
+TEST(OpenRegularFile, OnlyARegularFileOpensAndNothingWaits) {
+  TempDir dir;
+  const std::string file = dir.write("image.iso", "sectors");
+  ASSERT_EQ(::mkfifo(dir.file("pipe.iso").c_str(), 0600), 0);
+  fs::create_directories(dir.file("folder.iso"));
+  std::FILE* f = vesk::openRegularFile(file);
+  ASSERT_NE(f, nullptr);
+  char text[8] = {};
+  EXPECT_EQ(std::fread(text, 1, 7, f), 7u);
+  EXPECT_EQ(std::string(text), "sectors");
+  std::fclose(f);
+  for (const std::string& refused : {dir.file("pipe.iso"), dir.file("folder.iso"), std::string("/dev/zero"),
+                                     dir.file("absent.iso")})
+    EXPECT_EQ(vesk::openRegularFile(refused), nullptr) << refused;
+}
+
 TEST(PlainFileName, OneEntryOfTheFolderAndNothingElse) {
   using namespace std::string_literals;
   const struct {

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "game/hud/hud.h"
+#include "game/modes/weapon_defs.h"
 #include "lang/language.h"
 #include "port/layout.h"
 #include "tests/game/hud/hud_fixture.h"
 #include "tests/lang/language_fixture.h"
+#include "tests/support/allocation_count.h"
+#include "tests/support/fresh_process.h"
 
 namespace vesk::game {
 namespace {
@@ -284,6 +287,123 @@ TEST_F(SurvivalHud, NothingInThePcLookWithoutItsSprites) {
   const std::vector<Text> texts = survival();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], (Text{"ROUND 1 IN 30", 310, 10, 2, 1, kGold}));
+}
+
+// The layers drawn from the runtime's own records of the modes, as every
+// frame takes them.
+TEST_F(ModeHud, TheLayersShowTheRuntimesModes) {
+  SurvivalMode& survival = rt.survival;
+  survival.arena = 0;
+  survival.state = 2;  // the break before round 2, five seconds left
+  survival.round = 1;
+  survival.breakFrames = 300;
+  survival.arenaStarted = true;
+  survival.perSeat[0].points = 2000;
+  inPlay(0);
+  const auto draw = [&] {
+    rec.texts.clear();
+    hud.drawModeHuds(rt, 640, 480);
+    return rec.texts;
+  };
+  draw();
+  EXPECT_EQ(*rec.find("ROUND 2 IN 5"), (Text{"ROUND 2 IN 5", 248, 8, 2, 1, kGold}));
+  EXPECT_EQ(*rec.find("SHOOT AN ITEM TO BUY"), (Text{"SHOOT AN ITEM TO BUY", 248, 28, 1, 1, kWhite}));
+  // The shop's prices, bright where the seat's 2000 points buy the ware.
+  EXPECT_EQ(*rec.find("LIFE"), (Text{"LIFE", 113, 246, 1, 1, kWhite}));
+  EXPECT_EQ(*rec.find("1500"), (Text{"1500", 113, 256, 2, 1, kGold}));
+  EXPECT_EQ(*rec.find("2500"), (Text{"2500", 383, 256, 2, 1, kGrey})) << "the big magazine is beyond it";
+  EXPECT_NE(rec.find(weaponDefs()[1].name), nullptr) << "the weapon signs by the weapons' names";
+
+  // The round in play: its lines made anew, the seat's weapon panel.
+  survival.state = 3;
+  survival.alive = 4;
+  survival.waveLeft = 3;
+  rt.weapons.active = true;
+  rt.weapons.seats[0].current = 1;
+  rt.weapons.seats[0].reserve[1] = 30;
+  draw();
+  EXPECT_EQ(*rec.find("ROUND 1"), (Text{"ROUND 1", 248, 8, 2, 1, kGold}));
+  EXPECT_EQ(*rec.find("LEFT 7"), (Text{"LEFT 7", 248, 26, 2, 1, kWhite}));
+  EXPECT_EQ(*rec.find("RESERVE 30"), (Text{"RESERVE 30", 16 + 8 * float(weaponDefs()[1].name.size()) + 8, 276, 1, 0,
+                                           kWhite}));
+  EXPECT_EQ(*rec.find("PTS:02000"), (Text{"PTS:02000", 16, 288, 1, 0, kGold}));
+  EXPECT_EQ(rec.find("LIFE"), nullptr) << "the shop is shut";
+  survival.alive = 3;
+  draw();
+  EXPECT_NE(rec.find("LEFT 6"), nullptr) << "a kill shows at once";
+  language("ROUND {n} = RUNDE {n}\n");
+  draw();
+  EXPECT_NE(rec.find("RUNDE 1"), nullptr) << "a new language's lines";
+  lang::set("en");
+
+  // Horde: a kill's pop-up, the chain's call-out and the seat's count.
+  survival = SurvivalMode();
+  rt.horde.size = 2;
+  rt.horde.pops.push_back({0, 0, 200, 0, 0});
+  rt.horde.chains[0] = {.kills = 3, .chainTimer = 150, .multiplier = 1, .burst = 3, .burstShown = 3};
+  draw();
+  EXPECT_EQ(rec.find("ROUND 1"), nullptr);
+  EXPECT_NE(rec.find("+200"), nullptr);
+  EXPECT_NE(rec.find("TRIPLE KILL"), nullptr);
+  EXPECT_NE(rec.find("3 KILLS"), nullptr);
+  EXPECT_NE(rec.find("PTS:00000"), nullptr) << "the weapons' panels of horde";
+
+  // Taking the modes again allocates nothing while they show the same, or
+  // only age.
+  rt.horde.pops.front().age = 1;
+  test::gAllocations = 0;
+  test::gCounting = true;
+  hud.modeView.fill(rt);
+  rt.horde.pops.front().age = 2;
+  rt.horde.chains[0].burstAge = 1;
+  hud.modeView.fill(rt);
+  test::gCounting = false;
+  EXPECT_EQ(test::gAllocations, 0);
+
+  // Every mode off: no layer.
+  rt.horde = HordeMode();
+  rt.weapons.active = false;
+  EXPECT_TRUE(draw().empty());
+}
+
+// The layers in pixels, over a plain game's frame: the score font from the
+// board's text tiles (every character a solid cell of white). The font is
+// made once a process, so the case runs in a fresh one.
+using ModeHudPixels = test::HudGlTest;
+TEST_F(ModeHudPixels, TheModesLayersDrawInTheirRowsOverAPlainGamesFrame) {
+  test::inFreshProcess([this] {
+    mem.set16(A::kMode, 4);
+    mem.set8(A::kLetterboxTarget, 2);
+    mem.set16(0x168A0 + 2, 0x7FFF);  // the tiles' colour 1: white
+    for (std::uint32_t c = ' '; c <= '~'; ++c)
+      for (std::uint32_t word = 0; word < 16; ++word) mem.set16(kTiles + 32 * c + 2 * word, 0x1111);
+    test::GlTarget target{640, 480};
+    const std::vector<std::uint8_t> plain = frame(target);
+    // The rows of the window in which the frame differs from the plain one.
+    const auto rows = [&](const std::vector<std::uint8_t>& pic) {
+      std::vector<int> changed;
+      for (int y = 0; y < 480; ++y)
+        if (!std::equal(pic.begin() + y * 640 * 4, pic.begin() + (y + 1) * 640 * 4, plain.begin() + y * 640 * 4))
+          changed.push_back(y);
+      return changed;
+    };
+    // A survival round: its title and status lines at the top.
+    rt.survival.arena = 0;
+    rt.survival.state = 3;
+    rt.survival.round = 1;
+    rt.survival.waveLeft = 12;
+    const std::vector<int> survival = rows(frame(target));
+    ASSERT_FALSE(survival.empty()) << "the survival layer draws";
+    EXPECT_LT(survival.back(), 70) << "in the lines' rows only";
+    // Horde: a pop-up of 200 points at the picture's centre.
+    rt.survival = SurvivalMode();
+    rt.horde.size = 2;
+    rt.horde.pops.push_back({0, 0, 200, 0, 0});
+    const std::vector<int> horde = rows(frame(target));
+    ASSERT_FALSE(horde.empty()) << "the horde layer draws";
+    EXPECT_GT(horde.front(), 200);
+    EXPECT_LT(horde.back(), 260);
+  });
 }
 
 using HordeHud = ModeHud;

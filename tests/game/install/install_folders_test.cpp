@@ -2,6 +2,7 @@
 // installs into, the one sentence of what is wrong, the free space) and the
 // install manifest written and read back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cstdlib>
@@ -150,6 +151,26 @@ TEST(InstallManifest, TheReaderTakesWhatTheWriterWouldAndSkipsTheRest) {
   EXPECT_FALSE(readManifest(dir.path().string()).steam);
   const Manifest none = readManifest(dir.file("absent"));
   EXPECT_TRUE(none.files.empty() && none.version.empty() && !none.steam);
+}
+
+// A FIFO, a folder or a file past the size cap in the manifest's place: an
+// empty manifest at once, never a wait for a writer.
+TEST(InstallManifest, AFifoOrAFolderInItsPlaceIsRefusedWithoutWaiting) {
+  for (const char* kind : {"fifo", "folder", "huge"}) {
+    SCOPED_TRACE(kind);
+    test::TempDir dir;
+    const std::string path = dir.file("vesk_install.txt");
+    if (kind == std::string("fifo")) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    if (kind == std::string("folder")) std::filesystem::create_directories(path);
+    if (kind == std::string("huge")) {
+      dir.write("vesk_install.txt", "version=9\nfile=bin/vesk\n");
+      std::filesystem::resize_file(path, 17u << 20);
+    }
+    const Manifest m = readManifest(dir.path().string());
+    EXPECT_TRUE(m.files.empty() && m.version.empty());
+  }
 }
 
 TEST(InstallManifest, AFailedWriteKeepsTheOldManifest) {

@@ -50,7 +50,8 @@ class LauncherImportThreads : public ::testing::Test {
 
   test::TempDir dir;
   fs::path settings;
-  Launcher l;
+  LaunchConfig edited;
+  Launcher l{edited};
 };
 
 TEST_F(LauncherImportThreads, TheProgramFileIsCheckedAsItsFolderInThePcBoxes) {

@@ -53,7 +53,8 @@ class LauncherInput : public ::testing::Test {
   bool saved() const { return std::filesystem::exists(dir.path() / "launcher.ini"); }
   bool readOnly = false;
   test::TempDir dir;
-  Launcher l;
+  LaunchConfig settings;
+  Launcher l{settings};
 };
 
 TEST_F(LauncherInput, TheLastRectangleThatHoldsThePointWins) {
@@ -128,7 +129,8 @@ TEST_F(LauncherInput, ReturnStartsWhenBothPathsAreSet) {
   const Case cases[] = {{0, true, true, 0}, {3, true, true, 3}, {4, true, false, 4},
                         {3, false, false, 4}, {0, false, false, 1}};
   for (const Case& c : cases) {
-    Launcher w;
+    LaunchConfig other;
+    Launcher w{other};
     w.prefDir = l.prefDir;
     w.page = c.page;
     if (c.paths) {
@@ -140,7 +142,8 @@ TEST_F(LauncherInput, ReturnStartsWhenBothPathsAreSet) {
     EXPECT_EQ(w.page, c.pageAfter) << "page " << c.page;
   }
   // A repeat does nothing; the pad's A button is Return.
-  Launcher w;
+  LaunchConfig other;
+  Launcher w{other};
   w.prefDir = l.prefDir;
   w.cfg.arcade = "/a.zip";
   w.cfg.pc = "/pc";

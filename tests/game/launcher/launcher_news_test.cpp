@@ -62,7 +62,8 @@ TEST(LauncherNews, ALongBulletContinuesUnderItsText) {
 
 TEST(LauncherNews, ScrollingIsBoundByTheNotesLength) {
   test::TempDir dir;
-  Launcher l;
+  LaunchConfig settings;
+  Launcher l{settings};
   l.shotFile = dir.file("news.png");
   l.open(Launcher::WhatsNew);
   l.whatsNew = "Short notes.";
@@ -82,7 +83,8 @@ TEST(LauncherNews, ScrollingIsBoundByTheNotesLength) {
 
 TEST(LauncherNews, TheUpdatePageByDownloadState) {
   test::TempDir dir;
-  Launcher l;
+  LaunchConfig settings;
+  Launcher l{settings};
   l.shotFile = dir.file("update.png");
   l.version = "v1.4.1";
   l.open(Launcher::Update);
@@ -105,7 +107,8 @@ TEST(LauncherNews, TheUpdatePageByDownloadState) {
 }
 
 TEST(LauncherNews, AFinishedDownloadThatCannotBeHandedOverIsShown) {
-  Launcher l;
+  LaunchConfig settings;
+  Launcher l{settings};
   l.open(Launcher::Update);
   l.hidden = true;  // drawn never: no GL here
   l.download = std::make_unique<util::UpdateDownload>();

@@ -33,7 +33,8 @@ class LauncherPages : public ::testing::Test {
     return rgba;
   }
   test::TempDir dir, other;
-  Launcher l;
+  LaunchConfig settings;
+  Launcher l{settings};
 };
 
 TEST_F(LauncherPages, ScaleAndPlaceInTheWindow) {
@@ -174,7 +175,8 @@ class LauncherPagesGl : public test::GlTest {
     ASSERT_TRUE(l.init(error)) << error;
   }
   void TearDown() override { l.overlay.shutdown(); }
-  Launcher l;
+  LaunchConfig settings;
+  Launcher l{settings};
 };
 
 TEST_F(LauncherPagesGl, AnUnchangedWindowIsNotPaintedAgain) {

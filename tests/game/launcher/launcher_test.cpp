@@ -31,7 +31,8 @@ class Launcher : public ::testing::Test {
   std::string saved() const { return readAll(dir.path() / "launcher.ini"); }
   bool readOnly = false;
   TempDir dir;
-  W l;
+  LaunchConfig settings;
+  W l{settings};
 };
 
 TEST_F(Launcher, OpenSwitchesModeAndClearsTheViewState) {
@@ -104,7 +105,8 @@ TEST_F(Launcher, ExtrasNextByModeAndSpanishBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " state " << c.spanishState);
-    W w;
+    LaunchConfig other;
+    W w{other};
     w.prefDir = l.prefDir;
     w.open(c.mode);
     w.page = 2;
@@ -195,7 +197,8 @@ TEST_F(Launcher, TestDoneShowsTheDonePage) {
 TEST_F(Launcher, DestructionWaitsForItsWorkers) {
   std::atomic<bool> finished{false};
   {
-    W l;
+    LaunchConfig other;
+    W l{other};
     l.workers[2] = std::thread([&finished] {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       finished = true;

@@ -21,7 +21,8 @@ int count(const Painter& p, std::uint32_t colour, int x0, int y0, int x1, int y1
 
 class LauncherWidgets : public ::testing::Test {
  protected:
-  Launcher l;
+  LaunchConfig settings;
+  Launcher l{settings};
   Painter p{1, 960, 600, nullptr};
   Widgets w{p, l, {}};
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -123,6 +124,29 @@ TEST(ScoreFiles, KilledAtRandomPointsOfSavingEachFileIsTheOldOrTheNew) {
     ASSERT_TRUE(f.save(path, 1));
     EXPECT_EQ(test::readAll(path), texts[1]);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{f.name}) << "a finished save leaves no .new";
+  }
+}
+
+// A FIFO, a folder or a file past the size cap in a table's place is no
+// table: the load fails at once, never waiting for a writer.
+TEST(ScoreFiles, AFifoAFolderOrAHugeFileInATablesPlaceIsRefusedWithoutWaiting) {
+  const std::function<bool(const std::string&)> loads[] = {
+      [](const std::string& path) { return BossTimes().load(path); },
+      [](const std::string& path) { return PcModeScores().load(path); },
+      [](const std::string& path) { return SurvivalScores().load(path); },
+      [](const std::string& path) { return TypingRecord().load(path); },
+  };
+  for (std::size_t i = 0; i < std::size(loads); ++i) {
+    SCOPED_TRACE(kFiles[i].name);
+    test::TempDir dir;
+    const std::string fifo = dir.file("fifo"), folder = dir.file("folder");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(folder);
+    const std::string huge = dir.file("huge");
+    ASSERT_TRUE(kFiles[i].save(huge, 0));
+    EXPECT_TRUE(loads[i](huge)) << "the table as saved";
+    fs::resize_file(huge, kMostScoreFileBytes + 1);
+    for (const std::string& path : {fifo, folder, huge}) EXPECT_FALSE(loads[i](path)) << path;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "game/sceneview/photo_mode.h"
 
@@ -52,6 +53,12 @@ struct Limit {
   int steps;
   float fovAfter, pitchAfter;
 };
+
+// A case's name in the test list: its numbers, never the padding's bytes.
+void PrintTo(const Limit& c, std::ostream* os) {
+  *os << "fov" << c.fov << "_pitch" << c.pitch << "_zoom" << c.in.zoom << "_turn" << c.in.pitch << "_steps"
+      << c.steps;
+}
 
 class FreeCamLimits : public testing::TestWithParam<Limit> {};
 
@@ -156,6 +163,10 @@ struct Help {
   int padStyle;
   const char* lines[3];
 };
+
+void PrintTo(const Help& c, std::ostream* os) {
+  *os << "fov" << c.fov << (c.slowCam ? "_slow" : "") << "_pad" << c.padStyle;
+}
 
 class PhotoHelp : public testing::TestWithParam<Help> {};
 

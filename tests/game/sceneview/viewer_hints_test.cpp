@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -19,6 +20,12 @@ struct Keys {
   bool fast, slowCam;
   const char* line;
 };
+
+// A case's name in the test list: its switches, never the padding's bytes.
+void PrintTo(const Keys& c, std::ostream* os) {
+  *os << (c.paused ? "paused_" : "") << (c.slow ? "slow_" : "") << (c.freeCam ? "freeCam_" : "")
+      << (c.fast ? "fast_" : "") << (c.slowCam ? "slowCam_" : "") << (c.style == kPad ? "pad" : "keyboard");
+}
 
 class ViewerKeysLine : public testing::TestWithParam<Keys> {};
 

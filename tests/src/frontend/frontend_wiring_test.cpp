@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "game/mods/builtin_mods.h"
+#include "game/menu_pages/menu_pages.h"
 #include "game/settings/setting_codecs.h"
+#include "src/start/vr_start.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/log_capture.h"
 #include "vr/vr_settings.h"
@@ -142,12 +144,12 @@ TEST_F(Wiring, TheCallbacksLeaveTheirRequestsForTheMenuPass) {
   f().startChapter(2);
   EXPECT_EQ(asks.request, kStartChapter);
   EXPECT_EQ(game.chapter, 2);
-  EXPECT_EQ(game.point, -1);
+  EXPECT_EQ(game.event, -1);
   EXPECT_EQ(game.hordeSize, 0);
   EXPECT_EQ(saved().chapter, 2) << "stored and saved before the request";
   f().startWith(1, 3, true);
   EXPECT_EQ(game.chapter, 1);
-  EXPECT_EQ(game.point, 3);
+  EXPECT_EQ(game.event, 3);
   wiring.hooks.openSetupFiles();
   EXPECT_EQ(asks.request, kOpenSetup);
   wiring.hooks.openWhatsNew();
@@ -242,6 +244,24 @@ TEST_F(Wiring, AFlatRunHasNoVrDefaults) {
   const game::MenuHooks& h = wiring.hooks;
   EXPECT_FALSE(h.vrDualDefault || h.vrLaserDefault || h.vrCrosshairDefault || h.vrGunHandDefault ||
                h.vrComfortDefault);
+}
+
+// --vr with a back end that does not start: the run goes on flat, and the
+// menus show it as a flat run: no VR row on any settings page, no headset
+// hint, the typing mode and local co-op offered.
+TEST_F(Wiring, AFailedVrStartLeavesTheMenusWithoutVrRows) {
+  begin({"--vr", "oculus"});
+  test::LogCapture log;
+  EXPECT_FALSE(vrStart(w->hooks, s->run, "data/vr", w->vr, out));
+  ASSERT_TRUE(wiring.build(*loop));
+  const game::MenuHooks& h = wiring.hooks;
+  EXPECT_FALSE(h.vrDualDefault || h.vrLaserDefault || h.vrCrosshairDefault || h.vrGunHandDefault ||
+               h.vrComfortDefault);
+  EXPECT_FALSE(f().vrHeadsetHint);
+  EXPECT_FALSE(f().typingBlocked || f().coopBlocked);
+  for (int category = 0; category < 6; ++category)
+    for (const Frontend::Extra& row : game::menuCategoryRows(category, edited(), h))
+      EXPECT_EQ(row.label.find("(VR)"), std::string::npos) << row.label;
 }
 
 }  // namespace

@@ -259,6 +259,20 @@ TEST_F(PracticeMenus, NoWordListsLeaveTheMenuAsItWas) {
   EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
 }
 
+// A run whose command line names a dictionary: the menus' drill takes its
+// words.
+struct PracticeDictionary : PracticeMenus {
+  PracticeDictionary() { startArgs = {"--qwel-dict", "mine"}; }
+};
+
+TEST_F(PracticeDictionary, TheDrillTypesTheNamedDictionarysWords) {
+  words.write("root/data/typing/mine/words.txt", "quince\nrowan\nsorrel\n");
+  f().startPractice(false);
+  ASSERT_TRUE(gQwelDrill);
+  EXPECT_EQ(gTyping->config.dictionary, "mine");
+  EXPECT_EQ(gTyping->lists["words"], (std::vector<std::string>{"quince", "rowan", "sorrel"}));
+}
+
 // The automatic drill, with its switch set before the menus are made.
 struct PracticeAuto : PracticeMenus {
   test::ScopedEnvValue drill{"VESK_QWEL_DRILL_AUTO", "misses"};

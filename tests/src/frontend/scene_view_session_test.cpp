@@ -41,7 +41,8 @@ TEST_F(SceneViewSessionTest, TheCastIsKeptInTheSettingsAndPlayAsksForTheViewerWi
   EXPECT_NE(asks.request, vesk::kSceneViewer);
   menus.menu.scenesAction(2);
   EXPECT_EQ(asks.request, vesk::kSceneViewer);
-  EXPECT_EQ(s->run.sceneEntry, 12);
+  EXPECT_EQ(s->scene.entry, 12);
+  EXPECT_EQ(s->run.sceneEntry, -1) << "the viewer's start takes the entry for its own boot only";
   EXPECT_EQ(s->scene.players, 1);
   EXPECT_EQ(s->scene.cast, "g,g,p3,morthane");
 }

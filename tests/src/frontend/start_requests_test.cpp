@@ -32,7 +32,7 @@ TEST_F(Starts, TheCheatPagesStartStoresTheFreePlayItShowed) {
     EXPECT_EQ(s->settings.freeplay, want) << "and in the settings the game starts with";
     EXPECT_EQ(asks.request, kStartChapter);
     EXPECT_EQ(game.chapter, 2);
-    EXPECT_EQ(game.point, 5);
+    EXPECT_EQ(game.event, 5);
     EXPECT_EQ(game.hordeSize, 0) << "a cheat start is never a horde game";
   }
 }

@@ -63,7 +63,7 @@ TEST_F(ChapterRetryTest, PlayerTwoAloneBootsOnTheSecondSeat) {
   EXPECT_TRUE(log.has("[runtime] Chapter Retry: chapter 2 again (P1 out; P2 1200 points, 3 lives)"));
   EXPECT_EQ(s->settings.players, 2) << "the session's settings are back";
   EXPECT_EQ(s->settings.soloseat, 0);
-  EXPECT_EQ(s->boot.titleOverride, -1);
+  EXPECT_EQ(s->run.start.request, -1);
 }
 
 TEST_F(ChapterRetryTest, RetryingTwiceRestoresTheSameValues) {
@@ -91,11 +91,11 @@ TEST_F(ChapterRetryTest, TheHeadlessRetryFollowsWhetherARetryIsAllowed) {
       {"no chapter", [](vesk::RunOptions&) {}, -1, true, false},
       {"past the chapters", [](vesk::RunOptions&) {}, 4, true, false},
       {"nobody in play", [](vesk::RunOptions&) {}, 1, false, false},
-      {"a horde", [](vesk::RunOptions& r) { r.hordeSize = 1; }, 1, true, false},
-      {"one boss", [](vesk::RunOptions& r) { r.bossMode = 2; }, 1, true, false},
-      {"every boss", [](vesk::RunOptions& r) { r.bossMode = 6; }, 1, true, false},
-      {"survival", [](vesk::RunOptions& r) { r.survivalArena = 0; }, 1, true, false},
-      {"the typing mode", [](vesk::RunOptions& r) { r.qwel = true; }, 1, true, false},
+      {"a horde", [](vesk::RunOptions& r) { r.start.hordeSize = 1; }, 1, true, false},
+      {"one boss", [](vesk::RunOptions& r) { r.start.bossMode = 2; }, 1, true, false},
+      {"every boss", [](vesk::RunOptions& r) { r.start.bossMode = 6; }, 1, true, false},
+      {"survival", [](vesk::RunOptions& r) { r.start.survivalArena = 0; }, 1, true, false},
+      {"the typing mode", [](vesk::RunOptions& r) { r.start.typing = true; }, 1, true, false},
       {"the cut-scene viewer", [](vesk::RunOptions& r) { r.sceneEntry = 0; }, 1, true, false},
   };
   for (const Row& row : rows) {
@@ -114,25 +114,25 @@ TEST_F(ChapterRetryTest, AFailedBootChangesNothing) {
   point(1, true, 800, 2, false, 0, 0);
   s->settings.players = 3;
   s->settings.soloseat = 1;
-  s->boot.titleOverride = 1;
+  s->run.start.request = 1;
   TempDir empty;
   s->run.regions = empty.path().string();
   const std::vector<std::uint32_t> before = record(kPlayer1);
   ASSERT_FALSE(vesk::retryChapter(*s));
   EXPECT_EQ(s->settings.players, 3);
   EXPECT_EQ(s->settings.soloseat, 1);
-  EXPECT_EQ(s->boot.titleOverride, 1);
+  EXPECT_EQ(s->run.start.request, 1);
   EXPECT_EQ(record(kPlayer1), before);
   EXPECT_EQ(log.count("[runtime] Chapter Retry"), 0);
 
   // A boot cut short by a throw puts them back just the same.
   s->run.regions = regions.path().string();
-  s->run.qwel = true;
+  s->run.start.typing = true;
   hooks.boot.typing = [](vesk::Startup&) -> vesk::TypingStart { throw std::runtime_error("cut short"); };
   EXPECT_THROW(vesk::retryChapter(*s), std::runtime_error);
   EXPECT_EQ(s->settings.players, 3);
   EXPECT_EQ(s->settings.soloseat, 1);
-  EXPECT_EQ(s->boot.titleOverride, 1);
+  EXPECT_EQ(s->run.start.request, 1);
 }
 
 }  // namespace

@@ -90,6 +90,50 @@ TEST_F(ExtraModeTablesTest, AClearedRunsTimeIsStoredInBossTimesAndAGameOverIsNot
   EXPECT_EQ(line(finishes.bossFile, 21), "4 VELM 40000") << "a game over keeps no time";
 }
 
+TEST_F(ExtraModeTablesTest, ASurvivalGameEndsWithItsFinishedRoundsItsSummaryAndItsWeaponFlag) {
+  vesk::game::SurvivalMode& run = board.rt.survival;
+  run.arena = 1;
+  run.state = 4;
+  run.round = 3;
+  run.spawned = 31;
+  run.finalScore = 560;
+  run.weaponsHeld = true;
+  run.waves = {{1, 10, 2, 4, 3, 500, 200, 1, 100, 900},
+               {2, 8, 0, 3, 0, 560, 0, 0, 901, 1500},
+               {3, 13, 1, 5, 1, 0, 0, 0, 1501, 0}};  // under way when the game ended
+  const vesk::SurvivalEnd end = tables.survivalEnd(board.rt);
+  ASSERT_EQ(end.rounds.size(), 2u) << "the finished rounds";
+  const vesk::SurvivalRound& first = end.rounds[0];
+  EXPECT_EQ(std::vector<int>({first.round, first.creatures, first.cut, first.peak, first.kind, first.earned,
+                              first.banked, first.livesLost}),
+            std::vector<int>({1, 10, 2, 4, 3, 500, 200, 1}));
+  EXPECT_EQ(first.firstFrame, 100u);
+  EXPECT_EQ(first.lastFrame, 900u);
+  EXPECT_EQ(end.summary, run.summary(board.rt));
+  EXPECT_TRUE(end.summary.starts_with("arena=platform round=3 ")) << end.summary;
+  EXPECT_TRUE(end.smg);
+  EXPECT_EQ(end.total, 560);
+
+  // The finish prints them.
+  finishes.survivalTest = 2;
+  finishes.survivalFinish(board.rt);
+  std::fflush(finishes.out);
+  std::rewind(finishes.out);
+  std::string printed;
+  for (int c; (c = std::fgetc(finishes.out)) != EOF;) printed += static_cast<char>(c);
+  EXPECT_TRUE(printed.starts_with(
+      "SURVIVAL round 1 (dogs): creatures 10 (cut 2), peak at once 4, frames 100..900, earned 500 banked 200 "
+      "lives lost 1\n"
+      "SURVIVAL round 2: creatures 8 (cut 0), peak at once 3, frames 901..1500, earned 560 banked 0 lives lost 0\n"
+      "SURVIVAL TEST: result=ok arena=platform round=3 "))
+      << printed;
+  EXPECT_NE(printed.find(" smg=1 bad_access=0 "), std::string::npos) << printed;
+
+  // No weapon beyond the handgun was held.
+  run.weaponsHeld = false;
+  EXPECT_FALSE(tables.survivalEnd(board.rt).smg);
+}
+
 TEST_F(ExtraModeTablesTest, SurvivalAndPcModeRowsGoThroughTheirTables) {
   EXPECT_FALSE(tables.survivalIsHigh(7'500));
   EXPECT_EQ(tables.survivalInsert({"ANN MARIE", 25'000, 9, 2}), 3);

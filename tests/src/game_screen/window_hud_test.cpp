@@ -180,7 +180,7 @@ TEST_F(WindowHudTest, TheFrameWritesTheSettingsAndFlagsIntoTheHud) {
     loop->pause.open = c.pause;
     loop->pause.selected = 1;
     loop->crispSights = c.crisp;
-    s->run.qwel = c.typing;
+    s->run.start.typing = c.typing;
     s->settings.aspect = 1;
     frame();
     EXPECT_EQ(h.hideHud, c.hideHud);
@@ -206,8 +206,8 @@ TEST_F(WindowHudTest, TheTypingAndHordeStartNoteShowsForSixSecondsFromTheFirstPa
   EXPECT_FALSE(note(0)) << "a plain game";
   for (const bool typing : {true, false}) {
     SCOPED_TRACE(typing ? "the typing mode" : "a horde game");
-    s->run.qwel = typing;
-    s->run.hordeSize = typing ? 0 : 20;
+    s->run.start.typing = typing;
+    s->run.start.hordeSize = typing ? 0 : 20;
     rt.mem.set16(vesk::port::A::kMode, 1);
     EXPECT_FALSE(note(1000)) << "not before play";
     rt.mem.set16(vesk::port::A::kMode, 4);
@@ -217,8 +217,8 @@ TEST_F(WindowHudTest, TheTypingAndHordeStartNoteShowsForSixSecondsFromTheFirstPa
     loop->trailer = false;
     EXPECT_TRUE(note(4999));
     EXPECT_FALSE(note(1)) << "6000 ms on";
-    s->run.qwel = false;
-    s->run.hordeSize = 0;
+    s->run.start.typing = false;
+    s->run.start.hordeSize = 0;
     EXPECT_FALSE(note(0)) << "forgotten outside both";
   }
 }

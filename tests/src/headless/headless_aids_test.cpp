@@ -112,11 +112,13 @@ TEST_F(HeadlessAidsTest, KeptLivesHoldPlayer1AboveOneAndLeavePlayer2Alone) {
   EXPECT_EQ(run({"--frames", "5"}), 0);
   afterTick = nullptr;
   Runtime& rt = *s->boot.host.runtime;
-  vesk::HeadlessAids::keepLives(rt);
+  vesk::HeadlessAids aids;
+  aids.configure(nullptr, 0, 0);
+  aids.keepLives(rt);
   EXPECT_EQ(rt.mem.u32(rt.seat_record(0) + 12), 2u);
   EXPECT_EQ(rt.mem.u32(rt.seat_record(1) + 12), 1u);
   rt.mem.set32(rt.seat_record(0) + 12, 5);
-  vesk::HeadlessAids::keepLives(rt);
+  aids.keepLives(rt);
   EXPECT_EQ(rt.mem.u32(rt.seat_record(0) + 12), 5u) << "more lives are left alone";
 }
 

@@ -111,6 +111,7 @@ TEST_F(HeadlessReportTest, TheEventFlagsFollowTheEventLine) {
   rt.area = 12;
   clearStreams();
   vesk::HeadlessTraces t;
+  t.configure();
   t.beforeTick(rt, out);
   const std::string f = "frame " + std::to_string(rt.frameNumber) + ": ";
   EXPECT_EQ(text(out), f + "draw zone 0\n" + f + "event 0\n  texture area 12, event flags: 7=2 255=1\n" + f +
@@ -178,6 +179,7 @@ TEST_F(HeadlessReportTest, TheDrawHashTakesTheDrawnFieldsOnly) {
 
 TEST_F(TraceMemory, TheCountsLineIsPrintedEvery300FramesWithTheUsedAttackPlaces) {
   setenv("VESK_TRACE_COUNTS", "1", 1);
+  traces.configure();
   // The event and draw zone as last told: only the counts lines follow.
   rt->mem.set8(A::kArea, 3);
   traces.event = 3;
@@ -244,6 +246,7 @@ TEST_F(TraceMemory, TheEnemiesTraceFollowsItsPeriod) {
       setenv("VESK_TRACE_EVERY", every, 1);
     else
       unsetenv("VESK_TRACE_EVERY");
+    traces.configure();
     clearStreams();
     for (std::uint64_t f = 1; f <= 120; ++f) {
       rt->frameNumber = f;
@@ -260,6 +263,7 @@ TEST_F(TraceMemory, TheEnemiesTraceFollowsItsPeriod) {
 TEST_F(TraceMemory, TheObjectsOfTheCameraLineTheListedOnesAndThePreyFollowIt) {
   setenv("VESK_TRACE_ENEMIES", "", 1);
   setenv("VESK_TRACE_OBJ", "51A000,51B000,", 1);
+  traces.configure();
   rt->mem.setf32(A::kCameraPosition, 1.5f);
   rt->mem.setf32(A::kCameraPosition + 4, -2);
   rt->mem.setf32(A::kCameraPosition + 8, 300.25f);
@@ -325,8 +329,8 @@ TEST_F(TraceMemory, TheHangLineFollowsItsTaskEveryPassAndNoTraceFaults) {
   clearStreams();
   rt->mem.fault = false;
   traces.hangTask = 0xF0000000;
-  setenv("VESK_TRACE_ENEMIES", "", 1);
   setenv("VESK_TRACE_OBJ", "F0001000", 1);
+  traces.enemies = true;
   rt->mem.set32(0x510000 + 912, 0x5FFFF0);
   rt->depthObjects = {0xF0002000, 0x510000};
   rt->frameNumber = 60;

@@ -190,6 +190,7 @@ TEST_F(HeadlessRunTest, TheHudDrawsOverEachOffscreenFrameAndTheRunsViewAnswersTh
 struct PngFile {
   int width = 0, height = 0, colourType = -1;
   std::array<int, 3> first{};
+  std::vector<std::uint8_t> rgb;  // rows top first
 };
 bool readPng(const std::string& path, PngFile& f) {
   png_image image{};
@@ -202,6 +203,7 @@ bool readPng(const std::string& path, PngFile& f) {
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
   f.first = {rgb[0], rgb[1], rgb[2]};
+  f.rgb = std::move(rgb);
   return true;
 }
 
@@ -247,6 +249,62 @@ TEST_F(HeadlessRunTest, ShotFramesAreWrittenAsPicturesOfTheFrame) {
     EXPECT_EQ(shots, expected);
   }
   unsetenv("VESK_SHOT_EVERY");
+}
+
+// A trailer run (--trailer) over the game view of the synthetic set: its
+// pictures show the world alone, without the HUD, its sights or the held
+// weapons; the same frame outside trailer mode shows them.
+TEST_F(HeadlessRunTest, ATrailerRunsPicturesShowTheWorldWithoutTheHudOrTheHeldWeapons) {
+  using vesk::port::A;
+  vesk::RenderRun* render = nullptr;
+  headless.prepareView = [&render](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
+    render = &rr;
+    return vesk::chapterView(rr, st, chapter, error);
+  };
+  bool trailer = false;
+  std::vector<std::uint8_t> worldOnly, withHud;
+  std::size_t trailerModels = 99, plainModels = 0;
+  headless.runHeadless = [&](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    trailer = rt.trailerMode;
+    // Play, no cut scene: seat 1 in the game with its gun in the middle of
+    // the screen, and a weapon of the shop in the hands.
+    rt.mem.set16(A::kMode, 4);
+    rt.mem.set32(A::kSubMode, 0);
+    rt.mem.set8(A::kLetterboxTarget, 2);
+    rt.letterbox = 0;
+    rt.mem.set32(rt.seat_record(0), 5);
+    rt.gunInput[0] = {1, 0, 0, 0, 0};
+    rt.weapons.active = true;
+    rt.weapons.shopItems = {{0x10, 0, 0, 1.0f}};
+    rt.frameNumber = 1;  // the shot frame
+    vesk::gRenderFrame(rt);
+    trailerModels = render->view->overlayModels.size();
+    rt.frameNumber = 2;
+    // The world alone: the same frame drawn with no HUD at all.
+    std::unique_ptr<vesk::game::Hud> hud = std::move(render->hud);
+    vesk::gRenderFrame(rt);
+    worldOnly = vesk::Renderer::readBack(render->width, render->height);
+    render->hud = std::move(hud);
+    rt.trailerMode = false;
+    vesk::gRenderFrame(rt);
+    withHud = vesk::Renderer::readBack(render->width, render->height);
+    plainModels = render->view->overlayModels.size();
+    return 0;
+  };
+  const std::string folder = (root.path() / "shots").string();
+  ASSERT_EQ(run({"--frames", "1", "--render", "--trailer", "--size", "160x120", "--shot-at", "1", "--shot-dir",
+                 folder}),
+            0)
+      << text(err);
+  EXPECT_TRUE(trailer) << "--trailer reaches the booted game";
+  PngFile png;
+  ASSERT_TRUE(readPng(folder + "/render_f1.png", png));
+  ASSERT_EQ(worldOnly.size(), 160u * 120 * 3);
+  EXPECT_TRUE(png.rgb == worldOnly) << "the trailer's picture is the world alone";
+  EXPECT_EQ(trailerModels, 0u) << "no held weapon";
+  EXPECT_NE(withHud, worldOnly) << "outside trailer mode the HUD shows";
+  EXPECT_EQ(plainModels, 1u) << "and the held weapon";
 }
 
 // --hud-cover samples the frames of play: the cut scene's bars over the
@@ -856,7 +914,9 @@ TEST_F(SceneViewRun, TheClipGoesToTheEncoderFrom15FramesBeforeTheWatchedOne) {
   unsetenv("VESK_SCENE_CLIP_CRF");
   EXPECT_EQ(code, 0) << text(err);
   EXPECT_TRUE(text(out).ends_with("scene view: clip out dir/clip.mp4: frames 101..160 (ffmpeg 0)\n")) << text(out);
-  EXPECT_EQ(std::filesystem::file_size(bin.path() / "ffmpeg.raw"), 60u * 64 * 48 * 3);
+  // The 30 pictures a second of the clip take every second game frame: the
+  // even ones of 101..160.
+  EXPECT_EQ(std::filesystem::file_size(bin.path() / "ffmpeg.raw"), 30u * 64 * 48 * 3);
   std::ifstream in(bin.path() / "ffmpeg.args");
   std::vector<std::string> args;
   for (std::string a; std::getline(in, a);) args.push_back(a);
@@ -874,7 +934,7 @@ TEST_F(SceneViewRun, FfmpegEncodesTheClipAndFfprobeReadsItsFramesAndSize) {
   char line[128] = {};
   ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
   EXPECT_EQ(pclose(p), 0);
-  EXPECT_EQ(std::string(line), "64,48,60\n");
+  EXPECT_EQ(std::string(line), "64,48,30\n");
 }
 
 // VESK_SCENE_FREECAM in a clip: from the watched frame + 10 each frame is

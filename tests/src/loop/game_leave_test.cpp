@@ -96,19 +96,19 @@ TEST_F(GameLeaveTest, AnOnlineGameOfTheMenusIsLeftAndTheLocalChoicesComeBack) {
 TEST_F(GameLeaveTest, BackToTheMenuAfterATypingGameShowsItsLevelsRanking) {
   open({"--qwel"});
   vesk::game::gWhizzo.level = 5;
-  s->run.pcMode = true;
+  s->run.start.pcMode = true;
   EXPECT_EQ(vesk::backToMenu(*loop), 1);
   vesk::game::gWhizzo.level = 0;
   EXPECT_EQ(calls, (std::vector<std::string>{"front end 12", "ranking 7", "typing statistics"}));
-  EXPECT_FALSE(s->run.qwel);
-  EXPECT_FALSE(s->run.pcMode);
-  EXPECT_EQ(s->run.survivalArena, -1);
+  EXPECT_FALSE(s->run.start.typing);
+  EXPECT_FALSE(s->run.start.pcMode);
+  EXPECT_EQ(s->run.start.survivalArena, -1);
 
   calls.clear();
-  s->run.hordeSize = 2;
+  s->run.start.hordeSize = 2;
   vesk::backToMenu(*loop);
   EXPECT_EQ(calls, (std::vector<std::string>{"front end 12", "ranking 9"}));
-  EXPECT_EQ(s->run.hordeSize, 0);
+  EXPECT_EQ(s->run.start.hordeSize, 0);
 
   loop->frontendBuilt = false;
   EXPECT_EQ(vesk::backToMenu(*loop), 0) << "the setup window without menus";
@@ -142,7 +142,7 @@ TEST_F(GameLeaveTest, TheAttractOnlyWhenTheTitleIsOnAndItWasAskedFor) {
   for (const auto& voice : s->audio->voicesNow())
     EXPECT_TRUE(!voice.data || voice.fading) << "a sound still plays";
   EXPECT_FALSE(s->audio->musicPlaying());
-  EXPECT_EQ(s->boot.titleOverride, -1);
+  EXPECT_EQ(s->run.start.request, -1);
   EXPECT_FALSE(loop->attractDemo);
 }
 

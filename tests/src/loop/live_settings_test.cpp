@@ -10,8 +10,11 @@
 #include <set>
 #include <string>
 
+#include "game/input/light_guns.h"
 #include "game/settings/launch_config.h"
 #include "src/start/vr_gun_input.h"
+#include "tests/support/temp_dir.h"
+#include "util/restore.h"
 #include "src/start/vr_session_settings.h"
 
 namespace {
@@ -100,6 +103,33 @@ TEST(LiveSettings, TheVrSceneTakesTheNewChoices) {
   EXPECT_EQ(vesk::gVrGunHandCfg, 1);
   EXPECT_EQ(vesk::gVrComfort, (std::array<int, 5>{1, 4, 2, 0, 1}));
   EXPECT_EQ(vesk::gVrMenuHandsCfg, 0) << "the hands in the menus keep the running choice";
+}
+
+TEST(GunCalibration, AFinishedCalibrationIsKeptWhereTheRunAllowsIt) {
+  const std::array<float, 4> made = {0.15f, 0.2f, 0.85f, 0.8f};
+  struct Case {
+    bool changed, edited, saved;
+  } cases[] = {{false, true, true}, {true, false, false}, {true, true, false}, {true, true, true}};
+  vesk::util::Restore<bool> keepReadOnly{LaunchConfig::readOnly};
+  LaunchConfig::readOnly = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.changed << c.edited << c.saved);
+    vesk::test::TempDir folder;
+    const std::string file = folder.file("launcher.ini");
+    vesk::game::LightGuns guns;
+    guns.cal[1] = made;
+    guns.calChanged = c.changed;
+    LaunchConfig running, edited;
+    EXPECT_EQ(vesk::keepGunCalibration(guns, running, c.edited ? &edited : nullptr, c.saved ? file : ""),
+              c.changed);
+    EXPECT_FALSE(guns.calChanged) << "the mark is cleared";
+    const LaunchConfig none;
+    EXPECT_EQ(running.gunCal[1], c.changed ? made : none.gunCal[1]) << "the running game";
+    EXPECT_EQ(edited.gunCal[1], c.changed && c.edited ? made : none.gunCal[1]) << "the next game";
+    LaunchConfig read;
+    read.load(file);
+    EXPECT_EQ(read.gunCal[1], c.changed && c.saved ? made : none.gunCal[1]) << "the next start";
+  }
 }
 
 }  // namespace

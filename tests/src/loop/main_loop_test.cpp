@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "game/bot/bot.h"
 #include "game/view/frame_snapshot.h"
 #include "render/gamma.h"
 #include "render/gl.h"
@@ -270,6 +272,56 @@ TEST_F(GamePasses, TheCpuPlayersAreSteppedOnceEveryTickOverTheDevicesInput) {
   s->boot.team.reset();
 }
 
+// The typing mode's step in a tick: after the CPU player's, before the CPU
+// teammates aim, so that a teammate's team play sees the first seat's typed
+// shot of that tick.
+TEST_F(GamePasses, TheTypingStepComesBetweenTheCpuPlayerAndTheTeammates) {
+  sixtyHertz(false);
+  std::vector<std::string> order;
+  struct Player final : vesk::CpuPlayer {
+    std::vector<std::string>& order;
+    explicit Player(std::vector<std::string>& o) : order(o) {}
+    Skills skills() const override { return {}; }
+    void frame(vesk::game::Runtime&, std::uint64_t) override { order.push_back("player"); }
+  };
+  // The second seat's CPU teammate, a real one.
+  struct Team final : vesk::CpuTeam {
+    std::vector<std::string>& order;
+    vesk::game::Bot bot{7, 2};
+    explicit Team(std::vector<std::string>& o) : order(o) { bot.teammates(0b10, {0, 2, 0, 0}); }
+    bool seatInput(vesk::game::Runtime&, int, std::uint64_t, vesk::game::Runtime::GunInput&) override { return false; }
+    void frame(vesk::game::Runtime& rt, std::uint64_t f) override {
+      order.push_back("team");
+      bot.frame(rt, f);
+    }
+  };
+  board.mem.set32(board.rt.seat_record(1), 5);  // the teammate's seat in play
+  w->bot = std::make_unique<Player>(order);
+  auto team = std::make_unique<Team>(order);
+  const vesk::game::Bot& mate = team->bot;
+  s->boot.team = std::move(team);
+  hooks.game.qwelBefore = [&order](vesk::game::Runtime& rt, double) {
+    order.push_back("typing");
+    rt.gunInput[0].fire = rt.gunInput[0].onScreen = 1;  // a word typed: the first seat shoots
+  };
+  for (const bool typing : {true, false}) {
+    SCOPED_TRACE(typing ? "the typing mode" : "a plain game");
+    s->run.qwel = typing;
+    order.clear();
+    const std::uint64_t tick = board.rt.frameNumber;
+    while (passes(1) == 0) {
+    }
+    ASSERT_GE(order.size(), 2u);
+    order.resize(typing ? 3 : 2);
+    const std::vector<std::string> want =
+        typing ? std::vector<std::string>{"player", "typing", "team"} : std::vector<std::string>{"player", "team"};
+    EXPECT_EQ(order, want);
+    EXPECT_EQ(mate.humanFireFrame[0] == tick, typing) << "the teammate saw the typed shot in its tick";
+  }
+  s->run.qwel = false;
+  s->boot.team.reset();
+}
+
 // A VR scene that records the ticks' gun input calls and lets go of the
 // trigger.
 struct RecordingVrScene final : vesk::VrScene {
@@ -447,7 +499,7 @@ TEST_F(GamePasses, TheViewAndEffectSettingsReachTheGameLogicEveryPass) {
   } kCases[] = {{0, false, 0.5f}, {1, false, 1.0f}, {2, false, 1.5f}, {2, true, 0.25f}};
   for (const auto& c : kCases) {
     start({"--no-launcher"});
-    s->run.qwel = c.typing;
+    s->run.start.typing = c.typing;
     s->settings.shotflashsize = c.size;
     s->settings.hitsparks = 0;
     s->settings.pcrenderer = 1;

@@ -20,17 +20,17 @@ TEST(PcModePicks, FourSeatsSetTheComputersBitsTwoSeatsKeepTheOldPicks) {
   page.picks = {1, 2, 0, 4};
   page.computer = {true, true, true};  // seat 3 has no pick: not the computer's
   std::array<int, 4> chars{};
-  int cpu = -1;
+  std::uint32_t cpu = 1;
   vesk::pcModeTakePicks(page, chars, cpu);
   EXPECT_EQ(chars, (std::array<int, 4>{1, 2, 0, 4}));
-  EXPECT_EQ(cpu, 2 | 8);
+  EXPECT_EQ(cpu, 2u | 8u);
 
   page.seats = 2;
   page.picks = {5, 6, 7, 8};
   chars = {0, 0, 3, 4};
   vesk::pcModeTakePicks(page, chars, cpu);
   EXPECT_EQ(chars, (std::array<int, 4>{5, 6, 3, 4}));
-  EXPECT_EQ(cpu, 0);
+  EXPECT_EQ(cpu, 0u);
 }
 
 TEST(GalleryPoint, ThePanelsSpan640UnitsAndTheGapsNone) {

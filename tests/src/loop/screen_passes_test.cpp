@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "port/layout.h"
+#include "render/gl.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sdl_events.h"
@@ -88,6 +89,36 @@ TEST_F(ScreenPassesTest, APadButtonReachesTheSetupWindowOnceAndTheFullScreenKeyN
   EXPECT_EQ(calls.size(), 1u) << "a plain Return is the setup window's";
 }
 
+TEST_F(ScreenPassesTest, WhileTheOnlineMenuIsOpenAPadButtonGoesToThePadsAlone) {
+  bool open = true;
+  hooks.onlineOpen = [&open] { return open; };
+  const std::string down = std::to_string(SDL_EVENT_GAMEPAD_BUTTON_DOWN);
+  for (int button : {SDL_GAMEPAD_BUTTON_SOUTH, SDL_GAMEPAD_BUTTON_EAST}) {
+    calls.clear();
+    passes.setupEvent(*loop, padButton(button));
+    EXPECT_EQ(calls, std::vector<std::string>{"pads " + down}) << "button " << button;
+  }
+  open = false;
+  calls.clear();
+  passes.setupEvent(*loop, padButton(SDL_GAMEPAD_BUTTON_SOUTH));
+  EXPECT_EQ(calls, (std::vector<std::string>{"handle " + down, "pads " + down})) << "once it closed";
+}
+
+TEST_F(ScreenPassesTest, TheSilentCheckIsBlackAndTheShownWindowDarkRed) {
+  bool hidden = true;
+  hooks.launcherHidden = [&hidden] { return hidden; };
+  const auto centre = [this] {
+    passes.setupPass(*loop);
+    std::uint8_t rgba[4] = {};
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::ReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+  };
+  EXPECT_EQ(centre(), (std::vector<int>{0, 0, 0})) << "behind the silent check";
+  hidden = false;
+  EXPECT_EQ(centre(), (std::vector<int>{20, 5, 5})) << "the window's own 0.08, 0.02, 0.02";
+}
+
 TEST_F(ScreenPassesTest, TheSetupWindowsResultLeadsToItsState) {
   struct Case {
     int result;
@@ -141,6 +172,29 @@ TEST_F(ScreenPassesTest, TheSetupWindowsShotAtFrameZero) {
   for (const auto& f : std::filesystem::directory_iterator(shots.path()))
     files += f.path().filename().string().rfind("vesk_launcher_", 0) == 0;
   EXPECT_EQ(files, 1);
+}
+
+TEST_F(ScreenPassesTest, TheSetupWindowsNamedShotTakesItsNameAndTheShotFolder) {
+  TempDir folder;
+  s->run.shotDir = folder.path().string();
+  LogCapture log;
+  loop->shot.due = true;
+  loop->shot.name = "setup";
+  passes.setupPass(*loop);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.file("setup.png")));
+  EXPECT_TRUE(log.has("screenshot: " + folder.file("setup.png")));
+  EXPECT_FALSE(loop->shot.due);
+  EXPECT_TRUE(loop->shot.name.empty());
+
+  // A name that is not a plain file name writes nothing, here or there.
+  loop->shot.due = true;
+  loop->shot.name = "../setup";
+  passes.setupPass(*loop);
+  EXPECT_TRUE(log.has("screenshot: ../setup: a screenshot takes a plain file name"));
+  EXPECT_FALSE(loop->shot.due);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "setup.png"));
+  EXPECT_TRUE(std::filesystem::is_empty(shots.path())) << "nothing in the screenshots folder";
 }
 
 TEST_F(ScreenPassesTest, TheSetupWindowPacesOnceAPassAndTellsItsFirstFramesTime) {

@@ -34,13 +34,13 @@ struct MenuPassTest : LoopFixture {
     parts.menu.view = [this] { return view; };
     parts.front.update = [this](const game::FrontendInput& in, std::uint64_t) { updates.push_back(in); };
     parts.front.draw = [this](MainLoop&) { ++draws; };
-    menu = std::make_unique<MenuPass>(parts);
+    menu = std::make_unique<MenuPass>(parts, run.start);
     menu->install(LoopFixture::hooks);
   }
   // A menu pass made under a switch, which it reads once.
   void withSwitch(const char* name, const char* value) {
     setenv(name, value, 1);
-    menu = std::make_unique<MenuPass>(parts);
+    menu = std::make_unique<MenuPass>(parts, run.start);
     menu->install(LoopFixture::hooks);
     unsetenv(name);
   }
@@ -49,7 +49,7 @@ struct MenuPassTest : LoopFixture {
     setenv("VESK_MENU_SEQ", sequence, 1);
     setenv("VESK_MENU_SHOT", shotFrame, 1);
     setenv("VESK_MENU_SHOT_PNG", shotPng, 1);
-    menu = std::make_unique<MenuPass>(parts);
+    menu = std::make_unique<MenuPass>(parts, run.start);
     menu->install(LoopFixture::hooks);
     unsetenv("VESK_MENU_SEQ");
     unsetenv("VESK_MENU_SHOT");
@@ -86,7 +86,7 @@ TEST_F(MenuPassTest, TheMenusDeadlineMovesAPeriodOnOrStartsAfreshAfterALateFrame
   constexpr std::uint64_t kPeriod = 15'432'098;  // Auto on a 60 Hz display
   std::uint64_t cost = 0;
   parts.front.draw = [&](MainLoop&) { clock.t += cost; };
-  menu = std::make_unique<MenuPass>(parts);
+  menu = std::make_unique<MenuPass>(parts, run.start);
   menu->install(LoopFixture::hooks);
   const std::uint64_t t0 = clock.t;
   const struct {
@@ -129,7 +129,7 @@ TEST_F(MenuPassTest, AnAutomaticStartAsksForTheStoryOnceTheMenuWaitHasPassed) {
     parts.requests.startGame = [&] { return ++starts > 0; };
     parts.requests.charSelectOpen = [&](int) { opened = clock.t; };
     s->run.autoStart = c.autoStart;
-    s->run.hordeSize = 2;
+    s->run.start.hordeSize = 2;
     if (c.hold) setenv("VESK_CHARSEL_HOLD", "", 1);
     withSwitch("VESK_MENU_WAIT", "250.5");
     unsetenv("VESK_CHARSEL_HOLD");
@@ -246,7 +246,7 @@ TEST_F(MenuPassTest, APerformanceRunCountsTheRemakeLooksFramesOnly) {
 
 TEST_F(MenuPassTest, AGameThatAScriptedStepStartsIsMarkedToComeBack) {
   setenv("VESK_MENU_PCMODE", "3,7,0", 1);
-  menu = std::make_unique<MenuPass>(parts);
+  menu = std::make_unique<MenuPass>(parts, run.start);
   menu->install(LoopFixture::hooks);
   unsetenv("VESK_MENU_PCMODE");
   EXPECT_FALSE(loop->scriptedMenuGame);
@@ -425,7 +425,7 @@ TEST_F(MenuPassTest, TheGpuLogWritesALineForEachSampleOverThreeMilliseconds) {
   menu->gpuSample(*loop, 4, 3.1, false, false);
   EXPECT_EQ(text(out),
             "gpu 3.10 ms: tag 4, slide 3 (prev 2, mix 0.25), live 0 capture 1, uploads 5 KB\n");
-  menu = std::make_unique<MenuPass>(parts);
+  menu = std::make_unique<MenuPass>(parts, run.start);
   clearStreams();
   menu->gpuSample(*loop, 4, 3.1, false, false);
   EXPECT_EQ(text(out), "") << "the log is off";

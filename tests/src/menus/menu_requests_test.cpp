@@ -31,7 +31,7 @@ struct MenuRequestsTest : LoopFixture {
     hooks.onlineConnected = [this] { return connected; };
     hooks.onlineGame = [this] { return online; };
     hooks.startGame = [this] {
-      calls.push_back("start context " + std::to_string(gs.context) + " chapter " +
+      calls.push_back("start request " + std::to_string(gs.request) + " chapter " +
                       std::to_string(gs.chapter) + " pc " + std::to_string(gs.pcMode) + " typing " +
                       std::to_string(gs.typing));
       return startsOk;
@@ -51,7 +51,7 @@ struct MenuRequestsTest : LoopFixture {
     hooks.picks = [this] { return frontPicks; };
     hooks.setPicks = [this](const std::array<int, 4>& p) { frontPicks = p; };
     hooks.charSelectOpen = [this](int players) { calls.push_back("select " + std::to_string(players)); };
-    hooks.pcModeTakePicks = [](std::array<int, 4>& chars, int& cpu) {
+    hooks.pcModeTakePicks = [](std::array<int, 4>& chars, std::uint32_t& cpu) {
       chars = {9, 10, 0, 0};
       cpu = 2;
     };
@@ -71,14 +71,14 @@ TEST_F(MenuRequestsTest, TheJumpTable) {
     std::vector<std::string> calls;
     bool running = true;
   } cases[] = {
-      {kStartStory, kGameScreen, {"start context 0 chapter 0 pc 0 typing 0"}},
+      {kStartStory, kGameScreen, {"start request 0 chapter 0 pc 0 typing 0"}},
       {kOpenSetup, kSetupScreen, {"silence", "setup 1"}},
       {kQuitRequest, kMenuScreen, {}, false},
-      {kStartChapter, kGameScreen, {"start context 0 chapter 3 pc 0 typing 0"}},
-      {kStartPcMode, kGameScreen, {"start context 0 chapter 0 pc 1 typing 0"}},
+      {kStartChapter, kGameScreen, {"start request 0 chapter 3 pc 0 typing 0"}},
+      {kStartPcMode, kGameScreen, {"start request 0 chapter 0 pc 1 typing 0"}},
       {kSceneViewer, kGameScreen, {"viewer"}},
       {kWhatsNew, kSetupScreen, {"silence", "whatsNew", "setup 2"}},
-      {kStartTyping, kGameScreen, {"start context 0 chapter 0 pc 0 typing 1"}},
+      {kStartTyping, kGameScreen, {"start request 0 chapter 0 pc 0 typing 1"}},
       {kCharSelectDone, kMenuScreen, {}},  // nothing waits behind a select
       {12, kMenuScreen, {}},
   };
@@ -91,7 +91,7 @@ TEST_F(MenuRequestsTest, TheJumpTable) {
     EXPECT_EQ(w->screenState, c.state) << c.request;
     EXPECT_EQ(calls, c.calls) << c.request;
     EXPECT_EQ(loop->running, c.running) << c.request;
-    EXPECT_EQ(gs.context, -1) << c.request;
+    EXPECT_EQ(gs.request, kNoBootRequest) << c.request;
   }
   EXPECT_TRUE(log.has("PC Mode: characters 9, 10, 0, 0, CPU seats 2"));
   EXPECT_TRUE(log.has("Keyfright 0"));
@@ -122,7 +122,7 @@ TEST_F(MenuRequestsTest, ARequestOverARunningGameIsDropped) {
 
 TEST_F(MenuRequestsTest, TheCharacterSelectComesFirstAndTheSameKindOfGameFollows) {
   gs.charPick = {3, 0, 0, 4};
-  requests.players = 4;
+  s->settings.players = 4;
   take(kStartChapter);
   EXPECT_EQ(calls, (std::vector<std::string>{"select 4"}));
   EXPECT_EQ(frontPicks, (std::array<int, 4>{3, 2, 3, 4})) << "unpicked seats are preset to their own";
@@ -131,7 +131,7 @@ TEST_F(MenuRequestsTest, TheCharacterSelectComesFirstAndTheSameKindOfGameFollows
   EXPECT_TRUE(log.has("Character Select: 1=11,2=12,3=13,4=14"));
   gs.chapter = 2;
   requests.handle(*loop, asks);
-  EXPECT_EQ(calls.back(), "start context 0 chapter 2 pc 0 typing 0") << "a chapter start, its chapter kept";
+  EXPECT_EQ(calls.back(), "start request 0 chapter 2 pc 0 typing 0") << "a chapter start, its chapter kept";
   EXPECT_EQ(gs.charPick, (std::array<int, 4>{11, 12, 13, 14}));
   EXPECT_EQ(frontPicks, (std::array<int, 4>{5, 6, 7, 8})) << "the front end's picks come back";
 
@@ -141,7 +141,7 @@ TEST_F(MenuRequestsTest, TheCharacterSelectComesFirstAndTheSameKindOfGameFollows
   requests.charSelectDone(asks, true, {11, 12, 13, 14});
   gs.chapter = 2;
   requests.handle(*loop, asks);
-  EXPECT_EQ(calls.back(), "start context 0 chapter 0 pc 0 typing 0");
+  EXPECT_EQ(calls.back(), "start request 0 chapter 0 pc 0 typing 0");
   EXPECT_EQ(gs.charPick, (std::array<int, 4>{}));
 }
 
@@ -189,7 +189,7 @@ TEST_F(MenuRequestsTest, TypingOnlineAndPcModeGamesShowNoSelect) {
   calls.clear();
   startingState();
   take(kStartStory);
-  EXPECT_EQ(calls, (std::vector<std::string>{"start context 0 chapter 0 pc 0 typing 0"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"start request 0 chapter 0 pc 0 typing 0"}));
 }
 
 TEST_F(MenuRequestsTest, TheTimedAutoStartSkipsTheSelectUnlessItIsHeld) {
@@ -235,7 +235,7 @@ TEST_F(MenuRequestsTest, HordeSizeBossModeAndArenas) {
   startingState();
   asks.horde = true;
   take(kStartChapter);
-  EXPECT_EQ(gs.hordeSize, 40) << "a chapter start leaves it";
+  EXPECT_EQ(gs.hordeSize, 0) << "a chapter start is no horde";
   startingState();
   asks.bossMode = 7;
   take(kNoRequest);

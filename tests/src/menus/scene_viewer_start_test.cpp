@@ -56,7 +56,7 @@ TEST_F(SceneViewerStartTest, TheEntrysChapterAndRoutesForTheBootThenTheSessionsC
   EXPECT_EQ(s->run.route, routes) << "the routes are the session's again";
   EXPECT_FALSE(s->run.livesKept);
   EXPECT_EQ(s->run.sceneEntry, -1);
-  EXPECT_EQ(s->boot.titleOverride, -1);
+  EXPECT_EQ(s->run.start.request, -1);
 }
 
 TEST_F(SceneViewerStartTest, AFailedStartSaysWhyOnThePageAndRestoresTheChoices) {
@@ -68,7 +68,7 @@ TEST_F(SceneViewerStartTest, AFailedStartSaysWhyOnThePageAndRestoresTheChoices) 
   EXPECT_EQ(calls[0], std::string("The game could not start: ") + s->boot.error);
   EXPECT_EQ(s->run.route, routes);
   EXPECT_FALSE(s->run.livesKept);
-  EXPECT_EQ(s->boot.titleOverride, -1);
+  EXPECT_EQ(s->run.start.request, -1);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ class SetupWindowSession : public test::GlTest {
   }
   std::unique_ptr<SetupWindow> make() {
     SetupWindowStart start;
-    start.settings.arcade = "/data/roms.zip";
+    edited.arcade = "/data/roms.zip";
+    start.settings = &edited;
     start.settingsFolder = prefs.path().string();  // no trailing '/'
     start.packageFolder = "/opt/vesk";
     start.installed = true;
@@ -43,6 +44,7 @@ class SetupWindowSession : public test::GlTest {
   }
 
   test::TempDir prefs;
+  game::LaunchConfig edited;  // the run's edited settings
   WindowSetup setup;
   SessionHooks session;
   LoopHooks loop;
@@ -63,6 +65,7 @@ TEST_F(SetupWindowSession, TheWindowIsReachedOnceItCanBeDrawnAndUntilItGoes) {
   ASSERT_NE(setup.launcher, nullptr);
   const game::Launcher& l = *setup.launcher;
   EXPECT_EQ(l.prefDir, prefs.path().string() + "/");
+  EXPECT_EQ(&l.cfg, &edited) << "the window edits the run's record, not a copy";
   EXPECT_EQ(l.cfg.arcade, "/data/roms.zip");
   EXPECT_EQ(l.packageDir, "/opt/vesk");
   EXPECT_TRUE(l.installedCopy);
@@ -137,8 +140,8 @@ TEST_F(SetupWindowSession, TheScreenshotRunDrivesTheWindow) {
   shots.page(3);
   EXPECT_EQ(l.page, 3);
   shots.choose("/a", "/p");
-  EXPECT_EQ(l.cfg.arcade, "/a");
-  EXPECT_EQ(l.cfg.pc, "/p");
+  EXPECT_EQ(edited.arcade, "/a");
+  EXPECT_EQ(edited.pc, "/p");
   shots.installProgress(0.5f, "Importing");
   EXPECT_EQ(l.installState.load(), 1);
   shots.installDone("/games/vesk");

@@ -32,7 +32,8 @@ TEST(SetupX11, TheSetupWindowIsShownAndItsEscapeEndsTheRun) {
   vesk::MenuPassHooks menuHooks;
   vesk::WindowSetup setup;
   vesk::installSetupWindow(setup, parts.session, parts.loop, menuHooks.screens);
-  vesk::MenuPass menus(menuHooks);
+  vesk::GameStart nextGame;
+  vesk::MenuPass menus(menuHooks, nextGame);
   vesk::FrontendWiring frontend(menus.asks, menus.start, menus.music);
   vesk::MenuPicture picture;
   vesk::installFrontend(menus, menuHooks, frontend, picture, parts.loop, true);

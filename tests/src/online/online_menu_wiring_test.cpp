@@ -94,7 +94,8 @@ TEST(OnlineMenuWiring, KeysAndTypedTextGoToTheOpenBox) {
 TEST(OnlineMenuWiring, TheSetupWindowShowsThePagesAsLinesAndClicksChooseRows) {
   net::OnlineMenu menu;
   menu.args.lobby = "127.0.0.1:0";
-  game::Launcher launcher;
+  game::LaunchConfig settings;
+  game::Launcher launcher{settings};
   bool failed = true;
   bindSetupLines(menu, launcher, [&failed] { return failed; });
   EXPECT_EQ(launcher.onlineTitle, "Online Co-op (two PCs)");
@@ -135,7 +136,8 @@ TEST(OnlineMenuWiring, TheLauncherAloneTestClicksItsRowsOneACall) {
   menu.args.stun = "off";
   menu.args.upnp = "off";
   menu.args.bind = "127.0.0.1";
-  game::Launcher launcher;
+  game::LaunchConfig settings;
+  game::Launcher launcher{settings};
   bindSetupLines(menu, launcher, [] { return false; });
   std::FILE* out = std::tmpfile();
   std::size_t next = 0;
@@ -149,27 +151,30 @@ TEST(OnlineMenuWiring, TheLauncherAloneTestClicksItsRowsOneACall) {
             "ONLINE TEST: launcher row \"Play Alone\"\n");
 }
 
-TEST(OnlineMenuWiring, TheSetupWindowWantsItsOnlineLinesWithoutMenusAfterAFailedCheckOrForTheTest) {
+TEST(OnlineMenuWiring, TheSetupWindowWantsItsOnlineLinesWhileOpenWithoutMenusAfterAFailedCheckOrForTheTest) {
   struct Case {
-    bool frontendFailed, checkRan, arcadeOk, pcOk, testSwitch, wanted;
+    bool frontendFailed, checkRan, arcadeOk, pcOk, testSwitch, wanted, menuOpen = false;
   };
   const Case cases[] = {
-      {false, false, false, false, false, false},  // nothing checked yet
-      {true, false, false, false, false, true},    // no menus: the setup window stands in
-      {false, true, true, false, false, true},     // the PC files did not pass
-      {false, true, false, true, false, true},     // the arcade ROMs did not pass
-      {false, true, true, true, false, false},     // the check passed
-      {false, true, true, true, true, true},       // VESK_ONLINE_TEST
+      {false, false, false, false, false, false},        // nothing checked yet
+      {true, false, false, false, false, true},          // no menus: the setup window stands in
+      {false, true, true, false, false, true},           // the PC files did not pass
+      {false, true, false, true, false, true},           // the arcade ROMs did not pass
+      {false, true, true, true, false, false},           // the check passed
+      {false, true, true, true, true, true},             // VESK_ONLINE_TEST
+      {false, true, true, true, false, true, true},      // the menu open: its lines stay
+      {false, false, false, false, false, true, true},   // the menu open before any check
   };
   for (const Case& c : cases) {
-    game::Launcher launcher;
+    game::LaunchConfig settings;
+    game::Launcher launcher{settings};
     launcher.checkRan = c.checkRan;
     launcher.arcadeOk = c.arcadeOk;
     launcher.pcOk = c.pcOk;
     std::optional<test::ScopedEnvValue> env;
     if (c.testSwitch) env.emplace("VESK_ONLINE_TEST", "1");
-    EXPECT_EQ(setupLinesWanted(launcher, c.frontendFailed), c.wanted)
-        << c.frontendFailed << c.checkRan << c.arcadeOk << c.pcOk << c.testSwitch;
+    EXPECT_EQ(setupLinesWanted(launcher, c.frontendFailed, c.menuOpen), c.wanted)
+        << c.frontendFailed << c.checkRan << c.arcadeOk << c.pcOk << c.testSwitch << c.menuOpen;
   }
 }
 

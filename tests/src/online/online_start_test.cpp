@@ -79,7 +79,7 @@ struct OnlineStartTest : vesk::test::LoopFixture {
     EXPECT_EQ(s->hostGame.chapter, 0) << "no host settings";
     EXPECT_FALSE(s->saved.saved);
     EXPECT_EQ(s->run.chapter, chapter) << "the local chapter choice is back";
-    EXPECT_EQ(s->boot.titleOverride, -1);
+    EXPECT_EQ(s->run.start.request, -1);
   }
 };
 

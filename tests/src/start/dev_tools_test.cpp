@@ -320,7 +320,7 @@ struct QwelPracticeTest : ::testing::Test {
   }
   std::pair<int, std::string> run(std::uint64_t seed, bool fromMisses) {
     std::FILE* out = std::tmpfile();
-    const int code = qwelPracticeTest(out, settings, seed, fromMisses);
+    const int code = qwelPracticeTest(out, settings, "", seed, fromMisses);
     std::string text = textOf(out);
     std::fclose(out);
     return {code, text};

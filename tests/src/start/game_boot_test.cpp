@@ -91,7 +91,7 @@ struct GameBootTest : vesk::test::EntryFixture {
       return std::string("Normal");
     };
     b.survival = [this](vesk::game::Runtime&, const vesk::RunOptions& run, int players) {
-      calls.push_back(format("survival arena %.0f players %.0f", run.survivalArena, players));
+      calls.push_back(format("survival arena %.0f players %.0f", run.start.survivalArena, players));
     };
     b.boss = [this](vesk::game::Runtime& rt, int mode, int players, double ms) {
       calls.push_back(format("boss %.0f players %.0f flag %.0f", mode, players,
@@ -185,6 +185,24 @@ TEST_F(GameBootTest, TheRankingFileAndTheNameEntryByRun) {
   }
 }
 
+TEST_F(GameBootTest, TheTypingTestKeepsItsLivesAndFiresOnlyWhatIsTyped) {
+  const struct {
+    std::vector<std::string> args;
+    bool kept;
+  } cases[] = {
+      {{"--no-title", "--qwel-test"}, true},
+      {{"--no-title", "--autofire", "--qwel-test"}, true},
+      {{"--no-title", "--qwel-test", "--autofire"}, true},
+      {{"--no-title", "--typing", "--autofire"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args.back());
+    ASSERT_TRUE(boot(c.args)) << s->boot.error;
+    EXPECT_EQ(rt().livesKept, c.kept);
+    EXPECT_EQ(s->run.autofire, !c.kept) << "the automatic fire";
+  }
+}
+
 TEST_F(GameBootTest, OnlineTheTypingModeIsOffBeforeAnythingOfItIsPrepared) {
   prepare({"--no-title", "--typing"});
   vesk::net::Settings host;
@@ -193,7 +211,7 @@ TEST_F(GameBootTest, OnlineTheTypingModeIsOffBeforeAnythingOfItIsPrepared) {
   goOnline(host, true).given.ownSeat = 0;
   ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
   EXPECT_TRUE(calls.empty()) << calls.front();
-  EXPECT_FALSE(s->run.qwel);
+  EXPECT_FALSE(s->run.start.typing);
   EXPECT_FALSE(rt().typingMode);
   EXPECT_EQ(rt().rankingPath, s->settingsFolder + "ranking_qwel.bin") << "chosen before the typing mode";
   EXPECT_TRUE(rt().onlineGame);
@@ -270,13 +288,13 @@ TEST_F(GameBootTest, TheEndingAndTheLoadedState) {
 
 TEST_F(GameBootTest, TheCheatScreensEventUnlessTheRunningGameAskedForItsChapter) {
   prepare({"--no-title", "--event", "4"});
-  s->boot.menuChapter = 1;
-  s->boot.cheatEvent = 9;
+  s->run.start.chapter = 1;
+  s->run.start.event = 9;
   ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
   EXPECT_EQ(chapterStarted(), 1);
   EXPECT_EQ(modeLines(), std::vector<std::string>{"Cheat screen: chapter 2 from event 9"});
   log.clear();
-  s->boot.pendingChapter = 2;
+  s->run.start.retryChapter = 2;
   ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
   EXPECT_EQ(chapterStarted(), 2);
   EXPECT_TRUE(modeLines().empty());
@@ -368,7 +386,7 @@ TEST_F(GameBootTest, CharactersByMode) {
     EXPECT_EQ(rt().charsOn, c.charsOn);
     EXPECT_EQ(rt().pcMode, c.pcMode);
     std::array<int, 4> chars{};
-    for (std::size_t k = 0; k < 4; ++k) chars[k] = c.charsOn ? (s->charPick[k] ? s->charPick[k] : static_cast<int>(k) + 1) : rt().seatCharacters[k];
+    for (std::size_t k = 0; k < 4; ++k) chars[k] = c.charsOn ? (s->run.start.charPick[k] ? s->run.start.charPick[k] : static_cast<int>(k) + 1) : rt().seatCharacters[k];
     EXPECT_EQ(rt().seatCharacters, c.charsOn ? chars : c.characters);
   }
 }
@@ -504,7 +522,7 @@ TEST(SurvivalBoot, TheRunsChoicesStartTheGameAndItsLeadInEndsInTheArena) {
   vesk::game::Runtime& rt = board.rt;
   vesk::port::Mem& mem = board.mem;
   vesk::RunOptions run;
-  run.survivalArena = 2;
+  run.start.survivalArena = 2;
   run.survivalSeed = 99;
   run.survivalSmgWave = 3;
   run.survivalWeaponsWave = 6;

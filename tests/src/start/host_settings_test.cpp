@@ -166,12 +166,12 @@ TEST(HostSettings, TheJoinerKeepsItsOwnChoicesOnceAndTakesTheHostsSteps) {
   EXPECT_EQ(run.bossStep, -1.0);
   EXPECT_EQ(run.enemyStep, -1.0);
   EXPECT_EQ(run.route, (std::map<int, int>{{105, 2}}));
-  EXPECT_EQ(run.survivalArena, 1);
+  EXPECT_EQ(run.start.survivalArena, 1);
   EXPECT_EQ(run.survivalSeed, 0x1234u);
   EXPECT_TRUE(run.survivalCycle);
   EXPECT_FALSE(run.survivalBuyer);
-  EXPECT_TRUE(run.pcMode);
-  EXPECT_EQ(run.pcChars, (std::array<int, 4>{7, 0, 0, 9}));
+  EXPECT_TRUE(run.start.pcMode);
+  EXPECT_EQ(run.start.pcChars, (std::array<int, 4>{7, 0, 0, 9}));
   EXPECT_EQ(settings.continues, 3);
   EXPECT_TRUE(settings.freeplay);
   EXPECT_EQ(settings.lives, 0x35);
@@ -181,7 +181,7 @@ TEST(HostSettings, TheJoinerKeepsItsOwnChoicesOnceAndTakesTheHostsSteps) {
   h.survivalArena = 3;  // beyond the arenas there are
   vesk::applyHostSettings(h, settings, run, saved, arenas);
   EXPECT_EQ(run.chapter, 2);
-  EXPECT_EQ(run.survivalArena, -1);
+  EXPECT_EQ(run.start.survivalArena, -1);
   EXPECT_EQ(saved.chapter, 3) << "the first copy stays";
   EXPECT_EQ(saved.route, (std::map<int, int>{{7, 1}}));
   EXPECT_EQ(saved.survivalSeed, 99u);
@@ -196,7 +196,7 @@ TEST(HostSettings, PcModeChoicesStayWhenTheHostPlaysNoPcMode) {
   vesk::SavedChoices saved;
   vesk::applyHostSettings(h, settings, run, saved, {});
   EXPECT_EQ(settings.continues, 5);
-  EXPECT_EQ(run.pcChars, (std::array<int, 4>{1, 0, 1, 2}));
+  EXPECT_EQ(run.start.pcChars, (std::array<int, 4>{1, 0, 1, 2}));
 }
 
 TEST(HostSettings, TheLinesThatTellTheHostsGame) {

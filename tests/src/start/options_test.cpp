@@ -186,16 +186,16 @@ TEST(CommandLine, ValueForms) {
   EXPECT_EQ(parse({"--create-shortcut", "Desktop", "--yes"}).run.shortcutDir, "Desktop");
   // Defaulted.
   r = parse({"--boss-mode", "--players", "2"});
-  EXPECT_EQ(r.run.bossMode, 6);
+  EXPECT_EQ(r.run.start.bossMode, 6);
   EXPECT_EQ(r.run.settings.players, 2);
-  EXPECT_EQ(parse({"--boss-mode"}).run.bossMode, 6);
-  EXPECT_EQ(parse({"--boss-mode", "hermit"}).run.bossMode, 4);
+  EXPECT_EQ(parse({"--boss-mode"}).run.start.bossMode, 6);
+  EXPECT_EQ(parse({"--boss-mode", "hermit"}).run.start.bossMode, 4);
   // Peeked.
-  EXPECT_EQ(parse({"--horde-mode", "low"}).run.hordeSize, 1);
+  EXPECT_EQ(parse({"--horde-mode", "low"}).run.start.hordeSize, 1);
   r = parse({"--horde-mode", "--players", "2"});
-  EXPECT_EQ(r.run.hordeSize, 2);
+  EXPECT_EQ(r.run.start.hordeSize, 2);
   EXPECT_EQ(r.run.settings.players, 2);
-  EXPECT_EQ(parse({"--horde-size", "3"}).run.hordeSize, 3);
+  EXPECT_EQ(parse({"--horde-size", "3"}).run.start.hordeSize, 3);
   r = parse({"--horde-size", "High"});
   EXPECT_EQ(r.code, 1) << "sizes are lower case";
   r = parse({"--horde-size", "tiny"});
@@ -397,8 +397,8 @@ TEST(CommandLine, Refusals) {
     EXPECT_EQ(r.err, c.message);
   }
   Parsed r = parse({"--survival", "2"});
-  EXPECT_EQ(r.run.survivalArena, 1);
-  EXPECT_EQ(parse({"--survival", ""}).run.survivalArena, 0);
+  EXPECT_EQ(r.run.start.survivalArena, 1);
+  EXPECT_EQ(parse({"--survival", ""}).run.start.survivalArena, 0);
   EXPECT_EQ(parse({"--scene-view", "2:4"}).run.sceneEntry, 1);
   EXPECT_EQ(parse({"--photo-test", "3000:120"}).run.photoTestFor, 120);
 }
@@ -452,7 +452,7 @@ TEST(CommandLine, CharacterPicks) {
     EXPECT_EQ(picks, c.picks) << c.text;
   }
   const Parsed r = parse({"--char", "1=Tam-sel,g2"});
-  EXPECT_EQ(r.run.charPicks, (std::array<int, 4>{5, 4, 0, 0}));
+  EXPECT_EQ(r.run.start.charPick, (std::array<int, 4>{5, 4, 0, 0}));
   EXPECT_EQ(applied(r).characters, "1=Tam-sel,g2");
 }
 
@@ -511,12 +511,12 @@ TEST(CommandLine, RunFlagsAndStartingValues) {
   EXPECT_FALSE(r.run.chapterStart);
   EXPECT_FALSE(r.run.survivalCut);
   EXPECT_EQ(r.run.chapter, 0);
-  EXPECT_TRUE(r.run.qwel);
+  EXPECT_TRUE(r.run.start.typing);
   EXPECT_EQ(r.run.qwelWpm, 90);
   EXPECT_FLOAT_EQ(static_cast<float>(r.run.qwelAcc), 0.8f);
   EXPECT_EQ(r.run.qwelSeed, 1u);
-  EXPECT_EQ(r.run.pcChars, (std::array<int, 4>{3, 19, 1, 2}));
-  EXPECT_TRUE(r.run.pcMode);
+  EXPECT_EQ(r.run.start.pcChars, (std::array<int, 4>{3, 19, 1, 2}));
+  EXPECT_TRUE(r.run.start.pcMode);
   EXPECT_EQ(r.run.interpDumpAt, 42u);
   EXPECT_EQ(r.run.exportSounds[1], "/r");
   r = parse({"--survival-seed", "0x10", "--survival-cap", "99", "--autofire-every", "0",
@@ -530,7 +530,7 @@ TEST(CommandLine, RunFlagsAndStartingValues) {
   EXPECT_EQ(r.run.title, 0);
   const RunOptions fresh;
   EXPECT_EQ(fresh.survivalSeed, 0x484F5244u);
-  EXPECT_EQ(fresh.pcChars, (std::array<int, 4>{1, 0, 1, 2}));
+  EXPECT_EQ(fresh.start.pcChars, (std::array<int, 4>{1, 0, 1, 2}));
   EXPECT_EQ(fresh.frames, -1);
   EXPECT_TRUE(fresh.launcher);
 }

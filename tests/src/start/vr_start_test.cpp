@@ -54,6 +54,7 @@ TEST(VrStart, BackEndsThatAreNotThereSayWhy) {
     std::FILE* out = std::tmpfile();
     EXPECT_FALSE(vesk::vrStart({}, run, "data/vr", scene, out));
     EXPECT_TRUE(log.has(c.line)) << c.backend;
+    EXPECT_EQ(run.vrBackend, "") << "the run goes on flat";
     EXPECT_EQ(scene, nullptr);
     EXPECT_EQ(textOf(out), "");
     std::fclose(out);
@@ -83,7 +84,9 @@ TEST(VrStart, TheSceneIsMadeWithTheRunsChoicesOrSaysWhyNot) {
   EXPECT_FALSE(vesk::vrStart(hooks, run, "/d/data/vr", scene, out));
   EXPECT_TRUE(log.has("vr: the scene's shaders do not build"));
   EXPECT_EQ(scene, nullptr);
+  EXPECT_EQ(run.vrBackend, "") << "the run goes on flat";
 
+  run.vrBackend = "preview";
   error.clear();
   ASSERT_TRUE(vesk::vrStart(hooks, run, "/d/data/vr", scene, out));
   EXPECT_NE(scene, nullptr);

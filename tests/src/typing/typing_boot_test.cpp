@@ -53,12 +53,14 @@ struct TypingBoot : test::EntryFixture {
   }
   ~TypingBoot() override {
     fresh();
-    gQwel = gQwelTest = gQwelPlay = false;
+    gQwelTest = gQwelPlay = false;
     gQwelFolder.clear();
     lang::setDataDirs({});
   }
-  // The process's typing statics as a new run finds them.
+  // The process's typing statics as a new run finds them, the last run's
+  // statistics written.
   static void fresh() {
+    qwelStatsWait();
     gTyping.reset();
     gTypist.reset();
     gQwelSession = gQwelLife = {};
@@ -171,6 +173,7 @@ TEST_F(TypingBoot, APlayersGameIsCountedInTheSessionAndOverAllGames) {
     EXPECT_EQ(gQwelLife.games, c.life) << c.option << " " << c.stats;
     gTyping->stats.letters = 4;
     qwelStatsSync();
+    qwelStatsWait();
     const std::string file = settingsFile("qwel_stats.txt");
     EXPECT_NE(file.find(c.life == 4 ? "games=4\n" : "games=3\n"), std::string::npos) << c.option << ":\n" << file;
   }
@@ -257,7 +260,7 @@ TEST_F(TypingBoot, TheWordsAreSpokenInAPlayersGameWithSpeechOn) {
     EXPECT_EQ(spoken(), "") << "a typing test speaks nothing";
     game::LaunchConfig drill;
     drill.qwel_tts = 1;
-    ASSERT_TRUE(qwelPracticeBegin(drill, false, 5));
+    ASSERT_TRUE(qwelPracticeBegin(drill, "", false, 5));
     ASSERT_TRUE(gQwelTts);
     boot({});
     EXPECT_FALSE(gQwelTts) << "the drill's speech ends with it";

@@ -142,14 +142,13 @@ TEST_F(BoxPictures, WhatCannotBeWrittenSaysSo) {
 // (read once a process).
 struct BoxPicturesAfterAFrame : BoxPictures {
   BoxPicturesAfterAFrame() {
-    gQwel = true;
+    rt.typingMode = true;
     gQwelFolder = dir.path().string() + "/";
     gTyping = std::make_unique<game::Typing>();
     gTyping->start(2, 1);
   }
   ~BoxPicturesAfterAFrame() override {
     gTyping.reset();
-    gQwel = false;
   }
   std::string ticks() {
     testing::internal::CaptureStdout();

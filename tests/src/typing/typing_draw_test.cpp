@@ -27,7 +27,7 @@ class TypingDraw : public test::TypingHudGl {
 
   void SetUp() override {
     TypingHudGl::SetUp();
-    gQwel = true;
+    board.rt.typingMode = true;
     gTyping = std::make_unique<game::Typing>();
     gTyping->config.boxShadow = false;
     game::Typing::Label l;
@@ -42,7 +42,6 @@ class TypingDraw : public test::TypingHudGl {
   void TearDown() override {
     hud.shutdown();
     gTyping.reset();
-    gQwel = false;
     TypingHudGl::TearDown();
   }
   // The columns and rows of the locked box's colour in a picture drawn with
@@ -80,11 +79,11 @@ TEST_F(TypingDraw, NothingOutsideATypingGameInPlay) {
     std::uint16_t mode;
   } cases[] = {{"the attract or a cut-in", true, 3}, {"no typing mode", false, 4}};
   for (const Case& c : cases) {
-    gQwel = c.typing;
+    board.rt.typingMode = c.typing;
     board.mem.set16(port::A::kMode, c.mode);
     EXPECT_TRUE(drawn(kW, kH).empty()) << c.what;
   }
-  gQwel = true;
+  board.rt.typingMode = true;
   gTyping.reset();
   EXPECT_TRUE(drawn(kW, kH).empty()) << "no typing state";
 }

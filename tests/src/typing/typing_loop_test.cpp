@@ -33,7 +33,6 @@ struct TypingLoop : ::testing::Test {
   }
   ~TypingLoop() override {
     gTyping.reset();
-    gQwel = false;
   }
   // A word under way.
   void lock() {
@@ -134,7 +133,7 @@ TEST(TypingClock, ATickAdvancesTheTypingClockByItsShareOfRealTime) {
 
 TEST_F(TypingLoop, AfterATickEachChapterResultIsPrintedOnce) {
   test::RuntimeBoard board;
-  gQwel = true;
+  board.rt.typingMode = true;
   gQwelPrinted = 0;
   game::TypingStats chapter;
   chapter.chapter = 1;

@@ -26,13 +26,13 @@ struct TypingReport : ::testing::Test, test::RuntimeBoard {
   TypingReport() {
     gQwelFolder = dir.path().string() + "/";
     gQwelPrinted = 0;
-    gQwel = true;
+    rt.typingMode = true;
     gTyping = std::make_unique<game::Typing>();
     gTyping->start(2, 1);
   }
   ~TypingReport() override {
     gTyping.reset();
-    gQwel = gQwelTest = gQwelPlay = false;
+    gQwelTest = gQwelPlay = false;
   }
   void at(std::int16_t mode, int chapter, std::int16_t subMode = 0) {
     mem.set16(A::kMode, std::uint16_t(mode));

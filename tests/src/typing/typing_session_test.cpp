@@ -27,6 +27,7 @@ struct TypingSession : ::testing::Test {
     gQwelTaken = {};
   }
   ~TypingSession() override {
+    qwelStatsWait();  // before the folder goes
     gTyping.reset();
     gTypist.reset();
     gQwelDrill = false;
@@ -61,6 +62,7 @@ TEST_F(TypingSession, TheSyncAddsEachGainOnceToBothRecords) {
   EXPECT_EQ(gQwelLife.letters, 10u);
   EXPECT_EQ(gQwelSession.letters, 10u);
   EXPECT_EQ(gQwelTaken.letters, 10u);
+  qwelStatsWait();
   EXPECT_NE(file("qwel_stats.txt").find("letters=10"), std::string::npos);
   qwelStatsSync();
   EXPECT_EQ(gQwelLife.letters, 10u) << "nothing new";
@@ -81,10 +83,12 @@ TEST_F(TypingSession, AScriptedRunLeavesThePlayersFilesAlone) {
   gTyping->stats.letters = 5;
   qwelStatsSync();
   qwelTextSave();
+  qwelStatsWait();
   EXPECT_FALSE(std::filesystem::exists(dir.file("qwel_stats.txt")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("qwel_text.txt")));
   test::ScopedEnvValue keep("VESK_QWEL_STATS", "");
   qwelStatsSync();
+  qwelStatsWait();
   EXPECT_TRUE(std::filesystem::exists(dir.file("qwel_stats.txt")));
   EXPECT_TRUE(std::filesystem::exists(dir.file("qwel_text.txt")));
 }
@@ -117,7 +121,7 @@ TEST_F(TypingPractice, APracticeStartsTheDrillAtTheClampedDifficulty) {
   for (const auto& c : cases) {
     game::LaunchConfig settings;
     settings.difficulty = c.difficulty;
-    ASSERT_TRUE(qwelPracticeBegin(settings, false, 5));
+    ASSERT_TRUE(qwelPracticeBegin(settings, "", false, 5));
     EXPECT_EQ(gTyping->difficulty, c.started);
   }
   EXPECT_TRUE(gQwelDrill);
@@ -130,23 +134,23 @@ TEST_F(TypingPractice, PracticeWordsComeFromTheMissesOrTheTestHook) {
   game::LaunchConfig settings;
   {
     test::LogCapture log;
-    ASSERT_TRUE(qwelPracticeBegin(settings, true, 5));
+    ASSERT_TRUE(qwelPracticeBegin(settings, "", true, 5));
     EXPECT_TRUE(log.has("Keyfright 0 Practice: the word packs, 30 words (no misses yet: the word packs)"));
   }
   {
     test::ScopedEnvValue words("VESK_QWEL_PRACTICE", "apple,,pear;xyz");
     test::LogCapture log;
-    ASSERT_TRUE(qwelPracticeBegin(settings, true, 5));
+    ASSERT_TRUE(qwelPracticeBegin(settings, "", true, 5));
     EXPECT_EQ(gTyping->practiceList, (std::vector<std::string>{"apple", "pear"}));
     EXPECT_TRUE(gTyping->drillFromMisses);
     EXPECT_TRUE(log.has("Keyfright 0 Practice: your misses, 30 words"));
-    ASSERT_TRUE(qwelPracticeBegin(settings, false, 5));
+    ASSERT_TRUE(qwelPracticeBegin(settings, "", false, 5));
     EXPECT_TRUE(gTyping->practiceList.empty()) << "only a drill of the misses takes them";
   }
   // No word lists anywhere: the start fails with the loader's message.
   lang::setDataDirs({dir.file("nowhere")});
   test::LogCapture log;
-  EXPECT_FALSE(qwelPracticeBegin(settings, false, 5));
+  EXPECT_FALSE(qwelPracticeBegin(settings, "", false, 5));
   EXPECT_EQ(log.count("Keyfright 0 Practice: no prompts"), 1);
 }
 

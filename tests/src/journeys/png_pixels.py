@@ -1,0 +1,61 @@
+"""The pixels of a PNG file as the program writes its screenshots (8-bit
+RGB or RGBA, not interlaced), read with zlib alone."""
+import struct
+import zlib
+
+
+def _paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else b if pb <= pc else c
+
+
+def read_png(path):
+    """(width, height, channels, rows): rows is a list of bytes, one a row."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + ": not a PNG file")
+    at, idat, width = 8, b"", 0
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError("%s: PNG of depth %d, colour type %d, interlace %d" % (path, depth, colour, interlace))
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytes(stride)
+    for y in range(height):
+        filt, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if filt == 1:
+            for i in range(channels, stride):
+                line[i] = (line[i] + line[i - channels]) & 0xFF
+        elif filt == 2:
+            line = bytearray((a + b) & 0xFF for a, b in zip(line, previous))
+        elif filt == 3:
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                line[i] = (line[i] + ((left + previous[i]) >> 1)) & 0xFF
+        elif filt == 4:
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                up_left = previous[i - channels] if i >= channels else 0
+                line[i] = (line[i] + _paeth(left, previous[i], up_left)) & 0xFF
+        previous = bytes(line)
+        rows.append(previous)
+    return width, height, channels, rows
+
+
+def colour_share(path, rgb):
+    """The share of the picture's pixels that are exactly the colour rgb."""
+    width, height, channels, rows = read_png(path)
+    pixel = bytes(rgb)
+    count = 0
+    for row in rows:
+        count += sum(1 for x in range(0, len(row), channels) if row[x:x + 3] == pixel)
+    return count / float(width * height)

@@ -1,0 +1,350 @@
+// The run's one settings record as a player meets it: a fresh settings
+// folder, the setup window made by the session and worked by events pushed
+// into SDL's queue (files dropped on its boxes, its buttons clicked), the
+// menus and a game in the same run, and launcher.ini read back from disk
+// after each step. Only the game data's tables are the test's own: the
+// synthetic ROM set and PC folder are checked against their own digests.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/checks/pc_tables.h"
+#include "game/frontend/frontend.h"
+#include "game/input/light_guns.h"
+#include "game/launcher/launcher.h"
+#include "game/settings/launch_config.h"
+#include "src/program.h"
+#include "src/start/session.h"
+#include "tests/src/loop_fixture.h"
+#include "tests/src/program_start.h"
+#include "tests/src/silent_audio.h"
+#include "tests/support/arcade_regions.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/menu_pc_files.h"
+#include "tests/support/rom_set.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/sdl_events.h"
+#include "tests/support/temp_dir.h"
+
+namespace vesk {
+namespace {
+
+using game::Launcher;
+
+struct ProgramSettings : test::LoopFixture {
+  static constexpr int kW = 640, kH = 480;
+  test::ScopedEnvValue noPortraits{"VESK_NO_PM_PORTRAITS", "1"};
+  test::ScopedEnvValue wiiSwitch{"VESK_WII_REMOTES", nullptr};
+  test::MenuPcFiles pc;
+  test::TempDir data, regions;
+  test::SyntheticRomSet roms{4096};
+  std::string arcadeDir;
+  // The synthetic PC folder's own table: its files, present with no digest.
+  std::vector<game::PcFile> pcRows = {{"SPRITE/SPR.RBH", 0, ""}, {test::MenuPcFiles::kVmc, 0, ""}};
+  game::PcTables pcTable{pcRows, pcRows};
+  std::unique_ptr<Program> program;  // this run's
+  std::unique_ptr<Session> session;
+  std::unique_ptr<MainLoop> l;
+  test::LogCapture log;
+
+  void SetUp() override {
+    LoopFixture::SetUp();
+    game::LaunchConfig::readOnly = false;
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    pc.write();
+    arcadeDir = data.file("roms");
+    roms.write(arcadeDir);
+    test::ArcadeRegions().write(regions.path().string());
+    regions.write("copro_data.bin", std::string(0x400, '\0'));
+  }
+  void TearDown() override {
+    end();
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+  }
+  // The run's end: its loop, its session and its program go.
+  void end() {
+    l.reset();
+    session.reset();
+    if (program) program->pads.pads.stop();
+    program.reset();
+  }
+
+  // A run of the program as main starts it on a window: the start-up over
+  // the settings folder, the session's objects, the first screen, the loop.
+  void begin() {
+    end();
+    program = std::make_unique<Program>();
+    Program& p = *program;
+    wireProgram(p);
+    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, {"--mute", "--no-title", "--regions", regions.path().string()}, out, err));
+    session = std::make_unique<Session>(p.parts.session);
+    ASSERT_EQ(makeObjects(p.start, *session), -1);
+    chooseFirstScreen(p.start, *session);
+    l = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
+    p.parts.loopMade(*l);
+    l->width = l->windowWidth = kW;
+    l->height = l->windowHeight = kH;
+    p.frontend.exeMade = true;  // no game program file beside the package
+    p.start.audio = std::make_unique<test::SilentAudio>();
+    ASSERT_NE(p.setupWindow.launcher, nullptr);
+    window().romTable = &roms.spec;
+    window().pcTable = &pcTable;
+  }
+
+  Program& p() { return *program; }
+  Launcher& window() { return *p().setupWindow.launcher; }
+  game::Frontend& f() { return *p().frontend.frontend; }
+  // Passes of 20 ms of the loop's clock each.
+  void pass(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      clock.t += 20'000'000;
+      l->pass();
+    }
+  }
+  void send(std::vector<SDL_Event> events) {
+    for (SDL_Event e : events) ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
+    pass();
+  }
+  // A key pressed and let go, a pass each.
+  void press(SDL_Keycode k) {
+    SDL_Event down = test::keyDown(k);
+    SDL_Event up = down;
+    up.type = SDL_EVENT_KEY_UP;
+    up.key.down = false;
+    send({down});
+    send({up});
+  }
+  // The player's way through a remake page: Down until the entry that
+  // shows the text has the focus, then Return.
+  void choose(const std::string& text) {
+    for (int i = 0; i < 40 && f().focusText() != text; ++i) press(SDLK_DOWN);
+    ASSERT_EQ(f().focusText(), text) << "page " << f().pageId;
+    press(SDLK_RETURN);
+    pass(10);  // the hand's click plays out
+  }
+  // The tabs of the settings pages gone through (E) until the row that
+  // shows the text has the focus.
+  void findRow(const std::string& text) {
+    for (int tab = 0; tab < 10; ++tab) {
+      const bool shown = std::any_of(f().rows.begin(), f().rows.end(),
+                                     [&text](const game::Frontend::Extra& r) { return r.label == text; });
+      for (int i = 0; shown && i < 40 && f().focusText() != text; ++i) press(SDLK_DOWN);
+      if (f().focusText() == text) return;
+      press(SDLK_E);
+    }
+    FAIL() << "no row " << text;
+  }
+  // Escape until the main menu shows.
+  void mainMenu() {
+    for (int i = 0; i < 5 && f().pageId != game::Frontend::kMainMenu; ++i) {
+      press(SDLK_ESCAPE);
+      pass(10);
+    }
+    ASSERT_EQ(f().pageId, game::Frontend::kMainMenu);
+  }
+  // The main menu's Story Mode, Arcade, then Return on what the start asks
+  // until the game runs.
+  void startArcade() {
+    ASSERT_NO_FATAL_FAILURE(choose("Story Mode"));
+    ASSERT_NO_FATAL_FAILURE(choose("Arcade"));
+    for (int i = 0; i < 6 && session->screenState == kMenuScreen; ++i) {
+      press(SDLK_RETURN);
+      pass(10);
+    }
+    ASSERT_EQ(session->screenState, kGameScreen);
+  }
+  // The Options page's music volume one step up; its new value.
+  int musicUp() {
+    choose("Options");
+    for (int i = 0; i < 30 && f().focusText() != "Music"; ++i) press(SDLK_DOWN);
+    EXPECT_EQ(f().focusText(), "Music");
+    const int before = saved().musicvolume;
+    press(SDLK_RIGHT);
+    EXPECT_NE(saved().musicvolume, before) << "the row changed and saved the volume";
+    return saved().musicvolume;
+  }
+  // launcher.ini as the next start reads it.
+  game::LaunchConfig saved() const {
+    game::LaunchConfig c;
+    c.load(program->start.settingsFolder + "launcher.ini");
+    return c;
+  }
+
+  // The setup window's rectangle of the id on the picture last drawn.
+  bool hotCentre(int id, float& x, float& y) {
+    for (const Launcher::Hot& hot : window().hots)
+      if (hot.id == id) {
+        x = static_cast<float>(hot.left + hot.right) / 2;
+        y = static_cast<float>(hot.top + hot.bottom) / 2;
+        return true;
+      }
+    return false;
+  }
+  // A left click on the setup window's button of the id, as drawn.
+  void click(int id) {
+    float x = 0, y = 0;
+    ASSERT_TRUE(hotCentre(id, x, y)) << "no button " << id << " on page " << window().page;
+    const auto [down, up] = test::leftClick(x, y);
+    send({down, up});
+  }
+  // A folder dropped on the page, as the desktop drops it; passes until its
+  // box's check has ended (no deadline is asserted).
+  void drop(const std::string& path, int zone) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_DROP_FILE;
+    e.drop.data = path.c_str();
+    send({e});
+    for (int i = 0; i < 3000 && window().zoneState(zone) <= 1; ++i) {
+      ::usleep(2000);
+      pass();
+    }
+    ASSERT_GE(window().zoneState(zone), 2) << window().zoneReport(zone);
+  }
+  // The setup window worked from its first page to the menus: Next, both
+  // folders dropped, Next through the extras and options pages, then Play
+  // from the install page.
+  void setUpAndPlay() {
+    pass();  // the first picture, with its buttons
+    ASSERT_EQ(session->screenState, kSetupScreen);
+    ASSERT_EQ(window().page, 0);
+    click(1);
+    ASSERT_EQ(window().page, 1);
+    drop(arcadeDir, 0);
+    drop(pc.dir, 1);
+    for (int page : {1, 2, 3}) {
+      pass();
+      ASSERT_EQ(window().page, page);
+      click(1);
+    }
+    ASSERT_EQ(window().page, 4);
+    pass();
+    click(14);
+    for (int i = 0; i < 5 && session->screenState == kSetupScreen; ++i) pass();
+    ASSERT_EQ(session->screenState, kMenuScreen) << ::testing::PrintToString(window().checkLines);
+  }
+};
+
+TEST_F(ProgramSettings, AFreshStartGoesFromTheSetupWindowThroughTheMenusToAGameInOneRun) {
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  pass();
+  EXPECT_EQ(p().start.settings.pc, pc.dir) << "the menus run on the chosen PC folder";
+  const game::LaunchConfig first = saved();
+  EXPECT_EQ(first.arcade, arcadeDir) << "the menus' first save keeps the chosen folders";
+  EXPECT_EQ(first.pc, pc.dir);
+  EXPECT_NE(first.menublood, 0) << "the menus' first save happened";
+
+  const int volume = musicUp();
+  EXPECT_EQ(saved().arcade, arcadeDir) << "a change in the menus keeps the folders";
+  EXPECT_EQ(saved().pc, pc.dir);
+  ASSERT_NO_FATAL_FAILURE(mainMenu());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  EXPECT_EQ(p().start.settings.arcade, arcadeDir) << "the game runs on the chosen folders";
+  EXPECT_EQ(p().start.settings.pc, pc.dir);
+  EXPECT_EQ(p().start.settings.musicvolume, volume) << "and on the menus' change";
+}
+
+TEST_F(ProgramSettings, TheSetupWindowFromTheMenusKeepsTheirChangesAndItsFoldersReachTheNextGame) {
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  const int volume = musicUp();
+  ASSERT_NO_FATAL_FAILURE(findRow("Repair / Change Files"));
+  press(SDLK_RETURN);
+  pass(10);
+  ASSERT_EQ(session->screenState, kSetupScreen);
+  ASSERT_EQ(window().mode, Launcher::GameFiles);
+  ASSERT_EQ(window().page, 1);
+  for (int i = 0; i < 3000 && (window().zoneState(0) <= 1 || window().zoneState(1) <= 1); ++i) {
+    ::usleep(2000);
+    pass();
+  }
+  // Another PC folder for the game files, then Next: the setup window saves.
+  test::MenuPcFiles other;
+  other.write();
+  drop(other.dir, 1);
+  pass();
+  click(1);
+  ASSERT_EQ(window().page, 2);
+  EXPECT_EQ(saved().musicvolume, volume) << "the setup window's save keeps the menus' change";
+  EXPECT_EQ(saved().pc, other.dir);
+  pass();
+  click(1);  // Play: the check, then back to the menus
+  for (int i = 0; i < 5 && session->screenState == kSetupScreen; ++i) pass();
+  ASSERT_EQ(session->screenState, kMenuScreen) << ::testing::PrintToString(window().checkLines);
+  EXPECT_EQ(saved().musicvolume, volume);
+  EXPECT_EQ(saved().pc, other.dir);
+  const int louder = musicUp();
+  EXPECT_EQ(saved().pc, other.dir) << "the menus' next save keeps the setup window's folder";
+  ASSERT_NO_FATAL_FAILURE(mainMenu());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  EXPECT_EQ(p().start.settings.pc, other.dir) << "the next game reads the folder chosen again";
+  EXPECT_EQ(p().start.settings.musicvolume, louder);
+}
+
+TEST_F(ProgramSettings, TheNextRunChecksBehindBlackAndOpensOnTheMenusWithTheFoldersKept) {
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  const int volume = musicUp();
+  ASSERT_NO_FATAL_FAILURE(begin());  // the program started again
+  EXPECT_TRUE(window().hidden) << "the check of the saved folders runs behind a black screen";
+  for (int i = 0; i < 5 && session->screenState == kSetupScreen; ++i) pass();
+  ASSERT_EQ(session->screenState, kMenuScreen) << ::testing::PrintToString(window().checkLines);
+  EXPECT_EQ(p().start.settings.arcade, arcadeDir);
+  EXPECT_EQ(p().start.settings.pc, pc.dir);
+  EXPECT_EQ(p().start.settings.musicvolume, volume);
+}
+
+TEST_F(ProgramSettings, AFinishedLightGunCalibrationIsKeptShownAndAimsTheNextGame) {
+  constexpr std::uint64_t kGun = 11;
+  const std::array<float, 4> made = {0.15f, 0.2f, 0.85f, 0.8f};
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  choose("Options");
+  ASSERT_NO_FATAL_FAILURE(findRow("Player 1 Input"));
+  for (int i = 0; i < 3 && saved().p1input != 3; ++i) press(SDLK_RIGHT);
+  ASSERT_EQ(saved().p1input, 3) << "player 1 aims with a light gun";
+  ASSERT_NO_FATAL_FAILURE(mainMenu());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  // F9, then the gun's two shots at the targets as its device reports them.
+  game::LightGuns& guns = l->lightGuns;
+  guns.absolute(kGun, 0.5f, 0.5f);
+  pass();
+  press(SDLK_F9);
+  ASSERT_EQ(guns.calibrating, 0) << "the calibration of player 1";
+  for (int shot = 0; shot < 2; ++shot) {
+    guns.absolute(kGun, made[static_cast<std::size_t>(shot) * 2], made[static_cast<std::size_t>(shot) * 2 + 1]);
+    guns.buttons(kGun, game::LightGuns::kTriggerDown);
+    pass();
+  }
+  ASSERT_EQ(guns.calibrating, -1);
+  EXPECT_EQ(saved().gunCal[0], made) << "the next start reads it";
+
+  ASSERT_NO_FATAL_FAILURE(begin());  // the program started again, on the menus
+  for (int i = 0; i < 5 && session->screenState == kSetupScreen; ++i) pass();
+  ASSERT_EQ(session->screenState, kMenuScreen);
+  choose("Options");
+  ASSERT_NO_FATAL_FAILURE(findRow("Light Gun: Player 1"));
+  const auto row = std::find_if(f().rows.begin(), f().rows.end(),
+                                [](const game::Frontend::Extra& r) { return r.label == "Light Gun: Player 1"; });
+  ASSERT_NE(row, f().rows.end());
+  EXPECT_EQ(row->value(), "Reset") << "the Controls row shows the gun calibrated";
+  ASSERT_NO_FATAL_FAILURE(mainMenu());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  EXPECT_EQ(l->lightGuns.cal[0], made) << "the next game aims by it";
+  l->lightGuns.absolute(kGun, made[2], made[3]);  // the gun on the bottom right target
+  pass();
+  EXPECT_NEAR(l->guns[0].x, 0.9f * kW, 1.0f);
+  EXPECT_NEAR(l->guns[0].y, 0.9f * kH, 1.0f);
+}
+
+}  // namespace
+}  // namespace vesk
