@@ -87,7 +87,8 @@ struct MenuWindowSizes : test::LoopFixture, ::testing::WithParamInterface<int> {
   test::MenuPcFiles pc;
   test::TempDir regions;
   game::Hud hud;
-  game::Launcher launcher;  // the setup window, whose check of the PC files passed
+  game::LaunchConfig launcherSettings;
+  game::Launcher launcher{launcherSettings};  // the setup window, whose check of the PC files passed
   Program p;
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> l;
@@ -392,6 +393,39 @@ TEST_P(MenuWindowSizes, TheGallerysPanelShadeMeetsThePanelsDrawnEdges) {
     ASSERT_TRUE(boxes[0].found() && boxes[1].found());
     EXPECT_NEAR(gallery.panelLeft, boxes[0].x1 + 1, kEdgeSlack) << "the list's right edge";
     EXPECT_NEAR(gallery.panelTop, boxes[1].y0, kEdgeSlack) << "the legend's top";
+  }
+}
+
+// A splash picture (the canvas drawn on the CPU) at the window's full
+// height, whole: the red bands at its top and bottom show at the window's
+// top and bottom rows, its white between them.
+TEST_P(MenuWindowSizes, TheOpeningSplashFillsTheWindowsHeightWithNothingCropped) {
+  constexpr int kW = 852, kH = 480, kBand = 24;
+  std::vector<std::uint8_t> picture(std::size_t{kW} * kH * 4, 255);
+  for (int y = 0; y < kH; ++y)
+    if (y < kBand || y >= kH - kBand)
+      for (int x = 0; x < kW; ++x) {
+        std::uint8_t* px = &picture[(std::size_t(y) * kW + std::size_t(x)) * 4];
+        px[1] = px[2] = 0;
+      }
+  for (const WindowSize size : {WindowSize{1280, 720}, WindowSize{3840, 2160}}) {
+    SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+    resize(size);
+    f().setCustomSplash(0, picture, kW, kH);
+    f().splashStart(static_cast<unsigned>(clock.t / 1'000'000), false, false);
+    pass();
+    ASSERT_EQ(f().splashStage, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const std::vector<std::uint8_t> rgb = Renderer::readBack(l->width, l->height);
+    const auto at = [&](int y) { return &rgb[(std::size_t(y) * std::size_t(l->width) + std::size_t(l->width / 2)) * 3]; };
+    const auto red = [](const std::uint8_t* px) { return px[0] > 200 && px[1] < 60 && px[2] < 60; };
+    const auto white = [](const std::uint8_t* px) { return px[0] > 200 && px[1] > 200 && px[2] > 200; };
+    EXPECT_TRUE(red(at(1))) << "the picture's top";
+    EXPECT_TRUE(red(at(l->height - 2))) << "the picture's bottom";
+    EXPECT_TRUE(white(at(l->height / 2)));
+    // Its band in the window's rows: a 24th of 480 scaled to the height.
+    EXPECT_TRUE(white(at(l->height * (kBand + 2) / kH))) << "the band no higher than the picture's";
+    f().splashStage = -1;
   }
 }
 

@@ -306,7 +306,7 @@ TEST_F(GamePasses, TheTypingStepComesBetweenTheCpuPlayerAndTheTeammates) {
   };
   for (const bool typing : {true, false}) {
     SCOPED_TRACE(typing ? "the typing mode" : "a plain game");
-    s->run.qwel = typing;
+    s->run.start.typing = typing;
     order.clear();
     const std::uint64_t tick = board.rt.frameNumber;
     while (passes(1) == 0) {
@@ -318,7 +318,7 @@ TEST_F(GamePasses, TheTypingStepComesBetweenTheCpuPlayerAndTheTeammates) {
     EXPECT_EQ(order, want);
     EXPECT_EQ(mate.humanFireFrame[0] == tick, typing) << "the teammate saw the typed shot in its tick";
   }
-  s->run.qwel = false;
+  s->run.start.typing = false;
   s->boot.team.reset();
 }
 
