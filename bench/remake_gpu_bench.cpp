@@ -66,12 +66,13 @@ void remakeFrames(benchmark::State& state, bool whole) {
   }
   vesk::test::GlTarget target(kW, kH);
   MenuPage page;
+  const vesk::game::WindowFit place = vesk::game::fitInWindow(float(page.layers.logicalWidth), 480, kW, kH);
   Hud::fullLayers = whole;
-  hud.drawRemake(page.layers, kW, kH);  // the first frame uploads and makes the masks
+  hud.drawRemake(page.layers, kW, kH, place);  // the first frame uploads and makes the masks
   gl::Finish();
   const std::uint64_t fillBefore = Hud::remakeFillPixels;
   for (auto _ : state) {
-    hud.drawRemake(page.layers, kW, kH);
+    hud.drawRemake(page.layers, kW, kH, place);
     gl::Finish();
   }
   Hud::fullLayers = false;

@@ -128,6 +128,16 @@ bool Hud::init(std::string& error) {
   return true;
 }
 
+WindowFit fitInWindow(float w, float h, int winW, int winH) {
+  WindowFit fit;
+  if (!(w > 0) || !(h > 0) || winW <= 0 || winH <= 0) return fit;
+  const float fw = static_cast<float>(winW), fh = static_cast<float>(winH);
+  fit.scale = std::min(fw / w, fh / h);
+  fit.left = (fw - w * fit.scale) / 2;
+  fit.top = (fh - h * fit.scale) / 2;
+  return fit;
+}
+
 void Hud::upload(const std::vector<std::uint8_t>& rgba, int pw, int ph, int winW, int winH,
                  float xShift, bool fit, int wideMode, int wideW) {
   if (winW <= 0 || winH <= 0 || pw <= 0 || ph <= 0 ||
@@ -139,7 +149,7 @@ void Hud::upload(const std::vector<std::uint8_t>& rgba, int pw, int ph, int winW
   gl::texTag("hud picture");
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pw, ph, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   const float fw = static_cast<float>(winW), fh = static_cast<float>(winH);
-  const float s = fit ? std::min(fw / static_cast<float>(pw), fh / static_cast<float>(ph))
+  const float s = fit ? fitInWindow(static_cast<float>(pw), static_cast<float>(ph), winW, winH).scale
                       : fh / static_cast<float>(ph);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s < 2.0f ? GL_LINEAR : GL_NEAREST);

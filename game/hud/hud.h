@@ -17,6 +17,7 @@
 #include "game/hud/mode_view.h"
 #include "game/hud/sight_catalogue.h"
 #include "game/hud/sprite_pictures.h"
+#include "game/hud/window_fit.h"
 #include "render/overlay.h"
 #include "render/recolour.h"
 
@@ -235,7 +236,8 @@ class Hud {
   // change, full-screen layers through their tile masks). The bytes handed
   // to uploads and the window pixels the quads covered, counted for the
   // frame statistics; fullLayers draws the layers whole (the mask check).
-  void drawRemake(const Frontend::RemakeLayers& layers, int windowW, int windowH);
+  // The page's logicalWidth x 480 units lie where `place` puts them.
+  void drawRemake(const Frontend::RemakeLayers& layers, int windowW, int windowH, const WindowFit& place);
   // Which 32 x 32 tiles of a w x h picture hold visible pixels (w -1 makes
   // it rebuild).
   struct TileMask {

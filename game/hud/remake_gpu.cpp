@@ -188,8 +188,8 @@ void Hud::remakeForget() {
   animPartTex.clear();
 }
 
-void Hud::drawRemake(const Frontend::RemakeLayers& layers, int windowW, int windowH) {
-  if (windowW <= 0 || windowH <= 0 || layers.logicalWidth <= 0) return;
+void Hud::drawRemake(const Frontend::RemakeLayers& layers, int windowW, int windowH, const WindowFit& place) {
+  if (windowW <= 0 || windowH <= 0 || layers.logicalWidth <= 0 || !(place.scale > 0)) return;
   const std::int64_t now = remakeClock ? remakeClock() : steadyMs();
 
   // GL objects lost (a new context): made again.
@@ -239,10 +239,10 @@ void Hud::drawRemake(const Frontend::RemakeLayers& layers, int windowW, int wind
     gl::GenTextures(1, &texHand);
   }
 
-  // The canvas: logicalWidth x 480 units scaled to fit, centred.
-  const float k = std::min(float(windowW) / float(layers.logicalWidth), float(windowH) / 480.0f);
+  // The canvas: logicalWidth x 480 units at the page's place.
+  const float k = place.scale;
   const float cw = float(layers.logicalWidth) * k, ch = 480 * k;
-  const float ox = (float(windowW) - cw) / 2, oy = (float(windowH) - ch) / 2;
+  const float ox = place.left, oy = place.top;
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::ActiveTexture(GL_TEXTURE0);
   // A rectangle of window pixels (from the top-left) as the quad's NDC.

@@ -9,6 +9,7 @@
 #include "game/frontend/frontend.h"
 #include "game/frontend/remake_layers.h"
 #include "game/frontend/splash.h"
+#include "game/hud/hud.h"
 #include "game/input/wiimotes.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
@@ -43,25 +44,44 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // The portraits layout spreads the page over the whole window.
   if (drawGallerySplitPage(l, wiring, pixels)) return;
+  game::Hud* gpu = hud ? hud->hud : nullptr;
+  // The page's place first: the gallery's view goes under the remake
+  // layers and over the classic canvas, both at the page's place.
+  const bool layers = remakeLayersShown(f, gpu);
+  int whole = 0;  // the overlay's scale, without a HUD
+  if (layers) {
+    place = game::fitInWindow(static_cast<float>(f.remakeLayers().logicalWidth), 480, l.width, l.height);
+  } else {
+    // The canvas is 480 units high whatever its pixels a unit.
+    const float perUnit = static_cast<float>(std::max(h, 1)) / 480;
+    game::WindowFit pixelsFit = game::fitInWindow(static_cast<float>(w), static_cast<float>(h), l.width, l.height);
+    if (!gpu) {
+      whole = std::max(1, std::min(l.width / std::max(w, 1), l.height / std::max(h, 1)));
+      pixelsFit = {static_cast<float>(whole), static_cast<float>((l.width - w * whole) / 2),
+                   static_cast<float>((l.height - h * whole) / 2)};
+    }
+    place = {pixelsFit.scale * perUnit, pixelsFit.left, pixelsFit.top};
+  }
   // The remake look's Gallery page leaves its backdrop out: the gallery's
   // view goes under its layers.
   if (f.pageLook >= 2) drawGalleryView(l, wiring, *this);
-  if ((layersDrawn = drawRemakeLayers(f, hud ? hud->hud : nullptr, l.width, l.height))) return;
-  if (!ready) {
-    std::string error;
-    if (!overlay.init(error)) {
-      SDL_Log("the menus cannot be drawn: %s", error.c_str());
-      return;
+  if ((layersDrawn = drawRemakeLayers(f, gpu, l.width, l.height, place))) return;
+  if (gpu) {
+    gpu->upload(pixels, w, h, l.width, l.height, 0, true, 0, 0);
+  } else {
+    if (!ready) {
+      std::string error;
+      if (!overlay.init(error)) {
+        SDL_Log("the menus cannot be drawn: %s", error.c_str());
+        return;
+      }
+      ready = true;
     }
-    ready = true;
+    overlay.setImage(pixels, w, h);
+    overlay.unscaled = false;
+    overlay.scale = whole;
+    overlay.drawAnchored(l.width, l.height, place.left, place.top, 0, 0);
   }
-  scale = std::max(1, std::min(l.width / std::max(w, 1), l.height / std::max(h, 1)));
-  left = (l.width - w * scale) / 2;
-  top = (l.height - h * scale) / 2;
-  overlay.setImage(pixels, w, h);
-  overlay.unscaled = false;
-  overlay.scale = scale;
-  overlay.drawAnchored(l.width, l.height, static_cast<float>(left), static_cast<float>(top), 0, 0);
   if (f.pageLook < 2) drawGalleryView(l, wiring, *this);
 }
 
@@ -92,14 +112,12 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   // A Wii Remote calibration started from its page takes the menu's input.
   v.calibrating = wiring.wiimotes && wiring.wiimotes->calibrationSlot() >= 0;
   rangeView(v, *f);
-  // Events come in window points, the picture lies in pixels; one canvas
-  // pixel is one menu unit on the classic pages.
+  // Events come in window points, the page's place is in pixels.
   const float points =
       l.width > 0 && l.windowWidth > 0 ? static_cast<float>(l.windowWidth) / l.width : 1;
-  const float units = f->pageLook == 2 ? f->scale : 1;
-  v.scale = static_cast<float>(picture.scale) * units * points;
-  v.offsetX = static_cast<float>(picture.left) * points;
-  v.offsetY = static_cast<float>(picture.top) * points;
+  v.scale = picture.place.scale * points;
+  v.offsetX = picture.place.left * points;
+  v.offsetY = picture.place.top * points;
   return v;
 }
 
@@ -216,7 +234,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   };
   front.drawLayersAgain = [&wiring, &picture] {
     if (wiring.loop && wiring.frontend && picture.hud)
-      drawRemakeLayers(*wiring.frontend, picture.hud->hud, wiring.loop->width, wiring.loop->height);
+      drawRemakeLayers(*wiring.frontend, picture.hud->hud, wiring.loop->width, wiring.loop->height, picture.place);
   };
   // The pages whose rows show live readings.
   front.liveRows = [&wiring] {

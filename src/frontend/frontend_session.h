@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/hud/window_fit.h"
 #include "render/overlay.h"
 
 namespace vesk {
@@ -23,13 +24,18 @@ struct MenuView;
 struct ScreenHooks;
 struct WindowHud;
 
-// The front end's picture on the window: the canvas scaled by the largest
-// whole factor that fits (at least 1) and centred on black.
+// The front end's picture on the window: the page fitted whole and centred
+// on black, as the remake look's layers on the GPU or as the CPU canvas
+// through the HUD (through an overlay at the largest whole scale while
+// there is no HUD).
 struct MenuPicture {
   Overlay overlay;
   bool ready = false;  // the overlay's GL objects are made
   std::vector<std::uint8_t> pixels;
-  int scale = 1, left = 0, top = 0;  // window pixels
+  // Where the last drawn page lies: window pixels a menu unit and its
+  // top-left corner. Each drawing sets it from what it draws, and the
+  // pointers, the gallery's view and its panels all map through it.
+  game::WindowFit place;
   WindowHud* hud = nullptr;  // composes the remake look's layers, when there is one
   bool layersDrawn = false;  // this frame's picture is the remake look's layers
 

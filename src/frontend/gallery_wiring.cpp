@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -362,8 +363,10 @@ void drawGalleryView(MainLoop& l, FrontendWiring& wiring, const MenuPicture& pic
     g.gallery.draw(l.width, l.height, 0, 0, l.width, l.height, -1, nullptr);
   } else {
     const int* r = f.galleryRect();
-    const int s = picture.scale;
-    g.gallery.draw(l.width, l.height, picture.left + r[0] * s, picture.top + r[1] * s, r[2] * s, r[3] * s, -1,
+    const game::WindowFit& at = picture.place;
+    const auto px = [&at](int units, float from) { return static_cast<int>(std::lround(from + static_cast<float>(units) * at.scale)); };
+    const int x = px(r[0], at.left), y = px(r[1], at.top);
+    g.gallery.draw(l.width, l.height, x, y, px(r[0] + r[2], at.left) - x, px(r[1] + r[3], at.top) - y, -1,
                    nullptr);
   }
   gl::Viewport(0, 0, l.width, l.height);

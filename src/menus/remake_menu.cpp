@@ -20,9 +20,13 @@ void remakeFrameMode(game::Frontend& f, int windowHeight, bool hudReady) {
   f.layered = remakeLayered(f, hudReady, cpu);
 }
 
-bool drawRemakeLayers(game::Frontend& f, game::Hud* hud, int windowW, int windowH) {
-  if (!hud || !f.layered || f.pageLook < 2 || f.splashStage >= 0) return false;
-  hud->drawRemake(f.remakeLayers(), windowW, windowH);
+bool remakeLayersShown(const game::Frontend& f, const game::Hud* hud) {
+  return hud && f.layered && f.pageLook >= 2 && f.splashStage < 0;
+}
+
+bool drawRemakeLayers(game::Frontend& f, game::Hud* hud, int windowW, int windowH, const game::WindowFit& place) {
+  if (!remakeLayersShown(f, hud)) return false;
+  hud->drawRemake(f.remakeLayers(), windowW, windowH, place);
   return true;
 }
 

@@ -8,6 +8,7 @@ namespace vesk {
 namespace game {
 class Frontend;
 class Hud;
+struct WindowFit;
 }  // namespace game
 
 // Whether the next frame goes to the GPU: on remake pages while a HUD can
@@ -19,8 +20,10 @@ bool remakeLayered(const game::Frontend& f, bool hudReady, bool cpuSwitch);
 // frame's mode (the switch read once).
 void remakeFrameMode(game::Frontend& f, int windowHeight, bool hudReady);
 
+// The frame the front end drew is a layered remake frame the HUD draws.
+bool remakeLayersShown(const game::Frontend& f, const game::Hud* hud);
 // After the front end drew its frame: a layered remake frame drawn by the
-// HUD over the window; false when there was none to draw.
-bool drawRemakeLayers(game::Frontend& f, game::Hud* hud, int windowW, int windowH);
+// HUD over the window at the page's place; false when there was none.
+bool drawRemakeLayers(game::Frontend& f, game::Hud* hud, int windowW, int windowH, const game::WindowFit& place);
 
 }  // namespace vesk

@@ -3,14 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "assets/pc_files.h"
+#include "game/checks/pc_check.h"
 #include "game/menu_pages/frontend_shot.h"
 #include "game/menu_pages/menu_pages.h"
 #include "game/netplay/online_menu.h"
 #include "game/typing/typing_pack.h"
 #include "src/start/dev_switches.h"
+#include "src/start/dev_tools.h"
+#include "src/start/folders.h"
 #include "src/online/online_callbacks.h"
 #include "src/typing/typing_session.h"
 
@@ -71,11 +77,18 @@ bool customPage(game::Frontend& f, std::FILE* out) {
 }  // namespace
 
 int frontendShotTool(const RunOptions& run, const game::LaunchConfig& settings) {
+  const std::string settingsDir = cacheDir();
+  // PC files that pass their check are read through their file map, as the
+  // menus read them after the setup window's check.
+  std::map<std::string, std::string> files;
+  if (game::checkPc(settings.pc, settingsDir + "pc_files.tsv", files, {}).ok) setPcFileMap(std::move(files));
   // The harness takes the look from the environment, as its other callers set it.
   setenv("VESK_FE_STYLE", settings.menustyle == 1 ? "remake" : "classic", 1);
-  // The run's arcade regions give the remake look its blood pictures; a
-  // folder the caller names stays.
-  if (!run.regions.empty()) setenv("VESK_FE_REGIONS", run.regions.c_str(), 0);
+  // The arcade regions (the run's, else those a game start left in the
+  // settings folder or the root's export) give the remake look its blood
+  // pictures; a folder the caller names stays.
+  if (const std::string regions = menuRegionsGuess(run.regions, settingsDir, run.root); !regions.empty())
+    setenv("VESK_FE_REGIONS", regions.c_str(), 0);
   const int width = run.sizeGiven ? run.width : 1280, height = run.sizeGiven ? run.height : 720;
   return game::frontendShot(settings.pc, run.frontendShot, run.frontendCursor[0], run.frontendCursor[1], width,
                             height, run.frontendScreen, [](game::Frontend& f) { return customPage(f, stdout); });

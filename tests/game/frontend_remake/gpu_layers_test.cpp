@@ -323,7 +323,7 @@ TEST_F(RemakeGpuLayersOnGl, TheHudShowsTheBaseAndTheFocusLayer) {
   drawFrame(p);
   test::GlTarget window(640, 480);
   window.clear(0, 0, 0);
-  hud.drawRemake(p.remakeLayers(), 640, 480);
+  hud.drawRemake(p.remakeLayers(), 640, 480, fitInWindow(float(p.remakeLayers().logicalWidth), 480, 640, 480));
   const std::vector<std::uint8_t> shown = window.rgba();
   // Within the HUD's dither of a level or two.
   const auto near = [&](int x, int y, std::array<int, 3> want) {
@@ -359,7 +359,7 @@ TEST_F(RemakeGpuLayersOnGl, TheRainbowRecoloursTheMenusBloodOnTheGpu) {
     EXPECT_EQ(f.remakeLayers().tintOn, rainbowOn ? 1 : 0);
     test::GlTarget window(1280, 960);
     window.clear(0, 0, 0);
-    hud.drawRemake(f.remakeLayers(), 1280, 960);
+    hud.drawRemake(f.remakeLayers(), 1280, 960, fitInWindow(float(f.remakeLayers().logicalWidth), 480, 1280, 960));
     const std::vector<std::uint8_t> shown = window.rgba();
     std::array<long, 2> sum = {0, 0};
     int marks = 0;

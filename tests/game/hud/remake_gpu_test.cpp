@@ -51,7 +51,7 @@ class RemakeGpu : public test::HudGlTest {
   }
   std::vector<std::uint8_t> frame(std::array<std::uint8_t, 3> clear = {0, 0, 0}) {
     target.clear(clear[0], clear[1], clear[2]);
-    hud.drawRemake(layers, 640, 480);
+    hud.drawRemake(layers, 640, 480, fitInWindow(float(layers.logicalWidth), 480, 640, 480));
     return target.rgba();
   }
   static std::array<int, 3> at(const std::vector<std::uint8_t>& pic, int x, int y) {

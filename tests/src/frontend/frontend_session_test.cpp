@@ -332,9 +332,7 @@ TEST_F(Session, TheMenuToursPagesOpenOnTheFrontEndAndItsKeysBecomeKeyEvents) {
 TEST_F(Session, ThePicturesPlaceIsTheEventRoutesMenuCoordinates) {
   edited().menustyle = 0;  // the classic look's page of 640 units
   passes(2);
-  picture.scale = 2;
-  picture.left = 40;
-  picture.top = 10;
+  picture.place = {2, 40, 10};
   loop->width = 1360;
   loop->windowWidth = 680;  // two pixels a point
   const MenuView v = menuView(*loop, wiring, picture);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/frontend/frontend.h"
+#include "game/hud/window_fit.h"
 
 namespace vesk {
 namespace {
@@ -40,11 +41,11 @@ TEST(RemakeMenu, TheFrameModeFollowsTheWindowAndANonLayeredFrameDrawsNothing) {
   remakeFrameMode(f, 1080, false);
   EXPECT_EQ(f.scale, 2.25f);
   EXPECT_FALSE(f.layered);
-  EXPECT_FALSE(drawRemakeLayers(f, nullptr, 1920, 1080));
+  EXPECT_FALSE(drawRemakeLayers(f, nullptr, 1920, 1080, {}));
   remakeFrameMode(f, 1440, true);
   EXPECT_EQ(f.scale, 3.0f);
   EXPECT_TRUE(f.layered);
-  EXPECT_FALSE(drawRemakeLayers(f, nullptr, 1920, 1080)) << "no HUD to draw with";
+  EXPECT_FALSE(drawRemakeLayers(f, nullptr, 1920, 1080, {})) << "no HUD to draw with";
 }
 
 }  // namespace

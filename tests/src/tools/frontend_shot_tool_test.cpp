@@ -22,6 +22,7 @@
 #include "src/typing/typing_session.h"
 #include "tests/lang/language_fixture.h"
 #include "tests/src/entry_fixture.h"
+#include "tests/support/arcade_regions.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -356,6 +357,24 @@ struct ShotThroughTheProgram : ::testing::Test {
     return test::readAll(png);
   }
 };
+
+// The regions a game start leaves in the settings folder are the shot's
+// when the command line names none: the shot's front end draws the remake
+// look's blood pictures from them.
+TEST_F(ShotThroughTheProgram, TheSettingsFoldersArcadeRegionsAreTheShotsWithoutRegionsGiven) {
+  unsetenv("VESK_FE_REGIONS");
+  std::string taken = "unset";
+  game::gShotAfter = [&taken](game::Frontend& f) { taken = f.arcadeRegions; };
+  shoot("menustyle=1\n", "without.png");
+  EXPECT_EQ(taken, "") << "no regions to guess";
+  const std::string regions = prefs.file("arcade_regions");
+  std::filesystem::create_directories(regions);
+  test::ArcadeRegions().write(regions);
+  shoot("menustyle=1\n", "with.png");
+  game::gShotAfter = nullptr;
+  unsetenv("VESK_FE_REGIONS");
+  EXPECT_EQ(std::filesystem::path(taken), std::filesystem::path(regions));
+}
 
 TEST_F(ShotThroughTheProgram, TheRainbowBloodModsMenuOptionColoursTheMainMenu) {
   const std::string rainbow =
