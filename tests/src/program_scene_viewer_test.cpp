@@ -23,6 +23,7 @@
 #include "render/renderer.h"
 #include "src/start/game_boot.h"
 #include "src/start/ticks.h"
+#include "game/input/light_guns.h"
 #include "game/input/virtual_pad.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/pad_menus_fixture.h"
@@ -32,6 +33,7 @@
 #include "tests/support/fresh_process.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
 
 namespace vesk {
 namespace {
@@ -210,17 +212,24 @@ TEST_P(ProgramSceneViewer, OverAHeldSceneTheFreeCameraAndTheTogglesAreDrawnAtThe
   });
 }
 
-TEST_P(ProgramSceneViewer, ThePlaybacksGunsFollowTheViewerNotTheMouseTheFireKeyOrAPad) {
+TEST_P(ProgramSceneViewer, ThePlaybacksGunsFollowTheViewerNotTheMouseTheFireKeyAPadOrALightGun) {
   test::inFreshProcess([&] {
     ASSERT_NO_FATAL_FAILURE(toScenesPage());
     const test::VirtualPads sdl;
     ASSERT_TRUE(sdl.ok) << SDL_GetError();
-    // Player 1 plays with a pad and has G as a fire key.
+    // Player 1 plays with a pad and has G as a fire key; player 2 holds a
+    // light gun, whose reports come as the devices' reader gives them (the
+    // machine's own devices are not read).
     session->setupSettings.p1input = 2;
     const int fire = SDL_SCANCODE_G;
     session->setupSettings.keyBinds[0].keys[4][0] = fire;
+    session->setupSettings.p2input = 3;
+    const test::TempDir devices;
+    game->lightGuns.evdevFolder = devices.path().string();
+    constexpr std::uint64_t kGun = 41;
     startPads();
     ASSERT_NO_FATAL_FAILURE(watch());
+    ASSERT_TRUE(game->lightGuns.active()) << "player 2's light gun";
     game::VPad pad;
     ASSERT_TRUE(pad.attach(game::VPad::kXbox)) << SDL_GetError();
     pass();
@@ -229,6 +238,9 @@ TEST_P(ProgramSceneViewer, ThePlaybacksGunsFollowTheViewerNotTheMouseTheFireKeyO
     send({test::motionEvent(1, 2, 2, 0, 0), keyEvent(static_cast<SDL_Scancode>(fire), SDLK_UNKNOWN)});
     pad.trigger(SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, 1);
     for (int i = 0; i < 30 && view().state == SceneView::kPlaying; ++i) {
+      // The light gun shoots near the top left corner every pass.
+      game->lightGuns.absolute(kGun, 0.05f, 0.05f);
+      game->lightGuns.buttons(kGun, game::LightGuns::kTriggerDown);
       pass();
       for (const auto& gun : rt().gunInput) {
         EXPECT_EQ(gun.x, 0) << "pass " << i;
@@ -236,6 +248,7 @@ TEST_P(ProgramSceneViewer, ThePlaybacksGunsFollowTheViewerNotTheMouseTheFireKeyO
         EXPECT_FALSE(gun.onScreen);
       }
     }
+    EXPECT_EQ(game->lightGuns.deviceOf(1), kGun) << "the gun is player 2's";
   });
 }
 
@@ -287,12 +300,12 @@ TEST_F(ProgramSceneViewOption, InAWindowItOpensItsRowWithItsChapterPlayersModels
   });
 }
 
-// A boss-defeat row of the scene table (row 12; rows 14 and 17 take the same
-// path, each a seek of some seconds): the window's playback ends as the
-// headless check of the built program says, on the same frame of the same
-// play.
+// The boss-defeat rows of the scene table (rows 12, 14 and 17: the
+// Hangedman's, the Hermit's and the Magician's): the window's playback ends
+// as the headless check of the built program says, on the same frame of the
+// same play.
 TEST_F(ProgramSceneViewOption, TheWindowsPlaybackOfABossDefeatEndsAsTheHeadlessCheckSays) {
-  for (const char* scene : {"2:21"}) {
+  for (const char* scene : {"2:21", "3:21", "4:21"}) {
     SCOPED_TRACE(scene);
     const std::string said = root.file(std::string("headless ") + scene);
     {
