@@ -18,6 +18,7 @@
 #include "game/audio/audio.h"
 #include "game/bot/bot.h"
 #include "game/frontend/frontend.h"
+#include "game/input/wii_calibration.h"
 #include "game/launcher/launcher.h"
 #include "game/netplay/online_menu.h"
 #include "game/runtime/runtime.h"
@@ -40,6 +41,8 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/png_files.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/wii_transport.h"
 #include "util/display.h"
 #include "vr/vr_scene.h"
 
@@ -438,6 +441,43 @@ TEST_F(ProgramGameScreen, NoTickRunsWhileALightGunIsCalibratedAndTheScheduleRest
     ASSERT_TRUE(SDL_PushEvent(&esc));
     EXPECT_LE(ranFrames(1), 2u) << "no burst of the second that passed";
     EXPECT_LT(game->lightGuns.calibrating, 0);
+    EXPECT_GT(ranFrames(5), 0u) << "the game goes on";
+  });
+}
+
+// A Wii Remote's calibration over the game, as the Wii Remote page's
+// Calibrate Aim starts it: the remote's A at each of the four targets ends
+// it, through the remotes' own transport.
+TEST_F(ProgramGameScreen, NoTickRunsWhileAWiiRemoteIsCalibratedAndTheScheduleRestartsAfter) {
+  test::inFreshProcess([&] {
+    const test::ScopedEnvValue prefs("VESK_PREF_DIR", root.file("prefs").c_str());  // where wiimotes.ini goes
+    boot();
+    const auto transport = std::make_shared<test::WiiTransport>();
+    p.pads.wiimotes.makeBackend = [transport] { return std::make_unique<test::WiiBackend>(transport); };
+    p.pads.wiimotes.settings.enabled = true;
+    p.pads.pads.virtualOnly = true;  // no pad of the machine's
+    p.parts.loop.remotesStart(*game);
+    p.parts.loop.padsStart(*game);
+    game::wii::Remote& remote = transport->state.remotes[0];
+    remote.connected = remote.known = remote.irValid = true;
+    remote.dots = 2;
+    ASSERT_GT(ranFrames(5), 0u) << "the game ticks";
+    ASSERT_TRUE(p.pads.wiimotes.StartCalibration(0)) << "player 1's remote";
+    EXPECT_EQ(ranFrames(50), 0u) << "a second of calibration, no tick";
+    // The remote aimed at each target with A pressed; the fourth ends the
+    // calibration before that pass's ticks.
+    std::vector<std::uint64_t> frames;
+    for (const game::wii::AimPoint& target : game::wii::kCalibrationTargets) {
+      remote.x = target.x;
+      remote.y = target.y;
+      remote.buttons = remote.pressed = game::wii::kA;
+      frames.push_back(ranFrames(1));
+      remote.buttons = 0;
+    }
+    EXPECT_EQ(p.pads.wiimotes.calibrationSlot(), -1) << "the four points ended it";
+    EXPECT_EQ(log.count("wiimotes: calibration saved"), 1);
+    EXPECT_EQ(std::vector<std::uint64_t>(frames.begin(), frames.begin() + 3), (std::vector<std::uint64_t>{0, 0, 0}));
+    EXPECT_LE(frames.back(), 2u) << "no burst of the second that passed";
     EXPECT_GT(ranFrames(5), 0u) << "the game goes on";
   });
 }
