@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -20,8 +21,10 @@
 #include "game/launcher/launcher.h"
 #include "game/modes/survival_arenas.h"
 #include "game/runtime/runtime.h"
+#include "game/sceneview/scene_view.h"
 #include "game/session/view_prefetch.h"
 #include "port/layout.h"
+#include "src/game_screen/overlay_texts.h"
 #include "src/program.h"
 #include "src/start/session.h"
 #include "tests/src/loop_fixture.h"
@@ -97,6 +100,10 @@ struct Player {
     session = std::make_unique<Session>(p.parts.session);
     session->onlineMenu = p.parts.session.onlineMenu(OnlineDefaults{});
     session->setupSettings = p.start.settings;
+    // The session's HUD, made as the session's set-up makes it.
+    session->hud = p.parts.session.hud();
+    std::string error;
+    ASSERT_TRUE(session->hud->init(error)) << error;
     // The first screen as main chooses it (with the opening splash), or
     // the menus as a second game of the run finds them.
     if (firstScreen) chooseFirstScreen(p.start, *session);
@@ -434,6 +441,61 @@ TEST_F(ProgramJourneys, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
   }
 }
 
+// An Arcade start's pause menu lists Retry Chapter as the settings say (the
+// game over offers it by the same rule), whatever title= says.
+TEST_F(ProgramJourneys, AnArcadeGamesPauseOffersChapterRetryAsTheSettingsSay) {
+  const struct Case {
+    std::vector<std::string> settings;
+    std::vector<std::string> pause;
+  } cases[] = {
+      {{"chapterretry=1", "title=1"}, {"PAUSED", "Continue", "Settings", "Photo Mode", "Retry Chapter", "Exit"}},
+      {{"chapterretry=1", "title=0"}, {"PAUSED", "Continue", "Settings", "Photo Mode", "Retry Chapter", "Exit"}},
+      {{"chapterretry=0", "title=1"}, {"PAUSED", "Continue", "Settings", "Photo Mode", "Exit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.settings));
+    Player j(out, err);
+    std::vector<std::string> settings = c.settings;
+    settings.push_back("charselect=0");
+    ASSERT_NO_FATAL_FAILURE(j.open(settings));
+    for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.session->screenState, kGameScreen);
+    j.pass(5);
+    j.key(SDLK_ESCAPE);
+    j.pass(2);
+    ASSERT_TRUE(j.l->pause.open);
+    EXPECT_EQ(pauseLinesOf(j.l->pause), c.pause);
+  }
+}
+
+// Chapter 3 from Chapter Select, its pause menu's Retry Chapter, then Exit
+// and Arcade: the retry played chapter 3 again, and the game after it
+// starts in chapter 1.
+TEST_F(ProgramJourneys, ARetriedChapterIsNotWhereTheNextArcadeGameStarts) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "chapterretry=1"}));
+  for (const char* step : {"Story Mode", "Chapter Select", "Chapter 3", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  ASSERT_EQ(j.chapter(), 2);
+  j.pass(5);
+  j.key(SDLK_ESCAPE);
+  j.pass(2);
+  ASSERT_TRUE(j.l->pause.open);
+  const game::Runtime* first = &j.rt();
+  for (const SDL_Keycode k : {SDLK_UP, SDLK_UP, SDLK_RETURN}) j.key(k);  // Exit, then Retry Chapter above it
+  j.pass(2);
+  ASSERT_NE(&j.rt(), first) << "the retry's new game";
+  EXPECT_EQ(j.log.count("[runtime] Chapter Retry: chapter 3 again"), 1) << ::testing::PrintToString(j.log.lines());
+  EXPECT_EQ(j.chapter(), 2);
+  EXPECT_FALSE(j.l->pause.open);
+  j.pass(5);
+  ASSERT_NO_FATAL_FAILURE(j.leave());
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  checkBooted(j, Booted{});
+}
+
 // The Scenes page's Attract Demo runs the attract whatever title= says; a
 // key goes back to the Scenes page.
 TEST_F(ProgramJourneys, AttractDemoPlaysTheAttractAndAKeyGoesBackToTheScenesPage) {
@@ -470,18 +532,10 @@ TEST_F(ProgramJourneys, TheOpeningSplashEndsInTheBootsAttractThenTheMenus) {
   checkBooted(j, Booted{});
 }
 
-// A Scenes-page Play (the viewer plays its scene), Escape back to the main
-// menu, then Arcade: chapter 1 with the seats and routes
-// of a plain game, which offers Chapter Retry.
-TEST_F(ProgramJourneys, AScenesPagePlayLeavesNothingForTheNextGame) {
-  Player j(out, err);
-  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}));
-  for (const char* step : {"Extras", "Gallery", "Cut-scenes"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
-  ASSERT_EQ(j.f().pageId, Frontend::kScenes);
-  ASSERT_NO_FATAL_FAILURE(j.act("Play"));
-  j.pass(5);
-  ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
-  EXPECT_EQ(j.log.count("cut-scene viewer: Chapter 1 scene 00"), 1);
+// From the viewer's Scenes page, Escape back to the main menu, then Arcade:
+// chapter 1 with the seats and routes of a plain game, which offers Chapter
+// Retry.
+void plainArcadeAfterTheViewer(Player& j) {
   for (int i = 0; i < 4 && !(j.session->screenState == kMenuScreen && j.f().pageId == Frontend::kMainMenu &&
                              j.f().mainGroup == 0);
        ++i) {
@@ -495,6 +549,53 @@ TEST_F(ProgramJourneys, AScenesPagePlayLeavesNothingForTheNextGame) {
   checkBooted(j, Booted{});
   EXPECT_EQ(j.p.run.sceneEntry, -1);
   EXPECT_TRUE(j.p.parts.loop.game.retryOffered(j.rt())) << "a plain game offers Chapter Retry";
+}
+
+// A Scenes-page Play (the viewer plays its scene), Escape back to the main
+// menu, then Arcade: chapter 1 with the seats and routes
+// of a plain game, which offers Chapter Retry.
+TEST_F(ProgramJourneys, AScenesPagePlayLeavesNothingForTheNextGame) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}));
+  for (const char* step : {"Extras", "Gallery", "Cut-scenes"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kScenes);
+  ASSERT_NO_FATAL_FAILURE(j.act("Play"));
+  j.pass(5);
+  ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
+  EXPECT_EQ(j.log.count("cut-scene viewer: Chapter 1 scene 00"), 1);
+  ASSERT_NO_FATAL_FAILURE(plainArcadeAfterTheViewer(j));
+}
+
+// A viewer start that fails, on chapter 3's scene, by its game files gone at
+// Play (put back after) or by a seek that never reaches the scene; Escape
+// to the main menu, then Arcade: chapter 1, a plain game.
+TEST_F(ProgramJourneys, AFailedViewerStartLeavesNothingForTheNextGame) {
+  for (const bool filesGone : {true, false}) {
+    SCOPED_TRACE(filesGone ? "the game files gone at Play" : "a seek that never reaches its scene");
+    Player j(out, err);
+    ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}));
+    for (const char* step : {"Extras", "Gallery", "Cut-scenes", "  3-15 Jump down"})
+      ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.f().pageId, Frontend::kScenes);
+    const game::SceneView& view = j.p.scenes.view;
+    ASSERT_EQ(view.row, 13) << "chapter 3's scene 15";
+    const std::filesystem::path program = j.regions.path() / "maincpu.bin", away = program.string() + ".away";
+    if (filesGone) std::filesystem::rename(program, away);
+    ASSERT_NO_FATAL_FAILURE(j.act("Play"));
+    if (filesGone) {
+      j.pass(2);
+      EXPECT_EQ(j.session->screenState, kMenuScreen);
+      EXPECT_EQ(view.message.rfind("The game could not start: ", 0), 0u) << view.message;
+      std::filesystem::rename(away, program);
+    } else {
+      EXPECT_EQ(j.session->screenState, kGameScreen) << "the seek";
+      for (int i = 0; i < 5000 && j.session->screenState != kMenuScreen; ++i) j.pass();
+      EXPECT_EQ(view.message.rfind("Scene 15 was not reached", 0), 0u) << view.message;
+    }
+    ASSERT_EQ(j.session->screenState, kMenuScreen);
+    ASSERT_EQ(j.f().pageId, Frontend::kScenes);
+    ASSERT_NO_FATAL_FAILURE(plainArcadeAfterTheViewer(j));
+  }
 }
 
 }  // namespace
