@@ -182,6 +182,12 @@ struct Player {
     y = at.by + (flags & game::CentreY ? (at.bh - sh) / 2 : flags & game::AlignBottom ? at.bh - sh : 0) + sh / 2;
     return true;
   }
+  // How many widgets show `text` or have it as their help.
+  int shown(const std::string& text) {
+    int n = 0, x = 0, y = 0;
+    while (pointOf(text, n, x, y)) ++n;
+    return n;
+  }
   // Every text and label the page shows, for a message.
   std::string pageTexts() {
     std::string all;
@@ -348,6 +354,7 @@ const Journey kJourneys[] = {
     {"Boss Mode, one boss", {}, {}, {"More Modes", "Boss Mode", kBoss1, "Start"}, {.boss = 2}},
     {"Boss Mode, all bosses", {}, {}, {"More Modes", "Boss Mode", kAllBosses, "Start"}, {.boss = 6}},
     {"Horde, Low", {"charselect=0"}, {}, {"More Modes", "Horde", "Low", "Start"}, {.horde = 1}},
+    {"Horde, Normal", {"charselect=0"}, {}, {"More Modes", "Horde", "Normal", "Start"}, {.horde = 2}},
     {"Horde, High", {"charselect=0"}, {}, {"More Modes", "Horde", "High", "Start"}, {.horde = 3}},
     {"PC Mode, 3 players, seat 2 the computer's",
      {"p2bot=2"},
@@ -439,6 +446,26 @@ TEST_F(ProgramJourneys, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
       EXPECT_TRUE(j.rt().rankingPath.ends_with("/ranking.bin")) << j.rt().rankingPath;
     }
   }
+}
+
+// The Character Select shows as many seats as the players page's last
+// count: 3, then back to the main menu and 1.
+TEST_F(ProgramJourneys, TheCharacterSelectShowsTheSeatsOfTheLastPlayerCount) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open());
+  for (const char* step : {"Story Mode", "Arcade", "3", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << j.pageTexts();
+  EXPECT_EQ(j.shown("The next character"), 3);
+  ASSERT_NO_FATAL_FAILURE(j.act("<Esc>"));
+  j.pass(2);
+  ASSERT_EQ(j.f().pageId, Frontend::kMainMenu) << j.pageTexts();
+  for (const char* step : {"Story Mode", "Arcade", "1", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << j.pageTexts();
+  EXPECT_EQ(j.shown("The next character"), 1);
+  ASSERT_NO_FATAL_FAILURE(j.act("Start"));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  EXPECT_EQ(j.seatsInPlay(), 1);
 }
 
 // An Arcade start's pause menu lists Retry Chapter as the settings say (the
