@@ -11,6 +11,9 @@
 
 #include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
+#include "port/layout.h"
+#include "render/gl.h"
+#include "render/renderer.h"
 #include "tests/src/program_game_fixture.h"
 #include "tests/support/fresh_process.h"
 
@@ -55,6 +58,35 @@ TEST_F(ProgramModeHuds, EachFrameShowsTheModeTheCommandLineStarted) {
       EXPECT_EQ(v.survival.arena, c.arena);
       EXPECT_EQ(v.horde.size, c.hordeSize);
       EXPECT_EQ(v.weapons.names.size(), 6u) << "the weapons' names for the panels";
+    });
+  }
+}
+
+// The typing game's streak line in the window's picture, over a game that
+// the command line started, as the loop's passes draw it: once the play is
+// on it shows under the picture's top eighth, at its left, where a plain
+// game shows nothing. The synthetic files hold no fight: the game's fight
+// state is set as the start of a fight sets it.
+TEST_F(ProgramModeHuds, TheTypingGamesStreakLineShowsInTheWindowsPicture) {
+  for (const bool typing : {false, true}) {
+    SCOPED_TRACE(typing ? "the typing game" : "a plain game");
+    test::inFreshProcess([&] {
+      boot(typing ? std::vector<std::string>{"--qwel"} : std::vector<std::string>{});
+      buildHud();
+      game::Runtime& r = rt();
+      r.mem.set8(port::A::kLetterboxTarget, 2);
+      r.mem.set8(port::A::kLetterboxState, 2);
+      r.mem.set32(port::A::kShotsLive, 1);
+      r.letterbox = 0;
+      ranFrames(5);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+      const std::vector<std::uint8_t> picture = Renderer::readBack(kWidth, kHeight);
+      // The line's band: from 0.13 of the height, at the left third.
+      int lit = 0;
+      for (int y = kHeight * 13 / 100; y < kHeight * 13 / 100 + 8; ++y)
+        for (int x = 0; x < kWidth / 3; ++x)
+          for (int c = 0; c < 3; ++c) lit += picture[(static_cast<std::size_t>(y) * kWidth + x) * 3 + c] > 60;
+      EXPECT_EQ(lit > 0, typing) << lit;
     });
   }
 }
