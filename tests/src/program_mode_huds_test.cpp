@@ -15,6 +15,7 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "tests/src/program_game_fixture.h"
+#include "tests/support/arcade_regions.h"
 #include "tests/support/fresh_process.h"
 
 namespace vesk {
@@ -62,16 +63,35 @@ TEST_F(ProgramModeHuds, EachFrameShowsTheModeTheCommandLineStarted) {
   }
 }
 
-// The typing game's streak line in the window's picture, over a game that
-// the command line started, as the loop's passes draw it: once the play is
-// on it shows under the picture's top eighth, at its left, where a plain
-// game shows nothing. The synthetic files hold no fight: the game's fight
-// state is set as the start of a fight sets it.
-TEST_F(ProgramModeHuds, TheTypingGamesStreakLineShowsInTheWindowsPicture) {
-  for (const bool typing : {false, true}) {
-    SCOPED_TRACE(typing ? "the typing game" : "a plain game");
+// The modes' layers in the window's picture, over a game that the command
+// line started, as the loop's passes draw it once the play is on: the
+// typing game's streak line under the picture's top eighth at its left, a
+// horde's seat panels in its lower half; a plain game draws nothing over
+// the synthetic world's black. The game files' text tiles are solid white
+// cells, so the HUD's score font shows. The synthetic files hold no fight:
+// the game's fight state is set as the start of a fight sets it.
+TEST_F(ProgramModeHuds, TheModesLayersShowInTheirPlaceInTheWindowsPicture) {
+  const struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int x0, x1, y0, y1;  // where the layer draws; none for a plain game
+  } cases[] = {
+      {"a plain game", {}, 0, 0, 0, 0},
+      {"the typing game's streak line", {"--qwel"}, 0, kWidth / 3, kHeight * 13 / 100, kHeight * 13 / 100 + 8},
+      {"a horde's seat panels", {"--horde-mode", "normal"}, 0, kWidth, kHeight / 2, kHeight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     test::inFreshProcess([&] {
-      boot(typing ? std::vector<std::string>{"--qwel"} : std::vector<std::string>{});
+      test::ArcadeRegions files;
+      constexpr std::uint32_t kTextTiles = 0xEF3870;   // in the data region
+      constexpr std::uint32_t kTextColours = 0x168A0;  // in the program region
+      test::ArcadeRegions::put16(files.program, kTextColours + 2, 0x7FFF);  // colour 1: white
+      for (std::uint32_t ch = ' '; ch <= '~'; ++ch)
+        for (std::uint32_t word = 0; word < 16; ++word)
+          test::ArcadeRegions::put16(files.data, kTextTiles + 32 * ch + 2 * word, 0x1111);
+      files.write(regions.path().string());
+      boot(c.args);
       buildHud();
       game::Runtime& r = rt();
       r.mem.set8(port::A::kLetterboxTarget, 2);
@@ -81,12 +101,18 @@ TEST_F(ProgramModeHuds, TheTypingGamesStreakLineShowsInTheWindowsPicture) {
       ranFrames(5);
       gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
       const std::vector<std::uint8_t> picture = Renderer::readBack(kWidth, kHeight);
-      // The line's band: from 0.13 of the height, at the left third.
-      int lit = 0;
-      for (int y = kHeight * 13 / 100; y < kHeight * 13 / 100 + 8; ++y)
-        for (int x = 0; x < kWidth / 3; ++x)
-          for (int c = 0; c < 3; ++c) lit += picture[(static_cast<std::size_t>(y) * kWidth + x) * 3 + c] > 60;
-      EXPECT_EQ(lit > 0, typing) << lit;
+      const auto lit = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x)
+            for (int k = 0; k < 3; ++k) n += picture[(static_cast<std::size_t>(y) * kWidth + x) * 3 + k] > 60;
+        return n;
+      };
+      if (c.args.empty()) {
+        EXPECT_EQ(lit(0, kWidth, 0, kHeight), 0);
+      } else {
+        EXPECT_GT(lit(c.x0, c.x1, c.y0, c.y1), 0);
+      }
     });
   }
 }
