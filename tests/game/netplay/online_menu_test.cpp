@@ -548,7 +548,7 @@ struct MenuRoom {
   std::vector<std::unique_ptr<OnlineMenu>> joiners;
   game::Frontend fe;
 
-  void open(int joining, bool fourPcs) {
+  void open(int joining, bool fourPcs, int modeSteps = 0) {
     UdpSocket probe;
     std::string error;
     ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
@@ -572,7 +572,9 @@ struct MenuRoom {
       return s;
     };
     host.open(fe, {});
+    host.arenaCount = 2;
     host.show(fe, Page::Host);
+    for (int i = 0; i < modeSteps; ++i) ASSERT_TRUE(choose("Game Mode"));
     host.startHost(fe);
     ASSERT_EQ(host.page, Page::Hosting) << host.message;
     ASSERT_TRUE(host.game);
@@ -608,17 +610,18 @@ struct MenuRoom {
     for (const auto& j : joiners) ready = ready && j->startReady;
     return ready;
   }
-  // The host's Start Game; false when it has no action.
-  bool startGame() {
+  // The host's row of a label chosen; false when it has no action.
+  bool choose(const std::string& label) {
     host.sampleMode = false;
     host.build(fe);
     for (const auto& r : host.rows)
-      if (r.label == "Start Game" && r.activate) {
+      if (r.label == label && r.activate) {
         r.activate();
         return true;
       }
     return false;
   }
+  bool startGame() { return choose("Start Game"); }
 };
 
 // The game each computer plays: the record but the seats it gives this
@@ -654,6 +657,33 @@ TEST(OnlineMenuLoopback, AJoinerByAddressAndPasswordReachesTheHostAndBothStart) 
   joiner.startFailed(room.fe, "");
   EXPECT_EQ(joiner.page, Page::Joining);
   EXPECT_EQ(joiner.message, "The online game could not start.");
+}
+
+// Each Game Mode of the Host page: both PCs take the game of that mode.
+TEST(OnlineMenuLoopback, EachGameModeOfTheHostPageIsTheGameBothPcsTake) {
+  const struct {
+    const char* mode;
+    bool pcMode;
+    int bossMode, survivalArena;
+  } modes[] = {{"Arcade", false, 0, 0},
+               {"PC Mode", true, 0, 0},
+               {"Boss Mode", false, 6, 0},
+               {"Survival", false, 0, 1}};
+  for (int steps = 0; steps < 4; ++steps) {
+    const auto& m = modes[steps];
+    MenuRoom room;
+    ASSERT_NO_FATAL_FAILURE(room.open(1, false, steps));
+    room.frames([&] { return room.everyoneIn(); });
+    ASSERT_TRUE(room.startGame()) << m.mode;
+    room.frames([&] { return room.startReady(); });
+    ASSERT_TRUE(room.startReady()) << m.mode;
+    Settings hs, js;
+    ASSERT_TRUE(room.host.take(hs) && room.joiners[0]->take(js)) << m.mode;
+    EXPECT_EQ(gameOf(js), gameOf(hs)) << m.mode;
+    EXPECT_EQ(hs.pcMode, m.pcMode) << m.mode;
+    EXPECT_EQ(hs.bossMode, m.bossMode) << m.mode;
+    EXPECT_EQ(hs.survivalArena, m.survivalArena) << m.mode;
+  }
 }
 
 // Four PCs from the menus: the host takes the four seats and the players
