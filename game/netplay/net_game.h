@@ -90,6 +90,8 @@ class NetGame {
 
   // --- starting
   void hostStart(Settings s);
+  // Connected: a joiner's settings are the host's record, the host's the
+  // record it released (its mode, characters, seats and players filled in).
   bool connect(const NetArgs& args, Settings& settings, std::string& error, int timeoutSeconds);
   void close();
 

@@ -137,6 +137,7 @@ bool NetGame::connect(const NetArgs& given, Settings& s, std::string& error, int
   const bool host = session.options.host;
   if (host && a.startAlone) {
     hostStart(s);
+    s = settings;
     return true;
   }
   const double t0 = nowSeconds();
@@ -163,6 +164,8 @@ bool NetGame::connect(const NetArgs& given, Settings& s, std::string& error, int
       return false;
     }
   }
+  // The host plays the record it released to its joiners, as they do.
+  if (host) s = settings;
   if (host && multi) {
     for (int k = 1; k <= 3; ++k)
       if (present[static_cast<size_t>(k - 1)] != 0) {

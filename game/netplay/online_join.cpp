@@ -379,23 +379,12 @@ void OnlineMenu::frame(game::Frontend& frontend) {
 }
 
 std::unique_ptr<NetGame> OnlineMenu::take(Settings& out) {
-  out = settings;
-  if (game && game->session.options.host) {
-    // The mode the host released to its joiners is the one everyone plays.
-    const Settings& r = game->settings;
-    out.pcMode = r.pcMode;
-    std::copy(std::begin(r.pcChars), std::end(r.pcChars), std::begin(out.pcChars));
-    out.continues = r.continues;
-    out.freePlay = r.freePlay;
-    out.bossMode = r.bossMode;
-    out.survivalArena = r.survivalArena;
-    out.survivalSeed = r.survivalSeed;
-    out.survivalCap = r.survivalCap;
-    out.survivalCut = r.survivalCut;
-    out.survivalSmgWave = r.survivalSmgWave;
-    out.survivalWeaponsWave = r.survivalWeaponsWave;
-    out.survivalFlags = r.survivalFlags;
-  }
+  // The host plays the record it released to its joiners: their mode,
+  // seats and players.
+  out = game && game->session.options.host ? game->settings : settings;
+  // Players sit at the game started from the menus: a host waits for one
+  // who drops, as in a windowed command-line game.
+  if (game) game->interactive = true;
   startReady = false;
   wasHosting = page == Page::Hosting;
   page = Page::Main;

@@ -842,6 +842,9 @@ class Runtime final : public RuntimeBounds {
   I startedChapter = -1;
   std::uint8_t booted2d = 0;
   std::uint8_t startedMidChapter = 0;
+  // A chapter the running game asks the session to start (-1 none); the
+  // session takes it as its pending chapter and resets it.
+  I requestedChapter = -1;
   // The grey scene palette, mirrored: its flag, a count of its changes and
   // its sepia table (red, green, blue per grey level).
   bool greyActive = false;

@@ -28,8 +28,6 @@ void silence(game::Audio* audio) {
   audio->resetBoard();
 }
 
-bool hasMenus(const MainLoop& l) { return l.setupEnabled && l.frontendBuilt; }
-
 // The left game's own start put back: the next game starts from the menus'
 // choice. The Character Select's picks and the Horde page's size stay.
 void forgetStart(GameStart& start) {
@@ -62,7 +60,9 @@ void leaveGame(MainLoop& l) {
   l.lightGuns.calibrating = -1;
   if (l.w.cursors[1]) SDL_SetCursor(l.w.cursors[1]);
   SDL_ShowCursor();
-  if (l.s.online && l.onlineFromMenus && hasMenus(l)) {
+  // An online game the menus or the setup window's online lines started
+  // ends with the game; a command-line one lasts the run.
+  if (l.s.online && l.onlineFromMenus) {
     l.s.online->leave(kLeaveWaitMs);
     l.s.online.reset();
     l.onlineFromMenus = false;

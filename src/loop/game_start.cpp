@@ -235,6 +235,11 @@ void takeBootedGame(MainLoop& l) {
   };
 }
 
+bool caughtUp(MainLoop& l, bool caught) {
+  takeBootedGame(l);
+  return caught && l.game.runtime;
+}
+
 bool restartGame(MainLoop& l) {
   // A world still being prepared for the old game's next chapter is of no
   // use to the new one.

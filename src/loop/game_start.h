@@ -62,6 +62,10 @@ bool startGameFromMenu(MainLoop& l);
 // its runtime, which asks the loop's view of the moment about its models
 // and rag-doll walls.
 void takeBootedGame(MainLoop& l);
+// After a late joiner's catch-up (whether it `caught` up): the loop takes
+// the runtime the host's restarts in its log booted last, never the one
+// they replaced. True when it caught up and a game runs.
+bool caughtUp(MainLoop& l, bool caught);
 
 // The game booted again in place of the running one (a game over without
 // menus, online, in Boss Mode or with a CPU player): the world prepared

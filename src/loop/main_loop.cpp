@@ -6,6 +6,7 @@
 #include "game/view/frame_snapshot.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
+#include "src/loop/game_start.h"
 #include "src/start/dev_switches.h"
 #include "src/start/game_boot.h"
 #include "src/start/pacing.h"
@@ -78,7 +79,7 @@ int MainLoop::prepare() {
   if (w.screenState == kGameScreen && !hooks.startGameFromMenu(*this)) return 1;
   if (online()) {
     std::string error;
-    const bool ready = hooks.joinerCatchUp(error) && game.runtime &&
+    const bool ready = caughtUp(*this, hooks.joinerCatchUp(error)) &&
                        s.online->ready(*game.runtime, error, s.netTimeout);
     if (!ready) {
       SDL_Log("netplay: %s", error.c_str());

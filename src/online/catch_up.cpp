@@ -53,6 +53,12 @@ bool joinerCatchUp(Startup& s, std::string& error) {
     rt.gunInput[0] = rt.gunInput[1] = game::Runtime::GunInput{};
     online->applyInputs(rt, frames[frame]);
     rt.frame();
+    // A chapter the replayed game asked for is the one the next boot
+    // starts, as it was on the host.
+    if (rt.requestedChapter >= 0) {
+      s.run.start.retryChapter = rt.requestedChapter;
+      rt.requestedChapter = -1;
+    }
   }
   game::Runtime& rt = *s.boot.host.runtime;
   rt.audio = audio;

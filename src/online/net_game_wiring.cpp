@@ -25,11 +25,11 @@ OnlineGame::Session NetOnline::session() const {
   out.players = s.players;
   out.boss4p = s.boss4p;
   out.enemy4p = s.enemy4p;
-  out.gamespeed = s.speed60 ? 60 : -1;
+  out.gamespeed = s.speed60 ? 1 : 0;
   out.survivalArena = s.survivalArena;
   for (size_t i = 0; i < 4; ++i) out.pcChars[i] = s.pcChars[i];
   out.ownSeat = firstSeat();
-  out.onePerPc = s.seats < 4;
+  out.onePerPc = game.multi || game.session.multiPc;
   return out;
 }
 

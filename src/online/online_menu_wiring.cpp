@@ -159,7 +159,7 @@ void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
   // The host sends the menus' settings as they are now: the running copy
   // may still hold a joined game's, the cut-scene viewer's or VR's.
   menu.hostSettings = [&s, &edited = l.w.setupSettings, &menu] {
-    return makeHostSettings(edited, s.run, menu.args, false, questMenus(s));
+    return makeHostSettings(edited, s.run, menu.args, onlineSixty(menu.args), questMenus(s));
   };
   menu.completeArgs = [&s](net::NetArgs& a) {
     std::string ignored;

@@ -39,7 +39,8 @@ bool startOnlineGame(MainLoop& l, const OnlineMenuHooks& menu) {
   if (started) {
     if (!s.online)
       error = "the online menu prepared no online game";
-    else if (joinerCatchUp(s, error) && s.online->ready(*l.game.runtime, error, s.netTimeout)) {
+    else if (caughtUp(l, joinerCatchUp(s, error)) &&
+             s.online->ready(*l.game.runtime, error, s.netTimeout)) {
       undo.dismiss();
       return true;
     }

@@ -94,7 +94,7 @@ void cpuPlayers(Startup& s, game::Runtime& rt, bool fourSeats) {
   rules.levels = {0, c.bots[1], c.bots[2], c.bots[3]};
   rules.online = s.online != nullptr;
   rules.fourSeats = fourSeats;
-  rules.host = s.net.join.empty();
+  rules.host = !s.online || !s.online->joiner();
   rules.onePerPc = s.online && s.online->session().onePerPc;
   rules.pcMode = rt.pm_on();
   rules.pcCpuSeats = s.run.start.pcCpuSeats;

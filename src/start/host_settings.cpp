@@ -81,6 +81,8 @@ const char* bossModeName(int mode) {
   return mode >= 2 && mode <= 6 ? game::kBossNames[static_cast<std::size_t>(mode - 2)] : "";
 }
 
+bool onlineSixty(const net::NetArgs& args) { return args.pcMode || args.bossMode != 0; }
+
 net::Settings makeHostSettings(const game::LaunchConfig& settings, const RunOptions& run,
                                const net::NetArgs& args, bool sixty, bool questMenus) {
   net::Settings h;

@@ -30,6 +30,10 @@ struct SavedChoices {
   bool survivalCut = true, survivalBuyer = false, survivalCycle = false;
 };
 
+// Whether an online game of these netplay options ticks at 60 Hz under the
+// automatic game speed: PC Mode and Boss Mode do, as they do offline.
+bool onlineSixty(const net::NetArgs& args);
+
 // The host's record of the settings and the run's choices; sixty asks for
 // 60 Hz ticks when the game speed is automatic.
 net::Settings makeHostSettings(const game::LaunchConfig& settings, const RunOptions& run,

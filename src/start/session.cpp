@@ -126,8 +126,8 @@ bool startsFullscreen(const RunOptions& run, const game::LaunchConfig& settings,
   return launcher && settings.fullscreen;
 }
 
-OnlineDefaults onlineDefaults(const net::NetArgs& args, const game::LaunchConfig& settings,
-                              const char* userName) {
+OnlineDefaults onlineDefaults(const net::NetArgs& args, const GameStart& start,
+                              const game::LaunchConfig& settings, const char* userName) {
   OnlineDefaults d;
   d.args = args;
   d.port = args.port;
@@ -143,9 +143,10 @@ OnlineDefaults onlineDefaults(const net::NetArgs& args, const game::LaunchConfig
     d.stun = !settings.netstun             ? "off"
              : !settings.stunservers.empty() ? settings.stunservers
                                              : args.stun;
-  d.pcMode = args.pcMode || settings.netpcmode;
-  d.bossMode = args.bossMode;
-  if (!d.pcMode && args.bossMode == 0) d.bossMode = settings.netbossmode;
+  // --pc-mode and --boss-mode are the command line's mode, online too.
+  d.pcMode = args.pcMode || start.pcMode || settings.netpcmode;
+  d.bossMode = start.bossMode != 0 ? start.bossMode : args.bossMode;
+  if (!d.pcMode && d.bossMode == 0) d.bossMode = settings.netbossmode;
   d.pcChar1 = args.pcChar1;
   d.pcChar2 = args.pcChar2;
   if (args.pcChar1 == 0 && args.pcChar2 == 0) {
@@ -336,7 +337,9 @@ int makeObjects(Startup& s, Session& w) {
     look.overlay->width = 0;
   }
   w.screenState = s.launcher ? 0 : 2;
-  if (h.onlineMenu) w.onlineMenu = h.onlineMenu(onlineDefaults(s.net, s.settings, SDL_getenv("USERNAME")));
+  if (h.onlineMenu)
+    w.onlineMenu =
+        h.onlineMenu(onlineDefaults(s.net, s.run.start, s.settings, SDL_getenv("USERNAME")));
   return -1;
 }
 

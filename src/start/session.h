@@ -65,9 +65,10 @@ bool automatedRun(const RunOptions& run, bool checkpoints);
 bool startsFullscreen(const RunOptions& run, const game::LaunchConfig& settings, bool launcher,
                       bool automated, bool setupTest);
 // The online menu's room title and player name, its STUN list and mode
-// choices, from the command line, the settings and the user name.
-OnlineDefaults onlineDefaults(const net::NetArgs& args, const game::LaunchConfig& settings,
-                              const char* userName);
+// choices, from the command line (its netplay options and its mode in the
+// start record), the settings and the user name.
+OnlineDefaults onlineDefaults(const net::NetArgs& args, const GameStart& start,
+                              const game::LaunchConfig& settings, const char* userName);
 
 // The resolution test of VESK_RES_LOG: the size lists and what applying
 // sizes does, printed.

@@ -37,7 +37,8 @@ struct SoundLength {
 class OnlineGame {
  public:
   virtual ~OnlineGame() = default;
-  // The session's values once it is connected.
+  // The session's values once it is connected; the game speed as the
+  // setting holds it (1 60 Hz, 0 the arcade's rate).
   struct Session {
     int players = 1, boss4p = 0, enemy4p = 0, gamespeed = -1;
     int survivalArena = 0;  // 1-based, 0 none

@@ -333,7 +333,7 @@ int connectOnline(Startup& s) {
   net.romDigest = s.digests.romDigest(run.regions);
   net.pcDigest = s.digests.pmData(s.settings.pc).digest;
   net::Settings game;
-  if (hosting) game = makeHostSettings(s.settings, run, net, false, questMenus(s));
+  if (hosting) game = makeHostSettings(s.settings, run, net, onlineSixty(net), questMenus(s));
   reason.clear();
   const int timeout = hosting && s.online->interactive ? 0 : net.timeout;
   if (!s.online->connect(net, game, reason, timeout)) {

@@ -62,7 +62,8 @@ struct ProgramGame : LoopFixture {
     ASSERT_NO_FATAL_FAILURE(startProgram(p, args, out, err));
     session = std::make_unique<Session>(p.parts.session);
     session->screenState = kGameScreen;
-    session->onlineMenu = p.parts.session.onlineMenu(onlineDefaults(p.start.net, p.start.settings, nullptr));
+    session->onlineMenu = p.parts.session.onlineMenu(
+        onlineDefaults(p.start.net, p.start.run.start, p.start.settings, nullptr));
     game = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
     p.parts.loopMade(*game);
     game->width = game->windowWidth = kWidth;

@@ -58,6 +58,26 @@ class NetMultiTest : public ::testing::Test {
     ASSERT_TRUE(a.get()) << e1;
     ASSERT_TRUE(b) << e2;
   }
+  // Three PCs play; player 2 leaves: the players the host then waits for
+  // (-1 when the leave never reached it).
+  int dropWaits(bool attended) {
+    NetArgs h = hostArgs();
+    h.delay = 2;
+    open(h);
+    host.net->interactive = attended;
+    Settings s;
+    s.inputDelay = 2;
+    start(s);
+    if (!run(10)) return -1;
+    one.net->leave(300);
+    for (int i = 0; i < 3000 && !host.logged("player 2 left"); ++i) {
+      host.tick();
+      two.tick();
+    }
+    if (!host.logged("player 2 left")) return -1;
+    EXPECT_EQ(host.logged("the game waits for player 2"), attended);
+    return host.net->dropCount;
+  }
   bool run(uint32_t frames) {
     for (int i = 0; i < 30000; ++i) {
       bool done = true;
@@ -101,6 +121,16 @@ TEST_F(NetMultiTest, ThreePcsPlayOneGameThroughTheHost) {
   EXPECT_EQ(gameHash(one.rt), reference);
   EXPECT_EQ(gameHash(two.rt), reference);
   EXPECT_EQ(host.net->freeSeats(), 1 << 3);
+}
+
+// A player of three PCs drops: a game that players sit at (from the menus,
+// or a windowed command line) waits for them; an unattended one goes on.
+TEST_F(NetMultiTest, APlayerWhoDropsIsWaitedForWhenPeopleSitAtTheGame) {
+  EXPECT_EQ(dropWaits(true), 1);
+}
+
+TEST_F(NetMultiTest, APlayerWhoDropsFromAnUnattendedGameIsNotWaitedFor) {
+  EXPECT_EQ(dropWaits(false), 0);
 }
 
 TEST_F(NetMultiTest, AThirdPcJoinsTheRunningGameFromTheLog) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -540,83 +541,174 @@ TEST(OnlineMenuLoopback, AFriendWhoLeftTheWaitingRoomMakesTheHostHostAgainOrSayW
   }
 }
 
-TEST(OnlineMenuLoopback, AJoinerByAddressAndPasswordReachesTheHostAndBothStart) {
-  UdpSocket probe;
-  std::string error;
-  ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
-  const uint16_t port = probe.local().port;
-  probe.close();
-
-  auto setUp = [](OnlineMenu& m) {
-    m.args.lobby = "127.0.0.1:0";
-    m.args.noLan = true;
-    m.args.stun = "off";
-    m.args.upnp = "off";
-    m.args.timeout = 10;
-  };
-  OnlineMenu host, joiner;
-  setUp(host);
-  setUp(joiner);
-  host.args.bind = "127.0.0.1";
-  host.port = port;
-  host.playerName = "Ann";
-  joiner.playerName = "Bob";
-  host.hostSettings = [] {
-    Settings s;
-    s.players = 2;
-    return s;
-  };
+// A host's menu and its joiners' over loopback, each joining by address
+// and password; the host starts once every joiner is in.
+struct MenuRoom {
+  OnlineMenu host;
+  std::vector<std::unique_ptr<OnlineMenu>> joiners;
   game::Frontend fe;
-  host.open(fe, {});
-  host.show(fe, Page::Host);
-  host.startHost(fe);
-  ASSERT_EQ(host.page, Page::Hosting) << host.message;
-  ASSERT_TRUE(host.game);
 
-  joiner.open(fe, {});
-  joiner.show(fe, Page::Join);
-  joiner.joinBox = "127.0.0.1:" + std::to_string(port);
-  joiner.passwordBox = host.password;
-  joiner.joinTyped(fe);
-  ASSERT_EQ(joiner.page, Page::Joining);
-  ASSERT_TRUE(joiner.game) << joiner.message;
-
-  for (int i = 0; i < 2000 && !(host.shown().peerIn && joiner.shown().peerIn); ++i) {
-    host.frame(fe);
-    joiner.frame(fe);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  void open(int joining, bool fourPcs, int modeSteps = 0) {
+    UdpSocket probe;
+    std::string error;
+    ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+    const uint16_t port = probe.local().port;
+    probe.close();
+    auto setUp = [](OnlineMenu& m) {
+      m.args.lobby = "127.0.0.1:0";
+      m.args.noLan = true;
+      m.args.stun = "off";
+      m.args.upnp = "off";
+      m.args.timeout = 10;
+    };
+    setUp(host);
+    host.args.bind = "127.0.0.1";
+    host.args.pcs = fourPcs ? 4 : 2;
+    host.port = port;
+    host.playerName = "Ann";
+    host.hostSettings = [] {
+      Settings s;
+      s.players = 2;
+      return s;
+    };
+    host.open(fe, {});
+    host.arenaCount = 2;
+    host.show(fe, Page::Host);
+    for (int i = 0; i < modeSteps; ++i) ASSERT_TRUE(choose("Game Mode"));
+    host.startHost(fe);
+    ASSERT_EQ(host.page, Page::Hosting) << host.message;
+    ASSERT_TRUE(host.game);
+    for (int k = 0; k < joining; ++k) {
+      auto& j = *joiners.emplace_back(std::make_unique<OnlineMenu>());
+      setUp(j);
+      j.playerName = "Bob" + std::to_string(k);
+      j.open(fe, {});
+      j.show(fe, Page::Join);
+      j.joinBox = "127.0.0.1:" + std::to_string(port);
+      j.passwordBox = host.password;
+      j.joinTyped(fe);
+      ASSERT_EQ(j.page, Page::Joining);
+      ASSERT_TRUE(j.game) << j.message;
+    }
   }
+  void frames(const std::function<bool()>& done) {
+    for (int i = 0; i < 4000 && !done(); ++i) {
+      host.frame(fe);
+      for (auto& j : joiners) j->frame(fe);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  bool everyoneIn() const {
+    const OnlineMenu::Shown shown = host.shown();
+    if (joiners.size() == 1) return shown.peerIn && joiners[0]->shown().peerIn;
+    for (std::size_t k = 1; k <= joiners.size(); ++k)
+      if (!shown.seats[k].occupied) return false;
+    return true;
+  }
+  bool startReady() const {
+    bool ready = host.startReady;
+    for (const auto& j : joiners) ready = ready && j->startReady;
+    return ready;
+  }
+  // The host's row of a label chosen; false when it has no action.
+  bool choose(const std::string& label) {
+    host.sampleMode = false;
+    host.build(fe);
+    for (const auto& r : host.rows)
+      if (r.label == label && r.activate) {
+        r.activate();
+        return true;
+      }
+    return false;
+  }
+  bool startGame() { return choose("Start Game"); }
+};
+
+// The game each computer plays: the record but the seats it gives this
+// computer and where it entered.
+std::vector<uint8_t> gameOf(Settings s) {
+  s.seat = s.secondSeat = 0;
+  s.startFrame = s.logBytes = 0;
+  return encodeSettings(s);
+}
+
+TEST(OnlineMenuLoopback, AJoinerByAddressAndPasswordReachesTheHostAndBothStart) {
+  MenuRoom room;
+  ASSERT_NO_FATAL_FAILURE(room.open(1, false));
+  OnlineMenu &host = room.host, &joiner = *room.joiners[0];
+  room.frames([&] { return room.everyoneIn(); });
   ASSERT_TRUE(host.shown().peerIn);
   EXPECT_EQ(joiner.message, "Waiting for the host to start");
-  host.sampleMode = false;
-  host.build(fe);
   // Start Game now has its action.
-  bool started = false;
-  for (const auto& r : host.rows)
-    if (r.label == "Start Game" && r.activate) {
-      r.activate();
-      started = true;
-    }
-  ASSERT_TRUE(started);
-  for (int i = 0; i < 2000 && !(host.startReady && joiner.startReady); ++i) {
-    host.frame(fe);
-    joiner.frame(fe);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(room.startGame());
+  room.frames([&] { return room.startReady(); });
   ASSERT_TRUE(host.startReady);
   ASSERT_TRUE(joiner.startReady) << joiner.message;
   Settings hs, js;
   std::unique_ptr<NetGame> hg = host.take(hs), jg = joiner.take(js);
-  EXPECT_TRUE(hg && jg);
+  ASSERT_TRUE(hg && jg);
   EXPECT_FALSE(host.game);
   EXPECT_TRUE(host.wasHosting);
   EXPECT_FALSE(joiner.wasHosting);
   EXPECT_EQ(host.page, Page::Main);
-  EXPECT_EQ(js.players, hs.players);
+  EXPECT_EQ(gameOf(js), gameOf(hs)) << "both play the game the host released";
+  EXPECT_TRUE(hg->interactive && jg->interactive) << "started from the menus";
   // The program could not start: the joiner is told so on its page.
-  joiner.startFailed(fe, "");
+  joiner.startFailed(room.fe, "");
   EXPECT_EQ(joiner.page, Page::Joining);
   EXPECT_EQ(joiner.message, "The online game could not start.");
+}
+
+// Each Game Mode of the Host page: both PCs take the game of that mode.
+TEST(OnlineMenuLoopback, EachGameModeOfTheHostPageIsTheGameBothPcsTake) {
+  const struct {
+    const char* mode;
+    bool pcMode;
+    int bossMode, survivalArena;
+  } modes[] = {{"Arcade", false, 0, 0},
+               {"PC Mode", true, 0, 0},
+               {"Boss Mode", false, 6, 0},
+               {"Survival", false, 0, 1}};
+  for (int steps = 0; steps < 4; ++steps) {
+    const auto& m = modes[steps];
+    MenuRoom room;
+    ASSERT_NO_FATAL_FAILURE(room.open(1, false, steps));
+    room.frames([&] { return room.everyoneIn(); });
+    ASSERT_TRUE(room.startGame()) << m.mode;
+    room.frames([&] { return room.startReady(); });
+    ASSERT_TRUE(room.startReady()) << m.mode;
+    Settings hs, js;
+    ASSERT_TRUE(room.host.take(hs) && room.joiners[0]->take(js)) << m.mode;
+    EXPECT_EQ(gameOf(js), gameOf(hs)) << m.mode;
+    EXPECT_EQ(hs.pcMode, m.pcMode) << m.mode;
+    EXPECT_EQ(hs.bossMode, m.bossMode) << m.mode;
+    EXPECT_EQ(hs.survivalArena, m.survivalArena) << m.mode;
+  }
+}
+
+// Four PCs from the menus: the host takes the four seats and the players
+// it sent its joiners, and waits for a player who drops.
+TEST(OnlineMenuLoopback, FourPcsFromTheMenusPlayTheHostsFourSeatGame) {
+  MenuRoom room;
+  ASSERT_NO_FATAL_FAILURE(room.open(3, true));
+  room.frames([&] { return room.everyoneIn(); });
+  ASSERT_TRUE(room.everyoneIn());
+  ASSERT_TRUE(room.startGame());
+  room.frames([&] { return room.startReady(); });
+  ASSERT_TRUE(room.startReady());
+  Settings hs;
+  std::unique_ptr<NetGame> hg = room.host.take(hs);
+  ASSERT_TRUE(hg);
+  EXPECT_EQ(hs.seats, 4);
+  EXPECT_EQ(hs.pcs, 4);
+  EXPECT_EQ(hs.players, 4);
+  for (auto& j : room.joiners) {
+    Settings js;
+    std::unique_ptr<NetGame> jg = j->take(js);
+    ASSERT_TRUE(jg);
+    EXPECT_EQ(gameOf(js), gameOf(hs));
+  }
+  EXPECT_EQ(hg->dropMode(), -1) << "the host waits for a player who drops";
 }
 
 }  // namespace

@@ -15,12 +15,16 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <set>
 #include <thread>
 
+#include "game/modes/survival_arenas.h"
 #include "game/runtime/runtime.h"
 #include "net/udp_socket.h"
+#include "port/game.h"
 #include "src/online/catch_up.h"
 #include "src/online/net_game_wiring.h"
+#include "src/start/game_boot.h"
 #include "tests/src/headless_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -297,17 +301,76 @@ TEST_F(HeadlessOnlineRun, TheTestPauseIsToldToTheOtherComputers) {
 // Two computers over loopback UDP, each a headless run of the real game and
 // the netplay driver: the joiner in a child process, the host here. Both
 // play the 40 online frames in lockstep and end with the same game.
+// The hash a run's result line ends its game with.
+std::string resultHash(const std::string& text) {
+  const std::vector<std::string> lines = linesWith(text, "NET: result=");
+  if (lines.size() != 1) return "no single result line";
+  const size_t at = lines[0].find(" hash=");
+  return at == std::string::npos ? "no hash" : lines[0].substr(at + 6, 16);
+}
+
+// CPU teammates whose seats aim one unit further right each frame.
+struct MovingTeam final : vesk::CpuTeam {
+  std::uint32_t mask = 0;
+  bool seatInput(Runtime&, int, std::uint64_t frame, Runtime::GunInput& gun) override {
+    gun.onScreen = 1;
+    gun.x = static_cast<float>(frame % 200);
+    return false;
+  }
+  std::uint32_t seatMask() const override { return mask; }
+};
+
+// What a computer's boot started, printed at its first frame: the mode,
+// the seats, the characters and the game speed (the line every computer
+// prints alike).
+std::string bootedGame(const vesk::Startup& s, const Runtime& rt) {
+  const vesk::port::Game<vesk::port::A>& logic = rt;
+  char line[256];
+  std::snprintf(
+      line, sizeof line,
+      "BOOTED boss=%d survival=%d horde=%d pc=%d coop4=%d players=%d charsOn=%d chars=%d,%d,%d,%d "
+      "speed=%d",
+      logic.bossMode, rt.survival.arena, rt.horde.size, rt.pm_on() ? 1 : 0, logic.coop4,
+      s.settings.players, logic.charsOn, logic.seatCharacters[0], logic.seatCharacters[1],
+      logic.seatCharacters[2], logic.seatCharacters[3], s.settings.gamespeed);
+  return line;
+}
+
 struct HeadlessLoopback : vesk::test::RunnerFixture {
   HeadlessLoopback() {
     vesk::bindOnlineGame(hooks);
     loop.joinerCatchUp = [this](std::string& error) { return vesk::joinerCatchUp(*s, error); };
+    // The modes' starts and the arenas as the program binds them.
+    hooks.boot.boss = vesk::startBossMode;
+    hooks.boot.survival = vesk::startSurvival;
+    hooks.boot.horde = vesk::startHorde;
+    entry.survivalArenaParse = vesk::game::survivalArenaParse;
+    for (const vesk::game::SurvivalArena& arena : vesk::game::survivalArenas())
+      entry.survivalArenas.push_back(arena.key);
+    hooks.boot.team = [](std::uint32_t mask, const std::array<int, 4>&, float) {
+      auto team = std::make_unique<MovingTeam>();
+      team->mask = mask;
+      return std::unique_ptr<vesk::CpuTeam>(std::move(team));
+    };
   }
-  // One computer's run: its exit code.
+  // One computer's run: its exit code. Its first frame prints what it
+  // booted, and the run's end how many values seat 3's gun took.
   int play(const std::vector<std::string>& args) {
     const std::vector<std::string> full = settleRun(args);
     if (const int code = vesk::connectOnline(*s); code >= 0) return 100 + code;
     session = std::make_unique<vesk::Session>(sessionHooks);
-    return vesk::headlessRun(*s, *session, loop, headless, full);
+    bool first = true;
+    std::set<float> seat3;
+    vesk::gRenderFrame = [&](Runtime& rt) {
+      if (first)
+        std::fprintf(out, "%s\nCPU SEATS %u\n", bootedGame(*s, rt).c_str(), rt.cpuSeatMask);
+      first = false;
+      seat3.insert(rt.gunInput[2].x);
+    };
+    const int code = vesk::headlessRun(*s, *session, loop, headless, full);
+    vesk::gRenderFrame = {};
+    std::fprintf(out, "SEAT3 %zu values\n", seat3.size());
+    return code;
   }
   struct Played {
     int hostCode = -1, joinerStatus = -1, asideStatus = -1;
@@ -348,6 +411,67 @@ struct HeadlessLoopback : vesk::test::RunnerFixture {
     p.joinerText = vesk::test::readAll(joinerFile);
     return p;
   }
+  // The host's run here and each joiner's in a child of its own: the host's
+  // exit code and text, then each joiner's status and text.
+  struct Group {
+    int hostCode = -1;
+    std::string hostText;
+    std::vector<int> joinerStatus;
+    std::vector<std::string> joinerText;
+  };
+  Group together(const std::vector<std::string>& hostArgs,
+                 const std::vector<std::vector<std::string>>& joinArgs) {
+    vesk::test::TempDir joinerOut;
+    std::vector<std::unique_ptr<vesk::test::ChildProcess>> joiners;
+    for (std::size_t k = 0; k < joinArgs.size(); ++k) {
+      const std::string file = joinerOut.file("joiner" + std::to_string(k) + ".txt");
+      joiners.push_back(std::make_unique<vesk::test::ChildProcess>(
+          [&, file, k] {
+            clearStreams();
+            const int code = play(joinArgs[k]);
+            std::FILE* f = std::fopen(file.c_str(), "w");
+            std::fputs((text(out) + text(err)).c_str(), f);
+            std::fclose(f);
+            return code;
+          },
+          60));
+    }
+    Group g;
+    g.hostCode = play(hostArgs);
+    g.hostText = text(out);
+    for (std::size_t k = 0; k < joiners.size(); ++k) {
+      g.joinerStatus.push_back(joiners[k]->wait());
+      g.joinerText.push_back(
+          vesk::test::readAll(joinerOut.file("joiner" + std::to_string(k) + ".txt")));
+    }
+    return g;
+  }
+  // The options of a short game at an address: the host's or a joiner's.
+  static std::vector<std::string> shortGame(std::vector<std::string> role,
+                                            const std::vector<std::string>& mode) {
+    role.insert(role.end(), {"--frames", "20", "--code", "ZQXJWVKY", "--no-lan", "--stun", "off",
+                             "--upnp", "off", "--net-timeout", "10", "--autofire"});
+    role.insert(role.end(), mode.begin(), mode.end());
+    return role;
+  }
+  // Every computer of a group played to the same end from the same boot;
+  // the host's booted-game line.
+  static std::string sameGame(const Group& g, const std::string& what) {
+    EXPECT_EQ(g.hostCode, 0) << what << ": " << g.hostText;
+    const std::vector<std::string> booted = linesWith(g.hostText, "BOOTED ");
+    EXPECT_EQ(booted.size(), 1u) << what << ": " << g.hostText;
+    EXPECT_NE(g.hostText.find("NET: result=ok"), std::string::npos) << what << ": " << g.hostText;
+    for (std::size_t k = 0; k < g.joinerText.size(); ++k) {
+      const std::string& t = g.joinerText[k];
+      EXPECT_EQ(g.joinerStatus[k], vesk::test::exitedWith(0))
+          << what << ", joiner " << k << ": " << t;
+      EXPECT_NE(t.find("NET: result=ok"), std::string::npos)
+          << what << ", joiner " << k << ": " << t;
+      EXPECT_EQ(linesWith(t, "BOOTED "), booted) << what << ", joiner " << k;
+      EXPECT_EQ(resultHash(t), resultHash(g.hostText)) << what << ", joiner " << k;
+    }
+    return booted.empty() ? std::string() : booted[0];
+  }
   // Both computers' runs; the joiner leaves at its online frame `quitAt`
   // (0 never); the host goes on alone when its player leaves unless it is
   // told to wait for them.
@@ -380,6 +504,72 @@ TEST_F(HeadlessLoopback, AHostAndAJoinerPlayTheirFramesInLockstepToTheSameGame) 
   }
 }
 
+// One row a mode from the command line: both computers boot the same game
+// (the start check passes), play it to the same end, and boot the mode the
+// host chose.
+TEST_F(HeadlessLoopback, EveryModeFromTheCommandLineBootsTheSameGameOnBothComputers) {
+  const struct {
+    const char* mode;
+    std::vector<std::string> host, joiner;
+    std::vector<std::string> booted;  // parts of the booted-game line
+  } rows[] = {
+      {"Arcade, Character Select picks",
+       {"--char", "1=tamsel,2=g"},
+       {},
+       {"boss=0 ", "pc=0 ", "charsOn=1 chars=5,", "speed=0"}},
+      {"Survival, an arena",
+       {"--survival", "courtyard"},
+       {},
+       {"survival=0 ", "boss=0 ", "speed=0"}},
+      {"Boss Mode, one boss",
+       {"--boss-mode", "chariot"},
+       {},
+       {"boss=2 ", "survival=-1 ", "speed=1"}},
+      {"PC Mode, picks",
+       {"--pc-mode", "--net-pc-char", "3,4"},
+       {"--net-pc-char", "6"},
+       {"pc=1 ", "chars=3,6,4,", "speed=1"}},
+      {"Horde: offline only", {"--horde-mode"}, {}, {"horde=0 ", "boss=0 ", "survival=-1 "}},
+  };
+  for (const auto& row : rows) {
+    const std::string address = freeAddress().str();
+    clearStreams();
+    const Group g = together(shortGame({"--host", address}, row.host),
+                             {shortGame({"--join", address}, row.joiner)});
+    const std::string booted = sameGame(g, row.mode);
+    for (const std::string& part : row.booted)
+      EXPECT_NE(booted.find(part), std::string::npos) << row.mode << ": " << booted;
+  }
+}
+
+// Four computers from the command line boot the host's four-seat game;
+// a host of --net-pcs 4 with one joiner runs the two CPU seats and its
+// joiner plays what they do.
+TEST_F(HeadlessLoopback, FourSeatGamesFromTheCommandLineBootTheSameOnEveryComputer) {
+  std::string address = freeAddress().str();
+  clearStreams();
+  const std::vector<std::string> joiner = shortGame({"--join", address}, {});
+  Group g = together(shortGame({"--host", address}, {"--net-pcs", "4", "--net-wait", "3"}),
+                     {joiner, joiner, joiner});
+  std::string booted = sameGame(g, "four PCs");
+  EXPECT_NE(booted.find("coop4=1 players=4 "), std::string::npos) << booted;
+
+  address = freeAddress().str();
+  clearStreams();
+  g = together(shortGame({"--host", address}, {"--net-pcs", "4", "--net-wait", "1", "--seat-bot",
+                                               "3:2", "--seat-bot", "4:2"}),
+               {shortGame({"--join", address}, {})});
+  booted = sameGame(g, "two PCs, two CPU seats");
+  EXPECT_NE(booted.find("coop4=1 "), std::string::npos) << booted;
+  EXPECT_EQ(linesWith(g.hostText, "CPU SEATS "), std::vector<std::string>{"CPU SEATS 12"})
+      << "the host runs seats 3 and 4";
+  EXPECT_EQ(linesWith(g.joinerText[0], "CPU SEATS "), std::vector<std::string>{"CPU SEATS 0"});
+  const std::vector<std::string> seat3 = linesWith(g.joinerText[0], "SEAT3 ");
+  ASSERT_EQ(seat3.size(), 1u) << g.joinerText[0];
+  EXPECT_NE(seat3[0], "SEAT3 1 values")
+      << "the joiner's seat 3 moves as the host's CPU player aims";
+}
+
 // The joiner leaves at online frame 20 and says goodbye; the host plays its
 // 40 frames on alone, and its comparison with the peer cannot pass.
 TEST_F(HeadlessLoopback, AJoinerLeavesAtItsFrameAndTheHostGoesOnAlone) {
@@ -410,14 +600,6 @@ TEST_F(HeadlessLoopback, AHostWaitingForItsPlayerToComeBackStopsAfterTheTimeOut)
       << stopped[0];
   EXPECT_NE(p.hostText.find("NET: result=nobye player=1 frames="), std::string::npos) << p.hostText;
   EXPECT_EQ(p.hostCode, 4) << p.hostText;
-}
-
-// The hash a run's result line ends its game with.
-std::string resultHash(const std::string& text) {
-  const std::vector<std::string> lines = linesWith(text, "NET: result=");
-  if (lines.size() != 1) return "no single result line";
-  const size_t at = lines[0].find(" hash=");
-  return at == std::string::npos ? "no hash" : lines[0].substr(at + 6, 16);
 }
 
 // While the joiner's process is stopped for 2 s, hellos from this PC's

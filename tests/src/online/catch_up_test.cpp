@@ -10,6 +10,7 @@
 
 #include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
+#include "port/layout.h"
 #include "src/start/game_boot.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/support/arcade_regions.h"
@@ -26,6 +27,10 @@ struct JoinerDouble : vesk::OnlineGame {
   std::vector<std::uint64_t> restarts;
   bool logOk = true;
   std::vector<std::string> calls;
+  // Before the replayed frame of this index the game asks for a chapter
+  // (-1 never), as a frame of the host's game may.
+  int requestAt = -1, requested = -1;
+  int applied = 0;
 
   bool connect(const vesk::net::NetArgs&, vesk::net::Settings&, std::string&, int) override { return true; }
   Session session() const override { return {}; }
@@ -41,6 +46,7 @@ struct JoinerDouble : vesk::OnlineGame {
     return logOk;
   }
   void applyInputs(vesk::game::Runtime& rt, const vesk::net::Frame&) override {
+    if (applied++ == requestAt) rt.requestedChapter = requested;
     calls.push_back(std::string("frame ") + std::to_string(rt.frameNumber) + (rt.audio ? " with sound" : ""));
   }
   void joinedAt(std::uint64_t frames) override { calls.push_back(std::string("joined at ") + std::to_string(frames)); }
@@ -112,6 +118,19 @@ TEST_F(CatchUpTest, RestartsBootTheGameBeforeTheirFrame) {
   ASSERT_TRUE(catchUp());
   EXPECT_EQ(log.count("Whizzo Mode: "), 3) << "once before frame 0, twice before frame 2";
   EXPECT_EQ(online->calls.size(), 4u);
+}
+
+// A chapter the replayed game asks for becomes the session's pending
+// chapter: the host's restart after it boots that chapter on the joiner too.
+TEST_F(CatchUpTest, AChapterTheReplayedGameRequestsIsTheOneTheNextRestartBoots) {
+  online->frames.resize(5);
+  online->requestAt = 1;
+  online->requested = 2;
+  online->restarts = {3};
+  ASSERT_TRUE(catchUp());
+  EXPECT_EQ(s->run.start.retryChapter, 2);
+  EXPECT_EQ(rt().requestedChapter, -1) << "the runtime's request is taken";
+  EXPECT_EQ(rt().mem.u8(vesk::port::A::kChapter), 2) << "the restart booted the requested chapter";
 }
 
 TEST_F(CatchUpTest, ALogThatDoesNotDecodeOrARestartThatFailsEndsTheStart) {

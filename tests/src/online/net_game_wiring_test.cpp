@@ -17,13 +17,8 @@ std::string freeLoopback() {
   return probe.local().str();
 }
 
-TEST(NetGameWiring, TheStartUpsOnlineGameIsTheNetplayDriver) {
-  vesk::StartHooks hooks;
-  vesk::bindOnlineGame(hooks);
-  ASSERT_TRUE(hooks.onlineGame);
-  std::unique_ptr<vesk::OnlineGame> online = hooks.onlineGame();
-  std::vector<std::string> lines;
-  online->log = [&](const std::string& line) { lines.push_back(line); };
+// The options of a host on loopback that plays alone until a player joins.
+vesk::net::NetArgs aloneHost() {
   vesk::net::NetArgs args;
   args.host = freeLoopback();
   args.code = "ZQXJWVKY";
@@ -31,6 +26,17 @@ TEST(NetGameWiring, TheStartUpsOnlineGameIsTheNetplayDriver) {
   args.stun = "off";
   args.upnp = "off";
   args.startAlone = true;
+  return args;
+}
+
+TEST(NetGameWiring, TheStartUpsOnlineGameIsTheNetplayDriver) {
+  vesk::StartHooks hooks;
+  vesk::bindOnlineGame(hooks);
+  ASSERT_TRUE(hooks.onlineGame);
+  std::unique_ptr<vesk::OnlineGame> online = hooks.onlineGame();
+  std::vector<std::string> lines;
+  online->log = [&](const std::string& line) { lines.push_back(line); };
+  vesk::net::NetArgs args = aloneHost();
   args.delay = 2;
   vesk::net::Settings settings;
   settings.inputDelay = 2;
@@ -47,6 +53,53 @@ TEST(NetGameWiring, TheStartUpsOnlineGameIsTheNetplayDriver) {
   EXPECT_TRUE(alone);
   online->leave(0);
   EXPECT_EQ(lines.back(), "left the online game at frame 0");
+}
+
+// The host's settings after the connection are the record it released:
+// PC Mode and its characters filled in, the game speed as the setting
+// holds it.
+TEST(NetGameWiring, TheHostKeepsTheRecordItReleased) {
+  vesk::NetOnline online;
+  vesk::net::NetArgs args = aloneHost();
+  args.pcMode = true;
+  args.pcChar1 = 5;
+  args.pcChar2 = 7;
+  vesk::net::Settings settings;
+  settings.players = 2;
+  settings.speed60 = true;
+  std::string reason;
+  ASSERT_TRUE(online.connect(args, settings, reason, 5)) << reason;
+  EXPECT_TRUE(settings.pcMode);
+  // The host's seats 1 and 3 have its picks, the open seat 2 its own.
+  EXPECT_EQ(settings.pcChars[0], 5);
+  EXPECT_EQ(settings.pcChars[1], 2);
+  EXPECT_EQ(settings.pcChars[2], 7);
+  EXPECT_EQ(settings.players, 1) << "playing alone";
+  EXPECT_EQ(online.session().gamespeed, 1) << "60 Hz";
+  EXPECT_EQ(online.session().pcChars[0], 5);
+  online.game.settings.speed60 = false;
+  EXPECT_EQ(online.session().gamespeed, 0) << "the arcade's rate";
+  online.leave(0);
+}
+
+// The host runs every CPU seat when every computer plays one seat: in a
+// game of more than two computers, on the host and on its joiners.
+TEST(NetGameWiring, EveryComputerPlaysOneSeatInAGameOfMoreThanTwo) {
+  const struct {
+    bool multi, multiPc;
+    std::uint8_t seats;
+    bool onePerPc;
+  } cases[] = {{false, false, 2, false},
+               {false, false, 4, false},
+               {true, false, 4, true},
+               {false, true, 4, true}};
+  for (const auto& c : cases) {
+    vesk::NetOnline online;
+    online.game.multi = c.multi;
+    online.game.session.multiPc = c.multiPc;
+    online.game.settings.seats = c.seats;
+    EXPECT_EQ(online.session().onePerPc, c.onePerPc) << c.multi << c.multiPc << int(c.seats);
+  }
 }
 
 TEST(NetGameWiring, AJoinerThatFindsNoHostFailsWithTheNoAnswerText) {

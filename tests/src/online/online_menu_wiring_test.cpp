@@ -262,5 +262,30 @@ TEST_F(OnlineMenuHost, TheQuestMenusKeepTheModelsByteOutOfTheMixedForm) {
   }
 }
 
+// Under the automatic game speed the Host page's PC Mode and Boss Mode
+// games tick at 60 Hz on every PC, its arcade games at the arcade's rate;
+// a chosen speed is everyone's.
+TEST_F(OnlineMenuHost, TheHostsGameSpeedFollowsItsModeUnderTheAutomaticSpeed) {
+  const struct {
+    int gamespeed;
+    bool pcMode;
+    int bossMode;
+    bool speed60;
+  } cases[] = {{-1, false, 0, false},
+               {-1, true, 0, true},
+               {-1, false, 3, true},
+               {0, true, 0, false},
+               {1, false, 0, true}};
+  start({}, kMenuScreen);
+  net::OnlineMenu menu;
+  bindOnlineCallbacks(menu, *loop);
+  for (const auto& c : cases) {
+    loop->w.setupSettings.gamespeed = c.gamespeed;
+    menu.args.pcMode = c.pcMode;
+    menu.args.bossMode = c.bossMode;
+    EXPECT_EQ(menu.hostSettings().speed60, c.speed60) << c.gamespeed << c.pcMode << c.bossMode;
+  }
+}
+
 }  // namespace
 }  // namespace vesk

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "game/audio/audio.h"
+#include "game/runtime/runtime.h"
 #include "game/view/game_view.h"
+#include "src/loop/game_leave.h"
+#include "src/loop/game_start.h"
+#include "src/online/catch_up.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
@@ -25,9 +29,12 @@ struct NetDouble : vesk::OnlineGame {
   std::string handshake;  // empty: the handshake passes
   bool logOk = true;
   std::vector<int>* leaves = nullptr;
+  std::vector<std::uint64_t> restarts;  // the host's restarts in its log
+  vesk::game::Runtime* readyOn = nullptr;
   bool connect(const vesk::net::NetArgs&, vesk::net::Settings&, std::string&, int) override { return true; }
   Session session() const override { return {}; }
-  bool ready(vesk::game::Runtime&, std::string& error, int) override {
+  bool ready(vesk::game::Runtime& rt, std::string& error, int) override {
+    readyOn = &rt;
     error = handshake;
     return handshake.empty();
   }
@@ -35,8 +42,10 @@ struct NetDouble : vesk::OnlineGame {
   void leave(int ms) override { leaves->push_back(ms); }
   bool joiner() const override { return true; }
   std::uint64_t lateJoinFrames() const override { return 2; }
-  bool joinLog(std::vector<vesk::net::Frame>& frames, std::vector<std::uint64_t>&, std::string& error) override {
+  bool joinLog(std::vector<vesk::net::Frame>& frames, std::vector<std::uint64_t>& marks,
+               std::string& error) override {
     frames.resize(2);
+    marks = restarts;
     if (!logOk) error = "the host's log is cut short";
     return logOk;
   }
@@ -48,6 +57,7 @@ struct OnlineStartTest : vesk::test::LoopFixture {
   NetDouble* net = nullptr;
   std::string handshake;
   bool logOk = true;
+  std::vector<std::uint64_t> restarts;
   std::vector<int> leaves;
   std::vector<std::string> shown;
   vesk::test::LogCapture log;
@@ -61,6 +71,7 @@ struct OnlineStartTest : vesk::test::LoopFixture {
       net = game.get();
       net->handshake = handshake;
       net->logOk = logOk;
+      net->restarts = restarts;
       net->leaves = &leaves;
       return std::unique_ptr<vesk::OnlineGame>(std::move(game));
     };
@@ -90,6 +101,53 @@ TEST_F(OnlineStartTest, ACaughtUpJoinerWhoseHandshakePassesPlays) {
   EXPECT_TRUE(loop->onlineFromMenus);
   EXPECT_NE(loop->game.view, nullptr);
   EXPECT_TRUE(shown.empty());
+}
+
+// The host restarted its game after a game over: the catch-up boots it
+// again, and the handshake and the loop take the new runtime.
+TEST_F(OnlineStartTest, AJoinerAfterTheHostsRestartPlaysTheRuntimeTheCatchUpBooted) {
+  open(regions.path().string());
+  restarts = {1};
+  ASSERT_TRUE(vesk::startOnlineGame(*loop, menu));
+  vesk::game::Runtime* now = s->boot.host.runtime.get();
+  EXPECT_EQ(loop->game.runtime, now);
+  EXPECT_EQ(net->readyOn, now);
+  ASSERT_TRUE(now->pcModelDrawable) << "the new runtime asks the loop's view";
+  const std::uint64_t frame = now->frameNumber;
+  now->frame();
+  EXPECT_EQ(now->frameNumber, frame + 1);
+}
+
+// A windowed command-line joiner: the loop's first game is the one the
+// catch-up booted at the host's restart, and the handshake proves it.
+TEST_F(OnlineStartTest, AWindowedCommandLineJoinerPlaysTheRuntimeItsCatchUpBooted) {
+  open(regions.path().string());
+  hooks.startGameFromMenu = vesk::startGameFromMenu;
+  hooks.joinerCatchUp = [this](std::string& error) { return vesk::joinerCatchUp(*s, error); };
+  w->screenState = vesk::kGameScreen;
+  vesk::net::Settings settings;
+  s->online = menu.take(settings);
+  net->restarts = {1};
+  ASSERT_EQ(loop->prepare(), -1);
+  vesk::game::Runtime* now = s->boot.host.runtime.get();
+  EXPECT_EQ(loop->game.runtime, now);
+  EXPECT_EQ(net->readyOn, now);
+  EXPECT_TRUE(now->ragdollWalls) << "the new runtime asks the loop's view";
+  s->online.reset();
+}
+
+// An online game from the setup window's online lines (no menus built)
+// ends with the game: the next start is an offline one.
+TEST_F(OnlineStartTest, AGameFromTheSetupWindowsOnlineLinesIsLeftAndTheNextIsOffline) {
+  open(regions.path().string());
+  const int chapter = s->run.chapter;
+  loop->frontendBuilt = false;
+  ASSERT_TRUE(vesk::startOnlineGame(*loop, menu));
+  vesk::leaveGame(*loop);
+  EXPECT_EQ(leaves, std::vector<int>{300}) << "goodbye said";
+  expectNothingLeft(chapter);
+  ASSERT_TRUE(vesk::startGameFromMenu(*loop));
+  EXPECT_FALSE(loop->game.runtime->onlineGame);
 }
 
 TEST_F(OnlineStartTest, AFailedLocalStartShowsTheGenericText) {

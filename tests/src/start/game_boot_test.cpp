@@ -37,6 +37,8 @@ TempDir* gRegions = nullptr;
 
 struct OnlineDouble : vesk::OnlineGame {
   Session given;
+  bool isJoiner = false;
+  bool joiner() const override { return isJoiner; }
   bool connect(const vesk::net::NetArgs&, vesk::net::Settings&, std::string&, int) override {
     return true;
   }
@@ -119,7 +121,7 @@ struct GameBootTest : vesk::test::EntryFixture {
     OnlineDouble& o = *online;
     s->online = std::move(online);
     s->hostGame = host;
-    if (!hosting) s->net.join = "lan";
+    o.isJoiner = !hosting;  // a joiner from the menus: no --join
     return o;
   }
   vesk::game::Runtime& rt() { return *s->boot.host.runtime; }
@@ -440,11 +442,24 @@ TEST_F(GameBootTest, CpuPlayersTakeTheirSeatsAndTheHostSendsTheirInputs) {
   EXPECT_EQ(frame[0].seat[1].buttons, 1 | 4) << "seat 3: on screen, START";
   EXPECT_EQ(frame[0].seat[1].x, 4000.0f);
 
-  // Between two computers each plays its own second seat.
+  // Between two computers each plays its own second seat: seat 3 on the
+  // host, seat 4 on a joiner (one from the menus too) with seat 3's level.
   static_cast<OnlineDouble&>(*s->online).given.onePerPc = false;
   ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
   EXPECT_FALSE(s->online->hostSeats);
   EXPECT_EQ(rt().cpuSeatMask, 4u);
+  calls.clear();
+  goOnline(host, false);
+  ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
+  EXPECT_EQ(calls, std::vector<std::string>{"team mask 8 level 2 half 307.20"});
+  EXPECT_EQ(rt().cpuSeatMask, 8u);
+  EXPECT_FALSE(s->online->hostSeats);
+  // A joiner among four computers leaves every CPU seat to the host.
+  calls.clear();
+  goOnline(host, false).given.onePerPc = true;
+  ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
+  EXPECT_TRUE(calls.empty()) << calls.front();
+  EXPECT_EQ(rt().cpuSeatMask, 0u);
 }
 
 TEST_F(GameBootTest, TheRealCpuTeammateReloadsItsSeatsEmptyGunInABootedGame) {

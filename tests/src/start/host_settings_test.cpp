@@ -139,6 +139,32 @@ TEST(HostSettings, TheRecordTakesTheRunsChoicesAndClampsWhatItCannotCarry) {
       << "an automatic speed takes the caller's 60 Hz choice";
 }
 
+// Under the automatic game speed an online PC Mode or Boss Mode game plays
+// at 60 Hz, as offline; the arcade's modes at the arcade's rate.
+TEST(HostSettings, AnAutomaticSpeedIsSixtyHertzOnlineInPcModeAndBossMode) {
+  vesk::game::LaunchConfig settings;
+  settings.gamespeed = -1;
+  const vesk::RunOptions run;
+  const struct {
+    bool pcMode;
+    int bossMode, survival;
+    bool sixty;
+  } cases[] = {{false, 0, 0, false},
+               {true, 0, 0, true},
+               {false, 2, 0, true},
+               {false, 6, 0, true},
+               {false, 0, 3, false}};
+  for (const auto& c : cases) {
+    vesk::net::NetArgs args;
+    args.pcMode = c.pcMode;
+    args.bossMode = c.bossMode;
+    args.survival = c.survival;
+    EXPECT_EQ(vesk::onlineSixty(args), c.sixty) << c.pcMode << c.bossMode << c.survival;
+    EXPECT_EQ(vesk::makeHostSettings(settings, run, args, vesk::onlineSixty(args), false).speed60,
+              c.sixty);
+  }
+}
+
 TEST(HostSettings, TheJoinerKeepsItsOwnChoicesOnceAndTakesTheHostsSteps) {
   vesk::net::Settings h;
   h.chapter = 1;

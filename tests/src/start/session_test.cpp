@@ -312,25 +312,46 @@ TEST_F(SessionTest, WhatIsNewShowsOncePerVersion) {
 TEST(OnlineDefaults, RoomTitlePlayerNameAndStun) {
   vesk::game::LaunchConfig settings;
   vesk::net::NetArgs args;
-  vesk::OnlineDefaults d = vesk::onlineDefaults(args, settings, "ABCDEFGHIJKLMNOPQRST");
+  vesk::OnlineDefaults d = vesk::onlineDefaults(args, {}, settings, "ABCDEFGHIJKLMNOPQRST");
   EXPECT_EQ(d.roomTitle, "ABCDEFGHIJKLMNOP's game");
   EXPECT_EQ(d.playerName, "ABCDEFGHIJKLMNOP");
   EXPECT_EQ(d.stun, vesk::net::NetArgs::defaultStun());
 
-  d = vesk::onlineDefaults(args, settings, nullptr);
+  d = vesk::onlineDefaults(args, {}, settings, nullptr);
   EXPECT_EQ(d.roomTitle, "");
   EXPECT_EQ(d.playerName, "Player");
 
   settings.netname = "  Ann  ";
   settings.netstun = 0;
-  d = vesk::onlineDefaults(args, settings, "Bob");
+  d = vesk::onlineDefaults(args, {}, settings, "Bob");
   EXPECT_EQ(d.playerName, "Ann");
   EXPECT_EQ(d.stun, "off");
   settings.netstun = 1;
   settings.stunservers = "stun.example.org:3478";
-  EXPECT_EQ(vesk::onlineDefaults(args, settings, "Bob").stun, "stun.example.org:3478");
+  EXPECT_EQ(vesk::onlineDefaults(args, {}, settings, "Bob").stun, "stun.example.org:3478");
   args.stun = "mine:1";
-  EXPECT_EQ(vesk::onlineDefaults(args, settings, "Bob").stun, "mine:1") << "the command line's";
+  EXPECT_EQ(vesk::onlineDefaults(args, {}, settings, "Bob").stun, "mine:1") << "the command line's";
+}
+
+// --pc-mode and --boss-mode, read into the start record, are the online
+// menu's first mode; the settings' boss only when no mode was given.
+TEST(OnlineDefaults, TheCommandLinesModeSeedsTheOnlineMenu) {
+  vesk::game::LaunchConfig settings;
+  settings.netbossmode = 4;
+  const struct {
+    bool pcMode;
+    int bossMode;
+    bool menuPcMode;
+    int menuBoss;
+  } cases[] = {{false, 0, false, 4}, {true, 0, true, 0}, {false, 3, false, 3}};
+  for (const auto& c : cases) {
+    vesk::GameStart start;
+    start.pcMode = c.pcMode;
+    start.bossMode = c.bossMode;
+    const vesk::OnlineDefaults d = vesk::onlineDefaults({}, start, settings, "Bob");
+    EXPECT_EQ(d.pcMode, c.menuPcMode) << c.pcMode << c.bossMode;
+    EXPECT_EQ(d.bossMode, c.menuBoss) << c.pcMode << c.bossMode;
+  }
 }
 
 }  // namespace
