@@ -20,19 +20,24 @@ constexpr WhizzoWord kWhizzoWords[] = {{"arcade", 0},    {"off", 0}, {"0", 0},  
                                        {"frenzy", 1},    {"1", 1},   {"overkill", 2}, {"2", 2},
                                        {"nightmare", 3}, {"3", 3}};
 
+// Each song's music is the front end's sound cue that plays it: the PC
+// edition's cue row of that music (rows 8 to 22 are its songs, named in the
+// comments), or for the arcade's songs that the PC edition left out (its
+// cue rows 15, 18 and 20, which play no track), 1000 plus the song's place
+// among the board's song commands (0xA01000 up, in cue-row order from row 8).
 constexpr MenuSong kMenuSongs[] = {
-    {2, "title"},
-    {3, "Chapter 1"},
-    {4, "Chapter 2"},
-    {9, "Chapter 3"},
-    {12, "Chapter 4 / Main Menu"},
-    {6, "boss"},
-    {10, "The Magician"},
-    {8, "ending"},
-    {11, "name entry"},
-    {101, "Unused 1 (arcade)"},
-    {102, "Unused 2 (arcade)"},
-    {103, "Unused 3 (arcade)"},
+    {2, "title", 8},                    // MUSIC_ADV1
+    {3, "Chapter 1", 9},                // MUSIC_STG1
+    {4, "Chapter 2", 10},               // MUSIC_STG2
+    {9, "Chapter 3", 16},               // MUSIC_STG3_2
+    {12, "Chapter 4 / Main Menu", 22},  // MUSIC_STG4BOSS_3, the PC's menu song
+    {6, "boss", 12},                    // MUSIC_BOSS1
+    {10, "The Magician", 19},           // MUSIC_STG4BOSS
+    {8, "ending", 14},                  // MUSIC_ENDING
+    {11, "name entry", 21},             // MUSIC_NAMEENTRY
+    {101, "Unused 1 (arcade)", 1007},   // 0xA01007, MUSIC_STG3
+    {102, "Unused 2 (arcade)", 1010},   // 0xA0100A, MUSIC_STG4_2
+    {103, "Unused 3 (arcade)", 1012},   // 0xA0100C, MUSIC_STG4BOSS_V2
 };
 constexpr int kMainMenuSong = 4;
 

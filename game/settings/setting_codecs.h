@@ -31,9 +31,13 @@ std::span<const int> frameRates();
 // the number and " fps".
 std::string frameRateName(int framerate);
 
+// A main-menu song: the setting's code, the name the menus show, and the
+// music the front end plays for it (its sound cue: a PC cue row, or 1000 and
+// up for an arcade song).
 struct MenuSong {
   int code;
   const char* label;
+  int music;
 };
 std::span<const MenuSong> menuSongs();
 // The song of a code; the main menu's song (code 12) for a code of none.

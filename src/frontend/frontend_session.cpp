@@ -246,6 +246,9 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   front.splashOver = [&wiring] { return !wiring.frontend || wiring.frontend->splashStage < 0; };
   front.inGameSettings = [&wiring] { return wiring.loop && wiring.loop->overGame; };
   front.closeInGameSettings = [&wiring] { wiring.closeOverGame(); };
+  front.pausedBackdrop = [&wiring](const PauseBackdrop& backdrop) {
+    wiring.overGameBackdrop(backdrop);
+  };
   front.followWindow = [&wiring](int width, int height) {
     if (!wiring.frontend) return;
     wiring.frontend->setStyle(wiring.loop->w.setupSettings.menustyle);
@@ -343,6 +346,9 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     const bool started = l.hooks.game.toAttract && l.hooks.game.toAttract(l, item);
     wiring.frontend->attractWanted = false;
     return started;
+  };
+  requests.menuSong = [&wiring] {
+    if (wiring.hooks.menuMusicChanged) wiring.hooks.menuMusicChanged();
   };
   requests.restartIdle = [&wiring] { wiring.frontend->idleReset = true; };
   requests.showCursor = [] { SDL_ShowCursor(); };

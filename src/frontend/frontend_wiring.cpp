@@ -217,7 +217,7 @@ void FrontendWiring::refresh(MainLoop& l) {
   music.sound = s.audioRunning;
   bindJukebox(l);
   bindGallery(l);
-  f.menuSong = game::menuSongOf(edited.menumusic).code;
+  f.menuSong = game::menuSongOf(edited.menumusic).music;
   f.start();
   asks.request = kNoRequest;
   start.event = -1;

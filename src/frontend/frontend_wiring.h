@@ -30,6 +30,7 @@ class Wiimotes;
 struct TypingPages;
 }  // namespace game
 struct InGameSettings;
+struct PauseBackdrop;
 struct MainLoop;
 struct MenuMusic;
 struct PadSession;
@@ -159,6 +160,8 @@ struct FrontendWiring {
   // values, and each settings page's rows adapted to a running game; false
   // when the front end was never made. Their close takes the adaptation away.
   bool openOverGame(const InGameSettings& open);
+  // The paused game's picture as the front end's backdrop, at full opacity.
+  void overGameBackdrop(const PauseBackdrop& backdrop);
   void closeOverGame();
 
   // The Keys & Buttons page of player 0-3.

@@ -5,6 +5,7 @@
 #include "game/menu_pages/menu_pages.h"
 #include "src/frontend/frontend_wiring.h"
 #include "src/loop/game_hooks.h"
+#include "src/menus/live_backdrop.h"
 
 namespace vesk {
 
@@ -19,6 +20,7 @@ bool FrontendWiring::openOverGame(const InGameSettings& open) {
   f.autoReload = open.autoreload;
   f.continues = open.continues;
   f.optionsNote = open.note;
+  overGameBackdrop(open.backdrop);
   f.addRows = [online = open.online](game::Rows& rows, const std::string& page) {
     game::menuInGameRows(rows, page, online);
   };
@@ -26,8 +28,18 @@ bool FrontendWiring::openOverGame(const InGameSettings& open) {
   return true;
 }
 
+void FrontendWiring::overGameBackdrop(const PauseBackdrop& backdrop) {
+  if (!frontend) return;
+  BackgroundRecord picture;
+  picture.texture = backdrop.texture;
+  picture.width = backdrop.width;
+  picture.height = backdrop.height;
+  liveBackdropInputs(picture, *frontend);
+}
+
 void FrontendWiring::closeOverGame() {
   if (!frontend) return;
+  liveBackdropInputs(BackgroundRecord{}, *frontend);
   frontend->addRows = nullptr;
   frontend->optionsNote.clear();
 }

@@ -66,7 +66,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
 
   hooks.menuMusicChanged = [this, &l, &edited, &f] {
     if (l.overGame) return;
-    f.menuSong = game::menuSongOf(edited.menumusic).code;
+    f.menuSong = game::menuSongOf(edited.menumusic).music;
     if (edited.music != 0 && f.menuSound) f.menuSound(f.menuSong);
   };
   hooks.spanishVoiceAvailable = [&l, &edited] {

@@ -98,11 +98,12 @@ std::string pageLabel(const game::Frontend& f) {
 
 int classicWalkRows() { return int(kWalk.size()); }
 
+// The menu song is the front end's sound cue: a PC cue row that plays a CD
+// track has music to hear; an arcade song (1000 and up) plays on the board.
 bool menuSongHasMusic(game::Audio& audio, int song) {
-  const int row = audio.pcCueOf(std::uint32_t(song));
-  if (row < 0 || std::size_t(row) >= audio.cues.size()) return false;
-  const game::Audio::Cue& cue = audio.cues[std::size_t(row)];
-  return audio.isMusicStart(std::uint32_t(song)) && audio.hasMusicTrack(cue.value);
+  if (song < 0 || std::size_t(song) >= audio.cues.size()) return false;
+  const game::Audio::Cue& cue = audio.cues[std::size_t(song)];
+  return cue.kind == 3 && cue.value != -1 && audio.hasMusicTrack(cue.value);
 }
 
 void InputTest::classicWalkMenu(game::Runtime&, int width, int height) {

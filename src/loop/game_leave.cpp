@@ -74,7 +74,7 @@ int backToMenu(MainLoop& l) {
   if (!l.frontendBuilt) return 0;
   Startup& s = l.s;
   const LeaveHooks& h = l.hooks.leave;
-  if (h.frontendStart) h.frontendStart(game::menuSongOf(s.settings.menumusic).code);
+  if (h.frontendStart) h.frontendStart(game::menuSongOf(s.settings.menumusic).music);
   GameStart& start = s.run.start;
   if (start.typing) {
     if (l.w.window && SDL_TextInputActive(l.w.window)) SDL_StopTextInput(l.w.window);

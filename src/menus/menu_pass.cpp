@@ -238,6 +238,7 @@ bool MenuPass::overPausedGame(MainLoop& loop) {
     loop.s.online->setPaused(true);
     loop.s.online->idle();
   }
+  if (hooks.front.pausedBackdrop) hooks.front.pausedBackdrop(loop.backdrop);
   return false;
 }
 

@@ -30,6 +30,8 @@ struct LoopHooks;
 // for the frame, else the window.
 unsigned menuFramebuffer(const MainLoop& loop);
 
+struct PauseBackdrop;
+
 // The front end's own calls in its pass.
 struct FrontPassHooks {
   std::function<void(const game::FrontendInput& in, std::uint64_t ms)> update;
@@ -38,6 +40,8 @@ struct FrontPassHooks {
   // The front end leaves the settings over a paused game: the pause's row
   // adaptation and the next-game note go.
   std::function<void()> closeInGameSettings;
+  // Each pass over the paused game: its picture as the front end's backdrop.
+  std::function<void(const PauseBackdrop&)> pausedBackdrop;
   // The jukebox: its stream plays, its clock moves, its page refreshes, a
   // track stops.
   std::function<bool()> jukeboxStream;
@@ -87,13 +91,12 @@ struct FrontPassHooks {
   std::function<bool()> layersDrawn;
   std::function<void()> drawLayersAgain;
 };
-VESK_SLOTS(FrontPassHooks, update, rangeInput, inGameSettings, closeInGameSettings, jukeboxStream,
-           jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot, cursorTest, scenePage,
-           liveRows,
-           onlineFrame, resolutionKeep, draw, typingDrill, typingDrillDraw, liveCounts, liveCapture,
-           liveMs, portraitSource,
-           followWindow, splashOver, liveLoading, perfHead, backgroundShown, liveRunning,
-           dataChecked, settingsPictures, settingsPicturesReport, gpuSpike, layersDrawn, drawLayersAgain)
+VESK_SLOTS(FrontPassHooks, update, rangeInput, inGameSettings, closeInGameSettings, pausedBackdrop,
+           jukeboxStream, jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot,
+           cursorTest, scenePage, liveRows, onlineFrame, resolutionKeep, draw, typingDrill,
+           typingDrillDraw, liveCounts, liveCapture, liveMs, portraitSource, followWindow,
+           splashOver, liveLoading, perfHead, backgroundShown, liveRunning, dataChecked,
+           settingsPictures, settingsPicturesReport, gpuSpike, layersDrawn, drawLayersAgain)
 
 struct MenuPassHooks {
   MenuHooks menu;

@@ -65,7 +65,12 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
   if (asks.idleAttract || asks.attractItem || asks.bootAttract) {
     const bool item = asks.attractItem, boot = asks.bootAttract;
     asks.idleAttract = asks.attractItem = asks.bootAttract = false;
-    if (ask(hooks.onlineConnected)) return;
+    // The splash silenced the menus' song; the main menu has it back when
+    // no attract follows (an attract's end plays it as a game's does).
+    if (ask(hooks.onlineConnected)) {
+      if (boot) call(hooks.menuSong);
+      return;
+    }
     call(hooks.restartIdle);
     SDL_Log("front end: %s -> the attract",
             boot ? "the boot's splash is over" : item ? "Attract Demo" : "idle on the main menu");
@@ -74,6 +79,8 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
       loop.attractOrigin = boot ? 1 : item ? 2 : 0;
       call(hooks.showCursor);
       loop.w.screenState = kGameScreen;
+    } else if (boot) {
+      call(hooks.menuSong);
     }
     return;
   }

@@ -43,6 +43,7 @@ struct RequestHooks {
   std::function<bool()> onlineConnected;  // the online menu is connected
   std::function<bool()> onlineGame;
   std::function<bool(bool item)> toAttract;
+  std::function<void()> menuSong;  // the main menu's song plays again
   std::function<void()> restartIdle;
   std::function<bool()> startGame, startSceneViewer;
   std::function<void()> screenScenes, showCursor, silence;
@@ -58,7 +59,7 @@ struct RequestHooks {
   std::function<void(const std::string& characters)> saveCharPick;
   std::function<bool()> vr;
 };
-VESK_SLOTS(RequestHooks, inGameMenu, onlineConnected, onlineGame, toAttract, restartIdle,
+VESK_SLOTS(RequestHooks, inGameMenu, onlineConnected, onlineGame, toAttract, menuSong, restartIdle,
            startGame, startSceneViewer, screenScenes, showCursor, silence, pcModeTakePicks,
            openSetup, whatsNew, picks, setPicks, charSelectOpen, saveCharPick, vr)
 

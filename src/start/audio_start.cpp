@@ -27,6 +27,8 @@ void startAudio(Startup& s, const std::string& pcFolder, const TickClock& clock)
   if (s.audioRunning) audio.shutdown();
   s.audioRunning = false;
   audio.musicNumbering = c.musicnumbering;
+  // The package's own data/music is one of the places its tracks are found.
+  audio.packageDir = s.root;
 
   const std::string& lang = lang::code();
   const std::string voices =

@@ -202,13 +202,15 @@ void qwelSpeakNew(const game::Typing& t) {
   static const bool logOnly = devSwitchOn("VESK_QWEL_TTS_LOG");
   // What was spoken last for each box, and the boxes of this call.
   static std::map<std::uint32_t, std::string> spoken, now;
-  if (!gQwelTts) {
+  if (!gQwelTts && !logOnly) {
     spoken.clear();
     return;
   }
   now.clear();
   for (const auto& box : t.labels) {
-    if (box.text.empty()) continue;
+    // A box that shows only its initial has no word to read out: speaking
+    // it would push the words to type out of the speech's short queue.
+    if (box.quick || box.text.empty()) continue;
     now[box.task] = box.text;
     const auto said = spoken.find(box.task);
     if (said != spoken.end() && said->second == box.text) continue;

@@ -12,6 +12,7 @@
 #include "game/audio/audio.h"
 #include "game/audio/find_path.h"
 #include "tests/game/audio_fixture.h"
+#include "tests/support/cue_program.h"
 #include "tests/support/pc_writers.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -21,42 +22,9 @@ namespace {
 using vesk::game::Audio;
 using vesk::test::TempDir;
 
-// A cue row as the program file holds it.
-struct Row {
-  int kind, value;
-  std::string name;
-};
-
-// Links a PE program whose section .cues lies at `address` and holds the
-// rows (kind-4 names in a section .names of their own); the path.
-std::string peProgram(const TempDir& dir, const std::vector<Row>& rows, std::uint32_t address = 0x5CBDA8) {
-  std::string s = "\t.text\n\t.globl _start\n_start:\tret\n\t.section .cues,\"aw\"\n";
-  for (size_t i = 0; i < rows.size(); ++i)
-    s += "\t.long " + std::to_string(rows[i].kind) + ", " +
-         (rows[i].name.empty() ? std::string("0") : "name" + std::to_string(i)) + ", " +
-         std::to_string(rows[i].value) + "\n";
-  s += "\t.section .names,\"aw\"\n";
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (!rows[i].name.empty()) s += "name" + std::to_string(i) + ":\t.asciz \"" + rows[i].name + "\"\n";
-  dir.write("qarne.s", s);
-  char at[32];
-  std::snprintf(at, sizeof at, ".cues=0x%X", address);
-  const std::string exe = dir.file("QARNE.EXE");
-  EXPECT_EQ(vesk::test::runTool({"as", "--32", "-o", dir.file("qarne.o"), dir.file("qarne.s")}), 0);
-  EXPECT_EQ(vesk::test::runTool({"ld", "-m", "i386pe", "--disable-reloc-section", "--image-base", "0x400000", "--section-start", at,
-                                 "--section-start", ".names=0x600000", "-e", "_start", "-o", exe,
-                                 dir.file("qarne.o")}),
-            0);
-  return exe;
-}
-
-// The 269 rows: row i plays sample i, but for the rows given.
-std::vector<Row> cueRows(const std::vector<std::pair<int, Row>>& special = {}) {
-  std::vector<Row> rows(269);
-  for (int i = 0; i < 269; ++i) rows[static_cast<size_t>(i)] = {1, i, ""};
-  for (const auto& [at, row] : special) rows[static_cast<size_t>(at)] = row;
-  return rows;
-}
+using vesk::test::cueProgram;
+using vesk::test::cueRows;
+using Row = vesk::test::CueRow;
 
 std::string record(std::uint16_t volume, std::uint32_t length, std::uint32_t rate, std::uint32_t offset,
                    std::uint32_t loopStart = 0, std::uint8_t flags = 0) {
@@ -84,7 +52,7 @@ std::string oneShot(const std::string& samples) { return rbh({std::string(8, '\0
 
 TEST(PcSoundData, TheCueTableIsFoundInAProgramLinkedByBinutils) {
   TempDir dir;
-  const std::string exe = peProgram(dir, cueRows({{70, {4, 70, "HELP"}}, {3, {3, -1, ""}}}));
+  const std::string exe = cueProgram(dir, cueRows({{70, {4, 70, "HELP"}}, {3, {3, -1, ""}}}));
   const std::string listing = dir.file("objdump.txt");
   ASSERT_EQ(vesk::test::runTool({"objdump", "-h", exe}, listing), 0);
   EXPECT_NE(vesk::test::readAll(listing).find(".cues         00000c9c  005cbda8"), std::string::npos)
@@ -105,16 +73,16 @@ TEST(PcSoundData, TheCueTableIsFoundInAProgramLinkedByBinutils) {
 
 TEST(PcSoundData, ProgramFilesThatHoldNoCueTableSayWhy) {
   TempDir dir;
-  const std::string good = peProgram(dir, cueRows());
+  const std::string good = cueProgram(dir, cueRows());
   const std::string bytes = vesk::test::readAll(good);
   std::string badSectionTable = bytes;
   const auto sig = static_cast<unsigned char>(bytes[60]) | static_cast<unsigned char>(bytes[61]) << 8;
   badSectionTable[static_cast<size_t>(sig) + 20] = '\xFF';  // the optional header runs past the end
   badSectionTable[static_cast<size_t>(sig) + 21] = '\x7F';
   TempDir other;
-  const std::string elsewhere = peProgram(other, cueRows(), 0x5D0000);
+  const std::string elsewhere = cueProgram(other, cueRows(), 0x5D0000);
   TempDir few;
-  const std::string shortTable = peProgram(few, std::vector<Row>(10, Row{1, 1, ""}));
+  const std::string shortTable = cueProgram(few, std::vector<Row>(10, Row{1, 1, ""}));
 
   const std::string noTable = ": no cue table at 0x5CBDA8 (not the 1998 QARNE.EXE?)";
   struct Case {
@@ -182,7 +150,7 @@ struct Folders {
   std::vector<std::string> lines;
   Audio audio;
   Folders() {
-    peProgram(pc, cueRows({{70, {4, 70, "HELP"}}, {71, {4, 70, "BANG"}}}));
+    cueProgram(pc, cueRows({{70, {4, 70, "HELP"}}, {71, {4, 70, "BANG"}}}));
     pc.write("SOUND/GAMESNDS.RBH", bankFile(80));
     pc.write("SOUND/O_HELP.RBH", oneShot("english"));
     pc.write("SOUND/O_BANG.RBH", oneShot("bang!"));
@@ -254,8 +222,14 @@ TEST(PcSoundData, CueLengthAndLoopsFollowTheSlotsRecord) {
   data += std::string(3000, 'x');
   pc.write("SOUND/GAMESNDS.RBH", rbh({table, data}));
   pc.write("SOUND/O_SHORT.RBH", oneShot(std::string(500, 'y')));
-  peProgram(pc, cueRows({{0, {1, 0, ""}}, {1, {1, 1, ""}}, {2, {4, 2, "SHORT"}}, {3, {4, 0, "SHORT"}},
-                         {4, {3, 5, ""}}, {5, {1, 0x10000, ""}}, {6, {4, 2, "GONE"}}, {7, {1, 99, ""}}}));
+  cueProgram(pc, cueRows({{0, {1, 0, ""}},
+                          {1, {1, 1, ""}},
+                          {2, {4, 2, "SHORT"}},
+                          {3, {4, 0, "SHORT"}},
+                          {4, {3, 5, ""}},
+                          {5, {1, 0x10000, ""}},
+                          {6, {4, 2, "GONE"}},
+                          {7, {1, 99, ""}}}));
   Audio audio;
   std::string err;
   ASSERT_TRUE(audio.init(pc.path().string(), false, err)) << err;

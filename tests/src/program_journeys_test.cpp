@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,15 +25,20 @@
 #include "game/sceneview/scene_view.h"
 #include "game/session/view_prefetch.h"
 #include "port/layout.h"
+#include "render/gl.h"
+#include "render/renderer.h"
 #include "src/game_screen/overlay_texts.h"
 #include "src/program.h"
 #include "src/start/session.h"
+#include "tests/src/board_audio.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/program_start.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
+#include "tests/support/cue_program.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sdl_events.h"
 #include "tests/support/temp_dir.h"
@@ -85,6 +91,9 @@ struct Player {
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> l;
   test::LogCapture log;
+  // The audio the program plays on, when the journey listens to it; else
+  // one whose output never opens, given after the menus' first build.
+  std::unique_ptr<game::Audio> audio;
 
   // The player's launcher.ini (lines "key=value"), the command line, then
   // the program on its menus as the setup window's Play leaves it.
@@ -108,9 +117,10 @@ struct Player {
     // the menus as a second game of the run finds them.
     if (firstScreen) chooseFirstScreen(p.start, *session);
     session->screenState = kMenuScreen;
+    if (audio) p.start.audio = std::move(audio);
     l = test::menusLoop(p, *session, clock, kW, kH);
     p.menuHooks.screens.enterFrontend();  // as the setup window's Play enters them
-    p.start.audio = std::make_unique<test::SilentAudio>();
+    if (!p.start.audio) p.start.audio = std::make_unique<test::SilentAudio>();
     p.frontend.pcPassed = false;
     pass();  // the menus' first frame
   }
@@ -628,6 +638,250 @@ TEST_F(ProgramJourneys, AFailedViewerStartLeavesNothingForTheNextGame) {
     ASSERT_EQ(j.f().pageId, Frontend::kScenes);
     ASSERT_NO_FATAL_FAILURE(plainArcadeAfterTheViewer(j));
   }
+}
+
+// The PC edition's songs as its program's cue table holds them: rows 8 to 22
+// play CD tracks (the rows that play none, -1), and a short Ogg file for
+// each track, made by sox and oggenc, in `music`.
+struct PcSongs {
+  static constexpr int kNoTrack = -1;
+  // Row 8 + i plays track kTracks[i].
+  static constexpr int kTracks[15] = {2, 3,  4,        5,  6,        7,  8, kNoTrack,
+                                      9, 12, kNoTrack, 10, kNoTrack, 11, 12};
+
+  static void program(const test::TempDir& pc) {
+    std::vector<std::pair<int, test::CueRow>> songs;
+    for (int i = 0; i < 15; ++i) songs.push_back({8 + i, {3, kTracks[i], ""}});
+    test::cueProgram(pc, test::cueRows(songs));
+  }
+  static void tracks(const test::TempDir& dir, const std::string& music) {
+    const std::string wav = dir.file("tone.wav"), ogg = dir.file("tone.ogg");
+    ASSERT_EQ(test::runTool({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "3",
+                             "sine", "440"}),
+              0);
+    ASSERT_EQ(test::runTool({"oggenc", "-Q", "-o", ogg, wav}), 0);
+    const std::string bytes = test::readAll(ogg);
+    for (int track = 2; track <= 12; ++track) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/Track%02d.ogg", track);
+      dir.write(music + name, bytes);
+    }
+  }
+};
+
+// The sound ROM images the board starts from, for the arcade's songs.
+void soundImages(const test::TempDir& regions) {
+  regions.write("audiocpu.bin", std::string(512 * 1024, 'P'));
+  regions.write("samples.bin", std::string(8 * 1024 * 1024, 'S'));
+}
+
+// Each Menu Music choice on the Audio page plays the song its name gives:
+// the PC's cue of that music, or for the arcade's own songs their sound
+// command on the board.
+TEST_F(ProgramJourneys, EachMenuMusicChoicePlaysTheSongItNames) {
+  Player j(out, err);
+  PcSongs::program(j.pc.pc);
+  ASSERT_NO_FATAL_FAILURE(PcSongs::tracks(j.pc.pc, "Music"));
+  soundImages(j.regions);
+  auto made = std::make_unique<test::BoardAudio>();
+  test::BoardAudio& audio = *made;
+  j.audio = std::move(made);
+  ASSERT_NO_FATAL_FAILURE(j.open({"sound=2", "music=1"}));
+  ASSERT_GT(audio.cues.size(), 22u) << "the program file's cue table";
+  EXPECT_EQ(audio.rowCounts[22], 1u) << "the default, Chapter 4's menu song: MUSIC_STG4BOSS_3";
+  EXPECT_TRUE(audio.musicPlaying());
+
+  for (const char* step : {"Options", "Audio"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  // The choices in the Audio row's order after Chapter 4 / Main Menu, each
+  // with the PC's cue named for it, or the arcade's song command.
+  const struct {
+    const char* name;
+    int row;
+    std::uint32_t arcade;
+  } choices[] = {
+      {"boss", 12, 0},                      // MUSIC_BOSS1
+      {"The Magician", 19, 0},              // MUSIC_STG4BOSS
+      {"ending", 14, 0},                    // MUSIC_ENDING
+      {"name entry", 21, 0},                // MUSIC_NAMEENTRY
+      {"Unused 1 (arcade)", -1, 0xA01007},  // MUSIC_STG3, not on the PC
+      {"Unused 2 (arcade)", -1, 0xA0100A},  // MUSIC_STG4_2, not on the PC
+      {"Unused 3 (arcade)", -1, 0xA0100C},  // MUSIC_STG4BOSS_V2, not on the PC
+      {"title", 8, 0},                      // MUSIC_ADV1
+      {"Chapter 1", 9, 0},                  // MUSIC_STG1
+      {"Chapter 2", 10, 0},                 // MUSIC_STG2
+      {"Chapter 3", 16, 0},                 // MUSIC_STG3_2
+      {"Chapter 4 / Main Menu", 22, 0},     // MUSIC_STG4BOSS_3
+  };
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.name);
+    const std::map<int, std::uint64_t> before = audio.rowCounts;
+    audio.codes.clear();
+    ASSERT_NO_FATAL_FAILURE(j.act("Menu Music"));
+    j.pass(20);  // past the quarter second an arcade song waits
+    int x = 0, y = 0;
+    EXPECT_TRUE(j.pointOf(c.name, 0, x, y)) << "the row shows the choice:" << j.pageTexts();
+    std::vector<int> played;
+    for (const auto& [row, n] : audio.rowCounts)
+      if (row >= 8 && row <= 22 && n != (before.count(row) ? before.at(row) : 0))
+        played.push_back(row);
+    if (c.row >= 0) {
+      EXPECT_EQ(played, std::vector<int>{c.row});
+      EXPECT_TRUE(audio.musicPlaying());
+      EXPECT_TRUE(audio.codes.empty());
+    } else {
+      EXPECT_TRUE(played.empty()) << ::testing::PrintToString(played);
+      EXPECT_EQ(audio.codes, std::vector<std::uint32_t>{c.arcade});
+    }
+  }
+}
+
+// The PC cue rows 8 to 22 played so far, with their counts.
+std::map<int, std::uint64_t> songsPlayed(const game::Audio& audio) {
+  std::map<int, std::uint64_t> songs;
+  for (const auto& [row, n] : audio.rowCounts)
+    if (row >= 8 && row <= 22) songs[row] = n;
+  return songs;
+}
+
+// The opening splash silences the menus; the main menu after it, once the
+// boot's attract is left, plays the menu song, and so does the main menu
+// when the attract cannot start.
+TEST_F(ProgramJourneys, TheMainMenuAfterTheOpeningSplashPlaysItsSong) {
+  for (const bool attract : {true, false}) {
+    SCOPED_TRACE(attract ? "after the boot's attract" : "no attract: the arcade files are gone");
+    Player j(out, err);
+    PcSongs::program(j.pc.pc);
+    ASSERT_NO_FATAL_FAILURE(PcSongs::tracks(j.pc.pc, "Music"));
+    auto made = std::make_unique<game::Audio>();
+    game::Audio& audio = *made;
+    j.audio = std::move(made);
+    ASSERT_NO_FATAL_FAILURE(j.open({"sound=2", "music=1"}, {}, true));
+    ASSERT_TRUE(j.session->openingSplash);
+    EXPECT_FALSE(audio.musicPlaying()) << "the splash is silent";
+    audio.rowCounts.clear();
+    if (!attract) {
+      for (const auto& entry : std::filesystem::directory_iterator(j.regions.path()))
+        std::filesystem::remove(entry.path());
+    }
+    for (int i = 0; i < 600 && j.session->screenState == kMenuScreen &&
+                    !j.log.has("the boot's splash is over");
+         ++i)
+      j.pass();
+    ASSERT_TRUE(j.log.has("front end: the boot's splash is over -> the attract"));
+    if (attract) {
+      ASSERT_EQ(j.session->screenState, kGameScreen);
+      j.pass(5);
+      audio.rowCounts.clear();
+      j.key(SDLK_SPACE);
+    }
+    ASSERT_EQ(j.session->screenState, kMenuScreen);
+    j.pass(3);
+    EXPECT_EQ(j.f().pageId, Frontend::kMainMenu);
+    EXPECT_EQ(songsPlayed(audio), (std::map<int, std::uint64_t>{{22, 1}}))
+        << "Chapter 4's menu song";
+    EXPECT_TRUE(audio.musicPlaying());
+  }
+}
+
+// A track in data/music beside the program plays in a chapter, the PC files
+// (with no music of their own) elsewhere. The test's arcade program asks
+// for no music by itself, so chapter 1's song command is put on the game's
+// sound queue as its logic puts it there.
+TEST_F(ProgramJourneys, AChapterPlaysTheMusicOfThePackagesDataMusicFolder) {
+  Player j(out, err);
+  PcSongs::program(j.pc.pc);
+  test::TempDir package;
+  ASSERT_NO_FATAL_FAILURE(PcSongs::tracks(package, "data/music"));
+  auto made = std::make_unique<game::Audio>();
+  game::Audio& audio = *made;
+  j.audio = std::move(made);
+  ASSERT_NO_FATAL_FAILURE(j.open({"sound=2", "charselect=0"}, {"--root", package.path().string()}));
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  audio.rowCounts.clear();
+  j.rt().sound_cue(0xA01001);  // MUSIC_STG1
+  j.pass(2);
+  EXPECT_EQ(songsPlayed(audio), (std::map<int, std::uint64_t>{{9, 1}}));
+  constexpr int kChapter1 = PcSongs::kTracks[9 - 8];
+  ASSERT_TRUE(audio.tracks().count(kChapter1));
+  EXPECT_EQ(audio.tracks().at(kChapter1).label, "data\\music");
+  EXPECT_EQ(std::filesystem::path(audio.tracks().at(kChapter1).path).parent_path(),
+            package.path() / "data/music");
+  EXPECT_TRUE(audio.musicPlaying());
+}
+
+// The window's picture, RGB rows bottom first.
+std::vector<std::uint8_t> windowPicture() {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return Renderer::readBack(kW, kH);
+}
+
+// The mean of R + G + B over columns [x0, x1) of rows [y0, y1).
+double brightness(const std::vector<std::uint8_t>& rgb, int x0, int x1, int y0, int y1) {
+  double sum = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      for (int c = 0; c < 3; ++c) sum += rgb[static_cast<std::size_t>((y * kW + x) * 3 + c)];
+  return sum / ((x1 - x0) * (y1 - y0));
+}
+
+// The pause menu's Settings over a game in the remake look (its layers on
+// the GPU): the page's backdrop is the paused game's last picture, here
+// with the light guns' white border around it, and a new texture each time
+// the settings open, long after the game's start freed the menus' own.
+TEST_F(ProgramJourneys, TheSettingsOverAPausedGameShowTheGamesPicture) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "gunborder=4", "menustyle=1"}));
+  for (int i = 0; i < 6 && j.session->screenState == kMenuScreen; ++i) {
+    j.key(SDLK_RETURN);  // Story Mode, Arcade, Start
+    j.pass(10);
+  }
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(30);
+  for (int i = 0; i < 50 && !j.l->pause.open; ++i) {
+    j.key(SDLK_ESCAPE);
+    j.pass(2);
+  }
+  ASSERT_TRUE(j.l->pause.open) << "the pause menu";
+  j.key(SDLK_DOWN);
+  j.key(SDLK_RETURN);  // Settings
+  const std::vector<std::uint8_t> game = windowPicture();
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  ASSERT_TRUE(j.l->overGame);
+  j.pass(3);
+  ASSERT_TRUE(j.f().layered) << "the GPU layers";
+
+  // The texture the page draws as its backdrop holds the game's picture.
+  const unsigned texture = j.f().layers->backdropTexture;
+  ASSERT_NE(texture, 0u);
+  ASSERT_TRUE(gl::IsTexture(texture));
+  std::vector<std::uint8_t> shown(static_cast<std::size_t>(kW * kH * 4));
+  EXPECT_EQ(j.f().layers->backdropW, kW);
+  EXPECT_EQ(j.f().layers->backdropH, kH);
+  static const auto getTexImage =
+      reinterpret_cast<PFNGLGETTEXIMAGEPROC>(SDL_GL_GetProcAddress("glGetTexImage"));
+  gl::BindTexture(GL_TEXTURE_2D, texture);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  getTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl::BindTexture(GL_TEXTURE_2D, 0);
+  std::size_t differ = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c)
+        differ += shown[static_cast<std::size_t>((y * kW + x) * 4 + c)] !=
+                  game[static_cast<std::size_t>(((kH - 1 - y) * kW + x) * 3 + c)];
+  EXPECT_EQ(differ, 0u) << "the backdrop is the last game frame";
+  EXPECT_FLOAT_EQ(j.f().layers->backdropAlpha, 1.0f);
+
+  // On the screen: the border's white column at the window's left edge
+  // beside the black picture, both graded under the page.
+  const std::vector<std::uint8_t> menus = windowPicture();
+  EXPECT_GT(brightness(game, 0, 8, 60, 420), 600) << "the game's border";
+  EXPECT_LT(brightness(game, 24, 40, 60, 420), 10);
+  EXPECT_GT(brightness(menus, 0, 8, 60, 420), brightness(menus, 24, 40, 60, 420) + 60)
+      << "the border shows through the page's backdrop";
 }
 
 }  // namespace

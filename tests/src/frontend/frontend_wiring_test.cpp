@@ -31,7 +31,7 @@ TEST_F(Wiring, TheFirstChoiceToPlayOpensTheMainMenuWithNoRequestLeft) {
   EXPECT_EQ(f().pageId, Frontend::kMainMenu);
   EXPECT_EQ(asks.request, kNoRequest);
   EXPECT_EQ(s->settings, edited()) << "the edited settings are the running ones";
-  EXPECT_EQ(f().menuSong, game::menuSongOf(9).code);
+  EXPECT_EQ(f().menuSong, 16) << "Chapter 3's song, the PC's cue MUSIC_STG3_2";
   EXPECT_TRUE(wiring.loaded);
   // The arcade's eight tables, then the session's twelve.
   ASSERT_EQ(f().rankingTables.size(), 20u);

@@ -120,8 +120,8 @@ TEST_F(Pages, ResettingAPageCommitsItsDefaultsAndTakesWhatItChangedLive) {
   sounds.clear();
   wiring.hooks.openResetPage(1);
   choose("Reset");
-  EXPECT_EQ(f().menuSong, game::menuSongOf(game::LaunchConfig{}.menumusic).code);
-  EXPECT_EQ(sounds, std::vector<int>{f().menuSong}) << "the menu song starts again";
+  EXPECT_EQ(f().menuSong, 22) << "Chapter 4's menu song, the PC's cue MUSIC_STG4BOSS_3";
+  EXPECT_EQ(sounds, std::vector<int>{22}) << "the menu song starts again";
 
   edited().menustyle = 0;
   f().setStyle(0);
@@ -141,11 +141,12 @@ TEST_F(Pages, TheMenuSongChangesOnlyWithoutAGameUnderTheMenus) {
   loop->overGame = false;
   edited().music = 0;
   wiring.hooks.menuMusicChanged();
-  EXPECT_EQ(f().menuSong, game::menuSongOf(9).code);
+  constexpr int kChapter3 = 16;  // the PC's cue MUSIC_STG3_2
+  EXPECT_EQ(f().menuSong, kChapter3);
   EXPECT_TRUE(sounds.empty()) << "no song while the music is off";
   edited().music = 1;
   wiring.hooks.menuMusicChanged();
-  EXPECT_EQ(sounds, std::vector<int>{game::menuSongOf(9).code});
+  EXPECT_EQ(sounds, std::vector<int>{kChapter3});
 }
 
 TEST_F(Pages, TheLookFollowsTheEditedSettingAndNoSpanishVoicesWithoutTheirFiles) {

@@ -99,7 +99,8 @@ TEST_F(GameLeaveTest, BackToTheMenuAfterATypingGameShowsItsLevelsRanking) {
   s->run.start.pcMode = true;
   EXPECT_EQ(vesk::backToMenu(*loop), 1);
   vesk::game::gWhizzo.level = 0;
-  EXPECT_EQ(calls, (std::vector<std::string>{"front end 12", "ranking 7", "typing statistics"}));
+  // The default menu song, Chapter 4's: the PC's cue MUSIC_STG4BOSS_3.
+  EXPECT_EQ(calls, (std::vector<std::string>{"front end 22", "ranking 7", "typing statistics"}));
   EXPECT_FALSE(s->run.start.typing);
   EXPECT_FALSE(s->run.start.pcMode);
   EXPECT_EQ(s->run.start.survivalArena, -1);
@@ -107,7 +108,7 @@ TEST_F(GameLeaveTest, BackToTheMenuAfterATypingGameShowsItsLevelsRanking) {
   calls.clear();
   s->run.start.hordeSize = 2;
   vesk::backToMenu(*loop);
-  EXPECT_EQ(calls, (std::vector<std::string>{"front end 12", "ranking 9"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"front end 22", "ranking 9"}));
   EXPECT_EQ(s->run.start.hordeSize, 0);
 
   loop->frontendBuilt = false;

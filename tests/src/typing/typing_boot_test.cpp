@@ -239,32 +239,52 @@ TEST_F(TypingBoot, VariantsFromTheEnvironmentOverTheSettings) {
   EXPECT_TRUE(rt().noRanking);
 }
 
-// What the boxes' first words print under VESK_QWEL_TTS_LOG, read once a
-// process, after a boot of these options and settings.
-std::string spoken() {
-  game::Typing::Label box;
-  box.task = 0x600000;
-  box.text = "amber";
-  gTyping->labels = {box};
+// What the boxes print under VESK_QWEL_TTS_LOG, read once a process.
+std::string spoken(const std::vector<game::Typing::Label>& boxes) {
+  gTyping->labels = boxes;
   testing::internal::CaptureStdout();
   qwelSpeakNew(*gTyping);
   return testing::internal::GetCapturedStdout();
 }
 
-TEST_F(TypingBoot, TheWordsAreSpokenInAPlayersGameWithSpeechOn) {
-  ScopedEnvValue log("VESK_QWEL_TTS_LOG", "");
+game::Typing::Label box(std::uint32_t task, const char* text, bool initialOnly = false) {
+  game::Typing::Label b;
+  b.task = task;
+  b.text = text;
+  b.quick = initialOnly;
+  return b;
+}
+
+TEST_F(TypingBoot, ThePlayersGameTurnsSpeechOnAndATypingTestOrTheDrillsEndOff) {
   test::inFreshProcess([this] {
     boot({}, "", "", 0, 1);
-    EXPECT_EQ(spoken(), "QWEL SPEAK: amber\n");
+    EXPECT_TRUE(gQwelTts);
     boot({"--qwel-test"}, "", "", 0, 1);
-    EXPECT_EQ(spoken(), "") << "a typing test speaks nothing";
+    EXPECT_FALSE(gQwelTts) << "a typing test speaks nothing";
     game::LaunchConfig drill;
     drill.qwel_tts = 1;
     ASSERT_TRUE(qwelPracticeBegin(drill, "", false, 5));
     ASSERT_TRUE(gQwelTts);
     boot({});
     EXPECT_FALSE(gQwelTts) << "the drill's speech ends with it";
-    EXPECT_EQ(spoken(), "");
+  });
+}
+
+// The log prints what the speech would say, with or without the speech on:
+// each new word once, again when it changes or comes back, and never a box
+// that shows only its initial.
+TEST_F(TypingBoot, TheSpeechLogSaysEachNewWordButNotTheInitialOnlyBoxes) {
+  ScopedEnvValue log("VESK_QWEL_TTS_LOG", "");
+  test::inFreshProcess([this] {
+    boot({"--qwel-test"});
+    ASSERT_FALSE(gQwelTts) << "the log alone";
+    const auto amber = box(0x600000, "amber"), bat = box(0x600100, "bat", true),
+               cedar = box(0x600200, "cedar");
+    EXPECT_EQ(spoken({amber, bat, cedar}), "QWEL SPEAK: amber\nQWEL SPEAK: cedar\n");
+    EXPECT_EQ(spoken({amber, bat, cedar}), "") << "spoken once";
+    EXPECT_EQ(spoken({amber, box(0x600200, "dune")}), "QWEL SPEAK: dune\n") << "a box's new word";
+    EXPECT_EQ(spoken({box(0x600100, "bat")}), "QWEL SPEAK: bat\n") << "no longer initial-only";
+    EXPECT_EQ(spoken({amber}), "QWEL SPEAK: amber\n") << "a word that left and came back";
   });
 }
 
