@@ -4,12 +4,13 @@
 // camera and objects each frame, listed objects, the hang line, the scene
 // lines, the event flags and the draw hash), against the same runs; and
 // BM_HeadlessPass, the runner's pass with every trace off against the bare
-// frame in turns in one run, with their ratio.
+// frame in turns in one run, with their ratio; both timed in the thread's
+// CPU time, so that other work on a shared machine does not count.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -83,20 +84,26 @@ void BM_Headless2000BareFramesReference(benchmark::State& state) {
 }
 BENCHMARK(BM_Headless2000BareFramesReference)->Unit(benchmark::kMillisecond);
 
+// Seconds of CPU time the calling thread has used.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_HeadlessPass(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   Game game;
   if (!game.ok) return state.SkipWithError("the synthetic game did not boot");
   for (const auto& [name, value] : kTraces) unsetenv(name);
   double passes = 0, bare = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = threadSeconds();
     benchmark::DoNotOptimize(game.run());
-    const auto t1 = Clock::now();
+    const double t1 = threadSeconds();
     for (long long i = 0; i < kFrames; ++i) game.host.runtime->frame();
-    const auto t2 = Clock::now();
-    passes += std::chrono::duration<double>(t1 - t0).count();
-    bare += std::chrono::duration<double>(t2 - t1).count();
+    const double t2 = threadSeconds();
+    passes += t1 - t0;
+    bare += t2 - t1;
   }
   const double frames = static_cast<double>(kFrames * state.iterations());
   state.counters["pass_us"] = 1e6 * passes / frames;

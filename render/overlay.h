@@ -22,6 +22,9 @@ class Overlay {
   // driver its own compiled code, and an owner of many layers needs one.
   bool init(std::string& error, const Overlay* sharing = nullptr);
   void shutdown();
+  // The two text members are made with the languages (lang/overlay_text.cpp,
+  // in vesk_lang), which translate the lines and choose their fonts.
+  //
   // Renders the lines, one row each (no wrapping), into the texture: pure
   // ASCII with the built-in 8 x 8 debug font magnified by scale (at least 1),
   // anything else with the language's TrueType fonts on the same grid.

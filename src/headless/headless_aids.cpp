@@ -67,8 +67,8 @@ void HeadlessAids::configure(game::Audio* audio, std::uint64_t photoTestAt, int 
   }
 }
 
-void HeadlessAids::soundRestart(game::Runtime& rt, game::Audio* audio, std::FILE* out) {
-  if (audioRestartAt == 0 || rt.frameNumber < audioRestartAt) return;
+void HeadlessAids::soundRestartDue(game::Runtime& rt, game::Audio* audio, std::FILE* out) {
+  if (rt.frameNumber < audioRestartAt) return;
   audioRestartAt = 0;
   std::string error;
   const std::string pcDir = audio ? audio->pcDir() : std::string();
@@ -78,8 +78,8 @@ void HeadlessAids::soundRestart(game::Runtime& rt, game::Audio* audio, std::FILE
                static_cast<unsigned long long>(rt.frameNumber), ok ? "ok" : error.c_str());
 }
 
-void HeadlessAids::photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* out, bool online) {
-  if (online || photoFor <= 0 || rt.frameNumber < photoAt) return;
+void HeadlessAids::photoTestDue(game::Runtime& rt, game::Audio* audio, std::FILE* out, bool online) {
+  if (online || rt.frameNumber < photoAt) return;
   const int n = photoFor;
   photoFor = 0;
   const std::uint64_t state1 = gameState(rt), memory1 = net::stateHash(rt.mem), frame1 = rt.frameNumber;
@@ -102,7 +102,7 @@ void HeadlessAids::photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* o
                static_cast<unsigned long long>(memory1), static_cast<unsigned long long>(memory2));
 }
 
-bool HeadlessAids::pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* out, OnlineGame* online) {
+bool HeadlessAids::pauseStepOn(game::Runtime& rt, game::Audio* audio, std::FILE* out, OnlineGame* online) {
   const auto frame = static_cast<unsigned long long>(rt.frameNumber);
   if (pauseFor > 0 && rt.frameNumber >= pauseAt && !pause.open) {
     game::PauseInput toggle;
@@ -147,8 +147,7 @@ bool HeadlessAids::pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* o
   return true;
 }
 
-void HeadlessAids::keepLives(game::Runtime& rt) const {
-  if (!keepLivesOn) return;
+void HeadlessAids::keepLivesOf(game::Runtime& rt) const {
   const auto keep = [&rt](int seat) {
     const std::uint32_t lives = rt.seat_record(seat) + kRecordLives;
     if (static_cast<std::int32_t>(rt.mem.u32(lives)) <= 1) rt.mem.set32(lives, kKeptLives);
@@ -159,8 +158,7 @@ void HeadlessAids::keepLives(game::Runtime& rt) const {
       if (rt.mem.u32(rt.seat_record(seat)) == kInPlay) keep(seat);
 }
 
-void HeadlessAids::edgeReload(game::Runtime& rt, bool last, std::FILE* out) {
-  if (!edgeTest) return;
+void HeadlessAids::edgeReloadOf(game::Runtime& rt, bool last, std::FILE* out) {
   const bool atEdge = rt.frameNumber % kEdgePeriod < kEdgeFrames;
   if (game::edgeReloadNow(rt, 0, atEdge, true)) {
     game::Runtime::GunInput& gun = rt.gunInput[0];
@@ -174,13 +172,13 @@ void HeadlessAids::edgeReload(game::Runtime& rt, bool last, std::FILE* out) {
   if (last) std::fprintf(out, "edge reloads: %d (%s)\n", edgeReloads, rt.pm_on() ? "PC Mode" : "arcade");
 }
 
-void HeadlessAids::rollbackProbe(game::Runtime& rt) const {
-  if (rollbackEvery > 0 && rt.frameNumber % static_cast<std::uint64_t>(rollbackEvery) == 0)
+void HeadlessAids::rollbackProbeOf(game::Runtime& rt) const {
+  if (rt.frameNumber % static_cast<std::uint64_t>(rollbackEvery) == 0)
     net::rollbackProbe(rt, kRollbackFrames);
 }
 
-void HeadlessAids::whizzoTrace(game::Runtime& rt, int phase, std::FILE* out) {
-  if (!whizzoTraceOn || phase == whizzoTraced || phase < 0 || phase > 3) return;
+void HeadlessAids::whizzoTraceOf(game::Runtime& rt, int phase, std::FILE* out) {
+  if (phase == whizzoTraced || phase < 0 || phase > 3) return;
   whizzoTraced = phase;
   const std::uint64_t f = rt.frameNumber;
   const int voice = rt.voiceFrame != 0 && rt.voiceFrame + 2 >= f ? 1 : 0;

@@ -50,19 +50,44 @@ struct HeadlessAids {
   // while the test pause holds the game: the pass runs no tick. Online the
   // other computers are told of the pause, the link is kept alive and each
   // paused pass takes 16 ms.
-  void soundRestart(game::Runtime& rt, game::Audio* audio, std::FILE* out);
+  // The steps of an aid that is off return at once, here: a pass calls none
+  // of their bodies.
+  void soundRestart(game::Runtime& rt, game::Audio* audio, std::FILE* out) {
+    if (audioRestartAt != 0) soundRestartDue(rt, audio, out);
+  }
   // The photo test freezes an offline game only.
-  void photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* out, bool online);
-  bool pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* out, OnlineGame* online = nullptr);
-  void keepLives(game::Runtime& rt) const;
+  void photoTest(game::Runtime& rt, game::Audio* audio, std::FILE* out, bool online) {
+    if (photoFor > 0) photoTestDue(rt, audio, out, online);
+  }
+  bool pauseStep(game::Runtime& rt, game::Audio* audio, std::FILE* out, OnlineGame* online = nullptr) {
+    return (pauseFor > 0 || pause.open) && pauseStepOn(rt, audio, out, online);
+  }
+  void keepLives(game::Runtime& rt) const {
+    if (keepLivesOn) keepLivesOf(rt);
+  }
   // After the tick's input: the gun at the screen's edge 2 frames in 40;
   // last: whether this is the run's last frame.
-  void edgeReload(game::Runtime& rt, bool last, std::FILE* out);
+  void edgeReload(game::Runtime& rt, bool last, std::FILE* out) {
+    if (edgeTest) edgeReloadOf(rt, last, out);
+  }
   // After the tick: every rollbackEvery frames, a save, 30 frames played
   // and the restore proved exact.
-  void rollbackProbe(game::Runtime& rt) const;
+  void rollbackProbe(game::Runtime& rt) const {
+    if (rollbackEvery > 0) rollbackProbeOf(rt);
+  }
   // After the tick's accounting: the fast mode's phase changes.
-  void whizzoTrace(game::Runtime& rt, int phase, std::FILE* out);
+  void whizzoTrace(game::Runtime& rt, int phase, std::FILE* out) {
+    if (whizzoTraceOn) whizzoTraceOf(rt, phase, out);
+  }
+
+ private:
+  void soundRestartDue(game::Runtime& rt, game::Audio* audio, std::FILE* out);
+  void keepLivesOf(game::Runtime& rt) const;
+  void edgeReloadOf(game::Runtime& rt, bool last, std::FILE* out);
+  void rollbackProbeOf(game::Runtime& rt) const;
+  void whizzoTraceOf(game::Runtime& rt, int phase, std::FILE* out);
+  void photoTestDue(game::Runtime& rt, game::Audio* audio, std::FILE* out, bool online);
+  bool pauseStepOn(game::Runtime& rt, game::Audio* audio, std::FILE* out, OnlineGame* online);
 };
 
 // "whizzo WHEN (chapter N): ..." of the fast mode, empty when it is off.

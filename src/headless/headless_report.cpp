@@ -66,9 +66,9 @@ std::string HeadlessTraces::progressSignature(game::Runtime& rt) {
   return buffer;
 }
 
-void HeadlessTraces::progress(game::Runtime& rt, std::FILE* out) {
+void HeadlessTraces::progressDue(game::Runtime& rt, std::FILE* out) {
   const std::uint64_t f = rt.frameNumber;
-  if ((stuckFrames == 0 && progressEvery == 0) || f % kSignatureEvery != 0) return;
+  if (f % kSignatureEvery != 0) return;
   const std::string now = progressSignature(rt);
   if (now != signature) {
     signature = now;
@@ -97,7 +97,7 @@ std::uint64_t HeadlessTraces::enemiesPeriod(const char* value) {
 
 void HeadlessTraces::beforeTick(game::Runtime& rt, std::FILE* out) {
   const auto f = static_cast<unsigned long long>(rt.frameNumber);
-  const std::uint32_t lives1 = rt.mem.u32(rt.seat_record(0) + kRecordLives);
+  const auto lives1 = [&rt] { return rt.mem.u32(rt.seat_record(0) + kRecordLives); };
   if (counts && rt.frameNumber % kCountsEvery == 0) {
     std::string line;
     append(line, "frame %llu event %d alive %d count %d op %s cam sub %u slots", f, rt.mem.s8(A::kArea),
@@ -105,14 +105,14 @@ void HeadlessTraces::beforeTick(game::Runtime& rt, std::FILE* out) {
            eventOpName(rt, rt.mem.u32(A::kScriptOp)).c_str(), rt.mem.u32(A::kCameraBehaviour));
     for (std::uint32_t k = 0; k < kAttackPlacesTraced; ++k)
       if (rt.mem.u8(A::kAttackPlaces + kAttackPlaceBytes * k) != 0) append(line, " %u", k);
-    append(line, " lives %d\n", static_cast<int>(lives1));
+    append(line, " lives %d\n", static_cast<int>(lives1()));
     std::fputs(line.c_str(), out);
   }
   if (sceneStates) {
     if (const int state = rt.mem.u8(A::kLetterboxTarget); state != sceneState) {
       sceneState = state;
       std::fprintf(out, "frame %llu: scene_state %d letterbox %d shots %u lives %d\n", f, state, rt.letterbox,
-                   rt.mem.u32(A::kShotsLive), static_cast<int>(lives1));
+                   rt.mem.u32(A::kShotsLive), static_cast<int>(lives1()));
     }
     for (int seat = 0; seat < 2; ++seat) {
       const std::uint32_t record = rt.seat_record(seat);
@@ -204,7 +204,7 @@ std::uint64_t HeadlessTraces::hashDraws(const game::Runtime& rt, bool withoutFad
   return hash;
 }
 
-void HeadlessTraces::afterFrame(game::Runtime& rt, int i, std::FILE* out) const {
+void HeadlessTraces::frameLines(game::Runtime& rt, int i, std::FILE* out) const {
   const TracePeek m{rt.mem};
   const auto f = static_cast<unsigned long long>(rt.frameNumber);
   const double camX = m.f(A::kCameraPosition), camY = m.f(A::kCameraPosition + 4), camZ = m.f(A::kCameraPosition + 8);

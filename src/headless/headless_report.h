@@ -57,7 +57,10 @@ struct HeadlessTraces {
   static std::string progressSignature(game::Runtime& rt);
   // Each pass before the tick: the signature on frames that are multiples
   // of 60, then the counts, scene-state, event and draw-zone lines.
-  void progress(game::Runtime& rt, std::FILE* out);
+  // A trace that is off returns at once, here: a pass calls no body.
+  void progress(game::Runtime& rt, std::FILE* out) {
+    if (stuckFrames != 0 || progressEvery != 0) progressDue(rt, out);
+  }
   void beforeTick(game::Runtime& rt, std::FILE* out);
   // After the tick: the four-player seats that came into play, then the
   // player cut-scenes' starts and ends.
@@ -65,7 +68,9 @@ struct HeadlessTraces {
   // After the frame's audio: the camera and object lines every period, the
   // hang line, then the "drawhash" line of frame index i and, at
   // VESK_DRAW_FRAME, one line a model draw.
-  void afterFrame(game::Runtime& rt, int i, std::FILE* out) const;
+  void afterFrame(game::Runtime& rt, int i, std::FILE* out) const {
+    if (enemies || hang || drawHash) frameLines(rt, i, out);
+  }
   // The name of the routine of the event script's operation at `script`
   // (the operation's number indexes the operations' routine table).
   static std::string eventOpName(game::Runtime& rt, std::uint32_t script);
@@ -78,6 +83,10 @@ struct HeadlessTraces {
   static std::uint64_t hashDraws(const game::Runtime& rt, bool withoutFade);
   // The report's "4P seats:" line, empty outside four-player sessions.
   static std::string fourPlayerSeats(game::Runtime& rt);
+
+ private:
+  void progressDue(game::Runtime& rt, std::FILE* out);
+  void frameLines(game::Runtime& rt, int i, std::FILE* out) const;
 };
 
 }  // namespace vesk

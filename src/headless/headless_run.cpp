@@ -271,6 +271,9 @@ int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
   return ok ? 0 : 3;
 }
 
+// Whether the run ends with the perf lines: a render run or VESK_PERF.
+bool perfLinesShown(const RunOptions& run) { return run.render || devSwitch("VESK_PERF"); }
+
 // The result lines after the run's frames; the run's exit code.
 int reports(int code, long long frames, const RenderRun* rr, Startup& s, const Session& w, const HeadlessHooks& hooks,
             const std::vector<std::string>& args) {
@@ -312,7 +315,7 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const S
     std::fputs(vr.lines.c_str(), s.out);
     if (!vr.ok && code == 0) code = 1;
   }
-  if (run.render || devSwitch("VESK_PERF")) std::fputs(perfLines(gPerf).c_str(), s.out);
+  if (perfLinesShown(run)) std::fputs(perfLines(gPerf).c_str(), s.out);
   if (!run.boundaryReport.empty() && !rt.writeBoundaryReport(run.boundaryReport, boundaryCommandLine(args)))
     std::fprintf(s.err, "boundary report: could not write %s\n", run.boundaryReport.c_str());
   return code;
@@ -397,6 +400,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   given.game = &loop.game;
   given.survivalFinished = hooks.survivalFinished;
   given.out = s.out;
+  given.timed = perfLinesShown(run);
   game::gAutofireEvery = run.autofireEvery;
   const int code = hooks.runHeadless(given);
   return reports(code, frames, offscreen, s, w, hooks, args);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 
 #include "game/audio/audio.h"
 #include "game/runtime/host.h"
@@ -230,6 +231,10 @@ int runHeadless(const HeadlessRun& run) {
   // Online the online frame counter ends the run and the online step gives
   // the input; the offline input steps and the player joins are left out.
   const bool online = run.online != nullptr;
+  const bool timed = run.timed || run.bot;
+  std::uint16_t stepUnits = 0;  // the units stepMs was worked out for (0: none yet)
+  double stepMs = 0;
+  const std::function<bool(int)> reloadWanted = [&rt](int seat) { return game::autoReloadWanted(rt, seat); };
   for (int i = 0;;) {
     if (online && run.netFrames >= 0 ? HeadlessOnline::limitReached(run) : i >= frames) return end();
     a.traces.progress(rt, out);
@@ -242,7 +247,7 @@ int runHeadless(const HeadlessRun& run) {
     const std::uint32_t script = rt.mem.u32(A::kScriptOp);
     if (script != scriptBefore) scriptSince = frameBefore;
 
-    if (HeadlessOnline::leaves(run, i, out)) return end();
+    if (online && HeadlessOnline::leaves(run, i, out)) return end();
     // The tick's input: the online step's, the CPU player's, the replay's or
     // the automatic fire's.
     if (online) {
@@ -264,7 +269,7 @@ int runHeadless(const HeadlessRun& run) {
     a.livesOut.tick(rt, run.livesOut);
     game::applyCheats(rt, online);
     if (!online) {
-      autoReloadSeats(rt, run.autoreload, [&rt](int seat) { return game::autoReloadWanted(rt, seat); }, a.reloads);
+      autoReloadSeats(rt, run.autoreload, reloadWanted, a.reloads);
       a.tests.edgeReload(rt, i + 1 == frames, out);
     }
     rt.scoreDisplay = online ? false : scoreDisplay;
@@ -275,8 +280,16 @@ int runHeadless(const HeadlessRun& run) {
     if (run.audio) run.audio->traceFrame = frameBefore;  // the frame of the tick's sound lines
     const std::uint16_t units = game::gWhizzo.account(game::gWhizzo.level ? game::whizzoPhase(rt) : 0);
     a.tests.whizzoTrace(rt, game::gWhizzo.lastPhase, out);
-    const Clock::time_point t0 = Clock::now();
-    if (!online) rt.bossMode.stepMs = (units ? units : kNormalUnits) * kFrameMs / kNormalUnits;
+    const Clock::time_point t0 = timed ? Clock::now() : Clock::time_point{};
+    if (!online) {
+      // The step's length changes only with the tick's units: divided once
+      // for each new count.
+      if (const std::uint16_t tick = units ? units : kNormalUnits; tick != stepUnits) {
+        stepUnits = tick;
+        stepMs = tick * kFrameMs / kNormalUnits;
+      }
+      rt.bossMode.stepMs = stepMs;
+    }
     rt.frame();
     // Online the typing mode takes its after-step only once the online
     // game has ended.
@@ -286,11 +299,13 @@ int runHeadless(const HeadlessRun& run) {
     if (run.qwelTest && run.game && run.game->qwelChapterOver && run.game->qwelChapterOver(rt)) return end();
     if (online) a.online.pcModeLines(rt, out);
     a.traces.afterTick(rt, out);
-    teamStats().bookkeep(rt);
+    if (run.bot || run.cpuTeam()) teamStats().bookkeep(rt);  // only their runs print the team's figures
     a.tests.rollbackProbe(rt);
-    const float stepMs = msSince(t0);
-    st.frameMs.push_back(stepMs);
-    gPerf.logic.push_back(stepMs);
+    if (timed) {
+      const float stepMs = msSince(t0);
+      st.frameMs.push_back(stepMs);
+      gPerf.logic.push_back(stepMs);
+    }
     if (modeFinished(run, rt)) return end();
     if (!rt.bossMode.restarted) {
       a.trace.step(rt, frameBefore);
@@ -309,9 +324,13 @@ int runHeadless(const HeadlessRun& run) {
     }
     if (gRenderFrame) gRenderFrame(rt);
     if (gViewTick) gViewTick(rt);
-    const Clock::time_point s0 = Clock::now();
-    if (run.audio) run.audio->renderFrame();
-    gPerf.sound.push_back(msSince(s0));
+    if (timed) {
+      const Clock::time_point s0 = Clock::now();
+      if (run.audio) run.audio->renderFrame();
+      gPerf.sound.push_back(msSince(s0));
+    } else if (run.audio) {
+      run.audio->renderFrame();
+    }
     ++st.totalFrames;
     if (online && (rt.gameEnded != 0 || rt.menuReturn)) HeadlessOnline::settle(run, rt);
 

@@ -72,6 +72,10 @@ struct HeadlessRun {
   const GameHooks* game = nullptr;
   std::function<bool(const game::Runtime&)> survivalFinished{};
   std::FILE* out = stdout;
+  // Whether each frame's game step and sound are timed for the perf lines
+  // (a render run, VESK_PERF); a CPU player's run times its steps anyway,
+  // for its verdict line. Untimed, a frame reads no clock.
+  bool timed = false;
 };
 
 // The cut-scene viewer as the scene test of --scene-view drives it.

@@ -21,7 +21,7 @@ unsigned LivesOut::seatsFromEnvironment() {
   return mask ? static_cast<unsigned>(std::strtoul(mask, nullptr, 0)) : 15u;
 }
 
-void LivesOut::tick(game::Runtime& rt, const std::vector<std::uint64_t>& frames) {
+void LivesOut::armedTick(game::Runtime& rt, const std::vector<std::uint64_t>& frames) {
   if (rt.frameNumber < last_) pending_ = false;
   last_ = rt.frameNumber;
   if (std::find(frames.begin(), frames.end(), rt.frameNumber) != frames.end()) pending_ = true;

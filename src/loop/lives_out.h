@@ -20,9 +20,15 @@ class LivesOut {
   // Once a tick: a listed frame arms it (a frame counter that went back
   // disarms it); armed, with the arcade in play, the chosen seats that play
   // lose their lives.
-  void tick(game::Runtime& rt, const std::vector<std::uint64_t>& frames);
+  void tick(game::Runtime& rt, const std::vector<std::uint64_t>& frames) {
+    if (pending_ || !frames.empty())
+      armedTick(rt, frames);
+    else
+      last_ = rt.frameNumber;  // nothing listed, nothing armed: nothing to do
+  }
 
  private:
+  void armedTick(game::Runtime& rt, const std::vector<std::uint64_t>& frames);
   unsigned seats_;
   bool pending_ = false;
   std::uint64_t last_ = 0;

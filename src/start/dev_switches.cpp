@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "src/start/dev_switches.inc"
 
@@ -25,9 +26,18 @@ constexpr DevSwitch kSwitches[] = {
 std::span<const DevSwitch> devSwitches() { return kSwitches; }
 
 const DevSwitch* devSwitchRow(const char* name) {
-  for (const DevSwitch& s : kSwitches)
-    if (std::strcmp(s.name, name) == 0) return &s;
-  return nullptr;
+  // The rows in name order, made once: a look-up is a binary search, not a
+  // walk over every row (a run's start reads dozens of switches).
+  static const std::vector<const DevSwitch*> byName = [] {
+    std::vector<const DevSwitch*> rows;
+    for (const DevSwitch& s : kSwitches) rows.push_back(&s);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DevSwitch* a, const DevSwitch* b) { return std::strcmp(a->name, b->name) < 0; });
+    return rows;
+  }();
+  const auto at = std::lower_bound(byName.begin(), byName.end(), name,
+                                   [](const DevSwitch* row, const char* n) { return std::strcmp(row->name, n) < 0; });
+  return at != byName.end() && std::strcmp((*at)->name, name) == 0 ? *at : nullptr;
 }
 
 const char* devSwitch(const char* name) { return devSwitchRow(name) ? SDL_getenv(name) : nullptr; }

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
-#include "game/launcher/launcher.h"
 #include "game/modes/boss_mode.h"
 #include "game/session/whizzo_clock.h"
 #include "render/renderer.h"
@@ -23,7 +22,6 @@
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/program_start.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/menu_pc_files.h"
 #include "tests/support/scoped_env.h"
 #include "util/restore.h"
 
@@ -32,35 +30,20 @@ namespace {
 
 using Frontend = game::Frontend;
 
-struct ProgramResults : test::LoopFixture {
+struct ProgramResults : test::StartedProgram {
   test::ScopedEnvValue survivalName{"VESK_SURVIVAL_NAME", nullptr};
   test::ScopedEnvValue bossName{"VESK_BOSS_NAME", nullptr};
   test::ScopedEnvValue pmName{"VESK_PM_NAME", nullptr};
-  test::MenuPcFiles pc;
-  // The setup window, whose check of the PC files passed; never clicked, so
-  // its record is not saved.
-  game::LaunchConfig launcherSettings;
-  game::Launcher launcher{launcherSettings};
-  Program p;
-  std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> game;
 
   void SetUp() override {
-    LoopFixture::SetUp();
-    pc.write();
-    wireProgram(p);
-    p.setupWindow.launcher = &launcher;
-    launcher.pcOk = true;
-    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, {"--mute"}, out, err));
-    session = std::make_unique<Session>(p.parts.session);
+    ASSERT_NO_FATAL_FAILURE(StartedProgram::SetUp());
     session->screenState = kGameScreen;
     game = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
     p.parts.loopMade(*game);
     game->width = game->windowWidth = kWidth;
     game->height = game->windowHeight = kHeight;
     game->game.runtime = &board.rt;
-    session->setupSettings = p.start.settings;
-    session->setupSettings.pc = pc.dir;
     session->setupSettings.menustyle = 0;  // the classic look
     p.frontend.exeMade = true;             // no game exe beside the package
     ASSERT_TRUE(p.frontend.build(*game));

@@ -1,6 +1,7 @@
 // The program's start-up of a command line over its wiring, as main runs it
 // before a window: the options, the folders and the settled settings, with
-// the start-up's lines going to out and err.
+// the start-up's lines going to out and err; the main loop over it on the
+// menus; and a fixture of the wired program started over synthetic PC files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "game/launcher/launcher.h"
+#include "game/settings/launch_config.h"
 #include "src/loop/main_loop.h"
 #include "src/start/options.h"
 #include "src/program.h"
 #include "src/start/run_options.h"
 #include "src/start/startup.h"
+#include "tests/src/loop_fixture.h"
+#include "tests/support/menu_pc_files.h"
 
 namespace vesk::test {
 
@@ -48,5 +53,30 @@ inline std::unique_ptr<MainLoop> menusLoop(Program& p, Session& session, LoopClo
   l->setupEnabled = l->frontendBuilt = true;
   return l;
 }
+
+// The program as main wires it, started with `--mute` over synthetic PC
+// files that the setup window's check passed (the window is never clicked,
+// so its record is not saved), and the session main makes from the parts,
+// its edited settings those the start settled with the synthetic PC folder.
+// A test makes the main loop it needs over them.
+struct StartedProgram : LoopFixture {
+  MenuPcFiles pc;
+  game::LaunchConfig launcherSettings;
+  game::Launcher launcher{launcherSettings};
+  Program p;
+  std::unique_ptr<Session> session;
+
+  void SetUp() override {
+    LoopFixture::SetUp();
+    pc.write();
+    wireProgram(p);
+    p.setupWindow.launcher = &launcher;
+    launcher.pcOk = true;
+    ASSERT_NO_FATAL_FAILURE(startProgram(p, {"--mute"}, out, err));
+    session = std::make_unique<Session>(p.parts.session);
+    session->setupSettings = p.start.settings;
+    session->setupSettings.pc = pc.dir;
+  }
+};
 
 }  // namespace vesk::test

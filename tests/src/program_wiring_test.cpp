@@ -9,9 +9,7 @@
 #include "game/launcher/launcher.h"
 #include "game/session/view_prefetch.h"
 #include "src/vr/vr_dual_test.h"
-#include "tests/src/loop_fixture.h"
 #include "tests/src/program_start.h"
-#include "tests/support/menu_pc_files.h"
 #include "tests/support/scoped_env.h"
 #include "util/slots.h"
 
@@ -87,32 +85,16 @@ TEST_F(WiredProgram, AStartThatCannotBootAddsItsMessageToTheSetupWindow) {
 // The program with its front end built, as the first choice to play builds
 // it over synthetic PC files: the walk then takes the settings rows' record
 // too, under the same rule.
-struct WiredFrontEnd : test::LoopFixture {
+struct WiredFrontEnd : test::StartedProgram {
   test::ScopedEnvValue noPortraits{"VESK_NO_PM_PORTRAITS", "1"};
-  test::MenuPcFiles pc;
-  game::LaunchConfig launcherSettings;  // the setup window's, never saved
-  game::Launcher launcher{launcherSettings};
-  Program p;
-  std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> l;
 
   void SetUp() override {
-    LoopFixture::SetUp();
-    pc.write();
-    wireProgram(p);
-    p.setupWindow.launcher = &launcher;
-    launcher.pcOk = true;
-    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, {"--mute"}, out, err));
-    session = std::make_unique<Session>(p.parts.session);
+    ASSERT_NO_FATAL_FAILURE(StartedProgram::SetUp());
     session->onlineMenu = p.parts.session.onlineMenu(OnlineDefaults{});
     session->screenState = kMenuScreen;
-    session->setupSettings = p.start.settings;
-    session->setupSettings.pc = pc.dir;
-    l = std::make_unique<MainLoop>(p.start, *session, p.parts.loop, clock);
-    p.parts.loopMade(*l);
-    p.frontend.exeMade = true;
-    p.frontend.loop = l.get();
-    ASSERT_TRUE(p.menuHooks.screens.buildFrontend());
+    l = test::menusLoop(p, *session, clock, kWidth, kHeight);
+    ASSERT_TRUE(p.frontend.frontend) << "the front end was not built";
   }
   void TearDown() override { game::viewPrefetch().finish(); }
   // The slots that are empty but not named by the table.

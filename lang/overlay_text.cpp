@@ -1,6 +1,7 @@
-// Text for the overlay: the debug font for pure ASCII, TrueType fonts of the
-// language for everything else, both on one character grid (8 x 11 pixels a
-// cell at scale 1, a margin of 6).
+// Text for the overlay, translated into the active language: the debug font
+// for pure ASCII, TrueType fonts of the language for everything else, both
+// on one character grid (8 x 11 pixels a cell at scale 1, a margin of 6).
+// The renderer's overlay knows no language; its text members live here.
 #include <SDL3/SDL.h>
 
 #include <algorithm>
