@@ -168,6 +168,21 @@ TEST_F(NameEntryTest, TheCountdownEndsAfter1200FramesWithNineTicks) {
   EXPECT_EQ(ticks, 9);
 }
 
+// A run with nobody to type: no entry screen, no countdown; the places keep
+// blank names, the table is saved and the game ends at once.
+TEST_F(NameEntryTest, WithoutANameEntryThePlacesKeepBlankNamesAndTheGameEndsAtOnce) {
+  rt.nameEntryAllowed = false;
+  start(2, 0);
+  EXPECT_FALSE(rt.name_entry_active());
+  EXPECT_EQ(rt.gameEnded, 1);
+  EXPECT_TRUE(said("ranking: no name entry"));
+  EXPECT_FALSE(said("ranking: name entry"));
+  EXPECT_TRUE(said("ranking: P1 place 3 \"   \""));
+  EXPECT_TRUE(said("ranking: P2 place 1 \"   \""));
+  EXPECT_EQ(name(2), "   ");
+  EXPECT_TRUE(cues.empty()) << "no entry sounds";
+}
+
 TEST_F(NameEntryTest, ABannedNameIsStoredAndLoggedAsSpaces) {
   rt.nameScript = "XYZ#";
   start(4);
