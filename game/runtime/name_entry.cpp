@@ -102,8 +102,9 @@ void Runtime::name_entry_key(int key) {
 
 void Runtime::game_name_entry_start() {
   // With nobody to type (a headless, scripted or automatically started run)
-  // the places keep their blank names and the game goes on at once.
-  if (!nameEntryAllowed) {
+  // and no name script, the places keep their blank names and the game goes
+  // on at once.
+  if (!nameEntryAllowed && nameScript.empty()) {
     if (logLine) logLine("ranking: no name entry");
     name_entry_places();
     ranking_backup_save();

@@ -412,7 +412,7 @@ class Runtime final : public RuntimeBounds {
   // limits (not called: the end of a game grades by the same rule).
   I score_rank(U score, I players);
   // The name entry: its start (which skips it when no name entry is
-  // allowed) and running steps, the places' names kept, a typed key queued,
+  // allowed and no name script is given) and running steps, the places' names kept, a typed key queued,
   // whether it runs, the end of a pass, the four-player seat swap (not
   // called), a task's model drawn, and its routines (false for an address
   // not its own).

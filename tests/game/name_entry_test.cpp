@@ -168,8 +168,9 @@ TEST_F(NameEntryTest, TheCountdownEndsAfter1200FramesWithNineTicks) {
   EXPECT_EQ(ticks, 9);
 }
 
-// A run with nobody to type: no entry screen, no countdown; the places keep
-// blank names, the table is saved and the game ends at once.
+// A run with nobody to type and no name script: no entry screen, no
+// countdown; the places keep blank names, the table is saved and the game
+// ends at once.
 TEST_F(NameEntryTest, WithoutANameEntryThePlacesKeepBlankNamesAndTheGameEndsAtOnce) {
   rt.nameEntryAllowed = false;
   start(2, 0);
@@ -181,6 +182,15 @@ TEST_F(NameEntryTest, WithoutANameEntryThePlacesKeepBlankNamesAndTheGameEndsAtOn
   EXPECT_TRUE(said("ranking: P2 place 1 \"   \""));
   EXPECT_EQ(name(2), "   ");
   EXPECT_TRUE(cues.empty()) << "no entry sounds";
+
+  // A name script is typed all the same.
+  NameBoard scripted;
+  scripted.rt.nameEntryAllowed = false;
+  scripted.rt.nameScript = "AB#";
+  scripted.start(2);
+  EXPECT_TRUE(scripted.rt.name_entry_active());
+  scripted.frames(40);
+  EXPECT_EQ(scripted.name(2), "AB ");
 }
 
 TEST_F(NameEntryTest, ABannedNameIsStoredAndLoggedAsSpaces) {
