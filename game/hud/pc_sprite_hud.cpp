@@ -483,9 +483,9 @@ void Hud::drawPc2D(const Runtime& rt, int winW, int winH) {
   const bool counting[2] = {rt.mem.u32(seats[0]) == kStateCountdown,
                             rt.mem.u32(seats[1]) == kStateCountdown};
   if (mode == 4 && !hideHud && (counting[0] || counting[1])) {
-    // The count of the seat that counts down, the first when both do.
-    const std::uint32_t score = seats[counting[0] ? 0 : 1] + 8;
-    const int count = rt.pcMode ? rt.continues : 9 - std::max(0, rt.mem.s32(score)) % 10;
+    // PC Mode's continues left; else the arcade's continue counter, which
+    // lives in the first player's record whichever seat counts down.
+    const int count = rt.pcMode ? rt.credits : 9 - std::max(0, rt.mem.s32(seats[0] + 8)) % 10;
     if (count > 0) {
       if (lang::active()) {
         lines.push_back({kContinueWord + std::to_string(count), 312, 446});

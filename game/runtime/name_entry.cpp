@@ -101,6 +101,16 @@ void Runtime::name_entry_key(int key) {
 }
 
 void Runtime::game_name_entry_start() {
+  // With nobody to type (a headless, scripted or automatically started run)
+  // and no name script, the places keep their blank names and the game goes
+  // on at once.
+  if (!nameEntryAllowed && nameScript.empty()) {
+    if (logLine) logLine("ranking: no name entry");
+    name_entry_places();
+    ranking_backup_save();
+    name_entry_finish();
+    return;
+  }
   if (greyActive) palette_restore_vblank();
   palette_fade_finish();
   heap_reset();
@@ -158,6 +168,16 @@ void Runtime::game_name_entry() {
   pcNameModels.clear();
   task_group_run(mem.u32(kGroupHead));
   if (mem.u8(kDone) == 0) return;
+  name_entry_places();
+  sound_cue(0xA0145B);
+  sound_cue(0xA00002);
+  ranking_backup_save();
+  for (I seat = 0; seat < 2; ++seat)
+    if (seat_state(seat) == kNaming) mem.set32(seat_record(seat), kNotPlaying);
+  name_entry_finish();
+}
+
+void Runtime::name_entry_places() {
   for (I seat = 0; seat < 2; ++seat) {
     const I place = mem.s8(ranking::block(seat) + ranking::kPlace);
     if (place < 0) continue;
@@ -171,12 +191,6 @@ void Runtime::game_name_entry() {
               " \"" + letters + "\"");
     }
   }
-  sound_cue(0xA0145B);
-  sound_cue(0xA00002);
-  ranking_backup_save();
-  for (I seat = 0; seat < 2; ++seat)
-    if (seat_state(seat) == kNaming) mem.set32(seat_record(seat), kNotPlaying);
-  name_entry_finish();
 }
 
 void Runtime::rank4_swap_seats() {

@@ -411,11 +411,14 @@ class Runtime final : public RuntimeBounds {
   // The grade of a score, 0 (best) to 7; players 1 selects the one-player
   // limits (not called: the end of a game grades by the same rule).
   I score_rank(U score, I players);
-  // The name entry: its start and running steps, a typed key queued, whether
-  // it runs, the end of a pass, the four-player seat swap (not called), a
-  // task's model drawn, and its routines (false for an address not its own).
+  // The name entry: its start (which skips it when no name entry is
+  // allowed and no name script is given) and running steps, the places' names kept, a typed key queued,
+  // whether it runs, the end of a pass, the four-player seat swap (not
+  // called), a task's model drawn, and its routines (false for an address
+  // not its own).
   void game_name_entry_start();
   void game_name_entry();
+  void name_entry_places();
   void name_entry_key(int key);
   bool name_entry_active() const;
   void name_entry_finish();

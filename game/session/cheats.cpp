@@ -34,7 +34,8 @@ void applyCheats(Runtime& rt, bool online) {
     c[kCheatOnline] = 1;
   }
   const bool play = rt.mem.s16(port::A::kMode) == 4;
-  if (play && !wasPlay) rt.cheatUsed = false;
+  // A new game starts clean unless infinite rounds and lives are still on.
+  if (play && !wasPlay) rt.cheatUsed = rt.infiniteSeats != 0;
   wasPlay = play;
   const bool on = !online && play;
   rt.invincible = on && c[kCheatInvincible];

@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "assets/vmc.h"
 #include "game/mods/builtin_mods.h"
 #include "game/settings/launch_config.h"
 
@@ -42,10 +43,13 @@ ViewPrefetch::~ViewPrefetch() { finish(); }
 std::string ViewPrefetch::keyOf(int chapter, const std::string& pcDir, int blood, ModelMix mix) {
   std::string key = std::to_string(chapter);
   key.append("|").append(pcDir).append("|").append(std::to_string(blood));
-  if (mix.mixed && !pcDir.empty()) {
+  if (pcDir.empty()) return key;
+  if (mix.mixed) {
     key.append("|mix").append(std::to_string(mix.pcCategories));
     if (!mix.mixExtras) key.append("x");
   }
+  if (rainbowBloodSettings().enabled != 0) key.append("|rainbow");
+  if (const std::string spanish = pcSpanishTextures(); !spanish.empty()) key.append("|es=").append(spanish);
   return key;
 }
 

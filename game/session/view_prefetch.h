@@ -35,8 +35,12 @@ class ViewPrefetch {
   ViewPrefetch(const ViewPrefetch&) = delete;
   ViewPrefetch& operator=(const ViewPrefetch&) = delete;
 
-  // "chapter|pcDir|blood", then "|mix<categories>" and "x" without the
-  // extras when models are mixed from a PC folder.
+  // "chapter|pcDir|blood", then with a PC folder: "|mix<categories>" and
+  // "x" without the extras when models are mixed, "|rainbow" while the
+  // rainbow blood mod is on and "|es=<file>" while Spanish texture pages
+  // replace the text pages. The switch and the file are read at the call,
+  // on the main thread: a world made before either changed is another
+  // request's.
   static std::string keyOf(int chapter, const std::string& pcDir, int blood, ModelMix mix);
 
   // Starts preparing the world of chapter (0 to 3) unless it is already the

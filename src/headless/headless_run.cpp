@@ -34,6 +34,7 @@
 #include "src/vr/vr_frames.h"
 #include "src/start/vr_session_settings.h"
 #include "src/start/vr_start.h"
+#include "src/start/world_choices.h"
 
 namespace vesk {
 
@@ -47,8 +48,6 @@ std::function<void(game::Runtime&)> gViewTick;
 namespace {
 
 constexpr const char* kMemory = "memory=unknown";
-constexpr int kPcModels = 1, kMixedModels = 2;
-constexpr int kPcLayerBit = 8;           // mixed models: the PC edition's 2D layer
 constexpr int kClipFrames = 6000;        // the most frames a clip records
 constexpr std::uint64_t kClipLead = 15;  // frames recorded before the watched one
 constexpr double kSeekAll = 1e9;
@@ -149,7 +148,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
   for (GLenum e = gl::GetError(); e != GL_NO_ERROR; e = gl::GetError())
     std::fprintf(s.out, "render: GL error 0x%X after the set-up\n", e);
 
-  const CrtGrid grid = crtGrid(c.models, c.mixedmodels);
+  const CrtGrid grid = crtGrid(c.models, c.mixedmodels, questMenus(s));
   rr.crt.configure(c.crt, grid.lines, grid.columns);
   rr.crtSettings = c.crt;
   rr.crtLines = grid.lines;
@@ -322,11 +321,6 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const S
 }
 
 }  // namespace
-
-CrtGrid crtGrid(int models, int mixedModels) {
-  const bool pc = models == kPcModels || (models == kMixedModels && (mixedModels & kPcLayerBit) != 0);
-  return pc ? CrtGrid{640, 480} : CrtGrid{};
-}
 
 std::string boundaryCommandLine(const std::vector<std::string>& args) {
   std::string line = "vesk";

@@ -32,12 +32,4 @@ bool offscreenView(RenderRun& rr, Startup& s, int chapter, std::string& error);
 // without --root and --boundary-report and the value after each.
 std::string boundaryCommandLine(const std::vector<std::string>& args);
 
-// The offscreen view's picture grid for the CRT filter: 496 x 384 for the
-// arcade models, 640 x 480 for the PC models and for mixed models whose 2D
-// layer is the PC edition's (mask bit 3).
-struct CrtGrid {
-  int columns = 496, lines = 384;
-};
-CrtGrid crtGrid(int models, int mixedModels);
-
 }  // namespace vesk

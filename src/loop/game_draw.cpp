@@ -21,6 +21,7 @@
 #include "game/session/gun_area.h"
 #include "src/start/dev_switches.h"
 #include "src/loop/main_loop.h"
+#include "src/start/world_choices.h"
 #include "util/black_level.h"
 
 namespace vesk {
@@ -97,7 +98,8 @@ void MainLoop::presentationSettings(game::Runtime& rt) {
 void MainLoop::drawGame() {
   tests.drawnPass(*this);
   presentationSettings(*game.runtime);
-  crt.configure(s.settings.crt, 384, 496);
+  const CrtGrid grid = crtGrid(s.settings.models, s.settings.mixedmodels, questMenus(s));
+  crt.configure(s.settings.crt, grid.lines, grid.columns);
   setGamma100(s.settings.gamma);
   setBlackLevel(s.settings.blacklevel);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/runtime/runtime.h"
+#include "game/session/seat_join.h"
 #include "port/layout.h"
 #include "src/loop/game_screen.h"
 #include "src/loop/main_loop.h"
@@ -285,17 +286,6 @@ void GameScreen::weapon(MainLoop& l, int seat, int offline, int online) {
   rt.weapons.switchRequest[static_cast<std::size_t>(to)] = offline;
 }
 
-void GameScreen::join(MainLoop& l, int seat) {
-  if (!validSeat(seat)) return;
-  if (!l.online()) {
-    l.game.runtime->player_join(seat);
-  } else if (seat == 0) {
-    l.joins.local = true;
-  } else if (seat == 1) {
-    l.joins.secondSeat = true;
-  }
-}
-
 bool GameScreen::mouseButton(MainLoop& l, const SDL_MouseButtonEvent& b) {
   if (b.which == 0 && l.twoMouse) return true;
   if (l.paused) {
@@ -312,7 +302,7 @@ bool GameScreen::mouseButton(MainLoop& l, const SDL_MouseButtonEvent& b) {
   } else if (b.button == SDL_BUTTON_LEFT) {
     gun.trigger = gun.held = true;
   } else if (b.button == SDL_BUTTON_MIDDLE) {
-    join(l, seat);
+    l.join(seat);
   }
   return true;
 }
@@ -391,6 +381,8 @@ bool GameScreen::key(MainLoop& l, const SDL_KeyboardEvent& k) {
       h.cheatsOn && h.cheatsOn()) {
     const int player = k.scancode - SDL_SCANCODE_1;
     rt.infiniteSeats ^= 1u << player;
+    // A game played with it keeps no high score, even once it is off again.
+    if ((rt.infiniteSeats >> player & 1) != 0) rt.cheatUsed = true;
     rt.seatMostRounds[static_cast<std::size_t>(player)] = 0;
     rt.seatMostLives[static_cast<std::size_t>(player)] = 0;
     SDL_Log("cheat: player %d infinite rounds / lives %s", player + 1,
@@ -402,7 +394,13 @@ bool GameScreen::key(MainLoop& l, const SDL_KeyboardEvent& k) {
     const game::KeyBinds& keys = settings.keyBinds[static_cast<std::size_t>(seat)];
     game::GunState& gun = l.guns[static_cast<std::size_t>(seat)];
     if (bound(keys, kStart, k.scancode)) {
-      if (!l.online() || seat == 0 || rt.seat_count() == 4) join(l, seat);
+      // The second player's Start is the keyboard's own start key: online it
+      // joins this computer's second seat in four-seat co-op when it has
+      // one, else this computer's player.
+      if (seat == 1)
+        game::keyStartJoin(rt, game::JoinContext{l.online(), l.online() && l.s.online->secondSeat() >= 0}, l.joins);
+      else
+        l.join(seat);
     }
     if (bound(keys, kFire, k.scancode)) gun.trigger = true;
     if (bound(keys, kReload, k.scancode)) gun.reload = 1;

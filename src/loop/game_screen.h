@@ -139,7 +139,6 @@ struct GameScreen {
   bool leaveViewer(MainLoop& l);
   // What the pause menu offers now.
   void pauseOffer(MainLoop& l);
-  void join(MainLoop& l, int seat);
   bool modeFinishes(MainLoop& l);
   bool gameOver(MainLoop& l);
   // The grab, relative mode and the crosshairs through a resize.

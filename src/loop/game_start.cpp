@@ -179,6 +179,11 @@ std::string frameRateText(int framerate, bool renderFpsForced) {
   return renderFpsForced ? "--render-fps" : game::frameRateName(framerate);
 }
 
+bool pcFilesUsable(const MainLoop& l) {
+  const GameStartHooks& h = l.hooks.start;
+  return !l.s.launcher || (h.setupPcPassed && h.setupPcPassed());
+}
+
 bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
   Startup& s = l.s;
   const GameStartHooks& h = l.hooks.start;
@@ -195,7 +200,7 @@ bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
     return false;
   }
   const std::uint64_t t1 = SDL_GetTicksNS();
-  s.boot.pcUsable = !s.launcher || (h.setupPcPassed && h.setupPcPassed());
+  s.boot.pcUsable = pcFilesUsable(l);
   if (s.launcher && s.boot.pcUsable && l.w.hooks.windowIcon) l.w.hooks.windowIcon(l.w.window, s.settings.pc);
   startAudio(s, s.boot.pcUsable ? s.settings.pc : std::string(), bootTickClock(s));
   const std::uint64_t t2 = SDL_GetTicksNS();

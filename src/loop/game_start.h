@@ -56,6 +56,9 @@ std::string frameRateText(int framerate, bool renderFpsForced);
 // failure with the failed step's error, whose message also went to the
 // setup window's list.
 bool startGame(MainLoop& l, const net::Settings* host, std::string& error);
+// Whether the next game may use the PC files: always without the setup
+// window, else when its last check passed them.
+bool pcFilesUsable(const MainLoop& l);
 bool startGameFromMenu(MainLoop& l);
 
 // The loop takes the game of the session's last boot, whatever its result:

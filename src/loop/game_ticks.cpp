@@ -115,7 +115,11 @@ void MainLoop::seatInputs(game::Runtime& rt) {
     for (int seat = 0; seat < seats; ++seat)
       game::keyAim(guns[static_cast<std::size_t>(seat)], aimKeys[static_cast<std::size_t>(seat)], windowWidth,
                    windowHeight);
-  const float halfW = game::gameHalfW(s.settings.aspect, windowWidth, windowHeight) - 0.001f;
+  // The picture's half width this frame: the CPU teammates treat it as what
+  // they see, and a seat's point within it is on the picture.
+  const float pictureHalfW = game::gameHalfW(s.settings.aspect, windowWidth, windowHeight);
+  if (s.boot.team) s.boot.team->setHalfWidth(std::clamp(pictureHalfW, 128.0f, 1000.0f));
+  const float halfW = pictureHalfW - 0.001f;
   for (int seat = 0; seat < seats; ++seat) {
     const int from = sourceSeat(seat, rt.soloSeat2 != 0);
     game::GunState& gun = guns[static_cast<std::size_t>(from)];

@@ -17,6 +17,7 @@
 #include "src/start/world_choices.h"
 #include "src/start/dev_switches.h"
 #include "src/menus/gpu_class.h"
+#include "src/loop/game_start.h"
 #include "src/loop/main_loop.h"
 #include "src/menus/menu_shots.h"
 #include "src/game_screen/overlay_notices.h"
@@ -260,9 +261,13 @@ void MenuPass::pass(MainLoop& loop) {
     loop.hooks.inputTestStep(2, *loop.game.runtime, loop.windowWidth, loop.windowHeight);
   // The pointing Wii Remote moves the pointer before this pass's mouse
   // motion, so that the last to move wins.
+  const MenuView shown = hooks.menu.view ? hooks.menu.view() : MenuView{};
+  // The pass's points go through the filter the menus draw with, not the
+  // one a game pass left configured.
+  menuFilter(loop, shown);
   if (float x = 0, y = 0; hooks.menu.remotePointer && hooks.menu.remotePointer(x, y))
     events.remotePoint(loop, x * static_cast<float>(loop.windowWidth), y * static_cast<float>(loop.windowHeight),
-                       hooks.menu.view ? hooks.menu.view() : MenuView{});
+                       shown);
   for (SDL_Event e; SDL_PollEvent(&e);) events.route(loop, e);
   const MenuView view = hooks.menu.view ? hooks.menu.view() : MenuView{};
   events.afterEvents(view);
@@ -328,13 +333,18 @@ void MenuPass::prepareFirstChapter(MainLoop& loop) {
     chooseArcadeRoms(s, error);
   }
   if (s.run.regions.empty()) return;
-  const WorldChoices w = worldChoices(s);
+  // The PC files as the start will find them: the setup window's check.
+  const WorldChoices w = worldChoices(s, pcFilesUsable(loop));
   game::viewPrefetch().start(s.run.regions, s.run.texsets, s.run.dumps, 0, w.pcDir, w.blood, w.mix);
+}
+
+void MenuPass::menuFilter(MainLoop& loop, const MenuView& view) {
+  loop.crt.configure(loop.s.settings.crt, kMenuLines, view.menuWidth > 0 ? view.menuWidth : 640);
 }
 
 void MenuPass::pictureSettings(MainLoop& loop, const MenuView& view) {
   const game::LaunchConfig& c = loop.s.settings;
-  loop.crt.configure(c.crt, kMenuLines, view.menuWidth > 0 ? view.menuWidth : 640);
+  menuFilter(loop, view);
   setGamma100(c.menugamma);
   setBlackLevel(c.blacklevel);
   // The setup window's record: the choice shows on the window at once.

@@ -178,6 +178,10 @@ struct MenuPass {
   // shows its main menu or quit page (true: the pass ends), else the
   // online game kept waiting.
   bool overPausedGame(MainLoop& loop);
+  // The CRT filter of the menus' picture, their settings over the canvas:
+  // configured before the pass's events, whose points it maps, and again
+  // before the front end draws.
+  void menuFilter(MainLoop& loop, const MenuView& view);
   // Before the front end draws: the menus' CRT filter, gamma and black
   // level, the exact borderless size of variable refresh, and the filter's
   // scene begun when it is on.

@@ -168,6 +168,31 @@ TEST_F(NameEntryTest, TheCountdownEndsAfter1200FramesWithNineTicks) {
   EXPECT_EQ(ticks, 9);
 }
 
+// A run with nobody to type and no name script: no entry screen, no
+// countdown; the places keep blank names, the table is saved and the game
+// ends at once.
+TEST_F(NameEntryTest, WithoutANameEntryThePlacesKeepBlankNamesAndTheGameEndsAtOnce) {
+  rt.nameEntryAllowed = false;
+  start(2, 0);
+  EXPECT_FALSE(rt.name_entry_active());
+  EXPECT_EQ(rt.gameEnded, 1);
+  EXPECT_TRUE(said("ranking: no name entry"));
+  EXPECT_FALSE(said("ranking: name entry"));
+  EXPECT_TRUE(said("ranking: P1 place 3 \"   \""));
+  EXPECT_TRUE(said("ranking: P2 place 1 \"   \""));
+  EXPECT_EQ(name(2), "   ");
+  EXPECT_TRUE(cues.empty()) << "no entry sounds";
+
+  // A name script is typed all the same.
+  NameBoard scripted;
+  scripted.rt.nameEntryAllowed = false;
+  scripted.rt.nameScript = "AB#";
+  scripted.start(2);
+  EXPECT_TRUE(scripted.rt.name_entry_active());
+  scripted.frames(40);
+  EXPECT_EQ(scripted.name(2), "AB ");
+}
+
 TEST_F(NameEntryTest, ABannedNameIsStoredAndLoggedAsSpaces) {
   rt.nameScript = "XYZ#";
   start(4);

@@ -427,16 +427,20 @@ TEST_F(ProgramGameScreen, APhotoHoldsNoneOfPhotoModesTextWhichShowsOnScreenWithI
   });
 }
 
+// With Smooth Motion off a pass without a tick is drawn only when something
+// else shows: the calibration's picture is.
 TEST_F(ProgramGameScreen, NoTickRunsWhileALightGunIsCalibratedAndTheScheduleRestartsAfter) {
   test::inFreshProcess([&] {
-    boot({"--p1-input", "gun"});
+    boot({"--p1-input", "gun", "--smooth", "off"});
     game->lightGuns.configure(p.start.settings);
     ASSERT_GT(ranFrames(5), 0u) << "the game ticks";
     SDL_Event f9 = keyEvent(SDL_SCANCODE_F9, SDLK_F9);
     ASSERT_TRUE(SDL_PushEvent(&f9));
     EXPECT_EQ(ranFrames(1), 0u);
     ASSERT_EQ(game->lightGuns.calibrating, 0) << "player 1's calibration";
+    const std::uint64_t drawn = game->renders;
     EXPECT_EQ(ranFrames(50), 0u) << "a second of calibration, no tick";
+    EXPECT_EQ(game->renders - drawn, 50u) << "every pass draws the calibration";
     SDL_Event esc = keyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
     ASSERT_TRUE(SDL_PushEvent(&esc));
     EXPECT_LE(ranFrames(1), 2u) << "no burst of the second that passed";

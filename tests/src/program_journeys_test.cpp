@@ -8,6 +8,8 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,7 @@
 #include "game/sceneview/scene_view.h"
 #include "game/session/view_prefetch.h"
 #include "port/layout.h"
+#include "render/crt.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/game_screen/overlay_texts.h"
@@ -145,7 +148,7 @@ struct Player {
   // one: the middle of its picture or text where it takes only those,
   // else of its box (of its first line for a text whose box is its
   // parent's). False when the page has none.
-  bool pointOf(const std::string& text, int nth, int& x, int& y) {
+  bool pointOf(const std::string& text, int nth, int& x, int& y, std::array<int, 4>* box = nullptr) {
     struct Found {
       int y, x;
       game::Widget* w;
@@ -173,6 +176,7 @@ struct Player {
     });
     if (nth >= static_cast<int>(found.size())) return false;
     const Found& at = found[static_cast<std::size_t>(nth)];
+    if (box) *box = {at.bx, at.by, at.bw, at.bh};
     x = at.bx + at.bw / 2;
     // A line of text whose box is its parent's: the middle of the line.
     y = at.w->h == 0 && !at.w->text.empty() ? at.by + kTextLine / 2 : at.by + at.bh / 2;
@@ -217,10 +221,24 @@ struct Player {
     int x = 0, y = 0;
     ASSERT_TRUE(pointOf(text, nth, x, y)) << "\"" << text << "\" on page " << f().pageId << " group "
                                            << f().mainGroup << ":" << pageTexts();
+    float sx = static_cast<float>(x), sy = static_cast<float>(y);
+    shownAt(sx, sy);
+    clickAt(sx, sy);
+  }
+  // Where a point of the menus' picture shows on the screen: through the
+  // curve of the CRT filter they are shown with.
+  void shownAt(float& x, float& y) {
+    shown.configure(p.start.settings.crt, 480, kW);
+    shown.toScreen(x, y, kW, kH);
+  }
+  Crt shown;
+  // A left click at a window point, and the passes until the hand's click
+  // has acted.
+  void clickAt(float x, float y) {
     SDL_Event move{};
     move.type = SDL_EVENT_MOUSE_MOTION;
-    move.motion.x = static_cast<float>(x);
-    move.motion.y = static_cast<float>(y);
+    move.motion.x = x;
+    move.motion.y = y;
     SDL_Event down{};
     down.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
     down.button.button = SDL_BUTTON_LEFT;
@@ -882,6 +900,70 @@ TEST_F(ProgramJourneys, TheSettingsOverAPausedGameShowTheGamesPicture) {
   EXPECT_LT(brightness(game, 24, 40, 60, 420), 10);
   EXPECT_GT(brightness(menus, 0, 8, 60, 420), brightness(menus, 24, 40, 60, 420) + 60)
       << "the border shows through the page's backdrop";
+}
+
+// After a game with the Consumer TV filter the menus show their picture
+// through the same curve, and a click lands where a button shows; once the
+// player turns the filter off, the flat menus take a click where the flat
+// picture shows a button. The clicks go in near the window's corners, at
+// the inner corners of Boss Mode's corner tiles, where the curve moves a
+// point out of its tile.
+TEST_F(ProgramJourneys, AfterACurvedCrtGameTheMenusTakeAClickWhereTheyShowTheButton) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "crt=tv"}));
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  ASSERT_NO_FATAL_FAILURE(j.leave());
+  // A tile's inner bottom corner in the menus' picture.
+  const auto tileCorner = [&j](const std::string& tile, bool right, float& x, float& y) {
+    int cx = 0, cy = 0;
+    std::array<int, 4> box{};
+    ASSERT_TRUE(j.pointOf(tile, 0, cx, cy, &box)) << j.pageTexts();
+    x = static_cast<float>(right ? box[0] + box[2] - 4 : box[0] + 3);
+    y = static_cast<float>(box[1] + box[3] - 4);
+  };
+  constexpr int kConsumerTv = 2, kOff = 0;
+  const struct {
+    int preset;
+    const char* tile;
+    bool right;
+    int boss;
+  } clicks[] = {
+      {kConsumerTv, "The Magician (Chapter 4's boss): beat it as fast as you can, the best times go in its table",
+       true, 5},
+      {kOff, "The Hermit (Chapter 3's boss): beat it as fast as you can, the best times go in its table", false, 4},
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.preset == kOff ? "the filter off" : "Consumer TV");
+    for (const char* step : {"More Modes", "Boss Mode"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.p.start.settings.crt.preset, c.preset);
+    float flatX = 0, flatY = 0;
+    ASSERT_NO_FATAL_FAILURE(tileCorner(c.tile, c.right, flatX, flatY));
+    float x = flatX, y = flatY;
+    j.shownAt(x, y);
+    if (c.preset != kOff) {
+      ASSERT_GT(std::hypot(x - flatX, y - flatY), 10.0f) << "the curve moves the corner out of the tile";
+    }
+    ASSERT_NO_FATAL_FAILURE(j.clickAt(x, y));
+    ASSERT_NO_FATAL_FAILURE(j.act("Start"));
+    ASSERT_EQ(j.session->screenState, kGameScreen) << j.pageTexts();
+    j.pass(5);
+    EXPECT_EQ(j.rt().bossMode.id, c.boss) << "the tile clicked";
+    ASSERT_NO_FATAL_FAILURE(j.leave());
+    if (c.preset == kConsumerTv) {
+      // Video's CRT Filter, clicked from Consumer TV through Sharp
+      // Scanlines and Custom to Off, then back to the main menu.
+      for (const char* step : {"Options", "Video"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+      int x = 0, y = 0;
+      for (int page = 0; page < 3 && !j.pointOf("CRT Filter", 0, x, y); ++page)
+        ASSERT_NO_FATAL_FAILURE(j.act("The next page of these settings"));
+      for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(j.act("CRT Filter"));
+      ASSERT_EQ(j.p.start.settings.crt.preset, kOff) << j.pageTexts();
+      for (int i = 0; i < 4 && j.f().pageId != Frontend::kMainMenu; ++i) ASSERT_NO_FATAL_FAILURE(j.act("<Esc>"));
+      ASSERT_EQ(j.f().pageId, Frontend::kMainMenu);
+    }
+  }
 }
 
 }  // namespace

@@ -534,6 +534,33 @@ TEST_F(ProgramMenus, TheFirstChapterIsPreparedAheadFromTheThirdMenuFrame) {
   EXPECT_EQ(log.count("start: the view was prepared ahead"), 1);
 }
 
+// With PC models the world prepared ahead uses the PC files only when the
+// setup window's check passed them, as the start will: a failed check
+// prepares the arcade's world, and the start takes it.
+TEST_F(ProgramMenus, TheFirstChapterPreparedAheadFollowsTheSetupWindowsCheckOfThePcFiles) {
+  regions.write("copro_data.bin", std::string(0x400, '\0'));
+  p.frontend.pcPassed = true;
+  for (game::LaunchConfig* c : {&p.start.settings, &session->setupSettings}) {
+    c->models = 1;
+    c->pc = pc.dir;
+  }
+  ASSERT_TRUE(p.start.boot.pcUsable) << "what the last boot left";
+  for (const bool checked : {true, false}) {
+    SCOPED_TRACE(checked ? "the check passed" : "the check failed");
+    game::viewPrefetch().finish();
+    launcher.pcOk = checked;
+    pass(3);
+    const std::string want = game::ViewPrefetch::keyOf(0, checked ? pc.dir : "", worldChoices(p.start).blood,
+                                                       worldChoices(p.start).mix);
+    EXPECT_EQ(game::viewPrefetch().key(), want);
+  }
+  p.menus.asks.request = kStartStory;
+  pass();
+  ASSERT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
+  EXPECT_FALSE(p.start.boot.pcUsable);
+  EXPECT_EQ(log.count("start: the view was prepared ahead"), 1) << "not thrown away and loaded again";
+}
+
 TEST_F(ProgramMenus, TheSetupAndWhatsNewRequestsOpenTheSetupWindowOnTheirPage) {
   test::TempDir root;
   root.write("CHANGELOG.md", "## v1.4.1\n- the menus' open ends\n## v1.4.0\n- older\n");

@@ -421,34 +421,48 @@ TEST_F(PcHud, ContinueCountInTheContinueGlyphs) {
   for (int d = 0; d <= 9; ++d) glyph(0xAC + d, 4 + d);
   const int wordW = 9 * 6 + 8;  // "Continues " : nine glyphs and a space
   const int digitX = (624 - wordW) / 2 + wordW;
+  // The digit drawn (its width is 4 + the digit); 0 for none.
+  const auto shown = [&] {
+    draw();
+    int digitW = 0;
+    while (at(hud.pic2D, digitX + digitW, 450) == 'w') ++digitW;
+    const bool word = at(hud.pic2D, (624 - wordW) / 2, 452) == 'w';
+    EXPECT_EQ(word, digitW > 0) << "the word goes with the digit";
+    return digitW > 0 ? digitW - 4 : 0;
+  };
   struct Case {
     std::uint32_t state0, state1;
     std::int32_t score0, score1;
-    int pcMode, pmContinues;
-    int shown;  // the digit drawn (its width 4 + digit); 0 none
+    int shown;
   };
   const Case cases[] = {
-      {4, 0, 1234, 0, 0, 0, 5},     // 9 - 4
-      {4, 0, 9, 0, 0, 0, 0},        // 9 - 9: hidden
-      {4, 0, -20, 0, 0, 0, 9},      // a negative score counts as 0
-      {0, 4, 1231, 1238, 0, 0, 1},  // the second seat's own score
-      {4, 4, 1231, 1238, 0, 0, 8},  // both: the first seat's
-      {4, 0, 0, 0, 1, 3, 3},        // PC Mode's continues
-      {5, 5, 1234, 0, 0, 0, 0},     // nobody counting down
+      {4, 0, 1234, 0, 5},     // 9 - 4
+      {4, 0, 9, 0, 0},        // 9 - 9: hidden
+      {4, 0, -20, 0, 9},      // a negative counter counts as 0
+      {0, 4, 1231, 1238, 8},  // the second seat counts down: the counter is the first record's
+      {4, 4, 1231, 1238, 8},
+      {5, 5, 1234, 0, 0},     // nobody counting down
   };
   for (const Case& c : cases) {
     mem.set32(A::kSeats, c.state0);
     mem.set32(A::kSeats + A::kSeatBytes, c.state1);
     mem.set32(A::kSeats + 8, static_cast<std::uint32_t>(c.score0));
     mem.set32(A::kSeats + A::kSeatBytes + 8, static_cast<std::uint32_t>(c.score1));
-    rt.pcMode = c.pcMode;
-    rt.continues = c.pmContinues;
-    draw();
-    int digitW = 0;
-    while (at(hud.pic2D, digitX + digitW, 450) == 'w') ++digitW;
-    EXPECT_EQ(digitW, c.shown ? 4 + c.shown : 0) << c.state0 << " " << c.score0 << " " << c.score1;
-    EXPECT_EQ(at(hud.pic2D, (624 - wordW) / 2, 452), c.shown ? 'w' : 'k');
+    EXPECT_EQ(shown(), c.shown) << c.state0 << " " << c.state1 << " " << c.score0 << " " << c.score1;
   }
+
+  // PC Mode with three continues: each continue taken shows one fewer, the
+  // last one taken none.
+  mem.set32(A::kSeats, 4);
+  rt.pcMode = 1;
+  rt.continues = 3;
+  rt.credits = 3;  // as a chapter start gives them
+  EXPECT_EQ(shown(), 3);
+  for (const int left : {2, 1, 0}) {
+    rt.pm_credit_take();  // a continue
+    EXPECT_EQ(shown(), left);
+  }
+  EXPECT_EQ(rt.continues, 3) << "the setting stays";
 }
 
 TEST_F(PcHud, DemoLineBlinksInTheAttractModes) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "assets/vmc.h"
+#include "game/mods/builtin_mods.h"
 #include "game/settings/launch_config.h"
 #include "tests/support/log_capture.h"
 
@@ -72,6 +74,7 @@ struct GatedPrepare {
   bool fail = false;
   std::atomic<int> calls{0}, running{0};
   std::string lastArgs;
+  bool lastRainbow = false;
 
   void shut() {
     std::lock_guard lock(mutex);
@@ -86,12 +89,13 @@ struct GatedPrepare {
   }
   ViewPrefetch::Prepare fn() {
     return [this](const std::string& regions, const std::string& texsets, const std::string& dumps, int chapter,
-                  const std::string& pcDir, int blood, ModelMix, bool) {
+                  const std::string& pcDir, int blood, ModelMix, bool rainbow) {
       ++calls;
       ++running;
       std::unique_lock lock(mutex);
       cv.wait(lock, [this] { return open; });
       lastArgs = regions + "," + texsets + "," + dumps + "," + std::to_string(chapter) + "," + pcDir;
+      lastRainbow = rainbow;
       --running;
       if (fail) throw std::runtime_error("no such stage");
       auto prepared = std::make_unique<GameView::Prepared>();
@@ -151,6 +155,39 @@ TEST_F(ViewPrefetchThreads, ARequestWhileTheWorkerRunsIsDroppedAndTheOldWorkIsTh
   EXPECT_EQ(gate.calls, 1);
   EXPECT_EQ(gate.running, 0) << "take waited for the worker";
   EXPECT_FALSE(prefetch.pending());
+}
+
+// The rainbow blood mod and the Spanish texture pages change a PC folder's
+// textures: a world made before either changed is thrown away, and the next
+// request makes one with the new textures.
+TEST_F(ViewPrefetchThreads, AWorldMadeBeforeTheRainbowSwitchOrTheSpanishPagesChangedIsNotHandedOut) {
+  const struct {
+    const char* name;
+    void (*set)(bool on);
+    const char* key;
+    bool rainbow;
+  } changes[] = {
+      {"rainbow blood", [](bool on) { vesk::game::rainbowBloodConfigure(on, {}); }, "0|/g/pc|1|rainbow", true},
+      {"Spanish pages", [](bool on) { vesk::setPcSpanishTextures(on ? "/g/es/TEXTURES.VMC" : ""); },
+       "0|/g/pc|1|es=/g/es/TEXTURES.VMC", false},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    ViewPrefetch prefetch(gate.fn());
+    prefetch.start("r", "t", "d", 0, "/g/pc", 1, ModelMix{});
+    c.set(true);
+    EXPECT_EQ(ViewPrefetch::keyOf(0, "/g/pc", 1, ModelMix{}), c.key);
+    EXPECT_EQ(ViewPrefetch::keyOf(0, "", 1, ModelMix{}), "0||1") << "the arcade's textures do not change";
+    EXPECT_EQ(prefetch.take(0, "/g/pc", 1, ModelMix{}), nullptr) << "the world of before is thrown away";
+    prefetch.start("r", "t", "d", 0, "/g/pc", 1, ModelMix{});
+    EXPECT_EQ(prefetch.key(), c.key);
+    EXPECT_NE(prefetch.take(0, "/g/pc", 1, ModelMix{}), nullptr);
+    EXPECT_EQ(gate.lastRainbow, c.rainbow);
+    EXPECT_EQ(gate.calls, 2);
+    c.set(false);
+    EXPECT_EQ(ViewPrefetch::keyOf(0, "/g/pc", 1, ModelMix{}), "0|/g/pc|1");
+    gate.calls = 0;
+  }
 }
 
 TEST_F(ViewPrefetchThreads, AFinishedWorkerMakesRoomForTheNextRequest) {

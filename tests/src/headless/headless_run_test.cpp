@@ -24,6 +24,7 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/headless/clip_encoder.h"
+#include "src/start/world_choices.h"
 #include "src/game_screen/layout_reports.h"
 #include "src/headless/perf_lines.h"
 #include "src/loop/loop_hooks.h"
@@ -973,12 +974,15 @@ TEST_F(SceneViewRun, AnEncoderThatIsNotThereEndsWith2) {
 
 TEST(CrtGrid, PcModelsAndAMixWithThePcLayerUseThePcGrid) {
   const struct {
-    int models, mask, columns, lines;
-  } cases[] = {{0, 8, 496, 384}, {1, 0, 640, 480}, {2, 8, 640, 480}, {2, 7, 496, 384}};
+    int models, mask;
+    bool quest;
+    int columns, lines;
+  } cases[] = {{0, 8, false, 496, 384}, {1, 0, false, 640, 480}, {2, 8, false, 640, 480},
+               {2, 7, false, 496, 384}, {2, 8, true, 496, 384},  {1, 0, true, 640, 480}};
   for (const auto& c : cases) {
-    const vesk::CrtGrid g = vesk::crtGrid(c.models, c.mask);
-    EXPECT_EQ(g.columns, c.columns) << c.models << " " << c.mask;
-    EXPECT_EQ(g.lines, c.lines) << c.models << " " << c.mask;
+    const vesk::CrtGrid g = vesk::crtGrid(c.models, c.mask, c.quest);
+    EXPECT_EQ(g.columns, c.columns) << c.models << " " << c.mask << " " << c.quest;
+    EXPECT_EQ(g.lines, c.lines) << c.models << " " << c.mask << " " << c.quest;
   }
 }
 

@@ -3,6 +3,7 @@
 // and the order in which receivers take events.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,46 @@ TEST_F(GameRoute, WeaponRequestsOfflineAndOnline) {
   EXPECT_EQ(board.rt.startLatch[0], 1) << "player 1's Start";
 }
 
+// Player 2's keyboard Start: offline the second seat joins; online it asks
+// for this computer's second seat in four-seat co-op when this computer has
+// one, else for this computer's player.
+TEST_F(GameRoute, PlayerTwosStartKeyJoinsTheSecondSeatOfflineAndOnlineAsThisComputersSeats) {
+  struct Online final : vesk::test::CountingOnline {
+    int second = -1;
+    int secondSeat() const override { return second; }
+  };
+  struct Case {
+    const char* name;
+    bool online, coop4;
+    int secondSeat;  // this computer's second seat online, -1 none
+    bool joined, local, secondRequest;
+  };
+  const Case cases[] = {
+      {"offline", false, false, -1, true, false, false},
+      {"online, one seat a computer", true, false, -1, false, true, false},
+      {"online co-op, two seats on this computer", true, true, 1, false, false, true},
+      {"online co-op of three or four computers, one seat here", true, true, -1, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start({"--no-launcher"});
+    if (c.online) {
+      auto online = std::make_unique<Online>();
+      online->second = c.secondSeat;
+      s->online = std::move(online);
+    }
+    board.logic.coop4 = c.coop4;
+    loop->joins = {};
+    board.rt.startLatch = {};
+    send({keyEvent(seatKey(1, 6), SDLK_2)});
+    EXPECT_EQ(board.rt.startLatch[1] != 0, c.joined);
+    EXPECT_EQ(board.rt.startLatch[0], 0);
+    EXPECT_EQ(loop->joins.local, c.local);
+    EXPECT_EQ(loop->joins.secondSeat, c.secondRequest);
+    s->online.reset();
+  }
+}
+
 TEST_F(GameRoute, CtrlWithOneOrTwoTogglesTheInfiniteCheatWithTheFrontEndsFlag) {
   start({"--no-launcher"});
   bool cheats = false;
@@ -240,16 +281,19 @@ TEST_F(GameRoute, CtrlWithOneOrTwoTogglesTheInfiniteCheatWithTheFrontEndsFlag) {
   board.rt.seatMostRounds = {7, 7};
   send({keyEvent(SDL_SCANCODE_2, SDLK_2, true, SDL_KMOD_LCTRL)});
   EXPECT_EQ(board.rt.infiniteSeats, 0u) << "without the flag";
+  EXPECT_FALSE(board.rt.cheatUsed);
   cheats = true;
   board.rt.startLatch = {};
   vesk::test::LogCapture log;
   send({keyEvent(SDL_SCANCODE_2, SDLK_2, true, SDL_KMOD_LCTRL)});
   EXPECT_EQ(board.rt.infiniteSeats, 2u);
+  EXPECT_TRUE(board.rt.cheatUsed) << "the game keeps no high score";
   EXPECT_EQ(board.rt.seatMostRounds[1], 0);
   EXPECT_EQ(board.rt.seatMostRounds[0], 7);
   EXPECT_EQ(board.rt.startLatch[1], 0) << "not player 2's Start";
   send({keyEvent(SDL_SCANCODE_2, SDLK_2, true, SDL_KMOD_RCTRL)});
   EXPECT_EQ(board.rt.infiniteSeats, 0u);
+  EXPECT_TRUE(board.rt.cheatUsed) << "switched off, the score was still made with it";
   EXPECT_TRUE(log.has("cheat: player 2 infinite rounds / lives on"));
   EXPECT_TRUE(log.has("cheat: player 2 infinite rounds / lives off"));
 }

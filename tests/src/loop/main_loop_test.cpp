@@ -17,8 +17,12 @@
 #include "render/gamma.h"
 #include "render/gl.h"
 #include "render/png.h"
+#include "game/session/gun_area.h"
+#include "src/game_screen/cpu_player_wiring.h"
+#include "src/start/boot_choices.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
+#include "tests/support/bot_board.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -270,6 +274,60 @@ TEST_F(GamePasses, TheCpuPlayersAreSteppedOnceEveryTickOverTheDevicesInput) {
   EXPECT_EQ(board.rt.gunInput[0].x, 30);
   EXPECT_EQ(board.rt.gunInput[0].fire, 1);
   s->boot.team.reset();
+}
+
+// The program's CPU teammate of seat 2 learns the window's picture every
+// tick: in a 4:3 window it never shoots a target beyond the picture's edge
+// (256 units), though its boot's aspect setting would allow 341; a 2560 x
+// 1080 window shows 455 units each side, and it takes a target at 400.
+TEST_F(GamePasses, ACpuTeammateShootsWithinTheWindowsPictureOnly) {
+  const struct {
+    const char* name;
+    int width, height;
+    float targetX;  // the projectile's screen x, game screen units
+    bool taken;
+  } cases[] = {{"a 4:3 window, a target off its picture", 64, 48, 300, false},
+               {"2560 x 1080, a target in the outer part", 2560, 1080, 400, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sixtyHertz(false);
+    vesk::test::BotBoard scene;
+    scene.name(0x41000, "fireball_fly");
+    scene.state(1, 5);  // the teammate's seat in play
+    scene.rounds(1, 50);
+    scene.rt.fullRoundsOverride[1] = 50;
+    constexpr float kScreenPerUnit = 9.92f;  // at depth 50
+    const std::uint32_t target = scene.object(0, 0x41000, c.targetX / kScreenPerUnit, 0, 50);
+    scene.mem.setf32(target + 144, 2);
+    loop->game.runtime = &scene.rt;
+    loop->windowWidth = c.width;
+    loop->windowHeight = c.height;
+    vesk::CpuPlayerWiring wiring;
+    vesk::GameParts programParts;
+    vesk::installCpuPlayer(wiring, programParts);
+    s->boot.team = programParts.start.boot.team(0b10, {0, 4, 0, 0}, vesk::cpuHalfWidth(s->settings.aspect));
+    int shotsAtIt = 0, offPicture = 0;
+    const float edge = vesk::game::gameHalfW(0, c.width, c.height);
+    for (int pass = 0; pass < 240; ++pass) {
+      // The script holds the teammate in play with a full gun; the board has
+      // no game to keep it there.
+      scene.state(1, 5);
+      scene.rounds(1, 50);
+      loop->pass();
+      const vesk::game::Runtime::GunInput& g = scene.rt.gunInput[1];
+      if (!g.fire || !g.onScreen) continue;
+      shotsAtIt += std::fabs(g.x - c.targetX) < 30;
+      offPicture += std::fabs(g.x) > edge;
+    }
+    EXPECT_EQ(offPicture, 0) << "no shot beyond the picture";
+    if (c.taken) {
+      EXPECT_GT(shotsAtIt, 3);
+    } else {
+      EXPECT_EQ(shotsAtIt, 0);
+    }
+    s->boot.team.reset();
+    loop.reset();
+  }
 }
 
 // The typing mode's step in a tick: after the CPU player's, before the CPU
@@ -698,6 +756,44 @@ TEST_F(Shots, WithTheFilterOnAShotIsUnfilteredUnlessItAsksForTheFilter) {
     } else {
       EXPECT_NE(hud, (std::array<int, 3>{204, 51, 102})) << "through the filter";
     }
+  }
+}
+
+// The filter's scanlines in the filtered picture of a white game frame, 3
+// pixels a line of the PC models' 480 and 3.75 of the arcade's 384: each
+// line is one brightest row, counted down the middle column.
+TEST_F(Shots, TheFilterDrawsAsManyScanlinesAsTheModelsPictureHasLines) {
+  constexpr int kTall = 1440, kNarrow = 16;
+  const struct {
+    std::vector<std::string> models;
+    int lines;
+  } cases[] = {{{"--models", "pc"}, 480}, {{}, 384}, {{"--models", "mixed", "--mixed-pc", "world"}, 480},
+               {{"--models", "mixed", "--mixed-pc", "humans,creatures,bosses"}, 384}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.models));
+    std::vector<std::string> args = {"--no-launcher", "--shot-dir", shots.path().string(), "--crt", "sharp"};
+    args.insert(args.end(), c.models.begin(), c.models.end());
+    start(args);
+    s->settings.crt.shotFiltered = true;
+    loop->width = kNarrow;
+    loop->height = kTall;
+    hooks.hudDraw = [](vesk::MainLoop&, int w, int h) { fill(0, 0, w, h, 1, 1, 1); };
+    loop->shot.due = true;
+    loop->shot.name = "lines";
+    loop->drawGame();
+    ASSERT_TRUE(loop->crt.active());
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(vesk::readPngRgba(shots.file("lines.png"), w, h, rgba, error)) << error;
+    ASSERT_EQ(h, kTall);
+    const auto lum = [&](int y) { return rgba[(static_cast<std::size_t>(y) * kNarrow + kNarrow / 2) * 4 + 1]; };
+    int peaks = 0;
+    for (int y = 0; y < kTall; ++y) {
+      const int above = y > 0 ? lum(y - 1) : -1, below = y + 1 < kTall ? lum(y + 1) : -1;
+      peaks += lum(y) > above && lum(y) >= below;
+    }
+    EXPECT_EQ(peaks, c.lines);
   }
 }
 
