@@ -228,10 +228,10 @@ struct Player {
   // Where a point of the menus' picture shows on the screen: through the
   // curve of the CRT filter they are shown with.
   void shownAt(float& x, float& y) {
-    shown.configure(p.start.settings.crt, 480, kW);
-    shown.toScreen(x, y, kW, kH);
+    screen.configure(p.start.settings.crt, 480, kW);
+    screen.toScreen(x, y, kW, kH);
   }
-  Crt shown;
+  Crt screen;
   // A left click at a window point, and the passes until the hand's click
   // has acted.
   void clickAt(float x, float y) {
