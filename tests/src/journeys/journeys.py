@@ -177,9 +177,9 @@ def report_chapter(run):
 # From the main menu on: Story Mode, Arcade, the players page's Start (one
 # player), the Character Select's Start; two pictures of the game; Escape,
 # the pause menu's last item (Exit); the main menu again.
-ARCADE_THEN_EXIT = ["0:Return", "14:Return", "30:shot=players", "34:Return", "50:shot=select", "54:Return",
-                    "100:shot=game-1", "160:shot=game-2", "164:Escape", "180:shot=pause", "184:Up", "188:Return",
-                    "220:shot=menus-again"]
+ARCADE = ["0:Return", "14:Return", "30:shot=players", "34:Return", "50:shot=select", "54:Return"]
+ARCADE_THEN_EXIT = ARCADE + ["100:shot=game-1", "160:shot=game-2", "164:Escape", "180:shot=pause", "184:Up",
+                             "188:Return", "220:shot=menus-again"]
 
 
 def first_run(player):
@@ -296,6 +296,88 @@ def second_run_to_survival(player):
     check_quit(run)
 
 
+def ends_in_a_game(run, shots, chapter):
+    """A run that the key script ends in a game: its pictures are the game's,
+    its frames go on, and its end-of-run report names CHAPTER."""
+    frames = [frame for frame, _ in game_frames(run, *shots)]
+    step("the game plays", frames == sorted(frames) and frames[0] < frames[-1], "its frames: %s" % frames)
+    played = report_chapter(run)
+    step("chapter %d" % chapter, played == chapter, "the run ended in chapter %s" % played)
+    step("the end", run.code == 0, "exit code %s" % run.code)
+
+
+# From the main menu on: Story Mode, Chapter Select, the second chapter, the
+# players page's Start, the Character Select's Start; the game, which the
+# script ends.
+CHAPTER_2 = ["0:Return", "12:Down", "16:Down", "20:Return", "32:shot=chapters", "36:Right", "46:Return",
+             "62:shot=players", "66:Return", "82:shot=select", "86:Return", "130:shot=game-1", "170:shot=game-2",
+             "180:quit"]
+
+
+def chapter_select_2(player):
+    """The first run's settings folder: Chapter Select's second chapter plays
+    chapter 2."""
+    first = first_run(player)
+    run = player.play("chapter-2", [], ";".join(TO_THE_MENUS + at(64, CHAPTER_2)), prefs=first.prefs)
+    logged = run.shot_logged("chapters")
+    step("Chapter Select", logged and "(menu screen 9," in logged, "not on the chapters: %s" % logged)
+    logged = run.shot_logged("players")
+    step("the second chapter", logged and "(menu screen 22," in logged, "no players page: %s" % logged)
+    ends_in_a_game(run, ("game-1", "game-2"), 2)
+
+
+def leave_by_the_pause_menu(name):
+    """From the game on: a picture of it, Escape, the pause menu's Exit and a
+    picture of the main menu (NAME, NAME-pause, NAME-menus)."""
+    return ["0:shot=" + name, "4:Escape", "20:shot=%s-pause" % name, "24:Up", "28:Return",
+            "60:shot=%s-menus" % name]
+
+
+# From the main menu on: More Modes, Boss Mode, its first boss, the players
+# page's Start; the boss fight, left by the pause menu. Then More Modes,
+# Keyfright 0, Play; the typing game, left the same way. Then Arcade for one
+# player, which the script ends.
+MODES_THEN_ARCADE = (at(0, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Return", "36:shot=boss-page",
+                            "40:Return", "56:shot=boss-players", "60:Return"]) +
+                     at(106, leave_by_the_pause_menu("boss")) +
+                     at(170, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Down", "28:Return",
+                              "40:shot=typing-page", "44:Return"]) +
+                     at(266, leave_by_the_pause_menu("typing")) +
+                     at(330, ARCADE + ["100:shot=arcade-1", "140:shot=arcade-2", "150:quit"]))
+
+# The boot's lines of each mode, which a plain game's start does not log.
+MODE_LINES = r"^INFO: (Boss Mode|Survival Mode|Horde Mode|PC Mode|Keyfright 0)\b.*$"
+
+
+def modes_then_a_plain_game(player):
+    """The first run's settings folder: Boss Mode's first boss, then the
+    typing game, each left by the pause menu; then Arcade is a plain game of
+    chapter 1."""
+    first = first_run(player)
+    run = player.play("modes", [], ";".join(TO_THE_MENUS + at(64, MODES_THEN_ARCADE)), prefs=first.prefs)
+    logged = run.shot_logged("boss-page")
+    step("Boss Mode", logged and "(menu screen 7," in logged, "not on the Boss Mode page: %s" % logged)
+    step("one boss", run.line(r"^INFO: Boss Mode: \S.* \(chapter \d+ event \d+\)$"), "no boss fight was booted")
+    game_frames(run, "boss", "boss-pause")
+    step("leave the boss", "(menu screen 1," in (run.shot_logged("boss-menus") or ""), "not back on the main menu")
+    logged = run.shot_logged("typing-page")
+    step("Keyfright 0", logged and "(menu screen 1, group 3," in logged, "not on the typing mode's entries: %s" % logged)
+    step("the typing game", run.has("INFO: Keyfright 0\n") and run.line(r"^QWEL: The Keyfright 0, dictionary "),
+         "no typing game was booted")
+    game_frames(run, "typing", "typing-pause")
+    step("leave the typing game", "(menu screen 1," in (run.shot_logged("typing-menus") or ""),
+         "not back on the main menu")
+    # The Arcade start: its pick, and no mode's line after it.
+    picked = run.log.rfind("Character Select: 1=1")
+    step("Arcade", picked > run.log.find("typing-menus.png"), "no Character Select after the typing game")
+    later = re.search(MODE_LINES, run.log[picked:], re.MULTILINE)
+    step("a plain game", not later, "the Arcade start booted a mode: %s" % (later.group(0) if later else ""))
+    for shot in ("arcade-1", "arcade-2"):
+        _, event = game_frames(run, shot)[0]
+        step("a plain game", event == 0, "%s is at event %d, not the chapter's first" % (shot, event))
+    ends_in_a_game(run, ("arcade-1", "arcade-2"), 1)
+
+
 def settings_value(text, key):
     """The value of KEY in a launcher.ini text, or None."""
     match = re.search(r"^" + re.escape(key) + r"=(.*)$", text, re.MULTILINE)
@@ -345,10 +427,12 @@ def menu_change_kept_past_the_setup_window(player):
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
     (1, "setup window to the menus", setup_window_to_the_menus),
-    (2, "Arcade for one player plays chapter 1", arcade_plays),
+    (2, "Arcade for one player: the game screen, its frames going on", arcade_plays),
     (3, "the pause menu's Exit, the menus, Quit", exit_to_the_menus_and_quit),
     (4, "a second run opens straight to the menus and plays Survival", second_run_to_survival),
     (5, "a change in the menus kept past the setup window", menu_change_kept_past_the_setup_window),
+    (6, "Chapter Select's second chapter plays chapter 2", chapter_select_2),
+    (7, "Boss Mode, the typing game, then Arcade is a plain chapter 1", modes_then_a_plain_game),
 ]
 
 
