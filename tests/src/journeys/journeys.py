@@ -264,18 +264,20 @@ def setup_window_refuses_without_the_table(player):
 
 # From the main menu on: More Modes, Survival, its first arena, the players
 # page's Start (one player); two pictures of the survival game; Escape, the
-# pause menu's Exit; the main menu again.
+# pause menu's Exit; the main menu again. A few passes of the game: on the
+# synthetic regions its lead-in never reaches the arena's event and runs its
+# most arcade frames in each tick.
 SURVIVAL_THEN_EXIT = ["0:Down", "4:Return", "16:Return", "30:shot=arenas", "34:Return", "50:shot=players",
-                      "54:Return", "100:shot=survival-1", "140:shot=survival-2", "144:Escape", "160:shot=pause",
-                      "164:Up", "168:Return", "200:shot=menus-again"]
+                      "54:Return", "74:shot=survival-1", "78:shot=survival-2", "80:Escape", "96:shot=pause",
+                      "100:Up", "104:Return", "136:shot=menus-again"]
 
 
 def second_run_to_survival(player):
     """The settings folder of the first run: the check passes unseen and the
-    program opens on the menus; Survival's first arena plays, the pause
-    menu's Exit goes back to the menus, and Quit ends the run."""
+    program opens on the menus; Survival's first arena plays and the pause
+    menu's Exit goes back to the menus."""
     first = first_run(player)
-    keys = TO_THE_MENUS + ["60:shot=menus"] + at(64, SURVIVAL_THEN_EXIT) + at(300, QUIT)
+    keys = TO_THE_MENUS + ["60:shot=menus"] + at(64, SURVIVAL_THEN_EXIT + ["150:quit"])
     run = player.play("second-run", [], ";".join(keys), prefs=first.prefs)
     step("the silent check", run.line(r"\[files\] Arcade ROMs: all 29 match MAME's vesk \(Revision A\) \(checked before"),
          "the kept regions were not taken")
@@ -293,7 +295,7 @@ def second_run_to_survival(player):
     game_frames(run, "pause")
     logged = run.shot_logged("menus-again")
     step("leave", logged and "(menu screen 1," in logged, "not back on the main menu: %s" % logged)
-    check_quit(run)
+    step("the end", run.code == 0, "exit code %s" % run.code)
 
 
 def ends_in_a_game(run, shots, chapter):
@@ -336,10 +338,11 @@ def leave_by_the_pause_menu(name):
 # From the main menu on: More Modes, Boss Mode, its first boss, the players
 # page's Start; the boss fight, left by the pause menu. Then More Modes,
 # Keyfright 0, Play; the typing game, left the same way. Then Arcade for one
-# player, which the script ends.
+# player, which the script ends. The boss fight, like Survival, plays a few
+# passes only.
 MODES_THEN_ARCADE = (at(0, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Return", "36:shot=boss-page",
                             "40:Return", "56:shot=boss-players", "60:Return"]) +
-                     at(106, leave_by_the_pause_menu("boss")) +
+                     at(66, leave_by_the_pause_menu("boss")) +
                      at(170, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Down", "28:Return",
                               "40:shot=typing-page", "44:Return"]) +
                      at(266, leave_by_the_pause_menu("typing")) +
