@@ -137,6 +137,8 @@ def at(start, items):
 
 # From the main menu on (its pass 0): its Escape (the Quit page, on No), Up
 # (Yes) and Enter; a pass long after that which the program must not reach.
+# The main menu dims after five idle seconds, and a key that finds it dimmed
+# only wakes it: a script keeps its keys on the main menu close together.
 QUIT = ["0:Escape", "16:shot=quit", "20:Up", "24:Return", "400:shot=still-running", "410:quit"]
 
 def check_menus(run, shot="menus"):
@@ -190,7 +192,7 @@ def first_run(player):
     from it share it."""
     if not player.first:
         keys = (["3:shot=setup", "5:Return", "8:shot=splash"] + TO_THE_MENUS + ["60:shot=menus"] +
-                at(64, ARCADE_THEN_EXIT) + at(300, QUIT))
+                at(64, ARCADE_THEN_EXIT) + at(64 + 224, QUIT))
         player.first = player.play("first-run", ["--setup", "--arcade", player.arcade, "--pc", player.pc],
                                    ";".join(keys))
     return player.first
@@ -343,10 +345,10 @@ def leave_by_the_pause_menu(name):
 MODES_THEN_ARCADE = (at(0, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Return", "36:shot=boss-page",
                             "40:Return", "56:shot=boss-players", "60:Return"]) +
                      at(66, leave_by_the_pause_menu("boss")) +
-                     at(170, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Down", "28:Return",
+                     at(130, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Down", "28:Return",
                               "40:shot=typing-page", "44:Return"]) +
-                     at(266, leave_by_the_pause_menu("typing")) +
-                     at(330, ARCADE + ["100:shot=arcade-1", "140:shot=arcade-2", "150:quit"]))
+                     at(226, leave_by_the_pause_menu("typing")) +
+                     at(290, ARCADE + ["100:shot=arcade-1", "140:shot=arcade-2", "150:quit"]))
 
 # The boot's lines of each mode, which a plain game's start does not log.
 MODE_LINES = r"^INFO: (Boss Mode|Survival Mode|Horde Mode|PC Mode|Keyfright 0)\b.*$"
