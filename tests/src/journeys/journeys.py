@@ -344,11 +344,11 @@ def leave_by_the_pause_menu(name):
 # passes only.
 MODES_THEN_ARCADE = (at(0, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Return", "36:shot=boss-page",
                             "40:Return", "56:shot=boss-players", "60:Return"]) +
-                     at(66, leave_by_the_pause_menu("boss")) +
-                     at(130, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Down", "28:Return",
+                     at(80, leave_by_the_pause_menu("boss")) +
+                     at(144, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Down", "28:Return",
                               "40:shot=typing-page", "44:Return"]) +
-                     at(226, leave_by_the_pause_menu("typing")) +
-                     at(290, ARCADE + ["100:shot=arcade-1", "140:shot=arcade-2", "150:quit"]))
+                     at(240, leave_by_the_pause_menu("typing")) +
+                     at(304, ARCADE + ["100:shot=arcade-1", "140:shot=arcade-2", "150:quit"]))
 
 # The boot's lines of each mode, which a plain game's start does not log.
 MODE_LINES = r"^INFO: (Boss Mode|Survival Mode|Horde Mode|PC Mode|Keyfright 0)\b.*$"
