@@ -100,6 +100,10 @@ void Frontend::start() {
   pointerX = pointerY = 5;
   clickFrame = clickState = 0;
   mainGroup = 0;
+  // A new visit of the menus: the main menu is a page newly entered, which
+  // places the keys' focus afresh, even when the menus were left from it
+  // (the attract that the main menu started).
+  pageName.clear();
   if (menuSound) {
     menuSound(1);
     menuSound(menuSong);

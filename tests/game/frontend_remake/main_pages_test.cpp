@@ -218,6 +218,18 @@ TEST_F(RemakeMainPages, LeavingASubmenuFocusesTheEntryThatOpenedIt) {
   EXPECT_EQ(focused(), "Extras");
 }
 
+// The menus come back after a game that the main menu itself started (the
+// attract): the keys' focus is on the first entry again, so Enter acts.
+TEST_F(RemakeMainPages, ANewVisitOfTheMenusFocusesTheFirstEntry) {
+  f.screenMainMenu();
+  press("Extras");
+  f.escapeKey();
+  ASSERT_EQ(focused(), "Extras");
+  f.start();
+  EXPECT_EQ(f.pageName, "main0");
+  EXPECT_EQ(focused(), "Story Mode");
+}
+
 TEST_F(RemakeMainPages, WithTheMouseInUseTheHandStaysWhereItIs) {
   f.screenMainMenu();
   f.pointerMode = true;

@@ -10,7 +10,9 @@ its log lines, its exit code, its files, the pictures it wrote. A journey
 prints one line; the script stops at the first step that does not hold,
 naming it.
 
-Usage: journeys.py VESK SOURCE_DIR [--only N] [--keep DIR]
+Usage: journeys.py VESK SOURCE_DIR WRITE_REGIONS [--only N] [--keep DIR]
+  WRITE_REGIONS  the tests' write_arcade_regions, whose regions the
+              fixture's ROMs are cut from, so that the game boots
   --only N    plays journey N alone
   --keep DIR  plays in DIR and leaves it there: the fixture, each run's
               settings folder, log and screenshots
@@ -118,45 +120,86 @@ class Player:
 
 
 # From the menus' first pass on: the splash pictures ended by a key the menus
-# leave alone (a press a picture, whichever has ended by its time already),
-# the main menu, its Escape (the Quit page, on No), Up (Yes) and Enter; a
-# pass long after that which the program must not reach.
-MENUS_THEN_QUIT = [
-    "12:F3", "16:F3", "20:F3", "24:F3",
-    "40:shot=menus",
-    "44:Escape",
-    "60:shot=quit",
-    "64:Up",
-    "68:Return",
-    "600:shot=still-running",
-    "610:quit",
-]
+# leave alone (a press a picture, whichever has ended by its time already);
+# at their end the boot's attract takes the screen, and a key (Space) leaves
+# it for the main menu.
+TO_THE_MENUS = ["12:F3", "16:F3", "20:F3", "24:F3", "40:Space"]
 
 
-def check_menus_then_quit(run):
-    logged = run.shot_logged("menus")
+def at(start, items):
+    """Key script items ("pass:what") with their passes counted from START."""
+    out = []
+    for item in items:
+        number, what = item.split(":", 1)
+        out.append("%d:%s" % (start + int(number), what))
+    return out
+
+
+# From the main menu on (its pass 0): its Escape (the Quit page, on No), Up
+# (Yes) and Enter; a pass long after that which the program must not reach.
+# The main menu dims after five idle seconds, and a key that finds it dimmed
+# only wakes it: a script keeps its keys on the main menu close together.
+QUIT = ["0:Escape", "16:shot=quit", "20:Up", "24:Return", "400:shot=still-running", "410:quit"]
+
+def check_menus(run, shot="menus"):
+    step("the attract", run.has("front end: the boot's splash is over -> the attract") and
+         run.has("front end: the attract (a key or a click: the main menu)"),
+         "the opening splash's end did not bring the boot's attract")
+    logged = run.shot_logged(shot)
     step("the menus", logged and "(menu screen 1," in logged, "not on the main menu: %s" % logged)
-    share = colour_share(run.shot("menus"), SPLASH_RED)
+    share = colour_share(run.shot(shot), SPLASH_RED)
     step("the menus", share < 0.01, "the splash is still shown (%.1f%% of the picture)" % (100 * share))
+
+
+def check_quit(run):
     logged = run.shot_logged("quit")
     step("the Quit page", logged and "(menu screen 21," in logged, "Escape did not ask: %s" % logged)
     step("Quit", run.code == 0 and not run.shot_logged("still-running"),
          "exit code %s%s" % (run.code, ", the program went on after Yes" if run.shot_logged("still-running") else ""))
 
 
+def game_frames(run, *shots):
+    """The game frames of in-game screenshots, in order; the step fails on a
+    shot that was not taken in the game."""
+    frames = []
+    for shot in shots:
+        logged = run.shot_logged(shot)
+        match = re.search(r"\(frame (\d+), event (-?\d+)\)$", logged or "")
+        step("the game screen", match, "no picture of the game: %s" % logged)
+        frames.append((int(match.group(1)), int(match.group(2))))
+    return frames
+
+
+# The end-of-run report of a run that ends in a game: the chapter it plays.
+def report_chapter(run):
+    match = re.search(r"^chapter (\d+) event (-?\d+), event script", run.log, re.MULTILINE)
+    return int(match.group(1)) if match else None
+
+
+# From the main menu on: Story Mode, Arcade, the players page's Start (one
+# player), the Character Select's Start; two pictures of the game; Escape,
+# the pause menu's last item (Exit); the main menu again.
+ARCADE = ["0:Return", "14:Return", "30:shot=players", "34:Return", "50:shot=select", "54:Return"]
+ARCADE_THEN_EXIT = ARCADE + ["100:shot=game-1", "160:shot=game-2", "164:Escape", "180:shot=pause", "184:Up",
+                             "188:Return", "220:shot=menus-again"]
+
+
 def first_run(player):
     """A fresh settings folder: the setup window with its zones filled by the
-    command line, Enter (the check, then Play), the opening splash, the main
-    menu, Quit. Played once; the journeys that go on from it share it."""
+    command line, Enter (the check, then Play), the opening splash, the
+    boot's attract, the main menu; Arcade for one player, the game, its pause
+    menu's Exit, the main menu; Quit. Played once; the journeys that go on
+    from it share it."""
     if not player.first:
-        keys = ["3:shot=setup", "5:Return", "8:shot=splash"] + MENUS_THEN_QUIT
+        keys = (["3:shot=setup", "5:Return", "8:shot=splash"] + TO_THE_MENUS + ["60:shot=menus"] +
+                at(64, ARCADE_THEN_EXIT) + at(64 + 224, QUIT))
         player.first = player.play("first-run", ["--setup", "--arcade", player.arcade, "--pc", player.pc],
                                    ";".join(keys))
     return player.first
 
 
 def setup_window_to_the_menus(player):
-    """The first run, step by step; launcher.ini keeps the folders given."""
+    """The first run, step by step, up to the main menu."""
     run = first_run(player)
     step("the digest table", run.has("data check: digests from " + player.digests),
          "no start-up line naming " + player.digests)
@@ -172,7 +215,34 @@ def setup_window_to_the_menus(player):
     step("the opening splash", run.shot_logged("splash"), "no picture in the menus' first passes")
     share = colour_share(run.shot("splash"), SPLASH_RED)
     step("the opening splash", share > 0.1, "the splash picture is not shown (%.1f%% of it)" % (100 * share))
-    check_menus_then_quit(run)
+    check_menus(run)
+
+
+def arcade_plays(player):
+    """The first run's Arcade: the players page, the Character Select, then
+    the game screen, whose frames go on."""
+    run = first_run(player)
+    logged = run.shot_logged("players")
+    step("Arcade", logged and "(menu screen 22," in logged, "no players page: %s" % logged)
+    logged = run.shot_logged("select")
+    step("1 player", logged and "(menu screen 16," in logged, "no Character Select: %s" % logged)
+    step("the Character Select's Start", run.has("Character Select: 1=1"), "no pick for one player")
+    (first, event1), (second, event2) = game_frames(run, "game-1", "game-2")
+    step("the game plays", 0 < first < second, "the game's frames went from %d to %d" % (first, second))
+    step("the game plays", event1 == event2 == 0, "not the chapter's first event: %d, %d" % (event1, event2))
+    for shot in ("game-1", "game-2"):
+        share = colour_share(run.shot(shot), SPLASH_RED)
+        step("the game screen", share < 0.01, "%s shows the splash (%.1f%%)" % (shot, 100 * share))
+
+
+def exit_to_the_menus_and_quit(player):
+    """The first run's pause menu: Exit, the main menu, Quit; launcher.ini
+    keeps the folders given."""
+    run = first_run(player)
+    game_frames(run, "pause")
+    step("Exit", run.shot_logged("menus-again") and "(menu screen 1," in run.shot_logged("menus-again"),
+         "not back on the main menu: %s" % run.shot_logged("menus-again"))
+    check_quit(run)
     settings = run.settings()
     step("the settings kept", "\narcade=%s\n" % player.arcade in "\n" + settings and
          "\npc=%s\n" % player.pc in "\n" + settings, "launcher.ini holds no arcade= and pc= of the files given")
@@ -194,15 +264,123 @@ def setup_window_refuses_without_the_table(player):
     step("the setup window stays", run.code == 0, "exit code %s" % run.code)
 
 
-def second_run_to_the_menus(player):
+# From the main menu on: More Modes, Survival, its first arena, the players
+# page's Start (one player); two pictures of the survival game; Escape, the
+# pause menu's Exit; the main menu again. A few passes of the game: on the
+# synthetic regions its lead-in never reaches the arena's event and runs its
+# most arcade frames in each tick.
+SURVIVAL_THEN_EXIT = ["0:Down", "4:Return", "16:Return", "30:shot=arenas", "34:Return", "50:shot=players",
+                      "54:Return", "74:shot=survival-1", "78:shot=survival-2", "80:Escape", "96:shot=pause",
+                      "100:Up", "104:Return", "136:shot=menus-again"]
+
+
+def second_run_to_survival(player):
     """The settings folder of the first run: the check passes unseen and the
-    program opens on the menus."""
+    program opens on the menus; Survival's first arena plays and the pause
+    menu's Exit goes back to the menus."""
     first = first_run(player)
-    run = player.play("second-run", [], ";".join(MENUS_THEN_QUIT), prefs=first.prefs)
+    keys = TO_THE_MENUS + ["60:shot=menus"] + at(64, SURVIVAL_THEN_EXIT + ["150:quit"])
+    run = player.play("second-run", [], ";".join(keys), prefs=first.prefs)
     step("the silent check", run.line(r"\[files\] Arcade ROMs: all 29 match MAME's vesk \(Revision A\) \(checked before"),
          "the kept regions were not taken")
     step("the silent check", not run.has("setup window on"), "the setup window was shown")
-    check_menus_then_quit(run)
+    check_menus(run)
+    logged = run.shot_logged("arenas")
+    step("Survival", logged and "(menu screen 1, group 5," in logged, "not on the arenas: %s" % logged)
+    logged = run.shot_logged("players")
+    step("arena 1", logged and "(menu screen 22," in logged, "no players page: %s" % logged)
+    step("the survival game", run.line(r"^INFO: Survival Mode: \S.*, 1 player\(s\)$"),
+         "no survival game for one player was booted")
+    (first_frame, _), (second_frame, _) = game_frames(run, "survival-1", "survival-2")
+    step("the survival game", first_frame < second_frame,
+         "its frames went from %d to %d" % (first_frame, second_frame))
+    game_frames(run, "pause")
+    logged = run.shot_logged("menus-again")
+    step("leave", logged and "(menu screen 1," in logged, "not back on the main menu: %s" % logged)
+    step("the end", run.code == 0, "exit code %s" % run.code)
+
+
+def ends_in_a_game(run, shots, chapter):
+    """A run that the key script ends in a game: its pictures are the game's,
+    its frames go on, and its end-of-run report names CHAPTER."""
+    frames = [frame for frame, _ in game_frames(run, *shots)]
+    step("the game plays", frames == sorted(frames) and frames[0] < frames[-1], "its frames: %s" % frames)
+    played = report_chapter(run)
+    step("chapter %d" % chapter, played == chapter, "the run ended in chapter %s" % played)
+    step("the end", run.code == 0, "exit code %s" % run.code)
+
+
+# From the main menu on: Story Mode, Chapter Select, the second chapter, the
+# players page's Start, the Character Select's Start; the game, which the
+# script ends.
+CHAPTER_2 = ["0:Return", "12:Down", "16:Down", "20:Return", "32:shot=chapters", "36:Right", "46:Return",
+             "62:shot=players", "66:Return", "82:shot=select", "86:Return", "130:shot=game-1", "170:shot=game-2",
+             "180:quit"]
+
+
+def chapter_select_2(player):
+    """The first run's settings folder: Chapter Select's second chapter plays
+    chapter 2."""
+    first = first_run(player)
+    run = player.play("chapter-2", [], ";".join(TO_THE_MENUS + at(64, CHAPTER_2)), prefs=first.prefs)
+    logged = run.shot_logged("chapters")
+    step("Chapter Select", logged and "(menu screen 9," in logged, "not on the chapters: %s" % logged)
+    logged = run.shot_logged("players")
+    step("the second chapter", logged and "(menu screen 22," in logged, "no players page: %s" % logged)
+    ends_in_a_game(run, ("game-1", "game-2"), 2)
+
+
+def leave_by_the_pause_menu(name):
+    """From the game on: a picture of it, Escape, the pause menu's Exit and a
+    picture of the main menu (NAME, NAME-pause, NAME-menus)."""
+    return ["0:shot=" + name, "4:Escape", "20:shot=%s-pause" % name, "24:Up", "28:Return",
+            "60:shot=%s-menus" % name]
+
+
+# From the main menu on: More Modes, Boss Mode, its first boss, the players
+# page's Start; the boss fight, left by the pause menu. Then More Modes,
+# Keyfright 0, Play; the typing game, left the same way. Then Arcade for one
+# player, which the script ends. The boss fight, like Survival, plays a few
+# passes only.
+MODES_THEN_ARCADE = (at(0, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Return", "36:shot=boss-page",
+                            "40:Return", "56:shot=boss-players", "60:Return"]) +
+                     at(80, leave_by_the_pause_menu("boss")) +
+                     at(144, ["0:Down", "4:Return", "16:Down", "20:Down", "24:Down", "28:Return",
+                              "40:shot=typing-page", "44:Return"]) +
+                     at(240, leave_by_the_pause_menu("typing")) +
+                     at(304, ARCADE + ["100:shot=arcade-1", "140:shot=arcade-2", "150:quit"]))
+
+# The boot's lines of each mode, which a plain game's start does not log.
+MODE_LINES = r"^INFO: (Boss Mode|Survival Mode|Horde Mode|PC Mode|Keyfright 0)\b.*$"
+
+
+def modes_then_a_plain_game(player):
+    """The first run's settings folder: Boss Mode's first boss, then the
+    typing game, each left by the pause menu; then Arcade is a plain game of
+    chapter 1."""
+    first = first_run(player)
+    run = player.play("modes", [], ";".join(TO_THE_MENUS + at(64, MODES_THEN_ARCADE)), prefs=first.prefs)
+    logged = run.shot_logged("boss-page")
+    step("Boss Mode", logged and "(menu screen 7," in logged, "not on the Boss Mode page: %s" % logged)
+    step("one boss", run.line(r"^INFO: Boss Mode: \S.* \(chapter \d+ event \d+\)$"), "no boss fight was booted")
+    game_frames(run, "boss", "boss-pause")
+    step("leave the boss", "(menu screen 1," in (run.shot_logged("boss-menus") or ""), "not back on the main menu")
+    logged = run.shot_logged("typing-page")
+    step("Keyfright 0", logged and "(menu screen 1, group 3," in logged, "not on the typing mode's entries: %s" % logged)
+    step("the typing game", run.has("INFO: Keyfright 0\n") and run.line(r"^QWEL: The Keyfright 0, dictionary "),
+         "no typing game was booted")
+    game_frames(run, "typing", "typing-pause")
+    step("leave the typing game", "(menu screen 1," in (run.shot_logged("typing-menus") or ""),
+         "not back on the main menu")
+    # The Arcade start: its pick, and no mode's line after it.
+    picked = run.log.rfind("Character Select: 1=1")
+    step("Arcade", picked > run.log.find("typing-menus.png"), "no Character Select after the typing game")
+    later = re.search(MODE_LINES, run.log[picked:], re.MULTILINE)
+    step("a plain game", not later, "the Arcade start booted a mode: %s" % (later.group(0) if later else ""))
+    for shot in ("arcade-1", "arcade-2"):
+        _, event = game_frames(run, shot)[0]
+        step("a plain game", event == 0, "%s is at event %d, not the chapter's first" % (shot, event))
+    ends_in_a_game(run, ("arcade-1", "arcade-2"), 1)
 
 
 def settings_value(text, key):
@@ -215,14 +393,13 @@ def settings_value(text, key):
 # (its fourth entry), the page's Music (its ninth) one step up, back to the
 # first row, the tabs (E) to System, whose first row is Repair / Change Files;
 # in the setup window Enter: its check, then back to the menus; then Quit.
-MUSIC_THEN_SETUP_WINDOW = (
-    ["12:F3", "16:F3", "20:F3", "24:F3", "40:shot=menus", "44:Down", "48:Down", "52:Down", "56:Return",
-     "80:shot=options"] +
+MUSIC_THEN_SETUP_WINDOW = TO_THE_MENUS + at(20, (
+    ["40:shot=menus", "44:Down", "48:Down", "52:Down", "56:Return", "80:shot=options"] +
     ["%d:Down" % (84 + 4 * i) for i in range(8)] + ["116:Right", "124:shot=music"] +
     ["%d:Up" % (128 + 4 * i) for i in range(8)] +
     ["%d:E" % (160 + 4 * i) for i in range(6)] +
     ["190:shot=system", "194:Return", "220:Return", "260:shot=back", "264:Escape", "280:shot=quit", "284:Up",
-     "288:Return", "600:shot=still-running", "610:quit"])
+     "288:Return", "600:shot=still-running", "610:quit"]))
 
 
 def menu_change_kept_past_the_setup_window(player):
@@ -255,8 +432,12 @@ def menu_change_kept_past_the_setup_window(player):
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
     (1, "setup window to the menus", setup_window_to_the_menus),
-    (4, "a second run opens straight to the menus", second_run_to_the_menus),
+    (2, "Arcade for one player: the game screen, its frames going on", arcade_plays),
+    (3, "the pause menu's Exit, the menus, Quit", exit_to_the_menus_and_quit),
+    (4, "a second run opens straight to the menus and plays Survival", second_run_to_survival),
     (5, "a change in the menus kept past the setup window", menu_change_kept_past_the_setup_window),
+    (6, "Chapter Select's second chapter plays chapter 2", chapter_select_2),
+    (7, "Boss Mode, the typing game, then Arcade is a plain chapter 1", modes_then_a_plain_game),
 ]
 
 
@@ -264,6 +445,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("vesk")
     ap.add_argument("source")
+    ap.add_argument("write_regions")
     ap.add_argument("--only", type=int)
     ap.add_argument("--keep")
     args = ap.parse_args()
@@ -274,10 +456,12 @@ def main():
     work = args.keep or tempfile.mkdtemp(prefix="vesk-journeys-")
     os.makedirs(work, exist_ok=True)
     try:
+        regions = os.path.join(work, "regions")
+        wrote = subprocess.run([args.write_regions, regions], stdout=subprocess.DEVNULL)
         made = subprocess.run([sys.executable, os.path.join(args.source, "tools", "make_rom_fixture.py"),
-                               os.path.join(work, "fixture")], stdout=subprocess.DEVNULL)
-        if made.returncode != 0:
-            print("make_rom_fixture.py failed")
+                               os.path.join(work, "fixture"), "--regions", regions], stdout=subprocess.DEVNULL)
+        if wrote.returncode != 0 or made.returncode != 0:
+            print("the fixture could not be written (write_arcade_regions, make_rom_fixture.py)")
             return 1
         player = Player(os.path.abspath(args.vesk), work)
         for number, title, journey in chosen:
