@@ -31,7 +31,8 @@ constexpr double kMenuBudgetNs = 1e9 / 60;  // one menu frame at the menus' lowe
 // The menu frame with the menus' CRT filter (Arcade Monitor) and gamma
 // (1.05) off and on, side by side in one run, at the menus' own 480 lines;
 // each frame finished on the GPU and timed by the clock on the wall, so that
-// the filter's passes count against the budget.
+// the filter's passes count against the budget, from the frame after the
+// one that builds the filter.
 void BM_MenuFrame(benchmark::State& state) {
   if (!vesk::bench::glReady(state)) return;
   const bool filtered = state.range(0) != 0;
@@ -52,6 +53,12 @@ void BM_MenuFrame(benchmark::State& state) {
   };
   vesk::MenuPass menu(parts, l.l.run.start);
   menu.install(l.l.hooks);
+  // The first frame builds the filter's programs and targets, once a run:
+  // the frames after it are the ones the budget is for.
+  const auto first = std::chrono::steady_clock::now();
+  pushMenuInput();
+  l.l.loop.pass();
+  gl::Finish();
   const auto began = std::chrono::steady_clock::now();
   for (auto _ : state) {
     pushMenuInput();
@@ -64,6 +71,7 @@ void BM_MenuFrame(benchmark::State& state) {
   vesk::setGamma100(100);
   state.SetLabel(filtered ? "CRT filter and gamma on" : "CRT filter and gamma off");
   state.counters["menu_fps"] = menu.rate.current;
+  state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(began - first).count();
   state.counters["ms_per_frame"] = ns / 1e6;
   state.counters["share_of_menu_frame"] = ns / kMenuBudgetNs;
 }

@@ -29,36 +29,29 @@ void main() {
 }
 )";
 
+// The taps' Gaussian weights depend only on the choice: they come in as
+// uniforms, each set already divided by its own sum.
 const char* const kCrtSignalFragment = R"(#version 330 core
 uniform sampler2D uSrc;
 uniform vec2 uSize;
-uniform float uStep;
-uniform float uSoft;
-uniform float uBleed;
+uniform float uTap;
+uniform float uWeightY[9];
+uniform float uWeightC[9];
 out vec4 oColor;
 void main() {
   vec2 uv = gl_FragCoord.xy / uSize;
-  float sy = max(uSoft, 0.05);
-  float sc = max(uSoft + uBleed, 0.05);
-  float span = 2.0 * max(sy, sc);
+  float du = uTap / uSize.x;
   vec3 acc = vec3(0.0);
-  float wy = 0.0;
-  float wc = 0.0;
-  for (int k = -4; k <= 4; ++k) {
-    float d = float(k) * span / 4.0;
-    vec3 c = textureLod(uSrc, uv + vec2(d * uStep / uSize.x, 0.0), 0.0).rgb;
+  for (int k = 0; k < 9; ++k) {
+    vec3 c = textureLod(uSrc, uv + vec2(float(k - 4) * du, 0.0), 0.0).rgb;
     float y = dot(c, vec3(0.299, 0.587, 0.114));
     float i = dot(c, vec3(0.596, -0.274, -0.322));
     float q = dot(c, vec3(0.211, -0.523, 0.312));
-    float a = exp(-d * d / (2.0 * sy * sy));
-    float b = exp(-d * d / (2.0 * sc * sc));
-    acc += vec3(y * a, i * b, q * b);
-    wy += a;
-    wc += b;
+    acc += vec3(y * uWeightY[k], i * uWeightC[k], q * uWeightC[k]);
   }
-  float y = acc.x / wy;
-  float i = acc.y / wc;
-  float q = acc.z / wc;
+  float y = acc.x;
+  float i = acc.y;
+  float q = acc.z;
   vec3 rgb = vec3(y + 0.956 * i + 0.621 * q, y - 0.272 * i - 0.647 * q, y - 1.106 * i + 1.703 * q);
   oColor = vec4(max(rgb, vec3(0.0)), 1.0);
 }
@@ -217,6 +210,31 @@ bool makeTarget(unsigned& fbo, unsigned& texture, GLint format, GLenum type, int
   return ok;
 }
 
+// The mipmap level of the signal that the glow reads, for a window w wide.
+float glowLod(int w, int h) {
+  int gw, gh;
+  Crt::glowSize(w, h, gw, gh);
+  return std::max(0.0f, std::log2(static_cast<float>(w) / static_cast<float>(gw)));
+}
+
+// The signal pass's nine taps: their spacing in source pixels and their
+// brightness and colour weights, each set divided by its own sum.
+float signalTaps(const CrtParams& k, float (&brightness)[9], float (&colour)[9]) {
+  const float sy = std::max(k.soft, 0.05f), sc = std::max(k.soft + k.bleed, 0.05f);
+  const float span = 2 * std::max(sy, sc);
+  float sumY = 0, sumC = 0;
+  for (int i = 0; i < 9; ++i) {
+    const float d = static_cast<float>(i - 4) * span / 4;
+    sumY += brightness[i] = std::exp(-d * d / (2 * sy * sy));
+    sumC += colour[i] = std::exp(-d * d / (2 * sc * sc));
+  }
+  for (int i = 0; i < 9; ++i) {
+    brightness[i] /= sumY;
+    colour[i] /= sumC;
+  }
+  return span / 4;
+}
+
 }  // namespace
 
 CrtParams crtParams(const CrtSettings& s) {
@@ -303,6 +321,10 @@ void Crt::resize(int w, int h) {
                          "CRT filter's lines");
     ok = makeTarget(signal_.fbo, signal_.texture, GL_RGBA16F, GL_HALF_FLOAT, w, lines_, true,
                     "CRT filter's lines") && ok;
+    // Each frame's mipmaps go only as far as the glow reads them.
+    gl::BindTexture(GL_TEXTURE_2D, signal_.texture);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<int>(std::ceil(glowLod(w, h))));
+    gl::BindTexture(GL_TEXTURE_2D, 0);
     if (!ok) buildOk_ = false;
     linesW_ = w;
     linesH_ = lines_;
@@ -352,9 +374,13 @@ void Crt::present(int w, int h, unsigned target) {
   gl::BindTexture(GL_TEXTURE_2D, lineTarget_.texture);
   gl::UseProgram(signalProgram_);
   gl::Uniform2f(at(signalProgram_, "uSize"), fw, fl);
-  gl::Uniform1f(at(signalProgram_, "uStep"), (4.0f * fh / 3.0f) / static_cast<float>(columns_));
-  gl::Uniform1f(at(signalProgram_, "uSoft"), k.soft);
-  gl::Uniform1f(at(signalProgram_, "uBleed"), k.bleed);
+  // The taps lie span / 4 source pixels apart, each source pixel this many
+  // texels for a 4:3 picture h pixels high.
+  float weightY[9], weightC[9];
+  const float spacing = signalTaps(k, weightY, weightC);
+  gl::Uniform1f(at(signalProgram_, "uTap"), spacing * (4.0f * fh / 3.0f) / static_cast<float>(columns_));
+  gl::Uniform1fv(at(signalProgram_, "uWeightY"), 9, weightY);
+  gl::Uniform1fv(at(signalProgram_, "uWeightC"), 9, weightC);
   pass(signalProgram_);
 
   if (k.bloom > 0) {
@@ -367,7 +393,7 @@ void Crt::present(int w, int h, unsigned target) {
     gl::Uniform2f(at(glowProgram_, "uSize"), static_cast<float>(gw), static_cast<float>(gh));
     gl::BindFramebuffer(GL_FRAMEBUFFER, glowA_.fbo);
     gl::Uniform2f(at(glowProgram_, "uDir"), 1.0f / static_cast<float>(gw), 0);
-    gl::Uniform1f(at(glowProgram_, "uLod"), std::max(0.0f, std::log2(fw / static_cast<float>(gw))));
+    gl::Uniform1f(at(glowProgram_, "uLod"), glowLod(w, h));
     pass(glowProgram_);
     gl::BindFramebuffer(GL_FRAMEBUFFER, glowB_.fbo);
     gl::BindTexture(GL_TEXTURE_2D, glowA_.texture);

@@ -298,7 +298,7 @@ void Frontend::render(std::vector<std::uint8_t>& picture) {
     drawWalk(root);
     if (pageId != kGallery || !galleryNoMenu) {
       drawHelp();
-      if (const std::string hint = hintFor(); !hint.empty()) drawSmall(hint, 469, true);
+      drawHint();
       if (!handHidden && !rangeHoldsPointer) drawCursor();
     }
   } else if (!splashSlot[splashStage].pixels.empty()) {

@@ -278,6 +278,9 @@ class Frontend {
   void drawHand(int x, int y);
   void drawHelp();
   std::string hintFor();
+  // The page's hint line, small, centred and dimmed at y 469; while a VR
+  // prompt style is shown, with that controller's button names.
+  void drawHint();
   void tabStrip(Widget* parent, int y, int current);
 
   // --- Settings rows -------------------------------------------------------
@@ -548,6 +551,10 @@ class Frontend {
   // pad's prompt style.
   std::uint8_t promptMode = 0;
   int promptStyle = 0;
+  // Set by the program each frame before `update`: the prompt style of the
+  // VR controllers while a headset session runs, else 0. From 1 it wins
+  // over the last device and the Button Icons setting.
+  int vrStyle = 0;
   // Set only by the screenshot harness: the legend keeps the device and
   // style it was given, whatever the input or the settings say.
   bool promptsLocked = false;

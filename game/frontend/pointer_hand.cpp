@@ -8,6 +8,7 @@
 
 #include "game/frontend/frontend.h"
 #include "game/frontend/page_canvas.h"
+#include "game/input/pad_style.h"
 #include "lang/language.h"
 #include "render/text/ttf_text.h"
 
@@ -126,6 +127,16 @@ std::string Frontend::hintFor() {
   for (const Hint& hint : kHints)
     if (hint.page == pageId) return hint.text;
   return kDefaultHint;
+}
+
+void Frontend::drawHint() {
+  const std::string hint = hintFor();
+  if (hint.empty()) return;
+  if (promptMode != 1 || !isVrStyle(promptStyle)) {
+    drawSmall(hint, 469, true);
+    return;
+  }
+  drawSmallRaw(vrPromptLine(!noTranslate && lang::on() ? lang::tr(hint) : hint, promptStyle), 469, true);
 }
 
 void Frontend::drawHelp() {

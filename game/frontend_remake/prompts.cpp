@@ -194,6 +194,11 @@ void Frontend::drawRPrompt(Widget& w) {
 
 void Frontend::promptDevice(const FrontendInput& in) {
   if (promptsLocked) return;
+  if (vrStyle >= 1) {
+    promptMode = 1;
+    promptStyle = vrStyle;
+    return;
+  }
   if (in.fromPad) {
     promptMode = 1;
     promptStyle = in.padStyle;

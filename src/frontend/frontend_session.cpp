@@ -28,6 +28,7 @@
 #include "src/frontend/range_pass.h"
 #include "src/menus/remake_menu.h"
 #include "src/game_screen/window_hud.h"
+#include "src/vr/vr_frames.h"
 #include "util/version.h"
 
 namespace vesk {
@@ -217,6 +218,8 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     // dims over the gallery's model.
     wiring.frontend->rangeSeat = wiring.rangeSeat;
     wiring.frontend->handAlpha = menus.events.pointerBright;
+    // While a headset session runs, the prompts name its controllers' buttons.
+    wiring.frontend->vrStyle = vrPromptStyle(wiring.loop->w.vr.get());
     remakeFrameMode(*wiring.frontend, wiring.loop ? wiring.loop->height : 0, picture.hud && picture.hud->hud);
     // Regions that a game start settled give the splashes the arcade's art.
     if (!wiring.loop->s.run.regions.empty()) wiring.frontend->setArcadeRegions(wiring.loop->s.run.regions);

@@ -27,6 +27,7 @@
 #include "game/session/gun_area.h"
 #include "game/session/view_prefetch.h"
 #include "game/settings/launch_config.h"
+#include "lang/language.h"
 #include "net/udp_socket.h"
 #include "render/gamma.h"
 #include "render/gl.h"
@@ -35,6 +36,7 @@
 #include "src/input_test/input_test_aids.h"
 #include "src/online/online_menu_wiring.h"
 #include "src/start/options.h"
+#include "src/start/vr_start.h"
 #include "src/game_screen/overlay_notices.h"
 #include "src/program.h"
 #include "tests/src/loop_fixture.h"
@@ -81,6 +83,7 @@ struct ProgramMenus : test::LoopFixture {
   std::unique_ptr<MainLoop> l;
   std::shared_ptr<test::WiiTransport> transport = std::make_shared<test::WiiTransport>();
   test::LogCapture log;
+  std::vector<std::string> moreArgs;  // the command line's options after the fixture's own
 
   void SetUp() override {
     LoopFixture::SetUp();
@@ -90,10 +93,17 @@ struct ProgramMenus : test::LoopFixture {
     p.setupWindow.launcher = &launcher;
     launcher.pcOk = true;
     p.pads.wiimotes.makeBackend = [t = transport] { return std::make_unique<test::WiiBackend>(t); };
-    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, {"--mute", "--regions", regions.path().string()}, out, err));
+    std::vector<std::string> args = {"--mute", "--regions", regions.path().string()};
+    args.insert(args.end(), moreArgs.begin(), moreArgs.end());
+    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, args, out, err));
     p.start.settings.charselect = 0;
     session = std::make_unique<Session>(p.parts.session);
     session->onlineMenu = p.parts.session.onlineMenu(OnlineDefaults{});
+    // A --vr run's headset session, made before the menus as the session
+    // makes it.
+    if (!p.start.run.vrBackend.empty()) {
+      ASSERT_TRUE(vrStart(session->hooks, p.start.run, vrDataDir(lang::dataDirs()), session->vr, out));
+    }
     session->screenState = kMenuScreen;
     session->setupSettings = p.start.settings;
     session->setupSettings.pc = pc.dir;
@@ -107,6 +117,7 @@ struct ProgramMenus : test::LoopFixture {
   void TearDown() override {
     game::viewPrefetch().finish();
     p.pads.pads.stop();
+    if (session) session->vr.reset();  // while the GL context is current
   }
 
   Frontend& f() { return *p.frontend.frontend; }
@@ -612,6 +623,37 @@ TEST_F(ProgramMenus, WhileTheOnlineMenuIsConnectedNoAttractStarts) {
   EXPECT_FALSE(p.menus.asks.attractItem);
   EXPECT_EQ(session->screenState, kMenuScreen);
   EXPECT_EQ(log.count("front end: "), 0);
+}
+
+// The menus while a headset session runs on the desktop preview, whose
+// controllers VESK_VR_PROFILE names: Meta Quest Touch.
+struct ProgramMenusInVr : ProgramMenus {
+  test::ScopedEnvValue profile{"VESK_VR_PROFILE", "/interaction_profiles/oculus/touch_controller"};
+  ProgramMenusInVr() { moreArgs = {"--vr", "preview"}; }
+};
+
+TEST_F(ProgramMenusInVr, TheMenusPromptsNameTheControllersButtons) {
+  ASSERT_NE(session->vr, nullptr);
+  f().screenMainMenu();
+  send({test::keyDown(SDLK_DOWN)});
+  EXPECT_EQ(f().vrStyle, 46) << "the menu pass gives the headset's controllers";
+  EXPECT_EQ(f().promptMode, 1) << "over the keyboard's prompts";
+  EXPECT_EQ(f().promptStyle, 46);
+
+  // The remake look's legend takes the same style, whatever the last device.
+  session->setupSettings.menustyle = 1;
+  f().screenMainMenu();
+  send({test::mouseMotion(kW / 2, kH / 2)});
+  send({test::keyDown(SDLK_DOWN)});
+  EXPECT_EQ(f().promptMode, 1);
+  EXPECT_EQ(f().padKey("A"), "Trigger");
+  EXPECT_EQ(f().padKey("B"), "B");
+
+  // The headset session gone, the keyboard's prompts again.
+  session->vr.reset();
+  send({test::keyDown(SDLK_DOWN)});
+  EXPECT_EQ(f().vrStyle, 0);
+  EXPECT_EQ(f().promptMode, 0);
 }
 
 // The setup window with its online section open on the name field.

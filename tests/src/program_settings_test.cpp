@@ -3,7 +3,9 @@
 // into SDL's queue (files dropped on its boxes, its buttons clicked), the
 // menus and a game in the same run, and launcher.ini read back from disk
 // after each step. Only the game data's tables are the test's own: the
-// synthetic ROM set and PC folder are checked against their own digests.
+// synthetic ROM set and PC folder are checked against their own digests;
+// for the install, the release package the program runs from is a folder of
+// the test's own too.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
@@ -51,6 +53,9 @@ struct ProgramSettings : test::LoopFixture {
   // The synthetic PC folder's own table: its files, present with no digest.
   std::vector<game::PcFile> pcRows = {{"SPRITE/SPR.RBH", 0, ""}, {test::MenuPcFiles::kVmc, 0, ""}};
   game::PcTables pcTable{pcRows, pcRows};
+  // The release package the program runs from; empty: none (a developer
+  // build).
+  std::string packageFolder;
   std::unique_ptr<Program> program;  // this run's
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> l;
@@ -86,6 +91,7 @@ struct ProgramSettings : test::LoopFixture {
     Program& p = *program;
     wireProgram(p);
     ASSERT_NO_FATAL_FAILURE(test::startProgram(p, {"--mute", "--no-title", "--regions", regions.path().string()}, out, err));
+    if (!packageFolder.empty()) p.start.package = packageFolder;
     session = std::make_unique<Session>(p.parts.session);
     ASSERT_EQ(makeObjects(p.start, *session), -1);
     chooseFirstScreen(p.start, *session);
@@ -209,10 +215,9 @@ struct ProgramSettings : test::LoopFixture {
     }
     ASSERT_GE(window().zoneState(zone), 2) << window().zoneReport(zone);
   }
-  // The setup window worked from its first page to the menus: Next, both
-  // folders dropped, Next through the extras and options pages, then Play
-  // from the install page.
-  void setUpAndPlay() {
+  // The setup window worked from its first page to the install page: Next,
+  // both folders dropped, Next through the extras and options pages.
+  void toInstallPage() {
     pass();  // the first picture, with its buttons
     ASSERT_EQ(session->screenState, kSetupScreen);
     ASSERT_EQ(window().page, 0);
@@ -227,9 +232,55 @@ struct ProgramSettings : test::LoopFixture {
     }
     ASSERT_EQ(window().page, 4);
     pass();
+  }
+  // The setup window worked from its first page to the menus: the install
+  // page reached, then Play from here.
+  void setUpAndPlay() {
+    ASSERT_NO_FATAL_FAILURE(toInstallPage());
     click(14);
+    ASSERT_NO_FATAL_FAILURE(backToMenus());
+  }
+  void backToMenus() {
     for (int i = 0; i < 5 && session->screenState == kSetupScreen; ++i) pass();
     ASSERT_EQ(session->screenState, kMenuScreen) << ::testing::PrintToString(window().checkLines);
+  }
+  // Options, System, Repair / Change Files: the setup window on its game
+  // files page, once the check of the saved folders has ended.
+  void changeFiles() {
+    ASSERT_NO_FATAL_FAILURE(findRow("Repair / Change Files"));
+    press(SDLK_RETURN);
+    pass(10);
+    ASSERT_EQ(session->screenState, kSetupScreen);
+    ASSERT_EQ(window().mode, Launcher::GameFiles);
+    ASSERT_EQ(window().page, 1);
+    for (int i = 0; i < 3000 && (window().zoneState(0) <= 1 || window().zoneState(1) <= 1); ++i) {
+      ::usleep(2000);
+      pass();
+    }
+  }
+
+  // The release package the run starts from: its marker and its program,
+  // which leaves a mark beside itself when it is started; an installed
+  // copy's package holds the install's marker too.
+  void releasePackage(bool installed) {
+    const std::string folder = data.file("package");
+    data.write("package/vesk_package.txt", "package");
+    if (installed) data.write("package/vesk_install.txt", "installed");
+    const std::string program = data.write("package/bin/vesk", "#!/bin/sh\ntouch \"$0.started\"\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    packageFolder = folder + "/";
+  }
+  // Passes while the install runs, each progress the page shows kept; no
+  // deadline is asserted.
+  std::vector<float> installPasses() {
+    std::vector<float> shown;
+    for (int i = 0; i < 3000 && window().installState.load() == 1; ++i) {
+      shown.push_back(window().installProgress.load());
+      ::usleep(2000);
+      pass();
+    }
+    pass();  // the page of the install's end
+    return shown;
   }
 };
 
@@ -257,16 +308,7 @@ TEST_F(ProgramSettings, TheSetupWindowFromTheMenusKeepsTheirChangesAndItsFolders
   ASSERT_NO_FATAL_FAILURE(begin());
   ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
   const int volume = musicUp();
-  ASSERT_NO_FATAL_FAILURE(findRow("Repair / Change Files"));
-  press(SDLK_RETURN);
-  pass(10);
-  ASSERT_EQ(session->screenState, kSetupScreen);
-  ASSERT_EQ(window().mode, Launcher::GameFiles);
-  ASSERT_EQ(window().page, 1);
-  for (int i = 0; i < 3000 && (window().zoneState(0) <= 1 || window().zoneState(1) <= 1); ++i) {
-    ::usleep(2000);
-    pass();
-  }
+  ASSERT_NO_FATAL_FAILURE(changeFiles());
   // Another PC folder for the game files, then Next: the setup window saves.
   test::MenuPcFiles other;
   other.write();
@@ -278,8 +320,7 @@ TEST_F(ProgramSettings, TheSetupWindowFromTheMenusKeepsTheirChangesAndItsFolders
   EXPECT_EQ(saved().pc, other.dir);
   pass();
   click(1);  // Play: the check, then back to the menus
-  for (int i = 0; i < 5 && session->screenState == kSetupScreen; ++i) pass();
-  ASSERT_EQ(session->screenState, kMenuScreen) << ::testing::PrintToString(window().checkLines);
+  ASSERT_NO_FATAL_FAILURE(backToMenus());
   EXPECT_EQ(saved().musicvolume, volume);
   EXPECT_EQ(saved().pc, other.dir);
   const int louder = musicUp();
@@ -288,6 +329,85 @@ TEST_F(ProgramSettings, TheSetupWindowFromTheMenusKeepsTheirChangesAndItsFolders
   ASSERT_NO_FATAL_FAILURE(startArcade());
   EXPECT_EQ(p().start.settings.pc, other.dir) << "the next game reads the folder chosen again";
   EXPECT_EQ(p().start.settings.musicvolume, louder);
+}
+
+// The install from a release package into the proposed folder of the
+// player's home: the copy made while the page shows its progress, the done
+// page, and its Play starting the installed copy's program in place of this
+// run.
+TEST_F(ProgramSettings, InstallCopiesTheGameAndTheDonePagesPlayStartsTheInstalledCopy) {
+  test::TempDir home;
+  test::ScopedEnvValue homeVariable{"HOME", home.path().c_str()};
+  releasePackage(false);
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(toInstallPage());
+  click(13);
+  ASSERT_NE(window().installState.load(), 0) << "Install started the copy";
+  const std::vector<float> shown = installPasses();
+  ASSERT_EQ(window().installState.load(), 2) << window().installError;
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "the progress only grows";
+  EXPECT_FLOAT_EQ(window().installProgress.load(), 1.0f);
+  ASSERT_EQ(window().page, 5) << "the done page";
+  const std::filesystem::path copy = home.path() / "Games" / "VESK Ossuvane";
+  EXPECT_TRUE(std::filesystem::is_regular_file(copy / "data" / "pc" / "SPRITE" / "SPR.RBH"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(copy / "data" / "pc" / test::MenuPcFiles::kVmc));
+  EXPECT_TRUE(std::filesystem::is_regular_file(copy / "vesk_install.txt")) << "the copy knows it is installed";
+  // The settings carried into the copy are the ones the window saved, less
+  // the folders, whose files the copy holds now.
+  game::LaunchConfig carried;
+  carried.load((copy / "settings" / "launcher.ini").string());
+  EXPECT_EQ(carried.musicvolume, saved().musicvolume);
+  EXPECT_EQ(carried.pc, "");
+
+  click(15);
+  EXPECT_FALSE(l->running) << "this run ends for the installed copy";
+  EXPECT_EQ(session->screenState, kSetupScreen) << "no menus open in this run";
+  const std::filesystem::path mark = copy / "bin" / "vesk.started";
+  for (int i = 0; i < 3000 && !std::filesystem::exists(mark); ++i) ::usleep(2000);
+  EXPECT_TRUE(std::filesystem::exists(mark)) << "the installed copy's program started";
+}
+
+// An installed copy's Repair / Change Files: another PC folder dropped,
+// Next to the install page, Import copies its files into the running copy,
+// and the done page's Play goes back to the menus on the new files.
+TEST_F(ProgramSettings, ImportInAnInstalledCopyCopiesTheNewFilesIntoItAndPlayGoesBackToTheMenus) {
+  test::TempDir home;
+  test::ScopedEnvValue homeVariable{"HOME", home.path().c_str()};
+  releasePackage(true);
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_TRUE(window().installedCopy);
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  choose("Options");
+  ASSERT_NO_FATAL_FAILURE(changeFiles());
+  test::MenuPcFiles other;
+  other.write();
+  drop(other.dir, 1);
+  for (int page : {1, 2}) {
+    pass();
+    ASSERT_EQ(window().page, page);
+    click(1);
+  }
+  ASSERT_EQ(window().page, 4) << "an installed copy's files are imported";
+  pass();
+  click(13);
+  ASSERT_NE(window().installState.load(), 0) << "Import started";
+  const std::vector<float> shown = installPasses();
+  ASSERT_EQ(window().installState.load(), 2) << window().installError;
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  ASSERT_EQ(window().page, 5);
+  const std::filesystem::path package = data.path() / "package";
+  EXPECT_TRUE(std::filesystem::is_regular_file(package / "data" / "pc" / test::MenuPcFiles::kVmc))
+      << "into the running copy";
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "Games")) << "not into a new folder";
+  EXPECT_EQ(saved().pc, other.dir);
+
+  click(15);
+  ASSERT_NO_FATAL_FAILURE(backToMenus());
+  EXPECT_TRUE(l->running);
+  EXPECT_FALSE(std::filesystem::exists(package / "bin" / "vesk.started")) << "no second program";
+  ASSERT_NO_FATAL_FAILURE(mainMenu());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  EXPECT_EQ(p().start.settings.pc, other.dir) << "the game runs on the files chosen again";
 }
 
 TEST_F(ProgramSettings, TheNextRunChecksBehindBlackAndOpensOnTheMenusWithTheFoldersKept) {

@@ -151,6 +151,40 @@ class HelpLines : public PointerHand {
   }
 };
 
+// The hint line, compared with the small line drawn dimmed at y 469: in the
+// keys' and pads' words, and in a VR controller's button names while that
+// controller's prompt style shows.
+TEST_F(HelpLines, TheHintNamesTheVrControllersButtonsWhileTheirStyleShows) {
+  const std::string choose = "Enter/A Choose    Esc/B Quit", name = "Type a name    Backspace/B Delete    Enter Done";
+  const struct {
+    int page, mode, style;
+    std::string line;
+  } cases[] = {
+      {1, 0, 0, choose},
+      {1, 1, 6, choose},                     // a PS5 pad's prompts
+      {1, 0, 46, choose},                    // key prompts shown
+      {1, 1, 46, "Trigger Choose    B Quit"},  // Meta Quest Touch
+      {15, 1, 48, "Type a name    Menu Delete    Trackpad Done"},  // HTC Vive
+  };
+  for (const auto& c : cases) {
+    canvas = filled(640, 480, 128);
+    fe.pageId = c.page;
+    fe.promptMode = static_cast<std::uint8_t>(c.mode);
+    fe.promptStyle = c.style;
+    fe.drawHint();
+    Canvas want = filled(640, 480, 128);
+    fe.canvas = &want;
+    fe.drawSmallRaw(c.line, 469, true);
+    fe.canvas = &canvas;
+    EXPECT_TRUE(canvas == want) << c.page << " " << c.style << ": " << c.line;
+    EXPECT_FALSE(canvas == filled(640, 480, 128)) << "a line was drawn";
+  }
+  fe.pageId = 16;  // no hint: nothing drawn
+  canvas = filled(640, 480, 128);
+  fe.drawHint();
+  EXPECT_TRUE(canvas == filled(640, 480, 128));
+}
+
 TEST_F(HelpLines, AHelpThatFitsIsOneLine) {
   const struct {
     int page, style, y;

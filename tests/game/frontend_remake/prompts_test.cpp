@@ -538,6 +538,36 @@ TEST_F(RemakePrompts, TheLegendSpeaksForTheLastDevice) {
   }
 }
 
+// While a headset session runs the program gives its controllers' style
+// each frame: it wins over the last device and the Button Icons setting,
+// though not over prompts the screenshot harness locked.
+TEST_F(RemakePrompts, TheHeadsetsControllersWinOverTheDeviceAndTheSetting) {
+  FrontendInput keys, pad;
+  keys.fromKeyboard = true;
+  pad.fromPad = true;
+  pad.padStyle = kPs5;
+  fe.vrStyle = kVr;
+  for (const int setting : {0, 14, 4}) {
+    fe.buttonIcons = setting;
+    for (const FrontendInput& in : {keys, pad}) {
+      fe.update(in, 10);
+      EXPECT_EQ(fe.promptMode, 1) << setting;
+      EXPECT_EQ(fe.promptStyle, kVr) << setting;
+    }
+  }
+  fe.vrStyle = 0;  // the session ended: the device speaks again
+  fe.buttonIcons = 0;
+  fe.update(keys, 20);
+  EXPECT_EQ(fe.promptMode, 0);
+
+  fe.promptsLocked = true;
+  fe.promptMode = 1;
+  fe.promptStyle = kPs5;
+  fe.vrStyle = kVr;
+  fe.update(keys, 30);
+  EXPECT_EQ(fe.promptStyle, kPs5);
+}
+
 TEST_F(RemakePrompts, LockedPromptsKeepTheirStyleWhateverTheDeviceOrSetting) {
   fe.promptsLocked = true;
   fe.promptMode = 1;
