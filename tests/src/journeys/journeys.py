@@ -29,7 +29,7 @@ import tempfile
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_pixels import colour_share  # noqa: E402
+from png_pixels import colour_share, read_png  # noqa: E402
 
 # A run that has not ended by then has hung.
 RUN_TIMEOUT_S = 300
@@ -103,6 +103,8 @@ class Player:
         # again leave a few allocations that LeakSanitizer can no longer
         # name, in any windowed run; the program's own leaks are the test
         # programs' to find.
+        # Sound on a device that plays nothing, on any desktop.
+        run_env["SDL_AUDIODRIVER"] = "dummy"
         run_env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         for key, value in (env or {}).items():
             if value is None:
@@ -391,21 +393,38 @@ def settings_value(text, key):
 
 # From the menus' first pass on: the splashes ended, the main menu's Options
 # (its fourth entry), the page's Music (its ninth) one step up, back to the
-# first row, the tabs (E) to System, whose first row is Repair / Change Files;
-# in the setup window Enter: its check, then back to the menus; then Quit.
+# first row; the first tab (E), Video, whose Menu Gamma (its 21st row) a few
+# steps up (brighter), back to the first row; the tabs on to System,
+# whose first row is Repair / Change Files; in the setup window Enter: its
+# check, then back to the menus; then Quit.
+MENU_GAMMA_ROW, MENU_GAMMA_STEPS = 20, 8
 MUSIC_THEN_SETUP_WINDOW = TO_THE_MENUS + at(20, (
     ["40:shot=menus", "44:Down", "48:Down", "52:Down", "56:Return", "80:shot=options"] +
     ["%d:Down" % (84 + 4 * i) for i in range(8)] + ["116:Right", "124:shot=music"] +
-    ["%d:Up" % (128 + 4 * i) for i in range(8)] +
-    ["%d:E" % (160 + 4 * i) for i in range(6)] +
-    ["190:shot=system", "194:Return", "220:Return", "260:shot=back", "264:Escape", "280:shot=quit", "284:Up",
-     "288:Return", "600:shot=still-running", "610:quit"]))
+    ["%d:Up" % (128 + 4 * i) for i in range(8)] + ["160:E", "172:shot=video"] +
+    ["%d:Down" % (176 + 4 * i) for i in range(MENU_GAMMA_ROW)] +
+    ["%d:Right" % (264 + 4 * i) for i in range(MENU_GAMMA_STEPS)] +
+    ["%d:Up" % (304 + 4 * i) for i in range(MENU_GAMMA_ROW)] +
+    ["%d:E" % (392 + 4 * i) for i in range(5)] +
+    ["420:shot=system", "424:Return", "450:Return", "490:shot=back", "494:Escape", "510:shot=quit", "514:Up",
+     "518:Return", "830:shot=still-running", "840:quit"]))
+
+# The next start on those settings: the main menu's picture at the pass of
+# the one taken before the change, then the end.
+MENUS_AGAIN = TO_THE_MENUS + ["60:shot=menus", "70:quit"]
+
+
+def brightness(path):
+    """The sum of a picture's colour bytes, and its size."""
+    width, height, channels, rows = read_png(path)
+    return sum(sum(row[x] for x in range(len(row)) if x % channels < 3) for row in rows), (width, height)
 
 
 def menu_change_kept_past_the_setup_window(player):
-    """The first run's settings folder: the music volume changed in the menus,
-    then the setup window opened from Options > System and left with its
-    check: the launcher.ini that the next start reads keeps the change."""
+    """The first run's settings folder: the music volume and Menu Gamma
+    changed in the menus, then the setup window opened from Options > System
+    and left with its check: the launcher.ini that the next start reads keeps
+    the changes, and that start's main menu is brighter than before them."""
     first = first_run(player)
     prefs = os.path.join(player.work, "menu-change-prefs")
     shutil.copytree(first.prefs, prefs, dirs_exist_ok=True)
@@ -426,6 +445,38 @@ def menu_change_kept_past_the_setup_window(player):
          "launcher.ini's musicvolume is %s, as before the change (%s)" % (after, before))
     step("the folders kept", settings_value(run.settings(), "arcade") == player.arcade and
          settings_value(run.settings(), "pc") == player.pc, "launcher.ini lost arcade= or pc=")
+    logged = run.shot_logged("video")
+    step("the Video tab", logged and "(menu screen 100," in logged, "not on a settings tab: %s" % logged)
+    kept = settings_value(run.settings(), "menugamma")
+    step("Menu Gamma kept", kept and re.fullmatch(r"\d\.\d\d", kept) and float(kept) > 1,
+         "launcher.ini's menugamma is %s, not above 1.00" % kept)
+    again = player.play("menu-gamma", [], ";".join(MENUS_AGAIN), prefs=prefs)
+    logged = again.shot_logged("menus")
+    step("the next start", logged and "(menu screen 1," in logged, "not on the main menu: %s" % logged)
+    step("Menu Gamma kept", settings_value(again.settings(), "menugamma") == kept,
+         "the next start left menugamma at %s" % settings_value(again.settings(), "menugamma"))
+    (before, size), (after, size_again) = brightness(run.shot("menus")), brightness(again.shot("menus"))
+    step("the menus brighter", size == size_again and after > before,
+         "the main menu's colour bytes sum to %d at gamma %s, %d at 1.00 (%s, %s)" %
+         (after, kept, before, size_again, size))
+
+
+# The song the menus ask for, in the log: the fixture's QARNE.EXE holds no
+# cue table, so the menus name the arcade song they play in its place.
+MENU_SONG = r"^INFO: menu music: QARNE\.EXE's cue \d+ is not a song \(.*\): the arcade's song 0x[0-9a-f]+$"
+
+
+def main_menu_plays_its_song(player):
+    """The first run: the main menu that the attract's key brings asks for
+    its song, which the sound board plays."""
+    run = first_run(player)
+    start = run.log.find("front end: the attract (a key or a click: the main menu)")
+    end = run.log.find("screenshot: " + run.shot("menus"))
+    step("the attract", 0 <= start < end, "no attract before the main menu's picture")
+    song = re.search(MENU_SONG, run.log[start:end], re.MULTILINE)
+    step("the main menu's song", song, "no song was asked between the attract and the main menu's picture")
+    refused = run.line(r"^INFO: menu music: no (sound at all|arcade sound board).*$")
+    step("the main menu's song", not refused, refused or "")
 
 
 # The journeys in the order they are played: (number, title, function).
@@ -435,9 +486,10 @@ JOURNEYS = [
     (2, "Arcade for one player: the game screen, its frames going on", arcade_plays),
     (3, "the pause menu's Exit, the menus, Quit", exit_to_the_menus_and_quit),
     (4, "a second run opens straight to the menus and plays Survival", second_run_to_survival),
-    (5, "a change in the menus kept past the setup window", menu_change_kept_past_the_setup_window),
+    (5, "changes in the menus kept past the setup window, the next start brighter", menu_change_kept_past_the_setup_window),
     (6, "Chapter Select's second chapter plays chapter 2", chapter_select_2),
     (7, "Boss Mode, the typing game, then Arcade is a plain chapter 1", modes_then_a_plain_game),
+    (8, "the main menu after the opening splash plays its song", main_menu_plays_its_song),
 ]
 
 
