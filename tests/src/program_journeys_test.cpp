@@ -36,7 +36,6 @@
 #include "tests/src/board_audio.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/program_start.h"
-#include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/cue_program.h"
 #include "tests/support/log_capture.h"
@@ -94,9 +93,10 @@ struct Player {
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> l;
   test::LogCapture log;
-  // The audio the program plays on, when the journey listens to it; else
-  // one whose output never opens, given after the menus' first build.
-  std::unique_ptr<game::Audio> audio;
+  // A sound board that records its commands in place of the emulated one,
+  // for a journey that listens to the arcade's songs; the synthetic files
+  // hold no sound program for the real board to run.
+  std::unique_ptr<test::BoardAudio> board;
 
   // The player's launcher.ini (lines "key=value"), the command line, then
   // the program on its menus as the setup window's Play leaves it.
@@ -120,10 +120,14 @@ struct Player {
     // the menus as a second game of the run finds them.
     if (firstScreen) chooseFirstScreen(p.start, *session);
     session->screenState = kMenuScreen;
-    if (audio) p.start.audio = std::move(audio);
+    // The audio as start-up makes it, which the menus' build starts (with
+    // --mute it opens no output device).
+    if (board)
+      p.start.audio = std::move(board);
+    else
+      p.start.audio = std::make_unique<game::Audio>();
     l = test::menusLoop(p, *session, clock, kW, kH);
     p.menuHooks.screens.enterFrontend();  // as the setup window's Play enters them
-    if (!p.start.audio) p.start.audio = std::make_unique<test::SilentAudio>();
     p.frontend.pcPassed = false;
     pass();  // the menus' first frame
   }
@@ -701,9 +705,8 @@ TEST_F(ProgramJourneys, EachMenuMusicChoicePlaysTheSongItNames) {
   PcSongs::program(j.pc.pc);
   ASSERT_NO_FATAL_FAILURE(PcSongs::tracks(j.pc.pc, "Music"));
   soundImages(j.regions);
-  auto made = std::make_unique<test::BoardAudio>();
-  test::BoardAudio& audio = *made;
-  j.audio = std::move(made);
+  j.board = std::make_unique<test::BoardAudio>();
+  test::BoardAudio& audio = *j.board;
   ASSERT_NO_FATAL_FAILURE(j.open({"sound=2", "music=1"}));
   ASSERT_GT(audio.cues.size(), 22u) << "the program file's cue table";
   EXPECT_EQ(audio.rowCounts[22], 1u) << "the default, Chapter 4's menu song: MUSIC_STG4BOSS_3";
@@ -770,10 +773,8 @@ TEST_F(ProgramJourneys, TheMainMenuAfterTheOpeningSplashPlaysItsSong) {
     Player j(out, err);
     PcSongs::program(j.pc.pc);
     ASSERT_NO_FATAL_FAILURE(PcSongs::tracks(j.pc.pc, "Music"));
-    auto made = std::make_unique<game::Audio>();
-    game::Audio& audio = *made;
-    j.audio = std::move(made);
     ASSERT_NO_FATAL_FAILURE(j.open({"sound=2", "music=1"}, {}, true));
+    game::Audio& audio = *j.p.start.audio;
     ASSERT_TRUE(j.session->openingSplash);
     EXPECT_FALSE(audio.musicPlaying()) << "the splash is silent";
     audio.rowCounts.clear();
@@ -810,10 +811,8 @@ TEST_F(ProgramJourneys, AChapterPlaysTheMusicOfThePackagesDataMusicFolder) {
   PcSongs::program(j.pc.pc);
   test::TempDir package;
   ASSERT_NO_FATAL_FAILURE(PcSongs::tracks(package, "data/music"));
-  auto made = std::make_unique<game::Audio>();
-  game::Audio& audio = *made;
-  j.audio = std::move(made);
   ASSERT_NO_FATAL_FAILURE(j.open({"sound=2", "charselect=0"}, {"--root", package.path().string()}));
+  game::Audio& audio = *j.p.start.audio;
   for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.session->screenState, kGameScreen);
   j.pass(5);
