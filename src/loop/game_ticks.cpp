@@ -49,9 +49,11 @@ bool MainLoop::gameTicks() {
     lightGuns.evdevPoll(true);
     if (!viewer) lightGuns.apply(*game.runtime, guns.data(), pause.open, windowWidth, windowHeight);
     // A finished calibration is kept for the next game and the next start;
-    // a scripted input test leaves the player's settings alone.
+    // a scripted input test leaves the player's settings alone, and only a
+    // run with the setup window saves them.
+    static const std::string kNoFolder;
     keepGunCalibration(lightGuns, s.settings, inputTest() ? nullptr : &w.setupSettings,
-                       s.launcher ? s.settingsFolder + "launcher.ini" : std::string());
+                       s.launcher ? s.settingsFolder : kNoFolder);
     if (!viewer && hooks.applyRemotes) hooks.applyRemotes(*this);
   }
   tests.beforePause(*this);

@@ -84,13 +84,13 @@ void liveSettings(game::LaunchConfig& r, const game::LaunchConfig& e, bool onlin
 }
 
 bool keepGunCalibration(game::LightGuns& guns, game::LaunchConfig& running, game::LaunchConfig* edited,
-                        const std::string& saveTo) {
+                        const std::string& settingsFolder) {
   if (!guns.calChanged) return false;
   guns.calChanged = false;
   running.gunCal = guns.cal;
   if (!edited) return true;
   edited->gunCal = guns.cal;
-  if (!saveTo.empty()) edited->save(saveTo);
+  if (!settingsFolder.empty()) edited->save(settingsFolder + "launcher.ini");
   return true;
 }
 

@@ -17,9 +17,10 @@ void liveSettings(game::LaunchConfig& running, const game::LaunchConfig& edited,
 
 // A calibration the light guns finished (their changed mark, cleared here):
 // the four seats' rectangles into the running settings and, when edited is
-// given, into the edited record, saved to saveTo when that is not empty.
-// True when there was one.
+// given, into the edited record, saved as launcher.ini in settingsFolder
+// when that is not empty. True when there was one. Called every game pass:
+// without a finished calibration it does nothing.
 bool keepGunCalibration(game::LightGuns& guns, game::LaunchConfig& running, game::LaunchConfig* edited,
-                        const std::string& saveTo);
+                        const std::string& settingsFolder);
 
 }  // namespace vesk

@@ -120,7 +120,7 @@ TEST(GunCalibration, AFinishedCalibrationIsKeptWhereTheRunAllowsIt) {
     guns.cal[1] = made;
     guns.calChanged = c.changed;
     LaunchConfig running, edited;
-    EXPECT_EQ(vesk::keepGunCalibration(guns, running, c.edited ? &edited : nullptr, c.saved ? file : ""),
+    EXPECT_EQ(vesk::keepGunCalibration(guns, running, c.edited ? &edited : nullptr, c.saved ? folder.path().string() + "/" : ""),
               c.changed);
     EXPECT_FALSE(guns.calChanged) << "the mark is cleared";
     const LaunchConfig none;
