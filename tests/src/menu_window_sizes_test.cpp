@@ -146,11 +146,7 @@ struct MenuWindowSizes : test::LoopFixture, ::testing::WithParamInterface<int> {
   }
   void push(SDL_Event e) { ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError(); }
   void moveTo(float x, float y) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_MOUSE_MOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    push(e);
+    push(test::mouseMotion(x, y));
     pass();
   }
 

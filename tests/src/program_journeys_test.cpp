@@ -239,20 +239,8 @@ struct Player {
   // A left click at a window point, and the passes until the hand's click
   // has acted.
   void clickAt(float x, float y) {
-    SDL_Event move{};
-    move.type = SDL_EVENT_MOUSE_MOTION;
-    move.motion.x = x;
-    move.motion.y = y;
-    SDL_Event down{};
-    down.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.down = true;
-    down.button.x = move.motion.x;
-    down.button.y = move.motion.y;
-    SDL_Event up = down;
-    up.type = SDL_EVENT_MOUSE_BUTTON_UP;
-    up.button.down = false;
-    send({move});  // the hand goes there, then the button
+    send({test::mouseMotion(x, y)});  // the hand goes there, then the button
+    const auto [down, up] = test::leftClick(x, y);
     send({down, up});
     for (int i = 0; i < 40 && f().clickState != 0 && session->screenState == kMenuScreen; ++i) pass();
   }

@@ -13,16 +13,9 @@
 #include <string>
 
 #include "game/frontend/frontend.h"
+#include "tests/support/sdl_events.h"
 
 namespace vesk::test {
-
-inline SDL_Event mouseMotion(float x, float y) {
-  SDL_Event e{};
-  e.type = SDL_EVENT_MOUSE_MOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  return e;
-}
 
 inline SDL_Event leftButton(bool down) {
   SDL_Event e{};

@@ -27,6 +27,15 @@ inline SDL_Event keyDown(SDL_Keycode key, SDL_Keymod mod = 0) {
   return e;
 }
 
+// The mouse moved to the point.
+inline SDL_Event mouseMotion(float x, float y) {
+  SDL_Event e{};
+  e.type = SDL_EVENT_MOUSE_MOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
 // A left click at the point: the press and the release.
 inline std::array<SDL_Event, 2> leftClick(float x, float y) {
   SDL_Event down{};
