@@ -13,6 +13,7 @@
 
 #include "tests/game/netplay/net_game_fixture.h"
 #include "net/codes.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -379,15 +380,18 @@ TEST_F(NetGameTest, AStateThatDriftsApartStopsBothComputers) {
   EXPECT_EQ(result.rfind("NET: result=desync player=1 ", 0), 0u) << result;
 }
 
+// The switch is read once a process: the check runs in a fresh copy.
 TEST(NetDesync, TheTestSwitchCorruptsOneWorkMemoryByteAtItsFrame) {
-  vesk::test::ScopedEnvValue at("VESK_NET_DESYNC_AT", "3");
-  Pc a;
-  for (int f = 0; f < 5; ++f) {
-    const uint8_t before = a.board.mem.u8(0x5FFF00);
-    a.rt.frame();
-    a.net->after(a.rt);
-    EXPECT_EQ(a.board.mem.u8(0x5FFF00) != before, f == 3) << f;
-  }
+  vesk::test::inFreshProcess([] {
+    vesk::test::ScopedEnvValue at("VESK_NET_DESYNC_AT", "3");
+    Pc a;
+    for (int f = 0; f < 5; ++f) {
+      const uint8_t before = a.board.mem.u8(0x5FFF00);
+      a.rt.frame();
+      a.net->after(a.rt);
+      EXPECT_EQ(a.board.mem.u8(0x5FFF00) != before, f == 3) << f;
+    }
+  });
 }
 
 TEST_F(NetGameTest, ALateJoinerCatchesUpFromTheHostsInputLog) {
