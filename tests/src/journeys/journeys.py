@@ -141,13 +141,15 @@ class LiveRun(Run):
         self.swept = max(self.swept, end)
 
     def end(self, name):
-        """Waits for the run's end; its exit code."""
+        """Waits for the run's end; its exit code. The log then holds the
+        whole output."""
         left = RUN_TIMEOUT_S - (time.monotonic() - self.started)
         try:
             self.code = self.process.wait(timeout=max(left, 1))
         except subprocess.TimeoutExpired:
             raise StepFailed(name, "the run did not end within %d s" % RUN_TIMEOUT_S)
         self.read()
+        self.log, self.partial = self.log + self.partial, ""
         return self.code
 
     def stop(self):
