@@ -22,17 +22,24 @@ A journey is one function below and one row of JOURNEYS.
 import argparse
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_pixels import colour_share, read_png  # noqa: E402
+from png_pixels import colour_share, light_shapes, read_png  # noqa: E402
 
 # A run that has not ended by then has hung.
 RUN_TIMEOUT_S = 300
+# A step that waits on a run in the background, or on its display, gives up
+# after this long (the sanitizer build draws a 4K window a few times a
+# second); it reads the run's output again this often.
+STEP_TIMEOUT_S = 120
+POLL_S = 0.02
 
 # The setup window's face, and the fixture's splash picture (its sprite on a
 # texture page of one colour).
@@ -79,6 +86,83 @@ class Run:
         return open(path).read() if os.path.exists(path) else ""
 
 
+class LiveRun(Run):
+    """A run of the program in the background, its output followed as it
+    grows: the log holds the whole lines written so far, and the code is None
+    until the run has ended. Its live pictures (the key script's shots named
+    live-PASS) are removed once they are passed over, unless kept."""
+
+    def __init__(self, process, output, prefs, shots):
+        super().__init__(None, "", prefs, shots)
+        self.process = process
+        self.output = open(output, errors="replace")
+        self.partial = ""
+        self.started = time.monotonic()
+        self.live = re.compile(r"^INFO: screenshot: (%s/live-\d+\.png) \(menu screen (\d+), group (\d+),.*$" %
+                               re.escape(shots), re.MULTILINE)
+        self.kept, self.swept = set(), 0
+
+    def read(self):
+        """Takes the output's new whole lines into the log."""
+        self.partial += self.output.read()
+        end = self.partial.rfind("\n") + 1
+        self.log += self.partial[:end]
+        self.partial = self.partial[end:]
+
+    def wait(self, name, pattern, start=0, deadline=None):
+        """The first match of the regular expression PATTERN in the log from
+        offset START on, waited for; the step NAME fails when the run ends or
+        the deadline passes first (by default STEP_TIMEOUT_S from now)."""
+        deadline = deadline or time.monotonic() + STEP_TIMEOUT_S
+        expression = re.compile(pattern, re.MULTILINE) if isinstance(pattern, str) else pattern
+        while True:
+            ended = self.process.poll() is not None
+            self.read()
+            match = expression.search(self.log, start)
+            if match:
+                return match
+            step(name, not ended, "the program ended first (exit code %s)" % self.process.returncode)
+            step(name, time.monotonic() < deadline, "the program did not get there within %d s" % STEP_TIMEOUT_S)
+            time.sleep(POLL_S)
+
+    def next_live(self, name, start, deadline=None):
+        """The first live picture logged from offset START on, waited for:
+        (its path, its page (menu screen, group), the offset after its line).
+        The live pictures before it go."""
+        match = self.wait(name, self.live, start, deadline)
+        self.sweep(match.start())
+        return match.group(1), (int(match.group(2)), int(match.group(3))), match.end()
+
+    def sweep(self, end):
+        """Removes the live pictures logged before offset END that are not kept."""
+        for match in self.live.finditer(self.log, self.swept, end):
+            if match.group(1) not in self.kept and os.path.exists(match.group(1)):
+                os.remove(match.group(1))
+        self.swept = max(self.swept, end)
+
+    def end(self, name):
+        """Waits for the run's end; its exit code. The log then holds the
+        whole output."""
+        left = RUN_TIMEOUT_S - (time.monotonic() - self.started)
+        try:
+            self.code = self.process.wait(timeout=max(left, 1))
+        except subprocess.TimeoutExpired:
+            raise StepFailed(name, "the run did not end within %d s" % RUN_TIMEOUT_S)
+        self.read()
+        self.log, self.partial = self.log + self.partial, ""
+        return self.code
+
+    def stop(self):
+        """Ends the run when it still goes on (a step failed), and closes its
+        output."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.read()
+        self.sweep(len(self.log))
+        self.output.close()
+
+
 class Player:
     """Starts the program as a player does, on the fixture's files."""
 
@@ -90,9 +174,11 @@ class Player:
         self.digests = os.path.join(self.fixture, "arcade_table.tsv")
         self.first = None
 
-    def play(self, name, args, keys, prefs=None, env=None):
-        """Runs vesk ARGS with the key script KEYS in the folder WORK/NAME;
-        ENV sets more variables, or with None removes them."""
+    def prepare(self, name, keys, prefs, env):
+        """The run folder WORK/NAME with its screenshots folder, the settings
+        folder (PREFS, or one in the run folder) and the run's environment:
+        the key script KEYS, and ENV setting more variables, or with None
+        removing them."""
         folder = os.path.join(self.work, name)
         shots = os.path.join(folder, "shots")
         os.makedirs(shots, exist_ok=True)
@@ -111,6 +197,12 @@ class Player:
                 run_env.pop(key, None)
             else:
                 run_env[key] = value
+        return folder, shots, prefs, run_env
+
+    def play(self, name, args, keys, prefs=None, env=None):
+        """Runs vesk ARGS with the key script KEYS in the folder WORK/NAME to
+        its end; ENV sets more variables, or with None removes them."""
+        folder, shots, prefs, run_env = self.prepare(name, keys, prefs, env)
         with open(os.path.join(folder, "output.txt"), "w") as out:
             try:
                 code = subprocess.run([self.vesk, "--shot-dir", shots] + args, env=run_env, stdout=out,
@@ -119,6 +211,15 @@ class Player:
                 raise StepFailed(name, "the run did not end within %d s" % RUN_TIMEOUT_S)
         log = open(os.path.join(folder, "output.txt"), errors="replace").read()
         return Run(code, log, prefs, shots)
+
+    def start(self, name, args, keys, prefs=None, env=None):
+        """Starts vesk as play does, in the background: a LiveRun."""
+        folder, shots, prefs, run_env = self.prepare(name, keys, prefs, env)
+        output = os.path.join(folder, "output.txt")
+        with open(output, "w") as out:
+            process = subprocess.Popen([self.vesk, "--shot-dir", shots] + args, env=run_env, stdout=out,
+                                       stderr=subprocess.STDOUT)
+        return LiveRun(process, output, prefs, shots)
 
 
 # From the menus' first pass on: the splash pictures ended by a key the menus
@@ -479,6 +580,217 @@ def main_menu_plays_its_song(player):
     step("the main menu's song", not refused, refused or "")
 
 
+class Display:
+    """An X display of the journey's own (Xvfb on a free number) with two
+    screens of one size, for a run that the mouse plays: a scripted run
+    shows its window only when there is a second display, centred by that
+    display's size, and an X window stays on the screen it was made on, the
+    first; there the pointer reaches it."""
+
+    def __init__(self, size, log):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset",
+                                        "-screen", "0", size + "x24", "-screen", "1", size + "x24"],
+                                       pass_fds=[write], stdout=log, stderr=log)
+        os.close(write)
+        # Xvfb writes its number and a line break once it takes connections;
+        # a pipe closed before the line break ends it.
+        number, deadline = b"", time.monotonic() + STEP_TIMEOUT_S
+        while not number.endswith(b"\n") and select.select([read], [], [], max(deadline - time.monotonic(), 0))[0]:
+            got = os.read(read, 16)
+            if not got:
+                break
+            number += got
+        os.close(read)
+        number = number.decode().strip() if number.endswith(b"\n") else ""
+        if not number.isdigit():
+            self.close()
+            raise StepFailed("the X display", "Xvfb did not start (%s)" % log.name)
+        self.name = ":" + number
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+    def xdotool(self, name, *args):
+        """xdotool ARGS on this display (XTEST: the events of a real mouse);
+        its output."""
+        try:
+            done = subprocess.run(["xdotool"] + list(args), env=dict(os.environ, DISPLAY=self.name),
+                                  capture_output=True, text=True, timeout=STEP_TIMEOUT_S)
+        except FileNotFoundError:
+            raise StepFailed(name, "no xdotool (scripts/install-deps installs it)")
+        except subprocess.TimeoutExpired:
+            raise StepFailed(name, "xdotool %s did not answer within %d s" % (args[0], STEP_TIMEOUT_S))
+        step(name, done.returncode == 0, "xdotool %s: %s" % (" ".join(args), done.stderr.strip()))
+        return done.stdout
+
+    def window(self, name, pid):
+        """The shown window of the process PID: its x, y, width, height and
+        screen, from the X server."""
+        found = self.xdotool(name, "search", "--sync", "--onlyvisible", "--pid", str(pid)).split()
+        step(name, found, "no window of the program is shown")
+        shell = self.xdotool(name, "getwindowgeometry", "--shell", found[0])
+        geometry = dict(line.split("=", 1) for line in shell.split())
+        return tuple(int(geometry[key]) for key in ("X", "Y", "WIDTH", "HEIGHT", "SCREEN"))
+
+
+# From the main menu on, a picture every few passes up to a pass that a
+# journey played by the mouse must not reach: the pictures show what each
+# click did, and their lines mark the passes gone by.
+LIVE_EVERY, LIVE_PASSES = 4, 4000
+CLICK_PASSES = 100
+
+
+def live_shots(start):
+    return (["%d:shot=live-%05d" % (p, p) for p in range(start, start + LIVE_PASSES, LIVE_EVERY)] +
+            ["%d:shot=still-running" % (start + LIVE_PASSES), "%d:quit" % (start + LIVE_PASSES + 10)])
+
+
+class Mouse:
+    """The player's mouse over the program's window in a live run: it looks
+    at the page in the run's live pictures and clicks at what it finds
+    there. A picture's pixel is the window's: the program writes the
+    window's picture."""
+
+    def __init__(self, run, display, window):
+        self.run, self.display = run, display
+        self.x, self.y, self.width, self.height, self.screen = window
+
+    def move(self, name, x, y):
+        """Moves the pointer to the window's pixel (x, y); the second live
+        picture logged after the move, drawn by a pass after the one that took
+        the move in (the first may come from a pass that had read its events
+        before the move). The main menu fades after five idle seconds and a
+        click that finds it faded only wakes it: the move wakes it first."""
+        self.display.xdotool(name, "mousemove", "--screen", str(self.screen), str(self.x + x), str(self.y + y))
+        self.run.read()
+        _, _, end = self.run.next_live(name, len(self.run.log))
+        return self.run.next_live(name, end)
+
+    def look(self, name):
+        """The pointer away in the window's top left corner, the next picture
+        of the page: (its page, its light shapes)."""
+        path, page, _ = self.move(name, 1, 1)
+        self.run.kept.add(path)
+        width, height, shapes = light_shapes(path, LIGHT)
+        step(name, (width, height) == (self.width, self.height),
+             "%s is %d x %d, not the window's size" % (path, width, height))
+        return page, shapes
+
+    def click(self, name, point, page):
+        """A click at the window's pixel POINT of PAGE; the first live picture
+        of another page after it. A click acts a few passes later, once the
+        hand has played its click: the step fails when the page is the same
+        after CLICK_PASSES."""
+        self.move(name, *point)
+        end = len(self.run.log)
+        self.display.xdotool(name, "click", "1")
+        for _ in range(CLICK_PASSES // LIVE_EVERY):
+            path, shown, end = self.run.next_live(name, end)
+            if shown != page:
+                self.run.kept.add(path)
+                return path, shown
+        raise StepFailed(name, "the click did nothing: still %s after %d passes" % (page_name(page), CLICK_PASSES))
+
+
+# The remake menus' light shapes: the paper strips of the entries (filled
+# and wide) and the outlined key caps of the button legend (hollow), whose
+# lines in the bottom right corner are the corner buttons.
+LIGHT = 120
+
+
+def strips(shapes, width):
+    """The entries' strips, top to bottom."""
+    found = [s for s in shapes if s[2] - s[0] >= max(width // 8, 4 * (s[3] - s[1])) and
+             s[4] >= 0.6 * (s[2] - s[0]) * (s[3] - s[1])]
+    return sorted(found, key=lambda s: s[1])
+
+
+def corner_buttons(shapes, width, height):
+    """The outlined key caps in the bottom right quarter, top to bottom."""
+    found = [s for s in shapes if height // 60 <= s[3] - s[1] <= s[2] - s[0] <= 4 * (s[3] - s[1]) and
+             s[4] <= 0.5 * (s[2] - s[0]) * (s[3] - s[1]) and
+             s[0] + s[2] > 1.5 * width and s[1] + s[3] > 1.5 * height]
+    return sorted(found, key=lambda s: s[1])
+
+
+def centre(shape):
+    return (shape[0] + shape[2]) // 2, (shape[1] + shape[3]) // 2
+
+
+def page_name(page):
+    return "menu screen %d, group %d" % page
+
+
+def look_at(mouse, name, entries=None, corner=None):
+    """The page in view, its entries' strips and its corner buttons, as many
+    as ENTRIES and CORNER where given."""
+    page, shapes = mouse.look(name)
+    found = strips(shapes, mouse.width), corner_buttons(shapes, mouse.width, mouse.height)
+    step(name, entries in (None, len(found[0])) and corner in (None, len(found[1])),
+         "%s shows %d entries and %d corner buttons" % ((page_name(page),) + tuple(map(len, found))))
+    return (page,) + found
+
+
+def click_opens(mouse, name, shape, page, opened):
+    """A click at the centre of SHAPE on PAGE opens the page OPENED."""
+    path, shown = mouse.click(name, centre(shape), page)
+    step(name, shown == opened, "the click opened %s (%s)" % (page_name(shown), path))
+
+
+def corner_buttons_clicked(player, name, args, screen, size):
+    """A first run in a window of SIZE on an X screen of SCREEN, played by
+    the mouse from the main menu on: the first entry (Story Mode) opens its
+    entries, whose corner Back goes back; the main menu's corner Quit asks,
+    and the question's first entry (Yes) ends the run."""
+    keys = ["5:Return"] + TO_THE_MENUS + ["60:shot=menus"] + live_shots(64)
+    folder = os.path.join(player.work, name)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "xvfb.txt"), "w") as log, Display(screen, log) as display:
+        run = player.start(name, args + ["--setup", "--arcade", player.arcade, "--pc", player.pc], ";".join(keys),
+                           env={"DISPLAY": display.name})
+        try:
+            run.wait("the menus", r"^INFO: screenshot: " + re.escape(run.shot("menus")) + " ")
+            check_menus(run)
+            window = display.window("the window", run.process.pid)
+            step("the window", window[2:4] == size, "the window is %d x %d" % window[2:4])
+            mouse = Mouse(run, display, window)
+            page, entries, _ = look_at(mouse, "the main menu", entries=5, corner=2)
+            step("the main menu", page == (1, 0), "on %s" % page_name(page))
+            click_opens(mouse, "Story Mode", entries[0], page, (1, 4))
+            page, _, corner = look_at(mouse, "Story Mode's entries", corner=2)
+            click_opens(mouse, "the corner's Back", corner[0], page, (1, 0))
+            page, _, corner = look_at(mouse, "the main menu again", corner=2)
+            click_opens(mouse, "the corner's Quit", corner[0], page, (21, 0))
+            _, entries, _ = look_at(mouse, "the Quit page", entries=2)
+            mouse.move("Yes", *centre(entries[0]))
+            display.xdotool("Yes", "click", "1")
+            step("Yes", run.end("Yes") == 0 and not run.shot_logged("still-running"),
+                 "exit code %s%s" % (run.code, ", the run went on" if run.shot_logged("still-running") else ""))
+        finally:
+            run.stop()
+    return run
+
+
+def safe_mode_corner_buttons(player):
+    """Safe Mode's first run (its 1280 x 720 window on a 1920 x 1080 screen)
+    played by the mouse."""
+    run = corner_buttons_clicked(player, "mouse-safe-mode", ["--safe-mode"], "1920x1080", (1280, 720))
+    step("Safe Mode", run.has("INFO: Safe Mode: a 1280 x 720 window, "), "no start-up line of Safe Mode")
+
+
+def window_4k_corner_buttons(player):
+    """A first run in a 3840 x 2160 window played by the mouse."""
+    corner_buttons_clicked(player, "mouse-4k", ["--size", "3840x2160"], "3840x2160", (3840, 2160))
+
+
 # The journeys in the order they are played: (number, title, function).
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
@@ -490,6 +802,8 @@ JOURNEYS = [
     (6, "Chapter Select's second chapter plays chapter 2", chapter_select_2),
     (7, "Boss Mode, the typing game, then Arcade is a plain chapter 1", modes_then_a_plain_game),
     (8, "the main menu after the opening splash plays its song", main_menu_plays_its_song),
+    (9, "Safe Mode's 1280 x 720 window: the mouse clicks entries and corner buttons", safe_mode_corner_buttons),
+    (10, "a 3840 x 2160 window: the mouse clicks entries and corner buttons", window_4k_corner_buttons),
 ]
 
 

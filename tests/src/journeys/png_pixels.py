@@ -1,5 +1,6 @@
 """The pixels of a PNG file as the program writes its screenshots (8-bit
 RGB or RGBA, not interlaced), read with zlib alone."""
+import re
 import struct
 import zlib
 
@@ -59,3 +60,51 @@ def colour_share(path, rgb):
     for row in rows:
         count += sum(1 for x in range(0, len(row), channels) if row[x:x + 3] == pixel)
     return count / float(width * height)
+
+
+
+def light_shapes(path, level):
+    """The shapes of a picture's light pixels (each of red, green and blue at
+    least LEVEL), joined where they touch, diagonals too: the picture's
+    width and height, and a list of (left, top, right, bottom, pixels), right
+    and bottom exclusive."""
+    width, height, channels, rows = read_png(path)
+    light = bytes(1 if value >= level else 0 for value in range(256))
+    parent = []  # a shape's parent shape; a shape that is its own is a whole shape
+
+    def root(shape):
+        while parent[shape] != shape:
+            parent[shape] = parent[parent[shape]]
+            shape = parent[shape]
+        return shape
+
+    runs, above = [], []  # every run (y, start, end, shape); the row above's
+    for y, row in enumerate(rows):
+        # The row's mask, one byte a pixel, from its three colour planes at once.
+        planes = [int.from_bytes(row[k::channels].translate(light), "big") for k in range(3)]
+        mask = (planes[0] & planes[1] & planes[2]).to_bytes(width, "big")
+        row_runs, first = [], 0
+        for found in re.finditer(b"\x01+", mask):
+            start, end = found.span()
+            while first < len(above) and above[first][2] < start:
+                first += 1
+            shape = None
+            k = first
+            while k < len(above) and above[k][1] <= end:
+                other = root(above[k][3])
+                if shape is None:
+                    shape = other
+                elif other != shape:
+                    parent[other] = shape
+                k += 1
+            if shape is None:
+                shape = len(parent)
+                parent.append(shape)
+            row_runs.append((y, start, end, shape))
+        runs += row_runs
+        above = row_runs
+    shapes = {}
+    for y, start, end, shape in runs:
+        left, top, right, bottom, pixels = shapes.get(root(shape), (start, y, end, y + 1, 0))
+        shapes[root(shape)] = (min(left, start), top, max(right, end), y + 1, pixels + end - start)
+    return width, height, list(shapes.values())
