@@ -479,6 +479,60 @@ def main_menu_plays_its_song(player):
     step("the main menu's song", not refused, refused or "")
 
 
+
+# From the main menu on: Arcade for one player; a picture of the game;
+# Escape, the pause menu's second item (Settings) and a picture of the
+# paused game with it chosen; Enter, the settings page over the game;
+# Escape, back to the paused game.
+PAUSE_SETTINGS = ARCADE + ["100:shot=game-1", "104:Escape", "124:Down", "130:shot=paused", "134:Return",
+                           "170:shot=settings", "174:Escape", "200:shot=back", "210:quit"]
+
+# A pixel of a picture that is light: the sum of its red, green and blue.
+LIGHT = 600
+
+
+def light_and_dark(paused, settings):
+    """Over the box round the light pixels of the paused game's picture: the
+    mean brightness (R + G + B) of the settings page's pixels where the
+    paused picture is light and where it is dark, and the light pixels'
+    count."""
+    width, height, channels, game = read_png(paused)
+    shown = read_png(settings)
+    step("the same window", shown[:2] == (width, height), "the pictures are %s and %s" % ((width, height), shown[:2]))
+
+    def tone(rows, stride, x, y):
+        return sum(rows[y][x * stride:x * stride + 3])
+
+    light = [(x, y) for y in range(height) for x in range(width) if tone(game, channels, x, y) > LIGHT]
+    if not light:
+        return 0, 0, 0
+    sums = {True: [], False: []}
+    for y in range(min(y for _, y in light), max(y for _, y in light) + 1):
+        for x in range(min(x for x, _ in light), max(x for x, _ in light) + 1):
+            sums[tone(game, channels, x, y) > LIGHT].append(tone(shown[3], shown[2], x, y))
+    return sum(sums[True]) / len(sums[True]), sum(sums[False]) / max(len(sums[False]), 1), len(light)
+
+
+def pause_settings_show_the_game(player):
+    """The first run's settings folder: Arcade, the pause menu's Settings;
+    the settings page shows the paused game's picture behind it, the pause
+    menu's lines where the game's picture had them, and Escape goes back to
+    the paused game."""
+    first = first_run(player)
+    run = player.play("pause-settings", [], ";".join(TO_THE_MENUS + at(64, PAUSE_SETTINGS)), prefs=first.prefs)
+    game_frames(run, "game-1", "paused")
+    logged = run.shot_logged("settings")
+    step("Settings", logged and "(menu screen 2," in logged, "not on the settings page: %s" % logged)
+    lit, dark, count = light_and_dark(run.shot("paused"), run.shot("settings"))
+    step("the paused game", count > 500, "%d light pixels in the paused game's picture" % count)
+    step("the game behind the page", lit > dark + 10,
+         "the page is %.0f bright where the paused game's picture is light, %.0f where it is dark" % (lit, dark))
+    game_frames(run, "back")
+    step("back to the pause menu", read_png(run.shot("back")) == read_png(run.shot("paused")),
+         "the picture after Escape is not the paused game's")
+    step("the end", run.code == 0, "exit code %s" % run.code)
+
+
 # The journeys in the order they are played: (number, title, function).
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
@@ -490,6 +544,7 @@ JOURNEYS = [
     (6, "Chapter Select's second chapter plays chapter 2", chapter_select_2),
     (7, "Boss Mode, the typing game, then Arcade is a plain chapter 1", modes_then_a_plain_game),
     (8, "the main menu after the opening splash plays its song", main_menu_plays_its_song),
+    (9, "the pause menu's Settings over the paused game's picture", pause_settings_show_the_game),
 ]
 
 
