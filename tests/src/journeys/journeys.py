@@ -533,6 +533,48 @@ def pause_settings_show_the_game(player):
     step("the end", run.code == 0, "exit code %s" % run.code)
 
 
+
+# From the main menu on: Arcade for one player; two pictures of the game.
+ARCADE_PICTURES = ARCADE + ["100:shot=game-1", "140:shot=game-2", "150:quit"]
+
+
+def corner_rows(path, left, colour):
+    """The rows of the picture's bottom quarter that hold a pixel of the
+    colour test in its left (or right) half."""
+    width, height, channels, rows = read_png(path)
+    x0, x1 = (0, width // 2) if left else (width // 2, width)
+    return [y for y in range(3 * height // 4, height)
+            if any(colour(rows[y][x * channels:x * channels + 3]) for x in range(x0, x1))]
+
+
+def red(rgb):
+    return rgb[0] > 60 and rgb[0] > rgb[2] + 40
+
+
+def blue(rgb):
+    return rgb[2] > 60 and rgb[2] > rgb[0] + 40
+
+
+def pc_models_show_the_hud(player):
+    """The first run's settings, with the PC models chosen on the command
+    line: Arcade for one player, whose game frames show the HUD's text in
+    the players' colours in the bottom corners (the fixture's PC files hold
+    no HUD sprites, so the HUD draws its own), player 1's lines not player
+    2's: player 1 plays and player 2 waits for a start, where the title
+    would show both waiting."""
+    first = first_run(player)
+    prefs = os.path.join(player.work, "pc-models-prefs")
+    shutil.copytree(first.prefs, prefs, dirs_exist_ok=True)
+    run = player.play("pc-models", ["--models", "pc"], ";".join(TO_THE_MENUS + at(64, ARCADE_PICTURES)),
+                      prefs=prefs)
+    ends_in_a_game(run, ("game-1", "game-2"), 1)
+    for shot in ("game-1", "game-2"):
+        one, two = corner_rows(run.shot(shot), True, red), corner_rows(run.shot(shot), False, blue)
+        step("the HUD", one and two, "%s: no HUD text of player 1 (%d rows) or player 2 (%d rows) in the bottom "
+             "corners" % (shot, len(one), len(two)))
+        step("player 1 plays", (one[0], one[-1]) != (two[0], two[-1]),
+             "%s: both players' corners show the same lines (rows %d-%d)" % (shot, one[0], one[-1]))
+
 # The journeys in the order they are played: (number, title, function).
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
@@ -545,6 +587,7 @@ JOURNEYS = [
     (7, "Boss Mode, the typing game, then Arcade is a plain chapter 1", modes_then_a_plain_game),
     (8, "the main menu after the opening splash plays its song", main_menu_plays_its_song),
     (9, "the pause menu's Settings over the paused game's picture", pause_settings_show_the_game),
+    (10, "Arcade with the PC models: the game frames show the HUD", pc_models_show_the_hud),
 ]
 
 
