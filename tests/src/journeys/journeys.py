@@ -11,8 +11,9 @@ prints one line; the script stops at the first step that does not hold,
 naming it.
 
 Usage: journeys.py VESK SOURCE_DIR WRITE_REGIONS [--only N] [--keep DIR]
-  WRITE_REGIONS  the tests' write_arcade_regions, whose regions the
-              fixture's ROMs are cut from, so that the game boots
+  WRITE_REGIONS  the tests' write_arcade_regions, whose regions (in play:
+              a chapter's start puts the game in play, the HUD's texts
+              show) the fixture's ROMs are cut from, so that the game boots
   --only N    plays journey N alone
   --keep DIR  plays in DIR and leaves it there: the fixture, each run's
               settings folder, log and screenshots
@@ -172,6 +173,40 @@ def game_frames(run, *shots):
     return frames
 
 
+# Colour tests of a pixel: player 1's red and player 2's blue.
+def red(rgb):
+    return rgb[0] > 60 and rgb[0] > rgb[2] + 40
+
+
+def blue(rgb):
+    return rgb[2] > 60 and rgb[2] > rgb[0] + 40
+
+
+def colour_count(path, colour):
+    """The number of the picture's pixels that pass the colour test."""
+    _, _, channels, rows = read_png(path)
+    return sum(1 for row in rows for x in range(0, len(row), channels) if colour(row[x:x + 3]))
+
+
+# A pixel of a picture that is light: the sum of its red, green and blue.
+LIGHT = 600
+
+
+def light_rows(path):
+    """The rows of a picture that hold a light pixel."""
+    _, _, channels, rows = read_png(path)
+    return [y for y, row in enumerate(rows) if any(sum(row[x:x + 3]) > LIGHT for x in range(0, len(row), channels))]
+
+
+def pixels_differing(path, other, rows):
+    """The number of pixels in the given rows that differ between two
+    pictures of one window."""
+    a, b = read_png(path), read_png(other)
+    step("the same window", a[:3] == b[:3], "the pictures are %s and %s" % (a[:2], b[:2]))
+    channels = a[2]
+    return sum(1 for y in rows for x in range(0, len(a[3][y]), channels) if a[3][y][x:x + 3] != b[3][y][x:x + 3])
+
+
 # The end-of-run report of a run that ends in a game: the chapter it plays.
 def report_chapter(run):
     match = re.search(r"^chapter (\d+) event (-?\d+), event script", run.log, re.MULTILINE)
@@ -235,6 +270,10 @@ def arcade_plays(player):
     for shot in ("game-1", "game-2"):
         share = colour_share(run.shot(shot), SPLASH_RED)
         step("the game screen", share < 0.01, "%s shows the splash (%.1f%%)" % (shot, 100 * share))
+        # Player 1's sight, which the HUD draws only for a seat in play: in
+        # the title and the attract no seat aims.
+        sight = colour_count(run.shot(shot), red)
+        step("the HUD", sight > 20, "%s shows no sight in player 1's colour (%d pixels)" % (shot, sight))
 
 
 def exit_to_the_menus_and_quit(player):
@@ -296,6 +335,13 @@ def second_run_to_survival(player):
     (first_frame, _), (second_frame, _) = game_frames(run, "survival-1", "survival-2")
     step("the survival game", first_frame < second_frame,
          "its frames went from %d to %d" % (first_frame, second_frame))
+    # Survival's own HUD: its text rows, where the plain game of the first
+    # run shows nothing of the kind.
+    for shot in ("survival-1", "survival-2"):
+        rows = light_rows(run.shot(shot))
+        differ = pixels_differing(run.shot(shot), first.shot("game-1"), rows)
+        step("the survival HUD", rows and differ > 1000,
+             "%s: %d light rows, %d pixels in them unlike the plain game's" % (shot, len(rows), differ))
     game_frames(run, "pause")
     logged = run.shot_logged("menus-again")
     step("leave", logged and "(menu screen 1," in logged, "not back on the main menu: %s" % logged)
@@ -487,10 +533,6 @@ def main_menu_plays_its_song(player):
 PAUSE_SETTINGS = ARCADE + ["100:shot=game-1", "104:Escape", "124:Down", "130:shot=paused", "134:Return",
                            "170:shot=settings", "174:Escape", "200:shot=back", "210:quit"]
 
-# A pixel of a picture that is light: the sum of its red, green and blue.
-LIGHT = 600
-
-
 def light_and_dark(paused, settings):
     """Over the box round the light pixels of the paused game's picture: the
     mean brightness (R + G + B) of the settings page's pixels where the
@@ -547,14 +589,6 @@ def corner_rows(path, left, colour):
             if any(colour(rows[y][x * channels:x * channels + 3]) for x in range(x0, x1))]
 
 
-def red(rgb):
-    return rgb[0] > 60 and rgb[0] > rgb[2] + 40
-
-
-def blue(rgb):
-    return rgb[2] > 60 and rgb[2] > rgb[0] + 40
-
-
 def pc_models_show_the_hud(player):
     """The first run's settings, with the PC models chosen on the command
     line: Arcade for one player, whose game frames show the HUD's text in
@@ -607,7 +641,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     try:
         regions = os.path.join(work, "regions")
-        wrote = subprocess.run([args.write_regions, regions], stdout=subprocess.DEVNULL)
+        wrote = subprocess.run([args.write_regions, regions, "--in-play"], stdout=subprocess.DEVNULL)
         made = subprocess.run([sys.executable, os.path.join(args.source, "tools", "make_rom_fixture.py"),
                                os.path.join(work, "fixture"), "--regions", regions], stdout=subprocess.DEVNULL)
         if wrote.returncode != 0 or made.returncode != 0:
