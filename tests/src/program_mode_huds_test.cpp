@@ -84,12 +84,7 @@ TEST_F(ProgramModeHuds, TheModesLayersShowInTheirPlaceInTheWindowsPicture) {
     SCOPED_TRACE(c.name);
     test::inFreshProcess([&] {
       test::ArcadeRegions files;
-      constexpr std::uint32_t kTextTiles = 0xEF3870;   // in the data region
-      constexpr std::uint32_t kTextColours = 0x168A0;  // in the program region
-      test::ArcadeRegions::put16(files.program, kTextColours + 2, 0x7FFF);  // colour 1: white
-      for (std::uint32_t ch = ' '; ch <= '~'; ++ch)
-        for (std::uint32_t word = 0; word < 16; ++word)
-          test::ArcadeRegions::put16(files.data, kTextTiles + 32 * ch + 2 * word, 0x1111);
+      files.solidTextTiles();
       files.write(regions.path().string());
       boot(c.args);
       buildHud();

@@ -22,6 +22,18 @@ constexpr std::uint64_t kSecondLayerTable = 0x118000;
 constexpr std::uint64_t kBodyNameTable = 0xC8A60;
 constexpr std::uint64_t kMotionNameTable = 0xC8BE0;
 constexpr std::uint64_t kPartTable = 0x1184E0;
+constexpr std::uint64_t kTextTiles = 0xEF3870;   // in the data region, 32 bytes a character
+constexpr std::uint64_t kTextColours = 0x168A0;  // in the program region, 16 colour words
+// The chapter's start list (routines, 0-ended), the routine that starts a
+// chapter's event script, the event operations' routines by number, and
+// the event lists (per chapter its areas, per area its events, per event
+// its script) with the builder's own lists and script after them.
+constexpr std::uint64_t kStartList = 0xAB210;
+constexpr std::uint32_t kScriptStart = 0x66A10;
+constexpr std::uint64_t kEventOperations = 0xC6510;
+constexpr std::uint64_t kEventLists = 0xE0000;
+constexpr std::uint64_t kAreaList = 0x1E0000, kEventList = 0x1E0100, kScript = 0x1E0200;
+constexpr int kChapters = 8, kAreas = 64, kEvents = 8;
 
 void save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -213,6 +225,23 @@ void ArcadeRegions::attractOrder(const std::vector<std::pair<int, int>>& next) {
   for (std::uint32_t region = 0; region < 8; ++region) put32(program, kTables + 4 * region, kOrder);
   for (const auto& [mode, following] : next)
     put8(program, kOrder + static_cast<std::uint32_t>(mode), static_cast<std::uint8_t>(following));
+}
+
+void ArcadeRegions::solidTextTiles() {
+  put16(program, kTextColours + 2, 0x7FFF);
+  for (std::uint64_t ch = ' '; ch <= '~'; ++ch)
+    for (std::uint64_t word = 0; word < 16; ++word) put16(data, kTextTiles + 32 * ch + 2 * word, 0x1111);
+}
+
+void ArcadeRegions::startScript(const std::vector<std::uint32_t>& operations,
+                                const std::vector<std::uint32_t>& script) {
+  put32(program, kStartList, kScriptStart);
+  put32(program, kStartList + 4, 0);
+  for (std::size_t n = 0; n < operations.size(); ++n) put32(program, kEventOperations + 4 * (n + 1), operations[n]);
+  for (int c = 0; c < kChapters; ++c) put32(program, kEventLists + 4 * std::uint64_t(c), kAreaList);
+  for (int a = 0; a < kAreas; ++a) put32(program, kAreaList + 4 * std::uint64_t(a), kEventList);
+  for (int e = 0; e < kEvents; ++e) put32(program, kEventList + 4 * std::uint64_t(e), kScript);
+  for (std::size_t k = 0; k < script.size(); ++k) put32(program, kScript + 4 * k, script[k]);
 }
 
 void ArcadeRegions::write(const std::string& dir) const {

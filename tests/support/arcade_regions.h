@@ -93,6 +93,16 @@ class ArcadeRegions {
   // follows each (mode, next) pair's mode.
   void attractOrder(const std::vector<std::pair<int, int>>& next);
 
+  // The text characters of the data region, each printable ASCII character
+  // a solid 8 x 8 cell of colour 1, and that colour white: the HUD's score
+  // font and the 2D layer's text show.
+  void solidTextTiles();
+  // A chapter start that runs an event script: the chapter's start list
+  // names the routine that starts the script, every chapter's areas and
+  // events begin with `script` (operation numbers and their operands), and
+  // operation n + 1 is the routine operations[n].
+  void startScript(const std::vector<std::uint32_t>& operations, const std::vector<std::uint32_t>& script);
+
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
   void write(const std::string& dir) const;
 };

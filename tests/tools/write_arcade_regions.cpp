@@ -1,19 +1,40 @@
 // Writes the synthetic arcade regions from which the tests' games boot
 // (tests/support/arcade_regions.h) into a folder, for
 // `make_rom_fixture.py --regions` to cut into ROM files:
-//   write_arcade_regions FOLDER
+//   write_arcade_regions FOLDER [--in-play]
+// With --in-play a chapter's start runs an event script that puts the game
+// in play (its HUD state out of the cut-scenes' and waiting there), and the
+// text characters are solid white cells: the HUD's sights and the texts it
+// draws in the game's score font show.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "tests/support/arcade_regions.h"
 
+namespace {
+
+// The event operations the script takes: the one that sets the HUD state,
+// and the one that waits.
+constexpr std::uint32_t kSetHudState = 0x67100, kWait = 0x67A80;
+constexpr std::uint32_t kInPlay = 2;  // the HUD state of play
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: write_arcade_regions FOLDER\n");
+  const bool inPlay = argc == 3 && std::strcmp(argv[2], "--in-play") == 0;
+  if (argc != 2 && !inPlay) {
+    std::fprintf(stderr, "usage: write_arcade_regions FOLDER [--in-play]\n");
     return 2;
   }
   std::error_code ec;
   std::filesystem::create_directories(argv[1], ec);
-  vesk::test::ArcadeRegions().write(argv[1]);
+  vesk::test::ArcadeRegions regions;
+  if (inPlay) {
+    // Operation 1 sets the HUD state to play, operation 2 waits for good.
+    regions.startScript({kSetHudState, kWait}, {1, kInPlay, 2});
+    regions.solidTextTiles();
+  }
+  regions.write(argv[1]);
   return 0;
 }

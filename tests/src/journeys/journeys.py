@@ -11,8 +11,9 @@ prints one line; the script stops at the first step that does not hold,
 naming it.
 
 Usage: journeys.py VESK SOURCE_DIR WRITE_REGIONS [--only N] [--keep DIR]
-  WRITE_REGIONS  the tests' write_arcade_regions, whose regions the
-              fixture's ROMs are cut from, so that the game boots
+  WRITE_REGIONS  the tests' write_arcade_regions, whose regions (in play:
+              a chapter's start puts the game in play, the HUD's texts
+              show) the fixture's ROMs are cut from, so that the game boots
   --only N    plays journey N alone
   --keep DIR  plays in DIR and leaves it there: the fixture, each run's
               settings folder, log and screenshots
@@ -273,6 +274,40 @@ def game_frames(run, *shots):
     return frames
 
 
+# Colour tests of a pixel: player 1's red and player 2's blue.
+def red(rgb):
+    return rgb[0] > 60 and rgb[0] > rgb[2] + 40
+
+
+def blue(rgb):
+    return rgb[2] > 60 and rgb[2] > rgb[0] + 40
+
+
+def colour_count(path, colour):
+    """The number of the picture's pixels that pass the colour test."""
+    _, _, channels, rows = read_png(path)
+    return sum(1 for row in rows for x in range(0, len(row), channels) if colour(row[x:x + 3]))
+
+
+# A pixel of a picture that is light: the sum of its red, green and blue.
+LIGHT = 600
+
+
+def light_rows(path):
+    """The rows of a picture that hold a light pixel."""
+    _, _, channels, rows = read_png(path)
+    return [y for y, row in enumerate(rows) if any(sum(row[x:x + 3]) > LIGHT for x in range(0, len(row), channels))]
+
+
+def pixels_differing(path, other, rows):
+    """The number of pixels in the given rows that differ between two
+    pictures of one window."""
+    a, b = read_png(path), read_png(other)
+    step("the same window", a[:3] == b[:3], "the pictures are %s and %s" % (a[:2], b[:2]))
+    channels = a[2]
+    return sum(1 for y in rows for x in range(0, len(a[3][y]), channels) if a[3][y][x:x + 3] != b[3][y][x:x + 3])
+
+
 # The end-of-run report of a run that ends in a game: the chapter it plays.
 def report_chapter(run):
     match = re.search(r"^chapter (\d+) event (-?\d+), event script", run.log, re.MULTILINE)
@@ -336,6 +371,10 @@ def arcade_plays(player):
     for shot in ("game-1", "game-2"):
         share = colour_share(run.shot(shot), SPLASH_RED)
         step("the game screen", share < 0.01, "%s shows the splash (%.1f%%)" % (shot, 100 * share))
+        # Player 1's sight, which the HUD draws only for a seat in play: in
+        # the title and the attract no seat aims.
+        sight = colour_count(run.shot(shot), red)
+        step("the HUD", sight > 20, "%s shows no sight in player 1's colour (%d pixels)" % (shot, sight))
 
 
 def exit_to_the_menus_and_quit(player):
@@ -397,6 +436,13 @@ def second_run_to_survival(player):
     (first_frame, _), (second_frame, _) = game_frames(run, "survival-1", "survival-2")
     step("the survival game", first_frame < second_frame,
          "its frames went from %d to %d" % (first_frame, second_frame))
+    # Survival's own HUD: its text rows, where the plain game of the first
+    # run shows nothing of the kind.
+    for shot in ("survival-1", "survival-2"):
+        rows = light_rows(run.shot(shot))
+        differ = pixels_differing(run.shot(shot), first.shot("game-1"), rows)
+        step("the survival HUD", rows and differ > 1000,
+             "%s: %d light rows, %d pixels in them unlike the plain game's" % (shot, len(rows), differ))
     game_frames(run, "pause")
     logged = run.shot_logged("menus-again")
     step("leave", logged and "(menu screen 1," in logged, "not back on the main menu: %s" % logged)
@@ -679,7 +725,7 @@ class Mouse:
         of the page: (its page, its light shapes)."""
         path, page, _ = self.move(name, 1, 1)
         self.run.kept.add(path)
-        width, height, shapes = light_shapes(path, LIGHT)
+        width, height, shapes = light_shapes(path, MENU_LIGHT)
         step(name, (width, height) == (self.width, self.height),
              "%s is %d x %d, not the window's size" % (path, width, height))
         return page, shapes
@@ -703,7 +749,7 @@ class Mouse:
 # The remake menus' light shapes: the paper strips of the entries (filled
 # and wide) and the outlined key caps of the button legend (hollow), whose
 # lines in the bottom right corner are the corner buttons.
-LIGHT = 120
+MENU_LIGHT = 120
 
 
 def strips(shapes, width):
@@ -791,6 +837,89 @@ def window_4k_corner_buttons(player):
     corner_buttons_clicked(player, "mouse-4k", ["--size", "3840x2160"], "3840x2160", (3840, 2160))
 
 
+# From the main menu on: Arcade for one player; a picture of the game;
+# Escape, the pause menu's second item (Settings) and a picture of the
+# paused game with it chosen; Enter, the settings page over the game;
+# Escape, back to the paused game.
+PAUSE_SETTINGS = ARCADE + ["100:shot=game-1", "104:Escape", "124:Down", "130:shot=paused", "134:Return",
+                           "170:shot=settings", "174:Escape", "200:shot=back", "210:quit"]
+
+def light_and_dark(paused, settings):
+    """Over the box round the light pixels of the paused game's picture: the
+    mean brightness (R + G + B) of the settings page's pixels where the
+    paused picture is light and where it is dark, and the light pixels'
+    count."""
+    width, height, channels, game = read_png(paused)
+    shown = read_png(settings)
+    step("the same window", shown[:2] == (width, height), "the pictures are %s and %s" % ((width, height), shown[:2]))
+
+    def tone(rows, stride, x, y):
+        return sum(rows[y][x * stride:x * stride + 3])
+
+    light = [(x, y) for y in range(height) for x in range(width) if tone(game, channels, x, y) > LIGHT]
+    if not light:
+        return 0, 0, 0
+    sums = {True: [], False: []}
+    for y in range(min(y for _, y in light), max(y for _, y in light) + 1):
+        for x in range(min(x for x, _ in light), max(x for x, _ in light) + 1):
+            sums[tone(game, channels, x, y) > LIGHT].append(tone(shown[3], shown[2], x, y))
+    return sum(sums[True]) / len(sums[True]), sum(sums[False]) / max(len(sums[False]), 1), len(light)
+
+
+def pause_settings_show_the_game(player):
+    """The first run's settings folder: Arcade, the pause menu's Settings;
+    the settings page shows the paused game's picture behind it, the pause
+    menu's lines where the game's picture had them, and Escape goes back to
+    the paused game."""
+    first = first_run(player)
+    run = player.play("pause-settings", [], ";".join(TO_THE_MENUS + at(64, PAUSE_SETTINGS)), prefs=first.prefs)
+    game_frames(run, "game-1", "paused")
+    logged = run.shot_logged("settings")
+    step("Settings", logged and "(menu screen 2," in logged, "not on the settings page: %s" % logged)
+    lit, dark, count = light_and_dark(run.shot("paused"), run.shot("settings"))
+    step("the paused game", count > 500, "%d light pixels in the paused game's picture" % count)
+    step("the game behind the page", lit > dark + 10,
+         "the page is %.0f bright where the paused game's picture is light, %.0f where it is dark" % (lit, dark))
+    game_frames(run, "back")
+    step("back to the pause menu", read_png(run.shot("back")) == read_png(run.shot("paused")),
+         "the picture after Escape is not the paused game's")
+    step("the end", run.code == 0, "exit code %s" % run.code)
+
+
+
+# From the main menu on: Arcade for one player; two pictures of the game.
+ARCADE_PICTURES = ARCADE + ["100:shot=game-1", "140:shot=game-2", "150:quit"]
+
+
+def corner_rows(path, left, colour):
+    """The rows of the picture's bottom quarter that hold a pixel of the
+    colour test in its left (or right) half."""
+    width, height, channels, rows = read_png(path)
+    x0, x1 = (0, width // 2) if left else (width // 2, width)
+    return [y for y in range(3 * height // 4, height)
+            if any(colour(rows[y][x * channels:x * channels + 3]) for x in range(x0, x1))]
+
+
+def pc_models_show_the_hud(player):
+    """The first run's settings, with the PC models chosen on the command
+    line: Arcade for one player, whose game frames show the HUD's text in
+    the players' colours in the bottom corners (the fixture's PC files hold
+    no HUD sprites, so the HUD draws its own), player 1's lines not player
+    2's: player 1 plays and player 2 waits for a start, where the title
+    would show both waiting."""
+    first = first_run(player)
+    prefs = os.path.join(player.work, "pc-models-prefs")
+    shutil.copytree(first.prefs, prefs, dirs_exist_ok=True)
+    run = player.play("pc-models", ["--models", "pc"], ";".join(TO_THE_MENUS + at(64, ARCADE_PICTURES)),
+                      prefs=prefs)
+    ends_in_a_game(run, ("game-1", "game-2"), 1)
+    for shot in ("game-1", "game-2"):
+        one, two = corner_rows(run.shot(shot), True, red), corner_rows(run.shot(shot), False, blue)
+        step("the HUD", one and two, "%s: no HUD text of player 1 (%d rows) or player 2 (%d rows) in the bottom "
+             "corners" % (shot, len(one), len(two)))
+        step("player 1 plays", (one[0], one[-1]) != (two[0], two[-1]),
+             "%s: both players' corners show the same lines (rows %d-%d)" % (shot, one[0], one[-1]))
+
 # The journeys in the order they are played: (number, title, function).
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
@@ -804,6 +933,8 @@ JOURNEYS = [
     (8, "the main menu after the opening splash plays its song", main_menu_plays_its_song),
     (9, "Safe Mode's 1280 x 720 window: the mouse clicks entries and corner buttons", safe_mode_corner_buttons),
     (10, "a 3840 x 2160 window: the mouse clicks entries and corner buttons", window_4k_corner_buttons),
+    (11, "the pause menu's Settings over the paused game's picture", pause_settings_show_the_game),
+    (12, "Arcade with the PC models: the game frames show the HUD", pc_models_show_the_hud),
 ]
 
 
@@ -823,7 +954,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     try:
         regions = os.path.join(work, "regions")
-        wrote = subprocess.run([args.write_regions, regions], stdout=subprocess.DEVNULL)
+        wrote = subprocess.run([args.write_regions, regions, "--in-play"], stdout=subprocess.DEVNULL)
         made = subprocess.run([sys.executable, os.path.join(args.source, "tools", "make_rom_fixture.py"),
                                os.path.join(work, "fixture"), "--regions", regions], stdout=subprocess.DEVNULL)
         if wrote.returncode != 0 or made.returncode != 0:
