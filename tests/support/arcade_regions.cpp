@@ -215,6 +215,58 @@ void ArcadeRegions::attractOrder(const std::vector<std::pair<int, int>>& next) {
     put8(program, kOrder + static_cast<std::uint32_t>(mode), static_cast<std::uint8_t>(following));
 }
 
+void ArcadeRegions::openingScene() {
+  constexpr std::uint32_t kChapter = 0, kScene = 0;
+  constexpr std::uint32_t kFirstStep = 0x4BAB0;  // the scene's first step routine
+  // The tables that the chapter's start, the event script and the camera
+  // read.
+  constexpr std::uint32_t kStartList = 0xAB210, kChapterTable = 0xE0000, kOperations = 0xC6510;
+  constexpr std::uint32_t kModeRoutines = 0xAB3E0, kSetups = 0xAB460, kSlotRoutines = 0xAB4F0;
+  constexpr std::uint32_t kJobStarts = 0xB00E0, kSceneTable = 0xC0C60;
+  // The routines they name: the start routines of the event script and of
+  // the camera's task, the event operations CCTB (a camera job) and
+  // WAIT_FRM, the job runner, the scene job's start; the program's empty
+  // routine for the camera slots and the set-ups its reset runs.
+  constexpr std::uint32_t kEventStart = 0x66A10, kCameraStart = 0x2B3A0, kNop = 0x347A0;
+  constexpr std::uint32_t kCctb = 0x66C90, kWaitFrames = 0x66D60, kRunJobs = 0x2B2F0, kSceneJob = 0x2CF80;
+  // The operation numbers this script uses (the table maps any number).
+  constexpr std::uint32_t kOpCctb = 0x1D, kOpWaitFrames = 0x1E;
+  constexpr std::uint32_t kSceneJobType = 18;  // one parameter: the scene
+  constexpr std::uint32_t kCameraMode = 1;     // the camera's reset sets it
+  constexpr std::uint32_t kChapters = 7, kForever = 0x7FFFFFFF;
+  // A chapter's sub-list table, its sub-list 0 and its script, in ROM space
+  // no other table uses: the opening scene's, and the one of the other
+  // chapters, which only waits.
+  constexpr std::uint32_t kSubLists = 0x1E0000, kWaitSubLists = kSubLists + 0x40;
+
+  // The start list of every chapter, ended by a zero word.
+  put32(program, kStartList, kEventStart);
+  put32(program, kStartList + 4, kCameraStart);
+  put32(program, kStartList + 8, 0);
+  const auto chapterScript = [&](std::uint32_t subLists, const std::vector<std::uint32_t>& script) {
+    const std::uint32_t events = subLists + 0x10, first = subLists + 0x20;
+    put32(program, subLists, events);
+    // Events 0 and 1: a chapter starts at event 1, a demo or a requested
+    // start at event 0.
+    put32(program, events, first);
+    put32(program, events + 4, first);
+    put32(program, events + 8, 0xFFFFFFFFu);
+    for (std::uint32_t k = 0; k < script.size(); ++k) put32(program, first + 4 * k, script[k]);
+  };
+  chapterScript(kSubLists, {kOpCctb, kSceneJobType, kScene, kOpWaitFrames, kForever});
+  chapterScript(kWaitSubLists, {kOpWaitFrames, kForever});
+  for (std::uint32_t c = 0; c < kChapters; ++c)
+    put32(program, kChapterTable + 4 * c, c == kChapter ? kSubLists : kWaitSubLists);
+  put32(program, kOperations + 4 * kOpCctb, kCctb);
+  put32(program, kOperations + 4 * kOpWaitFrames, kWaitFrames);
+  put32(program, kModeRoutines + 4 * kCameraMode, kRunJobs);
+  for (std::uint32_t slot = 0; slot < 6; ++slot) put32(program, kSlotRoutines + 4 * slot, kNop);
+  put32(program, kSetups, kNop);                          // mode 0, sub-mode 0
+  put32(program, kSetups + 36 * kCameraMode + 4, kNop);  // mode 1, sub-mode 1
+  put32(program, kJobStarts + 4 * kSceneJobType, kSceneJob);
+  put32(program, kSceneTable + 4 * kScene, kFirstStep);
+}
+
 void ArcadeRegions::write(const std::string& dir) const {
   save(dir + "/maincpu.bin", program);
   save(dir + "/main_data.bin", data);
