@@ -29,7 +29,7 @@ import tempfile
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_pixels import colour_share, read_png  # noqa: E402
+from png_pixels import colour_share, lit_share, read_png  # noqa: E402
 
 # A run that has not ended by then has hung.
 RUN_TIMEOUT_S = 300
@@ -510,15 +510,6 @@ def main_menu_plays_its_song(player):
 SCENE_PLAY_THEN_BACK = (["0:Down", "4:Down", "8:Return", "20:Return", "50:C", "70:shot=scenes", "74:F5",
                          "200:shot=scene-1", "260:shot=scene-2", "264:Escape", "290:shot=scenes-again",
                          "294:Escape", "320:shot=menus-again"] + at(324, QUIT))
-
-
-def lit_share(path, top, bottom):
-    """The share of the pixels of the rows from TOP to BOTTOM (shares of the
-    height) that are lit (a colour byte above 128)."""
-    width, height, channels, rows = read_png(path)
-    band = rows[int(top * height):int(bottom * height)]
-    lit = sum(1 for row in band for x in range(0, len(row), channels) if max(row[x:x + 3]) > 128)
-    return lit / float(max(1, width * len(band)))
 
 
 def scene_viewer_without_smooth(player):

@@ -59,3 +59,12 @@ def colour_share(path, rgb):
     for row in rows:
         count += sum(1 for x in range(0, len(row), channels) if row[x:x + 3] == pixel)
     return count / float(width * height)
+
+
+def lit_share(path, top, bottom):
+    """The share of the pixels in the rows from TOP to BOTTOM (shares of the
+    height) that are lit: a colour byte above 128."""
+    width, height, channels, rows = read_png(path)
+    band = rows[int(top * height):int(bottom * height)]
+    lit = sum(1 for row in band for x in range(0, len(row), channels) if max(row[x:x + 3]) > 128)
+    return lit / float(max(1, width * len(band)))
