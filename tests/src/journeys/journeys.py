@@ -544,12 +544,12 @@ def scene_viewer_without_smooth(player):
     over = run.line(r"cut-scene viewer: the scene is over \(frame \d+\)")
     step("the scene plays", not over or run.log.find(over) > run.log.find(run.shot("scene-2")),
          "it was over before its second picture: %s" % over)
-    # The synthetic world draws nothing: the picture is black but for the
-    # viewer's key lines along its bottom.
+    # The synthetic world draws nothing: above the viewer's key lines along
+    # its bottom (which fade out a few seconds after the start) the picture
+    # is black, without the run ahead's lines at its top left.
     for shot in ("scene-1", "scene-2"):
-        above, keys_band = lit_share(run.shot(shot), 0, 0.8), lit_share(run.shot(shot), 0.9, 1)
-        step("the scene's picture", above == 0 and keys_band > 0.001,
-             "%s: %.2f%% lit above the key lines, %.2f%% in them" % (shot, 100 * above, 100 * keys_band))
+        above = lit_share(run.shot(shot), 0, 0.8)
+        step("the scene's picture", above == 0, "%s: %.2f%% lit above the key lines" % (shot, 100 * above))
     logged = run.shot_logged("scenes-again")
     step("Escape", logged and "(menu screen 19," in logged, "not back on the Scenes page: %s" % logged)
     logged = run.shot_logged("menus-again")
