@@ -29,6 +29,7 @@
 #include "tests/src/pad_menus_fixture.h"
 #include "tests/src/program_game_fixture.h"
 #include "tests/src/silent_audio.h"
+#include "tests/support/arcade_regions.h"
 #include "tests/support/files.h"
 #include "tests/support/fresh_process.h"
 #include "tests/support/run_tool.h"
@@ -46,8 +47,15 @@ struct ProgramSceneViewer : test::ProgramGame, ::testing::WithParamInterface<boo
   game::Frontend& f() { return *p.frontend.frontend; }
 
   // The menus on the Scenes page, with Smooth Motion in the settings as the
-  // test's parameter says.
-  void toScenesPage() {
+  // test's parameter says. The synthetic files' chapter 1 starts the page's
+  // first row, its scene 00, as the arcade's script does; or, without the
+  // opening scene, no scene ever starts.
+  void toScenesPage(bool openingScene = true) {
+    if (openingScene) {
+      test::ArcadeRegions files;
+      files.openingScene();
+      files.write(regions.path().string());
+    }
     ASSERT_NO_FATAL_FAILURE(boot());
     ASSERT_NO_FATAL_FAILURE(buildMenus());
     session->setupSettings.smooth = GetParam() ? 1 : 0;
@@ -87,57 +95,73 @@ struct ProgramSceneViewer : test::ProgramGame, ::testing::WithParamInterface<boo
   // The Scenes page's Play of its chosen row (the first, chapter 1's scene
   // 0).
   void play() { send({keyEvent(SDL_SCANCODE_F5, SDLK_F5)}); }
-  // The synthetic files hold no scene: the game's own count of started
-  // scenes and player 2's scene number stand in for the play reaching it.
-  void sceneStarts() {
-    rt().sceneCount += 1;
-    rt().playerScenes[1] = 0;
-  }
-  // Play, the seek's first passes, the scene reached: the viewer watches.
+  // Play, the seek's passes up to the scene's start, which the game reaches
+  // in its first frames: the viewer watches.
   void watch() {
     play();
     ASSERT_EQ(view().state, SceneView::kSeeking) << view().message;
-    pass();
-    sceneStarts();
-    pass();
+    passesWhile(SceneView::kSeeking, kSeekPasses);
     ASSERT_EQ(view().state, SceneView::kPlaying) << view().message;
   }
+  // At least a frame a pass: the scene's start is a few passes in.
+  static constexpr int kSeekPasses = 10;
+  // The opening scene waits for a car that the synthetic files do not have:
+  // it plays to the viewer's most frames for a scene, passes of 20 ms at the
+  // tick rate.
+  static constexpr int kScenePasses = 3000;
 };
 
-TEST_P(ProgramSceneViewer, PlayOnTheScenesPageSeeksOverBlackFramesToTheScenesStartQuietly) {
+TEST_P(ProgramSceneViewer, PlayOnTheScenesPageSeeksOverBlackFramesQuietly) {
   test::inFreshProcess([&] {
-    ASSERT_NO_FATAL_FAILURE(toScenesPage());
+    ASSERT_NO_FATAL_FAILURE(toScenesPage(false));
     testing::internal::CaptureStdout();
     play();
     ASSERT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
     ASSERT_EQ(p.start.settings.smooth, GetParam() ? 1 : 0);
     EXPECT_EQ(view().state, SceneView::kSeeking);
-    const std::uint64_t from = rt().frameNumber;
-    const int drawn = clock.swaps;
-    pass();
-    EXPECT_GT(rt().frameNumber, from) << "the seek runs in a pass without a tick";
-    EXPECT_EQ(clock.swaps, drawn + 1) << "and the pass is drawn";
-    const std::vector<std::uint8_t> seeking = picture();
-    sceneStarts();
-    pass();
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const std::uint64_t from = rt().frameNumber;
+      const int drawn = clock.swaps;
+      pass();
+      EXPECT_GT(rt().frameNumber, from) << "the seek runs in a pass without a tick";
+      EXPECT_EQ(clock.swaps, drawn + 1) << "and the pass is drawn";
+      // Black but for the viewer's lines, at the top left.
+      const std::vector<std::uint8_t> seeking = picture();
+      const std::size_t corner = (static_cast<std::size_t>(kHeight) * kWidth - 1) * 3;
+      EXPECT_EQ(seeking[corner] + seeking[corner + 1] + seeking[corner + 2], 0) << "the bottom right is black";
+      int lit = 0;
+      for (const std::uint8_t v : seeking) lit += v > 60;
+      EXPECT_GT(lit, 20) << "the lines show";
+    }
+    EXPECT_EQ(view().state, SceneView::kSeeking);
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(view().state, SceneView::kPlaying) << view().message;
     EXPECT_EQ(printed.find("fire at"), std::string::npos) << printed.substr(0, 400);
-    // Black but for the viewer's lines, at the top left.
-    const std::size_t corner = (static_cast<std::size_t>(kHeight) * kWidth - 1) * 3;
-    EXPECT_EQ(seeking[corner] + seeking[corner + 1] + seeking[corner + 2], 0) << "the bottom right is black";
-    int lit = 0;
-    for (const std::uint8_t v : seeking) lit += v > 60;
-    EXPECT_GT(lit, 20) << "the lines show";
-    EXPECT_NE(picture(), seeking) << "the scene's picture";
-    EXPECT_GT(passesWhile(SceneView::kPlaying, 2000), 0);
-    EXPECT_EQ(view().state, SceneView::kOver) << "the scene plays on to its end";
+  });
+}
+
+TEST_P(ProgramSceneViewer, PlayReachesTheScenesStartByPlayAndTheScenePlays) {
+  test::inFreshProcess([&] {
+    ASSERT_NO_FATAL_FAILURE(toScenesPage());
+    play();
+    ASSERT_EQ(view().state, SceneView::kSeeking) << view().message;
+    const int passes = passesWhile(SceneView::kSeeking, kSeekPasses);
+    ASSERT_EQ(view().state, SceneView::kPlaying) << view().message << " after " << passes << " passes";
+    EXPECT_EQ(log.count("cut-scene viewer: watching from frame "), 1) << ::testing::PrintToString(log.lines());
+    // The rewound game starts the scene again, which the viewer sees.
+    for (int i = 0; i < kSeekPasses && !view().running; ++i) pass();
+    ASSERT_TRUE(view().running);
+    EXPECT_EQ(rt().playerScenes[1], 0) << "the game's own scene number";
+    const std::uint64_t from = rt().frameNumber;
+    for (int i = 0; i < 100; ++i) pass();
+    EXPECT_EQ(view().state, SceneView::kPlaying) << "the scene plays on";
+    EXPECT_GT(rt().frameNumber, from + 50);
   });
 }
 
 TEST_P(ProgramSceneViewer, ASeekThatNeverReachesItsSceneGoesBackToTheScenesPageWithWhy) {
   test::inFreshProcess([&] {
-    ASSERT_NO_FATAL_FAILURE(toScenesPage());
+    ASSERT_NO_FATAL_FAILURE(toScenesPage(false));
     play();
     const int passes = passesWhile(SceneView::kSeeking, 5000);
     EXPECT_LT(passes, 5000);
@@ -206,7 +230,7 @@ TEST_P(ProgramSceneViewer, OverAHeldSceneTheFreeCameraAndTheTogglesAreDrawnAtThe
     held("paused");
     send({keyEvent(SDL_SCANCODE_SPACE, SDLK_SPACE)});
     ASSERT_FALSE(view().paused);
-    passesWhile(SceneView::kPlaying, 2000);
+    passesWhile(SceneView::kPlaying, kScenePasses);
     ASSERT_EQ(view().state, SceneView::kOver);
     held("over");
   });

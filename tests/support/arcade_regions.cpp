@@ -244,6 +244,44 @@ void ArcadeRegions::startScript(const std::vector<std::uint32_t>& operations,
   for (std::size_t k = 0; k < script.size(); ++k) put32(program, kScript + 4 * k, script[k]);
 }
 
+void ArcadeRegions::openingScene() {
+  constexpr std::uint32_t kScene = 0;
+  constexpr std::uint32_t kFirstStep = 0x4BAB0;  // the scene's first step routine
+  // The tables the camera reads: its modes' routines, the set-ups its reset
+  // runs, its slots' routines, the jobs' start routines, the scenes' first
+  // steps.
+  constexpr std::uint32_t kModeRoutines = 0xAB3E0, kSetups = 0xAB460, kSlotRoutines = 0xAB4F0;
+  constexpr std::uint32_t kJobStarts = 0xB00E0, kSceneTable = 0xC0C60;
+  // The camera task's start routine, the program's empty routine, the event
+  // operations CCTB (a camera job) and WAIT_FRM, the job runner and the scene
+  // job's start.
+  constexpr std::uint32_t kCameraStart = 0x2B3A0, kNop = 0x347A0;
+  constexpr std::uint32_t kCctb = 0x66C90, kWaitFrames = 0x66D60, kRunJobs = 0x2B2F0, kSceneJob = 0x2CF80;
+  constexpr std::uint32_t kSceneJobType = 18;  // one parameter: the scene
+  constexpr std::uint32_t kCameraMode = 1;     // the camera's reset sets it
+  constexpr std::uint32_t kForever = 0x7FFFFFFF;
+  // Chapter 1's own lists and script, after the builder's.
+  constexpr std::uint64_t kSceneAreas = 0x1E0300, kSceneEvents = 0x1E0400, kSceneScript = 0x1E0500;
+
+  // Every chapter's script waits (operation 2); chapter 1's first queues the
+  // scene job (operation 1).
+  startScript({kCctb, kWaitFrames}, {2, kForever});
+  for (int a = 0; a < kAreas; ++a) put32(program, kSceneAreas + 4 * std::uint64_t(a), kSceneEvents);
+  for (int e = 0; e < kEvents; ++e) put32(program, kSceneEvents + 4 * std::uint64_t(e), kSceneScript);
+  const std::uint32_t script[] = {1, kSceneJobType, kScene, 2, kForever};
+  for (std::size_t k = 0; k < std::size(script); ++k) put32(program, kSceneScript + 4 * k, script[k]);
+  put32(program, kEventLists, kSceneAreas);
+  // The chapter's start also starts the camera's task.
+  put32(program, kStartList + 4, kCameraStart);
+  put32(program, kStartList + 8, 0);
+  put32(program, kModeRoutines + 4 * kCameraMode, kRunJobs);
+  for (std::uint32_t slot = 0; slot < 6; ++slot) put32(program, kSlotRoutines + 4 * slot, kNop);
+  put32(program, kSetups, kNop);                          // mode 0, sub-mode 0
+  put32(program, kSetups + 36 * kCameraMode + 4, kNop);  // mode 1, sub-mode 1
+  put32(program, kJobStarts + 4 * kSceneJobType, kSceneJob);
+  put32(program, kSceneTable + 4 * kScene, kFirstStep);
+}
+
 void ArcadeRegions::write(const std::string& dir) const {
   save(dir + "/maincpu.bin", program);
   save(dir + "/main_data.bin", data);

@@ -102,6 +102,12 @@ class ArcadeRegions {
   // events begin with `script` (operation numbers and their operands), and
   // operation n + 1 is the routine operations[n].
   void startScript(const std::vector<std::uint32_t>& operations, const std::vector<std::uint32_t>& script);
+  // Chapter 1's event script starts player scene 00 (the Scenes page's
+  // first row) as the arcade's scripts start a scene: its first event
+  // queues the camera's scene job, whose start routine the scene table
+  // names, and then waits; the camera's mode 1 runs the job ring, so the
+  // scene starts in the chapter's first frames.
+  void openingScene();
 
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
   void write(const std::string& dir) const;

@@ -1,11 +1,14 @@
 // Writes the synthetic arcade regions from which the tests' games boot
 // (tests/support/arcade_regions.h) into a folder, for
 // `make_rom_fixture.py --regions` to cut into ROM files:
-//   write_arcade_regions FOLDER [--in-play]
+//   write_arcade_regions FOLDER [--in-play | --opening-scene]
 // With --in-play a chapter's start runs an event script that puts the game
 // in play (its HUD state out of the cut-scenes' and waiting there), and the
 // text characters are solid white cells: the HUD's sights and the texts it
 // draws in the game's score font show.
+// With --opening-scene chapter 1's event script starts its player scene 00
+// (the Scenes page's first row) in the chapter's first frames, as the
+// arcade's script does.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,9 +25,11 @@ constexpr std::uint32_t kInPlay = 2;  // the HUD state of play
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool inPlay = argc == 3 && std::strcmp(argv[2], "--in-play") == 0;
-  if (argc != 2 && !inPlay) {
-    std::fprintf(stderr, "usage: write_arcade_regions FOLDER [--in-play]\n");
+  const char* option = argc == 3 ? argv[2] : "";
+  const bool inPlay = std::strcmp(option, "--in-play") == 0;
+  const bool openingScene = std::strcmp(option, "--opening-scene") == 0;
+  if (argc != 2 && !inPlay && !openingScene) {
+    std::fprintf(stderr, "usage: write_arcade_regions FOLDER [--in-play | --opening-scene]\n");
     return 2;
   }
   std::error_code ec;
@@ -35,6 +40,7 @@ int main(int argc, char** argv) {
     regions.startScript({kSetHudState, kWait}, {1, kInPlay, 2});
     regions.solidTextTiles();
   }
+  if (openingScene) regions.openingScene();
   regions.write(argv[1]);
   return 0;
 }

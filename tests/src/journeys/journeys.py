@@ -32,7 +32,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_pixels import colour_share, light_shapes, read_png  # noqa: E402
+from png_pixels import colour_share, light_shapes, lit_share, read_png  # noqa: E402
 
 # A run that has not ended by then has hung.
 RUN_TIMEOUT_S = 300
@@ -85,6 +85,17 @@ class Run:
     def settings(self):
         path = os.path.join(self.prefs, "launcher.ini")
         return open(path).read() if os.path.exists(path) else ""
+
+
+def write_fixture(tools, regions, fixture, options=()):
+    """Writes the regions of write_arcade_regions (with its OPTIONS) into
+    REGIONS and the fixture cut from them into FIXTURE; whether both tools
+    did. TOOLS: write_arcade_regions and the source folder."""
+    write_regions, source = tools
+    wrote = subprocess.run([write_regions, regions] + list(options), stdout=subprocess.DEVNULL)
+    made = subprocess.run([sys.executable, os.path.join(source, "tools", "make_rom_fixture.py"), fixture,
+                           "--regions", regions], stdout=subprocess.DEVNULL)
+    return wrote.returncode == 0 and made.returncode == 0
 
 
 class LiveRun(Run):
@@ -165,15 +176,28 @@ class LiveRun(Run):
 
 
 class Player:
-    """Starts the program as a player does, on the fixture's files."""
+    """Starts the program as a player does, on the files of the fixture
+    WORK/FIXTURE."""
 
-    def __init__(self, vesk, work):
-        self.vesk, self.work = vesk, work
-        self.fixture = os.path.join(work, "fixture")
+    def __init__(self, vesk, work, tools, fixture="fixture"):
+        self.vesk, self.work, self.tools = vesk, work, tools
+        self.fixture = os.path.join(work, fixture)
         self.arcade = os.path.join(self.fixture, "roms")
         self.pc = os.path.join(self.fixture, "pc")
         self.digests = os.path.join(self.fixture, "arcade_table.tsv")
         self.first = None
+        self.others = {}
+
+    def on_fixture(self, name, *options):
+        """A player on the fixture WORK/NAME, whose regions write_arcade_regions
+        writes with OPTIONS; written on first use."""
+        if name not in self.others:
+            if not write_fixture(self.tools, os.path.join(self.work, name + "-regions"),
+                                 os.path.join(self.work, name), options):
+                raise StepFailed("the fixture", "write_arcade_regions %s or make_rom_fixture.py failed" %
+                                 " ".join(options))
+            self.others[name] = Player(self.vesk, self.work, self.tools, name)
+        return self.others[name]
 
     def prepare(self, name, keys, prefs, env):
         """The run folder WORK/NAME with its screenshots folder, the settings
@@ -920,6 +944,63 @@ def pc_models_show_the_hud(player):
         step("player 1 plays", (one[0], one[-1]) != (two[0], two[-1]),
              "%s: both players' corners show the same lines (rows %d-%d)" % (shot, one[0], one[-1]))
 
+
+# From the main menu on: Extras, Gallery, its Cut-scenes page (C), Play
+# (F5), which runs the game ahead to the chosen scene (the first row,
+# chapter 1's scene 00) and plays it; two pictures of it; Escape, the Scenes
+# page again; its Escape, the main menu; Quit.
+SCENE_PLAY_THEN_BACK = (["0:Down", "4:Down", "8:Return", "20:Return", "50:C", "70:shot=scenes", "74:F5",
+                         "200:shot=scene-1", "260:shot=scene-2", "264:Escape", "290:shot=scenes-again",
+                         "294:Escape", "320:shot=menus-again"] + at(324, QUIT))
+
+
+def scene_viewer_without_smooth(player):
+    """A player's settings file with Smooth Motion off (smooth=0), on
+    synthetic files whose chapter 1 starts its opening scene as the arcade's
+    script does: the setup window and the menus as the first run; Extras >
+    Gallery > Cut-scenes, Play: the viewer's run ahead reaches the scene's
+    start and the scene plays, its frames going on, the viewer's keys shown
+    under it; Escape: the Scenes page; Quit."""
+    scenes = player.on_fixture("scene-fixture", "--opening-scene")
+    prefs = os.path.join(player.work, "scene-viewer-prefs")
+    os.makedirs(prefs, exist_ok=True)
+    with open(os.path.join(prefs, "launcher.ini"), "w") as out:
+        out.write("smooth=0\n")
+    keys = ["3:shot=setup", "5:Return"] + TO_THE_MENUS + ["60:shot=menus"] + at(64, SCENE_PLAY_THEN_BACK)
+    run = scenes.play("scene-viewer", ["--setup", "--arcade", scenes.arcade, "--pc", scenes.pc], ";".join(keys),
+                      prefs=prefs)
+    check_menus(run)
+    logged = run.shot_logged("scenes")
+    step("the Scenes page", logged and "(menu screen 19," in logged, "not on the Scenes page: %s" % logged)
+    step("Play", run.has("cut-scene viewer: Chapter 1 scene 00, "), "the viewer did not start the first row")
+    pace = run.line(r"^INFO: game speed: .*$")
+    step("Smooth Motion off", pace and pace.endswith("; smooth motion off"), "the game ran with: %s" % pace)
+    missed = run.line(r"cut-scene viewer: Scene \d+ was not reached.*")
+    step("the scene's start", not missed, missed or "")
+    watching = run.line(r"cut-scene viewer: watching from frame \d+, .*")
+    step("the scene's start", watching, "the viewer's run ahead never saw the scene start")
+    step("the scene's start", "fire at" not in run.log, "the run ahead's autofire printed its shots")
+    (first, _), (second, _) = game_frames(run, "scene-1", "scene-2")
+    step("the scene plays", run.log.find(watching) < run.log.find(run.shot("scene-1")) and first < second,
+         "its frames went from %d to %d" % (first, second))
+    over = run.line(r"cut-scene viewer: the scene is over \(frame \d+\)")
+    step("the scene plays", not over or run.log.find(over) > run.log.find(run.shot("scene-2")),
+         "it was over before its second picture: %s" % over)
+    # The synthetic world draws nothing: above the viewer's key lines along
+    # its bottom (which fade out a few seconds after the start) the picture
+    # is black, without the run ahead's lines at its top left.
+    for shot in ("scene-1", "scene-2"):
+        above = lit_share(run.shot(shot), 0, 0.8)
+        step("the scene's picture", above == 0, "%s: %.2f%% lit above the key lines" % (shot, 100 * above))
+    logged = run.shot_logged("scenes-again")
+    step("Escape", logged and "(menu screen 19," in logged, "not back on the Scenes page: %s" % logged)
+    logged = run.shot_logged("menus-again")
+    step("the Scenes page's Escape", logged and "(menu screen 1," in logged, "not on the main menu: %s" % logged)
+    check_quit(run)
+    step("Smooth Motion kept off", settings_value(run.settings(), "smooth") == "0",
+         "launcher.ini's smooth is now %s" % settings_value(run.settings(), "smooth"))
+
+
 # The journeys in the order they are played: (number, title, function).
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
@@ -935,6 +1016,8 @@ JOURNEYS = [
     (10, "a 3840 x 2160 window: the mouse clicks entries and corner buttons", window_4k_corner_buttons),
     (11, "the pause menu's Settings over the paused game's picture", pause_settings_show_the_game),
     (12, "Arcade with the PC models: the game frames show the HUD", pc_models_show_the_hud),
+    (13, "the cut-scene viewer with Smooth Motion off: Play reaches the scene, Escape the Scenes page",
+     scene_viewer_without_smooth),
 ]
 
 
@@ -953,14 +1036,11 @@ def main():
     work = args.keep or tempfile.mkdtemp(prefix="vesk-journeys-")
     os.makedirs(work, exist_ok=True)
     try:
-        regions = os.path.join(work, "regions")
-        wrote = subprocess.run([args.write_regions, regions, "--in-play"], stdout=subprocess.DEVNULL)
-        made = subprocess.run([sys.executable, os.path.join(args.source, "tools", "make_rom_fixture.py"),
-                               os.path.join(work, "fixture"), "--regions", regions], stdout=subprocess.DEVNULL)
-        if wrote.returncode != 0 or made.returncode != 0:
+        tools = (args.write_regions, args.source)
+        if not write_fixture(tools, os.path.join(work, "regions"), os.path.join(work, "fixture"), ["--in-play"]):
             print("the fixture could not be written (write_arcade_regions, make_rom_fixture.py)")
             return 1
-        player = Player(os.path.abspath(args.vesk), work)
+        player = Player(os.path.abspath(args.vesk), work, tools)
         for number, title, journey in chosen:
             try:
                 journey(player)

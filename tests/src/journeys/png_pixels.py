@@ -62,7 +62,6 @@ def colour_share(path, rgb):
     return count / float(width * height)
 
 
-
 def light_shapes(path, level):
     """The shapes of a picture's light pixels (each of red, green and blue at
     least LEVEL), joined where they touch, diagonals too: the picture's
@@ -108,3 +107,12 @@ def light_shapes(path, level):
         left, top, right, bottom, pixels = shapes.get(root(shape), (start, y, end, y + 1, 0))
         shapes[root(shape)] = (min(left, start), top, max(right, end), y + 1, pixels + end - start)
     return width, height, list(shapes.values())
+
+
+def lit_share(path, top, bottom):
+    """The share of the pixels in the rows from TOP to BOTTOM (shares of the
+    height) that are lit: a colour byte above 128."""
+    width, height, channels, rows = read_png(path)
+    band = rows[int(top * height):int(bottom * height)]
+    lit = sum(1 for row in band for x in range(0, len(row), channels) if max(row[x:x + 3]) > 128)
+    return lit / float(max(1, width * len(band)))
