@@ -926,6 +926,10 @@ class Frontend {
   // the page canvas becomes a shade of alpha 150 over the backdrop layers,
   // fading out over the 48 units at the left and right edges.
   void drawBackdropShade(Widget& w);
+  // A classic page's backdrop while the live picture's pixels are here (the
+  // paused game's, behind the in-game settings): that picture cut to the
+  // page, graded with the quiet tint, opaque over the whole canvas.
+  void drawLiveBackdrop();
   // Loads `previewBg` once: the first of `previewBgFiles` that reads, else
   // sprite 209.
   void loadPreviewBg();
@@ -953,12 +957,17 @@ class Frontend {
   std::vector<std::uint8_t> previewBg;
   int previewBgW = 0, previewBgH = 0;
   bool previewBgTried = false;
-  // The live menu background, set by the session each frame it runs: the
+  // The live menu background, set by the session each frame it runs (and
+  // each frame of the in-game settings, with the paused game's picture): the
   // current picture's GPU texture and size (0 none), the picture it fades
   // from, the current one's opacity over it, and whether a live picture is
   // coming (the backdrop is the dark fill until it arrives).
   unsigned liveTexture = 0;
   int liveW = 0, liveH = 0;
+  // The current picture's RGBA pixels, bottom row first, when the program
+  // keeps them in memory too (the paused game's picture); null otherwise.
+  // CPU mode and the classic pages draw it in place of sprite 209.
+  const std::uint8_t* livePixels = nullptr;
   unsigned liveFromTexture = 0;
   int liveFromW = 0, liveFromH = 0;
   float liveFade = 1;

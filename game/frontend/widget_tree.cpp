@@ -234,6 +234,12 @@ bool Frontend::hitImage(Widget& w, int x, int y) {
 }
 
 void Frontend::drawImage(Widget& w) {
+  // Every classic page's root is its backdrop picture, which gives way to
+  // the live picture whose pixels are here (the paused game's).
+  if (&w == root && pageLook == 1 && livePixels && liveW > 0 && liveH > 0) {
+    drawLiveBackdrop();
+    return;
+  }
   const int sprite = w.flags & Hovered && w.hoverId != -1 ? w.hoverId : w.id;
   int bx, by, bw, bh, dx, dy;
   absRect(&w, bx, by, bw, bh);

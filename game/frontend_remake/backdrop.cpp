@@ -3,8 +3,9 @@
 // and shaded by a vignette. CPU mode draws it at one RGB pixel a logical
 // unit (the compositor scales it up under the page); layered mode describes
 // it to the GPU. Also the backdrop layers under the classic Gallery and
-// Scenes pages, the offline picture of front-end screenshots and the base
-// picture of the settings previews.
+// Scenes pages, the offline picture of front-end screenshots, the base
+// picture of the settings previews, and the classic pages' backdrop over a
+// picture in memory (the paused game's).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -180,22 +181,40 @@ bool Frontend::rBackground() {
     return false;
   }
 
-  const std::uint64_t key =
-      std::uint64_t(width) << 48 | std::uint64_t(clockMs / 50) * 4 | (strong ? 1u : 0u);
+  // The live picture, when its pixels are here, is a still one (no step of
+  // the clock in the key), centred and cut to the menu's aspect as layered
+  // mode shows it, its rows bottom first; else the drifting sprite.
+  const bool still = livePixels != nullptr && liveW > 0 && liveH > 0;
+  const std::uint64_t key = std::uint64_t(width) << 48 | (still ? 2u : std::uint64_t(clockMs / 50) * 4) |
+                            (strong ? 1u : 0u);
   const std::size_t bytes = std::size_t(width) * kHeight * 3;
   if (key == backdropKey && accentColour == backdropKeyAccent && backdropRgb.size() == bytes) return false;
   backdropKey = key;
   backdropKeyAccent = accentColour;
   backdropRgb.resize(bytes);
 
+  const std::uint8_t* art = still ? livePixels : backdropArt.data();
+  const int pw = still ? liveW : aw, ph = still ? liveH : ah;
+  const bool sampled = still || usable;
+  Motion view = m;
+  if (still) {
+    view.k = std::max(double(width) / pw, double(kHeight) / ph);
+    view.offX = (pw * view.k - width) / 2;
+    view.offY = (ph * view.k - kHeight) / 2;
+  }
   // The sample columns are the same on every row and the sample rows the
   // same in every column.
   std::vector<Tap> cols(std::size_t(std::max(width, 0))), rowTaps(kHeight);
-  if (usable) {
-    for (int i = 0; i < width; ++i) cols[std::size_t(i)] = tapAt((i + m.offX) / m.k - 0.5, aw);
-    for (int j = 0; j < kHeight; ++j) rowTaps[std::size_t(j)] = tapAt((j + m.offY) / m.k - 0.5, ah);
+  if (sampled) {
+    for (int i = 0; i < width; ++i) cols[std::size_t(i)] = tapAt((i + view.offX) / view.k - 0.5, pw);
+    for (int j = 0; j < kHeight; ++j) {
+      Tap& t = rowTaps[std::size_t(j)] = tapAt((j + view.offY) / view.k - 0.5, ph);
+      if (still) {
+        t.a = ph - 1 - t.a;
+        t.b = ph - 1 - t.b;
+      }
+    }
   }
-  const std::uint8_t* art = backdropArt.data();
   std::uint8_t* out = backdropRgb.data();
   forRows(0, kHeight, static_cast<unsigned long>(width) * kHeight, [&](int j) {
     const Tap& ty = rowTaps[std::size_t(j)];
@@ -203,12 +222,12 @@ bool Frontend::rBackground() {
     const std::uint8_t* shade = vignette.data() + std::size_t(j) * width;
     for (int i = 0; i < width; ++i) {
       float rgb[3] = {kFlat[0], kFlat[1], kFlat[2]};
-      if (usable) {
+      if (sampled) {
         const Tap& tx = cols[std::size_t(i)];
-        const std::uint8_t* p00 = art + (std::size_t(ty.a) * aw + tx.a) * 4;
-        const std::uint8_t* p01 = art + (std::size_t(ty.a) * aw + tx.b) * 4;
-        const std::uint8_t* p10 = art + (std::size_t(ty.b) * aw + tx.a) * 4;
-        const std::uint8_t* p11 = art + (std::size_t(ty.b) * aw + tx.b) * 4;
+        const std::uint8_t* p00 = art + (std::size_t(ty.a) * pw + tx.a) * 4;
+        const std::uint8_t* p01 = art + (std::size_t(ty.a) * pw + tx.b) * 4;
+        const std::uint8_t* p10 = art + (std::size_t(ty.b) * pw + tx.a) * 4;
+        const std::uint8_t* p11 = art + (std::size_t(ty.b) * pw + tx.b) * 4;
         for (int c = 0; c < 3; ++c) {
           const float top = p00[c] + (p01[c] - p00[c]) * tx.f;
           const float bottom = p10[c] + (p11[c] - p10[c]) * tx.f;
@@ -307,6 +326,24 @@ void Frontend::drawBackdropShade(Widget&) {
   std::uint8_t* p = into->data();
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < width; ++x) p[(std::size_t(y) * width + x) * 4 + 3] = alpha[std::size_t(x)];
+}
+
+void Frontend::drawLiveBackdrop() {
+  const int width = logicalWidth;
+  if (!canvas || width <= 0 || canvas->size() < std::size_t(width) * kHeight * 4) return;
+  accentColour = remakeBloodColour(false);
+  {
+    const Saved<bool> cpu(layered, false);
+    const Saved<bool> quiet(quietBackdrop, true);
+    rBackground();
+  }
+  if (backdropRgb.size() != std::size_t(width) * kHeight * 3) return;
+  const std::uint8_t* from = backdropRgb.data();
+  std::uint8_t* to = canvas->data();
+  for (std::size_t i = 0, n = std::size_t(width) * kHeight; i < n; ++i, from += 3, to += 4) {
+    std::copy_n(from, 3, to);
+    to[3] = 255;
+  }
 }
 
 void Frontend::loadPreviewBg() {

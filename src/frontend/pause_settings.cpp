@@ -20,7 +20,7 @@ bool FrontendWiring::openOverGame(const InGameSettings& open) {
   f.autoReload = open.autoreload;
   f.continues = open.continues;
   f.optionsNote = open.note;
-  overGameBackdrop(open.backdrop);
+  if (open.backdrop) overGameBackdrop(*open.backdrop);
   f.addRows = [online = open.online](game::Rows& rows, const std::string& page) {
     game::menuInGameRows(rows, page, online);
   };
@@ -34,6 +34,8 @@ void FrontendWiring::overGameBackdrop(const PauseBackdrop& backdrop) {
   picture.texture = backdrop.texture;
   picture.width = backdrop.width;
   picture.height = backdrop.height;
+  if (backdrop.pixels.size() >= std::size_t(backdrop.width) * std::size_t(backdrop.height) * 4)
+    picture.pixels = backdrop.pixels.data();
   liveBackdropInputs(picture, *frontend);
 }
 

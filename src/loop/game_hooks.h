@@ -7,6 +7,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,10 +27,13 @@ struct PauseRequests {
   bool leave = false, settings = false, retry = false, photo = false;
 };
 
-// The paused game's picture as a GL texture, behind the in-game settings.
+// The paused game's picture behind the in-game settings: the GL texture
+// the GPU draws and the RGBA pixels it was made from (bottom row first),
+// which the pages composed on the CPU sample.
 struct PauseBackdrop {
   unsigned texture = 0;
   int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
 };
 
 // What the front end is given when the in-game settings open over a paused
@@ -37,7 +41,7 @@ struct PauseBackdrop {
 // copy of the settings, the note for the settings that apply from the next
 // game, and whether an online game runs (its pages offer fewer rows).
 struct InGameSettings {
-  PauseBackdrop backdrop;
+  const PauseBackdrop* backdrop = nullptr;  // the loop's own
   int difficulty = 0, lives = 0, blood = 0, sfxvolume = 0, musicvolume = 0;
   bool autoreload = false;
   int continues = 0;

@@ -7,6 +7,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "game/runtime/runtime.h"
 #include "render/gl.h"
@@ -32,8 +33,8 @@ std::vector<std::uint8_t> backdropPixels(const std::vector<std::uint8_t>& rgb, i
   return rgba;
 }
 
-PauseBackdrop backdropTexture(const std::vector<std::uint8_t>& rgba, int width, int height) {
-  PauseBackdrop b{0, width, height};
+PauseBackdrop backdropTexture(std::vector<std::uint8_t> rgba, int width, int height) {
+  PauseBackdrop b{0, width, height, {}};
   gl::GenTextures(1, &b.texture);
   gl::BindTexture(GL_TEXTURE_2D, b.texture);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -44,6 +45,7 @@ PauseBackdrop backdropTexture(const std::vector<std::uint8_t>& rgba, int width, 
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   gl::BindTexture(GL_TEXTURE_2D, 0);
+  b.pixels = std::move(rgba);
   return b;
 }
 
@@ -58,7 +60,7 @@ void MainLoop::openSettings() {
 
   const game::LaunchConfig& c = w.setupSettings;
   InGameSettings open;
-  open.backdrop = backdrop;
+  open.backdrop = &backdrop;
   open.difficulty = c.difficulty;
   open.lives = c.lives;
   open.blood = std::min(c.blood, 4);

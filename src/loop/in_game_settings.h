@@ -13,7 +13,7 @@ namespace vesk {
 // row first, as a GL texture takes them; empty when the picture is short.
 std::vector<std::uint8_t> backdropPixels(const std::vector<std::uint8_t>& rgb, int width, int height);
 // The "pause backdrop" texture of RGBA pixels, bottom row first: RGBA8,
-// linear filtering.
-PauseBackdrop backdropTexture(const std::vector<std::uint8_t>& rgba, int width, int height);
+// linear filtering; the record keeps the pixels.
+PauseBackdrop backdropTexture(std::vector<std::uint8_t> rgba, int width, int height);
 
 }  // namespace vesk

@@ -30,6 +30,9 @@ struct StillImg {
 struct BackgroundRecord {
   GLuint texture = 0;
   int width = 0, height = 0;
+  // The picture's RGBA pixels as well, bottom row first, when the program
+  // keeps them (the paused game's); null when it is on the GPU only.
+  const std::uint8_t* pixels = nullptr;
   GLuint previous = 0;
   int previousWidth = 0, previousHeight = 0;
   float blend = 1;

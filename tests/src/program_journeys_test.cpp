@@ -816,32 +816,90 @@ TEST_F(ProgramJourneys, AChapterPlaysTheMusicOfThePackagesDataMusicFolder) {
   EXPECT_TRUE(audio.musicPlaying());
 }
 
-// The window's picture, RGB rows bottom first.
+// The window's picture, RGB rows top first.
 std::vector<std::uint8_t> windowPicture() {
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   return Renderer::readBack(kW, kH);
 }
 
-// The mean of R + G + B over columns [x0, x1) of rows [y0, y1).
-double brightness(const std::vector<std::uint8_t>& rgb, int x0, int x1, int y0, int y1) {
-  double sum = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      for (int c = 0; c < 3; ++c) sum += rgb[static_cast<std::size_t>((y * kW + x) * 3 + c)];
-  return sum / ((x1 - x0) * (y1 - y0));
+// The looks the pages over a paused game are drawn in: the remake look's
+// layers on the GPU, the classic look, and the remake look composed on the
+// CPU (the switch is read once a process: each case runs in its own).
+struct PausedLook {
+  const char* name;
+  const char* menustyle;
+  bool cpu;
+};
+const PausedLook kPausedLooks[] = {
+    {"the remake look on the GPU", "menustyle=1", false},
+    {"the classic look", "menustyle=0", false},
+    {"the remake look on the CPU", "menustyle=1", true},
+};
+
+struct PausedGameBackdrop : ProgramJourneys, ::testing::WithParamInterface<int> {
+  const PausedLook& look = kPausedLooks[GetParam()];
+  test::ScopedEnvValue cpu{"VESK_MENU_CPU", look.cpu ? "1" : nullptr};
+};
+
+// A GL texture's RGBA pixels, its bottom row first.
+std::vector<std::uint8_t> texturePixels(unsigned texture) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW * kH * 4));
+  static const auto getTexImage =
+      reinterpret_cast<PFNGLGETTEXIMAGEPROC>(SDL_GL_GetProcAddress("glGetTexImage"));
+  gl::BindTexture(GL_TEXTURE_2D, texture);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  getTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl::BindTexture(GL_TEXTURE_2D, 0);
+  return pixels;
 }
 
-// The pause menu's Settings over a game in the remake look (its layers on
-// the GPU): the page's backdrop is the paused game's last picture, here
-// with the light guns' white border around it, and a new texture each time
-// the settings open, long after the game's start freed the menus' own.
-TEST_F(ProgramJourneys, TheSettingsOverAPausedGameShowTheGamesPicture) {
+// How many colour bytes of a kW x kH RGBA picture, bottom row first, differ
+// from the window's picture read back (RGB, top row first).
+std::size_t differing(const std::uint8_t* rgba, const std::vector<std::uint8_t>& window) {
+  std::size_t differ = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c)
+        differ += rgba[static_cast<std::size_t>((y * kW + x) * 4 + c)] !=
+                  window[static_cast<std::size_t>(((kH - 1 - y) * kW + x) * 3 + c)];
+  return differ;
+}
+
+// How much brighter a picture shown on the screen is where the paused
+// game's picture has the pause menu's title ("PAUSED", a place no page
+// draws on) than where it is black around the word.
+double wordsShown(const std::vector<std::uint8_t>& game, const std::vector<std::uint8_t>& shown) {
+  double lit = 0, dark = 0;
+  int nLit = 0, nDark = 0;
+  for (int y = 172; y < 196; ++y)
+    for (int x = 220; x < 326; ++x) {
+      const auto sum = [x, y](const std::vector<std::uint8_t>& rgb) {
+        const std::size_t i = static_cast<std::size_t>((y * kW + x) * 3);
+        return rgb[i] + rgb[i + 1] + rgb[i + 2];
+      };
+      if (const int g = sum(game); g > 500) {
+        lit += sum(shown);
+        ++nLit;
+      } else if (g < 30) {
+        dark += sum(shown);
+        ++nDark;
+      }
+    }
+  return nLit > 0 && nDark > 0 ? lit / nLit - dark / nDark : 0;
+}
+
+// The pause menu's Settings over a game: in each look the page's backdrop
+// is the paused game's last picture, the pause menu's words on black, from
+// a new texture and new pixels each time the settings open, long after the
+// game's start freed the menus' own. Back in the game the front end holds
+// nothing of it, and the settings opened from the main menu show no game
+// behind them.
+TEST_P(PausedGameBackdrop, TheSettingsOverAPausedGameShowTheGamesPicture) {
+  SCOPED_TRACE(look.name);
   Player j(out, err);
-  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "gunborder=4", "menustyle=1"}));
-  for (int i = 0; i < 6 && j.session->screenState == kMenuScreen; ++i) {
-    j.key(SDLK_RETURN);  // Story Mode, Arcade, Start
-    j.pass(10);
-  }
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", look.menustyle}));
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.session->screenState, kGameScreen);
   j.pass(30);
   for (int i = 0; i < 50 && !j.l->pause.open; ++i) {
@@ -855,39 +913,53 @@ TEST_F(ProgramJourneys, TheSettingsOverAPausedGameShowTheGamesPicture) {
   ASSERT_EQ(j.session->screenState, kMenuScreen);
   ASSERT_TRUE(j.l->overGame);
   j.pass(3);
-  ASSERT_TRUE(j.f().layered) << "the GPU layers";
+  if (look.menustyle == std::string("menustyle=0")) {
+    ASSERT_EQ(j.f().pageLook, 1) << "a classic page";
+  } else {
+    ASSERT_GE(j.f().pageLook, 2) << "a remake page";
+    ASSERT_EQ(j.f().layered, !look.cpu) << (look.cpu ? "composed on the CPU" : "the GPU layers");
+  }
 
-  // The texture the page draws as its backdrop holds the game's picture.
-  const unsigned texture = j.f().layers->backdropTexture;
+  // What the page's backdrop is drawn from holds the game's picture: the
+  // texture the GPU draws and the pixels the CPU samples.
+  const unsigned texture = j.f().liveTexture;
   ASSERT_NE(texture, 0u);
   ASSERT_TRUE(gl::IsTexture(texture));
-  std::vector<std::uint8_t> shown(static_cast<std::size_t>(kW * kH * 4));
-  EXPECT_EQ(j.f().layers->backdropW, kW);
-  EXPECT_EQ(j.f().layers->backdropH, kH);
-  static const auto getTexImage =
-      reinterpret_cast<PFNGLGETTEXIMAGEPROC>(SDL_GL_GetProcAddress("glGetTexImage"));
-  gl::BindTexture(GL_TEXTURE_2D, texture);
-  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-  getTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
-  gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
-  gl::BindTexture(GL_TEXTURE_2D, 0);
-  std::size_t differ = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      for (int c = 0; c < 3; ++c)
-        differ += shown[static_cast<std::size_t>((y * kW + x) * 4 + c)] !=
-                  game[static_cast<std::size_t>(((kH - 1 - y) * kW + x) * 3 + c)];
-  EXPECT_EQ(differ, 0u) << "the backdrop is the last game frame";
-  EXPECT_FLOAT_EQ(j.f().layers->backdropAlpha, 1.0f);
+  EXPECT_EQ(j.f().liveW, kW);
+  EXPECT_EQ(j.f().liveH, kH);
+  EXPECT_EQ(differing(texturePixels(texture).data(), game), 0u) << "the texture is the last game frame";
+  ASSERT_NE(j.f().livePixels, nullptr);
+  EXPECT_EQ(differing(j.f().livePixels, game), 0u) << "the pixels are the last game frame";
+  if (j.f().layered) {
+    EXPECT_EQ(j.f().layers->backdropTexture, texture);
+    EXPECT_FLOAT_EQ(j.f().layers->backdropAlpha, 1.0f);
+  }
 
-  // On the screen: the border's white column at the window's left edge
-  // beside the black picture, both graded under the page.
+  // On the screen the pause menu's words, which the page does not cover,
+  // show through it, graded.
   const std::vector<std::uint8_t> menus = windowPicture();
-  EXPECT_GT(brightness(game, 0, 8, 60, 420), 600) << "the game's border";
-  EXPECT_LT(brightness(game, 24, 40, 60, 420), 10);
-  EXPECT_GT(brightness(menus, 0, 8, 60, 420), brightness(menus, 24, 40, 60, 420) + 60)
-      << "the border shows through the page's backdrop";
+  EXPECT_GT(wordsShown(game, menus), 10) << "the paused game shows through the page";
+
+  // Escape leaves the page for the pause menu.
+  for (int i = 0; i < 4 && j.session->screenState == kMenuScreen; ++i) j.key(SDLK_ESCAPE);
+  j.pass(2);
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  EXPECT_FALSE(j.l->overGame);
+  EXPECT_EQ(j.f().liveTexture, 0u);
+  EXPECT_EQ(j.f().livePixels, nullptr);
+  EXPECT_FALSE(gl::IsTexture(texture)) << "the picture's texture is freed";
+  EXPECT_TRUE(j.l->backdrop.pixels.empty()) << "and its pixels";
+
+  // The settings from the main menu: no game behind them.
+  ASSERT_NO_FATAL_FAILURE(j.leave());
+  j.pass(3);
+  ASSERT_NO_FATAL_FAILURE(j.act("Options"));
+  j.pass(3);
+  EXPECT_EQ(j.f().livePixels, nullptr);
+  EXPECT_LT(std::abs(wordsShown(game, windowPicture())), 4) << "no game behind the page";
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, PausedGameBackdrop, ::testing::Range(0, static_cast<int>(std::size(kPausedLooks))));
 
 // After a game with the Consumer TV filter the menus show their picture
 // through the same curve, and a click lands where a button shows; once the

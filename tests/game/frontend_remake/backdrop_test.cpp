@@ -1,5 +1,6 @@
 // The remake backdrop: the CPU picture of a synthetic sprite 209 (its
-// grading, tint, vignette and drift), when it is drawn again, what layered
+// grading, tint, vignette and drift) or of a picture in memory, when it is
+// drawn again, the classic pages over such a picture, what layered
 // mode tells the GPU, the Gallery and Scenes layers, the screenshot picture,
 // the shade and the pictures loaded beside it (logo, wordmark, preview base).
 #include <gtest/gtest.h>
@@ -178,6 +179,71 @@ TEST_F(RemakeBackdrop, RedrawsAtMostEvery50MsAndAtOnceWhenWidthStrengthOrAccentC
   EXPECT_EQ(fe.backdropRgb.size(), 854u * 480 * 3);
   fe.backdropKey = ~std::uint64_t{0};
   EXPECT_TRUE(fe.rBackground());
+}
+
+// A picture in memory (the paused game's, 2:1, rows bottom first): light
+// grey on top, dark grey below, black in its four leftmost columns. CPU
+// mode covers the 4:3 menu with it, centred (K = 30, the view from picture
+// column 5.33 on, so the black columns stay out), the right way up, and
+// draws it once: a still picture takes no step of the clock.
+TEST_F(RemakeBackdrop, APictureInMemoryIsStillCentredAndCutToTheMenuTheRightWayUp) {
+  grey209(120);
+  constexpr int kW = 32, kH = 16;
+  std::vector<std::uint8_t> bottomFirst = picture(kW, kH, [](int x, int y) {
+    const int v = x < 4 ? 0 : y < kH / 2 ? 40 : 200;  // y counts from the bottom row
+    return Rgb{v, v, v};
+  });
+  fe.livePixels = bottomFirst.data();
+  fe.liveW = kW;
+  fe.liveH = kH;
+  fe.clockMs = 0;
+  ASSERT_TRUE(fe.rBackground());
+  EXPECT_GT(at(320, 120)[0], 2 * at(320, 360)[0]) << "the light half on top";
+  // Grey 200 graded at the left edge is above 100; the black columns'
+  // would be 14 (the red addend) times the vignette.
+  EXPECT_GT(at(0, 120)[0], 60) << "the picture's black left columns are cut off";
+  fe.clockMs = 20000;
+  EXPECT_FALSE(fe.rBackground()) << "no drift";
+
+  // The pixels gone: the drifting sprite again.
+  fe.livePixels = nullptr;
+  EXPECT_TRUE(fe.rBackground());
+  EXPECT_EQ(at(320, 240), (Rgb{125, 40, 40})) << "sprite 209's grey 120";
+}
+
+// A classic page over a picture in memory: its backdrop picture gives way
+// to that picture, greyed with the quiet tint as under the classic pages
+// that show the view through, opaque; without the pixels the page's own
+// picture shows.
+TEST_F(RemakeBackdrop, AClassicPageOverAPictureInMemoryShowsItWithTheQuietTint) {
+  fe.menuSprites.addImage(167, 640, 480, picture(640, 480, [](int, int) { return Rgb{1, 2, 3}; }));
+  const std::vector<std::uint8_t> grey = picture(64, 48, [](int, int) { return Rgb{90, 90, 90}; });
+  fe.screenOptions();
+  ASSERT_EQ(fe.pageLook, 1);
+  std::vector<std::uint8_t> canvas;
+  fe.frame(canvas);
+  ASSERT_EQ(canvas.size(), 640u * 480 * 4);
+  const auto shown = [&](int x, int y) {
+    const std::uint8_t* p = canvas.data() + (std::size_t(y) * 640 + x) * 4;
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(shown(0, 0), (std::array<int, 4>{1, 2, 3, 255})) << "the page's own picture";
+
+  fe.livePixels = grey.data();
+  fe.liveW = 64;
+  fe.liveH = 48;
+  fe.frame(canvas);
+  EXPECT_EQ(at(320, 240), (Rgb{68, 48, 48})) << "the quiet tint, on the Options page too";
+  for (const auto& [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}})
+    EXPECT_EQ(shown(x, y), (std::array<int, 4>{27, 19, 19, 255}));
+  // The page without fonts draws nothing over it.
+  std::size_t unlike = 0;
+  for (int y = 0; y < 480; y += 7)
+    for (int x = 0; x < 640; x += 5) {
+      const Rgb b = at(x, y);
+      unlike += shown(x, y) != std::array<int, 4>{b[0], b[1], b[2], 255};
+    }
+  EXPECT_EQ(unlike, 0u) << "the whole canvas is the picture";
 }
 
 TEST_F(RemakeBackdrop, LayeredModeDescribesTheSpriteForTheGpuAndDrawsNothing) {

@@ -1,6 +1,6 @@
 // The in-game settings opened from the pause: the paused game's picture as
-// the backdrop texture, compared with Mesa's own read-back, and what the
-// front end is given.
+// the backdrop texture and its pixels, compared with Mesa's own read-back,
+// and what the front end is given.
 #include "src/loop/in_game_settings.h"
 
 #include <gtest/gtest.h>
@@ -58,18 +58,20 @@ TEST_F(InGameSettingsOpen, TheBackdropIsThePictureBottomRowFirstAndTheFrontEndGe
 
   ASSERT_EQ(opened.size(), 1u);
   const vesk::InGameSettings& o = opened[0];
-  EXPECT_EQ(o.backdrop.width, kWidth);
-  EXPECT_EQ(o.backdrop.height, kHeight);
-  ASSERT_NE(o.backdrop.texture, 0u);
+  ASSERT_EQ(o.backdrop, &loop->backdrop) << "the loop's own record, not a copy";
+  EXPECT_EQ(o.backdrop->width, kWidth);
+  EXPECT_EQ(o.backdrop->height, kHeight);
+  ASSERT_NE(o.backdrop->texture, 0u);
   GLuint fbo = 0;
   gl::GenFramebuffers(1, &fbo);
   gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o.backdrop.texture, 0);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o.backdrop->texture, 0);
   std::vector<std::uint8_t> texture(mesa.size());
   gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::DeleteFramebuffers(1, &fbo);
   EXPECT_EQ(texture, mesa) << "the texture holds the picture as GL reads it, bottom row first";
+  EXPECT_EQ(o.backdrop->pixels, mesa) << "and the pages composed on the CPU the same pixels";
 
   EXPECT_EQ(o.difficulty, 3);
   EXPECT_EQ(o.lives, 4);

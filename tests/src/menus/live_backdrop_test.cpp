@@ -1,6 +1,11 @@
 // The live menu background's record as the remake backdrop's input: what
-// the GPU is told to show follows the record from frame to frame.
+// the GPU is told to show follows the record from frame to frame, and a
+// picture in memory is drawn on the CPU.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "game/frontend/frontend.h"
 #include "game/frontend/remake_layers.h"
@@ -49,6 +54,32 @@ TEST(LiveBackdrop, TheRecordDecidesWhatTheLayeredBackdropShows) {
   EXPECT_EQ(l.backdropPixels, fe.backdropArt.data());
   EXPECT_EQ(l.fromTexture, 0u);
   EXPECT_FLOAT_EQ(l.backdropAlpha, 1);
+}
+
+// The paused game's picture in memory is drawn on the CPU; when the settings
+// close and open again over a new pause whose pixels lie where the last
+// one's lay, the new picture is drawn, not the one kept.
+TEST(LiveBackdrop, ANewPictureInMemoryIsDrawnAnewWhereverItLies) {
+  game::Frontend fe;
+  fe.pageId = game::Frontend::kOptions;
+  std::vector<std::uint8_t> pixels(4 * 4 * 4, 200);
+  BackgroundRecord r;
+  r.texture = 5;
+  r.width = r.height = 4;
+  r.pixels = pixels.data();
+  liveBackdropInputs(r, fe);
+  EXPECT_EQ(fe.livePixels, pixels.data());
+  ASSERT_TRUE(fe.rBackground());
+  const std::uint8_t first = fe.backdropRgb[(240 * 640 + 320) * 3];
+  liveBackdropInputs(r, fe);
+  EXPECT_FALSE(fe.rBackground()) << "the same picture, kept";
+
+  liveBackdropInputs(BackgroundRecord{}, fe);  // closed
+  EXPECT_EQ(fe.livePixels, nullptr);
+  std::fill(pixels.begin(), pixels.end(), std::uint8_t{20});
+  liveBackdropInputs(r, fe);  // the next pause's picture at the same address
+  ASSERT_TRUE(fe.rBackground());
+  EXPECT_LT(fe.backdropRgb[(240 * 640 + 320) * 3], first);
 }
 
 }  // namespace
