@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace vesk::test {
@@ -213,6 +214,85 @@ void ArcadeRegions::attractOrder(const std::vector<std::pair<int, int>>& next) {
   for (std::uint32_t region = 0; region < 8; ++region) put32(program, kTables + 4 * region, kOrder);
   for (const auto& [mode, following] : next)
     put8(program, kOrder + static_cast<std::uint32_t>(mode), static_cast<std::uint8_t>(following));
+}
+
+void ArcadeRegions::fight() {
+  // The program's tables: the chapter's start list, the seat states, the
+  // game over map's start list, the event scripts, their operations, the
+  // spawn routine by kind, and the camera's mode routines, first slot
+  // routines, job starts and scripted set-ups and frames.
+  constexpr std::uint32_t kStartList = 0xAB210, kSeatStates = 0xA8790, kEventLists = 0xE0000,
+                          kOperations = 0xC6510, kSpawnRoutines = 0xAFDE0, kMapStarters = 0xC5440;
+  constexpr std::uint32_t kCameraModeRoutines = 0xAB3E0, kCameraSlotRoutines = 0xAB4F0,
+                          kCameraJobStarts = 0xB00E0, kScriptedSetups = 0xAB4A8, kScriptedFrames = 0xAB3F0;
+  // The chapter's starters: the players', camera, attack-slot and event tasks.
+  const std::uint32_t starters[] = {0x5D30, 0x2B3A0, 0x31D40, 0x66A10, 0};
+  for (std::uint32_t k = 0; k < std::size(starters); ++k) put32(program, kStartList + 4 * k, starters[k]);
+  // Each seat state's routine and whether a seat in it is out of the game:
+  // 1 continued, 2 rejoining, 3 joining, 4 out of lives, 5 in play, 6 game
+  // over, 7 idle, 9 waiting.
+  const struct {
+    std::uint32_t state, routine;
+    bool out;
+  } states[] = {{0, 0x347A0, true},  {1, 0x4F80, false}, {2, 0x4FE0, false}, {3, 0x4FF0, false}, {4, 0x5260, true},
+                {5, 0x50B0, false},  {6, 0x5470, true},  {7, 0x55B0, true},  {8, 0x347A0, true},  {9, 0x5620, true}};
+  for (const auto& s : states) {
+    put32(program, kSeatStates + 8 * s.state, s.routine);
+    put8(program, kSeatStates + 8 * s.state + 4, s.out ? 1 : 0);
+  }
+  // The game over's route map: its route task, which ends the map, and a
+  // route of one step on every row of every chapter (a segment, then the
+  // end of the row's list).
+  put32(program, kMapStarters, 0x5D4D0);
+  constexpr std::uint32_t kSegments = 0xC1810, kSegmentRowBytes = 192, kSegmentRows = 4 * 20;
+  for (std::uint32_t at = kSegments - kSegmentRowBytes; at < kSegments + kSegmentRowBytes * kSegmentRows;
+       at += kSegmentRowBytes) {
+    put16(program, at + 4, 1);
+    put16(program, at + 12, 0xFFFF);
+  }
+  // Routines: the spawn, camera-job, frame-wait and next-event operations;
+  // the camera's job runner, job 33, its idle frame and the program's empty
+  // routine; the slug's start.
+  constexpr std::uint32_t kSpawn = 0x315C0, kCameraJob = 0x66C90, kWaitFrames = 0x66D60, kNextEvent = 0x67A90;
+  constexpr std::uint32_t kRunJobs = 0x2B2F0, kFightJob = 0x2CEF0, kIdle = 0x2C050, kEmpty = 0x347A0;
+  constexpr std::uint32_t kSlugStart = 0x61FD0, kSlug = 141;
+  // Where they are laid: the areas and events of every chapter, the
+  // script, the slugs' spawn records.
+  constexpr std::uint32_t kAreas = 0x1E0000, kEvents = 0x1E0100, kScript = 0x1E0400, kRecords = 0x1E0500;
+  constexpr std::uint32_t kChapters = 8, kAreaCount = 16, kEventCount = 128, kRecordBytes = 40;
+  enum : std::uint32_t { kOpSpawn = 1, kOpCameraJob = 2, kOpWaitFrames = 3, kOpNextEvent = 4 };
+  for (std::uint32_t c = 0; c < kChapters; ++c) put32(program, kEventLists + 4 * c, kAreas);
+  for (std::uint32_t a = 0; a < kAreaCount; ++a) put32(program, kAreas + 4 * a, kEvents);
+  for (std::uint32_t e = 0; e < kEventCount; ++e) put32(program, kEvents + 4 * e, kScript);
+  put32(program, kOperations + 4 * kOpSpawn, kSpawn);
+  put32(program, kOperations + 4 * kOpCameraJob, kCameraJob);
+  put32(program, kOperations + 4 * kOpWaitFrames, kWaitFrames);
+  put32(program, kOperations + 4 * kOpNextEvent, kNextEvent);
+  // The camera runs its jobs; job 33 in scripted mode 0 turns to the fight
+  // and leaves the camera where it is.
+  put32(program, kCameraModeRoutines + 4, kRunJobs);
+  put32(program, kCameraSlotRoutines, kEmpty);
+  put32(program, kCameraJobStarts + 4 * 33, kFightJob);
+  put32(program, kScriptedSetups, kEmpty);
+  put32(program, kScriptedFrames, kIdle);
+  put32(program, kSpawnRoutines + 4 * kSlug, kSlugStart);
+  // The script: the camera job (type 33, two parameter words: mode 0), the
+  // spawn of the two slugs, a wait of 150 frames (past a hit's
+  // invulnerability), then the next event, which is this script again.
+  const std::uint32_t script[] = {kOpCameraJob, 33, 0, 0, kOpSpawn, kRecords, kRecords + kRecordBytes, 0xFFFFFFFFu,
+                                  kOpWaitFrames, 150, kOpNextEvent};
+  for (std::uint32_t k = 0; k < std::size(script); ++k) put32(program, kScript + 4 * k, script[k]);
+  // The slugs' records: the kind, 20 in front of the camera (which looks
+  // along x), no placement by the matrix, one point of life, and set-up 0
+  // or 1: with two players the first leaps at seat 2, the second (60 frames
+  // later) at seat 1; with one, both at the player.
+  for (std::uint32_t setup = 0; setup < 2; ++setup) {
+    const std::uint32_t record = kRecords + kRecordBytes * setup;
+    put32(program, record, kSlug);
+    putF(program, record + 8, -20.0f);
+    put16(program, record + 34, 1);
+    put8(program, record + 37, static_cast<std::uint8_t>(setup));
+  }
 }
 
 void ArcadeRegions::write(const std::string& dir) const {

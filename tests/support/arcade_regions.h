@@ -93,6 +93,18 @@ class ArcadeRegions {
   // follows each (mode, next) pair's mode.
   void attractOrder(const std::vector<std::pair<int, int>>& next);
 
+  // A fight that every chapter, area and event starts, in place of the
+  // default regions' chapters, where no task of the chapter runs and
+  // nothing ever hits a player. The chapter's start list makes the players',
+  // camera, attack-slot and event tasks; the seat states have their
+  // routines, and the game over's route map a route to draw and end. Every
+  // event script turns the camera to a fight (a camera job of type 33) and
+  // sends two slugs (kind 141) from just in front of the camera, which leap
+  // at the players and hit a seat each, then waits 150 frames and goes on to
+  // the next event, the same script: the players are hit until they are out
+  // of lives.
+  void fight();
+
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
   void write(const std::string& dir) const;
 };
