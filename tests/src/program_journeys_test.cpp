@@ -59,14 +59,18 @@ constexpr int kTextLine = 24;  // the menu font's height
 // One run of the program as a player starts it: its own settings folder
 // (VESK_PREF_DIR), game files, wiring, session and main loop.
 struct Player {
-  Player(std::FILE* out, std::FILE* err) : out(out), err(err) {
+  // A fight: every chapter of the regions sends an attacker (see
+  // ArcadeRegions::fight); else nothing ever hits a player.
+  Player(std::FILE* out, std::FILE* err, bool fight = false) : out(out), err(err) {
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
     // Pictures a click finds by their size: the select's arrows, the
     // chapter and boss tiles.
     for (int n = 216; n <= 219; ++n) pc.sprite(n, 24, 24, 1);
     for (int n = 227; n <= 236; ++n) pc.sprite(n, 96, 96, 1);
     pc.write();
-    test::ArcadeRegions().write(regions.path().string());
+    test::ArcadeRegions arcade;
+    if (fight) arcade.fight();
+    arcade.write(regions.path().string());
     regions.write("copro_data.bin", std::string(0x400, '\0'));
     wireProgram(p);
     p.setupWindow.launcher = &launcher;
@@ -277,6 +281,19 @@ struct Player {
   }
 
 
+
+  // Plays on, the player doing nothing, until the game's end gives way:
+  // the game over's choice shows, or the game screen leaves this game for
+  // the menus or the attract.
+  void playToTheEnd() {
+    const game::Runtime* game = &rt();
+    for (int i = 0; i < 4000 && l->running && !l->pause.open && session->screenState == kGameScreen && &rt() == game;
+         ++i)
+      pass();
+    ASSERT_TRUE(l->pause.open || session->screenState != kGameScreen || &rt() != game)
+        << "the game is not over at frame " << rt().frameNumber;
+    pass(3);
+  }
 
   // What the booted game is.
   int chapter() { return rt().mem.u8(A::kChapter); }
@@ -548,6 +565,133 @@ TEST_F(ProgramJourneys, ARetriedChapterIsNotWhereTheNextArcadeGameStarts) {
   checkBooted(j, Booted{});
 }
 
+// Escape until the main menu's first group shows, then Arcade: a plain
+// chapter-1 game.
+void plainArcadeFromTheMenus(Player& j) {
+  for (int i = 0; i < 4 && !(j.session->screenState == kMenuScreen && j.f().pageId == Frontend::kMainMenu &&
+                             j.f().mainGroup == 0);
+       ++i) {
+    j.key(SDLK_ESCAPE);
+    j.pass(3);
+  }
+  ASSERT_EQ(j.f().pageId, Frontend::kMainMenu) << j.pageTexts();
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  checkBooted(j, Booted{});
+  EXPECT_EQ(j.mode(), kModePlay);
+}
+
+// The menus on the fight's regions, with no Character Select and one life
+// (one at most), so that the fight's first hit on the player ends the game;
+// the steps up to the game they start.
+void startAFight(Player& j, std::vector<std::string> settings, const std::vector<std::string>& steps) {
+  settings.insert(settings.end(), {"charselect=0", "startlives=1", "maxlives=1"});
+  ASSERT_NO_FATAL_FAILURE(j.open(settings));
+  for (const std::string& step : steps) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+}
+
+// A game over by play: the fight's slugs hit the player until the game is
+// over; chapterretry= decides whether it offers Retry Chapter, which plays
+// the same chapter again, and title= where it goes without one.
+TEST_F(ProgramJourneys, AGameOverByPlayOffersChapterRetryOrGoesBackToTheMenus) {
+  const struct Case {
+    const char* name;
+    std::vector<std::string> settings, steps;
+    int chapter;           // the chapter played, and played again
+    bool retry;            // the game over offers Retry Chapter, and it is taken
+    const char* end;       // else where the game over goes
+  } cases[] = {
+      {"Arcade, chapterretry=1", {"chapterretry=1"}, {"Story Mode", "Arcade", "Start"}, 0, true, nullptr},
+      {"Chapter Select 3, chapterretry=1",
+       {"chapterretry=1"},
+       {"Story Mode", "Chapter Select", "Chapter 3", "Start"},
+       2,
+       true,
+       nullptr},
+      {"Arcade, chapterretry=0, title=0",
+       {"chapterretry=0", "title=0"},
+       {"Story Mode", "Arcade", "Start"},
+       0,
+       false,
+       "front end: game over -> the main menu"},
+      {"Arcade, chapterretry=0, title=1",
+       {"chapterretry=0", "title=1"},
+       {"Story Mode", "Arcade", "Start"},
+       0,
+       false,
+       "front end: game over -> the attract"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player j(out, err, true);
+    ASSERT_NO_FATAL_FAILURE(startAFight(j, c.settings, c.steps));
+    ASSERT_EQ(j.chapter(), c.chapter);
+    const game::Runtime* played = &j.rt();
+    ASSERT_NO_FATAL_FAILURE(j.playToTheEnd());
+    EXPECT_EQ(j.log.count("[runtime] player 1 hit: lives 0"), 1) << "the fight took the player's life";
+    if (c.retry) {
+      ASSERT_TRUE(j.l->pause.open && j.l->pause.gameOver) << "the game over's choice";
+      EXPECT_EQ(pauseLinesOf(j.l->pause), (std::vector<std::string>{"GAME OVER", "Retry Chapter", "Exit"}));
+      j.key(SDLK_RETURN);
+      j.pass(2);
+      ASSERT_NE(&j.rt(), played) << "the retry's new game";
+      EXPECT_EQ(j.log.count("[runtime] Chapter Retry: chapter " + std::to_string(c.chapter + 1) +
+                            " again (P1 0 points, 1 lives; P2 out)"),
+                1)
+          << ::testing::PrintToString(j.log.lines());
+      EXPECT_FALSE(j.l->pause.open);
+      EXPECT_EQ(j.session->screenState, kGameScreen);
+      EXPECT_EQ(j.chapter(), c.chapter);
+      EXPECT_EQ(j.mode(), kModePlay);
+      // The chapter plays again, up to its next game over.
+      ASSERT_NO_FATAL_FAILURE(j.playToTheEnd());
+      EXPECT_EQ(j.log.count("[runtime] player 1 hit: lives 0"), 2);
+      EXPECT_TRUE(j.l->pause.open && j.l->pause.gameOver);
+    } else {
+      EXPECT_FALSE(j.l->pause.open) << "no choice without Chapter Retry";
+      EXPECT_EQ(j.log.count("game over: Retry Chapter / Exit"), 0);
+      EXPECT_EQ(j.log.count(c.end), 1) << ::testing::PrintToString(j.log.lines());
+      if (j.p.start.settings.title) {
+        EXPECT_EQ(j.session->screenState, kGameScreen);
+        EXPECT_EQ(j.rt().attractBegun, 1) << "the attract";
+      } else {
+        EXPECT_EQ(j.session->screenState, kMenuScreen);
+        EXPECT_EQ(j.f().pageId, Frontend::kMainMenu);
+      }
+    }
+  }
+}
+
+// A mode played to its end by the fight's slugs: PC Mode's result goes to
+// its table, Horde and the typing game end as a game over does (back to the
+// main menu with title=0); then Arcade is a plain chapter-1 game.
+TEST_F(ProgramJourneys, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
+  const struct Case {
+    const char* name;
+    std::vector<std::string> settings, steps;
+    const char* modeLine;  // the boot's line of the mode
+    int page, table;       // the page the end shows, and its table (-1 none)
+  } cases[] = {
+      {"PC Mode", {}, {"Story Mode", "PC Mode", "1", "Start", "Start"}, "PC Mode: characters", Frontend::kHighScores, 8},
+      {"Horde", {"title=0"}, {"More Modes", "Horde", "Normal", "Start"}, "Horde Mode: Normal", Frontend::kMainMenu, -1},
+      {"the typing game", {"title=0"}, {"More Modes", "Keyfright 0", "Play"}, "Keyfright 0", Frontend::kMainMenu, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player j(out, err, true);
+    ASSERT_NO_FATAL_FAILURE(startAFight(j, c.settings, c.steps));
+    EXPECT_GT(j.log.count(c.modeLine), 0) << ::testing::PrintToString(j.log.lines());
+    ASSERT_NO_FATAL_FAILURE(j.playToTheEnd());
+    EXPECT_GT(j.log.count("[runtime] player 1 hit: lives 0"), 0) << "the fight took the player's lives";
+    ASSERT_EQ(j.session->screenState, kMenuScreen);
+    EXPECT_EQ(j.f().pageId, c.page) << j.pageTexts();
+    if (c.table >= 0) { EXPECT_EQ(j.f().rankingTable, c.table); }
+    ASSERT_NO_FATAL_FAILURE(plainArcadeFromTheMenus(j));
+  }
+}
+
 // The Scenes page's Attract Demo runs the attract whatever title= says; a
 // key goes back to the Scenes page.
 TEST_F(ProgramJourneys, AttractDemoPlaysTheAttractAndAKeyGoesBackToTheScenesPage) {
@@ -588,17 +732,7 @@ TEST_F(ProgramJourneys, TheOpeningSplashEndsInTheBootsAttractThenTheMenus) {
 // chapter 1 with the seats and routes of a plain game, which offers Chapter
 // Retry.
 void plainArcadeAfterTheViewer(Player& j) {
-  for (int i = 0; i < 4 && !(j.session->screenState == kMenuScreen && j.f().pageId == Frontend::kMainMenu &&
-                             j.f().mainGroup == 0);
-       ++i) {
-    j.key(SDLK_ESCAPE);
-    j.pass(3);
-  }
-  ASSERT_EQ(j.f().pageId, Frontend::kMainMenu) << j.pageTexts();
-  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
-  ASSERT_EQ(j.session->screenState, kGameScreen);
-  j.pass(5);
-  checkBooted(j, Booted{});
+  ASSERT_NO_FATAL_FAILURE(plainArcadeFromTheMenus(j));
   EXPECT_EQ(j.p.run.sceneEntry, -1);
   EXPECT_TRUE(j.p.parts.loop.game.retryOffered(j.rt())) << "a plain game offers Chapter Retry";
 }

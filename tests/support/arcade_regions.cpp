@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace vesk::test {
@@ -32,8 +33,19 @@ constexpr std::uint64_t kStartList = 0xAB210;
 constexpr std::uint32_t kScriptStart = 0x66A10;
 constexpr std::uint64_t kEventOperations = 0xC6510;
 constexpr std::uint64_t kEventLists = 0xE0000;
-constexpr std::uint64_t kAreaList = 0x1E0000, kEventList = 0x1E0100, kScript = 0x1E0200;
-constexpr int kChapters = 8, kAreas = 64, kEvents = 8;
+constexpr std::uint64_t kAreaList = 0x1E0000, kEventList = 0x1E0100, kScript = 0x1E0300;
+// The builder's script takes at most this many words; what a fixture lays
+// beside it starts at kAfterScript.
+constexpr std::uint64_t kScriptWords = 64, kAfterScript = kScript + 4 * kScriptWords;
+constexpr int kChapters = 8, kAreas = 64, kEvents = 128;
+// The camera's tables: its modes' routines, its slots' routines, its jobs'
+// start routines. Its task's start routine, its job runner, the event
+// operations CCTB (a camera job) and WAIT_FRM, and the program's empty
+// routine.
+constexpr std::uint64_t kCameraModeRoutines = 0xAB3E0, kCameraSlotRoutines = 0xAB4F0, kCameraJobStarts = 0xB00E0;
+constexpr std::uint32_t kCameraStart = 0x2B3A0, kRunJobs = 0x2B2F0, kCameraJob = 0x66C90, kWaitFrames = 0x66D60;
+constexpr std::uint32_t kEmpty = 0x347A0;
+constexpr std::uint32_t kForever = 0x7FFFFFFF;  // frames WAIT_FRM waits
 
 void save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -234,9 +246,12 @@ void ArcadeRegions::solidTextTiles() {
 }
 
 void ArcadeRegions::startScript(const std::vector<std::uint32_t>& operations,
-                                const std::vector<std::uint32_t>& script) {
-  put32(program, kStartList, kScriptStart);
-  put32(program, kStartList + 4, 0);
+                                const std::vector<std::uint32_t>& script,
+                                const std::vector<std::uint32_t>& starters) {
+  if (script.size() > kScriptWords) throw std::logic_error("an event script longer than the builder lays out");
+  const std::vector<std::uint32_t>& started = starters.empty() ? std::vector<std::uint32_t>{kScriptStart} : starters;
+  for (std::size_t k = 0; k < started.size(); ++k) put32(program, kStartList + 4 * k, started[k]);
+  put32(program, kStartList + 4 * started.size(), 0);
   for (std::size_t n = 0; n < operations.size(); ++n) put32(program, kEventOperations + 4 * (n + 1), operations[n]);
   for (int c = 0; c < kChapters; ++c) put32(program, kEventLists + 4 * std::uint64_t(c), kAreaList);
   for (int a = 0; a < kAreas; ++a) put32(program, kAreaList + 4 * std::uint64_t(a), kEventList);
@@ -247,39 +262,95 @@ void ArcadeRegions::startScript(const std::vector<std::uint32_t>& operations,
 void ArcadeRegions::openingScene() {
   constexpr std::uint32_t kScene = 0;
   constexpr std::uint32_t kFirstStep = 0x4BAB0;  // the scene's first step routine
-  // The tables the camera reads: its modes' routines, the set-ups its reset
-  // runs, its slots' routines, the jobs' start routines, the scenes' first
-  // steps.
-  constexpr std::uint32_t kModeRoutines = 0xAB3E0, kSetups = 0xAB460, kSlotRoutines = 0xAB4F0;
-  constexpr std::uint32_t kJobStarts = 0xB00E0, kSceneTable = 0xC0C60;
-  // The camera task's start routine, the program's empty routine, the event
-  // operations CCTB (a camera job) and WAIT_FRM, the job runner and the scene
-  // job's start.
-  constexpr std::uint32_t kCameraStart = 0x2B3A0, kNop = 0x347A0;
-  constexpr std::uint32_t kCctb = 0x66C90, kWaitFrames = 0x66D60, kRunJobs = 0x2B2F0, kSceneJob = 0x2CF80;
+  // The set-ups the camera's reset runs, the scenes' first steps, the scene
+  // job's start routine.
+  constexpr std::uint64_t kSetups = 0xAB460, kSceneTable = 0xC0C60;
+  constexpr std::uint32_t kSceneJob = 0x2CF80;
   constexpr std::uint32_t kSceneJobType = 18;  // one parameter: the scene
   constexpr std::uint32_t kCameraMode = 1;     // the camera's reset sets it
-  constexpr std::uint32_t kForever = 0x7FFFFFFF;
-  // Chapter 1's own lists and script, after the builder's.
-  constexpr std::uint64_t kSceneAreas = 0x1E0300, kSceneEvents = 0x1E0400, kSceneScript = 0x1E0500;
+  // Chapter 1's own areas, events and script, after the builder's.
+  constexpr std::uint64_t kSceneAreas = kAfterScript, kSceneEvents = kSceneAreas + 4 * kAreas;
+  constexpr std::uint64_t kSceneScript = kSceneEvents + 4 * kEvents;
 
   // Every chapter's script waits (operation 2); chapter 1's first queues the
-  // scene job (operation 1).
-  startScript({kCctb, kWaitFrames}, {2, kForever});
+  // scene job (operation 1). The chapter's start starts the event script,
+  // then the camera's task.
+  startScript({kCameraJob, kWaitFrames}, {2, kForever}, {kScriptStart, kCameraStart});
   for (int a = 0; a < kAreas; ++a) put32(program, kSceneAreas + 4 * std::uint64_t(a), kSceneEvents);
   for (int e = 0; e < kEvents; ++e) put32(program, kSceneEvents + 4 * std::uint64_t(e), kSceneScript);
   const std::uint32_t script[] = {1, kSceneJobType, kScene, 2, kForever};
   for (std::size_t k = 0; k < std::size(script); ++k) put32(program, kSceneScript + 4 * k, script[k]);
   put32(program, kEventLists, kSceneAreas);
-  // The chapter's start also starts the camera's task.
-  put32(program, kStartList + 4, kCameraStart);
-  put32(program, kStartList + 8, 0);
-  put32(program, kModeRoutines + 4 * kCameraMode, kRunJobs);
-  for (std::uint32_t slot = 0; slot < 6; ++slot) put32(program, kSlotRoutines + 4 * slot, kNop);
-  put32(program, kSetups, kNop);                          // mode 0, sub-mode 0
-  put32(program, kSetups + 36 * kCameraMode + 4, kNop);  // mode 1, sub-mode 1
-  put32(program, kJobStarts + 4 * kSceneJobType, kSceneJob);
+  put32(program, kCameraModeRoutines + 4 * kCameraMode, kRunJobs);
+  for (std::uint32_t slot = 0; slot < 6; ++slot) put32(program, kCameraSlotRoutines + 4 * slot, kEmpty);
+  put32(program, kSetups, kEmpty);                          // mode 0, sub-mode 0
+  put32(program, kSetups + 36 * kCameraMode + 4, kEmpty);  // mode 1, sub-mode 1
+  put32(program, kCameraJobStarts + 4 * kSceneJobType, kSceneJob);
   put32(program, kSceneTable + 4 * kScene, kFirstStep);
+}
+
+void ArcadeRegions::fight() {
+  // The program's tables: the seat states, the game over map's start list,
+  // the spawn routine by kind, and the camera's scripted set-ups and frames.
+  constexpr std::uint32_t kSeatStates = 0xA8790, kSpawnRoutines = 0xAFDE0, kMapStarters = 0xC5440;
+  constexpr std::uint32_t kScriptedSetups = 0xAB4A8, kScriptedFrames = 0xAB3F0;
+  // Each seat state's routine and whether a seat in it is out of the game:
+  // 1 continued, 2 rejoining, 3 joining, 4 out of lives, 5 in play, 6 game
+  // over, 7 idle, 9 waiting.
+  const struct {
+    std::uint32_t state, routine;
+    bool out;
+  } states[] = {{0, 0x347A0, true},  {1, 0x4F80, false}, {2, 0x4FE0, false}, {3, 0x4FF0, false}, {4, 0x5260, true},
+                {5, 0x50B0, false},  {6, 0x5470, true},  {7, 0x55B0, true},  {8, 0x347A0, true},  {9, 0x5620, true}};
+  for (const auto& s : states) {
+    put32(program, kSeatStates + 8 * s.state, s.routine);
+    put8(program, kSeatStates + 8 * s.state + 4, s.out ? 1 : 0);
+  }
+  // The game over's route map: its route task, which ends the map, and a
+  // route of one step on every row of every chapter (a segment, then the
+  // end of the row's list).
+  put32(program, kMapStarters, 0x5D4D0);
+  constexpr std::uint32_t kSegments = 0xC1810, kSegmentRowBytes = 192, kSegmentRows = 4 * 20;
+  for (std::uint32_t at = kSegments - kSegmentRowBytes; at < kSegments + kSegmentRowBytes * kSegmentRows;
+       at += kSegmentRowBytes) {
+    put16(program, at + 4, 1);
+    put16(program, at + 12, 0xFFFF);
+  }
+  // Routines: the spawn and next-event operations; camera job 33 and its
+  // idle frame; the slug's start.
+  constexpr std::uint32_t kSpawn = 0x315C0, kNextEvent = 0x67A90;
+  constexpr std::uint32_t kFightJob = 0x2CEF0, kIdle = 0x2C050;
+  constexpr std::uint32_t kSlugStart = 0x61FD0, kSlug = 141;
+  // The slugs' spawn records, after the script.
+  constexpr std::uint32_t kRecords = kAfterScript, kRecordBytes = 40;
+  enum : std::uint32_t { kOpSpawn = 1, kOpCameraJob = 2, kOpWaitFrames = 3, kOpNextEvent = 4 };
+  // The script: the camera job (type 33, two parameter words: mode 0), the
+  // spawn of the two slugs, a wait of 150 frames (past a hit's
+  // invulnerability), then the next event, which is this script again. The
+  // chapter's start makes the players', camera, attack-slot and event tasks.
+  startScript({kSpawn, kCameraJob, kWaitFrames, kNextEvent},
+              {kOpCameraJob, 33, 0, 0, kOpSpawn, kRecords, kRecords + kRecordBytes, 0xFFFFFFFFu, kOpWaitFrames, 150,
+               kOpNextEvent},
+              {0x5D30, kCameraStart, 0x31D40, kScriptStart});
+  // The camera runs its jobs; job 33 in scripted mode 0 turns to the fight
+  // and leaves the camera where it is.
+  put32(program, kCameraModeRoutines + 4, kRunJobs);
+  put32(program, kCameraSlotRoutines, kEmpty);
+  put32(program, kCameraJobStarts + 4 * 33, kFightJob);
+  put32(program, kScriptedSetups, kEmpty);
+  put32(program, kScriptedFrames, kIdle);
+  put32(program, kSpawnRoutines + 4 * kSlug, kSlugStart);
+  // The slugs' records: the kind, 20 in front of the camera (which looks
+  // along x), no placement by the matrix, one point of life, and set-up 0
+  // or 1: with two players the first leaps at seat 2, the second (60 frames
+  // later) at seat 1; with one, both at the player.
+  for (std::uint32_t setup = 0; setup < 2; ++setup) {
+    const std::uint32_t record = kRecords + kRecordBytes * setup;
+    put32(program, record, kSlug);
+    putF(program, record + 8, -20.0f);
+    put16(program, record + 34, 1);
+    put8(program, record + 37, static_cast<std::uint8_t>(setup));
+  }
 }
 
 void ArcadeRegions::write(const std::string& dir) const {

@@ -98,16 +98,29 @@ class ArcadeRegions {
   // font and the 2D layer's text show.
   void solidTextTiles();
   // A chapter start that runs an event script: the chapter's start list
-  // names the routine that starts the script, every chapter's areas and
-  // events begin with `script` (operation numbers and their operands), and
-  // operation n + 1 is the routine operations[n].
-  void startScript(const std::vector<std::uint32_t>& operations, const std::vector<std::uint32_t>& script);
+  // names the routines of `starters` (by default the one that starts the
+  // script alone), every chapter's areas and events begin with `script`
+  // (operation numbers and their operands), and operation n + 1 is the
+  // routine operations[n].
+  void startScript(const std::vector<std::uint32_t>& operations, const std::vector<std::uint32_t>& script,
+                   const std::vector<std::uint32_t>& starters = {});
   // Chapter 1's event script starts player scene 00 (the Scenes page's
   // first row) as the arcade's scripts start a scene: its first event
   // queues the camera's scene job, whose start routine the scene table
   // names, and then waits; the camera's mode 1 runs the job ring, so the
   // scene starts in the chapter's first frames.
   void openingScene();
+  // A fight that every chapter, area and event starts, in place of the
+  // default regions' chapters, where no task of the chapter runs and
+  // nothing ever hits a player. The chapter's start list makes the players',
+  // camera, attack-slot and event tasks; the seat states have their
+  // routines, and the game over's route map a route to draw and end. Every
+  // event script turns the camera to a fight (a camera job of type 33) and
+  // sends two slugs (kind 141) from just in front of the camera, which leap
+  // at the players and hit a seat each, then waits 150 frames and goes on to
+  // the next event, the same script: the players are hit until they are out
+  // of lives.
+  void fight();
 
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
   void write(const std::string& dir) const;

@@ -556,6 +556,47 @@ def modes_then_a_plain_game(player):
     ends_in_a_game(run, ("arcade-1", "arcade-2"), 1)
 
 
+# From the main menu on: Story Mode, PC Mode; on the players page 3 (the
+# count row above Start), then player 2's row switched to the computer, and
+# Start (left of Back, below the seats' rows); on the PC Mode page player 3's
+# Ready (below its arrows), then player 1's (right of its arrows), which
+# starts the game; the game, which the script ends. The PC Mode page's keys
+# come some passes apart: four passes apart, a run on a quiet machine lost
+# one of them.
+PC_MODE_CPU_SEAT = ["0:Return", "12:Down", "16:Return", "32:Up", "36:Right", "40:Right", "44:Return", "56:Left",
+                    "60:Down", "64:Return", "70:shot=seats", "76:Down", "80:Down", "84:Left", "88:Return",
+                    "102:shot=pc-mode", "126:Down", "150:Down", "174:Return", "198:Up", "222:Up", "246:Right",
+                    "270:Return", "300:shot=game-1", "330:shot=game-2", "340:quit"]
+
+# The program's line when the PC Mode portraits are ready (loaded, made, or
+# given up on), after which the PC Mode page is built once more.
+PORTRAITS_READY = r"^INFO: PC Mode portraits: (from .*|made in \d+ ms, kept in .*|.* \(the extras without pictures\))$"
+
+
+def pc_mode_with_a_cpu_seat(player):
+    """The first run's settings folder: PC Mode for three players, player 2
+    the computer's: the game boots PC Mode with that CPU seat and the
+    players in play. The menus make the PC Mode portraits one a pass from
+    their first pass on and build the PC Mode page again when they are
+    ready; the walk over the page comes after that, which the log shows."""
+    first = first_run(player)
+    run = player.play("pc-mode", [], ";".join(TO_THE_MENUS + at(64, PC_MODE_CPU_SEAT)), prefs=first.prefs)
+    ready = re.search(PORTRAITS_READY, run.log, re.MULTILINE)
+    seats = run.log.find("screenshot: " + run.shot("seats"))
+    step("the portraits", ready and 0 <= ready.start() < seats,
+         "the PC Mode portraits were not ready before the PC Mode page: %s" % (ready.group(0) if ready else "no line"))
+    logged = run.shot_logged("seats")
+    step("PC Mode", logged and "(menu screen 22," in logged, "no players page: %s" % logged)
+    logged = run.shot_logged("pc-mode")
+    step("the PC Mode page", logged and "(menu screen 16," in logged, "not on the PC Mode page: %s" % logged)
+    line = run.line(r"^INFO: PC Mode: characters \d+, \d+, \d+, \d+, CPU seats [0-9a-f]+$")
+    step("PC Mode", line, "no PC Mode game was booted")
+    step("a CPU seat", line.endswith("CPU seats 2"), "player 2 is not the computer's: %s" % line)
+    in_play = [int(seat) for seat in re.findall(r"^player (\d): state 5 ", run.log, re.MULTILINE)]
+    step("three players", in_play == [1, 2, 3], "the players in play: %s" % in_play)
+    ends_in_a_game(run, ("game-1", "game-2"), 1)
+
+
 def settings_value(text, key):
     """The value of KEY in a launcher.ini text, or None."""
     match = re.search(r"^" + re.escape(key) + r"=(.*)$", text, re.MULTILINE)
@@ -1018,6 +1059,7 @@ JOURNEYS = [
     (12, "Arcade with the PC models: the game frames show the HUD", pc_models_show_the_hud),
     (13, "the cut-scene viewer with Smooth Motion off: Play reaches the scene, Escape the Scenes page",
      scene_viewer_without_smooth),
+    (14, "PC Mode for three players with a CPU seat", pc_mode_with_a_cpu_seat),
 ]
 
 
