@@ -29,13 +29,19 @@ BENCHMARK(BM_EmptyMenuFrame);
 constexpr double kMenuBudgetNs = 1e9 / 60;  // one menu frame at the menus' lowest Auto rate
 
 // The menu frame with the menus' CRT filter (Arcade Monitor) and gamma
-// (1.05) off and on, side by side in one run, at the menus' own 480 lines;
-// each frame finished on the GPU and timed by the clock on the wall, so that
-// the filter's passes count against the budget, from the frame after the
-// one that builds the filter.
+// (1.05) off and on, side by side in one run, at the menus' own 480 lines in
+// a window of 640 x 480 pixels, which the filter's last pass and the gamma
+// cover whole; each frame finished on the GPU and timed by the clock on the
+// wall, so that the filter's passes count against the budget, from the frame
+// after the one that builds the filter.
 void BM_MenuFrame(benchmark::State& state) {
   if (!vesk::bench::glReady(state)) return;
   const bool filtered = state.range(0) != 0;
+  const vesk::bench::SizedWindow window(640, 480);
+  if (!window.ok()) {
+    state.SkipWithError("no 640 x 480 window for the context");
+    return;
+  }
   vesk::bench::MenuLoop l;
   l.l.loop.width = l.l.loop.windowWidth = 640;
   l.l.loop.height = l.l.loop.windowHeight = 480;
