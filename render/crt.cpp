@@ -57,6 +57,33 @@ void main() {
 }
 )";
 
+// The signal pass when every tap lies within a texel of the pixel (the taps
+// close together, as in the menus' picture): the nine linear samples come
+// down to the three texels around the pixel, each fetched once, with its
+// shares of the taps' brightness and colour weights (x, y, z: the texels
+// before, at and after the pixel); as the colour conversion is linear, the
+// weighted sums are converted instead of each texel.
+const char* const kCrtSignalNearFragment = R"(#version 330 core
+uniform sampler2D uSrc;
+uniform int uLast;
+uniform vec3 uNearY;
+uniform vec3 uNearC;
+out vec4 oColor;
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  vec3 l = texelFetch(uSrc, ivec2(max(at.x - 1, 0), at.y), 0).rgb;
+  vec3 c = texelFetch(uSrc, at, 0).rgb;
+  vec3 r = texelFetch(uSrc, ivec2(min(at.x + 1, uLast), at.y), 0).rgb;
+  vec3 sy = uNearY.x * l + uNearY.y * c + uNearY.z * r;
+  vec3 sc = uNearC.x * l + uNearC.y * c + uNearC.z * r;
+  float y = dot(sy, vec3(0.299, 0.587, 0.114));
+  float i = dot(sc, vec3(0.596, -0.274, -0.322));
+  float q = dot(sc, vec3(0.211, -0.523, 0.312));
+  vec3 rgb = vec3(y + 0.956 * i + 0.621 * q, y - 0.272 * i - 0.647 * q, y - 1.106 * i + 1.703 * q);
+  oColor = vec4(max(rgb, vec3(0.0)), 1.0);
+}
+)";
+
 const char* const kCrtGlowFragment = R"(#version 330 core
 uniform sampler2D uSrc;
 uniform vec2 uSize;
@@ -235,6 +262,27 @@ float signalTaps(const CrtParams& k, float (&brightness)[9], float (&colour)[9])
   return span / 4;
 }
 
+// The nine taps, `tap` texels apart, as the brightness and colour weights
+// of the three texels around the pixel (index 0 the one before it): a tap
+// between two texels gives each its share by nearness. False when a tap
+// reads beyond them.
+bool nearTexels(float tap, const float (&brightness)[9], const float (&colour)[9], float (&nearY)[3],
+                float (&nearC)[3]) {
+  std::fill_n(nearY, 3, 0.0f);
+  std::fill_n(nearC, 3, 0.0f);
+  for (int i = 0; i < 9; ++i) {
+    const float place = static_cast<float>(i - 4) * tap, below = std::floor(place), f = place - below;
+    for (auto [texel, share] : {std::pair{below, 1 - f}, {below + 1, f}}) {
+      if (!(share > 0)) continue;
+      if (texel < -1 || texel > 1) return false;
+      const int j = static_cast<int>(texel) + 1;
+      nearY[j] += share * brightness[i];
+      nearC[j] += share * colour[i];
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 CrtParams crtParams(const CrtSettings& s) {
@@ -281,14 +329,15 @@ void Crt::configure(const CrtSettings& settings, int lines, int columns) {
 bool Crt::build() {
   linesProgram_ = program(kCrtLinesFragment);
   signalProgram_ = program(kCrtSignalFragment);
+  signalNearProgram_ = program(kCrtSignalNearFragment);
   glowProgram_ = program(kCrtGlowFragment);
   outputProgram_ = program(kCrtOutputFragment);
-  if (!linesProgram_ || !signalProgram_ || !glowProgram_ || !outputProgram_) {
+  if (!linesProgram_ || !signalProgram_ || !signalNearProgram_ || !glowProgram_ || !outputProgram_) {
     SDL_Log("crt: the filter is off (the shaders failed)");
     return false;
   }
   gl::GenVertexArrays(1, &vao_);
-  for (GLuint p : {linesProgram_, signalProgram_, glowProgram_}) {
+  for (GLuint p : {linesProgram_, signalProgram_, signalNearProgram_, glowProgram_}) {
     gl::UseProgram(p);
     gl::Uniform1i(at(p, "uSrc"), 0);
   }
@@ -372,16 +421,24 @@ void Crt::present(int w, int h, unsigned target) {
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, signal_.fbo);
   gl::BindTexture(GL_TEXTURE_2D, lineTarget_.texture);
-  gl::UseProgram(signalProgram_);
-  gl::Uniform2f(at(signalProgram_, "uSize"), fw, fl);
   // The taps lie span / 4 source pixels apart, each source pixel this many
   // texels for a 4:3 picture h pixels high.
-  float weightY[9], weightC[9];
-  const float spacing = signalTaps(k, weightY, weightC);
-  gl::Uniform1f(at(signalProgram_, "uTap"), spacing * (4.0f * fh / 3.0f) / static_cast<float>(columns_));
-  gl::Uniform1fv(at(signalProgram_, "uWeightY"), 9, weightY);
-  gl::Uniform1fv(at(signalProgram_, "uWeightC"), 9, weightC);
-  pass(signalProgram_);
+  float weightY[9], weightC[9], nearY[3], nearC[3];
+  const float tap = signalTaps(k, weightY, weightC) * (4.0f * fh / 3.0f) / static_cast<float>(columns_);
+  if (nearTexels(tap, weightY, weightC, nearY, nearC)) {
+    gl::UseProgram(signalNearProgram_);
+    gl::Uniform1i(at(signalNearProgram_, "uLast"), w - 1);
+    gl::Uniform3fv(at(signalNearProgram_, "uNearY"), 1, nearY);
+    gl::Uniform3fv(at(signalNearProgram_, "uNearC"), 1, nearC);
+    pass(signalNearProgram_);
+  } else {
+    gl::UseProgram(signalProgram_);
+    gl::Uniform2f(at(signalProgram_, "uSize"), fw, fl);
+    gl::Uniform1f(at(signalProgram_, "uTap"), tap);
+    gl::Uniform1fv(at(signalProgram_, "uWeightY"), 9, weightY);
+    gl::Uniform1fv(at(signalProgram_, "uWeightC"), 9, weightC);
+    pass(signalProgram_);
+  }
 
   if (k.bloom > 0) {
     int gw, gh;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/gl.h"
@@ -157,6 +158,61 @@ TEST_F(CrtFilter, PictureThroughTheFilterMatchesTheOutputFormula) {
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   const auto window = crt.readBack(kWidth, kHeight);
   EXPECT_NEAR(window[3 * (kHeight / 2 * kWidth + kWidth / 2)], white, 2.0);
+  EXPECT_EQ(gl::GetError(), GLenum(GL_NO_ERROR));
+}
+
+// The composite signal's blur along a row as the nine taps make it: each tap
+// a linear sample between two texels (clamped at the row's ends), in YIQ
+// with its Gaussian weights, back to RGB. The taps come close together when
+// a source pixel is one texel (the filter then reads the three texels around
+// each pixel) and spread over several texels when it is more; either way a
+// picture that is the same in every row shows the blurred row through the
+// flat output (Custom with every step 0: one line per window row, boost
+// 0.85, vignetting 0.04).
+TEST_F(CrtFilter, TheSignalBlursEachRowAsItsNineTapsDo) {
+  const int w = 320, h = 240;
+  auto colour = [](int x, int c) -> double {
+    static const int kOrange[3] = {255, 40, 0}, kSky[3] = {0, 200, 255};
+    if (x == 0) return 255;
+    if (x % 7 == 0) return kOrange[c];
+    if (x % 11 == 3) return kSky[c];
+    return (x * 3 + c * 50) % 256 / 2;
+  };
+  std::vector<std::uint8_t> rgb(w * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) rgb[3 * (y * w + x) + c] = static_cast<std::uint8_t>(colour(x, c));
+  auto linear = [&](int x, int c) { return std::pow(colour(std::clamp(x, 0, w - 1), c) / 255.0, 2.4); };
+  for (int columns : {320, 160, 80}) {
+    Crt crt;
+    crt.configure(custom(0, 0, 0, 0, 0, 0), h, columns);
+    const auto out = crt.filterImage(rgb, w, h);
+    ASSERT_EQ(out.size(), rgb.size()) << columns;
+    const double texels = (4.0 * h / 3.0) / columns, s = 0.35;
+    double weight[9], sum = 0;
+    for (int k = 0; k < 9; ++k) sum += weight[k] = std::exp(-std::pow((k - 4) * 2 * s / 4, 2) / (2 * s * s));
+    const int y = h / 2;
+    for (int x = 0; x < w; ++x) {
+      double yiq[3] = {0, 0, 0};
+      for (int k = 0; k < 9; ++k) {
+        const double at = x + (k - 4) * 2 * s / 4 * texels, below = std::floor(at), f = at - below;
+        double c[3];
+        for (int i = 0; i < 3; ++i)
+          c[i] = (1 - f) * linear(static_cast<int>(below), i) + f * linear(static_cast<int>(below) + 1, i);
+        yiq[0] += weight[k] / sum * (0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]);
+        yiq[1] += weight[k] / sum * (0.596 * c[0] - 0.274 * c[1] - 0.322 * c[2]);
+        yiq[2] += weight[k] / sum * (0.211 * c[0] - 0.523 * c[1] + 0.312 * c[2]);
+      }
+      const double back[3] = {yiq[0] + 0.956 * yiq[1] + 0.621 * yiq[2], yiq[0] - 0.272 * yiq[1] - 0.647 * yiq[2],
+                              yiq[0] - 1.106 * yiq[1] + 1.703 * yiq[2]};
+      const double px = (x + 0.5) / w, py = (y + 0.5) / h;
+      const double vig = std::pow(16 * px * py * (1 - px) * (1 - py), 0.04);
+      for (int i = 0; i < 3; ++i) {
+        const double expected = 255 * std::pow(std::clamp(0.85 * std::max(back[i], 0.0) * vig, 0.0, 1.0), 1 / 2.2);
+        ASSERT_NEAR(out[3 * (y * w + x) + i], expected, 2.0) << columns << " columns, x " << x << ", channel " << i;
+      }
+    }
+  }
   EXPECT_EQ(gl::GetError(), GLenum(GL_NO_ERROR));
 }
 

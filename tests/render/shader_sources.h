@@ -57,6 +57,7 @@ inline std::vector<ShaderStage> everyShaderStage() {
   stages.insert(stages.end(), {{fullScreen, kFullScreenVertex, ""},
                                {"crt_lines.frag", kCrtLinesFragment, fullScreen},
                                {"crt_signal.frag", kCrtSignalFragment, fullScreen},
+                               {"crt_signal_near.frag", kCrtSignalNearFragment, fullScreen},
                                {"crt_glow.frag", kCrtGlowFragment, fullScreen},
                                {"crt_output.frag", kCrtOutputFragment, fullScreen},
                                {"gamma.frag", kGammaFragment, fullScreen},
