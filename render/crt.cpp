@@ -29,6 +29,27 @@ void main() {
 }
 )";
 
+// The lines pass when the scene has as many rows as the picture has lines
+// (the menus' 480 lines in a window 480 pixels high): the four samples of
+// each line lie at fixed distances between its row and the rows below and
+// above it, so the three rows are fetched once each and mixed.
+const char* const kCrtLinesNearFragment = R"(#version 330 core
+uniform sampler2D uSrc;
+uniform int uLast;
+uniform float uGamma;
+out vec4 oColor;
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  vec3 below = texelFetch(uSrc, ivec2(at.x, max(at.y - 1, 0)), 0).rgb;
+  vec3 row = texelFetch(uSrc, at, 0).rgb;
+  vec3 above = texelFetch(uSrc, ivec2(at.x, min(at.y + 1, uLast)), 0).rgb;
+  vec3 g = vec3(uGamma);
+  vec3 sum = pow(mix(below, row, 0.625), g) + pow(mix(below, row, 0.875), g) + pow(mix(row, above, 0.125), g) +
+             pow(mix(row, above, 0.375), g);
+  oColor = vec4(sum / 4.0, 1.0);
+}
+)";
+
 // The taps' Gaussian weights depend only on the choice: they come in as
 // uniforms, each set already divided by its own sum.
 const char* const kCrtSignalFragment = R"(#version 330 core
@@ -328,16 +349,18 @@ void Crt::configure(const CrtSettings& settings, int lines, int columns) {
 
 bool Crt::build() {
   linesProgram_ = program(kCrtLinesFragment);
+  linesNearProgram_ = program(kCrtLinesNearFragment);
   signalProgram_ = program(kCrtSignalFragment);
   signalNearProgram_ = program(kCrtSignalNearFragment);
   glowProgram_ = program(kCrtGlowFragment);
   outputProgram_ = program(kCrtOutputFragment);
-  if (!linesProgram_ || !signalProgram_ || !signalNearProgram_ || !glowProgram_ || !outputProgram_) {
+  if (!linesProgram_ || !linesNearProgram_ || !signalProgram_ || !signalNearProgram_ || !glowProgram_ ||
+      !outputProgram_) {
     SDL_Log("crt: the filter is off (the shaders failed)");
     return false;
   }
   gl::GenVertexArrays(1, &vao_);
-  for (GLuint p : {linesProgram_, signalProgram_, signalNearProgram_, glowProgram_}) {
+  for (GLuint p : {linesProgram_, linesNearProgram_, signalProgram_, signalNearProgram_, glowProgram_}) {
     gl::UseProgram(p);
     gl::Uniform1i(at(p, "uSrc"), 0);
   }
@@ -413,11 +436,18 @@ void Crt::present(int w, int h, unsigned target) {
   gl::BindFramebuffer(GL_FRAMEBUFFER, lineTarget_.fbo);
   gl::Viewport(0, 0, w, lines_);
   gl::BindTexture(GL_TEXTURE_2D, scene_.texture);
-  gl::UseProgram(linesProgram_);
-  gl::Uniform2f(at(linesProgram_, "uSrcSize"), fw, fh);
-  gl::Uniform1f(at(linesProgram_, "uLines"), fl);
-  gl::Uniform1f(at(linesProgram_, "uGamma"), k.gamma);
-  pass(linesProgram_);
+  if (lines_ == h) {
+    gl::UseProgram(linesNearProgram_);
+    gl::Uniform1i(at(linesNearProgram_, "uLast"), h - 1);
+    gl::Uniform1f(at(linesNearProgram_, "uGamma"), k.gamma);
+    pass(linesNearProgram_);
+  } else {
+    gl::UseProgram(linesProgram_);
+    gl::Uniform2f(at(linesProgram_, "uSrcSize"), fw, fh);
+    gl::Uniform1f(at(linesProgram_, "uLines"), fl);
+    gl::Uniform1f(at(linesProgram_, "uGamma"), k.gamma);
+    pass(linesProgram_);
+  }
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, signal_.fbo);
   gl::BindTexture(GL_TEXTURE_2D, lineTarget_.texture);

@@ -216,6 +216,48 @@ TEST_F(CrtFilter, TheSignalBlursEachRowAsItsNineTapsDo) {
   EXPECT_EQ(gl::GetError(), GLenum(GL_NO_ERROR));
 }
 
+// The lines as the lines pass makes them: four samples of the scene per
+// line, each a linear mix of two rows, raised to the gamma 2.4 and averaged;
+// then the flat output (Custom with every step 0) mixes each window row's
+// line with its neighbour by their distance. A scene with a row per line
+// (the filter then reads the three rows around each line) and scenes with
+// more rows than lines; a picture the same along every row, so that the blur
+// along the rows keeps it.
+TEST_F(CrtFilter, EachLineAveragesFourSamplesOfTheScene) {
+  const int w = 64, h = 240;
+  auto grey = [](int rowFromTop) { return rowFromTop % 9 == 0 ? 255 : (rowFromTop * 37) % 256 / 3; };
+  std::vector<std::uint8_t> rgb(w * h * 3);
+  for (int y = 0; y < h; ++y) std::fill_n(rgb.begin() + 3 * w * y, 3 * w, static_cast<std::uint8_t>(grey(y)));
+  // Rows and lines count from the bottom, as the passes do.
+  auto scene = [&](int row) { return grey(h - 1 - std::clamp(row, 0, h - 1)) / 255.0; };
+  for (int lines : {240, 120, 90}) {
+    Crt crt;
+    crt.configure(custom(0, 0, 0, 0, 0, 0), lines, 80);
+    const auto out = crt.filterImage(rgb, w, h);
+    ASSERT_EQ(out.size(), rgb.size()) << lines;
+    auto line = [&](int n) {
+      n = std::clamp(n, 0, lines - 1);
+      double sum = 0;
+      for (int i = 0; i < 4; ++i) {
+        const double at = (n + (i + 0.5) / 4) * h / lines - 0.5, below = std::floor(at), f = at - below;
+        const int r = static_cast<int>(below);
+        sum += std::pow((1 - f) * scene(r) + f * scene(r + 1), 2.4);
+      }
+      return sum / 4;
+    };
+    const int x = w / 2;
+    for (int row = 1; row < h - 1; ++row) {
+      const double py = (row + 0.5) / h, ly = py * lines, n = std::floor(ly), f = ly - n - 0.5;
+      const int at = static_cast<int>(n);
+      const double flat = (1 - std::fabs(f)) * line(at) + std::fabs(f) * line(f < 0 ? at - 1 : at + 1);
+      const double px = (x + 0.5) / w, vig = std::pow(16 * px * py * (1 - px) * (1 - py), 0.04);
+      const double expected = 255 * std::pow(std::min(0.85 * flat * vig, 1.0), 1 / 2.2);
+      ASSERT_NEAR(out[3 * ((h - 1 - row) * w + x)], expected, 2.0) << lines << " lines, row " << row;
+    }
+  }
+  EXPECT_EQ(gl::GetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(CrtFilter, EveryPresetRunsAllItsPasses) {
   const int w = 96, h = 72;
   std::vector<std::uint8_t> rgb(w * h * 3);
