@@ -475,6 +475,7 @@ void Crt::present(int w, int h, unsigned target) {
     glowSize(w, h, gw, gh);
     gl::BindTexture(GL_TEXTURE_2D, signal_.texture);
     gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl::Viewport(0, 0, gw, gh);
     gl::UseProgram(glowProgram_);
     gl::Uniform2f(at(glowProgram_, "uSize"), static_cast<float>(gw), static_cast<float>(gh));
@@ -495,6 +496,9 @@ void Crt::present(int w, int h, unsigned target) {
   gl::BindTexture(GL_TEXTURE_2D, glowB_.texture);
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, signal_.texture);
+  // The tube reads the signal's own level only: without the mipmaps in its
+  // filter (which the glow above reads) the driver samples it faster.
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   const GLuint o = outputProgram_;
   gl::UseProgram(o);
   gl::Uniform2f(at(o, "uOut"), fw, fh);

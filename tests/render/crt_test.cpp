@@ -272,6 +272,7 @@ TEST_F(CrtFilter, EveryPresetRunsAllItsPasses) {
     long sum = 0;
     for (std::uint8_t v : out) sum += v;
     EXPECT_GT(sum, 0) << preset;
+    EXPECT_EQ(crt.filterImage(rgb, w, h), out) << preset << ": what a frame leaves set changes the next";
     EXPECT_EQ(gl::GetError(), GLenum(GL_NO_ERROR)) << preset;
   }
 }
