@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "bench/bench_gl.h"
 #include "bench/menu_loop.h"
@@ -28,14 +29,29 @@ BENCHMARK(BM_EmptyMenuFrame);
 
 constexpr double kMenuBudgetNs = 1e9 / 60;  // one menu frame at the menus' lowest Auto rate
 
+// The CPU time of the whole process, the GL driver's drawing threads with
+// it: llvmpipe's work for a frame, which a machine busy with other programs
+// stretches on the wall clock but hardly here.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The menu frame with the menus' CRT filter (Arcade Monitor) and gamma
-// (1.05) off and on, side by side in one run, at the menus' own 480 lines;
-// each frame finished on the GPU and timed by the clock on the wall, so that
-// the filter's passes count against the budget, from the frame after the
-// one that builds the filter.
+// (1.05) off and on, side by side in one run, at the menus' own 480 lines in
+// a window of 640 x 480 pixels, which the filter's last pass and the gamma
+// cover whole; each frame finished on the GPU and timed by the clock on the
+// wall, so that the filter's passes count against the budget, from the frame
+// after the one that builds the filter.
 void BM_MenuFrame(benchmark::State& state) {
   if (!vesk::bench::glReady(state)) return;
   const bool filtered = state.range(0) != 0;
+  const vesk::bench::SizedWindow window(640, 480);
+  if (!window.ok()) {
+    state.SkipWithError("no 640 x 480 window for the context");
+    return;
+  }
   vesk::bench::MenuLoop l;
   l.l.loop.width = l.l.loop.windowWidth = 640;
   l.l.loop.height = l.l.loop.windowHeight = 480;
@@ -60,20 +76,23 @@ void BM_MenuFrame(benchmark::State& state) {
   l.l.loop.pass();
   gl::Finish();
   const auto began = std::chrono::steady_clock::now();
+  const double cpuBegan = processCpuMs();
   for (auto _ : state) {
     pushMenuInput();
     l.l.loop.pass();
     gl::Finish();
     benchmark::DoNotOptimize(last.pointerY);
   }
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - began).count() /
-                    static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - began).count() / frames;
+  const double cpuMs = (processCpuMs() - cpuBegan) / frames;
   vesk::setGamma100(100);
   state.SetLabel(filtered ? "CRT filter and gamma on" : "CRT filter and gamma off");
   state.counters["menu_fps"] = menu.rate.current;
   state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(began - first).count();
   state.counters["ms_per_frame"] = ns / 1e6;
   state.counters["share_of_menu_frame"] = ns / kMenuBudgetNs;
+  state.counters["cpu_ms_per_frame"] = cpuMs;
 }
 BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->UseRealTime();
 

@@ -29,6 +29,27 @@ void main() {
 }
 )";
 
+// The lines pass when the scene has as many rows as the picture has lines
+// (the menus' 480 lines in a window 480 pixels high): the four samples of
+// each line lie at fixed distances between its row and the rows below and
+// above it, so the three rows are fetched once each and mixed.
+const char* const kCrtLinesNearFragment = R"(#version 330 core
+uniform sampler2D uSrc;
+uniform int uLast;
+uniform float uGamma;
+out vec4 oColor;
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  vec3 below = texelFetch(uSrc, ivec2(at.x, max(at.y - 1, 0)), 0).rgb;
+  vec3 row = texelFetch(uSrc, at, 0).rgb;
+  vec3 above = texelFetch(uSrc, ivec2(at.x, min(at.y + 1, uLast)), 0).rgb;
+  vec3 g = vec3(uGamma);
+  vec3 sum = pow(mix(below, row, 0.625), g) + pow(mix(below, row, 0.875), g) + pow(mix(row, above, 0.125), g) +
+             pow(mix(row, above, 0.375), g);
+  oColor = vec4(sum / 4.0, 1.0);
+}
+)";
+
 // The taps' Gaussian weights depend only on the choice: they come in as
 // uniforms, each set already divided by its own sum.
 const char* const kCrtSignalFragment = R"(#version 330 core
@@ -52,6 +73,33 @@ void main() {
   float y = acc.x;
   float i = acc.y;
   float q = acc.z;
+  vec3 rgb = vec3(y + 0.956 * i + 0.621 * q, y - 0.272 * i - 0.647 * q, y - 1.106 * i + 1.703 * q);
+  oColor = vec4(max(rgb, vec3(0.0)), 1.0);
+}
+)";
+
+// The signal pass when every tap lies within a texel of the pixel (the taps
+// close together, as in the menus' picture): the nine linear samples come
+// down to the three texels around the pixel, each fetched once, with its
+// shares of the taps' brightness and colour weights (x, y, z: the texels
+// before, at and after the pixel); as the colour conversion is linear, the
+// weighted sums are converted instead of each texel.
+const char* const kCrtSignalNearFragment = R"(#version 330 core
+uniform sampler2D uSrc;
+uniform int uLast;
+uniform vec3 uNearY;
+uniform vec3 uNearC;
+out vec4 oColor;
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  vec3 l = texelFetch(uSrc, ivec2(max(at.x - 1, 0), at.y), 0).rgb;
+  vec3 c = texelFetch(uSrc, at, 0).rgb;
+  vec3 r = texelFetch(uSrc, ivec2(min(at.x + 1, uLast), at.y), 0).rgb;
+  vec3 sy = uNearY.x * l + uNearY.y * c + uNearY.z * r;
+  vec3 sc = uNearC.x * l + uNearC.y * c + uNearC.z * r;
+  float y = dot(sy, vec3(0.299, 0.587, 0.114));
+  float i = dot(sc, vec3(0.596, -0.274, -0.322));
+  float q = dot(sc, vec3(0.211, -0.523, 0.312));
   vec3 rgb = vec3(y + 0.956 * i + 0.621 * q, y - 0.272 * i - 0.647 * q, y - 1.106 * i + 1.703 * q);
   oColor = vec4(max(rgb, vec3(0.0)), 1.0);
 }
@@ -235,6 +283,27 @@ float signalTaps(const CrtParams& k, float (&brightness)[9], float (&colour)[9])
   return span / 4;
 }
 
+// The nine taps, `tap` texels apart, as the brightness and colour weights
+// of the three texels around the pixel (index 0 the one before it): a tap
+// between two texels gives each its share by nearness. False when a tap
+// reads beyond them.
+bool nearTexels(float tap, const float (&brightness)[9], const float (&colour)[9], float (&nearY)[3],
+                float (&nearC)[3]) {
+  std::fill_n(nearY, 3, 0.0f);
+  std::fill_n(nearC, 3, 0.0f);
+  for (int i = 0; i < 9; ++i) {
+    const float place = static_cast<float>(i - 4) * tap, below = std::floor(place), f = place - below;
+    for (auto [texel, share] : {std::pair{below, 1 - f}, {below + 1, f}}) {
+      if (!(share > 0)) continue;
+      if (texel < -1 || texel > 1) return false;
+      const int j = static_cast<int>(texel) + 1;
+      nearY[j] += share * brightness[i];
+      nearC[j] += share * colour[i];
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 CrtParams crtParams(const CrtSettings& s) {
@@ -280,15 +349,18 @@ void Crt::configure(const CrtSettings& settings, int lines, int columns) {
 
 bool Crt::build() {
   linesProgram_ = program(kCrtLinesFragment);
+  linesNearProgram_ = program(kCrtLinesNearFragment);
   signalProgram_ = program(kCrtSignalFragment);
+  signalNearProgram_ = program(kCrtSignalNearFragment);
   glowProgram_ = program(kCrtGlowFragment);
   outputProgram_ = program(kCrtOutputFragment);
-  if (!linesProgram_ || !signalProgram_ || !glowProgram_ || !outputProgram_) {
+  if (!linesProgram_ || !linesNearProgram_ || !signalProgram_ || !signalNearProgram_ || !glowProgram_ ||
+      !outputProgram_) {
     SDL_Log("crt: the filter is off (the shaders failed)");
     return false;
   }
   gl::GenVertexArrays(1, &vao_);
-  for (GLuint p : {linesProgram_, signalProgram_, glowProgram_}) {
+  for (GLuint p : {linesProgram_, linesNearProgram_, signalProgram_, signalNearProgram_, glowProgram_}) {
     gl::UseProgram(p);
     gl::Uniform1i(at(p, "uSrc"), 0);
   }
@@ -364,30 +436,46 @@ void Crt::present(int w, int h, unsigned target) {
   gl::BindFramebuffer(GL_FRAMEBUFFER, lineTarget_.fbo);
   gl::Viewport(0, 0, w, lines_);
   gl::BindTexture(GL_TEXTURE_2D, scene_.texture);
-  gl::UseProgram(linesProgram_);
-  gl::Uniform2f(at(linesProgram_, "uSrcSize"), fw, fh);
-  gl::Uniform1f(at(linesProgram_, "uLines"), fl);
-  gl::Uniform1f(at(linesProgram_, "uGamma"), k.gamma);
-  pass(linesProgram_);
+  if (lines_ == h) {
+    gl::UseProgram(linesNearProgram_);
+    gl::Uniform1i(at(linesNearProgram_, "uLast"), h - 1);
+    gl::Uniform1f(at(linesNearProgram_, "uGamma"), k.gamma);
+    pass(linesNearProgram_);
+  } else {
+    gl::UseProgram(linesProgram_);
+    gl::Uniform2f(at(linesProgram_, "uSrcSize"), fw, fh);
+    gl::Uniform1f(at(linesProgram_, "uLines"), fl);
+    gl::Uniform1f(at(linesProgram_, "uGamma"), k.gamma);
+    pass(linesProgram_);
+  }
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, signal_.fbo);
   gl::BindTexture(GL_TEXTURE_2D, lineTarget_.texture);
-  gl::UseProgram(signalProgram_);
-  gl::Uniform2f(at(signalProgram_, "uSize"), fw, fl);
   // The taps lie span / 4 source pixels apart, each source pixel this many
   // texels for a 4:3 picture h pixels high.
-  float weightY[9], weightC[9];
-  const float spacing = signalTaps(k, weightY, weightC);
-  gl::Uniform1f(at(signalProgram_, "uTap"), spacing * (4.0f * fh / 3.0f) / static_cast<float>(columns_));
-  gl::Uniform1fv(at(signalProgram_, "uWeightY"), 9, weightY);
-  gl::Uniform1fv(at(signalProgram_, "uWeightC"), 9, weightC);
-  pass(signalProgram_);
+  float weightY[9], weightC[9], nearY[3], nearC[3];
+  const float tap = signalTaps(k, weightY, weightC) * (4.0f * fh / 3.0f) / static_cast<float>(columns_);
+  if (nearTexels(tap, weightY, weightC, nearY, nearC)) {
+    gl::UseProgram(signalNearProgram_);
+    gl::Uniform1i(at(signalNearProgram_, "uLast"), w - 1);
+    gl::Uniform3fv(at(signalNearProgram_, "uNearY"), 1, nearY);
+    gl::Uniform3fv(at(signalNearProgram_, "uNearC"), 1, nearC);
+    pass(signalNearProgram_);
+  } else {
+    gl::UseProgram(signalProgram_);
+    gl::Uniform2f(at(signalProgram_, "uSize"), fw, fl);
+    gl::Uniform1f(at(signalProgram_, "uTap"), tap);
+    gl::Uniform1fv(at(signalProgram_, "uWeightY"), 9, weightY);
+    gl::Uniform1fv(at(signalProgram_, "uWeightC"), 9, weightC);
+    pass(signalProgram_);
+  }
 
   if (k.bloom > 0) {
     int gw, gh;
     glowSize(w, h, gw, gh);
     gl::BindTexture(GL_TEXTURE_2D, signal_.texture);
     gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl::Viewport(0, 0, gw, gh);
     gl::UseProgram(glowProgram_);
     gl::Uniform2f(at(glowProgram_, "uSize"), static_cast<float>(gw), static_cast<float>(gh));
@@ -408,6 +496,9 @@ void Crt::present(int w, int h, unsigned target) {
   gl::BindTexture(GL_TEXTURE_2D, glowB_.texture);
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, signal_.texture);
+  // The tube reads the signal's own level only: without the mipmaps in its
+  // filter (which the glow above reads) the driver samples it faster.
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   const GLuint o = outputProgram_;
   gl::UseProgram(o);
   gl::Uniform2f(at(o, "uOut"), fw, fh);

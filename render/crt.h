@@ -23,9 +23,13 @@ struct CrtParams {
 CrtParams crtParams(const CrtSettings& settings);
 
 // The fragment stages of the passes (GLSL 330), each drawn over the
-// full-screen vertex stage: scanlines, composite signal, glow, tube.
+// full-screen vertex stage: scanlines (and their form for a scene with a row
+// per line), composite signal (and its form for taps within a texel of the
+// pixel), glow, tube.
 extern const char* const kCrtLinesFragment;
+extern const char* const kCrtLinesNearFragment;
 extern const char* const kCrtSignalFragment;
+extern const char* const kCrtSignalNearFragment;
 extern const char* const kCrtGlowFragment;
 extern const char* const kCrtOutputFragment;
 
@@ -79,7 +83,8 @@ class Crt {
   CrtParams params_ = crtParams(settings_);
   int lines_ = 384, columns_ = 496;
   bool active_ = false, built_ = false, buildOk_ = false;
-  unsigned linesProgram_ = 0, signalProgram_ = 0, glowProgram_ = 0, outputProgram_ = 0, vao_ = 0;
+  unsigned linesProgram_ = 0, linesNearProgram_ = 0, signalProgram_ = 0, signalNearProgram_ = 0, glowProgram_ = 0,
+           outputProgram_ = 0, vao_ = 0;
   Target scene_, lineTarget_, signal_, glowA_, glowB_, scratch_;
   unsigned depth_ = 0;
   int sceneW_ = 0, sceneH_ = 0, linesW_ = 0, linesH_ = 0, scratchW_ = 0, scratchH_ = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/gl.h"
@@ -160,6 +161,103 @@ TEST_F(CrtFilter, PictureThroughTheFilterMatchesTheOutputFormula) {
   EXPECT_EQ(gl::GetError(), GLenum(GL_NO_ERROR));
 }
 
+// The composite signal's blur along a row as the nine taps make it: each tap
+// a linear sample between two texels (clamped at the row's ends), in YIQ
+// with its Gaussian weights, back to RGB. The taps come close together when
+// a source pixel is one texel (the filter then reads the three texels around
+// each pixel) and spread over several texels when it is more; either way a
+// picture that is the same in every row shows the blurred row through the
+// flat output (Custom with every step 0: one line per window row, boost
+// 0.85, vignetting 0.04).
+TEST_F(CrtFilter, TheSignalBlursEachRowAsItsNineTapsDo) {
+  const int w = 320, h = 240;
+  auto colour = [](int x, int c) -> double {
+    static const int kOrange[3] = {255, 40, 0}, kSky[3] = {0, 200, 255};
+    if (x == 0) return 255;
+    if (x % 7 == 0) return kOrange[c];
+    if (x % 11 == 3) return kSky[c];
+    return (x * 3 + c * 50) % 256 / 2;
+  };
+  std::vector<std::uint8_t> rgb(w * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) rgb[3 * (y * w + x) + c] = static_cast<std::uint8_t>(colour(x, c));
+  auto linear = [&](int x, int c) { return std::pow(colour(std::clamp(x, 0, w - 1), c) / 255.0, 2.4); };
+  for (int columns : {320, 160, 80}) {
+    Crt crt;
+    crt.configure(custom(0, 0, 0, 0, 0, 0), h, columns);
+    const auto out = crt.filterImage(rgb, w, h);
+    ASSERT_EQ(out.size(), rgb.size()) << columns;
+    const double texels = (4.0 * h / 3.0) / columns, s = 0.35;
+    double weight[9], sum = 0;
+    for (int k = 0; k < 9; ++k) sum += weight[k] = std::exp(-std::pow((k - 4) * 2 * s / 4, 2) / (2 * s * s));
+    const int y = h / 2;
+    for (int x = 0; x < w; ++x) {
+      double yiq[3] = {0, 0, 0};
+      for (int k = 0; k < 9; ++k) {
+        const double at = x + (k - 4) * 2 * s / 4 * texels, below = std::floor(at), f = at - below;
+        double c[3];
+        for (int i = 0; i < 3; ++i)
+          c[i] = (1 - f) * linear(static_cast<int>(below), i) + f * linear(static_cast<int>(below) + 1, i);
+        yiq[0] += weight[k] / sum * (0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]);
+        yiq[1] += weight[k] / sum * (0.596 * c[0] - 0.274 * c[1] - 0.322 * c[2]);
+        yiq[2] += weight[k] / sum * (0.211 * c[0] - 0.523 * c[1] + 0.312 * c[2]);
+      }
+      const double back[3] = {yiq[0] + 0.956 * yiq[1] + 0.621 * yiq[2], yiq[0] - 0.272 * yiq[1] - 0.647 * yiq[2],
+                              yiq[0] - 1.106 * yiq[1] + 1.703 * yiq[2]};
+      const double px = (x + 0.5) / w, py = (y + 0.5) / h;
+      const double vig = std::pow(16 * px * py * (1 - px) * (1 - py), 0.04);
+      for (int i = 0; i < 3; ++i) {
+        const double expected = 255 * std::pow(std::clamp(0.85 * std::max(back[i], 0.0) * vig, 0.0, 1.0), 1 / 2.2);
+        ASSERT_NEAR(out[3 * (y * w + x) + i], expected, 2.0) << columns << " columns, x " << x << ", channel " << i;
+      }
+    }
+  }
+  EXPECT_EQ(gl::GetError(), GLenum(GL_NO_ERROR));
+}
+
+// The lines as the lines pass makes them: four samples of the scene per
+// line, each a linear mix of two rows, raised to the gamma 2.4 and averaged;
+// then the flat output (Custom with every step 0) mixes each window row's
+// line with its neighbour by their distance. A scene with a row per line
+// (the filter then reads the three rows around each line) and scenes with
+// more rows than lines; a picture the same along every row, so that the blur
+// along the rows keeps it.
+TEST_F(CrtFilter, EachLineAveragesFourSamplesOfTheScene) {
+  const int w = 64, h = 240;
+  auto grey = [](int rowFromTop) { return rowFromTop % 9 == 0 ? 255 : (rowFromTop * 37) % 256 / 3; };
+  std::vector<std::uint8_t> rgb(w * h * 3);
+  for (int y = 0; y < h; ++y) std::fill_n(rgb.begin() + 3 * w * y, 3 * w, static_cast<std::uint8_t>(grey(y)));
+  // Rows and lines count from the bottom, as the passes do.
+  auto scene = [&](int row) { return grey(h - 1 - std::clamp(row, 0, h - 1)) / 255.0; };
+  for (int lines : {240, 120, 90}) {
+    Crt crt;
+    crt.configure(custom(0, 0, 0, 0, 0, 0), lines, 80);
+    const auto out = crt.filterImage(rgb, w, h);
+    ASSERT_EQ(out.size(), rgb.size()) << lines;
+    auto line = [&](int n) {
+      n = std::clamp(n, 0, lines - 1);
+      double sum = 0;
+      for (int i = 0; i < 4; ++i) {
+        const double at = (n + (i + 0.5) / 4) * h / lines - 0.5, below = std::floor(at), f = at - below;
+        const int r = static_cast<int>(below);
+        sum += std::pow((1 - f) * scene(r) + f * scene(r + 1), 2.4);
+      }
+      return sum / 4;
+    };
+    const int x = w / 2;
+    for (int row = 1; row < h - 1; ++row) {
+      const double py = (row + 0.5) / h, ly = py * lines, n = std::floor(ly), f = ly - n - 0.5;
+      const int at = static_cast<int>(n);
+      const double flat = (1 - std::fabs(f)) * line(at) + std::fabs(f) * line(f < 0 ? at - 1 : at + 1);
+      const double px = (x + 0.5) / w, vig = std::pow(16 * px * py * (1 - px) * (1 - py), 0.04);
+      const double expected = 255 * std::pow(std::min(0.85 * flat * vig, 1.0), 1 / 2.2);
+      ASSERT_NEAR(out[3 * ((h - 1 - row) * w + x)], expected, 2.0) << lines << " lines, row " << row;
+    }
+  }
+  EXPECT_EQ(gl::GetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(CrtFilter, EveryPresetRunsAllItsPasses) {
   const int w = 96, h = 72;
   std::vector<std::uint8_t> rgb(w * h * 3);
@@ -174,6 +272,7 @@ TEST_F(CrtFilter, EveryPresetRunsAllItsPasses) {
     long sum = 0;
     for (std::uint8_t v : out) sum += v;
     EXPECT_GT(sum, 0) << preset;
+    EXPECT_EQ(crt.filterImage(rgb, w, h), out) << preset << ": what a frame leaves set changes the next";
     EXPECT_EQ(gl::GetError(), GLenum(GL_NO_ERROR)) << preset;
   }
 }

@@ -56,7 +56,9 @@ inline std::vector<ShaderStage> everyShaderStage() {
   const char* const quad = "overlay_quad.vert";
   stages.insert(stages.end(), {{fullScreen, kFullScreenVertex, ""},
                                {"crt_lines.frag", kCrtLinesFragment, fullScreen},
+                               {"crt_lines_near.frag", kCrtLinesNearFragment, fullScreen},
                                {"crt_signal.frag", kCrtSignalFragment, fullScreen},
+                               {"crt_signal_near.frag", kCrtSignalNearFragment, fullScreen},
                                {"crt_glow.frag", kCrtGlowFragment, fullScreen},
                                {"crt_output.frag", kCrtOutputFragment, fullScreen},
                                {"gamma.frag", kGammaFragment, fullScreen},
