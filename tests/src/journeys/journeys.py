@@ -23,9 +23,12 @@ import argparse
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -89,10 +92,12 @@ class Player:
         self.pc = os.path.join(self.fixture, "pc")
         self.digests = os.path.join(self.fixture, "arcade_table.tsv")
         self.first = None
+        self.running = []
 
-    def play(self, name, args, keys, prefs=None, env=None):
-        """Runs vesk ARGS with the key script KEYS in the folder WORK/NAME;
-        ENV sets more variables, or with None removes them."""
+    def start(self, name, args, keys, prefs=None, env=None):
+        """Starts vesk ARGS with the key script KEYS in the folder WORK/NAME;
+        ENV sets more variables, or with None removes them. The run goes on
+        beside the script, its output read as it comes (a Live run)."""
         folder = os.path.join(self.work, name)
         shots = os.path.join(folder, "shots")
         os.makedirs(shots, exist_ok=True)
@@ -111,14 +116,83 @@ class Player:
                 run_env.pop(key, None)
             else:
                 run_env[key] = value
-        with open(os.path.join(folder, "output.txt"), "w") as out:
-            try:
-                code = subprocess.run([self.vesk, "--shot-dir", shots] + args, env=run_env, stdout=out,
-                                      stderr=subprocess.STDOUT, timeout=RUN_TIMEOUT_S).returncode
-            except subprocess.TimeoutExpired:
-                raise StepFailed(name, "the run did not end within %d s" % RUN_TIMEOUT_S)
-        log = open(os.path.join(folder, "output.txt"), errors="replace").read()
-        return Run(code, log, prefs, shots)
+        process = subprocess.Popen([self.vesk, "--shot-dir", shots] + args, env=run_env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT)
+        live = Live(name, process, os.path.join(folder, "output.txt"), prefs, shots)
+        self.running.append(live)
+        return live
+
+    def stop_all(self):
+        """Ends the runs a failed step left going."""
+        for live in self.running:
+            if live.process.poll() is None:
+                live.process.kill()
+                live.process.wait()
+        self.running = []
+
+    def play(self, name, args, keys, prefs=None, env=None):
+        """Runs vesk as start does, to its end."""
+        return self.start(name, args, keys, prefs, env).end()
+
+
+class Live:
+    """A run going on: its output kept line by line as it comes, in
+    output.txt too, so that a step can wait for a line of it."""
+
+    def __init__(self, name, process, output, prefs, shots):
+        self.name, self.process, self.prefs, self.shots = name, process, prefs, shots
+        self.started = time.monotonic()
+        self.lines, self.ended = [], False
+        self.news = threading.Condition()
+        self.reader = threading.Thread(target=self._read, args=(output,), daemon=True)
+        self.reader.start()
+
+    def _read(self, output):
+        with open(output, "w") as out:
+            for raw in self.process.stdout:
+                line = raw.decode(errors="replace")
+                out.write(line)
+                with self.news:
+                    self.lines.append(line)
+                    self.news.notify_all()
+        with self.news:
+            self.ended = True
+            self.news.notify_all()
+
+    def wait_for(self, pattern, step_name):
+        """The first output line matching PATTERN (a regular expression),
+        once the run has written it; the step fails when the run ends or
+        hangs first."""
+        regex = re.compile(pattern)
+        seen = 0
+        with self.news:
+            while True:
+                for line in self.lines[seen:]:
+                    if regex.search(line):
+                        return line.rstrip("\n")
+                seen = len(self.lines)
+                left = self.started + RUN_TIMEOUT_S - time.monotonic()
+                step(step_name, not self.ended, "%s ended without a line matching %r" % (self.name, pattern))
+                step(step_name, left > 0, "%s wrote no line matching %r within %d s" % (self.name, pattern,
+                                                                                       RUN_TIMEOUT_S))
+                self.news.wait(left)
+
+    def logged(self, pattern):
+        """Whether an output line so far matches PATTERN."""
+        regex = re.compile(pattern)
+        with self.news:
+            return any(regex.search(line) for line in self.lines)
+
+    def end(self):
+        """Waits for the run's end: its Run."""
+        try:
+            code = self.process.wait(max(1, self.started + RUN_TIMEOUT_S - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise StepFailed(self.name, "the run did not end within %d s" % RUN_TIMEOUT_S)
+        self.reader.join()
+        return Run(code, "".join(self.lines), self.prefs, self.shots)
 
 
 # From the menus' first pass on: the splash pictures ended by a key the menus
@@ -479,6 +553,90 @@ def main_menu_plays_its_song(player):
     step("the main menu's song", not refused, refused or "")
 
 
+# From the main menu on: Story Mode, its Co-op page, whose Online Co-op
+# opens the online pages with the Co-op page's row (the third) chosen.
+TO_THE_ONLINE_PAGES = ["0:Return", "12:Down", "16:Down", "20:Down", "24:Return", "36:shot=coop", "40:Down",
+                       "44:Down", "48:Return", "60:shot=online"]
+
+
+def free_join_port():
+    """A UDP port of those a join code can name that no one here uses."""
+    for port in range(47800, 47804):
+        probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        try:
+            probe.bind(("", port))
+            return port
+        except OSError:
+            continue
+        finally:
+            probe.close()
+    raise StepFailed("a free port", "UDP 47800-47803 are all in use here")
+
+
+# The host's passes from the main menu on: the online pages, Host a Game,
+# Start Hosting; in the waiting room Your Code (its first row), which copies
+# the code. At START_GAME, once the joiner is in, the room's Start Game (its
+# rows: Your Code, Copy Code, Player 2, Start Game) and two pictures of the
+# game; the run ends in the game after the joiner's.
+START_GAME = 800
+HOST_ONLINE = (at(0, TO_THE_ONLINE_PAGES) +
+               at(60, ["4:Up", "8:Up", "12:Return", "24:shot=host", "28:Return", "50:shot=hosting", "54:Return",
+                       "70:shot=copied"]) +
+               at(START_GAME, ["-10:shot=before-start", "0:Down", "4:Down", "12:Return", "160:shot=game-1",
+                               "220:shot=game-2", "900:quit"]))
+
+# The joiner's passes from the main menu on: the online pages, Join a Game,
+# then on the Join page (its second row chosen) Paste Code, and Join (the
+# next row): the waiting room; then the host's game, two pictures of it and
+# the window closed.
+JOIN_ONLINE = (at(0, TO_THE_ONLINE_PAGES) +
+               at(60, ["4:Up", "8:Return", "20:shot=join", "24:Return", "36:shot=pasted", "40:Down", "44:Return",
+                       "80:shot=waiting-room"]) +
+               at(START_GAME, ["160:shot=game-1", "220:shot=game-2", "240:quit"]))
+
+# The start check's line, the same on both computers.
+SAME_START = r"\[net\] both games started the same \(state ([0-9a-f]{16})\)"
+
+
+def online_game_from_the_menus(player):
+    """Two programs on this computer's display, each with its own settings
+    folder (a copy of the first run's): one hosts from the online pages and
+    copies its code, the other pastes the code on its Join page and joins.
+    The host starts the game; both pass the start check with the same state,
+    play it (their frames go on) in the same chapter and end in it, their
+    windows closed, with exit code 0."""
+    first = first_run(player)
+    folders = {}
+    for role in ("host", "joiner"):
+        folders[role] = os.path.join(player.work, "online-%s-prefs" % role)
+        shutil.copytree(first.prefs, folders[role], dirs_exist_ok=True)
+    common = ["--stun", "off", "--upnp", "off"]
+    host = player.start("online-host", common + ["--net-port", str(free_join_port())],
+                        ";".join(TO_THE_MENUS + at(64, HOST_ONLINE)), prefs=folders["host"])
+    host.wait_for(r"\[net\] hosting on UDP ", "Start Hosting")
+    host.wait_for(r"screenshot: .*copied\.png", "Your Code copied")
+    joiner = player.start("online-joiner", common, ";".join(TO_THE_MENUS + at(64, JOIN_ONLINE)),
+                          prefs=folders["joiner"])
+    joiner.wait_for(r"\[net\] online: in the host's waiting room: \[1\] ", "the joiner in the waiting room")
+    step("the joiner in the waiting room", not host.logged(r"screenshot: .*before-start\.png"),
+         "only after the host's Start Game: the joiner started too slowly for START_GAME")
+    host.wait_for(r"screenshot: .*before-start\.png", "Start Game")
+    host_start = host.wait_for(SAME_START, "the host's start check")
+    joiner_start = joiner.wait_for(SAME_START, "the joiner's start check")
+    step("the same game", re.search(SAME_START, host_start).group(1) == re.search(SAME_START, joiner_start).group(1),
+         "%s / %s" % (host_start, joiner_start))
+    joined = joiner.end()
+    played = host.end()
+    chapters = []
+    for run in (played, joined):
+        frames = [frame for frame, _ in game_frames(run, "game-1", "game-2")]
+        step("the game plays", frames[0] < frames[1], "its frames: %s" % frames)
+        step("the end", run.code == 0, "exit code %s" % run.code)
+        chapters.append(report_chapter(run))
+    step("the same chapter", None not in chapters and chapters[0] == chapters[1],
+         "the host ended in chapter %s, the joiner in %s" % tuple(chapters))
+
+
 # The journeys in the order they are played: (number, title, function).
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
@@ -490,6 +648,7 @@ JOURNEYS = [
     (6, "Chapter Select's second chapter plays chapter 2", chapter_select_2),
     (7, "Boss Mode, the typing game, then Arcade is a plain chapter 1", modes_then_a_plain_game),
     (8, "the main menu after the opening splash plays its song", main_menu_plays_its_song),
+    (9, "an online game from the menus: one PC hosts, the other joins by its code", online_game_from_the_menus),
 ]
 
 
@@ -520,6 +679,7 @@ def main():
             try:
                 journey(player)
             except StepFailed as failed:
+                player.stop_all()
                 print("journey %d: %s ... FAILED at %s: %s" % (number, title, failed.step, failed.detail))
                 if args.keep:
                     print("the runs' output, settings folders and pictures: " + work)
