@@ -23,6 +23,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -577,46 +578,51 @@ def free_join_port():
 # Start Hosting; in the waiting room Your Code (its first row), which copies
 # the code. At START_GAME, once the joiner is in, the room's Start Game (its
 # rows: Your Code, Copy Code, Player 2, Start Game) and two pictures of the
-# game; the run ends in the game after the joiner's.
-START_GAME = 800
-HOST_ONLINE = (at(0, TO_THE_ONLINE_PAGES) +
-               at(60, ["4:Up", "8:Up", "12:Return", "24:shot=host", "28:Return", "50:shot=hosting", "54:Return",
-                       "70:shot=copied"]) +
-               at(START_GAME, ["-10:shot=before-start", "0:Down", "4:Down", "12:Return", "160:shot=game-1",
-                               "220:shot=game-2", "900:quit"]))
+# game; the run ends in the game QUIT passes later, after the joiner's.
+START_GAME = 1600
+
+
+def host_online(quit):
+    return (at(0, TO_THE_ONLINE_PAGES) +
+            at(60, ["4:Up", "8:Up", "12:Return", "24:shot=host", "28:Return", "50:shot=hosting", "54:Return",
+                    "70:shot=copied"]) +
+            at(START_GAME, ["-10:shot=before-start", "0:Down", "4:Down", "12:Return", "160:shot=game-1",
+                            "220:shot=game-2", "%d:quit" % quit]))
+
 
 # The joiner's passes from the main menu on: the online pages, Join a Game,
 # then on the Join page (its second row chosen) Paste Code, and Join (the
-# next row): the waiting room; then the host's game, two pictures of it and
-# the window closed.
-JOIN_ONLINE = (at(0, TO_THE_ONLINE_PAGES) +
-               at(60, ["4:Up", "8:Return", "20:shot=join", "24:Return", "36:shot=pasted", "40:Down", "44:Return",
-                       "80:shot=waiting-room"]) +
-               at(START_GAME, ["160:shot=game-1", "220:shot=game-2", "240:quit"]))
+# next row): the waiting room, or the game when it runs already; from pass
+# GAME on two pictures of the game and the window closed.
+def join_online(game):
+    return (at(0, TO_THE_ONLINE_PAGES) +
+            at(60, ["4:Up", "8:Return", "20:shot=join", "24:Return", "36:shot=pasted", "40:Down", "44:Return",
+                    "80:shot=waiting-room"]) +
+            at(game, ["0:shot=game-1", "60:shot=game-2", "80:quit"]))
+
 
 # The start check's line, the same on both computers.
 SAME_START = r"\[net\] both games started the same \(state ([0-9a-f]{16})\)"
+COMMON_ONLINE = ["--stun", "off", "--upnp", "off"]
 
 
-def online_game_from_the_menus(player):
+def online_pair(player, name, host_quit):
     """Two programs on this computer's display, each with its own settings
     folder (a copy of the first run's): one hosts from the online pages and
     copies its code, the other pastes the code on its Join page and joins.
-    The host starts the game; both pass the start check with the same state,
-    play it (their frames go on) in the same chapter and end in it, their
-    windows closed, with exit code 0."""
+    The host starts the game, and both pass the start check with the same
+    state. The two live runs and the joiner's settings folder."""
     first = first_run(player)
     folders = {}
     for role in ("host", "joiner"):
-        folders[role] = os.path.join(player.work, "online-%s-prefs" % role)
+        folders[role] = os.path.join(player.work, "%s-%s-prefs" % (name, role))
         shutil.copytree(first.prefs, folders[role], dirs_exist_ok=True)
-    common = ["--stun", "off", "--upnp", "off"]
-    host = player.start("online-host", common + ["--net-port", str(free_join_port())],
-                        ";".join(TO_THE_MENUS + at(64, HOST_ONLINE)), prefs=folders["host"])
+    host = player.start(name + "-host", COMMON_ONLINE + ["--net-port", str(free_join_port())],
+                        ";".join(TO_THE_MENUS + at(64, host_online(host_quit))), prefs=folders["host"])
     host.wait_for(r"\[net\] hosting on UDP ", "Start Hosting")
     host.wait_for(r"screenshot: .*copied\.png", "Your Code copied")
-    joiner = player.start("online-joiner", common, ";".join(TO_THE_MENUS + at(64, JOIN_ONLINE)),
-                          prefs=folders["joiner"])
+    joiner = player.start(name + "-joiner", COMMON_ONLINE,
+                          ";".join(TO_THE_MENUS + at(64, join_online(START_GAME + 160))), prefs=folders["joiner"])
     joiner.wait_for(r"\[net\] online: in the host's waiting room: \[1\] ", "the joiner in the waiting room")
     step("the joiner in the waiting room", not host.logged(r"screenshot: .*before-start\.png"),
          "only after the host's Start Game: the joiner started too slowly for START_GAME")
@@ -625,16 +631,62 @@ def online_game_from_the_menus(player):
     joiner_start = joiner.wait_for(SAME_START, "the joiner's start check")
     step("the same game", re.search(SAME_START, host_start).group(1) == re.search(SAME_START, joiner_start).group(1),
          "%s / %s" % (host_start, joiner_start))
-    joined = joiner.end()
-    played = host.end()
+    return host, joiner, folders["joiner"]
+
+
+def played_online(runs):
+    """The runs played their game (its frames go on) in the same chapter and
+    ended in it with exit code 0."""
     chapters = []
-    for run in (played, joined):
+    for run in runs:
         frames = [frame for frame, _ in game_frames(run, "game-1", "game-2")]
-        step("the game plays", frames[0] < frames[1], "its frames: %s" % frames)
-        step("the end", run.code == 0, "exit code %s" % run.code)
+        step("the game plays", frames[0] < frames[1], "%s: its frames %s" % (run.prefs, frames))
+        step("the end", run.code == 0, "%s: exit code %s" % (run.prefs, run.code))
         chapters.append(report_chapter(run))
-    step("the same chapter", None not in chapters and chapters[0] == chapters[1],
-         "the host ended in chapter %s, the joiner in %s" % tuple(chapters))
+    step("the same chapter", None not in chapters and len(set(chapters)) == 1,
+         "the runs ended in chapters %s" % chapters)
+
+
+def online_game_from_the_menus(player):
+    """An online pair from the menus plays the same game; each ends it by
+    closing its window, the joiner first."""
+    host, joiner, _ = online_pair(player, "online", 900)
+    joined = joiner.end()
+    played_online([host.end(), joined])
+
+
+# The host's last pass of a game its player leaves and joins again: time
+# for the joiner's program to start again and reach the game.
+REJOIN_HOST_QUIT = 3000
+
+
+def a_killed_joiner_joins_again(player):
+    """An online pair from the menus; the joiner's program is killed in the
+    game, the host waits for its player, and the program started again on
+    its settings folder joins again by the same pages: it catches up with
+    the host's game at the frame the host lets it in, and both play on."""
+    host, joiner, prefs = online_pair(player, "rejoin", REJOIN_HOST_QUIT)
+    joiner.wait_for(r"screenshot: .*game-1\.png \(frame ", "the joiner's game")
+    joiner.process.kill()
+    step("the joiner killed", joiner.end().code == -signal.SIGKILL, "it was not killed")
+    host.wait_for(r"\[net\] player 2 lost the connection at frame \d+: open for them to join again",
+                  "the host waits for its player")
+    again = player.start("rejoin-joiner-again", COMMON_ONLINE, ";".join(TO_THE_MENUS + at(64, join_online(300))),
+                         prefs=prefs)
+    joining = re.search(r"at frame (\d+) ", host.wait_for(r"\[net\] player 2 is joining at frame \d+ ",
+                                                         "the host lets its player in again")).group(1)
+    caught = re.search(r": (\d+) frames", again.wait_for(r"\[net\] caught up with the host's game: \d+ frames",
+                                                         "the catch-up")).group(1)
+    step("the catch-up", joining == caught, "the host let it in at frame %s, it caught up %s frames" % (joining, caught))
+    host.wait_for(r"\[net\] player 2 joined the running game at frame " + joining + "$", "the host plays on with it")
+    rejoined = again.end()
+    host.wait_for(r"\[net\] player 2 left the game", "the joiner leaves")
+    step("the host plays on", not host.logged(r"\[net\] left the online game"),
+         "the host left before its player did: REJOIN_HOST_QUIT is too early for this machine")
+    played = host.end()
+    played_online([played, rejoined])
+    first = game_frames(rejoined, "game-1")[0][0]
+    step("the game plays on", first >= int(caught), "its first picture at frame %d, before the catch-up's end" % first)
 
 
 # The journeys in the order they are played: (number, title, function).
@@ -649,6 +701,7 @@ JOURNEYS = [
     (7, "Boss Mode, the typing game, then Arcade is a plain chapter 1", modes_then_a_plain_game),
     (8, "the main menu after the opening splash plays its song", main_menu_plays_its_song),
     (9, "an online game from the menus: one PC hosts, the other joins by its code", online_game_from_the_menus),
+    (10, "a joiner's program killed in an online game joins again and plays on", a_killed_joiner_joins_again),
 ]
 
 
