@@ -5,6 +5,9 @@
 namespace vesk {
 
 NetOnline::NetOnline(std::unique_ptr<net::NetGame> taken) : owned(std::move(taken)), game(*owned) {
+  // A game the online pages brought together goes on logging where they
+  // had it log: its start check, its drops and its end.
+  log = std::move(game.log);
   game.log = [this](const std::string& line) {
     if (log) log(line);
   };

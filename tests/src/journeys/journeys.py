@@ -25,6 +25,8 @@ import os
 import re
 import select
 import shutil
+import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -166,7 +168,9 @@ class LiveRun(Run):
 
     def stop(self):
         """Ends the run when it still goes on (a step failed), and closes its
-        output."""
+        output; once."""
+        if self.output.closed:
+            return
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
@@ -186,6 +190,7 @@ class Player:
         self.pc = os.path.join(self.fixture, "pc")
         self.digests = os.path.join(self.fixture, "arcade_table.tsv")
         self.first = None
+        self.running = []
         self.others = {}
 
     def on_fixture(self, name, *options):
@@ -237,6 +242,12 @@ class Player:
         log = open(os.path.join(folder, "output.txt"), errors="replace").read()
         return Run(code, log, prefs, shots)
 
+    def stop_all(self):
+        """Ends the runs in the background that a failed step left going."""
+        for run in self.running:
+            run.stop()
+        self.running = []
+
     def start(self, name, args, keys, prefs=None, env=None):
         """Starts vesk as play does, in the background: a LiveRun."""
         folder, shots, prefs, run_env = self.prepare(name, keys, prefs, env)
@@ -244,7 +255,9 @@ class Player:
         with open(output, "w") as out:
             process = subprocess.Popen([self.vesk, "--shot-dir", shots] + args, env=run_env, stdout=out,
                                        stderr=subprocess.STDOUT)
-        return LiveRun(process, output, prefs, shots)
+        run = LiveRun(process, output, prefs, shots)
+        self.running.append(run)
+        return run
 
 
 # From the menus' first pass on: the splash pictures ended by a key the menus
@@ -1040,6 +1053,158 @@ def scene_viewer_without_smooth(player):
     check_quit(run)
     step("Smooth Motion kept off", settings_value(run.settings(), "smooth") == "0",
          "launcher.ini's smooth is now %s" % settings_value(run.settings(), "smooth"))
+# From the main menu on: Story Mode, its Co-op page, whose Online Co-op
+# opens the online pages with the Co-op page's row (the third) chosen.
+TO_THE_ONLINE_PAGES = ["0:Return", "12:Down", "16:Down", "20:Down", "24:Return", "36:shot=coop", "40:Down",
+                       "44:Down", "48:Return", "60:shot=online"]
+
+
+def free_join_port():
+    """A UDP port of those a join code can name that no one here uses."""
+    for port in range(47800, 47804):
+        probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        try:
+            probe.bind(("", port))
+            return port
+        except OSError:
+            continue
+        finally:
+            probe.close()
+    raise StepFailed("a free port", "UDP 47800-47803 are all in use here")
+
+
+# The host's passes from the main menu on: the online pages, Host a Game,
+# Start Hosting; in the waiting room Your Code (its first row), which copies
+# the code. At START_GAME, once the joiner is in, the room's Start Game (its
+# rows: Your Code, Copy Code, Player 2, Start Game) and two pictures of the
+# game; the run ends in the game QUIT passes later, after the joiner's.
+START_GAME = 1600
+
+
+def host_online(quit):
+    return (at(0, TO_THE_ONLINE_PAGES) +
+            at(60, ["4:Up", "8:Up", "12:Return", "24:shot=host", "28:Return", "50:shot=hosting", "54:Return",
+                    "70:shot=copied"]) +
+            at(START_GAME, ["-10:shot=before-start", "0:Down", "4:Down", "12:Return", "160:shot=game-1",
+                            "220:shot=game-2", "%d:quit" % quit]))
+
+
+# The joiner's passes from the main menu on: the online pages, Join a Game,
+# then on the Join page (its second row chosen) Paste Code, and Join (the
+# next row): the waiting room, or the game when it runs already; from pass
+# GAME on two pictures of the game and the window closed.
+def join_online(game):
+    return (at(0, TO_THE_ONLINE_PAGES) +
+            at(60, ["4:Up", "8:Return", "20:shot=join", "24:Return", "36:shot=pasted", "40:Down", "44:Return",
+                    "80:shot=waiting-room"]) +
+            at(game, ["0:shot=game-1", "60:shot=game-2", "80:quit"]))
+
+
+# The start check's line, the same on both computers.
+SAME_START = r"\[net\] both games started the same \(state ([0-9a-f]{16})\)"
+COMMON_ONLINE = ["--stun", "off", "--upnp", "off"]
+
+
+def waited(run, pattern, name):
+    """The text matching PATTERN once the live run has logged it; the step
+    NAME fails when the run ends first or has run RUN_TIMEOUT_S."""
+    return run.wait(name, pattern, deadline=run.started + RUN_TIMEOUT_S).group(0)
+
+
+def logged(run, pattern):
+    """The live run's first log line so far matching PATTERN, or None."""
+    run.read()
+    return run.line(pattern)
+
+
+def ended(run, name):
+    """The live run, once it has ended (its whole log, its exit code)."""
+    run.end(name)
+    run.stop()
+    return run
+
+
+def online_pair(player, name, host_quit):
+    """Two programs on this computer's display, each with its own settings
+    folder (a copy of the first run's): one hosts from the online pages and
+    copies its code, the other pastes the code on its Join page and joins.
+    The host starts the game, and both pass the start check with the same
+    state. The two live runs and the joiner's settings folder."""
+    first = first_run(player)
+    folders = {}
+    for role in ("host", "joiner"):
+        folders[role] = os.path.join(player.work, "%s-%s-prefs" % (name, role))
+        shutil.copytree(first.prefs, folders[role], dirs_exist_ok=True)
+    host = player.start(name + "-host", COMMON_ONLINE + ["--net-port", str(free_join_port())],
+                        ";".join(TO_THE_MENUS + at(64, host_online(host_quit))), prefs=folders["host"])
+    waited(host, r"\[net\] hosting on UDP ", "Start Hosting")
+    waited(host, r"screenshot: .*copied\.png", "Your Code copied")
+    joiner = player.start(name + "-joiner", COMMON_ONLINE,
+                          ";".join(TO_THE_MENUS + at(64, join_online(START_GAME + 160))), prefs=folders["joiner"])
+    waited(joiner, r"\[net\] online: in the host's waiting room: \[1\] ", "the joiner in the waiting room")
+    step("the joiner in the waiting room", not logged(host, r"screenshot: .*before-start\.png"),
+         "only after the host's Start Game: the joiner started too slowly for START_GAME")
+    waited(host, r"screenshot: .*before-start\.png", "Start Game")
+    host_start = waited(host, SAME_START, "the host's start check")
+    joiner_start = waited(joiner, SAME_START, "the joiner's start check")
+    step("the same game", re.search(SAME_START, host_start).group(1) == re.search(SAME_START, joiner_start).group(1),
+         "%s / %s" % (host_start, joiner_start))
+    return host, joiner, folders["joiner"]
+
+
+def played_online(runs):
+    """The runs played their game (its frames go on) in the same chapter and
+    ended in it with exit code 0."""
+    chapters = []
+    for run in runs:
+        frames = [frame for frame, _ in game_frames(run, "game-1", "game-2")]
+        step("the game plays", frames[0] < frames[1], "%s: its frames %s" % (run.prefs, frames))
+        step("the end", run.code == 0, "%s: exit code %s" % (run.prefs, run.code))
+        chapters.append(report_chapter(run))
+    step("the same chapter", None not in chapters and len(set(chapters)) == 1,
+         "the runs ended in chapters %s" % chapters)
+
+
+def online_game_from_the_menus(player):
+    """An online pair from the menus plays the same game; each ends it by
+    closing its window, the joiner first."""
+    host, joiner, _ = online_pair(player, "online", 900)
+    joined = ended(joiner, "the joiner's end")
+    played_online([ended(host, "the host's end"), joined])
+
+
+# The host's last pass of a game its player leaves and joins again: time
+# for the joiner's program to start again and reach the game.
+REJOIN_HOST_QUIT = 3000
+
+
+def a_killed_joiner_joins_again(player):
+    """An online pair from the menus; the joiner's program is killed in the
+    game, the host waits for its player, and the program started again on
+    its settings folder joins again by the same pages: it catches up with
+    the host's game at the frame the host lets it in, and both play on."""
+    host, joiner, prefs = online_pair(player, "rejoin", REJOIN_HOST_QUIT)
+    waited(joiner, r"screenshot: .*game-1\.png \(frame ", "the joiner's game")
+    joiner.process.kill()
+    step("the joiner killed", ended(joiner, "the joiner killed").code == -signal.SIGKILL, "it was not killed")
+    waited(host, r"\[net\] player 2 lost the connection at frame \d+: open for them to join again",
+                  "the host waits for its player")
+    again = player.start("rejoin-joiner-again", COMMON_ONLINE, ";".join(TO_THE_MENUS + at(64, join_online(300))),
+                         prefs=prefs)
+    joining = re.search(r"at frame (\d+) ", waited(host, r"\[net\] player 2 is joining at frame \d+ ",
+                                                         "the host lets its player in again")).group(1)
+    caught = re.search(r": (\d+) frames", waited(again, r"\[net\] caught up with the host's game: \d+ frames",
+                                                         "the catch-up")).group(1)
+    step("the catch-up", joining == caught, "the host let it in at frame %s, it caught up %s frames" % (joining, caught))
+    waited(host, r"\[net\] player 2 joined the running game at frame " + joining + "$", "the host plays on with it")
+    rejoined = ended(again, "the joiner's end")
+    waited(host, r"\[net\] player 2 left the game", "the joiner leaves")
+    step("the host plays on", not logged(host, r"\[net\] left the online game"),
+         "the host left before its player did: REJOIN_HOST_QUIT is too early for this machine")
+    played = ended(host, "the host's end")
+    played_online([played, rejoined])
+    first = game_frames(rejoined, "game-1")[0][0]
+    step("the game plays on", first >= int(caught), "its first picture at frame %d, before the catch-up's end" % first)
 
 
 # The journeys in the order they are played: (number, title, function).
@@ -1060,6 +1225,8 @@ JOURNEYS = [
     (13, "the cut-scene viewer with Smooth Motion off: Play reaches the scene, Escape the Scenes page",
      scene_viewer_without_smooth),
     (14, "PC Mode for three players with a CPU seat", pc_mode_with_a_cpu_seat),
+    (15, "an online game from the menus: one PC hosts, the other joins by its code", online_game_from_the_menus),
+    (16, "a joiner's program killed in an online game joins again and plays on", a_killed_joiner_joins_again),
 ]
 
 
@@ -1087,6 +1254,7 @@ def main():
             try:
                 journey(player)
             except StepFailed as failed:
+                player.stop_all()
                 print("journey %d: %s ... FAILED at %s: %s" % (number, title, failed.step, failed.detail))
                 if args.keep:
                     print("the runs' output, settings folders and pictures: " + work)

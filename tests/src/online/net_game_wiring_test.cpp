@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,24 @@ TEST(NetGameWiring, EveryComputerPlaysOneSeatInAGameOfMoreThanTwo) {
     online.game.settings.seats = c.seats;
     EXPECT_EQ(online.session().onePerPc, c.onePerPc) << c.multi << c.multiPc << int(c.seats);
   }
+}
+
+// A game the online pages hand over logs where the pages had it log, from
+// its start on; one made for the command line logs where the start says.
+TEST(NetGameWiring, AGameTakenFromTheOnlinePagesKeepsItsLog) {
+  std::vector<std::string> lines;
+  auto taken = std::make_unique<vesk::net::NetGame>();
+  taken->log = [&](const std::string& line) { lines.push_back("pages: " + line); };
+  vesk::NetOnline online(std::move(taken));
+  vesk::net::Settings settings;
+  std::string reason;
+  ASSERT_TRUE(online.connect(aloneHost(), settings, reason, 5)) << reason;
+  online.leave(0);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "pages: left the online game at frame 0");
+
+  vesk::NetOnline fresh;
+  EXPECT_FALSE(fresh.log) << "the start gives it its sink";
 }
 
 TEST(NetGameWiring, AJoinerThatFindsNoHostFailsWithTheNoAnswerText) {
