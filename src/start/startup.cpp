@@ -367,6 +367,8 @@ int connectOnline(Startup& s) {
   return -1;
 }
 
+void openAudio(Startup& s) { s.audio = std::make_unique<game::Audio>(); }
+
 int startUp(Startup& s) {
   s.interactive = interactive(s.run);
   s.launcher = s.run.launcher;
@@ -381,7 +383,7 @@ int startUp(Startup& s) {
   prepareRun(s);
   if (code = runExportTools(s); code < 0) code = connectOnline(s);
   if (code >= 0) return code;
-  s.audio = std::make_unique<game::Audio>();
+  openAudio(s);
   return -1;
 }
 

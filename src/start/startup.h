@@ -88,6 +88,7 @@ int runSettingsTools(Startup& s);            // Steam, shortcut, checks, install
 void prepareRun(Startup& s);                 // dump folder, input test, headless output
 int runExportTools(Startup& s);              // texture and model exports, jukebox test
 int connectOnline(Startup& s);               // --host or --join
+void openAudio(Startup& s);                  // the audio object, started with the menus or the game
 int startUp(Startup& s);
 
 }  // namespace vesk

@@ -124,12 +124,11 @@ struct Player {
     // the menus as a second game of the run finds them.
     if (firstScreen) chooseFirstScreen(p.start, *session);
     session->screenState = kMenuScreen;
-    // The audio as start-up makes it, which the menus' build starts (with
-    // --mute it opens no output device).
-    if (board)
-      p.start.audio = std::move(board);
-    else
-      p.start.audio = std::make_unique<game::Audio>();
+    // The audio by start-up's own step, which the menus' build starts (with
+    // --mute it opens no output device); a journey that listens to the
+    // arcade's songs hears them on its recording board instead.
+    openAudio(p.start);
+    if (board) p.start.audio = std::move(board);
     l = test::menusLoop(p, *session, clock, kW, kH);
     p.menuHooks.screens.enterFrontend();  // as the setup window's Play enters them
     p.frontend.pcPassed = false;
