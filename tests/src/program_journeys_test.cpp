@@ -60,8 +60,9 @@ constexpr int kTextLine = 24;  // the menu font's height
 // (VESK_PREF_DIR), game files, wiring, session and main loop.
 struct Player {
   // A fight: every chapter of the regions sends an attacker (see
-  // ArcadeRegions::fight); else nothing ever hits a player.
-  Player(std::FILE* out, std::FILE* err, bool fight = false) : out(out), err(err) {
+  // ArcadeRegions::fight); else nothing ever hits a player. A boss: the
+  // fight with Chapter 1's boss event (ArcadeRegions::chapterOneBoss).
+  Player(std::FILE* out, std::FILE* err, bool fight = false, bool boss = false) : out(out), err(err) {
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
     // Pictures a click finds by their size: the select's arrows, the
     // chapter and boss tiles.
@@ -69,9 +70,12 @@ struct Player {
     for (int n = 227; n <= 236; ++n) pc.sprite(n, 96, 96, 1);
     pc.write();
     test::ArcadeRegions arcade;
-    if (fight) arcade.fight();
+    if (boss)
+      arcade.chapterOneBoss();
+    else if (fight)
+      arcade.fight();
     arcade.write(regions.path().string());
-    regions.write("copro_data.bin", std::string(0x400, '\0'));
+    if (arcade.copro.empty()) regions.write("copro_data.bin", std::string(0x400, '\0'));
     wireProgram(p);
     p.setupWindow.launcher = &launcher;
     launcher.pcOk = true;
@@ -687,6 +691,49 @@ TEST_F(ProgramJourneys, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
     ASSERT_EQ(j.session->screenState, kMenuScreen);
     EXPECT_EQ(j.f().pageId, c.page) << j.pageTexts();
     if (c.table >= 0) { EXPECT_EQ(j.f().rankingTable, c.table); }
+    ASSERT_NO_FATAL_FAILURE(plainArcadeFromTheMenus(j));
+  }
+}
+
+// Boss Mode chosen from the menus, one boss or all four: its start runs
+// ahead to the first boss's event, whose title card shows the clock and
+// starts the fight; the slugs then take the player's one life, and the run
+// ends as a game over whose result line has the fight's time and which
+// shows the choice's best times; then Arcade is a plain chapter-1 game.
+TEST_F(ProgramJourneys, ABossModeRunEndsByPlayOnItsBestTimesAndArcadeIsPlainAfterIt) {
+  const struct Case {
+    const std::string& choice;
+    const char* mode;   // the result line's mode
+    const char* table;  // the best times shown
+    int page;
+  } cases[] = {
+      {kBoss1, "Chariot", "Chariot Boss", Frontend::kBossTimesFirst},
+      {kAllBosses, "All Bosses", "All Bosses", Frontend::kBossTimesLast},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Player j(out, err, true, true);
+    ASSERT_NO_FATAL_FAILURE(startAFight(j, {}, {"More Modes", "Boss Mode", c.choice, "Start"}));
+    EXPECT_EQ(j.log.count("Boss Mode: " + std::string(c.mode) + " (chapter 1 event 19)"), 1)
+        << ::testing::PrintToString(j.log.lines());
+    j.pass();
+    ASSERT_EQ(j.log.count("[runtime] boss mode: Chariot: the entrance"), 1) << "the first pass runs ahead to the boss";
+    ASSERT_NO_FATAL_FAILURE(j.playToTheEnd());
+    // The run's lines (without their frames) in the order play brought them.
+    std::vector<std::string> run;
+    for (const std::string& line : j.log.lines())
+      if (line.starts_with("[runtime] boss mode: ") || line == "[runtime] player 1 hit: lives 0")
+        run.push_back(line.substr(10, line.find(" (frame") - 10));
+    EXPECT_EQ(run, (std::vector<std::string>{"boss mode: Chariot: the entrance", "boss mode: Chariot: the fight starts",
+                                             "player 1 hit: lives 0", "boss mode: Chariot: game over"}));
+    const std::string lines = text(out);
+    const std::string result = "BOSS MODE: result=gameover mode=" + std::string(c.mode) + " time=";
+    const std::size_t at = lines.rfind(result);
+    ASSERT_NE(at, std::string::npos) << lines;
+    EXPECT_NE(lines.substr(at + result.size(), 8), "00:00:00") << "the clock ran from the fight's start";
+    ASSERT_EQ(j.session->screenState, kMenuScreen);
+    EXPECT_EQ(j.f().pageId, c.page) << j.pageTexts();
+    EXPECT_EQ(j.shown(c.table), 1) << j.pageTexts();
     ASSERT_NO_FATAL_FAILURE(plainArcadeFromTheMenus(j));
   }
 }

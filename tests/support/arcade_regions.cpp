@@ -353,11 +353,77 @@ void ArcadeRegions::fight() {
   }
 }
 
+void ArcadeRegions::chapterOneBoss() {
+  fight();
+  // The fight's operations 2 to 4 (the camera job, WAIT_FRM, the next
+  // event) and the extended spawn ENTBE as operation 5; the kind table.
+  enum : std::uint32_t { kOpCameraJob = 2, kOpWaitFrames = 3, kOpNextEvent = 4, kOpSpawnExtended = 5 };
+  constexpr std::uint32_t kSpawnExtended = 0x319C0, kSpawnRoutines = 0xAFDE0;
+  // The boss's kind and its entry routine; the area of chapter 1 where the
+  // boss's time attack starts.
+  constexpr std::uint32_t kBoss = 140, kBossEntry = 0x97880, kBossArea = 19;
+  // The camera's path job and its start routine, the fight's job; the path
+  // and the title card's.
+  constexpr std::uint32_t kPathJob = 64, kPathStart = 0x2CAD0, kFightJob = 33, kPath = 1, kTitlePath = 32;
+  // Chapter 1's areas, the boss area's events, its script, the boss's
+  // spawn record with its act script, after the fight's records.
+  constexpr std::uint64_t kChapterAreas = kAfterScript + 0x100, kBossEvents = kChapterAreas + 4 * kAreas;
+  constexpr std::uint64_t kBossScript = kBossEvents + 4 * kEvents;
+  constexpr std::uint64_t kRecord = kBossScript + 0x100, kActScripts = kRecord + 0x40, kActs = kActScripts + 0x10;
+
+  put32(program, kEventOperations + 4 * kOpSpawnExtended, kSpawnExtended);
+  put32(program, kCameraJobStarts + 4 * kPathJob, kPathStart);
+  put32(program, kSpawnRoutines + 4 * kBoss, kBossEntry);
+  for (int a = 0; a < kAreas; ++a) put32(program, kChapterAreas + 4 * std::uint64_t(a), kEventList);
+  put32(program, kChapterAreas + 4 * kBossArea, kBossEvents);
+  put32(program, kBossEvents, kBossScript);
+  for (int e = 1; e < kEvents; ++e) put32(program, kBossEvents + 4 * std::uint64_t(e), kScript);
+  put32(program, kEventLists, kChapterAreas);
+  // The boss first, so that its title card waits when the camera comes to
+  // frame 390; the path job (from frame 0 to 395 on path 1, no flags), then
+  // the fight.
+  const std::uint32_t script[] = {kOpSpawnExtended, kRecord, 0xFFFFFFFFu,
+                                  kOpWaitFrames,    2,
+                                  kOpCameraJob,     kPathJob, 0, 395, kPath, 0,
+                                  kOpCameraJob,     kFightJob, 0, 0,
+                                  kOpWaitFrames,    250,
+                                  kOpNextEvent};
+  for (std::size_t k = 0; k < std::size(script); ++k) put32(program, kBossScript + 4 * k, script[k]);
+  // The record: the kind, no flags, on the floor 20 in front of the camera,
+  // 480 points of life; the spawn parameters: armour and hold hit points,
+  // no distance or point table, and act script 0, whose one entry (act 10)
+  // keeps the boss standing.
+  put32(program, kRecord, kBoss);
+  putF(program, kRecord + 8, -20.0f);
+  put16(program, kRecord + 32, 480);
+  put16(program, kRecord + 36, 200);
+  put16(program, kRecord + 38, 100);
+  put32(program, kRecord + 48, kActScripts);
+  put32(program, kActScripts, kActs);
+  put16(program, kActs + 8, 10);
+  put16(program, kActs + 16, 0xFFFF);
+  // The path: every channel a block of two keys (frames -1 and 1000) of one
+  // value, the eye at the origin, the look point at x -20.
+  copro.assign(0x400, 0);
+  constexpr std::uint32_t kChannels = 40, kStill = 48, kAhead = 60;
+  put32(copro, 4 * kPath, kChannels);
+  put32(copro, 4 * kTitlePath, kChannels);
+  for (std::uint32_t j = 0; j < 8; ++j) put32(copro, 4 * (kChannels + j), j == 3 ? kAhead : kStill);
+  for (const auto& [block, value] : {std::pair{kStill, 0.0f}, std::pair{kAhead, -20.0f}}) {
+    put32(copro, 4 * block, 1);  // two keys, no search depth
+    putF(copro, 4 * (block + 1), -1.0f);
+    putF(copro, 4 * (block + 2), value);
+    putF(copro, 4 * (block + 5), 1000.0f);
+    putF(copro, 4 * (block + 6), value);
+  }
+}
+
 void ArcadeRegions::write(const std::string& dir) const {
   save(dir + "/maincpu.bin", program);
   save(dir + "/main_data.bin", data);
   save(dir + "/polygons.bin", polygons);
   save(dir + "/textures.bin", textures);
+  if (!copro.empty()) save(dir + "/copro_data.bin", copro);
 }
 
 }  // namespace vesk::test

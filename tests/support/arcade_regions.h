@@ -121,8 +121,23 @@ class ArcadeRegions {
   // the next event, the same script: the players are hit until they are out
   // of lives.
   void fight();
+  // The fight, and Chapter 1's boss event where the first boss's time
+  // attack starts it: the first event of chapter 1's area 19 spawns the
+  // armoured boss (an extended spawn record with its parameters and an act
+  // script that keeps it standing), then plays the camera path whose frame
+  // 390 brings the boss's title card, turns the camera to the fight, waits
+  // 250 frames (past the title card's 180) and goes on to the next event,
+  // the fight's own, whose slugs hit the players. The coprocessor data holds
+  // the path, a still view along -x, which path 32 (the title card's flight)
+  // names too.
+  void chapterOneBoss();
 
-  // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
+  // The coprocessor's data words; empty unless a builder lays them, and
+  // then written as copro_data.bin.
+  std::vector<std::uint8_t> copro;
+
+  // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin, and
+  // copro_data.bin when the coprocessor data is laid.
   void write(const std::string& dir) const;
 };
 
