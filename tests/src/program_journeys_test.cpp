@@ -731,6 +731,7 @@ TEST_F(ProgramJourneys, ABossModeRunEndsByPlayOnItsBestTimesAndArcadeIsPlainAfte
     const std::size_t at = lines.rfind(result);
     ASSERT_NE(at, std::string::npos) << lines;
     EXPECT_NE(lines.substr(at + result.size(), 8), "00:00:00") << "the clock ran from the fight's start";
+    EXPECT_EQ(lines.substr(at + result.size() + 8, 13), " ms=0 rank=0 ") << "a game over's time takes no place";
     ASSERT_EQ(j.session->screenState, kMenuScreen);
     EXPECT_EQ(j.f().pageId, c.page) << j.pageTexts();
     EXPECT_EQ(j.shown(c.table), 1) << j.pageTexts();
