@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,13 @@ struct Player {
   ~Player() {
     game::viewPrefetch().finish();
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+  }
+  // The fight's regions as a player shoots them (see
+  // ArcadeRegions::shootableFight) in place of the ones made.
+  void shootableFight() {
+    test::ArcadeRegions arcade;
+    arcade.shootableFight();
+    arcade.write(regions.path().string());
   }
 
   std::FILE* out;
@@ -292,6 +300,25 @@ struct Player {
     ASSERT_TRUE(l->pause.open || session->screenState != kGameScreen || &rt() != game)
         << "the game is not over at frame " << rt().frameNumber;
     pass(3);
+  }
+
+  // Plays `passes` passes of the fight as its player shoots it: the slugs
+  // start in the middle of the view and leap up at the player, so the gun
+  // goes over the middle and the points above it, a shot a pass (a press
+  // and its release), and the right button reloads once the six rounds
+  // are spent.
+  void shootTheFight(int passes) {
+    constexpr float kAims[][2] = {{320, 240}, {320, 210}, {320, 180}};
+    constexpr int kRounds = 6;
+    for (int i = 0, shots = 0; i < passes && l->running && session->screenState == kGameScreen; ++i) {
+      const auto& [x, y] = kAims[static_cast<std::size_t>(i) % std::size(kAims)];
+      auto [down, up] = test::leftClick(x, y);
+      if (++shots > kRounds) {
+        down.button.button = up.button.button = SDL_BUTTON_RIGHT;
+        shots = 0;
+      }
+      send({test::mouseMotion(x, y), down, up});
+    }
   }
 
   // What the booted game is.
@@ -1156,6 +1183,44 @@ TEST_F(ProgramJourneys, AfterACurvedCrtGameTheMenusTakeAClickWhereTheyShowTheBut
       ASSERT_EQ(j.f().pageId, Frontend::kMainMenu);
     }
   }
+}
+
+// A PC Mode game whose player shoots the fight's slugs as they come and is
+// then hit out of the game by them: the result beats the player's table of
+// earlier games, so the name entry page shows it, and the name the player
+// types goes into the table, which the High Scores page then shows.
+TEST_F(ProgramJourneys, APcModeScoreByPlayGoesInItsTableUnderTheTypedName) {
+  Player j(out, err);
+  j.shootableFight();
+  {
+    // The player's table of earlier games: ten rows of 1000 down to 100.
+    std::ofstream table(j.prefs.path() / "pcmode_scores.txt");
+    for (int r = 10; r >= 1; --r) table << 100 * r << " 1 0 EARLY\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(startAFight(j, {}, {"Story Mode", "PC Mode", "1", "Start", "Start"}));
+  j.shootTheFight(200);
+  ASSERT_NO_FATAL_FAILURE(j.playToTheEnd());
+  EXPECT_GT(j.log.count("[runtime] player 1 hit: lives 0"), 0) << "the slugs still took the player's life";
+  std::smatch result;
+  const std::string printed = text(out);
+  ASSERT_TRUE(std::regex_search(printed, result, std::regex("PC MODE: P1 score=(\\d+) char=1 stage=1 high=1")))
+      << printed;
+  const std::string score = result[1];
+  EXPECT_GT(std::stoi(score), 100) << "the slugs shot";
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  ASSERT_EQ(j.f().pageId, Frontend::kNameEntry) << j.pageTexts();
+  EXPECT_EQ(j.shown(score), 1) << j.pageTexts();
+
+  for (const SDL_Keycode k : {SDLK_A, SDLK_C, SDLK_E, SDLK_RETURN}) j.key(k);
+  j.pass(3);
+  EXPECT_NE(text(out).find("PC MODE RANK: P1 name=ACE score=" + score + " char=1 stage=1 place="), std::string::npos)
+      << text(out);
+  ASSERT_EQ(j.f().pageId, Frontend::kHighScores) << j.pageTexts();
+  EXPECT_EQ(j.f().rankingTable, 8) << "PC Mode's table";
+  EXPECT_EQ(j.shown("ACE"), 1) << j.pageTexts();
+  EXPECT_EQ(j.shown(score), 1) << j.pageTexts();
+  EXPECT_EQ(j.shown("EARLY"), 9) << "the lowest earlier row gave way";
+  EXPECT_EQ(j.shown("100"), 0) << j.pageTexts();
 }
 
 }  // namespace

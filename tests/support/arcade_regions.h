@@ -121,6 +121,13 @@ class ArcadeRegions {
   // the next event, the same script: the players are hit until they are out
   // of lives.
   void fight();
+  // The fight as a player shoots it: every event first turns the camera
+  // (a camera job of type 32, to a pose of its table) to look along the
+  // slugs' leap, so that they come at the view from its middle, and the
+  // chapter's start list also makes the input task, which reads the guns
+  // into the player records, and the letterbox task, whose word makes
+  // the shots live.
+  void shootableFight();
 
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
   void write(const std::string& dir) const;
