@@ -82,10 +82,13 @@ struct Player {
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
   }
   // The fight's regions as a player shoots them (see
-  // ArcadeRegions::shootableFight) in place of the ones made.
-  void shootableFight() {
+  // ArcadeRegions::shootableFight) in place of the ones made; with
+  // `endingAfterChapter4` chapter 4 ends after its fight and the game
+  // after it (ArcadeRegions::endingAfterChapter4).
+  void shootableFight(bool endingAfterChapter4 = false) {
     test::ArcadeRegions arcade;
     arcade.shootableFight();
+    if (endingAfterChapter4) arcade.endingAfterChapter4();
     arcade.write(regions.path().string());
   }
 
@@ -1220,6 +1223,40 @@ TEST_F(ProgramJourneys, APcModeScoreByPlayGoesInItsTableUnderTheTypedName) {
   EXPECT_EQ(j.shown("ACE"), 1) << j.pageTexts();
   EXPECT_EQ(j.shown(score), 1) << j.pageTexts();
   EXPECT_EQ(j.shown("EARLY"), 9) << "the lowest earlier row gave way";
+  EXPECT_EQ(j.shown("100"), 0) << j.pageTexts();
+}
+
+// An Arcade game from Chapter Select's chapter 4 whose player shoots the
+// fight's slugs before they reach him (one hit would end the game): the
+// chapter's end leads to the ending, the score wins the last place of the
+// ranking's default rows, and the name entry takes the letters the player
+// types; after the end screen the High Scores page shows the name with the
+// score in that place.
+TEST_F(ProgramJourneys, AnArcadeGamePlayedToItsEndPutsTheTypedNameInTheRanking) {
+  Player j(out, err);
+  j.shootableFight(true);
+  ASSERT_NO_FATAL_FAILURE(startAFight(j, {}, {"Story Mode", "Chapter Select", "Chapter 4", "Start"}));
+  j.shootTheFight(80);  // the fight's two slugs
+  for (int i = 0; i < 400 && !j.log.has("[runtime] ranking: name entry"); ++i) j.pass();
+  EXPECT_EQ(j.log.count("[runtime] player 1 hit"), 0) << "every slug shot";
+  EXPECT_EQ(j.log.count("[runtime] chapter 4 ended; the ending next"), 1);
+  EXPECT_EQ(j.log.count("[runtime] the ending is over"), 1);
+  ASSERT_EQ(j.log.count("[runtime] ranking: rank_insert P1 9 P2 -1"), 1) << ::testing::PrintToString(j.log.lines());
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+
+  for (const SDL_Keycode k : {SDLK_A, SDLK_C, SDLK_E, SDLK_RETURN}) j.key(k);
+  for (int i = 0; i < 100 && j.session->screenState == kGameScreen; ++i) j.pass();
+  EXPECT_GT(j.log.count("[runtime] ranking: P1 place 10 \"ACE\""), 0) << ::testing::PrintToString(j.log.lines());
+  ASSERT_EQ(j.session->screenState, kEndScreen);
+  j.key(SDLK_SPACE);
+  j.pass(3);
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  for (const char* step : {"Extras", "The top 10 tables"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kHighScores) << j.pageTexts();
+  EXPECT_EQ(j.f().rankingTable, 0) << "the arcade's table";
+  EXPECT_EQ(j.shown("ACE"), 1) << j.pageTexts();
+  EXPECT_EQ(j.shown("160"), 1) << "two slugs of 80 points:" << j.pageTexts();
+  EXPECT_EQ(j.shown("VSK"), 9) << "the default row of 100 points gave way";
   EXPECT_EQ(j.shown("100"), 0) << j.pageTexts();
 }
 

@@ -128,6 +128,13 @@ class ArcadeRegions {
   // into the player records, and the letterbox task, whose word makes
   // the shots live.
   void shootableFight();
+  // The game's end after chapter 4's fight: that chapter's events end after
+  // the fight, the chapter's end leads to the ending, whose script ends at
+  // once, and the ending's finish ranks the players on the default table
+  // (ten rows of 1000 down to 100 points) and starts the name entry with
+  // its camera, screen, letters, cursor and countdown tasks, the board's 33
+  // letter models and an empty list of banned names.
+  void endingAfterChapter4();
 
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
   void write(const std::string& dir) const;
