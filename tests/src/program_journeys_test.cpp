@@ -1246,7 +1246,7 @@ TEST_F(ProgramJourneys, AnArcadeGamePlayedToItsEndPutsTheTypedNameInTheRanking) 
 
   for (const SDL_Keycode k : {SDLK_A, SDLK_C, SDLK_E, SDLK_RETURN}) j.key(k);
   for (int i = 0; i < 100 && j.session->screenState == kGameScreen; ++i) j.pass();
-  EXPECT_GT(j.log.count("[runtime] ranking: P1 place 10 \"ACE\""), 0) << ::testing::PrintToString(j.log.lines());
+  EXPECT_EQ(j.log.count("[runtime] ranking: P1 place 10 \"ACE\""), 1) << ::testing::PrintToString(j.log.lines());
   ASSERT_EQ(j.session->screenState, kEndScreen);
   j.key(SDLK_SPACE);
   j.pass(3);
