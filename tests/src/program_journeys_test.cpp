@@ -1224,6 +1224,8 @@ TEST_F(ProgramJourneys, APcModeScoreByPlayGoesInItsTableUnderTheTypedName) {
   EXPECT_EQ(j.shown(score), 1) << j.pageTexts();
   EXPECT_EQ(j.shown("EARLY"), 9) << "the lowest earlier row gave way";
   EXPECT_EQ(j.shown("100"), 0) << j.pageTexts();
+  EXPECT_NE(test::readAll(j.prefs.path() / "pcmode_scores.txt").find(score + " 1 0 ACE\n"), std::string::npos)
+      << "the table's file keeps the row";
 }
 
 // An Arcade game from Chapter Select's chapter 4 whose player shoots the
@@ -1258,6 +1260,11 @@ TEST_F(ProgramJourneys, AnArcadeGamePlayedToItsEndPutsTheTypedNameInTheRanking) 
   EXPECT_EQ(j.shown("160"), 1) << "two slugs of 80 points:" << j.pageTexts();
   EXPECT_EQ(j.shown("VSK"), 9) << "the default row of 100 points gave way";
   EXPECT_EQ(j.shown("100"), 0) << j.pageTexts();
+  // The ranking file keeps the row: its tenth, "ACE" with 160 points.
+  const std::string table = test::readAll(j.prefs.path() / "ranking.bin");
+  ASSERT_EQ(table.size(), 120u);
+  EXPECT_EQ(table.substr(12 * 9, 4), std::string("ACE\0", 4));
+  EXPECT_EQ(table.substr(12 * 9 + 8, 4), std::string("\xA0\0\0\0", 4));
 }
 
 }  // namespace
