@@ -1228,43 +1228,74 @@ TEST_F(ProgramJourneys, APcModeScoreByPlayGoesInItsTableUnderTheTypedName) {
       << "the table's file keeps the row";
 }
 
-// An Arcade game from Chapter Select's chapter 4 whose player shoots the
-// fight's slugs before they reach him (one hit would end the game): the
-// chapter's end leads to the ending, the score wins the last place of the
-// ranking's default rows, and the name entry takes the letters the player
-// types; after the end screen the High Scores page shows the name with the
-// score in that place.
+// An Arcade game from Chapter Select's chapter 4 played to its end: the
+// chapter's end after the fight leads to the ending, and the score decides
+// on the ranking's default rows (1000 down to 100 points). A player who
+// shoots the fight's slugs before they reach him (one hit would end the
+// game) wins the last place, and the name entry takes the letters he
+// types; after the end screen the High Scores page shows the name with
+// the score in that place, and the ranking file keeps it. A player who
+// shoots none is hit, loses a life and every point, and gets no place.
 TEST_F(ProgramJourneys, AnArcadeGamePlayedToItsEndPutsTheTypedNameInTheRanking) {
-  Player j(out, err);
-  j.shootableFight(true);
-  ASSERT_NO_FATAL_FAILURE(startAFight(j, {}, {"Story Mode", "Chapter Select", "Chapter 4", "Start"}));
-  j.shootTheFight(80);  // the fight's two slugs
-  for (int i = 0; i < 400 && !j.log.has("[runtime] ranking: name entry"); ++i) j.pass();
-  EXPECT_EQ(j.log.count("[runtime] player 1 hit"), 0) << "every slug shot";
-  EXPECT_EQ(j.log.count("[runtime] chapter 4 ended; the ending next"), 1);
-  EXPECT_EQ(j.log.count("[runtime] the ending is over"), 1);
-  ASSERT_EQ(j.log.count("[runtime] ranking: rank_insert P1 9 P2 -1"), 1) << ::testing::PrintToString(j.log.lines());
-  ASSERT_EQ(j.session->screenState, kGameScreen);
-
-  for (const SDL_Keycode k : {SDLK_A, SDLK_C, SDLK_E, SDLK_RETURN}) j.key(k);
-  for (int i = 0; i < 100 && j.session->screenState == kGameScreen; ++i) j.pass();
-  EXPECT_EQ(j.log.count("[runtime] ranking: P1 place 10 \"ACE\""), 1) << ::testing::PrintToString(j.log.lines());
-  ASSERT_EQ(j.session->screenState, kEndScreen);
-  j.key(SDLK_SPACE);
-  j.pass(3);
-  ASSERT_EQ(j.session->screenState, kMenuScreen);
-  for (const char* step : {"Extras", "The top 10 tables"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
-  ASSERT_EQ(j.f().pageId, Frontend::kHighScores) << j.pageTexts();
-  EXPECT_EQ(j.f().rankingTable, 0) << "the arcade's table";
-  EXPECT_EQ(j.shown("ACE"), 1) << j.pageTexts();
-  EXPECT_EQ(j.shown("160"), 1) << "two slugs of 80 points:" << j.pageTexts();
-  EXPECT_EQ(j.shown("VSK"), 9) << "the default row of 100 points gave way";
-  EXPECT_EQ(j.shown("100"), 0) << j.pageTexts();
-  // The ranking file keeps the row: its tenth, "ACE" with 160 points.
-  const std::string table = test::readAll(j.prefs.path() / "ranking.bin");
-  ASSERT_EQ(table.size(), 120u);
-  EXPECT_EQ(table.substr(12 * 9, 4), std::string("ACE\0", 4));
-  EXPECT_EQ(table.substr(12 * 9 + 8, 4), std::string("\xA0\0\0\0", 4));
+  const struct Case {
+    const char* name;
+    std::vector<std::string> settings;
+    int shooting;        // passes the player shoots
+    const char* ranked;  // the ranking's line
+    bool placed;         // a place, and the name "ACE" typed for it
+  } cases[] = {
+      {"every slug shot, one life", {"startlives=1", "maxlives=1"}, 80, "[runtime] ranking: rank_insert P1 9 P2 -1",
+       true},
+      // Three lives, nine at most: a pair of the program's own, since these
+      // regions hold no arcade table of lives for the arcade's pairs.
+      {"no slug shot, three lives", {"startlives=3", "maxlives=9"}, 0, "[runtime] ranking: rank_insert P1 -1 P2 -1",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player j(out, err);
+    j.shootableFight(true);
+    std::vector<std::string> settings = c.settings;
+    settings.push_back("charselect=0");
+    ASSERT_NO_FATAL_FAILURE(j.open(settings));
+    for (const char* step : {"Story Mode", "Chapter Select", "Chapter 4", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.session->screenState, kGameScreen);
+    j.shootTheFight(c.shooting);
+    for (int i = 0; i < 400 && !j.log.has("[runtime] the ending is over"); ++i) j.pass();
+    EXPECT_EQ(j.log.count("[runtime] player 1 hit"), c.placed ? 0 : 1);
+    EXPECT_EQ(j.log.count("[runtime] chapter 4 ended; the ending next"), 1);
+    ASSERT_EQ(j.log.count(c.ranked), 1) << ::testing::PrintToString(j.log.lines());
+    if (c.placed) {
+      for (int i = 0; i < 10 && !j.log.has("[runtime] ranking: name entry"); ++i) j.pass();
+      ASSERT_EQ(j.session->screenState, kGameScreen);
+      for (const SDL_Keycode k : {SDLK_A, SDLK_C, SDLK_E, SDLK_RETURN}) j.key(k);
+    }
+    for (int i = 0; i < 100 && j.session->screenState == kGameScreen; ++i) j.pass();
+    EXPECT_EQ(j.log.count("[runtime] ranking: name entry"), c.placed ? 1 : 0);
+    EXPECT_EQ(j.log.count("[runtime] ranking: P1 place 10 \"ACE\""), c.placed ? 1 : 0)
+        << ::testing::PrintToString(j.log.lines());
+    ASSERT_EQ(j.session->screenState, kEndScreen);
+    j.key(SDLK_SPACE);
+    j.pass(3);
+    ASSERT_EQ(j.session->screenState, kMenuScreen);
+    for (const char* step : {"Extras", "The top 10 tables"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.f().pageId, Frontend::kHighScores) << j.pageTexts();
+    EXPECT_EQ(j.f().rankingTable, 0) << "the arcade's table";
+    EXPECT_EQ(j.shown("ACE"), c.placed ? 1 : 0) << j.pageTexts();
+    EXPECT_EQ(j.shown("160"), c.placed ? 1 : 0) << "two slugs of 80 points:" << j.pageTexts();
+    EXPECT_EQ(j.shown("VSK"), c.placed ? 9 : 10) << "the default row of 100 points gave way, or not";
+    EXPECT_EQ(j.shown("100"), c.placed ? 0 : 1) << j.pageTexts();
+    const std::filesystem::path file = j.prefs.path() / "ranking.bin";
+    if (c.placed) {
+      // The ranking file keeps the row: its tenth, "ACE" with 160 points.
+      const std::string table = test::readAll(file);
+      ASSERT_EQ(table.size(), 120u);
+      EXPECT_EQ(table.substr(12 * 9, 4), std::string("ACE\0", 4));
+      EXPECT_EQ(table.substr(12 * 9 + 8, 4), std::string("\xA0\0\0\0", 4));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(file)) << "no place, nothing saved";
+    }
+  }
 }
 
 }  // namespace
