@@ -167,7 +167,9 @@ void Runtime::game_name_entry() {
   }
   pcNameModels.clear();
   task_group_run(mem.u32(kGroupHead));
-  if (mem.u8(kDone) == 0) return;
+  // The end runs once: the frames after it, until the session takes the
+  // ended game over, log, sound and save nothing again.
+  if (mem.u8(kDone) == 0 || gameEnded != 0) return;
   name_entry_places();
   sound_cue(0xA0145B);
   sound_cue(0xA00002);

@@ -108,6 +108,27 @@ TEST_F(NameEntryTest, TheScriptIsQueuedWholeAndTypedOneKeyEveryEightFrames) {
   EXPECT_EQ(rt.seat_state(0), 9);
 }
 
+// The game frames that run after END, before the session takes the ended
+// game over (a pass can run more than one), repeat nothing of the end: one
+// line a place, one pair of end sounds.
+TEST_F(NameEntryTest, TheFramesAfterTheEndRepeatNothingOfIt) {
+  rt.nameScript = "A#";
+  start(0);
+  while (frames(1)) {
+  }
+  ASSERT_EQ(rt.gameEnded, 1);
+  const std::vector<std::uint32_t> endCues = cues;
+  for (int i = 0; i < 3; ++i) {
+    ++rt.frameNumber;
+    rt.game_mode_frame();
+  }
+  EXPECT_EQ(cues, endCues) << "no end sound again";
+  int lines = 0;
+  for (const std::string& line : logged)
+    lines += line == "ranking: P1 place 1 \"A  \"";
+  EXPECT_EQ(lines, 1);
+}
+
 TEST_F(NameEntryTest, KeysWaitAtMostEightAndOnlyWhileTheEntryRuns) {
   mem.set16(A::kMode, 4);
   mem.set32(A::kSubMode, 9);

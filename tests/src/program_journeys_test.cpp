@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,16 @@ struct Player {
   ~Player() {
     game::viewPrefetch().finish();
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+  }
+  // The fight's regions as a player shoots them (see
+  // ArcadeRegions::shootableFight) in place of the ones made; with
+  // `endingAfterChapter4` chapter 4 ends after its fight and the game
+  // after it (ArcadeRegions::endingAfterChapter4).
+  void shootableFight(bool endingAfterChapter4 = false) {
+    test::ArcadeRegions arcade;
+    arcade.shootableFight();
+    if (endingAfterChapter4) arcade.endingAfterChapter4();
+    arcade.write(regions.path().string());
   }
 
   std::FILE* out;
@@ -296,6 +307,25 @@ struct Player {
     ASSERT_TRUE(l->pause.open || session->screenState != kGameScreen || &rt() != game)
         << "the game is not over at frame " << rt().frameNumber;
     pass(3);
+  }
+
+  // Plays `passes` passes of the fight as its player shoots it: the slugs
+  // start in the middle of the view and leap up at the player, so the gun
+  // goes over the middle and the points above it, a shot a pass (a press
+  // and its release), and the right button reloads once the six rounds
+  // are spent.
+  void shootTheFight(int passes) {
+    constexpr float kAims[][2] = {{320, 240}, {320, 210}, {320, 180}};
+    constexpr int kRounds = 6;
+    for (int i = 0, shots = 0; i < passes && l->running && session->screenState == kGameScreen; ++i) {
+      const auto& [x, y] = kAims[static_cast<std::size_t>(i) % std::size(kAims)];
+      auto [down, up] = test::leftClick(x, y);
+      if (++shots > kRounds) {
+        down.button.button = up.button.button = SDL_BUTTON_RIGHT;
+        shots = 0;
+      }
+      send({test::mouseMotion(x, y), down, up});
+    }
   }
 
   // What the booted game is.
@@ -1202,6 +1232,116 @@ TEST_F(ProgramJourneys, AfterACurvedCrtGameTheMenusTakeAClickWhereTheyShowTheBut
       ASSERT_EQ(j.p.start.settings.crt.preset, kOff) << j.pageTexts();
       for (int i = 0; i < 4 && j.f().pageId != Frontend::kMainMenu; ++i) ASSERT_NO_FATAL_FAILURE(j.act("<Esc>"));
       ASSERT_EQ(j.f().pageId, Frontend::kMainMenu);
+    }
+  }
+}
+
+// A PC Mode game whose player shoots the fight's slugs as they come and is
+// then hit out of the game by them: the result beats the player's table of
+// earlier games, so the name entry page shows it, and the name the player
+// types goes into the table, which the High Scores page then shows.
+TEST_F(ProgramJourneys, APcModeScoreByPlayGoesInItsTableUnderTheTypedName) {
+  Player j(out, err);
+  j.shootableFight();
+  {
+    // The player's table of earlier games: ten rows of 1000 down to 100.
+    std::ofstream table(j.prefs.path() / "pcmode_scores.txt");
+    for (int r = 10; r >= 1; --r) table << 100 * r << " 1 0 EARLY\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(startAFight(j, {}, {"Story Mode", "PC Mode", "1", "Start", "Start"}));
+  j.shootTheFight(200);
+  ASSERT_NO_FATAL_FAILURE(j.playToTheEnd());
+  EXPECT_GT(j.log.count("[runtime] player 1 hit: lives 0"), 0) << "the slugs still took the player's life";
+  std::smatch result;
+  const std::string printed = text(out);
+  ASSERT_TRUE(std::regex_search(printed, result, std::regex("PC MODE: P1 score=(\\d+) char=1 stage=1 high=1")))
+      << printed;
+  const std::string score = result[1];
+  EXPECT_GT(std::stoi(score), 100) << "the slugs shot";
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  ASSERT_EQ(j.f().pageId, Frontend::kNameEntry) << j.pageTexts();
+  EXPECT_EQ(j.shown(score), 1) << j.pageTexts();
+
+  for (const SDL_Keycode k : {SDLK_A, SDLK_C, SDLK_E, SDLK_RETURN}) j.key(k);
+  j.pass(3);
+  EXPECT_NE(text(out).find("PC MODE RANK: P1 name=ACE score=" + score + " char=1 stage=1 place="), std::string::npos)
+      << text(out);
+  ASSERT_EQ(j.f().pageId, Frontend::kHighScores) << j.pageTexts();
+  EXPECT_EQ(j.f().rankingTable, 8) << "PC Mode's table";
+  EXPECT_EQ(j.shown("ACE"), 1) << j.pageTexts();
+  EXPECT_EQ(j.shown(score), 1) << j.pageTexts();
+  EXPECT_EQ(j.shown("EARLY"), 9) << "the lowest earlier row gave way";
+  EXPECT_EQ(j.shown("100"), 0) << j.pageTexts();
+  EXPECT_NE(test::readAll(j.prefs.path() / "pcmode_scores.txt").find(score + " 1 0 ACE\n"), std::string::npos)
+      << "the table's file keeps the row";
+}
+
+// An Arcade game from Chapter Select's chapter 4 played to its end: the
+// chapter's end after the fight leads to the ending, and the score decides
+// on the ranking's default rows (1000 down to 100 points). A player who
+// shoots the fight's slugs before they reach him (one hit would end the
+// game) wins the last place, and the name entry takes the letters he
+// types; after the end screen the High Scores page shows the name with
+// the score in that place, and the ranking file keeps it. A player who
+// shoots none is hit, loses a life and every point, and gets no place.
+TEST_F(ProgramJourneys, AnArcadeGamePlayedToItsEndPutsTheTypedNameInTheRanking) {
+  const struct Case {
+    const char* name;
+    std::vector<std::string> settings;
+    int shooting;        // passes the player shoots
+    const char* ranked;  // the ranking's line
+    bool placed;         // a place, and the name "ACE" typed for it
+  } cases[] = {
+      {"every slug shot, one life", {"startlives=1", "maxlives=1"}, 80, "[runtime] ranking: rank_insert P1 9 P2 -1",
+       true},
+      // Three lives, nine at most: a pair of the program's own, since these
+      // regions hold no arcade table of lives for the arcade's pairs.
+      {"no slug shot, three lives", {"startlives=3", "maxlives=9"}, 0, "[runtime] ranking: rank_insert P1 -1 P2 -1",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player j(out, err);
+    j.shootableFight(true);
+    std::vector<std::string> settings = c.settings;
+    settings.push_back("charselect=0");
+    ASSERT_NO_FATAL_FAILURE(j.open(settings));
+    for (const char* step : {"Story Mode", "Chapter Select", "Chapter 4", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.session->screenState, kGameScreen);
+    j.shootTheFight(c.shooting);
+    for (int i = 0; i < 400 && !j.log.has("[runtime] the ending is over"); ++i) j.pass();
+    EXPECT_EQ(j.log.count("[runtime] player 1 hit"), c.placed ? 0 : 1);
+    EXPECT_EQ(j.log.count("[runtime] chapter 4 ended; the ending next"), 1);
+    ASSERT_EQ(j.log.count(c.ranked), 1) << ::testing::PrintToString(j.log.lines());
+    if (c.placed) {
+      for (int i = 0; i < 10 && !j.log.has("[runtime] ranking: name entry"); ++i) j.pass();
+      ASSERT_EQ(j.session->screenState, kGameScreen);
+      for (const SDL_Keycode k : {SDLK_A, SDLK_C, SDLK_E, SDLK_RETURN}) j.key(k);
+    }
+    for (int i = 0; i < 100 && j.session->screenState == kGameScreen; ++i) j.pass();
+    EXPECT_EQ(j.log.count("[runtime] ranking: name entry"), c.placed ? 1 : 0);
+    EXPECT_EQ(j.log.count("[runtime] ranking: P1 place 10 \"ACE\""), c.placed ? 1 : 0)
+        << ::testing::PrintToString(j.log.lines());
+    ASSERT_EQ(j.session->screenState, kEndScreen);
+    j.key(SDLK_SPACE);
+    j.pass(3);
+    ASSERT_EQ(j.session->screenState, kMenuScreen);
+    for (const char* step : {"Extras", "The top 10 tables"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.f().pageId, Frontend::kHighScores) << j.pageTexts();
+    EXPECT_EQ(j.f().rankingTable, 0) << "the arcade's table";
+    EXPECT_EQ(j.shown("ACE"), c.placed ? 1 : 0) << j.pageTexts();
+    EXPECT_EQ(j.shown("160"), c.placed ? 1 : 0) << "two slugs of 80 points:" << j.pageTexts();
+    EXPECT_EQ(j.shown("VSK"), c.placed ? 9 : 10) << "the default row of 100 points gave way, or not";
+    EXPECT_EQ(j.shown("100"), c.placed ? 0 : 1) << j.pageTexts();
+    const std::filesystem::path file = j.prefs.path() / "ranking.bin";
+    if (c.placed) {
+      // The ranking file keeps the row: its tenth, "ACE" with 160 points.
+      const std::string table = test::readAll(file);
+      ASSERT_EQ(table.size(), 120u);
+      EXPECT_EQ(table.substr(12 * 9, 4), std::string("ACE\0", 4));
+      EXPECT_EQ(table.substr(12 * 9 + 8, 4), std::string("\xA0\0\0\0", 4));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(file)) << "no place, nothing saved";
     }
   }
 }

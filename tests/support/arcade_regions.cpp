@@ -418,6 +418,94 @@ void ArcadeRegions::chapterOneBoss() {
   }
 }
 
+void ArcadeRegions::shootableFight() {
+  fight();
+  // Routines: camera job 32, which puts the camera at a pose of its table;
+  // the starts of the input and letterbox tasks.
+  constexpr std::uint32_t kPoseJob = 0x2CA30, kInputStart = 0x5DA0, kLetterboxStart = 0x44AF0;
+  // The poses: eye x, y, z and angles about x, y, z, six words each.
+  constexpr std::uint64_t kPoses = 0xAB550;
+  constexpr std::uint32_t kQuarterTurn = 0x4000;
+  constexpr std::uint32_t kOpCameraJob = 2;  // the fight's operation CCTB
+  const auto word = [this](std::uint64_t at) {
+    return std::uint32_t(program.at(at)) | std::uint32_t(program.at(at + 1)) << 8 |
+           std::uint32_t(program.at(at + 2)) << 16 | std::uint32_t(program.at(at + 3)) << 24;
+  };
+  // Pose 0: at the origin, a quarter turn about y, looking along -x.
+  put32(program, kPoses + 16, kQuarterTurn);
+  put32(program, kCameraJobStarts + 4 * 32, kPoseJob);
+  std::uint64_t end = kStartList;
+  while (word(end) != 0) end += 4;
+  put32(program, end, kInputStart);
+  put32(program, end + 4, kLetterboxStart);
+  put32(program, end + 8, 0);
+  // The pose job (two parameter words: one frame, pose 0) before the fight's
+  // own script.
+  const std::uint32_t poseJob[] = {kOpCameraJob, 32, 1, 0};
+  std::vector<std::uint32_t> script;
+  for (std::uint64_t k = 0; k + std::size(poseJob) < kScriptWords; ++k) script.push_back(word(kScript + 4 * k));
+  for (std::size_t k = 0; k < std::size(poseJob); ++k) put32(program, kScript + 4 * k, poseJob[k]);
+  for (std::size_t k = 0; k < script.size(); ++k) put32(program, kScript + 4 * (std::size(poseJob) + k), script[k]);
+}
+
+void ArcadeRegions::endingAfterChapter4() {
+  // The game mode's sub-mode routines: 7 the ending's start, 8 its frames.
+  constexpr std::uint64_t kSubModeRoutines = 0xAB1E0;
+  constexpr std::uint32_t kEndingStart = 0x35160, kEnding = 0x352A0;
+  // The ending's starter list, the route tables (a word a chapter: its
+  // 16-byte rows; type 2 goes on to the next sub-list), the default
+  // ranking table, the name entry's starter list, its board's models and
+  // the banned names.
+  constexpr std::uint64_t kEndingStarters = 0xAC280, kRouteTables = 0xAAF80, kDefaultTable = 0xAA4A0;
+  constexpr std::uint64_t kNameStarters = 0xC5470, kBoardModels = 0xC5480, kBanned = 0x5E520;
+  constexpr std::uint32_t kNameRoutines[] = {0x5D7B0, 0x5D7D0, 0x5DE10, 0x5DF20, 0x5E180};
+  constexpr std::uint32_t kEnd = 0xFFFFFFFFu, kOpNextEvent = 4;
+  constexpr int kChapter4 = 3, kEndingChapter = 6;
+  // Their lists, after what the fight lays beside its script.
+  constexpr std::uint64_t kLists = kAfterScript + 0x100;
+  constexpr std::uint64_t kChapter4Areas = kLists, kChapter4Events = kLists + 0x10;
+  constexpr std::uint64_t kEndingAreas = kLists + 0x20, kEndingEvents = kLists + 0x30, kEndingScript = kLists + 0x40;
+  constexpr std::uint64_t kRoutes = kLists + 0x50;
+
+  put32(program, kSubModeRoutines + 4 * 7, kEndingStart);
+  put32(program, kSubModeRoutines + 4 * 8, kEnding);
+  // Chapter 4: one area whose events are the fight (the first event) and
+  // the end of the list; its route goes on to the next area, which is none.
+  put32(program, kEventLists + 4 * kChapter4, kChapter4Areas);
+  put32(program, kChapter4Areas, kChapter4Events);
+  put32(program, kChapter4Areas + 4, kEnd);
+  for (std::uint64_t e = 0; e < 2; ++e) put32(program, kChapter4Events + 4 * e, kScript);
+  put32(program, kChapter4Events + 8, kEnd);
+  put32(program, kRoutes, 2);
+  put32(program, kRouteTables + 4 * kChapter4, kRoutes);
+  // The ending: its starter list starts the event script, whose one event
+  // goes on to the next at once; the same route ends the list.
+  put32(program, kEndingStarters, kScriptStart);
+  put32(program, kEndingStarters + 4, 0);
+  put32(program, kEventLists + 4 * kEndingChapter, kEndingAreas);
+  put32(program, kEndingAreas, kEndingEvents);
+  put32(program, kEndingAreas + 4, kEnd);
+  for (std::uint64_t e = 0; e < 2; ++e) put32(program, kEndingEvents + 4 * e, kEndingScript);
+  put32(program, kEndingEvents + 8, kEnd);
+  put32(program, kEndingScript, kOpNextEvent);
+  put32(program, kRouteTables + 4 * kEndingChapter, kRoutes);
+  // The default table: "VSK" with 1000 down to 100 points, grade 7.
+  for (std::uint64_t r = 0; r < 10; ++r) {
+    const std::uint64_t row = kDefaultTable + 12 * r;
+    putBytes(program, row, {'V', 'S', 'K', 0});
+    put32(program, row + 4, 7);
+    put32(program, row + 8, static_cast<std::uint32_t>(1000 - 100 * r));
+  }
+  // The name entry: its tasks, the board's letters A to Z, the marks . - ? !,
+  // backspace, blank and END, and no banned name.
+  for (std::size_t k = 0; k < std::size(kNameRoutines); ++k) put32(program, kNameStarters + 4 * k, kNameRoutines[k]);
+  put32(program, kNameStarters + 4 * std::size(kNameRoutines), 0);
+  std::uint32_t board = 0;
+  for (std::uint32_t c = 'A'; c <= 'Z'; ++c) put32(program, kBoardModels + 4 * board++, 2714 + c);
+  for (std::uint32_t m = 2762; m <= 2768; ++m) put32(program, kBoardModels + 4 * board++, m);
+  put8(program, kBanned, 0xFF);
+}
+
 void ArcadeRegions::write(const std::string& dir) const {
   save(dir + "/maincpu.bin", program);
   save(dir + "/main_data.bin", data);

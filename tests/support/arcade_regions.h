@@ -132,6 +132,21 @@ class ArcadeRegions {
   // names too.
   void chapterOneBoss();
 
+  // The fight as a player shoots it: every event first turns the camera
+  // (a camera job of type 32, to a pose of its table) to look along the
+  // slugs' leap, so that they come at the view from its middle, and the
+  // chapter's start list also makes the input task, which reads the guns
+  // into the player records, and the letterbox task, whose word makes
+  // the shots live.
+  void shootableFight();
+  // The game's end after chapter 4's fight: that chapter's events end after
+  // the fight, the chapter's end leads to the ending, whose script ends at
+  // once, and the ending's finish ranks the players on the default table
+  // (ten rows of 1000 down to 100 points) and starts the name entry with
+  // its camera, screen, letters, cursor and countdown tasks, the board's 33
+  // letter models and an empty list of banned names.
+  void endingAfterChapter4();
+
   // The coprocessor's data words; empty unless a builder lays them, and
   // then written as copro_data.bin.
   std::vector<std::uint8_t> copro;
