@@ -1,7 +1,7 @@
 // Writes the synthetic arcade regions from which the tests' games boot
 // (tests/support/arcade_regions.h) into a folder, for
 // `make_rom_fixture.py --regions` to cut into ROM files:
-//   write_arcade_regions FOLDER [--in-play | --opening-scene]
+//   write_arcade_regions FOLDER [--in-play | --opening-scene | --fight]
 // With --in-play a chapter's start runs an event script that puts the game
 // in play (its HUD state out of the cut-scenes' and waiting there), and the
 // text characters are solid white cells: the HUD's sights and the texts it
@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
   const char* option = argc == 3 ? argv[2] : "";
   const bool inPlay = std::strcmp(option, "--in-play") == 0;
   const bool openingScene = std::strcmp(option, "--opening-scene") == 0;
-  if (argc != 2 && !inPlay && !openingScene) {
-    std::fprintf(stderr, "usage: write_arcade_regions FOLDER [--in-play | --opening-scene]\n");
+  const bool fight = std::strcmp(option, "--fight") == 0;
+  if (argc != 2 && !inPlay && !openingScene && !fight) {
+    std::fprintf(stderr, "usage: write_arcade_regions FOLDER [--in-play | --opening-scene | --fight]\n");
     return 2;
   }
   std::error_code ec;
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     regions.solidTextTiles();
   }
   if (openingScene) regions.openingScene();
+  if (fight) regions.fight();
   regions.write(argv[1]);
   return 0;
 }

@@ -1124,7 +1124,7 @@ def ended(run, name):
     return run
 
 
-def online_pair(player, name, host_quit):
+def online_pair(player, name, host_quit, joiner_game=START_GAME + 160):
     """Two programs on this computer's display, each with its own settings
     folder (a copy of the first run's): one hosts from the online pages and
     copies its code, the other pastes the code on its Join page and joins.
@@ -1140,7 +1140,7 @@ def online_pair(player, name, host_quit):
     waited(host, r"\[net\] hosting on UDP ", "Start Hosting")
     waited(host, r"screenshot: .*copied\.png", "Your Code copied")
     joiner = player.start(name + "-joiner", COMMON_ONLINE,
-                          ";".join(TO_THE_MENUS + at(64, join_online(START_GAME + 160))), prefs=folders["joiner"])
+                          ";".join(TO_THE_MENUS + at(64, join_online(joiner_game))), prefs=folders["joiner"])
     waited(joiner, r"\[net\] online: in the host's waiting room: \[1\] ", "the joiner in the waiting room")
     step("the joiner in the waiting room", not logged(host, r"screenshot: .*before-start\.png"),
          "only after the host's Start Game: the joiner started too slowly for START_GAME")
@@ -1207,6 +1207,108 @@ def a_killed_joiner_joins_again(player):
     step("the game plays on", first >= int(caught), "its first picture at frame %d, before the catch-up's end" % first)
 
 
+def edit_settings(prefs, values):
+    """Sets KEY=VALUE lines of the settings folder's launcher.ini as a player
+    edits the file: a key's line changed in place, a missing one added."""
+    path = os.path.join(prefs, "launcher.ini")
+    lines = open(path).read().splitlines()
+    for key, value in values.items():
+        keyed = [n for n, text in enumerate(lines) if text.startswith(key + "=")]
+        if keyed:
+            lines[keyed[0]] = "%s=%s" % (key, value)
+        else:
+            lines.append("%s=%s" % (key, value))
+    with open(path, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+# A game of two players with one life each (one at most): on the fight's
+# files the slugs' first leaps take both lives, the continue count-downs run
+# out and the game is over.
+FIGHT_SETTINGS = {"players": 2, "startlives": 1, "maxlives": 1}
+# A pass of a key script that the run does not reach: it ends otherwise.
+NEVER = 10 ** 6
+HIT_OUT = r"\[runtime\] player %d hit: lives 0$"
+GAME_OVER = r"\[runtime\] game mode 5$"
+
+
+def over_and_again(run, name):
+    """Follows the live run's online game to its game over and the game
+    started again after it: both players' last lives taken, the game-over
+    mode, then the new game's slugs taking a life again, which the new game
+    gave back. The offset after that."""
+    deadline = run.started + RUN_TIMEOUT_S
+    offset = 0
+    for seat in (1, 2):
+        offset = max(offset, run.wait(name + ": the slugs hit player %d" % seat, HIT_OUT % seat,
+                                      deadline=deadline).end())
+    offset = run.wait(name + ": the game over", GAME_OVER, offset, deadline).end()
+    again = re.compile(r"(%s|%s)" % (HIT_OUT % 1, HIT_OUT % 2), re.MULTILINE)
+    return run.wait(name + ": the game started again", again, offset, deadline).end()
+
+
+def no_desync(runs, name):
+    """No run's game, so far, has come out different from the other PC's
+    (the state hashes they exchange every frame); else the step NAME fails."""
+    for run in runs:
+        if not run.output.closed:
+            run.read()
+        desync = run.line(r"NET: desync at frame .*")
+        step(name, not desync, "%s: %s" % (run.prefs, desync))
+
+
+def no_sanitizer_report(run):
+    """The ended run's output holds no report of the sanitizer build's
+    checks (a memory fault, undefined behaviour)."""
+    report = re.search(r"^.*(ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer).*$", run.log, re.MULTILINE)
+    step("no memory fault", not report, "%s: %s" % (run.prefs, report and report.group(0)))
+    return run
+
+
+def a_joiner_rejoins_after_an_online_game_over(player):
+    """An online pair from the menus on the fight's files, its settings file
+    edited for two players with one life each: the slugs end the game on
+    both PCs, and both start it again; the joiner's program is then
+    killed, started again on its settings folder it joins by the same pages,
+    replays the host's game with its restart, and catches up at the frame
+    the host lets it in; both play on in the new game. The host's program
+    is closed at the end as the desktop closes it."""
+    fight = player.on_fixture("fight-fixture", "--fight")
+    edit_settings(first_run(fight).prefs, FIGHT_SETTINGS)
+    host, joiner, prefs = online_pair(fight, "game-over", NEVER, NEVER)
+    over_and_again(joiner, "the joiner's game")
+    over_and_again(host, "the host's game")
+    no_desync((host, joiner), "the same game started again on both PCs")
+    joiner.process.kill()
+    step("the joiner killed", no_sanitizer_report(ended(joiner, "the joiner killed")).code == -signal.SIGKILL,
+         "it was not killed")
+    waited(host, r"\[net\] player 2 lost the connection at frame \d+: open for them to join again",
+           "the host waits for its player")
+    again = fight.start("game-over-joiner-again", COMMON_ONLINE, ";".join(TO_THE_MENUS + at(64, join_online(300))),
+                        prefs=prefs)
+    joining = re.search(r"at frame (\d+) ", waited(host, r"\[net\] player 2 is joining at frame \d+ ",
+                                                  "the host lets its player in again")).group(1)
+    caught = re.search(r": (\d+) frames", waited(again, r"\[net\] caught up with the host's game: \d+ frames",
+                                                  "the catch-up")).group(1)
+    step("the catch-up", joining == caught, "the host let it in at frame %s, it caught up %s frames" % (joining, caught))
+    waited(again, SAME_START, "the start check after the catch-up")
+    waited(host, r"\[net\] player 2 joined the running game at frame " + joining + "$", "the host plays on with it")
+    rejoined = no_sanitizer_report(ended(again, "the joiner's end"))
+    waited(host, r"\[net\] player 2 left the game", "the joiner leaves")
+    host.process.terminate()
+    played = no_sanitizer_report(ended(host, "the host's end"))
+    no_desync((played, rejoined), "the same game after the catch-up")
+    played_online([played, rejoined])
+    left = re.search(r"\[net\] left the online game at frame (\d+)$", played.log, re.MULTILINE)
+    step("the host plays on", left and int(left.group(1)) > int(joining),
+         "it left at %s, the joiner came in at frame %s" % (left and left.group(1), joining))
+    # The new game's frames count from its start, which the catch-up's
+    # replay passed before the frame the joiner came in.
+    (first, _), (second, _) = game_frames(rejoined, "game-1", "game-2")
+    step("the game plays on", first < int(caught) and first < second,
+         "the joiner's pictures at frames %d, %d after a catch-up of %s frames" % (first, second, caught))
+
+
 # The journeys in the order they are played: (number, title, function).
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
@@ -1227,6 +1329,8 @@ JOURNEYS = [
     (14, "PC Mode for three players with a CPU seat", pc_mode_with_a_cpu_seat),
     (15, "an online game from the menus: one PC hosts, the other joins by its code", online_game_from_the_menus),
     (16, "a joiner's program killed in an online game joins again and plays on", a_killed_joiner_joins_again),
+    (17, "an online game over starts the game again on both PCs; a killed joiner joins it again and plays on",
+     a_joiner_rejoins_after_an_online_game_over),
 ]
 
 
