@@ -691,6 +691,40 @@ TEST_F(ProgramJourneys, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
   }
 }
 
+// Survival from the menus, played to its end on the fight's arena: the
+// lead-in takes the arena's creature for its spawn point, round 1's
+// creatures come and the first that reaches the player takes his one life.
+// The end prints the result (no round cleared, so no round lines; a score
+// of 0 takes no place, so no name is asked) and shows the survival table;
+// then Arcade is a plain chapter-1 game.
+TEST_F(ProgramJourneys, SurvivalsEndByPlayShowsItsResultAndTableThenArcadeIsPlain) {
+  Player j(out, err);
+  test::ArcadeRegions arcade;
+  arcade.survivalArena();
+  arcade.write(j.regions.path().string());
+  ASSERT_NO_FATAL_FAILURE(startAFight(j, {}, {"More Modes", "Survival", firstArena(), "Start"}));
+  EXPECT_EQ(j.log.count("Survival Mode: courtyard, 1 player(s)"), 1) << ::testing::PrintToString(j.log.lines());
+  ASSERT_NO_FATAL_FAILURE(j.playToTheEnd());
+  const auto logged = [&](const std::string& part) {
+    const std::vector<std::string> lines = j.log.lines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(logged("3 spawn points, wait 1)"), 1) << "the arena creature's place, and two beside it";
+  EXPECT_EQ(logged("survival: round 1 (6 creatures)"), 1);
+  EXPECT_EQ(logged("survival: round 2"), 0);
+  EXPECT_EQ(j.log.count("[runtime] player 1 hit: lives 0"), 1) << ::testing::PrintToString(j.log.lines());
+  const std::string printed = test::EntryFixture::text(out);
+  EXPECT_NE(printed.find("SURVIVAL: result=gameover arena=courtyard round=1 score=0 "), std::string::npos) << printed;
+  EXPECT_NE(printed.find("bad_access=0"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("SURVIVAL round "), std::string::npos) << printed;
+  EXPECT_NE(printed.find("SURVIVAL: rank=0\n"), std::string::npos) << printed;
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  EXPECT_EQ(j.f().pageId, Frontend::kHighScores) << j.pageTexts();
+  EXPECT_EQ(j.f().rankingTable, 18) << "the survival table";
+  EXPECT_EQ(j.shown("MERSYL"), 1) << "its first row: " << j.pageTexts();
+  ASSERT_NO_FATAL_FAILURE(plainArcadeFromTheMenus(j));
+}
+
 // The Scenes page's Attract Demo runs the attract whatever title= says; a
 // key goes back to the Scenes page.
 TEST_F(ProgramJourneys, AttractDemoPlaysTheAttractAndAKeyGoesBackToTheScenesPage) {

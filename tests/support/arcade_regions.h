@@ -121,6 +121,15 @@ class ArcadeRegions {
   // the next event, the same script: the players are hit until they are out
   // of lives.
   void fight();
+  // The fight, and a survival arena where it starts: chapter 1's area 1
+  // (the first arena's start) has its own event script, which turns the
+  // camera to the fight, spawns one creature of a standing kind (kind 0)
+  // 150 in front of the camera and waits for the count of creatures to fall
+  // to 0: the arena's lead-in takes that creature's place for its spawn
+  // point there. Kind 0 starts as a slug, so the creatures that the arena's
+  // rounds send crawl in along the slug's path (from 100 in front of the
+  // camera) and leap at the players.
+  void survivalArena();
 
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
   void write(const std::string& dir) const;
