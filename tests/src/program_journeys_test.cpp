@@ -38,6 +38,7 @@
 #include "tests/src/program_start.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/cue_program.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/run_tool.h"
@@ -691,38 +692,66 @@ TEST_F(ProgramJourneys, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
   }
 }
 
+std::vector<std::uint8_t> windowPicture();
+
+// The lit pixels of an RGB window picture's rows y0 to y1 (not included).
+int litPixels(const std::vector<std::uint8_t>& rgb, int y0, int y1) {
+  int n = 0;
+  for (std::size_t at = std::size_t(y0) * kW * 3; at < std::size_t(y1) * kW * 3; at += 3)
+    n += std::max({rgb[at], rgb[at + 1], rgb[at + 2]}) > 60;
+  return n;
+}
+
 // Survival from the menus, played to its end on the fight's arena: the
 // lead-in takes the arena's creature for its spawn point, round 1's
 // creatures come and the first that reaches the player takes his one life.
-// The end prints the result (no round cleared, so no round lines; a score
-// of 0 takes no place, so no name is asked) and shows the survival table;
-// then Arcade is a plain chapter-1 game.
+// The game over shows the results screen (the game files' text characters
+// are solid cells, so the HUD's texts show); the end prints the result (no
+// round cleared, so no round lines; a score of 0 takes no place, so no name
+// is asked) and shows the survival table; then Arcade is a plain chapter-1
+// game.
 TEST_F(ProgramJourneys, SurvivalsEndByPlayShowsItsResultAndTableThenArcadeIsPlain) {
-  Player j(out, err);
-  test::ArcadeRegions arcade;
-  arcade.survivalArena();
-  arcade.write(j.regions.path().string());
-  ASSERT_NO_FATAL_FAILURE(startAFight(j, {}, {"More Modes", "Survival", firstArena(), "Start"}));
-  EXPECT_EQ(j.log.count("Survival Mode: courtyard, 1 player(s)"), 1) << ::testing::PrintToString(j.log.lines());
-  ASSERT_NO_FATAL_FAILURE(j.playToTheEnd());
-  const auto logged = [&](const std::string& part) {
-    const std::vector<std::string> lines = j.log.lines();
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-  };
-  EXPECT_EQ(logged("3 spawn points, wait 1)"), 1) << "the arena creature's place, and two beside it";
-  EXPECT_EQ(logged("survival: round 1 (6 creatures)"), 1);
-  EXPECT_EQ(logged("survival: round 2"), 0);
-  EXPECT_EQ(j.log.count("[runtime] player 1 hit: lives 0"), 1) << ::testing::PrintToString(j.log.lines());
-  const std::string printed = test::EntryFixture::text(out);
-  EXPECT_NE(printed.find("SURVIVAL: result=gameover arena=courtyard round=1 score=0 "), std::string::npos) << printed;
-  EXPECT_NE(printed.find("bad_access=0"), std::string::npos) << printed;
-  EXPECT_EQ(printed.find("SURVIVAL round "), std::string::npos) << printed;
-  EXPECT_NE(printed.find("SURVIVAL: rank=0\n"), std::string::npos) << printed;
-  ASSERT_EQ(j.session->screenState, kMenuScreen);
-  EXPECT_EQ(j.f().pageId, Frontend::kHighScores) << j.pageTexts();
-  EXPECT_EQ(j.f().rankingTable, 18) << "the survival table";
-  EXPECT_EQ(j.shown("MERSYL"), 1) << "its first row: " << j.pageTexts();
-  ASSERT_NO_FATAL_FAILURE(plainArcadeFromTheMenus(j));
+  // In a fresh copy of the program: the HUD's score font is made from the
+  // text characters of the run's first game and kept.
+  test::inFreshProcess([&] {
+    Player j(out, err);
+    test::ArcadeRegions arcade;
+    arcade.survivalArena();
+    arcade.solidTextTiles();
+    arcade.write(j.regions.path().string());
+    ASSERT_NO_FATAL_FAILURE(startAFight(j, {}, {"More Modes", "Survival", firstArena(), "Start"}));
+    EXPECT_EQ(j.log.count("Survival Mode: courtyard, 1 player(s)"), 1) << ::testing::PrintToString(j.log.lines());
+    // The player does nothing and watches: the results screen lights the
+    // window's rows 80 to 160 (the arena's title, the round reached), which
+    // stay dark while the game is in play.
+    int litInPlay = 0, litAtTheEnd = 0;
+    for (int i = 0; i < 4000 && j.session->screenState == kGameScreen; ++i) {
+      j.pass();
+      if (j.session->screenState == kGameScreen && litPixels(windowPicture(), 80, 160) > 0)
+        ++(j.mode() == kModePlay ? litInPlay : litAtTheEnd);
+    }
+    ASSERT_EQ(j.session->screenState, kMenuScreen) << "the game is not over at frame " << j.rt().frameNumber;
+    EXPECT_EQ(litInPlay, 0);
+    EXPECT_GT(litAtTheEnd, 0) << "the results screen";
+    const auto logged = [&](const std::string& part) {
+      const std::vector<std::string> lines = j.log.lines();
+      return std::count_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(logged("3 spawn points, wait 1)"), 1) << "the arena creature's place, and two beside it";
+    EXPECT_EQ(logged("survival: round 1 (6 creatures)"), 1);
+    EXPECT_EQ(logged("survival: round 2"), 0);
+    EXPECT_EQ(j.log.count("[runtime] player 1 hit: lives 0"), 1) << ::testing::PrintToString(j.log.lines());
+    const std::string printed = test::EntryFixture::text(out);
+    EXPECT_NE(printed.find("SURVIVAL: result=gameover arena=courtyard round=1 score=0 "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("bad_access=0"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("SURVIVAL round "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("SURVIVAL: rank=0\n"), std::string::npos) << printed;
+    EXPECT_EQ(j.f().pageId, Frontend::kHighScores) << j.pageTexts();
+    EXPECT_EQ(j.f().rankingTable, 18) << "the survival table";
+    EXPECT_EQ(j.shown("MERSYL"), 1) << "its first row: " << j.pageTexts();
+    ASSERT_NO_FATAL_FAILURE(plainArcadeFromTheMenus(j));
+  });
 }
 
 // The Scenes page's Attract Demo runs the attract whatever title= says; a

@@ -368,7 +368,8 @@ void ArcadeRegions::survivalArena() {
   // and its spawn record, after the fight's records.
   constexpr std::uint32_t kArenaAreas = kRecords + 2 * kRecordBytes, kArenaEvents = kArenaAreas + 4 * kAreas;
   constexpr std::uint32_t kArenaScript = kArenaEvents + 4 * kEvents, kArenaRecord = kArenaScript + 4 * 16;
-  const std::uint32_t script[] = {kOpCameraJob, 33, 0, 0, kOpSpawn, kArenaRecord, 0xFFFFFFFFu, kOpWaitCount, 0, kOpNextEvent};
+  const std::uint32_t script[] = {kOpCameraJob, 33, 0, 0, kOpSpawn, kArenaRecord, 0xFFFFFFFFu,
+                                  kOpWaitCount, 0, kOpNextEvent};
   put32(program, kEventOperations + 4 * kOpWaitCount, kWaitCount);
   put32(program, kEventLists, kArenaAreas);
   for (int a = 0; a < kAreas; ++a)
