@@ -363,7 +363,7 @@ void ArcadeRegions::survivalArena() {
   constexpr std::uint32_t kWaitCount = 0x66D00, kOpWaitCount = 5;
   // The slug's paths, nine (x, z) points a set-up.
   constexpr std::uint32_t kSlugPaths = 0xC5590, kPathPoints = 9;
-  constexpr std::uint32_t kStanding = 0;  // the kind of the arena's creatures
+  constexpr std::uint32_t kStanding = 0;  // a standing kind, the one the arena's rounds spawn
   // Chapter 1's areas, area 1's events, their script (of 16 words at most)
   // and its spawn record, after the fight's records.
   constexpr std::uint32_t kArenaAreas = kRecords + 2 * kRecordBytes, kArenaEvents = kArenaAreas + 4 * kAreas;

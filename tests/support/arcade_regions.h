@@ -128,7 +128,8 @@ class ArcadeRegions {
   // to 0: the arena's lead-in takes that creature's place for its spawn
   // point there. Kind 0 starts as a slug, so the creatures that the arena's
   // rounds send crawl in along the slug's path (from 100 in front of the
-  // camera) and leap at the players.
+  // camera) and leap at the players. The part records' groups are ended, so
+  // that the boot's walk of them stays out of the script's records.
   void survivalArena();
 
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin.
