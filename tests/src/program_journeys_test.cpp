@@ -717,9 +717,9 @@ TEST_F(ProgramJourneys, SurvivalsEndByPlayShowsItsResultsAndTableThenArcadeIsPla
   const struct Case {
     const char* name;
     std::vector<std::string> settings;
-    const char* players;                    // the players page's row
-    int round;                              // the round the game ends in
-    std::vector<std::string> logged;        // log lines, a part of each
+    const char* players;                     // the players page's row
+    int round;                               // the round the game ends in
+    std::vector<std::string> logged;         // log lines, a part of each
     std::vector<std::string> roundsCleared;  // the printed lines of the rounds, a start of each
   } cases[] = {
       {"one player, one life",
