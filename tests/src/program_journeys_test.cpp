@@ -39,6 +39,7 @@
 #include "tests/src/program_start.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/cue_program.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/run_tool.h"
@@ -767,6 +768,118 @@ TEST_F(ProgramJourneys, ABossModeRunEndsByPlayOnItsBestTimesAndArcadeIsPlainAfte
     EXPECT_EQ(j.shown(c.table), 1) << j.pageTexts();
     ASSERT_NO_FATAL_FAILURE(plainArcadeFromTheMenus(j));
   }
+}
+
+std::vector<std::uint8_t> windowPicture();
+
+// The lit pixels of an RGB window picture's rows y0 to y1 (not included).
+int litPixels(const std::vector<std::uint8_t>& rgb, int y0, int y1) {
+  int n = 0;
+  for (std::size_t at = std::size_t(y0) * kW * 3; at < std::size_t(y1) * kW * 3; at += 3)
+    n += std::max({rgb[at], rgb[at + 1], rgb[at + 2]}) > 60;
+  return n;
+}
+
+// Survival from the menus, played to its end on the fight's arena: the
+// lead-in takes the arena's creature for its spawn point, and the rounds'
+// creatures come and hit the players. One player with one life is out at
+// the first hit; four with three lives each clear round 1, the last hits
+// sending three of them out until round 2 brings them back, and are out in
+// round 2. The game over shows the results screen (the game files' text
+// characters are solid cells, so the HUD's texts show); the end prints a
+// line for each round cleared and the result (a score of 0 takes no place,
+// so no name is asked) and shows the survival table; then Arcade is a plain
+// chapter-1 game.
+TEST_F(ProgramJourneys, SurvivalsEndByPlayShowsItsResultsAndTableThenArcadeIsPlain) {
+  constexpr int kRoundInPlay = 3;  // survival's state while a round is played
+  const struct Case {
+    const char* name;
+    std::vector<std::string> settings;
+    const char* players;                     // the players page's row
+    int round;                               // the round the game ends in
+    std::vector<std::string> logged;         // log lines, a part of each
+    std::vector<std::string> roundsCleared;  // the printed lines of the rounds, a start of each
+  } cases[] = {
+      {"one player, one life",
+       {"startlives=1", "maxlives=1"},
+       "1",
+       1,
+       {"survival: round 1 (6 creatures)", "[runtime] player 1 hit: lives 0"},
+       {}},
+      // Three of at most nine: a pair that the game files' table of lives
+      // (empty in these files) does not hold, so the game takes it as given.
+      {"four players, three lives each",
+       {"startlives=3", "maxlives=9"},
+       "4",
+       2,
+       {"survival: round 1 (11 creatures)", "survival: 2P is out in round 1", "survival: round 1 cleared",
+        "survival: 2P comes back in round 2", "survival: round 2 (16 creatures)"},
+       {"SURVIVAL round 1: creatures 11 (cut 0), peak at once 2, "}},
+  };
+  // In a fresh copy of the program: the HUD's score font is made from the
+  // text characters of the run's first game and kept.
+  test::inFreshProcess([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      clearStreams();  // the case's own printed lines
+      Player j(out, err);
+      test::ArcadeRegions arcade;
+      arcade.survivalArena();
+      arcade.solidTextTiles();
+      arcade.write(j.regions.path().string());
+      std::vector<std::string> settings = c.settings;
+      settings.push_back("charselect=0");
+      ASSERT_NO_FATAL_FAILURE(j.open(settings));
+      const std::vector<std::string> steps = {"More Modes", "Survival", firstArena(), c.players, "Start"};
+      for (const std::string& step : steps) ASSERT_NO_FATAL_FAILURE(j.act(step));
+      ASSERT_EQ(j.session->screenState, kGameScreen);
+      EXPECT_EQ(j.log.count(std::string("Survival Mode: courtyard, ") + c.players + " player(s)"), 1)
+          << ::testing::PrintToString(j.log.lines());
+      // The players do nothing and watch: the results screen lights the
+      // window's rows 115 to 160 (the round reached, the kills), which stay
+      // dark while a round is played (the shop's signs light them in the
+      // breaks).
+      int litInRounds = 0, litAtTheEnd = 0;
+      for (int i = 0; i < 15000 && j.session->screenState == kGameScreen; ++i) {
+        j.pass();
+        if (j.session->screenState != kGameScreen || litPixels(windowPicture(), 115, 160) == 0) continue;
+        if (j.mode() != kModePlay)
+          ++litAtTheEnd;
+        else if (j.rt().survival.state == kRoundInPlay)
+          ++litInRounds;
+      }
+      ASSERT_EQ(j.session->screenState, kMenuScreen) << "the game is not over at frame " << j.rt().frameNumber;
+      EXPECT_EQ(litInRounds, 0);
+      EXPECT_GT(litAtTheEnd, 0) << "the results screen";
+      const std::vector<std::string> lines = j.log.lines();
+      const auto logged = [&](const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
+      };
+      EXPECT_EQ(logged("3 spawn points, wait 1)"), 1) << "the arena creature's place, and two beside it";
+      for (const std::string& line : c.logged) EXPECT_EQ(logged(line), 1) << line;
+      const std::string printed = test::EntryFixture::text(out);
+      std::vector<std::string> roundsCleared;
+      for (std::size_t at = printed.find("SURVIVAL round "); at != std::string::npos;
+           at = printed.find("SURVIVAL round ", at + 1))
+        roundsCleared.push_back(printed.substr(at, printed.find('\n', at) - at));
+      ASSERT_EQ(roundsCleared.size(), c.roundsCleared.size()) << printed;
+      for (std::size_t r = 0; r < roundsCleared.size(); ++r)
+        EXPECT_TRUE(roundsCleared[r].starts_with(c.roundsCleared[r])) << roundsCleared[r];
+      const std::string result =
+          "SURVIVAL: result=gameover arena=courtyard round=" + std::to_string(c.round) + " score=0 ";
+      EXPECT_NE(printed.find(result), std::string::npos) << printed;
+      EXPECT_NE(printed.find("bad_access=0"), std::string::npos) << printed;
+      EXPECT_NE(printed.find("SURVIVAL: rank=0\n"), std::string::npos) << printed;
+      EXPECT_EQ(j.f().pageId, Frontend::kHighScores) << j.pageTexts();
+      EXPECT_EQ(j.f().rankingTable, 18) << "the survival table";
+      EXPECT_EQ(j.shown("MERSYL"), 1) << "its first row: " << j.pageTexts();
+      ASSERT_NO_FATAL_FAILURE(plainArcadeFromTheMenus(j));
+    }
+    // The copy ends here: its GL context goes, as the suite's end takes it,
+    // with what the driver keeps for the pictures read back.
+    TearDownTestSuite();
+  });
 }
 
 // The Scenes page's Attract Demo runs the attract whatever title= says; a

@@ -46,6 +46,12 @@ constexpr std::uint64_t kCameraModeRoutines = 0xAB3E0, kCameraSlotRoutines = 0xA
 constexpr std::uint32_t kCameraStart = 0x2B3A0, kRunJobs = 0x2B2F0, kCameraJob = 0x66C90, kWaitFrames = 0x66D60;
 constexpr std::uint32_t kEmpty = 0x347A0;
 constexpr std::uint32_t kForever = 0x7FFFFFFF;  // frames WAIT_FRM waits
+// The fight's tables and routines: the spawn routine by kind, the slug's
+// start; its operation numbers, and its slugs' spawn records after the
+// script.
+constexpr std::uint32_t kSpawnRoutines = 0xAFDE0, kSlugStart = 0x61FD0;
+enum : std::uint32_t { kOpSpawn = 1, kOpCameraJob = 2, kOpWaitFrames = 3, kOpNextEvent = 4 };
+constexpr std::uint32_t kRecords = kAfterScript, kRecordBytes = 40;
 
 void save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -291,8 +297,8 @@ void ArcadeRegions::openingScene() {
 
 void ArcadeRegions::fight() {
   // The program's tables: the seat states, the game over map's start list,
-  // the spawn routine by kind, and the camera's scripted set-ups and frames.
-  constexpr std::uint32_t kSeatStates = 0xA8790, kSpawnRoutines = 0xAFDE0, kMapStarters = 0xC5440;
+  // and the camera's scripted set-ups and frames.
+  constexpr std::uint32_t kSeatStates = 0xA8790, kMapStarters = 0xC5440;
   constexpr std::uint32_t kScriptedSetups = 0xAB4A8, kScriptedFrames = 0xAB3F0;
   // Each seat state's routine and whether a seat in it is out of the game:
   // 1 continued, 2 rejoining, 3 joining, 4 out of lives, 5 in play, 6 game
@@ -317,13 +323,10 @@ void ArcadeRegions::fight() {
     put16(program, at + 12, 0xFFFF);
   }
   // Routines: the spawn and next-event operations; camera job 33 and its
-  // idle frame; the slug's start.
+  // idle frame.
   constexpr std::uint32_t kSpawn = 0x315C0, kNextEvent = 0x67A90;
   constexpr std::uint32_t kFightJob = 0x2CEF0, kIdle = 0x2C050;
-  constexpr std::uint32_t kSlugStart = 0x61FD0, kSlug = 141;
-  // The slugs' spawn records, after the script.
-  constexpr std::uint32_t kRecords = kAfterScript, kRecordBytes = 40;
-  enum : std::uint32_t { kOpSpawn = 1, kOpCameraJob = 2, kOpWaitFrames = 3, kOpNextEvent = 4 };
+  constexpr std::uint32_t kSlug = 141;
   // The script: the camera job (type 33, two parameter words: mode 0), the
   // spawn of the two slugs, a wait of 150 frames (past a hit's
   // invulnerability), then the next event, which is this script again. The
@@ -355,10 +358,8 @@ void ArcadeRegions::fight() {
 
 void ArcadeRegions::chapterOneBoss() {
   fight();
-  // The fight's operations 2 to 4 (the camera job, WAIT_FRM, the next
-  // event) and the extended spawn ENTBE as operation 5; the kind table.
-  enum : std::uint32_t { kOpCameraJob = 2, kOpWaitFrames = 3, kOpNextEvent = 4, kOpSpawnExtended = 5 };
-  constexpr std::uint32_t kSpawnExtended = 0x319C0, kSpawnRoutines = 0xAFDE0;
+  // The extended spawn ENTBE as operation 5, after the fight's four.
+  constexpr std::uint32_t kOpSpawnExtended = 5, kSpawnExtended = 0x319C0;
   // The boss's kind and its entry routine; the area of chapter 1 where the
   // boss's time attack starts.
   constexpr std::uint32_t kBoss = 140, kBossEntry = 0x97880, kBossArea = 19;
@@ -426,7 +427,6 @@ void ArcadeRegions::shootableFight() {
   // The poses: eye x, y, z and angles about x, y, z, six words each.
   constexpr std::uint64_t kPoses = 0xAB550;
   constexpr std::uint32_t kQuarterTurn = 0x4000;
-  constexpr std::uint32_t kOpCameraJob = 2;  // the fight's operation CCTB
   const auto word = [this](std::uint64_t at) {
     return std::uint32_t(program.at(at)) | std::uint32_t(program.at(at + 1)) << 8 |
            std::uint32_t(program.at(at + 2)) << 16 | std::uint32_t(program.at(at + 3)) << 24;
@@ -459,7 +459,7 @@ void ArcadeRegions::endingAfterChapter4() {
   constexpr std::uint64_t kEndingStarters = 0xAC280, kRouteTables = 0xAAF80, kDefaultTable = 0xAA4A0;
   constexpr std::uint64_t kNameStarters = 0xC5470, kBoardModels = 0xC5480, kBanned = 0x5E520;
   constexpr std::uint32_t kNameRoutines[] = {0x5D7B0, 0x5D7D0, 0x5DE10, 0x5DF20, 0x5E180};
-  constexpr std::uint32_t kEnd = 0xFFFFFFFFu, kOpNextEvent = 4;
+  constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
   constexpr int kChapter4 = 3, kEndingChapter = 6;
   // Their lists, after what the fight lays beside its script.
   constexpr std::uint64_t kLists = kAfterScript + 0x100;
@@ -504,6 +504,43 @@ void ArcadeRegions::endingAfterChapter4() {
   for (std::uint32_t c = 'A'; c <= 'Z'; ++c) put32(program, kBoardModels + 4 * board++, 2714 + c);
   for (std::uint32_t m = 2762; m <= 2768; ++m) put32(program, kBoardModels + 4 * board++, m);
   put8(program, kBanned, 0xFF);
+}
+
+void ArcadeRegions::survivalArena() {
+  fight();
+  // The routine of WAIT_ENNUM, operation 5 of the script, which waits for
+  // the count of creatures to fall to its operand.
+  constexpr std::uint32_t kWaitCount = 0x66D00, kOpWaitCount = 5;
+  // The slug's paths, nine (x, z) points a set-up.
+  constexpr std::uint32_t kSlugPaths = 0xC5590, kPathPoints = 9;
+  constexpr std::uint32_t kStanding = 0;  // a standing kind, the one the arena's rounds spawn
+  // Chapter 1's areas, area 1's events, their script (of 16 words at most)
+  // and its spawn record, after the fight's records.
+  constexpr std::uint32_t kArenaAreas = kRecords + 2 * kRecordBytes, kArenaEvents = kArenaAreas + 4 * kAreas;
+  constexpr std::uint32_t kArenaScript = kArenaEvents + 4 * kEvents, kArenaRecord = kArenaScript + 4 * 16;
+  const std::uint32_t script[] = {kOpCameraJob, 33, 0, 0, kOpSpawn, kArenaRecord, 0xFFFFFFFFu,
+                                  kOpWaitCount, 0, kOpNextEvent};
+  put32(program, kEventOperations + 4 * kOpWaitCount, kWaitCount);
+  put32(program, kEventLists, kArenaAreas);
+  for (int a = 0; a < kAreas; ++a)
+    put32(program, kArenaAreas + 4 * std::uint64_t(a), a == 1 ? kArenaEvents : static_cast<std::uint32_t>(kEventList));
+  for (int e = 0; e < kEvents; ++e) put32(program, kArenaEvents + 4 * std::uint64_t(e), kArenaScript);
+  for (std::size_t k = 0; k < std::size(script); ++k) put32(program, kArenaScript + 4 * k, script[k]);
+  // The standing creature: 150 in front of the camera, one point of life.
+  put32(program, kArenaRecord, kStanding);
+  putF(program, kArenaRecord + 8, -150.0f);
+  put16(program, kArenaRecord + 34, 1);
+  put32(program, kSpawnRoutines + 4 * kStanding, kSlugStart);
+  // Both set-ups' paths run straight along x from 100 in front of the
+  // camera to 20 in front of it.
+  for (std::uint32_t setup = 0; setup < 2; ++setup)
+    for (std::uint32_t k = 0; k < kPathPoints; ++k)
+      putF(program, kSlugPaths + 72 * setup + 8 * k, -100.0f + 10.0f * static_cast<float>(k));
+  // The part records' groups, each ended at its first row: the boot's walk
+  // of a group without its end runs on into the rows after it, where it
+  // would take these records' words for part numbers.
+  constexpr std::uint32_t kPartRecords = 0x1359B0, kPartGroups = 94, kPartGroupBytes = 900;
+  for (std::uint32_t g = 0; g < kPartGroups; ++g) put32(program, kPartRecords + kPartGroupBytes * g, 0xFFFFFFFFu);
 }
 
 void ArcadeRegions::write(const std::string& dir) const {

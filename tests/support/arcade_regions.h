@@ -131,6 +131,16 @@ class ArcadeRegions {
   // the path, a still view along -x, which path 32 (the title card's flight)
   // names too.
   void chapterOneBoss();
+  // The fight, and a survival arena where it starts: chapter 1's area 1
+  // (the first arena's start) has its own event script, which turns the
+  // camera to the fight, spawns one creature of a standing kind (kind 0)
+  // 150 in front of the camera and waits for the count of creatures to fall
+  // to 0: the arena's lead-in takes that creature's place for its spawn
+  // point there. Kind 0 starts as a slug, so the creatures that the arena's
+  // rounds send crawl in along the slug's path (from 100 in front of the
+  // camera) and leap at the players. The part records' groups are ended, so
+  // that the boot's walk of them stays out of the script's records.
+  void survivalArena();
 
   // The fight as a player shoots it: every event first turns the camera
   // (a camera job of type 32, to a pose of its table) to look along the
