@@ -1120,6 +1120,10 @@ START_GAME = 1600
 # them even when its passes run ahead of the host's, and still plays at the
 # host's pictures.
 JOINER_GAME = START_GAME + 300
+# The host's last pass of a game, counted from its Start Game: after the
+# joiner's window has closed (JOINER_GAME + 80 of the joiner's passes) even
+# when the joiner's passes run far behind the host's.
+HOST_QUIT = 900
 
 
 def host_online(quit, choices):
@@ -1215,7 +1219,7 @@ def played_online(runs):
 def online_game_from_the_menus(player):
     """An online pair from the menus plays the same game; each ends it by
     closing its window, the joiner first."""
-    host, joiner, _ = online_pair(player, "online", 900)
+    host, joiner, _ = online_pair(player, "online", HOST_QUIT)
     joined = ended(joiner, "the joiner's end")
     played_online([ended(host, "the host's end"), joined])
 
@@ -1286,9 +1290,6 @@ MODES_FROM_THE_MENUS = [
     ("PC Mode", host_mode(1, 5), join_character(6), r"\[net\] PC Mode: characters 5, 6, \d+, \d+; continues \d+",
      []),
 ]
-# The host's last pass of these games, counted from its Start Game: after
-# the joiner's, whose window closes at JOINER_GAME + 80 of its own passes.
-MODE_HOST_QUIT = 700
 
 
 def last_line(run, pattern):
@@ -1304,7 +1305,7 @@ def every_mode_from_the_menus(player):
     with the same state, log the same booted mode at the same game speed,
     and play it."""
     for mode, host_choices, joiner_choices, released, booted in MODES_FROM_THE_MENUS:
-        host, joiner, _ = online_pair(player, mode.lower().replace(" ", "-"), MODE_HOST_QUIT, host_choices,
+        host, joiner, _ = online_pair(player, mode.lower().replace(" ", "-"), HOST_QUIT, host_choices,
                                       joiner_choices)
         runs = [ended(host, "the host's end"), ended(joiner, "the joiner's end")]
         played_online(runs)
@@ -1349,7 +1350,7 @@ def a_cpu_seat_on_the_joiner(player):
     joiner's CPU player's input puts it: at the picture's middle, for the
     game holds nothing to shoot at, and not at the corner where the
     joiner's second pointer would put it."""
-    host, joiner, _ = online_pair(player, "cpu-seat", MODE_HOST_QUIT, FOUR_PLAYERS, PLAYER_4_CPU)
+    host, joiner, _ = online_pair(player, "cpu-seat", HOST_QUIT, FOUR_PLAYERS, PLAYER_4_CPU)
     runs = [ended(host, "the host's end"), ended(joiner, "the joiner's end")]
     played_online(runs)
     for run in runs:
