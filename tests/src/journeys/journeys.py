@@ -10,10 +10,11 @@ its log lines, its exit code, its files, the pictures it wrote. A journey
 prints one line; the script stops at the first step that does not hold,
 naming it.
 
-Usage: journeys.py VESK SOURCE_DIR WRITE_REGIONS [--only N] [--keep DIR]
+Usage: journeys.py VESK SOURCE_DIR WRITE_REGIONS [--online] [--only N] [--keep DIR]
   WRITE_REGIONS  the tests' write_arcade_regions, whose regions (in play:
               a chapter's start puts the game in play, the HUD's texts
               show) the fixture's ROMs are cut from, so that the game boots
+  --online    plays the online journeys (ONLINE), which the others leave
   --only N    plays journey N alone
   --keep DIR  plays in DIR and leaves it there: the fixture, each run's
               settings folder, log and screenshots
@@ -311,13 +312,18 @@ def game_frames(run, *shots):
     return frames
 
 
-# Colour tests of a pixel: player 1's red and player 2's blue.
+# Colour tests of a pixel: player 1's red, player 2's blue and player 4's
+# yellow.
 def red(rgb):
     return rgb[0] > 60 and rgb[0] > rgb[2] + 40
 
 
 def blue(rgb):
     return rgb[2] > 60 and rgb[2] > rgb[0] + 40
+
+
+def yellow(rgb):
+    return rgb[0] > 150 and rgb[1] > 150 and rgb[2] < 100
 
 
 def colour_count(path, colour):
@@ -1053,10 +1059,38 @@ def scene_viewer_without_smooth(player):
     check_quit(run)
     step("Smooth Motion kept off", settings_value(run.settings(), "smooth") == "0",
          "launcher.ini's smooth is now %s" % settings_value(run.settings(), "smooth"))
-# From the main menu on: Story Mode, its Co-op page, whose Online Co-op
-# opens the online pages with the Co-op page's row (the third) chosen.
-TO_THE_ONLINE_PAGES = ["0:Return", "12:Down", "16:Down", "20:Down", "24:Return", "36:shot=coop", "40:Down",
-                       "44:Down", "48:Return", "60:shot=online"]
+
+
+class Choices:
+    """A player's keys on the pages on the way to an online game, pressed one
+    each KEY_STEP passes: on the Co-op page from its first row, ending there
+    (Online Co-op follows), and on the Host or Join page from the row it
+    opens on, ending back on it (Start Hosting or Paste Code follows)."""
+
+    def __init__(self, coop=(), page=()):
+        self.coop, self.page = list(coop), list(page)
+
+
+NO_CHOICES = Choices()
+
+# Return acts on the row chosen once the hand has played its click (about
+# 110 ms): a key after it waits longer than that.
+KEY_STEP = 12
+
+
+def pressed(keys):
+    """Key script items for KEYS, one each KEY_STEP passes from pass 0 on;
+    with the pass after the last one's step."""
+    return ["%d:%s" % (KEY_STEP * i, key) for i, key in enumerate(keys)], KEY_STEP * len(keys)
+
+
+# From the main menu on: Story Mode, its Co-op page (the COOP keys there),
+# whose Online Co-op opens the online pages with the Co-op page's row (the
+# third) chosen; with the pass after the online page's picture.
+def to_the_online_pages(coop):
+    keys, took = pressed(coop)
+    return (["0:Return", "12:Down", "16:Down", "20:Down", "24:Return", "36:shot=coop"] + at(40, keys) +
+            at(40 + took, ["0:Down", "4:Down", "8:Return", "20:shot=online"]), 60 + took)
 
 
 def free_join_port():
@@ -1074,29 +1108,44 @@ def free_join_port():
 
 
 # The host's passes from the main menu on: the online pages, Host a Game,
-# Start Hosting; in the waiting room Your Code (its first row), which copies
-# the code. At START_GAME, once the joiner is in, the room's Start Game (its
-# rows: Your Code, Copy Code, Player 2, Start Game) and two pictures of the
-# game; the run ends in the game QUIT passes later, after the joiner's.
+# the CHOICES' keys there, Start Hosting; in the waiting room Your Code (its
+# first row), which copies the code. At START_GAME, once the joiner is in,
+# the room's Start Game (its rows with an action: Your Code, Copy Code,
+# Start Game) and two pictures of the game; the run ends in the game QUIT
+# passes later, after the joiner's.
 START_GAME = 1600
+# The joiner's pictures of the game, and its window closed 80 passes later.
+# The programs' passes run at their own paces (a loaded machine slows one
+# more than the other): late enough that the joiner plays when it takes
+# them even when its passes run ahead of the host's, and still plays at the
+# host's pictures.
+JOINER_GAME = START_GAME + 300
+# The host's last pass of a game, counted from its Start Game: after the
+# joiner's window has closed (JOINER_GAME + 80 of the joiner's passes) even
+# when the joiner's passes run far behind the host's (it starts once the
+# host has copied its code, and the sanitizer build starts slowly).
+HOST_QUIT = 1400
 
 
-def host_online(quit):
-    return (at(0, TO_THE_ONLINE_PAGES) +
-            at(60, ["4:Up", "8:Up", "12:Return", "24:shot=host", "28:Return", "50:shot=hosting", "54:Return",
-                    "70:shot=copied"]) +
+def host_online(quit, choices):
+    pages, online = to_the_online_pages(choices.coop)
+    keys, took = pressed(choices.page)
+    return (pages + at(online, ["4:Up", "8:Up", "12:Return", "24:shot=host"] + at(28, keys) +
+                       at(28 + took, ["0:Return", "22:shot=hosting", "26:Return", "42:shot=copied"])) +
             at(START_GAME, ["-10:shot=before-start", "0:Down", "4:Down", "12:Return", "160:shot=game-1",
                             "220:shot=game-2", "%d:quit" % quit]))
 
 
 # The joiner's passes from the main menu on: the online pages, Join a Game,
-# then on the Join page (its second row chosen) Paste Code, and Join (the
-# next row): the waiting room, or the game when it runs already; from pass
-# GAME on two pictures of the game and the window closed.
-def join_online(game):
-    return (at(0, TO_THE_ONLINE_PAGES) +
-            at(60, ["4:Up", "8:Return", "20:shot=join", "24:Return", "36:shot=pasted", "40:Down", "44:Return",
-                    "80:shot=waiting-room"]) +
+# then on the Join page (its second row chosen) the CHOICES' keys, Paste
+# Code, and Join (the next row): the waiting room, or the game when it runs
+# already; from pass GAME on two pictures of the game and the window closed.
+def join_online(game, choices):
+    pages, online = to_the_online_pages(choices.coop)
+    keys, took = pressed(choices.page)
+    return (pages + at(online, ["4:Up", "8:Return", "20:shot=join"] + at(24, keys) +
+                       at(24 + took, ["0:Return", "12:shot=pasted", "16:Down", "20:Return",
+                                      "56:shot=waiting-room"])) +
             at(game, ["0:shot=game-1", "60:shot=game-2", "80:quit"]))
 
 
@@ -1124,23 +1173,27 @@ def ended(run, name):
     return run
 
 
-def online_pair(player, name, host_quit, joiner_game=START_GAME + 160):
+def online_pair(player, name, host_quit, host_choices=NO_CHOICES, joiner_choices=NO_CHOICES,
+                joiner_game=JOINER_GAME):
     """Two programs on this computer's display, each with its own settings
     folder (a copy of the first run's): one hosts from the online pages and
-    copies its code, the other pastes the code on its Join page and joins.
-    The host starts the game, and both pass the start check with the same
-    state. The two live runs and the joiner's settings folder."""
+    copies its code, the other pastes the code on its Join page and joins;
+    each makes its CHOICES on the way. The host starts the game, and both
+    pass the start check with the same state. The two live runs and the
+    joiner's settings folder."""
     first = first_run(player)
     folders = {}
     for role in ("host", "joiner"):
         folders[role] = os.path.join(player.work, "%s-%s-prefs" % (name, role))
         shutil.copytree(first.prefs, folders[role], dirs_exist_ok=True)
     host = player.start(name + "-host", COMMON_ONLINE + ["--net-port", str(free_join_port())],
-                        ";".join(TO_THE_MENUS + at(64, host_online(host_quit))), prefs=folders["host"])
+                        ";".join(TO_THE_MENUS + at(64, host_online(host_quit, host_choices))),
+                        prefs=folders["host"])
     waited(host, r"\[net\] hosting on UDP ", "Start Hosting")
     waited(host, r"screenshot: .*copied\.png", "Your Code copied")
     joiner = player.start(name + "-joiner", COMMON_ONLINE,
-                          ";".join(TO_THE_MENUS + at(64, join_online(joiner_game))), prefs=folders["joiner"])
+                          ";".join(TO_THE_MENUS + at(64, join_online(joiner_game, joiner_choices))),
+                          prefs=folders["joiner"])
     waited(joiner, r"\[net\] online: in the host's waiting room: \[1\] ", "the joiner in the waiting room")
     step("the joiner in the waiting room", not logged(host, r"screenshot: .*before-start\.png"),
          "only after the host's Start Game: the joiner started too slowly for START_GAME")
@@ -1168,7 +1221,7 @@ def played_online(runs):
 def online_game_from_the_menus(player):
     """An online pair from the menus plays the same game; each ends it by
     closing its window, the joiner first."""
-    host, joiner, _ = online_pair(player, "online", 900)
+    host, joiner, _ = online_pair(player, "online", HOST_QUIT)
     joined = ended(joiner, "the joiner's end")
     played_online([ended(host, "the host's end"), joined])
 
@@ -1189,8 +1242,8 @@ def a_killed_joiner_joins_again(player):
     step("the joiner killed", ended(joiner, "the joiner killed").code == -signal.SIGKILL, "it was not killed")
     waited(host, r"\[net\] player 2 lost the connection at frame \d+: open for them to join again",
                   "the host waits for its player")
-    again = player.start("rejoin-joiner-again", COMMON_ONLINE, ";".join(TO_THE_MENUS + at(64, join_online(300))),
-                         prefs=prefs)
+    again = player.start("rejoin-joiner-again", COMMON_ONLINE,
+                         ";".join(TO_THE_MENUS + at(64, join_online(300, NO_CHOICES))), prefs=prefs)
     joining = re.search(r"at frame (\d+) ", waited(host, r"\[net\] player 2 is joining at frame \d+ ",
                                                          "the host lets its player in again")).group(1)
     caught = re.search(r": (\d+) frames", waited(again, r"\[net\] caught up with the host's game: \d+ frames",
@@ -1275,7 +1328,7 @@ def a_joiner_rejoins_after_an_online_game_over(player):
     is closed at the end as the desktop closes it."""
     fight = player.on_fixture("fight-fixture", "--fight")
     edit_settings(first_run(fight).prefs, FIGHT_SETTINGS)
-    host, joiner, prefs = online_pair(fight, "game-over", NEVER, NEVER)
+    host, joiner, prefs = online_pair(fight, "game-over", NEVER, joiner_game=NEVER)
     over_and_again(joiner, "the joiner's game")
     over_and_again(host, "the host's game")
     no_desync((host, joiner), "the same game started again on both PCs")
@@ -1284,8 +1337,8 @@ def a_joiner_rejoins_after_an_online_game_over(player):
          "it was not killed")
     waited(host, r"\[net\] player 2 lost the connection at frame \d+: open for them to join again",
            "the host waits for its player")
-    again = fight.start("game-over-joiner-again", COMMON_ONLINE, ";".join(TO_THE_MENUS + at(64, join_online(300))),
-                        prefs=prefs)
+    again = fight.start("game-over-joiner-again", COMMON_ONLINE,
+                        ";".join(TO_THE_MENUS + at(64, join_online(300, NO_CHOICES))), prefs=prefs)
     joining = re.search(r"at frame (\d+) ", waited(host, r"\[net\] player 2 is joining at frame \d+ ",
                                                   "the host lets its player in again")).group(1)
     caught = re.search(r": (\d+) frames", waited(again, r"\[net\] caught up with the host's game: \d+ frames",
@@ -1307,6 +1360,109 @@ def a_joiner_rejoins_after_an_online_game_over(player):
     (first, _), (second, _) = game_frames(rejoined, "game-1", "game-2")
     step("the game plays on", first < int(caught) and first < second,
          "the joiner's pictures at frames %d, %d after a catch-up of %s frames" % (first, second, caught))
+
+
+# On the Host page from Start Hosting: Game Mode (the third row) stepped
+# MODES times by Return from Arcade (PC Mode, Boss Mode, Survival), the
+# mode's own row below it (Your Character, Boss, Survival Arena) STEPS
+# times, then back up.
+def host_mode(modes, steps):
+    return Choices(page=["Down", "Down"] + ["Return"] * modes + ["Down"] + ["Return"] * steps + ["Up"] * 3)
+
+
+# On the Join page from Paste Code: Your Character (the fifth row) stepped
+# STEPS times by Return from Auto, then back up.
+def join_character(steps):
+    return Choices(page=["Down"] * 3 + ["Return"] * steps + ["Up"] * 3)
+
+
+# The lines a boot logs of its game: the mode's, and the clock's that the
+# mode runs at (the host's default game speed).
+GAME_SPEED = r"game speed: .*"
+
+# Modes of the Host page: the host's and the joiner's choices, the line the
+# host logs of the game it releases, and the lines both boots log alike.
+# Survival in the second arena; PC Mode with Tamsel (5) for the host and the
+# Researcher (6) for the joiner: its boot logs no line of its own, and the
+# start check's state holds the seats' characters. (Boss Mode's game runs
+# each pass's frames by the tens of thousands on these regions: a pair's
+# game outlasts a run's RUN_TIMEOUT_S.)
+MODES_FROM_THE_MENUS = [
+    ("Survival", host_mode(3, 1), NO_CHOICES, r"\[net\] Survival Mode: arena 2, seed \d+",
+     [r"Survival Mode: platform, \d player\(s\)"]),
+    ("PC Mode", host_mode(1, 5), join_character(6), r"\[net\] PC Mode: characters 5, 6, \d+, \d+; continues \d+",
+     []),
+]
+
+
+def last_line(run, pattern):
+    """The last line the run logged that PATTERN matches whole, or None."""
+    found = list(re.finditer(r"^INFO: (%s)$" % pattern, run.log, re.MULTILINE))
+    return found[-1].group(1) if found else None
+
+
+def modes_from_the_menus(player):
+    """For Survival and PC Mode, an online pair from the menus: the host
+    chooses the mode on its Host page (with its arena or character), the
+    joiner its character on its Join page. Both pass the start check
+    with the same state, log the same booted mode at the same game speed,
+    and play it."""
+    for mode, host_choices, joiner_choices, released, booted in MODES_FROM_THE_MENUS:
+        host, joiner, _ = online_pair(player, mode.lower().replace(" ", "-"), HOST_QUIT, host_choices,
+                                      joiner_choices)
+        runs = [ended(host, "the host's end"), ended(joiner, "the joiner's end")]
+        played_online(runs)
+        step(mode, last_line(runs[0], released), "the host released no such game: %s" % released)
+        for pattern in booted + [GAME_SPEED]:
+            lines = [last_line(run, pattern) for run in runs]
+            step(mode, lines[0] and lines[0] == lines[1], "the boots logged %s / %s" % tuple(lines))
+
+
+# On the Co-op page from its first row, a row's value stepped by Right (its
+# Return opens the list of its values): the host's Players in Arcade (the
+# fourth row) from 1 to 4, a game of four seats in play, two on each PC;
+# the joiner's Player 4: Human / CPU (the eighth row) from Human to CPU
+# Easy. Then back up.
+FOUR_PLAYERS = Choices(coop=["Down"] * 3 + ["Right"] * 3 + ["Up"] * 3)
+PLAYER_4_CPU = Choices(coop=["Down"] * 7 + ["Right"] + ["Up"] * 7)
+
+
+def seat_states(run):
+    """The seats' states of the run's end report, by seat number."""
+    return {int(seat): int(state) for seat, state in re.findall(r"^player (\d): state (\d+) ", run.log, re.MULTILINE)}
+
+
+def colour_centre(path, colour):
+    """Where the picture's pixels that pass the colour test lie, as shares of
+    its width and height from its top left corner; None when none do."""
+    width, height, channels, rows = read_png(path)
+    xs, ys = [], []
+    for y, row in enumerate(rows):
+        for x in range(0, len(row), channels):
+            if colour(row[x:x + 3]):
+                xs.append(x // channels)
+                ys.append(y)
+    return (sum(xs) / len(xs) / width, sum(ys) / len(ys) / height) if xs else None
+
+
+def a_cpu_seat_on_the_joiner(player):
+    """An online pair from the menus: the host's Co-op page asks for four
+    players, a game of four seats on two PCs, and the joiner's makes its
+    Player 4 (its second seat) the computer's. Both PCs play the four seats,
+    and on both screens seat 4's sight, in its colour, stands where the
+    joiner's CPU player's input puts it: at the picture's middle, for the
+    game holds nothing to shoot at, and not at the corner where the
+    joiner's second pointer would put it."""
+    host, joiner, _ = online_pair(player, "cpu-seat", HOST_QUIT, FOUR_PLAYERS, PLAYER_4_CPU)
+    runs = [ended(host, "the host's end"), ended(joiner, "the joiner's end")]
+    played_online(runs)
+    for run in runs:
+        states = seat_states(run)
+        step("four seats", states == {1: 5, 2: 5, 3: 5, 4: 5}, "%s: the seats of its report: %s" % (run.prefs, states))
+        for shot in ("game-1", "game-2"):
+            at = colour_centre(run.shot(shot), yellow)
+            step("the CPU seat's sight", at and abs(at[0] - 0.5) < 0.05 and abs(at[1] - 0.5) < 0.05,
+                 "seat 4's sight on %s: %s" % (run.shot(shot), at))
 
 
 # The journeys in the order they are played: (number, title, function).
@@ -1331,7 +1487,15 @@ JOURNEYS = [
     (16, "a joiner's program killed in an online game joins again and plays on", a_killed_joiner_joins_again),
     (17, "an online game over starts the game again on both PCs; a killed joiner joins it again and plays on",
      a_joiner_rejoins_after_an_online_game_over),
+    (18, "Survival and PC Mode from the menus' online pages boot the same game on both PCs", modes_from_the_menus),
+    (19, "a four-seat game of two PCs from the menus: the joiner's CPU seat in play on both", a_cpu_seat_on_the_joiner),
 ]
+
+
+# The online journeys: pairs of programs on the display, the code passed by
+# its clipboard and the host on one of the join ports. They are played on a
+# display of their own, beside the others.
+ONLINE = {15, 16, 17, 18, 19}
 
 
 def main():
@@ -1339,10 +1503,14 @@ def main():
     ap.add_argument("vesk")
     ap.add_argument("source")
     ap.add_argument("write_regions")
+    ap.add_argument("--online", action="store_true")
     ap.add_argument("--only", type=int)
     ap.add_argument("--keep")
     args = ap.parse_args()
-    chosen = [j for j in JOURNEYS if args.only is None or j[0] == args.only]
+    if args.only is None:
+        chosen = [j for j in JOURNEYS if (j[0] in ONLINE) == args.online]
+    else:
+        chosen = [j for j in JOURNEYS if j[0] == args.only]
     if not chosen:
         print("no journey %d" % args.only)
         return 2
