@@ -136,7 +136,9 @@ class LiveRun(Run):
             match = expression.search(self.log, start)
             if match:
                 return match
-            step(name, not ended, "the program ended first (exit code %s)" % self.process.returncode)
+            step(name, not ended, "the program ended first (exit code %s); its last online lines and pictures: %s" %
+                 (self.process.returncode, " | ".join(re.findall(r"^.*(?:\[net\]|screenshot: ).*$", self.log,
+                                                                 re.MULTILINE)[-4:])))
             step(name, time.monotonic() < deadline, "the program did not get there within %d s" % STEP_TIMEOUT_S)
             time.sleep(POLL_S)
 
