@@ -1,7 +1,7 @@
 // Writes the synthetic arcade regions from which the tests' games boot
 // (tests/support/arcade_regions.h) into a folder, for
 // `make_rom_fixture.py --regions` to cut into ROM files:
-//   write_arcade_regions FOLDER [--in-play | --opening-scene | --fight]
+//   write_arcade_regions FOLDER [--in-play | --opening-scene | --fight | --boss]
 // With --in-play a chapter's start runs an event script that puts the game
 // in play (its HUD state out of the cut-scenes' and waiting there), and the
 // text characters are solid white cells: the HUD's sights and the texts it
@@ -9,6 +9,9 @@
 // With --opening-scene chapter 1's event script starts its player scene 00
 // (the Scenes page's first row) in the chapter's first frames, as the
 // arcade's script does.
+// With --fight every event sends slugs that leap at the players and hit
+// them; with --boss chapter 1's boss event, where Boss Mode's first boss
+// starts, comes before the same fight.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,8 +32,9 @@ int main(int argc, char** argv) {
   const bool inPlay = std::strcmp(option, "--in-play") == 0;
   const bool openingScene = std::strcmp(option, "--opening-scene") == 0;
   const bool fight = std::strcmp(option, "--fight") == 0;
-  if (argc != 2 && !inPlay && !openingScene && !fight) {
-    std::fprintf(stderr, "usage: write_arcade_regions FOLDER [--in-play | --opening-scene | --fight]\n");
+  const bool boss = std::strcmp(option, "--boss") == 0;
+  if (argc != 2 && !inPlay && !openingScene && !fight && !boss) {
+    std::fprintf(stderr, "usage: write_arcade_regions FOLDER [--in-play | --opening-scene | --fight | --boss]\n");
     return 2;
   }
   std::error_code ec;
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
   }
   if (openingScene) regions.openingScene();
   if (fight) regions.fight();
+  if (boss) regions.chapterOneBoss();
   regions.write(argv[1]);
   return 0;
 }

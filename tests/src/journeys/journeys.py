@@ -189,6 +189,9 @@ class Player:
     def __init__(self, vesk, work, tools, fixture="fixture"):
         self.vesk, self.work, self.tools = vesk, work, tools
         self.fixture = os.path.join(work, fixture)
+        # The runs' folders: a player on another fixture keeps its own, so
+        # that its first run is not the journeys' first run.
+        self.runs = work if fixture == "fixture" else os.path.join(work, fixture + "-runs")
         self.arcade = os.path.join(self.fixture, "roms")
         self.pc = os.path.join(self.fixture, "pc")
         self.digests = os.path.join(self.fixture, "arcade_table.tsv")
@@ -208,11 +211,12 @@ class Player:
         return self.others[name]
 
     def prepare(self, name, keys, prefs, env):
-        """The run folder WORK/NAME with its screenshots folder, the settings
-        folder (PREFS, or one in the run folder) and the run's environment:
-        the key script KEYS, and ENV setting more variables, or with None
-        removing them."""
-        folder = os.path.join(self.work, name)
+        """The run folder NAME (in WORK, or on another fixture in its own
+        folder of runs) with its screenshots folder, the settings folder
+        (PREFS, or one in the run folder) and the run's environment: the key
+        script KEYS, and ENV setting more variables, or with None removing
+        them."""
+        folder = os.path.join(self.runs, name)
         shots = os.path.join(folder, "shots")
         os.makedirs(shots, exist_ok=True)
         prefs = prefs or os.path.join(folder, "prefs")
@@ -233,7 +237,7 @@ class Player:
         return folder, shots, prefs, run_env
 
     def play(self, name, args, keys, prefs=None, env=None):
-        """Runs vesk ARGS with the key script KEYS in the folder WORK/NAME to
+        """Runs vesk ARGS with the key script KEYS in the run folder NAME to
         its end; ENV sets more variables, or with None removes them."""
         folder, shots, prefs, run_env = self.prepare(name, keys, prefs, env)
         with open(os.path.join(folder, "output.txt"), "w") as out:
@@ -1383,17 +1387,25 @@ def join_character(steps):
 GAME_SPEED = r"game speed: .*"
 
 # Modes of the Host page: the host's and the joiner's choices, the line the
-# host logs of the game it releases, and the lines both boots log alike.
-# Survival in the second arena; PC Mode with Tamsel (5) for the host and the
-# Researcher (6) for the joiner: its boot logs no line of its own, and the
-# start check's state holds the seats' characters. (Boss Mode's game runs
-# each pass's frames by the tens of thousands on these regions: a pair's
-# game outlasts a run's RUN_TIMEOUT_S.)
+# host logs of the game it releases, the lines both boots log alike, and the
+# fixture played on (None: the journeys' own; else the regions' option and
+# the settings its first run's file is edited to). Survival in the second
+# arena; PC Mode with Tamsel (5) for the host and the Researcher (6) for the
+# joiner: its boot logs no line of its own, and the start check's state
+# holds the seats' characters; Boss Mode's first boss (the Boss row stepped
+# once, from All Bosses to the Chariot) on regions that hold its boss event
+# (on the others its start runs ahead for the event by the tens of
+# thousands of frames a pass, without end), whose slugs hit the players:
+# five lives of at most nine (a pair that the game files' table of lives,
+# empty in these files, does not hold, so the game takes it as given) keep
+# the game going past both PCs' pictures.
 MODES_FROM_THE_MENUS = [
     ("Survival", host_mode(3, 1), NO_CHOICES, r"\[net\] Survival Mode: arena 2, seed \d+",
-     [r"Survival Mode: platform, \d player\(s\)"]),
+     [r"Survival Mode: platform, \d player\(s\)"], None),
     ("PC Mode", host_mode(1, 5), join_character(6), r"\[net\] PC Mode: characters 5, 6, \d+, \d+; continues \d+",
-     []),
+     [], None),
+    ("Boss Mode", host_mode(2, 1), NO_CHOICES, r"\[net\] Boss Mode: Chariot",
+     [r"Boss Mode: Chariot \(chapter 1 event 19\)"], ("--boss", {"startlives": 5, "maxlives": 9})),
 ]
 
 
@@ -1404,14 +1416,18 @@ def last_line(run, pattern):
 
 
 def modes_from_the_menus(player):
-    """For Survival and PC Mode, an online pair from the menus: the host
+    """For Survival, PC Mode and Boss Mode, an online pair from the menus: the host
     chooses the mode on its Host page (with its arena or character), the
     joiner its character on its Join page. Both pass the start check
     with the same state, log the same booted mode at the same game speed,
     and play it."""
-    for mode, host_choices, joiner_choices, released, booted in MODES_FROM_THE_MENUS:
-        host, joiner, _ = online_pair(player, mode.lower().replace(" ", "-"), HOST_QUIT, host_choices,
-                                      joiner_choices)
+    for mode, host_choices, joiner_choices, released, booted, fixture in MODES_FROM_THE_MENUS:
+        name = mode.lower().replace(" ", "-")
+        on = player
+        if fixture:
+            on = player.on_fixture(name + "-fixture", fixture[0])
+            edit_settings(first_run(on).prefs, fixture[1])
+        host, joiner, _ = online_pair(on, name, HOST_QUIT, host_choices, joiner_choices)
         runs = [ended(host, "the host's end"), ended(joiner, "the joiner's end")]
         played_online(runs)
         step(mode, last_line(runs[0], released), "the host released no such game: %s" % released)
@@ -1489,7 +1505,7 @@ JOURNEYS = [
     (16, "a joiner's program killed in an online game joins again and plays on", a_killed_joiner_joins_again),
     (17, "an online game over starts the game again on both PCs; a killed joiner joins it again and plays on",
      a_joiner_rejoins_after_an_online_game_over),
-    (18, "Survival and PC Mode from the menus' online pages boot the same game on both PCs", modes_from_the_menus),
+    (18, "Survival, PC Mode and Boss Mode from the menus' online pages boot the same game on both PCs", modes_from_the_menus),
     (19, "a four-seat game of two PCs from the menus: the joiner's CPU seat in play on both", a_cpu_seat_on_the_joiner),
 ]
 
