@@ -1396,7 +1396,7 @@ GAME_SPEED = r"game speed: .*"
 # once, from All Bosses to the Chariot) on regions that hold its boss event
 # (on the others its start runs ahead for the event by the tens of
 # thousands of frames a pass, without end), whose slugs hit the players:
-# five lives of at most nine (a pair that the game files' table of lives,
+# nine lives of at most nine (a pair that the game files' table of lives,
 # empty in these files, does not hold, so the game takes it as given) keep
 # the game going past both PCs' pictures.
 MODES_FROM_THE_MENUS = [
@@ -1405,7 +1405,7 @@ MODES_FROM_THE_MENUS = [
     ("PC Mode", host_mode(1, 5), join_character(6), r"\[net\] PC Mode: characters 5, 6, \d+, \d+; continues \d+",
      [], None),
     ("Boss Mode", host_mode(2, 1), NO_CHOICES, r"\[net\] Boss Mode: Chariot",
-     [r"Boss Mode: Chariot \(chapter 1 event 19\)"], ("--boss", {"startlives": 5, "maxlives": 9})),
+     [r"Boss Mode: Chariot \(chapter 1 event 19\)"], ("--boss", {"startlives": 9, "maxlives": 9})),
 ]
 
 
