@@ -1237,6 +1237,27 @@ def online_game_from_the_menus(player):
 REJOIN_HOST_QUIT = 3000
 
 
+def join_again(player, name, host, joiner, prefs):
+    """Kills the joiner's program in the online game; the host waits for its
+    player, and the program started again (the run NAME) on its settings
+    folder PREFS joins by the same pages and catches up with the host's game
+    at the frame the host lets it in. The killed run, the run started again
+    and that frame."""
+    joiner.process.kill()
+    killed = ended(joiner, "the joiner killed")
+    step("the joiner killed", killed.code == -signal.SIGKILL, "it was not killed")
+    waited(host, r"\[net\] player 2 lost the connection at frame \d+: open for them to join again",
+           "the host waits for its player")
+    again = player.start(name, COMMON_ONLINE, ";".join(TO_THE_MENUS + at(64, join_online(300, NO_CHOICES))),
+                         prefs=prefs)
+    joining = re.search(r"at frame (\d+) ", waited(host, r"\[net\] player 2 is joining at frame \d+ ",
+                                                  "the host lets its player in again")).group(1)
+    caught = re.search(r": (\d+) frames", waited(again, r"\[net\] caught up with the host's game: \d+ frames",
+                                                  "the catch-up")).group(1)
+    step("the catch-up", joining == caught, "the host let it in at frame %s, it caught up %s frames" % (joining, caught))
+    return killed, again, joining
+
+
 def a_killed_joiner_joins_again(player):
     """An online pair from the menus; the joiner's program is killed in the
     game, the host waits for its player, and the program started again on
@@ -1244,17 +1265,7 @@ def a_killed_joiner_joins_again(player):
     the host's game at the frame the host lets it in, and both play on."""
     host, joiner, prefs = online_pair(player, "rejoin", REJOIN_HOST_QUIT)
     waited(joiner, r"screenshot: .*game-1\.png \(frame ", "the joiner's game")
-    joiner.process.kill()
-    step("the joiner killed", ended(joiner, "the joiner killed").code == -signal.SIGKILL, "it was not killed")
-    waited(host, r"\[net\] player 2 lost the connection at frame \d+: open for them to join again",
-                  "the host waits for its player")
-    again = player.start("rejoin-joiner-again", COMMON_ONLINE,
-                         ";".join(TO_THE_MENUS + at(64, join_online(300, NO_CHOICES))), prefs=prefs)
-    joining = re.search(r"at frame (\d+) ", waited(host, r"\[net\] player 2 is joining at frame \d+ ",
-                                                         "the host lets its player in again")).group(1)
-    caught = re.search(r": (\d+) frames", waited(again, r"\[net\] caught up with the host's game: \d+ frames",
-                                                         "the catch-up")).group(1)
-    step("the catch-up", joining == caught, "the host let it in at frame %s, it caught up %s frames" % (joining, caught))
+    _, again, joining = join_again(player, "rejoin-joiner-again", host, joiner, prefs)
     waited(host, r"\[net\] player 2 joined the running game at frame " + joining + "$", "the host plays on with it")
     rejoined = ended(again, "the joiner's end")
     waited(host, r"\[net\] player 2 left the game", "the joiner leaves")
@@ -1263,7 +1274,7 @@ def a_killed_joiner_joins_again(player):
     played = ended(host, "the host's end")
     played_online([played, rejoined])
     first = game_frames(rejoined, "game-1")[0][0]
-    step("the game plays on", first >= int(caught), "its first picture at frame %d, before the catch-up's end" % first)
+    step("the game plays on", first >= int(joining), "its first picture at frame %d, before the catch-up's end" % first)
 
 
 def edit_settings(prefs, values):
@@ -1338,18 +1349,8 @@ def a_joiner_rejoins_after_an_online_game_over(player):
     over_and_again(joiner, "the joiner's game")
     over_and_again(host, "the host's game")
     no_desync((host, joiner), "the same game started again on both PCs")
-    joiner.process.kill()
-    step("the joiner killed", no_sanitizer_report(ended(joiner, "the joiner killed")).code == -signal.SIGKILL,
-         "it was not killed")
-    waited(host, r"\[net\] player 2 lost the connection at frame \d+: open for them to join again",
-           "the host waits for its player")
-    again = fight.start("game-over-joiner-again", COMMON_ONLINE,
-                        ";".join(TO_THE_MENUS + at(64, join_online(300, NO_CHOICES))), prefs=prefs)
-    joining = re.search(r"at frame (\d+) ", waited(host, r"\[net\] player 2 is joining at frame \d+ ",
-                                                  "the host lets its player in again")).group(1)
-    caught = re.search(r": (\d+) frames", waited(again, r"\[net\] caught up with the host's game: \d+ frames",
-                                                  "the catch-up")).group(1)
-    step("the catch-up", joining == caught, "the host let it in at frame %s, it caught up %s frames" % (joining, caught))
+    killed, again, joining = join_again(fight, "game-over-joiner-again", host, joiner, prefs)
+    no_sanitizer_report(killed)
     waited(again, SAME_START, "the start check after the catch-up")
     waited(host, r"\[net\] player 2 joined the running game at frame " + joining + "$", "the host plays on with it")
     rejoined = no_sanitizer_report(ended(again, "the joiner's end"))
@@ -1364,8 +1365,8 @@ def a_joiner_rejoins_after_an_online_game_over(player):
     # The new game's frames count from its start, which the catch-up's
     # replay passed before the frame the joiner came in.
     (first, _), (second, _) = game_frames(rejoined, "game-1", "game-2")
-    step("the game plays on", first < int(caught) and first < second,
-         "the joiner's pictures at frames %d, %d after a catch-up of %s frames" % (first, second, caught))
+    step("the game plays on", first < int(joining) and first < second,
+         "the joiner's pictures at frames %d, %d after a catch-up of %s frames" % (first, second, joining))
 
 
 # On the Host page from Start Hosting: Game Mode (the third row) stepped
