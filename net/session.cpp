@@ -166,7 +166,6 @@ bool Session::sendSealed(uint8_t kind, const void* payload, size_t length) {
   sendKey->seal(nonce, datagram, kHeaderBytes, payload, length, datagram + kHeaderBytes);
   const size_t total = length + kHeaderBytes + crypto::kTagBytes;
   sendRaw(peer, datagram, total);
-  sealedSentAt = now();
   if (options.fuzz > 0 && kept.size() < 32) kept.emplace_back(datagram, datagram + total);
   return true;
 }
@@ -256,10 +255,7 @@ void Session::handleRoot(const Address& from, const uint8_t* bytes, size_t lengt
   if (bytes[4] != 1 || length != kHelloBytes) {
     if (bytes[4] == 16)
       for (Session* c : children)
-        if (c && c->refusedCode && c->refusedAt == from) {
-          c->refuse(from, c->refusedCode);
-          break;
-        }
+        if (c && c->refuseAgain(from)) break;
     ++counts.stranger;
     return;
   }
@@ -363,7 +359,7 @@ void Session::answerHello(const Address& from, const uint8_t* hello) {
 
 void Session::admitJoin(const Address& from, const uint8_t* datagram, size_t length) {
   if (!(replyCached && from == pending)) {
-    if (refusedCode && from == refusedAt) refuse(from, refusedCode);
+    refuseAgain(from);
     ++counts.stranger;
     return;
   }
@@ -380,6 +376,9 @@ void Session::admitJoin(const Address& from, const uint8_t* datagram, size_t len
   if (!openSealed(pendingRecv.get(), 1, datagram, length, false, p, n)) {
     const int tried = countWrongCode(from);
     refuse(from, 1);
+    // The joiner sends its join again until it hears the refusal.
+    refusedAt = from;
+    refusedCode = 1;
     log("refused " + logAddr(from) + ": wrong password (" + std::to_string(tried) + " of " +
         std::to_string(kWrongCodeLimit) + ")");
     replyCached = false;
@@ -483,9 +482,15 @@ void Session::handleJoiner(const Address& from, const uint8_t* bytes, size_t len
   if (openSealed(recvKey.get(), 2, bytes, length, true, payload, n)) handlePayload(kind, payload, n);
 }
 
-void Session::refuse(const Address& to, uint8_t code) {
+bool Session::refuseAgain(const Address& from) {
+  if (!refusedCode || !(from == refusedAt)) return false;
+  refuse(from, refusedCode, true);
+  return true;
+}
+
+void Session::refuse(const Address& to, uint8_t code, bool again) {
   Session& o = owner();
-  if (code != 1) {
+  if (code != 1 || again) {
     if (!o.elapsed(o.refusedSentAt, 200 * kMs)) return;
     o.refusedSentAt = now();
   }
@@ -580,7 +585,6 @@ void Session::takeLink(Session& p, UdpSocket&& own) {
   recvHighest = p.recvHighest;
   recvWindow = p.recvWindow;
   authRecvAt = p.authRecvAt;
-  sealedSentAt = p.sealedSentAt;
   counts = p.counts;
   delayed = std::move(p.delayed);
   rttMs = p.rttMs;

@@ -117,6 +117,8 @@ class Session {
   void frameHash(uint32_t frame, uint64_t hash);
   void setReady(uint64_t value);
   void sendReady();  // sends the ready value again
+  // The peer's inputs show that it started its game: it has this PC's ready value.
+  bool peerStarted() const;
   bool peerReady(uint64_t& out) const;
   void sendInputs();
 
@@ -154,7 +156,11 @@ class Session {
   void admitJoin(const Address& from, const uint8_t* datagram, size_t length);
   void sendHello();
   void sendJoin();
-  void refuse(const Address& to, uint8_t code);
+  // Every refusal but the first answer to a wrong code goes at most once per
+  // 200 ms (the clock on the socket's owner).
+  void refuse(const Address& to, uint8_t code, bool again = false);
+  // A join from the address last refused gets that refusal again: true then.
+  bool refuseAgain(const Address& from);
   bool helloAllowed();
   // The wrong codes tried from from's IP address (any port), and counting one
   // more; both on the socket's owner.
@@ -218,7 +224,6 @@ class Session {
   Counters counts;
   int64_t startedAt = 0;
   int64_t handshakeSentAt = kNever;
-  int64_t sealedSentAt = kNever;
   int64_t authRecvAt = kNever;
   int64_t refusedSentAt = kNever;  // on the socket's owner
   int64_t helloWindowAt = kNever;  // on the socket's owner
@@ -261,6 +266,7 @@ class Session {
   std::vector<uint8_t> logBuffer;
   uint32_t logAcked = 0, logReceived = 0;
   std::vector<uint8_t> logChunks;
+  bool logAckDue = false;  // joiner: a chunk arrived since the last acknowledgement
   bool byeArmed = false;
   uint32_t byeFrame = 0;
   uint64_t byeHash = 0;
@@ -271,7 +277,7 @@ class Session {
   RosterSeat roster[4];
   bool rosterKnown = false;
   int64_t pingAt = kNever, logAt = kNever, byeAt = kNever, settingsResentAt = kNever,
-          readySentAt = kNever;
+          readySentAt = kNever, inputsSentAt = kNever;
 };
 
 // The joiner's text for a refusal code.

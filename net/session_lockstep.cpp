@@ -171,6 +171,15 @@ void Session::sendReady() {
   readySentAt = now();
 }
 
+bool Session::peerStarted() const {
+  // A PC submits the frames after the first inputDelay ones only once its
+  // start check passed. The host of a late joiner may have submitted one
+  // frame more before it (it runs inputDelay frames ahead of the joining
+  // frame), so there the answer is the frame after that.
+  const bool lateJoiner = !options.host && settings.startFrame > 0;
+  return lastRemote >= int64_t(firstFrame) + inputDelay + (lateJoiner ? 1 : 0);
+}
+
 bool Session::peerReady(uint64_t& out) const {
   out = peerReadyValue;
   return peerReadyValue != 0 && peerActive;
@@ -230,6 +239,7 @@ void Session::sendInputs() {
     put(hashQueue[i].hash, 4);
   }
   sendSealed(19, p, n);
+  inputsSentAt = now();
 }
 
 void Session::receiveInputs(const uint8_t* p, size_t n) {
@@ -332,8 +342,7 @@ void Session::handlePayload(uint8_t kind, const uint8_t* p, size_t n) {
       }
       peerReadyValue = get64(p);
       peerActive = true;
-      if (readySet && lastRemote < int64_t(firstFrame) + inputDelay && elapsed(readySentAt, 50 * kMs))
-        setReady(ready);
+      if (readySet && !peerStarted() && elapsed(readySentAt, 50 * kMs)) sendReady();
       return;
     case 19: receiveInputs(p, n); return;
     case 21:

@@ -24,12 +24,11 @@ void Session::pump(int waitMs) {
     settingsResentAt = now();
   }
   periodic();
+  // The ready value and the inputs each keep a clock of their own, so that
+  // neither is held back by the other or by the rest of the traffic.
   if (readySet) {
-    if (lastRemote < int64_t(firstFrame) + inputDelay && elapsed(sealedSentAt, 100 * kMs)) {
-      sendReady();
-    } else if (elapsed(sealedSentAt, 15 * kMs)) {
-      sendInputs();
-    }
+    if (!peerStarted() && elapsed(readySentAt, 100 * kMs)) sendReady();
+    if (elapsed(inputsSentAt, 15 * kMs)) sendInputs();
   }
   if (byeArmed && byeSends < 40 && (byeSends == 0 || elapsed(byeAt, 20 * kMs))) {
     ++byeSends;
@@ -49,7 +48,10 @@ void Session::periodic() {
       (!rejoinPending->replyCached || elapsed(rejoinPending->startedAt, kRejoinWaitNs)))
     rejoinPending.reset();
   if (options.host && connected && !released.empty()) sendLog();
-  if (!options.host && settingsKnown && settings.logBytes != 0 && elapsed(logAt, 30 * kMs)) {
+  // Once the whole log is in, only a chunk sent again asks for an answer:
+  // the host sends one only while it has not seen the last acknowledgement.
+  if (!options.host && settingsKnown && settings.logBytes != 0 && (logReceived < settings.logBytes || logAckDue) &&
+      elapsed(logAt, 30 * kMs)) {
     // Bytes received without a gap from the start.
     uint32_t whole = 0;
     for (size_t c = 0; c < logChunks.size() && logChunks[c]; ++c)
@@ -57,6 +59,7 @@ void Session::periodic() {
     const uint8_t p[4] = {uint8_t(whole), uint8_t(whole >> 8), uint8_t(whole >> 16), uint8_t(whole >> 24)};
     sendSealed(25, p, sizeof p);
     logAt = now();
+    logAckDue = false;
   }
   if (connected && elapsed(pingAt, 250 * kMs)) {
     const uint64_t t = uint64_t(now());
@@ -112,6 +115,7 @@ void Session::handleTimedPayload(uint8_t kind, const uint8_t* p, size_t n) {
       const uint32_t offset = get32(p);
       if (offset % kChunk != 0 || offset >= total || n - 4 != std::min(kChunk, total - offset)) break;
       uint8_t& got = logChunks[offset / kChunk];
+      logAckDue = true;
       if (got) return;
       std::memcpy(logBuffer.data() + offset, p + 4, n - 4);
       got = 1;
