@@ -39,10 +39,15 @@ class LossyRelay {
 
   Address front() const { return front_.local(); }
 
-  // Takes in what both ends sent and passes on what is due at nowNs.
-  void pump(int64_t nowNs) {
+  // Takes in what both ends sent by nowNs: the rule sees each datagram as
+  // its sender left it.
+  void take(int64_t nowNs) {
     take(front_, true, nowNs);
     take(back_, false, nowNs);
+  }
+
+  // Passes on what is due at nowNs, in the order it falls due.
+  void deliver(int64_t nowNs) {
     std::stable_sort(held_.begin(), held_.end(), [](const Held& a, const Held& b) { return a.due < b.due; });
     size_t n = 0;
     for (; n < held_.size() && held_[n].due <= nowNs; ++n) {

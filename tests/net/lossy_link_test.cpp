@@ -377,10 +377,11 @@ class lossy_link : public SessionTest {
   bool playAll(int64_t limitMs = 60'000, const std::function<void(int64_t)>& between = {}) {
     for (int64_t t = 0; t < limitMs; t += kTickMs) {
       if (between) between(t);
-      for (auto& r : relays) r->pump(clockNs);
+      for (auto& r : relays) r->deliver(clockNs);
       bool all = true;
       for (auto& pc : pcs) {
         pc->step();
+        for (auto& r : relays) r->take(clockNs);
         all = all && pc->done();
       }
       if (all) return true;
@@ -405,6 +406,44 @@ class lossy_link : public SessionTest {
   void reset() {
     pcs.clear();
     relays.clear();
+  }
+
+  enum class Scenario { NewGame, LateJoin, Rejoin };
+
+  // A game of two PCs over one relay: a new game; a late joiner that comes
+  // to a host playing alone; or a joiner that goes at frame 100 without a
+  // word and starts again from scratch 1.5 s later. rule is given to the
+  // relay when the scenario's traffic begins (for the one that joins again,
+  // when its first PC went). Returns what to run between the ticks.
+  std::function<void(int64_t)> twoPcs(Scenario scenario, const LinkShape& link, uint64_t seed,
+                                      const std::function<LossyRelay::Rule()>& rule) {
+    reset();
+    Pc& h = host(Pc::Role::Host, seed);
+    if (scenario == Scenario::NewGame) {
+      joiner(h, link, seed).step();  // its first hello leaves before the rule
+      relays[0]->drop = rule();
+      return {};
+    }
+    relays.push_back(std::make_unique<LossyRelay>(h.session->socket.local(), link, seed));
+    if (scenario == Scenario::LateJoin) {
+      h.startAlone = true;
+      return [this, rule, &h](int64_t t) {
+        if (t != 300) return;
+        joinVia(*relays[0], h);
+        relays[0]->drop = rule();
+      };
+    }
+    joinVia(*relays[0], h);
+    auto wentAt = std::make_shared<int64_t>(-1);
+    return [this, rule, wentAt, &h](int64_t t) {
+      if (*wentAt < 0 && pcs.size() == 2 && pcs[1]->frame >= 100) {
+        *wentAt = t;
+        pcs.pop_back();
+        relays[0]->drop = rule();
+      } else if (*wentAt >= 0 && t == *wentAt + 1500) {
+        joinVia(*relays[0], h);
+      }
+    };
   }
 };
 
@@ -444,6 +483,119 @@ TEST_F(lossy_link, FourPcsStartPlayAndEndEqual) {
     EXPECT_TRUE(playAll()) << what;
     expectGameEndsEqual(what);
   }
+}
+
+TEST_F(lossy_link, EveryOneShotMessageGetsThroughWhenItIsTheOneDropped) {
+  constexpr bool kToHost = true, kToJoiner = false;
+  struct Case {
+    const char* what;
+    Scenario scenario;
+    bool towardsHost;
+    uint8_t kind;
+  } cases[] = {
+      {"hello", Scenario::NewGame, kToHost, 1},
+      {"reply", Scenario::NewGame, kToJoiner, 2},
+      {"join", Scenario::NewGame, kToHost, 16},
+      {"seat", Scenario::NewGame, kToJoiner, 21},
+      {"settings", Scenario::NewGame, kToJoiner, 17},
+      {"host's ready", Scenario::NewGame, kToJoiner, 18},
+      {"joiner's ready", Scenario::NewGame, kToHost, 18},
+      {"host's bye", Scenario::NewGame, kToJoiner, 20},
+      {"joiner's bye", Scenario::NewGame, kToHost, 20},
+      {"late joiner's hello", Scenario::LateJoin, kToHost, 1},
+      {"late joiner's join", Scenario::LateJoin, kToHost, 16},
+      {"settings of the running game", Scenario::LateJoin, kToJoiner, 17},
+      {"first log chunk", Scenario::LateJoin, kToJoiner, 24},
+      {"first log acknowledgement", Scenario::LateJoin, kToHost, 25},
+      {"host's ready for the late joiner", Scenario::LateJoin, kToJoiner, 18},
+      {"late joiner's ready", Scenario::LateJoin, kToHost, 18},
+      {"rejoin hello", Scenario::Rejoin, kToHost, 1},
+      {"rejoin reply", Scenario::Rejoin, kToJoiner, 2},
+      {"rejoin join", Scenario::Rejoin, kToHost, 16},
+      {"rejoin seat", Scenario::Rejoin, kToJoiner, 21},
+      {"settings for the rejoined PC", Scenario::Rejoin, kToJoiner, 17},
+      {"host's ready for the rejoined PC", Scenario::Rejoin, kToJoiner, 18},
+      {"rejoined PC's ready", Scenario::Rejoin, kToHost, 18},
+  };
+  const LinkShape link{"0 % / 30 +- 10 ms", 0, 30, 10};
+  for (const Case& c : cases) {
+    const auto between = twoPcs(c.scenario, link, 7, [&] { return dropNth(c.towardsHost, c.kind); });
+    EXPECT_TRUE(playAll(60'000, between)) << c.what;
+    EXPECT_EQ(relays[0]->dropped[c.towardsHost][c.kind], 1) << c.what;
+    EXPECT_EQ(pcs.size(), 2u) << c.what;
+    expectGameEndsEqual(c.what);
+  }
+  // The acknowledgement of the whole log, which only a chunk sent again can
+  // ask for once more.
+  Pc* late = nullptr;
+  const auto between = twoPcs(Scenario::LateJoin, link, 7, [&] {
+    late = pcs.back().get();
+    return [&, done = false](bool towardsHost, const Bytes& d) mutable {
+      if (done || !towardsHost || d[4] != 25 || late->session->logReceived != kLogBytes) return false;
+      return done = true;
+    };
+  });
+  EXPECT_TRUE(playAll(60'000, between));
+  EXPECT_EQ(relays[0]->dropped[kToHost][25], 1);
+  expectGameEndsEqual("last log acknowledgement");
+}
+
+TEST_F(lossy_link, ARefusalReachesTheJoinerWhenTheFirstIsLost) {
+  struct Case {
+    const char* password;
+    uint64_t hostRom, joinerRom;
+    uint8_t code;
+  } cases[] = {{"WRONGPASS", 0, 0, 1}, {kPassword, 1, 2, 5}};
+  for (const Case& c : cases) {
+    reset();
+    Pc& h = host();
+    h.session->options.romDigest = c.hostRom;
+    Pc& j = joiner(h, {"0 % / 30 ms", 0, 30, 0}, 1, c.password);
+    j.session->options.romDigest = c.joinerRom;
+    relays[0]->drop = dropNth(false, 9);
+    // Within the joiner's own time-out, which would end it with another text.
+    for (int64_t t = 0; t < 10'000 && !j.done(); t += kTickMs) {
+      relays[0]->deliver(clockNs);
+      for (Pc* pc : {&h, &j}) pc->step(), relays[0]->take(clockNs);
+      advanceMs(kTickMs);
+    }
+    EXPECT_EQ(relays[0]->dropped[0][9], 1) << int(c.code);
+    EXPECT_EQ(j.failure, refusalText(c.code));
+    EXPECT_FALSE(h.session->connected);
+  }
+}
+
+// On a clean link no one-shot message goes out again once the answer that
+// shows it arrived is in, and a late joiner's log acknowledgements stop
+// with the log.
+TEST_F(lossy_link, ResendsStopOnceTheAnswerIsIn) {
+  const LinkShape links[] = {{"0 %"}, {"0 % / 100 ms", 0, 100, 0}};
+  for (const LinkShape& link : links)
+    for (Scenario scenario : {Scenario::NewGame, Scenario::LateJoin}) {
+      const std::string what = std::string(link.name) + (scenario == Scenario::LateJoin ? ", late join" : "");
+      std::array<int, 256> extra{};
+      const auto between = twoPcs(scenario, link, 3, [&] {
+        return [&](bool towardsHost, const Bytes& d) {
+          const Pc& sender = *pcs[towardsHost ? 1 : 0];
+          const Session& s = *sender.session;
+          const uint8_t kind = d[4];
+          const bool answered = kind == 1    ? s.helloAnswered
+                                : kind == 16 ? s.connected
+                                : kind == 17 ? s.peerActive
+                                : kind == 18 ? s.peerStarted()
+                                : kind == 25 ? sender.phase != Pc::Phase::Room &&
+                                                   sender.frame >= sender.settings.startFrame + 100
+                                             : false;
+          extra[kind] += answered;
+          return false;
+        };
+      });
+      EXPECT_TRUE(playAll(60'000, between)) << what;
+      expectGameEndsEqual(what);
+      for (int kind : {1, 16, 17, 18, 25}) EXPECT_EQ(extra[size_t(kind)], 0) << what << ", kind " << kind;
+      EXPECT_EQ(relays[0]->carried[1][1], 1) << what;  // one hello
+      EXPECT_EQ(relays[0]->carried[1][16], 1) << what;  // one join
+    }
 }
 
 }  // namespace
