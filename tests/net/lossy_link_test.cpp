@@ -17,7 +17,7 @@
 namespace vesk::net::test {
 namespace {
 
-constexpr int64_t kTickMs = 5;
+constexpr int64_t kTickMs = 8;
 constexpr int64_t kMsNs = 1'000'000;
 constexpr uint32_t kLastFrame = 240;
 constexpr int64_t kCheckMs = 20'000;  // the start check's time-out, as a console run's
@@ -74,7 +74,6 @@ class Pc {
   std::function<int64_t()> clock;
   std::unique_ptr<Session> session = std::make_unique<Session>();
   std::array<std::unique_ptr<Session>, 3> seats;  // a host of four PCs
-  Options options;
   Settings settings;
   bool startAlone = false;
 
@@ -94,12 +93,12 @@ class Pc {
   bool done() const { return phase == Phase::Done; }
 
   void step() {
-    if (phase == Phase::Done) return;
     switch (phase) {
-      case Phase::Room: room(); break;
-      case Phase::Check: check(); break;
-      case Phase::Play: play(); break;
-      default: finish(); break;
+      case Phase::Room: return room();
+      case Phase::Check: return check();
+      case Phase::Play: return play();
+      case Phase::Finish: return finish();
+      case Phase::Done: return;
     }
   }
 
@@ -420,7 +419,7 @@ class lossy_link : public SessionTest {
     reset();
     Pc& h = host(Pc::Role::Host, seed);
     if (scenario == Scenario::NewGame) {
-      joiner(h, link, seed).step();  // its first hello leaves before the rule
+      joiner(h, link, seed);
       relays[0]->drop = rule();
       return {};
     }
@@ -428,7 +427,7 @@ class lossy_link : public SessionTest {
     if (scenario == Scenario::LateJoin) {
       h.startAlone = true;
       return [this, rule, &h](int64_t t) {
-        if (t != 300) return;
+        if (t < 100 || pcs.size() > 1) return;
         joinVia(*relays[0], h);
         relays[0]->drop = rule();
       };
@@ -440,7 +439,7 @@ class lossy_link : public SessionTest {
         *wentAt = t;
         pcs.pop_back();
         relays[0]->drop = rule();
-      } else if (*wentAt >= 0 && t == *wentAt + 1500) {
+      } else if (*wentAt >= 0 && pcs.size() == 1 && t >= *wentAt + 1500) {
         joinVia(*relays[0], h);
       }
     };
@@ -593,6 +592,7 @@ TEST_F(lossy_link, ResendsStopOnceTheAnswerIsIn) {
       EXPECT_TRUE(playAll(60'000, between)) << what;
       expectGameEndsEqual(what);
       for (int kind : {1, 16, 17, 18, 25}) EXPECT_EQ(extra[size_t(kind)], 0) << what << ", kind " << kind;
+      EXPECT_LT(pcs[1]->settings.startFrame + 100, kLastFrame) << what;  // acknowledgements were watched
       EXPECT_EQ(relays[0]->carried[1][1], 1) << what;  // one hello
       EXPECT_EQ(relays[0]->carried[1][16], 1) << what;  // one join
     }
