@@ -288,6 +288,7 @@ class Pc {
     auto fresh = std::make_unique<Session>();
     fresh->clock = session->clock;
     fresh->takeLink(*proven, std::move(session->socket));
+    proven.reset();  // before the session it hangs on
     fresh->inputDelay = session->inputDelay;
     fresh->settings = settings;
     if (!kept.empty()) fresh->seedLocal(frame, kept);
