@@ -483,6 +483,17 @@ TEST_F(lossy_link, FourPcsStartPlayAndEndEqual) {
     EXPECT_TRUE(playAll()) << what;
     expectGameEndsEqual(what);
   }
+  // On a clean link, one datagram of the start lost on each joiner's link.
+  reset();
+  Pc& h = host(Pc::Role::Host4);
+  const std::pair<bool, uint8_t> lost[] = {{true, 18}, {false, 18}, {false, 21}};
+  for (const auto& [towardsHost, kind] : lost) {
+    joiner(h, {"0 % / 30 +- 10 ms", 0, 30, 10}, kind);
+    relays.back()->drop = dropNth(towardsHost, kind);
+  }
+  EXPECT_TRUE(playAll());
+  expectGameEndsEqual("a ready or the seat lost");
+  for (size_t k = 0; k < 3; ++k) EXPECT_EQ(relays[k]->dropped[lost[k].first][lost[k].second], 1) << k;
 }
 
 TEST_F(lossy_link, EveryOneShotMessageGetsThroughWhenItIsTheOneDropped) {
