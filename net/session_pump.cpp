@@ -50,8 +50,8 @@ void Session::periodic() {
   if (options.host && connected && !released.empty()) sendLog();
   // Once the whole log is in, only a chunk sent again asks for an answer:
   // the host sends one only while it has not seen the last acknowledgement.
-  if (!options.host && settingsKnown && settings.logBytes != 0 && (logReceived < settings.logBytes || logAckDue) &&
-      elapsed(logAt, 30 * kMs)) {
+  const bool logWanted = settingsKnown && settings.logBytes != 0 && (logReceived < settings.logBytes || logAckDue);
+  if (!options.host && logWanted && elapsed(logAt, 30 * kMs)) {
     // Bytes received without a gap from the start.
     uint32_t whole = 0;
     for (size_t c = 0; c < logChunks.size() && logChunks[c]; ++c)

@@ -109,7 +109,9 @@ class LossyRelay {
 // Drops the nth datagram of a kind going one way, and nothing else.
 inline LossyRelay::Rule dropNth(bool towardsHost, uint8_t kind, int nth = 1) {
   auto seen = std::make_shared<int>(0);
-  return [=](bool way, const Bytes& d) { return way == towardsHost && d.size() > 4 && d[4] == kind && ++*seen == nth; };
+  return [=](bool way, const Bytes& d) {
+    return way == towardsHost && d.size() > 4 && d[4] == kind && ++*seen == nth;
+  };
 }
 
 }  // namespace vesk::net::test

@@ -447,7 +447,9 @@ class lossy_link : public SessionTest {
   }
 };
 
-const LinkShape kClean{"0 %"}, kLossy{"10 % / 100 +- 30 ms", 10, 100, 30}, kBad{"20 % / 150 +- 50 ms", 20, 150, 50};
+const LinkShape kClean{"0 %"};
+const LinkShape kLossy{"10 % / 100 +- 30 ms", 10, 100, 30};
+const LinkShape kBad{"20 % / 150 +- 50 ms", 20, 150, 50};
 
 TEST_F(lossy_link, TwoPcsStartPlayAndEndEqualOnEveryLink) {
   struct Case {
@@ -456,8 +458,9 @@ TEST_F(lossy_link, TwoPcsStartPlayAndEndEqualOnEveryLink) {
   } cases[] = {{kClean, false}, {kLossy, false}, {kBad, false}, {kLossy, true}};
   for (const Case& c : cases)
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-      const std::string what = std::string(c.link.name) + (c.dropFirstReadies ? ", first readies dropped" : "") +
-                               ", seed " + std::to_string(seed);
+      const std::string what = std::string(c.link.name) +
+                               (c.dropFirstReadies ? ", first readies dropped" : "") + ", seed " +
+                               std::to_string(seed);
       reset();
       Pc& h = host(Pc::Role::Host, seed);
       joiner(h, c.link, seed);
