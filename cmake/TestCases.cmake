@@ -11,6 +11,8 @@
 # (`*DeathTest`), has one case, or is named in ALONE: a suite whose cases
 # need a fresh process. The FIRST suites, the slowest, are started before
 # all others, so that none of them is left running alone at a run's end.
+# The cases run in the build tree, so that nothing a case writes by a
+# relative path lands among the sources.
 function(vesk_test_cases target)
   cmake_parse_arguments(ARG "" "PREFIX" "ALONE;FIRST;ENVIRONMENT" ${ARGN})
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
@@ -21,7 +23,7 @@ function(vesk_test_cases target)
 set(PREFIX [==[${ARG_PREFIX}]==])
 set(ALONE [==[${ARG_ALONE}]==])
 set(FIRST [==[${ARG_FIRST}]==])
-set(WORKING_DIRECTORY [==[${CMAKE_CURRENT_SOURCE_DIR}]==])
+set(WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])
 set(LOGS [==[${base}_cases]==])
 set(RUNNER [==[${PROJECT_SOURCE_DIR}/cmake/TestSuiteRun.cmake]==])

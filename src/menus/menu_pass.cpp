@@ -202,11 +202,13 @@ void MenuPass::pictures(MainLoop& loop, const MenuView& view) {
 
   const bool envFrame = afterSplash && shotFrame >= 0 && shown == shotFrame;
   if (!loop.shot.due && !envFrame) return;
-  std::error_code ec;
-  std::filesystem::create_directories(loop.s.screenshots, ec);
   MenuShotAsk ask{envFrame, shotPng, loop.shot.name, loop.s.run.shotDir, loop.s.screenshots,
                   timestamp(loop.clock.calendar())};
   if (const std::optional<std::string> path = menuShotPath(ask)) {
+    // Only the folder the picture goes to is made: a named picture of
+    // --shot-dir leaves the screenshots folder unmade.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(*path).parent_path(), ec);
     if (write(*path, !envFrame && loop.shot.name.empty()) && (envFrame || !loop.shot.name.empty()))
       SDL_Log("screenshot: %s (menu screen %d, group %d, cheats %d, first item \"%s\")", path->c_str(),
               view.page, view.group, view.cheats ? 1 : 0, view.firstItem.c_str());

@@ -14,12 +14,16 @@
 
 #include "src/start/options.h"
 #include "src/start/startup.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk::test {
 
 struct EntryFixture : ::testing::Test {
   TempDir prefs;
+  // Put back when the test ends: a later test of the process that names no
+  // folder of its own does not write into this one, gone by then.
+  ScopedEnvValue prefDir{"VESK_PREF_DIR", prefs.path().c_str()};
   RunOptions run;
   EntryHooks entry;
   StartHooks hooks;
@@ -27,7 +31,6 @@ struct EntryFixture : ::testing::Test {
   std::FILE* err = std::tmpfile();
   std::unique_ptr<Startup> s;
 
-  EntryFixture() { setenv("VESK_PREF_DIR", prefs.path().c_str(), 1); }
   ~EntryFixture() override {
     std::fclose(out);
     std::fclose(err);

@@ -6,6 +6,7 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "tools" / "check_room_includes.py"
 spec = importlib.util.spec_from_file_location("check_room_includes", SCRIPT)
 check = importlib.util.module_from_spec(spec)

@@ -8,6 +8,7 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "tools" / "check_shared_addresses.py"
 spec = importlib.util.spec_from_file_location("check_shared_addresses", SCRIPT)
 check = importlib.util.module_from_spec(spec)

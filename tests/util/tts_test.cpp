@@ -140,11 +140,14 @@ TEST(Speech, TextsQueuedWhileSpeakingKeepTheThreeNewestInOrder) {
 
 TEST(Speech, EspeakNgSpeaksATextIntoAWaveFile) {
   // espeak-ng as the program, told to speak into a file rather than to a
-  // sound device; the arguments are the ones the worker gives it.
+  // sound device; the arguments are the ones the worker gives it. The sound
+  // client it loads keeps its files in the test's folder, not the user's
+  // ~/.config.
   TempDir dir;
   ::mkfifo(dir.file("done").c_str(), 0600);
   writeProgram(dir, "bin/espeak-ng",
-               "#!/bin/sh\n/usr/bin/espeak-ng -w \"$DIR/spoken.wav\" \"$@\"\n"
+               "#!/bin/sh\nXDG_CONFIG_HOME=\"$DIR/config\" XDG_RUNTIME_DIR=\"$DIR/run\" "
+               "/usr/bin/espeak-ng -w \"$DIR/spoken.wav\" \"$@\"\n"
                "echo > \"$DIR/done\"\n");
   ASSERT_EQ(runInChild([&] {
               ::setenv("PATH", dir.file("bin").c_str(), 1);

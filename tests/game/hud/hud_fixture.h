@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "tests/support/gl_context.h"
 #include "tests/support/gl_target.h"
 #include "tests/support/hud_board.h"
+#include "tests/support/output_folder.h"
 
 namespace vesk::test {
 
@@ -108,12 +108,14 @@ inline std::array<std::uint8_t, 4> pixelOf(const std::vector<std::uint8_t>& pic,
   return p;
 }
 
-// Writes a read-back frame with libpng into hud_frames/ of the working
+// The file of a read-back frame kept for review.
+inline std::string reviewPath(const std::string& name) { return outputFolder("hud_frames") + "/" + name + ".png"; }
+
+// Writes a read-back frame with libpng into the tests' hud_frames output
 // folder, for review; true when the file was written whole.
 inline bool writeReviewPng(const std::string& name, const std::vector<std::uint8_t>& rgba, int w,
                            int h) {
-  std::filesystem::create_directories("hud_frames");
-  const std::string path = "hud_frames/" + name + ".png";
+  const std::string path = reviewPath(name);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -140,7 +142,7 @@ inline void review(const std::string& name, const std::vector<std::uint8_t>& rgb
   int rw = 0, rh = 0;
   std::vector<std::uint8_t> back;
   std::string error;
-  ASSERT_TRUE(readPngRgba("hud_frames/" + name + ".png", rw, rh, back, error)) << error;
+  ASSERT_TRUE(readPngRgba(reviewPath(name), rw, rh, back, error)) << error;
   EXPECT_EQ(rw, w);
   EXPECT_EQ(rh, h);
   EXPECT_TRUE(back == rgba) << name;

@@ -179,6 +179,16 @@ TEST_F(MenuPassTest, TheSequenceAndTheShotFrameWriteTheirPicturesInTheShotFolder
   EXPECT_EQ(height, kHeight);
 }
 
+TEST_F(MenuPassTest, APictureForTheShotDirLeavesTheScreenshotsFolderUnmade) {
+  TempDir shots, home;
+  s->run.shotDir = shots.path().string();
+  s->screenshots = (home.path() / "screenshots").string();
+  withPictures("", "1", "menu.png");
+  for (int i = 0; i < 4 && loop->running; ++i) loop->pass();
+  EXPECT_TRUE(std::filesystem::is_regular_file(shots.path() / "menu.png"));
+  EXPECT_TRUE(std::filesystem::is_empty(home.path())) << "the player's screenshots folder is not made";
+}
+
 TEST_F(MenuPassTest, ANameThatLeavesTheShotFolderIsRefused) {
   TempDir shots;
   s->screenshots = shots.path().string();

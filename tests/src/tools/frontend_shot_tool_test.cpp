@@ -39,7 +39,15 @@ std::pair<int, int> pngSize(const std::string& path) {
   return {be(16), be(20)};
 }
 
-TEST(FrontendShotTool, TheWindowSizeOrTheDefaultAndTheSettingsLook) {
+// The tool in a settings folder of the test's own: the PC check's cache it
+// writes and the arcade regions it looks for there are the test's, never the
+// player's.
+struct FrontendShotTool : ::testing::Test {
+  test::TempDir prefs;
+  test::ScopedEnvValue prefDir{"VESK_PREF_DIR", prefs.path().c_str()};
+};
+
+TEST_F(FrontendShotTool, TheWindowSizeOrTheDefaultAndTheSettingsLook) {
   test::MenuPcFiles pc;
   pc.write();
   test::TempDir out;
@@ -54,6 +62,7 @@ TEST(FrontendShotTool, TheWindowSizeOrTheDefaultAndTheSettingsLook) {
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(pngSize(run.frontendShot), std::make_pair(1280, 720));
   EXPECT_STREQ(std::getenv("VESK_FE_STYLE"), "remake");
+  EXPECT_TRUE(std::filesystem::is_regular_file(prefs.file("pc_files.tsv"))) << "the check's cache";
 
   settings.menustyle = 0;
   run.sizeGiven = true;
@@ -72,7 +81,7 @@ TEST(FrontendShotTool, TheWindowSizeOrTheDefaultAndTheSettingsLook) {
   unsetenv("VESK_FE_STYLE");
 }
 
-TEST(FrontendShotTool, TheRunsArcadeRegionsUnlessTheCallerNamedSome) {
+TEST_F(FrontendShotTool, TheRunsArcadeRegionsUnlessTheCallerNamedSome) {
   test::MenuPcFiles pc;
   pc.write();
   test::TempDir out;
@@ -139,7 +148,7 @@ struct CustomPageShot {
   }
 };
 
-TEST(FrontendShotTool, EachTypingPageOfScreen120WithItsTitleAndRows) {
+TEST_F(FrontendShotTool, EachTypingPageOfScreen120WithItsTitleAndRows) {
   CustomPageShot shot;
   gQwelFolder = (shot.out.path() / "").string();  // no statistics of the player's
   const std::vector<std::string> options = {"Live WPM / Accuracy", "Practice Your Misses", "Word Packs",
@@ -179,7 +188,7 @@ TEST(FrontendShotTool, EachTypingPageOfScreen120WithItsTitleAndRows) {
   gQwelFolder.clear();
 }
 
-TEST(FrontendShotTool, AnOnlineSampleScreenPrintsItsRowsAsTheTextFormShowsThem) {
+TEST_F(FrontendShotTool, AnOnlineSampleScreenPrintsItsRowsAsTheTextFormShowsThem) {
   CustomPageShot shot;
   // Rows that act are shown as buttons; values start at column 24 of the row.
   const struct {
@@ -206,7 +215,7 @@ TEST(FrontendShotTool, AnOnlineSampleScreenPrintsItsRowsAsTheTextFormShowsThem) 
   }
 }
 
-TEST(FrontendShotTool, Screen120WithoutAPageOrWithAnUnknownSampleShootsNothing) {
+TEST_F(FrontendShotTool, Screen120WithoutAPageOrWithAnUnknownSampleShootsNothing) {
   CustomPageShot shot;
   for (const char* online : {static_cast<const char*>(nullptr), "no-such-screen"}) {
     if (online) setenv("VESK_FE_ONLINE", online, 1);
@@ -323,9 +332,7 @@ TEST_F(ShotFromTheCommandLine, ADataRootsRagdollPackTitlesTheModSettingsScreen) 
 // `vesk --frontend-shot` as main runs it, the program wired: the main menu
 // over the run's settings in launcher.ini, which switch the rainbow blood
 // mod and its menu option.
-struct ShotThroughTheProgram : ::testing::Test {
-  test::TempDir prefs;
-  test::ScopedEnvValue prefDir{"VESK_PREF_DIR", prefs.path().c_str()};
+struct ShotThroughTheProgram : FrontendShotTool {
   test::MenuPcFiles pc;
   test::TempDir pictures;
 
