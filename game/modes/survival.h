@@ -257,7 +257,10 @@ void mapZeroed(port::Mem& mem, std::uint32_t base, std::uint32_t bytes);
 // The value of the environment variable VESK_SURVIVAL_<name>, or null.
 const char* survivalEnv(const char* name);
 
-// The folder of survival's own sound files, found on the first call.
+// The folder of survival's own sound files, found on the first call and
+// kept; forgetSurvivalSoundDir has the next call search again, as at the
+// start of a process.
 std::string survivalSoundDir();
+void forgetSurvivalSoundDir();
 
 }  // namespace vesk::game

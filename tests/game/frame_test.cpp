@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fresh_process.h"
 #include "tests/support/runtime_board.h"
 #include "tests/support/temp_dir.h"
 
@@ -59,45 +60,49 @@ TEST_F(FrameTest, GameOverRunsOnlyTheModeFrameCameraCountAndOneDrain) {
 }
 
 TEST_F(FrameTest, FlowTraceWritesAChangedStateOnceAndSkipsGameOver) {
-  // The trace is looked up by the first frame that asks for it in a process.
-  vesk::test::TempDir dir;
-  const std::string path = (dir.path() / "flow.txt").string();
-  setenv("VESK_TRACE_FLOW", path.c_str(), 1);
-  mem.set16(kMode, 5);
-  mem.set16(kSubMode, 7);
-  rt.frame();
-  EXPECT_FALSE(std::filesystem::exists(path)) << "game over frames do not trace";
-  // The opening screen runs its (empty) task group in these frames.
-  rt.introAllowed = true;
-  mem.set32(0x53DE84, 100);
-  mem.set32(0x53DE80, rt.task_group_create(0));
-  mem.set16(kMode, 1);
-  mem.set16(kSubMode, 2);
-  mem.set16(0x520704, 3);
-  mem.set8(0x51F9D0, 4);
-  mem.set32(0x52092C, 0xC0FFEE);
-  rt.frame();
-  rt.frame();
-  mem.set16(kSubMode, 3);
-  rt.frame();
-  unsetenv("VESK_TRACE_FLOW");
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "a frame ran earlier in this process";
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  EXPECT_EQ(lines, (std::vector<std::string>{"1 1 2 3 4 C0FFEE", "3 1 3 3 4 C0FFEE"}));
+  // The trace is looked up by the first frame that asks for it in a
+  // process: the checks run in a fresh one.
+  vesk::test::inFreshProcess([this] {
+    vesk::test::TempDir dir;
+    const std::string path = (dir.path() / "flow.txt").string();
+    setenv("VESK_TRACE_FLOW", path.c_str(), 1);
+    mem.set16(kMode, 5);
+    mem.set16(kSubMode, 7);
+    rt.frame();
+    EXPECT_FALSE(std::filesystem::exists(path)) << "game over frames do not trace";
+    // The opening screen runs its (empty) task group in these frames.
+    rt.introAllowed = true;
+    mem.set32(0x53DE84, 100);
+    mem.set32(0x53DE80, rt.task_group_create(0));
+    mem.set16(kMode, 1);
+    mem.set16(kSubMode, 2);
+    mem.set16(0x520704, 3);
+    mem.set8(0x51F9D0, 4);
+    mem.set32(0x52092C, 0xC0FFEE);
+    rt.frame();
+    rt.frame();
+    mem.set16(kSubMode, 3);
+    rt.frame();
+    unsetenv("VESK_TRACE_FLOW");
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 1 2 3 4 C0FFEE", "3 1 3 3 4 C0FFEE"}));
+  });
 }
 
 TEST_F(FrameTest, DeveloperRowsApplyInTheirFrameUpToTheFirstBadPair) {
-  // The switch is read by the first frame of a process.
-  setenv("VESK_DEV_ROWS", "2:5:7b,6:1,9:3b,x,8:8b", 1);
-  rt.frame();
-  rt.frame();
-  EXPECT_TRUE(rt.bloodRows.empty()) << "not yet";
-  rt.frame();
-  unsetenv("VESK_DEV_ROWS");
-  if (rt.bloodRows.empty()) GTEST_SKIP() << "a frame ran earlier in this process";
-  EXPECT_EQ(rt.bloodRows, (std::set<Runtime::I>{11, 19})) << "rows 5 and 9 marked; 8 after the bad pair is not";
+  // The switch is read by the first frame of a process: the checks run in a
+  // fresh one.
+  vesk::test::inFreshProcess([this] {
+    setenv("VESK_DEV_ROWS", "2:5:7b,6:1,9:3b,x,8:8b", 1);
+    rt.frame();
+    rt.frame();
+    EXPECT_TRUE(rt.bloodRows.empty()) << "not yet";
+    rt.frame();
+    unsetenv("VESK_DEV_ROWS");
+    EXPECT_EQ(rt.bloodRows, (std::set<Runtime::I>{11, 19})) << "rows 5 and 9 marked; 8 after the bad pair is not";
+  });
 }
 
 TEST_F(FrameTest, ScoreDisplayIsSwitchedOnInPlay) {

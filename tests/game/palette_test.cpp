@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fresh_process.h"
 #include "tests/support/runtime_board.h"
 #include "tests/support/temp_dir.h"
 
@@ -225,22 +226,25 @@ TEST_F(PaletteTest, ListUploadCopiesToItsDestinationAndReturnsTheEnd) {
 }
 
 TEST_F(PaletteTest, AnimationLogLineFormat) {
-  // The log is opened at the first palette step of the process.
-  vesk::test::TempDir dir;
-  const std::string path = (dir.path() / "palanim.txt").string();
-  setenv("VESK_PALANIM_LOG", path.c_str(), 1);
-  mem.set32(0x51F428, 77);
-  mem.set8(0x51F9D1, 3);
-  mem.set16(0x5206E0, 0xBEEF);
-  mem.set16(0x520664, 0x0102);
-  rt.palette_anim_copy();
-  unsetenv("VESK_PALANIM_LOG");
-  std::string expected = "77 3 beef";
-  for (U i = 984; i <= 1021; ++i) expected += i == 1021 ? " 0102" : " 0000";
-  std::ifstream in(path);
-  std::string line;
-  if (!std::getline(in, line)) GTEST_SKIP() << "a palette step ran earlier in this process";
-  EXPECT_EQ(line, expected);
+  // The log is opened at the first palette step of the process: the checks
+  // run in a fresh one.
+  vesk::test::inFreshProcess([this] {
+    vesk::test::TempDir dir;
+    const std::string path = (dir.path() / "palanim.txt").string();
+    setenv("VESK_PALANIM_LOG", path.c_str(), 1);
+    mem.set32(0x51F428, 77);
+    mem.set8(0x51F9D1, 3);
+    mem.set16(0x5206E0, 0xBEEF);
+    mem.set16(0x520664, 0x0102);
+    rt.palette_anim_copy();
+    unsetenv("VESK_PALANIM_LOG");
+    std::string expected = "77 3 beef";
+    for (U i = 984; i <= 1021; ++i) expected += i == 1021 ? " 0102" : " 0000";
+    std::ifstream in(path);
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, expected);
+  });
 }
 
 }  // namespace

@@ -1163,6 +1163,7 @@ const PausedLook kPausedLooks[] = {
 struct PausedGameBackdrop : ProgramJourneys, ::testing::WithParamInterface<int> {
   const PausedLook& look = kPausedLooks[GetParam()];
   test::ScopedEnvValue cpu{"VESK_MENU_CPU", look.cpu ? "1" : nullptr};
+  void journey();
 };
 
 // A GL texture's RGBA pixels, its bottom row first.
@@ -1219,8 +1220,7 @@ double wordsShown(const std::vector<std::uint8_t>& game, const std::vector<std::
 // game's start freed the menus' own. Back in the game the front end holds
 // nothing of it, and the settings opened from the main menu show no game
 // behind them.
-TEST_P(PausedGameBackdrop, TheSettingsOverAPausedGameShowTheGamesPicture) {
-  SCOPED_TRACE(look.name);
+void PausedGameBackdrop::journey() {
   Player j(out, err);
   ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", look.menustyle}));
   for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
@@ -1281,6 +1281,16 @@ TEST_P(PausedGameBackdrop, TheSettingsOverAPausedGameShowTheGamesPicture) {
   j.pass(3);
   EXPECT_EQ(j.f().livePixels, nullptr);
   EXPECT_LT(std::abs(wordsShown(game, windowPicture())), 4) << "no game behind the page";
+}
+
+// The menus read the CPU switch at their first frame in a process: the look
+// on the CPU plays in a fresh one.
+TEST_P(PausedGameBackdrop, TheSettingsOverAPausedGameShowTheGamesPicture) {
+  SCOPED_TRACE(look.name);
+  if (look.cpu)
+    test::inFreshProcess([this] { journey(); });
+  else
+    journey();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, PausedGameBackdrop, ::testing::Range(0, static_cast<int>(std::size(kPausedLooks))));

@@ -512,22 +512,25 @@ TEST_F(SurvivalFlow, TheCycleCheckCutsTheMagazineAndMovesOnAfterAReload) {
   EXPECT_EQ(w.switchRequest[0], 1);
 }
 
+// The buyer's switch is read once a process: the checks run in a fresh one.
 TEST_F(SurvivalFlow, TheTestBuyerShopsInTheBreakAndTheBuyerSwitchPicksTheWeapon) {
-  Switch buyer("VESK_SURVIVAL_BUYER", "rifle");
-  start(0, 1);
-  s.testBuyer = true;
-  play(2, 1);
-  s.breakFrames = 41;
-  s.perSeat[0].points = 5000;
-  frame();
-  EXPECT_EQ(s.perSeat[0].buys[1], 0) << "only on multiples of 20";
-  frame();
-  EXPECT_EQ(s.perSeat[0].buys[1], 1) << "the SMG first";
-  w.give(rt, 0, 2);
-  w.select(rt, 0, 0);
-  s.breakFrames = 1;
-  frame();
-  EXPECT_EQ(seat(0).current, 2);
+  vesk::test::inFreshProcess([this] {
+    Switch buyer("VESK_SURVIVAL_BUYER", "rifle");
+    start(0, 1);
+    s.testBuyer = true;
+    play(2, 1);
+    s.breakFrames = 41;
+    s.perSeat[0].points = 5000;
+    frame();
+    EXPECT_EQ(s.perSeat[0].buys[1], 0) << "only on multiples of 20";
+    frame();
+    EXPECT_EQ(s.perSeat[0].buys[1], 1) << "the SMG first";
+    w.give(rt, 0, 2);
+    w.select(rt, 0, 0);
+    s.breakFrames = 1;
+    frame();
+    EXPECT_EQ(seat(0).current, 2);
+  });
 }
 
 TEST_F(SurvivalFlow, TheNeverAttackTestHoldsAAndKillsBWhenItAttacks) {

@@ -36,9 +36,14 @@ struct SurvivalSounds : ::testing::Test, vesk::test::WeaponsBoard {
     table.assign(269, {1, "", 0});
     table[17] = {3, "", 4};
     table[18] = {3, "", 5};
+    // The folder is searched once a run: each case searches its own roots.
+    vesk::game::forgetSurvivalSoundDir();
     vesk::lang::setDataDirs({root.path().string()});
   }
-  void TearDown() override { vesk::lang::setDataDirs({}); }
+  void TearDown() override {
+    vesk::lang::setDataDirs({});
+    vesk::game::forgetSurvivalSoundDir();
+  }
   // A game whose script stands at an enemy wait, with one standing spawn.
   void leadIn() {
     s.arena = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/modes/survival.h"
 #include "game/modes/weapons.h"
 #include "lang/language.h"
 #include "tests/support/temp_dir.h"
@@ -22,11 +23,14 @@ struct WeaponSounds : ::testing::Test, vesk::test::WeaponsBoard {
   vesk::test::TempDir root;
   WeaponSounds() {
     rt.audio = &audio;
+    // Survival's folder is searched once a run: each case searches its own roots.
+    vesk::game::forgetSurvivalSoundDir();
     vesk::lang::setDataDirs({root.path().string()});
   }
   void TearDown() override {
     vesk::game::loadWeapons("", nullptr);
     vesk::lang::setDataDirs({});
+    vesk::game::forgetSurvivalSoundDir();
   }
   // A counted shot of the seat in this frame.
   void shot(int seat) {

@@ -13,7 +13,7 @@
 #include "game/session/autofire.h"
 #include "port/layout.h"
 #include "src/program.h"
-#include "tests/support/child_process.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/runtime_board.h"
 #include "tests/support/scoped_env.h"
 #include "util/slots.h"
@@ -23,9 +23,6 @@ namespace {
 using vesk::game::autofire;
 using vesk::game::autofireServices;
 using vesk::game::autofireTarget;
-using vesk::test::exitedWith;
-using vesk::test::failedChecks;
-using vesk::test::runInChild;
 
 TEST(CpuPlayerWiring, TheBotPlayerTheTeamTheWatchdogAndTheAimAreBound) {
   vesk::CpuPlayerWiring wiring;
@@ -197,62 +194,53 @@ TEST(AutofireServices, SurvivalAimsUpAndReloadsOnEvenFramesUnlessReloadsAreOff) 
   for (const Case& c : {Case{"defaults", nullptr, false}, Case{"aim up", "-30", false},
                         Case{"no reload", nullptr, true}}) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(runInChild([&c] {
-                if (c.aimUp) setenv("VESK_SURVIVAL_AIM_UP", c.aimUp, 1);
-                if (c.noReload) setenv("VESK_NO_RELOAD", "1", 1);
-                vesk::CpuPlayerWiring wiring;
-                vesk::GameParts parts;
-                vesk::installCpuPlayer(wiring, parts);
-                ModesBoard b(6, true);
-                float tx = 0, ty = 0;
-                const bool target = autofireTarget(b.rt, 15, tx, ty);
-                autofire(b.rt, 15, b.held);
-                const float up = c.aimUp ? static_cast<float>(std::atof(c.aimUp)) : 0;
-                const bool aimed = b.gun(0).x == tx && b.gun(0).y == ty + up;
-                b.mem.set8(b.rt.seat_record(0) + 61, 0);
-                const std::vector<int> reloads = b.fired(0, 1, 6);
-                const bool offScreen = !b.gun(0).onScreen;
-                return failedChecks(
-                    {target, aimed,
-                     reloads == (c.noReload ? std::vector<int>{} : std::vector<int>{2, 4, 6}),
-                     offScreen});
-              }),
-              exitedWith(0));
+    vesk::test::inFreshProcess([&c] {
+      if (c.aimUp) setenv("VESK_SURVIVAL_AIM_UP", c.aimUp, 1);
+      if (c.noReload) setenv("VESK_NO_RELOAD", "1", 1);
+      vesk::CpuPlayerWiring wiring;
+      vesk::GameParts parts;
+      vesk::installCpuPlayer(wiring, parts);
+      ModesBoard b(6, true);
+      float tx = 0, ty = 0;
+      EXPECT_TRUE(autofireTarget(b.rt, 15, tx, ty));
+      autofire(b.rt, 15, b.held);
+      const float up = c.aimUp ? static_cast<float>(std::atof(c.aimUp)) : 0;
+      EXPECT_EQ(b.gun(0).x, tx);
+      EXPECT_EQ(b.gun(0).y, ty + up);
+      b.mem.set8(b.rt.seat_record(0) + 61, 0);
+      EXPECT_EQ(b.fired(0, 1, 6), (c.noReload ? std::vector<int>{} : std::vector<int>{2, 4, 6})) << "reloads";
+      EXPECT_FALSE(b.gun(0).onScreen);
+    });
   }
 }
 
 TEST(AutofireServices, InDropsModeEveryTenthFrameShootsTheFirstPickupOnTheScreen) {
   for (const bool leave : {false, true}) {
     SCOPED_TRACE(leave ? "VESK_WEAPONS_LEAVE" : "pick-ups shot");
-    EXPECT_EQ(runInChild([leave] {
-                if (leave) setenv("VESK_WEAPONS_LEAVE", "1", 1);
-                vesk::CpuPlayerWiring wiring;
-                vesk::GameParts parts;
-                vesk::installCpuPlayer(wiring, parts);
-                ModesBoard b(6, false);
-                b.mem.set32(b.rt.seat_record(1), 0);  // seat 0 plays alone
-                b.rt.camera = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-                b.rt.weapons.mode = vesk::game::Weapons::Mode::Drops;
-                // Behind the camera, off the screen, then one at (99.2, 49.6).
-                for (const std::array<float, 3> at :
-                     {std::array<float, 3>{0, 0, -10}, {1000, 0, 100}, {20, 10, 100}}) {
-                  vesk::game::Weapons::Pickup p;
-                  p.pos = at;
-                  b.rt.weapons.pickups.push_back(p);
-                }
-                const std::vector<int> fired = b.fired(0, 1, 20);
-                autofire(b.rt, 10, b.held);
-                const bool atPickup = b.gun(0).fire && b.gun(0).onScreen &&
-                                      std::abs(b.gun(0).x - 99.2f) < 1e-3f &&
-                                      std::abs(b.gun(0).y - 49.6f) < 1e-3f;
-                // In another mode the pick-ups are no targets.
-                b.rt.weapons.mode = vesk::game::Weapons::Mode::Survival;
-                const std::vector<int> otherMode = b.fired(0, 1, 20);
-                return failedChecks(
-                    {fired == (leave ? std::vector<int>{15} : std::vector<int>{10, 15, 20}),
-                     atPickup != leave, otherMode == std::vector<int>{15}});
-              }),
-              exitedWith(0));
+    vesk::test::inFreshProcess([leave] {
+      if (leave) setenv("VESK_WEAPONS_LEAVE", "1", 1);
+      vesk::CpuPlayerWiring wiring;
+      vesk::GameParts parts;
+      vesk::installCpuPlayer(wiring, parts);
+      ModesBoard b(6, false);
+      b.mem.set32(b.rt.seat_record(1), 0);  // seat 0 plays alone
+      b.rt.camera = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+      b.rt.weapons.mode = vesk::game::Weapons::Mode::Drops;
+      // Behind the camera, off the screen, then one at (99.2, 49.6).
+      for (const std::array<float, 3> at : {std::array<float, 3>{0, 0, -10}, {1000, 0, 100}, {20, 10, 100}}) {
+        vesk::game::Weapons::Pickup p;
+        p.pos = at;
+        b.rt.weapons.pickups.push_back(p);
+      }
+      EXPECT_EQ(b.fired(0, 1, 20), (leave ? std::vector<int>{15} : std::vector<int>{10, 15, 20}));
+      autofire(b.rt, 10, b.held);
+      const bool atPickup = b.gun(0).fire && b.gun(0).onScreen && std::abs(b.gun(0).x - 99.2f) < 1e-3f &&
+                            std::abs(b.gun(0).y - 49.6f) < 1e-3f;
+      EXPECT_NE(atPickup, leave) << "the pick-up shot";
+      // In another mode the pick-ups are no targets.
+      b.rt.weapons.mode = vesk::game::Weapons::Mode::Survival;
+      EXPECT_EQ(b.fired(0, 1, 20), std::vector<int>{15});
+    });
   }
 }
 

@@ -27,6 +27,7 @@
 #include "src/start/game_boot.h"
 #include "tests/src/headless_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -210,20 +211,23 @@ TEST_F(HeadlessOnlineRun, AStoppedOrSilentGameEndsTheRunWithItsStatusAndExit4) {
 // VESK_NET_QUIT_AT 3: the run leaves at online frame 3, or at once when
 // the game is past it.
 TEST_F(HeadlessOnlineRun, ThisComputerLeavesAtItsFrameSayingGoodbyeFor300Ms) {
-  setenv("VESK_NET_QUIT_AT", "3", 1);  // read once a process
-  EXPECT_EQ(runOnline({"--frames", "10"}), 0);
-  EXPECT_EQ(linesWith(text(out), "frame 3: VESK_NET_QUIT_AT"),
-            (std::vector<std::string>{"frame 3: VESK_NET_QUIT_AT: this PC leaves the game"}));
-  EXPECT_EQ(online->leaves, 1);
-  EXPECT_EQ(online->leaveMs, 300);
+  // The switch is read once a process: the runs go in a fresh one.
+  vesk::test::inFreshProcess([&] {
+    setenv("VESK_NET_QUIT_AT", "3", 1);
+    EXPECT_EQ(runOnline({"--frames", "10"}), 0);
+    EXPECT_EQ(linesWith(text(out), "frame 3: VESK_NET_QUIT_AT"),
+              (std::vector<std::string>{"frame 3: VESK_NET_QUIT_AT: this PC leaves the game"}));
+    EXPECT_EQ(online->leaves, 1);
+    EXPECT_EQ(online->leaveMs, 300);
 
-  clearStreams();
-  vesk::resetHeadlessRun();
-  script = [](ScriptedOnline& o) { o.counter = 7; };
-  EXPECT_EQ(runOnline({"--frames", "10"}), 0);
-  EXPECT_EQ(linesWith(text(out), "frame 0: VESK_NET_QUIT_AT"),
-            (std::vector<std::string>{"frame 0: VESK_NET_QUIT_AT: this PC leaves the game"}));
-  EXPECT_TRUE(online->inputs.empty());
+    clearStreams();
+    vesk::resetHeadlessRun();
+    script = [](ScriptedOnline& o) { o.counter = 7; };
+    EXPECT_EQ(runOnline({"--frames", "10"}), 0);
+    EXPECT_EQ(linesWith(text(out), "frame 0: VESK_NET_QUIT_AT"),
+              (std::vector<std::string>{"frame 0: VESK_NET_QUIT_AT: this PC leaves the game"}));
+    EXPECT_TRUE(online->inputs.empty());
+  });
 }
 
 // A joiner of a two-PC game (seat 1) with an input delay of 2: the input
@@ -573,33 +577,41 @@ TEST_F(HeadlessLoopback, FourSeatGamesFromTheCommandLineBootTheSameOnEveryComput
 // The joiner leaves at online frame 20 and says goodbye; the host plays its
 // 40 frames on alone, and its comparison with the peer cannot pass.
 TEST_F(HeadlessLoopback, AJoinerLeavesAtItsFrameAndTheHostGoesOnAlone) {
-  const Played p = both(20);
-  EXPECT_EQ(linesWith(p.joinerText, "frame 20: VESK_NET_QUIT_AT"),
-            (std::vector<std::string>{"frame 20: VESK_NET_QUIT_AT: this PC leaves the game"}))
-      << p.joinerText;
-  EXPECT_NE(p.joinerText.find(" since frame 0 (20 frames)\n"), std::string::npos)
-      << "the joiner's game ran 20 frames: " << p.joinerText;
-  EXPECT_NE(p.hostText.find("\n40 frames, last draw list "), std::string::npos) << p.hostText;
-  EXPECT_NE(p.hostText.find("[net] player 2 left the game"), std::string::npos) << p.hostText;
-  EXPECT_EQ(p.hostText.find("netplay stopped"), std::string::npos) << p.hostText;
-  EXPECT_EQ(p.hostCode, 4) << "no result=ok without the peer: " << p.hostText;
+  // The joiner's leaving switch is read once a process, and the joiner is a
+  // fork of this one: the pair plays in a fresh one.
+  vesk::test::inFreshProcess([&] {
+    const Played p = both(20);
+    EXPECT_EQ(linesWith(p.joinerText, "frame 20: VESK_NET_QUIT_AT"),
+              (std::vector<std::string>{"frame 20: VESK_NET_QUIT_AT: this PC leaves the game"}))
+        << p.joinerText;
+    EXPECT_NE(p.joinerText.find(" since frame 0 (20 frames)\n"), std::string::npos)
+        << "the joiner's game ran 20 frames: " << p.joinerText;
+    EXPECT_NE(p.hostText.find("\n40 frames, last draw list "), std::string::npos) << p.hostText;
+    EXPECT_NE(p.hostText.find("[net] player 2 left the game"), std::string::npos) << p.hostText;
+    EXPECT_EQ(p.hostText.find("netplay stopped"), std::string::npos) << p.hostText;
+    EXPECT_EQ(p.hostCode, 4) << "no result=ok without the peer: " << p.hostText;
+  });
 }
 
 // Under the default drop rule a host without a person waits for its player
 // to join again; the new session hears no one, and the wait ends the run as
 // a silence of --net-timeout seconds instead of lasting for ever.
 TEST_F(HeadlessLoopback, AHostWaitingForItsPlayerToComeBackStopsAfterTheTimeOut) {
-  const Played p = both(20, true, "2");
-  EXPECT_NE(p.hostText.find("[net] player 2 lost the connection at frame "), std::string::npos) << p.hostText;
-  std::vector<std::string> stopped;
-  for (const std::string& line : linesWith(p.hostText, "frame "))
-    if (line.find(": netplay stopped: ") != std::string::npos) stopped.push_back(line);
-  ASSERT_EQ(stopped.size(), 1u) << p.hostText;
-  EXPECT_NE(stopped[0].find(": netplay stopped: P2 left: waiting for them to join again (same code)"),
-            std::string::npos)
-      << stopped[0];
-  EXPECT_NE(p.hostText.find("NET: result=nobye player=1 frames="), std::string::npos) << p.hostText;
-  EXPECT_EQ(p.hostCode, 4) << p.hostText;
+  // The joiner's leaving switch is read once a process, and the joiner is a
+  // fork of this one: the pair plays in a fresh one.
+  vesk::test::inFreshProcess([&] {
+    const Played p = both(20, true, "2");
+    EXPECT_NE(p.hostText.find("[net] player 2 lost the connection at frame "), std::string::npos) << p.hostText;
+    std::vector<std::string> stopped;
+    for (const std::string& line : linesWith(p.hostText, "frame "))
+      if (line.find(": netplay stopped: ") != std::string::npos) stopped.push_back(line);
+    ASSERT_EQ(stopped.size(), 1u) << p.hostText;
+    EXPECT_NE(stopped[0].find(": netplay stopped: P2 left: waiting for them to join again (same code)"),
+              std::string::npos)
+        << stopped[0];
+    EXPECT_NE(p.hostText.find("NET: result=nobye player=1 frames="), std::string::npos) << p.hostText;
+    EXPECT_EQ(p.hostCode, 4) << p.hostText;
+  });
 }
 
 // While the joiner's process is stopped for 2 s, hellos from this PC's

@@ -35,6 +35,7 @@
 #include "tests/src/headless_fixture.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/run_tool.h"
 
@@ -349,87 +350,93 @@ TEST_F(HeadlessRunTest, TheHudCoverSamplesFramesOfPlayBeforeAndAfterTheHud) {
 // --crt-shots-all at a --shot-at frame: the frame through every preset and
 // unfiltered; VESK_CRT_BENCH times each preset's passes at its frame.
 TEST_F(HeadlessRunTest, EveryCrtPresetsPictureAtAShotFrameAndTheBenchAtItsFrame) {
-  setenv("VESK_CRT_BENCH", "3", 1);  // read once a process
-  const std::string folder = (root.path() / "crt").string();
-  EXPECT_EQ(run({"--frames", "3", "--render", "--size", "64x48", "--crt", "arcade", "--shot-at", "2",
-                 "--crt-shots-all", "--shot-dir", folder}),
-            0)
-      << text(err);
-  std::map<std::string, PngFile> pictures;
-  for (const char* key : {"arcade", "tv", "sharp", "custom", "off"}) {
-    const std::string path = folder + "/render_f2_crt_" + key + ".png";
-    ASSERT_TRUE(readPng(path, pictures[key])) << path;
-    EXPECT_EQ(pictures[key].width, 64);
-    EXPECT_EQ(pictures[key].height, 48);
-  }
-  EXPECT_EQ(pictures["off"].first, (std::array<int, 3>{2, 0, 255})) << "the scene picture of frame 2";
-  EXPECT_NE(pictures["arcade"].first, pictures["off"].first) << "the tube's rounded corner";
-  std::vector<std::string> crtLines;
-  for (const std::string& line : lines(text(out)))
-    if (line.starts_with("render: CRT pictures") || line.starts_with("render: CRT bench")) crtLines.push_back(line);
-  ASSERT_EQ(crtLines.size(), 5u) << text(out);
-  EXPECT_EQ(crtLines[0], "render: CRT pictures of frame 2 (every preset)");
-  const char* names[] = {"Arcade Monitor", "Consumer TV", "Sharp Scanlines", "Custom"};
-  for (int i = 0; i < 4; ++i) {
-    const std::string& line = crtLines[static_cast<std::size_t>(i) + 1];
-    EXPECT_EQ(line.rfind(std::string("render: CRT bench 64x48 ") + names[i] + ": ", 0), 0u) << line;
-    EXPECT_TRUE(line.ends_with(" ms per frame (200 frames)")) << line;
-  }
+  // The bench's switch is read once a process: the run goes in a fresh one.
+  vesk::test::inFreshProcess([&] {
+    setenv("VESK_CRT_BENCH", "3", 1);
+    const std::string folder = (root.path() / "crt").string();
+    EXPECT_EQ(run({"--frames", "3", "--render", "--size", "64x48", "--crt", "arcade", "--shot-at", "2",
+                   "--crt-shots-all", "--shot-dir", folder}),
+              0)
+        << text(err);
+    std::map<std::string, PngFile> pictures;
+    for (const char* key : {"arcade", "tv", "sharp", "custom", "off"}) {
+      const std::string path = folder + "/render_f2_crt_" + key + ".png";
+      ASSERT_TRUE(readPng(path, pictures[key])) << path;
+      EXPECT_EQ(pictures[key].width, 64);
+      EXPECT_EQ(pictures[key].height, 48);
+    }
+    EXPECT_EQ(pictures["off"].first, (std::array<int, 3>{2, 0, 255})) << "the scene picture of frame 2";
+    EXPECT_NE(pictures["arcade"].first, pictures["off"].first) << "the tube's rounded corner";
+    std::vector<std::string> crtLines;
+    for (const std::string& line : lines(text(out)))
+      if (line.starts_with("render: CRT pictures") || line.starts_with("render: CRT bench")) crtLines.push_back(line);
+    ASSERT_EQ(crtLines.size(), 5u) << text(out);
+    EXPECT_EQ(crtLines[0], "render: CRT pictures of frame 2 (every preset)");
+    const char* names[] = {"Arcade Monitor", "Consumer TV", "Sharp Scanlines", "Custom"};
+    for (int i = 0; i < 4; ++i) {
+      const std::string& line = crtLines[static_cast<std::size_t>(i) + 1];
+      EXPECT_EQ(line.rfind(std::string("render: CRT bench 64x48 ") + names[i] + ": ", 0), 0u) << line;
+      EXPECT_TRUE(line.ends_with(" ms per frame (200 frames)")) << line;
+    }
 
-  // Without --shot-at, VESK_SHOT_EVERY's frames get no preset pictures.
-  clearStreams();
-  setenv("VESK_SHOT_EVERY", "1", 1);
-  const std::string every = (root.path() / "every").string();
-  EXPECT_EQ(run({"--frames", "2", "--render", "--size", "64x48", "--crt", "arcade", "--crt-shots-all",
-                 "--shot-dir", every}),
-            0)
-      << text(err);
-  unsetenv("VESK_SHOT_EVERY");
-  EXPECT_TRUE(std::filesystem::exists(every + "/render_f1.png"));
-  EXPECT_FALSE(std::filesystem::exists(every + "/render_f1_crt_off.png"));
-  unsetenv("VESK_CRT_BENCH");
+    // Without --shot-at, VESK_SHOT_EVERY's frames get no preset pictures.
+    clearStreams();
+    setenv("VESK_SHOT_EVERY", "1", 1);
+    const std::string every = (root.path() / "every").string();
+    EXPECT_EQ(run({"--frames", "2", "--render", "--size", "64x48", "--crt", "arcade", "--crt-shots-all",
+                   "--shot-dir", every}),
+              0)
+        << text(err);
+    unsetenv("VESK_SHOT_EVERY");
+    EXPECT_TRUE(std::filesystem::exists(every + "/render_f1.png"));
+    EXPECT_FALSE(std::filesystem::exists(every + "/render_f1_crt_off.png"));
+    unsetenv("VESK_CRT_BENCH");
+  });
 }
 
 // VESK_FS_COUNT: the world's fragment shader runs of each frame, counted by
 // the driver and given in screens: a frame that covers the picture, one
 // that draws nothing and one that covers the left half.
 TEST_F(HeadlessRunTest, TheFragmentShaderCountGivesTheWorldsRunsInScreens) {
-  setenv("VESK_FS_COUNT", "", 1);  // read once a process; an empty value is set
-  GLuint program = 0, vao = 0;
-  headless.prepareView = [&](vesk::RenderRun& rr, vesk::Startup&, int, std::string& error) {
-    std::string log;
-    program = gl::linkStages(gl::compileStage(GL_VERTEX_SHADER, vesk::kFullScreenVertex, "test", 512, log),
-                             gl::compileStage(GL_FRAGMENT_SHADER,
-                                              "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n",
-                                              "test", 512, log),
-                             "test", 512, log);
-    gl::GenVertexArrays(1, &vao);
-    error = log;
-    rr.draw = [&program, &vao](const vesk::game::Runtime& rt, int width, int height) {
-      if (rt.frameNumber == 2) return vesk::DrawnFrame{};
-      gl::Viewport(0, 0, rt.frameNumber == 3 ? width / 2 : width, height);
-      gl::UseProgram(program);
-      gl::BindVertexArray(vao);
-      gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-      gl::BindVertexArray(0);
-      gl::UseProgram(0);
-      gl::Viewport(0, 0, width, height);
-      return vesk::DrawnFrame{1, 1, 0};
+  // The count's switch is read once a process: the run goes in a fresh one.
+  vesk::test::inFreshProcess([&] {
+    setenv("VESK_FS_COUNT", "", 1);  // an empty value is set
+    GLuint program = 0, vao = 0;
+    headless.prepareView = [&](vesk::RenderRun& rr, vesk::Startup&, int, std::string& error) {
+      std::string log;
+      program = gl::linkStages(gl::compileStage(GL_VERTEX_SHADER, vesk::kFullScreenVertex, "test", 512, log),
+                               gl::compileStage(GL_FRAGMENT_SHADER,
+                                                "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n",
+                                                "test", 512, log),
+                               "test", 512, log);
+      gl::GenVertexArrays(1, &vao);
+      error = log;
+      rr.draw = [&program, &vao](const vesk::game::Runtime& rt, int width, int height) {
+        if (rt.frameNumber == 2) return vesk::DrawnFrame{};
+        gl::Viewport(0, 0, rt.frameNumber == 3 ? width / 2 : width, height);
+        gl::UseProgram(program);
+        gl::BindVertexArray(vao);
+        gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        gl::BindVertexArray(0);
+        gl::UseProgram(0);
+        gl::Viewport(0, 0, width, height);
+        return vesk::DrawnFrame{1, 1, 0};
+      };
+      return program != 0;
     };
-    return program != 0;
-  };
-  EXPECT_EQ(run({"--frames", "3", "--render", "--size", "64x48"}), 0) << text(err);
-  unsetenv("VESK_FS_COUNT");
-  // The driver may run the shader for a few helper pixels more than the
-  // picture has along the strip's diagonal.
-  const std::vector<float>& screens = vesk::gPerf.fs_screens_3d;
-  ASSERT_EQ(screens.size(), 3u);
-  EXPECT_GE(screens[0], 1.0f);
-  EXPECT_LT(screens[0], 1.25f);
-  EXPECT_EQ(screens[1], 0.0f);
-  EXPECT_GE(screens[2], 0.5f);
-  EXPECT_LT(screens[2], 0.625f);
-  EXPECT_NE(text(out).find(" gl_errors=0 "), std::string::npos) << text(out);
+    EXPECT_EQ(run({"--frames", "3", "--render", "--size", "64x48"}), 0) << text(err);
+    unsetenv("VESK_FS_COUNT");
+    // The driver may run the shader for a few helper pixels more than the
+    // picture has along the strip's diagonal.
+    const std::vector<float>& screens = vesk::gPerf.fs_screens_3d;
+    ASSERT_EQ(screens.size(), 3u);
+    EXPECT_GE(screens[0], 1.0f);
+    EXPECT_LT(screens[0], 1.25f);
+    EXPECT_EQ(screens[1], 0.0f);
+    EXPECT_GE(screens[2], 0.5f);
+    EXPECT_LT(screens[2], 0.625f);
+    EXPECT_NE(text(out).find(" gl_errors=0 "), std::string::npos) << text(out);
+  });
 }
 
 // The first 20 GL errors of a run print their lines, all are counted; a
@@ -462,49 +469,55 @@ TEST_F(HeadlessRunTest, GlErrorsAndDrawCallSpikesPrintTheirLines) {
 // An interpolation clip of frames 2 to 11 at 60 pictures a second: ten game
 // frames of 0.017384 s hold 11 pictures, which ffprobe counts in the file.
 TEST_F(HeadlessRunTest, AnInterpolationClipWritesThePicturesOfItsFramesAtItsRate) {
-  const std::string file = (root.path() / "clip dir;x" / "interp.mp4").string();
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-  setenv("VESK_INTERP_CLIP", (file + ",2,11,60").c_str(), 1);  // read once a process
-  EXPECT_EQ(run({"--frames", "15", "--render", "--size", "64x48"}), 0) << text(err);
-  unsetenv("VESK_INTERP_CLIP");
-  EXPECT_NE(text(out).find("interp clip: " + file + ": frames 2..11, 11 pictures at 60 Hz, smooth on (ffmpeg 0)\n"),
-            std::string::npos)
-      << text(out);
-  const std::string report = (root.path() / "probe.txt").string();
-  ASSERT_EQ(vesk::test::runTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                                 "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0", file},
-                                report),
-            0);
-  EXPECT_EQ(vesk::test::readAll(report), "64,48,11\n");
+  // The clip's switch is read once a process: the run goes in a fresh one.
+  vesk::test::inFreshProcess([&] {
+    const std::string file = (root.path() / "clip dir;x" / "interp.mp4").string();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    setenv("VESK_INTERP_CLIP", (file + ",2,11,60").c_str(), 1);
+    EXPECT_EQ(run({"--frames", "15", "--render", "--size", "64x48"}), 0) << text(err);
+    unsetenv("VESK_INTERP_CLIP");
+    EXPECT_NE(text(out).find("interp clip: " + file + ": frames 2..11, 11 pictures at 60 Hz, smooth on (ffmpeg 0)\n"),
+              std::string::npos)
+        << text(out);
+    const std::string report = (root.path() / "probe.txt").string();
+    ASSERT_EQ(vesk::test::runTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                   "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0", file},
+                                  report),
+              0);
+    EXPECT_EQ(vesk::test::readAll(report), "64,48,11\n");
+  });
 }
 
 // VESK_SKIP_SHOT: the hold-to-skip ring in a cut scene's bar while a player
 // may skip it, and none once the scene may not be skipped.
 TEST_F(HeadlessRunTest, TheSkipRingShowsInASkippableCutScene) {
-  setenv("VESK_SKIP_SHOT", "1", 1);  // read once a process
-  std::vector<int> reddish;
-  headless.runHeadless = [&](const vesk::HeadlessRun& r) {
-    vesk::game::Runtime& rt = *r.host.runtime;
-    rt.mem.set16(vesk::port::A::kMode, 4);
-    rt.mem.set32(vesk::port::A::kShotsLive, 0);
-    rt.letterbox = 96;
-    for (const std::uint32_t skippable : {0u, 1u}) {
-      rt.mem.set32(vesk::port::A::kSkippable, skippable);
-      ++rt.frameNumber;
-      vesk::gRenderFrame(rt);
-      const std::vector<std::uint8_t> rgb = vesk::Renderer::readBack(128, 96);
-      int n = 0;
-      for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-        if (rgb[i] > 150 && rgb[i + 1] < 80 && rgb[i + 2] < 80) ++n;
-      reddish.push_back(n);
-    }
-    return 0;
-  };
-  EXPECT_EQ(run({"--frames", "2", "--render", "--size", "128x96"}), 0) << text(err);
-  unsetenv("VESK_SKIP_SHOT");
-  ASSERT_EQ(reddish.size(), 2u);
-  EXPECT_GT(reddish[0], 0) << "the ring";
-  EXPECT_EQ(reddish[1], 0) << "no ring";
+  // The ring's switch is read once a process: the run goes in a fresh one.
+  vesk::test::inFreshProcess([&] {
+    setenv("VESK_SKIP_SHOT", "1", 1);
+    std::vector<int> reddish;
+    headless.runHeadless = [&](const vesk::HeadlessRun& r) {
+      vesk::game::Runtime& rt = *r.host.runtime;
+      rt.mem.set16(vesk::port::A::kMode, 4);
+      rt.mem.set32(vesk::port::A::kShotsLive, 0);
+      rt.letterbox = 96;
+      for (const std::uint32_t skippable : {0u, 1u}) {
+        rt.mem.set32(vesk::port::A::kSkippable, skippable);
+        ++rt.frameNumber;
+        vesk::gRenderFrame(rt);
+        const std::vector<std::uint8_t> rgb = vesk::Renderer::readBack(128, 96);
+        int n = 0;
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+          if (rgb[i] > 150 && rgb[i + 1] < 80 && rgb[i + 2] < 80) ++n;
+        reddish.push_back(n);
+      }
+      return 0;
+    };
+    EXPECT_EQ(run({"--frames", "2", "--render", "--size", "128x96"}), 0) << text(err);
+    unsetenv("VESK_SKIP_SHOT");
+    ASSERT_EQ(reddish.size(), 2u);
+    EXPECT_GT(reddish[0], 0) << "the ring";
+    EXPECT_EQ(reddish[1], 0) << "no ring";
+  });
 }
 
 TEST_F(HeadlessRunTest, FailuresOfTheOffscreenViewEndTheRunWith1) {
