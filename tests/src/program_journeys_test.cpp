@@ -58,6 +58,11 @@ constexpr int kSeatInPlay = 5;  // a seat's state while its player plays
 constexpr int kW = 640, kH = 480;
 constexpr int kTextLine = 24;  // the menu font's height
 
+// The menus' two looks: the classic pages, and the remake's (the default).
+enum class Look { Classic, Remake };
+// A journey's name in a look: ".../Classic", ".../Remake".
+void PrintTo(Look look, std::ostream* os) { *os << (look == Look::Remake ? "Remake" : "Classic"); }
+
 // One run of the program as a player starts it: its own settings folder
 // (VESK_PREF_DIR), game files, wiring, session and main loop.
 struct Player {
@@ -99,6 +104,7 @@ struct Player {
 
   std::FILE* out;
   std::FILE* err;
+  Look look = Look::Classic;  // the menus' look that open() chooses
   test::TempDir prefs;
   test::ScopedEnvValue prefDir{"VESK_PREF_DIR", prefs.path().c_str()};
   test::ScopedEnvValue noPortraits{"VESK_NO_PM_PORTRAITS", "1"};
@@ -124,7 +130,7 @@ struct Player {
             bool firstScreen = false) {
     {
       std::ofstream ini(prefs.path() / "launcher.ini");
-      ini << "pc=" << pc.dir << "\nmenustyle=0\n";
+      ini << "pc=" << pc.dir << "\nmenustyle=" << (look == Look::Remake ? 1 : 0) << '\n';
       for (const std::string& line : settings) ini << line << '\n';
     }
     args.insert(args.begin(), {"--mute", "--regions", regions.path().string()});
@@ -497,10 +503,16 @@ bool play(Player& j, const Journey& journey) {
   return true;
 }
 
-TEST_F(ProgramJourneys, EachStartFromTheMenusBootsWhatWasChosen) {
+// The main journeys in each look: the player's walk is the look's, since
+// the remake pages show other rows, and what the game boots is the same.
+struct ProgramJourneysByLook : ProgramJourneys, ::testing::WithParamInterface<Look> {};
+INSTANTIATE_TEST_SUITE_P(Looks, ProgramJourneysByLook, ::testing::Values(Look::Classic, Look::Remake));
+
+TEST_P(ProgramJourneysByLook, EachStartFromTheMenusBootsWhatWasChosen) {
   for (const Journey& journey : kJourneys) {
     SCOPED_TRACE(journey.name);
     Player j(out, err);
+    j.look = GetParam();
     if (play(j, journey)) {
       checkBooted(j, journey.game);
       if (journey.game.seats >= 0) { EXPECT_EQ(j.seatsInPlay(), journey.game.seats); }
@@ -508,10 +520,11 @@ TEST_F(ProgramJourneys, EachStartFromTheMenusBootsWhatWasChosen) {
   }
 }
 
-TEST_F(ProgramJourneys, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
+TEST_P(ProgramJourneysByLook, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
   for (const Journey& journey : kAfterwards) {
     SCOPED_TRACE(journey.name);
     Player j(out, err);
+    j.look = GetParam();
     if (play(j, journey)) {
       ASSERT_NO_FATAL_FAILURE(j.leave());
       for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
@@ -526,8 +539,9 @@ TEST_F(ProgramJourneys, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
 
 // The Character Select shows as many seats as the players page's last
 // count: 3, then back to the main menu and 1.
-TEST_F(ProgramJourneys, TheCharacterSelectShowsTheSeatsOfTheLastPlayerCount) {
+TEST_P(ProgramJourneysByLook, TheCharacterSelectShowsTheSeatsOfTheLastPlayerCount) {
   Player j(out, err);
+  j.look = GetParam();
   ASSERT_NO_FATAL_FAILURE(j.open());
   for (const char* step : {"Story Mode", "Arcade", "3", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << j.pageTexts();
@@ -546,7 +560,7 @@ TEST_F(ProgramJourneys, TheCharacterSelectShowsTheSeatsOfTheLastPlayerCount) {
 
 // An Arcade start's pause menu lists Retry Chapter as the settings say (the
 // game over offers it by the same rule), whatever title= says.
-TEST_F(ProgramJourneys, AnArcadeGamesPauseOffersChapterRetryAsTheSettingsSay) {
+TEST_P(ProgramJourneysByLook, AnArcadeGamesPauseOffersChapterRetryAsTheSettingsSay) {
   const struct Case {
     std::vector<std::string> settings;
     std::vector<std::string> pause;
@@ -558,6 +572,7 @@ TEST_F(ProgramJourneys, AnArcadeGamesPauseOffersChapterRetryAsTheSettingsSay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.settings));
     Player j(out, err);
+    j.look = GetParam();
     std::vector<std::string> settings = c.settings;
     settings.push_back("charselect=0");
     ASSERT_NO_FATAL_FAILURE(j.open(settings));
@@ -574,8 +589,9 @@ TEST_F(ProgramJourneys, AnArcadeGamesPauseOffersChapterRetryAsTheSettingsSay) {
 // Chapter 3 from Chapter Select, its pause menu's Retry Chapter, then Exit
 // and Arcade: the retry played chapter 3 again, and the game after it
 // starts in chapter 1.
-TEST_F(ProgramJourneys, ARetriedChapterIsNotWhereTheNextArcadeGameStarts) {
+TEST_P(ProgramJourneysByLook, ARetriedChapterIsNotWhereTheNextArcadeGameStarts) {
   Player j(out, err);
+  j.look = GetParam();
   ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "chapterretry=1"}));
   for (const char* step : {"Story Mode", "Chapter Select", "Chapter 3", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.session->screenState, kGameScreen);
@@ -629,7 +645,7 @@ void startAFight(Player& j, std::vector<std::string> settings, const std::vector
 // A game over by play: the fight's slugs hit the player until the game is
 // over; chapterretry= decides whether it offers Retry Chapter, which plays
 // the same chapter again, and title= where it goes without one.
-TEST_F(ProgramJourneys, AGameOverByPlayOffersChapterRetryOrGoesBackToTheMenus) {
+TEST_P(ProgramJourneysByLook, AGameOverByPlayOffersChapterRetryOrGoesBackToTheMenus) {
   const struct Case {
     const char* name;
     std::vector<std::string> settings, steps;
@@ -660,6 +676,7 @@ TEST_F(ProgramJourneys, AGameOverByPlayOffersChapterRetryOrGoesBackToTheMenus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player j(out, err, true);
+    j.look = GetParam();
     ASSERT_NO_FATAL_FAILURE(startAFight(j, c.settings, c.steps));
     ASSERT_EQ(j.chapter(), c.chapter);
     const game::Runtime* played = &j.rt();
@@ -701,7 +718,7 @@ TEST_F(ProgramJourneys, AGameOverByPlayOffersChapterRetryOrGoesBackToTheMenus) {
 // A mode played to its end by the fight's slugs: PC Mode's result goes to
 // its table, Horde and the typing game end as a game over does (back to the
 // main menu with title=0); then Arcade is a plain chapter-1 game.
-TEST_F(ProgramJourneys, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
+TEST_P(ProgramJourneysByLook, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
   const struct Case {
     const char* name;
     std::vector<std::string> settings, steps;
@@ -715,6 +732,7 @@ TEST_F(ProgramJourneys, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player j(out, err, true);
+    j.look = GetParam();
     ASSERT_NO_FATAL_FAILURE(startAFight(j, c.settings, c.steps));
     EXPECT_GT(j.log.count(c.modeLine), 0) << ::testing::PrintToString(j.log.lines());
     ASSERT_NO_FATAL_FAILURE(j.playToTheEnd());
@@ -731,7 +749,7 @@ TEST_F(ProgramJourneys, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
 // starts the fight; the slugs then take the player's one life, and the run
 // ends as a game over whose result line has the fight's time and which
 // shows the choice's best times; then Arcade is a plain chapter-1 game.
-TEST_F(ProgramJourneys, ABossModeRunEndsByPlayOnItsBestTimesAndArcadeIsPlainAfterIt) {
+TEST_P(ProgramJourneysByLook, ABossModeRunEndsByPlayOnItsBestTimesAndArcadeIsPlainAfterIt) {
   const struct Case {
     const std::string& choice;
     const char* mode;   // the result line's mode
@@ -744,6 +762,7 @@ TEST_F(ProgramJourneys, ABossModeRunEndsByPlayOnItsBestTimesAndArcadeIsPlainAfte
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     Player j(out, err, true, true);
+    j.look = GetParam();
     ASSERT_NO_FATAL_FAILURE(startAFight(j, {}, {"More Modes", "Boss Mode", c.choice, "Start"}));
     EXPECT_EQ(j.log.count("Boss Mode: " + std::string(c.mode) + " (chapter 1 event 19)"), 1)
         << ::testing::PrintToString(j.log.lines());
@@ -884,8 +903,9 @@ TEST_F(ProgramJourneys, SurvivalsEndByPlayShowsItsResultsAndTableThenArcadeIsPla
 
 // The Scenes page's Attract Demo runs the attract whatever title= says; a
 // key goes back to the Scenes page.
-TEST_F(ProgramJourneys, AttractDemoPlaysTheAttractAndAKeyGoesBackToTheScenesPage) {
+TEST_P(ProgramJourneysByLook, AttractDemoPlaysTheAttractAndAKeyGoesBackToTheScenesPage) {
   Player j(out, err);
+  j.look = GetParam();
   ASSERT_NO_FATAL_FAILURE(j.open({"title=0"}));
   for (const char* step : {"Extras", "Gallery", "Cut-scenes", "Attract Demo"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
@@ -1285,12 +1305,48 @@ TEST_P(PausedGameBackdrop, TheSettingsOverAPausedGameShowTheGamesPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Looks, PausedGameBackdrop, ::testing::Range(0, static_cast<int>(std::size(kPausedLooks))));
 
+// Where the window's picture (RGB rows top first) shows a menu picture's
+// inner corner: of the lit red shape that holds the point (x, y) (the menu
+// pictures are red), the pixel nearest the picture's middle, then 3 pixels
+// further in the shape; false when no such shape is there.
+bool shownInnerCorner(const std::vector<std::uint8_t>& rgb, int x, int y, float& cx, float& cy) {
+  const auto lit = [&rgb](int px, int py) {
+    const std::size_t at = (std::size_t(py) * kW + std::size_t(px)) * 3;
+    return rgb[at] >= 128 && rgb[at] > 2 * std::max(rgb[at + 1], rgb[at + 2]);
+  };
+  if (!lit(x, y)) return false;
+  std::vector<bool> seen(std::size_t(kW) * kH);
+  std::vector<std::pair<int, int>> todo = {{x, y}};
+  seen[std::size_t(y) * kW + std::size_t(x)] = true;
+  int bestX = x, bestY = y;
+  const auto fromMiddle = [](int px, int py) { return std::abs(2 * px - kW) + std::abs(2 * py - kH); };
+  while (!todo.empty()) {
+    const auto [px, py] = todo.back();
+    todo.pop_back();
+    if (fromMiddle(px, py) < fromMiddle(bestX, bestY)) {
+      bestX = px;
+      bestY = py;
+    }
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = px + dx, ny = py + dy;
+        if (nx < 0 || ny < 0 || nx >= kW || ny >= kH || seen[std::size_t(ny) * kW + std::size_t(nx)]) continue;
+        seen[std::size_t(ny) * kW + std::size_t(nx)] = true;
+        if (lit(nx, ny)) todo.emplace_back(nx, ny);
+      }
+  }
+  cx = static_cast<float>(bestX + (2 * bestX < kW ? -3 : 3));
+  cy = static_cast<float>(bestY + (2 * bestY < kH ? -3 : 3));
+  return true;
+}
+
 // After a game with the Consumer TV filter the menus show their picture
 // through the same curve, and a click lands where a button shows; once the
 // player turns the filter off, the flat menus take a click where the flat
-// picture shows a button. The clicks go in near the window's corners, at
-// the inner corners of Boss Mode's corner tiles, where the curve moves a
-// point out of its tile.
+// picture shows a button. The clicks go in at the inner corners of Boss
+// Mode's corner tiles as the window's picture shows them: the curve draws
+// a corner tile nearer the window's middle, so that there a point that the
+// click's mapping took as flat would miss its tile.
 TEST_F(ProgramJourneys, AfterACurvedCrtGameTheMenusTakeAClickWhereTheyShowTheButton) {
   Player j(out, err);
   ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "crt=tv"}));
@@ -1298,36 +1354,34 @@ TEST_F(ProgramJourneys, AfterACurvedCrtGameTheMenusTakeAClickWhereTheyShowTheBut
   ASSERT_EQ(j.session->screenState, kGameScreen);
   j.pass(5);
   ASSERT_NO_FATAL_FAILURE(j.leave());
-  // A tile's inner bottom corner in the menus' picture.
-  const auto tileCorner = [&j](const std::string& tile, bool right, float& x, float& y) {
-    int cx = 0, cy = 0;
-    std::array<int, 4> box{};
-    ASSERT_TRUE(j.pointOf(tile, 0, cx, cy, &box)) << j.pageTexts();
-    x = static_cast<float>(right ? box[0] + box[2] - 4 : box[0] + 3);
-    y = static_cast<float>(box[1] + box[3] - 4);
-  };
   constexpr int kConsumerTv = 2, kOff = 0;
   const struct {
     int preset;
     const char* tile;
-    bool right;
     int boss;
   } clicks[] = {
-      {kConsumerTv, "The Magician (Chapter 4's boss): beat it as fast as you can, the best times go in its table",
-       true, 5},
-      {kOff, "The Hermit (Chapter 3's boss): beat it as fast as you can, the best times go in its table", false, 4},
+      {kConsumerTv, "The Magician (Chapter 4's boss): beat it as fast as you can, the best times go in its table", 5},
+      {kOff, "The Hermit (Chapter 3's boss): beat it as fast as you can, the best times go in its table", 4},
   };
   for (const auto& c : clicks) {
     SCOPED_TRACE(c.preset == kOff ? "the filter off" : "Consumer TV");
     for (const char* step : {"More Modes", "Boss Mode"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
     ASSERT_EQ(j.p.start.settings.crt.preset, c.preset);
-    float flatX = 0, flatY = 0;
-    ASSERT_NO_FATAL_FAILURE(tileCorner(c.tile, c.right, flatX, flatY));
-    float x = flatX, y = flatY;
-    j.shownAt(x, y);
-    if (c.preset != kOff) {
-      ASSERT_GT(std::hypot(x - flatX, y - flatY), 10.0f) << "the curve moves the corner out of the tile";
-    }
+    // The hand away in the top left corner, then the page's picture: the
+    // tile, found by the middle of its box on the flat page, and its inner
+    // corner as the picture shows it.
+    j.send({test::mouseMotion(1, 1)});
+    j.pass(2);
+    int tileX = 0, tileY = 0;
+    std::array<int, 4> box{};
+    ASSERT_TRUE(j.pointOf(c.tile, 0, tileX, tileY, &box)) << j.pageTexts();
+    float x = 0, y = 0;
+    ASSERT_TRUE(shownInnerCorner(windowPicture(), box[0] + box[2] / 2, box[1] + box[3] / 2, x, y))
+        << "no tile shown at the middle of its box";
+    const bool flat = x >= static_cast<float>(box[0]) && x < static_cast<float>(box[0] + box[2]) &&
+                      y >= static_cast<float>(box[1]) && y < static_cast<float>(box[1] + box[3]);
+    EXPECT_EQ(flat, c.preset == kOff) << "the point (" << x << ", " << y << ") and the flat tile's box "
+                                      << ::testing::PrintToString(box);
     ASSERT_NO_FATAL_FAILURE(j.clickAt(x, y));
     ASSERT_NO_FATAL_FAILURE(j.act("Start"));
     ASSERT_EQ(j.session->screenState, kGameScreen) << j.pageTexts();
