@@ -155,6 +155,9 @@ struct Player {
     p.menuHooks.screens.enterFrontend();  // as the setup window's Play enters them
     p.frontend.pcPassed = false;
     pass();  // the menus' first frame
+    if (!firstScreen) {
+      ASSERT_EQ(f().pageLook >= 2, look == Look::Remake) << "the look's pages";
+    }
   }
 
   Frontend& f() { return *p.frontend.frontend; }
@@ -285,8 +288,11 @@ struct Player {
   }
   // One step of a journey: a click on what the page shows ("text", or
   // "text#n" for its n-th place), "<leave>" the game by its pause menu,
-  // "<Esc>" a key, "^WORD" letters typed with Control held.
+  // "<Esc>" a key, "^WORD" letters typed with Control held; "classic|remake"
+  // is a step that the looks' pages show otherwise.
   void act(std::string step) {
+    if (const std::size_t bar = step.find('|'); bar != std::string::npos)
+      step = look == Look::Remake ? step.substr(bar + 1) : step.substr(0, bar);
     if (step == "<leave>") return leave();
     if (step == "<Esc>") return key(SDLK_ESCAPE);
     if (step.starts_with("^")) {
@@ -378,6 +384,9 @@ const std::string kBoss1 =
     "Ror Azavedu (Chapter 1's boss): beat it as fast as you can, the best times go in its table";
 const std::string kAllBosses = "All Bosses: the four bosses one after the other on one clock";
 
+// The arrow of the next character for player 1, and for player 2.
+const std::string kNextFor1 = "The next character|The next character for player 1";
+const std::string kNextFor2 = "The next character#1|The next character for player 2";
 
 // The menus' starts. A start from the menus never shows the title, whatever
 // title= says; leaving a game by its pause menu puts its start back, so the
@@ -410,8 +419,7 @@ const Journey kJourneys[] = {
     {"Character Select, 2 players, picks 5 and 3",
      {},
      {},
-     {"Story Mode", "Arcade", "2", "Start", "The next character", "The next character", "The next character",
-      "The next character", "The next character#1", "Start"},
+     {"Story Mode", "Arcade", "2", "Start", kNextFor1, kNextFor1, kNextFor1, kNextFor1, kNextFor2, "Start"},
      {.charsOn = 1, .characters = {5, 3}, .logLine = "Character Select: 1=5,2=3"}},
     {"Character Select's Default Characters",
      {"characters=1=5,2=3"},
@@ -542,16 +550,23 @@ TEST_P(ProgramJourneysByLook, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
 TEST_P(ProgramJourneysByLook, TheCharacterSelectShowsTheSeatsOfTheLastPlayerCount) {
   Player j(out, err);
   j.look = GetParam();
+  // The seats shown: their arrows of the next character.
+  const auto seats = [&j] {
+    if (j.look == Look::Classic) return j.shown("The next character");
+    int n = 0;
+    for (int seat = 1; seat <= 4; ++seat) n += j.shown("The next character for player " + std::to_string(seat));
+    return n;
+  };
   ASSERT_NO_FATAL_FAILURE(j.open());
   for (const char* step : {"Story Mode", "Arcade", "3", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << j.pageTexts();
-  EXPECT_EQ(j.shown("The next character"), 3);
+  EXPECT_EQ(seats(), 3);
   ASSERT_NO_FATAL_FAILURE(j.act("<Esc>"));
   j.pass(2);
   ASSERT_EQ(j.f().pageId, Frontend::kMainMenu) << j.pageTexts();
   for (const char* step : {"Story Mode", "Arcade", "1", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << j.pageTexts();
-  EXPECT_EQ(j.shown("The next character"), 1);
+  EXPECT_EQ(seats(), 1);
   ASSERT_NO_FATAL_FAILURE(j.act("Start"));
   ASSERT_EQ(j.session->screenState, kGameScreen);
   j.pass(5);
