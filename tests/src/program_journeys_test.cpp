@@ -449,7 +449,7 @@ const Journey kJourneys[] = {
     {"PC Mode, 3 players, player 1's pick the next character",
      {"p2bot=2"},
      {},
-     {"Story Mode", "PC Mode", "3", "Start", "The next character", "Ready", "Ready"},
+     {"Story Mode", "PC Mode", "3", "Start", kNextFor1, "Ready", "Ready"},
      {.pcMode = true, .characters = {2}, .cpuMask = 2}},
     {"PC Mode, 3 players, seat 2 switched to a person on the page",
      {"p2bot=2", "p3bot=2"},
