@@ -856,9 +856,11 @@ class Frontend {
   void navCue();
   int cueCount = 0;
   // The directions held at the last frame (up, down, left, right) and the
-  // clock time at which each held one fires again.
+  // time at which each held one fires again: the clock's, or in a scripted
+  // run (`repeatByFrames`) the frames' (`updateCount`) at 60 a second.
   bool navHeld[4] = {false, false, false, false};
   unsigned navRepeatAt[4] = {0, 0, 0, 0};
+  bool repeatByFrames = false;
 
   // --- The remake look: main menu, quit and players pages ------------------
   // The main menu of the current group, the quit question and the players

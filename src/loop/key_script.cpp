@@ -35,7 +35,7 @@ KeyScript::Pass KeyScript::at(std::uint32_t pass) {
       p.quit = true;
     } else {
       p.down.push_back(item);
-      ups_.emplace(pass + 2, item);
+      ups_.emplace(pass + 1, item);
     }
   }
   return p;

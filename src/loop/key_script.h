@@ -16,13 +16,17 @@ class KeyScript {
  public:
   explicit KeyScript(const std::string& script);
 
-  // What the pass does: keys to press and to release (a key goes up two
-  // passes after it went down), screenshot names, and whether the run ends.
+  // What the pass does: keys to release, then keys to press (a key goes up
+  // at the pass after it went down, so that a pass sees it held once
+  // whatever the passes' length), screenshot names, and whether the run
+  // ends.
   struct Pass {
-    std::vector<std::string> down, up, shots;
+    std::vector<std::string> up, down, shots;
     bool quit = false;
   };
   Pass at(std::uint32_t pass);
+  // Whether the script gives the run anything to do.
+  bool scripted() const { return !groups_.empty(); }
 
  private:
   std::map<std::uint32_t, std::vector<std::string>> groups_;

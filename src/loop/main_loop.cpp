@@ -118,8 +118,10 @@ void MainLoop::commonEvent(const SDL_Event& event) {
 void MainLoop::pass() {
   const SDL_WindowID window = w.window ? SDL_GetWindowID(w.window) : 0;
   const KeyScript::Pass script = keys.at(passes);
-  for (const std::string& key : script.down) pushKey(key, true, window);
+  // The releases first: a key pressed again at the pass it goes up is
+  // pressed anew.
   for (const std::string& key : script.up) pushKey(key, false, window);
+  for (const std::string& key : script.down) pushKey(key, true, window);
   for (const std::string& name : script.shots) {
     shot.due = true;
     shot.name = name;

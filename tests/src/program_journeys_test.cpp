@@ -58,6 +58,11 @@ constexpr int kSeatInPlay = 5;  // a seat's state while its player plays
 constexpr int kW = 640, kH = 480;
 constexpr int kTextLine = 24;  // the menu font's height
 
+// The menus' two looks: the classic pages, and the remake's (the default).
+enum class Look { Classic, Remake };
+// A journey's name in a look: ".../Classic", ".../Remake".
+void PrintTo(Look look, std::ostream* os) { *os << (look == Look::Remake ? "Remake" : "Classic"); }
+
 // One run of the program as a player starts it: its own settings folder
 // (VESK_PREF_DIR), game files, wiring, session and main loop.
 struct Player {
@@ -99,6 +104,7 @@ struct Player {
 
   std::FILE* out;
   std::FILE* err;
+  Look look = Look::Classic;  // the menus' look that open() chooses
   test::TempDir prefs;
   test::ScopedEnvValue prefDir{"VESK_PREF_DIR", prefs.path().c_str()};
   test::ScopedEnvValue noPortraits{"VESK_NO_PM_PORTRAITS", "1"};
@@ -124,7 +130,7 @@ struct Player {
             bool firstScreen = false) {
     {
       std::ofstream ini(prefs.path() / "launcher.ini");
-      ini << "pc=" << pc.dir << "\nmenustyle=0\n";
+      ini << "pc=" << pc.dir << "\nmenustyle=" << (look == Look::Remake ? 1 : 0) << '\n';
       for (const std::string& line : settings) ini << line << '\n';
     }
     args.insert(args.begin(), {"--mute", "--regions", regions.path().string()});
@@ -149,6 +155,9 @@ struct Player {
     p.menuHooks.screens.enterFrontend();  // as the setup window's Play enters them
     p.frontend.pcPassed = false;
     pass();  // the menus' first frame
+    if (!firstScreen) {
+      ASSERT_EQ(f().pageLook >= 2, look == Look::Remake) << "the look's pages";
+    }
   }
 
   Frontend& f() { return *p.frontend.frontend; }
@@ -279,8 +288,11 @@ struct Player {
   }
   // One step of a journey: a click on what the page shows ("text", or
   // "text#n" for its n-th place), "<leave>" the game by its pause menu,
-  // "<Esc>" a key, "^WORD" letters typed with Control held.
+  // "<Esc>" a key, "^WORD" letters typed with Control held; "classic|remake"
+  // is a step that the looks' pages show otherwise.
   void act(std::string step) {
+    if (const std::size_t bar = step.find('|'); bar != std::string::npos)
+      step = look == Look::Remake ? step.substr(bar + 1) : step.substr(0, bar);
     if (step == "<leave>") return leave();
     if (step == "<Esc>") return key(SDLK_ESCAPE);
     if (step.starts_with("^")) {
@@ -372,6 +384,9 @@ const std::string kBoss1 =
     "Ror Azavedu (Chapter 1's boss): beat it as fast as you can, the best times go in its table";
 const std::string kAllBosses = "All Bosses: the four bosses one after the other on one clock";
 
+// The arrow of the next character for player 1, and for player 2.
+const std::string kNextFor1 = "The next character|The next character for player 1";
+const std::string kNextFor2 = "The next character#1|The next character for player 2";
 
 // The menus' starts. A start from the menus never shows the title, whatever
 // title= says; leaving a game by its pause menu puts its start back, so the
@@ -404,8 +419,7 @@ const Journey kJourneys[] = {
     {"Character Select, 2 players, picks 5 and 3",
      {},
      {},
-     {"Story Mode", "Arcade", "2", "Start", "The next character", "The next character", "The next character",
-      "The next character", "The next character#1", "Start"},
+     {"Story Mode", "Arcade", "2", "Start", kNextFor1, kNextFor1, kNextFor1, kNextFor1, kNextFor2, "Start"},
      {.charsOn = 1, .characters = {5, 3}, .logLine = "Character Select: 1=5,2=3"}},
     {"Character Select's Default Characters",
      {"characters=1=5,2=3"},
@@ -435,7 +449,7 @@ const Journey kJourneys[] = {
     {"PC Mode, 3 players, player 1's pick the next character",
      {"p2bot=2"},
      {},
-     {"Story Mode", "PC Mode", "3", "Start", "The next character", "Ready", "Ready"},
+     {"Story Mode", "PC Mode", "3", "Start", kNextFor1, "Ready", "Ready"},
      {.pcMode = true, .characters = {2}, .cpuMask = 2}},
     {"PC Mode, 3 players, seat 2 switched to a person on the page",
      {"p2bot=2", "p3bot=2"},
@@ -497,10 +511,16 @@ bool play(Player& j, const Journey& journey) {
   return true;
 }
 
-TEST_F(ProgramJourneys, EachStartFromTheMenusBootsWhatWasChosen) {
+// The main journeys in each look: the player's walk is the look's, since
+// the remake pages show other rows, and what the game boots is the same.
+struct ProgramJourneysByLook : ProgramJourneys, ::testing::WithParamInterface<Look> {};
+INSTANTIATE_TEST_SUITE_P(Looks, ProgramJourneysByLook, ::testing::Values(Look::Classic, Look::Remake));
+
+TEST_P(ProgramJourneysByLook, EachStartFromTheMenusBootsWhatWasChosen) {
   for (const Journey& journey : kJourneys) {
     SCOPED_TRACE(journey.name);
     Player j(out, err);
+    j.look = GetParam();
     if (play(j, journey)) {
       checkBooted(j, journey.game);
       if (journey.game.seats >= 0) { EXPECT_EQ(j.seatsInPlay(), journey.game.seats); }
@@ -508,10 +528,11 @@ TEST_F(ProgramJourneys, EachStartFromTheMenusBootsWhatWasChosen) {
   }
 }
 
-TEST_F(ProgramJourneys, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
+TEST_P(ProgramJourneysByLook, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
   for (const Journey& journey : kAfterwards) {
     SCOPED_TRACE(journey.name);
     Player j(out, err);
+    j.look = GetParam();
     if (play(j, journey)) {
       ASSERT_NO_FATAL_FAILURE(j.leave());
       for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
@@ -526,18 +547,26 @@ TEST_F(ProgramJourneys, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
 
 // The Character Select shows as many seats as the players page's last
 // count: 3, then back to the main menu and 1.
-TEST_F(ProgramJourneys, TheCharacterSelectShowsTheSeatsOfTheLastPlayerCount) {
+TEST_P(ProgramJourneysByLook, TheCharacterSelectShowsTheSeatsOfTheLastPlayerCount) {
   Player j(out, err);
+  j.look = GetParam();
+  // The seats shown: their arrows of the next character.
+  const auto seats = [&j] {
+    if (j.look == Look::Classic) return j.shown("The next character");
+    int n = 0;
+    for (int seat = 1; seat <= 4; ++seat) n += j.shown("The next character for player " + std::to_string(seat));
+    return n;
+  };
   ASSERT_NO_FATAL_FAILURE(j.open());
   for (const char* step : {"Story Mode", "Arcade", "3", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << j.pageTexts();
-  EXPECT_EQ(j.shown("The next character"), 3);
+  EXPECT_EQ(seats(), 3);
   ASSERT_NO_FATAL_FAILURE(j.act("<Esc>"));
   j.pass(2);
   ASSERT_EQ(j.f().pageId, Frontend::kMainMenu) << j.pageTexts();
   for (const char* step : {"Story Mode", "Arcade", "1", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << j.pageTexts();
-  EXPECT_EQ(j.shown("The next character"), 1);
+  EXPECT_EQ(seats(), 1);
   ASSERT_NO_FATAL_FAILURE(j.act("Start"));
   ASSERT_EQ(j.session->screenState, kGameScreen);
   j.pass(5);
@@ -546,7 +575,7 @@ TEST_F(ProgramJourneys, TheCharacterSelectShowsTheSeatsOfTheLastPlayerCount) {
 
 // An Arcade start's pause menu lists Retry Chapter as the settings say (the
 // game over offers it by the same rule), whatever title= says.
-TEST_F(ProgramJourneys, AnArcadeGamesPauseOffersChapterRetryAsTheSettingsSay) {
+TEST_P(ProgramJourneysByLook, AnArcadeGamesPauseOffersChapterRetryAsTheSettingsSay) {
   const struct Case {
     std::vector<std::string> settings;
     std::vector<std::string> pause;
@@ -558,6 +587,7 @@ TEST_F(ProgramJourneys, AnArcadeGamesPauseOffersChapterRetryAsTheSettingsSay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.settings));
     Player j(out, err);
+    j.look = GetParam();
     std::vector<std::string> settings = c.settings;
     settings.push_back("charselect=0");
     ASSERT_NO_FATAL_FAILURE(j.open(settings));
@@ -574,8 +604,9 @@ TEST_F(ProgramJourneys, AnArcadeGamesPauseOffersChapterRetryAsTheSettingsSay) {
 // Chapter 3 from Chapter Select, its pause menu's Retry Chapter, then Exit
 // and Arcade: the retry played chapter 3 again, and the game after it
 // starts in chapter 1.
-TEST_F(ProgramJourneys, ARetriedChapterIsNotWhereTheNextArcadeGameStarts) {
+TEST_P(ProgramJourneysByLook, ARetriedChapterIsNotWhereTheNextArcadeGameStarts) {
   Player j(out, err);
+  j.look = GetParam();
   ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "chapterretry=1"}));
   for (const char* step : {"Story Mode", "Chapter Select", "Chapter 3", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.session->screenState, kGameScreen);
@@ -629,7 +660,7 @@ void startAFight(Player& j, std::vector<std::string> settings, const std::vector
 // A game over by play: the fight's slugs hit the player until the game is
 // over; chapterretry= decides whether it offers Retry Chapter, which plays
 // the same chapter again, and title= where it goes without one.
-TEST_F(ProgramJourneys, AGameOverByPlayOffersChapterRetryOrGoesBackToTheMenus) {
+TEST_P(ProgramJourneysByLook, AGameOverByPlayOffersChapterRetryOrGoesBackToTheMenus) {
   const struct Case {
     const char* name;
     std::vector<std::string> settings, steps;
@@ -660,6 +691,7 @@ TEST_F(ProgramJourneys, AGameOverByPlayOffersChapterRetryOrGoesBackToTheMenus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player j(out, err, true);
+    j.look = GetParam();
     ASSERT_NO_FATAL_FAILURE(startAFight(j, c.settings, c.steps));
     ASSERT_EQ(j.chapter(), c.chapter);
     const game::Runtime* played = &j.rt();
@@ -701,7 +733,7 @@ TEST_F(ProgramJourneys, AGameOverByPlayOffersChapterRetryOrGoesBackToTheMenus) {
 // A mode played to its end by the fight's slugs: PC Mode's result goes to
 // its table, Horde and the typing game end as a game over does (back to the
 // main menu with title=0); then Arcade is a plain chapter-1 game.
-TEST_F(ProgramJourneys, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
+TEST_P(ProgramJourneysByLook, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
   const struct Case {
     const char* name;
     std::vector<std::string> settings, steps;
@@ -715,6 +747,7 @@ TEST_F(ProgramJourneys, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player j(out, err, true);
+    j.look = GetParam();
     ASSERT_NO_FATAL_FAILURE(startAFight(j, c.settings, c.steps));
     EXPECT_GT(j.log.count(c.modeLine), 0) << ::testing::PrintToString(j.log.lines());
     ASSERT_NO_FATAL_FAILURE(j.playToTheEnd());
@@ -731,7 +764,7 @@ TEST_F(ProgramJourneys, AModesEndByPlayGoesToItsPageAndArcadeIsPlainAfterIt) {
 // starts the fight; the slugs then take the player's one life, and the run
 // ends as a game over whose result line has the fight's time and which
 // shows the choice's best times; then Arcade is a plain chapter-1 game.
-TEST_F(ProgramJourneys, ABossModeRunEndsByPlayOnItsBestTimesAndArcadeIsPlainAfterIt) {
+TEST_P(ProgramJourneysByLook, ABossModeRunEndsByPlayOnItsBestTimesAndArcadeIsPlainAfterIt) {
   const struct Case {
     const std::string& choice;
     const char* mode;   // the result line's mode
@@ -744,6 +777,7 @@ TEST_F(ProgramJourneys, ABossModeRunEndsByPlayOnItsBestTimesAndArcadeIsPlainAfte
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     Player j(out, err, true, true);
+    j.look = GetParam();
     ASSERT_NO_FATAL_FAILURE(startAFight(j, {}, {"More Modes", "Boss Mode", c.choice, "Start"}));
     EXPECT_EQ(j.log.count("Boss Mode: " + std::string(c.mode) + " (chapter 1 event 19)"), 1)
         << ::testing::PrintToString(j.log.lines());
@@ -884,8 +918,9 @@ TEST_F(ProgramJourneys, SurvivalsEndByPlayShowsItsResultsAndTableThenArcadeIsPla
 
 // The Scenes page's Attract Demo runs the attract whatever title= says; a
 // key goes back to the Scenes page.
-TEST_F(ProgramJourneys, AttractDemoPlaysTheAttractAndAKeyGoesBackToTheScenesPage) {
+TEST_P(ProgramJourneysByLook, AttractDemoPlaysTheAttractAndAKeyGoesBackToTheScenesPage) {
   Player j(out, err);
+  j.look = GetParam();
   ASSERT_NO_FATAL_FAILURE(j.open({"title=0"}));
   for (const char* step : {"Extras", "Gallery", "Cut-scenes", "Attract Demo"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
@@ -1295,12 +1330,48 @@ TEST_P(PausedGameBackdrop, TheSettingsOverAPausedGameShowTheGamesPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Looks, PausedGameBackdrop, ::testing::Range(0, static_cast<int>(std::size(kPausedLooks))));
 
+// Where the window's picture (RGB rows top first) shows a menu picture's
+// inner corner: of the lit red shape that holds the point (x, y) (the menu
+// pictures are red), the pixel nearest the picture's middle, then 3 pixels
+// further in the shape; false when no such shape is there.
+bool shownInnerCorner(const std::vector<std::uint8_t>& rgb, int x, int y, float& cx, float& cy) {
+  const auto lit = [&rgb](int px, int py) {
+    const std::size_t at = (std::size_t(py) * kW + std::size_t(px)) * 3;
+    return rgb[at] >= 128 && rgb[at] > 2 * std::max(rgb[at + 1], rgb[at + 2]);
+  };
+  if (!lit(x, y)) return false;
+  std::vector<bool> seen(std::size_t(kW) * kH);
+  std::vector<std::pair<int, int>> todo = {{x, y}};
+  seen[std::size_t(y) * kW + std::size_t(x)] = true;
+  int bestX = x, bestY = y;
+  const auto fromMiddle = [](int px, int py) { return std::abs(2 * px - kW) + std::abs(2 * py - kH); };
+  while (!todo.empty()) {
+    const auto [px, py] = todo.back();
+    todo.pop_back();
+    if (fromMiddle(px, py) < fromMiddle(bestX, bestY)) {
+      bestX = px;
+      bestY = py;
+    }
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = px + dx, ny = py + dy;
+        if (nx < 0 || ny < 0 || nx >= kW || ny >= kH || seen[std::size_t(ny) * kW + std::size_t(nx)]) continue;
+        seen[std::size_t(ny) * kW + std::size_t(nx)] = true;
+        if (lit(nx, ny)) todo.emplace_back(nx, ny);
+      }
+  }
+  cx = static_cast<float>(bestX + (2 * bestX < kW ? -3 : 3));
+  cy = static_cast<float>(bestY + (2 * bestY < kH ? -3 : 3));
+  return true;
+}
+
 // After a game with the Consumer TV filter the menus show their picture
 // through the same curve, and a click lands where a button shows; once the
 // player turns the filter off, the flat menus take a click where the flat
-// picture shows a button. The clicks go in near the window's corners, at
-// the inner corners of Boss Mode's corner tiles, where the curve moves a
-// point out of its tile.
+// picture shows a button. The clicks go in at the inner corners of Boss
+// Mode's corner tiles as the window's picture shows them: the curve draws
+// a corner tile nearer the window's middle, so that there a point that the
+// click's mapping took as flat would miss its tile.
 TEST_F(ProgramJourneys, AfterACurvedCrtGameTheMenusTakeAClickWhereTheyShowTheButton) {
   Player j(out, err);
   ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "crt=tv"}));
@@ -1308,36 +1379,34 @@ TEST_F(ProgramJourneys, AfterACurvedCrtGameTheMenusTakeAClickWhereTheyShowTheBut
   ASSERT_EQ(j.session->screenState, kGameScreen);
   j.pass(5);
   ASSERT_NO_FATAL_FAILURE(j.leave());
-  // A tile's inner bottom corner in the menus' picture.
-  const auto tileCorner = [&j](const std::string& tile, bool right, float& x, float& y) {
-    int cx = 0, cy = 0;
-    std::array<int, 4> box{};
-    ASSERT_TRUE(j.pointOf(tile, 0, cx, cy, &box)) << j.pageTexts();
-    x = static_cast<float>(right ? box[0] + box[2] - 4 : box[0] + 3);
-    y = static_cast<float>(box[1] + box[3] - 4);
-  };
   constexpr int kConsumerTv = 2, kOff = 0;
   const struct {
     int preset;
     const char* tile;
-    bool right;
     int boss;
   } clicks[] = {
-      {kConsumerTv, "The Magician (Chapter 4's boss): beat it as fast as you can, the best times go in its table",
-       true, 5},
-      {kOff, "The Hermit (Chapter 3's boss): beat it as fast as you can, the best times go in its table", false, 4},
+      {kConsumerTv, "The Magician (Chapter 4's boss): beat it as fast as you can, the best times go in its table", 5},
+      {kOff, "The Hermit (Chapter 3's boss): beat it as fast as you can, the best times go in its table", 4},
   };
   for (const auto& c : clicks) {
     SCOPED_TRACE(c.preset == kOff ? "the filter off" : "Consumer TV");
     for (const char* step : {"More Modes", "Boss Mode"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
     ASSERT_EQ(j.p.start.settings.crt.preset, c.preset);
-    float flatX = 0, flatY = 0;
-    ASSERT_NO_FATAL_FAILURE(tileCorner(c.tile, c.right, flatX, flatY));
-    float x = flatX, y = flatY;
-    j.shownAt(x, y);
-    if (c.preset != kOff) {
-      ASSERT_GT(std::hypot(x - flatX, y - flatY), 10.0f) << "the curve moves the corner out of the tile";
-    }
+    // The hand away in the top left corner, then the page's picture: the
+    // tile, found by the middle of its box on the flat page, and its inner
+    // corner as the picture shows it.
+    j.send({test::mouseMotion(1, 1)});
+    j.pass(2);
+    int tileX = 0, tileY = 0;
+    std::array<int, 4> box{};
+    ASSERT_TRUE(j.pointOf(c.tile, 0, tileX, tileY, &box)) << j.pageTexts();
+    float x = 0, y = 0;
+    ASSERT_TRUE(shownInnerCorner(windowPicture(), box[0] + box[2] / 2, box[1] + box[3] / 2, x, y))
+        << "no tile shown at the middle of its box";
+    const bool flat = x >= static_cast<float>(box[0]) && x < static_cast<float>(box[0] + box[2]) &&
+                      y >= static_cast<float>(box[1]) && y < static_cast<float>(box[1] + box[3]);
+    EXPECT_EQ(flat, c.preset == kOff) << "the point (" << x << ", " << y << ") and the flat tile's box "
+                                      << ::testing::PrintToString(box);
     ASSERT_NO_FATAL_FAILURE(j.clickAt(x, y));
     ASSERT_NO_FATAL_FAILURE(j.act("Start"));
     ASSERT_EQ(j.session->screenState, kGameScreen) << j.pageTexts();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,38 @@ TEST_F(RemakeNav, AHeldDirectionFiresAtOnceAfter380MsThenEvery110Ms) {
   EXPECT_EQ(f.cueCount, 7);
   nav(held(&FrontendInput::up), late + 380);
   EXPECT_EQ(f.cueCount, 8);
+}
+
+// A scripted run's repeat counts frames at 60 a second (the first repeat at
+// the 23rd frame, about 380 ms, then every 7th), so that frames of 16 ms and
+// of half a second fire at the same frames; a player's run counts the clock.
+TEST_F(RemakeNav, AScriptedRunsHeldDirectionRepeatsByFramesNotByTheClock) {
+  for (int i = 0; i < 20; ++i) entry(100, 20 * i, 200, 18);
+  constexpr int kFrames = 40;
+  std::vector<int> everyFrame(kFrames);
+  std::iota(everyFrame.begin(), everyFrame.end(), 0);
+  const struct {
+    bool byFrames;
+    unsigned frameMs;
+    std::vector<int> fired;  // the frames that moved the focus
+  } cases[] = {
+      {true, 16, {0, 23, 30, 37}},
+      {true, 500, {0, 23, 30, 37}},
+      {false, 500, everyFrame},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.byFrames ? "by frames" : "by the clock") << ", " << c.frameMs << " ms");
+    f.repeatByFrames = c.byFrames;
+    nav(FrontendInput{});  // released
+    std::vector<int> fired;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      const int before = f.cueCount;
+      ++f.updateCount;
+      nav(held(&FrontendInput::down), 1000 + static_cast<unsigned>(frame) * c.frameMs);
+      if (f.cueCount != before) fired.push_back(frame);
+    }
+    EXPECT_EQ(fired, c.fired);
+  }
 }
 
 TEST_F(RemakeNav, StepsGoInReadingOrderAndWrapWithoutAScroller) {

@@ -1,4 +1,4 @@
-// The key script: what each pass does, a key's release two passes after its
+// The key script: what each pass does, a key's release at the pass after its
 // press, screenshot names that are plain file names only, and the key events
 // as they come out of SDL's queue.
 #include "src/loop/key_script.h"
@@ -14,20 +14,24 @@ using Strings = std::vector<std::string>;
 TEST(KeyScript, PassesPressesReleasesShotsAndQuit) {
   vesk::test::LogCapture log;
   vesk::KeyScript script("3:Down Return;4:Up;6:shot=door shot=../x quit;bad;9:");
+  EXPECT_TRUE(script.scripted());
   EXPECT_EQ(script.at(1).down, Strings{});
   const auto three = script.at(3);
   EXPECT_EQ(three.down, (Strings{"Down", "Return"}));
   EXPECT_EQ(three.up, Strings{});
   const auto four = script.at(4);
   EXPECT_EQ(four.down, Strings{"Up"});
-  EXPECT_EQ(four.up, Strings{});
-  EXPECT_EQ(script.at(5).up, (Strings{"Down", "Return"})) << "released two passes later";
+  EXPECT_EQ(four.up, (Strings{"Down", "Return"})) << "released at the next pass";
+  const auto five = script.at(5);
+  EXPECT_EQ(five.up, Strings{"Up"});
+  EXPECT_EQ(five.down, Strings{});
   const auto six = script.at(6);
-  EXPECT_EQ(six.up, Strings{"Up"});
+  EXPECT_EQ(six.up, Strings{});
   EXPECT_EQ(six.shots, Strings{"door"});
   EXPECT_TRUE(six.quit);
   EXPECT_EQ(log.count("key script: shot=../x: a screenshot takes a plain file name"), 1);
-  EXPECT_FALSE(script.at(5).up.size()) << "a release happens once";
+  EXPECT_FALSE(script.at(4).up.size()) << "a release happens once";
+  EXPECT_FALSE(vesk::KeyScript("").scripted());
 }
 
 struct KeyEvents : ::testing::Test {

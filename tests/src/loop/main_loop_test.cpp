@@ -37,21 +37,37 @@ struct MainLoopTest : LoopFixture {
   ~MainLoopTest() override { unsetenv("VESK_KEYS"); }
 };
 
-TEST_F(MainLoopTest, AScriptedKeyIsReleasedTwoPassesLaterAndQuitEndsThatPass) {
-  setenv("VESK_KEYS", "2:Return;5:quit", 1);
-  std::vector<std::pair<std::uint32_t, bool>> seen;  // pass, down
-  hooks.menuPass = [&](vesk::MainLoop& l) {
-    for (SDL_Event e; SDL_PollEvent(&e);) {
-      l.commonEvent(e);
-      if (e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP)
-        if (e.key.key == SDLK_RETURN) seen.emplace_back(l.passes, e.key.down);
-    }
+// A scripted key goes down at its pass and up at the next, whatever the
+// passes' length, so that the menus see it held for one pass; a key pressed
+// again at the pass it goes up is pressed anew. Quit ends its pass.
+TEST_F(MainLoopTest, AScriptedKeyIsHeldForOnePassAndQuitEndsThatPass) {
+  using Events = std::vector<std::string>;  // "pass+Key" a press, "pass-Key" a release
+  const struct {
+    const char* script;
+    Events events;
+  } cases[] = {
+      {"2:Return;5:quit", {"2+Return", "3-Return"}},
+      {"2:Down;3:Down;5:quit", {"2+Down", "3-Down", "3+Down", "4-Down"}},
+      {"1:Down Right;2:Return;5:quit", {"1+Down", "1+Right", "2-Down", "2-Right", "2+Return", "3-Return"}},
   };
-  start({"--no-launcher"}, kMenuScreen);
-  EXPECT_EQ(loop->run(), 0);
-  EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, bool>>{{2, true}, {4, false}}));
-  EXPECT_EQ(loop->passes, 6u) << "pass 5 finishes, then the loop ends";
-  EXPECT_EQ(text(out), "") << "a menus-only run prints no timing report";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    setenv("VESK_KEYS", c.script, 1);
+    Events seen;
+    hooks.menuPass = [&](vesk::MainLoop& l) {
+      for (SDL_Event e; SDL_PollEvent(&e);) {
+        l.commonEvent(e);
+        if (e.type == SDL_EVENT_KEY_DOWN || e.type == SDL_EVENT_KEY_UP)
+          seen.push_back(std::to_string(l.passes) + (e.key.down ? "+" : "-") + SDL_GetKeyName(e.key.key));
+      }
+      clock.t += 500'000'000;  // a pass of half a second
+    };
+    start({"--no-launcher"}, kMenuScreen);
+    EXPECT_EQ(loop->run(), 0);
+    EXPECT_EQ(seen, c.events);
+    EXPECT_EQ(loop->passes, 6u) << "pass 5 finishes, then the loop ends";
+    EXPECT_EQ(text(out), "") << "a menus-only run prints no timing report";
+  }
 }
 
 TEST_F(MainLoopTest, ThePadsStartAfterTheFirstPassUnlessAScriptedTestRuns) {
