@@ -140,7 +140,8 @@ class LiveRun(Run):
         """The first match of the regular expression PATTERN in the log from
         offset START on, waited for; the step NAME fails when the run ends or
         the deadline passes first (by default STEP_TIMEOUT_S from now)."""
-        deadline = deadline or time.monotonic() + STEP_TIMEOUT_S
+        asked = time.monotonic()
+        deadline = deadline or asked + STEP_TIMEOUT_S
         expression = re.compile(pattern, re.MULTILINE) if isinstance(pattern, str) else pattern
         while True:
             ended = self.process.poll() is not None
@@ -151,7 +152,7 @@ class LiveRun(Run):
             step(name, not ended, "the program ended first (exit code %s); its last online lines and pictures: %s" %
                  (self.process.returncode, " | ".join(re.findall(r"^.*(?:\[net\]|screenshot: ).*$", self.log,
                                                                  re.MULTILINE)[-4:])))
-            step(name, time.monotonic() < deadline, "the program did not get there within %d s" % STEP_TIMEOUT_S)
+            step(name, time.monotonic() < deadline, "the program did not get there within %d s" % (deadline - asked))
             time.sleep(POLL_S)
 
     def next_live(self, name, start, deadline=None):
@@ -255,14 +256,14 @@ class Player:
         return self.others[name]
 
     def screen(self):
-        """The X display of the runs that the journey plays by the keyboard
-        beside their key scripts, opened on first use (see Display): two
-        screens of 1920 x 1080, the pointer on the second, away from the
+        """The X display of the runs that the journey plays by the mouse and
+        the keyboard beside their key scripts, opened on first use (see
+        Display): two screens of 1920 x 1080, the pointer away from the
         windows."""
         if not self.display:
             with open(os.path.join(self.work, "xvfb.txt"), "w") as log:
                 self.display = Display("1920x1080", log)
-            self.display.xdotool("the X display", "mousemove", "--screen", "1", "0", "0")
+            self.display.pointer_away("the X display")
         return self.display
 
     def close(self):
@@ -787,6 +788,7 @@ class Display:
     first; there the pointer reaches it."""
 
     def __init__(self, size, log):
+        self.size = size
         read, write = os.pipe()
         self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset",
                                         "-screen", "0", size + "x24", "-screen", "1", size + "x24"],
@@ -829,6 +831,14 @@ class Display:
             raise StepFailed(name, "xdotool %s did not answer within %d s" % (args[0], STEP_TIMEOUT_S))
         step(name, done.returncode == 0, "xdotool %s: %s" % (" ".join(args), done.stderr.strip()))
         return done.stdout
+
+    def pointer_away(self, name):
+        """The pointer to the first screen's bottom right corner, off the
+        centred windows. (Not on the second screen: with the pointer there
+        a new window's menus find their hand moved off the row that a key
+        script's walk starts from.)"""
+        width, height = self.size.split("x")
+        self.xdotool(name, "mousemove", "--screen", "0", str(int(width) - 1), str(int(height) - 1))
 
     def window_id(self, name, pid):
         """The X window id of the shown window of the process PID."""
@@ -1326,7 +1336,7 @@ def online_pair(player, name, host_choices=NO_CHOICES, joiner_choices=NO_CHOICES
     waited(host, r"\[net\] player 2 \(.*\) joined from ", "the host's waiting room with the joiner")
     click_start_game()
     host_start = waited(host, SAME_START, "the host's start check")
-    display.xdotool("the pointer away", "mousemove", "--screen", "1", "0", "0")
+    display.pointer_away("the pointer away")
     joiner_start = waited(joiner, SAME_START, "the joiner's start check")
     step("the same game", re.search(SAME_START, host_start).group(1) == re.search(SAME_START, joiner_start).group(1),
          "%s / %s" % (host_start, joiner_start))
