@@ -22,6 +22,8 @@ Usage: journeys.py VESK SOURCE_DIR WRITE_REGIONS [--online] [--only N[,N...]] [-
   --entries   prints the test entries, a line each: the numbers of the
               journeys that one entry plays, and "online" for an online
               one, which binds the join ports
+  --slow ROLE=MS  an online pair's host or joiner sleeps MS ms after each
+              pass (VESK_PASS_SLEEP_MS), a slow machine beside a fast one
 
 A journey is one function below and one row of JOURNEYS.
 """
@@ -1307,6 +1309,20 @@ def start_game(host, display):
     return lambda: display.xdotool(name, "click", "1")
 
 
+# The online programs slowed by --slow: milliseconds of sleep after each
+# pass, by role (host, joiner).
+SLOWED = {}
+
+
+def online_env(player, role):
+    """The environment of an online program of ROLE: the journey's display,
+    and its sleep after each pass where --slow asks for one."""
+    env = {"DISPLAY": player.screen().name}
+    if role in SLOWED:
+        env["VESK_PASS_SLEEP_MS"] = SLOWED[role]
+    return env
+
+
 def online_pair(player, name, host_choices=NO_CHOICES, joiner_choices=NO_CHOICES, joiner_pictures=True):
     """Two programs on the journey's display, each with its own settings
     folder (a copy of the first run's): one hosts from the online pages and
@@ -1322,16 +1338,15 @@ def online_pair(player, name, host_choices=NO_CHOICES, joiner_choices=NO_CHOICES
     for role in ("host", "joiner"):
         folders[role] = os.path.join(player.work, "%s-%s-prefs" % (name, role))
         shutil.copytree(first.prefs, folders[role], dirs_exist_ok=True)
-    on_display = {"DISPLAY": display.name}
     host = player.start(name + "-host", COMMON_ONLINE + ["--net-port", str(free_join_port())],
                         ";".join(TO_THE_MENUS + at(64, host_online(host_choices))), prefs=folders["host"],
-                        env=on_display)
+                        env=online_env(player, "host"))
     waited(host, r"\[net\] hosting on UDP ", "Start Hosting")
     waited(host, r"screenshot: .*play-alone\.png", "the host's waiting room")
     click_start_game = start_game(host, display)
     joiner = player.start(name + "-joiner", COMMON_ONLINE,
                           ";".join(TO_THE_MENUS + at(64, join_online(joiner_choices))),
-                          prefs=folders["joiner"], env=on_display)
+                          prefs=folders["joiner"], env=online_env(player, "joiner"))
     waited(joiner, r"\[net\] online: in the host's waiting room: \[1\] ", "the joiner in the waiting room")
     waited(host, r"\[net\] player 2 \(.*\) joined from ", "the host's waiting room with the joiner")
     click_start_game()
@@ -1379,7 +1394,7 @@ def join_again(player, name, host, joiner, prefs):
     waited(host, r"\[net\] player 2 lost the connection at frame \d+: open for them to join again",
            "the host waits for its player")
     again = player.start(name, COMMON_ONLINE, ";".join(TO_THE_MENUS + at(64, join_online(NO_CHOICES))),
-                         prefs=prefs, env={"DISPLAY": player.screen().name})
+                         prefs=prefs, env=online_env(player, "joiner"))
     joining = re.search(r"at frame (\d+) ", waited(host, r"\[net\] player 2 is joining at frame \d+ ",
                                                   "the host lets its player in again")).group(1)
     caught = re.search(r": (\d+) frames", waited(again, r"\[net\] caught up with the host's game: \d+ frames",
@@ -1671,7 +1686,13 @@ def main():
     ap.add_argument("--only")
     ap.add_argument("--keep")
     ap.add_argument("--entries", action="store_true")
+    ap.add_argument("--slow", action="append", default=[], metavar="ROLE=MS")
     args = ap.parse_args()
+    for slow in args.slow:
+        role, _, ms = slow.partition("=")
+        if role not in ("host", "joiner") or not ms.isdigit():
+            ap.error("--slow takes host=MS or joiner=MS")
+        SLOWED[role] = ms
     if args.entries:
         print("\n".join(entries()))
         return 0
