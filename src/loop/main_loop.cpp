@@ -12,6 +12,8 @@
 #include "src/start/pacing.h"
 #include "util/crash_report.h"
 
+#include <cstdlib>
+
 namespace vesk {
 namespace {
 
@@ -27,6 +29,7 @@ MainLoop::MainLoop(Startup& s, Session& w, const LoopHooks& hooks, LoopClock& cl
       w(w),
       hooks(hooks),
       clock(clock),
+      passSleepMs(static_cast<std::uint32_t>(std::strtoul(envText("VESK_PASS_SLEEP_MS").c_str(), nullptr, 10))),
       setupEnabled(s.launcher),
       keys(devSwitch("VESK_KEYS") ? devSwitch("VESK_KEYS") : ""),
       snapshot(std::make_unique<game::FrameSnapshot>()) {
@@ -210,7 +213,10 @@ void MainLoop::gamePass() {
 
 int MainLoop::run() {
   if (const int code = prepare(); code >= 0) return code;
-  while (running) pass();
+  while (running) {
+    pass();
+    if (passSleepMs > 0) SDL_Delay(passSleepMs);
+  }
   shutDown();
   return exitCode;
 }

@@ -66,6 +66,9 @@ struct MainLoop {
 
   bool running = true;
   std::uint32_t passes = 0;
+  // VESK_PASS_SLEEP_MS: a wait after each pass, in milliseconds, that plays
+  // a slow machine (a journey beside a slowed peer); 0 none.
+  std::uint32_t passSleepMs = 0;
   int exitCode = 0;
   bool scriptedTest = false;  // an input test or a gallery, jukebox or cursor shot
   // A scripted test, a menu shot or script, a scene test or a settings

@@ -10,14 +10,20 @@ its log lines, its exit code, its files, the pictures it wrote. A journey
 prints one line; the script stops at the first step that does not hold,
 naming it.
 
-Usage: journeys.py VESK SOURCE_DIR WRITE_REGIONS [--online] [--only N] [--keep DIR]
+Usage: journeys.py VESK SOURCE_DIR WRITE_REGIONS [--online] [--only N[,N...]] [--keep DIR]
+       journeys.py --entries
   WRITE_REGIONS  the tests' write_arcade_regions, whose regions (in play:
               a chapter's start puts the game in play, the HUD's texts
               show) the fixture's ROMs are cut from, so that the game boots
   --online    plays the online journeys (ONLINE), which the others leave
-  --only N    plays journey N alone
+  --only N    plays journey N alone (or the journeys listed, in order)
   --keep DIR  plays in DIR and leaves it there: the fixture, each run's
               settings folder, log and screenshots
+  --entries   prints the test entries, a line each: the numbers of the
+              journeys that one entry plays, and "online" for an online
+              one, which binds the join ports
+  --slow ROLE=MS  an online pair's host or joiner sleeps MS ms after each
+              pass (VESK_PASS_SLEEP_MS), a slow machine beside a fast one
 
 A journey is one function below and one row of JOURNEYS.
 """
@@ -69,6 +75,9 @@ class Run:
 
     def __init__(self, code, log, prefs, shots):
         self.code, self.log, self.prefs, self.shots = code, log, prefs, shots
+        # The pictures that the player's screenshot key took, by the names
+        # the journey gave them.
+        self.pictures = {}
 
     def has(self, text):
         return text in self.log
@@ -79,7 +88,7 @@ class Run:
         return match.group(0) if match else None
 
     def shot(self, name):
-        return os.path.join(self.shots, name + ".png")
+        return self.pictures.get(name) or os.path.join(self.shots, name + ".png")
 
     def shot_logged(self, name):
         """The log line of a named screenshot, or None when none was written."""
@@ -115,7 +124,12 @@ class LiveRun(Run):
         self.started = time.monotonic()
         self.live = re.compile(r"^INFO: screenshot: (%s/live-\d+\.png) \(menu screen (\d+), group (\d+),.*$" %
                                re.escape(shots), re.MULTILINE)
+        # A picture of the game that the screenshot key took: named by the
+        # time and its frame, which its line gives too.
+        self.taken = re.compile(r"^INFO: screenshot: (%s/vesk_\S+\.png) \(frame (\d+), event -?\d+\)$" %
+                                re.escape(shots), re.MULTILINE)
         self.kept, self.swept = set(), 0
+        self.window = None
 
     def read(self):
         """Takes the output's new whole lines into the log."""
@@ -128,7 +142,8 @@ class LiveRun(Run):
         """The first match of the regular expression PATTERN in the log from
         offset START on, waited for; the step NAME fails when the run ends or
         the deadline passes first (by default STEP_TIMEOUT_S from now)."""
-        deadline = deadline or time.monotonic() + STEP_TIMEOUT_S
+        asked = time.monotonic()
+        deadline = deadline or asked + STEP_TIMEOUT_S
         expression = re.compile(pattern, re.MULTILINE) if isinstance(pattern, str) else pattern
         while True:
             ended = self.process.poll() is not None
@@ -139,7 +154,7 @@ class LiveRun(Run):
             step(name, not ended, "the program ended first (exit code %s); its last online lines and pictures: %s" %
                  (self.process.returncode, " | ".join(re.findall(r"^.*(?:\[net\]|screenshot: ).*$", self.log,
                                                                  re.MULTILINE)[-4:])))
-            step(name, time.monotonic() < deadline, "the program did not get there within %d s" % STEP_TIMEOUT_S)
+            step(name, time.monotonic() < deadline, "the program did not get there within %d s" % (deadline - asked))
             time.sleep(POLL_S)
 
     def next_live(self, name, start, deadline=None):
@@ -149,6 +164,34 @@ class LiveRun(Run):
         match = self.wait(name, self.live, start, deadline)
         self.sweep(match.start())
         return match.group(1), (int(match.group(2)), int(match.group(3))), match.end()
+
+    def window_on(self, name, display):
+        """The X window id of the run's shown window on DISPLAY."""
+        if self.window is None:
+            self.window = display.window_id(name, self.process.pid)
+        return self.window
+
+    def press(self, name, display, key):
+        """KEY pressed and let go in the run's window on DISPLAY, as the
+        player's keyboard does it (XTEST), once the window has the
+        keyboard's focus."""
+        display.xdotool(name, "windowfocus", "--sync", self.window_on(name, display), "key", key)
+
+    def picture(self, name, display, after=-1):
+        """A picture of the game by the player's screenshot key (F12), kept
+        as the picture NAME, whose frame is past AFTER: the key is pressed
+        again while the game holds at a frame (it waits for the other PC),
+        until the step's time-out. Its frame."""
+        deadline = time.monotonic() + STEP_TIMEOUT_S
+        while True:
+            self.read()
+            start = len(self.log)
+            self.press(name, display, "F12")
+            match = self.wait(name, self.taken, start, deadline)
+            if int(match.group(2)) > after:
+                self.pictures[name] = match.group(1)
+                return int(match.group(2))
+            os.remove(match.group(1))
 
     def sweep(self, end):
         """Removes the live pictures logged before offset END that are not kept."""
@@ -198,6 +241,7 @@ class Player:
         self.first = None
         self.running = []
         self.others = {}
+        self.display = None
 
     def on_fixture(self, name, *options):
         """A player on the fixture WORK/NAME, whose regions write_arcade_regions
@@ -207,8 +251,30 @@ class Player:
                                  os.path.join(self.work, name), options):
                 raise StepFailed("the fixture", "write_arcade_regions %s or make_rom_fixture.py failed" %
                                  " ".join(options))
-            self.others[name] = Player(self.vesk, self.work, self.tools, name)
+            other = Player(self.vesk, self.work, self.tools, name)
+            # Its runs and its display are this player's, ended with them.
+            other.running, other.screen = self.running, self.screen
+            self.others[name] = other
         return self.others[name]
+
+    def screen(self):
+        """The X display of the runs that the journey plays by the mouse and
+        the keyboard beside their key scripts, opened on first use (see
+        Display): two screens of 1920 x 1080, the pointer away from the
+        windows."""
+        if not self.display:
+            with open(os.path.join(self.work, "xvfb.txt"), "w") as log:
+                self.display = Display("1920x1080", log)
+            self.display.pointer_away("the X display")
+        return self.display
+
+    def close(self):
+        """Ends what a failed step left going: the runs in the background and
+        the display."""
+        self.stop_all()
+        if self.display:
+            self.display.close()
+            self.display = None
 
     def prepare(self, name, keys, prefs, env):
         """The run folder NAME (in WORK, or on another fixture in its own
@@ -253,7 +319,7 @@ class Player:
         """Ends the runs in the background that a failed step left going."""
         for run in self.running:
             run.stop()
-        self.running = []
+        self.running.clear()
 
     def start(self, name, args, keys, prefs=None, env=None):
         """Starts vesk as play does, in the background: a LiveRun."""
@@ -724,6 +790,7 @@ class Display:
     first; there the pointer reaches it."""
 
     def __init__(self, size, log):
+        self.size = size
         read, write = os.pipe()
         self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset",
                                         "-screen", "0", size + "x24", "-screen", "1", size + "x24"],
@@ -767,12 +834,24 @@ class Display:
         step(name, done.returncode == 0, "xdotool %s: %s" % (" ".join(args), done.stderr.strip()))
         return done.stdout
 
+    def pointer_away(self, name):
+        """The pointer to the first screen's bottom right corner, off the
+        centred windows. (Not on the second screen: with the pointer there
+        a new window's menus find their hand moved off the row that a key
+        script's walk starts from.)"""
+        width, height = self.size.split("x")
+        self.xdotool(name, "mousemove", "--screen", "0", str(int(width) - 1), str(int(height) - 1))
+
+    def window_id(self, name, pid):
+        """The X window id of the shown window of the process PID."""
+        found = self.xdotool(name, "search", "--sync", "--onlyvisible", "--pid", str(pid)).split()
+        step(name, found, "no window of the program is shown")
+        return found[0]
+
     def window(self, name, pid):
         """The shown window of the process PID: its x, y, width, height and
         screen, from the X server."""
-        found = self.xdotool(name, "search", "--sync", "--onlyvisible", "--pid", str(pid)).split()
-        step(name, found, "no window of the program is shown")
-        shell = self.xdotool(name, "getwindowgeometry", "--shell", found[0])
+        shell = self.xdotool(name, "getwindowgeometry", "--shell", self.window_id(name, pid))
         geometry = dict(line.split("=", 1) for line in shell.split())
         return tuple(int(geometry[key]) for key in ("X", "Y", "WIDTH", "HEIGHT", "SCREEN"))
 
@@ -1115,44 +1194,28 @@ def free_join_port():
 
 # The host's passes from the main menu on: the online pages, Host a Game,
 # the CHOICES' keys there, Start Hosting; in the waiting room Your Code (its
-# first row), which copies the code. At START_GAME, once the joiner is in,
-# the room's Start Game (its rows with an action: Your Code, Copy Code,
-# Start Game) and two pictures of the game; the run ends in the game QUIT
-# passes later, after the joiner's.
-START_GAME = 1600
-# The joiner's pictures of the game, and its window closed 80 passes later.
-# The programs' passes run at their own paces (a loaded machine slows one
-# more than the other): late enough that the joiner plays when it takes
-# them even when its passes run ahead of the host's, and still plays at the
-# host's pictures.
-JOINER_GAME = START_GAME + 300
-# The host's last pass of a game, counted from its Start Game: after the
-# joiner's window has closed (JOINER_GAME + 80 of the joiner's passes) even
-# when the joiner's passes run far behind the host's (it starts once the
-# host has copied its code, and the sanitizer build starts slowly).
-HOST_QUIT = 1400
-
-
-def host_online(quit, choices):
+# first row), which copies the code, and the focus put on the next two rows
+# that act (Copy Code, Play Alone), a picture of each. What comes after that
+# waits for the other program: the journey acts then (start_game,
+# pictures_of_play, closed).
+def host_online(choices):
     pages, online = to_the_online_pages(choices.coop)
     keys, took = pressed(choices.page)
     return (pages + at(online, ["4:Up", "8:Up", "12:Return", "24:shot=host"] + at(28, keys) +
-                       at(28 + took, ["0:Return", "22:shot=hosting", "26:Return", "42:shot=copied"])) +
-            at(START_GAME, ["-10:shot=before-start", "0:Down", "4:Down", "12:Return", "160:shot=game-1",
-                            "220:shot=game-2", "%d:quit" % quit]))
+                       at(28 + took, ["0:Return", "22:shot=hosting", "26:Return", "42:shot=copied", "46:Down",
+                                      "58:shot=copy-code", "62:Down", "74:shot=play-alone"])))
 
 
 # The joiner's passes from the main menu on: the online pages, Join a Game,
 # then on the Join page (its second row chosen) the CHOICES' keys, Paste
 # Code, and Join (the next row): the waiting room, or the game when it runs
-# already; from pass GAME on two pictures of the game and the window closed.
-def join_online(game, choices):
+# already.
+def join_online(choices):
     pages, online = to_the_online_pages(choices.coop)
     keys, took = pressed(choices.page)
     return (pages + at(online, ["4:Up", "8:Return", "20:shot=join"] + at(24, keys) +
                        at(24 + took, ["0:Return", "12:shot=pasted", "16:Down", "20:Return",
-                                      "56:shot=waiting-room"])) +
-            at(game, ["0:shot=game-1", "60:shot=game-2", "80:quit"]))
+                                      "56:shot=waiting-room"])))
 
 
 # The start check's line, the same on both computers.
@@ -1179,35 +1242,122 @@ def ended(run, name):
     return run
 
 
-def online_pair(player, name, host_quit, host_choices=NO_CHOICES, joiner_choices=NO_CHOICES,
-                joiner_game=JOINER_GAME):
-    """Two programs on this computer's display, each with its own settings
+def closed(run, name):
+    """The live run's window closed as the desktop closes it (SIGTERM, which
+    SDL turns into the quit event of a closed window); the run once it has
+    ended."""
+    run.process.terminate()
+    return ended(run, name)
+
+
+def pictures_of_play(run, display):
+    """Two pictures of the live run's game by its screenshot key, the second
+    of a later frame (game-1, game-2)."""
+    run.picture("game-2", display, run.picture("game-1", display))
+
+
+# The mark of the entry that has the focus on a remake menu page: a bar of
+# this red down its left edge, taller than any run of the background's red.
+def focus_red(rgb):
+    return rgb[0] > 150 and rgb[1] < 60 and rgb[2] < 60
+
+
+FOCUS_BAR_LEAST = 20
+
+
+def focus_mark(path):
+    """Where the focus mark stands in the picture: the longest run of the
+    mark's red down one column, of FOCUS_BAR_LEAST pixels at least; its
+    column and its middle row, or None."""
+    width, height, channels, rows = read_png(path)
+    best, mark = 0, None
+    for x in range(width):
+        run = 0
+        for y in range(height + 1):
+            if y < height and focus_red(rows[y][x * channels:x * channels + 3]):
+                run += 1
+                continue
+            if run > best:
+                best, mark = run, (x, y - (run + 1) // 2)
+            run = 0
+    return mark if best >= FOCUS_BAR_LEAST else None
+
+
+# How far into a row from its focus mark a click goes.
+INTO_THE_ROW = 40
+
+
+def start_game(host, display):
+    """The host's Start Game, clicked with the mouse once the joiner is in
+    its waiting room; the click, to be made then. The row is found in the
+    host's pictures of its room before the joiner came, when the keys put
+    the focus on Your Code (copied), Copy Code (copy-code) and Play Alone
+    (play-alone), the row below Start Game while no one has joined: one
+    row's height above Play Alone. The host's window is moved to the
+    screen's left edge, out from under the joiner's window to come (a
+    scripted run's window is centred), and the pointer goes onto the row
+    now (the hand follows it), so that the host has taken the move by the
+    time it logs the joiner's arrival: a click acts where the hand is."""
+    name = "Start Game"
+    marks = [focus_mark(host.shot(shot)) for shot in ("copied", "copy-code", "play-alone")]
+    step(name, None not in marks and marks[0][1] < marks[1][1] < marks[2][1],
+         "the focus marks of the waiting room's pictures: %s" % marks)
+    _, y, _, _, screen = display.window(name, host.process.pid)
+    display.xdotool(name, "windowmove", "--sync", host.window_on(name, display), "0", str(y))
+    display.xdotool(name, "mousemove", "--screen", str(screen), str(marks[2][0] + INTO_THE_ROW),
+                    str(y + marks[2][1] - (marks[1][1] - marks[0][1])))
+    return lambda: display.xdotool(name, "click", "1")
+
+
+# The online programs slowed by --slow: milliseconds of sleep after each
+# pass, by role (host, joiner).
+SLOWED = {}
+
+
+def online_env(player, role):
+    """The environment of an online program of ROLE: the journey's display,
+    and its sleep after each pass where --slow asks for one."""
+    env = {"DISPLAY": player.screen().name}
+    if role in SLOWED:
+        env["VESK_PASS_SLEEP_MS"] = SLOWED[role]
+    return env
+
+
+def online_pair(player, name, host_choices=NO_CHOICES, joiner_choices=NO_CHOICES, joiner_pictures=True):
+    """Two programs on the journey's display, each with its own settings
     folder (a copy of the first run's): one hosts from the online pages and
     copies its code, the other pastes the code on its Join page and joins;
-    each makes its CHOICES on the way. The host starts the game, and both
-    pass the start check with the same state. The two live runs and the
-    joiner's settings folder."""
+    each makes its CHOICES on the way. Once the joiner is in the waiting
+    room the host starts the game, and both pass the start check with the
+    same state; then two pictures of the host's game and (with
+    JOINER_PICTURES) of the joiner's. The two live runs and the joiner's
+    settings folder."""
     first = first_run(player)
+    display = player.screen()
     folders = {}
     for role in ("host", "joiner"):
         folders[role] = os.path.join(player.work, "%s-%s-prefs" % (name, role))
         shutil.copytree(first.prefs, folders[role], dirs_exist_ok=True)
     host = player.start(name + "-host", COMMON_ONLINE + ["--net-port", str(free_join_port())],
-                        ";".join(TO_THE_MENUS + at(64, host_online(host_quit, host_choices))),
-                        prefs=folders["host"])
+                        ";".join(TO_THE_MENUS + at(64, host_online(host_choices))), prefs=folders["host"],
+                        env=online_env(player, "host"))
     waited(host, r"\[net\] hosting on UDP ", "Start Hosting")
-    waited(host, r"screenshot: .*copied\.png", "Your Code copied")
+    waited(host, r"screenshot: .*play-alone\.png", "the host's waiting room")
+    click_start_game = start_game(host, display)
     joiner = player.start(name + "-joiner", COMMON_ONLINE,
-                          ";".join(TO_THE_MENUS + at(64, join_online(joiner_game, joiner_choices))),
-                          prefs=folders["joiner"])
+                          ";".join(TO_THE_MENUS + at(64, join_online(joiner_choices))),
+                          prefs=folders["joiner"], env=online_env(player, "joiner"))
     waited(joiner, r"\[net\] online: in the host's waiting room: \[1\] ", "the joiner in the waiting room")
-    step("the joiner in the waiting room", not logged(host, r"screenshot: .*before-start\.png"),
-         "only after the host's Start Game: the joiner started too slowly for START_GAME")
-    waited(host, r"screenshot: .*before-start\.png", "Start Game")
+    waited(host, r"\[net\] player 2 \(.*\) joined from ", "the host's waiting room with the joiner")
+    click_start_game()
     host_start = waited(host, SAME_START, "the host's start check")
+    display.pointer_away("the pointer away")
     joiner_start = waited(joiner, SAME_START, "the joiner's start check")
     step("the same game", re.search(SAME_START, host_start).group(1) == re.search(SAME_START, joiner_start).group(1),
          "%s / %s" % (host_start, joiner_start))
+    pictures_of_play(host, display)
+    if joiner_pictures:
+        pictures_of_play(joiner, display)
     return host, joiner, folders["joiner"]
 
 
@@ -1227,14 +1377,9 @@ def played_online(runs):
 def online_game_from_the_menus(player):
     """An online pair from the menus plays the same game; each ends it by
     closing its window, the joiner first."""
-    host, joiner, _ = online_pair(player, "online", HOST_QUIT)
-    joined = ended(joiner, "the joiner's end")
-    played_online([ended(host, "the host's end"), joined])
-
-
-# The host's last pass of a game its player leaves and joins again: time
-# for the joiner's program to start again and reach the game.
-REJOIN_HOST_QUIT = 3000
+    host, joiner, _ = online_pair(player, "online")
+    joined = closed(joiner, "the joiner's end")
+    played_online([closed(host, "the host's end"), joined])
 
 
 def join_again(player, name, host, joiner, prefs):
@@ -1248,8 +1393,8 @@ def join_again(player, name, host, joiner, prefs):
     step("the joiner killed", killed.code == -signal.SIGKILL, "it was not killed")
     waited(host, r"\[net\] player 2 lost the connection at frame \d+: open for them to join again",
            "the host waits for its player")
-    again = player.start(name, COMMON_ONLINE, ";".join(TO_THE_MENUS + at(64, join_online(300, NO_CHOICES))),
-                         prefs=prefs)
+    again = player.start(name, COMMON_ONLINE, ";".join(TO_THE_MENUS + at(64, join_online(NO_CHOICES))),
+                         prefs=prefs, env=online_env(player, "joiner"))
     joining = re.search(r"at frame (\d+) ", waited(host, r"\[net\] player 2 is joining at frame \d+ ",
                                                   "the host lets its player in again")).group(1)
     caught = re.search(r": (\d+) frames", waited(again, r"\[net\] caught up with the host's game: \d+ frames",
@@ -1263,15 +1408,15 @@ def a_killed_joiner_joins_again(player):
     game, the host waits for its player, and the program started again on
     its settings folder joins again by the same pages: it catches up with
     the host's game at the frame the host lets it in, and both play on."""
-    host, joiner, prefs = online_pair(player, "rejoin", REJOIN_HOST_QUIT)
-    waited(joiner, r"screenshot: .*game-1\.png \(frame ", "the joiner's game")
+    host, joiner, prefs = online_pair(player, "rejoin")
     _, again, joining = join_again(player, "rejoin-joiner-again", host, joiner, prefs)
     waited(host, r"\[net\] player 2 joined the running game at frame " + joining + "$", "the host plays on with it")
-    rejoined = ended(again, "the joiner's end")
+    pictures_of_play(again, player.screen())
+    rejoined = closed(again, "the joiner's end")
     waited(host, r"\[net\] player 2 left the game", "the joiner leaves")
     step("the host plays on", not logged(host, r"\[net\] left the online game"),
-         "the host left before its player did: REJOIN_HOST_QUIT is too early for this machine")
-    played = ended(host, "the host's end")
+         "the host left before its player did")
+    played = closed(host, "the host's end")
     played_online([played, rejoined])
     first = game_frames(rejoined, "game-1")[0][0]
     step("the game plays on", first >= int(joining), "its first picture at frame %d, before the catch-up's end" % first)
@@ -1296,8 +1441,6 @@ def edit_settings(prefs, values):
 # files the slugs' first leaps take both lives, the continue count-downs run
 # out and the game is over.
 FIGHT_SETTINGS = {"players": 2, "startlives": 1, "maxlives": 1}
-# A pass of a key script that the run does not reach: it ends otherwise.
-NEVER = 10 ** 6
 HIT_OUT = r"\[runtime\] player %d hit: lives 0$"
 GAME_OVER = r"\[runtime\] game mode 5$"
 
@@ -1345,7 +1488,7 @@ def a_joiner_rejoins_after_an_online_game_over(player):
     is closed at the end as the desktop closes it."""
     fight = player.on_fixture("fight-fixture", "--fight")
     edit_settings(first_run(fight).prefs, FIGHT_SETTINGS)
-    host, joiner, prefs = online_pair(fight, "game-over", NEVER, joiner_game=NEVER)
+    host, joiner, prefs = online_pair(fight, "game-over", joiner_pictures=False)
     over_and_again(joiner, "the joiner's game")
     over_and_again(host, "the host's game")
     no_desync((host, joiner), "the same game started again on both PCs")
@@ -1353,10 +1496,10 @@ def a_joiner_rejoins_after_an_online_game_over(player):
     no_sanitizer_report(killed)
     waited(again, SAME_START, "the start check after the catch-up")
     waited(host, r"\[net\] player 2 joined the running game at frame " + joining + "$", "the host plays on with it")
-    rejoined = no_sanitizer_report(ended(again, "the joiner's end"))
+    pictures_of_play(again, player.screen())
+    rejoined = no_sanitizer_report(closed(again, "the joiner's end"))
     waited(host, r"\[net\] player 2 left the game", "the joiner leaves")
-    host.process.terminate()
-    played = no_sanitizer_report(ended(host, "the host's end"))
+    played = no_sanitizer_report(closed(host, "the host's end"))
     no_desync((played, rejoined), "the same game after the catch-up")
     played_online([played, rejoined])
     left = re.search(r"\[net\] left the online game at frame (\d+)$", played.log, re.MULTILINE)
@@ -1428,8 +1571,9 @@ def modes_from_the_menus(player):
         if fixture:
             on = player.on_fixture(name + "-fixture", fixture[0])
             edit_settings(first_run(on).prefs, fixture[1])
-        host, joiner, _ = online_pair(on, name, HOST_QUIT, host_choices, joiner_choices)
-        runs = [ended(host, "the host's end"), ended(joiner, "the joiner's end")]
+        host, joiner, _ = online_pair(on, name, host_choices, joiner_choices)
+        joined = closed(joiner, "the joiner's end")
+        runs = [closed(host, "the host's end"), joined]
         played_online(runs)
         step(mode, last_line(runs[0], released), "the host released no such game: %s" % released)
         for pattern in booted + [GAME_SPEED]:
@@ -1472,8 +1616,9 @@ def a_cpu_seat_on_the_joiner(player):
     joiner's CPU player's input puts it: at the picture's middle, for the
     game holds nothing to shoot at, and not at the corner where the
     joiner's second pointer would put it."""
-    host, joiner, _ = online_pair(player, "cpu-seat", HOST_QUIT, FOUR_PLAYERS, PLAYER_4_CPU)
-    runs = [ended(host, "the host's end"), ended(joiner, "the joiner's end")]
+    host, joiner, _ = online_pair(player, "cpu-seat", FOUR_PLAYERS, PLAYER_4_CPU)
+    joined = closed(joiner, "the joiner's end")
+    runs = [closed(host, "the host's end"), joined]
     played_online(runs)
     for run in runs:
         states = seat_states(run)
@@ -1511,30 +1656,59 @@ JOURNEYS = [
 ]
 
 
-# The online journeys: pairs of programs on the display, the code passed by
-# its clipboard and the host on one of the join ports. They are played on a
-# display of their own, beside the others.
+# The online journeys: pairs of programs on a display of the journey's own
+# (Player.screen), the code passed by its clipboard and the host on one of
+# the join ports, which the test entries give a network of its own each.
 ONLINE = {15, 16, 17, 18, 19}
+# The journeys that check the first run and nothing else: one entry plays
+# them over one first run.
+FIRST_RUN_CHECKS = {1, 2, 3, 8}
+
+
+def entries():
+    """The test entries, in the journeys' order: the first run's checks
+    together, any other journey alone; an online one marked so."""
+    out = []
+    for number, _, _ in JOURNEYS:
+        if number not in FIRST_RUN_CHECKS:
+            out.append(str(number) + (" online" if number in ONLINE else ""))
+        elif number == min(FIRST_RUN_CHECKS):
+            out.append(",".join(str(n) for n in sorted(FIRST_RUN_CHECKS)))
+    return out
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("vesk")
-    ap.add_argument("source")
-    ap.add_argument("write_regions")
+    ap.add_argument("vesk", nargs="?")
+    ap.add_argument("source", nargs="?")
+    ap.add_argument("write_regions", nargs="?")
     ap.add_argument("--online", action="store_true")
-    ap.add_argument("--only", type=int)
+    ap.add_argument("--only")
     ap.add_argument("--keep")
+    ap.add_argument("--entries", action="store_true")
+    ap.add_argument("--slow", action="append", default=[], metavar="ROLE=MS")
     args = ap.parse_args()
+    for slow in args.slow:
+        role, _, ms = slow.partition("=")
+        if role not in ("host", "joiner") or not ms.isdigit():
+            ap.error("--slow takes host=MS or joiner=MS")
+        SLOWED[role] = ms
+    if args.entries:
+        print("\n".join(entries()))
+        return 0
+    if not args.write_regions:
+        ap.error("VESK, SOURCE_DIR and WRITE_REGIONS are needed")
     if args.only is None:
         chosen = [j for j in JOURNEYS if (j[0] in ONLINE) == args.online]
     else:
-        chosen = [j for j in JOURNEYS if j[0] == args.only]
-    if not chosen:
-        print("no journey %d" % args.only)
-        return 2
+        wanted = {int(n) for n in args.only.split(",") if n.strip().isdigit()}
+        chosen = [j for j in JOURNEYS if j[0] in wanted]
+        if len(chosen) != len(args.only.split(",")):
+            print("no such journeys: %s" % args.only)
+            return 2
     work = args.keep or tempfile.mkdtemp(prefix="vesk-journeys-")
     os.makedirs(work, exist_ok=True)
+    player = None
     try:
         tools = (args.write_regions, args.source)
         if not write_fixture(tools, os.path.join(work, "regions"), os.path.join(work, "fixture"), ["--in-play"]):
@@ -1545,7 +1719,6 @@ def main():
             try:
                 journey(player)
             except StepFailed as failed:
-                player.stop_all()
                 print("journey %d: %s ... FAILED at %s: %s" % (number, title, failed.step, failed.detail))
                 if args.keep:
                     print("the runs' output, settings folders and pictures: " + work)
@@ -1553,6 +1726,8 @@ def main():
             print("journey %d: %s ... ok" % (number, title))
         return 0
     finally:
+        if player:
+            player.close()
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
 
