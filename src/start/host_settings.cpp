@@ -178,8 +178,7 @@ void applyHostSettings(const net::Settings& host, game::LaunchConfig& settings, 
   for (const net::Route& r : host.routes) run.route[r.key] = r.choice;
 }
 
-std::vector<std::string> hostGameLines(const net::Settings& host,
-                                       const std::vector<std::string>& arenas) {
+std::vector<std::string> hostGameLines(const net::Settings& host) {
   const char* models = host.models & kMixedModels ? "Mixed" : host.models == 1 ? "PC" : "arcade";
   std::vector<std::string> lines = {format(
       "[net] the host's game: chapter %d event %d, %d player(s), %s models, difficulty %d, Whizzo "

@@ -363,7 +363,7 @@ int connectOnline(Startup& s) {
       played.pcChars[seat] = static_cast<std::uint8_t>(session.pcChars[seat]);
   } else {
     applyHostSettings(game, s.settings, run, s.saved, s.entry.survivalArenas);
-    lines = hostGameLines(game, s.entry.survivalArenas);
+    lines = hostGameLines(game);
   }
   for (std::string& line : onlineModeLines(played, s.entry.survivalArenas)) lines.push_back(std::move(line));
   for (const std::string& line : lines) std::fprintf(s.out, "%s\n", line.c_str());

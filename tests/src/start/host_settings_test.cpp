@@ -237,7 +237,7 @@ TEST(HostSettings, TheLinesThatTellTheHostsGame) {
   h.pcChars[1] = 4;
   h.continues = 2;
   h.freePlay = true;
-  EXPECT_EQ(vesk::hostGameLines(h, {"Hall", "Crypt"}),
+  EXPECT_EQ(vesk::hostGameLines(h),
             (std::vector<std::string>{
                 "[net] the host's game: chapter 1 event 0, 3 player(s), PC models, difficulty 2, "
                 "Whizzo Mode off, game speed arcade, 4P boss +50 % / enemy +50 %"}));
