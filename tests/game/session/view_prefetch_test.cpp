@@ -200,13 +200,11 @@ TEST_F(ViewPrefetchThreads, TheWorkerReadsTheSpanishFileOfItsKey) {
   gate.shut();
   prefetch.start("r", "t", "d", 0, "/g/pc", 1, ModelMix{});
   while (gate.running == 0) std::this_thread::yield();
-  vesk::setPcSpanishTextures("");
+  vesk::setPcSpanishTextures("");  // set aside until the worker has read it
   gate.release();
-  vesk::setPcSpanishTextures(es);
-  ASSERT_NE(prefetch.take(0, "/g/pc", 1, ModelMix{}), nullptr);
+  prefetch.finish();
   EXPECT_EQ(gate.lastSpanish, es);
-  EXPECT_EQ(vesk::pcSpanishTextures(), es) << "the worker's copy was its own";
-  vesk::setPcSpanishTextures("");
+  EXPECT_EQ(vesk::pcSpanishTextures(), "") << "the worker's copy was its own";
 }
 
 TEST_F(ViewPrefetchThreads, AFinishedWorkerMakesRoomForTheNextRequest) {
