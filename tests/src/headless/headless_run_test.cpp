@@ -764,8 +764,11 @@ TEST_F(HeadlessRunTest, TheVrPreviewTestPrintsItsLinesAndAFailedVerdictEndsWith1
 }
 
 // A headset's scene that paints its frame in one colour and counts them.
-struct PaintingVr : vesk::VrScene {
+struct PaintingVr final : vesk::VrScene {
   int frames = 0;
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return false; }
+  bool menuPanel() const override { return false; }
   void gameFrame(const vesk::VrGameFrame& g) override {
     ++frames;
     gl::BindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
