@@ -126,6 +126,9 @@ SpanishPath& spanish() {
   return s;
 }
 
+// The copy this thread keeps, if any.
+thread_local std::optional<std::string> keptSpanish;
+
 }  // namespace
 
 bool unpackVmcChunk(std::istream& in, std::uint32_t size, std::vector<std::uint8_t>& out, std::uint32_t limit) {
@@ -343,9 +346,16 @@ void setPcSpanishTextures(const std::string& path) {
 }
 
 std::string pcSpanishTextures() {
+  if (keptSpanish) return *keptSpanish;
   std::lock_guard<std::mutex> hold(spanish().mutex);
   return spanish().path;
 }
+
+SpanishTexturesKept::SpanishTexturesKept(std::string path) : outer_(std::move(keptSpanish)) {
+  keptSpanish = std::move(path);
+}
+
+SpanishTexturesKept::~SpanishTexturesKept() { keptSpanish = std::move(outer_); }
 
 bool pcSpanishTextPage(std::uint32_t page) {
   static constexpr std::uint16_t kRanges[][2] = {

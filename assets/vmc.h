@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -52,10 +53,25 @@ bool readVmcRawPages(const std::string& path, const std::set<int>& wanted, std::
 int pcVmcPageShift(const std::string& path);
 
 // The Spanish release's texture file whose text pages replace the 1998
-// ones; "" for none. Safe against readers on other threads.
+// ones; "" for none. Safe against readers on other threads; a thread that
+// keeps a copy (below) reads its copy.
 void setPcSpanishTextures(const std::string& path);
 std::string pcSpanishTextures();
 bool pcSpanishTextPage(std::uint32_t page);
+
+// While one lives, pcSpanishTextures() answers `path` on the thread that
+// made it, whatever the program's file becomes meanwhile: a worker keeps
+// the file it was asked for, taken with its request, for the whole job.
+class SpanishTexturesKept {
+ public:
+  explicit SpanishTexturesKept(std::string path);
+  ~SpanishTexturesKept();
+  SpanishTexturesKept(const SpanishTexturesKept&) = delete;
+  SpanishTexturesKept& operator=(const SpanishTexturesKept&) = delete;
+
+ private:
+  std::optional<std::string> outer_;
+};
 
 // Blood-only RGBA pages: colour 1 to 4 (a stock colour) or 0x1000000 + a
 // 0xRRGGBB tint. Texels that are not blood get alpha 0.

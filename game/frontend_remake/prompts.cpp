@@ -199,10 +199,12 @@ void Frontend::promptDevice(const FrontendInput& in) {
     promptStyle = vrStyle;
     return;
   }
+  // The pad-driven cursor moves the pointer too, and marks its input as the
+  // pad's: only a pointer moved by the mouse hides the pad's prompts.
   if (in.fromPad) {
     promptMode = 1;
-    promptStyle = in.padStyle;
-  } else if (in.fromKeyboard) {
+    if (in.padStyle != 0) promptStyle = in.padStyle;
+  } else if (in.fromKeyboard || in.pointerMoved) {
     promptMode = 0;
   }
   if (buttonIcons == 0) return;

@@ -93,9 +93,14 @@ void Hud::findEsSprites() {
   if (esSearchKey.empty() || pcSprites.sprites.empty()) return;
   assets::PcSprites base;
   std::string error;
-  setPcSpanishTextures("");
-  const bool loaded = base.load(pcDir, error, 1, pcBlood, "");
-  setPcSpanishTextures(esSearchKey);
+  bool loaded = false;
+  {
+    // The 1998 sprites for the comparison, read on this thread alone without
+    // the Spanish pages: the program's file stays as it is for the workers
+    // that read it meanwhile.
+    const SpanishTexturesKept without("");
+    loaded = base.load(pcDir, error, 1, pcBlood, "");
+  }
   if (!loaded) return;
 
   esDrawn.assign(kArcadeCodes, 0);

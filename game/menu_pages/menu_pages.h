@@ -221,9 +221,10 @@ Rows qwelPackRows(LaunchConfig& config, std::function<void()> changed, std::vect
 // The six game variants; long and short words exclude each other.
 Rows qwelMutatorRows(LaunchConfig& config, std::function<void()> changed);
 // This session's and all games' statistics (`readLife` first reads the
-// latter once) and their reset in two clicks, which rewrites `lifePath`.
+// latter once) and their reset in two clicks, which clears both and hands
+// the cleared all-games record to `saveLife`.
 Rows qwelStatsRows(TypingRecord& session, TypingRecord& life, const std::function<void()>& readLife,
-                   const std::string& lifePath);
+                   std::function<void()> saveLife);
 // The practice drill that just ended (no typing state: no rows), and its
 // "Practice Again" row running `again`.
 Rows qwelPracticeRows(const Typing* typing, std::function<void()> again);

@@ -2,6 +2,7 @@
 // the typing statistics with their reset, and the results of a practice
 // drill.
 #include <cstdio>
+#include <utility>
 
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/launch_config.h"
@@ -197,7 +198,7 @@ Rows qwelMutatorRows(LaunchConfig& config, std::function<void()> changed) {
 }
 
 Rows qwelStatsRows(TypingRecord& session, TypingRecord& life, const std::function<void()>& readLife,
-                   const std::string& lifePath) {
+                   std::function<void()> saveLife) {
   if (readLife) readLife();
   static bool armed = false;
   Rows rows;
@@ -219,7 +220,7 @@ Rows qwelStatsRows(TypingRecord& session, TypingRecord& life, const std::functio
   armed = false;
   addRow(
       rows, "Reset Statistics", [] { return std::string(armed ? "Click again to reset" : "Reset"); },
-      [&session, &life, lifePath] {
+      [&session, &life, saveLife = std::move(saveLife)] {
         if (!armed) {
           armed = true;
           return;
@@ -227,7 +228,7 @@ Rows qwelStatsRows(TypingRecord& session, TypingRecord& life, const std::functio
         armed = false;
         session = {};
         life = {};
-        life.save(lifePath);
+        if (saveLife) saveLife();
       },
       "Clears this session's and all games' typing statistics (click twice)");
   return rows;

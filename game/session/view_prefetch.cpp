@@ -62,11 +62,15 @@ void ViewPrefetch::start(const std::string& regions, const std::string& texsets,
     result_.get();
   }
   key_ = std::move(key);
-  // The rainbow blood switch is read here, on the main thread, and handed
-  // over as a copy like everything else.
+  // The rainbow blood switch and the Spanish texture file are read here, on
+  // the main thread, as the key read them, and handed over as copies like
+  // everything else: the HUD sets the program's Spanish file aside for a
+  // moment while it compares its sprites, and the worker must not see that.
   const bool rainbow = rainbowBloodSettings().enabled != 0;
   result_ = std::async(std::launch::async, [prepare = prepare_, regions, texsets, dumps, chapter, pcDir, blood,
-                                            mix, rainbow]() -> std::unique_ptr<GameView::Prepared> {
+                                            mix, rainbow, spanish = pcSpanishTextures()]()
+                                               -> std::unique_ptr<GameView::Prepared> {
+    const SpanishTexturesKept kept(spanish);
     // A preparation that throws yields nothing: the chapter then loads on
     // the main thread as it would without a prefetch.
     try {

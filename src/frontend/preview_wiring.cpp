@@ -83,6 +83,7 @@ void installPreviewPass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks&
     run.in.folder = previewsFolder(l->s.settingsFolder);
     const bool busy = run.settingsPictures();
     wiring.pictures.generation = run.made();
+    wiring.pictures.cannotRender = run.cannotRender();
     return busy;
   };
   front.settingsPicturesReport = [&wiring] {

@@ -35,7 +35,7 @@ void FrontendWiring::bindTypingPages(game::LaunchConfig& edited) {
     openList(game::qwelMutatorRows(edited, changed), "Mutators", -1, back);
   };
   gQwelPages.stats = [this, back] {
-    openList(game::qwelStatsRows(gQwelSession, gQwelLife, qwelStatsRead, qwelFolder() + "qwel_stats.txt"),
+    openList(game::qwelStatsRows(gQwelSession, gQwelLife, qwelStatsRead, qwelStatsSave),
              "Typing Statistics", -1, back);
   };
 }

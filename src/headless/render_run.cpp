@@ -125,35 +125,12 @@ bool shotFrame(const RenderRun& rr, std::uint64_t frame) {
   return rr.shotEvery > 0 && frame % static_cast<std::uint64_t>(rr.shotEvery) == 0;
 }
 
-void renderFrame(RenderRun& rr, game::Runtime& rt) {
-  // The trailer mode hides the HUD, its sights and the game's texts.
-  if (rr.hud) rr.hud->hideHud = rr.hud->hideGameText = rt.trailerMode;
-  interpClipStep(rr, rt);
-  const std::uint64_t start = SDL_GetTicksNS();
-  gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
-  gl::Viewport(0, 0, rr.width, rr.height);
-  const bool filter = rr.crt.begin(rr.width, rr.height);
-  if (filter) gl::Viewport(0, 0, rr.width, rr.height);
-  const bool cleared = rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, kClear);
-  if (!cleared) {
-    gl::ClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  const std::uint64_t under = SDL_GetTicksNS();
-  renderCameraChecks(rr, rt);
-  // The GPU time of the world alone and, with VESK_FS_COUNT, its fragment
-  // shader runs (a driver without pipeline statistics reports GL errors).
-  static const bool fsCount = devSwitchOn("VESK_FS_COUNT");
-  if (!rr.gpuQuery) gl::GenQueries(1, &rr.gpuQuery);
-  if (fsCount && !rr.fsQuery) gl::GenQueries(1, &rr.fsQuery);
-  const std::uint64_t trianglesBefore = rr.view ? rr.view->renderer.triangles : 0;
-  gl::BeginQuery(GL_TIME_ELAPSED, rr.gpuQuery);
-  if (fsCount) gl::BeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS, rr.fsQuery);
-  const DrawnFrame drawn = rr.draw ? rr.draw(rt, rr.width, rr.height) : DrawnFrame{};
-  if (fsCount) gl::EndQuery(GL_FRAGMENT_SHADER_INVOCATIONS);
-  gl::EndQuery(GL_TIME_ELAPSED);
-  clearPillarBars(rr.aspect, rr.width, rr.height);
-  const std::uint64_t viewed = SDL_GetTicksNS();
+namespace {
+
+// The flat picture's HUD over the world: the sights (crisp ones after the
+// filter), the HUD cover's sampling, the typing prompts and the CRT filter
+// with its aids.
+void flatHud(RenderRun& rr, game::Runtime& rt, bool filter) {
   // Crisp sights are drawn after the filter, at the points it moved them to.
   // A scene clip's pictures show none.
   const bool crisp = filter && rr.crt.settings().crispSights;
@@ -186,9 +163,57 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
     gl::Viewport(0, 0, rr.width, rr.height);
     rr.hud->drawSights(rt, rr.width, rr.height, onScreen);
   }
+}
+
+}  // namespace
+
+void renderFrame(RenderRun& rr, game::Runtime& rt) {
+  // The trailer mode hides the HUD, its sights and the game's texts.
+  if (rr.hud) rr.hud->hideHud = rr.hud->hideGameText = rt.trailerMode;
+  interpClipStep(rr, rt);
+  const std::uint64_t start = SDL_GetTicksNS();
+  // The headset's frame draws the world in place of the flat picture, the
+  // HUD on its panel: no CRT filter, under-layer, side bars, flat HUD,
+  // typing prompts or gamma.
+  const bool vr = rr.vr && rr.vrFrame;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
+  gl::Viewport(0, 0, rr.width, rr.height);
+  const bool filter = !vr && rr.crt.begin(rr.width, rr.height);
+  if (filter) gl::Viewport(0, 0, rr.width, rr.height);
+  const bool cleared = !vr && rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, kClear);
+  if (!cleared) {
+    gl::ClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const std::uint64_t under = SDL_GetTicksNS();
+  renderCameraChecks(rr, rt);
+  // The GPU time of the world alone and, with VESK_FS_COUNT, its fragment
+  // shader runs (a driver without pipeline statistics reports GL errors).
+  static const bool fsCount = devSwitchOn("VESK_FS_COUNT");
+  if (!rr.gpuQuery) gl::GenQueries(1, &rr.gpuQuery);
+  if (fsCount && !rr.fsQuery) gl::GenQueries(1, &rr.fsQuery);
+  const std::uint64_t trianglesBefore = rr.view ? rr.view->renderer.triangles : 0;
+  gl::BeginQuery(GL_TIME_ELAPSED, rr.gpuQuery);
+  if (fsCount) gl::BeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS, rr.fsQuery);
+  DrawnFrame drawn;
+  if (vr) {
+    renderSights(rr, rt);  // marks the CPU team's seats, whose sights the headset's HUD shows
+    rr.vrFrame(rt);
+  } else if (rr.draw) {
+    drawn = rr.draw(rt, rr.width, rr.height);
+  }
+  if (fsCount) gl::EndQuery(GL_FRAGMENT_SHADER_INVOCATIONS);
+  gl::EndQuery(GL_TIME_ELAPSED);
+  if (!vr) clearPillarBars(rr.aspect, rr.width, rr.height);
+  const std::uint64_t viewed = SDL_GetTicksNS();
+  if (vr) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
+    gl::Viewport(0, 0, rr.width, rr.height);
+  } else {
+    flatHud(rr, rt, filter);
+  }
   renderSkipRing(rr, rt);
-  gammaApply(rr.framebuffer, rr.width, rr.height);
-  if (rr.vrFrame) rr.vrFrame(rt);
+  if (!vr) gammaApply(rr.framebuffer, rr.width, rr.height);
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   const std::uint64_t submitted = SDL_GetTicksNS();
   // One pixel read back waits for the GPU to finish the frame.

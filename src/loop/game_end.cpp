@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "game/runtime/runtime.h"
 #include "game/view/game_view.h"
@@ -40,6 +41,12 @@ void finishOnline(MainLoop& l, const char* mode, const std::function<void()>& fi
   if (finish) finish();
   l.s.online.reset();
   restoreLocalState(l.s);
+}
+
+// No page to ask on: the seats waiting for a name are kept as "ANONYMOUS".
+void pmAnonymous(const GameHooks& h) {
+  for (int seat = 0; seat < 4 && h.pmNameEntered && h.pmNameEntered("ANONYMOUS"); ++seat) {
+  }
 }
 
 void settleOnline(MainLoop& l) {
@@ -117,11 +124,24 @@ bool GameScreen::modeFinishes(MainLoop& l) {
              h.bossNameDone, h.bossNameEntered, "ANONYMOUS");
     return true;
   }
-  if (!rt.menuReturn && rt.gameEnded == 0) return false;
+  if (!rt.menuReturn && rt.gameEnded == 0) {
+    pmRanked = false;
+    return false;
+  }
   // Online every game's end is settled first; PC Mode's then finishes on
   // this computer's seats.
   if (l.online()) settleOnline(l);
   if (!rt.pm_on()) return false;
+  if (!l.online() && !menus(l)) {
+    // Offline without menus the result is ranked once; the game then ends
+    // as every game without menus does: a game over starts it again, a
+    // completed game goes to the end screen.
+    if (!std::exchange(pmRanked, true)) {
+      if (h.pcModeFinish) h.pcModeFinish(rt, 15);
+      pmAnonymous(h);
+    }
+    return false;
+  }
   if (l.online()) {
     const int seats = h.pmOwnSeats ? h.pmOwnSeats() : 15;
     finishOnline(l, "PC Mode", [&] {
@@ -134,11 +154,8 @@ bool GameScreen::modeFinishes(MainLoop& l) {
     backToMenus(l);
     if (h.pcModeRankingOrNameEntry) h.pcModeRankingOrNameEntry();
   } else {
-    // No page to ask on: the seats waiting for a name are kept as
-    // "ANONYMOUS", and the run ends.
-    for (int seat = 0; seat < 4 && h.pmNameEntered && h.pmNameEntered("ANONYMOUS"); ++seat) {
-    }
-    l.running = false;
+    pmAnonymous(h);
+    l.running = false;  // the online game without menus ends the run
   }
   return true;
 }

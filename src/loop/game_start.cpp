@@ -43,7 +43,7 @@ void takeSettings(MainLoop& l, const net::Settings* host) {
   Startup& s = l.s;
   const GameStartHooks& h = l.hooks.start;
   if (s.launcher) {
-    s.settings = l.w.setupSettings;
+    s.settings = startSettings(l);
     if (host) applyHostSettings(*host, s.settings, s.run, s.saved, s.entry.survivalArenas);
     const bool passed = h.setupPcPassed && h.setupPcPassed();
     setPcFileMap(passed && h.setupPcFiles ? h.setupPcFiles() : std::map<std::string, std::string>{});
@@ -183,6 +183,8 @@ bool pcFilesUsable(const MainLoop& l) {
   const GameStartHooks& h = l.hooks.start;
   return !l.s.launcher || (h.setupPcPassed && h.setupPcPassed());
 }
+
+const game::LaunchConfig& startSettings(const MainLoop& l) { return l.s.launcher ? l.w.setupSettings : l.s.settings; }
 
 bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
   Startup& s = l.s;

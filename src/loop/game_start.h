@@ -59,6 +59,9 @@ bool startGame(MainLoop& l, const net::Settings* host, std::string& error);
 // Whether the next game may use the PC files: always without the setup
 // window, else when its last check passed them.
 bool pcFilesUsable(const MainLoop& l);
+// The settings the next game starts with (an online host's go over them):
+// the edited ones under the setup window, else the running ones.
+const game::LaunchConfig& startSettings(const MainLoop& l);
 bool startGameFromMenu(MainLoop& l);
 
 // The loop takes the game of the session's last boot, whatever its result:

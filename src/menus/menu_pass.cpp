@@ -335,8 +335,10 @@ void MenuPass::prepareFirstChapter(MainLoop& loop) {
     chooseArcadeRoms(s, error);
   }
   if (s.run.regions.empty()) return;
-  // The PC files as the start will find them: the setup window's check.
-  const WorldChoices w = worldChoices(s, pcFilesUsable(loop));
+  // The world as the next Start will make it: its settings (the edited ones,
+  // which a game's pause settings may have changed) and the setup window's
+  // check of the PC files.
+  const WorldChoices w = worldChoices(s, startSettings(loop), pcFilesUsable(loop));
   game::viewPrefetch().start(s.run.regions, s.run.texsets, s.run.dumps, 0, w.pcDir, w.blood, w.mix);
 }
 

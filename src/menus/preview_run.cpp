@@ -54,6 +54,7 @@ bool PreviewRun::pick() {
   if (in.regions.empty() && !hooks_.chooseArcadeRoms(in.regions, in.texsets, in.dumps, error)) {
     SDL_Log("settings pictures: no arcade files (%s)", error.c_str());
     done_ = {true, true};
+    cannotRender_ = true;
     source_ = -1;
     return false;
   }
@@ -77,6 +78,7 @@ bool PreviewRun::take() {
   if (!ok) {
     SDL_Log("settings pictures: cannot render (%s)", error.c_str());
     done_[static_cast<std::size_t>(source_)] = true;
+    cannotRender_ = true;
     releasePreviewWorld();
     return false;
   }

@@ -102,6 +102,9 @@ class PreviewRun {
   std::string report() const;
 
   int made() const { return made_; }
+  // The run gave up on a source: no arcade files, or its world or boot
+  // failed. The preview panel then says that there is no picture.
+  bool cannotRender() const { return cannotRender_; }
   bool loading() const { return prep_.valid(); }
   int source() const { return source_; }
   int plan() const { return plan_; }
@@ -134,6 +137,7 @@ class PreviewRun {
   GLuint fbo_ = 0, texture_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0;
   int made_ = 0;
+  bool cannotRender_ = false;
 };
 
 }  // namespace vesk

@@ -335,6 +335,9 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
   hooks.screens.onlineStep = [&setup, &wiring, menuOf, aloneRow = std::size_t{0}](MainLoop& l) mutable {
     net::OnlineMenu* menu = menuOf();
     if (!menu || !setup.launcher) return false;
+    // The lines host and join before the menus are built: the pages'
+    // settings, digests and saves are bound for them here too.
+    bindOnlineCallbacks(*menu, l);
     if (!setup.launcher->onlineRows)
       bindSetupLines(*menu, *setup.launcher, [&wiring] { return wiring.failed; });
     game::Frontend& text = net::OnlineMenu::textFrontend();

@@ -178,8 +178,7 @@ void applyHostSettings(const net::Settings& host, game::LaunchConfig& settings, 
   for (const net::Route& r : host.routes) run.route[r.key] = r.choice;
 }
 
-std::vector<std::string> hostGameLines(const net::Settings& host,
-                                       const std::vector<std::string>& arenas) {
+std::vector<std::string> hostGameLines(const net::Settings& host) {
   const char* models = host.models & kMixedModels ? "Mixed" : host.models == 1 ? "PC" : "arcade";
   std::vector<std::string> lines = {format(
       "[net] the host's game: chapter %d event %d, %d player(s), %s models, difficulty %d, Whizzo "
@@ -188,6 +187,11 @@ std::vector<std::string> hostGameLines(const net::Settings& host,
       kWhizzoKeys[std::min<int>(host.whizzoMode, 3)], host.speed60 ? "60 Hz" : "arcade",
       host.boss4p, host.enemy4p)};
   if (host.bossMode) lines.push_back(format("[net] Boss Mode: %s", bossModeName(host.bossMode)));
+  return lines;
+}
+
+std::vector<std::string> onlineModeLines(const net::Settings& host, const std::vector<std::string>& arenas) {
+  std::vector<std::string> lines;
   if (host.survivalArena >= 1 && static_cast<std::size_t>(host.survivalArena) <= arenas.size())
     lines.push_back(format("[net] Survival Mode: %s, seed 0x%X, cap %d%s",
                            arenas[host.survivalArena - 1].c_str(), host.survivalSeed,

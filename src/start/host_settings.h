@@ -49,8 +49,10 @@ void applyHostSettings(const net::Settings& host, game::LaunchConfig& settings, 
 void restoreSavedChoices(RunOptions& run, SavedChoices& saved);
 
 // The "[net] ..." lines that tell a joiner what the host's game is.
-std::vector<std::string> hostGameLines(const net::Settings& host,
-                                       const std::vector<std::string>& arenas);
+std::vector<std::string> hostGameLines(const net::Settings& host);
+// The "[net] Survival Mode: ..." and "[net] PC Mode: ..." lines of the
+// game's mode, which both sides print.
+std::vector<std::string> onlineModeLines(const net::Settings& host, const std::vector<std::string>& arenas);
 
 // The name of a boss mode (2 to 6), or empty.
 const char* bossModeName(int mode);

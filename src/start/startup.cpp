@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/scene.h"
 #include "game/checks/arcade_roms.h"
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
+#include "game/menu_pages/quest_menus.h"
 #include "game/runtime/diff_replay.h"
 #include "lang/language.h"
 #include "net/address.h"
@@ -144,6 +148,7 @@ void presentation(Startup& s) {
     run.vrSet.insert(run.vrSet.begin(), {"quest_sim=on", "arcade_sort=off"});
     if (!run.settings.renderer && gl::angleAvailable()) c.renderer = 2;
     if (run.vrBackend.empty()) run.vrBackend = "preview";
+    game::menuQuest = true;  // the menus as the headset's: no desktop rows
     std::fprintf(s.out, "quest-sim: the preview as the Meta Quest 3 (renderer %s)\n",
                  c.renderer == 2 ? "OpenGL ES (ANGLE)" : "OpenGL");
   }
@@ -347,11 +352,21 @@ int connectOnline(Startup& s) {
   }
   s.hostGame = game;
   const OnlineGame::Session session = s.online->session();
-  if (!hosting) {
+  // The game's mode as both sides play it: a joiner's from the record it
+  // received, the host's from its options and the session it settled.
+  net::Settings played = game;
+  std::vector<std::string> lines;
+  if (hosting) {
+    played.pcMode = net.pcMode;
+    played.survivalArena = static_cast<std::uint8_t>(session.survivalArena);
+    for (std::size_t seat = 0; seat < session.pcChars.size(); ++seat)
+      played.pcChars[seat] = static_cast<std::uint8_t>(session.pcChars[seat]);
+  } else {
     applyHostSettings(game, s.settings, run, s.saved, s.entry.survivalArenas);
-    for (const std::string& line : hostGameLines(game, s.entry.survivalArenas))
-      std::fprintf(s.out, "%s\n", line.c_str());
+    lines = hostGameLines(game);
   }
+  for (std::string& line : onlineModeLines(played, s.entry.survivalArenas)) lines.push_back(std::move(line));
+  for (const std::string& line : lines) std::fprintf(s.out, "%s\n", line.c_str());
   if (hosting) {
     s.settings.players = session.players;
     s.settings.boss4p = session.boss4p;

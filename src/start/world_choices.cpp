@@ -16,10 +16,9 @@ constexpr int kPcLayerBit = 8;  // mixed models: the PC edition's 2D layer
 
 bool questMenus(const Startup& s) { return s.questSim || game::menuQuest; }
 
-WorldChoices worldChoices(const Startup& s) { return worldChoices(s, s.boot.pcUsable); }
+WorldChoices worldChoices(const Startup& s) { return worldChoices(s, s.settings, s.boot.pcUsable); }
 
-WorldChoices worldChoices(const Startup& s, bool pcUsable) {
-  const game::LaunchConfig& c = s.settings;
+WorldChoices worldChoices(const Startup& s, const game::LaunchConfig& c, bool pcUsable) {
   const bool quest = questMenus(s);
   return {game::viewPcDirOf(c, pcUsable, quest), game::bloodColour(c, texturePacks()), game::modelMixOf(c, quest)};
 }

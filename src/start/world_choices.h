@@ -9,6 +9,9 @@
 
 namespace vesk {
 struct Startup;
+namespace game {
+class LaunchConfig;
+}  // namespace game
 
 // Whether the menus' Quest layout rules the models: VESK_QUEST_MENUS or the
 // Quest simulation. The Quest layout draws arcade models, never a mix.
@@ -22,8 +25,9 @@ struct WorldChoices {
   game::ModelMix mix;
 };
 WorldChoices worldChoices(const Startup& s);
-// The same for a game yet to start, whose PC files are usable or not.
-WorldChoices worldChoices(const Startup& s, bool pcUsable);
+// The same for a game yet to start with these settings, whose PC files are
+// usable or not.
+WorldChoices worldChoices(const Startup& s, const game::LaunchConfig& settings, bool pcUsable);
 
 // The game picture's grid for the CRT filter: 496 x 384 for the arcade
 // models, 640 x 480 for the PC models and for mixed models whose 2D layer is

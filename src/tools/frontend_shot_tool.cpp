@@ -36,7 +36,7 @@ void typingPage(game::Frontend& f, int v) {
   settings.qwel_live = v == kLivePage;
   switch (v) {
     case kStatsPage:
-      f.rows = game::qwelStatsRows(gQwelSession, gQwelLife, qwelStatsRead, qwelFolder() + "qwel_stats.txt");
+      f.rows = game::qwelStatsRows(gQwelSession, gQwelLife, qwelStatsRead, qwelStatsSave);
       f.rowsTitle = "Typing Statistics";
       break;
     case kPacksPage:

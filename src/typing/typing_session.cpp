@@ -112,8 +112,10 @@ void qwelStatsSync() {
   game::TypingStats taken = gQwelTaken;
   gQwelSession.add(now, taken);
   gQwelLife.add(now, gQwelTaken);
-  statsSaves().save(statsFile(), gQwelLife.text());
+  qwelStatsSave();
 }
+
+void qwelStatsSave() { statsSaves().save(statsFile(), gQwelLife.text()); }
 
 void qwelStatsWait() { statsSaves().finish(); }
 

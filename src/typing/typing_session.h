@@ -60,6 +60,10 @@ void qwelStatsRead();
 // and hands qwel_stats.txt's new text to the save worker, which replaces
 // the file whole off the frame.
 void qwelStatsSync();
+// Hands the all-games record's text to the save worker, after every save
+// handed over before: the statistics page's reset goes this way, so that
+// no sync queued before it can put the old totals back.
+void qwelStatsSave();
 // Waits until every statistics save handed over is written.
 void qwelStatsWait();
 // The all-games record's missed words and letters a to z, most missed first.

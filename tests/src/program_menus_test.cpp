@@ -572,6 +572,29 @@ TEST_F(ProgramMenus, TheFirstChapterPreparedAheadFollowsTheSetupWindowsCheckOfTh
   EXPECT_EQ(log.count("start: the view was prepared ahead"), 1) << "not thrown away and loaded again";
 }
 
+// A game's pause settings change the edited settings and only the live part
+// of the running ones, so that the menus after it run on the last game's
+// models; the cut-scene viewer's run leaves its own there too. The world
+// prepared ahead is the next Start's, which takes the edited settings: it
+// boots with that world and loads the chapter no second time.
+TEST_F(ProgramMenus, TheFirstChapterPreparedAheadIsTheNextStartsAfterAGameChangedTheModels) {
+  regions.write("copro_data.bin", std::string(0x400, '\0'));
+  p.frontend.pcPassed = true;
+  p.start.settings.models = 0;  // the last game's
+  p.start.settings.pc = pc.dir;
+  session->setupSettings.models = 1;  // changed in that game's pause settings
+  pass(3);
+  const WorldChoices next = worldChoices(p.start, session->setupSettings, true);
+  ASSERT_EQ(next.pcDir, pc.dir);
+  EXPECT_EQ(game::viewPrefetch().key(), game::ViewPrefetch::keyOf(0, next.pcDir, next.blood, next.mix));
+
+  p.menus.asks.request = kStartStory;
+  pass();
+  ASSERT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(p.start.settings.models, 1);
+  EXPECT_EQ(log.count("start: the view was prepared ahead"), 1) << "not thrown away and loaded again";
+}
+
 TEST_F(ProgramMenus, TheSetupAndWhatsNewRequestsOpenTheSetupWindowOnTheirPage) {
   test::TempDir root;
   root.write("CHANGELOG.md", "## v1.4.1\n- the menus' open ends\n## v1.4.0\n- older\n");
@@ -739,7 +762,10 @@ TEST_F(ProgramSetupOnline, CtrlVWithNoFieldOpenOffersTheClipboardAsACode) {
   EXPECT_EQ(session->screenState, kSetupScreen);
 }
 
-TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindow) {
+// The menus are not built yet: the section's pages host with the setup
+// window's settings all the same.
+TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindowBeforeTheMenusAreBuilt) {
+  ASSERT_FALSE(l->frontendBuilt);
   regions.write("copro_data.bin", std::string(0x400, '\0'));
   net::UdpSocket probe;
   std::string error;
@@ -768,6 +794,7 @@ TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindo
   for (int i = 0; i < 500 && session->screenState == kSetupScreen; ++i) pass();
   EXPECT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
   EXPECT_NE(p.start.online, nullptr) << "the hosted game is the program's online game";
+  EXPECT_FALSE(l->frontendBuilt);
 }
 
 TEST_F(ProgramSetupOnline, UnderItsOpenMenuAPadsSouthAndEastDoNotWorkTheSetupWindow) {

@@ -538,6 +538,36 @@ TEST_F(RemakePrompts, TheLegendSpeaksForTheLastDevice) {
   }
 }
 
+// The mouse moving hides the pad's prompts; the pad-driven cursor moves the
+// pointer too and keeps them; a pad input without a style of its own keeps
+// the style shown.
+TEST_F(RemakePrompts, TheMouseHidesThePadsPromptsAndThePadsCursorKeepsThem) {
+  FrontendInput pad, mouse, padCursor, styleless;
+  pad.fromPad = true;
+  pad.padStyle = kPs5;
+  mouse.pointerMoved = true;
+  mouse.pointerX = mouse.pointerY = 40;
+  padCursor = mouse;
+  padCursor.fromPad = true;
+  padCursor.padStyle = 45;
+  styleless.fromPad = true;
+  const struct {
+    const char* what;
+    const FrontendInput& in;
+    int mode, style;
+  } steps[] = {
+      {"a pad button", pad, 1, kPs5},          {"the mouse moved", mouse, 0, kPs5},
+      {"the pad's cursor", padCursor, 1, 45}, {"a pad input without a style", styleless, 1, 45},
+      {"the mouse again", mouse, 0, 45},
+  };
+  int now = 10;
+  for (const auto& s : steps) {
+    fe.update(s.in, now += 10);
+    EXPECT_EQ(fe.promptMode, s.mode) << s.what;
+    EXPECT_EQ(fe.promptStyle, s.style) << s.what;
+  }
+}
+
 // While a headset session runs the program gives its controllers' style
 // each frame: it wins over the last device and the Button Icons setting,
 // though not over prompts the screenshot harness locked.

@@ -4,7 +4,11 @@
 // scale.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "assets/vmc.h"
 #include "game/hud/hud.h"
@@ -116,6 +120,31 @@ TEST_F(SpanishSprites, OtherwiseThePagesAreCompared) {
   EXPECT_EQ(out,
             "[spanish] arcade models: 5 arcade sprites drawn from the Spanish pages: 10>44A "
             "14>44C 34>48F 36>421 DD>507\n");
+}
+
+// The search reads the 1998 pages on its own thread's terms: a worker that
+// reads the Spanish file meanwhile (the next chapter's world) never finds
+// it set aside.
+TEST_F(SpanishSprites, AWorkerReadingTheSpanishFileDuringTheSearchFindsItThroughout) {
+  sprite(0x421, 0, 100, 8, 8, 1);
+  sprite(kArcadeToPcSprite[0x00E], 0, 0);
+  change(0, 0, 8, 8);
+  load();
+  const std::string es = pcSpanishTextures();
+  std::atomic<bool> searching{true};
+  std::atomic<int> reads{0}, blank{0};
+  std::thread worker([&] {
+    while (searching.load()) {
+      if (pcSpanishTextures() != es) ++blank;
+      ++reads;
+    }
+  });
+  while (reads.load() == 0) std::this_thread::yield();
+  hud.findEsSprites();
+  searching = false;
+  worker.join();
+  EXPECT_EQ(blank.load(), 0) << "of " << reads.load() << " reads";
+  EXPECT_EQ(marked(), (std::vector<unsigned>{0x00E, 0x036})) << "the search compared with the 1998 pages";
 }
 
 // The cut of the frame's cells, with the search's result given.

@@ -130,15 +130,15 @@ TEST(TypingNumbers, SpeedAccuracyAndTime) {
 }
 
 TEST_F(TypingRows, StatisticsShowBothScopesAndResetOnTheSecondClick) {
-  vesk::test::TempDir dir;
   TypingRecord session, life;
   life.letters = 250;
   life.typingMs = 60000;
   life.games = 3;
   life.keyMisses[std::uint8_t('e')] = 4;
   int reads = 0;
-  const std::string path = dir.file("qwel_stats.txt");
-  Rows rows = qwelStatsRows(session, life, [&] { ++reads; }, path);
+  std::vector<std::uint32_t> saved;  // the all-games letters at each save
+  const auto save = [&] { saved.push_back(life.letters); };
+  Rows rows = qwelStatsRows(session, life, [&] { ++reads; }, save);
   EXPECT_EQ(reads, 1);
   ASSERT_EQ(rows.size(), 13u) << "five session rows, seven of all games, the reset";
   EXPECT_EQ(rows[0].label, "Session: WPM");
@@ -156,17 +156,16 @@ TEST_F(TypingRows, StatisticsShowBothScopesAndResetOnTheSecondClick) {
   reset.activate();
   EXPECT_EQ(reset.value(), "Click again to reset");
   EXPECT_EQ(life.letters, 250u);
+  EXPECT_TRUE(saved.empty());
   // Opened anew between the clicks: two clicks again.
-  rows = qwelStatsRows(session, life, {}, path);
+  rows = qwelStatsRows(session, life, {}, save);
   EXPECT_EQ(rows.back().value(), "Reset");
   rows.back().activate();
   rows.back().activate();
   EXPECT_EQ(life.letters, 0u);
   EXPECT_EQ(life.keyMisses[std::uint8_t('e')], 0u);
   EXPECT_EQ(rows.back().value(), "Reset");
-  TypingRecord saved;
-  ASSERT_TRUE(saved.load(path));
-  EXPECT_EQ(saved.letters, 0u);
+  EXPECT_EQ(saved, std::vector<std::uint32_t>{0}) << "saved once, cleared";
 }
 
 TEST(TypingPracticeRows, TheDrillJustEnded) {

@@ -73,7 +73,7 @@ struct GatedPrepare {
   bool open = true;
   bool fail = false;
   std::atomic<int> calls{0}, running{0};
-  std::string lastArgs;
+  std::string lastArgs, lastSpanish;
   bool lastRainbow = false;
 
   void shut() {
@@ -96,6 +96,7 @@ struct GatedPrepare {
       cv.wait(lock, [this] { return open; });
       lastArgs = regions + "," + texsets + "," + dumps + "," + std::to_string(chapter) + "," + pcDir;
       lastRainbow = rainbow;
+      lastSpanish = vesk::pcSpanishTextures();
       --running;
       if (fail) throw std::runtime_error("no such stage");
       auto prepared = std::make_unique<GameView::Prepared>();
@@ -188,6 +189,22 @@ TEST_F(ViewPrefetchThreads, AWorldMadeBeforeTheRainbowSwitchOrTheSpanishPagesCha
     EXPECT_EQ(ViewPrefetch::keyOf(0, "/g/pc", 1, ModelMix{}), "0|/g/pc|1");
     gate.calls = 0;
   }
+}
+
+// The HUD sets the Spanish file aside for a moment while it compares its
+// sprites; a worker that reads it then still sees the file of its key.
+TEST_F(ViewPrefetchThreads, TheWorkerReadsTheSpanishFileOfItsKey) {
+  const std::string es = "/g/es/TEXTURES.VMC";
+  vesk::setPcSpanishTextures(es);
+  ViewPrefetch prefetch(gate.fn());
+  gate.shut();
+  prefetch.start("r", "t", "d", 0, "/g/pc", 1, ModelMix{});
+  while (gate.running == 0) std::this_thread::yield();
+  vesk::setPcSpanishTextures("");  // set aside until the worker has read it
+  gate.release();
+  prefetch.finish();
+  EXPECT_EQ(gate.lastSpanish, es);
+  EXPECT_EQ(vesk::pcSpanishTextures(), "") << "the worker's copy was its own";
 }
 
 TEST_F(ViewPrefetchThreads, AFinishedWorkerMakesRoomForTheNextRequest) {

@@ -129,5 +129,24 @@ TEST_F(PreviewWiringTest, TheMenuFramesMakeTheSettingsPicturesAndRaiseTheirGener
   EXPECT_FALSE(previewRunOf(*w)->loading());
 }
 
+// Game files that boot no world: the maker gives up, and the preview panel's
+// pictures are told that none can be made ("No picture" in place of
+// "Making the picture...").
+TEST_F(PreviewWiringTest, AMakerThatGivesUpTellsThePanelThatNoPictureComes) {
+  test::TempDir empty;
+  s->run.regions = empty.path().string();
+  ASSERT_TRUE(wiring.hooks.previewSource);
+  EXPECT_EQ(wiring.hooks.previewSource(""), "x") << "pictures may come";
+  bool busy = true;
+  for (int i = 0; i < 60000 && busy; ++i) {
+    busy = menuHooks.front.settingsPictures();
+    if (previewRunOf(*w)->loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(busy);
+  EXPECT_TRUE(previewRunOf(*w)->cannotRender());
+  EXPECT_TRUE(wiring.pictures.cannotRender);
+  EXPECT_EQ(wiring.hooks.previewSource(""), "") << "no picture comes";
+}
+
 }  // namespace
 }  // namespace vesk

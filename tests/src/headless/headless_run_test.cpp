@@ -776,6 +776,80 @@ TEST_F(HeadlessRunTest, TheVrPreviewTestPrintsItsLinesAndAFailedVerdictEndsWith1
   }
 }
 
+// A headset's scene that paints its frame in one colour and counts them.
+struct PaintingVr final : vesk::VrScene {
+  int frames = 0;
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return false; }
+  bool menuPanel() const override { return false; }
+  void gameFrame(const vesk::VrGameFrame& g) override {
+    ++frames;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+    gl::ClearColor(0.2f, 0.4f, 0.6f, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+  }
+};
+
+// Every draw of a full-screen pass, the HUD's and the world's.
+struct DrawCounter {
+  static inline int calls = 0;
+  static inline PFNGLDRAWARRAYSPROC real = nullptr;
+  static void APIENTRY drawArrays(GLenum mode, GLint first, GLsizei count) {
+    ++calls;
+    real(mode, first, count);
+  }
+};
+
+// With the headset's frame the world is drawn once, by that frame: no flat
+// world, CRT filter or gamma pass before it. The saved picture is the
+// headset's desktop picture, as the flat run's is its own.
+TEST_F(HeadlessRunTest, AVrRenderFrameDrawsTheWorldOnlyByTheHeadsetAndSavesItsPicture) {
+  int flatWorlds = 0;
+  headless.prepareView = [&flatWorlds](vesk::RenderRun& rr, vesk::Startup&, int, std::string&) {
+    DrawCounter::real = gl::DrawArrays;
+    gl::DrawArrays = DrawCounter::drawArrays;
+    rr.draw = [&flatWorlds](const vesk::game::Runtime&, int, int) {
+      ++flatWorlds;
+      return vesk::DrawnFrame{};
+    };
+    return true;
+  };
+  PaintingVr* painting = nullptr;
+  sessionHooks.vr = [&painting](const vesk::VrStart&) {
+    auto vr = std::make_unique<PaintingVr>();
+    painting = vr.get();
+    return vr;
+  };
+  const std::vector<std::string> picture = {"--frames", "4",  "--render", "--size",     "64x48",
+                                            "--crt",    "arcade", "--gamma", "1.5", "--shot-at", "3"};
+  for (const bool vr : {false, true}) {
+    SCOPED_TRACE(vr ? "the headset's frame" : "the flat frame");
+    const std::string folder = (root.path() / (vr ? "vr" : "flat")).string();
+    std::vector<std::string> args = picture;
+    args.insert(args.end(), {"--shot-dir", folder});
+    if (vr) args.insert(args.end(), {"--vr", "preview"});
+    flatWorlds = DrawCounter::calls = 0;
+    painting = nullptr;
+    clearStreams();
+    EXPECT_EQ(run(args), 0) << text(err);
+    gl::DrawArrays = DrawCounter::real;
+    PngFile shot;
+    ASSERT_TRUE(readPng(folder + "/render_f3.png", shot)) << text(out);
+    const std::array<int, 3> painted = {51, 102, 153};
+    if (vr) {
+      ASSERT_NE(painting, nullptr) << text(out);
+      EXPECT_EQ(painting->frames, 4);
+      EXPECT_EQ(flatWorlds, 0);
+      EXPECT_EQ(DrawCounter::calls, 0) << "no CRT, gamma or flat HUD pass";
+      EXPECT_EQ(shot.first, painted);
+    } else {
+      EXPECT_EQ(flatWorlds, 4);
+      EXPECT_GE(DrawCounter::calls, 8) << "the CRT's and the gamma's pass each frame";
+      EXPECT_NE(shot.first, painted);
+    }
+  }
+}
+
 TEST_F(HeadlessRunTest, ARenderRunStartsItsVrSceneOrGoesOnFlatButATestDoesNot) {
   entry.vrSelfTest = [] { return 0; };
   EXPECT_EQ(run({"--frames", "2", "--render", "--vr", "preview"}), 0) << text(err);

@@ -102,9 +102,6 @@ TEST_F(GameEnd, ModeFinishesWithAndWithoutMenus) {
       {kBoss, true, false, {"leave", "back", "boss times"}, true},
       {kBoss, false, true, {"boss name ANONYMOUS"}, false},
       {kPcMode, true, false, {"pc finish 15", "leave", "back", "pc ranking"}, true},
-      // No menus: the result is ranked, the two seats waiting for a name
-      // kept as ANONYMOUS, and the run ends.
-      {kPcMode, false, false, {"pc finish 15", "pc name ANONYMOUS", "pc name ANONYMOUS"}, false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -123,6 +120,40 @@ TEST_F(GameEnd, ModeFinishesWithAndWithoutMenus) {
     EXPECT_EQ(w->screenState, c.menus ? kMenuScreen : kGameScreen) << "case " << n;
     EXPECT_FALSE(loop->screen.survivalDue || loop->screen.bossDue) << "case " << n;
     ++n;
+  }
+}
+
+// Offline without menus a PC Mode game's end is ranked once, the two seats
+// waiting for a name kept as ANONYMOUS; then the game ends as any game
+// without menus: a game over starts it again, a completed one goes to the
+// end screen. The run goes on.
+TEST_F(GameEnd, AnOfflinePcModeEndWithoutMenusIsRankedOnceAndThenEndsAsEveryGame) {
+  const std::vector<std::string> ranked = {"pc finish 15", "pc name ANONYMOUS", "pc name ANONYMOUS"};
+  for (const bool completed : {false, true}) {
+    SCOPED_TRACE(completed ? "completed" : "game over");
+    calls.clear();
+    begin();
+    board.rt.pcMode = 1;
+    board.rt.menuReturn = !completed;
+    board.rt.gameEnded = completed ? 1 : 0;
+    loop->screen.endChecks(*loop);
+    std::vector<std::string> want = ranked;
+    if (!completed) want.push_back("boot");
+    EXPECT_EQ(calls, want);
+    EXPECT_TRUE(loop->running);
+    EXPECT_EQ(w->screenState, completed ? kEndScreen : kGameScreen);
+    if (completed) continue;
+    // The restarted game's first passes still see the flag: no second ranking.
+    calls.clear();
+    loop->screen.endChecks(*loop);
+    EXPECT_EQ(calls, std::vector<std::string>{"boot"});
+    // The next game's end is ranked again.
+    board.rt.menuReturn = false;
+    loop->screen.endChecks(*loop);
+    board.rt.menuReturn = true;
+    calls.clear();
+    loop->screen.endChecks(*loop);
+    EXPECT_EQ(calls, (std::vector<std::string>{"pc finish 15", "boot"})) << "no seat waits for a name now";
   }
 }
 

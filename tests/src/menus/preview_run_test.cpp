@@ -250,6 +250,7 @@ TEST_F(PreviewRunTest, AFailedBootOrNoArcadeFilesEndsTheSourceForTheRun) {
   EXPECT_GT(untilIdle(), 0);
   EXPECT_TRUE(log.has("settings pictures: cannot render (no program.bin)"));
   EXPECT_TRUE(run->done(game::kPreviewArcade));
+  EXPECT_TRUE(run->cannotRender());
   EXPECT_EQ(played.boots, 1);
   EXPECT_FALSE(run->settingsPictures()) << "not retried";
   EXPECT_EQ(played.boots, 1);
@@ -260,6 +261,7 @@ TEST_F(PreviewRunTest, AFailedBootOrNoArcadeFilesEndsTheSourceForTheRun) {
   EXPECT_TRUE(log.has("settings pictures: no arcade files (no ROM set)"));
   EXPECT_TRUE(run->done(game::kPreviewArcade));
   EXPECT_TRUE(run->done(game::kPreviewPc));
+  EXPECT_TRUE(run->cannotRender());
   EXPECT_EQ(played.boots, 1);
 }
 

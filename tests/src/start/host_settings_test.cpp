@@ -237,12 +237,16 @@ TEST(HostSettings, TheLinesThatTellTheHostsGame) {
   h.pcChars[1] = 4;
   h.continues = 2;
   h.freePlay = true;
-  EXPECT_EQ(vesk::hostGameLines(h, {"Hall", "Crypt"}),
+  EXPECT_EQ(vesk::hostGameLines(h),
             (std::vector<std::string>{
                 "[net] the host's game: chapter 1 event 0, 3 player(s), PC models, difficulty 2, "
-                "Whizzo Mode off, game speed arcade, 4P boss +50 % / enemy +50 %",
-                "[net] Survival Mode: Crypt, seed 0xBEEF, cap 30, no cut creatures",
-                "[net] PC Mode: characters 0, 4, 0, 0, continues 2, free play"}));
+                "Whizzo Mode off, game speed arcade, 4P boss +50 % / enemy +50 %"}));
+  EXPECT_EQ(vesk::onlineModeLines(h, {"Hall", "Crypt"}),
+            (std::vector<std::string>{"[net] Survival Mode: Crypt, seed 0xBEEF, cap 30, no cut creatures",
+                                      "[net] PC Mode: characters 0, 4, 0, 0, continues 2, free play"}));
+  h.survivalArena = 3;  // past the arenas known here
+  h.pcMode = false;
+  EXPECT_TRUE(vesk::onlineModeLines(h, {"Hall", "Crypt"}).empty());
 }
 
 }  // namespace

@@ -8,10 +8,15 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend/menu_hooks.h"
+#include "game/menu_pages/menu_pages.h"
 #include "game/menu_pages/quest_menus.h"
 #include "game/runtime/diff_replay.h"
+#include "src/start/world_choices.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/log_capture.h"
@@ -235,7 +240,8 @@ struct ConnectingGame : vesk::OnlineGame {
     else settings = host;
     return true;
   }
-  Session session() const override { return {2, 50, 50, 1, 0, {}}; }
+  Session played{2, 50, 50, 1, 0, {}};
+  Session session() const override { return played; }
   bool ready(vesk::game::Runtime&, std::string&, int) override { return true; }
   std::string finish(vesk::game::Runtime&, int) override { return {}; }
   void leave(int) override {}
@@ -306,6 +312,64 @@ TEST_F(StartupTest, AHostSendsTheRecordOfItsSettingsAndTheDigestOfItsRegions) {
   EXPECT_NE(game->seen.romDigest, 0u);
   EXPECT_EQ(game->seen.pcDigest, 0u) << "no PC files in /games/pc";
   EXPECT_FALSE(s->saved.saved);
+}
+
+// The Quest simulation shows the menus as the headset's, as VESK_QUEST_MENUS
+// does: the Video page's models offer no mix, a desktop choice.
+TEST_F(StartupTest, TheQuestSimulationShowsTheHeadsetsMenus) {
+  vesk::util::Restore<bool> keep{vesk::game::menuQuest};
+  const auto modelChoices = [this] {
+    const vesk::game::MenuHooks menuHooks;
+    for (const auto& row : vesk::game::menuCategoryRows(0, s->settings, menuHooks))
+      if (row.label == "Models") return row.items;
+    return std::vector<std::string>{};
+  };
+  vesk::game::menuQuest = false;
+  ASSERT_EQ(start({}), -1);
+  EXPECT_EQ(modelChoices(), (std::vector<std::string>{"Arcade", "PC", "Mixed"}));
+  run = RunOptions{};
+  ASSERT_EQ(start({"--quest-sim"}), -1);
+  EXPECT_TRUE(vesk::game::menuQuest);
+  EXPECT_TRUE(vesk::questMenus(*s));
+  EXPECT_EQ(modelChoices(), (std::vector<std::string>{"Arcade", "PC"}));
+}
+
+// The host says its game's mode as a joiner does: the arena with its seed,
+// cap and cut creatures, or PC Mode's characters and continues.
+TEST_F(StartupTest, AHostSaysItsSurvivalOrPcModeGame) {
+  entry.survivalArenas = {"Hall", "Crypt"};
+  const struct {
+    std::vector<std::string> args;
+    vesk::OnlineGame::Session played;
+    const char* line;
+  } cases[] = {
+      {{"--survival-seed", "0xBEEF", "--survival-cap", "30"},
+       {2, 50, 50, 1, 2, {}},
+       "[net] Survival Mode: Crypt, seed 0xBEEF, cap 30\n"},
+      {{"--pc-mode"}, {2, 50, 50, 1, 0, {3, 1, 0, 0}}, "[net] PC Mode: characters 3, 1, 0, 0, continues "},
+      {{}, {2, 50, 50, 1, 0, {}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    vesk::net::Settings sent;
+    hooks.onlineGame = [&] {
+      auto g = std::make_unique<ConnectingGame>();
+      g->sent = &sent;
+      g->played = c.played;
+      return g;
+    };
+    run = RunOptions{};
+    std::vector<std::string> args = {"--frames", "100", "--host", "0.0.0.0"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ASSERT_EQ(start(args), -1);
+    clearStreams();
+    ASSERT_EQ(vesk::connectOnline(*s), -1);
+    if (*c.line == '\0') {
+      EXPECT_EQ(text(out), "");
+    } else {
+      EXPECT_NE(text(out).find(c.line), std::string::npos) << text(out);
+    }
+  }
 }
 
 // Under the Quest menus of VESK_QUEST_MENUS, without their simulation, the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/menu_pages/menu_pages.h"
 #include "lang/language.h"
 #include "src/typing/typing_session.h"
 #include "tests/support/log_capture.h"
@@ -75,6 +76,49 @@ TEST_F(TypingSession, TheSyncAddsEachGainOnceToBothRecords) {
   dir.write("qwel_stats.txt", "# typing\nletters=900\n");
   qwelStatsRead();
   EXPECT_EQ(gQwelLife.letters, 15u);
+}
+
+// The statistics page's reset, clicked twice while a sync's save waits.
+void resetStatistics() {
+  game::Rows rows = game::qwelStatsRows(gQwelSession, gQwelLife, qwelStatsRead, qwelStatsSave);
+  rows.back().activate();
+  rows.back().activate();
+}
+
+std::uint32_t savedLetters(const std::string& path) {
+  game::TypingRecord saved;
+  saved.letters = 1234;
+  EXPECT_TRUE(saved.load(path));
+  return saved.letters;
+}
+
+TEST_F(TypingSession, AResetAfterAQueuedSyncIsWhatTheFileKeeps) {
+  dir.write("qwel_stats.txt", "# typing\nletters=900\n");
+  for (int round = 0; round < 20; ++round) {
+    gTyping->stats.letters += 10;
+    qwelStatsSync();
+    resetStatistics();
+    EXPECT_EQ(gQwelLife.letters, 0u);
+    qwelStatsWait();
+    EXPECT_EQ(savedLetters(dir.file("qwel_stats.txt")), 0u) << round;
+  }
+}
+
+// The child shares the parent's folder (fork), and its exit runs the save
+// worker's end as the program's does.
+using TypingSessionDeathTest = TypingSession;
+
+TEST_F(TypingSessionDeathTest, AResetStillWaitingIsWrittenAsTheProgramEnds) {
+  dir.write("qwel_stats.txt", "# typing\nletters=900\n");
+  EXPECT_EXIT(
+      {
+        gTyping->stats.letters = 25;
+        qwelStatsSync();
+        resetStatistics();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(savedLetters(dir.file("qwel_stats.txt")), 0u);
 }
 
 TEST_F(TypingSession, AScriptedRunLeavesThePlayersFilesAlone) {
