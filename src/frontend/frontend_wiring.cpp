@@ -221,10 +221,9 @@ void FrontendWiring::refresh(MainLoop& l) {
   f.menuSong = game::menuSongOf(edited.menumusic).music;
   f.start();
   asks.request = kNoRequest;
-  start.event = -1;
   f.rankingTable = edited.whizzomode + (edited.players >= 3 ? 4 : 0);
   SDL_HideCursor();
-  if (s.run.sceneEntry >= 0 && !sceneOnce) {
+  if (s.run.start.sceneEntry >= 0 && !sceneOnce) {
     sceneOnce = true;
     asks.request = kSceneViewer;
   }

@@ -321,7 +321,7 @@ void SceneViewSession::takeOptions(const MainLoop& l) {
   // --scene-view opens its scene with its players, models and cast.
   const SceneRequest& asked = l.s.scene;
   const int rows = static_cast<int>(game::sceneEntries().size());
-  if (l.s.run.sceneEntry < 0 || asked.entry < 0 || asked.entry >= rows) return;
+  if (l.s.run.start.sceneEntry < 0 || asked.entry < 0 || asked.entry >= rows) return;
   view.row = asked.entry;
   view.players = std::clamp(asked.players, 1, 4);
   view.models = asked.models == 1 ? 1 : 0;

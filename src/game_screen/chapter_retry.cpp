@@ -73,7 +73,7 @@ bool retryOffered(const Startup& s, const game::Runtime& rt, bool viewer) {
   blocks.survival = run.start.survivalArena >= 0;
   blocks.typing = run.start.typing;
   blocks.horde = run.start.hordeSize >= 1;
-  blocks.viewer = viewer || run.sceneEntry >= 0;
+  blocks.viewer = viewer || run.start.sceneEntry >= 0;
   return chapterRetryAllowed(rt, blocks);
 }
 

@@ -234,7 +234,7 @@ int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
   game::gAutofireQuiet = true;
   const std::uint64_t began = SDL_GetTicksNS();
   const auto seekScene = [&](game::Runtime& r) {
-    viewer->begin(r, s.run.sceneEntry);
+    viewer->begin(r, s.run.start.sceneEntry);
     std::array<bool, 4> held{};
     while (viewer->state() == SceneViewer::kSeeking)
       viewer->seek(r, kSeekAll, [&held](game::Runtime& g) { game::autofire(g, g.frameNumber, held); });
@@ -367,7 +367,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   chapterChanges(rr, s, hooks);
   gRetry = [&s] { return retryIfAllowed(s); };
   if (s.boot.restart) gRestart = s.boot.restart;
-  if (run.sceneEntry >= 0) return sceneTest(offscreen, s, hooks);
+  if (run.start.sceneEntry >= 0) return sceneTest(offscreen, s, hooks);
 
   game::Runtime& rt = *s.boot.host.runtime;
   rt.scoreDisplay = s.settings.scoredisplay != 0;

@@ -18,11 +18,11 @@ namespace vesk {
 
 int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
   RunOptions& run = s.run;
-  if (run.sceneEntry >= 0) {
+  if (run.start.sceneEntry >= 0) {
     // The viewer's scene plays from its chapter with its routes.
     sceneConfig(s.settings, run, s.scene, s.entry.sceneEntries);
-    if (static_cast<std::size_t>(run.sceneEntry) < s.entry.sceneEntries.size())
-      run.chapter = s.entry.sceneEntries[static_cast<std::size_t>(run.sceneEntry)].chapter;
+    if (static_cast<std::size_t>(run.start.sceneEntry) < s.entry.sceneEntries.size())
+      run.chapter = s.entry.sceneEntries[static_cast<std::size_t>(run.start.sceneEntry)].chapter;
     run.livesKept = true;
     run.title = 0;
   }

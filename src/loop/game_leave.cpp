@@ -29,14 +29,10 @@ void silence(game::Audio* audio) {
 }
 
 // The left game's own start put back: the next game starts from the menus'
-// choice. The Character Select's picks and the Horde page's size stay.
+// choice.
 void forgetStart(GameStart& start) {
   start.request = kNoBootRequest;
-  start.chapter = start.event = start.retryChapter = kNoChoice;
-  start.typing = start.pcMode = false;
-  start.survivalArena = kNoChoice;
-  start.bossMode = start.hordeSize = 0;
-  start.pcCpuSeats = kAllPcCpuSeats;
+  start.forgetGame();
 }
 
 }  // namespace

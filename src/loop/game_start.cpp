@@ -48,7 +48,7 @@ void takeSettings(MainLoop& l, const net::Settings* host) {
     const bool passed = h.setupPcPassed && h.setupPcPassed();
     setPcFileMap(passed && h.setupPcFiles ? h.setupPcFiles() : std::map<std::string, std::string>{});
   }
-  if (s.run.sceneEntry >= 0) sceneConfig(s.settings, s.run, s.scene, s.entry.sceneEntries);
+  if (s.run.start.sceneEntry >= 0) sceneConfig(s.settings, s.run, s.scene, s.entry.sceneEntries);
   if (l.inputTest()) {
     s.settings.p1input = 0;
     if (s.settings.p2input >= kGamepadInput) s.settings.p2input = 0;

@@ -156,14 +156,14 @@ void MenuPass::cheatFlags(MainLoop& loop) {
   if (online) cheats[game::kCheatInvincible] = cheats[game::kCheatInfiniteAmmo] = 0;
 }
 
-void MenuPass::replayedBoot(const MainLoop& loop) {
+void MenuPass::replayedBoot(const MainLoop& loop, bool splashShown) {
   // The opening splash's end brings the boot's attract once a run; a
   // replayed boot's, each time the boot is replayed.
   if (!loop.replayBoot && !(loop.w.openingSplash && !openingAttract)) {
     bootReplay = 0;
   } else if (!splashOver()) {
     bootReplay = 1;
-  } else if (bootReplay == 1) {
+  } else if (bootReplay == 1 || splashShown) {
     bootReplay = 2;
     openingAttract = true;
     asks.bootAttract = true;
@@ -289,8 +289,9 @@ void MenuPass::pass(MainLoop& loop) {
   }
   if (front.rangeInput) front.rangeInput(rangeOut);
 
+  const bool splashShown = !splashOver();
   if (front.update) front.update(events.in, now / 1'000'000);
-  replayedBoot(loop);
+  replayedBoot(loop, splashShown);
   const int page = hooks.menu.view ? hooks.menu.view().page : view.page;
   if (inGameSettings && (page == kMainMenuPage || page == kQuitPage)) {
     gpu.end();  // the next pass closes the settings and goes back to the game

@@ -202,8 +202,10 @@ struct MenuPass {
   // Before the front end's request: the cheats know whether a game runs
   // under the menus and whether the menus are online.
   void cheatFlags(MainLoop& loop);
-  // The loop's replayed boot: its attract once the splash started again is over.
-  void replayedBoot(const MainLoop& loop);
+  // The loop's replayed boot: its attract once the splash started again is
+  // over. `splashShown`: the splash showed as the pass began, so that a key
+  // of this pass that ended it leads on as its end by time does.
+  void replayedBoot(const MainLoop& loop, bool splashShown);
   bool splashOver() const { return !hooks.front.splashOver || hooks.front.splashOver(); }
   // The tour's start and its page's step of this frame; true when the
   // frame is a tour page's.

@@ -21,6 +21,7 @@ bool MenuRequests::startGame(MainLoop& loop) {
   start.request = kBootTheGame;
   const bool ok = ask(hooks.startGame);
   start.request = kNoBootRequest;
+  if (!ok) start.forgetGame();  // nothing of a failed start reaches the next
   loop.w.screenState = ok ? kGameScreen : kSetupScreen;
   return ok;
 }
@@ -31,11 +32,14 @@ void MenuRequests::chooseMode(int request, MenuAsks& asks) {
   const bool story = request == kStartStory || request == kStartChapter || request == kStartPcMode ||
                      request == kStartTyping;
   if (asks.arena <= 0 && asks.bossMode == 0 && !story) return;
-  start.typing = start.pcMode = false;
-  start.survivalArena = -1;
-  start.bossMode = 0;
-  start.hordeSize = 0;
-  start.pcCpuSeats = kAllPcCpuSeats;
+  // A Chapter Select's or the Cheat screen's start keeps the place it asked
+  // for; nothing else of an earlier game's choices stays.
+  const int chapter = start.chapter, event = start.event;
+  start.forgetGame();
+  if (request == kStartChapter) {
+    start.chapter = chapter;
+    start.event = event;
+  }
   if (asks.arena > 0) {
     start.survivalArena = asks.arena - 1;
   } else if (asks.bossMode != 0) {
@@ -74,8 +78,9 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
     call(hooks.restartIdle);
     SDL_Log("front end: %s -> the attract",
             boot ? "the boot's splash is over" : item ? "Attract Demo" : "idle on the main menu");
-    // The boot's attract, like the item's, runs whatever the title setting.
-    if (hooks.toAttract && hooks.toAttract(item || boot)) {
+    // The Attract Demo item runs the attract whatever the title setting;
+    // the boot's and the idle attract only with the title on.
+    if (hooks.toAttract && hooks.toAttract(item)) {
       loop.attractOrigin = boot ? 1 : item ? 2 : 0;
       call(hooks.showCursor);
       loop.w.screenState = kGameScreen;
@@ -89,10 +94,7 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
     asks.arena = asks.bossMode = 0;
     start.chapter = 0;
     start.event = -1;
-    if (!startGame(loop)) {
-      start.survivalArena = -1;
-      start.bossMode = 0;
-    }
+    startGame(loop);
     return;
   }
 

@@ -12,19 +12,13 @@
 #include "util/restore.h"
 
 namespace vesk {
-namespace {
-
-constexpr int kNoChoice = -1;
-
-}  // namespace
 
 bool startSceneViewer(MainLoop& l, const SceneViewerHooks& viewer) {
   Startup& s = l.s;
   RunOptions& run = s.run;
-  run.start.pcMode = false;
-  run.start.typing = false;
-  run.start.bossMode = 0;
-  run.start.survivalArena = kNoChoice;
+  // The viewer plays its scene alone: the command line's scene is one
+  // viewer run, and the menus' starts after it are plain games.
+  run.start.forgetGame();
 
   const int entry = viewer.selected ? viewer.selected() : 0;
   const std::vector<SceneEntry>& entries = s.entry.sceneEntries;
@@ -36,10 +30,10 @@ bool startSceneViewer(MainLoop& l, const SceneViewerHooks& viewer) {
   {
     // The session's routes and keep-lives flag come back whatever the start
     // does, and the scene's chapter and the boot request end with it.
-    const util::Restore kept(run.route, run.routeRefused, run.livesKept, run.sceneEntry, run.start.chapter,
+    const util::Restore kept(run.route, run.routeRefused, run.livesKept, run.start.sceneEntry, run.start.chapter,
                              run.start.request);
     run.livesKept = true;
-    run.sceneEntry = entry;  // the entry's routes are applied
+    run.start.sceneEntry = entry;  // the entry's routes are applied
     run.start.chapter = chosen.chapter;
     run.start.request = kBootTheGame;
     started = startGame(l, nullptr, error);

@@ -10,6 +10,8 @@ namespace {
 // choice c, 0xFF none).
 constexpr std::uint32_t kEventTables = 0xAAF80;
 constexpr int kLastKey = 699;
+// The CPU player's level Normal.
+constexpr int kNormalCpuLevel = 2;
 
 bool mapped(const port::Mem& mem, std::uint32_t a) { return mem.host(a) != nullptr; }
 
@@ -83,9 +85,15 @@ CpuSeats cpuSeats(const CpuSeatRules& r) {
   CpuSeats out;
   out.levels = r.levels;
   if (!r.online) {
+    // The PC Mode page's choice of a seat holds: a seat it marks the
+    // computer's plays at the seat's level, or at Normal when it has none,
+    // and a seat it leaves to a person has no CPU player. Without the
+    // page's marks (the sign bit) the levels alone decide.
+    const bool pageSeats = r.pcMode && (r.pcCpuSeats & 0x80000000u) == 0;
     for (int seat = 1; seat < (r.fourSeats ? 4 : 2); ++seat) {
-      const bool pcSeat = (r.pcCpuSeats >> seat & 1) != 0 || (r.pcCpuSeats & 0x80000000u) != 0;
-      if (r.levels[seat] > 0 && (!r.pcMode || pcSeat)) out.mask |= 1u << seat;
+      if (!(pageSeats ? (r.pcCpuSeats >> seat & 1) != 0 : r.levels[seat] > 0)) continue;
+      if (out.levels[seat] <= 0) out.levels[seat] = kNormalCpuLevel;
+      out.mask |= 1u << seat;
     }
   } else if (r.fourSeats && r.onePerPc) {
     for (int seat = 1; seat < 4 && r.host; ++seat)

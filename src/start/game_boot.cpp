@@ -105,6 +105,14 @@ void cpuPlayers(Startup& s, game::Runtime& rt, bool fourSeats) {
     b.team = s.hooks.boot.team(seats.mask, seats.levels, cpuHalfWidth(c.aspect));
     if (b.team) b.teamMask = seats.mask;
   }
+  if (b.teamMask != 0) {
+    std::string played;
+    for (int seat = 1; seat < 4; ++seat)
+      if (b.teamMask >> seat & 1)
+        played += (played.empty() ? "seat " : ", seat ") + std::to_string(seat + 1) + " at level " +
+                  std::to_string(seats.levels[static_cast<std::size_t>(seat)]);
+    SDL_Log("CPU players: %s", played.c_str());
+  }
   rt.cpuSeatMask = b.teamMask;
   if (!s.online) return;
   s.online->hostSeats = {};

@@ -133,6 +133,8 @@ net::Settings makeHostSettings(const game::LaunchConfig& settings, const RunOpti
 void applyHostSettings(const net::Settings& host, game::LaunchConfig& settings, RunOptions& run,
                        SavedChoices& saved, const std::vector<std::string>& arenas) {
   if (!saved.saved) save(run, saved);
+  // The host's game alone: nothing of a local game's start is left in it.
+  run.start.forgetGame();
   run.start.survivalArena = static_cast<std::size_t>(host.survivalArena) > arenas.size() ? -1 : host.survivalArena - 1;
   run.survivalSeed = host.survivalSeed;
   run.survivalCap = host.survivalCap;

@@ -399,7 +399,7 @@ void sceneView(OptionContext& c) {
       message += ' ' + std::to_string(e.chapter + 1) + ":" + std::to_string(e.scene);
     return refuse(c, 1, message + "\n");
   }
-  c.run.sceneEntry = entry;
+  c.run.start.sceneEntry = entry;
 }
 
 void cast(OptionContext& c) {

@@ -148,7 +148,6 @@ struct RunOptions {
   // which would stand for another chapter's event: {chapter, event,
   // choice}, for the boot to report.
   std::vector<std::array<int, 3>> routeRefused;
-  int sceneEntry = -1;
   std::string cast;
   bool castGiven = false, sceneNoSubtitles = false;
   std::uint64_t photoTestAt = 0;

@@ -346,7 +346,7 @@ int makeObjects(Startup& s, Session& w) {
 void chooseFirstScreen(Startup& s, Session& w) {
   RunOptions& run = s.run;
   w.openingSplash = run.title != 0 && run.inputTest.empty() && !run.autoStart &&
-                    run.sceneEntry < 0 && !set("VESK_GALLERY_SHOT") && !set("VESK_JUKEBOX_SHOT");
+                    run.start.sceneEntry < 0 && !set("VESK_GALLERY_SHOT") && !set("VESK_JUKEBOX_SHOT");
   if (const char* passes = devSwitch("VESK_ATTRACT_EXIT")) w.attractExit = std::atoi(passes);
   w.readyToPlay = s.launcher && run.inputTest.empty() && !s.settings.arcade.empty() &&
                   !s.settings.pc.empty() && !set("VESK_SETUP_SHOTS") && !run.forceSetup;

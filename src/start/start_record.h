@@ -1,7 +1,8 @@
 // The next game's choices, in the one record the game's boot reads. The
 // command line writes it as it is read; from then on the menus' starts, the
 // online host's settings, Chapter Retry, the cut-scene viewer's start and the
-// attract write it, and leaving a game puts its per-game choices back.
+// attract write it. A start of another kind, a failed start and leaving a
+// game put its per-game choices back (forgetGame).
 #pragma once
 
 #include <array>
@@ -32,8 +33,18 @@ struct GameStart {
   std::array<int, 4> pcChars{1, 0, 1, 2};  // PC Mode's seat characters
   std::uint32_t pcCpuSeats = kAllPcCpuSeats;  // a bit a seat
 
+  // The cut-scene viewer's entry whose scene the game plays (its players,
+  // models and routes); -1 none.
+  int sceneEntry = -1;
+
   // The Character Select's picks (characters=); 0: the seat's own.
   std::array<int, 4> charPick{};
+
+  // Puts the per-game choices back to none: the place, the mode, PC Mode's
+  // seats and the viewer's scene, so that nothing of one game reaches the
+  // next game of another kind. The boot request, the Character Select's
+  // picks and the Horde page's size stay.
+  void forgetGame() { *this = GameStart{.request = request, .hordeMenuSize = hordeMenuSize, .charPick = charPick}; }
 };
 
 }  // namespace vesk

@@ -127,8 +127,8 @@ void overlayCommandLine(Startup& s) {
     run.livesKept = true;
     run.autofire = false;
   }
-  if (run.sceneEntry >= 0) {
-    s.scene.entry = run.sceneEntry;
+  if (run.start.sceneEntry >= 0) {
+    s.scene.entry = run.start.sceneEntry;
     s.scene.players = run.settings.players ? *run.settings.players : 4;
     s.scene.models = c.models;
   }

@@ -24,6 +24,7 @@
 #include "game/input/binds.h"
 #include "game/launcher/launcher.h"
 #include "game/modes/survival_arenas.h"
+#include "game/netplay/state_hash.h"
 #include "game/runtime/runtime.h"
 #include "game/sceneview/scene_view.h"
 #include "game/session/view_prefetch.h"
@@ -32,8 +33,11 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/game_screen/overlay_texts.h"
+#include "src/online/online_start.h"
 #include "src/program.h"
+#include "src/start/host_settings.h"
 #include "src/start/session.h"
+#include "src/start/start_hooks.h"
 #include "tests/src/board_audio.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/program_start.h"
@@ -479,6 +483,7 @@ void checkBooted(Player& j, const Booted& b) {
   const port::Game<A>& logic = rt;
   EXPECT_EQ(rt.attractBegun, 0) << "no title, no attract";
   EXPECT_EQ(j.chapter(), b.chapter);
+  if (b.event >= 0) { EXPECT_EQ(rt.mem.s8(A::kArea), b.event) << "the event the game plays"; }
   EXPECT_EQ(logic.bossMode, b.boss);
   EXPECT_EQ(rt.bossMode.id, b.boss);
   EXPECT_EQ(rt.survival.arena, b.arena);
@@ -538,7 +543,7 @@ TEST_P(ProgramJourneysByLook, AfterAModeIsLeftArcadeIsAPlainChapterOneGame) {
       for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
       ASSERT_EQ(j.session->screenState, kGameScreen);
       j.pass(5);
-      checkBooted(j, Booted{});
+      checkBooted(j, Booted{.event = 0});
       EXPECT_EQ(j.mode(), kModePlay);
       EXPECT_TRUE(j.rt().rankingPath.ends_with("/ranking.bin")) << j.rt().rankingPath;
     }
@@ -958,7 +963,7 @@ TEST_F(ProgramJourneys, TheOpeningSplashEndsInTheBootsAttractThenTheMenus) {
 // Retry.
 void plainArcadeAfterTheViewer(Player& j) {
   ASSERT_NO_FATAL_FAILURE(plainArcadeFromTheMenus(j));
-  EXPECT_EQ(j.p.run.sceneEntry, -1);
+  EXPECT_EQ(j.p.run.start.sceneEntry, -1);
   EXPECT_TRUE(j.p.parts.loop.game.retryOffered(j.rt())) << "a plain game offers Chapter Retry";
 }
 
@@ -1536,6 +1541,174 @@ TEST_F(ProgramJourneys, AnArcadeGamePlayedToItsEndPutsTheTypedNameInTheRanking) 
       EXPECT_FALSE(std::filesystem::exists(file)) << "no place, nothing saved";
     }
   }
+}
+
+
+// The two looks a journey that the looks take apart plays in.
+const char* const kLooks[] = {"menustyle=0", "menustyle=1"};
+
+// PC Mode for three players, seats 2 and 3 switched to the computer on the
+// PC Mode page with no CPU level in the settings, then player 1 ready: the
+// computer plays both seats, at Normal.
+TEST_F(ProgramJourneys, SeatsSwitchedToTheComputerOnThePcModePageArePlayedByTheComputer) {
+  const auto play = [&](const char* look) {
+    SCOPED_TRACE(look);
+    Player j(out, err);
+    ASSERT_NO_FATAL_FAILURE(j.open({look, "p2bot=0", "p3bot=0"}));
+    for (const char* step : {"Story Mode", "PC Mode", "3", "Start", "CPU", "CPU"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << j.pageTexts();
+    EXPECT_EQ(j.shown("Player"), 2) << "seats 2 and 3 may go back to a person:" << j.pageTexts();
+    ASSERT_NO_FATAL_FAILURE(j.act("Ready"));
+    ASSERT_EQ(j.session->screenState, kGameScreen) << j.pageTexts();
+    j.pass(5);
+    EXPECT_TRUE(j.rt().pm_on());
+    EXPECT_EQ(j.rt().cpuSeatMask, 6u);
+    EXPECT_EQ(j.log.count("CPU players: seat 2 at level 2, seat 3 at level 2"), 1)
+        << ::testing::PrintToString(j.log.lines());
+  };
+  for (const char* look : kLooks) play(look);
+}
+
+// What the start check of an online pair compares: the hash of the game as
+// it booted, here a Boss Mode game after a PC Mode game in which player 1
+// took the next character and left by the pause menu, and the same Boss
+// Mode game on a PC that played nothing before it.
+TEST_F(ProgramJourneys, APcModeGamesPicksDoNotReachTheNextBossModeGame) {
+  const std::vector<std::string> boss = {"More Modes", "Boss Mode", kBoss1, "Start"};
+  const auto bootedBoss = [&](Player& j) {
+    for (const std::string& step : boss) j.act(step);
+    EXPECT_EQ(j.session->screenState, kGameScreen);
+    EXPECT_EQ(j.rt().bossMode.id, 2);
+  };
+  std::uint64_t expected = 0;
+  std::array<int, 4> characters{};
+  {
+    Player fresh(out, err);
+    ASSERT_NO_FATAL_FAILURE(fresh.open());
+    ASSERT_NO_FATAL_FAILURE(bootedBoss(fresh));
+    expected = net::bootHash(fresh.rt());
+    characters = static_cast<const port::Game<A>&>(fresh.rt()).seatCharacters;
+  }
+
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open());
+  for (const char* step : {"Story Mode", "PC Mode", "1", "Start", "The next character", "Start"})
+    ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  ASSERT_EQ(static_cast<const port::Game<A>&>(j.rt()).seatCharacters[0], 2) << "the pick played";
+  j.pass(5);
+  ASSERT_NO_FATAL_FAILURE(j.leave());
+  ASSERT_NO_FATAL_FAILURE(bootedBoss(j));
+  EXPECT_EQ(static_cast<const port::Game<A>&>(j.rt()).seatCharacters, characters);
+  EXPECT_EQ(net::bootHash(j.rt()), expected) << "the two PCs' start check would differ";
+}
+
+// The host of an online game as this PC, its joiner, meets it at the
+// online start: the host's settings are those of a PC left as it was
+// installed, and its start check takes the game this PC booted.
+struct OnlineHost : OnlineGame {
+  int bootedChapter = -1;
+  bool connect(const net::NetArgs&, net::Settings&, std::string&, int) override { return true; }
+  Session session() const override { return {}; }
+  bool ready(game::Runtime& rt, std::string&, int) override {
+    bootedChapter = rt.mem.u8(A::kChapter);
+    return true;
+  }
+  std::string finish(game::Runtime&, int) override { return ""; }
+  void leave(int) override {}
+  bool joiner() const override { return true; }
+};
+
+// Chapter Select 3 from the menus, whose start fails (the game files gone
+// at Start, put back after it), then back to the menus from the setup
+// window and an online game whose host plays chapter 1: the game that
+// boots for the start check is the host's chapter 1.
+TEST_F(ProgramJourneys, AFailedStartsChapterIsNotWhereTheNextOnlineGameStarts) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}));
+  const std::filesystem::path program = j.regions.path() / "maincpu.bin", away = program.string() + ".away";
+  for (const char* step : {"Story Mode", "Chapter Select", "Chapter 3"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  std::filesystem::rename(program, away);
+  ASSERT_NO_FATAL_FAILURE(j.act("Start"));
+  j.pass(2);
+  ASSERT_EQ(j.session->screenState, kSetupScreen) << "the failed start";
+  std::filesystem::rename(away, program);
+  j.p.menuHooks.screens.enterFrontend();  // the setup window's Play
+  j.session->screenState = kMenuScreen;
+  j.pass(3);
+
+  OnlineHost* host = nullptr;
+  OnlineMenuHooks online;
+  online.take = [&](net::Settings& settings) -> std::unique_ptr<OnlineGame> {
+    settings = makeHostSettings(game::LaunchConfig{}, RunOptions{}, net::NetArgs{}, false, false);
+    auto game = std::make_unique<OnlineHost>();
+    host = game.get();
+    return game;
+  };
+  ASSERT_TRUE(startOnlineGame(*j.l, online)) << ::testing::PrintToString(j.log.lines());
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->bootedChapter, 0) << "the host's chapter 1";
+  EXPECT_EQ(j.chapter(), 0);
+}
+
+// A windowed --scene-view run plays the scene in the cut-scene viewer; then
+// Escape back to the main menu and Arcade: a plain game, which offers
+// Chapter Retry.
+TEST_F(ProgramJourneys, TheCommandLinesSceneIsOneViewerRunAndTheNextGameIsPlain) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}, {"--scene-view", "1:0"}));
+  for (int i = 0; i < 50 && !j.log.has("cut-scene viewer: Chapter 1 scene 00"); ++i) j.pass();
+  ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
+  j.pass(5);
+  ASSERT_NO_FATAL_FAILURE(plainArcadeAfterTheViewer(j));
+}
+
+// The opening splash of one stage (pcsplash=0), ended by its time or by a
+// key in the menus' first pass, in each look: with title=1 the boot's
+// attract follows, and a key then shows the main menu with its song; with
+// title=0 no attract follows, and the main menu plays its song.
+TEST_F(ProgramJourneys, TheSplashsEndByAKeyInTheFirstPassLeadsWhereItsEndByTimeDoes) {
+  const struct Case {
+    const char* name;
+    const char* title;
+    bool key;  // F3, a key the menus leave alone, waits for the menus' first pass
+  } cases[] = {
+      {"title=1, by its time", "title=1", false},
+      {"title=1, a key in the first pass", "title=1", true},
+      {"title=0, by its time", "title=0", false},
+      {"title=0, a key in the first pass", "title=0", true},
+  };
+  const auto play = [&](const char* look, const Case& c) {
+      SCOPED_TRACE(std::string(look) + ", " + c.name);
+      Player j(out, err);
+      PcSongs::program(j.pc.pc);
+      ASSERT_NO_FATAL_FAILURE(PcSongs::tracks(j.pc.pc, "Music"));
+      if (c.key) {
+        SDL_Event press = test::keyDown(SDLK_F3);
+        ASSERT_TRUE(SDL_PushEvent(&press)) << SDL_GetError();
+      }
+      ASSERT_NO_FATAL_FAILURE(j.open({look, c.title, "pcsplash=0", "sound=2", "music=1"}, {}, true));
+      game::Audio& audio = *j.p.start.audio;
+      const bool attract = c.title == std::string("title=1");
+      for (int i = 0; i < 600 && j.session->screenState == kMenuScreen && j.f().splashStage >= 0; ++i) j.pass();
+      j.pass(3);
+      if (attract) {
+        ASSERT_EQ(j.session->screenState, kGameScreen) << "the boot's attract";
+        EXPECT_EQ(j.l->attractOrigin, 1);
+        j.pass(5);
+        EXPECT_EQ(j.rt().attractBegun, 1);
+        audio.rowCounts.clear();
+        j.key(SDLK_SPACE);
+        j.pass(3);
+      }
+      ASSERT_EQ(j.session->screenState, kMenuScreen) << (attract ? "Space: the menus" : "no attract");
+      EXPECT_EQ(j.f().pageId, Frontend::kMainMenu);
+      const std::map<int, std::uint64_t> songs = songsPlayed(audio);
+      EXPECT_TRUE(songs.size() == 1 && songs.count(22)) << "Chapter 4's menu song: " << ::testing::PrintToString(songs);
+      EXPECT_TRUE(audio.musicPlaying());
+  };
+  for (const char* look : kLooks)
+    for (const Case& c : cases) play(look, c);
 }
 
 }  // namespace

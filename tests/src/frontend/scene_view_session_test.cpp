@@ -42,7 +42,7 @@ TEST_F(SceneViewSessionTest, TheCastIsKeptInTheSettingsAndPlayAsksForTheViewerWi
   menus.menu.scenesAction(2);
   EXPECT_EQ(asks.request, vesk::kSceneViewer);
   EXPECT_EQ(s->scene.entry, 12);
-  EXPECT_EQ(s->run.sceneEntry, -1) << "the viewer's start takes the entry for its own boot only";
+  EXPECT_EQ(s->run.start.sceneEntry, -1) << "the viewer's start takes the entry for its own boot only";
   EXPECT_EQ(s->scene.players, 1);
   EXPECT_EQ(s->scene.cast, "g,g,p3,morthane");
 }

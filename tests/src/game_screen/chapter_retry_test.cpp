@@ -99,7 +99,7 @@ TEST_F(ChapterRetryTest, TheHeadlessRetryFollowsWhetherARetryIsAllowed) {
       {"every boss", [](vesk::RunOptions& r) { r.start.bossMode = 6; }, 1, true, false},
       {"survival", [](vesk::RunOptions& r) { r.start.survivalArena = 0; }, 1, true, false},
       {"the typing mode", [](vesk::RunOptions& r) { r.start.typing = true; }, 1, true, false},
-      {"the cut-scene viewer", [](vesk::RunOptions& r) { r.sceneEntry = 0; }, 1, true, false},
+      {"the cut-scene viewer", [](vesk::RunOptions& r) { r.start.sceneEntry = 0; }, 1, true, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

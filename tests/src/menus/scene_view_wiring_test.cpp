@@ -27,7 +27,7 @@ TEST_F(SceneViewWiring, TheCommandLineNamesScenesAndActorsByTheViewersTables) {
   EXPECT_EQ(entry.actors[15], "morthane");
 
   EXPECT_EQ(parse({"--scene-view", "2:21", "--cast", "Tamsel,-, 12"}), -1) << text(err);
-  EXPECT_EQ(EntryFixture::run.sceneEntry, 12);
+  EXPECT_EQ(EntryFixture::run.start.sceneEntry, 12);
   EXPECT_EQ(EntryFixture::run.cast, "tamsel,g,w2,p4");
   EXPECT_EQ(parse({"--cast", "nobody"}), 1);
   EXPECT_NE(text(err).find("--cast nobody: up to four of vardell, g, p3, p4, tamsel, "), std::string::npos)

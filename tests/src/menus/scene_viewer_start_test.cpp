@@ -55,7 +55,7 @@ TEST_F(SceneViewerStartTest, TheEntrysChapterAndRoutesForTheBootThenTheSessionsC
   EXPECT_TRUE(log.has("cut-scene viewer: Chapter 3 scene 07, 2 players, PC models (the kept save-state)"));
   EXPECT_EQ(s->run.route, routes) << "the routes are the session's again";
   EXPECT_FALSE(s->run.livesKept);
-  EXPECT_EQ(s->run.sceneEntry, -1);
+  EXPECT_EQ(s->run.start.sceneEntry, -1);
   EXPECT_EQ(s->run.start.request, -1);
 }
 

@@ -127,6 +127,8 @@ TEST(BootCpuSeats, TheSeatsByMode) {
       {"offline, four seats", {{0, 2, 3, 4}, false, true}, 14, {0, 2, 3, 4}},
       {"PC Mode's seats", {{0, 2, 3, 4}, false, true, true, false, true, 0x4}, 4, {0, 2, 3, 4}},
       {"PC Mode, all seats", {{0, 2, 3, 4}, false, true, true, false, true, 0x80000000u}, 14, {0, 2, 3, 4}},
+      {"PC Mode's page marks seats without levels: Normal", {{0, 0, 3, 0}, false, true, true, false, true, 0xC},
+       12, {0, 0, 3, 2}},
       {"online, two seats", {{0, 2, 3, 4}, true, false}, 0, {0, 2, 3, 4}},
       {"one seat a PC, host", {{0, 2, 0, 4}, true, true, true, true}, 10, {0, 2, 0, 4}},
       {"one seat a PC, joiner", {{0, 2, 0, 4}, true, true, false, true}, 0, {0, 2, 0, 4}},

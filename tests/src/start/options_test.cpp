@@ -399,7 +399,7 @@ TEST(CommandLine, Refusals) {
   Parsed r = parse({"--survival", "2"});
   EXPECT_EQ(r.run.start.survivalArena, 1);
   EXPECT_EQ(parse({"--survival", ""}).run.start.survivalArena, 0);
-  EXPECT_EQ(parse({"--scene-view", "2:4"}).run.sceneEntry, 1);
+  EXPECT_EQ(parse({"--scene-view", "2:4"}).run.start.sceneEntry, 1);
   EXPECT_EQ(parse({"--photo-test", "3000:120"}).run.photoTestFor, 120);
 }
 
