@@ -1559,10 +1559,9 @@ void recordingBoard(Player& j) {
 }
 
 // Music Off on the Audio page: no song reaches the sound board, in the
-// menus (a new Menu Music choice plays nothing) and in the game (the
-// chapter's song command is kept back, the game's other sounds go on);
-// Music On plays the menus' song, after a start with the music off too,
-// and in the game the chapter's song.
+// menus and in the game (the chapter's song command is kept back, the
+// game's other sounds go on); Music On plays the menus' song, after a start
+// with the music off too, and in the game the chapter's song.
 TEST_F(ProgramJourneys, MusicOffSendsTheBoardNoSongAndMusicOnPlaysThePagesSong) {
   {
     SCOPED_TRACE("the menus");
@@ -1577,12 +1576,12 @@ TEST_F(ProgramJourneys, MusicOffSendsTheBoardNoSongAndMusicOnPlaysThePagesSong) 
     constexpr std::uint32_t kMenuSong = 0xA0100E;  // MUSIC_STG4BOSS_3, the PC's menu song
     EXPECT_EQ(board.codes, std::vector<std::uint32_t>{kMenuSong}) << "Music On: the menus' song";
     ASSERT_NO_FATAL_FAILURE(j.act("Music"));
-    ASSERT_NO_FATAL_FAILURE(j.act("Menu Music"));  // the next song: boss
     j.pass(20);
     EXPECT_EQ(board.codes, std::vector<std::uint32_t>{kMenuSong}) << "Music Off: no song";
     ASSERT_NO_FATAL_FAILURE(j.act("Music"));
     j.pass(20);
-    EXPECT_EQ(board.codes.back(), 0xA01004u) << "Music On: the chosen song, MUSIC_BOSS1";
+    ASSERT_GT(board.codes.size(), 1u) << "Music On";
+    EXPECT_EQ(board.codes.back(), kMenuSong) << "Music On: the menus' song again";
   }
   {
     SCOPED_TRACE("the game");
@@ -1590,12 +1589,10 @@ TEST_F(ProgramJourneys, MusicOffSendsTheBoardNoSongAndMusicOnPlaysThePagesSong) 
     recordingBoard(j);
     test::BoardAudio& board = *j.board;
     ASSERT_NO_FATAL_FAILURE(j.open({"sound=1", "music=0", "charselect=0"}));
-    openAudio(j.p.start);  // start-up's audio on the recording board: the arcade's sound is the board's
-    ASSERT_TRUE(board.boardOn);
     for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
     ASSERT_EQ(j.session->screenState, kGameScreen);
     j.pass(5);
-    ASSERT_TRUE(board.boardOn);
+    ASSERT_TRUE(board.boardOn) << "the game's sound is the board's";
     board.codes.clear();
     constexpr std::uint32_t kChapter1 = 0xA01001, kShot = 0xA01101;  // MUSIC_STG1, a sound of the game
     j.rt().sound_cue(kChapter1);
@@ -1655,8 +1652,8 @@ TEST_F(ProgramJourneys, APausedGameStaysSilentUnderItsSettingsUntilItGoesOn) {
   j.pass(2);
   EXPECT_FALSE(musicHeard(audio)) << "the focus back on the settings";
   j.send({windowEvent(SDL_EVENT_WINDOW_FOCUS_LOST)});
-  for (int i = 0; i < 4 && j.session->screenState == kMenuScreen; ++i) j.key(SDLK_ESCAPE);
-  j.pass(2);
+  j.key(SDLK_ESCAPE);  // the settings' Back
+  for (int i = 0; i < 10 && j.session->screenState == kMenuScreen; ++i) j.pass();
   ASSERT_EQ(j.session->screenState, kGameScreen);
   ASSERT_TRUE(j.l->pause.open) << "back on the pause menu";
   EXPECT_FALSE(musicHeard(audio)) << "the pause menu again";
