@@ -1508,16 +1508,21 @@ def music_off_silences_the_board(player):
             display.xdotool("the window", "mousemove", "--screen", str(screen), str(x + 1), str(y + 1))
 
             def press(what, key):
-                """KEY; the second live picture after it, drawn by a pass
-                that took it in: its page."""
-                end = len(run.log)
-                display.xdotool(what, "key", key)
+                """KEY held down until a live picture after it, drawn by a pass
+                that saw it held (the menus step by a held direction), then
+                let go; the page of the second picture after that."""
+                display.xdotool(what, "keydown", key)
+                _, _, end = run.next_live(what, len(run.log))
+                _, _, end = run.next_live(what, end)
+                display.xdotool(what, "keyup", key)
                 _, _, end = run.next_live(what, end)
                 _, page, _ = run.next_live(what, end)
                 return page
 
             display.xdotool("the attract", "key", "space")
-            run.wait("the main menu's song", MENU_SONG, attract.end())
+            song = run.wait("the main menu's song", MENU_SONG, attract.end())
+            # The main menu's live background loads first, and holds the keys.
+            run.wait("the main menu's live background", r"^INFO: live attract: running", song.end())
             for _ in range(3):
                 press("to Options", "Down")
             page = press("Options", "Return")
@@ -1531,7 +1536,7 @@ def music_off_silences_the_board(player):
             step("the Audio tab", page[0] == 100, "on %s" % page_name(page))
             for _ in range(5):
                 press("Music", "Down")
-            display.xdotool("Music Off", "key", "Return")
+            press("Music Off", "Return")
             off = run.wait("Music Off", board_song % re.escape("stopped (Music: Off)"))
             step("Music Off", settings_value(run.settings(), "music") == "0",
                  "launcher.ini's music is %s" % settings_value(run.settings(), "music"))
@@ -1541,7 +1546,7 @@ def music_off_silences_the_board(player):
                 _, _, end = run.next_live("the menus without music", end)
             asked = re.search(MENU_SONG, run.log[off.end():end], re.MULTILINE)
             step("no music", not asked, asked.group(0) if asked else "")
-            display.xdotool("Music On", "key", "Return")
+            press("Music On", "Return")
             on = run.wait("Music On", board_song % re.escape("again (Music: On)"), end)
             run.wait("the main menu's song again", MENU_SONG, on.end())
         finally:
