@@ -358,14 +358,18 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     const net::OnlineMenu* menu = menuOf();
     return menu && menu->textMode;
   };
-  hooks.screens.onlineStep = [&setup, &wiring, menuOf, aloneRow = std::size_t{0}](MainLoop& l) mutable {
+  hooks.screens.onlineStep = [&setup, &wiring, menuOf, aloneRow = std::size_t{0},
+                              groupShown = false](MainLoop& l) mutable {
     net::OnlineMenu* menu = menuOf();
     if (!menu || !setup.launcher) return false;
     if (!setup.launcher->onlineRows)
       bindSetupLines(*menu, *setup.launcher, [&wiring] { return wiring.failed; });
     game::Frontend& text = net::OnlineMenu::textFrontend();
-    // The pages close when the setup window no longer shows them.
-    if (!setup.launcher->onlineGroupShown()) menu->textMode = false;
+    // The pages close when the setup window stops showing them (a scripted
+    // test may work them on another page).
+    const bool shown = setup.launcher->onlineGroupShown();
+    if (groupShown && !shown) menu->textMode = false;
+    groupShown = shown;
     if (menu->textMode) menu->frame(text);
     static const bool alone = [] {
       const char* command = devSwitch("VESK_ONLINE_TEST");
