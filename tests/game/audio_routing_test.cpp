@@ -147,8 +147,8 @@ TEST(AudioRouting, WithTheMusicOffTheBoardGetsNoSongAndGetsItBackWhenTheMusicCom
   EXPECT_TRUE(Audio::isBoardSong(kLastSong));
   EXPECT_FALSE(Audio::isBoardSong(kTitle - 1));
   EXPECT_FALSE(Audio::isBoardSong(kLastSong + 1));
-  SentToBoard a;
   std::vector<std::string> lines;
+  SentToBoard a;
   a.log = [&lines](const std::string& line) { lines.push_back(line); };
   a.setMusicOn(false);
   EXPECT_FALSE(a.musicOn);
