@@ -39,10 +39,14 @@ std::string sanitiseName(const std::string& name) {
   return kept.substr(kept.find_first_not_of(' '));
 }
 
+std::string firewallHint(uint16_t port) {
+  const std::string udp = std::to_string(port);
+  return "let vesk through its firewall (allow UDP port " + udp + ", for example: sudo ufw allow " + udp + "/udp)";
+}
+
 std::string reachHint(uint16_t port) {
-  return "Is the host hosting, and the code right? On the host PC allow vesk.exe in Windows "
-         "Firewall. Over the internet the host's router must forward UDP " +
-         std::to_string(port) + " (or have UPnP on).";
+  return "Is the host hosting, and the code right? On the host PC " + firewallHint(port) +
+         ". Over the internet the host's router must forward UDP " + std::to_string(port) + " (or have UPnP on).";
 }
 
 }  // namespace vesk::net

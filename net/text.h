@@ -17,6 +17,9 @@ std::string normaliseCode(const std::string& typed);
 std::string randomCode();
 // At most 16 printable ASCII characters, trimmed of blanks at both ends.
 std::string sanitiseName(const std::string& name);
+// What the host's PC does to let this program's UDP port in: the
+// firewall's wording of a Linux desktop.
+std::string firewallHint(uint16_t port);
 // The advice shown when the host cannot be reached.
 std::string reachHint(uint16_t port);
 

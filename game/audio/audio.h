@@ -113,8 +113,16 @@ class Audio {
   bool musicAvailable() const { return true; }
 
   // A sound command of the game: to the board when it plays, else to its
-  // PC cue row; Spanish voices always come from the PC files.
+  // PC cue row; Spanish voices always come from the PC files. With the
+  // music off the board is sent no song.
   virtual void cue(std::uint32_t code);
+  // One of the board's song commands: those of the PC cue rows 8 to 22.
+  static bool isBoardSong(std::uint32_t code);
+  // The music switch. The board plays its songs and its sounds through one
+  // output, so turning the music off stops the board's song (its program
+  // starts again; the game's sound stays paused while a pause lasts), and
+  // turning it on sends the board that song again.
+  void setMusicOn(bool on);
   // Plays one row of the PC cue table.
   void pcCue(int row);
   // The code's PC cue row, -1 when it has none.
@@ -190,6 +198,8 @@ class Audio {
   virtual void stopBoard();
   // Queues a command for the board thread; false when there is none.
   bool boardCommand(std::uint32_t code);
+  // Hands a command to the board: its thread's queue, else the board.
+  virtual void boardSend(std::uint32_t code);
   // Frames of board output delivered to the output.
   std::uint64_t boardSamples();
   // Runs the board `frames` frames ahead silently (a seek).
@@ -246,6 +256,10 @@ class Audio {
   std::unique_ptr<Music> openTrack(int n, bool loop);
   void writeWav(const float* frames, int count);
   void takeBoard(float* out, int frames);
+  // Starts the board's program again, its commands lost.
+  void restartBoard();
+  // Logs "sound: the board's song 0x... " and what became of it.
+  void sayBoardSong(const char* what) const;
   void boardLoop();
   void fakeDeviceLoop();
   void stopThreads();
@@ -310,6 +324,7 @@ class Audio {
   std::unique_ptr<audio::SoundBoard> board_;
   std::atomic<bool> boardPaused_{false};
   bool boardLoaded_ = false;  // under ringMutex_
+  std::uint32_t boardSong_ = 0;  // the board's last song command since its reset, 0 none; main thread
   std::vector<float> boardMix_;
   std::mutex boardMutex_;
   std::mutex ringMutex_;

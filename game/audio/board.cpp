@@ -98,6 +98,13 @@ bool Audio::startBoard(const std::vector<std::uint8_t>& program, const std::vect
 
 void Audio::resetBoard() {
   std::lock_guard<std::recursive_mutex> mixer(mixer_);
+  boardSong_ = 0;
+  restartBoard();
+  boardPaused_ = false;
+}
+
+void Audio::restartBoard() {
+  std::lock_guard<std::recursive_mutex> mixer(mixer_);
   if (boardOn && board_) {
     std::lock_guard<std::mutex> board(boardMutex_);
     board_->reset();
@@ -106,12 +113,33 @@ void Audio::resetBoard() {
     workCv_.notify_all();
     dataCv_.notify_all();
   }
-  boardPaused_ = false;
 }
 
 void Audio::stopBoard() {
   std::lock_guard<std::recursive_mutex> mixer(mixer_);
   boardOn = false;
+  boardSong_ = 0;
+}
+
+void Audio::boardSend(std::uint32_t code) {
+  // The board's own command queue has a lock; the board is made before
+  // boardOn is first set and lives as long as this object.
+  if (!boardCommand(code)) board_->command(code);
+}
+
+void Audio::sayBoardSong(const char* what) const {
+  char line[96];
+  std::snprintf(line, sizeof line, "sound: the board's song 0x%06X %s", boardSong_, what);
+  say(line);
+}
+
+void Audio::setMusicOn(bool on) {
+  if (musicOn.exchange(on) == on || !boardOn || boardSong_ == 0) return;
+  sayBoardSong(on ? "again (Music: On)" : "stopped (Music: Off)");
+  if (on)
+    boardSend(boardSong_);
+  else
+    restartBoard();
 }
 
 bool Audio::boardCommand(std::uint32_t code) {

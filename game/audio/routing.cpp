@@ -18,6 +18,7 @@ constexpr int kSpanishSample = 53;
 constexpr int kOnceTrackA = 11, kOnceTrackB = 13;  // the tracks that do not loop
 constexpr std::uint32_t kOwnCommand = 0xBE5000;  // main's own, row 7 on the PC path
 constexpr std::uint32_t kAlsoRowOne = 0xA01005;
+constexpr std::uint32_t kFirstSong = 0xA01000, kLastSong = 0xA0100E;  // MUSIC_ADV1 to MUSIC_STG4BOSS_3
 
 constexpr const char* kKindNames[] = {"none", "sample", "stop", "track", "file", "command"};
 constexpr const char* kDubbed[] = {"GOO1_2", "HEL1_2", "HELP",   "HELP2",  "KILLM2", "NONONO",
@@ -60,9 +61,14 @@ void Audio::cue(std::uint32_t code) {
       pcCue(row);
       return;
     }
-    // The board's own command queue has a lock; the board is made before
-    // boardOn is first set and lives as long as this object.
-    if (!boardCommand(code)) board_->command(code);
+    if (isBoardSong(code)) {
+      boardSong_ = code;
+      if (!musicOn) {
+        sayBoardSong("left out (Music: Off)");
+        return;
+      }
+    }
+    boardSend(code);
     return;
   }
   if (code == kOwnCommand || code == kAlsoRowOne) {
@@ -109,6 +115,8 @@ void Audio::pcCue(int row) {
       break;
   }
 }
+
+bool Audio::isBoardSong(std::uint32_t code) { return code >= kFirstSong && code <= kLastSong; }
 
 int Audio::pcCueOf(std::uint32_t code) const {
   const auto found = codeToCue_.find(code);

@@ -132,6 +132,8 @@ class Launcher {
   std::function<std::vector<ExtraLine>()> onlineRows;
   std::function<void(int)> onlineAction;
   std::function<bool()> onlineShown;
+  // Whether the page on show draws the online group.
+  bool onlineGroupShown() const;
   bool hidden = false;
   bool checkRan = false;
   std::string wordmarkFile;

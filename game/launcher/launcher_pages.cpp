@@ -304,6 +304,10 @@ std::string Launcher::fingerprint(int w, int h, const Zone (&shown)[3], const st
   return key;
 }
 
+bool Launcher::onlineGroupShown() const {
+  return (mode == Setup || mode == GameFiles) && page == 2 && onlineShown && onlineShown();
+}
+
 void Launcher::render(int w, int h) {
   if (!wordmarkTried) {
     wordmarkTried = true;
@@ -322,7 +326,7 @@ void Launcher::render(int w, int h) {
     shown.installError = installError;
   }
   if (installState.load() == 2 && page == 4) page = 5;
-  shown.online = (mode == Setup || mode == GameFiles) && page == 2 && onlineShown && onlineShown();
+  shown.online = onlineGroupShown();
   if (shown.online && onlineRows) shown.onlineLines = onlineRows();
 
   std::string key = fingerprint(w, h, shown.zones, shown.installText, shown.installError);

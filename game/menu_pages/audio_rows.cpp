@@ -97,7 +97,14 @@ void audioRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
             "The sound effects' volume in steps of 5%, after 100%: 0% (the Sound Effects slider on "
             "Options)");
 
-  switchRow(rows, "Music", config.music, "The music on or off (the sound effects stay on)", hooks);
+  // Turned on, the music plays the menus' song: while it was off none was
+  // asked for.
+  Frontend::Extra& music =
+      switchRow(rows, "Music", config.music, "The music on or off (the sound effects stay on)", hooks);
+  music.activate = [&config, hooks, flip = music.activate] {
+    flip();
+    if (config.music && hooks.menuMusicChanged) hooks.menuMusicChanged();
+  };
 
   volumeRow(rows, hooks, "Music Volume", config.musicvolume,
             "The music's volume in steps of 5%, after 100%: 0% (the Music slider on Options)")

@@ -9,6 +9,7 @@
 #include "net/address.h"
 #include "net/codes.h"
 #include "net/session.h"
+#include "net/text.h"
 
 namespace vesk::net {
 
@@ -316,10 +317,8 @@ void OnlineMenu::frame(game::Frontend& frontend) {
       if (!game->session.options.host && text.rfind("No answer", 0) == 0) {
         for (const LobbyGame& g : games)
           if (g.address.ip == game->session.peer.ip) {
-            message =
-                "The host's PC is on your network but its game does not answer: on the host's PC allow vesk.exe in "
-                "Windows Firewall (Private networks; Windows Security > Firewall > Allow an app), or set its network "
-                "to Private. Then try again.";
+            message = "The host's PC is on your network but its game does not answer: on the host's PC " +
+                      firewallHint(game->session.peer.port) + ", or trust this network in its firewall. Then try again.";
             break;
           }
       }

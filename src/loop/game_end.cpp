@@ -162,8 +162,7 @@ bool GameScreen::modeFinishes(MainLoop& l) {
 
 bool GameScreen::retryAvailable(const MainLoop& l) {
   const GameHooks& h = l.hooks.game;
-  return l.s.settings.chapterretry && h.retryOffered && h.retryOffered(*l.game.runtime) &&
-         !call(h.botRunning) && !l.inputTest() && l.w.checkpoints.empty();
+  return l.s.settings.chapterretry && h.retryOffered && h.retryOffered(*l.game.runtime);
 }
 
 bool GameScreen::gameOver(MainLoop& l) {
@@ -172,7 +171,8 @@ bool GameScreen::gameOver(MainLoop& l) {
   if (!rt.menuReturn) return false;
   const bool choiceShows = l.pause.open && l.pause.gameOver;
   const bool bot = call(h.botRunning);
-  if (!choiceShows && retryAvailable(l)) {
+  const bool automated = bot || l.inputTest() || !l.w.checkpoints.empty();
+  if (!choiceShows && !automated && retryAvailable(l)) {
     SDL_Log("game over: Retry Chapter / Exit");
     l.pause.openGameOver();
     l.paused = true;
@@ -180,8 +180,7 @@ bool GameScreen::gameOver(MainLoop& l) {
   }
   if (choiceShows) return false;
   const int boss = h.bossNumber ? h.bossNumber() : 0;
-  if (menus(l) && !l.online() && !l.inputTest() && !call(h.sceneViewer) &&
-      !(boss >= 2 && boss <= 6) && !bot && l.w.checkpoints.empty()) {
+  if (menus(l) && !l.online() && !automated && !call(h.sceneViewer) && !(boss >= 2 && boss <= 6)) {
     const bool title = l.s.settings.title;
     SDL_Log("front end: game over -> %s", title ? "the attract" : "the main menu");
     backToMenus(l);

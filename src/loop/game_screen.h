@@ -112,9 +112,11 @@ struct GameScreen {
   bool pauseStep(MainLoop& l);
   // The item of the pause menu under the first seat's pointer, -1 none.
   static int pointerItem(const MainLoop& l);
-  // Whether Retry Chapter is offered, by the game over's choice and by the
-  // pause menu alike: the chapterretry setting on, the session's retry test
-  // passed, and no CPU player, input test or checkpoint run.
+  // Whether the chapter can be retried now, which the pause menu's Retry
+  // Chapter follows: the chapterretry setting on and the session's retry
+  // test passed. The game over's choice asks this too, but an automated
+  // run's game over (a CPU player, an input test, checkpoints) restarts by
+  // itself, with no one to answer it.
   static bool retryAvailable(const MainLoop& l);
   // A seat's weapon change: the request of the game logic offline, this
   // computer's online input's code online.

@@ -100,7 +100,9 @@ void MainLoop::commonEvent(const SDL_Event& event) {
       running = false;
       return;
     case SDL_EVENT_WINDOW_FOCUS_LOST:
-      if (w.screenState == kMenuScreen) {
+      // The settings over a paused game sound over the game's paused sound,
+      // which a resume would let go on: it stays paused until the game does.
+      if (w.screenState == kMenuScreen && !overGame) {
         if (!w.automated) {
           if (s.audio) s.audio->pause(true);
           frontendAudioPaused = true;

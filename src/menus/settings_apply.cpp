@@ -79,7 +79,7 @@ void SettingsApply::apply() const {
   running.reloadvoice = edited.reloadvoice;
   running.soundchip = edited.soundchip;
   if (audio) {
-    audio->musicOn = running.music != 0;
+    audio->setMusicOn(running.music != 0);
     audio->musicNumbering = running.musicnumbering;
     audio->reloadVoice = running.reloadvoice != 0;
   }

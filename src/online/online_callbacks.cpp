@@ -52,6 +52,8 @@ std::vector<ExtraLine> OnlineLines::lines(const std::vector<OnlineTextRow>& rows
     out.push_back({rows[i].text, rows[i].value, rows[i].flags});
     rows_.push_back(static_cast<int>(i));
   }
+  out.push_back({"Back", "", 1});
+  rows_.push_back(kBack);
   return out;
 }
 

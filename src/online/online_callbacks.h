@@ -49,11 +49,13 @@ struct ExtraLine {
 };
 
 // The setup window's online lines and the rows they stand for: every row
-// but "In-game Info".
+// but "In-game Info", then the page's "Back".
 class OnlineLines {
  public:
+  static constexpr int kBack = -2;  // the row behind the "Back" line
   std::vector<ExtraLine> lines(const std::vector<OnlineTextRow>& rows);
-  // The row behind line i; -1 for a line that is not there.
+  // The row behind line i: kBack for the "Back" line, -1 for a line that is
+  // not there.
   int row(int i) const;
 
  private:

@@ -232,6 +232,18 @@ bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_
   return true;
 }
 
+bool onlineTextEvent(net::OnlineMenu& menu, const SDL_Event& e) {
+  if (!menu.textMode) return false;
+  if (onlineMenuEvent(menu, net::OnlineMenu::textFrontend(), e)) return true;
+  // The pages' Back: Escape, or the pad's East, which would otherwise work
+  // the setup window under them.
+  const bool escape = e.type == SDL_EVENT_KEY_DOWN && e.key.key == SDLK_ESCAPE && !e.key.repeat;
+  const bool east = e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && e.gbutton.button == SDL_GAMEPAD_BUTTON_EAST;
+  if (!escape && !east) return false;
+  menu.backText();
+  return true;
+}
+
 bool launcherAloneStep(game::Launcher& launcher, std::size_t& next, std::FILE* out) {
   static constexpr std::array<const char*, 3> kRows = {"Host a Game", "Start Hosting", "Play Alone"};
   if (next >= kRows.size() || !launcher.onlineShown || !launcher.onlineShown() || !launcher.onlineRows ||
@@ -261,8 +273,14 @@ void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher, std::functi
   launcher.onlineShown = [&launcher, &menu, failed = std::move(frontendFailed)] {
     return setupLinesWanted(launcher, failed && failed(), menu.textMode);
   };
-  launcher.onlineRows = [&menu, lines] {
-    if (!menu.textMode) menu.openText([&menu] { menu.textMode = false; });
+  launcher.onlineRows = [&menu, &launcher, lines] {
+    // Back on the pages' first page closes them and leaves the Extras page,
+    // as the setup window's own Back does.
+    if (!menu.textMode)
+      menu.openText([&menu, &launcher] {
+        menu.textMode = false;
+        launcher.back();
+      });
     std::vector<OnlineTextRow> rows;
     for (const net::OnlineMenu::TextRow& r : menu.textRows())
       rows.push_back({r.label, r.value, static_cast<std::uint8_t>(r.active ? 1 : 0), false});
@@ -270,7 +288,13 @@ void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher, std::functi
     for (const ExtraLine& l : lines->lines(rows)) out.push_back({l.text, l.value, l.flags != 0});
     return out;
   };
-  launcher.onlineAction = [&menu, lines](int i) { menu.clickText(lines->row(i)); };
+  launcher.onlineAction = [&menu, lines](int i) {
+    const int row = lines->row(i);
+    if (row == OnlineLines::kBack)
+      menu.backText();
+    else
+      menu.clickText(row);
+  };
 }
 
 void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup& setup) {
@@ -301,6 +325,8 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     net::OnlineMenu* menu = menuOf();
     if (!menu || !wiring.frontend) return;
     game::Frontend& f = *wiring.frontend;
+    // The setup window's form of the pages closes with the window.
+    menu->textMode = false;
     // VESK_ONLINE_TEST: the pages open once the menus run and take the
     // one scripted command.
     static bool scripted = false;
@@ -310,8 +336,8 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
       if (command && std::string_view(command) != kLauncherAlone)
         runOnlineTest(*menu, f, command, wiring.loop->s.out, wiring.loop->s.settings);
     }
-    const bool shown = menu->textMode || menu->active(f);
-    if (shown) menu->frame(menu->textMode ? net::OnlineMenu::textFrontend() : f);
+    const bool shown = menu->active(f);
+    if (shown) menu->frame(f);
     // The text box takes typed characters while it is open.
     followTextBox(wiring.loop->w.window, menu->editing && shown);
     if (menu->startReady) startFromMenu(*wiring.loop, *menu, f);
@@ -326,13 +352,14 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
   // the pages' step, the text input and the start of a ready game.
   hooks.screens.onlineEvent = [menuOf](const SDL_Event& e) {
     net::OnlineMenu* menu = menuOf();
-    return menu && menu->textMode && onlineMenuEvent(*menu, net::OnlineMenu::textFrontend(), e);
+    return menu && onlineTextEvent(*menu, e);
   };
   hooks.screens.onlineOpen = [menuOf] {
     const net::OnlineMenu* menu = menuOf();
     return menu && menu->textMode;
   };
-  hooks.screens.onlineStep = [&setup, &wiring, menuOf, aloneRow = std::size_t{0}](MainLoop& l) mutable {
+  hooks.screens.onlineStep = [&setup, &wiring, menuOf, aloneRow = std::size_t{0},
+                              groupShown = false](MainLoop& l) mutable {
     net::OnlineMenu* menu = menuOf();
     if (!menu || !setup.launcher) return false;
     // The lines host and join before the menus are built: the pages'
@@ -341,6 +368,11 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     if (!setup.launcher->onlineRows)
       bindSetupLines(*menu, *setup.launcher, [&wiring] { return wiring.failed; });
     game::Frontend& text = net::OnlineMenu::textFrontend();
+    // The pages close when the setup window stops showing them (a scripted
+    // test may work them on another page).
+    const bool shown = setup.launcher->onlineGroupShown();
+    if (groupShown && !shown) menu->textMode = false;
+    groupShown = shown;
     if (menu->textMode) menu->frame(text);
     static const bool alone = [] {
       const char* command = devSwitch("VESK_ONLINE_TEST");

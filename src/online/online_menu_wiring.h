@@ -51,6 +51,10 @@ void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l);
 // The text box's keys and the paste and focus keys of the pages; true when
 // the event was used.
 bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_Event& e);
+// An event of the setup window while its form of the pages is open: the
+// pages' own keys, then their Back (Escape, the pad's East); true when the
+// event was used.
+bool onlineTextEvent(net::OnlineMenu& menu, const SDL_Event& e);
 
 // VESK_ONLINE_TEST: runs one test command on the opened pages and prints
 // what it did to out; the name edit types "BA" itself, the character and

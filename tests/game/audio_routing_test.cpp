@@ -127,6 +127,51 @@ TEST(AudioRouting, ReloadVoiceOffDropsItsRowOnBothPathsWithATrace) {
   }
 }
 
+// An audio object whose board is the list of the commands sent to it.
+struct SentToBoard : Audio {
+  std::vector<std::uint32_t> sent;
+  SentToBoard() {
+    std::string err;
+    init("", false, err);
+    boardOn = true;
+  }
+  void boardSend(std::uint32_t code) override { sent.push_back(code); }
+};
+
+// The board plays songs and sounds through one output: with the music off
+// its songs are kept back and its sounds go on; the music on again sends
+// the last song, unless the board was reset since.
+TEST(AudioRouting, WithTheMusicOffTheBoardGetsNoSongAndGetsItBackWhenTheMusicComesOn) {
+  constexpr std::uint32_t kStage1 = 0xA01001, kTitle = 0xA01000, kShot = 0xA01101, kLastSong = 0xA0100E;
+  EXPECT_TRUE(Audio::isBoardSong(kTitle));
+  EXPECT_TRUE(Audio::isBoardSong(kLastSong));
+  EXPECT_FALSE(Audio::isBoardSong(kTitle - 1));
+  EXPECT_FALSE(Audio::isBoardSong(kLastSong + 1));
+  std::vector<std::string> lines;
+  SentToBoard a;
+  a.log = [&lines](const std::string& line) { lines.push_back(line); };
+  a.setMusicOn(false);
+  EXPECT_FALSE(a.musicOn);
+  a.cue(kStage1);
+  a.cue(kShot);
+  EXPECT_EQ(a.sent, std::vector<std::uint32_t>{kShot});
+  a.setMusicOn(true);
+  EXPECT_EQ(a.sent, (std::vector<std::uint32_t>{kShot, kStage1})) << "the chapter's song";
+  a.cue(kTitle);
+  a.setMusicOn(false);
+  a.setMusicOn(true);
+  EXPECT_EQ(a.sent, (std::vector<std::uint32_t>{kShot, kStage1, kTitle, kTitle})) << "the last song";
+  EXPECT_EQ(lines, (std::vector<std::string>{"sound: the board's song 0xA01001 left out (Music: Off)",
+                                              "sound: the board's song 0xA01001 again (Music: On)",
+                                              "sound: the board's song 0xA01000 stopped (Music: Off)",
+                                              "sound: the board's song 0xA01000 again (Music: On)"}));
+  a.sent.clear();
+  a.resetBoard();
+  a.setMusicOn(false);
+  a.setMusicOn(true);
+  EXPECT_TRUE(a.sent.empty()) << "the reset board has no song to play again";
+}
+
 TEST(AudioRouting, SpanishVoicesNeverReachTheBoard) {
   // 0xA00002 plays sample 53 (row 2), 0xA00301 a dubbed one-shot (row 6).
   Routing r({{2, {1, "", 53}}, {6, {4, "VOC10", 9}}});

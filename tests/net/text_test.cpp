@@ -60,8 +60,9 @@ TEST(text, RandomCodeEightCharactersOfCrockfordBase32) {
 
 TEST(text, ReachHintNamesThePort) {
   EXPECT_EQ(reachHint(47800),
-            "Is the host hosting, and the code right? On the host PC allow vesk.exe in Windows "
-            "Firewall. Over the internet the host's router must forward UDP 47800 (or have UPnP on).");
+            "Is the host hosting, and the code right? On the host PC let vesk through its firewall (allow UDP "
+            "port 47800, for example: sudo ufw allow 47800/udp). Over the internet the host's router must forward "
+            "UDP 47800 (or have UPnP on).");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // An audio object whose sound board is a record: the starts (which succeed
 // unless told otherwise) and stops it is asked for, and the sound commands
-// it is sent. Its mixer and music are the real ones.
+// that reach it. Its routing, mixer and music are the real ones.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +27,9 @@ struct BoardAudio : game::Audio {
   }
   void stopBoard() override {
     calls.push_back("stop board");
-    boardOn = false;
+    game::Audio::stopBoard();
   }
-  void cue(std::uint32_t code) override { codes.push_back(code); }
+  void boardSend(std::uint32_t code) override { codes.push_back(code); }
 };
 
 }  // namespace vesk::test

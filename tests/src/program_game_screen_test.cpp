@@ -140,7 +140,6 @@ TEST_F(ProgramGameScreen, AGameOverInAChapterOffersItsRetryAndTheRetryPlaysItAga
 TEST_F(ProgramGameScreen, NoRetryIsOfferedWhereTheChapterCannotBePlayedAgain) {
   test::inFreshProcess([&] {
     boot();
-    std::unique_ptr<CpuPlayer> bot;
     const struct Case {
       const char* name;
       std::function<void(ProgramGameScreen&)> make;
@@ -154,9 +153,6 @@ TEST_F(ProgramGameScreen, NoRetryIsOfferedWhereTheChapterCannotBePlayedAgain) {
         {"a horde", [](ProgramGameScreen& t) { t.p.run.start.hordeSize = 20; }},
         {"the cut-scene viewer", [](ProgramGameScreen& t) { t.p.scenes.view.state = game::SceneView::kPlaying; }},
         {"four players", [](ProgramGameScreen& t) { static_cast<port::Game<port::A>&>(t.rt()).coop4 = 1; }},
-        {"a CPU player", [&bot](ProgramGameScreen& t) { bot = t.p.parts.session.bot(7, 1, {}); }},
-        {"an input test", [](ProgramGameScreen& t) { t.p.run.inputTest = "input.txt"; }},
-        {"a checkpoint run", [](ProgramGameScreen& t) { t.session->checkpoints.resize(1); }},
         {"no retry point", [](ProgramGameScreen& t) { t.rt().retryChapter = -1; }},
         {"nobody in at the retry point", [](ProgramGameScreen& t) { t.rt().retryInPlay = {0, 0}; }},
         {"chapterretry=0", [](ProgramGameScreen& t) { t.p.start.settings.chapterretry = 0; }},
@@ -174,8 +170,6 @@ TEST_F(ProgramGameScreen, NoRetryIsOfferedWhereTheChapterCannotBePlayedAgain) {
       p.run = run;
       p.start.online.reset();
       p.scenes.view.state = game::SceneView::kIdle;
-      bot.reset();
-      session->checkpoints.clear();
       static_cast<port::Game<port::A>&>(rt()).pcMode = false;
       static_cast<port::Game<port::A>&>(rt()).coop4 = 0;
       gameOverInChapter2();

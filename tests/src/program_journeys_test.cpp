@@ -34,6 +34,7 @@
 #include "render/renderer.h"
 #include "src/game_screen/overlay_texts.h"
 #include "src/online/online_start.h"
+#include "src/online/online_menu_wiring.h"
 #include "src/program.h"
 #include "src/start/host_settings.h"
 #include "src/start/session.h"
@@ -1709,6 +1710,242 @@ TEST_F(ProgramJourneys, TheSplashsEndByAKeyInTheFirstPassLeadsWhereItsEndByTimeD
   };
   for (const char* look : kLooks)
     for (const Case& c : cases) play(look, c);
+}
+
+// The setup window's online group, on its Extras page (shown here by the
+// switch that shows it whatever the files' check said). Its pages go back
+// and close as the menus' form of them does: by Escape or by the group's
+// Back line, the first page's Back closing them and leaving the Extras page
+// as the window's own Back does. Left open on the Join page when the window
+// hands over to the menus, they close with it and take nothing from the
+// menus: the Cheat screen's code, typed with Control held, opens it.
+TEST_F(ProgramJourneys, TheSetupWindowsOnlineGroupGoesBackClosesAndLeavesTheMenusTheirKeys) {
+  const struct Case {
+    const char* name;
+    bool byEscape;  // else by the group's Back line
+  } cases[] = {{"Escape", true}, {"the Back line", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player j(out, err);
+    ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}));
+    net::OnlineMenu& menu = *onlineMenuOf(*j.session);
+    menu.args.lobby = "127.0.0.1:0";  // the Join page's network list on a port of its own
+    test::ScopedEnvValue shown{"VESK_ONLINE_TEST", "1"};
+    j.session->screenState = kSetupScreen;
+    j.launcher.page = 2;  // Extras
+    j.pass();
+    ASSERT_TRUE(j.launcher.onlineGroupShown());
+    const auto labels = [&j] {
+      std::vector<std::string> out;
+      for (const game::Launcher::ExtraLine& line : j.launcher.onlineRows()) out.push_back(line.label);
+      return out;
+    };
+    const auto line = [&](const std::string& label) {
+      const std::vector<std::string> all = labels();
+      const auto at = std::find(all.begin(), all.end(), label);
+      ASSERT_NE(at, all.end()) << label << ": " << ::testing::PrintToString(all);
+      j.launcher.onlineAction(static_cast<int>(at - all.begin()));
+      j.pass();
+    };
+    const auto back = [&] {
+      if (c.byEscape)
+        j.key(SDLK_ESCAPE);
+      else
+        ASSERT_NO_FATAL_FAILURE(line("Back"));
+    };
+    ASSERT_NO_FATAL_FAILURE(line("Join a Game"));
+    const std::vector<std::string> join = labels();
+    ASSERT_NO_FATAL_FAILURE(back());
+    EXPECT_EQ(j.launcher.page, 2) << "the pages' Back, not the window's";
+    ASSERT_TRUE(j.launcher.onlineGroupShown());
+    const std::vector<std::string> first = labels();
+    EXPECT_NE(first, join);
+    EXPECT_EQ(first.front(), "Host a Game") << "the pages' first page";
+    ASSERT_NO_FATAL_FAILURE(back());
+    EXPECT_EQ(j.launcher.page, 1) << "the first page's Back leaves the Extras page";
+    EXPECT_FALSE(j.launcher.onlineGroupShown());
+    EXPECT_FALSE(onlineTextEvent(menu, test::keyDown(SDLK_ESCAPE))) << "the closed pages take no key";
+    EXPECT_EQ(j.session->screenState, kSetupScreen);
+  }
+
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}));
+  net::OnlineMenu& menu = *onlineMenuOf(*j.session);
+  menu.args.lobby = "127.0.0.1:0";
+  {
+    test::ScopedEnvValue shown{"VESK_ONLINE_TEST", "1"};
+    j.session->screenState = kSetupScreen;
+    j.launcher.page = 2;
+    j.pass();
+    const std::vector<game::Launcher::ExtraLine> lines = j.launcher.onlineRows();
+    ASSERT_GT(lines.size(), 1u);
+    ASSERT_EQ(lines[1].label, "Join a Game");
+    j.launcher.onlineAction(1);
+    j.pass();
+    ASSERT_EQ(menu.page, net::OnlineMenu::Page::Join);
+  }
+  ASSERT_TRUE(SDL_SetClipboardText("ZQXJWVKY"));
+  j.session->screenState = kMenuScreen;  // as the setup window's Play hands over
+  j.p.menuHooks.screens.enterFrontend();
+  j.pass(3);
+  ASSERT_NO_FATAL_FAILURE(j.act("^PLONKVET"));
+  j.pass(3);
+  EXPECT_GT(j.shown("Cheat"), 0) << "the Cheat screen's code was typed whole:" << j.pageTexts();
+  EXPECT_EQ(menu.joinBox, "") << "the closed pages took no Ctrl+V";
+  SDL_SetClipboardText("");
+}
+
+// Escape in the game until its pause menu shows.
+void pauseTheGame(Player& j) {
+  for (int i = 0; i < 50 && !j.l->pause.open; ++i) {
+    j.key(SDLK_ESCAPE);
+    j.pass(2);
+  }
+  ASSERT_TRUE(j.l->pause.open) << "the pause menu";
+}
+
+// An arcade song's board: the sound ROM images and a recording board.
+void recordingBoard(Player& j) {
+  soundImages(j.regions);
+  j.board = std::make_unique<test::BoardAudio>();
+}
+
+// Music Off on the Audio page: no song reaches the sound board, in the
+// menus and in the game (the chapter's song command is kept back, the
+// game's other sounds go on); Music On plays the menus' song, after a start
+// with the music off too, and in the game the chapter's song.
+TEST_F(ProgramJourneys, MusicOffSendsTheBoardNoSongAndMusicOnPlaysThePagesSong) {
+  {
+    SCOPED_TRACE("the menus");
+    Player j(out, err);
+    recordingBoard(j);
+    test::BoardAudio& board = *j.board;
+    ASSERT_NO_FATAL_FAILURE(j.open({"sound=2", "music=0"}));
+    j.pass(20);
+    EXPECT_TRUE(board.codes.empty()) << "the music is off";
+    for (const char* step : {"Options", "Audio", "Music"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    j.pass(20);  // past the quarter second an arcade song waits
+    constexpr std::uint32_t kMenuSong = 0xA0100E;  // MUSIC_STG4BOSS_3, the PC's menu song
+    EXPECT_EQ(board.codes, std::vector<std::uint32_t>{kMenuSong}) << "Music On: the menus' song";
+    ASSERT_NO_FATAL_FAILURE(j.act("Music"));
+    j.pass(20);
+    EXPECT_EQ(board.codes, std::vector<std::uint32_t>{kMenuSong}) << "Music Off: no song";
+    ASSERT_NO_FATAL_FAILURE(j.act("Music"));
+    j.pass(20);
+    ASSERT_GT(board.codes.size(), 1u) << "Music On";
+    EXPECT_EQ(board.codes.back(), kMenuSong) << "Music On: the menus' song again";
+  }
+  {
+    SCOPED_TRACE("the game");
+    Player j(out, err);
+    recordingBoard(j);
+    test::BoardAudio& board = *j.board;
+    ASSERT_NO_FATAL_FAILURE(j.open({"sound=1", "music=0", "charselect=0"}));
+    for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.session->screenState, kGameScreen);
+    j.pass(5);
+    ASSERT_TRUE(board.boardOn) << "the game's sound is the board's";
+    board.codes.clear();
+    constexpr std::uint32_t kChapter1 = 0xA01001, kShot = 0xA01101;  // MUSIC_STG1, a sound of the game
+    j.rt().sound_cue(kChapter1);
+    j.rt().sound_cue(kShot);
+    j.pass(2);
+    EXPECT_EQ(board.codes, std::vector<std::uint32_t>{kShot}) << "the sound, not the song";
+    ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));
+    j.key(SDLK_DOWN);
+    j.key(SDLK_RETURN);  // Settings
+    ASSERT_EQ(j.session->screenState, kMenuScreen);
+    j.pass(3);
+    for (const char* step : {"Audio", "Music"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    EXPECT_EQ(board.codes, (std::vector<std::uint32_t>{kShot, kChapter1})) << "Music On: the chapter's song";
+  }
+}
+
+// Whether the music plays: its place moves on in a block of the mixer.
+bool musicHeard(game::Audio& audio) {
+  double before = 0, after = 0, length = 0;
+  int loops = 0, loopsAfter = 0;
+  audio.musicTime(before, length, loops);
+  std::vector<float> block(2 * 2048);
+  audio.mix(block.data(), 2048);
+  audio.musicTime(after, length, loopsAfter);
+  return after != before || loopsAfter != loops;
+}
+
+SDL_Event windowEvent(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+// The pause menu's Settings over a game whose song plays: the paused game
+// stays silent under the settings, when the window loses and gains the
+// focus and when the settings go back to the pause menu, until Continue.
+TEST_F(ProgramJourneys, APausedGameStaysSilentUnderItsSettingsUntilItGoesOn) {
+  Player j(out, err);
+  PcSongs::program(j.pc.pc);
+  ASSERT_NO_FATAL_FAILURE(PcSongs::tracks(j.pc.pc, "Music"));
+  ASSERT_NO_FATAL_FAILURE(j.open({"sound=2", "charselect=0"}));
+  game::Audio& audio = *j.p.start.audio;
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  j.rt().sound_cue(0xA01001);  // MUSIC_STG1, as the game's logic asks for it
+  j.pass(2);
+  ASSERT_TRUE(musicHeard(audio)) << "the chapter's song";
+  ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));
+  EXPECT_FALSE(musicHeard(audio)) << "the pause";
+  j.key(SDLK_DOWN);
+  j.key(SDLK_RETURN);  // Settings
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  ASSERT_TRUE(j.l->overGame);
+  j.send({windowEvent(SDL_EVENT_WINDOW_FOCUS_LOST)});
+  j.send({windowEvent(SDL_EVENT_WINDOW_FOCUS_GAINED)});
+  j.pass(2);
+  EXPECT_FALSE(musicHeard(audio)) << "the focus back on the settings";
+  j.send({windowEvent(SDL_EVENT_WINDOW_FOCUS_LOST)});
+  j.key(SDLK_ESCAPE);  // the settings' Back
+  for (int i = 0; i < 10 && j.session->screenState == kMenuScreen; ++i) j.pass();
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  ASSERT_TRUE(j.l->pause.open) << "back on the pause menu";
+  EXPECT_FALSE(musicHeard(audio)) << "the pause menu again";
+  j.key(SDLK_ESCAPE);  // the pause menu closed: the game goes on
+  j.pass(2);
+  ASSERT_FALSE(j.l->pause.open);
+  EXPECT_TRUE(musicHeard(audio)) << "the game goes on";
+}
+
+// The pause menu of a game that a CPU player plays, or of a checkpoint run,
+// lists Retry Chapter as any game's pause does, and it plays the chapter
+// again (their game over restarts by itself: no one answers a choice).
+TEST_F(ProgramJourneys, AnAutomatedGamesPauseMenuOffersRetryChapter) {
+  const struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {{"the CPU player", {"--bot", "7"}}, {"a checkpoint run", {"--checkpoints", "<file>"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player j(out, err);
+    std::vector<std::string> args = c.args;
+    if (args.back() == "<file>") {
+      args.back() = (j.prefs.path() / "checkpoints.txt").string();
+      std::ofstream(args.back()) << "late event 999 100000\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "chapterretry=1"}, args));
+    ASSERT_EQ(startVideo(j.p.start, *j.session), -1);  // start-up's CPU player and checkpoints
+    for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.session->screenState, kGameScreen);
+    j.pass(5);
+    ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));
+    const std::vector<std::string> lines = pauseLinesOf(j.l->pause);
+    ASSERT_EQ(lines.end() - std::find(lines.begin(), lines.end(), "Retry Chapter"), 2)
+        << "above Exit: " << ::testing::PrintToString(lines);
+    const game::Runtime* first = &j.rt();
+    for (const SDL_Keycode k : {SDLK_UP, SDLK_UP, SDLK_RETURN}) j.key(k);  // Exit, then Retry Chapter above it
+    j.pass(2);
+    EXPECT_NE(&j.rt(), first) << "the retry's new game";
+    EXPECT_EQ(j.log.count("[runtime] Chapter Retry: chapter 1 again"), 1) << ::testing::PrintToString(j.log.lines());
+  }
 }
 
 }  // namespace

@@ -689,6 +689,7 @@ struct ProgramSetupOnline : ProgramMenus {
     session->window = context()->window();
     SDL_StopTextInput(session->window);  // SDL2 starts with it on
     session->screenState = kSetupScreen;
+    launcher.page = 2;  // the Extras page, which shows the section
     test::ScopedEnvValue lines{"VESK_ONLINE_TEST", "1"};
     pass();  // the section's lines bound and shown
     ASSERT_TRUE(launcher.onlineRows);
@@ -797,24 +798,34 @@ TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindo
   EXPECT_FALSE(l->frontendBuilt);
 }
 
-TEST_F(ProgramSetupOnline, UnderItsOpenMenuAPadsSouthAndEastDoNotWorkTheSetupWindow) {
+TEST_F(ProgramSetupOnline, UnderItsOpenMenuAPadsSouthDoesNotWorkTheSetupWindowAndEastClosesTheMenu) {
   launcherSettings.arcade = "/roms";  // both paths set: South would start the check
   launcherSettings.pc = "/pc";
-  ASSERT_EQ(launcher.page, 0);  // East on the first page would end the program
   launcher.prefDir = p.start.settingsFolder;
   game::VPad pad;
   ASSERT_NO_FATAL_FAILURE(attachPad(pad));
-  for (int button : {SDL_GAMEPAD_BUTTON_SOUTH, SDL_GAMEPAD_BUTTON_EAST}) {
+  const auto press = [&](int button) {
     pad.button(button, true);
     pass();
     pad.button(button, false);
     pass();
-  }
+  };
+  press(SDL_GAMEPAD_BUTTON_SOUTH);
   EXPECT_FALSE(launcher.checkWanted);
   EXPECT_FALSE(launcher.checkRan) << "South started no check";
-  EXPECT_TRUE(l->running) << "East did not end the program";
+  launcher.onlineAction(1);  // Join a Game
+  ASSERT_EQ(menu->page, net::OnlineMenu::Page::Join);
+  press(SDL_GAMEPAD_BUTTON_EAST);
+  EXPECT_EQ(menu->page, net::OnlineMenu::Page::Main) << "East is the pages' Back";
+  EXPECT_TRUE(menu->textMode);
+  EXPECT_EQ(launcher.page, 2);
+  press(SDL_GAMEPAD_BUTTON_EAST);
+  EXPECT_FALSE(menu->textMode) << "East on the first page closes the pages";
+  EXPECT_EQ(launcher.page, 1) << "and leaves the Extras page once, as the window's Back";
+  EXPECT_TRUE(l->running);
   EXPECT_EQ(session->screenState, kSetupScreen);
-  EXPECT_TRUE(launcher.onlineShown()) << "the open menu keeps its lines";
+  press(SDL_GAMEPAD_BUTTON_SOUTH);
+  EXPECT_TRUE(launcher.checkWanted || launcher.checkRan) << "the pad works the setup window again: its check";
 }
 
 TEST_F(ProgramSetupOnline, AReadyGameIsStartedFromTheSetupWindow) {

@@ -128,6 +128,23 @@ TEST_F(AudioRows, TheMusicRowsRestWhileTheMusicIsOff) {
   EXPECT_EQ(note(rowNamed(rows, "Menu Music")), "");
 }
 
+// The music switched on plays the menus' song, once the switch is applied;
+// switched off it asks for none.
+TEST_F(AudioRows, TheMusicSwitchedOnPlaysTheMenusSong) {
+  std::vector<std::string> calls;
+  hooks.commit = [&calls] { calls.push_back("commit"); };
+  hooks.menuMusicChanged = [&calls, this] { calls.push_back(config.music ? "song, music on" : "song, music off"); };
+  config.music = 0;
+  Rows rows = build();
+  rowNamed(rows, "Music").activate();
+  EXPECT_EQ(config.music, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"commit", "song, music on"}));
+  calls.clear();
+  rowNamed(rows, "Music").activate();
+  EXPECT_EQ(config.music, 0);
+  EXPECT_EQ(calls, std::vector<std::string>{"commit"});
+}
+
 TEST_F(AudioRows, TheSpanishVoiceNeedsTheSpanishCopy) {
   const std::string needed =
       "The Spanish voices need your Spanish PC copy (the setup's Extras page: Options > System > "

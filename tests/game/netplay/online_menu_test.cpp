@@ -743,6 +743,13 @@ TEST_F(TextMenu, EverySampleScreenOfTheToolIsKnownAndUnknownOnesAreRefused) {
   EXPECT_EQ(value("G's game"), "full");
   menu.preview(fe(), "fail-noanswer");
   EXPECT_EQ(menu.message.rfind("No answer from 203.0.113.47:47800. Is the host hosting", 0), 0u) << menu.message;
+  // The advice names this program and a Linux firewall's port rule.
+  EXPECT_NE(menu.message.find("let vesk through its firewall (allow UDP port 47800, for example: sudo ufw allow "
+                              "47800/udp)"),
+            std::string::npos)
+      << menu.message;
+  EXPECT_EQ(menu.message.find(".exe"), std::string::npos) << menu.message;
+  EXPECT_EQ(menu.message.find("Windows"), std::string::npos) << menu.message;
 }
 
 TEST_F(TextMenu, SuffixesApplyFromTheOutsideIn) {

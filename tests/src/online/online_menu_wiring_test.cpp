@@ -107,8 +107,10 @@ TEST(OnlineMenuWiring, TheSetupWindowShowsThePagesAsLinesAndClicksChooseRows) {
   EXPECT_TRUE(menu.textMode) << "the pages opened as text";
   std::vector<std::string> labels;
   for (const auto& l : lines) labels.push_back(l.label);
-  EXPECT_EQ(labels, (std::vector<std::string>{"Host a Game", "Join a Game", "Your Name", "Address Lookup"}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"Host a Game", "Join a Game", "Your Name", "Address Lookup", "Back"}));
   EXPECT_TRUE(lines[0].selectable);
+  EXPECT_TRUE(lines[4].selectable);
   EXPECT_EQ(lines[3].value, "On");
   // The fourth line is the fifth row: In-game Info is left out.
   launcher.onlineAction(3);
@@ -117,6 +119,20 @@ TEST(OnlineMenuWiring, TheSetupWindowShowsThePagesAsLinesAndClicksChooseRows) {
   EXPECT_EQ(menu.page, net::OnlineMenu::Page::Join);
   launcher.onlineAction(99);  // no such line: nothing
   EXPECT_EQ(menu.page, net::OnlineMenu::Page::Join);
+  // Back, the last line: the pages' first page, then the pages closed and
+  // the Extras page left.
+  launcher.page = 2;
+  const auto back = [&] {
+    const auto shown = launcher.onlineRows();
+    ASSERT_EQ(shown.back().label, "Back");
+    launcher.onlineAction(static_cast<int>(shown.size() - 1));
+  };
+  back();
+  EXPECT_EQ(menu.page, net::OnlineMenu::Page::Main);
+  EXPECT_TRUE(menu.textMode);
+  back();
+  EXPECT_FALSE(menu.textMode);
+  EXPECT_EQ(launcher.page, 1);
 }
 
 // "launcher-alone" clicks the setup window's online rows one a call, each
