@@ -384,8 +384,16 @@ constexpr std::size_t kFastRoom = 258 + 32;
 // kept in the low six bits of `left` only, so that an entry is subtracted
 // whole (its low bits are its step; what the rest does above them is never
 // read). Stops near either end for the careful loop. A function of its
-// own, so that the compiler keeps that state in registers.
-[[gnu::noinline]] Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist,
+// own, so that the compiler keeps that state in registers; on x86-64 also
+// compiled for processors with BMI2, whose shifts by a register and masks
+// of a length take one instruction, the processor choosing at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
+#define VESK_INFLATE_CLONES [[gnu::target_clones("default", "arch=x86-64-v3")]]
+#else
+#define VESK_INFLATE_CLONES
+#endif
+VESK_INFLATE_CLONES [[gnu::noinline]] Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist,
                                  std::uint8_t* const out, std::uint8_t*& op, std::uint8_t* const outEnd) {
   const std::uint8_t* in = reader.p_;
   std::uint8_t* o = op;

@@ -1,5 +1,6 @@
-// Writing a 1920 x 1080 screenshot with the uncompressed writer, against
-// libpng at compression level 0 (stored blocks too) on the same picture;
+// Writing a 1920 x 1080 screenshot and square RGBA textures with the
+// uncompressed writer, against libpng at compression level 0 (stored blocks
+// too) on the same picture;
 // reading a 4096 x 4096 picture against libpng's reader, with the most heap
 // the read holds at once.
 #include <benchmark/benchmark.h>
@@ -64,17 +65,19 @@ void BM_LibpngStoredWrite1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_LibpngStoredWrite1080p)->Unit(benchmark::kMillisecond);
 
-// A 2048 x 2048 RGBA texture export, ours against libpng at the same zlib
-// level (0: stored blocks) in the same loop; ratio is libpng's time over ours.
-void BM_WritePngRgba2048AgainstLibpng(benchmark::State& state) {
-  const auto px = picture(2048, 2048, 4);
+// A square RGBA texture export of 1024, 2048 and 4096 pixels a side, ours
+// against libpng at the same zlib level (0: stored blocks) in the same loop;
+// ratio is libpng's time over ours, which should not fall as the side grows.
+void BM_WritePngRgbaAgainstLibpng(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const auto px = picture(side, side, 4);
   const std::string ours = tempPath("vesk_bench_write_rgba.png"), theirs = tempPath("vesk_bench_libpng_rgba.png");
   double oursSeconds = 0, libpngSeconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(vesk::writePngRgba(ours, 2048, 2048, px));
+    benchmark::DoNotOptimize(vesk::writePngRgba(ours, side, side, px));
     const auto t1 = std::chrono::steady_clock::now();
-    libpngWrite(theirs, 2048, 2048, px, 4, 0);
+    libpngWrite(theirs, side, side, px, 4, 0);
     const auto t2 = std::chrono::steady_clock::now();
     oursSeconds += std::chrono::duration<double>(t1 - t0).count();
     libpngSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -85,7 +88,8 @@ void BM_WritePngRgba2048AgainstLibpng(benchmark::State& state) {
   std::filesystem::remove(ours);
   std::filesystem::remove(theirs);
 }
-BENCHMARK(BM_WritePngRgba2048AgainstLibpng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WritePngRgbaAgainstLibpng)->ArgName("side")->Arg(1024)->Arg(2048)->Arg(4096)
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // 4096 x 4096 RGBA files made by libpng at level 6: noise without filters
 // (stored blocks), and a smooth picture with a little noise under libpng's
