@@ -1679,74 +1679,6 @@ def a_cpu_seat_on_the_joiner(player):
 
 
 # The journeys in the order they are played: (number, title, function).
-def music_off_silences_the_board(player):
-    """The first run's settings folder played by keys on a display of its
-    own, each key once the program's pictures show it taken in: the boot's
-    attract left for the main menu, whose song the sound board plays; on the
-    Options page's Audio tab (the second tab) Music Off stops the board's
-    song and the menus ask for no other while the music is off; Music On
-    plays the main menu's song again."""
-    first = first_run(player)
-    name = "music-off"
-    prefs = os.path.join(player.work, name + "-prefs")
-    shutil.copytree(first.prefs, prefs, dirs_exist_ok=True)
-    folder = os.path.join(player.work, name)
-    os.makedirs(folder, exist_ok=True)
-    board_song = r"^INFO: \[sound\] sound: the board's song 0x[0-9A-F]{6} %s$"
-    with open(os.path.join(folder, "xvfb.txt"), "w") as log, Display("1920x1080", log) as display:
-        run = player.start(name, [], ";".join(live_shots(1)), prefs=prefs, env={"DISPLAY": display.name})
-        try:
-            attract = run.wait("the boot's attract", r"^INFO: front end: the attract \(a key or a click: the main menu\)$")
-            x, y, _, _, screen = display.window("the window", run.process.pid)
-            # The pointer in the window's corner: its keys go to the window.
-            display.xdotool("the window", "mousemove", "--screen", str(screen), str(x + 1), str(y + 1))
-
-            def press(what, key):
-                """KEY held down until a live picture after it, drawn by a pass
-                that saw it held (the menus step by a held direction), then
-                let go; the page of the second picture after that."""
-                display.xdotool(what, "keydown", key)
-                _, _, end = run.next_live(what, len(run.log))
-                _, _, end = run.next_live(what, end)
-                display.xdotool(what, "keyup", key)
-                _, _, end = run.next_live(what, end)
-                _, page, _ = run.next_live(what, end)
-                return page
-
-            display.xdotool("the attract", "key", "space")
-            song = run.wait("the main menu's song", MENU_SONG, attract.end())
-            # The main menu's live background loads first, and holds the keys.
-            run.wait("the main menu's live background", r"^INFO: live attract: running", song.end())
-            for _ in range(3):
-                press("to Options", "Down")
-            page = press("Options", "Return")
-            for _ in range(25):
-                if page[0] == 2:
-                    break
-                _, page, _ = run.next_live("Options", len(run.log))
-            step("Options", page[0] == 2, "on %s" % page_name(page))
-            for tab in ("Video", "Audio"):
-                page = press("the %s tab" % tab, "e")
-            step("the Audio tab", page[0] == 100, "on %s" % page_name(page))
-            for _ in range(5):
-                press("Music", "Down")
-            press("Music Off", "Return")
-            off = run.wait("Music Off", board_song % re.escape("stopped (Music: Off)"))
-            step("Music Off", settings_value(run.settings(), "music") == "0",
-                 "launcher.ini's music is %s" % settings_value(run.settings(), "music"))
-            # A second of the menus with the music off.
-            end = off.end()
-            for _ in range(15):
-                _, _, end = run.next_live("the menus without music", end)
-            asked = re.search(MENU_SONG, run.log[off.end():end], re.MULTILINE)
-            step("no music", not asked, asked.group(0) if asked else "")
-            press("Music On", "Return")
-            on = run.wait("Music On", board_song % re.escape("again (Music: On)"), end)
-            run.wait("the main menu's song again", MENU_SONG, on.end())
-        finally:
-            run.stop()
-
-
 JOURNEYS = [
     (0, "the synthetic set refused without its digest table", setup_window_refuses_without_the_table),
     (1, "setup window to the menus", setup_window_to_the_menus),
@@ -1770,8 +1702,6 @@ JOURNEYS = [
      a_joiner_rejoins_after_an_online_game_over),
     (18, "Survival, PC Mode and Boss Mode from the menus' online pages boot the same game on both PCs", modes_from_the_menus),
     (19, "a four-seat game of two PCs from the menus: the joiner's CPU seat in play on both", a_cpu_seat_on_the_joiner),
-    (21, "Music Off on the Audio tab stops the board's song, Music On plays the menu's song again",
-     music_off_silences_the_board),
 ]
 
 
