@@ -762,10 +762,15 @@ TEST_F(ProgramSetupOnline, CtrlVWithNoFieldOpenOffersTheClipboardAsACode) {
   EXPECT_EQ(session->screenState, kSetupScreen);
 }
 
-// The menus are not built yet: the section's pages host with the setup
-// window's settings all the same.
+// The menus are not built yet (the pages without what building them binds):
+// the section's pages host with the setup window's settings all the same.
 TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindowBeforeTheMenusAreBuilt) {
-  ASSERT_FALSE(l->frontendBuilt);
+  l->frontendBuilt = false;
+  menu->hostSettings = nullptr;
+  menu->completeArgs = nullptr;
+  menu->onChanged = nullptr;
+  pass();
+  ASSERT_TRUE(menu->hostSettings) << "bound by the setup window's section";
   regions.write("copro_data.bin", std::string(0x400, '\0'));
   net::UdpSocket probe;
   std::string error;
