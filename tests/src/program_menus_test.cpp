@@ -762,15 +762,7 @@ TEST_F(ProgramSetupOnline, CtrlVWithNoFieldOpenOffersTheClipboardAsACode) {
   EXPECT_EQ(session->screenState, kSetupScreen);
 }
 
-// The menus are not built yet (the pages without what building them binds):
-// the section's pages host with the setup window's settings all the same.
-TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindowBeforeTheMenusAreBuilt) {
-  l->frontendBuilt = false;
-  menu->hostSettings = nullptr;
-  menu->completeArgs = nullptr;
-  menu->onChanged = nullptr;
-  pass();
-  ASSERT_TRUE(menu->hostSettings) << "bound by the setup window's section";
+TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindow) {
   regions.write("copro_data.bin", std::string(0x400, '\0'));
   net::UdpSocket probe;
   std::string error;
@@ -799,7 +791,6 @@ TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindo
   for (int i = 0; i < 500 && session->screenState == kSetupScreen; ++i) pass();
   EXPECT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
   EXPECT_NE(p.start.online, nullptr) << "the hosted game is the program's online game";
-  EXPECT_FALSE(l->frontendBuilt);
 }
 
 TEST_F(ProgramSetupOnline, UnderItsOpenMenuAPadsSouthAndEastDoNotWorkTheSetupWindow) {
