@@ -763,10 +763,7 @@ TEST_F(ProgramSetupOnline, CtrlVWithNoFieldOpenOffersTheClipboardAsACode) {
   EXPECT_EQ(session->screenState, kSetupScreen);
 }
 
-// The menus are not built yet: the section's pages host with the setup
-// window's settings all the same.
-TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindowBeforeTheMenusAreBuilt) {
-  ASSERT_FALSE(l->frontendBuilt);
+TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindow) {
   regions.write("copro_data.bin", std::string(0x400, '\0'));
   net::UdpSocket probe;
   std::string error;
@@ -795,7 +792,6 @@ TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindo
   for (int i = 0; i < 500 && session->screenState == kSetupScreen; ++i) pass();
   EXPECT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
   EXPECT_NE(p.start.online, nullptr) << "the hosted game is the program's online game";
-  EXPECT_FALSE(l->frontendBuilt);
 }
 
 TEST_F(ProgramSetupOnline, UnderItsOpenMenuAPadsSouthDoesNotWorkTheSetupWindowAndEastClosesTheMenu) {

@@ -133,6 +133,7 @@ TEST_F(PreviewWiringTest, TheMenuFramesMakeTheSettingsPicturesAndRaiseTheirGener
 // pictures are told that none can be made ("No picture" in place of
 // "Making the picture...").
 TEST_F(PreviewWiringTest, AMakerThatGivesUpTellsThePanelThatNoPictureComes) {
+  game::LaunchConfig::readOnly = false;
   test::TempDir empty;
   s->run.regions = empty.path().string();
   ASSERT_TRUE(wiring.hooks.previewSource);

@@ -776,9 +776,11 @@ TEST_F(HeadlessRunTest, TheVrPreviewTestPrintsItsLinesAndAFailedVerdictEndsWith1
   }
 }
 
-// A headset's scene that paints its frame in one colour and counts them.
+// A headset's scene that paints its frame in one colour and counts them
+// (the run lets its scene go at its end).
 struct PaintingVr final : vesk::VrScene {
-  int frames = 0;
+  int& frames;
+  explicit PaintingVr(int& counted) : frames(counted) {}
   bool pacesFrames() const override { return false; }
   bool arcadeSort() const override { return false; }
   bool menuPanel() const override { return false; }
@@ -814,11 +816,10 @@ TEST_F(HeadlessRunTest, AVrRenderFrameDrawsTheWorldOnlyByTheHeadsetAndSavesItsPi
     };
     return true;
   };
-  PaintingVr* painting = nullptr;
-  sessionHooks.vr = [&painting](const vesk::VrStart&) {
-    auto vr = std::make_unique<PaintingVr>();
-    painting = vr.get();
-    return vr;
+  int headsetFrames = -1;  // no headset
+  sessionHooks.vr = [&headsetFrames](const vesk::VrStart&) {
+    headsetFrames = 0;
+    return std::make_unique<PaintingVr>(headsetFrames);
   };
   const std::vector<std::string> picture = {"--frames", "4",  "--render", "--size",     "64x48",
                                             "--crt",    "arcade", "--gamma", "1.5", "--shot-at", "3"};
@@ -829,7 +830,7 @@ TEST_F(HeadlessRunTest, AVrRenderFrameDrawsTheWorldOnlyByTheHeadsetAndSavesItsPi
     args.insert(args.end(), {"--shot-dir", folder});
     if (vr) args.insert(args.end(), {"--vr", "preview"});
     flatWorlds = DrawCounter::calls = 0;
-    painting = nullptr;
+    headsetFrames = -1;
     clearStreams();
     EXPECT_EQ(run(args), 0) << text(err);
     gl::DrawArrays = DrawCounter::real;
@@ -837,8 +838,7 @@ TEST_F(HeadlessRunTest, AVrRenderFrameDrawsTheWorldOnlyByTheHeadsetAndSavesItsPi
     ASSERT_TRUE(readPng(folder + "/render_f3.png", shot)) << text(out);
     const std::array<int, 3> painted = {51, 102, 153};
     if (vr) {
-      ASSERT_NE(painting, nullptr) << text(out);
-      EXPECT_EQ(painting->frames, 4);
+      EXPECT_EQ(headsetFrames, 4) << text(out);
       EXPECT_EQ(flatWorlds, 0);
       EXPECT_EQ(DrawCounter::calls, 0) << "no CRT, gamma or flat HUD pass";
       EXPECT_EQ(shot.first, painted);
