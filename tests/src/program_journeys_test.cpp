@@ -133,6 +133,9 @@ struct Player {
   // the program on its menus as the setup window's Play leaves it.
   void open(const std::vector<std::string>& settings = {}, std::vector<std::string> args = {},
             bool firstScreen = false) {
+    // A journey may name the look among its settings.
+    for (const std::string& line : settings)
+      if (line.starts_with("menustyle=")) look = line == "menustyle=0" ? Look::Classic : Look::Remake;
     {
       std::ofstream ini(prefs.path() / "launcher.ini");
       ini << "pc=" << pc.dir << "\nmenustyle=" << (look == Look::Remake ? 1 : 0) << '\n';

@@ -196,7 +196,7 @@ TEST_F(ProgramResults, WithThePcModeNameSetNoEntryOpensAndAnEmptyOneStoresAnonym
   EXPECT_NE(read(file("pcmode_scores.txt")).find(" ANONYMOUS\n"), std::string::npos);
 }
 
-TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNamesAndTheRunEnds) {
+TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNames) {
   game->setupEnabled = false;
   survivalEnds(50'000);
   EXPECT_FALSE(game->running);
@@ -207,7 +207,8 @@ TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNamesAndTheRun
   EXPECT_FALSE(game->running);
   EXPECT_NE(read(file("bosstimes.cfg")).find("2 ANONYMOUS 5000\n"), std::string::npos);
 
-  // An offline PC Mode game: its seats ranked, then the run ends.
+  // An offline PC Mode game: its seats ranked, then the run goes on as
+  // after every game without menus.
   const auto anonymous = [&] {
     const std::string table = read(file("pcmode_scores.txt"));
     int rows = 0;
@@ -218,7 +219,7 @@ TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNamesAndTheRun
   game->running = true;
   pcModeSeat(0, 900'000);
   pcModeEnds();
-  EXPECT_FALSE(game->running);
+  EXPECT_TRUE(game->running);
   EXPECT_EQ(anonymous(), 1);
 
   // An online PC Mode game ends on this computer's seat.

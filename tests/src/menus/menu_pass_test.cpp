@@ -462,7 +462,7 @@ TEST_F(MenuPassTest, AReplayedBootGoesToTheBootsAttractOnceItsSplashIsOver) {
   EXPECT_TRUE(attracts.empty()) << "not while the splash shows";
   splash = false;
   loop->pass();
-  EXPECT_EQ(attracts, std::vector<bool>{true});
+  EXPECT_EQ(attracts, std::vector<bool>{false}) << "the boot's attract keeps to the title setting";
   EXPECT_EQ(loop->attractOrigin, 1) << "its end goes back to the menus";
   EXPECT_EQ(w->screenState, kGameScreen);
 

@@ -54,21 +54,24 @@ TEST(OnlineTextLine, TheValueFromColumnTwentyFourOfTheText) {
   for (const auto& c : cases) EXPECT_EQ(onlineTextLine(c.row), c.line) << c.row.text;
 }
 
-TEST(OnlineLines, EveryRowButTheInGameInfoAndClicksPastTheEndGoNowhere) {
+TEST(OnlineLines, EveryRowButTheInGameInfoThenBackAndClicksPastTheEndGoNowhere) {
   OnlineLines lines;
   const auto shown =
       lines.lines({{"Host", "", 1}, {"In-game Info", "on"}, {"Join", "", 2}, {"Name", "Ada", 0, true}});
-  ASSERT_EQ(shown.size(), 3u);
+  ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[1].text, "Join");
   EXPECT_EQ(shown[1].flags, 2);
   EXPECT_EQ(shown[2].value, "Ada");
+  EXPECT_EQ(shown[3].text, "Back");
   EXPECT_EQ(lines.row(0), 0);
   EXPECT_EQ(lines.row(1), 2);
   EXPECT_EQ(lines.row(2), 3);
-  EXPECT_EQ(lines.row(3), -1);
+  EXPECT_EQ(lines.row(3), OnlineLines::kBack);
+  EXPECT_EQ(lines.row(4), -1);
   EXPECT_EQ(lines.row(-1), -1);
   lines.lines({{"In-game Info", ""}});
-  EXPECT_EQ(lines.row(0), -1) << "rebuilt";
+  EXPECT_EQ(lines.row(0), OnlineLines::kBack) << "rebuilt: the Back line alone";
+  EXPECT_EQ(lines.row(1), -1);
 }
 
 TEST(PasteFromClipboard, TheTextOrNothing) {
