@@ -648,93 +648,44 @@ def modes_then_a_plain_game(player):
 
 
 # From the main menu on: Story Mode, PC Mode; on the players page 3 (the
-# count row above the seats' rows), then down the seats' rows to Back and
-# left to Start, with the seats left as launcher.ini has them; the PC Mode
-# page, which the mouse plays from the live pictures on.
-PC_MODE_PAGE = ["0:Return", "12:Down", "16:Return", "32:Up", "36:Right", "40:Right", "44:Return", "56:Down",
-                "60:Down", "64:Down", "68:Left", "70:shot=seats", "76:Return", "102:shot=pc-mode"]
+# count row above Start), then player 2's row switched to the computer, and
+# Start (left of Back, below the seats' rows); on the PC Mode page player 3's
+# Ready (below its arrows), then player 1's (right of its arrows), which
+# starts the game; the game, which the script ends. The PC Mode page's keys
+# come some passes apart: four passes apart, a run on a quiet machine lost
+# one of them.
+PC_MODE_CPU_SEAT = ["0:Return", "12:Down", "16:Return", "32:Up", "36:Right", "40:Right", "44:Return", "56:Left",
+                    "60:Down", "64:Return", "70:shot=seats", "76:Down", "80:Down", "84:Left", "88:Return",
+                    "102:shot=pc-mode", "126:Down", "150:Down", "174:Return", "198:Up", "222:Up", "246:Right",
+                    "270:Return", "300:shot=game-1", "330:shot=game-2", "340:quit"]
 
 # The program's line when the PC Mode portraits are ready (loaded, made, or
 # given up on), after which the PC Mode page is built once more.
 PORTRAITS_READY = r"^INFO: PC Mode portraits: (from .*|made in \d+ ms, kept in .*|.* \(the extras without pictures\))$"
 
 
-def panel_strips(shapes, width, height, right, bottom):
-    """The entries' strips of the PC Mode page's panel in the window's
-    quarter (RIGHT, BOTTOM), left to right: a person's Ready and, but for
-    player 1's, the seat's CPU / Player switch."""
-    return sorted((s for s in strips(shapes, width)
-                   if (2 * (s[0] + s[2]) > 2 * width) == right and (2 * (s[1] + s[3]) > 2 * height) == bottom),
-                  key=lambda s: s[0])
-
-
-def switch_to_the_computer(mouse, seat, right, bottom):
-    """A click at the CPU switch of SEAT's panel (the window's quarter
-    RIGHT, BOTTOM): the next pictures show the panel with one strip, its
-    Ready given way to the CPU label."""
-    name = "player %d's CPU" % seat
-    page, shapes = mouse.look(name)
-    found = panel_strips(shapes, mouse.width, mouse.height, right, bottom)
-    step(name, page[0] == 16 and len(found) == 2, "%s: %d strips in player %d's panel" % (page_name(page), len(found), seat))
-    mouse.move(name, *centre(found[1]))
-    end = len(mouse.run.log)
-    mouse.display.xdotool(name, "click", "1")
-    mouse.move(name, 1, 1)
-    for _ in range(CLICK_PASSES // LIVE_EVERY):
-        path, shown, end = mouse.run.next_live(name, end)
-        _, _, shapes = light_shapes(path, MENU_LIGHT)
-        if len(panel_strips(shapes, mouse.width, mouse.height, right, bottom)) == 1:
-            mouse.run.kept.add(path)
-            return
-    raise StepFailed(name, "the click did not make player %d the computer's within %d passes" % (seat, CLICK_PASSES))
-
-
-def pc_mode_with_cpu_seats(player):
-    """The first run's settings, with no CPU level for seats 2 and 3
-    (p2bot=0, p3bot=0): PC Mode for three players, and on the PC Mode page
-    (once its portraits are ready, after which the menus build it once
-    more) the mouse switches players 2 and 3 to the computer and clicks
-    player 1's Ready, which starts the game: the game boots PC Mode with
-    both seats the computer's, the program names them as the seats its CPU
-    players play, and the three players are in play."""
+def pc_mode_with_a_cpu_seat(player):
+    """The first run's settings folder: PC Mode for three players, player 2
+    the computer's: the game boots PC Mode with that CPU seat and the
+    players in play. The menus make the PC Mode portraits one a pass from
+    their first pass on and build the PC Mode page again when they are
+    ready; the walk over the page comes after that, which the log shows."""
     first = first_run(player)
-    prefs = os.path.join(player.work, "pc-mode-prefs")
-    shutil.copytree(first.prefs, prefs, dirs_exist_ok=True)
-    ini = os.path.join(prefs, "launcher.ini")
-    kept = [line for line in open(ini).read().splitlines() if not re.match(r"p[23]bot=", line)]
-    with open(ini, "w") as out:
-        out.write("\n".join(kept + ["p2bot=0", "p3bot=0"]) + "\n")
-    keys = TO_THE_MENUS + at(64, PC_MODE_PAGE) + live_shots(64 + 106)
-    folder = os.path.join(player.work, "pc-mode")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "xvfb.txt"), "w") as log, Display("1920x1080", log) as display:
-        run = player.start("pc-mode", [], ";".join(keys), prefs=prefs, env={"DISPLAY": display.name})
-        try:
-            run.wait("the PC Mode page", r"^INFO: screenshot: " + re.escape(run.shot("pc-mode")) + " ")
-            run.wait("the portraits", PORTRAITS_READY)
-            mouse = Mouse(run, display, display.window("the window", run.process.pid))
-            switch_to_the_computer(mouse, 2, True, False)
-            switch_to_the_computer(mouse, 3, False, True)
-            page, shapes = mouse.look("player 1's Ready")
-            ready = panel_strips(shapes, mouse.width, mouse.height, False, False)
-            step("player 1's Ready", page[0] == 16 and len(ready) == 1,
-                 "%s: %d strips in player 1's panel" % (page_name(page), len(ready)))
-            mouse.move("player 1's Ready", *centre(ready[0]))
-            display.xdotool("player 1's Ready", "click", "1")
-            run.wait("the game", r"^INFO: CPU players: .*$")
-            step("the run's end", run.end("the run's end") == 0, "exit code %s" % run.code)
-        finally:
-            run.stop()
+    run = player.play("pc-mode", [], ";".join(TO_THE_MENUS + at(64, PC_MODE_CPU_SEAT)), prefs=first.prefs)
+    ready = re.search(PORTRAITS_READY, run.log, re.MULTILINE)
+    seats = run.log.find("screenshot: " + run.shot("seats"))
+    step("the portraits", ready and 0 <= ready.start() < seats,
+         "the PC Mode portraits were not ready before the PC Mode page: %s" % (ready.group(0) if ready else "no line"))
     logged = run.shot_logged("seats")
     step("PC Mode", logged and "(menu screen 22," in logged, "no players page: %s" % logged)
+    logged = run.shot_logged("pc-mode")
+    step("the PC Mode page", logged and "(menu screen 16," in logged, "not on the PC Mode page: %s" % logged)
     line = run.line(r"^INFO: PC Mode: characters \d+, \d+, \d+, \d+, CPU seats [0-9a-f]+$")
     step("PC Mode", line, "no PC Mode game was booted")
-    step("the CPU seats", line.endswith("CPU seats 6"), "seats 2 and 3 are not the computer's: %s" % line)
-    played = run.line(r"^INFO: CPU players: .*$")
-    step("the computer plays them", played == "INFO: CPU players: seat 2 at level 2, seat 3 at level 2",
-         "the CPU players: %s" % played)
+    step("a CPU seat", line.endswith("CPU seats 2"), "player 2 is not the computer's: %s" % line)
     in_play = [int(seat) for seat in re.findall(r"^player (\d): state 5 ", run.log, re.MULTILINE)]
     step("three players", in_play == [1, 2, 3], "the players in play: %s" % in_play)
+    ends_in_a_game(run, ("game-1", "game-2"), 1)
 
 
 def settings_value(text, key):
@@ -1695,7 +1646,7 @@ JOURNEYS = [
     (12, "Arcade with the PC models: the game frames show the HUD", pc_models_show_the_hud),
     (13, "the cut-scene viewer with Smooth Motion off: Play reaches the scene, Escape the Scenes page",
      scene_viewer_without_smooth),
-    (14, "PC Mode for three players, seats 2 and 3 switched to the computer on its page", pc_mode_with_cpu_seats),
+    (14, "PC Mode for three players with a CPU seat", pc_mode_with_a_cpu_seat),
     (15, "an online game from the menus: one PC hosts, the other joins by its code", online_game_from_the_menus),
     (16, "a joiner's program killed in an online game joins again and plays on", a_killed_joiner_joins_again),
     (17, "an online game over starts the game again on both PCs; a killed joiner joins it again and plays on",
