@@ -1250,10 +1250,10 @@ def closed(run, name):
     return ended(run, name)
 
 
-def pictures_of_play(run, display):
-    """Two pictures of the live run's game by its screenshot key, the second
-    of a later frame (game-1, game-2)."""
-    run.picture("game-2", display, run.picture("game-1", display))
+def pictures_of_play(run, display, after=-1):
+    """Two pictures of the live run's game by its screenshot key, the first
+    of a frame past AFTER, the second of a later frame (game-1, game-2)."""
+    run.picture("game-2", display, run.picture("game-1", display, after))
 
 
 # The mark of the entry that has the focus on a remake menu page: a bar of
@@ -1323,15 +1323,16 @@ def online_env(player, role):
     return env
 
 
-def online_pair(player, name, host_choices=NO_CHOICES, joiner_choices=NO_CHOICES, joiner_pictures=True):
+def online_pair(player, name, host_choices=NO_CHOICES, joiner_choices=NO_CHOICES, joiner_pictures=True,
+                pictures_after=-1):
     """Two programs on the journey's display, each with its own settings
     folder (a copy of the first run's): one hosts from the online pages and
     copies its code, the other pastes the code on its Join page and joins;
     each makes its CHOICES on the way. Once the joiner is in the waiting
     room the host starts the game, and both pass the start check with the
     same state; then two pictures of the host's game and (with
-    JOINER_PICTURES) of the joiner's. The two live runs and the joiner's
-    settings folder."""
+    JOINER_PICTURES) of the joiner's, past the frame PICTURES_AFTER. The two
+    live runs and the joiner's settings folder."""
     first = first_run(player)
     display = player.screen()
     folders = {}
@@ -1355,9 +1356,9 @@ def online_pair(player, name, host_choices=NO_CHOICES, joiner_choices=NO_CHOICES
     joiner_start = waited(joiner, SAME_START, "the joiner's start check")
     step("the same game", re.search(SAME_START, host_start).group(1) == re.search(SAME_START, joiner_start).group(1),
          "%s / %s" % (host_start, joiner_start))
-    pictures_of_play(host, display)
+    pictures_of_play(host, display, pictures_after)
     if joiner_pictures:
-        pictures_of_play(joiner, display)
+        pictures_of_play(joiner, display, pictures_after)
     return host, joiner, folders["joiner"]
 
 
@@ -1616,7 +1617,9 @@ def a_cpu_seat_on_the_joiner(player):
     joiner's CPU player's input puts it: at the picture's middle, for the
     game holds nothing to shoot at, and not at the corner where the
     joiner's second pointer would put it."""
-    host, joiner, _ = online_pair(player, "cpu-seat", FOUR_PLAYERS, PLAYER_4_CPU)
+    # The CPU player's sight comes to the middle over the game's first
+    # frames: the pictures are of frames past the first 200.
+    host, joiner, _ = online_pair(player, "cpu-seat", FOUR_PLAYERS, PLAYER_4_CPU, pictures_after=200)
     joined = closed(joiner, "the joiner's end")
     runs = [closed(host, "the host's end"), joined]
     played_online(runs)
