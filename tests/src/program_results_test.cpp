@@ -207,8 +207,6 @@ TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNames) {
   EXPECT_FALSE(game->running);
   EXPECT_NE(read(file("bosstimes.cfg")).find("2 ANONYMOUS 5000\n"), std::string::npos);
 
-  // An offline PC Mode game: its seats ranked, then the run goes on as
-  // after every game without menus.
   const auto anonymous = [&] {
     const std::string table = read(file("pcmode_scores.txt"));
     int rows = 0;
@@ -216,12 +214,6 @@ TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNames) {
       ++rows;
     return rows;
   };
-  game->running = true;
-  pcModeSeat(0, 900'000);
-  pcModeEnds();
-  EXPECT_TRUE(game->running);
-  EXPECT_EQ(anonymous(), 1);
-
   // An online PC Mode game ends on this computer's seat.
   game->running = true;
   auto online = std::make_unique<test::CountingOnline>();
@@ -230,6 +222,15 @@ TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNames) {
   pcModeSeat(0, 950'000);
   pcModeEnds();
   EXPECT_FALSE(game->running);
+  EXPECT_EQ(anonymous(), 1);
+
+  // An offline PC Mode game: its seats ranked, then its game over goes on
+  // as every game's without menus (here, with no game files to start again
+  // from, the run ends).
+  p.start.online.reset();
+  game->running = true;
+  pcModeSeat(0, 900'000);
+  pcModeEnds();
   EXPECT_EQ(anonymous(), 2);
 }
 
