@@ -49,6 +49,8 @@ RUN_TIMEOUT_S = 300
 # after this long (the sanitizer build draws a 4K window a few times a
 # second); it reads the run's output again this often.
 STEP_TIMEOUT_S = 120
+# A screenshot key whose picture has not come by then is pressed again.
+PRESS_AGAIN_S = 10
 POLL_S = 0.02
 
 # The setup window's face, and the fixture's splash picture (its sprite on a
@@ -187,7 +189,15 @@ class LiveRun(Run):
             self.read()
             start = len(self.log)
             self.press(name, display, "F12")
-            match = self.wait(name, self.taken, start, deadline)
+            try:
+                match = self.wait(name, self.taken, start, min(deadline, time.monotonic() + PRESS_AGAIN_S))
+            except StepFailed:
+                # A press the window did not take (on a loaded machine its
+                # focus may come late) is made again, until the step's
+                # time-out.
+                if self.process.poll() is not None or time.monotonic() >= deadline:
+                    raise
+                continue
             if int(match.group(2)) > after:
                 self.pictures[name] = match.group(1)
                 return int(match.group(2))
