@@ -17,6 +17,8 @@ constexpr unsigned kClickStepMs = 26;
 constexpr int kClickSteps = 4;
 constexpr unsigned kAttractMs = 30000, kAttractCheatMs = 10000;
 constexpr unsigned kFadeIdleMs = 5000;
+// The frames a second by which a scripted run's input counts its time.
+constexpr unsigned kScriptedFramesPerSecond = 60;
 constexpr unsigned kSplashMs[2] = {3000, 5000};
 constexpr int kSplashSprite = 161, kSplashSpriteStep = 9;
 
@@ -45,9 +47,14 @@ Widget* backWidget(Widget* w) {
 
 }  // namespace
 
+unsigned Frontend::inputClock(unsigned nowMs) const {
+  return timeByFrames ? static_cast<unsigned>(std::uint64_t(updateCount) * 1000 / kScriptedFramesPerSecond) : nowMs;
+}
+
 void Frontend::update(const FrontendInput& input, unsigned now) {
   ++updateCount;
   clockMs = now;
+  const unsigned inputMs = inputClock(now);
   promptDevice(input);
   if (splashStage >= 0) {
     splashTick(input, now);
@@ -61,14 +68,14 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
   const bool remake = pageLook == 2;
   const bool heldOff = !remake || pageId != kMainMenu || fadeHold || isActive;
   if (heldOff) {
-    fadeActivity = now;
+    fadeActivity = inputMs;
     if (remake) fadeHold = false;
   }
-  const float dt = static_cast<float>(std::min(now - fadeLastTime, 100u));
-  fadeLastTime = now;
+  const float dt = static_cast<float>(std::min(inputMs - fadeLastTime, 100u));
+  fadeLastTime = inputMs;
   if (heldOff)
     fade = 0;
-  else if (now - fadeActivity < kFadeIdleMs)
+  else if (inputMs - fadeActivity < kFadeIdleMs)
     fade = std::max(0.0f, fade - dt / 450);
   else
     fade = std::min(1.0f, fade + dt / 600);
@@ -149,7 +156,7 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
     nameKey(code);
   }
 
-  pointerFrame(in, now);
+  pointerFrame(in, inputMs);
 
   if (remake)
     for (const std::unique_ptr<Widget>& w : widgets) w->flags &= ~Hovered;
@@ -169,9 +176,9 @@ void Frontend::escapeKey() {
   }
 }
 
-void Frontend::pointerFrame(const FrontendInput& in, unsigned now) {
+void Frontend::pointerFrame(const FrontendInput& in, unsigned inputMs) {
   if (idleReset) {
-    idleSince = now;
+    idleSince = inputMs;
     idleReset = false;
   }
   const int fromX = pointerX, fromY = pointerY;
@@ -201,7 +208,7 @@ void Frontend::pointerFrame(const FrontendInput& in, unsigned now) {
     clickSoundDue = true;
     clickState = 3;
     if (activateNow) {
-      idleSince = now;
+      idleSince = inputMs;
       activate();
     }
   } else if (clickState == 5) {
@@ -214,8 +221,8 @@ void Frontend::pointerFrame(const FrontendInput& in, unsigned now) {
     pointerX = std::clamp(in.pointerX, 0, logicalWidth - 3);
     pointerY = std::clamp(in.pointerY, 0, kHeight - 3);
   }
-  if (pointerX != fromX || pointerY != fromY) idleSince = now;
-  if (now - idleSince >= (cheatShown ? kAttractCheatMs : kAttractMs) && pageId == kMainMenu &&
+  if (pointerX != fromX || pointerY != fromY) idleSince = inputMs;
+  if (inputMs - idleSince >= (cheatShown ? kAttractCheatMs : kAttractMs) && pageId == kMainMenu &&
       style == 0)
     attractWanted = true;
 }

@@ -242,7 +242,8 @@ class Frontend {
   void frame(std::vector<std::uint8_t>& picture);
   void render(std::vector<std::uint8_t>& picture);
   void escapeKey();
-  void pointerFrame(const FrontendInput& in, unsigned now);
+  // The hand's frame; `inputMs` is the `inputClock` time of its idle attract.
+  void pointerFrame(const FrontendInput& in, unsigned inputMs);
   void clickFrames(unsigned now);
   void splashStart(unsigned now, bool second, bool onlyWithPicture);
   void splashTick(const FrontendInput& in, unsigned now);
@@ -856,11 +857,15 @@ class Frontend {
   void navCue();
   int cueCount = 0;
   // The directions held at the last frame (up, down, left, right) and the
-  // time at which each held one fires again: the clock's, or in a scripted
-  // run (`repeatByFrames`) the frames' (`updateCount`) at 60 a second.
+  // time (`inputClock`) at which each held one fires again.
   bool navHeld[4] = {false, false, false, false};
   unsigned navRepeatAt[4] = {0, 0, 0, 0};
-  bool repeatByFrames = false;
+  // The time that decides what input does — a held direction's repeat, the
+  // main menu's idle fade and its attract: the clock's, or in a scripted run
+  // (`timeByFrames`) the frames' (`updateCount`) at 60 a second, so that how
+  // fast the machine draws them does not change a script's walk.
+  unsigned inputClock(unsigned nowMs) const;
+  bool timeByFrames = false;
 
   // --- The remake look: main menu, quit and players pages ------------------
   // The main menu of the current group, the quit question and the players

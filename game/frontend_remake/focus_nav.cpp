@@ -18,8 +18,6 @@ namespace {
 // A held direction fires at once, again after this long, then at this pace.
 constexpr unsigned kRepeatFirstMs = 380;
 constexpr unsigned kRepeatMs = 110;
-// The frames a second by which a scripted run's repeat counts its time.
-constexpr unsigned kScriptedFramesPerSecond = 60;
 constexpr int kMaxWheelSteps = 8;
 // A scroll hook that keeps landing on blank entries is given up after this
 // many rows of one step.
@@ -195,20 +193,17 @@ void Frontend::remakeNav(FrontendInput& input, unsigned nowMs) {
     if (!onPage) newSplatter();
   }
 
-  // Held directions: at once, after 380 ms, then every 110 ms; in a
-  // scripted run the time is its frames', so that how fast the machine
-  // draws them does not change the walk.
-  const unsigned repeatMs =
-      repeatByFrames ? static_cast<unsigned>(std::uint64_t(updateCount) * 1000 / kScriptedFramesPerSecond) : nowMs;
+  // Held directions: at once, after 380 ms, then every 110 ms.
+  const unsigned inputMs = inputClock(nowMs);
   const bool held[4] = {input.up, input.down, input.left, input.right};
   bool fired[4] = {false, false, false, false};
   for (int i = 0; i < 4; ++i) {
     if (held[i] && !navHeld[i]) {
       fired[i] = true;
-      navRepeatAt[i] = repeatMs + kRepeatFirstMs;
-    } else if (held[i] && static_cast<std::int32_t>(repeatMs - navRepeatAt[i]) >= 0) {
+      navRepeatAt[i] = inputMs + kRepeatFirstMs;
+    } else if (held[i] && static_cast<std::int32_t>(inputMs - navRepeatAt[i]) >= 0) {
       fired[i] = true;
-      navRepeatAt[i] = repeatMs + kRepeatMs;
+      navRepeatAt[i] = inputMs + kRepeatMs;
     }
     navHeld[i] = held[i];
   }
@@ -229,7 +224,7 @@ void Frontend::remakeNav(FrontendInput& input, unsigned nowMs) {
   } else if (!input.pageRight) {
     return;
   }
-  idleSince = nowMs;
+  idleSince = inputMs;
 
   const auto switchTab = [this](bool forward) {
     navCue();

@@ -82,7 +82,7 @@ bool FrontendWiring::build(MainLoop& l) {
   }
   if (!loaded) {
     frontend = std::make_unique<game::Frontend>();
-    frontend->repeatByFrames = l.keys.scripted();
+    frontend->timeByFrames = l.keys.scripted();
     std::string error;
     if (!frontend->load(s.settings.pc, error)) {
       SDL_Log("front end: %s (the text launcher instead)", error.c_str());

@@ -201,6 +201,34 @@ TEST_F(FrameCycle, TheFadedRemakeMainMenuIsOnlyWokenByInput) {
   EXPECT_EQ(fe.clickState, 4);
 }
 
+// A scripted run's idle times count frames at 60 a second: frames of half a
+// second fade the remake main menu and bring the classic one's attract at
+// the frames that frames of 16 ms do, not after a tenth of them.
+TEST_F(FrameCycle, AScriptedRunsIdleFadeAndAttractCountFramesNotTheClock) {
+  const struct {
+    const char* what;
+    int look;
+    int frames;  // the first frame that fades the menu or asks for the attract
+  } cases[] = {
+      {"the remake main menu's fade", 2, 301},  // 5 s after the first frame
+      {"the classic main menu's attract", 1, 1801},  // 30 s after it
+  };
+  for (const auto& c : cases)
+    for (const unsigned frameMs : {16u, 500u}) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", frames of " << frameMs << " ms");
+      Frontend f;
+      f.timeByFrames = true;
+      f.pageLook = c.look;
+      f.pageId = Frontend::kMainMenu;
+      int first = 0;
+      for (int frame = 1; frame <= 2000 && first == 0; ++frame) {
+        f.update(FrontendInput{}, 1000 + static_cast<unsigned>(frame) * frameMs);
+        if (f.fade > 0 || f.attractWanted) first = frame;
+      }
+      EXPECT_EQ(first, c.frames);
+    }
+}
+
 TEST_F(FrameCycle, TheCodesUnhideEntriesOnlyWhenTypedWithControlHeld) {
   auto type = [this](const char* letters, bool ctrl) {
     FrontendInput in;

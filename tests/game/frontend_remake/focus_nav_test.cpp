@@ -89,7 +89,7 @@ TEST_F(RemakeNav, AScriptedRunsHeldDirectionRepeatsByFramesNotByTheClock) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.byFrames ? "by frames" : "by the clock") << ", " << c.frameMs << " ms");
-    f.repeatByFrames = c.byFrames;
+    f.timeByFrames = c.byFrames;
     nav(FrontendInput{});  // released
     std::vector<int> fired;
     for (int frame = 0; frame < kFrames; ++frame) {
