@@ -79,6 +79,7 @@ struct VrFlatFrame : test::LoopFixture {
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
   }
   void TearDown() override {
+    w->window = nullptr;  // the suite's window, which the next test draws in
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
     unsetenv("VESK_VR_PANEL_POINT");
     gVrMenuHandsCfg = -1;
