@@ -43,7 +43,7 @@ sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png_pixels import colour_share, light_shapes, lit_share, read_png  # noqa: E402
 
-# A run that has not ended by then has hung.
+# A scripted run that has not ended by then has hung.
 RUN_TIMEOUT_S = 300
 # A step that waits on a run in the background, or on its display, gives up
 # after this long (the sanitizer build draws a 4K window a few times a
@@ -211,13 +211,15 @@ class LiveRun(Run):
         self.swept = max(self.swept, end)
 
     def end(self, name):
-        """Waits for the run's end; its exit code. The log then holds the
-        whole output."""
-        left = RUN_TIMEOUT_S - (time.monotonic() - self.started)
+        """Waits for the run's end, RUN_TIMEOUT_S from its start and at least
+        STEP_TIMEOUT_S from now (a live run is ended when its steps are
+        done, however long they took); its exit code. The log then holds
+        the whole output."""
+        left = max(RUN_TIMEOUT_S - (time.monotonic() - self.started), STEP_TIMEOUT_S)
         try:
-            self.code = self.process.wait(timeout=max(left, 1))
+            self.code = self.process.wait(timeout=left)
         except subprocess.TimeoutExpired:
-            raise StepFailed(name, "the run did not end within %d s" % RUN_TIMEOUT_S)
+            raise StepFailed(name, "the run did not end within %d s" % left)
         self.read()
         self.log, self.partial = self.log + self.partial, ""
         return self.code
@@ -1235,8 +1237,8 @@ COMMON_ONLINE = ["--stun", "off", "--upnp", "off"]
 
 def waited(run, pattern, name):
     """The text matching PATTERN once the live run has logged it; the step
-    NAME fails when the run ends first or has run RUN_TIMEOUT_S."""
-    return run.wait(name, pattern, deadline=run.started + RUN_TIMEOUT_S).group(0)
+    NAME fails when the run ends first or STEP_TIMEOUT_S pass without it."""
+    return run.wait(name, pattern).group(0)
 
 
 def logged(run, pattern):
@@ -1461,14 +1463,12 @@ def over_and_again(run, name):
     started again after it: both players' last lives taken, the game-over
     mode, then the new game's slugs taking a life again, which the new game
     gave back. The offset after that."""
-    deadline = run.started + RUN_TIMEOUT_S
     offset = 0
     for seat in (1, 2):
-        offset = max(offset, run.wait(name + ": the slugs hit player %d" % seat, HIT_OUT % seat,
-                                      deadline=deadline).end())
-    offset = run.wait(name + ": the game over", GAME_OVER, offset, deadline).end()
+        offset = max(offset, run.wait(name + ": the slugs hit player %d" % seat, HIT_OUT % seat).end())
+    offset = run.wait(name + ": the game over", GAME_OVER, offset).end()
     again = re.compile(r"(%s|%s)" % (HIT_OUT % 1, HIT_OUT % 2), re.MULTILINE)
-    return run.wait(name + ": the game started again", again, offset, deadline).end()
+    return run.wait(name + ": the game started again", again, offset).end()
 
 
 def no_desync(runs, name):
