@@ -28,29 +28,26 @@ namespace {
 
 int gGamma = 100;
 
+// The pass's objects, made in the context they were made for; a new context
+// makes them anew.
 struct Pass {
+  SDL_GLContext context = nullptr;
   bool tried = false;
   bool ok = false;
   GLuint program = 0, vao = 0, copy = 0;
   GLint uInv = -1, uSrgb = -1;
   int w = 0, h = 0;
   bool srgb = false;
-  PFNGLCOPYTEXSUBIMAGE2DPROC copyTexSubImage2D = nullptr;
-  PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC attachmentParameter = nullptr;
 };
 Pass gPass;
 
 bool setUp() {
   gPass.tried = true;
-  gPass.copyTexSubImage2D =
-      reinterpret_cast<PFNGLCOPYTEXSUBIMAGE2DPROC>(SDL_GL_GetProcAddress("glCopyTexSubImage2D"));
-  gPass.attachmentParameter = reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>(
-      SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
   std::string log;
   const GLuint vs = gl::compileStage(GL_VERTEX_SHADER, kFullScreenVertex, "gamma", 1, log);
   const GLuint fs = gl::compileStage(GL_FRAGMENT_SHADER, kGammaFragment, "gamma", 1, log);
-  if (!vs || !fs || !gPass.copyTexSubImage2D) {
-    SDL_Log("gamma: the pass is off (%s)", gPass.copyTexSubImage2D ? "the shader failed" : "no glCopyTexSubImage2D");
+  if (!vs || !fs) {
+    SDL_Log("gamma: the pass is off (the shader failed)");
     gl::DeleteShader(vs);
     gl::DeleteShader(fs);
     return false;
@@ -78,14 +75,15 @@ void setGamma100(int value) { gGamma = std::clamp(value, 60, 200); }
 
 void gammaApply(unsigned framebuffer, int width, int height) {
   if (width <= 0 || height <= 0 || gGamma == 100) return;
+  if (SDL_GLContext current = SDL_GL_GetCurrentContext(); current != gPass.context) gPass = Pass{current};
   if (!gPass.tried) gPass.ok = setUp();
   if (!gPass.ok) return;
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   bool srgb = false;
-  if (framebuffer != 0 && gPass.attachmentParameter) {
+  if (framebuffer != 0) {
     GLint encoding = GL_LINEAR;
-    gPass.attachmentParameter(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+    gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
                               GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
     srgb = encoding == GL_SRGB;
   }
@@ -103,7 +101,7 @@ void gammaApply(unsigned framebuffer, int width, int height) {
     gPass.h = height;
     gPass.srgb = srgb;
   }
-  gPass.copyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+  gl::CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
 
   gl::Viewport(0, 0, width, height);
   gl::Disable(GL_DEPTH_TEST);

@@ -75,15 +75,6 @@ GLuint pictureTexture(int width, int height) {
   return texture;
 }
 
-PFNGLBLITFRAMEBUFFERPROC blitFunction() {
-  static const PFNGLBLITFRAMEBUFFERPROC blit = [] {
-    PFNGLBLITFRAMEBUFFERPROC f = nullptr;
-    gl::lookUp("glBlitFramebuffer", f);
-    return f;
-  }();
-  return blit;
-}
-
 Letterbox letterbox(int ww, int wh, int pw, int ph) {
   Letterbox box;
   if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return box;

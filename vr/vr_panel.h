@@ -51,8 +51,4 @@ namespace vesk::vr {
 // with linear mipmaps, clamped to the edge.
 GLuint pictureTexture(int width, int height);
 
-// glBlitFramebuffer, looked up through the GL loader once per process;
-// null when the driver lacks it (the copies that need it are then skipped).
-PFNGLBLITFRAMEBUFFERPROC blitFunction();
-
 }  // namespace vesk::vr

@@ -365,16 +365,15 @@ void Scene::presentSpectator(const Frame& f) {
     }
   }
   gammaApply(cinemaFbo, cinemaWidth, cinemaHeight);
-  const PFNGLBLITFRAMEBUFFERPROC blit = blitFunction();
   gl::BindFramebuffer(GL_FRAMEBUFFER, f.outputFbo);
   gl::Viewport(0, 0, f.outputWidth, f.outputHeight);
   gl::ClearColor(0, 0, 0, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (blit && f.outputWidth > 0 && f.outputHeight > 0) {
+  if (f.outputWidth > 0 && f.outputHeight > 0) {
     const Letterbox box = letterbox(f.outputWidth, f.outputHeight, cinemaWidth, cinemaHeight);
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, cinemaFbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, f.outputFbo);
-    blit(0, 0, cinemaWidth, cinemaHeight, box.x, box.y, box.x + box.width, box.y + box.height, GL_COLOR_BUFFER_BIT,
+    gl::BlitFramebuffer(0, 0, cinemaWidth, cinemaHeight, box.x, box.y, box.x + box.width, box.y + box.height, GL_COLOR_BUFFER_BIT,
          GL_LINEAR);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, f.outputFbo);

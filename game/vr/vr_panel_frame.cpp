@@ -72,7 +72,6 @@ void makeMenuTarget(GLuint& fbo, GLuint& texture, int width, int height) {
 Scene::MenuPointer Scene::panelFrame(GLuint source, int pw, int ph, int ww, int wh, game::GameView* view) {
   MenuPointer out;
   if (!backend || pw < 1 || ph < 1) return out;
-  const PFNGLBLITFRAMEBUFFERPROC blit = blitFunction();
 
   // The window's picture into the menu target.
   if (!menuFbo || menuWidth != pw || menuHeight != ph) {
@@ -80,11 +79,9 @@ Scene::MenuPointer Scene::panelFrame(GLuint source, int pw, int ph, int ww, int 
     menuHeight = ph;
     makeMenuTarget(menuFbo, menuTexture, pw, ph);
   }
-  if (blit) {
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, menuFbo);
-    blit(0, 0, pw, ph, 0, 0, pw, ph, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, menuFbo);
+  gl::BlitFramebuffer(0, 0, pw, ph, 0, 0, pw, ph, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   gl::BindTexture(GL_TEXTURE_2D, menuTexture);
   gl::GenerateMipmap(GL_TEXTURE_2D);
 

@@ -34,7 +34,7 @@ TEST_F(GlLoader, FillsEveryEntryPointFromTheContext) {
 #define VESK_GL_FN(name, type) (gl::name ? loaded : missing) += 1;
 #include "render/gl_functions.inc"
 #undef VESK_GL_FN
-  EXPECT_EQ(loaded, 84) << "Mesa's OpenGL 4.5 has the optional ones too";
+  EXPECT_EQ(loaded, 86) << "Mesa's OpenGL 4.5 has the optional ones too";
   EXPECT_EQ(missing, 0);
   // The pointers reach the driver: a cleared colour reads back.
   gl::ClearColor(0, 1, 0, 1);
