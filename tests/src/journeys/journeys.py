@@ -698,6 +698,102 @@ def pc_mode_with_a_cpu_seat(player):
     ends_in_a_game(run, ("game-1", "game-2"), 1)
 
 
+# From the main menu on: Story Mode, PC Mode; on the players page 3 (the
+# count row above the seats' rows), then down the seats' rows to Back and
+# left to Start, with the seats left as launcher.ini has them; the PC Mode
+# page, which the mouse plays from the live pictures on.
+PC_MODE_PAGE = ["0:Return", "12:Down", "16:Return", "32:Up", "36:Right", "40:Right", "44:Return", "56:Down",
+                "60:Down", "64:Down", "68:Left", "70:shot=seats", "76:Return", "102:shot=pc-mode"]
+
+
+def panel_strips(shapes, width, height, right, bottom):
+    """The entries' strips of the PC Mode page's panel in the window's
+    quarter (RIGHT, BOTTOM), left to right: a person's Ready and, but for
+    player 1's, the seat's CPU / Player switch. The top panels' strips lie
+    in the window's upper third, the bottom panels' about its middle, and
+    the page's Back, below the panels, is none of them."""
+    found = []
+    for shape in strips(shapes, width):
+        x, y = centre(shape)
+        if y < 0.8 * height and (x > width / 2) == right and (y > 0.4 * height) == bottom:
+            found.append(shape)
+    return sorted(found, key=lambda s: s[0])
+
+
+def click_in_panel(mouse, name, seat, right, bottom, strip):
+    """A click at the strip STRIP of SEAT's panel (the window's quarter
+    RIGHT, BOTTOM), which must show it; the log's offset before the click.
+    The pointer stays on the strip: the click acts where it is once the
+    menus' hand has played it."""
+    page, shapes = mouse.look(name)
+    found = panel_strips(shapes, mouse.width, mouse.height, right, bottom)
+    step(name, page[0] == 16 and len(found) > strip,
+         "%s: %d strips in player %d's panel" % (page_name(page), len(found), seat))
+    _, _, end = mouse.move(name, *centre(found[strip]))
+    mouse.display.xdotool(name, "click", "1")
+    return end
+
+
+def switch_to_the_computer(mouse, seat, right, bottom):
+    """A click at the CPU switch of SEAT's panel (the window's quarter
+    RIGHT, BOTTOM): a live picture after it shows the panel with one strip,
+    its Ready given way to the CPU label, within the step's time-out."""
+    name = "player %d's CPU" % seat
+    end = click_in_panel(mouse, name, seat, right, bottom, 1)
+    deadline = time.monotonic() + STEP_TIMEOUT_S
+    while True:
+        path, page, end = mouse.run.next_live(name, end, deadline)
+        _, _, shapes = light_shapes(path, MENU_LIGHT)
+        if page[0] == 16 and len(panel_strips(shapes, mouse.width, mouse.height, right, bottom)) == 1:
+            mouse.run.kept.add(path)
+            return
+
+
+def pc_mode_with_cpu_seats(player):
+    """The first run's settings, with no CPU level for seats 2 and 3
+    (p2bot=0, p3bot=0): PC Mode for three players, and on the PC Mode page
+    (once its portraits are ready, after which the menus build it once
+    more) the mouse switches players 2 and 3 to the computer (their panels'
+    Ready give way to the CPU label) and clicks player 1's Ready, which
+    starts the game: the game boots PC Mode with both seats the computer's,
+    the program names them as the seats its CPU players play, at the Normal
+    level, and the three players are in play."""
+    first = first_run(player)
+    prefs = os.path.join(player.work, "pc-mode-cpu-prefs")
+    shutil.copytree(first.prefs, prefs, dirs_exist_ok=True)
+    ini = os.path.join(prefs, "launcher.ini")
+    kept = [line for line in open(ini).read().splitlines() if not re.match(r"p[23]bot=", line)]
+    with open(ini, "w") as out:
+        out.write("\n".join(kept + ["p2bot=0", "p3bot=0"]) + "\n")
+    keys = TO_THE_MENUS + at(64, PC_MODE_PAGE) + live_shots(64 + 106)
+    name = "pc-mode-cpu"
+    folder = os.path.join(player.work, name)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "xvfb.txt"), "w") as log, Display("1920x1080", log) as display:
+        run = player.start(name, [], ";".join(keys), prefs=prefs, env={"DISPLAY": display.name})
+        try:
+            run.wait("the PC Mode page", r"^INFO: screenshot: " + re.escape(run.shot("pc-mode")) + " ")
+            run.wait("the portraits", PORTRAITS_READY)
+            mouse = Mouse(run, display, display.window("the window", run.process.pid))
+            switch_to_the_computer(mouse, 2, True, False)
+            switch_to_the_computer(mouse, 3, False, True)
+            start = click_in_panel(mouse, "player 1's Ready", 1, False, False, 0)
+            line = run.wait("PC Mode", r"^INFO: PC Mode: characters \d+, \d+, \d+, \d+, CPU seats [0-9a-f]+$",
+                            start).group(0)
+            played = run.wait("the CPU players", r"^INFO: CPU players: .*$", start).group(0)
+            closed(run, "the run's end")
+        finally:
+            run.stop()
+    logged = run.shot_logged("seats")
+    step("PC Mode", logged and "(menu screen 22," in logged, "no players page: %s" % logged)
+    step("the CPU seats", line.endswith("CPU seats 6"), "seats 2 and 3 are not the computer's: %s" % line)
+    step("the computer plays them", played == "INFO: CPU players: seat 2 at level 2, seat 3 at level 2",
+         "the CPU players: %s" % played)
+    states = seat_states(run)
+    step("three players", states.get(1) == states.get(2) == states.get(3) == 5 and states.get(4) != 5,
+         "the seats of the run's report: %s" % states)
+
+
 def settings_value(text, key):
     """The value of KEY in a launcher.ini text, or None."""
     match = re.search(r"^" + re.escape(key) + r"=(.*)$", text, re.MULTILINE)
@@ -1666,6 +1762,8 @@ JOURNEYS = [
      a_joiner_rejoins_after_an_online_game_over),
     (18, "Survival, PC Mode and Boss Mode from the menus' online pages boot the same game on both PCs", modes_from_the_menus),
     (19, "a four-seat game of two PCs from the menus: the joiner's CPU seat in play on both", a_cpu_seat_on_the_joiner),
+    (20, "PC Mode for three players, seats 2 and 3 switched to the computer on its page by the mouse",
+     pc_mode_with_cpu_seats),
 ]
 
 
