@@ -28,6 +28,7 @@ Usage: journeys.py VESK SOURCE_DIR WRITE_REGIONS [--online] [--only N[,N...]] [-
 A journey is one function below and one row of JOURNEYS.
 """
 import argparse
+import array
 import os
 import re
 import select
@@ -38,6 +39,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -886,6 +888,96 @@ def main_menu_plays_its_song(player):
     step("the main menu's song", song, "no song was asked between the attract and the main menu's picture")
     refused = run.line(r"^INFO: menu music: no (sound at all|arcade sound board).*$")
     step("the main menu's song", not refused, refused or "")
+
+
+# From the main menu on: its Options (the fourth entry); two tabs on (E),
+# Video then Audio, whose Music (four rows down) Enter turns off; five
+# seconds of the menus without music, then Enter again, Music On; the end.
+MUSIC_OFF_AT, MUSIC_ON_AT = 96, 396
+MUSIC_OFF_AND_ON = ["0:Down", "4:Down", "8:Down", "12:Return", "36:shot=options", "40:E", "52:E",
+                    "64:shot=audio"] + ["%d:Down" % (68 + 4 * i) for i in range(4)] + \
+                   ["%d:Return" % MUSIC_OFF_AT, "%d:Return" % MUSIC_ON_AT, "%d:quit" % (MUSIC_ON_AT + 240)]
+# A stretch of the recording that is silence, and one of music: its
+# samples' largest size (of 32767) on either side; the stretch's frames.
+SILENT, LOUD = 2, 1000
+STRETCH = 441
+
+
+def sounding(path, frames):
+    """Whether each stretch of FRAMES frames of the WAV recording at PATH
+    holds music (a sample louder than LOUD) or silence (none above SILENT),
+    or neither (None); and the recording's rate."""
+    step("the recording", os.path.exists(path), "the program wrote no %s" % path)
+    with wave.open(path) as wav:
+        step("the recording", wav.getsampwidth() == 2 and wav.getnchannels() == 2,
+             "%s is not 16-bit stereo" % path)
+        rate, data = wav.getframerate(), wav.readframes(wav.getnframes())
+    samples = array.array("h", data)
+    if sys.byteorder == "big":
+        samples.byteswap()
+    out = []
+    for start in range(0, len(samples), 2 * frames):
+        peak = max(abs(v) for v in samples[start:start + 2 * frames])
+        out.append(True if peak > LOUD else False if peak <= SILENT else None)
+    return out, rate
+
+
+def music_off_silences_the_board(player):
+    """Synthetic files whose sound board plays the menus' song (the
+    write_arcade_regions --songs program: notes for as long as the song
+    goes on), and the program's output recorded (--audio-wav, in place of
+    the sound device): the setup window, the splash and the attract, then
+    the main menu's song on the board; on the Options page's Audio tab
+    Music Off stops it, the menus ask for no song while it is off and the
+    recording holds silence, and Music On plays the page's song again: the
+    recording holds the music before the silence and after it."""
+    songs = player.on_fixture("songs-fixture", "--songs")
+    name = "music-off"
+    wav = os.path.join(songs.runs, name, "output.wav")
+    keys = ["5:Return"] + TO_THE_MENUS + ["60:shot=menus"] + at(64, MUSIC_OFF_AND_ON)
+    run = songs.play(name, ["--setup", "--arcade", songs.arcade, "--pc", songs.pc, "--audio-wav", wav],
+                     ";".join(keys))
+    check_menus(run)
+    step("the main menu's song", re.search(MENU_SONG, run.log, re.MULTILINE), "no song was asked for")
+    logged = run.shot_logged("audio")
+    step("the Audio tab", logged and "(menu screen 100," in logged, "not on a settings tab: %s" % logged)
+    board_song = r"^INFO: \[sound\] sound: the board's song 0x[0-9A-F]{6} %s$"
+    off = re.search(board_song % re.escape("stopped (Music: Off)"), run.log, re.MULTILINE)
+    step("Music Off", off, "the board's song was not stopped")
+    on = re.compile(board_song % re.escape("again (Music: On)"), re.MULTILINE).search(run.log, off.end())
+    step("Music On", on, "the board's song did not come back")
+    asked = re.search(MENU_SONG, run.log[off.end():on.start()], re.MULTILINE)
+    step("no song while the music is off", not asked, asked.group(0) if asked else "")
+    again = re.compile(MENU_SONG, re.MULTILINE).search(run.log, on.end())
+    step("the page's song again", again, "no song was asked for after Music On")
+    step("the end", run.code == 0, "exit code %s" % run.code)
+    # The menus record a pass's output each pass (about 60 a second), and
+    # a song's start is a quarter second of silence. The music off is the
+    # longest silence after the music began: as long as its passes at least.
+    heard, rate = sounding(wav, STRETCH)
+    step("the recording", True in heard, "%s holds no music" % wav)
+    first = heard.index(True)
+    silences, start = [], None
+    for i in range(first, len(heard) + 1):
+        if i < len(heard) and heard[i] is False:
+            start = i if start is None else start
+        elif start is not None:
+            silences.append((i - start, start))
+            start = None
+    longest, since = max(silences or [(0, first)])
+
+    def seconds(stretches):
+        return stretches * STRETCH / rate
+
+    least = (MUSIC_ON_AT - MUSIC_OFF_AT) / 60.0 * 0.9
+    step("no music while it is off", seconds(longest) >= least,
+         "the longest silence after the music began is %.2f s, under the %.2f s of the music off" %
+         (seconds(longest), least))
+    before, after = heard[first:since], heard[since + longest:]
+    step("music before it", seconds(before.count(True)) >= 1,
+         "%.2f s of music before the silence" % seconds(before.count(True)))
+    step("music after it", seconds(after.count(True)) >= 1 and True in after[-rate // STRETCH:],
+         "%.2f s of music after the silence, none in its last second" % seconds(after.count(True)))
 
 
 class Display:
@@ -1764,6 +1856,8 @@ JOURNEYS = [
     (19, "a four-seat game of two PCs from the menus: the joiner's CPU seat in play on both", a_cpu_seat_on_the_joiner),
     (20, "PC Mode for three players, seats 2 and 3 switched to the computer on its page by the mouse",
      pc_mode_with_cpu_seats),
+    (21, "Music Off on the Audio tab: the recorded output holds no music; Music On: the song again",
+     music_off_silences_the_board),
 ]
 
 
