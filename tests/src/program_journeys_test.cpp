@@ -1918,25 +1918,34 @@ TEST_F(ProgramJourneys, APausedGameStaysSilentUnderItsSettingsUntilItGoesOn) {
   EXPECT_TRUE(musicHeard(audio)) << "the game goes on";
 }
 
-// The pause menu of a game that a CPU player plays, or of a checkpoint run,
-// lists Retry Chapter as any game's pause does, and it plays the chapter
-// again (their game over restarts by itself: no one answers a choice).
+// The pause menu of a game that a CPU player plays, of a checkpoint run or
+// of an input test lists Retry Chapter as any game's pause does, and it
+// plays the chapter again (their game over restarts by itself: no one
+// answers a choice). The input test plays on settings of its own, not the
+// player's launcher.ini (its Chapter Retry comes from the command line),
+// and its menus start the story by themselves.
 TEST_F(ProgramJourneys, AnAutomatedGamesPauseMenuOffersRetryChapter) {
   const struct Case {
     const char* name;
-    std::vector<std::string> args;
-  } cases[] = {{"the CPU player", {"--bot", "7"}}, {"a checkpoint run", {"--checkpoints", "<file>"}}};
+    std::vector<std::string> args;  // "<file>": a file in the settings folder
+    std::vector<const char*> steps;
+  } cases[] = {
+      {"the CPU player", {"--bot", "7"}, {"Story Mode", "Arcade", "Start"}},
+      {"a checkpoint run", {"--checkpoints", "<file>"}, {"Story Mode", "Arcade", "Start"}},
+      {"the input test", {"--chapter-retry", "--input-test", "<file>"}, {}},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player j(out, err);
     std::vector<std::string> args = c.args;
     if (args.back() == "<file>") {
-      args.back() = (j.prefs.path() / "checkpoints.txt").string();
+      args.back() = (j.prefs.path() / "test-file.txt").string();
       std::ofstream(args.back()) << "late event 999 100000\n";
     }
     ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "chapterretry=1"}, args));
     ASSERT_EQ(startVideo(j.p.start, *j.session), -1);  // start-up's CPU player and checkpoints
-    for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    for (const char* step : c.steps) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    for (int i = 0; i < 10 && j.session->screenState != kGameScreen; ++i) j.pass();
     ASSERT_EQ(j.session->screenState, kGameScreen);
     j.pass(5);
     ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));

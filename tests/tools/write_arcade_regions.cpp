@@ -1,7 +1,7 @@
 // Writes the synthetic arcade regions from which the tests' games boot
 // (tests/support/arcade_regions.h) into a folder, for
 // `make_rom_fixture.py --regions` to cut into ROM files:
-//   write_arcade_regions FOLDER [--in-play | --opening-scene | --fight | --boss]
+//   write_arcade_regions FOLDER [--in-play | --opening-scene | --fight | --boss] [--songs]
 // With --in-play a chapter's start runs an event script that puts the game
 // in play (its HUD state out of the cut-scenes' and waiting there), and the
 // text characters are solid white cells: the HUD's sights and the texts it
@@ -12,9 +12,14 @@
 // With --fight every event sends slugs that leap at the players and hit
 // them; with --boss chapter 1's boss event, where Boss Mode's first boss
 // starts, comes before the same fight.
+// With --songs the sound board's program region is a program of songs
+// (tests/game/board_programs/songs.S): the menus' song, the arcade's song
+// 0xA0100E, plays notes for as long as it is not stopped; the other songs
+// and sounds of the menus are silent.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "tests/support/arcade_regions.h"
 
@@ -28,13 +33,16 @@ constexpr std::uint32_t kInPlay = 2;  // the HUD state of play
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* option = argc == 3 ? argv[2] : "";
+  const bool songs = argc >= 3 && std::strcmp(argv[argc - 1], "--songs") == 0;
+  const int options = argc - (songs ? 3 : 2);
+  const char* option = options == 1 ? argv[2] : "";
   const bool inPlay = std::strcmp(option, "--in-play") == 0;
   const bool openingScene = std::strcmp(option, "--opening-scene") == 0;
   const bool fight = std::strcmp(option, "--fight") == 0;
   const bool boss = std::strcmp(option, "--boss") == 0;
-  if (argc != 2 && !inPlay && !openingScene && !fight && !boss) {
-    std::fprintf(stderr, "usage: write_arcade_regions FOLDER [--in-play | --opening-scene | --fight | --boss]\n");
+  if (options < 0 || options > 1 || (options == 1 && !inPlay && !openingScene && !fight && !boss)) {
+    std::fprintf(stderr,
+                 "usage: write_arcade_regions FOLDER [--in-play | --opening-scene | --fight | --boss] [--songs]\n");
     return 2;
   }
   std::error_code ec;
@@ -49,5 +57,13 @@ int main(int argc, char** argv) {
   if (fight) regions.fight();
   if (boss) regions.chapterOneBoss();
   regions.write(argv[1]);
+  if (songs) {
+    const std::filesystem::path program = std::filesystem::path(VESK_M68K_PROGRAMS) / "regions_songs.bin";
+    if (!std::filesystem::copy_file(program, std::filesystem::path(argv[1]) / "audiocpu.bin",
+                                    std::filesystem::copy_options::overwrite_existing, ec)) {
+      std::fprintf(stderr, "write_arcade_regions: %s: %s\n", program.c_str(), ec.message().c_str());
+      return 1;
+    }
+  }
   return 0;
 }

@@ -28,6 +28,7 @@ Usage: journeys.py VESK SOURCE_DIR WRITE_REGIONS [--online] [--only N[,N...]] [-
 A journey is one function below and one row of JOURNEYS.
 """
 import argparse
+import array
 import os
 import re
 import select
@@ -38,6 +39,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -700,6 +702,102 @@ def pc_mode_with_a_cpu_seat(player):
     ends_in_a_game(run, ("game-1", "game-2"), 1)
 
 
+# From the main menu on: Story Mode, PC Mode; on the players page 3 (the
+# count row above the seats' rows), then down the seats' rows to Back and
+# left to Start, with the seats left as launcher.ini has them; the PC Mode
+# page, which the mouse plays from the live pictures on.
+PC_MODE_PAGE = ["0:Return", "12:Down", "16:Return", "32:Up", "36:Right", "40:Right", "44:Return", "56:Down",
+                "60:Down", "64:Down", "68:Left", "70:shot=seats", "76:Return", "102:shot=pc-mode"]
+
+
+def panel_strips(shapes, width, height, right, bottom):
+    """The entries' strips of the PC Mode page's panel in the window's
+    quarter (RIGHT, BOTTOM), left to right: a person's Ready and, but for
+    player 1's, the seat's CPU / Player switch. The top panels' strips lie
+    in the window's upper third, the bottom panels' about its middle, and
+    the page's Back, below the panels, is none of them."""
+    found = []
+    for shape in strips(shapes, width):
+        x, y = centre(shape)
+        if y < 0.8 * height and (x > width / 2) == right and (y > 0.4 * height) == bottom:
+            found.append(shape)
+    return sorted(found, key=lambda s: s[0])
+
+
+def click_in_panel(mouse, name, seat, right, bottom, strip):
+    """A click at the strip STRIP of SEAT's panel (the window's quarter
+    RIGHT, BOTTOM), which must show it; the log's offset before the click.
+    The pointer stays on the strip: the click acts where it is once the
+    menus' hand has played it."""
+    page, shapes = mouse.look(name)
+    found = panel_strips(shapes, mouse.width, mouse.height, right, bottom)
+    step(name, page[0] == 16 and len(found) > strip,
+         "%s: %d strips in player %d's panel" % (page_name(page), len(found), seat))
+    _, _, end = mouse.move(name, *centre(found[strip]))
+    mouse.display.xdotool(name, "click", "1")
+    return end
+
+
+def switch_to_the_computer(mouse, seat, right, bottom):
+    """A click at the CPU switch of SEAT's panel (the window's quarter
+    RIGHT, BOTTOM): a live picture after it shows the panel with one strip,
+    its Ready given way to the CPU label, within the step's time-out."""
+    name = "player %d's CPU" % seat
+    end = click_in_panel(mouse, name, seat, right, bottom, 1)
+    deadline = time.monotonic() + STEP_TIMEOUT_S
+    while True:
+        path, page, end = mouse.run.next_live(name, end, deadline)
+        _, _, shapes = light_shapes(path, MENU_LIGHT)
+        if page[0] == 16 and len(panel_strips(shapes, mouse.width, mouse.height, right, bottom)) == 1:
+            mouse.run.kept.add(path)
+            return
+
+
+def pc_mode_with_cpu_seats(player):
+    """The first run's settings, with no CPU level for seats 2 and 3
+    (p2bot=0, p3bot=0): PC Mode for three players, and on the PC Mode page
+    (once its portraits are ready, after which the menus build it once
+    more) the mouse switches players 2 and 3 to the computer (their panels'
+    Ready give way to the CPU label) and clicks player 1's Ready, which
+    starts the game: the game boots PC Mode with both seats the computer's,
+    the program names them as the seats its CPU players play, at the Normal
+    level, and the three players are in play."""
+    first = first_run(player)
+    prefs = os.path.join(player.work, "pc-mode-cpu-prefs")
+    shutil.copytree(first.prefs, prefs, dirs_exist_ok=True)
+    ini = os.path.join(prefs, "launcher.ini")
+    kept = [line for line in open(ini).read().splitlines() if not re.match(r"p[23]bot=", line)]
+    with open(ini, "w") as out:
+        out.write("\n".join(kept + ["p2bot=0", "p3bot=0"]) + "\n")
+    keys = TO_THE_MENUS + at(64, PC_MODE_PAGE) + live_shots(64 + 106)
+    name = "pc-mode-cpu"
+    folder = os.path.join(player.work, name)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "xvfb.txt"), "w") as log, Display("1920x1080", log) as display:
+        run = player.start(name, [], ";".join(keys), prefs=prefs, env={"DISPLAY": display.name})
+        try:
+            run.wait("the PC Mode page", r"^INFO: screenshot: " + re.escape(run.shot("pc-mode")) + " ")
+            run.wait("the portraits", PORTRAITS_READY)
+            mouse = Mouse(run, display, display.window("the window", run.process.pid))
+            switch_to_the_computer(mouse, 2, True, False)
+            switch_to_the_computer(mouse, 3, False, True)
+            start = click_in_panel(mouse, "player 1's Ready", 1, False, False, 0)
+            line = run.wait("PC Mode", r"^INFO: PC Mode: characters \d+, \d+, \d+, \d+, CPU seats [0-9a-f]+$",
+                            start).group(0)
+            played = run.wait("the CPU players", r"^INFO: CPU players: .*$", start).group(0)
+            closed(run, "the run's end")
+        finally:
+            run.stop()
+    logged = run.shot_logged("seats")
+    step("PC Mode", logged and "(menu screen 22," in logged, "no players page: %s" % logged)
+    step("the CPU seats", line.endswith("CPU seats 6"), "seats 2 and 3 are not the computer's: %s" % line)
+    step("the computer plays them", played == "INFO: CPU players: seat 2 at level 2, seat 3 at level 2",
+         "the CPU players: %s" % played)
+    states = seat_states(run)
+    step("three players", states.get(1) == states.get(2) == states.get(3) == 5 and states.get(4) != 5,
+         "the seats of the run's report: %s" % states)
+
+
 def settings_value(text, key):
     """The value of KEY in a launcher.ini text, or None."""
     match = re.search(r"^" + re.escape(key) + r"=(.*)$", text, re.MULTILINE)
@@ -792,6 +890,96 @@ def main_menu_plays_its_song(player):
     step("the main menu's song", song, "no song was asked between the attract and the main menu's picture")
     refused = run.line(r"^INFO: menu music: no (sound at all|arcade sound board).*$")
     step("the main menu's song", not refused, refused or "")
+
+
+# From the main menu on: its Options (the fourth entry); two tabs on (E),
+# Video then Audio, whose Music (four rows down) Enter turns off; five
+# seconds of the menus without music, then Enter again, Music On; the end.
+MUSIC_OFF_AT, MUSIC_ON_AT = 96, 396
+MUSIC_OFF_AND_ON = ["0:Down", "4:Down", "8:Down", "12:Return", "36:shot=options", "40:E", "52:E",
+                    "64:shot=audio"] + ["%d:Down" % (68 + 4 * i) for i in range(4)] + \
+                   ["%d:Return" % MUSIC_OFF_AT, "%d:Return" % MUSIC_ON_AT, "%d:quit" % (MUSIC_ON_AT + 240)]
+# A stretch of the recording that is silence, and one of music: its
+# samples' largest size (of 32767) on either side; the stretch's frames.
+SILENT, LOUD = 2, 1000
+STRETCH = 441
+
+
+def sounding(path, frames):
+    """Whether each stretch of FRAMES frames of the WAV recording at PATH
+    holds music (a sample louder than LOUD) or silence (none above SILENT),
+    or neither (None); and the recording's rate."""
+    step("the recording", os.path.exists(path), "the program wrote no %s" % path)
+    with wave.open(path) as wav:
+        step("the recording", wav.getsampwidth() == 2 and wav.getnchannels() == 2,
+             "%s is not 16-bit stereo" % path)
+        rate, data = wav.getframerate(), wav.readframes(wav.getnframes())
+    samples = array.array("h", data)
+    if sys.byteorder == "big":
+        samples.byteswap()
+    out = []
+    for start in range(0, len(samples), 2 * frames):
+        peak = max(abs(v) for v in samples[start:start + 2 * frames])
+        out.append(True if peak > LOUD else False if peak <= SILENT else None)
+    return out, rate
+
+
+def music_off_silences_the_board(player):
+    """Synthetic files whose sound board plays the menus' song (the
+    write_arcade_regions --songs program: notes for as long as the song
+    goes on), and the program's output recorded (--audio-wav, in place of
+    the sound device): the setup window, the splash and the attract, then
+    the main menu's song on the board; on the Options page's Audio tab
+    Music Off stops it, the menus ask for no song while it is off and the
+    recording holds silence, and Music On plays the page's song again: the
+    recording holds the music before the silence and after it."""
+    songs = player.on_fixture("songs-fixture", "--songs")
+    name = "music-off"
+    wav = os.path.join(songs.runs, name, "output.wav")
+    keys = ["5:Return"] + TO_THE_MENUS + ["60:shot=menus"] + at(64, MUSIC_OFF_AND_ON)
+    run = songs.play(name, ["--setup", "--arcade", songs.arcade, "--pc", songs.pc, "--audio-wav", wav],
+                     ";".join(keys))
+    check_menus(run)
+    step("the main menu's song", re.search(MENU_SONG, run.log, re.MULTILINE), "no song was asked for")
+    logged = run.shot_logged("audio")
+    step("the Audio tab", logged and "(menu screen 100," in logged, "not on a settings tab: %s" % logged)
+    board_song = r"^INFO: \[sound\] sound: the board's song 0x[0-9A-F]{6} %s$"
+    off = re.search(board_song % re.escape("stopped (Music: Off)"), run.log, re.MULTILINE)
+    step("Music Off", off, "the board's song was not stopped")
+    on = re.compile(board_song % re.escape("again (Music: On)"), re.MULTILINE).search(run.log, off.end())
+    step("Music On", on, "the board's song did not come back")
+    asked = re.search(MENU_SONG, run.log[off.end():on.start()], re.MULTILINE)
+    step("no song while the music is off", not asked, asked.group(0) if asked else "")
+    again = re.compile(MENU_SONG, re.MULTILINE).search(run.log, on.end())
+    step("the page's song again", again, "no song was asked for after Music On")
+    step("the end", run.code == 0, "exit code %s" % run.code)
+    # The menus record a pass's output each pass (about 60 a second), and
+    # a song's start is a quarter second of silence. The music off is the
+    # longest silence after the music began: as long as its passes at least.
+    heard, rate = sounding(wav, STRETCH)
+    step("the recording", True in heard, "%s holds no music" % wav)
+    first = heard.index(True)
+    silences, start = [], None
+    for i in range(first, len(heard) + 1):
+        if i < len(heard) and heard[i] is False:
+            start = i if start is None else start
+        elif start is not None:
+            silences.append((i - start, start))
+            start = None
+    longest, since = max(silences or [(0, first)])
+
+    def seconds(stretches):
+        return stretches * STRETCH / rate
+
+    least = (MUSIC_ON_AT - MUSIC_OFF_AT) / 60.0 * 0.9
+    step("no music while it is off", seconds(longest) >= least,
+         "the longest silence after the music began is %.2f s, under the %.2f s of the music off" %
+         (seconds(longest), least))
+    before, after = heard[first:since], heard[since + longest:]
+    step("music before it", seconds(before.count(True)) >= 1,
+         "%.2f s of music before the silence" % seconds(before.count(True)))
+    step("music after it", seconds(after.count(True)) >= 1 and True in after[-rate // STRETCH:],
+         "%.2f s of music after the silence, none in its last second" % seconds(after.count(True)))
 
 
 class Display:
@@ -1666,6 +1854,10 @@ JOURNEYS = [
      a_joiner_rejoins_after_an_online_game_over),
     (18, "Survival, PC Mode and Boss Mode from the menus' online pages boot the same game on both PCs", modes_from_the_menus),
     (19, "a four-seat game of two PCs from the menus: the joiner's CPU seat in play on both", a_cpu_seat_on_the_joiner),
+    (20, "PC Mode for three players, seats 2 and 3 switched to the computer on its page by the mouse",
+     pc_mode_with_cpu_seats),
+    (21, "Music Off on the Audio tab: the recorded output holds no music; Music On: the song again",
+     music_off_silences_the_board),
 ]
 
 
