@@ -43,7 +43,7 @@ import wave
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_pixels import colour_share, light_shapes, lit_share, read_png  # noqa: E402
+from png_pixels import colour_share, colour_shapes, light_shapes, lit_share, read_png  # noqa: E402
 
 # A scripted run that has not ended by then has hung.
 RUN_TIMEOUT_S = 300
@@ -398,8 +398,7 @@ def game_frames(run, *shots):
     return frames
 
 
-# Colour tests of a pixel: player 1's red, player 2's blue and player 4's
-# yellow.
+# Colour tests of a pixel: player 1's red and player 2's blue.
 def red(rgb):
     return rgb[0] > 60 and rgb[0] > rgb[2] + 40
 
@@ -408,8 +407,8 @@ def blue(rgb):
     return rgb[2] > 60 and rgb[2] > rgb[0] + 40
 
 
-def yellow(rgb):
-    return rgb[0] > 150 and rgb[1] > 150 and rgb[2] < 100
+# Player 4's yellow: the lowest and highest red, green and blue.
+YELLOW = ((151, 151, 0), (255, 255, 99))
 
 
 def colour_count(path, colour):
@@ -1794,17 +1793,16 @@ def seat_states(run):
     return {int(seat): int(state) for seat, state in re.findall(r"^player (\d): state (\d+) ", run.log, re.MULTILINE)}
 
 
-def colour_centre(path, colour):
-    """Where the picture's pixels that pass the colour test lie, as shares of
-    its width and height from its top left corner; None when none do."""
-    width, height, channels, rows = read_png(path)
-    xs, ys = [], []
-    for y, row in enumerate(rows):
-        for x in range(0, len(row), channels):
-            if colour(row[x:x + 3]):
-                xs.append(x // channels)
-                ys.append(y)
-    return (sum(xs) / len(xs) / width, sum(ys) / len(ys) / height) if xs else None
+def sight_centre(path):
+    """Where seat 4's sight stands: the middle of the picture's largest shape
+    of its yellow, as shares of its width and height from its top left
+    corner (a notice in a like colour, the round trip's on a slow link, is
+    letters, each a small shape of its own); None when there is none."""
+    width, height, shapes = colour_shapes(path, *YELLOW)
+    if not shapes:
+        return None
+    left, top, right, bottom, _ = max(shapes, key=lambda shape: shape[4])
+    return (left + right) / 2 / width, (top + bottom) / 2 / height
 
 
 def a_cpu_seat_on_the_joiner(player):
@@ -1825,7 +1823,7 @@ def a_cpu_seat_on_the_joiner(player):
         states = seat_states(run)
         step("four seats", states == {1: 5, 2: 5, 3: 5, 4: 5}, "%s: the seats of its report: %s" % (run.prefs, states))
         for shot in ("game-1", "game-2"):
-            at = colour_centre(run.shot(shot), yellow)
+            at = sight_centre(run.shot(shot))
             step("the CPU seat's sight", at and abs(at[0] - 0.5) < 0.05 and abs(at[1] - 0.5) < 0.05,
                  "seat 4's sight on %s: %s" % (run.shot(shot), at))
 

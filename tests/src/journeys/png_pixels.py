@@ -64,11 +64,17 @@ def colour_share(path, rgb):
 
 def light_shapes(path, level):
     """The shapes of a picture's light pixels (each of red, green and blue at
-    least LEVEL), joined where they touch, diagonals too: the picture's
-    width and height, and a list of (left, top, right, bottom, pixels), right
-    and bottom exclusive."""
+    least LEVEL), as colour_shapes gives them."""
+    return colour_shapes(path, (level, level, level), (255, 255, 255))
+
+
+def colour_shapes(path, low, high):
+    """The shapes of a picture's pixels whose red, green and blue each lie in
+    LOW to HIGH (a value of each, inclusive), joined where they touch,
+    diagonals too: the picture's width and height, and a list of (left, top,
+    right, bottom, pixels), right and bottom exclusive."""
     width, height, channels, rows = read_png(path)
-    light = bytes(1 if value >= level else 0 for value in range(256))
+    within = [bytes(1 if low[k] <= value <= high[k] else 0 for value in range(256)) for k in range(3)]
     parent = []  # a shape's parent shape; a shape that is its own is a whole shape
 
     def root(shape):
@@ -80,7 +86,7 @@ def light_shapes(path, level):
     runs, above = [], []  # every run (y, start, end, shape); the row above's
     for y, row in enumerate(rows):
         # The row's mask, one byte a pixel, from its three colour planes at once.
-        planes = [int.from_bytes(row[k::channels].translate(light), "big") for k in range(3)]
+        planes = [int.from_bytes(row[k::channels].translate(within[k]), "big") for k in range(3)]
         mask = (planes[0] & planes[1] & planes[2]).to_bytes(width, "big")
         row_runs, first = [], 0
         for found in re.finditer(b"\x01+", mask):
