@@ -16,6 +16,7 @@
 #include "game/gallery/pc_portraits.h"
 #include "render/png.h"
 #include "tests/game/gallery/gallery_fixture.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/menu_pc_files.h"
 
 namespace vesk::test {
@@ -146,53 +147,57 @@ game::PmPortraitView viewFor(int type) {
 }
 
 TEST(PmPortraitView, TypesTakeTheirRowAndTheHeadSwitchOverridesTheDefaults) {
-  unsetenv("VESK_PM_PORTRAIT_HEAD");
-  const game::PmPortraitView researcher = viewFor(49);
-  EXPECT_FLOAT_EQ(researcher.zoom, 2.73f * 1.2f);
-  EXPECT_FLOAT_EQ(researcher.panX, -0.065f);
-  EXPECT_FLOAT_EQ(researcher.panY, -0.114f - 0.05f);
-  EXPECT_EQ(researcher.headTurn[0], 25);
-  EXPECT_EQ(researcher.cropX, 30);
-  EXPECT_EQ(researcher.cropY, 2);
-  EXPECT_EQ(researcher.lightYaw, 300);
+  // The adjustment rows are read once a process: the checks run in a fresh
+  // one.
+  inFreshProcess([] {
+    unsetenv("VESK_PM_PORTRAIT_HEAD");
+    const game::PmPortraitView researcher = viewFor(49);
+    EXPECT_FLOAT_EQ(researcher.zoom, 2.73f * 1.2f);
+    EXPECT_FLOAT_EQ(researcher.panX, -0.065f);
+    EXPECT_FLOAT_EQ(researcher.panY, -0.114f - 0.05f);
+    EXPECT_EQ(researcher.headTurn[0], 25);
+    EXPECT_EQ(researcher.cropX, 30);
+    EXPECT_EQ(researcher.cropY, 2);
+    EXPECT_EQ(researcher.lightYaw, 300);
 
-  const game::PmPortraitView morthane = viewFor(60);  // the switch's row replaced the default
-  EXPECT_FLOAT_EQ(morthane.zoom, 2.73f * 1.5f);
-  EXPECT_FLOAT_EQ(morthane.panX, -0.065f + 0.1f);
-  EXPECT_EQ(morthane.headTurn[0], 10);
-  EXPECT_EQ(morthane.cropX, 33);
-  const game::PmPortraitView dead = viewFor(78);
-  EXPECT_FLOAT_EQ(dead.zoom, 2.73f * 1.15f);
-  EXPECT_EQ(dead.cropY, 12);
-  const game::PmPortraitView zombie = viewFor(67);  // the six-value entry was ignored
-  EXPECT_FLOAT_EQ(zombie.zoom, 2.73f * 1.2f);
-  EXPECT_FLOAT_EQ(zombie.panY, -0.114f + 0.03f);
-  EXPECT_EQ(zombie.cropX, 40);
-  EXPECT_EQ(zombie.cropY, 14);
-  const game::PmPortraitView woman = viewFor(23);  // a row the switch added
-  EXPECT_FLOAT_EQ(woman.zoom, 2.73f * 2);
-  EXPECT_EQ(woman.headTurn[0], 5);
-  const game::PmPortraitView plain = viewFor(26);  // no row
-  EXPECT_FLOAT_EQ(plain.zoom, 2.73f);
-  EXPECT_EQ(plain.headTurn[0], 25);
-  EXPECT_EQ(plain.cropX, 30);
+    const game::PmPortraitView morthane = viewFor(60);  // the switch's row replaced the default
+    EXPECT_FLOAT_EQ(morthane.zoom, 2.73f * 1.5f);
+    EXPECT_FLOAT_EQ(morthane.panX, -0.065f + 0.1f);
+    EXPECT_EQ(morthane.headTurn[0], 10);
+    EXPECT_EQ(morthane.cropX, 33);
+    const game::PmPortraitView dead = viewFor(78);
+    EXPECT_FLOAT_EQ(dead.zoom, 2.73f * 1.15f);
+    EXPECT_EQ(dead.cropY, 12);
+    const game::PmPortraitView zombie = viewFor(67);  // the six-value entry was ignored
+    EXPECT_FLOAT_EQ(zombie.zoom, 2.73f * 1.2f);
+    EXPECT_FLOAT_EQ(zombie.panY, -0.114f + 0.03f);
+    EXPECT_EQ(zombie.cropX, 40);
+    EXPECT_EQ(zombie.cropY, 14);
+    const game::PmPortraitView woman = viewFor(23);  // a row the switch added
+    EXPECT_FLOAT_EQ(woman.zoom, 2.73f * 2);
+    EXPECT_EQ(woman.headTurn[0], 5);
+    const game::PmPortraitView plain = viewFor(26);  // no row
+    EXPECT_FLOAT_EQ(plain.zoom, 2.73f);
+    EXPECT_EQ(plain.headTurn[0], 25);
+    EXPECT_EQ(plain.cropX, 30);
 
-  setenv("VESK_PM_PORTRAIT_HEAD", "45", 1);
-  const game::PmPortraitView wide = viewFor(26);
-  EXPECT_EQ(wide.fov, 45);
-  EXPECT_FLOAT_EQ(wide.zoom, 2.73f) << "only the field of view";
-  setenv("VESK_PM_PORTRAIT_HEAD", "20,1,0.5,0.25,10,-5,1,2,3,4,90,0.5,7,8", 1);
-  const game::PmPortraitView all = viewFor(26);
-  EXPECT_EQ(all.fov, 20);
-  EXPECT_EQ(all.pitch, -5);
-  EXPECT_EQ(all.headTurn[2], 3);
-  EXPECT_EQ(all.poseFrame, 4);
-  EXPECT_EQ(all.armTurn[1], 8);
-  setenv("VESK_PM_PORTRAIT_HEAD", "20,x,0.5", 1);
-  const game::PmPortraitView cut = viewFor(26);
-  EXPECT_EQ(cut.fov, 20);
-  EXPECT_FLOAT_EQ(cut.panX, -0.065f) << "parsing stops at the first failure";
-  unsetenv("VESK_PM_PORTRAIT_HEAD");
+    setenv("VESK_PM_PORTRAIT_HEAD", "45", 1);
+    const game::PmPortraitView wide = viewFor(26);
+    EXPECT_EQ(wide.fov, 45);
+    EXPECT_FLOAT_EQ(wide.zoom, 2.73f) << "only the field of view";
+    setenv("VESK_PM_PORTRAIT_HEAD", "20,1,0.5,0.25,10,-5,1,2,3,4,90,0.5,7,8", 1);
+    const game::PmPortraitView all = viewFor(26);
+    EXPECT_EQ(all.fov, 20);
+    EXPECT_EQ(all.pitch, -5);
+    EXPECT_EQ(all.headTurn[2], 3);
+    EXPECT_EQ(all.poseFrame, 4);
+    EXPECT_EQ(all.armTurn[1], 8);
+    setenv("VESK_PM_PORTRAIT_HEAD", "20,x,0.5", 1);
+    const game::PmPortraitView cut = viewFor(26);
+    EXPECT_EQ(cut.fov, 20);
+    EXPECT_FLOAT_EQ(cut.panX, -0.065f) << "parsing stops at the first failure";
+    unsetenv("VESK_PM_PORTRAIT_HEAD");
+  });
 }
 
 class PmPortraitCache : public ::testing::Test {
