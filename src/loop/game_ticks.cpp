@@ -94,8 +94,12 @@ bool MainLoop::gameTicks() {
                                                         hooks.game.canSkipCutscene(*this));
              // A scene that ends (or a viewer that stops) takes no more ticks.
              const bool viewerStops = viewerHold && viewerHold();
+             // An online game's frame that ends it is the last: the end
+             // checks start it again at that frame on every PC, however
+             // many frames each PC's pass runs.
+             const bool onlineOver = online() && game.runtime->menuReturn;
              return shotStops || !running || skipOver || viewerStops || calibrating() ||
-                    game.runtime->stopTicking;
+                    game.runtime->stopTicking || onlineOver;
            });
   if (hooks.inputTestStep) hooks.inputTestStep(1, *game.runtime, windowWidth, windowHeight);
 

@@ -236,6 +236,39 @@ TEST_F(ProgramGameScreen, AGameOverWithoutMenusOnlineInBossModeOrWithACpuPlayerS
   });
 }
 
+// A slow PC's pass runs many frames: the one that ends an online game is
+// its last, and the next pass's end checks start the game again there, as
+// the other PC, one frame a pass, does.
+TEST_F(ProgramGameScreen, TheFrameThatEndsAnOnlineGameIsTheLastItsPassRuns) {
+  test::inFreshProcess([&] {
+    boot({"--no-launcher", "--smooth", "off"});
+    struct EndingOnline : WaitingOnline {
+      int steps = 0, endAt = 0;
+      std::uint64_t restartAt = 0;
+      const game::Runtime* ended = nullptr;
+      int step(game::Runtime& r, const std::function<net::Input()>&, int) override {
+        if (++steps == endAt) r.menuReturn = true;
+        return 0;
+      }
+      void markRestart() override { restartAt = ended ? ended->frameNumber : 0; }
+    };
+    auto made = std::make_unique<EndingOnline>();
+    EndingOnline& online = *made;
+    online.start = &p.start;
+    p.start.online = std::move(made);
+    online.ended = &rt();
+    ranFrames(1);
+    const std::uint64_t before = rt().frameNumber;
+    online.endAt = online.steps + 3;
+    clock.t += 200'000'000;  // a pass of 200 ms: ten frames and more are due
+    game->pass();
+    EXPECT_EQ(rt().frameNumber - before, 3u) << "no frame after the one that ended the game";
+    game->pass();
+    EXPECT_EQ(online.restartAt, before + 3) << "the restart at the frame that ended it";
+    EXPECT_NE(game->game.runtime, online.ended) << "a new game";
+  });
+}
+
 TEST_F(ProgramGameScreen, ARestartThatCannotBootEndsTheRunWithExitCode1) {
   test::inFreshProcess([&] {
     boot({"--no-launcher"});
