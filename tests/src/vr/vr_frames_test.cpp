@@ -80,6 +80,7 @@ struct VrFlatFrame : test::LoopFixture {
   }
   void TearDown() override {
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    w->window = nullptr;  // the suite's context's, which the session would destroy
     unsetenv("VESK_VR_PANEL_POINT");
     gVrMenuHandsCfg = -1;
     gVrPanelShot = {};
