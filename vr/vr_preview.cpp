@@ -250,8 +250,11 @@ class Preview final : public Backend {
   static void resetState(FrameState& s) { s = FrameState{}; }
 
   // The shown eyes copied pixel for pixel where each is the size of its
-  // part of the window (a picture of the headset's own size), which costs
-  // less than drawing them through the blit program; false when not.
+  // part of the window (not a picture of the headset's own size), which
+  // costs less than drawing them through the blit program; the window's
+  // depth is then cleared as the drawing leaves it. The colour keeps the
+  // eyes' alpha: the window has no alpha channel and the render run reads
+  // its pictures back as RGB. False when the eyes cannot be copied.
   bool copyEyes(GLuint framebuffer, int width, int height) {
     const PFNGLBLITFRAMEBUFFERPROC blit = blitFunction();
     const int half = width / 2;
@@ -269,6 +272,9 @@ class Preview final : public Backend {
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl::Viewport(0, 0, width, height);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_DEPTH_TEST);
     return true;
   }
 
