@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "vr/vr_panel.h"
 #include "vr/vr_vec.h"
 
 namespace vesk::vr {
@@ -154,6 +155,7 @@ class Preview final : public Backend {
   void endFrame(const FrameState&) override {}
 
   void present(GLuint framebuffer, int width, int height) override {
+    if (copyEyes(framebuffer, width, height)) return;
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl::Viewport(0, 0, width, height);
     gl::ClearColor(0, 0, 0, 1);
@@ -246,6 +248,35 @@ class Preview final : public Backend {
   }
 
   static void resetState(FrameState& s) { s = FrameState{}; }
+
+  // The shown eyes copied pixel for pixel where each is the size of its
+  // part of the window (not a picture of the headset's own size), which
+  // costs less than drawing them through the blit program; the window's
+  // depth is then cleared as the drawing leaves it. The colour keeps the
+  // eyes' alpha: the window has no alpha channel and the render run reads
+  // its pictures back as RGB. False when the eyes cannot be copied.
+  bool copyEyes(GLuint framebuffer, int width, int height) {
+    const PFNGLBLITFRAMEBUFFERPROC blit = blitFunction();
+    const int half = width / 2;
+    const int eyeWidth = desktopEye == 2 ? half : width;
+    const int first = desktopEye == 1 ? 1 : 0, last = desktopEye == 0 ? 0 : 1;
+    for (int e = first; e <= last; ++e)
+      if (!blit || eyeTargets[e].width != eyeWidth || eyeTargets[e].height != height) return false;
+    // An odd width leaves the both-eyes picture's last column uncovered.
+    if (desktopEye == 2 && 2 * half != width) return false;
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    for (int e = first; e <= last; ++e) {
+      const int x = desktopEye == 2 && e == 1 ? half : 0;
+      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, eyeTargets[e].framebuffer);
+      blit(0, 0, eyeWidth, height, x, 0, x + eyeWidth, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl::Viewport(0, 0, width, height);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_DEPTH_TEST);
+    return true;
+  }
 
   static void releaseTarget(EyeTarget& t) {
     if (t.framebuffer) gl::DeleteFramebuffers(1, &t.framebuffer);

@@ -27,16 +27,18 @@ bool startOnlineGame(MainLoop& l, const OnlineMenuHooks& menu) {
   s.netTimeout = s.net.timeout;
   s.hostGame = settings;
   SDL_ShowCursor();
-  std::string startError;
+  // Why the attempt failed: the local game's start, the catch-up or the
+  // start handshake.
+  std::string error;
   bool started = false;
   {
     s.run.start.request = kBootTheGame;
     const util::AtExit request([&s] { s.run.start.request = kNoBootRequest; });
-    started = startGame(l, &s.hostGame, startError);
+    started = startGame(l, &s.hostGame, error);
   }
 
-  std::string error;
   if (started) {
+    error.clear();
     if (!s.online)
       error = "the online menu prepared no online game";
     else if (caughtUp(l, joinerCatchUp(s, error)) &&
@@ -48,8 +50,10 @@ bool startOnlineGame(MainLoop& l, const OnlineMenuHooks& menu) {
   SDL_Log("[net] the online game could not start: %s", net::redactLog(error).c_str());
   if (started) leaveGame(l);
   undo.run();
+  // A failed local start gives the pages the generic text: its reason is in
+  // the log and in the setup window's list.
   if (menu.startFailed)
-    menu.startFailed(error.empty() ? "The game could not start on this PC (see vesk's log)." : error);
+    menu.startFailed(started && !error.empty() ? error : "The game could not start on this PC (see vesk's log).");
   return false;
 }
 

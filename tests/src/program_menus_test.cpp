@@ -84,6 +84,7 @@ struct ProgramMenus : test::LoopFixture {
   std::shared_ptr<test::WiiTransport> transport = std::make_shared<test::WiiTransport>();
   test::LogCapture log;
   std::vector<std::string> moreArgs;  // the command line's options after the fixture's own
+  bool menusBuilt = true;             // false: the loop stays on the setup window, no menus built
 
   void SetUp() override {
     LoopFixture::SetUp();
@@ -108,7 +109,7 @@ struct ProgramMenus : test::LoopFixture {
     session->setupSettings = p.start.settings;
     session->setupSettings.pc = pc.dir;
     session->setupSettings.menustyle = 0;  // the classic look
-    l = test::menusLoop(p, *session, clock, kW, kH);
+    l = menusBuilt ? test::menusLoop(p, *session, clock, kW, kH) : test::setupLoop(p, *session, clock, kW, kH);
     p.menus.requests.charSelect = false;
     p.start.audio = std::make_unique<test::SilentAudio>();
     // The first chapter is prepared ahead only where a test asks for it.
@@ -699,12 +700,16 @@ struct ProgramSetupOnline : ProgramMenus {
   void TearDown() override {
     SDL_StopTextInput(context()->window());
     SDL_SetClipboardText("");
+    // The window is the suite's context's: the session, which destroys its
+    // own window, only borrowed it.
+    if (session) session->window = nullptr;
     ProgramMenus::TearDown();
   }
   void edit() {
     menu->startEdit(net::OnlineMenu::textFrontend(), menu->playerName, 16);
     menu->playerName.clear();
   }
+  void hostAlone();
   static SDL_Event text(const char* typed) {
     SDL_Event e{};
     e.type = SDL_EVENT_TEXT_INPUT;
@@ -763,7 +768,9 @@ TEST_F(ProgramSetupOnline, CtrlVWithNoFieldOpenOffersTheClipboardAsACode) {
   EXPECT_EQ(session->screenState, kSetupScreen);
 }
 
-TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindow) {
+// Hosts from the section's lines and plays alone: the game starts as the
+// program's online game.
+void ProgramSetupOnline::hostAlone() {
   regions.write("copro_data.bin", std::string(0x400, '\0'));
   net::UdpSocket probe;
   std::string error;
@@ -792,6 +799,18 @@ TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindo
   for (int i = 0; i < 500 && session->screenState == kSetupScreen; ++i) pass();
   EXPECT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
   EXPECT_NE(p.start.online, nullptr) << "the hosted game is the program's online game";
+}
+
+TEST_F(ProgramSetupOnline, AHostPlayingAloneStartsItsOnlineGameFromTheSetupWindow) { hostAlone(); }
+
+// The setup window's online lines before its Play built the menus.
+struct ProgramSetupOnlineBeforeTheMenus : ProgramSetupOnline {
+  ProgramSetupOnlineBeforeTheMenus() { menusBuilt = false; }
+};
+
+TEST_F(ProgramSetupOnlineBeforeTheMenus, AHostPlayingAloneStartsItsOnlineGame) {
+  ASSERT_FALSE(l->frontendBuilt);
+  hostAlone();
 }
 
 TEST_F(ProgramSetupOnline, UnderItsOpenMenuAPadsSouthDoesNotWorkTheSetupWindowAndEastClosesTheMenu) {

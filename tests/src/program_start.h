@@ -40,17 +40,24 @@ inline void startProgram(Program& p, std::vector<std::string> args, std::FILE* o
 }
 
 // The program's main loop over its session, in a window of w x h, made as
-// main makes it, then the menus built as the setup window's Play builds
-// them (no game exe beside the package).
-inline std::unique_ptr<MainLoop> menusLoop(Program& p, Session& session, LoopClock& clock, int w, int h) {
+// main makes it, the menus not built yet (no game exe beside the package).
+inline std::unique_ptr<MainLoop> setupLoop(Program& p, Session& session, LoopClock& clock, int w, int h) {
   auto l = std::make_unique<MainLoop>(p.start, session, p.parts.loop, clock);
   p.parts.loopMade(*l);
   l->width = l->windowWidth = w;
   l->height = l->windowHeight = h;
   p.frontend.exeMade = true;
   p.frontend.loop = l.get();
+  l->setupEnabled = true;
+  return l;
+}
+
+// The main loop of setupLoop, then the menus built as the setup window's
+// Play builds them.
+inline std::unique_ptr<MainLoop> menusLoop(Program& p, Session& session, LoopClock& clock, int w, int h) {
+  std::unique_ptr<MainLoop> l = setupLoop(p, session, clock, w, h);
   EXPECT_TRUE(p.menuHooks.screens.buildFrontend());
-  l->setupEnabled = l->frontendBuilt = true;
+  l->frontendBuilt = true;
   return l;
 }
 

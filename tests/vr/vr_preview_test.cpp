@@ -247,15 +247,20 @@ TEST_F(VrPreview, ImitatedHeadsetFocusChanges) {
   EXPECT_EQ(frame().hands[1].trigger, 0);
 }
 
+// The eyes the size of their part of the window are copied; those of the
+// simulated headset's own size (quest-sim) are drawn scaled.
 TEST_F(VrPreview, PresentShowsTheChosenEyes) {
   make();
   backend->setOutputSize(kWidth, kHeight);
   const struct {
     int eye;
     int left, right;  // 0 red, 1 green: the colour of each half
-  } cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 0, 1}};
+    bool headsetSize;
+  } cases[] = {{0, 0, 0, false}, {1, 1, 1, false}, {2, 0, 1, false},
+               {0, 0, 0, true},  {1, 1, 1, true},  {2, 0, 1, true}};
   for (const auto& c : cases) {
     backend->desktopEye = c.eye;
+    if (c.headsetSize) backend->setQuestSim(0.5f);
     frame();
     for (int e = 0; e < 2; ++e) {
       gl::BindFramebuffer(GL_FRAMEBUFFER, backend->eyeFramebuffer(e));
@@ -268,9 +273,10 @@ TEST_F(VrPreview, PresentShowsTheChosenEyes) {
     const std::vector<std::uint8_t> pic = out.rgba();
     for (const int x : {2, kWidth / 2 - 2, kWidth / 2 + 2, kWidth - 2}) {
       const int want = x < kWidth / 2 ? c.left : c.right;
-      EXPECT_EQ(test::channelAt(pic, kWidth, x, kHeight / 2, 0), want ? 0 : 255) << c.eye << " " << x;
-      EXPECT_EQ(test::channelAt(pic, kWidth, x, kHeight / 2, 1), want ? 255 : 0) << c.eye << " " << x;
-      EXPECT_EQ(test::channelAt(pic, kWidth, x, kHeight / 2, 2), 0);
+      const std::string at = std::to_string(c.eye) + (c.headsetSize ? " scaled " : " ") + std::to_string(x);
+      EXPECT_EQ(test::channelAt(pic, kWidth, x, kHeight / 2, 0), want ? 0 : 255) << at;
+      EXPECT_EQ(test::channelAt(pic, kWidth, x, kHeight / 2, 1), want ? 255 : 0) << at;
+      EXPECT_EQ(test::channelAt(pic, kWidth, x, kHeight / 2, 2), 0) << at;
     }
   }
   backend->shutdown();

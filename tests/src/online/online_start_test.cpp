@@ -150,13 +150,15 @@ TEST_F(OnlineStartTest, AGameFromTheSetupWindowsOnlineLinesIsLeftAndTheNextIsOff
   EXPECT_FALSE(loop->game.runtime->onlineGame);
 }
 
-TEST_F(OnlineStartTest, AFailedLocalStartShowsTheGenericText) {
+// The pages show the generic text; the log names the local start's reason.
+TEST_F(OnlineStartTest, AFailedLocalStartShowsTheGenericTextAndLogsItsReason) {
   TempDir empty;
   open(empty.path().string());
   const int chapter = s->run.chapter;
   EXPECT_FALSE(vesk::startOnlineGame(*loop, menu));
   EXPECT_EQ(shown, std::vector<std::string>{"The game could not start on this PC (see vesk's log)."});
-  EXPECT_TRUE(log.has("[net] the online game could not start: "));
+  EXPECT_EQ(log.count("[net] the online game could not start: arcade regions missing in "), 1)
+      << ::testing::PrintToString(log.lines());
   expectNothingLeft(chapter);
 }
 
