@@ -79,9 +79,8 @@ struct VrFlatFrame : test::LoopFixture {
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
   }
   void TearDown() override {
-    w->window = nullptr;  // the suite's window, which the next test draws in
-    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
     w->window = nullptr;  // the suite's context's, which the session would destroy
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
     unsetenv("VESK_VR_PANEL_POINT");
     gVrMenuHandsCfg = -1;
     gVrPanelShot = {};
