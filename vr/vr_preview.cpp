@@ -8,7 +8,6 @@
 #include <mutex>
 #include <vector>
 
-#include "vr/vr_panel.h"
 #include "vr/vr_vec.h"
 
 namespace vesk::vr {
@@ -256,19 +255,18 @@ class Preview final : public Backend {
   // eyes' alpha: the window has no alpha channel and the render run reads
   // its pictures back as RGB. False when the eyes cannot be copied.
   bool copyEyes(GLuint framebuffer, int width, int height) {
-    const PFNGLBLITFRAMEBUFFERPROC blit = blitFunction();
     const int half = width / 2;
     const int eyeWidth = desktopEye == 2 ? half : width;
     const int first = desktopEye == 1 ? 1 : 0, last = desktopEye == 0 ? 0 : 1;
     for (int e = first; e <= last; ++e)
-      if (!blit || eyeTargets[e].width != eyeWidth || eyeTargets[e].height != height) return false;
+      if (eyeTargets[e].width != eyeWidth || eyeTargets[e].height != height) return false;
     // An odd width leaves the both-eyes picture's last column uncovered.
     if (desktopEye == 2 && 2 * half != width) return false;
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     for (int e = first; e <= last; ++e) {
       const int x = desktopEye == 2 && e == 1 ? half : 0;
       gl::BindFramebuffer(GL_READ_FRAMEBUFFER, eyeTargets[e].framebuffer);
-      blit(0, 0, eyeWidth, height, x, 0, x + eyeWidth, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      gl::BlitFramebuffer(0, 0, eyeWidth, height, x, 0, x + eyeWidth, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl::Viewport(0, 0, width, height);
