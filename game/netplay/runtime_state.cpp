@@ -98,7 +98,7 @@ namespace {
 
 bool inSnapshotRange(std::uint32_t base) { return base >= port::A::kWorkRam && base <= 0x1FFFFFF; }
 
-using Regions = std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>;
+using Regions = decltype(RuntimeState::regions);
 
 // The memory's regions in the snapshot range are those of the record, in
 // the same order and of the same sizes.
