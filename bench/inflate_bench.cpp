@@ -1,11 +1,12 @@
 // Our raw inflate against zlib's and libdeflate's over the same streams, in
 // the same run, the three taking turns on each stream (and at going first):
 // the counters give each throughput and our ratio to both (goal: at least
-// 0.85 of libdeflate).
+// 0.95 of libdeflate).
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@ struct Streams {
   std::vector<std::size_t> sizes;
 };
 
+enum Data { kMixed, kText, kProgram };
 enum Packer { kZlib6, kZlib9, kLibdeflate6, kLibdeflate9 };
 
 std::string libdeflateRaw(const std::string& data, int level) {
@@ -33,24 +35,38 @@ std::string libdeflateRaw(const std::string& data, int level) {
   return out;
 }
 
-// 48 MiB of mixed data (text, texel runs, tables, noise) in 1 MiB pieces, as
-// the members of a zipped game folder are, packed by one compressor.
-const Streams& streams(Packer packer) {
-  static const std::string data = vesk::test::mixedCorpus(48u << 20, 2);
-  static Streams made[4];
-  Streams& s = made[packer];
-  if (s.packed.empty()) {
-    for (std::size_t at = 0; at < data.size(); at += 1u << 20) {
-      const std::string piece = data.substr(at, 1u << 20);
-      switch (packer) {
-        case kZlib6: s.packed.push_back(vesk::test::zlibDeflateRaw(piece, 6)); break;
-        case kZlib9: s.packed.push_back(vesk::test::zlibDeflateRaw(piece, 9)); break;
-        case kLibdeflate6: s.packed.push_back(libdeflateRaw(piece, 6)); break;
-        case kLibdeflate9: s.packed.push_back(libdeflateRaw(piece, 9)); break;
-      }
-      s.sizes.push_back(piece.size());
-      s.bytes += piece.size();
+std::string pack(const std::string& data, Packer packer) {
+  switch (packer) {
+    case kZlib6: return vesk::test::zlibDeflateRaw(data, 6);
+    case kZlib9: return vesk::test::zlibDeflateRaw(data, 9);
+    case kLibdeflate6: return libdeflateRaw(data, 6);
+    case kLibdeflate9: return libdeflateRaw(data, 9);
+  }
+  return {};
+}
+
+// Mixed: 48 MiB of mixed data (text, texel runs, tables, noise) in 1 MiB
+// pieces, as the members of a zipped game folder are. Text and program: one
+// stream of 50 MiB of prose or of machine code and its tables, as a large
+// document or executable is. Each packed by one compressor, made once.
+const Streams& streams(Data data, Packer packer) {
+  static Streams made[3][4];
+  Streams& s = made[data][packer];
+  if (!s.packed.empty()) return s;
+  std::vector<std::string> pieces;
+  switch (data) {
+    case kMixed: {
+      const std::string mixed = vesk::test::mixedCorpus(48u << 20, 2);
+      for (std::size_t at = 0; at < mixed.size(); at += 1u << 20) pieces.push_back(mixed.substr(at, 1u << 20));
+      break;
     }
+    case kText: pieces.push_back(vesk::test::plainText(50u << 20, 3)); break;
+    case kProgram: pieces.push_back(vesk::test::programBytes(50u << 20, 4)); break;
+  }
+  for (const std::string& piece : pieces) {
+    s.packed.push_back(pack(piece, packer));
+    s.sizes.push_back(piece.size());
+    s.bytes += piece.size();
   }
   return s;
 }
@@ -68,8 +84,8 @@ bool zlibInflate(const std::string& in, std::uint8_t* out, std::size_t size) {
 }
 
 void BM_InflateAgainstZlibAndLibdeflate(benchmark::State& state) {
-  const Streams& s = streams(Packer(state.range(0)));
-  std::vector<std::uint8_t> out(1u << 20);
+  const Streams& s = streams(Data(state.range(0)), Packer(state.range(1)));
+  std::vector<std::uint8_t> out(*std::max_element(s.sizes.begin(), s.sizes.end()));
   libdeflate_decompressor* reference = libdeflate_alloc_decompressor();
   enum { kOurs, kZlib, kLibdeflate };
   constexpr const char* kFailed[] = {"ours failed", "zlib failed", "libdeflate failed"};
@@ -105,9 +121,18 @@ void BM_InflateAgainstZlibAndLibdeflate(benchmark::State& state) {
   state.counters["ratio_zlib"] = seconds[kZlib] / seconds[kOurs];
   state.counters["ratio_libdeflate"] = seconds[kLibdeflate] / seconds[kOurs];
 }
+// data 0: mixed, 1: text, 2: program; packer 0: zlib -6, 1: zlib -9,
+// 2: libdeflate -6, 3: libdeflate -9.
 BENCHMARK(BM_InflateAgainstZlibAndLibdeflate)
-    ->ArgName("packer")  // 0: zlib -6, 1: zlib -9, 2: libdeflate -6, 3: libdeflate -9
-    ->DenseRange(kZlib6, kLibdeflate9)
+    ->ArgNames({"data", "packer"})
+    ->Args({kMixed, kZlib6})
+    ->Args({kMixed, kZlib9})
+    ->Args({kMixed, kLibdeflate6})
+    ->Args({kMixed, kLibdeflate9})
+    ->Args({kText, kZlib6})
+    ->Args({kText, kZlib9})
+    ->Args({kProgram, kZlib6})
+    ->Args({kProgram, kZlib9})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

@@ -4,7 +4,9 @@
 // pages; the memory owns every mapped block. Values are little-endian, as the
 // arcade processor stores them, so an access is a plain host load or store.
 // An access to an unmapped page never fails: it goes to a scratch buffer and
-// the first such address is recorded.
+// the first such address is recorded. Each store marks the pages it writes,
+// so that a copy of the memory can be brought up to date by copying only the
+// pages written since it was taken.
 #pragma once
 
 #include <array>
@@ -29,6 +31,9 @@ class Mem {
     std::uint32_t base = 0;
     std::uint32_t size = 0;
     std::unique_ptr<std::uint8_t[]> bytes;
+    // For each page, the stamp (see stamp) of the last sweep that found it
+    // written.
+    std::vector<std::uint64_t> stamps;
   };
 
   bool fault = false;
@@ -51,8 +56,19 @@ class Mem {
 
   // Maps the whole pages that cover [addr, addr + len) to a fresh zeroed block
   // and returns the host position of addr. Null (and nothing mapped) when len
-  // is 0 or the range runs past the end of the address space.
+  // is 0 or the range runs past the end of the address space. The fresh
+  // block counts as written until the next stamp.
   std::uint8_t* map(std::uint32_t addr, std::uint32_t len);
+
+  // The written pages so far, moved into their regions' page stamps; returns
+  // the new stamp. A page whose stamp is above a stamp s has been written
+  // since s was returned.
+  std::uint64_t stamp();
+  // Marks the pages of [addr, addr + len) as written: for writes through a
+  // host position (from host or map) rather than the stores.
+  void wrote(std::uint32_t addr, std::uint32_t len);
+  // Tells this memory from every other of the process, copies included.
+  std::uint64_t serial() const { return serial_; }
 
   std::uint32_t u32(std::uint32_t a);
   void set32(std::uint32_t a, std::uint32_t v);
@@ -101,6 +117,8 @@ class Mem {
     std::uint8_t* h = pages[a >> kPageBits];
     if (h) [[likely]] {
       std::memcpy(h + (a & (kPageSize - 1)), &v, sizeof v);
+      written_[a >> kPageBits] = 1;
+      written_[static_cast<std::uint32_t>(a + sizeof v - 1) >> kPageBits] = 1;  // a store across a page's end
     } else {
       unmapped(a);
       std::memcpy(scratch.data(), &v, sizeof v);
@@ -116,7 +134,14 @@ class Mem {
     if (!fault) faultAddress = a;
     fault = true;
   }
+  // A zeroed block for whole pages at base.
+  static Region fresh(std::uint32_t base, std::uint32_t size);
   void pointPages(const Region& r);
+
+  // A flag per page of the address space: written since the last stamp.
+  std::unique_ptr<std::uint8_t[]> written_;
+  std::uint64_t clock_ = 0;
+  std::uint64_t serial_;
 };
 
 }  // namespace vesk::port

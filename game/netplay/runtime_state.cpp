@@ -98,6 +98,39 @@ namespace {
 
 bool inSnapshotRange(std::uint32_t base) { return base >= port::A::kWorkRam && base <= 0x1FFFFFF; }
 
+using Regions = decltype(RuntimeState::regions);
+
+// The memory's regions in the snapshot range are those of the record, in
+// the same order and of the same sizes.
+bool sameRegions(const port::Mem& mem, const Regions& regions) {
+  std::size_t n = 0;
+  for (const port::Mem::Region& r : mem.regions) {
+    if (!inSnapshotRange(r.base)) continue;
+    if (n == regions.size() || regions[n].first != r.base || regions[n].second.size() != r.size) return false;
+    ++n;
+  }
+  return n == regions.size();
+}
+
+// Copies the pages of a region whose stamps are above `since`, each run of
+// them in one piece, from one block to the other; `written`, when given,
+// takes the copy as a write to the region's pages.
+void copyWritten(const port::Mem::Region& r, std::uint64_t since, std::uint8_t* to, const std::uint8_t* from,
+                 port::Mem* written = nullptr) {
+  constexpr std::uint32_t kPage = port::Mem::kPageSize;
+  const auto pages = static_cast<std::uint32_t>(r.stamps.size());
+  for (std::uint32_t i = 0; i < pages;) {
+    if (r.stamps[i] <= since) {
+      ++i;
+      continue;
+    }
+    const std::uint32_t first = i;
+    while (i < pages && r.stamps[i] > since) ++i;
+    std::memcpy(to + first * kPage, from + first * kPage, (i - first) * kPage);
+    if (written) written->wrote(r.base + first * kPage, (i - first) * kPage);
+  }
+}
+
 }  // namespace
 
 struct RuntimeState::Values {
@@ -110,28 +143,43 @@ struct RuntimeState::Values {
 
 RuntimeState::RuntimeState() = default;
 RuntimeState::RuntimeState(RuntimeState&& other) noexcept
-    : valid(other.valid), regions(std::move(other.regions)), values(std::move(other.values)) {
+    : valid(other.valid),
+      regions(std::move(other.regions)),
+      values(std::move(other.values)),
+      memory(other.memory),
+      stamp(other.stamp) {
   other.valid = false;
 }
 RuntimeState& RuntimeState::operator=(RuntimeState&& other) noexcept {
   valid = other.valid;
   regions = std::move(other.regions);
   values = std::move(other.values);
+  memory = other.memory;
+  stamp = other.stamp;
   other.valid = false;
   return *this;
 }
 RuntimeState::~RuntimeState() = default;
 
 void RuntimeState::save(game::Runtime& rt) {
-  size_t n = 0;
-  for (const port::Mem::Region& r : rt.mem.regions) {
-    if (!inSnapshotRange(r.base)) continue;
-    if (n == regions.size()) regions.emplace_back();
-    regions[n].first = r.base;
-    regions[n].second.assign(r.bytes.get(), r.bytes.get() + r.size);
-    ++n;
+  const std::uint64_t now = rt.mem.stamp();
+  if (valid && memory == rt.mem.serial() && sameRegions(rt.mem, regions)) {
+    std::size_t n = 0;
+    for (const port::Mem::Region& r : rt.mem.regions)
+      if (inSnapshotRange(r.base)) copyWritten(r, stamp, regions[n++].second.data(), r.bytes.get());
+  } else {
+    std::size_t n = 0;
+    for (const port::Mem::Region& r : rt.mem.regions) {
+      if (!inSnapshotRange(r.base)) continue;
+      if (n == regions.size()) regions.emplace_back();
+      regions[n].first = r.base;
+      regions[n].second.assign(r.bytes.get(), r.bytes.get() + r.size);
+      ++n;
+    }
+    regions.resize(n);
   }
-  regions.resize(n);
+  memory = rt.mem.serial();
+  stamp = now;
   if (!values) values = std::make_unique<Values>();
   values->logic.save(rt);
   values->host.save(rt);
@@ -146,12 +194,22 @@ void RuntimeState::save(game::Runtime& rt) {
 
 void RuntimeState::restore(game::Runtime& rt) const {
   if (!valid) return;
-  for (const auto& [base, bytes] : regions)
-    for (port::Mem::Region& r : rt.mem.regions)
-      if (r.base == base && r.size == bytes.size()) {
-        std::memcpy(r.bytes.get(), bytes.data(), bytes.size());
-        break;
-      }
+  if (memory == rt.mem.serial() && sameRegions(rt.mem, regions)) {
+    // The pages written since the save are the only ones that differ; the
+    // copy back writes them again, for the other records of this memory.
+    rt.mem.stamp();
+    std::size_t n = 0;
+    for (const port::Mem::Region& r : rt.mem.regions)
+      if (inSnapshotRange(r.base)) copyWritten(r, stamp, r.bytes.get(), regions[n++].second.data(), &rt.mem);
+  } else {
+    for (const auto& [base, bytes] : regions)
+      for (port::Mem::Region& r : rt.mem.regions)
+        if (r.base == base && r.size == bytes.size()) {
+          std::memcpy(r.bytes.get(), bytes.data(), bytes.size());
+          rt.mem.wrote(r.base, r.size);
+          break;
+        }
+  }
   values->logic.restore(rt);
   values->host.restore(rt);
   values->view.restore(rt);

@@ -24,10 +24,14 @@ class RuntimeState {
   RuntimeState& operator=(const RuntimeState&) = delete;
   ~RuntimeState();
 
-  // Copies the runtime's state into this record, reusing its buffers.
+  // Copies the runtime's state into this record, reusing its buffers. A
+  // record last saved from the same memory, of the same regions, takes only
+  // the pages written since.
   void save(game::Runtime& runtime);
   // Puts a saved state back; nothing unless saved. A memory region whose
-  // size changed since the save is left as it is.
+  // size changed since the save is left as it is. Into the memory it was
+  // saved from, of the same regions, only the pages written since the save
+  // are copied back.
   void restore(game::Runtime& runtime) const;
 
   bool valid = false;
@@ -37,6 +41,9 @@ class RuntimeState {
  private:
   struct Values;
   std::unique_ptr<Values> values;
+  // The memory the regions were copied from and its stamp at the copy.
+  std::uint64_t memory = 0;
+  std::uint64_t stamp = 0;
 };
 
 // Runs frames twice from one saved state, once with the log as it is and

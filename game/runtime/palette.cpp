@@ -143,11 +143,15 @@ void Runtime::diff_replay_start(const std::vector<unsigned char>& palette2) {
     if (const std::uint8_t* page = mem.host(A::kWorkRam + at)) std::memcpy(&work[at], page, port::Mem::kPageSize);
   VESK_IF_BUILT(sprites_ensure());
   for (U at = 0; at < A::kWorkRamBytes; at += port::Mem::kPageSize)
-    if (std::uint8_t* page = mem.host(A::kWorkRam + at)) std::memcpy(page, &work[at], port::Mem::kPageSize);
+    if (std::uint8_t* page = mem.host(A::kWorkRam + at)) {
+      std::memcpy(page, &work[at], port::Mem::kPageSize);
+      mem.wrote(A::kWorkRam + at, port::Mem::kPageSize);
+    }
 
   palette_ram_map();
   if (palette2.size() == kBank2Bytes) {
     std::memcpy(mem.host(kBank2), palette2.data(), kBank2Bytes);
+    mem.wrote(kBank2, kBank2Bytes);
     return;
   }
   // Without the recorded bank, bank 2 is rebuilt as the vertical blank would

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -143,6 +144,57 @@ TEST(Mem, CopiesAreIndependentAndRestoreInPlace) {
   other = saved;
   EXPECT_EQ(other.host(0x700000), nullptr);
   EXPECT_EQ(other.u32(0x501000), 22u);
+}
+
+// The stamps of a region's pages above a stamp: the pages written since.
+std::vector<std::uint32_t> writtenSince(const Mem& mem, std::size_t region, std::uint64_t since) {
+  std::vector<std::uint32_t> pages;
+  const Mem::Region& r = mem.regions[region];
+  for (std::uint32_t i = 0; i < r.stamps.size(); ++i)
+    if (r.stamps[i] > since) pages.push_back(i);
+  return pages;
+}
+
+TEST(Mem, EachWayOfWritingMarksThePagesItWrites) {
+  Mem mem;
+  std::uint8_t* p = mem.map(0x500000, 0x8000);
+  const std::uint64_t mapped = mem.stamp();
+  EXPECT_EQ(writtenSince(mem, 0, mapped - 1).size(), 8u);  // a fresh block counts as written
+  EXPECT_EQ(writtenSince(mem, 0, mapped), (std::vector<std::uint32_t>{}));
+
+  mem.u32(0x503000);  // a read writes nothing
+  mem.set8(0x500010, 1);
+  mem.set32(0x501FFE, 0x01020304);  // across a page's end: both pages
+  const std::uint64_t first = mem.stamp();
+  EXPECT_GT(first, mapped);
+  EXPECT_EQ(writtenSince(mem, 0, mapped), (std::vector<std::uint32_t>{0, 1, 2}));
+
+  p[0x5000] = 7;  // through the host position, reported
+  mem.wrote(0x505000, 1);
+  mem.setf32(0x507FFC, 1.0f);
+  mem.stamp();
+  EXPECT_EQ(writtenSince(mem, 0, first), (std::vector<std::uint32_t>{5, 7}));
+  // Older stamps stay where they were.
+  EXPECT_EQ(writtenSince(mem, 0, mapped), (std::vector<std::uint32_t>{0, 1, 2, 5, 7}));
+
+  // A copy poured over the memory writes every page.
+  const Mem other = mem;
+  const std::uint64_t before = mem.stamp();
+  mem = other;
+  mem.stamp();
+  EXPECT_EQ(writtenSince(mem, 0, before).size(), 8u);
+  EXPECT_NE(other.serial(), mem.serial());
+}
+
+TEST(Mem, AStoreToARemappedPageStampsEveryRegionOverIt) {
+  Mem mem;
+  mem.map(0x500000, 0x2000);
+  mem.map(0x500000, 0x1000);
+  const std::uint64_t s = mem.stamp();
+  mem.set16(0x500020, 5);
+  mem.stamp();
+  EXPECT_EQ(writtenSince(mem, 0, s), (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(writtenSince(mem, 1, s), (std::vector<std::uint32_t>{0}));
 }
 
 }  // namespace

@@ -241,4 +241,43 @@ TEST(RuntimeState, ARestoreInTheMiddleOfACaptureGivesTheFramesOfAStraightRun) {
   }
 }
 
+// A ring of records saved in turn from one memory, as the rollback keeps
+// them, takes only the pages written since each record's last save: each
+// record must still hold the memory as a full copy would, and a restore
+// must give back exactly those bytes, whatever was written between (stores
+// across a page's end, a write through a host position, a restore).
+TEST(RuntimeState, RecordsSavedInTurnHoldWhatAFullCopyHolds) {
+  Board b;
+  std::vector<RuntimeState> ring(3);
+  const auto writes = [&](int i) {
+    b.rt.frame();
+    b.mem.set32(0x540FFE + 0x1000 * static_cast<std::uint32_t>(i % 5), static_cast<std::uint32_t>(i));
+    b.mem.host(0x5A0000 + 0x1000 * static_cast<std::uint32_t>(i % 3))[9] = static_cast<std::uint8_t>(i);
+    b.mem.wrote(0x5A0000 + 0x1000 * static_cast<std::uint32_t>(i % 3) + 9, 1);
+  };
+  const auto regionsOf = [](const vesk::port::Mem& m) {
+    std::vector<std::vector<std::uint8_t>> all;
+    for (const auto& r : m.regions)
+      if (r.base >= 0x500000) all.emplace_back(r.bytes.get(), r.bytes.get() + r.size);
+    return all;
+  };
+  for (int i = 0; i < 12; ++i) {
+    RuntimeState& slot = ring[static_cast<std::size_t>(i) % ring.size()];
+    slot.save(b.rt);
+    std::vector<std::vector<std::uint8_t>> held;
+    for (const auto& region : slot.regions) held.push_back(region.second);
+    ASSERT_EQ(held, regionsOf(b.mem)) << "save " << i;
+    if (i % 4 == 3) {
+      // Back to the oldest record, then on from there.
+      const RuntimeState& oldest = ring[static_cast<std::size_t>(i + 1) % ring.size()];
+      std::vector<std::vector<std::uint8_t>> expected;
+      for (const auto& region : oldest.regions) expected.push_back(region.second);
+      writes(i);
+      oldest.restore(b.rt);
+      ASSERT_EQ(regionsOf(b.mem), expected) << "restore after save " << i;
+    }
+    writes(i);
+  }
+}
+
 }  // namespace
