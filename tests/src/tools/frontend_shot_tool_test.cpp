@@ -151,6 +151,7 @@ struct CustomPageShot {
 TEST_F(FrontendShotTool, EachTypingPageOfScreen120WithItsTitleAndRows) {
   CustomPageShot shot;
   gQwelFolder = (shot.out.path() / "").string();  // no statistics of the player's
+  gQwelSession = {};  // nor of a session an earlier test in this process typed
   const std::vector<std::string> options = {"Live WPM / Accuracy", "Practice Your Misses", "Word Packs",
                                             "Mutators",            "Speak the Words",      "Statistics"};
   struct Case {
