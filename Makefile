@@ -31,20 +31,17 @@ run: deps
 	./$(RELEASE)/vesk $(ARGS)
 
 # Tests run on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
-# A test that fails is run once more (the online journeys' pairs of
-# programs do not yet hold on every loaded machine); one that fails twice
-# fails the run.
 test: deps
 	@cmake -S . -B $(TEST) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=ON \
 	  -DVESK_WERROR=$(WERROR) > /dev/null
 	@cmake --build $(TEST) -j $(JOBS)
-	@cd $(TEST) && ctest --output-on-failure -j $(JOBS) --timeout 600 --repeat until-pass:2
+	@cd $(TEST) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The same tests on the optimised build that players run.
 test-release: deps
 	@cmake -S . -B $(TEST_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_WERROR=$(WERROR) > /dev/null
 	@cmake --build $(TEST_RELEASE) -j $(JOBS)
-	@cd $(TEST_RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 600 --repeat until-pass:2
+	@cd $(TEST_RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps
 	@cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF -DVESK_BENCH=ON > /dev/null
