@@ -50,11 +50,8 @@ struct LateJoin : vesk::OnlineGame {
 
 void BM_CatchUpAgainstPlainFrames(benchmark::State& state) {
   vesk::bench::SyntheticStartup start;
+  if (!start.boot(state)) return;
   vesk::Startup& s = *start.s;
-  if (!vesk::bootGame(s)) {
-    state.SkipWithError(s.boot.error.c_str());
-    return;
-  }
   s.online = std::make_unique<LateJoin>();
   double catchUpSeconds = 0, plainSeconds = 0;
   for (auto _ : state) {

@@ -13,7 +13,6 @@
 #include "game/netplay/runtime_state.h"
 #include "game/netplay/state_hash.h"
 #include "game/runtime/runtime.h"
-#include "src/start/game_boot.h"
 
 namespace {
 
@@ -23,11 +22,8 @@ constexpr double kFrameSeconds = 1.0 / 57.5;
 
 void BM_Rollback8Frames(benchmark::State& state) {
   vesk::bench::SyntheticStartup start;
+  if (!start.boot(state)) return;
   vesk::Startup& s = *start.s;
-  if (!vesk::bootGame(s)) {
-    state.SkipWithError(s.boot.error.c_str());
-    return;
-  }
   vesk::game::Runtime& rt = *s.boot.host.runtime;
   for (int i = 0; i < 120; ++i) rt.frame();  // past the chapter's start
   std::array<vesk::net::RuntimeState, kFrames> ring;

@@ -2,11 +2,14 @@
 // a temporary file, for the benchmarks that boot the game.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "src/start/entry_hooks.h"
+#include "src/start/game_boot.h"
 #include "src/start/run_options.h"
 #include "src/start/start_hooks.h"
 #include "src/start/startup.h"
@@ -35,6 +38,13 @@ struct SyntheticStartup {
   ~SyntheticStartup() {
     s.reset();
     std::fclose(sink);
+  }
+  // Boots the game; where it cannot, the benchmark is skipped with the
+  // boot's error.
+  bool boot(benchmark::State& state) {
+    if (bootGame(*s)) return true;
+    state.SkipWithError(s->boot.error.c_str());
+    return false;
   }
   SyntheticStartup(const SyntheticStartup&) = delete;
   SyntheticStartup& operator=(const SyntheticStartup&) = delete;
