@@ -137,8 +137,9 @@ struct Huffman {
   }
 
   // The canonical walk over up to 15 bits (least significant first);
-  // kNoMatch when no code matches.
-  std::uint32_t slow(std::uint32_t bits) const {
+  // kNoMatch when no code matches. Out of line, so that the fast loop
+  // keeps its state in registers around the rare call.
+  [[gnu::noinline, gnu::cold]] std::uint32_t slow(std::uint32_t bits) const {
     std::uint32_t code = 0, first = 0;
     int index = 0;
     for (int len = 1; len <= kMaxBits; ++len) {
@@ -307,7 +308,7 @@ inline void copyMatchFast(std::uint8_t* op, std::size_t distance, std::size_t le
   // The distance's bytes, doubled until they fill the word.
   std::uint64_t pattern = load64(from) & ((std::uint64_t(1) << (8 * distance)) - 1);
   for (std::size_t shift = 8 * distance; shift < 64; shift *= 2) pattern |= pattern << shift;
-  constexpr std::uint8_t kStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+  static constexpr std::uint8_t kStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
   const std::size_t step = kStep[distance];
   do {
     store64(op, pattern);
@@ -473,14 +474,16 @@ VESK_INFLATE_CLONES [[gnu::noinline]] Run decodeFast(BitReader& reader, const Li
       run = Run::kFailed;
       break;
     }
-    // The next symbol's look-up goes ahead of the copy.
+    // The next symbol's look-up goes ahead of the refill and the copy, so
+    // that it does not wait on either: the refill before this match left 64
+    // bits of input in the buffer (those past the count are the next bytes,
+    // which the next refill loads again), the match took at most 48, and
+    // the look-up reads 11.
     std::uint8_t* const to = o;
     o += length;
+    e = lit.lookUp(bits);
     const bool again = more();
-    if (again) {
-      refill();
-      e = lit.lookUp(bits);
-    }
+    if (again) refill();
     copyMatchFast(to, distance, length);
     if (!again) break;
   }
