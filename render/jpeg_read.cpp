@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 #include "render/image_file.h"
 #include "render/jpeg.h"
@@ -233,12 +234,46 @@ struct Comp {
   int dc = 0, ac = 0;
   // The running DC value: wide, so that a damaged file cannot overflow it.
   long long prediction = 0;
-  // Left as allocated: every sample the picture shows is written by a scan,
+  // Left as it was: every sample the picture shows is written by a scan,
   // and a component no scan names is filled before the output.
-  std::unique_ptr<std::uint8_t[]> plane;
+  std::uint8_t* plane = nullptr;
   int stride = 0, rows = 0;
   bool scanned = false;
 };
+
+// The memory of a picture's planes. What the last picture on this thread
+// used is kept for the next: memory as large as a picture, given back and
+// asked for again, comes back as fresh pages that the system clears on
+// first touch, which costs a large picture up to a tenth of its decoding.
+// Kept up to the planes of a 4096-pixel square at full chroma.
+class PlaneMemory {
+ public:
+  ~PlaneMemory() {
+    if (mine_.size <= kKeptBytes && mine_.size >= kept_.size) kept_ = std::move(mine_);
+  }
+
+  // Room for `size` bytes, its contents left as they were.
+  std::uint8_t* get(std::size_t size) {
+    if (mine_.size < size) {
+      if (kept_.size >= size) {
+        mine_ = std::exchange(kept_, Block{});
+      } else {
+        mine_ = {std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]), size};
+      }
+    }
+    return mine_.bytes.get();
+  }
+
+ private:
+  struct Block {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+  };
+  static constexpr std::size_t kKeptBytes = std::size_t(4096) * 4096 * 3;
+  static thread_local Block kept_;
+  Block mine_;
+};
+thread_local PlaneMemory::Block PlaneMemory::kept_;
 
 class Decoder {
  public:
@@ -300,6 +335,7 @@ class Decoder {
   // A block's coefficients, transposed; zero between blocks.
   Float4 coef_[16] = {};
   Comp comps_[4];
+  PlaneMemory planes_;
   int compCount_ = 0;
   int width_ = 0, height_ = 0, hMax_ = 1, vMax_ = 1, mcuX_ = 0, mcuY_ = 0;
   int restartInterval_ = 0;
@@ -407,6 +443,7 @@ bool Decoder::frameHeader(const std::uint8_t* seg, std::size_t len) {
   mcuY_ = (y + 8 * vMax - 1) / (8 * vMax);
   // Each plane is as large as its whole units, so that block writes need no
   // bounds checks.
+  std::size_t planeBytes = 0;
   for (int i = 0; i < count; ++i) {
     const std::uint8_t* p = seg + 6 + 3 * i;
     Comp& c = comps_[i];
@@ -417,7 +454,12 @@ bool Decoder::frameHeader(const std::uint8_t* seg, std::size_t len) {
     c.quant = p[2] & 3;
     c.stride = mcuX_ * 8 * c.h;
     c.rows = mcuY_ * 8 * c.v;
-    c.plane.reset(new std::uint8_t[static_cast<std::size_t>(c.stride) * c.rows]);
+    planeBytes += static_cast<std::size_t>(c.stride) * c.rows;
+  }
+  std::uint8_t* plane = planes_.get(planeBytes);
+  for (int i = 0; i < count; ++i) {
+    comps_[i].plane = plane;
+    plane += static_cast<std::size_t>(comps_[i].stride) * comps_[i].rows;
   }
   frameRead_ = true;
   return true;
@@ -569,7 +611,7 @@ bool Decoder::block(Comp& c, int column, int row) {
       half[8 * g + 4 + j] = r2;
       half[8 * g + 6 + j] = r3;
     }
-  std::uint8_t* out = c.plane.get() + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
+  std::uint8_t* out = c.plane + static_cast<std::size_t>(row) * 8 * c.stride + column * 8;
   if (!firstRowOnly) {
     idct8(half, 2);
     idct8(half + 1, 2);
@@ -642,7 +684,7 @@ void Decoder::output(std::vector<std::uint8_t>& rgba) {
   // A component that no scan named shows its middle value.
   for (int i = 0; i < compCount_; ++i) {
     const Comp& c = comps_[i];
-    if (!c.scanned) std::memset(c.plane.get(), 128, static_cast<std::size_t>(c.stride) * c.rows);
+    if (!c.scanned) std::memset(c.plane, 128, static_cast<std::size_t>(c.stride) * c.rows);
   }
   rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);  // every byte is written below
   const int width = width_;
@@ -669,7 +711,7 @@ void Decoder::output(std::vector<std::uint8_t>& rgba) {
     for (int i = 0; i < compCount_; ++i) {
       const Comp& c = comps_[i];
       const int planeRow = y * c.v / vMax_;
-      const std::uint8_t* from = c.plane.get() + static_cast<std::size_t>(planeRow) * c.stride;
+      const std::uint8_t* from = c.plane + static_cast<std::size_t>(planeRow) * c.stride;
       if (wide[i].empty()) {
         rows[i] = from;
         continue;
