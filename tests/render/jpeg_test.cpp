@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/jpeg_tools.h"
@@ -143,6 +145,36 @@ TEST(JpegRead, RestartsAndSeparateScansDecodeAsTheirPlainForm) {
   const Decoded scans = decode(separate);
   ASSERT_TRUE(scans.ok) << scans.error;
   EXPECT_EQ(scans.rgba, plain.rgba);
+}
+
+// The reader keeps its working memory from one picture to the next on a
+// thread: a picture shows its own samples, whatever the thread decoded
+// before (a new thread has decoded nothing).
+TEST(JpegRead, APictureIsTheSameWhateverTheThreadDecodedBefore) {
+  TempDir dir;
+  dir.write("separate.scans", "0;\n1;\n2;\n");
+  const Bytes separate = made(dir, {"-scans", dir.file("separate.scans")}, "separate.jpg");
+  // The luma's scan alone: the chroma shows its middle value.
+  Bytes lumaOnly(separate.begin(),
+                 separate.begin() + static_cast<long>(markerAt(separate, 0xDA, markerAt(separate, 0xDA) + 2)));
+  lumaOnly.insert(lumaOnly.end(), {0xFF, 0xD9});
+  const Bytes whole = made(dir, {"-sample", "1x1,1x1,1x1"}, "444.jpg");
+  const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3));
+  const std::string before = dir.file("before.jpg");
+  ASSERT_TRUE(cjpeg(testPicture(3 * kWidth, 2 * kHeight, 7), {"-sample", "1x1,1x1,1x1"}, before));
+  const Bytes larger = bytesOf(readAll(before));
+
+  const std::pair<const char*, Bytes> cases[] = {
+      {"plain", made(dir, {}, "plain.jpg")}, {"separate scans", separate}, {"luma only", lumaOnly}, {"cut", cut}};
+  for (const auto& [name, file] : cases) {
+    Decoded first;
+    std::thread([&] { first = decode(file); }).join();
+    ASSERT_TRUE(first.ok) << name << ": " << first.error;
+    ASSERT_TRUE(decode(larger).ok) << name;
+    const Decoded after = decode(file);
+    ASSERT_TRUE(after.ok) << name << ": " << after.error;
+    EXPECT_EQ(after.rgba, first.rgba) << name;
+  }
 }
 
 TEST(JpegRead, AFileCutInsideTheScanStillDecodes) {
