@@ -25,8 +25,14 @@ std::vector<std::uint8_t> picture(int w, int h, int channels) {
   return px;
 }
 
+// In memory where the system has a directory held there, so that the
+// disk's writeback, which one writer meets and the other not, stays out of
+// the timings.
 std::string tempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
+  std::error_code error;
+  const std::filesystem::path shm = "/dev/shm";
+  const std::filesystem::path dir = std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
+  return (dir / name).string();
 }
 
 void libpngWrite(const std::string& path, int w, int h, const std::vector<std::uint8_t>& px,
