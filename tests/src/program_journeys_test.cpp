@@ -39,7 +39,6 @@
 #include "src/start/host_settings.h"
 #include "src/start/session.h"
 #include "src/start/start_hooks.h"
-#include "tests/src/board_audio.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/program_start.h"
 #include "tests/support/arcade_regions.h"
@@ -124,10 +123,6 @@ struct Player {
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> l;
   test::LogCapture log;
-  // A sound board that records its commands in place of the emulated one,
-  // for a journey that listens to the arcade's songs; the synthetic files
-  // hold no sound program for the real board to run.
-  std::unique_ptr<test::BoardAudio> board;
 
   // The player's launcher.ini (lines "key=value"), the command line, then
   // the program on its menus as the setup window's Play leaves it.
@@ -155,10 +150,8 @@ struct Player {
     if (firstScreen) chooseFirstScreen(p.start, *session);
     session->screenState = kMenuScreen;
     // The audio by start-up's own step, which the menus' build starts (with
-    // --mute it opens no output device); a journey that listens to the
-    // arcade's songs hears them on its recording board instead.
+    // --mute it opens no output device: a journey takes the output itself).
     openAudio(p.start);
-    if (board) p.start.audio = std::move(board);
     l = test::menusLoop(p, *session, clock, kW, kH);
     p.menuHooks.screens.enterFrontend();  // as the setup window's Play enters them
     p.frontend.pcPassed = false;
@@ -1047,10 +1040,30 @@ struct PcSongs {
   }
 };
 
-// The sound ROM images the board starts from, for the arcade's songs.
+// The sound ROM images the board starts from: a program that plays the
+// songs of the codes 0xA01001 (Chapter 1's, for ever), 0xA0100E (the menus'
+// MUSIC_STG4BOSS_3, for ever) and the sound 0xA01101 (1.23 s), among
+// others, and keeps silent for the other codes; as large as the ROM.
 void soundImages(const test::TempDir& regions) {
-  regions.write("audiocpu.bin", std::string(512 * 1024, 'P'));
+  std::string program = test::readAll(std::filesystem::path(VESK_M68K_PROGRAMS) / "src_songs.bin");
+  program.resize(512 * 1024);
+  regions.write("audiocpu.bin", program);
   regions.write("samples.bin", std::string(8 * 1024 * 1024, 'S'));
+}
+
+// The board's loudest sample in `seconds` of the output, taken as the
+// output device takes it, after `after` seconds (at least a tenth, which
+// may still hold what the board played before) are passed over.
+float boardHeard(game::Audio& audio, double seconds = 0.5, double after = 0.1) {
+  constexpr int kBlock = game::Audio::kRate / 10;
+  std::vector<float> block(2 * kBlock);
+  for (int n = 0; n < after * 10; ++n) audio.mix(block.data(), kBlock);
+  float loudest = 0;
+  for (int n = 0; n < seconds * 10; ++n) {
+    audio.mix(block.data(), kBlock);
+    loudest = std::max(loudest, audio.boardPeak.load());
+  }
+  return loudest;
 }
 
 // Each Menu Music choice on the Audio page plays the song its name gives:
@@ -1061,9 +1074,8 @@ TEST_F(ProgramJourneys, EachMenuMusicChoicePlaysTheSongItNames) {
   PcSongs::program(j.pc.pc);
   ASSERT_NO_FATAL_FAILURE(PcSongs::tracks(j.pc.pc, "Music"));
   soundImages(j.regions);
-  j.board = std::make_unique<test::BoardAudio>();
-  test::BoardAudio& audio = *j.board;
   ASSERT_NO_FATAL_FAILURE(j.open({"sound=2", "music=1"}));
+  game::Audio& audio = *j.p.start.audio;
   ASSERT_GT(audio.cues.size(), 22u) << "the program file's cue table";
   EXPECT_EQ(audio.rowCounts[22], 1u) << "the default, Chapter 4's menu song: MUSIC_STG4BOSS_3";
   EXPECT_TRUE(audio.musicPlaying());
@@ -1092,7 +1104,7 @@ TEST_F(ProgramJourneys, EachMenuMusicChoicePlaysTheSongItNames) {
   for (const auto& c : choices) {
     SCOPED_TRACE(c.name);
     const std::map<int, std::uint64_t> before = audio.rowCounts;
-    audio.codes.clear();
+    const std::map<std::uint32_t, std::uint64_t> codesBefore = audio.codeCounts;
     ASSERT_NO_FATAL_FAILURE(j.act("Menu Music"));
     j.pass(20);  // past the quarter second an arcade song waits
     int x = 0, y = 0;
@@ -1101,13 +1113,18 @@ TEST_F(ProgramJourneys, EachMenuMusicChoicePlaysTheSongItNames) {
     for (const auto& [row, n] : audio.rowCounts)
       if (row >= 8 && row <= 22 && n != (before.count(row) ? before.at(row) : 0))
         played.push_back(row);
+    // The arcade's codes the audio played, by its own count.
+    std::vector<std::uint32_t> codes;
+    for (const auto& [code, n] : audio.codeCounts)
+      if (n != (codesBefore.count(code) ? codesBefore.at(code) : 0)) codes.push_back(code);
     if (c.row >= 0) {
       EXPECT_EQ(played, std::vector<int>{c.row});
       EXPECT_TRUE(audio.musicPlaying());
-      EXPECT_TRUE(audio.codes.empty());
+      EXPECT_TRUE(codes.empty()) << ::testing::PrintToString(codes);
     } else {
       EXPECT_TRUE(played.empty()) << ::testing::PrintToString(played);
-      EXPECT_EQ(audio.codes, std::vector<std::uint32_t>{c.arcade});
+      EXPECT_EQ(codes, std::vector<std::uint32_t>{c.arcade});
+      EXPECT_TRUE(audio.boardOn) << "the song is the board's";
     }
   }
 }
@@ -1807,60 +1824,63 @@ void pauseTheGame(Player& j) {
   ASSERT_TRUE(j.l->pause.open) << "the pause menu";
 }
 
-// An arcade song's board: the sound ROM images and a recording board.
-void recordingBoard(Player& j) {
-  soundImages(j.regions);
-  j.board = std::make_unique<test::BoardAudio>();
-}
-
-// Music Off on the Audio page: no song reaches the sound board, in the
-// menus and in the game (the chapter's song command is kept back, the
-// game's other sounds go on); Music On plays the menus' song, after a start
-// with the music off too, and in the game the chapter's song.
+// Music Off on the Audio page: the board plays no song, in the menus and
+// in the game (the chapter's song is kept back, the game's other sounds go
+// on); Music On plays the menus' song, after a start with the music off
+// too, and in the game the chapter's song.
 TEST_F(ProgramJourneys, MusicOffSendsTheBoardNoSongAndMusicOnPlaysThePagesSong) {
   {
     SCOPED_TRACE("the menus");
     Player j(out, err);
-    recordingBoard(j);
-    test::BoardAudio& board = *j.board;
+    soundImages(j.regions);
     ASSERT_NO_FATAL_FAILURE(j.open({"sound=2", "music=0"}));
+    game::Audio& audio = *j.p.start.audio;
     j.pass(20);
-    EXPECT_TRUE(board.codes.empty()) << "the music is off";
+    EXPECT_EQ(boardHeard(audio), 0.0f) << "the music is off";
     for (const char* step : {"Options", "Audio", "Music"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
     j.pass(20);  // past the quarter second an arcade song waits
     constexpr std::uint32_t kMenuSong = 0xA0100E;  // MUSIC_STG4BOSS_3, the PC's menu song
-    EXPECT_EQ(board.codes, std::vector<std::uint32_t>{kMenuSong}) << "Music On: the menus' song";
+    EXPECT_EQ(audio.codeCounts[kMenuSong], 1u) << "Music On: the menus' song";
+    EXPECT_GT(boardHeard(audio), 0.0f) << "Music On: the menus' song";
     ASSERT_NO_FATAL_FAILURE(j.act("Music"));
     j.pass(20);
-    EXPECT_EQ(board.codes, std::vector<std::uint32_t>{kMenuSong}) << "Music Off: no song";
+    EXPECT_EQ(boardHeard(audio), 0.0f) << "Music Off: no song";
     ASSERT_NO_FATAL_FAILURE(j.act("Music"));
     j.pass(20);
-    ASSERT_GT(board.codes.size(), 1u) << "Music On";
-    EXPECT_EQ(board.codes.back(), kMenuSong) << "Music On: the menus' song again";
+    EXPECT_GT(boardHeard(audio), 0.0f) << "Music On: the menus' song again";
   }
   {
     SCOPED_TRACE("the game");
     Player j(out, err);
-    recordingBoard(j);
-    test::BoardAudio& board = *j.board;
+    soundImages(j.regions);
     ASSERT_NO_FATAL_FAILURE(j.open({"sound=1", "music=0", "charselect=0"}));
+    game::Audio& audio = *j.p.start.audio;
     for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
     ASSERT_EQ(j.session->screenState, kGameScreen);
     j.pass(5);
-    ASSERT_TRUE(board.boardOn) << "the game's sound is the board's";
-    board.codes.clear();
+    ASSERT_TRUE(audio.boardOn) << "the game's sound is the board's";
+    EXPECT_EQ(boardHeard(audio), 0.0f) << "the synthetic game plays nothing of its own";
     constexpr std::uint32_t kChapter1 = 0xA01001, kShot = 0xA01101;  // MUSIC_STG1, a sound of the game
     j.rt().sound_cue(kChapter1);
+    j.pass(2);
+    EXPECT_EQ(boardHeard(audio, 1.0), 0.0f) << "the chapter's song is kept back";
     j.rt().sound_cue(kShot);
     j.pass(2);
-    EXPECT_EQ(board.codes, std::vector<std::uint32_t>{kShot}) << "the sound, not the song";
+    EXPECT_GT(boardHeard(audio), 0.0f) << "the game's other sounds go on";
+    EXPECT_EQ(boardHeard(audio, 1.0, 0.8), 0.0f) << "the sound's 1.23 s are over";
     ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));
     j.key(SDLK_DOWN);
     j.key(SDLK_RETURN);  // Settings
     ASSERT_EQ(j.session->screenState, kMenuScreen);
     j.pass(3);
     for (const char* step : {"Audio", "Music"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
-    EXPECT_EQ(board.codes, (std::vector<std::uint32_t>{kShot, kChapter1})) << "Music On: the chapter's song";
+    j.key(SDLK_ESCAPE);  // the settings' Back
+    for (int i = 0; i < 10 && j.session->screenState == kMenuScreen; ++i) j.pass();
+    ASSERT_TRUE(j.l->pause.open) << "back on the pause menu";
+    j.key(SDLK_ESCAPE);  // the pause menu closed: the game goes on
+    j.pass(2);
+    ASSERT_FALSE(j.l->pause.open);
+    EXPECT_GT(boardHeard(audio, 1.0), 0.0f) << "Music On: the chapter's song";
   }
 }
 
