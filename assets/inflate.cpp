@@ -394,8 +394,9 @@ constexpr std::size_t kFastRoom = 258 + 32;
 #else
 #define VESK_INFLATE_CLONES
 #endif
-VESK_INFLATE_CLONES [[gnu::noinline]] Run decodeFast(BitReader& reader, const LiteralCode& lit, const DistanceCode& dist,
-                                 std::uint8_t* const out, std::uint8_t*& op, std::uint8_t* const outEnd) {
+VESK_INFLATE_CLONES [[gnu::noinline]] Run decodeFast(BitReader& reader, const LiteralCode& lit,
+                                                     const DistanceCode& dist, std::uint8_t* const out,
+                                                     std::uint8_t*& op, std::uint8_t* const outEnd) {
   const std::uint8_t* in = reader.p_;
   std::uint8_t* o = op;
   if (reader.end_ - in < 8 || std::size_t(outEnd - o) < kFastRoom) return Run::kNearEnd;

@@ -31,7 +31,8 @@ std::vector<std::uint8_t> picture(int w, int h, int channels) {
 std::string tempPath(const char* name) {
   std::error_code error;
   const std::filesystem::path shm = "/dev/shm";
-  const std::filesystem::path dir = std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
+  const std::filesystem::path dir =
+      std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
   return (dir / name).string();
 }
 

@@ -84,7 +84,7 @@ void gammaApply(unsigned framebuffer, int width, int height) {
   if (framebuffer != 0) {
     GLint encoding = GL_LINEAR;
     gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                              GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+                                            GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
     srgb = encoding == GL_SRGB;
   }
   gl::ActiveTexture(GL_TEXTURE0);

@@ -373,8 +373,8 @@ void Scene::presentSpectator(const Frame& f) {
     const Letterbox box = letterbox(f.outputWidth, f.outputHeight, cinemaWidth, cinemaHeight);
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, cinemaFbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, f.outputFbo);
-    gl::BlitFramebuffer(0, 0, cinemaWidth, cinemaHeight, box.x, box.y, box.x + box.width, box.y + box.height, GL_COLOR_BUFFER_BIT,
-         GL_LINEAR);
+    gl::BlitFramebuffer(0, 0, cinemaWidth, cinemaHeight, box.x, box.y, box.x + box.width, box.y + box.height,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, f.outputFbo);
   gl::Viewport(0, 0, f.outputWidth, f.outputHeight);
