@@ -30,11 +30,10 @@ constexpr std::uint32_t kRoutineWord = 176;
 constexpr std::uint32_t kFirstSceneRoutine = 0x4BAB0;
 
 // The seek: a snapshot every 30 frames, at most 6 kept; the margin before
-// the start that the watching begins at; the most frames it runs.
+// the start that the watching begins at.
 constexpr std::uint64_t kSnapEvery = 30;
 constexpr std::size_t kRingMost = 6;
 constexpr std::uint64_t kMargin = 90, kEndingMargin = 20;
-constexpr std::uint64_t kSeekMost = 80000;
 // The play's ends, in frames since the scene was seen to start.
 constexpr std::uint64_t kStaffRollMost = 7200, kEndingMost = 3600;
 constexpr std::uint64_t kMagicianDefeatMost = 1400, kBossDefeatMost = 600;
@@ -147,8 +146,21 @@ void SceneView::watchFrom(Runtime& rt) {
 }
 
 void SceneView::seek(Runtime& rt, double budgetMs, const std::function<void(Runtime&)>& perFrame) {
-  if (state != kSeeking) return;
   const auto t0 = std::chrono::steady_clock::now();
+  seekWhile(rt, perFrame, [&] {
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - t0;
+    return spent.count() < budgetMs;
+  });
+}
+
+void SceneView::seekByFrames(Runtime& rt, std::uint64_t frames, const std::function<void(Runtime&)>& perFrame) {
+  std::uint64_t ran = 0;
+  seekWhile(rt, perFrame, [&] { return ++ran < frames; });
+}
+
+void SceneView::seekWhile(Runtime& rt, const std::function<void(Runtime&)>& perFrame,
+                          const std::function<bool()>& more) {
+  if (state != kSeeking) return;
   Audio* const sink = rt.audio;
   auto* const record = rt.cueRecord;
   rt.audio = nullptr;  // nothing sounds while seeking; the commands are logged
@@ -179,8 +191,7 @@ void SceneView::seek(Runtime& rt, double budgetMs, const std::function<void(Runt
       giveUp(rt);
       break;
     }
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - t0;
-    if (!(spent.count() < budgetMs)) break;
+    if (!more()) break;
   }
   rt.audio = sink;
   rt.cueRecord = record;

@@ -31,6 +31,8 @@ class Runtime;
 class SceneView {
  public:
   enum State : int { kIdle = 0, kSeeking = 1, kPlaying = 2, kOver = 3 };
+  // The most frames a seek runs before it gives the scene up.
+  static constexpr std::uint64_t kSeekMost = 80000;
 
   // One saved moment of the game: the whole game state, and beside it the
   // scene values and the music that the moment had.
@@ -96,6 +98,9 @@ class SceneView {
   // Runs the game towards the scene for about budgetMs of wall time (at
   // least one frame), perFrame (may be empty) before each frame.
   void seek(Runtime& rt, double budgetMs, const std::function<void(Runtime&)>& perFrame);
+  // The same for `frames` frames (at least one), whatever time they take:
+  // the seek of a run that counts its time by frames.
+  void seekByFrames(Runtime& rt, std::uint64_t frames, const std::function<void(Runtime&)>& perFrame);
   // True once as the viewed scene starts.
   bool started(Runtime& rt);
   bool endingScene() const;
@@ -131,6 +136,8 @@ class SceneView {
   void noteCounters(const Runtime& rt);
   void giveUp(Runtime& rt);
   void watchFrom(Runtime& rt);
+  // The seek's frames while `more` says go on (asked after each frame).
+  void seekWhile(Runtime& rt, const std::function<void(Runtime&)>& perFrame, const std::function<bool()>& more);
 };
 
 // One game frame's gun input while the viewer is on, for the window's ticks

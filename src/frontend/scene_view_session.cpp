@@ -37,8 +37,11 @@
 namespace vesk {
 namespace {
 
-// The wall time the seek takes of each rendered frame.
+// The wall time the seek takes of each rendered frame; in a scripted run,
+// which counts its time by passes, the frames it runs in each, so that where
+// the seek stands at a script's pass does not depend on the machine's speed.
 constexpr double kSeekBudgetMs = 12.0;
+constexpr std::uint64_t kScriptedSeekFrames = 120;
 // The sound command with which the game starts its play: every sound off.
 constexpr std::uint32_t kPlayStartSound = 0xBE5000;
 constexpr std::uint64_t kNsPerMs = 1'000'000;
@@ -151,7 +154,10 @@ bool SceneViewSession::frame(MainLoop& l) {
   bool started = false;
   if (view.state == game::SceneView::kSeeking) {
     changed = true;
-    view.seek(rt, kSeekBudgetMs, game::quietAutofire);
+    if (l.keys.scripted())
+      view.seekByFrames(rt, kScriptedSeekFrames, game::quietAutofire);
+    else
+      view.seek(rt, kSeekBudgetMs, game::quietAutofire);
     // The seek's frames are no base for a blend.
     if (l.snapshot) l.snapshot->valid = false;
     // A scene the play does not reach: back to the Scenes page, which says why.

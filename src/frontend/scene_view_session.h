@@ -41,10 +41,11 @@ struct SceneViewSession {
   // keep the cast, a play asks the menus to start the viewer.
   void command(MainLoop& l, FrontendWiring& wiring, int code);
   // The game pass's input gathering, before the ticks: the free camera's
-  // step, the cast on the game, the seek while it seeks (12 ms of it, the
-  // game's quiet automatic fire on the seats), and the kept music started
-  // again after a rewind. As the seek reaches the scene, before its first
-  // tick, the sound starts clean and the watching is logged. True when the
+  // step, the cast on the game, the seek while it seeks (12 ms of it, in a
+  // scripted run 120 frames, the game's quiet automatic fire on the seats),
+  // and the kept music started again after a rewind. As the seek reaches
+  // the scene, before its first tick, the sound starts clean and the
+  // watching is logged. True when the
   // picture changes: the seek ran, the free camera moved, the hints faded or
   // an event was taken since the last pass.
   bool frame(MainLoop& l);

@@ -105,6 +105,23 @@ struct Player {
     if (endingAfterChapter4) arcade.endingAfterChapter4();
     arcade.write(regions.path().string());
   }
+  // Regions whose chapter 1 starts its opening scene, the Scenes page's
+  // first row, in its first frames (see ArcadeRegions::openingScene), in
+  // place of the ones made: a seek for it reaches it in a few frames,
+  // whatever the machine's speed.
+  void openingScene() {
+    test::ArcadeRegions arcade;
+    arcade.openingScene();
+    arcade.write(regions.path().string());
+  }
+  // Passes until the cut-scene viewer has watched the scene's start, at
+  // most a pass for each of a few frames (the seek runs one a pass at the
+  // least).
+  void watchTheOpeningScene() {
+    for (int i = 0; i < 50 && !log.has("cut-scene viewer: watching from frame "); ++i) pass();
+    ASSERT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
+    ASSERT_EQ(p.scenes.view.state, game::SceneView::kPlaying) << p.scenes.view.message;
+  }
 
   std::FILE* out;
   std::FILE* err;
@@ -969,13 +986,14 @@ void plainArcadeAfterTheViewer(Player& j) {
 // of a plain game, which offers Chapter Retry.
 TEST_F(ProgramJourneys, AScenesPagePlayLeavesNothingForTheNextGame) {
   Player j(out, err);
+  j.openingScene();
   ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}));
   for (const char* step : {"Extras", "Gallery", "Cut-scenes"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
   ASSERT_EQ(j.f().pageId, Frontend::kScenes);
   ASSERT_NO_FATAL_FAILURE(j.act("Play"));
-  j.pass(5);
-  ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
+  ASSERT_NO_FATAL_FAILURE(j.watchTheOpeningScene());
   EXPECT_EQ(j.log.count("cut-scene viewer: Chapter 1 scene 00"), 1);
+  j.pass(5);
   ASSERT_NO_FATAL_FAILURE(plainArcadeAfterTheViewer(j));
 }
 
@@ -1001,8 +1019,10 @@ TEST_F(ProgramJourneys, AFailedViewerStartLeavesNothingForTheNextGame) {
       EXPECT_EQ(view.message.rfind("The game could not start: ", 0), 0u) << view.message;
       std::filesystem::rename(away, program);
     } else {
-      EXPECT_EQ(j.session->screenState, kGameScreen) << "the seek";
-      for (int i = 0; i < 5000 && j.session->screenState != kMenuScreen; ++i) j.pass();
+      EXPECT_EQ(j.log.count("cut-scene viewer: Chapter 3 scene 15"), 1) << "the seek began";
+      // The seek runs a frame a pass at the least, up to its most frames.
+      for (std::uint64_t i = 0; i <= game::SceneView::kSeekMost && j.session->screenState != kMenuScreen; ++i)
+        j.pass();
       EXPECT_EQ(view.message.rfind("Scene 15 was not reached", 0), 0u) << view.message;
     }
     ASSERT_EQ(j.session->screenState, kMenuScreen);
@@ -1677,9 +1697,10 @@ TEST_F(ProgramJourneys, AFailedStartsChapterIsNotWhereTheNextOnlineGameStarts) {
 // Chapter Retry.
 TEST_F(ProgramJourneys, TheCommandLinesSceneIsOneViewerRunAndTheNextGameIsPlain) {
   Player j(out, err);
+  j.openingScene();
   ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}, {"--scene-view", "1:0"}));
-  for (int i = 0; i < 50 && !j.log.has("cut-scene viewer: Chapter 1 scene 00"); ++i) j.pass();
-  ASSERT_EQ(j.session->screenState, kGameScreen) << ::testing::PrintToString(j.log.lines());
+  ASSERT_NO_FATAL_FAILURE(j.watchTheOpeningScene());
+  EXPECT_EQ(j.log.count("cut-scene viewer: Chapter 1 scene 00"), 1);
   j.pass(5);
   ASSERT_NO_FATAL_FAILURE(plainArcadeAfterTheViewer(j));
 }

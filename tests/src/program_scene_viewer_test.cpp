@@ -163,8 +163,9 @@ TEST_P(ProgramSceneViewer, ASeekThatNeverReachesItsSceneGoesBackToTheScenesPageW
   test::inFreshProcess([&] {
     ASSERT_NO_FATAL_FAILURE(toScenesPage(false));
     play();
-    const int passes = passesWhile(SceneView::kSeeking, 5000);
-    EXPECT_LT(passes, 5000);
+    // The seek runs a frame a pass at the least, up to its most frames.
+    const int most = static_cast<int>(SceneView::kSeekMost) + 1;
+    EXPECT_LT(passesWhile(SceneView::kSeeking, most + 1), most + 1);
     EXPECT_EQ(view().state, SceneView::kIdle);
     pass();
     EXPECT_EQ(session->screenState, kMenuScreen);
@@ -349,7 +350,8 @@ TEST_F(ProgramSceneViewOption, TheWindowsPlaybackOfABossDefeatEndsAsTheHeadlessC
       session->screenState = kMenuScreen;
       const SceneView& view = p.scenes.view;
       bool began = false;
-      for (int i = 0; i < 5000 && !(began && view.state != SceneView::kSeeking); ++i) {
+      // The seek runs a frame a pass at the least, up to its most frames.
+      for (std::uint64_t i = 0; i <= SceneView::kSeekMost + 1 && !(began && view.state != SceneView::kSeeking); ++i) {
         clock.t += 20'000'000;
         game->pass();
         began = began || view.state == SceneView::kSeeking;

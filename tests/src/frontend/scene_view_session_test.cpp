@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "game/sceneview/scene_table.h"
 #include "game/settings/launch_config.h"
+#include "src/loop/key_script.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/scene_view_fixture.h"
@@ -129,6 +131,23 @@ TEST_F(SceneViewSessionTest, TheViewersKeysGoBackReplayAndCastWhileItWatches) {
 }  // namespace
 
 namespace {
+
+// A scripted run counts its time by passes: each pass of the seek runs the
+// same frames, however long they take, so that a script's later keys find
+// the seek where they found it on any machine.
+TEST_F(SceneViewSessionTest, AScriptedRunsSeekRunsTheSameFramesEachPass) {
+  begin();
+  loop->keys = vesk::KeyScript("100000:quit");
+  board.mem.set8(0x51F9D1, 1);
+  session.view.row = 7;  // a scene the board's play never reaches
+  session.view.begin(board.rt);
+  for (int pass = 0; pass < 3; ++pass) {
+    const std::uint64_t before = board.rt.frameNumber;
+    hooks.game.sceneViewerFrame(*loop);
+    ASSERT_EQ(session.view.state, SceneView::kSeeking);
+    EXPECT_EQ(board.rt.frameNumber - before, 120u) << "pass " << pass;
+  }
+}
 
 TEST_F(SceneViewSessionTest, TheSceneStartsWithItsKeysShown) {
   begin();
