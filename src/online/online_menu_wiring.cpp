@@ -164,12 +164,11 @@ void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
   };
   // The PC files' digest is of the folder the game then boots from: the
   // setup window's, which may have changed since the running copy was made.
-  menu.completeArgs = [&l](net::NetArgs& a) {
-    Startup& st = l.s;
+  menu.completeArgs = [&s, &l](net::NetArgs& a) {
     std::string ignored;
-    chooseArcadeRoms(st, ignored);
-    a.romDigest = st.digests.romDigest(st.run.regions);
-    a.pcDigest = st.digests.pmData(startSettings(l).pc).digest;
+    chooseArcadeRoms(s, ignored);
+    a.romDigest = s.digests.romDigest(s.run.regions);
+    a.pcDigest = s.digests.pmData(startSettings(l).pc).digest;
   };
   menu.onChanged = [&s, &l, &menu] {
     OnlineChoices c;
