@@ -148,13 +148,18 @@ void pageGameFiles(Launcher& l, Widgets& w, const Shown& shown) {
 
 // The online group in the Extras page's right box: its title, and a line
 // a row of the online pages in their text form, the value beside the
-// label; a row that can be chosen is a link.
+// label; a row that can be chosen is a link. The box holds 17 lines; when
+// there are more, the last line (the pages' Back) keeps the last place and
+// the lines before it that do not fit are left out.
 void onlineGroup(const Launcher& l, Widgets& w, const std::vector<Launcher::ExtraLine>& lines) {
   Painter& p = w.p;
   p.text(w.elide(l.onlineTitle, 380, 13, false), 512, 196, 13, kTitle);
-  constexpr float kFirst = 226, kStep = 13, kLast = 440;
+  constexpr float kFirst = 226, kStep = 13;
+  constexpr std::size_t kPlaces = 17;
+  const std::size_t shown = std::min(lines.size(), kPlaces);
   float y = kFirst;
-  for (std::size_t i = 0; i < lines.size() && y <= kLast; ++i, y += kStep) {
+  for (std::size_t place = 0; place < shown; ++place, y += kStep) {
+    const std::size_t i = place + 1 == shown ? lines.size() - 1 : place;
     const Launcher::ExtraLine& line = lines[i];
     const int id = Launcher::kOnlineLineId + static_cast<int>(i);
     const std::uint32_t colour = !line.selectable ? kSecondary : l.hoverId == id ? kError : kLink;

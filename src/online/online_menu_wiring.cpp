@@ -20,6 +20,7 @@
 #include "src/start/dev_switches.h"
 #include "src/frontend/frontend_wiring.h"
 #include "src/start/host_settings.h"
+#include "src/loop/game_start.h"
 #include "src/loop/main_loop.h"
 #include "src/menus/menu_pass.h"
 #include "src/online/net_game_wiring.h"
@@ -161,11 +162,13 @@ void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
   menu.hostSettings = [&s, &edited = l.w.setupSettings, &menu] {
     return makeHostSettings(edited, s.run, menu.args, onlineSixty(menu.args), questMenus(s));
   };
-  menu.completeArgs = [&s](net::NetArgs& a) {
+  // The PC files' digest is of the folder the game then boots from: the
+  // setup window's, which may have changed since the running copy was made.
+  menu.completeArgs = [&s, &l](net::NetArgs& a) {
     std::string ignored;
     chooseArcadeRoms(s, ignored);
     a.romDigest = s.digests.romDigest(s.run.regions);
-    a.pcDigest = s.digests.pmData(s.settings.pc).digest;
+    a.pcDigest = s.digests.pmData(startSettings(l).pc).digest;
   };
   menu.onChanged = [&s, &l, &menu] {
     OnlineChoices c;
@@ -325,7 +328,8 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     net::OnlineMenu* menu = menuOf();
     if (!menu || !wiring.frontend) return;
     game::Frontend& f = *wiring.frontend;
-    // The setup window's form of the pages closes with the window.
+    // The setup window's form of the pages closes with the window; a game
+    // set up on it goes on below.
     menu->textMode = false;
     // VESK_ONLINE_TEST: the pages open once the menus run and take the
     // one scripted command.
@@ -336,8 +340,13 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
       if (command && std::string_view(command) != kLauncherAlone)
         runOnlineTest(*menu, f, command, wiring.loop->s.out, wiring.loop->s.settings);
     }
+    // A game set up on the pages is stepped every pass, shown or not: a
+    // friend who joins meanwhile gets an answer, and the pages, opened
+    // again, return to it. Hidden, it steps on the pages' own text front
+    // end, so that hosting again after a friend left does not pull the
+    // menus onto the pages.
     const bool shown = menu->active(f);
-    if (shown) menu->frame(f);
+    menu->frame(shown ? f : net::OnlineMenu::textFrontend());
     // The text box takes typed characters while it is open.
     followTextBox(wiring.loop->w.window, menu->editing && shown);
     if (menu->startReady) startFromMenu(*wiring.loop, *menu, f);
@@ -369,11 +378,13 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
       bindSetupLines(*menu, *setup.launcher, [&wiring] { return wiring.failed; });
     game::Frontend& text = net::OnlineMenu::textFrontend();
     // The pages close when the setup window stops showing them (a scripted
-    // test may work them on another page).
+    // test may work them on another page); a game set up on them is
+    // stepped on every pass all the same, until the pages, opened here or
+    // in the menus, show it again.
     const bool shown = setup.launcher->onlineGroupShown();
     if (groupShown && !shown) menu->textMode = false;
     groupShown = shown;
-    if (menu->textMode) menu->frame(text);
+    menu->frame(text);
     static const bool alone = [] {
       const char* command = devSwitch("VESK_ONLINE_TEST");
       return command && std::string_view(command) == kLauncherAlone;

@@ -639,7 +639,18 @@ TEST_F(ProgramMenus, AViewerThatCannotStartShowsTheScenesPageWithWhy) {
 
 TEST_F(ProgramMenus, WhileTheOnlineMenuIsConnectedNoAttractStarts) {
   net::OnlineMenu& menu = *onlineMenuOf(*session);
+  // A game hosted on this PC's loopback, which the menus step every pass.
+  net::UdpSocket probe;
+  std::string error;
+  ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+  net::NetArgs hosting;
+  hosting.host = "127.0.0.1:" + std::to_string(probe.local().port);
+  probe.close();
+  hosting.code = "ABCDEFGH";
+  hosting.stun = hosting.upnp = "off";
+  hosting.noLan = true;
   menu.game = std::make_unique<net::NetGame>();
+  ASSERT_TRUE(menu.game->open(hosting, error)) << error;
   menu.game->session.connected = true;  // a peer came in
   p.menus.asks.idleAttract = p.menus.asks.attractItem = true;
   pass();

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,13 @@
 #include "game/frontend/frontend.h"
 #include "game/input/light_guns.h"
 #include "game/launcher/launcher.h"
+#include "game/netplay/net_game.h"
+#include "game/netplay/online_menu.h"
+#include "game/session/data_digest.h"
 #include "game/settings/launch_config.h"
+#include "net/codes.h"
+#include "net/udp_socket.h"
+#include "src/online/online_menu_wiring.h"
 #include "src/program.h"
 #include "src/start/session.h"
 #include "tests/src/loop_fixture.h"
@@ -329,6 +337,251 @@ TEST_F(ProgramSettings, TheSetupWindowFromTheMenusKeepsTheirChangesAndItsFolders
   ASSERT_NO_FATAL_FAILURE(startArcade());
   EXPECT_EQ(p().start.settings.pc, other.dir) << "the next game reads the folder chosen again";
   EXPECT_EQ(p().start.settings.musicvolume, louder);
+}
+
+// The setup window's online group on its Extras page (shown by the switch
+// that shows it whatever the check said), worked by clicks on its lines as
+// drawn; the games it sets up stay on this PC's loopback.
+struct ProgramSetupLines : ProgramSettings {
+  std::optional<test::ScopedEnvValue> linesShown;
+  void showLines() { linesShown.emplace("VESK_ONLINE_TEST", "1"); }
+  net::OnlineMenu& menu() { return *onlineMenuOf(*session); }
+  std::vector<std::string> labels() {
+    std::vector<std::string> out;
+    for (const Launcher::ExtraLine& line : window().onlineRows()) out.push_back(line.label);
+    return out;
+  }
+  // A click on the drawn line of the label.
+  void line(const std::string& label) {
+    pass();
+    const std::vector<std::string> all = labels();
+    const auto at = std::find(all.begin(), all.end(), label);
+    ASSERT_NE(at, all.end()) << label << ": " << ::testing::PrintToString(all);
+    ASSERT_NO_FATAL_FAILURE(click(Launcher::kOnlineLineId + static_cast<int>(at - all.begin())));
+  }
+  // A fresh run's setup window worked to its Extras page: Next, both
+  // folders dropped, Next.
+  void toExtras() {
+    pass();
+    click(1);
+    drop(arcadeDir, 0);
+    drop(pc.dir, 1);
+    pass();
+    click(1);
+    ASSERT_EQ(window().page, 2);
+  }
+  // Hosting from the lines on a free loopback port, with no look-ups
+  // beyond this PC. With stun (the address lookup's servers, on this PC)
+  // the game listens on every address, as only such a host looks its
+  // address up.
+  void host(bool fourPcs, const std::string& stun = "off") {
+    net::UdpSocket probe;
+    std::string error;
+    ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+    menu().port = probe.local().port;
+    probe.close();
+    menu().args.bind = stun == "off" ? "127.0.0.1" : "";
+    menu().args.noLan = true;
+    menu().args.stun = stun;
+    menu().args.upnp = "off";
+    if (menu().page != net::OnlineMenu::Page::Host) {
+      ASSERT_NO_FATAL_FAILURE(line("Host a Game"));
+    }
+    if (fourPcs) {
+      ASSERT_NO_FATAL_FAILURE(line("4P Online"));
+    }
+    ASSERT_NO_FATAL_FAILURE(line("Start Hosting"));
+    ASSERT_EQ(menu().page, net::OnlineMenu::Page::Hosting) << menu().message;
+    pass();
+  }
+};
+
+// A game hosted on the lines outlives the pages the window closes: by its
+// Back button, by a change of page, or by Play into the menus. A friend who
+// knocks afterwards gets in (the friend's own time-out, two seconds, bounds
+// the wait), and the pages, opened again in the window or in the menus,
+// show the game with the friend in its waiting room.
+TEST_F(ProgramSetupLines, AGameHostedOnTheLinesAnswersAFriendAfterTheWindowClosedThem) {
+  enum Close { kBack, kNext, kPlay };
+  const struct Case {
+    const char* name;
+    Close close;
+  } cases[] = {
+      {"the window's Back", kBack}, {"the window's Next", kNext}, {"Play into the menus", kPlay}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(begin());
+    if (c.close == kPlay) {
+      // The window of the menus' Repair / Change Files, whose Extras page
+      // plays.
+      ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+      ASSERT_NO_FATAL_FAILURE(choose("Options"));
+      ASSERT_NO_FATAL_FAILURE(changeFiles());
+      showLines();
+      pass();
+      click(1);
+      ASSERT_EQ(window().page, 2);
+    } else {
+      showLines();
+      ASSERT_NO_FATAL_FAILURE(toExtras());
+    }
+    ASSERT_NO_FATAL_FAILURE(host(false));
+    const std::uint16_t port = menu().port;
+    const std::string password = menu().password;
+    pass();
+    click(c.close == kBack ? 2 : 1);
+    if (c.close == kPlay) {
+      ASSERT_NO_FATAL_FAILURE(backToMenus());
+      linesShown.reset();
+    } else {
+      EXPECT_EQ(window().page, c.close == kBack ? 1 : 3);
+    }
+    pass();
+    EXPECT_FALSE(menu().textMode) << "the window closed its pages";
+
+    net::NetGame friendPc;
+    net::NetArgs a;
+    a.join = "127.0.0.1:" + std::to_string(port);
+    a.code = password;
+    a.netName = "Friend";
+    a.stun = a.upnp = "off";
+    a.noLan = true;
+    a.timeout = 2;
+    std::string error;
+    ASSERT_TRUE(friendPc.open(a, error)) << error;
+    net::Settings got;
+    int r = 0;
+    for (int i = 0; i < 100000 && r == 0 && !friendPc.peerIn(); ++i) {
+      ::usleep(1000);
+      pass();
+      r = friendPc.poll(got, error, 0);
+    }
+    ASSERT_TRUE(friendPc.peerIn()) << "the friend's answer: " << error;
+    for (int i = 0; i < 100000 && !(menu().game && menu().game->peerIn()); ++i) {
+      ::usleep(1000);
+      pass();
+      friendPc.poll(got, error, 0);
+    }
+
+    // The pages again: the same game, its friend in.
+    if (c.close == kPlay) {
+      ASSERT_NO_FATAL_FAILURE(choose("Story Mode"));
+      ASSERT_NO_FATAL_FAILURE(choose("Co-op"));
+      ASSERT_NO_FATAL_FAILURE(findRow("Online Co-op"));
+      press(SDLK_RETURN);
+      pass(10);
+      EXPECT_TRUE(menu().active(f())) << "the menus' online page";
+    } else {
+      showLines();
+      click(c.close == kBack ? 1 : 2);
+      ASSERT_EQ(window().page, 2);
+      pass();
+    }
+    EXPECT_EQ(menu().page, net::OnlineMenu::Page::Hosting);
+    const std::vector<net::OnlineMenu::TextRow> rows = menu().textRows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const net::OnlineMenu::TextRow& r) {
+      return r.label == "Start Game" && r.active;
+    })) << "the friend is in: Start Game can be chosen";
+    // The next case starts afresh: no folders saved.
+    const std::string settings = p().start.settingsFolder + "launcher.ini";
+    end();
+    linesShown.reset();
+    std::filesystem::remove(settings);
+  }
+}
+
+// Four-PC hosting in PC Mode with its notes: the address lookup (a STUN
+// stand-in of the game's own on this PC) found that a friend's pasted reply
+// code led nowhere, a friend typed a wrong password, and the last paste held
+// no reply code. On this longest page the last line, Back, is drawn and goes
+// back.
+TEST_F(ProgramSetupLines, TheBackLineIsDrawnOnALongFourPcHostingPage) {
+  showLines();
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(toExtras());
+  ASSERT_NO_FATAL_FAILURE(line("Host a Game"));
+  ASSERT_NO_FATAL_FAILURE(line("Game Mode"));
+  ASSERT_TRUE(menu().args.pcMode);
+  {
+    net::UdpSocket probe;
+    std::string error;
+    ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+    menu().args.stunMock = std::to_string(probe.local().port);
+  }
+  ASSERT_NO_FATAL_FAILURE(host(true, "127.0.0.1:" + menu().args.stunMock));
+  const auto paste = [&](const std::string& text) {
+    ASSERT_TRUE(SDL_SetClipboardText(text.c_str()));
+    ASSERT_NO_FATAL_FAILURE(line("Paste Reply Code"));
+  };
+  ASSERT_NO_FATAL_FAILURE(paste(net::makeReplyCode({{0x7F000001, 9}, {0x7F000001, 9}})));
+
+  net::NetGame wrong;
+  net::NetArgs a;
+  a.join = "127.0.0.1:" + std::to_string(menu().port);
+  a.code = "ZZZZZZZZ";
+  a.stun = a.upnp = "off";
+  a.noLan = true;
+  std::string error;
+  ASSERT_TRUE(wrong.open(a, error)) << error;
+  const auto has = [this](const std::string& start) {
+    const std::vector<std::string> all = labels();
+    return std::any_of(all.begin(), all.end(),
+                       [&start](const std::string& l) { return l.starts_with(start); });
+  };
+  net::Settings got;
+  for (int i = 0; i < 100000 && !(has("Wrong Codes") && has("Couldn't connect")); ++i) {
+    ::usleep(1000);
+    pass();
+    wrong.poll(got, error, 0);
+  }
+  ASSERT_TRUE(has("Wrong Codes") && has("Couldn't connect")) << ::testing::PrintToString(labels());
+  ASSERT_NO_FATAL_FAILURE(paste("no code in here"));
+  pass();
+
+  const std::vector<std::string> all = labels();
+  ASSERT_GT(all.size(), 17u) << "more lines than the group's box holds: "
+                             << ::testing::PrintToString(all);
+  ASSERT_EQ(all.back(), "Back");
+  float x = 0, y = 0;
+  EXPECT_TRUE(hotCentre(Launcher::kOnlineLineId + static_cast<int>(all.size()) - 1, x, y))
+      << "Back drawn among " << ::testing::PrintToString(all);
+  EXPECT_LT(y, 452 * window().scale + window().offsetY) << "inside the group's box";
+  ASSERT_NO_FATAL_FAILURE(line("Back"));
+  EXPECT_EQ(menu().page, net::OnlineMenu::Page::Host) << "the hosting page's Back";
+  EXPECT_EQ(menu().game, nullptr);
+  SDL_SetClipboardText("");
+}
+
+// The PC files' digest that the host's peers compare is the one of the PC
+// folder chosen again in the setup window, the folder the game then boots
+// from.
+TEST_F(ProgramSetupLines, AGameHostedOnTheLinesSendsTheDigestOfTheNewlyChosenPcFolder) {
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  ASSERT_NO_FATAL_FAILURE(choose("Options"));
+  ASSERT_NO_FATAL_FAILURE(changeFiles());
+  test::MenuPcFiles other;
+  other.write();
+  // Camera data that PC Mode plays with: the new folder has a digest.
+  other.pc.write("CAM/ALLSTAGE/ROVIRA.RBH",
+                 "PIFF" + std::string(32, '\0') + std::string("\x08\0\0\0\x07\0\0\0", 8));
+  const std::uint64_t digest = game::DataDigests().pmData(other.dir).digest;
+  ASSERT_NE(digest, game::DataDigests().pmData(pc.dir).digest);
+  drop(other.dir, 1);
+  showLines();
+  pass();
+  click(1);
+  ASSERT_EQ(window().page, 2);
+  ASSERT_NO_FATAL_FAILURE(host(false));
+  char sent[40];
+  std::snprintf(sent, sizeof sent, "PC files %016llx", static_cast<unsigned long long>(digest));
+  std::vector<std::string> told;
+  for (const std::string& l : log.lines())
+    if (l.find("game data:") != std::string::npos) told.push_back(l);
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_NE(told[0].find(sent), std::string::npos) << sent << ": " << told[0];
+  ASSERT_NE(menu().game, nullptr);
+  EXPECT_EQ(menu().game->session.options.pcDigest, digest);
 }
 
 // The install from a release package into the proposed folder of the

@@ -243,5 +243,43 @@ TEST_F(LauncherPagesGl, TheExtrasPageShowsTheOnlineGroupWhileItIsWanted) {
   EXPECT_EQ(hotIds(l), (std::vector<int>{5, 7, 6, 8, 2})) << "only on the Extras page";
 }
 
+// The group's box holds 17 lines. With more, the last line (the pages'
+// Back) keeps the last place; with as many as fit, every line is drawn in
+// order.
+TEST_F(LauncherPagesGl, TheOnlineGroupsLastLineKeepsItsPlaceWhenTheLinesDoNotFit) {
+  l.page = 2;
+  l.onlineTitle = "Online Co-op (two PCs)";
+  l.onlineShown = [] { return true; };
+  test::GlTarget target(960, 600);
+  ASSERT_TRUE(target.complete());
+  const auto lineIds = [&](int count) {
+    l.onlineRows = [count] {
+      std::vector<Launcher::ExtraLine> lines;
+      for (int i = 0; i + 1 < count; ++i) lines.push_back({"Line " + std::to_string(i), "", true});
+      lines.push_back({"Back", "", true});
+      return lines;
+    };
+    l.render(960, 600);
+    std::vector<int> ids;
+    for (const Launcher::Hot& hot : l.hots)
+      if (hot.id >= Launcher::kOnlineLineId) ids.push_back(hot.id - Launcher::kOnlineLineId);
+    return ids;
+  };
+  std::vector<int> all(17);
+  for (int i = 0; i < 17; ++i) all[static_cast<std::size_t>(i)] = i;
+  const auto topOf = [&](int line) {
+    for (const Launcher::Hot& hot : l.hots)
+      if (hot.id == Launcher::kOnlineLineId + line) return hot.top;
+    return -1;
+  };
+  EXPECT_EQ(lineIds(17), all) << "17 lines fit";
+  const int lastPlace = topOf(16);
+  std::vector<int> cut(all.begin(), all.end() - 1);
+  cut.push_back(21);
+  EXPECT_EQ(lineIds(22), cut) << "of 22, the first 16 and Back";
+  EXPECT_EQ(topOf(21), lastPlace)
+      << "Back in the box's last place, where a click chooses the last line";
+}
+
 }  // namespace
 }  // namespace vesk::game
