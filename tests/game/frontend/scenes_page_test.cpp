@@ -29,6 +29,15 @@ class ScenesPage : public test::GalleryPageTest {
     t.line = "What happens";
     return t;
   }
+  // Nine scenes, two roles and a list of three actors.
+  static ScenesText threeActors() {
+    ScenesText t = record(9, 0);
+    t.roles = {"Agent 1", "Agent 2"};
+    t.cast = {"A", "B"};
+    t.actors = {"A", "B", "C"};
+    t.castIndex = {0, 1};
+    return t;
+  }
   void show(const ScenesText& t) {
     scenes = t;
     f.screenScenes();
@@ -181,11 +190,7 @@ TEST_F(ScenesPage, MoreBelowPagesAndTheCloserCloses) {
 }
 
 TEST_F(ScenesPage, ThreeActorsNeedNoScrolling) {
-  ScenesText t = record(9, 0);
-  t.roles = {"Agent 1", "Agent 2"};
-  t.cast = {"A", "B"};
-  t.actors = {"A", "B", "C"};
-  t.castIndex = {0, 1};
+  ScenesText t = threeActors();
   show(t);
   click("Agent 1");
   EXPECT_EQ(actorRows().size(), 3u);
@@ -203,11 +208,7 @@ TEST_F(ScenesPage, ThreeActorsNeedNoScrolling) {
 // the classic style and as the remake style's classic form; the next Back
 // is the page's Exit. Without a list to show, the first Back leaves.
 TEST_F(ScenesPage, BackClosesTheOpenActorListThenLeaves) {
-  ScenesText t = record(9, 0);
-  t.roles = {"Agent 1", "Agent 2"};
-  t.cast = {"A", "B"};
-  t.actors = {"A", "B", "C"};
-  t.castIndex = {0, 1};
+  ScenesText t = threeActors();
   const auto back = [this] {
     FrontendInput in;
     in.back = true;
