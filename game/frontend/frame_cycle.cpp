@@ -130,6 +130,12 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
     ddClose();
     return;
   }
+  // And on the classic Scenes page, with a role's actor list open.
+  if (in.back && !remake && pageId == kScenes && scenesRole >= 0) {
+    scenesRole = -1;
+    screenScenes();
+    return;
+  }
   if (pageId == kSettingsList && !remake) settingsListInput(in);
 
   if (in.back) {

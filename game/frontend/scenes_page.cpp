@@ -193,7 +193,10 @@ void Frontend::screenScenes() {
 
   // The open role's actor list, over the page.
   const int r = scenesRole;
-  if (r < 0 || r >= k || t.actors.empty() || static_cast<std::size_t>(r) >= t.castIndex.size()) return;
+  if (r < 0 || r >= k || t.actors.empty() || static_cast<std::size_t>(r) >= t.castIndex.size()) {
+    scenesRole = -1;  // a role whose list cannot show has none open
+    return;
+  }
   const int m = static_cast<int>(t.actors.size());
   const int cur = t.castIndex[static_cast<std::size_t>(r)];
   int wmax = 0;

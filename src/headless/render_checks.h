@@ -40,7 +40,8 @@ void sceneFreeCam(SceneViewer* scene, game::GameView& view, std::uint64_t frame,
 // Before the world of a frame: the scene's free camera, then the developer
 // camera over both.
 void renderCameraChecks(RenderRun& rr, const game::Runtime& rt);
-// Before the HUD of a frame: the pause box.
+// Before the world of a frame, whose HUD the headset draws with it, and
+// so before the HUD of the flat picture: the pause box.
 void renderOverlayChecks(game::Hud& hud);
 // After the CRT filter, before gamma: the hold-to-skip ring in a cut scene
 // that a player may skip.

@@ -141,7 +141,6 @@ void flatHud(RenderRun& rr, game::Runtime& rt, bool filter) {
   const std::vector<std::uint8_t> beforeHud =
       cover ? Renderer::readBack(rr.width, rr.height) : std::vector<std::uint8_t>{};
   if (rr.hud) {
-    renderOverlayChecks(*rr.hud);
     rr.hud->hideSights = crisp || cover || rr.clip != nullptr;
     rr.hud->draw(rt, rr.width, rr.height, aims, false, {});
     rr.hud->hideSights = false;
@@ -187,6 +186,9 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   }
   const std::uint64_t under = SDL_GetTicksNS();
   renderCameraChecks(rr, rt);
+  // The pause box goes to the HUD before the world: the headset's frame
+  // draws its HUD panel together with the world.
+  if (rr.hud) renderOverlayChecks(*rr.hud);
   // The GPU time of the world alone and, with VESK_FS_COUNT, its fragment
   // shader runs (a driver without pipeline statistics reports GL errors).
   static const bool fsCount = devSwitchOn("VESK_FS_COUNT");

@@ -951,6 +951,31 @@ TEST_P(ProgramJourneysByLook, AttractDemoPlaysTheAttractAndAKeyGoesBackToTheScen
   EXPECT_EQ(j.f().pageId, Frontend::kScenes);
 }
 
+// On the Scenes page a role's actor list: Escape closes the list and the
+// page stays; the next Escape goes back to the main menu.
+TEST_P(ProgramJourneysByLook, EscapeClosesTheScenesPagesActorListAndThePageStays) {
+  Player j(out, err);
+  j.look = GetParam();
+  // The small font's letters, which the roles are written in, so that a
+  // click finds them.
+  for (int n = 890; n <= 984; ++n) j.pc.sprite(n, 6, 12, 1);
+  j.pc.write();
+  ASSERT_NO_FATAL_FAILURE(j.open());
+  for (const char* step : {"Extras", "Gallery", "Cut-scenes", "G's part"})
+    ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kScenes);
+  const std::string actorRow = "Tamsel";
+  ASSERT_EQ(j.shown(actorRow), 1) << "the list is open:" << j.pageTexts();
+  ASSERT_NO_FATAL_FAILURE(j.act("<Esc>"));
+  j.pass();
+  EXPECT_EQ(j.f().pageId, Frontend::kScenes) << j.pageTexts();
+  EXPECT_EQ(j.shown(actorRow), 0) << "the list is closed:" << j.pageTexts();
+  EXPECT_GT(j.shown("G's part"), 0) << j.pageTexts();
+  ASSERT_NO_FATAL_FAILURE(j.act("<Esc>"));
+  j.pass();
+  EXPECT_EQ(j.f().pageId, Frontend::kMainMenu);
+}
+
 // The opening splash's end brings the boot's attract; a key then shows the
 // main menu, and a start from there is the game, not the title.
 TEST_F(ProgramJourneys, TheOpeningSplashEndsInTheBootsAttractThenTheMenus) {

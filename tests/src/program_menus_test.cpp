@@ -39,6 +39,7 @@
 #include "src/start/vr_start.h"
 #include "src/game_screen/overlay_notices.h"
 #include "src/program.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/pad_menus_fixture.h"
 #include "tests/src/program_start.h"
@@ -252,6 +253,33 @@ TEST_F(ProgramMenus, TabOnTheScenesPageOpensTheGalleryOnTheFirstOrLastGroup) {
   send({key(SDLK_TAB)});
   EXPECT_EQ(f().pageId, Frontend::kGallery);
   EXPECT_EQ(category(), 0) << "Tab: code 100";
+}
+
+// A pad's East is Back on the Scenes page too: it closes a role's actor
+// list first, then leaves the page.
+TEST_F(ProgramMenus, APadsEastClosesTheScenesPagesActorListThenLeavesThePage) {
+  game::VPad pad;
+  ASSERT_NO_FATAL_FAILURE(attachPad(pad));
+  const auto east = [&] {
+    pad.button(SDL_GAMEPAD_BUTTON_EAST, true);
+    pass();
+    pad.button(SDL_GAMEPAD_BUTTON_EAST, false);
+    pass();
+  };
+  const auto actorRows = [&] {
+    const std::vector<game::Widget*> shown = test::rootWidgets(f());
+    return std::count_if(shown.begin(), shown.end(), [](const game::Widget* w) {
+      return w->help == "Who plays G's part while you watch";
+    });
+  };
+  f().scenesRole = 1;
+  f().screenScenes();
+  ASSERT_GT(actorRows(), 0) << "the list is open";
+  east();
+  EXPECT_EQ(f().pageId, Frontend::kScenes);
+  EXPECT_EQ(actorRows(), 0) << "the list is closed";
+  east();
+  EXPECT_EQ(f().pageId, Frontend::kMainMenu);
 }
 
 TEST_F(ProgramMenus, APulledRightTriggerOpensTheGalleryOnceUntilItFallsBelow8000) {

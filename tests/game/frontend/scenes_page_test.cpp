@@ -29,6 +29,15 @@ class ScenesPage : public test::GalleryPageTest {
     t.line = "What happens";
     return t;
   }
+  // Nine scenes, two roles and a list of three actors.
+  static ScenesText threeActors() {
+    ScenesText t = record(9, 0);
+    t.roles = {"Agent 1", "Agent 2"};
+    t.cast = {"A", "B"};
+    t.actors = {"A", "B", "C"};
+    t.castIndex = {0, 1};
+    return t;
+  }
   void show(const ScenesText& t) {
     scenes = t;
     f.screenScenes();
@@ -181,11 +190,7 @@ TEST_F(ScenesPage, MoreBelowPagesAndTheCloserCloses) {
 }
 
 TEST_F(ScenesPage, ThreeActorsNeedNoScrolling) {
-  ScenesText t = record(9, 0);
-  t.roles = {"Agent 1", "Agent 2"};
-  t.cast = {"A", "B"};
-  t.actors = {"A", "B", "C"};
-  t.castIndex = {0, 1};
+  ScenesText t = threeActors();
   show(t);
   click("Agent 1");
   EXPECT_EQ(actorRows().size(), 3u);
@@ -197,6 +202,44 @@ TEST_F(ScenesPage, ThreeActorsNeedNoScrolling) {
   EXPECT_EQ(f.scenesRole, 1);
   click("Agent 2");
   EXPECT_EQ(f.scenesRole, -1);
+}
+
+// Back with a role's actor list open closes the list and keeps the page, in
+// the classic style and as the remake style's classic form; the next Back
+// is the page's Exit. Without a list to show, the first Back leaves.
+TEST_F(ScenesPage, BackClosesTheOpenActorListThenLeaves) {
+  ScenesText t = threeActors();
+  const auto back = [this] {
+    FrontendInput in;
+    in.back = true;
+    f.update(in, 0);
+  };
+  for (const int style : {0, 1}) {
+    SCOPED_TRACE(style == 0 ? "classic style" : "remake style, classic form");
+    f.style = style;
+    show(t);
+    click("Agent 2");
+    ASSERT_EQ(actorRows().size(), 3u);
+    sceneCodes.clear();
+    back();
+    EXPECT_EQ(f.pageId, Frontend::kScenes);
+    EXPECT_EQ(f.scenesRole, -1);
+    EXPECT_TRUE(actorRows().empty()) << "the page built again without the list";
+    EXPECT_NE(withText("Agent 2"), nullptr);
+    EXPECT_TRUE(sceneCodes.empty()) << "no Exit";
+    back();
+    EXPECT_EQ(sceneCodes, (std::vector<int>{3}));
+    EXPECT_EQ(f.pageId, Frontend::kMainMenu);
+  }
+  // A role chosen while the scenes name no actors opens nothing to close.
+  f.style = 0;
+  t.actors.clear();
+  show(t);
+  f.scenesRole = 1;
+  show(t);
+  sceneCodes.clear();
+  back();
+  EXPECT_EQ(sceneCodes, (std::vector<int>{3}));
 }
 
 TEST_F(ScenesPage, AnOpenListTakesTheClicksOverThePage) {

@@ -1,14 +1,22 @@
-// The VR self-test run of --vr-preview-test on the synthetic game: the real
-// VR wiring, the desktop preview back end and the game view of the test's
-// regions, run in a child process (the preview, SDL's video and the scene's
-// once-a-process look-ups stay there), its report lines read back.
+// The VR runs on the synthetic game: the real VR wiring, the desktop
+// preview back end and the game view of the test's regions, run in a child
+// process (the preview, SDL's video and the scene's once-a-process look-ups
+// stay there), its report lines and the headset's HUD panel read back: the
+// self-test of --vr-preview-test, and a --render run's pause box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "render/gl.h"
+#include "render/renderer.h"
 #include "src/loop/game_parts.h"
 #include "src/headless/headless_run.h"
 #include "src/headless/headless_runner.h"
@@ -16,7 +24,9 @@
 #include "src/vr/vr_wiring.h"
 #include "tests/src/headless_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/gl_context.h"
+#include "vr/vr_scene.h"
 
 namespace vesk {
 namespace {
@@ -24,14 +34,19 @@ namespace {
 struct VrPreviewRun : test::HeadlessFixture {
   static void SetUpTestSuite() { test::pinMesa(); }
 
-  // The run's exit code and its lines that begin with "vr".
+  // The run's exit code, its lines that begin with "vr" and the headset's
+  // HUD panel after the last frame (RGB, rows top first; none without a
+  // scene).
   struct Result {
     int code = -1;
     std::vector<std::string> lines;
+    int panelWidth = 0, panelHeight = 0;
+    std::vector<std::uint8_t> panel;
   };
   Result run(const std::vector<std::string>& args) {
-    const std::string report = root.file("report.txt");
+    const std::string report = root.file("report.txt"), panel = root.file("panel.rgb");
     clearStreams();
+    std::remove(panel.c_str());  // none from an earlier run
     const int status = test::runInChild([&] {
       GameParts parts;
       VrWiring wiring;
@@ -40,7 +55,19 @@ struct VrPreviewRun : test::HeadlessFixture {
       SessionHooks hooks;
       hooks.vr = parts.session.vr;
       HeadlessHooks headless;
-      headless.runHeadless = [](const HeadlessRun& r) { return runHeadless(r); };
+      headless.runHeadless = [&wiring, &panel](const HeadlessRun& r) {
+        const int code = runHeadless(r);
+        std::ofstream shown(panel, std::ios::binary);
+        if (const vr::Scene* scene = wiring.current) {
+          gl::BindFramebuffer(GL_FRAMEBUFFER, scene->panelFbo);
+          const std::vector<std::uint8_t> rgb =
+              Renderer::readBack(scene->panelWidth, scene->panelHeight);
+          shown << scene->panelWidth << ' ' << scene->panelHeight << '\n';
+          shown.write(reinterpret_cast<const char*>(rgb.data()),
+                      static_cast<std::streamsize>(rgb.size()));
+        }
+        return code;
+      };
       headless.prepareView = offscreenView;
       LoopHooks loop;
       const std::vector<std::string> full = settleRun(args);
@@ -58,6 +85,9 @@ struct VrPreviewRun : test::HeadlessFixture {
     in >> r.code;
     for (std::string line; std::getline(in, line);)
       if (line.starts_with("vr")) r.lines.push_back(line);
+    std::ifstream shown(panel, std::ios::binary);
+    if (shown >> r.panelWidth >> r.panelHeight && shown.get() == '\n')
+      r.panel.assign(std::istreambuf_iterator<char>(shown), {});
     return r;
   }
 };
@@ -109,6 +139,56 @@ TEST_F(VrPreviewRun, TheSyntheticGameDrawsVrFramesAndSaysItsVerdict) {
     }
     EXPECT_EQ(got, want);
   }
+}
+
+// VESK_PAUSE_TEST in a --render run on the headset: the pause box is drawn
+// on the HUD panel, in its middle, as in the flat picture; a row below 0
+// fills the box's lines but draws none.
+TEST_F(VrPreviewRun, ThePauseTestDrawsItsBoxOnTheHeadsetsHudPanel) {
+  // The switch is read once a process: the runs go in a fresh one.
+  test::inFreshProcess([&] {
+    const std::vector<std::string> args = {"--frames", "3",    "--render", "--size",
+                                           "64x48",    "--vr", "preview"};
+    const Result plain = run(args);
+    ASSERT_EQ(plain.code, 0);
+    const int w = plain.panelWidth, h = plain.panelHeight;
+    ASSERT_GT(w, 0) << "the headset's scene ran";
+    ASSERT_EQ(plain.panel.size(), std::size_t(w) * h * 3);
+    // The pixels that differ from the plain run's panel: how many, and the
+    // rectangle round them.
+    struct Changed {
+      int count = 0, left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    };
+    const auto changed = [&](const Result& r) {
+      Changed c;
+      EXPECT_EQ(r.code, 0);
+      EXPECT_EQ(r.panel.size(), plain.panel.size());
+      if (r.panel.size() != plain.panel.size()) return c;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const std::size_t i = (std::size_t(y) * w + x) * 3;
+          if (std::equal(&r.panel[i], &r.panel[i] + 3, &plain.panel[i])) continue;
+          ++c.count;
+          c.left = std::min(c.left, x);
+          c.right = std::max(c.right, x);
+          c.top = std::min(c.top, y);
+          c.bottom = std::max(c.bottom, y);
+        }
+      return c;
+    };
+    ::setenv("VESK_PAUSE_TEST", "-1", 1);
+    EXPECT_EQ(changed(run(args)).count, 0) << "no box";
+    ::setenv("VESK_PAUSE_TEST", "1", 1);
+    const Changed box = changed(run(args));
+    ::unsetenv("VESK_PAUSE_TEST");
+    EXPECT_GT(box.count, 1000) << "the box's lines";
+    EXPECT_LT(box.left, w / 2);
+    EXPECT_GT(box.right, w / 2);
+    EXPECT_LT(box.top, h / 2);
+    EXPECT_GT(box.bottom, h / 2);
+    EXPECT_GT(box.left, w / 4) << "about the middle, not the whole panel";
+    EXPECT_LT(box.right, w * 3 / 4);
+  });
 }
 
 }  // namespace
