@@ -143,9 +143,6 @@ void installCpuPlayer(CpuPlayerWiring& wiring, GameParts& parts) {
     game::installCrashHandler(reinterpret_cast<const unsigned long long*>(&frames));
   };
   parts.loop.game.botRunning = [&wiring] { return wiring.current != nullptr; };
-  parts.loop.game.botRestarted = [&wiring] {
-    if (wiring.current) wiring.current->restarted();
-  };
   game::autofireServices().aimPoint = [](game::Runtime& rt, std::uint32_t object, int shot, float& x, float& y,
                                          float halfW) {
     return game::aimPoint(rt, object, static_cast<std::uint32_t>(shot), x, y, halfW);

@@ -143,6 +143,15 @@ HeadlessRun nested(const HeadlessRun& run, long long i) {
   return next;
 }
 
+// The run goes on after frame i in a game booted afresh (a game over's
+// restart, Chapter Retry): the CPU player and the watchdog start over with
+// it, and a nested run plays the frames left.
+int nextGame(const HeadlessRun& run, long long i) {
+  if (run.bot) run.bot->restarted();
+  if (run.watchdog) run.watchdog->reset();
+  return runHeadless(nested(run, i));
+}
+
 // The Boss Mode's or survival's end of this tick, finished: true ends the run.
 // Online the boss mode's end needs no ended-this-tick flag, and the online
 // game is settled before either finish.
@@ -353,9 +362,7 @@ int runHeadless(const HeadlessRun& run) {
           std::fflush(out);
           return 5;
         }
-        run.bot->restarted();
-        if (run.watchdog) run.watchdog->reset();
-        return runHeadless(nested(run, i));
+        return nextGame(run, i);
       }
       if (rt.mem.fault) {
         ++st.badAccesses;
@@ -383,7 +390,7 @@ int runHeadless(const HeadlessRun& run) {
       if (over || atFrame) {
         st.retryAt.clear();
         std::fprintf(out, "frame %d: Chapter Retry\n", i);
-        if (gRetry()) return runHeadless(nested(run, i));
+        if (gRetry()) return nextGame(run, i);
         std::fprintf(out, "frame %d: Chapter Retry not possible here\n", i);
         return end();
       }

@@ -199,7 +199,6 @@ bool GameScreen::gameOver(MainLoop& l) {
     l.running = false;
     return true;
   }
-  if (bot && h.botRestarted) h.botRestarted();
   return false;
 }
 

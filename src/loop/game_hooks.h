@@ -142,9 +142,8 @@ struct GameHooks {
   std::function<void(game::Runtime&)> qwelReport, typingChapterEnd;
   std::function<bool()> typingUnsaved;
 
-  // The CPU player runs, and is told of a restart.
+  // The CPU player runs.
   std::function<bool()> botRunning;
-  std::function<void()> botRestarted;
 
   // Extra modes: survival's and Boss Mode's state, their finishes and the
   // results waiting for a name; PC Mode's finish over a seat mask.
@@ -190,7 +189,7 @@ VESK_SLOTS(GameHooks, padEvent, padMenuKey, wiimoteCalibrating, cancelWiimoteCal
            sceneViewerTicked, sceneViewerPicture, sceneTest, sceneViewerLines, photoLines, photoDraw,
            sceneViewerHints, photoHudHidden, screenshotSaved, typingInPlay,
            qwelBefore, qwelAfter, onlineStep, typingHud, qwelChapterOver, qwelReport,
-           typingChapterEnd, typingUnsaved, botRunning, botRestarted, survivalState, bossNumber,
+           typingChapterEnd, typingUnsaved, botRunning, survivalState, bossNumber,
            bossStep, survivalFinish, bossModeFinish, pcModeFinish, survivalWaiting, bossWaiting,
            bossTimeText, survivalNameEntered, bossNameEntered, survivalNameDone, bossNameDone,
            pmNameEntered, clearSurvivalArena,

@@ -240,6 +240,9 @@ void takeBootedGame(MainLoop& l) {
   rt->ragdollWalls = [&game = l.game]() -> const game::RagdollWalls* {
     return game.view ? &game.view->walls : nullptr;
   };
+  // The CPU player plays it from its first frame: the frames it marked for
+  // its next shot, rest and reload were the old game's.
+  if (l.w.bot) l.w.bot->restarted();
 }
 
 bool caughtUp(MainLoop& l, bool caught) {

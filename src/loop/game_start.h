@@ -66,7 +66,9 @@ bool startGameFromMenu(MainLoop& l);
 
 // The loop takes the game of the session's last boot, whatever its result:
 // its runtime, which asks the loop's view of the moment about its models
-// and rag-doll walls.
+// and rag-doll walls, and which the CPU player plays as a new game. Every
+// start and restart of a game in the loop (a start from the menus, a game
+// over's restart, Chapter Retry, a late joiner's catch-up) goes through it.
 void takeBootedGame(MainLoop& l);
 // After a late joiner's catch-up (whether it `caught` up): the loop takes
 // the runtime the host's restarts in its log booted last, never the one

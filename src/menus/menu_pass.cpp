@@ -329,7 +329,9 @@ void MenuPass::pass(MainLoop& loop) {
 }
 
 void MenuPass::prepareFirstChapter(MainLoop& loop) {
-  if (++tails < 3 || loop.inputTest() || !ask(hooks.front.dataChecked)) return;
+  if (++tails < 3 || loop.inputTest() || ask(hooks.front.inGameSettings) ||
+      !ask(hooks.front.dataChecked))
+    return;
   Startup& s = loop.s;
   if (s.run.regions.empty() && !std::exchange(arcadeLooked, true)) {
     std::string error;

@@ -197,7 +197,9 @@ struct MenuPass {
   // From the third menu frame, once the game data passed their check and
   // outside the scripted input test: the first chapter's world prepared on
   // the prefetch's worker (the arcade files chosen once when none are yet),
-  // so that a start from the menus finds it ready.
+  // so that a start from the menus finds it ready. Not in the settings over
+  // a paused game: no start follows them, and the game's next chapter may
+  // be the world being prepared.
   void prepareFirstChapter(MainLoop& loop);
   // Before the front end's request: the cheats know whether a game runs
   // under the menus and whether the menus are online.

@@ -76,10 +76,12 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
       return;
     }
     call(hooks.restartIdle);
-    SDL_Log("front end: %s -> the attract",
-            boot ? "the boot's splash is over" : item ? "Attract Demo" : "idle on the main menu");
     // The Attract Demo item runs the attract whatever the title setting;
     // the boot's and the idle attract only with the title on.
+    const bool attract = item || loop.s.settings.title;
+    SDL_Log("front end: %s -> %s",
+            boot ? "the boot's splash is over" : item ? "Attract Demo" : "idle on the main menu",
+            attract ? "the attract" : "the main menu");
     if (hooks.toAttract && hooks.toAttract(item)) {
       loop.attractOrigin = boot ? 1 : item ? 2 : 0;
       call(hooks.showCursor);

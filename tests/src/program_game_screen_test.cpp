@@ -193,7 +193,6 @@ TEST_F(ProgramGameScreen, NoRetryIsOfferedWhereTheChapterCannotBePlayedAgain) {
 TEST_F(ProgramGameScreen, AGameOverWithoutMenusOnlineInBossModeOrWithACpuPlayerStartsTheGameAgain) {
   test::inFreshProcess([&] {
     boot({"--no-launcher"});
-    std::unique_ptr<CpuPlayer> bot;
     const struct Case {
       const char* name;
       std::function<void()> make;
@@ -202,7 +201,8 @@ TEST_F(ProgramGameScreen, AGameOverWithoutMenusOnlineInBossModeOrWithACpuPlayerS
         {"online, the host", [&] { goOnline(); }},
         {"online, a joiner", [&] { goOnline().isJoiner = true; }},
         {"Boss Mode", [&] { p.run.start.bossMode = 3; }},
-        {"a CPU player", [&] { bot = p.parts.session.bot(7, 1, {}); }},
+        // The session's CPU player, as start-up makes it.
+        {"a CPU player", [&] { game->w.bot = p.parts.session.bot(7, 1, {}); }},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
@@ -230,7 +230,7 @@ TEST_F(ProgramGameScreen, AGameOverWithoutMenusOnlineInBossModeOrWithACpuPlayerS
       EXPECT_GT(ranFrames(2), 0u) << "the run goes on";
       p.start.online.reset();
       p.run.start.bossMode = 0;
-      bot.reset();
+      game->w.bot.reset();
     }
     EXPECT_EQ(log.count("game over: restarting the game is not in this build"), 0);
   });

@@ -1733,7 +1733,8 @@ TEST_F(ProgramJourneys, TheCommandLinesSceneIsOneViewerRunAndTheNextGameIsPlain)
 // The opening splash of one stage (pcsplash=0), ended by its time or by a
 // key in the menus' first pass, in each look: with title=1 the boot's
 // attract follows, and a key then shows the main menu with its song; with
-// title=0 no attract follows, and the main menu plays its song.
+// title=0 no attract follows, and the main menu plays its song. The log
+// says where the splash's end went.
 TEST_F(ProgramJourneys, TheSplashsEndByAKeyInTheFirstPassLeadsWhereItsEndByTimeDoes) {
   const struct Case {
     const char* name;
@@ -1770,6 +1771,11 @@ TEST_F(ProgramJourneys, TheSplashsEndByAKeyInTheFirstPassLeadsWhereItsEndByTimeD
       }
       ASSERT_EQ(j.session->screenState, kMenuScreen) << (attract ? "Space: the menus" : "no attract");
       EXPECT_EQ(j.f().pageId, Frontend::kMainMenu);
+      // Where a splash showed, its end's line says where it went.
+      const std::string splashEnd = "front end: the boot's splash is over -> ";
+      EXPECT_EQ(j.log.count(splashEnd + "the attract"), attract ? 1 : 0)
+          << ::testing::PrintToString(j.log.lines());
+      EXPECT_EQ(j.log.count(splashEnd + "the main menu"), attract ? 0 : j.log.count(splashEnd));
       const std::map<int, std::uint64_t> songs = songsPlayed(audio);
       EXPECT_TRUE(songs.size() == 1 && songs.count(22)) << "Chapter 4's menu song: " << ::testing::PrintToString(songs);
       EXPECT_TRUE(audio.musicPlaying());
@@ -1984,6 +1990,40 @@ TEST_F(ProgramJourneys, APausedGameStaysSilentUnderItsSettingsUntilItGoesOn) {
   EXPECT_TRUE(musicHeard(audio)) << "the game goes on";
 }
 
+// The menus prepare the first chapter's world ahead for the Start that may
+// follow them, and the settings over a paused game prepare nothing: no
+// Start follows them, and a world being prepared there would take the
+// place of the one the game's next chapter needs. Back on the menus after
+// the game, the next Start's world is prepared again.
+TEST_F(ProgramJourneys, TheSettingsOverAPausedGamePrepareNoWorldAheadAsTheMenusDo) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}));
+  j.p.frontend.pcPassed = true;  // the setup window's check passed the game files
+  const std::string prepared = "view: chapter 1's world: preparing ahead";
+  for (int i = 0; i < 10 && j.log.count(prepared) == 0; ++i) j.pass();
+  ASSERT_EQ(j.log.count(prepared), 1) << "the menus' Start";
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  EXPECT_EQ(j.log.count("start: the view was prepared ahead"), 1);
+  j.pass(5);
+  ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));
+  j.key(SDLK_DOWN);
+  j.key(SDLK_RETURN);  // Settings
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  ASSERT_TRUE(j.l->overGame);
+  j.pass(10);
+  ASSERT_TRUE(j.l->overGame);
+  EXPECT_EQ(j.log.count(prepared), 1) << ::testing::PrintToString(j.log.lines());
+
+  for (int i = 0; i < 10 && j.session->screenState == kMenuScreen; ++i) j.key(SDLK_ESCAPE);
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.key(SDLK_ESCAPE);  // the pause menu closed, then the game left by its Exit
+  j.pass(2);
+  ASSERT_NO_FATAL_FAILURE(j.leave());
+  for (int i = 0; i < 10 && j.log.count(prepared) == 1; ++i) j.pass();
+  EXPECT_EQ(j.log.count(prepared), 2) << "the menus after the game";
+}
+
 // The pause menu of a game that a CPU player plays, of a checkpoint run or
 // of an input test lists Retry Chapter as any game's pause does, and it
 // plays the chapter again (their game over restarts by itself: no one
@@ -2024,6 +2064,36 @@ TEST_F(ProgramJourneys, AnAutomatedGamesPauseMenuOffersRetryChapter) {
     EXPECT_NE(&j.rt(), first) << "the retry's new game";
     EXPECT_EQ(j.log.count("[runtime] Chapter Retry: chapter 1 again"), 1) << ::testing::PrintToString(j.log.lines());
   }
+}
+
+// The CPU player's game played well past its first frames, then the pause
+// menu's Retry Chapter: the retried chapter counts its frames from 0 again,
+// and the CPU player shoots in its first seconds as it did in the first
+// game's, not only once the new game has run as long as the old one had.
+TEST_F(ProgramJourneys, ACpuPlayerShootsFromTheStartOfAChapterRetriedFromThePause) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0", "chapterretry=1"}, {"--bot", "7"}));
+  ASSERT_EQ(startVideo(j.p.start, *j.session), -1);  // start-up's CPU player
+  ASSERT_NE(j.session->bot, nullptr);
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  const CpuPlayer& bot = *j.session->bot;
+  const game::Runtime* first = &j.rt();
+  for (int i = 0; i < 2000 && j.rt().frameNumber <= 600 && &j.rt() == first; ++i) j.pass();
+  ASSERT_EQ(&j.rt(), first) << "the first game went on";
+  ASSERT_GT(j.rt().frameNumber, 600u);
+  ASSERT_GT(bot.counters().shots, 0) << "the first game was shot at";
+
+  ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));
+  for (const SDL_Keycode k : {SDLK_UP, SDLK_UP, SDLK_RETURN}) j.key(k);  // Exit, then Retry Chapter above it
+  ASSERT_NE(&j.rt(), first) << "the retry's new game";
+  ASSERT_EQ(j.log.count("[runtime] Chapter Retry: chapter 1 again"), 1);
+  const game::Runtime* retried = &j.rt();
+  const int before = bot.counters().shots;
+  for (int i = 0; i < 400 && j.rt().frameNumber < 120 && &j.rt() == retried; ++i) j.pass();
+  ASSERT_EQ(&j.rt(), retried);
+  EXPECT_GT(bot.counters().shots, before)
+      << "no shot in the retried game's first " << j.rt().frameNumber << " frames";
 }
 
 }  // namespace

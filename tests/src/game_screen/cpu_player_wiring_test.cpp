@@ -43,7 +43,6 @@ TEST(CpuPlayerWiring, TheBotPlayerTheTeamTheWatchdogAndTheAimAreBound) {
     board.mem.set8(board.rt.seat_record(0) + 61, 0);
     for (std::uint64_t f = 1; f < 200; ++f) bot->frame(board.rt, f);
     EXPECT_GE(bot->counters().reloads, 1);
-    parts.loop.game.botRestarted();
   }
   EXPECT_FALSE(parts.loop.game.botRunning());
 

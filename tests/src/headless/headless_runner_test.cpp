@@ -230,6 +230,16 @@ TEST_F(HeadlessRunnerTest, AChapterRetryHandsTheFramesLeftToANestedRunOnce) {
   EXPECT_NE(text(out).find("\n96 frames, last draw list 0 models\n"), std::string::npos) << text(out);
 }
 
+// A CPU run's Chapter Retry boots a fresh game as its game over's restart
+// does: the CPU player and the watchdog start over with it.
+TEST_F(HeadlessRunnerTest, ACpuRunsChapterRetryStartsTheCpuPlayerAndTheWatchdogOver) {
+  setenv("VESK_RETRY_AT", "4", 1);
+  EXPECT_EQ(run({"--frames", "20", "--bot", "1"}), 0);
+  EXPECT_EQ(frameLines(), std::vector<std::string>{"frame 4: Chapter Retry"});
+  EXPECT_EQ(bot->restarts, 1);
+  EXPECT_EQ(watchdog->resets, 1);
+}
+
 TEST(GunReplayFile, ReadsEventsUpToTheFirstTextThatIsNotOne) {
   struct Case {
     const char* text;

@@ -72,7 +72,6 @@ struct GameEnd : vesk::test::GameScreenFixture {
     h.screenBossTimes = [this] { calls.push_back("boss times"); };
     h.retryOffered = [this](const vesk::game::Runtime&) { return retry; };
     h.botRunning = [this] { return bot; };
-    h.botRestarted = [this] { calls.push_back("bot restarted"); };
     h.bootGame = [this](vesk::MainLoop&) {
       calls.push_back("boot");
       return bootWorks;
@@ -222,7 +221,7 @@ TEST_F(GameEnd, GameOverGoesToTheMenusRestartsOrOffersTheRetry) {
       {"menus", {"leave", "back"}, {}, kMenuScreen, false, false},
       {"", {"boot"}, {}, kGameScreen, false, true},
       {"retry offered menus", {}, {}, kGameScreen, true, true},
-      {"retry offered bot menus", {"boot", "bot restarted"}, {}, kGameScreen, false, true},
+      {"retry offered bot menus", {"boot"}, {}, kGameScreen, false, true},
       {"retry menus", {"leave", "back"}, {}, kMenuScreen, false, false},
       {"retry offered menus choice", {}, {}, kGameScreen, false, true},
       {"menus online", {"boot"}, {"settle 3000", "restart"}, kGameScreen, false, true},

@@ -243,6 +243,26 @@ TEST_F(GameStartTest, ASecondStartReplacesTheViewAndTheCallbacksAndDropsTheKeptV
   EXPECT_EQ(rt.ragdollWalls(), nullptr) << "and no walls";
 }
 
+// The CPU player plays every game that the loop takes as a new one, whose
+// frames count from 0: the start from the menus and a game over's restart.
+TEST_F(GameStartTest, TheCpuPlayerStartsOverWithEveryGameTheLoopTakes) {
+  struct CountingBot final : vesk::CpuPlayer {
+    explicit CountingBot(int& restarts) : restarts(restarts) {}
+    int& restarts;
+    Skills skills() const override { return {}; }
+    void restarted() override { ++restarts; }
+  };
+  open({});
+  int restarts = 0;
+  w->bot = std::make_unique<CountingBot>(restarts);
+  ASSERT_TRUE(startGame());
+  EXPECT_EQ(restarts, 1);
+  loop->game.runtime->frameNumber = 700;
+  ASSERT_TRUE(vesk::restartGame(*loop));
+  EXPECT_EQ(loop->game.runtime->frameNumber, 0u) << "the new game's frames";
+  EXPECT_EQ(restarts, 2) << "the game over's restart";
+}
+
 TEST_F(GameStartTest, AWorldPreparedAheadIsTakenAtTheStartAndAtAChapterChange) {
   open({});
   vesk::game::ViewPrefetch& prefetch = vesk::game::viewPrefetch();
