@@ -116,12 +116,19 @@ class Audio {
   // PC cue row; Spanish voices always come from the PC files. With the
   // music off the board is sent no song.
   virtual void cue(std::uint32_t code);
+  // A sound command the player asked for by its row (the jukebox's): as
+  // `cue`, but a song reaches the board with the music off too.
+  void cueAsked(std::uint32_t code);
   // One of the board's song commands: those of the PC cue rows 8 to 22.
   static bool isBoardSong(std::uint32_t code);
+  // The board's own stop of its song, as the game's name entry and attract
+  // send it; the board's other sounds go on.
+  static constexpr std::uint32_t kSongStop = 0xA00002;
   // The music switch. The board plays its songs and its sounds through one
-  // output, so turning the music off stops the board's song (its program
-  // starts again; the game's sound stays paused while a pause lasts), and
-  // turning it on sends the board that song again.
+  // output, so turning the music off sends the board the stop of its song
+  // (its sounds go on), and turning it on sends it again the song that
+  // would still be playing: not one the game stopped since, nor a piece
+  // played once.
   void setMusicOn(bool on);
   // Plays one row of the PC cue table.
   void pcCue(int row);
@@ -163,6 +170,8 @@ class Audio {
   // Plays track n as the music; a track that cannot play leaves the music
   // that plays.
   void playTrack(int n, bool loop);
+  // Plays track n as the player's own choice (the jukebox's rows): heard
+  // with the music off too. False when no file plays.
   bool playMusicTrack(int n, bool loop);
   void stopMusic();
   bool musicPlaying();
@@ -254,10 +263,16 @@ class Audio {
   // Reads and opens track n (indexing first when needed); none when it has
   // no file or the file does not decode, which is logged.
   std::unique_ptr<Music> openTrack(int n, bool loop);
+  // Makes `music` (none: nothing changes) the music that plays.
+  void startMusic(std::unique_ptr<Music> music, bool asked);
   void writeWav(const float* frames, int count);
   void takeBoard(float* out, int frames);
-  // Starts the board's program again, its commands lost.
-  void restartBoard();
+  // Where `cue` and `cueAsked` send a command; `asked` lets a song through
+  // with the music off.
+  void route(std::uint32_t code, bool asked);
+  // A board song that the board plays once (the PC's tracks that do not
+  // loop), which Music On does not send again.
+  bool isOnceSong(std::uint32_t code) const;
   // Logs "sound: the board's song 0x... " and what became of it.
   void sayBoardSong(const char* what) const;
   void boardLoop();
@@ -324,7 +339,10 @@ class Audio {
   std::unique_ptr<audio::SoundBoard> board_;
   std::atomic<bool> boardPaused_{false};
   bool boardLoaded_ = false;  // under ringMutex_
-  std::uint32_t boardSong_ = 0;  // the board's last song command since its reset, 0 none; main thread
+  // The song the board plays or would play with the music on: its last
+  // song command since its reset, 0 none or when the game stopped it; main
+  // thread.
+  std::uint32_t boardSong_ = 0;
   std::vector<float> boardMix_;
   std::mutex boardMutex_;
   std::mutex ringMutex_;

@@ -99,12 +99,6 @@ bool Audio::startBoard(const std::vector<std::uint8_t>& program, const std::vect
 void Audio::resetBoard() {
   std::lock_guard<std::recursive_mutex> mixer(mixer_);
   boardSong_ = 0;
-  restartBoard();
-  boardPaused_ = false;
-}
-
-void Audio::restartBoard() {
-  std::lock_guard<std::recursive_mutex> mixer(mixer_);
   if (boardOn && board_) {
     std::lock_guard<std::mutex> board(boardMutex_);
     board_->reset();
@@ -113,6 +107,7 @@ void Audio::restartBoard() {
     workCv_.notify_all();
     dataCv_.notify_all();
   }
+  boardPaused_ = false;
 }
 
 void Audio::stopBoard() {
@@ -136,10 +131,9 @@ void Audio::sayBoardSong(const char* what) const {
 void Audio::setMusicOn(bool on) {
   if (musicOn.exchange(on) == on || !boardOn || boardSong_ == 0) return;
   sayBoardSong(on ? "again (Music: On)" : "stopped (Music: Off)");
-  if (on)
-    boardSend(boardSong_);
-  else
-    restartBoard();
+  boardSend(on ? boardSong_ : kSongStop);
+  // A piece played once is over, or stopped here: it is not played again.
+  if (!on && isOnceSong(boardSong_)) boardSong_ = 0;
 }
 
 bool Audio::boardCommand(std::uint32_t code) {

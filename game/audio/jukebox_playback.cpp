@@ -248,7 +248,7 @@ void Jukebox::update(double dt) {
   if (pendingCode != 0) {
     startDelay -= dt;
     if (startDelay > 0) return;
-    audio->cue(pendingCode);
+    audio->cueAsked(pendingCode);
     pendingCode = 0;
     elapsed = 0;
     boardStart = audio->boardSamples();

@@ -39,7 +39,8 @@ void Audio::mix(float* out, int frames) {
     extras |= v.extra;
     mixVoice(v, v.extra ? extraMix_.data() : out, frames);
   }
-  if (music_ && musicOn.load(std::memory_order_relaxed) && !musicPaused_.load(std::memory_order_relaxed))
+  if (music_ && (musicOn.load(std::memory_order_relaxed) || music_->asked) &&
+      !musicPaused_.load(std::memory_order_relaxed))
     mixMusic(out, frames);
   for (size_t i = 0; i < floats; ++i) out[i] = limit(out[i], 0.7f, 0.3f);
   if (boardOn.load(std::memory_order_relaxed) && !boardPaused_.load(std::memory_order_relaxed))

@@ -30,6 +30,7 @@ class Music {
   int channels = 2;
   int rate = 44100;
   bool loop = false;
+  bool asked = false;        // the player's own choice: heard with the music off too
   std::uint64_t played = 0;  // frames delivered in this pass
   std::uint64_t length = 0;  // frames in the file, 0 when unknown
   int loops = 0;             // times it started over

@@ -173,17 +173,19 @@ std::unique_ptr<Music> Audio::openTrack(int n, bool loop) {
   return m;
 }
 
-void Audio::playTrack(int n, bool loop) {
-  std::unique_ptr<Music> m = openTrack(n, loop);
+void Audio::startMusic(std::unique_ptr<Music> m, bool asked) {
   if (!m) return;
+  m->asked = asked;
   std::lock_guard<std::recursive_mutex> hold(mixer_);
   music_.swap(m);
   musicPaused_ = false;
 }
 
+void Audio::playTrack(int n, bool loop) { startMusic(openTrack(n, loop), false); }
+
 bool Audio::playMusicTrack(int n, bool loop) {
   stopMusic();
-  playTrack(n, loop);
+  startMusic(openTrack(n, loop), true);
   return musicPlaying();
 }
 

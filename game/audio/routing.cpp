@@ -24,6 +24,8 @@ constexpr const char* kKindNames[] = {"none", "sample", "stop", "track", "file",
 constexpr const char* kDubbed[] = {"GOO1_2", "HEL1_2", "HELP",   "HELP2",  "KILLM2", "NONONO",
                                    "NO_2",   "NO_F3",  "OHNO",   "OHNO_2", "TELEPH", "THAN_2"};
 
+bool playsOnce(int row) { return row == kOnceTrackA || row == kOnceTrackB; }
+
 // VESK_MUTE_CODE, read once: a code that is dropped entirely.
 std::uint32_t muteCode() {
   static const std::uint32_t code = [] {
@@ -43,7 +45,11 @@ void Audio::trace(const char* format, ...) const {
   va_end(ap);
 }
 
-void Audio::cue(std::uint32_t code) {
+void Audio::cue(std::uint32_t code) { route(code, false); }
+
+void Audio::cueAsked(std::uint32_t code) { route(code, true); }
+
+void Audio::route(std::uint32_t code, bool asked) {
   if (muteCode() != 0 && muteCode() == code) return;
   ++codeCounts[code];
   const auto found = codeToCue_.find(code);
@@ -61,10 +67,14 @@ void Audio::cue(std::uint32_t code) {
       pcCue(row);
       return;
     }
-    if (isBoardSong(code)) {
+    if (code == kSongStop) {
+      boardSong_ = 0;
+    } else if (isBoardSong(code)) {
       boardSong_ = code;
-      if (!musicOn) {
+      if (!musicOn && !asked) {
         sayBoardSong("left out (Music: Off)");
+        // The piece played once would be over by the time the music is on.
+        if (isOnceSong(code)) boardSong_ = 0;
         return;
       }
     }
@@ -105,7 +115,7 @@ void Audio::pcCue(int row) {
       break;
     }
     case 3:
-      if (c.value != -1) playTrack(c.value, row != kOnceTrackA && row != kOnceTrackB);
+      if (c.value != -1) playTrack(c.value, !playsOnce(row));
       break;
     case 5:
       if (c.value == 1) stopMusic();
@@ -117,6 +127,11 @@ void Audio::pcCue(int row) {
 }
 
 bool Audio::isBoardSong(std::uint32_t code) { return code >= kFirstSong && code <= kLastSong; }
+
+bool Audio::isOnceSong(std::uint32_t code) const {
+  const auto found = codeToCue_.find(code);
+  return isBoardSong(code) && found != codeToCue_.end() && playsOnce(found->second);
+}
 
 int Audio::pcCueOf(std::uint32_t code) const {
   const auto found = codeToCue_.find(code);

@@ -139,37 +139,69 @@ struct SentToBoard : Audio {
 };
 
 // The board plays songs and sounds through one output: with the music off
-// its songs are kept back and its sounds go on; the music on again sends
-// the last song, unless the board was reset since.
+// its songs are kept back and its sounds go on; Music Off stops the song
+// that plays by the board's own stop of its song, and Music On sends again
+// the last song, unless the game stopped it, it was a piece played once or
+// the board was reset since.
 TEST(AudioRouting, WithTheMusicOffTheBoardGetsNoSongAndGetsItBackWhenTheMusicComesOn) {
   constexpr std::uint32_t kStage1 = 0xA01001, kTitle = 0xA01000, kShot = 0xA01101, kLastSong = 0xA0100E;
+  constexpr std::uint32_t kOver = 0xA01003, kClear = 0xA01005;  // the pieces played once
+  constexpr std::uint32_t kStop = Audio::kSongStop;
   EXPECT_TRUE(Audio::isBoardSong(kTitle));
   EXPECT_TRUE(Audio::isBoardSong(kLastSong));
   EXPECT_FALSE(Audio::isBoardSong(kTitle - 1));
   EXPECT_FALSE(Audio::isBoardSong(kLastSong + 1));
+  constexpr std::uint32_t kOff = 0, kOn = 1, kReset = 2;  // steps other than a code
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> steps, sent;
+  };
+  const Case cases[] = {
+      {"a song kept back, sent when the music comes on", {kOff, kStage1, kShot, kOn}, {kShot, kStage1}},
+      {"a song stopped by the board's stop and sent again", {kTitle, kOff, kOn}, {kTitle, kStop, kTitle}},
+      {"the last song", {kTitle, kStage1, kOff, kOn}, {kTitle, kStage1, kStop, kStage1}},
+      {"a song the game stopped", {kTitle, kStop, kOff, kOn}, {kTitle, kStop}},
+      {"a song the game stopped with the music off", {kOff, kTitle, kStop, kOn}, {kStop}},
+      {"a piece played once", {kStage1, kClear, kOff, kOn}, {kStage1, kClear, kStop}},
+      {"a piece played once, kept back", {kStage1, kOff, kOver, kOn}, {kStage1, kStop}},
+      {"no song", {kShot, kOff, kOn}, {kShot}},
+      {"a reset board has no song", {kTitle, kReset, kOff, kOn}, {kTitle}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SentToBoard a;
+    for (std::uint32_t step : c.steps) {
+      if (step == kOff || step == kOn)
+        a.setMusicOn(step == kOn);
+      else if (step == kReset)
+        a.resetBoard();
+      else
+        a.cue(step);
+    }
+    EXPECT_EQ(a.sent, c.sent);
+  }
+
   std::vector<std::string> lines;
   SentToBoard a;
   a.log = [&lines](const std::string& line) { lines.push_back(line); };
   a.setMusicOn(false);
   EXPECT_FALSE(a.musicOn);
   a.cue(kStage1);
-  a.cue(kShot);
-  EXPECT_EQ(a.sent, std::vector<std::uint32_t>{kShot});
   a.setMusicOn(true);
-  EXPECT_EQ(a.sent, (std::vector<std::uint32_t>{kShot, kStage1})) << "the chapter's song";
-  a.cue(kTitle);
   a.setMusicOn(false);
-  a.setMusicOn(true);
-  EXPECT_EQ(a.sent, (std::vector<std::uint32_t>{kShot, kStage1, kTitle, kTitle})) << "the last song";
   EXPECT_EQ(lines, (std::vector<std::string>{"sound: the board's song 0xA01001 left out (Music: Off)",
                                               "sound: the board's song 0xA01001 again (Music: On)",
-                                              "sound: the board's song 0xA01000 stopped (Music: Off)",
-                                              "sound: the board's song 0xA01000 again (Music: On)"}));
-  a.sent.clear();
-  a.resetBoard();
+                                              "sound: the board's song 0xA01001 stopped (Music: Off)"}));
+}
+
+// A song the player asked for by its row (the jukebox's) reaches the board
+// with the music off too.
+TEST(AudioRouting, ASongAskedForPlaysWithTheMusicOff) {
+  SentToBoard a;
   a.setMusicOn(false);
-  a.setMusicOn(true);
-  EXPECT_TRUE(a.sent.empty()) << "the reset board has no song to play again";
+  a.cueAsked(0xA01001);
+  a.cueAsked(0xA01101);
+  EXPECT_EQ(a.sent, (std::vector<std::uint32_t>{0xA01001, 0xA01101}));
 }
 
 TEST(AudioRouting, SpanishVoicesNeverReachTheBoard) {

@@ -4,6 +4,7 @@
 // moves on, the failures and the texts of what plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,38 @@ TEST_F(JukeboxPlayback, AnArcadeRowStartsAfterAQuarterSecondAndSeeksSilently) {
   j.elapsed = 9;
   EXPECT_DOUBLE_EQ(j.position(), 4) << "past the length the place folds into the loop";
   EXPECT_EQ(j.timeText(), "0:04 / 0:08");
+}
+
+// With the music off a music row chosen in the jukebox is still an ask for
+// that music: the arcade's song reaches the board and the PC's CD track is
+// mixed, so "Playing" is said only of what is heard.
+TEST_F(JukeboxPlayback, WithTheMusicOffAChosenMusicRowPlaysAndIsHeard) {
+  startBoard();
+  a.audio.setMusicOn(false);
+  show(A, 0, {arcadeRow(0xA01001, true)});
+  j.play(0);
+  while (j.pendingCode != 0) frame();
+  EXPECT_EQ(j.nowText(), "Playing: Song (Arcade)");
+  float loudest = 0;
+  for (int f = 0; f < 30; ++f) {
+    frame();
+    loudest = std::max(loudest, a.audio.boardPeak.load());
+  }
+  EXPECT_GT(loudest, 0.0f) << "the board plays the song";
+
+  JukeboxAudio pc({3}, 2.0);
+  pc.audio.setMusicOn(false);
+  j.audio = &pc.audio;
+  JukeboxItem track = cueRow(-1, 0);
+  track.track = 3;
+  show(P, 0, {track});
+  j.play(0);
+  EXPECT_EQ(j.nowText(), "Playing: Cue (Cue -1)");
+  pc.audio.mix(out.data(), 735);
+  double at = 0, length = 0;
+  int loops = 0;
+  ASSERT_TRUE(pc.audio.musicTime(at, length, loops));
+  EXPECT_GT(at, 0) << "the mixer plays the track";
 }
 
 TEST_F(JukeboxPlayback, AShortLoopCannotSeekAndHasNoProgress) {

@@ -1087,8 +1087,10 @@ struct PcSongs {
 
 // The sound ROM images the board starts from: a program that plays the
 // songs of the codes 0xA01001 (Chapter 1's, for ever), 0xA0100E (the menus'
-// MUSIC_STG4BOSS_3, for ever) and the sound 0xA01101 (1.23 s), among
-// others, and keeps silent for the other codes; as large as the ROM.
+// MUSIC_STG4BOSS_3, for ever), 0xA01005 (the chapter's clear, 1.23 s, once)
+// and the sound 0xA01101 (1.23 s, over the song), among others, stops the
+// song for 0xA00002 and keeps silent for the other codes; as large as the
+// ROM.
 void soundImages(const test::TempDir& regions) {
   std::string program = test::readAll(std::filesystem::path(VESK_M68K_PROGRAMS) / "src_songs.bin");
   program.resize(512 * 1024);
@@ -1876,6 +1878,33 @@ void pauseTheGame(Player& j) {
   ASSERT_TRUE(j.l->pause.open) << "the pause menu";
 }
 
+// An arcade game from the menus, its sound the board's (the sound images'
+// program), with the music switch `music` ("music=0" or "music=1").
+void boardGame(Player& j, const std::string& music) {
+  soundImages(j.regions);
+  ASSERT_NO_FATAL_FAILURE(j.open({"sound=1", music, "charselect=0"}));
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  ASSERT_TRUE(j.p.start.audio->boardOn) << "the game's sound is the board's";
+}
+
+// Music Off or On on the pause menu's settings, and back in the game.
+void switchTheMusic(Player& j) {
+  ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));
+  j.key(SDLK_DOWN);
+  j.key(SDLK_RETURN);  // Settings
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  j.pass(3);
+  for (const char* step : {"Audio", "Music"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  j.key(SDLK_ESCAPE);  // the settings' Back
+  for (int i = 0; i < 10 && j.session->screenState == kMenuScreen; ++i) j.pass();
+  ASSERT_TRUE(j.l->pause.open) << "back on the pause menu";
+  j.key(SDLK_ESCAPE);  // the pause menu closed: the game goes on
+  j.pass(2);
+  ASSERT_FALSE(j.l->pause.open);
+}
+
 // Music Off on the Audio page: the board plays no song, in the menus and
 // in the game (the chapter's song is kept back, the game's other sounds go
 // on); Music On plays the menus' song, after a start with the music off
@@ -1904,13 +1933,8 @@ TEST_F(ProgramJourneys, MusicOffSendsTheBoardNoSongAndMusicOnPlaysThePagesSong) 
   {
     SCOPED_TRACE("the game");
     Player j(out, err);
-    soundImages(j.regions);
-    ASSERT_NO_FATAL_FAILURE(j.open({"sound=1", "music=0", "charselect=0"}));
+    ASSERT_NO_FATAL_FAILURE(boardGame(j, "music=0"));
     game::Audio& audio = *j.p.start.audio;
-    for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
-    ASSERT_EQ(j.session->screenState, kGameScreen);
-    j.pass(5);
-    ASSERT_TRUE(audio.boardOn) << "the game's sound is the board's";
     EXPECT_EQ(boardHeard(audio), 0.0f) << "the synthetic game plays nothing of its own";
     constexpr std::uint32_t kChapter1 = 0xA01001, kShot = 0xA01101;  // MUSIC_STG1, a sound of the game
     j.rt().sound_cue(kChapter1);
@@ -1920,19 +1944,61 @@ TEST_F(ProgramJourneys, MusicOffSendsTheBoardNoSongAndMusicOnPlaysThePagesSong) 
     j.pass(2);
     EXPECT_GT(boardHeard(audio), 0.0f) << "the game's other sounds go on";
     EXPECT_EQ(boardHeard(audio, 1.0, 0.8), 0.0f) << "the sound's 1.23 s are over";
-    ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));
-    j.key(SDLK_DOWN);
-    j.key(SDLK_RETURN);  // Settings
-    ASSERT_EQ(j.session->screenState, kMenuScreen);
-    j.pass(3);
-    for (const char* step : {"Audio", "Music"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
-    j.key(SDLK_ESCAPE);  // the settings' Back
-    for (int i = 0; i < 10 && j.session->screenState == kMenuScreen; ++i) j.pass();
-    ASSERT_TRUE(j.l->pause.open) << "back on the pause menu";
-    j.key(SDLK_ESCAPE);  // the pause menu closed: the game goes on
-    j.pass(2);
-    ASSERT_FALSE(j.l->pause.open);
+    ASSERT_NO_FATAL_FAILURE(switchTheMusic(j));
     EXPECT_GT(boardHeard(audio, 1.0), 0.0f) << "Music On: the chapter's song";
+  }
+}
+
+// Music Off in a game stops the board's song alone, by the board's own
+// stop of its song (the command the game's name entry and attract send):
+// a sound that plays goes on, for the board's program is not started again
+// and runs on with what its memory holds. Music On plays again only a song
+// that would still be playing: not one the game stopped, nor a piece
+// played once that has ended.
+TEST_F(ProgramJourneys, MusicOffInAGameStopsTheSongAloneAndMusicOnPlaysOnlyASongStillPlaying) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(boardGame(j, "music=1"));
+  game::Audio& audio = *j.p.start.audio;
+  // MUSIC_STG1, a sound of 1.23 s, the stop of the song, MUSIC_STGCLEAR.
+  constexpr std::uint32_t kChapter1 = 0xA01001, kShot = 0xA01101, kSongStop = 0xA00002, kClear = 0xA01005;
+  const auto game = [&j](std::uint32_t code) {
+    j.rt().sound_cue(code);
+    j.pass(2);  // the game's queue hands the board a command a frame
+  };
+  {
+    SCOPED_TRACE("a song that plays");
+    game(kChapter1);
+    ASSERT_GT(boardHeard(audio), 0.0f);
+    ASSERT_NO_FATAL_FAILURE(switchTheMusic(j));
+    EXPECT_EQ(boardHeard(audio, 1.0), 0.0f) << "Music Off: the song stopped";
+    ASSERT_NO_FATAL_FAILURE(switchTheMusic(j));
+    EXPECT_GT(boardHeard(audio), 0.0f) << "Music On: the song again";
+  }
+  {
+    SCOPED_TRACE("a sound over the song");
+    game(kShot);
+    ASSERT_NO_FATAL_FAILURE(switchTheMusic(j));
+    EXPECT_GT(boardHeard(audio), 0.0f) << "Music Off: the sound goes on";
+    EXPECT_EQ(boardHeard(audio, 1.0, 0.8), 0.0f) << "the sound's 1.23 s are over and the song is stopped";
+    ASSERT_NO_FATAL_FAILURE(switchTheMusic(j));
+    EXPECT_GT(boardHeard(audio), 0.0f) << "Music On: the song again";
+  }
+  {
+    SCOPED_TRACE("a song the game stopped");
+    game(kSongStop);
+    ASSERT_EQ(boardHeard(audio, 1.0), 0.0f) << "the game stopped its song";
+    ASSERT_NO_FATAL_FAILURE(switchTheMusic(j));
+    ASSERT_NO_FATAL_FAILURE(switchTheMusic(j));
+    EXPECT_EQ(boardHeard(audio, 1.0), 0.0f) << "Music Off and On: no song comes back";
+  }
+  {
+    SCOPED_TRACE("a piece played once");
+    game(kClear);
+    ASSERT_GT(boardHeard(audio), 0.0f);
+    ASSERT_EQ(boardHeard(audio, 1.0, 0.8), 0.0f) << "its 1.23 s are over";
+    ASSERT_NO_FATAL_FAILURE(switchTheMusic(j));
+    ASSERT_NO_FATAL_FAILURE(switchTheMusic(j));
+    EXPECT_EQ(boardHeard(audio, 1.0), 0.0f) << "Music Off and On: the piece is not played again";
   }
 }
 
@@ -1951,6 +2017,45 @@ SDL_Event windowEvent(Uint32 type) {
   SDL_Event e{};
   e.type = type;
   return e;
+}
+
+// The Jukebox with the music off: a music row chosen there is an ask for
+// that music, so it plays and is heard, the arcade's song on the board as
+// the PC's CD track, and the page says "Playing" of what is heard; in
+// both looks.
+TEST_P(ProgramJourneysByLook, TheJukeboxPlaysTheMusicChosenThereWithTheMusicOff) {
+  Player j(out, err);
+  j.look = GetParam();
+  PcSongs::program(j.pc.pc);
+  ASSERT_NO_FATAL_FAILURE(PcSongs::tracks(j.pc.pc, "Music"));
+  soundImages(j.regions);
+  ASSERT_NO_FATAL_FAILURE(j.open({"sound=1", "music=0"}));
+  game::Audio& audio = *j.p.start.audio;
+  for (const char* step : {"Extras", "Jukebox"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kJukebox);
+  // The status line the page shows once the row has started.
+  const auto status = [&j] {
+    for (int i = 0; i < 50 && j.pageTexts().find("[Starting: ") != std::string::npos; ++i) j.pass();
+    const std::string texts = j.pageTexts();
+    const std::size_t at = texts.find("[Playing: ");
+    return at == std::string::npos ? texts : texts.substr(at + 1, texts.find(']', at) - at - 1);
+  };
+  {
+    SCOPED_TRACE("the arcade's song");
+    ASSERT_NE(j.pageTexts().find("[Sound: Arcade]"), std::string::npos) << j.pageTexts();
+    j.key(SDLK_DOWN);    // Chapter 1, after the title's song
+    j.key(SDLK_RETURN);  // Play
+    EXPECT_TRUE(status().starts_with("Playing: Chapter 1 (0xA01001)")) << status();
+    EXPECT_GT(boardHeard(audio), 0.0f) << "the board plays it";
+  }
+  {
+    SCOPED_TRACE("the PC's CD track");
+    j.key(SDLK_TAB);  // the PC's sounds, the same music chosen
+    ASSERT_NE(j.pageTexts().find("[Sound: PC]"), std::string::npos) << j.pageTexts();
+    j.key(SDLK_RETURN);
+    EXPECT_TRUE(status().starts_with("Playing: Chapter 1 (Track 03)")) << status();
+    EXPECT_TRUE(musicHeard(audio)) << "the mixer plays it";
+  }
 }
 
 // The pause menu's Settings over a game whose song plays: the paused game

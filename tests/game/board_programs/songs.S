@@ -1,23 +1,39 @@
 | A sound program of songs for the jukebox tests. It takes MIDI bytes
 | under the level-2 interrupt into a ring and starts, for a command
-| A0 10 nn or A0 11 nn, the score of that code; other codes are silent.
+| A0 10 nn or A0 11 nn, the score of that code; A0 00 02 stops the song;
+| other codes are silent. With SOUNDS_OVER_SONGS defined (the program
+| songs_and_sounds.S) the sounds, A0 11 nn, play on a channel of their own
+| (slot 1) over the song (slot 0), and the stop stops the song alone;
+| without it a score replaces the one that plays, and the main loop keeps
+| the timing of a program of songs alone, on which the notes' places
+| within the output's frames, and so the measured repeats of the length
+| tests, depend.
 | Timer A at level 3 ticks every 147 frames (1/300 s) and a score is a list
-| of (ticks, action) words: actions 0x00-0x1F key slot 0 on at that pan,
-| 0x100 keys it off (a rest), 0x300 marks the loop's start, 0x200 jumps
-| there, 0x400 ends the sound and 0x500 plays random notes for ever.
+| of (ticks, action) words: actions 0x00-0x1F key the channel's slot on at
+| that pan, 0x100 keys it off (a rest), 0x300 marks the loop's start, 0x200
+| jumps there, 0x400 ends the sound and 0x500 plays random notes for ever.
 |
 | RAM: 0x1000 ring write index, 0x1010 ring read index, 0x1020 ticks,
-| 0x1030 the score (0: none), 0x1034 tick of the next event, 0x1038 the
-| loop's start, 0x103C the random state, 0x1100.. the ring, 0x10000.. the
-| sine wave. Chip registers from 0x100000.
+| 0x1030 the songs' channel and 0x1040 the sounds': the score (0: none),
+| +4 tick of the next event, +8 the loop's start; 0x103C the random state,
+| 0x1100.. the ring, 0x10000.. the sine wave. Chip registers from 0x100000.
+#ifdef SOUNDS_OVER_SONGS
+#define SOUNDS sounds
+#else
+#define SOUNDS main
+#endif
+
 	.set	SCSP, 0x100000
 	.set	WAVE, 0x10000
 	.set	TICK, 0x006D		| timer A: prescale 0, count 256 - 147
 	.set	TICKS, 0x1020
-	.set	SCORE, 0x1030
-	.set	NEXT, 0x1034
-	.set	LOOP, 0x1038
+	.set	MUSIC, 0x1030		| the channels
+	.set	EFFECT, 0x1040
+	.set	SCORE, 0		| a channel's words
+	.set	NEXT, 4
+	.set	LOOP, 8
 	.set	RANDOM, 0x103C
+	.set	STOP, 0x0002		| the song's stop
 
 	.section .vectors,"ax"
 	.long	0x7F000, start, 0, 0
@@ -34,7 +50,8 @@ start:
 	moveq	#63,%d0
 2:	move.w	(%a0)+,(%a1)+
 	dbra	%d0,2b
-	clr.l	SCORE.w
+	clr.l	MUSIC.w
+	clr.l	EFFECT.w
 	move.w	#0xACE1,RANDOM.w
 	lea	SCSP,%a5
 	move.w	#0x000F,0x400(%a5)	| master volume 15
@@ -49,12 +66,24 @@ main:	move.w	0x1000.w,%d0		| bytes in the ring
 	andi.w	#0xFF,%d0
 	cmpi.w	#3,%d0
 	bge.s	command
-	tst.l	SCORE.w
+	tst.l	MUSIC+SCORE.w		| the song's event when one is due
+	beq.s	SOUNDS
+	move.w	TICKS.w,%d0
+	sub.w	MUSIC+NEXT.w,%d0
+	bmi.s	SOUNDS
+	lea	MUSIC.w,%a3
+	lea	SCSP,%a2
+	bra	event
+#ifdef SOUNDS_OVER_SONGS
+sounds:	tst.l	EFFECT+SCORE.w		| else the sound's
 	beq.s	main
 	move.w	TICKS.w,%d0
-	sub.w	NEXT.w,%d0
+	sub.w	EFFECT+NEXT.w,%d0
 	bmi.s	main
+	lea	EFFECT.w,%a3
+	lea	SCSP+0x20,%a2
 	bra	event
+#endif
 
 | A command: its score from the table, when it has one.
 command:
@@ -72,7 +101,12 @@ command:
 	andi.w	#0xFF,0x1010.w
 	lsl.w	#8,%d3
 	or.w	%d4,%d3			| the low 16 bits of the code
-	lea	scores(%pc),%a0
+	cmpi.w	#STOP,%d3
+	bne.s	13f
+	clr.l	MUSIC.w
+	move.w	#0x1000,SCSP		| the song's slot released
+	bra	main
+13:	lea	scores(%pc),%a0
 3:	move.w	(%a0)+,%d0
 	beq	main			| no score: silent
 	move.w	(%a0)+,%d1		| offset of its score from the table
@@ -80,26 +114,32 @@ command:
 	bne.s	3b
 	lea	scores(%pc),%a0
 	lea	0(%a0,%d1.w),%a0
-	move.l	%a0,SCORE.w
-	move.w	TICKS.w,NEXT.w
+	lea	MUSIC.w,%a3
+#ifdef SOUNDS_OVER_SONGS
+	cmpi.w	#0x1100,%d3		| 0x11nn: a sound
+	blo.s	14f
+	lea	EFFECT.w,%a3
+#endif
+14:	move.l	%a0,SCORE(%a3)
+	move.w	TICKS.w,NEXT(%a3)
 	bra	main
 
-| The score's events that are due.
-event:	movea.l	SCORE.w,%a4
+| The events that are due of the channel at a3, its slot's registers at a2.
+event:	movea.l	SCORE(%a3),%a4
 4:	move.w	(%a4)+,%d5		| ticks
 	move.w	(%a4)+,%d6		| action
 	cmpi.w	#0x300,%d6
 	bne.s	5f
-	move.l	%a4,LOOP.w
+	move.l	%a4,LOOP(%a3)
 	bra.s	4b
 5:	cmpi.w	#0x200,%d6
 	bne.s	6f
-	movea.l	LOOP.w,%a4
+	movea.l	LOOP(%a3),%a4
 	bra.s	4b
 6:	cmpi.w	#0x400,%d6
 	bne.s	7f
-	move.w	#0x1000,SCSP		| KYONEX with KYONB clear: release
-	clr.l	SCORE.w
+	move.w	#0x1000,(%a2)		| KYONEX with KYONB clear: release
+	clr.l	SCORE(%a3)
 	bra	main
 7:	cmpi.w	#0x500,%d6
 	bne.s	8f
@@ -117,21 +157,21 @@ event:	movea.l	SCORE.w,%a4
 	lsr.w	#5,%d5
 	andi.w	#0x3F,%d5
 	addq.w	#6,%d5			| 6 to 69 ticks
-	move.w	#0x1000,SCSP		| each note keyed anew: a slot held on
+	move.w	#0x1000,(%a2)		| each note keyed anew: a slot held on
 					| for minutes falls silent
-8:	move.l	%a4,SCORE.w
-	add.w	%d5,NEXT.w
+8:	move.l	%a4,SCORE(%a3)
+	add.w	%d5,NEXT(%a3)
 	cmpi.w	#0x100,%d6
 	bne.s	11f
-	move.w	#0x1000,SCSP		| a rest
+	move.w	#0x1000,(%a2)		| a rest
 	bra	main
 11:	move.w	%d6,%d3
-	lea	SCSP,%a1
+	movea.l	%a2,%a1
 	bsr	slot
 	move.w	#0x1821,(%a1)		| KYONEX | KYONB | forward loop, 16-bit, SA 0x1xxxx
 	bra	main
 
-| Slot 0's registers: the wave at octave 0, pan d3.
+| The registers of the slot at a1: the wave at octave 0, pan d3.
 slot:	move.w	#0x0000,2(%a1)		| SA 0x10000: its high bits go in word 0
 	move.w	#0,4(%a1)		| LSA 0
 	move.w	#64,6(%a1)		| LEA 64
@@ -176,6 +216,7 @@ irq_timer:
 scores:
 	.word	0x1001, song - scores		| 3 s of intro, then a 5 s loop
 	.word	0x1002, halves - scores		| a 10 s loop of two halves alike but for 0.05 s
+	.word	0x1005, once - scores		| music played once, 1.24 s
 	.word	0x1101, once - scores		| a one-shot of 1.24 s
 	.word	0x1102, late - scores		| silent for 3.1 s, then a note
 	.word	0x1109, noise - scores		| an effect that never repeats
