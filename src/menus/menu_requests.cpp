@@ -77,12 +77,13 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
     }
     call(hooks.restartIdle);
     // The Attract Demo item runs the attract whatever the title setting;
-    // the boot's and the idle attract only with the title on.
-    const bool attract = item || loop.s.settings.title;
+    // the boot's and the idle attract only with the title on. The line
+    // says where it went.
+    const bool attract = hooks.toAttract && hooks.toAttract(item);
     SDL_Log("front end: %s -> %s",
             boot ? "the boot's splash is over" : item ? "Attract Demo" : "idle on the main menu",
             attract ? "the attract" : "the main menu");
-    if (hooks.toAttract && hooks.toAttract(item)) {
+    if (attract) {
       loop.attractOrigin = boot ? 1 : item ? 2 : 0;
       call(hooks.showCursor);
       loop.w.screenState = kGameScreen;

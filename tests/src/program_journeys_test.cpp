@@ -1206,7 +1206,10 @@ TEST_F(ProgramJourneys, TheMainMenuAfterTheOpeningSplashPlaysItsSong) {
                     !j.log.has("the boot's splash is over");
          ++i)
       j.pass();
-    ASSERT_TRUE(j.log.has("front end: the boot's splash is over -> the attract"));
+    // The splash's end says where it went.
+    ASSERT_TRUE(j.log.has(std::string("front end: the boot's splash is over -> ") +
+                          (attract ? "the attract" : "the main menu")))
+        << ::testing::PrintToString(j.log.lines());
     if (attract) {
       ASSERT_EQ(j.session->screenState, kGameScreen);
       j.pass(5);

@@ -16,6 +16,7 @@
 #include "src/start/vr_session_settings.h"
 #include "src/vr/vr_wiring.h"
 #include "tests/src/loop_fixture.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/png_files.h"
 #include "tests/support/scoped_env.h"
@@ -380,12 +381,17 @@ TEST(VrPauseHint, TheButtonByStyleAndHand) {
   }
 }
 
+// VESK_VR_PROFILE is read once a process, and the menus' VR cases name a
+// profile: the checks run in a fresh process without it.
 TEST(VrPromptStyle, TheControllersOfTheBackEnd) {
-  EXPECT_EQ(vrPromptStyle(nullptr), 0);
-  PanelVr scene;
-  EXPECT_EQ(vrPromptStyle(&scene), 46) << "no profile named";
-  scene.profile = "/interaction_profiles/valve/index_controller";
-  EXPECT_EQ(vrPromptStyle(&scene), 47);
+  test::inFreshProcess([] {
+    const test::ScopedEnvValue none("VESK_VR_PROFILE", nullptr);
+    EXPECT_EQ(vrPromptStyle(nullptr), 0);
+    PanelVr scene;
+    EXPECT_EQ(vrPromptStyle(&scene), 46) << "no profile named";
+    scene.profile = "/interaction_profiles/valve/index_controller";
+    EXPECT_EQ(vrPromptStyle(&scene), 47);
+  });
 }
 
 TEST(VrComfortDefault, VrInisValuesOrTheBuiltInOnes) {
