@@ -219,7 +219,7 @@ void wireProgram(Program& p) {
   p.menuPicture.hud = &p.hud;
   installFrontend(p.menus, p.menuHooks, p.frontend, p.menuPicture, p.parts.loop,
                   static_cast<bool>(p.parts.session.setupWindow));
-  installOnlineMenu(p.menuHooks, p.frontend, p.setupWindow);
+  installOnlineMenu(p.menuHooks, p.frontend, p.setupWindow, p.parts.loop);
   bindResultPages(p.parts.loop.game, p.parts.loop.leave, p.finishes, p.frontend);
   installMenuPads(p.pads, p.menuHooks.menu, p.menuHooks.range);
   installCursorTest(p.menuHooks, p.frontend, p.pads);

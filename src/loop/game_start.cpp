@@ -190,6 +190,7 @@ bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
   Startup& s = l.s;
   const GameStartHooks& h = l.hooks.start;
   if (h.vrLoading) h.vrLoading();
+  if (!host && h.closeOnlineSetUp) h.closeOnlineSetUp();
   for (const auto& release : {h.releasePreviewWorld, h.stopMenuSong, h.releaseLiveWorld})
     if (release) release();
   takeSettings(l, host);

@@ -27,6 +27,9 @@ struct GameStartHooks {
   // The worlds and the song of the menus, released before the game's world
   // takes the one view slot.
   std::function<void()> releasePreviewWorld, stopMenuSong, releaseLiveWorld;
+  // An offline game closes a game set up on the online pages first: nothing
+  // steps it while the game runs.
+  std::function<void()> closeOnlineSetUp;
   // The setup window: whether its last check passed the PC files, the PC
   // files that check found, and a text added to its message list.
   std::function<bool()> setupPcPassed;
@@ -41,8 +44,8 @@ struct GameStartHooks {
   std::function<std::string(int seat)> padOfSeat;
 };
 VESK_SLOTS(GameStartHooks, vrLoading, releasePreviewWorld, stopMenuSong, releaseLiveWorld,
-           setupPcPassed, setupPcFiles, setupMessage, hudPcDir, padsConfigure, padsReset,
-           padOfSeat)
+           closeOnlineSetUp, setupPcPassed, setupPcFiles, setupMessage, hudPcDir, padsConfigure,
+           padsReset, padOfSeat)
 
 // The chapter whose world the booted game's view loads: the stage byte, 6
 // standing for the last chapter and anything else outside 0-3 for the first.

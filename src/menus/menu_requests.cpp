@@ -70,8 +70,9 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
     const bool item = asks.attractItem, boot = asks.bootAttract;
     asks.idleAttract = asks.attractItem = asks.bootAttract = false;
     // The splash silenced the menus' song; the main menu has it back when
-    // no attract follows (an attract's end plays it as a game's does).
-    if (ask(hooks.onlineConnected)) {
+    // no attract follows (an attract's end plays it as a game's does). The
+    // attract would leave a game set up on the online pages unanswered.
+    if (ask(hooks.onlineSetUp)) {
       if (boot) call(hooks.menuSong);
       return;
     }

@@ -41,6 +41,9 @@ struct MenuAsks {
 struct RequestHooks {
   std::function<bool()> inGameMenu;       // the menus are open over a running game
   std::function<bool()> onlineConnected;  // the online menu is connected
+  // A game set up on the online pages is open, a friend in or not: no
+  // attract starts over it.
+  std::function<bool()> onlineSetUp;
   std::function<bool()> onlineGame;
   std::function<bool(bool item)> toAttract;
   std::function<void()> menuSong;  // the main menu's song plays again
@@ -59,9 +62,9 @@ struct RequestHooks {
   std::function<void(const std::string& characters)> saveCharPick;
   std::function<bool()> vr;
 };
-VESK_SLOTS(RequestHooks, inGameMenu, onlineConnected, onlineGame, toAttract, menuSong, restartIdle,
-           startGame, startSceneViewer, screenScenes, showCursor, silence, pcModeTakePicks,
-           openSetup, whatsNew, picks, setPicks, charSelectOpen, saveCharPick, vr)
+VESK_SLOTS(RequestHooks, inGameMenu, onlineConnected, onlineSetUp, onlineGame, toAttract, menuSong,
+           restartIdle, startGame, startSceneViewer, screenScenes, showCursor, silence,
+           pcModeTakePicks, openSetup, whatsNew, picks, setPicks, charSelectOpen, saveCharPick, vr)
 
 // The timed start of --auto-start (or an input test): waitMs (VESK_MENU_WAIT,
 // a fraction allowed; 0 unset) after the first menu pass, the start is asked

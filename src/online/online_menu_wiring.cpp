@@ -69,6 +69,23 @@ bool startFromMenu(MainLoop& l, net::OnlineMenu& menu, game::Frontend& f) {
   return true;
 }
 
+// A game set up on the pages, and their network list, closed for an
+// offline game: nothing steps them while it runs, and a friend who knocked
+// would wait on silence. The port is free again; the pages open afresh.
+void closeForOfflineGame(net::OnlineMenu& menu) {
+  if (menu.game && menu.log)
+    menu.log(std::string("online: an offline game starts: the ") +
+             (menu.game->session.options.host ? "hosted" : "joined") + " game is closed");
+  menu.cancel();
+  menu.message.clear();
+  if (menu.lanOpen) {
+    menu.lan.close();
+    menu.lanOpen = false;
+  }
+  menu.page = net::OnlineMenu::Page::Main;
+  menu.textMode = false;
+}
+
 // The scripted test's own typing, fed to the pages as the window's events are.
 SDL_Event testText(const char* text) {
   SDL_Event e{};
@@ -300,7 +317,7 @@ void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher, std::functi
   };
 }
 
-void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup& setup) {
+void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup& setup, LoopHooks& loop) {
   auto menuOf = [&wiring]() -> net::OnlineMenu* { return wiring.loop ? onlineMenuOf(wiring.loop->w) : nullptr; };
 
   // The Co-op page's online entry, bound each time the front end's hooks
@@ -355,6 +372,13 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     const net::OnlineMenu* menu = menuOf();
     return menu && menu->game && menu->game->peerIn();
   };
+  hooks.requests.onlineSetUp = [menuOf] {
+    const net::OnlineMenu* menu = menuOf();
+    return menu && menu->game;
+  };
+  loop.start.closeOnlineSetUp = [menuOf] {
+    if (net::OnlineMenu* menu = menuOf()) closeForOfflineGame(*menu);
+  };
 
   // The setup window's online section: the pages as its lines, their text
   // box's keys and paste on the route the menus use, and after the events
@@ -380,7 +404,8 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     // The pages close when the setup window stops showing them (a scripted
     // test may work them on another page); a game set up on them is
     // stepped on every pass all the same, until the pages, opened here or
-    // in the menus, show it again.
+    // in the menus, show it again, and it starts once it is ready, shown or
+    // not: its host waits on this PC.
     const bool shown = setup.launcher->onlineGroupShown();
     if (groupShown && !shown) menu->textMode = false;
     groupShown = shown;
@@ -391,7 +416,7 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     }();
     if (alone) launcherAloneStep(*setup.launcher, aloneRow, l.s.out);
     followTextBox(l.w.window, menu->textMode && menu->editing);
-    return menu->textMode && menu->startReady && startFromMenu(l, *menu, text);
+    return menu->startReady && startFromMenu(l, *menu, text);
   };
 
   hooks.menu.captureBinding = [&wiring, menuOf, before = hooks.menu.captureBinding](const SDL_Event& e) {

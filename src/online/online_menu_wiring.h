@@ -22,6 +22,7 @@ class Launcher;
 class LaunchConfig;
 }
 struct FrontendWiring;
+struct LoopHooks;
 struct WindowSetup;
 struct MainLoop;
 struct MenuPassHooks;
@@ -83,8 +84,9 @@ bool setupLinesWanted(const game::Launcher& launcher, bool frontendFailed, bool 
 void bindSetupLines(net::OnlineMenu& menu, game::Launcher& launcher, std::function<bool()> frontendFailed);
 
 // The front end's online co-op entry, the per-frame step with the start of
-// a ready game, the pages' keys ahead of the other menu keys, and the setup
-// window's online lines, stepped with its frames.
-void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup& setup);
+// a ready game, the pages' keys ahead of the other menu keys, the setup
+// window's online lines, stepped with its frames, and the close of a game
+// set up on the pages when an offline game starts.
+void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup& setup, LoopHooks& loop);
 
 }  // namespace vesk

@@ -13,9 +13,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +33,7 @@
 #include "game/session/data_digest.h"
 #include "game/settings/launch_config.h"
 #include "net/codes.h"
+#include "net/text.h"
 #include "net/udp_socket.h"
 #include "src/online/online_menu_wiring.h"
 #include "src/program.h"
@@ -64,6 +68,8 @@ struct ProgramSettings : test::LoopFixture {
   // The release package the program runs from; empty: none (a developer
   // build).
   std::string packageFolder;
+  // The command line's own options (the folders' and --mute come with them).
+  std::vector<std::string> options = {"--no-title"};
   std::unique_ptr<Program> program;  // this run's
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> l;
@@ -98,7 +104,9 @@ struct ProgramSettings : test::LoopFixture {
     program = std::make_unique<Program>();
     Program& p = *program;
     wireProgram(p);
-    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, {"--mute", "--no-title", "--regions", regions.path().string()}, out, err));
+    std::vector<std::string> args = {"--mute", "--regions", regions.path().string()};
+    args.insert(args.end(), options.begin(), options.end());
+    ASSERT_NO_FATAL_FAILURE(test::startProgram(p, args, out, err));
     if (!packageFolder.empty()) p.start.package = packageFolder;
     session = std::make_unique<Session>(p.parts.session);
     ASSERT_EQ(makeObjects(p.start, *session), -1);
@@ -394,6 +402,46 @@ struct ProgramSetupLines : ProgramSettings {
     ASSERT_EQ(menu().page, net::OnlineMenu::Page::Hosting) << menu().message;
     pass();
   }
+  // From the Extras page of a fresh run's window: Next to the install page,
+  // then Play into the menus.
+  void playFromExtras() {
+    for (int page : {2, 3}) {
+      pass();
+      ASSERT_EQ(window().page, page);
+      click(1);
+    }
+    pass();
+    click(14);
+    ASSERT_NO_FATAL_FAILURE(backToMenus());
+  }
+  // A loopback friend knocks at the game hosted on the port and is let in:
+  // the passes run until the friend is in (its own time-out, two seconds,
+  // bounds the wait) and the host sees it.
+  void knock(net::NetGame& friendPc, std::uint16_t port, const std::string& password) {
+    net::NetArgs a;
+    a.join = "127.0.0.1:" + std::to_string(port);
+    a.code = password;
+    a.netName = "Friend";
+    a.stun = a.upnp = "off";
+    a.noLan = true;
+    a.timeout = 2;
+    std::string error;
+    ASSERT_TRUE(friendPc.open(a, error)) << error;
+    net::Settings got;
+    int r = 0;
+    for (int i = 0; i < 100000 && r == 0 && !friendPc.peerIn(); ++i) {
+      ::usleep(1000);
+      pass();
+      r = friendPc.poll(got, error, 0);
+    }
+    ASSERT_TRUE(friendPc.peerIn()) << "the friend's answer: " << error;
+    for (int i = 0; i < 100000 && !(menu().game && menu().game->peerIn()); ++i) {
+      ::usleep(1000);
+      pass();
+      friendPc.poll(got, error, 0);
+    }
+    ASSERT_TRUE(menu().game && menu().game->peerIn());
+  }
 };
 
 // A game hosted on the lines outlives the pages the window closes: by its
@@ -440,28 +488,7 @@ TEST_F(ProgramSetupLines, AGameHostedOnTheLinesAnswersAFriendAfterTheWindowClose
     EXPECT_FALSE(menu().textMode) << "the window closed its pages";
 
     net::NetGame friendPc;
-    net::NetArgs a;
-    a.join = "127.0.0.1:" + std::to_string(port);
-    a.code = password;
-    a.netName = "Friend";
-    a.stun = a.upnp = "off";
-    a.noLan = true;
-    a.timeout = 2;
-    std::string error;
-    ASSERT_TRUE(friendPc.open(a, error)) << error;
-    net::Settings got;
-    int r = 0;
-    for (int i = 0; i < 100000 && r == 0 && !friendPc.peerIn(); ++i) {
-      ::usleep(1000);
-      pass();
-      r = friendPc.poll(got, error, 0);
-    }
-    ASSERT_TRUE(friendPc.peerIn()) << "the friend's answer: " << error;
-    for (int i = 0; i < 100000 && !(menu().game && menu().game->peerIn()); ++i) {
-      ::usleep(1000);
-      pass();
-      friendPc.poll(got, error, 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(knock(friendPc, port, password));
 
     // The pages again: the same game, its friend in.
     if (c.close == kPlay) {
@@ -488,6 +515,153 @@ TEST_F(ProgramSetupLines, AGameHostedOnTheLinesAnswersAFriendAfterTheWindowClose
     linesShown.reset();
     std::filesystem::remove(settings);
   }
+}
+
+// No attract starts over a game hosted on the lines and taken into the
+// menus, neither the boot's (the title on) nor the idle one on the classic
+// main menu: the menus go on stepping the game, and a friend who knocks
+// then gets in.
+TEST_F(ProgramSetupLines, NoAttractStartsOverAGameHostedOnTheLinesAndAFriendGetsIn) {
+  const struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    bool boot;  // else the idle attract
+  } cases[] = {{"the boot's attract", {"--title"}, true},
+               {"the idle attract", {"--no-title", "--menu-style", "classic"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options = c.options;
+    ASSERT_NO_FATAL_FAILURE(begin());
+    showLines();
+    ASSERT_NO_FATAL_FAILURE(toExtras());
+    ASSERT_NO_FATAL_FAILURE(host(false));
+    const std::uint16_t port = menu().port;
+    const std::string password = menu().password;
+    ASSERT_NO_FATAL_FAILURE(playFromExtras());
+    linesShown.reset();
+    if (c.boot) {
+      ASSERT_TRUE(session->openingSplash);
+      // The player waits for the splash's end.
+      for (int i = 0; i < 600 && session->screenState == kMenuScreen && f().splashStage >= 0; ++i) {
+        clock.t += 200'000'000;
+        pass();
+      }
+      ASSERT_LT(f().splashStage, 0) << "the splash is over";
+    } else {
+      ASSERT_EQ(f().style, 0) << "the classic look";
+      // The main menu shown and its idle clock started, then left alone
+      // past its idle time.
+      for (int i = 0; i < 100 && (f().pageId != game::Frontend::kMainMenu || f().idleReset); ++i) pass();
+      ASSERT_EQ(f().pageId, game::Frontend::kMainMenu);
+      clock.t += 40'000'000'000;
+    }
+    pass(3);
+    EXPECT_EQ(session->screenState, kMenuScreen);
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.ends_with("-> the attract"); }))
+        << ::testing::PrintToString(lines);
+    net::NetGame friendPc;
+    ASSERT_NO_FATAL_FAILURE(knock(friendPc, port, password));
+    EXPECT_EQ(session->screenState, kMenuScreen);
+    // The next case starts afresh: no folders saved.
+    const std::string settings = p().start.settingsFolder + "launcher.ini";
+    end();
+    std::filesystem::remove(settings);
+    log.clear();
+  }
+}
+
+// An offline game from the menus closes the game hosted on the lines first,
+// and says so: its port is free for the friend's knock to find nobody, and
+// nothing is left to become an online game over the offline one.
+TEST_F(ProgramSetupLines, AnOfflineGameFromTheMenusClosesTheGameHostedOnTheLines) {
+  ASSERT_NO_FATAL_FAILURE(begin());
+  showLines();
+  ASSERT_NO_FATAL_FAILURE(toExtras());
+  ASSERT_NO_FATAL_FAILURE(host(false));
+  const std::uint16_t port = menu().port;
+  ASSERT_NO_FATAL_FAILURE(playFromExtras());
+  linesShown.reset();
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  EXPECT_TRUE(log.has("[net] online: an offline game starts: the hosted game is closed"))
+      << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(menu().game, nullptr);
+  net::UdpSocket again;
+  std::string error;
+  EXPECT_TRUE(again.open({0x7F000001, port}, error)) << "the port is free: " << error;
+  pass(5);
+  EXPECT_FALSE(l->online()) << "the offline game runs";
+  EXPECT_EQ(session->screenState, kGameScreen);
+}
+
+// A game joined on the lines whose host starts while the window shows
+// another page starts here all the same: the host gets this PC's start
+// (its ready value) and the online game runs.
+TEST_F(ProgramSetupLines, AJoinedGameStartsWhenItsHostStartsWhileTheWindowShowsAnotherPage) {
+  showLines();
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(toExtras());
+  net::NetGame hostPc;
+  {
+    net::UdpSocket probe;
+    std::string error;
+    ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+    net::NetArgs a;
+    a.host = probe.local().str();
+    probe.close();
+    a.code = net::randomCode();
+    a.stun = a.upnp = "off";
+    a.noLan = true;
+    a.timeout = 10;
+    ASSERT_TRUE(hostPc.open(a, error)) << error;
+  }
+  menu().args.stun = menu().args.upnp = "off";
+  menu().args.noLan = true;
+  menu().args.lobby = "127.0.0.1:0";  // the Join page's network list on a port of its own
+  ASSERT_NO_FATAL_FAILURE(line("Join a Game"));
+  ASSERT_TRUE(SDL_SetClipboardText(hostPc.shareCode().c_str()));
+  ASSERT_NO_FATAL_FAILURE(line("Paste Code"));
+  ASSERT_NO_FATAL_FAILURE(line("Join"));
+  SDL_SetClipboardText("");
+  ASSERT_EQ(menu().page, net::OnlineMenu::Page::Joining) << menu().message;
+  net::Settings got;
+  std::string error;
+  for (int i = 0; i < 100000 && !(hostPc.peerIn() && menu().game && menu().game->peerIn()); ++i) {
+    ::usleep(1000);
+    pass();
+    hostPc.poll(got, error, 0);
+  }
+  ASSERT_TRUE(hostPc.peerIn() && menu().game && menu().game->peerIn()) << error << menu().message;
+
+  pass();
+  click(1);
+  ASSERT_EQ(window().page, 3);
+  net::Settings start;
+  start.players = 2;
+  hostPc.hostStart(start);
+  // The host's side on a thread of its own, as on its own PC: it waits for
+  // this PC's start and answers it with the same start state.
+  std::atomic<bool> done{false};
+  auto ready = std::async(std::launch::async, [&hostPc, &done] {
+    net::Settings settings;
+    std::string why;
+    std::uint64_t there = 0;
+    for (int i = 0; i < 20000 && !done && !hostPc.session.peerReady(there); ++i) hostPc.poll(settings, why, 1);
+    if (there != 0) hostPc.session.setReady(there);
+    for (int i = 0; i < 20000 && !done; ++i) hostPc.session.pump(1);
+    return there;
+  });
+  for (int i = 0; i < 100000 && session->screenState == kSetupScreen &&
+                  ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+       ++i) {
+    ::usleep(1000);
+    pass();
+  }
+  done = true;
+  EXPECT_NE(ready.get(), 0u) << "the host got this PC's start";
+  EXPECT_EQ(session->screenState, kGameScreen);
+  EXPECT_TRUE(l->online()) << ::testing::PrintToString(log.lines());
 }
 
 // Four-PC hosting in PC Mode with its notes: the address lookup (a STUN

@@ -19,7 +19,7 @@ struct MenuRequestsTest : LoopFixture {
   MenuAsks asks;
   MenuRequests requests{hooks, gs};
   std::vector<std::string> calls;
-  bool startsOk = true, inGame = false, connected = false, online = false;
+  bool startsOk = true, inGame = false, connected = false, setUp = false, online = false;
   std::array<int, 4> frontPicks{5, 6, 7, 8};
   LogCapture log;
 
@@ -29,6 +29,7 @@ struct MenuRequestsTest : LoopFixture {
     auto note = [this](const char* name) { return [this, name] { calls.emplace_back(name); }; };
     hooks.inGameMenu = [this] { return inGame; };
     hooks.onlineConnected = [this] { return connected; };
+    hooks.onlineSetUp = [this] { return setUp; };
     hooks.onlineGame = [this] { return online; };
     hooks.startGame = [this] {
       calls.push_back("start request " + std::to_string(gs.request) + " chapter " +
@@ -208,15 +209,17 @@ TEST_F(MenuRequestsTest, TheTimedAutoStartSkipsTheSelectUnlessItIsHeld) {
   EXPECT_EQ(w->screenState, kMenuScreen);
 }
 
-TEST_F(MenuRequestsTest, TheAttractWaitsForNoOnlineMenuAndRemembersTheItem) {
-  connected = true;
+// A game set up on the online pages holds the attract back, a friend in or
+// not.
+TEST_F(MenuRequestsTest, TheAttractWaitsForNoOnlineGameAndRemembersTheItem) {
+  setUp = true;
   asks.idleAttract = true;
   take(kStartStory);
   EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(asks.idleAttract);
   EXPECT_EQ(w->screenState, kMenuScreen);
 
-  connected = false;
+  setUp = false;
   asks.attractItem = true;
   take(kStartStory);
   EXPECT_EQ(calls, (std::vector<std::string>{"attract item"})) << "the request is not handled";
