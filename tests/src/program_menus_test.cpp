@@ -693,6 +693,24 @@ TEST_F(ProgramMenus, WhileTheOnlineMenuIsConnectedNoAttractStarts) {
   EXPECT_EQ(log.count("front end: "), 0);
 }
 
+TEST_F(ProgramMenus, TheClassicPlayersPageStepsItsCountWithQAndEAndThePadsShoulders) {
+  game::VPad pad;
+  ASSERT_NO_FATAL_FAILURE(attachPad(pad));
+  f().askPlayers("Arcade", [] {}, [] {});
+  pass();
+  ASSERT_EQ(f().pageId, Frontend::kPlayers);
+  ASSERT_EQ(f().players, 1);
+  send({key(SDLK_E)});
+  EXPECT_EQ(f().players, 2);
+  pad.button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, true);
+  pass();
+  pad.button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, false);
+  pass();
+  EXPECT_EQ(f().players, 3);
+  send({key(SDLK_Q)});
+  EXPECT_EQ(f().players, 2);
+}
+
 // --input-test's PC Mode seats stage over the links the program gives it,
 // run in the menus' own passes: the players and computer seats it sets are
 // those the page opens with, and the running game's settings stay as the
