@@ -53,7 +53,8 @@ std::unique_ptr<LivePart> makeLive(MainLoop& l, FrontendWiring& wiring) {
     return p.numerator / p.divisor;
   };
   // The mix tag of the file names follows the identity shown, call by call.
-  return std::make_unique<LivePart>(StillNames{s.settingsFolder, {}}, std::move(h), LiveSwitches::read(l.inputTest()));
+  return std::make_unique<LivePart>(StillNames{s.settingsFolder, {}}, std::move(h),
+                                    LiveSwitches::read(l.inputTest()));
 }
 
 // The background can be seen: no splash, and neither the gallery's nor the

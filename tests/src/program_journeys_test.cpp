@@ -2300,11 +2300,6 @@ TEST_F(ProgramJourneys, AfterASceneOrAJoinedGameTheMenusShowTheirOwnModelsAndPla
   }
 }
 
-// Over a paused game the Light Gun page's rows change the next game's
-// settings; the menus draw the light-gun border their rows show at once
-// (Light Gun Type Sinden with Gun Border on Auto and a light gun in play:
-// "Auto (On)"). The Menu Gamma chosen there waits for the game's end, as
-// its row says, and the menus after the game show it.
 // An Arcade game from the menus on the launcher.ini lines `settings`, and
 // over its pause the row `row` of a category clicked.
 void changedOverThePause(Player& j, const std::vector<std::string>& settings, const char* category,
@@ -2316,6 +2311,11 @@ void changedOverThePause(Player& j, const std::vector<std::string>& settings, co
   ASSERT_NO_FATAL_FAILURE(clickedOverThePause(j, category, row));
 }
 
+// Over a paused game the Light Gun page's rows change the next game's
+// settings; the menus draw the light-gun border their rows show at once
+// (Light Gun Type Sinden with Gun Border on Auto and a light gun in play:
+// "Auto (On)"). The Menu Gamma chosen there waits for the game's end, as
+// its row says, and the menus after the game show it.
 TEST_F(ProgramJourneys, OverAPausedGameTheMenusDrawTheBorderTheirRowsShowAndTheGamesEndTheirGamma) {
   const util::AtExit plainGamma([] { setGamma100(100); });
   Player j(out, err);
