@@ -17,6 +17,7 @@
 #include "src/menus/live_backdrop.h"
 #include "src/menus/live_background.h"
 #include "src/menus/live_stills.h"
+#include "src/loop/game_start.h"
 #include "src/loop/loop_hooks.h"
 #include "src/loop/main_loop.h"
 #include "src/menus/menu_pass.h"
@@ -35,21 +36,24 @@ struct LivePart : SessionPart {
   LiveBackground background;
 };
 
+// The background shows what the menus' settings (the edited ones) would
+// start, never what the last game, a cut-scene viewer or an online host
+// left in the running ones.
 std::unique_ptr<LivePart> makeLive(MainLoop& l, FrontendWiring& wiring) {
   Startup& s = l.s;
   LiveHooks h;
   h.chooseArcadeRoms = std::bind_front(chooseArcadePaths, std::ref(s));
   h.liveOn = [&l, &wiring] {
-    return wiring.menuRate && gpuClassOfRenderer(*wiring.menuRate, l.s.settings.livebg, l.s.questSim);
+    return wiring.menuRate && gpuClassOfRenderer(*wiring.menuRate, startSettings(l).livebg, l.s.questSim);
   };
   h.nowNs = [] { return SDL_GetTicksNS(); };
   h.nowMs = [] { return SDL_GetTicks(); };
-  h.tickPeriod = [&s] {
-    const TickPeriod p = gameTickPeriod(s.settings.gamespeed, {});
+  h.tickPeriod = [&l] {
+    const TickPeriod p = gameTickPeriod(startSettings(l).gamespeed, {});
     return p.numerator / p.divisor;
   };
-  const LiveIdentity id = liveIdentityOf(s.settings, wiring.pcPassed, questMenus(s), 0);
-  return std::make_unique<LivePart>(StillNames{s.settingsFolder, id.mixTag}, std::move(h),
+  // The mix tag of the file names follows the identity shown, call by call.
+  return std::make_unique<LivePart>(StillNames{s.settingsFolder, {}}, std::move(h),
                                     LiveSwitches::read(l.inputTest()));
 }
 
@@ -77,13 +81,13 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
     if (wiring.frontend && !l.overGame) {
       if (!l.w.liveBackground) l.w.liveBackground = makeLive(l, wiring);
       LiveBackground& bg = static_cast<LivePart&>(*l.w.liveBackground).background;
-      Startup& s = l.s;
-      bg.in.settings = &s.settings;
+      const game::LaunchConfig& settings = startSettings(l);
+      bg.in.settings = &settings;
       bg.in.rate = wiring.menuRate;
       bg.in.frontendBuilt = l.frontendBuilt;
       bg.in.pcUsable = wiring.pcPassed;
-      bg.in.questMenus = questMenus(s);
-      bg.in.bloodCode = game::bloodColour(s.settings, texturePacks());
+      bg.in.questMenus = questMenus(l.s);
+      bg.in.bloodCode = game::bloodColour(settings, texturePacks());
       bg.liveBackground(backgroundVisible(wiring), l.width, l.height);
       liveBackdropInputs(bg.record, *wiring.frontend);
     }
@@ -113,8 +117,8 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
     MenuPerfLook look;
     look.cpuComposing = wiring.frontend && !wiring.frontend->layered;
     if (wiring.loop) {
-      Startup& s = wiring.loop->s;
-      look.pcModels = !liveIdentityOf(s.settings, wiring.pcPassed, questMenus(s), 0).pcFolder.empty();
+      const MainLoop& l = *wiring.loop;
+      look.pcModels = !liveIdentityOf(startSettings(l), wiring.pcPassed, questMenus(l.s), 0).pcFolder.empty();
     }
     if (const LiveBackground* bg = background()) {
       look.liveAttract = bg->running();

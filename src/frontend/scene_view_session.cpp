@@ -102,9 +102,10 @@ Key keyOf(const KeyRow (&rows)[N], std::uint32_t input) {
 
 void SceneViewSession::command(MainLoop& l, FrontendWiring& wiring, int code) {
   const game::ScenesOutcome out = game::scenesChoice(view, code, wiring.pcPassed);
-  if (out.castChanged) {
+  // A cast from the command line is this run's alone: nothing is kept.
+  if (out.castChanged && !l.s.run.castGiven) {
     game::LaunchConfig& edited = l.w.setupSettings;
-    edited.scenecast = view.castString();
+    edited.scenecast = l.s.settings.scenecast = view.castString();
     edited.save(l.s.settingsFolder + "launcher.ini");
   }
   if (out.play) {

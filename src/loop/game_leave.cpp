@@ -90,7 +90,8 @@ int backToMenu(MainLoop& l) {
 bool toAttract(MainLoop& l, bool force) {
   if (!l.frontendBuilt) return false;
   const bool asked = l.w.openingSplash || (l.hooks.leave.attractRequested && l.hooks.leave.attractRequested());
-  if (!force && !(l.s.settings.title && asked)) return false;
+  // The menus' title setting: the idle attract is a thing of the menus.
+  if (!force && !(startSettings(l).title && asked)) return false;
   if (l.hooks.start.stopMenuSong) l.hooks.start.stopMenuSong();
   silence(l.s.audio.get());
   // The attract plays the title whatever mode the command line asked for.

@@ -205,6 +205,7 @@ void LiveBackground::liveBackground(bool visible, int width, int height) {
   }
   id_.blood = blood;
   key_ = liveKeyOf(id_.pcFolder, blood, id_.mixTag);
+  stills_.mixTag(id_.mixTag);
   const auto fileBlood = static_cast<std::uint32_t>(blood);
 
   const bool live = hooks_.liveOn();

@@ -87,6 +87,10 @@ class LiveStills {
   LiveStills& operator=(const LiveStills&) = delete;
   ~LiveStills();
 
+  // The mix tag of the identity now shown: the files read and written from
+  // here on carry it (a task already started keeps the name it took).
+  void mixTag(const std::string& tag) { names_.mix = tag; }
+
   // The start still of key: its read is started once per key (not for the
   // key now being read or one that failed) and taken when done. True when
   // the still was just uploaded.

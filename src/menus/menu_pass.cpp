@@ -350,7 +350,9 @@ void MenuPass::menuFilter(MainLoop& loop, const MenuView& view) {
 }
 
 void MenuPass::pictureSettings(MainLoop& loop, const MenuView& view) {
-  const game::LaunchConfig& c = loop.s.settings;
+  // Over a paused game the game's picture settings (a Menu Gamma chosen
+  // there waits for the game's end); else the menus' own.
+  const game::LaunchConfig& c = loop.overGame ? loop.s.settings : startSettings(loop);
   menuFilter(loop, view);
   setGamma100(c.menugamma);
   setBlackLevel(c.blacklevel);
@@ -387,7 +389,9 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   live.frame(counted, gapMs, isFocused, rate, loop.s.settings.livebg);
   gpu.collect([&](int tag, double ms) { gpuSample(loop, tag, ms, counted, capture); });
   tourMeasure(loop);
-  game::drawGunAids(loop.s.settings, loop.width, loop.height, false);
+  // The menus' own settings, also over a paused game: a changed light-gun
+  // row shows its border at once.
+  game::drawGunAids(startSettings(loop), loop.width, loop.height, false);
   if (hooks.screens.flatFrame) hooks.screens.flatFrame(loop, "menu");
   else loop.clock.swap();
   paceMenuFrame(loop);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "src/loop/game_start.h"
 #include "src/loop/main_loop.h"
 
 namespace vesk {
@@ -121,7 +122,7 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
     request = csAction;
     csAction = kNoRequest;
     if (hooks.setPicks) hooks.setPicks(csKeepPc);
-  } else if ((request == kStartStory || request == kStartChapter) && charSelect && loop.s.settings.charselect != 0 &&
+  } else if ((request == kStartStory || request == kStartChapter) && charSelect && startSettings(loop).charselect != 0 &&
              !inputTest && !start.typing && !ask(hooks.onlineGame) && !start.pcMode) {
     csAction = request;
     if (hooks.picks) csKeepPc = hooks.picks();
@@ -129,8 +130,10 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
     for (int seat = 0; seat < 4; ++seat)
       if (preset[seat] == 0) preset[seat] = seat + 1;
     if (hooks.setPicks) hooks.setPicks(preset);
-    // The count the players page left, read as the select opens.
-    players = loop.s.settings.players;
+    // The count the players page left (the menus' settings, not what a
+    // cut-scene viewer or an online game left running), read as the select
+    // opens.
+    players = startSettings(loop).players;
     if (hooks.charSelectOpen) hooks.charSelectOpen(players);
     if (asks.timedStart && !charSelHold) charSelectDone(asks, true, {});
     return;

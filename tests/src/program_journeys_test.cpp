@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/input/light_gun_settings.h"
 #include "game/input/binds.h"
 #include "game/launcher/launcher.h"
 #include "game/modes/survival_arenas.h"
@@ -31,16 +32,20 @@
 #include "port/layout.h"
 #include "render/crt.h"
 #include "render/gl.h"
+#include "render/gamma.h"
 #include "render/renderer.h"
 #include "src/game_screen/overlay_texts.h"
 #include "src/online/online_menu_wiring.h"
 #include "src/online/online_start.h"
+#include "src/frontend/live_wiring.h"
+#include "src/menus/live_background.h"
 #include "src/program.h"
 #include "src/start/host_settings.h"
 #include "src/start/session.h"
 #include "src/start/start_hooks.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/program_start.h"
+#include "tests/src/settings_list_clicks.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/cue_program.h"
 #include "tests/support/fresh_process.h"
@@ -50,6 +55,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/sdl_events.h"
 #include "tests/support/temp_dir.h"
+#include "util/restore.h"
 
 namespace vesk {
 namespace {
@@ -1881,6 +1887,32 @@ void pauseTheGame(Player& j) {
   ASSERT_TRUE(j.l->pause.open) << "the pause menu";
 }
 
+// The pause menu's Settings: the menus over the paused game.
+void settingsOverThePause(Player& j) {
+  ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));
+  j.key(SDLK_DOWN);
+  j.key(SDLK_RETURN);  // Settings
+  ASSERT_EQ(j.session->screenState, kMenuScreen);
+  ASSERT_TRUE(j.l->overGame);
+}
+// The pause menu's Settings over the game, on a category's rows, and a
+// click on its row `row`.
+void clickedOverThePause(Player& j, const char* category, const char* row) {
+  ASSERT_NO_FATAL_FAILURE(settingsOverThePause(j));
+  j.pass(3);
+  ASSERT_NO_FATAL_FAILURE(j.act(category));
+  ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(j.f(), row, [&j](const SDL_Event& e) { j.send({e}); }));
+}
+// The settings' Back to the pause menu, then the game goes on.
+void backToTheGame(Player& j) {
+  j.key(SDLK_ESCAPE);  // the settings' Back
+  for (int i = 0; i < 10 && j.session->screenState == kMenuScreen; ++i) j.pass();
+  ASSERT_TRUE(j.l->pause.open) << "back on the pause menu";
+  j.key(SDLK_ESCAPE);
+  j.pass(2);
+  ASSERT_FALSE(j.l->pause.open);
+}
+
 // An arcade game from the menus, its sound the board's (the sound images'
 // program), with the music switch `music` ("music=0" or "music=1").
 void boardGame(Player& j, const std::string& music) {
@@ -2114,11 +2146,7 @@ TEST_F(ProgramJourneys, TheSettingsOverAPausedGamePrepareNoWorldAheadAsTheMenusD
   ASSERT_EQ(j.session->screenState, kGameScreen);
   EXPECT_EQ(j.log.count("start: the view was prepared ahead"), 1);
   j.pass(5);
-  ASSERT_NO_FATAL_FAILURE(pauseTheGame(j));
-  j.key(SDLK_DOWN);
-  j.key(SDLK_RETURN);  // Settings
-  ASSERT_EQ(j.session->screenState, kMenuScreen);
-  ASSERT_TRUE(j.l->overGame);
+  ASSERT_NO_FATAL_FAILURE(settingsOverThePause(j));
   j.pass(10);
   ASSERT_TRUE(j.l->overGame);
   EXPECT_EQ(j.log.count(prepared), 1) << ::testing::PrintToString(j.log.lines());
@@ -2202,6 +2230,199 @@ TEST_F(ProgramJourneys, ACpuPlayerShootsFromTheStartOfAChapterRetriedFromThePaus
   ASSERT_EQ(&j.rt(), retried);
   EXPECT_GT(bot.counters().shots, before)
       << "no shot in the retried game's first " << j.rt().frameNumber << " frames";
+}
+
+// The menus after a game that wrote its own settings into the running
+// ones: a scene watched from the Scenes page (the viewer's four players,
+// its models), and an online game joined to a host whose game has four
+// players and the arcade's models. Back on the main menu of the remake look
+// the background shows the models the menus show (the PC's), and the Cheat
+// screen's Start opens the Character Select with the players page's count.
+TEST_F(ProgramJourneys, AfterASceneOrAJoinedGameTheMenusShowTheirOwnModelsAndPlayerCount) {
+  const struct Case {
+    const char* name;
+    bool scene;
+  } cases[] = {{"a scene from the Scenes page", true}, {"a joined online game", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player j(out, err);
+    if (c.scene)
+      j.openingScene();
+    else
+      j.shootableFight();
+    ASSERT_NO_FATAL_FAILURE(j.open({"menustyle=1", "models=1", "players=1", "livebg=2"}));
+    j.p.frontend.pcPassed = true;  // the setup window's check passed the PC files
+    const LiveBackground* bg = liveBackgroundOf(*j.session);
+    ASSERT_NE(bg, nullptr);
+    const std::string pcKey = j.pc.dir + "|";
+    j.pass();
+    ASSERT_TRUE(bg->liveKey().starts_with(pcKey)) << bg->liveKey();
+    const std::string arcadeRun = "live attract: loading (arcade models)";
+    const int arcadeRuns = j.log.count(arcadeRun);  // the first frame's, before the check passed
+    if (c.scene) {
+      for (const char* step : {"Extras", "Gallery", "Cut-scenes"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+      ASSERT_EQ(j.f().pageId, Frontend::kScenes);
+      ASSERT_NO_FATAL_FAILURE(j.act("Play"));
+      ASSERT_NO_FATAL_FAILURE(j.watchTheOpeningScene());
+      EXPECT_EQ(j.p.start.settings.players, 4) << "the viewer's own";
+    } else {
+      OnlineMenuHooks online;
+      online.take = [](net::Settings& settings) -> std::unique_ptr<OnlineGame> {
+        game::LaunchConfig host;
+        host.players = 4;
+        host.models = 0;
+        settings = makeHostSettings(host, RunOptions{}, net::NetArgs{}, false, false);
+        return std::make_unique<OnlineHost>();
+      };
+      ASSERT_TRUE(startOnlineGame(*j.l, online)) << ::testing::PrintToString(j.log.lines());
+      j.session->screenState = kGameScreen;  // as the online pages' start goes on
+      EXPECT_EQ(j.p.start.settings.players, 4) << "the host's";
+      // Its pause opens once the shots are live.
+      for (int i = 0; i < 400 && j.rt().mem.u32(A::kShotsLive) == 0; ++i) j.pass();
+      ASSERT_NO_FATAL_FAILURE(j.leave());
+    }
+    // Escape: the viewer goes back to the Scenes page, the page to the
+    // main menu.
+    for (int i = 0; i < 4 && !(j.session->screenState == kMenuScreen && j.f().pageId == Frontend::kMainMenu); ++i) {
+      j.key(SDLK_ESCAPE);
+      j.pass(3);
+    }
+    ASSERT_EQ(j.f().pageId, Frontend::kMainMenu) << j.pageTexts();
+    j.pass(2);
+    EXPECT_TRUE(bg->liveKey().starts_with(pcKey)) << bg->liveKey();
+    EXPECT_EQ(j.log.count(arcadeRun), arcadeRuns) << ::testing::PrintToString(j.log.lines());
+
+    for (const char* step : {"^PLONKVET", "Cheat", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << "the Character Select:" << j.pageTexts();
+    int seats = 0;
+    for (int seat = 1; seat <= 4; ++seat) seats += j.shown("The next character for player " + std::to_string(seat));
+    EXPECT_EQ(seats, 1) << "the players page's count";
+  }
+}
+
+// An Arcade game from the menus on the launcher.ini lines `settings`, and
+// over its pause the row `row` of a category clicked.
+void changedOverThePause(Player& j, const std::vector<std::string>& settings, const char* category,
+                         const char* row) {
+  ASSERT_NO_FATAL_FAILURE(j.open(settings));
+  for (const char* step : {"Story Mode", "Arcade", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  ASSERT_NO_FATAL_FAILURE(clickedOverThePause(j, category, row));
+}
+
+// Over a paused game the Light Gun page's rows change the next game's
+// settings; the menus draw the light-gun border their rows show at once
+// (Light Gun Type Sinden with Gun Border on Auto and a light gun in play:
+// "Auto (On)"). The Menu Gamma chosen there waits for the game's end, as
+// its row says, and the menus after the game show it.
+TEST_F(ProgramJourneys, OverAPausedGameTheMenusDrawTheBorderTheirRowsShowAndTheGamesEndTheirGamma) {
+  const util::AtExit plainGamma([] { setGamma100(100); });
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(changedOverThePause(j, {"charselect=0", "p2input=3"}, "Controls", "Light Gun Type"));
+  const auto row = std::find_if(j.f().rows.begin(), j.f().rows.end(),
+                                [](const Frontend::Extra& r) { return r.label == "Gun Border"; });
+  ASSERT_NE(row, j.f().rows.end());
+  ASSERT_TRUE(row->value);
+  EXPECT_EQ(row->value(), "Auto (On)");
+  j.pass(2);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  const std::vector<std::uint8_t> shown = Renderer::readBack(kW, kH);
+  const int b = game::gunBorderPx(j.session->setupSettings, kH);
+  ASSERT_GE(b, 2);
+  const auto white = [&shown](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 3;
+    return shown[i] == 255 && shown[i + 1] == 255 && shown[i + 2] == 255;
+  };
+  for (const auto& [x, y] : {std::pair{b / 2, kH / 2}, std::pair{kW / 2, b / 2}, std::pair{kW - 1 - b / 2, kH / 3},
+                             std::pair{kW / 3, kH - 1 - b / 2}})
+    EXPECT_TRUE(white(x, y)) << "the border at " << x << "," << y;
+  ASSERT_NO_FATAL_FAILURE(backToTheGame(j));
+  EXPECT_EQ(j.p.start.settings.guntype, 0) << "the game plays on with its own";
+
+  ASSERT_NO_FATAL_FAILURE(clickedOverThePause(j, "Video", "Menu Gamma"));
+  j.pass(2);
+  EXPECT_EQ(gamma100(), 100) << "from the next game";
+  ASSERT_NO_FATAL_FAILURE(backToTheGame(j));
+  ASSERT_NO_FATAL_FAILURE(j.leave());
+  j.pass(2);
+  EXPECT_EQ(gamma100(), 105) << "the menus after the game";
+}
+
+// Title / Attract turned off over a paused game: back on the main menu
+// after the game, idle past the attract's 30 s, the menus stay.
+TEST_F(ProgramJourneys, TheTitleTurnedOffOverAPausedGameKeepsTheIdleMainMenuFromTheAttract) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(changedOverThePause(j, {"charselect=0", "title=1"}, "Gameplay", "Title / Attract"));
+  ASSERT_EQ(j.session->setupSettings.title, 0);
+  ASSERT_NO_FATAL_FAILURE(backToTheGame(j));
+  ASSERT_NO_FATAL_FAILURE(j.leave());
+  j.pass(3);
+  ASSERT_EQ(j.f().pageId, Frontend::kMainMenu) << j.pageTexts();
+  j.clock.t += 31'000'000'000ULL;  // the player away from the menus
+  for (int i = 0; i < 10 && j.log.count("front end: idle on the main menu") == 0; ++i) j.pass();
+  EXPECT_EQ(j.log.count("front end: idle on the main menu -> the main menu"), 1)
+      << ::testing::PrintToString(j.log.lines());
+  EXPECT_EQ(j.session->screenState, kMenuScreen);
+}
+
+// An actor picked for a role on the Scenes page is kept in launcher.ini for
+// the next run; with a cast from the command line (--cast) the page plays
+// that cast and keeps nothing.
+TEST_F(ProgramJourneys, AnActorPickedOnTheScenesPageIsKeptUnlessTheCommandLineGaveTheCast) {
+  const struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* kept;
+  } cases[] = {{"the kept cast", {}, "scenecast=r1,tamsel,p3,p4"},
+               {"--cast tamsel", {"--cast", "tamsel"}, "scenecast=r1,g,p3,p4"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player j(out, err);
+    // The small font's letters, which the roles are written in, so that a
+    // click finds them.
+    for (int n = 890; n <= 984; ++n) j.pc.sprite(n, 6, 12, 1);
+    j.pc.write();
+    ASSERT_NO_FATAL_FAILURE(j.open({"scenecast=r1,g,p3,p4"}, c.args));
+    for (const char* step : {"Extras", "Gallery", "Cut-scenes", "G's part", "Tamsel"})
+      ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.f().pageId, Frontend::kScenes);
+    std::ifstream ini(j.prefs.path() / "launcher.ini");
+    std::string line, kept;
+    while (std::getline(ini, line))
+      if (line.starts_with("scenecast=")) kept = line;
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
+// The live background's files are named by the identity it shows: after a
+// change to Mixed Models on the Video page they carry the mix's tag, so the
+// marker of the PC models' slides taken neither stops the mix's capture
+// run nor is any PC models' file written.
+TEST_F(ProgramJourneys, AChangeToMixedModelsGivesTheBackgroundsFilesTheMixsTag) {
+  Player j(out, err);
+  const std::filesystem::path pcDone = j.prefs.path() / "menu_backdrop_pc_0_slides.done";
+  std::ofstream(pcDone) << "taken\n";
+  ASSERT_NO_FATAL_FAILURE(j.open({"menustyle=1", "models=1", "livebg=2"}));
+  j.p.frontend.pcPassed = true;  // the setup window's check passed the PC files
+  j.pass();
+  const LiveBackground& bg = *liveBackgroundOf(*j.session);
+  ASSERT_EQ(bg.liveKey(), j.pc.dir + "|0");
+  EXPECT_FALSE(bg.captureRun()) << "the PC models' slides were taken";
+  for (const char* step : {"Options", "Video", "Models", "Mixed"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.session->setupSettings.models, 2) << "Mixed";
+  j.pass();
+  EXPECT_EQ(bg.liveKey(), j.pc.dir + "|0_mix0");
+  EXPECT_TRUE(bg.captureRun()) << "the mix's slides are not taken yet";
+  for (int i = 0; i < 300 && (bg.loading() || bg.captureRun()); ++i) j.pass();
+  std::vector<std::string> written;
+  for (const auto& file : std::filesystem::directory_iterator(j.prefs.path())) {
+    const std::string name = file.path().filename().string();
+    if (name.starts_with("menu_backdrop_") && file.path() != pcDone) written.push_back(name);
+  }
+  for (const std::string& name : written) EXPECT_TRUE(name.starts_with("menu_backdrop_pc_mix0_0")) << name;
+  std::ifstream done(pcDone);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(done), {}), "taken\n");
 }
 
 }  // namespace

@@ -546,8 +546,8 @@ TEST_F(ProgramMenus, TheCalibrationCrossOverTheMenusIsTheGamePassesOne) {
 }
 
 TEST_F(ProgramMenus, ABorderLightGunShowsItsBorderOverTheMenus) {
-  p.start.settings = sindenAuto(p.start.settings);
-  const int b = game::gunBorderPx(p.start.settings, kH);
+  session->setupSettings = sindenAuto(session->setupSettings);
+  const int b = game::gunBorderPx(session->setupSettings, kH);
   ASSERT_GE(b, 2);
   pass();
   const std::vector<std::uint8_t> menus = picture();

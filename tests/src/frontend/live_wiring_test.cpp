@@ -83,8 +83,8 @@ TEST_F(LiveWiringTest, ThePerfLineNamesHowTheMenusAreDrawn) {
   look = menuHooks.front.perfHead();
   EXPECT_TRUE(look.liveAttract);
   // PC models once the chosen PC files passed their check.
-  s->settings.pc = folder.path().string();
-  s->settings.models = 1;
+  edited().pc = folder.path().string();
+  edited().models = 1;
   wiring.pcPassed = false;
   EXPECT_FALSE(menuHooks.front.perfHead().pcModels) << "the PC files' check has not passed";
   wiring.pcPassed = true;
@@ -92,11 +92,11 @@ TEST_F(LiveWiringTest, ThePerfLineNamesHowTheMenusAreDrawn) {
 }
 
 TEST_F(LiveWiringTest, TheClassicLookAndThePausedGameRunNoBackground) {
-  s->settings.menustyle = 0;
+  edited().menustyle = 0;
   draw();
   EXPECT_FALSE(ask(menuHooks.front.liveLoading));
   EXPECT_FALSE(f().liveWaiting);
-  s->settings.menustyle = 1;
+  edited().menustyle = 1;
   loop->overGame = true;
   draw();
   EXPECT_FALSE(ask(menuHooks.front.liveLoading)) << "the menus over a paused game leave the background alone";

@@ -117,11 +117,11 @@ TEST_F(GameLeaveTest, BackToTheMenuAfterATypingGameShowsItsLevelsRanking) {
 
 TEST_F(GameLeaveTest, TheAttractOnlyWhenTheTitleIsOnAndItWasAskedFor) {
   open();
-  s->settings.title = 0;
+  w->setupSettings.title = 0;  // the menus' setting
   w->openingSplash = true;
   EXPECT_FALSE(vesk::toAttract(*loop, false));
   EXPECT_TRUE(calls.empty()) << "nothing changes";
-  s->settings.title = 1;
+  w->setupSettings.title = 1;
   w->openingSplash = false;
   EXPECT_FALSE(vesk::toAttract(*loop, false));
   EXPECT_TRUE(calls.empty());

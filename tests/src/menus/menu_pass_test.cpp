@@ -568,9 +568,10 @@ struct MenuPictureSettings : MenuPassTest {
 };
 
 TEST_F(MenuPictureSettings, TheMenuGammaBendsTheFrameAsImageMagicksGammaDoes) {
-  s->settings.gamma = 150;  // the game's own gamma stays out of the menus
+  // The menus' own settings, with no game under them.
+  w->setupSettings.gamma = 150;  // the game's own gamma stays out of the menus
   const std::vector<std::uint8_t> plain = frame();
-  s->settings.menugamma = 105;
+  w->setupSettings.menugamma = 105;
   const std::vector<std::uint8_t> bent = frame();
   EXPECT_EQ(gamma100(), 105);
   const std::vector<std::uint8_t> ref = magickGamma(plain, kWidth, kHeight, "1.05");

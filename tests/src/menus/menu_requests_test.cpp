@@ -123,7 +123,7 @@ TEST_F(MenuRequestsTest, ARequestOverARunningGameIsDropped) {
 
 TEST_F(MenuRequestsTest, TheCharacterSelectComesFirstAndTheSameKindOfGameFollows) {
   gs.charPick = {3, 0, 0, 4};
-  s->settings.players = 4;
+  w->setupSettings.players = 4;  // the players page's count
   take(kStartChapter);
   EXPECT_EQ(calls, (std::vector<std::string>{"select 4"}));
   EXPECT_EQ(frontPicks, (std::array<int, 4>{3, 2, 3, 4})) << "unpicked seats are preset to their own";
