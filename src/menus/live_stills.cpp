@@ -199,8 +199,11 @@ void LiveStills::slides(const std::string& key, const std::string& pcFolder, std
     show_.shown = show_.previous = -1;
   }
   if (ready(slideWriter_)) {
-    // A slide counts as present once its file is whole.
-    if (slideWriter_.get() && writing_ >= 1) slots_[static_cast<std::size_t>(writing_)].present = true;
+    // A slide counts as present once its file is whole, and only for the
+    // key it was taken for: a write that ends after a change of key wrote
+    // the old key's file.
+    if (slideWriter_.get() && writing_ >= 1 && writingKey_ == slidesKey_)
+      slots_[static_cast<std::size_t>(writing_)].present = true;
     writing_ = -1;
   }
   if (ready(slideRead_)) {
@@ -257,6 +260,7 @@ void LiveStills::captureSlides(const std::string& key, const std::string& pcFold
     if (n < 1 || n > kSlides || slots_[static_cast<std::size_t>(n)].present) continue;
     if (d < window.from || (window.to >= 0 && d > window.to)) continue;
     writing_ = n;
+    writingKey_ = key;
     slideWriter_ = task<bool>([name = names_.slide(pcFolder, blood, n), width, height, rgb = readBack()] {
       return writeStill(name, width, height, rgb, true);
     });

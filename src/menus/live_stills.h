@@ -149,7 +149,8 @@ class LiveStills {
   bool captureWanted_ = false;
   std::future<bool> stillWriter_;
   std::future<bool> slideWriter_;
-  int writing_ = -1;
+  int writing_ = -1;  // the slide being written, for writingKey_
+  std::string writingKey_;
   Slideshow show_;
 };
 

@@ -23,6 +23,7 @@
 #include "tests/src/loop_fixture.h"
 #include "tests/src/program_start.h"
 #include "tests/support/arcade_regions.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/temp_dir.h"
@@ -36,10 +37,19 @@ struct ProgramGame : LoopFixture {
   // its record is not saved.
   game::LaunchConfig launcherSettings;
   game::Launcher launcher{launcherSettings};
+  // Made before the program, so that it takes the lines of the program's
+  // workers until they are joined.
+  LogCapture log;
   Program p;
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> game;
-  LogCapture log;
+  // A case in a fresh process drops the loop and the session as the
+  // fixture's end does, their workers joined, before the process ends.
+  FreshProcessEnd freshEnd{[this] {
+    TearDown();
+    game.reset();
+    session.reset();
+  }};
 
   void SetUp() override {
     LoopFixture::SetUp();

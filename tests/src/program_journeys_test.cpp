@@ -141,11 +141,13 @@ struct Player {
   // its record is not saved.
   game::LaunchConfig launcherSettings;
   game::Launcher launcher{launcherSettings};
+  // Made before the program, so that it takes the lines of the program's
+  // workers (the live background's) until they are joined.
+  test::LogCapture log;
   Program p;
   test::VirtualClock clock;
   std::unique_ptr<Session> session;
   std::unique_ptr<MainLoop> l;
-  test::LogCapture log;
 
   // The player's launcher.ini (lines "key=value"), the command line, then
   // the program on its menus as the setup window's Play leaves it.

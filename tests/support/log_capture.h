@@ -2,14 +2,17 @@
 
 #include <SDL3/SDL.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace vesk::test {
 
-// Collects every SDL log line while it lives (from any thread) and puts the
-// previous output function back when it goes.
+// Collects every SDL log line while it lives (from any thread; the newest
+// of nested captures takes them) and puts the previous output function back
+// when it goes. SDL's output reaches the captures through one sink of the
+// process, which is never freed: a line that a worker logs while its
+// capture goes finds the sink, and once the destructor has returned no
+// line reaches the capture.
 class LogCapture {
  public:
   LogCapture();
@@ -25,10 +28,10 @@ class LogCapture {
   void clear();
 
  private:
-  static void output(void* self, int category, SDL_LogPriority priority, const char* message);
+  static void output(void* sink, int category, SDL_LogPriority priority, const char* message);
   SDL_LogOutputFunction previous_ = nullptr;
   void* previousData_ = nullptr;
-  mutable std::mutex mutex_;
+  // Guarded by the sink's mutex.
   std::vector<std::string> lines_;
 };
 

@@ -281,6 +281,36 @@ TEST_F(LiveStillsTest, CaptureTakesTwoSlidesAModeAndMarksThemPresentOnceWhole) {
   EXPECT_FALSE(stills.captureWanted("k2", "", 1)) << "the marker is there";
 }
 
+// Models or Blood Color edited during a capture run: the write taken for
+// the old key ends after the change. It counts for the old key alone; the
+// new key's slide stays absent until its own write is whole.
+TEST_F(LiveStillsTest, AWriteCountsOnlyForTheKeyItWasTakenFor) {
+  stills.slides("k", "", 1, true);
+  int readBacks = 0;
+  const auto readBack = [&] {
+    ++readBacks;
+    return rgb;
+  };
+  stills.captureSlides("k", "", 1, 1200, 0, 4, 3, readBack);
+  ASSERT_EQ(readBacks, 1);
+  stills.slides("k2", "", 2, true);
+  ASSERT_TRUE(until([&] {
+    stills.slides("k2", "", 2, true);
+    stills.captureSlides("k2", "", 2, 1200, 0, 4, 3, readBack);
+    return readBacks == 2;
+  })) << "the new key's slide 1 is taken once the old write is over";
+  EXPECT_TRUE(std::filesystem::exists(names.slide("", 1, 1)));
+  EXPECT_FALSE(stills.slot(1).present) << "not before its own file is whole";
+  ASSERT_TRUE(until([&] {
+    stills.slides("k2", "", 2, true);
+    return stills.slot(1).present;
+  }));
+  EXPECT_TRUE(std::filesystem::exists(names.slide("", 2, 1)));
+  // Back to the first key: its slide is there, written before the change.
+  stills.slides("k", "", 1, true);
+  EXPECT_TRUE(stills.slot(1).present);
+}
+
 TEST_F(LiveStillsTest, AFailedWriteLeavesTheSlideToBeTakenAgain) {
   LiveStills lost{StillNames{dir.path().string() + "/gone/", ""}};
   lost.slides("k", "", 1, true);
