@@ -27,6 +27,9 @@
 
 namespace vesk {
 
+struct InputTestLinks;
+struct MainLoop;
+
 // Every object main makes, in the order they are made: a part is made
 // before the parts that hold a reference to it, and all are made before
 // any is bound.
@@ -52,6 +55,11 @@ struct Program {
 
 // Binds every hook record of the program's parts.
 void wireProgram(Program& program);
+
+// The session objects of a loop that --input-test drives (parts.inputTest
+// installs the test over them): the edited settings that the menus' pages
+// read, the running game's, the front end, the pads and the rest.
+InputTestLinks inputTestLinks(Program& program, MainLoop& loop);
 
 // One slot of the program's records that the wiring leaves empty on
 // purpose, with the reason.

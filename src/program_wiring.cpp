@@ -229,36 +229,41 @@ void wireProgram(Program& p) {
   p.parts.loopMade = [&p](MainLoop& l) { p.photo.loop = &l; };
   bindPhotoLines(p.photoMode, p.parts.loop.game);
   // --input-test: the scripted test drives the session's own objects.
-  p.parts.inputTest = [&p](MainLoop& l) {
-    InputTestLinks links;
-    links.loop = &l;
-    links.settings = links.live = &l.s.settings;
-    links.frontend = [&p] { return p.frontend.frontend.get(); };
-    links.pads = &p.pads.pads;
-    links.bindCapture = &p.pads.capture;
-    links.photo = &p.photoMode.photo;
-    links.menuPoint = [&l, &p](float cx, float cy, float& x, float& y) {
-      return menuPointInWindow(menuView(l, p.frontend, p.menuPicture), cx, cy, x, y);
-    };
-    links.start = &p.menus.start;
-    links.pcModeTakePicks = p.menuHooks.requests.pcModeTakePicks;
-    links.gallery = [&p] { return &p.frontend.gallery.gallery; };
-    links.liveBackground = [&l] {
-      InputTestLive live;
-      if (const LiveBackground* bg = liveBackgroundOf(l.w)) {
-        live.runtime = bg->world() ? bg->world()->runtime() : nullptr;
-        live.view = bg->running();
-        live.loading = bg->loading();
-        live.world = bg->runningKey();
-      }
-      return live;
-    };
-    links.setDisplayMode = [&p](int mode) {
-      if (p.frontend.hooks.setDisplayMode) p.frontend.hooks.setDisplayMode(mode);
-    };
-    links.reportName = l.s.run.inputTest;
-    return installInputTest(p.parts.loop, links);
+  p.parts.inputTest = [&p](MainLoop& l) { return installInputTest(p.parts.loop, inputTestLinks(p, l)); };
+}
+
+InputTestLinks inputTestLinks(Program& p, MainLoop& l) {
+  InputTestLinks links;
+  links.loop = &l;
+  // The menus' pages read and write the edited record; the running game
+  // reads the one taken from it at the game's start.
+  links.settings = &l.w.setupSettings;
+  links.live = &l.s.settings;
+  links.frontend = [&p] { return p.frontend.frontend.get(); };
+  links.pads = &p.pads.pads;
+  links.bindCapture = &p.pads.capture;
+  links.photo = &p.photoMode.photo;
+  links.menuPoint = [&l, &p](float cx, float cy, float& x, float& y) {
+    return menuPointInWindow(menuView(l, p.frontend, p.menuPicture), cx, cy, x, y);
   };
+  links.start = &p.menus.start;
+  links.pcModeTakePicks = p.menuHooks.requests.pcModeTakePicks;
+  links.gallery = [&p] { return &p.frontend.gallery.gallery; };
+  links.liveBackground = [&l] {
+    InputTestLive live;
+    if (const LiveBackground* bg = liveBackgroundOf(l.w)) {
+      live.runtime = bg->world() ? bg->world()->runtime() : nullptr;
+      live.view = bg->running();
+      live.loading = bg->loading();
+      live.world = bg->runningKey();
+    }
+    return live;
+  };
+  links.setDisplayMode = [&p](int mode) {
+    if (p.frontend.hooks.setDisplayMode) p.frontend.hooks.setDisplayMode(mode);
+  };
+  links.reportName = l.s.run.inputTest;
+  return links;
 }
 
 void forEachSlot(Program& p, const std::function<void(const std::string& slot, bool bound)>& slot) {

@@ -79,8 +79,10 @@ class LaunchConfig {
   bool operator==(const LaunchConfig&) const = default;
 
   // Set in test runs without a settings folder of their own: save() then
-  // writes nothing.
+  // writes nothing and says so once, with readOnlyWhy as the reason (none:
+  // the run has no settings folder of its own).
   static inline bool readOnly = false;
+  static inline const char* readOnlyWhy = nullptr;
 };
 
 }  // namespace vesk::game

@@ -44,11 +44,11 @@ std::string fileText(const LaunchConfig& c) {
 
 void LaunchConfig::save(const std::string& path) const {
   if (readOnly) {
-    static std::atomic<bool> told{false};
-    if (!told.exchange(true))
-      SDL_Log(
-          "launcher.ini not written (a test run without VESK_PREF_DIR: the player's settings stay "
-          "as they are)");
+    // Once for each reason: a run that gives a new one says so again.
+    static std::atomic<const char*> told{nullptr};
+    const char* why =
+        readOnlyWhy ? readOnlyWhy : "a test run without VESK_PREF_DIR: the player's settings stay as they are";
+    if (told.exchange(why) != why) SDL_Log("launcher.ini not written (%s)", why);
     return;
   }
   // The text is made whole before the new file is opened: nothing that can

@@ -29,7 +29,7 @@ namespace {
 constexpr int kStart = kPhotoFirst, kDrag = 1868, kClick = 1869, kShot = 1870, kShotNoted = 1872;
 constexpr int kHeldUntil = 1888, kFovReset = 1889;
 constexpr int kCameraReset = 1890, kLeave = 1891, kLeft = 1893, kPause = 1895, kDown = 1896, kPick = 1897;
-constexpr int kBack = 1899, kPlay = 1901, kOnline = 1902;
+constexpr int kBack = 1899, kPlay = 1901, kOnline = 1902, kPauseOffersNoPhoto = 1903;
 constexpr int kRight = 3;
 
 std::uint64_t stateHash(game::Runtime& rt) { return net::gameHash(rt) ^ net::bootHash(rt); }
@@ -56,6 +56,8 @@ void photoEvents(InputTest& test, game::Runtime& rt, int width, int height) {
   LaterGameFields& f = test.t.later;
   switch (test.t.frame) {
     case kStart:
+      // The pause offers Photo Mode from here to the end of the series.
+      if (test.links.loop) test.links.loop->inputTestPhoto = true;
       f.photoFrame = rt.frameNumber;
       f.photoHash = stateHash(rt);
       f.photoShots = rt.shotsOnScreen[0];
@@ -105,6 +107,9 @@ void photoEvents(InputTest& test, game::Runtime& rt, int width, int height) {
       break;
     case kPick:
       test.pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+      break;
+    case kPauseOffersNoPhoto:
+      if (test.links.loop) test.links.loop->inputTestPhoto = false;
       break;
     case kPhotoEnd:
       rt.gameEnded = 1;

@@ -77,6 +77,9 @@ struct MainLoop {
   bool padStartDeferred = false;
   bool setupForm = false;  // the window has the setup window's fixed-size form
   bool paused = false;  // the pause menu is open or photo mode is on
+  // --input-test: its script lets the pause offer Photo Mode only while it
+  // sets this; a player's pause offers it offline.
+  bool inputTestPhoto = false;
   bool frontendAudioPaused = false;
   bool attractDemo = false;
   bool onlineFromMenus = false;  // the online game was started from the online menu

@@ -72,7 +72,7 @@ void GameScreen::pauseOffer(MainLoop& l) {
   p.onlineGame = l.online();
   p.retryShown = retryAvailable(l);
   p.settingsShown = !vr && !viewer && !l.attractDemo && !l.inputTest();
-  p.photoShown = !vr && !viewer;
+  p.photoShown = !vr && !viewer && (!l.inputTest() || l.inputTestPhoto);
 }
 
 bool GameScreen::pauseStep(MainLoop& l) {

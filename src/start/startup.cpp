@@ -61,6 +61,7 @@ void readSettings(Startup& s) {
   scoreFiles(s);
   // A test run without a settings folder of its own leaves the player's
   // launcher.ini as it is.
+  game::LaunchConfig::readOnlyWhy = nullptr;
   if (!devSwitch("VESK_PREF_DIR") && (run.frames != -1 || !run.inputTest.empty() ||
                                        !run.frontendShot.empty() || !run.shotAt.empty() ||
                                        run.autoStart))
@@ -76,6 +77,8 @@ void readSettings(Startup& s) {
     kept.livebg = 1;
     s.settings = kept;
     game::LaunchConfig::readOnly = true;
+    game::LaunchConfig::readOnlyWhy =
+        "the input test changes the settings as it goes: the player's settings stay as they are";
   }
 }
 

@@ -33,6 +33,7 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/start/world_choices.h"
+#include "src/input_test/input_test.h"
 #include "src/input_test/input_test_aids.h"
 #include "src/online/online_menu_wiring.h"
 #include "src/start/options.h"
@@ -145,12 +146,16 @@ struct ProgramMenus : test::LoopFixture {
     r.x = 0.25;
     r.y = 0.75;
   }
-  // A virtual Xbox pad on SDL's own pad layer, seen by the pads.
-  void attachPad(game::VPad& pad) {
+  // SDL's own pad layer, the pads started over it, its virtual pads alone.
+  void startPads() {
     padLayer.emplace();
     ASSERT_TRUE(padLayer->ok) << SDL_GetError();
     p.pads.pads.virtualOnly = true;
     startDevices();
+  }
+  // A virtual Xbox pad on SDL's own pad layer, seen by the pads.
+  void attachPad(game::VPad& pad) {
+    ASSERT_NO_FATAL_FAILURE(startPads());
     ASSERT_TRUE(pad.attach(game::VPad::kXbox)) << SDL_GetError();
     pass();  // the pads see the new pad
   }
@@ -686,6 +691,39 @@ TEST_F(ProgramMenus, WhileTheOnlineMenuIsConnectedNoAttractStarts) {
   EXPECT_FALSE(p.menus.asks.attractItem);
   EXPECT_EQ(session->screenState, kMenuScreen);
   EXPECT_EQ(log.count("front end: "), 0);
+}
+
+// --input-test's PC Mode seats stage over the links the program gives it,
+// run in the menus' own passes: the players and computer seats it sets are
+// those the page opens with, and the running game's settings stay as the
+// last game left them.
+TEST_F(ProgramMenus, TheInputTestsPcModeSeatsDriveTheSettingsThePageReads) {
+  ASSERT_NO_FATAL_FAILURE(startPads());  // the stage attaches a pad of its own
+  session->setupSettings.players = 1;
+  p.start.settings.players = 2;  // what the last game ran with
+  test::TempDir reports;
+  InputTestLinks links = inputTestLinks(p, *l);
+  links.reportName = reports.file("report.txt");
+  InputTest input;
+  ASSERT_TRUE(input.open(links));
+  input.clock = [] { return std::uint64_t{1}; };
+  input.t.stage = kStagePcSeats;
+  input.t.frame = 0;
+  p.parts.loop.inputTestStep = [&input](int point, game::Runtime& rt, int width, int height) {
+    input.step(point, rt, width, height);
+  };
+  l->game.runtime = &board.rt;  // the step runs over the game the earlier stages played
+  pass(5);                      // steps 0 to 4
+  EXPECT_EQ(f().pageId, Frontend::kPcMode);
+  EXPECT_EQ(f().pcPanels, 4);
+  EXPECT_EQ(session->setupSettings.players, 4);
+  EXPECT_EQ(p.start.settings.players, 2) << "the running game's settings are not the pages'";
+  std::ifstream in(reports.file("report.txt"));
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first,
+            "ok   frame 0: PC Mode, 4 players: four panels, Vardell / G / Vardell 2 / G 2, the pad is player 4's "
+            "(screen 16, panels 4, characters 1 2 3 4, ready 0000, cpu 0000)");
 }
 
 // The menus while a headset session runs on the desktop preview, whose

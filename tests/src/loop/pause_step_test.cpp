@@ -3,6 +3,7 @@
 // the cut-scene viewer, the online game and the VR menu button.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,33 @@ TEST_F(PauseStep, TheItemsChosenWithTheKeysReachTheSession) {
                  loop->screen.requests.photo)
         << c.name << ": each request is taken once";
   }
+}
+
+TEST_F(PauseStep, UnderTheInputTestPhotoModeIsOfferedOnlyWhileItsScriptAsks) {
+  using vesk::game::Pause;
+  // The input test's pause offers no Settings; its first game counts on
+  // Down going from Continue to Exit.
+  struct Case {
+    const char* name;
+    bool inputTest, scriptAsks;
+    bool photo;
+    std::int32_t down;  // the item Down selects
+  };
+  const Case cases[] = {
+      {"a player's pause", false, false, true, Pause::kSettings},
+      {"the input test's pause", true, false, false, Pause::kExit},
+      {"the input test's Photo Mode series", true, true, true, Pause::kPhoto},
+  };
+  for (const Case& c : cases) {
+    begin();
+    s->run.inputTest = c.inputTest ? "input.txt" : "";
+    loop->inputTestPhoto = c.scriptAsks;
+    ASSERT_TRUE(pass({kEscape})) << c.name;
+    EXPECT_EQ(loop->pause.photoShown, c.photo) << c.name;
+    pass({kDown});
+    EXPECT_EQ(loop->pause.itemAt(loop->pause.selected), c.down) << c.name;
+  }
+  s->run.inputTest.clear();
 }
 
 TEST_F(PauseStep, ThePointerPicksTheItemAtItsPlaceInTheMenusSpace) {

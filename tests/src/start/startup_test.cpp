@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "tests/src/entry_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 #include "util/restore.h"
 
 namespace {
@@ -164,6 +167,43 @@ TEST_F(StartupTest, TestRunsWithoutASettingsFolderOfTheirOwnAreReadOnly) {
     vesk::settle(*s);
     setenv("VESK_PREF_DIR", prefs.path().c_str(), 1);
     EXPECT_EQ(LaunchConfig::readOnly, c.readOnly) << testing::PrintToString(c.args) << c.prefDir;
+  }
+}
+
+TEST_F(StartupTest, ASaveThatTheRunRefusesNamesItsReason) {
+  vesk::test::LogCapture log;
+  const std::string ini = vesk::test::readAll(prefs.file("launcher.ini"));
+  // A test run without a settings folder of its own, then the input test
+  // with one, then the first again: each refused save says why.
+  const struct {
+    std::vector<std::string> args;
+    bool prefDir;
+    const char* why;
+  } kRuns[] = {
+      {{"--frames", "10"}, false, "a test run without VESK_PREF_DIR: the player's settings stay as they are"},
+      {{"--input-test", "keys.txt"}, true,
+       "the input test changes the settings as it goes: the player's settings stay as they are"},
+      {{"--frames", "10"}, false, "a test run without VESK_PREF_DIR: the player's settings stay as they are"},
+  };
+  for (std::size_t i = 0; i < std::size(kRuns); ++i) {
+    const auto& c = kRuns[i];
+    ASSERT_EQ(start(c.args), -1);
+    if (!c.prefDir) {
+      // Settled again without the variable, in the same folder.
+      unsetenv("VESK_PREF_DIR");
+      s->settingsFolder = vesk::test::folderOf(prefs);
+      vesk::settle(*s);
+      setenv("VESK_PREF_DIR", prefs.path().c_str(), 1);
+    }
+    ASSERT_TRUE(LaunchConfig::readOnly);
+    log.clear();
+    s->settings.save(prefs.file("launcher.ini"));
+    // The first run's line may have been said by an earlier test.
+    if (i > 0) {
+      EXPECT_EQ(log.count(std::string("launcher.ini not written (") + c.why + ")"), 1) << c.args[0];
+    }
+    EXPECT_EQ(vesk::test::readAll(prefs.file("launcher.ini")), ini);
+    LaunchConfig::readOnly = false;
   }
 }
 
