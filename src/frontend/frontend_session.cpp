@@ -94,6 +94,9 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   v.group = f->mainGroup;
   v.cheats = f->cheatShown;
   v.remake = f->pageLook == 2;
+  // The classic look's one page with tabs: Q / E and the pad's shoulders
+  // step the player count.
+  v.playersTabs = !v.remake && f->pageId == game::Frontend::kPlayers;
   v.menuWidth = f->logicalWidth;
   v.jukeboxHook = static_cast<bool>(f->openJukebox);
   v.jukebox = jukeboxView(wiring);

@@ -222,12 +222,12 @@ void InputTest::pcSeatsTwoPanels(game::Frontend& fe, game::LaunchConfig& setting
   fe.pcPick[1] = 2;
   take();
   check(start && start->pcCpuSeats == 0 && start->pcChars[1] == 2, "PC Mode, 2 panels, player 2 G: a person, no CPU");
-  // (4) Four panels: the computer seat toggled off and on.
+  // (4) Four panels, player 2 still the computer's (p2bot of (2)): its
+  // computer seat toggled off and on again.
   settings.players = 4;
   settings.bots[2] = settings.bots[3] = 0;
   if (fe.openPcMode) fe.openPcMode();
-  fe.pcModeSeat(1, kToggleCpu);
-  const bool readyAsCpu = fe.pcReady[1] != 0;
+  const bool readyAsCpu = fe.pcCpu[1] != 0 && fe.pcReady[1] != 0;
   fe.pcModeSeat(1, kToggleCpu);
   const bool readyAsPerson = fe.pcReady[1] != 0;
   fe.pcModeSeat(1, kToggleCpu);

@@ -693,10 +693,29 @@ TEST_F(ProgramMenus, WhileTheOnlineMenuIsConnectedNoAttractStarts) {
   EXPECT_EQ(log.count("front end: "), 0);
 }
 
+TEST_F(ProgramMenus, TheClassicPlayersPageStepsItsCountWithQAndEAndThePadsShoulders) {
+  game::VPad pad;
+  ASSERT_NO_FATAL_FAILURE(attachPad(pad));
+  f().askPlayers("Arcade", [] {}, [] {});
+  pass();
+  ASSERT_EQ(f().pageId, Frontend::kPlayers);
+  ASSERT_EQ(f().players, 1);
+  send({key(SDLK_E)});
+  EXPECT_EQ(f().players, 2);
+  pad.button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, true);
+  pass();
+  pad.button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, false);
+  pass();
+  EXPECT_EQ(f().players, 3);
+  send({key(SDLK_Q)});
+  EXPECT_EQ(f().players, 2);
+}
+
 // --input-test's PC Mode seats stage over the links the program gives it,
 // run in the menus' own passes: the players and computer seats it sets are
-// those the page opens with, and the running game's settings stay as the
-// last game left them.
+// those the page and the players' dialog open with, the running game's
+// settings stay as the last game left them, and every check of the stage
+// passes.
 TEST_F(ProgramMenus, TheInputTestsPcModeSeatsDriveTheSettingsThePageReads) {
   ASSERT_NO_FATAL_FAILURE(startPads());  // the stage attaches a pad of its own
   session->setupSettings.players = 1;
@@ -718,12 +737,18 @@ TEST_F(ProgramMenus, TheInputTestsPcModeSeatsDriveTheSettingsThePageReads) {
   EXPECT_EQ(f().pcPanels, 4);
   EXPECT_EQ(session->setupSettings.players, 4);
   EXPECT_EQ(p.start.settings.players, 2) << "the running game's settings are not the pages'";
+  for (int i = 0; i < 200 && input.t.stage == kStagePcSeats; ++i) pass();
+  EXPECT_EQ(input.t.stage, kStagePadsInMenus);
   std::ifstream in(reports.file("report.txt"));
-  std::string first;
-  std::getline(in, first);
-  EXPECT_EQ(first,
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 18u) << "the stage's checks";
+  EXPECT_EQ(lines[0],
             "ok   frame 0: PC Mode, 4 players: four panels, Vardell / G / Vardell 2 / G 2, the pad is player 4's "
             "(screen 16, panels 4, characters 1 2 3 4, ready 0000, cpu 0000)");
+  for (const std::string& line : lines) EXPECT_EQ(line.rfind("ok   ", 0), 0u) << line;
+  EXPECT_EQ(session->setupSettings.players, 2) << "as the players' dialog left it";
+  EXPECT_EQ(p.start.settings.players, 2);
 }
 
 // The menus while a headset session runs on the desktop preview, whose
