@@ -114,7 +114,7 @@ def write_fixture(tools, regions, fixture, options=(), input_test=False):
     extra = ["--input-task"] if input_test else []
     wrote = subprocess.run([write_regions, regions] + list(options) + extra, stdout=subprocess.DEVNULL)
     made = subprocess.run([sys.executable, os.path.join(source, "tools", "make_rom_fixture.py"), fixture,
-                           "--regions", regions] + (["--hud-sprites"] if input_test else []),
+                           "--regions", regions] + (["--hud-sprites", "--menu-fonts"] if input_test else []),
                           stdout=subprocess.DEVNULL)
     return wrote.returncode == 0 and made.returncode == 0
 
