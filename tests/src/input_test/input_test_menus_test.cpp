@@ -133,6 +133,35 @@ TEST_F(InputTestMenus, TheClassicWalkHandsOverToTheNextStageWithoutAPassInBetwee
   EXPECT_NE(test.t.stage, vesk::kStageClassicWalk);
 }
 
+TEST_F(InputTestMenus, TheWalksHoldARowsCheckUntilTheHandsClickHasActivated) {
+  for (const int stage : {vesk::kStageClassicWalk, vesk::kStageRemakeWalk}) {
+    SCOPED_TRACE(stage);
+    begin(stage);
+    w->screenState = vesk::kMenuScreen;
+    front.pageId = Frontend::kMainMenu;
+    passTo(28, 640, 480);
+    // The click of sub 4 still animating: however many passes go by, the
+    // row waits before its check, and the check comes once it has ended.
+    front.clickState = 4;
+    frontPasses(200);
+    EXPECT_EQ(test.t.step, 28);
+    EXPECT_TRUE(lines().empty());
+    front.clickState = 0;
+    passTo(30, 640, 480);
+    EXPECT_EQ(lines().size(), 1u);
+    // Over the game or the attract the hand plays nothing: no hold.
+    begin(stage);
+    front.clickState = 5;
+    passTo(30, 640, 480);
+    EXPECT_EQ(lines().size(), 1u);
+    begin(stage);
+    w->screenState = vesk::kMenuScreen;
+    loop->attractDemo = true;
+    passTo(30, 640, 480);
+    EXPECT_EQ(lines().size(), 1u);
+  }
+}
+
 TEST(InputTestRemake, TheCanvasWidthFollowsTheWindowsAspectWithinItsBounds) {
   struct Case {
     int w, h, want;
@@ -191,6 +220,18 @@ TEST_F(InputTestMenus, TheRemakeWalkSwitchesTheLookHoldsArrowsAndChecksScreenFoc
   front.pageId = Frontend::kMainMenu;
   passTo(30, 640, 480);
   EXPECT_EQ(lines().back().substr(0, 4), "FAIL");
+}
+
+TEST_F(InputTestMenus, TheRemakeWalksRowsWakeTheMainMenuBeforeTheirKeys) {
+  begin(vesk::kStageRemakeWalk);
+  front.pageId = Frontend::kMainMenu;
+  // Rows 5 to 9 wait for the live background with no key: the idle menu
+  // fades, and row 10's Enter would only wake it.
+  front.fadeHold = false;
+  front.fade = 1;
+  test.t.step = 10 * 30;
+  passTo(10 * 30 + 1, 640, 480);
+  EXPECT_TRUE(front.fadeHold);
 }
 
 TEST_F(InputTestMenus, ThePlayersChoiceRowsKeepThePlayersSettingsOnceAndPutThemBack) {
