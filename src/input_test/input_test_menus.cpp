@@ -22,6 +22,11 @@ constexpr float kStoryRow = 220, kArcadeRow = 252;
 
 void InputTest::classicMenusMenu(game::Runtime&, int width, int height) {
   const int step = ++t.step;
+  // Each check waits for the click before it to have activated.
+  if ((step == 40 || step == 80 || step == 100 || step == 140) && clickUnderWay(*this)) {
+    --t.step;
+    return;
+  }
   game::Frontend* f = links.frontend ? links.frontend() : nullptr;
   const int page = f ? f->pageId : 0;
   const int list = f ? f->mainGroup : 0;

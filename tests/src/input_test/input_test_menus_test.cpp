@@ -290,9 +290,13 @@ TEST_F(InputTestMenus, ThePadWalkRowsLastTwentyPassesOrUntilTheFocusAndEndInThei
   test.step(vesk::kPointFrontend, board.rt, 640, 480);
   EXPECT_EQ(w->setupSettings.sfxvolume, 70);
   EXPECT_EQ(test.t.stage, vesk::kStagePadsInMenus);
+  // The hand-over starts the game of Boss Mode's stage: the Hermit's fight.
+  std::vector<int> chosen;
+  front.setChoice = [&chosen](int boss) { chosen.push_back(boss); };
   test.step(vesk::kPointFrontend, board.rt, 640, 480);
   EXPECT_EQ(test.t.stage, vesk::kStageBossMode);
   EXPECT_EQ(test.t.step, 0);
+  EXPECT_EQ(chosen, std::vector<int>{4});
 }
 
 TEST_F(InputTestMenus, ADpadRowThatNeverReachesItsFocusChecksAfterFortyPresses) {
