@@ -160,6 +160,21 @@ TEST_F(InputTestMenus, TheWalksHoldARowsCheckUntilTheHandsClickHasActivated) {
     passTo(30, 640, 480);
     EXPECT_EQ(lines().size(), 1u);
   }
+  // The scripts of single steps hold their check the same way: the classic
+  // menus' first (step 40) and the PC Mode seats' after the Ready click (70).
+  for (const auto& [stage, check] : {std::pair{vesk::kStageClassicMenus, 40}, std::pair{vesk::kStagePcSeats, 70}}) {
+    SCOPED_TRACE(stage);
+    begin(stage);
+    w->screenState = vesk::kMenuScreen;
+    test.t.step = check - 1;
+    front.clickState = 5;
+    frontPasses(50);
+    const std::size_t before = lines().size();
+    EXPECT_EQ(test.t.step, stage == vesk::kStagePcSeats ? check : check - 1);
+    front.clickState = 0;
+    frontPasses(1);
+    EXPECT_GT(lines().size(), before);
+  }
 }
 
 TEST(InputTestRemake, TheCanvasWidthFollowsTheWindowsAspectWithinItsBounds) {
