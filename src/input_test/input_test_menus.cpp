@@ -22,8 +22,8 @@ constexpr float kStoryRow = 220, kArcadeRow = 252;
 
 void InputTest::classicMenusMenu(game::Runtime&, int width, int height) {
   const int step = ++t.step;
-  // Each check waits for the click before it to have activated.
-  if ((step == 40 || step == 80 || step == 100 || step == 140) && clickUnderWay(*this)) {
+  // The script waits while the hand plays a click: it activates only then.
+  if (clickUnderWay(*this)) {
     --t.step;
     return;
   }

@@ -46,8 +46,9 @@ void InputTest::pcSeatsMenu(game::Runtime&, int width, int height) {
   game::LaunchConfig* settings = links.settings;
   PcSeatsFields& p = t.pcSeats;
   const int step = t.step++;
-  // The check after the click on player 1's Ready waits for it to activate.
-  if (step == 70 && clickUnderWay(*this)) {
+  // The script waits while the hand plays a click (the mouse's on player 1's
+  // Ready, the pad's A in the players' dialog): it activates only then.
+  if (step > 0 && clickUnderWay(*this)) {
     t.step = step;
     return;
   }

@@ -160,8 +160,9 @@ TEST_F(InputTestMenus, TheWalksHoldARowsCheckUntilTheHandsClickHasActivated) {
     passTo(30, 640, 480);
     EXPECT_EQ(lines().size(), 1u);
   }
-  // The scripts of single steps hold their check the same way: the classic
-  // menus' first (step 40) and the PC Mode seats' after the Ready click (70).
+  // The scripts of single steps wait the same way while a click plays: the
+  // classic menus' first check (step 40), the PC Mode seats' after the Ready
+  // click (70).
   for (const auto& [stage, check] : {std::pair{vesk::kStageClassicMenus, 40}, std::pair{vesk::kStagePcSeats, 70}}) {
     SCOPED_TRACE(stage);
     begin(stage);
@@ -170,9 +171,9 @@ TEST_F(InputTestMenus, TheWalksHoldARowsCheckUntilTheHandsClickHasActivated) {
     front.clickState = 5;
     frontPasses(50);
     const std::size_t before = lines().size();
-    EXPECT_EQ(test.t.step, stage == vesk::kStagePcSeats ? check : check - 1);
+    EXPECT_EQ(test.t.step, check - 1);
     front.clickState = 0;
-    frontPasses(1);
+    frontPasses(2);
     EXPECT_GT(lines().size(), before);
   }
 }
