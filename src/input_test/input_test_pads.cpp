@@ -202,6 +202,9 @@ void InputTest::padsInMenusMenu(game::Runtime&, int width, int height) {
     pw.step = kRestore + 1;
     return;
   }
+  // A row waits while the hand plays a click (a Cross, an Enter): it
+  // activates only then.
+  if (pw.sub > 0 && clickUnderWay(*this)) return;
   const PadRow& row = kPadWalk[std::size_t(pw.step)];
   const int s = pw.sub++;
   game::VPad& pad = row.secondPad ? pw.pad2 : pw.pad1;

@@ -176,6 +176,16 @@ TEST_F(InputTestMenus, TheWalksHoldARowsCheckUntilTheHandsClickHasActivated) {
     frontPasses(2);
     EXPECT_GT(lines().size(), before);
   }
+  // And a row of the pads' walk (a Cross plays the hand's click too).
+  begin(vesk::kStagePadsInMenus);
+  w->screenState = vesk::kMenuScreen;
+  frontPasses(1);
+  front.clickState = 3;
+  frontPasses(50);
+  EXPECT_EQ(test.t.menus.padWalk->sub, 1);
+  front.clickState = 0;
+  frontPasses(19);
+  EXPECT_EQ(lines().size(), 1u);
 }
 
 TEST(InputTestRemake, TheCanvasWidthFollowsTheWindowsAspectWithinItsBounds) {
