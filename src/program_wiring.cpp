@@ -104,8 +104,13 @@ void bindGameScreenEnds(Program& p) {
   };
   h.cycleNetInfo = cycleNetInfo;
   h.cheatsOn = [&p] { return p.frontend.frontend && p.frontend.frontend->cheatShown; };
+  // Back from what the Cut-scenes page started (the viewer, the attract):
+  // the page again, its Exit leading to the Extras list that holds the
+  // Gallery and the page, not to the top list of the menus' new start.
   h.screenScenes = [&p] {
-    if (p.frontend.frontend) p.frontend.frontend->screenScenes();
+    if (!p.frontend.frontend) return;
+    p.frontend.frontend->mainGroup = game::Frontend::kExtrasGroup;
+    p.frontend.frontend->screenScenes();
   };
 }
 

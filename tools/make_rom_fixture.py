@@ -16,6 +16,10 @@ The ROM layout comes from the published table kept with the tests
 are cut from the region files of DIR (maincpu.bin, main_data.bin, ..., zero
 past their ends; a region without a file is zeros), so that the regions the
 data check builds from them are those files again, in place of random bytes.
+With --hud-sprites the sprite file also holds the seats' sights, so that the
+game's HUD and its pause box draw as the PC edition's. With --menu-fonts it
+also holds every glyph of the menus' sprite fonts, so that the classic
+pages lay their texts, rows and tabs out at a real font's sizes.
 """
 import argparse
 import hashlib
@@ -83,16 +87,34 @@ def piff(form, chunks):
 # whole page.
 MENU_SPRITES = {211: (16, 24), 249: (16, 24), 446: (16, 24), 605: (16, 24), 35: (16, 24), 447: (16, 24),
                 161: (256, 256)}
+# The two seats' sights, without which the game's HUD draws its own sights
+# and its own pause box in place of the PC edition's.
+HUD_SPRITES = {0x45E: (24, 24), 0x45F: (24, 24)}
+# The sprite fonts' variants: their first glyph sprite and their glyphs'
+# size. Each holds the characters 33 to 126 (a space is drawn as a gap, not
+# a glyph) and the bytes 191 to 254. The menu font's variants (dimmed, plain
+# and lit) are 12 x 24: 13 units a character with its gap, which spreads the
+# settings pages' six tabs over the page as a proportional font of that
+# mean width does.
+FONT_VARIANTS = [(2, 12, 24), (254, 16, 32), (413, 12, 24), (572, 12, 24), (731, 12, 24), (890, 7, 12)]
 
 
-def sprite_file(count=1640):
+def font_sprites():
+    sprites = {}
+    for first, w, h in FONT_VARIANTS:
+        for c in list(range(33, 127)) + list(range(191, 255)):
+            sprites[first + c - (32 if c < 127 else 96)] = (w, h)
+    return sprites
+
+
+def sprite_file(sprites, count=1640):
     """SPRITE/SPR.RBH: an offset table, then per sprite its part count, four
     header words, width, height and parts (corners, u, v, page)."""
     table, records = b"", b""
     for n in range(count):
         table += struct.pack("<I", 4 * count + len(records))
-        if n in MENU_SPRITES:
-            w, h = MENU_SPRITES[n]
+        if n in sprites:
+            w, h = sprites[n]
             records += struct.pack("<I4H2H", 1, 0, 0, 0, 0, w, h)
             records += struct.pack("<4h2BHHH", 0, 0, w, h, 0, 0, 0, 1, 0)
         else:
@@ -120,6 +142,8 @@ def main():
     ap.add_argument("--layout", default=None)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--regions", default=None)
+    ap.add_argument("--hud-sprites", action="store_true")
+    ap.add_argument("--menu-fonts", action="store_true")
     args = ap.parse_args()
     rng = random.Random(args.seed)
     out = args.out
@@ -157,7 +181,9 @@ def main():
             open(full, "wb").write(data)
             table.write("%s\t%d\t%s\n" % (path, len(data), hashlib.sha1(data).hexdigest()))
     os.makedirs(os.path.join(out, "pc", "SPRITE"), exist_ok=True)
-    open(os.path.join(out, "pc", "SPRITE", "SPR.RBH"), "wb").write(sprite_file())
+    sprites = {**MENU_SPRITES, **(font_sprites() if args.menu_fonts else {}),
+               **(HUD_SPRITES if args.hud_sprites else {})}
+    open(os.path.join(out, "pc", "SPRITE", "SPR.RBH"), "wb").write(sprite_file(sprites))
 
     for name, column in (("BIGGER.VMC", 1), ("US.VMC", 2)):
         with open(os.path.join(out, "eu", name), "wb") as f:

@@ -1457,6 +1457,7 @@ class Frontend {
   int rowPitch = 32;
   bool cheatShown = false;
   int mainGroup = 0;
+  static constexpr int kExtrasGroup = 2;  // the main menu's Extras list
   bool creatureTestShown = false;
   char codeWindow[9] = "00000000";
   int cheatStage = 0;  // the cheat page's stage, 0 to 3

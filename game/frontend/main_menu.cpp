@@ -152,7 +152,7 @@ std::vector<Frontend::MainItem> Frontend::mainMenuItems() {
             });
       add(-1, "Back", kBackToMenu, openGroup(0));
       break;
-    case 2:  // Extras
+    case kExtrasGroup:
       addHeading("Extras");
       add(-1, "Gallery",
           openGallery ? "The characters and creatures in 3D" : "Gallery: needs the arcade files",
@@ -229,7 +229,7 @@ std::vector<Frontend::MainItem> Frontend::mainMenuItems() {
     default:  // the top level
       add(-1, "Story Mode", "Arcade, PC Mode, Chapter Select, Co-op", openGroup(4));
       add(-1, "More Modes", "Survival, Horde, Boss Mode and more", openGroup(1));
-      add(-1, "Extras", "Gallery, Jukebox, High Scores", openGroup(2));
+      add(-1, "Extras", "Gallery, Jukebox, High Scores", openGroup(kExtrasGroup));
       add(6, {}, "Difficulty, lives, volumes and all settings",
           optionsOn ? std::function<void()>([this] { screenOptions(); }) : nullptr);
       add(7, {}, "Leave the game (asks first)", [this] { screenQuit(); });

@@ -22,6 +22,11 @@ constexpr float kStoryRow = 220, kArcadeRow = 252;
 
 void InputTest::classicMenusMenu(game::Runtime&, int width, int height) {
   const int step = ++t.step;
+  // The script waits while the hand plays a click: it activates only then.
+  if (clickUnderWay(*this)) {
+    --t.step;
+    return;
+  }
   game::Frontend* f = links.frontend ? links.frontend() : nullptr;
   const int page = f ? f->pageId : 0;
   const int list = f ? f->mainGroup : 0;

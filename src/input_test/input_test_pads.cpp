@@ -32,6 +32,8 @@ namespace {
 enum Action : int { kButton = 0, kDownTo = 1, kSpecial = 2, kKey = 3 };
 constexpr int kSouth = 0, kEast = 1, kL1 = 9, kR1 = 10, kUp = 11, kDown = 12, kLeft = 13, kRight = 14;
 constexpr int kRowPasses = 20, kMostDowns = 40, kRestore = 89;
+// The front end's Boss Mode choice of the Hermit's fight.
+constexpr int kHermitChoice = 4;
 constexpr int kRightTrigger = 5;
 constexpr int kMain = 1, kOptions = 2, kList = 100;
 
@@ -184,9 +186,11 @@ void InputTest::padsInMenusMenu(game::Runtime&, int width, int height) {
   game::Frontend* f = links.frontend ? links.frontend() : nullptr;
   game::LaunchConfig* cfg = links.settings;
   if (pw.step >= kRestore + 1) {
-    // Boss Mode's stage starts its game itself.
+    // Boss Mode's stage plays the game that its hand-over starts: the
+    // Hermit's fight.
     t.stage = kStageBossMode;
     t.step = 0;
+    if (f && f->setChoice) f->setChoice(kHermitChoice);
     return;
   }
   if (pw.step == kRestore) {
@@ -198,6 +202,9 @@ void InputTest::padsInMenusMenu(game::Runtime&, int width, int height) {
     pw.step = kRestore + 1;
     return;
   }
+  // A row waits while the hand plays a click (a Cross, an Enter): it
+  // activates only then.
+  if (pw.sub > 0 && clickUnderWay(*this)) return;
   const PadRow& row = kPadWalk[std::size_t(pw.step)];
   const int s = pw.sub++;
   game::VPad& pad = row.secondPad ? pw.pad2 : pw.pad1;

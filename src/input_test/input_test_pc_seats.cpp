@@ -9,6 +9,7 @@
 #include "game/input/pads.h"
 #include "game/settings/launch_config.h"
 #include "src/input_test/input_test.h"
+#include "src/input_test/input_test_walk.h"
 #include "src/loop/main_loop.h"
 #include "src/menus/menu_requests.h"
 #include "util/printf_text.h"
@@ -45,6 +46,12 @@ void InputTest::pcSeatsMenu(game::Runtime&, int width, int height) {
   game::LaunchConfig* settings = links.settings;
   PcSeatsFields& p = t.pcSeats;
   const int step = t.step++;
+  // The script waits while the hand plays a click (the mouse's on player 1's
+  // Ready, the pad's A in the players' dialog): it activates only then.
+  if (step > 0 && clickUnderWay(*this)) {
+    t.step = step;
+    return;
+  }
   if (fe == nullptr || settings == nullptr) {
     recordCheck(false, "PC Mode seats: no front end to drive");
     t.stage = kStagePadsInMenus;

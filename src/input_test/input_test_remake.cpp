@@ -264,6 +264,10 @@ void InputTest::remakeWalkMenu(game::Runtime& rt, int width, int height) {
   }
   const RemakeRow& row = kRemake[std::size_t(c / kPasses)];
   const int sub = c % kPasses;
+  if (sub == kCheckSub - 1 && clickUnderWay(*this)) {
+    t.step = c;
+    return;
+  }
   game::Frontend* f = links.frontend ? links.frontend() : nullptr;
   game::LaunchConfig* settings = links.settings;
   MenuScenarioFields& m = t.menus;
@@ -280,6 +284,10 @@ void InputTest::remakeWalkMenu(game::Runtime& rt, int width, int height) {
 
   // The row's own actions.
   if (sub == 0) {
+    // The row's keys find the remake main menu awake, however long the rows
+    // before left it idle (the live background's waits): a faded menu takes
+    // a key only to wake.
+    if (f) f->fadeHold = true;
     if (row.kind == kRemakeOn && settings) {
       settings->menustyle = 1;
       pointTo(2, 2);

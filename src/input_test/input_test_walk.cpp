@@ -98,6 +98,12 @@ std::string pageLabel(const game::Frontend& f) {
 
 int classicWalkRows() { return int(kWalk.size()); }
 
+bool clickUnderWay(const InputTest& test) {
+  const InputTestLinks& l = test.links;
+  const game::Frontend* f = l.frontend ? l.frontend() : nullptr;
+  return f && f->clickState != 0 && l.loop && l.loop->w.screenState == kMenuScreen && !l.loop->attractDemo;
+}
+
 // The menu song is the front end's sound cue: a PC cue row that plays a CD
 // track has music to hear; an arcade song (1000 and up) plays on the board.
 bool menuSongHasMusic(game::Audio& audio, int song) {
@@ -116,6 +122,10 @@ void InputTest::classicWalkMenu(game::Runtime&, int width, int height) {
   }
   const WalkRow& row = kWalk[std::size_t(c / kPasses)];
   const int sub = c % kPasses;
+  if (sub == kCheckSub - 1 && clickUnderWay(*this)) {
+    t.step = c;
+    return;
+  }
   game::Frontend* f = links.frontend ? links.frontend() : nullptr;
   const auto pointTo = [&](float cx, float cy) {
     float x = 0, y = 0;

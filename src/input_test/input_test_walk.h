@@ -18,6 +18,10 @@ std::string pageLabel(const game::Frontend& f);
 
 // The rows of the classic walk, 30 front-end passes each.
 int classicWalkRows();
+// Whether a walk row holds before its check: the menus show and the hand
+// still plays a click, which activates only once its animation has run its
+// frames of clock time, however many passes that takes.
+bool clickUnderWay(const InputTest& test);
 // The extra check of a walk row of the kind, after its screen check.
 void walkExtraCheck(InputTest& test, int kind);
 // Whether the front end's menu song has a music track to play: a cue row

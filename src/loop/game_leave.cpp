@@ -89,7 +89,10 @@ int backToMenu(MainLoop& l) {
 
 bool toAttract(MainLoop& l, bool force) {
   if (!l.frontendBuilt) return false;
-  const bool asked = l.w.openingSplash || (l.hooks.leave.attractRequested && l.hooks.leave.attractRequested());
+  // The boot's splash asks for its attract: the run's opening one, or the
+  // boot that the front end replays.
+  const bool asked = l.w.openingSplash || l.replayBoot ||
+                     (l.hooks.leave.attractRequested && l.hooks.leave.attractRequested());
   // The menus' title setting: the idle attract is a thing of the menus.
   if (!force && !(startSettings(l).title && asked)) return false;
   if (l.hooks.start.stopMenuSong) l.hooks.start.stopMenuSong();

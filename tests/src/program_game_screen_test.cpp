@@ -346,14 +346,22 @@ TEST_F(ProgramGameScreen, TheScenesPagesAttractAndTheViewersEscGoBackToTheCutSce
     boot();
     buildMenus();
     game::Frontend& f = *p.frontend.frontend;
+    // The page's Exit, as Escape takes it: the Extras list that holds the
+    // Gallery and its Cut-scenes, not the top list of the menus' new start.
+    const auto exitsToExtras = [&f] {
+      f.escapeKey();
+      EXPECT_EQ(f.pageId, game::Frontend::kMainMenu);
+      EXPECT_EQ(f.mainGroup, game::Frontend::kExtrasGroup);
+    };
+    f.mainGroup = game::Frontend::kExtrasGroup;
     game->attractDemo = true;
     game->attractOrigin = 2;
     send({keyEvent(SDL_SCANCODE_A, SDLK_A)});
     EXPECT_FALSE(game->attractDemo);
     EXPECT_EQ(session->screenState, kMenuScreen);
     EXPECT_EQ(f.pageId, game::Frontend::kScenes);
+    exitsToExtras();
 
-    f.screenMainMenu();
     session->screenState = kGameScreen;
     p.scenes.view.state = game::SceneView::kPlaying;
     send({keyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)});
@@ -361,6 +369,7 @@ TEST_F(ProgramGameScreen, TheScenesPagesAttractAndTheViewersEscGoBackToTheCutSce
     EXPECT_EQ(p.scenes.view.state, game::SceneView::kIdle);
     EXPECT_EQ(session->screenState, kMenuScreen);
     EXPECT_EQ(f.pageId, game::Frontend::kScenes) << "not the main menu";
+    exitsToExtras();
   });
 }
 

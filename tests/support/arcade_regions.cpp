@@ -419,31 +419,41 @@ void ArcadeRegions::chapterOneBoss() {
   }
 }
 
+std::uint32_t ArcadeRegions::programWord(std::uint64_t at) const {
+  return std::uint32_t(program.at(at)) | std::uint32_t(program.at(at + 1)) << 8 |
+         std::uint32_t(program.at(at + 2)) << 16 | std::uint32_t(program.at(at + 3)) << 24;
+}
+
+void ArcadeRegions::appendStarter(std::uint32_t routine) {
+  std::uint64_t end = kStartList;
+  while (programWord(end) != 0) end += 4;
+  put32(program, end, routine);
+  put32(program, end + 4, 0);
+}
+
+void ArcadeRegions::inputTask() {
+  constexpr std::uint32_t kInputStart = 0x5DA0;
+  appendStarter(kInputStart);
+}
+
 void ArcadeRegions::shootableFight() {
   fight();
   // Routines: camera job 32, which puts the camera at a pose of its table;
-  // the starts of the input and letterbox tasks.
-  constexpr std::uint32_t kPoseJob = 0x2CA30, kInputStart = 0x5DA0, kLetterboxStart = 0x44AF0;
+  // the letterbox task's start.
+  constexpr std::uint32_t kPoseJob = 0x2CA30, kLetterboxStart = 0x44AF0;
   // The poses: eye x, y, z and angles about x, y, z, six words each.
   constexpr std::uint64_t kPoses = 0xAB550;
   constexpr std::uint32_t kQuarterTurn = 0x4000;
-  const auto word = [this](std::uint64_t at) {
-    return std::uint32_t(program.at(at)) | std::uint32_t(program.at(at + 1)) << 8 |
-           std::uint32_t(program.at(at + 2)) << 16 | std::uint32_t(program.at(at + 3)) << 24;
-  };
   // Pose 0: at the origin, a quarter turn about y, looking along -x.
   put32(program, kPoses + 16, kQuarterTurn);
   put32(program, kCameraJobStarts + 4 * 32, kPoseJob);
-  std::uint64_t end = kStartList;
-  while (word(end) != 0) end += 4;
-  put32(program, end, kInputStart);
-  put32(program, end + 4, kLetterboxStart);
-  put32(program, end + 8, 0);
+  inputTask();
+  appendStarter(kLetterboxStart);
   // The pose job (two parameter words: one frame, pose 0) before the fight's
   // own script.
   const std::uint32_t poseJob[] = {kOpCameraJob, 32, 1, 0};
   std::vector<std::uint32_t> script;
-  for (std::uint64_t k = 0; k + std::size(poseJob) < kScriptWords; ++k) script.push_back(word(kScript + 4 * k));
+  for (std::uint64_t k = 0; k + std::size(poseJob) < kScriptWords; ++k) script.push_back(programWord(kScript + 4 * k));
   for (std::size_t k = 0; k < std::size(poseJob); ++k) put32(program, kScript + 4 * k, poseJob[k]);
   for (std::size_t k = 0; k < script.size(); ++k) put32(program, kScript + 4 * (std::size(poseJob) + k), script[k]);
 }

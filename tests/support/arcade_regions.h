@@ -142,6 +142,11 @@ class ArcadeRegions {
   // that the boot's walk of them stays out of the script's records.
   void survivalArena();
 
+  // The chapter's start list (as a builder above laid it) also makes the
+  // input task, which reads the guns, keys and pads into the player
+  // records: the seats join, shoot and reload.
+  void inputTask();
+
   // The fight as a player shoots it: every event first turns the camera
   // (a camera job of type 32, to a pose of its table) to look along the
   // slugs' leap, so that they come at the view from its middle, and the
@@ -164,6 +169,11 @@ class ArcadeRegions {
   // Writes maincpu.bin, main_data.bin, polygons.bin and textures.bin, and
   // copro_data.bin when the coprocessor data is laid.
   void write(const std::string& dir) const;
+
+ private:
+  std::uint32_t programWord(std::uint64_t at) const;
+  // Adds a routine at the end of the chapter's start list.
+  void appendStarter(std::uint32_t routine);
 };
 
 }  // namespace vesk::test

@@ -133,6 +133,61 @@ TEST_F(InputTestMenus, TheClassicWalkHandsOverToTheNextStageWithoutAPassInBetwee
   EXPECT_NE(test.t.stage, vesk::kStageClassicWalk);
 }
 
+TEST_F(InputTestMenus, TheWalksHoldARowsCheckUntilTheHandsClickHasActivated) {
+  for (const int stage : {vesk::kStageClassicWalk, vesk::kStageRemakeWalk}) {
+    SCOPED_TRACE(stage);
+    begin(stage);
+    w->screenState = vesk::kMenuScreen;
+    front.pageId = Frontend::kMainMenu;
+    passTo(28, 640, 480);
+    // The click of sub 4 still animating: however many passes go by, the
+    // row waits before its check, and the check comes once it has ended.
+    front.clickState = 4;
+    frontPasses(200);
+    EXPECT_EQ(test.t.step, 28);
+    EXPECT_TRUE(lines().empty());
+    front.clickState = 0;
+    passTo(30, 640, 480);
+    EXPECT_EQ(lines().size(), 1u);
+    // Over the game or the attract the hand plays nothing: no hold.
+    begin(stage);
+    front.clickState = 5;
+    passTo(30, 640, 480);
+    EXPECT_EQ(lines().size(), 1u);
+    begin(stage);
+    w->screenState = vesk::kMenuScreen;
+    loop->attractDemo = true;
+    passTo(30, 640, 480);
+    EXPECT_EQ(lines().size(), 1u);
+  }
+  // The scripts of single steps wait the same way while a click plays: the
+  // classic menus' first check (step 40), the PC Mode seats' after the Ready
+  // click (70).
+  for (const auto& [stage, check] : {std::pair{vesk::kStageClassicMenus, 40}, std::pair{vesk::kStagePcSeats, 70}}) {
+    SCOPED_TRACE(stage);
+    begin(stage);
+    w->screenState = vesk::kMenuScreen;
+    test.t.step = check - 1;
+    front.clickState = 5;
+    frontPasses(50);
+    const std::size_t before = lines().size();
+    EXPECT_EQ(test.t.step, check - 1);
+    front.clickState = 0;
+    frontPasses(2);
+    EXPECT_GT(lines().size(), before);
+  }
+  // And a row of the pads' walk (a Cross plays the hand's click too).
+  begin(vesk::kStagePadsInMenus);
+  w->screenState = vesk::kMenuScreen;
+  frontPasses(1);
+  front.clickState = 3;
+  frontPasses(50);
+  EXPECT_EQ(test.t.menus.padWalk->sub, 1);
+  front.clickState = 0;
+  frontPasses(19);
+  EXPECT_EQ(lines().size(), 1u);
+}
+
 TEST(InputTestRemake, TheCanvasWidthFollowsTheWindowsAspectWithinItsBounds) {
   struct Case {
     int w, h, want;
@@ -193,6 +248,18 @@ TEST_F(InputTestMenus, TheRemakeWalkSwitchesTheLookHoldsArrowsAndChecksScreenFoc
   EXPECT_EQ(lines().back().substr(0, 4), "FAIL");
 }
 
+TEST_F(InputTestMenus, TheRemakeWalksRowsWakeTheMainMenuBeforeTheirKeys) {
+  begin(vesk::kStageRemakeWalk);
+  front.pageId = Frontend::kMainMenu;
+  // Rows 5 to 9 wait for the live background with no key: the idle menu
+  // fades, and row 10's Enter would only wake it.
+  front.fadeHold = false;
+  front.fade = 1;
+  test.t.step = 10 * 30;
+  passTo(10 * 30 + 1, 640, 480);
+  EXPECT_TRUE(front.fadeHold);
+}
+
 TEST_F(InputTestMenus, ThePlayersChoiceRowsKeepThePlayersSettingsOnceAndPutThemBack) {
   begin(vesk::kStageRemakeWalk);
   w->setupSettings.players = 4;
@@ -249,9 +316,13 @@ TEST_F(InputTestMenus, ThePadWalkRowsLastTwentyPassesOrUntilTheFocusAndEndInThei
   test.step(vesk::kPointFrontend, board.rt, 640, 480);
   EXPECT_EQ(w->setupSettings.sfxvolume, 70);
   EXPECT_EQ(test.t.stage, vesk::kStagePadsInMenus);
+  // The hand-over starts the game of Boss Mode's stage: the Hermit's fight.
+  std::vector<int> chosen;
+  front.setChoice = [&chosen](int boss) { chosen.push_back(boss); };
   test.step(vesk::kPointFrontend, board.rt, 640, 480);
   EXPECT_EQ(test.t.stage, vesk::kStageBossMode);
   EXPECT_EQ(test.t.step, 0);
+  EXPECT_EQ(chosen, std::vector<int>{4});
 }
 
 TEST_F(InputTestMenus, ADpadRowThatNeverReachesItsFocusChecksAfterFortyPresses) {

@@ -103,14 +103,19 @@ class Run:
         return open(path).read() if os.path.exists(path) else ""
 
 
-def write_fixture(tools, regions, fixture, options=()):
+def write_fixture(tools, regions, fixture, options=(), input_test=False):
     """Writes the regions of write_arcade_regions (with its OPTIONS) into
     REGIONS and the fixture cut from them into FIXTURE; whether both tools
-    did. TOOLS: write_arcade_regions and the source folder."""
+    did. TOOLS: write_arcade_regions and the source folder. With INPUT_TEST
+    the files serve the scripted input test: the chapter's start makes the
+    input task (the seats join, shoot and reload) and the PC files hold the
+    sprites of the PC edition's HUD and pause box, where its clicks aim."""
     write_regions, source = tools
-    wrote = subprocess.run([write_regions, regions] + list(options), stdout=subprocess.DEVNULL)
+    extra = ["--input-task"] if input_test else []
+    wrote = subprocess.run([write_regions, regions] + list(options) + extra, stdout=subprocess.DEVNULL)
     made = subprocess.run([sys.executable, os.path.join(source, "tools", "make_rom_fixture.py"), fixture,
-                           "--regions", regions], stdout=subprocess.DEVNULL)
+                           "--regions", regions] + (["--hud-sprites", "--menu-fonts"] if input_test else []),
+                          stdout=subprocess.DEVNULL)
     return wrote.returncode == 0 and made.returncode == 0
 
 

@@ -125,6 +125,12 @@ TEST_F(GameLeaveTest, TheAttractOnlyWhenTheTitleIsOnAndItWasAskedFor) {
   w->openingSplash = false;
   EXPECT_FALSE(vesk::toAttract(*loop, false));
   EXPECT_TRUE(calls.empty());
+  // A replayed boot asks for its attract as the opening splash does.
+  loop->replayBoot = true;
+  EXPECT_FALSE(vesk::toAttract(*loop, false)) << "no region files";
+  EXPECT_EQ(calls, (std::vector<std::string>{"stop menu song", "stop menu song"})) << "the attract was tried";
+  loop->replayBoot = false;
+  calls.clear();
 
   // No region files: the start fails after the song stopped, and the sound
   // that played stays stopped.
