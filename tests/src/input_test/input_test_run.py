@@ -128,10 +128,12 @@ def read(path):
 
 
 def wait_for(process, report, pattern, what):
-    """The report's text once PATTERN matches it; fails when the run ends or
-    STEP_TIMEOUT_S passes first."""
+    """The report's text once PATTERN matches it; fails when the run ends
+    first, or when STEP_TIMEOUT_S pass without a new check line (a stage
+    spans many checks: on a loaded machine it may take longer than one step,
+    but it never stands still that long)."""
     expression = re.compile(pattern, re.MULTILINE)
-    deadline = time.monotonic() + STEP_TIMEOUT_S
+    deadline, checks = time.monotonic() + STEP_TIMEOUT_S, 0
     while True:
         ended = process.poll() is not None
         text = read(report)
@@ -139,8 +141,11 @@ def wait_for(process, report, pattern, what):
             return text
         if ended:
             raise Failed("%s: the program ended first (exit code %s)" % (what, process.returncode))
+        now = len(CHECK.findall(text))
+        if now != checks:
+            deadline, checks = time.monotonic() + STEP_TIMEOUT_S, now
         if time.monotonic() >= deadline:
-            raise Failed("%s: not reached within %d s" % (what, STEP_TIMEOUT_S))
+            raise Failed("%s: no new check line for %d s" % (what, STEP_TIMEOUT_S))
         time.sleep(POLL_S)
 
 

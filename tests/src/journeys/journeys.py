@@ -1297,10 +1297,11 @@ def pc_models_show_the_hud(player):
 # From the main menu on: Extras, Gallery, its Cut-scenes page (C), Play
 # (F5), which runs the game ahead to the chosen scene (the first row,
 # chapter 1's scene 00) and plays it; two pictures of it; Escape, the Scenes
-# page again; its Escape, the main menu; Quit.
+# page again; its Escape, the main menu's Extras list that holds the Gallery;
+# Escape, the top list; Quit.
 SCENE_PLAY_THEN_BACK = (["0:Down", "4:Down", "8:Return", "20:Return", "50:C", "70:shot=scenes", "74:F5",
                          "200:shot=scene-1", "260:shot=scene-2", "264:Escape", "290:shot=scenes-again",
-                         "294:Escape", "320:shot=menus-again"] + at(324, QUIT))
+                         "294:Escape", "320:shot=menus-again", "324:Escape"] + at(334, QUIT))
 
 
 def scene_viewer_without_smooth(player):
@@ -1344,7 +1345,8 @@ def scene_viewer_without_smooth(player):
     logged = run.shot_logged("scenes-again")
     step("Escape", logged and "(menu screen 19," in logged, "not back on the Scenes page: %s" % logged)
     logged = run.shot_logged("menus-again")
-    step("the Scenes page's Escape", logged and "(menu screen 1," in logged, "not on the main menu: %s" % logged)
+    step("the Scenes page's Escape", logged and "(menu screen 1, group 2," in logged,
+         "not on the main menu's Extras list: %s" % logged)
     check_quit(run)
     step("Smooth Motion kept off", settings_value(run.settings(), "smooth") == "0",
          "launcher.ini's smooth is now %s" % settings_value(run.settings(), "smooth"))
