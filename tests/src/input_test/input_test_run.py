@@ -127,13 +127,18 @@ def read(path):
     return open(path, errors="replace").read() if os.path.exists(path) else ""
 
 
+# The longest a run may go without a new check line. A stage spans many
+# checks and may take longer than a journey's step on a loaded machine; the
+# longest silence is Boss Mode's: these regions have no boss for its lead-in
+# to reach, so each of its ticks runs the lead-in's most frames.
+SILENCE_S = 3 * STEP_TIMEOUT_S
+
+
 def wait_for(process, report, pattern, what):
     """The report's text once PATTERN matches it; fails when the run ends
-    first, or when STEP_TIMEOUT_S pass without a new check line (a stage
-    spans many checks: on a loaded machine it may take longer than one step,
-    but it never stands still that long)."""
+    first, or when SILENCE_S pass without a new check line."""
     expression = re.compile(pattern, re.MULTILINE)
-    deadline, checks = time.monotonic() + STEP_TIMEOUT_S, 0
+    deadline, checks = time.monotonic() + SILENCE_S, 0
     while True:
         ended = process.poll() is not None
         text = read(report)
@@ -143,9 +148,9 @@ def wait_for(process, report, pattern, what):
             raise Failed("%s: the program ended first (exit code %s)" % (what, process.returncode))
         now = len(CHECK.findall(text))
         if now != checks:
-            deadline, checks = time.monotonic() + STEP_TIMEOUT_S, now
+            deadline, checks = time.monotonic() + SILENCE_S, now
         if time.monotonic() >= deadline:
-            raise Failed("%s: no new check line for %d s" % (what, STEP_TIMEOUT_S))
+            raise Failed("%s: no new check line for %d s" % (what, SILENCE_S))
         time.sleep(POLL_S)
 
 
