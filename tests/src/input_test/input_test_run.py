@@ -86,10 +86,6 @@ ALLOWED_FAILS = [
      "the Firing Range's shots do not hit its targets here"),
     (r"^pads in the menus: (the DualSense pulled out|the Switch Pro's East)",
      "the Switch Pro does not act after the DualSense is pulled out here"),
-    # Stage 8: the regions' Boss Mode has no boss cut-scene to hold-skip, and
-    # the check wants boss number 2 while the front end's Hermit choice (4)
-    # is Boss Mode's boss 4.
-    (r"^Boss Mode \(the Hermit\): chapter 3, boss 4 ", "the check's boss number is not the Hermit's choice"),
     # The run is ended as the second game starts: the quit's own check and
     # the two final checks that only a complete run passes.
     (r"^the game quit instead of going back to the launcher \(stage [12]\)$",
