@@ -45,11 +45,15 @@ STAGES = [
 
 # The stages these files do not bring the run to, and why. The second game
 # waits at its frame 302 until player 1 can shoot (the game in play, the
-# shots live, player 1's state 5); on these regions that takes longer than
-# this test may last (in the runs tried the wait still held after minutes),
-# so the run is ended once the classic menus have started it.
+# shots live, player 1's state 5). The shots are made live by the game's
+# letterbox task and its player shooting tasks, which these regions' chapter
+# start does not make: the word stays 0, and the wait only ends when it
+# gives up after 5999 passes, longer than this test may last. Made live from
+# the chapter's start, the first game's reloads would want the reload sound
+# that only the shooting tasks play. So the run is ended once the classic
+# menus have started the second game.
 NOT_REACHED = {
-    2: "the second game's wait for player 1 to be able to shoot does not end soon on these regions",
+    2: "these regions make no task that makes the shots live, so the second game's wait does not end",
     3: "after the second game",
 }
 
