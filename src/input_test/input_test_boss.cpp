@@ -41,10 +41,13 @@ void InputTest::bossGamePass(game::Runtime& rt, int, int) {
   const std::string suffix =
       " (wait " + std::to_string(t.step) + ", frame " + std::to_string(rt.frameNumber) + ")";
   if (t.step == kCheckAt) {
+    // The mode (2 to 6 while a Boss Mode run is on) and the boss being
+    // fought (its row of the boss starts, 2 for the Hermit) are two fields.
     const int chapter = rt.mem.u8(L::kChapter);
-    const int id = rt.bossMode.id;
-    recordCheck(id >= 2 && id <= 6 && id == 2 && chapter == 2 && rt.pcMode == 0,
-                "Boss Mode (the Hermit): chapter " + std::to_string(chapter + 1) + ", boss " + std::to_string(id) +
+    const int mode = rt.bossMode.id;
+    const int boss = rt.bossMode.index;
+    recordCheck(mode >= 2 && mode <= 6 && boss == 2 && chapter == 2 && rt.pcMode == 0,
+                "Boss Mode (the Hermit): chapter " + std::to_string(chapter + 1) + ", boss " + std::to_string(boss) +
                     suffix);
   }
   if (loop == nullptr) return;

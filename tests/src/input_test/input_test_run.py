@@ -45,11 +45,15 @@ STAGES = [
 
 # The stages these files do not bring the run to, and why. The second game
 # waits at its frame 302 until player 1 can shoot (the game in play, the
-# shots live, player 1's state 5); on these regions that takes longer than
-# this test may last (in the runs tried the wait still held after minutes),
-# so the run is ended once the classic menus have started it.
+# shots live, player 1's state 5). The shots are made live by the game's
+# letterbox task and its player shooting tasks, which these regions' chapter
+# start does not make: the word stays 0, and the wait only ends when it
+# gives up after 5999 passes, longer than this test may last. Made live from
+# the chapter's start, the first game's reloads would want the reload sound
+# that only the shooting tasks play. So the run is ended once the classic
+# menus have started the second game.
 NOT_REACHED = {
-    2: "the second game's wait for player 1 to be able to shoot does not end soon on these regions",
+    2: "these regions make no task that makes the shots live, so the second game's wait does not end",
     3: "after the second game",
 }
 
@@ -86,10 +90,6 @@ ALLOWED_FAILS = [
      "the Firing Range's shots do not hit its targets here"),
     (r"^pads in the menus: (the DualSense pulled out|the Switch Pro's East)",
      "the Switch Pro does not act after the DualSense is pulled out here"),
-    # Stage 8: the regions' Boss Mode has no boss cut-scene to hold-skip, and
-    # the check wants boss number 2 while the front end's Hermit choice (4)
-    # is Boss Mode's boss 4.
-    (r"^Boss Mode \(the Hermit\): chapter 3, boss 4 ", "the check's boss number is not the Hermit's choice"),
     # The run is ended as the second game starts: the quit's own check and
     # the two final checks that only a complete run passes.
     (r"^the game quit instead of going back to the launcher \(stage [12]\)$",

@@ -434,7 +434,7 @@ TEST_F(FirstGameScript, TheHermitsCutSceneIsHeldOffThenOnAndSkippedAndTheExitFol
     board.mem.set32(L::kShotsLive, 0);  // a cut-scene
     board.mem.set8(L::kChapter, 2);
     board.rt.letterbox = 40;
-    board.rt.bossMode.id = 2;
+    board.rt.bossMode.begin(4);  // the front end's Hermit choice
     loop->pause.exit = [&] { exited = true; };
     hooks.game.canSkipCutscene = [](const vesk::MainLoop& l) { return vesk::canSkipCutscene(l); };
     hooks.game.canHoldSkip = [](const vesk::MainLoop& l) { return vesk::canHoldSkip(l); };
@@ -457,6 +457,43 @@ TEST_F(FirstGameScript, TheHermitsCutSceneIsHeldOffThenOnAndSkippedAndTheExitFol
   EXPECT_TRUE(exited) << "the pause's Exit ends the Boss Mode game";
   EXPECT_EQ(s->settings.holdskip, 1) << "the player's setting is back";
 }
+
+// The fight check tells the Boss Mode run (its mode) from the boss being
+// fought: the Hermit alone or in an all-bosses run passes, another boss,
+// another chapter or no run fails.
+struct BossFightCase {
+  const char* what;
+  int mode, chapter, boss;  // boss -1: the one the mode starts with
+  const char* line;
+};
+struct BossFightCheck : FirstGameScript, ::testing::WithParamInterface<BossFightCase> {};
+
+TEST_P(BossFightCheck, WantsTheHermitInChapterThree) {
+  const BossFightCase& c = GetParam();
+  const std::vector<std::string> lines = play(125, [&] {
+    test->t.stage = vesk::kStageBossMode;
+    if (c.mode != 0) board.rt.bossMode.begin(c.mode);
+    if (c.boss >= 0) board.rt.bossMode.index = c.boss;
+    loop->pause.exit = [] {};
+    hooks.game.sceneViewerTicked = [&c](vesk::game::Runtime& rt) {
+      rt.mem.set8(L::kChapter, static_cast<std::uint8_t>(c.chapter));
+    };
+  });
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BossFightCheck,
+    ::testing::Values(
+        BossFightCase{"HermitChosen", 4, 2, -1, "ok   frame -1: Boss Mode (the Hermit): chapter 3, boss 2 (wait 120, "},
+        BossFightCase{"AllBossesAtTheHermit", 6, 2, 2,
+                      "ok   frame -1: Boss Mode (the Hermit): chapter 3, boss 2 (wait 120, "},
+        BossFightCase{"ChariotChosen", 2, 2, -1, "FAIL frame -1: Boss Mode (the Hermit): chapter 3, boss 0 (wait 120, "},
+        BossFightCase{"HermitInAnotherChapter", 4, 1, -1,
+                      "FAIL frame -1: Boss Mode (the Hermit): chapter 2, boss 2 (wait 120, "},
+        BossFightCase{"NoBossMode", 0, 2, -1, "FAIL frame -1: Boss Mode (the Hermit): chapter 3, boss 0 (wait 120, "}),
+    [](const ::testing::TestParamInfo<BossFightCase>& info) { return std::string(info.param.what); });
 
 // The second game: the first game pass after the classic menus is frame
 // 300; frame 302 waits until player 1 can shoot, then the triggers in play,
