@@ -251,6 +251,7 @@ InputTestLinks inputTestLinks(Program& p, MainLoop& l) {
   links.menuPoint = [&l, &p](float cx, float cy, float& x, float& y) {
     return menuPointInWindow(menuView(l, p.frontend, p.menuPicture), cx, cy, x, y);
   };
+  links.rangeGuns = &p.menus.range.guns;
   links.start = &p.menus.start;
   links.pcModeTakePicks = p.menuHooks.requests.pcModeTakePicks;
   links.gallery = [&p] { return &p.frontend.gallery.gallery; };

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/input/bind_self_test.h"
+#include "game/input/gun_state.h"
 #include "game/input/pad_self_test.h"
 #include "game/input/virtual_pad.h"
 #include "game/runtime/runtime.h"
@@ -88,6 +89,8 @@ struct InputTestLinks {
   // Where the menus show a point of their canvas in the window, as the
   // session places their picture; empty: fitted and centred.
   std::function<bool(float cx, float cy, float& x, float& y)> menuPoint;
+  // The Firing Range page's guns, one a seat, in window coordinates.
+  std::array<game::GunState, 4>* rangeGuns = nullptr;
   // The next game's choices: its PC Mode switch and its Boss Mode boss; and
   // the PC Mode page's picks and computer seats taken into them.
   GameStart* start = nullptr;
@@ -169,6 +172,8 @@ class InputTest {
   // A menu canvas point in the window where the session shows it (the
   // classic picture keeps whole scales); the fitted mapping without it.
   void menuToWindow(float cx, float cy, int width, int height, float canvasW, float& x, float& y) const;
+  // Puts a seat's Firing Range gun on a target of the range, in the window.
+  void aimRangeGun(int seat, int target, int width, int height);
   void tapPadButton(int button);
   // Attaches and opens pad as an SDL virtual gamepad (6 axes, 26 buttons)
   // of the USB vendor, product and name; false when SDL refuses (the pad's

@@ -178,7 +178,22 @@ bool buttonStyle(const game::Frontend& f, const game::LaunchConfig& cfg, int che
   return name == kNames[i] && cfg.buttonstyle == wanted && grey == (cfg.padprompts != 0);
 }
 
+// A seat's Firing Range gun across the window, 0 without the range's guns.
+float rangeGunX(const InputTestLinks& links, int seat) {
+  return links.rangeGuns ? (*links.rangeGuns)[std::size_t(seat)].x : 0;
+}
+
 }  // namespace
+
+void InputTest::aimRangeGun(int seat, int target, int width, int height) {
+  game::Frontend* f = links.frontend ? links.frontend() : nullptr;
+  if (!f || !links.rangeGuns || seat < 0 || seat > 3) return;
+  float cx = 0, cy = 0, x = 0, y = 0;
+  f->rangeTargetAt(target, cx, cy);
+  menuToWindow(cx, cy, width, height, f->pageLook >= 2 ? float(f->logicalWidth) : 640.0f, x, y);
+  (*links.rangeGuns)[std::size_t(seat)].x = x;
+  (*links.rangeGuns)[std::size_t(seat)].y = y;
+}
 
 void InputTest::padsInMenusMenu(game::Runtime&, int width, int height) {
   if (!t.menus.padWalk) t.menus.padWalk = std::make_shared<PadWalkState>();
@@ -258,16 +273,19 @@ void InputTest::padsInMenusMenu(game::Runtime&, int width, int height) {
           if (s == 0) pressKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
           break;
         case 4:
+          if (s == 0) aimRangeGun(2, 1, width, height);
           if (s == 2) {
-            pw.rangeXBefore = f ? f->rangeAim[2].x : 0;
+            pw.rangeXBefore = rangeGunX(links, 2);
             keyDown(SDLK_D, SDL_SCANCODE_D);
           }
           if (s == 12) keyUp(SDLK_D, SDL_SCANCODE_D);
           break;
         case 5:
+          if (s == 0) aimRangeGun(2, 2, width, height);
           if (s == 2) pressKey(SDLK_F, SDL_SCANCODE_F);
           break;
         case 2:
+          if (s == 0) aimRangeGun(1, 0, width, height);
           if (s == 2) pw.pad1.axis(kRightTrigger, 32767);
           if (s == 6) pw.pad1.axis(kRightTrigger, -32768);
           break;
@@ -370,7 +388,7 @@ void InputTest::padWalkCheck(int check, int action, const char* text, int wantSc
       extra = f && f->rangeKeys && f->rangeAim[2].shown;
       break;
     case 13: {
-      const float now = f ? f->rangeAim[2].x : 0;
+      const float now = rangeGunX(links, 2);
       char buf[64];
       std::snprintf(buf, sizeof buf, "x %.1f -> %.1f", double(pw.rangeXBefore), double(now));
       detail = buf;

@@ -6,6 +6,9 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -323,6 +326,58 @@ TEST_F(InputTestMenus, ThePadWalkRowsLastTwentyPassesOrUntilTheFocusAndEndInThei
   EXPECT_EQ(test.t.stage, vesk::kStageBossMode);
   EXPECT_EQ(test.t.step, 0);
   EXPECT_EQ(chosen, std::vector<int>{4});
+}
+
+// The range's rows put a seat's gun on a target where the menus show it in
+// the window, and the keys' aim is measured there, in window points.
+TEST_F(InputTestMenus, TheFiringRangeRowsAimTheGunsAtTheTargetsInTheWindow) {
+  begin(vesk::kStagePadsInMenus);
+  std::array<vesk::game::GunState, 4> guns{};
+  test.links.rangeGuns = &guns;
+  // The menus' canvas at twice its size, 10 and 20 points in.
+  test.links.menuPoint = [](float cx, float cy, float& x, float& y) {
+    x = 10 + 2 * cx;
+    y = 20 + 2 * cy;
+    return true;
+  };
+  frontPasses(1);
+  remakePage(front, "");
+  front.pageId = Frontend::kSettingsList;
+  front.rowsTitle = "Firing Range";
+  const int range[4] = {100, 50, 300, 100};
+  std::copy(std::begin(range), std::end(range), front.rangeRect);
+  const float at[3][2] = {{0.25f, 0.5f}, {0.5f, 0.25f}, {0.75f, 0.75f}};
+  for (int i = 0; i < 3; ++i) {
+    front.rangeTargets[i].x = at[i][0];
+    front.rangeTargets[i].y = at[i][1];
+  }
+  auto& walk = *test.t.menus.padWalk;
+  const auto firstPass = [&](int row) {
+    walk.step = row;
+    walk.sub = 0;
+    frontPasses(1);
+  };
+  const auto near = [](const vesk::game::GunState& g, float x, float y) {
+    return std::abs(g.x - x) < 0.01f && std::abs(g.y - y) < 0.01f;
+  };
+  // R2's row: player 2's gun on target 0, (175, 100) on the canvas.
+  firstPass(77);
+  EXPECT_TRUE(near(guns[1], 360, 220)) << guns[1].x << "," << guns[1].y;
+  // D's row: player 3's gun on target 1, and its motion measured in the
+  // window while the page's own aim, in canvas units, stays put.
+  firstPass(79);
+  EXPECT_TRUE(near(guns[2], 510, 170)) << guns[2].x << "," << guns[2].y;
+  frontPasses(2);
+  guns[2].x += 30;  // past 640 / 90 * 3
+  const std::size_t before = lines().size();
+  while (lines().size() == before && walk.step == 79) frontPasses(1);
+  ASSERT_FALSE(lines().empty());
+  EXPECT_EQ(lines().back(),
+            "ok   frame 0: pads in the menus: the Firing Range: D held: player 3's crosshair right (screen 100, "
+            "\"Firing Range\", focus \"\", x 510.0 -> 540.0)");
+  // F's row: player 3's gun on target 2.
+  firstPass(80);
+  EXPECT_TRUE(near(guns[2], 660, 270)) << guns[2].x << "," << guns[2].y;
 }
 
 TEST_F(InputTestMenus, ADpadRowThatNeverReachesItsFocusChecksAfterFortyPresses) {

@@ -83,11 +83,8 @@ ALLOWED_FAILS = [
     # not come.
     (r"^PC Mode: (player 4's pad|F / Space / the pad's South|A while player 3 is ready|player 1's Ready clicked"
      r"|players 2 and 4 ready too)", "player 4's virtual pad's taps do not reach the PC Mode page here"),
-    # Stage 9: the Firing Range's targets are not hit by the pad's or the
-    # keys' shots here, and once the DualSense is pulled out the Switch
-    # Pro's d-pad and East do not act (causes not found).
-    (r"^pads in the menus: the Firing Range: (R2 on a target|D held|F on a target)",
-     "the Firing Range's shots do not hit its targets here"),
+    # Stage 9: once the DualSense is pulled out the Switch Pro's d-pad and
+    # East do not act (causes not found).
     (r"^pads in the menus: (the DualSense pulled out|the Switch Pro's East)",
      "the Switch Pro does not act after the DualSense is pulled out here"),
     # The run is ended as the second game starts: the quit's own check and
