@@ -326,13 +326,19 @@ bool Pads::staleButton(const SDL_Event& e) {
     p->heldAtConnect &= ~bit;
     return true;
   }
-  const bool fresh = p->generation + 1 >= generation;
-  const bool early = !virtualOnly && e.common.timestamp < p->connected + kStaleWindow;
-  if (fresh || early || (p->heldAtConnect & bit)) {
+  if (!settled(p->id, e.common.timestamp) || (p->heldAtConnect & bit)) {
     p->heldAtConnect |= bit;
     return true;
   }
   return false;
+}
+
+bool Pads::settled(SDL_JoystickID id, std::uint64_t time) const {
+  const Pad* p = const_cast<Pads*>(this)->find(id);
+  if (!p) return false;
+  const bool fresh = p->generation + 1 >= generation;
+  const bool early = !virtualOnly && time < p->connected + kStaleWindow;
+  return !fresh && !early;
 }
 
 bool Pads::event(const SDL_Event& e) {

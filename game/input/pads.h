@@ -124,6 +124,10 @@ class Pads {
   bool menuKey(const SDL_Event& e, SDL_Event& out);
   // True when a button event must be ignored: the button was held as the pad came.
   bool staleButton(const SDL_Event& e);
+  // True when the pad is open and past its connect: a button-down at `time`
+  // counts unless that button is held since the connect. A script that
+  // plugs a pad in waits for this before it presses.
+  bool settled(SDL_JoystickID id, std::uint64_t time) const;
   void reset(GunState* seats, int w, int h);
   void recentre(Pad& pad, GunState& seat, int w, int h);
   void apply(Runtime& rt, GunState* seats, Pause& pause, PauseInput& in, int w, int h);

@@ -175,6 +175,9 @@ class InputTest {
   // Puts a seat's Firing Range gun on a target of the range, in the window.
   void aimRangeGun(int seat, int target, int width, int height);
   void tapPadButton(int button);
+  // True while a test pad is plugged in and the program's pads do not yet
+  // take its presses (the connect's own window): the script waits then.
+  bool padSettling(const game::VPad& pad) const;
   // Attaches and opens pad as an SDL virtual gamepad (6 axes, 26 buttons)
   // of the USB vendor, product and name; false when SDL refuses (the pad's
   // ID then stays 0).

@@ -7,6 +7,7 @@
 
 #include "game/audio/audio.h"
 #include "game/hud/hud.h"
+#include "game/input/pads.h"
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "src/start/dev_switches.h"
@@ -353,6 +354,10 @@ void InputTest::tapPadButton(int button) {
   if (pad == nullptr || pad->joystick == nullptr) return;
   pad->button(button, true);
   pad->button(button, false);
+}
+
+bool InputTest::padSettling(const game::VPad& pad) const {
+  return pad.joystick != nullptr && links.pads != nullptr && !links.pads->settled(pad.id, SDL_GetTicksNS());
 }
 
 bool InputTest::attachTestPad(game::VPad& pad, std::uint16_t vendor, std::uint16_t product, const char* name) {

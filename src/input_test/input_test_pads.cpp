@@ -218,8 +218,9 @@ void InputTest::padsInMenusMenu(game::Runtime&, int width, int height) {
     return;
   }
   // A row waits while the hand plays a click (a Cross, an Enter): it
-  // activates only then.
-  if (pw.sub > 0 && clickUnderWay(*this)) return;
+  // activates only then. It also waits after a pad is plugged in until the
+  // pads take its presses.
+  if (pw.sub > 0 && (clickUnderWay(*this) || padSettling(pw.pad1) || padSettling(pw.pad2))) return;
   const PadRow& row = kPadWalk[std::size_t(pw.step)];
   const int s = pw.sub++;
   game::VPad& pad = row.secondPad ? pw.pad2 : pw.pad1;

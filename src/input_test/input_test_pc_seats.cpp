@@ -47,8 +47,9 @@ void InputTest::pcSeatsMenu(game::Runtime&, int width, int height) {
   PcSeatsFields& p = t.pcSeats;
   const int step = t.step++;
   // The script waits while the hand plays a click (the mouse's on player 1's
-  // Ready, the pad's A in the players' dialog): it activates only then.
-  if (step > 0 && clickUnderWay(*this)) {
+  // Ready, the pad's A in the players' dialog): it activates only then. It
+  // also waits until the pads take the new pad's presses.
+  if (step > 0 && (clickUnderWay(*this) || (p.pad && padSettling(*p.pad)))) {
     t.step = step;
     return;
   }

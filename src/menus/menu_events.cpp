@@ -162,7 +162,7 @@ bool MenuEvents::route(MainLoop& loop, const SDL_Event& original) {
       break;
   }
   if (programKeys(loop, e)) return true;
-  return plainInput(loop, e, v);
+  return plainInput(loop, e, v, fromPad);
 }
 
 bool MenuEvents::calibration(const SDL_Event& e, const MenuView& v) {
@@ -415,7 +415,7 @@ bool MenuEvents::programKeys(MainLoop& loop, const SDL_Event& e) {
   return false;
 }
 
-bool MenuEvents::plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& v) {
+bool MenuEvents::plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& v, bool fromPad) {
   switch (e.type) {
     case SDL_EVENT_KEY_DOWN:
     case SDL_EVENT_KEY_UP: {
@@ -428,8 +428,11 @@ bool MenuEvents::plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& 
       ctrlDown = ctrl(k);
       in.ctrlHeld = ctrlDown;
       if (!k.down || k.repeat || isSystemKey(k)) return true;
-      in.fromKeyboard = true;
-      in.fromPad = false;
+      // A key that a pad made leaves the input the pad's (its prompts shown).
+      if (!fromPad) {
+        in.fromKeyboard = true;
+        in.fromPad = false;
+      }
       if (ctrl(k)) {
         if (k.key >= SDLK_A && k.key <= SDLK_Z) in.letters += static_cast<char>('A' + (k.key - SDLK_A));
       } else if (k.key >= SDLK_1 && k.key <= SDLK_4) {

@@ -88,7 +88,7 @@ struct MenuEvents {
   bool tabs(const SDL_Event& e, const MenuView& v);
   bool jukebox(const SDL_Event& e, const MenuView& v);
   bool programKeys(MainLoop& loop, const SDL_Event& e);
-  bool plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& v);
+  bool plainInput(MainLoop& loop, const SDL_Event& e, const MenuView& v, bool fromPad);
   void markPad(SDL_JoystickID which);
   // The menu pointer at a window point, through the CRT filter's curve.
   void pointAt(MainLoop& loop, float x, float y, const MenuView& v);

@@ -166,9 +166,14 @@ TEST_F(PadsTest, ButtonsHeldAsThePadCameAreIgnoredUntilLetGo) {
       pads.staleButton(test::padButton(SDL_GAMEPAD_BUTTON_WEST, false, pad.id, at + 500 * kMs)));
   EXPECT_FALSE(
       pads.staleButton(test::padButton(SDL_GAMEPAD_BUTTON_WEST, true, pad.id, at + 500 * kMs)));
+  // What a script that plugs a pad in waits for before it presses.
+  EXPECT_FALSE(pads.settled(pad.id, at + 299 * kMs));
+  EXPECT_TRUE(pads.settled(pad.id, at + 500 * kMs));
+  EXPECT_FALSE(pads.settled(pad.id + 100, at + 500 * kMs));
   p.generation = pads.generation;
   EXPECT_TRUE(
       pads.staleButton(test::padButton(SDL_GAMEPAD_BUTTON_EAST, true, pad.id, at + 500 * kMs)));
+  EXPECT_FALSE(pads.settled(pad.id, at + 500 * kMs));
 }
 
 TEST_F(PadsTest, TriggerPointsAndShootButtons) {

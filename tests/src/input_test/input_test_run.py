@@ -78,15 +78,6 @@ ALLOWED_FAILS = [
     (r"^Remake menu: Enter \(one press\): PC Mode's Remake page", "the PC Mode portraits need the real models"),
     (r"^Remake menu: (2: Humans|E on the Remake Gallery|Q: the entry before)",
      "the Gallery's entries need the real models"),
-    # Stage 6: player 4's virtual pad's taps neither move nor ready its
-    # panel in these runs (the cause is not found), so its two starts do
-    # not come.
-    (r"^PC Mode: (player 4's pad|F / Space / the pad's South|A while player 3 is ready|player 1's Ready clicked"
-     r"|players 2 and 4 ready too)", "player 4's virtual pad's taps do not reach the PC Mode page here"),
-    # Stage 9: once the DualSense is pulled out the Switch Pro's d-pad and
-    # East do not act (causes not found).
-    (r"^pads in the menus: (the DualSense pulled out|the Switch Pro's East)",
-     "the Switch Pro does not act after the DualSense is pulled out here"),
     # The run is ended as the second game starts: the quit's own check and
     # the two final checks that only a complete run passes.
     (r"^the game quit instead of going back to the launcher \(stage [12]\)$",

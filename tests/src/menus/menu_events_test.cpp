@@ -166,6 +166,28 @@ TEST_F(MenuEventsTest, NameEntryTellsThePadsEscapeFromTheKeyboards) {
   EXPECT_EQ(events.in.keys.size(), 4u);
 }
 
+TEST_F(MenuEventsTest, APadsMenuKeysKeepThePadsPromptsWhileTheKeyboardsHideThem) {
+  // The pads' d-pad and face buttons reach the menus as the keys they make.
+  menu.padMenuKey = [](const SDL_Event& e, SDL_Event& out) {
+    if (e.type != SDL_EVENT_GAMEPAD_BUTTON_DOWN && e.type != SDL_EVENT_GAMEPAD_BUTTON_UP) return false;
+    const SDL_Keycode key = e.gbutton.button == SDL_GAMEPAD_BUTTON_DPAD_DOWN ? SDLK_DOWN : SDLK_RETURN;
+    out = keyEvent(key, e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN);
+    return true;
+  };
+  for (int button : {SDL_GAMEPAD_BUTTON_DPAD_DOWN, SDL_GAMEPAD_BUTTON_SOUTH}) {
+    SCOPED_TRACE(button);
+    events.begin();
+    route(keyEvent(SDLK_K, true));
+    route(padButton(button));
+    EXPECT_TRUE(events.in.fromPad && !events.in.fromKeyboard) << "the pad's prompts stay shown";
+    EXPECT_EQ(events.in.padStyle, 3) << "the pad's prompt style";
+    EXPECT_TRUE(events.in.down || events.in.select) << "the key it made still acts";
+    route(padButton(button, false));
+    route(keyEvent(SDLK_DOWN, true));
+    EXPECT_TRUE(events.in.fromKeyboard && !events.in.fromPad) << "a key of the keyboard hides them";
+  }
+}
+
 TEST_F(MenuEventsTest, ACalibrationTakesClicksAndKeysUntilItIsCancelled) {
   view.calibrating = true;
   EXPECT_TRUE(route(mouseDown(SDL_BUTTON_LEFT)));
