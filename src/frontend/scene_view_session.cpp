@@ -105,7 +105,7 @@ void SceneViewSession::command(MainLoop& l, FrontendWiring& wiring, int code) {
   // A cast from the command line is this run's alone: nothing is kept.
   if (out.castChanged && !l.s.run.castGiven) {
     game::LaunchConfig& edited = l.w.setupSettings;
-    edited.scenecast = l.s.settings.scenecast = view.castString();
+    edited.scenecast = view.castString();
     edited.save(l.s.settingsFolder + "launcher.ini");
   }
   if (out.play) {

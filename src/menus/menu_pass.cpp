@@ -350,9 +350,9 @@ void MenuPass::menuFilter(MainLoop& loop, const MenuView& view) {
 }
 
 void MenuPass::pictureSettings(MainLoop& loop, const MenuView& view) {
-  // Over a paused game the game's picture settings (a Menu Gamma chosen
-  // there waits for the game's end); else the menus' own.
-  const game::LaunchConfig& c = loop.overGame ? loop.s.settings : startSettings(loop);
+  // The menus' own picture settings, over a paused game too: the menus are
+  // not the game, whose own gamma is its row's.
+  const game::LaunchConfig& c = startSettings(loop);
   menuFilter(loop, view);
   setGamma100(c.menugamma);
   setBlackLevel(c.blacklevel);

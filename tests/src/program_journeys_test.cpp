@@ -2316,9 +2316,8 @@ void changedOverThePause(Player& j, const std::vector<std::string>& settings, co
 // Over a paused game the Light Gun page's rows change the next game's
 // settings; the menus draw the light-gun border their rows show at once
 // (Light Gun Type Sinden with Gun Border on Auto and a light gun in play:
-// "Auto (On)"). The Menu Gamma chosen there waits for the game's end, as
-// its row says, and the menus after the game show it.
-TEST_F(ProgramJourneys, OverAPausedGameTheMenusDrawTheBorderTheirRowsShowAndTheGamesEndTheirGamma) {
+// "Auto (On)"), and the Menu Gamma chosen there, at once and after the game.
+TEST_F(ProgramJourneys, OverAPausedGameTheMenusDrawTheBorderAndTheGammaTheirRowsShow) {
   const util::AtExit plainGamma([] { setGamma100(100); });
   Player j(out, err);
   ASSERT_NO_FATAL_FAILURE(changedOverThePause(j, {"charselect=0", "p2input=3"}, "Controls", "Light Gun Type"));
@@ -2344,7 +2343,7 @@ TEST_F(ProgramJourneys, OverAPausedGameTheMenusDrawTheBorderTheirRowsShowAndTheG
 
   ASSERT_NO_FATAL_FAILURE(clickedOverThePause(j, "Video", "Menu Gamma"));
   j.pass(2);
-  EXPECT_EQ(gamma100(), 100) << "from the next game";
+  EXPECT_EQ(gamma100(), 105) << "the menus over the paused game";
   ASSERT_NO_FATAL_FAILURE(backToTheGame(j));
   ASSERT_NO_FATAL_FAILURE(j.leave());
   j.pass(2);
