@@ -224,6 +224,12 @@ void OnlineMenu::cancel() {
   sampleMode = false;
 }
 
+void OnlineMenu::closeLan() {
+  if (!lanOpen) return;
+  lan.close();
+  lanOpen = false;
+}
+
 OnlineMenu::Shown OnlineMenu::shown() const {
   if (!game) return sample;
   const NetGame& g = *game;
@@ -387,10 +393,7 @@ std::unique_ptr<NetGame> OnlineMenu::take(Settings& out) {
   startReady = false;
   wasHosting = page == Page::Hosting;
   page = Page::Main;
-  if (lanOpen) {
-    lan.close();
-    lanOpen = false;
-  }
+  closeLan();
   return std::move(game);
 }
 

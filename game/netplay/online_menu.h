@@ -140,6 +140,8 @@ class OnlineMenu {
   void copyCode();
   void copyReply();
   void cancel();
+  // Closes the list of games on the network, if open.
+  void closeLan();
   std::unique_ptr<NetGame> take(Settings& out);
   void startFailed(game::Frontend& frontend, const std::string& why);
   Shown shown() const;

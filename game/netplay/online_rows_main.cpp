@@ -93,17 +93,12 @@ std::function<void()> OnlineMenu::pageBack(Frontend& f) {
       return;
     }
     if (page != Page::Main) {
-      closeGame();
-      startReady = false;
-      sampleMode = false;
+      cancel();
       message.clear();
       show(f, page == Page::Hosting ? Page::Host : page == Page::Joining ? Page::Join : Page::Main);
       return;
     }
-    if (lanOpen) {
-      lan.close();
-      lanOpen = false;
-    }
+    closeLan();
     if (onClose) {
       const std::function<void()> close = onClose;
       close();

@@ -78,10 +78,7 @@ void closeForOfflineGame(net::OnlineMenu& menu) {
              (menu.game->session.options.host ? "hosted" : "joined") + " game is closed");
   menu.cancel();
   menu.message.clear();
-  if (menu.lanOpen) {
-    menu.lan.close();
-    menu.lanOpen = false;
-  }
+  menu.closeLan();
   menu.page = net::OnlineMenu::Page::Main;
   menu.textMode = false;
 }
