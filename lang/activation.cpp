@@ -15,12 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A font file name as a language file may give it: a plain name, never a
-// path that reaches outside the folders searched.
-bool plainFileName(const std::string& name) {
-  return name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
-}
-
 // The loaded font at a path, reused while the file is unchanged.
 const render::TtfFont* loadFont(State& s, const std::string& path, std::string& err) {
   std::error_code ec;
@@ -50,11 +44,10 @@ void loadLanguageFonts(State& s, const std::string& list, std::string* err) {
     const std::string name = trim(list.substr(start, comma - start));
     start = comma + 1;
     if (name.empty()) continue;
-    std::vector<std::string> candidates;
-    if (plainFileName(name)) {
-      candidates.push_back((fs::path(s.file).parent_path() / name).string());
-      for (const std::string& root : s.dirs) candidates.push_back((fs::path(root) / "data" / "fonts" / name).string());
-    }
+    // The name as given (absolute, or relative to the working folder), then
+    // beside the language file, then in each root's data/fonts.
+    std::vector<std::string> candidates = {name, (fs::path(s.file).parent_path() / name).string()};
+    for (const std::string& root : s.dirs) candidates.push_back((fs::path(root) / "data" / "fonts" / name).string());
     const render::TtfFont* got = nullptr;
     for (const std::string& path : candidates) {
       std::error_code ec;

@@ -118,13 +118,30 @@ TEST_F(Activation, NamedFonts) {
   EXPECT_TRUE(lang::set("ru", &err));
   EXPECT_EQ(err.rfind("Broken.ttf: ", 0), 0u) << err;
 
-  // Names are file names: a path never reaches a font outside the folders.
-  for (const std::string& name : {std::string(vesk::test::kDejaVu), std::string("../lang/DejaVuSans.ttf")}) {
+  // A name holding a path is first taken as given: absolute, or relative to
+  // the working folder; the texts then draw with that font.
+  root.copy(vesk::test::kDejaVu, "fonts/Own.ttf");
+  root.dir.write("fonts/Bad.ttf", "not a font");
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(root.dir.path());
+  for (const std::string& name :
+       {std::string(vesk::test::kDejaVu), std::string("fonts/Own.ttf"), root.dir.file("fonts/Own.ttf")}) {
+    err = "untouched";
     root.lang("ru", "lang.font = " + name + "\n");
     EXPECT_TRUE(lang::set("ru", &err));
-    EXPECT_EQ(err, "font " + name + " not found (data/fonts)");
-    EXPECT_EQ(lang::font(), nullptr) << name;
+    EXPECT_EQ(err, "untouched") << name;
+    const vesk::render::TtfText* own = lang::font();
+    EXPECT_NE(own, nullptr) << name;
+    if (!own) continue;
+    EXPECT_EQ(own->fonts[0]->path, name);
+    EXPECT_EQ(lang::fontFor("caf\xC3\xA9"), own) << name;
   }
+  // A named file that is no font is still refused by the loader.
+  root.lang("ru", "lang.font = fonts/Bad.ttf\n");
+  EXPECT_TRUE(lang::set("ru", &err));
+  EXPECT_EQ(err.rfind("fonts/Bad.ttf: ", 0), 0u) << err;
+  EXPECT_EQ(lang::font(), nullptr);
+  std::filesystem::current_path(was);
 }
 
 TEST_F(Activation, AutoPickFromLang) {
