@@ -229,7 +229,11 @@ void Game<L>::chariot_frame(U obj) {
   mem.set16(L::kFrameDamage, 0);
   const bool reacting = (mem.u32(obj + 88) & 0x10000000u) != 0;
   if (mem.u8(rec + 12) != 0) {
-    if (!reacting) chariot_part_damage(obj);
+    if (!reacting) {
+      // Blasts of the weapons feature strike any part of the bare body.
+      if (weaponsOn == 1) weapon_blast_boss(obj, nullptr, 0);
+      chariot_part_damage(obj);
+    }
     chariot_unarmoured_hits(obj);
   } else {
     if (!reacting) chariot_armour_hit_test(obj);

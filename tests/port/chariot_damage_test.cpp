@@ -256,6 +256,29 @@ TEST_F(ChariotDamage, PartsWearDownAfterTheArmour) {
   for (U n : {2u, 5u, 8u, 11u, 15u}) EXPECT_EQ(plate(n), 0) << n;
 }
 
+// Without the armour a blast beside a part strikes it as a shot would, when
+// the weapons feature is on.
+TEST_F(ChariotDamage, BlastsStrikeTheUnarmouredBossWithTheWeaponsFeature) {
+  for (const std::uint8_t weapons : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "weapons " << int(weapons));
+    SetUp();
+    armourOff();
+    host.weaponsOn = weapons;
+    const U plateNode = part(4);  // class 6: 16 a hit
+    mem.setf32(plateNode + 116, 1.5f);
+    for (U k = 0; k < 3; ++k) mem.setf32(plateNode + 92 + 4 * k, k == 2 ? 300.0f : 0.0f);
+    auto& blast = host.weaponBlasts[0];
+    blast = {};
+    blast.point = {0, 0, 310};
+    blast.radius = 50;
+    blast.seat = 0;
+    blast.made = host.frameNumber;
+    standingFrame();
+    EXPECT_EQ(mem.s16(boss + 112), weapons ? 480 - 16 : 480);
+    EXPECT_EQ(mem.s8(plateNode + 121), weapons ? 1 : 2);
+  }
+}
+
 // The last hit scores 1500 once and starts the death; outside Boss Mode
 // the dead boss is drawn until it leaves the view and its companions end.
 TEST_F(ChariotDamage, TheLastHitAndTheLeaving) {
