@@ -45,13 +45,8 @@ void Game<L>::kind38_barrel(U barrel) {
   mem.set16(barrel + 96, 0);
   const U row = barrel_row(barrel);
   mem.set32(barrel + 84, mem.u32(row + 44));
-  const I frames = mem.s16(s + 36);
-  if (frames > 0) {
-    velocity_for_arc(barrel, barrel + 32, s + 4, mem.u32(s + 16), fbits(static_cast<F>(frames)));
-  } else {
-    // No flight time, no arc: the barrel stands still instead of dividing by zero.
-    for (U k = 0; k < 6; ++k) mem.setf32(barrel + 120 + 4 * k, 0.0f);
-  }
+  // A flight time of 0 leaves the velocity as it was, under gravity.
+  velocity_for_arc(barrel, barrel + 32, s + 4, mem.u32(s + 16), fbits(static_cast<F>(mem.s16(s + 36))));
   const U sort = mem.u16(s + 38) & 3;
   if (sort == kBreaking) {
     mem.set32(barrel, kBreak);

@@ -1,7 +1,7 @@
 // The thrown barrel: the tumbling barrel's two bounces, tumble, settling and
 // rest until out of view; the breaking barrel's flight, break pictures, cue
 // and stage flag (and its forced height in PC Mode); inert sorts; a flight
-// time without an arc.
+// time of none.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -284,21 +284,32 @@ TEST_F(Barrel, OtherMoverIsCalledByItsAddress) {
   EXPECT_EQ(board.mem.f32(barrel + 32), 0.0f);
 }
 
-TEST_F(Barrel, FlightTimeOfZeroOrLessNeverBreaksAndStaysFinite) {
-  for (I flight : {0, -3}) {
-    SCOPED_TRACE(flight);
+// Without a flight time the barrel never breaks but keeps moving: with none
+// it falls from where it was thrown, with a negative one it flies its arc
+// backwards.
+TEST_F(Barrel, FlightTimeOfZeroOrLessNeverBreaksAndKeepsMoving) {
+  struct Case {
+    I flight;
+    F x, y;  // where it is after 100 frames
+  };
+  // y: 20 + 100 vy - g (1 + ... + 100), vy of the arc toward the ground at
+  // x = 10 in the flight time (none without one).
+  const F fall = kGravity * 5050;
+  const F vyBack = (2 * (kGround - 20) + kGravity * 9) / -6;
+  for (const Case c : {Case{0, 0, 20 - fall}, Case{-3, 100 * 10.0f / -3, 20 + 100 * vyBack - fall}}) {
+    SCOPED_TRACE(c.flight);
     group = game.freshTaskGroup();
     game.models.clear();
     game.cues.clear();
-    make({.sort = 1, .flight = flight});
+    make({.sort = 1, .flight = c.flight});
     for (int f = 0; f < 100; ++f) frame();
     EXPECT_TRUE(alive(barrel));
     EXPECT_TRUE(game.cues.empty());
     EXPECT_EQ(game.models.size(), 100u);
-    EXPECT_EQ(board.mem.s32(barrel + 748), flight - 100);
-    const std::array<F, 3> start{0, 20, 50};
-    for (U k = 0; k < 3; ++k) EXPECT_EQ(board.mem.f32(barrel + 32 + 4 * k), start[k]);
-    for (U k = 0; k < 6; ++k) EXPECT_EQ(board.mem.f32(barrel + 120 + 4 * k), 0.0f);
+    EXPECT_EQ(board.mem.s32(barrel + 748), c.flight - 100);
+    EXPECT_NEAR(board.mem.f32(barrel + 32), c.x, 0.01f);
+    EXPECT_NEAR(y(), c.y, 0.05f);
+    EXPECT_EQ(board.mem.f32(barrel + 40), 50.0f);
   }
 }
 
