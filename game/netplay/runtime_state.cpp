@@ -75,7 +75,8 @@ using HostState = Members<
     &Runtime::greyActive, &Runtime::routeChoices, &Runtime::area, &Runtime::horde,
     &Runtime::cellSprite, &Runtime::cellClip, &Runtime::cellSide, &Runtime::cellKind,
     &Runtime::textMask, &Runtime::cellTexts, &Runtime::subtitleLines, &Runtime::scene4pRecords,
-    &Runtime::scene4pCount, &Runtime::scene4pScene, &Runtime::survivalMusic, &Runtime::magicianColour, &Runtime::modeBeforeSet>;
+    &Runtime::scene4pCount, &Runtime::scene4pScene, &Runtime::survivalMusic, &Runtime::magicianColour, &Runtime::modeBeforeSet,
+    &Runtime::seatNotices>;
 
 // What the view and the 2D layers cache by a revision counter: the loaded
 // colour rows, the grey palette and the animated palette. A restore puts

@@ -145,6 +145,33 @@ TEST(RuntimeState, TheHordeAndSurvivalStateComeBack) {
   EXPECT_EQ(b.rt.horde.lanes.size(), 2u);
 }
 
+// A hit notice of seat 3 begun before the saved frame plays its voice five
+// frames in after a rollback, though a later notice had replaced it.
+TEST(RuntimeState, TheNoticesOfSeatsThreeAndFourComeBack) {
+  Board b;
+  std::vector<std::uint32_t> cues;
+  b.rt.cueLog = &cues;
+  b.rt.coop4 = 1;
+  const std::uint32_t seat3 = b.rt.player_rec(2);
+  const auto shake = [&](std::uint64_t frame, int kind) {
+    b.rt.frameNumber = frame;
+    if (kind >= 0) {
+      b.mem.set32(seat3 + 180, 1);
+      b.mem.set32(seat3 + 184, static_cast<std::uint32_t>(kind));
+    }
+    b.rt.hit_screen_shake();
+  };
+  shake(100, 3);
+  RuntimeState saved;
+  saved.save(b.rt);
+  shake(200, 6);
+  saved.restore(b.rt);
+  EXPECT_EQ(b.rt.seatNotices[0], (vesk::game::Runtime::SeatNotice{3, 160}));
+  cues.clear();
+  shake(105, -1);
+  EXPECT_EQ(cues, std::vector<std::uint32_t>{0xA01455});
+}
+
 TEST(RuntimeState, RegionsAreRestoredOnlyWhereTheSameBaseAndLengthAreMapped) {
   // Survival's page at 0x7E1000 is smaller than the horde's; a state saved
   // in survival is not poured into the horde's page, and a region mapped
