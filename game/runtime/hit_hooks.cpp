@@ -37,30 +37,27 @@ std::array<Runtime::U, 4> Runtime::invulnTimers() {
   return t;
 }
 
-void Runtime::hitLines(const std::array<U, 4>& before, const char* what, I shake) {
+void Runtime::hitLines(const std::array<U, 4>& before, const char* what, I shake, const std::array<U, 4>& flags) {
   if (!logLine) return;
   for (I s = 0; s < seat_count(); ++s) {
     if (before[static_cast<std::size_t>(s)] != 0 || mem.u32(invuln_at(s)) != static_cast<U>(kHitInvuln)) continue;
     std::string line = "player " + std::to_string(s + 1) + what + std::to_string(static_cast<I>(mem.u32(player_rec(s) + kLives)));
     if (shake >= 0 && traceNotice())
-      line += " shake " + std::to_string(shake) + " b4 " + std::to_string(mem.u32(player_rec(s) + kNoticeFlag));
+      line += " shake " + std::to_string(shake) + " b4 " + std::to_string(flags[static_cast<std::size_t>(s)]);
     logLine(line);
   }
 }
 
 void Runtime::player_hit(I seat, I a, I b) {
-  if (!coop4_on()) {
-    port::Game<port::A>::player_hit(seat, a, b);
-    if ((seat == 0 || seat == 1) && logLine && mem.u32(invuln_at(seat)) == static_cast<U>(kHitInvuln))
-      logLine("player " + std::to_string(seat + 1) + " hit: lives " +
-              std::to_string(static_cast<I>(mem.u32(player_rec(seat) + kLives))));
-    return;
-  }
-  // The base may pass the strike on to another seat: the seats whose timer
-  // this hit started are the ones hurt.
+  // The seats whose timer this strike started are the ones hurt: in
+  // four-seat co-op the base may pass it on to another seat, and a strike
+  // at a seat still invulnerable hurts no one. The notice flags are shown
+  // as they stood before the strike.
   const std::array<U, 4> before = invulnTimers();
+  std::array<U, 4> flags{};
+  for (I s = 0; s < seat_count(); ++s) flags[static_cast<std::size_t>(s)] = mem.u32(player_rec(s) + kNoticeFlag);
   port::Game<port::A>::player_hit(seat, a, b);
-  hitLines(before, " hit: lives ", a);
+  hitLines(before, " hit: lives ", a, flags);
 }
 
 Runtime::I Runtime::projectile_hit_player(U obj, I a, I b) {
@@ -68,7 +65,7 @@ Runtime::I Runtime::projectile_hit_player(U obj, I a, I b) {
   if (hold != nullptr && hold()) return 0;
   const std::array<U, 4> before = invulnTimers();
   const I result = port::Game<port::A>::projectile_hit_player(obj, a, b);
-  hitLines(before, " hit by a projectile: lives ", -1);
+  hitLines(before, " hit by a projectile: lives ", -1, {});
   return result;
 }
 

@@ -40,6 +40,7 @@ struct HitHooks : ::testing::Test {
       b.mem.set32(p, 5);
       b.mem.set32(p + 12, 3);
       b.mem.set32(vesk::game::Runtime::invuln_at(s), 0);
+      b.mem.set32(p + 180, 0);
     }
   }
   void coop() {
@@ -62,22 +63,24 @@ TEST_F(HitHooks, AHitLogsTheSeatItHurt) {
     bool coop;
     I seat;
     I invulnSeat;  // a seat already invulnerable; -1 none
+    U timer;       // its timer: 90 in the frame of the hit that started it
     Lines want;
   };
   const Case cases[] = {
-      {"seat 1", false, 0, -1, {"player 1 hit: lives 2"}},
-      {"seat 2", false, 1, -1, {"player 2 hit: lives 2"}},
-      {"an invulnerable seat", false, 1, 1, {}},
-      {"a third seat outside co-op", false, 2, -1, {}},
-      {"co-op: the seat the strike went to", true, 1, -1, {"player 1 hit: lives 2"}},
-      {"co-op: a fourth seat", true, 3, -1, {"player 4 hit: lives 2"}},
+      {"seat 1", false, 0, -1, 0, {"player 1 hit: lives 2"}},
+      {"seat 2", false, 1, -1, 0, {"player 2 hit: lives 2"}},
+      {"an invulnerable seat", false, 1, 1, 40, {}},
+      {"a strike blocked in the frame of a hit", false, 0, 0, 90, {}},
+      {"a third seat outside co-op", false, 2, -1, 0, {}},
+      {"co-op: the seat the strike went to", true, 1, -1, 0, {"player 1 hit: lives 2"}},
+      {"co-op: a fourth seat", true, 3, -1, 0, {"player 4 hit: lives 2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     b.rt.coop4 = 0;
     if (c.coop) coop();
     seats();
-    if (c.invulnSeat >= 0) b.mem.set32(vesk::game::Runtime::invuln_at(c.invulnSeat), 40);
+    if (c.invulnSeat >= 0) b.mem.set32(vesk::game::Runtime::invuln_at(c.invulnSeat), c.timer);
     b.rt.player_hit(c.seat, 1, 0);
     EXPECT_EQ(lines(), c.want);
   }
@@ -89,8 +92,9 @@ TEST_F(HitHooks, AHitLogsTheSeatItHurt) {
 }
 
 // The notice trace is read once a process: checked in a fresh copy of the
-// test program, with it set.
-TEST_F(HitHooks, TheNoticeTraceAddsTheShakeToCoopLines) {
+// test program, with it set. It shows the notice argument and the seat's
+// notice flag as it was before the strike, with and without co-op.
+TEST_F(HitHooks, TheNoticeTraceAddsTheShakeToTheLines) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto run = [this] {
     setenv("VESK_TRACE_NOTICE", "1", 1);
@@ -101,9 +105,11 @@ TEST_F(HitHooks, TheNoticeTraceAddsTheShakeToCoopLines) {
     seats();
     b.rt.player_hit(0, 1, 0);
     const Lines plain = lines();
-    const bool ok = coopLines == Lines{"player 1 hit: lives 2 shake 1 b4 1"} && plain == Lines{"player 1 hit: lives 2"};
+    const bool ok =
+        coopLines == Lines{"player 1 hit: lives 2 shake 1 b4 0"} && plain == Lines{"player 1 hit: lives 2 shake 1 b4 0"};
     if (!ok)
-      for (const std::string& l : coopLines) std::fprintf(stderr, "%s\n", l.c_str());
+      for (const Lines& ls : {coopLines, plain})
+        for (const std::string& l : ls) std::fprintf(stderr, "%s\n", l.c_str());
     std::_Exit(ok ? 0 : 1);
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
