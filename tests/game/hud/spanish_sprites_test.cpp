@@ -147,6 +147,35 @@ TEST_F(SpanishSprites, AWorkerReadingTheSpanishFileDuringTheSearchFindsItThrough
   EXPECT_EQ(marked(), (std::vector<unsigned>{0x00E, 0x036})) << "the search compared with the 1998 pages";
 }
 
+// With seat panels moved to a wide frame's edges, a Spanish sign in a panel
+// comes back in that panel; the panels' other cells still compose.
+TEST_F(SpanishSprites, SignsShowInTheSidePanelsOfAWideFrame) {
+  sprite(0x421, 0, 100, 8, 8, 1);
+  sprite(kArcadeToPcSprite[0x032], 16, 0);
+  change(16, 0, 8, 8);
+  load();
+  // The sign: one cell of code 0x032 at (4, 3), in the left panel.
+  picture(0x032, {1}, {0x7C00}, 1, 1, {5});
+  rt.cellSprite[3 * 64 + 4] = 0x10000 | 0x032;
+  cell(0, 4, 3, 0x8005);
+  rt.cellSide[3 * 64 + 4] = 1;
+  // A plain white cell in the right panel.
+  solidTile(0x181, 1);
+  colour(3, 1, 0x7FFF);
+  cell(0, 58, 30, 0x8000 | 0x181);
+  rt.cellSide[30 * 64 + 58] = 2;
+  hud.wideSides = true;
+  const int w = 1680;
+  const FrameWidths g = frameWidths(w, 720, 0);
+  const int x0 = (w - 930) / 2, shift = g.fw / 2 - 465;
+  test::GlTarget target(w, 720);
+  const std::vector<std::uint8_t> pic = frame(target);
+  // Arcade (34, 26), inside the sign, at 1.875 window pixels a pixel.
+  EXPECT_EQ(test::colourAt(pic, w, x0 - shift + 64, 49), 'b');
+  EXPECT_EQ(test::colourAt(pic, w, x0 + 64, 49), 'e');
+  EXPECT_EQ(test::colourAt(pic, w, x0 + shift + 875, 455), 'w');
+}
+
 // The cut of the frame's cells, with the search's result given.
 class SpanishCut : public test::HudGlTest {
  protected:
