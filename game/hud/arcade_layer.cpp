@@ -25,8 +25,7 @@ using Pic = std::vector<std::uint8_t>;
 
 constexpr int kW = Arcade2D::kWidth, kH = Arcade2D::kHeight;
 constexpr std::size_t kCellTables = 4 * hud::kPlaneCells;
-// The seat labels: column and cell code, 12 bytes a slot.
-constexpr std::uint32_t kLabelTable = 0xCA000;
+// The seat labels' columns, 12 bytes a slot.
 constexpr std::uint32_t kLabelColumns = 0xCA6D0;
 // The score rows of the character set that prints scores as text.
 constexpr std::uint32_t kScoreRows[2] = {0x1001204, 0x1001264};
@@ -50,13 +49,6 @@ std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0
 bool anyKind(const Runtime& rt, std::uint8_t kind) {
   return std::find(rt.cellKind.begin(), rt.cellKind.end(), kind) != rt.cellKind.end();
 }
-
-bool rainbowOnHud(const Runtime& rt) {
-  const RainbowBloodSettings& rainbow = rainbowBloodSettings();
-  return rainbow.enabled && rainbow.hud >= 2 && !rt.greyActive;
-}
-
-bool charsPicked(const Runtime& rt) { return rt.pcMode != 0 || rt.charsOn != 0; }
 
 // Kind 2: the red excess of hit marks along diagonal bands of the rainbow.
 void rainbowMarks(const Runtime& rt, const Pic& mask, Pic& pic) {
@@ -161,18 +153,12 @@ void Hud::translucent2D(const Runtime& rt, const std::uint8_t* cells, bool over,
 
 void Hud::labelLook2D(const Runtime& rt, Pic* const* pics, int n) {
   port::Mem& mem = rt.mem;
-  if (!charsPicked(rt) || !mem.host(kLabelTable)) return;
   for (int s = 0; s < 2; ++s) {
     const auto slot = static_cast<std::uint32_t>(s);
-    const std::int32_t x = mem.s32(kLabelColumns + 12 * slot);
     const std::uint32_t code = mem.u32(hud::kLabelCodes + hud::kLabelBytes * slot);
-    if (rainbowOnHud(rt)) continue;
-    int target = -1;
-    if (rt.seatCharacters[0] == 2 && code == mem.u32(hud::kLabelCodes))
-      target = 0;
-    else if (rt.seatCharacters[1] == 1 && code == mem.u32(hud::kLabelCodes + hud::kLabelBytes))
-      target = 1;
-    if (target != s || x > 63 || x < 0) continue;
+    if (labelSwapSeat(rt, code) != s) continue;
+    const std::int32_t x = mem.s32(kLabelColumns + 12 * slot);
+    if (x > 63 || x < 0) continue;
     if (planeCell(rt, 0, 42 * board2d::kCells + x) != (code | 0x10000)) continue;
     const std::uint32_t map = mem.u32(board2d::kSpriteSheets + 12 * code);
     const int cw = mem.u16(map), ch = mem.u16(map + 2);

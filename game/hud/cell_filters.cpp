@@ -101,14 +101,7 @@ const std::uint8_t* Hud::filteredTiles(const Runtime& rt) {
 }
 
 bool Hud::p2Notice(const Runtime& rt, int seat, std::uint32_t& code, int& col, int& row) {
-  if (!rt.coop4_on()) return false;
-  int slot = seat;
-  if (charsPicked(rt)) {
-    const int v = seatCharacter(rt, seat);
-    if (v == 1) return false;
-    slot = v == 2 ? 1 : seat;
-  }
-  return slot == 1 && popupShown(rt, seat, code, col, row);
+  return blueNotice(rt, seat) && popupShown(rt, seat, code, col, row);
 }
 
 bool Hud::popupShown(const Runtime& rt, int seat, std::uint32_t& code, int& col, int& row) {

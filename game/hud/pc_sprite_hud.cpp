@@ -263,19 +263,13 @@ void Hud::loadPcSprites() {
 }
 
 void Hud::labelLookPc(const Runtime& rt, Pic& pic, unsigned code, int x, int y) {
-  const RainbowBloodSettings& rainbow = rainbowBloodSettings();
-  if ((rainbow.enabled && rainbow.hud >= 2 && !rt.greyActive) || !rt.chars_on()) return;
-  const unsigned first = rt.mem.u32(hud::kLabelCodes),
-                 second = rt.mem.u32(hud::kLabelCodes + hud::kLabelBytes);
-  int slot;
-  if (rt.seatCharacters[0] == 2 && code == first)
-    slot = 0;
-  else if (rt.seatCharacters[1] == 1 && code == second)
-    slot = 1;
-  else
-    return;
+  const int slot = labelSwapSeat(rt, code);
+  if (slot < 0) return;
+  // The other slot's label is the reference of the colours.
   SeatImg& ref = labelSprite[std::size_t(slot)][1];
-  if (ref.rgba.empty()) ref = spriteImg(rt.mem, true, pcSprites, slot == 0 ? second : first);
+  if (ref.rgba.empty())
+    ref = spriteImg(rt.mem, true, pcSprites,
+                    rt.mem.u32(hud::kLabelCodes + hud::kLabelBytes * std::uint32_t(1 - slot)));
   if (code >= unsigned(kArcadeCodes) || !kArcadeToPcSprite[code] || ref.rgba.empty()) return;
   const int sprite = kArcadeToPcSprite[code];
   rankRecolour(pic.data(), kPcW, kPcH, x, y, pcSprites.width(sprite), pcSprites.height(sprite),

@@ -293,6 +293,37 @@ TEST(LabelLook, RecoloursTheSwappedLabelOnlyWithCharacters) {
   EXPECT_EQ(texel(pic, 45, 338)[2], 255);
 }
 
+// The PC look's label of slot 1, shown for seat 1 playing the first seat's
+// character, takes the red of slot 0's sprite.
+TEST(LabelLook, ThePcLookRecoloursTheSwappedLabelFromTheOtherSlot) {
+  test::HudBoard b;
+  Hud hud;
+  b.mem.set32(0xCA6D8, 50);
+  b.mem.set32(0xCA6E4, 51);
+  b.rt.seatCharacters = {0, 1, 0, 0};
+  const auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t bl) {
+    Pic px(std::size_t(4) * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = bl, px[i + 3] = 255;
+    return px;
+  };
+  hud.pcSprites.sprites.resize(assets::PcSprites::kUsCount);
+  hud.pcSprites.addImage(kArcadeToPcSprite[50], 2, 2, solid(240, 10, 10));
+  hud.pcSprites.addImage(kArcadeToPcSprite[51], 2, 2, solid(10, 10, 240));
+  Pic pic(std::size_t(640) * 480 * 4, 0);
+  const auto at = [&](int x, int y) { return &pic[(std::size_t(y) * 640 + std::size_t(x)) * 4]; };
+  const Pic blue = solid(10, 10, 240);
+  for (int y = 100; y < 102; ++y)
+    for (int x = 20; x < 22; ++x) std::copy_n(blue.data(), 4, at(x, y));
+  hud.labelLookPc(b.rt, pic, 51, 20, 100);
+  EXPECT_EQ(at(21, 101)[2], 240) << "no characters chosen";
+  b.rt.charsOn = 1;
+  hud.labelLookPc(b.rt, pic, 50, 20, 100);
+  EXPECT_EQ(at(21, 101)[2], 240) << "slot 0's code, seat 0 plays its own";
+  hud.labelLookPc(b.rt, pic, 51, 20, 100);
+  EXPECT_EQ(at(21, 101)[0], 240);
+  EXPECT_EQ(at(21, 101)[2], 10);
+}
+
 TEST(VrQueries, FlatPanelScreens) {
   struct Case {
     std::uint16_t mode;
