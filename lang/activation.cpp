@@ -47,7 +47,8 @@ void loadLanguageFonts(State& s, const std::string& list, std::string* err) {
     // The name as given (absolute, or relative to the working folder), then
     // beside the language file, then in each root's data/fonts.
     std::vector<std::string> candidates = {name, (fs::path(s.file).parent_path() / name).string()};
-    for (const std::string& root : s.dirs) candidates.push_back((fs::path(root) / "data" / "fonts" / name).string());
+    for (const std::string& root : s.dirs)
+      candidates.push_back((fs::path(root) / "data" / "fonts" / name).string());
     const render::TtfFont* got = nullptr;
     for (const std::string& path : candidates) {
       std::error_code ec;

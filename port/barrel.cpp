@@ -46,7 +46,8 @@ void Game<L>::kind38_barrel(U barrel) {
   const U row = barrel_row(barrel);
   mem.set32(barrel + 84, mem.u32(row + 44));
   // A flight time of 0 leaves the velocity as it was, under gravity.
-  velocity_for_arc(barrel, barrel + 32, s + 4, mem.u32(s + 16), fbits(static_cast<F>(mem.s16(s + 36))));
+  velocity_for_arc(barrel, barrel + 32, s + 4, mem.u32(s + 16),
+                   fbits(static_cast<F>(mem.s16(s + 36))));
   const U sort = mem.u16(s + 38) & 3;
   if (sort == kBreaking) {
     mem.set32(barrel, kBreak);

@@ -298,11 +298,12 @@ bool Hud::drawArcadePass(const Runtime& rt, int w, int h, bool over, bool reuse)
       std::array<bool, 3> drawn{};
       // The Spanish art was cut from the cells: each panel puts its own back.
       if (esCuts.empty())
-        Arcade2D::composeSides(cells, tilesOf(rt), paletteOf(rt), over, rt.cellSide.data(), sidePics,
-                               drawn);
+        Arcade2D::composeSides(cells, tilesOf(rt), paletteOf(rt), over, rt.cellSide.data(),
+                               sidePics, drawn);
       else
         for (int k = 0; k < 3; ++k)
-          drawn[std::size_t(k)] = composeEs(rt, cells, over, 15, sidePics[std::size_t(k)], rt.cellSide.data(), k);
+          drawn[std::size_t(k)] =
+              composeEs(rt, cells, over, 15, sidePics[std::size_t(k)], rt.cellSide.data(), k);
       Pic* const three[3] = {&sidePics[0], &sidePics[1], &sidePics[2]};
       effects(three, 3);
       const float shift =

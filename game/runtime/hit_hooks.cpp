@@ -37,13 +37,15 @@ std::array<Runtime::U, 4> Runtime::invulnTimers() {
   return t;
 }
 
-void Runtime::hitLines(const std::array<U, 4>& before, const char* what, I shake, const std::array<U, 4>& flags) {
+void Runtime::hitLines(const std::array<U, 4>& before, const char* what, I shake,
+                       const std::array<U, 4>& flags) {
   if (!logLine) return;
   for (I s = 0; s < seat_count(); ++s) {
     if (before[static_cast<std::size_t>(s)] != 0 || mem.u32(invuln_at(s)) != static_cast<U>(kHitInvuln)) continue;
     std::string line = "player " + std::to_string(s + 1) + what + std::to_string(static_cast<I>(mem.u32(player_rec(s) + kLives)));
     if (shake >= 0 && traceNotice())
-      line += " shake " + std::to_string(shake) + " b4 " + std::to_string(flags[static_cast<std::size_t>(s)]);
+      line += " shake " + std::to_string(shake) + " b4 " +
+              std::to_string(flags[static_cast<std::size_t>(s)]);
     logLine(line);
   }
 }
@@ -55,7 +57,8 @@ void Runtime::player_hit(I seat, I a, I b) {
   // as they stood before the strike.
   const std::array<U, 4> before = invulnTimers();
   std::array<U, 4> flags{};
-  for (I s = 0; s < seat_count(); ++s) flags[static_cast<std::size_t>(s)] = mem.u32(player_rec(s) + kNoticeFlag);
+  for (I s = 0; s < seat_count(); ++s)
+    flags[static_cast<std::size_t>(s)] = mem.u32(player_rec(s) + kNoticeFlag);
   port::Game<port::A>::player_hit(seat, a, b);
   hitLines(before, " hit: lives ", a, flags);
 }

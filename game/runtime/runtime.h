@@ -929,7 +929,8 @@ class Runtime final : public RuntimeBounds {
   void magazineDrop();
   void pieceStep(U part, U body, U model, bool launch);
   std::array<U, 4> invulnTimers();
-  void hitLines(const std::array<U, 4>& before, const char* what, I shake, const std::array<U, 4>& flags);
+  void hitLines(const std::array<U, 4>& before, const char* what, I shake,
+                const std::array<U, 4>& flags);
   DrawModel drawStart(U model, const std::array<float, 12>& matrix);
   void coopSeatMark(DrawModel& d);
   void flatDraw();

@@ -105,8 +105,8 @@ TEST_F(HitHooks, TheNoticeTraceAddsTheShakeToTheLines) {
     seats();
     b.rt.player_hit(0, 1, 0);
     const Lines plain = lines();
-    const bool ok =
-        coopLines == Lines{"player 1 hit: lives 2 shake 1 b4 0"} && plain == Lines{"player 1 hit: lives 2 shake 1 b4 0"};
+    const bool ok = coopLines == Lines{"player 1 hit: lives 2 shake 1 b4 0"} &&
+                    plain == Lines{"player 1 hit: lives 2 shake 1 b4 0"};
     if (!ok)
       for (const Lines& ls : {coopLines, plain})
         for (const std::string& l : ls) std::fprintf(stderr, "%s\n", l.c_str());

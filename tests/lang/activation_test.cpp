@@ -124,8 +124,8 @@ TEST_F(Activation, NamedFonts) {
   root.dir.write("fonts/Bad.ttf", "not a font");
   const std::filesystem::path was = std::filesystem::current_path();
   std::filesystem::current_path(root.dir.path());
-  for (const std::string& name :
-       {std::string(vesk::test::kDejaVu), std::string("fonts/Own.ttf"), root.dir.file("fonts/Own.ttf")}) {
+  for (const std::string& name : {std::string(vesk::test::kDejaVu), std::string("fonts/Own.ttf"),
+                                  root.dir.file("fonts/Own.ttf")}) {
     err = "untouched";
     root.lang("ru", "lang.font = " + name + "\n");
     EXPECT_TRUE(lang::set("ru", &err));

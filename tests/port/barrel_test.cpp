@@ -296,7 +296,8 @@ TEST_F(Barrel, FlightTimeOfZeroOrLessNeverBreaksAndKeepsMoving) {
   // x = 10 in the flight time (none without one).
   const F fall = kGravity * 5050;
   const F vyBack = (2 * (kGround - 20) + kGravity * 9) / -6;
-  for (const Case c : {Case{0, 0, 20 - fall}, Case{-3, 100 * 10.0f / -3, 20 + 100 * vyBack - fall}}) {
+  for (const Case c :
+       {Case{0, 0, 20 - fall}, Case{-3, 100 * 10.0f / -3, 20 + 100 * vyBack - fall}}) {
     SCOPED_TRACE(c.flight);
     group = game.freshTaskGroup();
     game.models.clear();

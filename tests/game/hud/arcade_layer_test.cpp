@@ -303,7 +303,8 @@ TEST(LabelLook, ThePcLookRecoloursTheSwappedLabelFromTheOtherSlot) {
   b.rt.seatCharacters = {0, 1, 0, 0};
   const auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t bl) {
     Pic px(std::size_t(4) * 4);
-    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = bl, px[i + 3] = 255;
+    for (std::size_t i = 0; i < px.size(); i += 4)
+      px[i] = r, px[i + 1] = g, px[i + 2] = bl, px[i + 3] = 255;
     return px;
   };
   hud.pcSprites.sprites.resize(assets::PcSprites::kUsCount);
