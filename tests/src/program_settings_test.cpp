@@ -513,6 +513,17 @@ struct ProgramSetupLines : ProgramSettings {
     std::atomic<bool> done{false};
     std::future<std::uint64_t> ready;
   };
+  // The passes until the joined game starts here or the host's side ends:
+  // the host got this PC's start and the online game runs.
+  void joinedStart(HostPc& there) {
+    for (int i = 0; i < 100000 && session->screenState == kSetupScreen && !there.answered(); ++i) {
+      ::usleep(1000);
+      pass();
+    }
+    EXPECT_NE(there.start(), 0u) << "the host got this PC's start";
+    EXPECT_EQ(session->screenState, kGameScreen);
+    EXPECT_TRUE(l->online()) << ::testing::PrintToString(log.lines());
+  }
 };
 
 // A game hosted on the lines outlives the pages the window closes: by its
@@ -711,13 +722,7 @@ TEST_F(ProgramSetupLines, AJoinedGameStartsWhenItsHostStartsWhileTheWindowShowsA
   click(1);
   ASSERT_EQ(window().page, 3);
   HostPc there(hostPc);
-  for (int i = 0; i < 100000 && session->screenState == kSetupScreen && !there.answered(); ++i) {
-    ::usleep(1000);
-    pass();
-  }
-  EXPECT_NE(there.start(), 0u) << "the host got this PC's start";
-  EXPECT_EQ(session->screenState, kGameScreen);
-  EXPECT_TRUE(l->online()) << ::testing::PrintToString(log.lines());
+  ASSERT_NO_FATAL_FAILURE(joinedStart(there));
 }
 
 // A joined game that becomes ready while the install page's copy runs waits
@@ -749,13 +754,7 @@ TEST_F(ProgramSetupLines, AJoinedGameWaitsForTheInstallPagesCopyToEnd) {
   EXPECT_FALSE(l->online());
 
   window().installState.store(2);  // the copy is done
-  for (int i = 0; i < 100000 && session->screenState == kSetupScreen && !there.answered(); ++i) {
-    ::usleep(1000);
-    pass();
-  }
-  EXPECT_NE(there.start(), 0u) << "the host got this PC's start";
-  EXPECT_EQ(session->screenState, kGameScreen);
-  EXPECT_TRUE(l->online()) << ::testing::PrintToString(log.lines());
+  ASSERT_NO_FATAL_FAILURE(joinedStart(there));
 }
 
 // Four-PC hosting in PC Mode with its notes: the address lookup (a STUN
