@@ -417,6 +417,21 @@ struct ProgramSetupLines : ProgramSettings {
     click(14);
     ASSERT_NO_FATAL_FAILURE(backToMenus());
   }
+  // A fresh run's window hosting a two-PC game on its lines, then Play into
+  // the menus, the lines no longer shown: the port and the password the
+  // game was hosted with.
+  std::uint16_t hostedPort = 0;
+  std::string hostedPassword;
+  void hostThenPlay() {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    showLines();
+    ASSERT_NO_FATAL_FAILURE(toExtras());
+    ASSERT_NO_FATAL_FAILURE(host(false));
+    hostedPort = menu().port;
+    hostedPassword = menu().password;
+    ASSERT_NO_FATAL_FAILURE(playFromExtras());
+    linesShown.reset();
+  }
   // A loopback friend knocks at the game hosted on the port and is let in:
   // the passes run until the friend is in (its own time-out, two seconds,
   // bounds the wait) and the host sees it.
@@ -613,14 +628,7 @@ TEST_F(ProgramSetupLines, NoAttractStartsOverAGameHostedOnTheLinesAndAFriendGets
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     options = c.options;
-    ASSERT_NO_FATAL_FAILURE(begin());
-    showLines();
-    ASSERT_NO_FATAL_FAILURE(toExtras());
-    ASSERT_NO_FATAL_FAILURE(host(false));
-    const std::uint16_t port = menu().port;
-    const std::string password = menu().password;
-    ASSERT_NO_FATAL_FAILURE(playFromExtras());
-    linesShown.reset();
+    ASSERT_NO_FATAL_FAILURE(hostThenPlay());
     if (c.boot) {
       ASSERT_TRUE(session->openingSplash);
       // The player waits for the splash's end.
@@ -644,7 +652,7 @@ TEST_F(ProgramSetupLines, NoAttractStartsOverAGameHostedOnTheLinesAndAFriendGets
                              [](const std::string& l) { return l.ends_with("-> the attract"); }))
         << ::testing::PrintToString(lines);
     net::NetGame friendPc;
-    ASSERT_NO_FATAL_FAILURE(knock(friendPc, port, password));
+    ASSERT_NO_FATAL_FAILURE(knock(friendPc, hostedPort, hostedPassword));
     EXPECT_EQ(session->screenState, kMenuScreen);
     // The next case starts afresh: no folders saved.
     const std::string settings = p().start.settingsFolder + "launcher.ini";
@@ -658,20 +666,14 @@ TEST_F(ProgramSetupLines, NoAttractStartsOverAGameHostedOnTheLinesAndAFriendGets
 // and says so: its port is free for the friend's knock to find nobody, and
 // nothing is left to become an online game over the offline one.
 TEST_F(ProgramSetupLines, AnOfflineGameFromTheMenusClosesTheGameHostedOnTheLines) {
-  ASSERT_NO_FATAL_FAILURE(begin());
-  showLines();
-  ASSERT_NO_FATAL_FAILURE(toExtras());
-  ASSERT_NO_FATAL_FAILURE(host(false));
-  const std::uint16_t port = menu().port;
-  ASSERT_NO_FATAL_FAILURE(playFromExtras());
-  linesShown.reset();
+  ASSERT_NO_FATAL_FAILURE(hostThenPlay());
   ASSERT_NO_FATAL_FAILURE(startArcade());
   EXPECT_TRUE(log.has("[net] online: an offline game starts: the hosted game is closed"))
       << ::testing::PrintToString(log.lines());
   EXPECT_EQ(menu().game, nullptr);
   net::UdpSocket again;
   std::string error;
-  EXPECT_TRUE(again.open({0x7F000001, port}, error)) << "the port is free: " << error;
+  EXPECT_TRUE(again.open({0x7F000001, hostedPort}, error)) << "the port is free: " << error;
   pass(5);
   EXPECT_FALSE(l->online()) << "the offline game runs";
   EXPECT_EQ(session->screenState, kGameScreen);
@@ -681,14 +683,7 @@ TEST_F(ProgramSetupLines, AnOfflineGameFromTheMenusClosesTheGameHostedOnTheLines
 // gone) leaves the game hosted on the lines as it was: no line says it
 // closed, the pages still host it, and a friend who knocks gets in.
 TEST_F(ProgramSetupLines, AnOfflineStartThatFailsLeavesTheGameHostedOnTheLinesOpen) {
-  ASSERT_NO_FATAL_FAILURE(begin());
-  showLines();
-  ASSERT_NO_FATAL_FAILURE(toExtras());
-  ASSERT_NO_FATAL_FAILURE(host(false));
-  const std::uint16_t port = menu().port;
-  const std::string password = menu().password;
-  ASSERT_NO_FATAL_FAILURE(playFromExtras());
-  linesShown.reset();
+  ASSERT_NO_FATAL_FAILURE(hostThenPlay());
   for (const auto& file : std::filesystem::directory_iterator(regions.path())) std::filesystem::remove_all(file);
   ASSERT_NO_FATAL_FAILURE(choose("Story Mode"));
   ASSERT_NO_FATAL_FAILURE(choose("Arcade"));
@@ -706,7 +701,7 @@ TEST_F(ProgramSetupLines, AnOfflineStartThatFailsLeavesTheGameHostedOnTheLinesOp
   ASSERT_NE(menu().game, nullptr) << "the hosted game is still open";
   EXPECT_EQ(menu().page, net::OnlineMenu::Page::Hosting);
   net::NetGame friendPc;
-  ASSERT_NO_FATAL_FAILURE(knock(friendPc, port, password));
+  ASSERT_NO_FATAL_FAILURE(knock(friendPc, hostedPort, hostedPassword));
 }
 
 // A game joined on the lines whose host starts while the window shows
