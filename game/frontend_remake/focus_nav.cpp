@@ -161,8 +161,9 @@ void Frontend::remakeFocusDir(int dx, int dy) {
 }
 
 void Frontend::remakeNav(FrontendInput& input, unsigned nowMs) {
+  const auto listOpen = [this] { return ddRow >= 0 && pageLook >= 2 && ddKey == pageName; };
   // A click outside the open drop-down list only closes the list.
-  if (ddRow >= 0 && pageLook >= 2 && ddKey == pageName && input.click && root) {
+  if (listOpen() && input.click && root) {
     const int px = input.pointerMoved ? input.pointerX : pointerX;
     const int py = input.pointerMoved ? input.pointerY : pointerY;
     if (px < ddRect[0] || px >= ddRect[0] + ddRect[2] || py < ddRect[1] || py >= ddRect[1] + ddRect[3]) {
@@ -225,6 +226,13 @@ void Frontend::remakeNav(FrontendInput& input, unsigned nowMs) {
     return;
   }
   idleSince = inputMs;
+
+  // An open drop-down list takes Up and Down alone: the page and tab keys
+  // and Left and Right leave the list and the tab as they are.
+  if (listOpen()) {
+    if (up || down) remakeFocus(up ? -1 : 1);
+    return;
+  }
 
   const auto switchTab = [this](bool forward) {
     navCue();

@@ -68,6 +68,13 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
   if (f.pageLook >= 2) drawGalleryView(l, wiring, *this);
   if ((layersDrawn = drawRemakeLayers(f, gpu, l.width, l.height, place))) return;
   if (gpu) {
+    // The classic Gallery and Scenes pages of the remake look leave their
+    // canvas a clear shade over the remake backdrop, drawn first.
+    if (f.classicBackdrop()) {
+      const game::Frontend::RemakeLayers& backdrop = *f.backdropLayers();
+      gpu->drawRemake(backdrop, l.width, l.height,
+                      game::fitInWindow(static_cast<float>(backdrop.logicalWidth), 480, l.width, l.height));
+    }
     gpu->upload(pixels, w, h, l.width, l.height, 0, true, 0, 0);
   } else {
     if (!ready) {

@@ -190,7 +190,6 @@ bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
   Startup& s = l.s;
   const GameStartHooks& h = l.hooks.start;
   if (h.vrLoading) h.vrLoading();
-  if (!host && h.closeOnlineSetUp) h.closeOnlineSetUp();
   for (const auto& release : {h.releasePreviewWorld, h.stopMenuSong, h.releaseLiveWorld})
     if (release) release();
   takeSettings(l, host);
@@ -225,6 +224,9 @@ bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
   SDL_Log("start: %.0f ms (regions %.0f, sound %.0f, game %.0f, view and HUD %.0f)", msBetween(t0, now),
           msBetween(t0, t1), msBetween(t1, t2), msBetween(t2, t3), msBetween(t3, now));
 
+  // Only an offline game that did start closes the one set up on the online
+  // pages: a start that failed leaves the player that game.
+  if (!host && h.closeOnlineSetUp) h.closeOnlineSetUp();
   startInput(l);
   startClock(l);
   return true;

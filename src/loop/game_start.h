@@ -27,8 +27,8 @@ struct GameStartHooks {
   // The worlds and the song of the menus, released before the game's world
   // takes the one view slot.
   std::function<void()> releasePreviewWorld, stopMenuSong, releaseLiveWorld;
-  // An offline game closes a game set up on the online pages first: nothing
-  // steps it while the game runs.
+  // An offline game that started closes a game set up on the online pages:
+  // nothing steps it while the game runs.
   std::function<void()> closeOnlineSetUp;
   // The setup window: whether its last check passed the PC files, the PC
   // files that check found, and a text added to its message list.

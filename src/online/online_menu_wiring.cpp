@@ -402,7 +402,9 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     // test may work them on another page); a game set up on them is
     // stepped on every pass all the same, until the pages, opened here or
     // in the menus, show it again, and it starts once it is ready, shown or
-    // not: its host waits on this PC.
+    // not: its host waits on this PC. Only a running copy (an install, an
+    // update's download) holds the start back until it ends: the game would
+    // hide it while it goes on.
     const bool shown = setup.launcher->onlineGroupShown();
     if (groupShown && !shown) menu->textMode = false;
     groupShown = shown;
@@ -413,7 +415,7 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     }();
     if (alone) launcherAloneStep(*setup.launcher, aloneRow, l.s.out);
     followTextBox(l.w.window, menu->textMode && menu->editing);
-    return menu->startReady && startFromMenu(l, *menu, text);
+    return menu->startReady && !setup.launcher->busy() && startFromMenu(l, *menu, text);
   };
 
   hooks.menu.captureBinding = [&wiring, menuOf, before = hooks.menu.captureBinding](const SDL_Event& e) {

@@ -2,9 +2,11 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "game/input/pad_style.h"
 #include "render/gl.h"
@@ -36,6 +38,15 @@ void pushKey(SDL_Keycode key) {
   }
 }
 
+// The panel's pointer motions pushed and not yet routed, oldest first: the
+// desktop preview's own cursor follows the real mouse, never these.
+struct PanelMotion {
+  SDL_WindowID window;
+  float x, y;
+};
+constexpr std::size_t kPanelMotionsKept = 8;
+std::vector<PanelMotion> gPanelMotions;
+
 // The pointer moved to a point of the window, as the mouse would.
 void pushMotion(SDL_Window* window, float x, float y) {
   SDL_Event e{};
@@ -43,7 +54,10 @@ void pushMotion(SDL_Window* window, float x, float y) {
   e.motion.windowID = window ? SDL_GetWindowID(window) : 0;
   e.motion.x = x;
   e.motion.y = y;
-  SDL_PushEvent(&e);
+  if (!SDL_PushEvent(&e)) return;
+  // Motions that were flushed unrouted are forgotten in time.
+  if (gPanelMotions.size() >= kPanelMotionsKept) gPanelMotions.erase(gPanelMotions.begin());
+  gPanelMotions.push_back({e.motion.windowID, x, y});
 }
 
 void pushButton(SDL_Window* window, bool down, float x, float y) {
@@ -256,6 +270,16 @@ void vrFlatFrame(MainLoop& l, const char* screen) {
     vrSessionEnded(vr);
   }
   l.clock.swap();
+}
+
+bool vrPanelMotion(const SDL_Event& e) {
+  if (e.type != SDL_EVENT_MOUSE_MOTION) return false;
+  const auto at = std::find_if(gPanelMotions.begin(), gPanelMotions.end(), [&e](const PanelMotion& m) {
+    return m.window == e.motion.windowID && m.x == e.motion.x && m.y == e.motion.y;
+  });
+  if (at == gPanelMotions.end()) return false;
+  gPanelMotions.erase(gPanelMotions.begin(), at + 1);
+  return true;
 }
 
 }  // namespace vesk

@@ -4,6 +4,8 @@
 // headset session, after which the game goes on flat.
 #pragma once
 
+#include <SDL3/SDL_events.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -30,6 +32,10 @@ void vrShotFrame(MainLoop& loop, unsigned framebuffer, game::Hud* hud);
 // The flat screen's frame on the headset's panel (when a scene runs), then
 // the window's buffer swap.
 void vrFlatFrame(MainLoop& loop, const char* screen);
+// Whether the event is a pointer motion that a flat frame pushed for the
+// panel's pointer (each is answered once): the desktop preview's cursor
+// takes the real mouse's motions alone.
+bool vrPanelMotion(const SDL_Event& e);
 // When the scene's headset session has ended: logs it, destroys the scene
 // and, when the run time asked for it, pushes a quit event. True when the
 // scene went.

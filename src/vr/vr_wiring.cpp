@@ -271,7 +271,7 @@ void installVr(VrWiring& wiring, GameParts& parts) {
     return std::make_unique<VrSession>(wiring, std::move(backend), start);
   };
   parts.loop.game.vrEvent = [&wiring](const SDL_Event& e) {
-    return wiring.current && wiring.current->backend && wiring.current->backend->event(e);
+    return wiring.current && wiring.current->backend && !vrPanelMotion(e) && wiring.current->backend->event(e);
   };
   parts.loop.game.vrMenuPressed = [&wiring] { return wiring.current && wiring.current->takeMenu(); };
   parts.loop.game.vrFrame = [&wiring](MainLoop& l, float alpha, const game::FrameSnapshot* from) {

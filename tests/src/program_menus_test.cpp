@@ -9,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/audio/audio.h"
@@ -320,6 +324,123 @@ TEST_F(ProgramMenus, TheRemakeLookCuesSound28ForAScenesCodeButPlay) {
   EXPECT_EQ(cues(SDLK_P), 1) << "code 0";
   EXPECT_EQ(cues(SDLK_E), 1) << "code 100 + the next scene";
   EXPECT_EQ(cues(SDLK_F5), 0) << "code 2, play (here a start that fails)";
+}
+
+// On a tabbed settings page of the remake look an open drop-down list takes
+// Up and Down alone: Q / E, Page Up / Down, the pad's shoulders and Left /
+// Right leave the tab and the list as they are.
+TEST_F(ProgramMenus, AnOpenDropDownListKeepsItsTabAndTakesOnlyUpAndDown) {
+  game::VPad pad;
+  ASSERT_NO_FATAL_FAILURE(attachPad(pad));
+  session->setupSettings.menustyle = 1;
+  pass();  // the front end follows the look
+  f().openCategory(0);
+  pass();
+  ASSERT_EQ(f().pageLook, 2);
+  ASSERT_GT(f().tabCount, 1);
+  const int tab = f().tabIndex;
+  const auto list = std::find_if(f().rows.begin(), f().rows.end(), [](const Frontend::Extra& r) {
+    return r.items.size() >= 2 && r.value;
+  });
+  ASSERT_NE(list, f().rows.end()) << "a row with a list";
+  const std::string label = list->label;
+  // A key's or a pad button's press and its release, each in a pass of its
+  // own.
+  const auto press = [this](SDL_Keycode k) {
+    SDL_Event up = key(k);
+    up.type = SDL_EVENT_KEY_UP;
+    up.key.down = false;
+    send({key(k)});
+    send({up});
+  };
+  const auto button = [this, &pad](int b) {
+    pad.button(b, true);
+    pass();
+    pad.button(b, false);
+    pass();
+  };
+  for (int i = 0; i < 40 && f().focusText() != label; ++i) press(SDLK_DOWN);
+  ASSERT_EQ(f().focusText(), label);
+  press(SDLK_RETURN);
+  pass(10);  // the hand's click plays out
+  ASSERT_GE(f().ddRow, 0) << "the list is open";
+  const int row = f().ddRow;
+
+  const std::function<void()> presses[] = {
+      [&] { press(SDLK_Q); },
+      [&] { press(SDLK_E); },
+      [&] { press(SDLK_PAGEUP); },
+      [&] { press(SDLK_PAGEDOWN); },
+      [&] { press(SDLK_LEFT); },
+      [&] { press(SDLK_RIGHT); },
+      [&] { button(SDL_GAMEPAD_BUTTON_LEFT_SHOULDER); },
+      [&] { button(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER); },
+  };
+  const char* names[] = {"Q", "E", "Page Up", "Page Down", "Left", "Right", "LB", "RB"};
+  for (std::size_t i = 0; i < std::size(presses); ++i) {
+    SCOPED_TRACE(names[i]);
+    presses[i]();
+    EXPECT_EQ(f().tabIndex, tab);
+    EXPECT_EQ(f().ddRow, row) << "the list stays open";
+    EXPECT_EQ(f().pageId, Frontend::kSettingsList);
+  }
+
+  // Down and Up move the hand from choice to choice in the list.
+  const int y = f().pointerY;
+  press(SDLK_DOWN);
+  EXPECT_NE(f().pointerY, y);
+  EXPECT_GE(f().pointerY, f().ddRect[1]);
+  EXPECT_LT(f().pointerY, f().ddRect[1] + f().ddRect[3]) << "on another choice of the list";
+  EXPECT_EQ(f().ddRow, row);
+  press(SDLK_UP);
+  EXPECT_EQ(f().pointerY, y);
+  EXPECT_EQ(f().ddRow, row);
+  EXPECT_EQ(f().tabIndex, tab);
+}
+
+// The menus with the session's HUD, which composes the remake look's
+// layers, over PC files whose backdrop picture (sprite 209) is there: one
+// colour of the texture page, drifting under the remake look's pages.
+struct ProgramMenusBackdrop : ProgramMenus {
+  ProgramMenusBackdrop() { pc.sprite(209, 64, 48, 1); }
+  void SetUp() override {
+    ProgramMenus::SetUp();
+    session->hud = p.parts.session.hud();
+    std::string error;
+    ASSERT_TRUE(session->hud->init(error)) << error;
+  }
+  void TearDown() override {
+    ProgramMenus::TearDown();
+    session->hud.reset();  // while the GL context is current
+  }
+};
+
+// In the remake look the Gallery's classic layout and the Scenes page that
+// goes with it are drawn by the classic page code over the remake backdrop:
+// at the window's left edge, where the page's shade fades out, the tinted
+// backdrop shows instead of black.
+TEST_F(ProgramMenusBackdrop, TheClassicLayoutsGalleryAndScenesPagesShowTheRemakeBackdrop) {
+  session->setupSettings.menustyle = 1;
+  session->setupSettings.gallerylayout = 2;  // the classic page
+  session->setupSettings.livebg = 2;         // no live background: the sprite
+  send({test::mouseMotion(kW / 2, kH / 2)});
+  for (const bool gallery : {true, false}) {
+    SCOPED_TRACE(gallery ? "the Gallery" : "the Scenes page");
+    if (gallery) {
+      f().openGallery();
+    } else {
+      f().screenScenes();
+    }
+    pass(2);
+    ASSERT_EQ(f().pageId, gallery ? Frontend::kGallery : Frontend::kScenes);
+    ASSERT_EQ(f().pageLook, 1) << "the classic page code";
+    const std::vector<std::uint8_t> rgb = picture();
+    for (const int y : {kH / 2 - 40, kH / 2, kH / 2 + 40}) {
+      const std::uint8_t* px = rgb.data() + (static_cast<std::size_t>(y) * kW + 2) * 3;
+      EXPECT_GT(px[0], 20) << "row " << y;
+      EXPECT_GT(px[0], px[1]) << "tinted towards the blood red, row " << y;
+    }
+  }
 }
 
 TEST_F(ProgramMenus, TheSplitGalleryStepsItsGridAndGoesBackToTheScenesPage) {
@@ -780,6 +901,67 @@ TEST_F(ProgramMenusInVr, TheMenusPromptsNameTheControllersButtons) {
   send({test::keyDown(SDLK_DOWN)});
   EXPECT_EQ(f().vrStyle, 0);
   EXPECT_EQ(f().promptMode, 0);
+}
+
+// The menus on the headset's panel (vr.ini's menu_panel on the command
+// line) while the session runs on the desktop preview.
+struct ProgramMenusOnThePanel : ProgramMenus {
+  ProgramMenusOnThePanel() { moreArgs = {"--vr", "preview", "--vr-set", "menu_panel=on"}; }
+  // The session's window, into which the panel's pointer comes back.
+  void SetUp() override {
+    ProgramMenus::SetUp();
+    session->window = context()->window();
+  }
+  void TearDown() override {
+    if (session) session->window = nullptr;  // the suite's context's, which the session would destroy
+    ProgramMenus::TearDown();
+  }
+  // The mouse over the window that shows the preview's two eyes.
+  void moveMouse(float x, float y) {
+    SDL_Event e = test::mouseMotion(x, y);
+    e.motion.windowID = SDL_GetWindowID(context()->window());
+    e.motion.xrel = 1;
+    send({e});
+  }
+  // The menus' pointer once the panel's pointer has come back to them.
+  std::pair<int, int> pointer() {
+    pass(3);
+    return {f().pointerX, f().pointerY};
+  }
+};
+
+// While the menus show, the desktop preview's mouse points the gun hand and
+// its keypad turns the head, as in the game: the panel's pointer, which the
+// menus take as theirs, follows both and stays put while neither moves.
+TEST_F(ProgramMenusOnThePanel, TheMouseAndTheKeypadAimThePanelsPointer) {
+  ASSERT_NE(session->vr, nullptr);
+  ASSERT_TRUE(session->vr->menuPanel());
+  f().screenMainMenu();
+  pass(2);
+  // Two points in the right eye's picture, the window's right half.
+  moveMouse(kW * 0.6f, kH * 0.5f);
+  const std::pair<int, int> left = pointer();
+  moveMouse(kW * 0.9f, kH * 0.5f);
+  const std::pair<int, int> right = pointer();
+  EXPECT_GT(right.first, left.first + 20) << "the pointer follows the mouse";
+  EXPECT_EQ(pointer(), right) << "and stays where the mouse points";
+
+  // Keypad 4 held turns the head left: the same point of the eye's picture
+  // now lies further left on the panel.
+  SDL_Event turn = test::keyEvent(SDL_SCANCODE_KP_4);
+  turn.key.key = SDLK_KP_4;
+  send({turn});
+  for (int i = 0; i < 500 && f().pointerX > right.first - 20; ++i) {
+    ::usleep(2000);
+    pass();
+  }
+  turn.type = SDL_EVENT_KEY_UP;
+  turn.key.down = false;
+  send({turn});
+  EXPECT_LT(f().pointerX, right.first - 20) << "the head turned";
+  const std::pair<int, int> turned = pointer();
+  ::usleep(20000);
+  EXPECT_EQ(pointer(), turned) << "the key let go: the head stays";
 }
 
 // The setup window with its online section open on the name field.

@@ -31,6 +31,7 @@
 #include "game/netplay/net_game.h"
 #include "game/netplay/online_menu.h"
 #include "game/session/data_digest.h"
+#include "game/session/view_prefetch.h"
 #include "game/settings/launch_config.h"
 #include "net/codes.h"
 #include "net/text.h"
@@ -87,6 +88,8 @@ struct ProgramSettings : test::LoopFixture {
   }
   void TearDown() override {
     end();
+    // A world prepared ahead for this run's folders is no other test's.
+    game::viewPrefetch().finish();
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
   }
   // The run's end: its loop, its session and its program go.
@@ -414,6 +417,21 @@ struct ProgramSetupLines : ProgramSettings {
     click(14);
     ASSERT_NO_FATAL_FAILURE(backToMenus());
   }
+  // A fresh run's window hosting a two-PC game on its lines, then Play into
+  // the menus, the lines no longer shown: the port and the password the
+  // game was hosted with.
+  std::uint16_t hostedPort = 0;
+  std::string hostedPassword;
+  void hostThenPlay() {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    showLines();
+    ASSERT_NO_FATAL_FAILURE(toExtras());
+    ASSERT_NO_FATAL_FAILURE(host(false));
+    hostedPort = menu().port;
+    hostedPassword = menu().password;
+    ASSERT_NO_FATAL_FAILURE(playFromExtras());
+    linesShown.reset();
+  }
   // A loopback friend knocks at the game hosted on the port and is let in:
   // the passes run until the friend is in (its own time-out, two seconds,
   // bounds the wait) and the host sees it.
@@ -441,6 +459,85 @@ struct ProgramSetupLines : ProgramSettings {
       friendPc.poll(got, error, 0);
     }
     ASSERT_TRUE(menu().game && menu().game->peerIn());
+  }
+  // A host on a free loopback port that this PC joins by pasting its share
+  // code on the Join lines; the passes run until each sees the other.
+  void joinOnTheLines(net::NetGame& hostPc) {
+    {
+      net::UdpSocket probe;
+      std::string error;
+      ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+      net::NetArgs a;
+      a.host = probe.local().str();
+      probe.close();
+      a.code = net::randomCode();
+      a.stun = a.upnp = "off";
+      a.noLan = true;
+      a.timeout = 10;
+      ASSERT_TRUE(hostPc.open(a, error)) << error;
+    }
+    menu().args.stun = menu().args.upnp = "off";
+    menu().args.noLan = true;
+    menu().args.lobby = "127.0.0.1:0";  // the Join page's network list on a port of its own
+    ASSERT_NO_FATAL_FAILURE(line("Join a Game"));
+    ASSERT_TRUE(SDL_SetClipboardText(hostPc.shareCode().c_str()));
+    ASSERT_NO_FATAL_FAILURE(line("Paste Code"));
+    ASSERT_NO_FATAL_FAILURE(line("Join"));
+    SDL_SetClipboardText("");
+    ASSERT_EQ(menu().page, net::OnlineMenu::Page::Joining) << menu().message;
+    net::Settings got;
+    std::string error;
+    for (int i = 0; i < 100000 && !(hostPc.peerIn() && menu().game && menu().game->peerIn()); ++i) {
+      ::usleep(1000);
+      pass();
+      hostPc.poll(got, error, 0);
+    }
+    ASSERT_TRUE(hostPc.peerIn() && menu().game && menu().game->peerIn()) << error << menu().message;
+  }
+  // The joined host starts its game of two players. Its side runs on a
+  // thread of its own, as on its own PC: it waits for this PC's start and
+  // answers it with the same start state.
+  struct HostPc {
+    explicit HostPc(net::NetGame& game) {
+      net::Settings start;
+      start.players = 2;
+      game.hostStart(start);
+      ready = std::async(std::launch::async, [&game, this] {
+        net::Settings settings;
+        std::string why;
+        std::uint64_t there = 0;
+        for (int i = 0; i < 20000 && !done && !game.session.peerReady(there); ++i) game.poll(settings, why, 1);
+        if (there != 0) game.session.setReady(there);
+        for (int i = 0; i < 20000 && !done; ++i) game.session.pump(1);
+        return there;
+      });
+    }
+    ~HostPc() {
+      done = true;
+      if (ready.valid()) ready.wait();
+    }
+    HostPc(const HostPc&) = delete;
+    HostPc& operator=(const HostPc&) = delete;
+    // The host's thread has ended: it got this PC's start or gave up.
+    bool answered() const { return ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    // This PC's start as the host got it (0: none); the host's side stops.
+    std::uint64_t start() {
+      done = true;
+      return ready.get();
+    }
+    std::atomic<bool> done{false};
+    std::future<std::uint64_t> ready;
+  };
+  // The passes until the joined game starts here or the host's side ends:
+  // the host got this PC's start and the online game runs.
+  void joinedStart(HostPc& there) {
+    for (int i = 0; i < 100000 && session->screenState == kSetupScreen && !there.answered(); ++i) {
+      ::usleep(1000);
+      pass();
+    }
+    EXPECT_NE(there.start(), 0u) << "the host got this PC's start";
+    EXPECT_EQ(session->screenState, kGameScreen);
+    EXPECT_TRUE(l->online()) << ::testing::PrintToString(log.lines());
   }
 };
 
@@ -531,14 +628,7 @@ TEST_F(ProgramSetupLines, NoAttractStartsOverAGameHostedOnTheLinesAndAFriendGets
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     options = c.options;
-    ASSERT_NO_FATAL_FAILURE(begin());
-    showLines();
-    ASSERT_NO_FATAL_FAILURE(toExtras());
-    ASSERT_NO_FATAL_FAILURE(host(false));
-    const std::uint16_t port = menu().port;
-    const std::string password = menu().password;
-    ASSERT_NO_FATAL_FAILURE(playFromExtras());
-    linesShown.reset();
+    ASSERT_NO_FATAL_FAILURE(hostThenPlay());
     if (c.boot) {
       ASSERT_TRUE(session->openingSplash);
       // The player waits for the splash's end.
@@ -562,7 +652,7 @@ TEST_F(ProgramSetupLines, NoAttractStartsOverAGameHostedOnTheLinesAndAFriendGets
                              [](const std::string& l) { return l.ends_with("-> the attract"); }))
         << ::testing::PrintToString(lines);
     net::NetGame friendPc;
-    ASSERT_NO_FATAL_FAILURE(knock(friendPc, port, password));
+    ASSERT_NO_FATAL_FAILURE(knock(friendPc, hostedPort, hostedPassword));
     EXPECT_EQ(session->screenState, kMenuScreen);
     // The next case starts afresh: no folders saved.
     const std::string settings = p().start.settingsFolder + "launcher.ini";
@@ -576,23 +666,42 @@ TEST_F(ProgramSetupLines, NoAttractStartsOverAGameHostedOnTheLinesAndAFriendGets
 // and says so: its port is free for the friend's knock to find nobody, and
 // nothing is left to become an online game over the offline one.
 TEST_F(ProgramSetupLines, AnOfflineGameFromTheMenusClosesTheGameHostedOnTheLines) {
-  ASSERT_NO_FATAL_FAILURE(begin());
-  showLines();
-  ASSERT_NO_FATAL_FAILURE(toExtras());
-  ASSERT_NO_FATAL_FAILURE(host(false));
-  const std::uint16_t port = menu().port;
-  ASSERT_NO_FATAL_FAILURE(playFromExtras());
-  linesShown.reset();
+  ASSERT_NO_FATAL_FAILURE(hostThenPlay());
   ASSERT_NO_FATAL_FAILURE(startArcade());
   EXPECT_TRUE(log.has("[net] online: an offline game starts: the hosted game is closed"))
       << ::testing::PrintToString(log.lines());
   EXPECT_EQ(menu().game, nullptr);
   net::UdpSocket again;
   std::string error;
-  EXPECT_TRUE(again.open({0x7F000001, port}, error)) << "the port is free: " << error;
+  EXPECT_TRUE(again.open({0x7F000001, hostedPort}, error)) << "the port is free: " << error;
   pass(5);
   EXPECT_FALSE(l->online()) << "the offline game runs";
   EXPECT_EQ(session->screenState, kGameScreen);
+}
+
+// An offline start from the menus that fails (here the arcade regions are
+// gone) leaves the game hosted on the lines as it was: no line says it
+// closed, the pages still host it, and a friend who knocks gets in.
+TEST_F(ProgramSetupLines, AnOfflineStartThatFailsLeavesTheGameHostedOnTheLinesOpen) {
+  ASSERT_NO_FATAL_FAILURE(hostThenPlay());
+  for (const auto& file : std::filesystem::directory_iterator(regions.path())) std::filesystem::remove_all(file);
+  ASSERT_NO_FATAL_FAILURE(choose("Story Mode"));
+  ASSERT_NO_FATAL_FAILURE(choose("Arcade"));
+  const auto failed = [this] {
+    return std::any_of(window().notices.begin(), window().notices.end(),
+                       [](const std::string& n) { return n.starts_with("Cannot start: "); });
+  };
+  for (int i = 0; i < 6 && !failed(); ++i) {
+    press(SDLK_RETURN);
+    pass(10);
+  }
+  ASSERT_TRUE(failed()) << ::testing::PrintToString(window().notices);
+  EXPECT_NE(session->screenState, kGameScreen);
+  EXPECT_FALSE(log.has("[net] online: an offline game starts: the hosted game is closed"));
+  ASSERT_NE(menu().game, nullptr) << "the hosted game is still open";
+  EXPECT_EQ(menu().page, net::OnlineMenu::Page::Hosting);
+  net::NetGame friendPc;
+  ASSERT_NO_FATAL_FAILURE(knock(friendPc, hostedPort, hostedPassword));
 }
 
 // A game joined on the lines whose host starts while the window shows
@@ -603,65 +712,44 @@ TEST_F(ProgramSetupLines, AJoinedGameStartsWhenItsHostStartsWhileTheWindowShowsA
   ASSERT_NO_FATAL_FAILURE(begin());
   ASSERT_NO_FATAL_FAILURE(toExtras());
   net::NetGame hostPc;
-  {
-    net::UdpSocket probe;
-    std::string error;
-    ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
-    net::NetArgs a;
-    a.host = probe.local().str();
-    probe.close();
-    a.code = net::randomCode();
-    a.stun = a.upnp = "off";
-    a.noLan = true;
-    a.timeout = 10;
-    ASSERT_TRUE(hostPc.open(a, error)) << error;
-  }
-  menu().args.stun = menu().args.upnp = "off";
-  menu().args.noLan = true;
-  menu().args.lobby = "127.0.0.1:0";  // the Join page's network list on a port of its own
-  ASSERT_NO_FATAL_FAILURE(line("Join a Game"));
-  ASSERT_TRUE(SDL_SetClipboardText(hostPc.shareCode().c_str()));
-  ASSERT_NO_FATAL_FAILURE(line("Paste Code"));
-  ASSERT_NO_FATAL_FAILURE(line("Join"));
-  SDL_SetClipboardText("");
-  ASSERT_EQ(menu().page, net::OnlineMenu::Page::Joining) << menu().message;
-  net::Settings got;
-  std::string error;
-  for (int i = 0; i < 100000 && !(hostPc.peerIn() && menu().game && menu().game->peerIn()); ++i) {
-    ::usleep(1000);
-    pass();
-    hostPc.poll(got, error, 0);
-  }
-  ASSERT_TRUE(hostPc.peerIn() && menu().game && menu().game->peerIn()) << error << menu().message;
-
+  ASSERT_NO_FATAL_FAILURE(joinOnTheLines(hostPc));
   pass();
   click(1);
   ASSERT_EQ(window().page, 3);
-  net::Settings start;
-  start.players = 2;
-  hostPc.hostStart(start);
-  // The host's side on a thread of its own, as on its own PC: it waits for
-  // this PC's start and answers it with the same start state.
-  std::atomic<bool> done{false};
-  auto ready = std::async(std::launch::async, [&hostPc, &done] {
-    net::Settings settings;
-    std::string why;
-    std::uint64_t there = 0;
-    for (int i = 0; i < 20000 && !done && !hostPc.session.peerReady(there); ++i) hostPc.poll(settings, why, 1);
-    if (there != 0) hostPc.session.setReady(there);
-    for (int i = 0; i < 20000 && !done; ++i) hostPc.session.pump(1);
-    return there;
-  });
-  for (int i = 0; i < 100000 && session->screenState == kSetupScreen &&
-                  ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-       ++i) {
+  HostPc there(hostPc);
+  ASSERT_NO_FATAL_FAILURE(joinedStart(there));
+}
+
+// A joined game that becomes ready while the install page's copy runs waits
+// for the copy's end: it never starts over the page with the copy going on
+// unseen. Then it starts.
+TEST_F(ProgramSetupLines, AJoinedGameWaitsForTheInstallPagesCopyToEnd) {
+  showLines();
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(toExtras());
+  net::NetGame hostPc;
+  ASSERT_NO_FATAL_FAILURE(joinOnTheLines(hostPc));
+  for (int page : {2, 3}) {
+    pass();
+    ASSERT_EQ(window().page, page);
+    click(1);
+  }
+  ASSERT_EQ(window().page, 4);
+  window().installState.store(1);  // a copy runs
+  ASSERT_TRUE(window().busy());
+  HostPc there(hostPc);
+  for (int i = 0; i < 100000 && !menu().startReady; ++i) {
     ::usleep(1000);
     pass();
   }
-  done = true;
-  EXPECT_NE(ready.get(), 0u) << "the host got this PC's start";
-  EXPECT_EQ(session->screenState, kGameScreen);
-  EXPECT_TRUE(l->online()) << ::testing::PrintToString(log.lines());
+  ASSERT_TRUE(menu().startReady) << menu().message;
+  pass(20);
+  EXPECT_EQ(session->screenState, kSetupScreen) << "no game over the copy";
+  EXPECT_EQ(window().page, 4);
+  EXPECT_FALSE(l->online());
+
+  window().installState.store(2);  // the copy is done
+  ASSERT_NO_FATAL_FAILURE(joinedStart(there));
 }
 
 // Four-PC hosting in PC Mode with its notes: the address lookup (a STUN
