@@ -403,9 +403,10 @@ struct RecordingVrScene final : vesk::VrScene {
     bool reload, held, fire, onScreen;
   };
   std::vector<Call> calls;
-  bool gunTick(vesk::game::Runtime& rt, bool reload, bool held) override {
-    calls.push_back({reload, held, rt.gunInput[0].fire != 0, rt.gunInput[0].onScreen != 0});
-    return false;
+  void gunTick(vesk::game::Runtime& rt, bool reload) override {
+    vesk::game::Runtime::GunInput& in = rt.gunInput[0];
+    calls.push_back({reload, in.extra != 0, in.fire != 0, in.onScreen != 0});
+    in.extra = 0;
   }
   bool pacesFrames() const override { return false; }
   bool arcadeSort() const override { return true; }
@@ -429,7 +430,7 @@ TEST_F(GamePasses, TheVrGunInputFollowsTheSeatsOnceEveryTick) {
   EXPECT_FALSE(vr.calls[0].held) << "a reload holds no fire";
   EXPECT_FALSE(vr.calls[1].reload) << "the reload is one tick's";
   EXPECT_TRUE(vr.calls[1].held);
-  EXPECT_FALSE(loop->seatHeld[0]) << "the scene's fire level stands";
+  EXPECT_EQ(board.rt.gunInput[0].extra, 0) << "the scene's fire level stands";
   w->vr.reset();
 }
 
