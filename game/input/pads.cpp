@@ -626,6 +626,14 @@ void Pads::apply(Runtime& rt, GunState* seats, Pause& pause, PauseInput& in, int
     if (p.back && inPlay) in.toggle = true;
     clearEdges(p);
   }
+  // The fire level follows the seat's pads: set while one holds its fire
+  // input, let go once when they release it (a mouse of the seat may hold
+  // it otherwise).
+  for (int s = 0; s < 4; ++s) {
+    const bool firing = !pause.open && fireHeld(s);
+    if (firing || fireWasHeld[s]) seats[s].held = firing;
+    fireWasHeld[s] = firing;
+  }
   for (int s = 0; s < 4; ++s) {
     const std::uint32_t rec = rt.seat_record(seatPlayer[s]);
     const std::int32_t lives = rt.mem.s32(rec + 12), score = rt.mem.s32(rec + 8);

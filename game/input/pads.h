@@ -178,6 +178,7 @@ class Pads {
   std::vector<Pad> pads;
   bool started = false;
   std::array<bool, 4> lost{}, lostHandled{};
+  std::array<bool, 4> fireWasHeld{};  // a pad of the seat held its fire at the last apply
   std::array<std::int32_t, 4> lastLives{}, lastScore{}, lastReloads{};
 
  private:

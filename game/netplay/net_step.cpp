@@ -121,8 +121,9 @@ void NetGame::applyInputs(game::Runtime& rt, const net::Frame& pair) {
     const uint8_t b = r.buttons;
     if (rt.chars_on() && (b & kJoin) && b >= 8 && b < 160 && rt.mem.u32(seatRecord(seat)) == kChoosing)
       static_cast<port::Game<port::A>&>(rt).seatCharacters[static_cast<size_t>(seat)] = b >> 3;
+    // Fire held (only without a join): the automatic weapons fire on.
+    g.extra = (b & 0xC) == 8;
     if (survival) {
-      g.extra = (b & 0xC) == 8;
       const int c = (b & kJoin) ? 0 : b >> 4;
       const int d = c < 9 ? c : c - 9;
       // The weapon switch for the weapons' next gun input: -1 the previous,

@@ -87,6 +87,7 @@ void survivalFire(Runtime& rt, std::uint64_t frame, std::array<bool, 4>& held) {
     in.y = y + switches().aimUp;
     if (af.automatic && af.automatic(rt, seat)) {
       held[static_cast<std::size_t>(seat)] = true;
+      in.extra = 1;
       in.fire = wasHeld ? 0 : 1;
     } else {
       in.fire = frame % every == (7u * static_cast<unsigned>(seat)) % every ? 1 : 0;

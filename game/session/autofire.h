@@ -48,8 +48,8 @@ bool autofireReloads();
 // Autofire's aim point for the frame: only on multiples of gAutofireEvery,
 // at a target on the screen that is not skipped (VESK_AIM_SKIP).
 bool autofireTarget(Runtime& rt, std::uint64_t frame, float& x, float& y);
-// This tick's gun input of the seats, overriding the players'; `held` is the
-// seats' fire level beside it.
+// This tick's gun input of the seats, overriding the players'; `held` is
+// autofire's own: whether it held each seat's trigger at its last call.
 void autofire(Runtime& rt, std::uint64_t frame, std::array<bool, 4>& held);
 
 }  // namespace vesk::game

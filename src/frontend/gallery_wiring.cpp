@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "assets/texture_packs.h"
 #include "game/frontend/frontend.h"
 #include "game/frontend/gallery_text.h"
 #include "game/mods/builtin_mods.h"
+#include "game/session/session_helpers.h"
 #include "game/settings/launch_config.h"
 #include "render/gl.h"
 #include "src/start/arcade_choice.h"
@@ -54,10 +56,13 @@ GalleryBlood bloodFromSettings(const game::LaunchConfig& settings) {
   return b;
 }
 
-// One custom channel (shift 16 red, 8 green, 0 blue) stepped by 16 within
-// 0..255; the colour becomes the custom one.
+// One custom channel (shift 16 red, 8 green, 0 blue) stepped in sixteenths:
+// up to the next multiple of 16 (255 past 0xF0), down to the one below
+// (0 from 16 and under); the colour becomes the custom one.
 void stepChannel(GalleryBlood& b, int shift, int direction) {
-  const int channel = std::clamp(static_cast<int>((b.rgb >> shift) & 255) + 16 * direction, 0, 255);
+  const int v = static_cast<int>((b.rgb >> shift) & 255);
+  const int channel = direction > 0 ? ((v & 0xF0) <= 0xE0 ? (v & 0xF0) + 16 : 255)
+                                    : (v > 16 ? ((v + 15) & ~15) - 16 : 0);
   b.rgb = (b.rgb & ~(0xFFu << shift)) | static_cast<std::uint32_t>(channel) << shift;
   b.color = kCustomColour;
 }
@@ -79,9 +84,12 @@ bool bloodCode(Gallery& gallery, int code) {
     case 51: b.speed = game::galleryRainbowSpeedStep(b.speed, -1); break;
     case 52: b.creature = wrap(b.creature + 1, 3); break;
     case 53: b.creature = wrap(b.creature - 1, 3); break;
-    case 54: b.gore = !b.gore; break;
+    case 54:
+    case 55: b.gore = !b.gore; break;
     default: return false;
   }
+  // A colour chosen, or stepped, ends the rainbow.
+  if (code <= 47) b.rainbow = false;
   gallery.setBlood(b);
   return true;
 }
@@ -136,6 +144,7 @@ game::Frontend::GalleryText galleryText(const GalleryWiring& g, int layout, bool
   t.slowTurn = gallery.spin;
   t.light = gallery.lightLabel();
   t.layout = layout;
+  t.textPage = g.textPage;
   const auto& entries = game::galleryEntries();
   for (int i = 0; i < game::kGalleryEntryCount; ++i)
     if (entries[i].category == entry.category) {
@@ -162,10 +171,10 @@ game::Frontend::GalleryText galleryText(const GalleryWiring& g, int layout, bool
   return t;
 }
 
-GalleryOutcome galleryAction(GalleryWiring& g, int code, int& layout) {
+GalleryOutcome galleryAction(GalleryWiring& g, int code, int& layout, bool remake) {
   Gallery& gallery = g.gallery;
   GalleryOutcome out;
-  if (code == 0 || code == 1 || code == 8 || code == 9 || code >= 100) g.extraCount = 0;
+  if (code < 2 || code == 8 || code == 9 || code > 99) g.textPage = 0;
   if (code >= 40 && code <= 55) g.panel = 1;
   if (code >= 56 && code <= 79) g.panel = 2;
   const int category = game::galleryEntries()[gallery.current].category;
@@ -181,8 +190,8 @@ GalleryOutcome galleryAction(GalleryWiring& g, int code, int& layout) {
     case 17: out.leave = out.keepOpen = true; break;
     case 7: gallery.cycleBackground(1); break;
     case 32: gallery.cycleBackground(-1); break;
-    case 8: gallery.selectCategory(wrap(category + 1, game::kGalleryCategoryCount)); break;
-    case 9: gallery.selectCategory(wrap(category - 1, game::kGalleryCategoryCount)); break;
+    case 8: gallery.selectCategory(wrap(category - 1, game::kGalleryCategoryCount)); break;
+    case 9: gallery.selectCategory(wrap(category + 1, game::kGalleryCategoryCount)); break;
     case 11: g.uiHidden = !g.uiHidden; break;
     case 12: g.fileShown = !g.fileShown; break;
     case 13: gallery.spin = !gallery.spin; break;
@@ -190,10 +199,11 @@ GalleryOutcome galleryAction(GalleryWiring& g, int code, int& layout) {
     case 31: gallery.light = (gallery.light + 8) % 9; break;
     case 15:
     case 33:
-      layout = wrap(layout + (code == 15 ? 1 : -1), 3);
+      // The classic look has two layouts: the portraits and its own page.
+      layout = remake ? wrap(layout + (code == 15 ? 1 : -1), 3) : layout != 1 ? 1 : 0;
       out.layoutChanged = true;
       break;
-    case 16: ++g.extraCount; break;
+    case 16: ++g.textPage; break;
     case 34: g.panel = wrap(g.panel + 1, 3); break;
     case 35: g.panel = wrap(g.panel - 1, 3); break;
     default:
@@ -223,25 +233,30 @@ void FrontendWiring::bindGallery(MainLoop& l) {
   GalleryWiring& g = gallery;
   // A developer switch: the cut bodies start without their borrowed looks.
   if (devSwitchOn("VESK_GALLERY_CLAY")) g.gallery.untextured = true;
+  // An open gallery shows again as it was left: its entry, blood and view.
   g.open = [this, &l, &g, &f] {
-    const game::LaunchConfig& settings = l.w.setupSettings;
-    std::string error;
-    Gallery::Paths paths;
-    if (!galleryPaths(l, pcPassed, paths, error)) {
-      SDL_Log("gallery: %s", error.c_str());
-      return false;
-    }
-    const GalleryBlood blood = bloodFromSettings(settings);
-    paths.pcBlood = blood.color == kCustomColour ? static_cast<std::int32_t>(0x1000000u | blood.rgb) : blood.color;
-    g.gallery.setBlood(blood);
     if (!g.gallery.isOpen) {
+      const game::LaunchConfig& settings = l.w.setupSettings;
+      std::string error;
+      Gallery::Paths paths;
+      if (!galleryPaths(l, pcPassed, paths, error)) {
+        SDL_Log("gallery: %s", error.c_str());
+        return false;
+      }
+      // The PC models bleed as the running game does (with the game's own
+      // colour, in a texture pack's colour when one gives it).
+      paths.pcBlood = game::bloodColour(l.s.settings, texturePacks());
+      g.gallery.setBlood(bloodFromSettings(settings));
+      g.panel = 0;
       if (!g.gallery.selectKey(settings.gallery)) g.gallery.selectKey("t2");
       if (!g.gallery.open(paths, error)) {
         SDL_Log("gallery: %s", error.c_str());
         return false;
       }
+      if (l.s.settings.models == 1 && g.gallery.pc) g.gallery.setSource(Source::Pc);
       g.gallery.background = std::clamp(settings.gallerybg, 0, game::kGalleryBackdropCount - 1);
     }
+    g.uiHidden = false;
     g.gallery.remakeLook = f.pageLook >= 2;
     g.drawnAtNs = SDL_GetTicksNS();
     return true;
@@ -254,15 +269,19 @@ void FrontendWiring::bindGallery(MainLoop& l) {
     f.walking = false;
     f.screenGallery();
   };
-  f.galleryCommand = [this, &l, &g](int code) {
+  f.galleryCommand = [this, &l, &g, &f](int code) {
     game::LaunchConfig& edited = l.w.setupSettings;
     int layout = edited.gallerylayout;
-    const GalleryOutcome out = galleryAction(g, code, layout);
+    // Leaving keeps the selection, in both records and in launcher.ini.
+    const GalleryChoice choice{g.gallery.isOpen, g.gallery.key(), g.gallery.background};
+    const GalleryOutcome out = galleryAction(g, code, layout, edited.menustyle == 1);
     if (out.layoutChanged) {
-      edited.gallerylayout = layout;
+      edited.gallerylayout = l.s.settings.gallerylayout = layout;
       edited.save(l.s.settingsFolder + "launcher.ini");
+      f.handHidden = false;
     }
-    if (out.leave || code >= 1000 || (code >= 100 && code < 106) || code <= 1)
+    if (out.leave) gallerySelectionSave(choice, l.s.settings, edited, l.s.settingsFolder);
+    if (code >= 1000 || (code >= 100 && code < 106) || code <= 1)
       edited.gallery = game::galleryEntries()[g.gallery.current].key;
     if (out.leave && !out.keepOpen && frontend) frontend->screenMainMenu();
   };

@@ -23,8 +23,8 @@ struct MenuView;
 struct GalleryWiring {
   game::Gallery gallery;    // the Gallery page's
   game::Gallery portraits;  // the PC Mode portraits'
-  bool uiHidden = false, fileShown = false;
-  int extraCount = 0;
+  bool uiHidden = false, fileShown = true;
+  int textPage = 0;             // the page of a long entry's text shown
   int panel = 0;                // the settings rows shown: 0 viewer, 1 blood, 2 damage
   std::uint64_t drawnAtNs = 0;  // the view's last frame, for its clocks
   // Opens the gallery on the session's arcade (and PC) files with the
@@ -44,8 +44,10 @@ struct GalleryOutcome {
 };
 
 // One Gallery page action code on the gallery and the page state; layout is
-// the Gallery layout setting (0..2), stepped by codes 15 and 33.
-GalleryOutcome galleryAction(GalleryWiring& g, int code, int& layout);
+// the Gallery layout setting (0..2), stepped by codes 15 and 33 through the
+// three layouts in the remake look, between the portraits and the classic
+// page in the classic look.
+GalleryOutcome galleryAction(GalleryWiring& g, int code, int& layout, bool remake);
 // The Gallery page's record from the gallery and the page state.
 game::Frontend::GalleryText galleryText(const GalleryWiring& g, int layout, bool pad);
 void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring);

@@ -135,8 +135,7 @@ void MainLoop::seatInputs(game::Runtime& rt) {
     game::GameView::toArcade(x, y, windowWidth, windowHeight, ax, ay);
     const bool atEdge = game::gunAtEdge(gun, windowWidth, windowHeight);
     const bool edgeReload = game::edgeReloadNow(rt, seat, atEdge, s.settings.edgereload != 0);
-    seatHeld[static_cast<std::size_t>(seat)] =
-        seatInput(gun, ax, ay, halfW, atEdge, edgeReload, rt.gunInput[static_cast<std::size_t>(seat)]);
+    seatInput(gun, ax, ay, halfW, atEdge, edgeReload, rt.gunInput[static_cast<std::size_t>(seat)]);
     gun.trigger = gun.reload = false;
   }
 }
@@ -177,10 +176,10 @@ std::optional<std::uint16_t> MainLoop::tick() {
         SDL_Log("vr: the attract: a controller button, the main menu");
       }
     } else if (w.vr) {
-      seatHeld[0] = w.vr->gunTick(rt, localReload, seatHeld[0]);
+      w.vr->gunTick(rt, localReload);
     }
     if (s.run.autofire)
-      game::autofire(rt, rt.frameNumber, seatHeld);
+      game::autofire(rt, rt.frameNumber, autofireHeld);
     else
       game::handTestMouse(rt, w.window, windowWidth, windowHeight);
     // The CPU seats override what the devices gave them; team play reads the

@@ -124,9 +124,8 @@ struct MainLoop {
   int lastChapter = -1;   // the chapter that began last
   TickSchedule ticks;
   std::array<game::GunState, 4> guns{};
-  // The fire level of each seat (held and not reloading), beside the game
-  // logic's input: the extra modes read it.
-  std::array<bool, 4> seatHeld{};
+  // Autofire held each seat's trigger at its last tick.
+  std::array<bool, 4> autofireHeld{};
   // Light guns and extra mice, after the pads in each pass.
   game::LightGuns lightGuns;
   // The one way the pads, the light guns and the Wii Remotes make a seat's

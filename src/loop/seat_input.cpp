@@ -8,13 +8,13 @@ int sourceSeat(int seat, bool soloSecondSeat) {
   return soloSecondSeat && seat < 2 ? 1 - seat : seat;
 }
 
-bool seatInput(const game::GunState& gun, float x, float y, float halfW, bool atEdge, bool edgeReload,
+void seatInput(const game::GunState& gun, float x, float y, float halfW, bool atEdge, bool edgeReload,
                game::Runtime::GunInput& in) {
   in.onScreen = !atEdge && !gun.reload && std::abs(x) < halfW && std::abs(y) < 192;
   in.fire = gun.trigger || gun.reload || edgeReload;
   in.x = x;
   in.y = y;
-  return gun.held && !gun.reload;
+  in.extra = gun.held && !gun.reload;
 }
 
 void autoReloadSeats(game::Runtime& rt, bool on, const std::function<bool(int)>& wanted,

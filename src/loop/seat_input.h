@@ -16,9 +16,9 @@ int sourceSeat(int seat, bool soloSecondSeat);
 // A seat's record for the game logic from its local gun at arcade position
 // (x, y): on screen only away from the picture's edge, without a reload,
 // within halfW across and 192 up and down; a shot, a reload or an edge
-// reload pulls the trigger. The record's extra button is the extra modes'
-// and stays as it is. The fire level: held and not reloading.
-bool seatInput(const game::GunState& gun, float x, float y, float halfW, bool atEdge, bool edgeReload,
+// reload pulls the trigger; the fire is held while the gun holds it and
+// does not reload (the extra modes' automatic weapons fire on while held).
+void seatInput(const game::GunState& gun, float x, float y, float halfW, bool atEdge, bool edgeReload,
                game::Runtime::GunInput& in);
 
 // Stores the automatic-reload setting in the game logic and, when it is on,

@@ -171,9 +171,8 @@ class VrScene : public SessionPart {
   virtual bool pauseAim(PauseAim&) { return false; }
   // A game tick's gun input from the hand controllers over player 1's,
   // after the seats' guns became the game's input: `reload` player 1's
-  // reload from the devices this tick, `held` the fire level they gave;
-  // answers the fire level to use.
-  virtual bool gunTick(game::Runtime&, bool /*reload*/, bool held) { return held; }
+  // reload from the devices this tick.
+  virtual void gunTick(game::Runtime&, bool /*reload*/) {}
   virtual bool pacesFrames() const = 0;  // the back end paces the frames itself
   virtual bool arcadeSort() const = 0;   // vr.ini's arcade_sort: the arcade's draw order
   virtual bool menuPanel() const = 0;    // vr.ini's menu_panel

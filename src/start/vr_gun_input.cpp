@@ -39,6 +39,7 @@ std::int32_t leftAction(const vr::Scene::Aim& aim, bool localReload) {
 // action waiting for a tick of its own. Fire is never held.
 void twoGuns(game::Runtime& rt, const vr::Scene::Aim& aim, bool localReload) {
   game::Runtime::GunInput& in = rt.gunInput[0];
+  in.extra = 0;
   const bool gunShot = aim.pulls > 0 || (in.fire != 0 && !localReload && !aim.pullIgnored);
   const bool gunReload = aim.reloadGun || localReload;
   const std::int32_t left = leftAction(aim, localReload);
@@ -66,8 +67,9 @@ void twoGuns(game::Runtime& rt, const vr::Scene::Aim& aim, bool localReload) {
 }
 
 // One gun, which either hand may fire: both hands' pulls in one tick give
-// one shot with the second-gun shot at the other hand's point.
-bool oneGun(game::Runtime& rt, const vr::Scene::Aim& aim, bool localReload, bool held) {
+// one shot with the second-gun shot at the other hand's point; either
+// hand's trigger, or the seats' devices, hold the fire.
+void oneGun(game::Runtime& rt, const vr::Scene::Aim& aim, bool localReload) {
   game::Runtime::GunInput& in = rt.gunInput[0];
   bool shot = aim.pulls > 0;
   if (shot) gVrShotHand = 1;
@@ -104,11 +106,11 @@ bool oneGun(game::Runtime& rt, const vr::Scene::Aim& aim, bool localReload, bool
   // A pull pointing away from the screen is no shot, whatever the seats
   // gave this tick.
   if (!shot && aim.pullIgnored && !localReload && !aim.reload) {
-    in.fire = 0;
-    return false;
+    in.fire = in.extra = 0;
+    return;
   }
   in.fire = shot || in.fire != 0 || aim.reload;
-  return (hold || held) && !aim.reload;
+  in.extra = (hold || in.extra != 0) && !aim.reload;
 }
 
 }  // namespace
@@ -133,7 +135,7 @@ bool vrUpdateDual(game::Runtime& rt, bool settingsDual) {
   return wanted;
 }
 
-bool vrGunInput(game::Runtime& rt, const vr::Scene::Aim& aim, bool localReload, bool held, bool settingsDual) {
+void vrGunInput(game::Runtime& rt, const vr::Scene::Aim& aim, bool localReload, bool settingsDual) {
   vrUpdateDual(rt, settingsDual);
   rt.weaponPending[0].pending = 0;
   gVrShotHand = -1;
@@ -142,22 +144,18 @@ bool vrGunInput(game::Runtime& rt, const vr::Scene::Aim& aim, bool localReload, 
     SDL_Log("vr: weapon %s (the right stick; in the hand: weapon %d)", aim.weaponStep > 0 ? "next" : "previous",
             static_cast<int>(rt.weapons.seats[0].current));
   }
-  if (!aim.valid) return held;
-  if (aim.dual && rt.vrDual) {
+  if (!aim.valid) return;
+  if (aim.dual && rt.vrDual)
     twoGuns(rt, aim, localReload);
-    held = false;
-  } else {
-    held = oneGun(rt, aim, localReload, held);
-  }
+  else
+    oneGun(rt, aim, localReload);
   if (aim.join) rt.player_join(0);
-  return held;
 }
 
-bool vrGunTick(vr::Scene& scene, game::Runtime& rt, bool localReload, bool held) {
+void vrGunTick(vr::Scene& scene, game::Runtime& rt, bool localReload) {
   const vr::Scene::Aim aim = scene.takeAim();
-  held = vrGunInput(rt, aim, localReload, held, scene.settings.dualPistols);
+  vrGunInput(rt, aim, localReload, scene.settings.dualPistols);
   scene.dual = rt.vrDualWanted;
-  return held;
 }
 
 }  // namespace vesk

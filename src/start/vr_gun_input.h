@@ -36,14 +36,13 @@ extern std::int32_t gVrDualCfg;
 // Answers whether two are wanted (what the back end is to show).
 bool vrUpdateDual(game::Runtime& rt, bool settingsDual);
 
-// Overwrites player 1's gun input with the aim record of this tick;
-// `localReload` is player 1's reload from the seats' devices this tick and
-// `held` the fire level they gave. Answers the fire level to use.
-bool vrGunInput(game::Runtime& rt, const vr::Scene::Aim& aim, bool localReload, bool held = false,
-                bool settingsDual = false);
+// Overwrites player 1's gun input with the aim record of this tick, its
+// fire held too (the seats' devices may hold it already); `localReload` is
+// player 1's reload from the seats' devices this tick.
+void vrGunInput(game::Runtime& rt, const vr::Scene::Aim& aim, bool localReload, bool settingsDual = false);
 
 // The tick's step for a running scene: takes its aim, runs vrGunInput and
 // tells the scene whether it shows a second gun.
-bool vrGunTick(vr::Scene& scene, game::Runtime& rt, bool localReload, bool held);
+void vrGunTick(vr::Scene& scene, game::Runtime& rt, bool localReload);
 
 }  // namespace vesk

@@ -37,7 +37,7 @@ struct SceneHands final : VrDualHands {
     scene.scriptedAimY = y;
   }
   void gunInput(game::Runtime& rt) override {
-    vrGunInput(rt, scene.takeAim(), false, false, scene.settings.dualPistols);
+    vrGunInput(rt, scene.takeAim(), false, scene.settings.dualPistols);
   }
 };
 
@@ -85,8 +85,8 @@ class VrSession final : public VrScene {
     return true;
   }
   VrFrameGaps frameGaps() const override { return {scene_.gapCount, scene_.worstGap, scene_.worstPhase}; }
-  bool gunTick(game::Runtime& rt, bool reload, bool held) override {
-    return scene_.backend ? vrGunTick(scene_, rt, reload, held) : held;
+  void gunTick(game::Runtime& rt, bool reload) override {
+    if (scene_.backend) vrGunTick(scene_, rt, reload);
   }
   void dualTestTick(game::Runtime& rt, VrDualTest& test) override {
     if (!scene_.backend) return;

@@ -6,30 +6,53 @@
 #include <vector>
 
 #include "game/modes/weapons.h"
+#include "game/runtime/mode_steps.h"
 #include "tests/support/runtime_board.h"
 
 namespace vesk::test {
 
-// A runtime on a synthetic board with a weapon set: the game in play with
-// shots live, the seats' player records playing with the handgun loaded,
-// and the sound commands the runtime passes on kept in `cues`.
+// A runtime's game in play with the weapon set out: shots live and the
+// seats' player records playing with the handgun loaded.
+inline void weaponsInPlay(game::Runtime& rt, game::Weapons::Mode mode) {
+  constexpr std::uint32_t kMode = 0x51F494, kShotsLive = 0x51F5F0;
+  game::loadWeapons("", nullptr);
+  rt.mem.set16(kMode, 4);
+  rt.mem.set32(kShotsLive, 1);
+  for (int s = 0; s < 4; ++s) {
+    rt.mem.set32(rt.seat_record(s), 5);
+    rt.mem.set32(rt.seat_record(s) + 0x0C, 3);
+    rt.mem.set8(rt.seat_record(s) + 0x3D, 6);
+  }
+  rt.weapons.begin(rt, mode);
+  rt.weapons.active = true;
+}
+
+// The shots that a seat with the SMG in hand fires over `ticks` game
+// ticks, `input(tick)` writing each tick's gun input before the game reads
+// it (the extra modes first, as the game logic's input step does).
+template <class Input>
+int smgShots(game::Runtime& rt, int seat, int ticks, Input input) {
+  constexpr int kSmg = 1;
+  rt.weapons.give(rt, seat, kSmg);
+  rt.weapons.select(rt, seat, kSmg);
+  for (int tick = 0; tick < ticks; ++tick) {
+    input(tick);
+    game::modes::gunInput(rt, seat);
+    ++rt.frameNumber;
+  }
+  return rt.weapons.seats[static_cast<std::size_t>(seat)].shots[kSmg];
+}
+
+// A runtime on a synthetic board with a weapon set (`weaponsInPlay`), and
+// the sound commands the runtime passes on kept in `cues`.
 struct WeaponsBoard : RuntimeBoard {
   static constexpr std::uint32_t kMode = 0x51F494, kShotsLive = 0x51F5F0;
   game::Weapons& w = rt.weapons;
   std::vector<std::uint32_t> cues;
 
   explicit WeaponsBoard(game::Weapons::Mode mode = game::Weapons::Mode::Survival) {
-    game::loadWeapons("", nullptr);
     rt.cueLog = &cues;
-    mem.set16(kMode, 4);
-    mem.set32(kShotsLive, 1);
-    for (int s = 0; s < 4; ++s) {
-      mem.set32(record(s), 5);
-      mem.set32(record(s) + 0x0C, 3);
-      mem.set8(record(s) + 0x3D, 6);
-    }
-    w.begin(rt, mode);
-    w.active = true;
+    weaponsInPlay(rt, mode);
     logged.clear();
   }
   std::uint32_t record(int seat) const { return rt.seat_record(seat); }

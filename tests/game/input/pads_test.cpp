@@ -284,6 +284,24 @@ TEST_F(PadsTest, OwnBindingsDecideWhatButtonsDo) {
   EXPECT_FALSE(pads.fireHeld(0));
 }
 
+TEST_F(PadsTest, APadsFireInputHoldsItsSeatsFireUntilLetGo) {
+  VPad& pad = attach(VPad::kXbox);
+  begin();
+  settle();
+  pad.button(SDL_GAMEPAD_BUTTON_SOUTH, true);
+  frame();
+  EXPECT_TRUE(guns[0].held);
+  frame();
+  EXPECT_TRUE(guns[0].held) << "held over the frames";
+  EXPECT_FALSE(guns[1].held) << "the seat without the pad";
+  pad.button(SDL_GAMEPAD_BUTTON_SOUTH, false);
+  frame();
+  EXPECT_FALSE(guns[0].held) << "let go";
+  guns[0].held = true;  // the seat's mouse holds it now
+  frame();
+  EXPECT_TRUE(guns[0].held) << "a pad that holds nothing leaves the level to the others";
+}
+
 TEST_F(PadsTest, TheFramesPressesPauseAndJoins) {
   VPad& pad = attach(VPad::kXbox);
   begin();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/game/netplay/net_game_fixture.h"
@@ -16,6 +17,7 @@
 #include "tests/support/fresh_process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/weapons_board.h"
 
 namespace {
 
@@ -567,6 +569,27 @@ TEST(NetInputs, TheSeatsOfAPairGoToTheirGunsAndCharacterPicksNeedTheChoice) {
   pc.net->applyInputs(pc.rt, pair);
   EXPECT_NE(logic.seatCharacters[1], 11);
   EXPECT_EQ(pc.rt.startLatch[1], 1);
+}
+
+// Outside survival too (the weapons dropped about in a story game): the
+// seat's fire held goes on firing the SMG in its hand, at its rate.
+TEST(NetInputs, FireHeldFiresTheSmgOnOutsideSurvivalToo) {
+  for (const auto& [heldFrames, shots] : {std::pair{1, 3}, std::pair{40, 8}}) {
+    Pc pc;
+    vesk::test::weaponsInPlay(pc.rt, vesk::game::Weapons::Mode::Drops);
+    const int fired = vesk::test::smgShots(pc.rt, 0, 40, [&, heldFrames = heldFrames](int f) {
+      Frame pair{};
+      // On screen; a pull at the first frame; fire held (bit 3) while held.
+      pair[0].seat[0].buttons = static_cast<uint8_t>(1 | (f == 0 ? 2 : 0) | (f < heldFrames ? 8 : 0));
+      pc.net->applyInputs(pc.rt, pair);
+    });
+    EXPECT_EQ(fired, shots) << "held for " << heldFrames << " frames";
+  }
+  Pc pc;
+  Frame pair{};
+  pair[0].seat[0].buttons = 0x0D;  // a join: bit 3 is no fire held then
+  pc.net->applyInputs(pc.rt, pair);
+  EXPECT_EQ(pc.rt.gunInput[0].extra, 0);
 }
 
 TEST(NetInputs, AFixedCharacterReplacesThePickWhenTheGameHasCharacters) {

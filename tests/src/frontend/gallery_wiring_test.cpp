@@ -2,11 +2,13 @@
 // synthetic region files, the record the page is built from, the remake
 // page's panels shading the view, the split page read back on Mesa, the
 // menu's Gallery entry opening the gallery and its page over a loaded front
-// end, and the gallery's picture check.
+// end, the page driven by keys, pad buttons and clicks through the menus'
+// event route, and the gallery's picture check.
 #include "src/frontend/gallery_wiring.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "tests/support/gl_target.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/png_files.h"
+#include "tests/support/sdl_events.h"
 
 namespace vesk::test {
 namespace {
@@ -36,7 +39,7 @@ class GalleryWiringTest : public GalleryTest {
     std::string error;
     ASSERT_TRUE(wired.gallery.open(p, error)) << error;
   }
-  GalleryOutcome act(int code) { return galleryAction(wired, code, layout); }
+  GalleryOutcome act(int code, bool remake = true) { return galleryAction(wired, code, layout, remake); }
   GalleryWiring wired;
   int layout = 0;
 };
@@ -46,16 +49,18 @@ TEST_F(GalleryWiringTest, CodesMoveThroughTheCatalogue) {
   struct Case {
     int code, current;
   };
-  for (const Case& c : {Case{1, 1}, Case{1, 2}, Case{0, 1}, Case{8, 4}, Case{9, 0}, Case{104, 51}, Case{1020, 20},
-                        Case{100, 0}, Case{102, 20}, Case{1069, 69}, Case{1070, 69}}) {
+  // 9 the next category, 8 the previous, round the six.
+  for (const Case& c : {Case{1, 1}, Case{1, 2}, Case{0, 1}, Case{9, 4}, Case{8, 0}, Case{8, 61}, Case{9, 0},
+                        Case{104, 51}, Case{1020, 20}, Case{100, 0}, Case{102, 20}, Case{1069, 69}, Case{1070, 69}}) {
     act(c.code);
     EXPECT_EQ(g.current, c.current) << c.code;
   }
-  wired.extraCount = 3;
+  wired.textPage = 3;
   act(16);
-  EXPECT_EQ(wired.extraCount, 4);
+  EXPECT_EQ(wired.textPage, 4);
+  EXPECT_EQ(galleryText(wired, 1, false).textPage, 4) << "the page shows it";
   act(1);
-  EXPECT_EQ(wired.extraCount, 0);
+  EXPECT_EQ(wired.textPage, 0);
 }
 
 TEST_F(GalleryWiringTest, CodesFlipTheViewAndPageState) {
@@ -70,18 +75,27 @@ TEST_F(GalleryWiringTest, CodesFlipTheViewAndPageState) {
   EXPECT_EQ(g.light, 0);
   act(32);
   EXPECT_EQ(g.background, 8);
+  EXPECT_TRUE(wired.fileShown) << "the info shows until hidden";
   act(11);
   act(12);
   EXPECT_TRUE(wired.uiHidden);
-  EXPECT_TRUE(wired.fileShown);
+  EXPECT_FALSE(wired.fileShown);
   act(35);
   EXPECT_EQ(wired.panel, 2);
   act(37);
   EXPECT_EQ(wired.panel, 1);
-  EXPECT_TRUE(act(33).layoutChanged);
-  EXPECT_EQ(layout, 2);
-  act(15);
-  EXPECT_EQ(layout, 0);
+  // The remake look cycles its three layouts; the classic look has the
+  // portraits and its own page.
+  const struct {
+    bool remake;
+    int from, code, to;
+  } layouts[] = {{true, 0, 33, 2}, {true, 2, 15, 0}, {true, 1, 15, 2},
+                 {false, 2, 15, 1}, {false, 1, 15, 0}, {false, 0, 33, 1}, {false, 1, 33, 0}};
+  for (const auto& c : layouts) {
+    layout = c.from;
+    EXPECT_TRUE(act(c.code, c.remake).layoutChanged);
+    EXPECT_EQ(layout, c.to) << (c.remake ? "remake " : "classic ") << c.from << " " << c.code;
+  }
   const GalleryOutcome scenes = act(17);
   EXPECT_TRUE(scenes.leave && scenes.keepOpen);
   EXPECT_TRUE(g.isOpen);
@@ -97,11 +111,11 @@ TEST_F(GalleryWiringTest, BloodAndDamageCodesShowTheirPanels) {
   EXPECT_EQ(wired.panel, 1);
   act(40);
   EXPECT_EQ(g.blood.color, 0);
-  act(43);  // custom red down by 16
-  EXPECT_EQ(g.blood.rgb, 0xEFFFFFu);
+  act(43);  // custom red down a sixteenth
+  EXPECT_EQ(g.blood.rgb, 0xF0FFFFu);
   EXPECT_EQ(g.blood.color, 5);
   act(44);
-  EXPECT_EQ(g.blood.rgb, 0xEFFFFFu) << "clamped at 255";
+  EXPECT_EQ(g.blood.rgb, 0xF0FFFFu) << "at most 255";
   act(48);
   EXPECT_TRUE(g.blood.rainbow);
   act(51);
@@ -110,6 +124,8 @@ TEST_F(GalleryWiringTest, BloodAndDamageCodesShowTheirPanels) {
   EXPECT_EQ(g.blood.creature, 0);
   act(54);
   EXPECT_FALSE(g.blood.gore);
+  act(55);
+  EXPECT_TRUE(g.blood.gore) << "both codes switch the particles";
 
   act(60);  // the head: two steps
   EXPECT_EQ(wired.panel, 2);
@@ -341,6 +357,182 @@ TEST_F(GalleryEntryTest, AGalleryThatCannotOpenLeavesTheMenu) {
   EXPECT_FALSE(wiring.gallery.gallery.isOpen);
   EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
   EXPECT_EQ(log.count("gallery: "), 1) << ::testing::PrintToString(log.lines());
+}
+
+// The Gallery page as a player drives it: the menus' event route (keys and
+// pad buttons) and the page's own hooks, over synthetic region files, with
+// a settings folder of the test's own.
+struct GalleryPlayer : FrontendSessionFixture {
+  TempDir folder;
+  ArcadeRegions regions;
+
+  void SetUp() override {
+    FrontendSessionFixture::SetUp();
+    regions.write(folder.path().string());
+    s->run.regions = folder.path().string();
+  }
+  void TearDown() override { SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST); }
+  // The menus in a look (0 classic, 1 remake) and Gallery layout, and the
+  // menu's Gallery entry taken.
+  void open(int look, int layout) {
+    inMenus(look, layout);
+    enter();
+  }
+  void inMenus(int look, int layout) {
+    edited().menustyle = look;
+    edited().gallerylayout = layout;
+    passes(2);
+    ASSERT_EQ(w->screenState, kMenuScreen);
+  }
+  void enter() {
+    ASSERT_TRUE(f().openGallery);
+    f().openGallery();
+    ASSERT_TRUE(gallery().isOpen);
+    ASSERT_EQ(f().pageId, game::Frontend::kGallery);
+    passes(1);
+  }
+  // An event into the menus' route, then a pass of the menus.
+  void send(const SDL_Event& e) {
+    menus.events.route(*loop, e);
+    passes(1);
+  }
+  void key(SDL_Keycode k) { send(keyDown(k)); }
+  void pad(int button) {
+    send(padButton(button));
+    send(padButton(button, false));
+  }
+  // The page's button that shows `text`, pressed (its action, as a click
+  // on it ends).
+  void press(const std::string& text) {
+    game::Widget* button = widgetWithText(f(), text);
+    ASSERT_TRUE(button && button->onActivate) << text;
+    const std::function<void(game::Widget&)> action = button->onActivate;
+    action(*button);
+  }
+  game::Gallery& gallery() { return wiring.gallery.gallery; }
+  int category() { return game::galleryEntries()[gallery().current].category; }
+};
+
+TEST_F(GalleryPlayer, TheLeftKeysGoToThePreviousCategoryTheRightOnesToTheNext) {
+  open(0, 1);  // the portraits layout: Q, E and the shoulders step the categories
+  ASSERT_EQ(category(), 0);
+  const struct {
+    const char* what;
+    std::function<void()> press;
+    int category;
+  } steps[] = {
+      {"Q", [this] { key(SDLK_Q); }, 5},
+      {"the left shoulder", [this] { pad(SDL_GAMEPAD_BUTTON_LEFT_SHOULDER); }, 4},
+      {"E", [this] { key(SDLK_E); }, 5},
+      {"the right shoulder", [this] { pad(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER); }, 0},
+  };
+  for (const auto& step : steps) {
+    step.press();
+    EXPECT_EQ(category(), step.category) << step.what;
+  }
+}
+
+TEST_F(GalleryPlayer, ThePageOpensWithItsInfoShownAndTabPagesTheText) {
+  open(0, 1);
+  EXPECT_TRUE(f().galleryText().infoShown);
+  key(SDLK_TAB);
+  EXPECT_EQ(f().galleryText().textPage, 1) << "the portraits page shows the text's next page";
+  key(SDLK_TAB);
+  EXPECT_EQ(f().galleryText().textPage, 2);
+  key(SDLK_E);
+  EXPECT_EQ(f().galleryText().textPage, 0) << "another category starts on its first page";
+
+  // The classic page itself, after K.
+  key(SDLK_K);
+  ASSERT_EQ(edited().gallerylayout, 0);
+  EXPECT_NE(widgetWithText(f(), "Info: On"), nullptr);
+  key(SDLK_I);
+  EXPECT_NE(widgetWithText(f(), "Info: Off"), nullptr);
+}
+
+TEST_F(GalleryPlayer, KInTheClassicLookSwitchesThePortraitsAndIsKept) {
+  open(0, 2);
+  f().handHidden = true;
+  key(SDLK_K);
+  EXPECT_EQ(edited().gallerylayout, 1);
+  EXPECT_EQ(s->settings.gallerylayout, 1) << "the running record too";
+  EXPECT_EQ(saved().gallerylayout, 1);
+  EXPECT_TRUE(f().galleryPortraits);
+  EXPECT_FALSE(f().handHidden) << "the hand shows again";
+  key(SDLK_K);
+  EXPECT_EQ(edited().gallerylayout, 0);
+  EXPECT_EQ(saved().gallerylayout, 0);
+  EXPECT_FALSE(f().galleryPortraits);
+}
+
+TEST_F(GalleryPlayer, AColourChannelStepsInSixteenthsEndsTheRainbowAndBothParticleCodesSwitch) {
+  open(1, 0);
+  const struct {
+    int rgb, code, want;
+  } steps[] = {
+      {0x350000, 42, 0x400000}, {0x350000, 43, 0x300000}, {0xF50000, 42, 0xFF0000}, {0x100000, 43, 0x000000},
+      {0x003500, 44, 0x004000}, {0x000011, 47, 0x000010}, {0x0000E5, 46, 0x0000F0},
+  };
+  for (const auto& c : steps) {
+    game::GalleryBlood b = gallery().blood;
+    b.rgb = static_cast<std::uint32_t>(c.rgb);
+    b.rainbow = true;
+    gallery().setBlood(b);
+    f().galleryCommand(c.code);
+    EXPECT_EQ(gallery().blood.rgb, static_cast<std::uint32_t>(c.want)) << std::hex << c.rgb << " " << std::dec << c.code;
+    EXPECT_EQ(gallery().blood.color, 5) << "the custom colour";
+    EXPECT_FALSE(gallery().blood.rainbow) << "a colour ends the rainbow";
+  }
+  f().galleryCommand(48);
+  f().galleryCommand(41);
+  EXPECT_FALSE(gallery().blood.rainbow) << "so does another kind";
+  const bool particles = gallery().blood.gore;
+  f().galleryCommand(55);
+  EXPECT_NE(gallery().blood.gore, particles);
+  f().galleryCommand(54);
+  EXPECT_EQ(gallery().blood.gore, particles);
+}
+
+TEST_F(GalleryPlayer, LeavingKeepsTheSelectionInLauncherIni) {
+  open(0, 0);
+  key(SDLK_4);         // the bosses
+  key(SDLK_PAGEDOWN);  // the next of them
+  key(SDLK_B);         // the next background
+  const std::string chosen = gallery().key();
+  const int background = gallery().background;
+  ASSERT_EQ(game::galleryEntries()[gallery().current].category, 3);
+  press("Exit");
+  ASSERT_FALSE(gallery().isOpen);
+  EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
+  EXPECT_EQ(saved().gallery, chosen);
+  EXPECT_EQ(saved().gallerybg, background);
+  EXPECT_EQ(s->settings.gallery, chosen) << "the running record too";
+
+  // The column's Cut-scenes row stores it on its way to the Scenes page.
+  enter();
+  EXPECT_EQ(gallery().key(), chosen) << "the page opens where it was left";
+  key(SDLK_2);
+  const std::string second = gallery().key();
+  f().galleryCommand(17);
+  EXPECT_TRUE(gallery().isOpen);
+  EXPECT_EQ(saved().gallery, second);
+}
+
+// With Models = PC and PC files that pass, the page opens on the PC models
+// and their blood is the running game's.
+TEST_F(GalleryPlayer, WithThePcModelsChosenItOpensOnThem) {
+  pc.pc.write("ART/STAGE1/WORLD/WORLD1.RBH", "");
+  edited().models = 1;
+  inMenus(0, 0);
+  // The running game's blood: the custom colour; the menus' edit is Green.
+  s->settings.blood = 5;
+  s->settings.bloodrgb = 0x123456;
+  edited().blood = 1;
+  enter();
+  EXPECT_EQ(gallery().source, Source::Pc);
+  EXPECT_EQ(f().galleryText().source, "PC");
+  EXPECT_TRUE(f().galleryText().bothSources);
+  EXPECT_EQ(gallery().paths.pcBlood, 0x1123456);
 }
 
 TEST(GalleryShot, ItsFieldsAndTheirDefaults) {

@@ -174,7 +174,7 @@ TEST(AutofireServices, AnAutomaticWeaponHoldsFireAndPressesOnTheFirstHeldFrame) 
   std::vector<int> pressed;
   for (int f = 1; f <= 31; ++f) {
     autofire(b.rt, static_cast<std::uint64_t>(f), b.held);
-    heldThrough = heldThrough && b.held[0] && b.gun(0).onScreen;
+    heldThrough = heldThrough && b.held[0] && b.gun(0).onScreen && b.gun(0).extra;
     if (b.gun(0).fire) pressed.push_back(f);
   }
   EXPECT_TRUE(heldThrough);

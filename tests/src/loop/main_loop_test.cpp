@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/bot/bot.h"
@@ -17,6 +19,7 @@
 #include "render/gamma.h"
 #include "render/gl.h"
 #include "render/png.h"
+#include "game/session/autofire.h"
 #include "game/session/gun_area.h"
 #include "src/game_screen/cpu_player_wiring.h"
 #include "src/start/boot_choices.h"
@@ -403,9 +406,10 @@ struct RecordingVrScene final : vesk::VrScene {
     bool reload, held, fire, onScreen;
   };
   std::vector<Call> calls;
-  bool gunTick(vesk::game::Runtime& rt, bool reload, bool held) override {
-    calls.push_back({reload, held, rt.gunInput[0].fire != 0, rt.gunInput[0].onScreen != 0});
-    return false;
+  void gunTick(vesk::game::Runtime& rt, bool reload) override {
+    vesk::game::Runtime::GunInput& in = rt.gunInput[0];
+    calls.push_back({reload, in.extra != 0, in.fire != 0, in.onScreen != 0});
+    in.extra = 0;
   }
   bool pacesFrames() const override { return false; }
   bool arcadeSort() const override { return true; }
@@ -429,8 +433,50 @@ TEST_F(GamePasses, TheVrGunInputFollowsTheSeatsOnceEveryTick) {
   EXPECT_FALSE(vr.calls[0].held) << "a reload holds no fire";
   EXPECT_FALSE(vr.calls[1].reload) << "the reload is one tick's";
   EXPECT_TRUE(vr.calls[1].held);
-  EXPECT_FALSE(loop->seatHeld[0]) << "the scene's fire level stands";
+  EXPECT_EQ(board.rt.gunInput[0].extra, 0) << "the scene's fire level stands";
   w->vr.reset();
+}
+
+// Autofire in survival with an automatic weapon in the first seat's hand,
+// through the loop's ticks: it holds the trigger from tick to tick,
+// pressing it once, and the game gets the fire held.
+TEST_F(GamePasses, AutofireHoldsAnAutomaticWeaponsTriggerFromTickToTick) {
+  sixtyHertz(false);
+  s->run.autofire = true;
+  vesk::game::AutofireServices& af = vesk::game::autofireServices();
+  const vesk::game::AutofireServices kept = af;
+  af.survival = [](vesk::game::Runtime&) { return true; };
+  af.automatic = [](vesk::game::Runtime&, int seat) { return seat == 0; };
+  af.aimPoint = [](vesk::game::Runtime&, std::uint32_t, int, float& x, float& y, float) {
+    x = 10;
+    y = 20;
+    return true;
+  };
+  const bool quiet = std::exchange(vesk::game::gAutofireQuiet, true);
+  // The seat in play with rounds, and a target on the screen that each
+  // tick's frame lists again.
+  const auto inPlay = [this] {
+    board.mem.set32(board.rt.seat_record(0), 5);
+    board.mem.set8(board.rt.seat_record(0) + 61, 6);
+    board.mem.setf32(0x520000 + 56, 2);
+    board.mem.setf32(0x520000 + 60, 1);
+    board.mem.setf32(0x520000 + 64, 20);
+    board.rt.depthObjects = {0x520000};
+  };
+  inPlay();
+  std::vector<int> fired, held;
+  hooks.game.sceneViewerTicked = [&](vesk::game::Runtime& rt) {
+    fired.push_back(rt.gunInput[0].fire);
+    held.push_back(rt.gunInput[0].extra);
+    inPlay();
+  };
+  passes(20);
+  af = kept;
+  vesk::game::gAutofireQuiet = quiet;
+  hooks.game.sceneViewerTicked = nullptr;
+  ASSERT_GT(fired.size(), 3u);
+  EXPECT_EQ(std::count(fired.begin(), fired.end(), 1), 1) << "one press, then held";
+  EXPECT_EQ(std::count(held.begin(), held.end(), 1), static_cast<long>(held.size()));
 }
 
 TEST_F(GamePasses, AVrRunEndsWithItsFrameGaps) {

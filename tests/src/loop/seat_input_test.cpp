@@ -1,6 +1,7 @@
 // The local guns as the game logic's gun input: which local gun a seat
-// reads, when a point counts as on the screen, what a tick clears, and the
-// pause menu's frame on the frame's input.
+// reads, when a point counts as on the screen, the fire held that keeps
+// an automatic weapon firing, what a tick clears, and the pause menu's
+// frame on the frame's input.
 #include "src/loop/seat_input.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "port/layout.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/runtime_board.h"
+#include "tests/support/weapons_board.h"
 
 namespace {
 
@@ -42,12 +44,11 @@ TEST(SeatInput, OnScreenTriggerAndHeld) {
   };
   for (const auto& c : kCases) {
     vesk::game::Runtime::GunInput in;
-    in.extra = 1;
-    const bool held = vesk::seatInput(c.gun, c.x, c.y, 255.999f, c.atEdge, c.edgeReload, in);
+    in.extra = c.held ? 0 : 1;  // the last tick's level, the other way
+    vesk::seatInput(c.gun, c.x, c.y, 255.999f, c.atEdge, c.edgeReload, in);
     EXPECT_EQ(in.onScreen, c.onScreen) << c.what;
     EXPECT_EQ(in.fire, c.fire) << c.what;
-    EXPECT_EQ(held, c.held) << c.what;
-    EXPECT_EQ(in.extra, 1) << c.what << ": the extra modes' button is theirs";
+    EXPECT_EQ(in.extra, c.held ? 1 : 0) << c.what << ": the game's fire held";
     EXPECT_EQ(in.x, c.x) << c.what;
     EXPECT_EQ(in.y, c.y) << c.what;
   }
@@ -98,10 +99,42 @@ TEST_F(TickConversion, PressesOfTwoDevicesInOneTickAreOneShotAndTheHeldLevelIsKe
   loop->guns[0].trigger = true;  // and a light gun, in the same tick
   loop->seatInputs(board.rt);
   EXPECT_EQ(input(0).fire, 1);
-  EXPECT_TRUE(loop->seatHeld[0]);
+  EXPECT_EQ(input(0).extra, 1);
   loop->seatInputs(board.rt);
   EXPECT_EQ(input(0).fire, 0) << "the next tick has no press left";
-  EXPECT_TRUE(loop->seatHeld[0]) << "the level stays while held";
+  EXPECT_EQ(input(0).extra, 1) << "the game's fire stays held while held";
+}
+
+// The mouse's left button through the game screen's event route, the SMG
+// in the first seat's hand: a pull fires a burst of three, five ticks
+// apart; held, it fires on at that rate.
+TEST_F(TickConversion, AHeldMouseButtonFiresTheSmgOnAtItsRate) {
+  const struct {
+    const char* what;
+    int letGoAt;  // the tick before which the button comes up
+    int shots;
+  } kCases[] = {
+      {"a pull: one burst", 1, 3},
+      {"held through 40 ticks: a shot every fifth", 40, 8},
+  };
+  for (const auto& c : kCases) {
+    vesk::test::weaponsInPlay(board.rt, vesk::game::Weapons::Mode::Drops);
+    loop->guns[0] = {.x = 32, .y = 24};
+    const auto button = [this](bool down) {
+      SDL_Event e{};
+      e.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.down = down;
+      loop->screen.route(*loop, e);
+    };
+    button(true);
+    const int shots = vesk::test::smgShots(board.rt, 0, 40, [&](int tick) {
+      if (tick == c.letGoAt) button(false);
+      loop->seatInputs(board.rt);
+    });
+    EXPECT_EQ(shots, c.shots) << c.what;
+    button(false);
+  }
 }
 
 TEST_F(TickConversion, ALonePlayerOnTheSecondSeatReadsTheFrontSeatsCrosswise) {

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/modes/weapons.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/runtime_board.h"
+#include "tests/support/weapons_board.h"
 
 namespace vesk {
 namespace {
@@ -47,13 +49,16 @@ class VrGunInputTest : public testing::Test {
   }
   void TearDown() override { SetUp(); }
 
-  // One tick: the seats gave player 1 no shot, then the VR input.
+  // One tick: the seats gave player 1 no shot (their fire held or not),
+  // then the VR input; whether player 1's fire is held after it.
   bool tick(const Aim& aim, bool localReload = false, bool held = false) {
     in() = game::Runtime::GunInput{};
+    in().extra = held;
     if (localReload) {
       in().fire = 1;  // as the seats' conversion gives a reload
     }
-    return vrGunInput(rt, aim, localReload, held);
+    vrGunInput(rt, aim, localReload);
+    return in().extra != 0;
   }
   game::Runtime::GunInput& in() { return rt.gunInput[0]; }
 
@@ -281,11 +286,29 @@ TEST_F(VrGunInputTest, APullPointingAwayIsNoShot) {
     a.reload = a.reloadGun = c.reload;
     in() = game::Runtime::GunInput{};
     in().fire = c.seatFire;
-    const bool held = vrGunInput(rt, a, c.localReload, c.held);
+    in().extra = c.held;
+    vrGunInput(rt, a, c.localReload);
     EXPECT_EQ(in().fire != 0, c.fire) << c.what;
     EXPECT_EQ(in().onScreen != 0, c.onScreen) << c.what;
-    EXPECT_EQ(held, c.heldOut) << c.what;
+    EXPECT_EQ(in().extra != 0, c.heldOut) << c.what;
     EXPECT_EQ(gVrShotHand, -1) << c.what;
+  }
+}
+
+// The gun hand's trigger pulled at the first tick with the SMG in hand:
+// one burst of three when let go at once, a shot every fifth tick while
+// it stays held.
+TEST_F(VrGunInputTest, TheGunHandsHeldTriggerFiresTheSmgOn) {
+  for (const auto& [heldTicks, shots] : {std::pair{1, 3}, std::pair{40, 8}}) {
+    test::weaponsInPlay(rt, game::Weapons::Mode::Drops);
+    const int fired = test::smgShots(rt, 0, 40, [&, heldTicks = heldTicks](int t) {
+      Aim a;
+      a.valid = a.onScreen = true;
+      a.pulls = t == 0 ? 1 : 0;
+      a.triggerHeld = t < heldTicks;
+      tick(a);
+    });
+    EXPECT_EQ(fired, shots) << "held for " << heldTicks << " ticks";
   }
 }
 
@@ -323,14 +346,16 @@ TEST_F(VrGunInputTest, TheSceneTickTakesTheAimAndShowsTheSecondGun) {
   scene.aimInput = bothHands();
   scene.aimInput.pulls = 1;
   scene.aimInput.triggerHeld = true;
-  EXPECT_FALSE(vrGunTick(scene, rt, false, false)) << "two pistols hold no fire";
+  vrGunTick(scene, rt, false);
+  EXPECT_EQ(in().extra, 0) << "two pistols hold no fire";
   EXPECT_TRUE(scene.dual) << "the VR settings' own choice";
   EXPECT_EQ(in().fire, 1);
   EXPECT_EQ(scene.aimInput.pulls, 0) << "the pull was taken";
   scene.settings.dualPistols = false;
   in() = game::Runtime::GunInput{};
   scene.aimInput.dual = false;
-  EXPECT_TRUE(vrGunTick(scene, rt, false, false)) << "one gun: the trigger is held";
+  vrGunTick(scene, rt, false);
+  EXPECT_EQ(in().extra, 1) << "one gun: the trigger is held";
   EXPECT_FALSE(scene.dual);
   EXPECT_EQ(in().fire, 0);
 }
