@@ -632,6 +632,37 @@ TEST(NetInputs, DuringACutSceneOnlyTheHostsSeatsPull) {
   }
 }
 
+// A survival seat's weapon code: bits 4-7, past 8 a light gun's. A switch
+// is asked only while the weapons take one this frame.
+TEST(NetInputs, SurvivalWeaponCodesSwitchWhileTheWeaponsTakeASwitch) {
+  const struct {
+    const char* what;
+    bool active;
+    uint8_t buttons;
+    int32_t request;
+    bool lightGun;
+  } cases[] = {
+      {"the next weapon", true, 0x21, 1, false},
+      {"the previous one", true, 0x11, -1, false},
+      {"weapon 2 by its number", true, 0x51, 102, false},
+      {"a light gun's next weapon", true, 0xB1, 1, true},
+      {"a light gun's pull", true, 0x93, 0, true},
+      {"a switch while the weapons take none", false, 0x21, 0, false},
+      {"a join carries no code", true, 0x24, 0, false},
+  };
+  for (const auto& c : cases) {
+    Pc pc;
+    pc.rt.survival.state = 1;
+    pc.rt.weapons.active = c.active;
+    Frame pair{};
+    pair[0].seat[0].buttons = c.buttons;
+    pc.net->applyInputs(pc.rt, pair);
+    EXPECT_EQ(pc.rt.weapons.switchRequest[0], c.request) << c.what;
+    EXPECT_EQ(pc.rt.weapons.autoBest[0], c.lightGun) << c.what;
+    EXPECT_FALSE(pc.rt.weapons.autoBest[1]) << c.what;
+  }
+}
+
 // Both computers in a cut-scene: the joiner pulls every frame, the host
 // every fourth. Each pull reaches both, and on both only the host's skips.
 TEST_F(NetGameTest, AJoinersPullDuringACutSceneSkipsNothingOnEitherComputer) {
