@@ -226,7 +226,8 @@ void OnlineInput::weaponBits(net::Input& input, bool second) {
     if (held && (record.buttons & kLowBits) != kFire) record.buttons |= kFireHeld;
     int code = state.weapon[at(r)];
     // A light gun's mark rides on its switches and its pulls, where the best
-    // weapon is taken; other frames stay as a guess of them keeps them.
+    // weapon is taken; the frames between stay as the other computers' guess
+    // of them keeps them, and so cost no rollback.
     const bool marked = code != 0 || (record.buttons & kFire) != 0;
     if (marked && gunOption && lightGuns.useGun[at(r)]) code += kLightGunWeapon;
     record.buttons = static_cast<std::uint8_t>(record.buttons | code << kWeaponShift);
