@@ -66,12 +66,14 @@ int NetGame::hostWithoutPeer(game::Runtime& rt, int waitMs) {
   Settings scratch;
   std::string error;
   session.handshake(scratch, error, 0);
-  if (session.connected) {
+  // A game that has run no frame has no log to send: a PC that connects
+  // before the first frame is brought in after it.
+  if (session.connected && frame > 0) {
     beginJoin(rt);
     status = "Player 2 is joining...";
     return 1;
   }
-  if (rejoinWait) {
+  if (rejoinWait && !session.connected) {
     const int mode = dropMode();
     if (mode == 0 || (mode > 0 && nowSeconds() - dropStart >= mode)) {
       dropContinue();
@@ -152,8 +154,11 @@ void NetGame::joinedAt(uint32_t at) {
 }
 
 void NetGame::renewSession() {
+  // This PC's inputs from the frame on: those it submitted, and before its
+  // first submission the neutral ones the start put in the delay's frames.
   std::vector<Input> kept;
-  for (int64_t f = frame; f <= lastSubmitted; ++f) {
+  const int64_t last = std::max(lastSubmitted, int64_t{frame} + session.inputDelay - 1);
+  for (int64_t f = frame; f <= last; ++f) {
     Input in;
     if (!session.localInput(static_cast<uint32_t>(f), in)) break;
     kept.push_back(in);

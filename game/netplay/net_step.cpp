@@ -2,6 +2,7 @@
 // this computer's input ahead and applies both, running ahead on a guess of
 // the other's input and rolling back when the guess was wrong, the hash of
 // every frame, the waits and their texts, the settle, and the link's state.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -111,11 +112,16 @@ Input NetGame::picked(Input input) const {
 void NetGame::applyInputs(game::Runtime& rt, const net::Frame& pair) {
   const int seats = rt.coop4_on() ? 4 : 2;
   const bool survival = rt.survival.state != 0;
+  // During a cut-scene a pull skips it: only the host's seats may, the
+  // host's second seat only while it is the host PC's own.
+  const bool hostSkips = onlyHostSkips(rt);
+  const bool hostOwnsSeat2 = !multi && !session.multiPc;
   for (int seat = 0; seat < seats; ++seat) {
     const SeatInput& r = pair[static_cast<size_t>(seat & 1)].seat[seat >> 1];
     game::Runtime::GunInput& g = rt.gunInput[static_cast<size_t>(seat)];
+    const bool mayFire = !hostSkips || seat == 0 || (seat == 2 && hostOwnsSeat2);
     g.onScreen = r.buttons & kTrigger;
-    g.fire = (r.buttons & kFire) ? 1 : 0;
+    g.fire = (r.buttons & kFire) && mayFire ? 1 : 0;
     g.x = r.x;
     g.y = r.y;
     const uint8_t b = r.buttons;
@@ -125,10 +131,13 @@ void NetGame::applyInputs(game::Runtime& rt, const net::Frame& pair) {
     g.extra = (b & 0xC) == 8;
     if (survival) {
       const int c = (b & kJoin) ? 0 : b >> 4;
+      // A code past 8 is a light gun's: its shot takes the best weapon.
+      rt.weapons.autoBest[static_cast<size_t>(seat)] = c > 8;
       const int d = c < 9 ? c : c - 9;
-      // The weapon switch for the weapons' next gun input: -1 the previous,
-      // +1 the next, 100 + k a weapon.
-      if (d != 0) rt.weapons.switchRequest[static_cast<size_t>(seat)] = d == 1 ? -1 : d == 2 ? 1 : d + 97;
+      // The weapon switch for this frame's gun input, which takes it only
+      // while the weapons run: -1 the previous, +1 the next, 100 + k a weapon.
+      if (d != 0 && rt.weapons.active)
+        rt.weapons.switchRequest[static_cast<size_t>(seat)] = d == 1 ? -1 : d == 2 ? 1 : d + 97;
     }
     if (b & kJoin) rt.player_join(seat);
   }
@@ -393,8 +402,19 @@ std::string NetGame::stats() const {
 
 NetGame::Link NetGame::link() const {
   Link l;
-  const bool nobody = session.options.host && (alone || !session.connected);
-  l.ms = nobody ? 0 : static_cast<int>(std::lround(session.rttMs));
+  bool nobody = session.options.host && (alone || !session.connected);
+  double rtt = session.rttMs;
+  if (session.options.host && multi) {
+    // The host of three or four PCs: the slowest of the PCs playing.
+    nobody = true;
+    rtt = 0;
+    for (int pc = 1; pc <= 3; ++pc)
+      if (present[static_cast<size_t>(pc - 1)] == 2) {
+        nobody = false;
+        rtt = std::max(rtt, pcSession(pc)->rttMs);
+      }
+  }
+  l.ms = nobody ? 0 : static_cast<int>(std::lround(rtt));
   l.noPeer = nobody;
   const double now = nowSeconds();
   if (linkSampleAt < 0 || now - linkSampleAt >= 1) {

@@ -240,8 +240,9 @@ OnlineMenu::Shown OnlineMenu::shown() const {
   s.peerIn = g.peerIn() ? 1 : 0;
   s.mySeat = s.host ? 0 : (multiPc ? g.session.mySeat : 1);
   s.players = g.settings.players;
+  // The lock is per address: the count shown is that of the address nearest to it.
   s.wrongCodes = 0;
-  for (const WrongCodes& w : g.session.owner().wrongCodes) s.wrongCodes += w.count;
+  for (const WrongCodes& w : g.session.owner().wrongCodes) s.wrongCodes = std::max(s.wrongCodes, w.count);
   g.roster(s.seats.data());
   s.lookup = g.traversal.state != NatTraversal::Off ? 1 : 0;
   s.strictNat = g.traversal.strictNat ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "game/netplay/state_hash.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,7 @@ void hashSurvival(const game::Runtime& rt, Hasher& h) {
   for (const auto& bolt : g.weaponShots) {
     h.add(lowHigh(u32(bolt.seat), u32(bolt.flown)));
     h.add(lowHigh(u32(bolt.flight), u32(bolt.after)));
+    h.add(u32(bolt.kind));
     h.bytes(bolt.start.data(), sizeof bolt.start);
     h.bytes(bolt.target.data(), sizeof bolt.target);
     h.bytes(bolt.itemHit.data(), sizeof bolt.itemHit);
@@ -134,6 +136,7 @@ void hashSurvival(const game::Runtime& rt, Hasher& h) {
   for (const auto& blast : g.weaponBlasts) {
     h.add(lowHigh(u32(blast.seat), u32(blast.struckCount)));
     h.add(blast.made);
+    h.add(lowHigh(std::bit_cast<uint32_t>(blast.radius), u32(blast.percent)));
     h.bytes(blast.point.data(), sizeof blast.point);
     h.bytes(blast.struck.data(), sizeof blast.struck);
   }

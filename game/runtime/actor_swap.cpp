@@ -51,22 +51,27 @@ void Runtime::actor_pm_sync() {
 void Runtime::actor_areas_update() {
   // The PC data of the special characters lies in these areas.
   static constexpr std::pair<I, I> kAreas[] = {{60, 11}, {78, 12}, {67, 2}};
-  actorAreas.clear();
-  if (castFlag == 0 && charDressFlag == 0) return;
-  for (const I type : castTypes) {
-    const auto area = std::find_if(std::begin(kAreas), std::end(kAreas), [&](const auto& a) { return a.first == type; });
-    if (area == std::end(kAreas)) continue;
+  // Every model of a body type's tree below its root.
+  const auto eachModel = [&](I type, const auto& visit) {
     const auto walk = [&](auto& self, U node, int depth) -> void {
       if (depth > 16) return;
-      if (const U model = mem.u32(node); model != 0) actorAreas[model] = area->second;
+      if (const U model = mem.u32(node); model != 0) visit(model);
       const U n = mem.u32(node + 24);
       if (n > 32) return;
       for (U i = 0; i < n; ++i) self(self, mem.u32(node + 28 + 4 * i), depth + 1);
     };
     const U root = mem.u32(A::kBodyDefs + 4 * static_cast<U>(type));
     const U n = root != 0 ? mem.u32(root + 24) : 0;
-    if (n > 32) continue;
+    if (n > 32) return;
     for (U i = 0; i < n; ++i) walk(walk, mem.u32(root + 28 + 4 * i), 1);
+  };
+  // The map also holds the extra modes' entries (their borrowed creatures'
+  // and the hand weapon's models): only the special characters' are made anew.
+  for (const auto& a : kAreas) eachModel(a.first, [&](U model) { actorAreas.erase(model); });
+  if (castFlag == 0 && charDressFlag == 0) return;
+  for (const I type : castTypes) {
+    const auto area = std::find_if(std::begin(kAreas), std::end(kAreas), [&](const auto& a) { return a.first == type; });
+    if (area != std::end(kAreas)) eachModel(type, [&](U model) { actorAreas[model] = area->second; });
   }
 }
 

@@ -8,6 +8,7 @@
 #include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
 #include "game/input/light_gun_settings.h"
+#include "game/modes/weapon_defs.h"
 #include "game/session/autofire.h"
 #include "game/session/cheats.h"
 #include "game/session/gun_area.h"
@@ -138,6 +139,12 @@ void MainLoop::seatInputs(game::Runtime& rt) {
     seatInput(gun, ax, ay, halfW, atEdge, edgeReload, rt.gunInput[static_cast<std::size_t>(seat)]);
     gun.trigger = gun.reload = false;
   }
+  // A seat played with a light gun takes its best weapon on a shot when the
+  // weapons' options say so; the other seats keep theirs.
+  const bool autoBest = game::weaponOptions().autoBestLightGun;
+  for (int seat = 0; seat < 4; ++seat)
+    rt.weapons.autoBest[static_cast<std::size_t>(seat)] =
+        autoBest && lightGuns.useGun[static_cast<std::size_t>(sourceSeat(seat, rt.soloSeat2 != 0))];
 }
 
 void MainLoop::flashFrame(game::Runtime& rt) {

@@ -184,7 +184,8 @@ struct MainLoop {
   // One game tick; its units, none when an online game's frame cannot run
   // this tick.
   std::optional<std::uint16_t> tick();
-  // The tick's local input: key aim, and the seats' records from the guns.
+  // The tick's local input: key aim, the seats' records from the guns, and
+  // which seats take their best weapon on a shot.
   void seatInputs(game::Runtime& rt);
   // The gun flash's game frame, once the seats' input is written.
   void flashFrame(game::Runtime& rt);

@@ -225,7 +225,11 @@ void OnlineInput::weaponBits(net::Input& input, bool second) {
     const bool held = guns[at(r)].held || (r == 0 && keyboardTwo && guns[1].held);
     if (held && (record.buttons & kLowBits) != kFire) record.buttons |= kFireHeld;
     int code = state.weapon[at(r)];
-    if (code != 0 && gunOption && lightGuns.useGun[at(r)]) code += kLightGunWeapon;
+    // A light gun's mark rides on its switches and its pulls, where the best
+    // weapon is taken; the frames between stay as the other computers' guess
+    // of them keeps them, and so cost no rollback.
+    const bool marked = code != 0 || (record.buttons & kFire) != 0;
+    if (marked && gunOption && lightGuns.useGun[at(r)]) code += kLightGunWeapon;
     record.buttons = static_cast<std::uint8_t>(record.buttons | code << kWeaponShift);
   }
   state.weapon = {};

@@ -455,7 +455,11 @@ void interpDump(OptionContext& c) {
   c.run.interpDumpAt = frameNumber(c.args.next());
 }
 
-void bot(OptionContext& c) { c.run.bot = std::strtoll(c.args.next().c_str(), nullptr, 10); }
+// A CPU-played run buys its survival weapons by itself.
+void bot(OptionContext& c) {
+  c.run.bot = std::strtoll(c.args.next().c_str(), nullptr, 10);
+  c.run.survivalBuyer = true;
+}
 void botPlayers(OptionContext& c) { c.run.botPlayers = num(c.args.next()) < 2 ? 1 : 2; }
 void botSkill(OptionContext& c) {
   forEachItem(c.args.next(),

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "game/modes/weapons.h"
 #include "port/body_layout.h"
 #include "tests/support/body_rom.h"
 #include "tests/support/runtime_board.h"
@@ -94,6 +95,25 @@ TEST_F(Swap, TheSeatsExtraCharactersBecomeTheCast) {
   b.rt.castTypes[0] = 5;  // from here on nothing is written
   b.rt.actor_pm_sync();
   EXPECT_EQ(b.rt.castTypes[0], 5);
+}
+
+// A horde game through the Character Select: the weapons' hand and bolt
+// models keep their stage while a seat plays Dr. Morthane and after.
+TEST_F(Swap, TheWeaponsModelsOutlastTheDressingsRenewals) {
+  b.rt.weapons.begin(b.rt, vesk::game::Weapons::Mode::Drops);
+  const std::map<U, I> weapons = b.rt.actorAreas;
+  ASSERT_EQ(weapons.count(0x1C6C), 1u);
+  b.rt.pcMode = 1;
+  b.rt.seatCharacters = {17, 0, 0, 0};
+  for (const std::uint64_t frame : {1ull, 30ull, 60ull}) {
+    b.rt.frameNumber = frame;
+    b.rt.actor_pm_sync();
+    for (const auto& [model, stage] : weapons) EXPECT_EQ(b.rt.actorAreas.at(model), stage) << frame;
+    EXPECT_EQ(b.rt.actorAreas.at(605), 11) << frame;
+  }
+  b.rt.seatCharacters = {0, 0, 0, 0};
+  b.rt.actor_pm_sync();
+  EXPECT_EQ(b.rt.actorAreas, weapons) << "the dressing's entries go, the weapons' stay";
 }
 
 TEST_F(Swap, PlayersOneAndTwoAreDressedAndMovedToTheEnd) {

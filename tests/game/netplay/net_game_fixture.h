@@ -111,6 +111,17 @@ inline Address strangerTries(Pc& host) {
   return stranger.socket.local();
 }
 
+// A PC's waiting room polled while the host plays on, until it ends: its
+// last result (positive: the PC got the host's game in `joined`).
+inline int joinWhilePlaying(Pc& host, Pc& pc, Settings& joined, std::string& error) {
+  int rc = 0;
+  for (int i = 0; i < 3000 && rc == 0; ++i) {
+    host.tick();
+    rc = pc.net->poll(joined, error, 1);
+  }
+  return rc;
+}
+
 // A late joiner's catch-up: it replays the host's input log (kept in log)
 // up to its start frame, starts there, and its start check runs while
 // `others` steps the PCs already playing. False, with the reason, when the
@@ -128,6 +139,20 @@ inline bool catchUp(Pc& late, uint32_t start, const std::function<void()>& other
   for (int i = 0; i < 5000 && ready.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
     others();
   return ready.get();
+}
+
+// A PC brought into the running game: its waiting room polled while the
+// host plays on, the host's line that it joins at its start frame, and its
+// catch-up from the log. The start frame, or 0 with the reason in error.
+inline uint32_t bringIn(Pc& host, Pc& pc, std::vector<Frame>& log, std::string& error) {
+  Settings joined;
+  if (joinWhilePlaying(host, pc, joined, error) <= 0) return 0;
+  const uint32_t start = joined.startFrame;
+  if (!host.logged("player 2 is joining at frame " + std::to_string(start) + " (log ")) {
+    error = "the host did not say it brings player 2 in at frame " + std::to_string(start);
+    return 0;
+  }
+  return catchUp(pc, start, [&] { host.tick(); }, log, error) ? start : 0;
 }
 
 // A pattern of trigger pulls, character picks and aim points that differs

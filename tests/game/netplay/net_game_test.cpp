@@ -5,15 +5,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/game/netplay/net_game_fixture.h"
 #include "net/codes.h"
+#include "port/layout.h"
 #include "tests/support/fresh_process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -22,9 +25,11 @@
 namespace {
 
 using namespace vesk::net;
+using vesk::net::test::bringIn;
 using vesk::net::test::catchUp;
 using vesk::net::test::hostArgs;
 using vesk::net::test::joinArgs;
+using vesk::net::test::joinWhilePlaying;
 using vesk::net::test::kPassword;
 using vesk::net::test::NetGameTest;
 using vesk::net::test::Pc;
@@ -412,19 +417,10 @@ TEST_F(NetGameTest, ALateJoinerCatchesUpFromTheHostsInputLog) {
   ASSERT_EQ(host.net->frame, 40u);
 
   ASSERT_TRUE(joiner.net->open(joinArgs(*host.net), error)) << error;
-  Settings joined;
-  int rc = 0;
-  for (int i = 0; i < 3000 && rc <= 0; ++i) {
-    host.tick();
-    rc = joiner.net->poll(joined, error, 1);
-  }
-  ASSERT_GT(rc, 0) << error;
-  // The host ran on alone while the joiner's handshake went on.
-  const uint32_t start = joined.startFrame;
-  ASSERT_GE(start, 40u);
-  EXPECT_TRUE(host.logged("player 2 is joining at frame " + std::to_string(start) + " (log "));
   std::vector<Frame> log;
-  ASSERT_TRUE(catchUp(joiner, start, [&] { host.tick(); }, log, error)) << error;
+  const uint32_t start = bringIn(host, joiner, log, error);
+  // The host ran on alone while the joiner's handshake went on.
+  ASSERT_GE(start, 40u) << error;
   ASSERT_EQ(log.size(), start);
   EXPECT_EQ(log[35][0], pulls(35, 3));
   joiner.input = [](uint32_t f) { return pulls(f, 6); };
@@ -494,12 +490,7 @@ TEST_F(NetGameTest, APlayerWhosePcJoinsAgainWithThePasswordGetsTheSeatBack) {
   std::string error;
   ASSERT_TRUE(again.net->open(joinArgs(*host.net), error)) << error;
   Settings joined;
-  int rc = 0;
-  for (int i = 0; i < 3000 && rc <= 0; ++i) {
-    host.tick();
-    rc = again.net->poll(joined, error, 1);
-  }
-  ASSERT_GT(rc, 0) << error;
+  ASSERT_GT(joinWhilePlaying(host, again, joined, error), 0) << error;
   EXPECT_TRUE(host.logged("player 2's PC is joining again from " + again.net->session.socket.local().str() +
                           ": its seat back at once"));
   EXPECT_FALSE(host.logged("lost the connection"));
@@ -518,6 +509,47 @@ TEST_F(NetGameTest, APlayerWhosePcJoinsAgainWithThePasswordGetsTheSeatBack) {
     }
   }
   for (Pc* pc : {&host, &again}) pc->net->settle(pc->rt, 3000);
+  EXPECT_EQ(host.net->frame, again.net->frame);
+  EXPECT_EQ(gameHash(host.rt), gameHash(again.rt));
+  EXPECT_FALSE(host.net->session.desync);
+}
+
+// The player's PC joins again before the host ran its first frame (the
+// host's pause menu was open from the start): it is brought in once there
+// is a frame to send it, and both play on.
+TEST_F(NetGameTest, APcJoiningAgainBeforeTheFirstFrameGetsItsSeatAfterIt) {
+  NetArgs h = hostArgs();
+  h.rollback = 0;
+  startPair(h);
+  host.net->setPaused(true);
+  // What player 2's PC sent so far is read; then it is silent for 1.5 s.
+  auto ahead = std::make_shared<int64_t>(0);
+  host.net->session.clock = [ahead] { return monotonicNs() + *ahead; };
+  for (int i = 0; i < 20; ++i) host.net->idle();
+  *ahead = 1'500'000'000;
+  Pc again;
+  std::string error;
+  ASSERT_TRUE(again.net->open(joinArgs(*host.net), error)) << error;
+  Settings joined;
+  for (int i = 0; i < 3000 && !host.net->session.rejoinSeen && error.empty(); ++i) {
+    host.net->idle();
+    again.net->poll(joined, error, 1);
+  }
+  ASSERT_TRUE(host.net->session.rejoinSeen) << error;
+  ASSERT_EQ(host.net->frame, 0u);
+  host.net->setPaused(false);
+  std::vector<Frame> log;
+  const uint32_t start = bringIn(host, again, log, error);
+  ASSERT_GE(start, 1u) << error;
+  for (int i = 0; i < 20000 && (host.net->frame < start + 20 || again.net->frame < start + 20); ++i) {
+    if (host.net->frame < start + 20) {
+      ASSERT_NE(host.tick(), 2);
+    }
+    if (again.net->frame < start + 20) {
+      ASSERT_NE(again.tick(), 2);
+    }
+  }
+  EXPECT_TRUE(host.logged("player 2 joined the running game at frame " + std::to_string(start)));
   EXPECT_EQ(host.net->frame, again.net->frame);
   EXPECT_EQ(gameHash(host.rt), gameHash(again.rt));
   EXPECT_FALSE(host.net->session.desync);
@@ -590,6 +622,115 @@ TEST(NetInputs, FireHeldFiresTheSmgOnOutsideSurvivalToo) {
   pair[0].seat[0].buttons = 0x0D;  // a join: bit 3 is no fire held then
   pc.net->applyInputs(pc.rt, pair);
   EXPECT_EQ(pc.rt.gunInput[0].extra, 0);
+}
+
+// A cut-scene in play: the game running with its shots off.
+void scene(Pc& pc, bool on) {
+  pc.board.mem.set16(vesk::port::A::kMode, 4);
+  pc.board.mem.set32(vesk::port::A::kShotsLive, on ? 0 : 1);
+}
+
+TEST(NetInputs, DuringACutSceneOnlyTheHostsSeatsPull) {
+  const struct {
+    const char* what;
+    bool inScene, multi;
+    std::array<int, 4> fire;
+  } cases[] = {
+      {"in play every seat pulls", false, false, {1, 1, 1, 1}},
+      {"a scene of two PCs: the host's two seats", true, false, {1, 0, 1, 0}},
+      {"a scene of up to four PCs: seat 2 is another PC's", true, true, {1, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    Pc pc;
+    scene(pc, c.inScene);
+    pc.net->multi = c.multi;
+    Frame pair{};
+    for (Input& in : pair)
+      for (SeatInput& r : in.seat) r = {3, 1.0f, 2.0f};  // on screen, a pull
+    pc.net->applyInputs(pc.rt, pair);
+    for (size_t seat = 0; seat < 4; ++seat) {
+      EXPECT_EQ(pc.rt.gunInput[seat].fire, c.fire[seat]) << c.what << ", seat " << seat;
+      EXPECT_EQ(pc.rt.gunInput[seat].onScreen, 1) << c.what << ", seat " << seat;
+    }
+  }
+}
+
+// A survival seat's weapon code: bits 4-7, past 8 a light gun's. A switch
+// is asked only while the weapons take one this frame.
+TEST(NetInputs, SurvivalWeaponCodesSwitchWhileTheWeaponsTakeASwitch) {
+  const struct {
+    const char* what;
+    bool active;
+    uint8_t buttons;
+    int32_t request;
+    bool lightGun;
+  } cases[] = {
+      {"the next weapon", true, 0x21, 1, false},
+      {"the previous one", true, 0x11, -1, false},
+      {"weapon 2 by its number", true, 0x51, 102, false},
+      {"a light gun's next weapon", true, 0xB1, 1, true},
+      {"a light gun's pull", true, 0x93, 0, true},
+      {"a switch while the weapons take none", false, 0x21, 0, false},
+      {"a join carries no code", true, 0x24, 0, false},
+  };
+  for (const auto& c : cases) {
+    Pc pc;
+    pc.rt.survival.state = 1;
+    pc.rt.weapons.active = c.active;
+    Frame pair{};
+    pair[0].seat[0].buttons = c.buttons;
+    pc.net->applyInputs(pc.rt, pair);
+    EXPECT_EQ(pc.rt.weapons.switchRequest[0], c.request) << c.what;
+    EXPECT_EQ(pc.rt.weapons.autoBest[0], c.lightGun) << c.what;
+    EXPECT_FALSE(pc.rt.weapons.autoBest[1]) << c.what;
+  }
+}
+
+// Both computers in a cut-scene: the joiner pulls every frame, the host
+// every fourth. Each pull reaches both, and on both only the host's skips.
+TEST_F(NetGameTest, AJoinersPullDuringACutSceneSkipsNothingOnEitherComputer) {
+  scene(host, true);
+  scene(joiner, true);
+  NetArgs h = hostArgs();
+  h.rollback = 0;
+  Settings s;
+  s.inputDelay = 1;
+  host.input = [](uint32_t f) {
+    Input in;
+    in.seat[0].buttons = f % 4 == 0 ? 3 : 1;
+    return in;
+  };
+  joiner.input = [](uint32_t) {
+    Input in;
+    in.seat[0].buttons = 3;
+    return in;
+  };
+  startPair(h, s);
+  // Each computer's guns as its frames left them.
+  std::vector<std::array<int, 2>> hostFire, joinerFire;
+  const auto tick = [](Pc& pc, std::vector<std::array<int, 2>>& fire) {
+    const int rc = pc.tick();
+    if (rc == 0) fire.push_back({pc.rt.gunInput[0].fire, pc.rt.gunInput[1].fire});
+    return rc;
+  };
+  for (int i = 0; i < 20000 && (hostFire.size() < 40 || joinerFire.size() < 40); ++i) {
+    if (hostFire.size() < 40) {
+      ASSERT_NE(tick(host, hostFire), 2);
+    }
+    if (joinerFire.size() < 40) {
+      ASSERT_NE(tick(joiner, joinerFire), 2);
+    }
+  }
+  ASSERT_EQ(hostFire.size(), 40u);
+  ASSERT_EQ(joinerFire.size(), 40u);
+  for (uint32_t f = host.net->session.inputDelay; f < 40; ++f) {
+    ASSERT_EQ(host.net->inputLog[f][1].seat[0].buttons, 3) << "the joiner's pull reached the host, frame " << f;
+    const int hostPull = f % 4 == 0 ? 1 : 0;
+    EXPECT_EQ(hostFire[f], (std::array<int, 2>{hostPull, 0})) << "the host's computer, frame " << f;
+    EXPECT_EQ(joinerFire[f], (std::array<int, 2>{hostPull, 0})) << "the joiner's computer, frame " << f;
+  }
+  EXPECT_EQ(gameHash(host.rt), gameHash(joiner.rt));
+  EXPECT_FALSE(host.net->session.desync);
 }
 
 TEST(NetInputs, AFixedCharacterReplacesThePickWhenTheGameHasCharacters) {

@@ -133,6 +133,38 @@ TEST_F(NetMultiTest, APlayerWhoDropsFromAnUnattendedGameIsNotWaitedFor) {
   EXPECT_EQ(dropWaits(false), 0);
 }
 
+// The host's link note over three PCs: the round trip of its slowest
+// playing PC, and then of the PCs that still play.
+TEST_F(NetMultiTest, TheHostsLinkIsThatOfItsSlowestPlayingPc) {
+  NetArgs h = hostArgs();
+  h.delay = 2;
+  open(h);
+  Settings s;
+  s.inputDelay = 2;
+  start(s);
+  ASSERT_TRUE(run(10));
+  host.net->extra[0]->rttMs = 95.4;
+  host.net->extra[1]->rttMs = 30;
+  NetGame::Link link = host.net->link();
+  EXPECT_FALSE(link.noPeer);
+  EXPECT_EQ(link.ms, 95);
+  if (!link.stalled) {
+    EXPECT_EQ(link.level, 1);
+  }
+
+  one.net->leave(300);
+  for (int i = 0; i < 3000 && !host.logged("player 2 left"); ++i) {
+    host.tick();
+    two.tick();
+  }
+  ASSERT_TRUE(host.logged("player 2 left"));
+  host.net->extra[0]->rttMs = 95;
+  host.net->extra[1]->rttMs = 30;
+  link = host.net->link();
+  EXPECT_FALSE(link.noPeer);
+  EXPECT_EQ(link.ms, 30) << "player 2 plays no more";
+}
+
 TEST_F(NetMultiTest, AThirdPcJoinsTheRunningGameFromTheLog) {
   NetArgs h = hostArgs();
   h.rollback = 0;

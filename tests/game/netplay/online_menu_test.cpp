@@ -686,6 +686,23 @@ TEST(OnlineMenuLoopback, EachGameModeOfTheHostPageIsTheGameBothPcsTake) {
   }
 }
 
+// Wrong codes lock out only the address that tried twenty: the waiting
+// room counts that of the address nearest to the lock, not all addresses'.
+TEST(OnlineMenuLoopback, TheWrongCodesShownAreThoseOfTheAddressNearestToTheLock) {
+  MenuRoom room;
+  ASSERT_NO_FATAL_FAILURE(room.open(0, false));
+  Session& session = room.host.game->session;
+  for (int i = 0; i < 19; ++i) session.countWrongCode({0x0A000001, 5000});
+  for (int i = 0; i < 12; ++i) session.countWrongCode({0x0A000002, 5000});
+  ASSERT_EQ(session.wrongCodesFrom({0x0A000001, 1}), 19) << "still below the lock";
+  room.host.sampleMode = false;
+  room.host.build(room.fe);
+  const auto row = std::find_if(room.host.rows.begin(), room.host.rows.end(),
+                                [](const game::Frontend::Extra& r) { return r.label == "Wrong Codes"; });
+  ASSERT_NE(row, room.host.rows.end());
+  EXPECT_EQ(row->value(), "19 tried (20 = locked)");
+}
+
 // Four PCs from the menus: the host takes the four seats and the players
 // it sent its joiners, and waits for a player who drops.
 TEST(OnlineMenuLoopback, FourPcsFromTheMenusPlayTheHostsFourSeatGame) {

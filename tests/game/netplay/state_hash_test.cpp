@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
+
+#include "port/game.h"
+#include "tests/support/runtime_board.h"
 
 namespace {
 
@@ -81,6 +85,33 @@ TEST(StateHash, UnmappedPagesAreSkipped) {
   Hasher h;
   h.bytes(expected.data(), expected.size());
   EXPECT_EQ(vesk::net::stateHash(one), h.fold());
+}
+
+// In a survival game every field of the weapons' bolts and blasts that the
+// game logic reads shows in the frame's hash, so a drift in one is a desync.
+TEST(StateHash, TheBoltsAndBlastsOfASurvivalGameAreInTheHash) {
+  using Logic = vesk::port::Game<vesk::port::A>;
+  const struct {
+    const char* what;
+    std::function<void(Logic&)> change;
+  } cases[] = {
+      {"a bolt's seat", [](Logic& g) { g.weaponShots[2].seat = 1; }},
+      {"a bolt's aim kind", [](Logic& g) { g.weaponShots[2].kind = 2; }},
+      {"a bolt's target", [](Logic& g) { g.weaponShots[2].target[1] = 4.0f; }},
+      {"a blast's radius", [](Logic& g) { g.weaponBlasts[5].radius = 12.5f; }},
+      {"a blast's percent", [](Logic& g) { g.weaponBlasts[5].percent = 150; }},
+      {"a blast's point", [](Logic& g) { g.weaponBlasts[5].point[0] = 1.0f; }},
+  };
+  vesk::test::RuntimeBoard base;
+  base.rt.survival.state = 2;
+  const uint64_t before = vesk::net::gameHash(base.rt);
+  for (const auto& c : cases) {
+    vesk::test::RuntimeBoard board;
+    board.rt.survival.state = 2;
+    ASSERT_EQ(vesk::net::gameHash(board.rt), before) << c.what;
+    c.change(board.rt);
+    EXPECT_NE(vesk::net::gameHash(board.rt), before) << c.what;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/bot_board.h"
+#include "tests/support/light_gun_weapons.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -293,6 +294,26 @@ TEST_F(GamePasses, TheCpuPlayersAreSteppedOnceEveryTickOverTheDevicesInput) {
   EXPECT_EQ(board.rt.gunInput[0].x, 30);
   EXPECT_EQ(board.rt.gunInput[0].fire, 1);
   s->boot.team.reset();
+}
+
+// A seat's shot in a horde game: with a light gun and auto_best_light_gun
+// set it takes the best weapon the seat owns; otherwise the weapon in hand
+// fires.
+TEST_F(GamePasses, ALightGunSeatsShotTakesItsBestWeaponOnlyWhenTheWeaponsAskForIt) {
+  const struct {
+    bool option, lightGun;
+    int weapon;
+  } cases[] = {{true, true, vesk::test::LightGunWeapons::kSmg}, {false, true, 0}, {true, false, 0}};
+  for (const auto& c : cases) {
+    start({"--no-launcher"});
+    vesk::test::LightGunWeapons arms(board.rt, vesk::game::Weapons::Mode::Drops, c.option);
+    loop->lightGuns.useGun[0] = c.lightGun;
+    loop->guns[0] = {.x = kWidth / 2.0f, .y = kHeight / 2.0f, .trigger = true};
+    loop->tick();
+    // The board runs no tasks: its input task is called as the frame's.
+    board.rt.input_task_stand_in(0);
+    EXPECT_EQ(arms.current(), c.weapon) << "option " << c.option << ", light gun " << c.lightGun;
+  }
 }
 
 // The program's CPU teammate of seat 2 learns the window's picture every

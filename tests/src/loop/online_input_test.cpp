@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "game/input/light_guns.h"
+#include "game/modes/weapon_defs.h"
+#include "game/netplay/net_game.h"
 #include "game/input/pads.h"
 #include "game/session/gun_area.h"
 #include "game/session/gun_rules.h"
@@ -16,6 +18,7 @@
 #include "render/crt.h"
 #include "src/start/boot_hooks.h"
 #include "src/start/start_hooks.h"
+#include "tests/support/light_gun_weapons.h"
 #include "tests/support/runtime_board.h"
 
 namespace {
@@ -158,6 +161,18 @@ TEST_F(OnlineInputTest, TheButtonsOfAPlayersRecord) {
        true,
        false,
        kOnScreen | (kPreviousWeapon + kLightGunWeapon) << kWeaponShift},
+      {"a light gun's pull carries its mark",
+       {.x = 320, .y = 200, .trigger = true},
+       0,
+       true,
+       false,
+       kOnScreen | kFire | kLightGunWeapon << kWeaponShift},
+      {"a light gun's aim alone carries none",
+       {.x = 320, .y = 200},
+       0,
+       true,
+       false,
+       kOnScreen},
       {"a start carries neither held nor a weapon",
        {.x = 320, .y = 200, .trigger = true, .held = true},
        1,
@@ -184,6 +199,26 @@ TEST_F(OnlineInputTest, TheButtonsOfAPlayersRecord) {
     EXPECT_FALSE(starts.local) << c.what;
   }
   EXPECT_NEAR(step().seat[0].y, 32, 1e-3f) << "the point in arcade units";
+}
+
+// This computer's light-gun pull as the online game applies it: the shot
+// takes the seat's best weapon only when weapons.ini asks for it.
+TEST_F(OnlineInputTest, ALightGunSeatsShotTakesItsBestWeaponOnlyWhenTheWeaponsAskForIt) {
+  weapons.running = [](vesk::game::Runtime&) { return true; };
+  weapons.lightGunOption = [] { return vesk::game::weaponOptions().autoBestLightGun; };
+  lightGuns.useGun[0] = true;
+  for (const bool option : {true, false}) {
+    vesk::test::LightGunWeapons arms(rt, vesk::game::Weapons::Mode::Survival, option);
+    rt.survival.state = 1;
+    guns[0] = {.x = 320, .y = 200, .trigger = true};
+    vesk::net::Frame pair{};
+    pair[0] = step();
+    vesk::net::NetGame game;
+    game.applyInputs(rt, pair);
+    rt.input_task_stand_in(0);  // the frame's input task
+    EXPECT_EQ(arms.current(), option ? arms.kSmg : 0) << "auto_best_light_gun " << option;
+    rt.survival.state = 0;
+  }
 }
 
 TEST_F(OnlineInputTest, TheSecondRecordTestsOnlyItsHeightTheFirstBothAxes) {

@@ -423,6 +423,13 @@ TEST(CommandLine, TheSurvivalTestFiresByItselfForItsFramesOrTheGivenOnes) {
   EXPECT_FALSE(parse({"--frames", "50"}).run.autofire);
 }
 
+// A CPU-played run switches the survival test buyer on; nothing else does.
+TEST(CommandLine, TheCpuPlayerBuysTheSurvivalWeapons) {
+  EXPECT_TRUE(parse({"--bot", "7"}).run.survivalBuyer);
+  EXPECT_TRUE(parse({"--survival", "yard", "--bot", "0"}).run.survivalBuyer);
+  EXPECT_FALSE(parse({"--survival", "yard", "--autofire"}).run.survivalBuyer);
+}
+
 TEST(CommandLine, CharacterPicks) {
   const std::vector<std::string> extra = doubles().extraCharacterKeys;
   const struct {
