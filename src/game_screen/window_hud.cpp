@@ -104,7 +104,8 @@ void hudFrameFlags(WindowHud& h, const MainLoop& l) {
   const bool viewer = l.hooks.game.sceneViewer && l.hooks.game.sceneViewer();
   hud.hideHud = hud.hideGameText = l.trailer && !viewer;
   // Photo mode's clean view leaves the game's own texts out as well.
-  if (l.hooks.game.photoHudHidden && l.hooks.game.photoHudHidden()) hud.hideHud = hud.hideGameText = true;
+  if (l.hooks.game.photoHudHidden && l.hooks.game.photoHudHidden())
+    hud.hideHud = hud.hideGameText = true;
   // The viewer's clean view leaves only the picture; its subtitles switch
   // takes the scene's captions (the game's texts) away.
   if (viewer && l.hooks.game.sceneViewerCleanView && l.hooks.game.sceneViewerCleanView()) hud.hideHud = true;

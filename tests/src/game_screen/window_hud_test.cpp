@@ -167,13 +167,17 @@ TEST_F(WindowHudTest, TheFrameWritesTheSettingsAndFlagsIntoTheHud) {
     bool hideSights, firstSight;
   } kCases[] = {
       {"a plain frame", false, false, false, false, false, false, false, -1, false, true},
-      {"trailer mode hides the HUD", true, false, false, false, false, false, true, -1, false, true},
-      {"but not in the cut-scene viewer", true, true, false, false, false, false, false, -1, false, true},
+      {"trailer mode hides the HUD", true, false, false, false, false, false, true, -1, false,
+       true},
+      {"but not in the cut-scene viewer", true, true, false, false, false, false, false, -1, false,
+       true},
       {"the pause menu's item", false, false, true, false, false, false, false, 1, false, true},
-      {"crisp sights are left for after the filter", false, false, false, true, false, false, false, -1, true, true},
-      {"the typing mode offline has no first sight", false, false, false, false, true, false, false, -1, false, false},
-      {"photo mode's clean view hides the HUD and the game's texts", false, false, false, false, false, true, true,
-       -1, false, true},
+      {"crisp sights are left for after the filter", false, false, false, true, false, false, false,
+       -1, true, true},
+      {"the typing mode offline has no first sight", false, false, false, false, true, false, false,
+       -1, false, false},
+      {"photo mode's clean view hides the HUD and the game's texts", false, false, false, false,
+       false, true, true, -1, false, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);

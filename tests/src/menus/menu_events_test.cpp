@@ -298,7 +298,8 @@ TEST_F(MenuEventsTest, ProgramKeysReloadTheLanguageToggleFullScreenAndTakeAShot)
   ASSERT_TRUE(lang::set("de"));
   EXPECT_TRUE(route(keyEvent(SDLK_F5, true)));
   EXPECT_TRUE(lang::active());
-  EXPECT_EQ(log.count("language de reloaded: font nowhere.ttf not found"), 1) << "the font message follows";
+  EXPECT_EQ(log.count("language de reloaded: font nowhere.ttf not found"), 1)
+      << "the font message follows";
   lang::set("en");
   lang::setDataDirs({});
 
