@@ -103,7 +103,9 @@ void hudFrameFlags(WindowHud& h, const MainLoop& l) {
   // viewer.
   const bool viewer = l.hooks.game.sceneViewer && l.hooks.game.sceneViewer();
   hud.hideHud = hud.hideGameText = l.trailer && !viewer;
-  if (l.hooks.game.photoHudHidden && l.hooks.game.photoHudHidden()) hud.hideHud = true;
+  // Photo mode's clean view leaves the game's own texts out as well.
+  if (l.hooks.game.photoHudHidden && l.hooks.game.photoHudHidden())
+    hud.hideHud = hud.hideGameText = true;
   // The viewer's clean view leaves only the picture; its subtitles switch
   // takes the scene's captions (the game's texts) away.
   if (viewer && l.hooks.game.sceneViewerCleanView && l.hooks.game.sceneViewerCleanView()) hud.hideHud = true;

@@ -403,9 +403,9 @@ bool MenuEvents::programKeys(MainLoop& loop, const SDL_Event& e) {
   if (e.key.key == SDLK_F5 && lang::active()) {
     const std::string code = lang::code();  // a failed reload leaves English active
     std::string error;
-    const bool ok = lang::reload(&error);
+    lang::reload(&error);  // a reload that works may still bring a font message
     call(hooks.langChanged);
-    SDL_Log("language %s reloaded%s%s", code.c_str(), ok ? "" : ": ", ok ? "" : error.c_str());
+    SDL_Log("language %s reloaded%s%s", code.c_str(), error.empty() ? "" : ": ", error.c_str());
     return true;
   }
   if (isFullscreenKey(e.key)) {

@@ -161,22 +161,29 @@ TEST_F(WindowHudTest, TheFrameWritesTheSettingsAndFlagsIntoTheHud) {
   vesk::game::Hud& h = *hud.hud;
   const struct {
     const char* what;
-    bool trailer, viewer, pause, crisp, typing;
+    bool trailer, viewer, pause, crisp, typing, photoClean;
     bool hideHud;
     int pauseSel;
     bool hideSights, firstSight;
   } kCases[] = {
-      {"a plain frame", false, false, false, false, false, false, -1, false, true},
-      {"trailer mode hides the HUD", true, false, false, false, false, true, -1, false, true},
-      {"but not in the cut-scene viewer", true, true, false, false, false, false, -1, false, true},
-      {"the pause menu's item", false, false, true, false, false, false, 1, false, true},
-      {"crisp sights are left for after the filter", false, false, false, true, false, false, -1, true, true},
-      {"the typing mode offline has no first sight", false, false, false, false, true, false, -1, false, false},
+      {"a plain frame", false, false, false, false, false, false, false, -1, false, true},
+      {"trailer mode hides the HUD", true, false, false, false, false, false, true, -1, false,
+       true},
+      {"but not in the cut-scene viewer", true, true, false, false, false, false, false, -1, false,
+       true},
+      {"the pause menu's item", false, false, true, false, false, false, false, 1, false, true},
+      {"crisp sights are left for after the filter", false, false, false, true, false, false, false,
+       -1, true, true},
+      {"the typing mode offline has no first sight", false, false, false, false, true, false, false,
+       -1, false, false},
+      {"photo mode's clean view hides the HUD and the game's texts", false, false, false, false,
+       false, true, true, -1, false, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     loop->trailer = c.trailer;
     hooks.game.sceneViewer = [&c] { return c.viewer; };
+    hooks.game.photoHudHidden = [&c] { return c.photoClean; };
     loop->pause.open = c.pause;
     loop->pause.selected = 1;
     loop->crispSights = c.crisp;

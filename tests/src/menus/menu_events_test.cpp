@@ -293,6 +293,13 @@ TEST_F(MenuEventsTest, ProgramKeysReloadTheLanguageToggleFullScreenAndTakeAShot)
   std::filesystem::remove(data.path() / "data/lang/de.txt");
   EXPECT_TRUE(route(keyEvent(SDLK_F5, true)));
   EXPECT_EQ(log.count("language de reloaded: "), 1) << "the error follows";
+  // A reload that works but misses a font the file names says so too.
+  data.write("data/lang/de.txt", "lang.font = nowhere.ttf\nStart = Beginnen\n");
+  ASSERT_TRUE(lang::set("de"));
+  EXPECT_TRUE(route(keyEvent(SDLK_F5, true)));
+  EXPECT_TRUE(lang::active());
+  EXPECT_EQ(log.count("language de reloaded: font nowhere.ttf not found"), 1)
+      << "the font message follows";
   lang::set("en");
   lang::setDataDirs({});
 
