@@ -170,20 +170,21 @@ void PcCheck::readCache(const std::string& cachePath) {
 void PcCheck::secondPass(const PcFile& row) {
   const std::string key = lower(row.path);
   if (known(row)) {
+    // The cached place first; an entry of another copy finds nothing
+    // here, and the folder is searched as without one.
     const Item* found = nullptr;
-    if (const auto c = cache_.find(row.path); c != cache_.end()) {
+    if (const auto c = cache_.find(row.path); c != cache_.end())
       for (const Item& item : listing_)
         if (item.path == c->second.first) {
           if (matches(item, row)) found = &item;
           break;
         }
-    } else {
+    if (!found)
       for (const Item& item : listing_)
         if (matches(item, row)) {
           found = &item;
           break;
         }
-    }
     if (found) {
       accept(row, *found);
       ++matched_;

@@ -82,7 +82,9 @@ bool FrontendWiring::build(MainLoop& l) {
   }
   if (!loaded) {
     frontend = std::make_unique<game::Frontend>();
-    frontend->timeByFrames = l.keys.scripted();
+    // A scripted walk, by a key script or the input test, holds its keys for
+    // a count of passes: the menus' repeats and idle times count passes too.
+    frontend->timeByFrames = l.keys.scripted() || l.inputTest();
     std::string error;
     if (!frontend->load(s.settings.pc, error)) {
       SDL_Log("front end: %s (the text launcher instead)", error.c_str());

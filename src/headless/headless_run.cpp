@@ -72,9 +72,8 @@ bool offscreenView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
     rr.view->overlayModels.clear();
     if (!rt.trailerMode) rt.weapons.overlay(rt, rr.view->overlayModels);
     rr.view->draw(rt, width, height, nullptr, 1.0f);
-    const auto stateCalls = static_cast<std::uint32_t>(r.stateCalls - states);
-    return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws) + stateCalls,
-                      static_cast<std::uint32_t>(rr.view->frameItems.size()), stateCalls};
+    return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws), static_cast<std::uint32_t>(rt.drawModels.size()),
+                      static_cast<std::uint32_t>(r.stateCalls - states)};
   };
   const WorldChoices w = worldChoices(s);
   if (auto ahead = game::viewPrefetch().take(chapter, w.pcDir, w.blood, w.mix)) {

@@ -164,8 +164,10 @@ bool modeFinished(const HeadlessRun& run, game::Runtime& rt) {
     if (h && h->bossModeFinish) h->bossModeFinish(rt);
     return true;
   }
+  // Offline survival ends once its game over has played, as in the window.
+  const bool over = online ? rt.survival.state == 4 : rt.survival.state != 0 && rt.survival.endedNow;
   const bool testDone = run.survivalTest > 0 && run.survivalFinished && run.survivalFinished(rt);
-  if (rt.survival.state == 4 || testDone) {
+  if (over || testDone) {
     HeadlessOnline::settle(run, rt);
     if (h && h->survivalFinish) h->survivalFinish(rt);
     return true;

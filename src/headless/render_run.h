@@ -29,8 +29,8 @@ class CpuTeam;
 class OnlineGame;
 class SceneViewer;
 
-// What one offscreen frame drew: GL calls (of them the state calls) and
-// draw items.
+// What one offscreen frame drew: its draw calls, the game's draw list
+// (the models the runtime handed the view) and the GL state calls.
 struct DrawnFrame {
   std::uint32_t calls = 0, items = 0, stateCalls = 0;
 };

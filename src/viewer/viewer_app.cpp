@@ -146,7 +146,9 @@ std::vector<DrawItem> App::scene() {
       if (animate && !pose.animated && (pose.category == 3 || pose.creature < 0 || isDebris(pose.placement.id)))
         continue;
       const auto category = static_cast<Category>(pose.category);
-      if (pose.shadow && selection.preferred(pose.placement.id, category) == Source::Pc) continue;
+      // A shadow shows while its category takes the arcade source,
+      // whatever source the one model was given.
+      if (pose.shadow && selection.byCategory[pose.category % kCategoryCount] == Source::Pc) continue;
       const auto [st, model] = findModel(selection.preferred(pose.placement.id, category), pose.placement.model);
       if (!st) continue;
       DrawItem d;

@@ -192,6 +192,25 @@ TEST(DataChecksPc, MovedFilesAndTheFolderAbove) {
   EXPECT_EQ(first.report.lines[156], "PC files: 156 of 156 match the 1998 PC release (156 found elsewhere in the folder)");
   EXPECT_EQ(first.map.at("sprite/spr.rbh"), dir.file("above/game/SPRITE/SPR.RBH"));
   EXPECT_EQ(check(dir.file("above"), dir.file("cache.tsv")).text, first.text);
+
+  // A second copy checked with the cache the first one left: its files are
+  // searched for and hashed, not taken for other versions; the one file
+  // that does differ is reported so.
+  writeCopy(dir, "second/game");
+  std::string changed = tables().usBytes[rowOf("SOUND/O_AAAH.RBH")];
+  changed[10] = char(changed[10] ^ 1);
+  dir.write("second/game/SOUND/O_AAAH.RBH", changed);
+  Result second = check(dir.file("second"), dir.file("cache.tsv"));
+  EXPECT_TRUE(second.report.ok);
+  EXPECT_EQ(second.map.at("QARNE.EXE"), dir.file("second/game/QARNE.EXE"));
+  EXPECT_EQ(second.report.lines[0], "moved   QARNE.EXE found as " + dir.file("second/game/QARNE.EXE"));
+  EXPECT_EQ(second.report.lines[rowOf("SOUND/O_AAAH.RBH")],
+            "DIFFERS SOUND/O_AAAH.RBH: a few bytes differ (another pressing of the CD, or a read error while copying "
+            "it), accepted (size " + std::to_string(changed.size()) + "; the 1998 release's: " +
+                std::to_string(changed.size()) + ")");
+  EXPECT_EQ(second.report.lines[156],
+            "PC files: 155 of 156 match the 1998 PC release (155 found elsewhere in the folder), 1 another version "
+            "(accepted)");
 }
 
 TEST(DataChecksPc, OtherVersionsBackupsAndGaps) {

@@ -49,6 +49,15 @@ TEST_F(Wiring, TheFirstChoiceToPlayOpensTheMainMenuWithNoRequestLeft) {
   EXPECT_TRUE(wiring.hooks.commit);
 }
 
+// The input test holds its menu keys for a count of passes, as a key
+// script does: the menus' repeats and idle times count passes too, so a
+// slow machine's walk steps as a fast one's.
+TEST_F(Wiring, AnInputTestsMenusCountPassesNotTheClock) {
+  begin({"--input-test", prefs.file("report.txt")});
+  ASSERT_TRUE(wiring.build(*loop));
+  EXPECT_TRUE(f().timeByFrames);
+}
+
 TEST_F(Wiring, TheMenusBloodAsksTheRainbowBloodMod) {
   begin();
   ASSERT_TRUE(wiring.build(*loop));

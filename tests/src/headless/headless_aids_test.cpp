@@ -211,6 +211,38 @@ TEST_F(HeadlessAidsTest, AutofirePlaysSurvivalToTheRunsEndOnTheProgramsServices)
   EXPECT_EQ(inSurvival, 6) << "autofire took survival's branch in every tick";
 }
 
+// Offline, a survival game's run ends once its game over has played (the
+// game's return to the menus), not as its game over begins.
+TEST_F(HeadlessAidsTest, OfflineSurvivalEndsOnceItsGameOverHasPlayed) {
+  using vesk::port::A;
+  entry.survivalArenaParse = vesk::game::survivalArenaParse;
+  for (const vesk::game::SurvivalArena& arena : vesk::game::survivalArenas())
+    entry.survivalArenas.push_back(arena.key);
+  hooks.boot.survival = vesk::startSurvival;
+  int overAt = -1, finishes = 0;
+  bool returned = false;
+  loop.game.survivalFinish = [&](Runtime& rt) {
+    ++finishes;
+    returned = rt.menuReturn;
+  };
+  // The game over begins in the pass after the third tick: survival's
+  // game-over screen, its hold cut short.
+  afterTick = [&](Runtime& rt, int frame) {
+    if (frame == 2) {
+      rt.mem.set16(A::kMode, 5);
+      rt.mem.set16(A::kSubMode, 3);
+      rt.mem.set32(A::kGameOverHold, 2);
+    }
+    if (overAt < 0 && rt.survival.state == 4) overAt = frame;
+  };
+  EXPECT_EQ(run({"--survival", "courtyard", "--frames", "5000"}), 0) << text(err);
+  EXPECT_EQ(overAt, 3) << "the game over began";
+  EXPECT_EQ(finishes, 1);
+  EXPECT_TRUE(returned) << "the finish came with the game's return to the menus";
+  EXPECT_GT(ticks, overAt + 2) << "the game over played its frames first";
+  EXPECT_LT(ticks, 5000) << "and the run ended there";
+}
+
 TEST(WhizzoSummary, CountsTheTicksOfEachPhaseAndTheirDisplayFrames) {
   vesk::game::WhizzoClock clock;
   EXPECT_EQ(vesk::whizzoSummary(clock, "at the end", 1), "") << "the fast mode is off";

@@ -306,6 +306,45 @@ TEST_F(HeadlessRunTest, ATrailerRunsPicturesShowTheWorldWithoutTheHudOrTheHeldWe
   EXPECT_EQ(plainModels, 1u) << "and the held weapon";
 }
 
+// The figures of a frame drawn by the game view of the synthetic set: its
+// draw calls apart from its GL state calls (in the record and in the
+// headset's budget alike), and the draw list the runtime handed the view.
+TEST_F(HeadlessRunTest, TheRenderFiguresCountTheViewsDrawCallsAndTheGamesDrawList) {
+  vesk::RenderRun* render = nullptr;
+  headless.prepareView = [&render](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
+    render = &rr;
+    return vesk::offscreenView(rr, st, chapter, error);
+  };
+  std::uint64_t draws = 0, states = 0;
+  std::size_t listed = 0, viewItems = 0;
+  headless.runHeadless = [&](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    rt.drawModels.resize(5);
+    const vesk::Renderer& gl = render->view->renderer;
+    const std::uint64_t draws0 = gl.drawCalls, states0 = gl.stateCalls;
+    rt.frameNumber = 1;
+    vesk::gRenderFrame(rt);
+    draws = gl.drawCalls - draws0;
+    states = gl.stateCalls - states0;
+    listed = rt.drawModels.size();
+    viewItems = render->view->frameItems.size();
+    return 0;
+  };
+  vesk::gQuestBudget.clear();
+  ASSERT_EQ(run({"--frames", "1", "--render", "--quest-sim", "--size", "160x120"}), 0) << text(err);
+  ASSERT_GT(states, 0u) << "the frame sets GL state";
+  ASSERT_NE(viewItems, listed) << "the view's own items are another count";
+  EXPECT_NE(text(out).find(" calls_max=" + std::to_string(draws) + " calls_max_at=0 drawlist_max=5 "),
+            std::string::npos)
+      << text(out);
+  ASSERT_EQ(vesk::gQuestBudget.size(), 1u);
+  EXPECT_EQ(vesk::gQuestBudget[0].drawCalls, draws);
+  EXPECT_EQ(vesk::gQuestBudget[0].stateCalls, states);
+  ASSERT_FALSE(vesk::gPerf.glStateCalls.empty());
+  EXPECT_EQ(vesk::gPerf.glStateCalls.back(), states);
+  vesk::gQuestBudget.clear();
+}
+
 // --hud-cover samples the frames of play: the cut scene's bars over the
 // view's picture cover the rows of the middle 70 % between 15 % and 25 % of
 // the height and between 75 % and 85 %, 2 / 7 of the middle.

@@ -466,6 +466,9 @@ struct BossFightCase {
   int mode, chapter, boss;  // boss -1: the one the mode starts with
   const char* line;
 };
+// Shown by its name, so the case's listed name stays the same from build to
+// build.
+void PrintTo(const BossFightCase& c, std::ostream* out) { *out << c.what; }
 struct BossFightCheck : FirstGameScript, ::testing::WithParamInterface<BossFightCase> {};
 
 TEST_P(BossFightCheck, WantsTheHermitInChapterThree) {

@@ -185,6 +185,14 @@ TEST_F(ViewerScene, CreaturesShadowsAndLooseEffects) {
   EXPECT_EQ(centre(), (test::Rgb{200, 0, 0}));
   app.selection.byCategory[1] = Source::Arcade;
   EXPECT_EQ(centre(), (test::Rgb{200, 200, 0}));
+  // A choice made for the one model (P on it) does not change that: the
+  // category's source decides.
+  app.selection.overrides[4] = Source::Pc;
+  EXPECT_EQ(centre(), (test::Rgb{200, 200, 0}));
+  app.selection.byCategory[1] = Source::Pc;
+  app.selection.overrides[4] = Source::Arcade;
+  EXPECT_EQ(centre(), (test::Rgb{200, 0, 0}));
+  app.selection.overrides.clear();
 
   // During the script ride only the ride's own creatures show.
   p[0] = poseOf(5, 5, 1);
