@@ -995,6 +995,24 @@ TEST_F(ProgramSetupOnline, UnderItsOpenMenuAPadsSouthDoesNotWorkTheSetupWindowAn
   EXPECT_TRUE(launcher.checkWanted || launcher.checkRan) << "the pad works the setup window again: its check";
 }
 
+// The setup window's form of the pages takes a pad's typing as the menus'
+// does: Up picks a letter, Right adds one, South ends the edit.
+TEST_F(ProgramSetupOnline, APadTypesInTheNameField) {
+  game::VPad pad;
+  ASSERT_NO_FATAL_FAILURE(attachPad(pad));
+  edit();
+  for (int button : {SDL_GAMEPAD_BUTTON_DPAD_UP, SDL_GAMEPAD_BUTTON_DPAD_RIGHT, SDL_GAMEPAD_BUTTON_DPAD_UP,
+                     SDL_GAMEPAD_BUTTON_SOUTH}) {
+    pad.button(button, true);
+    pass();
+    pad.button(button, false);
+    pass();
+  }
+  EXPECT_EQ(menu->playerName, "AB");
+  EXPECT_EQ(menu->editing, nullptr);
+  EXPECT_EQ(session->screenState, kSetupScreen);
+}
+
 TEST_F(ProgramSetupOnline, AReadyGameIsStartedFromTheSetupWindow) {
   menu->startReady = true;  // the pages brought a game together, which is gone again
   pass();
