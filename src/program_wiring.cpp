@@ -13,6 +13,7 @@
 #include "game/modes/survival_arenas.h"
 #include "game/session/autofire.h"
 #include "game/view/game_view.h"
+#include "port/game.h"
 #include "peicon/peicon.h"
 #include "render/gl.h"
 #include "src/online/catch_up.h"
@@ -135,6 +136,11 @@ void wireProgram(Program& p) {
   p.parts.entry.survivalArenaParse = game::survivalArenaParse;
   for (const game::SurvivalArena& arena : game::survivalArenas())
     p.parts.entry.survivalArenas.push_back(arena.key);
+  // The PC Mode extra characters' keys name the picks 7 to 19 in the game's
+  // table order.
+  for (int pick = 0; pick < 20; ++pick)
+    if (const port::PmExtra* extra = port::Game<port::A>::pm_extra(pick))
+      p.parts.entry.extraCharacterKeys.push_back(extra->key);
   p.parts.start.frontendShot = frontendShotTool;
   p.parts.session.windowIcon = [](SDL_Window* window, const std::string& pc) {
     setWindowIconFromPc(window, pc);

@@ -360,6 +360,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
     wiring.frontend->attractWanted = false;
     return started;
   };
+  requests.dropAttract = [&wiring] { wiring.frontend->attractWanted = false; };
   requests.menuSong = [&wiring] {
     if (wiring.hooks.menuMusicChanged) wiring.hooks.menuMusicChanged();
   };

@@ -67,16 +67,17 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
   asks.request = kNoRequest;
   if (ask(hooks.inGameMenu)) request = kNoRequest;
 
-  if (asks.idleAttract || asks.attractItem || asks.bootAttract) {
-    const bool item = asks.attractItem, boot = asks.bootAttract;
-    asks.idleAttract = asks.attractItem = asks.bootAttract = false;
-    // The splash silenced the menus' song; the main menu has it back when
-    // no attract follows (an attract's end plays it as a game's does). The
-    // attract would leave a game set up on the online pages unanswered.
-    if (ask(hooks.onlineSetUp)) {
-      if (boot) call(hooks.menuSong);
-      return;
-    }
+  const bool attractAsked = asks.idleAttract || asks.attractItem || asks.bootAttract;
+  const bool item = asks.attractItem, boot = asks.bootAttract;
+  asks.idleAttract = asks.attractItem = asks.bootAttract = false;
+  // The attract would leave a game set up on the online pages unanswered:
+  // the ask is dropped, in the front end too, and the frame's request goes
+  // on. The splash silenced the menus' song; the main menu has it back when
+  // no attract follows (an attract's end plays it as a game's does).
+  if (attractAsked && ask(hooks.onlineSetUp)) {
+    call(hooks.dropAttract);
+    if (boot) call(hooks.menuSong);
+  } else if (attractAsked) {
     call(hooks.restartIdle);
     // The Attract Demo item runs the attract whatever the title setting;
     // the boot's and the idle attract only with the title on. The line

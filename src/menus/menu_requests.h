@@ -46,6 +46,7 @@ struct RequestHooks {
   std::function<bool()> onlineSetUp;
   std::function<bool()> onlineGame;
   std::function<bool(bool item)> toAttract;
+  std::function<void()> dropAttract;  // the front end's ask for the attract is dropped
   std::function<void()> menuSong;  // the main menu's song plays again
   std::function<void()> restartIdle;
   std::function<bool()> startGame, startSceneViewer;
@@ -62,7 +63,7 @@ struct RequestHooks {
   std::function<void(const std::string& characters)> saveCharPick;
   std::function<bool()> vr;
 };
-VESK_SLOTS(RequestHooks, inGameMenu, onlineConnected, onlineSetUp, onlineGame, toAttract, menuSong,
+VESK_SLOTS(RequestHooks, inGameMenu, onlineConnected, onlineSetUp, onlineGame, toAttract, dropAttract, menuSong,
            restartIdle, startGame, startSceneViewer, screenScenes, showCursor, silence,
            pcModeTakePicks, openSetup, whatsNew, picks, setPicks, charSelectOpen, saveCharPick, vr)
 

@@ -1,6 +1,8 @@
 #include "src/menus/pad_session.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "src/loop/main_loop.h"
 #include "src/loop/menu_hooks.h"
 #include "src/menus/menu_steps.h"
+#include "src/start/start_hooks.h"
 
 namespace vesk {
 namespace {
@@ -35,6 +38,18 @@ std::function<std::int32_t(int)> reloadsOf(MainLoop& l) {
     if (!l.game.runtime || player < 0 || player >= 4) return 0;
     return static_cast<std::int32_t>(l.game.runtime->shotsOffScreen[static_cast<std::size_t>(player)]);
   };
+}
+
+// The players the first two pads and remotes watch (their Start, their
+// rumble): offline players 1 and 2; online this computer's own seats.
+std::array<std::int32_t, 2> watchedSeats(const MainLoop& l) {
+  if (!l.online()) return {0, 1};
+  const OnlineGame& online = *l.s.online;
+  const OnlineGame::Session session = online.session();
+  const int first = session.ownSeat, given = online.secondSeat();
+  if (given >= 0 || session.onePerPc) return {first, given >= 1 ? given : first};
+  const bool fourSeats = l.game.runtime && l.game.runtime->seat_count() == 4;
+  return {first, (online.joiner() ? 0 : 1) ^ (fourSeats ? 3 : 0)};
 }
 
 }  // namespace
@@ -68,6 +83,9 @@ void PadSession::refresh(MainLoop& l) {
   const bool offline = !l.online();
   pads.pauseOnDisconnect = offline;
   wiimotes.pauseOnDisconnect = offline;
+  const std::array<std::int32_t, 2> seats = watchedSeats(l);
+  std::copy(seats.begin(), seats.end(), pads.seatPlayer.begin());
+  std::copy(seats.begin(), seats.end(), wiimotes.seatPlayer.begin());
   const bool inGame = l.w.screenState == kGameScreen && !l.attractDemo;
   pads.weaponSwitch = inGame && l.game.runtime && l.game.runtime->weaponsOn && !l.pause.open;
   pads.refresh();

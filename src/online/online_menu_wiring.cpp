@@ -198,9 +198,14 @@ void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
   };
 }
 
-bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_Event& e) {
+bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_Event& e,
+                     const MenuHooks* pads) {
   game::Frontend& f = menu.textMode ? net::OnlineMenu::textFrontend() : frontend;
   if (!menu.textMode && !menu.active(frontend)) return false;
+  if (menu.editing && pads) {
+    if (SDL_Event key{}; pads->padMenuKey && pads->padMenuKey(e, key)) return onlineMenuEvent(menu, frontend, key);
+    if (pads->padEvent && pads->padEvent(e)) return true;
+  }
   if (e.type == SDL_EVENT_WINDOW_FOCUS_GAINED) {
     menu.focusGained(f);
     return false;
@@ -249,9 +254,9 @@ bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_
   return true;
 }
 
-bool onlineTextEvent(net::OnlineMenu& menu, const SDL_Event& e) {
+bool onlineTextEvent(net::OnlineMenu& menu, const SDL_Event& e, const MenuHooks* pads) {
   if (!menu.textMode) return false;
-  if (onlineMenuEvent(menu, net::OnlineMenu::textFrontend(), e)) return true;
+  if (onlineMenuEvent(menu, net::OnlineMenu::textFrontend(), e, pads)) return true;
   // The pages' Back: Escape, or the pad's East, which would otherwise work
   // the setup window under them.
   const bool escape = e.type == SDL_EVENT_KEY_DOWN && e.key.key == SDLK_ESCAPE && !e.key.repeat;
@@ -380,9 +385,9 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
   // The setup window's online section: the pages as its lines, their text
   // box's keys and paste on the route the menus use, and after the events
   // the pages' step, the text input and the start of a ready game.
-  hooks.screens.onlineEvent = [menuOf](const SDL_Event& e) {
+  hooks.screens.onlineEvent = [menuOf, &pads = hooks.menu](const SDL_Event& e) {
     net::OnlineMenu* menu = menuOf();
-    return menu && onlineTextEvent(*menu, e);
+    return menu && onlineTextEvent(*menu, e, &pads);
   };
   hooks.screens.onlineOpen = [menuOf] {
     const net::OnlineMenu* menu = menuOf();
@@ -418,9 +423,10 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
     return menu->startReady && !setup.launcher->busy() && startFromMenu(l, *menu, text);
   };
 
-  hooks.menu.captureBinding = [&wiring, menuOf, before = hooks.menu.captureBinding](const SDL_Event& e) {
+  hooks.menu.captureBinding = [&wiring, menuOf, &pads = hooks.menu,
+                               before = hooks.menu.captureBinding](const SDL_Event& e) {
     net::OnlineMenu* menu = menuOf();
-    if (menu && wiring.frontend && onlineMenuEvent(*menu, *wiring.frontend, e)) return true;
+    if (menu && wiring.frontend && onlineMenuEvent(*menu, *wiring.frontend, e, &pads)) return true;
     return before && before(e);
   };
 }

@@ -25,6 +25,7 @@ struct FrontendWiring;
 struct LoopHooks;
 struct WindowSetup;
 struct MainLoop;
+struct MenuHooks;
 struct MenuPassHooks;
 struct Session;
 
@@ -50,12 +51,14 @@ void cycleNetInfo(MainLoop& l, bool notify);
 void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l);
 
 // The text box's keys and the paste and focus keys of the pages; true when
-// the event was used.
-bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_Event& e);
+// the event was used. While a field is in edit, the pads' buttons and stick
+// (through `pads`) are the box's keys, and their other events are theirs.
+bool onlineMenuEvent(net::OnlineMenu& menu, game::Frontend& frontend, const SDL_Event& e,
+                     const MenuHooks* pads = nullptr);
 // An event of the setup window while its form of the pages is open: the
 // pages' own keys, then their Back (Escape, the pad's East); true when the
 // event was used.
-bool onlineTextEvent(net::OnlineMenu& menu, const SDL_Event& e);
+bool onlineTextEvent(net::OnlineMenu& menu, const SDL_Event& e, const MenuHooks* pads = nullptr);
 
 // VESK_ONLINE_TEST: runs one test command on the opened pages and prints
 // what it did to out; the name edit types "BA" itself, the character and

@@ -329,11 +329,11 @@ void survival(OptionContext& c) {
   c.run.autofireQuiet = true;
 }
 
-// The survival test plays by the automatic fire, 400000 frames unless
-// --frames gives the count.
+// The survival test plays by the automatic fire with its lives kept, so
+// that it reaches its round, 400000 frames unless --frames gives the count.
 void survivalTest(OptionContext& c) {
   c.run.survivalTest = std::max(num(c.args.next()), 1);
-  c.run.autofire = true;
+  c.run.autofire = c.run.livesKept = true;
   if (c.run.frames == -1) c.run.frames = kSurvivalTestFrames;
   if (c.run.start.survivalArena < 0) c.run.start.survivalArena = 0;
   c.run.autofireQuiet = true;

@@ -137,7 +137,10 @@ void overlayCommandLine(Startup& s) {
   }
   GameStart& start = run.start;
   if (!charPicksParse(c.characters, start.charPick, s.entry.extraCharacterKeys)) start.charPick = {};
+  // The scene test plays the command line's cast, else the one kept from
+  // the Scenes page (every role its own character when it does not read).
   if (run.castGiven) s.scene.cast = run.cast;
+  else if (!s.entry.castFrom || !s.entry.castFrom(c.scenecast, s.scene.cast)) s.scene.cast.clear();
   subs::configure(c.subtitles, c.subtitlesize);
   subs::setPrefDir(s.settingsFolder);
 }

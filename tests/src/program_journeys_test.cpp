@@ -30,7 +30,6 @@
 #include "game/sceneview/scene_view.h"
 #include "game/session/view_prefetch.h"
 #include "port/layout.h"
-#include "render/crt.h"
 #include "render/gl.h"
 #include "render/gamma.h"
 #include "render/renderer.h"
@@ -44,6 +43,7 @@
 #include "src/start/session.h"
 #include "src/start/start_hooks.h"
 #include "tests/src/loop_fixture.h"
+#include "tests/src/menu_text_point.h"
 #include "tests/src/program_start.h"
 #include "tests/src/settings_list_clicks.h"
 #include "tests/support/arcade_regions.h"
@@ -66,7 +66,6 @@ using port::A;
 constexpr std::uint16_t kModePlay = 4;
 constexpr int kSeatInPlay = 5;  // a seat's state while its player plays
 constexpr int kW = 640, kH = 480;
-constexpr int kTextLine = 24;  // the menu font's height
 
 // The menus' two looks: the classic pages, and the remake's (the default).
 enum class Look { Classic, Remake };
@@ -198,61 +197,10 @@ struct Player {
     for (SDL_Event e : events) ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
     pass();
   }
-  // The centre of the n-th widget (in reading order) that shows `text` or
-  // has it as its help, one that acts when clicked if there is one; false
-  // when the page has none.
   // Where a click reaches the n-th widget (in reading order) that shows
-  // `text` or has it as its help, one that acts when clicked if there is
-  // one: the middle of its picture or text where it takes only those,
-  // else of its box (of its first line for a text whose box is its
-  // parent's). False when the page has none.
+  // `text` or has it as its help (see test::menuTextPoint).
   bool pointOf(const std::string& text, int nth, int& x, int& y, std::array<int, 4>* box = nullptr) {
-    struct Found {
-      int y, x;
-      game::Widget* w;
-      int bx, by, bw, bh;
-    };
-    std::vector<Found> found;
-    bool acting = false;
-    // Each widget's box, as the front end lays them out: relative to its
-    // parent's, a size of 0 the parent's.
-    const auto walk = [&](const auto& self, game::Widget* w, int fx, int fy, int fw, int fh) -> void {
-      for (; w; w = w->next) {
-        const int bx = fx + w->x, by = fy + w->y, bw = w->w ? w->w : fw, bh = w->h ? w->h : fh;
-        const std::string shown = w->flags & game::UsesId ? Frontend::label(w->id) : w->text;
-        if ((shown == text || w->help == text) && (w->onActivate || !acting)) {
-          if (w->onActivate && !acting) found.clear();
-          acting = acting || w->onActivate;
-          found.push_back({by, bx, w, bx, by, bw, bh});
-        }
-        self(self, w->firstChild, bx, by, bw, bh);
-      }
-    };
-    walk(walk, f().root, 0, 0, f().logicalWidth, kH);
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-      return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
-    if (nth >= static_cast<int>(found.size())) return false;
-    const Found& at = found[static_cast<std::size_t>(nth)];
-    if (box) *box = {at.bx, at.by, at.bw, at.bh};
-    x = at.bx + at.bw / 2;
-    // A line of text whose box is its parent's: the middle of the line.
-    y = at.w->h == 0 && !at.w->text.empty() ? at.by + kTextLine / 2 : at.by + at.bh / 2;
-    // A picture or a text that takes only its own clicks lies where its
-    // flags place it in the box.
-    int sw = 0, sh = 0;
-    if (at.w->hit == &Frontend::hitImage) {
-      sw = f().menuSprites.width(at.w->id);
-      sh = f().menuSprites.height(at.w->id);
-    } else if (at.w->hit == &Frontend::hitText) {
-      f().measure(at.w->flags & game::UsesId ? Frontend::label(at.w->id) : at.w->text, at.w->flags, sw, sh);
-    } else {
-      return true;
-    }
-    const std::uint32_t flags = at.w->flags;
-    x = at.bx + (flags & game::CentreX ? (at.bw - sw) / 2 : flags & game::AlignRight ? at.bw - sw : 0) + sw / 2;
-    y = at.by + (flags & game::CentreY ? (at.bh - sh) / 2 : flags & game::AlignBottom ? at.bh - sh : 0) + sh / 2;
-    return true;
+    return test::menuTextPoint(f(), text, nth, x, y, box);
   }
   // How many widgets show `text` or have it as their help.
   int shown(const std::string& text) {
@@ -285,11 +233,7 @@ struct Player {
   }
   // Where a point of the menus' picture shows on the screen: through the
   // curve of the CRT filter they are shown with.
-  void shownAt(float& x, float& y) {
-    screen.configure(p.start.settings.crt, 480, kW);
-    screen.toScreen(x, y, kW, kH);
-  }
-  Crt screen;
+  void shownAt(float& x, float& y) { test::menuShownAt(p.start.settings.crt, x, y, kW, kH); }
   // A left click at a window point, and the passes until the hand's click
   // has acted.
   void clickAt(float x, float y) {

@@ -814,6 +814,56 @@ TEST_F(ProgramMenus, WhileTheOnlineMenuIsConnectedNoAttractStarts) {
   EXPECT_EQ(log.count("front end: "), 0);
 }
 
+// A player with only a pad types on the online pages: while a field is in
+// edit, Up and Down pick the last letter, Right adds one, Left deletes one
+// and South ends the edit keeping the text.
+TEST_F(ProgramMenus, APadAloneTypesAJoinCodeAndAPasswordOnTheOnlinePages) {
+  game::VPad pad;
+  ASSERT_NO_FATAL_FAILURE(attachPad(pad));
+  net::OnlineMenu& menu = *onlineMenuOf(*session);
+  session->setupSettings.menustyle = 1;  // the remake look's rows, which a pad steps through
+  f().screenMainMenu();
+  pass();
+  ASSERT_TRUE(p.frontend.hooks.openOnlineMenu);
+  p.frontend.hooks.openOnlineMenu();  // the Co-op page's Online Co-op
+  pass();
+  const auto press = [&](int button) {
+    pad.button(button, true);
+    pass();
+    pad.button(button, false);
+    pass();
+  };
+  const auto choose = [&](const std::string& text) {
+    for (int i = 0; i < 20 && f().focusText() != text; ++i) press(SDL_GAMEPAD_BUTTON_DPAD_DOWN);
+    ASSERT_EQ(f().focusText(), text);
+    press(SDL_GAMEPAD_BUTTON_SOUTH);
+    pass(10);  // the hand's click plays out
+  };
+  ASSERT_NO_FATAL_FAILURE(choose("Join a Game"));
+  ASSERT_EQ(menu.page, net::OnlineMenu::Page::Join);
+  ASSERT_NO_FATAL_FAILURE(choose("Join Code"));
+  ASSERT_EQ(menu.editing, &menu.joinBox);
+  // A, AA, then the last letter back through the set's end to ".", a
+  // letter more and that one deleted: "A.".
+  for (int button : {SDL_GAMEPAD_BUTTON_DPAD_UP, SDL_GAMEPAD_BUTTON_DPAD_RIGHT, SDL_GAMEPAD_BUTTON_DPAD_DOWN,
+                     SDL_GAMEPAD_BUTTON_DPAD_DOWN, SDL_GAMEPAD_BUTTON_DPAD_DOWN, SDL_GAMEPAD_BUTTON_DPAD_RIGHT,
+                     SDL_GAMEPAD_BUTTON_DPAD_LEFT})
+    press(button);
+  EXPECT_EQ(menu.joinBox, "A.");
+  EXPECT_EQ(menu.page, net::OnlineMenu::Page::Join) << "the d-pad stayed in the box";
+  press(SDL_GAMEPAD_BUTTON_SOUTH);
+  EXPECT_EQ(menu.joinBox, "A.") << "South kept the code";
+  // An address asks for the host's password next.
+  ASSERT_EQ(menu.editing, &menu.passwordBox) << menu.message;
+  for (int button : {SDL_GAMEPAD_BUTTON_DPAD_UP, SDL_GAMEPAD_BUTTON_DPAD_UP, SDL_GAMEPAD_BUTTON_DPAD_RIGHT,
+                     SDL_GAMEPAD_BUTTON_DPAD_DOWN})
+    press(button);
+  EXPECT_EQ(menu.passwordBox, "BA");
+  press(SDL_GAMEPAD_BUTTON_SOUTH);
+  EXPECT_EQ(menu.editing, nullptr) << "South ended the edit";
+  EXPECT_EQ(menu.passwordBox, "BA");
+}
+
 TEST_F(ProgramMenus, TheClassicPlayersPageStepsItsCountWithQAndEAndThePadsShoulders) {
   game::VPad pad;
   ASSERT_NO_FATAL_FAILURE(attachPad(pad));
@@ -1125,6 +1175,24 @@ TEST_F(ProgramSetupOnline, UnderItsOpenMenuAPadsSouthDoesNotWorkTheSetupWindowAn
   EXPECT_EQ(session->screenState, kSetupScreen);
   press(SDL_GAMEPAD_BUTTON_SOUTH);
   EXPECT_TRUE(launcher.checkWanted || launcher.checkRan) << "the pad works the setup window again: its check";
+}
+
+// The setup window's form of the pages takes a pad's typing as the menus'
+// does: Up picks a letter, Right adds one, South ends the edit.
+TEST_F(ProgramSetupOnline, APadTypesInTheNameField) {
+  game::VPad pad;
+  ASSERT_NO_FATAL_FAILURE(attachPad(pad));
+  edit();
+  for (int button : {SDL_GAMEPAD_BUTTON_DPAD_UP, SDL_GAMEPAD_BUTTON_DPAD_RIGHT, SDL_GAMEPAD_BUTTON_DPAD_UP,
+                     SDL_GAMEPAD_BUTTON_SOUTH}) {
+    pad.button(button, true);
+    pass();
+    pad.button(button, false);
+    pass();
+  }
+  EXPECT_EQ(menu->playerName, "AB");
+  EXPECT_EQ(menu->editing, nullptr);
+  EXPECT_EQ(session->screenState, kSetupScreen);
 }
 
 TEST_F(ProgramSetupOnline, AReadyGameIsStartedFromTheSetupWindow) {

@@ -40,7 +40,9 @@
 #include "src/program.h"
 #include "src/start/session.h"
 #include "tests/src/loop_fixture.h"
+#include "tests/src/menu_text_point.h"
 #include "tests/src/program_start.h"
+#include "tests/src/settings_list_clicks.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/log_capture.h"
@@ -432,6 +434,14 @@ struct ProgramSetupLines : ProgramSettings {
     ASSERT_NO_FATAL_FAILURE(playFromExtras());
     linesShown.reset();
   }
+  // The classic main menu shown and its idle clock started, then left alone
+  // past its idle time.
+  void idlePastTheAttract() {
+    ASSERT_EQ(f().style, 0) << "the classic look";
+    for (int i = 0; i < 100 && (f().pageId != game::Frontend::kMainMenu || f().idleReset); ++i) pass();
+    ASSERT_EQ(f().pageId, game::Frontend::kMainMenu);
+    clock.t += 40'000'000'000;
+  }
   // A loopback friend knocks at the game hosted on the port and is let in:
   // the passes run until the friend is in (its own time-out, two seconds,
   // bounds the wait) and the host sees it.
@@ -638,12 +648,7 @@ TEST_F(ProgramSetupLines, NoAttractStartsOverAGameHostedOnTheLinesAndAFriendGets
       }
       ASSERT_LT(f().splashStage, 0) << "the splash is over";
     } else {
-      ASSERT_EQ(f().style, 0) << "the classic look";
-      // The main menu shown and its idle clock started, then left alone
-      // past its idle time.
-      for (int i = 0; i < 100 && (f().pageId != game::Frontend::kMainMenu || f().idleReset); ++i) pass();
-      ASSERT_EQ(f().pageId, game::Frontend::kMainMenu);
-      clock.t += 40'000'000'000;
+      ASSERT_NO_FATAL_FAILURE(idlePastTheAttract());
     }
     pass(3);
     EXPECT_EQ(session->screenState, kMenuScreen);
@@ -654,6 +659,61 @@ TEST_F(ProgramSetupLines, NoAttractStartsOverAGameHostedOnTheLinesAndAFriendGets
     net::NetGame friendPc;
     ASSERT_NO_FATAL_FAILURE(knock(friendPc, hostedPort, hostedPassword));
     EXPECT_EQ(session->screenState, kMenuScreen);
+    // The next case starts afresh: no folders saved.
+    const std::string settings = p().start.settingsFolder + "launcher.ini";
+    end();
+    std::filesystem::remove(settings);
+    log.clear();
+  }
+}
+
+// A game hosted on the lines and the classic main menu left idle past its
+// attract time: no attract starts, and the player's clicks still start the
+// game, which closes the hosted one; or, the player gone on to another page,
+// the hosted game closes there and no attract follows (nothing asks for
+// one: the idle time is the main menu's).
+TEST_F(ProgramSetupLines, IdleOverAGameHostedOnTheLinesTheClicksStillStartTheGame) {
+  // A click where the page shows the text, and the passes until the hand's
+  // click has acted.
+  const auto clickText = [this](const std::string& text) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(test::menuTextPoint(f(), text, 0, x, y)) << text << " on page " << f().pageId;
+    float sx = static_cast<float>(x), sy = static_cast<float>(y);
+    test::menuShownAt(p().start.settings.crt, sx, sy, kW, kH);
+    test::clickAt(f(), [this](const SDL_Event& e) { send({e}); }, static_cast<int>(sx), static_cast<int>(sy));
+  };
+  const auto attracts = [this] {
+    const std::vector<std::string> lines = log.lines();
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.ends_with("-> the attract"); });
+  };
+  options = {"--no-title", "--menu-style", "classic"};
+  for (const bool start : {true, false}) {
+    SCOPED_TRACE(start ? "the game started" : "the hosted game closed on another page");
+    ASSERT_NO_FATAL_FAILURE(begin());
+    showLines();
+    ASSERT_NO_FATAL_FAILURE(toExtras());
+    ASSERT_NO_FATAL_FAILURE(host(false));
+    ASSERT_NO_FATAL_FAILURE(playFromExtras());
+    linesShown.reset();
+    ASSERT_NO_FATAL_FAILURE(idlePastTheAttract());
+    pass(3);
+    ASSERT_EQ(session->screenState, kMenuScreen);
+    if (start) {
+      for (const char* step : {"Story Mode", "Arcade", "1", "Start"}) ASSERT_NO_FATAL_FAILURE(clickText(step));
+      // The character select's own Start, when it shows.
+      for (int i = 0; i < 2 && session->screenState == kMenuScreen; ++i) ASSERT_NO_FATAL_FAILURE(clickText("Start"));
+      ASSERT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
+      EXPECT_TRUE(log.has("[net] online: an offline game starts: the hosted game is closed"));
+      EXPECT_FALSE(l->attractDemo);
+    } else {
+      for (const char* step : {"Story Mode", "Arcade"}) ASSERT_NO_FATAL_FAILURE(clickText(step));
+      ASSERT_NE(f().pageId, game::Frontend::kMainMenu) << "the players page";
+      menu().cancel();  // the pages' Cancel
+      pass(5);
+      EXPECT_EQ(session->screenState, kMenuScreen);
+    }
+    EXPECT_EQ(attracts(), 0) << ::testing::PrintToString(log.lines());
     // The next case starts afresh: no folders saved.
     const std::string settings = p().start.settingsFolder + "launcher.ini";
     end();

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/launcher/launcher.h"
 #include "game/session/view_prefetch.h"
 #include "src/vr/vr_dual_test.h"
+#include "tests/src/entry_fixture.h"
 #include "tests/src/program_start.h"
 #include "tests/support/scoped_env.h"
 #include "util/slots.h"
@@ -80,6 +84,38 @@ TEST_F(WiredProgram, AStartThatCannotBootAddsItsMessageToTheSetupWindow) {
   program.setupWindow.launcher = &launcher;
   program.parts.loop.start.setupMessage("Cannot start: no maincpu.bin");
   EXPECT_EQ(launcher.notices, std::vector<std::string>{"Cannot start: no maincpu.bin"});
+}
+
+// The command line and launcher.ini over the program's wiring: the PC Mode
+// extra characters are picked by their keys.
+struct WiredOptions : test::EntryFixture {
+  Program program;
+  void SetUp() override {
+    wireProgram(program);
+    entry = program.parts.entry;
+  }
+};
+
+TEST_F(WiredOptions, TheExtraCharactersArePickedByTheirKeys) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* characters;  // launcher.ini's
+    std::array<int, 4> picks;
+  } cases[] = {
+      {"--char 1=r1", {"--char", "1=r1"}, "", {7, 0, 0, 0}},
+      {"--char with two seats", {"--char", "2=ZTamsel,morthane"}, "", {0, 19, 17, 0}},
+      {"characters=", {}, "1=w4,2=g", {16, 2, 0, 0}},
+      {"--char over characters=", {"--char", "3=r6"}, "1=w4", {0, 0, 12, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(prefs.path() / "launcher.ini") << "characters=" << c.characters << "\n";
+    ASSERT_EQ(parse(c.args), -1) << text(err);
+    ASSERT_EQ(prepareFolders(*s), -1);
+    ASSERT_EQ(settle(*s), -1);
+    EXPECT_EQ(run.start.charPick, c.picks);
+  }
 }
 
 // The program with its front end built, as the first choice to play builds

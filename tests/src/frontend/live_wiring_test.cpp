@@ -14,6 +14,7 @@
 #include "src/menus/settings_pictures.h"
 #include "tests/src/background_worlds.h"
 #include "tests/src/frontend_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk {
@@ -25,11 +26,12 @@ namespace {
 struct LiveWiringTest : test::FrontendFixture {
   MenuPicture picture;
   test::TempDir folder;
+  bool attract = false;  // regions whose attract reaches the modes that are drawn
 
   void SetUp() override {
     FrontendFixture::SetUp();
     installFrontend(menus, menuHooks, wiring, picture, hooks, false);
-    begin({"--regions", test::bootableRegions(folder)});
+    begin({"--regions", test::bootableRegions(folder, attract)});
     for (game::LaunchConfig* c : {&s->settings, &edited()}) {
       c->menustyle = 1;
       c->livebg = 1;  // on, whatever the GPU class
@@ -50,6 +52,17 @@ struct LiveWiringTest : test::FrontendFixture {
     }
     return false;
   }
+  // Frames until the attract shows its pictures as the background; false
+  // after 20 s.
+  bool untilShown() {
+    for (int i = 0; i < 20000; ++i) {
+      draw();
+      const LiveBackground* bg = liveBackgroundOf(*w);
+      if (bg && bg->liveShown()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
 };
 
 TEST_F(LiveWiringTest, TheMenuFramesBootTheAttractBehindTheRemakePagesAndAGameReleasesIt) {
@@ -57,7 +70,7 @@ TEST_F(LiveWiringTest, TheMenuFramesBootTheAttractBehindTheRemakePagesAndAGameRe
   EXPECT_TRUE(ask(menuHooks.front.liveLoading)) << "the first frame starts the attract's preparation";
   ASSERT_TRUE(untilRunning());
   EXPECT_FALSE(ask(menuHooks.front.liveLoading));
-  EXPECT_TRUE(ask(menuHooks.front.liveCounts)) << "a running attract's frames count for its budget";
+  EXPECT_FALSE(ask(menuHooks.front.liveCounts)) << "the synthetic attract's pictures are held: no frame counts";
 
   // A game from the menus takes the view slot: the world and its targets go.
   ASSERT_TRUE(hooks.start.releaseLiveWorld);
@@ -67,6 +80,38 @@ TEST_F(LiveWiringTest, TheMenuFramesBootTheAttractBehindTheRemakePagesAndAGameRe
   EXPECT_EQ(f().liveTexture, 0u);
   draw();
   EXPECT_TRUE(ask(menuHooks.front.liveLoading)) << "back in the menus it starts again";
+}
+
+// The live attract's pictures shown behind the pages: the synthetic attract
+// reaches its drawn modes, and its pictures, which show no models of their
+// own, are not held.
+struct LiveShownTest : LiveWiringTest {
+  test::ScopedEnvValue noHold{"VESK_LIVE_NO_HOLD", "1"};
+  LiveShownTest() { attract = true; }
+};
+
+// The live background's budget counts the menu frames that show its
+// pictures: on the Gallery page with its own 3D view open, none.
+TEST_F(LiveShownTest, TheGallerysOwnViewCountsNoFrameForTheBackgroundsBudget) {
+  w->screenState = kMenuScreen;
+  const auto pass = [this](int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.t += 16'000'000;
+      loop->pass();
+    }
+  };
+  ASSERT_TRUE(untilShown());
+  const int before = menus.live.frames;
+  pass(3);
+  ASSERT_EQ(menus.live.frames, before + 3) << "the main menu's frames count";
+  wiring.pcPassed = true;
+  ASSERT_TRUE(f().openGallery);
+  f().openGallery();
+  ASSERT_EQ(f().pageId, game::Frontend::kGallery);
+  ASSERT_TRUE(wiring.gallery.gallery.isOpen);
+  const int open = menus.live.frames;
+  pass(5);
+  EXPECT_EQ(menus.live.frames, open) << "the gallery's frames are its own";
 }
 
 // The menu performance line names the look of the menus it measured.

@@ -209,16 +209,21 @@ TEST_F(MenuRequestsTest, TheTimedAutoStartSkipsTheSelectUnlessItIsHeld) {
   EXPECT_EQ(w->screenState, kMenuScreen);
 }
 
-// A game set up on the online pages holds the attract back, a friend in or
-// not.
-TEST_F(MenuRequestsTest, TheAttractWaitsForNoOnlineGameAndRemembersTheItem) {
+// A game set up on the online pages drops the attract's ask, a friend in
+// or not, in the front end too, and the frame's start goes on; with no
+// such game the attract starts and the frame's request is not handled.
+TEST_F(MenuRequestsTest, AnOnlineGameDropsTheAttractAndTheFramesStartGoesOn) {
+  requests.charSelect = false;
+  hooks.dropAttract = [this] { calls.emplace_back("drop the attract"); };
   setUp = true;
   asks.idleAttract = true;
   take(kStartStory);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(calls, (std::vector<std::string>{"drop the attract", "start request 0 chapter 0 pc 0 typing 0"}));
   EXPECT_FALSE(asks.idleAttract);
-  EXPECT_EQ(w->screenState, kMenuScreen);
+  EXPECT_EQ(w->screenState, kGameScreen);
 
+  startingState();
+  calls.clear();
   setUp = false;
   asks.attractItem = true;
   take(kStartStory);

@@ -147,6 +147,45 @@ TEST_F(PadSessionTest, StartJoinsThroughTheLoopsCallbackOfflineAtOnceOnlineAsARe
   }
 }
 
+// A joiner of a two-computer game: this computer plays player 2.
+struct JoinerOnline final : CountingOnline {
+  Session session() const override {
+    Session s;
+    s.ownSeat = 1;
+    return s;
+  }
+  bool joiner() const override { return true; }
+};
+
+// On a joiner the local pad is player 2's: its Start joins while the host's
+// player 1 plays, and its rumble follows player 2's score, not the host's.
+TEST_F(PadSessionTest, OnAJoinerThePadWatchesThisComputersOwnPlayer) {
+  begin();
+  s->online = std::make_unique<JoinerOnline>();
+  VPad& pad = attach(VPad::kXbox);
+  settle();
+  ASSERT_EQ(session.pads.padOf(0), pad.id);
+  const std::uint32_t host = board.rt.seat_record(0), own = board.rt.seat_record(1);
+  board.mem.set32(host, 5);  // the host's player plays
+  board.mem.set32(own, 0);
+  pad.button(SDL_GAMEPAD_BUTTON_START, true);
+  step(1);
+  pad.button(SDL_GAMEPAD_BUTTON_START, false);
+  step(1);
+  EXPECT_TRUE(loop->joins.local) << "Start asks to join";
+  EXPECT_FALSE(loop->pause.open);
+
+  board.mem.set32(own, 5);  // joined
+  step(1);
+  const int before = session.pads.rumbles[0];
+  board.mem.set32(host + 8, board.mem.s32(host + 8) + 100);
+  step(1);
+  EXPECT_EQ(session.pads.rumbles[0], before) << "the host's score";
+  board.mem.set32(own + 8, board.mem.s32(own + 8) + 100);
+  step(1);
+  EXPECT_EQ(session.pads.rumbles[0], before + 1) << "this computer's player's score";
+}
+
 TEST_F(PadSessionTest, TheSticksAimReachesTheSeatsGunUnlessThePauseIsOpen) {
   begin();
   s->settings.pads[0].style = 1;  // Classic Pad: the left stick aims

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/runtime/runtime.h"
 #include "src/start/startup.h"
@@ -56,6 +58,37 @@ TEST_F(SceneViewWiring, TheViewerTakesTheRequestsPlayersModelsAndCast) {
   EXPECT_TRUE(scene.pcModels);
   EXPECT_EQ(scene.name, "Stance shoot");
   EXPECT_FALSE(viewer->started(b.rt));
+}
+
+// The headless scene test plays the cast kept from the Scenes page, as the
+// window's viewer does, unless the command line gives one.
+TEST_F(SceneViewWiring, TheSceneTestPlaysTheKeptCastUnlessTheCommandLineGivesOne) {
+  const struct {
+    const char* name;
+    const char* kept;
+    std::vector<std::string> args;
+    const char* cast;
+  } cases[] = {
+      {"the kept cast", "ztamsel", {}, "ztamsel,g,p3,p4"},
+      {"a kept cast that does not read", "nobody", {}, ""},
+      {"--cast", "ztamsel", {"--cast", "tamsel"}, "tamsel,g,p3,p4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(prefs.path() / "launcher.ini") << "scenecast=" << c.kept << "\n";
+    std::vector<std::string> args = {"--frames", "1", "--scene-view", "2:9"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    settleRun(args);
+    EXPECT_EQ(s->scene.cast, c.cast);
+  }
+  // The kept cast is on the game from the scene's start.
+  std::ofstream(prefs.path() / "launcher.ini") << "scenecast=ztamsel\n";
+  settleRun({"--frames", "1", "--scene-view", "2:9"});
+  auto viewer = headless.sceneViewer(s->scene);
+  vesk::test::RuntimeBoard b;
+  b.mem.set8(0x51F9D1, 1);
+  viewer->begin(b.rt, 7);
+  EXPECT_EQ(b.rt.castTypes[0], 67);
 }
 
 TEST_F(SceneViewWiring, ASceneThePlayDoesNotReachEndsTheSceneTestWithTheViewersMessage) {

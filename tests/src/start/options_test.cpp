@@ -403,8 +403,8 @@ TEST(CommandLine, Refusals) {
   EXPECT_EQ(parse({"--photo-test", "3000:120"}).run.photoTestFor, 120);
 }
 
-// The survival test plays by the automatic fire for 400000 frames unless
-// --frames, before or after it, gives the count.
+// The survival test plays by the automatic fire, its lives kept, for
+// 400000 frames unless --frames, before or after it, gives the count.
 TEST(CommandLine, TheSurvivalTestFiresByItselfForItsFramesOrTheGivenOnes) {
   const struct {
     std::vector<std::string> args;
@@ -419,8 +419,10 @@ TEST(CommandLine, TheSurvivalTestFiresByItselfForItsFramesOrTheGivenOnes) {
     EXPECT_EQ(r.run.survivalTest, 3) << c.args[0];
     EXPECT_EQ(r.run.frames, c.frames) << c.args[0];
     EXPECT_TRUE(r.run.autofire) << c.args[0];
+    EXPECT_TRUE(r.run.livesKept) << "no lost life ends the test before its round";
   }
   EXPECT_FALSE(parse({"--frames", "50"}).run.autofire);
+  EXPECT_FALSE(parse({"--frames", "50"}).run.livesKept);
 }
 
 // A CPU-played run switches the survival test buyer on; nothing else does.
