@@ -95,7 +95,13 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
   };
   const auto background = [&wiring] { return wiring.loop ? liveBackgroundOf(wiring.loop->w) : nullptr; };
   front.liveCapture = [background] { return background() && background()->captureRun(); };
-  front.liveCounts = [background] { return background() && background()->running(); };
+  front.liveRunning = [background] { return background() && background()->running(); };
+  // The live attract's budget counts the frames its picture is shown behind
+  // the page.
+  front.liveCounts = [background] {
+    const LiveBackground* bg = background();
+    return bg && bg->running() && bg->liveShown() && bg->record.texture != 0;
+  };
   front.liveMs = [background] { return background() ? background()->mainMs : 0.0; };
   front.gpuSpike = [&wiring, background] {
     GpuSpikeView view;
@@ -109,7 +115,6 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
     return view;
   };
   front.liveLoading = [background] { return background() && background()->loading(); };
-  front.liveRunning = front.liveCounts;
   front.backgroundShown = [background] { return background() && background()->record.texture != 0; };
   // The menu performance line's look: how the remake layers are composed,
   // whether the live attract runs, and the models the menus show.

@@ -14,6 +14,7 @@
 #include "src/menus/settings_pictures.h"
 #include "tests/src/background_worlds.h"
 #include "tests/src/frontend_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk {
@@ -57,7 +58,7 @@ TEST_F(LiveWiringTest, TheMenuFramesBootTheAttractBehindTheRemakePagesAndAGameRe
   EXPECT_TRUE(ask(menuHooks.front.liveLoading)) << "the first frame starts the attract's preparation";
   ASSERT_TRUE(untilRunning());
   EXPECT_FALSE(ask(menuHooks.front.liveLoading));
-  EXPECT_TRUE(ask(menuHooks.front.liveCounts)) << "a running attract's frames count for its budget";
+  EXPECT_FALSE(ask(menuHooks.front.liveCounts)) << "no live picture shown yet: no frame of its budget";
 
   // A game from the menus takes the view slot: the world and its targets go.
   ASSERT_TRUE(hooks.start.releaseLiveWorld);
@@ -67,6 +68,26 @@ TEST_F(LiveWiringTest, TheMenuFramesBootTheAttractBehindTheRemakePagesAndAGameRe
   EXPECT_EQ(f().liveTexture, 0u);
   draw();
   EXPECT_TRUE(ask(menuHooks.front.liveLoading)) << "back in the menus it starts again";
+}
+
+// The live attract's budget counts the menu frames that show its picture:
+// none while it runs without one, each once one is shown.
+TEST_F(LiveWiringTest, TheAttractsBudgetCountsTheFramesThatShowItsPicture) {
+  // An attract that plays its title; it draws no models of its own.
+  test::TempDir attract;
+  s->run.regions = test::bootableRegions(attract, true);
+  const test::ScopedEnvValue noHold{"VESK_LIVE_NO_HOLD", "1"};
+  ASSERT_TRUE(untilRunning());
+  const LiveBackground* bg = liveBackgroundOf(*w);
+  ASSERT_NE(bg, nullptr);
+  for (int i = 0; i < 20000 && !bg->liveShown(); ++i) {
+    EXPECT_EQ(ask(menuHooks.front.liveCounts), false) << "frame " << i;
+    draw();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(bg->liveShown());
+  EXPECT_TRUE(ask(menuHooks.front.liveRunning));
+  EXPECT_TRUE(ask(menuHooks.front.liveCounts));
 }
 
 // The menu performance line names the look of the menus it measured.
