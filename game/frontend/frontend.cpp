@@ -44,6 +44,9 @@ const std::vector<PageBuild> kPageBuilds = {
     {Frontend::kBossMode, Frontend::kBossMode, [](Frontend& f, int) { f.screenBossMode(); }},
     {Frontend::kHighScores, Frontend::kHighScores, [](Frontend& f, int) { f.screenRanking(); }},
     {Frontend::kChapters, Frontend::kChapters, [](Frontend& f, int) { f.screenChapters(); }},
+    {Frontend::kPcMode, Frontend::kPcMode, [](Frontend& f, int) { f.screenPcMode(); }},
+    {Frontend::kGallery, Frontend::kGallery, [](Frontend& f, int) { f.screenGallery(); }},
+    {Frontend::kScenes, Frontend::kScenes, [](Frontend& f, int) { f.screenScenes(); }},
     {Frontend::kJukebox, Frontend::kJukebox, [](Frontend& f, int) { f.screenJukebox(); }},
     {Frontend::kQuit, Frontend::kQuit, [](Frontend& f, int) { f.screenQuit(); }},
     {Frontend::kPlayers, Frontend::kPlayers, [](Frontend& f, int) { f.screenPlayers(); }},
@@ -132,6 +135,9 @@ void Frontend::langChanged() {
   colourCache.clear();
   emptyTextTiles();
   emptyLayers();
+  // The sliding panels are drawn afresh in the new language, without a slide.
+  if (gpu)
+    for (GpuLayers::AnimPanel& p : gpu->animPanels) p.shownId = p.renderedKey = p.wantedId = p.contentKey = {};
   const int shown = style;
   style = -1;
   setStyle(shown);

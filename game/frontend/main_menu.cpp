@@ -251,6 +251,9 @@ std::string Frontend::mainMenuHead() {
 }
 
 void Frontend::screenMainMenu() {
+  // The PC Mode page opened from here again is PC Mode's, not a Character
+  // Select that a game's start left behind.
+  charSelectMode = 0;
   if (style == 1) {
     remakeMainMenu();
     return;

@@ -355,8 +355,8 @@ bool Pads::event(const SDL_Event& e) {
       Pad* p = find(e.gaxis.which);
       if (!p) break;
       const float v = static_cast<float>(e.gaxis.value) / kAxisFull;
-      if (e.gaxis.axis == SDL_GAMEPAD_AXIS_LEFT_TRIGGER) trigger(*p, 0, v);
-      if (e.gaxis.axis == SDL_GAMEPAD_AXIS_RIGHT_TRIGGER) trigger(*p, 1, v);
+      if (e.gaxis.axis == SDL_GAMEPAD_AXIS_LEFT_TRIGGER) trigger(*p, 0, v, time);
+      if (e.gaxis.axis == SDL_GAMEPAD_AXIS_RIGHT_TRIGGER) trigger(*p, 1, v, time);
       if (e.gaxis.axis == SDL_GAMEPAD_AXIS_LEFTY) {
         if (v < -kStickOn && p->stickV != -1) {
           p->stickV = -1;
@@ -394,7 +394,7 @@ bool Pads::event(const SDL_Event& e) {
   return true;
 }
 
-void Pads::trigger(Pad& p, int side, float v) {
+void Pads::trigger(Pad& p, int side, float v, std::uint64_t time) {
   const float on = p.seat >= 0 ? std::clamp(settings[p.seat].trigger, 1, 9) * 0.05f : 0.15f;
   const float off = on * 0.6f;
   bool& pressed = p.triggers[static_cast<std::size_t>(side)];
@@ -402,7 +402,7 @@ void Pads::trigger(Pad& p, int side, float v) {
   if (!pressed && v >= on) {
     pressed = true;
     if (ownBinds(p)) {
-      bound(p, input, true, 0);
+      bound(p, input, true, time);
     } else {
       const std::uint32_t bit = side ? kR2 : kL2;
       press(p, bit);
@@ -410,7 +410,7 @@ void Pads::trigger(Pad& p, int side, float v) {
     }
   } else if (pressed && v < off) {
     pressed = false;
-    if (ownBinds(p)) bound(p, input, false, 0);
+    if (ownBinds(p)) bound(p, input, false, time);
   }
 }
 

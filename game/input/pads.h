@@ -190,7 +190,7 @@ class Pads {
   void feedback(Pad& pad);
   void open(SDL_JoystickID id);
   void clearMotion(Pad& pad);
-  void trigger(Pad& pad, int side, float value);
+  void trigger(Pad& pad, int side, float value, std::uint64_t time);
   void button(Pad& pad, const SDL_GamepadButtonEvent& b, std::uint64_t time);
   void touch(Pad& pad, const SDL_GamepadTouchpadEvent& t, std::uint64_t time);
   int shakeLevel(const Pad& pad) const;

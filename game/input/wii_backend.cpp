@@ -205,6 +205,7 @@ class NativeBackend final : public Backend {
       in.pressed = 0;
     }
     state.searching = searching_;
+    state.noPermission = noPermission_;
     state.status = status_;
     return state;
   }
@@ -221,6 +222,7 @@ class NativeBackend final : public Backend {
       if (disableRequested_) {
         dropped.swap(devices_);
         for (std::string& id : identities_) id.clear();
+        noPermission_ = false;
       }
       disableRequested_ = false;
       const time_point now = clock_->now();
@@ -255,6 +257,7 @@ class NativeBackend final : public Backend {
   }
 
   void searchOnce() {
+    bool refused = false;
     for (const HidInfo& info : bus_->list()) {
       if (!IsRemote(info) || info.identity.empty()) continue;
       int slot;
@@ -265,7 +268,10 @@ class NativeBackend final : public Backend {
       }
       if (slot < 0) continue;
       std::unique_ptr<HidDevice> hid = bus_->open(info);
-      if (!hid) continue;  // tried again on the next pass
+      if (!hid) {
+        refused = refused || bus_->accessRefused();
+        continue;  // tried again on the next pass
+      }
       auto device = std::make_shared<Device>(info.identity, slot, std::move(hid), clock_);
       device->start();
       std::shared_ptr<Device> older;
@@ -281,6 +287,8 @@ class NativeBackend final : public Backend {
       // A device that lost its slot meanwhile, and the slot's older one, go
       // here, outside the lock.
     }
+    std::lock_guard<std::mutex> hold(mutex_);
+    noPermission_ = refused;
   }
 
   std::unique_ptr<HidBus> bus_;
@@ -291,7 +299,7 @@ class NativeBackend final : public Backend {
   std::array<std::shared_ptr<Device>, 4> devices_;
   std::array<std::string, 4> identities_;
   bool enabled_ = false, continuous_ = false, scanRequested_ = false, disableRequested_ = false;
-  bool searching_ = false;
+  bool searching_ = false, noPermission_ = false;
   time_point searchUntil_{};
   std::string status_ = kStatusFresh;
   std::thread thread_;  // last: started once everything else is made

@@ -17,6 +17,8 @@ namespace vesk::game::wii {
 struct PollState {
   std::array<Remote, 4> remotes{};
   bool searching = false;
+  // The last search found a remote that the system would not let it open.
+  bool noPermission = false;
   bool transportFlag = false;  // always false here
   std::string status;
 };

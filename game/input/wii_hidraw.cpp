@@ -64,6 +64,7 @@ std::vector<HidInfo> HidrawBus::list() {
 
 std::unique_ptr<HidDevice> HidrawBus::open(const HidInfo& info) {
   const int fd = ::open(info.path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  accessRefused_ = fd < 0 && (errno == EACCES || errno == EPERM);
   if (fd < 0) {
     if (refused_.insert(info.path).second) SDL_Log("wii: cannot open %s: %s", info.path.c_str(), std::strerror(errno));
     return nullptr;

@@ -18,10 +18,12 @@ class HidrawBus final : public HidBus {
   // A node that cannot be opened (a missing udev rule, most often) is
   // logged once with its path and the reason.
   std::unique_ptr<HidDevice> open(const HidInfo& info) override;
+  bool accessRefused() const override { return accessRefused_; }
 
  private:
   std::string sysClass_, devFolder_;
   std::set<std::string> refused_;
+  bool accessRefused_ = false;
 };
 
 // The device of one uevent text, its node at path; vendor and product 0

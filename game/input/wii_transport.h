@@ -61,6 +61,9 @@ class HidBus {
   virtual std::vector<HidInfo> list() = 0;
   // Opens one; none when it cannot be opened.
   virtual std::unique_ptr<HidDevice> open(const HidInfo& info) = 0;
+  // The last open failed because the system refused access to the device
+  // (no udev rule for it, most often).
+  virtual bool accessRefused() const { return false; }
 };
 
 // The transport's one clock, for every timer it keeps.

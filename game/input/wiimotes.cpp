@@ -105,6 +105,7 @@ void Wiimotes::Refresh() {
   if (!backend) return;
   const wii::PollState polled = backend->Poll();
   searching = polled.searching;
+  noPermission = polled.noPermission;
   transportFlag = polled.transportFlag;
   status = polled.status;
   for (std::size_t k = 0; k < 4; ++k) {

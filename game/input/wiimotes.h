@@ -52,6 +52,7 @@ class Wiimotes {
 
   std::array<wii::Remote, 4> remotes{};
   bool searching = false;
+  bool noPermission = false;  // the system refused to open a remote
   bool transportFlag = false;
   std::string status = wii::kStatusOff;
 

@@ -23,11 +23,10 @@ constexpr std::array<std::string_view, 9> kNotInGame = {
 };
 
 // Rows whose change takes effect from the next game, on any page.
-constexpr std::array<std::string_view, 20> kNextRows = {
+constexpr std::array<std::string_view, 19> kNextRows = {
     "Models",
     "Mixed Models",
     "Widen 2D Screens",
-    "Menu Gamma",
     "Players and Humans",
     "Creatures",
     "Bosses",

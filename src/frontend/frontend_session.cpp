@@ -7,6 +7,7 @@
 
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
+#include "game/frontend/jukebox_codes.h"
 #include "game/frontend/remake_layers.h"
 #include "game/frontend/splash.h"
 #include "game/hud/hud.h"
@@ -182,7 +183,14 @@ void bindTour(TourHooks& tour, FrontendWiring& wiring) {
   tour.bossMode = page(&game::Frontend::screenBossMode);
   tour.ranking = page(&game::Frontend::screenRanking);
   tour.pcMode = callback(&game::Frontend::openPcMode);
-  tour.jukebox = callback(&game::Frontend::openJukebox);
+  // The Jukebox page with its list's first entry playing.
+  tour.jukebox = [&wiring] {
+    game::Frontend* f = wiring.frontend.get();
+    if (!f) return;
+    if (f->openJukebox) f->openJukebox();
+    if (f->jukeboxCommand) f->jukeboxCommand(game::kJukeboxFirstRow);
+    f->screenJukebox();
+  };
   tour.gallery = callback(&game::Frontend::openGallery);
   tour.firingRange = hook(&game::MenuHooks::openRangePage);
   tour.language = hook(&game::MenuHooks::openLanguagePage);

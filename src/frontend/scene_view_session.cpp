@@ -322,13 +322,18 @@ bool SceneViewSession::takeEvent(MainLoop& l, FrontendWiring& wiring, const SDL_
   return false;
 }
 
-void SceneViewSession::takeOptions(const MainLoop& l) {
+void SceneViewSession::takeOptions(const MainLoop& l, bool pcPassed) {
   if (std::exchange(optionsTaken, true)) return;
   if (l.s.run.sceneNoSubtitles) view.subtitles = false;
-  // --scene-view opens its scene with its players, models and cast.
+  // --scene-view opens its scene with its players, models and cast;
+  // without it the page starts on the models the settings choose, the PC's
+  // only when their files passed the check.
   const SceneRequest& asked = l.s.scene;
   const int rows = static_cast<int>(game::sceneEntries().size());
-  if (l.s.run.start.sceneEntry < 0 || asked.entry < 0 || asked.entry >= rows) return;
+  if (l.s.run.start.sceneEntry < 0 || asked.entry < 0 || asked.entry >= rows) {
+    view.models = pcPassed && l.w.setupSettings.models == 1 ? 1 : 0;
+    return;
+  }
   view.row = asked.entry;
   view.players = std::clamp(asked.players, 1, 4);
   view.models = asked.models == 1 ? 1 : 0;
@@ -424,7 +429,7 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
       game::Frontend& f = *wiring.frontend;
       // The kept cast, unless the command line gave one.
       if (!l.s.run.castGiven && !session.view.castFrom(l.w.setupSettings.scenecast)) session.view.castFrom("");
-      session.takeOptions(l);
+      session.takeOptions(l, wiring.pcPassed);
       f.scenesText = [&session, &wiring] { return game::scenesText(session.view, wiring.pcPassed); };
       f.scenesCommand = [&session, &wiring](int code) { session.command(*wiring.loop, wiring, code); };
     }
@@ -451,7 +456,7 @@ void installSceneViewSession(SceneViewSession& session, FrontendWiring& wiring, 
   };
   menus.requests.startSceneViewer = [&session, &wiring] {
     if (!wiring.loop) return false;
-    session.takeOptions(*wiring.loop);
+    session.takeOptions(*wiring.loop, wiring.pcPassed);
     game::SceneView& view = session.view;
     SceneViewerHooks hooks;
     hooks.selected = [&view] { return view.row; };

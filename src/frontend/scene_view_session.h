@@ -34,8 +34,9 @@ struct SceneViewSession {
 
   // The command line's choices, once, before the Scenes page or the viewer
   // first shows: --scene-no-subtitles starts the subtitles off, and
-  // --scene-view's scene is the row, with its players, models and cast.
-  void takeOptions(const MainLoop& l);
+  // --scene-view's scene is the row, with its players, models and cast;
+  // without a scene of its own the edited models, the PC's when pcPassed.
+  void takeOptions(const MainLoop& l, bool pcPassed);
 
   // The viewer's choices after one code of the Scenes page: the settings
   // keep the cast, a play asks the menus to start the viewer.

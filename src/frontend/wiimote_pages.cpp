@@ -58,6 +58,7 @@ std::string connectionText(const game::Wiimotes& m, int player) {
   if (!m.settings.enabled) return "Support Off";
   if (r.connected) return r.known ? "Connected" : "Connected / unassigned";
   if (r.known) return "Disconnected / reserved";
+  if (m.noPermission) return "No permission (udev rule)";
   if (m.searching) return "Searching...";
   return "Not connected";
 }

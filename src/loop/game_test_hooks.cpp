@@ -128,6 +128,7 @@ void GameTestHooks::configure(bool typingTestPlay) {
   const char* typingRec = typingTestPlay ? devSwitch("VESK_QWEL_REC") : nullptr;
   if (rec || typingRec) {
     recording = true;
+    everyScreen = rec != nullptr;
     recorder.folder = rec ? rec : typingRec;
     std::error_code ec;
     std::filesystem::create_directories(recorder.folder, ec);
@@ -189,8 +190,8 @@ void GameTestHooks::beforePause(MainLoop& l) {
 }
 
 void GameTestHooks::record(MainLoop& l) {
-  if (!recording) return;
   const bool gameScreen = l.w.screenState == kGameScreen;
+  if (!recording || (!gameScreen && !everyScreen)) return;
   const std::uint64_t index = gameScreen && l.game.runtime ? l.game.runtime->frameNumber : l.passes;
   if (const std::optional<std::string> path = recorder.take(index, gameScreen, l.width, l.height)) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -93,6 +93,7 @@ struct GameTestHooks {
   Recorder recorder;
   PictureWriter writer;
   bool recording = false;
+  bool everyScreen = false;  // VESK_REC: the setup window and the menus too
   bool lateShots = false;  // VESK_SHOT_LATE
 
   // Reads the switches once, when the loop is made; the typing mode's test
@@ -107,7 +108,7 @@ struct GameTestHooks {
   void drawnPass(MainLoop& l);
   // Before the pause step of a game pass.
   void beforePause(MainLoop& l);
-  // After the picture of a drawn game pass.
+  // After the picture of a drawn pass, before it is shown.
   void record(MainLoop& l);
   // The interpolated pictures of --interp-dump: every drawn pass of the
   // game frames from the given one to two after it, drawn again offscreen

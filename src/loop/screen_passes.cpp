@@ -93,6 +93,7 @@ bool ScreenPasses::padsTake(SDL_Event& e) const {
 }
 
 void ScreenPasses::swap(MainLoop& loop, const char* label) {
+  loop.tests.record(loop);
   if (hooks.flatFrame) hooks.flatFrame(loop, label);
   else loop.clock.swap();
 }

@@ -38,6 +38,7 @@ class HostWorld final : public LiveWorld {
     rt.blood = c.blood == 5 ? 0 : c.blood == 4 ? (pcModels ? 1 : 0) : c.blood;
     game::runtimeModels(rt, c, pcModels, questMenus);
     rt.fbiScreen = false;
+    rt.fixedTextRegion = c.gametext == 1;
     rt.apply_settings();
     rt.attract_begin();
   }

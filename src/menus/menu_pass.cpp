@@ -392,6 +392,7 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   // The menus' own settings, also over a paused game: a changed light-gun
   // row shows its border at once.
   game::drawGunAids(startSettings(loop), loop.width, loop.height, false);
+  loop.tests.record(loop);
   if (hooks.screens.flatFrame) hooks.screens.flatFrame(loop, "menu");
   else loop.clock.swap();
   paceMenuFrame(loop);
@@ -418,9 +419,10 @@ void MenuPass::gpuSample(MainLoop& loop, int tag, double ms, bool counted, bool 
 }
 
 void MenuPass::paceMenuFrame(MainLoop& loop) {
+  // The menus' rate is the settings' they edit, over a paused game too.
+  const game::LaunchConfig& c = startSettings(loop);
   if (!loop.inputTest() && loop.s.run.renderFps < 0)
-    applyMenuFrameRate(rate, loop.w.pacing, loop.s.settings.menufps, loop.s.settings.vsync != 0,
-                       loop.s.settings.framerate, displayRefresh(loop.w.window),
+    applyMenuFrameRate(rate, loop.w.pacing, c.menufps, c.vsync != 0, c.framerate, displayRefresh(loop.w.window),
                        [](int interval) { return SDL_GL_SetSwapInterval(interval); });
   const std::uint64_t now = loop.clock.now();
   const std::uint64_t next = deadline + rate.period;

@@ -31,6 +31,7 @@ class LauncherPart final : public SetupWindow {
     l.version = std::move(start.version);
     l.restartArgs = std::move(start.restartArgs);
     if (!start.developerLine.empty()) l.notices.push_back(std::move(start.developerLine));
+    holder.form.testOut = start.testOut;
   }
   ~LauncherPart() override {
     if (holder_.launcher == &launcher_) holder_.launcher = nullptr;

@@ -110,7 +110,8 @@ std::string onlineTestShown(const std::string& command) {
 
 void runOnlineTest(net::OnlineMenu& menu, game::Frontend& f, const std::string& command, std::FILE* out,
                    const game::LaunchConfig& saved) {
-  menu.open(f, {});
+  // Back leaves the pages for the main menu, as from the menus' own entry.
+  menu.open(f, [&f] { f.screenMainMenu(); });
   menu.script(f, command);
   std::fprintf(out, "ONLINE TEST: %s (editing %d)\n", onlineTestShown(command).c_str(), menu.editing ? 1 : 0);
   if (command == "edit-name") {

@@ -286,6 +286,7 @@ int makeObjects(Startup& s, Session& w) {
     start.installed = h.isInstall && h.isInstall(start.packageFolder);
     start.version = kVersion;
     if (const char* args = devSwitch("VESK_UPDATE_RESTART_ARGS")) start.restartArgs = args;
+    if (w.setupTest) start.testOut = s.out;
     if (!run.snapshot.empty()) {
       std::error_code ec;
       start.developerLine =

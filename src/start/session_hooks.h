@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -195,6 +196,7 @@ struct SetupWindowStart {
   std::string version;
   std::string restartArgs;  // VESK_UPDATE_RESTART_ARGS
   std::string developerLine;
+  std::FILE* testOut = nullptr;  // VESK_SETUP_TEST: where the window's form is reported
 };
 
 class SetupWindow : public SessionPart {

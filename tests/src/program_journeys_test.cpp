@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/frontend/frontend.h"
+#include "game/frontend/gallery_text.h"
 #include "game/input/light_gun_settings.h"
 #include "game/input/binds.h"
 #include "game/launcher/launcher.h"
@@ -542,6 +543,49 @@ TEST_P(ProgramJourneysByLook, TheCharacterSelectShowsTheSeatsOfTheLastPlayerCoun
   ASSERT_EQ(j.session->screenState, kGameScreen);
   j.pass(5);
   EXPECT_EQ(j.seatsInPlay(), 1);
+}
+
+// A game started through the Character Select, left by its pause menu:
+// the hidden Edit Char Stats entry opens PC Mode's page with its stats,
+// not the Character Select the start left open.
+TEST_P(ProgramJourneysByLook, EditCharStatsAfterACharacterSelectStartShowsTheStats) {
+  Player j(out, err);
+  j.look = GetParam();
+  const std::string hitPoints = Frontend::label(81);
+  ASSERT_NO_FATAL_FAILURE(j.open());
+  for (const char* step : {"Story Mode", "Arcade", "2", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << "the Character Select:" << j.pageTexts();
+  EXPECT_EQ(j.shown(hitPoints), 0) << "the select shows no stats:" << j.pageTexts();
+  ASSERT_NO_FATAL_FAILURE(j.act("Start"));
+  ASSERT_EQ(j.session->screenState, kGameScreen);
+  j.pass(5);
+  ASSERT_NO_FATAL_FAILURE(j.leave());
+  for (const char* step : {"^PLONKVET", "Edit Char Stats"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kPcMode) << j.pageTexts();
+  EXPECT_GT(j.shown(hitPoints), 0) << "the stats page:" << j.pageTexts();
+}
+
+// The Scenes page starts on the models the settings choose: the PC's with
+// Models = PC (the PC files passed the setup window's check), and a scene
+// played from it boots with them.
+TEST_P(ProgramJourneysByLook, TheScenesPageStartsOnTheModelsOfTheSettings) {
+  for (const int models : {0, 1}) {
+    SCOPED_TRACE(models);
+    Player j(out, err);
+    j.look = GetParam();
+    j.openingScene();
+    ASSERT_NO_FATAL_FAILURE(j.open({"models=" + std::to_string(models)}));
+    j.p.frontend.pcPassed = true;  // the setup window's check passed the PC files
+    for (const char* step : {"Extras", "Gallery", "Cut-scenes"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+    ASSERT_EQ(j.f().pageId, Frontend::kScenes) << j.pageTexts();
+    EXPECT_EQ(j.f().scenesText().pcModels, models == 1) << "the page's Models row";
+    if (j.look == Look::Classic) {
+      EXPECT_EQ(j.shown(models == 1 ? "Models: PC" : "Models: Arcade"), 1) << j.pageTexts();
+    }
+    ASSERT_NO_FATAL_FAILURE(j.act("Play"));
+    ASSERT_NO_FATAL_FAILURE(j.watchTheOpeningScene());
+    EXPECT_EQ(j.p.start.settings.models, models) << "the scene's game";
+  }
 }
 
 // An Arcade start's pause menu lists Retry Chapter as the settings say (the
@@ -2292,6 +2336,48 @@ TEST_F(ProgramJourneys, OverAPausedGameTheMenusDrawTheBorderAndTheGammaTheirRows
   ASSERT_NO_FATAL_FAILURE(j.leave());
   j.pass(2);
   EXPECT_EQ(gamma100(), 105) << "the menus after the game";
+}
+
+// Over a paused game the Video page's Menu Frame Rate paces the menus at
+// once, and its help and Menu Gamma's say nothing of the next game: both
+// are the menus' own.
+TEST_F(ProgramJourneys, OverAPausedGameTheMenuFrameRateAndGammaAreTheMenusAtOnce) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(changedOverThePause(j, {"charselect=0"}, "Video", "Menu Frame Rate"));
+  ASSERT_EQ(j.session->setupSettings.menufps, 30);
+  j.pass(2);
+  ASSERT_TRUE(j.l->overGame);
+  EXPECT_GT(j.log.count("menu frame rate: 30 fps (set; "), 0) << ::testing::PrintToString(j.log.lines());
+  const std::string nextGame = " (In a game: from the next game.)";
+  const auto helpOf = [&j](const std::string& label) {
+    const auto row = std::find_if(j.f().rows.begin(), j.f().rows.end(),
+                                  [&label](const Frontend::Extra& r) { return r.label == label; });
+    return row == j.f().rows.end() ? std::string("(no row)") : row->help;
+  };
+  EXPECT_NE(helpOf("Models").find(nextGame), std::string::npos) << "the rows of a paused game";
+  for (const char* label : {"Menu Frame Rate", "Menu Gamma"})
+    EXPECT_EQ(helpOf(label).find(nextGame), std::string::npos) << label << ": " << helpOf(label);
+}
+
+// VESK_REC records the menus by pass, and its quit count ends a run that
+// stays in them.
+TEST_F(ProgramJourneys, TheRecordingTakesTheMenusAndItsQuitCountEndsTheRun) {
+  test::TempDir rec;
+  const test::ScopedEnvValue folder{"VESK_REC", rec.path().c_str()}, every{"VESK_REC_EVERY", "1"},
+      quit{"VESK_REC_QUIT", "4"};
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open());
+  for (int i = 0; i < 10 && j.l->running; ++i) {
+    j.l->tests.writer.finish();
+    j.pass();
+  }
+  j.l->tests.writer.finish();
+  EXPECT_FALSE(j.l->running);
+  EXPECT_EQ(j.session->screenState, kMenuScreen);
+  int pictures = 0;
+  for (const auto& e : std::filesystem::directory_iterator(rec.path()))
+    pictures += e.path().filename().string().starts_with("m");
+  EXPECT_EQ(pictures, 4);
 }
 
 // Title / Attract turned off over a paused game: back on the main menu

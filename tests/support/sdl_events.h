@@ -61,9 +61,10 @@ inline SDL_Event padButton(int button, bool down = true, SDL_JoystickID which = 
   return e;
 }
 
-inline SDL_Event padAxis(int axis, int value, SDL_JoystickID which = 7) {
+inline SDL_Event padAxis(int axis, int value, SDL_JoystickID which = 7, std::uint64_t ns = 0) {
   SDL_Event e{};
   e.type = SDL_EVENT_GAMEPAD_AXIS_MOTION;
+  e.common.timestamp = ns;
   e.gaxis.which = which;
   e.gaxis.axis = static_cast<Uint8>(axis);
   e.gaxis.value = static_cast<Sint16>(value);

@@ -180,6 +180,31 @@ TEST(FrontendStyle, TheSameLookAgainBuildsNothingButALanguageChangeBuildsThePage
   EXPECT_EQ(f.widgets.size(), count);
 }
 
+TEST(FrontendStyle, ALanguageChangeBuildsThePcModeGalleryAndScenesPages) {
+  const struct {
+    const char* name;
+    void (Frontend::*build)();
+    int page;
+  } pages[] = {{"PC Mode", &Frontend::screenPcMode, Frontend::kPcMode},
+               {"Gallery", &Frontend::screenGallery, Frontend::kGallery},
+               {"Scenes", &Frontend::screenScenes, Frontend::kScenes}};
+  for (const auto& p : pages) {
+    for (const int style : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << p.name << ", look " << style);
+      Frontend f;
+      f.style = style;
+      (f.*p.build)();
+      ASSERT_EQ(f.pageId, p.page);
+      f.root->kind = 99;  // a mark that a page built afresh does not carry
+      f.langChanged();
+      EXPECT_EQ(f.style, style);
+      EXPECT_EQ(f.pageId, p.page);
+      ASSERT_NE(f.root, nullptr);
+      EXPECT_NE(f.root->kind, 99);
+    }
+  }
+}
+
 TEST(FrontendStyle, APageThatIsNotRebuiltKeepsItsTree) {
   Frontend f;
   f.pageId = Frontend::kNameEntry;

@@ -279,6 +279,25 @@ TEST_F(RemakeGallery, LayersChangeTheirKeysWithTheEntry) {
   EXPECT_NE(layer(0).contentKey.find(std::to_string(0x1E8A12)), std::string::npos);
 }
 
+// A language change builds the page again and draws its sliding panels
+// afresh in the new language, though their content is the same record.
+TEST_F(RemakeGallery, ALanguageChangeDrawsTheSlidingPanelsAgain) {
+  show(record(4, 0, 0));
+  f.layered = true;
+  f.remakeRender();
+  const std::uint64_t drawn = f.layerState().animVersion;
+  EXPECT_GT(drawn, 0u);
+  f.remakeRender();
+  EXPECT_EQ(f.layerState().animVersion, drawn) << "the same panels are kept";
+  use("de", "Entry 0 = Eintrag 0\n");
+  f.langChanged();
+  EXPECT_EQ(f.pageId, Frontend::kGallery);
+  EXPECT_FALSE(layer(0).contentKey.empty()) << "the page built again";
+  f.remakeRender();
+  EXPECT_GT(f.layerState().animVersion, drawn);
+  EXPECT_FALSE(layer(0).sliding) << "the same entry does not slide";
+}
+
 TEST_F(RemakeGallery, TheColumnOpensCategoriesAndTheScenes) {
   show(record(3, 0, 0));
   std::vector<Widget*> cats = drawnBy(&Frontend::drawReCat);

@@ -302,6 +302,38 @@ TEST_F(PadsTest, APadsFireInputHoldsItsSeatsFireUntilLetGo) {
   EXPECT_TRUE(guns[0].held) << "a pad that holds nothing leaves the level to the others";
 }
 
+// A trigger bound to gyro hold or precise aim recentres when let go within
+// the tap's time of its press, as the buttons do, and not after a hold.
+TEST_F(PadsTest, ABoundTriggerRecentresOnATapOnly) {
+  constexpr int kGyroHold = 5, kPrecise = 6;
+  VPad& pad = attach(VPad::kXbox);
+  config.padBinds[0].custom = true;
+  begin();
+  settle();
+  Pads::Pad& p = *pads.find(pad.id);
+  const struct Case {
+    int action;
+    std::uint64_t heldMs;
+    bool recentres;
+  } cases[] = {{kGyroHold, 200, true},  {kGyroHold, 201, false}, {kGyroHold, 1000, false},
+               {kPrecise, 150, true},   {kPrecise, 151, false},  {kPrecise, 1000, false}};
+  std::uint64_t at = p.connected + 400 * kMs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "action " << c.action << ", held " << c.heldMs << " ms");
+    config.padBinds[0].masks = {};
+    config.padBinds[0].masks[c.action] = 1u << 7;  // R2
+    pads.configure(config);
+    p.recentre = false;
+    pads.event(test::padAxis(SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, 32767, pad.id, at));
+    EXPECT_TRUE(c.action == kGyroHold ? p.gyroHold : p.precise);
+    at += c.heldMs * kMs;
+    pads.event(test::padAxis(SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, 0, pad.id, at));
+    EXPECT_FALSE(p.gyroHold || p.precise);
+    EXPECT_EQ(p.recentre, c.recentres);
+    at += 1000 * kMs;
+  }
+}
+
 TEST_F(PadsTest, TheFramesPressesPauseAndJoins) {
   VPad& pad = attach(VPad::kXbox);
   begin();

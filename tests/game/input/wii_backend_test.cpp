@@ -25,6 +25,7 @@ struct FakeRemotes {
   struct Entry {
     HidInfo info;
     bool listed = true, opens = true;
+    bool denied = false;  // an open that fails is the system's refusal
     std::vector<int> ends;  // the test's end of each opening
   };
   std::mutex mutex;
@@ -51,8 +52,11 @@ class FakeBus final : public HidBus {
   std::unique_ptr<HidDevice> open(const HidInfo& info) override {
     std::lock_guard<std::mutex> hold(remotes_->mutex);
     ++remotes_->openAttempts;
+    refused_ = false;
     for (auto& e : remotes_->entries) {
-      if (e.info.path != info.path || !e.opens) continue;
+      if (e.info.path != info.path) continue;
+      refused_ = !e.opens && e.denied;
+      if (!e.opens) continue;
       int sv[2];
       if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return nullptr;
       e.ends.push_back(sv[1]);
@@ -61,8 +65,11 @@ class FakeBus final : public HidBus {
     return nullptr;
   }
 
+  bool accessRefused() const override { return refused_; }
+
  private:
   std::shared_ptr<FakeRemotes> remotes_;
+  bool refused_ = false;
 };
 
 // How long the test waits for something the transport must do.
@@ -249,6 +256,23 @@ TEST_F(WiiTransportThreads, TheIrSetUpInOrderEachWriteFollowedBy60ms) {
   EXPECT_EQ(s.remotes[0].battery, -1);
   EXPECT_TRUE(s.searching);
   EXPECT_EQ(s.status, kStatusSearching);
+}
+
+// A remote that the system refuses to open is told as such while it is
+// refused; one that fails otherwise, or opens, is not.
+TEST_F(WiiTransportThreads, ARemoteRefusedAccessIsToldUntilAPassOpensIt) {
+  const std::size_t r = add("00:19:1d:00:00:01");
+  set(r, &FakeRemotes::Entry::opens, false);
+  set(r, &FakeRemotes::Entry::denied, true);
+  start(true);
+  EXPECT_TRUE(until([](const PollState& p) { return p.noPermission; }, true).searching);
+  set(r, &FakeRemotes::Entry::denied, false);
+  until([](const PollState& p) { return !p.noPermission; }, true);
+  set(r, &FakeRemotes::Entry::denied, true);
+  until([](const PollState& p) { return p.noPermission; }, true);
+  set(r, &FakeRemotes::Entry::opens, true);
+  opened(r);
+  until([](const PollState& p) { return !p.noPermission; }, true);
 }
 
 TEST_F(WiiTransportThreads, TheMotorBitRidesInEveryReportAndTheStatusIsAskedEvery10s) {

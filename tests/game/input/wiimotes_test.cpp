@@ -467,8 +467,10 @@ TEST(WiimotesSteering, TheTransportIsMadeWhenSupportIsFirstOn) {
   EXPECT_EQ(made, 1);
   transport->state.status = wii::kStatusSearching;
   transport->state.searching = true;
+  transport->state.noPermission = true;
   wm.Refresh();
   EXPECT_TRUE(wm.searching);
+  EXPECT_TRUE(wm.noPermission);
   EXPECT_EQ(wm.status, wii::kStatusSearching);
   ASSERT_TRUE(wm.Save(dir.file("saved.ini")));
   EXPECT_EQ(test::readAll(dir.file("saved.ini")).substr(0, 22), "enabled=1\ncontinuous=1");

@@ -52,7 +52,7 @@ using Labels = std::vector<std::string>;
 
 TEST(InGameRows, VideoAndAudioMarkOnlyTheNextGameRows) {
   // Frame Rate, Vsync and VRR reach the game's pacing when the settings
-  // close; the menus' gamma is the running game's until the next one.
+  // close; the menus over a paused game show their own gamma at once.
   const Rows video = {row("Models"),           row("Mixed Models"),
                       row("PC Renderer"),      row("Aspect"),
                       row("Widen 2D Screens"), row("Frame Rate"),
@@ -60,7 +60,7 @@ TEST(InGameRows, VideoAndAudioMarkOnlyTheNextGameRows) {
                       row("Game Gamma"),       row("Menu Gamma"),
                       row("Reset to Defaults", kActivate)};
   const Outcome v = adapted(video, "Video", false);
-  EXPECT_EQ(v.ended, (Labels{"Models", "Mixed Models", "Aspect", "Widen 2D Screens", "Menu Gamma"}));
+  EXPECT_EQ(v.ended, (Labels{"Models", "Mixed Models", "Aspect", "Widen 2D Screens"}));
   EXPECT_TRUE(v.noted.empty());
 
   const Rows audio = {row("Sound"), row("Voices"), row("Music Volume", kBoth, "The music's volume"),

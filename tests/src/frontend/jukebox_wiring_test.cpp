@@ -176,6 +176,18 @@ TEST_F(JukeboxWiringTest, TheRecordShowsTheListWhatPlaysAndTheSettings) {
   EXPECT_EQ(t.detail, effects[3].detail) << "what plays";
 }
 
+// The menu tour's Jukebox page opens it with its list's first entry playing.
+TEST_F(JukeboxWiringTest, TheMenuToursJukeboxPagePlaysTheFirstEntry) {
+  MenuPicture picture;
+  installFrontend(menus, menuHooks, wiring, picture, hooks, false);
+  enter("arcade");
+  menuHooks.tour.jukebox();
+  EXPECT_EQ(f().pageId, game::Frontend::kJukebox);
+  ASSERT_NE(box().nowItem(), nullptr);
+  EXPECT_EQ(box().nowIndex, 0);
+  EXPECT_EQ(f().jukeboxText().playing, 0);
+}
+
 TEST(JukeboxShot, ItsFieldsAndTheirDefaults) {
   const std::string settings = "/home/a/.vesk";
   struct Case {

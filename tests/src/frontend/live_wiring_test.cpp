@@ -114,6 +114,26 @@ TEST_F(LiveShownTest, TheGallerysOwnViewCountsNoFrameForTheBackgroundsBudget) {
   EXPECT_EQ(menus.live.frames, open) << "the gallery's frames are its own";
 }
 
+// The live attract's budget counts the menu frames that show its picture:
+// none while it runs without one, each once one is shown.
+TEST_F(LiveWiringTest, TheAttractsBudgetCountsTheFramesThatShowItsPicture) {
+  // An attract that plays its title; it draws no models of its own.
+  test::TempDir attract;
+  s->run.regions = test::bootableRegions(attract, true);
+  const test::ScopedEnvValue noHold{"VESK_LIVE_NO_HOLD", "1"};
+  ASSERT_TRUE(untilRunning());
+  const LiveBackground* bg = liveBackgroundOf(*w);
+  ASSERT_NE(bg, nullptr);
+  for (int i = 0; i < 20000 && !bg->liveShown(); ++i) {
+    EXPECT_EQ(ask(menuHooks.front.liveCounts), false) << "frame " << i;
+    draw();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(bg->liveShown());
+  EXPECT_TRUE(ask(menuHooks.front.liveRunning));
+  EXPECT_TRUE(ask(menuHooks.front.liveCounts));
+}
+
 // The menu performance line names the look of the menus it measured.
 TEST_F(LiveWiringTest, ThePerfLineNamesHowTheMenusAreDrawn) {
   ASSERT_TRUE(menuHooks.front.perfHead);

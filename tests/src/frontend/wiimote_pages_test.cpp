@@ -96,17 +96,21 @@ TEST_F(WiiPages, TheOverviewListsTheBackEndAndTheFourPlayersAndGoesBackToControl
 
 TEST_F(WiiPages, AConnectionTextForEachStateOfAPlayersSlot) {
   struct Case {
-    bool enabled, connected, known, searching;
+    bool enabled, connected, known, searching, refused;
     const char* text;
   };
-  for (const Case c : {Case{false, true, true, true, "Support Off"},
-                       Case{true, true, true, false, "Connected"},
-                       Case{true, true, false, false, "Connected / unassigned"},
-                       Case{true, false, true, true, "Disconnected / reserved"},
-                       Case{true, false, false, true, "Searching..."},
-                       Case{true, false, false, false, "Not connected"}}) {
+  for (const Case c : {Case{false, true, true, true, true, "Support Off"},
+                       Case{true, true, true, false, true, "Connected"},
+                       Case{true, true, false, false, false, "Connected / unassigned"},
+                       Case{true, false, true, true, true, "Disconnected / reserved"},
+                       Case{true, false, false, true, true, "No permission (udev rule)"},
+                       Case{true, false, false, false, true, "No permission (udev rule)"},
+                       Case{true, false, false, true, false, "Searching..."},
+                       Case{true, false, false, false, false, "Not connected"}}) {
+    SCOPED_TRACE(c.text);
     remotes.settings.enabled = c.enabled;
     remotes.searching = c.searching;
+    remotes.noPermission = c.refused;
     remote(1).connected = c.connected;
     remote(1).known = c.known;
     wiring.hooks.openWiimotePage();

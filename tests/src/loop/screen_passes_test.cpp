@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "render/gl.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/sdl_events.h"
 
 namespace vesk::test {
@@ -102,6 +104,25 @@ TEST_F(ScreenPassesTest, WhileTheOnlineMenuIsOpenAPadButtonGoesToThePadsAlone) {
   calls.clear();
   passes.setupEvent(*loop, padButton(SDL_GAMEPAD_BUTTON_SOUTH));
   EXPECT_EQ(calls, (std::vector<std::string>{"handle " + down, "pads " + down})) << "once it closed";
+}
+
+// VESK_REC records the setup window's passes too, named by the pass count,
+// and its quit count ends a run that never leaves it.
+TEST_F(ScreenPassesTest, TheRecordingTakesTheSetupWindowAndItsQuitCountEndsTheRun) {
+  TempDir rec;
+  const ScopedEnvValue folder{"VESK_REC", rec.path().c_str()}, every{"VESK_REC_EVERY", "1"},
+      quit{"VESK_REC_QUIT", "3"};
+  LoopFixture::hooks.setupPass = [this](MainLoop& l) { passes.setupPass(l); };
+  start({}, kSetupScreen);
+  for (int i = 0; i < 10 && loop->running; ++i) {
+    loop->pass();
+    loop->tests.writer.finish();
+  }
+  EXPECT_FALSE(loop->running);
+  EXPECT_EQ(loop->passes, 3u);
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(rec.path())) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"m00000000.png", "m00000001.png", "m00000002.png"}));
 }
 
 TEST_F(ScreenPassesTest, TheSilentCheckIsBlackAndTheShownWindowDarkRed) {

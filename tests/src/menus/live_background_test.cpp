@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "game/runtime/runtime.h"
 #include "game/settings/launch_config.h"
+#include "port/layout.h"
 #include "src/menus/menu_governors.h"
 #include "tests/src/background_worlds.h"
 #include "tests/support/gl_context.h"
@@ -590,6 +592,25 @@ TEST_F(LiveBackgroundTest, TheRealAttractIsPreparedOnAWorkerAndDrawnOnTheMainThr
   EXPECT_NE(bg->record.texture, 0u);
   EXPECT_GT(bg->pictures(), 0u);
   EXPECT_TRUE(bg->failedKey().empty());
+}
+
+// The real world's game text is the game's boot's: fixed with gametext=1,
+// else the text of the region the arcade program names.
+TEST_F(LiveBackgroundTest, TheRealAttractTakesTheGameTextSetting) {
+  constexpr int kRegionShown = 2;
+  for (const int gametext : {0, 1}) {
+    SCOPED_TRACE(gametext);
+    settings.gametext = gametext;
+    LiveSwitches sw;
+    sw.noHold = true;
+    make(sw, false, livePreparation(test::twoBoxArcade()));
+    bg->in.regions = test::bootableRegions(dir, true);
+    ASSERT_TRUE(untilRunning());
+    game::Runtime* rt = bg->world()->runtime();
+    ASSERT_NE(rt, nullptr);
+    rt->mem.set8(port::A::kRegion, kRegionShown);
+    EXPECT_EQ(rt->text_region(), gametext == 1 ? 0 : kRegionShown);
+  }
 }
 
 }  // namespace

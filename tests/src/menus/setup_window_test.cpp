@@ -30,8 +30,9 @@ class SetupWindowSession : public test::GlTest {
     ASSERT_EQ(gl::load(), nullptr);
     installSetupWindow(setup, session, loop, screens);
   }
-  std::unique_ptr<SetupWindow> make() {
+  std::unique_ptr<SetupWindow> make(std::FILE* testOut = nullptr) {
     SetupWindowStart start;
+    start.testOut = testOut;
     edited.arcade = "/data/roms.zip";
     start.settings = &edited;
     start.settingsFolder = prefs.path().string();  // no trailing '/'
@@ -83,6 +84,19 @@ TEST_F(SetupWindowSession, TheWindowIsReachedOnceItCanBeDrawnAndUntilItGoes) {
   part.reset();
   EXPECT_EQ(setup.launcher, nullptr);
   EXPECT_EQ(screens.launcherFrame(64, 48), 0);
+}
+
+// The setup-window test run's output is where the window's form reports
+// each switch; without it the form reports nothing.
+TEST_F(SetupWindowSession, TheFormReportsToTheTestRunsOutput) {
+  std::FILE* report = std::tmpfile();
+  ASSERT_NE(report, nullptr);
+  std::unique_ptr<SetupWindow> part = make(report);
+  EXPECT_EQ(setup.form.testOut, report);
+  part.reset();
+  part = make();
+  EXPECT_EQ(setup.form.testOut, nullptr);
+  std::fclose(report);
 }
 
 TEST_F(SetupWindowSession, ASilentCheckThatFailsShowsTheWindow) {

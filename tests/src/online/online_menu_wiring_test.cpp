@@ -221,6 +221,21 @@ TEST(OnlineMenuWiring, TheOnlineTestPrintsWhatItsCommandDid) {
             "ONLINE TEST: saved game mode 0, characters 0,0, boss 0\n");
 }
 
+// The scripted run's pages go back to the main menu.
+TEST(OnlineMenuWiring, TheOnlineTestsPagesGoBackToTheMainMenu) {
+  net::OnlineMenu menu;
+  menu.args.lobby = "127.0.0.1:0";
+  game::Frontend f;
+  std::FILE* out = std::tmpfile();
+  runOnlineTest(menu, f, "no such command", out, {});
+  closeAndRead(out);
+  ASSERT_EQ(f.pageId, game::Frontend::kSettingsList);
+  ASSERT_TRUE(f.rowsBack);
+  f.rowsBack();
+  EXPECT_EQ(f.pageId, game::Frontend::kMainMenu);
+  EXPECT_FALSE(menu.active(f));
+}
+
 TEST(OnlineMenuWiring, TheOnlineTestLineHidesAJoinCommandsCodeAndPassword) {
   const std::string out = onlineTestOutput("join:ABCD-EFGH-JKMN-PQRS|WXYZ2345");
   EXPECT_EQ(out.substr(0, out.find(" (editing")), "ONLINE TEST: join:<code hidden>");

@@ -16,6 +16,7 @@
 #include "tests/support/fresh_process.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scoped_env.h"
 #include "util/display.h"
 
 namespace {
@@ -181,6 +182,25 @@ TEST_F(SessionTest, ObjectsAreMadeInOrderAndGoInReverse) {
       "make vr preview", "make online menu", "drop online menu", "drop vr preview", "drop hud",
       "drop setup window"};
   EXPECT_EQ(log, expected);
+}
+
+// The setup-window test run hands the setup window the run's output for
+// the report of its form; any other run none.
+TEST_F(SessionTest, OnlyTheSetupWindowTestGivesTheWindowTheRunsOutput) {
+  for (const bool setupTest : {false, true}) {
+    SCOPED_TRACE(setupTest);
+    const vesk::test::ScopedEnvValue env{"VESK_SETUP_TEST", setupTest ? "1" : nullptr};
+    bool made = false;
+    std::FILE* given = nullptr;
+    parts.setupWindow = [&](vesk::SetupWindowStart start) {
+      made = true;
+      given = start.testOut;
+      return std::make_unique<FakeSetupWindow>(log);
+    };
+    ASSERT_EQ(open({"--auto-start"}), -1);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(given, setupTest ? s->out : nullptr);
+  }
 }
 
 TEST_F(SessionTest, AVrBackEndThatPacesFramesTakesThePacingAndItsSortChoosesTheDepthBuffer) {
