@@ -290,7 +290,7 @@ bool bootGame(Startup& s) {
   }
 
   rt.blood = c.blood == 5 ? 0 : c.blood == 4 ? (c.models == 1 ? 1 : 0) : c.blood;
-  rt.cutScenes = c.cuts != 0;
+  rt.guards = c.cuts != 0;
   rt.defaultRoute = run.defaultRoute;
   if (!checkRoutes(rt.mem, run.route, run.routeRefused, s.err, b.error)) return false;
   rt.routeChoices.clear();

@@ -160,6 +160,28 @@ TEST_F(GameBootTest, AChapterStartsAtItsChoiceWithTheSettingsCopiedIn) {
   EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(GameBootTest, TheGuardsSettingAndAStrictRunSetTheEventScriptGuard) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int cuts;  // -1: as the run leaves it
+    bool guards;
+  } cases[] = {
+      {"the setting on", {}, 1, true},
+      {"the setting off", {}, 0, false},
+      {"a strict run", {"--strict"}, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--no-title"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    prepare(args);
+    if (c.cuts >= 0) s->settings.cuts = c.cuts;
+    ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
+    EXPECT_EQ(rt().guards, c.guards);
+  }
+}
+
 TEST_F(GameBootTest, TheRankingFileAndTheNameEntryByRun) {
   const struct {
     std::vector<std::string> args;
