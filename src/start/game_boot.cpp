@@ -297,6 +297,10 @@ bool bootGame(Startup& s) {
   for (const auto& [key, choice] : run.route) rt.routeChoices[key] = static_cast<std::uint8_t>(choice);
 
   game::runtimeModels(rt, c, b.pcUsable, questMenus(s));
+  // The PC edition's world brings its presentation and its attract order
+  // (the prologue before Chapter 1, no opening screen).
+  rt.pcLook = rt.pcModels;
+  rt.introAllowed = true;
   rt.fbiScreen = c.fbi || run.fbiScreen;
   if (headless) {
     std::FILE* out = s.out;
