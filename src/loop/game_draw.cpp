@@ -100,6 +100,8 @@ void MainLoop::presentationSettings(game::Runtime& rt) {
 void MainLoop::drawGame() {
   tests.drawnPass(*this);
   presentationSettings(*game.runtime);
+  if (vrDrawn && !w.vr) paceGame();
+  vrDrawn = w.vr != nullptr;
   const CrtGrid grid = crtGrid(s.settings.models, s.settings.mixedmodels, questMenus(s));
   crt.configure(s.settings.crt, grid.lines, grid.columns);
   setGamma100(s.settings.gamma);
