@@ -59,6 +59,7 @@ bool Game<L>::all_seats_out() {
 template <class L>
 void Game<L>::game_frame(U group) {
   ++frameNumber;
+  shotFrame = static_cast<I>(static_cast<U>(shotFrame) + 1);  // wraps as the 32-bit counter it is
   geo_frame_begin();
   const U view[2] = {std::bit_cast<U>(496.0f), std::bit_cast<U>(496.0f)};
   Gxu::Out out;

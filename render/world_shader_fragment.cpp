@@ -268,6 +268,8 @@ void main() {
     gl_FragDepth = gl_FragCoord.z;
   }
 #endif
+  // Checkered polygons draw every other pixel.
+  if (flag(CHECKER) && ((px.x + px.y) & 1) != 0) discard;
 
   // Side strips of a wide screen.
   if (uSideOnly == 1) {

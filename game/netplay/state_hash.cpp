@@ -214,7 +214,7 @@ uint64_t bootHash(game::Runtime& rt) {
     if (r.size >= 32) h.bytes(r.bytes.get(), r.size & ~31u);
   }
   uint64_t switches = uint64_t{rt.nameEntryAllowed} | uint64_t{rt.fbiScreen} << 1 |
-                      uint64_t{rt.cutScenes} << 2 | uint64_t{rt.continueChapters} << 3 |
+                      uint64_t{rt.guards} << 2 | uint64_t{rt.continueChapters} << 3 |
                       uint64_t{rt.defaultRoute} << 4;
   if (rt.mixedModels != 0)
     switches |= 0x20 | uint64_t{rt.mixMask & 0x3F} << 6 | uint64_t{u32(rt.mixExtras) ^ 1u} << 12;

@@ -167,10 +167,11 @@ void Runtime::game_ending_rank() {
     if (!rankingPath.empty()) rankingPath += "4p";
     rankingLoad();
     rank4State = 1;
-    I playing = 0;
-    for (I seat = 0; seat < 4; ++seat) playing += seat_state(seat) != kNotPlaying ? 1 : 0;
+    // Only the seats in play count towards the two-player limits; a seat in
+    // its continue countdown or its game over does not.
+    const I players = coop4_players_real() < 2 ? 1 : 2;
     for (I seat = 2; seat < 4; ++seat)
-      if (seat_state(seat) != kNotPlaying) grade(seat, playing < 2 ? 1 : 2);
+      if (seat_state(seat) != kNotPlaying) grade(seat, players);
   }
   const bool both = seat_state(0) != kNotPlaying && seat_state(1) != kNotPlaying;
   for (I seat = 0; seat < 2; ++seat)

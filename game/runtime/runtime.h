@@ -811,11 +811,10 @@ class Runtime final : public RuntimeBounds {
   // The score-display setting and the mode word before the last set_mode.
   bool scoreDisplay = false;
   std::int16_t modeBeforeSet = 0;
-  // Choices of the session that its boot copies in: whether the cut scenes
-  // play, the name entry may run, the FBI screen shows, a chapter's
-  // continue goes on in the next chapter, the game is played online, and
-  // the four-player cut scenes' placement picks (" scene:letter" pieces split by commas).
-  bool cutScenes = true;
+  // Choices of the session that its boot copies in: whether the name entry
+  // may run, the FBI screen shows, a chapter's continue goes on in the next
+  // chapter, the game is played online, and the four-player cut scenes'
+  // placement picks (" scene:letter" pieces split by commas).
   bool nameEntryAllowed = true;
   bool fbiScreen = false;
   bool continueChapters = false;

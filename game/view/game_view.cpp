@@ -211,6 +211,8 @@ bool GameView::finish(std::unique_ptr<Prepared> prepared, std::string& error) {
   for (int ramp = 0; ramp < 2; ++ramp)
     for (int stop = 0; stop < 5; ++stop)
       for (int c = 0; c < 3; ++c) renderer.rampStops[ramp][stop][c] = kRamps[ramp][stop][c] / 255.0f;
+  // Over the arcade world the PC models' triangles take keys of their own.
+  renderer.pcSortKeys = mixed;
   const auto shaderStart = Clock::now();
   if (!renderer.init(error)) return false;
   const std::uint64_t shaderNs = nsSince(shaderStart);

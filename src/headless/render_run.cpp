@@ -179,11 +179,7 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   gl::Viewport(0, 0, rr.width, rr.height);
   const bool filter = !vr && rr.crt.begin(rr.width, rr.height);
   if (filter) gl::Viewport(0, 0, rr.width, rr.height);
-  const bool cleared = !vr && rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, kClear);
-  if (!cleared) {
-    gl::ClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  drawUnderWorld(rr, rt, !vr);
   const std::uint64_t under = SDL_GetTicksNS();
   renderCameraChecks(rr, rt);
   // The pause box goes to the HUD before the world: the headset's frame
@@ -262,15 +258,20 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   }
 }
 
-void drawGamePicture(RenderRun& rr, const game::Runtime& rt, const std::function<void()>& world, bool noHud,
-                     bool noSights) {
-  gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
-  gl::Viewport(0, 0, rr.width, rr.height);
-  const bool cleared = rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, kClear);
+void drawUnderWorld(RenderRun& rr, const game::Runtime& rt, bool layers) {
+  const bool cleared = layers && rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, kClear);
   if (!cleared) {
     gl::ClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  if (rr.view) rr.view->options.clearColorBuffer = cleared ? 0 : 1;
+}
+
+void drawGamePicture(RenderRun& rr, const game::Runtime& rt, const std::function<void()>& world, bool noHud,
+                     bool noSights) {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
+  gl::Viewport(0, 0, rr.width, rr.height);
+  drawUnderWorld(rr, rt, true);
   if (world) world();
   clearPillarBars(rr.aspect, rr.width, rr.height);
   if (!rr.hud) return;

@@ -101,6 +101,11 @@ int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, s
 // encoder while it records; a shot frame's picture is written.
 void renderFrame(RenderRun& rr, game::Runtime& rt);
 
+// The HUD's layers under the world into the bound framebuffer (with
+// `layers`), else the run's clear colour; the view then keeps the layers'
+// colours and clears only its depth.
+void drawUnderWorld(RenderRun& rr, const game::Runtime& rt, bool layers);
+
 // A picture of the game into the run's framebuffer, without the frame's
 // timing, filter and shots: the HUD's layers under the world (else the
 // run's clear colour), the world that `world` draws, the pillar bars of the

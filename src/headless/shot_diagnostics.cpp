@@ -19,7 +19,6 @@ namespace vesk {
 namespace {
 
 constexpr int kJitterThreshold = 40, kZFightThreshold = 24;
-constexpr game::Hud::Rgb kClear = {0.02f, 0.02f, 0.04f};
 
 std::size_t at(int x, int y, int width) {
   return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
@@ -53,10 +52,7 @@ int eventOf(const game::Runtime& rt) { return static_cast<std::int8_t>(rt.mem.u8
 Rgb redraw(RenderRun& rr, const game::Runtime& rt) {
   gl::BindFramebuffer(GL_FRAMEBUFFER, rr.framebuffer);
   gl::Viewport(0, 0, rr.width, rr.height);
-  if (!(rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, kClear))) {
-    gl::ClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  drawUnderWorld(rr, rt, true);
   rr.view->draw(rt, rr.width, rr.height, nullptr, 1);
   return Renderer::readBack(rr.width, rr.height);
 }

@@ -41,6 +41,8 @@ void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (game.view) {
+    // Over the layers the view clears its depth alone.
+    game.view->options.clearColorBuffer = cleared ? 0 : 1;
     // The weapons' shop items, pickups and bolts join the frame's models.
     game.view->overlayModels.clear();
     if (!trailer) rt.weapons.overlay(rt, game.view->overlayModels);
@@ -98,6 +100,8 @@ void MainLoop::presentationSettings(game::Runtime& rt) {
 void MainLoop::drawGame() {
   tests.drawnPass(*this);
   presentationSettings(*game.runtime);
+  if (vrDrawn && !w.vr) paceGame();
+  vrDrawn = w.vr != nullptr;
   const CrtGrid grid = crtGrid(s.settings.models, s.settings.mixedmodels, questMenus(s));
   crt.configure(s.settings.crt, grid.lines, grid.columns);
   setGamma100(s.settings.gamma);

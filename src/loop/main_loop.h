@@ -153,6 +153,9 @@ struct MainLoop {
   // The frame is drawn through the CRT filter with crisp sights: the HUD
   // leaves the sights out, and they are drawn over the filtered picture.
   bool crispSights = false;
+  // A headset scene ran at the last drawn pass: when it has gone since,
+  // the flat game takes its own pacing again.
+  bool vrDrawn = false;
 
   // Presenting the game screen.
   std::uint64_t now = 0, passStart = 0, lastPresent = 0, estimate = 0, vsync = 0;

@@ -290,13 +290,17 @@ bool bootGame(Startup& s) {
   }
 
   rt.blood = c.blood == 5 ? 0 : c.blood == 4 ? (c.models == 1 ? 1 : 0) : c.blood;
-  rt.cutScenes = c.cuts != 0;
+  rt.guards = c.cuts != 0;
   rt.defaultRoute = run.defaultRoute;
   if (!checkRoutes(rt.mem, run.route, run.routeRefused, s.err, b.error)) return false;
   rt.routeChoices.clear();
   for (const auto& [key, choice] : run.route) rt.routeChoices[key] = static_cast<std::uint8_t>(choice);
 
   game::runtimeModels(rt, c, b.pcUsable, questMenus(s));
+  // The PC edition's world brings its presentation and its attract order
+  // (the prologue before Chapter 1, no opening screen).
+  rt.pcLook = rt.pcModels;
+  rt.introAllowed = true;
   rt.fbiScreen = c.fbi || run.fbiScreen;
   if (headless) {
     std::FILE* out = s.out;

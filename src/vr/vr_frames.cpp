@@ -20,7 +20,6 @@
 
 namespace vesk {
 
-bool gVrDropped = false;
 bool gVrPauseHintDone = false;
 std::uint64_t gVrPauseHintUntil = 0;
 VrPanelShots gVrPanelShot;
@@ -229,7 +228,6 @@ bool vrSessionEnded(std::unique_ptr<VrScene>& scene) {
   const bool quit = scene->exitAsked();
   SDL_Log("vr: the headset session ended%s", quit ? "" : ": back to the flat game");
   scene.reset();
-  gVrDropped = true;
   if (quit) {
     SDL_Log("vr: the runtime asked the game to quit (its Quit / the session's end): closing");
     SDL_Event e{};

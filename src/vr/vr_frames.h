@@ -44,9 +44,6 @@ bool vrSessionEnded(std::unique_ptr<VrScene>& scene);
 // separated by a comma; none when the text is not that.
 std::optional<std::array<float, 2>> panelPointOf(const char* text);
 
-// A headset session ended during the run (the game went on flat).
-extern bool gVrDropped;
-
 // The one-time hint that names the pause button: shown once the player
 // first takes control in a game, until gVrPauseHintUntil (ms of the loop's
 // clock), hidden while the pause menu is open. The attract, the cut-scene

@@ -401,6 +401,35 @@ TEST_F(RankingTest, AFourPlayerGameRanksOnItsOwnTableAndRestoresTheTwoPlayerOne)
   }
 }
 
+TEST_F(RankingTest, AFourPlayerGameGradesPlayers3And4ByTheSeatsInPlay) {
+  // Seat 2 scores 40000: grade 4 on the one-player limits, 2 on the
+  // two-player ones. Seat 0 plays and places, so the name entry waits.
+  constexpr std::int32_t kInPlay = 5, kCountdown = 4, kOver = 6;
+  struct Case {
+    const char* what;
+    std::int32_t seat1, seat3;
+    std::uint32_t grade;
+  } cases[] = {
+      {"one seat in play, one in its countdown", 9, kCountdown, 4},
+      {"one seat in play, one in its game over", kOver, 9, 4},
+      {"two seats in play", kInPlay, 9, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board b(dir);
+    b.rt.rankingPath.clear();
+    b.rt.coop4 = 1;
+    b.seat(0, 5000);
+    b.mem.set32(b.rt.seat_record(1), static_cast<std::uint32_t>(c.seat1));
+    b.mem.set32(b.rt.seat_record(2), kCountdown);
+    b.mem.set32(b.rt.seat_record(2) + 8, 40000);
+    b.mem.set32(b.rt.seat_record(3), static_cast<std::uint32_t>(c.seat3));
+    b.rt.game_ending_rank();
+    EXPECT_EQ(b.mem.u32(A::kSubMode), 9u);
+    EXPECT_EQ(b.mem.u32(b.rt.seat_record(2) + 0x14), c.grade);
+  }
+}
+
 struct RankingScreenTest : ::testing::Test, vesk::test::Board2d {
   static constexpr std::uint32_t kGlyphs = 600;  // the font's sprites: 600 + code
   RankingScreenTest() {

@@ -148,6 +148,39 @@ TEST_F(Shoot, PlayerShootCases) {
   }
 }
 
+// A seat holds its pull on the screen through the game frames after a
+// reload: in PC Mode the first shot waits out the character's rounds value.
+TEST_F(Shoot, PcModeReloadWaitCountsGameFrames) {
+  constexpr U kGroup = 0x53E080;
+  host.heap_reset();
+  board.mem.set32(0x510000, 0);
+  board.mem.set32(kGroup, host.task_group_create(0x510000));
+  board.mem.set16(kMode, 4);
+  board.mem.set8(kShotState, 2);
+  board.mem.set32(kLive, 1);
+  board.mem.set8(task + 32, 0);
+  board.mem.set8(kTrigger[0], 1);
+  const U wait = static_cast<U>(host.pm_table(host.pm_seat_char(0)).magazine & 0xFF);
+  ASSERT_GT(wait, 1u);
+  host.game_frame(kGroup);  // the counter past 0, which a reload would stamp as 1
+  for (const I pc : {1, 0}) {
+    SCOPED_TRACE(pc);
+    host.pcMode = pc;
+    host.cues.clear();
+    board.mem.set8(kSeat[0] + 60, 0);  // off the screen: a reload
+    host.player_shoot(task);
+    ASSERT_EQ(host.cues, std::vector<U>{0xA01200});
+    board.mem.set8(kSeat[0] + 60, 1);
+    U firstShot = 0;
+    for (U frame = 1; frame <= wait + 4 && firstShot == 0; ++frame) {
+      host.game_frame(kGroup);
+      host.player_shoot(task);
+      if (host.cues.size() > 1) firstShot = frame;
+    }
+    EXPECT_EQ(firstShot, pc != 0 ? wait + 1 : 1u);
+  }
+}
+
 TEST_F(Shoot, CharactersChooseTheShotSound) {
   // With characters on, a seat playing character 2 sounds as seat 1.
   host.charsOn = 1;

@@ -594,5 +594,31 @@ TEST_F(RendererDraw, DitheredCutFollowsTheOrderedPattern) {
   EXPECT_EQ(kept, kW * kH / 2);
 }
 
+// A checkered polygon draws the pixels whose window coordinates add up to
+// an even number and lets the world behind it show through the others, in
+// the depth pre-pass too.
+TEST_F(RendererDraw, CheckeredPolygonsDrawEveryOtherPixel) {
+  s.textureSets.push_back(onePcPage());
+  addModel(s, 1, quad(20, -20 * kAspect, 20 * kAspect, -20, 20, 1, 1, pcFlat(0, 200, 0)));
+  Vertex checker = pcFlat(200, 0, 0);
+  checker.flags = 16;
+  addModel(s, 2, quad(5, -5 * kAspect, 5 * kAspect, -5, 5, 1, 1, checker));
+  r.upload(s);
+  Camera camera = straightAhead();
+  camera.keyBand = 0;  // the pre-pass is allowed
+  for (const bool prepass : {false, true}) {
+    SCOPED_TRACE(prepass);
+    vesk::setDepthPrepass(prepass);
+    const std::vector<std::uint8_t> image = r.drawToImage({item(s, 2), item(s, 1)}, camera, kW, kH, options);
+    vesk::setDepthPrepass(false);
+    ASSERT_EQ(image.size(), std::size_t(kW * kH * 3));
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool odd = ((x + kH - 1 - y) & 1) != 0;
+        ASSERT_EQ(pixel(image, x, y), (odd ? Rgb{0, 200, 0} : Rgb{200, 0, 0})) << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
 

@@ -12,6 +12,18 @@
 
 namespace vesk::test {
 
+// A block of the 2D layers under the world in one colour: cells of plane 0
+// at cols x rows from (col, row), their tile 129 of colour index 1 in
+// sprite palette 1.
+inline void underWorldBlock(port::Mem& mem, int col, int row, int cols, int rows, std::uint16_t colourWord) {
+  constexpr std::uint32_t kCells = 0x1000000, kTiles = 0x1080000, kTile = 1 << 7 | 1;
+  for (std::uint32_t i = 0; i < 32; ++i) mem.set8(kTiles + 32 * kTile + i, 0x11);
+  mem.set16(port::A::kSpritePalettes + 32 + 2, colourWord);
+  for (int y = row; y < row + rows; ++y)
+    for (int x = col; x < col + cols; ++x)
+      mem.set16(kCells + 128 * static_cast<std::uint32_t>(y) + 2 * static_cast<std::uint32_t>(x), kTile);
+}
+
 struct HudBoard : RuntimeBoard {
   static constexpr std::uint32_t kCells = 0x1000000, kTiles = 0x1080000;
   static constexpr std::uint32_t kPictures = 0xA6590;

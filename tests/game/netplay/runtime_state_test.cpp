@@ -49,7 +49,7 @@ TEST(BootHash, IsStableNeverZeroAndSeesRegionsOutsideWorkMemory) {
   b.mem.set8(0x1000, 1);  // the program region
   EXPECT_NE(bootHash(b.rt), h);
   b.mem.set8(0x1000, 0);
-  b.rt.cutScenes = !b.rt.cutScenes;
+  b.rt.guards = !b.rt.guards;
   EXPECT_NE(bootHash(b.rt), h);
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "render/gl.h"
+#include "render/renderer.h"
+#include "tests/render/renderer_fixture.h"
 #include "tests/game/view/stage_builder.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
@@ -174,6 +176,53 @@ TEST_F(GameViewFinish, MixedModelsTakeTheWorldFromItsCategoryBit) {
   EXPECT_TRUE(log.has("view: Mixed models: 1 world pieces the PC world lacks drawn from the arcade's"));
   EXPECT_EQ(world.arcadeStage->models.at(0xF0000001).meshes[0].vertices.size(), 3u);
   world.renderer.shutdown();
+}
+
+// Mixed models under Arcade Sort: a PC model's triangle takes its own
+// nearest corner as its key over the arcade world, whatever page number its
+// layer word holds (page 6 read as a sort mode would push it behind all).
+TEST_F(GameViewFinish, MixedModelsSortThePcModelsByTheirOwnTriangles) {
+  using namespace vesk::test;
+  ASSERT_TRUE(ready("/pc", {true, 0x01, true}));
+  const auto modelOf = [](std::uint32_t id, vesk::Mesh mesh) {
+    vesk::Model m;
+    m.id = id;
+    m.textureSet = 0;
+    m.meshes.push_back(std::move(mesh));
+    return m;
+  };
+  StageData arcade;
+  arcade.source = Source::Arcade;
+  arcade.textureSets.push_back(ArcadeTables::set());
+  arcade.models[1] = modelOf(1, arcadeQuad(15000, 1, 2));  // far, everywhere
+  StageData pc;
+  pc.source = Source::Pc;
+  pc.textureSets.push_back(onePcPage());
+  vesk::Vertex red = pcFlat(200, 0, 0);
+  red.layer = 6;
+  pc.models[2] = modelOf(2, quad(5, -5 * kAspect, 0, -5, 5, 1, 1, red));  // near, the left half
+  view.renderer.upload(arcade);
+  view.renderer.upload(pc);
+  const vesk::Placement identity;
+  const auto itemOf = [&](const StageData& stage, std::uint32_t id) {
+    vesk::DrawItem d;
+    d.stage = &stage;
+    d.model = &stage.models.at(id);
+    d.placement = &identity;
+    d.variant = -1;
+    return d;
+  };
+  vesk::DrawItem human = itemOf(pc, 2);
+  human.pcKeyed = true;  // as the view's frame marks a PC item over the arcade world
+  vesk::setDrawDepth(1);
+  const std::vector<std::uint8_t> image =
+      view.renderer.drawToImage({itemOf(arcade, 1), human}, straightAhead(), kW, kH, vesk::RenderOptions{});
+  vesk::setDrawDepth(0);
+  view.renderer.release(pc);
+  view.renderer.release(arcade);
+  ASSERT_EQ(image.size(), std::size_t(kW * kH * 3));
+  EXPECT_EQ(pixel(image, 3, 8), (Rgb{200, 0, 0})) << "the PC model in front";
+  EXPECT_EQ(pixel(image, 28, 8), ArcadeTables::colour(63, 20, 21, 22)) << "the arcade world beside it";
 }
 
 TEST_F(GameViewFinish, PlacementAndZoneTablesFollowTheArcadeStage) {

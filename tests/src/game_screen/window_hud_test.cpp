@@ -25,6 +25,7 @@
 #include "tests/src/regions_loop_fixture.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/counting_new.h"
+#include "tests/support/hud_board.h"
 
 // Every allocation of this test program is counted while `gCounting` is set.
 using vesk::test::gAllocations;
@@ -144,6 +145,16 @@ TEST_F(WindowHudTest, EveryStartsAndChaptersFrameDrawsTheSessionsHudOverTheView)
   w->hud.reset();
   EXPECT_EQ(hud.hud, nullptr);
   EXPECT_EQ(frame().first, plain);
+}
+
+// The 2D layers under the world stay under the view's picture: the view
+// clears its depth alone over them.
+TEST_F(WindowHudTest, TheLayersUnderTheWorldShowUnderTheView) {
+  open();
+  ASSERT_TRUE(vesk::startGameFromMenu(*loop));
+  ASSERT_EQ(frame().second, (Pixel{0, 102, 255, 255})) << "the view's own clear";
+  vesk::test::underWorldBlock(loop->game.runtime->mem, 0, 0, 64, 48, 0x001F);
+  EXPECT_EQ(frame().second, (Pixel{255, 0, 0, 255})) << "the red layer";
 }
 
 TEST_F(WindowHudTest, TheHooksReachTheHudOnlyOnceItIsBuilt) {

@@ -37,6 +37,7 @@
 #include "tests/support/arcade_regions.h"
 #include "tests/support/fresh_process.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/hud_board.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -343,6 +344,34 @@ TEST_F(HeadlessRunTest, TheRenderFiguresCountTheViewsDrawCallsAndTheGamesDrawLis
   ASSERT_FALSE(vesk::gPerf.glStateCalls.empty());
   EXPECT_EQ(vesk::gPerf.glStateCalls.back(), states);
   vesk::gQuestBudget.clear();
+}
+
+// A shot of a frame whose 2D layers lie under the world: the layers show
+// in the picture under the run's view, which clears its depth alone.
+TEST_F(HeadlessRunTest, AShotShowsTheLayersUnderTheWorld) {
+  headless.prepareView = [](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
+    return vesk::offscreenView(rr, st, chapter, error);
+  };
+  headless.runHeadless = [](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    // A red block over the picture's left half.
+    vesk::test::underWorldBlock(rt.mem, 0, 0, 31, 48, 0x001F);
+    rt.frameNumber = 1;  // the shot frame
+    vesk::gRenderFrame(rt);
+    return 0;
+  };
+  const std::string folder = (root.path() / "shots").string();
+  ASSERT_EQ(run({"--frames", "1", "--render", "--size", "496x384", "--shot-at", "1", "--shot-dir", folder}), 0)
+      << text(err);
+  PngFile png;
+  ASSERT_TRUE(readPng(folder + "/render_f1.png", png));
+  ASSERT_EQ(png.rgb.size(), 496u * 384 * 3);
+  const auto at = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * 496 + static_cast<std::size_t>(x)) * 3;
+    return std::array<int, 3>{png.rgb[i], png.rgb[i + 1], png.rgb[i + 2]};
+  };
+  EXPECT_EQ(at(100, 200), (std::array<int, 3>{255, 0, 0})) << "the layer";
+  EXPECT_NE(at(400, 200), (std::array<int, 3>{255, 0, 0})) << "the world beside it";
 }
 
 // --hud-cover samples the frames of play: the cut scene's bars over the

@@ -23,6 +23,7 @@
 #include "game/session/gun_area.h"
 #include "src/game_screen/cpu_player_wiring.h"
 #include "src/start/boot_choices.h"
+#include "src/vr/vr_frames.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/bot_board.h"
@@ -498,6 +499,40 @@ TEST_F(GamePasses, AutofireHoldsAnAutomaticWeaponsTriggerFromTickToTick) {
   ASSERT_GT(fired.size(), 3u);
   EXPECT_EQ(std::count(fired.begin(), fired.end(), 1), 1) << "one press, then held";
   EXPECT_EQ(std::count(held.begin(), held.end(), 1), static_cast<long>(held.size()));
+}
+
+// A headset that paces the frames itself, and whose session ends when the
+// test says.
+struct PacingVrScene final : vesk::VrScene {
+  bool ended = false;
+  bool pacesFrames() const override { return true; }
+  bool arcadeSort() const override { return true; }
+  bool menuPanel() const override { return false; }
+  bool lost() const override { return ended; }
+};
+
+TEST_F(GamePasses, AHeadsetSessionThatEndsMidGameGivesTheFlatGameItsOwnPacing) {
+  sixtyHertz(false);
+  loop->paceGame();
+  const vesk::Pacing flat = w->pacing;
+  ASSERT_NE(flat.limiterPeriod, 0u);
+  auto scene = std::make_unique<PacingVrScene>();
+  PacingVrScene& vr = *scene;
+  w->vr = std::move(scene);
+  loop->paceGame();
+  ASSERT_EQ(w->pacing.limiterPeriod, 0u);
+  ASSERT_EQ(w->pacing.swapInterval, 0);
+  // The session's headset frame, which lets the scene go once it is lost.
+  hooks.game.vrFrame = [](vesk::MainLoop& l, float, const vesk::game::FrameSnapshot*) { vesk::vrSessionEnded(l.w.vr); };
+  passes(3);
+  EXPECT_EQ(w->pacing.limiterPeriod, 0u) << "the headset paces";
+  vr.ended = true;
+  passes(2);
+  ASSERT_EQ(w->vr, nullptr);
+  EXPECT_EQ(w->pacing.limiterPeriod, flat.limiterPeriod);
+  EXPECT_EQ(w->pacing.swapInterval, flat.swapInterval);
+  EXPECT_EQ(w->pacing.framePeriod, flat.framePeriod);
+  EXPECT_EQ(w->pacing.renderRate, flat.renderRate);
 }
 
 TEST_F(GamePasses, AVrRunEndsWithItsFrameGaps) {

@@ -160,6 +160,56 @@ TEST_F(GameBootTest, AChapterStartsAtItsChoiceWithTheSettingsCopiedIn) {
   EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(GameBootTest, TheGuardsSettingAndAStrictRunSetTheEventScriptGuard) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int cuts;  // -1: as the run leaves it
+    bool guards;
+  } cases[] = {
+      {"the setting on", {}, 1, true},
+      {"the setting off", {}, 0, false},
+      {"a strict run", {"--strict"}, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--no-title"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    prepare(args);
+    if (c.cuts >= 0) s->settings.cuts = c.cuts;
+    ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
+    EXPECT_EQ(rt().guards, c.guards);
+  }
+}
+
+TEST_F(GameBootTest, TheAttractPlaysItsOpeningAndThePcLookThePrologueBeforeChapter1) {
+  constexpr std::uint32_t kOpeningTimer = 0x53DE84;
+  for (const bool pc : {false, true}) {
+    SCOPED_TRACE(pc ? "the PC look" : "the arcade look");
+    prepare({});
+    s->settings.models = pc ? 1 : 0;
+    s->boot.pcUsable = true;
+    ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error;
+    vesk::game::Runtime& r = rt();
+    ASSERT_TRUE(r.attractBegun);
+    ASSERT_EQ(r.mem.u16(A::kMode), 1);
+    r.attract_frame();
+    if (!pc) {
+      EXPECT_EQ(r.mem.u16(A::kMode), 1) << "the opening screen";
+      EXPECT_EQ(r.mem.u32(kOpeningTimer), 360u);
+      continue;
+    }
+    EXPECT_NE(r.mem.u16(A::kMode), 1) << "no opening screen";
+    EXPECT_EQ(r.mem.u32(kOpeningTimer), 0u);
+    // START on the title.
+    r.set_mode(2);
+    r.set_mode(4);
+    r.game_mode_frame();
+    EXPECT_EQ(r.mem.u16(A::kMode), 9) << "the prologue";
+    EXPECT_EQ(r.prologueFirst, 1) << "then Chapter 1";
+  }
+}
+
 TEST_F(GameBootTest, TheRankingFileAndTheNameEntryByRun) {
   const struct {
     std::vector<std::string> args;

@@ -160,7 +160,6 @@ TEST_F(VrFlatFrame, TheEndOfTheHeadsetSession) {
   vr->isLost = true;
   vrFlatFrame(*loop, "menu");
   EXPECT_EQ(w->vr, nullptr);
-  EXPECT_TRUE(gVrDropped);
   EXPECT_TRUE(log.has("vr: the headset session ended: back to the flat game"));
   EXPECT_EQ(clock.swaps, 2) << "the window swaps with or without VR";
   vrFlatFrame(*loop, "menu");
