@@ -104,10 +104,20 @@ void restoreFractions(const ::SDL_MouseMotionEvent& in, SDL_MouseMotionEvent& ou
 // The text of the last text event, kept until the next poll as SDL3 promises.
 thread_local char gText[sizeof(::SDL_TextInputEvent::text)];
 
+// SDL2 stamps an event in milliseconds from its own start, which comes
+// later than this layer's, and later still on a loaded machine: the event
+// keeps its age, on the clock of SDL_GetTicksNS, so that a stamp compares
+// with that clock as in SDL3.
+Uint64 stampFrom2(Uint32 stamp) {
+  const Uint64 age = static_cast<Uint32>(sdl2::SDL_GetTicks() - stamp) * kNsPerMs;
+  const Uint64 now = SDL_GetTicksNS();
+  return now > age ? now - age : 0;
+}
+
 // Converts one SDL2 event; false for the kinds the program does not see.
 bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
   std::memset(&out, 0, sizeof out);
-  out.common.timestamp = static_cast<Uint64>(in.common.timestamp) * kNsPerMs;
+  out.common.timestamp = stampFrom2(in.common.timestamp);
   switch (in.type) {
     case ::SDL_QUIT:
       out.type = SDL_EVENT_QUIT;
