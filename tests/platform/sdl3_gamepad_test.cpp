@@ -186,8 +186,8 @@ TEST_F(Sdl3Gamepad, ButtonsAxesAndDeviceEventsCarrySdl3Numbers) {
 
 // SDL2 counts its stamps from its own start, which comes after the layer's
 // clock began: a pad's button and a pushed event come stamped on the clock
-// of SDL_GetTicksNS all the same, between the readings around them, so a
-// pad's presses compare with the time it came as in SDL3.
+// of SDL_GetTicksNS all the same, between the readings around them and in
+// their order, so a pad's presses compare with the time it came as in SDL3.
 TEST_F(Sdl3Gamepad, EventStampsCountOnTheLayersOwnClock) {
   // SDL2's clock starts anew with its next start, well behind the layer's.
   SDL_Quit();
@@ -198,7 +198,8 @@ TEST_F(Sdl3Gamepad, EventStampsCountOnTheLayersOwnClock) {
   SDL_Gamepad* g = SDL_OpenGamepad(id);
   ASSERT_TRUE(js && g);
   drain();
-  constexpr Uint64 kMs = 1'000'000;  // SDL2's stamps are whole milliseconds
+  // SDL2's stamps are whole milliseconds, and its start is found to 1 ms.
+  constexpr Uint64 kEarly = 2'000'000;
   struct Source {
     const char* name;
     Uint32 type;
@@ -208,6 +209,8 @@ TEST_F(Sdl3Gamepad, EventStampsCountOnTheLayersOwnClock) {
       {"a pad's button", SDL_EVENT_GAMEPAD_BUTTON_DOWN,
        [js] {
          SDL_SetJoystickVirtualButton(js, SDL_GAMEPAD_BUTTON_SOUTH, true);
+         SDL_UpdateJoysticks();
+         SDL_SetJoystickVirtualButton(js, SDL_GAMEPAD_BUTTON_SOUTH, false);
          SDL_UpdateJoysticks();
        }},
       {"a pushed event", SDL_EVENT_USER,
@@ -225,8 +228,11 @@ TEST_F(Sdl3Gamepad, EventStampsCountOnTheLayersOwnClock) {
     const auto it = std::find_if(events.begin(), events.end(),
                                  [&](const SDL_Event& e) { return e.type == source.type; });
     ASSERT_NE(it, events.end()) << source.name;
-    EXPECT_GE(it->common.timestamp + kMs, before) << source.name;
+    EXPECT_GE(it->common.timestamp + kEarly, before) << source.name;
     EXPECT_LE(it->common.timestamp, after) << source.name;
+    // A press and its release in the same poll keep their order.
+    for (std::size_t i = 1; i < events.size(); ++i)
+      EXPECT_GE(events[i].common.timestamp, events[i - 1].common.timestamp) << source.name;
   }
   SDL_CloseGamepad(g);
   SDL_CloseJoystick(js);
