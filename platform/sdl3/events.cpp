@@ -1,5 +1,6 @@
 #include "platform/sdl3/sdl2.h"
 
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -104,10 +105,32 @@ void restoreFractions(const ::SDL_MouseMotionEvent& in, SDL_MouseMotionEvent& ou
 // The text of the last text event, kept until the next poll as SDL3 promises.
 thread_local char gText[sizeof(::SDL_TextInputEvent::text)];
 
+// SDL2 stamps an event in milliseconds from its own start, which comes
+// later than this layer's, and later still on a loaded machine. Its start
+// on the layer's clock is found once after each start of SDL2, whose clock
+// starts anew with it: then every stamp counts on the clock of
+// SDL_GetTicksNS, as in SDL3, and events keep their order and the times
+// between them. The start found is never later than the true one (by 1 ms
+// at most), so no stamp lies ahead of SDL_GetTicksNS; with SDL2's whole
+// milliseconds a stamp is at most 2 ms early.
+constexpr Uint64 kStartUnknown = ~Uint64{0};
+std::atomic<Uint64> gSdl2Start{kStartUnknown};
+
+Uint64 stampFrom2(Uint32 stamp) {
+  Uint64 start = gSdl2Start.load();
+  if (start == kStartUnknown) {
+    const Uint64 now = SDL_GetTicksNS();
+    const Uint64 ticks = (static_cast<Uint64>(sdl2::SDL_GetTicks()) + 1) * kNsPerMs;
+    start = now > ticks ? now - ticks : 0;
+    gSdl2Start.store(start);
+  }
+  return start + static_cast<Uint64>(stamp) * kNsPerMs;
+}
+
 // Converts one SDL2 event; false for the kinds the program does not see.
 bool fromSdl2(const ::SDL_Event& in, SDL_Event& out) {
   std::memset(&out, 0, sizeof out);
-  out.common.timestamp = static_cast<Uint64>(in.common.timestamp) * kNsPerMs;
+  out.common.timestamp = stampFrom2(in.common.timestamp);
   switch (in.type) {
     case ::SDL_QUIT:
       out.type = SDL_EVENT_QUIT;
@@ -350,6 +373,8 @@ bool toSdl2(const SDL_Event& in, ::SDL_Event& out) {
 }
 
 }  // namespace
+
+void sdl2ClockRestarts() { gSdl2Start.store(kStartUnknown); }
 
 void SDL_PumpEvents(void) {
   sdl2::SDL_PumpEvents();

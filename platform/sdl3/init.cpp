@@ -21,7 +21,10 @@ bool SDL_InitSubSystem(SDL_InitFlags flags) {
 }
 void SDL_QuitSubSystem(SDL_InitFlags flags) { sdl2::SDL_QuitSubSystem(flags); }
 SDL_InitFlags SDL_WasInit(SDL_InitFlags flags) { return sdl2::SDL_WasInit(flags); }
-void SDL_Quit(void) { sdl2::SDL_Quit(); }
+void SDL_Quit(void) {
+  sdl2::SDL_Quit();
+  sdl2ClockRestarts();
+}
 
 const char* SDL_GetError(void) { return sdl2::SDL_GetError(); }
 

@@ -78,5 +78,8 @@ void virtualSensorsChanged(SDL_JoystickID id);
 // Queues the touchpad and sensor events of virtual joysticks; called after
 // SDL2's joystick update so that they follow its button and axis events.
 void flushVirtualEvents();
+// SDL2's clock starts anew with its next start: the events' stamps find
+// where it starts on the layer's clock again.
+void sdl2ClockRestarts();
 bool virtualEventsWaiting();
 }  // namespace vesk::sdl3

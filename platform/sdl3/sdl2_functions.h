@@ -84,6 +84,7 @@
   X(SDL_GetScancodeFromKey) \
   X(SDL_GetScancodeFromName) \
   X(SDL_GetScancodeName) \
+  X(SDL_GetTicks) \
   X(SDL_GetVersion) \
   X(SDL_GetWindowDisplayIndex) \
   X(SDL_GetWindowFlags) \

@@ -2,7 +2,9 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -165,7 +167,7 @@ TEST_F(Sdl3Gamepad, ButtonsAxesAndDeviceEventsCarrySdl3Numbers) {
   for (const SDL_Event& e : drain()) {
     if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN) {
       button = e.gbutton.which == id && e.gbutton.button == SDL_GAMEPAD_BUTTON_LEFT_SHOULDER &&
-               e.gbutton.down && e.common.timestamp % 1000000 == 0;
+               e.gbutton.down;
     }
     if (e.type == SDL_EVENT_GAMEPAD_AXIS_MOTION && e.gaxis.axis == SDL_GAMEPAD_AXIS_RIGHT_TRIGGER)
       axis = e.gaxis.which == id && e.gaxis.value == 32767;
@@ -180,6 +182,60 @@ TEST_F(Sdl3Gamepad, ButtonsAxesAndDeviceEventsCarrySdl3Numbers) {
   for (const SDL_Event& e : drain())
     removed = removed || (e.type == SDL_EVENT_GAMEPAD_REMOVED && e.gdevice.which == id);
   EXPECT_TRUE(removed);
+}
+
+// SDL2 counts its stamps from its own start, which comes after the layer's
+// clock began: a pad's button and a pushed event come stamped on the clock
+// of SDL_GetTicksNS all the same, between the readings around them and in
+// their order, so a pad's presses compare with the time it came as in SDL3.
+TEST_F(Sdl3Gamepad, EventStampsCountOnTheLayersOwnClock) {
+  // SDL2's clock starts anew with its next start, well behind the layer's.
+  SDL_Quit();
+  SDL_Delay(100);
+  ASSERT_TRUE(SDL_Init(SDL_INIT_GAMEPAD)) << SDL_GetError();
+  const SDL_JoystickID id = attach("Test Xbox pad", 0x045E, 0x0B12, false);
+  SDL_Joystick* js = SDL_OpenJoystick(id);
+  SDL_Gamepad* g = SDL_OpenGamepad(id);
+  ASSERT_TRUE(js && g);
+  drain();
+  // SDL2's stamps are whole milliseconds, and its start is found to 1 ms.
+  constexpr Uint64 kEarly = 2'000'000;
+  struct Source {
+    const char* name;
+    Uint32 type;
+    std::function<void()> send;
+  };
+  const Source sources[] = {
+      {"a pad's button", SDL_EVENT_GAMEPAD_BUTTON_DOWN,
+       [js] {
+         SDL_SetJoystickVirtualButton(js, SDL_GAMEPAD_BUTTON_SOUTH, true);
+         SDL_UpdateJoysticks();
+         SDL_SetJoystickVirtualButton(js, SDL_GAMEPAD_BUTTON_SOUTH, false);
+         SDL_UpdateJoysticks();
+       }},
+      {"a pushed event", SDL_EVENT_USER,
+       [] {
+         SDL_Event e{};
+         e.type = SDL_EVENT_USER;
+         SDL_PushEvent(&e);
+       }},
+  };
+  for (const Source& source : sources) {
+    const Uint64 before = SDL_GetTicksNS();
+    source.send();
+    const std::vector<SDL_Event> events = drain();
+    const Uint64 after = SDL_GetTicksNS();
+    const auto it = std::find_if(events.begin(), events.end(),
+                                 [&](const SDL_Event& e) { return e.type == source.type; });
+    ASSERT_NE(it, events.end()) << source.name;
+    EXPECT_GE(it->common.timestamp + kEarly, before) << source.name;
+    EXPECT_LE(it->common.timestamp, after) << source.name;
+    // A press and its release in the same poll keep their order.
+    for (std::size_t i = 1; i < events.size(); ++i)
+      EXPECT_GE(events[i].common.timestamp, events[i - 1].common.timestamp) << source.name;
+  }
+  SDL_CloseGamepad(g);
+  SDL_CloseJoystick(js);
 }
 
 TEST_F(Sdl3Gamepad, FeedbackReachesTheVirtualCallbacks) {
