@@ -57,12 +57,12 @@ STAGES = [
 # The wait's give-up, which the allowance of the second game's input
 # series needs.
 GIVE_UP = "second game: the shooting started after 6000 frames (P1 state 5, shot_enable 0)"
-BOOT_MODES = ' the attract\'s modes "0" (want "9 2 8 3 6"'
+BOOT_MODES = ' the attract\'s modes "" (want "9 2 8 3 6"'
 ALLOWED_FAILS = [
-    # Stage 7. The regions' attract stays in its first game mode, 0, and
-    # never goes round: the boot's attract plays none of its modes (the
-    # mode list "0", no 4: no game started), and the ZEMA logo has no
-    # picture of the real game's behind it.
+    # Stage 7. The boot's attract plays its opening screen first, in the
+    # idle mode for its 360 frames, so the row's 299 frames see none of the
+    # attract's modes (the mode list "", no 4: no game started), and the
+    # ZEMA logo has no picture of the real game's behind it.
     (['Remake boot: logo only yes,' + BOOT_MODES + ') in 299 frames, then the menu',
       "autostart: 4 players + CPU seats, a pad held as it came (let go at attract frame 200), the launch click / "
       "Enter let go:" + BOOT_MODES + ", no 4 = no game started) in 299 frames, then the menu",
