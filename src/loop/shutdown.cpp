@@ -14,6 +14,7 @@
 #include "game/runtime/runtime.h"
 #include "game/view/game_view.h"
 #include "src/loop/main_loop.h"
+#include "src/start/game_boot.h"
 #include "util/display.h"
 
 namespace vesk {
@@ -37,7 +38,7 @@ std::vector<std::string> whizzoTiming(const game::WhizzoClock& c) {
   static constexpr const char* kPhases[] = {"normal-rate", "play", "boss", "magician"};
   std::vector<std::string> lines;
   if (c.level == 0) return lines;
-  const char* level = game::whizzoKey(c.level >= 4 ? 0 : c.level);
+  const char* level = game::whizzoName(c.level >= 4 ? 0 : c.level);
   for (std::size_t p = 0; p < 4; ++p) {
     if (c.displayNs[p] == 0) continue;
     const double seconds = static_cast<double>(c.displayNs[p]) / 1e9;
@@ -76,8 +77,7 @@ void MainLoop::shutDown() {
   timing.renderLimit = w.pacing.renderRate;
   timing.swapInterval = w.pacing.swapInterval;
   timing.gamespeed = s.settings.gamespeed;
-  timing.clock.pcMode = s.run.start.pcMode;
-  timing.clock.qwel = s.run.start.typing;
+  timing.clock = bootTickClock(s);
   timing.smooth = s.settings.smooth != 0;
   std::fputs(timingReport(timing).c_str(), s.out);
   for (const std::string& line : whizzoTiming(game::gWhizzo)) std::fputs(line.c_str(), s.out);

@@ -649,6 +649,19 @@ TEST_F(GamePasses, TheTimingReportCountsTheGameScreen) {
   EXPECT_NE(report.find("game speed arcade 57.5242 Hz, smooth on)\n"), std::string::npos) << report;
 }
 
+// The report names the rate the ticks ran at: Auto under the boss clock, or
+// the typing mode's speed, as the game's boot set them.
+TEST_F(GamePasses, TheTimingReportTakesTheBootsTickClock) {
+  sixtyHertz(true);
+  s->settings.gamespeed = -1;
+  s->boot.bossTick = true;
+  passes(2);
+  clearStreams();
+  loop->shutDown();
+  const std::string report = text(out);
+  EXPECT_NE(report.find("game speed 60 60.0000 Hz, smooth on)\n"), std::string::npos) << report;
+}
+
 TEST_F(GamePasses, TheInputTestSeesEachGamePassBeforeAndAfterItsTicksAndChecksAtTheEnd) {
   sixtyHertz(false);
   std::vector<std::string> seen;

@@ -39,8 +39,8 @@ TEST(Shutdown, WhizzoTimingForEachPhaseShown) {
   c.level = 3;
   const std::vector<std::string> lines = vesk::whizzoTiming(c);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "whizzo timing (nightmare): normal-rate 10 ticks in 1.00 s = 10.00 ticks/s\n");
-  EXPECT_EQ(lines[1], "whizzo timing (nightmare): boss 230 ticks in 2.00 s = 115.00 ticks/s\n");
+  EXPECT_EQ(lines[0], "whizzo timing (Nightmare): normal-rate 10 ticks in 1.00 s = 10.00 ticks/s\n");
+  EXPECT_EQ(lines[1], "whizzo timing (Nightmare): boss 230 ticks in 2.00 s = 115.00 ticks/s\n");
 }
 
 struct FullscreenAtExit : ::testing::Test {
