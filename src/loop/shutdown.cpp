@@ -13,6 +13,7 @@
 #include "game/audio/audio.h"
 #include "game/runtime/runtime.h"
 #include "game/view/game_view.h"
+#include "render/gl.h"
 #include "src/loop/main_loop.h"
 #include "src/start/game_boot.h"
 #include "util/display.h"
@@ -102,6 +103,8 @@ void MainLoop::shutDown() {
   if (s.audio) s.audio->shutdown();
   if (hooks.leaveGame) hooks.leaveGame(*this);
   saveFullscreenAtExit(s.settingsFolder, s.settings.baseFolder, w.automated);
+  // The GL debug messages' counts, while the context is still there.
+  gl::debugSummary();
   std::fflush(s.out);
 }
 

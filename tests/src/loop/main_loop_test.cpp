@@ -662,6 +662,22 @@ TEST_F(GamePasses, TheTimingReportTakesTheBootsTickClock) {
   EXPECT_NE(report.find("game speed 60 60.0000 Hz, smooth on)\n"), std::string::npos) << report;
 }
 
+// With GL debugging on, the windowed run's end logs the debug messages'
+// counts, as a render run's does.
+TEST_F(GamePasses, TheEndOfARunWithGlDebuggingLogsItsSummary) {
+  sixtyHertz(true);
+  passes(2);
+  gl::setDebug(true);
+  vesk::test::LogCapture log;
+  loop->shutDown();
+  gl::setDebug(false);
+  const std::vector<std::string> lines = log.lines();
+  const auto head = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.rfind("GL debug: ", 0) == 0; });
+  ASSERT_NE(head, lines.end()) << "no summary";
+  EXPECT_NE(head->find(" kinds of messages"), std::string::npos) << *head;
+}
+
 TEST_F(GamePasses, TheInputTestSeesEachGamePassBeforeAndAfterItsTicksAndChecksAtTheEnd) {
   sixtyHertz(false);
   std::vector<std::string> seen;
