@@ -253,8 +253,6 @@ bool SceneViewSession::takeEvent(MainLoop& l, FrontendWiring& wiring, const SDL_
     view.padStyle = promptStyleAfter(view.padStyle, e, l.s.settings.padprompts);
     input = e.gbutton.button;
     key = keyOf(kViewerButtons, input);
-    // B closes the open actor panel before it goes back.
-    if (key == Key::kBack && view.castOpen) key = Key::kActors;
   }
   if (view.freeCam.active) key = underFreeCam(key, pad, input);
   const bool panel = view.castOpen;
@@ -264,13 +262,7 @@ bool SceneViewSession::takeEvent(MainLoop& l, FrontendWiring& wiring, const SDL_
   const bool watching = view.state == game::SceneView::kPlaying || view.state == game::SceneView::kOver;
   switch (key) {
     case Key::kNone: return false;
-    case Key::kBack:
-      if (panel) {
-        view.castOpen = false;
-      } else {
-        backAsked = true;
-      }
-      return true;
+    case Key::kBack: backAsked = true; return true;
     case Key::kReplay:
       replay(l);
       return true;

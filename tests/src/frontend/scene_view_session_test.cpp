@@ -15,6 +15,7 @@
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/scene_view_fixture.h"
+#include "tests/support/sdl_events.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(SceneViewSessionTest, TheViewersKeysGoBackReplayAndCastWhileItWatches) {
   EXPECT_EQ(session.view.castRole, 1);
   EXPECT_EQ(session.view.cast[1], 2);
   EXPECT_EQ(w->setupSettings.scenecast, "vardell,p3,p3,p4");
-  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_ESCAPE)));  // closes the panel first
+  EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_A)));  // the panel's own key closes it
   EXPECT_FALSE(session.view.castOpen);
   EXPECT_FALSE(hooks.game.sceneViewerBack());
 
@@ -126,6 +127,33 @@ TEST_F(SceneViewSessionTest, TheViewersKeysGoBackReplayAndCastWhileItWatches) {
   EXPECT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_ESCAPE)));
   EXPECT_TRUE(hooks.game.sceneViewerBack());
   EXPECT_FALSE(hooks.game.sceneViewerBack()) << "taken once";
+}
+
+// The actor panel takes the arrows only: the keys and buttons that leave
+// the viewer leave it with the panel open too.
+TEST_F(SceneViewSessionTest, WithTheActorPanelOpenTheLeavingKeysAndButtonsStillLeave) {
+  const struct {
+    const char* what;
+    SDL_Event event;
+  } cases[] = {
+      {"Escape", press(SDLK_ESCAPE)},
+      {"Backspace", press(SDLK_BACKSPACE)},
+      {"the pad's East", vesk::test::padButton(SDL_GAMEPAD_BUTTON_EAST)},
+      {"the pad's Back", vesk::test::padButton(SDL_GAMEPAD_BUTTON_BACK)},
+  };
+  begin();
+  board.mem.set8(0x51F9D1, 1);
+  session.view.row = 7;
+  session.view.begin(board.rt);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!session.view.castOpen) {
+      ASSERT_TRUE(hooks.game.sceneViewerEvent(press(SDLK_A)));
+    }
+    ASSERT_TRUE(session.view.castOpen);
+    EXPECT_TRUE(hooks.game.sceneViewerEvent(c.event));
+    EXPECT_TRUE(hooks.game.sceneViewerBack()) << "the viewer is left";
+  }
 }
 
 }  // namespace
