@@ -54,12 +54,13 @@ void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
 
 void MainLoop::drawAids() {
   const GameHooks& h = hooks.game;
+  // Photo mode's clean view leaves out the typing mode's boxes, the notices
+  // and the gun aids too.
+  if (h.photoHudHidden && h.photoHudHidden()) return;
   // The typing mode's boxes: not online, nor over the pause or the
   // cut-scene viewer.
   if (h.typingHud && game.runtime && game.view && !online() && !pause.open && !(h.sceneViewer && h.sceneViewer()))
     h.typingHud(*game.runtime, width, height, windowWidth, windowHeight, sceneAlpha);
-  // Photo mode's clean view leaves the notices and the gun aids out too.
-  if (h.photoHudHidden && h.photoHudHidden()) return;
   if (hooks.overlayNotices) hooks.overlayNotices(*this, width, height);
   game::drawGunAids(s.settings, width, height, flash.on && !pause.open);
 }

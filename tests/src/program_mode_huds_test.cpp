@@ -1,8 +1,9 @@
 // The extra modes' HUD in the program as main wires it, over a game that the
 // command line started from synthetic region files: each drawn game frame
-// shows the runtime's survival, horde and weapons, and a survival game over
-// shows the place its score takes in the survival table. Each test runs in a
-// fresh copy of the program.
+// shows the runtime's survival, horde and weapons, photo mode's hidden HUD
+// takes the typing game's word boxes with it, and a survival game over shows
+// the place its score takes in the survival table. Each test runs in a fresh
+// copy of the program.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +15,9 @@
 #include "port/layout.h"
 #include "render/gl.h"
 #include "render/renderer.h"
+#include "src/typing/typing_session.h"
+#include "tests/game/typing/typing_hud_fixture.h"
+#include "tests/src/game_screen_fixture.h"
 #include "tests/src/program_game_fixture.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/fresh_process.h"
@@ -110,6 +114,43 @@ TEST_F(ProgramModeHuds, TheModesLayersShowInTheirPlaceInTheWindowsPicture) {
       }
     });
   }
+}
+
+// The typing game's word boxes are of the HUD that photo mode's H hides: a
+// word's box shows over a photo's view until the HUD is hidden.
+TEST_F(ProgramModeHuds, PhotoModesHiddenHudTakesTheTypingWordBoxesToo) {
+  test::inFreshProcess([&] {
+    boot({"--qwel"});
+    const auto pass = [&] {
+      clock.t += 20'000'000;
+      game->pass();
+    };
+    const auto key = [&](SDL_Scancode code, SDL_Keycode k) {
+      SDL_Event e = test::keyEvent(code, k);
+      ASSERT_TRUE(SDL_PushEvent(&e));
+      pass();
+    };
+    pass();
+    key(SDL_SCANCODE_F8, SDLK_F8);
+    ASSERT_TRUE(p.parts.loop.game.photoMode());
+    ASSERT_TRUE(rt().typingMode);
+    ASSERT_NE(gTyping, nullptr);
+    rt().mem.set16(port::A::kMode, 4);  // in play
+    // The window's picture of a pass, with the word or without it, once
+    // photo mode's note has gone.
+    const auto picture = [&](bool withWord) {
+      gTyping->labels.clear();
+      if (withWord) gTyping->labels.push_back(test::lockedWord());
+      clock.t += 3'000'000'000;
+      pass();
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+      return Renderer::readBack(kWidth, kHeight);
+    };
+    EXPECT_NE(picture(true), picture(false)) << "the word's box over the photo's view";
+    key(SDL_SCANCODE_H, SDLK_H);
+    ASSERT_TRUE(p.parts.loop.game.photoHudHidden());
+    EXPECT_EQ(picture(true), picture(false)) << "no box with the HUD hidden";
+  });
 }
 
 TEST_F(ProgramModeHuds, ASurvivalGameOverShowsThePlaceItsScoreTakesOnce) {

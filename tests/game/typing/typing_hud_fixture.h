@@ -56,6 +56,18 @@ inline Pixel pixelAt(const std::vector<std::uint8_t>& pic, int w, int x, int y) 
   return {p[0], p[1], p[2], p[3]};
 }
 
+// A locked-on word, "lantern", at the arcade point (100, 20): its box shows
+// in the locked colour, with no typing or attack window.
+inline game::Typing::Label lockedWord() {
+  game::Typing::Label l;
+  l.text = "lantern";
+  l.x = 100;
+  l.y = 20;
+  l.locked = true;
+  l.windowLeft = l.attackLeft = -1;
+  return l;
+}
+
 // A board with the test font loaded into the HUD's process-wide store.
 struct TypingHudBoard : RuntimeBoard {
   explicit TypingHudBoard(bool load = true) {

@@ -30,13 +30,7 @@ class TypingDraw : public test::TypingHudGl {
     board.rt.typingMode = true;
     gTyping = std::make_unique<game::Typing>();
     gTyping->config.boxShadow = false;
-    game::Typing::Label l;
-    l.text = "lantern";
-    l.x = 100;
-    l.y = 20;
-    l.locked = true;
-    l.windowLeft = l.attackLeft = -1;
-    gTyping->labels = {l};
+    gTyping->labels = {test::lockedWord()};
     board.mem.set16(port::A::kMode, 4);
   }
   void TearDown() override {
