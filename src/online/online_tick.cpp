@@ -11,6 +11,7 @@
 #include "src/loop/main_loop.h"
 #include "src/menus/pad_session.h"
 #include "game/session/gun_rules.h"
+#include "game/session/seat_join.h"
 #include "src/start/dev_switches.h"
 #include "src/start/run_options.h"
 
@@ -68,12 +69,10 @@ void OnlineTick::endTest(MainLoop& l, OnlineGame& net) {
 
 bool OnlineTick::step(MainLoop& l, OnlineGame& net, game::Pads& pads) {
   game::Runtime& rt = *l.game.runtime;
-  // A seat's Start while the host waits for players who left: the game goes
-  // on without them, and the request joins nobody.
-  if (net.dropWaiting() && (l.joins.local || l.joins.secondSeat)) {
-    l.joins.local = l.joins.secondSeat = false;
-    net.dropContinue();
-  }
+  // This computer's Start while the host waits for players who left: the
+  // game goes on without them, and the request joins nobody. A second
+  // seat's join goes on to the others as at any time.
+  game::joinDropContinue(l.joins, net.dropWaiting(), [&net] { net.dropContinue(); });
   if (quitAt != 0 && rt.frameNumber >= quitAt) {
     quitAt = 0;
     SDL_Event quit{};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/input/pads.h"
+#include "game/session/seat_join.h"
 #include "src/loop/main_loop.h"
 #include "src/game_screen/overlay_notices.h"
 #include "src/online/net_game_wiring.h"
@@ -166,6 +167,29 @@ TEST_F(OnlineTicks, TheEdgeTestPutsTheSecondSeatOnTheEdgeAndCountsItsReloadsUnti
                            std::to_string(loop->onlineInput.edgeReloads) + " (rounds 5)\n");
   EXPECT_EQ(online.settles, 3000) << "settled once, for at most 3000 ms";
   EXPECT_FALSE(loop->running) << "the run ends";
+}
+
+// While the host waits for players who left, its first seat's Start is its
+// word to go on; its second seat's Start joins that seat as at any time.
+TEST_F(OnlineTicks, OnlyTheFirstSeatsJoinLetsAWaitingHostGoOn) {
+  start({"--no-launcher"});
+  SecondSeatOnline online;
+  online.waitingForDropped = true;
+  board.logic.coop4 = 1;
+  const game::JoinContext net{.online = true, .secondLocalSeat = true};
+  game::seatJoin(board.rt, net, loop->joins, 1);  // the second seat's pad
+  ASSERT_TRUE(loop->joins.secondSeat);
+  ASSERT_TRUE(tick.step(*loop, online, pads));
+  EXPECT_EQ(online.continues, 0) << "the host still waits";
+  ASSERT_EQ(online.sent.size(), 1u);
+  EXPECT_NE(online.sent[0].seat[1].buttons & netbits::kStart, 0) << "the second seat's join goes to the others";
+  EXPECT_FALSE(loop->joins.secondSeat);
+
+  game::seatJoin(board.rt, net, loop->joins, 0);  // the first seat's pad
+  ASSERT_TRUE(tick.step(*loop, online, pads));
+  EXPECT_EQ(online.continues, 1);
+  ASSERT_EQ(online.sent.size(), 2u);
+  EXPECT_EQ(online.sent[1].seat[0].buttons & netbits::kStart, 0) << "the request joins nobody";
 }
 
 TEST(OnlineTestSwitches, TheKeyAimFramesAreTwoOrderedNumbers) {
