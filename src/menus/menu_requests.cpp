@@ -79,13 +79,13 @@ void MenuRequests::handle(MainLoop& loop, MenuAsks& asks) {
     if (boot) call(hooks.menuSong);
   } else if (attractAsked) {
     call(hooks.restartIdle);
-    // The Attract Demo item runs the attract whatever the title setting;
-    // the boot's and the idle attract only with the title on. The line
-    // says where it went.
+    // The Attract Demo item runs the attract whatever the title setting,
+    // the boot's and the idle attract only with the title on. The item's
+    // and the idle's line says what asked before the start is tried (a
+    // started attract says so itself); the splash's end says where it went.
+    if (!boot) SDL_Log("front end: %s -> the attract", item ? "Attract Demo" : "idle on the main menu");
     const bool attract = hooks.toAttract && hooks.toAttract(item);
-    SDL_Log("front end: %s -> %s",
-            boot ? "the boot's splash is over" : item ? "Attract Demo" : "idle on the main menu",
-            attract ? "the attract" : "the main menu");
+    if (boot) SDL_Log("front end: the boot's splash is over -> %s", attract ? "the attract" : "the main menu");
     if (attract) {
       loop.attractOrigin = boot ? 1 : item ? 2 : 0;
       call(hooks.showCursor);

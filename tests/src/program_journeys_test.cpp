@@ -2392,8 +2392,9 @@ TEST_F(ProgramJourneys, TheTitleTurnedOffOverAPausedGameKeepsTheIdleMainMenuFrom
   ASSERT_EQ(j.f().pageId, Frontend::kMainMenu) << j.pageTexts();
   j.clock.t += 31'000'000'000ULL;  // the player away from the menus
   for (int i = 0; i < 10 && j.log.count("front end: idle on the main menu") == 0; ++i) j.pass();
-  EXPECT_EQ(j.log.count("front end: idle on the main menu -> the main menu"), 1)
+  EXPECT_EQ(j.log.count("front end: idle on the main menu -> the attract"), 1)
       << ::testing::PrintToString(j.log.lines());
+  EXPECT_FALSE(j.log.has("front end: the attract (a key or a click: the main menu)"));
   EXPECT_EQ(j.session->screenState, kMenuScreen);
 }
 

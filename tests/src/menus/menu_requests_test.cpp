@@ -233,6 +233,35 @@ TEST_F(MenuRequestsTest, AnOnlineGameDropsTheAttractAndTheFramesStartGoesOn) {
   EXPECT_EQ(w->screenState, kGameScreen);
 }
 
+// The line names where the ask goes before the attract is tried: a start
+// that fails logs it too, and the main menu stays.
+TEST_F(MenuRequestsTest, TheAttractsLineComesBeforeItsStart) {
+  requests.charSelect = false;
+  const struct {
+    const char* line;
+    bool item, starts;
+  } cases[] = {
+      {"front end: Attract Demo -> the attract", true, true},
+      {"front end: idle on the main menu -> the attract", false, true},
+      {"front end: idle on the main menu -> the attract", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    startingState();
+    log.clear();
+    bool loggedFirst = false;
+    hooks.toAttract = [&](bool) {
+      loggedFirst = log.has(c.line);
+      return c.starts;
+    };
+    (c.item ? asks.attractItem : asks.idleAttract) = true;
+    take(kNoRequest);
+    EXPECT_TRUE(loggedFirst);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{c.line}) << "once, with no other line";
+    EXPECT_EQ(w->screenState, c.starts ? kGameScreen : kMenuScreen);
+  }
+}
+
 TEST_F(MenuRequestsTest, HordeSizeBossModeAndArenas) {
   requests.charSelect = false;
   gs.hordeMenuSize = 40;
