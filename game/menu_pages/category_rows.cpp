@@ -24,7 +24,7 @@ constexpr std::array<Category, 6> kCategories = {{
 
 constexpr int kControls = 2;
 constexpr int kMods = 4;
-constexpr int kWithReset = 4;  // Video to Gameplay end with a reset row
+constexpr int kSystem = 5;
 
 bool known(int category) {
   return category >= 0 && category < static_cast<int>(kCategories.size());
@@ -39,16 +39,17 @@ const char* menuCategoryName(int category) {
 Rows menuCategoryRows(int category, LaunchConfig& config, const MenuHooks& hooks) {
   const MenuHooks own = hooks;
   Rows rows;
-  if (!known(category)) return rows;
   if (category == kControls && menuQuest) {
     // The headset's Controls page holds the VR settings in place of the
     // desktop's.
     vrRows(rows, config, own);
-  } else {
+  } else if (known(category)) {
     kCategories[category].rows(rows, config, own);
   }
   if (category == kMods) return rows;  // the mods page's own rows, as they are
-  if (category < kWithReset) resetRow(rows, own, category);
+  // Every page but Mods and System ends with its reset row, a page of any
+  // other number too.
+  if (category != kSystem) resetRow(rows, own, category);
   questRows(rows);
   return rows;
 }

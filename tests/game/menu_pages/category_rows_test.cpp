@@ -102,12 +102,19 @@ TEST(MenuCategories, PreviewsFollowTheirRows) {
   }
 }
 
-TEST(MenuCategories, NumbersOutsideTheCategoriesHaveNoRows) {
+TEST(MenuCategories, ANumberOutsideTheCategoriesHasItsResetRowAlone) {
+  const vesk::test::QuestLayout layout(false);
   LaunchConfig config;
   MenuHooks hooks;
-  hooks.openResetPage = [](int) {};
-  for (int category : {-1, 6, 7, 100})
-    EXPECT_TRUE(menuCategoryRows(category, config, hooks).empty()) << category;
+  std::vector<int> asked;
+  hooks.openResetPage = [&asked](int page) { asked.push_back(page); };
+  for (int category : {-1, 6, 7, 100}) {
+    asked.clear();
+    Rows rows = menuCategoryRows(category, config, hooks);
+    ASSERT_EQ(labelsOf(rows), std::vector<std::string>{"Reset to Defaults"}) << category;
+    rows[0].activate();
+    EXPECT_EQ(asked, std::vector<int>{category}) << "the reset page of that number";
+  }
 }
 
 TEST(MenuCategories, TheQuestLayoutLeavesTheDesktopRowsOut) {
