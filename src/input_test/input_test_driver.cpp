@@ -147,13 +147,14 @@ void InputTest::gameInput(game::Runtime& rt, int width, int height) {
     if (held) return;
   }
   takeBaselines(rt);
-  caseRunnersBefore(rt, width, height);
   if (t.stage == kStageFirstGame) {
     firstGameEvents(rt, width, height);
   } else if (t.stage == kStageSecondGame) {
     secondGameEvents(rt, width, height);
     laterGameEvents(rt, width, height);
   }
+  // The pad and binding cases push their input after the frame script's.
+  caseRunnersBefore(rt, width, height);
 }
 
 void InputTest::gameChecks(game::Runtime& rt, int width, int height) {
