@@ -217,10 +217,6 @@ constexpr std::array<RemakeRow, 106> kRemake{{
 
 bool arrow(SDL_Keycode key) { return key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT; }
 
-bool listOpen(const game::Frontend& f) {
-  return (f.ddRow >= 0 && f.ddKey == f.pageName) || f.listRow >= 0;
-}
-
 // The Gallery page's own layout of the remake look (not the portraits nor
 // the classic page).
 bool remakeLayout(const game::Frontend& f) { return f.galleryText && f.galleryText().layout == 0; }
@@ -384,10 +380,10 @@ void InputTest::remakeWalkMenu(game::Runtime& rt, int width, int height) {
       cond = m.attractEnded && links.loop && !links.loop->attractDemo;
       break;
     case kListOpen:
-      cond = f && listOpen(*f) && (!row.click || hand);
+      cond = f && f->dropdownOpen() && (!row.click || hand);
       break;
     case kListClosed:
-      cond = f && !listOpen(*f) && (!row.click || hand);
+      cond = f && !f->dropdownOpen() && (!row.click || hand);
       break;
     case kSound:
       cond = f && f->cueCount > m.soundBase;
