@@ -183,8 +183,9 @@ enum class Run { kEnded, kFailed, kNearEnd };
 
 // Least significant bit first. Past the input's end the reader delivers
 // zero bits and counts them, so that a stream whose decoding used any of
-// them is refused. A reader over pieces asks for the next one when the
-// current piece runs out.
+// them is refused, but for the end of an end-of-block code begun inside the
+// input. A reader over pieces asks for the next one when the current piece
+// runs out.
 class BitReader {
  public:
   BitReader(const std::uint8_t* in, std::size_t length, InflateInput* more)
@@ -221,6 +222,8 @@ class BitReader {
   unsigned available() const { return count_; }
   // Some of the bits taken so far lay past the input's end.
   bool overrun() const { return padding_ > count_; }
+  // The next bit lies inside the input.
+  bool inInput() const { return padding_ < count_; }
 
   // Drops the bits up to the next byte boundary.
   void align() { drop(count_ & 7u); }
@@ -508,9 +511,12 @@ bool decodeBlock(BitReader& br, const LiteralCode& lit, const DistanceCode& dist
     br.refill();
     const std::uint32_t e = lit.decode(br.peek());
     if (e & kException) {
-      if (!(e & kEndBit)) return false;
+      // The end of the block, begun inside the input, may end in the zero
+      // bits past it: an encoder's last byte, holding nothing but the zero
+      // end of that code, lost. The next block's header then cannot be read.
+      if (!(e & kEndBit) || !br.inInput()) return false;
       br.drop(stepBits(e));
-      return !br.overrun();
+      return true;
     }
     if (e & kLiteralBit) {
       br.drop(stepBits(e));

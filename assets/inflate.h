@@ -9,7 +9,8 @@ namespace vesk {
 
 // True when the stream's final block ended with exactly outLength bytes
 // written to out. On false, out holds an unspecified part of the output.
-// Never writes outside out and never reads outside in.
+// Never writes outside out and never reads outside in. A stream cut off in
+// the zero bits that end its final end-of-block code still ends there.
 bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out,
                 std::size_t outLength);
 

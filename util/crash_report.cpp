@@ -206,16 +206,14 @@ bool writeReport(const char* reason, void* const* frames, int count, LongText& p
   if (fd >= 0) {
     LongText head;
     head.add("Dunmarrow: Ossuvane crash report\n").add(name.c_str()).add("\n\n").add(reason);
-    // A run without a log file (a headless run) keeps its lines in memory only.
-    const char* log = logstate::logPath();
-    if (*log != '\0')
-      head.add("\n\nLast log lines (the whole log: ").add(log).add("):\n");
-    else
-      head.add("\n\nLast log lines (this run keeps no log file):\n");
+    // A run without a log file (a headless run) names an empty path and
+    // lists the lines it kept in memory.
+    head.add("\n\nLast log lines (the whole log: ").add(logstate::logPath()).add("):\n");
     head.writeTo(fd);
     logstate::writeRecent(fd);
     writeAll(fd, "\nStack (module + offset):\n", 26);
     writeStack(fd, frames, count);
+    writeAll(fd, "\n", 1);
     written = ::close(fd) == 0;
     // A name taken meanwhile (another process's report) moves this one on.
     while (written && ::link(temp.c_str(), path.c_str()) != 0) {

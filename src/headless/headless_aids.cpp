@@ -34,16 +34,6 @@ constexpr int kRollbackFrames = 30;
 constexpr std::uint32_t kCardBit = 1u << 5;
 constexpr const char* kPhaseWords[] = {"normal", "play", "boss", "magician"};
 
-// The game's state as the photo test compares it: the work memory, and
-// with it the runtime's frame counter and camera.
-std::uint64_t gameState(const game::Runtime& rt) {
-  net::Hasher h;
-  h.add(net::stateHash(rt.mem));
-  h.add(rt.frameNumber);
-  h.bytes(rt.camera.data(), sizeof rt.camera);
-  return h.fold();
-}
-
 }  // namespace
 
 void HeadlessAids::configure(game::Audio* audio, std::uint64_t photoTestAt, int photoTestFor) {
@@ -82,7 +72,10 @@ void HeadlessAids::photoTestDue(game::Runtime& rt, game::Audio* audio, std::FILE
   if (online || rt.frameNumber < photoAt) return;
   const int n = photoFor;
   photoFor = 0;
-  const std::uint64_t state1 = gameState(rt), memory1 = net::stateHash(rt.mem), frame1 = rt.frameNumber;
+  // The state as two computers of an online game compare it: the game's
+  // hash (the work memory and the mode states outside it) and the boot's
+  // (all memory, the boot's switches and the mode states).
+  const std::uint64_t state1 = net::gameHash(rt), memory1 = net::bootHash(rt), frame1 = rt.frameNumber;
   std::fprintf(out, "frame %llu: photo mode on (--photo-test, %d frozen frames)\n",
                static_cast<unsigned long long>(frame1), n);
   if (audio) audio->pause(true);
@@ -91,7 +84,7 @@ void HeadlessAids::photoTestDue(game::Runtime& rt, game::Audio* audio, std::FILE
     if (audio) audio->renderFrame();
   }
   if (audio) audio->pause(false);
-  const std::uint64_t state2 = gameState(rt), memory2 = net::stateHash(rt.mem), frame2 = rt.frameNumber;
+  const std::uint64_t state2 = net::gameHash(rt), memory2 = net::bootHash(rt), frame2 = rt.frameNumber;
   const bool changed = state1 != state2 || memory1 != memory2 || frame1 != frame2;
   std::fprintf(out,
                "frame %llu: photo mode off; PHOTO TEST: %s (game frame %llu -> %llu, state %016llx -> %016llx, "

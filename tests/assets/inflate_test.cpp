@@ -207,6 +207,45 @@ TEST(Inflate, CutStreamsFail) {
   }
 }
 
+// zlib's fixed-code streams of n distinct bytes from 0x90 (9-bit codes
+// each), with their last byte cut off. That byte holds the end of the final
+// end-of-block code (seven zero bits) and zero fill: the bits it held beyond
+// the input read as zero, so the stream passes as long as its end-of-block
+// code began inside the input and no other code needs the lost bits.
+TEST(Inflate, TheFinalEndOfBlockMayEndInZeroBitsPastTheInput) {
+  const struct {
+    int bytes;
+    bool passes;
+    const char* what;
+  } kCases[] = {
+      {0, true, "2 of the code's 7 bits cut"},
+      {1, true, "3 bits cut"},
+      {4, true, "6 bits cut"},
+      {7, true, "the code's last bit cut"},
+      {5, false, "the whole end-of-block code cut"},
+      {6, false, "the last literal's last bit cut with the code"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string data;
+    for (int i = 0; i < c.bytes; ++i) data += char(0x90 + i);
+    const std::string stream = vesk::test::zlibDeflateRaw(data, 6, Z_FIXED);
+    std::string out;
+    ASSERT_TRUE(inflates(stream, data.size(), &out));
+    ASSERT_EQ(out, data);
+    const std::string cut = stream.substr(0, stream.size() - 1);
+    EXPECT_EQ(inflates(cut, data.size(), &out), c.passes);
+    if (c.passes) {
+      EXPECT_EQ(out, data);
+    }
+    EXPECT_EQ(inflatesInPieces(cut, data.size(), {1}), c.passes);
+    EXPECT_FALSE(inflates(cut, data.size() + 1)) << "the zeros past the end make no literal";
+    // One byte more cut loses the start of the end-of-block code, or a
+    // literal's bits.
+    EXPECT_FALSE(inflates(stream.substr(0, stream.size() - 2), data.size()));
+  }
+}
+
 // Every cut of a stream, held in a buffer of exactly its size (a string
 // may have room past its end that the sanitizers allow): refused without a
 // read past it, wherever the cut falls in the fast loop's reach.

@@ -112,7 +112,8 @@ TEST(CrashReportDeathTest, ASegfaultIsReportedWithItsStackAndEndsTheProcessByThe
                             "Last log lines (the whole log: " + folder + "vesk.log):",
                             MatchesRegex(std::string("  ") + kTime + "  before the crash"), "",
                             "Stack (module + offset):"));
-    for (std::size_t i = 9; i < lines.size(); ++i)
+    EXPECT_EQ(lines.back(), "") << "the stack's lines, then a line feed of the report's own";
+    for (std::size_t i = 9; i + 1 < lines.size(); ++i)
       EXPECT_THAT(lines[i], MatchesRegex(R"(  #[0-9][0-9] (\S+\+0x[0-9A-F]+|0x[0-9a-f]+)  \S.*)"));
     EXPECT_LT(std::abs(secondsSinceNamed(path)), 120) << "named by the local time of the crash";
 
@@ -187,11 +188,13 @@ TEST(CrashReportDeathTest, AnUncaughtExceptionExitsWithCodeFourWithoutALogFile) 
       ::testing::ExitedWithCode(4),
       R"(CRASH: std::terminate\(\) \(an unhandled exception ended the program\))");
 
-  const std::vector<std::string> lines = linesOf(readAll(onlyReport(dir)));
+  const std::string report = readAll(onlyReport(dir));
+  const std::vector<std::string> lines = linesOf(report);
   ASSERT_GT(lines.size(), 8u);
   EXPECT_EQ(lines[3], "std::terminate() (an unhandled exception ended the program)");
-  EXPECT_EQ(lines[5], "Last log lines (this run keeps no log file):");
+  EXPECT_EQ(lines[5], "Last log lines (the whole log: ):") << "no log file: an empty path";
   EXPECT_THAT(lines[6], MatchesRegex(std::string("  ") + kTime + "  kept though no file is open"));
+  EXPECT_TRUE(report.ends_with("\n\n")) << "the stack's lines, then a line feed of the report's own";
 }
 
 // The report name of a local time.

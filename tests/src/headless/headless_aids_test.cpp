@@ -95,6 +95,62 @@ TEST_F(HeadlessAidsTest, ThePhotoTestFreezesTheGameAndComparesItsState) {
   }
 }
 
+// The freeze is held to the state two computers of an online game compare:
+// the mode states outside the work memory, the other memory regions and the
+// boot's switches change the verdict as the work memory does.
+TEST_F(HeadlessAidsTest, ThePhotoTestComparesTheModeStatesAndTheWholeMemory) {
+  EXPECT_EQ(run({"--frames", "0"}), 0);
+  Runtime& rt = *s->boot.host.runtime;
+  const auto otherRegion = [](Runtime& g) -> std::uint8_t& {
+    for (auto& r : g.mem.regions)
+      if (r.size >= 32 && (r.base + r.size <= vesk::port::A::kWorkRam ||
+                           r.base >= vesk::port::A::kWorkRam + vesk::port::A::kWorkRamBytes))
+        return r.bytes[0];
+    ADD_FAILURE() << "no memory region outside the work memory";
+    return g.mem.regions.front().bytes[0];
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Runtime&)> mode, change;
+    const char* verdict;
+  };
+  const std::vector<Case> cases = {
+      {"every mode on, nothing changed",
+       [](Runtime& g) { g.pcMode = g.coop4 = g.survival.state = 1; }, nullptr,
+       "frozen, state unchanged"},
+      {"PC Mode's credits", [](Runtime& g) { g.pcMode = 1; }, [](Runtime& g) { ++g.credits; },
+       "STATE CHANGED"},
+      {"Survival's round", [](Runtime& g) { g.survival.state = 1; },
+       [](Runtime& g) { ++g.survival.round; }, "STATE CHANGED"},
+      {"Boss Mode's clock", [](Runtime& g) { g.bossMode.id = 2; },
+       [](Runtime& g) { g.bossMode.totalMs += 16; }, "STATE CHANGED"},
+      {"a START press of seat 3 in four-seat co-op", [](Runtime& g) { g.coop4 = 1; },
+       [](Runtime& g) { ++g.startPresses[2]; }, "STATE CHANGED"},
+      {"a byte of memory outside the work memory", nullptr,
+       [&](Runtime& g) { otherRegion(g) ^= 1; }, "STATE CHANGED"},
+      {"the teaser-cut guards", nullptr, [](Runtime& g) { g.guards = !g.guards; }, "STATE CHANGED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vesk::util::Restore kept(rt.pcMode, rt.coop4, rt.credits, rt.survival.state,
+                                   rt.survival.round, rt.bossMode.id, rt.bossMode.totalMs,
+                                   rt.startPresses, rt.guards);
+    if (c.mode) c.mode(rt);
+    vesk::gPhotoRender = [&](Runtime& g, int k, int) {
+      if (k == 1 && c.change) c.change(g);
+    };
+    clearStreams();
+    vesk::HeadlessAids aids;
+    aids.configure(nullptr, 0, 3);
+    aids.photoTest(rt, nullptr, out, false);
+    vesk::gPhotoRender = nullptr;
+    const std::vector<std::string> lines = frameLines();
+    ASSERT_EQ(lines.size(), 2u) << text(out);
+    EXPECT_NE(lines[1].find(std::string("PHOTO TEST: ") + c.verdict + " ("), std::string::npos)
+        << lines[1];
+  }
+}
+
 TEST_F(HeadlessAidsTest, ThePhotoTestRendersEachFrozenFrame) {
   std::vector<std::pair<int, int>> renders;
   vesk::gPhotoRender = [&](Runtime&, int k, int n) { renders.emplace_back(k, n); };
