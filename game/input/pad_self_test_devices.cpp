@@ -284,7 +284,7 @@ void PadTest::Impl::devicesBefore(int frame, Ctx& ctx) {
     // Four players, 3 and 4 on Xbox pads.
     case 601:
       ctx.config.p2input = 0;
-      ctx.runtime.coop4 = 1;
+      ctx.runtime.coop4_enable();
       ctx.config.players = 4;
       ctx.config.p3input = ctx.config.p4input = 2;
       configureGuns(ctx);

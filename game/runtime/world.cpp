@@ -46,8 +46,9 @@ constexpr std::uint32_t kScrollCoords = 0x51E190;
 constexpr std::uint32_t kScrollSlotWords = 0x51E7D0;
 constexpr std::uint32_t kScrollCount = 0x51E800;
 
-// The model mix's categories: world, zombies, bosses, effects, humans.
-constexpr int kWorldCategory = 0;
+// The model mix's categories: 0 humans, 1 creatures, 2 bosses, 3 the world,
+// 4 effects.
+constexpr int kWorldCategory = 3;
 
 bool traceRows() {
   static const bool on = dev::env("VESK_TRACE_ROWS") != nullptr;

@@ -35,6 +35,7 @@
 #include "src/start/vr_session_settings.h"
 #include "src/start/vr_start.h"
 #include "src/start/world_choices.h"
+#include "vr/vr_settings.h"
 
 namespace vesk {
 
@@ -302,9 +303,14 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const S
     std::fputs(renderLine(rr->frames).c_str(), s.out);
     std::fprintf(s.out, "MEMORY: %s\n", kMemory);
   }
-  if (run.questSim && !run.vrBackend.empty() && !gQuestBudget.empty() && rr && rr->view)
-    std::fputs(questLines(gQuestBudget, 1.0, rr->view->renderer.textureBytes, rr->view->renderer.vertexBytes).c_str(),
-               s.out);
+  if (run.questSim && !run.vrBackend.empty() && !gQuestBudget.empty() && rr && rr->view) {
+    // The eye buffers the simulated headset asks for: vr.ini's scale.
+    const vr::Settings* vrFile = w.vr ? w.vr->fileSettings() : nullptr;
+    const double scale = vrFile ? vrFile->resolutionScale : 1.0;
+    std::fputs(
+        questLines(gQuestBudget, scale, rr->view->renderer.textureBytes, rr->view->renderer.vertexBytes).c_str(),
+        s.out);
+  }
   if (!run.vrBackend.empty() && run.vrTest && w.vr) {
     const bool dual = run.vrDualForce || (hooks.dualScriptSteps && hooks.dualScriptSteps() >= 1);
     VrTestCounts counts = w.vr->testCounts();

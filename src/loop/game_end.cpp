@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 
 #include "game/runtime/runtime.h"
 #include "game/view/game_view.h"
@@ -124,24 +123,14 @@ bool GameScreen::modeFinishes(MainLoop& l) {
              h.bossNameDone, h.bossNameEntered, "ANONYMOUS");
     return true;
   }
-  if (!rt.menuReturn && rt.gameEnded == 0) {
-    pmRanked = false;
-    return false;
-  }
+  if (!rt.menuReturn && rt.gameEnded == 0) return false;
   // Online every game's end is settled first; PC Mode's then finishes on
   // this computer's seats.
   if (l.online()) settleOnline(l);
-  if (!rt.pm_on()) return false;
-  if (!l.online() && !menus(l)) {
-    // Offline without menus the result is ranked once; the game then ends
-    // as every game without menus does: a game over starts it again, a
-    // completed game goes to the end screen.
-    if (!std::exchange(pmRanked, true)) {
-      if (h.pcModeFinish) h.pcModeFinish(rt, 15);
-      pmAnonymous(h);
-    }
-    return false;
-  }
+  // Offline without menus there is no ranking to show or name to ask: the
+  // game ends as every game without menus does (a game over starts it
+  // again, a completed game goes to the end screen).
+  if (!rt.pm_on() || (!l.online() && !menus(l))) return false;
   if (l.online()) {
     const int seats = h.pmOwnSeats ? h.pmOwnSeats() : 15;
     finishOnline(l, "PC Mode", [&] {

@@ -74,7 +74,6 @@ struct GameScreen {
 
   // The end checks' state.
   bool survivalDue = false, bossDue = false;
-  bool pmRanked = false;  // the ended PC Mode game's result is ranked (offline without menus)
   bool attractSeen = false;
   bool relMouseTestDone = false;
   int attractPasses = 0;

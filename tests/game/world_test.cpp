@@ -1,8 +1,10 @@
 // The world routines on a synthetic board: a texture area's colour rows and
 // the rows the game sets later as the view sees them, the texture scroll of
-// the scrolling models, and the world draw task's walk over a zone.
+// the scrolling models, the world draw task's walk over a zone, and the
+// crawling creatures' shadow on their raised floor.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -184,6 +186,49 @@ TEST_F(WorldTest, TheWorldTaskStepsModelListsAndFadesWithoutDrawing) {
   EXPECT_EQ(mem.u32(A::kPlacementFade + 4 * 9), 0u);
   EXPECT_EQ(mem.u32(kScrollCount), 0u);
   EXPECT_TRUE(rt.drawModels.empty());
+}
+
+// In PC Mode and Boss Mode a crawling creature (type 6) rides its height
+// offset above the floor; over the arcade world its shadow goes onto the
+// floor raised by that offset, over the PC world onto the floor itself. The
+// model mix decides by the world's category, whatever the humans use.
+TEST_F(WorldTest, ACrawlersShadowRisesWithItsOffsetOnlyOverTheArcadeWorld) {
+  constexpr U kObj = 0x510000, kFloorNormal = 0x45FD0, kDefaultFloor = 0x51EA40;
+  constexpr U kHumans = 1u << 0, kWorld = 1u << 3;
+  struct Case {
+    const char* name;
+    int pcMode, bossMode;
+    int mixed;
+    bool pcModels;
+    U mixMask;
+    float planeD;  // the plane the shadow was last projected onto: y = -d
+  } cases[] = {
+      {"PC humans over the arcade world", 1, 0, 1, false, kHumans, -17},
+      {"the PC world with arcade humans", 1, 0, 1, false, kWorld, -5},
+      {"Boss Mode, PC humans over the arcade world", 0, 3, 1, false, kHumans, -17},
+      {"every model the PC edition's", 1, 0, 0, true, 0, -5},
+      {"every model the arcade's", 1, 0, 0, false, 0, -17},
+      {"outside PC Mode and Boss Mode", 0, 0, 1, false, kHumans, -5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt.pcMode = c.pcMode;
+    logic.bossMode = c.bossMode;
+    rt.mixedModels = c.mixed;
+    rt.pcModels = c.pcModels;
+    rt.mixMask = c.mixMask;
+    rt.molb_height_offset_set(std::bit_cast<U>(12.0f));
+    mem.set16(kObj + 204, 6);
+    // The floor under the creature: y = 5, facing up; a light from above and aside.
+    mem.setf32(kDefaultFloor, 5.0f);
+    mem.setf32(kFloorNormal + 4, 1.0f);
+    mem.set32(A::kShadowLight, 0xE000);
+    mem.set32(A::kShadowLight + 4, 0x1000);
+    mem.set32(A::kShadowCache, 0);  // nothing cached from the case before
+    rt.shadow_update(kObj);
+    EXPECT_EQ(mem.f32(A::kShadowPlane + 4), 1.0f);
+    EXPECT_EQ(mem.f32(A::kShadowPlane + 12), c.planeD);
+  }
 }
 
 }  // namespace

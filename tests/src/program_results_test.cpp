@@ -224,14 +224,15 @@ TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNames) {
   EXPECT_FALSE(game->running);
   EXPECT_EQ(anonymous(), 1);
 
-  // An offline PC Mode game: its seats ranked, then its game over goes on
-  // as every game's without menus (here, with no game files to start again
-  // from, the run ends).
+  // An offline PC Mode game: no seat ranked, no ANONYMOUS row; its game
+  // over goes on as every game's without menus (here, with no game files to
+  // start again from, the run ends).
   p.start.online.reset();
   game->running = true;
   pcModeSeat(0, 900'000);
   pcModeEnds();
-  EXPECT_EQ(anonymous(), 2);
+  EXPECT_EQ(anonymous(), 1) << read(file("pcmode_scores.txt"));
+  EXPECT_EQ(test::EntryFixture::text(out).find("PC MODE: P1 score=900000"), std::string::npos);
 }
 
 TEST_F(ProgramResults, LeavingAGameLeavesPhotoModeAndOpensTheTypingOrHordeTable) {

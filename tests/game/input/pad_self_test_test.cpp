@@ -253,5 +253,22 @@ TEST_F(PadSelfTest, TheDeviceFramesPass) {
   EXPECT_FALSE(rt.coop4_on());
 }
 
+// The four-player frames switch four-seat co-op on in the running game:
+// seats 3 and 4 wait for their START with a seat task each, as a game
+// started with four players has them.
+TEST_F(PadSelfTest, TheFourPlayerTestGivesSeatsThreeAndFourTheirSeatTasks) {
+  run(test, 601, 601);
+  ASSERT_TRUE(rt.coop4_on());
+  for (int seat = 2; seat < 4; ++seat) {
+    SCOPED_TRACE(seat);
+    const std::uint32_t record = rt.seat_record(seat);
+    EXPECT_EQ(mem.u32(record), 9u) << "waiting to join";
+    const std::uint32_t task = mem.u32(record + 164);
+    ASSERT_NE(task, 0u);
+    EXPECT_EQ(mem.u32(task), 0x7FC04000u) << "the four-player seat frame";
+    EXPECT_EQ(mem.u8(task + 32), seat);
+  }
+}
+
 }  // namespace
 }  // namespace vesk::game

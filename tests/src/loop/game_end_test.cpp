@@ -122,12 +122,11 @@ TEST_F(GameEnd, ModeFinishesWithAndWithoutMenus) {
   }
 }
 
-// Offline without menus a PC Mode game's end is ranked once, the two seats
-// waiting for a name kept as ANONYMOUS; then the game ends as any game
-// without menus: a game over starts it again, a completed one goes to the
-// end screen. The run goes on.
-TEST_F(GameEnd, AnOfflinePcModeEndWithoutMenusIsRankedOnceAndThenEndsAsEveryGame) {
-  const std::vector<std::string> ranked = {"pc finish 15", "pc name ANONYMOUS", "pc name ANONYMOUS"};
+// Offline without menus a PC Mode game's end ranks nothing and asks for no
+// name (no ANONYMOUS rows): the game ends as any game without menus, a game
+// over starts it again, a completed one goes to the end screen, and the run
+// goes on, game after game.
+TEST_F(GameEnd, AnOfflinePcModeEndWithoutMenusRanksNothingAndEndsAsEveryGame) {
   for (const bool completed : {false, true}) {
     SCOPED_TRACE(completed ? "completed" : "game over");
     calls.clear();
@@ -135,24 +134,14 @@ TEST_F(GameEnd, AnOfflinePcModeEndWithoutMenusIsRankedOnceAndThenEndsAsEveryGame
     board.rt.pcMode = 1;
     board.rt.menuReturn = !completed;
     board.rt.gameEnded = completed ? 1 : 0;
-    loop->screen.endChecks(*loop);
-    std::vector<std::string> want = ranked;
-    if (!completed) want.push_back("boot");
-    EXPECT_EQ(calls, want);
-    EXPECT_TRUE(loop->running);
-    EXPECT_EQ(w->screenState, completed ? kEndScreen : kGameScreen);
-    if (completed) continue;
-    // The restarted game's first passes still see the flag: no second ranking.
-    calls.clear();
-    loop->screen.endChecks(*loop);
-    EXPECT_EQ(calls, std::vector<std::string>{"boot"});
-    // The next game's end is ranked again.
-    board.rt.menuReturn = false;
-    loop->screen.endChecks(*loop);
-    board.rt.menuReturn = true;
-    calls.clear();
-    loop->screen.endChecks(*loop);
-    EXPECT_EQ(calls, (std::vector<std::string>{"pc finish 15", "boot"})) << "no seat waits for a name now";
+    for (int game = 0; game < 2; ++game) {
+      calls.clear();
+      w->screenState = kGameScreen;
+      loop->screen.endChecks(*loop);
+      EXPECT_EQ(calls, completed ? std::vector<std::string>{} : std::vector<std::string>{"boot"}) << game;
+      EXPECT_TRUE(loop->running);
+      EXPECT_EQ(w->screenState, completed ? kEndScreen : kGameScreen);
+    }
   }
 }
 

@@ -34,12 +34,12 @@ namespace {
 struct VrPreviewRun : test::HeadlessFixture {
   static void SetUpTestSuite() { test::pinMesa(); }
 
-  // The run's exit code, its lines that begin with "vr" and the headset's
-  // HUD panel after the last frame (RGB, rows top first; none without a
-  // scene).
+  // The run's exit code, its lines that begin with "vr", those that begin
+  // with "QUEST", and the headset's HUD panel after the last frame (RGB,
+  // rows top first; none without a scene).
   struct Result {
     int code = -1;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines, quest;
     int panelWidth = 0, panelHeight = 0;
     std::vector<std::uint8_t> panel;
   };
@@ -85,6 +85,7 @@ struct VrPreviewRun : test::HeadlessFixture {
     in >> r.code;
     for (std::string line; std::getline(in, line);)
       if (line.starts_with("vr")) r.lines.push_back(line);
+      else if (line.starts_with("QUEST")) r.quest.push_back(line);
     std::ifstream shown(panel, std::ios::binary);
     if (shown >> r.panelWidth >> r.panelHeight && shown.get() == '\n')
       r.panel.assign(std::istreambuf_iterator<char>(shown), {});
@@ -138,6 +139,29 @@ TEST_F(VrPreviewRun, TheSyntheticGameDrawsVrFramesAndSaysItsVerdict) {
       if (started) got.push_back(line);
     }
     EXPECT_EQ(got, want);
+  }
+}
+
+// A --render run of the Quest simulation counts its pixels per eye by the
+// eye buffers that vr.ini's resolution_scale asks for: 1680 x 1760 scaled,
+// each side rounded down to an even number.
+TEST_F(VrPreviewRun, TheQuestBudgetCountsThePixelsOfTheScaledEyeBuffers) {
+  const struct {
+    const char* ini;
+    const char* pixels;
+  } cases[] = {
+      {"", "pixels 2956800 (2.96 M; x2 eyes x 90 Hz = 532 Mpx/s before overdraw)"},
+      {"[vr]\nresolution_scale = 0.5\n", "pixels 739200 (0.74 M; x2 eyes x 90 Hz = 133 Mpx/s before overdraw)"},
+      {"[vr]\nresolution_scale = 0.77\n", "pixels 1752076 (1.75 M; x2 eyes x 90 Hz = 315 Mpx/s before overdraw)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    root.write("data/vr/vr.ini", c.ini);
+    const Result r = run({"--frames", "2", "--render", "--size", "64x48", "--quest-sim"});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_FALSE(r.quest.empty());
+    EXPECT_TRUE(r.quest[0].starts_with("QUEST BUDGET: ")) << r.quest[0];
+    EXPECT_NE(r.quest[0].find(c.pixels), std::string::npos) << r.quest[0];
   }
 }
 
