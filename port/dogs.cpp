@@ -699,7 +699,7 @@ void Game<L>::dog_set2_frame(U obj) {
       // An arc that leaves and meets the floor at frames 0 and 50 and peaks
       // 20.833333 above it at frame 25.
       if (pc_path())
-        mem.setf32(obj + 36, (floor + 20.833333f) - static_cast<F>(f * f) * 0.033333335f);
+        mem.setf32(obj + 36, (floor + 20.833333f) - static_cast<F>(f * f * 0.03333333333333333));
       else
         mem.setf32(obj + 36, static_cast<F>((static_cast<double>(floor) + 20.833333) - static_cast<double>(f * f) / 30.0));
       if ((mem.u8(obj + 965) & kMotionEnded) == 0) return;

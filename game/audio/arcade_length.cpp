@@ -210,7 +210,7 @@ Jukebox::ArcadeLength Jukebox::measureArcade(audio::SoundBoard& board, std::uint
     if (peak >= kLoud) lastLoud = f;
 
     if (lastLoud < 0 && f >= kSilentStart) return r;  // no sound
-    if (f - lastLoud >= p.gap) {
+    if (lastLoud >= 0 && f - lastLoud >= p.gap) {
       r.total = (lastLoud + 1) / 100.0;
       return r;
     }

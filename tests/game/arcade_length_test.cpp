@@ -60,6 +60,15 @@ TEST_F(Measure, ACodeSilentAtFirstHasNoSound) {
   }
 }
 
+TEST_F(Measure, ASoundThatStartsWithinThreeSecondsIsMeasured) {
+  // 0xA01103 is silent for 2.5 s, longer than the 2 s of silence that end a
+  // sound once it has sounded, then plays a note of 0.3 s.
+  const Length r = Jukebox::measureArcade(board, 0xA01103, false);
+  EXPECT_TRUE(r.measured);
+  EXPECT_NEAR(r.total, 2.81, 0.02);
+  EXPECT_FALSE(r.loops);
+}
+
 TEST_F(Measure, AOneShotLastsUntilTheEndOfItsLastLoudBlock) {
   // The blocks as the measurement sees them: the last with a peak of
   // 0.0001 or more is block 123, then 200 quieter ones.

@@ -25,8 +25,9 @@ inline constexpr int kMusicCueTracks[] = {2, 3, 4, 5, 6, 7, 8, 0, 9, 10, -2, 11,
 // The sound program of songs (tests/game/board_programs/songs.S): 0xA01001
 // a 3 s intro and a 5 s loop, 0xA01002 a 10 s loop of two halves alike,
 // 0xA0100E and 0xA01109 notes that never repeat, 0xA01005 and 0xA01101
-// one-shots of 1.24 s, 0xA01102 a note after 3.1 s of silence, 0xA00002
-// stops what plays; other codes are silent.
+// one-shots of 1.24 s, 0xA01102 a note after 3.1 s of silence, 0xA01103 a
+// note of 0.3 s after 2.5 s of silence, 0xA00002 stops what plays; other codes
+// are silent.
 inline std::vector<std::uint8_t> songsProgram() {
   const std::string bytes = readAll(std::filesystem::path(VESK_M68K_PROGRAMS) / "board_songs.bin");
   return {bytes.begin(), bytes.end()};

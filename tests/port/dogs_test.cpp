@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,31 @@ TEST_P(DogGeometry, TheJumpInArcPeaksAtFrameTwentyFive) {
     m.set16(t + 244, f);
     host.dog_set2_frame(t);
     EXPECT_NEAR(m.f32(t + 36), f == 25 ? -2.0f + 20.833333f : -2.0f, 1e-5f);
+  }
+}
+
+TEST_F(Dogs, WithHostMathTheJumpInArcTakesTheSquareOverThirtyRoundedOnce) {
+  // (f - 25)^2 / 30 rounded to a float once, then taken from the peak in
+  // float, in PC Mode and Boss Mode alike.
+  struct Case {
+    std::uint16_t frame;
+    F drop;  // below the peak
+  };
+  const Case cases[] = {{0, 20.833334f}, {5, 13.333333f}, {15, 3.3333333f}, {25, 0.0f}, {35, 3.3333333f}, {50, 20.833334f}};
+  m.setf32(kFloor, -2.0f);
+  for (const bool boss : {false, true}) {
+    host.pcMode = boss ? 0 : 1;
+    host.bossMode = boss ? 1 : 0;
+    const U t = dog(2);
+    m.set16(t + 96, 2);
+    m.set32(t, 0x7D330);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (boss ? "boss mode, frame " : "PC Mode, frame ") << c.frame);
+      m.set16(t + 244, c.frame);
+      host.dog_set2_frame(t);
+      const F y = m.f32(t + 36);
+      EXPECT_EQ(y, (-2.0f + 20.833333f) - c.drop) << std::setprecision(9) << y;
+    }
   }
 }
 

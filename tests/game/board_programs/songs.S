@@ -221,6 +221,7 @@ scores:
 	.word	0x1102, late - scores		| silent for 3.1 s, then a note
 	.word	0x1109, noise - scores		| an effect that never repeats
 	.word	0x100E, noise - scores		| music that never repeats
+	.word	0x1103, soon - scores		| silent for 2.5 s, then a note of 0.3 s
 	.word	0
 
 song:	.word	90, 0x02, 60, 0x100, 150, 0x15, 120, 0x08, 30, 0x100, 210, 0x1C, 90, 0x04, 150, 0x12
@@ -239,6 +240,8 @@ halves:	.word	0, 0x300
 once:	.word	369, 0x10, 0, 0x400
 
 late:	.word	930, 0x100, 300, 0x10, 0, 0x400
+
+soon:	.word	750, 0x100, 90, 0x10, 0, 0x400
 
 noise:	.word	0, 0x500
 
