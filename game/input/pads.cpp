@@ -697,6 +697,17 @@ bool Pads::fireHeld(int seat) const {
          (shoot == 4 && held(4));
 }
 
+bool Pads::skipHeld() const {
+  for (const Pad& p : pads)
+    if (p.pad && (SDL_GetGamepadButton(p.pad, SDL_GAMEPAD_BUTTON_SOUTH) ||
+                  SDL_GetGamepadAxis(p.pad, SDL_GAMEPAD_AXIS_RIGHT_TRIGGER) > kTriggerHeld))
+      return true;
+  // A pad without a seat counts too (seat -1).
+  for (int seat = -1; seat < 4; ++seat)
+    if (fireHeld(seat)) return true;
+  return false;
+}
+
 PadBinds Pads::defaultBinds(int seat) const {
   const Pad* p = padFor(seat);
   const std::uint32_t shoots = p ? shootMask(*p) : (kR2 | kR1 | kSouth);

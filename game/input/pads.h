@@ -137,6 +137,9 @@ class Pads {
   void rangeApply(GunState* seats, int w, int h);
   void rumble(int seat, int ms, float low, float high);
   bool fireHeld(int seat) const;
+  // Holds a cut-scene's skip: any pad's South button or right trigger past
+  // 16000, whatever its seat and bindings, or any seat's own fire.
+  bool skipHeld() const;
 
   SDL_JoystickID padOf(int seat) const;
   int playerOf(SDL_JoystickID id) const;

@@ -35,12 +35,15 @@ void audioSkip(MainLoop& l, bool on) {
 bool GameScreen::skipHeld(const MainLoop& l) const {
   if (leftHeld || (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0) return true;
   // A key counts while the keyboard still shows it down: a release lost
-  // with the focus does not hold on. Under the input test the mark counts.
+  // with the focus does not hold on. The scripted runs (the input test, the
+  // typing mode's test play) send keys the keyboard never shows: their mark
+  // counts.
+  const bool marksAlone = l.inputTest() || l.s.run.qwelPlay;
   int count = 0;
   const bool* down = SDL_GetKeyboardState(&count);
   for (int code = 1; code < static_cast<int>(heldKeys.size()); ++code)
     if (heldKeys[static_cast<std::size_t>(code)] &&
-        (l.inputTest() || (down != nullptr && code < count && down[code])))
+        (marksAlone || (down != nullptr && code < count && down[code])))
       return true;
   return call(l.hooks.game.padFireHeld) || call(l.hooks.game.wiimoteFireHeld);
 }

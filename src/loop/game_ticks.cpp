@@ -118,10 +118,11 @@ bool MainLoop::gameTicks() {
 
 void MainLoop::seatInputs(game::Runtime& rt) {
   const int seats = rt.seat_count();
-  if (!rt.name_entry_active())
-    for (int seat = 0; seat < seats; ++seat)
-      game::keyAim(guns[static_cast<std::size_t>(seat)], aimKeys[static_cast<std::size_t>(seat)], windowWidth,
-                   windowHeight);
+  // While a name is entered only the front seats aim by keys.
+  const int keySeats = rt.name_entry_active() ? std::min(seats, 2) : seats;
+  for (int seat = 0; seat < keySeats; ++seat)
+    game::keyAim(guns[static_cast<std::size_t>(seat)], aimKeys[static_cast<std::size_t>(seat)], windowWidth,
+                 windowHeight);
   // The picture's half width this frame: the CPU teammates treat it as what
   // they see, and a seat's point within it is on the picture.
   const float pictureHalfW = game::gameHalfW(s.settings.aspect, windowWidth, windowHeight);
@@ -175,6 +176,7 @@ std::optional<std::uint16_t> MainLoop::tick() {
   if (net && hooks.game.onlineStep && !hooks.game.onlineStep(*this, *net)) return std::nullopt;
   if (!net) {
     const bool localReload = guns[static_cast<std::size_t>(sourceSeat(0, rt.soloSeat2 != 0))].reload;
+    game::handTestMouse(rt, w.window, windowWidth, windowHeight);
     seatInputs(rt);
     if (w.vr && attractDemo) {
       // A controller button leaves the attract as Return does.
@@ -185,13 +187,13 @@ std::optional<std::uint16_t> MainLoop::tick() {
     } else if (w.vr) {
       w.vr->gunTick(rt, localReload);
     }
-    if (s.run.autofire)
+    // The CPU player overrides what the devices gave its seats, counting the
+    // ticks of the whole run; without one, --autofire plays. Team play reads
+    // the human seats' input of this tick, the typing mode's shots among it.
+    if (w.bot)
+      w.bot->frame(rt, ticks.totalTicks);
+    else if (s.run.autofire)
       game::autofire(rt, rt.frameNumber, autofireHeld);
-    else
-      game::handTestMouse(rt, w.window, windowWidth, windowHeight);
-    // The CPU seats override what the devices gave them; team play reads the
-    // human seats' input of this tick, the typing mode's shots among it.
-    if (w.bot) w.bot->frame(rt, rt.frameNumber);
     if (s.run.start.typing && hooks.game.qwelBefore)
       hooks.game.qwelBefore(rt, gameTickHz(s.settings.gamespeed, bootTickClock(s)));
     if (s.boot.team) s.boot.team->frame(rt, rt.frameNumber);
@@ -205,6 +207,7 @@ std::optional<std::uint16_t> MainLoop::tick() {
   // The cut-scene viewer's rule overrides every seat's input of the tick.
   if (hooks.game.sceneViewerInput && hooks.game.sceneViewer && hooks.game.sceneViewer())
     hooks.game.sceneViewerInput(rt);
+  if (rt.audio) rt.audio->traceFrame = rt.frameNumber;  // the frame of the tick's sound lines
   if (s.settings.smooth) snapshot->take(rt);
   const int before = game::gWhizzo.lastPhase;
   const std::uint16_t units = game::gWhizzo.account(game::gWhizzo.level ? game::whizzoPhase(rt) : 0);

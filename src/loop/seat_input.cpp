@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/session/gun_rules.h"
+
 namespace vesk {
 
 int sourceSeat(int seat, bool soloSecondSeat) {
@@ -21,12 +23,28 @@ void autoReloadSeats(game::Runtime& rt, bool on, const std::function<bool(int)>&
                      std::array<int, 4>& reloads) {
   rt.autoReload = on;
   if (!on) return;
-  for (int seat = 0; seat < rt.seat_count(); ++seat) {
-    if (!wanted(seat)) continue;
+  const auto reload = [&rt, &reloads](int seat) {
     game::Runtime::GunInput& in = rt.gunInput[static_cast<std::size_t>(seat)];
     in.fire = 1;
     in.onScreen = 0;
     ++reloads[static_cast<std::size_t>(seat)];
+  };
+  // The first seat waits while its left VR gun has a reload pending: that
+  // frame's pull belongs to the left gun.
+  bool firstReloaded = false;
+  for (int seat = 0; seat < rt.seat_count(); ++seat) {
+    if ((seat == 0 && rt.vrLeftPending) || !wanted(seat)) continue;
+    reload(seat);
+    firstReloaded = firstReloaded || seat == 0;
+  }
+  // With two VR pistols the left gun, empty on its reload prompt, reloads
+  // in a frame of its own: the pull goes to its magazine. A weapon of the
+  // extra modes in the hand keeps its own magazine.
+  if (rt.vrDual && !rt.vrLeftPending && !firstReloaded && rt.vrLeftRounds == 0 && rt.vrLeftExtra != 0 &&
+      rt.fullRoundsOverride[0] == 0 && game::gun::reloadsOffered(rt) &&
+      rt.mem.u32(rt.seat_record(0) + game::gun::kState) == game::gun::kInPlay) {
+    rt.vrLeftPending = true;
+    reload(0);
   }
 }
 

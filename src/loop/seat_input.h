@@ -23,7 +23,8 @@ void seatInput(const game::GunState& gun, float x, float y, float halfW, bool at
 
 // Stores the automatic-reload setting in the game logic and, when it is on,
 // reloads each seat that wants it (a pull off the screen), counting the
-// reloads of each seat.
+// reloads of each seat; with two VR pistols an empty left gun on its reload
+// prompt is reloaded too.
 void autoReloadSeats(game::Runtime& rt, bool on, const std::function<bool(int seat)>& wanted,
                      std::array<int, 4>& reloads);
 

@@ -200,12 +200,7 @@ void installPads(PadSession& p, LoopHooks& hooks) {
   GameHooks& game = hooks.game;
   game.padEvent = [&p](const SDL_Event& e) { return p.pads.event(e); };
   game.padMenuKey = [&p](const SDL_Event& e, SDL_Event& key) { return p.pads.menuKey(e, key); };
-  game.padFireHeld = [&p] {
-    // A pad without a seat counts too (seat -1).
-    for (int seat = -1; seat < 4; ++seat)
-      if (p.pads.fireHeld(seat)) return true;
-    return false;
-  };
+  game.padFireHeld = [&p] { return p.pads.skipHeld(); };
   game.padNotice = [&p] { return p.pads.notice(); };
   game.wiimoteCalibrating = [&p] { return p.wiimotes.calibrationSlot() >= 0; };
   game.cancelWiimoteCalibration = [&p] { p.wiimotes.CancelCalibration(); };

@@ -82,20 +82,32 @@ TEST_F(CutSceneSkip, TwoSecondsOfHeldFireSkipCountedAQuarterSecondAPassAtMost) {
   EXPECT_EQ(log.count("cut-scene skip: done at frame "), 1);
 }
 
-TEST_F(CutSceneSkip, AFireKeyCountsWhileTheKeyboardShowsItDownOrUnderTheInputTest) {
-  begin();
-  cutScene = true;
-  const auto fire = static_cast<SDL_Scancode>(s->settings.keyBinds[1].keys[4][0]);  // player 2's Fire
-  pass(100);
-  pass(100, {keyEvent(fire, SDLK_SPACE)});
-  EXPECT_TRUE(loop->screen.heldKeys[fire]);
-  pass(100);
-  EXPECT_EQ(loop->screen.heldSeconds, 0) << "a pushed key the keyboard does not show down";
-
-  s->run.inputTest = "input.txt";  // passes of 1/60 s, the mark alone
-  pass(100);
-  EXPECT_NEAR(loop->screen.heldSeconds, 1.0 / 60, 1e-9);
-  s->run.inputTest.clear();
+// A fire key held over two passes of 100 ms: it counts while the keyboard
+// shows it down; the scripted runs' keys, which the keyboard never shows,
+// count by their mark.
+TEST_F(CutSceneSkip, AFireKeyCountsWhileTheKeyboardShowsItDownOrInAScriptedRun) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool inputTest;
+    double held;
+  } kCases[] = {
+      {"a pushed key the keyboard does not show down", {"--no-launcher"}, false, 0},
+      {"the input test: passes of 1/60 s", {"--no-launcher"}, true, 2.0 / 60},
+      {"the typing mode's test play", {"--no-launcher", "--qwel-play"}, false, 0.2},
+  };
+  for (const auto& c : kCases) {
+    begin(c.args);
+    if (c.inputTest) s->run.inputTest = "input.txt";
+    cutScene = true;
+    const auto fire = static_cast<SDL_Scancode>(s->settings.keyBinds[1].keys[4][0]);  // player 2's Fire
+    pass(100);
+    pass(100, {keyEvent(fire, SDLK_SPACE)});
+    EXPECT_TRUE(loop->screen.heldKeys[fire]) << c.what;
+    pass(100);
+    EXPECT_NEAR(loop->screen.heldSeconds, c.held, 1e-9) << c.what;
+    s->run.inputTest.clear();
+  }
 }
 
 TEST_F(CutSceneSkip, TheSkipTraceShowsEveryThirtiethFrameOfASkippableCutSceneOnce) {

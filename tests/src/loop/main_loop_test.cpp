@@ -14,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/audio/audio.h"
 #include "game/bot/bot.h"
 #include "game/view/frame_snapshot.h"
+#include "port/layout.h"
 #include "render/gamma.h"
 #include "render/gl.h"
 #include "render/png.h"
@@ -27,8 +29,10 @@
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/bot_board.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/light_gun_weapons.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -278,23 +282,84 @@ struct RecordingTeam final : vesk::CpuTeam {
   void frame(vesk::game::Runtime&, std::uint64_t f) override { frames.push_back(f); }
 };
 
+// The CPU player counts the ticks of the whole run, also when the game's
+// frames start anew; the teammates take the game's frame. With --autofire
+// given too the CPU player alone plays: the automatic fire, which clears the
+// seats it does not shoot with, leaves the second seat's held trigger alone.
 TEST_F(GamePasses, TheCpuPlayersAreSteppedOnceEveryTickOverTheDevicesInput) {
   sixtyHertz(false);
+  s->run.autofire = true;
   auto bot = std::make_unique<RecordingBot>();
   auto team = std::make_unique<RecordingTeam>();
   RecordingBot& b = *bot;
   RecordingTeam& t = *team;
   w->bot = std::move(bot);
   s->boot.team = std::move(team);
-  const std::uint64_t first = board.rt.frameNumber;
+  loop->guns[1] = {.x = 32, .y = 24, .held = true};
+  board.rt.frameNumber = 500;
   const std::uint64_t ran = passes(40);
   ASSERT_GT(ran, 10u);
-  ASSERT_EQ(b.frames.size(), ran);
-  EXPECT_EQ(t.frames, b.frames);
-  for (std::uint64_t i = 0; i < ran; ++i) EXPECT_EQ(b.frames[i], first + i);
+  board.rt.frameNumber = 7;  // the next game's frames
+  const std::uint64_t more = passes(40);
+  ASSERT_GT(more, 10u);
+  ASSERT_EQ(b.frames.size(), ran + more);
+  ASSERT_EQ(t.frames.size(), ran + more);
+  for (std::uint64_t i = 0; i < ran + more; ++i) {
+    EXPECT_EQ(b.frames[i], i) << "the CPU player at the run's tick " << i;
+    EXPECT_EQ(t.frames[i], i < ran ? 500 + i : 7 + i - ran) << "the teammates at the run's tick " << i;
+  }
   EXPECT_EQ(board.rt.gunInput[0].x, 30);
   EXPECT_EQ(board.rt.gunInput[0].fire, 1);
+  EXPECT_EQ(board.rt.gunInput[1].extra, 1) << "no automatic fire beside the CPU player";
   s->boot.team.reset();
+  s->run.autofire = false;
+}
+
+// The developer's hand test (VESK_HAND_TEST, read once a process) clicks
+// in an --autofire run too: with the first seat's gun empty, its tick
+// pushes a reload click.
+TEST_F(GamePasses, TheHandTestClicksBesideTheAutomaticFire) {
+  sixtyHertz(false);
+  s->run.autofire = true;
+  vesk::test::inFreshProcess([this] {
+    const vesk::test::ScopedEnvValue hand("VESK_HAND_TEST", "6");
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    board.mem.set16(vesk::port::A::kMode, 4);
+    board.rt.weaponsOn = 1;
+    board.rt.frameNumber = 10;
+    board.mem.set8(board.rt.seat_record(0), 5);
+    board.mem.set8(board.rt.seat_record(0) + 61, 0);
+    ASSERT_TRUE(loop->tick());
+    int reloadClicks = 0;
+    for (SDL_Event e; SDL_PollEvent(&e);)
+      reloadClicks += e.type == SDL_EVENT_MOUSE_BUTTON_DOWN && e.button.button == SDL_BUTTON_RIGHT;
+    EXPECT_EQ(reloadClicks, 1);
+  });
+  s->run.autofire = false;
+}
+
+// The audio's sound lines of a tick carry the game frame that the tick runs.
+TEST_F(GamePasses, TheSoundLinesOfATickCarryItsGameFrame) {
+  sixtyHertz(false);
+  vesk::game::Audio audio;  // never started
+  board.rt.audio = &audio;
+  board.rt.frameNumber = 300;
+  std::vector<std::uint64_t> stamps, frames;
+  std::string line;
+  hooks.game.sceneViewerTicked = [&](vesk::game::Runtime& rt) {
+    stamps.push_back(audio.traceFrame);
+    frames.push_back(rt.frameNumber - 1);
+    if (frames.size() != 3) return;
+    audio.traceSound = true;
+    testing::internal::CaptureStdout();
+    audio.cue(0x000123);
+    line = testing::internal::GetCapturedStdout();
+    audio.traceSound = false;
+  };
+  ASSERT_GT(passes(20), 5u);
+  EXPECT_EQ(stamps, frames);
+  EXPECT_EQ(line, "[sound 302] 0x000123 -> no PC cue\n");
+  board.rt.audio = nullptr;
 }
 
 // A seat's shot in a horde game: with a light gun and auto_best_light_gun

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "game/session/gun_area.h"
 #include "port/layout.h"
 #include "tests/src/loop_fixture.h"
@@ -148,6 +150,28 @@ TEST_F(TickConversion, ALonePlayerOnTheSecondSeatReadsTheFrontSeatsCrosswise) {
   EXPECT_FALSE(loop->guns[1].trigger);
 }
 
+// Four players' key aim: while a name is entered the front seats still aim
+// by keys, the third and fourth do not.
+TEST_F(TickConversion, ANameEntryStopsTheKeyAimOfTheBackSeatsOnly) {
+  board.rt.coop4 = 1;
+  board.mem.set16(vesk::port::A::kMode, 4);
+  for (const bool nameEntry : {false, true}) {
+    board.mem.set16(vesk::port::A::kSubMode, nameEntry ? 10 : 2);
+    ASSERT_EQ(board.rt.name_entry_active(), nameEntry);
+    for (std::size_t seat = 0; seat < 4; ++seat) {
+      loop->guns[seat] = {.x = 32, .y = 24};
+      loop->aimKeys[seat] = {false, false, false, true};  // right held
+    }
+    loop->seatInputs(board.rt);
+    for (std::size_t seat = 0; seat < 4; ++seat) {
+      const bool moves = !nameEntry || seat < 2;
+      EXPECT_FLOAT_EQ(loop->guns[seat].x, moves ? 32 + 64.0f / 90 : 32)
+          << "seat " << seat + 1 << (nameEntry ? " in the name entry" : " in play");
+    }
+  }
+  loop->aimKeys = {};
+}
+
 TEST_F(TickConversion, ThePauseFrameUsesTheInputAndClearsIt) {
   board.mem.set16(vesk::port::A::kMode, 4);
   loop->pauseInput = {.toggle = true, .pointerItem = 1, .pointerMoved = true};
@@ -181,6 +205,71 @@ TEST_F(AutoReload, SeatsThatWantItPullOffTheScreenAndAreCounted) {
   rt.coop4 = 1;
   vesk::autoReloadSeats(rt, true, wanted, reloads);
   EXPECT_EQ(reloads, (std::array<int, 4>{0, 2, 0, 1}));
+}
+
+// The first seat in play with two VR pistols: the right gun holds 3 rounds,
+// the left is empty on its reload prompt.
+void twoPistols(vesk::test::RuntimeBoard& b) {
+  using vesk::port::A;
+  b.mem.set16(A::kMode, 4);
+  b.mem.set32(A::kShotsLive, 1);
+  b.mem.set32(A::kAmmoInUse, 1);
+  b.mem.set32(b.rt.seat_record(0), 5);
+  b.mem.set8(b.rt.seat_record(0) + 61, 3);
+  b.rt.vrDual = true;
+  b.rt.vrLeftRounds = 0;
+  b.rt.vrLeftExtra = 1;
+}
+
+TEST(AutoReloadVr, AnEmptyLeftPistolReloadsInATickOfItsOwn) {
+  using vesk::test::RuntimeBoard;
+  const struct {
+    const char* what;
+    void (*change)(RuntimeBoard&);
+    bool rightWanted;  // the first seat's own gun wants its reload
+    bool pendingAfter;
+    int reloads;  // the first seat's, this tick
+  } kCases[] = {
+      {"the left gun empty on its prompt", [](RuntimeBoard&) {}, false, true, 1},
+      {"one pistol", [](RuntimeBoard& b) { b.rt.vrDual = false; }, false, false, 0},
+      {"rounds left in it", [](RuntimeBoard& b) { b.rt.vrLeftRounds = 2; }, false, false, 0},
+      {"no reload prompt", [](RuntimeBoard& b) { b.rt.vrLeftExtra = 0; }, false, false, 0},
+      {"a weapon's own magazine", [](RuntimeBoard& b) { b.rt.fullRoundsOverride[0] = 12; }, false, false, 0},
+      {"no reloads offered", [](RuntimeBoard& b) { b.mem.set32(vesk::port::A::kAmmoInUse, 0); }, false, false, 0},
+      {"out of play", [](RuntimeBoard& b) { b.mem.set32(b.rt.seat_record(0), 4); }, false, false, 0},
+      {"the right gun reloads in this tick", [](RuntimeBoard&) {}, true, false, 1},
+      {"its reload already pending", [](RuntimeBoard& b) { b.rt.vrLeftPending = true; }, false, true, 0},
+      {"pending: the right gun waits", [](RuntimeBoard& b) { b.rt.vrLeftPending = true; }, true, true, 0},
+  };
+  for (const auto& c : kCases) {
+    RuntimeBoard b;
+    twoPistols(b);
+    c.change(b);
+    std::array<int, 4> reloads{};
+    vesk::autoReloadSeats(b.rt, true, [&c](int seat) { return seat == 0 && c.rightWanted; }, reloads);
+    EXPECT_EQ(b.rt.vrLeftPending, c.pendingAfter) << c.what;
+    EXPECT_EQ(reloads[0], c.reloads) << c.what;
+    EXPECT_EQ(b.rt.gunInput[0].fire, c.reloads) << c.what;
+    if (c.reloads != 0) {
+      EXPECT_EQ(b.rt.gunInput[0].onScreen, 0) << c.what << ": a pull off the screen";
+    }
+  }
+}
+
+// The game frame after the left pistol's reload fills the left magazine
+// and leaves the right gun's rounds as they were.
+TEST(AutoReloadVr, TheLeftPistolsReloadFillsItsOwnMagazine) {
+  vesk::test::RuntimeBoard b;
+  twoPistols(b);
+  std::array<int, 4> reloads{};
+  vesk::autoReloadSeats(b.rt, true, [](int) { return false; }, reloads);
+  b.rt.vrLeftBefore();
+  b.rt.input_task_stand_in(0);
+  b.rt.vrLeftAfter();
+  EXPECT_EQ(b.rt.vrLeftRounds, 6);
+  EXPECT_EQ(b.rt.vrLeftReloads, 1);
+  EXPECT_EQ(b.mem.u8(b.rt.seat_record(0) + 61), 3) << "the right gun's rounds";
+  EXPECT_FALSE(b.rt.vrLeftPending);
 }
 
 }  // namespace

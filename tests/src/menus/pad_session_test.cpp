@@ -231,6 +231,38 @@ TEST_F(PadSessionTest, WithTheWeaponsOnTheShouldersStepTheWeaponInsteadOfShootin
   EXPECT_EQ(session.pads.weaponStep[0], 0) << "taken";
 }
 
+// A skippable cut-scene: a pad's South button or right trigger holds its
+// skip, whatever the pad's fire is bound to; another button does not.
+TEST_F(PadSessionTest, APadsSouthButtonOrRightTriggerHoldsTheCutScenesSkip) {
+  const struct {
+    const char* what;
+    SDL_GamepadButton button;  // or the right trigger pulled this far
+    float trigger;
+    bool holds;
+  } kCases[] = {
+      {"South", SDL_GAMEPAD_BUTTON_SOUTH, 0, true},
+      {"the right trigger past 16000", SDL_GAMEPAD_BUTTON_INVALID, 0.6f, true},
+      {"the right trigger short of it", SDL_GAMEPAD_BUTTON_INVALID, 0.4f, false},
+      {"West", SDL_GAMEPAD_BUTTON_WEST, 0, false},
+  };
+  for (const auto& c : kCases) {
+    begin();
+    hooks.game.canSkipCutscene = [](const MainLoop&) { return true; };
+    hooks.game.canHoldSkip = [](const MainLoop&) { return true; };
+    s->settings.padBinds[0].custom = true;
+    s->settings.padBinds[0].masks[0] = 1u << 3;  // fire on North
+    session.pads.configure(s->settings);
+    VPad& pad = attach(VPad::kXbox);
+    settle();
+    ASSERT_EQ(session.pads.padOf(0), pad.id) << c.what;
+    if (c.button != SDL_GAMEPAD_BUTTON_INVALID) pad.button(c.button, true);
+    if (c.trigger != 0) pad.trigger(SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, c.trigger);
+    step(3);
+    EXPECT_EQ(loop->screen.heldSeconds > 0, c.holds) << c.what;
+    endGame();
+  }
+}
+
 TEST_F(PadSessionTest, APadUnpluggedInPlayPausesOnceAndItsSeatWaitsForTheNextPad) {
   for (const bool online : {false, true}) {
     SCOPED_TRACE(online ? "online" : "offline");
