@@ -56,8 +56,12 @@ void Frontend::screenScenes() {
       const int role = std::clamp(std::atoi(v), 0, 3);
       scenesRole = role;
       scenesActorTop = -1;
+      // As a click on the role's row opens it: centred on the role's actor,
+      // with the pointer moved there.
       ddRow = role;
       ddKey = "scenes";
+      ddTop = -1;
+      ddOpened = true;
     }
   }
   if (style == 1 && galleryText) {

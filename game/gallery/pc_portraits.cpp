@@ -308,12 +308,13 @@ bool pmPortraitSave(const std::string& folder, int c, const std::vector<std::uin
   std::filesystem::create_directories(folder, ignored);
   if (!writePngRgba(bigPath(folder, c), kPmPortraitBig, kPmPortraitBig, big)) return false;
   if (!writePngRgba(smallPath(folder, c), kPmPortraitSmall, kPmPortraitSmall, small)) return false;
-  if (c != kLastCharacter) return true;
-  // The stamp goes last, so a folder left half made is made again.
-  std::ofstream stamp(std::filesystem::path(folder) / "version.txt", std::ios::binary | std::ios::trunc);
-  stamp << kVersion << '\n';
-  stamp.close();
-  return static_cast<bool>(stamp);
+  // The stamp goes last, so a folder left half made is made again; the
+  // pictures are kept whether or not it could be written.
+  if (c == kLastCharacter) {
+    std::ofstream stamp(std::filesystem::path(folder) / "version.txt", std::ios::binary | std::ios::trunc);
+    stamp << kVersion << '\n';
+  }
+  return true;
 }
 
 bool pmPortraitsLoad(Frontend& frontend, const std::string& folder) {

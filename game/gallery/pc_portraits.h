@@ -66,7 +66,8 @@ bool pmPortraitMake(Gallery& gallery, const assets::PcSprites& sprites, int c, b
 std::string bigPath(const std::string& folder, int c);
 std::string smallPath(const std::string& folder, int c);
 // Writes character c's two pictures into the folder (made when missing),
-// and after character 19's the version stamp; false when a write fails.
+// and after character 19's the version stamp; false when a picture could
+// not be written.
 bool pmPortraitSave(const std::string& folder, int c, const std::vector<std::uint8_t>& big,
                     const std::vector<std::uint8_t>& small);
 // Hands the cached pictures of characters 7 to 19 to the front end; false

@@ -126,7 +126,7 @@ void FrontendWiring::bindPractice(MainLoop& l) {
 void installPracticePass(MenuPassHooks& hooks, FrontendWiring& wiring) {
   hooks.menu.typingDrillEvent = qwelDrillEvent;
   // VESK_QWEL_DRILL_AUTO: one drill from the main menu, typed by the
-  // scripted drill typist (seeded once with the typing mode's seed).
+  // scripted drill typist at the typing mode's seed, speed and accuracy.
   struct Auto {
     const char* drill = devSwitch("VESK_QWEL_DRILL_AUTO");
     bool started = false;
@@ -140,6 +140,10 @@ void installPracticePass(MenuPassHooks& hooks, FrontendWiring& wiring) {
       a->started = true;
       a->typist = std::make_unique<game::QwelDrillTypist>();
       a->typist->rng.seed(l ? l->s.run.qwelSeed : 1);
+      if (l) {
+        a->typist->wpm = static_cast<float>(l->s.run.qwelWpm);
+        a->typist->accuracy = static_cast<float>(l->s.run.qwelAcc);
+      }
       f->startPractice(std::string_view(a->drill) == "misses");
     }
     qwelDrillSteps(sinceMs, l ? l->s.audio.get() : nullptr, a->typist.get());

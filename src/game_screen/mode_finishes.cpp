@@ -149,7 +149,7 @@ int ModeFinishes::bossNameEntered(const std::string& name) {
 void ModeFinishes::pcModeFinish(game::Runtime& rt, int seatMask) {
   pmQueue_.clear();
   pmQueueSeat_.clear();
-  if (!pmFile.empty()) tables_.pmLoad(pmFile);
+  tables_.pmLoad(pmFile);
   const int seats = rt.seat_count();
   std::array<PcModeRow, 4> rows{};
   for (int s = 0; s < seats; ++s) {
@@ -181,7 +181,7 @@ void ModeFinishes::pcModeFinish(game::Runtime& rt, int seatMask) {
 
 bool ModeFinishes::pmNameEntered(const std::string& name) {
   if (pmQueue_.empty()) return false;
-  if (!pmFile.empty()) tables_.pmLoad(pmFile);
+  tables_.pmLoad(pmFile);
   PcModeRow row = pmQueue_.front();
   const int seat = pmQueueSeat_.front();
   row.name = tableName(orDefault(name, "ANONYMOUS"), kPmNameMost);

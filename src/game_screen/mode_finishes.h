@@ -66,6 +66,7 @@ class ModeTables {
   virtual bool bossSave(const std::string& path) = 0;
   virtual bool bossIsHigh(int bossId, int ms) = 0;
   virtual int bossInsert(int bossId, const std::string& name, int ms) = 0;
+  // PC Mode's table made afresh and, when the path is set, read from it.
   virtual void pmLoad(const std::string& path) = 0;
   virtual bool pmSave(const std::string& path) = 0;
   virtual bool pmIsHigh(int score, const std::vector<int>& otherScores) = 0;

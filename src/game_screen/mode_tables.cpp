@@ -23,7 +23,12 @@ bool ExtraModeTables::bossSave(const std::string& path) { return boss.save(path)
 bool ExtraModeTables::bossIsHigh(int bossId, int ms) { return boss.isHigh(bossId, ms); }
 int ExtraModeTables::bossInsert(int bossId, const std::string& name, int ms) { return boss.insert(bossId, name, ms); }
 
-void ExtraModeTables::pmLoad(const std::string& path) { pm.load(path); }
+void ExtraModeTables::pmLoad(const std::string& path) {
+  // A fresh table each time: a file that cannot be read leaves the default
+  // rows, never the rows of an earlier game.
+  pm = game::PcModeScores{};
+  if (!path.empty()) pm.load(path);
+}
 bool ExtraModeTables::pmSave(const std::string& path) { return pm.save(path); }
 bool ExtraModeTables::pmIsHigh(int score, const std::vector<int>& otherScores) {
   return pm.isHigh(score, otherScores);

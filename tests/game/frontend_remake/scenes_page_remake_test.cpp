@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -246,6 +247,22 @@ TEST_F(RemakeScenes, TheActorListDropsBesideItsRole) {
   EXPECT_EQ(f.pointerX, 424 + 98);
   EXPECT_EQ(f.pointerY, 274 + 7);
   EXPECT_TRUE(actorRows().empty());
+}
+
+TEST_F(RemakeScenes, TheListSwitchOpensTheRoleAsItsRowDoes) {
+  // Another list was scrolled before the page's first build.
+  f.ddTop = 1;
+  f.pointerMode = false;
+  ::setenv("VESK_SCENES_LIST", "0", 1);
+  show(withRoles(12, 7));
+  ::unsetenv("VESK_SCENES_LIST");
+  EXPECT_EQ(f.ddRow, 0);
+  const std::vector<Widget*> rows = actorRows();
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows.front()->text, "Actor 2") << "centred on the role's actor";
+  ASSERT_EQ(rows[5]->row, 1);
+  EXPECT_EQ(f.pointerX, rows[5]->x + rows[5]->w / 2) << "the pointer on the role's actor";
+  EXPECT_EQ(f.pointerY, rows[5]->y + rows[5]->h / 2);
 }
 
 TEST_F(RemakeScenes, ThreeActorsNeedNoScrolling) {

@@ -260,7 +260,7 @@ TEST_F(PmPortraitCache, AStampOfAnotherFormOrABadPictureFailsTheLoad) {
   EXPECT_FALSE(game::pmPortraitsLoad(f, folder()));
 }
 
-TEST_F(PmPortraitCache, AFailedWriteIsNoSuccessAndLeavesNoStamp) {
+TEST_F(PmPortraitCache, AFailedPictureWriteIsNoSuccessAndLeavesNoStamp) {
   // The folder's place is taken by a file: no picture can go there.
   dir.write("cache/pmportraits_arcade", "a file");
   EXPECT_FALSE(game::pmPortraitSave(folder(), 19, filled(160, 160, 1, 1, 1, 255), filled(24, 24, 1, 1, 1, 255)));
@@ -269,10 +269,13 @@ TEST_F(PmPortraitCache, AFailedWriteIsNoSuccessAndLeavesNoStamp) {
   EXPECT_FALSE(std::filesystem::exists(game::smallPath(folder(), 19))) << "the small one is not tried";
   EXPECT_FALSE(game::pmPortraitSave(folder(), 19, filled(160, 160, 1, 1, 1, 255), Rgba(10)));
   EXPECT_FALSE(std::filesystem::exists(folder() + "/version.txt"));
-  // The stamp's place taken by a folder: the pictures are there, the stamp
-  // is not, and that is no success.
+  // The stamp's place taken by a folder: both pictures were written, so the
+  // save succeeds, and the folder without its stamp is not loaded.
   std::filesystem::create_directories(folder() + "/version.txt");
-  EXPECT_FALSE(game::pmPortraitSave(folder(), 19, filled(160, 160, 1, 1, 1, 255), filled(24, 24, 1, 1, 1, 255)));
+  EXPECT_TRUE(game::pmPortraitSave(folder(), 19, filled(160, 160, 1, 1, 1, 255), filled(24, 24, 1, 1, 1, 255)));
+  int w = 0, h = 0;
+  EXPECT_EQ(libpngRead(game::smallPath(folder(), 19), w, h), filled(24, 24, 1, 1, 1, 255));
+  EXPECT_FALSE(game::pmPortraitsLoad(f, folder()));
 }
 
 TEST_F(PmPortraitCache, TheSheetLaysOutTheBuiltInAndExtraPortraits) {

@@ -297,5 +297,33 @@ TEST_F(PracticeAuto, TheAutomaticDrillStartsOnceFromTheMainMenu) {
   EXPECT_FALSE(gQwelDrill) << "once a run";
 }
 
+// The automatic drill of a run whose command line sets the typist: it
+// types at that speed and misses at that accuracy.
+struct PracticeAutoTypist : PracticeAuto, ::testing::WithParamInterface<const char*> {
+  PracticeAutoTypist() { startArgs = {"--qwel-typist", GetParam()}; }
+};
+
+TEST_P(PracticeAutoTypist, TypesAtTheRunsSpeedAndAccuracy) {
+  passes(3);
+  ASSERT_TRUE(gQwelDrill);
+  // Thirty seconds of drill: 1800 of its steps.
+  for (int pass = 0; pass < 20'000 && gQwelDrill && gTyping->now < 1800; ++pass) passes(1);
+  ASSERT_TRUE(gQwelDrill) << "the drill is still under way";
+  ASSERT_EQ(gTyping->now, 1800u);
+  const game::TypingStats& typed = gTyping->stats;
+  const std::uint32_t keys = typed.letters + typed.misses;
+  // 40 words a minute of five keys: at most 100 keys, and the words keep
+  // the typist busy for most of the time.
+  EXPECT_LE(keys, 102u);
+  EXPECT_GE(keys, 70u);
+  if (std::string_view(GetParam()).starts_with("40,0,"))
+    EXPECT_EQ(typed.letters, 0u) << "every letter is a typo";
+  else
+    EXPECT_GT(typed.letters, typed.misses * 4) << "a miss in ten keys or so";
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, PracticeAutoTypist, ::testing::Values("40,0.9,7", "40,0,7"),
+                         [](const auto& info) { return info.index == 0 ? "Right" : "AllWrong"; });
+
 }  // namespace
 }  // namespace vesk

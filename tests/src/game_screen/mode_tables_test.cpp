@@ -154,6 +154,37 @@ TEST_F(ExtraModeTablesTest, SurvivalAndPcModeRowsGoThroughTheirTables) {
   EXPECT_FALSE(tables.bossSave(dir.file("missing/bosstimes.cfg")));
 }
 
+TEST_F(ExtraModeTablesTest, APcModeGameThatCannotReadItsFileEndsOnTheDefaultTable) {
+  finishes.pmFile = dir.file("pcmode_scores.txt");
+  std::string best;
+  for (int row = 0; row < 10; ++row) best += "90000000 2 3 HIGH\n";
+  board.mem.set32(board.rt.seat_record(0) + 8, 50'000);
+  const struct {
+    const char* why;
+    std::string after;  // the file's bytes; empty: the file is deleted
+  } cases[] = {{"deleted", ""}, {"over the size limit", std::string(2 << 20, '1')}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    // A game ends on a file whose rows all beat its score: no name to ask.
+    dir.write("pcmode_scores.txt", best);
+    finishes.pcModeFinish(board.rt, 1);
+    ASSERT_FALSE(finishes.pmNameEntered("NONE"));
+
+    // The next game ends after the file went: the default rows hold, and
+    // they are what is written back with the new row.
+    if (c.after.empty())
+      std::filesystem::remove(finishes.pmFile);
+    else
+      dir.write("pcmode_scores.txt", c.after);
+    finishes.pcModeFinish(board.rt, 1);
+    ASSERT_TRUE(finishes.pmNameEntered("ANN"));
+    EXPECT_EQ(line(finishes.pmFile, 0), "62000 1 3 VOSK");
+    EXPECT_TRUE(line(finishes.pmFile, 3).starts_with("50000 ")) << line(finishes.pmFile, 3);
+    EXPECT_TRUE(line(finishes.pmFile, 3).ends_with(" ANN")) << line(finishes.pmFile, 3);
+    EXPECT_EQ(line(finishes.pmFile, 9), "6000 3 0 EWRO");
+  }
+}
+
 TEST_F(ExtraModeTablesTest, TheEndsOfScriptedGamesReplaceTheirFilesWhole) {
   vesk::test::ScopedEnvValue noBossName("VESK_BOSS_NAME", nullptr);
   finishes.pmFile = dir.file("pcmode_scores.txt");
