@@ -111,7 +111,7 @@ Input NetGame::picked(Input input) const {
 
 void NetGame::applyInputs(game::Runtime& rt, const net::Frame& pair) {
   const int seats = rt.coop4_on() ? 4 : 2;
-  const bool survival = rt.survival.state != 0;
+  const bool weapons = rt.weaponsOn != 0;
   // During a cut-scene a pull skips it: only the host's seats may, the
   // host's second seat only while it is the host PC's own.
   const bool hostSkips = onlyHostSkips(rt);
@@ -129,7 +129,9 @@ void NetGame::applyInputs(game::Runtime& rt, const net::Frame& pair) {
       static_cast<port::Game<port::A>&>(rt).seatCharacters[static_cast<size_t>(seat)] = b >> 3;
     // Fire held (only without a join): the automatic weapons fire on.
     g.extra = (b & 0xC) == 8;
-    if (survival) {
+    // The weapon codes, whatever mode carries the weapons (survival's or
+    // the story's drops).
+    if (weapons) {
       const int c = (b & kJoin) ? 0 : b >> 4;
       // A code past 8 is a light gun's: its shot takes the best weapon.
       rt.weapons.autoBest[static_cast<size_t>(seat)] = c > 8;

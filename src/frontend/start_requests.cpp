@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/gallery/gallery_catalogue.h"
 #include "game/modes/horde.h"
 #include "game/modes/survival_arenas.h"
 #include "game/settings/launch_config.h"
@@ -86,6 +87,25 @@ void FrontendWiring::bindStarts(MainLoop& l) {
       hooks.commit();
     }
     startFrom(stage, scene);
+  };
+
+  // The Creature Test page's "View in Gallery": offered for a body that a
+  // Gallery entry shows while the Gallery can open, and taken to the first
+  // such entry once the Gallery is open.
+  const auto entryOf = [](int body) {
+    const std::vector<game::GalleryEntry>& entries = game::galleryEntries();
+    const auto at = std::find_if(entries.begin(), entries.end(),
+                                 [body](const game::GalleryEntry& e) { return e.type == body; });
+    return at == entries.end() ? -1 : static_cast<int>(at - entries.begin());
+  };
+  f.hasCreature = [&f, entryOf](int body) { return f.openGallery && entryOf(body) >= 0; };
+  f.showCreature = [this, &f, entryOf](int body) {
+    const int entry = entryOf(body);
+    if (!f.openGallery || entry < 0) return;
+    f.openGallery();
+    if (!gallery.gallery.isOpen) return;
+    gallery.gallery.select(entry);
+    f.screenGallery();
   };
 }
 

@@ -43,6 +43,7 @@
 #include "src/start/host_settings.h"
 #include "src/start/session.h"
 #include "src/start/start_hooks.h"
+#include "tests/game/frontend/clicks.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/src/menu_text_point.h"
 #include "tests/src/program_start.h"
@@ -1866,6 +1867,42 @@ TEST_F(ProgramJourneys, TheSetupWindowsOnlineGroupGoesBackClosesAndLeavesTheMenu
   EXPECT_GT(j.shown("Cheat"), 0) << "the Cheat screen's code was typed whole:" << j.pageTexts();
   EXPECT_EQ(menu.joinBox, "") << "the closed pages took no Ctrl+V";
   SDL_SetClipboardText("");
+}
+
+// The Creature Test page, opened by both codes: "View in Gallery" is
+// offered for a body that a Gallery entry shows, by the entry's body type
+// (body 91 is the golden frog's entry, not a "t91"), and opens the Gallery
+// on that entry; for a body no entry shows it stays greyed and does
+// nothing.
+TEST_F(ProgramJourneys, TheCreatureTestPageOpensTheGalleryOnTheBodyItShows) {
+  constexpr std::uint32_t kDisabled = 0x80000;
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open());
+  for (const char* step : {"^PLONKVET", "^QUILTPAN", "Creature Test"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pageId, Frontend::kCreatureTest) << j.pageTexts();
+  const auto view = [&j] { return test::widgetWithText(j.f(), "View in Gallery"); };
+  const game::Gallery& gallery = j.p.frontend.gallery.gallery;
+  const struct {
+    int body;
+    bool offered;
+  } bodies[] = {{93, false}, {92, false}, {91, true}};
+  ASSERT_NE(view(), nullptr) << j.pageTexts();
+  EXPECT_FALSE(view()->flags & kDisabled) << "body 0, the Kenfis of the Gallery";
+  for (const auto& b : bodies) {
+    ASSERT_NO_FATAL_FAILURE(j.act("last BO"));
+    ASSERT_EQ(j.f().testBody, b.body);
+    ASSERT_NE(view(), nullptr) << j.pageTexts();
+    EXPECT_EQ((view()->flags & kDisabled) == 0, b.offered) << "body " << b.body;
+    if (b.offered) continue;
+    ASSERT_NO_FATAL_FAILURE(j.act("View in Gallery"));
+    EXPECT_EQ(j.f().pageId, Frontend::kCreatureTest) << "body " << b.body << ": nothing opens";
+    EXPECT_FALSE(gallery.isOpen);
+  }
+  ASSERT_NO_FATAL_FAILURE(j.act("View in Gallery"));
+  ASSERT_EQ(j.f().pageId, Frontend::kGallery) << j.pageTexts();
+  ASSERT_TRUE(gallery.isOpen);
+  EXPECT_EQ(gallery.key(), "frog");
+  EXPECT_EQ(j.f().galleryText().name, "Golden frog") << "the page shows the entry";
 }
 
 // Escape in the game until its pause menu shows.

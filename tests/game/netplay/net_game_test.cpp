@@ -655,27 +655,35 @@ TEST(NetInputs, DuringACutSceneOnlyTheHostsSeatsPull) {
   }
 }
 
-// A survival seat's weapon code: bits 4-7, past 8 a light gun's. A switch
-// is asked only while the weapons take one this frame.
-TEST(NetInputs, SurvivalWeaponCodesSwitchWhileTheWeaponsTakeASwitch) {
+// A seat's weapon code: bits 4-7, past 8 a light gun's, read in every mode
+// that has the weapons (survival's and the story's drops) and in none
+// other. A switch is asked only while the weapons take one this frame.
+TEST(NetInputs, WeaponCodesSwitchWhileTheWeaponsTakeASwitch) {
+  using Mode = vesk::game::Weapons::Mode;
   const struct {
     const char* what;
+    Mode mode;
     bool active;
     uint8_t buttons;
     int32_t request;
     bool lightGun;
   } cases[] = {
-      {"the next weapon", true, 0x21, 1, false},
-      {"the previous one", true, 0x11, -1, false},
-      {"weapon 2 by its number", true, 0x51, 102, false},
-      {"a light gun's next weapon", true, 0xB1, 1, true},
-      {"a light gun's pull", true, 0x93, 0, true},
-      {"a switch while the weapons take none", false, 0x21, 0, false},
-      {"a join carries no code", true, 0x24, 0, false},
+      {"the next weapon", Mode::Survival, true, 0x21, 1, false},
+      {"the previous one", Mode::Survival, true, 0x11, -1, false},
+      {"weapon 2 by its number", Mode::Survival, true, 0x51, 102, false},
+      {"a light gun's next weapon", Mode::Survival, true, 0xB1, 1, true},
+      {"a light gun's pull", Mode::Survival, true, 0x93, 0, true},
+      {"a switch while the weapons take none", Mode::Survival, false, 0x21, 0, false},
+      {"a join carries no code", Mode::Survival, true, 0x24, 0, false},
+      {"the drops' next weapon", Mode::Drops, true, 0x21, 1, false},
+      {"the drops' previous one", Mode::Drops, true, 0x11, -1, false},
+      {"a light gun's pull among the drops", Mode::Drops, true, 0x93, 0, true},
+      {"a game without the weapons", Mode::Off, true, 0xB1, 0, false},
   };
   for (const auto& c : cases) {
     Pc pc;
-    pc.rt.survival.state = 1;
+    if (c.mode != Mode::Off) vesk::test::weaponsInPlay(pc.rt, c.mode);
+    if (c.mode == Mode::Survival) pc.rt.survival.state = 1;
     pc.rt.weapons.active = c.active;
     Frame pair{};
     pair[0].seat[0].buttons = c.buttons;
@@ -728,6 +736,62 @@ TEST_F(NetGameTest, AJoinersPullDuringACutSceneSkipsNothingOnEitherComputer) {
     const int hostPull = f % 4 == 0 ? 1 : 0;
     EXPECT_EQ(hostFire[f], (std::array<int, 2>{hostPull, 0})) << "the host's computer, frame " << f;
     EXPECT_EQ(joinerFire[f], (std::array<int, 2>{hostPull, 0})) << "the joiner's computer, frame " << f;
+  }
+  EXPECT_EQ(gameHash(host.rt), gameHash(joiner.rt));
+  EXPECT_FALSE(host.net->session.desync);
+}
+
+// A story game with the weapons dropped about (not survival): the joiner's
+// pad steps to its next weapon, which its computer sends as code 2 on one
+// frame; on both computers its seat takes the SMG it holds besides the
+// handgun, and the host's seat keeps its handgun.
+TEST_F(NetGameTest, AJoinersWeaponStepSwitchesItsWeaponOnBothComputersAmongTheDrops) {
+  constexpr int kHandgun = 0, kSmg = 1;
+  constexpr uint32_t kStepAt = 6, kFrames = 20;
+  for (Pc* pc : {&host, &joiner}) {
+    vesk::test::weaponsInPlay(pc->rt, vesk::game::Weapons::Mode::Drops);
+    for (int seat : {0, 1}) pc->rt.weapons.give(pc->rt, seat, kSmg);
+  }
+  NetArgs h = hostArgs();
+  h.rollback = 0;
+  Settings s;
+  s.inputDelay = 1;
+  host.input = [](uint32_t) {
+    Input in;
+    in.seat[0].buttons = 1;
+    return in;
+  };
+  joiner.input = [](uint32_t f) {
+    Input in;
+    in.seat[0].buttons = static_cast<uint8_t>(1 | (f == kStepAt ? 2 << 4 : 0));
+    return in;
+  };
+  startPair(h, s);
+  // Each frame's gun input is taken by the weapons, as the game's input
+  // step does.
+  std::vector<std::array<int, 2>> hostHeld, joinerHeld;
+  const auto tick = [](Pc& pc, std::vector<std::array<int, 2>>& held) {
+    const int rc = pc.tick();
+    if (rc == 0) {
+      for (int seat : {0, 1}) vesk::game::modes::gunInput(pc.rt, seat);
+      held.push_back({pc.rt.weapons.seats[0].current, pc.rt.weapons.seats[1].current});
+    }
+    return rc;
+  };
+  for (int i = 0; i < 20000 && (hostHeld.size() < kFrames || joinerHeld.size() < kFrames); ++i) {
+    if (hostHeld.size() < kFrames) {
+      ASSERT_NE(tick(host, hostHeld), 2);
+    }
+    if (joinerHeld.size() < kFrames) {
+      ASSERT_NE(tick(joiner, joinerHeld), 2);
+    }
+  }
+  ASSERT_EQ(hostHeld.size(), kFrames);
+  ASSERT_EQ(joinerHeld.size(), kFrames);
+  for (uint32_t f = 0; f < kFrames; ++f) {
+    const std::array<int, 2> want{kHandgun, f < kStepAt ? kHandgun : kSmg};
+    EXPECT_EQ(hostHeld[f], want) << "the host's computer, frame " << f;
+    EXPECT_EQ(joinerHeld[f], want) << "the joiner's computer, frame " << f;
   }
   EXPECT_EQ(gameHash(host.rt), gameHash(joiner.rt));
   EXPECT_FALSE(host.net->session.desync);
