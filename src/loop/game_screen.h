@@ -79,10 +79,11 @@ struct GameScreen {
   int attractPasses = 0;
   int rememberedW = 0, rememberedH = 0;
   MouseSeats mice;
-  // The VR simulation's session focus as last seen, and the game frame at
-  // which it was lost.
+  // The VR simulation's session focus as last seen, the game frame at
+  // which it was lost, and whether the open pause is the one the loss opened.
   bool vrFocused = true;
   std::uint64_t vrAwayFrom = 0;
+  bool vrLossPaused = false;
 
   // The pause and the hold-to-skip.
   PauseRequests requests;

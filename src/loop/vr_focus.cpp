@@ -1,7 +1,7 @@
 // The headset's focus in the VR simulation, watched once a pass after the
 // game's events: a focus lost in play pauses the game, as taking the headset
 // off does; its return is reported, and under VESK_QUEST_LIFECYCLE it leaves
-// the pause that the loss opened.
+// the pause that the loss opened, never one the player opened himself.
 #include <cstdio>
 
 #include "game/runtime/runtime.h"
@@ -14,6 +14,8 @@ namespace vesk {
 
 void GameScreen::vrFocus(MainLoop& l) {
   if (!l.s.questSim || !l.w.vr) return;
+  // A pause closed since the loss is no longer the loss's own.
+  if (!l.pause.open) vrLossPaused = false;
   const bool focused = l.w.vr->sessionFocused();
   if (focused == vrFocused) return;
   vrFocused = focused;
@@ -24,6 +26,7 @@ void GameScreen::vrFocus(MainLoop& l) {
     const bool inPlay = !l.online() && rt.mem.u16(port::A::kMode) == 4 && !l.pause.open &&
                         !(h.photoMode && h.photoMode()) && !(h.sceneViewer && h.sceneViewer());
     if (inPlay) l.pause.focus(false);
+    vrLossPaused = inPlay && l.pause.open;
     vrAwayFrom = rt.frameNumber;
     std::fprintf(l.s.out,
                  "quest-sim: session focus lost at game frame %llu (in play %d): paused %d\n",
@@ -37,7 +40,8 @@ void GameScreen::vrFocus(MainLoop& l) {
         static_cast<unsigned long long>(rt.frameNumber >= vrAwayFrom ? rt.frameNumber - vrAwayFrom
                                                                      : 0),
         l.pause.open ? 1 : 0);
-    if (l.pause.open && devSwitch("VESK_QUEST_LIFECYCLE")) l.pause.focus(true);
+    if (vrLossPaused && devSwitch("VESK_QUEST_LIFECYCLE")) l.pause.focus(true);
+    vrLossPaused = false;
   }
   std::fflush(l.s.out);
 }

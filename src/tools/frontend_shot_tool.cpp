@@ -82,8 +82,11 @@ int frontendShotTool(const RunOptions& run, const game::LaunchConfig& settings) 
   // menus read them after the setup window's check.
   std::map<std::string, std::string> files;
   if (game::checkPc(settings.pc, settingsDir + "pc_files.tsv", files, {}).ok) setPcFileMap(std::move(files));
-  // The harness takes the look from the environment, as its other callers set it.
-  setenv("VESK_FE_STYLE", settings.menustyle == 1 ? "remake" : "classic", 1);
+  // The harness takes the look from the environment, as its other callers
+  // set it: a look given on the command line goes there, else the caller's
+  // own stays.
+  if (run.settings.menustyle)
+    setenv("VESK_FE_STYLE", *run.settings.menustyle == 1 ? "remake" : "classic", 1);
   // The arcade regions (the run's, else those a game start left in the
   // settings folder or the root's export) give the remake look its blood
   // pictures; a folder the caller names stays.

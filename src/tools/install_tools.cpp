@@ -4,6 +4,7 @@
 
 #include "game/install/installer.h"
 #include "game/settings/launch_config.h"
+#include "src/online/online_callbacks.h"
 #include "src/start/dev_switches.h"
 #include "src/start/folders.h"
 #include "util/version.h"
@@ -20,7 +21,9 @@ int setupTestTool(const RunOptions& run, const game::LaunchConfig& settings, std
   o.desktop = o.startMenu = o.music = true;
   o.vr = devSwitchOn("VESK_SETUP_TEST_VR");
   o.version = kVersion;
-  const game::InstallResult r = game::installGame(o, {});
+  SetupTestProgress progress;
+  const game::InstallResult r = game::installGame(
+      o, [&](float fraction, const std::string& text) { progress.print(fraction, text, out); });
   for (const std::string& note : r.notes) std::fprintf(out, "SETUP TEST: %s\n", note.c_str());
   std::fprintf(out, "SETUP TEST: %s%s (game exe: %s)\n", r.ok ? "installed" : "FAILED: ", r.error.c_str(),
                r.exe.c_str());

@@ -1,6 +1,6 @@
 // The headset's focus in the VR simulation, watched after each pass's
 // events: a loss in play pauses the game, a return is reported, and with
-// VESK_QUEST_LIFECYCLE it leaves that pause.
+// VESK_QUEST_LIFECYCLE it leaves that pause, never the player's own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,19 +39,21 @@ TEST_F(VrFocus, ALossInPlayPausesAndTheReturnSaysHowLongItWasAway) {
   struct Case {
     const char* name;
     int mode;
-    bool photo, lifecycle;
+    bool photo, lifecycle, playerPaused;
     const char* lost;
     const char* back;
     bool pausedAfter;
   };
   const Case cases[] = {
-      {"in play", 4, false, false, "(in play 1): paused 1",
+      {"in play", 4, false, false, false, "(in play 1): paused 1",
        "(400 game frames while away): paused 1", true},
-      {"the lifecycle switch leaves the pause", 4, false, true, "(in play 1): paused 1",
+      {"the lifecycle switch leaves the pause", 4, false, true, false, "(in play 1): paused 1",
        "(400 game frames while away): paused 1", false},
-      {"photo mode is not play", 4, true, true, "(in play 0): paused 0",
+      {"the player's own pause stays", 4, false, true, true, "(in play 0): paused 1",
+       "(400 game frames while away): paused 1", true},
+      {"photo mode is not play", 4, true, true, false, "(in play 0): paused 0",
        "(400 game frames while away): paused 0", false},
-      {"the attract's mode is not play", 6, false, false, "(in play 0): paused 0",
+      {"the attract's mode is not play", 6, false, false, false, "(in play 0): paused 0",
        "(400 game frames while away): paused 0", false},
   };
   for (const Case& c : cases) {
@@ -61,6 +63,7 @@ TEST_F(VrFocus, ALossInPlayPausesAndTheReturnSaysHowLongItWasAway) {
     board.mem.set16(vesk::port::A::kMode, static_cast<std::uint16_t>(c.mode));
     at(100, true);
     EXPECT_EQ(text(out), "") << c.name << ": nothing while the focus stays";
+    if (c.playerPaused) loop->pause.enter();
     at(1000, false);
     at(1200, false);
     EXPECT_EQ(text(out),
@@ -89,6 +92,21 @@ TEST_F(VrFocus, OnlyTheSimulationIsWatchedAndTheGameOverChoiceStays) {
   at(10, false);
   at(20, true);
   EXPECT_TRUE(loop->pause.open && loop->pause.gameOver) << "the game-over choice is not left";
+  unsetenv("VESK_QUEST_LIFECYCLE");
+}
+
+// The loss's pause left and a pause opened again while the headset is off:
+// that one is the player's, and the return leaves it open.
+TEST_F(VrFocus, APauseReopenedWhileAwayIsThePlayers) {
+  begin();
+  setenv("VESK_QUEST_LIFECYCLE", "", 1);
+  at(10, false);
+  ASSERT_TRUE(loop->pause.open);
+  loop->pause.leave();
+  at(20, false);
+  loop->pause.enter();
+  at(30, true);
+  EXPECT_TRUE(loop->pause.open);
   unsetenv("VESK_QUEST_LIFECYCLE");
 }
 

@@ -57,4 +57,15 @@ echo "dictionary=.." > "$t/dict/data/typing/typing.ini"
 expect 0 "QWEL PRACTICE TEST: PASS" "$vesk" --qwel-practice-test 1 --root "$t/dict"
 led=$("$vesk" --qwel-practice-test 1 --root "$t/dict" 2>/dev/null)
 [ "$led" = "$plain" ] || { echo "dictionary=.. changed the practice run: '$led', not '$plain'"; failed=1; }
+# The installer test from a package of its own: the progress line of the
+# program's copy comes before the import of an empty ROM folder fails.
+mkdir -p "$t/package/bin"
+touch "$t/package/vesk_package.txt"
+ln "$vesk" "$t/package/bin/vesk" 2>/dev/null || cp "$vesk" "$t/package/bin/vesk"
+setup=$("$t/package/bin/vesk" --setup-test "$t/dest" --arcade "$t/roms" --pc "$t/pc" 2>/dev/null)
+[ $? -eq 1 ] || { echo "--setup-test with no ROMs did not end with 1"; failed=1; }
+[ "$(head -n 1 <<<"$setup")" = "SETUP TEST:   0% Copying bin/vesk" ] ||
+  { echo "--setup-test: no progress line first: '$setup'"; failed=1; }
+grep -q '^SETUP TEST: FAILED: ' <<<"$(tail -n 1 <<<"$setup")" ||
+  { echo "--setup-test: no FAILED line last: '$setup'"; failed=1; }
 exit $failed

@@ -1,5 +1,6 @@
 // --frontend-shot from the command line's options: the window size given or
-// 1280 x 720, the settings' menu look handed to the harness, its result; the
+// 1280 x 720, the look of --menu-style handed to the harness (else the
+// caller's), its result; the
 // Gallery, Scenes and mod-settings screens through the parsed options, a
 // picture without pixels refused, and the main menu in the rainbow blood
 // mod's colours through the wired program.
@@ -47,13 +48,12 @@ struct FrontendShotTool : ::testing::Test {
   test::ScopedEnvValue prefDir{"VESK_PREF_DIR", prefs.path().c_str()};
 };
 
-TEST_F(FrontendShotTool, TheWindowSizeOrTheDefaultAndTheSettingsLook) {
+TEST_F(FrontendShotTool, TheWindowSizeOrTheDefault) {
   test::MenuPcFiles pc;
   pc.write();
   test::TempDir out;
   game::LaunchConfig settings;
   settings.pc = pc.dir;
-  settings.menustyle = 1;
   RunOptions run;
   run.frontendShot = (out.path() / "menu.png").string();
   run.frontendScreen = 21;
@@ -61,10 +61,8 @@ TEST_F(FrontendShotTool, TheWindowSizeOrTheDefaultAndTheSettingsLook) {
   EXPECT_EQ(frontendShotTool(run, settings), 0);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(pngSize(run.frontendShot), std::make_pair(1280, 720));
-  EXPECT_STREQ(std::getenv("VESK_FE_STYLE"), "remake");
   EXPECT_TRUE(std::filesystem::is_regular_file(prefs.file("pc_files.tsv"))) << "the check's cache";
 
-  settings.menustyle = 0;
   run.sizeGiven = true;
   run.width = 320;
   run.height = 200;
@@ -72,7 +70,6 @@ TEST_F(FrontendShotTool, TheWindowSizeOrTheDefaultAndTheSettingsLook) {
   EXPECT_EQ(frontendShotTool(run, settings), 0);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(pngSize(run.frontendShot), std::make_pair(320, 200));
-  EXPECT_STREQ(std::getenv("VESK_FE_STYLE"), "classic");
 
   settings.pc = (out.path() / "no pc files").string();
   testing::internal::CaptureStderr();
@@ -228,7 +225,8 @@ TEST_F(FrontendShotTool, Screen120WithoutAPageOrWithAnUnknownSampleShootsNothing
 }
 
 // The tool run over the options of a command line, with the PC files of
-// the settings; the picture's folder is the fixture's own.
+// the settings and the line's overrides written over them, as the program
+// merges them; the picture's folder is the fixture's own.
 struct ShotFromTheCommandLine : test::EntryFixture {
   test::MenuPcFiles pc;
   test::TempDir pictures;
@@ -247,8 +245,10 @@ struct ShotFromTheCommandLine : test::EntryFixture {
   }
   int shoot(std::vector<std::string> args) {
     EXPECT_EQ(parse(std::move(args)), -1);
+    game::LaunchConfig merged = settings;
+    applyOverrides(run.settings, merged);
     testing::internal::CaptureStdout();
-    const int code = frontendShotTool(run, settings);
+    const int code = frontendShotTool(run, merged);
     testing::internal::GetCapturedStdout();
     return code;
   }
@@ -275,10 +275,11 @@ struct ShotFromTheCommandLine : test::EntryFixture {
 };
 
 TEST_F(ShotFromTheCommandLine, TheGalleryAndScenesScreensInBothLooks) {
-  for (const int look : {0, 1}) {
-    settings.menustyle = look;
+  for (const char* look : {"classic", "remake"}) {
     for (const char* screen : {"17", "19"}) {
-      ASSERT_EQ(shoot({"--frontend-shot", png, "--frontend-screen", screen}), 0) << screen << " look " << look;
+      ASSERT_EQ(shoot({"--frontend-shot", png, "--frontend-screen", screen, "--menu-style", look}),
+                0)
+          << screen << " look " << look;
       EXPECT_EQ(decoded(), std::make_pair(1280, 720)) << screen << " look " << look;
       std::filesystem::remove(png);
     }
@@ -289,8 +290,8 @@ TEST_F(ShotFromTheCommandLine, TheGalleryAndScenesScreensInBothLooks) {
 // list's column at 219 (318 wide), its first scene chosen, the detail at
 // 567. The places below are those of the reviewed picture.
 TEST_F(ShotFromTheCommandLine, TheRemakeScenesPageShowsTheChosenRowsShadeAndTheHeadingsRules) {
-  settings.menustyle = 1;
-  ASSERT_EQ(shoot({"--frontend-shot", png, "--frontend-screen", "19"}), 0);
+  ASSERT_EQ(shoot({"--frontend-shot", png, "--frontend-screen", "19", "--menu-style", "remake"}),
+            0);
   const std::vector<png_byte> rgb = decodedRgb();
   ASSERT_EQ(rgb.size(), std::size_t{1280} * 720 * 3);
   const auto at = [&rgb](int x, int y) { return &rgb[(std::size_t(y) * 1280 + std::size_t(x)) * 3]; };
@@ -308,6 +309,38 @@ TEST_F(ShotFromTheCommandLine, TheRemakeScenesPageShowsTheChosenRowsShadeAndTheH
   EXPECT_GT(at(860, 102)[0], 120);
   EXPECT_GT(at(860, 102)[0], at(1200, 102)[0] + 60);
   EXPECT_LT(at(860, 97)[0], 30) << "no paper behind the title";
+}
+
+// The look the front end draws: --menu-style's, else the caller's
+// VESK_FE_STYLE (unset: classic); the stored look never overrides either.
+TEST_F(ShotFromTheCommandLine, TheMenuStyleOptionOrTheCallersLook) {
+  struct Case {
+    std::vector<std::string> option;
+    const char* caller;
+    int stored, drawn;
+  };
+  const Case cases[] = {
+      {{}, nullptr, 1, 0},
+      {{}, "remake", 0, 1},
+      {{"--menu-style", "remake"}, "classic", 0, 1},
+      {{"--menu-style", "classic"}, "remake", 1, 0},
+  };
+  int drawn = -1;
+  game::gShotAfter = [&drawn](game::Frontend& f) { drawn = f.style; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caller ? c.caller : "unset");
+    SCOPED_TRACE(c.option.empty() ? "no option" : c.option[1]);
+    if (c.caller)
+      setenv("VESK_FE_STYLE", c.caller, 1);
+    else
+      unsetenv("VESK_FE_STYLE");
+    settings.menustyle = c.stored;
+    std::vector<std::string> args = {"--frontend-shot", png, "--frontend-screen", "21"};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    drawn = -1;
+    ASSERT_EQ(shoot(args), 0);
+    EXPECT_EQ(drawn, c.drawn);
+  }
 }
 
 TEST_F(ShotFromTheCommandLine, APictureWithoutPixelsIsNotWritten) {
@@ -330,9 +363,9 @@ TEST_F(ShotFromTheCommandLine, ADataRootsRagdollPackTitlesTheModSettingsScreen) 
   });
 }
 
-// `vesk --frontend-shot` as main runs it, the program wired: the main menu
-// over the run's settings in launcher.ini, which switch the rainbow blood
-// mod and its menu option.
+// `vesk --frontend-shot --menu-style remake` as main runs it, the program
+// wired: the main menu over the run's settings in launcher.ini, which switch
+// the rainbow blood mod and its menu option.
 struct ShotThroughTheProgram : FrontendShotTool {
   test::MenuPcFiles pc;
   test::TempDir pictures;
@@ -345,7 +378,8 @@ struct ShotThroughTheProgram : FrontendShotTool {
     const std::string png = pictures.file(name);
     Program p;
     wireProgram(p);
-    std::vector<std::string> args = {"vesk", "--frontend-shot", png, "--size", "640x360"};
+    std::vector<std::string> args = {"vesk",    "--frontend-shot", png,     "--size",
+                                     "640x360", "--menu-style",    "remake"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     std::FILE* out = std::tmpfile();
