@@ -823,9 +823,11 @@ bool charPicksParse(std::string_view text, std::array<int, 4>& picks,
       for (std::size_t i = 0; value < 0 && i < extraKeys.size(); ++i) {
         if (key == extraKeys[i]) value = 7 + static_cast<int>(i);
       }
-      if (value < 0 && !key.empty() && key.size() <= 2 &&
+      // A number names the pick itself; a long one is held at the 32-bit
+      // limit, so that it is no pick.
+      if (value < 0 && !key.empty() &&
           std::all_of(key.begin(), key.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
-        if (const int n = std::atoi(key.c_str()); n < 20) value = n;
+        if (const int n = *util::leadingInt(key); n < 20) value = n;
       }
       if (seat < 0 || seat > 3 || value < 0) return false;
       out[seat++] = value;

@@ -451,6 +451,11 @@ TEST(CommandLine, CharacterPicks) {
       {"2=w1,morthane", true, {9, 13, 17, 9}},
       {"4=g,g", false, {9, 9, 9, 9}},
       {"1=0", true, {0, 9, 9, 9}},
+      // A name of digits only is the pick of that number, leading zeros or not.
+      {"2=007,019", true, {9, 7, 19, 9}},
+      {"1=00000000000000000000012", true, {12, 9, 9, 9}},
+      {"1=020", false, {9, 9, 9, 9}},
+      {"1=99999999999999999999", false, {9, 9, 9, 9}},
       {"1=nobody", false, {9, 9, 9, 9}},
       {"-2147483648=g", false, {9, 9, 9, 9}},
       {"2147483647=g", false, {9, 9, 9, 9}},
@@ -463,6 +468,10 @@ TEST(CommandLine, CharacterPicks) {
   const Parsed r = parse({"--char", "1=Tam-sel,g2"});
   EXPECT_EQ(r.run.start.charPick, (std::array<int, 4>{5, 4, 0, 0}));
   EXPECT_EQ(applied(r).characters, "1=Tam-sel,g2");
+  const Parsed zeros = parse({"--char", "3=07"});
+  EXPECT_EQ(zeros.code, -1) << zeros.err;
+  EXPECT_EQ(zeros.run.start.charPick, (std::array<int, 4>{0, 0, 7, 0}));
+  EXPECT_EQ(parse({"--char", "3=007"}).run.start.charPick, (std::array<int, 4>{0, 0, 7, 0}));
 }
 
 TEST(CommandLine, ChecksThatEndTheRunInsideTheLoop) {
