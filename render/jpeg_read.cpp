@@ -94,75 +94,70 @@ Int4 toSamples(Float4 v) {
   return __builtin_convertvector(Float4(_mm_min_ps(kept, _mm_set1_ps(255.0f))) + 0.5f, Int4);
 }
 
+// Eight samples of 0..255 as the low eight bytes, which packing leaves as
+// they are.
+__m128i toBytes(Int4 first, Int4 last) {
+  const __m128i words = _mm_packs_epi32(__m128i(first), __m128i(last));
+  return _mm_packus_epi16(words, words);
+}
+
 // The `size` bits v as the signed value they code.
 int extend(int v, int size) { return size > 0 && v < 1 << (size - 1) ? v - (1 << size) + 1 : v; }
 
-// YCbCr to RGB in 16-bit fixed point, as libjpeg converts: the chroma
-// terms are rounded multiples (green's two summed first) added to the luma
-// and held to 0..255.
-constexpr int kCrToR = 91881, kCbToB = 116130, kCbToG = 22554, kCrToG = 46802;  // x 65536
-constexpr int kHalf = 1 << 15;
+// The chroma's share of four pixels' colour: the products of Cb - 128 and
+// Cr - 128 with their factors, in single precision. They depend on the
+// chroma alone, so pixels that share their chroma share them.
+struct Chroma4 {
+  Float4 r, gCb, gCr, b;
+};
 
+Chroma4 chromaProducts(Float4 cb, Float4 cr) {
+  cb -= 128.0f;
+  cr -= 128.0f;
+  return {1.402f * cr, 0.344136f * cb, 0.714136f * cr, 1.772f * cb};
+}
+
+// Four pixels' R, G and B: R = Y + 1.402 (Cr - 128),
+// G = Y - 0.344136 (Cb - 128) - 0.714136 (Cr - 128), B = Y + 1.772 (Cb - 128),
+// each rounded and held to 0..255 on its own.
+struct Rgb4 {
+  Int4 r, g, b;
+};
+
+Rgb4 toRgb(Float4 luma, const Chroma4& c) {
+  return {toSamples(luma + c.r), toSamples(luma - c.gCb - c.gCr), toSamples(luma + c.b)};
+}
+
+// One pixel, as one lane of the four.
 void toRgba(std::uint8_t* out, int luma, int cb, int cr) {
-  cb -= 128;
-  cr -= 128;
-  const auto sample = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
-  out[0] = sample(luma + ((kCrToR * cr + kHalf) >> 16));
-  out[1] = sample(luma + ((kHalf - kCbToG * cb - kCrToG * cr) >> 16));
-  out[2] = sample(luma + ((kCbToB * cb + kHalf) >> 16));
+  const auto all = [](int v) { return Float4{} + static_cast<float>(v); };
+  const Rgb4 c = toRgb(all(luma), chromaProducts(all(cb), all(cr)));
+  out[0] = static_cast<std::uint8_t>(c.r[0]);
+  out[1] = static_cast<std::uint8_t>(c.g[0]);
+  out[2] = static_cast<std::uint8_t>(c.b[0]);
   out[3] = 255;
 }
 
-__m128i load8(const std::uint8_t* p) {
-  return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
-}
-
-// The chroma terms of eight pixels, in 16-bit lanes, the products in 32-bit
-// lanes from 16-bit multiply-adds, each constant split where it does not
-// fit 16 bits (91881 = 65536 + 26345, 116130 = 131072 - 14942,
-// 46802 = 65536 - 18734). A term depends on the chroma alone, so pixels that
-// share their chroma share its terms.
-struct Terms {
-  __m128i r, g, b;
+// Eight samples as floats, the first four and the last four.
+struct Float8 {
+  Float4 low, high;
 };
 
-Terms chromaTerms(const std::uint8_t* cb, const std::uint8_t* cr) {
-  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(kHalf);
-  const __m128i cb16 = _mm_sub_epi16(load8(cb), _mm_set1_epi16(128));
-  const __m128i cr16 = _mm_sub_epi16(load8(cr), _mm_set1_epi16(128));
-  // In 32-bit lanes, (x, 0) is x for a multiply-add by a 16-bit constant and
-  // (0, x) is x x 65536.
-  const __m128i toR = _mm_set1_epi32(kCrToR - 65536);
-  const __m128i toB = _mm_set1_epi32((kCbToB - 131072) & 0xFFFF);
-  const __m128i toG = _mm_set1_epi32((65536 - kCrToG) << 16 | (-kCbToG & 0xFFFF));
-  // (term + 1/2) / 65536, rounded down, for both halves of the eight;
-  // `unpack` takes the lanes of one half.
-  const auto term = [&](auto product) {
-    const auto part = [&](auto unpack) {
-      return _mm_srai_epi32(_mm_add_epi32(product(unpack), half), 16);
-    };
-    const auto low = [](__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); };
-    const auto high = [](__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); };
-    return _mm_packs_epi32(part(low), part(high));
-  };
-  return {term([&](auto unpack) {
-            return _mm_add_epi32(_mm_madd_epi16(unpack(cr16, zero), toR), unpack(zero, cr16));
-          }),
-          term([&](auto unpack) {
-            return _mm_sub_epi32(_mm_madd_epi16(unpack(cb16, cr16), toG), unpack(zero, cr16));
-          }),
-          term([&](auto unpack) {
-            const __m128i cb65536 = unpack(zero, cb16);
-            return _mm_add_epi32(_mm_madd_epi16(unpack(cb16, zero), toB), _mm_add_epi32(cb65536, cb65536));
-          })};
+Float8 load8(const std::uint8_t* p) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+  return {Float4(_mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero))),
+          Float4(_mm_cvtepi32_ps(_mm_unpackhi_epi16(v, zero)))};
 }
 
-// Eight RGBA pixels: each luma (16-bit lanes) plus its terms, held to 0..255.
-void storeRgba(std::uint8_t* out, __m128i luma, const Terms& t) {
-  const __m128i r = _mm_add_epi16(luma, t.r), g = _mm_add_epi16(luma, t.g), b = _mm_add_epi16(luma, t.b);
-  const __m128i r8 = _mm_packus_epi16(r, r), g8 = _mm_packus_epi16(g, g);
-  const __m128i b8 = _mm_packus_epi16(b, b);
-  const __m128i rg = _mm_unpacklo_epi8(r8, g8), ba = _mm_unpacklo_epi8(b8, _mm_set1_epi8(-1));
+// Eight RGBA pixels from their luma and their chroma's products, the first
+// four's and the last four's.
+void storeRgba(std::uint8_t* out, const std::uint8_t* luma, const Chroma4& low,
+               const Chroma4& high) {
+  const Float8 y = load8(luma);
+  const Rgb4 a = toRgb(y.low, low), b = toRgb(y.high, high);
+  const __m128i rg = _mm_unpacklo_epi8(toBytes(a.r, b.r), toBytes(a.g, b.g));
+  const __m128i ba = _mm_unpacklo_epi8(toBytes(a.b, b.b), _mm_set1_epi8(-1));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rg, ba));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(rg, ba));
 }
@@ -173,14 +168,24 @@ void rowToRgba(std::uint8_t* out, const std::uint8_t* luma, const std::uint8_t* 
                const std::uint8_t* cr, int width, bool halfAcross) {
   int x = 0;
   if (!halfAcross) {
-    for (; x + 8 <= width; x += 8, out += 32) storeRgba(out, load8(luma + x), chromaTerms(cb + x, cr + x));
+    for (; x + 8 <= width; x += 8, out += 32) {
+      const Float8 b = load8(cb + x), r = load8(cr + x);
+      storeRgba(out, luma + x, chromaProducts(b.low, r.low), chromaProducts(b.high, r.high));
+    }
   } else {
+    // The products of four chroma samples, each twice: those of the first
+    // two or of the last two.
+    const auto twice = [](const Chroma4& c, auto unpack) {
+      const auto two = [&](Float4 v) { return Float4(unpack(__m128(v), __m128(v))); };
+      return Chroma4{two(c.r), two(c.gCb), two(c.gCr), two(c.b)};
+    };
+    const auto first = [](__m128 a, __m128 b) { return _mm_unpacklo_ps(a, b); };
+    const auto last = [](__m128 a, __m128 b) { return _mm_unpackhi_ps(a, b); };
     for (; x + 16 <= width; x += 16, out += 64) {
-      const Terms t = chromaTerms(cb + x / 2, cr + x / 2);
-      storeRgba(out, load8(luma + x),
-                {_mm_unpacklo_epi16(t.r, t.r), _mm_unpacklo_epi16(t.g, t.g), _mm_unpacklo_epi16(t.b, t.b)});
-      storeRgba(out + 32, load8(luma + x + 8),
-                {_mm_unpackhi_epi16(t.r, t.r), _mm_unpackhi_epi16(t.g, t.g), _mm_unpackhi_epi16(t.b, t.b)});
+      const Float8 b = load8(cb + x / 2), r = load8(cr + x / 2);
+      const Chroma4 low = chromaProducts(b.low, r.low), high = chromaProducts(b.high, r.high);
+      storeRgba(out, luma + x, twice(low, first), twice(low, last));
+      storeRgba(out + 32, luma + x + 8, twice(high, first), twice(high, last));
     }
   }
   const int shift = halfAcross ? 1 : 0;
@@ -619,9 +624,7 @@ bool Decoder::block(Comp& c, int column, int row) {
   for (int y = 0; y < 8; ++y, out += c.stride) {
     const int from = firstRowOnly ? 0 : 2 * y;
     const Int4 a = toSamples(half[from] + 128.0f), b = toSamples(half[from + 1] + 128.0f);
-    // Samples of 0..255 pack to bytes unchanged.
-    const __m128i words = _mm_packs_epi32(__m128i(a), __m128i(b));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), toBytes(a, b));
   }
   return true;
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <utility>
@@ -256,19 +258,23 @@ TEST(JpegRead, UnsupportedAndBrokenFilesAreRefusedWithTheirMessage) {
   EXPECT_EQ(error, "cannot open " + dir.file("missing.jpg"));
 }
 
-// A grey 8 x 8 file with quantisation values of 1 and one DC and one AC
-// table, given by their code counts per length and symbols, then the scan's
-// entropy-coded bytes.
+// An 8-row file, 8 pixels wide unless given, grey or of three components
+// at full resolution, with quantisation values of 1 and one DC and one AC
+// table that every component uses, given by their code counts per length
+// and symbols, then the scan's entropy-coded bytes.
 struct Table {
   std::vector<std::uint8_t> counts;  // lengths 1, 2, ...
   std::vector<std::uint8_t> symbols;
 };
 
-Bytes tinyJpeg(const Table& dc, const Table& ac, const Bytes& scan) {
+Bytes tinyJpeg(const Table& dc, const Table& ac, const Bytes& scan, int components = 1,
+               std::uint8_t width = 8) {
   Bytes f{0xFF, 0xD8, 0xFF, 0xDB, 0x00, 67, 0x00};
   const Bytes quantisation(64, 1);
   f.insert(f.end(), quantisation.begin(), quantisation.end());
-  f.insert(f.end(), {0xFF, 0xC0, 0x00, 11, 8, 0, 8, 0, 8, 1, 1, 0x11, 0});
+  const auto n = static_cast<std::uint8_t>(components);
+  f.insert(f.end(), {0xFF, 0xC0, 0x00, static_cast<std::uint8_t>(8 + 3 * n), 8, 0, 8, 0, width, n});
+  for (std::uint8_t id = 1; id <= n; ++id) f.insert(f.end(), {id, 0x11, 0});
   for (const auto& [tableClass, t] : {std::pair{0x00, dc}, std::pair{0x10, ac}}) {
     const std::size_t length = 2 + 17 + t.symbols.size();
     f.insert(f.end(), {0xFF, 0xC4, 0, static_cast<std::uint8_t>(length),
@@ -276,7 +282,9 @@ Bytes tinyJpeg(const Table& dc, const Table& ac, const Bytes& scan) {
     for (std::size_t l = 0; l < 16; ++l) f.push_back(l < t.counts.size() ? t.counts[l] : 0);
     f.insert(f.end(), t.symbols.begin(), t.symbols.end());
   }
-  f.insert(f.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 63, 0});
+  f.insert(f.end(), {0xFF, 0xDA, 0, static_cast<std::uint8_t>(6 + 2 * n), n});
+  for (std::uint8_t id = 1; id <= n; ++id) f.insert(f.end(), {id, 0x00});
+  f.insert(f.end(), {0, 63, 0});
   f.insert(f.end(), scan.begin(), scan.end());
   f.insert(f.end(), {0xFF, 0xD9});
   return f;
@@ -320,6 +328,53 @@ TEST(JpegRead, TheEntropyDecoderKeepsToItsLimits) {
     for (std::size_t i = 0; i < d.rgba.size(); ++i)
       ASSERT_EQ(d.rgba[i], i % 4 == 3 ? 255 : c.sample) << i;
   }
+}
+
+// Colour converts in single precision with each channel rounded on its
+// own: the blue of Y 230, Cb 3 is 230 - 1.772 x 125 = 8.5, so 9, and the
+// green of Y 101, Cb 7, Cr 138 is 135.499, so 135 (16-bit fixed point, with
+// its chroma terms rounded before the luma is added, gives 8 and 136). The
+// picture is 12 wide: its first block converts eight pixels at a time, the
+// four columns of the second one by one.
+TEST(JpegRead, ColourConvertsEachPixelInSinglePrecision) {
+  const int samples[2][3] = {{230, 3, 128}, {101, 7, 138}};  // Y, Cb, Cr of each unit
+  // DC-only blocks: sizes 0..11 have the 4-bit codes 0..11, and the AC
+  // table's one code 0 ends every block; each DC codes its difference from
+  // the component's last, (sample - 128) x 8 at quantisation 1.
+  const Table dc{{0, 0, 0, 12}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+  Bytes scan;
+  int pending = 0, bits = 0;
+  const auto put = [&](int value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+      pending = pending << 1 | (value >> i & 1);
+      if (++bits == 8) {
+        scan.push_back(static_cast<std::uint8_t>(pending));
+        if (pending == 0xFF) scan.push_back(0x00);
+        pending = bits = 0;
+      }
+    }
+  };
+  int last[3] = {};
+  for (const auto& unit : samples)
+    for (int c = 0; c < 3; ++c) {
+      const int value = (unit[c] - 128) * 8, difference = value - last[c];
+      last[c] = value;
+      const int size = std::bit_width(static_cast<unsigned>(std::abs(difference)));
+      put(size, 4);
+      put(difference < 0 ? difference + (1 << size) - 1 : difference, size);
+      put(0, 1);
+    }
+  put(0x7F, 8 - bits);  // one bits to the byte's end
+  const Decoded d = decode(tinyJpeg(dc, {{1}, {0x00}}, scan, 3, 12));
+  ASSERT_TRUE(d.ok) << d.error;
+  ASSERT_EQ(d.width, 12);
+  const std::uint8_t rgb[2][3] = {{230, 255, 9}, {115, 135, 0}};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const std::uint8_t* px = &d.rgba[static_cast<std::size_t>(y * 12 + x) * 4];
+      const std::uint8_t* want = rgb[x / 8];
+      ASSERT_EQ(Bytes(px, px + 4), (Bytes{want[0], want[1], want[2], 255})) << x << "," << y;
+    }
 }
 
 }  // namespace
