@@ -387,7 +387,10 @@ void Renderer::release(const StageData& stage) {
 
 void Renderer::shutdown() {
   while (!stages_.empty()) release(*stages_.begin()->first);
-  for (unsigned* t : {&palAnimTex_, &spareUintTex_, &spareRgbaTex_, &spareArrayTex_}) deleteTexture(*t);
+  // The cover too: a later init makes its own, and the context outlives
+  // the renderers of the games and of the menus' live backgrounds.
+  for (unsigned* t : {&palAnimTex_, &spareUintTex_, &spareRgbaTex_, &spareArrayTex_, &coverTex_}) deleteTexture(*t);
+  coverW_ = coverH_ = 0;
   programs_.shutdown();
 }
 

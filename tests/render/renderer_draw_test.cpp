@@ -20,6 +20,33 @@ TEST_F(RendererDraw, InitBuildsTheProgramsWithoutErrors) {
   other.shutdown();
 }
 
+// Every game and every live menu background makes a renderer and shuts it
+// down while the context lives on: nothing it made may stay behind, not
+// even the coverage texture that the side strips grew to the view's size.
+TEST_F(RendererDraw, ShutdownLeavesNoTextureBehind) {
+  auto textures = [] {
+    std::vector<GLuint> names;
+    for (GLuint n = 1; n < 65536; ++n)
+      if (gl::IsTexture(n)) names.push_back(n);
+    return names;
+  };
+  const std::vector<GLuint> before = textures();
+  {
+    Renderer view;
+    std::string error;
+    ASSERT_TRUE(view.init(error)) << error;
+    StageData stage;
+    stage.textureSets.push_back(onePcPage());
+    addModel(stage, 1, quad(10, -15, 15, -10, 10, 1, 1, pcFlat(0, 200, 0)));
+    view.upload(stage);
+    DrawItem strip = item(stage, 1);
+    strip.sideOnly = true;
+    ASSERT_FALSE(view.drawToImage({strip}, straightAhead(), kW, kH, options).empty());
+    view.shutdown();
+  }
+  EXPECT_EQ(textures(), before);
+}
+
 // A 2 x 2 RGBA page drawn nearest over the whole view: each quarter of the
 // picture is one texel, exactly.
 TEST_F(RendererDraw, PcPageTexelsFillTheirQuarters) {
