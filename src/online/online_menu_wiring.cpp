@@ -427,7 +427,12 @@ void installOnlineMenu(MenuPassHooks& hooks, FrontendWiring& wiring, WindowSetup
   hooks.menu.captureBinding = [&wiring, menuOf, &pads = hooks.menu,
                                before = hooks.menu.captureBinding](const SDL_Event& e) {
     net::OnlineMenu* menu = menuOf();
-    if (menu && wiring.frontend && onlineMenuEvent(*menu, *wiring.frontend, e, &pads)) return true;
+    // An automated run's window gaining the focus leaves the desktop's
+    // clipboard alone: what lies there is not the run's.
+    const bool automatedFocus =
+        e.type == SDL_EVENT_WINDOW_FOCUS_GAINED && wiring.loop && wiring.loop->w.automated;
+    if (menu && wiring.frontend && !automatedFocus && onlineMenuEvent(*menu, *wiring.frontend, e, &pads))
+      return true;
     return before && before(e);
   };
 }

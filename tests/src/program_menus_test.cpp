@@ -177,6 +177,21 @@ struct ProgramMenus : test::LoopFixture {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     return Renderer::readBack(kW, kH);
   }
+  // A game hosted on this PC's loopback as the online menu's, which the
+  // menus step every pass.
+  void hostOnLoopback(net::OnlineMenu& menu) {
+    net::UdpSocket probe;
+    std::string error;
+    ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
+    net::NetArgs hosting;
+    hosting.host = "127.0.0.1:" + std::to_string(probe.local().port);
+    probe.close();
+    hosting.code = "ABCDEFGH";
+    hosting.stun = hosting.upnp = "off";
+    hosting.noLan = true;
+    menu.game = std::make_unique<net::NetGame>();
+    ASSERT_TRUE(menu.game->open(hosting, error)) << error;
+  }
 };
 
 // The menus' picture after the Video page's rows changed by the mouse: the
@@ -793,18 +808,7 @@ TEST_F(ProgramMenus, AViewerThatCannotStartShowsTheScenesPageWithWhy) {
 
 TEST_F(ProgramMenus, WhileTheOnlineMenuIsConnectedNoAttractStarts) {
   net::OnlineMenu& menu = *onlineMenuOf(*session);
-  // A game hosted on this PC's loopback, which the menus step every pass.
-  net::UdpSocket probe;
-  std::string error;
-  ASSERT_TRUE(probe.open({0x7F000001, 0}, error)) << error;
-  net::NetArgs hosting;
-  hosting.host = "127.0.0.1:" + std::to_string(probe.local().port);
-  probe.close();
-  hosting.code = "ABCDEFGH";
-  hosting.stun = hosting.upnp = "off";
-  hosting.noLan = true;
-  menu.game = std::make_unique<net::NetGame>();
-  ASSERT_TRUE(menu.game->open(hosting, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(hostOnLoopback(menu));
   menu.game->session.connected = true;  // a peer came in
   p.menus.asks.idleAttract = p.menus.asks.attractItem = true;
   pass();
@@ -812,6 +816,36 @@ TEST_F(ProgramMenus, WhileTheOnlineMenuIsConnectedNoAttractStarts) {
   EXPECT_FALSE(p.menus.asks.attractItem);
   EXPECT_EQ(session->screenState, kMenuScreen);
   EXPECT_EQ(log.count("front end: "), 0);
+}
+
+// The host's page looks at the clipboard for a friend's reply code when the
+// window gains the focus, but not in an automated run, whose hidden window
+// is no player's and whose clipboard is the desktop's.
+TEST_F(ProgramMenus, TheHostsPageLooksAtTheClipboardOnFocusOnlyOutsideAutomatedRuns) {
+  net::OnlineMenu& menu = *onlineMenuOf(*session);
+  ASSERT_TRUE(p.frontend.hooks.openOnlineMenu);
+  p.frontend.hooks.openOnlineMenu();
+  pass();
+  ASSERT_TRUE(menu.active(f()));
+  ASSERT_NO_FATAL_FAILURE(hostOnLoopback(menu));
+  ASSERT_TRUE(menu.game->session.options.host);
+  menu.page = net::OnlineMenu::Page::Hosting;
+  int looks = 0;
+  menu.fromClipboard = [&looks] {
+    ++looks;
+    return std::string();
+  };
+  SDL_Event gained{};
+  gained.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
+  for (const bool automated : {false, true}) {
+    SCOPED_TRACE(automated ? "automated" : "a player's run");
+    session->automated = automated;
+    looks = 0;
+    // The address looked up, as a host with the lookup on has it.
+    menu.game->traversal.state = net::NatTraversal::Known;
+    send({gained});
+    EXPECT_EQ(looks, automated ? 0 : 1);
+  }
 }
 
 // A player with only a pad types on the online pages: while a field is in
