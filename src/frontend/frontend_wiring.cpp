@@ -120,7 +120,6 @@ void FrontendWiring::bind(MainLoop& l) {
   const BootHooks& modes = s.hooks.boot;
   const bool vr = !s.run.vrBackend.empty();
 
-  game::Frontend::promptIconDir = s.promptIconDir;
   f.menuSound = [this](int code) { music.cue(code); };
   music.playSong = [this, &l](std::uint32_t code) { playMenuSong(music, l.s, code, l.clock.now()); };
   f.sessionAction = [this](int code) { asks.request = code; };

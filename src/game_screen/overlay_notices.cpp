@@ -79,13 +79,13 @@ void OverlayNotices::draw(const NoticeFrame& f) {
   std::vector<std::string> lines = f.padNotice;
   if (f.calibrating) {
     lines = f.calibrationLines;
-    if (Overlay* o = ready(target, 170, {235, 235, 220})) {
+    if (Overlay* o = ready(target, targetColours)) {
       o->setText({"\\ | /", "- + -", "/ | \\"}, targetScale(f.ph));
       o->drawAt(f.pw, f.ph, static_cast<float>(f.pw) * f.targetX, static_cast<float>(f.ph) * f.targetY);
     }
   }
   if (!lines.empty()) {
-    if (Overlay* o = ready(notice, 170, {235, 235, 220})) {
+    if (Overlay* o = ready(notice, noticeColours)) {
       o->setText(lines, noticeScale(f.ph));
       o->drawAt(f.pw, f.ph, cx, static_cast<float>(f.ph) / (f.paused ? 4 : 2));
     }
@@ -173,6 +173,18 @@ OverlayNotices& runNotices() {
   return notices;
 }
 
+// The menus' calibration overlays: a red cross with no box on the target,
+// the instructions in yellow on a darker box.
+OverlayNotices& menuCalibration() {
+  static OverlayNotices notices = [] {
+    OverlayNotices n;
+    n.targetColours = {0, {255, 60, 40}};
+    n.noticeColours = {200, {255, 230, 120}};
+    return n;
+  }();
+  return notices;
+}
+
 }  // namespace
 
 NoticeFrame noticeFrame(MainLoop& l, int pw, int ph) {
@@ -224,7 +236,7 @@ void drawCalibrationNotice(MainLoop& l, int pw, int ph) {
   f.ww = l.windowWidth;
   f.wh = l.windowHeight;
   calibrationNotice(l, f);
-  if (f.calibrating) runNotices().draw(f);
+  if (f.calibrating) menuCalibration().draw(f);
 }
 
 }  // namespace vesk

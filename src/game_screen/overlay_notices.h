@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/overlay.h"
+#include "src/game_screen/overlay_texts.h"
 
 namespace vesk {
 namespace game {
@@ -73,6 +74,9 @@ class OverlayNotices {
     int state = 0;  // 0 not tried, 1 ready, -1 failed
   };
   Layer trailerTag, hintTag, target, notice, message, skipNote, stats, roundTrip;
+  // The calibration target's and the notice box's colours, taken when they
+  // are made.
+  OverlayColours targetColours{170, {235, 235, 220}}, noticeColours{170, {235, 235, 220}};
   SkipRing ring;
   int ringState = 0;
   int hintLevel = -1, linkLevel = -1;  // the colours last given
@@ -86,8 +90,8 @@ class OverlayNotices {
 NoticeFrame noticeFrame(MainLoop& l, int pw, int ph);
 // The game pass's notices, drawn by the run's one set of overlays.
 void drawOverlayNotices(MainLoop& l, int pw, int ph);
-// Over the menus: a calibration's target and instructions alone, as the
-// game pass draws them.
+// Over the menus: a calibration's target and instructions alone, placed as
+// the game pass places them, in the colours of the menus' own two overlays.
 void drawCalibrationNotice(MainLoop& l, int pw, int ph);
 
 }  // namespace vesk

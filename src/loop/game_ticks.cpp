@@ -45,9 +45,14 @@ bool MainLoop::gameTicks() {
   // ticks take their input from its own rule instead.
   const GameHooks& h = hooks.game;
   const bool viewer = h.sceneViewer && h.sceneViewer();
+  // The kernel's guns and mice are read for the game's light guns, and
+  // outside the attract for players 1 and 2 both on the mouse while SDL sees
+  // only one of them.
+  const game::LaunchConfig& c = s.settings;
+  lightGuns.evdevPoll(lightGuns.active() ||
+                      (!attractDemo && c.p1input == 0 && c.p2input == 0 && !twoMouse));
   if (!attractDemo) {
     if (!viewer && hooks.applyDevices) hooks.applyDevices(*this);
-    lightGuns.evdevPoll(true);
     if (!viewer) lightGuns.apply(*game.runtime, guns.data(), pause.open, windowWidth, windowHeight);
     // A finished calibration is kept for the next game and the next start;
     // a scripted input test leaves the player's settings alone, and only a

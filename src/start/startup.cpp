@@ -235,7 +235,7 @@ int prepareFolders(Startup& s) {
   s.roots = dataRoots(s.package, s.root, s.program);
   s.wordmarkFile = wordmarkFile(s.roots);
   game::Frontend::wordmarkFile = s.wordmarkFile;
-  s.promptIconDir = promptIconFolder(s.roots);
+  game::Frontend::promptIconDir = promptIconFolder(s.roots);
   s.settingsFolder = cacheDir();
   return -1;
 }

@@ -52,7 +52,7 @@ struct Startup {
   // Folders.
   std::string program, package, root, settingsFolder, screenshots;
   std::vector<std::string> roots, crosshairFolders, modFolders;
-  std::string wordmarkFile, promptIconDir;
+  std::string wordmarkFile;
 
   game::LaunchConfig settings;
   bool settingsRead = false;  // launcher.ini was read

@@ -36,11 +36,11 @@ int createShortcut(Startup& s) {
   return result == 0 ? 0 : 1;
 }
 
-// The texture and model exports read the PC files for PC models, else the
-// arcade set chosen and checked first.
+// The texture or model export (the textures when both are asked for) reads
+// the PC files for PC models, else the arcade set chosen and checked first.
 int exportData(Startup& s) {
   RunOptions& run = s.run;
-  const bool models = !run.exportModels.empty();
+  const bool models = run.exportTextures.empty();
   if (models && run.modelIds.empty()) {
     std::fputs("--export-models: which models? --model-ids <hex,hex,...>\n", s.err);
     return 1;

@@ -42,7 +42,6 @@
 #include "src/online/online_menu_wiring.h"
 #include "src/start/options.h"
 #include "src/start/vr_start.h"
-#include "src/game_screen/overlay_notices.h"
 #include "src/program.h"
 #include "tests/game/frontend/clicks.h"
 #include "tests/src/loop_fixture.h"
@@ -647,7 +646,9 @@ TEST_F(ProgramMenus, ThePointingRemoteMovesThePointerAndItsAIsAClick) {
   EXPECT_EQ(p.pads.pointing, -1);
 }
 
-TEST_F(ProgramMenus, TheCalibrationCrossOverTheMenusIsTheGamePassesOne) {
+// The menus' Wii Remote calibration: a red cross on the target and the
+// instructions in yellow about the middle, in the colours of their own.
+TEST_F(ProgramMenus, TheCalibrationCrossAndItsLinesOverTheMenusInTheirColours) {
   p.pads.wiimotes.settings.enabled = true;
   startDevices();
   pass();
@@ -655,30 +656,24 @@ TEST_F(ProgramMenus, TheCalibrationCrossOverTheMenusIsTheGamePassesOne) {
   pass();
   const std::vector<std::uint8_t> menus = picture();
 
-  // The game pass's notices of the same state, alone on black.
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl::Viewport(0, 0, kW, kH);
-  gl::ClearColor(0, 0, 0, 1);
-  gl::Clear(GL_COLOR_BUFFER_BIT);
-  drawOverlayNotices(*l, kW, kH);
-  const std::vector<std::uint8_t> alone = picture();
-
   float tx = 0, ty = 0;
   ASSERT_TRUE(p.pads.wiimotes.CalibrationTarget(tx, ty));
-  int text = 0, nearTarget = 0, nearMiddle = 0, differ = 0;
+  int cross = 0, crossElsewhere = 0, lines = 0, linesElsewhere = 0, oldInk = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 3;
-      if (alone[i] < 200 || alone[i + 1] < 200) continue;  // the texts are drawn in 235, 235, 220
-      ++text;
-      differ += !std::equal(&alone[i], &alone[i + 3], &menus[i]);
-      nearTarget += std::abs(x - tx * kW) < 60 && std::abs(y - ty * kH) < 40;
-      nearMiddle += std::abs(x - kW / 2) < 320 && std::abs(y - kH / 2) < 60;
+      const std::uint8_t* px = &menus[(static_cast<std::size_t>(y) * kW + x) * 3];
+      const auto is = [px](int r, int g, int b) { return px[0] == r && px[1] == g && px[2] == b; };
+      const bool nearTarget = std::abs(x - tx * kW) < 80 && std::abs(y - ty * kH) < 50;
+      const bool nearMiddle = std::abs(x - kW / 2) < 320 && std::abs(y - kH / 2) < 60;
+      if (is(255, 60, 40)) ++(nearTarget ? cross : crossElsewhere);
+      if (is(255, 230, 120)) ++(nearMiddle ? lines : linesElsewhere);
+      oldInk += is(235, 235, 220);
     }
-  EXPECT_GT(nearTarget, 50) << "the cross at the target";
-  EXPECT_GT(nearMiddle, 200) << "the instructions in the middle";
-  EXPECT_GT(text, nearTarget);
-  EXPECT_EQ(differ, 0) << "every text pixel as the game pass draws it";
+  EXPECT_GT(cross, 50) << "the red cross at the target";
+  EXPECT_EQ(crossElsewhere, 0);
+  EXPECT_GT(lines, 200) << "the yellow instructions in the middle";
+  EXPECT_EQ(linesElsewhere, 0);
+  EXPECT_EQ(oldInk, 0) << "no text in the notices' cream";
 }
 
 TEST_F(ProgramMenus, ABorderLightGunShowsItsBorderOverTheMenus) {

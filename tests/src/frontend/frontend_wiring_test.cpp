@@ -71,14 +71,6 @@ TEST_F(Wiring, TheMenusBloodAsksTheRainbowBloodMod) {
   EXPECT_EQ(std::vector<float>(shown, shown + 3), std::vector<float>(mod, mod + 3));
 }
 
-TEST_F(Wiring, ThePromptIconFolderIsTheStartUpsOne) {
-  begin();
-  s->promptIconDir = "/package/data/ui/prompts";
-  ASSERT_TRUE(wiring.build(*loop));
-  EXPECT_EQ(Frontend::promptIconDir, "/package/data/ui/prompts");
-  Frontend::promptIconDir.clear();
-}
-
 TEST_F(Wiring, PlayingAgainBindsNothingTwiceAndRefreshesTheFrontEnd) {
   begin();
   ASSERT_TRUE(wiring.build(*loop));

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@
 #include "tests/support/light_gun_weapons.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -360,6 +362,39 @@ TEST_F(GamePasses, TheSoundLinesOfATickCarryItsGameFrame) {
   EXPECT_EQ(stamps, frames);
   EXPECT_EQ(line, "[sound 302] 0x000123 -> no PC cue\n");
   board.rt.audio = nullptr;
+}
+
+// The game reads the kernel's guns and mice only where they serve: for its
+// light guns (the attract too), or outside the attract for players 1 and 2
+// both on the mouse while SDL's two-mouse play is off. A device node that
+// cannot be opened tells whether they were read.
+TEST_F(GamePasses, TheKernelsDevicesAreReadForTheLightGunsOrTheTwoMiceOnly) {
+  const struct {
+    const char* name;
+    int p1input, p2input;
+    bool lightGun, attract, twoMouse, read;
+  } cases[] = {
+      {"the keyboard and a pad", 1, 2, false, false, false, false},
+      {"both on the mouse", 0, 0, false, false, false, true},
+      {"both on the mouse in the attract", 0, 0, false, true, false, false},
+      {"both on the mouse, SDL's two mice", 0, 0, false, false, true, false},
+      {"a light gun", 1, 2, true, false, false, true},
+      {"a light gun in the attract", 1, 2, true, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sixtyHertz(false);
+    const vesk::test::TempDir devices;
+    std::filesystem::create_symlink(devices.file("gone"), devices.file("event0"));
+    loop->lightGuns.evdevFolder = devices.path().string();
+    s->settings.p1input = c.p1input;
+    s->settings.p2input = c.p2input;
+    loop->lightGuns.useGun[1] = c.lightGun;
+    loop->attractDemo = c.attract;
+    loop->twoMouse = c.twoMouse;
+    passes(2);
+    EXPECT_EQ(!loop->lightGuns.readError().empty(), c.read) << loop->lightGuns.readError();
+  }
 }
 
 // A seat's shot in a horde game: with a light gun and auto_best_light_gun

@@ -115,13 +115,20 @@ TEST_F(StartupTest, SafeModeStartsInAWindowOf1280By720AndSaysSo) {
                       "vsync on, no CRT filter, no texture packs"));
 }
 
-TEST_F(StartupTest, TheFrontEndTakesTheWordmarkFoundInTheDataFolders) {
+// Both are known before the tools that draw the menus (the front-end shot,
+// the language shots) run, not only once the menus are built.
+TEST_F(StartupTest, TheFrontEndTakesTheWordmarkAndPromptIconsFoundInTheDataFolders) {
+  using vesk::game::Frontend;
   ASSERT_EQ(start({}), -1);
-  EXPECT_EQ(vesk::game::Frontend::wordmarkFile, "");
+  EXPECT_EQ(Frontend::wordmarkFile, "");
+  EXPECT_EQ(Frontend::promptIconDir, "");
   const std::string mark = root.write("data/ui/ossuvane_wordmark.png", "picture");
+  root.write("data/ui/prompts/plume/ps5/PS5_Cross.png", "picture");
   ASSERT_EQ(start({}), -1);
-  EXPECT_EQ(vesk::game::Frontend::wordmarkFile, mark);
-  vesk::game::Frontend::wordmarkFile.clear();
+  EXPECT_EQ(Frontend::wordmarkFile, mark);
+  EXPECT_EQ(Frontend::promptIconDir, root.path().string() + "/data/ui/prompts");
+  Frontend::wordmarkFile.clear();
+  Frontend::promptIconDir.clear();
 }
 
 TEST_F(StartupTest, TheInputTestKeepsOnlyTheDataPathsAndThePathBase) {

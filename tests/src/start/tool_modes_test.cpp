@@ -249,4 +249,18 @@ TEST_F(SettingsToolsTest, TextureExportReportsItsFolderOrItsFailure) {
   EXPECT_EQ(text(out), "");
 }
 
+// Only the first export asked for runs: the textures before the models,
+// whose missing ids then refuse nothing.
+TEST_F(SettingsToolsTest, WithBothExportsAskedTheTextureExportAloneRuns) {
+  int models = 0;
+  hooks.exportModels = [&](const std::string&, bool, const std::string&, const std::string&,
+                           const std::vector<std::uint32_t>&, std::string&) { return ++models; };
+  hooks.exportTextures = [](const std::string&, bool, const std::string&, const std::string&,
+                            std::string&) { return 3; };
+  EXPECT_EQ(tool({"--export-models", "models", "--export-textures", "out", "--regions", "regions"}), 0);
+  EXPECT_EQ(text(out), "export: 3 textures written to out/arcade (index.tsv lists them)\n");
+  EXPECT_EQ(text(err), "");
+  EXPECT_EQ(models, 0);
+}
+
 }  // namespace
