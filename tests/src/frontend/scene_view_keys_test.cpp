@@ -396,6 +396,21 @@ TEST_F(SceneViewKeysTest, AfterAPressTheHintsShowOverThePictureForTwoSecondsAndF
   EXPECT_FALSE(hooks.game.sceneViewerLines(*loop).empty());
 }
 
+// The system cursor goes while the viewer's status lines stand over the
+// picture, as they do through a seek; the hints of a playing scene leave it.
+TEST_F(SceneViewKeysTest, TheSystemCursorHidesWhileTheViewersStatusLinesShow) {
+  const auto cursor = [this] {
+    loop->cursorVisibility();
+    return SDL_CursorVisible();
+  };
+  SDL_ShowCursor();
+  EXPECT_TRUE(cursor()) << "the hints over a playing scene";
+  session.view.state = SceneView::kSeeking;
+  EXPECT_FALSE(cursor()) << "the seek's lines";
+  session.view.state = SceneView::kPlaying;
+  EXPECT_TRUE(cursor()) << "playing again";
+}
+
 struct SceneViewNoSubtitlesTest : SceneViewKeysTest {
   SceneViewNoSubtitlesTest() { noSubtitlesOption = true; }
 };
