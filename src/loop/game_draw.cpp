@@ -97,7 +97,8 @@ void MainLoop::presentationSettings(game::Runtime& rt) {
     trailerSetting = c.trailer;
   }
   game::effectSettings(rt, c, s.run.start.typing && !online());
-  rt.trailerMode = trailer;
+  // The cut-scene viewer shows its scenes whole, trailer mode or not.
+  rt.trailerMode = trailer && !(hooks.game.sceneViewer && hooks.game.sceneViewer());
 }
 
 void MainLoop::drawGame() {

@@ -411,6 +411,17 @@ TEST_F(SceneViewKeysTest, TheSystemCursorHidesWhileTheViewersStatusLinesShow) {
   EXPECT_TRUE(cursor()) << "playing again";
 }
 
+// Trailer mode leaves the viewer's scenes whole: the game logic hears of it
+// only once the viewer has closed.
+TEST_F(SceneViewKeysTest, TrailerModeReachesTheGameLogicOutsideTheViewerOnly) {
+  loop->trailer = true;
+  frames(1);
+  EXPECT_FALSE(rt().trailerMode) << "the viewer plays its scene";
+  session.view.state = SceneView::kIdle;
+  frames(1);
+  EXPECT_TRUE(rt().trailerMode) << "the game after the viewer";
+}
+
 struct SceneViewNoSubtitlesTest : SceneViewKeysTest {
   SceneViewNoSubtitlesTest() { noSubtitlesOption = true; }
 };
