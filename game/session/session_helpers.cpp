@@ -40,6 +40,7 @@ void runtimeModels(Runtime& runtime, const LaunchConfig& settings, bool pcUsable
 
 void effectSettings(Runtime& runtime, const LaunchConfig& settings, bool typing) {
   static constexpr float kShotFlash[] = {0.5f, 1.0f, 1.5f};
+  runtime.teamFlash = settings.teamflash;
   runtime.hitSparksOff = !settings.hitsparks;
   runtime.muzzleFlashOff = !settings.muzzleflash || typing;
   runtime.bloodParticlesOff = !settings.bloodparticles;

@@ -26,8 +26,8 @@ std::string rankingName(int level, bool typing, int hordeSize);
 void runtimeModels(Runtime& runtime, const LaunchConfig& settings, bool pcUsable,
                    bool questMenus);
 
-// Writes the runtime's shot effect and drawing settings: hit sparks, muzzle
-// flash, blood particles, the shot flash's size, transparency and the PC
+// Writes the runtime's shot effect and drawing settings: the teammates' shot
+// flashes, hit sparks, muzzle flash, blood particles, the shot flash's size, transparency and the PC
 // renderer's look. The typing mode played offline keeps the muzzle flash
 // off and the shot flash small.
 void effectSettings(Runtime& runtime, const LaunchConfig& settings, bool typing);

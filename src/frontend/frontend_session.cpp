@@ -208,6 +208,7 @@ void bindTour(TourHooks& tour, FrontendWiring& wiring) {
     SDL_Event e{};
     e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
     e.key.key = key;
+    e.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
     e.key.down = down;
     if (wiring.loop && wiring.loop->w.window) e.key.windowID = SDL_GetWindowID(wiring.loop->w.window);
     SDL_PushEvent(&e);

@@ -116,6 +116,7 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
   };
   front.liveLoading = [background] { return background() && background()->loading(); };
   front.liveRunning = [background] { return background() && background()->running(); };
+  front.liveShown = [background] { return background() && background()->liveShown(); };
   front.backgroundShown = [background] { return background() && background()->record.texture != 0; };
   // The menu performance line's look: how the remake layers are composed,
   // whether the live attract runs, and the models the menus show.

@@ -140,9 +140,13 @@ void installHud(WindowHud& h, SessionHooks& session, LoopHooks& loop) {
   loop.hudDraw = [&h](MainLoop& l, int width, int height) {
     if (!h.hud) return;
     game::Runtime& rt = *l.game.runtime;
-    std::vector<std::string> lines = l.screen.devLines ? hudLines(rt, l.paused) : std::vector<std::string>{};
-    if (l.hooks.game.sceneViewerLines)
-      for (std::string& line : l.hooks.game.sceneViewerLines(l)) lines.push_back(std::move(line));
+    // The cut-scene viewer's own lines stand where the developer lines go.
+    std::vector<std::string> lines;
+    if (l.hooks.game.sceneViewer && l.hooks.game.sceneViewer()) {
+      if (l.hooks.game.sceneViewerLines) lines = l.hooks.game.sceneViewerLines(l);
+    } else if (l.screen.devLines) {
+      lines = hudLines(rt, l.paused);
+    }
     h.hud->draw(rt, width, height, seatSights(l, rt, width, height).source, !lines.empty(), lines);
   };
   loop.hudMouseSight = [&h] { return h.hud && h.hud->seatInPlay[0]; };

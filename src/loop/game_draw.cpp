@@ -67,8 +67,10 @@ void MainLoop::drawAids() {
 
 void MainLoop::cursorVisibility() {
   const bool photo = hooks.game.photoMode && hooks.game.photoMode();
-  const bool hide =
-      (hooks.hudMouseSight && hooks.hudMouseSight()) || photo || (trailer && !paused) || screen.typingInPlay;
+  // Nothing is pointed at while the cut-scene viewer's status lines show.
+  const bool viewerLines = hooks.game.sceneViewerLines && !hooks.game.sceneViewerLines(*this).empty();
+  const bool hide = (hooks.hudMouseSight && hooks.hudMouseSight()) || viewerLines || photo || (trailer && !paused) ||
+                    screen.typingInPlay;
   if (hide != SDL_CursorVisible()) return;
   if (hide)
     SDL_HideCursor();
@@ -95,7 +97,8 @@ void MainLoop::presentationSettings(game::Runtime& rt) {
     trailerSetting = c.trailer;
   }
   game::effectSettings(rt, c, s.run.start.typing && !online());
-  rt.trailerMode = trailer;
+  // The cut-scene viewer shows its scenes whole, trailer mode or not.
+  rt.trailerMode = trailer && !(hooks.game.sceneViewer && hooks.game.sceneViewer());
 }
 
 void MainLoop::drawGame() {

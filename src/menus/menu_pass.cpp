@@ -70,7 +70,7 @@ MenuPass::MenuPass(const MenuPassHooks& hooks, GameStart& start)
 bool MenuPass::tourStep(MainLoop& loop) {
   if (!tour || !loop.running || !splashOver() || tour->done()) return false;
   if (!tour->started() &&
-      !tour->waitToStart(ask(hooks.front.backgroundShown), ask(hooks.front.liveRunning),
+      !tour->waitToStart(ask(hooks.front.backgroundShown), ask(hooks.front.liveShown),
                          gpuClassOfRenderer(rate, loop.s.settings.livebg, loop.s.questSim),
                          devSwitchOn("VESK_NO_LIVE_ATTRACT"), loop.s.out))
     return false;

@@ -76,8 +76,9 @@ struct FrontPassHooks {
   // of the front end and the live attract.
   std::function<bool()> liveLoading;
   std::function<MenuPerfLook()> perfHead;
-  // The menu tour: a background picture is shown; the live attract runs.
-  std::function<bool()> backgroundShown, liveRunning;
+  // The menu tour: a background picture is shown; the live attract runs;
+  // its live pictures are shown.
+  std::function<bool()> backgroundShown, liveRunning, liveShown;
   // The game data passed the setup window's check.
   std::function<bool()> dataChecked;
   // The settings pictures' share of this frame (true while work is under
@@ -95,7 +96,7 @@ VESK_SLOTS(FrontPassHooks, update, rangeInput, inGameSettings, closeInGameSettin
            jukeboxStream, jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot,
            cursorTest, scenePage, liveRows, onlineFrame, resolutionKeep, draw, typingDrill,
            typingDrillDraw, liveCounts, liveCapture, liveMs, portraitSource, followWindow,
-           splashOver, liveLoading, perfHead, backgroundShown, liveRunning, dataChecked,
+           splashOver, liveLoading, perfHead, backgroundShown, liveRunning, liveShown, dataChecked,
            settingsPictures, settingsPicturesReport, gpuSpike, layersDrawn, drawLayersAgain)
 
 struct MenuPassHooks {

@@ -74,10 +74,10 @@ std::vector<TourPage> menuTourPages(const TourHooks& h, int frames) {
   return pages;
 }
 
-bool MenuTour::waitToStart(bool backgroundShown, bool liveRunning, bool liveWanted, bool noLive, std::FILE* out) {
+bool MenuTour::waitToStart(bool backgroundShown, bool liveShown, bool liveWanted, bool noLive, std::FILE* out) {
   if (!on() || started()) return false;
   if (pages_.empty()) pages_ = menuTourPages(hooks_, frames_);
-  if (!(backgroundShown && liveRunning)) {
+  if (!(backgroundShown && liveShown)) {
     const int was = wait_++;
     if (was <= kWaitMost - 1 && (wait_ < kLiveWait || liveWanted) && !noLive) return false;
   }

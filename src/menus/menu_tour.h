@@ -57,10 +57,10 @@ class MenuTour {
   bool done() const { return started() && page_ >= static_cast<int>(pages_.size()); }
 
   // A menu frame before the start: true when the tour starts now (with
-  // its line). It starts at once on a running live background; otherwise
-  // it waits while the live background is wanted and for 60 frames
-  // when it is not, 900 at most, and not at all with noLive.
-  bool waitToStart(bool backgroundShown, bool liveRunning, bool liveWanted, bool noLive,
+  // its line). It starts at once on a live background that shows its
+  // pictures; otherwise it waits while the live background is wanted and
+  // for 60 frames when it is not, 900 at most, and not at all with noLive.
+  bool waitToStart(bool backgroundShown, bool liveShown, bool liveWanted, bool noLive,
                    std::FILE* out);
   // The page's step of this frame (frame 0 opens it).
   void step();

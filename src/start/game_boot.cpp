@@ -324,7 +324,6 @@ bool bootGame(Startup& s) {
   const bool fourSeats = online ? s.hostGame.seats == 4 : c.players > 2;
   logic.coop4 = fourSeats ? 1 : 0;
   logic.fixedTextRegion = online ? s.hostGame.gameText : c.gametext == 1;
-  logic.teamFlash = c.teamflash;
   rt.trailerMode = run.trailer;
   game::effectSettings(rt, c, start.typing && !online);
   rt.scenePicks = c.scene4p;

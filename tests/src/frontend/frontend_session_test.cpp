@@ -320,12 +320,17 @@ TEST_F(Session, TheMenuToursPagesOpenOnTheFrontEndAndItsKeysBecomeKeyEvents) {
   EXPECT_EQ(f().pageId, game::Frontend::kSettingsList);
   EXPECT_EQ(f().rowsTitle, "Typing Statistics");
 
+  // The key as a keyboard's, with its place on the keyboard, which PC
+  // Mode's seats and the Firing Range read, and the game window's id.
   SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
   tour.key(SDLK_RETURN, true);
   SDL_Event e{};
   ASSERT_TRUE(SDL_PollEvent(&e));
   EXPECT_EQ(e.type, SDL_EVENT_KEY_DOWN);
+  EXPECT_TRUE(e.key.down);
   EXPECT_EQ(e.key.key, SDLK_RETURN);
+  EXPECT_EQ(e.key.scancode, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(e.key.windowID, SDL_GetWindowID(w->window));
   SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
 }
 

@@ -126,11 +126,13 @@ TEST_F(LiveWiringTest, TheAttractsBudgetCountsTheFramesThatShowItsPicture) {
   ASSERT_NE(bg, nullptr);
   for (int i = 0; i < 20000 && !bg->liveShown(); ++i) {
     EXPECT_EQ(ask(menuHooks.front.liveCounts), false) << "frame " << i;
+    EXPECT_EQ(ask(menuHooks.front.liveShown), false) << "frame " << i;
     draw();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_TRUE(bg->liveShown());
   EXPECT_TRUE(ask(menuHooks.front.liveRunning));
+  EXPECT_TRUE(ask(menuHooks.front.liveShown));
   EXPECT_TRUE(ask(menuHooks.front.liveCounts));
 }
 

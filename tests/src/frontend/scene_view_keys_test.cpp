@@ -396,6 +396,32 @@ TEST_F(SceneViewKeysTest, AfterAPressTheHintsShowOverThePictureForTwoSecondsAndF
   EXPECT_FALSE(hooks.game.sceneViewerLines(*loop).empty());
 }
 
+// The system cursor goes while the viewer's status lines stand over the
+// picture, as they do through a seek; the hints of a playing scene leave it.
+TEST_F(SceneViewKeysTest, TheSystemCursorHidesWhileTheViewersStatusLinesShow) {
+  const auto cursor = [this] {
+    loop->cursorVisibility();
+    return SDL_CursorVisible();
+  };
+  SDL_ShowCursor();
+  EXPECT_TRUE(cursor()) << "the hints over a playing scene";
+  session.view.state = SceneView::kSeeking;
+  EXPECT_FALSE(cursor()) << "the seek's lines";
+  session.view.state = SceneView::kPlaying;
+  EXPECT_TRUE(cursor()) << "playing again";
+}
+
+// Trailer mode leaves the viewer's scenes whole: the game logic hears of it
+// only once the viewer has closed.
+TEST_F(SceneViewKeysTest, TrailerModeReachesTheGameLogicOutsideTheViewerOnly) {
+  loop->trailer = true;
+  frames(1);
+  EXPECT_FALSE(rt().trailerMode) << "the viewer plays its scene";
+  session.view.state = SceneView::kIdle;
+  frames(1);
+  EXPECT_TRUE(rt().trailerMode) << "the game after the viewer";
+}
+
 struct SceneViewNoSubtitlesTest : SceneViewKeysTest {
   SceneViewNoSubtitlesTest() { noSubtitlesOption = true; }
 };

@@ -17,6 +17,7 @@
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "render/gl.h"
+#include "render/renderer.h"
 #include "src/start/boot_hooks.h"
 #include "src/loop/chapter_worlds.h"
 #include "src/loop/game_start.h"
@@ -155,6 +156,25 @@ TEST_F(WindowHudTest, TheLayersUnderTheWorldShowUnderTheView) {
   ASSERT_EQ(frame().second, (Pixel{0, 102, 255, 255})) << "the view's own clear";
   vesk::test::underWorldBlock(loop->game.runtime->mem, 0, 0, 64, 48, 0x001F);
   EXPECT_EQ(frame().second, (Pixel{255, 0, 0, 255})) << "the red layer";
+}
+
+// In the cut-scene viewer its own lines take the developer lines' place.
+TEST_F(WindowHudTest, TheCutSceneViewersLinesStandInPlaceOfTheDeveloperLines) {
+  open();
+  ASSERT_TRUE(vesk::startGameFromMenu(*loop));
+  const auto picture = [this] {
+    frame();
+    return vesk::Renderer::readBack(kWidth, kHeight);
+  };
+  const std::vector<std::uint8_t> clean = picture();
+  loop->screen.devLines = true;
+  ASSERT_TRUE(picture() != clean) << "the developer lines";
+  std::vector<std::string> viewerLines;
+  hooks.game.sceneViewer = [] { return true; };
+  hooks.game.sceneViewerLines = [&viewerLines](const vesk::MainLoop&) { return viewerLines; };
+  EXPECT_TRUE(picture() == clean) << "the viewer's hints show over the picture: no lines";
+  viewerLines = {"CUT-SCENE"};
+  EXPECT_TRUE(picture() != clean) << "the viewer's status line";
 }
 
 TEST_F(WindowHudTest, TheHooksReachTheHudOnlyOnceItIsBuilt) {

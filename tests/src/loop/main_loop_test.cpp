@@ -815,6 +815,12 @@ TEST_F(GamePasses, TheViewAndEffectSettingsReachTheGameLogicEveryPass) {
     EXPECT_FALSE(board.rt.bloodParticlesOff);
     EXPECT_TRUE(board.rt.pcRenderer);
   }
+  // The teammates' shot flashes as the in-game settings leave them.
+  for (const int flashes : {3, 0}) {
+    s->settings.teamflash = flashes;
+    loop->drawGame();
+    EXPECT_EQ(board.rt.teamFlash, flashes);
+  }
   // The trailer setting: on from the first pass, F7 in between, the
   // setting's change over it.
   s->settings.trailer = 1;

@@ -288,6 +288,7 @@ TEST_F(MenuPassTest, TheTourOpensEveryPageMeasuresItAndEndsTheRunWithItsTable) {
   };
   parts.front.backgroundShown = [] { return true; };
   parts.front.liveRunning = [] { return true; };
+  parts.front.liveShown = [] { return true; };
   withSwitch("VESK_MENU_PERF_TOUR", "10");
   ASSERT_TRUE(menu->tour);
   int passes = 0;
@@ -326,6 +327,22 @@ TEST_F(MenuPassTest, TheTourWaitsForTheSplashesAndALiveBackgroundNotWanted) {
   EXPECT_TRUE(menu->tour->started()) << "on the 61st counted frame";
 }
 
+// A live background that runs and still shows its stills holds the tour
+// while it is wanted: the pages are measured over the live pictures.
+TEST_F(MenuPassTest, TheTourWaitsForTheLivePicturesNotOnlyARunningAttract) {
+  bool shown = false;
+  parts.front.backgroundShown = [] { return true; };
+  parts.front.liveRunning = [] { return true; };
+  parts.front.liveShown = [&] { return shown; };
+  s->settings.livebg = 1;  // On: wanted on any graphics
+  withSwitch("VESK_MENU_PERF_TOUR", "10");
+  for (int i = 0; i < 100; ++i) loop->pass();
+  EXPECT_FALSE(menu->tour->started());
+  shown = true;
+  loop->pass();
+  EXPECT_TRUE(menu->tour->started());
+}
+
 // The tour's mask check over a front end whose layers are a red frame and,
 // drawn whole only, a cyan 8 x 8 square: the layer a partial drawing leaves
 // out. The second drawing also uploads and fills, as the layers' does.
@@ -343,6 +360,7 @@ struct MaskCheckTest : MenuPassTest {
     MenuPassTest::SetUp();
     parts.front.backgroundShown = [] { return true; };
     parts.front.liveRunning = [] { return true; };
+    parts.front.liveShown = [] { return true; };
     parts.front.draw = [](MainLoop&) { clear(1, 0, 0); };
     parts.front.layersDrawn = [this] { return withBackdrop; };
     parts.front.drawLayersAgain = [this] {
