@@ -103,6 +103,10 @@ void installLivePass(MenuPassHooks& hooks, FrontendWiring& wiring, LoopHooks& lo
            backgroundVisible(wiring);
   };
   front.liveMs = [background] { return background() ? background()->mainMs : 0.0; };
+  front.liveView = [background]() -> game::GameView* {
+    LiveWorld* world = background() ? background()->world() : nullptr;
+    return world ? world->view() : nullptr;
+  };
   front.gpuSpike = [&wiring, background] {
     GpuSpikeView view;
     if (wiring.frontend) view.mix = wiring.frontend->liveFade;

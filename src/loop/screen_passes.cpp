@@ -94,7 +94,7 @@ bool ScreenPasses::padsTake(SDL_Event& e) const {
 
 void ScreenPasses::swap(MainLoop& loop, const char* label) {
   loop.tests.record(loop);
-  if (hooks.flatFrame) hooks.flatFrame(loop, label);
+  if (hooks.flatFrame) hooks.flatFrame(loop, label, nullptr);
   else loop.clock.swap();
 }
 

@@ -16,6 +16,9 @@
 #include "util/slots.h"
 
 namespace vesk {
+namespace game {
+class GameView;
+}
 struct MainLoop;
 
 struct ScreenHooks {
@@ -38,8 +41,9 @@ struct ScreenHooks {
   std::function<int()> backToMenu;
   std::function<bool()> updateAvailable;
   std::function<void()> silence;
-  // The frame to the screen (the VR panels first) and the menus' pacing.
-  std::function<void(MainLoop&, const char* label)> flatFrame;
+  // The frame to the screen (the VR panels first, their hands drawn with
+  // panelView, none: the game's) and the menus' pacing.
+  std::function<void(MainLoop&, const char* label, game::GameView* panelView)> flatFrame;
   std::function<void()> paceMenuFrame;
   // The setup window's calls for the screenshot run.
   SetupShotHooks shots;

@@ -99,6 +99,9 @@ class LiveWorld {
   virtual std::array<float, 12> camera() const = 0;
   // The background's game, for the scripted tests; none in a double.
   virtual game::Runtime* runtime() { return nullptr; }
+  // The view that draws the world once finished, for the VR panel's hands;
+  // none in a double.
+  virtual game::GameView* view() { return nullptr; }
   // The view's blood colour: an RGB, or -1 for the setting's own.
   virtual void bloodColour(int rgb) = 0;
   // A frame into the bound framebuffer; factor -1: no blending.

@@ -86,6 +86,7 @@ class HostWorld final : public LiveWorld {
 
  private:
   game::Runtime* runtime() override { return host_->runtime.get(); }
+  game::GameView* view() override { return finished_ ? &view_ : nullptr; }
   game::Runtime& rt_() { return *host_->runtime; }
   std::unique_ptr<game::Host> host_;
   std::unique_ptr<game::GameView::Prepared> prepared_;

@@ -393,7 +393,10 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   // row shows its border at once.
   game::drawGunAids(startSettings(loop), loop.width, loop.height, false);
   loop.tests.record(loop);
-  if (hooks.screens.flatFrame) hooks.screens.flatFrame(loop, "menu");
+  // The VR panel's hands drawn with the live background's view, else the
+  // game's.
+  game::GameView* liveView = hooks.front.liveView ? hooks.front.liveView() : nullptr;
+  if (hooks.screens.flatFrame) hooks.screens.flatFrame(loop, "menu", liveView);
   else loop.clock.swap();
   paceMenuFrame(loop);
   tourReport(loop);

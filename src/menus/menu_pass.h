@@ -66,6 +66,9 @@ struct FrontPassHooks {
   // capture frame, and its time this frame.
   std::function<bool()> liveCounts, liveCapture;
   std::function<double()> liveMs;
+  // The live background's view, which the VR panel draws the hands with;
+  // none while its world does not run.
+  std::function<game::GameView*()> liveView;
   // The PC Mode portraits' source wanted now (0 arcade, 1 PC models).
   std::function<int()> portraitSource;
   // The front end follows the settings' menu look and the window's shape.
@@ -95,7 +98,7 @@ struct FrontPassHooks {
 VESK_SLOTS(FrontPassHooks, update, rangeInput, inGameSettings, closeInGameSettings, pausedBackdrop,
            jukeboxStream, jukeboxUpdate, refreshJukebox, jukeboxStop, galleryShot, jukeboxShot,
            cursorTest, scenePage, liveRows, onlineFrame, resolutionKeep, draw, typingDrill,
-           typingDrillDraw, liveCounts, liveCapture, liveMs, portraitSource, followWindow,
+           typingDrillDraw, liveCounts, liveCapture, liveMs, liveView, portraitSource, followWindow,
            splashOver, liveLoading, perfHead, backgroundShown, liveRunning, liveShown, dataChecked,
            settingsPictures, settingsPicturesReport, gpuSpike, layersDrawn, drawLayersAgain)
 

@@ -237,12 +237,13 @@ bool vrSessionEnded(std::unique_ptr<VrScene>& scene) {
   return true;
 }
 
-void vrFlatFrame(MainLoop& l, const char* screen) {
+void vrFlatFrame(MainLoop& l, const char* screen, game::GameView* panelView) {
   static bool buttonHeld = false;
   if (std::unique_ptr<VrScene>& vr = l.w.vr) {
     SDL_Window* window = l.w.window;
     const int pw = l.width, ph = l.height, ww = l.windowWidth, wh = l.windowHeight;
-    game::GameView* hands = gVrMenuHandsCfg != 0 ? l.game.keptView.get() : nullptr;
+    game::GameView* gameView = l.game.view ? l.game.view.get() : l.game.keptView.get();
+    game::GameView* hands = gVrMenuHandsCfg != 0 ? (panelView ? panelView : gameView) : nullptr;
     const VrPointer p = vr->flatFrame(0, pw, ph, ww, wh, hands, screen);
     bool pointer = p.onPanel;
     float x = p.x, y = p.y;

@@ -18,6 +18,7 @@ namespace vesk {
 
 struct MainLoop;
 namespace game {
+class GameView;
 class Hud;
 struct FrameSnapshot;
 }  // namespace game
@@ -30,8 +31,10 @@ void vrGameFrame(MainLoop& loop, float alpha, const game::FrameSnapshot* from, g
 // the framebuffer, unblended, the HUD without the pause hint.
 void vrShotFrame(MainLoop& loop, unsigned framebuffer, game::Hud* hud);
 // The flat screen's frame on the headset's panel (when a scene runs), then
-// the window's buffer swap.
-void vrFlatFrame(MainLoop& loop, const char* screen);
+// the window's buffer swap. The panel draws the hands and the gun with
+// panelView, or without one with the game's view (the running game's, else
+// the one VR kept of the last game), while the menu hands setting is on.
+void vrFlatFrame(MainLoop& loop, const char* screen, game::GameView* panelView = nullptr);
 // Whether the event is a pointer motion that a flat frame pushed for the
 // panel's pointer (each is answered once): the desktop preview's cursor
 // takes the real mouse's motions alone.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/frontend/frontend.h"
 #include "src/menus/live_background.h"
@@ -12,6 +13,9 @@
 #include "src/menus/preview_run.h"
 #include "src/frontend/preview_wiring.h"
 #include "src/menus/settings_pictures.h"
+#include "src/start/vr_session_settings.h"
+#include "src/vr/vr_frames.h"
+#include "src/vr/vr_wiring.h"
 #include "tests/src/background_worlds.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/scoped_env.h"
@@ -134,6 +138,47 @@ TEST_F(LiveWiringTest, TheAttractsBudgetCountsTheFramesThatShowItsPicture) {
   EXPECT_TRUE(ask(menuHooks.front.liveRunning));
   EXPECT_TRUE(ask(menuHooks.front.liveShown));
   EXPECT_TRUE(ask(menuHooks.front.liveCounts));
+}
+
+// A headset whose menu panel records the view it was handed for the hands.
+struct PanelViewVr final : VrScene {
+  std::vector<game::GameView*> views;
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return false; }
+  bool menuPanel() const override { return true; }
+  VrPointer flatFrame(unsigned, int, int, int, int, game::GameView* view, const char*) override {
+    views.push_back(view);
+    return {};
+  }
+};
+
+// Before any game the VR menus' panel draws the hands with the live
+// background's view; without its world, with the view VR kept of the last
+// game; with the menu hands off, with none.
+TEST_F(LiveWiringTest, TheVrMenuPanelDrawsTheHandsWithTheLiveBackgroundsView) {
+  installVrScreens(menuHooks.screens);
+  auto made = std::make_unique<PanelViewVr>();
+  PanelViewVr& vr = *made;
+  w->vr = std::move(made);
+  w->screenState = kMenuScreen;
+  const auto pass = [this, &vr] {
+    clock.t += 16'000'000;
+    loop->pass();
+    return vr.views.empty() ? nullptr : vr.views.back();
+  };
+  ASSERT_TRUE(untilRunning());
+  game::GameView* live = liveBackgroundOf(*w)->world()->view();
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(pass(), live);
+
+  loop->game.keptView = std::make_unique<game::GameView>();
+  EXPECT_EQ(pass(), live) << "the live background's view comes first";
+  gVrMenuHandsCfg = 0;
+  EXPECT_EQ(pass(), nullptr) << "hands in the menus off";
+  gVrMenuHandsCfg = -1;
+  edited().menustyle = 0;  // the classic look runs no background
+  EXPECT_EQ(pass(), loop->game.keptView.get());
+  EXPECT_FALSE(ask(menuHooks.front.liveRunning));
 }
 
 // The menu performance line names the look of the menus it measured.

@@ -13,6 +13,7 @@
 #include "port/layout.h"
 #include "render/gl.h"
 #include "render/renderer.h"
+#include "src/loop/screen_passes.h"
 #include "src/start/vr_session_settings.h"
 #include "src/vr/vr_wiring.h"
 #include "tests/src/loop_fixture.h"
@@ -210,6 +211,21 @@ TEST_F(VrFlatFrame, TheMenusPanelShowsTheHandsOfTheLastGamesView) {
   gVrMenuHandsCfg = 0;
   vrFlatFrame(*loop, "menu");
   EXPECT_EQ(vr->panelView, nullptr);
+}
+
+// The end screen's panel draws the hands with the view of the game that
+// ended, which the game keeps until it is left.
+TEST_F(VrFlatFrame, TheEndScreensPanelShowsTheHandsOfTheGameItEnds) {
+  ScreenHooks screens;
+  installVrScreens(screens);
+  MenuHooks menu;
+  ScreenPasses passes{screens, menu};
+  loop->game.view = std::make_unique<game::GameView>();
+  w->screenState = kEndScreen;
+  passes.endScreenPass(*loop);
+  EXPECT_EQ(vr->screens, std::vector<std::string>{"end screen"});
+  EXPECT_EQ(vr->panelView, loop->game.view.get());
+  EXPECT_EQ(clock.swaps, 1);
 }
 
 TEST_F(VrFlatFrame, ThePanelShotIsTheAskedFrameOfTheWindow) {
