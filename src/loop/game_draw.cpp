@@ -114,9 +114,10 @@ void MainLoop::drawGame() {
   const auto [alpha, from] = frameBlend();
   if (hooks.game.sceneTest) hooks.game.sceneTest(*this);
 
-  // A screenshot that does not go through the filter is the plain picture
-  // with the HUD, drawn once more on its own.
-  const bool shotFiltered = crt.active() && s.settings.crt.shotFiltered;
+  // A screenshot that does not go through the filter (a headset frame's
+  // never does) is the plain picture with the HUD, drawn once more on its
+  // own.
+  const bool shotFiltered = !w.vr && crt.active() && s.settings.crt.shotFiltered;
   if (shot.due && !shotFiltered) {
     shot.pixels = Renderer::offscreenImageIn(width, height, [&](unsigned framebuffer) {
       gl::Viewport(0, 0, width, height);
@@ -131,10 +132,17 @@ void MainLoop::drawGame() {
     });
   }
 
-  const bool filter = crt.begin(width, height);
+  // With VR the headset frame draws the window's picture itself (its
+  // preview of the eyes or the spectator's view): no filter, no flat
+  // picture and no gamma pass go under it. It may end the headset session.
+  const bool vr = w.vr && hooks.game.vrFrame;
+  const bool filter = !vr && crt.begin(width, height);
   crispSights = filter && s.settings.crt.crispSights;
   gl::Viewport(0, 0, width, height);
-  drawScene(alpha, from);
+  if (vr)
+    hooks.game.vrFrame(*this, alpha, from);
+  else
+    drawScene(alpha, from);
   if (filter) {
     // Crisp sights: the HUD left them out, and they go over the filtered
     // picture, sharp.
@@ -146,13 +154,16 @@ void MainLoop::drawGame() {
     sights();
   }
   crispSights = false;
-  drawAids();
-  // Photo mode's help and note go over the finished picture, never into a
-  // screenshot's, which was taken above.
-  if (hooks.game.photoDraw) hooks.game.photoDraw(*this, width, height);
+  if (!vr) {
+    // The aids belong to the flat picture: the window under VR shows the
+    // headset frame's picture alone, as its screenshot does.
+    drawAids();
+    // Photo mode's help and note go over the finished picture, never into
+    // a screenshot's, which was taken above.
+    if (hooks.game.photoDraw) hooks.game.photoDraw(*this, width, height);
+    gammaApply(0, width, height);
+  }
   cursorVisibility();
-  gammaApply(0, width, height);
-  if (w.vr && hooks.game.vrFrame) hooks.game.vrFrame(*this, alpha, from);
   tests.interpDump(*this, alpha, from);
   if (shot.due) writeScreenshot();
   tests.record(*this);

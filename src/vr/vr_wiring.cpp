@@ -8,6 +8,7 @@
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
 #include "src/game_screen/hud_settings.h"
+#include "src/loop/main_loop.h"
 #include "src/loop/screen_passes.h"
 #include "src/vr/vr_dual_test.h"
 #include "src/vr/vr_frames.h"
@@ -274,11 +275,20 @@ void installVr(VrWiring& wiring, GameParts& parts) {
     return wiring.current && wiring.current->backend && !vrPanelMotion(e) && wiring.current->backend->event(e);
   };
   parts.loop.game.vrMenuPressed = [&wiring] { return wiring.current && wiring.current->takeMenu(); };
-  parts.loop.game.vrFrame = [&wiring](MainLoop& l, float alpha, const game::FrameSnapshot* from) {
-    vrGameFrame(l, alpha, from, wiring.windowHud ? wiring.windowHud->hud : nullptr);
+  // The headset frame is the game frame's only picture: the window's HUD
+  // takes the frame's settings and flags (the pause menu among them) here,
+  // as the flat picture's drawing gives them otherwise.
+  const auto frameHud = [&wiring](MainLoop& l) -> game::Hud* {
+    WindowHud* h = wiring.windowHud;
+    if (!h || !h->hud || !l.game.runtime) return nullptr;
+    hudFrameFlags(*h, l);
+    return h->hud;
   };
-  parts.loop.game.vrShotFrame = [&wiring](MainLoop& l, unsigned framebuffer) {
-    vrShotFrame(l, framebuffer, wiring.windowHud ? wiring.windowHud->hud : nullptr);
+  parts.loop.game.vrFrame = [frameHud](MainLoop& l, float alpha, const game::FrameSnapshot* from) {
+    vrGameFrame(l, alpha, from, frameHud(l));
+  };
+  parts.loop.game.vrShotFrame = [frameHud](MainLoop& l, unsigned framebuffer) {
+    vrShotFrame(l, framebuffer, frameHud(l));
   };
   parts.loop.start.vrLoading = [&wiring] {
     if (wiring.current) wiring.current->phase = "loading";

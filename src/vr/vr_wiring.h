@@ -20,10 +20,11 @@ struct ScreenHooks;
 struct WindowHud;
 
 // The VR scene alive now, for the loop's hooks, and the window's HUD that
-// its game frames draw into the panel; main keeps it.
+// its game frames write their flags into and draw into the panel; main
+// keeps it.
 struct VrWiring {
   vr::Scene* current = nullptr;
-  const WindowHud* windowHud = nullptr;
+  WindowHud* windowHud = nullptr;
 };
 
 // Fills the VR tool, factory and hooks in the parts.

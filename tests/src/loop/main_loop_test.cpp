@@ -934,25 +934,33 @@ TEST_F(Shots, InVrTheShotIsTheHeadsetFramesWindowPictureAsItWasDrawn) {
     bool arcadeSort() const override { return true; }
     bool menuPanel() const override { return true; }
   };
-  start({"--no-launcher", "--shot-dir", shots.path().string(), "--gamma", "1.5"});
-  w->vr = std::make_unique<Headset>();
-  std::vector<unsigned> framebuffers;
-  hooks.game.vrShotFrame = [&framebuffers](vesk::MainLoop&, unsigned framebuffer) {
-    framebuffers.push_back(framebuffer);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);  // the scene leaves others bound
-    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    fill(0, 0, kWidth, kHeight, 0.2f, 0.4f, 0.6f);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  };
-  loop->shot.due = true;
-  loop->shot.name = "vr";
-  loop->drawGame();
-  ASSERT_EQ(framebuffers.size(), 1u);
-  EXPECT_NE(framebuffers[0], 0u) << "a picture of its own, not the window";
-  const auto rgba = read("vr.png");
-  for (const auto& [x, y] : {std::pair{12, kHeight - 12}, std::pair{40, 4}, std::pair{1, 1}})
-    EXPECT_EQ(at(rgba, x, y), (std::array<int, 3>{51, 102, 153})) << "no HUD, notices or gamma at " << x << "," << y;
-  w->vr.reset();
+  // With the CRT filter on, a shot that asks for the filter too: the
+  // headset frame's picture does not go through it.
+  for (const bool filtered : {false, true}) {
+    SCOPED_TRACE(filtered ? "the filter on, shots through it" : "no filter");
+    start({"--no-launcher", "--shot-dir", shots.path().string(), "--gamma", "1.5"});
+    s->settings.crt.preset = filtered ? 1 : 0;
+    s->settings.crt.shotFiltered = filtered;
+    w->vr = std::make_unique<Headset>();
+    std::vector<unsigned> framebuffers;
+    hooks.game.vrShotFrame = [&framebuffers](vesk::MainLoop&, unsigned framebuffer) {
+      framebuffers.push_back(framebuffer);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);  // the scene leaves others bound
+      gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+      fill(0, 0, kWidth, kHeight, 0.2f, 0.4f, 0.6f);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    loop->shot.due = true;
+    loop->shot.name = "vr";
+    loop->drawGame();
+    ASSERT_EQ(framebuffers.size(), 1u);
+    EXPECT_NE(framebuffers[0], 0u) << "a picture of its own, not the window";
+    const auto rgba = read("vr.png");
+    for (const auto& [x, y] : {std::pair{12, kHeight - 12}, std::pair{40, 4}, std::pair{1, 1}})
+      EXPECT_EQ(at(rgba, x, y), (std::array<int, 3>{51, 102, 153}))
+          << "no HUD, notices, filter or gamma at " << x << "," << y;
+    w->vr.reset();
+  }
 }
 
 TEST_F(Shots, CrispSightsAreLeftOutOfTheFilteredPictureAndDrawnSharpOverIt) {

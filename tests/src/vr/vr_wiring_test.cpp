@@ -1,10 +1,24 @@
-// VR in the program: the tools and the scene factory that main binds, and
-// whether the player controls the game now.
+// VR in the program: the tools and the scene factory that main binds,
+// whether the player controls the game now, and a game pass whose picture
+// is the headset frame's.
 #include "src/vr/vr_wiring.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "game/hud/hud.h"
 #include "port/layout.h"
+#include "render/gl.h"
+#include "src/game_screen/overlay_texts.h"
+#include "src/game_screen/window_hud.h"
+#include "src/loop/chapter_worlds.h"
+#include "src/loop/game_start.h"
+#include "src/vr/vr_frames.h"
+#include "tests/src/regions_loop_fixture.h"
+#include "tests/src/silent_audio.h"
 #include "tests/support/runtime_board.h"
 
 namespace vesk {
@@ -75,6 +89,104 @@ TEST(VrWiring, PlayerInControl) {
   game::Runtime bare{empty, gxu};
   EXPECT_FALSE(vrPlayerInControl(bare));
   EXPECT_FALSE(empty.fault);
+}
+
+// A headset that draws nothing: it notes the HUD's pause menu as the frame
+// hands it over and the window's middle pixel as the loop left it.
+struct SeenVr final : VrScene {
+  struct Seen {
+    int pauseSel = -2;
+    std::size_t pauseLines = 0;
+    std::array<std::uint8_t, 4> window{};
+  };
+  std::vector<Seen> frames;
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return true; }
+  bool menuPanel() const override { return false; }
+  void gameFrame(const VrGameFrame& g) override {
+    Seen seen;
+    if (g.hud) {
+      seen.pauseSel = g.hud->pauseSel;
+      seen.pauseLines = g.hud->pauseLines.size();
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::ReadPixels(test::LoopFixture::kWidth / 2, test::LoopFixture::kHeight / 2, 1, 1, GL_RGBA,
+                   GL_UNSIGNED_BYTE, seen.window.data());
+    frames.push_back(seen);
+  }
+};
+
+// A game booted from the synthetic regions with the window's HUD and the VR
+// hooks wired as the program wires them.
+struct VrGamePass : test::RegionsLoopFixture {
+  test::TempDir root;
+  WindowHud hud;
+  GameParts vrParts;
+  VrWiring wiring;
+
+  VrGamePass() {
+    installHud(hud, parts, hooks);
+    hooks.chapterView = chapterView;
+    installVr(wiring, vrParts);
+    wiring.windowHud = &hud;
+    hooks.game.vrFrame = vrParts.loop.game.vrFrame;
+    hooks.game.vrShotFrame = vrParts.loop.game.vrShotFrame;
+  }
+  ~VrGamePass() override { vrPauseHintArm(); }
+
+  void play(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--root", root.path().string(), "--regions", regions()->path().string()});
+    start(std::move(args), kMenuScreen);
+    s->audio = std::make_unique<test::SilentAudio>();
+    w->setupSettings = s->settings;
+    w->hud = parts.hud();
+    std::string error;
+    ASSERT_TRUE(w->hud->init(error)) << error;
+    ASSERT_TRUE(startGameFromMenu(*loop));
+  }
+  // The window's middle pixel.
+  static std::array<std::uint8_t, 4> middle() {
+    std::array<std::uint8_t, 4> p{};
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::ReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+  }
+  // The window as the last pass left it: one colour.
+  static void lastPicture() {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, kWidth, kHeight);
+    gl::ClearColor(0.2f, 0.4f, 0.6f, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+};
+
+// With a headset the pass draws no flat picture, aids or gamma curve into
+// the window under or over the headset frame's, and the HUD the headset's
+// panel draws still has this pass's pause menu.
+TEST_F(VrGamePass, TheHeadsetFrameIsThePassesOnlyPictureAndHasThePauseMenu) {
+  ASSERT_NO_FATAL_FAILURE(play({"--gamma", "1.5"}));
+  auto made = std::make_unique<SeenVr>();
+  const SeenVr& vr = *made;
+  w->vr = std::move(made);
+  loop->pause.open = loop->pause.settingsShown = true;
+  loop->pause.selected = 1;
+  ASSERT_FALSE(pauseLinesOf(loop->pause).empty());
+  const std::array<std::uint8_t, 4> left = {51, 102, 153, 255};
+  lastPicture();
+  loop->drawGame();
+  ASSERT_EQ(vr.frames.size(), 1u);
+  EXPECT_EQ(vr.frames[0].window, left) << "no flat picture under the headset frame";
+  EXPECT_EQ(middle(), left) << "nor anything over it";
+  EXPECT_EQ(vr.frames[0].pauseSel, 1);
+  EXPECT_EQ(vr.frames[0].pauseLines, pauseLinesOf(loop->pause).size());
+
+  // The headset gone, the pass draws the flat picture and its HUD's flags.
+  w->vr.reset();
+  loop->pause.open = false;
+  lastPicture();
+  loop->drawGame();
+  EXPECT_NE(middle(), left);
+  EXPECT_EQ(hud.hud->pauseSel, -1);
 }
 
 }  // namespace
