@@ -374,11 +374,20 @@ void NetGame::paceSolo() {
   soloNext += 1.0 / args.soloFps;
 }
 
+bool NetGame::stillWaiting(double began, int ms) const {
+  // A PC slow to get to the same point still sends its inputs and pings on
+  // the way, and is waited for until it has been silent for ms or the link's
+  // time-out has passed. A game of 3-4 PCs keeps the plain wait of ms.
+  const double now = nowSeconds(), waited = now - began;
+  const double quiet = !multi && session.connected ? std::min(waited, session.silentSeconds()) : waited;
+  return quiet < ms / 1000.0 && waited < std::max(ms / 1000.0, static_cast<double>(args.timeout));
+}
+
 void NetGame::settle(game::Runtime& rt, int ms) {
   if (window == 0) return;
-  const double until = nowSeconds() + ms / 1000.0;
+  const double began = nowSeconds();
   uint32_t at = 0, here = 0, there = 0;
-  while (confirmed < frame && !anyDesync(at, here, there) && nowSeconds() < until) {
+  while (confirmed < frame && !anyDesync(at, here, there) && stillWaiting(began, ms)) {
     if (multi) {
       pumpAll(5);
       if (session.options.host) relay();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -362,6 +363,43 @@ TEST_F(NetGameTest, TheInputsShowInTheHashSoTheRollbackTestMeansSomething) {
   std::vector<Frame> a(30), b(30);
   for (uint32_t f = 0; f < 30; ++f) a[f][0] = pulls(f, 1), b[f][0] = pulls(f, 0);
   EXPECT_NE(replayHash(a, 30), replayHash(b, 30));
+}
+
+// The joiner is done first and the host still busy well past the joiner's
+// wait: as long as the host is heard from, the joiner waits for its bye.
+TEST_F(NetGameTest, AFinishWaitsForTheOtherPcsByeWhileThatPcIsStillHeard) {
+  startPair();
+  ASSERT_TRUE(run(20));
+  constexpr int kWaitMs = 1000;
+  auto joined = std::async(std::launch::async, [&] { return joiner.net->finish(joiner.rt, kWaitMs); });
+  // The host keeps its link served until the joiner's bye is in and three
+  // of the joiner's waits have passed since, and only then finishes.
+  uint32_t byeFrame = 0;
+  uint64_t byeHash = 0;
+  while (!host.net->session.peerBye(byeFrame, byeHash)) host.net->session.pump(5);
+  const auto busyUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * kWaitMs);
+  while (std::chrono::steady_clock::now() < busyUntil) host.net->session.pump(5);
+  const std::string hostResult = host.net->finish(host.rt, kWaitMs);
+  const std::string joinResult = joined.get();
+  EXPECT_EQ(hostResult.rfind("NET: result=ok player=1 frames=20 ", 0), 0u) << hostResult;
+  EXPECT_EQ(joinResult.rfind("NET: result=ok player=2 frames=20 ", 0), 0u) << joinResult;
+}
+
+// A joiner that keeps its link served but never says bye holds the host's
+// finish only up to the link's time-out.
+TEST_F(NetGameTest, AFinishGivesUpOnAPcThatIsHeardButNeverSaysBye) {
+  NetArgs h = hostArgs();
+  h.timeout = 2;
+  startPair(h);
+  ASSERT_TRUE(run(20));
+  std::atomic<bool> done{false};
+  auto served = std::async(std::launch::async, [&] {
+    while (!done) joiner.net->session.pump(5);
+  });
+  const std::string result = host.net->finish(host.rt, 300);
+  done = true;
+  served.get();
+  EXPECT_EQ(result.rfind("NET: result=nobye player=1 frames=20 ", 0), 0u) << result;
 }
 
 TEST_F(NetGameTest, AStateThatDriftsApartStopsBothComputers) {
