@@ -322,11 +322,11 @@ std::string NetGame::finish(game::Runtime& rt, int ms) {
   session.bye(frame, h);
   // The other PC's bye may come well after this one's while it still plays
   // its last frames. Once it is in, 0.3 s more let this PC's byes reach it.
-  const double began = nowSeconds();
+  PeerWait w{nowSeconds(), window > 0 ? confirmed : frame};
   double byeAt = -1;
   uint32_t peerFrame = 0;
   uint64_t peerHash = 0;
-  while (stillWaiting(began, ms) && (byeAt < 0 || nowSeconds() - byeAt < 0.3)) {
+  while (stillWaiting(w, ms) && (byeAt < 0 || nowSeconds() - byeAt < 0.3)) {
     session.pump(5);
     if (byeAt < 0 && session.peerBye(peerFrame, peerHash)) byeAt = nowSeconds();
   }

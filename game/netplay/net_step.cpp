@@ -374,20 +374,25 @@ void NetGame::paceSolo() {
   soloNext += 1.0 / args.soloFps;
 }
 
-bool NetGame::stillWaiting(double began, int ms) const {
-  // A PC slow to get to the same point still sends its inputs and pings on
-  // the way, and is waited for until it has been silent for ms or the link's
-  // time-out has passed. A game of 3-4 PCs keeps the plain wait of ms.
-  const double now = nowSeconds(), waited = now - began;
-  const double quiet = !multi && session.connected ? std::min(waited, session.silentSeconds()) : waited;
-  return quiet < ms / 1000.0 && waited < std::max(ms / 1000.0, static_cast<double>(args.timeout));
+bool NetGame::stillWaiting(PeerWait& w, int ms) const {
+  // A PC slow to get to the same point still plays on its way there, and
+  // each of its frames starts the wait again. It cannot play more than its
+  // lead on this PC's inputs, so the wait still ends; a PC that is gone,
+  // paused or stuck gives no new frame. A game of 3-4 PCs keeps the plain
+  // wait of ms.
+  Input in;
+  while (!multi && session.remoteInput(w.next, in)) {
+    ++w.next;
+    w.since = nowSeconds();
+  }
+  return nowSeconds() - w.since < ms / 1000.0;
 }
 
 void NetGame::settle(game::Runtime& rt, int ms) {
   if (window == 0) return;
-  const double began = nowSeconds();
+  PeerWait w{nowSeconds(), confirmed};
   uint32_t at = 0, here = 0, there = 0;
-  while (confirmed < frame && !anyDesync(at, here, there) && stillWaiting(began, ms)) {
+  while (confirmed < frame && !anyDesync(at, here, there) && stillWaiting(w, ms)) {
     if (multi) {
       pumpAll(5);
       if (session.options.host) relay();

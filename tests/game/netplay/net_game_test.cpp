@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -365,32 +366,37 @@ TEST_F(NetGameTest, TheInputsShowInTheHashSoTheRollbackTestMeansSomething) {
   EXPECT_NE(replayHash(a, 30), replayHash(b, 30));
 }
 
-// The joiner is done first and the host still busy well past the joiner's
-// wait: as long as the host is heard from, the joiner waits for its bye.
-TEST_F(NetGameTest, AFinishWaitsForTheOtherPcsByeWhileThatPcIsStillHeard) {
+// The joiner is done first, eight frames ahead of the host, which plays
+// them only once the joiner's bye is in, and slowly: each of its frames
+// keeps the joiner waiting for its bye, however long they take together.
+TEST_F(NetGameTest, AFinishWaitsForTheOtherPcsByeWhileThatPcStillPlaysItsFrames) {
   startPair();
-  ASSERT_TRUE(run(20));
-  constexpr int kWaitMs = 1000;
+  for (int i = 0; i < 20000 && (host.net->frame < 12 || joiner.net->frame < 20); ++i) {
+    if (host.net->frame < 12) host.tick();
+    if (joiner.net->frame < 20) joiner.tick();
+  }
+  ASSERT_EQ(host.net->frame, 12u);
+  ASSERT_EQ(joiner.net->frame, 20u);
+  constexpr int kWaitMs = 1500;
   auto joined = std::async(std::launch::async, [&] { return joiner.net->finish(joiner.rt, kWaitMs); });
-  // The host keeps its link served until the joiner's bye is in and three
-  // of the joiner's waits have passed since, and only then finishes.
   uint32_t byeFrame = 0;
   uint64_t byeHash = 0;
   while (!host.net->session.peerBye(byeFrame, byeHash)) host.net->session.pump(5);
-  const auto busyUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * kWaitMs);
-  while (std::chrono::steady_clock::now() < busyUntil) host.net->session.pump(5);
+  // The host's last frames take more than twice the joiner's wait.
+  while (host.net->frame < 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs / 3));
+    ASSERT_EQ(host.tick(), 0);
+  }
   const std::string hostResult = host.net->finish(host.rt, kWaitMs);
   const std::string joinResult = joined.get();
   EXPECT_EQ(hostResult.rfind("NET: result=ok player=1 frames=20 ", 0), 0u) << hostResult;
   EXPECT_EQ(joinResult.rfind("NET: result=ok player=2 frames=20 ", 0), 0u) << joinResult;
 }
 
-// A joiner that keeps its link served but never says bye holds the host's
-// finish only up to the link's time-out.
-TEST_F(NetGameTest, AFinishGivesUpOnAPcThatIsHeardButNeverSaysBye) {
-  NetArgs h = hostArgs();
-  h.timeout = 2;
-  startPair(h);
+// A joiner that still answers but plays no further frame holds the host's
+// finish no longer than its wait.
+TEST_F(NetGameTest, AFinishGivesUpOnAPcThatAnswersButPlaysNoFurther) {
+  startPair();
   ASSERT_TRUE(run(20));
   std::atomic<bool> done{false};
   auto served = std::async(std::launch::async, [&] {
