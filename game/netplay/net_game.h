@@ -221,6 +221,13 @@ class NetGame {
   void playLate(game::Runtime& runtime, const std::vector<uint32_t>& before,
                 const std::vector<uint32_t>& after);
   Input lastRemoteAt(uint32_t at);
+  // A wait for the other PC: its ms count from the wait's start or from the
+  // last input of the other PC for a frame not seen before.
+  struct PeerWait {
+    double since;
+    uint32_t next;  // the first frame whose input from the other PC is not in
+  };
+  bool stillWaiting(PeerWait& w, int ms) const;
   void pumpAll(int ms);
   int hostWithoutPeer(game::Runtime& runtime, int waitMs);
   // Keeps a host's frames to the --net-solo-fps rate.

@@ -320,11 +320,13 @@ std::string NetGame::finish(game::Runtime& rt, int ms) {
   const uint64_t h = gameHash(rt);
   if (multi && session.options.host) return finishMulti(h, ms);
   session.bye(frame, h);
-  const double until = nowSeconds() + ms / 1000.0;
+  // The other PC's bye may come well after this one's while it still plays
+  // its last frames. Once it is in, 0.3 s more let this PC's byes reach it.
+  PeerWait w{nowSeconds(), window > 0 ? confirmed : frame};
   double byeAt = -1;
   uint32_t peerFrame = 0;
   uint64_t peerHash = 0;
-  while (nowSeconds() < until && (byeAt < 0 || nowSeconds() - byeAt < 0.3)) {
+  while (stillWaiting(w, ms) && (byeAt < 0 || nowSeconds() - byeAt < 0.3)) {
     session.pump(5);
     if (byeAt < 0 && session.peerBye(peerFrame, peerHash)) byeAt = nowSeconds();
   }

@@ -374,11 +374,25 @@ void NetGame::paceSolo() {
   soloNext += 1.0 / args.soloFps;
 }
 
+bool NetGame::stillWaiting(PeerWait& w, int ms) const {
+  // A PC slow to get to the same point still plays on its way there, and
+  // each of its frames starts the wait again. It cannot play more than its
+  // lead on this PC's inputs, so the wait still ends; a PC that is gone,
+  // paused or stuck gives no new frame. A game of 3-4 PCs keeps the plain
+  // wait of ms.
+  Input in;
+  while (!multi && session.remoteInput(w.next, in)) {
+    ++w.next;
+    w.since = nowSeconds();
+  }
+  return nowSeconds() - w.since < ms / 1000.0;
+}
+
 void NetGame::settle(game::Runtime& rt, int ms) {
   if (window == 0) return;
-  const double until = nowSeconds() + ms / 1000.0;
+  PeerWait w{nowSeconds(), confirmed};
   uint32_t at = 0, here = 0, there = 0;
-  while (confirmed < frame && !anyDesync(at, here, there) && nowSeconds() < until) {
+  while (confirmed < frame && !anyDesync(at, here, there) && stillWaiting(w, ms)) {
     if (multi) {
       pumpAll(5);
       if (session.options.host) relay();

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -362,6 +364,48 @@ TEST_F(NetGameTest, TheInputsShowInTheHashSoTheRollbackTestMeansSomething) {
   std::vector<Frame> a(30), b(30);
   for (uint32_t f = 0; f < 30; ++f) a[f][0] = pulls(f, 1), b[f][0] = pulls(f, 0);
   EXPECT_NE(replayHash(a, 30), replayHash(b, 30));
+}
+
+// The joiner is done first, eight frames ahead of the host, which plays
+// them only once the joiner's bye is in, and slowly: each of its frames
+// keeps the joiner waiting for its bye, however long they take together.
+TEST_F(NetGameTest, AFinishWaitsForTheOtherPcsByeWhileThatPcStillPlaysItsFrames) {
+  startPair();
+  for (int i = 0; i < 20000 && (host.net->frame < 12 || joiner.net->frame < 20); ++i) {
+    if (host.net->frame < 12) host.tick();
+    if (joiner.net->frame < 20) joiner.tick();
+  }
+  ASSERT_EQ(host.net->frame, 12u);
+  ASSERT_EQ(joiner.net->frame, 20u);
+  constexpr int kWaitMs = 1500;
+  auto joined = std::async(std::launch::async, [&] { return joiner.net->finish(joiner.rt, kWaitMs); });
+  uint32_t byeFrame = 0;
+  uint64_t byeHash = 0;
+  while (!host.net->session.peerBye(byeFrame, byeHash)) host.net->session.pump(5);
+  // The host's last frames take more than twice the joiner's wait.
+  while (host.net->frame < 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs / 3));
+    ASSERT_EQ(host.tick(), 0);
+  }
+  const std::string hostResult = host.net->finish(host.rt, kWaitMs);
+  const std::string joinResult = joined.get();
+  EXPECT_EQ(hostResult.rfind("NET: result=ok player=1 frames=20 ", 0), 0u) << hostResult;
+  EXPECT_EQ(joinResult.rfind("NET: result=ok player=2 frames=20 ", 0), 0u) << joinResult;
+}
+
+// A joiner that still answers but plays no further frame holds the host's
+// finish no longer than its wait.
+TEST_F(NetGameTest, AFinishGivesUpOnAPcThatAnswersButPlaysNoFurther) {
+  startPair();
+  ASSERT_TRUE(run(20));
+  std::atomic<bool> done{false};
+  auto served = std::async(std::launch::async, [&] {
+    while (!done) joiner.net->session.pump(5);
+  });
+  const std::string result = host.net->finish(host.rt, 300);
+  done = true;
+  served.get();
+  EXPECT_EQ(result.rfind("NET: result=nobye player=1 frames=20 ", 0), 0u) << result;
 }
 
 TEST_F(NetGameTest, AStateThatDriftsApartStopsBothComputers) {
