@@ -27,9 +27,9 @@ void runtimeModels(Runtime& runtime, const LaunchConfig& settings, bool pcUsable
                    bool questMenus);
 
 // Writes the runtime's shot effect and drawing settings: the teammates' shot
-// flashes, hit sparks, muzzle flash, blood particles, the shot flash's size, transparency and the PC
-// renderer's look. The typing mode played offline keeps the muzzle flash
-// off and the shot flash small.
+// flashes, hit sparks, muzzle flash, blood particles, the shot flash's size,
+// transparency and the PC renderer's look. The typing mode played offline
+// keeps the muzzle flash off and the shot flash small.
 void effectSettings(Runtime& runtime, const LaunchConfig& settings, bool typing);
 // The PC folder the game view draws PC models from, or empty for the arcade
 // models only.

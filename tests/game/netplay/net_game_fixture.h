@@ -27,8 +27,9 @@ struct Pc {
   game::Runtime& rt = board.rt;
   std::unique_ptr<NetGame> net = std::make_unique<NetGame>();
   std::vector<std::string> lines;
-  // This computer's input for a frame.
-  std::function<Input(uint32_t frame)> input = [](uint32_t) { return Input{}; };
+  // The presses this computer's player makes on a frame, handed to the
+  // driver as its local input.
+  std::function<Input(uint32_t frame)> presses = [](uint32_t) { return Input{}; };
 
   Pc() {
     // Four seats in PC Mode, every seat choosing its character: a frame's
@@ -45,7 +46,7 @@ struct Pc {
   }
   // One tick: 0 ran a frame, 1 waited, 2 stopped.
   int tick(int waitMs = 1) {
-    const int rc = net->step(rt, [this] { return input(net->frame + net->session.inputDelay); }, waitMs);
+    const int rc = net->step(rt, [this] { return presses(net->frame + net->session.inputDelay); }, waitMs);
     if (rc == 0) {
       rt.frame();
       net->after(rt);

@@ -303,8 +303,8 @@ TEST_F(NetGameTest, TwoComputersInLockstepRunTheSameFramesWithTheInputDelay) {
   NetArgs h = hostArgs();
   h.rollback = 0;
   h.delay = 3;
-  host.input = [](uint32_t f) { return pulls(f, 1); };
-  joiner.input = [](uint32_t f) { return pulls(f, 4); };
+  host.presses = [](uint32_t f) { return pulls(f, 1); };
+  joiner.presses = [](uint32_t f) { return pulls(f, 4); };
   Settings s;
   s.inputDelay = 3;
   startPair(h, s);
@@ -330,8 +330,8 @@ TEST_F(NetGameTest, AWrongGuessIsRolledBackToTheStateOfARunWithoutGuesses) {
   NetArgs h = hostArgs();
   h.rollback = 8;
   h.delay = 1;
-  host.input = [](uint32_t f) { return pulls(f, 2); };
-  joiner.input = [](uint32_t f) { return pulls(f, 5); };
+  host.presses = [](uint32_t f) { return pulls(f, 2); };
+  joiner.presses = [](uint32_t f) { return pulls(f, 5); };
   Settings s;
   s.inputDelay = 1;
   startPair(h, s);
@@ -450,7 +450,7 @@ TEST_F(NetGameTest, ALateJoinerCatchesUpFromTheHostsInputLog) {
   h.rollback = 0;
   h.startAlone = true;
   h.delay = 2;
-  host.input = [](uint32_t f) { return pulls(f, 3); };
+  host.presses = [](uint32_t f) { return pulls(f, 3); };
   std::string error;
   Settings s;
   s.inputDelay = 2;
@@ -467,7 +467,7 @@ TEST_F(NetGameTest, ALateJoinerCatchesUpFromTheHostsInputLog) {
   ASSERT_GE(start, 40u) << error;
   ASSERT_EQ(log.size(), start);
   EXPECT_EQ(log[35][0], pulls(35, 3));
-  joiner.input = [](uint32_t f) { return pulls(f, 6); };
+  joiner.presses = [](uint32_t f) { return pulls(f, 6); };
   ASSERT_TRUE(run(100));
   EXPECT_TRUE(host.logged("player 2 joined the running game at frame " + std::to_string(start)));
   EXPECT_FALSE(host.net->alone);
@@ -502,8 +502,8 @@ TEST_F(NetGameTest, APlayerWhoLeavesFreesTheSeatAndTheHostGoesOnAlone) {
 TEST_F(NetGameTest, AStrangersHelloFromThePlayersAddressLeavesTheGameAsItWas) {
   NetArgs h = hostArgs();
   h.rollback = 4;
-  host.input = [](uint32_t f) { return pulls(f, 1); };
-  joiner.input = [](uint32_t f) { return pulls(f, 2); };
+  host.presses = [](uint32_t f) { return pulls(f, 1); };
+  joiner.presses = [](uint32_t f) { return pulls(f, 2); };
   startPair(h);
   ASSERT_TRUE(run(20));
   silence(host, 1'500'000'000);
@@ -526,7 +526,7 @@ TEST_F(NetGameTest, AStrangersHelloFromThePlayersAddressLeavesTheGameAsItWas) {
 TEST_F(NetGameTest, APlayerWhosePcJoinsAgainWithThePasswordGetsTheSeatBack) {
   NetArgs h = hostArgs();
   h.rollback = 4;
-  host.input = [](uint32_t f) { return pulls(f, 1); };
+  host.presses = [](uint32_t f) { return pulls(f, 1); };
   startPair(h);
   ASSERT_TRUE(run(20));
   silence(host, 1'500'000'000);
@@ -543,7 +543,7 @@ TEST_F(NetGameTest, APlayerWhosePcJoinsAgainWithThePasswordGetsTheSeatBack) {
   std::vector<Frame> log;
   ASSERT_TRUE(catchUp(again, start, [&] { host.tick(); }, log, error)) << error;
   EXPECT_TRUE(host.logged("player 2 joined the running game at frame " + std::to_string(start)));
-  again.input = [](uint32_t f) { return pulls(f, 5); };
+  again.presses = [](uint32_t f) { return pulls(f, 5); };
   for (int i = 0; i < 20000 && (host.net->frame < start + 30 || again.net->frame < start + 30); ++i) {
     if (host.net->frame < start + 30) {
       ASSERT_NE(host.tick(), 2);
@@ -602,8 +602,8 @@ TEST_F(NetGameTest, APcJoiningAgainBeforeTheFirstFrameGetsItsSeatAfterIt) {
 TEST_F(NetGameTest, BothSidesFinishWithTheSameFramesAndHash) {
   NetArgs h = hostArgs();
   h.rollback = 4;
-  host.input = [](uint32_t f) { return pulls(f, 1); };
-  joiner.input = [](uint32_t f) { return pulls(f, 2); };
+  host.presses = [](uint32_t f) { return pulls(f, 1); };
+  joiner.presses = [](uint32_t f) { return pulls(f, 2); };
   startPair(h);
   ASSERT_TRUE(run(50));
   std::string joinResult;
@@ -747,12 +747,12 @@ TEST_F(NetGameTest, AJoinersPullDuringACutSceneSkipsNothingOnEitherComputer) {
   h.rollback = 0;
   Settings s;
   s.inputDelay = 1;
-  host.input = [](uint32_t f) {
+  host.presses = [](uint32_t f) {
     Input in;
     in.seat[0].buttons = f % 4 == 0 ? 3 : 1;
     return in;
   };
-  joiner.input = [](uint32_t) {
+  joiner.presses = [](uint32_t) {
     Input in;
     in.seat[0].buttons = 3;
     return in;
@@ -800,12 +800,12 @@ TEST_F(NetGameTest, AJoinersWeaponStepSwitchesItsWeaponOnBothComputersAmongTheDr
   h.rollback = 0;
   Settings s;
   s.inputDelay = 1;
-  host.input = [](uint32_t) {
+  host.presses = [](uint32_t) {
     Input in;
     in.seat[0].buttons = 1;
     return in;
   };
-  joiner.input = [](uint32_t f) {
+  joiner.presses = [](uint32_t f) {
     Input in;
     in.seat[0].buttons = static_cast<uint8_t>(1 | (f == kStepAt ? 2 << 4 : 0));
     return in;

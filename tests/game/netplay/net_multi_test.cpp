@@ -96,9 +96,9 @@ TEST_F(NetMultiTest, ThreePcsPlayOneGameThroughTheHost) {
   NetArgs h = hostArgs();
   h.rollback = 6;
   h.delay = 2;
-  host.input = [](uint32_t f) { return pulls(f, 1); };
-  one.input = [](uint32_t f) { return pulls(f, 2); };
-  two.input = [](uint32_t f) { return pulls(f, 3); };
+  host.presses = [](uint32_t f) { return pulls(f, 1); };
+  one.presses = [](uint32_t f) { return pulls(f, 2); };
+  two.presses = [](uint32_t f) { return pulls(f, 3); };
   open(h);
   Settings s;
   s.inputDelay = 2;
@@ -189,8 +189,8 @@ TEST_F(NetMultiTest, AThirdPcJoinsTheRunningGameFromTheLog) {
   auto ready = std::async(std::launch::async, [&] { return host.net->ready(host.rt, e0, 10); });
   ASSERT_TRUE(one.net->ready(one.rt, e1, 10)) << e1;
   ASSERT_TRUE(ready.get()) << e0;
-  host.input = [](uint32_t f) { return pulls(f, 1); };
-  one.input = [](uint32_t f) { return pulls(f, 2); };
+  host.presses = [](uint32_t f) { return pulls(f, 1); };
+  one.presses = [](uint32_t f) { return pulls(f, 2); };
   for (int i = 0; i < 20000 && (host.net->frame < 30 || one.net->frame < 30); ++i) {
     if (host.net->frame < 30) host.tick();
     if (one.net->frame < 30) one.tick();
@@ -216,7 +216,7 @@ TEST_F(NetMultiTest, AThirdPcJoinsTheRunningGameFromTheLog) {
     host.tick();
     one.tick();
   }, log, error)) << error;
-  two.input = [](uint32_t f) { return pulls(f, 3); };
+  two.presses = [](uint32_t f) { return pulls(f, 3); };
   ASSERT_TRUE(run(start + 40));
   EXPECT_TRUE(host.logged("player 3 joined the running game at frame " + std::to_string(start)));
   // The joiners run ahead on guesses (their own rollback setting): settled,
@@ -247,9 +247,9 @@ TEST_F(NetMultiTest, APcAskingForTwoSeatsGetsTheNextFreeOne) {
 TEST_F(NetMultiTest, AStrangersHelloLeavesEverySeatAsItWas) {
   NetArgs h = hostArgs();
   h.rollback = 4;
-  host.input = [](uint32_t f) { return pulls(f, 1); };
-  one.input = [](uint32_t f) { return pulls(f, 2); };
-  two.input = [](uint32_t f) { return pulls(f, 3); };
+  host.presses = [](uint32_t f) { return pulls(f, 1); };
+  one.presses = [](uint32_t f) { return pulls(f, 2); };
+  two.presses = [](uint32_t f) { return pulls(f, 3); };
   open(h, 2);
   ASSERT_TRUE(room([&] { return host.net->pairs[1] != 0 && connected() == 2; }));
   start(Settings{});

@@ -91,6 +91,15 @@ TEST(VrWiring, PlayerInControl) {
   EXPECT_FALSE(empty.fault);
 }
 
+// The window's middle pixel.
+std::array<std::uint8_t, 4> windowMiddle() {
+  std::array<std::uint8_t, 4> p{};
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::ReadPixels(test::LoopFixture::kWidth / 2, test::LoopFixture::kHeight / 2, 1, 1, GL_RGBA,
+                 GL_UNSIGNED_BYTE, p.data());
+  return p;
+}
+
 // A headset that draws nothing: it notes the HUD's pause menu as the frame
 // hands it over and the window's middle pixel as the loop left it.
 struct SeenVr final : VrScene {
@@ -109,9 +118,7 @@ struct SeenVr final : VrScene {
       seen.pauseSel = g.hud->pauseSel;
       seen.pauseLines = g.hud->pauseLines.size();
     }
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::ReadPixels(test::LoopFixture::kWidth / 2, test::LoopFixture::kHeight / 2, 1, 1, GL_RGBA,
-                   GL_UNSIGNED_BYTE, seen.window.data());
+    seen.window = windowMiddle();
     frames.push_back(seen);
   }
 };
@@ -144,13 +151,6 @@ struct VrGamePass : test::RegionsLoopFixture {
     ASSERT_TRUE(w->hud->init(error)) << error;
     ASSERT_TRUE(startGameFromMenu(*loop));
   }
-  // The window's middle pixel.
-  static std::array<std::uint8_t, 4> middle() {
-    std::array<std::uint8_t, 4> p{};
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::ReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-    return p;
-  }
   // The window as the last pass left it: one colour.
   static void lastPicture() {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -176,7 +176,7 @@ TEST_F(VrGamePass, TheHeadsetFrameIsThePassesOnlyPictureAndHasThePauseMenu) {
   loop->drawGame();
   ASSERT_EQ(vr.frames.size(), 1u);
   EXPECT_EQ(vr.frames[0].window, left) << "no flat picture under the headset frame";
-  EXPECT_EQ(middle(), left) << "nor anything over it";
+  EXPECT_EQ(windowMiddle(), left) << "nor anything over it";
   EXPECT_EQ(vr.frames[0].pauseSel, 1);
   EXPECT_EQ(vr.frames[0].pauseLines, pauseLinesOf(loop->pause).size());
 
@@ -185,7 +185,7 @@ TEST_F(VrGamePass, TheHeadsetFrameIsThePassesOnlyPictureAndHasThePauseMenu) {
   loop->pause.open = false;
   lastPicture();
   loop->drawGame();
-  EXPECT_NE(middle(), left);
+  EXPECT_NE(windowMiddle(), left);
   EXPECT_EQ(hud.hud->pauseSel, -1);
 }
 
