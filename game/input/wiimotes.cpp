@@ -134,6 +134,11 @@ void Wiimotes::ReleaseHeld(std::array<GunState, 4>& states, int k) {
   held[std::size_t(k)] = false;
 }
 
+void Wiimotes::Idle(std::array<GunState, 4>& states) {
+  ClearEdges();
+  for (int k = 0; k < 4; ++k) ReleaseHeld(states, k);
+}
+
 void Wiimotes::PulseRumble(int k, int ms) {
   if (!slotIndex(k) || ms <= 0 || !settings.enabled || !settings.rumble) return;
   const time_point until = clock->now() + std::chrono::milliseconds(std::min(ms, kLongestPulseMs));
@@ -303,8 +308,7 @@ void Wiimotes::Apply(Runtime& runtime, std::array<GunState, 4>& states, Pause& p
                      int width, int height) {
   if (inert || !settings.enabled) {
     watching = {};
-    ClearEdges();
-    for (int k = 0; k < 4; ++k) ReleaseHeld(states, k);
+    Idle(states);
     return;
   }
   const bool playing = runtime.mem.s16(A::kMode) == kModePlaying;

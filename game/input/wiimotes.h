@@ -67,6 +67,9 @@ class Wiimotes {
   void Refresh();
   void ClearEdges();
   void ReleaseHeld(std::array<GunState, 4>& states, int k);
+  // A pass whose guns the remotes do not drive: their presses dropped and
+  // the triggers they held let go.
+  void Idle(std::array<GunState, 4>& states);
   void PulseRumble(int k, int ms);
 
   bool StartCalibration(int k);

@@ -62,6 +62,7 @@ bool MainLoop::gameTicks() {
                        s.launcher ? s.settingsFolder : kNoFolder);
     if (!viewer && hooks.applyRemotes) hooks.applyRemotes(*this);
   }
+  if ((attractDemo || viewer) && hooks.idleRemotes) hooks.idleRemotes(*this);
   tests.beforePause(*this);
   if (!screen.pauseStep(*this)) return false;
   if (!attractDemo && hooks.aimPads) hooks.aimPads(*this);

@@ -54,9 +54,11 @@ struct LoopHooks {
   // Input devices: the remotes' start before the first pass, the pads'
   // start and refresh; in the game screen the pads' state written into the
   // loop's guns and pause input before the light guns', the remotes' after
-  // them, and after the pause menu's frame the pads' aim.
+  // them (in the attract and the cut-scene viewer the remotes' presses
+  // dropped and their triggers let go instead), and after the pause menu's
+  // frame the pads' aim.
   std::function<void(MainLoop&)> remotesStart, padsStart, padsRefresh;
-  std::function<void(MainLoop&)> applyDevices, applyRemotes, aimPads;
+  std::function<void(MainLoop&)> applyDevices, applyRemotes, idleRemotes, aimPads;
 
   // The Wii Remotes: their buttons this pass (in the menus with the remote
   // that points at the screen), a pointer click in the menus, and the
@@ -89,8 +91,8 @@ struct LoopHooks {
 };
 VESK_SLOTS(LoopHooks, startGameFromMenu, start, leave, joinerCatchUp, setupWindowForm,
            fitSetupWindow, leaveGame, chapterView, remotesStart, padsStart, padsRefresh, applyDevices,
-           applyRemotes, aimPads, remotes, remoteClick, clearRemoteEdges, inputTestStep, setupPass,
-           menuPass, endScreenPass, game, hudDrawUnder, hudDraw, hudSights, overlayNotices,
+           applyRemotes, idleRemotes, aimPads, remotes, remoteClick, clearRemoteEdges, inputTestStep,
+           setupPass, menuPass, endScreenPass, game, hudDrawUnder, hudDraw, hudSights, overlayNotices,
            hudMouseSight)
 
 }  // namespace vesk

@@ -34,6 +34,7 @@ MainLoop::MainLoop(Startup& s, Session& w, const LoopHooks& hooks, LoopClock& cl
       keys(devSwitch("VESK_KEYS") ? devSwitch("VESK_KEYS") : ""),
       snapshot(std::make_unique<game::FrameSnapshot>()) {
   screen.devLines = s.run.devLines;
+  trailer = s.run.trailer;  // --trailer; the setting and F7 switch it from there
   screen.skipTrace = set("VESK_SKIP_TRACE");
   tests.configure(s.run.qwelPlay);
   timingOn = set("VESK_TIMING") || (s.run.renderFps >= 0 && s.run.renderFps != 60);

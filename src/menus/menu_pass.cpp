@@ -424,9 +424,13 @@ void MenuPass::gpuSample(MainLoop& loop, int tag, double ms, bool counted, bool 
 void MenuPass::paceMenuFrame(MainLoop& loop) {
   // The menus' rate is the settings' they edit, over a paused game too.
   const game::LaunchConfig& c = startSettings(loop);
-  if (!loop.inputTest() && loop.s.run.renderFps < 0)
+  if (!loop.inputTest() && loop.s.run.renderFps < 0) {
+    // Auto's rate follows the GPU's class, which the classic look's menus
+    // (no live background asks for it) would otherwise never decide.
+    if (c.menufps <= 0) gpuClassOfRenderer(rate, c.livebg, loop.s.questSim);
     applyMenuFrameRate(rate, loop.w.pacing, c.menufps, c.vsync != 0, c.framerate, displayRefresh(loop.w.window),
                        [](int interval) { return SDL_GL_SetSwapInterval(interval); });
+  }
   const std::uint64_t now = loop.clock.now();
   const std::uint64_t next = deadline + rate.period;
   deadline = deadline == 0 || next < now ? now + rate.period : next;

@@ -124,6 +124,11 @@ void PadSession::applyRemotes(MainLoop& l) {
   wiimotes.Apply(*l.game.runtime, l.guns, l.pause, l.pauseInput, l.windowWidth, l.windowHeight);
 }
 
+void PadSession::idleRemotes(MainLoop& l) {
+  if (loop != &l) return;
+  wiimotes.Idle(l.guns);
+}
+
 void PadSession::aim(MainLoop& l) {
   if (loop != &l) return;
   // No aim while the game is paused or a gun is calibrated; the first step
@@ -193,6 +198,7 @@ void installPads(PadSession& p, LoopHooks& hooks) {
   hooks.padsRefresh = [&p](MainLoop& l) { p.refresh(l); };
   hooks.applyDevices = [&p](MainLoop& l) { p.apply(l); };
   hooks.applyRemotes = [&p](MainLoop& l) { p.applyRemotes(l); };
+  hooks.idleRemotes = [&p](MainLoop& l) { p.idleRemotes(l); };
   hooks.aimPads = [&p](MainLoop& l) { p.aim(l); };
   hooks.remotes = [&p](MainLoop& l) { return p.remoteButtons(l); };
   hooks.clearRemoteEdges = [&p] { p.wiimotes.ClearEdges(); };

@@ -56,6 +56,9 @@ struct PadSession {
   // steps of the pass become the seats' weapon changes.
   void apply(MainLoop& l);
   void applyRemotes(MainLoop& l);
+  // In the attract and the cut-scene viewer, where the remotes drive no gun:
+  // their presses do not wait for the menus, their triggers let go.
+  void idleRemotes(MainLoop& l);
   // After the pause menu's frame: the sticks', gyro's and touchpad's motion
   // over the time since the last step; none while the game is paused or a
   // light gun or Wii Remote is calibrated, and the first step after (or the

@@ -93,6 +93,21 @@ struct ProgramGameScreen : test::ProgramGame {
     game->screen.events(*game);
     ++game->passes;
   }
+  // Wii Remote support on over the test's own transport, the pads and the
+  // remotes started as the loop starts them, remote 1 connected with its
+  // IR dots seen; the remote as the transport reports it.
+  std::shared_ptr<test::WiiTransport> transport = std::make_shared<test::WiiTransport>();
+  game::wii::Remote& startRemote() {
+    p.pads.wiimotes.makeBackend = [t = transport] { return std::make_unique<test::WiiBackend>(t); };
+    p.pads.wiimotes.settings.enabled = true;
+    p.pads.pads.virtualOnly = true;  // no pad of the machine's
+    p.parts.loop.remotesStart(*game);
+    p.parts.loop.padsStart(*game);
+    game::wii::Remote& remote = transport->state.remotes[0];
+    remote.connected = remote.known = remote.irValid = true;
+    remote.dots = 2;
+    return remote;
+  }
   WaitingOnline& goOnline() {
     auto online = std::make_unique<WaitingOnline>();
     WaitingOnline& ref = *online;
@@ -492,15 +507,7 @@ TEST_F(ProgramGameScreen, NoTickRunsWhileAWiiRemoteIsCalibratedAndTheScheduleRes
   test::inFreshProcess([&] {
     const test::ScopedEnvValue prefs("VESK_PREF_DIR", root.file("prefs").c_str());  // where wiimotes.ini goes
     boot();
-    const auto transport = std::make_shared<test::WiiTransport>();
-    p.pads.wiimotes.makeBackend = [transport] { return std::make_unique<test::WiiBackend>(transport); };
-    p.pads.wiimotes.settings.enabled = true;
-    p.pads.pads.virtualOnly = true;  // no pad of the machine's
-    p.parts.loop.remotesStart(*game);
-    p.parts.loop.padsStart(*game);
-    game::wii::Remote& remote = transport->state.remotes[0];
-    remote.connected = remote.known = remote.irValid = true;
-    remote.dots = 2;
+    game::wii::Remote& remote = startRemote();
     ASSERT_GT(ranFrames(5), 0u) << "the game ticks";
     ASSERT_TRUE(p.pads.wiimotes.StartCalibration(0)) << "player 1's remote";
     EXPECT_EQ(ranFrames(50), 0u) << "a second of calibration, no tick";
@@ -519,6 +526,45 @@ TEST_F(ProgramGameScreen, NoTickRunsWhileAWiiRemoteIsCalibratedAndTheScheduleRes
     EXPECT_EQ(std::vector<std::uint64_t>(frames.begin(), frames.begin() + 3), (std::vector<std::uint64_t>{0, 0, 0}));
     EXPECT_LE(frames.back(), 2u) << "no burst of the second that passed";
     EXPECT_GT(ranFrames(5), 0u) << "the game goes on";
+  });
+}
+
+// The remotes drive no gun in the attract or the cut-scene viewer, and what
+// they do there is gone when those end: remote 1, pointing at the screen,
+// presses A (a click in the menus) during the attract, and the menus that a
+// key then shows see no click; its trigger, held in the game as the viewer
+// starts, is let go while the viewer plays.
+TEST_F(ProgramGameScreen, AWiiRemotesPressInTheAttractReachesNoMenuAndTheViewerLetsItsTriggerGo) {
+  test::inFreshProcess([&] {
+    const test::ScopedEnvValue prefs("VESK_PREF_DIR", root.file("prefs").c_str());  // where wiimotes.ini goes
+    boot();
+    buildMenus();
+    game::wii::Remote& remote = startRemote();
+    remote.x = remote.y = 0.5;
+
+    game->attractDemo = true;
+    remote.buttons = remote.pressed = game::wii::kA;
+    ranFrames(2);
+    remote.buttons = 0;
+    ranFrames(2);
+    SDL_Event space = keyEvent(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    ASSERT_TRUE(SDL_PushEvent(&space)) << SDL_GetError();
+    game->pass();
+    ASSERT_EQ(session->screenState, kMenuScreen) << "the key left the attract";
+    game->pass();
+    EXPECT_FALSE(p.menus.events.in.click) << "the attract's press";
+    ASSERT_FALSE(game->attractDemo);
+
+    // Back in a game: the trigger held, then the viewer.
+    session->screenState = kGameScreen;
+    remote.buttons = game::wii::kB;
+    ranFrames(1);
+    ASSERT_TRUE(game->guns[0].held) << "the game's held trigger";
+    p.scenes.view.state = game::SceneView::kOver;
+    remote.buttons = 0;
+    ranFrames(1);
+    EXPECT_FALSE(game->guns[0].held) << "let go in the viewer";
+    p.scenes.view.state = game::SceneView::kIdle;
   });
 }
 

@@ -50,6 +50,7 @@
 #include "tests/src/settings_list_clicks.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/arcade_regions.h"
+#include "tests/support/fake_displays.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/menu_pc_files.h"
 #include "tests/support/magick_gamma.h"
@@ -690,6 +691,45 @@ TEST_F(ProgramMenus, ABorderLightGunShowsItsBorderOverTheMenus) {
                              std::pair{kW / 3, kH - 1 - b / 2}})
     EXPECT_TRUE(white(x, y)) << x << "," << y;
   EXPECT_FALSE(white(kW / 2, kH / 2)) << "the menus inside";
+}
+
+// The menus on a display of 144 Hz, which leaves Auto's choice of 60 or
+// 120 frames a second to be seen.
+struct ProgramMenusAt144Hz : ProgramMenus {
+  test::FakeDisplays displays;
+  void SetUp() override {
+    displays.list = {{"Fast", {0, 0, 1920, 1080}, {}}};
+    displays.desktopHz = 144;
+    util::setDisplayBackend(&displays);
+    ProgramMenus::SetUp();
+  }
+  void TearDown() override {
+    ProgramMenus::TearDown();
+    util::setDisplayBackend(nullptr);
+  }
+};
+
+// The classic look shows no live background, which would ask for the GPU's
+// class; Menu Frame Rate's Auto classes it all the same: 60 frames a second
+// on integrated or software graphics (Mesa's own renderer here) and under
+// VESK_GPU_CLASS=mid, 120 on a graphics card.
+TEST_F(ProgramMenusAt144Hz, TheClassicMenusAtAutoTakeTheirRateFromTheGpusClass) {
+  const struct Case {
+    const char* gpuClass;  // VESK_GPU_CLASS; null: the renderer's name decides
+    int fps;
+  } cases[] = {{nullptr, 60}, {"weak", 60}, {"mid", 60}, {"card", 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gpuClass ? c.gpuClass : "the renderer's name");
+    const test::ScopedEnvValue forced{"VESK_GPU_CLASS", c.gpuClass};
+    p.menus.rate = {};  // a new run's: no class yet
+    log.clear();
+    session->setupSettings.menufps = 0;
+    pass(2);
+    EXPECT_EQ(p.menus.rate.current, c.fps);
+    EXPECT_TRUE(log.has("menu frame rate: " + std::to_string(c.fps) +
+                        " fps (Auto; the display 144 Hz; vsync, limiter)"))
+        << ::testing::PrintToString(log.lines());
+  }
 }
 
 TEST_F(ProgramMenus, TheFirstChapterIsPreparedAheadFromTheThirdMenuFrame) {

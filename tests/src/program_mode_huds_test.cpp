@@ -70,19 +70,21 @@ TEST_F(ProgramModeHuds, EachFrameShowsTheModeTheCommandLineStarted) {
 // The modes' layers in the window's picture, over a game that the command
 // line started, as the loop's passes draw it once the play is on: the
 // typing game's streak line under the picture's top eighth at its left, a
-// horde's seat panels in its lower half; a plain game draws nothing over
-// the synthetic world's black. The game files' text tiles are solid white
+// horde's seat panels in its lower half; a plain game, and a horde under
+// --trailer, whose trailer mode hides the HUD, draw nothing over the
+// synthetic world's black. The game files' text tiles are solid white
 // cells, so the HUD's score font shows. The synthetic files hold no fight:
 // the game's fight state is set as the start of a fight sets it.
 TEST_F(ProgramModeHuds, TheModesLayersShowInTheirPlaceInTheWindowsPicture) {
   const struct Case {
     const char* name;
     std::vector<std::string> args;
-    int x0, x1, y0, y1;  // where the layer draws; none for a plain game
+    int x0, x1, y0, y1;  // where the layer draws; none (all 0) when nothing shows
   } cases[] = {
       {"a plain game", {}, 0, 0, 0, 0},
       {"the typing game's streak line", {"--qwel"}, 0, kWidth / 3, kHeight * 13 / 100, kHeight * 13 / 100 + 8},
       {"a horde's seat panels", {"--horde-mode", "normal"}, 0, kWidth, kHeight / 2, kHeight},
+      {"a horde in trailer mode", {"--horde-mode", "normal", "--trailer"}, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +109,7 @@ TEST_F(ProgramModeHuds, TheModesLayersShowInTheirPlaceInTheWindowsPicture) {
             for (int k = 0; k < 3; ++k) n += picture[(static_cast<std::size_t>(y) * kWidth + x) * 3 + k] > 60;
         return n;
       };
-      if (c.args.empty()) {
+      if (c.x1 == 0) {
         EXPECT_EQ(lit(0, kWidth, 0, kHeight), 0);
       } else {
         EXPECT_GT(lit(c.x0, c.x1, c.y0, c.y1), 0);
