@@ -56,9 +56,10 @@ struct AanScale {
 const AanScale kAan;
 
 // One pass over eight values `stride` apart, in place; T is a float or
-// four side by side.
+// four side by side. Inlined: a block's four passes then share their
+// constants and keep values in registers.
 template <typename T>
-void idct8(T* p, int stride) {
+[[gnu::always_inline]] inline void idct8(T* p, int stride) {
   const T in0 = p[0], in1 = p[stride], in2 = p[2 * stride], in3 = p[3 * stride];
   const T in4 = p[4 * stride], in5 = p[5 * stride], in6 = p[6 * stride], in7 = p[7 * stride];
   // Even part.
