@@ -56,9 +56,10 @@ struct AanScale {
 const AanScale kAan;
 
 // One pass over eight values `stride` apart, in place; T is a float or
-// four side by side.
+// four side by side. Inlined: a block's four passes then share their
+// constants and keep values in registers.
 template <typename T>
-void idct8(T* p, int stride) {
+[[gnu::always_inline]] inline void idct8(T* p, int stride) {
   const T in0 = p[0], in1 = p[stride], in2 = p[2 * stride], in3 = p[3 * stride];
   const T in4 = p[4 * stride], in5 = p[5 * stride], in6 = p[6 * stride], in7 = p[7 * stride];
   // Even part.
@@ -85,17 +86,21 @@ void idct8(T* p, int stride) {
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = std::int32_t __attribute__((vector_size(16)));
 
-// Four samples rounded to the nearest integer (halves away from zero), held
-// to 0..255. Clamped first, v + 0.5 is exact in float for every v of
-// [0.5, 255], so truncation rounds as the double sum would; below 0.5 every
-// value, NaN too, ends at 0.
-Int4 toSamples(Float4 v) {
-  const __m128 kept = _mm_and_ps(_mm_cmpge_ps(v, _mm_set1_ps(0.5f)), v);
-  return __builtin_convertvector(Float4(_mm_min_ps(kept, _mm_set1_ps(255.0f))) + 0.5f, Int4);
+// Four values rounded to the nearest integer, halves up, where they are
+// from 0 up to 2^31; those below end at 0 or less, which toBytes then holds
+// to 0 as it holds the rest to 255. Adding the float just under one half
+// rather than a half truncates every such float to its rounded value: at a
+// half the sum still rounds up to the whole number above, and the largest
+// float under one half stays under 1, where adding 0.5 would round it to 1.
+Int4 rounded(Float4 v) {
+  return Int4(_mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0x1.fffffep-2f))));
 }
 
-// Eight samples of 0..255 as the low eight bytes, which packing leaves as
-// they are.
+// Four samples of the inverse DCT rounded, those above 255 held to it first:
+// a damaged file's can be too large to convert.
+Int4 toSamples(Float4 v) { return rounded(Float4(_mm_min_ps(v, _mm_set1_ps(255.0f)))); }
+
+// Eight samples as the low eight bytes, each held to 0..255.
 __m128i toBytes(Int4 first, Int4 last) {
   const __m128i words = _mm_packs_epi32(__m128i(first), __m128i(last));
   return _mm_packus_epi16(words, words);
@@ -124,18 +129,9 @@ struct Rgb4 {
   Int4 r, g, b;
 };
 
+// Every sum lies between -256 and 512, in reach of the conversion.
 Rgb4 toRgb(Float4 luma, const Chroma4& c) {
-  return {toSamples(luma + c.r), toSamples(luma - c.gCb - c.gCr), toSamples(luma + c.b)};
-}
-
-// One pixel, as one lane of the four.
-void toRgba(std::uint8_t* out, int luma, int cb, int cr) {
-  const auto all = [](int v) { return Float4{} + static_cast<float>(v); };
-  const Rgb4 c = toRgb(all(luma), chromaProducts(all(cb), all(cr)));
-  out[0] = static_cast<std::uint8_t>(c.r[0]);
-  out[1] = static_cast<std::uint8_t>(c.g[0]);
-  out[2] = static_cast<std::uint8_t>(c.b[0]);
-  out[3] = 255;
+  return {rounded(luma + c.r), rounded(luma - c.gCb - c.gCr), rounded(luma + c.b)};
 }
 
 // Eight samples as floats, the first four and the last four.
@@ -151,9 +147,10 @@ Float8 load8(const std::uint8_t* p) {
 }
 
 // Eight RGBA pixels from their luma and their chroma's products, the first
-// four's and the last four's.
-void storeRgba(std::uint8_t* out, const std::uint8_t* luma, const Chroma4& low,
-               const Chroma4& high) {
+// four's and the last four's; inlined, so that the products stay in
+// registers.
+[[gnu::always_inline]] inline void storeRgba(std::uint8_t* out, const std::uint8_t* luma,
+                                             const Chroma4& low, const Chroma4& high) {
   const Float8 y = load8(luma);
   const Rgb4 a = toRgb(y.low, low), b = toRgb(y.high, high);
   const __m128i rg = _mm_unpacklo_epi8(toBytes(a.r, b.r), toBytes(a.g, b.g));
@@ -188,8 +185,16 @@ void rowToRgba(std::uint8_t* out, const std::uint8_t* luma, const std::uint8_t* 
       storeRgba(out + 32, luma + x + 8, twice(high, first), twice(high, last));
     }
   }
-  const int shift = halfAcross ? 1 : 0;
-  for (; x < width; ++x, out += 4) toRgba(out, luma[x], cb[x >> shift], cr[x >> shift]);
+  if (x == width) return;
+  // The pixels short of a whole step take the same one, from and into
+  // copies as long as it.
+  const int left = width - x, shift = halfAcross ? 1 : 0, chroma = (left + shift) >> shift;
+  std::uint8_t y[16] = {}, b[8] = {}, r[8] = {}, pixels[64];
+  std::memcpy(y, luma + x, left);
+  std::memcpy(b, cb + (x >> shift), chroma);
+  std::memcpy(r, cr + (x >> shift), chroma);
+  rowToRgba(pixels, y, b, r, 8 << shift, halfAcross);
+  std::memcpy(out, pixels, static_cast<std::size_t>(left) * 4);
 }
 
 // Eight grey samples as RGBA.
