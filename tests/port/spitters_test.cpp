@@ -278,6 +278,8 @@ struct Spit : Spitters {
     Spitters::SetUp();
     members = swarm();
     m.set8(kUnderWay, 1);
+    // The camera well along its path: a float whose bits are far above 940.
+    m.setf32(kCameraFrame, 500.0f);
   }
   // A spit of a member with the side of the seed's draw.
   U spit(U member, U seed) {
@@ -383,15 +385,32 @@ TEST_F(Spit, AShotSpitTumblesBackBlinkingAndStillHurtsInItsReachFrame) {
   EXPECT_EQ(m.u8(kUnderWay), 0);
 }
 
-TEST_F(Spit, PastTheCamerasFrame940ItEndsStillCountedUnderWay) {
-  const U s = spit(16, 1);
-  m.set32(kCameraFrame, 940);
-  ASSERT_TRUE(frame(s));
-  m.set32(kCameraFrame, 941);
-  EXPECT_FALSE(frame(s));
-  EXPECT_EQ(m.u8(kUnderWay), 1);
-  EXPECT_EQ(m.u32(s + 88) & 0x10000001u, 0u);
-  EXPECT_TRUE(host.hits.empty());
+TEST_F(Spit, ItFliesUpToTheCamerasFrame940AndPastItEndsStillCountedUnderWay) {
+  struct Case {
+    F pathTime;
+    bool flies;
+  };
+  const Case cases[] = {{0.0f, true}, {500.0f, true}, {940.0f, true}, {940.25f, false}, {1200.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pathTime);
+    host.hits.clear();
+    m.set8(kUnderWay, 1);
+    m.setf32(kCameraFrame, c.pathTime);
+    const U s = spit(16, 1);
+    const F z = m.f32(s + 40);
+    const int frames = flight(s);
+    EXPECT_EQ(m.u32(s + 88) & 0x10000001u, 0u);
+    if (c.flies) {
+      EXPECT_EQ(frames, 123) << "it flies on to the camera";
+      EXPECT_EQ(host.hits.size(), 1u);
+      EXPECT_EQ(m.u8(kUnderWay), 0);
+      continue;
+    }
+    EXPECT_EQ(frames, 1) << "it ends in its first frame";
+    EXPECT_EQ(m.f32(s + 40), z) << "unmoved";
+    EXPECT_TRUE(host.hits.empty());
+    EXPECT_EQ(m.u8(kUnderWay), 1) << "still counted under way";
+  }
   // The next swarm starts its count afresh.
   swarm();
   EXPECT_EQ(m.u8(kUnderWay), 0);
