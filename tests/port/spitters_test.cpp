@@ -219,6 +219,7 @@ U windUpSeed(U group, bool starts = true) {
 
 TEST_F(Spitters, AWindUpOfThirtyFramesEndsInASpitAndTheMemberRetracts) {
   const std::vector<U> members = swarm();
+  m.setf32(kCameraFrame, 600.0f);  // well along the camera's path
   m.set32(kPlayFrames, 5000);
   m.set32(kLastWindUp, 5000 - 91);  // past the gap of 90
   const U t = members[16];          // group 3
@@ -268,6 +269,13 @@ TEST_F(Spitters, AWindUpOfThirtyFramesEndsInASpitAndTheMemberRetracts) {
     EXPECT_EQ(m.u32(member + 88) & 0x80000000u, k < 2 ? 0x80000000u : 0u) << k;
   }
   EXPECT_EQ(m.u8(kUnderWay), 3);
+  // The first spit flies on to the camera, hurts a seat and ends.
+  const U s = host.made(kSpit).front();
+  int flown = 0;
+  while (frame(s) && flown < 500) ++flown;
+  EXPECT_GT(flown, 100);
+  EXPECT_EQ(host.hits.size(), 1u);
+  EXPECT_EQ(m.u8(kUnderWay), 2);
 }
 
 // ---- The spit.
