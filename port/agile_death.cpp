@@ -118,6 +118,7 @@ void Game<L>::kind70_st01_death(U obj) {
     mem.set32(obj + 80, 40);
     mem.set16(obj + 96, 3);
     mem.set8(obj + 965, mem.u8(obj + 965) & ~0x04);
+    return;  // the blink starts in the next frame
   }
   if (step() == 3) {
     const I left = mem.s32(obj + 80);

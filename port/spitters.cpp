@@ -211,8 +211,9 @@ void Game<L>::kind142_spit(U s) {
     mem.set32(s + 88, mem.u32(s + 88) & ~(kHittable | kDead));
     task_exit();
   };
-  // Past the camera's frame 940 the spit just goes, still counted under way.
-  if (mem.s32(L::kCameraFrame) > 940) return end();
+  // Past the camera's path time 940 the spit just goes, still counted under
+  // way.
+  if (mem.f32(L::kCameraFrame) > 940.0f) return end();
   const U flags = mem.u32(s + 88);
   if ((flags & kHittable) != 0 && (flags & kDead) == 0 && (flags & (kShotBy0 | kShotBy1)) != 0) {
     mem.set32(s + 88, flags | kDead);

@@ -1362,17 +1362,25 @@ TEST_F(Agile, TheDeadFallPaysAndBlinksAfterLandingAndEnds) {
     m.set8(kPlaces + 60, 1);
     m.setf32(t + 36, 4.0f);
     host.ground = -1.0f;
-    std::vector<int> drawn;  // +88 bit 25 in the frames after landing
+    std::vector<int> drawn;  // +88 bit 25 from the landing frame on
+    std::vector<int> counts;  // the enemy count after each of those frames
     int n = 0;
     while (frame(t) && n < 600) {
-      if (m.s16(t + 96) == 3) drawn.push_back((m.u32(t + 88) >> 25) & 1);
+      if (m.s16(t + 96) == 3) {
+        drawn.push_back((m.u32(t + 88) >> 25) & 1);
+        counts.push_back(m.s16(kCount));
+      }
       ++n;
     }
     ASSERT_LT(n, 600);
     EXPECT_EQ(count("score 80"), 1);
     EXPECT_EQ(m.u8(kPlaces + 60), bits != 0 ? 1 : 0) << "freed on landing unless at the kill";
-    ASSERT_EQ(drawn.size(), 40u) << "40 down to 1; the frame that finds 0 ends it";
-    for (std::size_t f = 0; f < drawn.size(); ++f) EXPECT_EQ(drawn[f], f % 2 == 0 ? 0 : 1) << f;
+    // The landing frame sets the count-down to 40; the 40 frames after it
+    // blink from 40 down to 1, and the 41st, which finds 0, ends the task.
+    ASSERT_EQ(drawn.size(), 41u) << "the task ends 41 frames after landing";
+    EXPECT_EQ(drawn[0], 0) << "drawn in its landing frame";
+    for (std::size_t f = 1; f < drawn.size(); ++f) EXPECT_EQ(drawn[f], f % 2 == 1 ? 0 : 1) << f;
+    EXPECT_EQ(counts, std::vector<int>(41, 5)) << "still counted until the task ends";
     EXPECT_EQ(m.s16(kCount), 4);
     EXPECT_EQ(count("free"), 1);
     EXPECT_EQ(m.f32(t + 36), -1.0f);

@@ -219,6 +219,7 @@ U windUpSeed(U group, bool starts = true) {
 
 TEST_F(Spitters, AWindUpOfThirtyFramesEndsInASpitAndTheMemberRetracts) {
   const std::vector<U> members = swarm();
+  m.setf32(kCameraFrame, 600.0f);  // well along the camera's path
   m.set32(kPlayFrames, 5000);
   m.set32(kLastWindUp, 5000 - 91);  // past the gap of 90
   const U t = members[16];          // group 3
@@ -268,6 +269,13 @@ TEST_F(Spitters, AWindUpOfThirtyFramesEndsInASpitAndTheMemberRetracts) {
     EXPECT_EQ(m.u32(member + 88) & 0x80000000u, k < 2 ? 0x80000000u : 0u) << k;
   }
   EXPECT_EQ(m.u8(kUnderWay), 3);
+  // The first spit flies on to the camera, hurts a seat and ends.
+  const U s = host.made(kSpit).front();
+  int flown = 0;
+  while (frame(s) && flown < 500) ++flown;
+  EXPECT_GT(flown, 100);
+  EXPECT_EQ(host.hits.size(), 1u);
+  EXPECT_EQ(m.u8(kUnderWay), 2);
 }
 
 // ---- The spit.
@@ -278,6 +286,8 @@ struct Spit : Spitters {
     Spitters::SetUp();
     members = swarm();
     m.set8(kUnderWay, 1);
+    // The camera well along its path: a float whose bits are far above 940.
+    m.setf32(kCameraFrame, 500.0f);
   }
   // A spit of a member with the side of the seed's draw.
   U spit(U member, U seed) {
@@ -383,15 +393,32 @@ TEST_F(Spit, AShotSpitTumblesBackBlinkingAndStillHurtsInItsReachFrame) {
   EXPECT_EQ(m.u8(kUnderWay), 0);
 }
 
-TEST_F(Spit, PastTheCamerasFrame940ItEndsStillCountedUnderWay) {
-  const U s = spit(16, 1);
-  m.set32(kCameraFrame, 940);
-  ASSERT_TRUE(frame(s));
-  m.set32(kCameraFrame, 941);
-  EXPECT_FALSE(frame(s));
-  EXPECT_EQ(m.u8(kUnderWay), 1);
-  EXPECT_EQ(m.u32(s + 88) & 0x10000001u, 0u);
-  EXPECT_TRUE(host.hits.empty());
+TEST_F(Spit, ItFliesUpToTheCamerasFrame940AndPastItEndsStillCountedUnderWay) {
+  struct Case {
+    F pathTime;
+    bool flies;
+  };
+  const Case cases[] = {{0.0f, true}, {500.0f, true}, {940.0f, true}, {940.25f, false}, {1200.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pathTime);
+    host.hits.clear();
+    m.set8(kUnderWay, 1);
+    m.setf32(kCameraFrame, c.pathTime);
+    const U s = spit(16, 1);
+    const F z = m.f32(s + 40);
+    const int frames = flight(s);
+    EXPECT_EQ(m.u32(s + 88) & 0x10000001u, 0u);
+    if (c.flies) {
+      EXPECT_EQ(frames, 123) << "it flies on to the camera";
+      EXPECT_EQ(host.hits.size(), 1u);
+      EXPECT_EQ(m.u8(kUnderWay), 0);
+      continue;
+    }
+    EXPECT_EQ(frames, 1) << "it ends in its first frame";
+    EXPECT_EQ(m.f32(s + 40), z) << "unmoved";
+    EXPECT_TRUE(host.hits.empty());
+    EXPECT_EQ(m.u8(kUnderWay), 1) << "still counted under way";
+  }
   // The next swarm starts its count afresh.
   swarm();
   EXPECT_EQ(m.u8(kUnderWay), 0);

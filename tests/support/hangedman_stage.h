@@ -127,7 +127,10 @@ struct HangedmanStage : ::testing::Test {
     host = HangedmanHost::Records{};
     host.coproCalls.clear();
     for (U at = 0x51E940; at < 0x51EA50; ++at) mem.set8(at, 0);  // the stage flags and the floor
-    for (U at : {kEnemyCount, kLiveEnemies, kDiving, kEvent, kCameraFrame, 0x51F4B4u}) mem.set32(at, 0);
+    for (U at : {kEnemyCount, kLiveEnemies}) mem.set16(at, 0);
+    for (U at : {kEvent, kChapter, 0x51F4B4u}) mem.set8(at, 0);
+    mem.set32(kDiving, 0);
+    mem.setf32(kCameraFrame, 0.0f);
     camera(0, 0, 0);
     host.pcMode = host.bossMode = host.charsOn = 0;
     host.freshTaskGroup();
