@@ -143,6 +143,8 @@ void captionRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
 
 }  // namespace
 
+void applyAttractGore(const LaunchConfig& config) { port::gAttractGore = config.attractgore; }
+
 void gameplayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
   Frontend::Extra& blood = addRow(
       rows, "Blood Color",
@@ -246,13 +248,11 @@ void gameplayRows(Rows& rows, LaunchConfig& config, const MenuHooks& hooks) {
         applyEdit(hooks);
       });
 
-  // The game logic reads its own copy of the attract's gore switch (a live
-  // menu background may be running), so the new value goes there at once.
   addRow(
       rows, "Attract Gore", [&config] { return std::string(config.attractgore ? "On" : "Off"); },
       [&config, hooks] {
         config.attractgore ^= 1;
-        port::gAttractGore = config.attractgore;
+        applyAttractGore(config);
         applyEdit(hooks);
       },
       "The attract demo's shots blow off heads and limbs, as in the 1998 PC version. Off: as the "

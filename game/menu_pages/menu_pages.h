@@ -84,6 +84,9 @@ const char* menuCategoryName(int category);
 Rows menuCategoryRows(int category, LaunchConfig& config, const MenuHooks& hooks);
 // Puts one page's settings back to a default record's; no save, no hook.
 void menuReset(LaunchConfig& config, int page);
+// Gives the game logic its own copy of the attract's gore switch from
+// `config`; a running attract (a live menu background's) takes it at once.
+void applyAttractGore(const LaunchConfig& config);
 
 // --- Language page -------------------------------------------------------------
 // One row for each installed language; picking one switches the menus at once.

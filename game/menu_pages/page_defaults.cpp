@@ -51,8 +51,10 @@ void menuReset(LaunchConfig& config, int page) {
               &C::charselect, &C::qwel_live, &C::qwel_practice, &C::qwel_packs, &C::qwel_mutators,
               &C::qwel_tts, &C::subtitles, &C::subtitlesize, &C::whizzomode, &C::title, &C::fbi,
               &C::freeplay, &C::pcsplash>(config, defaults);
-      // The captions take their settings at once; the cheats are switched off.
+      // The captions and the attract's gore take their settings at once; the
+      // cheats are switched off.
       subs::configure(config.subtitles, config.subtitlesize);
+      applyAttractGore(config);
       cheats()[kCheatInvincible] = 0;
       cheats()[kCheatInfiniteAmmo] = 0;
       break;

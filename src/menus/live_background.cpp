@@ -10,6 +10,7 @@
 
 #include "game/mods/builtin_mods.h"
 #include "game/settings/launch_config.h"
+#include "game/session/session_helpers.h"
 #include "game/session/view_prefetch.h"
 #include "render/png.h"
 #include "render/renderer.h"
@@ -68,7 +69,7 @@ LiveSwitches LiveSwitches::read(bool inputTest) {
 
 LiveIdentity liveIdentityOf(const game::LaunchConfig& c, bool pcUsable, bool questMenus, int bloodCode) {
   LiveIdentity id;
-  if (pcUsable && (c.models == 1 || c.models == 2) && !questMenus) id.pcFolder = c.pc;
+  id.pcFolder = game::viewPcDirOf(c, pcUsable, questMenus);
   id.mix = game::modelMixOf(c, questMenus);
   if (c.models == 2 && !questMenus && !id.pcFolder.empty()) {
     id.mixTag = "_mix" + std::to_string(c.mixedmodels & 63);

@@ -51,7 +51,10 @@ class HostRun final : public PreviewHost {
 
 class ViewRun final : public PreviewView {
  public:
-  explicit ViewRun(std::unique_ptr<game::GameView::Prepared> prepared) : prepared_(std::move(prepared)) {}
+  // pcFolder: the PC source's folder, whose 2D art the HUD draws; empty for
+  // the arcade source.
+  ViewRun(std::unique_ptr<game::GameView::Prepared> prepared, std::string pcFolder)
+      : prepared_(std::move(prepared)), pcFolder_(std::move(pcFolder)) {}
   ~ViewRun() override {
     if (finished_) view_.renderer.shutdown();
   }
@@ -63,11 +66,24 @@ class ViewRun final : public PreviewView {
     const game::Runtime* rt = host.runtime();
     if (!rt) return;
     view_.draw(*rt, width, height, nullptr, 1.0f);
-    if (marks >= 0) hud_.draw(*rt, width, height, game::Hud::Aims{}, false, {});
+    if (marks >= 0) drawHud(*rt, width, height, marks == 1);
   }
 
  private:
+  // The HUD with its hit marks on or off and no sights; its own flags as
+  // they were afterwards.
+  void drawHud(const game::Runtime& rt, int width, int height, bool marks) {
+    if (!pcFolder_.empty()) hud_.setPcDir(pcFolder_, 0);
+    const bool keptMarks = hud_.smoothHitMarks, keptSight = hud_.sightShown[0];
+    hud_.sightShown.fill(false);
+    hud_.smoothHitMarks = marks;
+    hud_.draw(rt, width, height, game::Hud::Aims{}, false, {});
+    hud_.smoothHitMarks = keptMarks;
+    hud_.sightShown.fill(keptSight);
+  }
+
   std::unique_ptr<game::GameView::Prepared> prepared_;
+  std::string pcFolder_;
   game::GameView view_;
   game::Hud hud_;
   bool finished_ = false;
@@ -89,7 +105,7 @@ PreviewPrepare previewPreparation(game::GameView::SourceMakers makers) {
           p.error = prepared->error;
           return p;
         }
-        p.view = std::make_unique<ViewRun>(std::move(prepared));
+        p.view = std::make_unique<ViewRun>(std::move(prepared), pcFolder);
       }
       p.host = std::make_unique<HostRun>(std::move(host));
     } catch (const std::exception& e) {

@@ -12,12 +12,12 @@
 #include "game/checks/arcade_roms.h"
 #include "game/audio/audio.h"
 #include "game/frontend/frontend.h"
+#include "game/menu_pages/menu_pages.h"
 #include "game/menu_pages/quest_menus.h"
 #include "game/runtime/diff_replay.h"
 #include "lang/language.h"
 #include "net/address.h"
 #include "lang/subtitle_file.h"
-#include "port/game.h"
 #include "render/gamma.h"
 #include "render/gl.h"
 #include "render/renderer.h"
@@ -67,7 +67,7 @@ void readSettings(Startup& s) {
                                        run.autoStart))
     game::LaunchConfig::readOnly = true;
   s.settingsRead = s.settings.load(s.settingsFolder + "launcher.ini");
-  port::gAttractGore = s.settings.attractgore;
+  game::applyAttractGore(s.settings);
   if (!run.inputTest.empty()) {
     game::LaunchConfig kept;
     kept.arcade = s.settings.arcade;

@@ -8,6 +8,7 @@
 
 #include "game/menu_pages/menu_pages.h"
 #include "game/settings/setting_codecs.h"
+#include "port/game.h"
 #include "tests/src/frontend_fixture.h"
 #include "util/display.h"
 
@@ -109,12 +110,23 @@ TEST_F(Pages, TheResetPageOfASubPageReturnsToThatSubPage) {
 
 TEST_F(Pages, ResettingAPageCommitsItsDefaultsAndTakesWhatItChangedLive) {
   edited().lives = 3;
+  // The game logic's gore switch is process-wide: the test gives it back.
+  struct KeptGore {
+    std::uint8_t was = port::gAttractGore;
+    ~KeptGore() { port::gAttractGore = was; }
+  } kept;
+  port::gAttractGore = 1;
+  f().openCategory(3);
+  choose("Attract Gore");
+  ASSERT_EQ(port::gAttractGore, 0);
   wiring.hooks.openResetPage(3);
   choose("Reset");
   EXPECT_EQ(edited().lives, game::LaunchConfig{}.lives);
   EXPECT_EQ(saved().lives, game::LaunchConfig{}.lives);
   EXPECT_EQ(s->settings.lives, edited().lives);
   EXPECT_EQ(f().rowsTitle, "Gameplay");
+  EXPECT_EQ(edited().attractgore, 1);
+  EXPECT_EQ(port::gAttractGore, 1) << "the running attract takes the default as the row's change did";
 
   edited().menumusic = 9;
   sounds.clear();

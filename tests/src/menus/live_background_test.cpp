@@ -308,6 +308,36 @@ TEST_F(LiveBackgroundTest, ADraggedColourChangesThePcWorldAfter800MsAndTheArcade
   EXPECT_EQ(script.blood, -1) << "a setting number: the setting's own colour";
 }
 
+// The headset menus play no mixed models, so mixed models show the arcade's
+// there; PC models stay PC models, as in the game.
+TEST_F(LiveBackgroundTest, TheQuestMenusDropOnlyTheMixedModels) {
+  struct Case {
+    int models;
+    bool quest;
+    const char* key;
+    const char* loading;
+  };
+  const Case cases[] = {
+      {1, false, "/games/pc|2", "PC"},     {1, true, "/games/pc|2", "PC"},
+      {2, false, "/games/pc|2_mix5", "PC"}, {2, true, "|2", "arcade"},
+      {0, false, "|2", "arcade"},
+  };
+  settings.pc = "/games/pc";
+  settings.mixedmodels = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.models) + (c.quest ? " with the Quest menus" : ""));
+    settings.models = c.models;
+    make({});
+    bg->in.pcUsable = true;
+    bg->in.questMenus = c.quest;
+    bg->in.bloodCode = 2;
+    test::LogCapture log;
+    ASSERT_TRUE(untilRunning());
+    EXPECT_EQ(bg->liveKey(), c.key);
+    EXPECT_TRUE(log.has(std::string("live attract: loading (") + c.loading + " models)"));
+  }
+}
+
 TEST_F(LiveBackgroundTest, HiddenFramesDoNotAdvanceAndTheScheduleRestarts) {
   ASSERT_TRUE(untilShown());
   const std::uint64_t frame = script.frame;

@@ -1,12 +1,13 @@
 // The settings pictures' run over a scripted game on a real framebuffer:
 // nothing without the front end or into read-only settings, nothing booted
 // when every picture is there, each source's plans in turn with their
-// pictures, the fire of the chapter runs, the ticking budget, and the
-// failures that end a source.
+// pictures, the fire of the chapter runs, the ticking budget, the failures
+// that end a source, and the hit-mark pictures of the real game and HUD.
 #include "src/menus/preview_run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -16,12 +17,20 @@
 #include <thread>
 #include <utility>
 
+#include "assets/pc_sprites.h"
+#include "game/hud/hud_layout.h"
+#include "game/hud/sprite_pictures.h"
+#include "game/runtime/board2d.h"
+#include "game/runtime/runtime.h"
 #include "game/settings/launch_config.h"
+#include "port/layout.h"
 #include "render/png.h"
 #include "render/renderer.h"
+#include "tests/game/hud/hud_fixture.h"
 #include "tests/src/background_worlds.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pc_writers.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk {
@@ -70,6 +79,42 @@ class ScriptView final : public PreviewView {
 
  private:
   Played& p_;
+};
+
+// The real game under a run, with a block of hit marks on the board's first
+// layer after every frame: 24 x 16 cells of a solid green tile in the
+// arcade's 2D, one red 200 x 160 sprite in the PC edition's.
+class MarkedHost final : public PreviewHost {
+ public:
+  static constexpr int kCol = 16, kRow = 20, kCols = 24, kRows = 16;
+  static constexpr std::uint32_t kMark = 40;  // one of the game's hit-mark sprites
+  explicit MarkedHost(std::unique_ptr<PreviewHost> real) : real_(std::move(real)) {}
+  void begin(int plan, bool pc) override {
+    real_->begin(plan, pc);
+    mark();
+  }
+  std::uint64_t frame() const override { return real_->frame(); }
+  void tick(bool fire, std::uint64_t count) override {
+    real_->tick(fire, count);
+    mark();
+  }
+  int transparency() const override { return real_->transparency(); }
+  void setTransparency(int v) override { real_->setTransparency(v); }
+  game::Runtime* runtime() override { return real_->runtime(); }
+
+ private:
+  void mark() {
+    game::Runtime& rt = *real_->runtime();
+    constexpr std::uint32_t kTile = 1;  // its colours: sprite palette 0
+    for (std::uint32_t i = 0; i < 32; ++i) rt.mem.set8(game::hud::kTilePages + 32 * kTile + i, 0x11);
+    rt.mem.set16(port::A::kSpritePalettes + 2, 0x03E0);
+    for (int r = kRow; r < kRow + kRows; ++r)
+      for (int c = kCol; c < kCol + kCols; ++c)
+        rt.mem.set16(game::board2d::kLayers + 128 * std::uint32_t(r) + 2 * std::uint32_t(c), 0x8000 | kTile);
+    rt.sprites_ensure();
+    rt.pc_cells_put(game::board2d::kLayers, kCol, kRow, kMark, kCols, kRows, 0);
+  }
+  std::unique_ptr<PreviewHost> real_;
 };
 
 class PreviewRunTest : public test::GlTest {
@@ -263,6 +308,73 @@ TEST_F(PreviewRunTest, AFailedBootOrNoArcadeFilesEndsTheSourceForTheRun) {
   EXPECT_TRUE(run->done(game::kPreviewPc));
   EXPECT_TRUE(run->cannotRender());
   EXPECT_EQ(played.boots, 1);
+}
+
+// The hit-mark pictures of the real game and HUD: each source's pair shows
+// the marks solid and then see-through, and the PC pair
+// draws the PC edition's 2D art from the PC folder.
+TEST_F(PreviewRunTest, TheHitMarkPairsShowTheMarksOffAndOnInEachSourcesHud) {
+  test::TempDir pc;
+  std::vector<test::SprSprite> sprites(assets::PcSprites::kUsCount);
+  const auto sprite = [&](int n, std::int16_t w, std::int16_t h) {
+    test::SprSprite& s = sprites[std::size_t(n)];
+    s.width = std::uint16_t(w);
+    s.height = std::uint16_t(h);
+    s.parts = {test::SprPart{0, 0, w, h, 0, 0, 1}};
+  };
+  sprite(0x45E, 8, 8);  // the two the PC HUD cannot do without
+  sprite(0x45F, 8, 8);
+  sprite(game::kArcadeToPcSprite[MarkedHost::kMark], 200, 160);
+  pc.write("SPRITE/SPR.RBH", test::sprFile(sprites));
+  pc.write("ART/STAGE1/CREATURE/BIGGER.VMC", test::vmcFile({{1, std::vector<std::uint16_t>(65536, 0xFC00)}}, false));
+  settings.pc = pc.path().string();
+  // Every picture but the hit marks' is there.
+  ASSERT_TRUE(std::filesystem::create_directories(folder));
+  std::ofstream(folder + "/source.txt") << previewSourceText(settings.arcade, settings.pc);
+  for (const int source : {game::kPreviewArcade, game::kPreviewPc})
+    for (const int kind : {game::kPreviewBase, game::kPreviewBridge, game::kPreviewTransparency})
+      for (int v = 0; v < 3; ++v) std::ofstream(game::previewBaseFile(folder, source, kind, v)) << "png";
+  makeRun([real = previewPreparation(test::twoBoxArcade())](const std::string& r, const std::string& t,
+                                                             const std::string& d, const std::string& pcFolder,
+                                                             bool view) {
+    PrvPrep p = real(r, t, d, pcFolder, view);
+    if (p.host) p.host = std::make_unique<MarkedHost>(std::move(p.host));
+    return p;
+  });
+  run->in.regions = test::bootableRegions(dir);
+  run->in.pcUsable = true;
+  ASSERT_GT(untilIdle(), 0);
+  ASSERT_EQ(run->made(), 4);
+
+  const auto picture = [&](int source, int variant) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    EXPECT_TRUE(readPngRgba(game::previewBaseFile(folder, source, game::kPreviewMarks, variant), w, h, rgba, error))
+        << error;
+    test::review(std::string("marks_") + (source == game::kPreviewPc ? "pc_" : "arcade_") + std::to_string(variant),
+                 rgba, w, h);
+    return rgba;
+  };
+  // The brightest value of one channel (0 red, 1 green) in pixels of that
+  // colour alone: the marks' colour where they lie, 0 where none do.
+  const auto peak = [](const std::vector<std::uint8_t>& rgba, int channel) {
+    int most = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+      if (rgba[i + std::size_t(1 - channel)] < 16 && rgba[i + 2] < 16)
+        most = std::max<int>(most, rgba[i + std::size_t(channel)]);
+    return most;
+  };
+  constexpr int kRed = 0, kGreen = 1;
+  const std::vector<std::uint8_t> arcadeOff = picture(game::kPreviewArcade, 0);
+  const std::vector<std::uint8_t> arcadeOn = picture(game::kPreviewArcade, 1);
+  const std::vector<std::uint8_t> pcOff = picture(game::kPreviewPc, 0), pcOn = picture(game::kPreviewPc, 1);
+  EXPECT_GT(peak(arcadeOn, kGreen), 0) << "the arcade's marks";
+  EXPECT_GT(peak(arcadeOff, kGreen), peak(arcadeOn, kGreen)) << "solid, then see-through";
+  EXPECT_EQ(peak(arcadeOff, kRed), 0) << "no PC sprite in the arcade pair";
+  EXPECT_GT(peak(pcOn, kRed), 0) << "the PC sprite of the marks";
+  EXPECT_GT(peak(pcOff, kRed), peak(pcOn, kRed)) << "solid, then see-through";
+  EXPECT_EQ(peak(pcOff, kGreen), 0) << "no arcade 2D in the PC pair";
 }
 
 // The real preparation over the synthetic region files, its view's source
