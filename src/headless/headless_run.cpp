@@ -111,7 +111,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     return 1;
   }
   rr.hud->setPcDir(game::viewPcDirOf(c, s.boot.pcUsable, questMenus(s)), game::bloodColour(c, texturePacks()));
-  bindViewQueries(rr, *s.boot.host.runtime);
+  bindViewQueries(*s.boot.host.runtime, rr.view);
   applyHudSettings(*rr.hud, c, s.crosshairFolders, s.run.start.typing && !s.online);
   rr.aspect = c.aspect;
   rr.shotFrames = run.shotAt;
@@ -262,7 +262,7 @@ int sceneTest(RenderRun* rr, Startup& s, const HeadlessHooks& hooks) {
   viewer->replay(rt);
   const std::string replay = play("replay");
   if (!bootGame(s)) return 1;
-  if (rr) bindViewQueries(*rr, *s.boot.host.runtime);
+  if (rr) bindViewQueries(*s.boot.host.runtime, rr->view);
   seekScene(*s.boot.host.runtime);
   const std::string again = play("new start, seek again");
   const bool ok = first == replay && replay == again && viewer->state() == SceneViewer::kOver;
@@ -370,14 +370,20 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
     if (const int code = setUpOffscreen(rr, s, w, hooks); code >= 0) return code;
   RenderRun* offscreen = run.render ? &rr : nullptr;
   chapterChanges(rr, s, hooks);
-  gRetry = [&s] { return retryIfAllowed(s); };
-  if (s.boot.restart) gRestart = s.boot.restart;
+  // A game that a restart or a Chapter Retry boots is set up as the
+  // window sets up each of its games: the offscreen view's questions and
+  // the CPU player's new game.
+  const auto setUp = [&s, &w, offscreen](bool booted) {
+    if (booted) setUpBootedRuntime(*s.boot.host.runtime, offscreen ? &offscreen->view : nullptr, w.bot.get());
+    return booted;
+  };
+  gRetry = [&s, setUp] { return setUp(retryIfAllowed(s)); };
+  if (s.boot.restart) gRestart = [&s, setUp] { return setUp(s.boot.restart()); };
   if (run.start.sceneEntry >= 0) return sceneTest(offscreen, s, hooks);
 
-  game::Runtime& rt = *s.boot.host.runtime;
-  rt.scoreDisplay = s.settings.scoredisplay != 0;
   HeadlessRun given{s.boot.host, frames, run.autofire, s.settings.autoreload != 0, run.shotAt,
                     run.livesOut, s.audio.get()};
+  given.scoreDisplay = s.settings.scoredisplay != 0;
   given.joins = &run.startAt;
   given.bot = w.bot.get();
   given.team = &s.boot.team;

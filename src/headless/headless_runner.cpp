@@ -144,10 +144,10 @@ HeadlessRun nested(const HeadlessRun& run, long long i) {
 }
 
 // The run goes on after frame i in a game booted afresh (a game over's
-// restart, Chapter Retry): the CPU player and the watchdog start over with
-// it, and a nested run plays the frames left.
+// restart, Chapter Retry), which the boot's hook set up as every booted
+// game: the watchdog starts over with it, and a nested run plays the
+// frames left.
 int nextGame(const HeadlessRun& run, long long i) {
-  if (run.bot) run.bot->restarted();
   if (run.watchdog) run.watchdog->reset();
   return runHeadless(nested(run, i));
 }
@@ -233,7 +233,6 @@ int runHeadless(const HeadlessRun& run) {
   std::uint32_t subShown = rt.mem.u32(A::kSubMode);
   std::uint32_t scriptBefore = rt.mem.u32(A::kScriptOp);
   std::uint64_t scriptSince = 0;
-  const bool scoreDisplay = rt.scoreDisplay;
   const std::vector<std::uint64_t> noJoins;
   const std::vector<std::uint64_t>& joins = run.joins ? *run.joins : noJoins;
   const int frames = static_cast<int>(std::clamp<long long>(run.frames, 0, INT32_MAX));
@@ -283,7 +282,7 @@ int runHeadless(const HeadlessRun& run) {
       autoReloadSeats(rt, run.autoreload, reloadWanted, a.reloads);
       a.tests.edgeReload(rt, i + 1 == frames, out);
     }
-    rt.scoreDisplay = online ? false : scoreDisplay;
+    rt.scoreDisplay = !online && run.scoreDisplay;
     if (!online)
       for (const std::uint64_t entry : joins)
         if ((entry & 0xFFFFFFFFu) == frameBefore) rt.player_join(static_cast<int>(entry >> 32));

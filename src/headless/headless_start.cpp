@@ -55,7 +55,7 @@ int startHeadless(Startup& s, Session& w, const LoopHooks& loop) {
   if (run.bot >= 0) {
     w.bot = w.hooks.bot(run.bot, run.botPlayers, run.botSkill);
     if (w.hooks.watchdog) w.watchdog = w.hooks.watchdog();
-    s.boot.restart = [&s] { return bootGame(s); };
+    s.boot.restart = [&s] { return restartBoot(s); };
     const CpuPlayer::Skills k = w.bot->skills();
     std::fprintf(s.out, "bot seed %lld: P1 skill %.2f reaction %d gap %d continue %.2f; P2 skill %.2f continue %.2f\n",
                  run.bot, k.p1Skill, k.reaction, k.gap, k.p1Continue, k.p2Skill, k.p2Continue);

@@ -284,14 +284,4 @@ void drawGamePicture(RenderRun& rr, const game::Runtime& rt, const std::function
   hud.hideSights = sightsWere;
 }
 
-void bindViewQueries(RenderRun& rr, game::Runtime& rt) {
-  rt.pcModelDrawable = [&rr](int id) { return rr.view && rr.view->hasModel(static_cast<std::uint32_t>(id)); };
-  rt.ragdollWalls = [&rr]() -> const game::RagdollWalls* { return rr.view ? &rr.view->walls : nullptr; };
-}
-
-void unbindViewQueries(game::Runtime& rt) {
-  rt.pcModelDrawable = nullptr;
-  rt.ragdollWalls = nullptr;
-}
-
 }  // namespace vesk

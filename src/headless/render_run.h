@@ -126,9 +126,4 @@ int shotEveryOf(const char* value);
 // of the shot period.
 bool shotFrame(const RenderRun& rr, std::uint64_t frame);
 
-// The runtime's questions to the view, answered by the run's view of the
-// moment; unbound again before the run record goes.
-void bindViewQueries(RenderRun& rr, game::Runtime& rt);
-void unbindViewQueries(game::Runtime& rt);
-
 }  // namespace vesk

@@ -159,7 +159,8 @@ void MainLoop::drawGame() {
     // headset frame's picture alone, as its screenshot does.
     drawAids();
     // Photo mode's help and note go over the finished picture, never into
-    // a screenshot's, which was taken above.
+    // a screenshot's, which was taken above (with a headset, over the
+    // panel's HUD).
     if (hooks.game.photoDraw) hooks.game.photoDraw(*this, width, height);
     gammaApply(0, width, height);
   }

@@ -180,9 +180,6 @@ bool GameScreen::gameOver(MainLoop& l) {
     }
     return true;
   }
-  // The online game marks where the game starts again before the boot
-  // replaces the runtime it plays.
-  if (l.online()) l.s.online->markRestart();
   if (!h.bootGame || !h.bootGame(l)) {
     l.exitCode = 1;
     l.running = false;

@@ -235,17 +235,8 @@ bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
 void takeBootedGame(MainLoop& l) {
   game::Runtime* rt = l.s.boot.host.runtime.get();
   l.game.runtime = rt;
-  if (!rt) return;
   // The runtime asks the view of the moment, whichever that is.
-  rt->pcModelDrawable = [&game = l.game](int id) {
-    return game.view && game.view->hasModel(static_cast<std::uint32_t>(id));
-  };
-  rt->ragdollWalls = [&game = l.game]() -> const game::RagdollWalls* {
-    return game.view ? &game.view->walls : nullptr;
-  };
-  // The CPU player plays it from its first frame: the frames it marked for
-  // its next shot, rest and reload were the old game's.
-  if (l.w.bot) l.w.bot->restarted();
+  if (rt) setUpBootedRuntime(*rt, &l.game.view, l.w.bot.get());
 }
 
 bool caughtUp(MainLoop& l, bool caught) {
@@ -257,7 +248,7 @@ bool restartGame(MainLoop& l) {
   // A world still being prepared for the old game's next chapter is of no
   // use to the new one.
   game::viewPrefetch().finish();
-  const bool booted = bootGame(l.s);
+  const bool booted = restartBoot(l.s);
   takeBootedGame(l);
   if (l.snapshot) l.snapshot->valid = false;  // nothing of the old game is blended in
   if (!booted) SDL_Log("game over: the game cannot start again: %s", l.s.boot.error.c_str());

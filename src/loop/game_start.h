@@ -79,10 +79,10 @@ void takeBootedGame(MainLoop& l);
 bool caughtUp(MainLoop& l, bool caught);
 
 // The game booted again in place of the running one (a game over without
-// menus, online, in Boss Mode or with a CPU player): the world prepared
-// ahead for the old game is dropped, and the loop takes the new game
-// before its first tick. False when the boot failed, with its reason
-// logged.
+// menus, online, in Boss Mode or with a CPU player) by restartBoot, which
+// marks the online game's restart point: the world prepared ahead for the
+// old game is dropped, and the loop takes the new game before its first
+// tick. False when the boot failed, with its reason logged.
 bool restartGame(MainLoop& l);
 
 }  // namespace vesk

@@ -38,6 +38,9 @@ struct HeadlessRun {
   const std::vector<std::uint64_t>& shotAt;
   const std::vector<std::uint64_t>& livesOut;
   game::Audio* audio = nullptr;
+  // The settings' score display, which every game of the run shows offline
+  // (a restart's fresh runtime among them).
+  bool scoreDisplay = false;
   // The --start-at entries: the seat in the upper 32 bits, the game frame
   // at which it presses start in the lower 32 bits.
   const std::vector<std::uint64_t>* joins = nullptr;

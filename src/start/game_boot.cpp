@@ -9,10 +9,12 @@
 #include "game/session/whizzo_clock.h"
 #include "game/settings/setting_codecs.h"
 #include "game/runtime/diff_replay.h"
+#include "game/view/game_view.h"
 #include "port/layout.h"
 #include "src/start/boot_choices.h"
 #include "src/start/world_choices.h"
 #include "src/start/host_settings.h"
+#include "src/start/session_hooks.h"
 #include "src/start/startup.h"
 
 namespace vesk {
@@ -343,6 +345,28 @@ bool bootGame(Startup& s) {
   t.inputTest = !run.inputTest.empty();
   t.autoStart = run.autoStart;
   return startModeCaught(s, rt, chapter, showTitle(t, chapter));
+}
+
+bool restartBoot(Startup& s) {
+  if (s.online) s.online->markRestart();
+  return bootGame(s);
+}
+
+void bindViewQueries(game::Runtime& rt, const std::unique_ptr<game::GameView>& view) {
+  rt.pcModelDrawable = [&view](int id) { return view && view->hasModel(static_cast<std::uint32_t>(id)); };
+  rt.ragdollWalls = [&view]() -> const game::RagdollWalls* { return view ? &view->walls : nullptr; };
+}
+
+void unbindViewQueries(game::Runtime& rt) {
+  rt.pcModelDrawable = nullptr;
+  rt.ragdollWalls = nullptr;
+}
+
+void setUpBootedRuntime(game::Runtime& rt, const std::unique_ptr<game::GameView>* view, CpuPlayer* bot) {
+  if (view) bindViewQueries(rt, *view);
+  // The frames the CPU player marked for its next shot, rest and reload
+  // were the old game's.
+  if (bot) bot->restarted();
 }
 
 }  // namespace vesk

@@ -15,7 +15,11 @@
 #include "src/start/ticks.h"
 
 namespace vesk {
+namespace game {
+class GameView;
+}  // namespace game
 
+class CpuPlayer;
 struct Startup;
 
 // The boot's part of the session's state.
@@ -54,5 +58,24 @@ void startSurvival(game::Runtime& rt, const RunOptions& run, int players);
 // Boots the game of the session's choices. False when it cannot, with the
 // reason in the boot's error; the runtime may then be partly set.
 bool bootGame(Startup& s);
+
+// A game over's restart, windowed or headless: the game booted again in
+// place of the running one. An online game first records the restart
+// point, so that a late joiner's replay of the host's log boots again at
+// the same frame. False as bootGame.
+bool restartBoot(Startup& s);
+
+// The runtime's questions about its models and rag-doll walls, answered by
+// `view`, the caller's view of the moment (none: no model is drawable and
+// there are no walls); unbound, nothing is asked.
+void bindViewQueries(game::Runtime& rt, const std::unique_ptr<game::GameView>& view);
+void unbindViewQueries(game::Runtime& rt);
+
+// A runtime that a boot made in place of another (a start, a restart, a
+// Chapter Retry), set up before its first tick the same way on every path,
+// windowed or headless: it asks `view` its questions (null: a run without a
+// view, whose runtime asks none), and the CPU player, when one plays, plays
+// it as a new game.
+void setUpBootedRuntime(game::Runtime& rt, const std::unique_ptr<game::GameView>* view, CpuPlayer* bot);
 
 }  // namespace vesk

@@ -205,9 +205,12 @@ void vrGameFrame(MainLoop& l, float alpha, const game::FrameSnapshot* from, game
   scene.setScreen(gameScreen(l));
   const char* hint =
       pauseHintShown(l, scene) ? vrPauseButton(vrPromptStyle(&scene), scene.leftHanded()) : nullptr;
+  // Photo mode's lines (the note of a refused F8 among them) go over the
+  // panel's HUD, as over the flat picture.
   g.hudHook = [&l, hint](int w, int h, const VrSights&) {
     if (l.hooks.hudDraw) l.hooks.hudDraw(l, w, h);
     if (hint) drawPauseHint(w, h, hint);
+    if (l.hooks.game.photoDraw) l.hooks.game.photoDraw(l, w, h);
   };
   scene.gameFrame(g);
   vrSessionEnded(l.w.vr);

@@ -478,6 +478,50 @@ TEST_F(ProgramGameScreen, APhotoHoldsNoneOfPhotoModesTextWhichShowsOnScreenWithI
   });
 }
 
+// A headset whose frame is its HUD panel alone: the frame's HUD drawn over
+// black into the window, at the window's size.
+struct PanelHeadset final : VrScene {
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return false; }
+  bool menuPanel() const override { return false; }
+  void gameFrame(const VrGameFrame& g) override {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, g.width, g.height);
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    if (g.hudHook) g.hudHook(g.width, g.height, VrSights{});
+  }
+};
+
+// F8 in a headset session: photo mode is not for VR, and the note that says
+// so shows on the headset's HUD panel, as over the flat picture, for its two
+// seconds.
+TEST_F(ProgramGameScreen, F8WithAHeadsetShowsItsNoteOnTheHudPanel) {
+  test::inFreshProcess([&] {
+    boot();
+    session->vr = std::make_unique<PanelHeadset>();
+    // A pass with the key's events, and the panel's picture it left.
+    const auto panelAfter = [&](std::uint64_t ms, std::vector<SDL_Event> events) {
+      SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+      for (SDL_Event& e : events) EXPECT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
+      clock.t += ms * 1'000'000;
+      game->pass();
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+      return Renderer::readBack(kWidth, kHeight);
+    };
+    const std::vector<std::uint8_t> plain = panelAfter(20, {});
+    const SDL_Event f8 = keyEvent(SDL_SCANCODE_F8, SDLK_F8);
+    const SDL_Event f8Up = keyEvent(SDL_SCANCODE_F8, SDLK_F8, false);
+    const std::vector<std::uint8_t> noted = panelAfter(20, {f8, f8Up});
+    EXPECT_FALSE(p.photoMode.on());
+    EXPECT_TRUE(log.has("photo mode: not here (Not available in VR)"));
+    EXPECT_NE(noted, plain) << "the note over the panel's HUD";
+    EXPECT_EQ(panelAfter(1960, {}), noted) << "still at 1960 ms";
+    EXPECT_EQ(panelAfter(40, {}), plain) << "gone after two seconds";
+    session->vr.reset();
+  });
+}
+
 // With Smooth Motion off a pass without a tick is drawn only when something
 // else shows: the calibration's picture is.
 TEST_F(ProgramGameScreen, NoTickRunsWhileALightGunIsCalibratedAndTheScheduleRestartsAfter) {

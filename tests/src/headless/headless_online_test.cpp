@@ -85,6 +85,9 @@ struct ScriptedOnline final : vesk::OnlineGame {
     return r;
   }
   void after(Runtime&) override { ++counter; }
+  // The restart points: the counter at each mark.
+  std::vector<std::uint64_t> restarts;
+  void markRestart() override { restarts.push_back(counter); }
   // The game ends once the counter reaches endsAt (0 never).
   std::uint64_t endsAt = 0;
   bool ended() const override { return endsAt != 0 && counter >= endsAt; }
@@ -263,6 +266,19 @@ TEST_F(HeadlessOnlineRun, AGameOverSettlesTheOnlineGameUnlessItIsSettled) {
     EXPECT_EQ(linesWith(text(out), "frame 3: game over done"),
               (std::vector<std::string>{"frame 3: game over done (the window starts the chapter again)"}));
   }
+}
+
+// A CPU player's online run starts the game again after a game over, as
+// the window does: the online game records the frame the new game starts
+// at, where a late joiner's replay of the host's log boots it again.
+TEST_F(HeadlessOnlineRun, ACpuRunsRestartIsARestartPointOfTheOnlineGame) {
+  afterTick = [](Runtime& rt, int frame) {
+    if (frame == 3) rt.menuReturn = true;
+  };
+  EXPECT_EQ(runOnline({"--frames", "10", "--bot", "1"}), 0) << text(err);
+  EXPECT_EQ(linesWith(text(out), "frame 3 (total 4): game over 1").size(), 1u) << text(out);
+  EXPECT_EQ(online->restarts, std::vector<std::uint64_t>{4}) << "the new game's first online frame";
+  EXPECT_EQ(online->counter, 10u) << "the new game plays the frames left";
 }
 
 // In PC Mode each change prints its line after the tick: the credits also

@@ -22,6 +22,7 @@
 #include "src/headless/state_trace.h"
 #include "src/headless/team_stats.h"
 #include "tests/src/headless_fixture.h"
+#include "tests/support/gl_context.h"
 
 namespace {
 
@@ -238,6 +239,54 @@ TEST_F(HeadlessRunnerTest, ACpuRunsChapterRetryStartsTheCpuPlayerAndTheWatchdogO
   EXPECT_EQ(frameLines(), std::vector<std::string>{"frame 4: Chapter Retry"});
   EXPECT_EQ(bot->restarts, 1);
   EXPECT_EQ(watchdog->resets, 1);
+}
+
+// A CPU player's --render run with the score display on, whose bot notes
+// at two frames of the run what the game it plays asks and shows: the
+// first game's third frame and the third of the next one, booted at the
+// fifth.
+struct RenderedCpuRun : HeadlessRunnerTest {
+  static void SetUpTestSuite() { vesk::test::pinMesa(); }
+  struct Seen {
+    bool models = false, walls = false, scoreDisplay = false;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  bool gameOverAt4 = false;
+  RenderedCpuRun() {
+    sessionHooks.bot = [this](long long, int, const std::vector<double>&) {
+      auto b = std::make_unique<ScriptedBot>();
+      b->act = [this](Runtime& rt, std::uint64_t total) {
+        if (total == 2 || total == 7)
+          seen.push_back({static_cast<bool>(rt.pcModelDrawable), rt.ragdollWalls && rt.ragdollWalls() != nullptr,
+                          rt.scoreDisplay});
+        if (total == 4 && gameOverAt4) rt.menuReturn = true;
+      };
+      bot = b.get();
+      return b;
+    };
+  }
+};
+
+// A game over's restart and a Chapter Retry boot a fresh runtime: it is set
+// up as the first game's was, asking the offscreen view about its models
+// and rag-doll walls and showing the score display of the settings.
+TEST_F(RenderedCpuRun, TheGameARestartOrARetryBootsIsSetUpAsTheFirst) {
+  for (const bool retry : {false, true}) {
+    SCOPED_TRACE(retry ? "Chapter Retry" : "a game over's restart");
+    vesk::resetHeadlessRun();
+    clearStreams();
+    seen.clear();
+    gameOverAt4 = !retry;
+    if (retry) setenv("VESK_RETRY_AT", "4", 1);
+    EXPECT_EQ(run({"--frames", "10", "--render", "--size", "64x48", "--bot", "1", "--score-display"}), 0)
+        << text(err);
+    unsetenv("VESK_RETRY_AT");
+    EXPECT_EQ(frameLines().size(), 1u) << text(out);
+    EXPECT_EQ(bot->restarts, 1);
+    const Seen asked{true, true, true};
+    EXPECT_EQ(seen, (std::vector<Seen>{asked, asked}));
+  }
 }
 
 TEST(GunReplayFile, ReadsEventsUpToTheFirstTextThatIsNotOne) {

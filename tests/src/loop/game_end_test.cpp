@@ -213,7 +213,7 @@ TEST_F(GameEnd, GameOverGoesToTheMenusRestartsOrOffersTheRetry) {
       {"retry offered bot menus", {"boot"}, {}, kGameScreen, false, true},
       {"retry menus", {"leave", "back"}, {}, kMenuScreen, false, false},
       {"retry offered menus choice", {}, {}, kGameScreen, false, true},
-      {"menus online", {"boot"}, {"settle 3000", "restart"}, kGameScreen, false, true},
+      {"menus online", {"boot"}, {"settle 3000"}, kGameScreen, false, true},
       {"fails", {"boot"}, {}, kGameScreen, false, false},
   };
   for (const Case& c : cases) {

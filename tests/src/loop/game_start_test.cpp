@@ -22,6 +22,7 @@
 #include "game/view/game_view.h"
 #include "port/layout.h"
 #include "src/loop/chapter_worlds.h"
+#include "tests/src/game_screen_fixture.h"
 #include "tests/src/regions_loop_fixture.h"
 #include "tests/src/silent_audio.h"
 #include "tests/support/log_capture.h"
@@ -261,6 +262,21 @@ TEST_F(GameStartTest, TheCpuPlayerStartsOverWithEveryGameTheLoopTakes) {
   ASSERT_TRUE(vesk::restartGame(*loop));
   EXPECT_EQ(loop->game.runtime->frameNumber, 0u) << "the new game's frames";
   EXPECT_EQ(restarts, 2) << "the game over's restart";
+}
+
+// A game over's restart of an online game marks the online game's restart
+// point, once, before the boot replaces the runtime.
+TEST_F(GameStartTest, AnOnlineGamesRestartIsARestartPoint) {
+  open({});
+  ASSERT_TRUE(startGame());
+  auto made = std::make_unique<vesk::test::CountingOnline>();
+  vesk::test::CountingOnline& online = *made;
+  s->online = std::move(made);
+  loop->game.runtime->frameNumber = 700;
+  ASSERT_TRUE(vesk::restartGame(*loop));
+  EXPECT_EQ(online.calls, std::vector<std::string>{"restart"});
+  EXPECT_EQ(loop->game.runtime->frameNumber, 0u) << "the new game's frames";
+  s->online.reset();
 }
 
 TEST_F(GameStartTest, AWorldPreparedAheadIsTakenAtTheStartAndAtAChapterChange) {
