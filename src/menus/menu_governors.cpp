@@ -46,7 +46,7 @@ void applyMenuFrameRate(MenuRate& rate, Pacing& pacing, int menufps, bool vsync,
     }
     pacing.swapInterval = interval;
   }
-  rate.period = static_cast<std::uint64_t>(
+  pacing.framePeriod = static_cast<std::uint64_t>(
       multiple ? 1e9 / (r / interval * kMultipleLimiter) : 1e9 / b);
   const int fps = static_cast<int>(std::lround(b));
   if (fps != rate.current || interval != was) {
@@ -59,9 +59,13 @@ void applyMenuFrameRate(MenuRate& rate, Pacing& pacing, int menufps, bool vsync,
   rate.current = fps;
 }
 
-void FrameRateGovernor::frame(double gapMs, bool focused, MenuRate& rate, int menufps) {
+bool lateMenuFrame(double gapMs, bool focused, std::uint64_t framePeriod) {
+  return focused && gapMs > kLateGap * static_cast<double>(framePeriod) / 1e6;
+}
+
+void FrameRateGovernor::frame(bool lateFrame, MenuRate& rate, int menufps) {
   ++frames;
-  if (focused && gapMs > kLateGap * rate.periodMs()) ++late;
+  if (lateFrame) ++late;
   if (frames < kWindow) return;
   const double mean = gpuN > 0 ? gpu / gpuN : 0;
   lateWindows = late > frames / 3 ? lateWindows + 1 : 0;
@@ -80,10 +84,10 @@ void FrameRateGovernor::frame(double gapMs, bool focused, MenuRate& rate, int me
   gpu = 0;
 }
 
-void LiveGovernor::frame(bool counted, double gapMs, bool focused, MenuRate& rate, int livebg) {
+void LiveGovernor::frame(bool counted, bool lateFrame, MenuRate& rate, int livebg) {
   if (counted) {
     ++frames;
-    if (focused && gapMs > kLateGap * rate.periodMs()) ++late;
+    if (lateFrame) ++late;
   }
   if (frames < kWindow) return;
   const double mean = gpuN > 0 ? gpu / gpuN : 0;

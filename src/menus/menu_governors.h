@@ -21,13 +21,11 @@ namespace vesk {
 struct MenuRate {
   int cap = 0;               // Auto's cap; 0 none, never cleared
   int current = -1;          // frames a second; -1 before the first setting
-  std::uint64_t period = 0;  // ns of one menu frame
   int gpuClass = -1;         // -1 not classed, 0 a graphics card, 1 integrated or software
   std::string renderer = "?";  // GL's renderer name, for the logs
   bool gpuMid = false;       // VESK_GPU_CLASS=mid
   bool live30 = false;       // the live attract at 30 pictures a second
   bool liveOff = false;      // Auto switched the live background off
-  double periodMs() const { return static_cast<double>(period) / 1e6; }
 };
 
 // The rate Auto picks: 60 on a weak GPU, with the live background switched
@@ -36,9 +34,14 @@ int menuFpsAuto(const MenuRate& rate);
 
 // The menus' rate from `menufps` (0 Auto) and the display's refresh: the
 // swap interval (a vsync multiple within 3 %, else 1 and the limiter; 0
-// without vsync) and the frame period. Logs a change of rate or interval.
+// without vsync) and the pacing's frame period, which the menus run at.
+// Logs a change of rate or interval.
 void applyMenuFrameRate(MenuRate& rate, Pacing& pacing, int menufps, bool vsync, int framerate,
                         double refresh, const std::function<bool(int interval)>& setSwapInterval);
+
+// A menu frame is late when the window has the focus and its gap passed 1.5
+// frame periods (the pacing's, in ns).
+bool lateMenuFrame(double gapMs, bool focused, std::uint64_t framePeriod);
 
 // One 180-frame window of the Auto menu frame rate. The caller hands it the
 // GPU samples it counts.
@@ -50,7 +53,7 @@ struct FrameRateGovernor {
     ++gpuN;
   }
   // A menu frame that is no capture frame of the live background.
-  void frame(double gapMs, bool focused, MenuRate& rate, int menufps);
+  void frame(bool late, MenuRate& rate, int menufps);
 };
 
 // One 180-frame window of the live background's budget.
@@ -63,7 +66,7 @@ struct LiveGovernor {
   }
   // Every menu frame; `counted` while the live attract shows its pictures
   // behind a page of the remake look.
-  void frame(bool counted, double gapMs, bool focused, MenuRate& rate, int livebg);
+  void frame(bool counted, bool late, MenuRate& rate, int livebg);
 };
 
 // Frames a page of the menu tour from VESK_MENU_PERF_TOUR: unset 0, at most

@@ -383,10 +383,10 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   const double gapMs = lastMeasure == 0 ? 0 : static_cast<double>(now - lastMeasure) / 1e6;
   lastMeasure = now;
   const bool capture = ask(hooks.front.liveCapture), counted = ask(hooks.front.liveCounts) && view.remake;
-  const bool isFocused = focused(loop.w.window);
+  const bool late = lateMenuFrame(gapMs, focused(loop.w.window), loop.w.pacing.framePeriod);
   const int menufps = loop.s.settings.menufps;
-  if (!capture) tier.frame(gapMs, isFocused, rate, menufps);
-  live.frame(counted, gapMs, isFocused, rate, loop.s.settings.livebg);
+  if (!capture) tier.frame(late, rate, menufps);
+  live.frame(counted, late, rate, loop.s.settings.livebg);
   gpu.collect([&](int tag, double ms) { gpuSample(loop, tag, ms, counted, capture); });
   tourMeasure(loop);
   // The menus' own settings, also over a paused game: a changed light-gun
@@ -431,9 +431,12 @@ void MenuPass::paceMenuFrame(MainLoop& loop) {
     applyMenuFrameRate(rate, loop.w.pacing, c.menufps, c.vsync != 0, c.framerate, displayRefresh(loop.w.window),
                        [](int interval) { return SDL_GL_SetSwapInterval(interval); });
   }
+  // Without the menus' own rate (a forced render rate, the input test) they
+  // keep the render rate's period.
+  const std::uint64_t period = loop.w.pacing.framePeriod;
   const std::uint64_t now = loop.clock.now();
-  const std::uint64_t next = deadline + rate.period;
-  deadline = deadline == 0 || next < now ? now + rate.period : next;
+  const std::uint64_t next = deadline + period;
+  deadline = deadline == 0 || next < now ? now + period : next;
   if (deadline > now) loop.clock.sleep(deadline - now);
 }
 

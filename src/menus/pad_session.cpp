@@ -72,6 +72,9 @@ void PadSession::startRemotes(MainLoop& l) {
 
 void PadSession::start(MainLoop& l) {
   loop = &l;
+  // The input test plays on its own virtual pads alone: a pad of the
+  // machine's would take a seat ahead of them.
+  if (l.inputTest()) pads.virtualOnly = true;
   pads.configure(l.s.settings);
   pads.join = l.join;
   pads.reloadsOf = reloadsOf(l);

@@ -18,7 +18,9 @@ bool chooseArcadeRoms(Startup& s, std::string& error) {
   RunOptions& run = s.run;
   const bool arcadeGiven = run.settings.arcade.has_value();
   if (!run.regions.empty() && !arcadeGiven) return true;
-  if (!arcadeGiven && !s.interactive) {
+  // A run nobody watches, or one without the setup window where the ROM set
+  // is chosen, takes the developer's export.
+  if (!arcadeGiven && (!s.interactive || !run.launcher)) {
     const std::string exported = s.root + "/private/arcade_exports/regions";
     std::error_code ec;
     if (std::filesystem::exists(exported + "/maincpu.bin", ec)) {

@@ -7,12 +7,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input.h>
-#include <linux/uinput.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -21,6 +18,7 @@
 #include "game/settings/launch_config.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/uinput_device.h"
 
 namespace {
 
@@ -138,39 +136,9 @@ TEST(EvdevReader, TheLightGunsReportTheirFoldersError) {
   EXPECT_NE(seat.guns.readError().find("cannot be read"), std::string::npos) << seat.guns.readError();
 }
 
-// A virtual gun made through uinput: its node, found by its name.
-struct VirtualGun {
-  int fd = -1;
-  explicit VirtualGun(const char* name) {
-    fd = open("/dev/uinput", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    ioctl(fd, UI_SET_EVBIT, EV_KEY);
-    for (const int b : {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE}) ioctl(fd, UI_SET_KEYBIT, b);
-    ioctl(fd, UI_SET_EVBIT, EV_ABS);
-    for (const int axis : {ABS_X, ABS_Y}) {
-      ioctl(fd, UI_SET_ABSBIT, axis);
-      uinput_abs_setup abs{};
-      abs.code = static_cast<std::uint16_t>(axis);
-      abs.absinfo.maximum = 4095;
-      ioctl(fd, UI_ABS_SETUP, &abs);
-    }
-    uinput_setup setup{};
-    setup.id.bustype = BUS_USB;
-    std::strncpy(setup.name, name, UINPUT_MAX_NAME_SIZE - 1);
-    if (ioctl(fd, UI_DEV_SETUP, &setup) < 0 || ioctl(fd, UI_DEV_CREATE) < 0) {
-      close(fd);
-      fd = -1;
-    }
-  }
-  ~VirtualGun() {
-    if (fd < 0) return;
-    ioctl(fd, UI_DEV_DESTROY);
-    close(fd);
-  }
-};
-
 TEST(EvdevReader, TheSameStreamThroughAVirtualGunWhereUinputOpens) {
-  VirtualGun device("vesk test gun");
+  // A virtual gun made through uinput: its node, found by its name.
+  const vesk::test::UinputDevice device({"vesk test gun", {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE}, {ABS_X, ABS_Y}, 0, 4095});
   if (device.fd < 0) {
     std::printf("evdev: /dev/uinput cannot be opened here: only the recorded stream through a pipe ran\n");
     RecordProperty("ran", "the recorded stream only");

@@ -21,11 +21,11 @@ struct Governors : ::testing::Test {
   void apply(int menufps = 0, double refresh = 120) {
     applyMenuFrameRate(rate, pacing, menufps, true, 0, refresh, [](int) { return true; });
   }
-  // A window of 180 frames with a GPU time, `late` of them late (focused).
-  void window(double gpuMs, int late = 0, bool focused = true, int menufps = 0) {
+  // A window of 180 frames with a GPU time, `late` of them late.
+  void window(double gpuMs, int late = 0, int menufps = 0) {
     for (int i = 0; i < 180; ++i) {
       tier.sample(gpuMs);
-      tier.frame(i < late ? rate.periodMs() * 1.51 : rate.periodMs(), focused, rate, menufps);
+      tier.frame(i < late, rate, menufps);
     }
   }
 };
@@ -70,18 +70,30 @@ TEST_F(Governors, LateWindowsNeedMoreThanAThirdAndTwoInARow) {
   EXPECT_EQ(rate.cap, 30);
 }
 
-TEST_F(Governors, ASetRateCountsButNeverCapsAndUnfocusedFramesAreNeverLate) {
+TEST_F(Governors, ASetRateCountsButNeverCaps) {
   apply(120);
-  window(20.0, 180, true, 120);
+  window(20.0, 180, 120);
   EXPECT_EQ(rate.cap, 0);
   EXPECT_EQ(tier.frames, 0) << "the window restarted";
   EXPECT_EQ(tier.lateWindows, 1);
-  apply();
-  window(1.0, 180, false);
-  EXPECT_EQ(tier.lateWindows, 0) << "unfocused";
-  // The first menu frame after a game: its gap spans the game.
-  tier.frame(90'000.0, true, rate, 0);
-  EXPECT_EQ(tier.late, 1);
+}
+
+TEST(LateMenuFrame, AFocusedGapPastOneAndAHalfFramePeriods) {
+  const struct {
+    double gapMs;
+    bool focused;
+    std::uint64_t period;
+    bool late;
+  } cases[] = {
+      {16.7, true, 16'666'667, false},
+      {25.1, true, 16'666'667, true},
+      {25.1, false, 16'666'667, false},   // unfocused frames are never late
+      {90'000, true, 16'666'667, true},   // the first menu frame after a game spans it
+      {30.0, true, 33'333'333, false},    // at a render rate of 30 a second
+      {12.0, true, 7'716'049, true},      // the menus' own 120 a second
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(lateMenuFrame(c.gapMs, c.focused, c.period), c.late) << c.gapMs << " " << c.period;
 }
 
 TEST_F(Governors, TheLiveBackgroundGoesToThirtyAboveSixAndOffUnderAutoOnly) {
@@ -113,8 +125,8 @@ TEST_F(Governors, TheLiveBackgroundGoesToThirtyAboveSixAndOffUnderAutoOnly) {
     LiveGovernor live;
     for (int i = 0; i < 180; ++i) {
       live.sample(c.gpu);
-      live.frame(true, i < c.late ? 30.0 : 16.0, true, rate, c.livebg);
-      live.frame(false, 100.0, true, rate, c.livebg);  // uncounted frames change nothing
+      live.frame(true, i < c.late, rate, c.livebg);
+      live.frame(false, true, rate, c.livebg);  // uncounted frames change nothing
     }
     EXPECT_EQ(rate.live30, c.live30) << c.livebg << " " << c.gpu << " " << c.late;
     EXPECT_EQ(rate.liveOff, c.off) << c.livebg << " " << c.gpu << " " << c.late;
@@ -158,7 +170,7 @@ TEST_F(Governors, TheRateAndItsIntervalFromTheDisplay) {
     });
     EXPECT_EQ(r.current, c.fps) << c.line;
     EXPECT_EQ(p.swapInterval, c.interval) << c.line;
-    EXPECT_EQ(r.period, c.period) << c.line;
+    EXPECT_EQ(p.framePeriod, c.period) << c.line;
     EXPECT_TRUE(log.has(c.line)) << c.line;
     applyMenuFrameRate(r, p, c.menufps, c.vsync, c.framerate, c.refresh, [&](int i) {
       set.push_back(i);
@@ -172,7 +184,7 @@ TEST_F(Governors, TheRateAndItsIntervalFromTheDisplay) {
   Pacing p;
   applyMenuFrameRate(r, p, 30, true, 0, 60, [](int i) { return i < 2; });
   EXPECT_EQ(p.swapInterval, 1);
-  EXPECT_EQ(r.period, 33'333'333u);
+  EXPECT_EQ(p.framePeriod, 33'333'333u);
 }
 
 TEST(MenuFpsAuto, WeakOrSlowGpusGetSixtyAndALowerCapWins) {

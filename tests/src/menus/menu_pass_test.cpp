@@ -110,6 +110,41 @@ TEST_F(MenuPassTest, TheMenusDeadlineMovesAPeriodOnOrStartsAfreshAfterALateFrame
   }
 }
 
+// A forced render rate and the input test leave the menus' own rate alone:
+// the menus run at the render period the pacing set up, and a frame that
+// keeps it is not late, so the live background stays on under Auto.
+TEST_F(MenuPassTest, UnderAForcedRenderRateTheMenusKeepTheRenderPeriodAndAreNotLate) {
+  TempDir report;
+  const std::string reportFile = (report.path() / "input.txt").string();
+  const struct {
+    std::vector<std::string> args;
+    std::uint64_t period;
+  } cases[] = {
+      {{"--render-fps", "60"}, 16'666'666},
+      {{"--render-fps", "30"}, 33'333'333},
+      {{"--input-test", reportFile}, 16'666'666},
+  };
+  parts.front.liveCounts = [] { return true; };
+  parts.front.draw = [this](MainLoop&) { clock.t += 5'000'000; };
+  view.remake = true;
+  for (const auto& c : cases) {
+    start(c.args, kMenuScreen);
+    loop->paceGame();  // the pacing of the run's render rate
+    s->settings.livebg = 0;  // Auto: a run of late frames would switch it off
+    withSwitch("VESK_MENU_WAIT", "60000");  // the input test's timed start after the passes
+    LogCapture log;
+    loop->pass();
+    const std::uint64_t t0 = clock.t;
+    for (int i = 0; i < 200 && w->screenState == kMenuScreen; ++i) loop->pass();
+    ASSERT_EQ(w->screenState, kMenuScreen) << c.args[0];
+    EXPECT_EQ(clock.t - t0, 200 * c.period) << c.args[0] << ": a pass a period";
+    EXPECT_EQ(menu->tier.late, 0) << c.args[0];
+    EXPECT_EQ(menu->tier.lateWindows, 0) << c.args[0];
+    EXPECT_FALSE(menu->rate.liveOff) << c.args[0];
+    EXPECT_EQ(log.count("live background: Auto: the menu runs slow"), 0) << c.args[0];
+  }
+}
+
 TEST_F(MenuPassTest, TheRequestLeftByTheFrontEndIsTakenAfterTheSwap) {
   parts.front.update = [this](const game::FrontendInput&, std::uint64_t) { menu->asks.request = kQuitRequest; };
   loop->pass();

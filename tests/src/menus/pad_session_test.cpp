@@ -2,12 +2,14 @@
 // the pads start after the first pass, a pad's Start joins its seat through
 // the loop's join callback (offline at once, online as a request), the
 // sticks' aim reaches the seat's gun, a pad unplugged in play keeps its seat
-// for the next one, in the menus a touchpad moves the cursor, and the cursor
-// check drives its own pad through the menus' route.
+// for the next one, the input test plays on its own virtual pads alone, in
+// the menus a touchpad moves the cursor, and the cursor check drives its own
+// pad through the menus' route.
 #include "src/menus/pad_session.h"
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
+#include <linux/input.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,8 @@
 #include "src/menus/menu_events.h"
 #include "src/menus/menu_steps.h"
 #include "tests/src/game_screen_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/uinput_device.h"
 
 namespace vesk::test {
 namespace {
@@ -59,8 +63,8 @@ struct PadSessionTest : GameScreenFixture {
   // A loop in a screen state with players 1 and 2 on gamepads; the remotes
   // start before the first pass and the pads, as in every interactive run,
   // after it.
-  void begin(int state = kGameScreen) {
-    start({"--no-launcher"}, state);
+  void begin(int state = kGameScreen, std::vector<std::string> args = {"--no-launcher"}) {
+    start(std::move(args), state);
     s->settings.p1input = s->settings.p2input = 2;
     board.mem.set16(A::kMode, 4);  // in play
     hooks.remotesStart(*loop);
@@ -291,6 +295,60 @@ TEST_F(PadSessionTest, APadUnpluggedInPlayPausesOnceAndItsSeatWaitsForTheNextPad
 
     endGame();
   }
+}
+
+// A gamepad of the machine's, made through uinput: SDL finds it under
+// /dev/input as it finds any pad plugged in.
+struct MachinePad : UinputDevice {
+  MachinePad()
+      : UinputDevice({"vesk test machine pad",
+                      {BTN_SOUTH, BTN_EAST, BTN_NORTH, BTN_WEST, BTN_TL, BTN_TR, BTN_SELECT, BTN_START, BTN_MODE,
+                       BTN_THUMBL, BTN_THUMBR},
+                      {ABS_X, ABS_Y, ABS_RX, ABS_RY, ABS_Z, ABS_RZ},
+                      -32768,
+                      32767,
+                      0x045E,
+                      0x028E}) {}
+  // The gamepad SDL lists for it once it has come, or 0.
+  static SDL_JoystickID seen() {
+    for (int i = 0; i < 200; ++i) {  // udev makes the node and sets its permissions
+      SDL_UpdateJoysticks();
+      int n = 0;
+      SDL_JoystickID* ids = SDL_GetGamepads(&n);
+      SDL_JoystickID found = 0;
+      for (int k = 0; k < n && found == 0; ++k)
+        if (!SDL_IsJoystickVirtual(ids[k])) found = ids[k];
+      SDL_free(ids);
+      if (found != 0) return found;
+      SDL_Delay(10);
+    }
+    return 0;
+  }
+};
+
+// The input test plays on its own virtual pads alone: a pad of the
+// machine's stays unopened and unseated, and a virtual pad's first press
+// counts at once, without the wait a real pad's first moments get.
+TEST_F(PadSessionTest, TheInputTestSeatsItsVirtualPadsAloneAndTakesTheirFirstPress) {
+  session.pads.virtualOnly = false;  // the program's own choice, not the fixture's
+  MachinePad machine;
+  const SDL_JoystickID machineId = machine.fd < 0 ? 0 : MachinePad::seen();
+  if (machineId == 0)
+    std::printf("pads: no uinput pad SDL sees here: the input test ran on its virtual pads alone\n");
+  RecordProperty("ran", machineId == 0 ? "virtual pads only" : "virtual pads and a uinput pad");
+  TempDir report;
+  begin(kGameScreen, {"--input-test", (report.path() / "input.txt").string()});
+  VPad& pad = attach(VPad::kXbox);
+  settle();
+  EXPECT_EQ(session.pads.padOf(0), pad.id) << "player 1 takes the test's pad";
+  for (const auto& open : session.pads.pads) EXPECT_TRUE(SDL_IsJoystickVirtual(open.id)) << open.name;
+  if (machineId != 0) {
+    EXPECT_EQ(session.pads.find(machineId), nullptr) << "the machine's pad is not opened";
+  }
+  pad.button(SDL_GAMEPAD_BUTTON_SOUTH, true);
+  step(1);
+  pad.button(SDL_GAMEPAD_BUTTON_SOUTH, false);
+  EXPECT_TRUE(board.rt.gunInput[0].fire) << "the press right after the pad came counts";
 }
 
 TEST_F(PadSessionTest, ARemotesButtonsBecomeTheMenusKeysUnlessItCaptures) {

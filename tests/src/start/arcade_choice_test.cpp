@@ -1,5 +1,6 @@
 // Where a run's arcade region files come from, over synthetic ROM sets: a
-// given regions folder, the developer export of a run nobody watches, or
+// given regions folder, the developer export of a run nobody watches or
+// one without the setup window, or
 // the ROM set checked (by the accepted set's own check, or by one of the
 // synthetic set) and built into the settings folder.
 #include "src/start/arcade_choice.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "game/checks/arcade_check.h"
 #include "tests/src/entry_fixture.h"
@@ -65,25 +68,41 @@ TEST_F(ArcadeChoiceTest, AGivenRomSetIsCheckedAndReplacesTheRegionsFolder) {
   EXPECT_TRUE(vesk::chooseArcadeRoms(*s, error)) << "an earlier choice stands";
 }
 
-TEST_F(ArcadeChoiceTest, ARunNobodyWatchesTakesTheDevelopersExport) {
+// A run nobody watches, and one without the setup window where the ROM set
+// would be chosen, go by the developer's export or refuse without a set.
+const std::vector<std::string> kWithoutTheSetup[] = {{"--frames", "1"}, {"--no-launcher"}};
+
+TEST_F(ArcadeChoiceTest, ARunWithoutTheSetupTakesTheDevelopersExport) {
   const std::string exported = root.write("private/arcade_exports/regions/maincpu.bin", "x");
-  start({"--frames", "1"});
-  std::string error;
-  ASSERT_TRUE(vesk::chooseArcadeRoms(*s, error));
-  EXPECT_EQ(run.regions, std::filesystem::path(exported).parent_path().string());
-  EXPECT_TRUE(checked.empty());
+  for (const std::vector<std::string>& args : kWithoutTheSetup) {
+    start(args);
+    std::string error;
+    ASSERT_TRUE(vesk::chooseArcadeRoms(*s, error)) << args[0] << ": " << error;
+    EXPECT_EQ(run.regions, std::filesystem::path(exported).parent_path().string()) << args[0];
+    EXPECT_TRUE(checked.empty()) << args[0];
+  }
 }
 
-TEST_F(ArcadeChoiceTest, WithoutASetOrAnExportTheRunIsRefused) {
+TEST_F(ArcadeChoiceTest, WithoutASetOrAnExportARunWithoutTheSetupIsRefused) {
   prefs.write("launcher.ini", "");
-  start({"--frames", "1"});
-  std::string error;
-  EXPECT_FALSE(vesk::chooseArcadeRoms(*s, error));
-  EXPECT_EQ(error,
-            "no arcade ROMs chosen: start the setup (vesk --setup) once, or pass --arcade <ROM "
-            "zip or folder>");
-  EXPECT_TRUE(checked.empty());
-  EXPECT_TRUE(run.regions.empty());
+  for (const std::vector<std::string>& args : kWithoutTheSetup) {
+    start(args);
+    std::string error;
+    EXPECT_FALSE(vesk::chooseArcadeRoms(*s, error)) << args[0];
+    EXPECT_EQ(error,
+              "no arcade ROMs chosen: start the setup (vesk --setup) once, or pass --arcade <ROM "
+              "zip or folder>")
+        << args[0];
+    EXPECT_TRUE(checked.empty()) << args[0];
+    EXPECT_TRUE(run.regions.empty()) << args[0];
+  }
+}
+
+// The player of a run without the setup window still gets the start-up
+// error boxes and the language picked for them.
+TEST_F(ArcadeChoiceTest, ARunWithoutTheSetupIsStillWatched) {
+  start({"--no-launcher"});
+  EXPECT_TRUE(s->interactive);
 }
 
 TEST_F(ArcadeChoiceTest, AWatchedRunNeverTakesTheExportAndChecksTheChoice) {
