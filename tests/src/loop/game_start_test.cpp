@@ -265,7 +265,7 @@ TEST_F(GameStartTest, TheCpuPlayerStartsOverWithEveryGameTheLoopTakes) {
 }
 
 // A game over's restart of an online game marks the online game's restart
-// point, once, before the boot replaces the runtime.
+// point, once, and boots the new game.
 TEST_F(GameStartTest, AnOnlineGamesRestartIsARestartPoint) {
   open({});
   ASSERT_TRUE(startGame());
