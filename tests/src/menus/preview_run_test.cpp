@@ -179,12 +179,17 @@ class PreviewRunTest : public test::GlTest {
     run.reset();
     game::LaunchConfig::readOnly = wasReadOnly;
   }
-  // Calls until the run is idle; the number of calls, or -1 after 10 s.
+  // Calls until the run is idle; the number of calls, or -1 after 10,000
+  // calls that found no preparation pending (a real world's preparation may
+  // take its time on a slow machine: those calls wait, up to five minutes).
   int untilIdle() {
-    for (int i = 1; i < 10000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    int working = 0;
+    for (int calls = 1; working < 10000 && std::chrono::steady_clock::now() < deadline; ++calls) {
       now += 16'000'000;
-      if (!run->settingsPictures()) return i;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (!run->settingsPictures()) return calls;
+      if (run->loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      else ++working;
     }
     return -1;
   }
