@@ -19,7 +19,7 @@ struct Pacing {
   std::uint64_t limiterPeriod = 0;      // ns a rendered frame lasts at least; 0 no limiter
   std::uint64_t plainLimiterPeriod = 0; // the same without the vsync allowance
   std::uint64_t vsyncPeriod = 0;        // ns vsync paces at; 0 when it does not pace
-  std::uint64_t framePeriod = 16666667; // ns of one frame at the render rate
+  std::uint64_t framePeriod = 16666667; // ns of one frame at the render rate, or the menus' own
   int renderRate = 60;                  // frames a second; 0 unlimited
   bool paceByTick = false;              // variable refresh: frames follow the game's tick
   bool swapNoWait = false;              // the swap was found not to wait for vsync
