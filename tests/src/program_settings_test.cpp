@@ -26,6 +26,7 @@
 
 #include "game/checks/pc_tables.h"
 #include "game/frontend/frontend.h"
+#include "game/hud/hud.h"
 #include "game/input/light_guns.h"
 #include "game/input/pause.h"
 #include "game/launcher/launcher.h"
@@ -1091,6 +1092,37 @@ TEST_F(ProgramSettings, ACalibrationResetOverThePausedGameAimsTheGunFromThePause
   EXPECT_NEAR(l->guns[0].x, 0.9f * kW, 1.0f);
   EXPECT_NEAR(l->guns[0].y, 0.7f * kH, 1.0f);
   EXPECT_EQ(saved().gunCal[0], game::LaunchConfig{}.gunCal[0]) << "and so does the next start";
+}
+
+// The pause box belongs to the pause alone: the HUD draws it neither over
+// photo mode opened from the pause nor in the frame read back as the
+// in-game settings' backdrop.
+TEST_F(ProgramSettings, PhotoModeFromThePauseAndTheSettingsBackdropShowNoPauseBox) {
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  const game::Hud& hud = *program->hud.hud;
+  const auto select = [&](game::Pause::Item item) {
+    for (int i = 0; i < 6 && l->pause.itemAt(l->pause.selected) != item; ++i) press(SDLK_DOWN);
+    ASSERT_EQ(l->pause.itemAt(l->pause.selected), item);
+    press(SDLK_RETURN);
+  };
+  press(SDLK_ESCAPE);
+  ASSERT_TRUE(l->pause.open);
+  EXPECT_EQ(hud.pauseSel, 0) << "the box, Continue selected";
+  ASSERT_NO_FATAL_FAILURE(select(game::Pause::kPhoto));
+  ASSERT_TRUE(program->photoMode.on());
+  EXPECT_TRUE(l->pause.open) << "the pause waits behind photo mode";
+  EXPECT_EQ(hud.pauseSel, -1) << "no box over the photo view";
+  EXPECT_TRUE(hud.pauseLines.size() > 1) << "its lines kept for when photo mode ends";
+
+  press(SDLK_ESCAPE);
+  ASSERT_FALSE(program->photoMode.on());
+  EXPECT_GE(hud.pauseSel, 0) << "the pause again";
+  ASSERT_NO_FATAL_FAILURE(select(game::Pause::kSettings));
+  ASSERT_EQ(session->screenState, kMenuScreen);
+  EXPECT_NE(l->backdrop.texture, 0u);
+  EXPECT_EQ(hud.pauseSel, -1) << "the frame read back as the backdrop holds no box";
 }
 
 }  // namespace
