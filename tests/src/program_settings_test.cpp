@@ -26,6 +26,7 @@
 
 #include "game/checks/pc_tables.h"
 #include "game/frontend/frontend.h"
+#include "game/frontend/settings_row.h"
 #include "game/hud/hud.h"
 #include "game/input/light_guns.h"
 #include "game/input/pause.h"
@@ -1123,6 +1124,22 @@ TEST_F(ProgramSettings, PhotoModeFromThePauseAndTheSettingsBackdropShowNoPauseBo
   ASSERT_EQ(session->screenState, kMenuScreen);
   EXPECT_NE(l->backdrop.texture, 0u);
   EXPECT_EQ(hud.pauseSel, -1) << "the frame read back as the backdrop holds no box";
+}
+
+TEST_F(ProgramSettings, OverAPausedGameTheModsPageHoldsEveryPackForTheMenus) {
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  ASSERT_NO_FATAL_FAILURE(pauseSettings());
+  ASSERT_NO_FATAL_FAILURE(showRow("Ragdoll"));
+  const game::Frontend::Extra& pack = *rowOf("Ragdoll");
+  EXPECT_FALSE(game::rowState(pack).usable);
+  EXPECT_EQ(pack.note ? pack.note() : "", "Mods apply when a game starts: Exit to the main menu to change them")
+      << "shown in place of the help";
+  press(SDLK_RETURN);
+  EXPECT_EQ(rowOf("Ragdoll") ? rowOf("Ragdoll")->value() : "Off", "Off");
+  EXPECT_TRUE(saved().mods.empty()) << "nothing stored that the game does not play";
+  ASSERT_NO_FATAL_FAILURE(backToPause());
 }
 
 }  // namespace
