@@ -167,18 +167,26 @@ struct ProgramSettings : test::LoopFixture {
                                   [&label](const game::Frontend::Extra& r) { return r.label == label; });
     return row == f().rows.end() ? nullptr : &*row;
   }
-  // The tabs of the settings pages gone through (E) until a category's
-  // list shows a row of the text.
+  // The tabs of the settings pages gone through (E) until the row that
+  // shows the text has the focus.
+  void findRow(const std::string& text) {
+    for (int tab = 0; tab < 10; ++tab) {
+      const bool shown = rowOf(text) != nullptr;
+      for (int i = 0; shown && i < 40 && f().focusText() != text; ++i) press(SDLK_DOWN);
+      if (f().focusText() == text) return;
+      press(SDLK_E);
+    }
+    FAIL() << "no row " << text;
+  }
+  // The tabs gone through until a category's list shows a row of the text,
+  // whether or not the row can take the focus.
   void showRow(const std::string& text) {
     const auto shown = [&] { return f().pageId == game::Frontend::kSettingsList && rowOf(text); };
-    for (int tab = 0; tab < 10 && !shown(); ++tab) press(SDLK_E);
+    for (int tab = 0; tab < 10 && !shown(); ++tab) {
+      press(SDLK_E);
+      pass(10);
+    }
     ASSERT_TRUE(shown()) << "no row " << text;
-  }
-  // The same, then Down until that row has the focus.
-  void findRow(const std::string& text) {
-    ASSERT_NO_FATAL_FAILURE(showRow(text));
-    for (int i = 0; i < 40 && f().focusText() != text; ++i) press(SDLK_DOWN);
-    ASSERT_EQ(f().focusText(), text);
   }
   // Player 1's input set to a light gun on the Options page, then the main
   // menu again.
@@ -1082,6 +1090,7 @@ TEST_F(ProgramSettings, ACalibrationResetOverThePausedGameAimsTheGunFromThePause
   ASSERT_NO_FATAL_FAILURE(calibrate(kGun, {0.15f, 0.2f, 0.85f, 0.8f}));
 
   ASSERT_NO_FATAL_FAILURE(pauseSettings());
+  ASSERT_NO_FATAL_FAILURE(choose("Controller Config"));
   ASSERT_NO_FATAL_FAILURE(findRow("Light Gun: Player 1"));
   press(SDLK_RETURN);
   pass(10);  // the hand's click plays out
