@@ -101,10 +101,14 @@ std::string InGameNote::operator()() const {
 void menuInGameRows(Rows& rows, const std::string& page, bool online) {
   const bool hostPage = listed(kHostPages, page);
   for (Frontend::Extra& row : rows) {
-    if (row.label.empty() || row.rawLabel) continue;
+    // Every row of the Mods page waits for the menus, a pack's own row
+    // (its name shown as written) too; elsewhere a row shown as written is
+    // a name, never one of the labels listed here.
+    const bool mods = page == "Mods";
+    if (row.label.empty() || (row.rawLabel && !mods)) continue;
     const bool volume = volumeRow(row);
     const char* message = nullptr;
-    if (page == "Mods") {
+    if (mods) {
       message = kModsMessage;
     } else if (listed(kNotInGame, row.label)) {
       message = kNotInGameMessage;

@@ -234,9 +234,11 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
   FrontPassHooks& front = hooks.front;
   front.update = [&wiring, &picture, &menus](const game::FrontendInput& in, std::uint64_t ms) {
     // The crosshair pictures show the Firing Range page's player; the hand
-    // dims over the gallery's model.
+    // dims over the gallery's model and gives way to the system cursor
+    // where the Gallery page has no menu point for the mouse.
     wiring.frontend->rangeSeat = wiring.rangeSeat;
     wiring.frontend->handAlpha = menus.events.pointerBright;
+    wiring.frontend->handHidden = menus.events.cursorShown;
     // While a headset session runs, the prompts name its controllers' buttons.
     wiring.frontend->vrStyle = vrPromptStyle(wiring.loop->w.vr.get());
     remakeFrameMode(*wiring.frontend, wiring.loop ? wiring.loop->height : 0, picture.hud && picture.hud->hud);

@@ -50,7 +50,6 @@ SettingsApply FrontendWiring::applier() const {
                        l.s.settingsFolder,
                        l.s.root,
                        l.s.audio,
-                       audioPcFolder,
                        *frontend,
                        [&l] { return l.overGame; },
                        [&l] { return l.online(); }};
@@ -209,10 +208,7 @@ void FrontendWiring::refresh(MainLoop& l) {
   };
   bindRemakeBlood(l);
   if (l.w.hooks.windowIcon && l.w.window) l.w.hooks.windowIcon(l.w.window, s.settings.pc);
-  if (s.audio) {
-    audioPcFolder = s.settings.pc;
-    startAudio(s, audioPcFolder, bootTickClock(s));
-  }
+  if (s.audio) startAudio(s, s.settings.pc, bootTickClock(s));
   // The song that the front end's start asks for below plays on this audio:
   // the menu pass has not run yet when the menus are first entered.
   music.audio = s.audio.get();

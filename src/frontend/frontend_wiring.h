@@ -86,7 +86,6 @@ struct FrontendWiring {
   bool exeMade = false;       // the game program file was made in this process
   bool sceneOnce = false;     // the command line's cut-scene entry was opened
   bool entered = false;       // the setup window handed over to the menus once
-  std::string audioPcFolder;  // the PC folder the menus' audio was started with
   int survivalArena = 0;      // the arena chosen on the main menu, by index
   std::string shortcutMsg;    // the last desktop shortcut's result; empty before one
   std::string steamMsg;       // the last Add to Steam's message; empty before one

@@ -269,7 +269,7 @@ void FrontendWiring::bindGallery(MainLoop& l) {
     f.walking = false;
     f.screenGallery();
   };
-  f.galleryCommand = [this, &l, &g, &f](int code) {
+  f.galleryCommand = [this, &l, &g](int code) {
     game::LaunchConfig& edited = l.w.setupSettings;
     int layout = edited.gallerylayout;
     // Leaving keeps the selection, in both records and in launcher.ini.
@@ -278,7 +278,6 @@ void FrontendWiring::bindGallery(MainLoop& l) {
     if (out.layoutChanged) {
       edited.gallerylayout = l.s.settings.gallerylayout = layout;
       edited.save(l.s.settingsFolder + "launcher.ini");
-      f.handHidden = false;
     }
     if (out.leave) gallerySelectionSave(choice, l.s.settings, edited, l.s.settingsFolder);
     if (code >= 1000 || (code >= 100 && code < 106) || code <= 1)

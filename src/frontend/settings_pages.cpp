@@ -75,7 +75,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   hooks.languageChanged = [this, &l, &f] {
     f.langChanged();
     applyModOptions(l.s);
-    spanishFiles(l.s.audio.get(), l.s.settings, audioPcFolder, l.s.root);
+    spanishFiles(l.s.audio.get(), l.s.settings, l.s.root);
   };
   hooks.menuStyleChanged = [&f, &edited] { f.setStyle(edited.menustyle); };
   bindKeyPages(l);

@@ -111,7 +111,11 @@ void hudFrameFlags(WindowHud& h, const MainLoop& l) {
   if (viewer && l.hooks.game.sceneViewerCleanView && l.hooks.game.sceneViewerCleanView()) hud.hideHud = true;
   if (viewer && l.hooks.game.sceneViewerNoSubtitles && l.hooks.game.sceneViewerNoSubtitles())
     hud.hideGameText = true;
-  hud.pauseSel = l.pause.open ? l.pause.selected : -1;
+  // The pause box stays off photo mode's view and off the frame that is read
+  // back as the in-game settings' backdrop (Settings was just chosen).
+  const bool photo = l.hooks.game.photoMode && l.hooks.game.photoMode();
+  const bool box = l.pause.open && !photo && !l.screen.requests.settings;
+  hud.pauseSel = box ? l.pause.selected : -1;
   hud.pauseLines = l.pause.open ? pauseLinesOf(l.pause) : std::vector<std::string>{};
   hud.pauseDimItem = l.pause.open ? photoItemGreyed(l.pause) : -1;
   hud.hideSights = l.crispSights;

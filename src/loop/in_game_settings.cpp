@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/input/light_guns.h"
 #include "game/runtime/runtime.h"
 #include "render/gl.h"
 #include "render/renderer.h"
@@ -92,6 +93,10 @@ void MainLoop::closeSettings() {
   if (backdrop.texture != 0) gl::DeleteTextures(1, &backdrop.texture);
   backdrop = {};
   liveSettings(s.settings, w.setupSettings, online());
+  // The guns aim by the running calibrations (a reset row changed them),
+  // and the devices go back to the game's: assignments made on the Light
+  // Guns page wait for the next game.
+  lightGuns.configure(s.settings);
   // A changed frame rate, V-Sync or variable refresh paces the game from
   // now on, and the menus' swap interval gives way to the game's own.
   paceGame();

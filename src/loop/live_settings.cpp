@@ -78,8 +78,8 @@ void liveSettings(game::LaunchConfig& r, const game::LaunchConfig& e, bool onlin
   r.vrscreensize = e.vrscreensize;
   r.vrcutscenes = e.vrcutscenes;
   r.vrvignette = e.vrvignette;
-  // The VR scene takes them from the next frame; the hands in the menus
-  // keep the running choice until the next start.
+  r.vrmenuhands = e.vrmenuhands;
+  // The VR scene and the menus' panel take them from the next frame.
   vrSettingsFrom(r);
 }
 

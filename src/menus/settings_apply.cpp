@@ -46,9 +46,11 @@ void optionsFromSettings(game::Frontend& f, const game::LaunchConfig& c) {
   f.buttonIcons = c.padprompts;
 }
 
-void spanishFiles(game::Audio* audio, const game::LaunchConfig& c, const std::string& pcFolder,
-                  const std::string& root) {
+void spanishFiles(game::Audio* audio, const game::LaunchConfig& c, const std::string& root) {
   const std::string& lang = lang::code();
+  // The audio keeps the folder it was started with: a game whose PC files
+  // failed their check started it with none.
+  const std::string pcFolder = audio ? audio->pcDir() : std::string();
   if (audio)
     audio->setVoiceDir(game::spanishVoiceOn(c.voice, lang)
                            ? game::spanishVoiceDir(pcFolder, c.spanishpc, root)
@@ -84,7 +86,7 @@ void SettingsApply::apply() const {
     audio->reloadVoice = running.reloadvoice != 0;
   }
   audio::vesk_scsp_set_chip(running.soundchip);
-  spanishFiles(audio.get(), running, audioPcFolder, root);
+  spanishFiles(audio.get(), running, root);
   gains();
   optionsFromSettings(frontend, edited);
   frontend.customBlood = static_cast<std::uint32_t>(menuBloodColour(edited, texturePacks()));

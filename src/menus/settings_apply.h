@@ -28,9 +28,8 @@ int menuBloodColour(const game::LaunchConfig& settings, const TexturePacks& pack
 void optionsFromSettings(game::Frontend& frontend, const game::LaunchConfig& settings);
 
 // The Spanish voices and texture pages of the language and voice choice,
-// for the PC folder the audio was started with.
-void spanishFiles(game::Audio* audio, const game::LaunchConfig& settings,
-                  const std::string& pcFolder, const std::string& root);
+// for the PC folder the audio was started with (none without an audio).
+void spanishFiles(game::Audio* audio, const game::LaunchConfig& settings, const std::string& root);
 
 // What the apply step reaches; references to the session's objects, which
 // outlive every callback that holds a copy of this record.
@@ -40,7 +39,6 @@ struct SettingsApply {
   const std::string& settingsFolder;  // ends in a path separator
   const std::string& root;            // the program's root folder
   std::unique_ptr<game::Audio>& audio;
-  const std::string& audioPcFolder;  // the PC folder the audio was started with
   game::Frontend& frontend;
   // A game runs under the menus; an online game exists.
   std::function<bool()> gameRunning, online;

@@ -27,6 +27,7 @@
 #include "render/renderer.h"
 #include "src/start/game_boot.h"
 #include "src/loop/game_start.h"
+#include "src/start/vr_session_settings.h"
 #include "src/online/online_menu_wiring.h"
 #include "src/start/options.h"
 #include "src/game_screen/overlay_texts.h"
@@ -118,6 +119,45 @@ struct ProgramGameScreen : test::ProgramGame {
   static std::string read(const std::string& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // A pass of 20 ms with one event pushed through SDL's queue.
+  void passWith(const SDL_Event& e) {
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    SDL_Event copy = e;
+    ASSERT_TRUE(SDL_PushEvent(&copy)) << SDL_GetError();
+    clock.t += 20'000'000;
+    game->pass();
+  }
+  void press(SDL_Scancode code, SDL_Keycode key) { passWith(keyEvent(code, key)); }
+  // The menus built in a window of their canvas size, for the rows' clicks.
+  void menusOverGame() {
+    buildMenus();
+    game->width = game->windowWidth = 640;
+    game->height = game->windowHeight = 480;
+    ranFrames(1);
+  }
+  // Escape, down to the pause's Settings, Return; then a settings category.
+  void openPauseSettings(int category, const std::string& title) {
+    if (!game->pause.open) press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    ASSERT_TRUE(game->pause.open);
+    for (int i = 0; i < 6 && game->pause.itemAt(game->pause.selected) != game::Pause::kSettings; ++i)
+      press(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    ASSERT_EQ(game->pause.itemAt(game->pause.selected), game::Pause::kSettings);
+    press(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_EQ(session->screenState, kMenuScreen);
+    p.frontend.frontend->openCategory(category);
+    game->pass();
+    ASSERT_EQ(p.frontend.frontend->rowsTitle, title);
+  }
+  // Escape to the main menu, which leaves for the pause.
+  void closePauseSettings() {
+    for (int i = 0; i < 3 && session->screenState != kGameScreen; ++i) press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    ASSERT_EQ(session->screenState, kGameScreen);
+    EXPECT_FALSE(game->overGame);
+    EXPECT_TRUE(game->pause.open);
+  }
+  void clickRow(const std::string& label) {
+    test::clickSettingsRow(*p.frontend.frontend, label, [this](const SDL_Event& e) { passWith(e); });
   }
 };
 
@@ -522,6 +562,27 @@ TEST_F(ProgramGameScreen, F8WithAHeadsetShowsItsNoteOnTheHudPanel) {
   });
 }
 
+// A VR back end named whose headset is not running: the pause offers the
+// settings, and the menus' panel takes Hands in Menus from the pause on.
+TEST_F(ProgramGameScreen, HandsInMenusChangedOverThePauseReachTheMenusPanelAtOnce) {
+  test::inFreshProcess([&] {
+    boot({"--vr", "preview"});
+    menusOverGame();
+    ASSERT_NE(gVrMenuHandsCfg, 0) << "the hands shown by default";
+    ASSERT_NO_FATAL_FAILURE(openPauseSettings(3, "Gameplay"));
+    const auto& rows = p.frontend.frontend->rows;
+    const auto hands = std::find_if(rows.begin(), rows.end(),
+                                    [](const game::Frontend::Extra& r) { return r.label == "Hands in Menus (VR)"; });
+    ASSERT_NE(hands, rows.end());
+    EXPECT_EQ(hands->help.find("from the next game"), std::string::npos) << "a row that acts at once";
+    ASSERT_NO_FATAL_FAILURE(clickRow("Hands in Menus (VR)"));
+    EXPECT_EQ(session->setupSettings.vrmenuhands, 0);
+    ASSERT_NO_FATAL_FAILURE(closePauseSettings());
+    EXPECT_EQ(p.start.settings.vrmenuhands, 0);
+    EXPECT_EQ(gVrMenuHandsCfg, 0) << "the panel draws no hands from now on";
+  });
+}
+
 // With Smooth Motion off a pass without a tick is drawn only when something
 // else shows: the calibration's picture is.
 TEST_F(ProgramGameScreen, NoTickRunsWhileALightGunIsCalibratedAndTheScheduleRestartsAfter) {
@@ -712,54 +773,22 @@ TEST_F(ProgramGameScreen, WithTheVrPreviewATriggerLeavesTheAttractAndTheRunEndsW
 TEST_F(ProgramGameScreen, FrameRateVsyncAndVrrChosenInThePauseSettingsPaceTheGameOnceTheyClose) {
   test::inFreshProcess([&] {
     boot();
-    buildMenus();
-    // A window of the menus' canvas size, for the rows' clicks.
-    game->width = game->windowWidth = 640;
-    game->height = game->windowHeight = 480;
-    ranFrames(1);
+    menusOverGame();
     const Pacing& pacing = game->w.pacing;
-    const auto passWith = [&](const SDL_Event& e) {
-      SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
-      SDL_Event copy = e;
-      ASSERT_TRUE(SDL_PushEvent(&copy)) << SDL_GetError();
-      clock.t += 20'000'000;
-      game->pass();
-    };
-    const auto press = [&](SDL_Scancode code, SDL_Keycode key) { passWith(keyEvent(code, key)); };
-    game::Frontend& f = *p.frontend.frontend;
-    // Escape, down to Settings, Return; then the Video page.
-    const auto openVideo = [&] {
-      if (!game->pause.open) press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
-      ASSERT_TRUE(game->pause.open);
-      for (int i = 0; i < 6 && game->pause.itemAt(game->pause.selected) != game::Pause::kSettings; ++i)
-        press(SDL_SCANCODE_DOWN, SDLK_DOWN);
-      ASSERT_EQ(game->pause.itemAt(game->pause.selected), game::Pause::kSettings);
-      press(SDL_SCANCODE_RETURN, SDLK_RETURN);
-      ASSERT_EQ(session->screenState, kMenuScreen);
-      f.openCategory(0);
-      game->pass();
-      ASSERT_EQ(f.rowsTitle, "Video");
-    };
-    // Escape to the main menu, which leaves for the pause.
-    const auto close = [&] {
-      for (int i = 0; i < 3 && session->screenState != kGameScreen; ++i) press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
-      ASSERT_EQ(session->screenState, kGameScreen);
-      EXPECT_FALSE(game->overGame);
-    };
     const auto windowInterval = [] {
       int interval = -1;
       EXPECT_TRUE(SDL_GL_GetSwapInterval(&interval)) << SDL_GetError();
       return interval;
     };
 
-    ASSERT_NO_FATAL_FAILURE(openVideo());
+    ASSERT_NO_FATAL_FAILURE(openPauseSettings(0, "Video"));
     // The display's rate, then 24, then 30 frames a second; V-Sync off.
-    ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(f, "Frame Rate", passWith));
-    ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(f, "Frame Rate", passWith));
-    ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(f, "Vsync", passWith));
+    ASSERT_NO_FATAL_FAILURE(clickRow("Frame Rate"));
+    ASSERT_NO_FATAL_FAILURE(clickRow("Frame Rate"));
+    ASSERT_NO_FATAL_FAILURE(clickRow("Vsync"));
     EXPECT_EQ(p.start.settings.framerate, 30);
     EXPECT_EQ(p.start.settings.vsync, 0);
-    ASSERT_NO_FATAL_FAILURE(close());
+    ASSERT_NO_FATAL_FAILURE(closePauseSettings());
     EXPECT_EQ(pacing.renderRate, 30);
     EXPECT_EQ(pacing.framePeriod, 33'333'333u);
     EXPECT_EQ(pacing.limiterPeriod, 33'333'333u) << "the limiter alone, without V-Sync's allowance";
@@ -769,14 +798,14 @@ TEST_F(ProgramGameScreen, FrameRateVsyncAndVrrChosenInThePauseSettingsPaceTheGam
     // V-Sync on again and variable refresh: the frames follow the game's
     // ticks and the swap waits for nothing, where the menus' swap waited for
     // each refresh.
-    ASSERT_NO_FATAL_FAILURE(openVideo());
-    ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(f, "Vsync", passWith));
-    ASSERT_NO_FATAL_FAILURE(test::clickSettingsRow(f, "VRR (G-Sync / FreeSync)", passWith));
+    ASSERT_NO_FATAL_FAILURE(openPauseSettings(0, "Video"));
+    ASSERT_NO_FATAL_FAILURE(clickRow("Vsync"));
+    ASSERT_NO_FATAL_FAILURE(clickRow("VRR (G-Sync / FreeSync)"));
     EXPECT_EQ(p.start.settings.vrr, 1);
     EXPECT_EQ(pacing.swapInterval, 1) << "the menus' own";
     EXPECT_EQ(windowInterval(), 1);
     EXPECT_TRUE(util::borderlessExact()) << "the exact borderless size, within a menu frame";
-    ASSERT_NO_FATAL_FAILURE(close());
+    ASSERT_NO_FATAL_FAILURE(closePauseSettings());
     EXPECT_TRUE(pacing.paceByTick);
     EXPECT_EQ(pacing.framePeriod, 17'384'000u) << "the arcade's tick";
     EXPECT_EQ(pacing.swapInterval, 0);

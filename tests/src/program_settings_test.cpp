@@ -26,7 +26,10 @@
 
 #include "game/checks/pc_tables.h"
 #include "game/frontend/frontend.h"
+#include "game/frontend/settings_row.h"
+#include "game/hud/hud.h"
 #include "game/input/light_guns.h"
+#include "game/input/pause.h"
 #include "game/launcher/launcher.h"
 #include "game/netplay/net_game.h"
 #include "game/netplay/online_menu.h"
@@ -158,17 +161,72 @@ struct ProgramSettings : test::LoopFixture {
     press(SDLK_RETURN);
     pass(10);  // the hand's click plays out
   }
+  // The row of the page shown with the label; null when there is none.
+  const game::Frontend::Extra* rowOf(const std::string& label) {
+    const auto row = std::find_if(f().rows.begin(), f().rows.end(),
+                                  [&label](const game::Frontend::Extra& r) { return r.label == label; });
+    return row == f().rows.end() ? nullptr : &*row;
+  }
   // The tabs of the settings pages gone through (E) until the row that
   // shows the text has the focus.
   void findRow(const std::string& text) {
     for (int tab = 0; tab < 10; ++tab) {
-      const bool shown = std::any_of(f().rows.begin(), f().rows.end(),
-                                     [&text](const game::Frontend::Extra& r) { return r.label == text; });
+      const bool shown = rowOf(text) != nullptr;
       for (int i = 0; shown && i < 40 && f().focusText() != text; ++i) press(SDLK_DOWN);
       if (f().focusText() == text) return;
       press(SDLK_E);
     }
     FAIL() << "no row " << text;
+  }
+  // The tabs gone through until a category's list shows a row of the text,
+  // whether or not the row can take the focus.
+  void showRow(const std::string& text) {
+    const auto shown = [&] { return f().pageId == game::Frontend::kSettingsList && rowOf(text); };
+    for (int tab = 0; tab < 10 && !shown(); ++tab) {
+      press(SDLK_E);
+      pass(10);
+    }
+    ASSERT_TRUE(shown()) << "no row " << text;
+  }
+  // Player 1's input set to a light gun on the Options page, then the main
+  // menu again.
+  void gunForPlayer1() {
+    choose("Options");
+    ASSERT_NO_FATAL_FAILURE(findRow("Player 1 Input"));
+    for (int i = 0; i < 3 && saved().p1input != 3; ++i) press(SDLK_RIGHT);
+    ASSERT_EQ(saved().p1input, 3) << "player 1 aims with a light gun";
+    ASSERT_NO_FATAL_FAILURE(mainMenu());
+  }
+  // F9 in the game, then the gun's two shots at the targets as its device
+  // reports them, read as the calibration `made`.
+  void calibrate(std::uint64_t gun, const std::array<float, 4>& made) {
+    game::LightGuns& guns = l->lightGuns;
+    guns.absolute(gun, 0.5f, 0.5f);
+    pass();
+    press(SDLK_F9);
+    ASSERT_EQ(guns.calibrating, 0) << "the calibration of player 1";
+    for (int shot = 0; shot < 2; ++shot) {
+      guns.absolute(gun, made[static_cast<std::size_t>(shot) * 2], made[static_cast<std::size_t>(shot) * 2 + 1]);
+      guns.buttons(gun, game::LightGuns::kTriggerDown);
+      pass();
+    }
+    ASSERT_EQ(guns.calibrating, -1);
+  }
+  // Escape in the game, Down to the pause's Settings, Return: the settings
+  // over the paused game.
+  void pauseSettings() {
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(l->pause.open);
+    for (int i = 0; i < 6 && l->pause.itemAt(l->pause.selected) != game::Pause::kSettings; ++i) press(SDLK_DOWN);
+    ASSERT_EQ(l->pause.itemAt(l->pause.selected), game::Pause::kSettings);
+    press(SDLK_RETURN);
+    ASSERT_EQ(session->screenState, kMenuScreen);
+  }
+  // Escape until the settings have closed, back to the pause.
+  void backToPause() {
+    for (int i = 0; i < 5 && session->screenState != kGameScreen; ++i) press(SDLK_ESCAPE);
+    ASSERT_EQ(session->screenState, kGameScreen);
+    ASSERT_TRUE(l->pause.open);
   }
   // Escape until the main menu shows.
   void mainMenu() {
@@ -1003,24 +1061,9 @@ TEST_F(ProgramSettings, AFinishedLightGunCalibrationIsKeptShownAndAimsTheNextGam
   const std::array<float, 4> made = {0.15f, 0.2f, 0.85f, 0.8f};
   ASSERT_NO_FATAL_FAILURE(begin());
   ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
-  choose("Options");
-  ASSERT_NO_FATAL_FAILURE(findRow("Player 1 Input"));
-  for (int i = 0; i < 3 && saved().p1input != 3; ++i) press(SDLK_RIGHT);
-  ASSERT_EQ(saved().p1input, 3) << "player 1 aims with a light gun";
-  ASSERT_NO_FATAL_FAILURE(mainMenu());
+  ASSERT_NO_FATAL_FAILURE(gunForPlayer1());
   ASSERT_NO_FATAL_FAILURE(startArcade());
-  // F9, then the gun's two shots at the targets as its device reports them.
-  game::LightGuns& guns = l->lightGuns;
-  guns.absolute(kGun, 0.5f, 0.5f);
-  pass();
-  press(SDLK_F9);
-  ASSERT_EQ(guns.calibrating, 0) << "the calibration of player 1";
-  for (int shot = 0; shot < 2; ++shot) {
-    guns.absolute(kGun, made[static_cast<std::size_t>(shot) * 2], made[static_cast<std::size_t>(shot) * 2 + 1]);
-    guns.buttons(kGun, game::LightGuns::kTriggerDown);
-    pass();
-  }
-  ASSERT_EQ(guns.calibrating, -1);
+  ASSERT_NO_FATAL_FAILURE(calibrate(kGun, made));
   EXPECT_EQ(saved().gunCal[0], made) << "the next start reads it";
 
   ASSERT_NO_FATAL_FAILURE(begin());  // the program started again, on the menus
@@ -1028,10 +1071,7 @@ TEST_F(ProgramSettings, AFinishedLightGunCalibrationIsKeptShownAndAimsTheNextGam
   ASSERT_EQ(session->screenState, kMenuScreen);
   choose("Options");
   ASSERT_NO_FATAL_FAILURE(findRow("Light Gun: Player 1"));
-  const auto row = std::find_if(f().rows.begin(), f().rows.end(),
-                                [](const game::Frontend::Extra& r) { return r.label == "Light Gun: Player 1"; });
-  ASSERT_NE(row, f().rows.end());
-  EXPECT_EQ(row->value(), "Reset") << "the Controls row shows the gun calibrated";
+  EXPECT_EQ(rowOf("Light Gun: Player 1")->value(), "Reset") << "the Controls row shows the gun calibrated";
   ASSERT_NO_FATAL_FAILURE(mainMenu());
   ASSERT_NO_FATAL_FAILURE(startArcade());
   EXPECT_EQ(l->lightGuns.cal[0], made) << "the next game aims by it";
@@ -1039,6 +1079,76 @@ TEST_F(ProgramSettings, AFinishedLightGunCalibrationIsKeptShownAndAimsTheNextGam
   pass();
   EXPECT_NEAR(l->guns[0].x, 0.9f * kW, 1.0f);
   EXPECT_NEAR(l->guns[0].y, 0.9f * kH, 1.0f);
+}
+
+TEST_F(ProgramSettings, ACalibrationResetOverThePausedGameAimsTheGunFromThePause) {
+  constexpr std::uint64_t kGun = 11;
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  ASSERT_NO_FATAL_FAILURE(gunForPlayer1());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  ASSERT_NO_FATAL_FAILURE(calibrate(kGun, {0.15f, 0.2f, 0.85f, 0.8f}));
+
+  ASSERT_NO_FATAL_FAILURE(pauseSettings());
+  ASSERT_NO_FATAL_FAILURE(choose("Controller Config"));
+  ASSERT_NO_FATAL_FAILURE(findRow("Light Gun: Player 1"));
+  press(SDLK_RETURN);
+  pass(10);  // the hand's click plays out
+  EXPECT_EQ(rowOf("Light Gun: Player 1")->value(), "Not Calibrated");
+  ASSERT_NO_FATAL_FAILURE(backToPause());
+  // Uncalibrated, the gun's readings are the screen's points.
+  l->lightGuns.absolute(kGun, 0.9f, 0.7f);
+  pass();
+  EXPECT_NEAR(l->guns[0].x, 0.9f * kW, 1.0f);
+  EXPECT_NEAR(l->guns[0].y, 0.7f * kH, 1.0f);
+  EXPECT_EQ(saved().gunCal[0], game::LaunchConfig{}.gunCal[0]) << "and so does the next start";
+}
+
+// The pause box belongs to the pause alone: the HUD draws it neither over
+// photo mode opened from the pause nor in the frame read back as the
+// in-game settings' backdrop.
+TEST_F(ProgramSettings, PhotoModeFromThePauseAndTheSettingsBackdropShowNoPauseBox) {
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  const game::Hud& hud = *program->hud.hud;
+  const auto select = [&](game::Pause::Item item) {
+    for (int i = 0; i < 6 && l->pause.itemAt(l->pause.selected) != item; ++i) press(SDLK_DOWN);
+    ASSERT_EQ(l->pause.itemAt(l->pause.selected), item);
+    press(SDLK_RETURN);
+  };
+  press(SDLK_ESCAPE);
+  ASSERT_TRUE(l->pause.open);
+  EXPECT_EQ(hud.pauseSel, 0) << "the box, Continue selected";
+  ASSERT_NO_FATAL_FAILURE(select(game::Pause::kPhoto));
+  ASSERT_TRUE(program->photoMode.on());
+  EXPECT_TRUE(l->pause.open) << "the pause waits behind photo mode";
+  EXPECT_EQ(hud.pauseSel, -1) << "no box over the photo view";
+  EXPECT_TRUE(hud.pauseLines.size() > 1) << "its lines kept for when photo mode ends";
+
+  press(SDLK_ESCAPE);
+  ASSERT_FALSE(program->photoMode.on());
+  EXPECT_GE(hud.pauseSel, 0) << "the pause again";
+  ASSERT_NO_FATAL_FAILURE(select(game::Pause::kSettings));
+  ASSERT_EQ(session->screenState, kMenuScreen);
+  EXPECT_NE(l->backdrop.texture, 0u);
+  EXPECT_EQ(hud.pauseSel, -1) << "the frame read back as the backdrop holds no box";
+}
+
+TEST_F(ProgramSettings, OverAPausedGameTheModsPageHoldsEveryPackForTheMenus) {
+  ASSERT_NO_FATAL_FAILURE(begin());
+  ASSERT_NO_FATAL_FAILURE(setUpAndPlay());
+  ASSERT_NO_FATAL_FAILURE(startArcade());
+  ASSERT_NO_FATAL_FAILURE(pauseSettings());
+  ASSERT_NO_FATAL_FAILURE(showRow("Ragdoll"));
+  const game::Frontend::Extra& pack = *rowOf("Ragdoll");
+  EXPECT_FALSE(game::rowState(pack).usable);
+  EXPECT_EQ(pack.note ? pack.note() : "", "Mods apply when a game starts: Exit to the main menu to change them")
+      << "shown in place of the help";
+  press(SDLK_RETURN);
+  EXPECT_EQ(rowOf("Ragdoll") ? rowOf("Ragdoll")->value() : "Off", "Off");
+  EXPECT_TRUE(saved().mods.empty()) << "nothing stored that the game does not play";
+  ASSERT_NO_FATAL_FAILURE(backToPause());
 }
 
 }  // namespace

@@ -200,14 +200,21 @@ TEST(InGameRows, APageSetUpAgainAndAgainKeepsOneNoteARow) {
     }
 }
 
-TEST(InGameRows, UnlabelledAndRawRowsArePassedOver) {
-  Rows rows = {row(""), row("Language"), row("Models")};
-  rows[1].rawLabel = true;
-  rows[2].rawLabel = true;
-  menuInGameRows(rows, "Mods", false);
-  for (const Frontend::Extra& r : rows) {
-    EXPECT_FALSE(r.note) << r.label;
-    EXPECT_EQ(r.help, "Help") << r.label;
+TEST(InGameRows, UnlabelledAndRawRowsArePassedOverExceptAModsOwnRow) {
+  // A name shown as written (a display, a language) is never one of the
+  // listed labels; on the Mods page a pack's row, its name shown as
+  // written, is held like every other row of the page.
+  const struct {
+    const char* page;
+    Labels noted;
+  } kCases[] = {{"Video", {}}, {"Mods", {"Language", "Models"}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.page);
+    Rows rows = {row(""), row("Language"), row("Models")};
+    rows[1].rawLabel = rows[2].rawLabel = true;
+    const Outcome out = adapted(rows, c.page, false);
+    EXPECT_EQ(out.noted, c.noted);
+    EXPECT_EQ(out.ended, Labels{}) << "the raw Models row is no Models row";
   }
 }
 

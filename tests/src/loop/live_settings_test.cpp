@@ -72,7 +72,7 @@ const std::set<std::string> kLive = {
     "display", "resolution_fullscreen", "resolution_window", "keyBinds", "padBinds", "pads", "gunCal", "gunflash",
     "gunborder", "padprompts", "buttonstyle", "iconoutline", "touchcursor", "gyrocursor", "touchcursorsens",
     "gyrocursorsens", "mousesens1", "mousesens2", "vrdual", "vrlaser", "vrcrosshair", "vrgunhand", "cutcross",
-    "vrview", "vrscreendist", "vrscreensize", "vrcutscenes", "vrvignette"};
+    "vrview", "vrscreendist", "vrscreensize", "vrcutscenes", "vrvignette", "vrmenuhands"};
 
 TEST(LiveSettings, ExactlyTheListedSettingsTakeEffectDuringPlay) {
   std::set<std::string> offline = kLive;
@@ -102,7 +102,7 @@ TEST(LiveSettings, TheVrSceneTakesTheNewChoices) {
   EXPECT_EQ(vesk::gVrCrossCfg, 0);
   EXPECT_EQ(vesk::gVrGunHandCfg, 1);
   EXPECT_EQ(vesk::gVrComfort, (std::array<int, 5>{1, 4, 2, 0, 1}));
-  EXPECT_EQ(vesk::gVrMenuHandsCfg, 0) << "the hands in the menus keep the running choice";
+  EXPECT_EQ(vesk::gVrMenuHandsCfg, 1) << "the menus' panel shows the hands again";
 }
 
 TEST(GunCalibration, AFinishedCalibrationIsKeptWhereTheRunAllowsIt) {

@@ -273,14 +273,18 @@ TEST_F(GalleryMouse, BetweenTheSplitPagesColumnsTheSystemCursorShows) {
   passes(1);
   EXPECT_EQ(cursor, (std::vector<bool>{true})) << "shown once, on the change";
   EXPECT_EQ(events().mouseX, 497) << "between the columns no menu point: the hand stays";
+  EXPECT_TRUE(f().handHidden) << "the system cursor stands in for the hand, which is not drawn";
   move(900, 500);
   passes(1);
   EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(f().handHidden);
   move(560, 500);
   passes(1);
+  EXPECT_TRUE(f().handHidden);
   f().screenMainMenu();
   passes(1);
   EXPECT_EQ(cursor, (std::vector<bool>{true, false, true, false})) << "hidden again off the page";
+  EXPECT_FALSE(f().handHidden) << "the main menu's hand";
 }
 
 }  // namespace
