@@ -505,16 +505,17 @@ bool Decoder::huffmanTables(const std::uint8_t* seg, std::size_t len) {
       code <<= 1;
     }
     // The shortest length whose range holds the leading bits, as the code is
-    // read bit by bit.
-    for (int bits = 0; bits < 1 << kFastBits; ++bits)
-      for (int l = 1; l <= kFastBits; ++l) {
-        const int leading = bits >> (kFastBits - l);
-        if (t.maxCode[l] >= 0 && leading <= t.maxCode[l] && leading >= t.minCode[l]) {
-          t.fast[bits] = static_cast<std::uint16_t>(
-              l << 8 | t.symbols[t.firstIndex[l] + leading - t.minCode[l]]);
-          break;
-        }
-      }
+    // read bit by bit: each code of a length fills the entries it leads,
+    // the longest lengths first, so that shorter ones win where a broken
+    // table's ranges overlap.
+    for (int l = kFastBits; l >= 1; --l) {
+      if (t.maxCode[l] < 0) continue;
+      const int spread = kFastBits - l;
+      for (int code = t.minCode[l]; code <= std::min(t.maxCode[l], (1 << l) - 1); ++code)
+        std::fill_n(
+            t.fast + (code << spread), 1 << spread,
+            static_cast<std::uint16_t>(l << 8 | t.symbols[t.firstIndex[l] + code - t.minCode[l]]));
+    }
     for (int bits = 0; bits < 1 << kFastBits; ++bits) {
       const int length = t.fast[bits] >> 8, s = t.fast[bits] & 0xFF, size = s & 15;
       if (!length || s == 0xF0 || length + size > kFastBits) continue;
