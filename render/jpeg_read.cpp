@@ -96,9 +96,16 @@ Int4 rounded(Float4 v) {
   return Int4(_mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0x1.fffffep-2f))));
 }
 
-// Four samples of the inverse DCT rounded, those above 255 held to it first:
-// a damaged file's can be too large to convert.
-Int4 toSamples(Float4 v) { return rounded(Float4(_mm_min_ps(v, _mm_set1_ps(255.0f)))); }
+// Four samples of the inverse DCT's sums x: x + 128 rounded, those above 255
+// held to it first (a damaged file's can be too large to convert). It is
+// x + 128.5 truncated: for each whole number k up to 255, x + 128 rounds to
+// at least k - 0.5 exactly when x + 128.5 rounds to at least k, as the two
+// sums are the same number moved by a half and the floats just under
+// k - 0.5 and just under k lie equally far apart (but for k = 1, where no x
+// has a sum between the two).
+Int4 toSamples(Float4 x) {
+  return Int4(_mm_cvttps_epi32(_mm_min_ps(x + 128.5f, _mm_set1_ps(255.0f))));
+}
 
 // Eight samples as the low eight bytes, each held to 0..255.
 __m128i toBytes(Int4 first, Int4 last) {
@@ -498,16 +505,17 @@ bool Decoder::huffmanTables(const std::uint8_t* seg, std::size_t len) {
       code <<= 1;
     }
     // The shortest length whose range holds the leading bits, as the code is
-    // read bit by bit.
-    for (int bits = 0; bits < 1 << kFastBits; ++bits)
-      for (int l = 1; l <= kFastBits; ++l) {
-        const int leading = bits >> (kFastBits - l);
-        if (t.maxCode[l] >= 0 && leading <= t.maxCode[l] && leading >= t.minCode[l]) {
-          t.fast[bits] = static_cast<std::uint16_t>(
-              l << 8 | t.symbols[t.firstIndex[l] + leading - t.minCode[l]]);
-          break;
-        }
-      }
+    // read bit by bit: each code of a length fills the entries it leads,
+    // the longest lengths first, so that shorter ones win where a broken
+    // table's ranges overlap.
+    for (int l = kFastBits; l >= 1; --l) {
+      if (t.maxCode[l] < 0) continue;
+      const int spread = kFastBits - l;
+      for (int code = t.minCode[l]; code <= std::min(t.maxCode[l], (1 << l) - 1); ++code)
+        std::fill_n(
+            t.fast + (code << spread), 1 << spread,
+            static_cast<std::uint16_t>(l << 8 | t.symbols[t.firstIndex[l] + code - t.minCode[l]]));
+    }
     for (int bits = 0; bits < 1 << kFastBits; ++bits) {
       const int length = t.fast[bits] >> 8, s = t.fast[bits] & 0xFF, size = s & 15;
       if (!length || s == 0xF0 || length + size > kFastBits) continue;
@@ -628,7 +636,7 @@ bool Decoder::block(Comp& c, int column, int row) {
   }
   for (int y = 0; y < 8; ++y, out += c.stride) {
     const int from = firstRowOnly ? 0 : 2 * y;
-    const Int4 a = toSamples(half[from] + 128.0f), b = toSamples(half[from + 1] + 128.0f);
+    const Int4 a = toSamples(half[from]), b = toSamples(half[from + 1]);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), toBytes(a, b));
   }
   return true;

@@ -268,13 +268,14 @@ struct Table {
 };
 
 Bytes tinyJpeg(const Table& dc, const Table& ac, const Bytes& scan, int components = 1,
-               std::uint8_t width = 8) {
+               std::uint8_t width = 8, std::uint8_t lumaSampling = 0x11) {
   Bytes f{0xFF, 0xD8, 0xFF, 0xDB, 0x00, 67, 0x00};
   const Bytes quantisation(64, 1);
   f.insert(f.end(), quantisation.begin(), quantisation.end());
   const auto n = static_cast<std::uint8_t>(components);
   f.insert(f.end(), {0xFF, 0xC0, 0x00, static_cast<std::uint8_t>(8 + 3 * n), 8, 0, 8, 0, width, n});
-  for (std::uint8_t id = 1; id <= n; ++id) f.insert(f.end(), {id, 0x11, 0});
+  for (std::uint8_t id = 1; id <= n; ++id)
+    f.insert(f.end(), {id, id == 1 ? lumaSampling : std::uint8_t{0x11}, 0});
   for (const auto& [tableClass, t] : {std::pair{0x00, dc}, std::pair{0x10, ac}}) {
     const std::size_t length = 2 + 17 + t.symbols.size();
     f.insert(f.end(), {0xFF, 0xC4, 0, static_cast<std::uint8_t>(length),
@@ -333,48 +334,59 @@ TEST(JpegRead, TheEntropyDecoderKeepsToItsLimits) {
 // Colour converts in single precision with each channel rounded on its
 // own: the blue of Y 230, Cb 3 is 230 - 1.772 x 125 = 8.5, so 9, and the
 // green of Y 101, Cb 7, Cr 138 is 135.499, so 135 (16-bit fixed point, with
-// its chroma terms rounded before the luma is added, gives 8 and 136). The
-// picture is 12 wide: its first block converts eight pixels at a time, the
-// four columns of the second one by one.
+// its chroma terms rounded before the luma is added, gives 8 and 136). Each
+// picture has two units, the second cut short: eight or sixteen pixels of a
+// row convert at a time, and the columns short of that as well.
 TEST(JpegRead, ColourConvertsEachPixelInSinglePrecision) {
   const int samples[2][3] = {{230, 3, 128}, {101, 7, 138}};  // Y, Cb, Cr of each unit
+  const std::uint8_t rgb[2][3] = {{230, 255, 9}, {115, 135, 0}};
   // DC-only blocks: sizes 0..11 have the 4-bit codes 0..11, and the AC
   // table's one code 0 ends every block; each DC codes its difference from
   // the component's last, (sample - 128) x 8 at quantisation 1.
   const Table dc{{0, 0, 0, 12}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-  Bytes scan;
-  int pending = 0, bits = 0;
-  const auto put = [&](int value, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-      pending = pending << 1 | (value >> i & 1);
-      if (++bits == 8) {
-        scan.push_back(static_cast<std::uint8_t>(pending));
-        if (pending == 0xFF) scan.push_back(0x00);
-        pending = bits = 0;
-      }
-    }
+  struct Case {
+    const char* name;
+    std::uint8_t lumaSampling;
+    int lumaBlocks, unitWidth, width;
   };
-  int last[3] = {};
-  for (const auto& unit : samples)
-    for (int c = 0; c < 3; ++c) {
-      const int value = (unit[c] - 128) * 8, difference = value - last[c];
-      last[c] = value;
-      const int size = std::bit_width(static_cast<unsigned>(std::abs(difference)));
-      put(size, 4);
-      put(difference < 0 ? difference + (1 << size) - 1 : difference, size);
-      put(0, 1);
-    }
-  put(0x7F, 8 - bits);  // one bits to the byte's end
-  const Decoded d = decode(tinyJpeg(dc, {{1}, {0x00}}, scan, 3, 12));
-  ASSERT_TRUE(d.ok) << d.error;
-  ASSERT_EQ(d.width, 12);
-  const std::uint8_t rgb[2][3] = {{230, 255, 9}, {115, 135, 0}};
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 12; ++x) {
-      const std::uint8_t* px = &d.rgba[static_cast<std::size_t>(y * 12 + x) * 4];
-      const std::uint8_t* want = rgb[x / 8];
-      ASSERT_EQ(Bytes(px, px + 4), (Bytes{want[0], want[1], want[2], 255})) << x << "," << y;
-    }
+  const Case cases[] = {{"4:4:4", 0x11, 1, 8, 12}, {"4:2:0", 0x22, 4, 16, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes scan;
+    int pending = 0, bits = 0;
+    const auto put = [&](int value, int count) {
+      for (int i = count - 1; i >= 0; --i) {
+        pending = pending << 1 | (value >> i & 1);
+        if (++bits == 8) {
+          scan.push_back(static_cast<std::uint8_t>(pending));
+          if (pending == 0xFF) scan.push_back(0x00);
+          pending = bits = 0;
+        }
+      }
+    };
+    int last[3] = {};
+    for (const auto& unit : samples)
+      for (int comp = 0; comp < 3; ++comp)
+        for (int block = 0; block < (comp == 0 ? c.lumaBlocks : 1); ++block) {
+          const int value = (unit[comp] - 128) * 8, difference = value - last[comp];
+          last[comp] = value;
+          const int size = std::bit_width(static_cast<unsigned>(std::abs(difference)));
+          put(size, 4);
+          put(difference < 0 ? difference + (1 << size) - 1 : difference, size);
+          put(0, 1);
+        }
+    put(0x7F, 8 - bits);  // one bits to the byte's end
+    const auto width = static_cast<std::uint8_t>(c.width);
+    const Decoded d = decode(tinyJpeg(dc, {{1}, {0x00}}, scan, 3, width, c.lumaSampling));
+    ASSERT_TRUE(d.ok) << d.error;
+    ASSERT_EQ(d.width, c.width);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const std::uint8_t* px = &d.rgba[static_cast<std::size_t>(y * c.width + x) * 4];
+        const std::uint8_t* want = rgb[x / c.unitWidth];
+        ASSERT_EQ(Bytes(px, px + 4), (Bytes{want[0], want[1], want[2], 255})) << x << "," << y;
+      }
+  }
 }
 
 }  // namespace
