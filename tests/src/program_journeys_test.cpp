@@ -1299,32 +1299,21 @@ std::size_t differing(const std::uint8_t* rgba, const std::vector<std::uint8_t>&
   return differ;
 }
 
-// How much brighter a picture shown on the screen is where the paused
-// game's picture has the pause menu's title ("PAUSED", a place no page
-// draws on) than where it is black around the word.
-double wordsShown(const std::vector<std::uint8_t>& game, const std::vector<std::uint8_t>& shown) {
-  double lit = 0, dark = 0;
-  int nLit = 0, nDark = 0;
+// How many pixels of a window picture (RGB, top row first) are lit where the
+// pause box's title ("PAUSED") stands.
+int pauseTitlePixels(const std::vector<std::uint8_t>& rgb) {
+  int lit = 0;
   for (int y = 172; y < 196; ++y)
     for (int x = 220; x < 326; ++x) {
-      const auto sum = [x, y](const std::vector<std::uint8_t>& rgb) {
-        const std::size_t i = static_cast<std::size_t>((y * kW + x) * 3);
-        return rgb[i] + rgb[i + 1] + rgb[i + 2];
-      };
-      if (const int g = sum(game); g > 500) {
-        lit += sum(shown);
-        ++nLit;
-      } else if (g < 30) {
-        dark += sum(shown);
-        ++nDark;
-      }
+      const std::size_t i = static_cast<std::size_t>((y * kW + x) * 3);
+      lit += rgb[i] + rgb[i + 1] + rgb[i + 2] > 500;
     }
-  return nLit > 0 && nDark > 0 ? lit / nLit - dark / nDark : 0;
+  return lit;
 }
 
 // The pause menu's Settings over a game: in each look the page's backdrop
-// is the paused game's last picture, the pause menu's words on black, from
-// a new texture and new pixels each time the settings open, long after the
+// is the paused game's last picture, drawn without the pause box, from a
+// new texture and new pixels each time the settings open, long after the
 // game's start freed the menus' own. Back in the game the front end holds
 // nothing of it, and the settings opened from the main menu show no game
 // behind them.
@@ -1340,8 +1329,10 @@ void PausedGameBackdrop::journey() {
   }
   ASSERT_TRUE(j.l->pause.open) << "the pause menu";
   j.key(SDLK_DOWN);
+  ASSERT_GT(pauseTitlePixels(windowPicture()), 20) << "the pause box over the game";
   j.key(SDLK_RETURN);  // Settings
   const std::vector<std::uint8_t> game = windowPicture();
+  EXPECT_EQ(pauseTitlePixels(game), 0) << "the backdrop's frame has no pause box";
   ASSERT_EQ(j.session->screenState, kMenuScreen);
   ASSERT_TRUE(j.l->overGame);
   j.pass(3);
@@ -1367,11 +1358,6 @@ void PausedGameBackdrop::journey() {
     EXPECT_FLOAT_EQ(j.f().layers->backdropAlpha, 1.0f);
   }
 
-  // On the screen the pause menu's words, which the page does not cover,
-  // show through it, graded.
-  const std::vector<std::uint8_t> menus = windowPicture();
-  EXPECT_GT(wordsShown(game, menus), 10) << "the paused game shows through the page";
-
   // Escape leaves the page for the pause menu.
   for (int i = 0; i < 4 && j.session->screenState == kMenuScreen; ++i) j.key(SDLK_ESCAPE);
   j.pass(2);
@@ -1387,8 +1373,7 @@ void PausedGameBackdrop::journey() {
   j.pass(3);
   ASSERT_NO_FATAL_FAILURE(j.act("Options"));
   j.pass(3);
-  EXPECT_EQ(j.f().livePixels, nullptr);
-  EXPECT_LT(std::abs(wordsShown(game, windowPicture())), 4) << "no game behind the page";
+  EXPECT_EQ(j.f().livePixels, nullptr) << "no game behind the page";
 }
 
 // The menus read the CPU switch at their first frame in a process: the look
