@@ -1241,9 +1241,9 @@ def light_and_dark(paused, settings):
 
 def pause_settings_show_the_game(player):
     """The first run's settings folder: Arcade, the pause menu's Settings;
-    the settings page shows the paused game's picture behind it, the pause
-    menu's lines where the game's picture had them, and Escape goes back to
-    the paused game."""
+    the settings page shows the paused game's picture behind it, taken
+    without the pause box (the page is no brighter where the box stood), and
+    Escape goes back to the paused game."""
     first = first_run(player)
     run = player.play("pause-settings", [], ";".join(TO_THE_MENUS + at(64, PAUSE_SETTINGS)), prefs=first.prefs)
     game_frames(run, "game-1", "paused")
@@ -1251,8 +1251,8 @@ def pause_settings_show_the_game(player):
     step("Settings", logged and "(menu screen 2," in logged, "not on the settings page: %s" % logged)
     lit, dark, count = light_and_dark(run.shot("paused"), run.shot("settings"))
     step("the paused game", count > 500, "%d light pixels in the paused game's picture" % count)
-    step("the game behind the page", lit > dark + 10,
-         "the page is %.0f bright where the paused game's picture is light, %.0f where it is dark" % (lit, dark))
+    step("no pause box behind the page", lit < dark + 10,
+         "the page is %.0f bright where the pause box stood, %.0f around it" % (lit, dark))
     game_frames(run, "back")
     step("back to the pause menu", read_png(run.shot("back")) == read_png(run.shot("paused")),
          "the picture after Escape is not the paused game's")
