@@ -286,8 +286,10 @@ void FrontendWiring::bindGallery(MainLoop& l) {
     if (out.leave && !out.keepOpen && frontend) frontend->screenMainMenu();
   };
   // The pages' prompts follow the legend's device: pad buttons after pad
-  // input.
+  // input. The entry's sentence is asked as the page is built, since the
+  // view is drawn after the page: it comes and goes with its entry.
   f.galleryText = [&l, &g, &f] {
+    g.gallery.frameReady();
     return galleryText(g, l.w.setupSettings.gallerylayout, f.promptMode != 0);
   };
   f.galleryCard = [&g]() -> const std::vector<std::uint8_t>* {
