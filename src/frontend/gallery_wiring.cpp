@@ -349,12 +349,14 @@ void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring) {
     gallerySelectionSave({gallery.isOpen, gallery.key(), gallery.background}, l.s.settings, l.w.setupSettings,
                          l.s.settingsFolder);
   };
-  // The split layout's grid: an entry step within the selected entry's group.
-  menu.galleryGrid = [&gallery](int step) {
+  // The split layout's grid: an entry step within the selected entry's
+  // group, chosen as the page's own entry pick is (its text from the first
+  // page, the menus' record told).
+  menu.galleryGrid = [&menu, &gallery](int step) {
     std::vector<int> categories;
     for (const game::GalleryEntry& e : game::galleryEntries()) categories.push_back(e.category);
     const int to = galleryStep(categories, gallery.current, step);
-    if (to != gallery.current) gallery.select(to);
+    if (to != gallery.current && menu.galleryAction) menu.galleryAction(1000 + to);
   };
   // Tab and the triggers of the Scenes page open the gallery where it left.
   menu.scenesGallery = [&wiring] {

@@ -477,6 +477,12 @@ TEST_F(GalleryPlayer, ThePageOpensWithItsInfoShownAndTabPagesTheText) {
   EXPECT_EQ(f().galleryText().textPage, 2);
   key(SDLK_E);
   EXPECT_EQ(f().galleryText().textPage, 0) << "another category starts on its first page";
+  key(SDLK_TAB);
+  ASSERT_EQ(f().galleryText().textPage, 1);
+  const int before = gallery().current;
+  key(SDLK_D);  // the grid's next tile
+  EXPECT_NE(gallery().current, before);
+  EXPECT_EQ(f().galleryText().textPage, 0) << "another entry starts on its first page";
 
   // The classic page itself, after K.
   key(SDLK_K);
