@@ -14,8 +14,6 @@ namespace {
 constexpr float kFull[20] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr double kGapMs = 50;
-// The key band's width when it is kept on with the depth buffer.
-constexpr float kSwitchedKeyBand = 0.05f;
 
 }  // namespace
 
@@ -105,7 +103,7 @@ void Scene::drawEyeHands(Renderer& renderer, const RenderOptions& options, const
                          Camera camera, int eye, const Rigid& pose) {
   const Eye& e = state.eyes[eye ? 1 : 0];
   for (int i = 0; i < 3; ++i) camera.pos[i] = pose.position[i] * settings.unitsPerMetre;
-  if (camera.keyBand < 0) camera.keyBand = kSwitchedKeyBand;
+  camera.freeCam = true;  // the key band on: the camera's width, else the switch's default
   VrEye view;
   eyeViewMatrix(pose, camera.pos, view.worldToEye);
   view.tanLeft = e.fov[0];

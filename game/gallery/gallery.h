@@ -165,6 +165,11 @@ class Gallery {
   // the model is framed in. A frame that cannot be drawn leaves its sentence
   // in `message` and draws nothing.
   void draw(int fbW, int fbH, int x, int y, int w, int h, float cover, const int* frameRect);
+  // The current entry's frame made ready to draw (its stage, look and pose),
+  // as `draw` begins; false when it cannot be shown (or the gallery is
+  // closed), with the sentence why in `message`. A page built before the
+  // view is drawn asks it for the sentence of the entry it shows.
+  bool frameReady();
   void backdropDraw(int mode, int fbW, int fbH, int x, int y, int w, int h, const float* base, const float* shadow);
   // The look rows with their blood rows in the chosen blood variant; slots
   // gets the look slots that hold blood rows.

@@ -158,29 +158,19 @@ void Gallery::skyAndRoomItems(const Backdrop& row, const float cameraPos[3], flo
   items.insert(items.begin(), front.begin(), front.end());
 }
 
-void Gallery::draw(int fbW, int fbH, int x, int y, int w, int h, float cover, const int* frameRect) {
+bool Gallery::frameReady() {
   message.clear();
-  if (h <= 0 || w <= 0 || !isOpen) return;
-  int fr[4] = {x, y, w, h};
-  if (frameRect) {
-    std::copy(frameRect, frameRect + 4, fr);
-    fr[2] = std::max(1, fr[2]);
-    fr[3] = std::max(1, fr[3]);
-  }
-  const float s = cover < 0 ? 1.0f : 1.0f - std::min(0.5f, cover);
-  const int he = std::max(1, static_cast<int>(std::floor(s * static_cast<float>(fr[3]))));
-  if (!thumbPass) viewHeight = he;
-
+  if (!isOpen) return false;
   const GalleryEntry& entry = entryNow();
   frameChapter = entryChapter(entry);
   frameStage = stage(source, frameChapter);
   if (!frameStage) {
     message = std::string("The ") + sourceName(source) + " files could not be read for this one";
-    return;
+    return false;
   }
   if (motions.empty() || entry.type >= static_cast<int>(animations.skeletons.size())) {
     message = "No skeleton for this one";
-    return;
+    return false;
   }
   const bool arcadeStage = frameStage->source == Source::Arcade;
   GalleryLook look = entry.type < 0 ? GalleryLook{entry.area, entry.look} : galleryLook(entry.type);
@@ -193,8 +183,26 @@ void Gallery::draw(int fbW, int fbH, int x, int y, int w, int h, float cover, co
   poseAt(motions[motion], std::floor(frame));
   if (bodyPlacements.empty()) {
     message = std::string("Not in the ") + sourceName(source) + " files";
-    return;
+    return false;
   }
+  return true;
+}
+
+void Gallery::draw(int fbW, int fbH, int x, int y, int w, int h, float cover, const int* frameRect) {
+  message.clear();
+  if (h <= 0 || w <= 0 || !isOpen) return;
+  int fr[4] = {x, y, w, h};
+  if (frameRect) {
+    std::copy(frameRect, frameRect + 4, fr);
+    fr[2] = std::max(1, fr[2]);
+    fr[3] = std::max(1, fr[3]);
+  }
+  const float s = cover < 0 ? 1.0f : 1.0f - std::min(0.5f, cover);
+  const int he = std::max(1, static_cast<int>(std::floor(s * static_cast<float>(fr[3]))));
+  if (!thumbPass) viewHeight = he;
+  if (!frameReady()) return;
+  const GalleryEntry& entry = entryNow();
+  const bool arcadeStage = frameStage->source == Source::Arcade;
   items.clear();
   bodyItems();
 

@@ -1,14 +1,17 @@
 // The runtime's steps that involve the extra game modes (Boss Mode, survival,
-// horde and the weapons of survival and horde), written once over the host
-// that holds the mode objects as `bossMode`, `survival`, `horde` and
-// `weapons`. A step whose mode object the host does not have yet is left
-// out; once the object is there, each call is made as written, so a mode
-// whose operations do not match breaks the build instead of being skipped.
+// horde and the weapons of survival and horde, PC Mode's stages), written
+// once over the host that holds the mode objects as `bossMode`, `survival`,
+// `horde` and `weapons` and PC Mode's stages as `pmStageKept`. A step whose
+// mode object the host does not have yet is left out; once the object is
+// there, each call is made as written, so a mode whose operations do not
+// match breaks the build instead of being skipped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
+#include "game/modes/pc_mode_scores.h"
 #include "port/layout.h"
 
 namespace vesk::game::modes {
@@ -21,6 +24,10 @@ template <class H>
 concept HasHorde = requires(H& h) { h.horde.size; };
 template <class H>
 concept HasWeapons = requires(H& h) { h.weapons.mode; };
+template <class H>
+concept HasPcModeStages = requires(H& h) { h.pmStageKept; };
+
+inline constexpr std::uint32_t kRecordLives = 12;  // in a seat's player record
 
 // Each lead-in runs at most this many extra arcade frames in one tick.
 inline constexpr int kMostLeadInFrames = 40000;
@@ -59,7 +66,8 @@ bool hordeOn(H& h) {
 
 // What follows a tick's first arcade frame: the Boss Mode lead-in to its
 // boss, Boss Mode's clock, survival's lead-in into its arena and its tick,
-// the horde's tick, the weapons' step after the frame.
+// the horde's tick, the weapons' step after the frame, and PC Mode's stage
+// of each seat, which follows the game while the seat has lives.
 template <class H>
 void afterFirstFrame(H& h) {
   leadIn(h, [&] { return h.boss_next_on() != 0; });
@@ -86,6 +94,11 @@ void afterFirstFrame(H& h) {
       h.weapons.afterFrame(h);
     }
   }
+  if constexpr (HasPcModeStages<H>)
+    if (h.pm_on())
+      for (int s = 0; s < h.seat_count(); ++s)
+        pcModeStage(h.mem.u8(port::A::kChapter), h.mem.s32(h.seat_record(s) + kRecordLives),
+                    h.pmStageKept[static_cast<std::size_t>(s)]);
 }
 
 // A creature task that a stage's spawn table made: captured by survival

@@ -550,6 +550,9 @@ class Runtime final : public RuntimeBounds {
   std::uint8_t vrLeftRoundsAtSwap = 0;
   I vrLeftShots = 0;
   I vrLeftReloads = 0;
+  // PC Mode: per seat, the last stage (0 to 3) at which the seat still had
+  // lives, which its score row records; followed every tick of the game.
+  std::array<I, 4> pmStageKept{};
   // Test aids.
   bool livesKept = false;
   bool cheatUsed = false;

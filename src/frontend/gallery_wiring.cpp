@@ -285,8 +285,10 @@ void FrontendWiring::bindGallery(MainLoop& l) {
     if (out.leave && !out.keepOpen && frontend) frontend->screenMainMenu();
   };
   // The pages' prompts follow the legend's device: pad buttons after pad
-  // input.
+  // input. The entry's sentence is asked as the page is built, since the
+  // view is drawn after the page: it comes and goes with its entry.
   f.galleryText = [&l, &g, &f] {
+    g.gallery.frameReady();
     return galleryText(g, l.w.setupSettings.gallerylayout, f.promptMode != 0);
   };
   f.galleryCard = [&g]() -> const std::vector<std::uint8_t>* {
@@ -346,12 +348,14 @@ void installGalleryPass(MenuPassHooks& hooks, FrontendWiring& wiring) {
     gallerySelectionSave({gallery.isOpen, gallery.key(), gallery.background}, l.s.settings, l.w.setupSettings,
                          l.s.settingsFolder);
   };
-  // The split layout's grid: an entry step within the selected entry's group.
-  menu.galleryGrid = [&gallery](int step) {
+  // The split layout's grid: an entry step within the selected entry's
+  // group, chosen as the page's own entry pick is (its text from the first
+  // page, the menus' record told).
+  menu.galleryGrid = [&menu, &gallery](int step) {
     std::vector<int> categories;
     for (const game::GalleryEntry& e : game::galleryEntries()) categories.push_back(e.category);
     const int to = galleryStep(categories, gallery.current, step);
-    if (to != gallery.current) gallery.select(to);
+    if (to != gallery.current && menu.galleryAction) menu.galleryAction(1000 + to);
   };
   // Tab and the triggers of the Scenes page open the gallery where it left.
   menu.scenesGallery = [&wiring] {

@@ -157,8 +157,10 @@ void ModeFinishes::pcModeFinish(game::Runtime& rt, int seatMask) {
     PcModeRow& row = rows[static_cast<std::size_t>(s)];
     row.score = rt.mem.s32(record + kScore);
     row.character = std::clamp(rt.pm_seat_char(s), 0, kPmCharacters - 1);
+    // The stage kept from the game's ticks, or the game's own while the seat
+    // still has lives (the ending reached).
     row.stage = game::pcModeStage(rt.mem.u8(A::kChapter), rt.mem.s32(record + kLives),
-                                  pmStageKept_[static_cast<std::size_t>(s)]);
+                                  rt.pmStageKept[static_cast<std::size_t>(s)]);
   }
   for (int s = 0; s < seats; ++s) {
     if (!(seatMask & (1 << s))) continue;

@@ -133,7 +133,6 @@ class ModeFinishes {
   int bossEntryMs_ = -1, bossShowMode_ = 2, bossShowRank_ = -1;
   std::vector<PcModeRow> pmQueue_;
   std::vector<int> pmQueueSeat_;
-  std::array<int, 4> pmStageKept_{};
 };
 
 // The game screen's hooks of the extra modes' ends, answered by the

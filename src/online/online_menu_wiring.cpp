@@ -143,7 +143,7 @@ std::unique_ptr<OnlineMenuPart> makeOnlineMenu(const OnlineDefaults& d) {
   m.playerName = d.playerName.empty() ? "Player" : d.playerName;
   m.infoMode = d.netinfo;
   m.args.stun = d.stun;
-  m.savedStun = d.stun == "off" ? std::string() : d.stun;
+  m.savedStun = d.savedStun;
   m.args.pcMode = d.pcMode;
   m.args.bossMode = d.bossMode;
   m.args.pcChar1 = d.pcChar1;
@@ -194,7 +194,6 @@ void bindOnlineCallbacks(net::OnlineMenu& menu, MainLoop& l) {
     c.bossMode = menu.args.bossMode;
     c.pcChar1 = menu.args.pcChar1;
     c.pcChar2 = menu.args.pcChar2;
-    if (menu.args.stun != "off") menu.savedStun = menu.args.stun;
     saveOnlineChoices(c, s.settings, l.w.setupSettings, s.settingsFolder);
   };
 }

@@ -143,6 +143,7 @@ OnlineDefaults onlineDefaults(const net::NetArgs& args, const GameStart& start,
     d.stun = !settings.netstun             ? "off"
              : !settings.stunservers.empty() ? settings.stunservers
                                              : args.stun;
+  d.savedStun = settings.stunservers;
   // --pc-mode and --boss-mode are the command line's mode, online too.
   d.pcMode = args.pcMode || start.pcMode || settings.netpcmode;
   d.bossMode = start.bossMode != 0 ? start.bossMode : args.bossMode;

@@ -219,6 +219,7 @@ struct OnlineDefaults {
   int port = 0;  // 0: the menu's own
   int survivalArenas = 0;
   std::string roomTitle, playerName, stun;
+  std::string savedStun;  // the settings' list, for the lookup turned on again
   int netinfo = 1;
   bool pcMode = false;
   int bossMode = 0;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -16,12 +18,14 @@
 #include "game/frontend/frontend.h"
 #include "game/modes/boss_mode.h"
 #include "game/session/whizzo_clock.h"
+#include "port/layout.h"
 #include "render/renderer.h"
 #include "src/start/options.h"
 #include "src/program.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/program_start.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/runtime_board.h"
 #include "tests/support/scoped_env.h"
 #include "util/restore.h"
 
@@ -194,6 +198,47 @@ TEST_F(ProgramResults, WithThePcModeNameSetNoEntryOpensAndAnEmptyOneStoresAnonym
   EXPECT_EQ(f().pageId, Frontend::kHighScores);
   EXPECT_EQ(f().rankingTable, 8);
   EXPECT_NE(read(file("pcmode_scores.txt")).find(" ANONYMOUS\n"), std::string::npos);
+}
+
+// A seat's row records the stage it reached while it still had lives, its
+// own game's: the stage of the game over for the seat that played on, an
+// earlier one for the seat that went out before; the next game's rows start
+// from its own first stage.
+TEST_F(ProgramResults, APcModeRowRecordsTheStageEachSeatReachedInItsOwnGame) {
+  test::ScopedEnvValue name{"VESK_PM_NAME", "ANN"};
+  const auto play = [&](test::RuntimeBoard& b, int chapter, std::array<int, 2> lives) {
+    b.mem.set8(port::A::kChapter, static_cast<std::uint8_t>(chapter));
+    for (int s = 0; s < 2; ++s) b.mem.set32(b.rt.seat_record(s) + 12, static_cast<std::uint32_t>(lives[s]));
+    b.rt.frame();
+  };
+  const auto over = [&](test::RuntimeBoard& b) {
+    game->game.runtime = &b.rt;
+    b.rt.menuReturn = true;
+    game->screen.endChecks(*game);
+  };
+  board.rt.pcMode = true;
+  board.rt.seatCharacters = {3, 4, 0, 0};
+  pcModeSeat(0, 900'000);
+  pcModeSeat(1, 800'000);
+  play(board, 0, {2, 2});
+  play(board, 1, {2, 1});
+  play(board, 1, {2, 0});  // the second seat is out in the second stage
+  play(board, 2, {1, 0});
+  play(board, 2, {0, 0});  // the game over in the third
+  over(board);
+  std::string stored = read(file("pcmode_scores.txt"));
+  EXPECT_NE(stored.find("900000 3 2 ANN\n"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("800000 4 1 ANN\n"), std::string::npos) << stored;
+
+  test::RuntimeBoard next;
+  next.rt.pcMode = true;
+  next.rt.seatCharacters = {5, 6, 0, 0};
+  next.mem.set32(next.rt.seat_record(0) + 8, 700'000);
+  play(next, 0, {1, 0});
+  play(next, 0, {0, 0});
+  over(next);
+  stored = read(file("pcmode_scores.txt"));
+  EXPECT_NE(stored.find("700000 5 0 ANN\n"), std::string::npos) << "not the last game's stage: " << stored;
 }
 
 TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNames) {

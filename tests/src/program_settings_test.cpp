@@ -935,6 +935,38 @@ TEST_F(ProgramSetupLines, TheBackLineIsDrawnOnALongFourPcHostingPage) {
 // The PC files' digest that the host's peers compare is the one of the PC
 // folder chosen again in the setup window, the folder the game then boots
 // from.
+// Address Lookup turned on again on the lines looks up through the servers
+// kept in launcher.ini, whether the lookup started off there or the command
+// line gave servers of its own for this run.
+TEST_F(ProgramSetupLines, AddressLookupTurnedOnUsesTheServersKeptInTheSettings) {
+  const std::string kept = "stun.kept.test:3478,stun2.kept.test:3478";
+  const struct {
+    const char* why;
+    std::vector<std::string> options;
+    int netstun;
+    int clicks;  // on Address Lookup, ending with it on
+  } cases[] = {
+      {"the lookup off in launcher.ini", {}, 0, 1},
+      {"the command line's servers", {"--stun", "stun.given.test:3478"}, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    game::LaunchConfig stored;
+    stored.netstun = c.netstun;
+    stored.stunservers = kept;
+    stored.save(prefs.file("launcher.ini"));
+    options = {"--no-title"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    showLines();
+    ASSERT_NO_FATAL_FAILURE(begin());
+    ASSERT_NO_FATAL_FAILURE(toExtras());
+    for (int i = 0; i < c.clicks; ++i) ASSERT_NO_FATAL_FAILURE(line("Address Lookup"));
+    EXPECT_EQ(menu().args.stun, kept);
+    EXPECT_EQ(saved().netstun, 1);
+    EXPECT_EQ(saved().stunservers, kept);
+  }
+}
+
 TEST_F(ProgramSetupLines, AGameHostedOnTheLinesSendsTheDigestOfTheNewlyChosenPcFolder) {
   ASSERT_NO_FATAL_FAILURE(begin());
   ASSERT_NO_FATAL_FAILURE(setUpAndPlay());

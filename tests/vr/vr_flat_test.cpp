@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/stage_replacements.h"
+#include "tests/render/renderer_fixture.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/gl_target.h"
 #include "tests/support/log_capture.h"
@@ -123,6 +125,49 @@ TEST_F(VrFades, WhiteCoverAndPcFades) {
   for (const auto& c : cases) {
     scene.pcFade = c.pc;
     EXPECT_NEAR(over(false)[0], c.value, 1) << c.pc;
+  }
+}
+
+// The hands drawn into an eye: the key band switched on at its default
+// width whatever the draw depth setting and a pack's depth mode for the
+// hand models say. Two overlapping quads whose sort keys contradict their
+// depths: the band shows the nearer, the sort key the farther.
+class VrEyeHands : public test::RendererFixture {
+ protected:
+  Scene scene;
+};
+
+TEST_F(VrEyeHands, TheKeyBandIsOnAtItsDefaultWidth) {
+  using test::ArcadeTables;
+  s.source = vesk::Source::Arcade;
+  s.textureSets.push_back(ArcadeTables::set());
+  const auto keyed = [&](std::uint32_t id, float z, float keyZ, std::uint16_t pal) {
+    Vertex v{};
+    v.pal = pal;
+    addModel(s, id, test::keyedAt(test::quad(z, -10 * test::kAspect, 10 * test::kAspect, -10, 10, 1, 1, v), keyZ));
+  };
+  keyed(1, 10, 50, 1);  // near, keyed far
+  keyed(2, 20, 5, 2);   // far, keyed near
+  StageReplacements pack;
+  pack.modelDepth = {{1, 1}, {2, 1}};  // the pack: always the sort key
+  r.upload(s, pack);
+  Eye& eye = scene.state.eyes[0];
+  eye.width = test::kW;
+  eye.height = test::kH;
+  eye.fov[0] = -test::kAspect;
+  eye.fov[1] = test::kAspect;
+  const std::vector<DrawItem> hands = {item(s, 1), item(s, 2)};
+  const test::Rgb nearer = ArcadeTables::colour(63, 1, 2, 3);
+  for (const int drawDepth : {0, 1}) {
+    SCOPED_TRACE(drawDepth ? "Arcade Sort" : "Depth Buffer");
+    vesk::setDrawDepth(drawDepth);
+    test::GlTarget target(test::kW, test::kH);
+    target.clear(0, 0, 0);
+    scene.drawEyeHands(r, options, hands, Camera{}, 0, Rigid{});
+    const std::vector<std::uint8_t> picture = target.rgba();
+    const test::Rgb got{test::channelAt(picture, test::kW, 9, 9, 0), test::channelAt(picture, test::kW, 9, 9, 1),
+                        test::channelAt(picture, test::kW, 9, 9, 2)};
+    EXPECT_EQ(got, nearer);
   }
 }
 

@@ -432,6 +432,42 @@ TEST_F(GalleryPlayer, TheLeftKeysGoToThePreviousCategoryTheRightOnesToTheNext) {
   }
 }
 
+// Stepping between an entry that draws (Corwin Vardell's body, with its
+// models) and ones that cannot be shown (no skeleton), each frame's page
+// carries the sentence its view gives from the frame the entry is chosen
+// in, and none over the entry that draws.
+TEST_F(GalleryPlayer, AnEntrysProblemShowsInTheFrameItIsChosenAndGoesWithIt) {
+  GalleryRegions drawable;
+  drawable.vardell();
+  drawable.bodyModels();
+  drawable.write(folder.path().string());
+  open(0, 2);  // the classic page
+  ASSERT_EQ(gallery().current, 0);
+  int shown = 0, drawn = 0;
+  std::string last;  // the last sentence seen
+  const auto check = [&] {
+    SCOPED_TRACE(gallery().key());
+    const std::string now = gallery().message;  // what this frame's view could not draw
+    if (now.empty()) {
+      ++drawn;
+      if (!last.empty()) {
+        EXPECT_EQ(widgetWithText(f(), last), nullptr) << "no sentence over a drawn entry";
+      }
+    } else {
+      ++shown;
+      EXPECT_NE(widgetWithText(f(), now), nullptr) << now;
+      last = now;
+    }
+  };
+  for (const SDL_Keycode k : {SDLK_E, SDLK_E, SDLK_Q, SDLK_Q}) {
+    check();
+    key(k);
+  }
+  check();
+  EXPECT_EQ(shown, 3) << "the entries after the first cannot be shown";
+  EXPECT_EQ(drawn, 2) << "the first draws, before and after";
+}
+
 TEST_F(GalleryPlayer, ThePageOpensWithItsInfoShownAndTabPagesTheText) {
   open(0, 1);
   EXPECT_TRUE(f().galleryText().infoShown);
@@ -441,6 +477,12 @@ TEST_F(GalleryPlayer, ThePageOpensWithItsInfoShownAndTabPagesTheText) {
   EXPECT_EQ(f().galleryText().textPage, 2);
   key(SDLK_E);
   EXPECT_EQ(f().galleryText().textPage, 0) << "another category starts on its first page";
+  key(SDLK_TAB);
+  ASSERT_EQ(f().galleryText().textPage, 1);
+  const int before = gallery().current;
+  key(SDLK_D);  // the grid's next tile
+  EXPECT_NE(gallery().current, before);
+  EXPECT_EQ(f().galleryText().textPage, 0) << "another entry starts on its first page";
 
   // The classic page itself, after K.
   key(SDLK_K);
