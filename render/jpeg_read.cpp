@@ -216,14 +216,16 @@ std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[
 
 constexpr int kFastBits = 10;
 
-// A whole AC step read from the first kFastBits bits: the zeros it skips,
-// the coefficient's value and the bits the code and the value take
-// together. A symbol that ends the block is a step of the code's bits whose
-// run, kEnd, leaves the block. 0 bits where the code and its value do not
-// fit, or the symbol is the run of sixteen zeros.
-struct FastAc {
+// An AC step whose code lies in the first kFastBits bits: the zeros it
+// skips, the coefficient's value and the bits the code and the value take
+// together; where the value does not fit, the code's bits alone and the
+// value's size, `later`, whose bits are read after them. A symbol that ends
+// the block is a step of the code's bits whose run, kEnd, leaves the block.
+// 0 bits where the code is longer, or the symbol is the run of sixteen
+// zeros. Eight bytes, so that the look-up's index is a plain shift.
+struct alignas(8) FastAc {
   std::int16_t value;
-  std::uint8_t run, bits;
+  std::uint8_t run, bits, later;
 };
 constexpr std::uint8_t kEnd = 0x80;
 
@@ -518,14 +520,17 @@ bool Decoder::huffmanTables(const std::uint8_t* seg, std::size_t len) {
     }
     for (int bits = 0; bits < 1 << kFastBits; ++bits) {
       const int length = t.fast[bits] >> 8, s = t.fast[bits] & 0xFF, size = s & 15;
-      if (!length || s == 0xF0 || length + size > kFastBits) continue;
+      if (!length || s == 0xF0) continue;
+      const auto run = static_cast<std::uint8_t>(s >> 4);
       if (!size) {  // the end of the block, whatever the run
-        t.fastAc[bits] = {0, kEnd, static_cast<std::uint8_t>(length)};
-        continue;
+        t.fastAc[bits] = {0, kEnd, static_cast<std::uint8_t>(length), 0};
+      } else if (length + size > kFastBits) {
+        t.fastAc[bits] = {0, run, static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(size)};
+      } else {
+        const int v = (bits >> (kFastBits - length - size)) & ((1 << size) - 1);
+        t.fastAc[bits] = {static_cast<std::int16_t>(extend(v, size)), run,
+                          static_cast<std::uint8_t>(length + size), 0};
       }
-      const int v = (bits >> (kFastBits - length - size)) & ((1 << size) - 1);
-      t.fastAc[bits] = {static_cast<std::int16_t>(extend(v, size)), static_cast<std::uint8_t>(s >> 4),
-                        static_cast<std::uint8_t>(length + size)};
     }
     t.defined = true;
     i += 17 + n;
@@ -576,7 +581,8 @@ bool Decoder::block(Comp& c, int column, int row) {
         if (step.run == kEnd) break;
         return fail("broken image data (AC run)");
       }
-      coef[kTransposed.at[k]] = static_cast<float>(step.value) * q[k];
+      const int value = step.later ? receive(bits, step.later) : step.value;
+      coef[kTransposed.at[k]] = static_cast<float>(value) * q[k];
       ++k;
       continue;
     }

@@ -307,6 +307,10 @@ TEST(JpegRead, TheEntropyDecoderKeepsToItsLimits) {
       // Runs of 15 zeros and a coefficient: the fourth reaches past 63.
       {"AC run past the block", tinyJpeg(oneSymbol0, {{1}, {0xF1}}, {0, 0}),
        "broken image data (AC run)", 0},
+      // The same with values of ten bits, which with the code's one bit are
+      // longer than the code table's look-up.
+      {"AC run past the block, long values", tinyJpeg(oneSymbol0, {{1}, {0xFA}}, {0, 0, 0, 0, 0, 0}),
+       "broken image data (AC run)", 0},
       // One bits all through (FF is stuffed with 00): no AC code fits.
       {"no AC code", tinyJpeg({{2}, {0, 0}}, oneSymbol0, {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}),
        "broken image data (AC)", 0},
