@@ -2,9 +2,9 @@
 // 4:2:0 and 4:4:4, with our reader against libjpeg-turbo at its defaults
 // (its integer inverse DCT, interpolating upsampling) asked for RGBA rows as
 // ours, on the same file, made by libjpeg in memory; both in the same loop,
-// the ratio is libjpeg's time over ours (goal: 0.6 at every size). Each side
-// decodes into the same buffer on every pass, as a reader of many pictures
-// would.
+// the ratio is libjpeg's time over ours (goal: 0.85 at every size and
+// sampling). Each side decodes into the same buffer on every pass, as a
+// reader of many pictures would.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
