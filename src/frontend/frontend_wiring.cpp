@@ -208,7 +208,7 @@ void FrontendWiring::refresh(MainLoop& l) {
   };
   bindRemakeBlood(l);
   if (l.w.hooks.windowIcon && l.w.window) l.w.hooks.windowIcon(l.w.window, s.settings.pc);
-  if (s.audio) startAudio(s, s.settings.pc, bootTickClock(s));
+  if (s.audio) startAudio(s, edited.pc, bootTickClock(s));
   // The song that the front end's start asks for below plays on this audio:
   // the menu pass has not run yet when the menus are first entered.
   music.audio = s.audio.get();

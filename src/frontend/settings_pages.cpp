@@ -72,10 +72,10 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   hooks.spanishVoiceAvailable = [&l, &edited] {
     return !game::spanishVoiceDir(edited.pc, edited.spanishpc, l.s.root).empty();
   };
-  hooks.languageChanged = [this, &l, &f] {
+  hooks.languageChanged = [this, &l, &f, &edited] {
     f.langChanged();
     applyModOptions(l.s);
-    spanishFiles(l.s.audio.get(), l.s.settings, l.s.root);
+    spanishFiles(l.s.audio.get(), edited, l.s.root);
   };
   hooks.menuStyleChanged = [&f, &edited] { f.setStyle(edited.menustyle); };
   bindKeyPages(l);

@@ -384,9 +384,11 @@ void MenuPass::tail(MainLoop& loop, const MenuView& view) {
   lastMeasure = now;
   const bool capture = ask(hooks.front.liveCapture), counted = ask(hooks.front.liveCounts) && view.remake;
   const bool late = lateMenuFrame(gapMs, focused(loop.w.window), loop.w.pacing.framePeriod);
-  const int menufps = loop.s.settings.menufps;
-  if (!capture) tier.frame(late, rate, menufps);
-  live.frame(counted, late, rate, loop.s.settings.livebg);
+  // The menus' governors follow the settings the menus edit, also over a
+  // paused game.
+  const game::LaunchConfig& c = startSettings(loop);
+  if (!capture) tier.frame(late, rate, c.menufps);
+  live.frame(counted, late, rate, c.livebg);
   gpu.collect([&](int tag, double ms) { gpuSample(loop, tag, ms, counted, capture); });
   tourMeasure(loop);
   // The menus' own settings, also over a paused game: a changed light-gun
