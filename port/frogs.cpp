@@ -436,11 +436,13 @@ void Game<L>::kind69_frog_setup1_pose(U obj) {
   const auto set = [&](U s) { mem.set16(obj + 96, static_cast<std::uint16_t>(s)); };
   if (step() == 0) {
     const U first = frog_task(kFrame, kPoseFrog0, 0);
+    mem.set16(first + 204, 7);
     frog_body(first);
     mem.set16(first + 92, 3);
     mem.set16(first + 96, 0);
     mem.set32(first + 48, 0x8000);
     const U second = frog_task(kFrame, kPoseFrog1, 1);
+    mem.set16(second + 204, 7);
     frog_body(second);
     mem.set16(second + 92, 7);
     mem.set16(second + 96, 1);

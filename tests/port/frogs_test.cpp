@@ -257,6 +257,17 @@ TEST_F(Frogs, FarSwimOutFrogsBySeats) {
   }
 }
 
+TEST_F(Frogs, ThePosedPairAreFrogs) {
+  const U spawn = host.task_create(0x88210, 968);
+  m.set16(spawn + 112, 1);
+  m.set32(0xCA180 + 4, 0x89600);
+  frame(spawn);
+  const auto frogs = frogsOf(spawn);
+  ASSERT_EQ(frogs.size(), 2u);
+  for (U t : frogs) EXPECT_EQ(m.s16(t + 204), 7) << "body type of frog " << m.u32(t + 796);
+  EXPECT_EQ(m.s32(0x51FDB4), 7) << "the hit context's body type";
+}
+
 TEST_F(Frogs, ASwimmerWhoseEndLiesBehindItSwimsOn) {
   // Frog 0 swims along x from 0 with its end at x -50.
   m.setf32(0xCA210, -50.0f);
