@@ -32,6 +32,14 @@ constexpr std::uint32_t kFarStarts = 0xCA430, kFarDelays = 0xCA460;
 
 constexpr std::uint32_t kHittable = 0x1, kHitNow = 0x100;
 
+// Frees a frog's attack place. A frog without one (255, as every posed frog)
+// frees none: the byte before the table belongs to the chapter timer.
+template <class L>
+void placeFree(Mem& mem, std::uint32_t obj) {
+  if (const std::int8_t place = mem.s8(obj + 743); place >= 0)
+    mem.set8(L::kAttackPlaces + 20 * static_cast<std::uint32_t>(place), 0);
+}
+
 }  // namespace
 
 template <class L>
@@ -152,7 +160,7 @@ void Game<L>::kind69_frog_st2_die(U obj) {
   }
   if (step() == 1) {
     mem.set32(obj + 88, mem.u32(obj + 88) & ~kHittable);
-    mem.set8(L::kAttackPlaces + 20 * static_cast<U>(static_cast<I>(mem.s8(obj + 743))), 0);
+    placeFree<L>(mem, obj);
     mem.set8(obj + 744, 0xFF);
     mem.setf32(obj + 124, 1.6333333f);
     // The frog spins away from the camera's side of it.
@@ -577,7 +585,7 @@ void Game<L>::frog_swim_out(U obj, bool far) {
         mem.set16(L::kEnemyCount, static_cast<std::uint16_t>(mem.s16(L::kEnemyCount) - 1));
         mem.set16(L::kLiveEnemies, static_cast<std::uint16_t>(mem.s16(L::kLiveEnemies) - 1));
         mem.set32(obj + 88, mem.u32(obj + 88) & ~kHittable);
-        mem.set8(L::kAttackPlaces + 20 * static_cast<U>(static_cast<I>(mem.s8(obj + 743))), 0);
+        placeFree<L>(mem, obj);
       }
       return task_exit();
     }

@@ -268,6 +268,38 @@ TEST_F(Frogs, ThePosedPairAreFrogs) {
   EXPECT_EQ(m.s32(0x51FDB4), 7) << "the hit context's body type";
 }
 
+// A frog that never took an attack place (255) frees none when it dies or
+// swims away: the byte before the place table is the chapter timer's.
+TEST_F(Frogs, AFrogWithoutAPlaceLeavesTheChapterTimerAlone) {
+  constexpr U kChapterTimer = 0x51F9DC, kPlaces = 0x51F9F0;
+  m.setf32(0x51EA40, 100.0f);  // the death flight ends at once
+  m.set8(0x51F9D1, 0);
+  m.set8(0x51F9D0, 9);
+  struct Case {
+    const char* how;
+    U routine;
+    std::uint16_t state, step;
+    U index;
+    F x;
+  };
+  for (const Case& c : {Case{"dies", 0x88280, 2, 0, 0, 0.0f}, Case{"swims away", 0x89BC0, 9, 1, 6, 0.0f}}) {
+    SCOPED_TRACE(c.how);
+    head = host.freshTaskGroup();
+    m.set32(kChapterTimer, 0x01020304);
+    m.set8(kPlaces, 1);
+    const U t = frog(c.state, c.step);
+    m.set32(t, c.routine);
+    m.set32(t + 796, c.index);
+    m.setf32(t + 32, c.x);
+    m.set8(t + 743, 0xFF);
+    int frames = 0;
+    while (frame(t) && frames < 10) ++frames;
+    EXPECT_LT(frames, 10) << "the frog has gone";
+    EXPECT_EQ(m.u32(kChapterTimer), 0x01020304u);
+    EXPECT_EQ(m.u8(kPlaces), 1) << "place 0 is someone else's";
+  }
+}
+
 TEST_F(Frogs, ASwimmerWhoseEndLiesBehindItSwimsOn) {
   // Frog 0 swims along x from 0 with its end at x -50.
   m.setf32(0xCA210, -50.0f);
