@@ -197,6 +197,7 @@ void Game<L>::hostage_struck(U obj) {
       set_motion_blend(obj, 262, 0, 4);
       break;
     case 20:
+      attack_slot_free(obj);
       return hostage_fall_start(obj);
     default:
       if (mem.u8(L::kChapter) == 2 && mem.u8(L::kArea) == 2)
@@ -207,13 +208,14 @@ void Game<L>::hostage_struck(U obj) {
   mem.set32(obj + 0, L::kHostageStruckWait);
 }
 
-// A pose-20 person hit by a shot or a strike falls and then slides away.
+// A pose-20 person hit by a shot or a strike falls and then slides away. A
+// shot person keeps its attack place until the scene's end frame; a strike
+// frees it first.
 template <class L>
 void Game<L>::hostage_fall_start(U obj) {
   mem.set16(obj + 108, mem.u16(obj + 108) & ~0x02);
   mem.set8(obj + 965, mem.u8(obj + 965) & ~0x08);
   set_motion_blend(obj, 252, 0, 4);
-  attack_slot_free(obj);
   mem.set32(obj + 0, L::kHostageShotFall);
 }
 

@@ -209,7 +209,10 @@ TEST_F(Hostage, StruckByAnEnemyReactsByPose) {
     }
     if (c.pose == 9) {
       EXPECT_EQ(mem.u32(t + 48), 0x1234u ^ 0x8000);
+    }
+    if (c.pose == 9 || c.pose == 20) {
       EXPECT_EQ(mem.u8(t + 743), 0xFF);
+      EXPECT_EQ(mem.u8(kPlaces + 60), 0);
     }
     if (c.pose == 4 && c.chapter == 0) {
       EXPECT_EQ(mem.s32(t + 248), 15);
@@ -274,9 +277,14 @@ TEST_F(Hostage, ShotByAPlayerFallsByAngleAndPose) {
   }
 }
 
+// A shot pose-20 person keeps its attack place through the fall and the
+// slide; the scene's end frame lets it go.
 TEST_F(Hostage, APose20PersonFallsThenSlides30BelowTheFloor) {
   const U t = enter({.scene = 1});
   captor(t);
+  mem.set8(t + 743, 3);
+  mem.set8(kPlaces + 60, 1);
+  const auto held = [&] { return mem.u8(t + 743) == 3 && mem.u8(kPlaces + 60) == 1; };
   mem.set16(t + 92, 20);
   mem.set16(t + 108, 0x03);
   mem.setf32(L::kDefaultFloor, -2.0f);
@@ -289,8 +297,10 @@ TEST_F(Hostage, APose20PersonFallsThenSlides30BelowTheFloor) {
   EXPECT_EQ(game.lastMotion(), "blend 252 0 4");
   EXPECT_EQ(mem.u16(t + 108), 0x01);
   EXPECT_EQ(routine(t), 0x5C870u);
+  EXPECT_TRUE(held()) << "shot";
   runWhile(t, 0x5C870u);
   EXPECT_EQ(routine(t), 0x5C7C0u);
+  EXPECT_TRUE(held()) << "fallen";
   // The slide in double precision, stored as floats each frame.
   F y = -2.0f, x = 7.0f;
   int frames = 0;
@@ -303,6 +313,10 @@ TEST_F(Hostage, APose20PersonFallsThenSlides30BelowTheFloor) {
   EXPECT_EQ(routine(t), kSceneEnd);
   EXPECT_EQ(mem.f32(t + 36), y);
   EXPECT_EQ(mem.f32(t + 32), x);
+  EXPECT_TRUE(held()) << "slid out of sight";
+  frame();
+  EXPECT_EQ(mem.u8(t + 743), 0xFF);
+  EXPECT_EQ(mem.u8(kPlaces + 60), 0);
 }
 
 TEST_F(Hostage, ShotPenaltyBlamesOneSeatAndCostsItALife) {
