@@ -27,12 +27,26 @@ constexpr std::uint32_t kNoticePictures = 0xCA5FC;
 constexpr std::uint32_t kNoticePlaces = 0x94000;
 constexpr std::uint32_t kNoticeColumns = 0x94368;
 constexpr std::uint32_t kNoticeRows = 0x9436C;
+// The notices' column shift by seat and players present, 2 bytes a count.
+constexpr std::uint32_t kNoticeShifts = 0x9441E;
 // The seat labels: their columns, cell codes and PC sprites, 12 bytes a slot.
 constexpr std::uint32_t kLabelTable = 0xCA000;
 
 // The boss cards' codes and the widths of their names in cells.
 constexpr std::pair<std::uint32_t, int> kCardNames[] = {
     {223, 11}, {224, 16}, {225, 11}, {226, 12}, {227, 11}};
+
+// The picture of a notice in one of its frames and the cell of its
+// top-left corner, its column moved by shift.
+bool noticePicture(port::Mem& mem, std::uint32_t notice, std::uint32_t frame, int shift, std::uint32_t& code,
+                   int& col, int& row) {
+  if (frame >= 4 || notice > 15) return false;
+  code = mem.u32(kNoticePictures + 8 * notice + 4 * frame);
+  if (code == 0 || code >= 1024 || !mem.host(kNoticePlaces)) return false;
+  col = shift + mem.s32(kNoticeColumns + 16 * notice + 8 * frame);
+  row = mem.s32(kNoticeRows + 16 * notice + 8 * frame);
+  return true;
+}
 
 std::uint16_t cellOf(const std::uint8_t* cells, int plane, int row, int col) {
   const std::uint8_t* at =
@@ -108,13 +122,17 @@ bool Hud::popupShown(const Runtime& rt, int seat, std::uint32_t& code, int& col,
   port::Mem& mem = rt.mem;
   const std::uint32_t base = A::kPopups + 8 * static_cast<std::uint32_t>(seat);
   if (mem.u8(base) == 0) return false;
-  const std::uint32_t notice = mem.u8(base + 3), frame = mem.u32(base + 4);
-  if (frame >= 4 || notice > 15) return false;
-  code = mem.u32(kNoticePictures + 8 * notice + 4 * frame);
-  if (code == 0 || code >= 1024 || !mem.host(kNoticePlaces)) return false;
-  col = mem.s8(base + 2) + mem.s32(kNoticeColumns + 16 * notice + 8 * frame);
-  row = mem.s32(kNoticeRows + 16 * notice + 8 * frame);
-  return true;
+  return noticePicture(mem, mem.u8(base + 3), mem.u32(base + 4), mem.s8(base + 2), code, col, row);
+}
+
+bool Hud::seatNoticeShown(const Runtime& rt, int seat, std::uint32_t& code, int& col, int& row) {
+  const Runtime::SeatNotice& n = rt.seatNotices[std::size_t(seat - 2)];
+  if (n.kind < 0 || rt.frameNumber >= n.end) return false;
+  // The partner seat's pop-up as the game would put it up now.
+  port::Mem& mem = rt.mem;
+  const std::uint32_t players = mem.u16(A::kPlayersPresent);
+  const int shift = mem.s8(kNoticeShifts + std::uint32_t(seat - 2) + 2 * players);
+  return noticePicture(mem, std::uint32_t(n.kind), players, shift, code, col, row);
 }
 
 bool Hud::blueNotice(const Runtime& rt, int seat) {

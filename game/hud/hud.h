@@ -138,6 +138,10 @@ class Hud {
   // The picture of the first or second seat's pop-up while it is up, with
   // the cell of its top-left corner.
   static bool popupShown(const Runtime& rt, int seat, std::uint32_t& code, int& col, int& row);
+  // The hit notice of the third or fourth seat (2 or 3) while it shows: the
+  // first or second seat's pop-up picture of its kind, with the cell where
+  // the game would put that seat's pop-up.
+  static bool seatNoticeShown(const Runtime& rt, int seat, std::uint32_t& code, int& col, int& row);
   static bool blueNotice(const Runtime& rt, int seat);
   int labelSwapSeat(const Runtime& rt, std::uint32_t cell) const;
   static int bossCodenameCell(std::uint32_t code);

@@ -2,9 +2,9 @@
 // arcade program does not draw: the first seat's layout at the top left for
 // the third seat, the second seat's at the top right for the fourth, built
 // each frame from the arcade's own pictures (or the PC edition's sprites)
-// and recoloured with the seat's ramp; and the first two seats' pop-up
-// notices that the cell filters take out of the arcade layer, redrawn in
-// blue.
+// and recoloured with the seat's ramp, the seat's hit notices among them;
+// and the first two seats' pop-up notices that the cell filters take out of
+// the arcade layer, redrawn in blue.
 #include <algorithm>
 #include <cstring>
 
@@ -48,6 +48,8 @@ constexpr std::uint32_t kCountdownDigits = 0xCA720, kFlamePhases = 0xCA6F0, kRel
 // The band the HUD takes: 7 rows by 26 columns from its first column, at
 // the first of 16 tops that the 2D layers leave free.
 constexpr int kBandRows = 7, kBandCols = 26, kBandTops = 16, kClearTop = 7;
+// The rows of the first two seats' HUD that the band repeats from its top.
+constexpr int kArcadeBandRow = 38;
 // The reload sign moves down past a partner's sign that would overlap it.
 constexpr int kPartnerClear = 21, kPartnerRow = 31;
 
@@ -68,10 +70,14 @@ constexpr SeatColumns kColumns[2] = {{1, 2, 24, 1, 2, 2, 10, 12, 6, 7, 4, 4},
 constexpr std::uint8_t kNoticeRamp[5][3] = {
     {2, 8, 36}, {12, 36, 120}, {36, 100, 225}, {120, 186, 255}, {228, 240, 255}};
 
+// The groups of pieces: 0 as drawn; 1 recoloured with the seat's ramp (the
+// life icons, whose art is blue); 2 the hit notice, whose art is red.
+constexpr int kNoticeGroup = 2, kGroups = 3;
+
 struct Piece {
   int col, row;
   unsigned art;
-  int group;  // 0 as drawn, 1 recoloured with the seat's ramp
+  int group;
 };
 
 bool blinkOn(std::uint64_t n) { return n % 60 <= 44; }
@@ -339,12 +345,25 @@ void Hud::drawSeatHud(const Runtime& rt, int winW, int winH) {
     } else {
       start = 0;
     }
+    // The seat's hit notice, where the game would put the partner seat's in
+    // its rows, moved into the band.
+    std::uint32_t notice = 0;
+    int noticeCol = 0, noticeRow = 0;
+    if (seatNoticeShown(rt, seat, notice, noticeCol, noticeRow))
+      pieces.push_back({noticeCol, noticeRow - kArcadeBandRow + top, notice, kNoticeGroup});
 
     seatPic.assign(std::size_t(canvas.w) * std::size_t(canvas.h) * 4, 0);
-    for (int group = 0; group < 2; ++group) {
+    for (int group = 0; group < kGroups; ++group) {
       if (!drawPieces(mem, pcSprites, canvas, seatLayer, pieces, group, groupPic)) continue;
       if (group == 1 && !ownLook) {
         const Recolour r = seatHudRecolour(rt, seat);
+        recolourRgba(groupPic.data(), groupPic.size() / 4, r);
+      }
+      // The notice in the seat's colour; a seat that plays the first or
+      // second seat's character shows that seat's notice colour.
+      if (group == kNoticeGroup && !(ownLook && src == 0)) {
+        Recolour r = ownLook ? ramp(kNoticeRamp, Recolour::kRedDominant) : seatHudRecolour(rt, seat);
+        r.rampSelect = Recolour::kRedDominant;
         recolourRgba(groupPic.data(), groupPic.size() / 4, r);
       }
       layOver(seatPic, canvas.w, canvas.h, groupPic.data(), canvas.w, canvas.h, 0, 0);

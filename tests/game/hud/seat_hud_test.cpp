@@ -38,6 +38,15 @@ class SeatHud : public test::HudGlTest {
     for (unsigned d = 0; d < 10; ++d) sprite(385 + d, 10, 10);
   }
   void sprite(unsigned art, int w, int h) { test::addSolidSprite(hud.pcSprites, kArcadeToPcSprite[art], w, h); }
+  // A 10 x 10 red sprite, as the notices' art is.
+  void redSprite(unsigned art) {
+    std::vector<std::uint8_t> red(10 * 10 * 4);
+    for (std::size_t i = 0; i < red.size(); i += 4) {
+      red[i] = 230;
+      red[i + 3] = 255;
+    }
+    hud.pcSprites.addImage(kArcadeToPcSprite[art], 10, 10, std::move(red));
+  }
   std::array<std::uint8_t, 4> colourOf(unsigned art) const { return test::spriteColour(kArcadeToPcSprite[art]); }
   std::uint32_t record(int seat) const { return rt.seat_record(seat); }
   void play(int seat, std::int32_t lives, std::uint8_t rounds) {
@@ -353,18 +362,62 @@ TEST_F(SeatHud, TheSidePanelsMoveTheSeatsToTheCappedFrameEdges) {
   }
 }
 
+// A hit on the third or fourth seat shows the first or second seat's
+// notice, placed in that seat's band as the arcade places it in rows 38 to
+// 44, in the seat's colour, for 60 frames.
+TEST_F(SeatHud, AHitOnTheThirdOrFourthSeatShowsItsNoticeInItsBand) {
+  // Notice kind 3 with no player present: picture 101 (a red sprite) at
+  // column 10 (plus the seat's shift: 2 for the first seat, 40 for the
+  // second), row 40.
+  mem.set32(0xCA5FC + 8 * 3, 101);
+  mem.set32(0x94368 + 16 * 3, 10);
+  mem.set32(0x9436C + 16 * 3, 40);
+  mem.set8(0x9441E, 2);
+  mem.set8(0x9441F, 40);
+  redSprite(101);
+  struct Case {
+    int seat, character;
+    int x;       // the notice's first pixel column
+    char look;  // g green (the third seat), a amber (the fourth), r the first seat's red
+  };
+  for (const Case& c : {Case{2, 0, 120, 'g'}, Case{3, 0, 500, 'a'}, Case{2, 1, 120, 'r'}}) {
+    SCOPED_TRACE(testing::Message() << "seat " << c.seat << " character " << c.character);
+    rt.charsOn = c.character != 0;
+    rt.seatCharacters[std::size_t(c.seat)] = c.character;
+    play(2, 3, 0);
+    play(3, 3, 0);
+    mem.set32(rt.invuln_at(c.seat), 0);  // no longer safe from a hit
+    rt.seatNotices = {};
+    rt.frameNumber = 100;
+    rt.player_hit(c.seat, 1, 3);
+    rt.hit_screen_shake();
+    ASSERT_EQ(rt.seatNotices[std::size_t(c.seat - 2)].kind, 3);
+    test::GlTarget target(640, 480);
+    const auto shown = [&] {
+      target.clear(100, 100, 100);
+      hud.drawSeatHud(rt, 640, 480);
+      return target.rgba();
+    };
+    // Band top 1: row 40 of the arcade is row 3 of the band, pixels 30 to 39.
+    const auto back = shown();
+    const int r = test::channelAt(back, 640, c.x + 5, 35, 0), g = test::channelAt(back, 640, c.x + 5, 35, 1),
+              b = test::channelAt(back, 640, c.x + 5, 35, 2);
+    const char look = r == 230 && g == 0 && b == 0 ? 'r' : g > r && g > b ? 'g' : r > g && g > b ? 'a' : '?';
+    EXPECT_EQ(look, c.look) << r << " " << g << " " << b;
+    EXPECT_EQ(test::colourAt(back, 640, c.x - 1, 35), 'e') << "its left edge";
+    EXPECT_EQ(test::colourAt(back, 640, c.x + 5, 405), 'e') << "not where the first two seats' notices go";
+    rt.frameNumber = 160;
+    EXPECT_EQ(test::colourAt(shown(), 640, c.x + 5, 35), 'e') << "gone after 60 frames";
+  }
+}
+
 TEST_F(SeatHud, TwoSeatsOnlyStillRedrawTheSecondSeatsNotice) {
   // The second seat's pop-up: picture 101 (a red sprite) at cell (30, 20).
   mem.set8(A::kPopups + 8, 1);
   mem.set32(0xCA5FC, 101);
   mem.set32(0x94368, 30);
   mem.set32(0x9436C, 20);
-  std::vector<std::uint8_t> red(10 * 10 * 4);
-  for (std::size_t i = 0; i < red.size(); i += 4) {
-    red[i] = 230;
-    red[i + 3] = 255;
-  }
-  hud.pcSprites.addImage(kArcadeToPcSprite[101], 10, 10, std::move(red));
+  redSprite(101);
   test::GlTarget target(640, 480);
   target.clear(100, 100, 100);
   hud.seatPic.clear();
