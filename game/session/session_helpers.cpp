@@ -54,6 +54,8 @@ std::string viewPcDirOf(const LaunchConfig& settings, bool pcUsable, bool questM
   return pcUsable && pcModels ? settings.pc : std::string();
 }
 
+std::string hudPcDirOf(const LaunchConfig& settings, bool pcUsable) { return pcUsable ? settings.pc : std::string(); }
+
 int bloodColour(const LaunchConfig& settings, const TexturePacks& packs) {
   if (settings.blood == 0) {
     const int rgb = packs.bloodRgb();

@@ -34,6 +34,9 @@ void effectSettings(Runtime& runtime, const LaunchConfig& settings, bool typing)
 // The PC folder the game view draws PC models from, or empty for the arcade
 // models only.
 std::string viewPcDirOf(const LaunchConfig& settings, bool pcUsable, bool questMenus);
+// The PC folder the HUD draws the PC edition's sprites from (texts, sights,
+// the boss clock) whatever the models: empty without usable PC files.
+std::string hudPcDirOf(const LaunchConfig& settings, bool pcUsable);
 
 // The blood colour the game view is given: a blood setting number, or an
 // RGB colour with bit 24 set (the custom colour, or with blood 0 the first

@@ -110,7 +110,7 @@ int setUpOffscreen(RenderRun& rr, Startup& s, Session& w, const HeadlessHooks& h
     std::fprintf(s.err, "render: %s\n", error.c_str());
     return 1;
   }
-  rr.hud->setPcDir(game::viewPcDirOf(c, s.boot.pcUsable, questMenus(s)), game::bloodColour(c, texturePacks()));
+  rr.hud->setPcDir(game::hudPcDirOf(c, s.boot.pcUsable), game::bloodColour(c, texturePacks()));
   bindViewQueries(*s.boot.host.runtime, rr.view);
   applyHudSettings(*rr.hud, c, s.crosshairFolders, s.run.start.typing && !s.online);
   rr.aspect = c.aspect;

@@ -219,7 +219,7 @@ bool startGame(MainLoop& l, const net::Settings* host, std::string& error) {
     message(h, std::string("Cannot start: ") + error);
     return false;
   }
-  if (h.hudPcDir) h.hudPcDir(s.boot.pcUsable ? s.settings.pc : std::string(), game::bloodColour(s.settings, texturePacks()));
+  if (h.hudPcDir) h.hudPcDir(game::hudPcDirOf(s.settings, s.boot.pcUsable), game::bloodColour(s.settings, texturePacks()));
   const std::uint64_t now = SDL_GetTicksNS();
   SDL_Log("start: %.0f ms (regions %.0f, sound %.0f, game %.0f, view and HUD %.0f)", msBetween(t0, now),
           msBetween(t0, t1), msBetween(t1, t2), msBetween(t2, t3), msBetween(t3, now));

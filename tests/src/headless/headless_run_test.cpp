@@ -38,6 +38,7 @@
 #include "tests/support/fresh_process.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/hud_board.h"
+#include "tests/support/menu_pc_files.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -348,6 +349,31 @@ TEST_F(HeadlessRunTest, TheRenderFiguresCountTheViewsDrawCallsAndTheGamesDrawLis
 
 // A shot of a frame whose 2D layers lie under the world: the layers show
 // in the picture under the run's view, which clears its depth alone.
+// With the arcade models the HUD still draws the PC edition's sprites of
+// the run's PC folder: the boss clock's red digits across the bottom.
+TEST_F(HeadlessRunTest, AnArcadeModelRendersHudHasThePcFoldersSprites) {
+  vesk::test::MenuPcFiles pc;
+  for (int n = 172; n <= 182; ++n) pc.sprite(n, 8, 10, 1);  // the clock's digits and colon
+  for (int n : {0x45E, 0x45F}) pc.sprite(n, 8, 8, 1);         // the two the HUD checks for
+  pc.write();
+  int red = 0;
+  headless.runHeadless = [&](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    rt.bossMode.clockShown = true;
+    rt.bossMode.totalMs = 61'234.5;
+    rt.frameNumber = 1;
+    vesk::gRenderFrame(rt);
+    // The clock's row, 445 from the top of the 640 x 480 picture.
+    std::vector<std::uint8_t> row(640 * 4);
+    gl::ReadPixels(0, 480 - 1 - 445, 640, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    for (std::size_t i = 0; i < row.size(); i += 4) red += row[i] > 200 && row[i + 2] < 50 ? 1 : 0;
+    return 0;
+  };
+  ASSERT_EQ(run({"--frames", "1", "--render", "--size", "640x480", "--pc", pc.dir}), 0) << text(err);
+  EXPECT_EQ(s->settings.models, 0) << "the arcade models";
+  EXPECT_GT(red, 40) << "the clock's digits";
+}
+
 TEST_F(HeadlessRunTest, AShotShowsTheLayersUnderTheWorld) {
   headless.prepareView = [](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
     return vesk::offscreenView(rr, st, chapter, error);
