@@ -381,16 +381,12 @@ void drawGalleryView(MainLoop& l, FrontendWiring& wiring, const MenuPicture& pic
   game::Frontend& f = *wiring.frontend;
   g.gallery.remakeLook = f.pageLook >= 2;
   galleryPanelEdges(g.gallery, f, menuView(l, wiring, picture), l.pixelsPerPoint());
-  if (g.gallery.remakeLook) {
-    g.gallery.draw(l.width, l.height, 0, 0, l.width, l.height, -1, nullptr);
-  } else {
-    const int* r = f.galleryRect();
-    const game::WindowFit& at = picture.place;
-    const auto px = [&at](int units, float from) { return static_cast<int>(std::lround(from + static_cast<float>(units) * at.scale)); };
-    const int x = px(r[0], at.left), y = px(r[1], at.top);
-    g.gallery.draw(l.width, l.height, x, y, px(r[0] + r[2], at.left) - x, px(r[1] + r[3], at.top) - y, -1,
-                   nullptr);
-  }
+  // The page's view rectangle, in either look, where the page lies.
+  const int* r = f.galleryRect();
+  const game::WindowFit& at = picture.place;
+  const auto px = [&at](int units, float from) { return static_cast<int>(std::lround(from + static_cast<float>(units) * at.scale)); };
+  const int x = px(r[0], at.left), y = px(r[1], at.top);
+  g.gallery.draw(l.width, l.height, x, y, px(r[0] + r[2], at.left) - x, px(r[1] + r[3], at.top) - y, -1, nullptr);
   gl::Viewport(0, 0, l.width, l.height);
 }
 
