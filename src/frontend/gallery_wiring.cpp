@@ -235,6 +235,8 @@ void FrontendWiring::bindGallery(MainLoop& l) {
   if (devSwitchOn("VESK_GALLERY_CLAY")) g.gallery.untextured = true;
   // An open gallery shows again as it was left: its entry, blood and view.
   g.open = [this, &l, &g, &f] {
+    // Before the opening: the entry it selects enters in the page's look.
+    g.gallery.remakeLook = f.pageLook >= 2;
     if (!g.gallery.isOpen) {
       const game::LaunchConfig& settings = l.w.setupSettings;
       std::string error;
@@ -257,7 +259,6 @@ void FrontendWiring::bindGallery(MainLoop& l) {
       g.gallery.background = std::clamp(settings.gallerybg, 0, game::kGalleryBackdropCount - 1);
     }
     g.uiHidden = false;
-    g.gallery.remakeLook = f.pageLook >= 2;
     g.drawnAtNs = SDL_GetTicksNS();
     return true;
   };

@@ -3,8 +3,9 @@
 // page's panels shading the view, the split page read back on Mesa, the
 // menu's Gallery entry opening the gallery and its page over a loaded front
 // end, the page driven by keys, pad buttons and clicks through the menus'
-// event route, the remake page's model in its view read back from the
-// window, and the gallery's picture check.
+// event route, the first entry's entrance in the page's look, the remake
+// page's model in its view read back from the window, and the gallery's
+// picture check.
 #include "src/frontend/gallery_wiring.h"
 
 #include <algorithm>
@@ -580,6 +581,28 @@ TEST_F(GalleryPlayer, WithThePcModelsChosenItOpensOnThem) {
   EXPECT_EQ(f().galleryText().source, "PC");
   EXPECT_TRUE(f().galleryText().bothSources);
   EXPECT_EQ(gallery().paths.pcBlood, 0x1123456);
+}
+
+// The entry shown as the page opens enters as the page's look has it:
+// fading and sliding in on the remake page, at once on the classic one,
+// whichever look the Gallery was last opened in.
+TEST_F(GalleryPlayer, TheEntryShownAsThePageOpensEntersInThePagesLook) {
+  const struct {
+    int look;
+    bool slides;
+    const char* leave;  // the page's button that leaves it
+  } visits[] = {{1, true, "Back"}, {0, false, "Exit"}, {1, true, "Back"}};
+  for (const auto& visit : visits) {
+    SCOPED_TRACE(visit.look == 1 ? "remake" : "classic");
+    inMenus(visit.look, 0);
+    ASSERT_TRUE(f().openGallery);
+    f().openGallery();
+    ASSERT_TRUE(gallery().isOpen);
+    EXPECT_EQ(gallery().fade, visit.slides ? 0.0f : 1.0f);
+    EXPECT_EQ(gallery().panNow[0] != gallery().panTo[0], visit.slides);
+    press(visit.leave);
+    ASSERT_FALSE(gallery().isOpen);
+  }
 }
 
 // The Gallery in a window of 640 by 480, where the remake page's canvas is
