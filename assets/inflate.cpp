@@ -499,15 +499,17 @@ VESK_INFLATE_CLONES [[gnu::noinline]] Run decodeFast(BitReader& reader, const Li
 }
 
 // One block of Huffman-coded data: the fast loop where it may run, else one
-// careful step at a time. 1: ended, 0: failed.
+// careful step at a time. True when it ended, or, for a head, when the
+// output is full; a match the head cuts is copied up to the output's end.
 bool decodeBlock(BitReader& br, const LiteralCode& lit, const DistanceCode& dist, std::uint8_t* out,
-                 std::uint8_t*& op, std::uint8_t* outEnd) {
+                 std::uint8_t*& op, std::uint8_t* outEnd, bool head) {
   for (;;) {
     switch (decodeFast(br, lit, dist, out, op, outEnd)) {
       case Run::kEnded: return !br.overrun();
       case Run::kFailed: return false;
       case Run::kNearEnd: break;
     }
+    if (head && op == outEnd) return !br.overrun();
     br.refill();
     const std::uint32_t e = lit.decode(br.peek());
     if (e & kException) {
@@ -524,8 +526,9 @@ bool decodeBlock(BitReader& br, const LiteralCode& lit, const DistanceCode& dist
       *op++ = std::uint8_t(valueOf(e));
       continue;
     }
-    const std::size_t length = valueWithExtra(e, br.peek());
+    std::size_t length = valueWithExtra(e, br.peek());
     br.drop(stepBits(e));
+    if (head) length = std::min(length, std::size_t(outEnd - op));
     const std::uint32_t d = dist.decode(br.peek());
     if (d & kException) return false;
     const std::size_t distance = valueWithExtra(d, br.peek());
@@ -540,7 +543,8 @@ bool decodeBlock(BitReader& br, const LiteralCode& lit, const DistanceCode& dist
   }
 }
 
-bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength) {
+// The whole stream into out, or (head) only its first outLength bytes.
+bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength, bool head) {
   std::uint8_t* op = out;
   std::uint8_t* const outEnd = out + outLength;
   LiteralCode lit;
@@ -558,8 +562,11 @@ bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength) {
       br.refill();
       const std::size_t len = br.take(16);
       br.drop(16);  // NLEN is not checked
-      if (br.overrun() || std::size_t(outEnd - op) < len || !br.copy(op, len)) return false;
-      op += len;
+      const std::size_t room = std::size_t(outEnd - op);
+      const std::size_t taken = head ? std::min(len, room) : len;
+      if (br.overrun() || room < taken || !br.copy(op, taken)) return false;
+      op += taken;
+      if (head && op == outEnd) return true;
       continue;
     }
     // The fixed codes are built once, and again only after a dynamic block
@@ -571,7 +578,8 @@ bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength) {
       if (!readDynamic(br, lit, dist)) return false;
       fixedBuilt = false;
     }
-    if (!decodeBlock(br, lit, dist, out, op, outEnd)) return false;
+    if (!decodeBlock(br, lit, dist, out, op, outEnd, head)) return false;
+    if (head && op == outEnd) return true;
   }
   return op == outEnd;
 }
@@ -580,12 +588,17 @@ bool inflate(BitReader& br, std::uint8_t* out, std::size_t outLength) {
 
 bool inflateRaw(const std::uint8_t* in, std::size_t inLength, std::uint8_t* out, std::size_t outLength) {
   BitReader br(in, inLength, nullptr);
-  return inflate(br, out, outLength);
+  return inflate(br, out, outLength, false);
 }
 
 bool inflateRaw(InflateInput& in, std::uint8_t* out, std::size_t outLength) {
   BitReader br(nullptr, 0, &in);
-  return inflate(br, out, outLength);
+  return inflate(br, out, outLength, false);
+}
+
+bool inflateRawHead(InflateInput& in, std::uint8_t* out, std::size_t outLength) {
+  BitReader br(nullptr, 0, &in);
+  return inflate(br, out, outLength, true);
 }
 
 }  // namespace vesk

@@ -29,4 +29,9 @@ class InflateInput {
 // decoding needs them, so the whole stream is never held at once.
 bool inflateRaw(InflateInput& in, std::uint8_t* out, std::size_t outLength);
 
+// The first outLength bytes of a stream in pieces: the decoding stops once
+// they are written, asking for no piece more. True when the stream holds
+// that many bytes and they decoded cleanly.
+bool inflateRawHead(InflateInput& in, std::uint8_t* out, std::size_t outLength);
+
 }  // namespace vesk

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <span>
+#include <string>
 
 #include "assets/inflate.h"
 
@@ -51,6 +54,52 @@ bool localData(std::FILE* f, const ZipFile::Entry& entry, std::uint64_t& offset)
   offset = entry.offset + kLocalSize + le16(h + 26) + le16(h + 28);
   return true;
 }
+
+std::string memberError(const ZipFile& zip, const ZipFile::Entry& entry, const std::string& what) {
+  return zip.path + ": " + entry.name + ": " + what;
+}
+
+// The archive opened at the member's data, after its local header. Sizes
+// come from the archive: data that cannot be in the file is refused before
+// any memory is asked for.
+File memberData(const ZipFile& zip, const ZipFile::Entry& entry, std::uint64_t& data, std::string& error) {
+  File f(std::fopen(zip.path.c_str(), "rb"));
+  if (!f) {
+    error = zip.path + ": cannot open";
+    return f;
+  }
+  const std::uint64_t total = fileSize(f.get());
+  if (!localData(f.get(), entry, data) || data > total || entry.compressedSize > total - data) {
+    error = memberError(zip, entry, "cannot read");
+    f.reset();
+  }
+  return f;
+}
+
+std::string brokenDeflate(const ZipFile& zip, const ZipFile::Entry& entry) {
+  return memberError(zip, entry, "broken deflate data");
+}
+
+std::string unsupported(const ZipFile& zip, const ZipFile::Entry& entry) {
+  return memberError(zip, entry, "unsupported compression " + std::to_string(entry.method));
+}
+
+// A member's compressed data in blocks, as the decoding asks for them,
+// never past its compressed size; the file stands at the data.
+class MemberBlocks final : public InflateInput {
+ public:
+  MemberBlocks(std::FILE* f, std::uint64_t size) : f_(f), left_(size) {}
+  std::span<const std::uint8_t> next() override {
+    const std::size_t n = std::fread(block_, 1, std::size_t(std::min<std::uint64_t>(left_, sizeof block_)), f_);
+    left_ -= n;
+    return {block_, n};
+  }
+
+ private:
+  std::FILE* f_;
+  std::uint64_t left_;
+  std::uint8_t block_[16384];
+};
 
 }  // namespace
 
@@ -119,25 +168,12 @@ bool ZipFile::open(const std::string& archive, std::string& error) {
 }
 
 bool ZipFile::read(const Entry& entry, std::vector<std::uint8_t>& out, std::string& error) const {
-  File f(std::fopen(path.c_str(), "rb"));
-  if (!f) {
-    error = path + ": cannot open";
-    return false;
-  }
-  const std::string cannotRead = path + ": " + entry.name + ": cannot read";
   std::uint64_t data = 0;
-  if (!localData(f.get(), entry, data)) {
-    error = cannotRead;
-    return false;
-  }
-  // Sizes come from the archive: data that cannot be in the file, or an
-  // output no deflate stream of that size can make, are refused before any
-  // memory is asked for; a refused allocation is a read failure too.
-  const std::uint64_t total = fileSize(f.get());
-  if (data > total || entry.compressedSize > total - data) {
-    error = cannotRead;
-    return false;
-  }
+  const File f = memberData(*this, entry, data, error);
+  if (!f) return false;
+  const std::string cannotRead = memberError(*this, entry, "cannot read");
+  // An output no deflate stream of that size can make is refused before
+  // any memory is asked for; a refused allocation is a read failure too.
   try {
     std::vector<std::uint8_t> packed(entry.compressedSize);
     if (!readAt(f.get(), data, packed.data(), packed.size())) {
@@ -146,12 +182,12 @@ bool ZipFile::read(const Entry& entry, std::vector<std::uint8_t>& out, std::stri
     }
     if (entry.method == 8) {
       if (entry.size > entry.compressedSize * kMaxInflateRatio + 16) {
-        error = path + ": " + entry.name + ": broken deflate data";
+        error = brokenDeflate(*this, entry);
         return false;
       }
       out.assign(entry.size, 0);
       if (!inflateRaw(packed.data(), packed.size(), out.data(), out.size())) {
-        error = path + ": " + entry.name + ": broken deflate data";
+        error = brokenDeflate(*this, entry);
         return false;
       }
       return true;
@@ -164,7 +200,34 @@ bool ZipFile::read(const Entry& entry, std::vector<std::uint8_t>& out, std::stri
     error = cannotRead;
     return false;
   }
-  error = path + ": " + entry.name + ": unsupported compression " + std::to_string(entry.method);
+  error = unsupported(*this, entry);
+  return false;
+}
+
+bool ZipFile::readHead(const Entry& entry, std::size_t limit, std::vector<std::uint8_t>& out,
+                       std::string& error) const {
+  std::uint64_t data = 0;
+  const File f = memberData(*this, entry, data, error);
+  if (!f) return false;
+  const std::size_t n = std::size_t(std::min<std::uint64_t>(entry.size, limit));
+  if (entry.method == 8) {
+    out.assign(n, 0);
+    MemberBlocks blocks(f.get(), entry.compressedSize);
+    if (fseeko(f.get(), off_t(data), SEEK_SET) != 0 || !inflateRawHead(blocks, out.data(), n)) {
+      error = brokenDeflate(*this, entry);
+      return false;
+    }
+    return true;
+  }
+  if (entry.method == 0 && entry.compressedSize == entry.size) {
+    out.assign(n, 0);
+    if (!readAt(f.get(), data, out.data(), n)) {
+      error = memberError(*this, entry, "cannot read");
+      return false;
+    }
+    return true;
+  }
+  error = unsupported(*this, entry);
   return false;
 }
 

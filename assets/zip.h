@@ -3,6 +3,7 @@
 // deflated. The archive file is opened anew by every read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ class ZipFile {
   bool open(const std::string& path, std::string& error);
   // The member's bytes, exactly entry.size of them. The CRC is not checked.
   bool read(const Entry& entry, std::vector<std::uint8_t>& out, std::string& error) const;
+  // The member's first bytes, at most `limit` of them (all of a shorter
+  // member): a deflated member is inflated only that far, its data read in
+  // blocks as the decoding asks for them.
+  bool readHead(const Entry& entry, std::size_t limit, std::vector<std::uint8_t>& out, std::string& error) const;
   // The archive offset of the member's data, after its local header.
   bool dataOffset(const Entry& entry, std::uint64_t& offset, std::string& error) const;
 

@@ -122,8 +122,7 @@ ZipLook zipNames(const std::string& path, bool arcade, std::vector<std::string>&
   const ZipFile::Entry* chosen = firstTrack ? firstTrack : image;
   if (chosen && std::find(names.begin(), names.end(), "qarne.exe") == names.end()) {
     std::vector<std::uint8_t> bytes;
-    if (!zip.read(*chosen, bytes, error)) bytes.clear();
-    if (bytes.size() > kImageHead) bytes.resize(kImageHead);
+    if (!zip.readHead(*chosen, kImageHead, bytes, error)) bytes.clear();
     look.advice = discAdvice(discKind(bytes), arcade);
   }
   return look;

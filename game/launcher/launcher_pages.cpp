@@ -306,6 +306,9 @@ std::string Launcher::fingerprint(int w, int h, const Zone (&shown)[3], const st
   }
   number(static_cast<long long>(checkLines.size()));
   for (const std::string& line : checkLines) add(line);
+  // A start that failed adds its reason after the window was drawn.
+  number(static_cast<long long>(notices.size()));
+  for (const std::string& notice : notices) add(notice);
   return key;
 }
 

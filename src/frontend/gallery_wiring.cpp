@@ -235,6 +235,8 @@ void FrontendWiring::bindGallery(MainLoop& l) {
   if (devSwitchOn("VESK_GALLERY_CLAY")) g.gallery.untextured = true;
   // An open gallery shows again as it was left: its entry, blood and view.
   g.open = [this, &l, &g, &f] {
+    // Before the opening: the entry it selects enters in the page's look.
+    g.gallery.remakeLook = f.pageLook >= 2;
     if (!g.gallery.isOpen) {
       const game::LaunchConfig& settings = l.w.setupSettings;
       std::string error;
@@ -257,7 +259,6 @@ void FrontendWiring::bindGallery(MainLoop& l) {
       g.gallery.background = std::clamp(settings.gallerybg, 0, game::kGalleryBackdropCount - 1);
     }
     g.uiHidden = false;
-    g.gallery.remakeLook = f.pageLook >= 2;
     g.drawnAtNs = SDL_GetTicksNS();
     return true;
   };
@@ -381,16 +382,12 @@ void drawGalleryView(MainLoop& l, FrontendWiring& wiring, const MenuPicture& pic
   game::Frontend& f = *wiring.frontend;
   g.gallery.remakeLook = f.pageLook >= 2;
   galleryPanelEdges(g.gallery, f, menuView(l, wiring, picture), l.pixelsPerPoint());
-  if (g.gallery.remakeLook) {
-    g.gallery.draw(l.width, l.height, 0, 0, l.width, l.height, -1, nullptr);
-  } else {
-    const int* r = f.galleryRect();
-    const game::WindowFit& at = picture.place;
-    const auto px = [&at](int units, float from) { return static_cast<int>(std::lround(from + static_cast<float>(units) * at.scale)); };
-    const int x = px(r[0], at.left), y = px(r[1], at.top);
-    g.gallery.draw(l.width, l.height, x, y, px(r[0] + r[2], at.left) - x, px(r[1] + r[3], at.top) - y, -1,
-                   nullptr);
-  }
+  // The page's view rectangle, in either look, where the page lies.
+  const int* r = f.galleryRect();
+  const game::WindowFit& at = picture.place;
+  const auto px = [&at](int units, float from) { return static_cast<int>(std::lround(from + static_cast<float>(units) * at.scale)); };
+  const int x = px(r[0], at.left), y = px(r[1], at.top);
+  g.gallery.draw(l.width, l.height, x, y, px(r[0] + r[2], at.left) - x, px(r[1] + r[3], at.top) - y, -1, nullptr);
   gl::Viewport(0, 0, l.width, l.height);
 }
 

@@ -11,6 +11,7 @@
 #include "assets/pcfs.h"
 #include "game/checks/arcade_check.h"
 #include "game/session/package_files.h"
+#include "game/settings/setting_codecs.h"
 
 namespace vesk::viewer {
 
@@ -148,9 +149,10 @@ void findData(DataPaths& paths, const std::string& programDir, const std::string
   if (paths.regions.empty()) paths.regions = paths.root + "/private/arcade_exports/regions";
   // The PC folder the game's setup window chose, from the launcher.ini the
   // game writes: the package's settings folder, else the preference folder.
+  // In a package the game keeps it relative to the package folder.
   const std::string settings = paths.package.empty() ? prefDir : game::cacheDirOf(nullptr, paths.package);
   if (paths.pc.empty() && !settings.empty()) {
-    paths.pc = launcherPcFolder((fs::path(settings) / "launcher.ini").string());
+    paths.pc = game::fromBase(launcherPcFolder((fs::path(settings) / "launcher.ini").string()), paths.package);
     if (!paths.pc.empty()) SDL_Log("[files] PC files from the game's settings: %s", paths.pc.c_str());
   }
   if (paths.pc.empty()) paths.pc = paths.root + "/private/pcharness/game";

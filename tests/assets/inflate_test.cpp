@@ -290,6 +290,34 @@ TEST(Inflate, StreamsInPiecesDecodeAsWhole) {
   EXPECT_EQ(halfPieces.asked(), (half.size() + 999) / 1000 + 1);
 }
 
+// The first bytes of a stream: wherever the head ends (in a stored block,
+// in a match, at a block's end, the whole), they are the stream's first
+// bytes, and the decoding asks for no piece past what it needed.
+TEST(Inflate, AStreamsHeadAsksOnlyForItsPieces) {
+  const std::string data = vesk::test::mixedCorpus(200000, 3);
+  for (int level : {0, 1, 6, 9}) {
+    const std::string stream = vesk::test::zlibDeflateRaw(data, level);
+    for (const std::size_t head : {std::size_t{0}, std::size_t{1}, std::size_t{40048}, std::size_t{65537},
+                                   data.size() - 1, data.size()}) {
+      SCOPED_TRACE(std::to_string(level) + ": " + std::to_string(head));
+      Pieces pieces(stream, {1000});
+      std::string out(head, '\0');
+      ASSERT_TRUE(vesk::inflateRawHead(pieces, reinterpret_cast<std::uint8_t*>(out.data()), out.size()));
+      EXPECT_TRUE(out == data.substr(0, head));
+      if (head <= 40048) {
+        EXPECT_LT(pieces.asked() * 1000, stream.size() * 3 / 4) << "the rest is never read";
+      }
+    }
+    Pieces whole(stream, {1000});
+    std::string out(data.size() + 1, '\0');
+    EXPECT_FALSE(vesk::inflateRawHead(whole, reinterpret_cast<std::uint8_t*>(out.data()), out.size()))
+        << "the stream is shorter";
+    const std::string cut = stream.substr(0, stream.size() / 4);
+    Pieces broken(cut, {1000});
+    EXPECT_FALSE(vesk::inflateRawHead(broken, reinterpret_cast<std::uint8_t*>(out.data()), data.size() / 2));
+  }
+}
+
 // Every level and strategy of zlib, over mixed data and edge shapes.
 TEST(Inflate, ZlibLevelsAndStrategies) {
   const std::string inputs[] = {vesk::test::mixedCorpus(300000, 5), std::string(70000, '\0'), "x",

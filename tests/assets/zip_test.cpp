@@ -114,6 +114,28 @@ TEST(ZipFile, PythonArchivesAndMethodTwelve) {
   EXPECT_EQ(error, zip + ": c.bz2: unsupported compression 12");
 }
 
+// A member's first bytes, stored or deflated, and all of a shorter one.
+TEST(ZipFile, AMembersHead) {
+  TempDir dir;
+  const std::string data = vesk::test::mixedCorpus(100000, 5);
+  const std::string path = dir.write(
+      "head.zip", vesk::test::buildZip({{"stored", data}, {"deflated", data, 8}, {"short", "abc", 8}}));
+  ZipFile zip;
+  std::string error;
+  ASSERT_TRUE(zip.open(path, error)) << error;
+  std::vector<std::uint8_t> out;
+  for (const ZipFile::Entry& e : zip.entries) {
+    ASSERT_TRUE(zip.readHead(e, 40048, out, error)) << error;
+    const std::string whole = e.name == "short" ? "abc" : data;
+    EXPECT_EQ(std::string(out.begin(), out.end()), whole.substr(0, 40048)) << e.name;
+  }
+  ZipMember bzip{"b", "x", 12};
+  const std::string other = dir.write("other.zip", vesk::test::buildZip({bzip}));
+  ASSERT_TRUE(zip.open(other, error)) << error;
+  EXPECT_FALSE(zip.readHead(zip.entries[0], 10, out, error));
+  EXPECT_EQ(error, other + ": b: unsupported compression 12");
+}
+
 TEST(ZipFile, EndRecordSearch) {
   TempDir dir;
   const std::string body = vesk::test::buildZip({{"a", "alpha"}}, std::string(65535, 'c'));

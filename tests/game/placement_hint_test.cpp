@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/allocation_count.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -121,6 +122,31 @@ TEST(DataChecksPlacementHint, ZippedImagesLookIntoTheFirstTrack) {
   dir.write("mixed/QARNE.EXE", "MZ");
   dir.write("mixed/cd.iso", image(0));
   EXPECT_EQ(placementHint(zipOf(dir, "mixed", "mixed.zip"), true), kRule1);
+}
+
+// A zipped disc image is judged by its first sector only: of a 32 MiB
+// image (made by zlib, its bytes a 4 KiB pattern that no match crosses
+// out of) no more than the look at its start is inflated or held.
+TEST(DataChecksPlacementHint, AZippedImageIsInflatedOnlyAsFarAsItsStart) {
+  TempDir dir;
+  const std::string zip = dir.file("disc.zip");
+  const std::string script =
+      "import random, sys, zipfile\n"
+      "block = bytes(random.Random(7).getrandbits(8) for _ in range(4096))\n"
+      "head = bytearray(block)\n"
+      "head[16:31] = b'ZEMA ZEMAVANTOR'\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "    with z.open('Game (Track 01).bin', 'w') as m:\n"
+      "        m.write(bytes(head))\n"
+      "        for _ in range(32 * 256 - 1):\n"
+      "            m.write(block)\n";
+  ASSERT_EQ(vesk::test::runPython(script, {zip}), 0);
+  vesk::test::gLargestAllocation = 0;
+  vesk::test::gCounting = true;
+  const std::string hint = placementHint(zip, false);
+  vesk::test::gCounting = false;
+  EXPECT_EQ(hint, kConsole);
+  EXPECT_LT(vesk::test::gLargestAllocation.load(), std::size_t{128} << 10) << "a block, not the image";
 }
 
 TEST(DataChecksPlacementHint, NamesTellTheZone) {

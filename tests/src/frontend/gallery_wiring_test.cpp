@@ -3,11 +3,14 @@
 // page's panels shading the view, the split page read back on Mesa, the
 // menu's Gallery entry opening the gallery and its page over a loaded front
 // end, the page driven by keys, pad buttons and clicks through the menus'
-// event route, and the gallery's picture check.
+// event route, the first entry's entrance in the page's look, the remake
+// page's model in its view read back from the window, and the gallery's
+// picture check.
 #include "src/frontend/gallery_wiring.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +18,9 @@
 #include "src/frontend/gallery_shot.h"
 
 #include "game/frontend/gallery_text.h"
+#include "game/hud/hud.h"
+#include "render/renderer.h"
+#include "src/game_screen/window_hud.h"
 #include "src/loop/menu_hooks.h"
 #include "tests/game/frontend/clicks.h"
 #include "tests/game/gallery/gallery_fixture.h"
@@ -575,6 +581,100 @@ TEST_F(GalleryPlayer, WithThePcModelsChosenItOpensOnThem) {
   EXPECT_EQ(f().galleryText().source, "PC");
   EXPECT_TRUE(f().galleryText().bothSources);
   EXPECT_EQ(gallery().paths.pcBlood, 0x1123456);
+}
+
+// The entry shown as the page opens enters as the page's look has it:
+// fading and sliding in on the remake page, at once on the classic one,
+// whichever look the Gallery was last opened in.
+TEST_F(GalleryPlayer, TheEntryShownAsThePageOpensEntersInThePagesLook) {
+  const struct {
+    int look;
+    bool slides;
+    const char* leave;  // the page's button that leaves it
+  } visits[] = {{1, true, "Back"}, {0, false, "Exit"}, {1, true, "Back"}};
+  for (const auto& visit : visits) {
+    SCOPED_TRACE(visit.look == 1 ? "remake" : "classic");
+    inMenus(visit.look, 0);
+    ASSERT_TRUE(f().openGallery);
+    f().openGallery();
+    ASSERT_TRUE(gallery().isOpen);
+    EXPECT_EQ(gallery().fade, visit.slides ? 0.0f : 1.0f);
+    EXPECT_EQ(gallery().panNow[0] != gallery().panTo[0], visit.slides);
+    press(visit.leave);
+    ASSERT_FALSE(gallery().isOpen);
+  }
+}
+
+// The Gallery in a window of 640 by 480, where the remake page's canvas is
+// the window's own pixels.
+struct GalleryAt640 : GalleryPlayer {
+  static constexpr int kW = 640, kH = 480;
+  static void SetUpTestSuite() {
+    context() = new GlContext;
+    std::string error;
+    ASSERT_TRUE(context()->create(kW, kH, error)) << error;
+    ASSERT_EQ(gl::load(), nullptr);
+  }
+  void SetUp() override {
+    GalleryPlayer::SetUp();
+    loop->width = loop->windowWidth = kW;
+    loop->height = loop->windowHeight = kH;
+    std::string error;
+    ASSERT_TRUE(hud.init(error)) << error;
+    windowHud.hud = &hud;
+    picture.hud = &windowHud;  // the remake look's layers drawn as the program draws them
+  }
+  void TearDown() override {
+    picture.hud = nullptr;
+    GalleryPlayer::TearDown();
+  }
+  game::Hud hud;
+  WindowHud windowHud;
+};
+
+// The remake page's model stands in the view between the list and the
+// file, above the button legend: the pixels a zoom out changes (the model
+// alone, as it shrinks) lie in that rectangle, centred in it.
+TEST_F(GalleryAt640, TheRemakePagesModelStandsInItsViewRectangle) {
+  GalleryRegions drawable;
+  drawable.vardell();
+  drawable.bodyModels();
+  drawable.write(folder.path().string());
+  open(1, 0);
+  ASSERT_TRUE(f().galleryText().infoShown);
+  const int* view = f().galleryRect();
+  ASSERT_EQ(std::vector<int>(view, view + 4), (std::vector<int>{160, 26, 250, 400})) << "the page's view";
+  // Passes until the view settles: the entrance over, the zoom eased.
+  const auto settle = [this] {
+    const std::uint64_t until = SDL_GetTicks() + 20'000;
+    while ((gallery().fade < 1 || std::abs(gallery().zoomNow - gallery().zoomTo) > 1e-3f) && SDL_GetTicks() < until)
+      passes(1);
+    passes(1);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return Renderer::readBack(kW, kH);
+  };
+  const std::vector<std::uint8_t> before = settle();
+  key(SDLK_MINUS);
+  const std::vector<std::uint8_t> after = settle();
+  ASSERT_GT(gallery().zoomTo, 1.0f) << "zoomed out";
+  int x0 = kW, y0 = kH, x1 = -1, y1 = -1;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 3;
+      if (std::abs(before[at] - after[at]) + std::abs(before[at + 1] - after[at + 1]) +
+              std::abs(before[at + 2] - after[at + 2]) < 12)
+        continue;
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  ASSERT_GE(x1, x0) << "the model shrinks";
+  EXPECT_GE(x0, 160);
+  EXPECT_LT(x1, 410);
+  EXPECT_GE(y0, 26);
+  EXPECT_LT(y1, 426) << "not into the legend";
+  EXPECT_NEAR((x0 + x1 + 1) / 2.0, 285, 12) << "in the view's middle";
 }
 
 TEST(GalleryShot, ItsFieldsAndTheirDefaults) {

@@ -17,6 +17,7 @@
 #include "src/start/session.h"
 #include "src/start/session_hooks.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/gl_target.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -166,6 +167,29 @@ TEST_F(SetupWindowSession, TheScreenshotRunDrivesTheWindow) {
   l.workers[1].join();
   EXPECT_FALSE(shots.checking(1));
   EXPECT_EQ(l.zoneState(1), 4);
+}
+
+// Back in the window after a failed start, the next frame shows the reason
+// the start added, with no mouse move to repaint it.
+TEST_F(SetupWindowSession, AStartFailuresReasonShowsInTheNextFrame) {
+  std::unique_ptr<SetupWindow> part = make();
+  std::string error;
+  ASSERT_TRUE(part->init(error)) << error;
+  test::GlTarget target(960, 600);
+  ASSERT_TRUE(target.complete());
+  const auto frame = [&] {
+    target.clear(0, 0, 0);
+    EXPECT_EQ(screens.launcherFrame(960, 600), 0);
+    return target.rgba();
+  };
+  const std::vector<std::uint8_t> before = frame();
+  ASSERT_EQ(frame(), before) << "an unchanged window keeps its picture";
+  loop.start.setupMessage("Cannot start: no maincpu.bin");
+  const std::vector<std::uint8_t> after = frame();
+  setup.launcher->pictureKey.clear();  // a pass that paints whatever it holds
+  const std::vector<std::uint8_t> painted = frame();
+  EXPECT_NE(painted, before) << "the reason is drawn";
+  EXPECT_EQ(after, painted) << "the frame after the reason came shows it";
 }
 
 TEST(SetupShotTool, ThePageIsWrittenWithTheChecksVerdict) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "game/settings/launch_config.h"
 #include "src/viewer/viewer_data.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -160,6 +161,23 @@ TEST(ViewerData, TheLastPcLineOfTheLauncherIniWins) {
   given.pc = "/mine";
   findData(given, (dir.path() / "y" / "bin").string(), pref.path().string());
   EXPECT_EQ(given.pc, "/mine");
+}
+
+// In a package the game keeps the chosen PC folder relative to the package;
+// the viewer, started from another folder, finds it where the game does.
+TEST(ViewerData, APackagesSetupChoiceOfPcFilesIsFoundFromTheGamesSettings) {
+  Package p;
+  p.dir.write("games/pc/QARNE.EXE", "x");
+  vesk::game::LaunchConfig chosen;
+  chosen.baseFolder = p.root();
+  chosen.pc = p.root() + "/games/pc";
+  fs::create_directories(p.dir.path() / "settings");
+  const std::string ini = p.root() + "/settings/launcher.ini";
+  chosen.save(ini);
+  ASSERT_NE(vesk::test::readAll(ini).find("\npc=games/pc\n"), std::string::npos) << "stored against the package";
+  DataPaths paths;
+  findData(paths, p.bin(), "");
+  EXPECT_EQ(paths.pc, p.root() + "/games/pc");
 }
 
 TEST(ViewerData, UnreadableFoldersCountAsEmpty) {
