@@ -499,6 +499,41 @@ TEST_F(NetGameTest, APlayerWhoLeavesFreesTheSeatAndTheHostGoesOnAlone) {
   EXPECT_EQ(joiner.net->finish(joiner.rt, 100), "NET: result=left frames=20");
 }
 
+// While the host of two PCs waits for a player who left, its game stays on
+// the LAN lists with the seat free, so the friend can click it again.
+TEST_F(NetGameTest, AHostWaitingForAPlayerWhoLeftIsStillAnnouncedWithTheSeatFree) {
+  UdpSocket lobby;
+  std::string error;
+  ASSERT_TRUE(lobby.open({0x7F000001, 0}, error)) << error;
+  NetArgs h = hostArgs();
+  h.noLan = false;
+  h.lobby = lobby.local().str();
+  h.rollback = 0;
+  h.drop = -1;  // wait for them
+  startPair(h);
+  ASSERT_TRUE(run(20));
+  joiner.net->leave(300);
+  for (int i = 0; i < 2000 && !host.net->rejoinWait; ++i) host.tick();
+  ASSERT_TRUE(host.net->rejoinWait);
+  // The announcer's second runs by hand: each step below is past its gap.
+  auto at = std::make_shared<int64_t>(monotonicNs());
+  host.net->announcer.clock = [at] { return *at; };
+  uint8_t bytes[256];
+  Address from;
+  while (lobby.recv(bytes, sizeof bytes, from, 0) > 0) {
+  }
+  for (int round = 0; round < 3; ++round) {
+    *at += 1'500'000'000;
+    EXPECT_EQ(host.tick(), 1);
+    const int n = lobby.recv(bytes, sizeof bytes, from, 2000);
+    ASSERT_GT(n, 0) << "round " << round;
+    LobbyGame heard;
+    ASSERT_TRUE(decodeAnnouncement(bytes, size_t(n), heard));
+    EXPECT_EQ(heard.players, 1);
+    EXPECT_EQ(heard.full, 0);
+  }
+}
+
 TEST_F(NetGameTest, AStrangersHelloFromThePlayersAddressLeavesTheGameAsItWas) {
   NetArgs h = hostArgs();
   h.rollback = 4;
