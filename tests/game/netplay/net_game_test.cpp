@@ -290,6 +290,28 @@ TEST_F(NetGameTest, AJoinerIsAdmittedSeesTheRosterAndGetsTheHostsGame) {
   EXPECT_TRUE(joiner.logged("the waiting room's seats: 1 2 (this PC)"));
 }
 
+// Boss Mode has no characters: a joiner who brought its picks still reads
+// the host's settings and plays the boss with it.
+TEST_F(NetGameTest, ABossModeHostTakesAJoinerWhoBroughtCharacterPicks) {
+  NetArgs h = hostArgs();
+  h.bossMode = 3;
+  openBoth(h, [](NetArgs& j) {
+    j.pcChar1 = 4;
+    j.pcChar2 = 7;
+  });
+  Settings hs, joined;
+  ASSERT_TRUE(room([&] { return host.net->session.connected && host.net->session.peerChar1 != 0; }, hs, joined));
+  host.net->hostStart(Settings{});
+  std::string error;
+  ASSERT_GT(joinRoom(hs, joined, error), 0) << error;
+  EXPECT_EQ(joined.bossMode, 3);
+  EXPECT_EQ(joined.pcMode, 0);
+  for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(joined.pcChars[seat], 0) << seat;
+  EXPECT_TRUE(host.logged("Boss Mode: "));
+  EXPECT_FALSE(host.logged("Character Select"));
+  bothReady();
+}
+
 TEST_F(NetGameTest, TheAutomaticDelayWithRollbackIsAtMostTwoFrames) {
   openBoth();
   Settings hs, joined;
