@@ -96,6 +96,37 @@ TEST(NetOpen, AHostGetsARandomPasswordOrWarnsOfAShortOne) {
   EXPECT_TRUE(b.logged("warning: a password shorter than 8 characters is easier to guess (fine on a LAN)"));
 }
 
+// A console host with a random password and no code file: its player is
+// shown the password and the join code, and a friend joins with that code
+// alone. The log still holds neither.
+TEST(NetOpen, AConsoleHostsPlayerIsShownTheCodeAFriendJoinsWith) {
+  Pc host, friendPc;
+  std::vector<std::string> shown;
+  host.net->console = [&shown](const std::string& line) { shown.push_back(line); };
+  NetArgs h = hostArgs();
+  h.code.clear();
+  std::string error;
+  ASSERT_TRUE(host.net->open(h, error)) << error;
+  Settings hostSettings, joined;
+  for (int i = 0; i < 20 && shown.empty(); ++i) host.net->poll(hostSettings, error, 1);
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string prefix = "password " + host.net->shownCode() + "; join code ";
+  ASSERT_EQ(shown[0].rfind(prefix, 0), 0u) << shown[0];
+  NetArgs j;
+  j.join = shown[0].substr(prefix.size());
+  j.stun = "off";
+  j.timeout = 10;
+  ASSERT_TRUE(friendPc.net->open(j, error)) << error;
+  for (int i = 0; i < 2000 && !host.net->session.connected; ++i) {
+    host.net->poll(hostSettings, error, 1);
+    friendPc.net->poll(joined, error, 1);
+  }
+  EXPECT_TRUE(host.net->session.connected) << error;
+  EXPECT_EQ(shown.size(), 1u) << "shown once";
+  for (const std::string& secret : {host.net->password, host.net->shownCode(), j.join})
+    EXPECT_FALSE(host.logged(secret)) << secret;
+}
+
 TEST(NetOpen, AJoinCodeFromAFileAndTheHostsCodeFileAreUsed) {
   vesk::test::TempDir dir;
   Pc host;
