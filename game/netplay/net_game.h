@@ -149,6 +149,9 @@ class NetGame {
 
   // --- state
   std::function<void(const std::string&)> log;
+  // The console host's player: the password and the join code, shown once
+  // the code is known and never logged; empty where nobody sees a console.
+  std::function<void(const std::string&)> console;
   std::string status;
   Session session;
   NetArgs args;
@@ -159,7 +162,7 @@ class NetGame {
   StunMock stunMocks[2];
   bool punching = false;
   double openedAt = 0, repliedAt = -1, replyReadAt = -1;
-  bool codeWritten = false, replyWritten = false;
+  bool codeWritten = false, codeShown = false, replyWritten = false;
   std::vector<std::string> replies;
   std::string replyText;
   bool mapperShown = true;

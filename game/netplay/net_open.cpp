@@ -227,7 +227,8 @@ bool NetGame::open(const NetArgs& given, std::string& error) {
   mapper.start(session.owner().socket.local().port, mode);
   // The password, and the join code that holds it, stay out of the log: a
   // log is shared more easily than the code is meant to be. The code goes
-  // to the --code-out file, and the online pages show both.
+  // to the --code-out file, and the online pages and a console host's
+  // terminal show both.
   logLine(cat("hosting on UDP ", lanAddress().str(),
               "; password and join code not logged (--code-out writes the code to a file)"));
   mapperShown = false;
@@ -331,6 +332,10 @@ void NetGame::natPoll() {
   if (!args.codeOut.empty() && !codeWritten && !asking(traversal.state)) {
     writeLine(args.codeOut, shareCode());
     codeWritten = true;
+  }
+  if (console && !codeShown && !asking(traversal.state)) {
+    console("password " + shownCode() + "; join code " + shareCode());
+    codeShown = true;
   }
   if (!args.replyFrom.empty() && nowSeconds() - replyReadAt >= 0.5) {
     replyReadAt = nowSeconds();

@@ -44,16 +44,6 @@ void NetGame::hostStart(Settings s) {
   }
   chapter = s.chapter;
   s.pcMode = args.pcMode;
-  if (!args.pcMode) {
-    charsChosen = args.charSelect || (session.connected && (session.peerChar1 != 0 || session.peerChar2 != 0));
-    if (multi)
-      for (const auto& e : extra)
-        charsChosen = charsChosen || (e && e->connected && (e->peerChar1 != 0 || e->peerChar2 != 0));
-  }
-  for (int seat = 0; seat < 4; ++seat)
-    s.pcChars[seat] = static_cast<uint8_t>(args.pcMode || charsChosen ? std::max(seatChar(seat), 0) : 0);
-  if (!args.pcMode) s.continues = 0, s.freePlay = false;
-
   if (!settingsKnown) {
     if (args.pcMode) {
       s.bossMode = 0;
@@ -67,6 +57,18 @@ void NetGame::hostStart(Settings s) {
     s.bossMode = settings.bossMode;
     s.survivalArena = settings.survivalArena;
   }
+  if (!args.pcMode) {
+    charsChosen = args.charSelect || (session.connected && (session.peerChar1 != 0 || session.peerChar2 != 0));
+    if (multi)
+      for (const auto& e : extra)
+        charsChosen = charsChosen || (e && e->connected && (e->peerChar1 != 0 || e->peerChar2 != 0));
+    // Boss Mode plays no characters: picks a joiner brought stay out of its
+    // settings, which the joiners would refuse with characters in them.
+    charsChosen = charsChosen && s.bossMode == 0;
+  }
+  for (int seat = 0; seat < 4; ++seat)
+    s.pcChars[seat] = static_cast<uint8_t>(args.pcMode || charsChosen ? std::max(seatChar(seat), 0) : 0);
+  if (!args.pcMode) s.continues = 0, s.freePlay = false;
   if (s.survivalArena != 0) {
     s.survivalCap = static_cast<uint8_t>(std::clamp<int>(s.survivalCap, 1, 64));
     s.survivalCut = s.survivalCut ? 1 : 0;

@@ -185,6 +185,9 @@ int NetGame::step(game::Runtime& rt, const std::function<Input()>& local, int wa
     return 1;
   }
   if (session.options.host) {
+    // Every step keeps the game on the LAN lists, also while the host
+    // waits for a player who left or brings one in.
+    announce(true);
     const int held = hostWithoutPeer(rt, waitMs);
     if (held >= 0) return held;
   }
@@ -213,7 +216,6 @@ int NetGame::step(game::Runtime& rt, const std::function<Input()>& local, int wa
         }
         pair[static_cast<size_t>(other)] = theirs;
         runAhead(rt, pair, !known);
-        announce(true);
         return 0;
       }
       if (attempt == 1 || waitMs <= 0) break;
@@ -223,7 +225,6 @@ int NetGame::step(game::Runtime& rt, const std::function<Input()>& local, int wa
   } else {
     net::Frame pair{};
     if (waitMs > 0 && !session.inputs(frame, pair.data())) session.pump(waitMs);
-    announce(true);
     if (session.inputs(frame, pair.data())) {
       waitStart = -1;
       status.clear();

@@ -75,8 +75,13 @@ using HostState = Members<
     &Runtime::greyActive, &Runtime::routeChoices, &Runtime::area, &Runtime::horde,
     &Runtime::cellSprite, &Runtime::cellClip, &Runtime::cellSide, &Runtime::cellKind,
     &Runtime::textMask, &Runtime::cellTexts, &Runtime::subtitleLines, &Runtime::scene4pRecords,
-    &Runtime::scene4pCount, &Runtime::scene4pScene, &Runtime::survivalMusic, &Runtime::magicianColour, &Runtime::modeBeforeSet,
-    &Runtime::seatNotices>;
+    &Runtime::scene4pCount, &Runtime::scene4pScene, &Runtime::scene4pFrame, &Runtime::mirrorPairs,
+    &Runtime::mirrorFixes, &Runtime::mirrorMade, &Runtime::survivalMusic, &Runtime::magicianColour,
+    &Runtime::modeBeforeSet, &Runtime::seatNotices, &Runtime::clearState, &Runtime::rank4State,
+    &Runtime::savedTable, &Runtime::savedPath, &Runtime::booted2d, &Runtime::guardPc, &Runtime::guardFrames,
+    &Runtime::guardUnported, &Runtime::pmStageKept, &Runtime::inAttract, &Runtime::prologueFirst,
+    &Runtime::startPlayers, &Runtime::startSeat2, &Runtime::soloSeat2, &Runtime::livesOutSeats,
+    &Runtime::depthObjects>;
 
 // What the view and the 2D layers cache by a revision counter: the loaded
 // colour rows, the grey palette and the animated palette. A restore puts

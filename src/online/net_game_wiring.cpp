@@ -19,6 +19,7 @@ NetOnline::NetOnline(std::unique_ptr<net::NetGame> taken) : owned(std::move(take
 
 bool NetOnline::connect(const net::NetArgs& args, net::Settings& settings, std::string& reason, int timeoutSeconds) {
   game.interactive = interactive;
+  game.console = console;
   return game.connect(args, settings, reason, timeoutSeconds);
 }
 

@@ -122,6 +122,9 @@ class OnlineGame {
   virtual Link link() const { return {}; }
 
   std::function<void(const std::string&)> log;
+  // Where the host's player sees the game's password and join code, which
+  // the log leaves out; empty when no player sees the console.
+  std::function<void(const std::string&)> console;
   bool interactive = false;
   // The frames a headless run (--frames) was asked for, set before ready;
   // -1 in a windowed run.

@@ -1,6 +1,7 @@
 #include "src/start/startup.h"
 
 #include <SDL3/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -323,6 +324,13 @@ int connectOnline(Startup& s) {
   s.online->log = [out](const std::string& line) {
     std::fprintf(out, "[net] %s\n", net::redactLog(line, 0).c_str());
   };
+  // A terminal is where a console host's player sees the code; output sent
+  // on to a file or a pipe is a log, and the code stays out of it.
+  if (isatty(fileno(out)) != 0)
+    s.online->console = [out](const std::string& line) {
+      std::fprintf(out, "%s\n", line.c_str());
+      std::fflush(out);
+    };
   s.online->interactive = run.frames == -1;
   const bool hosting = !net.host.empty();
   if (hosting) {

@@ -188,6 +188,7 @@ VrTestCounts vrTestCounts(const vr::Scene& scene) {
   c.pitchHeld = st.pitchHeldFrames;
   c.bigScreenFrames = scene.panelFrames;
   c.bigScreenHands = scene.panelHandFrames;
+  c.handsInMenus = gVrMenuHandsCfg != 0;
   c.fadedIn = st.fadeInBodies;
   c.fadingFrames = st.fadeInFrames;
   c.fadeIn = set.fadeIn;

@@ -96,6 +96,37 @@ TEST(NetOpen, AHostGetsARandomPasswordOrWarnsOfAShortOne) {
   EXPECT_TRUE(b.logged("warning: a password shorter than 8 characters is easier to guess (fine on a LAN)"));
 }
 
+// A console host with a random password and no code file: its player is
+// shown the password and the join code, and a friend joins with that code
+// alone. The log still holds neither.
+TEST(NetOpen, AConsoleHostsPlayerIsShownTheCodeAFriendJoinsWith) {
+  Pc host, friendPc;
+  std::vector<std::string> shown;
+  host.net->console = [&shown](const std::string& line) { shown.push_back(line); };
+  NetArgs h = hostArgs();
+  h.code.clear();
+  std::string error;
+  ASSERT_TRUE(host.net->open(h, error)) << error;
+  Settings hostSettings, joined;
+  for (int i = 0; i < 20 && shown.empty(); ++i) host.net->poll(hostSettings, error, 1);
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string prefix = "password " + host.net->shownCode() + "; join code ";
+  ASSERT_EQ(shown[0].rfind(prefix, 0), 0u) << shown[0];
+  NetArgs j;
+  j.join = shown[0].substr(prefix.size());
+  j.stun = "off";
+  j.timeout = 10;
+  ASSERT_TRUE(friendPc.net->open(j, error)) << error;
+  for (int i = 0; i < 2000 && !host.net->session.connected; ++i) {
+    host.net->poll(hostSettings, error, 1);
+    friendPc.net->poll(joined, error, 1);
+  }
+  EXPECT_TRUE(host.net->session.connected) << error;
+  EXPECT_EQ(shown.size(), 1u) << "shown once";
+  for (const std::string& secret : {host.net->password, host.net->shownCode(), j.join})
+    EXPECT_FALSE(host.logged(secret)) << secret;
+}
+
 TEST(NetOpen, AJoinCodeFromAFileAndTheHostsCodeFileAreUsed) {
   vesk::test::TempDir dir;
   Pc host;
@@ -288,6 +319,28 @@ TEST_F(NetGameTest, AJoinerIsAdmittedSeesTheRosterAndGetsTheHostsGame) {
     joiner.net->poll(joined, error, 1);
   }
   EXPECT_TRUE(joiner.logged("the waiting room's seats: 1 2 (this PC)"));
+}
+
+// Boss Mode has no characters: a joiner who brought its picks still reads
+// the host's settings and plays the boss with it.
+TEST_F(NetGameTest, ABossModeHostTakesAJoinerWhoBroughtCharacterPicks) {
+  NetArgs h = hostArgs();
+  h.bossMode = 3;
+  openBoth(h, [](NetArgs& j) {
+    j.pcChar1 = 4;
+    j.pcChar2 = 7;
+  });
+  Settings hs, joined;
+  ASSERT_TRUE(room([&] { return host.net->session.connected && host.net->session.peerChar1 != 0; }, hs, joined));
+  host.net->hostStart(Settings{});
+  std::string error;
+  ASSERT_GT(joinRoom(hs, joined, error), 0) << error;
+  EXPECT_EQ(joined.bossMode, 3);
+  EXPECT_EQ(joined.pcMode, 0);
+  for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(joined.pcChars[seat], 0) << seat;
+  EXPECT_TRUE(host.logged("Boss Mode: "));
+  EXPECT_FALSE(host.logged("Character Select"));
+  bothReady();
 }
 
 TEST_F(NetGameTest, TheAutomaticDelayWithRollbackIsAtMostTwoFrames) {
@@ -497,6 +550,41 @@ TEST_F(NetGameTest, APlayerWhoLeavesFreesTheSeatAndTheHostGoesOnAlone) {
   host.net->roster(seats);
   EXPECT_FALSE(seats[1].occupied);
   EXPECT_EQ(joiner.net->finish(joiner.rt, 100), "NET: result=left frames=20");
+}
+
+// While the host of two PCs waits for a player who left, its game stays on
+// the LAN lists with the seat free, so the friend can click it again.
+TEST_F(NetGameTest, AHostWaitingForAPlayerWhoLeftIsStillAnnouncedWithTheSeatFree) {
+  UdpSocket lobby;
+  std::string error;
+  ASSERT_TRUE(lobby.open({0x7F000001, 0}, error)) << error;
+  NetArgs h = hostArgs();
+  h.noLan = false;
+  h.lobby = lobby.local().str();
+  h.rollback = 0;
+  h.drop = -1;  // wait for them
+  startPair(h);
+  ASSERT_TRUE(run(20));
+  joiner.net->leave(300);
+  for (int i = 0; i < 2000 && !host.net->rejoinWait; ++i) host.tick();
+  ASSERT_TRUE(host.net->rejoinWait);
+  // The announcer's second runs by hand: each step below is past its gap.
+  auto at = std::make_shared<int64_t>(monotonicNs());
+  host.net->announcer.clock = [at] { return *at; };
+  uint8_t bytes[256];
+  Address from;
+  while (lobby.recv(bytes, sizeof bytes, from, 0) > 0) {
+  }
+  for (int round = 0; round < 3; ++round) {
+    *at += 1'500'000'000;
+    EXPECT_EQ(host.tick(), 1);
+    const int n = lobby.recv(bytes, sizeof bytes, from, 2000);
+    ASSERT_GT(n, 0) << "round " << round;
+    LobbyGame heard;
+    ASSERT_TRUE(decodeAnnouncement(bytes, size_t(n), heard));
+    EXPECT_EQ(heard.players, 1);
+    EXPECT_EQ(heard.full, 0);
+  }
 }
 
 TEST_F(NetGameTest, AStrangersHelloFromThePlayersAddressLeavesTheGameAsItWas) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/netplay/state_hash.h"
+#include "tests/support/horde_board.h"
 #include "tests/support/runtime_board.h"
 #include "tests/support/scoped_env.h"
 
@@ -170,6 +171,39 @@ TEST(RuntimeState, TheNoticesOfSeatsThreeAndFourComeBack) {
   cues.clear();
   shake(105, -1);
   EXPECT_EQ(cues, std::vector<std::uint32_t>{0xA01455});
+}
+
+// Two computers in Horde play the same frames through a chapter clear; one
+// of them guessed wrong before the clear and rolls back to two frames before
+// it. The perk for a chapter without damage must come on the clear's frame
+// on both, or the gun it fills drifts apart.
+TEST(RuntimeState, AHordeRollbackAcrossAChapterClearEndsAsTheRunWithoutIt) {
+  constexpr std::uint64_t kClear = 6, kEnd = 10;
+  const auto play = [](vesk::test::HordeBoard& b, std::uint32_t clearTask, std::uint64_t until) {
+    while (b.rt.frameNumber < until) {
+      if (b.rt.frameNumber == kClear) b.rt.kind176_chapter_clear(clearTask);
+      b.h.tick(b.rt);
+      b.WeaponsBoard::frame(0, true, false);  // one bullet a frame
+    }
+  };
+  vesk::test::HordeBoard steady, rolled;
+  std::uint32_t tasks[2];
+  int k = 0;
+  for (vesk::test::HordeBoard* b : {&steady, &rolled}) {
+    b->seat(0).quickReload = true;  // the next perk fills a bigger magazine
+    tasks[k++] = b->rt.mem_alloc(96);
+  }
+  play(steady, tasks[0], kEnd);
+  play(rolled, tasks[1], kClear - 2);
+  RuntimeState saved;
+  saved.save(rolled.rt);
+  play(rolled, tasks[1], kClear + 2);
+  saved.restore(rolled.rt);
+  play(rolled, tasks[1], kEnd);
+  EXPECT_TRUE(steady.seat(0).bigMagazine);
+  EXPECT_EQ(rolled.bullets(0), steady.bullets(0));
+  EXPECT_EQ(rolled.w.digest(), steady.w.digest());
+  EXPECT_EQ(gameHash(rolled.rt), gameHash(steady.rt));
 }
 
 TEST(RuntimeState, RegionsAreRestoredOnlyWhereTheSameBaseAndLengthAreMapped) {

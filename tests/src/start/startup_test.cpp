@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <iterator>
@@ -293,6 +297,52 @@ struct ConnectingGame : vesk::OnlineGame {
   std::string finish(vesk::game::Runtime&, int) override { return {}; }
   void leave(int) override {}
 };
+
+// A host's game that shows its code where the program lets it.
+struct ShowingGame : ConnectingGame {
+  bool connect(const vesk::net::NetArgs& args, vesk::net::Settings& settings, std::string& reason,
+               int timeout) override {
+    if (console) console("password ABCD-EFGH; join code XYZ");
+    return ConnectingGame::connect(args, settings, reason, timeout);
+  }
+};
+
+// A console host's code goes to a terminal, where its player sees it;
+// output sent on to a file is a log and gets no code.
+TEST_F(StartupTest, AConsoleHostShowsItsCodeOnATerminalOnly) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::FILE* terminal = std::fopen(ptsname(master), "w");
+  ASSERT_NE(terminal, nullptr);
+  vesk::net::Settings sent;
+  hooks.onlineGame = [&] {
+    auto g = std::make_unique<ShowingGame>();
+    g->sent = &sent;
+    return g;
+  };
+  ASSERT_EQ(start({"--frames", "100", "--host", "0.0.0.0"}), -1);
+  clearStreams();
+  ASSERT_EQ(vesk::connectOnline(*s), -1);
+  EXPECT_EQ(text(out).find("ABCD-EFGH"), std::string::npos) << text(out);
+
+  ASSERT_EQ(start({"--frames", "100", "--host", "0.0.0.0"}), -1);
+  s->out = terminal;
+  ASSERT_EQ(vesk::connectOnline(*s), -1);
+  std::string seen;
+  char buffer[256];
+  pollfd p{master, POLLIN, 0};
+  while (seen.find("XYZ") == std::string::npos && poll(&p, 1, 5000) > 0) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_NE(seen.find("password ABCD-EFGH; join code XYZ"), std::string::npos) << seen;
+  s->out = out;
+  std::fclose(terminal);
+  close(master);
+}
 
 TEST_F(StartupTest, AJoinerTakesTheHostsGameAndSaysWhatItIs) {
   vesk::net::Settings host;

@@ -95,18 +95,24 @@ struct VrPreviewRun : test::HeadlessFixture {
 
 // The synthetic game stays in its attract: every frame goes to the headset,
 // but no aim is checked on a game in play, so the verdict outside the Quest
-// simulation (which needs no round trips) is a failure.
+// simulation (which needs no round trips) is a failure. The menu hands line
+// names the Hands in Menus choice of the player's settings (on unless set
+// off).
 TEST_F(VrPreviewRun, TheSyntheticGameDrawsVrFramesAndSaysItsVerdict) {
   const struct {
     std::vector<std::string> args;
     int frames, code;
     const char* verdict;
+    const char* settings;
+    const char* menuHands;
   } cases[] = {
-      {{"--frames", "40", "--vr-preview-test"}, 40, 1, "vr preview test: FAILED"},
-      {{"--frames", "12", "--vr-preview-test", "--quest-sim"}, 12, 0, "vr preview test: ok"},
+      {{"--frames", "40", "--vr-preview-test"}, 40, 1, "vr preview test: FAILED", "", "on"},
+      {{"--frames", "12", "--vr-preview-test", "--quest-sim"}, 12, 0, "vr preview test: ok", "vrmenuhands=0\n",
+       "off"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.verdict);
+    prefs.write("launcher.ini", c.settings);
     const Result r = run(c.args);
     EXPECT_EQ(r.code, c.code);
     const std::vector<std::string> want = {
@@ -122,7 +128,8 @@ TEST_F(VrPreviewRun, TheSyntheticGameDrawsVrFramesAndSaysItsVerdict) {
         "first-person cut-scenes 0",
         "vr fix test: 0 fireball draws moved out to 1.2 m; 0 frames with the player's space's pitch held at 60 "
         "degrees; 0 frames the left hand left out near the head",
-        "vr menu hands test: 0 big-screen frames, 0 with the hands drawn (Hands in Menus off)",
+        std::string("vr menu hands test: 0 big-screen frames, 0 with the hands drawn (Hands in Menus ") +
+            c.menuHands + ")",
         "vr fade-in test: 0 creatures faded in (first seen outside the flat view; fade_in 0.25 s), 0 frames with "
         "one fading",
         "vr hud test: a creature in the panel's view 0 frames; nearer than panel_distance 0, nearer than the panel "
