@@ -18,9 +18,11 @@
 #include "port/layout.h"
 #include "render/gl.h"
 #include "tests/game/view/stage_builder.h"
+#include "tests/support/arcade_regions.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/runtime_board.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ using vesk::game::GameView;
 using vesk::game::ModelMix;
 
 constexpr std::uint32_t kChapter = vesk::port::A::kChapter;
+using A = vesk::port::A;
 
 // What every source the view makes shares, on whichever thread it loads: the
 // gate that holds loads, the loads counted by source and chapter, and the
@@ -364,6 +367,68 @@ TEST_F(ExtraWorldThreads, TheLikelyNextWorldsAreLoadedAhead) {
   view->stage = 3;
   view->prefetchLikelyWorlds(rt);
   EXPECT_EQ(view->prefetchChapter, -1) << "not while an extra world is loaded";
+}
+
+// Real arcade sources over synthetic regions in which body 5 has skin 3, a
+// triangle between its parts of kinds 8 and 9: a view of chapter 4 draws a
+// body's skin in chapter 3's world, which the game's world table shows.
+class SkinsInOtherWorlds : public vesk::test::GlTest, public vesk::test::RuntimeBoard {
+ protected:
+  static constexpr int kSkin = 3, kBody = 5;
+  static constexpr std::uint32_t kTables = 0x580000;  // chapter c's world table at kTables + 0x100 c
+
+  void SetUp() override {
+    GlTest::SetUp();
+    ASSERT_EQ(gl::load(), nullptr);
+    using vesk::test::ArcadeRegions;
+    ArcadeRegions regions;
+    ArcadeRegions::put16(regions.program, 0x20E40 + 2 * kSkin, kBody);
+    ArcadeRegions::put32(regions.program, 0x20F00 + 8 * kSkin, 0x100);
+    ArcadeRegions::put8(regions.program, 0x1184E0 + 248 * kSkin + 3, 8);
+    ArcadeRegions::put8(regions.program, 0x1184E0 + 248 * kSkin + 8 + 3, 9);
+    ArcadeRegions::put32(regions.data, 0xF8D220 + 4 * kBody, 1);
+    ArcadeRegions::putBytes(regions.data, 0xF803A0 + 0x640 * kBody,
+                            ArcadeRegions::stream({0, 0, 0}, {1, 0, 0}, {{2, {}, {0, 5, 0}}}));
+    regions.write(dir.path().string());
+    for (std::uint32_t c = 0; c < 4; ++c) mem.set32(A::kChapterWorldTables + 4 * c, kTables + 0x100 * c);
+    mem.set32(A::kWorldTable, kTables + 0x200);
+    mem.set16(A::kMode, 4);
+    rt.area = 8;  // chapter 3's texture area in these regions
+    rt.camera = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    vesk::game::Runtime::SkinDraw skin;
+    skin.type = kSkin;
+    skin.matrixA = skin.matrixB = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 10};
+    rt.skinDraws = {skin};
+  }
+  void TearDown() override {
+    if (view) view->renderer.shutdown();
+  }
+  // The frame's skin items, each whether it is of chapter 3's world and its
+  // triangles, with that world loaded ahead (the ending, chapter byte 6,
+  // asks for it) or on this thread.
+  std::vector<std::pair<bool, std::size_t>> skinItems(bool ahead) {
+    if (view) view->renderer.shutdown();
+    view = std::make_unique<GameView>();
+    std::string error;
+    EXPECT_TRUE(view->finish(GameView::prepare(dir.path().string(), "", "", 3, "", 2, false, {}, false), error))
+        << error;
+    mem.set8(kChapter, ahead ? 6 : 0);
+    view->draw(rt, kWidth, kHeight, nullptr, 1);
+    EXPECT_EQ(log.count("view: chapter 3's world loaded ahead on a worker in "), ahead ? 1 : 0);
+    std::vector<std::pair<bool, std::size_t>> items;
+    for (const vesk::DrawItem& item : view->frameItems)
+      if (item.originKind == 4) items.emplace_back(item.stage == view->extraArcade.get(), item.model->triangleCount());
+    return items;
+  }
+  vesk::test::TempDir dir;
+  vesk::test::LogCapture log;
+  std::unique_ptr<GameView> view;
+};
+
+TEST_F(SkinsInOtherWorlds, ABodyKeepsItsSkinInAWorldLoadedAhead) {
+  const std::vector<std::pair<bool, std::size_t>> here = skinItems(false);
+  ASSERT_EQ(here, (std::vector<std::pair<bool, std::size_t>>{{true, 1}})) << "the skin's triangle in that world";
+  EXPECT_EQ(skinItems(true), here);
 }
 
 }  // namespace
