@@ -781,12 +781,11 @@ class Runtime final : public RuntimeBounds {
   std::map<I, I> rowEntries;
   std::set<I> bloodRows;
   U rowGeneration = 0;
-  // Survival mode's area table, filled once it has set up its arenas from
-  // other chapters' areas; the view only asks whether it is empty.
-  std::map<I, I> survivalAreas;
   // The texture area of each dressed actor's model (filled by the actor
   // dressing), and survival mode's gallery look and colour rows of a
-  // texture area (filled by its arenas).
+  // texture area (filled by its arenas). The looks are survival's area
+  // table: not empty once a survival or horde game has set up the areas it
+  // borrows from other chapters, which the view then loads ahead.
   std::map<U, I> actorAreas;
   std::map<I, I> areaLooks;
   std::map<I, std::string> areaRows;

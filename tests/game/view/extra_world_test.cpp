@@ -344,21 +344,17 @@ TEST_F(ExtraWorldThreads, TheLikelyNextWorldsAreLoadedAhead) {
     int stage;
     std::uint16_t mode;
     std::uint8_t chapterByte;
-    bool survival;
     int ahead;
   } cases[] = {
-      {1, 9, 5, false, 3},  {3, 9, 5, false, -1}, {1, 4, 5, false, -1}, {3, 4, 6, false, 2},
-      {1, 4, 6, false, -1}, {1, 4, 0, true, 3},   {3, 4, 0, true, -1},
+      {1, 9, 5, 3}, {3, 9, 5, -1}, {1, 4, 5, -1}, {3, 4, 6, 2}, {1, 4, 6, -1}, {1, 4, 0, -1},
   };
   for (const auto& c : cases) {
     view->stage = c.stage;
     mem.set16(vesk::port::A::kMode, c.mode);
     mem.set8(kChapter, c.chapterByte);
-    rt.survivalAreas.clear();
-    if (c.survival) rt.survivalAreas[5] = 0;
     view->prefetchLikelyWorlds(rt);
-    EXPECT_EQ(view->prefetchChapter, c.ahead) << "stage " << c.stage << " mode " << c.mode << " byte "
-                                              << int{c.chapterByte} << (c.survival ? " survival" : "");
+    EXPECT_EQ(view->prefetchChapter, c.ahead)
+        << "stage " << c.stage << " mode " << c.mode << " byte " << int{c.chapterByte};
     if (view->prefetch.valid()) view->prefetch.get();
     view->prefetchChapter = -1;
   }
@@ -367,6 +363,43 @@ TEST_F(ExtraWorldThreads, TheLikelyNextWorldsAreLoadedAhead) {
   view->stage = 3;
   view->prefetchLikelyWorlds(rt);
   EXPECT_EQ(view->prefetchChapter, -1) << "not while an extra world is loaded";
+}
+
+// A survival or horde game sets up the areas it borrows from other
+// chapters as it starts; the view of its chapter then loads chapter 4's
+// world ahead on a worker, unless the chapter is chapter 4.
+TEST_F(ExtraWorldThreads, ASurvivalOrHordeGameLoadsChapter4sWorldAhead) {
+  const struct {
+    const char* what;
+    int arena, horde, stage;
+    bool ahead;
+  } cases[] = {
+      {"survival in chapter 1's courtyard", 0, 0, 0, true},
+      {"survival on chapter 3's platform", 1, 0, 2, true},
+      {"survival on chapter 4's roof", 2, 0, 3, false},
+      {"a horde", -1, 2, 0, true},
+      {"a plain game", -1, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vesk::test::RuntimeBoard game;
+    if (c.arena >= 0) {
+      game.rt.survival.arena = c.arena;
+      game.rt.survival.startGame(game.rt, 1);
+    }
+    if (c.horde > 0) game.rt.horde.begin(game.rt, c.horde);
+    if (view) view->renderer.shutdown();
+    ready();
+    view->stage = c.stage;
+    log.clear();
+    view->prefetchLikelyWorlds(game.rt);
+    EXPECT_EQ(view->prefetchChapter, c.ahead ? 3 : -1);
+    EXPECT_EQ(log.count("view: chapter 4's world: loading ahead"), c.ahead ? 1 : 0);
+    if (!c.ahead) continue;
+    ASSERT_TRUE(view->ensureExtra(3, game.rt));
+    EXPECT_EQ(log.count("view: chapter 4's world loaded ahead on a worker in "), 1);
+    EXPECT_EQ(view->extraChapter, 3);
+  }
 }
 
 // Real arcade sources over synthetic regions in which body 5 has skin 3, a
