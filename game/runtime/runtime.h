@@ -278,7 +278,8 @@ class Runtime final : public RuntimeBounds {
   // The world: the texture area's words and colour rows, the rows the game
   // sets later, the shadow hooks, the world draw task (no world model is
   // drawn: the view draws the world), the texture scroll of a scrolling
-  // model and the sky task.
+  // model and the two sky tasks, the chapters' and the ending's, whose
+  // models carry the sky mark.
   void texture_area_load(U area, I sprite) override;
   void color_row_set(I row, I entry) override;
   void shadow_setup(F value) override;
@@ -286,6 +287,8 @@ class Runtime final : public RuntimeBounds {
   void world_draw_task(U task);
   void uv_scroll_model(U model);
   void sky_task(U task);
+  void sky_task_ending(U task);
+  void sky_frame_marked(U task, bool ending);
   // The board's 2D layer: its memory set up once a chapter, sprite banks,
   // sprites written into the tile layers cell by cell, and every placement
   // recorded per cell for the HUD. Layers are the addresses 0x1000000 +
