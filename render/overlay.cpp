@@ -109,7 +109,7 @@ void Overlay::drawRect(int winW, int winH, float x, float y) {
   const auto fw = static_cast<float>(winW), fh = static_cast<float>(winH);
   if (gTextFit && width > 0) {
     std::string text;
-    for (const std::string& l : lines) text += (text.empty() ? "" : " | ") + l;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : " | ") + lines[i];
     if (lines.empty()) text = "[picture " + std::to_string(width) + "x" + std::to_string(height) + "]";
     textFitNote(text, (x + 1) * 0.5f * fw, (1 - y) * 0.5f * fh, W, H, winW, winH);
   }

@@ -278,7 +278,8 @@ class Runtime final : public RuntimeBounds {
   // The world: the texture area's words and colour rows, the rows the game
   // sets later, the shadow hooks, the world draw task (no world model is
   // drawn: the view draws the world), the texture scroll of a scrolling
-  // model and the sky task.
+  // model and the two sky tasks, the chapters' and the ending's, whose
+  // models carry the sky mark.
   void texture_area_load(U area, I sprite) override;
   void color_row_set(I row, I entry) override;
   void shadow_setup(F value) override;
@@ -286,6 +287,8 @@ class Runtime final : public RuntimeBounds {
   void world_draw_task(U task);
   void uv_scroll_model(U model);
   void sky_task(U task);
+  void sky_task_ending(U task);
+  void sky_frame_marked(U task, bool ending);
   // The board's 2D layer: its memory set up once a chapter, sprite banks,
   // sprites written into the tile layers cell by cell, and every placement
   // recorded per cell for the HUD. Layers are the addresses 0x1000000 +
@@ -781,12 +784,11 @@ class Runtime final : public RuntimeBounds {
   std::map<I, I> rowEntries;
   std::set<I> bloodRows;
   U rowGeneration = 0;
-  // Survival mode's area table, filled once it has set up its arenas from
-  // other chapters' areas; the view only asks whether it is empty.
-  std::map<I, I> survivalAreas;
   // The texture area of each dressed actor's model (filled by the actor
   // dressing), and survival mode's gallery look and colour rows of a
-  // texture area (filled by its arenas).
+  // texture area (filled by its arenas). The looks are survival's area
+  // table: not empty once a survival or horde game has set up the areas it
+  // borrows from other chapters, which the view then loads ahead.
   std::map<U, I> actorAreas;
   std::map<I, I> areaLooks;
   std::map<I, std::string> areaRows;

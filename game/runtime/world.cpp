@@ -2,8 +2,8 @@
 // the arcade's world state, light and texture scrolls current but draws no
 // world model (the view draws the world from the stage data); the texture
 // area's colour rows and the rows the game sets later, recorded for the
-// view's colour tables; the shadow hooks; and the sky task, whose models
-// carry the sky mark.
+// view's colour tables; the shadow hooks; and the sky tasks of the chapters
+// and of the ending, whose models carry the sky mark.
 #include <algorithm>
 #include <string>
 
@@ -187,11 +187,16 @@ void Runtime::uv_scroll_model(U model) {
   mem.set32(kScrollSlotWords + 4 * static_cast<U>(slot), c + 0x808000);
 }
 
-void Runtime::sky_task(U task) {
+void Runtime::sky_task(U task) { sky_frame_marked(task, false); }
+
+void Runtime::sky_task_ending(U task) { sky_frame_marked(task, true); }
+
+// Both sky tasks, the chapters' and the ending's, draw the sky: every model
+// of their frame carries the sky mark.
+void Runtime::sky_frame_marked(U task, bool ending) {
   sky = true;
-  const bool built = VESK_IF_BUILT(RuntimeBounds::sky_task(task));
+  sky_frame(task, ending);
   sky = false;
-  if (!built) unported(0x33F50);
 }
 
 }  // namespace vesk::game

@@ -39,6 +39,7 @@ GameView::ExtraLoad loadAhead(const AheadJob& job) {
     }
     out.arcade = arcade->loadStage(job.chapter, out.error);
     if (!out.arcade) return out;
+    out.colourWords = std::move(arcade->colorWords[static_cast<std::size_t>(job.chapter)]);
     if (job.wantPc) out.pc = job.makers.pc(job.pcConfig)->loadStage(job.chapter, out.error);
     if (job.useArcade) markCoplanarLayersAll(out.arcade->models, true);
     SDL_Log("view: chapter %d's world loaded ahead on a worker in %llu ms", job.chapter + 1,
@@ -97,6 +98,9 @@ bool GameView::ensureExtra(int chapter, const Runtime& runtime) {
   if (chapter == prefetchChapter && prefetch.valid()) {
     prefetchChapter = -1;
     load = prefetch.get();
+    // The view's source rebuilds the skins of every world it draws, as if
+    // it had read this one itself.
+    if (load.arcade) arcadeSource->colorWords[static_cast<std::size_t>(chapter)] = std::move(load.colourWords);
   } else {
     load.arcade = loadExtraArcade(chapter, runtime, load.error);
     if (load.arcade) load = extraWork(chapter, std::move(load.arcade));

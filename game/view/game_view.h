@@ -128,11 +128,14 @@ class GameView {
     SourceMakers makers;
   };
   // Another chapter's world as a worker loaded it: the arcade stage (null
-  // when it failed), the PC one (null when not loaded) and why.
+  // when it failed), the PC one (null when not loaded) and why, and the
+  // colour words of the stage's texture sets that the worker's source read,
+  // which rebuilding a skin of that world needs.
   struct ExtraLoad {
     std::unique_ptr<StageData> arcade;
     std::unique_ptr<StageData> pc;
     std::string error;
+    std::vector<std::vector<std::uint16_t>> colourWords;
   };
 
   GameView() = default;

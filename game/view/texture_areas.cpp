@@ -42,7 +42,7 @@ void GameView::prefetchLikelyWorlds(const Runtime& runtime) {
   const bool idle = extraChapter < 0 && prefetchChapter < 0;
   if (mem.u16(A::kMode) == kAttractMode && stage != kLastChapter && chapter == 5) prefetchExtra(kLastChapter, runtime);
   if (chapter == 6 && stage == kLastChapter && idle) prefetchExtra(kLastChapter - 1, runtime);
-  if (!runtime.survivalAreas.empty() && stage != kLastChapter && idle) prefetchExtra(kLastChapter, runtime);
+  if (!runtime.areaLooks.empty() && stage != kLastChapter && idle) prefetchExtra(kLastChapter, runtime);
 }
 
 void GameView::sendColourRows(const Runtime& runtime, const StageData& target, int set) {

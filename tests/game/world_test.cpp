@@ -1,12 +1,15 @@
 // The world routines on a synthetic board: a texture area's colour rows and
 // the rows the game sets later as the view sees them, the texture scroll of
 // the scrolling models, the world draw task's walk over a zone, and the
-// crawling creatures' shadow on their raised floor.
+// crawling creatures' shadow on their raised floor, and the sky tasks' sky
+// mark.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "port/layout.h"
 #include "tests/support/runtime_board.h"
@@ -228,6 +231,29 @@ TEST_F(WorldTest, ACrawlersShadowRisesWithItsOffsetOnlyOverTheArcadeWorld) {
     rt.shadow_update(kObj);
     EXPECT_EQ(mem.f32(A::kShadowPlane + 4), 1.0f);
     EXPECT_EQ(mem.f32(A::kShadowPlane + 12), c.planeD);
+  }
+}
+
+// The chapters' sky task and the ending's, each made by its starter and run
+// by the task runner as the game runs them: the sky model and the horizon
+// they draw carry the sky mark, and a model drawn after them does not.
+TEST_F(WorldTest, BothSkyTasksMarkWhatTheyDrawAsSky) {
+  mem.set32(0xAC1F0, 900);  // kind 0's sky model
+  mem.set8(A::kScreenKind, 0);
+  mem.set8(A::kScreenLayerOn, 1);
+  for (const bool ending : {false, true}) {
+    SCOPED_TRACE(ending ? "the ending's" : "the chapters'");
+    const U head = rt.task_group_create(0);
+    mem.set32(A::kCurrentGroup, head);
+    ending ? rt.sky_task_ending_start() : rt.sky_task_start();
+    rt.drawModels.clear();
+    rt.task_group_run(head);
+    rt.geo_draw_model(77);
+    std::vector<std::pair<U, int>> drawn;
+    for (const auto& d : rt.drawModels) drawn.emplace_back(d.model, d.sky);
+    EXPECT_EQ(drawn, (std::vector<std::pair<U, int>>{{900, 1}, {1544, 1}, {77, 0}}));
+    EXPECT_FALSE(rt.sky);
+    EXPECT_TRUE(rt.boundary.hits().empty()) << "no routine reported as not ported";
   }
 }
 

@@ -484,6 +484,19 @@ TEST_F(OverlayGl, DrawnBoxesOutsideTheWindowAreNoted) {
   EXPECT_EQ(vesk::textFitMisses()[1].text, "a | b");
   EXPECT_EQ(vesk::textFitMisses()[1].overflow, 8 + 4 * 31 - 60);
   EXPECT_EQ(vesk::gTextFitChecked, 3u);
+
+  // Every two lines are parted, empty ones too.
+  const struct {
+    std::vector<std::string> lines;
+    const char* note;
+  } cases[] = {{{"", "b"}, " | b"}, {{"a", "", "c"}, "a |  | c"}, {{"", ""}, " | "}};
+  for (const auto& c : cases) {
+    vesk::textFitMisses().clear();
+    o.setText(c.lines, 4);
+    o.draw(100, 60);
+    ASSERT_EQ(vesk::textFitMisses().size(), 1u) << c.note;
+    EXPECT_EQ(vesk::textFitMisses()[0].text, c.note);
+  }
 }
 
 // A synthetic font: 'A' and U+4E00 are boxes of 600 x 700 units with an

@@ -18,9 +18,11 @@
 #include "port/layout.h"
 #include "render/gl.h"
 #include "tests/game/view/stage_builder.h"
+#include "tests/support/arcade_regions.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/runtime_board.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ using vesk::game::GameView;
 using vesk::game::ModelMix;
 
 constexpr std::uint32_t kChapter = vesk::port::A::kChapter;
+using A = vesk::port::A;
 
 // What every source the view makes shares, on whichever thread it loads: the
 // gate that holds loads, the loads counted by source and chapter, and the
@@ -341,21 +344,17 @@ TEST_F(ExtraWorldThreads, TheLikelyNextWorldsAreLoadedAhead) {
     int stage;
     std::uint16_t mode;
     std::uint8_t chapterByte;
-    bool survival;
     int ahead;
   } cases[] = {
-      {1, 9, 5, false, 3},  {3, 9, 5, false, -1}, {1, 4, 5, false, -1}, {3, 4, 6, false, 2},
-      {1, 4, 6, false, -1}, {1, 4, 0, true, 3},   {3, 4, 0, true, -1},
+      {1, 9, 5, 3}, {3, 9, 5, -1}, {1, 4, 5, -1}, {3, 4, 6, 2}, {1, 4, 6, -1}, {1, 4, 0, -1},
   };
   for (const auto& c : cases) {
     view->stage = c.stage;
     mem.set16(vesk::port::A::kMode, c.mode);
     mem.set8(kChapter, c.chapterByte);
-    rt.survivalAreas.clear();
-    if (c.survival) rt.survivalAreas[5] = 0;
     view->prefetchLikelyWorlds(rt);
-    EXPECT_EQ(view->prefetchChapter, c.ahead) << "stage " << c.stage << " mode " << c.mode << " byte "
-                                              << int{c.chapterByte} << (c.survival ? " survival" : "");
+    EXPECT_EQ(view->prefetchChapter, c.ahead)
+        << "stage " << c.stage << " mode " << c.mode << " byte " << int{c.chapterByte};
     if (view->prefetch.valid()) view->prefetch.get();
     view->prefetchChapter = -1;
   }
@@ -364,6 +363,105 @@ TEST_F(ExtraWorldThreads, TheLikelyNextWorldsAreLoadedAhead) {
   view->stage = 3;
   view->prefetchLikelyWorlds(rt);
   EXPECT_EQ(view->prefetchChapter, -1) << "not while an extra world is loaded";
+}
+
+// A survival or horde game sets up the areas it borrows from other
+// chapters as it starts; the view of its chapter then loads chapter 4's
+// world ahead on a worker, unless the chapter is chapter 4.
+TEST_F(ExtraWorldThreads, ASurvivalOrHordeGameLoadsChapter4sWorldAhead) {
+  const struct {
+    const char* what;
+    int arena, horde, stage;
+    bool ahead;
+  } cases[] = {
+      {"survival in chapter 1's courtyard", 0, 0, 0, true},
+      {"survival on chapter 3's platform", 1, 0, 2, true},
+      {"survival on chapter 4's roof", 2, 0, 3, false},
+      {"a horde", -1, 2, 0, true},
+      {"a plain game", -1, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vesk::test::RuntimeBoard game;
+    if (c.arena >= 0) {
+      game.rt.survival.arena = c.arena;
+      game.rt.survival.startGame(game.rt, 1);
+    }
+    if (c.horde > 0) game.rt.horde.begin(game.rt, c.horde);
+    if (view) view->renderer.shutdown();
+    ready();
+    view->stage = c.stage;
+    log.clear();
+    view->prefetchLikelyWorlds(game.rt);
+    EXPECT_EQ(view->prefetchChapter, c.ahead ? 3 : -1);
+    EXPECT_EQ(log.count("view: chapter 4's world: loading ahead"), c.ahead ? 1 : 0);
+    if (!c.ahead) continue;
+    ASSERT_TRUE(view->ensureExtra(3, game.rt));
+    EXPECT_EQ(log.count("view: chapter 4's world loaded ahead on a worker in "), 1);
+    EXPECT_EQ(view->extraChapter, 3);
+  }
+}
+
+// Real arcade sources over synthetic regions in which body 5 has skin 3, a
+// triangle between its parts of kinds 8 and 9: a view of chapter 4 draws a
+// body's skin in chapter 3's world, which the game's world table shows.
+class SkinsInOtherWorlds : public vesk::test::GlTest, public vesk::test::RuntimeBoard {
+ protected:
+  static constexpr int kSkin = 3, kBody = 5;
+  static constexpr std::uint32_t kTables = 0x580000;  // chapter c's world table at kTables + 0x100 c
+
+  void SetUp() override {
+    GlTest::SetUp();
+    ASSERT_EQ(gl::load(), nullptr);
+    using vesk::test::ArcadeRegions;
+    ArcadeRegions regions;
+    ArcadeRegions::put16(regions.program, 0x20E40 + 2 * kSkin, kBody);
+    ArcadeRegions::put32(regions.program, 0x20F00 + 8 * kSkin, 0x100);
+    ArcadeRegions::put8(regions.program, 0x1184E0 + 248 * kSkin + 3, 8);
+    ArcadeRegions::put8(regions.program, 0x1184E0 + 248 * kSkin + 8 + 3, 9);
+    ArcadeRegions::put32(regions.data, 0xF8D220 + 4 * kBody, 1);
+    ArcadeRegions::putBytes(regions.data, 0xF803A0 + 0x640 * kBody,
+                            ArcadeRegions::stream({0, 0, 0}, {1, 0, 0}, {{2, {}, {0, 5, 0}}}));
+    regions.write(dir.path().string());
+    for (std::uint32_t c = 0; c < 4; ++c) mem.set32(A::kChapterWorldTables + 4 * c, kTables + 0x100 * c);
+    mem.set32(A::kWorldTable, kTables + 0x200);
+    mem.set16(A::kMode, 4);
+    rt.area = 8;  // chapter 3's texture area in these regions
+    rt.camera = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    vesk::game::Runtime::SkinDraw skin;
+    skin.type = kSkin;
+    skin.matrixA = skin.matrixB = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 10};
+    rt.skinDraws = {skin};
+  }
+  void TearDown() override {
+    if (view) view->renderer.shutdown();
+  }
+  // The frame's skin items, each whether it is of chapter 3's world and its
+  // triangles, with that world loaded ahead (the ending, chapter byte 6,
+  // asks for it) or on this thread.
+  std::vector<std::pair<bool, std::size_t>> skinItems(bool ahead) {
+    if (view) view->renderer.shutdown();
+    view = std::make_unique<GameView>();
+    std::string error;
+    EXPECT_TRUE(view->finish(GameView::prepare(dir.path().string(), "", "", 3, "", 2, false, {}, false), error))
+        << error;
+    mem.set8(kChapter, ahead ? 6 : 0);
+    view->draw(rt, kWidth, kHeight, nullptr, 1);
+    EXPECT_EQ(log.count("view: chapter 3's world loaded ahead on a worker in "), ahead ? 1 : 0);
+    std::vector<std::pair<bool, std::size_t>> items;
+    for (const vesk::DrawItem& item : view->frameItems)
+      if (item.originKind == 4) items.emplace_back(item.stage == view->extraArcade.get(), item.model->triangleCount());
+    return items;
+  }
+  vesk::test::TempDir dir;
+  vesk::test::LogCapture log;
+  std::unique_ptr<GameView> view;
+};
+
+TEST_F(SkinsInOtherWorlds, ABodyKeepsItsSkinInAWorldLoadedAhead) {
+  const std::vector<std::pair<bool, std::size_t>> here = skinItems(false);
+  ASSERT_EQ(here, (std::vector<std::pair<bool, std::size_t>>{{true, 1}})) << "the skin's triangle in that world";
+  EXPECT_EQ(skinItems(true), here);
 }
 
 }  // namespace

@@ -329,6 +329,20 @@ TEST_F(SessionTest, WhatIsNewShowsOncePerVersion) {
   }
 }
 
+// The what's-new page is the setup window's: a run without the window
+// shows nothing and leaves the mark of the news last shown, so that the next
+// run with the window shows the page once.
+TEST_F(SessionTest, ARunWithoutTheSetupWindowLeavesWhatIsNewToTheNextRun) {
+  prefs.write("launcher.ini", "lastversion=v1.4.0\n");
+  ASSERT_EQ(open({"--no-launcher"}), -1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "open 2"), 0) << testing::PrintToString(log);
+  EXPECT_NE(vesk::test::readAll(prefs.file("launcher.ini")).find("lastversion=v1.4.0"), std::string::npos);
+  log.clear();
+  ASSERT_EQ(open({"--windowed"}), -1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "open 2"), 1) << testing::PrintToString(log);
+  EXPECT_NE(vesk::test::readAll(prefs.file("launcher.ini")).find("lastversion=v1.4.1"), std::string::npos);
+}
+
 TEST(OnlineDefaults, RoomTitlePlayerNameAndStun) {
   vesk::game::LaunchConfig settings;
   vesk::net::NetArgs args;
