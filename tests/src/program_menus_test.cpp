@@ -991,6 +991,22 @@ TEST_F(ProgramMenus, TheInputTestsPcModeSeatsDriveTheSettingsThePageReads) {
   EXPECT_EQ(p.start.settings.players, 2);
 }
 
+// The menus with a key script that takes a named picture on its third pass
+// into a folder of the test's own.
+struct ProgramMenusShot : ProgramMenus {
+  test::ScopedEnvValue keys{"VESK_KEYS", "3:shot=menus"};
+  test::TempDir shots;
+  ProgramMenusShot() { moreArgs = {"--shot-dir", shots.path().string()}; }
+};
+
+TEST_F(ProgramMenusShot, TheScreenshotsLineNamesTheMainMenusFirstItem) {
+  pass(5);
+  const std::string path = (shots.path() / "menus.png").string();
+  ASSERT_TRUE(std::filesystem::is_regular_file(path));
+  EXPECT_TRUE(log.has("screenshot: " + path + " (menu screen 1, group 0, cheats 0, first item \"Story Mode\")"))
+      << ::testing::PrintToString(log.lines());
+}
+
 // The menus while a headset session runs on the desktop preview, whose
 // controllers VESK_VR_PROFILE names: Meta Quest Touch.
 struct ProgramMenusInVr : ProgramMenus {
