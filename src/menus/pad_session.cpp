@@ -167,9 +167,11 @@ int PadSession::cursorStyle() {
 }
 
 std::string PadSession::seatPad(int seat) const {
-  if (!pads.padFor(seat)) return "";
-  const int style = std::clamp(pads.styleOf(seat), 0, static_cast<int>(game::kPadStyleNames.size()) - 1);
-  return pads.padName(seat) + " (style " + game::kPadStyleNames[static_cast<std::size_t>(style)] + ")";
+  const bool connected = pads.padFor(seat) != nullptr;
+  const int set = connected ? pads.styleOf(seat) : pads.settings[static_cast<std::size_t>(seat & 3)].style;
+  const int style = std::clamp(set, 0, static_cast<int>(game::kPadStyleNames.size()) - 1);
+  return (connected ? pads.padName(seat) : std::string("none connected yet")) + " (style " +
+         game::kPadStyleNames[static_cast<std::size_t>(style)] + ")";
 }
 
 RemoteMenuState PadSession::remoteButtons(const MainLoop& l) {

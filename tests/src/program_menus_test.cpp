@@ -750,6 +750,20 @@ TEST_F(ProgramMenus, TheFirstChapterIsPreparedAheadFromTheThirdMenuFrame) {
   EXPECT_EQ(log.count("start: the view was prepared ahead"), 1);
 }
 
+// A seat on a gamepad that no pad reaches says so at the game's start, with
+// the style its settings choose.
+TEST_F(ProgramMenus, AGameStartNamesEachGamepadSeatsPadStyleWithNoPadConnected) {
+  regions.write("copro_data.bin", std::string(0x400, '\0'));
+  session->setupSettings.p1input = session->setupSettings.p2input = 2;
+  session->setupSettings.pads[0].style = 1;
+  p.menus.asks.request = kStartStory;
+  pass();
+  ASSERT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
+  EXPECT_TRUE(log.has("input: player 1's gamepad: none connected yet (style Classic Pad)"))
+      << ::testing::PrintToString(log.lines());
+  EXPECT_TRUE(log.has("input: player 2's gamepad: none connected yet (style Auto)"));
+}
+
 // With PC models the world prepared ahead uses the PC files only when the
 // setup window's check passed them, as the start will: a failed check
 // prepares the arcade's world, and the start takes it.
