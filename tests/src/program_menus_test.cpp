@@ -1021,6 +1021,30 @@ TEST_F(ProgramMenusShot, TheScreenshotsLineNamesTheMainMenusFirstItem) {
       << ::testing::PrintToString(log.lines());
 }
 
+// The menus over a mods folder that holds a texture pack, off until the
+// Mods page switches it on, that colours the blood green.
+struct ProgramMenusMods : ProgramMenus {
+  test::TempDir mods;
+  ProgramMenusMods() {
+    mods.write("green/mod.ini", "name = Green Blood\ntype = textures\ndefault = off\n[recolour]\nblood = #00FF00\n");
+    moreArgs = {"--mods-dir", mods.path().string()};
+  }
+  void clickRow(const std::string& label) {
+    test::clickSettingsRow(f(), label, [this](const SDL_Event& e) { send({e}); });
+  }
+};
+
+TEST_F(ProgramMenusMods, APackSwitchedOnOrOffOnTheModsPageGivesTheMenusItsBloodAtOnce) {
+  session->setupSettings.blood = 0;  // the packs' colour
+  f().openCategory(4);
+  pass();
+  ASSERT_EQ(f().rowsTitle, "Mods");
+  ASSERT_NO_FATAL_FAILURE(clickRow("Green Blood"));
+  EXPECT_EQ(f().customBlood, 0x00FF00u) << "switched on";
+  ASSERT_NO_FATAL_FAILURE(clickRow("Green Blood"));
+  EXPECT_EQ(f().customBlood, 0xFFFFFFFFu) << "switched off: the blood choice's own colour";
+}
+
 // The menus while a headset session runs on the desktop preview, whose
 // controllers VESK_VR_PROFILE names: Meta Quest Touch.
 struct ProgramMenusInVr : ProgramMenus {
