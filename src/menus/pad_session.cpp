@@ -11,6 +11,7 @@
 #include "game/session/gun_area.h"
 #include "game/settings/pad_settings.h"
 #include "src/start/dev_switches.h"
+#include "src/loop/game_start.h"
 #include "src/loop/loop_hooks.h"
 #include "src/loop/main_loop.h"
 #include "src/loop/menu_hooks.h"
@@ -150,7 +151,9 @@ void PadSession::aim(MainLoop& l) {
 
 bool PadSession::cursorEvent(const SDL_Event& e, float menuWidth) {
   if (!loop) return false;
-  const game::LaunchConfig& c = loop->s.settings;
+  // The cursor's choices in the settings the menus edit, over a paused game
+  // too.
+  const game::LaunchConfig& c = startSettings(*loop);
   const game::MenuCursorConfig config{c.touchcursor != 0, c.gyrocursor, c.touchcursorsens,
                                       c.gyrocursorsens};
   if (config.gyro >= 1 && gamepadEvent(e) && cursorGyros.insert(e.gdevice.which).second) {

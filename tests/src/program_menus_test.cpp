@@ -1005,6 +1005,25 @@ TEST_F(ProgramMenus, TheInputTestsPcModeSeatsDriveTheSettingsThePageReads) {
   EXPECT_EQ(p.start.settings.players, 2);
 }
 
+// The pad's touch cursor follows the settings the menus edit: switched on
+// there, it moves the hand while the running settings still hold it off.
+TEST_F(ProgramMenus, ThePadsTouchCursorFollowsTheSettingsTheMenusEdit) {
+  game::VPad pad;
+  ASSERT_NO_FATAL_FAILURE(startPads());
+  ASSERT_TRUE(pad.attach(game::VPad::kDualSense)) << SDL_GetError();
+  pass(2);  // the pads see the new pad
+  session->setupSettings.touchcursor = 1;
+  p.start.settings.touchcursor = 0;
+  const int before = f().pointerX;
+  for (float x = 0.3f; x < 0.7f; x += 0.05f) {
+    pad.touch(x, 0.5f, true);
+    pass();
+  }
+  pad.touch(0.7f, 0.5f, false);
+  pass();
+  EXPECT_GT(f().pointerX, before + 10) << "the stroke to the right moved the hand";
+}
+
 // The menus with a key script that takes a named picture on its third pass
 // into a folder of the test's own.
 struct ProgramMenusShot : ProgramMenus {
