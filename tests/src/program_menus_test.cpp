@@ -1064,6 +1064,22 @@ TEST_F(ProgramMenusMods, APackSwitchedOnOrOffOnTheModsPageGivesTheMenusItsBloodA
   EXPECT_EQ(f().customBlood, 0xFFFFFFFFu) << "switched off: the blood choice's own colour";
 }
 
+// The name entry page keeps every letter typed on it, with Control held
+// too: a hidden code there is the name, and the page with the score that
+// waits for it stays until the name is done.
+TEST_F(ProgramMenus, OnTheNameEntryPageAHiddenCodeIsTypedIntoTheName) {
+  std::string entered = "(none)";
+  f().nameEntered = [&entered](const std::string& name) { entered = name; };
+  f().screenNameEntry("1000", 0);
+  pass();
+  for (const char c : std::string("PLONKVET")) send({key(static_cast<SDL_Keycode>(SDLK_A + (c - 'A')), SDL_KMOD_LCTRL)});
+  EXPECT_EQ(f().pageId, Frontend::kNameEntry);
+  EXPECT_FALSE(f().cheatShown);
+  EXPECT_EQ(f().typedName, "PLONKVET");
+  send({key(SDLK_RETURN)});
+  EXPECT_EQ(entered, "PLONKVET");
+}
+
 // The menus while a headset session runs on the desktop preview, whose
 // controllers VESK_VR_PROFILE names: Meta Quest Touch.
 struct ProgramMenusInVr : ProgramMenus {
