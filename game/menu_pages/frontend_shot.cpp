@@ -107,9 +107,9 @@ void installSamples(Frontend& f, MenuHooks& hooks, const std::string& dataDir) {
   f.menuRainbow = rainbowMenuColour;
   if (const char* still = env("VESK_FE_STILL")) f.previewBgFiles.emplace_back(still);
   if (const char* sights = env("VESK_FE_CROSSHAIR")) {
-    int v[4] = {0, 0, 0, 0};
-    std::sscanf(sights, "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]);
     for (SeatSight& s : k.cfg.sights) {
+      int v[4] = {s.style, s.size, s.thickness, s.colour};
+      numbers(sights, v, 4);
       s.style = v[0];
       s.size = v[1];
       s.thickness = v[2];

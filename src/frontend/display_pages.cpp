@@ -14,6 +14,7 @@
 #include "game/settings/launch_config.h"
 #include "src/frontend/frontend_wiring.h"
 #include "src/menus/gpu_class.h"
+#include "src/loop/game_start.h"
 #include "src/loop/main_loop.h"
 #include "src/menus/menu_governors.h"
 #include "util/crash_report.h"
@@ -110,9 +111,10 @@ void FrontendWiring::bindDisplay(MainLoop& l) {
   };
 
   // The probe decides once whether the graphics are integrated; the menus
-  // found slow switched the live background off.
+  // found slow switched the live background off. It reads the live
+  // background's choice in the settings the menus edit.
   const auto probe = [this, &l] {
-    if (menuRate) gpuClassOfRenderer(*menuRate, l.s.settings.livebg, l.s.questSim);
+    if (menuRate) gpuClassOfRenderer(*menuRate, startSettings(l).livebg, l.s.questSim);
   };
   hooks.autoFrameRateText = [this, probe] {
     probe();

@@ -96,10 +96,11 @@ void MenuPicture::draw(MainLoop& l, FrontendWiring& wiring) {
 
 MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPicture& picture) {
   MenuView v;
-  const game::Frontend* f = wiring.frontend.get();
+  game::Frontend* f = wiring.frontend.get();
   if (!f) return v;
   v.page = f->pageId;
   v.group = f->mainGroup;
+  v.firstItem = f->mainMenuHead();
   v.cheats = f->cheatShown;
   v.remake = f->pageLook == 2;
   // The classic look's one page with tabs: Q / E and the pad's shoulders

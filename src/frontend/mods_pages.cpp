@@ -1,7 +1,8 @@
 // The session's side of the Mods page and of a pack's settings page: the
 // packs found anew each time the Mods page is built, and the change that
-// both pages make, which applies and saves the settings and then sets the
-// mods up again with the packs now switched on.
+// both pages make, which applies and saves the settings, sets the mods up
+// again with the packs now switched on, and gives the menus the blood colour
+// of the texture packs now installed.
 #include <algorithm>
 
 #include "game/menu_pages/menu_pages.h"
@@ -23,6 +24,7 @@ void FrontendWiring::bindModsPages(MainLoop& l) {
   const std::function<void()> changed = [this, &s] {
     hooks.commit();
     applyModOptions(s);
+    applier().menuBlood();
   };
   // The settings page of the found pack whose id is exactly `id`.
   const auto settingsPage = [this, &s, &edited, changed](const std::string& id) {

@@ -141,8 +141,7 @@ void startInput(MainLoop& l) {
   const int inputs[] = {c.p1input, c.p2input};
   for (int seat = 0; seat < 2; ++seat) {
     if (inputs[seat] != kGamepadInput) continue;
-    std::string pad = h.padOfSeat ? h.padOfSeat(seat) : "";
-    SDL_Log("input: player %d's gamepad: %s", seat + 1, pad.empty() ? "none connected yet" : pad.c_str());
+    if (h.padOfSeat) SDL_Log("input: player %d's gamepad: %s", seat + 1, h.padOfSeat(seat).c_str());
   }
 
   if (l.w.cursors[0]) SDL_SetCursor(l.w.cursors[0]);

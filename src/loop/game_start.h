@@ -38,7 +38,7 @@ struct GameStartHooks {
   // The HUD's PC art folder and blood code.
   std::function<void(const std::string& folder, int blood)> hudPcDir;
   // The gamepads: their settings, their seats' state, and a seat's pad as
-  // "name (style X)"; a seat without a pad gives "".
+  // "name (style X)", "none connected yet (style X)" without one.
   std::function<void(const game::LaunchConfig&)> padsConfigure;
   std::function<void(game::GunState* seats, int width, int height)> padsReset;
   std::function<std::string(int seat)> padOfSeat;

@@ -71,7 +71,7 @@ bool MenuPass::tourStep(MainLoop& loop) {
   if (!tour || !loop.running || !splashOver() || tour->done()) return false;
   if (!tour->started() &&
       !tour->waitToStart(ask(hooks.front.backgroundShown), ask(hooks.front.liveShown),
-                         gpuClassOfRenderer(rate, loop.s.settings.livebg, loop.s.questSim),
+                         gpuClassOfRenderer(rate, startSettings(loop).livebg, loop.s.questSim),
                          devSwitchOn("VESK_NO_LIVE_ATTRACT"), loop.s.out))
     return false;
   tour->step();

@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <array>
 
 #include "src/loop/game_start.h"
 #include "src/loop/main_loop.h"
@@ -34,8 +35,10 @@ void MenuRequests::chooseMode(int request, MenuAsks& asks) {
                      request == kStartTyping;
   if (asks.arena <= 0 && asks.bossMode == 0 && !story) return;
   // A Chapter Select's or the Cheat screen's start keeps the place it asked
-  // for; nothing else of an earlier game's choices stays.
+  // for, and PC Mode's the characters of the seats its page does not show;
+  // nothing else of an earlier game's choices stays.
   const int chapter = start.chapter, event = start.event;
+  const std::array<int, 4> pcChars = start.pcChars;
   start.forgetGame();
   if (request == kStartChapter) {
     start.chapter = chapter;
@@ -49,6 +52,7 @@ void MenuRequests::chooseMode(int request, MenuAsks& asks) {
     if (horde) start.hordeSize = start.hordeMenuSize;
   } else if (request == kStartPcMode) {
     start.pcMode = true;
+    start.pcChars = pcChars;
     if (hooks.pcModeTakePicks) hooks.pcModeTakePicks(start.pcChars, start.pcCpuSeats);
     SDL_Log("PC Mode: characters %d, %d, %d, %d, CPU seats %x", start.pcChars[0], start.pcChars[1],
             start.pcChars[2], start.pcChars[3], static_cast<unsigned>(start.pcCpuSeats));

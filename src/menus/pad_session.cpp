@@ -11,6 +11,7 @@
 #include "game/session/gun_area.h"
 #include "game/settings/pad_settings.h"
 #include "src/start/dev_switches.h"
+#include "src/loop/game_start.h"
 #include "src/loop/loop_hooks.h"
 #include "src/loop/main_loop.h"
 #include "src/loop/menu_hooks.h"
@@ -150,7 +151,9 @@ void PadSession::aim(MainLoop& l) {
 
 bool PadSession::cursorEvent(const SDL_Event& e, float menuWidth) {
   if (!loop) return false;
-  const game::LaunchConfig& c = loop->s.settings;
+  // The cursor's choices in the settings the menus edit, over a paused game
+  // too.
+  const game::LaunchConfig& c = startSettings(*loop);
   const game::MenuCursorConfig config{c.touchcursor != 0, c.gyrocursor, c.touchcursorsens,
                                       c.gyrocursorsens};
   if (config.gyro >= 1 && gamepadEvent(e) && cursorGyros.insert(e.gdevice.which).second) {
@@ -167,9 +170,11 @@ int PadSession::cursorStyle() {
 }
 
 std::string PadSession::seatPad(int seat) const {
-  if (!pads.padFor(seat)) return "";
-  const int style = std::clamp(pads.styleOf(seat), 0, static_cast<int>(game::kPadStyleNames.size()) - 1);
-  return pads.padName(seat) + " (style " + game::kPadStyleNames[static_cast<std::size_t>(style)] + ")";
+  const bool connected = pads.padFor(seat) != nullptr;
+  const int set = connected ? pads.styleOf(seat) : pads.settings[static_cast<std::size_t>(seat & 3)].style;
+  const int style = std::clamp(set, 0, static_cast<int>(game::kPadStyleNames.size()) - 1);
+  return (connected ? pads.padName(seat) : std::string("none connected yet")) + " (style " +
+         game::kPadStyleNames[static_cast<std::size_t>(style)] + ")";
 }
 
 RemoteMenuState PadSession::remoteButtons(const MainLoop& l) {

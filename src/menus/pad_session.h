@@ -69,7 +69,8 @@ struct PadSession {
   bool cursorEvent(const SDL_Event& e, float menuWidth);
   // The pad style of the prompts for the pad that moved the cursor last.
   int cursorStyle();
-  // A seat's pad as "name (style X)"; "" when it has none.
+  // A seat's pad as "name (style X)": the pad's style; without a pad
+  // "none connected yet" and the style the seat's settings choose.
   std::string seatPad(int seat) const;
   // The remotes' buttons of this pass for the menu keys they send, and in
   // the menus the remote that points at the screen (-1 none) with where it

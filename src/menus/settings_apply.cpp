@@ -89,6 +89,10 @@ void SettingsApply::apply() const {
   spanishFiles(audio.get(), running, root);
   gains();
   optionsFromSettings(frontend, edited);
+  menuBlood();
+}
+
+void SettingsApply::menuBlood() const {
   frontend.customBlood = static_cast<std::uint32_t>(menuBloodColour(edited, texturePacks()));
 }
 
@@ -99,7 +103,7 @@ void SettingsApply::optionsApply() const {
   // the value) as Yellow: the blood is stored only once the player changes it.
   if (frontend.bloodColour != frontend.bloodGiven) {
     edited.blood = frontend.bloodGiven = frontend.bloodColour;
-    frontend.customBlood = static_cast<std::uint32_t>(menuBloodColour(edited, texturePacks()));
+    menuBlood();
   }
   edited.autoreload = frontend.autoReload ? 1 : 0;
   edited.continues = frontend.continues;

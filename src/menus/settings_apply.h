@@ -48,6 +48,9 @@ struct SettingsApply {
   // The classic Options page's commit: its values into the edited
   // settings, those into the running ones, the file and the gains.
   void optionsApply() const;
+  // The menus' blood colour of the edited settings over the texture packs
+  // installed now.
+  void menuBlood() const;
 
  private:
   void takeEdited() const;

@@ -1622,6 +1622,23 @@ TEST_F(ProgramJourneys, SeatsSwitchedToTheComputerOnThePcModePageArePlayedByTheC
   for (const char* look : kLooks) play(look);
 }
 
+// PC Mode for two players after a command line that chose all four seats'
+// characters: the page shows two seats, and seats 3 and 4 keep the
+// command line's characters.
+TEST_F(ProgramJourneys, ATwoSeatPcModePageKeepsTheEarlierCharactersOfSeats3And4) {
+  Player j(out, err);
+  ASSERT_NO_FATAL_FAILURE(j.open({"charselect=0"}, {"--pc-char", "3,4,5,6"}));
+  for (const char* step : {"Story Mode", "PC Mode", "2", "Start"}) ASSERT_NO_FATAL_FAILURE(j.act(step));
+  ASSERT_EQ(j.f().pcPanels, 2) << j.pageTexts();
+  ASSERT_NO_FATAL_FAILURE(j.act("Start"));
+  ASSERT_EQ(j.session->screenState, kGameScreen) << j.pageTexts();
+  EXPECT_TRUE(j.rt().pm_on());
+  const auto& characters = static_cast<const port::Game<A>&>(j.rt()).seatCharacters;
+  EXPECT_EQ(characters[2], 5);
+  EXPECT_EQ(characters[3], 6);
+  EXPECT_EQ(j.rt().cpuSeatMask, 0u) << "no computer seats on a page of two";
+}
+
 // What the start check of an online pair compares: the hash of the game as
 // it booted, here a Boss Mode game after a PC Mode game in which player 1
 // took the next character and left by the pause menu, and the same Boss

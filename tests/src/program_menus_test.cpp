@@ -750,6 +750,20 @@ TEST_F(ProgramMenus, TheFirstChapterIsPreparedAheadFromTheThirdMenuFrame) {
   EXPECT_EQ(log.count("start: the view was prepared ahead"), 1);
 }
 
+// A seat on a gamepad that no pad reaches says so at the game's start, with
+// the style its settings choose.
+TEST_F(ProgramMenus, AGameStartNamesEachGamepadSeatsPadStyleWithNoPadConnected) {
+  regions.write("copro_data.bin", std::string(0x400, '\0'));
+  session->setupSettings.p1input = session->setupSettings.p2input = 2;
+  session->setupSettings.pads[0].style = 1;
+  p.menus.asks.request = kStartStory;
+  pass();
+  ASSERT_EQ(session->screenState, kGameScreen) << ::testing::PrintToString(log.lines());
+  EXPECT_TRUE(log.has("input: player 1's gamepad: none connected yet (style Classic Pad)"))
+      << ::testing::PrintToString(log.lines());
+  EXPECT_TRUE(log.has("input: player 2's gamepad: none connected yet (style Auto)"));
+}
+
 // With PC models the world prepared ahead uses the PC files only when the
 // setup window's check passed them, as the start will: a failed check
 // prepares the arcade's world, and the start takes it.
@@ -989,6 +1003,81 @@ TEST_F(ProgramMenus, TheInputTestsPcModeSeatsDriveTheSettingsThePageReads) {
   for (const std::string& line : lines) EXPECT_EQ(line.rfind("ok   ", 0), 0u) << line;
   EXPECT_EQ(session->setupSettings.players, 2) << "as the players' dialog left it";
   EXPECT_EQ(p.start.settings.players, 2);
+}
+
+// The pad's touch cursor follows the settings the menus edit: switched on
+// there, it moves the hand while the running settings still hold it off.
+TEST_F(ProgramMenus, ThePadsTouchCursorFollowsTheSettingsTheMenusEdit) {
+  game::VPad pad;
+  ASSERT_NO_FATAL_FAILURE(startPads());
+  ASSERT_TRUE(pad.attach(game::VPad::kDualSense)) << SDL_GetError();
+  pass(2);  // the pads see the new pad
+  session->setupSettings.touchcursor = 1;
+  p.start.settings.touchcursor = 0;
+  const int before = f().pointerX;
+  for (float x = 0.3f; x < 0.7f; x += 0.05f) {
+    pad.touch(x, 0.5f, true);
+    pass();
+  }
+  pad.touch(0.7f, 0.5f, false);
+  pass();
+  EXPECT_GT(f().pointerX, before + 10) << "the stroke to the right moved the hand";
+}
+
+// The menus with a key script that takes a named picture on its third pass
+// into a folder of the test's own.
+struct ProgramMenusShot : ProgramMenus {
+  test::ScopedEnvValue keys{"VESK_KEYS", "3:shot=menus"};
+  test::TempDir shots;
+  ProgramMenusShot() { moreArgs = {"--shot-dir", shots.path().string()}; }
+};
+
+TEST_F(ProgramMenusShot, TheScreenshotsLineNamesTheMainMenusFirstItem) {
+  pass(5);
+  const std::string path = (shots.path() / "menus.png").string();
+  ASSERT_TRUE(std::filesystem::is_regular_file(path));
+  EXPECT_TRUE(log.has("screenshot: " + path + " (menu screen 1, group 0, cheats 0, first item \"Story Mode\")"))
+      << ::testing::PrintToString(log.lines());
+}
+
+// The menus over a mods folder that holds a texture pack, off until the
+// Mods page switches it on, that colours the blood green.
+struct ProgramMenusMods : ProgramMenus {
+  test::TempDir mods;
+  ProgramMenusMods() {
+    mods.write("green/mod.ini", "name = Green Blood\ntype = textures\ndefault = off\n[recolour]\nblood = #00FF00\n");
+    moreArgs = {"--mods-dir", mods.path().string()};
+  }
+  void clickRow(const std::string& label) {
+    test::clickSettingsRow(f(), label, [this](const SDL_Event& e) { send({e}); });
+  }
+};
+
+TEST_F(ProgramMenusMods, APackSwitchedOnOrOffOnTheModsPageGivesTheMenusItsBloodAtOnce) {
+  session->setupSettings.blood = 0;  // the packs' colour
+  f().openCategory(4);
+  pass();
+  ASSERT_EQ(f().rowsTitle, "Mods");
+  ASSERT_NO_FATAL_FAILURE(clickRow("Green Blood"));
+  EXPECT_EQ(f().customBlood, 0x00FF00u) << "switched on";
+  ASSERT_NO_FATAL_FAILURE(clickRow("Green Blood"));
+  EXPECT_EQ(f().customBlood, 0xFFFFFFFFu) << "switched off: the blood choice's own colour";
+}
+
+// The name entry page keeps every letter typed on it, with Control held
+// too: a hidden code there is the name, and the page with the score that
+// waits for it stays until the name is done.
+TEST_F(ProgramMenus, OnTheNameEntryPageAHiddenCodeIsTypedIntoTheName) {
+  std::string entered = "(none)";
+  f().nameEntered = [&entered](const std::string& name) { entered = name; };
+  f().screenNameEntry("1000", 0);
+  pass();
+  for (const char c : std::string("PLONKVET")) send({key(static_cast<SDL_Keycode>(SDLK_A + (c - 'A')), SDL_KMOD_LCTRL)});
+  EXPECT_EQ(f().pageId, Frontend::kNameEntry);
+  EXPECT_FALSE(f().cheatShown);
+  EXPECT_EQ(f().typedName, "PLONKVET");
+  send({key(SDLK_RETURN)});
+  EXPECT_EQ(entered, "PLONKVET");
 }
 
 // The menus while a headset session runs on the desktop preview, whose

@@ -294,6 +294,41 @@ TEST_F(FrontendShot, TheBloodAndLookVariablesReadAsTheirRulesSay) {
   }
 }
 
+TEST_F(FrontendShot, TheCrosshairVariableKeepsTheFieldsItsTextDoesNotReach) {
+  // The first player's sight as the Firing Range page shows it.
+  const auto shown = [this] {
+    std::vector<std::string> values;
+    shoot(119, [&values](Frontend& f) {
+      for (const char* label : {"Crosshair", "Size", "Thickness", "Color"}) {
+        const auto row = std::find_if(f.rows.begin(), f.rows.end(),
+                                      [label](const Frontend::Extra& r) { return r.label == label; });
+        values.push_back(row == f.rows.end() ? "no row" : row->value());
+      }
+    });
+    return values;
+  };
+  using Values = std::vector<std::string>;
+  {
+    Env all("VESK_FE_CROSSHAIR", "4,3,2,5");
+    EXPECT_EQ(shown(), (Values{"Ring + Dot", "Large", "Thick", "Yellow"}));
+  }
+  {
+    Env one("VESK_FE_CROSSHAIR", "3");
+    EXPECT_EQ(shown(), (Values{"Cross", "Large", "Thick", "Yellow"})) << "only the style changes";
+  }
+  {
+    Env two("VESK_FE_CROSSHAIR", "3,1,x");
+    EXPECT_EQ(shown(), (Values{"Cross", "Small", "Thick", "Yellow"})) << "the numbers up to the malformed one";
+  }
+  // The harness's settings are the process's: the sights go back to a fresh
+  // record's for the tests after this one.
+  const SeatSight fresh = LaunchConfig{}.sights[0];
+  const std::string back = std::to_string(fresh.style) + "," + std::to_string(fresh.size) + "," +
+                           std::to_string(fresh.thickness) + "," + std::to_string(fresh.colour);
+  Env restore("VESK_FE_CROSSHAIR", back.c_str());
+  shoot(119);
+}
+
 TEST_F(FrontendShot, ThePageParameterChoosesSeatsPlayersAndTheNameEntryTakesItsKeys) {
   for (auto [page, seat] : {std::pair{"9", 3}, {"-1", 0}, {"2", 2}}) {
     Env p("VESK_FE_PAGE", page);

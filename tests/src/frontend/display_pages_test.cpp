@@ -14,6 +14,7 @@
 #include "src/menus/menu_governors.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/fake_displays.h"
+#include "tests/support/log_capture.h"
 #include "util/display.h"
 
 namespace vesk {
@@ -313,6 +314,24 @@ TEST_F(DisplayPages, TheAutoMenuRateAndLiveBackgroundFollowTheGraphicsAndTheMenu
   EXPECT_EQ(wiring.hooks.autoFrameRateText(), "60 fps");
   EXPECT_EQ(menus.rate.gpuClass, 0);
   EXPECT_EQ(wiring.hooks.liveBackgroundStatus(), "on");
+}
+
+// The probe's line names the live background's choice in the settings the
+// menus edit, not what a game left in the running ones.
+TEST_F(DisplayPages, TheProbesLineNamesTheLiveBackgroundTheMenusEdit) {
+  edited().livebg = 1;     // On
+  s->settings.livebg = 2;  // Off
+  menus.rate = {};
+  setenv("VESK_GPU_CLASS", "weak", 1);
+  test::LogCapture log;
+  wiring.hooks.liveBackgroundStatus();
+  const std::vector<std::string> lines = log.lines();
+  ASSERT_EQ(log.count("live background: "), 1) << ::testing::PrintToString(lines);
+  for (const std::string& line : lines) {
+    if (line.starts_with("live background: ")) {
+      EXPECT_TRUE(line.ends_with("(integrated / software graphics): On")) << line;
+    }
+  }
 }
 
 // The menus in the loop, on the played displays without a window of SDL's.

@@ -61,6 +61,7 @@ struct GameStartTest : vesk::test::RegionsLoopFixture {
     h.padsReset = [this](vesk::game::GunState* seats, int, int) {
       note(std::string("pads reset ") + std::to_string(static_cast<int>(seats[1].x)));
     };
+    h.padOfSeat = [](int seat) { return "pad " + std::to_string(seat + 1); };
     parts.windowIcon = [this](SDL_Window*, const std::string& folder) { note(std::string("icon ") + folder); };
   }
   // A double's call, recorded and logged, so that the log holds the doubles'
@@ -125,7 +126,7 @@ TEST_F(GameStartTest, TheStepsInTheirOrder) {
                                           "input: the game's start: relative mouse mode off at the raw input (it was on)",
                                           log.count("input: 0 mice listed") ? "input: 0 mice listed"
                                                                             : "input: 1 mice listed",
-                                          "input: player 2's gamepad: none connected yet",
+                                          "input: player 2's gamepad: pad 2",
                                           "game speed: "};
   std::vector<std::string> seen;
   for (const std::string& line : log.lines())

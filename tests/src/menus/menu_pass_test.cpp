@@ -363,13 +363,15 @@ TEST_F(MenuPassTest, TheTourWaitsForTheSplashesAndALiveBackgroundNotWanted) {
 }
 
 // A live background that runs and still shows its stills holds the tour
-// while it is wanted: the pages are measured over the live pictures.
+// while it is wanted: the pages are measured over the live pictures. It is
+// wanted by the settings the menus edit, whatever the running ones hold.
 TEST_F(MenuPassTest, TheTourWaitsForTheLivePicturesNotOnlyARunningAttract) {
   bool shown = false;
   parts.front.backgroundShown = [] { return true; };
   parts.front.liveRunning = [] { return true; };
   parts.front.liveShown = [&] { return shown; };
-  s->settings.livebg = 1;  // On: wanted on any graphics
+  w->setupSettings.livebg = 1;  // On: wanted on any graphics
+  s->settings.livebg = 2;       // Off, as a game left the running settings
   withSwitch("VESK_MENU_PERF_TOUR", "10");
   for (int i = 0; i < 100; ++i) loop->pass();
   EXPECT_FALSE(menu->tour->started());

@@ -112,7 +112,7 @@ TEST_F(PadSessionTest, StartJoinsThroughTheLoopsCallbackOfflineAtOnceOnlineAsARe
     ASSERT_EQ(session.pads.padOf(0), first.id);
     ASSERT_EQ(session.pads.padOf(1), second.id);
     EXPECT_EQ(hooks.start.padOfSeat(0), "Test DualSense (style Motion + Stick)");
-    EXPECT_EQ(hooks.start.padOfSeat(2), "");
+    EXPECT_EQ(hooks.start.padOfSeat(2), "none connected yet (style Auto)");
 
     // Player 2 is not in play: its pad's Start joins seat 1.
     board.mem.set32(board.rt.seat_record(1), 0);
