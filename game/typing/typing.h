@@ -496,7 +496,6 @@ class Typing {
   std::uint64_t lastAttackFrame = 0;  // 0: none yet
   std::uint64_t blockTick = 0;        // when a boss strike was last blocked
   bool bossDamaged = false;           // a boss lost life in the last frame
-  std::uint64_t giveUpAt = 0;         // a downed boss is not given up before this frame
   std::map<std::uint32_t, std::int16_t> bossHpSeen;  // the boss life trace's memory
   // The frame's strike and grace let-through, cleared after each frame.
   std::uint32_t struckTask = 0;  // the target `strike` struck this frame (0: none)

@@ -39,8 +39,8 @@ constexpr std::uint64_t kFreshBoxFrames = 20;
 // Enemies nearer than these depths could be attacking: the hit trace, the
 // attack trace.
 constexpr float kNearHit = 30, kNearAttack = 40;
-// A downed boss is not given up again for this long.
-constexpr std::uint64_t kGiveUpPause = 600;
+// A boss that went down rests this long: no targets, no sentences.
+constexpr std::uint64_t kBossRest = 600;
 // The frames after a blocked boss strike in which its damage is undone.
 constexpr std::uint64_t kBlockFrames = 30;
 // The role, and the box kind, of a boss sentence.
@@ -265,7 +265,7 @@ void Typing::afterBossLives(Runtime& rt) {
     const auto kept = bossLifeLeft.find(b.task);
     if (is <= 0) {
       if (lost && ((t != nullptr && t->lifeLeft == 0) || mem.s16(b.task + kFullLife) > 0 || kept != bossLifeLeft.end()))
-        giveUpAt = rt.frameNumber + kGiveUpPause;
+        bossRestUntil = rt.frameNumber + kBossRest;
       if (kept != bossLifeLeft.end() && t == nullptr) bossLifeLeft.erase(kept);
       continue;
     }

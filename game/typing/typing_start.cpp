@@ -97,7 +97,7 @@ void Typing::start(int newDifficulty, std::uint64_t seed) {
   checksSeen = checksTimely = checksLate = checksMissing = 0;
   hitsByName.clear();
   hitsFreshBox = hitsStaleBox = 0;
-  lastAttackFrame = blockTick = giveUpAt = 0;
+  lastAttackFrame = blockTick = 0;
   bossDamaged = false;
   attacksBegun = 0;
   preyStart.clear();

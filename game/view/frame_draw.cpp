@@ -17,4 +17,9 @@ void GameView::draw(const Runtime& runtime, int width, int height, const FrameSn
   renderFrame(runtime, width, height);
 }
 
+void GameView::overlayWeapons(const Runtime& runtime) {
+  overlayModels.clear();
+  if (!runtime.trailerMode) runtime.weapons.overlay(runtime, overlayModels);
+}
+
 }  // namespace vesk::game

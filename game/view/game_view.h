@@ -181,6 +181,10 @@ class GameView {
   // One game frame into the view's items, blended from the snapshot by
   // fraction (0 the previous frame, 1 the current one).
   void draw(const Runtime& runtime, int width, int height, const FrameSnapshot* snapshot, float fraction);
+  // The frame's weapon models (survival's shop items, the pickups, the
+  // bolts and blasts) into overlayModels, for every picture of the game,
+  // flat or in the headset; the trailer mode shows none.
+  void overlayWeapons(const Runtime& runtime);
   // The stages of draw, in their order. The camera stage above; then the
   // worlds the attract and survival are likely to show next, loaded ahead.
   void prefetchLikelyWorlds(const Runtime& runtime);
@@ -247,7 +251,7 @@ class GameView {
   const Camera* cameraOverride = nullptr;
   std::function<void(const std::vector<DrawItem>&)> itemSink;
   // Models the extra modes attach to the camera (weapons), refilled before
-  // each draw.
+  // each draw by overlayWeapons.
   std::vector<DrawModel> overlayModels;
   Camera camera = [] {
     Camera c;

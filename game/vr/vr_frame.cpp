@@ -248,6 +248,9 @@ void Scene::frame(const Frame& f) {
   view.options.clearColorBuffer = 1;
   view.itemSink = [&pass](const std::vector<DrawItem>& list) { pass(list); };
   view.vrAround = settings.around && !backend->perfAroundOff();
+  // The weapons' shop items, pickups and bolts join the frame's models, as
+  // in the flat picture.
+  view.overlayWeapons(rt);
   view.draw(rt, 1920, 960, f.snapshot, f.alpha);
   view.vrAround = false;
   view.itemSink = nullptr;

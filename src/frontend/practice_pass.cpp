@@ -108,9 +108,8 @@ void FrontendWiring::bindPractice(MainLoop& l) {
     SDL_StopTextInput(l.w.window);
     game::Frontend& f = *frontend;
     if (gTyping) {
+      // The drill's keys join the all-games statistics at the next sync.
       gTyping->drillEnd();
-      // The drill's keys stay out of the all-games statistics.
-      gQwelTaken = gTyping->stats;
       qwelTextSave();
     }
     const bool misses = gQwelDrillMisses;

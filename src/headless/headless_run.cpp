@@ -69,9 +69,7 @@ bool offscreenView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
   rr.draw = [&rr](const game::Runtime& rt, int width, int height) {
     Renderer& r = rr.view->renderer;
     const std::uint64_t draws = r.drawCalls, states = r.stateCalls;
-    // The trailer mode shows no held weapons, as in the game's window.
-    rr.view->overlayModels.clear();
-    if (!rt.trailerMode) rt.weapons.overlay(rt, rr.view->overlayModels);
+    rr.view->overlayWeapons(rt);
     rr.view->draw(rt, width, height, nullptr, 1.0f);
     return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws), static_cast<std::uint32_t>(rt.drawModels.size()),
                       static_cast<std::uint32_t>(r.stateCalls - states)};

@@ -44,8 +44,7 @@ void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
     // Over the layers the view clears its depth alone.
     game.view->options.clearColorBuffer = cleared ? 0 : 1;
     // The weapons' shop items, pickups and bolts join the frame's models.
-    game.view->overlayModels.clear();
-    if (!trailer) rt.weapons.overlay(rt, game.view->overlayModels);
+    game.view->overlayWeapons(rt);
     game.view->draw(rt, width, height, from, alpha);
   }
   clearPillarBars(s.settings.aspect, width, height);

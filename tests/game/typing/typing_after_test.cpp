@@ -177,7 +177,7 @@ TEST_F(TypingAfterBoss, BlockedStrikesKeptLivesAndSentenceTargetsRuleTheDamage) 
   EXPECT_EQ(hit(40, 10), 40);
   EXPECT_EQ(hit(40, 0), 0) << "down: left alone, and forgotten";
   EXPECT_FALSE(t.bossLifeLeft.contains(boss));
-  EXPECT_EQ(t.giveUpAt, 1000u + 600);
+  EXPECT_EQ(t.bossRestUntil, 1000u + 600) << "it rests";
 
   // With a target: a life to keep equal to the old life is written back, 0
   // lets the damage stand.

@@ -221,10 +221,16 @@ TEST_F(TypingBoss, WhileTheBossRestsItsSentencesGo) {
   auto& enemy = t.targets[kC];
   enemy.task = kC;
   t.locked = kA;
-  t.bossRestUntil = t.now;
+  // A boss of bravo's went down in the last frame: the rest lasts 600
+  // frames.
+  t.bossHp = {{kB, 2, 40}};
+  mem.set16(kB + 0x70, 0);
+  rt.frameNumber = t.now;
+  t.after(rt);
+  t.now += 600;
   t.restSentences(rt);
   EXPECT_EQ(t.targets.size(), 3u);
-  t.bossRestUntil = t.now + 1;
+  t.now -= 1;
   t.restSentences(rt);
   EXPECT_EQ(t.targets.size(), 1u);
   EXPECT_TRUE(t.targets.contains(kC));

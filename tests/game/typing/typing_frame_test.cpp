@@ -122,17 +122,32 @@ TEST_F(TypingFrame, AProjectileWaitsThreeFramesForItsWord) {
   EXPECT_FLOAT_EQ(mem.f32(axe + 0x78), 0.6f);
 }
 
-TEST_F(TypingFrame, ABossRestsAndBarrageShotsAreLimited) {
+TEST_F(TypingFrame, ABossTakenDownByItsLastSentenceRestsWithoutOne) {
+  // Below one sentence's share of its full life: the next sentence is its last.
   const std::uint32_t boss = place(0, kBoss, "chariot_frame", 2, 0, 20, 1000);
-  t.bossRestUntil = 5;
-  tick();
-  EXPECT_EQ(target(boss), nullptr);
-  rt.frameNumber = 5;
+  mem.set16(boss + 0x70, 100);
   tick();
   ASSERT_NE(target(boss), nullptr);
   EXPECT_EQ(target(boss)->role, 2);
   EXPECT_TRUE(t.stats.bossSeen);
+  t.labels.resize(1);  // its box was shown, so keys count
+  tick(target(boss)->prompt);
+  EXPECT_EQ(t.stats.bossWords, 1u);
+  ASSERT_EQ(t.bossHp.size(), 1u);  // the sentence's shot went at it
+  // The frame takes the boss down.
+  mem.set16(boss + 0x70, 0);
+  t.after(rt);
+  const std::uint64_t downAt = rt.frameNumber;
+  tick();
+  EXPECT_EQ(target(boss), nullptr) << "its sentence goes";
+  rt.frameNumber = downAt + 598;
+  tick();
+  EXPECT_EQ(target(boss), nullptr) << "and none comes while it rests";
+  tick();
+  EXPECT_NE(target(boss), nullptr) << "the rest is over";
+}
 
+TEST_F(TypingFrame, BarrageShotsAreLimited) {
   t.difficulty = 4;  // four barrage words at once
   std::vector<std::uint32_t> shots;
   for (int i = 1; i <= 5; ++i) {

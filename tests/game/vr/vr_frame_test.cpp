@@ -1,16 +1,20 @@
 // The flat presentation of a VR frame: the flat picture (world, fades and
 // HUD panel), the cinema screen in both eyes and the spectator picture in
-// the desktop window, drawn for real and read back.
+// the desktop window; and the weapons' models in the eyes; drawn for real
+// and read back.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/view/game_view.h"
+#include "port/layout.h"
 #include "render/gl.h"
 #include "tests/game/view/view_gl_fixture.h"
+#include "tests/render/renderer_fixture.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/gl_target.h"
 #include "tests/support/temp_dir.h"
@@ -174,6 +178,76 @@ TEST_F(VrFlatPicture, AFrameWithoutItsPartsDrawsNothing) {
   EXPECT_EQ(scene.fadeFrames + scene.handsShownFrames, 0);
   EXPECT_EQ(backend->presents, 0);
   expectNear(pixel(window, 16, 8, 8), {0, 255, 0}, "the window");
+}
+
+// A headset frame of survival's shop: the shop sign's weapon, one model of
+// the weapons' overlay, stands ahead of the camera in both eyes.
+class VrShopFrame : public VrFlatPicture {
+ protected:
+  static constexpr std::uint32_t kItem = 0x10;
+  void SetUp() override {
+    VrFlatPicture::SetUp();
+    if (HasFatalFailure()) return;
+    // The item: a green square across the camera's axis, seen from both
+    // sides.
+    auto pc = std::make_unique<StageData>();
+    pc->source = Source::Pc;
+    pc->textureSets.push_back(test::onePcPage());
+    Mesh square;
+    for (const auto& [x, y] : {std::pair{-15, -15}, {15, -15}, {15, 15}, {-15, -15}, {15, 15}, {-15, 15}}) {
+      Vertex v = test::pcFlat(40, 200, 40);
+      v.pos[0] = float(x);
+      v.pos[1] = float(y);
+      v.nrm[2] = -1;
+      v.flags |= vflag::DOUBLESIDED;
+      square.vertices.push_back(v);
+    }
+    Model item;
+    item.id = kItem;
+    item.meshes.push_back(std::move(square));
+    item.computeBounds();
+    pc->models[kItem] = std::move(item);
+    view.pcStage = std::move(pc);
+    view.renderer.upload(*view.pcStage);
+    view.mixed = true;
+    view.pcCategories = 0x1F;
+    view.options.lighting = 0;
+
+    // In play, the shop open with its one sign in the middle of the screen,
+    // the camera at the world's origin.
+    mem.set16(port::A::kMode, 4);
+    rt.camera = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    rt.frameNumber = 0;  // no spin, no bob
+    rt.weapons.active = true;
+    rt.weapons.shopItems = {{kItem, 0, 0, 1.0f}};
+    for (int e = 0; e < 2; ++e) {
+      backend->next.eyes[e].pose.valid = true;
+      backend->next.eyes[e].width = backend->next.eyes[e].height = kEye;
+    }
+  }
+  void frame() {
+    test::GlTarget window(16, 16);
+    Scene::Frame f;
+    f.view = &view;
+    f.runtime = &rt;
+    f.outputFbo = window.framebuffer();
+    f.outputWidth = f.outputHeight = 16;
+    scene.frame(f);
+  }
+};
+
+TEST_F(VrShopFrame, TheShopsItemStandsAheadInBothEyes) {
+  frame();
+  for (int e = 0; e < 2; ++e) {
+    SCOPED_TRACE(e);
+    expectNear(pixel(*eyes[e], kEye, kEye / 2, kEye / 2), {40, 200, 40}, "the item");
+    EXPECT_NE(pixel(*eyes[e], kEye, 1, 1), (Rgb{40, 200, 40})) << "the world around it";
+  }
+  // The trailer mode shows the world alone.
+  rt.trailerMode = true;
+  frame();
+  EXPECT_NE(pixel(*eyes[1], kEye, kEye / 2, kEye / 2), (Rgb{40, 200, 40}));
+  EXPECT_EQ(gl::GetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -250,6 +250,50 @@ TEST_F(PracticeMenus, PracticeAgainRepeatsTheSameKindOfDrill) {
   EXPECT_TRUE(f().rows.empty()) << "the drill's empty page again";
 }
 
+TEST_F(PracticeMenus, TheDrillsMissesReachTheStatisticsAtTheNextStart) {
+  gQwelLife = {};
+  gQwelSession = {};
+  gQwelLifeRead = false;
+  f().mainGroup = 3;
+  f().screenMainMenu();
+  choose("Practice: Word Packs");
+  ASSERT_TRUE(gQwelDrill);
+  for (int pass = 0; pass < 600 && gTyping->targets.empty(); ++pass) passes(1);
+  ASSERT_FALSE(gTyping->targets.empty()) << "a word comes";
+  const std::string word = gTyping->targets.begin()->second.prompt;
+  ASSERT_GE(word.size(), 2u);
+
+  // Its first letter, then a wrong one for its second; two Escapes drop the
+  // word and end the drill.
+  char first[] = {word[0], 0}, wrong[] = "q";
+  for (char* typed : {first, wrong}) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_TEXT_INPUT;
+    e.text.text = typed;
+    SDL_PushEvent(&e);
+    passes(1);
+  }
+  for (int i = 0; i < 2; ++i) {
+    SDL_Event escape = key(SDLK_ESCAPE);
+    SDL_PushEvent(&escape);
+    passes(1);
+  }
+  ASSERT_FALSE(gQwelDrill);
+  ASSERT_EQ(f().rowsTitle, "Practice Results");
+
+  // The next start takes the drill's keys into the all-games statistics,
+  // and the missed word is there to practise.
+  f().rowsBack();
+  choose("Practice: Your Misses");
+  ASSERT_TRUE(gQwelDrill);
+  qwelStatsWait();
+  const std::string kept = test::readAll(words.file("qwel_stats.txt"));
+  EXPECT_NE(kept.find("letters=1\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find(std::string("key_miss_") + word[1] + "=1\n"), std::string::npos) << kept;
+  EXPECT_TRUE(gTyping->drillFromMisses);
+  EXPECT_EQ(gTyping->practiceList, std::vector<std::string>{word});
+}
+
 TEST_F(PracticeMenus, NoWordListsLeaveTheMenuAsItWas) {
   lang::setDataDirs({words.file("nowhere")});
   f().mainGroup = 3;
