@@ -67,14 +67,12 @@ bool offscreenView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
   if (rr.view) rr.view->renderer.shutdown();
   rr.view = std::make_unique<game::GameView>();
   rr.draw = [&rr](const game::Runtime& rt, int width, int height) {
-    Renderer& r = rr.view->renderer;
-    const std::uint64_t draws = r.drawCalls, states = r.stateCalls;
-    // The trailer mode shows no held weapons, as in the game's window.
-    rr.view->overlayModels.clear();
-    if (!rt.trailerMode) rt.weapons.overlay(rt, rr.view->overlayModels);
-    rr.view->draw(rt, width, height, nullptr, 1.0f);
-    return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws), static_cast<std::uint32_t>(rt.drawModels.size()),
-                      static_cast<std::uint32_t>(r.stateCalls - states)};
+    return drawnBy(rr.view.get(), rt, [&rr, &rt, width, height] {
+      // The trailer mode shows no held weapons, as in the game's window.
+      rr.view->overlayModels.clear();
+      if (!rt.trailerMode) rt.weapons.overlay(rt, rr.view->overlayModels);
+      rr.view->draw(rt, width, height, nullptr, 1.0f);
+    });
   };
   const WorldChoices w = worldChoices(s);
   if (auto ahead = game::viewPrefetch().take(chapter, w.pcDir, w.blood, w.mix)) {

@@ -101,6 +101,10 @@ int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, s
 // encoder while it records; a shot frame's picture is written.
 void renderFrame(RenderRun& rr, game::Runtime& rt);
 
+// The figures of a frame that `draw` draws through the view's renderer, the
+// flat picture's and the headset's alike (no calls without a view).
+DrawnFrame drawnBy(const game::GameView* view, const game::Runtime& rt, const std::function<void()>& draw);
+
 // The HUD's layers under the world into the bound framebuffer (with
 // `layers`), else the run's clear colour; the view then keeps the layers'
 // colours and clears only its depth.

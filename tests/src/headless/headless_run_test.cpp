@@ -30,6 +30,7 @@
 #include "src/loop/loop_hooks.h"
 #include "src/headless/render_run.h"
 #include "src/start/session.h"
+#include "tests/src/background_worlds.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/headless_fixture.h"
@@ -307,14 +308,30 @@ TEST_F(HeadlessRunTest, ATrailerRunsPicturesShowTheWorldWithoutTheHudOrTheHeldWe
   EXPECT_EQ(plainModels, 1u) << "and the held weapon";
 }
 
-// The figures of a frame drawn by the game view of the synthetic set: its
-// draw calls apart from its GL state calls (in the record and in the
-// headset's budget alike), and the draw list the runtime handed the view.
+// A headset's scene that draws the game view's world in its frame, as the
+// headset's eyes draw it through the view's renderer.
+struct ViewDrawingVr final : vesk::VrScene {
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return false; }
+  bool menuPanel() const override { return false; }
+  void gameFrame(const vesk::VrGameFrame& g) override {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+    g.view->draw(*g.runtime, g.width, g.height, nullptr, 1.0f);
+  }
+};
+
+// The figures of a frame drawn by the game view of a world of two boxes,
+// flat or in the headset: its draw calls apart from its GL state calls (in
+// the record and in the headset's budget alike), and the draw list the
+// runtime handed the view.
 TEST_F(HeadlessRunTest, TheRenderFiguresCountTheViewsDrawCallsAndTheGamesDrawList) {
   vesk::RenderRun* render = nullptr;
   headless.prepareView = [&render](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
     render = &rr;
-    return vesk::offscreenView(rr, st, chapter, error);
+    return vesk::offscreenView(rr, st, chapter, error) &&
+           rr.view->finish(vesk::game::GameView::prepare(st.run.regions, "", "", chapter, "", 0, false, {}, false,
+                                                        vesk::test::twoBoxArcade()),
+                           error);
   };
   std::uint64_t draws = 0, states = 0;
   std::size_t listed = 0, viewItems = 0;
@@ -331,18 +348,28 @@ TEST_F(HeadlessRunTest, TheRenderFiguresCountTheViewsDrawCallsAndTheGamesDrawLis
     viewItems = render->view->frameItems.size();
     return 0;
   };
-  vesk::gQuestBudget.clear();
-  ASSERT_EQ(run({"--frames", "1", "--render", "--quest-sim", "--size", "160x120"}), 0) << text(err);
-  ASSERT_GT(states, 0u) << "the frame sets GL state";
-  ASSERT_NE(viewItems, listed) << "the view's own items are another count";
-  EXPECT_NE(text(out).find(" calls_max=" + std::to_string(draws) + " calls_max_at=0 drawlist_max=5 "),
-            std::string::npos)
-      << text(out);
-  ASSERT_EQ(vesk::gQuestBudget.size(), 1u);
-  EXPECT_EQ(vesk::gQuestBudget[0].drawCalls, draws);
-  EXPECT_EQ(vesk::gQuestBudget[0].stateCalls, states);
-  ASSERT_FALSE(vesk::gPerf.glStateCalls.empty());
-  EXPECT_EQ(vesk::gPerf.glStateCalls.back(), states);
+  for (const bool headset : {false, true}) {
+    SCOPED_TRACE(headset ? "in the headset" : "flat");
+    sessionHooks.vr = [headset](const vesk::VrStart&) -> std::unique_ptr<vesk::VrScene> {
+      if (!headset) return nullptr;
+      return std::make_unique<ViewDrawingVr>();
+    };
+    clearStreams();
+    vesk::gPerf = {};
+    vesk::gQuestBudget.clear();
+    ASSERT_EQ(run({"--frames", "1", "--render", "--quest-sim", "--size", "160x120"}), 0) << text(err);
+    ASSERT_GT(draws, 0u) << "the frame draws the boxes";
+    ASSERT_GT(states, 0u) << "the frame sets GL state";
+    ASSERT_NE(viewItems, listed) << "the view's own items are another count";
+    EXPECT_NE(text(out).find(" calls_max=" + std::to_string(draws) + " calls_max_at=0 drawlist_max=5 "),
+              std::string::npos)
+        << text(out);
+    ASSERT_EQ(vesk::gQuestBudget.size(), 1u);
+    EXPECT_EQ(vesk::gQuestBudget[0].drawCalls, draws);
+    EXPECT_EQ(vesk::gQuestBudget[0].stateCalls, states);
+    ASSERT_FALSE(vesk::gPerf.glStateCalls.empty());
+    EXPECT_EQ(vesk::gPerf.glStateCalls.back(), states);
+  }
   vesk::gQuestBudget.clear();
 }
 
