@@ -301,7 +301,7 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const S
     std::fputs(renderLine(rr->frames).c_str(), s.out);
     std::fprintf(s.out, "MEMORY: %s\n", kMemory);
   }
-  if (run.questSim && !run.vrBackend.empty() && !gQuestBudget.empty() && rr && rr->view) {
+  if (s.questSim && !run.vrBackend.empty() && !gQuestBudget.empty() && rr && rr->view) {
     // The eye buffers the simulated headset asks for: vr.ini's scale.
     const vr::Settings* vrFile = w.vr ? w.vr->fileSettings() : nullptr;
     const double scale = vrFile ? vrFile->resolutionScale : 1.0;
@@ -313,7 +313,7 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const S
     const bool dual = run.vrDualForce || (hooks.dualScriptSteps && hooks.dualScriptSteps() >= 1);
     VrTestCounts counts = w.vr->testCounts();
     vrDualTest().fill(counts);
-    const VrTestReport vr = vrTestReport(counts, run.questSim, dual);
+    const VrTestReport vr = vrTestReport(counts, s.questSim, dual);
     std::fputs(vr.lines.c_str(), s.out);
     if (!vr.ok && code == 0) code = 1;
   }

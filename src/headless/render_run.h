@@ -62,7 +62,7 @@ struct RenderRun {
   bool vr = false;  // a VR back end shows the frames
   // The frame in the headset too, after the window's picture is drawn.
   std::function<void(game::Runtime&)> vrFrame;
-  bool questSim = false;  // --quest-sim: each frame's figures into gQuestBudget
+  bool questSim = false;  // the Quest simulation: each frame's figures into gQuestBudget
   // VESK_SKIP_SHOT's ring: 0 not built yet, 1 built, -1 failed.
   SkipRing skipRing;
   int skipRingInit = 0;

@@ -3,7 +3,8 @@
 // the mods self-test without a temporary folder, the texture export and its
 // index, the CD cabinets laid out by the setup window's zone test, the
 // crash line of a headless run, the extra modes' summaries, a headless
-// typing game's boot lines and a render run's depth pre-pass line.
+// typing game's boot lines, a render run's depth pre-pass line and the
+// simulated Quest's budget.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -389,6 +390,44 @@ TEST_F(ProgramRun, AHeadlessTypingTestWritesTheBoxPicturesOnce) {
   const Outcome plain = run(args);
   EXPECT_EQ(plain.out.find("QWEL boxes"), std::string::npos) << plain.out;
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// The simulated Meta Quest 3, asked for by its option or by its switch: the
+// run ends with the headset's budget of its frames, their GL state calls
+// counted in the headset's eyes.
+TEST_F(ProgramRun, TheQuestSimulationEndsWithItsBudgetByOptionOrSwitch) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const struct {
+    const char* name;
+    std::vector<std::string> args, env;
+  } cases[] = {
+      {"--quest-sim", {"--quest-sim"}, {}},
+      {"VESK_QUEST_SIM=1", {}, {"VESK_QUEST_SIM=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--frames", "3", "--render", "--size", "160x120", "--regions",
+                                     regions.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> env = {kNoLeakCheck};
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    const Outcome r = run(args, env);
+    ASSERT_EQ(r.code(), 0) << r.out << r.err;
+    std::vector<std::string> budget;
+    int worst = 0;
+    for (const std::string& l : vesk::test::linesOf(r.out)) {
+      if (l.starts_with("QUEST BUDGET: 3 frames; ")) budget.push_back(l);
+      worst += l.starts_with("QUEST WORST ");
+    }
+    ASSERT_EQ(budget.size(), 1u) << r.out;
+    EXPECT_EQ(worst, 2) << r.out;
+    const std::size_t at = budget[0].find("; state calls p50 ");
+    ASSERT_NE(at, std::string::npos) << budget[0];
+    double states = -1;
+    ASSERT_EQ(std::sscanf(budget[0].c_str() + at, "; state calls p50 %lf", &states), 1) << budget[0];
+    EXPECT_GT(states, 0) << budget[0];
+  }
 }
 
 }  // namespace

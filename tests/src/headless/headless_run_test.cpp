@@ -39,6 +39,7 @@
 #include "tests/support/fresh_process.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/hud_board.h"
+#include "tests/support/quest_layout.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -846,27 +847,40 @@ TEST_F(TeamRender, TheSceneClipsPicturesCarryNoSights) {
   EXPECT_TRUE(written == std::string(without.begin(), without.end())) << "the encoder got the picture without sights";
 }
 
+// Outside the Quest simulation a run needs its round trips; in it, here
+// asked for by its switch, a run without any passes.
 TEST_F(HeadlessRunTest, TheVrPreviewTestPrintsItsLinesAndAFailedVerdictEndsWith1) {
   entry.vrSelfTest = [] { return 0; };
-  for (const bool pass : {true, false}) {
+  const vesk::test::QuestLayout menus(vesk::game::menuQuest);  // the simulation turns the Quest menus on
+  const struct {
+    int trips;
+    const char* questSim;  // VESK_QUEST_SIM, or none
+    bool pass;
+  } cases[] = {{10, nullptr, true}, {0, nullptr, false}, {0, "1", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.trips) + " round trips, VESK_QUEST_SIM " + (c.questSim ? c.questSim : "unset"));
     clearStreams();
     std::vector<std::string> args = {"--root", root.path().string(), "--no-title", "--regions",
                                      regions.path().string(), "--frames", "3", "--vr-preview-test"};
     ASSERT_EQ(parse(args), -1);
     ASSERT_EQ(vesk::prepareFolders(*s), -1);
-    ASSERT_EQ(vesk::settle(*s), -1);
+    if (c.questSim) setenv("VESK_QUEST_SIM", c.questSim, 1);
+    const int settled = vesk::settle(*s);
+    unsetenv("VESK_QUEST_SIM");
+    ASSERT_EQ(settled, -1);
     s->audio = std::make_unique<SilentAudio>();
     vesk::Session w(sessionHooks);
     auto vr = std::make_unique<vesk::test::TestVr>();
-    vr->counts.roundTrips = pass ? 10 : 0;  // outside the Quest simulation a run needs its round trips
+    vr->counts.roundTrips = c.trips;
     w.vr = std::move(vr);
-    EXPECT_EQ(vesk::headlessRun(*s, w, loop, headless, args), pass ? 0 : 1) << text(err);
+    EXPECT_EQ(vesk::headlessRun(*s, w, loop, headless, args), c.pass ? 0 : 1) << text(err);
     const std::string printed = text(out);
     EXPECT_NE(printed.find("vr preview test: 0 frames (+ 0 on the cinema screen, not checked), " +
-                           std::to_string(pass ? 10 : 0) + " round trips checked"),
+                           std::to_string(c.trips) + " round trips checked"),
               std::string::npos)
         << printed;
-    EXPECT_NE(printed.find(pass ? "\nvr preview test: ok\n" : "\nvr preview test: FAILED\n"), std::string::npos);
+    EXPECT_NE(printed.find(c.pass ? "\nvr preview test: ok\n" : "\nvr preview test: FAILED\n"), std::string::npos)
+        << printed;
     EXPECT_EQ(printed.find("vr dual test"), std::string::npos) << "no two-gun test without a forced or scripted pull";
   }
 }
