@@ -6,7 +6,6 @@
 
 #include "game/session/view_prefetch.h"
 #include "src/headless/headless_run.h"
-#include "src/game_screen/layout_reports.h"
 #include "src/loop/loop_clock.h"
 #include "src/loop/main_loop.h"
 #include "src/start/options.h"
@@ -22,9 +21,6 @@ int gameMain(int argc, char** argv, GameParts& parts, Startup& start) {
   if (const int code = parseCommandLine(argc, argv, run, parts.entry, start.netError, stdout, stderr);
       code >= 0)
     return code;
-  // The layout reports record while the run goes on and print at exit.
-  if (run.textFit) startTextFit();
-  if (run.hudCover >= 0) startHudCover(run.hudCover);
   if (const int code = startUp(start); code >= 0) return code;
   int code = -1;
   {

@@ -172,6 +172,8 @@ void wireProgram(Program& p) {
   // The developer tools.
   p.parts.entry.glCheck = [] { return glCheck(stdout); };
   p.parts.entry.aimAreaTest = [] { return aimAreaTest(stdout); };
+  p.parts.entry.textFit = startTextFit;
+  p.parts.entry.hudCover = startHudCover;
   p.parts.entry.paceModel = [](bool current, double displayHz, double gameHz, double capFps,
                                unsigned seed) {
     return game::paceModel(current, displayHz, gameHz, static_cast<int>(capFps), seed);

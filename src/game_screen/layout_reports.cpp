@@ -141,9 +141,15 @@ void hudCoverReport(std::FILE* out) {
            c.height, c.pixels);
 }
 
+// Each report is registered once, however often its option is given.
 void startTextFit() {
   gTextFit = true;
-  std::atexit([] { textFitReport(stdout); });
+  [[maybe_unused]] static const int registered = [] {
+    // The list is made before the report is registered, so that it is
+    // destroyed only after the report has read it.
+    textFitMisses();
+    return std::atexit([] { textFitReport(stdout); });
+  }();
 }
 
 void setHudCover(double threshold) {
@@ -156,7 +162,7 @@ void setHudCover(double threshold) {
 
 void startHudCover(double threshold) {
   setHudCover(threshold);
-  std::atexit([] { hudCoverReport(stdout); });
+  [[maybe_unused]] static const int registered = std::atexit([] { hudCoverReport(stdout); });
 }
 
 }  // namespace vesk

@@ -135,8 +135,9 @@ bool HeadlessAids::pauseStepOn(game::Runtime& rt, game::Audio* audio, std::FILE*
     toggle.toggle = true;
     pause.frame(rt, toggle);
     std::fprintf(out, "frame %llu: resumed (VESK_PAUSE_AT)\n", frame);
-    if (online && !pause.open) online->setPaused(false);
   }
+  // Closed by its time or by a key's Continue: the other computers hear it.
+  if (online && !pause.open) online->setPaused(false);
   return true;
 }
 

@@ -67,12 +67,10 @@ bool offscreenView(RenderRun& rr, Startup& s, int chapter, std::string& error) {
   if (rr.view) rr.view->renderer.shutdown();
   rr.view = std::make_unique<game::GameView>();
   rr.draw = [&rr](const game::Runtime& rt, int width, int height) {
-    Renderer& r = rr.view->renderer;
-    const std::uint64_t draws = r.drawCalls, states = r.stateCalls;
-    rr.view->overlayWeapons(rt);
-    rr.view->draw(rt, width, height, nullptr, 1.0f);
-    return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws), static_cast<std::uint32_t>(rt.drawModels.size()),
-                      static_cast<std::uint32_t>(r.stateCalls - states)};
+    return drawnBy(rr.view.get(), rt, [&rr, &rt, width, height] {
+      rr.view->overlayWeapons(rt);
+      rr.view->draw(rt, width, height, nullptr, 1.0f);
+    });
   };
   const WorldChoices w = worldChoices(s);
   if (auto ahead = game::viewPrefetch().take(chapter, w.pcDir, w.blood, w.mix)) {
@@ -301,7 +299,7 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const S
     std::fputs(renderLine(rr->frames).c_str(), s.out);
     std::fprintf(s.out, "MEMORY: %s\n", kMemory);
   }
-  if (run.questSim && !run.vrBackend.empty() && !gQuestBudget.empty() && rr && rr->view) {
+  if (s.questSim && !run.vrBackend.empty() && !gQuestBudget.empty() && rr && rr->view) {
     // The eye buffers the simulated headset asks for: vr.ini's scale.
     const vr::Settings* vrFile = w.vr ? w.vr->fileSettings() : nullptr;
     const double scale = vrFile ? vrFile->resolutionScale : 1.0;
@@ -313,7 +311,7 @@ int reports(int code, long long frames, const RenderRun* rr, Startup& s, const S
     const bool dual = run.vrDualForce || (hooks.dualScriptSteps && hooks.dualScriptSteps() >= 1);
     VrTestCounts counts = w.vr->testCounts();
     vrDualTest().fill(counts);
-    const VrTestReport vr = vrTestReport(counts, run.questSim, dual);
+    const VrTestReport vr = vrTestReport(counts, s.questSim, dual);
     std::fputs(vr.lines.c_str(), s.out);
     if (!vr.ok && code == 0) code = 1;
   }

@@ -196,7 +196,7 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   DrawnFrame drawn;
   if (vr) {
     renderSights(rr, rt);  // marks the CPU team's seats, whose sights the headset's HUD shows
-    rr.vrFrame(rt);
+    drawn = drawnBy(rr.view.get(), rt, [&rr, &rt] { rr.vrFrame(rt); });
   } else if (rr.draw) {
     drawn = rr.draw(rt, rr.width, rr.height);
   }
@@ -256,6 +256,18 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
     // After the picture, so that it shows the frame as it was drawn.
     shotDiagnostics(rr, rt);
   }
+}
+
+DrawnFrame drawnBy(const game::GameView* view, const game::Runtime& rt, const std::function<void()>& draw) {
+  if (!view) {
+    draw();
+    return {};
+  }
+  const Renderer& r = view->renderer;
+  const std::uint64_t draws = r.drawCalls, states = r.stateCalls;
+  draw();
+  return DrawnFrame{static_cast<std::uint32_t>(r.drawCalls - draws), static_cast<std::uint32_t>(rt.drawModels.size()),
+                    static_cast<std::uint32_t>(r.stateCalls - states)};
 }
 
 void drawUnderWorld(RenderRun& rr, const game::Runtime& rt, bool layers) {

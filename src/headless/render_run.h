@@ -62,7 +62,7 @@ struct RenderRun {
   bool vr = false;  // a VR back end shows the frames
   // The frame in the headset too, after the window's picture is drawn.
   std::function<void(game::Runtime&)> vrFrame;
-  bool questSim = false;  // --quest-sim: each frame's figures into gQuestBudget
+  bool questSim = false;  // the Quest simulation: each frame's figures into gQuestBudget
   // VESK_SKIP_SHOT's ring: 0 not built yet, 1 built, -1 failed.
   SkipRing skipRing;
   int skipRingInit = 0;
@@ -100,6 +100,10 @@ int openOffscreen(RenderRun& rr, int renderer, const std::string& shaderCache, s
 // and the parts' times in the PERF series; an even frame goes to the clip
 // encoder while it records; a shot frame's picture is written.
 void renderFrame(RenderRun& rr, game::Runtime& rt);
+
+// The figures of a frame that `draw` draws through the view's renderer, the
+// flat picture's and the headset's alike (no calls without a view).
+DrawnFrame drawnBy(const game::GameView* view, const game::Runtime& rt, const std::function<void()>& draw);
 
 // The HUD's layers under the world into the bound framebuffer (with
 // `layers`), else the run's clear colour; the view then keeps the layers'

@@ -34,6 +34,11 @@ struct EntryHooks {
   std::function<std::string(int pack, const std::string& key)> keyIcon;
   // Checks that run inside the option loop; each returns its exit code.
   std::function<int()> aimAreaTest, glCheck, modsPageTest, vrSelfTest;
+  // The layout reports that print at exit, started when the option loop
+  // meets their option: an option after them that ends the run still gets
+  // their summary. hudCover takes the threshold in percent.
+  std::function<void()> textFit;
+  std::function<void(double threshold)> hudCover;
   std::function<bool(const std::string& package, const std::string& path, std::string& output)>
       makeGameExe;
   std::function<PaceResult(bool current, double displayHz, double gameHz, double capFps,
@@ -52,7 +57,7 @@ struct EntryHooks {
   std::vector<std::string> extraCharacterKeys;
 };
 VESK_SLOTS(EntryHooks, netArgs, padIcon, keyIcon, aimAreaTest, glCheck, modsPageTest, vrSelfTest,
-           makeGameExe, paceModel, backendFromKey, sightStyleFromWord, survivalArenaParse,
+           textFit, hudCover, makeGameExe, paceModel, backendFromKey, sightStyleFromWord, survivalArenaParse,
            survivalArenas, castFrom, actors, sceneEntryOf, sceneEntries, extraCharacterKeys)
 
 }  // namespace vesk

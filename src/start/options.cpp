@@ -465,7 +465,8 @@ void botSkill(OptionContext& c) {
   forEachItem(c.args.next(),
               [&](const std::string& item) { c.run.botSkill.push_back(decimal(item)); });
 }
-void hudCover(OptionContext& c) { c.run.hudCover = std::max(decimal(c.args.next()), 0.0); }
+void textFit(OptionContext& c) { c.hooks.textFit(); }
+void hudCover(OptionContext& c) { c.hooks.hudCover(decimal(c.args.next())); }
 void renderFps(OptionContext& c) { c.run.renderFps = std::max(num(c.args.next()), 0); }
 void frames(OptionContext& c) { c.run.frames = std::strtoll(c.args.next().c_str(), nullptr, 10); }
 void stopAt(OptionContext& c) { c.run.stopAt = frameNumber(c.args.next()); }
@@ -735,7 +736,7 @@ constexpr Option kOptions[] = {
     {"--bot-players", botPlayers},
     {"--bot-skill", botSkill},
     {"--bot-gameovers", atLeast<&R::botGameOvers, 1>},
-    {"--text-fit", on<&R::textFit>},
+    {"--text-fit", textFit},
     {"--hud-cover", hudCover},
     {"--aim-area-test", aimAreaTest},
     {"--gl-check", glCheck},

@@ -177,7 +177,7 @@ struct RunOptions {
   // Automated runs and tests.
   long long frames = -1;
   bool autofire = false, livesKept = false, mute = false, render = false, crtShotsAll = false;
-  bool devLines = false, devKeys = false, textFit = false;
+  bool devLines = false, devKeys = false;
   int autofireEvery = 15, renderFps = -1, botPlayers = 1, botGameOvers = 2;
   std::vector<std::uint64_t> livesOut, shotAt;
   std::string shotDir, checkpoints, inputTest, audioWav;
@@ -186,7 +186,6 @@ struct RunOptions {
   std::uint64_t interpDumpAt = 0;
   long long bot = -1;
   std::vector<double> botSkill;
-  double hudCover = -1.0;
 };
 
 // Whether a player watches the run: no tool, check, capture or scripted test

@@ -3,13 +3,15 @@
 // the mods self-test without a temporary folder, the texture export and its
 // index, the CD cabinets laid out by the setup window's zone test, the
 // crash line of a headless run, the extra modes' summaries, a headless
-// typing game's boot lines and a render run's depth pre-pass line.
+// typing game's boot lines, a render run's depth pre-pass line, the
+// simulated Quest's budget and the layout reports at exit.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -389,6 +391,92 @@ TEST_F(ProgramRun, AHeadlessTypingTestWritesTheBoxPicturesOnce) {
   const Outcome plain = run(args);
   EXPECT_EQ(plain.out.find("QWEL boxes"), std::string::npos) << plain.out;
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// The simulated Meta Quest 3, asked for by its option or by its switch: the
+// run ends with the headset's budget of its frames, their GL state calls
+// counted in the headset's eyes.
+TEST_F(ProgramRun, TheQuestSimulationEndsWithItsBudgetByOptionOrSwitch) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const struct {
+    const char* name;
+    std::vector<std::string> args, env;
+  } cases[] = {
+      {"--quest-sim", {"--quest-sim"}, {}},
+      {"VESK_QUEST_SIM=1", {}, {"VESK_QUEST_SIM=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--frames", "3", "--render", "--size", "160x120", "--regions",
+                                     regions.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> env = {kNoLeakCheck};
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    const Outcome r = run(args, env);
+    ASSERT_EQ(r.code(), 0) << r.out << r.err;
+    std::vector<std::string> budget;
+    int worst = 0;
+    for (const std::string& l : vesk::test::linesOf(r.out)) {
+      if (l.starts_with("QUEST BUDGET: 3 frames; ")) budget.push_back(l);
+      worst += l.starts_with("QUEST WORST ");
+    }
+    ASSERT_EQ(budget.size(), 1u) << r.out;
+    EXPECT_EQ(worst, 2) << r.out;
+    const std::size_t at = budget[0].find("; state calls p50 ");
+    ASSERT_NE(at, std::string::npos) << budget[0];
+    double states = -1;
+    ASSERT_EQ(std::sscanf(budget[0].c_str() + at, "; state calls p50 %lf", &states), 1) << budget[0];
+    EXPECT_GT(states, 0) << budget[0];
+  }
+}
+
+// --text-fit over a render run too small for the pause box: the texts and
+// pictures past the picture's edge are listed at exit, after everything
+// else, and the summary counts them.
+TEST_F(ProgramRun, TheTextFitReportListsTheTextsPastTheEdgeAtExit) {
+  TempDir regions;
+  vesk::test::bootableRegions(regions);
+  const Outcome r = run({"--frames", "3", "--render", "--size", "64x48", "--text-fit", "--regions",
+                         regions.path().string()},
+                        {kNoLeakCheck, "VESK_PAUSE_TEST=0"});
+  ASSERT_EQ(r.code(), 0) << r.out << r.err;
+  const std::vector<std::string> lines = vesk::test::linesOf(r.out);
+  std::size_t first = lines.size();
+  int texts = 0, pictures = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool picture = lines[i].starts_with("TEXTFIT-PICTURE ");
+    if (!picture && !lines[i].starts_with("TEXTFIT ")) continue;
+    first = std::min(first, i);
+    ++(picture ? pictures : texts);
+    int overflow = 0;
+    char size[16] = {};
+    EXPECT_EQ(std::sscanf(lines[i].c_str() + lines[i].find(' '), " %d px  (%15[0-9x])", &overflow, size), 2)
+        << lines[i];
+    EXPECT_GT(overflow, 1) << lines[i];
+    EXPECT_STREQ(size, "64x48") << lines[i];
+  }
+  ASSERT_GE(texts, 1) << r.out;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(first + static_cast<std::size_t>(texts + pictures) + 1, lines.size()) << "the list ends the output";
+  EXPECT_TRUE(lines.back().starts_with("text-fit: " + std::to_string(texts) + " texts past the screen's edge, " +
+                                       std::to_string(pictures) + " pictures ("))
+      << lines.back();
+}
+
+// The exit reports start when their option is met: a check later on the
+// command line that ends the run at once still leaves their summaries,
+// each once, with the last threshold given.
+TEST_F(ProgramRun, TheExitReportsOfOptionsBeforeACheckStillPrint) {
+  const Outcome r = run({"--text-fit", "--hud-cover", "2", "--text-fit", "--hud-cover", "5", "--aim-area-test"});
+  ASSERT_EQ(r.code(), 0) << r.out << r.err;
+  const std::vector<std::string> lines = vesk::test::linesOf(r.out);
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[lines.size() - 3], "aim area test: 0 failed");
+  // The handlers run in the opposite order of their registration.
+  EXPECT_EQ(lines[lines.size() - 2],
+            "hud-cover: 0 frames sampled, mean 0.0 %, max 0.0 % at frame 0, 0 above 5.0 % (0 full-screen cards left out)");
+  EXPECT_EQ(lines.back(), "text-fit: 0 texts past the screen's edge, 0 pictures (0 texts / pictures drawn)");
 }
 
 }  // namespace

@@ -309,13 +309,28 @@ TEST_F(HeadlessOnlineRun, PcModeLinesFollowTheSeatsCharactersCreditsAndStates) {
 }
 
 // The test pause online: each paused pass tells the other computers and
-// keeps the link alive; the close says so too.
+// keeps the link alive; the close says so too, whether the pause ran its
+// passes out or a key chose Continue.
 TEST_F(HeadlessOnlineRun, TheTestPauseIsToldToTheOtherComputers) {
-  setenv("VESK_PAUSE_AT", "2:3", 1);
-  EXPECT_EQ(runOnline({"--frames", "6"}), 0) << text(err);
-  EXPECT_EQ(online->pausedCalls, (std::vector<bool>{true, true, true, false}));
-  EXPECT_EQ(online->idles, 3);
-  EXPECT_EQ(online->counter, 6u);
+  const struct {
+    const char* keys;  // VESK_PAUSE_KEYS, or none
+    std::vector<bool> paused;
+    int idles;
+  } cases[] = {
+      {nullptr, {true, true, true, false}, 3},
+      {"a", {true, false}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys ? c.keys : "no keys");
+    vesk::resetHeadlessRun();
+    clearStreams();
+    setenv("VESK_PAUSE_AT", "2:3", 1);
+    if (c.keys) setenv("VESK_PAUSE_KEYS", c.keys, 1);
+    EXPECT_EQ(runOnline({"--frames", "6"}), 0) << text(err);
+    EXPECT_EQ(online->pausedCalls, c.paused);
+    EXPECT_EQ(online->idles, c.idles);
+    EXPECT_EQ(online->counter, 6u);
+  }
 }
 
 // Two computers over loopback UDP, each a headless run of the real game and

@@ -30,6 +30,7 @@
 #include "src/loop/loop_hooks.h"
 #include "src/headless/render_run.h"
 #include "src/start/session.h"
+#include "tests/src/background_worlds.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/src/game_screen_fixture.h"
 #include "tests/src/headless_fixture.h"
@@ -39,6 +40,7 @@
 #include "tests/support/gl_context.h"
 #include "tests/support/hud_board.h"
 #include "tests/support/menu_pc_files.h"
+#include "tests/support/quest_layout.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -308,14 +310,30 @@ TEST_F(HeadlessRunTest, ATrailerRunsPicturesShowTheWorldWithoutTheHudOrTheHeldWe
   EXPECT_EQ(plainModels, 1u) << "and the held weapon";
 }
 
-// The figures of a frame drawn by the game view of the synthetic set: its
-// draw calls apart from its GL state calls (in the record and in the
-// headset's budget alike), and the draw list the runtime handed the view.
+// A headset's scene that draws the game view's world in its frame, as the
+// headset's eyes draw it through the view's renderer.
+struct ViewDrawingVr final : vesk::VrScene {
+  bool pacesFrames() const override { return false; }
+  bool arcadeSort() const override { return false; }
+  bool menuPanel() const override { return false; }
+  void gameFrame(const vesk::VrGameFrame& g) override {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+    g.view->draw(*g.runtime, g.width, g.height, nullptr, 1.0f);
+  }
+};
+
+// The figures of a frame drawn by the game view of a world of two boxes,
+// flat or in the headset: its draw calls apart from its GL state calls (in
+// the record and in the headset's budget alike), and the draw list the
+// runtime handed the view.
 TEST_F(HeadlessRunTest, TheRenderFiguresCountTheViewsDrawCallsAndTheGamesDrawList) {
   vesk::RenderRun* render = nullptr;
   headless.prepareView = [&render](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
     render = &rr;
-    return vesk::offscreenView(rr, st, chapter, error);
+    return vesk::offscreenView(rr, st, chapter, error) &&
+           rr.view->finish(vesk::game::GameView::prepare(st.run.regions, "", "", chapter, "", 0, false, {}, false,
+                                                        vesk::test::twoBoxArcade()),
+                           error);
   };
   std::uint64_t draws = 0, states = 0;
   std::size_t listed = 0, viewItems = 0;
@@ -332,18 +350,28 @@ TEST_F(HeadlessRunTest, TheRenderFiguresCountTheViewsDrawCallsAndTheGamesDrawLis
     viewItems = render->view->frameItems.size();
     return 0;
   };
-  vesk::gQuestBudget.clear();
-  ASSERT_EQ(run({"--frames", "1", "--render", "--quest-sim", "--size", "160x120"}), 0) << text(err);
-  ASSERT_GT(states, 0u) << "the frame sets GL state";
-  ASSERT_NE(viewItems, listed) << "the view's own items are another count";
-  EXPECT_NE(text(out).find(" calls_max=" + std::to_string(draws) + " calls_max_at=0 drawlist_max=5 "),
-            std::string::npos)
-      << text(out);
-  ASSERT_EQ(vesk::gQuestBudget.size(), 1u);
-  EXPECT_EQ(vesk::gQuestBudget[0].drawCalls, draws);
-  EXPECT_EQ(vesk::gQuestBudget[0].stateCalls, states);
-  ASSERT_FALSE(vesk::gPerf.glStateCalls.empty());
-  EXPECT_EQ(vesk::gPerf.glStateCalls.back(), states);
+  for (const bool headset : {false, true}) {
+    SCOPED_TRACE(headset ? "in the headset" : "flat");
+    sessionHooks.vr = [headset](const vesk::VrStart&) -> std::unique_ptr<vesk::VrScene> {
+      if (!headset) return nullptr;
+      return std::make_unique<ViewDrawingVr>();
+    };
+    clearStreams();
+    vesk::gPerf = {};
+    vesk::gQuestBudget.clear();
+    ASSERT_EQ(run({"--frames", "1", "--render", "--quest-sim", "--size", "160x120"}), 0) << text(err);
+    ASSERT_GT(draws, 0u) << "the frame draws the boxes";
+    ASSERT_GT(states, 0u) << "the frame sets GL state";
+    ASSERT_NE(viewItems, listed) << "the view's own items are another count";
+    EXPECT_NE(text(out).find(" calls_max=" + std::to_string(draws) + " calls_max_at=0 drawlist_max=5 "),
+              std::string::npos)
+        << text(out);
+    ASSERT_EQ(vesk::gQuestBudget.size(), 1u);
+    EXPECT_EQ(vesk::gQuestBudget[0].drawCalls, draws);
+    EXPECT_EQ(vesk::gQuestBudget[0].stateCalls, states);
+    ASSERT_FALSE(vesk::gPerf.glStateCalls.empty());
+    EXPECT_EQ(vesk::gPerf.glStateCalls.back(), states);
+  }
   vesk::gQuestBudget.clear();
 }
 
@@ -845,27 +873,40 @@ TEST_F(TeamRender, TheSceneClipsPicturesCarryNoSights) {
   EXPECT_TRUE(written == std::string(without.begin(), without.end())) << "the encoder got the picture without sights";
 }
 
+// Outside the Quest simulation a run needs its round trips; in it, here
+// asked for by its switch, a run without any passes.
 TEST_F(HeadlessRunTest, TheVrPreviewTestPrintsItsLinesAndAFailedVerdictEndsWith1) {
   entry.vrSelfTest = [] { return 0; };
-  for (const bool pass : {true, false}) {
+  const vesk::test::QuestLayout menus(vesk::game::menuQuest);  // the simulation turns the Quest menus on
+  const struct {
+    int trips;
+    const char* questSim;  // VESK_QUEST_SIM, or none
+    bool pass;
+  } cases[] = {{10, nullptr, true}, {0, nullptr, false}, {0, "1", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.trips) + " round trips, VESK_QUEST_SIM " + (c.questSim ? c.questSim : "unset"));
     clearStreams();
     std::vector<std::string> args = {"--root", root.path().string(), "--no-title", "--regions",
                                      regions.path().string(), "--frames", "3", "--vr-preview-test"};
     ASSERT_EQ(parse(args), -1);
     ASSERT_EQ(vesk::prepareFolders(*s), -1);
-    ASSERT_EQ(vesk::settle(*s), -1);
+    if (c.questSim) setenv("VESK_QUEST_SIM", c.questSim, 1);
+    const int settled = vesk::settle(*s);
+    unsetenv("VESK_QUEST_SIM");
+    ASSERT_EQ(settled, -1);
     s->audio = std::make_unique<SilentAudio>();
     vesk::Session w(sessionHooks);
     auto vr = std::make_unique<vesk::test::TestVr>();
-    vr->counts.roundTrips = pass ? 10 : 0;  // outside the Quest simulation a run needs its round trips
+    vr->counts.roundTrips = c.trips;
     w.vr = std::move(vr);
-    EXPECT_EQ(vesk::headlessRun(*s, w, loop, headless, args), pass ? 0 : 1) << text(err);
+    EXPECT_EQ(vesk::headlessRun(*s, w, loop, headless, args), c.pass ? 0 : 1) << text(err);
     const std::string printed = text(out);
     EXPECT_NE(printed.find("vr preview test: 0 frames (+ 0 on the cinema screen, not checked), " +
-                           std::to_string(pass ? 10 : 0) + " round trips checked"),
+                           std::to_string(c.trips) + " round trips checked"),
               std::string::npos)
         << printed;
-    EXPECT_NE(printed.find(pass ? "\nvr preview test: ok\n" : "\nvr preview test: FAILED\n"), std::string::npos);
+    EXPECT_NE(printed.find(c.pass ? "\nvr preview test: ok\n" : "\nvr preview test: FAILED\n"), std::string::npos)
+        << printed;
     EXPECT_EQ(printed.find("vr dual test"), std::string::npos) << "no two-gun test without a forced or scripted pull";
   }
 }

@@ -58,6 +58,8 @@ EntryHooks doubles() {
   h.glCheck = [] { return 7; };
   h.modsPageTest = [] { return 0; };
   h.vrSelfTest = [] { return 0; };
+  h.textFit = [] {};
+  h.hudCover = [](double) {};
   h.makeGameExe = [](const std::string&, const std::string& path, std::string& output) {
     output = "made " + path;
     return true;
