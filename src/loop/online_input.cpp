@@ -206,17 +206,13 @@ void OnlineInput::firstRecord(net::SeatInput& record, int seat, float halfW) {
 }
 
 void OnlineInput::weaponBits(net::Input& input, bool second) {
-  const bool exists = weapons.exists && weapons.exists(rt);
-  if (weapons.running && weapons.running(rt)) {
+  // The pads step the weapon while the weapons run and the pause is shut;
+  // their steps, as the wheel's and the number keys', come as the game
+  // screen's weapon changes into the pending codes.
+  if (weapons.running && weapons.running(rt))
     pads.weaponSwitch = !pauseOpen;
-    for (const int r : {0, 1})
-      if (const int step = pads.weaponStep[at(r)]; step != 0)
-        state.weapon[at(r)] = step < 0 ? kPreviousWeapon : kNextWeapon;
-    pads.weaponStep[0] = pads.weaponStep[1] = 0;
-  } else if (exists) {
+  else if (weapons.exists && weapons.exists(rt))
     pads.weaponSwitch = false;
-    pads.weaponStep[0] = pads.weaponStep[1] = 0;
-  }
   const bool gunOption = weapons.lightGunOption && weapons.lightGunOption();
   const bool keyboardTwo = settings.p2input == 1;
   for (int r = 0; r < (second ? 2 : 1); ++r) {
