@@ -133,7 +133,7 @@ TEST_F(OnlineInputTest, TheButtonsOfAPlayersRecord) {
   const struct {
     const char* what;
     GunState gun;
-    int weaponStep;
+    int weapon;  // the pending weapon code
     bool lightGun, start;
     int buttons;
   } kCases[] = {
@@ -151,13 +151,13 @@ TEST_F(OnlineInputTest, TheButtonsOfAPlayersRecord) {
        kFire},
       {"the next weapon",
        {.x = 320, .y = 200},
-       1,
+       kNextWeapon,
        false,
        false,
        kOnScreen | kNextWeapon << kWeaponShift},
       {"a light gun's previous weapon",
        {.x = 320, .y = 200},
-       -3,
+       kPreviousWeapon,
        true,
        false,
        kOnScreen | (kPreviousWeapon + kLightGunWeapon) << kWeaponShift},
@@ -175,7 +175,7 @@ TEST_F(OnlineInputTest, TheButtonsOfAPlayersRecord) {
        kOnScreen},
       {"a start carries neither held nor a weapon",
        {.x = 320, .y = 200, .trigger = true, .held = true},
-       1,
+       kNextWeapon,
        true,
        true,
        kOnScreen | kFire | kStart},
@@ -188,7 +188,7 @@ TEST_F(OnlineInputTest, TheButtonsOfAPlayersRecord) {
   };
   for (const auto& c : kCases) {
     guns[0] = c.gun;
-    pads.weaponStep[0] = c.weaponStep;
+    state.weapon[0] = c.weapon;
     lightGuns.useGun[0] = c.lightGun;
     starts.local = c.start;
     const vesk::net::Input in = step();
