@@ -49,9 +49,7 @@ void applyCheats(Runtime& rt, bool online) {
   for (int seat = 0; seat < rt.seat_count(); ++seat) {
     const std::uint32_t record = rt.seat_record(seat);
     const int full = rt.pm_full_rounds(seat);
-    if (rt.mem.u8(record + gun::kState) != gun::kInPlay || rt.mem.u8(record + gun::kRounds) >= full ||
-        gun::specialHeld(rt, seat))
-      continue;
+    if (rt.mem.u8(record + gun::kState) != gun::kInPlay || rt.mem.u8(record + gun::kRounds) >= full) continue;
     rt.mem.set8(record + gun::kRounds, static_cast<std::uint8_t>(full));
     rt.mem.set8(record + gun::kReloadPrompt, 0);
   }

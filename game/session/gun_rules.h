@@ -6,7 +6,7 @@
 #pragma once
 
 #include <array>
-#include <concepts>
+#include <cstddef>
 
 #include "game/input/gun_state.h"
 #include "port/layout.h"
@@ -44,41 +44,22 @@ bool reloadsOffered(const H& h) {
          h.mem.u32(port::A::kAmmoInUse) != 0;
 }
 
-// What the weapons feature tells of a seat: its special-weapon rounds, its
-// reserve rounds of the current weapon, and the reserve field of that
-// weapon's definition (negative: unlimited).
-template <class H>
-concept HasWeaponSeats = requires(const H& h, int seat) {
-  { h.weapons.specialAmmo(seat) } -> std::convertible_to<int>;
-  { h.weapons.reserveRounds(seat) } -> std::convertible_to<int>;
-  { h.weapons.reserveField(seat) } -> std::convertible_to<int>;
-};
-
-// The seat holds special-weapon rounds (only with the weapons feature).
-template <class H>
-bool specialHeld(const H& h, int seat) {
-  if constexpr (HasWeaponSeats<H>)
-    return h.weaponsOn != 0 && h.weapons.specialAmmo(seat) > 0;
-  else
-    return false;
-}
-
 }  // namespace gun
 
 // The seat's player is in play with an empty gun that should reload now:
-// without characters, with reloads offered, and then on the reload prompt,
-// or with the weapons feature when the current weapon has rounds in reserve
-// (and no special weapon is held).
+// without characters, with reloads offered, and then on the reload prompt;
+// while the weapon set runs, when the weapon in hand has an unlimited
+// reserve or bullets left in its reserve (an empty weapon with nothing in
+// reserve has nothing to reload from).
 template <class H>
 bool autoReloadWanted(const H& h, int seat) {
   if (h.chars_on() || !gun::reloadsOffered(h)) return false;
   const std::uint32_t record = h.seat_record(seat);
   if (h.mem.u8(record + gun::kState) != gun::kInPlay || h.mem.u8(record + gun::kRounds) != 0) return false;
-  if constexpr (gun::HasWeaponSeats<H>) {
-    if (h.weaponsOn != 0 && seat <= 3) {
-      if (gun::specialHeld(h, seat)) return false;
-      return h.weapons.reserveField(seat) < 0 || h.weapons.reserveRounds(seat) > 0;
-    }
+  if (h.weaponsOn != 0 && seat >= 0 && seat <= 3) {
+    const auto& held = h.weapons.seats[static_cast<std::size_t>(seat)];
+    return h.weapons.def(held.current).reserveMagazines < 0 ||
+           held.reserve[static_cast<std::size_t>(held.current)] > 0;
   }
   return h.mem.u8(record + gun::kReloadPrompt) != 0;
 }

@@ -56,17 +56,21 @@ void HeadlessOnline::settle(const HeadlessRun& run, game::Runtime& rt) {
   if (run.online && !run.online->settled()) run.online->settle(rt, run.netTimeout * 1000);
 }
 
-bool HeadlessOnline::step(const HeadlessRun& run, game::Runtime& rt, int i, std::FILE* out) {
+bool HeadlessOnline::step(const HeadlessRun& run, game::Runtime& rt, int i, std::FILE* out,
+                          std::array<int, 4>& reloads) {
   OnlineGame& online = *run.online;
   static const std::vector<std::uint64_t> noJoins;
   const std::vector<std::uint64_t>& joins = run.joins ? *run.joins : noJoins;
   const int seat = online.firstSeat();
   // This computer's input for the frame it is made for: autofire's for
-  // its seats, the start presses of --start-at and the automatic reloads.
+  // its seats, the start presses of --start-at, the automatic reloads and
+  // the CPU teammate's seat.
+  const OnlineTeam team{run.cpuTeam(), run.teamMask ? *run.teamMask : 0};
   const auto local = [&] {
     net::Input made;
     const std::uint64_t frame = online.frame() + static_cast<std::uint64_t>(std::max(0, online.inputDelay()));
-    netAutofireSeats(made, rt, run.autofire, joins, online, seat, online.secondSeat(), frame, input, reloads);
+    netAutofireSeats(made, rt, run.autofire, run.autoreload, joins, online, team, seat, online.secondSeat(), frame,
+                     input, reloads);
     return made;
   };
   int result = kApplied;

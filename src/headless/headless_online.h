@@ -34,15 +34,14 @@ class HeadlessOnline {
   // Settles the online game unless every played frame is confirmed.
   static void settle(const HeadlessRun& run, game::Runtime& rt);
 
-  // The online step before the tick: true when the tick may run; false
-  // when the online game stopped or went silent, its line printed (the run
-  // ends).
-  bool step(const HeadlessRun& run, game::Runtime& rt, int i, std::FILE* out);
+  // The online step before the tick, the automatic reloads of this
+  // computer's seats counted in `reloads`: true when the tick may run;
+  // false when the online game stopped or went silent, its line printed
+  // (the run ends).
+  bool step(const HeadlessRun& run, game::Runtime& rt, int i, std::FILE* out, std::array<int, 4>& reloads);
   // After each tick in PC Mode: the seats' characters, the credits and the
   // seats' player states when they change.
   void pcModeLines(game::Runtime& rt, std::FILE* out);
-
-  std::array<int, 4> reloads{};  // automatic reloads of this computer's seats
 
  private:
   std::string shownPause;

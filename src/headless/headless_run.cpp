@@ -383,6 +383,7 @@ int headlessRun(Startup& s, Session& w, const LoopHooks& loop, const HeadlessHoo
   given.joins = &run.startAt;
   given.bot = w.bot.get();
   given.team = &s.boot.team;
+  given.teamMask = &s.boot.teamMask;
   given.watchdog = w.watchdog.get();
   given.crashHandler = w.hooks.crashHandler;
   given.botGameOvers = run.botGameOvers;

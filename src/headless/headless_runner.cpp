@@ -261,7 +261,7 @@ int runHeadless(const HeadlessRun& run) {
     // The tick's input: the online step's, the CPU player's, the replay's or
     // the automatic fire's.
     if (online) {
-      if (!a.online.step(run, rt, i, out)) return end();
+      if (!a.online.step(run, rt, i, out, a.reloads)) return end();
     } else if (run.bot) {
       run.bot->frame(rt, st.totalFrames);
     } else if (!a.replay.events.empty()) {

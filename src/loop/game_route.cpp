@@ -278,7 +278,7 @@ bool GameScreen::leaveAttract(MainLoop& l, const SDL_Event& e) {
 void GameScreen::weapon(MainLoop& l, int seat, int offline, int online) {
   if (!validSeat(seat)) return;
   if (l.online()) {
-    if (seat < 2) netWeapon[static_cast<std::size_t>(seat)] = online;
+    if (seat < 2) l.onlineInput.weapon[static_cast<std::size_t>(seat)] = online;
     return;
   }
   game::Runtime& rt = *l.game.runtime;

@@ -68,9 +68,6 @@ struct GameScreen {
   bool typingInPlay = false;
   bool devLines = false;            // the HUD's developer lines show
   std::uint64_t trailerNoteAt = 0;  // when F7 last toggled the trailer mode
-  // Each local seat's weapon request for this computer's online input (1
-  // previous, 2 next, k + 2 weapon k; 0 none).
-  std::array<int, 2> netWeapon{};
 
   // The end checks' state.
   bool survivalDue = false, bossDue = false;
@@ -118,8 +115,9 @@ struct GameScreen {
   // run's game over (a CPU player, an input test, checkpoints) restarts by
   // itself, with no one to answer it.
   static bool retryAvailable(const MainLoop& l);
-  // A seat's weapon change: the request of the game logic offline, this
-  // computer's online input's code online.
+  // A seat's weapon change (the wheel's, a number key's, a pad's): the
+  // request of the game logic offline; online the code of the seat's record
+  // in this computer's next input (1 previous, 2 next, k + 2 weapon k).
   void weapon(MainLoop& l, int seat, int offline, int online);
 
  private:

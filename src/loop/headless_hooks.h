@@ -52,6 +52,7 @@ struct HeadlessRun {
   // the team of the game that runs now, null for none.
   const std::unique_ptr<CpuTeam>* team = nullptr;
   CpuTeam* cpuTeam() const { return team ? team->get() : nullptr; }
+  const std::uint32_t* teamMask = nullptr;  // the seats the team plays, the boot's too
   RunWatchdog* watchdog = nullptr;
   std::function<void(const std::uint64_t& frames)> crashHandler{};
   int botGameOvers = 2;

@@ -128,7 +128,10 @@ void netTeamSeats(game::Runtime& rt, net::Input& input, const OnlineTeam& team,
   setPoint(record, gun.x, gun.y);
 }
 
-void netAutoReloads(net::Input& input, game::Runtime& rt, int seat, int second, std::array<int, 4>& reloads) {
+void netAutoReloads(net::Input& input, game::Runtime& rt, bool on, int seat, int second,
+                    std::array<int, 4>& reloads) {
+  rt.autoReload = on;
+  if (!on) return;
   for (const int r : {0, 1}) {
     const int s = r == 0 ? seat : second;
     if (s < 0 || !game::autoReloadWanted(rt, s)) continue;
@@ -138,16 +141,17 @@ void netAutoReloads(net::Input& input, game::Runtime& rt, int seat, int second, 
   }
 }
 
-void netAutofireSeats(net::Input& input, game::Runtime& rt, bool on, const std::vector<std::uint64_t>& joins,
-                      const OnlineGame& online, int seat, int second, std::uint64_t frame, OnlineInputState& state,
+void netAutofireSeats(net::Input& input, game::Runtime& rt, bool on, bool autoReload,
+                      const std::vector<std::uint64_t>& joins, const OnlineGame& online, const OnlineTeam& team,
+                      int seat, int second, std::uint64_t frame, OnlineInputState& state,
                       std::array<int, 4>& reloads) {
   netAutofire(input.seat[0], rt, on, joins, seat, frame, state);
   int other = -1;
   if (rt.seat_count() == 4) other = !online.plainSeats() ? second : seat < 2 ? seat + 2 : -1;
   if (other >= 0) netAutofire(input.seat[1], rt, on, joins, other, frame, state);
-  if (rt.autoReload) netAutoReloads(input, rt, seat, other, reloads);
+  netAutoReloads(input, rt, autoReload, seat, other, reloads);
+  netTeamSeats(rt, input, team, online, frame);
 }
-
 
 void OnlineInput::secondRecord(net::SeatInput& record, int seat, std::uint64_t frame) {
   game::GunState gun = guns[1];
@@ -206,17 +210,13 @@ void OnlineInput::firstRecord(net::SeatInput& record, int seat, float halfW) {
 }
 
 void OnlineInput::weaponBits(net::Input& input, bool second) {
-  const bool exists = weapons.exists && weapons.exists(rt);
-  if (weapons.running && weapons.running(rt)) {
+  // The pads step the weapon while the weapons run and the pause is shut;
+  // their steps, as the wheel's and the number keys', come as the game
+  // screen's weapon changes into the pending codes.
+  if (weapons.running && weapons.running(rt))
     pads.weaponSwitch = !pauseOpen;
-    for (const int r : {0, 1})
-      if (const int step = pads.weaponStep[at(r)]; step != 0)
-        state.weapon[at(r)] = step < 0 ? kPreviousWeapon : kNextWeapon;
-    pads.weaponStep[0] = pads.weaponStep[1] = 0;
-  } else if (exists) {
+  else if (weapons.exists && weapons.exists(rt))
     pads.weaponSwitch = false;
-    pads.weaponStep[0] = pads.weaponStep[1] = 0;
-  }
   const bool gunOption = weapons.lightGunOption && weapons.lightGunOption();
   const bool keyboardTwo = settings.p2input == 1;
   for (int r = 0; r < (second ? 2 : 1); ++r) {
@@ -242,8 +242,8 @@ net::Input OnlineInput::operator()() {
   const std::uint64_t frame =
       online.frame() + static_cast<std::uint64_t>(std::max(0, online.inputDelay()));
   if (autofire) {
-    netAutofireSeats(input, rt, autofire, joins, online, seat, second, frame, state, reloads);
-    netTeamSeats(rt, input, team, online, frame);
+    netAutofireSeats(input, rt, autofire, settings.autoreload != 0, joins, online, team, seat, second, frame,
+                     state, reloads);
     return input;
   }
   const bool keyboardTwo = settings.p2input == 1;
@@ -261,8 +261,7 @@ net::Input OnlineInput::operator()() {
   if (team.team) team.team->setHalfWidth(std::clamp(halfW, 128.0f, 1000.0f));
   firstRecord(input.seat[0], seat, halfW);
 
-  rt.autoReload = settings.autoreload != 0;
-  if (rt.autoReload) netAutoReloads(input, rt, seat, second, reloads);
+  netAutoReloads(input, rt, settings.autoreload != 0, seat, second, reloads);
   weaponBits(input, second >= 0);
   netTeamSeats(rt, input, team, online, frame);
   const bool fired = ((input.seat[0].buttons | input.seat[1].buttons) & kFire) != 0;

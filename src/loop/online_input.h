@@ -66,15 +66,19 @@ void netAutofire(net::SeatInput& record, game::Runtime& rt, bool on,
                  const std::vector<std::uint64_t>& joins, int seat, std::uint64_t frame,
                  OnlineInputState& state);
 
-// With the automatic reload on: each of the two seats (-1 none) that wants
-// a reload fires off the screen, and is counted.
-void netAutoReloads(net::Input& input, game::Runtime& rt, int seat, int second, std::array<int, 4>& reloads);
+// Stores the automatic-reload setting in the game logic and, when it is
+// on, makes each of the two seats (-1 none) that wants a reload fire off
+// the screen, counting it.
+void netAutoReloads(net::Input& input, game::Runtime& rt, bool on, int seat, int second,
+                    std::array<int, 4>& reloads);
 
 // Autofire's input of this computer's seat and, in a four-player game, of
 // its second seat (the seat two on in the plain layout, else `second`),
-// then the automatic reloads.
-void netAutofireSeats(net::Input& input, game::Runtime& rt, bool on, const std::vector<std::uint64_t>& joins,
-                      const OnlineGame& online, int seat, int second, std::uint64_t frame, OnlineInputState& state,
+// then the automatic reloads of the setting and the CPU teammate's seat:
+// the whole input of a computer that autofire plays, in a window or not.
+void netAutofireSeats(net::Input& input, game::Runtime& rt, bool on, bool autoReload,
+                      const std::vector<std::uint64_t>& joins, const OnlineGame& online, const OnlineTeam& team,
+                      int seat, int second, std::uint64_t frame, OnlineInputState& state,
                       std::array<int, 4>& reloads);
 
 // Fills the second record with this computer's CPU teammate's input: only

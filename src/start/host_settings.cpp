@@ -39,6 +39,7 @@ void save(const RunOptions& run, SavedChoices& s) {
   s.continueChapters = run.continueChapters;
   s.chapterStart = run.chapterStart;
   s.route = run.route;
+  s.routeRefused = run.routeRefused;
   s.pcMode = run.start.pcMode;
   s.pcChars = run.start.pcChars;
   s.bossMode = run.start.bossMode;
@@ -63,6 +64,7 @@ void restoreSavedChoices(RunOptions& run, SavedChoices& s) {
   run.continueChapters = s.continueChapters;
   run.chapterStart = s.chapterStart;
   run.route = s.route;
+  run.routeRefused = s.routeRefused;
   run.start.pcMode = s.pcMode;
   run.start.pcChars = s.pcChars;
   run.start.bossMode = s.bossMode;
@@ -176,7 +178,10 @@ void applyHostSettings(const net::Settings& host, game::LaunchConfig& settings, 
   run.defaultRoute = host.defaultRoute;
   run.continueChapters = host.continueChapters;
   run.chapterStart = host.chapterStart;
+  // The host's entries replace the route map, and with it the items of
+  // this computer's own that were refused.
   run.route.clear();
+  run.routeRefused.clear();
   for (const net::Route& r : host.routes) run.route[r.key] = r.choice;
 }
 

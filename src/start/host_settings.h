@@ -22,6 +22,7 @@ struct SavedChoices {
   int chapter = -1, event = 0;
   bool livesKept = false, defaultRoute = false, continueChapters = false, chapterStart = true;
   std::map<int, int> route;
+  std::vector<std::array<int, 3>> routeRefused;
   bool pcMode = false;
   std::array<int, 4> pcChars{};
   int bossMode = 0;

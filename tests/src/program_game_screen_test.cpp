@@ -18,7 +18,9 @@
 #include "game/audio/audio.h"
 #include "game/bot/bot.h"
 #include "game/frontend/frontend.h"
+#include "game/input/virtual_pad.h"
 #include "game/input/wii_calibration.h"
+#include "game/modes/weapons.h"
 #include "game/launcher/launcher.h"
 #include "game/netplay/online_menu.h"
 #include "game/runtime/runtime.h"
@@ -36,6 +38,7 @@
 #include "tests/src/program_game_fixture.h"
 #include "tests/src/program_start.h"
 #include "tests/src/settings_list_clicks.h"
+#include "tests/src/pad_menus_fixture.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/arcade_regions.h"
 #include "tests/support/fresh_process.h"
@@ -368,6 +371,65 @@ TEST_F(ProgramGameScreen, TheOnlineKeysGoOnWithoutTheAwaitedPlayersAndCycleTheNe
     p.start.online.reset();
     send({keyEvent(SDL_SCANCODE_F3, SDLK_F3)});
     EXPECT_EQ(p.start.settings.netinfo, 2) << "offline F3 does nothing";
+  });
+}
+
+// Online, the weapon changes of the wheel, a number key and a pad's
+// shoulder button reach the input this computer sends to the others, each
+// once: the next weapon, weapon 5, the previous weapon.
+TEST_F(ProgramGameScreen, OnlineTheWheelANumberKeyAndAPadsShoulderChangeTheWeaponInTheInputSent) {
+  struct SendingOnline final : WaitingOnline {
+    std::vector<net::Input> sent;
+    int step(game::Runtime&, const std::function<net::Input()>& local, int) override {
+      sent.push_back(local());
+      return 0;
+    }
+  };
+  test::inFreshProcess([&] {
+    test::VirtualPads sdl;
+    ASSERT_TRUE(sdl.ok) << SDL_GetError();
+    boot({"--p1-input", "pad", "--p2-input", "keyboard"});
+    rt().weapons.begin(rt(), game::Weapons::Mode::Survival);
+    auto made = std::make_unique<SendingOnline>();
+    SendingOnline& online = *made;
+    online.start = &p.start;
+    p.start.online = std::move(made);
+    p.pads.pads.virtualOnly = true;
+    p.parts.loop.padsStart(*game);
+    game::VPad pad;
+    ASSERT_TRUE(pad.attach(game::VPad::kXbox)) << SDL_GetError();
+    for (int i = 0; i < 3; ++i) ranFrames(1);
+    ASSERT_EQ(p.pads.pads.padOf(0), pad.id) << "player 1's pad";
+    // The weapon codes of the records sent since `from`, in order.
+    const auto codesFrom = [&online](std::size_t from) {
+      std::vector<int> codes;
+      for (std::size_t k = from; k < online.sent.size(); ++k)
+        if (const int code = online.sent[k].seat[0].buttons >> netbits::kWeaponShift; code != 0)
+          codes.push_back(code);
+      return codes;
+    };
+    const struct {
+      const char* what;
+      std::function<void()> act;
+      int code;
+    } kCases[] = {
+        {"the wheel down", [&] { passWith(test::wheelEvent(-1)); }, netbits::kNextWeapon},
+        {"the number key 5", [&] { press(SDL_SCANCODE_5, SDLK_5); }, 5 + 2},
+        {"the left shoulder",
+         [&] {
+           pad.button(SDL_GAMEPAD_BUTTON_LEFT_SHOULDER, true);
+           ranFrames(1);
+           pad.button(SDL_GAMEPAD_BUTTON_LEFT_SHOULDER, false);
+         },
+         netbits::kPreviousWeapon},
+    };
+    for (const auto& c : kCases) {
+      const std::size_t from = online.sent.size();
+      c.act();
+      ranFrames(3);
+      ASSERT_GT(online.sent.size(), from + 1) << c.what << ": the online game stepped";
+      EXPECT_EQ(codesFrom(from), std::vector<int>{c.code}) << c.what;
+    }
   });
 }
 

@@ -1,12 +1,14 @@
 // The gun rules between a seat's point and the game: the touch point kept
 // inside, the edge of the visible area, the edge reload once per visit, and
-// the automatic reload with and without the weapons feature.
+// the automatic reload on the reload prompt and from the reserve of a
+// Survival game's weapon in hand.
 #include "game/session/gun_rules.h"
 
 #include <gtest/gtest.h>
 
 #include "game/session/gun_area.h"
 #include "tests/support/runtime_board.h"
+#include "tests/support/weapons_board.h"
 
 namespace {
 
@@ -106,23 +108,7 @@ TEST_F(GunRules, AnEdgeReloadNeedsTheGameToOfferOne) {
   EXPECT_TRUE(vesk::game::edgeReloadNow(rt, 2, true, true)) << "seat 3's record";
 }
 
-// A host with the weapons feature: the runtime's memory and records, and the
-// feature's answers about one seat.
-struct WeaponsHost {
-  vesk::game::Runtime& rt;
-  vesk::port::Mem& mem;
-  std::uint8_t weaponsOn = 1;
-  struct Weapons {
-    int special = 0, reserve = 0, field = 0;
-    int specialAmmo(int) const { return special; }
-    int reserveRounds(int) const { return reserve; }
-    int reserveField(int) const { return field; }
-  } weapons;
-  bool chars_on() const { return rt.chars_on(); }
-  std::uint32_t seat_record(int seat) const { return rt.seat_record(seat); }
-};
-
-TEST_F(GunRules, AutomaticReloadWithAndWithoutTheWeaponsFeature) {
+TEST_F(GunRules, AutomaticReloadOnTheReloadPrompt) {
   inPlay(0, 0);
   EXPECT_FALSE(vesk::game::autoReloadWanted(rt, 0)) << "empty, no reload prompt yet";
   mem.set8(rt.seat_record(0) + 62, 1);
@@ -135,26 +121,45 @@ TEST_F(GunRules, AutomaticReloadWithAndWithoutTheWeaponsFeature) {
   mem.set32(A::kAmmoInUse, 1);
   rt.charsOn = 1;
   EXPECT_FALSE(vesk::game::autoReloadWanted(rt, 0)) << "with characters";
-  rt.charsOn = 0;
+}
 
-  mem.set8(rt.seat_record(0) + 62, 0);
-  WeaponsHost host{rt, mem, 1, {}};
+// A Survival game's weapon set: the empty weapon in hand, on the reload
+// prompt as the game sets it, reloads by itself from its reserve or from a
+// reserve without end; with nothing in reserve the automatic reload pulls
+// nothing, and the weapon set counts no reload of it.
+TEST(GunRulesWeapons, AnEmptyWeaponReloadsByItselfOnlyFromItsReserve) {
+  constexpr int kHandgun = 0, kSmg = 1, kHand = 5;
   const struct {
     const char* what;
-    int special, reserve, field;
+    int weapon, reserve;
     bool wanted;
   } kCases[] = {
-      {"no reserve rounds", 0, 0, 0, false},
-      {"reserve rounds", 0, 12, 30, true},
-      {"an unlimited weapon", 0, 0, -1, true},
-      {"a special weapon held", 5, 12, -1, false},
+      {"the handgun, its reserve without end", kHandgun, 0, true},
+      {"the SMG with a magazine in reserve", kSmg, 30, true},
+      {"the SMG with 1 bullet in reserve", kSmg, 1, true},
+      {"the Magician's Hand with nothing in reserve", kHand, 0, false},
   };
   for (const auto& c : kCases) {
-    host.weapons = {c.special, c.reserve, c.field};
-    EXPECT_EQ(vesk::game::autoReloadWanted(host, 0), c.wanted) << c.what;
+    vesk::test::WeaponsBoard b;
+    b.mem.set32(A::kAmmoInUse, 1);
+    ASSERT_EQ(b.w.mode, vesk::game::Weapons::Mode::Survival);
+    if (c.weapon != kHandgun) b.hold(0, c.weapon);
+    ASSERT_EQ(b.seat(0).current, c.weapon) << c.what;
+    b.seat(0).reserve[static_cast<std::size_t>(c.weapon)] = c.reserve;
+    b.setBullets(0, 0);
+    b.mem.set8(b.record(0) + 62, 1);  // the game's reload prompt
+    EXPECT_EQ(vesk::game::autoReloadWanted(b.rt, 0), c.wanted) << c.what;
+    if (c.wanted) continue;
+    b.frame(0, vesk::game::autoReloadWanted(b.rt, 0), false, false);
+    EXPECT_EQ(b.seat(0).reloads[static_cast<std::size_t>(c.weapon)], 0) << c.what << ": no reload tried";
   }
-  host.weaponsOn = 0;
-  EXPECT_FALSE(vesk::game::autoReloadWanted(host, 0)) << "the feature off: the prompt decides";
+
+  vesk::test::WeaponsBoard b;
+  b.mem.set32(A::kAmmoInUse, 1);
+  b.w.end(b.rt);
+  b.setBullets(0, 0);
+  b.mem.set8(b.record(0) + 62, 1);
+  EXPECT_TRUE(vesk::game::autoReloadWanted(b.rt, 0)) << "without the weapon set the prompt decides";
 }
 
 TEST_F(GunRules, KeyAimMovesAStepATickAndStaysInTheWindow) {

@@ -308,6 +308,59 @@ TEST_F(HeadlessOnlineRun, PcModeLinesFollowTheSeatsCharactersCreditsAndStates) {
                                              f(4) + "P1 in play"}));
 }
 
+// The host of a four-player game with a CPU teammate on seat 3 and the
+// automatic reload on: the teammate's input goes out in the second record,
+// and player 1's empty gun on its reload prompt reloads by itself, each
+// reload counted in the run's report.
+TEST_F(HeadlessOnlineRun, TheCpuTeammatesSeatAndTheAutomaticReloadGoOutWithThisComputersInput) {
+  struct Teammate final : vesk::CpuTeam {
+    std::uint32_t mask = 0;
+    std::vector<int> seats;  // the seats asked for
+    bool seatInput(Runtime&, int seat, std::uint64_t, Runtime::GunInput& gun) override {
+      seats.push_back(seat);
+      gun = {1, 1, 100.0f, -50.0f, 0};
+      return false;
+    }
+    std::uint32_t seatMask() const override { return mask; }
+  };
+  Teammate* teammate = nullptr;
+  hooks.boot.team = [&teammate](std::uint32_t mask, const std::array<int, 4>&, float) {
+    auto team = std::make_unique<Teammate>();
+    team->mask = mask;
+    teammate = team.get();
+    return std::unique_ptr<vesk::CpuTeam>(std::move(team));
+  };
+  script = [this](ScriptedOnline&) { s->hostGame.seats = 4; };  // the record the host sends
+  using vesk::port::A;
+  afterTick = [](Runtime& rt, int) {
+    rt.mem.set16(A::kMode, 4);
+    rt.mem.set32(A::kShotsLive, 1);
+    rt.mem.set32(A::kAmmoInUse, 1);
+    rt.mem.set32(rt.seat_record(0), 5);
+    rt.mem.set8(rt.seat_record(0) + 61, 0);  // no rounds
+    rt.mem.set8(rt.seat_record(0) + 62, 1);  // the reload prompt
+  };
+  EXPECT_EQ(runOnline({"--frames", "10", "--players", "4", "--seat-bot", "3:2", "--auto-reload", "on"}), 0)
+      << text(err);
+  ASSERT_NE(teammate, nullptr) << "the boot made the CPU teammate";
+  EXPECT_EQ(teammate->mask, 1u << 2) << "the host's second seat";
+  ASSERT_EQ(online->inputs.size(), 10u);
+  EXPECT_EQ(teammate->seats, std::vector<int>(10, 2));
+  int reloads = 0;
+  for (const auto& [counter, input] : online->inputs) {
+    EXPECT_EQ(input.seat[1].buttons, vesk::netbits::kOnScreen | vesk::netbits::kFire) << counter;
+    EXPECT_EQ(input.seat[1].x, 100.0f) << counter;
+    if (counter > 0) {
+      EXPECT_EQ(input.seat[0].buttons, vesk::netbits::kFire) << counter << ": a reload, off the screen";
+    }
+    reloads += input.seat[0].buttons == vesk::netbits::kFire;
+  }
+  EXPECT_GE(reloads, 9);
+  EXPECT_EQ(linesWith(text(out), "auto reloads: "),
+            std::vector<std::string>{"auto reloads: player 1 " + std::to_string(reloads) +
+                                     ", player 2 0, player 3 0, player 4 0"});
+}
+
 // The test pause online: each paused pass tells the other computers and
 // keeps the link alive; the close says so too, whether the pause ran its
 // passes out or a key chose Continue.

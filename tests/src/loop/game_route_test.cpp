@@ -216,9 +216,9 @@ TEST_F(GameRoute, WeaponRequestsOfflineAndOnline) {
     if (c.online && !s->online) goOnline();
     board.rt.soloSeat2 = c.solo;
     board.rt.weapons.switchRequest = {};
-    loop->screen.netWeapon = {};
+    loop->onlineInput.weapon = {};
     send({c.event});
-    const int got = c.online ? loop->screen.netWeapon[static_cast<std::size_t>(c.seat)]
+    const int got = c.online ? loop->onlineInput.weapon[static_cast<std::size_t>(c.seat)]
                              : board.rt.weapons.switchRequest[static_cast<std::size_t>(c.seat)];
     EXPECT_EQ(got, c.request) << "case " << n;
     ++n;

@@ -1,6 +1,6 @@
 // This computer's input for a network frame: the buttons byte of each seat
 // record, the on-screen tests of the two records, player 2 on the keyboard,
-// the pads' weapon steps, the automatic reload, the CPU teammate's record
+// the pending weapon codes, the automatic reload, the CPU teammate's record
 // and autofire in place of the players.
 #include "src/loop/online_input.h"
 
@@ -133,7 +133,7 @@ TEST_F(OnlineInputTest, TheButtonsOfAPlayersRecord) {
   const struct {
     const char* what;
     GunState gun;
-    int weaponStep;
+    int weapon;  // the pending weapon code
     bool lightGun, start;
     int buttons;
   } kCases[] = {
@@ -151,13 +151,13 @@ TEST_F(OnlineInputTest, TheButtonsOfAPlayersRecord) {
        kFire},
       {"the next weapon",
        {.x = 320, .y = 200},
-       1,
+       kNextWeapon,
        false,
        false,
        kOnScreen | kNextWeapon << kWeaponShift},
       {"a light gun's previous weapon",
        {.x = 320, .y = 200},
-       -3,
+       kPreviousWeapon,
        true,
        false,
        kOnScreen | (kPreviousWeapon + kLightGunWeapon) << kWeaponShift},
@@ -175,7 +175,7 @@ TEST_F(OnlineInputTest, TheButtonsOfAPlayersRecord) {
        kOnScreen},
       {"a start carries neither held nor a weapon",
        {.x = 320, .y = 200, .trigger = true, .held = true},
-       1,
+       kNextWeapon,
        true,
        true,
        kOnScreen | kFire | kStart},
@@ -188,7 +188,7 @@ TEST_F(OnlineInputTest, TheButtonsOfAPlayersRecord) {
   };
   for (const auto& c : kCases) {
     guns[0] = c.gun;
-    pads.weaponStep[0] = c.weaponStep;
+    state.weapon[0] = c.weapon;
     lightGuns.useGun[0] = c.lightGun;
     starts.local = c.start;
     const vesk::net::Input in = step();
@@ -299,14 +299,16 @@ TEST_F(OnlineInputTest, TheEdgeTestPointsTheSecondSeatAtTheEdgeAndCountsItsReloa
   EXPECT_EQ(step().seat[1].buttons, 0) << "VESK_BUGS4_BEFORE: no edge reload of a second seat";
 }
 
-TEST_F(OnlineInputTest, APadsWeaponStepIsSentOnce) {
+// The pending codes (the game screen's weapon changes) go out once; the
+// pads step weapons only while the weapons run and the pause is shut.
+TEST_F(OnlineInputTest, APendingWeaponCodeIsSentOnce) {
   rt.coop4 = 1;
   net.second = 2;
   bool running = true;
   weapons.exists = [](vesk::game::Runtime&) { return true; };
   weapons.running = [&](vesk::game::Runtime&) { return running; };
   guns[0] = guns[1] = {.x = 320, .y = 240};
-  pads.weaponStep = {1, -1, 0, 0};
+  state.weapon = {kNextWeapon, kPreviousWeapon};
   vesk::net::Input in = step();
   EXPECT_EQ(in.seat[0].buttons >> kWeaponShift, kNextWeapon);
   EXPECT_EQ(in.seat[1].buttons >> kWeaponShift, kPreviousWeapon);
@@ -320,11 +322,8 @@ TEST_F(OnlineInputTest, APadsWeaponStepIsSentOnce) {
 
   running = false;
   pads.weaponSwitch = true;
-  pads.weaponStep = {1, 1, 0, 0};
-  in = step();
-  EXPECT_FALSE(pads.weaponSwitch);
-  EXPECT_EQ(pads.weaponStep[0], 0);
-  EXPECT_EQ(in.seat[0].buttons >> kWeaponShift, 0) << "the feature off: the step is dropped";
+  step();
+  EXPECT_FALSE(pads.weaponSwitch) << "the feature off";
 }
 
 TEST_F(OnlineInputTest, AnAutomaticReloadIsFireOffTheScreenAndCounted) {

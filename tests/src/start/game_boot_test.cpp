@@ -368,6 +368,30 @@ TEST_F(GameBootTest, ARouteIsCheckedOnTheLoadedGame) {
   EXPECT_EQ(text(err), "--route 8:1=0: no chapter 8\n");
 }
 
+// A joiner's own --route items give way to the host's routes, the ones
+// its boot would refuse among them: the joiner boots the host's game.
+TEST_F(GameBootTest, AJoinersRefusedRouteItemDoesNotStopItsBoot) {
+  struct Joining final : OnlineDouble {
+    vesk::net::Settings host;
+    bool connect(const vesk::net::NetArgs&, vesk::net::Settings& settings, std::string&, int) override {
+      settings = host;
+      return true;
+    }
+  };
+  hooks.onlineGame = [] {
+    auto game = std::make_unique<Joining>();
+    game->isJoiner = true;
+    game->host.routes = {{105, 2}};
+    return std::unique_ptr<vesk::OnlineGame>(std::move(game));
+  };
+  prepare({"--no-title", "--join", "lan", "--route", "0:3=1,8:1=0"});
+  ASSERT_EQ(vesk::connectOnline(*s), -1) << text(err);
+  clearStreams();
+  ASSERT_TRUE(vesk::bootGame(*s)) << s->boot.error << "\n" << text(err);
+  EXPECT_EQ(rt().routeChoices, (std::map<int, std::uint8_t>{{105, 2}})) << "the host's routes";
+  EXPECT_EQ(text(err), "") << "nothing of the joiner's own refused";
+}
+
 TEST_F(GameBootTest, RegionsThatDoNotLoadKeepTheRunningGame) {
   ASSERT_TRUE(boot({"--no-title"}));
   const vesk::game::Runtime* running = s->boot.host.runtime.get();
