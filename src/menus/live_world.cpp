@@ -42,13 +42,7 @@ class HostWorld final : public LiveWorld {
     rt.apply_settings();
     rt.attract_begin();
   }
-  void viewSettings(const game::LaunchConfig& c) override {
-    game::Runtime& rt = rt_();
-    rt.transparency = c.transparency;
-    rt.pcRenderer = c.pcrenderer == 1;
-    rt.hitSparksOff = !c.hitsparks;
-    rt.bloodParticlesOff = !c.bloodparticles;
-  }
+  void viewSettings(const game::LaunchConfig& c) override { game::effectSettings(rt_(), c, false); }
   void tick(bool snapshot) override {
     game::Runtime& rt = rt_();
     if (snapshot) snapshot_.take(rt);

@@ -643,5 +643,29 @@ TEST_F(LiveBackgroundTest, TheRealAttractTakesTheGameTextSetting) {
   }
 }
 
+// The real world's effect switches are the game's: the muzzle flashes, hit
+// sparks and blood particles switched off in the settings stay off in the
+// attract behind the menus, and the shot flashes keep the chosen size.
+TEST_F(LiveBackgroundTest, TheRealAttractTakesTheEffectSwitches) {
+  settings.muzzleflash = 0;
+  settings.hitsparks = 0;
+  settings.bloodparticles = 0;
+  settings.teamflash = 3;
+  settings.shotflashsize = 2;
+  LiveSwitches sw;
+  sw.noHold = true;
+  make(sw, false, livePreparation(test::twoBoxArcade()));
+  bg->in.regions = test::bootableRegions(dir, true);
+  ASSERT_TRUE(untilRunning());
+  call();
+  const game::Runtime* rt = bg->world()->runtime();
+  ASSERT_NE(rt, nullptr);
+  EXPECT_TRUE(rt->muzzleFlashOff);
+  EXPECT_TRUE(rt->hitSparksOff);
+  EXPECT_TRUE(rt->bloodParticlesOff);
+  EXPECT_EQ(rt->teamFlash, 3);
+  EXPECT_FLOAT_EQ(rt->shotFlashScale, 1.5f);
+}
+
 }  // namespace
 }  // namespace vesk
