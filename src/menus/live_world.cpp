@@ -35,7 +35,7 @@ class HostWorld final : public LiveWorld {
     rt.logLine = {};
     rt.difficulty = c.difficulty;
     rt.lives = c.lives;
-    rt.blood = c.blood == 5 ? 0 : c.blood == 4 ? (pcModels ? 1 : 0) : c.blood;
+    rt.blood = game::runtimeBlood(c);
     game::runtimeModels(rt, c, pcModels, questMenus);
     rt.fbiScreen = false;
     rt.fixedTextRegion = c.gametext == 1;
