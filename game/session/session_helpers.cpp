@@ -49,6 +49,12 @@ void effectSettings(Runtime& runtime, const LaunchConfig& settings, bool typing)
   runtime.pcRenderer = settings.pcrenderer == 1;
 }
 
+int runtimeBlood(const LaunchConfig& settings) {
+  if (settings.blood == 5) return 0;
+  if (settings.blood == 4) return settings.models == 1 ? 1 : 0;
+  return settings.blood;
+}
+
 std::string viewPcDirOf(const LaunchConfig& settings, bool pcUsable, bool questMenus) {
   const bool pcModels = settings.models == 1 || (settings.models == 2 && !questMenus);
   return pcUsable && pcModels ? settings.pc : std::string();

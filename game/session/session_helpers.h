@@ -31,6 +31,10 @@ void runtimeModels(Runtime& runtime, const LaunchConfig& settings, bool pcUsable
 // transparency and the PC renderer's look. The typing mode played offline
 // keeps the muzzle flash off and the shot flash small.
 void effectSettings(Runtime& runtime, const LaunchConfig& settings, bool typing);
+// The game logic's blood colour for the settings' blood choice: the custom
+// colour is drawn over red (0), yellow is green (1) with the PC edition's
+// models and red otherwise, the rest as chosen.
+int runtimeBlood(const LaunchConfig& settings);
 // The PC folder the game view draws PC models from, or empty for the arcade
 // models only.
 std::string viewPcDirOf(const LaunchConfig& settings, bool pcUsable, bool questMenus);

@@ -35,20 +35,14 @@ class HostWorld final : public LiveWorld {
     rt.logLine = {};
     rt.difficulty = c.difficulty;
     rt.lives = c.lives;
-    rt.blood = c.blood == 5 ? 0 : c.blood == 4 ? (pcModels ? 1 : 0) : c.blood;
+    rt.blood = game::runtimeBlood(c);
     game::runtimeModels(rt, c, pcModels, questMenus);
     rt.fbiScreen = false;
     rt.fixedTextRegion = c.gametext == 1;
     rt.apply_settings();
     rt.attract_begin();
   }
-  void viewSettings(const game::LaunchConfig& c) override {
-    game::Runtime& rt = rt_();
-    rt.transparency = c.transparency;
-    rt.pcRenderer = c.pcrenderer == 1;
-    rt.hitSparksOff = !c.hitsparks;
-    rt.bloodParticlesOff = !c.bloodparticles;
-  }
+  void viewSettings(const game::LaunchConfig& c) override { game::effectSettings(rt_(), c, false); }
   void tick(bool snapshot) override {
     game::Runtime& rt = rt_();
     if (snapshot) snapshot_.take(rt);

@@ -291,7 +291,7 @@ bool bootGame(Startup& s) {
     if (typing.oneLife) rt.lives = 0x11;
   }
 
-  rt.blood = c.blood == 5 ? 0 : c.blood == 4 ? (c.models == 1 ? 1 : 0) : c.blood;
+  rt.blood = game::runtimeBlood(c);
   rt.guards = c.cuts != 0;
   rt.defaultRoute = run.defaultRoute;
   if (!checkRoutes(rt.mem, run.route, run.routeRefused, s.err, b.error)) return false;

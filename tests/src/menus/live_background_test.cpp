@@ -224,6 +224,17 @@ class LiveBackgroundTest : public test::GlTest {
     for (int i = 0; i < 400 && !bg->liveShown(); ++i) call();
     return bg->liveShown() && bg->record.texture != 0;
   }
+  // The real preparation's world booted and running over the settings as
+  // they stand, drawn once; null when it did not start.
+  game::Runtime* realWorld() {
+    LiveSwitches sw;
+    sw.noHold = true;  // the synthetic attract draws no models of its own
+    make(sw, false, livePreparation(test::twoBoxArcade()));
+    bg->in.regions = test::bootableRegions(dir, true);
+    if (!untilRunning()) return nullptr;
+    call();
+    return bg->world()->runtime();
+  }
   // The red byte of a texture's first pixel.
   static int redOf(GLuint texture) {
     GLuint fbo = 0;
@@ -631,15 +642,41 @@ TEST_F(LiveBackgroundTest, TheRealAttractTakesTheGameTextSetting) {
   for (const int gametext : {0, 1}) {
     SCOPED_TRACE(gametext);
     settings.gametext = gametext;
-    LiveSwitches sw;
-    sw.noHold = true;
-    make(sw, false, livePreparation(test::twoBoxArcade()));
-    bg->in.regions = test::bootableRegions(dir, true);
-    ASSERT_TRUE(untilRunning());
-    game::Runtime* rt = bg->world()->runtime();
+    game::Runtime* rt = realWorld();
     ASSERT_NE(rt, nullptr);
     rt->mem.set8(port::A::kRegion, kRegionShown);
     EXPECT_EQ(rt->text_region(), gametext == 1 ? 0 : kRegionShown);
+  }
+}
+
+// The real world's effect switches are the game's: the muzzle flashes, hit
+// sparks and blood particles switched off in the settings stay off in the
+// attract behind the menus, and the shot flashes keep the chosen size.
+TEST_F(LiveBackgroundTest, TheRealAttractTakesTheEffectSwitches) {
+  settings.muzzleflash = 0;
+  settings.hitsparks = 0;
+  settings.bloodparticles = 0;
+  settings.teamflash = 3;
+  settings.shotflashsize = 2;
+  const game::Runtime* rt = realWorld();
+  ASSERT_NE(rt, nullptr);
+  EXPECT_TRUE(rt->muzzleFlashOff);
+  EXPECT_TRUE(rt->hitSparksOff);
+  EXPECT_TRUE(rt->bloodParticlesOff);
+  EXPECT_EQ(rt->teamFlash, 3);
+  EXPECT_FLOAT_EQ(rt->shotFlashScale, 1.5f);
+}
+
+// The real world's blood is the game's: yellow with the PC edition's models
+// chosen is the game logic's blood colour 1, with the arcade's it is 0.
+TEST_F(LiveBackgroundTest, TheRealAttractTakesTheGamesBloodCode) {
+  settings.blood = 4;
+  for (const int models : {0, 1}) {
+    SCOPED_TRACE(models);
+    settings.models = models;
+    game::Runtime* rt = realWorld();
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->mem.u8(port::A::kBlood), models == 1 ? 1 : 0);
   }
 }
 
