@@ -208,6 +208,13 @@ void Game<L>::kind70_seat_release(U obj) {
 }
 
 template <class L>
+void Game<L>::kind70_place_free(U obj) {
+  const std::uint8_t place = mem.u8(obj + 743);
+  if (place == 0xFF) return;
+  mem.set8(L::kAttackPlaces + 20 * U{place}, 0);
+}
+
+template <class L>
 void Game<L>::kind70_hits(U obj) {
   const I type = mem.s16(obj + 204);
   mem.set8(L::kHitPart, 0);
@@ -232,7 +239,7 @@ void Game<L>::kind70_hits(U obj) {
   }
   if (mem.s16(obj + 112) < 1 && !noKill) {
     mem.set16(L::kLiveEnemies, static_cast<std::uint16_t>(mem.s16(L::kLiveEnemies) - 1));
-    if ((mem.u8(obj + 741) & kFreeAtKill) != 0) mem.set8(L::kAttackPlaces + 20 * mem.u8(obj + 743), 0);
+    if ((mem.u8(obj + 741) & kFreeAtKill) != 0) kind70_place_free(obj);
     mem.set32(obj + 88, mem.u32(obj + 88) & ~kHittable);
     sound_cue(type == 1 || type == 9 ? kMonkeyDeathCue : kDeathCue);
     kind70_seat_release(obj);
@@ -463,6 +470,7 @@ template void Game<A>::kind70_call(U, U);
 template void Game<A>::kind70_frame(U);
 template void Game<A>::kind70_ch1_route_check(U);
 template void Game<A>::kind70_seat_release(U);
+template void Game<A>::kind70_place_free(U);
 template void Game<A>::kind70_hits(U);
 template void Game<A>::kind70_hit_reaction(U);
 template void Game<A>::kind70_hit_reaction_air(U);

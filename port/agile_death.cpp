@@ -111,7 +111,7 @@ void Game<L>::kind70_st01_death(U obj) {
     if (kind70_fall_floor(obj, floor) != 2) return;
     obj_stop(obj);
     // A place freed at the killing hit is not freed again.
-    if ((mem.u8(obj + 741) & 0x40) == 0) mem.set8(L::kAttackPlaces + 20 * mem.u8(obj + 743), 0);
+    if ((mem.u8(obj + 741) & 0x40) == 0) kind70_place_free(obj);
     mem.set32(obj + 88, mem.u32(obj + 88) | kClocksHeld);
     kind70_status_set(obj, -1);
     mem.setf32(obj + 36, floor);

@@ -101,9 +101,7 @@ void Game<L>::kind70_spawn0_jump_in(U obj) {
   }
   if (step() == 9) {
     mem.set32(obj + 88, mem.u32(obj + 88) & ~kHittable);
-    // A creature without a place (255) frees none: the byte before the
-    // table belongs to the chapter timer.
-    if (const std::int8_t place = mem.s8(obj + 743); place >= 0) mem.set8(L::kAttackPlaces + 20 * static_cast<U>(place), 0);
+    kind70_place_free(obj);
     enemy_counts_add(-1);
     mem.setf32(obj + 936, -39.0f);
     mem.setf32(obj + 932, 0.0f);

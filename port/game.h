@@ -1735,6 +1735,8 @@ class Game {
   void kind70_frame(U obj);
   void kind70_ch1_route_check(U obj);
   void kind70_seat_release(U obj);
+  // Frees the creature's attack place; one without a place (255) frees none.
+  void kind70_place_free(U obj);
   void kind70_hits(U obj);
   void kind70_hit_reaction(U obj);
   void kind70_hit_reaction_air(U obj);

@@ -1387,6 +1387,31 @@ TEST_F(Agile, TheDeadFallPaysAndBlinksAfterLandingAndEnds) {
   }
 }
 
+// A creature that found no free place (+743 255) frees none, at the
+// killing hit or at the landing: the byte 255 places past the table's start
+// belongs to other work memory.
+TEST_F(Agile, ACreatureWithoutAPlaceFreesNoneAtTheKillOrTheLanding) {
+  constexpr U kPastTable = kPlaces + 20 * 255;
+  for (std::uint8_t bits : {0, 0x40}) {
+    SCOPED_TRACE(int{bits});
+    m.set16(kLive, 3);
+    m.set32(kStates + 4, 0x8CA40);
+    for (U k = 0; k < 16; ++k) m.set8(kPlaces + 20 * k, 1);
+    m.set8(kPastTable, 0x5A);
+    const U t = agile(1, 5);
+    m.set8(t + 741, bits);
+    m.set8(t + 743, 0xFF);
+    m.set16(t + 96, 4);
+    shoot(t, 3, 10);
+    host.ground = -1.0f;
+    for (int n = 0; frame(t) && n < 600; ++n) {
+    }
+    EXPECT_EQ(m.s16(kLive), 2);
+    EXPECT_EQ(m.u8(kPastTable), 0x5A);
+    for (U k = 0; k < 16; ++k) EXPECT_EQ(m.u8(kPlaces + 20 * k), 1) << k;
+  }
+}
+
 // ---- Entrances.
 
 struct AgileSetups : Agile {
