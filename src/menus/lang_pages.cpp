@@ -94,16 +94,6 @@ Frontend::GalleryText galleryPreviewPanel(int panel) {
   return t;
 }
 
-const std::vector<const char*>& tourOnlineStates() {
-  static const std::vector<const char*> states = {
-      "main",         "host",           "host-problem", "host-locked",  "hosting2",
-      "hosting2-empty", "hosting4-1",   "hosting4-3",   "joining2",     "joining4",
-      "join",         "join-typing",    "fail-password", "fail-full",   "fail-version",
-      "fail-locked",  "fail-hostleft",  "fail-start",   "fail-address", "fail-noanswer",
-  };
-  return states;
-}
-
 std::vector<game::LangPage> langTourPages() {
   std::vector<game::LangPage> pages;
   const std::vector<game::GalleryEntry>& entries = game::galleryEntries();
@@ -113,9 +103,9 @@ std::vector<game::LangPage> langTourPages() {
   for (const int panel : {1, 2})
     pages.push_back(galleryPage(std::string("gallery_panel").append(std::to_string(panel)), [panel] { return galleryPreviewPanel(panel); }));
   net::OnlineMenu& online = tourOnline();
-  for (const char* state : tourOnlineStates())
-    pages.push_back({kOnlineScreen, std::string("online_").append(state),
-                     [&online, name = std::string(state)](Frontend& f) { return online.preview(f, name); }});
+  for (const std::string& state : net::OnlineMenu::sampleScreens())
+    pages.push_back({kOnlineScreen, "online_" + state,
+                     [&online, state](Frontend& f) { return online.preview(f, state); }});
   return pages;
 }
 

@@ -19,9 +19,6 @@ game::Frontend::GalleryText galleryPreview(int index);
 // with the damage panel `panel` (1 or 2) open.
 game::Frontend::GalleryText galleryPreviewPanel(int panel);
 
-// The online menu's sample states, in the tour's order.
-const std::vector<const char*>& tourOnlineStates();
-
 // The extra pages, in order: every gallery entry ("gallery_<key>"), the two
 // panels ("gallery_panel1", "gallery_panel2") on the gallery page, then
 // every online state ("online_<state>") on the online page.
