@@ -386,7 +386,6 @@ class Typing {
   std::uint64_t textPos = 0;
   std::uint32_t textPicks = 0, textWraps = 0, practiceOffered = 0, practiceWordPicks = 0, practiceLetterPicks = 0;
   TypingMutators mutators;
-  std::int32_t drillLength = 30;
   std::vector<Label> labels;
   std::vector<Popup> popups;
   std::uint32_t combo = 0;

@@ -16,7 +16,7 @@ namespace {
 TEST(TypingState, ANewStateStartsEmptyWithItsDefaults) {
   const Typing t;
   EXPECT_EQ(t.difficulty, 4);
-  EXPECT_EQ(t.drillLength, 30);
+  EXPECT_EQ(t.config.drillWords, 30);
   EXPECT_EQ(t.chapter, -1);
   EXPECT_EQ(t.shortestHitGap, UINT32_MAX);
   EXPECT_TRUE(t.beforeFirstSentence);
