@@ -100,7 +100,7 @@ MenuView menuView(const MainLoop& l, const FrontendWiring& wiring, const MenuPic
   if (!f) return v;
   v.page = f->pageId;
   v.group = f->mainGroup;
-  v.firstItem = f->mainMenuHead();
+  v.firstItem = [f] { return f->mainMenuHead(); };
   v.cheats = f->cheatShown;
   v.remake = f->pageLook == 2;
   // The classic look's one page with tabs: Q / E and the pad's shoulders

@@ -31,7 +31,7 @@ enum MenuPageNumber : int {
 struct MenuView {
   int page = 0;
   int group = 0;  // which entries the main menu lists
-  std::string firstItem;      // the main menu's first item
+  std::function<std::string()> firstItem;  // the main menu's first item, asked only when a line names it
   bool cheats = false;
   bool remake = false;        // the page was built with the remake look
   bool playersTabs = false;   // the classic look's players page, which has tabs

@@ -211,7 +211,8 @@ void MenuPass::pictures(MainLoop& loop, const MenuView& view) {
     std::filesystem::create_directories(std::filesystem::path(*path).parent_path(), ec);
     if (write(*path, !envFrame && loop.shot.name.empty()) && (envFrame || !loop.shot.name.empty()))
       SDL_Log("screenshot: %s (menu screen %d, group %d, cheats %d, first item \"%s\")", path->c_str(),
-              view.page, view.group, view.cheats ? 1 : 0, view.firstItem.c_str());
+              view.page, view.group, view.cheats ? 1 : 0,
+              (view.firstItem ? view.firstItem() : std::string()).c_str());
   } else {
     SDL_Log("screenshot: %s: a screenshot takes a plain file name",
             (envFrame && !shotPng.empty() ? shotPng : loop.shot.name).c_str());
