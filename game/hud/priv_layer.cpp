@@ -38,8 +38,11 @@ bool PrivLayer::put(port::Mem& mem, unsigned picture, int col, int row) {
   const std::uint32_t map = mem.u32(record + 8);
   if (blocks == 0 || !mem.host(blocks)) return false;
 
+  // The first block is taken whatever its count; the chain ends where the
+  // next block's count is 0.
   const int first = nextPage;
-  for (std::uint32_t count = mem.u32(blocks); count != 0; count = mem.u32(blocks)) {
+  for (;;) {
+    const std::uint32_t count = mem.u32(blocks);
     const int pages = static_cast<int>((count + 127) / 128);
     if (count > 128u * kPages || nextPage + pages > kPages) return false;
     copyOut(mem, blocks + 4, tiles.data() + std::size_t(nextPage) * kTilePageBytes,
@@ -49,6 +52,7 @@ bool PrivLayer::put(port::Mem& mem, unsigned picture, int col, int row) {
     nextPage += pages;
     blocks += 4 + 32 * count;
     palette += kPalette;
+    if (mem.u32(blocks) == 0) break;
   }
 
   // Only the map cells that land inside the 64 x 64 layer are read.

@@ -36,6 +36,24 @@ TEST(PrivLayer, ABlockOfThreeHundredTilesTakesThreePagesWithOnePalette) {
   EXPECT_EQ(layerCell(layer, 0, 0), 0x8000 + 128);
 }
 
+TEST(PrivLayer, AnEmptyFirstBlockIsPassedOverAndTheNextOnesTaken) {
+  // Blocks of 0 and 2 tiles: the empty block's palette (0x001F) is passed
+  // over with it, the two tiles take page 1 with the second palette.
+  HudBoard b;
+  b.picture(9, {0, 2}, {0x001F, 0x7C00}, 2, 1, {0, 1});
+  PrivLayer layer;
+  layer.reset();
+  ASSERT_TRUE(layer.put(b.mem, 9, 0, 0));
+  EXPECT_EQ(layer.nextPage, 2);
+  EXPECT_EQ(layer.palettes[32 + 2] | layer.palettes[32 + 3] << 8, 0x7C00);
+  EXPECT_EQ(layer.tiles[4096 + 32 + 31], 0x11);
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(layer.compose(out));
+  // Both cells drawn, opaque.
+  for (const int x : {0, 7, 8, 15}) EXPECT_EQ(out[std::size_t(x) * 4 + 3], 255) << x;
+  EXPECT_EQ(out[16 * 4 + 3], 0);
+}
+
 TEST(PrivLayer, APictureIsClippedToTheLayer) {
   struct Case {
     int col;
