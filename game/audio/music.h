@@ -36,7 +36,7 @@ class Music {
   int loops = 0;             // times it started over
   std::vector<float> block;  // decoded, not yet delivered (stereo)
   size_t next = 0;           // the next frame of the block
-  double position = 0;       // the mixer's rate conversion
+  double position = 1.0;     // the mixer's rate conversion
   float current[2] = {0, 0};
 
   struct Decoder;

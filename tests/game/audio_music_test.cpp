@@ -261,17 +261,25 @@ TEST(MusicDecoding, RealEncodersKeepTheLengthAndTheDecodersAgreeWithOthers) {
   }
 }
 
-// An audio object whose track 3 is a WAV of `frames` frames at a constant
-// level.
+// An audio object whose track 3 is a stereo WAV of `frames` frames at
+// `rate`: at a constant level of 0.5, or with `ramp` frame i at
+// 64 (i + 1) / 32768, so that each frame heard tells which it is.
 struct Playing {
   TempDir dir;
   Audio audio;
-  explicit Playing(int frames) {
-    std::string wav = "RIFF" + std::string(4, '\0') + "WAVEfmt " + std::string("\x10\0\0\0\x01\0\x02\0", 8) +
-                      std::string("\x44\xAC\0\0\x10\xB1\x02\0\x04\0\x10\0", 12) + "data";
-    const std::uint32_t bytes = 4u * static_cast<std::uint32_t>(frames);
-    wav += std::string(reinterpret_cast<const char*>(&bytes), 4);
-    for (int i = 0; i < 2 * frames; ++i) wav += std::string("\x00\x40", 2);  // 0.5
+  explicit Playing(int frames, std::uint32_t rate = 44100, bool ramp = false) {
+    const auto le = [](std::uint32_t v, int bytes) {
+      std::string b;
+      for (int i = 0; i < bytes; ++i) b += static_cast<char>(v >> 8 * i & 0xFF);
+      return b;
+    };
+    const auto n = static_cast<std::uint32_t>(frames);
+    std::string wav = "RIFF" + le(0, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(rate, 4) +
+                      le(4 * rate, 4) + le(4, 2) + le(16, 2) + "data" + le(4 * n, 4);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::string v = le(ramp ? 64 * (i + 1) : 0x4000, 2);
+      wav += v + v;
+    }
     dir.write("pc/Music/Track03.wav", wav);
     std::string err;
     audio.init(dir.file("pc"), false, err);
@@ -284,10 +292,12 @@ struct Playing {
 };
 
 TEST(MusicPlayback, ATrackEndsInTheBlockWhereItsDecoderRunsDryUnlessItLoops) {
+  // The conversion passes over the first frame, so 999 output frames take
+  // all 1000.
   Playing p(1000);
   ASSERT_TRUE(p.audio.playMusicTrack(3, false));
-  auto out = p.mix(1000);
-  EXPECT_FLOAT_EQ(out[1998], 0.5f * 0.6f * 0.66f);
+  auto out = p.mix(999);
+  EXPECT_FLOAT_EQ(out[1996], 0.5f * 0.6f * 0.66f);
   EXPECT_TRUE(p.audio.musicPlaying());
   out = p.mix(64);
   EXPECT_FALSE(p.audio.musicPlaying());
@@ -299,8 +309,31 @@ TEST(MusicPlayback, ATrackEndsInTheBlockWhereItsDecoderRunsDryUnlessItLoops) {
   int loops;
   ASSERT_TRUE(p.audio.musicTime(pos, len, loops));
   EXPECT_EQ(loops, 2);
-  EXPECT_DOUBLE_EQ(pos, 500 / 44100.0);
+  EXPECT_DOUBLE_EQ(pos, 501 / 44100.0);
   EXPECT_DOUBLE_EQ(len, 1000 / 44100.0);
+}
+
+TEST(MusicPlayback, TheRateConversionStartsAtOne) {
+  // At the output's rate the first frame is passed over at once; at half
+  // the rate it is heard first, each frame then held for two.
+  struct Case {
+    std::uint32_t rate;
+    std::vector<int> heard;  // the file's frame in each output frame
+    std::uint64_t played;    // frames taken by then
+  };
+  for (const Case& c : {Case{44100, {1, 2, 3, 4, 5, 6}, 7}, Case{22050, {0, 1, 1, 2, 2, 3}, 4}}) {
+    Playing p(100, c.rate, true);
+    ASSERT_TRUE(p.audio.playMusicTrack(3, false));
+    const auto out = p.mix(6);
+    for (std::size_t f = 0; f < c.heard.size(); ++f) {
+      EXPECT_FLOAT_EQ(out[2 * f], 64.0f * static_cast<float>(c.heard[f] + 1) / 32768 * 0.6f * 0.66f)
+          << c.rate << " frame " << f;
+    }
+    double pos, len;
+    int loops;
+    ASSERT_TRUE(p.audio.musicTime(pos, len, loops));
+    EXPECT_DOUBLE_EQ(pos, static_cast<double>(c.played) / c.rate) << c.rate;
+  }
 }
 
 TEST(MusicPlayback, TrackRowsLoopButForRowsElevenAndThirteenAndACommandStopsThem) {
