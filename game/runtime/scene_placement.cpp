@@ -75,6 +75,11 @@ PartXform turnAbout(Vec u, float degrees) {
     for (int j = 0; j < 3; ++j) m[3 * i + j] = (i == j ? c : 0.0f) + s * cross[j][i] + (1 - c) * u[i] * u[j];
   return m;
 }
+// The first record in which source b is drawn.
+template <class Records>
+auto firstDrawn(Records& records, std::size_t b) {
+  return std::find_if(records.begin(), records.end(), [&](const auto& e) { return e.second.drawn[b]; });
+}
 PartXform readMatrix(port::Mem& mem, U at) {
   PartXform m;
   for (U k = 0; k < 12; ++k) m[k] = mem.f32(at + 4 * k);
@@ -106,7 +111,8 @@ void Runtime::scene4pKeepReachable(const std::array<SeatPlan, 2>& plans, I cur) 
   // The records a plan can reach: the held and camera records from 0, the
   // delayed ones, the shot's first and those before it; and for each the
   // latest record before it and the first after it in which a source is
-  // drawn.
+  // drawn. Until a source's mirror pairs are made, the first record in
+  // which it is drawn stays too: the pairs are made from that record.
   I held = -1, delay = 0;
   for (const SeatPlan& p : plans) held = std::max({held, p.hold, p.cam}), delay = std::max(delay, p.delay);
   const I shotStart = scene4pRecords.at(cur).shotStart;
@@ -129,6 +135,11 @@ void Runtime::scene4pKeepReachable(const std::array<SeatPlan, 2>& plans, I cur) 
           break;
         }
     }
+  for (std::size_t b = 0; b < 2; ++b) {
+    if (mirrorMade[b] != 0) continue;
+    if (const auto first = firstDrawn(scene4pRecords, b); first != scene4pRecords.end())
+      keep.insert(first->first);
+  }
   std::erase_if(scene4pRecords, [&](const auto& r) { return !inSpan(r.first) && !keep.count(r.first); });
 }
 
@@ -332,8 +343,7 @@ void Runtime::scene4p_place(I scene, const std::array<SeatPlan, 2>& plans) {
       if (const auto m = across(body)) p.mirrored = true, p.mirror = *m;
     if (plan.mirror && mirrorMade[b] == 0) {
       mirrorMade[b] = 1;
-      const auto first = std::find_if(scene4pRecords.begin(), scene4pRecords.end(),
-                                      [&](const auto& e) { return e.second.drawn[b]; });
+      const auto first = firstDrawn(scene4pRecords, b);
       const std::vector<DrawModel>& models = first->second.models[b];
       const PartXform& fb = first->second.body[b];
       const auto local = [&](const DrawModel& d) {

@@ -214,6 +214,21 @@ TEST_F(Placement, FixedBodiesAtOnePointAreKeptApart) {
   expectSame(added(151), cMul(camera, at(head[9] + 20, head[10], head[11])));
 }
 
+// The reflection in the plane through a body's place across its first row,
+// built with glm.
+glm::mat4 reflection(const PartXform& body) {
+  const glm::vec3 n = glm::normalize(glm::vec3(body[0], body[1], body[2]));
+  const glm::vec3 p(body[9], body[10], body[11]);
+  glm::mat4 m(1.0f);
+  for (int c = 0; c < 3; ++c) {
+    glm::vec3 e(0.0f);
+    e[c] = 1;
+    m[c] = glm::vec4(glm::reflect(e, n), 0);
+  }
+  m[3] = glm::vec4(p + glm::reflect(-p, n), 1);
+  return m;
+}
+
 TEST_F(Placement, TheMirrorReflectsAcrossTheBodysFirstRow) {
   frame("mirror");
   EXPECT_TRUE(b.said("scene4p 5: mirror pairs of body 1: 1 of 4 draws"));
@@ -224,18 +239,6 @@ TEST_F(Placement, TheMirrorReflectsAcrossTheBodysFirstRow) {
   bodies[0] = at(2, 0, 1, yawed(40));
   parts[2] = at(-1, 2, 0.5f, yawed(25));
   frame("mirror");
-  const auto reflection = [](const PartXform& body) {
-    const glm::vec3 n = glm::normalize(glm::vec3(body[0], body[1], body[2]));
-    const glm::vec3 p(body[9], body[10], body[11]);
-    glm::mat4 m(1.0f);
-    for (int c = 0; c < 3; ++c) {
-      glm::vec3 e(0.0f);
-      e[c] = 1;
-      m[c] = glm::vec4(glm::reflect(e, n), 0);
-    }
-    m[3] = glm::vec4(p + glm::reflect(-p, n), 1);
-    return m;
-  };
   const PartXform body = rec(1).body[0];
   const glm::mat4 want = reflection(body) * toGlm(rec(1).models[0][2].matrix) * glm::inverse(toGlm(first[2])) *
                          reflection(rec(0).body[0]) * toGlm(first[3]);
@@ -247,6 +250,32 @@ TEST_F(Placement, TheMirrorReflectsAcrossTheBodysFirstRow) {
   const glm::vec4 left = reflection(body) * glm::vec4(toGlm(rec(1).models[0][2].matrix)[3]);
   EXPECT_NEAR(glm::dot(glm::vec3(left) - glm::vec3(body[9], body[10], body[11]), glm::vec3(body[0], body[1], body[2])),
               1.0f, 1e-5f);
+}
+
+TEST_F(Placement, ABodyMirroredLateTakesItsPairsFromItsSourcesFirstRecord) {
+  // Player 3 joins at record 60, after a cut at record 10; player 1 has
+  // raised and turned its left hand since record 0.
+  b.mem.set32(b.rt.seat_record(2), 0);
+  frame("mirror");
+  const PartXform firstBody = rec(0).body[0];
+  const std::vector<PartXform> first{rec(0).models[0][0].matrix, rec(0).models[0][1].matrix,
+                                     rec(0).models[0][2].matrix, rec(0).models[0][3].matrix};
+  parts[2] = at(-1, 2, 0.5f, yawed(25));
+  for (I r = 1; r < 60; ++r) {
+    if (r == 10) camera = at(0, 0, 0, yawed(30));
+    bodies[0] = at(0.05f * static_cast<float>(r), 0, 0, yawed(static_cast<float>(r)));
+    frame("mirror");
+  }
+  EXPECT_FALSE(b.said("scene4p 5: mirror pairs of body 1: 1 of 4 draws"));
+  b.mem.set32(b.rt.seat_record(2), 5);
+  frame("mirror");
+  EXPECT_TRUE(b.said("scene4p 5: mirror pairs of body 1: 1 of 4 draws"));
+  // The right hand drawn where the left hand is now, with record 0's
+  // correction between the two hands.
+  const vesk::game::Runtime::Scene4pRec& now = rec(60);
+  const glm::mat4 want = toGlm(camera) * reflection(now.body[0]) * toGlm(now.models[0][2].matrix) *
+                         glm::inverse(toGlm(first[2])) * reflection(firstBody) * toGlm(first[3]);
+  vesk::test::expectNear(*added(144), want, 1e-4f);
 }
 
 TEST_F(Placement, TheEndingsBodiesAreTheSources) {
