@@ -306,8 +306,7 @@ bool Hud::drawArcadePass(const Runtime& rt, int w, int h, bool over, bool reuse)
               composeEs(rt, cells, over, 15, sidePics[std::size_t(k)], rt.cellSide.data(), k);
       Pic* const three[3] = {&sidePics[0], &sidePics[1], &sidePics[2]};
       effects(three, 3);
-      const float shift =
-          static_cast<float>(g.fw) / 2 - static_cast<float>(h) * 496.0f / 384.0f / 2;
+      const float shift = panelShift(g.fw, h, kW, kH);
       if (drawn[0]) upload(sidePics[0], kW, kH, w, h, 0, false, 0, 0);
       if (drawn[1]) upload(sidePics[1], kW, kH, w, h, -shift, false, 0, 0);
       if (drawn[2]) upload(sidePics[2], kW, kH, w, h, shift, false, 0, 0);

@@ -87,6 +87,11 @@ FrameWidths frameWidths(int w, int h, float frameAspect) {
   return f;
 }
 
+float panelShift(int fw, int h, int pw, int ph) {
+  return static_cast<float>(fw) / 2 -
+         static_cast<float>(h) * static_cast<float>(pw) / static_cast<float>(ph) / 2;
+}
+
 unsigned hudProgram(const char* vertex, const char* fragment, std::string& error) {
   return quadProgram(vertex, fragment, "hud", "hud shader link failed", error);
 }

@@ -41,6 +41,10 @@ struct FrameWidths {
   bool wide() const { return wideW > frame4x3 + 1; }
 };
 FrameWidths frameWidths(int w, int h, float frameAspect);
+// How far a side panel's pw x ph picture, scaled to the window height h and
+// centred, moves to put its edge on the edge of a frame fw wide: half the
+// frame less half the scaled picture, in fractions of a pixel.
+float panelShift(int fw, int h, int pw, int ph);
 
 // A pw x ph picture whose six texels at 1/8, 1/2 and 7/8 of the height on
 // both edge columns are opaque (alpha 128 or more): it fills its frame.

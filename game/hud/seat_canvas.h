@@ -16,12 +16,11 @@ inline SeatCanvas seatCanvas(bool pc) {
   return pc ? SeatCanvas{true, 640, 480, 10} : SeatCanvas{false, 496, 384, 8};
 }
 
-// Half the frame (the window capped by the aspect setting) less half the
-// canvas scaled to the window height; 0 without the side panels.
+// The canvas's shift to the edges of the frame (the window capped by the
+// aspect setting); 0 without the side panels.
 inline float seatSideShift(const Hud& hud, const SeatCanvas& c, int winW, int winH) {
   if (!hud.wideSides) return 0;
-  const FrameWidths g = frameWidths(winW, winH, hud.frameAspect);
-  return static_cast<float>(g.fw / 2 - (winH * c.w / c.h) / 2);
+  return panelShift(frameWidths(winW, winH, hud.frameAspect).fw, winH, c.w, c.h);
 }
 
 }  // namespace vesk::game

@@ -362,6 +362,28 @@ TEST_F(SeatHud, TheSidePanelsMoveTheSeatsToTheCappedFrameEdges) {
   }
 }
 
+TEST_F(SeatHud, TheSidePanelShiftKeepsItsFractionOfAPixel) {
+  play(2, 1, 1);
+  play(3, 1, 1);
+  hud.wideSides = true;
+  // 1920 x 1000: the canvas is 1333.33 pixels wide and moves by 293.33, so
+  // the third seat's starts on the window's left edge and its round (canvas
+  // x 20) at 41.67; the fourth seat's round spans 1815.83 to 1836.67.
+  test::GlTarget target(1920, 1000);
+  target.clear(100, 100, 100);
+  hud.drawSeatHud(rt, 1920, 1000);
+  const auto back = target.rgba();
+  std::vector<int> lit;
+  for (int x = 0; x < 1920; ++x)
+    if (std::abs(test::channelAt(back, 1920, x, 30, 2) - 77) <= 1) lit.push_back(x);
+  ASSERT_FALSE(lit.empty());
+  EXPECT_EQ(lit.front(), 42);
+  const auto fourth = std::find_if(lit.begin(), lit.end(), [](int x) { return x >= 960; });
+  ASSERT_NE(fourth, lit.end());
+  EXPECT_EQ(*fourth, 1816);
+  EXPECT_EQ(lit.back(), 1836);
+}
+
 // A hit on the third or fourth seat shows the first or second seat's
 // notice, placed in that seat's band as the arcade places it in rows 38 to
 // 44, in the seat's colour, for 60 frames.
