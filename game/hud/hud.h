@@ -153,6 +153,8 @@ class Hud {
   // Wide pictures: 0 none, 1 a 4:3 picture to stretch, 2 wide cards, 3 the
   // chapter-clear screen; with the wide width.
   int wideScreen(const Runtime& rt, int w, int h, int& wideW) const;
+  // The layers of the mask composed from the cells as they are, without the
+  // Spanish art: the background that tileExtend widens.
   bool composeLayers(const Runtime& rt, const std::uint8_t* cells, bool over, int mask,
                      std::vector<std::uint8_t>& out);
   // Widens a picture by its own tile pattern to wideW and draws it; false

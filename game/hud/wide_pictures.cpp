@@ -51,7 +51,7 @@ int Hud::wideScreen(const Runtime& rt, int w, int h, int& wideW) const {
 
 bool Hud::composeLayers(const Runtime& rt, const std::uint8_t* cells, bool over, int mask,
                         std::vector<std::uint8_t>& out) {
-  return composeEs(rt, cells, over, mask, out);
+  return composePlain(rt, cells, over, mask, out, nullptr, 0);
 }
 
 bool Hud::tileExtend(const std::vector<std::uint8_t>& pic, int pw, int ph, int winW, int winH,

@@ -48,6 +48,16 @@ struct HudBoard : RuntimeBoard {
     for (std::uint32_t i = 0; i < 32; ++i)
       mem.set8(kTiles + 32 * t + i, static_cast<std::uint8_t>(index * 0x11));
   }
+  // Plane p filled with tile 1 of sprite palette 0: four red pixels (index
+  // 1), then four green (index 2), on every row.
+  void redGreenPlane(int p) {
+    for (std::uint32_t r = 0; r < 8; ++r)
+      for (std::uint32_t k = 0; k < 4; ++k) mem.set8(kTiles + 32 + 4 * r + k, k < 2 ? 0x11 : 0x22);
+    colour(0, 1, 0x001F);
+    colour(0, 2, 0x03E0);
+    for (int row = 0; row < 64; ++row)
+      for (int col = 0; col < 64; ++col) cell(p, col, row, 0x8001);
+  }
   // Colour index i of sprite palette p, as a 15-bit word.
   void colour(int p, int i, std::uint16_t word) {
     mem.set16(port::A::kSpritePalettes + 32 * std::uint32_t(p) + 2 * std::uint32_t(i), word);

@@ -75,6 +75,14 @@ inline char colourAt(const std::vector<std::uint8_t>& pic, int w, int x, int y) 
   return '?';
 }
 
+// The colour letters of n pixels of row y, from x on by dx a pixel.
+inline std::string colourRun(const std::vector<std::uint8_t>& pic, int w, int x, int dx, int y,
+                             int n) {
+  std::string run;
+  for (int k = 0; k < n; ++k) run += colourAt(pic, w, x + k * dx, y);
+  return run;
+}
+
 // A sprite's own colour, so that a picture shows which sprite drew a pixel.
 inline std::array<std::uint8_t, 4> spriteColour(int sprite) {
   return {std::uint8_t(sprite & 0xFF), std::uint8_t(sprite >> 8), 77, 255};

@@ -268,5 +268,37 @@ TEST_F(SpanishCut, PicturesComeBackAtTheArcadeScale) {
   EXPECT_FALSE(hud.composeEs(rt, empty.data(), true, 1, out));
 }
 
+// The chapter clear widens its background layers from their own cells:
+// with a Spanish picture over the whole of layer 2, the added sides still
+// repeat the layer's pattern while the frame shows the Spanish art.
+TEST_F(SpanishCut, TheChapterClearsSidesAreWidenedFromTheCellsAsTheyAre) {
+  redGreenPlane(2);
+  // The Spanish code at its top left, its PC picture all blue and as big
+  // as the screen.
+  rt.cellSprite[2 * 4096] = 0x10000 | kCode;
+  std::vector<std::uint8_t> blue(std::size_t(640) * 480 * 4);
+  for (std::size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+  hud.pcSprites.addImage(kArcadeToPcSprite[kCode], 640, 480, std::vector<std::uint8_t>(blue));
+  hud.esPictures[kArcadeToPcSprite[kCode]] = blue;
+  rt.clearState.active = 1;
+  // 1680 x 720: the sides from 200 to 375 are the added pattern. The
+  // second frame is the one that finds the first frame's cut.
+  test::GlTarget target(1680, 720);
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::vector<std::uint8_t> pic = frame(target);
+    const std::string left = test::colourRun(pic, 1680, 200, 1, 360, 30);
+    const std::string right = test::colourRun(pic, 1680, 1679 - 200, -1, 360, 30);
+    for (const std::string* side : {&left, &right}) {
+      EXPECT_NE(side->find('r'), std::string::npos) << pass << ": " << *side;
+      EXPECT_NE(side->find('g'), std::string::npos) << pass << ": " << *side;
+      EXPECT_EQ(side->find_first_of("bke"), std::string::npos) << pass << ": " << *side;
+    }
+    EXPECT_EQ(test::colourAt(pic, 1680, 840, 360), 'b') << pass;
+  }
+  ASSERT_EQ(hud.esCuts.size(), 2u);
+  EXPECT_EQ(hud.esCuts[0].layer, 0);
+  EXPECT_EQ(hud.esCuts[1].layer, 2);
+}
+
 }  // namespace
 }  // namespace vesk::game

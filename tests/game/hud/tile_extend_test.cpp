@@ -138,13 +138,7 @@ TEST_F(WidePictures, OnePixelMoreAddsAColumnEachSide) {
 }
 
 TEST_F(WidePictures, ChapterClearWidensTheBackground) {
-  // Layer 2 filled with one tile: four red pixels, then four green.
-  for (std::uint32_t r = 0; r < 8; ++r)
-    for (std::uint32_t k = 0; k < 4; ++k) mem.set8(kTiles + 32 + 4 * r + k, k < 2 ? 0x11 : 0x22);
-  colour(0, 1, 0x001F);
-  colour(0, 2, 0x03E0);
-  for (int row = 0; row < 64; ++row)
-    for (int col = 0; col < 64; ++col) cell(2, col, row, 0x8001);
+  redGreenPlane(2);
   rt.clearState.active = 1;
   struct Case {
     int w;
@@ -158,11 +152,8 @@ TEST_F(WidePictures, ChapterClearWidensTheBackground) {
     }
     test::review("chapter clear " + std::to_string(c.w), pic, c.w, 720);
     // The added width shows the pattern, neither black nor the empty window.
-    std::string left, right;
-    for (int x = 0; x < 30; ++x) {
-      left += colourAt(pic, c.w, c.blackTo + x, 360);
-      right += colourAt(pic, c.w, c.w - c.blackTo - 1 - x, 360);
-    }
+    const std::string left = test::colourRun(pic, c.w, c.blackTo, 1, 360, 30);
+    const std::string right = test::colourRun(pic, c.w, c.w - c.blackTo - 1, -1, 360, 30);
     for (const std::string* side : {&left, &right}) {
       EXPECT_NE(side->find('r'), std::string::npos) << c.w << ": " << *side;
       EXPECT_NE(side->find('g'), std::string::npos) << c.w << ": " << *side;
