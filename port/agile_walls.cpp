@@ -86,9 +86,13 @@ bool Game<L>::moody_projectile_flying(U obj) {
 template <class L>
 void Game<L>::kind70_st28_moody_wall(U obj) {
   // The motions by the wall move that brought moody here (7 along z, 6 along
-  // x): holding on, throwing and climbing down.
-  const bool alongZ = kind70_status(obj) == 7;
-  const auto motion = [&](U z, U x) { set_motion_blend(obj, alongZ ? z : x, 0, 4); };
+  // x): holding on, throwing and climbing down. Any other status has none of
+  // them, and moody keeps the motion it has.
+  const I status = kind70_status(obj);
+  const auto pick = [&](I z, I x) { return status == 7 ? z : status == 6 ? x : -1; };
+  const auto motion = [&](I z, I x) {
+    if (const I m = pick(z, x); m >= 0) set_motion_blend(obj, static_cast<U>(m), 0, 4);
+  };
   const auto step = [&] { return mem.s16(obj + 96); };
   const F floor = mem.f32(L::kDefaultFloor);
   if (step() == 0) {
@@ -106,7 +110,8 @@ void Game<L>::kind70_st28_moody_wall(U obj) {
     mem.set16(obj + 96, 3);
   }
   if (step() == 3) {
-    if ((mem.u8(obj + 965) & kMotionEnded) != 0 && mem.s16(obj + 208) == (alongZ ? 327 : 328)) motion(325, 326);
+    const I throwing = pick(327, 328);
+    if ((mem.u8(obj + 965) & kMotionEnded) != 0 && throwing >= 0 && mem.s16(obj + 208) == throwing) motion(325, 326);
     if (moody_projectile_flying(obj)) return;
     agile_hand_model_restore(obj);
     motion(329, 330);

@@ -1276,6 +1276,43 @@ TEST_F(AgileWalls, MoodyWaitsOnTheWallWhileItsProjectileCanBeHit) {
   EXPECT_EQ(m.s16(t + 96), 5);
 }
 
+// Moody's wall motions come from the wall move that brought it: 7 along z,
+// 6 along x; with any other status it holds, throws and waits in the motion
+// it has.
+TEST_F(AgileWalls, MoodysWallMotionsByItsWallMove) {
+  struct Case {
+    I status;
+    std::vector<std::string> motions;  // from the hold to the climb down
+  };
+  const Case cases[] = {{7, {"motion 325", "motion 327", "motion 329"}},
+                        {6, {"motion 326", "motion 328", "motion 330"}},
+                        {-1, {}},
+                        {4, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    host.calls.clear();
+    m.set32(kStates + 4 * 28, 0x91F00);
+    host.nodeModels = {{5, 5712}};
+    const U t = agile(59, 28);
+    m.set16(t + 208, 999);
+    m.set32(kStatus, static_cast<U>(c.status));
+    host.kind70_call(0x91F00, t);
+    m.set16(t + 244, 29);
+    host.kind70_call(0x91F00, t);
+    ASSERT_EQ(m.s16(t + 96), 3) << "thrown";
+    m.set32(m.u32(t + 864) + 88, 0);
+    host.kind70_call(0x91F00, t);
+    EXPECT_EQ(m.s16(t + 96), 4);
+    std::vector<std::string> motions;
+    for (const std::string& call : host.calls)
+      if (call.rfind("motion ", 0) == 0) motions.push_back(call);
+    EXPECT_EQ(motions, c.motions);
+    if (c.motions.empty()) {
+      EXPECT_EQ(m.s16(t + 208), 999) << "the motion it had";
+    }
+  }
+}
+
 // ---- The knife throw, the roll, state 11 and death.
 
 TEST_F(Agile, TheKnifeLeavesTheHandAtItsThrowsFrame) {
@@ -1292,9 +1329,10 @@ TEST_F(Agile, TheKnifeLeavesTheHandAtItsThrowsFrame) {
     m.set32(t + 800, static_cast<U>(c.hand));
     host.kind70_st23_knife_throw(t);
     EXPECT_EQ(count("motion 131"), 1);
+    EXPECT_EQ(m.f32(t + 124), 0.0f) << "the hop starts in the next frame";
     int n = 0;
     while (m.s16(t + 96) == 1 && n < 20) host.kind70_st23_knife_throw(t), ++n;
-    EXPECT_EQ(n, 12) << "the hop";
+    EXPECT_EQ(n, 13) << "the hop: 12 frames of rise, then the frame that finds it over";
     EXPECT_EQ(count("motion " + std::to_string(c.motion)), 1);
     EXPECT_EQ(m.f32(t + 124), 0.075f);
     const std::size_t knives = tasks(0x90FF0).size();
