@@ -33,7 +33,6 @@ void Game<L>::kind70_st23_knife_throw(U obj) {
     mem.setf32(obj + 124, 0.075f);
     set_motion_blend(obj, mem.s32(obj + 800) == 0 ? 133 : 129, 0, 4);
     mem.set16(obj + 96, 2);
-    return;  // the throw's frames count from the next frame
   }
   if (step() == 2) {
     const I at = release(mem.s16(obj + 208)), frame = mem.s16(obj + 244);

@@ -50,6 +50,7 @@ void Game<L>::kind70_leap(U obj, bool cue, I next) {
     const F y = (rand() & 1) != 0 ? floor + h / 4.0f : floor + h / 2.0f;
     kind70_arc_to(obj, mem.f32(obj + 928), y, mem.f32(obj + 936), 17);
     mem.set16(obj + 96, 1);
+    return;  // the leap starts in the next frame
   }
   if (mem.s16(obj + 96) == 1) {
     if (jump_arc_velocity(obj) != 1) return;
@@ -122,6 +123,7 @@ void Game<L>::kind70_st28_moody_wall(U obj) {
     kind70_arc_to(obj, mem.f32(obj + 916), floor, mem.f32(obj + 924), 49);
     set_motion_blend(obj, 410, 0, 4);
     mem.set16(obj + 96, 5);
+    return;  // the climb down starts in the next frame
   }
   if (step() == 5) {
     if (jump_arc_velocity(obj) != 1) return;
@@ -143,6 +145,7 @@ void Game<L>::kind70_st29_moody_ceiling(U obj) {
     kind70_arc_to(obj, mem.f32(obj + 32), mem.f32(obj + 36) + 6.0f, mem.f32(obj + 40), 29);
     set_motion_blend(obj, 323, 0, 4);
     mem.set16(obj + 96, 1);
+    return;  // the rise starts in the next frame
   }
   if (step() == 1) {
     if (jump_arc_velocity_b(obj) != 1) return;
@@ -165,6 +168,7 @@ void Game<L>::kind70_st29_moody_ceiling(U obj) {
     kind70_arc_to(obj, mem.f32(obj + 32), mem.f32(L::kDefaultFloor), mem.f32(obj + 40), 24);
     set_motion_blend(obj, 128, 0, 4);
     mem.set16(obj + 96, 5);
+    return;  // the fall starts in the next frame
   }
   if (step() != 5 || jump_arc_velocity_b(obj) != 1) return;
   obj_stop(obj);

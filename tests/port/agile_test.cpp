@@ -942,9 +942,10 @@ TEST_F(AgileBite, TheBiteLandsAtTheLeapsEndOrFromAWallAtFrameTwentySeven) {
     }
     EXPECT_EQ(count(c.hit), 1);
     ASSERT_EQ(hitFrames.size(), 1u);
-    // The leap starts at motion frame 8 and ends 23 frames later; from a
-    // wall the bite lands at motion frame 27, during the leap.
-    EXPECT_EQ(hitFrames[0], c.status == 3 ? 8 + 23 : 27);
+    // The leap is set at motion frame 8, flies its 23 frames from the next
+    // frame and is found over in the frame after; from a wall the bite lands
+    // at motion frame 27, during the leap.
+    EXPECT_EQ(hitFrames[0], c.status == 3 ? 8 + 1 + 23 : 27);
   }
 }
 
@@ -972,6 +973,48 @@ TEST_F(AgileBite, WalkersGoHomeAtFourUnitsAFrameAndSnapWithinFour) {
   m.set8(t + 965, 0x10);
   host.kind70_st05_bite(t);
   EXPECT_EQ(m.s16(t + 92), 10);
+}
+
+// After the bite the creature leaps down to where its leap began (49
+// frames) and then home (36 frames), each leap from the frame after the one
+// that sets it.
+TEST_F(AgileBite, TheLeapsBackStartInTheFrameAfterTheirStep) {
+  const U t = biter(1, 3);
+  m.set16(t + 92, 5);
+  m.set16(t + 96, 2);
+  host.kind70_st05_bite(t);
+  EXPECT_EQ(count("motion 410"), 1);
+  EXPECT_EQ(m.s16(t + 96), 3);
+  EXPECT_EQ(m.f32(t + 124), 0.0f) << "the leap down starts in the next frame";
+  int n = 0;
+  while (m.s16(t + 96) == 3 && n < 100) host.kind70_st05_bite(t), ++n;
+  EXPECT_EQ(n, 50);
+  EXPECT_EQ(count(cue(0xA01225)), 1);
+  m.set16(t + 244, 13);
+  host.kind70_st05_bite(t);
+  EXPECT_EQ(m.s16(t + 96), 5);
+  n = 0;
+  while (m.s16(t + 96) == 5 && n < 100) host.kind70_st05_bite(t), ++n;
+  EXPECT_EQ(n, 37);
+  EXPECT_EQ(count(cue(0xA01225)), 2);
+}
+
+// The clinging bite of set-up 7 leaps at its seat from the frame after the
+// one that sets the leap (at motion frame 6); its 23 frames are found over
+// in the frame after them.
+TEST_F(AgileBite, TheClingingBiteLeapsFromTheNextFrame) {
+  m.set32(kStates + 68, 0x8EEE0);
+  const U t = biter(1, 3, 7);
+  m.set16(t + 92, 17);
+  m.set16(t + 244, 6);
+  host.kind70_call(0x8EEE0, t);
+  EXPECT_EQ(m.s16(t + 96), 1);
+  EXPECT_EQ(m.u32(t + 88) & 0x80000000u, 0x80000000u);
+  EXPECT_EQ(m.f32(t + 124), 0.0f) << "the leap starts in the next frame";
+  int n = 0;
+  while (m.s16(t + 96) == 1 && n < 40) host.kind70_call(0x8EEE0, t), ++n;
+  EXPECT_EQ(n, 24);
+  EXPECT_EQ(count("motion 430"), 1);
 }
 
 TEST_F(AgileBite, SetUpSevenBitesEveryCycle) {
@@ -1239,10 +1282,11 @@ TEST_F(AgileWalls, TheLeapReachesAQuarterOrHalfTheRoomsHeight) {
       host.kind70_call(0x91DE0, t);
       if (n == 0) {
         EXPECT_EQ(m.f32(t + 932), odd ? -2.0f + 10.0f : -2.0f + 20.0f);
+        EXPECT_EQ(m.f32(t + 124), 0.0f) << "the leap starts in the next frame";
       }
       ++n;
     }
-    EXPECT_EQ(n, 18) << "17 frames of flight, on in the landing frame";
+    EXPECT_EQ(n, 19) << "the frame that sets the leap, 17 frames of flight, on in the landing frame";
     EXPECT_EQ(m.s16(t + 92), 28);
     EXPECT_EQ(count(cue(0xA01225)), 1);
   }
@@ -1274,6 +1318,45 @@ TEST_F(AgileWalls, MoodyWaitsOnTheWallWhileItsProjectileCanBeHit) {
   host.kind70_call(0x91F00, t);
   EXPECT_EQ(count("motion 410"), 1);
   EXPECT_EQ(m.s16(t + 96), 5);
+  // The climb down flies its 49 frames from the frame after the one that
+  // sets it.
+  int n = 0;
+  while (m.s16(t + 96) == 5 && n < 100) host.kind70_call(0x91F00, t), ++n;
+  EXPECT_EQ(n, 50);
+  EXPECT_EQ(m.s16(t + 92), 10) << "standing in the landing frame, its motion over";
+  EXPECT_EQ(count(cue(0xA01225)), 1);
+}
+
+// Below the ceiling moody rises for 29 frames from the frame after the one
+// that starts the rise, throws on arrival, waits while the projectile can be
+// hit and drops for 24 frames from the frame after its motion ends.
+TEST_F(AgileWalls, MoodysCeilingThrowRisesAndDropsFromTheNextFrame) {
+  m.set32(kStates + 4 * 29, 0x92210);
+  host.nodeModels = {{5, 5712}};
+  const U t = agile(59, 29);
+  host.kind70_call(0x92210, t);
+  EXPECT_EQ(count("motion 323"), 1);
+  EXPECT_EQ(m.f32(t + 124), 0.0f) << "the rise starts in the next frame";
+  int n = 0;
+  while (m.s16(t + 96) == 1 && n < 100) host.kind70_call(0x92210, t), ++n;
+  EXPECT_EQ(n, 30);
+  EXPECT_EQ(count("motion 322"), 1) << "the throw's motion in the arrival frame";
+  EXPECT_EQ(m.f32(t + 124), 0.01875f);
+  const U p = m.u32(t + 864);
+  ASSERT_NE(p, 0u);
+  host.kind70_call(0x92210, t);
+  EXPECT_EQ(m.s16(t + 96), 3) << "the projectile still flies";
+  m.set32(p + 88, 0);
+  host.kind70_call(0x92210, t);
+  EXPECT_EQ(count("motion 324"), 1);
+  m.set8(t + 965, 0x10);
+  host.kind70_call(0x92210, t);
+  EXPECT_EQ(count("motion 128"), 1);
+  EXPECT_EQ(m.f32(t + 124), 0.01875f) << "the drop starts in the next frame";
+  n = 0;
+  while (m.s16(t + 92) == 29 && n < 100) host.kind70_call(0x92210, t), ++n;
+  EXPECT_EQ(n, 25);
+  EXPECT_EQ(m.s16(t + 92), 3);
 }
 
 // Moody's wall motions come from the wall move that brought it: 7 along z,
