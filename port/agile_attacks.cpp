@@ -326,7 +326,6 @@ void Game<L>::kind70_st05_bite(U obj) {
     if (mem.s16(obj + 244) < 8) return;
     kind70_arc_to(obj, mem.f32(obj + 928), mem.f32(obj + 932), mem.f32(obj + 936), 23);
     next();
-    return;  // each leap starts in the frame after the one that sets it
   }
   if (step() == 1) {
     if (fromWall && mem.s16(obj + 244) == 27 && seatInPlay()) player_hit(seat(), 1, 0);
@@ -339,7 +338,6 @@ void Game<L>::kind70_st05_bite(U obj) {
     kind70_arc_to(obj, mem.f32(obj + 916), floor, mem.f32(obj + 924), 49);
     set_motion_blend(obj, 410, 0, 4);
     next();
-    return;
   }
   if (step() == 3) {
     if (jump_arc_velocity(obj) != 1) return;
@@ -358,7 +356,6 @@ void Game<L>::kind70_st05_bite(U obj) {
     if (mem.s16(obj + 244) < 13) return;
     kind70_arc_to(obj, mem.f32(obj + 940), mem.f32(obj + 944), mem.f32(obj + 948), 36);
     next();
-    return;
   }
   if (step() == 5) {
     if (jump_arc_velocity(obj) != 1) return;
@@ -433,7 +430,6 @@ void Game<L>::kind70_st17_bite_b(U obj) {
     kind70_arc_to(obj, mem.f32(obj + 928), mem.f32(obj + 932), mem.f32(obj + 936), 23);
     mem.set32(obj + 88, mem.u32(obj + 88) | kBiteLeap);
     mem.set16(obj + 96, 1);
-    return;  // the leap starts in the next frame; the leap home in its own frame
   }
   if (step() == 1) {
     if (jump_arc_velocity(obj) != 1) return;

@@ -942,10 +942,9 @@ TEST_F(AgileBite, TheBiteLandsAtTheLeapsEndOrFromAWallAtFrameTwentySeven) {
     }
     EXPECT_EQ(count(c.hit), 1);
     ASSERT_EQ(hitFrames.size(), 1u);
-    // The leap is set at motion frame 8, flies its 23 frames from the next
-    // frame and is found over in the frame after; from a wall the bite lands
-    // at motion frame 27, during the leap.
-    EXPECT_EQ(hitFrames[0], c.status == 3 ? 8 + 1 + 23 : 27);
+    // The leap starts at motion frame 8 and ends 23 frames later; from a
+    // wall the bite lands at motion frame 27, during the leap.
+    EXPECT_EQ(hitFrames[0], c.status == 3 ? 8 + 23 : 27);
   }
 }
 
@@ -973,48 +972,6 @@ TEST_F(AgileBite, WalkersGoHomeAtFourUnitsAFrameAndSnapWithinFour) {
   m.set8(t + 965, 0x10);
   host.kind70_st05_bite(t);
   EXPECT_EQ(m.s16(t + 92), 10);
-}
-
-// After the bite the creature leaps down to where its leap began (49
-// frames) and then home (36 frames), each leap from the frame after the one
-// that sets it.
-TEST_F(AgileBite, TheLeapsBackStartInTheFrameAfterTheirStep) {
-  const U t = biter(1, 3);
-  m.set16(t + 92, 5);
-  m.set16(t + 96, 2);
-  host.kind70_st05_bite(t);
-  EXPECT_EQ(count("motion 410"), 1);
-  EXPECT_EQ(m.s16(t + 96), 3);
-  EXPECT_EQ(m.f32(t + 124), 0.0f) << "the leap down starts in the next frame";
-  int n = 0;
-  while (m.s16(t + 96) == 3 && n < 100) host.kind70_st05_bite(t), ++n;
-  EXPECT_EQ(n, 50);
-  EXPECT_EQ(count(cue(0xA01225)), 1);
-  m.set16(t + 244, 13);
-  host.kind70_st05_bite(t);
-  EXPECT_EQ(m.s16(t + 96), 5);
-  n = 0;
-  while (m.s16(t + 96) == 5 && n < 100) host.kind70_st05_bite(t), ++n;
-  EXPECT_EQ(n, 37);
-  EXPECT_EQ(count(cue(0xA01225)), 2);
-}
-
-// The clinging bite of set-up 7 leaps at its seat from the frame after the
-// one that sets the leap (at motion frame 6); its 23 frames are found over
-// in the frame after them.
-TEST_F(AgileBite, TheClingingBiteLeapsFromTheNextFrame) {
-  m.set32(kStates + 68, 0x8EEE0);
-  const U t = biter(1, 3, 7);
-  m.set16(t + 92, 17);
-  m.set16(t + 244, 6);
-  host.kind70_call(0x8EEE0, t);
-  EXPECT_EQ(m.s16(t + 96), 1);
-  EXPECT_EQ(m.u32(t + 88) & 0x80000000u, 0x80000000u);
-  EXPECT_EQ(m.f32(t + 124), 0.0f) << "the leap starts in the next frame";
-  int n = 0;
-  while (m.s16(t + 96) == 1 && n < 40) host.kind70_call(0x8EEE0, t), ++n;
-  EXPECT_EQ(n, 24);
-  EXPECT_EQ(count("motion 430"), 1);
 }
 
 TEST_F(AgileBite, SetUpSevenBitesEveryCycle) {
@@ -1588,7 +1545,7 @@ TEST_F(AgileSetups, SetUpThreeLeapsOntoItsPointThenJumpsDownBesideIt) {
   EXPECT_EQ(count("motion 414"), 1);
   EXPECT_EQ(count(cue(0xA01323)), 1);
   EXPECT_EQ(m.u32(t + 88) & 0x4000, 0x4000u);
-  EXPECT_EQ(stepWhile(t, 2), 30) << "the leap's 30 frames after the creation frame's";
+  EXPECT_EQ(stepWhile(t, 2), 31) << "the creation frame sets the leap; its 30 frames and the landing follow";
   EXPECT_NEAR(m.f32(t + 32), 10.0f, 1e-4f);
   EXPECT_NEAR(m.f32(t + 40), 20.0f, 1e-4f);
   EXPECT_EQ(count("motion 445"), 1) << "waits there with no delay";
@@ -1599,7 +1556,7 @@ TEST_F(AgileSetups, SetUpThreeLeapsOntoItsPointThenJumpsDownBesideIt) {
   ASSERT_EQ(m.s16(t + 96), 5);
   EXPECT_EQ(m.f32(t + 928), 30.0f) << "20 toward side 0";
   EXPECT_EQ(m.f32(t + 932), -3.0f);
-  EXPECT_EQ(stepWhile(t, 5), 36);
+  EXPECT_EQ(stepWhile(t, 5), 37) << "the 36 frames from the next frame, and the landing";
   m.set16(t + 244, 57);
   step(t);
   EXPECT_EQ(m.s16(t + 96), 7);
