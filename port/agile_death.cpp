@@ -26,6 +26,7 @@ void Game<L>::kind70_st23_knife_throw(U obj) {
     kind70_arc_to(obj, mem.f32(obj + 32), mem.f32(obj + 36) + 6.0f, mem.f32(obj + 40), 12);
     set_motion_blend(obj, 131, 0, 4);
     mem.set16(obj + 96, 1);
+    return;  // the hop starts in the next frame
   }
   if (step() == 1) {
     if (jump_arc_velocity_b(obj) != 1) return;

@@ -41,6 +41,7 @@ void Game<L>::kind70_spawn3(U obj) {
     set_motion_blend(obj, 414, 0, 8);
     if (mem.s16(obj + 204) == 1) sound_cue(kEntranceCue);
     next();
+    return;  // each leap starts in the frame after the one that sets it
   }
   if (step() == 2) {
     if (jump_arc_step_b(obj) != 1) return;
@@ -71,6 +72,7 @@ void Game<L>::kind70_spawn3(U obj) {
     if (mem.s16(obj + 244) < 13) return;
     kind70_arc_to(obj, mem.f32(obj + 928), floor, mem.f32(obj + 936), 36);
     next();
+    return;
   }
   if (step() == 5) {
     if (jump_arc_step_b(obj) != 1) return;

@@ -50,6 +50,7 @@ void Game<L>::kind70_leap(U obj, bool cue, I next) {
     const F y = (rand() & 1) != 0 ? floor + h / 4.0f : floor + h / 2.0f;
     kind70_arc_to(obj, mem.f32(obj + 928), y, mem.f32(obj + 936), 17);
     mem.set16(obj + 96, 1);
+    return;  // the leap starts in the next frame
   }
   if (mem.s16(obj + 96) == 1) {
     if (jump_arc_velocity(obj) != 1) return;
@@ -86,9 +87,13 @@ bool Game<L>::moody_projectile_flying(U obj) {
 template <class L>
 void Game<L>::kind70_st28_moody_wall(U obj) {
   // The motions by the wall move that brought moody here (7 along z, 6 along
-  // x): holding on, throwing and climbing down.
-  const bool alongZ = kind70_status(obj) == 7;
-  const auto motion = [&](U z, U x) { set_motion_blend(obj, alongZ ? z : x, 0, 4); };
+  // x): holding on, throwing and climbing down. Any other status has none of
+  // them, and moody keeps the motion it has.
+  const I status = kind70_status(obj);
+  const auto pick = [&](I z, I x) { return status == 7 ? z : status == 6 ? x : -1; };
+  const auto motion = [&](I z, I x) {
+    if (const I m = pick(z, x); m >= 0) set_motion_blend(obj, static_cast<U>(m), 0, 4);
+  };
   const auto step = [&] { return mem.s16(obj + 96); };
   const F floor = mem.f32(L::kDefaultFloor);
   if (step() == 0) {
@@ -106,7 +111,8 @@ void Game<L>::kind70_st28_moody_wall(U obj) {
     mem.set16(obj + 96, 3);
   }
   if (step() == 3) {
-    if ((mem.u8(obj + 965) & kMotionEnded) != 0 && mem.s16(obj + 208) == (alongZ ? 327 : 328)) motion(325, 326);
+    const I throwing = pick(327, 328);
+    if ((mem.u8(obj + 965) & kMotionEnded) != 0 && throwing >= 0 && mem.s16(obj + 208) == throwing) motion(325, 326);
     if (moody_projectile_flying(obj)) return;
     agile_hand_model_restore(obj);
     motion(329, 330);
@@ -117,6 +123,7 @@ void Game<L>::kind70_st28_moody_wall(U obj) {
     kind70_arc_to(obj, mem.f32(obj + 916), floor, mem.f32(obj + 924), 49);
     set_motion_blend(obj, 410, 0, 4);
     mem.set16(obj + 96, 5);
+    return;  // the climb down starts in the next frame
   }
   if (step() == 5) {
     if (jump_arc_velocity(obj) != 1) return;
@@ -138,6 +145,7 @@ void Game<L>::kind70_st29_moody_ceiling(U obj) {
     kind70_arc_to(obj, mem.f32(obj + 32), mem.f32(obj + 36) + 6.0f, mem.f32(obj + 40), 29);
     set_motion_blend(obj, 323, 0, 4);
     mem.set16(obj + 96, 1);
+    return;  // the rise starts in the next frame
   }
   if (step() == 1) {
     if (jump_arc_velocity_b(obj) != 1) return;
@@ -160,6 +168,7 @@ void Game<L>::kind70_st29_moody_ceiling(U obj) {
     kind70_arc_to(obj, mem.f32(obj + 32), mem.f32(L::kDefaultFloor), mem.f32(obj + 40), 24);
     set_motion_blend(obj, 128, 0, 4);
     mem.set16(obj + 96, 5);
+    return;  // the fall starts in the next frame
   }
   if (step() != 5 || jump_arc_velocity_b(obj) != 1) return;
   obj_stop(obj);

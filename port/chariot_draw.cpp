@@ -86,6 +86,11 @@ void Game<L>::chariot_part_draw_hook(U node) {
   geo_draw_model(mem.u32(node));
 }
 
+// The hand matrices and the part matrix table take the coprocessor's current
+// matrix on both paths: the parts' models are drawn with it, so the skin
+// stretched between the hands and the armour pieces that leave from the
+// plates start on the parts as drawn. (The hit box and the reference point
+// are not drawn; they follow the host's matrix on the host path.)
 template <class L>
 void Game<L>::chariot_hand_matrix(I role) {
   if (role != kHandA && role != kHandB) return;

@@ -171,12 +171,15 @@ void Game<L>::kind69_frog_st2_die(U obj) {
     };
     constexpr Spin kSpins[] = {{52, 120, 0x4000, 0.2f}, {52, 120, -0x4000, -0.2f},
                                {44, 128, 0x4000, 0.2f}, {44, 128, -0x4000, -0.2f}};
+    // A named side sets only its own speed (a swimmer keeps its drift on the
+    // other axis); any other side stops both.
     const U side = mem.u8(obj + 745);
-    mem.setf32(obj + 120, 0.0f);
-    mem.setf32(obj + 128, 0.0f);
     if (side < 4) {
       mem.set32(obj + kSpins[side].angleAt, static_cast<U>(kSpins[side].angle));
       mem.setf32(obj + kSpins[side].speedAt, kSpins[side].speed);
+    } else {
+      mem.setf32(obj + 120, 0.0f);
+      mem.setf32(obj + 128, 0.0f);
     }
     set_motion_blend(obj, 179, 0, 8);
     mem.set16(obj + 96, 2);

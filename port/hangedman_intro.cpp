@@ -266,10 +266,11 @@ void Game<L>::hangedman_captives() {
     mem.setf32(task + 944, c.dy);
     mem.setf32(task + 948, c.dz);
     mem.set32(task + 48, c.heading);
-    mem.set16(task + 736, 225);
     mem.set32(task + 800, c.first);
     mem.set16(task + 204, static_cast<std::uint16_t>(c.type));
     body_init(task, c.type, 218);
+    // The body's set-up draws it unfaded; the captives are drawn faded.
+    mem.set16(task + 736, 225);
     mem.set16(task + 108, mem.u16(task + 108) & ~2u);
   }
 }

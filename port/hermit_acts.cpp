@@ -108,7 +108,9 @@ void Game<L>::hermit_act_step(U obj) {
 template <class L>
 void Game<L>::hermit_act_attack(U obj) {
   const U rec = hermit_rec(obj);
-  const I frame = mem.s16(obj + 244);
+  // The frame is read at each test: the start in step 0 resets it, so the
+  // previous act's frame never reaches the hit.
+  const auto frame = [&] { return mem.s16(obj + 244); };
   switch (mem.s16(obj + 102)) {
     case 0: {
       const I act = mem.s16(obj + 96);
@@ -122,11 +124,11 @@ void Game<L>::hermit_act_attack(U obj) {
       [[fallthrough]];
     }
     case 1:
-      if (frame < mem.s32(obj + 796) - 4) break;
+      if (frame() < mem.s32(obj + 796) - 4) break;
       mem.set16(obj + 102, 2);
       [[fallthrough]];
     case 2: {
-      if (frame < mem.s32(obj + 796)) break;
+      if (frame() < mem.s32(obj + 796)) break;
       const I seat = mem.s16(L::kPlayersInPlay) == 2 ? static_cast<I>(rand() % 2) : mem.s8(L::kLoneSeat);
       player_hit(seat, kHitLives, kHitStrength);
       mem.set16(obj + 102, 3);

@@ -3,6 +3,8 @@
 // routine of it reached through the routine table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "tests/support/chariot_rom.h"
@@ -83,6 +85,42 @@ TEST_P(ChariotFight, TheChapterOneBossCanBeBeaten) {
   EXPECT_EQ(mem.u32(scoreAt), score + 1500);
   EXPECT_TRUE(rt.boundary.unportedCounts().empty());
   for (const auto& [address, count] : rt.boundary.unportedCounts()) ADD_FAILURE() << std::hex << address;
+}
+
+// The belly skin is stretched between the two hand matrices, and the armour
+// pieces fly from the part matrices: on both paths they are the matrices the
+// parts' models were drawn with, so the skin stays on the drawn hands and a
+// piece leaves from its drawn plate.
+TEST_P(ChariotFight, TheSkinAndThePartMatricesAreTheDrawnOnes) {
+  bool seen = false;
+  for (int frame = 0; frame < 400 && !seen; ++frame) {
+    mem.set32(A::kSpriteFrame, mem.u32(A::kSpriteFrame) + 1);
+    rt.drawModels.clear();
+    rt.skinDraws.clear();
+    gxu.m = {0, 0, 1, 0, 1, 0, -1, 0, 0, 10, 20, 30};  // the view the bodies are drawn in
+    rt.task_group_run(head);
+    const auto skin = std::find_if(rt.skinDraws.begin(), rt.skinDraws.end(), [&](const auto& s) { return s.task == boss; });
+    if (skin == rt.skinDraws.end()) continue;
+    const auto drawn = [&](U model) {
+      const auto d = std::find_if(rt.drawModels.begin(), rt.drawModels.end(),
+                                  [&](const auto& m) { return m.model == model && m.body == boss; });
+      EXPECT_NE(d, rt.drawModels.end()) << model;
+      return d != rt.drawModels.end() ? d->matrix : std::array<float, 12>{};
+    };
+    const auto table = [&](U role) {
+      std::array<float, 12> m;
+      for (U k = 0; k < 12; ++k) m[k] = mem.f32(0x543650 + 48 * role + 4 * k);
+      return m;
+    };
+    // Models 3501, 3502 and 3503 are the parts of role classes 8, 9 and 3.
+    EXPECT_EQ(skin->matrixA, drawn(3501)) << "frame " << frame;
+    EXPECT_EQ(skin->matrixB, drawn(3502));
+    EXPECT_EQ(table(8), drawn(3501));
+    EXPECT_EQ(table(9), drawn(3502));
+    EXPECT_EQ(table(3), drawn(3503));
+    seen = true;
+  }
+  EXPECT_TRUE(seen) << "the armoured boss drew its skin";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, ChariotFight, ::testing::Values(false, true),

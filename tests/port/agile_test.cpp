@@ -1239,10 +1239,11 @@ TEST_F(AgileWalls, TheLeapReachesAQuarterOrHalfTheRoomsHeight) {
       host.kind70_call(0x91DE0, t);
       if (n == 0) {
         EXPECT_EQ(m.f32(t + 932), odd ? -2.0f + 10.0f : -2.0f + 20.0f);
+        EXPECT_EQ(m.f32(t + 124), 0.0f) << "the leap starts in the next frame";
       }
       ++n;
     }
-    EXPECT_EQ(n, 18) << "17 frames of flight, on in the landing frame";
+    EXPECT_EQ(n, 19) << "the frame that sets the leap, 17 frames of flight, on in the landing frame";
     EXPECT_EQ(m.s16(t + 92), 28);
     EXPECT_EQ(count(cue(0xA01225)), 1);
   }
@@ -1274,6 +1275,82 @@ TEST_F(AgileWalls, MoodyWaitsOnTheWallWhileItsProjectileCanBeHit) {
   host.kind70_call(0x91F00, t);
   EXPECT_EQ(count("motion 410"), 1);
   EXPECT_EQ(m.s16(t + 96), 5);
+  // The climb down flies its 49 frames from the frame after the one that
+  // sets it.
+  int n = 0;
+  while (m.s16(t + 96) == 5 && n < 100) host.kind70_call(0x91F00, t), ++n;
+  EXPECT_EQ(n, 50);
+  EXPECT_EQ(m.s16(t + 92), 10) << "standing in the landing frame, its motion over";
+  EXPECT_EQ(count(cue(0xA01225)), 1);
+}
+
+// Below the ceiling moody rises for 29 frames from the frame after the one
+// that starts the rise, throws on arrival, waits while the projectile can be
+// hit and drops for 24 frames from the frame after its motion ends.
+TEST_F(AgileWalls, MoodysCeilingThrowRisesAndDropsFromTheNextFrame) {
+  m.set32(kStates + 4 * 29, 0x92210);
+  host.nodeModels = {{5, 5712}};
+  const U t = agile(59, 29);
+  host.kind70_call(0x92210, t);
+  EXPECT_EQ(count("motion 323"), 1);
+  EXPECT_EQ(m.f32(t + 124), 0.0f) << "the rise starts in the next frame";
+  int n = 0;
+  while (m.s16(t + 96) == 1 && n < 100) host.kind70_call(0x92210, t), ++n;
+  EXPECT_EQ(n, 30);
+  EXPECT_EQ(count("motion 322"), 1) << "the throw's motion in the arrival frame";
+  EXPECT_EQ(m.f32(t + 124), 0.01875f);
+  const U p = m.u32(t + 864);
+  ASSERT_NE(p, 0u);
+  host.kind70_call(0x92210, t);
+  EXPECT_EQ(m.s16(t + 96), 3) << "the projectile still flies";
+  m.set32(p + 88, 0);
+  host.kind70_call(0x92210, t);
+  EXPECT_EQ(count("motion 324"), 1);
+  m.set8(t + 965, 0x10);
+  host.kind70_call(0x92210, t);
+  EXPECT_EQ(count("motion 128"), 1);
+  EXPECT_EQ(m.f32(t + 124), 0.01875f) << "the drop starts in the next frame";
+  n = 0;
+  while (m.s16(t + 92) == 29 && n < 100) host.kind70_call(0x92210, t), ++n;
+  EXPECT_EQ(n, 25);
+  EXPECT_EQ(m.s16(t + 92), 3);
+}
+
+// Moody's wall motions come from the wall move that brought it: 7 along z,
+// 6 along x; with any other status it holds, throws and waits in the motion
+// it has.
+TEST_F(AgileWalls, MoodysWallMotionsByItsWallMove) {
+  struct Case {
+    I status;
+    std::vector<std::string> motions;  // from the hold to the climb down
+  };
+  const Case cases[] = {{7, {"motion 325", "motion 327", "motion 329"}},
+                        {6, {"motion 326", "motion 328", "motion 330"}},
+                        {-1, {}},
+                        {4, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    host.calls.clear();
+    m.set32(kStates + 4 * 28, 0x91F00);
+    host.nodeModels = {{5, 5712}};
+    const U t = agile(59, 28);
+    m.set16(t + 208, 999);
+    m.set32(kStatus, static_cast<U>(c.status));
+    host.kind70_call(0x91F00, t);
+    m.set16(t + 244, 29);
+    host.kind70_call(0x91F00, t);
+    ASSERT_EQ(m.s16(t + 96), 3) << "thrown";
+    m.set32(m.u32(t + 864) + 88, 0);
+    host.kind70_call(0x91F00, t);
+    EXPECT_EQ(m.s16(t + 96), 4);
+    std::vector<std::string> motions;
+    for (const std::string& call : host.calls)
+      if (call.rfind("motion ", 0) == 0) motions.push_back(call);
+    EXPECT_EQ(motions, c.motions);
+    if (c.motions.empty()) {
+      EXPECT_EQ(m.s16(t + 208), 999) << "the motion it had";
+    }
+  }
 }
 
 // ---- The knife throw, the roll, state 11 and death.
@@ -1292,9 +1369,10 @@ TEST_F(Agile, TheKnifeLeavesTheHandAtItsThrowsFrame) {
     m.set32(t + 800, static_cast<U>(c.hand));
     host.kind70_st23_knife_throw(t);
     EXPECT_EQ(count("motion 131"), 1);
+    EXPECT_EQ(m.f32(t + 124), 0.0f) << "the hop starts in the next frame";
     int n = 0;
     while (m.s16(t + 96) == 1 && n < 20) host.kind70_st23_knife_throw(t), ++n;
-    EXPECT_EQ(n, 12) << "the hop";
+    EXPECT_EQ(n, 13) << "the hop: 12 frames of rise, then the frame that finds it over";
     EXPECT_EQ(count("motion " + std::to_string(c.motion)), 1);
     EXPECT_EQ(m.f32(t + 124), 0.075f);
     const std::size_t knives = tasks(0x90FF0).size();
@@ -1467,7 +1545,7 @@ TEST_F(AgileSetups, SetUpThreeLeapsOntoItsPointThenJumpsDownBesideIt) {
   EXPECT_EQ(count("motion 414"), 1);
   EXPECT_EQ(count(cue(0xA01323)), 1);
   EXPECT_EQ(m.u32(t + 88) & 0x4000, 0x4000u);
-  EXPECT_EQ(stepWhile(t, 2), 30) << "the leap's 30 frames after the creation frame's";
+  EXPECT_EQ(stepWhile(t, 2), 31) << "the creation frame sets the leap; its 30 frames and the landing follow";
   EXPECT_NEAR(m.f32(t + 32), 10.0f, 1e-4f);
   EXPECT_NEAR(m.f32(t + 40), 20.0f, 1e-4f);
   EXPECT_EQ(count("motion 445"), 1) << "waits there with no delay";
@@ -1478,7 +1556,7 @@ TEST_F(AgileSetups, SetUpThreeLeapsOntoItsPointThenJumpsDownBesideIt) {
   ASSERT_EQ(m.s16(t + 96), 5);
   EXPECT_EQ(m.f32(t + 928), 30.0f) << "20 toward side 0";
   EXPECT_EQ(m.f32(t + 932), -3.0f);
-  EXPECT_EQ(stepWhile(t, 5), 36);
+  EXPECT_EQ(stepWhile(t, 5), 37) << "the 36 frames from the next frame, and the landing";
   m.set16(t + 244, 57);
   step(t);
   EXPECT_EQ(m.s16(t + 96), 7);

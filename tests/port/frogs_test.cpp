@@ -135,6 +135,29 @@ TEST_F(Frogs, TheDeathFlightFromTheFloorTakesThirtyNineFrames) {
   EXPECT_EQ(m.s16(0x520792), 0);
 }
 
+// The side the camera sees the frog from sets the speed of its own axis;
+// the other axis keeps the speed the frog had (a swimmer's drift), and a side
+// past 3 stops both.
+TEST_F(Frogs, TheDeathFlightSetsOnlyTheSidesSpeed) {
+  struct Case {
+    std::uint8_t side;
+    F x, z;  // the speeds through the flight
+  };
+  const Case cases[] = {{0, 0.2f, 0.5f}, {1, -0.2f, 0.5f}, {2, 0.3f, 0.2f}, {3, 0.3f, -0.2f}, {4, 0, 0}, {9, 0, 0}};
+  m.setf32(0x51EA40, -100.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.side});
+    const U t = frog(2, 0);
+    m.set8(t + 745, c.side);
+    m.setf32(t + 120, 0.3f);
+    m.setf32(t + 128, 0.5f);
+    ASSERT_TRUE(frame(t));
+    ASSERT_TRUE(frame(t));
+    EXPECT_EQ(m.f32(t + 120), c.x);
+    EXPECT_EQ(m.f32(t + 128), c.z);
+  }
+}
+
 TEST_F(Frogs, AHopOverAHoleKeepsTheFrogsHeight) {
   for (I found : {-1, 1}) {
     host.floorFound = found;

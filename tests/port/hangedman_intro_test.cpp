@@ -215,6 +215,7 @@ TEST_F(HangedmanIntro, TheCaptives) {
   EXPECT_EQ(mem.s16(first + 204), 26);
   EXPECT_EQ(mem.s16(second + 204), 17);
   EXPECT_EQ(mem.u32(second + 48), 0x8000u);
+  for (const U c : captives) EXPECT_EQ(mem.s16(c + 736), 225) << "drawn faded";
   for (U k = 0; k < 3; ++k) mem.setf32(boss + 724 + 4 * k, 100 + 10.0f * static_cast<F>(k));
   run(&G::hangedman_captive_frame, first);
   EXPECT_EQ((std::array<F, 3>{mem.f32(first + 32), mem.f32(first + 36), mem.f32(first + 40)}),

@@ -385,6 +385,36 @@ TEST_F(Hermit, AnAttackStrikesAtItsHitFrameUnlessHitFirst) {
   }
 }
 
+// An attack that follows a motion left at or past its hit frame (a long
+// pose, a wait, a walk or the lunge) still winds up: its first frame starts
+// the attack motion and tests that motion's frame, so the strike waits for
+// the hit frame of the new motion, on both paths.
+TEST_F(Hermit, AnAttackAfterALongMotionWindsUpBeforeItStrikes) {
+  for (bool onHost : kPaths) {
+    for (I a : {11, 12, 13, 15}) {
+      SCOPED_TRACE(testing::Message() << onHost << " act " << a);
+      fight();
+      hostPath(onHost);
+      host.playerHits.clear();
+      start(a);
+      setMotionFrame(40);  // the previous act's motion, past every hit frame
+      frame();
+      EXPECT_EQ(motion(), kAttackMotion + (a == 15 ? 3 : a - 11));
+      EXPECT_TRUE(host.playerHits.empty()) << "no strike in the attack's first frame";
+      EXPECT_EQ(step(), 1);
+      EXPECT_EQ(act(), a);
+      const I hitFrame = 20 + (a == 15 ? 3 : a - 11);
+      setMotionFrame(hitFrame - 1);
+      frame();
+      EXPECT_TRUE(host.playerHits.empty());
+      setMotionFrame(hitFrame);
+      frame();
+      EXPECT_EQ(host.playerHits.size(), 1u) << "the strike at the new motion's hit frame";
+      hostPath(false);
+    }
+  }
+}
+
 // A lunge already within its row's reach goes to that row's attack with step 0.
 TEST_F(Hermit, ALungeWithinReachGoesToItsAttack) {
   fight();
