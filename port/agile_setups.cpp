@@ -60,6 +60,7 @@ void Game<L>::kind70_spawn3(U obj) {
     mem.set32(obj + 80, three ? 0 : 60);
     sound_cue(kStepCue);
     next();
+    return;  // the wait counts from the frame after the landing
   }
   if (step() == 3) {
     const I left = mem.s32(obj + 80);

@@ -129,6 +129,7 @@ void Game<L>::kind70_st28_moody_wall(U obj) {
     if (jump_arc_velocity(obj) != 1) return;
     mem.set16(obj + 96, 6);
     mem.setf32(obj + 36, floor);
+    return;  // it turns to the stance from the frame after the landing
   }
   if (step() != 6 || (mem.u8(obj + 965) & kMotionEnded) == 0) return;
   kind70_face_camera_flat(obj);

@@ -1280,7 +1280,11 @@ TEST_F(AgileWalls, MoodyWaitsOnTheWallWhileItsProjectileCanBeHit) {
   int n = 0;
   while (m.s16(t + 96) == 5 && n < 100) host.kind70_call(0x91F00, t), ++n;
   EXPECT_EQ(n, 50);
-  EXPECT_EQ(m.s16(t + 92), 10) << "standing in the landing frame, its motion over";
+  EXPECT_EQ(m.f32(t + 36), m.f32(kFloor));
+  EXPECT_EQ(m.s16(t + 92), 28) << "the landing frame only lands";
+  EXPECT_EQ(count(cue(0xA01225)), 0);
+  host.kind70_call(0x91F00, t);
+  EXPECT_EQ(m.s16(t + 92), 10) << "standing from the next frame";
   EXPECT_EQ(count(cue(0xA01225)), 1);
 }
 
@@ -1549,6 +1553,7 @@ TEST_F(AgileSetups, SetUpThreeLeapsOntoItsPointThenJumpsDownBesideIt) {
   EXPECT_NEAR(m.f32(t + 32), 10.0f, 1e-4f);
   EXPECT_NEAR(m.f32(t + 40), 20.0f, 1e-4f);
   EXPECT_EQ(count("motion 445"), 1) << "waits there with no delay";
+  EXPECT_EQ(stepWhile(t, 3), 1);
   EXPECT_EQ(m.s16(t + 96), 4);
   EXPECT_EQ(m.u32(t + 88) & 0x4000, 0u);
   m.set16(t + 244, 13);
@@ -1572,7 +1577,7 @@ TEST_F(AgileSetups, SetUpNumberFourWaitsSixtyFramesWithItsOwnMotions) {
   const U t = spawn(4, 1, 0, 2);
   stepWhile(t, 2);
   EXPECT_EQ(count("motion 434"), 1);
-  EXPECT_EQ(stepWhile(t, 3), 59);
+  EXPECT_EQ(stepWhile(t, 3), 60) << "60 frames from the frame after the landing";
   EXPECT_EQ(count("motion 446"), 1);
 }
 
