@@ -153,10 +153,14 @@ void MainLoop::drawGame() {
     sights();
   }
   crispSights = false;
+  if (vr) {
+    // The notices and the gun aids go over the window's picture that the
+    // headset frame left, as over the flat one.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, width, height);
+  }
+  drawAids();
   if (!vr) {
-    // The aids belong to the flat picture: the window under VR shows the
-    // headset frame's picture alone, as its screenshot does.
-    drawAids();
     // Photo mode's help and note go over the finished picture, never into
     // a screenshot's, which was taken above (with a headset, over the
     // panel's HUD).
