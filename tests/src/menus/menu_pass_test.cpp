@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "game/audio/audio.h"
@@ -345,6 +346,31 @@ TEST_F(MenuPassTest, TheTourOpensEveryPageMeasuresItAndEndsTheRunWithItsTable) {
   EXPECT_NE(printed.find("menu tour: the slowest page's mean CPU"), std::string::npos);
   // llvmpipe is weak: its live attract runs at 30 pictures a second.
   EXPECT_NE(printed.find("arcade models, live attract on, 30 a second): ms a frame, mean (most)\n"), std::string::npos);
+}
+
+// Every key the tour's walk presses it lets go of, whatever the page's
+// length: with 62 frames a page the press at frame 30 lies in the first
+// half and its release at 32 in the second.
+TEST_F(MenuPassTest, TheToursWalkLetsGoOfEveryKeyItPressed) {
+  std::map<SDL_Keycode, int> held;
+  int strayReleases = 0;
+  parts.tour.key = [&](SDL_Keycode key, bool down) {
+    if (down) {
+      ++held[key];
+    } else if (held[key] > 0) {
+      --held[key];
+    } else {
+      ++strayReleases;
+    }
+  };
+  parts.front.backgroundShown = [] { return true; };
+  parts.front.liveRunning = [] { return true; };
+  parts.front.liveShown = [] { return true; };
+  withSwitch("VESK_MENU_PERF_TOUR", "62");
+  for (int passes = 0; passes < 5000 && loop->running; ++passes) loop->pass();
+  ASSERT_FALSE(loop->running) << "the tour ended the run";
+  EXPECT_EQ(strayReleases, 0);
+  for (const auto& [key, count] : held) EXPECT_EQ(count, 0) << SDL_GetKeyName(key) << " left held";
 }
 
 TEST_F(MenuPassTest, TheTourWaitsForTheSplashesAndALiveBackgroundNotWanted) {
