@@ -104,12 +104,6 @@ void LiveGovernor::frame(bool counted, bool lateFrame, MenuRate& rate, int liveb
   gpu = 0;
 }
 
-int menuTourFrames(const char* value) {
-  if (!value) return 0;
-  const int n = std::atoi(value);
-  return n <= 60 ? 60 : n;
-}
-
 std::optional<TourKey> tourWalkKey(int n, int frames) {
   if (n < 10 || (n % 12 != 6 && n % 12 != 8)) return std::nullopt;
   // A release lets go of the key its press two frames before chose, even
