@@ -45,7 +45,7 @@ struct Program {
   PadSession pads;            // the gamepads, the menu cursor, the binding capture, the Wii Remotes
   MenuPassHooks menuHooks;    // the menus' pass and its screens
   WindowSetup setupWindow;    // the setup window, the first screen
-  MenuPass menus{menuHooks, run.start};
+  MenuPass menus{menuHooks, run.start, startSwitches().menuPerfTour};
   FrontendWiring frontend{menus.asks, menus.start, menus.music};
   MenuPicture menuPicture;
   SceneViewSession scenes;  // the cut-scene viewer of the Scenes page

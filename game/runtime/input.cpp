@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "game/runtime/mode_steps.h"
@@ -142,14 +143,20 @@ void Runtime::streamRecordPlay(U pointerWord, bool lesson) {
 }
 
 void Runtime::title_input() {
-  // The scripted title code: 'R' pulls seat 1's trigger, any other
-  // character seat 0's.
-  if (const char* code = std::getenv("VESK_TITLE_CODE")) {
+  // The scripted title code, read once for the process: 'R' pulls seat 1's
+  // trigger, any other character seat 0's.
+  static const std::optional<std::string> scripted = []() -> std::optional<std::string> {
+    const char* value = std::getenv("VESK_TITLE_CODE");
+    if (!value) return std::nullopt;
+    return value;
+  }();
+  if (scripted) {
+    const std::string& code = *scripted;
     gunInput[0].fire = 0;
     gunInput[1].fire = 0;
     if (titleCodeClock >= 60 && (titleCodeClock - 60) % 10 == 0) {
       const auto at = static_cast<std::size_t>((titleCodeClock - 60) / 10);
-      if (at < std::string_view(code).size()) gunInput[code[at] == 'R' ? 1 : 0].fire = 1;
+      if (at < code.size()) gunInput[code[at] == 'R' ? 1 : 0].fire = 1;
     }
     ++titleCodeClock;
   }

@@ -4,6 +4,8 @@
 // models the game drew, its skins, and the render call.
 #include "game/view/game_view.h"
 
+#include "port/layout.h"
+
 namespace vesk::game {
 
 void GameView::draw(const Runtime& runtime, int width, int height, const FrameSnapshot* snapshot, float fraction) {
@@ -20,6 +22,12 @@ void GameView::draw(const Runtime& runtime, int width, int height, const FrameSn
 void GameView::overlayWeapons(const Runtime& runtime) {
   overlayModels.clear();
   if (!runtime.trailerMode) runtime.weapons.overlay(runtime, overlayModels);
+}
+
+std::array<float, 3> GameView::clearColourFor(const Runtime& runtime) {
+  constexpr std::uint16_t kGameOverMode = 5;
+  if (runtime.mem.u16(port::A::kMode) == kGameOverMode) return {0.0f, 0.0f, 0.0f};
+  return {0.02f, 0.02f, 0.04f};
 }
 
 }  // namespace vesk::game

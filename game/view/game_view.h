@@ -185,6 +185,10 @@ class GameView {
   // bolts and blasts) into overlayModels, for every picture of the game,
   // flat or in the headset; the trailer mode shows none.
   void overlayWeapons(const Runtime& runtime);
+  // The colour a picture of the game clears to where nothing is drawn, for
+  // the under-layer and the view's own clear: a dark blue, black in game
+  // over.
+  static std::array<float, 3> clearColourFor(const Runtime& runtime);
   // The stages of draw, in their order. The camera stage above; then the
   // worlds the attract and survival are likely to show next, loaded ahead.
   void prefetchLikelyWorlds(const Runtime& runtime);

@@ -27,8 +27,6 @@
 namespace vesk {
 namespace {
 
-constexpr game::Hud::Rgb kClear = {0.02f, 0.02f, 0.04f};
-
 float msBetween(std::uint64_t from, std::uint64_t to) { return static_cast<float>(static_cast<double>(to - from) / 1e6); }
 
 // The picture of a shot frame: "render_f<frame>.png" in the shot folder,
@@ -271,9 +269,12 @@ DrawnFrame drawnBy(const game::GameView* view, const game::Runtime& rt, const st
 }
 
 void drawUnderWorld(RenderRun& rr, const game::Runtime& rt, bool layers) {
-  const bool cleared = layers && rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, kClear);
+  // The under-layer and the view clear to the frame's one colour.
+  const game::Hud::Rgb clear = game::GameView::clearColourFor(rt);
+  if (rr.view) std::copy(clear.begin(), clear.end(), rr.view->options.clearColor);
+  const bool cleared = layers && rr.hud && rr.hud->drawUnder(rt, rr.width, rr.height, clear);
   if (!cleared) {
-    gl::ClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
+    gl::ClearColor(clear[0], clear[1], clear[2], 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (rr.view) rr.view->options.clearColorBuffer = cleared ? 0 : 1;

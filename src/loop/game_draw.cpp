@@ -32,9 +32,9 @@ void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
   // While the cut-scene viewer seeks, its own picture stands in for the
   // fast-forwarding game's.
   if (hooks.game.sceneViewerPicture && hooks.game.sceneViewerPicture(*this, width, height)) return;
-  // The view's clear colour: black in game over.
-  const std::array<float, 3> clear =
-      rt.mem.u16(port::A::kMode) == 5 ? std::array{0.0f, 0.0f, 0.0f} : std::array{0.02f, 0.02f, 0.04f};
+  // The under-layer and the view clear to the frame's one colour.
+  const std::array<float, 3> clear = game::GameView::clearColourFor(rt);
+  if (game.view) std::copy(clear.begin(), clear.end(), game.view->options.clearColor);
   const bool cleared = hooks.hudDrawUnder && hooks.hudDrawUnder(*this, width, height, clear);
   if (!cleared) {
     gl::ClearColor(clear[0], clear[1], clear[2], 1.0f);
@@ -153,10 +153,14 @@ void MainLoop::drawGame() {
     sights();
   }
   crispSights = false;
+  if (vr) {
+    // The notices and the gun aids go over the window's picture that the
+    // headset frame left, as over the flat one.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, width, height);
+  }
+  drawAids();
   if (!vr) {
-    // The aids belong to the flat picture: the window under VR shows the
-    // headset frame's picture alone, as its screenshot does.
-    drawAids();
     // Photo mode's help and note go over the finished picture, never into
     // a screenshot's, which was taken above (with a headset, over the
     // panel's HUD).

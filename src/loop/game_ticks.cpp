@@ -110,10 +110,11 @@ bool MainLoop::gameTicks() {
            });
   if (hooks.inputTestStep) hooks.inputTestStep(1, *game.runtime, windowWidth, windowHeight);
 
-  // A pass with no new game frame and nothing else to show draws nothing.
+  // A pass with no new game frame and nothing else to show draws nothing;
+  // an online game's status text is drawn while it shows.
   const bool idle = ticks.passTicks == 0 && !s.settings.smooth && !paused && !stepRequested &&
                     !inputTest() && !shot.due && !p.calibrating && !viewerChanged && s.run.renderFps < 0 &&
-                    s.settings.framerate >= 0 && renders > 0 && !online();
+                    s.settings.framerate >= 0 && renders > 0 && (!online() || s.online->message().empty());
   if (!idle) return true;
   // A held viewer's schedule restarts every pass: its idle pass waits a
   // period, as a game waits for its next tick, rather than spin.

@@ -16,6 +16,7 @@
 #include "render/renderer.h"
 #include "src/start/dev_switches.h"
 #include "src/menus/menu_governors.h"
+#include "src/start/run_options.h"
 
 namespace vesk {
 namespace {
@@ -63,7 +64,7 @@ LiveSwitches LiveSwitches::read(bool inputTest) {
   s.fixedTicks = liveTicksOf(devSwitch("VESK_LIVE_TICKS"));
   s.noHold = devSwitchOn("VESK_LIVE_NO_HOLD");
   s.trace = devSwitchOn("VESK_LIVE_TRACE");
-  s.noSnapshots = devSwitchOn("VESK_BUGS4_BEFORE");
+  s.noSnapshots = startSwitches().bugs4Before;
   return s;
 }
 

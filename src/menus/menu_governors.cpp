@@ -104,15 +104,13 @@ void LiveGovernor::frame(bool counted, bool lateFrame, MenuRate& rate, int liveb
   gpu = 0;
 }
 
-int menuTourFrames(const char* value) {
-  if (!value) return 0;
-  const int n = std::atoi(value);
-  return n <= 60 ? 60 : n;
-}
-
 std::optional<TourKey> tourWalkKey(int n, int frames) {
   if (n < 10 || (n % 12 != 6 && n % 12 != 8)) return std::nullopt;
-  return TourKey{n < frames / 2 ? SDLK_DOWN : SDLK_UP, n % 12 == 6};
+  // A release lets go of the key its press two frames before chose, even
+  // when the half of the page lies between them.
+  const bool down = n % 12 == 6;
+  const int pressedAt = down ? n : n - 2;
+  return TourKey{pressedAt < frames / 2 ? SDLK_DOWN : SDLK_UP, down};
 }
 
 void MenuTourStats::frame(int n, double cpuMs, double gapMs, double liveMs, std::uint64_t upload, double fill) {

@@ -69,10 +69,6 @@ struct LiveGovernor {
   void frame(bool counted, bool late, MenuRate& rate, int livebg);
 };
 
-// Frames a page of the menu tour from VESK_MENU_PERF_TOUR: unset 0, at most
-// 60 gives 60.
-int menuTourFrames(const char* value);
-
 // A key the tour presses or lets go of.
 struct TourKey {
   SDL_Keycode key;
@@ -80,7 +76,8 @@ struct TourKey {
   bool operator==(const TourKey&) const = default;
 };
 // The keys of a tour page's frame n of `frames`: from frame 10 on, Down
-// (in the first half) or Up pressed when n mod 12 is 6 and released at 8.
+// (pressed in the first half) or Up pressed when n mod 12 is 6 and the
+// same key released at 8.
 std::optional<TourKey> tourWalkKey(int n, int frames);
 
 // One page's figures.

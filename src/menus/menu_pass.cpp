@@ -46,7 +46,7 @@ constexpr int kMenuLines = 480;  // the front end's picture is 480 lines high
 
 unsigned menuFramebuffer(const MainLoop& loop) { return loop.crt.active() ? loop.crt.sceneFramebuffer() : 0; }
 
-MenuPass::MenuPass(const MenuPassHooks& hooks, GameStart& start)
+MenuPass::MenuPass(const MenuPassHooks& hooks, GameStart& start, int tourFrames)
     : hooks(hooks), events(hooks.menu), start(start), requests(hooks.requests, start), screens(hooks.screens, hooks.menu) {
   if (const char* add = devSwitch("VESK_MENU_GPU_ADD")) gpuAdd = std::atof(add);
   gpuLog = devSwitchOn("VESK_MENU_GPU_LOG");
@@ -60,7 +60,7 @@ MenuPass::MenuPass(const MenuPassHooks& hooks, GameStart& start)
   previewTest = devSwitchOn("VESK_PREVIEW_TEST");
   requests.charSelHold = devSwitchOn("VESK_CHARSEL_HOLD");
   if (const char* wait = devSwitch("VESK_MENU_WAIT")) timedStart.waitMs = std::atof(wait);
-  if (const int n = menuTourFrames(devSwitch("VESK_MENU_PERF_TOUR")); n > 0) tour.emplace(n, hooks.tour);
+  if (tourFrames > 0) tour.emplace(tourFrames, hooks.tour);
   mask.on = devSwitchOn("VESK_MENU_MASK_CHECK");
   mask.same = devSwitchOn("VESK_MENU_MASK_SAME");
   mask.folder = envText("VESK_MENU_MASK_PNG");

@@ -115,7 +115,9 @@ struct MenuPassHooks {
 VESK_SLOTS(MenuPassHooks, menu, front, screens, requests, range, portraits, scripts, tour)
 
 struct MenuPass {
-  MenuPass(const MenuPassHooks& hooks, GameStart& start);
+  // tourFrames: frames a page of the menu tour, 0 none (the program's is
+  // the one its start read).
+  MenuPass(const MenuPassHooks& hooks, GameStart& start, int tourFrames = 0);
   const MenuPassHooks& hooks;
   MenuEvents events;
   FiringRange range;

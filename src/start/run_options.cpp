@@ -39,11 +39,16 @@ bool keepsLog(const RunOptions& run) {
          !run.createShortcut;
 }
 
+int menuTourFrames(const char* value) {
+  if (!value) return 0;
+  const int n = std::atoi(value);
+  return n <= 60 ? 60 : n;
+}
+
 const StartSwitches& startSwitches() {
   static const StartSwitches switches = [] {
     StartSwitches s;
-    if (const char* tour = devSwitch("VESK_MENU_PERF_TOUR"))
-      s.menuPerfTour = std::max(std::atoi(tour), 60);
+    s.menuPerfTour = menuTourFrames(devSwitch("VESK_MENU_PERF_TOUR"));
     s.qwelSkip = devSwitch("VESK_QWEL_SKIP") != nullptr;
     if (const char* quit = devSwitch("VESK_NET_QUIT_AT"))
       s.netQuitAt = std::strtoull(quit, nullptr, 10);

@@ -88,6 +88,10 @@ struct SettingOverrides {
   int startLives = -1, maxLives = -1;
 };
 
+// Frames a page of the menu tour from VESK_MENU_PERF_TOUR: unset 0, at most
+// 60 gives 60.
+int menuTourFrames(const char* value);
+
 // Developer switches read once, when the program starts.
 struct StartSwitches {
   int menuPerfTour =

@@ -12,6 +12,7 @@
 #include "port/layout.h"
 #include "src/start/dev_switches.h"
 #include "src/loop/game_parts.h"
+#include "src/start/run_options.h"
 #include "src/start/startup.h"
 #include "src/typing/typing_box_pictures.h"
 #include "src/typing/typing_draw.h"
@@ -127,7 +128,7 @@ void scriptedPlay(game::Runtime& rt, game::Typing& t, double ms) {
     ++i;
     ++gQwelStray;
   }
-  if (devSwitchOn("VESK_QWEL_SKIP")) skipTest(rt);
+  if (startSwitches().qwelSkip) skipTest(rt);
 }
 
 }  // namespace

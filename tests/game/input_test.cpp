@@ -12,6 +12,7 @@
 #include "game/runtime/diff_replay.h"
 #include "port/layout.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/runtime_board.h"
 
 namespace {
@@ -289,8 +290,11 @@ TEST(TitleInput, TheCountdownStepsOncePerRuntimeFrame) {
   EXPECT_EQ(b.rt.startLatch[0], 0);
 }
 
-TEST(TitleInput, AScriptedCodePullsEveryTenCallsFromThe61st) {
-  const int status = runInChild([] {
+// The code is read at the first call, once for the process: a variable
+// cleared after it still plays, in a fresh copy of the test program that no
+// earlier call has decided.
+TEST(TitleInput, AScriptedCodeReadAtTheFirstCallPullsEveryTenCallsFromThe61st) {
+  vesk::test::inFreshProcess([] {
     setenv("VESK_TITLE_CODE", "LRx", 1);
     vesk::test::RuntimeBoard b;
     b.mem.set16(A::kMode, 2);
@@ -299,13 +303,13 @@ TEST(TitleInput, AScriptedCodePullsEveryTenCallsFromThe61st) {
       b.rt.gunInput[0].fire = 1;  // real pulls never reach the title
       b.rt.gunInput[1].fire = 1;
       b.rt.title_input();
+      if (call == 1) unsetenv("VESK_TITLE_CODE");
       const bool p0 = b.mem.u16(0x51F518) & 1, p1 = b.mem.u16(0x51F534) & 1;
       const bool want0 = call == 61 || call == 81, want1 = call == 71;
       if (p0 != want0 || p1 != want1) ++wrong;
     }
-    return wrong;
+    EXPECT_EQ(wrong, 0) << "calls whose trigger bits were wrong";
   });
-  EXPECT_EQ(status, exitedWith(0)) << "calls whose trigger bits were wrong";
 }
 
 TEST_F(InputTest, AStartPressLatchesTheSeatItBelongsTo) {

@@ -17,9 +17,12 @@
 namespace vesk::test {
 
 struct FrontendFixture : LoopFixture {
+  // tourFrames: the menu tour's frames a page, as the start's switch gives
+  // them; 0 no tour.
+  explicit FrontendFixture(int tourFrames = 0) : menus{menuHooks, run.start, tourFrames} {}
   MenuPcFiles pc;
   MenuPassHooks menuHooks;
-  MenuPass menus{menuHooks, run.start};
+  MenuPass menus;
   MenuAsks& asks = menus.asks;
   GameStart& game = menus.start;
   FrontendWiring wiring{asks, game, menus.music};
@@ -46,6 +49,7 @@ struct FrontendFixture : LoopFixture {
 // The front end installed in the loop over its menu picture, the setup
 // window's choice to play made, and game starts counted instead of run.
 struct FrontendSessionFixture : FrontendFixture {
+  using FrontendFixture::FrontendFixture;
   MenuPicture picture;
   int starts = 0;
 

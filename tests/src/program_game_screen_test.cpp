@@ -595,22 +595,30 @@ struct PanelHeadset final : VrScene {
   }
 };
 
+// A game booted with that headset.
+struct HeadsetGameScreen : ProgramGameScreen {
+  void bootWithHeadset() {
+    boot();
+    session->vr = std::make_unique<PanelHeadset>();
+  }
+  // A pass ms after the last with the events, and the window's picture it
+  // left.
+  std::vector<std::uint8_t> panelAfter(std::uint64_t ms, std::vector<SDL_Event> events) {
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    for (SDL_Event& e : events) EXPECT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
+    clock.t += ms * 1'000'000;
+    game->pass();
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return Renderer::readBack(kWidth, kHeight);
+  }
+};
+
 // F8 in a headset session: photo mode is not for VR, and the note that says
 // so shows on the headset's HUD panel, as over the flat picture, for its two
 // seconds.
-TEST_F(ProgramGameScreen, F8WithAHeadsetShowsItsNoteOnTheHudPanel) {
+TEST_F(HeadsetGameScreen, F8WithAHeadsetShowsItsNoteOnTheHudPanel) {
   test::inFreshProcess([&] {
-    boot();
-    session->vr = std::make_unique<PanelHeadset>();
-    // A pass with the key's events, and the panel's picture it left.
-    const auto panelAfter = [&](std::uint64_t ms, std::vector<SDL_Event> events) {
-      SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
-      for (SDL_Event& e : events) EXPECT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
-      clock.t += ms * 1'000'000;
-      game->pass();
-      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-      return Renderer::readBack(kWidth, kHeight);
-    };
+    bootWithHeadset();
     const std::vector<std::uint8_t> plain = panelAfter(20, {});
     const SDL_Event f8 = keyEvent(SDL_SCANCODE_F8, SDLK_F8);
     const SDL_Event f8Up = keyEvent(SDL_SCANCODE_F8, SDLK_F8, false);
@@ -620,6 +628,37 @@ TEST_F(ProgramGameScreen, F8WithAHeadsetShowsItsNoteOnTheHudPanel) {
     EXPECT_NE(noted, plain) << "the note over the panel's HUD";
     EXPECT_EQ(panelAfter(1960, {}), noted) << "still at 1960 ms";
     EXPECT_EQ(panelAfter(40, {}), plain) << "gone after two seconds";
+    session->vr.reset();
+  });
+}
+
+// With a headset the window's picture still gets the texts over the game
+// and the gun aids: the light guns' white border, and F7's trailer tag for
+// its second.
+TEST_F(HeadsetGameScreen, TheWindowsPictureGetsTheOverlayTextsAndTheGunAidsOverIt) {
+  test::inFreshProcess([&] {
+    bootWithHeadset();
+    const auto white = [](const std::vector<std::uint8_t>& picture, int x, int y) {
+      const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 3;
+      return picture[i] == 255 && picture[i + 1] == 255 && picture[i + 2] == 255;
+    };
+    game->s.settings.gunborder = 3;
+    const std::vector<std::uint8_t> bordered = panelAfter(20, {});
+    EXPECT_TRUE(white(bordered, 0, 0) && white(bordered, kWidth - 1, kHeight / 2)) << "the white border";
+    EXPECT_FALSE(white(bordered, kWidth / 2, kHeight / 2)) << "the picture inside it";
+    game->s.settings.gunborder = 0;
+    EXPECT_FALSE(white(panelAfter(20, {}), 0, 0));
+
+    const SDL_Event f7 = keyEvent(SDL_SCANCODE_F7, SDLK_F7);
+    const SDL_Event f7Up = keyEvent(SDL_SCANCODE_F7, SDLK_F7, false);
+    const std::vector<std::uint8_t> tagged = panelAfter(20, {f7, f7Up});
+    ASSERT_TRUE(game->trailer);
+    const std::vector<std::uint8_t> untagged = panelAfter(1100, {});
+    ASSERT_TRUE(game->trailer) << "still in trailer mode";
+    ASSERT_NE(tagged, untagged) << "the tag over the window's picture";
+    // The tag sits at the bottom: the upper half keeps the picture.
+    const std::size_t above = static_cast<std::size_t>(kWidth) * 3 * (kHeight / 2);
+    EXPECT_TRUE(std::equal(tagged.begin(), tagged.begin() + static_cast<std::ptrdiff_t>(above), untagged.begin()));
     session->vr.reset();
   });
 }

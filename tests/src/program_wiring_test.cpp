@@ -14,6 +14,7 @@
 #include "src/vr/vr_dual_test.h"
 #include "tests/src/entry_fixture.h"
 #include "tests/src/program_start.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/scoped_env.h"
 #include "util/slots.h"
 
@@ -41,6 +42,23 @@ TEST_F(WiredProgram, EverySlotIsBoundButThoseTheTableNames) {
   for (const auto& [slot, bound] : slots)
     if (!bound && !left.contains(slot)) unbound += slot + " is not bound\n";
   EXPECT_EQ(unbound, "");
+}
+
+// The menu tour is the one the program's start read: a switch cleared
+// after the start still tours the menus. In a fresh copy of the test
+// program, whose start no earlier test has read.
+TEST(ProgramStartSwitches, TheMenuTourIsTheOneTheStartRead) {
+  test::inFreshProcess([] {
+    test::ScopedEnvValue video{"SDL_VIDEODRIVER", "offscreen"};
+    test::ScopedEnvValue audio{"SDL_AUDIODRIVER", "dummy"};
+    setenv("VESK_MENU_PERF_TOUR", "100", 1);
+    startSwitches();  // as main reads them first
+    unsetenv("VESK_MENU_PERF_TOUR");
+    Program program;
+    wireProgram(program);
+    ASSERT_TRUE(program.menus.tour);
+    EXPECT_TRUE(program.menus.tour->on());
+  });
 }
 
 // The VR self-test reports its two-gun test once the run's script pulsed.

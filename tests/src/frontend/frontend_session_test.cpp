@@ -24,6 +24,7 @@ namespace vesk {
 namespace {
 
 struct Session : test::FrontendSessionFixture {
+  using FrontendSessionFixture::FrontendSessionFixture;
   void SetUp() override {
     FrontendSessionFixture::SetUp();
     edited().menublood = 1;
@@ -351,11 +352,9 @@ TEST_F(Session, ThePicturesPlaceIsTheEventRoutesMenuCoordinates) {
 // The menu tour over the real front end, the menus' benchmark as a smoke:
 // it walks every page in both looks' wiring, prints its table and ends the
 // run normally. Its times are not checked.
-struct TourSwitch {
-  TourSwitch() { setenv("VESK_MENU_PERF_TOUR", "10", 1); }
-  ~TourSwitch() { unsetenv("VESK_MENU_PERF_TOUR"); }
+struct TourSession : Session {
+  TourSession() : Session(60) {}
 };
-struct TourSession : TourSwitch, Session {};
 
 TEST_F(TourSession, TheTourWalksTheRealMenusAndEndsTheRunWithItsTable) {
   ASSERT_TRUE(menus.tour);
@@ -379,17 +378,12 @@ TEST_F(TourSession, TheTourWalksTheRealMenusAndEndsTheRunWithItsTable) {
 // The tour's mask check on the real front end in the remake look, its
 // layers composed by the HUD on Mesa: the masked drawing of every page is
 // the whole one.
-struct MaskTourSwitch {
-  MaskTourSwitch() {
-    setenv("VESK_MENU_PERF_TOUR", "100", 1);
-    setenv("VESK_MENU_MASK_CHECK", "", 1);
-  }
-  ~MaskTourSwitch() {
-    unsetenv("VESK_MENU_PERF_TOUR");
-    unsetenv("VESK_MENU_MASK_CHECK");
-  }
+struct MaskCheckSwitch {
+  MaskCheckSwitch() { setenv("VESK_MENU_MASK_CHECK", "", 1); }
+  ~MaskCheckSwitch() { unsetenv("VESK_MENU_MASK_CHECK"); }
 };
 struct HudSession : Session {
+  using Session::Session;
   game::Hud hud;
   WindowHud windowHud;
   void SetUp() override {
@@ -400,7 +394,8 @@ struct HudSession : Session {
 };
 // The layers' own animation stands still, so that the two drawings of a
 // frame show the same moment however long the frame between them takes.
-struct MaskTourSession : MaskTourSwitch, HudSession {
+struct MaskTourSession : MaskCheckSwitch, HudSession {
+  MaskTourSession() : HudSession(100) {}
   void SetUp() override {
     HudSession::SetUp();
     hud.remakeClock = [] { return std::int64_t{5000}; };

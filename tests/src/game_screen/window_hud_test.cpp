@@ -63,8 +63,6 @@ struct WindowHudTest : vesk::test::RegionsLoopFixture {
   // The game frame's picture: a pixel of the bottom bar's rows, one of the
   // middle.
   std::pair<Pixel, Pixel> frame() {
-    // The synthetic world's sky is black: each view clears to its own blue.
-    if (loop->game.view) std::copy_n(std::array{0.0f, 0.4f, 1.0f}.begin(), 3, loop->game.view->options.clearColor);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::Viewport(0, 0, kWidth, kHeight);
     loop->drawScene(1, nullptr);
@@ -76,6 +74,9 @@ struct WindowHudTest : vesk::test::RegionsLoopFixture {
 };
 
 constexpr Pixel kBlack = {0, 0, 0, 255};
+// The synthetic world draws nothing in the middle and the corners: the
+// game's background shows there, (0.02, 0.02, 0.04).
+constexpr Pixel kBackground = {5, 5, 10, 255};
 
 // An online game in which this computer plays seats 2 and 4.
 struct SecondAndFourthSeats final : vesk::OnlineGame {
@@ -114,7 +115,7 @@ TEST_F(WindowHudTest, EveryStartsAndChaptersFrameDrawsTheSessionsHudOverTheView)
   ASSERT_NE(hud.hud, nullptr) << "built with the session";
   ASSERT_TRUE(vesk::startGameFromMenu(*loop));
   const auto [plain, plainMiddle] = frame();
-  EXPECT_EQ(plain, (Pixel{0, 102, 255, 255})) << "the view's picture";
+  EXPECT_EQ(plain, kBackground) << "the view's picture";
   EXPECT_EQ(plain, plainMiddle);
 
   // A cut-scene's bars, a quarter of the height each, over the view: of the
@@ -153,9 +154,27 @@ TEST_F(WindowHudTest, EveryStartsAndChaptersFrameDrawsTheSessionsHudOverTheView)
 TEST_F(WindowHudTest, TheLayersUnderTheWorldShowUnderTheView) {
   open();
   ASSERT_TRUE(vesk::startGameFromMenu(*loop));
-  ASSERT_EQ(frame().second, (Pixel{0, 102, 255, 255})) << "the view's own clear";
+  ASSERT_EQ(frame().second, kBackground) << "the view's own clear";
   vesk::test::underWorldBlock(loop->game.runtime->mem, 0, 0, 64, 48, 0x001F);
   EXPECT_EQ(frame().second, (Pixel{255, 0, 0, 255})) << "the red layer";
+}
+
+// The game's background is dark blue wherever the under-layer and the world
+// leave the picture, through the view's own clear too; game over's is black.
+TEST_F(WindowHudTest, TheBackgroundIsDarkBlueInTheGameAndBlackInGameOver) {
+  open();
+  ASSERT_TRUE(vesk::startGameFromMenu(*loop));
+  vesk::game::Runtime& rt = *loop->game.runtime;
+  const struct {
+    std::uint16_t mode;
+    Pixel background;
+  } kCases[] = {{4, kBackground}, {5, kBlack}, {2, kBackground}};
+  for (const auto& c : kCases) {
+    rt.mem.set16(vesk::port::A::kMode, c.mode);
+    const auto [corner, middle] = frame();
+    EXPECT_EQ(corner, c.background) << "mode " << c.mode;
+    EXPECT_EQ(middle, c.background) << "mode " << c.mode;
+  }
 }
 
 // In the cut-scene viewer its own lines take the developer lines' place.

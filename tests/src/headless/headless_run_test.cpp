@@ -428,6 +428,30 @@ TEST_F(HeadlessRunTest, AShotShowsTheLayersUnderTheWorld) {
   EXPECT_NE(at(400, 200), (std::array<int, 3>{255, 0, 0})) << "the world beside it";
 }
 
+// A render run's picture shows the game's background where the world
+// leaves it: dark blue, black in game over, as in the window.
+TEST_F(HeadlessRunTest, TheBackgroundIsDarkBlueInTheGameAndBlackInGameOver) {
+  headless.prepareView = [](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
+    return vesk::offscreenView(rr, st, chapter, error);
+  };
+  std::vector<std::array<std::uint8_t, 4>> middles;
+  headless.runHeadless = [&middles](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    for (const std::uint16_t mode : {4, 5, 4}) {
+      rt.mem.set16(vesk::port::A::kMode, mode);
+      ++rt.frameNumber;
+      vesk::gRenderFrame(rt);
+      std::array<std::uint8_t, 4> middle{};
+      gl::ReadPixels(32, 24, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle.data());
+      middles.push_back(middle);
+    }
+    return 0;
+  };
+  ASSERT_EQ(run({"--frames", "3", "--render", "--size", "64x48"}), 0) << text(err);
+  using Pixel = std::array<std::uint8_t, 4>;
+  EXPECT_EQ(middles, (std::vector<Pixel>{{5, 5, 10, 255}, {0, 0, 0, 255}, {5, 5, 10, 255}}));
+}
+
 // --hud-cover samples the frames of play: the cut scene's bars over the
 // view's picture cover the rows of the middle 70 % between 15 % and 25 % of
 // the height and between 75 % and 85 %, 2 / 7 of the middle.

@@ -269,6 +269,35 @@ TEST_F(GamePasses, ASixtyHertzDisplayRunsTheArcadeRateAndPassesWithoutATickSleep
   }
 }
 
+// An online game's pass without a new frame sleeps as an offline one does,
+// unless the online game's status text shows: that pass draws it.
+TEST_F(GamePasses, AnOnlinePassWithoutANewFrameIsDrawnOnlyWhileTheStatusTextShows) {
+  struct StatusOnline final : RecordingOnline {
+    using RecordingOnline::RecordingOnline;
+    std::string status;
+    std::string message() const override { return status; }
+  };
+  for (const char* status : {"", "waiting for the other computer"}) {
+    SCOPED_TRACE(status);
+    sixtyHertz(false);
+    std::vector<std::string> calls;
+    auto net = std::make_unique<StatusOnline>(calls);
+    net->status = status;
+    s->online = std::move(net);
+    passes(60);
+    int idle = 0, drawnWithoutAFrame = 0;
+    for (int i = 0; i < 600; ++i) {
+      const int swaps = clock.swaps;
+      const std::uint64_t ran = passes(1);
+      idle += ran == 0;
+      drawnWithoutAFrame += ran == 0 && clock.swaps != swaps;
+    }
+    EXPECT_GT(idle, 0);
+    EXPECT_EQ(drawnWithoutAFrame, *status ? idle : 0);
+    s->online.reset();
+  }
+}
+
 // CPU seats that record the ticks they were stepped in and aim seat 1.
 struct RecordingBot final : vesk::CpuPlayer {
   std::vector<std::uint64_t> frames;

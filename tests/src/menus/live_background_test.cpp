@@ -16,7 +16,9 @@
 #include "game/settings/launch_config.h"
 #include "port/layout.h"
 #include "src/menus/menu_governors.h"
+#include "src/start/run_options.h"
 #include "tests/src/background_worlds.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -48,6 +50,25 @@ TEST(LiveSwitchesParse, TicksSkipAndDump) {
   EXPECT_EQ(every, 60);
   liveDumpOf("/tmp/d,0", folder, every);
   EXPECT_EQ(every, 1);
+}
+
+// The earlier behaviour's switch is the one the program's start read: set
+// after the start it keeps the snapshots, cleared after it drops them. Each
+// case in a fresh copy of the test program, whose start no test has read.
+TEST(LiveSwitchesParse, TheEarlierBehavioursSwitchIsTheOneTheStartRead) {
+  for (const bool atStart : {false, true}) {
+    SCOPED_TRACE(atStart ? "set at the start" : "set later");
+    test::inFreshProcess([atStart] {
+      if (atStart) setenv("VESK_BUGS4_BEFORE", "", 1);
+      startSwitches();  // as main reads them first
+      if (atStart)
+        unsetenv("VESK_BUGS4_BEFORE");
+      else
+        setenv("VESK_BUGS4_BEFORE", "", 1);
+      EXPECT_EQ(LiveSwitches::read(false).noSnapshots, atStart);
+      unsetenv("VESK_BUGS4_BEFORE");
+    });
+  }
 }
 
 TEST(LiveTargetSize, AtMost1080LinesOnAWeakGpu) {

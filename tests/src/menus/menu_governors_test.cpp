@@ -202,16 +202,17 @@ TEST(MenuFpsAuto, WeakOrSlowGpusGetSixtyAndALowerCapWins) {
   EXPECT_EQ(menuFpsAuto(r), 60);
 }
 
-TEST(MenuTour, FramesAPageAndTheWalkDownAndUp) {
-  EXPECT_EQ(menuTourFrames(nullptr), 0);
-  for (const auto& [value, frames] : {std::pair{"1", 60}, std::pair{"10", 60}, std::pair{"60", 60},
-                                      std::pair{"90", 90}, std::pair{"100", 100}})
-    EXPECT_EQ(menuTourFrames(value), frames) << value;
-  std::ostringstream walk;
-  for (int n = 0; n < 60; ++n)
-    if (const auto k = tourWalkKey(n, 60))
-      walk << n << (k->key == SDLK_DOWN ? "D" : "U") << (k->down ? "+ " : "- ");
-  EXPECT_EQ(walk.str(), "18D+ 20D- 30U+ 32U- 42U+ 44U- 54U+ 56U- ");
+TEST(MenuTour, TheWalkDownAndUp) {
+  // A press in the first half is a Down, and its release lets go of it even
+  // past the half (31 of 62).
+  for (const auto& [frames, keys] : {std::pair{60, "18D+ 20D- 30U+ 32U- 42U+ 44U- 54U+ 56U- "},
+                                     std::pair{62, "18D+ 20D- 30D+ 32D- 42U+ 44U- 54U+ 56U- "}}) {
+    std::ostringstream walk;
+    for (int n = 0; n < frames; ++n)
+      if (const auto k = tourWalkKey(n, frames))
+        walk << n << (k->key == SDLK_DOWN ? "D" : "U") << (k->down ? "+ " : "- ");
+    EXPECT_EQ(walk.str(), keys) << frames;
+  }
 }
 
 TEST(MenuTour, TheReportsRowsAndTheSlowestPage) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "game/audio/audio.h"
@@ -43,6 +44,12 @@ struct MenuPassTest : LoopFixture {
     menu->install(LoopFixture::hooks);
   }
   // A menu pass made under a switch, which it reads once.
+  // A menu pass whose tour shows each page `frames` frames, as the start's
+  // switch gives them.
+  void withTour(int frames) {
+    menu = std::make_unique<MenuPass>(parts, run.start, frames);
+    menu->install(LoopFixture::hooks);
+  }
   void withSwitch(const char* name, const char* value) {
     setenv(name, value, 1);
     menu = std::make_unique<MenuPass>(parts, run.start);
@@ -324,7 +331,7 @@ TEST_F(MenuPassTest, TheTourOpensEveryPageMeasuresItAndEndsTheRunWithItsTable) {
   parts.front.backgroundShown = [] { return true; };
   parts.front.liveRunning = [] { return true; };
   parts.front.liveShown = [] { return true; };
-  withSwitch("VESK_MENU_PERF_TOUR", "10");
+  withTour(60);
   ASSERT_TRUE(menu->tour);
   int passes = 0;
   for (; passes < 5000 && loop->running; ++passes) loop->pass();
@@ -347,10 +354,35 @@ TEST_F(MenuPassTest, TheTourOpensEveryPageMeasuresItAndEndsTheRunWithItsTable) {
   EXPECT_NE(printed.find("arcade models, live attract on, 30 a second): ms a frame, mean (most)\n"), std::string::npos);
 }
 
+// Every key the tour's walk presses it lets go of, whatever the page's
+// length: with 62 frames a page the press at frame 30 lies in the first
+// half and its release at 32 in the second.
+TEST_F(MenuPassTest, TheToursWalkLetsGoOfEveryKeyItPressed) {
+  std::map<SDL_Keycode, int> held;
+  int strayReleases = 0;
+  parts.tour.key = [&](SDL_Keycode key, bool down) {
+    if (down) {
+      ++held[key];
+    } else if (held[key] > 0) {
+      --held[key];
+    } else {
+      ++strayReleases;
+    }
+  };
+  parts.front.backgroundShown = [] { return true; };
+  parts.front.liveRunning = [] { return true; };
+  parts.front.liveShown = [] { return true; };
+  withTour(62);
+  for (int passes = 0; passes < 5000 && loop->running; ++passes) loop->pass();
+  ASSERT_FALSE(loop->running) << "the tour ended the run";
+  EXPECT_EQ(strayReleases, 0);
+  for (const auto& [key, count] : held) EXPECT_EQ(count, 0) << SDL_GetKeyName(key) << " left held";
+}
+
 TEST_F(MenuPassTest, TheTourWaitsForTheSplashesAndALiveBackgroundNotWanted) {
   bool splash = true;
   parts.front.splashOver = [&] { return !splash; };
-  withSwitch("VESK_MENU_PERF_TOUR", "10");
+  withTour(60);
   setenv("VESK_GPU_CLASS", "weak", 1);  // no live background wanted under Auto
   for (int i = 0; i < 100; ++i) loop->pass();
   EXPECT_FALSE(menu->tour->started()) << "no frame counts behind the splashes";
@@ -372,7 +404,7 @@ TEST_F(MenuPassTest, TheTourWaitsForTheLivePicturesNotOnlyARunningAttract) {
   parts.front.liveShown = [&] { return shown; };
   w->setupSettings.livebg = 1;  // On: wanted on any graphics
   s->settings.livebg = 2;       // Off, as a game left the running settings
-  withSwitch("VESK_MENU_PERF_TOUR", "10");
+  withTour(60);
   for (int i = 0; i < 100; ++i) loop->pass();
   EXPECT_FALSE(menu->tour->started());
   shown = true;
@@ -414,12 +446,12 @@ struct MaskCheckTest : MenuPassTest {
     };
   }
   // A whole tour of `frames` a page under the mask switches; its lines.
-  std::vector<std::string> tour(const char* frames, bool same = false,
+  std::vector<std::string> tour(int frames, bool same = false,
                                 const std::string& pictures = "") {
     setenv("VESK_MENU_MASK_CHECK", "", 1);
     if (same) setenv("VESK_MENU_MASK_SAME", "", 1);
     if (!pictures.empty()) setenv("VESK_MENU_MASK_PNG", pictures.c_str(), 1);
-    withSwitch("VESK_MENU_PERF_TOUR", frames);
+    withTour(frames);
     unsetenv("VESK_MENU_MASK_CHECK");
     unsetenv("VESK_MENU_MASK_SAME");
     unsetenv("VESK_MENU_MASK_PNG");
@@ -433,7 +465,7 @@ struct MaskCheckTest : MenuPassTest {
 
 TEST_F(MaskCheckTest, ALayerLeftOutOfThePartialDrawingCountsOnEachPagesFrame60) {
   const TempDir pictures;
-  const std::vector<std::string> lines = tour("100", false, pictures.path().string());
+  const std::vector<std::string> lines = tour(100, false, pictures.path().string());
   const std::size_t pages = menu->tour->pageCount();
   ASSERT_EQ(lines.size(), pages);
   EXPECT_EQ(lines[0], "mask check Main menu: 192 bytes differ (64x48)");
@@ -461,7 +493,7 @@ TEST_F(MaskCheckTest, ALayerLeftOutOfThePartialDrawingCountsOnEachPagesFrame60) 
 }
 
 TEST_F(MaskCheckTest, TheSameSwitchDrawsBothPartialAndEveryPageReportsNothing) {
-  const std::vector<std::string> lines = tour("100", true);
+  const std::vector<std::string> lines = tour(100, true);
   ASSERT_EQ(lines.size(), menu->tour->pageCount());
   for (const std::string& line : lines)
     EXPECT_TRUE(line.ends_with(": 0 bytes differ (64x48)")) << line;
@@ -470,11 +502,11 @@ TEST_F(MaskCheckTest, TheSameSwitchDrawsBothPartialAndEveryPageReportsNothing) {
 }
 
 TEST_F(MaskCheckTest, NoLineWithoutAFrame60OrWithoutTheBackdrop) {
-  EXPECT_EQ(tour("60"), std::vector<std::string>{}) << "frame 60 is never reached";
+  EXPECT_EQ(tour(60), std::vector<std::string>{}) << "frame 60 is never reached";
   EXPECT_EQ(redraws, 0);
   loop->running = true;
   withBackdrop = false;  // the gallery's own view under the layers
-  EXPECT_EQ(tour("100"), std::vector<std::string>{});
+  EXPECT_EQ(tour(100), std::vector<std::string>{});
   EXPECT_EQ(redraws, 0);
 }
 

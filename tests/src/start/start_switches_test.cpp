@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "src/start/run_options.h"
 
@@ -24,6 +25,13 @@ void readOnceWithTheirRules() {
   for (const char* name : {"VESK_MENU_PERF_TOUR", "VESK_QWEL_SKIP", "VESK_NET_QUIT_AT", "VESK_BUGS4_BEFORE"})
     unsetenv(name);
   std::exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(StartSwitches, TheMenuToursFramesAPageAreAtLeast60) {
+  EXPECT_EQ(vesk::menuTourFrames(nullptr), 0);
+  for (const auto& [value, frames] : {std::pair{"1", 60}, std::pair{"10", 60}, std::pair{"60", 60},
+                                      std::pair{"90", 90}, std::pair{"100", 100}})
+    EXPECT_EQ(vesk::menuTourFrames(value), frames) << value;
 }
 
 TEST(StartSwitches, ReadOnceWithTheirRules) {

@@ -4,11 +4,16 @@
 // chapter lines after a tick.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "src/typing/typing_loop.h"
 #include "src/typing/typing_session.h"
+#include "src/start/run_options.h"
+#include "port/layout.h"
+#include "game/typing/typing_drill.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/runtime_board.h"
 #include "tests/support/temp_dir.h"
 
@@ -146,6 +151,41 @@ TEST_F(TypingLoop, AfterATickEachChapterResultIsPrintedOnce) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "QWEL chapter 1: " + gTyping->summary(chapter) + "\n");
   EXPECT_EQ(gQwelPrinted, 1u);
+}
+
+// The skip test is the start's switch: one set after the start turns
+// nothing on, one cleared after it turns nothing off. Each case in a fresh
+// copy of the test program, whose start no earlier test has read.
+TEST_F(TypingLoop, TheSkipTestRunsAsTheStartReadItsSwitch) {
+  for (const bool atStart : {false, true}) {
+    SCOPED_TRACE(atStart ? "set at the start" : "set later");
+    test::inFreshProcess([&] {
+      if (atStart) setenv("VESK_QWEL_SKIP", "", 1);
+      startSwitches();  // as main reads them first
+      if (atStart)
+        unsetenv("VESK_QWEL_SKIP");
+      else
+        setenv("VESK_QWEL_SKIP", "", 1);
+      // A cut-scene of the scripted play in the window, past the skip
+      // test's first second.
+      test::RuntimeBoard board;
+      board.rt.typingMode = true;
+      board.mem.set16(port::A::kMode, 4);
+      board.rt.letterbox = 20;
+      gTypist = std::make_unique<game::Typist>(1, 70, 0.95f);
+      gQwelPlay = true;
+      testing::internal::CaptureStdout();
+      for (int tick = 0; tick < 100; ++tick) {
+        ++board.rt.frameNumber;
+        qwelBefore(board.rt, 57.524);
+      }
+      const std::string out = testing::internal::GetCapturedStdout();
+      gQwelPlay = false;
+      gTypist.reset();
+      unsetenv("VESK_QWEL_SKIP");
+      EXPECT_EQ(out.find("QWEL skip test: Space held") != std::string::npos, atStart) << out;
+    });
+  }
 }
 
 }  // namespace
