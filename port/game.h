@@ -2843,8 +2843,7 @@ class Game {
   I frogHop = 0;
   F coopBossScale = 0.5f;
   F coopEnemyDamage = 0.5f;
-  I msClock = 0;           // milliseconds of play, written by the host each frame
-  I magazineOverride = 0;  // rounds a reload gives when not 0
+  I msClock = 0;  // milliseconds of play, written by the host each frame
   // PC Mode's motion image: the PC edition program's 8192 bytes of motion
   // data that stand in for the arcade data from its motion table on; the
   // session's boot fills it, empty without the PC edition's program.

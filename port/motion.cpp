@@ -221,7 +221,9 @@ void Game<L>::body_motion2_advance(U obj) {
   const auto raise = [&](int layer, U flagsBlend, U stepsAt, U motionAt, std::uint8_t blendEvent,
                          std::uint8_t cycleEvent) {
     const U counter = mem.u32(obj + (layer == 1 ? 248 : 268));
-    const U cycles = mem.u16(obj + (layer == 1 ? 246 : 266));
+    // The cycle count is signed; compared with the unsigned quotients it is
+    // widened with its sign, as the body's drawing reads it.
+    const U cycles = static_cast<U>(static_cast<I>(mem.s16(obj + (layer == 1 ? 246 : 266))));
     if (flagsBlend) {
       const U n = static_cast<U>(mem.s16(obj + stepsAt));
       putBit(mem, obj + 965, blendEvent, n != 0 && cycles < counter / n);

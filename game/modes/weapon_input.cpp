@@ -104,7 +104,9 @@ void Weapons::gunInput(Runtime& rt, int seat, std::uint8_t& fire, std::uint8_t o
   const int forced = forcedWeapon();
   if (forced >= 0 && forced < kWeaponCount && forced != s.current &&
       (s.owned[static_cast<std::size_t>(forced)] || forceKeep())) {
-    if (!usable(seat, forced)) give(rt, seat, forced);
+    // Given afresh when not owned or out of bullets, the handgun too.
+    const auto f = static_cast<std::size_t>(forced);
+    if (!s.owned[f] || (s.loaded[f] <= 0 && s.reserve[f] <= 0)) give(rt, seat, forced);
     select(rt, seat, forced);
   }
 

@@ -54,7 +54,7 @@ using LogicState = Members<
     &Logic::extraBodySlots, &Logic::extraBodySlotTable, &Logic::seatWords, &Logic::reserved,
     &Logic::continues, &Logic::credits, &Logic::creditsSeen, &Logic::freePlay, &Logic::shotFrame,
     &Logic::bloodCount, &Logic::giftCount, &Logic::peopleShot, &Logic::localScratch, &Logic::frogHop,
-    &Logic::msClock, &Logic::magazineOverride, &Logic::pmMotionImage, &Logic::entryZeroRequest,
+    &Logic::msClock, &Logic::pmMotionImage, &Logic::entryZeroRequest,
     &Logic::pcReloadStart, &Logic::seatHits, &Logic::lastHitObject, &Logic::seatsThatHit,
     &Logic::lastKiller, &Logic::boundStops, &Logic::cameraNesting>;
 

@@ -69,6 +69,10 @@ void Runtime::game_ending_start() {
 }
 
 Runtime::I Runtime::game_ending_finish() {
+  // The ending's frame asks again in every frame while the chapter-end flag
+  // stays set: once the game has ended, the frames that run on until the
+  // session takes it over rank, log and save nothing again.
+  if (gameEnded != 0) return 0;
   if (logLine) logLine("the ending is over");
   game_ending_rank();
   return 0;

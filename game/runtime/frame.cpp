@@ -150,14 +150,9 @@ void Runtime::vrLeftBefore() {
     vrLeftRoundsAtSwap = mem.u8(A::kSeats + 61);
     return;
   }
-  // Out of play the left gun is refilled.
-  if (magazineOverride != 0) {
-    vrLeftRounds = static_cast<std::uint8_t>(magazineOverride);
-  } else if (!pm_on()) {
-    vrLeftRounds = 6;
-  } else {
-    vrLeftRounds = static_cast<std::uint8_t>(pm_table(pm_seat_char(0)).magazine & 0xFF);
-  }
+  // Out of play the left gun is refilled to the first seat's magazine: the
+  // weapon's while the weapons feature sets one.
+  vrLeftRounds = static_cast<std::uint8_t>(pm_full_rounds(0));
   vrLeftExtra = 0;
   vrLeftPending = false;
 }

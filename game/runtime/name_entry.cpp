@@ -103,8 +103,10 @@ void Runtime::name_entry_key(int key) {
 void Runtime::game_name_entry_start() {
   // With nobody to type (a headless, scripted or automatically started run)
   // and no name script, the places keep their blank names and the game goes
-  // on at once.
+  // on at once. That end runs once: the frames after it, until the session
+  // takes the ended game over, log and save nothing again.
   if (!nameEntryAllowed && nameScript.empty()) {
+    if (gameEnded != 0) return;
     if (logLine) logLine("ranking: no name entry");
     name_entry_places();
     ranking_backup_save();

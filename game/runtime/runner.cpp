@@ -169,11 +169,20 @@ void Runtime::task_group_run(U head) {
 
 void Runtime::task_group_task(U task) {
   // The head's start-up list runs once, at the end of the group's first walk.
-  // A list without its end stops where mapped memory ends.
+  // A list without its end stops where mapped memory ends. Its routines run
+  // with task 0 while the head is the current task: one that halts has no
+  // task to remove, so it is left and the list goes on (marking the current
+  // task would free the group's head).
   for (U list = mem.u32(task + 32); mem.host(list) && mem.host(list + 3); list += 4) {
     const U routine = mem.u32(list);
     if (routine == 0) break;
-    run(routine, 0);
+    const U scratch = localScratch;
+    try {
+      run(routine, 0);
+    } catch (const Halt&) {
+      localScratch = scratch;
+      if (logLine) logLine("start routine " + routineName(routine) + " halted: left");
+    }
   }
   mem.set32(task, A::kGroupEnd);
   throw Unwind{3};

@@ -451,8 +451,9 @@ class Runtime final : public RuntimeBounds {
   std::array<I, 2> startDelay{};
   // Calls of title_input while a scripted title code plays.
   I titleCodeClock = 0;
-  // The frame in which the start countdowns last stepped.
-  std::uint64_t startStepFrame = 0;
+  // The frame in which the start countdowns last stepped; none yet, so that
+  // they step in frame 0 too.
+  std::uint64_t startStepFrame = ~std::uint64_t{0};
   // A lone player on the second seat (START presses of seats 0 and 1 trade
   // places in the game), and the VR mode, in which only seat 0 joins.
   I soloSeat2 = 0;

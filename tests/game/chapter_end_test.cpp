@@ -2,6 +2,9 @@
 // next chapter, the ending or the end of the game follows.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "port/layout.h"
 #include "tests/support/runtime_board.h"
 
@@ -73,9 +76,26 @@ TEST_F(ChapterEndTest, TheClearScreenKeepsWhatTheHudShows) {
   EXPECT_EQ(rt.clearState.held, 1);
 }
 
-TEST_F(ChapterEndTest, TheEndOfTheEndingIsLogged) {
-  rt.game_ending_finish();
-  EXPECT_TRUE(said("the ending is over"));
+// The ending's frame calls the end in every frame while the chapter-end
+// flag stays set; a game that ended there (no place won, or PC Mode, whose
+// scores go to the menus' table) ranks and logs once.
+TEST_F(ChapterEndTest, TheEndOfTheEndingIsLoggedAndRunsOnce) {
+  struct Case {
+    int pcMode;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {0, {"the ending is over", "ranking: rank_insert P1 -1 P2 -1"}},
+      {1, {"the ending is over", "ranking: PC Mode, the menus' table"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pcMode);
+    RuntimeBoard b;
+    b.rt.noRanking = true;
+    b.rt.pcMode = c.pcMode;
+    for (int frame = 0; frame < 3; ++frame) b.rt.game_ending_finish();
+    EXPECT_EQ(b.rt.gameEnded, 1);
+    EXPECT_EQ(b.logged, c.lines);
+  }
 }
 
 TEST_F(ChapterEndTest, TheEndingsStartIsLoggedWithItsEvent) {

@@ -213,20 +213,25 @@ TEST_F(FrameTest, SecondGunInVrShootsFromItsOwnMagazine) {
   rt.vrLeftAfter();
   EXPECT_EQ(rt.vrLeftReloads, 1);
 
-  // Out of play the left gun refills to the magazine size.
+  // Out of play the left gun refills to the magazine size: with the
+  // weapons of Survival, the first seat's weapon's (the SMG's).
   mem.set32(kSeat0, 4);
+  rt.weapons.begin(rt, vesk::game::Weapons::Mode::Survival);
+  rt.weapons.give(rt, 0, 1);
+  ASSERT_TRUE(rt.weapons.select(rt, 0, 1));
+  const int smg = rt.weapons.magazine(0, 1);
+  ASSERT_NE(smg, 6);
   rt.vrLeftRounds = 1;
-  rt.magazineOverride = 9;
   rt.vrLeftPending = true;
   rt.vrLeftBefore();
-  EXPECT_EQ(rt.vrLeftRounds, 9);
+  EXPECT_EQ(rt.vrLeftRounds, smg);
   EXPECT_FALSE(rt.vrLeftPending);
   // In PC Mode the first seat's character gives the size: 12 for Vardell 2.
   rt.pcMode = 1;
   rt.seatCharacters[0] = 3;
   rt.vrLeftBefore();
-  EXPECT_EQ(rt.vrLeftRounds, 9) << "the override comes first";
-  rt.magazineOverride = 0;
+  EXPECT_EQ(rt.vrLeftRounds, smg) << "the weapon's magazine comes first";
+  rt.weapons.end(rt);
   rt.vrLeftBefore();
   EXPECT_EQ(rt.vrLeftRounds, 12);
   rt.pcMode = 0;

@@ -274,17 +274,17 @@ TEST(TitleInput, APullBecomesStart46FramesAfterTheLastPull) {
         << c.what;
 }
 
+// From a new runtime's first frame, frame 0, on.
 TEST(TitleInput, TheCountdownStepsOncePerRuntimeFrame) {
   vesk::test::RuntimeBoard b;
   b.mem.set16(A::kMode, 2);
   b.rt.startDelay = {2, 0};
-  b.rt.frameNumber = 1;
   b.rt.title_wait_step();
   b.rt.title_wait_step();
   EXPECT_EQ(b.rt.startDelay[0], 1);
   // In the game the countdown ends without a press.
   b.mem.set16(A::kMode, 4);
-  b.rt.frameNumber = 2;
+  b.rt.frameNumber = 1;
   b.rt.title_wait_step();
   EXPECT_EQ(b.rt.startDelay[0], 0);
   EXPECT_EQ(b.rt.startLatch[0], 0);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "port/layout.h"
 #include "tests/support/board2d.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -193,6 +195,8 @@ TEST_F(NameEntryTest, TheCountdownEndsAfter1200FramesWithNineTicks) {
 // countdown; the places keep blank names, the table is saved and the game
 // ends at once.
 TEST_F(NameEntryTest, WithoutANameEntryThePlacesKeepBlankNamesAndTheGameEndsAtOnce) {
+  vesk::test::TempDir dir;
+  rt.rankingPath = dir.file("ranking.bin");
   rt.nameEntryAllowed = false;
   start(2, 0);
   EXPECT_FALSE(rt.name_entry_active());
@@ -203,6 +207,15 @@ TEST_F(NameEntryTest, WithoutANameEntryThePlacesKeepBlankNamesAndTheGameEndsAtOn
   EXPECT_TRUE(said("ranking: P2 place 1 \"   \""));
   EXPECT_EQ(name(2), "   ");
   EXPECT_TRUE(cues.empty()) << "no entry sounds";
+  ASSERT_TRUE(std::filesystem::exists(rt.rankingPath)) << "the table is saved";
+
+  // The game frames that run on until the session takes the ended game
+  // over repeat nothing of the end: no line again, no second save.
+  std::filesystem::remove(rt.rankingPath);
+  const std::vector<std::string> endLines = logged;
+  for (int i = 0; i < 3; ++i) rt.game_mode_frame();
+  EXPECT_EQ(logged, endLines);
+  EXPECT_FALSE(std::filesystem::exists(rt.rankingPath));
 
   // A name script is typed all the same.
   NameBoard scripted;

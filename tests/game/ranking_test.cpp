@@ -401,6 +401,36 @@ TEST_F(RankingTest, AFourPlayerGameRanksOnItsOwnTableAndRestoresTheTwoPlayerOne)
   }
 }
 
+// With nobody to type, both passes of a four-player game keep blank names,
+// one after the other, and the frames after the end repeat neither.
+TEST_F(RankingTest, WithoutANameEntryAFourPlayerGameEndsBothPassesOnce) {
+  const std::string two = make("ranking.bin", fileHex());
+  const std::string before = readAll(two);
+  Board b(dir);
+  b.rt.coop4 = 1;
+  b.rt.nameEntryAllowed = false;
+  b.rt.ranking_backup_ensure();
+  b.seat(0, 7000);
+  b.seat(1, 3000);
+  b.seat(2, 9000);
+  b.seat(3, 4000);
+  b.mem.set16(A::kMode, 4);
+  b.rt.game_ending_rank();
+  ASSERT_EQ(b.mem.u32(A::kSubMode), 9u);
+  for (int frame = 0; frame < 4; ++frame) b.rt.game_mode_frame();
+  EXPECT_EQ(b.rt.gameEnded, 1);
+  EXPECT_EQ(b.rt.rank4State, 0);
+  int skips = 0, places = 0;
+  for (const std::string& line : b.logged) {
+    skips += line == "ranking: no name entry";
+    places += line.rfind("ranking: P", 0) == 0 && line.find(" place ") != std::string::npos;
+  }
+  EXPECT_EQ(skips, 2) << "one a pass";
+  EXPECT_EQ(places, 4) << "players 1 and 2, then 3 and 4";
+  EXPECT_EQ(b.name(0), "ZZZ") << "the two-player table is back";
+  EXPECT_EQ(readAll(two), before) << "the two-player file is untouched";
+}
+
 TEST_F(RankingTest, AFourPlayerGameGradesPlayers3And4ByTheSeatsInPlay) {
   // Seat 2 scores 40000: grade 4 on the one-player limits, 2 on the
   // two-player ones. Seat 0 plays and places, so the name entry waits.

@@ -117,6 +117,33 @@ TEST_F(RuntimeTest, HaltedTaskIsRemovedWithAMessage) {
   EXPECT_EQ(ran(0x3333), 1u) << "the walk went on after the halt";
 }
 
+// A start-up routine runs with task 0 while the head is the current task:
+// its halt (here the heap's, out of memory) leaves that routine alone, and
+// the rest of the list runs; the head stays the group's, idle.
+TEST_F(RuntimeTest, HaltedStartRoutineIsLeftAndTheRestOfTheListRuns) {
+  const U h = head({0x14710, 0x1111, 0});  // mem_alloc(0), then an unbuilt routine
+  task(0x3333);
+  for (const U size : {0x10000u, 0x100u, 0u}) {
+    try {
+      for (;;) rt.mem_alloc(size);
+    } catch (const Runtime::Halt&) {
+    }
+  }
+  logged.clear();
+  rt.task_group_run(h);
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "start routine 0x14710 halted: left"), logged.end());
+  EXPECT_EQ(ran(0x1111), 1u) << "the list went on";
+  EXPECT_EQ(mem.u32(h), 0x14E70u) << "the head is idle, not marked for removal";
+  EXPECT_EQ(rt.localScratch, 0x700000u);
+
+  logged.clear();
+  rt.task_group_run(h);
+  EXPECT_EQ(mem.u32(kCurrentTask), h) << "the walk came round to the head";
+  EXPECT_EQ(ring(h), std::vector<U>{0x3333});
+  EXPECT_EQ(ran(0x1111), 1u);
+  EXPECT_TRUE(logged.empty());
+}
+
 TEST_F(RuntimeTest, CallChainDeeperThanSixtyFourHalts) {
   rt.boundary.names()[0x1111] = "deep";
   rt.callChain.assign(63, 0x1111);

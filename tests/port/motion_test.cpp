@@ -83,6 +83,26 @@ TEST_F(Motions, LoopShowsFrameZeroOnlyInTheFirstCycle) {
   EXPECT_EQ(events, (std::vector<int>{9, 9, 9}));
 }
 
+// The cycle counts +246 and +266 are signed: from 0x8000 cycles on they are
+// negative and no longer below the count of cycles played, so a cycle's last
+// frame raises its end event no more, on either layer.
+TEST_F(Motions, CycleEndEventsStopWhenTheCycleCountTurnsNegative) {
+  struct Case {
+    int layer;
+    U cycles;
+    bool event;
+  } cases[] = {{1, 0x7FFF, true}, {1, 0x8000, false}, {2, 0x7FFF, true}, {2, 0x8000, false}};
+  for (const Case& c : cases) {
+    game.set_motion(kObj, 1);
+    if (c.layer == 2) game.set_motion2(kObj, 2);
+    // The counter at the last frame of the cycle.
+    board.mem.set32(kObj + (c.layer == 1 ? 248 : 268), 10 * c.cycles + 9);
+    tick();
+    EXPECT_EQ(board.mem.u16(kObj + (c.layer == 1 ? 246 : 266)), c.cycles) << c.layer;
+    EXPECT_EQ((u8(965) & (c.layer == 1 ? 0x10 : 0x20)) != 0, c.event) << "layer " << c.layer << ", " << c.cycles;
+  }
+}
+
 TEST_F(Motions, BlendCompletesAtItsLengthAndPlaysFromTheStartFrame) {
   game.set_motion(kObj, 1);
   tick();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "game/modes/weapons.h"
 #include "game/view/ragdoll_walls.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/weapons_board.h"
 
 namespace {
@@ -282,6 +284,26 @@ TEST_F(WeaponGunInput, SwitchRequestsAndTheAutomaticBestWeapon) {
   frame(0, false, false);
   EXPECT_EQ(w.switchRequest[0], 0) << "a seat out of play drops its request";
   EXPECT_EQ(seat(0).current, kSmg);
+}
+
+// The test switch puts its weapon in hand, given afresh when the seat has no
+// bullets for it: an empty handgun comes back loaded, one with bullets left
+// keeps them.
+TEST_F(WeaponGunInput, AForcedWeaponWithoutBulletsIsGivenAfresh) {
+  vesk::test::inFreshProcess([this] {
+    setenv("VESK_WEAPONS_FORCE", "0", 1);
+    for (const int left : {0, 3}) {
+      w.begin(rt, Mode::Survival);
+      w.active = true;
+      hold(1, kSmg);
+      seat(1).loaded[0] = left;
+      frame(1, false, false);
+      EXPECT_EQ(seat(1).current, 0) << left;
+      EXPECT_EQ(bullets(1), left == 0 ? w.magazine(1, 0) : left) << left;
+      EXPECT_EQ(emptyFlag(1), 0) << left;
+    }
+    unsetenv("VESK_WEAPONS_FORCE");
+  });
 }
 
 TEST_F(WeaponGunInput, ADropsPlayerOutOfLivesKeepsTheWeaponsForTheContinue) {
