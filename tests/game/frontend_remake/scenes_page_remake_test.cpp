@@ -146,10 +146,18 @@ TEST_F(RemakeScenes, TheWheelScrollsTheSceneListTwoLinesANotch) {
   show(t);
   FrontendInput in;
   in.wheel = -2;
+  // The wheel's frame ends with the list: the pointer's move waits.
+  in.pointerMoved = true;
+  in.pointerX = f.pointerX + 40;
+  in.pointerY = f.pointerY + 30;
+  const int x = f.pointerX, y = f.pointerY;
   unsigned now = 1000;
   f.update(in, now += 16);
   EXPECT_EQ(f.sceneTop, 4);
   EXPECT_EQ(sceneRows().front()->text, "Scene3") << "line 4 is the fourth scene";
+  EXPECT_EQ(f.pointerX, x);
+  EXPECT_EQ(f.pointerY, y);
+  in.pointerMoved = false;
   in.wheel = -9;
   f.update(in, now += 16);
   EXPECT_EQ(f.sceneTop, 10) << "held to the last start";
