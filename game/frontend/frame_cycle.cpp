@@ -55,7 +55,6 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
   ++updateCount;
   clockMs = now;
   const unsigned inputMs = inputClock(now);
-  promptDevice(input);
   if (splashStage >= 0) {
     splashTick(input, now);
     return;
@@ -94,6 +93,9 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
   FrontendInput in = wakeOnly ? woken : input;
 
   blinkPhase = (updateCount & 8) != 0;
+  // The button legend follows the device of the frame's input (a splash
+  // frame has none).
+  promptDevice(input);
 
   // Scroll bars and sliders take the input first; a frame they take ends
   // there, and Back only lets go of a dragged scroll bar.
@@ -105,12 +107,13 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
   // The Firing Range's sights and shots; a click it shoots with is its own.
   rangeTick(in, clockMs);
 
-  // The Scenes page's scene list takes the wheel: two lines a notch. (The
-  // Gallery page's list has it from the menus' events, before its zoom.)
+  // The Scenes page's scene list takes the wheel, two lines a notch, and
+  // the frame. (The Gallery page's list has it from the menus' events,
+  // before its zoom.)
   if (remake && in.wheel != 0 && pageId == kScenes && galleryView && sceneLast > 0 && scenesRole < 0 && ddRow < 0) {
     sceneTop = std::clamp(sceneTop - 2 * in.wheel, 0, sceneLast);
-    in.wheel = 0;
     screenScenes();
+    return;
   }
 
   // On remake pages the directions move the focus from entry to entry; the
@@ -139,7 +142,7 @@ void Frontend::update(const FrontendInput& input, unsigned now) {
   if (pageId == kSettingsList && !remake) settingsListInput(in);
 
   if (in.back) {
-    if (remake && menuSound) menuSound(28);
+    if (remake) navCue();
     const int page = pageId;
     escapeKey();
     if (pageId != page || !root) return;

@@ -49,28 +49,30 @@ void Frontend::scenesSend(int code) {
 }
 
 void Frontend::screenScenes() {
+  const GalleryText gallery = style == 1 && galleryText ? galleryText() : GalleryText{};
+  const bool remakeLook = style == 1 && galleryText && gallery.layout != 1 && gallery.layout != 2;
   if (!scenesListSwitchRead) {
-    // A developer switch: the first build opens a role's actor list.
+    // A developer switch: the first build opens a role's actor list, as a
+    // click on the role's row of the look being built opens it (centred on
+    // the role's actor; the remake list also moves the pointer there).
     scenesListSwitchRead = true;
     if (const char* v = std::getenv("VESK_SCENES_LIST"); v && *v) {
       const int role = std::clamp(std::atoi(v), 0, 3);
-      scenesRole = role;
-      scenesActorTop = -1;
-      // As a click on the role's row opens it: centred on the role's actor,
-      // with the pointer moved there.
-      ddRow = role;
-      ddKey = "scenes";
-      ddTop = -1;
-      ddOpened = true;
+      if (remakeLook) {
+        ddRow = role;
+        ddKey = "scenes";
+        ddTop = -1;
+        ddOpened = true;
+      } else {
+        scenesRole = role;
+        scenesActorTop = -1;
+      }
     }
   }
-  if (style == 1 && galleryText) {
-    const GalleryText gallery = galleryText();
-    if (gallery.layout != 1 && gallery.layout != 2) {
-      galleryView = true;
-      remakeScenes(scenesText ? scenesText() : ScenesText{}, gallery);
-      return;
-    }
+  if (remakeLook) {
+    galleryView = true;
+    remakeScenes(scenesText ? scenesText() : ScenesText{}, gallery);
+    return;
   }
   galleryView = false;
   pageId = kScenes;

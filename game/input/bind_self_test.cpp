@@ -305,7 +305,14 @@ void promptChecks(BindTest::Ctx& ctx) {
             "model (Plume PS4 "
             "Share, Esc; GameCube: Tolva A; N64 none)");
   auto name = [](int input, int style) { return std::string_view(padInputName(input, style)); };
-  ctx.check(vrStyleOfProfile("/interaction_profiles/oculus/touch_controller") == 46 &&
+  // Neither pack pictures a VR controller: its prompts are drawn caps.
+  bool drawnCaps = true;
+  for (int style = 46; style <= 51; ++style) {
+    drawnCaps = drawnCaps && packFor(0, style) == 2 && packFor(1, style) == 2;
+    for (int input = 0; input < kPadInputs; ++input)
+      drawnCaps = drawnCaps && padIcon(0, style, input).empty() && padIcon(1, style, input).empty();
+  }
+  ctx.check(drawnCaps && vrStyleOfProfile("/interaction_profiles/oculus/touch_controller") == 46 &&
                 vrStyleOfProfile("/interaction_profiles/valve/index_controller") == 47 &&
                 vrStyleOfProfile("/interaction_profiles/htc/vive_controller") == 48 &&
                 vrStyleOfProfile("") == 46 && isVrStyle(51) && !isVrStyle(45) &&

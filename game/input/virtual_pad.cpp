@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace vesk::game {
 namespace {
@@ -73,7 +74,15 @@ bool VPad::attach(const Model& m) {
   id = SDL_AttachVirtualJoystick(&d);
   if (id == 0) return false;
   joystick = SDL_OpenJoystick(id);
-  if (!joystick) return false;
+  if (!joystick) {
+    // A pad that cannot be opened does not stay attached, where the pads
+    // would find and seat it with nothing to drive it; SDL's error is the
+    // open's.
+    const std::string error = SDL_GetError();
+    detach();
+    SDL_SetError("%s", error.c_str());
+    return false;
+  }
   // A trigger at rest reads its lowest value.
   SDL_SetJoystickVirtualAxis(joystick, SDL_GAMEPAD_AXIS_LEFT_TRIGGER, -32768);
   SDL_SetJoystickVirtualAxis(joystick, SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, -32768);

@@ -40,7 +40,7 @@ struct VPad {
 
   static const char* name(Kind kind);
   // Resets the record, attaches a pad of `kind` (or of any model) and opens
-  // it; false with SDL's error set (`joystick` then stays null).
+  // it; false with SDL's error set, and nothing attached.
   bool attach(Kind kind);
   bool attach(const Model& model);
   // Closes the joystick if open and detaches the pad if attached.

@@ -17,15 +17,17 @@ using Lists = std::map<std::string, std::vector<std::string>>;
 constexpr const char* kBuiltin = "builtin";
 
 // For each sound the typing folder of the last root that holds its file; a
-// sound no root has gets no entry (the player then tries "data/typing").
+// sound no root has gets the first root's folder, so that it plays its cue
+// rather than a file of the working folder. Without roots no sound has one.
 std::map<std::string, std::string> soundFolders(const std::vector<std::string>& roots) {
   std::map<std::string, std::string> dirs;
-  for (const char* name : {"key", "miss", "ding"})
-    for (auto root = roots.rbegin(); root != roots.rend(); ++root)
-      if (fileExists(*root + "/data/typing/" + name + ".wav")) {
-        dirs[name] = *root + "/data/typing";
-        break;
-      }
+  if (roots.empty()) return dirs;
+  for (const char* name : {"key", "miss", "ding"}) {
+    const auto holder = std::find_if(roots.rbegin(), roots.rend(), [name](const std::string& root) {
+      return fileExists(root + "/data/typing/" + name + ".wav");
+    });
+    dirs[name] = (holder != roots.rend() ? *holder : roots.front()) + "/data/typing";
+  }
   return dirs;
 }
 

@@ -362,9 +362,7 @@ bool InputTest::padSettling(const game::VPad& pad) const {
 }
 
 bool InputTest::attachTestPad(game::VPad& pad, std::uint16_t vendor, std::uint16_t product, const char* name) {
-  if (pad.attach(game::VPad::Model{name, vendor, product, false, false})) return true;
-  pad.id = 0;
-  return false;
+  return pad.attach(game::VPad::Model{name, vendor, product, false, false});
 }
 
 void InputTest::mouseUsed(SDL_MouseID mouse) {

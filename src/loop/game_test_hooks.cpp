@@ -121,11 +121,11 @@ bool TypingTestPlay::tick(game::Runtime& rt, const GameHooks& hooks, std::FILE* 
   return true;
 }
 
-void GameTestHooks::configure(bool typingTestPlay) {
+void GameTestHooks::configure() {
   pauseAt = PauseAt::parse(devSwitch("VESK_PAUSE_AT"));
   typingPlay.full = devSwitchOn("VESK_QWEL_FULL");
   const char* rec = devSwitch("VESK_REC");
-  const char* typingRec = typingTestPlay ? devSwitch("VESK_QWEL_REC") : nullptr;
+  const char* typingRec = devSwitch("VESK_QWEL_REC");
   if (rec || typingRec) {
     recording = true;
     everyScreen = rec != nullptr;
@@ -191,7 +191,10 @@ void GameTestHooks::beforePause(MainLoop& l) {
 
 void GameTestHooks::record(MainLoop& l) {
   const bool gameScreen = l.w.screenState == kGameScreen;
-  if (!recording || (!gameScreen && !everyScreen)) return;
+  // VESK_QWEL_REC alone records the game screen while it plays the typing
+  // mode.
+  const bool typingPlay = gameScreen && l.game.runtime && l.game.runtime->typingMode;
+  if (!recording || (!everyScreen && !typingPlay)) return;
   const std::uint64_t index = gameScreen && l.game.runtime ? l.game.runtime->frameNumber : l.passes;
   if (const std::optional<std::string> path = recorder.take(index, gameScreen, l.width, l.height)) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);

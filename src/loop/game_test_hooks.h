@@ -53,7 +53,7 @@ struct PauseAt {
   Step pass(std::uint64_t gameFrame, bool paused);
 };
 
-// VESK_REC (or VESK_QWEL_REC in the typing mode's test play): a folder,
+// VESK_REC (or VESK_QWEL_REC for the typing mode's play): a folder,
 // every (VESK_REC_EVERY, VESK_QWEL_REC_EVERY), the first index
 // (VESK_QWEL_REC_FROM) and the passes until the run ends (VESK_REC_QUIT).
 struct Recorder {
@@ -93,12 +93,12 @@ struct GameTestHooks {
   Recorder recorder;
   PictureWriter writer;
   bool recording = false;
-  bool everyScreen = false;  // VESK_REC: the setup window and the menus too
+  bool everyScreen = false;  // VESK_REC: every screen; VESK_QWEL_REC: the typing mode's play only
   bool lateShots = false;  // VESK_SHOT_LATE
 
-  // Reads the switches once, when the loop is made; the typing mode's test
-  // play records with its own switches unless VESK_REC is set.
-  void configure(bool typingTestPlay);
+  // Reads the switches once, when the loop is made; the typing mode's play
+  // records with its own switches unless VESK_REC is set.
+  void configure();
   // After each tick: shot frames and checkpoints.
   void afterTick(MainLoop& l);
   // After a screenshot was written: the end by the last shot frame or the

@@ -36,7 +36,7 @@ MainLoop::MainLoop(Startup& s, Session& w, const LoopHooks& hooks, LoopClock& cl
   screen.devLines = s.run.devLines;
   trailer = s.run.trailer;  // --trailer; the setting and F7 switch it from there
   screen.skipTrace = set("VESK_SKIP_TRACE");
-  tests.configure(s.run.qwelPlay);
+  tests.configure();
   timingOn = set("VESK_TIMING") || (s.run.renderFps >= 0 && s.run.renderFps != 60);
   wirePause(pause, s.audio, screen.requests);
   join = [this](int seat) {

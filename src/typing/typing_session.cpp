@@ -88,9 +88,10 @@ std::map<std::string, std::uint64_t> qwelTextRead() {
 void qwelTextSave() {
   if (!gTyping || gTyping->textKey.empty() || !qwelFilesKept()) return;
   auto positions = qwelTextRead();
-  auto [entry, made] = positions.try_emplace(gTyping->textKey, 0);
-  if (!made && entry->second == gTyping->textPos && fileExists(textFile())) return;
-  entry->second = gTyping->textPos;
+  // A text not listed yet stands at 0.
+  std::uint64_t& position = positions[gTyping->textKey];
+  if (position == gTyping->textPos && fileExists(textFile())) return;
+  position = gTyping->textPos;
   std::string out;
   for (const auto& [id, position] : positions) out.append(id).append("=").append(std::to_string(position)).append("\n");
   std::string error;

@@ -278,6 +278,8 @@ TEST_F(FrameCycle, ASplashTakesNoInputButAKeyThatMovesItOn) {
   busy.select = busy.back = true;
   busy.ctrlHeld = true;
   busy.letters = "PLONKVET";
+  busy.fromPad = true;
+  busy.padStyle = 6;
   const int x = fe.pointerX;
   step(busy, 3000);
   EXPECT_EQ(fe.splashStage, 0) << "3000 ms are not yet more than 3000";
@@ -291,6 +293,8 @@ TEST_F(FrameCycle, ASplashTakesNoInputButAKeyThatMovesItOn) {
   EXPECT_EQ(activations, 0);
   EXPECT_FALSE(fe.cheatShown);
   EXPECT_STREQ(fe.codeWindow, "00000000");
+  EXPECT_EQ(fe.promptMode, 0) << "the pad's input does not switch the prompts";
+  EXPECT_EQ(fe.promptStyle, 0);
 
   step(FrontendInput{}, 5000);
   EXPECT_EQ(fe.splashStage, 1);
@@ -349,6 +353,25 @@ TEST_F(FrameCycle, EscapeFindsTheFirstBackWidgetWithACallbackDepthFirst) {
   fe.root = nullptr;
   fe.escapeKey();  // no page: nothing
   EXPECT_EQ(calls.size(), 3u);
+}
+
+// Back on a remake page plays the navigation cue and counts it as every
+// other cue of the remake look; a classic page plays nothing of its own.
+TEST_F(FrameCycle, BackOnARemakePageIsCountedAmongTheNavigationCues) {
+  int backs = 0;
+  fe.root = widget(1);
+  fe.root->onActivate = [&backs](Widget&) { ++backs; };
+  FrontendInput back;
+  back.back = true;
+  for (const int look : {1, 2}) {
+    sounds.clear();
+    fe.cueCount = 0;
+    fe.pageLook = look;
+    step(back);
+    EXPECT_EQ(backs, look) << look;
+    EXPECT_EQ(sounds, look == 2 ? std::vector<int>{28} : std::vector<int>{}) << look;
+    EXPECT_EQ(fe.cueCount, look == 2 ? 1 : 0) << look;
+  }
 }
 
 TEST_F(FrameCycle, TheFrameWalksForHoverThenDraws) {

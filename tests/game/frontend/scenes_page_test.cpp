@@ -275,8 +275,7 @@ TEST_F(ScenesPage, TheListSwitchOpensARoleOnTheFirstBuildOnly) {
   show(t);
   ::unsetenv("VESK_SCENES_LIST");
   EXPECT_EQ(f.scenesRole, 3) << "held to 0..3";
-  EXPECT_EQ(f.ddRow, 3);
-  EXPECT_EQ(f.ddKey, "scenes");
+  EXPECT_EQ(f.ddRow, -1) << "the remake look's list stays shut";
   EXPECT_EQ(actorRows().size(), 4u);
   f.scenesRole = -1;
   ::setenv("VESK_SCENES_LIST", "1", 1);

@@ -146,10 +146,18 @@ TEST_F(RemakeScenes, TheWheelScrollsTheSceneListTwoLinesANotch) {
   show(t);
   FrontendInput in;
   in.wheel = -2;
+  // The wheel's frame ends with the list: the pointer's move waits.
+  in.pointerMoved = true;
+  in.pointerX = f.pointerX + 40;
+  in.pointerY = f.pointerY + 30;
+  const int x = f.pointerX, y = f.pointerY;
   unsigned now = 1000;
   f.update(in, now += 16);
   EXPECT_EQ(f.sceneTop, 4);
   EXPECT_EQ(sceneRows().front()->text, "Scene3") << "line 4 is the fourth scene";
+  EXPECT_EQ(f.pointerX, x);
+  EXPECT_EQ(f.pointerY, y);
+  in.pointerMoved = false;
   in.wheel = -9;
   f.update(in, now += 16);
   EXPECT_EQ(f.sceneTop, 10) << "held to the last start";
@@ -263,6 +271,23 @@ TEST_F(RemakeScenes, TheListSwitchOpensTheRoleAsItsRowDoes) {
   ASSERT_EQ(rows[5]->row, 1);
   EXPECT_EQ(f.pointerX, rows[5]->x + rows[5]->w / 2) << "the pointer on the role's actor";
   EXPECT_EQ(f.pointerY, rows[5]->y + rows[5]->h / 2);
+  EXPECT_EQ(f.scenesRole, -1) << "the classic page's list stays shut";
+}
+
+TEST_F(RemakeScenes, AfterTheListSwitchsPickTheWheelScrollsTheScenes) {
+  ScenesText t = withRoles(12, 7);
+  t.rows.clear();
+  for (int i = 0; i < 30; ++i) t.rows.push_back("1 Scene" + std::to_string(i));
+  ::setenv("VESK_SCENES_LIST", "0", 1);
+  show(t);
+  ::unsetenv("VESK_SCENES_LIST");
+  ASSERT_FALSE(actorRows().empty());
+  click(actorRows()[3]);
+  ASSERT_EQ(f.ddRow, -1);
+  FrontendInput in;
+  in.wheel = -2;
+  f.update(in, 1000);
+  EXPECT_EQ(f.sceneTop, 4);
 }
 
 TEST_F(RemakeScenes, ThreeActorsNeedNoScrolling) {

@@ -5,6 +5,7 @@
 // limits.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,21 @@ TEST(TypingSounds, AFileOfTheLastRootThatHasItPlaysAndIsReportedOnce) {
   ASSERT_TRUE(s.t.load(roots, error, "", {"builtin"})) << error;
   EXPECT_EQ(s.t.soundDirs.at("key"), roots[1] + "/data/typing");
   EXPECT_EQ(s.t.soundDirs.at("ding"), roots[0] + "/data/typing");
-  EXPECT_FALSE(s.t.soundDirs.contains("miss")) << "no root has the file";
+  EXPECT_EQ(s.t.soundDirs.at("miss"), roots[0] + "/data/typing") << "no root has the file: the first root's";
 
   EXPECT_EQ(s.play("key"), "QWEL sound key: " + roots[1] + "/data/typing/key.wav\n");
   EXPECT_EQ(s.play("key"), "") << "one line per name";
   EXPECT_TRUE(s.audio.rowCounts.empty()) << "the file played, no cue";
+
+  // A miss.wav in the working folder's data/typing is no data root's: the
+  // miss plays its cue.
+  soxWav(s.dir, "work", "miss");
+  s.t.config.missCue = 0;
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(s.dir.file("work"));
+  const std::string miss = s.play("miss");
+  std::filesystem::current_path(was);
+  EXPECT_EQ(miss, "QWEL sound miss: PC cue 0\n");
 }
 
 TEST(TypingSounds, WithoutAFileTheCueRowDecidesHowItPlays) {

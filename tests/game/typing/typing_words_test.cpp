@@ -131,7 +131,7 @@ TEST(TypingWords, SoundFoldersFavourTheLastRootHoldingTheFile) {
   std::string error;
   ASSERT_TRUE(t.load(roots.paths(), error, "", {}));
   EXPECT_EQ(t.soundDirs.at("key"), roots.path(0) + "/data/typing");
-  EXPECT_FALSE(t.soundDirs.contains("miss")) << "no root holds miss.wav";
+  EXPECT_EQ(t.soundDirs.at("miss"), roots.path(0) + "/data/typing") << "no root holds miss.wav: the first root's";
   EXPECT_EQ(t.soundDirs.at("ding"), roots.path(2) + "/data/typing");
   Typing none;
   none.load({}, error, "", {});

@@ -45,7 +45,8 @@ std::vector<std::uint8_t> readPicture(const std::string& path, int& w, int& h) {
 struct GamePassHooks : vesk::test::LoopFixture {
   TempDir shots, rec;
   ~GamePassHooks() override {
-    for (const char* name : {"VESK_PAUSE_AT", "VESK_REC", "VESK_REC_EVERY", "VESK_REC_QUIT", "VESK_SHOT_LATE"})
+    for (const char* name : {"VESK_PAUSE_AT", "VESK_REC", "VESK_REC_EVERY", "VESK_REC_QUIT", "VESK_SHOT_LATE",
+                             "VESK_QWEL_REC", "VESK_QWEL_REC_EVERY"})
       unsetenv(name);
   }
   // A 60 Hz game on a 60 Hz display: one tick a pass.
@@ -122,7 +123,7 @@ TEST(RecorderEvery, ZeroAndOneTakeEveryFrameAndUnsetEverySecond) {
     if (c.every) setenv("VESK_REC_EVERY", c.every, 1);
     else unsetenv("VESK_REC_EVERY");
     vesk::GameTestHooks hooks;
-    hooks.configure(false);
+    hooks.configure();
     int taken = 0;
     for (std::uint64_t f = 10; f < 20; ++f) taken += hooks.recorder.take(f, true, 64, 64).has_value();
     EXPECT_EQ(taken, c.taken) << (c.every ? c.every : "unset");
@@ -194,7 +195,7 @@ TEST_F(TypingPlayTest, TheFullPlayFollowsTheNameEntryTheEndingAndTheModesAndRepo
   EXPECT_TRUE(calls.empty()) << "nothing to save at the ending";
 }
 
-TEST(RecorderSwitches, TheTypingTestPlayRecordsWithItsOwnFolderEveryAndFirstIndex) {
+TEST(RecorderSwitches, TheTypingRecordingHasItsOwnFolderEveryAndFirstIndex) {
   vesk::test::TempDir typing, rec;
   setenv("VESK_QWEL_REC", typing.path().c_str(), 1);
   setenv("VESK_QWEL_REC_EVERY", "3", 1);
@@ -206,19 +207,16 @@ TEST(RecorderSwitches, TheTypingTestPlayRecordsWithItsOwnFolderEveryAndFirstInde
       if (const auto path = r.take(f, true, 64, 64)) names.push_back(path->substr(path->rfind('/') + 1));
     return names;
   };
-  vesk::GameTestHooks plain;
-  plain.configure(false);
-  EXPECT_FALSE(plain.recording) << "only in the typing mode's test play";
-
   vesk::GameTestHooks play;
-  play.configure(true);
+  play.configure();
   ASSERT_TRUE(play.recording);
+  EXPECT_FALSE(play.everyScreen);
   EXPECT_EQ(play.recorder.folder, typing.path().string());
   EXPECT_EQ(taken(play), (std::vector<std::string>{"f00000012.png", "f00000015.png", "f00000018.png"}));
 
   setenv("VESK_REC", rec.path().c_str(), 1);  // VESK_REC first, with its own every
   vesk::GameTestHooks both;
-  both.configure(true);
+  both.configure();
   EXPECT_EQ(both.recorder.folder, rec.path().string());
   EXPECT_EQ(taken(both), (std::vector<std::string>{"f00000012.png", "f00000014.png", "f00000016.png", "f00000018.png"}));
   for (const char* name : {"VESK_REC", "VESK_QWEL_REC", "VESK_QWEL_REC_EVERY", "VESK_QWEL_REC_FROM"}) unsetenv(name);
@@ -367,6 +365,24 @@ TEST_F(GamePassHooks, RecordingEveryTwoWritesThirtyHalfPicturesASecondByFrame) {
                           static_cast<std::size_t>(c)] != sum / 4;
       }
   EXPECT_EQ(differing, 0);
+}
+
+// VESK_QWEL_REC records any typing game on the game screen, not only the
+// typing test play, and nothing of an ordinary game.
+TEST_F(GamePassHooks, TheTypingRecordingTakesEveryTypingGameAndNoOtherPlay) {
+  setenv("VESK_QWEL_REC", rec.path().c_str(), 1);
+  setenv("VESK_QWEL_REC_EVERY", "1", 1);
+  sixty({});
+  ASSERT_FALSE(s->run.qwelPlay);
+  board.rt.frameNumber = 20;
+  toFrame(24);
+  loop->tests.writer.finish();
+  EXPECT_TRUE(filesIn(rec).empty()) << "an ordinary game";
+
+  board.rt.typingMode = true;  // as the boot of a typing game leaves it
+  toFrame(27);
+  loop->tests.writer.finish();
+  EXPECT_EQ(filesIn(rec), (std::set<std::string>{"f00000025.png", "f00000026.png", "f00000027.png"}));
 }
 
 TEST_F(GamePassHooks, APassOfTwoTicksSkipsAFrameIndexAndTheQuitCountEndsTheRun) {

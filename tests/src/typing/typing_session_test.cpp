@@ -3,6 +3,7 @@
 // practice start, and a scripted run that leaves the player's files alone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,14 @@ TEST_F(TypingSession, TextPositionsAreReadByTheLastEqualsAndSavedWhenTheyMove) {
   gTyping->textPos = 0;
   qwelTextSave();
   EXPECT_EQ(file("qwel_text.txt"), "tale:3=0\n");
+
+  // A text not listed yet stands at 0: at 0 the file that is there stays.
+  gTyping->textKey = "saga:9";
+  qwelTextSave();
+  EXPECT_EQ(file("qwel_text.txt"), "tale:3=0\n");
+  std::filesystem::remove(dir.file("qwel_text.txt"));
+  qwelTextSave();
+  EXPECT_EQ(file("qwel_text.txt"), "saga:9=0\n") << "without the file it is written";
 }
 
 TEST_F(TypingSession, TheSyncAddsEachGainOnceToBothRecords) {
