@@ -82,11 +82,13 @@ void Gallery::backdropDraw(int mode, int fbW, int fbH, int x, int y, int w, int 
 }
 
 void Gallery::skyAndRoomItems(const Backdrop& row, const float cameraPos[3], float feetY) {
+  // The arcade stage stands in only for what the source's own lacks: it is
+  // loaded (and uploaded) only then.
   StageData* own = stage(source, row.chapter);
-  StageData* arcadeStage = stage(Source::Arcade, row.chapter);
+  const auto arcadeStage = [this, &row] { return stage(Source::Arcade, row.chapter); };
   std::vector<DrawItem> front;
   if (row.room) {
-    StageData* data = own ? own : arcadeStage;
+    StageData* data = own ? own : arcadeStage();
     if (!data) return;
     const int set = lastSetOfArea(*data, row.area);
     const float c = std::cos(row.roomYaw), s = std::sin(row.roomYaw);
@@ -129,19 +131,22 @@ void Gallery::skyAndRoomItems(const Backdrop& row, const float cameraPos[3], flo
     std::vector<std::pair<StageData*, const Model*>> found;
     for (std::int32_t id : row.skyModels) {
       if (id == 0) continue;
-      for (StageData* data : {own, arcadeStage}) {
-        if (!data) continue;
+      const auto drawn = [id](const StageData* data) -> const Model* {
+        if (!data) return nullptr;
         const auto m = data->models.find(static_cast<std::uint32_t>(id));
-        if (m == data->models.end() || m->second.triangleCount() == 0) continue;
-        Placement p;
-        p.id = p.model = static_cast<std::uint32_t>(id);
-        p.pos[0] = cameraPos[0];
-        p.pos[1] = cameraPos[1] + row.skyDrop;
-        p.pos[2] = cameraPos[2];
-        skyPlacements.push_back(p);
-        found.emplace_back(data, &m->second);
-        break;
-      }
+        return m != data->models.end() && m->second.triangleCount() != 0 ? &m->second : nullptr;
+      };
+      StageData* data = own;
+      const Model* model = drawn(own);
+      if (!model) model = drawn(data = arcadeStage());
+      if (!model) continue;
+      Placement p;
+      p.id = p.model = static_cast<std::uint32_t>(id);
+      p.pos[0] = cameraPos[0];
+      p.pos[1] = cameraPos[1] + row.skyDrop;
+      p.pos[2] = cameraPos[2];
+      skyPlacements.push_back(p);
+      found.emplace_back(data, model);
     }
     for (std::size_t i = 0; i < skyPlacements.size(); ++i) {
       DrawItem item;

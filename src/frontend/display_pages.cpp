@@ -114,7 +114,7 @@ void FrontendWiring::bindDisplay(MainLoop& l) {
   // found slow switched the live background off. It reads the live
   // background's choice in the settings the menus edit.
   const auto probe = [this, &l] {
-    if (menuRate) gpuClassOfRenderer(*menuRate, startSettings(l).livebg, l.s.questSim);
+    if (menuRate) gpuClassOfRenderer(*menuRate, startSettings(l).livebg, l.questVr());
   };
   hooks.autoFrameRateText = [this, probe] {
     probe();

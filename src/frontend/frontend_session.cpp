@@ -230,6 +230,7 @@ void installFrontend(MenuPass& menus, MenuPassHooks& hooks, FrontendWiring& wiri
       inner(l);
     };
   wiring.menuRate = &menus.rate;
+  wiring.gallery.events = &menus.events;
   auto on = [&wiring] { return wiring.loop != nullptr && wiring.frontend != nullptr; };
 
   FrontPassHooks& front = hooks.front;

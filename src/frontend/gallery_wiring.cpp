@@ -192,7 +192,11 @@ GalleryOutcome galleryAction(GalleryWiring& g, int code, int& layout, bool remak
     case 32: gallery.cycleBackground(-1); break;
     case 8: gallery.selectCategory(wrap(category - 1, game::kGalleryCategoryCount)); break;
     case 9: gallery.selectCategory(wrap(category + 1, game::kGalleryCategoryCount)); break;
-    case 11: g.uiHidden = !g.uiHidden; break;
+    case 11:
+      // The full view: a drag held over the page does not go on over it.
+      g.uiHidden = !g.uiHidden;
+      if (g.events) g.events->drag = {};
+      break;
     case 12: g.fileShown = !g.fileShown; break;
     case 13: gallery.spin = !gallery.spin; break;
     case 14: gallery.light = (gallery.light + 1) % 9; break;
@@ -279,6 +283,10 @@ void FrontendWiring::bindGallery(MainLoop& l) {
     if (out.layoutChanged) {
       edited.gallerylayout = l.s.settings.gallerylayout = layout;
       edited.save(l.s.settingsFolder + "launcher.ini");
+      // The new layout has its menu points where the system cursor stood
+      // in for the hand: the hand shows again.
+      if (g.events) g.events->handBack();
+      if (frontend) frontend->handHidden = false;
     }
     if (out.leave) gallerySelectionSave(choice, l.s.settings, edited, l.s.settingsFolder);
     if (code >= 1000 || (code >= 100 && code < 106) || code <= 1)

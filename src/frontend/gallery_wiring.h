@@ -16,6 +16,7 @@
 namespace vesk {
 struct FrontendWiring;
 struct MainLoop;
+struct MenuEvents;
 struct MenuPassHooks;
 struct MenuPicture;
 struct MenuView;
@@ -27,6 +28,9 @@ struct GalleryWiring {
   int textPage = 0;             // the page of a long entry's text shown
   int panel = 0;                // the settings rows shown: 0 viewer, 1 blood, 2 damage
   std::uint64_t drawnAtNs = 0;  // the view's last frame, for its clocks
+  // The menus' event route, whose mouse drags and pointer the page's
+  // actions reset; set with the menu pass.
+  MenuEvents* events = nullptr;
   // Opens the gallery on the session's arcade (and PC) files with the
   // settings' blood, selection and backdrop; false when it cannot.
   std::function<bool()> open;

@@ -44,6 +44,19 @@ void takeLengths(JukeboxWiring& j, const std::string& settingsFolder) {
   j.jukebox.setArcadeLengths(Jukebox::readArcadeLengthsAll(settingsFolder), measuring);
 }
 
+// Whether the cache holds every length measured from the session's sound
+// images by this build: the files' header key is the images' hash, the
+// cache's version and the chip variant. Images that cannot be read leave
+// the measuring to the workers, which say why.
+bool lengthsCurrent(Startup& s) {
+  std::string error;
+  if (!soundImagesRead(s, error)) return false;
+  const std::string key = Jukebox::romKey(s.soundImages.program, s.soundImages.samples);
+  bool complete = false;
+  Jukebox::readArcadeLengthsAll(s.settingsFolder, &complete, &key);
+  return complete;
+}
+
 }  // namespace
 
 JukeboxShot parseJukeboxShot(const std::string& value, const std::string& settingsFolder) {
@@ -131,10 +144,9 @@ void FrontendWiring::bindJukebox(MainLoop& l) {
       if (!available) SDL_Log("jukebox: the arcade sounds are not there (%s)", error.c_str());
     }
     box.build(audio, available);
-    // The lengths are measured once, when the cache lacks some of them.
-    bool measured = false;
-    if (available && !j.lengths.started()) Jukebox::readArcadeLengthsAll(s.settingsFolder, &measured);
-    if (available && !j.lengths.started() && !measured)
+    // The lengths are measured once a run, unless the cache holds them all
+    // for these sound images and this build.
+    if (available && !j.lengths.started() && !lengthsCurrent(s))
       j.lengths.start(s.settingsFolder, s.run.regions, s.settings.arcade);
     takeLengths(j, s.settingsFolder);
     j.lengthsReadAt = l.clock.now();

@@ -44,7 +44,7 @@ std::unique_ptr<LivePart> makeLive(MainLoop& l, FrontendWiring& wiring) {
   LiveHooks h;
   h.chooseArcadeRoms = std::bind_front(chooseArcadePaths, std::ref(s));
   h.liveOn = [&l, &wiring] {
-    return wiring.menuRate && gpuClassOfRenderer(*wiring.menuRate, startSettings(l).livebg, l.s.questSim);
+    return wiring.menuRate && gpuClassOfRenderer(*wiring.menuRate, startSettings(l).livebg, l.questVr());
   };
   h.nowNs = [] { return SDL_GetTicksNS(); };
   h.nowMs = [] { return SDL_GetTicks(); };

@@ -88,9 +88,10 @@ void drawQwelDrill(int width, int height) {
 
 void FrontendWiring::bindPractice(MainLoop& l) {
   game::Frontend& f = *frontend;
-  // An online game leaves the practice entries without effect.
+  // No practice beside an online game: without the callback the main menu's
+  // typing entry starts the typing mode itself.
   if (l.online()) {
-    f.startPractice = [](bool) {};
+    f.startPractice = nullptr;
     gQwelDrillEnd = nullptr;
     return;
   }

@@ -8,6 +8,7 @@
 #include "game/session/gun_rules.h"
 #include "port/layout.h"
 #include "src/game_screen/hud_settings.h"
+#include "src/game_screen/overlay_notices.h"
 #include "src/loop/loop_hooks.h"
 #include "src/loop/main_loop.h"
 #include "src/game_screen/overlay_texts.h"
@@ -49,6 +50,13 @@ const game::GunState* localGun(const MainLoop& l, const game::Runtime& rt, int s
   if (seat == l.s.online->session().ownSeat) return &l.guns[0];
   if (seat == l.s.online->secondSeat()) return &l.guns[1];
   return nullptr;
+}
+
+// Whether the cut-scene viewer's hints show over the picture.
+bool viewerHintsShown(const GameHooks& game) {
+  NoticeFrame frame;
+  if (game.sceneViewerHints) game.sceneViewerHints(frame);
+  return frame.hints;
 }
 
 }  // namespace
@@ -144,10 +152,13 @@ void installHud(WindowHud& h, SessionHooks& session, LoopHooks& loop) {
   loop.hudDraw = [&h](MainLoop& l, int width, int height) {
     if (!h.hud) return;
     game::Runtime& rt = *l.game.runtime;
-    // The cut-scene viewer's own lines stand where the developer lines go.
+    // The cut-scene viewer's status lines stand where the developer lines
+    // go, unless its hints show over the picture: then the developer lines
+    // are there as in play.
+    const GameHooks& game = l.hooks.game;
     std::vector<std::string> lines;
-    if (l.hooks.game.sceneViewer && l.hooks.game.sceneViewer()) {
-      if (l.hooks.game.sceneViewerLines) lines = l.hooks.game.sceneViewerLines(l);
+    if (game.sceneViewer && game.sceneViewer() && !viewerHintsShown(game)) {
+      if (game.sceneViewerLines) lines = game.sceneViewerLines(l);
     } else if (l.screen.devLines) {
       lines = hudLines(rt, l.paused);
     }

@@ -127,11 +127,9 @@ bool GameScreen::modeFinishes(MainLoop& l) {
   // Online every game's end is settled first; PC Mode's then finishes on
   // this computer's seats.
   if (l.online()) settleOnline(l);
-  // Offline without menus there is no ranking to show or name to ask: the
-  // game ends as every game without menus does (a game over starts it
-  // again, a completed game goes to the end screen).
-  if (!rt.pm_on() || (!l.online() && !menus(l))) return false;
-  if (l.online()) {
+  if (!rt.pm_on()) return false;
+  const bool online = l.online();
+  if (online) {
     const int seats = h.pmOwnSeats ? h.pmOwnSeats() : 15;
     finishOnline(l, "PC Mode", [&] {
       if (h.pcModeFinish) h.pcModeFinish(rt, seats);
@@ -142,10 +140,15 @@ bool GameScreen::modeFinishes(MainLoop& l) {
   if (menus(l)) {
     backToMenus(l);
     if (h.pcModeRankingOrNameEntry) h.pcModeRankingOrNameEntry();
-  } else {
-    pmAnonymous(h);
-    l.running = false;  // the online game without menus ends the run
+    return true;
   }
+  // Offline without menus the seats are ranked (under VESK_PM_NAME when it
+  // is set), no name is asked and no row is kept as "ANONYMOUS"; the game
+  // ends as every game without menus does: a game over starts it again, a
+  // completed game goes to the end screen.
+  if (!online) return false;
+  pmAnonymous(h);
+  l.running = false;  // the online game without menus ends the run
   return true;
 }
 

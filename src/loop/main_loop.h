@@ -235,6 +235,8 @@ struct MainLoop {
   void shutDown();
 
   bool online() const { return s.online != nullptr; }
+  // The Quest simulation over a VR back end that started.
+  bool questVr() const { return s.questSim && w.vr != nullptr; }
   bool inputTest() const { return !s.run.inputTest.empty(); }
 };
 

@@ -13,7 +13,7 @@
 namespace vesk {
 
 void GameScreen::vrFocus(MainLoop& l) {
-  if (!l.s.questSim || !l.w.vr) return;
+  if (!l.questVr()) return;
   // A pause closed since the loss is no longer the loss's own.
   if (!l.pause.open) vrLossPaused = false;
   const bool focused = l.w.vr->sessionFocused();

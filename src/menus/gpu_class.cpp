@@ -72,7 +72,7 @@ bool weakGpu(const char* vendor, const char* renderer) {
   return any(text, kAmdIntegrated) || mobileRadeonNumber(text);
 }
 
-bool gpuClassOfRenderer(MenuRate& rate, int livebg, bool questSim) {
+bool gpuClassOfRenderer(MenuRate& rate, int livebg, bool questVr) {
   if (rate.gpuClass < 0) {
     const char* vendor = glText(GL_VENDOR);
     const char* renderer = glText(GL_RENDERER);
@@ -85,7 +85,7 @@ bool gpuClassOfRenderer(MenuRate& rate, int livebg, bool questSim) {
     SDL_Log("live background: %s (%s): %s", rate.renderer.c_str(),
             weak ? "integrated / software graphics" : "a graphics card", liveState(livebg, weak));
   }
-  if (questSim) return false;
+  if (questVr) return false;
   if (livebg == 1) return true;
   return livebg == 0 && rate.gpuClass == 0 && !rate.liveOff;
 }

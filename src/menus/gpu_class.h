@@ -16,7 +16,7 @@ bool weakGpu(const char* vendor, const char* renderer);
 // exactly is weak) and logs the class; a weak class marks the menus slow.
 // livebg 1 is On, 0 Auto (a graphics card, until Auto switched it off),
 // anything else Off; never while the Quest simulation stands in for a
-// headset.
-bool gpuClassOfRenderer(MenuRate& rate, int livebg, bool questSim);
+// headset (questVr: the simulation over a VR back end that started).
+bool gpuClassOfRenderer(MenuRate& rate, int livebg, bool questVr);
 
 }  // namespace vesk

@@ -76,6 +76,9 @@ struct MenuEvents {
   // The system cursor as the gallery page's last motion asked (on a change
   // only); elsewhere the pointer at full brightness and the cursor hidden.
   void galleryCursor(const MenuView& view);
+  // The menu's hand in place of the system cursor again, until the mouse
+  // next moves where the page has no menu point.
+  void handBack() { hideCursor = true; }
 
  private:
   bool calibration(const SDL_Event& e, const MenuView& v);

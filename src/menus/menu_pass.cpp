@@ -71,7 +71,7 @@ bool MenuPass::tourStep(MainLoop& loop) {
   if (!tour || !loop.running || !splashOver() || tour->done()) return false;
   if (!tour->started() &&
       !tour->waitToStart(ask(hooks.front.backgroundShown), ask(hooks.front.liveShown),
-                         gpuClassOfRenderer(rate, startSettings(loop).livebg, loop.s.questSim),
+                         gpuClassOfRenderer(rate, startSettings(loop).livebg, loop.questVr()),
                          devSwitchOn("VESK_NO_LIVE_ATTRACT"), loop.s.out))
     return false;
   tour->step();
@@ -430,7 +430,7 @@ void MenuPass::paceMenuFrame(MainLoop& loop) {
   if (!loop.inputTest() && loop.s.run.renderFps < 0) {
     // Auto's rate follows the GPU's class, which the classic look's menus
     // (no live background asks for it) would otherwise never decide.
-    if (c.menufps <= 0) gpuClassOfRenderer(rate, c.livebg, loop.s.questSim);
+    if (c.menufps <= 0) gpuClassOfRenderer(rate, c.livebg, loop.questVr());
     applyMenuFrameRate(rate, loop.w.pacing, c.menufps, c.vsync != 0, c.framerate, displayRefresh(loop.w.window),
                        [](int interval) { return SDL_GL_SetSwapInterval(interval); });
   }

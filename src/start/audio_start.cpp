@@ -13,12 +13,15 @@
 
 namespace vesk {
 
-bool startBoardFromRoms(Startup& s, game::Audio& audio, std::string& error) {
+bool soundImagesRead(Startup& s, std::string& error) {
   SoundImages& images = s.soundImages;
-  if (images.program.empty() &&
-      !loadSoundRoms(s.run.regions, s.settings.arcade, images.program, images.samples, error))
-    return false;
-  return audio.startBoard(images.program, images.samples, error);
+  return !images.program.empty() ||
+         loadSoundRoms(s.run.regions, s.settings.arcade, images.program, images.samples, error);
+}
+
+bool startBoardFromRoms(Startup& s, game::Audio& audio, std::string& error) {
+  if (!soundImagesRead(s, error)) return false;
+  return audio.startBoard(s.soundImages.program, s.soundImages.samples, error);
 }
 
 void startAudio(Startup& s, const std::string& pcFolder, const TickClock& clock) {

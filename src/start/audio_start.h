@@ -22,9 +22,12 @@ struct SoundImages {
   std::vector<std::uint8_t> program, samples;
 };
 
-// Starts the sound board of `audio` from the session's images, read from
-// the region files or the ROM set on the first start that needs them;
-// false with the reason in error.
+// The session's sound images, read from the region files or the ROM set
+// the first time they are asked for; false with the reason in error.
+bool soundImagesRead(Startup& s, std::string& error);
+
+// Starts the sound board of `audio` from the session's images, read on the
+// first start that needs them; false with the reason in error.
 bool startBoardFromRoms(Startup& s, game::Audio& audio, std::string& error);
 
 // Starts the audio of the PC folder; the session's audio-running flag then

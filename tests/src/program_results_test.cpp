@@ -269,15 +269,28 @@ TEST_F(ProgramResults, WithoutMenusTheWaitingResultsTakeTheDefaultNames) {
   EXPECT_FALSE(game->running);
   EXPECT_EQ(anonymous(), 1);
 
-  // An offline PC Mode game: no seat ranked, no ANONYMOUS row; its game
-  // over goes on as every game's without menus (here, with no game files to
-  // start again from, the run ends).
+  // An offline PC Mode game: its seats' lines written and ranked, but no
+  // ANONYMOUS row; its game over goes on as every game's without menus
+  // (here, with no game files to start again from, the run ends).
   p.start.online.reset();
   game->running = true;
   pcModeSeat(0, 900'000);
   pcModeEnds();
   EXPECT_EQ(anonymous(), 1) << read(file("pcmode_scores.txt"));
-  EXPECT_EQ(test::EntryFixture::text(out).find("PC MODE: P1 score=900000"), std::string::npos);
+  EXPECT_NE(test::EntryFixture::text(out).find("PC MODE: P1 score=900000 char=1 stage=1 high=1\n"),
+            std::string::npos);
+}
+
+// Offline without menus, with VESK_PM_NAME set, a PC Mode high score is
+// kept under that name.
+TEST_F(ProgramResults, WithoutMenusThePcModeNameKeepsTheHighScore) {
+  test::ScopedEnvValue name{"VESK_PM_NAME", "ANN"};
+  game->setupEnabled = false;
+  pcModeSeat(0, 900'000);
+  pcModeEnds();
+  EXPECT_NE(read(file("pcmode_scores.txt")).find("900000 1 0 ANN\n"), std::string::npos)
+      << read(file("pcmode_scores.txt"));
+  EXPECT_NE(test::EntryFixture::text(out).find("PC MODE RANK: P1 name=ANN score=900000"), std::string::npos);
 }
 
 TEST_F(ProgramResults, LeavingAGameLeavesPhotoModeAndOpensTheTypingOrHordeTable) {

@@ -4,6 +4,8 @@
 #include "render/gl.h"
 #include "tests/game/gallery/gallery_fixture.h"
 #include "tests/support/gl_target.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/pc_writers.h"
 
 namespace vesk::test {
 namespace {
@@ -86,6 +88,55 @@ TEST_F(GalleryFrame, BodyIsFramedOverItsBackdrop) {
   // The page covering the lower part frames the model in the part above.
   gallery.draw(kWidth, kHeight, 0, 0, kWidth, kHeight, 0.7f, nullptr);
   EXPECT_EQ(gallery.viewHeight, kHeight / 2);
+}
+
+// With the PC models a chapter's sky comes from that chapter's PC stage:
+// the arcade stage of the chapter is loaded, and uploaded, only where the
+// PC stage lacks a model of the sky.
+TEST_F(GalleryFrame, APcSkyLoadsNoArcadeStage) {
+  const auto objects = [](std::initializer_list<std::uint16_t> ids) {
+    std::vector<RbhObject> out;
+    for (const std::uint16_t id : ids) {
+      RbhGroup flat;
+      flat.kind = 0;
+      flat.polys = {RbhPoly{0}};
+      out.push_back({id, 0xFFFF, {RbhRecord{0, {flat}, {}}}});
+    }
+    return out;
+  };
+  const std::vector<std::array<float, 3>> corners = {{0, 0, 0}, {0, 10, 0}, {3, 0, 0}};
+  // "Chapter 2 sky" of an entry of the first chapter.
+  constexpr int kChapter2Sky = 2;
+  const struct {
+    std::initializer_list<std::uint16_t> skyModels;
+    bool arcadeLoaded;
+  } cases[] = {{{1544, 4664}, false}, {{1544}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arcadeLoaded ? "one model of the sky" : "the whole sky");
+    TempDir pc;
+    for (const char* creatures : {"STAGE1/CREATURE/CREAT1", "STAGE1/CREATURE/CREAT2", "STAGE2/CREATURE/CREAT1",
+                                  "STAGE2/CREATURE/CREAT2"})
+      pc.write(std::string("ART/") + creatures + ".RBH", rbhFile(objects({kTorso, kHead, kArm, kHand}), corners, false));
+    pc.write("ART/STAGE1/WORLD/WORLD1.RBH", rbhFile(objects({1}), corners, true));
+    pc.write("ART/STAGE2/WORLD/WORLD2.RBH", rbhFile(objects(c.skyModels), corners, true));
+    game::Gallery::Paths p = paths();
+    p.pc = pc.path().string();
+    game::Gallery g;
+    std::string error;
+    ASSERT_TRUE(g.open(p, error)) << error;
+    g.select(0);
+    g.setSource(Source::Pc);
+    ASSERT_EQ(game::entryChapter(game::galleryEntries()[0]), 0);
+    g.background = kChapter2Sky;
+    LogCapture log;
+    g.draw(kWidth, kHeight, 0, 0, kWidth, kHeight, -1, nullptr);
+    ASSERT_EQ(g.message, "") << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(g.stages.count({Source::Pc, 1}));
+    const std::pair<Source, int> arcade2{Source::Arcade, 1};
+    EXPECT_EQ(g.stages.count(arcade2) + g.failedStages.count(arcade2), c.arcadeLoaded ? 1u : 0u)
+        << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.count("gallery: arcade Chapter 2"), c.arcadeLoaded ? 1 : 0);
+  }
 }
 
 TEST_F(GalleryFrame, ViewOutsideTheRectangleIsLeftAlone) {

@@ -53,12 +53,19 @@ struct JukeboxWiringTest : test::FrontendFixture {
     f().openJukebox();
   }
   void command(int code) { f().jukeboxCommand(code); }
+  // The key of the cache files that the workers write for the region
+  // files' sound images.
+  static std::string regionsKey() {
+    return Jukebox::romKey(std::vector<std::uint8_t>(512 * 1024, 'P'),
+                           std::vector<std::uint8_t>(8 * 1024 * 1024, 'S'));
+  }
   // A finished lengths file of a part (the first unless told), with one
-  // code measured.
-  void writeLengths(std::uint32_t code, double intro, double loop, int part = 0) {
+  // code measured, under the region files' key unless told.
+  void writeLengths(std::uint32_t code, double intro, double loop, int part = 0, std::string key = regionsKey()) {
     char line[96];
     std::snprintf(line, sizeof line, "%x %.3f %.3f %.3f 1\n", code, intro + loop, intro, loop);
-    const std::string text = std::string("vesk-jukebox-arcade-lengths test\n") + line + "end\n";
+    const std::string text = "vesk-jukebox-arcade-lengths " + key + "-" + std::to_string(part) + "of4\n" +
+                             line + "end\n";
     std::FILE* out = std::fopen(Jukebox::lengthsFile(s->settingsFolder, part).c_str(), "wb");
     ASSERT_NE(out, nullptr);
     std::fwrite(text.data(), 1, text.size(), out);
@@ -138,6 +145,32 @@ TEST_F(JukeboxWiringTest, ACompleteLengthsCacheStartsNoMeasuring) {
   open();
   EXPECT_TRUE(wiring.jukebox.lengths.started()) << "a part is missing";
 }
+
+// A cache finished for other sound images, or by a build whose cache
+// version or chip variant differs, is measured again.
+struct JukeboxStaleCache : JukeboxWiringTest, ::testing::WithParamInterface<const char*> {
+  // The key of such a cache: its images, its version or its chip variant
+  // another.
+  static std::string otherKey(const std::string& what) {
+    const std::string key = regionsKey();
+    if (what == "roms")
+      return Jukebox::romKey(std::vector<std::uint8_t>(512 * 1024, 'Q'),
+                             std::vector<std::uint8_t>(8 * 1024 * 1024, 'S'));
+    if (what == "version") return "v1" + key.substr(key.find('-'));
+    return key.substr(0, key.rfind("-f")) + "-f99";
+  }
+};
+
+TEST_P(JukeboxStaleCache, IsMeasuredAgain) {
+  enter();
+  const std::uint32_t code = Jukebox::arcadeCodes().front().first;
+  for (int part = 0; part < 4; ++part) writeLengths(code, 2, 4, part, part == 2 ? otherKey(GetParam()) : regionsKey());
+  open();
+  EXPECT_TRUE(wiring.jukebox.lengths.started());
+  EXPECT_EQ(log.count("jukebox: measuring the arcade lengths"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, JukeboxStaleCache, ::testing::Values("roms", "version", "chip"));
 
 TEST_F(JukeboxWiringTest, TheRecordShowsTheListWhatPlaysAndTheSettings) {
   enter();

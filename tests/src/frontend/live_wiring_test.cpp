@@ -18,6 +18,8 @@
 #include "src/vr/vr_wiring.h"
 #include "tests/src/background_worlds.h"
 #include "tests/src/frontend_fixture.h"
+#include "tests/src/game_screen_fixture.h"
+#include "tests/support/quest_layout.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,14 +33,17 @@ struct LiveWiringTest : test::FrontendFixture {
   MenuPicture picture;
   test::TempDir folder;
   bool attract = false;  // regions whose attract reaches the modes that are drawn
+  std::vector<std::string> args;  // the run's command line beside its regions
+  int livebg = 1;                 // on, whatever the GPU class
 
   void SetUp() override {
     FrontendFixture::SetUp();
     installFrontend(menus, menuHooks, wiring, picture, hooks, false);
-    begin({"--regions", test::bootableRegions(folder, attract)});
+    args.insert(args.begin(), {"--regions", test::bootableRegions(folder, attract)});
+    begin(args);
     for (game::LaunchConfig* c : {&s->settings, &edited()}) {
       c->menustyle = 1;
-      c->livebg = 1;  // on, whatever the GPU class
+      c->livebg = livebg;
     }
     game::LaunchConfig::readOnly = true;  // no stills written into the settings folder
     ASSERT_TRUE(wiring.build(*loop));
@@ -213,6 +218,34 @@ TEST_F(LiveWiringTest, TheClassicLookAndThePausedGameRunNoBackground) {
   draw();
   EXPECT_FALSE(ask(menuHooks.front.liveLoading)) << "the menus over a paused game leave the background alone";
 }
+
+// The Quest simulation whose VR back end did not start (no headset view):
+// the live background runs, under Auto on a graphics card as under On; over
+// the simulation's headset it does not.
+struct QuestSimMenus : LiveWiringTest, ::testing::WithParamInterface<int> {
+  test::ScopedEnvValue card{"VESK_GPU_CLASS", "card"};
+  const test::QuestLayout questLayout{game::menuQuest};  // the simulation turns the Quest menus on
+  QuestSimMenus() {
+    args = {"--quest-sim"};
+    livebg = GetParam();
+  }
+};
+
+TEST_P(QuestSimMenus, WithoutItsHeadsetTheLiveBackgroundRuns) {
+  ASSERT_TRUE(s->questSim);
+  ASSERT_EQ(w->vr, nullptr);
+  draw();
+  EXPECT_TRUE(ask(menuHooks.front.liveLoading)) << "the attract's preparation, not the stills";
+  ASSERT_TRUE(hooks.start.releaseLiveWorld);
+  hooks.start.releaseLiveWorld();
+  w->vr = std::make_unique<test::TestVr>();
+  draw();
+  EXPECT_FALSE(ask(menuHooks.front.liveLoading)) << "the headset's menus show the stills";
+  EXPECT_FALSE(ask(menuHooks.front.liveRunning));
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveSetting, QuestSimMenus, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Auto" : "On"; });
 
 // The same menus make the settings pages' pictures a share of each frame;
 // each picture made raises the front end's picture generation.

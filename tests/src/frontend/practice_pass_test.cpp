@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "game/frontend/main_menu.h"
+#include "game/session/view_prefetch.h"
 #include "game/typing/typing_drill.h"
 #include "lang/language.h"
 #include "src/typing/typing_session.h"
+#include "tests/src/game_screen_fixture.h"
+#include "tests/src/program_start.h"
 #include "tests/src/pad_menus_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -302,6 +305,43 @@ TEST_F(PracticeMenus, NoWordListsLeaveTheMenuAsItWas) {
   EXPECT_FALSE(gQwelDrill);
   EXPECT_EQ(f().pageId, game::Frontend::kMainMenu);
 }
+
+// A run that plays online from its command line offers no practice: in
+// either look the program's More Modes entry of the typing mode starts the
+// typing mode at once instead of opening its section.
+struct PracticeOnline : test::StartedProgram, ::testing::WithParamInterface<int> {
+  test::ScopedEnvValue noPortraits{"VESK_NO_PM_PORTRAITS", "1"};
+  std::unique_ptr<MainLoop> l;
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(StartedProgram::SetUp());
+    p.start.online = std::make_unique<test::CountingOnline>();
+    session->setupSettings.menustyle = GetParam();
+    session->screenState = kMenuScreen;
+    l = test::menusLoop(p, *session, clock, kWidth, kHeight);
+    ASSERT_TRUE(p.frontend.frontend) << "the front end was not built";
+  }
+  void TearDown() override { game::viewPrefetch().finish(); }
+  game::Frontend& f() { return *p.frontend.frontend; }
+  void choose(const std::string& text) {
+    for (const game::Frontend::MainItem& item : f().mainMenuItems())
+      if (item.name() == text && item.action) return item.action();
+    ADD_FAILURE() << "no entry " << text;
+  }
+};
+
+TEST_P(PracticeOnline, TheTypingEntryStartsTheTypingModeAtOnce) {
+  EXPECT_FALSE(f().startPractice);
+  choose("More Modes");
+  ASSERT_EQ(f().mainGroup, 1);
+  choose("Keyfright 0");
+  EXPECT_EQ(f().mainGroup, 1) << "no section of dead practice entries";
+  EXPECT_EQ(p.frontend.asks.request, kStartTyping);
+  EXPECT_FALSE(gQwelDrill);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PracticeOnline, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Classic" : "Remake"; });
 
 // A run whose command line names a dictionary: the menus' drill takes its
 // words.

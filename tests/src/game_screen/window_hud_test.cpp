@@ -21,6 +21,7 @@
 #include "src/start/boot_hooks.h"
 #include "src/loop/chapter_worlds.h"
 #include "src/loop/game_start.h"
+#include "src/game_screen/overlay_notices.h"
 #include "src/game_screen/overlay_texts.h"
 #include "src/start/start_hooks.h"
 #include "tests/src/regions_loop_fixture.h"
@@ -177,7 +178,9 @@ TEST_F(WindowHudTest, TheBackgroundIsDarkBlueInTheGameAndBlackInGameOver) {
   }
 }
 
-// In the cut-scene viewer its own lines take the developer lines' place.
+// In the cut-scene viewer its own status lines take the developer lines'
+// place; while its hints show over the picture (no status lines) the
+// developer lines are there as in play.
 TEST_F(WindowHudTest, TheCutSceneViewersLinesStandInPlaceOfTheDeveloperLines) {
   open();
   ASSERT_TRUE(vesk::startGameFromMenu(*loop));
@@ -187,13 +190,26 @@ TEST_F(WindowHudTest, TheCutSceneViewersLinesStandInPlaceOfTheDeveloperLines) {
   };
   const std::vector<std::uint8_t> clean = picture();
   loop->screen.devLines = true;
-  ASSERT_TRUE(picture() != clean) << "the developer lines";
-  std::vector<std::string> viewerLines;
+  const std::vector<std::uint8_t> developer = picture();
+  ASSERT_TRUE(developer != clean) << "the developer lines";
+  // The viewer's hook gives no status lines while its hints show.
+  bool hints = true;
   hooks.game.sceneViewer = [] { return true; };
-  hooks.game.sceneViewerLines = [&viewerLines](const vesk::MainLoop&) { return viewerLines; };
-  EXPECT_TRUE(picture() == clean) << "the viewer's hints show over the picture: no lines";
+  hooks.game.sceneViewerHints = [&hints](vesk::NoticeFrame& f) { f.hints = hints; };
+  std::vector<std::string> viewerLines;
+  hooks.game.sceneViewerLines = [&viewerLines, &hints](const vesk::MainLoop&) {
+    return hints ? std::vector<std::string>{} : viewerLines;
+  };
+  EXPECT_TRUE(picture() == developer) << "the viewer's hints show over the picture: the developer lines";
+  hints = false;
+  EXPECT_TRUE(picture() == clean) << "hints and status lines hidden: no lines at all";
   viewerLines = {"CUT-SCENE"};
-  EXPECT_TRUE(picture() != clean) << "the viewer's status line";
+  const std::vector<std::uint8_t> status = picture();
+  EXPECT_TRUE(status != clean && status != developer) << "the viewer's status line";
+  loop->screen.devLines = false;
+  EXPECT_TRUE(picture() == status) << "the status line without the developer lines";
+  hints = true;
+  EXPECT_TRUE(picture() == clean) << "F1 hid the developer lines";
 }
 
 TEST_F(WindowHudTest, TheHooksReachTheHudOnlyOnceItIsBuilt) {

@@ -122,11 +122,11 @@ TEST_F(GameEnd, ModeFinishesWithAndWithoutMenus) {
   }
 }
 
-// Offline without menus a PC Mode game's end ranks nothing and asks for no
+// Offline without menus a PC Mode game's end is ranked but asks for no
 // name (no ANONYMOUS rows): the game ends as any game without menus, a game
 // over starts it again, a completed one goes to the end screen, and the run
 // goes on, game after game.
-TEST_F(GameEnd, AnOfflinePcModeEndWithoutMenusRanksNothingAndEndsAsEveryGame) {
+TEST_F(GameEnd, AnOfflinePcModeEndWithoutMenusIsRankedAndEndsAsEveryGame) {
   for (const bool completed : {false, true}) {
     SCOPED_TRACE(completed ? "completed" : "game over");
     calls.clear();
@@ -138,7 +138,9 @@ TEST_F(GameEnd, AnOfflinePcModeEndWithoutMenusRanksNothingAndEndsAsEveryGame) {
       calls.clear();
       w->screenState = kGameScreen;
       loop->screen.endChecks(*loop);
-      EXPECT_EQ(calls, completed ? std::vector<std::string>{} : std::vector<std::string>{"boot"}) << game;
+      std::vector<std::string> want = {"pc finish 15"};
+      if (!completed) want.push_back("boot");
+      EXPECT_EQ(calls, want) << game;
       EXPECT_TRUE(loop->running);
       EXPECT_EQ(w->screenState, completed ? kEndScreen : kGameScreen);
     }

@@ -12,6 +12,7 @@
 #include "src/menus/menu_events.h"
 #include "tests/src/frontend_fixture.h"
 #include "tests/support/arcade_regions.h"
+#include "tests/support/sdl_events.h"
 #include "tests/support/temp_dir.h"
 
 namespace vesk::test {
@@ -158,6 +159,27 @@ TEST_F(GalleryMouse, TheOtherButtonsPanByTheWindowsPixelsAndEachReleaseEndsItsOw
   EXPECT_TRUE(turns.empty());
 }
 
+// F switches the full view while the left button still turns the model:
+// the drag ends there, and the mouse's next motion turns nothing.
+TEST_F(GalleryMouse, TheFullViewSwitchEndsAHeldDrag) {
+  open(0, 0, 1280, 960);
+  const auto r = classicRect();
+  const float x = r[0] + 100, y = r[1] + 100;
+  for (const Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT}) {
+    SCOPED_TRACE(static_cast<int>(button));
+    press(x, y, button);
+    passes(1);
+    ASSERT_TRUE(events().drag.turn || events().drag.pan);
+    push(keyDown(SDLK_F));
+    move(x + 100, y + 40);
+    passes(1);
+    EXPECT_FALSE(events().drag.turn || events().drag.pan);
+    EXPECT_TRUE(turns.empty() && pans.empty()) << "the model stays as it was";
+    release(x + 100, y + 40, button);
+    passes(1);
+  }
+}
+
 TEST_F(GalleryMouse, APressOutsideTheModelStartsNoDragAndClicksAsEver) {
   open(0, 0, 1280, 960);
   const auto r = classicRect();
@@ -285,6 +307,34 @@ TEST_F(GalleryMouse, BetweenTheSplitPagesColumnsTheSystemCursorShows) {
   passes(1);
   EXPECT_EQ(cursor, (std::vector<bool>{true, false, true, false})) << "hidden again off the page";
   EXPECT_FALSE(f().handHidden) << "the main menu's hand";
+}
+
+// The hand that gave way to the system cursor between the split page's
+// columns comes back with the next layout, from K or from the page's own
+// button, before the mouse moves again.
+TEST_F(GalleryMouse, ALayoutSwitchBringsTheHandBack) {
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "K" : "the page's action");
+    cursor.clear();
+    open(1, 1, 1920, 1080);
+    move(560, 500);
+    passes(1);
+    ASSERT_TRUE(f().handHidden);
+    if (byKey) {
+      push(keyDown(SDLK_K));
+    } else {
+      f().galleryCommand(15);
+      EXPECT_FALSE(f().handHidden) << "at once";
+    }
+    passes(1);
+    EXPECT_EQ(edited().gallerylayout, 2);
+    EXPECT_FALSE(f().handHidden) << "the hand shows again";
+    EXPECT_EQ(cursor, (std::vector<bool>{true, false})) << "the system cursor hidden again";
+    passes(1);
+    EXPECT_FALSE(f().handHidden);
+    f().screenMainMenu();
+    passes(1);
+  }
 }
 
 }  // namespace

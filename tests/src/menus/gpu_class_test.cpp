@@ -96,11 +96,11 @@ TEST_F(GpuClassTest, TheRendererIsTheOneGlxinfoNamesAndIsWeak) {
   EXPECT_TRUE(log.has("live background: " + name + " (integrated / software graphics): Auto: off"));
 }
 
-TEST_F(GpuClassTest, TheSettingTheForcedClassAndTheQuestSimulation) {
+TEST_F(GpuClassTest, TheSettingTheForcedClassAndTheQuestSimulationsHeadset) {
   const struct {
     const char* forced;
     int livebg;
-    bool questSim, autoOff, runs;
+    bool questVr, autoOff, runs;
     const char* state;
   } cases[] = {
       {"Weak", 0, false, false, true, "a graphics card): Auto: on"},
@@ -118,7 +118,7 @@ TEST_F(GpuClassTest, TheSettingTheForcedClassAndTheQuestSimulation) {
     test::LogCapture log;
     MenuRate rate;
     rate.liveOff = c.autoOff;
-    EXPECT_EQ(gpuClassOfRenderer(rate, c.livebg, c.questSim), c.runs) << c.forced << " " << c.livebg;
+    EXPECT_EQ(gpuClassOfRenderer(rate, c.livebg, c.questVr), c.runs) << c.forced << " " << c.livebg;
     EXPECT_TRUE(log.has(std::string("live background: ") + renderer() + " (" + c.state)) << c.forced << " " << c.livebg;
   }
 }
