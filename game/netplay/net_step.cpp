@@ -58,8 +58,7 @@ Input predictFrom(const Input& last) {
 }
 
 bool NetGame::mySeat(int seat) const {
-  const int first = session.options.host ? 0 : multi ? myPc() : 1;
-  return seat == first || (seat >= 0 && seat == secondSeat());
+  return seat == pcNumber() || (seat >= 0 && seat == secondSeat());
 }
 
 void NetGame::markRestart() { restarts.push_back(frame); }
