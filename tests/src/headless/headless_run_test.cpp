@@ -310,6 +310,46 @@ TEST_F(HeadlessRunTest, ATrailerRunsPicturesShowTheWorldWithoutTheHudOrTheHeldWe
   EXPECT_EQ(plainModels, 1u) << "and the held weapon";
 }
 
+// VESK_SHOT_MODES redraws a shot frame's world in both depth modes before
+// the screenshot is read, so the screenshot is the last of those redraws
+// (the arcade sort's world, without the HUD); without it the screenshot is
+// the frame as drawn, its HUD (a pause box) over the world.
+TEST_F(HeadlessRunTest, WithTheDepthModePicturesTheScreenshotIsTheirLastRedraw) {
+  vesk::RenderRun* render = nullptr;
+  headless.prepareView = [&render](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
+    render = &rr;
+    return vesk::offscreenView(rr, st, chapter, error);
+  };
+  headless.runHeadless = [&render](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    render->hud->pauseSel = 0;
+    render->hud->pauseLines = {"PAUSED", "Continue", "Exit"};
+    rt.frameNumber = 1;  // the shot frame
+    vesk::gRenderFrame(rt);
+    return 0;
+  };
+  std::map<std::string, PngFile> shots;
+  for (const char* modes : {"", "1"}) {
+    SCOPED_TRACE(*modes ? "depth modes" : "plain");
+    clearStreams();
+    vesk::gPerf = {};
+    setenv("VESK_SHOT_MODES", modes, 1);
+    const std::string folder = (root.path() / (*modes ? "modes" : "plain")).string();
+    EXPECT_EQ(run({"--frames", "1", "--render", "--size", "160x120", "--shot-at", "1", "--shot-dir", folder}), 0)
+        << text(err);
+    for (const char* name : {"render_f1.png", "render_f1_sort.png", "render_f1_buffer.png"})
+      if (std::filesystem::exists(folder + "/" + name)) {
+        ASSERT_TRUE(readPng(folder + "/" + name, shots[(*modes ? "modes/" : "plain/") + std::string(name)]));
+      }
+  }
+  unsetenv("VESK_SHOT_MODES");
+  ASSERT_EQ(shots.size(), 4u) << "the plain run writes the screenshot alone";
+  EXPECT_TRUE(shots["modes/render_f1.png"].rgb == shots["modes/render_f1_sort.png"].rgb)
+      << "the screenshot is the last redraw";
+  EXPECT_FALSE(shots["plain/render_f1.png"].rgb == shots["modes/render_f1_sort.png"].rgb)
+      << "the frame as drawn shows its HUD";
+}
+
 // A headset's scene that draws the game view's world in its frame, as the
 // headset's eyes draw it through the view's renderer.
 struct ViewDrawingVr final : vesk::VrScene {
