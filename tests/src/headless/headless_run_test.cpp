@@ -630,24 +630,34 @@ TEST_F(HeadlessRunTest, GlErrorsAndDrawCallSpikesPrintTheirLines) {
 
 // An interpolation clip of frames 2 to 11 at 60 pictures a second: ten game
 // frames of 0.017384 s hold 11 pictures, which ffprobe counts in the file.
+// An empty rate (the switch ends in a comma) is a rate of 1: one picture.
 TEST_F(HeadlessRunTest, AnInterpolationClipWritesThePicturesOfItsFramesAtItsRate) {
-  // The clip's switch is read once a process: the run goes in a fresh one.
-  vesk::test::inFreshProcess([&] {
-    const std::string file = (root.path() / "clip dir;x" / "interp.mp4").string();
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    setenv("VESK_INTERP_CLIP", (file + ",2,11,60").c_str(), 1);
-    EXPECT_EQ(run({"--frames", "15", "--render", "--size", "64x48"}), 0) << text(err);
-    unsetenv("VESK_INTERP_CLIP");
-    EXPECT_NE(text(out).find("interp clip: " + file + ": frames 2..11, 11 pictures at 60 Hz, smooth on (ffmpeg 0)\n"),
-              std::string::npos)
-        << text(out);
-    const std::string report = (root.path() / "probe.txt").string();
-    ASSERT_EQ(vesk::test::runTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                                   "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0", file},
-                                  report),
-              0);
-    EXPECT_EQ(vesk::test::readAll(report), "64,48,11\n");
-  });
+  const struct {
+    const char* fields;
+    const char* line;
+    const char* probed;
+  } cases[] = {
+      {",2,11,60", ": frames 2..11, 11 pictures at 60 Hz, smooth on (ffmpeg 0)\n", "64,48,11\n"},
+      {",2,11,", ": frames 2..11, 1 pictures at 1 Hz, smooth on (ffmpeg 0)\n", "64,48,1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    // The clip's switch is read once a process: the run goes in a fresh one.
+    vesk::test::inFreshProcess([&] {
+      const std::string file = (root.path() / "clip dir;x" / "interp.mp4").string();
+      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+      setenv("VESK_INTERP_CLIP", (file + c.fields).c_str(), 1);
+      EXPECT_EQ(run({"--frames", "15", "--render", "--size", "64x48"}), 0) << text(err);
+      unsetenv("VESK_INTERP_CLIP");
+      EXPECT_NE(text(out).find("interp clip: " + file + c.line), std::string::npos) << text(out);
+      const std::string report = (root.path() / "probe.txt").string();
+      ASSERT_EQ(vesk::test::runTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                     "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0", file},
+                                    report),
+                0);
+      EXPECT_EQ(vesk::test::readAll(report), c.probed);
+    });
+  }
 }
 
 // VESK_SKIP_SHOT: the hold-to-skip ring in a cut scene's bar while a player
