@@ -242,7 +242,7 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   stages.stateCalls = drawn.stateCalls;
   stages.items = drawn.items;
   stages.triangles = rr.view ? rr.view->renderer.triangles - trianglesBefore : 0;
-  frameStats(rr, rt, stages);
+  frameTime(rr, rt, stages);
   // The clip encodes 30 pictures a second: every second game frame keeps
   // the scene at its own speed.
   if (rr.clip && rr.clipOn && rt.frameNumber % 2 == 0 && !rr.clip->broken()) {
@@ -256,6 +256,7 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
     writeShot(rr, rt.frameNumber);
     shotDiagnostics(rr, rt);
   }
+  frameLists(rr, rt, stages);
 }
 
 DrawnFrame drawnBy(const game::GameView* view, const game::Runtime& rt, const std::function<void()>& draw) {

@@ -628,6 +628,35 @@ TEST_F(HeadlessRunTest, GlErrorsAndDrawCallSpikesPrintTheirLines) {
       << text(out);
 }
 
+// GL errors are read at the end of a frame's step, after its screenshot:
+// one that a shot frame's picture raises is that frame's, also on the run's
+// last frame.
+struct ErroringReads {
+  static inline PFNGLREADPIXELSPROC real = nullptr;
+  static void APIENTRY readPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* p) {
+    if (w > 1) gl::Enable(0xFFFF);  // GL_INVALID_ENUM beside a picture's read-back
+    real(x, y, w, h, f, t, p);
+  }
+};
+
+TEST_F(HeadlessRunTest, AGlErrorOfAShotFramesPictureIsCountedForThatFrame) {
+  headless.prepareView = [inner = headless.prepareView](vesk::RenderRun& rr, vesk::Startup& st, int c,
+                                                        std::string& e) {
+    ErroringReads::real = gl::ReadPixels;
+    gl::ReadPixels = ErroringReads::readPixels;
+    return inner(rr, st, c, e);
+  };
+  const std::string folder = (root.path() / "shots").string();
+  EXPECT_EQ(run({"--frames", "2", "--render", "--size", "32x32", "--shot-at", "2", "--shot-dir", folder}), 0)
+      << text(err);
+  gl::ReadPixels = ErroringReads::real;
+  std::vector<std::string> errors;
+  for (const std::string& line : lines(text(out)))
+    if (line.starts_with("render: GL error ")) errors.push_back(line);
+  EXPECT_EQ(errors, std::vector<std::string>{"render: GL error 0x500 at frame 2 (event 0)"});
+  EXPECT_NE(text(out).find(" gl_errors=1 first_error=0x500 first_error_frame=2 "), std::string::npos) << text(out);
+}
+
 // An interpolation clip of frames 2 to 11 at 60 pictures a second: ten game
 // frames of 0.017384 s hold 11 pictures, which ffprobe counts in the file.
 // An empty rate (the switch ends in a comma) is a rate of 1: one picture.
