@@ -367,6 +367,7 @@ struct ViewDrawingVr final : vesk::VrScene {
 // the record and in the headset's budget alike), and the draw list the
 // runtime handed the view.
 TEST_F(HeadlessRunTest, TheRenderFiguresCountTheViewsDrawCallsAndTheGamesDrawList) {
+  const vesk::test::QuestLayout menus(vesk::game::menuQuest);  // the simulation turns the Quest menus on
   vesk::RenderRun* render = nullptr;
   headless.prepareView = [&render](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
     render = &rr;
