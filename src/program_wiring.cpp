@@ -256,6 +256,7 @@ InputTestLinks inputTestLinks(Program& p, MainLoop& l) {
   links.pads = &p.pads.pads;
   links.bindCapture = &p.pads.capture;
   links.photo = &p.photoMode.photo;
+  links.hud = &p.hud;
   links.menuPoint = [&l, &p](float cx, float cy, float& x, float& y) {
     return menuPointInWindow(menuView(l, p.frontend, p.menuPicture), cx, cy, x, y);
   };

@@ -219,6 +219,9 @@ class NetGame {
   void writeLine(const std::string& path, const std::string& line) const;
   // This computer's index in a frame's pair: 0 on the host, 1 on a joiner.
   int own() const { return session.options.host ? 0 : 1; }
+  // This computer's PC number: 0 on the host, 1 on the joiner of a game of
+  // two, a client's own PC number (its seat) in a game of three or four.
+  int pcNumber() const { return multi ? myPc() : own(); }
   void reconcile(game::Runtime& runtime);
   std::vector<uint32_t> cuesOf(uint32_t from, uint32_t to) const;
   void playLate(game::Runtime& runtime, const std::vector<uint32_t>& before,

@@ -337,7 +337,7 @@ std::string NetGame::finish(game::Runtime& rt, int ms) {
   std::snprintf(line, sizeof line,
                 "NET: result=%s player=%d frames=%u hash=%016llx peer_frames=%u peer_hash=%016llx desync_frame=%d "
                 "rollback=%d predicted=%llu rollbacks=%llu resimulated=%llu late_sounds=%llu waits=%llu %s",
-                result, own() + 1, frame, static_cast<unsigned long long>(h), peerFrame,
+                result, pcNumber() + 1, frame, static_cast<unsigned long long>(h), peerFrame,
                 static_cast<unsigned long long>(peerHash), session.desync ? static_cast<int>(session.desyncFrame) : -1,
                 window, static_cast<unsigned long long>(predictedCount), static_cast<unsigned long long>(rollbacks),
                 static_cast<unsigned long long>(resimulated), static_cast<unsigned long long>(lateSounds),

@@ -58,8 +58,7 @@ Input predictFrom(const Input& last) {
 }
 
 bool NetGame::mySeat(int seat) const {
-  const int first = session.options.host ? 0 : multi ? myPc() : 1;
-  return seat == first || (seat >= 0 && seat == secondSeat());
+  return seat == pcNumber() || (seat >= 0 && seat == secondSeat());
 }
 
 void NetGame::markRestart() { restarts.push_back(frame); }
@@ -203,22 +202,23 @@ int NetGame::step(game::Runtime& rt, const std::function<Input()>& local, int wa
   if (window > 0) {
     reconcile(rt);
     if (session.desync) return step(rt, local, 0);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      Input mine;
-      if (frame - confirmed < static_cast<uint32_t>(window) && session.localInput(frame, mine)) {
-        net::Frame pair{};
-        pair[static_cast<size_t>(me)] = mine;
-        Input theirs;
-        const bool known = session.remoteInput(frame, theirs);
-        if (!known) {
-          theirs = predictFrom(lastRemote);
-          ++predictedCount;
-        }
-        pair[static_cast<size_t>(other)] = theirs;
-        runAhead(rt, pair, !known);
-        return 0;
+    Input mine;
+    if (frame - confirmed < static_cast<uint32_t>(window) && session.localInput(frame, mine)) {
+      net::Frame pair{};
+      pair[static_cast<size_t>(me)] = mine;
+      Input theirs;
+      const bool known = session.remoteInput(frame, theirs);
+      if (!known) {
+        theirs = predictFrom(lastRemote);
+        ++predictedCount;
       }
-      if (attempt == 1 || waitMs <= 0) break;
+      pair[static_cast<size_t>(other)] = theirs;
+      runAhead(rt, pair, !known);
+      return 0;
+    }
+    // The wait's inputs are taken in now and this tick waits: the next step
+    // checks what they brought (a desync among them) before it runs on.
+    if (waitMs > 0) {
       session.pump(waitMs);
       reconcile(rt);
     }

@@ -136,20 +136,13 @@ int endOfRun(const HeadlessRun& run, game::Runtime& rt, int frames, std::uint32_
   return 0;
 }
 
-// The frames left to a nested run after frame i.
+// The frames left to a nested run after frame i, in a game booted afresh
+// (a game over's restart, Chapter Retry) that the boot's hook set up as
+// every booted game.
 HeadlessRun nested(const HeadlessRun& run, long long i) {
   HeadlessRun next = run;
   next.frames = std::max(0LL, run.frames - i - 1);
   return next;
-}
-
-// The run goes on after frame i in a game booted afresh (a game over's
-// restart, Chapter Retry), which the boot's hook set up as every booted
-// game: the watchdog starts over with it, and a nested run plays the
-// frames left.
-int nextGame(const HeadlessRun& run, long long i) {
-  if (run.watchdog) run.watchdog->reset();
-  return runHeadless(nested(run, i));
 }
 
 // The Boss Mode's or survival's end of this tick, finished: true ends the run.
@@ -363,7 +356,10 @@ int runHeadless(const HeadlessRun& run) {
           std::fflush(out);
           return 5;
         }
-        return nextGame(run, i);
+        // The watchdog starts over with the game a game over restarts; a
+        // Chapter Retry's nested run keeps its maxima.
+        if (run.watchdog) run.watchdog->reset();
+        return runHeadless(nested(run, i));
       }
       if (rt.mem.fault) {
         ++st.badAccesses;
@@ -391,7 +387,7 @@ int runHeadless(const HeadlessRun& run) {
       if (over || atFrame) {
         st.retryAt.clear();
         std::fprintf(out, "frame %d: Chapter Retry\n", i);
-        if (gRetry()) return nextGame(run, i);
+        if (gRetry()) return runHeadless(nested(run, i));
         std::fprintf(out, "frame %d: Chapter Retry not possible here\n", i);
         return end();
       }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 
 #include "game/hud/hud.h"
 #include "game/runtime/runtime.h"
@@ -58,9 +57,8 @@ void drawPicture(RenderRun& rr, const game::Runtime& rt, const InterpClip& c, fl
 InterpClipConfig interpClipOf(const char* value) {
   InterpClipConfig c;
   if (!value) return c;
-  std::vector<std::string> fields;
-  std::istringstream in(value);
-  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  // Cut at every comma: an empty last field is a field too.
+  const std::vector<std::string> fields = switchFields(value, 0);
   if (fields.size() < 4) return c;
   c.on = true;
   c.path = fields[0];

@@ -29,11 +29,9 @@ namespace {
 
 float msBetween(std::uint64_t from, std::uint64_t to) { return static_cast<float>(static_cast<double>(to - from) / 1e6); }
 
-// The picture of a shot frame: "render_f<frame>.png" in the shot folder,
-// made with its parents; a picture that cannot be written is left out.
+// The picture of a shot frame: "render_f<frame>.png" in the shot folder;
+// a picture that cannot be written is left out.
 void writeShot(const RenderRun& rr, std::uint64_t frame) {
-  std::error_code ec;
-  std::filesystem::create_directories(rr.shotFolder, ec);
   const std::string path = rr.shotFolder + "/render_f" + std::to_string(frame) + ".png";
   if (writePng(path, rr.width, rr.height, Renderer::readBack(rr.width, rr.height)))
     std::fprintf(rr.out, "render: screenshot %s\n", path.c_str());
@@ -242,7 +240,7 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
   stages.stateCalls = drawn.stateCalls;
   stages.items = drawn.items;
   stages.triangles = rr.view ? rr.view->renderer.triangles - trianglesBefore : 0;
-  frameStats(rr, rt, stages);
+  frameTime(rr, rt, stages);
   // The clip encodes 30 pictures a second: every second game frame keeps
   // the scene at its own speed.
   if (rr.clip && rr.clipOn && rt.frameNumber % 2 == 0 && !rr.clip->broken()) {
@@ -250,10 +248,13 @@ void renderFrame(RenderRun& rr, game::Runtime& rt) {
     rr.clip->write(rgb.data(), rgb.size());
   }
   if (shotFrame(rr, rt.frameNumber)) {
+    std::error_code ec;
+    std::filesystem::create_directories(rr.shotFolder, ec);
+    depthModePictures(rr, rt);
     writeShot(rr, rt.frameNumber);
-    // After the picture, so that it shows the frame as it was drawn.
     shotDiagnostics(rr, rt);
   }
+  frameLists(rr, rt, stages);
 }
 
 DrawnFrame drawnBy(const game::GameView* view, const game::Runtime& rt, const std::function<void()>& draw) {

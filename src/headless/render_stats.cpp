@@ -31,7 +31,7 @@ bool drawCallSpike(const std::vector<std::uint32_t>& calls, std::uint32_t& media
   return c > 2ull * median && c > std::uint64_t(median) + kSpikeAbove;
 }
 
-void frameStats(RenderRun& rr, const game::Runtime& rt, const FrameStages& stages) {
+void frameTime(RenderRun& rr, const game::Runtime& rt, const FrameStages& stages) {
   FrameRecord& f = rr.frames;
   f.ms.push_back(stages.total);
   if (slowFrame(stages.total) && f.slowFrames++ < kSlowLines)
@@ -42,7 +42,10 @@ void frameStats(RenderRun& rr, const game::Runtime& rt, const FrameStages& stage
                  static_cast<double>(stages.view), static_cast<double>(stages.hud),
                  static_cast<double>(stages.wait), static_cast<unsigned long long>(stages.calls),
                  static_cast<std::size_t>(stages.items), rt.greyActive ? 1 : 0);
+}
 
+void frameLists(RenderRun& rr, const game::Runtime& rt, const FrameStages& stages) {
+  FrameRecord& f = rr.frames;
   f.calls.push_back(stages.calls);
   f.drawList.push_back(stages.items);
   if (rr.questSim)

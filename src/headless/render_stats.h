@@ -28,8 +28,14 @@ struct FrameStages {
   std::uint64_t triangles = 0;
 };
 
-// The frame's figures into the run's record with their lines: the slow
-// frame, the GL errors queued and the draw-call spike.
-void frameStats(RenderRun& rr, const game::Runtime& rt, const FrameStages& stages);
+// After the frame's gamma: its time into the run's record, with the slow
+// frame's line.
+void frameTime(RenderRun& rr, const game::Runtime& rt, const FrameStages& stages);
+
+// At the end of the frame's step, after its screenshot and the pictures
+// around it: its draw calls and draw list into the run's record, the
+// headset budget's figures, the GL errors queued by then and the draw-call
+// spike, with their lines.
+void frameLists(RenderRun& rr, const game::Runtime& rt, const FrameStages& stages);
 
 }  // namespace vesk

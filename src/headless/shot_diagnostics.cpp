@@ -173,10 +173,14 @@ std::map<std::pair<int, int>, int> zfightPairs(const Rgb& marked, const Rgb& ids
   return pairs;
 }
 
-void shotDiagnostics(RenderRun& rr, const game::Runtime& rt) {
+void depthModePictures(RenderRun& rr, const game::Runtime& rt) {
   if (!rr.view) return;
   const char* modes = devSwitch("VESK_SHOT_MODES");
   if (modes && modes[0] != '\0' && modes[0] != '0') depthModes(rr, rt);
+}
+
+void shotDiagnostics(RenderRun& rr, const game::Runtime& rt) {
+  if (!rr.view) return;
   if (devSwitchOn("VESK_IDSHOT")) idPicture(rr, rt);
   if (const char* jitter = devSwitch("VESK_JITTER"); jitter && jitter[0] != '\0')
     jitterTest(rr, rt, static_cast<float>(std::atof(jitter)), devSwitchOn("VESK_JITTER_IDS"));

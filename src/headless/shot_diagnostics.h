@@ -35,8 +35,14 @@ ZFight markZFight(const Rgb& a, const Rgb& again, const Rgb& other, Rgb& marked,
 // marked pure red, the ids read from two id pictures (red + 256 x green).
 std::map<std::pair<int, int>, int> zfightPairs(const Rgb& marked, const Rgb& idsOne, const Rgb& idsOther);
 
-// After a screenshot frame's picture was written: the diagnostics that are
-// switched on, redrawn from the run's view (none without one).
+// Before a screenshot frame's picture is read: the world redrawn in both
+// depth modes, when VESK_SHOT_MODES asks for them (none without a view).
+// The picture then shows the last of those redraws.
+void depthModePictures(RenderRun& rr, const game::Runtime& rt);
+
+// After a screenshot frame's picture was written: the id picture, the
+// jitter and the z-fight tests that are switched on, redrawn from the run's
+// view (none without one).
 void shotDiagnostics(RenderRun& rr, const game::Runtime& rt);
 
 }  // namespace vesk

@@ -40,6 +40,7 @@ struct LaunchConfig;
 }  // namespace game
 struct GameStart;
 struct MainLoop;
+struct WindowHud;
 
 // The stages of a complete run, in the order 0, 5, 7, 6, 9, 8, 1, 2, 3.
 enum InputTestStage : int {
@@ -86,6 +87,7 @@ struct InputTestLinks {
   game::Audio* audio = nullptr;  // none: the loop's audio
   game::BindCapture* bindCapture = nullptr;  // the Keys & Buttons page's key capture
   const game::PhotoMode* photo = nullptr;     // Photo Mode's state: its camera, HUD and entry
+  const WindowHud* hud = nullptr;  // the game window's HUD: the hiding flags its last drawn pass set
   // Where the menus show a point of their canvas in the window, as the
   // session places their picture; empty: fitted and centred.
   std::function<bool(float cx, float cy, float& x, float& y)> menuPoint;

@@ -22,6 +22,7 @@
 #include "src/input_test/input_test_later.h"
 #include "src/loop/main_loop.h"
 #include "src/game_screen/overlay_texts.h"
+#include "src/game_screen/window_hud.h"
 
 namespace vesk::later {
 namespace {
@@ -133,6 +134,7 @@ void photoChecks(InputTest& test, game::Runtime& rt) {
   const std::string suffix = " (frame " + std::to_string(rt.frameNumber) + ")";
   const auto check = [&](bool ok, const std::string& text) { test.recordCheck(ok, text + suffix); };
   const game::Pause& pause = loop->pause;
+  const game::Hud* hud = test.links.hud ? test.links.hud->hud : nullptr;
   switch (frame) {
     case kStart:
       check(photo->active && !photo->fromPause && loop->paused && throughPhoto, "Photo Mode: F8 starts it, the game held");
@@ -151,8 +153,7 @@ void photoChecks(InputTest& test, game::Runtime& rt) {
       check(throughPhoto && !sameCamera(own, free), "Photo Mode: D held and the drag moved / turned its camera");
       check(free.fovY < 0.8f * own.fovY,
             "Photo Mode: the wheel narrowed the field of view (" + std::to_string(photo->fovDegrees()) + ")");
-      check(photo->hudHidden && loop->hooks.game.photoHudHidden && loop->hooks.game.photoHudHidden(),
-            "Photo Mode: H hid the HUD");
+      check(photo->hudHidden && hud && hud->hideHud && hud->hideGameText, "Photo Mode: H hid the HUD");
       check(rt.shotsOnScreen[0] == f.photoShots, "Photo Mode: a click is no shot");
       break;
     case kFovReset:

@@ -154,7 +154,7 @@ bool GameScreen::route(MainLoop& l, SDL_Event& e) {
   game::Runtime& rt = *l.game.runtime;
   const bool viewer = h.sceneViewer && h.sceneViewer();
   const bool pauseOpen = l.pause.open;
-  if (l.w.vr && h.vrEvent && h.vrEvent(e)) return true;
+  if (l.vrTakes(e)) return true;
   if (viewer && !l.attractDemo && h.sceneViewerEvent && h.sceneViewerEvent(e)) return true;
   if (h.photoModeEvent && h.photoModeEvent(e)) return true;
 

@@ -93,6 +93,10 @@ int MainLoop::prepare() {
   return -1;
 }
 
+bool MainLoop::vrTakes(const SDL_Event& event) const {
+  return w.vr && hooks.game.vrEvent && hooks.game.vrEvent(event);
+}
+
 void MainLoop::commonEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_EVENT_QUIT:

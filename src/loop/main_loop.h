@@ -179,6 +179,10 @@ struct MainLoop {
   void remoteKeys(SDL_WindowID window);
   // A quit or a focus change outside the game, whose route takes its own.
   void commonEvent(const SDL_Event& event);
+  // A headset session's back end sees each event before every screen's own
+  // handlers: true when it took it (the desktop preview's keypad head and
+  // its mouse-pointed hand, which the menu panel's pointer follows).
+  bool vrTakes(const SDL_Event& event) const;
   // The game state's pass: its events, the ticks, the drawing.
   void gamePass();
   // The game's part of a pass: the time base, the input, the ticks; false

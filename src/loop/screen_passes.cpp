@@ -120,6 +120,7 @@ void ScreenPasses::shot(MainLoop& loop, const char* prefix) {
 }
 
 void ScreenPasses::setupEvent(MainLoop& loop, const SDL_Event& e) {
+  if (loop.vrTakes(e)) return;
   const bool quit = e.type == SDL_EVENT_QUIT || e.type == SDL_EVENT_WINDOW_CLOSE_REQUESTED;
   if (!quit && hooks.onlineEvent && hooks.onlineEvent(e)) return;
   const bool pad = e.type >= SDL_EVENT_JOYSTICK_AXIS_MOTION && e.type <= SDL_EVENT_GAMEPAD_SENSOR_UPDATE;
@@ -195,6 +196,7 @@ void ScreenPasses::setupPass(MainLoop& loop) {
 }
 
 bool ScreenPasses::endScreenEvent(MainLoop& loop, const SDL_Event& event) {
+  if (loop.vrTakes(event)) return false;
   SDL_Event e = event;
   if (padsTake(e)) return false;
   switch (e.type) {

@@ -112,10 +112,7 @@ bool MenuEvents::route(MainLoop& loop, const SDL_Event& original) {
   if ((isPress(e) && !e.key.repeat && !isSystemKey(e.key)) || e.type == SDL_EVENT_MOUSE_BUTTON_DOWN ||
       isPadButton(e))
     in.anyPress = true;
-  // A headset session's back end takes its own input here as in the game:
-  // the desktop preview's keypad head and its mouse-pointed gun hand, which
-  // the menu panel's pointer follows.
-  if (loop.w.vr && loop.hooks.game.vrEvent && loop.hooks.game.vrEvent(e)) return true;
+  if (loop.vrTakes(e)) return true;
   if (hooks.typingDrillEvent && hooks.typingDrillEvent(e)) return true;
   const MenuView v = hooks.view ? hooks.view() : MenuView{};
   if (hooks.captureBinding && hooks.captureBinding(e)) return true;

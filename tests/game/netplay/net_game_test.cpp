@@ -413,6 +413,42 @@ TEST_F(NetGameTest, AWrongGuessIsRolledBackToTheStateOfARunWithoutGuesses) {
   EXPECT_FALSE(joiner.net->session.desync);
 }
 
+// With rollback, a step whose frame may not run ahead (the window is full)
+// takes in what arrives during its wait and then waits this tick, counting
+// the wait: the next step runs on what came.
+TEST_F(NetGameTest, AStepWithAFullWindowWaitsOnceItsWaitBroughtTheInput) {
+  NetArgs h = hostArgs();
+  h.rollback = 2;
+  h.delay = 1;
+  Settings s;
+  s.inputDelay = 1;
+  startPair(h, s);
+  ASSERT_TRUE(run(10));
+  // The host alone runs ahead until its window is full and it waits; one
+  // more input of the joiner lets it run one frame more, which fills the
+  // window again without a wait.
+  int rc = 0;
+  for (int i = 0; i < 20 && (rc = host.tick(0)) == 0; ++i) {
+  }
+  ASSERT_EQ(rc, 1);
+  joiner.tick(0);
+  for (int i = 0; i < 200 && (rc = host.tick(0)) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(host.net->frame - host.net->confirmed, 2u) << "the window is full";
+  const uint32_t frame = host.net->frame;
+  const uint64_t waits = host.net->waits;
+  // The joiner's next input goes out while the host's step waits for it.
+  auto later = std::async(std::launch::async, [this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    joiner.tick(0);
+  });
+  EXPECT_EQ(host.tick(20000), 1) << "the tick waits";
+  later.get();
+  EXPECT_EQ(host.net->frame, frame);
+  EXPECT_EQ(host.net->waits, waits + 1) << "a wait begun";
+  EXPECT_EQ(host.tick(0), 0) << "the next step runs on the input the wait brought";
+}
+
 TEST_F(NetGameTest, TheInputsShowInTheHashSoTheRollbackTestMeansSomething) {
   std::vector<Frame> a(30), b(30);
   for (uint32_t f = 0; f < 30; ++f) a[f][0] = pulls(f, 1), b[f][0] = pulls(f, 0);

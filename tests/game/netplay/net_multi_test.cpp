@@ -121,6 +121,15 @@ TEST_F(NetMultiTest, ThreePcsPlayOneGameThroughTheHost) {
   EXPECT_EQ(gameHash(one.rt), reference);
   EXPECT_EQ(gameHash(two.rt), reference);
   EXPECT_EQ(host.net->freeSeats(), 1 << 3);
+  // Each PC's result line names its player: the host the first, a client
+  // the one of its PC number.
+  auto first = std::async(std::launch::async, [&] { return one.net->finish(one.rt, 3000); });
+  auto second = std::async(std::launch::async, [&] { return two.net->finish(two.rt, 3000); });
+  const std::string hostResult = host.net->finish(host.rt, 3000);
+  const std::string oneResult = first.get(), twoResult = second.get();
+  EXPECT_EQ(hostResult.rfind("NET: result=ok player=1 pcs=3 frames=80 ", 0), 0u) << hostResult;
+  EXPECT_EQ(oneResult.rfind("NET: result=ok player=2 frames=80 ", 0), 0u) << oneResult;
+  EXPECT_EQ(twoResult.rfind("NET: result=ok player=3 frames=80 ", 0), 0u) << twoResult;
 }
 
 // A player of three PCs drops: a game that players sit at (from the menus,

@@ -310,6 +310,46 @@ TEST_F(HeadlessRunTest, ATrailerRunsPicturesShowTheWorldWithoutTheHudOrTheHeldWe
   EXPECT_EQ(plainModels, 1u) << "and the held weapon";
 }
 
+// VESK_SHOT_MODES redraws a shot frame's world in both depth modes before
+// the screenshot is read, so the screenshot is the last of those redraws
+// (the arcade sort's world, without the HUD); without it the screenshot is
+// the frame as drawn, its HUD (a pause box) over the world.
+TEST_F(HeadlessRunTest, WithTheDepthModePicturesTheScreenshotIsTheirLastRedraw) {
+  vesk::RenderRun* render = nullptr;
+  headless.prepareView = [&render](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
+    render = &rr;
+    return vesk::offscreenView(rr, st, chapter, error);
+  };
+  headless.runHeadless = [&render](const vesk::HeadlessRun& r) {
+    vesk::game::Runtime& rt = *r.host.runtime;
+    render->hud->pauseSel = 0;
+    render->hud->pauseLines = {"PAUSED", "Continue", "Exit"};
+    rt.frameNumber = 1;  // the shot frame
+    vesk::gRenderFrame(rt);
+    return 0;
+  };
+  std::map<std::string, PngFile> shots;
+  for (const char* modes : {"", "1"}) {
+    SCOPED_TRACE(*modes ? "depth modes" : "plain");
+    clearStreams();
+    vesk::gPerf = {};
+    setenv("VESK_SHOT_MODES", modes, 1);
+    const std::string folder = (root.path() / (*modes ? "modes" : "plain")).string();
+    EXPECT_EQ(run({"--frames", "1", "--render", "--size", "160x120", "--shot-at", "1", "--shot-dir", folder}), 0)
+        << text(err);
+    for (const char* name : {"render_f1.png", "render_f1_sort.png", "render_f1_buffer.png"})
+      if (std::filesystem::exists(folder + "/" + name)) {
+        ASSERT_TRUE(readPng(folder + "/" + name, shots[(*modes ? "modes/" : "plain/") + std::string(name)]));
+      }
+  }
+  unsetenv("VESK_SHOT_MODES");
+  ASSERT_EQ(shots.size(), 4u) << "the plain run writes the screenshot alone";
+  EXPECT_TRUE(shots["modes/render_f1.png"].rgb == shots["modes/render_f1_sort.png"].rgb)
+      << "the screenshot is the last redraw";
+  EXPECT_FALSE(shots["plain/render_f1.png"].rgb == shots["modes/render_f1_sort.png"].rgb)
+      << "the frame as drawn shows its HUD";
+}
+
 // A headset's scene that draws the game view's world in its frame, as the
 // headset's eyes draw it through the view's renderer.
 struct ViewDrawingVr final : vesk::VrScene {
@@ -327,6 +367,7 @@ struct ViewDrawingVr final : vesk::VrScene {
 // the record and in the headset's budget alike), and the draw list the
 // runtime handed the view.
 TEST_F(HeadlessRunTest, TheRenderFiguresCountTheViewsDrawCallsAndTheGamesDrawList) {
+  const vesk::test::QuestLayout menus(vesk::game::menuQuest);  // the simulation turns the Quest menus on
   vesk::RenderRun* render = nullptr;
   headless.prepareView = [&render](vesk::RenderRun& rr, vesk::Startup& st, int chapter, std::string& error) {
     render = &rr;
@@ -612,26 +653,65 @@ TEST_F(HeadlessRunTest, GlErrorsAndDrawCallSpikesPrintTheirLines) {
       << text(out);
 }
 
+// GL errors are read at the end of a frame's step, after its screenshot:
+// one that a shot frame's picture raises is that frame's, also on the run's
+// last frame.
+struct ErroringReads {
+  static inline PFNGLREADPIXELSPROC real = nullptr;
+  static void APIENTRY readPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* p) {
+    if (w > 1) gl::Enable(0xFFFF);  // GL_INVALID_ENUM beside a picture's read-back
+    real(x, y, w, h, f, t, p);
+  }
+};
+
+TEST_F(HeadlessRunTest, AGlErrorOfAShotFramesPictureIsCountedForThatFrame) {
+  headless.prepareView = [inner = headless.prepareView](vesk::RenderRun& rr, vesk::Startup& st, int c,
+                                                        std::string& e) {
+    ErroringReads::real = gl::ReadPixels;
+    gl::ReadPixels = ErroringReads::readPixels;
+    return inner(rr, st, c, e);
+  };
+  const std::string folder = (root.path() / "shots").string();
+  EXPECT_EQ(run({"--frames", "2", "--render", "--size", "32x32", "--shot-at", "2", "--shot-dir", folder}), 0)
+      << text(err);
+  gl::ReadPixels = ErroringReads::real;
+  std::vector<std::string> errors;
+  for (const std::string& line : lines(text(out)))
+    if (line.starts_with("render: GL error ")) errors.push_back(line);
+  EXPECT_EQ(errors, std::vector<std::string>{"render: GL error 0x500 at frame 2 (event 0)"});
+  EXPECT_NE(text(out).find(" gl_errors=1 first_error=0x500 first_error_frame=2 "), std::string::npos) << text(out);
+}
+
 // An interpolation clip of frames 2 to 11 at 60 pictures a second: ten game
 // frames of 0.017384 s hold 11 pictures, which ffprobe counts in the file.
+// An empty rate (the switch ends in a comma) is a rate of 1: one picture.
 TEST_F(HeadlessRunTest, AnInterpolationClipWritesThePicturesOfItsFramesAtItsRate) {
-  // The clip's switch is read once a process: the run goes in a fresh one.
-  vesk::test::inFreshProcess([&] {
-    const std::string file = (root.path() / "clip dir;x" / "interp.mp4").string();
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    setenv("VESK_INTERP_CLIP", (file + ",2,11,60").c_str(), 1);
-    EXPECT_EQ(run({"--frames", "15", "--render", "--size", "64x48"}), 0) << text(err);
-    unsetenv("VESK_INTERP_CLIP");
-    EXPECT_NE(text(out).find("interp clip: " + file + ": frames 2..11, 11 pictures at 60 Hz, smooth on (ffmpeg 0)\n"),
-              std::string::npos)
-        << text(out);
-    const std::string report = (root.path() / "probe.txt").string();
-    ASSERT_EQ(vesk::test::runTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                                   "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0", file},
-                                  report),
-              0);
-    EXPECT_EQ(vesk::test::readAll(report), "64,48,11\n");
-  });
+  const struct {
+    const char* fields;
+    const char* line;
+    const char* probed;
+  } cases[] = {
+      {",2,11,60", ": frames 2..11, 11 pictures at 60 Hz, smooth on (ffmpeg 0)\n", "64,48,11\n"},
+      {",2,11,", ": frames 2..11, 1 pictures at 1 Hz, smooth on (ffmpeg 0)\n", "64,48,1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    // The clip's switch is read once a process: the run goes in a fresh one.
+    vesk::test::inFreshProcess([&] {
+      const std::string file = (root.path() / "clip dir;x" / "interp.mp4").string();
+      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+      setenv("VESK_INTERP_CLIP", (file + c.fields).c_str(), 1);
+      EXPECT_EQ(run({"--frames", "15", "--render", "--size", "64x48"}), 0) << text(err);
+      unsetenv("VESK_INTERP_CLIP");
+      EXPECT_NE(text(out).find("interp clip: " + file + c.line), std::string::npos) << text(out);
+      const std::string report = (root.path() / "probe.txt").string();
+      ASSERT_EQ(vesk::test::runTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                     "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0", file},
+                                    report),
+                0);
+      EXPECT_EQ(vesk::test::readAll(report), c.probed);
+    });
+  }
 }
 
 // VESK_SKIP_SHOT: the hold-to-skip ring in a cut scene's bar while a player

@@ -13,8 +13,10 @@
 #include <sstream>
 
 #include "game/audio/audio.h"
+#include "game/session/autofire.h"
 #include "game/runtime/runtime.h"
 #include "port/layout.h"
+#include "src/game_screen/cpu_player_wiring.h"
 #include "src/headless/headless_run.h"
 #include "src/loop/loop_hooks.h"
 #include "src/start/session.h"
@@ -23,6 +25,7 @@
 #include "src/headless/team_stats.h"
 #include "tests/src/headless_fixture.h"
 #include "tests/support/gl_context.h"
+#include "util/restore.h"
 
 namespace {
 
@@ -231,14 +234,25 @@ TEST_F(HeadlessRunnerTest, AChapterRetryHandsTheFramesLeftToANestedRunOnce) {
   EXPECT_NE(text(out).find("\n96 frames, last draw list 0 models\n"), std::string::npos) << text(out);
 }
 
-// A CPU run's Chapter Retry boots a fresh game as its game over's restart
-// does: the CPU player and the watchdog start over with it.
-TEST_F(HeadlessRunnerTest, ACpuRunsChapterRetryStartsTheCpuPlayerAndTheWatchdogOver) {
+// A CPU run's Chapter Retry boots a fresh game, with which the CPU player
+// starts over, but the program's watchdog carries into the nested run: the
+// ROBUST line's maxima take in the frames before the retry.
+TEST_F(HeadlessRunnerTest, ACpuRunsChapterRetryStartsTheCpuPlayerOverAndKeepsTheWatchdog) {
+  const vesk::util::Restore keep(vesk::game::autofireServices());
+  vesk::CpuPlayerWiring wiring;
+  vesk::GameParts parts;
+  vesk::installCpuPlayer(wiring, parts);
+  sessionHooks.watchdog = parts.session.watchdog;
   setenv("VESK_RETRY_AT", "4", 1);
+  // The longest draw list is the one of the third frame, before the retry.
+  afterTick = [](Runtime& rt, int frame) { rt.drawModels.resize(frame == 2 ? 37 : 0); };
   EXPECT_EQ(run({"--frames", "20", "--bot", "1"}), 0);
   EXPECT_EQ(frameLines(), std::vector<std::string>{"frame 4: Chapter Retry"});
   EXPECT_EQ(bot->restarts, 1);
-  EXPECT_EQ(watchdog->resets, 1);
+  const std::vector<std::string> verdict = linesWith(text(out), "ROBUST: ");
+  ASSERT_EQ(verdict.size(), 1u) << text(out);
+  EXPECT_TRUE(verdict[0].starts_with("ROBUST: result=frames frames=20 ")) << verdict[0];
+  EXPECT_NE(verdict[0].find(" max_draw=37 "), std::string::npos) << verdict[0];
 }
 
 // A CPU player's --render run with the score display on, whose bot notes

@@ -20,6 +20,8 @@ TEST(InterpClipConfig, FieldsRatesAndTheSmoothingWord) {
       {"clip.mp4,10,20,0", true, true, 10, 20, 1},
       {"clip.mp4,10,20,-5", true, true, 10, 20, 1},
       {"clip.mp4,10,20,2", true, true, 10, 20, 2},
+      {"clip.mp4,10,20,", true, true, 10, 20, 1},  // the empty last field is the rate
+      {"clip.mp4,10,20,60,", true, true, 10, 20, 60},
       {"clip.mp4,10,20,60,off", true, false, 10, 20, 60},
       {"clip.mp4,10,20,60,OFF", true, true, 10, 20, 60},
       {"clip.mp4,30,20,60", true, true, 30, 20, 60},

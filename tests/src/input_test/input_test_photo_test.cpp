@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/hud/hud.h"
+#include "game/sceneview/photo_mode.h"
+#include "game/view/game_view.h"
+#include "src/game_screen/window_hud.h"
 #include "src/input_test/input_test_later.h"
 #include "tests/src/input_test_fixture.h"
 
@@ -38,6 +42,34 @@ TEST_F(InputTestPhoto, WithoutAGameViewTheSeriesRecordsNothingButSendsItsEvents)
   EXPECT_EQ(sent[21][1].type, SDL_EVENT_MOUSE_BUTTON_UP);
   EXPECT_EQ(sent[30][0].key.scancode, SDL_SCANCODE_RETURN) << "1897 picks the pause's Photo Mode";
   EXPECT_EQ(board.rt.gameEnded, 1) << "1907 ends the game as at a chapter's end";
+}
+
+// "H hid the HUD" reads the HUD-hiding flags that the drawn pass set on the
+// window's HUD, beside Photo Mode's own switch: with the switch on, it fails
+// while the pass's flags show the HUD and passes once the pass hid it.
+TEST_F(InputTestPhoto, TheHiddenHudCheckReadsTheFlagsOfTheDrawnPass) {
+  vesk::game::PhotoMode photo;
+  vesk::game::Hud hud;
+  vesk::WindowHud window{&hud};
+  vesk::InputTestLinks links;
+  links.photo = &photo;
+  links.hud = &window;
+  begin(vesk::kStageSecondGame, 1887, links);
+  loop->game.view = std::make_unique<vesk::game::GameView>();
+  photo.active = photo.hudHidden = true;
+  // As Photo Mode's part answers the pass.
+  hooks.game.photoHudHidden = [&photo] { return photo.active && photo.hudHidden; };
+  for (const bool drawn : {false, true}) {
+    test.t.frame = 1887;
+    frame(640, 480, [&] {
+      if (drawn) vesk::hudFrameFlags(window, *loop);
+    });
+  }
+  const std::vector<std::string> checked = linesWith("Photo Mode: H hid the HUD");
+  ASSERT_EQ(checked.size(), 2u);
+  EXPECT_EQ(checked[0].rfind("FAIL frame 1888: ", 0), 0u) << "the pass showed the HUD: " << checked[0];
+  EXPECT_EQ(checked[1].rfind("ok   frame 1888: ", 0), 0u) << checked[1];
+  loop->game.view.reset();
 }
 
 TEST(InputTestPhotoOnline, ThePauseGreysPhotoModeAndTheKeyIsRefusedOnlineOnly) {

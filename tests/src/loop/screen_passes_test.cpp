@@ -12,6 +12,7 @@
 
 #include "port/layout.h"
 #include "render/gl.h"
+#include "tests/src/game_screen_fixture.h"
 #include "tests/src/loop_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_env.h"
@@ -104,6 +105,48 @@ TEST_F(ScreenPassesTest, WhileTheOnlineMenuIsOpenAPadButtonGoesToThePadsAlone) {
   calls.clear();
   passes.setupEvent(*loop, padButton(SDL_GAMEPAD_BUTTON_SOUTH));
   EXPECT_EQ(calls, (std::vector<std::string>{"handle " + down, "pads " + down})) << "once it closed";
+}
+
+// A headset session's back end sees the setup window's and the end
+// screen's events before their own handlers, as the game's and the menus':
+// the preview's keypad head and its mouse reach it there too, and what it
+// takes goes no further. Without a headset it is not asked.
+TEST_F(ScreenPassesTest, AHeadsetsBackEndSeesTheSetupWindowsAndTheEndScreensEventsFirst) {
+  std::vector<std::string> seen;
+  // As the preview: the keypad turns the head (taken), the mouse points the
+  // hand (seen, not taken).
+  LoopFixture::hooks.game.vrEvent = [&](const SDL_Event& e) {
+    seen.push_back(e.type == SDL_EVENT_MOUSE_MOTION ? "motion" : "key " + std::to_string(e.key.scancode));
+    return e.type != SDL_EVENT_MOUSE_MOTION && e.key.scancode == SDL_SCANCODE_KP_4;
+  };
+  const auto send = [](const std::vector<SDL_Event>& events) {
+    for (SDL_Event e : events) SDL_PushEvent(&e);
+  };
+  const SDL_Event keypad = keyEvent(SDL_SCANCODE_KP_4), motion = mouseMotion(20, 30);
+  const std::string motionType = std::to_string(SDL_EVENT_MOUSE_MOTION);
+  for (const bool headset : {true, false}) {
+    SCOPED_TRACE(headset ? "with a headset" : "without one");
+    if (headset) w->vr = std::make_unique<TestVr>();
+    seen.clear();
+    calls.clear();
+    w->screenState = kSetupScreen;
+    send({keypad, motion});
+    passes.setupPass(*loop);
+    const std::vector<std::string> asked = {"key " + std::to_string(SDL_SCANCODE_KP_4), "motion"};
+    EXPECT_EQ(seen, headset ? asked : std::vector<std::string>{});
+    EXPECT_EQ(calls, headset ? std::vector<std::string>{"handle " + motionType}
+                             : (std::vector<std::string>{"handle " + std::to_string(SDL_EVENT_KEY_DOWN),
+                                                         "handle " + motionType}))
+        << "the setup window has what the headset left";
+
+    seen.clear();
+    w->screenState = kEndScreen;
+    send({keypad, motion});
+    passes.endScreenPass(*loop);
+    EXPECT_EQ(seen, headset ? asked : std::vector<std::string>{});
+    EXPECT_EQ(w->screenState, kEndScreen);
+    w->vr.reset();
+  }
 }
 
 // VESK_REC records the setup window's passes too, named by the pass count,
