@@ -160,7 +160,7 @@ void SCSPDSP::Decode() {
     bool writeMems = bit(ipt[1], 5);
     bool memsIsInput = writeMems && mems == ira;
     uint8_t input = memsIsInput ? kMemvalInput : ira;
-    if (writeMems) *o++ = SCSPDSP_Op{kWriteMems, mems, 0, 0, 0, 0, flag(memsIsInput, kMemsIsInput), 0};
+    if (writeMems) *o++ = SCSPDSP_Op{kWriteMems, mems, 0, 0, 0, 0, {flag(memsIsInput, kMemsIsInput)}, 0};
 
     bool negate = bit(ipt[2], 2);
     int source = bit(ipt[2], 1) ? kBZero : bit(ipt[2], 0) ? (negate ? kBMinusAcc : kBAcc) : (negate ? kBMinusTemp : kBTemp);
@@ -181,12 +181,12 @@ void SCSPDSP::Decode() {
     if (read || write) {
       uint8_t f = flag(read, kRead) | flag(write, kWrite) | flag(bit(ipt[2], 15), kTable) |
                   flag(bit(ipt[3], 15), kNoFloat) | flag(bit(ipt[3], 1), kUseAdrs) | flag(bit(ipt[3], 0), kNextAddress);
-      *o++ = SCSPDSP_Op{kMemory, 0, 0, 0, 0, 0, f, static_cast<uint8_t>((ipt[3] >> 2) & 0x1F)};
+      *o++ = SCSPDSP_Op{kMemory, 0, 0, 0, 0, 0, {f}, static_cast<uint8_t>((ipt[3] >> 2) & 0x1F)};
     }
     uint8_t loads = flag(bit(ipt[2], 3), kLoadY) | flag(bit(ipt[2], 6), kLoadFrc) | flag(bit(ipt[2], 7), kLoadAdrs);
-    if (loads) *o++ = SCSPDSP_Op{kLoads, input, 0, 0, 0, 0, static_cast<uint8_t>(loads | flag(shift == 3, kShift3)), 0};
+    if (loads) *o++ = SCSPDSP_Op{kLoads, input, 0, 0, 0, 0, {static_cast<uint8_t>(loads | flag(shift == 3, kShift3))}, 0};
   }
-  *o = SCSPDSP_Op{kEnd, 0, 0, 0, 0, 0, 0, 0};
+  *o = SCSPDSP_Op{kEnd, 0, 0, 0, 0, 0, {0}, 0};
   // The runs of main operations of one kind (and one effect output, where
   // they add to one), counted from their ends.
   for (SCSPDSP_Op* m = o - 1; m >= ops; --m) {

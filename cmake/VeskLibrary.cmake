@@ -54,7 +54,7 @@ endfunction()
 # the main of tests/test_main.cpp) and registers each of its cases with CTest
 # (vesk_test_cases: a suite in one process but for the ALONE suites, the
 # FIRST suites started before the others), their names led by PREFIX if
-# given.
+# given. The cases run with the caller's `sanitizer_environment` too.
 include(${CMAKE_CURRENT_LIST_DIR}/TestCases.cmake)
 
 function(vesk_tests folder)
@@ -74,5 +74,6 @@ function(vesk_tests folder)
   target_link_libraries(test_${name} PRIVATE vesk_test_main vesk_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   vesk_test_compile(test_${name})
   vesk_test_cases(test_${name} PREFIX "${ARG_PREFIX}" ALONE ${ARG_ALONE} FIRST ${ARG_FIRST}
-    ENVIRONMENT VESK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
+    ENVIRONMENT VESK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                ${sanitizer_environment})
 endfunction()

@@ -33,7 +33,7 @@ struct SmallSet {
       roms[i] = {names[i], i < 2 ? "main" : "data", i == 1 ? 2u : 0u, 4,
                  vesk::crc32(contents[i].data(), 4, 0), sha1[i].c_str(), i < 2 ? 0 : 1};
     }
-    spec = {roms, regions, "data", 0, 4, 1};
+    spec = {roms, regions, "data", 0, 4, 1, ""};
   }
   RomFile roms[3];
   RegionSpec regions[2] = {{"main", 8}, {"data", 8}};

@@ -19,7 +19,7 @@ vesk::EntryHooks hooks() {
   h.backendFromKey = gl::backendFromKey;
   h.survivalArenas = {"hall", "yard"};
   h.survivalArenaParse = [](const std::string& w) { return w == "1" ? 0 : w == "2" ? 1 : -1; };
-  h.sceneEntries = {{0, 1}, {1, 4}};
+  h.sceneEntries = {{0, 1, ""}, {1, 4, ""}};
   h.sceneEntryOf = [](int chapter, int scene) { return chapter == 1 && scene == 4 ? 1 : -1; };
   h.extraCharacterKeys = {"r1", "w1", "morthane"};
   // The tool options end the parse in their tools, which the fuzzer does not run.

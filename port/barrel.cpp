@@ -10,7 +10,7 @@ namespace vesk::port {
 
 namespace {
 
-constexpr std::uint32_t kSetUp = 0x4360, kFall = 0x4430, kRise = 0x44F0, kTumble = 0x4560;
+constexpr std::uint32_t kFall = 0x4430, kRise = 0x44F0, kTumble = 0x4560;
 constexpr std::uint32_t kSettle = 0x4650, kRest = 0x4700, kBreak = 0x4810;
 
 // Program ROM: a barrel type's 52-byte row (+0 the centre's height above the

@@ -25,7 +25,7 @@ constexpr U kWingCue = 0xA01263, kLaughCue = 0xA01226, kSeatLine = 0xA01457;
 constexpr I kEscapeEvent = 15;
 constexpr U kNoHarm = 0x8, kUnlisted = 0x800, kCountHeld = 0x20000000, kHidingBit = 0x2000000;
 constexpr I kFly = 22, kCall = 23, kCallEnd = 25, kTurn = 26, kClaw = 29, kRecoil = 35;
-constexpr I kFlapping = 4, kRejoining = 5, kHovering = 6, kClawing = 7, kFleeing = 9, kHiding = 10;
+constexpr I kRejoining = 5, kHovering = 6, kClawing = 7, kFleeing = 9, kHiding = 10;
 constexpr I kApproaching = 11;
 constexpr F kHoverEnd = 219;
 constexpr std::array<F, 3> kFleeTo{1300, 1000, -1500}, kReturnTo{1376.18f, 49, -913.5f};

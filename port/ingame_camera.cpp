@@ -15,7 +15,7 @@ constexpr std::uint32_t kBehaviours = 0xAB510;  // ROM: a routine a behaviour
 constexpr std::uint32_t kClearRoutines = 0xAB540;  // ROM: a clear-time routine a finish mode
 constexpr std::uint32_t kNopText = 0x2BA80;  // ROM: the text of a behaviour slot without a behaviour
 constexpr std::uint32_t kStopUpdate = 0x2B980, kMode7Look = 0x2C490;
-constexpr std::uint32_t kTargetPose = A::kCameraTargetPose, kTargetLook = kTargetPose + 24;
+constexpr std::uint32_t kTargetPose = A::kCameraTargetPose;
 // Slot fields: the routine, preset word 2 (the height of the eye above the
 // view base), the path time.
 constexpr std::uint32_t kRoutine = 0x4C, kEyeHeight = 0xD8, kPathTime = 0xEC;

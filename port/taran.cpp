@@ -15,7 +15,7 @@ constexpr std::uint32_t kFrame = 0x63AC0, kFallOff = 0x64650;
 constexpr std::uint32_t kPaths = 0xC5770;  // 72 bytes a set-up: nine (x, z) pairs
 constexpr std::uint32_t kShotCue = 0xA01341;
 constexpr std::uint32_t kAlive = 454, kDying = 455, kBobModel = 1528;
-constexpr std::uint32_t kHittable = 1u << 0, kShotBits = 6u << 0, kLastOfLive = 1u << 20, kOut = 1u << 28;
+constexpr std::uint32_t kHittable = 1u << 0, kShotBits = 6u << 0, kOut = 1u << 28;
 // While set a spawn of set-up 5 ends at once; a set-2 taran's death sets it,
 // a set-0 spawn clears it. The floor all tarans land on, shadow and hit
 // heights: the floor at the last spawn, or the lower floor of sets 7 to 10.

@@ -30,7 +30,6 @@ namespace {
 constexpr int kUnits = 32;
 constexpr GLsizei kRowTexels = 2048;
 constexpr std::size_t kRowFloats = 4 * kRowTexels;
-constexpr std::size_t kRowBytes = kRowFloats * sizeof(float);
 
 // Entry points an ES 3.0 driver may lack: wrappers stand in for them.
 constexpr std::string_view kStoodIn[] = {"glDepthRange", "glTexBuffer",           "glGenQueries",

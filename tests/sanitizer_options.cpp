@@ -6,7 +6,5 @@
 // growing by one test. Not intercepting __tls_get_addr avoids it.
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
-// ThreadSanitizer sees Mesa's llvmpipe threads (in swrast_dri.so, which is not
-// instrumented) destroy fences whose waits it could not follow; the races it
-// reports there are inside Mesa, between Mesa's own threads.
-extern "C" const char* __tsan_default_suppressions() { return "race:swrast_dri.so\n"; }
+// ThreadSanitizer's suppressions for Mesa's driver are tests/data/tsan_mesa.supp,
+// which the ThreadSanitizer build hands its tests and the programs they start.

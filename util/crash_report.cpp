@@ -297,7 +297,7 @@ void onTerminate() { abortOrTerminate(kTerminateReason); }
 // out of this function. Each call is followed by a signal fence, which keeps
 // it a call rather than a tail jump: the caller's frame stays on the
 // report's stack.
-[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void provokeSegfault() {
+[[gnu::noinline]] __attribute__((no_sanitize("address", "undefined"))) void provokeSegfault() {
   volatile int* volatile target = nullptr;
   *target = 1;
 }

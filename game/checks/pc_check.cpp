@@ -82,12 +82,16 @@ class PcCheck {
   }
 
   // The row's file at its place: its own key, or a key ending in it one or
-  // more folders further down, the first in key order.
+  // more folders further down, the first in key order. The folder before
+  // it may end in a backslash as well: names unpacked from a zip without
+  // converting keep the backslashes of their folders.
   const Item* atPlace(const std::string& key) const {
     if (const Item* item = byKey(key)) return item;
-    for (const auto& [k, index] : keys_)
-      if (k.size() > key.size() && k.ends_with(key) && (k[k.size() - key.size() - 1] == '/'))
-        return &listing_[index];
+    for (const auto& [k, index] : keys_) {
+      if (k.size() <= key.size() || !k.ends_with(key)) continue;
+      const char before = k[k.size() - key.size() - 1];
+      if (before == '/' || before == '\\') return &listing_[index];
+    }
     return nullptr;
   }
 

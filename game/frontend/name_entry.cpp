@@ -66,7 +66,7 @@ void Frontend::screenNameEntry(const std::string& scoreText, int seat) {
     setText(w, text, kItemFont | CentreX);
     w->help = help;
     setHandlers(
-        w, [this, action](Widget&) { action(); }, &Frontend::hitText);
+        w, [action](Widget&) { action(); }, &Frontend::hitText);
     addChild(root, w);
     return w;
   };

@@ -20,7 +20,7 @@ namespace vesk::game {
 
 class Pads;
 class Runtime;
-struct LaunchConfig;
+class LaunchConfig;
 struct Pause;
 
 class BindTest {

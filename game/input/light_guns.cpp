@@ -20,7 +20,7 @@ constexpr float kOffScreen = -0.05f;
 // Linux input events: types, codes, and the key value of a repeat.
 constexpr std::int32_t kEvSyn = 0, kEvKey = 1, kEvRel = 2, kEvAbs = 3;
 constexpr std::int32_t kSynReport = 0, kSynDropped = 3, kAxisX = 0, kAxisY = 1, kRepeat = 2;
-constexpr std::int32_t kBtnLeft = 272, kBtnRight = 273, kBtnMiddle = 274;
+constexpr std::int32_t kBtnLeft = 272, kBtnMiddle = 274;
 
 bool spans(const std::array<float, 4>& c) {
   return std::fabs(c[2] - c[0]) > kSpan && std::fabs(c[3] - c[1]) > kSpan;

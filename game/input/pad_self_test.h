@@ -20,7 +20,7 @@ namespace vesk::game {
 class LightGuns;
 class Pads;
 class Runtime;
-struct LaunchConfig;
+class LaunchConfig;
 struct Pause;
 
 class PadTest {

@@ -21,7 +21,7 @@
 namespace vesk::game {
 
 class Runtime;
-struct LaunchConfig;
+class LaunchConfig;
 struct Pause;
 struct PauseInput;
 

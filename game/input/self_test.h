@@ -9,7 +9,7 @@ namespace vesk::game {
 
 class Pads;
 class Runtime;
-struct LaunchConfig;
+class LaunchConfig;
 
 // Records one check of the scripted run.
 using CheckFn = std::function<void(bool ok, const std::string& text)>;

@@ -47,11 +47,11 @@ bool ownFolder(const fs::path& path) {
   return fs::is_directory(path, ec) && !fs::is_symlink(path, ec);
 }
 
-// Removes the first folder link on the way from root to the entry, as a
-// link: never anything it leads to.
+// Removes the first link on the way from root to the entry, the entry
+// itself included, as a link: never anything it leads to.
 void removeLinkOnTheWay(const fs::path& root, const std::string& entry) {
   fs::path way = root;
-  for (const fs::path& part : fs::path(entry).parent_path()) {
+  for (const fs::path& part : fs::path(entry)) {
     way /= part;
     std::error_code ec;
     if (fs::is_symlink(way, ec)) {

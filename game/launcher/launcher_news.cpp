@@ -88,7 +88,9 @@ std::vector<NotesLine> notesLines(const std::vector<std::string>& entries, const
       kept = entry.substr(2);
       marker = "-  ";
     } else if (startsWith(entry, "  ")) {
-      kept = entry.substr(entry.find_first_not_of(' '));
+      // Nothing but spaces may be left once the marks are gone ("  ```"):
+      // the entry is then an empty indented line.
+      kept = entry.substr(std::min(entry.size(), entry.find_first_not_of(' ')));
       marker = "   ";
     }
     const float width = 824 - p.textW("-  ", size);

@@ -16,6 +16,8 @@ namespace {
 
 // A frame number this far behind the last one handled starts afresh.
 constexpr std::uint64_t kReplayWindow = 600;
+// Shots are kept this many frames for the rag dolls made after them.
+constexpr std::uint64_t kShotMemory = 4;
 
 }  // namespace
 
@@ -120,7 +122,7 @@ void Ragdolls::frame(Runtime& runtime) {
     }
     const std::vector<Shot> fresh = detectShots(runtime, work);
     if (settings.push > 0) applyShots(runtime, fresh, created);
-    std::erase_if(shots, [&](const Shot& s) { return s.frame + 4 < now; });
+    std::erase_if(shots, [&](const Shot& s) { return s.frame + kShotMemory < now; });
     shots.insert(shots.end(), fresh.begin(), fresh.end());
   }
 

@@ -22,8 +22,6 @@ using ragdoll::Vec;
 constexpr std::uint32_t kShotFlash = 0x95140;
 // A flash yields a shot only while it has been drawn at most this often.
 constexpr std::uint32_t kFreshFlashDraws = 2;
-// Shots are kept this many frames for the rag dolls made after them.
-constexpr std::uint64_t kShotMemory = 4;
 // A body unseen this long forgets its parts.
 constexpr std::uint64_t kSeenExpiry = 600;
 

@@ -15,7 +15,6 @@ namespace vesk::net {
 
 namespace {
 
-constexpr std::int64_t kSecond = 1'000'000'000;
 constexpr std::int64_t kLanWait = 2'500'000'000;
 constexpr std::size_t kMostPasted = 65536;
 constexpr std::size_t kMostJoinText = 48;

@@ -212,7 +212,7 @@ void TypingHud::loadFont(const Runtime& rt) {
     const std::uint16_t c = mem.peek<std::uint16_t>(hud::kTextColours + 2 * i);
     gFont.levels[i] = std::uint8_t(std::max({level5(c & 31), level5((c >> 5) & 31), level5((c >> 10) & 31)}));
   }
-  gFont.has[' '] = false;
+  gFont.has[static_cast<unsigned char>(' ')] = false;
   gFont.loaded = true;
   if (const char* wanted = std::getenv("VESK_QWEL_FONT")) printFont(wanted);
 }

@@ -12,7 +12,7 @@ struct MenuView;
 
 namespace game {
 class Frontend;
-struct LaunchConfig;
+class LaunchConfig;
 }  // namespace game
 
 // The player whose sight the menu pointer moves: the second when the first

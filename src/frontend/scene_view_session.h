@@ -19,7 +19,7 @@ struct MenuPassHooks;
 struct NoticeFrame;
 
 namespace game {
-struct LaunchConfig;
+class LaunchConfig;
 class Runtime;
 }
 

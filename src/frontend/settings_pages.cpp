@@ -64,7 +64,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   bindSteamPage(l);
   bindTypingPages(edited);
 
-  hooks.menuMusicChanged = [this, &l, &edited, &f] {
+  hooks.menuMusicChanged = [&l, &edited, &f] {
     if (l.overGame) return;
     f.menuSong = game::menuSongOf(edited.menumusic).music;
     if (edited.music != 0 && f.menuSound) f.menuSound(f.menuSong);
@@ -72,7 +72,7 @@ void FrontendWiring::bindSettingsPages(MainLoop& l) {
   hooks.spanishVoiceAvailable = [&l, &edited] {
     return !game::spanishVoiceDir(edited.pc, edited.spanishpc, l.s.root).empty();
   };
-  hooks.languageChanged = [this, &l, &f, &edited] {
+  hooks.languageChanged = [&l, &f, &edited] {
     f.langChanged();
     applyModOptions(l.s);
     spanishFiles(l.s.audio.get(), edited, l.s.root);

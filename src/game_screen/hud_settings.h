@@ -11,7 +11,7 @@
 #include "game/hud/hud.h"
 
 namespace vesk::game {
-struct LaunchConfig;
+class LaunchConfig;
 class Runtime;
 }  // namespace vesk::game
 

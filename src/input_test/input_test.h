@@ -36,7 +36,7 @@ class Frontend;
 class Gallery;
 class GameView;
 class Pads;
-struct LaunchConfig;
+class LaunchConfig;
 }  // namespace game
 struct GameStart;
 struct MainLoop;

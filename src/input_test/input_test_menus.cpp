@@ -14,9 +14,9 @@ namespace {
 
 // The main menu's list that its Story Mode entry opens.
 constexpr int kStoryList = 4;
-// Canvas rows of the main menu's Story Mode entry and of Arcade in its list
-// (and Start on the players' choice).
-constexpr float kStoryRow = 220, kArcadeRow = 252;
+// The canvas row of Arcade in the Story Mode list (and of Start on the
+// players' choice).
+constexpr float kArcadeRow = 252;
 
 }  // namespace
 

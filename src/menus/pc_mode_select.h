@@ -7,7 +7,7 @@
 namespace vesk {
 namespace game {
 class Pads;
-struct LaunchConfig;
+class LaunchConfig;
 }  // namespace game
 
 // A seat's actions on the character select.

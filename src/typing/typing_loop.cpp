@@ -31,7 +31,7 @@ namespace {
 using A = port::A;
 
 constexpr std::uint16_t kModePlay = 4;
-constexpr std::uint32_t kPlayerInPlay = 5, kPlayerContinue = 4;
+constexpr std::uint32_t kPlayerContinue = 4;
 // The statistics are written every half minute of play.
 constexpr std::uint64_t kSyncEvery = 1800;
 constexpr std::uint64_t kSkipWait = 60, kSkipCycle = 200, kSkipHeld = 180;

@@ -288,6 +288,25 @@ TEST(DataChecksPc, OtherVersionsBackupsAndGaps) {
   EXPECT_FALSE(failed.map.count("ART/STAGE1/WORLD/WORLD1.RBH"));
 }
 
+// A zip unpacked without converting its names leaves the game folder in
+// each file's name: "Dunmarrow\QARNE.EXE". A patched program file of that
+// name is still the program file at its place.
+TEST(DataChecksPc, AFolderHeldInTheFileNamesByBackslashes) {
+  TempDir dir;
+  writeCopy(dir, "pc");
+  std::string patched = tables().usBytes[rowOf("QARNE.EXE")];
+  patched[1500] = char(patched[1500] ^ 1);
+  fs::remove(dir.file("pc/QARNE.EXE"));
+  const std::string program = dir.write("pc/Dunmarrow\\QARNE.EXE", patched);
+  Result r = check(dir.file("pc"), dir.file("cache.tsv"));
+  EXPECT_TRUE(r.report.ok) << r.text;
+  ASSERT_FALSE(r.report.lines.empty());
+  EXPECT_EQ(r.report.lines[0],
+            "DIFFERS QARNE.EXE: a patched or other version of QARNE.EXE, accepted (size 2048; the 1998 release's: "
+            "2048)");
+  EXPECT_EQ(r.map.at("QARNE.EXE"), program);
+}
+
 TEST(DataChecksPc, SpanishCopyAndUnknownDigests) {
   TempDir dir;
   writeCopy(dir, "es");

@@ -448,5 +448,25 @@ TEST(Uninstaller, AFolderLinkThatLeadsOutOfTheCopyGoesAndWhatItLeadsToStays) {
   EXPECT_FALSE(fs::exists(root + "/pc/GAME.CFG"));
 }
 
+TEST(Uninstaller, AListedFileThatIsALinkOutOfTheCopyGoesAsALink) {
+  TempDir dir;
+  const std::string root = dir.file("copy");
+  dir.write("copy/vesk_package.txt", "p");
+  dir.write("copy/bin/vesk", "program");
+  const std::string victim = dir.write("victim/maincpu.bin", "the player's");
+  fs::create_directories(root + "/data/arcade");
+  fs::create_symlink(victim, root + "/data/arcade/maincpu.bin");
+  Manifest m;
+  m.files = {"bin/vesk", "vesk_package.txt"};
+  m.data = {"data/arcade/maincpu.bin"};
+  ASSERT_TRUE(writeManifest(root, m));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(uninstallGame(root, true, 1), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "uninstall: " + root + " removed (0 file(s) after the program exits, settings deleted)\n");
+  EXPECT_EQ(test::readAll(victim), "the player's");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root))) << "the link goes, and the copy's root with it";
+}
+
 }  // namespace
 }  // namespace vesk::game

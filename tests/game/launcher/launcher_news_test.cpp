@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "game/launcher/launcher.h"
@@ -47,6 +48,31 @@ TEST(LauncherNews, LinesOfTheBlocks) {
   EXPECT_EQ(lines[3].text, "   indented");
   EXPECT_EQ(lines[4].text, "#3 is text");
   EXPECT_EQ(lines[5].text, "a*b");
+}
+
+// A code fence indented under a bullet holds nothing once its backquotes
+// are gone: the page shows an empty indented line, and paints.
+TEST(LauncherNews, AnIndentedCodeFenceIsAnEmptyLine) {
+  const Painter p(1, 960, 600, nullptr);
+  const std::vector<NotesLine> lines = notesLines(notesEntries("  ```\n\n  **``**"), p);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text, "   ");
+  EXPECT_FLOAT_EQ(lines[0].size, 8.5f);
+  EXPECT_EQ(lines[2].text, "   ");
+
+  test::TempDir dir;
+  LaunchConfig settings;
+  Launcher l{settings};
+  l.shotFile = dir.file("news.png");
+  l.open(Launcher::WhatsNew);
+  l.whatsNew = "## New\n- Fixed\n\n  ```";
+  l.render(960, 600);
+  EXPECT_TRUE(std::filesystem::is_regular_file(l.shotFile));
+  EXPECT_EQ(hotIds(l), (std::vector<int>{20}));
+  l.open(Launcher::Update);
+  l.update.notes = "  ```";
+  l.render(960, 600);
+  EXPECT_EQ(hotIds(l), (std::vector<int>{18, 19}));
 }
 
 TEST(LauncherNews, ALongBulletContinuesUnderItsText) {
