@@ -32,9 +32,8 @@ void MainLoop::drawScene(float alpha, const game::FrameSnapshot* from) {
   // While the cut-scene viewer seeks, its own picture stands in for the
   // fast-forwarding game's.
   if (hooks.game.sceneViewerPicture && hooks.game.sceneViewerPicture(*this, width, height)) return;
-  // The under-layer and the view clear to the frame's one colour.
+  // The under-layer clears to the colour the view was given for the pass.
   const std::array<float, 3> clear = game::GameView::clearColourFor(rt);
-  if (game.view) std::copy(clear.begin(), clear.end(), game.view->options.clearColor);
   const bool cleared = hooks.hudDrawUnder && hooks.hudDrawUnder(*this, width, height, clear);
   if (!cleared) {
     gl::ClearColor(clear[0], clear[1], clear[2], 1.0f);
@@ -96,6 +95,12 @@ void MainLoop::presentationSettings(game::Runtime& rt) {
     trailerSetting = c.trailer;
   }
   game::effectSettings(rt, c, s.run.start.typing && !online());
+  // The view's background, flat or in the headset, whose flat picture
+  // clears to it too.
+  if (game.view) {
+    const std::array<float, 3> clear = game::GameView::clearColourFor(rt);
+    std::copy(clear.begin(), clear.end(), game.view->options.clearColor);
+  }
   // The cut-scene viewer shows its scenes whole, trailer mode or not.
   rt.trailerMode = trailer && !(hooks.game.sceneViewer && hooks.game.sceneViewer());
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "game/netplay/online_menu.h"
 #include "game/runtime/runtime.h"
 #include "game/sceneview/scene_view.h"
+#include "port/layout.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "src/start/game_boot.h"
@@ -580,12 +582,16 @@ TEST_F(ProgramGameScreen, APhotoHoldsNoneOfPhotoModesTextWhichShowsOnScreenWithI
   });
 }
 
-// A headset whose frame is its HUD panel alone: the frame's HUD drawn over
-// black into the window, at the window's size.
-struct PanelHeadset final : VrScene {
+// A headset that leaves the pacing to the window and shows no menus' panel.
+struct WindowPacedHeadset : VrScene {
   bool pacesFrames() const override { return false; }
   bool arcadeSort() const override { return false; }
   bool menuPanel() const override { return false; }
+};
+
+// A headset whose frame is its HUD panel alone: the frame's HUD drawn over
+// black into the window, at the window's size.
+struct PanelHeadset final : WindowPacedHeadset {
   void gameFrame(const VrGameFrame& g) override {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::Viewport(0, 0, g.width, g.height);
@@ -659,6 +665,40 @@ TEST_F(HeadsetGameScreen, TheWindowsPictureGetsTheOverlayTextsAndTheGunAidsOverI
     // The tag sits at the bottom: the upper half keeps the picture.
     const std::size_t above = static_cast<std::size_t>(kWidth) * 3 * (kHeight / 2);
     EXPECT_TRUE(std::equal(tagged.begin(), tagged.begin() + static_cast<std::ptrdiff_t>(above), untagged.begin()));
+    session->vr.reset();
+  });
+}
+
+// A headset whose frame is the flat picture as the headset draws it: the
+// world, here none, under the view's own options, clearing the colour too.
+struct FlatPictureHeadset final : WindowPacedHeadset {
+  void gameFrame(const VrGameFrame& g) override {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderOptions options = g.view->options;
+    options.clearColorBuffer = 1;
+    g.view->renderer.draw({}, Camera{}, g.width, g.height, options);
+  }
+};
+
+// With a headset the view's background is the game's, as in the flat
+// picture: dark blue, black in game over, whatever the pass before had.
+TEST_F(ProgramGameScreen, WithAHeadsetTheViewClearsToTheGamesBackground) {
+  test::inFreshProcess([&] {
+    boot();
+    session->vr = std::make_unique<FlatPictureHeadset>();
+    using Pixel = std::array<std::uint8_t, 3>;
+    const struct {
+      std::uint16_t mode;
+      Pixel background;
+    } kCases[] = {{4, {5, 5, 10}}, {5, {0, 0, 0}}, {4, {5, 5, 10}}};
+    for (const auto& c : kCases) {
+      rt().mem.set16(port::A::kMode, c.mode);
+      game->drawGame();
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+      const std::vector<std::uint8_t> picture = Renderer::readBack(kWidth, kHeight);
+      const std::size_t i = (static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
+      EXPECT_EQ((Pixel{picture[i], picture[i + 1], picture[i + 2]}), c.background) << "mode " << c.mode;
+    }
     session->vr.reset();
   });
 }

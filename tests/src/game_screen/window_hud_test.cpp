@@ -61,9 +61,10 @@ struct WindowHudTest : vesk::test::RegionsLoopFixture {
     std::string error;
     ASSERT_TRUE(w->hud->init(error)) << error;
   }
-  // The game frame's picture: a pixel of the bottom bar's rows, one of the
-  // middle.
+  // The game frame's picture, after the pass's settings: a pixel of the
+  // bottom bar's rows, one of the middle.
   std::pair<Pixel, Pixel> frame() {
+    loop->presentationSettings(*loop->game.runtime);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::Viewport(0, 0, kWidth, kHeight);
     loop->drawScene(1, nullptr);

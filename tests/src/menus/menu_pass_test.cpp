@@ -43,13 +43,13 @@ struct MenuPassTest : LoopFixture {
     menu = std::make_unique<MenuPass>(parts, run.start);
     menu->install(LoopFixture::hooks);
   }
-  // A menu pass made under a switch, which it reads once.
   // A menu pass whose tour shows each page `frames` frames, as the start's
   // switch gives them.
   void withTour(int frames) {
     menu = std::make_unique<MenuPass>(parts, run.start, frames);
     menu->install(LoopFixture::hooks);
   }
+  // A menu pass made under a switch, which it reads once.
   void withSwitch(const char* name, const char* value) {
     setenv(name, value, 1);
     menu = std::make_unique<MenuPass>(parts, run.start);
