@@ -437,9 +437,10 @@ TEST_F(NetGameTest, AStepWithAFullWindowWaitsOnceItsWaitBroughtTheInput) {
   ASSERT_EQ(host.net->frame - host.net->confirmed, 2u) << "the window is full";
   const uint32_t frame = host.net->frame;
   const uint64_t waits = host.net->waits;
-  // The joiner's next input goes out while the host's step waits for it.
+  // The joiner's next input goes out while the host's step waits for it:
+  // late enough that a slow machine has the host in its wait by then.
   auto later = std::async(std::launch::async, [this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     joiner.tick(0);
   });
   EXPECT_EQ(host.tick(20000), 1) << "the tick waits";
