@@ -89,9 +89,9 @@ void qwelTextSave() {
   if (!gTyping || gTyping->textKey.empty() || !qwelFilesKept()) return;
   auto positions = qwelTextRead();
   // A text not listed yet stands at 0.
-  std::uint64_t& position = positions[gTyping->textKey];
-  if (position == gTyping->textPos && fileExists(textFile())) return;
-  position = gTyping->textPos;
+  std::uint64_t& saved = positions[gTyping->textKey];
+  if (saved == gTyping->textPos && fileExists(textFile())) return;
+  saved = gTyping->textPos;
   std::string out;
   for (const auto& [id, position] : positions) out.append(id).append("=").append(std::to_string(position)).append("\n");
   std::string error;
